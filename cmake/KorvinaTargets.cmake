@@ -1,0 +1,37 @@
+# Helpers shared by all library folders.
+#
+# korvina_add_library(<name> [DEPENDS <libs>...])
+#   A static library from <folder>/src/*.cpp with public headers in <folder>/include.
+# korvina_add_tests(<name> [DEPENDS <libs>...])
+#   A GoogleTest executable <name>Tests from <folder>/tests/*.cpp, registered with CTest.
+#   The test data folder <folder>/tests/data is passed as KORVINA_TEST_DATA_DIR.
+
+function(korvina_add_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp")
+    if(NOT sources)
+        message(STATUS "${name}: no sources yet")
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+function(korvina_add_tests name)
+    if(NOT KORVINA_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp")
+    if(NOT test_sources OR NOT TARGET ${name})
+        return()
+    endif()
+    add_executable(${name}Tests ${test_sources})
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name}Tests PRIVATE
+        KORVINA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
