@@ -87,6 +87,7 @@ TEST(StringUtilsExplodeWithFlags, TableOfCases) {
 		{ " a = \n= ",			"=",	EF_TrimTokens | EF_KeepEmptyTokens, { "a", "", "" } },
 		{ "1,\"2,3\",4",		",",	EF_UseQuotes,					{ "1", "\"2,3\"", "4" } },
 		{ "1,\"2,3\",4",		",",	0,								{ "1", "\"2", "3\"", "4" } },
+		{ "\"a,b\",c",			",",	EF_UseQuotes,					{ "\"a,b\"", "c" } },
 		// an escaped quote does not open a quoted part
 		{ "a\\\",b",			",",	EF_UseQuotes,					{ "a\\\"", "b" } },
 		// with trimming and quotes, the quotes are trimmed from the ends too

@@ -54,7 +54,7 @@ std::size_t explodeToList(const std::string & str, std::list<std::string> & toke
 	is reached, the rest of the text is dropped. A maximum of 0 yields the first token only,
 	-1 means no limit. An empty text gives an empty vector.
 */
-std::vector<std::string> explodeLimited(const std::string & str, char delim, int maxToken);
+std::vector<std::string> explodeLimited(const std::string & str, char delim, int maxToken = -1);
 
 /*! Splits a text at any of the separator characters, controlled by flags (see ExplodeFlags).
 	With EF_UseQuotes, a double quote not preceded by a backslash toggles the quoted state;
