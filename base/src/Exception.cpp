@@ -1,6 +1,7 @@
 #include <ZEK/Exception.h>
 
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
 
 namespace ZEK {
 
@@ -42,6 +43,13 @@ const char * Exception::what() const noexcept {
 	if (m_msgStack.empty())
 		return "";
 	return m_msgStack.back().m_message.c_str();
+}
+
+
+void Exception::writeMessageStack() const {
+	MessageHandler * handler = MessageRouter::instance().active();
+	for (const MessageEntry & e : m_msgStack)
+		handler->writeMessage(e.m_message, MessageType::Error, e.m_location, 1);
 }
 
 } // namespace ZEK
