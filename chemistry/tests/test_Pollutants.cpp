@@ -240,8 +240,9 @@ TEST(PollutantModule, DatabaseFileErrors) {
 		EXPECT_STREQ(ex.what(), "Couldn't open database '/nonexistent/voc.vdb'.");
 		EXPECT_EQ(ex.messageStack().back().m_location, "[PollutantModule::readDatabase]");
 	}
-	// a value that is not a number ends the read with the number conversion's own error
 	chemtest::TempDir dir;
+	EXPECT_THROW(m.readDatabase(ZEK::Path(dir.m_path.string())), ZEK::Exception);
+	// a value that is not a number ends the read with the number conversion's own error
 	EXPECT_THROW(m.readDatabase(ZEK::Path(dir.write("nan.vdb", TOLUENE_HEADER + " 273.15 abc\n 1 2\n"))), ZEK::Exception);
 }
 

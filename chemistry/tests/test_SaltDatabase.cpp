@@ -157,6 +157,15 @@ TEST(SaltDatabase, TableHeadersCommentsAndRepeatedTables) {
 		EXPECT_THROW(lib.readDatabase(dir.write("t.sdb", "TABLE\n"), errmsg), std::out_of_range);
 	}
 	{
+		// a directory is no database, and Windows separators in the path are understood
+		SaltLibrary lib;
+		EXPECT_FALSE(lib.readDatabase(dir.m_path.string(), errmsg));
+		EXPECT_EQ(errmsg, "[SaltLibrary::readDatabase]  Couldn't open salt database '" + dir.m_path.string() + "'!");
+		dir.write("win.sdb", "TABLE SPECIES\nA ION\n");
+		EXPECT_TRUE(lib.readDatabase(dir.m_path.string() + "\\win.sdb", errmsg)) << errmsg;
+		EXPECT_EQ(lib.m_species.size(), 1u);
+	}
+	{
 		SaltLibrary lib;
 		EXPECT_FALSE(lib.readDatabase(dir.m_path.string() + "/missing.sdb", errmsg));
 		EXPECT_EQ(errmsg, "[SaltLibrary::readDatabase]  Couldn't open salt database '" + dir.m_path.string() + "/missing.sdb'!");

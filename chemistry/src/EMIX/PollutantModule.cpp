@@ -37,8 +37,11 @@ void PollutantModule::clear() {
 
 void PollutantModule::readDatabase(const ZEK::Path & fname) {
 	const char * const FUNC_ID = "[PollutantModule::readDatabase]";
-	std::ifstream in(fname.str(), std::ios_base::in | std::ios_base::binary);
-	if (!in)
+	// a directory opens as a stream on POSIX but cannot be read, so it counts as not openable
+	std::ifstream in;
+	if (!fname.isDirectory())
+		in.open(fname.str(), std::ios_base::in | std::ios_base::binary);
+	if (!in.is_open())
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open database '%1'.").arg(fname), FUNC_ID);
 
 	clear();

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <ZEK/Path.h>
+
 #include <HALITE/ReadTable.h>
 
 #include "../ChemistryText.h"
@@ -59,8 +61,13 @@ SaltLibrary::~SaltLibrary() = default;
 
 
 bool SaltLibrary::readDatabase(const std::string & fname, std::string & errmsg) {
-	std::ifstream in(fname, std::ios_base::in | std::ios_base::binary);
-	if (!in) {
+	// the path may come from a project written on Windows: read it with the path rules;
+	// a directory opens as a stream on POSIX but cannot be read, so it counts as not openable
+	const ZEK::Path path(fname);
+	std::ifstream in;
+	if (!path.isDirectory())
+		in.open(path.str(), std::ios_base::in | std::ios_base::binary);
+	if (!in.is_open()) {
 		errmsg = "[SaltLibrary::readDatabase]  Couldn't open salt database '" + fname + "'!";
 		return false;
 	}
