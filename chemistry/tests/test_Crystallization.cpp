@@ -134,6 +134,9 @@ TEST(CrystallizationRates, InvalidDataIsReported) {
 		EXPECT_STREQ(ex.what(), "Invalid species index in dissociation vector for solid 'NaCl'.");
 	}
 	base->m_dissociationTerms[1].m_index = 1;
+	double q[1], r;
+	const double c[2] = {1, 1}, S[1] = {2}, lnK[1] = {3.65};
+	EXPECT_THROW(p.m_lib.calculateCrystallizationRates(1, c, 10.0, S, lnK, 0.8, 0.1, 0.0, q, r), std::runtime_error);
 	base->m_higherHydrates.push_back(1);		// a solid linked to itself: same water count
 	try {
 		naclRates(p.m_lib, 1.0, 0.0, 10.0, 1.0, 0.1, 0.1);

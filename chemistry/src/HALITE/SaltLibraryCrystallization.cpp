@@ -25,6 +25,9 @@ void SaltLibrary::calculateCrystallizationRates(unsigned int n, const double * c
 												const double * lnK, double phi, double thetaL, double thetaG,
 												double * q, double & r) const
 {
+	// the outputs must hold every calculation species; a shorter array would be overrun
+	if (n < m_calcSpeciesCount)
+		throw std::runtime_error("[SaltLibrary::calculateCrystallizationRates]  Output array too small for the calculation species.");
 	std::fill(q, q + n, 0.0);
 	r = 0;
 	const double sl = thetaL/(thetaL + thetaG);
