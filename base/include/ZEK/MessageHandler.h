@@ -1,0 +1,77 @@
+#ifndef ZEK_MessageHandlerH
+#define ZEK_MessageHandlerH
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <ZEK/Console.h>
+#include <ZEK/MessageType.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/MessageIndentor.h>
+
+namespace ZEK {
+
+/*! The message sink: writes messages to the console and to the log file.
+
+	A message of verbosity level L reaches a target with verbosity V when L <= V; errors and
+	debug messages are always written. Log lines are prefixed with time stamp, kind label,
+	function-id column and indentation; console text is coloured by kind.
+
+	The handler that receives all messages is the active handler of the MessageRouter.
+	Subclasses override writeMessage() and call the base version first.
+*/
+class MessageHandler {
+public:
+	/*! Sets the defaults and the console text colour 15. */
+	MessageHandler();
+	/*! Closes the log file; when this handler is active, the router falls back to its default handler. */
+	virtual ~MessageHandler();
+
+	MessageHandler(const MessageHandler &) = delete;
+	MessageHandler & operator=(const MessageHandler &) = delete;
+
+	/*! Writes one message.
+		\param msg UTF-8 text
+		\param type kind of message
+		\param functionID location text of the sender, e.g. "[ArgParser::addOption]"; may be empty
+		\param verbose verbosity level (1 standard, 2 more, 3-4 detail, -1 always)
+	*/
+	virtual void writeMessage(const std::string & msg, MessageType type, const std::string & functionID, int verbose);
+
+	/*! Opens the log file, closing any open one first. With append the existing content is
+		kept and a "continued" marker is written. An empty path or log-file verbosity 0 opens
+		nothing and returns true. On failure errmsg receives the reason and false is returned.
+	*/
+	virtual bool attachLogFile(const std::string & logfilePath, bool append, std::string & errmsg);
+
+	/*! Closes the log file, if one is open. */
+	void closeLogFile();
+
+	/*! Sets m_consoleVerbosity. */
+	void setConsoleVerbosityLevel(int level) { m_consoleVerbosity = level; }
+	/*! Sets m_logfileVerbosity. */
+	void setLogfileVerbosityLevel(int level) { m_logfileVerbosity = level; }
+
+	/*! Width of the function-id column in log lines. */
+	int								m_functionIdWidth = 40;
+	/*! Console verbosity level. */
+	int								m_consoleVerbosity = 4;
+	/*! Log-file verbosity level; 0 means that no log file is opened. */
+	int								m_logfileVerbosity = 2;
+	/*! The open log file, or none. */
+	std::unique_ptr<std::ofstream>	m_logFile;
+	/*! strftime-style format of the time stamp (local time); empty for no time stamp. */
+	std::string						m_timeStampFormat = "%Y-%m-%d %H:%M:%S";
+	/*! Indentation level, two blanks per level. */
+	int								m_indentation = 0;
+
+private:
+	/*! Current local time in m_timeStampFormat followed by a tab; a tab alone when the time
+		cannot be formatted; empty with an empty format. */
+	std::string timeStamp() const;
+};
+
+} // namespace ZEK
+
+#endif // ZEK_MessageHandlerH

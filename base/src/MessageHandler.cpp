@@ -1,0 +1,151 @@
+#include <ZEK/MessageHandler.h>
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace ZEK {
+
+namespace {
+
+/*! The log label of a message kind, followed by a tab; empty for Raw and unknown kinds. */
+const char * kindLabel(MessageType type) {
+	switch (type) {
+		case MessageType::Progress	: return "[Progress]\t";
+		case MessageType::Warning	: return "[Warning ]\t";
+		case MessageType::Error		: return "[Error   ]\t";
+		case MessageType::Debug		: return "[Debug   ]\t";
+		default						: return "";
+	}
+}
+
+/*! Console colour attributes. */
+const int COLOR_WARNING = 14;
+const int COLOR_ERROR = 12;
+const int COLOR_DEBUG = 13;
+const int COLOR_DEFAULT = 15;
+
+} // namespace
+
+
+MessageHandler::MessageHandler() {
+	setConsoleTextColor(COLOR_DEFAULT);
+}
+
+
+MessageHandler::~MessageHandler() {
+	closeLogFile();
+	MessageRouter::handlerDestroyed(this);
+}
+
+
+void MessageHandler::writeMessage(const std::string & msg, MessageType type, const std::string & functionID, int verbose) {
+	const int kind = static_cast<int>(type);
+	if (kind < 0 || kind > static_cast<int>(MessageType::Debug))
+		return;
+
+	const bool alwaysWritten = (type == MessageType::Error || type == MessageType::Debug);
+	const bool toConsole = alwaysWritten || verbose <= m_consoleVerbosity;
+	const bool toLog = m_logFile != nullptr &&
+			(alwaysWritten || (verbose != 0 && verbose <= m_logfileVerbosity));
+	if (!toConsole && !toLog)
+		return;
+
+	const std::string indent(m_indentation > 0 ? 2*static_cast<std::size_t>(m_indentation) : 0, ' ');
+
+	if (toLog) {
+		if (type == MessageType::Raw) {
+			*m_logFile << msg;
+		}
+		else {
+			std::string fidColumn = functionID;
+			if (m_functionIdWidth > 0 && fidColumn.size() < static_cast<std::size_t>(m_functionIdWidth))
+				fidColumn.append(static_cast<std::size_t>(m_functionIdWidth) - fidColumn.size(), ' ');
+			fidColumn += '\t';
+			const std::string prefix = timeStamp() + kindLabel(type) + fidColumn + indent;
+
+			// continuation lines carry the prefix of the first line; a final line feed does not
+			std::string logText;
+			logText.reserve(msg.size() + prefix.size());
+			for (std::size_t i = 0; i < msg.size(); ++i) {
+				logText += msg[i];
+				if (msg[i] == '\n' && i + 1 < msg.size())
+					logText += prefix;
+			}
+			*m_logFile << prefix << logText;
+			if (type != MessageType::Progress)
+				*m_logFile << '\n';
+		}
+		m_logFile->flush();
+	}
+
+	if (toConsole) {
+		switch (type) {
+			case MessageType::Progress :
+				writeConsoleText(indent + msg);
+				break;
+			case MessageType::Raw :
+				writeConsoleText(msg);
+				break;
+			default : {
+				const int color = type == MessageType::Warning ? COLOR_WARNING :
+								  (type == MessageType::Error ? COLOR_ERROR : COLOR_DEBUG);
+				setConsoleTextColor(color);
+				writeConsoleText(indent + msg + "\n");
+				setConsoleTextColor(COLOR_DEFAULT);
+			}
+		}
+	}
+}
+
+
+bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append, std::string & errmsg) {
+	closeLogFile();
+	if (logfilePath.empty() || m_logfileVerbosity == 0)
+		return true;
+
+	const std::ios_base::openmode mode = append ? (std::ios_base::out | std::ios_base::app)
+												: (std::ios_base::out | std::ios_base::trunc);
+	m_logFile.reset(new std::ofstream(logfilePath, mode));
+	if (append && m_logFile->good())
+		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
+	if (!m_logFile->good()) {
+		closeLogFile();
+		errmsg = "Cannot open/create logfile '" + logfilePath + "'.";
+		return false;
+	}
+	return true;
+}
+
+
+void MessageHandler::closeLogFile() {
+	if (m_logFile == nullptr)
+		return;
+	m_logFile->close();
+	m_logFile.reset();
+}
+
+
+std::string MessageHandler::timeStamp() const {
+	if (m_timeStampFormat.empty())
+		return std::string();
+
+	const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+	std::tm local{};
+	if (::localtime_r(&now, &local) == nullptr)
+		return "\t";
+
+	// the classic locale keeps numbers and names independent of the user's settings
+	std::ostringstream strm;
+	strm.imbue(std::locale::classic());
+	strm << std::put_time(&local, m_timeStampFormat.c_str());
+	const std::string text = strm.str();
+	// same limits as a fixed buffer of (format length + 500) characters
+	if (strm.fail() || text.empty() || text.size() >= m_timeStampFormat.size() + 500)
+		return "\t";
+	return text + "\t";
+}
+
+} // namespace ZEK

@@ -1,0 +1,16 @@
+#include <ZEK/MessageIndentor.h>
+
+#include <ZEK/MessageHandler.h>
+
+namespace ZEK {
+
+MessageIndentor::MessageIndentor() {
+	++MessageRouter::instance().active()->m_indentation;
+}
+
+
+MessageIndentor::~MessageIndentor() {
+	--MessageRouter::instance().active()->m_indentation;
+}
+
+} // namespace ZEK

@@ -1,0 +1,318 @@
+#include <ZEK/MessageHandler.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/Exception.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using ZEK::MessageHandler;
+using ZEK::MessageRouter;
+using ZEK::MessageType;
+
+namespace {
+
+std::string readFile(const std::filesystem::path & p) {
+	std::ifstream in(p, std::ios::binary);
+	std::stringstream strm;
+	strm << in.rdbuf();
+	return strm.str();
+}
+
+/*! A handler with a log file in a fresh directory, active for the duration of a test.
+	Time stamps are off so that lines can be compared exactly. */
+class MessageHandlerTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		const ::testing::TestInfo * info = ::testing::UnitTest::GetInstance()->current_test_info();
+		m_dir = std::filesystem::temp_directory_path() /
+				("korvina_msg_" + std::to_string(::getpid()) + "_" + info->name());
+		std::filesystem::remove_all(m_dir);
+		std::filesystem::create_directories(m_dir);
+		m_logPath = m_dir / "screenlog.txt";
+		m_handler.m_timeStampFormat.clear();
+		std::string errmsg;
+		ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), false, errmsg)) << errmsg;
+		MessageRouter::instance().setActive(&m_handler);
+	}
+
+	void TearDown() override {
+		MessageRouter::instance().resetToDefault();
+		m_handler.closeLogFile();
+		std::filesystem::remove_all(m_dir);
+	}
+
+	/*! Posts one message; returns what reached the console. */
+	std::string post(const std::string & msg, MessageType type, const char * fid, int level) {
+		::testing::internal::CaptureStdout();
+		ZEK::postMessage(msg, type, fid, level);
+		return ::testing::internal::GetCapturedStdout();
+	}
+
+	std::string log() const { return readFile(m_logPath); }
+
+	std::filesystem::path	m_dir;
+	std::filesystem::path	m_logPath;
+	MessageHandler			m_handler;
+};
+
+/*! The function-id column of the default width 40 for a given id. */
+std::string fidColumn(const std::string & fid, std::size_t width = 40) {
+	return fid + std::string(fid.size() < width ? width - fid.size() : 0, ' ') + "\t";
+}
+
+/*! Records every message it receives. */
+class RecordingHandler : public MessageHandler {
+public:
+	struct Entry {
+		std::string msg;
+		MessageType type;
+		std::string fid;
+		int verbose;
+	};
+	void writeMessage(const std::string & msg, MessageType type, const std::string & fid, int verbose) override {
+		m_entries.push_back(Entry{msg, type, fid, verbose});
+	}
+	std::vector<Entry> m_entries;
+};
+
+} // namespace
+
+
+TEST_F(MessageHandlerTest, LineLayoutByKind) {
+	const std::string fid = "[SolverArgsParser::handleErrors]";
+	EXPECT_EQ(post("Bad option.", MessageType::Error, fid.c_str(), 1), "Bad option.\n");
+	EXPECT_EQ(post("Careful.", MessageType::Warning, fid.c_str(), 1), "Careful.\n");
+	EXPECT_EQ(post("Dump.", MessageType::Debug, nullptr, 1), "Dump.\n");
+	EXPECT_EQ(post("Step 1 ", MessageType::Progress, "[P]", 1), "Step 1 ");
+	EXPECT_EQ(post("done\n", MessageType::Raw, "[P]", 1), "done\n");
+	const std::string expected =
+			"[Error   ]\t" + fidColumn(fid) + "Bad option.\n" +
+			"[Warning ]\t" + fidColumn(fid) + "Careful.\n" +
+			"[Debug   ]\t" + fidColumn("") + "Dump.\n" +
+			"[Progress]\t" + fidColumn("[P]") + "Step 1 " +
+			"done\n";
+	EXPECT_EQ(log(), expected);
+}
+
+
+TEST_F(MessageHandlerTest, MultiLineTextsRepeatThePrefix) {
+	// the final line feed gets no prefix, so the log shows an empty line after the message
+	EXPECT_EQ(post("first\nsecond\n", MessageType::Warning, "[A::b]", 1), "first\nsecond\n\n");
+	const std::string prefix = "[Warning ]\t" + fidColumn("[A::b]");
+	EXPECT_EQ(log(), prefix + "first\n" + prefix + "second\n\n");
+
+	// progress: continuation prefix in the log, plain text on the console, no line end added
+	const std::string log1 = log();
+	EXPECT_EQ(post("a\nb", MessageType::Progress, "[P]", 1), "a\nb");
+	const std::string pprefix = "[Progress]\t" + fidColumn("[P]");
+	EXPECT_EQ(log().substr(log1.size()), pprefix + "a\n" + pprefix + "b");
+}
+
+
+TEST_F(MessageHandlerTest, VerbosityFilter) {
+	struct Case {
+		MessageType type;
+		int level;
+		int consoleVerbosity;
+		int logfileVerbosity;
+		bool console;
+		bool logged;
+	};
+	const Case cases[] = {
+		{MessageType::Error,    5, 0, 0, true,  true },  // errors pass whatever the level
+		{MessageType::Debug,    9, 0, 0, true,  true },
+		{MessageType::Progress, 3, 1, 2, false, false},
+		{MessageType::Progress, 2, 1, 2, false, true },
+		{MessageType::Progress, 1, 1, 2, true,  true },
+		{MessageType::Progress, 0, 0, 2, true,  false},  // level 0 never reaches the log
+		{MessageType::Warning,  0, 4, 2, true,  false},
+		{MessageType::Raw,      0, 4, 2, true,  false},
+		{MessageType::Warning, -1, 0, 0, true,  true },  // negative level passes verbosity 0
+		{MessageType::Warning,  3, 2, 4, false, true },
+		{MessageType::Raw,      3, 4, 2, true,  false},
+		{static_cast<MessageType>(5), -1, 4, 4, false, false}, // unknown kind: nothing
+		{static_cast<MessageType>(-1), -1, 4, 4, false, false},
+	};
+	for (const Case & c : cases) {
+		const std::string before = log();
+		m_handler.m_consoleVerbosity = c.consoleVerbosity;
+		m_handler.m_logfileVerbosity = c.logfileVerbosity;
+		const std::string console = post("text", c.type, "[X]", c.level);
+		const std::string written = log().substr(before.size());
+		const std::string where = "kind " + std::to_string(static_cast<int>(c.type)) +
+								  " level " + std::to_string(c.level);
+		EXPECT_EQ(!console.empty(), c.console) << where;
+		EXPECT_EQ(!written.empty(), c.logged) << where;
+	}
+}
+
+
+TEST_F(MessageHandlerTest, FunctionIdColumnAndTimeStamp) {
+	const std::string longId = "[AVeryLongClassNameThatExceedsTheColumn::andAMethod]";
+	post("m", MessageType::Error, longId.c_str(), 1);
+	m_handler.m_functionIdWidth = 48;
+	post("n", MessageType::Error, "[Short]", 1);
+	EXPECT_EQ(log(), "[Error   ]\t" + longId + "\tm\n" +
+					 "[Error   ]\t" + fidColumn("[Short]", 48) + "n\n");
+
+	// default format: local date and time, then a tab
+	const std::string before = log();
+	m_handler.m_timeStampFormat = "%Y-%m-%d %H:%M:%S";
+	m_handler.m_functionIdWidth = 40;
+	post("stamped", MessageType::Error, "[T]", 1);
+	const std::string line = log().substr(before.size());
+	// "yyyy-mm-dd hh:mm:ss": digits everywhere except the separators
+	const std::string pattern = "dddd-dd-dd dd:dd:dd";
+	ASSERT_GT(line.size(), pattern.size());
+	for (std::size_t i = 0; i < pattern.size(); ++i) {
+		if (pattern[i] == 'd')
+			EXPECT_TRUE(line[i] >= '0' && line[i] <= '9') << line;
+		else
+			EXPECT_EQ(line[i], pattern[i]) << line;
+	}
+	EXPECT_EQ(line.substr(pattern.size()), "\t[Error   ]\t" + fidColumn("[T]") + "stamped\n");
+}
+
+
+TEST_F(MessageHandlerTest, IndentationFromIndentors) {
+	post("level 0", MessageType::Warning, "[I]", 1);
+	{
+		ZEK::MessageIndentor indent1;
+		EXPECT_EQ(post("level 1", MessageType::Warning, "[I]", 1), "  level 1\n");
+		{
+			ZEK::MessageIndentor indent2;
+			EXPECT_EQ(post("p\n", MessageType::Progress, "[I]", 1), "    p\n");
+			EXPECT_EQ(post("raw", MessageType::Raw, "[I]", 1), "raw");  // raw text is never indented
+		}
+	}
+	EXPECT_EQ(m_handler.m_indentation, 0);
+	m_handler.m_indentation = -2;  // more lowering than raising: no indentation
+	EXPECT_EQ(post("neg", MessageType::Error, "[I]", 1), "neg\n");
+
+	const std::string col = fidColumn("[I]");
+	EXPECT_EQ(log(),
+			  "[Warning ]\t" + col + "level 0\n" +
+			  "[Warning ]\t" + col + "  level 1\n" +
+			  "[Progress]\t" + col + "    p\n" +
+			  "raw" +
+			  "[Error   ]\t" + col + "neg\n");
+}
+
+
+TEST_F(MessageHandlerTest, AttachLogFile) {
+	std::string errmsg;
+	// append keeps the content and sets off the continued run with the marker line
+	post("first run", MessageType::Error, "[R]", 1);
+	ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), true, errmsg)) << errmsg;
+	post("second run", MessageType::Error, "[R]", 1);
+	const std::string col = fidColumn("[R]");
+	EXPECT_EQ(log(), "[Error   ]\t" + col + "first run\n" +
+					 "\n----------- continued -------------\n\n" +
+					 "[Error   ]\t" + col + "second run\n");
+
+	// without append the file starts anew
+	ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), false, errmsg));
+	EXPECT_EQ(log(), "");
+
+	// an empty path or log verbosity 0 leaves the handler without a log file
+	ASSERT_TRUE(m_handler.attachLogFile("", false, errmsg));
+	EXPECT_EQ(m_handler.m_logFile, nullptr);
+	m_handler.m_logfileVerbosity = 0;
+	const std::filesystem::path other = m_dir / "other.txt";
+	ASSERT_TRUE(m_handler.attachLogFile(other.string(), false, errmsg));
+	EXPECT_EQ(m_handler.m_logFile, nullptr);
+	EXPECT_FALSE(std::filesystem::exists(other));
+
+	// a file that cannot be created
+	m_handler.m_logfileVerbosity = 2;
+	const std::string bad = (m_dir / "missing" / "screenlog.txt").string();
+	EXPECT_FALSE(m_handler.attachLogFile(bad, false, errmsg));
+	EXPECT_EQ(errmsg, "Cannot open/create logfile '" + bad + "'.");
+	EXPECT_EQ(m_handler.m_logFile, nullptr);
+	EXPECT_EQ(post("console only", MessageType::Error, "[R]", 1), "console only\n");
+}
+
+
+TEST(MessageRouter, ActiveHandlerSwitching) {
+	MessageRouter & router = MessageRouter::instance();
+	EXPECT_EQ(&router, &MessageRouter::instance());
+	MessageHandler * def = router.defaultHandler();
+	ASSERT_NE(def, nullptr);
+	EXPECT_EQ(router.active(), def);
+	EXPECT_EQ(def->m_functionIdWidth, 40);
+	EXPECT_EQ(def->m_consoleVerbosity, 4);
+	EXPECT_EQ(def->m_logfileVerbosity, 2);
+	EXPECT_EQ(def->m_timeStampFormat, "%Y-%m-%d %H:%M:%S");
+
+	{
+		RecordingHandler outer;
+		router.setActive(&outer);
+		{
+			RecordingHandler inner;
+			MessageHandler * previous = router.active();
+			router.setActiveHandler(&inner);
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("value %1").arg(3), MessageType::Warning, "[F]", 2);
+			router.setActive(previous);
+			ASSERT_EQ(inner.m_entries.size(), 1u);
+			EXPECT_EQ(inner.m_entries[0].msg, "value 3");
+			EXPECT_EQ(inner.m_entries[0].type, MessageType::Warning);
+			EXPECT_EQ(inner.m_entries[0].fid, "[F]");
+			EXPECT_EQ(inner.m_entries[0].verbose, 2);
+		}
+		EXPECT_EQ(router.active(), &outer);
+		{
+			// a handler that dies while active hands back to the default handler
+			RecordingHandler shortLived;
+			router.setActive(&shortLived);
+		}
+		EXPECT_EQ(router.active(), def);
+		router.setActive(&outer);
+		router.setActive(nullptr);
+		EXPECT_EQ(router.active(), def);
+	}
+	EXPECT_EQ(router.active(), def);
+}
+
+
+TEST(MessageRouter, ExceptionWritesItsStackInnermostFirst) {
+	RecordingHandler rec;
+	MessageRouter::instance().setActive(&rec);
+	const ZEK::Exception inner("Could not convert 'abc' into value.", "[string2val]");
+	const ZEK::Exception middle(inner, "", "no brackets");
+	const ZEK::Exception outer(middle, ZEK::MessageFormatter("Error reading '%1'.").arg("x.k6p"), "");
+	outer.writeMessageStack();
+	MessageRouter::instance().resetToDefault();
+
+	ASSERT_EQ(rec.m_entries.size(), 3u);
+	const char * msgs[] = {"Could not convert 'abc' into value.", "", "Error reading 'x.k6p'."};
+	const char * locs[] = {"[string2val]", "no brackets", ""};
+	for (std::size_t i = 0; i < 3; ++i) {
+		EXPECT_EQ(rec.m_entries[i].msg, msgs[i]);
+		EXPECT_EQ(rec.m_entries[i].fid, locs[i]);
+		EXPECT_EQ(rec.m_entries[i].type, MessageType::Error);
+		EXPECT_EQ(rec.m_entries[i].verbose, 1);
+	}
+}
+
+
+TEST(Console, ColorEscapes) {
+	struct { int attribute; const char * escape; } cases[] = {
+		{12, "\033[91m"}, {13, "\033[95m"}, {14, "\033[93m"},
+		{15, "\033[0m"}, {7, "\033[0m"}, {4, "\033[31m"}, {9, "\033[94m"}, {10, "\033[92m"},
+	};
+	for (const auto & c : cases)
+		EXPECT_EQ(ZEK::consoleColorEscape(c.attribute), c.escape) << c.attribute;
+
+	// no escapes when standard output is not a terminal (as under the test runner's capture)
+	::testing::internal::CaptureStdout();
+	ZEK::setConsoleTextColor(12);
+	ZEK::writeConsoleText("x");
+	EXPECT_EQ(::testing::internal::GetCapturedStdout(), "x");
+}
