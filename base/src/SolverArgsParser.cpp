@@ -4,6 +4,7 @@
 #include <ostream>
 #include <sstream>
 
+#include <ZEK/Console.h>
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>

@@ -24,7 +24,7 @@ struct CapturedMessage {
 */
 class CapturingHandler : public ZEK::MessageHandler {
 public:
-	CapturingHandler() : m_previous(ZEK::MessageRouter::instance().active) {
+	CapturingHandler() : m_previous(ZEK::MessageRouter::instance().active()) {
 		ZEK::MessageRouter::instance().setActive(this);
 	}
 	~CapturingHandler() override {

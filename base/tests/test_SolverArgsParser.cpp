@@ -183,6 +183,7 @@ TEST(SolverArgsParser, RestartFrom) {
 		{ "10d", 864000 },
 		{ " 1.5   h ", 5400 },
 		{ "30 s", 30 },
+		{ "2 sqrt(h)", 14400 },
 		// number or unit missing: not read, reported by handleErrors()
 		{ "10", -1 },
 		{ "d", -1 },
