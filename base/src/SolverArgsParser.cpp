@@ -71,7 +71,6 @@ std::string stripFileUri(const std::string & text) {
 
 
 SolverArgsParser::SolverArgsParser() {
-	resetParsedValues();
 	for (unsigned int i = 0; i < NUM_OPTIONS; ++i)
 		addOption(shortOption(i), longOption(i), description(i), descriptionValue(i), defaultValue(i));
 }

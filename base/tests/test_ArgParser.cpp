@@ -126,9 +126,18 @@ TEST(ArgParser, FlagSetButNotEnabledAndDefaults) {
 }
 
 
-TEST(ArgParser, ParseWithoutArguments) {
+TEST(ArgParser, ParseArgumentVectorForms) {
 	ToolParser parser;
+	// the argument vector of main() is accepted as it is
+	char arg0[] = "prog";
+	char arg1[] = "-x";
+	char * argv[] = { arg0, arg1, nullptr };
+	parser.parse(2, argv);
+	EXPECT_EQ(parser.m_args, std::vector<std::string>({"prog"}));
+	EXPECT_TRUE(parser.flagEnabled("close"));
+	// a second parse starts afresh
 	parser.parse(0, nullptr);
+	EXPECT_FALSE(parser.hasOption("close"));
 	EXPECT_TRUE(parser.m_args.empty());
 	EXPECT_TRUE(parser.m_optionsLeft.empty());
 	EXPECT_EQ(parser.commandLine(), "");

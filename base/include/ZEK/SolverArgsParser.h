@@ -93,21 +93,21 @@ public:
 	/*! The second positional argument, file-URI prefix removed. */
 	Path		m_projectFile;
 	/*! True when the run continues from the restart file (restart or restart-from given). */
-	bool		m_restartRequested;
+	bool		m_restartRequested = false;
 	/*! True when restart-from was given. */
-	bool		m_restartFromRequested;
+	bool		m_restartFromRequested = false;
 	/*! restart-from time in seconds; -1 while not read. */
-	double		m_restartTimeSeconds;
+	double		m_restartTimeSeconds = -1;
 	/*! Value of parallel-threads. */
-	int			m_threadCount;
+	int			m_threadCount = 1;
 	/*! les-solver value without its parameter. */
 	std::string	m_lesSolverName;
 	/*! Integer in parentheses of les-solver; -1 when none. */
-	int			m_lesSolverParameter;
+	int			m_lesSolverParameter = -1;
 	/*! precond value without its parameter. */
 	std::string	m_precondName;
 	/*! Integer in parentheses of precond; -1 when none. */
-	int			m_precondParameter;
+	int			m_precondParameter = -1;
 
 private:
 	/*! True when the option of the given index exists in the option list and was set. */
