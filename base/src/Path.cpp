@@ -156,7 +156,7 @@ Path::Path(const std::string & text) {
 
 
 Path::Path(const char * text) {
-	set(text);
+	set(text != nullptr ? text : "");
 }
 
 
@@ -167,7 +167,7 @@ Path & Path::operator=(const std::string & text) {
 
 
 Path & Path::operator=(const char * text) {
-	set(text);
+	set(text != nullptr ? text : "");
 	return *this;
 }
 
@@ -211,7 +211,7 @@ Path Path::operator+(const std::string & text) const {
 
 
 Path Path::operator+(const char * text) const {
-	return operator+(std::string(text));
+	return operator+(std::string(text != nullptr ? text : ""));
 }
 
 

@@ -148,6 +148,8 @@ TEST(Path, AssignmentCopyAndComparison) {
 	a.clear();
 	EXPECT_FALSE(a.isValid());
 	EXPECT_NE(a, b);
+	const char * none = nullptr;
+	EXPECT_FALSE(Path(none).isValid());
 	// the formatter writes the path text
 	EXPECT_EQ(ZEK::MessageFormatter("File '%1'.").arg(Path("c:\\d\\f.txt")).str(), "File 'C:/d/f.txt'.");
 }
