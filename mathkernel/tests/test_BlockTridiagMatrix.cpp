@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <ZEKMK/BlockTridiagMatrix.h>
@@ -57,16 +58,24 @@ ZEKMK::BlockTridiagMatrix randomMatrix(unsigned int nb, unsigned int m, Random &
 
 
 // lu + backsolve reproduce the dense solution of the assembled matrix (corner blocks
-// included) for 4 to 7 block rows and several block sizes, with and without pivots.
+// included) for 4 to 7 block rows and several block sizes, with and without pivots and
+// corner blocks.
 TEST(BlockTridiagMatrix, solveMatchesDenseSolve) {
 	Random rnd(17);
 	for (unsigned int nb = 4; nb <= 7; ++nb) {
 		for (unsigned int m : {1u, 2u, 3u, 4u, 5u}) {
-			for (bool pivoting : {true, false}) {
-				SCOPED_TRACE(testing::Message() << "nb=" << nb << " m=" << m << " pivots=" << pivoting);
+			for (int variant = 0; variant < 4; ++variant) {
+				const bool pivoting = (variant & 1) != 0;
+				const bool corners = (variant & 2) != 0;
+				SCOPED_TRACE(testing::Message() << "nb=" << nb << " m=" << m << " pivots=" << pivoting
+							 << " corners=" << corners);
 				ZEKMK::BlockTridiagMatrix A = randomMatrix(nb, m, rnd);
 				if (!pivoting)
 					A.m_pivots.clear();
+				if (!corners) {
+					std::fill(A.L()[0], A.L()[0] + m*m, 0.0);
+					std::fill(A.U()[nb-1], A.U()[nb-1] + m*m, 0.0);
+				}
 				const unsigned int N = nb*m;
 				const std::vector<double> dense = assemble(A, true);
 				std::vector<double> b(N);
