@@ -214,7 +214,9 @@ const UnitData & UnitList::retrieve(unsigned int id) const {
 	if (id >= size()) {
 		std::ostringstream strm;
 		strm.imbue(std::locale::classic());
-		strm << "[UnitList::retrieve]  Unit index " << id << " out of range 0.." << (size() - 1) << "!";
+		// an empty list shows the range as 0..-1
+		strm << "[UnitList::retrieve]  Unit index " << id << " out of range 0.."
+			 << static_cast<long long>(size()) - 1 << "!";
 		throw Exception(strm.str(), "[UnitList::retrieve]");
 	}
 	return *(*this)[id];

@@ -238,6 +238,8 @@ TEST(UnitList, ReadsTables) {
 	EXPECT_FALSE(empty.read(bad, true));
 	std::istringstream blank("\n  \n");
 	EXPECT_FALSE(empty.read(blank, true));
+	EXPECT_EQ(errorOf([&] { empty.retrieve(0); }),
+			  "[UnitList::retrieve]  Unit index 0 out of range 0..-1!|[UnitList::retrieve]");
 }
 
 
