@@ -366,9 +366,7 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 
 void Tablo::reopenForWriting(const ZEK::Path & fname) {
 	const char * const FUNC_ID = "[Tablo::reopenForWriting]";
-	// the caller's number format of text rows survives reading the header
-	const int notation = m_notation;
-	const int precision = m_precision;
+	// (the caller's number format of text rows survives reading the header)
 	try {
 		std::ifstream in;
 		openAndReadHeader(fname, in, nullptr);
@@ -376,8 +374,6 @@ void Tablo::reopenForWriting(const ZEK::Path & fname) {
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading Tablo file '%1'").arg(fname), FUNC_ID);
 	}
-	m_notation = notation;
-	m_precision = precision;
 
 	// an incomplete last record or line (an aborted run) would garble the rows appended behind it
 	const std::filesystem::path fsPath = std::filesystem::u8path(m_filename.str());

@@ -107,7 +107,13 @@ void Tablo::openAndReadHeader(const ZEK::Path & fname, std::ifstream & in, ZEK::
 		if (!fname.exists())
 			throw ZEK::Exception(ZEK::MessageFormatter("File '%1' doesn't exist.").arg(fname), FUNC_ID);
 
+		// number format and precision are settings of the writer, not contents of the file:
+		// they survive, so that rewriting a read file keeps the digits of its rows
+		const int notation = m_notation;
+		const int precision = m_precision;
 		clear();
+		m_notation = notation;
+		m_precision = precision;
 		if (in.is_open())
 			in.close();
 		in.clear();

@@ -107,11 +107,12 @@ public:
 	// *** Reading ***
 
 	/*! Reads header and, unless headerOnly, the index of time points of a result file of version
-		5, 6 or 7. The object is cleared first. */
+		5, 6 or 7. The object is cleared first (see openAndReadHeader()). */
 	void read(const ZEK::Path & fname, bool headerOnly = false, ZEK::ProgressNotifier * notify = nullptr);
 
 	/*! Recognises form and version of the file and reads its header. Leaves data offset and file
-		size set. The stream is the one opened for the file (it may be closed for text files). */
+		size set. The stream is the one opened for the file (it may be closed for text files).
+		All fields are replaced by the file's, except the writer settings m_notation and m_precision. */
 	void openAndReadHeader(const ZEK::Path & fname, std::ifstream & in, ZEK::ProgressNotifier * notify = nullptr);
 
 	/*! Header of binary files of version 6 and later, from byte 16. */
