@@ -405,3 +405,45 @@ TEST(GridCoordinates, OutlineOfMaterials) {
 	EXPECT_TRUE(gc.m_verticalMaterialLines.empty());
 	EXPECT_EQ(gc.m_xUnit.name(), "m");
 }
+
+
+TEST(GeoFile, TextAndBinaryFormsReadBackEqual) {
+	// numbers that both forms hold exactly
+	GeoFile g = makeGeometry(4, 2);
+	g.m_grid.m_xWidths = { 0.25, 0.5, 0.25, 0.125 };
+	g.m_grid.m_yWidths = { 0.5, 0.25 };
+	const double xStart[] = { 0, 0.25, 0.75, 1 };
+	// (the two-dimensional text lines carry no z coordinate)
+	for (GeoFile::ElementGeometry & e : g.m_elementsVector) {
+		e.m_x = xStart[e.m_i] + g.m_grid.m_xWidths[e.m_i] / 2;
+		e.m_y = 0.125 + e.m_j;
+		e.m_z = 0;
+	}
+	for (GeoFile::SideGeometry & s : g.m_sidesVector) {
+		s.m_x = xStart[s.m_i];
+		s.m_y = 0.125 + s.m_j;
+	}
+	const GeoFile t = parseText(textBody(g));
+	const GeoFile b = readBinary(binaryBody(g));
+	ASSERT_EQ(t.m_materialsVector.size(), b.m_materialsVector.size());
+	for (std::size_t m = 0; m < t.m_materialsVector.size(); ++m) {
+		EXPECT_EQ(t.m_materialsVector[m].m_ID, b.m_materialsVector[m].m_ID);
+		EXPECT_EQ(t.m_materialsVector[m].m_color.toARGB(), b.m_materialsVector[m].m_color.toARGB());
+		EXPECT_EQ(t.m_materialsVector[m].m_name, b.m_materialsVector[m].m_name + " ");
+	}
+	EXPECT_EQ(t.m_grid.m_xWidths, b.m_grid.m_xWidths);
+	EXPECT_EQ(t.m_grid.m_yWidths, b.m_grid.m_yWidths);
+	EXPECT_EQ(t.m_grid.m_zWidths, b.m_grid.m_zWidths);
+	EXPECT_EQ(t.m_grid.m_gridType, b.m_grid.m_gridType);
+	ASSERT_EQ(t.m_elementsVector.size(), b.m_elementsVector.size());
+	EXPECT_EQ(0, std::memcmp(t.m_elementsVector.data(), b.m_elementsVector.data(),
+		t.m_elementsVector.size() * sizeof(GeoFile::ElementGeometry)));
+	ASSERT_EQ(t.m_sidesVector.size(), b.m_sidesVector.size());
+	for (std::size_t s = 0; s < t.m_sidesVector.size(); ++s) {
+		EXPECT_EQ(t.m_sidesVector[s].m_x, b.m_sidesVector[s].m_x);
+		EXPECT_EQ(t.m_sidesVector[s].m_y, b.m_sidesVector[s].m_y);
+		EXPECT_EQ(t.m_sidesVector[s].m_i, b.m_sidesVector[s].m_i);
+		EXPECT_EQ(t.m_sidesVector[s].m_j, b.m_sidesVector[s].m_j);
+		EXPECT_EQ(t.m_sidesVector[s].m_orientation, b.m_sidesVector[s].m_orientation);
+	}
+}

@@ -486,3 +486,55 @@ TEST(TabloReading, DetermineDataFormat) {
 	t.determineDataFormat(noSides);
 	EXPECT_EQ(t.m_dataFormat, Tablo::DF_SINGLE);
 }
+
+
+TEST(TabloReading, TextAndBinaryFormsReadBackEqual) {
+	ScratchDir dir;
+	Tablo forms[2];
+	for (int b = 0; b < 2; ++b) {
+		Tablo w;
+		w.m_binary = (b == 1);
+		w.m_filename = dir.path("same");
+		w.adjustFileName();
+		w.m_type = Tablo::T_FLUX;
+		w.m_spaceType = Tablo::ST_SINGLE;
+		w.m_timeType = Tablo::TT_INTEGRAL;
+		w.m_projectFile = "wall.k6p";
+		w.m_quantity = "Heat flux";
+		w.m_quantityKW = "HeatFlux";
+		w.m_valueUnit = "W/m2";
+		w.m_timeUnit = "min";
+		w.m_geoFile = "wall.g6b";
+		w.m_geoFileHash = 77;
+		w.m_startYear = 2020;
+		w.m_indices = { 0, 10, 20 };
+		w.writeHeader();
+		for (int i = 0; i < 4; ++i) {
+			const double row[] = { 1.5 * i, -0.25 * i, 1000.0 + i };
+			w.appendData(90.0 * i, row);
+		}
+		w.clear();
+		forms[b].read(dir.path(b == 1 ? "same.k6b" : "same.k6o"));
+	}
+	const Tablo & text = forms[0];
+	const Tablo & bin = forms[1];
+	EXPECT_EQ(text.m_type, bin.m_type);
+	EXPECT_EQ(text.m_spaceType, bin.m_spaceType);
+	EXPECT_EQ(text.m_timeType, bin.m_timeType);
+	EXPECT_EQ(text.m_projectFile, bin.m_projectFile);
+	EXPECT_EQ(text.m_quantity, bin.m_quantity);
+	EXPECT_EQ(text.m_quantityKW, bin.m_quantityKW);
+	EXPECT_EQ(text.m_valueUnit, bin.m_valueUnit);
+	EXPECT_EQ(text.m_timeUnit, bin.m_timeUnit);
+	EXPECT_EQ(text.m_geoFile, bin.m_geoFile);
+	EXPECT_EQ(text.m_geoFileHash, bin.m_geoFileHash);
+	EXPECT_EQ(text.m_startYear, bin.m_startYear);
+	EXPECT_EQ(text.m_indices, bin.m_indices);
+	EXPECT_EQ(text.m_nValues, bin.m_nValues);
+	ASSERT_EQ(text.m_timePoints, bin.m_timePoints);
+	EXPECT_EQ(bin.m_timePoints[3], 270.0);
+	for (unsigned int i = 0; i < 4; ++i) {
+		for (unsigned int v = 0; v < 3; ++v)
+			EXPECT_EQ(forms[0].data(i)[v], forms[1].data(i)[v]) << "row " << i << " value " << v;
+	}
+}
