@@ -21,7 +21,7 @@
 #include <TABLO/GeoFile.h>
 
 #include "FileMagic.h"
-#include "SafeFileReplacement.h"
+#include <ZEK/SafeFileReplacement.h>
 
 namespace TABLO {
 
@@ -333,7 +333,7 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 			.arg(m_filename).arg(expected), FUNC_ID);
 
 	// the new content replaces the old file only once it is complete
-	SafeFileReplacement target(m_filename);
+	ZEK::SafeFileReplacement target(m_filename);
 	try {
 		writeHeaderTo(target.temporaryPath(), "[Tablo::writeHeader]");
 		ZEK::Chronometer timer;

@@ -1,11 +1,11 @@
-#ifndef TABLO_SafeFileReplacementH
-#define TABLO_SafeFileReplacementH
+#ifndef ZEK_SafeFileReplacementH
+#define ZEK_SafeFileReplacementH
 
 #include <string>
 
 #include <ZEK/Path.h>
 
-namespace TABLO {
+namespace ZEK {
 
 /*! Replaces a file only once its new content is complete.
 
@@ -36,6 +36,6 @@ private:
 	bool		m_committed = false;
 };
 
-} // namespace TABLO
+} // namespace ZEK
 
-#endif // TABLO_SafeFileReplacementH
+#endif // ZEK_SafeFileReplacementH

@@ -1,4 +1,4 @@
-#include "SafeFileReplacement.h"
+#include "ZEK/SafeFileReplacement.h"
 
 #include <filesystem>
 #include <system_error>
@@ -8,7 +8,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
-namespace TABLO {
+namespace ZEK {
 
 SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target) :
 	m_target(target),
@@ -33,4 +33,4 @@ void SafeFileReplacement::commit(const char * funcId) {
 	m_committed = true;
 }
 
-} // namespace TABLO
+} // namespace ZEK
