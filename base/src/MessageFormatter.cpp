@@ -1,31 +1,13 @@
 #include <ZEK/MessageFormatter.h>
 
-#include <ZEK/Exception.h>
+#include <ZEK/Conversion.h>
 
-#include <cmath>
-#include <cstdint>
 #include <locale>
 #include <sstream>
 
 namespace ZEK {
 
 namespace {
-
-/*! Text that the default number layout writes for not-a-number. */
-const char * const QUIET_NAN_TEXT = "1.#QNAN";
-
-/*! Converts a run of decimal digits into an unsigned 32-bit number.
-	Throws the same exception as the text-to-unsigned conversion when the value does not fit.
-*/
-unsigned int placeholderNumber(const std::string & digits) {
-	std::uint64_t value = 0;
-	for (char c : digits) {
-		value = value*10 + static_cast<std::uint64_t>(c - '0');
-		if (value > 0xFFFFFFFFu)
-			throw Exception(MessageFormatter("Could not convert '%1' into value.").arg(digits), "[string2val]");
-	}
-	return static_cast<unsigned int>(value);
-}
 
 bool isDigit(char c) {
 	return c >= '0' && c <= '9';
@@ -60,7 +42,7 @@ MessageFormatter::MessageFormatter(const std::string & formatText) {
 			std::size_t end = i;
 			while (end < len && isDigit(formatText[end]))
 				++end;
-			m_pieces.push_back(Piece{std::string(), placeholderNumber(formatText.substr(i, end - i))});
+			m_pieces.push_back(Piece{std::string(), string2val<unsigned int>(formatText.substr(i, end - i))});
 			i = end;
 		}
 		else {
@@ -99,26 +81,22 @@ MessageFormatter & MessageFormatter::arg(std::size_t value, int width) {
 
 
 MessageFormatter & MessageFormatter::arg(double value, int width, char format, int precision, char fillChar) {
+	if (format == 'g' && width == 0) {
+		// default layout: six significant digits, "1.#QNAN" for not-a-number
+		m_arguments.push_back(valueToString<double>(value));
+		return *this;
+	}
 	std::ostringstream strm;
 	strm.imbue(std::locale::classic());
-	if (format == 'g' && width == 0) {
-		if (std::isnan(value)) {
-			m_arguments.emplace_back(QUIET_NAN_TEXT);
-			return *this;
-		}
-		strm << value;
-	}
-	else {
-		if (format == 'f')
-			strm.setf(std::ios_base::fixed, std::ios_base::floatfield);
-		else if (format == 'e' || format == 'E')
-			strm.setf(std::ios_base::scientific, std::ios_base::floatfield);
-		strm.setf(std::ios_base::right, std::ios_base::adjustfield);
-		strm.width(width);
-		strm.precision(precision < 0 ? 6 : precision);
-		strm.fill(fillChar);
-		strm << value;
-	}
+	if (format == 'f')
+		strm.setf(std::ios_base::fixed, std::ios_base::floatfield);
+	else if (format == 'e' || format == 'E')
+		strm.setf(std::ios_base::scientific, std::ios_base::floatfield);
+	strm.setf(std::ios_base::right, std::ios_base::adjustfield);
+	strm.width(width);
+	strm.precision(precision < 0 ? 6 : precision);
+	strm.fill(fillChar);
+	strm << value;
 	m_arguments.push_back(strm.str());
 	return *this;
 }
