@@ -11,7 +11,7 @@
 #include <KORVINA/KeywordList.h>
 
 #include "ClimateCondLinker.h"
-#include "IntegerText.h"
+#include "XmlTextHelpers.h"
 
 namespace KORVINA {
 
@@ -20,12 +20,6 @@ std::map<int, std::vector<std::pair<int, int> > > BoundaryCond::availableOutputs
 namespace {
 
 std::mutex availableOutputsMutex;
-
-/*! Text of an element, empty when it has none. */
-std::string elementText(const TiXmlElement * e) {
-	const char * text = e->GetText();
-	return text != nullptr ? std::string(text) : std::string();
-}
 
 } // namespace
 
