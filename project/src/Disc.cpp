@@ -9,6 +9,8 @@
 #include <ZEK/MessageHandler.h>
 #include <ZEK/XmlElements.h>
 
+#include "SectionReading.h"
+
 namespace KORVINA {
 
 namespace {
@@ -49,8 +51,8 @@ Disc::Disc() {
 void Disc::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[Disc::readXML]";
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
-		const std::string & cName = c->ValueStr();
-		try {
+		SectionReading::readChild(c, "Discretization", FUNC_ID, [&]() {
+			const std::string & cName = c->ValueStr();
 			ZEK::UnitVector * vec = nullptr;
 			if (cName == "XSteps")
 				vec = &XSteps;
@@ -78,15 +80,7 @@ void Disc::readXML(const TiXmlElement * element) {
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Unknown element '%1' in 'Discretization' section.")
 										  .arg(cName), ZEK::MessageType::Warning, nullptr, -1);
 			}
-		}
-		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section 'Discretization'")
-								 .arg(cName), FUNC_ID);
-		}
-		catch (std::exception & ex) {
-			throw ZEK::Exception(ZEK::MessageFormatter("%1\nInvalid format of xml element '%2' in section 'Discretization'")
-								 .arg(ex.what()).arg(cName), FUNC_ID);
-		}
+		});
 	}
 	if (XSteps.m_data.empty())
 		throw ZEK::Exception(X_MISSING, FUNC_ID);

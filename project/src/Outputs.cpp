@@ -1,8 +1,5 @@
 #include <KORVINA/Outputs.h>
 
-#include <locale>
-#include <sstream>
-
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
@@ -12,6 +9,8 @@
 
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/read_range_XML.h>
+
+#include "SectionReading.h"
 
 namespace KORVINA {
 
@@ -133,13 +132,8 @@ void Outputs::readXML(const TiXmlElement * element) {
 				m_binaryFormat.set(name, ZEK::trimmed(text, " \t\r\n"));
 			}
 			else if (KeywordList::IsValidKeyword("Outputs::intpara_t", cName)) {
-				const char * t = c->GetText();
-				std::istringstream in(t != nullptr ? t : "");
-				in.imbue(std::locale::classic());
-				int val;
-				if (!(in >> val))
-					throw ZEK::Exception(ZEK::MessageFormatter("Invalid parameter value for '%1' property.").arg(cName), FUNC_ID);
-				m_intpara[KeywordList::Enumeration("Outputs::intpara_t", cName)].set(cName, val);
+				m_intpara[KeywordList::Enumeration("Outputs::intpara_t", cName)].set(cName,
+																					  SectionReading::readInteger(c, FUNC_ID));
 			}
 			// other elements are skipped silently
 		}
