@@ -2,6 +2,7 @@
 #define KORVINA_read_range_XMLH
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include <tinyxml.h>
@@ -33,7 +34,7 @@ void read_range_XML(const TiXmlElement * first, std::vector<T> & list) {
 			throw ZEK::Exception(ZEK::MessageFormatter("Error reading entry %1: %2 Please check line: %3.")
 								 .arg(list.size() + 1).arg(ex.what()).arg(e->Row()), FUNC_ID);
 		}
-		list.push_back(record);
+		list.push_back(std::move(record));
 	}
 }
 
