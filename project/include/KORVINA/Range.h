@@ -16,7 +16,7 @@ namespace KORVINA {
 class Range {
 public:
 	/*! Marks an index that was never set. */
-	static const unsigned int NOT_SET = 4294967295u;
+	static constexpr unsigned int NOT_SET = 4294967295u;
 
 	/*! Stores the six indices unchanged. */
 	void set(unsigned int left, unsigned int bottom, unsigned int back,
