@@ -1,5 +1,7 @@
 #include <ZEK/MessageHandler.h>
 
+#include <ZEK/Path.h>
+
 #include <chrono>
 #include <ctime>
 #include <iomanip>
@@ -108,7 +110,8 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 
 	const std::ios_base::openmode mode = append ? (std::ios_base::out | std::ios_base::app)
 												: (std::ios_base::out | std::ios_base::trunc);
-	m_logFile.reset(new std::ofstream(logfilePath, mode));
+	const Path logPath(logfilePath);
+	m_logFile.reset(new std::ofstream(logPath.str(), mode));
 	if (append && m_logFile->good())
 		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
 	if (!m_logFile->good()) {

@@ -230,8 +230,13 @@ TEST_F(MessageHandlerTest, AttachLogFile) {
 	EXPECT_EQ(m_handler.m_logFile, nullptr);
 	EXPECT_FALSE(std::filesystem::exists(other));
 
-	// a file that cannot be created
+	// the path is normalised first: backslashes are separators, surrounding blanks dropped
 	m_handler.m_logfileVerbosity = 2;
+	ASSERT_TRUE(m_handler.attachLogFile(" " + m_dir.string() + "\\win.txt ", false, errmsg));
+	post("normalised", MessageType::Error, "[R]", 1);
+	EXPECT_EQ(readFile(m_dir / "win.txt"), "[Error   ]\t" + col + "normalised\n");
+
+	// a file that cannot be created
 	const std::string bad = (m_dir / "missing" / "screenlog.txt").string();
 	EXPECT_FALSE(m_handler.attachLogFile(bad, false, errmsg));
 	EXPECT_EQ(errmsg, "Cannot open/create logfile '" + bad + "'.");
