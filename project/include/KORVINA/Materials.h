@@ -1,0 +1,27 @@
+#ifndef KORVINA_MaterialsH
+#define KORVINA_MaterialsH
+
+#include <vector>
+
+#include <KORVINA/MaterialReference.h>
+
+class TiXmlElement;
+
+namespace KORVINA {
+
+/*! The Materials section of a project: the material references in file order. */
+class Materials {
+public:
+	/*! Replaces the list by the references of a Materials element. Throws a ZEK::Exception. */
+	void readXML(const TiXmlElement * element);
+
+	/*! Checks every reference. Throws a ZEK::Exception. */
+	void checkParameters() const;
+
+	/*! The material references. */
+	std::vector<MaterialReference>	m_materials;
+};
+
+} // namespace KORVINA
+
+#endif // KORVINA_MaterialsH

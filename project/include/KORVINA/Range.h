@@ -1,0 +1,55 @@
+#ifndef KORVINA_RangeH
+#define KORVINA_RangeH
+
+#include <iosfwd>
+#include <string>
+
+class TiXmlElement;
+
+namespace KORVINA {
+
+/*! A block of grid elements, given by inclusive element indices in x (left..right),
+	y (bottom..top) and z (back..front) direction, all counted from 0.
+	A 2D range has back = front = 0. The value NOT_SET (all bits set) marks a range that
+	was never set.
+*/
+class Range {
+public:
+	/*! Marks an index that was never set. */
+	static constexpr unsigned int NOT_SET = 4294967295u;
+
+	/*! Stores the six indices unchanged. */
+	void set(unsigned int left, unsigned int bottom, unsigned int back,
+			 unsigned int right, unsigned int top, unsigned int front);
+
+	/*! Reads the range from the text of a Range element: four (left bottom right top) or
+		six (left bottom back right top front) unsigned numbers. Throws a ZEK::Exception
+		"Error reading range '%1'." when the text cannot be read; the range is then unchanged.
+	*/
+	void readXML(const TiXmlElement * element);
+
+	/*! Project-file text: the six indices separated by blanks, or only left, bottom, right,
+		top when back and front are both 0.
+	*/
+	std::string toString() const;
+
+	/*! Display text "[left, bottom, back] - [right, top, front]". */
+	std::string formattedString() const;
+
+	unsigned int	m_left		= NOT_SET;
+	unsigned int	m_bottom	= NOT_SET;
+	unsigned int	m_back		= NOT_SET;
+	unsigned int	m_right		= NOT_SET;
+	unsigned int	m_top		= NOT_SET;
+	unsigned int	m_front		= NOT_SET;
+};
+
+/*! Reads a range in its text form (see Range::readXML()). Each index pair is ordered so that
+	left <= right, bottom <= top and back <= front. On failure the stream is left in the failed
+	state and the range unchanged; a fifth number without a sixth is ignored.
+*/
+std::istream & operator>>(std::istream & in, Range & r);
+
+} // namespace KORVINA
+
+#endif // KORVINA_RangeH

@@ -1,0 +1,384 @@
+#include <KORVINA/ClimateCond.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <locale>
+
+#include <tinyxml.h>
+
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/StringUtils.h>
+#include <ZEK/Time.h>
+#include <ZEK/UnitList.h>
+#include <ZEK/UnitVector.h>
+#include <ZEK/XmlElements.h>
+
+#include <KORVINA/FileNameCheck.h>
+#include <KORVINA/KeywordList.h>
+
+namespace KORVINA {
+
+const double ClimateCond::SECONDS_PER_YEAR = 31536000.0;
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+/*! The keyword of a quantity, or the empty text for an undefined one. */
+std::string quantityKeyword(ClimateCond::condition_t q) {
+	if (q < 0 || q >= ClimateCond::NUM_CT)
+		return std::string();
+	return KeywordList::Keyword("ClimateCond::condition_t", q);
+}
+
+} // namespace
+
+
+ClimateCond::ClimateCond() {
+	m_flag[CF_UseInterpolation].set(KeywordList::Keyword("ClimateCond::flag_t", CF_UseInterpolation), true);
+	m_flag[CF_Cyclic].set(KeywordList::Keyword("ClimateCond::flag_t", CF_Cyclic), true);
+}
+
+
+ClimateCond::ClimateCond(condition_t q) :
+	m_type(q),
+	m_name(locationDataName(q)),
+	m_kind(CK_WTX)
+{
+	if (m_name.empty())
+		m_kind = NUM_CK;
+}
+
+
+std::string ClimateCond::locationDataName(condition_t q) {
+	switch (q) {
+		case CT_Temperature :
+		case CT_RelativeHumidity :
+		case CT_GasPressure :
+		case CT_RainFluxHorizontal :
+		case CT_WindDirection :
+		case CT_WindVelocity :
+		case CT_SWRadiationDirect :
+		case CT_SWRadiationDiffuse :
+		case CT_LWRadiationSkyEmission :
+			return std::string("[current location]::") + KeywordList::Keyword("ClimateCond::condition_t", q);
+		default :
+			return std::string();
+	}
+}
+
+
+void ClimateCond::readXML(const TiXmlElement * element) {
+	const char * const FUNC_ID = "[ClimateCond::readXML]";
+
+	const char * attrib = element->Attribute("name");
+	if (attrib == nullptr)
+		throw ZEK::Exception("Expected 'name' attribute in ClimateCondition.", FUNC_ID);
+	m_name = attrib;
+	// tabulated climate data may be written to a file named after the condition
+	checkSafeFileName(m_name, "climate condition", FUNC_ID);
+
+	attrib = element->Attribute("type");
+	if (attrib == nullptr)
+		throw ZEK::Exception("Expected 'type' attribute in ClimateCondition.", FUNC_ID);
+	m_type = static_cast<condition_t>(KeywordList::Enumeration("ClimateCond::condition_t", attrib));
+
+	attrib = element->Attribute("kind");
+	if (attrib == nullptr)
+		throw ZEK::Exception("Expected 'kind' attribute in ClimateCondition.", FUNC_ID);
+	m_kind = static_cast<kind_t>(KeywordList::Enumeration("ClimateCond::kind_t", attrib));
+
+	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+		const std::string & cName = c->ValueStr();
+		try {
+			if (cName == "ZEK:Parameter") {
+				std::string name, unit;
+				double value = 0;
+				ZEK::readParameterElement(c, name, unit, value);
+				int idx = KeywordList::Enumeration("ClimateCond::para_t", name);
+				m_para[idx].set(name, value, ZEK::Unit(unit));
+			}
+			else if (cName == "ZEK:Flag") {
+				std::string name, text;
+				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				int idx = KeywordList::Enumeration("ClimateCond::flag_t", name);
+				m_flag[idx].set(name, text);
+			}
+			else if (cName == "Filename") {
+				const char * text = c->GetText();
+				m_filename = ZEK::Path(text != nullptr ? text : "");
+			}
+			else if (cName == "Species") {
+				const char * text = c->GetText();
+				m_species = text != nullptr ? text : "";
+			}
+			else {
+				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in ClimateCondition element.")
+									 .arg(cName), FUNC_ID);
+			}
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading element '%1' in ClimateCondition element.")
+								 .arg(cName), FUNC_ID);
+		}
+		catch (std::exception & ex) {
+			// the text has no closing quote after the element name
+			throw ZEK::Exception(ZEK::MessageFormatter("%1\nError reading element '%2 in ClimateCondition element.")
+								 .arg(ex.what()).arg(cName), FUNC_ID);
+		}
+	}
+}
+
+
+void ClimateCond::setData(int dataStartYear, const std::vector<double> & timePoints, const std::vector<double> & values,
+						  const std::string & quantityKeyword_, const ZEK::Unit & unit)
+{
+	const char * const FUNC_ID = "[ClimateCond::setData]";
+	m_dataStartYear = dataStartYear;
+
+	const std::string ownKeyword = quantityKeyword(m_type);
+	if (quantityKeyword_ != ownKeyword) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Quantity of climate data file '%1' does not match requested "
+														"quantity '%2' of climate condition definition.")
+								  .arg(quantityKeyword_).arg(ownKeyword), ZEK::MessageType::Warning, FUNC_ID, 1);
+	}
+
+	if (timePoints.size() < 2)
+		throw ZEK::Exception("Missing data in climate data file.", FUNC_ID);
+	if (values.size() != timePoints.size())
+		throw ZEK::Exception(ZEK::MessageFormatter("Number of values (%1) does not match number of time points (%2) "
+												   "in climate data file.").arg(values.size()).arg(timePoints.size()), FUNC_ID);
+
+	std::vector<double> x = timePoints;
+	ZEK::UnitVector y;
+	y.m_unit = unit;
+	y.m_data = values;
+
+	if (flagOn(CF_Cyclic)) {
+		if (x.back() > SECONDS_PER_YEAR)
+			throw ZEK::Exception(ZEK::MessageFormatter("Last time point (=%1 s) in climate data file is larger than "
+													   "365 days (= 1 year), which is the maximum allowed time point for "
+													   "cyclic climate data usage.").arg(x.back()), FUNC_ID);
+		if (x.back() == SECONDS_PER_YEAR) {
+			if (x.front() == 0)
+				throw ZEK::Exception("Climate data file contains time point 0 and 365 d at the same time which is not "
+									 "allowed in cyclic climate data usage.", FUNC_ID);
+			// the end of the year is the start of the next cycle
+			double lastValue = y.m_data.back();
+			x.pop_back();
+			y.m_data.pop_back();
+			x.insert(x.begin(), 0.0);
+			y.m_data.insert(y.m_data.begin(), lastValue);
+		}
+	}
+
+	y.convert(ZEK::Unit(unit.baseId()));
+
+	try {
+		m_data.setValues(x, y.m_data);
+		std::string errmsg;
+		if (!m_data.validateAndComputeSlopes(errmsg))
+			throw ZEK::Exception(errmsg, FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error creating linear spline for climate data interpolation.", FUNC_ID);
+	}
+}
+
+
+void ClimateCond::prepareCalculation() {
+	const char * const FUNC_ID = "[ClimateCond::prepareCalculation]";
+
+	auto requireSet = [&](std::initializer_list<para_t> paras) {
+		for (para_t p : paras)
+			if (!paraSet(p))
+				throw ZEK::Exception(ZEK::MessageFormatter("Missing parameter in climate condition '%1'!").arg(m_name), FUNC_ID);
+	};
+	auto requirePositive = [&](para_t p) {
+		if (!(m_para[p].value > 0))
+			throw ZEK::Exception(ZEK::MessageFormatter("Parameter '%1' in climate condition '%2' must not be negative or zero!")
+								 .arg(KeywordList::Keyword("ClimateCond::para_t", p)).arg(m_name), FUNC_ID);
+	};
+
+	switch (m_kind) {
+		case CK_Constant :
+		case CK_External :
+			requireSet({CP_ConstantValue});
+			m_currentValue = m_para[CP_ConstantValue].value;
+			break;
+
+		case CK_Sinus :
+			requireSet({CP_MeanValue, CP_Amplitude1, CP_OscPeriod1, CP_PhaseShift1});
+			requirePositive(CP_OscPeriod1);
+			requirePositive(CP_Amplitude1);
+			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;
+			break;
+
+		case CK_DoubleSinus :
+			requireSet({CP_MeanValue, CP_Amplitude1, CP_OscPeriod1, CP_PhaseShift1,
+						CP_Amplitude2, CP_OscPeriod2, CP_PhaseShift2});
+			requirePositive(CP_OscPeriod1);
+			requirePositive(CP_OscPeriod2);
+			requirePositive(CP_Amplitude1);
+			requirePositive(CP_Amplitude2);
+			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;
+			m_angularFrequency2 = 2 * PI / m_para[CP_OscPeriod2].value;
+			break;
+
+		case CK_TabulatedData : {
+			if (m_data.empty())
+				throw ZEK::Exception("Climate data not loaded. Call setData() before prepareCalculation()!", FUNC_ID);
+			if (m_dataStartYear < 0 && !flagOn(CF_Cyclic))
+				throw ZEK::Exception("Missing start year for continuous (non-cyclic) calculation mode. "
+									 "Call setData() with valid start year before prepareCalculation()!", FUNC_ID);
+			// the prepared data are always derived from the raw data, so shift and clipping
+			// are applied exactly once however often the condition is prepared
+			std::string errmsg;
+			m_preparedData = m_data;
+			m_preparedData.setExtrapolationMethod(ZEK::LinearSpline::EM_Constant);
+			if (paraSet(CP_ShiftValue) || paraSet(CP_MaxClippingValue) || paraSet(CP_MinClippingValue)) {
+				const double shift = paraSet(CP_ShiftValue) ? m_para[CP_ShiftValue].value : 0;
+				std::vector<double> y = m_data.y();
+				for (double & v : y) {
+					v += shift;
+					if (paraSet(CP_MaxClippingValue))
+						v = std::min(v, m_para[CP_MaxClippingValue].value);
+					if (paraSet(CP_MinClippingValue))
+						v = std::max(v, m_para[CP_MinClippingValue].value);
+				}
+				try {
+					m_preparedData.setValues(m_data.x(), y);
+				}
+				catch (ZEK::Exception & ex) {
+					errmsg = ex.what();
+				}
+			}
+			if (errmsg.empty())
+				m_preparedData.validateAndComputeSlopes(errmsg);
+			if (!errmsg.empty() || !m_preparedData.valid()) {
+				m_preparedData.clear();
+				throw ZEK::Exception(ZEK::MessageFormatter("Initializing of climate data in climate condition '%1' for "
+														   "calculation failed with error message: %2")
+									 .arg(m_name).arg(errmsg), FUNC_ID);
+			}
+		} break;
+
+		case CK_WTX :
+			break;
+
+		default :
+			throw ZEK::Exception(ZEK::MessageFormatter("Missing kind type in climate condition '%1'!").arg(m_name), FUNC_ID);
+	}
+}
+
+
+void ClimateCond::calcCurrentValue(unsigned int simulationStartYear, double t) {
+	const char * const FUNC_ID = "[ClimateCond::calcCurrentValue]";
+
+	double x = t;
+	if (flagOn(CF_Cyclic)) {
+		// fold into (0, 1 year]: exactly one year stays one year, negative times stay unchanged
+		if (x > SECONDS_PER_YEAR) {
+			x = std::fmod(x, SECONDS_PER_YEAR);
+			if (x == 0)
+				x = SECONDS_PER_YEAR;
+		}
+	}
+	else {
+		const std::int64_t yearDiff = static_cast<std::int64_t>(simulationStartYear) - m_dataStartYear;
+		x = t + static_cast<double>(yearDiff) * SECONDS_PER_YEAR;
+	}
+
+	switch (m_kind) {
+		case CK_Sinus :
+			m_currentValue = std::sin((x + m_para[CP_PhaseShift1].value) * m_angularFrequency1) * m_para[CP_Amplitude1].value
+					+ m_para[CP_MeanValue].value;
+			break;
+
+		case CK_DoubleSinus :
+			m_currentValue = std::sin((x + m_para[CP_PhaseShift1].value) * m_angularFrequency1) * m_para[CP_Amplitude1].value
+					+ m_para[CP_MeanValue].value
+					+ std::sin((x + m_para[CP_PhaseShift2].value) * m_angularFrequency2) * m_para[CP_Amplitude2].value;
+			break;
+
+		case CK_TabulatedData : {
+			if (m_preparedData.empty() || !m_preparedData.valid())
+				throw ZEK::Exception(ZEK::MessageFormatter("Climate data of climate condition '%1' are not prepared. "
+														   "Call prepareCalculation() before calcCurrentValue()!")
+									 .arg(m_name), FUNC_ID);
+			const double xFirst = m_preparedData.x().front();
+			const double xLast = m_preparedData.x().back();
+			if (flagOn(CF_Cyclic) || flagOn(CF_ExtendData) || (x >= xFirst && x <= xLast)) {
+				if (flagOn(CF_UseInterpolation))
+					m_currentValue = m_preparedData.value(x);
+				else
+					m_currentValue = m_preparedData.stepValue(x);
+			}
+			else {
+				throw ZEK::Exception(ZEK::MessageFormatter("Time point %1 s out of range %2..%3 s of climatic data for "
+														   "climate condition '%4'.")
+									 .arg(x, 0, 'f', 6).arg(xFirst, 0, 'f', 6).arg(xLast, 0, 'f', 6).arg(m_name), FUNC_ID);
+			}
+		} break;
+
+		default : ; // Constant, External and WTX keep their value
+	}
+
+	if (paraSet(CP_MaxClippingValue) && m_currentValue > m_para[CP_MaxClippingValue].value)
+		m_currentValue = m_para[CP_MaxClippingValue].value;
+	if (paraSet(CP_MinClippingValue) && m_para[CP_MinClippingValue].value > m_currentValue)
+		m_currentValue = m_para[CP_MinClippingValue].value;
+}
+
+
+void ClimateCond::writeCCDFile(const ZEK::Path & fname, const std::string & header, bool convertToDefaultUnit) const {
+	const char * const FUNC_ID = "[ClimateCond::writeCCDFile]";
+
+	const std::string keyword = KeywordList::Keyword("ClimateCond::condition_t", m_type);
+	const ZEK::Unit defaultUnit(KeywordList::Unit("ClimateCond::condition_t", m_type));
+	const ZEK::Unit baseUnit(defaultUnit.baseId());
+	const ZEK::Unit & targetUnit = convertToDefaultUnit ? defaultUnit : baseUnit;
+
+	std::ofstream out(fname.str(), std::ios_base::out | std::ios_base::trunc);
+	if (!out)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open climate data file '%1' for writing.").arg(fname.str()), FUNC_ID);
+	out.imbue(std::locale::classic());
+
+	std::vector<std::string> lines;
+	ZEK::explode(header, lines, '\n', true);
+	bool anyComment = false;
+	for (const std::string & line : lines) {
+		if (line.empty())
+			continue;
+		out << "# " << line << '\n';
+		anyComment = true;
+	}
+	if (anyComment)
+		out << '\n';
+
+	out << keyword << ' ' << targetUnit.name() << '\n';
+
+	const std::vector<double> & x = m_data.x();
+	const std::vector<double> & y = m_data.y();
+	for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+		const std::int64_t day = static_cast<std::int64_t>(x[i]) / 86400;
+		double v = y[i];
+		if (convertToDefaultUnit)
+			ZEK::UnitList::instance().convert(baseUnit.id(), defaultUnit.id(), v);
+		out << day << ' ' << ZEK::Time(2011, x[i]).timeOfDayString() << ' ' << ZEK::valueToString<double>(v) << '\n';
+	}
+	out.flush();
+	if (!out)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
+	out.close();
+	if (out.fail())
+		throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
+}
+
+} // namespace KORVINA

@@ -1,0 +1,77 @@
+#include <KORVINA/Interval.h>
+
+#include <tinyxml.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/Unit.h>
+#include <ZEK/XmlElements.h>
+
+#include <KORVINA/KeywordList.h>
+
+namespace KORVINA {
+
+Interval::Interval() {
+	m_para[IP_START] = ZEK::Parameter(KeywordList::Keyword("Interval::para_t", IP_START), 0, ZEK::Unit("d"));
+}
+
+
+void Interval::setStartAndDuration(double start, double duration, const ZEK::Unit & unit) {
+	m_para[IP_START].set(KeywordList::Keyword("Interval::para_t", IP_START), start, unit);
+	m_para[IP_DURATION].set(KeywordList::Keyword("Interval::para_t", IP_DURATION), duration, unit);
+}
+
+
+double Interval::endTime() const {
+	if (!m_para[IP_DURATION].name.empty())
+		return m_para[IP_START].value + m_para[IP_DURATION].value;
+	return m_para[IP_END].value;
+}
+
+
+void Interval::readXML(const TiXmlElement * element) {
+	const char * const FUNC_ID = "[Interval::readXML]";
+	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+		if (c->ValueStr() != "ZEK:Parameter")
+			throw ZEK::Exception("Expected element 'ZEK:Parameter' in 'Interval' element.", FUNC_ID);
+		try {
+			std::string name, unit;
+			double value = 0;
+			ZEK::readParameterElement(c, name, unit, value);
+			int idx = KeywordList::Enumeration("Interval::para_t", name);
+			m_para[idx].set(name, value, ZEK::Unit(unit));
+		}
+		catch (std::exception & ex) {
+			throw ZEK::Exception(ZEK::MessageFormatter("%1\nError reading ZEK:Parameter element in 'Interval' element.")
+								 .arg(ex.what()), FUNC_ID);
+		}
+	}
+}
+
+
+void Interval::checkParameters() const {
+	const char * const FUNC_ID = "[Interval::checkParameters]";
+	const ZEK::Parameter & start = m_para[IP_START];
+	const ZEK::Parameter & end = m_para[IP_END];
+	const ZEK::Parameter & duration = m_para[IP_DURATION];
+	if (start.name.empty())
+		throw ZEK::Exception("Interval has no START parameter (specified or generated).", FUNC_ID);
+	if (!(start.value >= 0)) // also refuses not-a-number
+		throw ZEK::Exception("Interval has an invalid START parameter.", FUNC_ID);
+	if (!duration.name.empty()) {
+		if (!end.name.empty())
+			throw ZEK::Exception("Interval defines both END and DURATION parameter, only one is allowed.", FUNC_ID);
+		if (!(duration.value >= 0))
+			throw ZEK::Exception("DURATION parameter is negative in interval.", FUNC_ID);
+	}
+	else {
+		if (end.name.empty())
+			throw ZEK::Exception("Interval has neither END nor DURATION parameter.", FUNC_ID);
+		if (!(end.value >= 0))
+			throw ZEK::Exception("Invalid end time point defined in interval.", FUNC_ID);
+		if (start.value > end.value)
+			throw ZEK::Exception("End time point preceedes start time point in interval.", FUNC_ID);
+	}
+}
+
+} // namespace KORVINA

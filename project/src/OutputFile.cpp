@@ -1,0 +1,72 @@
+#include <KORVINA/OutputFile.h>
+
+#include <tinyxml.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+
+#include <KORVINA/FileNameCheck.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/OutputGrid.h>
+
+namespace KORVINA {
+
+void OutputFile::readXML(const TiXmlElement * element) {
+	const char * const FUNC_ID = "[OutputFile::readXML]";
+	const char * attrib = element->Attribute("name");
+	if (attrib == nullptr)
+		throw ZEK::Exception("Missing name attribute in OutputFile definition.", FUNC_ID);
+	m_name = attrib;
+	try {
+		// the result file is named after the output
+		checkSafeFileName(m_name, "output file", FUNC_ID);
+		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+			const std::string & cName = c->ValueStr();
+			const char * t = c->GetText();
+			const std::string text = t != nullptr ? t : "";
+			if (cName == "Quantity") {
+				m_quantity = text;
+				if (m_quantity == "ThermalLoadMediaFlow") {
+					ZEK::postMessage("Renaming output quantity 'ThermalLoadMediaFlow' -> 'ThermalLoadGroundWaterFlow'.\n",
+									 ZEK::MessageType::Warning, FUNC_ID, 1);
+					m_quantity = "ThermalLoadGroundWaterFlow";
+				}
+				const char * unit = c->Attribute("unit");
+				if (unit != nullptr)
+					m_unit = unit;
+			}
+			else if (cName == "TimeType")
+				m_timeType = static_cast<time_type_t>(KeywordList::Enumeration("OutputFile::time_type_t", text));
+			else if (cName == "SpaceType")
+				m_spaceType = static_cast<space_type_t>(KeywordList::Enumeration("OutputFile::space_type_t", text));
+			else if (cName == "OutputGrid")
+				m_gridName = text;
+			else
+				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in OutputFile.").arg(cName), FUNC_ID);
+		}
+		if (m_timeType == NUM_OTT)
+			throw ZEK::Exception(ZEK::MessageFormatter("Missing TimeType element in output definition '%1'.").arg(m_name), FUNC_ID);
+		if (m_spaceType == NUM_OST)
+			throw ZEK::Exception(ZEK::MessageFormatter("Missing SpaceType element in output definition '%1'.").arg(m_name), FUNC_ID);
+		if (m_gridName.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Missing OutputGrid element in output definition '%1'.").arg(m_name), FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error reading OutputFile data.", FUNC_ID);
+	}
+}
+
+
+void OutputFile::assignGrid(const std::vector<OutputGrid> & grids) {
+	for (const OutputGrid & g : grids) {
+		if (g.m_name == m_gridName) {
+			m_grid = &g;
+			return;
+		}
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("Output grid '%1' referenced from output file '%2' is not defined.")
+						 .arg(m_gridName).arg(m_name), "[OutputFile::assignGrid]");
+}
+
+} // namespace KORVINA

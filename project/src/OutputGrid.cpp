@@ -1,0 +1,160 @@
+#include <KORVINA/OutputGrid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <tinyxml.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+
+#include <KORVINA/KeywordList.h>
+
+namespace KORVINA {
+
+namespace {
+
+/*! Time value relaxed by a relative and an absolute tolerance of 1e-12. */
+inline double relaxed(double u) {
+	return (1 + 1e-12) * u + 1e-12;
+}
+
+/*! Warns that interval number k (counted from 1) of grid gridName defines a start time. */
+void warnAboutStartTime(const Interval & iv, unsigned int k, const std::string & gridName, const char * funcId) {
+	const ZEK::Parameter & start = iv.m_para[Interval::IP_START];
+	if (start.value == 0) // not-a-number also gets the warning
+		return;
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Interval #%1 in output grid '%2' defines a start time '%3' which "
+													"is ignored. Only the first interval may define a start time.")
+							  .arg(k).arg(gridName).arg(start.toString(true)), ZEK::MessageType::Warning, funcId, -1);
+}
+
+} // namespace
+
+
+void OutputGrid::readXML(const TiXmlElement * element) {
+	const char * const FUNC_ID = "[OutputGrid::readXML]";
+	const char * attrib = element->Attribute("name");
+	if (attrib == nullptr)
+		throw ZEK::Exception("Missing name attribute in OutputGrid definition.", FUNC_ID);
+	m_name = attrib;
+	try {
+		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+			if (c->ValueStr() != "Interval")
+				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in OutputGrid.")
+									 .arg(c->ValueStr()), FUNC_ID);
+			Interval iv;
+			iv.readXML(c);
+			m_intervals.push_back(iv);
+		}
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error reading OutputGrid data.", FUNC_ID);
+	}
+}
+
+
+void OutputGrid::checkParameters() const {
+	const char * const FUNC_ID = "[OutputGrid::checkParameters]";
+	if (m_intervals.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1' does not have any intervals.").arg(m_name), FUNC_ID);
+	for (unsigned int i = 0; i < m_intervals.size(); ++i) {
+		const Interval & iv = m_intervals[i];
+		const unsigned int k = i + 1;
+		try {
+			iv.checkParameters();
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Interval #%1 from Output Grid '%2' has invalid parameters.")
+								 .arg(k).arg(m_name), FUNC_ID);
+		}
+		if (i > 0)
+			warnAboutStartTime(iv, k, m_name, FUNC_ID);
+		const ZEK::Parameter & step = iv.m_para[Interval::IP_STEPSIZE];
+		if (step.name.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Interval #%1 in Output Grid '%2' does not have a STEPSIZE  parameter.")
+								 .arg(k).arg(m_name), FUNC_ID);
+		if (step.value <= 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("STEPSIZE  parameter of interval #%1 in Output Grid '%2' is <= 0 "
+													   "(which is invalid).").arg(k).arg(m_name), FUNC_ID);
+	}
+}
+
+
+void OutputGrid::setupIntervals() {
+	const char * const FUNC_ID = "[OutputGrid::setupIntervals]";
+	if (m_intervals.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1' does not have any intervals.").arg(m_name), FUNC_ID);
+	m_intervals.front().checkParameters();
+	const char * startKeyword = KeywordList::Keyword("Interval::para_t", Interval::IP_START);
+	for (unsigned int i = 1; i < m_intervals.size(); ++i) {
+		try {
+			m_intervals[i - 1].checkParameters();
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Interval #%1 from Output Grid '%2' has invalid parameters.")
+								 .arg(i).arg(m_name), FUNC_ID);
+		}
+		warnAboutStartTime(m_intervals[i], i + 1, m_name, FUNC_ID);
+		m_intervals[i].m_para[Interval::IP_START].set(startKeyword, m_intervals[i - 1].endTime(), ZEK::Unit("s"));
+	}
+	Interval & last = m_intervals.back();
+	ZEK::Parameter & duration = last.m_para[Interval::IP_DURATION];
+	if (!duration.name.empty() && duration.value == 0)
+		duration.clear();
+	if (duration.name.empty() && last.m_para[Interval::IP_END].name.empty())
+		last.m_para[Interval::IP_END].set(KeywordList::Keyword("Interval::para_t", Interval::IP_END),
+										  std::numeric_limits<double>::max(), ZEK::Unit("s"));
+}
+
+
+double OutputGrid::nextOutputTime(double t) const {
+	const double tRelaxed = relaxed(t);
+	for (const Interval & iv : m_intervals) {
+		const double S = iv.m_para[Interval::IP_START].value;
+		const double D = iv.m_para[Interval::IP_STEPSIZE].value;
+		const double E = iv.endTime();
+		if (!(D > 0))
+			continue; // no output steps (an unchecked interval); stepping would never advance
+		if (S < tRelaxed && t < relaxed(E)) {
+			// Step counts are kept as doubles: a 32-bit count would wrap around after 2^32 steps
+			// and the search below would then crawl towards t one step at a time.
+			const double steps = std::max(std::floor((t - S) / D) + 1, 0.0);
+			double c = steps * D + S;
+			while (c < tRelaxed)
+				c += D;
+			if (c < E || (relaxed(c) > E && relaxed(E) > c))
+				return c;
+		}
+		else if (S > t)
+			return S;
+	}
+	return std::numeric_limits<double>::max();
+}
+
+
+bool OutputGrid::isOutputTime(double t) const {
+	const double tRelaxed = relaxed(t);
+	for (const Interval & iv : m_intervals) {
+		const double S = iv.m_para[Interval::IP_START].value;
+		const double D = iv.m_para[Interval::IP_STEPSIZE].value;
+		const double E = iv.endTime();
+		if (!(D > 0))
+			continue;
+		if (S < tRelaxed && t < relaxed(E)) {
+			// only the grid point at or below t is compared; t below the interval's start
+			// (within the tolerance) has no such point
+			const double k = std::floor((t - S) / D);
+			if (k < 0)
+				continue;
+			const double c = k * D + S;
+			if (relaxed(c) > t && tRelaxed > c)
+				return true;
+		}
+	}
+	return false;
+}
+
+} // namespace KORVINA

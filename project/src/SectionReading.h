@@ -1,0 +1,64 @@
+#ifndef KORVINA_SectionReadingH
+#define KORVINA_SectionReadingH
+
+#include <exception>
+#include <string>
+
+#include <tinyxml.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+
+namespace ZEK {
+class Flag;
+class Parameter;
+}
+
+namespace KORVINA {
+
+/*! Helpers shared by the readers of the settings sections (Init, SolverParameter,
+	ModelSettingsSalt, ModelSettingsVOC, Discretization). Internal to the library.
+*/
+namespace SectionReading {
+
+/*! Runs read() for the child element c of a section. A ZEK::Exception is rethrown with
+	"Invalid format of xml element '<child>' in section '<section>'" on top; any other standard
+	exception becomes a new ZEK::Exception whose text is its text, a line break and that message.
+*/
+template <typename F>
+void readChild(const TiXmlElement * c, const char * section, const char * funcId, F read) {
+	try {
+		read();
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section '%2'")
+							 .arg(c->ValueStr()).arg(section), funcId);
+	}
+	catch (std::exception & ex) {
+		throw ZEK::Exception(ZEK::MessageFormatter("%1\nInvalid format of xml element '%2' in section '%3'")
+							 .arg(ex.what()).arg(c->ValueStr()).arg(section), funcId);
+	}
+}
+
+/*! The element's text, empty when it has none. */
+std::string text(const TiXmlElement * e);
+
+/*! Reads a parameter element (ZEK:Parameter form) into paras[index of its name in enumType],
+	the value converted into the base unit. Unknown names throw the keyword list's error.
+*/
+void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras);
+
+/*! Reads a ZEK:Flag element into flags[index of its name in enumType]. */
+void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags);
+
+/*! Reads the element's text as a signed integer the way a stream does (leading blanks skipped,
+	reading stops at the first character that is no part of the number). Throws
+	"Invalid parameter value for '<element name>' property." when no number can be read.
+*/
+int readInteger(const TiXmlElement * e, const char * funcId);
+
+} // namespace SectionReading
+
+} // namespace KORVINA
+
+#endif // KORVINA_SectionReadingH

@@ -1,0 +1,33 @@
+#include "XmlTextHelpers.h"
+
+#include <charconv>
+
+#include <tinyxml.h>
+
+namespace KORVINA {
+
+std::string elementText(const TiXmlElement * element) {
+	const char * text = element->GetText();
+	return text != nullptr ? std::string(text) : std::string();
+}
+
+
+bool readLeadingInteger(const std::string & text, int & value) {
+	const char * p = text.data();
+	const char * end = p + text.size();
+	while (p != end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f'))
+		++p;
+	if (p != end && *p == '+') {
+		++p; // from_chars accepts only a minus sign
+		if (p != end && *p == '-')
+			return false;
+	}
+	int v = 0;
+	std::from_chars_result res = std::from_chars(p, end, v, 10);
+	if (res.ec != std::errc())
+		return false;
+	value = v;
+	return true;
+}
+
+} // namespace KORVINA

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ContactCond.h>
+#include <KORVINA/Schedule.h>
+
+#include "TestHelpers.h"
+
+using KORVINA::BoundaryCond;
+using KORVINA::ClimateCond;
+using namespace KORVINA_TEST;
+
+namespace {
+
+BoundaryCond readBC(const std::string & xml) {
+	XmlFixture fx(xml);
+	BoundaryCond bc;
+	bc.readXML(fx.root());
+	return bc;
+}
+
+std::string param(const char * name, const char * unit, const char * value) {
+	return std::string("<ZEK:Parameter name=\"") + name + "\" unit=\"" + unit + "\">" + value + "</ZEK:Parameter>";
+}
+
+BoundaryCond bc(const std::string & children, const char * type = "HeatConduction", const char * kind = "Exchange") {
+	return readBC(std::string("<BoundaryCondition name=\"bc\" type=\"") + type + "\" kind=\"" + kind + "\">"
+				  + children + "</BoundaryCondition>");
+}
+
+ClimateCond namedCC(const char * name, ClimateCond::condition_t q) {
+	ClimateCond cc;
+	cc.m_name = name;
+	cc.m_type = q;
+	cc.m_kind = ClimateCond::CK_Constant;
+	return cc;
+}
+
+const std::string READ_ERR = "Error reading BoundaryCondition element.";
+const std::string LINK_ERR = "Error linking climate conditions to boundary condtions!";
+
+} // namespace
+
+
+TEST(BoundaryCond, DefaultsAndAvailableOutputs) {
+	BoundaryCond b;
+	EXPECT_EQ(b.m_type, BoundaryCond::NUM_BT);
+	EXPECT_EQ(b.m_kind, BoundaryCond::NUM_BK);
+	EXPECT_EQ(int(BoundaryCond::NUM_BT), 9);
+	EXPECT_EQ(int(BoundaryCond::NUM_BK), 11);
+	for (int q = 0; q < ClimateCond::NUM_CT; ++q) {
+		EXPECT_TRUE(b.m_ccReferences[q].empty());
+		EXPECT_EQ(b.m_climateConds[q], nullptr);
+	}
+	ASSERT_EQ(BoundaryCond::availableOutputs.size(), 1u);
+	const auto & outs = BoundaryCond::availableOutputs.at(BoundaryCond::BT_HeatConduction);
+	const std::vector<std::pair<int, int> > expected = {
+		{BoundaryCond::BK_PipeCollectorModel, BoundaryCond::BO_PipeCollectorT0},
+		{BoundaryCond::BK_PipeCollectorModel, BoundaryCond::BO_PipeCollectorTr},
+		{BoundaryCond::BK_PipeCollectorModel, BoundaryCond::BO_PipeCollectorQdot}};
+	EXPECT_EQ(outs, expected);
+}
+
+
+TEST(BoundaryCond, ReadValidElement) {
+	BoundaryCond b = readBC(
+		"<BoundaryCondition name=\"Outside HC\" type=\"HeatConduction\" kind=\"PipeCollectorModel\">\n"
+		+ param("ExchangeCoefficient", "W/m2K", "17") +
+		"  <ZEK:Flag name=\"FluidSettingsHeatPipe\">true</ZEK:Flag>\n"
+		"  <Output name=\"PipeCollectorQdot\">1</Output>\n"
+		"  <CCReference type=\"Temperature\">20 C</CCReference>\n"
+		"  <CCReference type=\"RelativeHumidity\">Indoor RH</CCReference>\n"
+		"  <Schedule>Winter</Schedule>\n"
+		"  <OtherInterfaceReference>Pipe side</OtherInterfaceReference>\n"
+		"  <ContactConditionName></ContactConditionName>\n"
+		"  <HeatingCooling>  2 x</HeatingCooling>\n"
+		"  <HP_GlycolKind>-1</HP_GlycolKind>\n"
+		"</BoundaryCondition>");
+	EXPECT_EQ(b.m_name, "Outside HC");
+	EXPECT_EQ(b.m_type, BoundaryCond::BT_HeatConduction);
+	EXPECT_EQ(b.m_kind, BoundaryCond::BK_PipeCollectorModel);
+	EXPECT_DOUBLE_EQ(b.m_para[BoundaryCond::BP_ExchangeCoefficient].value, 17);
+	EXPECT_TRUE(b.flagOn(BoundaryCond::BF_FluidSettingsHeatPipe));
+	EXPECT_TRUE(b.m_outputs[BoundaryCond::BO_PipeCollectorQdot].state);
+	EXPECT_EQ(b.m_ccReferences[ClimateCond::CT_Temperature], "20 C");
+	EXPECT_EQ(b.m_ccReferences[ClimateCond::CT_RelativeHumidity], "Indoor RH");
+	EXPECT_EQ(b.m_scheduleName, "Winter");
+	EXPECT_EQ(b.m_otherInterfaceReference, "Pipe side");
+	EXPECT_EQ(b.m_contactConditionName, "");
+	EXPECT_EQ(b.m_intPara[BoundaryCond::BI_HeatingCooling].name, "HeatingCooling");
+	EXPECT_EQ(b.m_intPara[BoundaryCond::BI_HeatingCooling].value, 2);
+	EXPECT_EQ(b.m_intPara[BoundaryCond::BI_HP_GlycolKind].value, -1);
+}
+
+
+TEST(BoundaryCond, ReadErrors) {
+	struct Case { std::string xml; std::vector<std::string> chain; };
+	const std::string OPEN = "<BoundaryCondition name=\"bc\" type=\"HeatConduction\" kind=\"Exchange\">\n";
+	const std::string CLOSE = "</BoundaryCondition>";
+	const Case cases[] = {
+		{"<BoundaryCondition type=\"HeatConduction\" kind=\"Exchange\"/>", {"Expected 'name' attribute in BoundaryCondition."}},
+		{"<BoundaryCondition name=\"bc\" kind=\"Exchange\"/>", {"Expected 'type' attribute in BoundaryCondition."}},
+		{"<BoundaryCondition name=\"bc\" type=\"HeatConduction\"/>", {"Expected 'kind' attribute in BoundaryCondition."}},
+		{"<BoundaryCondition name=\"bc\" type=\"Heat\" kind=\"Exchange\"/>",
+		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::condition_t' and keyword 'Heat'."}},
+		{"<BoundaryCondition name=\"bc\" type=\"HeatConduction\" kind=\"Pipe\"/>",
+		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::kind_t' and keyword 'Pipe'."}},
+		{OPEN + "<Comment>x</Comment>" + CLOSE,
+		 {"Unknown XML tag with name 'Comment' in BoundaryCondition element.", READ_ERR}},
+		{OPEN + "<HeatingCooling>two</HeatingCooling>" + CLOSE,
+		 {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
+		{OPEN + "<HeatingCooling/>" + CLOSE, {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
+		{OPEN + "<Output name=\"PipeCollectorPower\">1</Output>" + CLOSE,
+		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::output_t' and keyword 'PipeCollectorPower'.",
+		  READ_ERR}},
+		{OPEN + "<CCReference type=\"Temp\">x</CCReference>" + CLOSE,
+		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::condition_t' and keyword 'Temp'.", READ_ERR}},
+		{OPEN + param("Coefficient", "W/m2K", "1") + CLOSE,
+		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::para_t' and keyword 'Coefficient'.", READ_ERR}},
+		// the element readers' errors pass unchanged, with the line number
+		{OPEN + "<CCReference>x</CCReference>" + CLOSE, {"std: Error in XML file, line 2: Missing 'type' attribute in element."}},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.xml);
+		EXPECT_EQ(thrownChain([&]{ readBC(c.xml); }), c.chain);
+	}
+}
+
+
+TEST(BoundaryCond, PipeCollectorChecks) {
+	const std::string GOOD = param("PipeCollectorDiameter", "m", "0.02") + param("PipeCollectorThickness", "m", "0.009")
+			+ param("PipeCollectorThermalConductivity", "W/mK", "0.4") + param("PipeCollectorFluidHeatCapacity", "J/kgK", "4000")
+			+ param("PipeCollectorLength", "m", "100") + param("PipeCollectorModelFraction", "%", "50");
+	struct Case { std::string children; const char * kind; std::string message; };
+	const Case cases[] = {
+		{GOOD, "PipeCollectorModel", ""},
+		{"", "Exchange", ""},							// only the pipe collector is checked
+		{param("PipeCollectorThickness", "m", "0.009"), "PipeCollectorModel", "PipeCollectorDiameter is required"},
+		{GOOD + param("PipeCollectorThickness", "m", "0.01"), "PipeCollectorModel", "Pipe diameter must be larger than twice the thickness!"},
+		{GOOD + param("PipeCollectorLength", "m", "0"), "PipeCollectorModel",
+		 "Parameter 'PipeCollectorLength' out of range (must be > 0 m)."},
+		{GOOD + param("PipeCollectorModelFraction", "m", "1"), "PipeCollectorModel",
+		 "Invalid or unrecognized unit in parameter 'PipeCollectorModelFraction' (must be convertible into ---)"},
+		// heat pipe fluid settings: no heat capacity needed, but a glycol content for glycol kinds
+		{GOOD + param("PipeCollectorFluidHeatCapacity", "J/kgK", "0") + "<ZEK:Flag name=\"FluidSettingsHeatPipe\">1</ZEK:Flag>",
+		 "PipeCollectorModel", ""},
+		{GOOD + "<ZEK:Flag name=\"FluidSettingsHeatPipe\">1</ZEK:Flag><HP_GlycolKind>1</HP_GlycolKind>",
+		 "PipeCollectorModel", "PipeCollectorGlycolContent is required"},
+		{GOOD + param("PipeCollectorFluidHeatCapacity", "J/kgK", "0") + "<OtherInterfaceReference>i</OtherInterfaceReference>",
+		 "PipeCollectorModel", ""},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.children);
+		BoundaryCond b = bc(c.children, "HeatConduction", c.kind);
+		if (c.message.empty()) {
+			EXPECT_NO_THROW(b.checkParameters());
+			continue;
+		}
+		EXPECT_EQ(thrownChain([&]{ b.checkParameters(); }),
+				  (std::vector<std::string>{c.message, "Error in boundary condition 'bc' with type 'Heat conduction'."}));
+	}
+}
+
+
+TEST(BoundaryCond, ConstantReferenceBecomesGeneratedClimateCondition) {
+	BoundaryCond b = bc("<CCReference type=\"Temperature\">20 C</CCReference>");
+	MessageRecorder rec;
+	b.assignClimateCond({});
+	ASSERT_EQ(b.m_generatedClimateConds.size(), 31u);
+	const ClimateCond * cc = b.m_climateConds[ClimateCond::CT_Temperature];
+	ASSERT_EQ(cc, &b.m_generatedClimateConds[ClimateCond::CT_Temperature]);
+	EXPECT_DOUBLE_EQ(cc->m_currentValue, 293.15);
+	EXPECT_EQ(cc->m_kind, ClimateCond::CK_Constant);
+	EXPECT_EQ(cc->m_type, ClimateCond::CT_Temperature);
+	EXPECT_TRUE(cc->m_name.empty());
+	EXPECT_EQ(cc->m_para[ClimateCond::CP_ConstantValue].name, "Constant");
+	ASSERT_EQ(rec.m_entries.size(), 1u);
+	EXPECT_EQ(rec.m_entries[0].msg, "Auto-generating CC 'Temperature' for constant value: 20 C, referenced from  BC 'bc'\n");
+	EXPECT_EQ(rec.m_entries[0].type, ZEK::MessageType::Progress);
+	EXPECT_EQ(rec.m_entries[0].fid, "[BoundaryCond::assignClimateCond]");
+	EXPECT_EQ(rec.m_entries[0].verbose, 1);
+	EXPECT_EQ(b.m_climateConds[ClimateCond::CT_RelativeHumidity], nullptr);
+
+	// a copy owns its generated conditions and points to them
+	BoundaryCond copy(b);
+	EXPECT_EQ(copy.m_climateConds[ClimateCond::CT_Temperature], &copy.m_generatedClimateConds[ClimateCond::CT_Temperature]);
+	BoundaryCond assigned;
+	assigned = b;
+	EXPECT_EQ(assigned.m_climateConds[ClimateCond::CT_Temperature],
+			  &assigned.m_generatedClimateConds[ClimateCond::CT_Temperature]);
+	b.m_generatedClimateConds.clear();
+	EXPECT_DOUBLE_EQ(copy.m_climateConds[ClimateCond::CT_Temperature]->m_currentValue, 293.15);
+	EXPECT_DOUBLE_EQ(assigned.m_climateConds[ClimateCond::CT_Temperature]->m_currentValue, 293.15);
+}
+
+
+TEST(BoundaryCond, NamedReferencesAndLinkErrors) {
+	std::vector<ClimateCond> model = {
+		namedCC("Outdoor", ClimateCond::CT_RelativeHumidity),
+		namedCC("Outdoor", ClimateCond::CT_Temperature),
+		ClimateCond(ClimateCond::CT_Temperature)
+	};
+	BoundaryCond loc = bc("<CCReference type=\"Temperature\">[current location]::Temperature</CCReference>");
+	loc.assignClimateCond(model);
+	EXPECT_EQ(loc.m_climateConds[ClimateCond::CT_Temperature], &model[2]);
+
+	// a copy keeps references into the model's list
+	BoundaryCond copy = loc;
+	EXPECT_EQ(copy.m_climateConds[ClimateCond::CT_Temperature], &model[2]);
+
+	struct Case { std::string reference; std::string message; };
+	const Case cases[] = {
+		// the first condition of that name decides, even when a later one has the right quantity
+		{"Outdoor", "Invalid climate condition assignment with name 'Outdoor', should be of type 'Temperature'"},
+		{"Indoor", "Could not find climate condition with type 'Temperature' and name 'Indoor'!"},
+		{"20 degrees", "Could not find climate condition with type 'Temperature' and name '20 degrees'!"},
+		{"20", "Could not find climate condition with type 'Temperature' and name '20'!"},
+	};
+	for (const Case & c : cases) {
+		BoundaryCond b = bc("<CCReference type=\"Temperature\">" + c.reference + "</CCReference>");
+		EXPECT_EQ(thrownChain([&]{ b.assignClimateCond(model); }), (std::vector<std::string>{c.message, LINK_ERR}));
+		EXPECT_EQ(thrownLocations([&]{ b.assignClimateCond(model); }).back(), "[BoundaryCond::assignClimateCond]");
+	}
+}
+
+
+TEST(BoundaryCond, CopiesKeepReferencesToOtherDefinitions) {
+	KORVINA::Schedule schedule;
+	KORVINA::ContactCond foil;
+	BoundaryCond b = bc("<Schedule>s</Schedule>", "VaporDiffusion", "Exchange");
+	b.m_schedule = &schedule;
+	b.m_contactCond = &foil;
+	BoundaryCond copy(b);
+	EXPECT_EQ(copy.m_schedule, &schedule);
+	EXPECT_EQ(copy.m_contactCond, &foil);
+	BoundaryCond moved(std::move(copy));
+	EXPECT_EQ(moved.m_schedule, &schedule);
+}

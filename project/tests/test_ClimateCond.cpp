@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/KeywordList.h>
+
+#include <ZEK/Unit.h>
+
+#include "TestHelpers.h"
+
+using KORVINA::ClimateCond;
+using namespace KORVINA_TEST;
+
+namespace {
+
+const double YEAR = 31536000.0;
+
+ClimateCond readCC(const std::string & xml) {
+	XmlFixture fx(xml);
+	ClimateCond cc;
+	cc.readXML(fx.root());
+	return cc;
+}
+
+/*! A cyclic temperature condition with tabulated data given in C. */
+ClimateCond tabulated(const std::vector<double> & t, const std::vector<double> & v) {
+	ClimateCond cc;
+	cc.m_name = "T";
+	cc.m_type = ClimateCond::CT_Temperature;
+	cc.m_kind = ClimateCond::CK_TabulatedData;
+	MessageRecorder quiet;
+	cc.setData(2010, t, v, "Temperature", ZEK::Unit("C"));
+	return cc;
+}
+
+std::string readFile(const std::filesystem::path & p) {
+	std::ifstream in(p);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+} // namespace
+
+
+TEST(ClimateCond, Construction) {
+	ClimateCond def;
+	EXPECT_EQ(def.m_type, ClimateCond::NUM_CT);
+	EXPECT_EQ(def.m_kind, ClimateCond::NUM_CK);
+	EXPECT_TRUE(def.m_name.empty());
+	EXPECT_TRUE(def.flagOn(ClimateCond::CF_UseInterpolation));
+	EXPECT_TRUE(def.flagOn(ClimateCond::CF_Cyclic));
+	EXPECT_TRUE(def.m_flag[ClimateCond::CF_ExtendData].name.empty());
+	EXPECT_EQ(def.m_dataStartYear, -1);
+
+	ClimateCond loc(ClimateCond::CT_Temperature);
+	EXPECT_EQ(loc.m_name, "[current location]::Temperature");
+	EXPECT_EQ(loc.m_kind, ClimateCond::CK_WTX);
+	for (int f = 0; f < ClimateCond::NUM_CF; ++f)
+		EXPECT_TRUE(loc.m_flag[f].name.empty());
+
+	ClimateCond vp(ClimateCond::CT_VaporPressure);
+	EXPECT_TRUE(vp.m_name.empty());
+	EXPECT_EQ(vp.m_kind, ClimateCond::NUM_CK);
+
+	int located = 0;
+	for (int q = 0; q < ClimateCond::NUM_CT; ++q)
+		if (!ClimateCond::locationDataName(ClimateCond::condition_t(q)).empty())
+			++located;
+	EXPECT_EQ(located, 9);
+	EXPECT_EQ(ClimateCond::locationDataName(ClimateCond::CT_LWRadiationSkyEmission), "[current location]::LWRadiationSkyEmission");
+	EXPECT_EQ(ClimateCond::locationDataName(ClimateCond::CT_SkyTemperature), "");
+	EXPECT_EQ(KORVINA::locationClimateReference(ClimateCond::CT_WindDirection), "[current location]::WindDirection");
+}
+
+
+TEST(ClimateCond, ReadValidElement) {
+	ClimateCond cc = readCC(
+		"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"TabulatedData\">\n"
+		"  <Filename>${Project Directory}\\climate\\t.ccd</Filename>\n"
+		"  <ZEK:Parameter name=\"ShiftValue\" unit=\"K\">2</ZEK:Parameter>\n"
+		"  <ZEK:Flag name=\"Cyclic\">false</ZEK:Flag>\n"
+		"  <ZEK:Flag name=\"ExtendData\">1</ZEK:Flag>\n"
+		"  <Species>Toluene</Species>\n"
+		"</ClimateCondition>");
+	EXPECT_EQ(cc.m_name, "Outdoor T");
+	EXPECT_EQ(cc.m_type, ClimateCond::CT_Temperature);
+	EXPECT_EQ(cc.m_kind, ClimateCond::CK_TabulatedData);
+	EXPECT_EQ(cc.m_filename.str(), "${Project Directory}/climate/t.ccd");
+	EXPECT_DOUBLE_EQ(cc.m_para[ClimateCond::CP_ShiftValue].value, 2);
+	EXPECT_FALSE(cc.flagOn(ClimateCond::CF_Cyclic));
+	EXPECT_TRUE(cc.flagOn(ClimateCond::CF_ExtendData));
+	EXPECT_TRUE(cc.flagOn(ClimateCond::CF_UseInterpolation));
+	EXPECT_EQ(cc.m_species, "Toluene");
+
+	cc = readCC("<ClimateCondition name=\"c\" type=\"RelativeHumidity\" kind=\"Constant\">"
+				"<ZEK:Parameter name=\"ConstantValue\" unit=\"%\">80</ZEK:Parameter></ClimateCondition>");
+	EXPECT_DOUBLE_EQ(cc.m_para[ClimateCond::CP_ConstantValue].value, 0.8);
+}
+
+
+TEST(ClimateCond, ReadErrors) {
+	const std::string OPEN = "<ClimateCondition name=\"c\" type=\"Temperature\" kind=\"Constant\">\n";
+	const std::string CLOSE = "</ClimateCondition>";
+	struct Case { std::string xml; std::vector<std::string> chain; };
+	const Case cases[] = {
+		{"<ClimateCondition type=\"Temperature\" kind=\"Constant\"/>", {"Expected 'name' attribute in ClimateCondition."}},
+		{"<ClimateCondition name=\"c\" kind=\"Constant\"/>", {"Expected 'type' attribute in ClimateCondition."}},
+		{"<ClimateCondition name=\"c\" type=\"Temperature\"/>", {"Expected 'kind' attribute in ClimateCondition."}},
+		{"<ClimateCondition name=\"c\" type=\"Temp\" kind=\"Constant\"/>",
+		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::condition_t' and keyword 'Temp'."}},
+		{"<ClimateCondition name=\"c\" type=\"Temperature\" kind=\"Linear\"/>",
+		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::kind_t' and keyword 'Linear'."}},
+		{OPEN + "<Unit>C</Unit>" + CLOSE,
+		 {"Unknown XML tag with name 'Unit' in ClimateCondition element.",
+		  "Error reading element 'Unit' in ClimateCondition element."}},
+		{OPEN + "<ZEK:Parameter name=\"Constant\" unit=\"C\">1</ZEK:Parameter>" + CLOSE,
+		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::para_t' and keyword 'Constant'.",
+		  "Error reading element 'ZEK:Parameter' in ClimateCondition element."}},
+		{OPEN + "<ZEK:Flag name=\"Cyclic\">maybe</ZEK:Flag>" + CLOSE, {}}, // checked below: two entries
+		{OPEN + "<ZEK:Parameter name=\"ConstantValue\">1</ZEK:Parameter>" + CLOSE,
+		 {"Error in XML file, line 2: Missing 'unit' attribute in ZEK:Parameter element.\n"
+		  "Error reading element 'ZEK:Parameter in ClimateCondition element."}},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.xml);
+		auto chain = thrownChain([&]{ readCC(c.xml); });
+		if (c.chain.empty()) {
+			ASSERT_EQ(chain.size(), 2u);
+			EXPECT_EQ(chain[1], "Error reading element 'ZEK:Flag' in ClimateCondition element.");
+			continue;
+		}
+		EXPECT_EQ(chain, c.chain);
+	}
+	EXPECT_EQ(thrownLocations([&]{ readCC(OPEN + "<X/>" + CLOSE); }).back(), "[ClimateCond::readXML]");
+}
+
+
+TEST(ClimateCond, NamesUsedAsFileNamesAreChecked) {
+	for (const char * name : {"a/b", "..", "x\\y", "a..b", "tab\there"}) {
+		SCOPED_TRACE(name);
+		std::string xml = std::string("<ClimateCondition name=\"") + name + "\" type=\"Temperature\" kind=\"Constant\"/>";
+		auto chain = thrownChain([&]{ readCC(xml); });
+		ASSERT_EQ(chain.size(), 1u);
+		EXPECT_EQ(chain[0].rfind("Invalid name '", 0), 0u) << chain[0];
+	}
+	EXPECT_NO_THROW(readCC("<ClimateCondition name=\"Indoor: T (20 C)\" type=\"Temperature\" kind=\"Constant\"/>"));
+}
+
+
+TEST(ClimateCond, SetDataCyclicYearEnd) {
+	// the point at 365 d becomes the point at 0
+	ClimateCond cc = tabulated({3600, 7200, YEAR}, {1, 2, 3});
+	ASSERT_EQ(cc.m_data.x().size(), 3u);
+	EXPECT_EQ(cc.m_data.x()[0], 0);
+	EXPECT_EQ(cc.m_data.x()[1], 3600);
+	EXPECT_EQ(cc.m_data.x()[2], 7200);
+	EXPECT_DOUBLE_EQ(cc.m_data.y()[0], 276.15); // converted into K
+	EXPECT_DOUBLE_EQ(cc.m_data.y()[1], 274.15);
+	EXPECT_EQ(cc.m_dataStartYear, 2010);
+
+	auto chain = thrownChain([]{ tabulated({0, 3600, YEAR}, {1, 2, 3}); });
+	EXPECT_EQ(chain, std::vector<std::string>{"Climate data file contains time point 0 and 365 d at the same time "
+											  "which is not allowed in cyclic climate data usage."});
+	chain = thrownChain([]{ tabulated({0, YEAR + 1}, {1, 2}); });
+	EXPECT_EQ(chain, std::vector<std::string>{"Last time point (=3.1536e+07 s) in climate data file is larger than 365 days "
+											  "(= 1 year), which is the maximum allowed time point for cyclic climate data usage."});
+	chain = thrownChain([]{ tabulated({0}, {1}); });
+	EXPECT_EQ(chain, std::vector<std::string>{"Missing data in climate data file."});
+	chain = thrownChain([]{ tabulated({0, 10, 5}, {1, 2, 3}); });
+	ASSERT_EQ(chain.size(), 2u);
+	EXPECT_EQ(chain[1], "Error creating linear spline for climate data interpolation.");
+}
+
+
+TEST(ClimateCond, SetDataWarnsOnQuantityMismatch) {
+	ClimateCond cc;
+	cc.m_name = "T";
+	cc.m_type = ClimateCond::CT_Temperature;
+	MessageRecorder rec;
+	cc.setData(2010, {0, 3600}, {50, 60}, "RelativeHumidity", ZEK::Unit("%"));
+	ASSERT_EQ(rec.m_entries.size(), 1u);
+	EXPECT_EQ(rec.m_entries[0].type, ZEK::MessageType::Warning);
+	EXPECT_EQ(rec.m_entries[0].msg, "Quantity of climate data file 'RelativeHumidity' does not match requested quantity "
+									"'Temperature' of climate condition definition.");
+	EXPECT_EQ(rec.m_entries[0].fid, "[ClimateCond::setData]");
+	EXPECT_DOUBLE_EQ(cc.m_data.y()[1], 0.6);
+}
+
+
+namespace {
+
+/*! A condition of the given kind with parameters (values in base units, names from the keyword list). */
+ClimateCond withParas(ClimateCond::kind_t kind, const std::vector<std::pair<ClimateCond::para_t, double> > & paras) {
+	ClimateCond c;
+	c.m_name = "cc";
+	c.m_type = ClimateCond::CT_Temperature;
+	c.m_kind = kind;
+	for (auto & p : paras)
+		c.m_para[p.first].set(KORVINA::KeywordList::Keyword("ClimateCond::para_t", p.first), p.second);
+	return c;
+}
+
+} // namespace
+
+
+TEST(ClimateCond, PrepareChecksParametersByKind) {
+	using C = ClimateCond;
+	const std::string MISSING = "Missing parameter in climate condition 'cc'!";
+	struct Case { ClimateCond cc; std::string message; };
+	const Case cases[] = {
+		{withParas(C::CK_Constant, {}), MISSING},
+		{withParas(C::CK_External, {}), MISSING},
+		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1}}), MISSING},
+		// the period is checked before the amplitude
+		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 0}, {C::CP_OscPeriod1, 0}, {C::CP_PhaseShift1, 0}}),
+		 "Parameter 'OscPeriod1' in climate condition 'cc' must not be negative or zero!"},
+		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, -1}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0}}),
+		 "Parameter 'Amplitude1' in climate condition 'cc' must not be negative or zero!"},
+		{withParas(C::CK_DoubleSinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0},
+									   {C::CP_Amplitude2, 1}, {C::CP_OscPeriod2, 1}}), MISSING},
+		{withParas(C::CK_DoubleSinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 0}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0},
+									   {C::CP_Amplitude2, 1}, {C::CP_OscPeriod2, 0}, {C::CP_PhaseShift2, 0}}),
+		 "Parameter 'OscPeriod2' in climate condition 'cc' must not be negative or zero!"},
+		{withParas(C::CK_DoubleSinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0},
+									   {C::CP_Amplitude2, 0}, {C::CP_OscPeriod2, 1}, {C::CP_PhaseShift2, 0}}),
+		 "Parameter 'Amplitude2' in climate condition 'cc' must not be negative or zero!"},
+		{withParas(C::CK_TabulatedData, {}), "Climate data not loaded. Call setData() before prepareCalculation()!"},
+		{withParas(C::NUM_CK, {}), "Missing kind type in climate condition 'cc'!"},
+	};
+	for (const Case & c : cases) {
+		ClimateCond cc = c.cc;
+		auto chain = thrownChain([&]{ cc.prepareCalculation(); });
+		EXPECT_EQ(chain, std::vector<std::string>{c.message});
+		EXPECT_EQ(thrownLocations([&]{ cc.prepareCalculation(); })[0], "[ClimateCond::prepareCalculation]");
+	}
+
+	ClimateCond k = withParas(C::CK_Constant, {{C::CP_ConstantValue, 293.15}});
+	k.prepareCalculation();
+	EXPECT_DOUBLE_EQ(k.m_currentValue, 293.15);
+	ClimateCond wtx = withParas(C::CK_WTX, {});
+	EXPECT_NO_THROW(wtx.prepareCalculation());
+
+	// non-cyclic data need a start year
+	ClimateCond t = tabulated({0, 3600}, {1, 2});
+	t.m_flag[C::CF_Cyclic].set("Cyclic", false);
+	t.m_dataStartYear = -1;
+	EXPECT_EQ(thrownChain([&]{ t.prepareCalculation(); }),
+			  std::vector<std::string>{"Missing start year for continuous (non-cyclic) calculation mode. "
+									   "Call setData() with valid start year before prepareCalculation()!"});
+}
+
+
+TEST(ClimateCond, ShiftAndClipAreAppliedOnceHoweverOftenPrepared) {
+	ClimateCond cc = tabulated({0, 3600, 7200}, {10, 20, 30});
+	cc.m_para[ClimateCond::CP_ShiftValue] = ZEK::Parameter("ShiftValue", 5, "K");
+	cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter("MaxClippingValue", 30, "C");
+	cc.m_para[ClimateCond::CP_MinClippingValue] = ZEK::Parameter("MinClippingValue", 16, "C");
+	for (int round = 0; round < 2; ++round) {
+		cc.prepareCalculation();
+		ASSERT_EQ(cc.m_preparedData.y().size(), 3u);
+		EXPECT_DOUBLE_EQ(cc.m_preparedData.y()[0], 289.15);	// 15 C raised to the minimum 16 C
+		EXPECT_DOUBLE_EQ(cc.m_preparedData.y()[1], 298.15);	// 25 C
+		EXPECT_DOUBLE_EQ(cc.m_preparedData.y()[2], 303.15);	// 35 C clipped to 30 C
+		EXPECT_DOUBLE_EQ(cc.m_data.y()[0], 283.15);			// raw data untouched
+	}
+	cc.calcCurrentValue(2010, 1800);
+	EXPECT_DOUBLE_EQ(cc.m_currentValue, (289.15 + 298.15) / 2);
+}
+
+
+TEST(ClimateCond, CyclicTimeFolding) {
+	// value equals the time in s: evaluation shows the folded time
+	ClimateCond cc = tabulated({0, 3600}, {0, 0});
+	cc.m_data.setValues({1, YEAR}, {1, YEAR});
+	cc.prepareCalculation();
+	struct Case { double t; double x; };
+	const Case cases[] = { {YEAR, YEAR}, {YEAR + 1, 1}, {2 * YEAR + 1, 1}, {2 * YEAR, YEAR}, {5000, 5000} };
+	for (const Case & c : cases) {
+		cc.calcCurrentValue(2020, c.t);
+		EXPECT_DOUBLE_EQ(cc.m_currentValue, c.x) << c.t;
+	}
+}
+
+
+TEST(ClimateCond, NonCyclicRangeExtensionAndStepValues) {
+	ClimateCond cc = tabulated({0, 3600, 7200}, {10, 20, 30});
+	cc.m_flag[ClimateCond::CF_Cyclic].set("Cyclic", false);
+	cc.prepareCalculation();
+	// the data start one year before the simulation: t = 0 is x = 1 year
+	cc.m_dataStartYear = 2009;
+	cc.m_data.setValues({YEAR, YEAR + 3600, YEAR + 7200}, {283.15, 293.15, 303.15});
+	cc.prepareCalculation();
+	cc.calcCurrentValue(2010, 1800);
+	EXPECT_DOUBLE_EQ(cc.m_currentValue, 288.15);
+	cc.calcCurrentValue(2010, 7200);
+	EXPECT_DOUBLE_EQ(cc.m_currentValue, 303.15);
+
+	auto chain = thrownChain([&]{ cc.calcCurrentValue(2010, 7201); });
+	EXPECT_EQ(chain, std::vector<std::string>{"Time point 31543201.000000 s out of range 31536000.000000..31543200.000000 s "
+											  "of climatic data for climate condition 'T'."});
+
+	cc.m_flag[ClimateCond::CF_ExtendData].set("ExtendData", true);
+	cc.calcCurrentValue(2010, 7201);
+	EXPECT_DOUBLE_EQ(cc.m_currentValue, 303.15);
+
+	cc.m_flag[ClimateCond::CF_UseInterpolation].set("UseInterpolation", false);
+	cc.calcCurrentValue(2010, 3599);
+	EXPECT_DOUBLE_EQ(cc.m_currentValue, 283.15);
+
+	// evaluation before preparation is refused instead of reading empty data
+	ClimateCond fresh = tabulated({0, 3600}, {1, 2});
+	EXPECT_THROW(fresh.calcCurrentValue(2010, 0), ZEK::Exception);
+}
+
+
+TEST(ClimateCond, SinusWithClipping) {
+	ClimateCond cc;
+	cc.m_name = "sin";
+	cc.m_type = ClimateCond::CT_Temperature;
+	cc.m_kind = ClimateCond::CK_Sinus;
+	cc.m_para[ClimateCond::CP_MeanValue] = ZEK::Parameter("MeanValue", 20, "C");
+	cc.m_para[ClimateCond::CP_Amplitude1] = ZEK::Parameter("Amplitude1", 10, "K");
+	cc.m_para[ClimateCond::CP_OscPeriod1] = ZEK::Parameter("OscPeriod1", 1, "d");
+	cc.m_para[ClimateCond::CP_PhaseShift1] = ZEK::Parameter("PhaseShift1", 0, "h");
+	cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter("MaxClippingValue", 25, "C");
+	cc.prepareCalculation();
+	EXPECT_DOUBLE_EQ(cc.m_angularFrequency1, 2 * 3.14159265358979323846 / 86400);
+	double maxSeen = 0;
+	for (double t = 0; t <= 86400; t += 600) {
+		cc.calcCurrentValue(2010, t);
+		maxSeen = std::max(maxSeen, cc.m_currentValue);
+	}
+	EXPECT_DOUBLE_EQ(maxSeen, 298.15);
+	cc.calcCurrentValue(2010, 3 * 86400 / 4.0); // minimum of the wave
+	EXPECT_NEAR(cc.m_currentValue, 283.15, 1e-9);
+}
+
+
+TEST(ClimateCond, WriteCCDFile) {
+	namespace fs = std::filesystem;
+	const fs::path dir = fs::temp_directory_path() / ("korvina_ccd_" + std::to_string(::getpid()));
+	fs::create_directories(dir);
+	ClimateCond cc = tabulated({0, 3600, 90061}, {20, 21.5, -3});
+	const fs::path file = dir / "T.ccd";
+	cc.writeCCDFile(ZEK::Path(file.string()), "  first line \n\nsecond", true);
+	EXPECT_EQ(readFile(file),
+			  "# first line\n# second\n\n"
+			  "Temperature C\n"
+			  "0  0:00:00 20\n"
+			  "0  1:00:00 21.5\n"
+			  "1  1:01:01 -3\n");
+	cc.writeCCDFile(ZEK::Path(file.string()), "", false);
+	EXPECT_EQ(readFile(file),
+			  "Temperature K\n"
+			  "0  0:00:00 293.15\n"
+			  "0  1:00:00 294.65\n"
+			  "1  1:01:01 270.15\n");
+
+	// a file that cannot be written is an error, not a silent no-op
+	auto chain = thrownChain([&]{ cc.writeCCDFile(ZEK::Path((dir / "missing" / "T.ccd").string()), "", true); });
+	ASSERT_EQ(chain.size(), 1u);
+	EXPECT_EQ(chain[0].rfind("Cannot open climate data file '", 0), 0u);
+	fs::remove_all(dir);
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <KORVINA/FieldCond.h>
+
+#include "TestHelpers.h"
+
+using KORVINA::ClimateCond;
+using KORVINA::FieldCond;
+using namespace KORVINA_TEST;
+
+namespace {
+
+FieldCond readFC(const std::string & xml) {
+	XmlFixture fx(xml);
+	FieldCond fc;
+	fc.readXML(fx.root());
+	return fc;
+}
+
+std::string param(const char * name, const char * unit, const char * value) {
+	return std::string("<ZEK:Parameter name=\"") + name + "\" unit=\"" + unit + "\">" + value + "</ZEK:Parameter>";
+}
+
+std::string flag(const char * name, const char * value) {
+	return std::string("<ZEK:Flag name=\"") + name + "\">" + value + "</ZEK:Flag>";
+}
+
+FieldCond fc(const char * type, const std::string & children) {
+	return readFC(std::string("<FieldCondition name=\"fc\" type=\"") + type + "\">" + children + "</FieldCondition>");
+}
+
+const std::string READ_ERR = "Error reading FieldCondition element.";
+
+} // namespace
+
+
+TEST(FieldCond, Defaults) {
+	FieldCond f;
+	EXPECT_EQ(f.m_type, FieldCond::NUM_FT);
+	EXPECT_EQ(int(FieldCond::NUM_FT), 11);
+	EXPECT_EQ(f.m_sensorOutputIndex, -1);
+	EXPECT_EQ(f.m_lastSensorValue, -1.0);
+	EXPECT_EQ(FieldCond::additionalClimateQuantity.at(FieldCond::AC_AmbientTemperature), ClimateCond::CT_Temperature);
+	auto links = f.waterConvectionLinks(1, 2, 3);
+	EXPECT_EQ(links.first.m_elementIndex1, -1);
+	EXPECT_EQ(links.first.m_elementIndex2, -1);
+	EXPECT_EQ(links.second.m_elementIndex1, -1);
+	EXPECT_EQ(links.second.m_values[2], 0);
+	EXPECT_EQ(f.elementDepths(0, 0, 0), (std::array<double, 3>{0, 0, 0}));
+	f.m_elementDepths[FieldCond::GridIndex(1, 2, 3)] = {0.1, 0.2, 0.3};
+	EXPECT_EQ(f.elementDepths(1, 2, 3), (std::array<double, 3>{0.1, 0.2, 0.3}));
+}
+
+
+TEST(FieldCond, ReadValidElement) {
+	FieldCond f = readFC(
+		"<FieldCondition name=\"Leak\" type=\"MediaFlow\">\n"
+		+ param("ConvectiveSourceQ50Value", "m3/m2h", "3")
+		+ flag("UseSource", "yes") +
+		"  <CCReference type=\"AmbientTemperature\">5 C</CCReference>\n"
+		"  <CCReference type=\"WaterSource\">Rain source</CCReference>\n"
+		"  <Schedule>Summer</Schedule>\n"
+		"  <SensorOutputReference>T sensor</SensorOutputReference>\n"
+		"  <OtherInterfaceReference>Left</OtherInterfaceReference>\n"
+		"  <FlowDirection>3</FlowDirection>\n"
+		"</FieldCondition>");
+	EXPECT_EQ(f.m_type, FieldCond::FT_GroundWaterFlow); // old keyword accepted
+	EXPECT_EQ(f.m_para[FieldCond::FP_ConvectiveSourcekCL].name, "ConvectiveSourcekCL");
+	EXPECT_EQ(f.m_para[FieldCond::FP_ConvectiveSourcekCL].IO_unit.name(), "m3/m2hPa");
+	EXPECT_NEAR(f.m_para[FieldCond::FP_ConvectiveSourcekCL].get_value(), 0.06, 1e-12);
+	for (int p = 0; p < FieldCond::NUM_FP; ++p)
+		EXPECT_NE(f.m_para[p].name, "ConvectiveSourceQ50Value");
+	EXPECT_TRUE(f.flagOn(FieldCond::FF_UseSource));
+	EXPECT_EQ(f.m_additionalCCReferences[FieldCond::AC_AmbientTemperature], "5 C");
+	EXPECT_TRUE(f.m_ccReferences[ClimateCond::CT_Temperature].empty());
+	EXPECT_EQ(f.m_ccReferences[ClimateCond::CT_WaterSource], "Rain source");
+	EXPECT_EQ(f.m_scheduleName, "Summer");
+	EXPECT_EQ(f.m_sensorOutputReference, "T sensor");
+	EXPECT_EQ(f.m_otherInterfaceReference, "Left");
+	EXPECT_EQ(f.m_intPara[FieldCond::FI_FlowDirection].value, 3);
+}
+
+
+TEST(FieldCond, ReadErrors) {
+	struct Case { std::string xml; std::vector<std::string> chain; };
+	const std::string OPEN = "<FieldCondition name=\"fc\" type=\"EnergySource\">\n";
+	const std::string CLOSE = "</FieldCondition>";
+	const Case cases[] = {
+		{"<FieldCondition type=\"EnergySource\"/>", {"Expected 'name' attribute in FieldCondition."}},
+		{"<FieldCondition name=\"fc\"/>", {"Expected 'type' attribute in FieldCondition."}},
+		{"<FieldCondition name=\"fc\" type=\"Source\"/>",
+		 {"Cannot determine enumeration value for enumeration type 'FieldCond::condition_t' and keyword 'Source'."}},
+		{OPEN + "<CCReference type=\"Ambient\">1 C</CCReference>" + CLOSE,
+		 {"Cannot determine enumeration value for enumeration type 'FieldCond::additionalClimate_t' and keyword 'Ambient'.",
+		  READ_ERR}},
+		{OPEN + "<Reference>x</Reference>" + CLOSE, {"Unknown XML tag with name 'Reference' in FieldCondition element.", READ_ERR}},
+		{OPEN + "<HeatingCooling>x1</HeatingCooling>" + CLOSE, {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
+		{OPEN + flag("UseX", "1") + CLOSE,
+		 {"Cannot determine enumeration value for enumeration type 'FieldCond::flag_t' and keyword 'UseX'.", READ_ERR}},
+		{OPEN + param("Power", "W", "1") + CLOSE,
+		 {"Cannot determine enumeration value for enumeration type 'FieldCond::para_t' and keyword 'Power'.", READ_ERR}},
+		{OPEN + "\n" + param("LimitT", "C", "abc") + CLOSE,
+		 {"std: Error in XML file, line 3: Cannot read value in ZEK:Parameter element.Could not convert 'abc' into value."}},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.xml);
+		EXPECT_EQ(thrownChain([&]{ readFC(c.xml); }), c.chain);
+	}
+}
+
+
+TEST(FieldCond, Checks) {
+	const std::string LWR_X = flag("LongWaveRadiationX", "1");
+	const std::string LWR_Y = flag("LongWaveRadiationY", "1");
+	struct Case { const char * type; std::string children; std::string message; };
+	const Case cases[] = {
+		// energy source: only checked with a sensor
+		{"EnergySource", param("LimitDeltaT", "K", "-1"), ""},
+		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitDeltaT", "K", "-1"),
+		 "Parameter 'LimitDeltaT' out of range (must be > 0 K)."},
+		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "W", "1"),
+		 "Invalid unit for parameter 'LimitT'."},
+		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "C", "40")
+		 + param("LimitDeltaT", "K", "2"), ""},
+		// long wave radiation: by direction flag; both dimensionless units are accepted
+		{"LongWaveRadiation", LWR_Y + param("TopEmissionCoefficient", "---", "1.2") + param("BottomEmissionCoefficient", "---", "0.9"),
+		 "Parameter 'TopEmissionCoefficient' out of range (must be <= 1 ---)."},
+		{"LongWaveRadiation", param("TopEmissionCoefficient", "---", "1.2"), ""},
+		{"LongWaveRadiation", LWR_X + param("LeftEmissionCoefficient", "-", "0.9") + param("RightEmissionCoefficient", "%", "90"), ""},
+		{"LongWaveRadiation", LWR_X + param("LeftEmissionCoefficient", "-", "1.5") + param("RightEmissionCoefficient", "---", "0.9"),
+		 "Parameter 'LeftEmissionCoefficient' out of range (must be <= 1 -)."},
+		{"LongWaveRadiation", LWR_X + param("LeftEmissionCoefficient", "-", "0.9"), "RightEmissionCoefficient is required"},
+		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2hPa", "0.1") + param("ConvectiveSourceHeight", "m", "5")
+		 + param("ConvectiveSourcePressure", "Pa", "-1"), "Parameter 'ConvectiveSourcePressure' out of range (must be >= 0 Pa)."},
+		{"RainSource", param("RainFraction", "%", "101"), "Parameter 'RainFraction' out of range (must be <= 1 ---)."},
+		{"RainSource", param("RainFraction", "---", "0"), ""},
+		{"HeatExchanger", param("HeatTransferCoefficient", "W/m2K", "1"),
+		 "Invalid or unrecognized unit in parameter 'HeatTransferCoefficient' (must be convertible into W/K)"},
+		{"WaterConvection", param("Damping", "---", "0.5"), "PhysicalHeight is required"},
+		{"VolumeAbsorption", param("Reflection", "---", "0.1") + param("Extinction", "1/m", "2"), ""},
+		{"VolumeAbsorption", param("Reflection", "---", "0.1") + param("Extinction", "1/m", "2")
+		 + param("Extinction2Weight", "---", "0.3"), "Extinction2 is required"},
+		{"VolumeAbsorption", param("Reflection", "---", "0.1") + param("Extinction", "1/m", "2")
+		 + param("Extinction2Weight", "---", "0") , ""},
+		{"VolumeAbsorption", param("Reflection", "---", "0.1") + param("Extinction", "1/m", "2")
+		 + param("Extinction2", "1/m", "-3"), "Parameter 'Extinction2' out of range (must be >= 0 1/m)."},
+		{"WaterSource", "", ""},
+		{"GroundWaterFlow", "", ""},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.type) + " " + c.children);
+		FieldCond f = fc(c.type, c.children);
+		if (c.message.empty()) {
+			EXPECT_NO_THROW(f.checkParameters());
+			continue;
+		}
+		auto chain = thrownChain([&]{ f.checkParameters(); });
+		ASSERT_EQ(chain.size(), 2u);
+		EXPECT_EQ(chain[0], c.message);
+		EXPECT_EQ(chain[1].rfind("Error in field condition 'fc' with type '", 0), 0u) << chain[1];
+	}
+	FieldCond rain = fc("RainSource", "");
+	EXPECT_EQ(thrownChain([&]{ rain.checkParameters(); })[1],
+			  "Error in field condition 'fc' with type 'A fraction of rain flow is set as source ISO 15026 E.4'.");
+	FieldCond undefined;
+	undefined.m_name = "u";
+	auto chain = thrownChain([&]{ undefined.checkParameters(); });
+	ASSERT_EQ(chain.size(), 2u);
+	EXPECT_EQ(chain[0], "Cannot determine keyword for enumeration type 'FieldCond::condition_t' and index '11'.");
+}
+
+
+TEST(FieldCond, LinkingClimateReferences) {
+	std::vector<ClimateCond> model(2);
+	model[0].m_name = "Ambient";
+	model[0].m_type = ClimateCond::CT_Temperature;
+	model[1].m_name = "Rate";
+	model[1].m_type = ClimateCond::CT_FluidChangeRate;
+
+	FieldCond f = fc("AirChange", "<CCReference type=\"FluidChangeRate\">Rate</CCReference>"
+						"<CCReference type=\"AmbientTemperature\">5 C</CCReference>"
+						"<CCReference type=\"Temperature\">Ambient</CCReference>");
+	MessageRecorder rec;
+	f.assignClimateCond(model);
+	ASSERT_EQ(f.m_generatedClimateConds.size(), 32u);
+	EXPECT_EQ(f.m_climateConds[ClimateCond::CT_FluidChangeRate], &model[1]);
+	EXPECT_EQ(f.m_climateConds[ClimateCond::CT_Temperature], &model[0]);
+	const ClimateCond * amb = f.m_climateConds[31];
+	ASSERT_EQ(amb, &f.m_generatedClimateConds[31]);
+	EXPECT_EQ(amb->m_type, ClimateCond::CT_Temperature);
+	EXPECT_DOUBLE_EQ(amb->m_currentValue, 278.15);
+	ASSERT_EQ(rec.m_entries.size(), 1u);
+	EXPECT_EQ(rec.m_entries[0].msg, "Auto-generating CC 'Temperature' for constant value: 5 C, referenced from  FC 'fc'\n");
+	EXPECT_EQ(rec.m_entries[0].fid, "[FieldCond::assignClimateCond]");
+
+	FieldCond copy(f);
+	EXPECT_EQ(copy.m_climateConds[31], &copy.m_generatedClimateConds[31]);
+	EXPECT_EQ(copy.m_climateConds[ClimateCond::CT_FluidChangeRate], &model[1]);
+
+	const std::string LINK_ERR = "Error linking climate conditions to field condtions!";
+	struct Case { std::string children; std::string message; };
+	const Case cases[] = {
+		{"<CCReference type=\"AmbientTemperature\">Rate</CCReference>",
+		 "Invalid additional climate condition assignment with name 'Rate', should be of type 'Temperature'"},
+		{"<CCReference type=\"AmbientTemperature\">warm</CCReference>",
+		 "Could not find climate condition with type 'Temperature' and name 'warm'!"},
+		{"<CCReference type=\"Temperature\">Rate</CCReference>",
+		 "Invalid climate condition assignment with name 'Rate', should be of type 'Temperature'"},
+	};
+	for (const Case & c : cases) {
+		FieldCond bad = fc("AirChange", c.children);
+		EXPECT_EQ(thrownChain([&]{ bad.assignClimateCond(model); }), (std::vector<std::string>{c.message, LINK_ERR}));
+	}
+}

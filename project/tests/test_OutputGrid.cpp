@@ -1,0 +1,267 @@
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include <ZEK/Unit.h>
+
+#include <KORVINA/OutputFile.h>
+#include <KORVINA/OutputGrid.h>
+
+#include "TestHelpers.h"
+
+using namespace KORVINA;
+using KORVINA_TEST::MessageRecorder;
+using KORVINA_TEST::XmlFixture;
+using KORVINA_TEST::thrownChain;
+using Chain = std::vector<std::string>;
+
+namespace {
+
+const double DBL_MAXIMUM = std::numeric_limits<double>::max();
+
+/*! An interval from the parameter texts ("" leaves a parameter unset; Start "" keeps 0 d). */
+Interval interval(const char * start, const char * end, const char * duration, const char * step) {
+	Interval iv;
+	if (*start != '\0')
+		iv.m_para[Interval::IP_START].set("Start", start);
+	if (*end != '\0')
+		iv.m_para[Interval::IP_END].set("End", end);
+	if (*duration != '\0')
+		iv.m_para[Interval::IP_DURATION].set("Duration", duration);
+	if (*step != '\0')
+		iv.m_para[Interval::IP_STEPSIZE].set("StepSize", step);
+	return iv;
+}
+
+OutputGrid grid(std::vector<Interval> intervals) {
+	OutputGrid g;
+	g.m_name = "G";
+	g.m_intervals = std::move(intervals);
+	return g;
+}
+
+} // namespace
+
+
+TEST(OutputGrid, ReadXML) {
+	XmlFixture f("<OutputGrid name=\"Hourly\">\n"
+				 "  <Interval><ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>"
+				 "<ZEK:Parameter name=\"StepSize\" unit=\"h\">1</ZEK:Parameter></Interval>\n"
+				 "  <Interval><ZEK:Parameter name=\"End\" unit=\"d\">3</ZEK:Parameter></Interval>\n"
+				 "</OutputGrid>");
+	OutputGrid g;
+	g.readXML(f.root());
+	EXPECT_EQ(g.m_name, "Hourly");
+	ASSERT_EQ(g.m_intervals.size(), 2u);
+	EXPECT_EQ(g.m_intervals[0].m_para[Interval::IP_STEPSIZE].value, 3600);
+	EXPECT_EQ(g.m_intervals[1].m_para[Interval::IP_START].value, 0); // default start 0 d
+	EXPECT_EQ(g.m_intervals[1].m_para[Interval::IP_END].value, 3 * 86400);
+
+	XmlFixture noName("<OutputGrid/>");
+	OutputGrid h;
+	EXPECT_EQ(thrownChain([&]() { h.readXML(noName.root()); }), Chain{"Missing name attribute in OutputGrid definition."});
+
+	// intervals read before the bad child stay
+	XmlFixture bad("<OutputGrid name=\"G\"><Interval/><Step/></OutputGrid>");
+	EXPECT_EQ(thrownChain([&]() { h.readXML(bad.root()); }),
+			  (Chain{"Unknown XML tag with name 'Step' in OutputGrid.", "Error reading OutputGrid data."}));
+	EXPECT_EQ(h.m_intervals.size(), 1u);
+}
+
+
+TEST(OutputGrid, CheckParameters) {
+	MessageRecorder rec;
+	EXPECT_EQ(thrownChain([&]() { grid({}).checkParameters(); }), Chain{"Output Grid 'G' does not have any intervals."});
+
+	EXPECT_NO_THROW(grid({interval("", "", "0 d", "1 h")}).checkParameters());
+
+	EXPECT_EQ(thrownChain([&]() { grid({interval("", "", "1 d", "1 h"), interval("", "", "2 d", "")}).checkParameters(); }),
+			  Chain{"Interval #2 in Output Grid 'G' does not have a STEPSIZE  parameter."});
+	EXPECT_EQ(thrownChain([&]() { grid({interval("", "", "1 d", "0 h")}).checkParameters(); }),
+			  Chain{"STEPSIZE  parameter of interval #1 in Output Grid 'G' is <= 0 (which is invalid)."});
+	EXPECT_EQ(thrownChain([&]() { grid({interval("", "", "1 d", "1 h"), interval("", "", "", "1 h")}).checkParameters(); }),
+			  (Chain{"Interval has neither END nor DURATION parameter.",
+					 "Interval #2 from Output Grid 'G' has invalid parameters."}));
+	EXPECT_TRUE(rec.m_entries.empty());
+
+	// a start time in a later interval is only a warning
+	grid({interval("", "", "1 d", "1 h"), interval("5 d", "", "2 d", "1 d")}).checkParameters();
+	ASSERT_EQ(rec.m_entries.size(), 1u);
+	EXPECT_EQ(rec.m_entries[0].msg, "Interval #2 in output grid 'G' defines a start time '5 d' which is ignored. "
+									"Only the first interval may define a start time.");
+	EXPECT_EQ(rec.m_entries[0].type, ZEK::MessageType::Warning);
+	EXPECT_EQ(rec.m_entries[0].verbose, -1);
+	EXPECT_EQ(rec.m_entries[0].fid, "[OutputGrid::checkParameters]");
+}
+
+
+TEST(OutputGrid, SingleIntervalTimes) {
+	OutputGrid g = grid({interval("0 d", "10 d", "", "1 h")});
+	g.setupIntervals();
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(0), 3600);
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(3600), 7200);
+	EXPECT_TRUE(g.isOutputTime(7200));
+	EXPECT_FALSE(g.isOutputTime(7000));
+	EXPECT_EQ(g.nextOutputTime(864000), DBL_MAXIMUM);
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(864000 - 3600), 864000); // the end itself is an output time
+	// slightly below an output time: next treats it as reached, the test says no
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(7200 - 1e-9), 10800);
+	EXPECT_FALSE(g.isOutputTime(7200 - 1e-9));
+	EXPECT_TRUE(g.isOutputTime(7200));
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(7200), 10800);
+}
+
+
+TEST(OutputGrid, ChainedIntervals) {
+	MessageRecorder rec;
+	OutputGrid g = grid({interval("", "", "1 d", "1 h"), interval("", "", "2 d", "1 d")});
+	g.setupIntervals();
+	EXPECT_TRUE(rec.m_entries.empty());
+	EXPECT_DOUBLE_EQ(g.m_intervals[1].m_para[Interval::IP_START].value, 86400);
+	EXPECT_EQ(g.m_intervals[1].m_para[Interval::IP_START].IO_unit.name(), "s");
+	EXPECT_DOUBLE_EQ(g.m_intervals[1].endTime(), 259200);
+	// the first interval's candidate 90000 s lies beyond its end
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(86400), 2 * 86400);
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(3600 * 5.5), 3600 * 6);
+	EXPECT_TRUE(g.isOutputTime(86400));
+	EXPECT_TRUE(g.isOutputTime(2 * 86400));
+	EXPECT_FALSE(g.isOutputTime(86400 + 3600));
+	EXPECT_EQ(g.nextOutputTime(259200), DBL_MAXIMUM);
+
+	// a Start in the second interval is replaced, with a warning naming interval 2
+	OutputGrid h = grid({interval("", "", "1 d", "1 h"), interval("5 d", "", "2 d", "1 d")});
+	h.setupIntervals();
+	ASSERT_EQ(rec.m_entries.size(), 1u);
+	EXPECT_EQ(rec.m_entries[0].fid, "[OutputGrid::setupIntervals]");
+	EXPECT_NE(rec.m_entries[0].msg.find("Interval #2 in output grid 'G'"), std::string::npos);
+	EXPECT_DOUBLE_EQ(h.m_intervals[1].m_para[Interval::IP_START].value, 86400);
+
+	// a first interval that starts later: times before it lead to its start
+	OutputGrid late = grid({interval("2 h", "", "1 d", "1 h")});
+	late.setupIntervals();
+	EXPECT_DOUBLE_EQ(late.nextOutputTime(0), 7200);
+	EXPECT_FALSE(late.isOutputTime(3600));
+}
+
+
+TEST(OutputGrid, OpenEndedLastInterval) {
+	OutputGrid g = grid({interval("0 s", "", "0 d", "1 h")});
+	g.setupIntervals();
+	const Interval & iv = g.m_intervals[0];
+	EXPECT_TRUE(iv.m_para[Interval::IP_DURATION].name.empty());
+	EXPECT_EQ(iv.m_para[Interval::IP_END].name, "End");
+	EXPECT_EQ(iv.m_para[Interval::IP_END].value, DBL_MAXIMUM);
+	EXPECT_DOUBLE_EQ(g.nextOutputTime(3.1536e8), 3.1536e8 + 3600);
+	EXPECT_TRUE(g.isOutputTime(3600.0 * 24 * 365 * 10));
+
+	// last interval without End and Duration runs on as well
+	OutputGrid h = grid({interval("", "", "1 d", "1 h"), interval("", "", "", "1 d")});
+	h.setupIntervals();
+	EXPECT_EQ(h.m_intervals[1].m_para[Interval::IP_END].value, DBL_MAXIMUM);
+	EXPECT_DOUBLE_EQ(h.nextOutputTime(100 * 86400.0), 101 * 86400.0);
+}
+
+
+TEST(OutputGrid, SetupErrors) {
+	// the first interval's own error propagates unchanged
+	OutputGrid g = grid({interval("", "", "", "1 h")});
+	EXPECT_EQ(thrownChain([&]() { g.setupIntervals(); }), Chain{"Interval has neither END nor DURATION parameter."});
+	// an earlier interval's error is nested with its number; re-chaining happened before it
+	OutputGrid h = grid({interval("", "", "1 d", "1 h"), interval("", "", "-1 d", "1 h"), interval("", "", "1 d", "1 h")});
+	EXPECT_EQ(thrownChain([&]() { h.setupIntervals(); }),
+			  (Chain{"DURATION parameter is negative in interval.", "Interval #2 from Output Grid 'G' has invalid parameters."}));
+	EXPECT_DOUBLE_EQ(h.m_intervals[1].m_para[Interval::IP_START].value, 86400);
+	// no interval at all is refused rather than read past the end
+	OutputGrid empty = grid({});
+	EXPECT_EQ(thrownChain([&]() { empty.setupIntervals(); }), Chain{"Output Grid 'G' does not have any intervals."});
+}
+
+
+TEST(OutputGrid, StepSizeZeroNeverHangs) {
+	// an unchecked grid with a zero step gives no output times instead of looping forever
+	OutputGrid g = grid({interval("", "", "1 d", "")});
+	EXPECT_EQ(g.nextOutputTime(10), DBL_MAXIMUM);
+	EXPECT_FALSE(g.isOutputTime(0));
+}
+
+
+TEST(OutputFile, ReadXML) {
+	MessageRecorder rec;
+	XmlFixture f("<OutputFile name=\"T_left\">"
+				 "<Quantity unit=\"W\">ThermalLoadMediaFlow</Quantity>"
+				 "<TimeType>Mean</TimeType><SpaceType>Integral</SpaceType><OutputGrid>Hourly</OutputGrid>"
+				 "</OutputFile>");
+	OutputFile o;
+	o.readXML(f.root());
+	EXPECT_EQ(o.m_name, "T_left");
+	EXPECT_EQ(o.m_quantity, "ThermalLoadGroundWaterFlow");
+	EXPECT_EQ(o.m_unit, "W");
+	EXPECT_EQ(o.m_timeType, OutputFile::OTT_MEAN);
+	EXPECT_EQ(o.m_spaceType, OutputFile::OST_INTEGRAL);
+	EXPECT_EQ(o.m_gridName, "Hourly");
+	ASSERT_EQ(rec.m_entries.size(), 1u);
+	EXPECT_EQ(rec.m_entries[0].msg, "Renaming output quantity 'ThermalLoadMediaFlow' -> 'ThermalLoadGroundWaterFlow'.\n");
+	EXPECT_EQ(rec.m_entries[0].verbose, 1);
+	EXPECT_EQ(rec.m_entries[0].fid, "[OutputFile::readXML]");
+
+	const OutputFile d;
+	EXPECT_EQ(d.m_timeType, OutputFile::NUM_OTT);
+	EXPECT_EQ(int(OutputFile::NUM_OST), 5);
+	EXPECT_EQ(d.m_grid, nullptr);
+}
+
+
+TEST(OutputFile, ReadErrors) {
+	struct Case {
+		const char *	xml;
+		Chain			chain;
+	};
+	const std::string WRAP = "Error reading OutputFile data.";
+	const Case CASES[] = {
+		{ "<OutputFile/>", {"Missing name attribute in OutputFile definition."} },
+		{ "<OutputFile name=\"a\"><SpaceType>Mean</SpaceType><OutputGrid>G</OutputGrid></OutputFile>",
+		  {"Missing TimeType element in output definition 'a'.", WRAP} },
+		{ "<OutputFile name=\"a\"><TimeType>None</TimeType><OutputGrid>G</OutputGrid></OutputFile>",
+		  {"Missing SpaceType element in output definition 'a'.", WRAP} },
+		{ "<OutputFile name=\"a\"><TimeType>None</TimeType><SpaceType>Mean</SpaceType></OutputFile>",
+		  {"Missing OutputGrid element in output definition 'a'.", WRAP} },
+		{ "<OutputFile name=\"a\"><Grid>G</Grid></OutputFile>", {"Unknown XML tag with name 'Grid' in OutputFile.", WRAP} },
+		{ "<OutputFile name=\"a\"><TimeType>Average</TimeType></OutputFile>",
+		  {"Cannot determine enumeration value for enumeration type 'OutputFile::time_type_t' and keyword 'Average'.", WRAP} },
+	};
+	for (const Case & c : CASES) {
+		SCOPED_TRACE(c.xml);
+		XmlFixture f(c.xml);
+		OutputFile o;
+		EXPECT_EQ(thrownChain([&]() { o.readXML(f.root()); }), c.chain);
+	}
+}
+
+
+TEST(OutputFile, NamesThatWouldEscapeTheResultsDirectoryAreRefused) {
+	for (const char * name : { "../x", "a/b", "a\\b", ".." }) {
+		SCOPED_TRACE(name);
+		XmlFixture f(std::string("<OutputFile name=\"") + name + "\"><TimeType>None</TimeType><SpaceType>Mean</SpaceType>"
+					 "<OutputGrid>G</OutputGrid></OutputFile>");
+		OutputFile o;
+		const Chain chain = thrownChain([&]() { o.readXML(f.root()); });
+		ASSERT_EQ(chain.size(), 2u);
+		EXPECT_EQ(chain[0].rfind(std::string("Invalid name '") + name + "' of output file", 0), 0u) << chain[0];
+		EXPECT_EQ(chain[1], "Error reading OutputFile data.");
+	}
+}
+
+
+TEST(OutputFile, AssignGrid) {
+	std::vector<OutputGrid> grids(2);
+	grids[0].m_name = "Hourly";
+	grids[1].m_name = "Daily";
+	OutputFile o;
+	o.m_name = "T";
+	o.m_gridName = "Daily";
+	o.assignGrid(grids);
+	EXPECT_EQ(o.m_grid, &grids[1]);
+	o.m_gridName = "daily";
+	EXPECT_EQ(thrownChain([&]() { o.assignGrid(grids); }),
+			  Chain{"Output grid 'daily' referenced from output file 'T' is not defined."});
+}
