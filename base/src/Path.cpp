@@ -27,7 +27,7 @@ bool isAbsoluteText(const std::string & text) {
 	return !text.empty() && (text[0] == '/' || (text.size() > 1 && text[1] == ':'));
 }
 
-/*! Returns the placeholder name when the component is exactly "$" + open + name + close, else empty. */
+/*! True when the component is exactly "$" + open + name + close; name receives the name. */
 bool placeholderName(const std::string & component, char open, char close, std::string & name) {
 	if (component.size() < 3 || component[0] != '$' || component[1] != open || component.back() != close)
 		return false;
@@ -44,8 +44,7 @@ std::string placeholderText(const std::string & name, char open, char close) {
 std::string findPlaceholderCycle(const Path::PlaceholderMap & placeholders, const std::string & start,
 	char open, char close)
 {
-	// depth-first search with an explicit chain; the table is small
-	std::vector<std::string> chain;
+	// depth-first search; the stack of frames is the current chain
 	std::vector<std::string> finished;
 	struct Frame {
 		std::string name;
@@ -130,6 +129,11 @@ void moveEntry(const fs::path & from, const fs::path & to, std::error_code & ec)
 	}
 }
 
+/*! The system calls end a path at a NUL character: such a text would address another entry. */
+bool hasNul(const std::string & text) {
+	return text.find('\0') != std::string::npos;
+}
+
 /*! True when 'ancestor' is the same directory as 'path' or one of its parents (component-wise). */
 bool isSameOrAncestor(const fs::path & ancestor, const fs::path & path) {
 	auto a = ancestor.begin();
@@ -152,7 +156,7 @@ Path::Path(const std::string & text) {
 
 
 Path::Path(const char * text) {
-	set(text);
+	set(text != nullptr ? text : "");
 }
 
 
@@ -163,7 +167,7 @@ Path & Path::operator=(const std::string & text) {
 
 
 Path & Path::operator=(const char * text) {
-	set(text);
+	set(text != nullptr ? text : "");
 	return *this;
 }
 
@@ -207,7 +211,7 @@ Path Path::operator+(const std::string & text) const {
 
 
 Path Path::operator+(const char * text) const {
-	return operator+(std::string(text));
+	return operator+(std::string(text != nullptr ? text : ""));
 }
 
 
@@ -358,7 +362,7 @@ bool Path::splitIndexSuffix(Path & target, int & index) const {
 
 
 int Path::entryType() const {
-	if (m_path.empty())
+	if (m_path.empty() || hasNul(m_path))
 		return ET_Missing;
 	std::error_code ec;
 	const fs::file_status status = fs::status(fs::path(m_path), ec);
@@ -406,6 +410,11 @@ bool Path::makePath() const {
 		return false;
 	if (isDrive() || isDirectory())
 		return true;
+	if (hasNul(m_path)) {
+		postMessage("Cannot convert directory '" + m_path.substr(0, m_path.find('\0')) + "', from UTF8 to Unicode!",
+			MessageType::Error, FUNC_ID, 1);
+		return false;
+	}
 	// "X:" has no parent; here it is an ordinary directory name relative to the working directory
 	const Path parent = (m_path.size() == 2 && m_path[1] == ':') ? Path() : parentPath();
 	if (parent.isValid() && !parent.isDrive() && !parent.isDirectory()) {
@@ -453,15 +462,22 @@ bool Path::move(const Path & target) const {
 	}
 
 	ec.clear();
+	std::error_code statusEc;
 	if (sourcePath.m_path.empty() || targetPath.m_path.empty())
 		ec = std::make_error_code(std::errc::no_such_file_or_directory);
-	else if (!fs::exists(fs::symlink_status(from, ec)))
+	else if (hasNul(sourcePath.m_path) || hasNul(targetPath.m_path))
+		ec = std::make_error_code(std::errc::invalid_argument);
+	else if (!fs::exists(fs::symlink_status(from, statusEc)))
 		ec = std::make_error_code(std::errc::no_such_file_or_directory);
 	else {
-		// an existing target directory receives the entry; otherwise the entry gets the target's name
-		if (fs::is_directory(fs::status(to, ec)))
+		// an existing target directory receives the entry; otherwise the entry gets the target's name,
+		// and missing parent directories of the target are created
+		if (fs::is_directory(fs::status(to, statusEc)))
 			to /= from.filename();
-		moveEntry(from, to, ec);
+		else if (to.has_parent_path() && !fs::exists(fs::status(to.parent_path(), statusEc)))
+			fs::create_directories(to.parent_path(), ec);
+		if (!ec)
+			moveEntry(from, to, ec);
 	}
 	if (ec) {
 		postMessage(MessageFormatter("Error while move directory '%1' !")

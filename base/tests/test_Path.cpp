@@ -115,7 +115,7 @@ TEST(Path, NormalisesText) {
 		{ "/x/../y", "/y" },
 		{ "/../x", "/x" },
 		{ "C:/../x", "C:/x" },
-		{ "C:/a/../..", "C:" },
+		{ "C:/a/../..", "C:" }, // the root of the drive: "C:/" is stored as "C:" as well
 		{ "/a/b/../..", "/" },
 		{ "/a/./../b", "/b" },
 		{ "C:\\a\\b\\..\\c", "C:/a/c" },
@@ -148,6 +148,8 @@ TEST(Path, AssignmentCopyAndComparison) {
 	a.clear();
 	EXPECT_FALSE(a.isValid());
 	EXPECT_NE(a, b);
+	const char * none = nullptr;
+	EXPECT_FALSE(Path(none).isValid());
 	// the formatter writes the path text
 	EXPECT_EQ(ZEK::MessageFormatter("File '%1'.").arg(Path("c:\\d\\f.txt")).str(), "File 'C:/d/f.txt'.");
 }
@@ -398,6 +400,15 @@ TEST_F(PathFileSystem, MakePath) {
 	EXPECT_TRUE(Path("r/s").makePath());
 	EXPECT_TRUE(fs::is_directory(m_dir / "r/s"));
 
+	// a NUL character would make the system calls address another entry
+	const Path withNul(p(std::string("a/b/c\0/x", 9)));
+	EXPECT_EQ(withNul.entryType(), Path::ET_Missing);
+	EXPECT_FALSE(withNul.makePath());
+	ASSERT_EQ(messages.m_entries.size(), 1u);
+	EXPECT_EQ(messages.m_entries[0].text, "Cannot convert directory '" + p("a/b/c") + "', from UTF8 to Unicode!");
+	EXPECT_FALSE(fs::exists(m_dir / "a/b/c/x"));
+	messages.m_entries.clear();
+
 	// a failing system call is reported; directories created before stay
 	const std::string longName(300, 'n');
 	EXPECT_FALSE(Path(p("a/new/" + longName)).makePath());
@@ -447,6 +458,11 @@ TEST_F(PathFileSystem, MoveFilesAndDirectories) {
 	EXPECT_EQ(readFile("target/renamed/c.txt"), "c");
 	EXPECT_EQ(readFile("target/renamed/sub/b.txt"), "new b");
 
+	// missing parents of the target are created
+	EXPECT_TRUE(Path(p("target/h.txt")).move(Path(p("new/parents/h2.txt"))));
+	EXPECT_EQ(readFile("new/parents/h2.txt"), "one");
+	EXPECT_TRUE(Path(p("new/parents/h2.txt")).move(Path(p("target/h.txt"))));
+
 	// relative paths are taken against the working directory; a path inside it may move
 	fs::current_path(m_dir);
 	EXPECT_TRUE(Path("target/h.txt").move(Path("back.txt")));
@@ -495,6 +511,15 @@ TEST_F(PathFileSystem, MoveFailures) {
 	messages.m_entries.clear();
 	EXPECT_FALSE(Path(p("dir")).move(Path(p("file.txt"))));
 	EXPECT_EQ(messages.m_entries.size(), 1u);
+	EXPECT_EQ(readFile("dir/a.txt"), "a");
+	EXPECT_EQ(readFile("file.txt"), "f");
+
+	// a NUL character would make the system calls address another entry
+	messages.m_entries.clear();
+	EXPECT_FALSE(Path(p(std::string("file.txt\0.bak", 13))).move(Path(p("other"))));
+	EXPECT_FALSE(Path(p("dir")).move(Path(p(std::string("x\0y", 3)))));
+	EXPECT_EQ(messages.m_entries.size(), 2u);
+	EXPECT_EQ(messages.m_entries[0].text, "Error while move directory 'Invalid argument' !");
 	EXPECT_EQ(readFile("dir/a.txt"), "a");
 	EXPECT_EQ(readFile("file.txt"), "f");
 
