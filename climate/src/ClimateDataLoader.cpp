@@ -109,6 +109,23 @@ ClimateDataLoader::ClimateDataLoader() {
 }
 
 
+bool ClimateDataLoader::readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines) {
+	lines.clear();
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, fname, std::ios_base::binary))
+		return false;
+	std::string line;
+	while (std::getline(in, line)) {
+		if (lines.empty() && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+			line.erase(0, 3);
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		lines.push_back(line);
+	}
+	return true;
+}
+
+
 void ClimateDataLoader::readClimateData(const ZEK::Path & fname, bool headerOnly) {
 	const char * const FUNC_ID = "[ClimateDataLoader::readClimateData]";
 	try {

@@ -13,7 +13,6 @@
 #include <ZEK/CSVReader.h>
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
-#include <ZEK/FileReader.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -87,17 +86,8 @@ int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> 
 {
 	const char * const FUNC_ID = "[ClimateDataLoader::readCCDFile]";
 	std::vector<std::string> lines;
-	{
-		std::ifstream probe;
-		if (!ZEK::openInputFileStream(probe, fname))
-			return 1;
-	}
-	try {
-		ZEK::FileReader::readAllLines(fname, lines, std::vector<std::string>());
-	}
-	catch (ZEK::Exception &) {
+	if (!readTextLines(fname, lines))
 		return 1;
-	}
 	ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(fname), ZEK::MessageType::Progress, FUNC_ID, 2);
 
 	// comment lines and header line

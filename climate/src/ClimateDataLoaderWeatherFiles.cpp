@@ -12,7 +12,6 @@
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
-#include <ZEK/FileReader.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/Lambert.h>
 #include <ZEK/MessageFormatter.h>
@@ -54,17 +53,12 @@ enum WACColumn {
 } // namespace
 
 
-void ClimateDataLoader::readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines,
-									  const char * functionId)
+void ClimateDataLoader::readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines,
+											 const char * functionId)
 {
-	{
-		std::ifstream probe;
-		if (!ZEK::openInputFileStream(probe, fname))
-			throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' does not exist or is not accessible.")
-								 .arg(fname), functionId);
-	}
-	lines.clear();
-	ZEK::FileReader::readAllLines(fname, lines, std::vector<std::string>());
+	if (!readTextLines(fname, lines))
+		throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' does not exist or is not accessible.")
+							 .arg(fname), functionId);
 }
 
 
@@ -102,7 +96,7 @@ void ClimateDataLoader::readClimateDataEPW(const ZEK::Path & fname, bool headerO
 void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataEPW]";
 	std::vector<std::string> lines;
-	readTextLines(fname, lines, FUNC_ID);
+	readClimateTextLines(fname, lines, FUNC_ID);
 
 	if (lines.empty())
 		throw ZEK::Exception("Error reading line 1.", FUNC_ID);
@@ -199,7 +193,7 @@ void ClimateDataLoader::readClimateDataWAC(const ZEK::Path & fname, bool headerO
 void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataWAC]";
 	std::vector<std::string> lines;
-	readTextLines(fname, lines, FUNC_ID);
+	readClimateTextLines(fname, lines, FUNC_ID);
 
 	if (lines.empty())
 		throw ZEK::Exception("Error reading line 1.", FUNC_ID);
@@ -392,7 +386,7 @@ void ClimateDataLoader::readClimateDataBBSRDat(const ZEK::Path & fname, bool hea
 void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataBBSRDat]";
 	std::vector<std::string> lines;
-	readTextLines(fname, lines, FUNC_ID);
+	readClimateTextLines(fname, lines, FUNC_ID);
 
 	if (lines.size() < 4)
 		throw ZEK::Exception("Missing header lines.\n", FUNC_ID);

@@ -152,9 +152,13 @@ public:
 	std::array<int, NUM_CLIMATE_COMPONENTS>	m_firstOutOfRangeIndex;
 
 private:
-	/*! Reads all lines of a text file (CR LF tolerant); throws "Climate data file '%1' does
-		not exist or is not accessible." with the given location when it cannot be opened. */
-	static void readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines, const char * functionId);
+	/*! Reads all lines of a text file: a UTF-8 byte-order mark is skipped, a trailing carriage
+		return is removed from each line, empty lines are kept and a last line without line
+		break is delivered. \return False when the file cannot be opened. */
+	static bool readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines);
+	/*! readTextLines(); throws "Climate data file '%1' does not exist or is not accessible."
+		with the given location when the file cannot be opened. */
+	static void readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines, const char * functionId);
 
 	void readEPW(const ZEK::Path & fname, bool headerOnly);
 	void readWAC(const ZEK::Path & fname, bool headerOnly);
