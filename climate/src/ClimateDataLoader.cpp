@@ -81,16 +81,26 @@ bool peekCount(std::istream & in, std::uint32_t & n) {
 	return ok;
 }
 
+/*! Checks the count at the read position (not consumed) against the bytes left in the stream:
+	a count within the reader's maximum whose elements would reach past the end of the stream
+	throws, so that no allocation is made for data that is not there. A count above the maximum
+	is left to the reader, which names it as such. */
+void checkCountAgainstBytesLeft(std::istream & in, std::size_t elementSize, unsigned int maxCount,
+								const char * functionId)
+{
+	const std::int64_t left = bytesLeft(in);
+	if (left < 0)
+		return;		// the stream cannot tell; the reader's maximum still bounds the allocation
+	std::uint32_t n = 0;
+	if (!peekCount(in, n) || (n <= maxCount && std::int64_t(n)*std::int64_t(elementSize) > left - 4))
+		throw ZEK::Exception("Error reading from input stream!", functionId);
+}
+
 /*! Reads a counted vector of doubles, checking the count against the bytes left in the
 	stream before anything is allocated, and the stream state afterwards. */
 void readCheckedVector(std::istream & in, std::vector<double> & vec) {
 	const char * const FUNC_ID = "[read_vector_binary]";
-	const std::int64_t left = bytesLeft(in);
-	std::uint32_t n = 0;
-	if (left >= 0 && peekCount(in, n) && n <= MAX_VECTOR_SIZE) {
-		if (std::int64_t(n) * std::int64_t(sizeof(double)) > left - 4)
-			throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
-	}
+	checkCountAgainstBytesLeft(in, sizeof(double), MAX_VECTOR_SIZE, FUNC_ID);
 	ZEK::read_vector_binary(in, vec, MAX_VECTOR_SIZE);
 	if (!in)
 		throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
@@ -172,14 +182,17 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		throw ZEK::Exception("Unsupported file version.", FUNC_ID);
 
 	// header lines: each takes at least its 4-byte length, which bounds a corrupt count
-	std::uint32_t headerLineCount = 0;
-	const std::int64_t left = bytesLeft(in);
-	if (!peekCount(in, headerLineCount) || (left >= 0 && std::int64_t(headerLineCount) * 4 > left - 4))
+	checkCountAgainstBytesLeft(in, 4, 0xffffffffu, FUNC_ID);
+	unsigned char countBytes[4];
+	in.read(reinterpret_cast<char *>(countBytes), 4);
+	if (in.gcount() != 4)
 		throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
-	in.ignore(4);
+	const std::uint32_t headerLineCount = std::uint32_t(countBytes[0]) | (std::uint32_t(countBytes[1]) << 8)
+			| (std::uint32_t(countBytes[2]) << 16) | (std::uint32_t(countBytes[3]) << 24);
 
 	std::string line, key, value;
 	for (std::uint32_t i = 0; i < headerLineCount; ++i) {
+		checkCountAgainstBytesLeft(in, 1, MAX_HEADER_LINE_LENGTH, "[read_string_binary]");
 		ZEK::read_string_binary(in, line, MAX_HEADER_LINE_LENGTH);
 		if (!in)
 			throw ZEK::Exception("Error reading from input stream!", FUNC_ID);

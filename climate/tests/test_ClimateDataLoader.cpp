@@ -143,6 +143,13 @@ TEST(ClimateDataLoaderBinary, CountsAreCheckedAgainstTheBytesLeft) {
 		EXPECT_EQ(std::string(ex.what()), "Error reading from input stream!");
 	});
 
+	// a header line longer than the rest of the file
+	ByteWriter t;
+	t.raw("CLDF").raw("PQX!").u32(1).u32(0).u32(1).u32(1500).raw("CITY");
+	WTX_EXPECT_EXCEPTION(readImage(loader, t.bytes()), {
+		EXPECT_EQ(std::string(ex.what()), "Error reading from input stream!");
+	});
+
 	// a count above the maximum is named as such
 	ByteWriter m;
 	m.raw("CLDF").raw("PQX!").u32(1).u32(0).u32(1).str("CITY=Oslo").u32(10000001);

@@ -112,6 +112,7 @@ struct WACOptions {
 	int K = -1;						// -1: number of captions
 	std::vector<std::string> captions = { "TA", "HREL", "ISDH", "ISD", "PSTA" };
 	std::string startDate;			// "yyyy-MM-dd hh:mm" of line 0 when a TIME column is given
+	int linesWritten = -1;			// data lines actually written; -1: C
 	std::function<void(std::size_t, std::vector<std::string> &)> modify;
 };
 
@@ -129,7 +130,8 @@ std::string wacText(const WACOptions & o) {
 		s << (i ? "\t" : "") << o.captions[i];
 	s << "\n";
 	const double step = std::stod(o.timeStep) * 3600;
-	for (std::size_t j = 0; j < o.C; ++j) {
+	const std::size_t n = o.linesWritten < 0 ? o.C : std::size_t(o.linesWritten);
+	for (std::size_t j = 0; j < n; ++j) {
 		std::vector<std::string> f;
 		for (const std::string & c : o.captions) {
 			if (c == "TA")			f.push_back(num(temperature(j)));
@@ -337,6 +339,7 @@ TEST(WeatherFilesEPW, BrokenFilesAreRefused) {
 	});
 
 	EPWOptions shortRow;
+	shortRow.rows = 20;
 	shortRow.modify = [](std::size_t row, std::vector<std::string> & f) { if (row == 17) f.resize(34); };
 	WTX_EXPECT_EXCEPTION(l.readClimateDataEPW(dir.writeText("row.epw", epwText(shortRow)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading file '" + dir.file("row.epw") + "' for hour 17.");
@@ -448,8 +451,8 @@ TEST(WeatherFilesWAC, BrokenHeadersAreRefused) {
 	auto add = [&](const std::string & name, std::function<void(WACOptions &)> change, const std::string & message) {
 		Case c;
 		c.name = name;
+		c.o.linesWritten = 0;		// the header is all that is read
 		change(c.o);
-		c.o.C = c.o.C == 8760 ? 8760 : c.o.C;
 		c.message = message;
 		cases.push_back(c);
 	};
