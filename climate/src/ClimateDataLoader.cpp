@@ -50,6 +50,9 @@ bool isMidHourComponent(int component) {
 		|| component == ClimateDataLoader::Rain;
 }
 
+// the binary climate file stores 8-byte IEEE 754 doubles, read as raw bytes
+static_assert(sizeof(double) == 8, "double must be an 8-byte IEEE 754 value");
+
 /*! Upper limit of values per series and of time points in a binary climate file. */
 const unsigned int MAX_VECTOR_SIZE = 10000000;
 /*! Upper limit of the length of a header line in a binary climate file. */
@@ -176,10 +179,13 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 	in.read(magic, 4);
 	if (in.gcount() != 4 || std::memcmp(magic, "PQX!", 4) != 0)
 		throw ZEK::Exception("Wrong second magic number!", FUNC_ID);
-	char version[8];
-	in.read(version, 8);
-	if (in.gcount() != 8 || version[0] != 1)
+	char version[4];
+	in.read(version, 4);
+	if (in.gcount() != 4 || version[0] != 1)
 		throw ZEK::Exception("Unsupported file version.", FUNC_ID);
+	in.read(version, 4);		// second version word, not checked
+	if (in.gcount() != 4)
+		throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
 
 	// header lines: each takes at least its 4-byte length, which bounds a corrupt count
 	checkCountAgainstBytesLeft(in, 4, 0xffffffffu, FUNC_ID);
