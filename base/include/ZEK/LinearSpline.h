@@ -1,0 +1,115 @@
+#ifndef ZEK_LinearSplineH
+#define ZEK_LinearSplineH
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ZEK {
+
+class LinearSplineGenerator;
+
+/*! A tabulated function y(x) with linear interpolation between the knots.
+
+	Repeated consecutive x values are dropped when data is stored; a valid spline has strictly
+	increasing x values and one slope per interval. Outside the x range the value is either kept
+	constant at the end value or continued linearly with the end slope.
+*/
+class LinearSpline {
+public:
+	/*! Behaviour outside the x range. */
+	enum ExtrapolationMethod {
+		/*! The end value is kept. */
+		EM_Constant = 0,
+		/*! The slope of the end interval is continued. */
+		EM_Linear = 1
+	};
+
+	/*! The empty spline, not valid, constant extrapolation. */
+	LinearSpline() = default;
+
+	/*! Back to the empty spline, releasing the memory of the data vectors. */
+	void clear();
+
+	/*! Replaces the data by x and y (repeated consecutive x values dropped) and validates.
+		Resets the extrapolation method to constant.
+		Throws a ZEK::Exception for unequal or empty input and for invalid data.
+	*/
+	void setValues(const std::vector<double> & x, const std::vector<double> & y);
+
+	/*! Checks the data, computes the slopes and sets the valid flag.
+		\param errorText Receives the reason when the data is invalid.
+		\return The valid flag.
+	*/
+	bool validateAndComputeSlopes(std::string & errorText);
+
+	/*! Copies the pairs (x, y) while dropping repeated consecutive x values.
+		Posts warnings about skipped values. Inputs must be non-empty and of equal size.
+	*/
+	static void eliminateConsecutive(const std::vector<double> & xIn, const std::vector<double> & yIn,
+									 std::vector<double> & xOut, std::vector<double> & yOut);
+
+	/*! Reads the x and y values from two number lists; throws a ZEK::Exception on failure. */
+	void read(const std::string & xText, const std::string & yText);
+
+	/*! Reads the x and y values from two number lists.
+		\param errorText When given, receives the reason of a failure.
+		\return True when the spline is valid afterwards. A text that is no number list still throws.
+	*/
+	bool tryRead(const std::string & xText, const std::string & yText, std::string * errorText = nullptr);
+
+	/*! Reads x and y as counted vectors of doubles (at most 10000 values each).
+		Slopes and valid flag are not touched, call validateAndComputeSlopes() when needed.
+	*/
+	void readBinary(std::istream & in);
+
+	/*! Writes x and y as counted vectors of doubles. */
+	void writeBinary(std::ostream & out) const;
+
+	/*! Writes the x values and then the y values on one line each, every value right-aligned in
+		a field of 15 characters followed by two blanks, each line starting with indent blanks.
+	*/
+	void write(std::ostream & out, unsigned int indent) const;
+
+	/*! Linearly interpolated value at x; outside the range according to the extrapolation method.
+		Throws a ZEK::Exception when the spline holds no data.
+	*/
+	double value(double x) const;
+
+	/*! Value without interpolation: the y of the last knot at or below x (the first y below the range).
+		Throws a ZEK::Exception when the spline holds no data.
+	*/
+	double stepValue(double x) const;
+
+	/*! Number of y values. */
+	std::size_t size() const { return m_y.size(); }
+	/*! True when the spline holds no x values. */
+	bool empty() const { return m_x.empty(); }
+
+	const std::vector<double> & x() const { return m_x; }
+	const std::vector<double> & y() const { return m_y; }
+	/*! Slope of each interval, filled by validation. */
+	const std::vector<double> & slopes() const { return m_slopes; }
+	/*! True after a successful validation. */
+	bool valid() const { return m_valid; }
+
+	ExtrapolationMethod extrapolationMethod() const { return m_extrapolationMethod; }
+	void setExtrapolationMethod(ExtrapolationMethod method) { m_extrapolationMethod = method; }
+
+private:
+	/*! Throws when value() or stepValue() is called without usable data. */
+	void checkEvaluable(const char * const functionId) const;
+
+	ExtrapolationMethod		m_extrapolationMethod = EM_Constant;
+	std::vector<double>		m_x;
+	std::vector<double>		m_y;
+	std::vector<double>		m_slopes;
+	bool					m_valid = false;
+
+	friend class LinearSplineGenerator;
+};
+
+} // namespace ZEK
+
+#endif // ZEK_LinearSplineH

@@ -1,0 +1,133 @@
+#include <ZEK/UnitVector.h>
+
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MathFunctions.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/UnitList.h>
+
+namespace ZEK {
+
+namespace {
+
+// names of the special units (conversion fixed by the name)
+const char * const LOG_KG_M3  = "log(kg/m3)";
+const char * const LOG_G_M3   = "log(g/m3)";
+const char * const LOG_MG_M3  = "log(mg/m3)";
+const char * const LOG_UG_M3  = "log(\xC2\xB5g/m3)";	// µg
+const char * const SQRT_S     = "sqrt(s)";
+const char * const SQRT_H     = "sqrt(h)";
+
+/*! Divisor that turns a concentration of a logarithmic unit into kg/m3, or 0 for other units. */
+double logUnitScale(const std::string & name) {
+	if (name == LOG_KG_M3)	return 1;
+	if (name == LOG_G_M3)	return 1e3;
+	if (name == LOG_MG_M3)	return 1e6;
+	if (name == LOG_UG_M3)	return 1e9;
+	return 0;
+}
+
+} // namespace
+
+
+void UnitVector::convert(const Unit & target) {
+	if (target == m_unit)
+		return;
+	double factor = 1;
+	unsigned int operation = 0;
+	m_unit.relate_to(target, factor, operation);
+	switch (operation) {
+		case 1 :
+			for (double & v : m_data)
+				v = factor + v;
+			break;
+		case 3 :
+			for (double & v : m_data)
+				v = factor*v;
+			break;
+		case 5 :
+			for (double & v : m_data)
+				convert_special(target, v);
+			break;
+		default : ;
+	}
+	m_unit = target;
+}
+
+
+void UnitVector::convert_special(const Unit & target, double & value) const {
+	const char * const FUNC_ID = "[UnitVector::convert_special]";
+	const Unit base(m_unit.baseId());
+
+	// from the vector's unit to its base unit
+	double w = value;
+	const std::string & sourceName = m_unit.name();
+	const double sourceScale = logUnitScale(sourceName);
+	if (sourceScale != 0) {
+		// very small concentrations are clipped, the clipped value is not scaled
+		if (value <= -50)
+			w = 1e-50;
+		else
+			w = f_pow10(value)/sourceScale;
+	}
+	else if (sourceName == SQRT_S)
+		w = value*value;
+	else if (sourceName == SQRT_H)
+		w = value*value*3600;
+	else
+		UnitList::instance().convert(m_unit.id(), base.id(), w);
+
+	// from the base unit to the target unit
+	const std::string & targetName = target.name();
+	const double targetScale = logUnitScale(targetName);
+	if (targetScale != 0) {
+		if (w <= 1e-50)
+			value = -50;
+		else
+			value = f_log10(w*targetScale);
+	}
+	else if (targetName == SQRT_S || targetName == SQRT_H) {
+		if (w < 0)
+			throw Exception("Conversion error (square-root of negative number)!", FUNC_ID);
+		value = (targetName == SQRT_S) ? std::sqrt(w) : std::sqrt(w/3600);
+	}
+	else {
+		UnitList::instance().convert(base.id(), target.id(), w);
+		value = w;
+	}
+}
+
+
+void UnitVector::read(const std::string & text, bool convertToBaseUnit) {
+	const char * const FUNC_ID = "[UnitVector::read]";
+	m_data.clear();
+	std::istringstream in(text);
+	in.imbue(std::locale::classic());
+	double v;
+	while (in >> v)
+		m_data.push_back(v);
+	if (m_data.empty())
+		throw Exception("Error reading vector data. String was empty or did not contain any values (started with string or similar)!", FUNC_ID);
+	in.clear();
+	std::string unitName;
+	if (!(in >> unitName))
+		return; // no unit given, keep the current one
+	if (!convertToBaseUnit) {
+		m_unit = Unit(0u);
+		return;
+	}
+	Unit unit;
+	try {
+		unit = Unit(unitName);
+	}
+	catch (Exception &) {
+		throw Exception(MessageFormatter("Invalid vector unit '%1'!").arg(unitName), FUNC_ID);
+	}
+	m_unit = unit;
+	convert(Unit(m_unit.baseId()));
+}
+
+} // namespace ZEK
