@@ -143,6 +143,12 @@ public:
 	int							m_majorVersion = 0;
 	/*! Minor version of the file format (6 for header-less files). */
 	int							m_minorVersion = 0;
+
+	/*! Setting of the material model: when true, material problems that are otherwise only
+		warned about during the preparation are thrown as ZEK::Exception. The simulation model
+		passes its strict material checks setting; clear() keeps the value.
+	*/
+	bool						m_materialErrorsFatal = false;
 };
 
 
