@@ -1,0 +1,75 @@
+#ifndef tf_TestSupportH
+#define tf_TestSupportH
+
+// Helpers shared by the tests of time, file readers and quantities:
+// a scratch directory for fixture files and a handler that records messages.
+
+#include <ZEK/MessageHandler.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace tf {
+
+/*! A fresh scratch directory per test, removed afterwards. */
+class ScratchDir {
+public:
+	ScratchDir() {
+		const ::testing::TestInfo * info = ::testing::UnitTest::GetInstance()->current_test_info();
+		std::string name = std::string("korvina_tf_") + std::to_string(::getpid()) + "_" +
+				info->test_suite_name() + "_" + info->name();
+		for (char & c : name)
+			if (c == '/') c = '_';
+		m_dir = std::filesystem::temp_directory_path() / name;
+		std::filesystem::remove_all(m_dir);
+		std::filesystem::create_directories(m_dir);
+	}
+	~ScratchDir() {
+		std::error_code ec;
+		std::filesystem::remove_all(m_dir, ec);
+	}
+
+	/*! Writes the bytes to a file in the directory and returns its path. */
+	std::string write(const std::string & name, const std::string & bytes) const {
+		std::filesystem::path p = m_dir / name;
+		std::ofstream out(p, std::ios::binary);
+		out << bytes;
+		return p.string();
+	}
+
+	std::string path(const std::string & name) const { return (m_dir / name).string(); }
+
+private:
+	std::filesystem::path m_dir;
+};
+
+
+/*! Records every message while it is the active handler. */
+class RecordingHandler : public ZEK::MessageHandler {
+public:
+	struct Entry {
+		std::string			msg;
+		ZEK::MessageType	type;
+		std::string			fid;
+		int					verbose;
+	};
+
+	RecordingHandler() { ZEK::MessageRouter::instance().setActive(this); }
+	~RecordingHandler() override { ZEK::MessageRouter::instance().resetToDefault(); }
+
+	void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string & fid, int verbose) override {
+		m_entries.push_back(Entry{msg, type, fid, verbose});
+	}
+
+	std::vector<Entry> m_entries;
+};
+
+} // namespace tf
+
+#endif // tf_TestSupportH
