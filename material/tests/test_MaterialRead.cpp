@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -363,4 +364,55 @@ TEST(MaterialRead, ReadingAgainClearsEverything) {
 	EXPECT_TRUE(m.m_paraStorage[Material::MP_THETA_EFF].name.empty());
 	EXPECT_EQ(m.m_identification.m_dbTypes.size(), 0u);
 	EXPECT_EQ(m.m_parametrizationFlags, -1);
+}
+
+
+TEST(MaterialRead, WindowsLineEndsReadAsUnixOnes) {
+	pora::ScratchDir dir;
+	pora::RecordingHandler rec;
+	std::string text = fixture("wall_123.m6");
+	std::string crlf;
+	for (char c : text) {
+		if (c == '\n')
+			crlf += '\r';
+		crlf += c;
+	}
+	Material m;
+	m.read(ZEK::Path(dir.write("wall_124.m6", crlf)));
+	EXPECT_EQ(m.m_identification.m_name.string("en", false), "Test wall");
+	EXPECT_EQ(m.m_identification.m_qualityFlags, 255u);
+	EXPECT_DOUBLE_EQ(m.m_paraStorage[Material::MP_RHO].value, 1500);
+	EXPECT_EQ(m.m_moistureStorage.m_functions[0].y(), (std::vector<double>{0.35, 0.3, 0.1, 0.02, 0}));
+	EXPECT_EQ(m.m_moistureTransport[0].m_modelData["SERIAL_PARALLEL"].parameter("SP_SP"), "0.5");
+}
+
+TEST(MaterialRead, GaussModelBlockInMoistureStorageSection) {
+	pora::ScratchDir dir;
+	pora::RecordingHandler rec;
+	const std::string base = std::string(HEADER) + "\n[IDENTIFICATION]\n  NAME = en:Gauss\n"
+		"[STORAGE_BASE_PARAMETERS]\n  RHO = 1800 kg/m3\n  CE = 900 J/kgK\n  THETA_POR = 0.3 m3/m3\n  THETA_EFF = 0.28 m3/m3\n"
+		"[TRANSPORT_BASE_PARAMETERS]\n  LAMBDA = 0.8 W/mK\n  KG = 1e-7 s\n"
+		"[MOISTURE_STORAGE]\n  [MODEL]\n    TYPE = GAUSS\n    GAUSS_MODALITY = 1\n";
+	Material m;
+	m.read(ZEK::Path(dir.write("gauss_1.m6", base + "    GAUSS_Wi = 1\n    GAUSS_Ri = 1.52e-6\n    GAUSS_Si = 0.5\n")));
+	ASSERT_EQ(m.m_moistureStorage.m_modelData.count("GAUSS"), 1u);
+	EXPECT_TRUE(m.m_moistureStorage.m_functions[0].empty());
+	m.prepareCalculation(false);
+	EXPECT_NEAR(m.m_moistureStorage.Thetal_pl(-1, 293.15), 0.28, 1e-3);
+	EXPECT_NEAR(m.m_moistureStorage.Thetal_pl(-1e5, 293.15), 0.14, 2e-3);
+	EXPECT_FALSE(m.m_paraStorage[Material::MP_THETA_80].name.empty());
+
+	// weights that do not sum up to 1 fail the preparation when the moisture balance is solved
+	Material bad;
+	bad.read(ZEK::Path(dir.write("gauss_2.m6", base + "    GAUSS_MODALITY = 2\n    GAUSS_Wi = 0.6\t0.3\n"
+		"    GAUSS_Ri = 1e-6\t1e-7\n    GAUSS_Si = 0.5\t0.5\n")));
+	try {
+		bad.prepareCalculation(true);
+		FAIL() << "expected exception";
+	}
+	catch (ZEK::Exception & ex) {
+		const std::vector<std::string> msgs = pora::messages(ex);
+		EXPECT_NE(std::find(msgs.begin(), msgs.end(), "Weight factors for MRC Gauss model sum up to 0.9, but sum should be 1."),
+				  msgs.end());
+	}
 }
