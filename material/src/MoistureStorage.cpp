@@ -522,18 +522,13 @@ void MoistureStorage::readBinary(std::istream & in) {
 
 
 void MoistureStorage::write(std::ostream & out, unsigned int indent, int /*direction*/, bool writeEmpty) const {
-	const char * const FUNC_ID = "[MoistureStorage::write]";
-	try {
-		{
-			PrecisionGuard precision(out, 12);
-			writeFunctionSection(out, indent, 0, writeEmpty, "MOISTURE_STORAGE", false, ENUM_FUNCTIONS,
-								 m_functions, false, FUNC_ID);
-		}
-		writeModelsASCII(out, indent + 2);
+	{
+		// the functions with 12 significant digits, the model blocks in the stream's own precision
+		PrecisionGuard precision(out, 12);
+		writeFunctionSection(out, indent, 0, writeEmpty, "MOISTURE_STORAGE", false, ENUM_FUNCTIONS,
+							 m_functions, false, "[MoistureStorage::write]");
 	}
-	catch (std::exception & ex) {
-		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, 1);
-	}
+	writeModelsASCII(out, indent + 2);
 }
 
 

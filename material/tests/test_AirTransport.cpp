@@ -193,10 +193,16 @@ TEST(AirTransport, ReadWriteRoundTrip) {
 	EXPECT_EQ(back.m_functions[AirTransport::F_Kg_Thetal].y(), at.m_functions[AirTransport::F_Kg_Thetal].y());
 	EXPECT_EQ(back.m_modelData.size(), 1u);
 
-	// an invalid direction is reported, not thrown
+	// an invalid direction fails; nothing is written
 	std::ostringstream bad;
-	at.write(bad, 0, 3, false);
-	EXPECT_EQ(rec.count(ZEK::MessageType::Error, "Invalid material transport direction type!"), 1);
+	try {
+		at.write(bad, 0, 3, false);
+		FAIL();
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_STREQ(ex.what(), "Invalid material transport direction type!");
+	}
+	EXPECT_EQ(bad.str(), "");
 
 	// read errors are wrapped
 	try {
