@@ -280,9 +280,20 @@ void MoistureStorage::generateGaussCurve(const ModelDataContainer & block) {
 
 	ZEK::postMessage("Generating MRC spline data from GAUSS model.\n", ZEK::MessageType::Progress, PREPARE_ID, 2);
 	ZEK::MessageIndentor indent;
+	// The generator refines an interval only when its midpoint deviates from the straight line.
+	// A retention curve is point-symmetric about every mode centre, so a coarse start (the two end
+	// points) can look exact at the midpoint and the modes would be lost. The curve is therefore
+	// sampled every 0.1 decades first and refined from there.
+	const int SEED_POINTS = 101;
+	std::vector<double> seedX(SEED_POINTS);
+	std::vector<double> seedY(SEED_POINTS);
+	for (int i = 0; i < SEED_POINTS; ++i) {
+		seedX[static_cast<std::size_t>(i)] = 10.0 * i / (SEED_POINTS - 1);
+		seedY[static_cast<std::size_t>(i)] = gauss.value(seedX[static_cast<std::size_t>(i)]);
+	}
 	ZEK::LinearSpline & mrc = m_functions[F_Thetal_pC_de];
-	mrc.clear();
-	ZEK::LinearSplineGenerator::generate(mrc, gauss, 0, 10, 1e-5, 1e-4, 10000, false);
+	mrc.setValues(seedX, seedY);
+	ZEK::LinearSplineGenerator::generate(mrc, gauss, 0, 10, 1e-5, 1e-4, 10000, true);
 	std::vector<double> x = mrc.x();
 	std::vector<double> y = mrc.y();
 	x.push_back(LOGPC_DRY);
@@ -511,18 +522,13 @@ void MoistureStorage::readBinary(std::istream & in) {
 
 
 void MoistureStorage::write(std::ostream & out, unsigned int indent, int /*direction*/, bool writeEmpty) const {
-	const char * const FUNC_ID = "[MoistureStorage::write]";
-	try {
-		{
-			PrecisionGuard precision(out, 12);
-			writeFunctionSection(out, indent, 0, writeEmpty, "MOISTURE_STORAGE", false, ENUM_FUNCTIONS,
-								 m_functions, false, FUNC_ID);
-		}
-		writeModelsASCII(out, indent + 2);
+	{
+		// the functions with 12 significant digits, the model blocks in the stream's own precision
+		PrecisionGuard precision(out, 12);
+		writeFunctionSection(out, indent, 0, writeEmpty, "MOISTURE_STORAGE", false, ENUM_FUNCTIONS,
+							 m_functions, false, "[MoistureStorage::write]");
 	}
-	catch (std::exception & ex) {
-		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, 1);
-	}
+	writeModelsASCII(out, indent + 2);
 }
 
 

@@ -406,14 +406,9 @@ void MoistureTransport::readBinary(std::istream & in) {
 
 
 void MoistureTransport::write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const {
-	const char * const FUNC_ID = "[MoistureTransport::write]";
-	try {
-		writeFunctionSection(out, indent, direction, writeEmpty, "MOISTURE_TRANSPORT", true, ENUM_FUNCTIONS,
-							 m_functions, true, FUNC_ID);
-	}
-	catch (std::exception & ex) {
-		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
-	}
+	// errors (an invalid direction) reach the caller, so that a failed write is never taken for a complete one
+	writeFunctionSection(out, indent, direction, writeEmpty, "MOISTURE_TRANSPORT", true, ENUM_FUNCTIONS,
+						 m_functions, true, "[MoistureTransport::write]");
 }
 
 

@@ -62,19 +62,13 @@ void ThermalStorage::readBinary(std::istream & in) {
 
 
 void ThermalStorage::write(std::ostream & out, unsigned int indent, int /*direction*/, bool writeEmpty) const {
-	const char * const FUNC_ID = "[ThermalStorage::write]";
-	try {
-		PrecisionGuard precision(out, 12);
-		// model blocks of this section are kept but not written: the base writer writes nothing when
-		// there is nothing but model blocks, so the check is made here
-		if (m_functions[F_u_T].empty() && !writeEmpty)
-			return;
-		writeFunctionSection(out, indent, 0, writeEmpty, "THERMAL_STORAGE", false, ENUM_FUNCTIONS,
-							 m_functions, false, FUNC_ID);
-	}
-	catch (std::exception & ex) {
-		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, 1);
-	}
+	PrecisionGuard precision(out, 12);
+	// model blocks of this section are kept but not written; the base writer would write the title
+	// for a section with nothing but model blocks, so the check is made here
+	if (m_functions[F_u_T].empty() && !writeEmpty)
+		return;
+	writeFunctionSection(out, indent, 0, writeEmpty, "THERMAL_STORAGE", false, ENUM_FUNCTIONS,
+						 m_functions, false, "[ThermalStorage::write]");
 }
 
 

@@ -101,39 +101,33 @@ void VaporContactResistanceModel::readBinary(std::istream & in) {
 
 
 void VaporContactResistanceModel::write(std::ostream & out, unsigned int indent, int /*direction*/, bool writeEmpty) const {
-	const char * const FUNC_ID = "[VaporContactResistanceModel::write]";
-	try {
-		out << '\n' << std::string(indent, ' ') << "[" << KeywordList::Keyword("Material::Sections", 16) << "]\n";
-		const std::string inner(indent + 2, ' ');
-		auto writePara = [&](int index) {
-			writeKeywordPrefix(out, inner, FUNCTION_KEYWORD_WIDTH, KeywordList::Keyword(ENUM_PARAM, index));
-			out << m_para[index] << '\n';
-		};
+	out << '\n' << std::string(indent, ' ') << "[" << KeywordList::Keyword("Material::Sections", 16) << "]\n";
+	const std::string inner(indent + 2, ' ');
+	auto writePara = [&](int index) {
+		writeKeywordPrefix(out, inner, FUNCTION_KEYWORD_WIDTH, KeywordList::Keyword(ENUM_PARAM, index));
+		out << m_para[index] << '\n';
+	};
 
-		writeFunctionBlock(out, inner, FUNCTION_KEYWORD_WIDTH, m_functions[F_sdPos_rh],
-						   KeywordList::Keyword(ENUM_FUNCTIONS, F_sdPos_rh));
-		if (m_para[P_WeightFactorPos] != 1 || writeEmpty)
-			writePara(P_WeightFactorPos);
-		if (m_para[P_ScalingAPos] != 0 || m_para[P_ScalingBPos] != 0 || m_para[P_ScalingCPos] != 0) {
-			writePara(P_ScalingAPos);
-			writePara(P_ScalingBPos);
-			writePara(P_ScalingCPos);
-		}
+	writeFunctionBlock(out, inner, FUNCTION_KEYWORD_WIDTH, m_functions[F_sdPos_rh],
+					   KeywordList::Keyword(ENUM_FUNCTIONS, F_sdPos_rh));
+	if (m_para[P_WeightFactorPos] != 1 || writeEmpty)
+		writePara(P_WeightFactorPos);
+	if (m_para[P_ScalingAPos] != 0 || m_para[P_ScalingBPos] != 0 || m_para[P_ScalingCPos] != 0) {
+		writePara(P_ScalingAPos);
+		writePara(P_ScalingBPos);
+		writePara(P_ScalingCPos);
+	}
 
-		writeFunctionBlock(out, inner, FUNCTION_KEYWORD_WIDTH, m_functions[F_sdNeg_rh],
-						   KeywordList::Keyword(ENUM_FUNCTIONS, F_sdNeg_rh));
-		if (m_para[P_WeightFactorNeg] != 1 || writeEmpty)
-			writePara(P_WeightFactorNeg);
-		if (m_para[P_ScalingANeg] != 0 || m_para[P_ScalingBNeg] != 0 || m_para[P_ScalingCNeg] != 0 || writeEmpty) {
-			writePara(P_ScalingANeg);
-			writePara(P_ScalingBNeg);
-			writePara(P_ScalingCNeg);
-		}
-		out << '\n';
+	writeFunctionBlock(out, inner, FUNCTION_KEYWORD_WIDTH, m_functions[F_sdNeg_rh],
+					   KeywordList::Keyword(ENUM_FUNCTIONS, F_sdNeg_rh));
+	if (m_para[P_WeightFactorNeg] != 1 || writeEmpty)
+		writePara(P_WeightFactorNeg);
+	if (m_para[P_ScalingANeg] != 0 || m_para[P_ScalingBNeg] != 0 || m_para[P_ScalingCNeg] != 0 || writeEmpty) {
+		writePara(P_ScalingANeg);
+		writePara(P_ScalingBNeg);
+		writePara(P_ScalingCNeg);
 	}
-	catch (std::exception & ex) {
-		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
-	}
+	out << '\n';
 }
 
 

@@ -45,7 +45,7 @@ public:
 	/*! Reads the binary form: the spline, then the model list. */
 	void readBinary(std::istream & in) override;
 	/*! Writes the section "[AIR_TRANSPORT]", "[AIR_TRANSPORT_V]" or "[AIR_TRANSPORT_W]".
-		Errors are reported as error messages, never thrown.
+		\throw ZEK::Exception "Invalid material transport direction type!" for another direction.
 	*/
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the binary form: the spline, then the model list. */

@@ -69,7 +69,7 @@ public:
 	/*! Reads the seven splines and the model list. */
 	void readBinary(std::istream & in) override;
 	/*! Writes the section "[MOISTURE_STORAGE]" (functions with 12 significant digits, then the model
-		blocks); the direction is ignored. Errors are reported as error messages, never thrown.
+		blocks); the direction is ignored.
 	*/
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the seven splines and the model list. */

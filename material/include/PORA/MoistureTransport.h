@@ -66,7 +66,7 @@ public:
 	/*! Reads the four splines and the model list. */
 	void readBinary(std::istream & in) override;
 	/*! Writes the section "[MOISTURE_TRANSPORT]", "[MOISTURE_TRANSPORT_V]" or "[MOISTURE_TRANSPORT_W]".
-		Errors are reported as error messages, never thrown.
+		\throw ZEK::Exception "Invalid material transport direction type!" for another direction.
 	*/
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the four splines and the model list (not the potential). */

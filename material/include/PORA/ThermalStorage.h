@@ -33,7 +33,7 @@ public:
 	/*! Reads u(T) and T(u) in the binary spline form. */
 	void readBinary(std::istream & in) override;
 	/*! Writes the section "[THERMAL_STORAGE]" with u(T) only, 12 significant digits, no model blocks.
-		The direction is ignored. Errors are reported as error messages, never thrown.
+		The direction is ignored.
 	*/
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes u(T) and T(u) in the binary spline form. */

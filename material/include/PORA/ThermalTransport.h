@@ -52,7 +52,7 @@ public:
 	/*! Reads the three splines and the model list. */
 	void readBinary(std::istream & in) override;
 	/*! Writes the section "[HEAT_TRANSPORT]", "[HEAT_TRANSPORT_V]" or "[HEAT_TRANSPORT_W]".
-		Errors are reported as error messages, never thrown.
+		\throw ZEK::Exception "Invalid material transport direction type!" for another direction.
 	*/
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the three splines and the model list. */

@@ -51,7 +51,7 @@ public:
 	/*! Reads both splines and the eight parameters as raw doubles. */
 	void readBinary(std::istream & in) override;
 	/*! Writes the section "[VAPOR_CONTACT_RESISTANCE]" (always, also when empty); the direction is
-		ignored. Errors are reported as error messages, never thrown.
+		ignored.
 	*/
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes both splines and the eight parameters as raw doubles. */
