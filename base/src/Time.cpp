@@ -44,6 +44,19 @@ std::uint32_t wholeSeconds(double seconds) {
 	return static_cast<std::uint32_t>(static_cast<std::int64_t>(seconds));
 }
 
+/*! A whole number as int; not-a-number gives 0, values beyond the int range are clamped
+	(a plain cast would be undefined for these values).
+*/
+int clampedInt(double value) {
+	if (std::isnan(value))
+		return 0;
+	if (value >= std::numeric_limits<int>::max())
+		return std::numeric_limits<int>::max();
+	if (value <= std::numeric_limits<int>::min())
+		return std::numeric_limits<int>::min();
+	return static_cast<int>(value);
+}
+
 /*! Stream with the classic locale, so that numbers never depend on the user's locale. */
 struct ClassicStream : public std::ostringstream {
 	ClassicStream() { imbue(std::locale::classic()); }
@@ -167,9 +180,9 @@ std::string Time::toDateTimeString() const {
 		secs -= SECONDS_PER_MONTH[month];
 		++month;
 	}
-	int day = static_cast<int>(std::floor(secs / SECONDS_PER_DAY)) + 1;
+	int day = clampedInt(std::floor(secs / SECONDS_PER_DAY) + 1);
 	Time timeOfDay(INVALID_YEAR, 0);
-	timeOfDay.m_secondsOfYear = secs - (day - 1)*SECONDS_PER_DAY;
+	timeOfDay.m_secondsOfYear = secs - (double(day) - 1)*SECONDS_PER_DAY;
 
 	ClassicStream strm;
 	strm << std::setfill('0')

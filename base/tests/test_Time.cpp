@@ -103,6 +103,10 @@ TEST(Time, TimeOfDayAndDateTimeTexts) {
 	// whole years are carried into the year
 	EXPECT_EQ(Time(2020, 31536000 + 31*86400 + 12*3600).toDateTimeString(), "01.02.21 12:00:00");
 	EXPECT_EQ(Time(1999, 3*31536000.0 + 59*86400).toDateTimeString(), "01.03.02  0:00:00");
+	// values beyond any calendar give some text, never undefined conversions
+	EXPECT_FALSE(Time(2000, 1e300).toDateTimeString().empty());
+	EXPECT_FALSE(Time(2000, std::nan("")).toDateTimeString().empty());
+	EXPECT_FALSE(Time(2000, 1e300).toTOYFormat(0).empty());
 }
 
 

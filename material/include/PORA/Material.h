@@ -1,13 +1,20 @@
 #ifndef PORA_MaterialH
 #define PORA_MaterialH
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include <ZEK/Parameter.h>
 #include <ZEK/Path.h>
 
+#include <PORA/AirTransport.h>
 #include <PORA/MaterialIdentification.h>
+#include <PORA/MoistureStorage.h>
+#include <PORA/MoistureTransport.h>
+#include <PORA/ThermalStorage.h>
+#include <PORA/ThermalTransport.h>
+#include <PORA/VaporContactResistanceModel.h>
 
 namespace PORA {
 
@@ -120,10 +127,46 @@ public:
 	Material & operator=(const Material &) = default;
 	virtual ~Material();
 
-	/*! Empties file name, identification (except its colour) and parameters; anisotropy 3, ID 0,
-		version 0.0.
+	/*! Empties file name, identification (except its colour), parameters and every function group;
+		anisotropy 3, ID 0, version 0.0, no stored parametrization flags.
 	*/
 	void clear();
+
+	/*! Reads a material file (with 16-byte header "K6MA", or a header-less file of the previous
+		generation). The material is cleared first; after a failure it is partly filled.
+			hrow ZEK::Exception for every failure.
+	*/
+	void read(const ZEK::Path & filename);
+
+	/*! Splits the lines of a material file (after its header) into sections and hands each section
+		to its reader. With preV6 the section names and conversion of header-less files are used.
+			hrow ZEK::Exception "Error reading material file '...'." with the cause beneath it.
+	*/
+	void readASCII(const std::vector<std::string> & lines, bool preV6);
+
+	/*! Reads one "KEYWORD = value unit" line of a base parameter section.
+			hrow ZEK::Exception "Error reading material base parameter section!" with the cause beneath it.
+	*/
+	void readASCIIParameterFromLine(const std::string & line);
+
+	/*! Reads the first list of lines (identification section of a header-less file) with the old
+		identification rules and sets the hatching to the category's default.
+	*/
+	void readASCIIPreV6Parameters(const std::vector<std::vector<std::string> > & sections);
+
+	/*! Prepares every function group for evaluation, derives THETA_80 when it is missing and stores
+		the parametrization flags.
+		\param moistureBalance True when the simulation solves the moisture balance; the moisture
+			transport groups are prepared only then.
+			hrow ZEK::Exception of the function groups; those of the transport groups are wrapped in
+			"Error initializing material '...'.".
+	*/
+	void prepareCalculation(bool moistureBalance);
+
+	/*! Bit set of ParametrizationFlags: the stored one after prepareCalculation(), else computed afresh. */
+	int parametrizationFlags() const {
+		return m_parametrizationFlags != -1 ? m_parametrizationFlags : computeParametrizationFlags();
+	}
 
 	/*! The file the material was read from. */
 	ZEK::Path					m_filename;
@@ -139,6 +182,20 @@ public:
 	ZEK::Parameter				m_paraTransport[NUM_ParaTransport];
 	/*! Mechanical base parameters, values in base SI units. */
 	ZEK::Parameter				m_paraMechanical[NUM_ParaMechanical];
+	/*! Heat storage function group. */
+	ThermalStorage				m_thermalStorage;
+	/*! Moisture storage function group. */
+	MoistureStorage				m_moistureStorage;
+	/*! Moisture transport function groups of the directions U, V, W. */
+	MoistureTransport			m_moistureTransport[3];
+	/*! Thermal transport function groups of the directions U, V, W. */
+	ThermalTransport			m_thermalTransport[3];
+	/*! Air transport function groups of the directions U, V, W. */
+	AirTransport				m_airTransport[3];
+	/*! Measured data (geometry and experiments) kept for the material database; not read here. */
+	std::map<std::string, std::string>	m_measuredData[2];
+	/*! Vapour contact resistance function group. */
+	VaporContactResistanceModel	m_vaporContactResistance;
 	/*! Major version of the file format (5 for header-less files). */
 	int							m_majorVersion = 0;
 	/*! Minor version of the file format (6 for header-less files). */
@@ -149,6 +206,13 @@ public:
 		passes its strict material checks setting; clear() keeps the value.
 	*/
 	bool						m_materialErrorsFatal = false;
+
+	/*! Parametrization flags stored by prepareCalculation(); -1 when none are stored. */
+	int							m_parametrizationFlags = -1;
+
+private:
+	/*! The parametrization flags from the identification flags and the prepared groups. */
+	int computeParametrizationFlags() const;
 };
 
 
