@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ContactCond.h>
+#include <KORVINA/Schedule.h>
 
 #include "TestHelpers.h"
 
@@ -219,4 +221,18 @@ TEST(BoundaryCond, NamedReferencesAndLinkErrors) {
 		EXPECT_EQ(thrownChain([&]{ b.assignClimateCond(model); }), (std::vector<std::string>{c.message, LINK_ERR}));
 		EXPECT_EQ(thrownLocations([&]{ b.assignClimateCond(model); }).back(), "[BoundaryCond::assignClimateCond]");
 	}
+}
+
+
+TEST(BoundaryCond, CopiesKeepReferencesToOtherDefinitions) {
+	KORVINA::Schedule schedule;
+	KORVINA::ContactCond foil;
+	BoundaryCond b = bc("<Schedule>s</Schedule>", "VaporDiffusion", "Exchange");
+	b.m_schedule = &schedule;
+	b.m_contactCond = &foil;
+	BoundaryCond copy(b);
+	EXPECT_EQ(copy.m_schedule, &schedule);
+	EXPECT_EQ(copy.m_contactCond, &foil);
+	BoundaryCond moved(std::move(copy));
+	EXPECT_EQ(moved.m_schedule, &schedule);
 }

@@ -76,6 +76,7 @@ TEST(ClimateCond, Construction) {
 	EXPECT_EQ(located, 9);
 	EXPECT_EQ(ClimateCond::locationDataName(ClimateCond::CT_LWRadiationSkyEmission), "[current location]::LWRadiationSkyEmission");
 	EXPECT_EQ(ClimateCond::locationDataName(ClimateCond::CT_SkyTemperature), "");
+	EXPECT_EQ(KORVINA::locationClimateReference(ClimateCond::CT_WindDirection), "[current location]::WindDirection");
 }
 
 

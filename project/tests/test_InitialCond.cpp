@@ -29,6 +29,9 @@ TEST(InitialCond, ReadValidElements) {
 	EXPECT_EQ(d.m_type, InitialCond::NUM_IT);
 	EXPECT_EQ(int(InitialCond::NUM_IT), 10);
 	EXPECT_TRUE(d.m_value.name.empty());
+	EXPECT_TRUE(d.m_solutionDefinition.m_name.empty());
+	EXPECT_TRUE(d.m_solutionDefinition.m_speciesIDs.empty());
+	EXPECT_TRUE(d.m_solutionDefinition.m_concentrations.empty());
 
 	MessageRecorder rec;
 	InitialCond t = readIC("<InitialCondition name=\"Start T\" type=\"Temperature\">"
@@ -47,6 +50,7 @@ TEST(InitialCond, ReadValidElements) {
 
 	InitialCond s = readIC("<InitialCondition name=\"s\" type=\"SaltMass\"><Reference>NaCl 0.1</Reference></InitialCondition>");
 	EXPECT_EQ(s.m_reference, "NaCl 0.1");
+	EXPECT_TRUE(s.m_solutionDefinition.m_concentrations.empty()); // filled by the salt set-up, not read
 	EXPECT_EQ(rec.m_entries.size(), 1u);
 }
 

@@ -176,6 +176,13 @@ public:
 	double					m_angularFrequency2 = 0;
 };
 
+/*! The name by which definitions refer to the location climate's condition of quantity q:
+	the same text as ClimateCond::locationDataName().
+*/
+inline std::string locationClimateReference(ClimateCond::condition_t q) {
+	return ClimateCond::locationDataName(q);
+}
+
 } // namespace KORVINA
 
 #endif // KORVINA_ClimateCondH

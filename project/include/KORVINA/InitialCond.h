@@ -5,6 +5,8 @@
 
 #include <ZEK/Parameter.h>
 
+#include <KORVINA/SolutionDefinition.h>
+
 class TiXmlElement;
 
 namespace KORVINA {
@@ -46,6 +48,8 @@ public:
 	ZEK::Parameter		m_value;
 	/*! Salt-solution reference (name of a solution or a number). */
 	std::string			m_reference;
+	/*! Solution definition, filled by the salt set-up of the simulation model (not by the reader). */
+	SolutionDefinition	m_solutionDefinition;
 };
 
 } // namespace KORVINA
