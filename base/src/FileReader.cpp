@@ -190,7 +190,10 @@ std::streampos FileReader::readFunct(std::istream & in, AbstractFileReaderDataPr
 
 	std::streamoff chunkOffset = start;
 	bool firstChunk = true;
-	bool afterBreak = false; // the last byte scanned was the first byte of a line break
+	// The first byte of the line break just scanned, 0 when the last byte was no line break.
+	// Only a CR LF or LF CR pair forms one break: two equal bytes (LF LF) are two breaks, so an
+	// empty line in an LF file is delivered just as in a CR LF file.
+	char breakStart = 0;
 
 	for (;;) {
 		in.read(chunk.data(), chunkSize);
@@ -207,16 +210,16 @@ std::streampos FileReader::readFunct(std::istream & in, AbstractFileReaderDataPr
 		for (; i < m; ++i) {
 			const char c = chunk[i];
 			if (!isLineBreak(c)) {
-				afterBreak = false;
+				breakStart = 0;
 				line += c;
 				continue;
 			}
-			if (afterBreak) {
+			if (breakStart != 0 && c != breakStart) {
 				// second byte of a two-byte line break
-				afterBreak = false;
+				breakStart = 0;
 				continue;
 			}
-			afterBreak = true;
+			breakStart = c;
 
 			processor->processLine(line);
 			if (isStopLine(line, stopTokens))
@@ -234,13 +237,16 @@ std::streampos FileReader::readFunct(std::istream & in, AbstractFileReaderDataPr
 				// offset just behind the line break, behind both bytes of a pair
 				std::streamoff behind = chunkOffset + i + 1;
 				if (i + 1 < m) {
-					if (isLineBreak(chunk[i + 1]))
+					if (isLineBreak(chunk[i + 1]) && chunk[i + 1] != c)
 						++behind;
 				}
 				else if (!in.eof()) {
 					std::istream::int_type next = in.peek();
-					if (next != std::istream::traits_type::eof() && isLineBreak(std::istream::traits_type::to_char_type(next)))
-						++behind;
+					if (next != std::istream::traits_type::eof()) {
+						const char n = std::istream::traits_type::to_char_type(next);
+						if (isLineBreak(n) && n != c)
+							++behind;
+					}
 				}
 				return behind;
 			}

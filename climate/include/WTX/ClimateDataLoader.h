@@ -1,0 +1,179 @@
+#ifndef WTX_ClimateDataLoaderH
+#define WTX_ClimateDataLoaderH
+
+#include <array>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <ZEK/Path.h>
+#include <ZEK/Unit.h>
+
+namespace WTX {
+
+/*! One location's climate data set.
+
+	Holds header information about the location, nine climate component series (one hourly
+	year, or any span with explicit time points) and the interpolated values of all components
+	at the time of the last setTime().
+
+	The data set is read from one container file, chosen by extension: the own binary climate
+	file (c6b), EPW, WAC or test-reference-year (dat) weather files. The class also offers the
+	readers of single-quantity files (ccd, csv/tsv), which leave the loader's members alone.
+
+	Conventions: missing values are stored as -9999; years have 365 days (31,536,000 s); an
+	empty m_dataTimePoints means annual hourly data of 8760 values per series; direct radiation
+	is always stored normal to the sun's rays.
+*/
+class ClimateDataLoader {
+public:
+	/*! Index of each climate component in m_data, m_currentData and the binary file. */
+	enum ClimateComponents {
+		Temperature,					///< air temperature in degC
+		RelativeHumidity,				///< relative humidity in %
+		DirectRadiationNormal,			///< direct short-wave radiation normal to the sun's rays in W/m2
+		DiffuseRadiationHorizontal,		///< diffuse short-wave radiation on the horizontal plane in W/m2
+		WindDirection,					///< wind direction in degrees
+		WindVelocity,					///< wind velocity in m/s
+		LongWaveCounterRadiation,		///< long-wave counter radiation on the horizontal plane in W/m2
+		AirPressure,					///< air pressure in Pa
+		Rain,							///< rain on the horizontal plane in mm/h
+		NUM_CLIMATE_COMPONENTS
+	};
+
+	/*! Bits of the quality flags in m_dataStatus. */
+	enum DataStatusFlags {
+		DS_NoData		= 1,	///< series empty, all values missing or all values (near) zero
+		DS_Missing		= 2,	///< at least one value missing
+		DS_OutOfRange	= 4		///< at least one value outside the accepted range
+	};
+
+	/*! The marker of a missing value. */
+	static constexpr double MISSING_VALUE = -9999;
+	/*! Number of values of one hourly year. */
+	static constexpr unsigned int HOURS_PER_YEAR = 8760;
+	/*! Seconds of a 365-day year. */
+	static constexpr double SECONDS_PER_YEAR = 31536000;
+
+	ClimateDataLoader();
+
+	// *** Container files ***
+
+	/*! Reads a climate data container, dispatching on the extension (epw, c6b, wac, dat; any
+		letter case). With headerOnly only the header members are set.
+		Throws ZEK::Exception, with "Error reading climate data file." on top of the cause.
+	*/
+	void readClimateData(const ZEK::Path & fname, bool headerOnly);
+
+	/*! Reads the binary climate file from a stream opened in binary mode. Throws ZEK::Exception. */
+	void readClimateDataZEK(std::istream & in, bool headerOnly);
+
+	/*! Reads an EPW weather file. Throws ZEK::Exception. */
+	void readClimateDataEPW(const ZEK::Path & fname, bool headerOnly);
+	/*! Reads a WAC weather file. Throws ZEK::Exception. */
+	void readClimateDataWAC(const ZEK::Path & fname, bool headerOnly);
+	/*! Reads a DWD/BBSR test reference year (2017 format). Throws ZEK::Exception. */
+	void readClimateDataBBSRDat(const ZEK::Path & fname, bool headerOnly);
+
+	/*! The number after the first ":" of a header line "<keyword> : <value> <unit>".
+		Throws ZEK::Exception for a line without ":" or without a number after it.
+	*/
+	static double valueFromParaString(const std::string & line);
+
+	/*! Recomputes m_dataStatus, m_firstMissingIndex and m_firstOutOfRangeIndex from m_data. */
+	void checkDataQuality();
+
+	// *** Time handling ***
+
+	/*! Interpolates all nine components at time t (s since the start of simulationStartYear,
+		local standard time) and stores them in m_currentData. Allocates nothing.
+		Throws ZEK::Exception when the data cannot serve the time; m_currentData is then unchanged.
+	*/
+	void setTime(int simulationStartYear, double t);
+
+	/*! Throws ZEK::Exception unless m_dataTimePoints can be repeated yearly. */
+	void checkForValidCyclicData() const;
+
+	// *** Single-quantity files (return error codes, do not touch the loader's members) ***
+
+	/*! Reads a CCD file.
+		\return 0 on success, 1 file cannot be opened, 2 bad header, 3 time points not strictly
+			increasing, 4 bad data line; errorLine then holds "#NNN: <line text>".
+	*/
+	int readCCDFile(const ZEK::Path & fname, std::vector<double> & timePoints, std::vector<double> & values,
+					std::string & comment, std::string & quantity, ZEK::Unit & unit, std::string & errorLine) const;
+
+	/*! Reads a tab-separated table (csv/tsv); the value column is taken from a "?N" suffix of
+		the file name (default 1), column 0 is the time in the unit of its caption.
+		\return 0 on success, 1 file missing, 2 bad header or column index, 4 bad table.
+	*/
+	int readCSVFile(const ZEK::Path & fname, std::vector<double> & timePoints, std::vector<double> & values,
+					std::string & quantity, ZEK::Unit & unit, std::string & errorLine) const;
+
+	/*! The message text for an error code of the single-quantity readers. */
+	static std::string errorMessage(int errorCode, const ZEK::Path & fname, const std::string & errorLine);
+
+	// *** Data members ***
+
+	/*! Longitude in degrees, east positive. */
+	double									m_longitudeInDeg = 0;
+	/*! Latitude in degrees, north positive. */
+	double									m_latitudeInDeg = 0;
+	/*! Elevation above sea level in m. */
+	double									m_elevation = 0;
+	/*! Time zone in whole hours relative to UTC. */
+	int										m_timeZone = 0;
+	/*! Location name. */
+	std::string								m_city;
+	/*! Country. */
+	std::string								m_country;
+	/*! WMO station code. */
+	std::string								m_wmoCode;
+	/*! Data source. */
+	std::string								m_source;
+	/*! Free text, may hold line breaks. */
+	std::string								m_comment;
+	/*! One series per climate component, indexed by ClimateComponents. */
+	std::array<std::vector<double>, NUM_CLIMATE_COMPONENTS>	m_data;
+	/*! Cloud cover series (EPW only). */
+	std::vector<double>						m_cloudCover;
+	/*! Time point of each value in s from the start of m_startYear; empty for annual hourly data. */
+	std::vector<double>						m_dataTimePoints;
+	/*! Calendar year in which time point 0 lies. */
+	int										m_startYear = 2007;
+	/*! Component values at the time of the last setTime(). */
+	std::array<double, NUM_CLIMATE_COMPONENTS>	m_currentData;
+	/*! Quality flags per component, see DataStatusFlags. */
+	std::array<int, NUM_CLIMATE_COMPONENTS>	m_dataStatus;
+	/*! Index of the first missing value per component; -1 for none. */
+	std::array<int, NUM_CLIMATE_COMPONENTS>	m_firstMissingIndex;
+	/*! Index of the first value out of range per component; -1 for none. */
+	std::array<int, NUM_CLIMATE_COMPONENTS>	m_firstOutOfRangeIndex;
+
+private:
+	/*! Reads all lines of a text file: a UTF-8 byte-order mark is skipped, a trailing carriage
+		return is removed from each line, empty lines are kept and a last line without line
+		break is delivered. \return False when the file cannot be opened. */
+	static bool readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines);
+	/*! readTextLines(); throws "Climate data file '%1' does not exist or is not accessible."
+		with the given location when the file cannot be opened. */
+	static void readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines, const char * functionId);
+
+	void readEPW(const ZEK::Path & fname, bool headerOnly);
+	void readWAC(const ZEK::Path & fname, bool headerOnly);
+	void readBBSRDat(const ZEK::Path & fname, bool headerOnly);
+
+	/*! Replaces the horizontal direct radiation values by direct normal values, using the
+		loader's location and time zone. */
+	void convertDirectRadiationToNormal();
+};
+
+/*! True when the value marks a missing value (truncated towards zero it equals -9999). */
+inline bool isMissingClimateValue(double v) {
+	return v > -10000 && v <= -9999;
+}
+
+} // namespace WTX
+
+#endif // WTX_ClimateDataLoaderH

@@ -1,0 +1,426 @@
+#include <WTX/ClimateDataLoader.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <istream>
+
+#include <ZEK/BinaryIO.h>
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/StringUtils.h>
+#include <ZEK/Time.h>
+
+namespace WTX {
+
+namespace {
+
+/*! Accepted value range of each component, bounds inclusive. */
+const double VALUE_RANGE[ClimateDataLoader::NUM_CLIMATE_COMPONENTS][2] = {
+	{ -100, 100 },		// Temperature
+	{ 0, 100 },			// RelativeHumidity
+	{ 0, 1500 },		// DirectRadiationNormal
+	{ 0, 1500 },		// DiffuseRadiationHorizontal
+	{ 0, 360 },			// WindDirection
+	{ 0, 120 },			// WindVelocity
+	{ 0, 1500 },		// LongWaveCounterRadiation
+	{ 0, 200000 },		// AirPressure
+	{ 0, 100 }			// Rain
+};
+
+/*! Value that replaces a missing interpolation result, per component. */
+const double DEFAULT_VALUE[ClimateDataLoader::NUM_CLIMATE_COMPONENTS] = {
+	20,			// Temperature
+	80,			// RelativeHumidity
+	0, 0, 0, 0, 0,
+	101325,		// AirPressure
+	0			// Rain
+};
+
+/*! Components whose hourly value holds at the middle of the hour (accumulated over the hour);
+	all others hold at the end of the hour. */
+bool isMidHourComponent(int component) {
+	return component == ClimateDataLoader::DirectRadiationNormal
+		|| component == ClimateDataLoader::DiffuseRadiationHorizontal
+		|| component == ClimateDataLoader::Rain;
+}
+
+// the binary climate file stores 8-byte IEEE 754 doubles, read as raw bytes
+static_assert(sizeof(double) == 8, "double must be an 8-byte IEEE 754 value");
+
+/*! Upper limit of values per series and of time points in a binary climate file. */
+const unsigned int MAX_VECTOR_SIZE = 10000000;
+/*! Upper limit of the length of a header line in a binary climate file. */
+const unsigned int MAX_HEADER_LINE_LENGTH = 2000;
+
+/*! Bytes between the current read position and the end of the stream; -1 when the stream
+	cannot tell (not seekable). The read position is left unchanged. */
+std::int64_t bytesLeft(std::istream & in) {
+	const std::streampos pos = in.tellg();
+	if (pos == std::streampos(-1))
+		return -1;
+	in.seekg(0, std::ios_base::end);
+	const std::streampos end = in.tellg();
+	in.seekg(pos);
+	if (end == std::streampos(-1) || !in)
+		return -1;
+	return static_cast<std::int64_t>(end - pos);
+}
+
+/*! Reads the next uint32 without consuming it; false when fewer than 4 bytes are left. */
+bool peekCount(std::istream & in, std::uint32_t & n) {
+	const std::streampos pos = in.tellg();
+	unsigned char b[4];
+	in.read(reinterpret_cast<char *>(b), 4);
+	const bool ok = in.gcount() == 4;
+	in.clear();
+	in.seekg(pos);
+	n = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+	return ok;
+}
+
+/*! Checks the count at the read position (not consumed) against the bytes left in the stream:
+	a count within the reader's maximum whose elements would reach past the end of the stream
+	throws, so that no allocation is made for data that is not there. A count above the maximum
+	is left to the reader, which names it as such. */
+void checkCountAgainstBytesLeft(std::istream & in, std::size_t elementSize, unsigned int maxCount,
+								const char * functionId)
+{
+	const std::int64_t left = bytesLeft(in);
+	if (left < 0)
+		return;		// the stream cannot tell; the reader's maximum still bounds the allocation
+	std::uint32_t n = 0;
+	if (!peekCount(in, n) || (n <= maxCount && std::int64_t(n)*std::int64_t(elementSize) > left - 4))
+		throw ZEK::Exception("Error reading from input stream!", functionId);
+}
+
+/*! Reads a counted vector of doubles, checking the count against the bytes left in the
+	stream before anything is allocated, and the stream state afterwards. */
+void readCheckedVector(std::istream & in, std::vector<double> & vec) {
+	const char * const FUNC_ID = "[read_vector_binary]";
+	checkCountAgainstBytesLeft(in, sizeof(double), MAX_VECTOR_SIZE, FUNC_ID);
+	ZEK::read_vector_binary(in, vec, MAX_VECTOR_SIZE);
+	if (!in)
+		throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
+}
+
+} // namespace
+
+
+ClimateDataLoader::ClimateDataLoader() {
+	m_currentData.fill(0);
+	m_currentData[Temperature] = 5.0;
+	m_currentData[RelativeHumidity] = 10.0;
+	m_dataStatus.fill(1);
+	m_firstMissingIndex.fill(0);
+	m_firstOutOfRangeIndex.fill(0);
+}
+
+
+bool ClimateDataLoader::readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines) {
+	lines.clear();
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, fname, std::ios_base::binary))
+		return false;
+	std::string line;
+	while (std::getline(in, line)) {
+		if (lines.empty() && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+			line.erase(0, 3);
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		lines.push_back(line);
+	}
+	return true;
+}
+
+
+void ClimateDataLoader::readClimateData(const ZEK::Path & fname, bool headerOnly) {
+	const char * const FUNC_ID = "[ClimateDataLoader::readClimateData]";
+	try {
+		const std::string ext = fname.extension();
+		if (ZEK::equalNoCase(ext, "epw")) {
+			readClimateDataEPW(fname, headerOnly);
+		}
+		else if (ZEK::equalNoCase(ext, "c6b")) {
+			std::ifstream in;
+			if (!ZEK::openInputFileStream(in, fname, std::ios_base::binary))
+				throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' does not exist or is not accessible.")
+									 .arg(fname), "[ClimateDataLoader::readClimateDataZEK]");
+			readClimateDataZEK(in, headerOnly);
+		}
+		else if (ZEK::equalNoCase(ext, "wac")) {
+			readClimateDataWAC(fname, headerOnly);
+		}
+		else if (ZEK::equalNoCase(ext, "dat")) {
+			readClimateDataBBSRDat(fname, headerOnly);
+		}
+		else {
+			throw ZEK::Exception("Unknown/unsupported climate data file format.", FUNC_ID);
+		}
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error reading climate data file.", FUNC_ID);
+	}
+}
+
+
+void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
+	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataZEK]";
+
+	char magic[4];
+	in.read(magic, 4);
+	if (in.gcount() != 4 || std::memcmp(magic, "CLDF", 4) != 0)
+		throw ZEK::Exception("Wrong first magic number!", FUNC_ID);
+	in.read(magic, 4);
+	if (in.gcount() != 4 || std::memcmp(magic, "PQX!", 4) != 0)
+		throw ZEK::Exception("Wrong second magic number!", FUNC_ID);
+	char version[4];
+	in.read(version, 4);
+	if (in.gcount() != 4 || version[0] != 1)
+		throw ZEK::Exception("Unsupported file version.", FUNC_ID);
+	in.read(version, 4);		// second version word, not checked
+	if (in.gcount() != 4)
+		throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
+
+	// header lines: each takes at least its 4-byte length, which bounds a corrupt count
+	checkCountAgainstBytesLeft(in, 4, 0xffffffffu, FUNC_ID);
+	unsigned char countBytes[4];
+	in.read(reinterpret_cast<char *>(countBytes), 4);
+	if (in.gcount() != 4)
+		throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
+	const std::uint32_t headerLineCount = std::uint32_t(countBytes[0]) | (std::uint32_t(countBytes[1]) << 8)
+			| (std::uint32_t(countBytes[2]) << 16) | (std::uint32_t(countBytes[3]) << 24);
+
+	std::string line, key, value;
+	for (std::uint32_t i = 0; i < headerLineCount; ++i) {
+		checkCountAgainstBytesLeft(in, 1, MAX_HEADER_LINE_LENGTH, "[read_string_binary]");
+		ZEK::read_string_binary(in, line, MAX_HEADER_LINE_LENGTH);
+		if (!in)
+			throw ZEK::Exception("Error reading from input stream!", FUNC_ID);
+		// split at the first '=' only, so values may hold '=' themselves
+		if (!ZEK::splitKeyValue(line, key, value)) {
+			if (ZEK::trimmed(line) == "COMMENT") {
+				m_comment.clear();
+				continue;
+			}
+			throw ZEK::Exception("Invalid key-value format.", FUNC_ID);
+		}
+		if (key == "COUNTRY")			m_country = value;
+		else if (key == "CITY")			m_city = value;
+		else if (key == "WMO")			m_wmoCode = value;
+		else if (key == "SOURCE")		m_source = value;
+		else if (key == "TIMEZONE")		m_timeZone = static_cast<int>(ZEK::string2val<double>(value));
+		else if (key == "LATITUDE")		m_latitudeInDeg = ZEK::string2val<double>(value);
+		else if (key == "LONGITUDE")	m_longitudeInDeg = ZEK::string2val<double>(value);
+		else if (key == "STARTYEAR")	m_startYear = ZEK::string2val<int>(value);
+		else if (key == "ELEVATION")	m_elevation = ZEK::string2val<int>(value);
+		else if (key == "COMMENT")		m_comment = value;
+		// unknown keys are ignored
+	}
+
+	if (m_city.empty()) {
+		ZEK::postMessage("Missing CITY name.", ZEK::MessageType::Warning, FUNC_ID, 1);
+		m_city = "---";
+	}
+	if (headerOnly)
+		return;
+
+	m_cloudCover.clear();
+	for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i) {
+		readCheckedVector(in, m_data[i]);
+		if (i > 0 && m_data[i].size() != m_data[0].size())
+			throw ZEK::Exception(ZEK::MessageFormatter("Error reading data file, data vector #%1 has length %2, "
+													   "but should have length %3 as all previous vectors.")
+								 .arg(i).arg(m_data[i].size()).arg(m_data[0].size()), FUNC_ID);
+	}
+	readCheckedVector(in, m_dataTimePoints);
+
+	// Annual data are looked up by hour index: anything but a full hourly year would be read
+	// past its end. Empty series (a file holding no data) are accepted and flagged as unusable.
+	if (m_dataTimePoints.empty() && !m_data[0].empty() && m_data[0].size() != HOURS_PER_YEAR)
+		throw ZEK::Exception(ZEK::MessageFormatter("Climate data without time points must hold %1 hourly values "
+												   "per component, but the file holds %2 values.")
+							 .arg(HOURS_PER_YEAR).arg(m_data[0].size()), FUNC_ID);
+
+	checkDataQuality();
+}
+
+
+void ClimateDataLoader::checkDataQuality() {
+	for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i) {
+		m_dataStatus[i] = 0;
+		m_firstMissingIndex[i] = -1;
+		m_firstOutOfRangeIndex[i] = -1;
+		const std::vector<double> & series = m_data[i];
+		std::size_t missingCount = 0;
+		std::size_t zeroCount = 0;
+		std::size_t outOfRangeCount = 0;
+		for (std::size_t k = 0; k < series.size(); ++k) {
+			const double v = series[k];
+			if (isMissingClimateValue(v)) {
+				++missingCount;
+				if (m_firstMissingIndex[i] == -1)
+					m_firstMissingIndex[i] = static_cast<int>(k);
+				continue;
+			}
+			if (v >= -0.001 && v <= 0.001)
+				++zeroCount;
+			if (!(v >= VALUE_RANGE[i][0] && v <= VALUE_RANGE[i][1])) {
+				++outOfRangeCount;
+				if (m_firstOutOfRangeIndex[i] == -1)
+					m_firstOutOfRangeIndex[i] = static_cast<int>(k);
+			}
+		}
+		if (series.empty() || missingCount == series.size() || zeroCount == series.size())
+			m_dataStatus[i] |= DS_NoData;
+		if (missingCount > 0)
+			m_dataStatus[i] |= DS_Missing;
+		if (outOfRangeCount > 0)
+			m_dataStatus[i] |= DS_OutOfRange;
+	}
+}
+
+
+void ClimateDataLoader::checkForValidCyclicData() const {
+	const char * const FUNC_ID = "[ClimateDataLoader::checkForValidCyclicData]";
+	if (m_dataTimePoints.size() < 2)
+		throw ZEK::Exception("Missing data, at least two time points are required.", FUNC_ID);
+	if (m_dataTimePoints.back() > SECONDS_PER_YEAR)
+		throw ZEK::Exception("Time points must not exceed 365 d for cyclic use.", FUNC_ID);
+	if (m_dataTimePoints.front() == 0 && m_dataTimePoints.back() == SECONDS_PER_YEAR)
+		throw ZEK::Exception("Must not have time point 0 d and 365 d for cyclic use.", FUNC_ID);
+}
+
+
+namespace {
+
+/*! Folds a time into [0, one year). */
+double foldIntoYear(double t) {
+	t = std::fmod(t, ClimateDataLoader::SECONDS_PER_YEAR);
+	if (t < 0)
+		t += ClimateDataLoader::SECONDS_PER_YEAR;
+	return t;
+}
+
+/*! Weighted value of two neighbours; a missing neighbour is never blended into a number:
+	the valid neighbour is used, or the default when both are missing. */
+double interpolate(double earlier, double later, double w, double defaultValue) {
+	const bool earlierMissing = isMissingClimateValue(earlier);
+	const bool laterMissing = isMissingClimateValue(later);
+	if (earlierMissing && laterMissing)
+		return defaultValue;
+	if (earlierMissing)
+		return later;
+	if (laterMissing)
+		return earlier;
+	const double v = w * earlier + (1 - w) * later;
+	return isMissingClimateValue(v) ? defaultValue : v;
+}
+
+} // namespace
+
+
+void ClimateDataLoader::setTime(int simulationStartYear, double t) {
+	const char * const FUNC_ID = "[ClimateDataLoader::setTime]";
+	std::array<double, NUM_CLIMATE_COMPONENTS> values;
+
+	if (m_dataTimePoints.empty()) {
+		// annual hourly data, repeated every year
+		for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i) {
+			if (m_data[i].size() != HOURS_PER_YEAR)
+				throw ZEK::Exception(ZEK::MessageFormatter("Annual climate data must hold %1 hourly values per component, "
+														   "but component #%2 has %3 values.")
+									 .arg(HOURS_PER_YEAR).arg(i).arg(m_data[i].size()), FUNC_ID);
+		}
+		const double tYear = foldIntoYear(t);
+
+		// values that hold at the end of each hour
+		std::size_t endEarlier, endLater;
+		double endW;
+		if (tYear < 3600) {
+			endEarlier = HOURS_PER_YEAR - 1;
+			endLater = 0;
+			endW = 1 - tYear/3600;
+		}
+		else {
+			endLater = static_cast<std::size_t>(std::floor(tYear/3600));
+			endEarlier = endLater - 1;
+			endW = 1 - (tYear - 3600.0*endLater)/3600;
+		}
+
+		// values that hold at the middle of each hour
+		const double s = tYear >= SECONDS_PER_YEAR - 1800 ? tYear - SECONDS_PER_YEAR : tYear;
+		std::size_t midEarlier, midLater;
+		double midW;
+		if (s < 1800) {
+			midEarlier = HOURS_PER_YEAR - 1;
+			midLater = 0;
+			midW = 1 - (s + 1800)/3600;
+		}
+		else {
+			midEarlier = static_cast<std::size_t>(std::floor((tYear - 1800)/3600));
+			midLater = midEarlier + 1;
+			midW = 1 - ((tYear - 1800) - 3600.0*midEarlier)/3600;
+		}
+
+		for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i) {
+			const std::vector<double> & series = m_data[i];
+			if (isMidHourComponent(static_cast<int>(i)))
+				values[i] = interpolate(series[midEarlier], series[midLater], midW, DEFAULT_VALUE[i]);
+			else
+				values[i] = interpolate(series[endEarlier], series[endLater], endW, DEFAULT_VALUE[i]);
+		}
+	}
+	else {
+		const std::vector<double> & tp = m_dataTimePoints;
+		for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i) {
+			if (m_data[i].size() != tp.size())
+				throw ZEK::Exception("Mismatching sizes of time points vector and data vectors.", FUNC_ID);
+		}
+
+		const bool cyclic = tp.size() >= 2 && tp.back() <= SECONDS_PER_YEAR
+				&& !(tp.front() == 0 && tp.back() == SECONDS_PER_YEAR);
+		double lookup;
+		if (cyclic) {
+			lookup = foldIntoYear(t);
+		}
+		else {
+			lookup = double(simulationStartYear - m_startYear)*SECONDS_PER_YEAR + t;
+			if (lookup < tp.front() || lookup > tp.back())
+				throw ZEK::Exception(ZEK::MessageFormatter("Time point out of range of time points vector (%1;%2), "
+														   "data available for interval %3 - %4, start year of simulation %5, "
+														   "start year of climate data %6.")
+									 .arg(simulationStartYear).arg(ZEK::Time::formatDuration(t))
+									 .arg(ZEK::Time::formatDuration(tp.front())).arg(ZEK::Time::formatDuration(tp.back()))
+									 .arg(simulationStartYear).arg(m_startYear), FUNC_ID);
+		}
+
+		std::size_t earlier, later;
+		double w;
+		const std::vector<double>::const_iterator it = std::lower_bound(tp.begin(), tp.end(), lookup);
+		if (it == tp.begin()) {
+			earlier = later = 0;
+			w = 1;
+		}
+		else if (it == tp.end()) {
+			earlier = later = tp.size() - 1;
+			w = 1;
+		}
+		else {
+			later = static_cast<std::size_t>(it - tp.begin());
+			earlier = later - 1;
+			w = 1 - (lookup - tp[earlier])/(tp[later] - tp[earlier]);
+		}
+		for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i)
+			values[i] = interpolate(m_data[i][earlier], m_data[i][later], w, DEFAULT_VALUE[i]);
+	}
+
+	m_currentData = values;
+}
+
+} // namespace WTX

@@ -1,0 +1,461 @@
+// Readers of the text weather file formats of ClimateDataLoader: EPW, WAC and the DWD/BBSR
+// test reference year.
+
+#include <WTX/ClimateDataLoader.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <locale>
+#include <map>
+#include <sstream>
+
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/Lambert.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/StringUtils.h>
+#include <ZEK/Time.h>
+
+#include <WTX/SolarRadiationModel.h>
+
+namespace WTX {
+
+namespace {
+
+/*! Degrees to rad. */
+const double DEG2RAD = 0.01745329252;
+
+/*! A number from a (trimmed) field; throws the conversion error for bad text. */
+double fieldValue(const std::string & field) {
+	return ZEK::string2val<double>(ZEK::trimmed(field));
+}
+
+/*! The value, or -9999 when it lies within 1e-10 of the format's missing-value marker. */
+double withMissingMarker(double value, double marker) {
+	if (value >= marker - 1e-10 && value <= marker + 1e-10)
+		return ClimateDataLoader::MISSING_VALUE;
+	return value;
+}
+
+/*! Text of a WAC header line before the first tab, trimmed. */
+std::string wacHeaderValue(const std::string & line) {
+	return ZEK::trimmed(line.substr(0, line.find('\t')));
+}
+
+/*! Roles of the WAC columns. */
+enum WACColumn {
+	WAC_TA, WAC_HREL, WAC_ISDH, WAC_ISGH, WAC_ISD, WAC_WD, WAC_WS, WAC_ILAH, WAC_PSTA, WAC_RN, WAC_TIME,
+	NUM_WAC_COLUMNS
+};
+
+} // namespace
+
+
+void ClimateDataLoader::readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines,
+											 const char * functionId)
+{
+	if (!readTextLines(fname, lines))
+		throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' does not exist or is not accessible.")
+							 .arg(fname), functionId);
+}
+
+
+void ClimateDataLoader::convertDirectRadiationToNormal() {
+	SolarRadiationModel radModel;
+	radModel.m_sunPosition.m_latitude = m_latitudeInDeg*DEG2RAD;
+	radModel.m_sunPosition.m_longitude = m_longitudeInDeg*DEG2RAD;
+	radModel.m_climateDataLoader.m_timeZone = m_timeZone;
+	std::vector<double> & direct = m_data[DirectRadiationNormal];
+	for (std::size_t j = 0; j < direct.size(); ++j) {
+		// a missing value stays missing instead of being scaled into a number
+		if (isMissingClimateValue(direct[j]))
+			continue;
+		const double t = m_dataTimePoints.empty() ? 3600.0*j + 1800 : m_dataTimePoints[j];
+		double normal = 0;
+		radModel.convertHorizontalToNormalRadiation(t, direct[j], normal);
+		direct[j] = normal;
+	}
+}
+
+
+// *** EPW ***
+
+void ClimateDataLoader::readClimateDataEPW(const ZEK::Path & fname, bool headerOnly) {
+	try {
+		readEPW(fname, headerOnly);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading file '%1'.").arg(fname),
+							 "[ClimateDataLoader::readClimateDataEPW]");
+	}
+}
+
+
+void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
+	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataEPW]";
+	std::vector<std::string> lines;
+	readClimateTextLines(fname, lines, FUNC_ID);
+
+	if (lines.empty())
+		throw ZEK::Exception("Error reading line 1.", FUNC_ID);
+	std::vector<std::string> tokens;
+	ZEK::explodeCSVLine(ZEK::trimmed(lines[0]), tokens);
+	if (tokens.size() < 10)
+		throw ZEK::Exception("Error reading line 1, bad format.", FUNC_ID);
+	m_city = tokens[1];
+	m_country = tokens[3];
+	m_source = tokens[4];
+	m_wmoCode = tokens[5];
+	m_latitudeInDeg = fieldValue(tokens[6]);
+	m_longitudeInDeg = fieldValue(tokens[7]);
+	m_timeZone = static_cast<int>(fieldValue(tokens[8]));
+	m_elevation = fieldValue(tokens[9]);
+
+	// lines 2 to 7 (index 1 to 6) must be there
+	for (std::size_t i = 1; i < 7; ++i) {
+		if (i >= lines.size())
+			throw ZEK::Exception(ZEK::MessageFormatter("Error reading line %1.").arg(i + 1), FUNC_ID);
+	}
+	ZEK::explodeCSVLine(ZEK::trimmed(lines[5]), tokens);
+	if (tokens.size() == 2)
+		m_comment = ZEK::trimmed(tokens[1]);
+	ZEK::explodeCSVLine(ZEK::trimmed(lines[6]), tokens);
+	if (tokens.size() == 2) {
+		const std::string text = ZEK::trimmed(tokens[1]);
+		if (!text.empty())
+			m_comment += "\n" + text;
+	}
+	std::size_t dataLine = 7;		// index of the first data line
+	if (!tokens.empty() && tokens[0].find("COMMENTS") != std::string::npos) {
+		if (lines.size() < 8)
+			throw ZEK::Exception("Error reading line 8.", FUNC_ID);
+		++dataLine;
+	}
+	if (headerOnly)
+		return;
+
+	for (std::vector<double> & series : m_data)
+		series.clear();
+	m_cloudCover.clear();
+	m_dataTimePoints.clear();
+	m_startYear = -9999;
+
+	for (std::vector<double> & series : m_data)
+		series.reserve(HOURS_PER_YEAR);
+	m_cloudCover.reserve(HOURS_PER_YEAR);
+
+	unsigned int hour = 0;
+	for (; hour < HOURS_PER_YEAR; ++dataLine) {
+		if (dataLine >= lines.size())
+			break;
+		ZEK::explodeCSVLine(ZEK::trimmed(lines[dataLine]), tokens);
+		if (tokens.size() < 35)
+			break;
+		// data of a leap year: the hours of 29 February are skipped so that the year stays aligned
+		if (ZEK::string2val<int>(tokens[1]) == 2 && ZEK::string2val<int>(tokens[2]) == 29)
+			continue;
+		if (hour == 0)
+			m_startYear = ZEK::string2val<int>(tokens[0]);
+		m_data[Temperature].push_back(withMissingMarker(fieldValue(tokens[6]), 99.9));
+		m_data[RelativeHumidity].push_back(withMissingMarker(fieldValue(tokens[8]), 999));
+		m_data[AirPressure].push_back(withMissingMarker(fieldValue(tokens[9]), 999999));
+		m_data[LongWaveCounterRadiation].push_back(withMissingMarker(fieldValue(tokens[12]), 9999));
+		m_data[DirectRadiationNormal].push_back(withMissingMarker(fieldValue(tokens[14]), 9999));
+		m_data[DiffuseRadiationHorizontal].push_back(withMissingMarker(fieldValue(tokens[15]), 9999));
+		m_data[WindDirection].push_back(withMissingMarker(fieldValue(tokens[20]), 999));
+		m_data[WindVelocity].push_back(withMissingMarker(fieldValue(tokens[21]), 999));
+		m_cloudCover.push_back(withMissingMarker(fieldValue(tokens[22]), 99));
+		++hour;
+	}
+	if (hour < HOURS_PER_YEAR)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error reading file '%1' for hour %2.").arg(fname).arg(hour), FUNC_ID);
+
+	m_data[Rain].assign(HOURS_PER_YEAR, MISSING_VALUE);
+	checkDataQuality();
+}
+
+
+// *** WAC ***
+
+void ClimateDataLoader::readClimateDataWAC(const ZEK::Path & fname, bool headerOnly) {
+	try {
+		readWAC(fname, headerOnly);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading file '%1'.").arg(fname),
+							 "[ClimateDataLoader::readClimateDataWAC]");
+	}
+}
+
+
+void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
+	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataWAC]";
+	std::vector<std::string> lines;
+	readClimateTextLines(fname, lines, FUNC_ID);
+
+	if (lines.empty())
+		throw ZEK::Exception("Error reading line 1.", FUNC_ID);
+	if (lines[0].find("WAC") == std::string::npos)
+		throw ZEK::Exception("Invalid file format, expected WAC in line 1.", FUNC_ID);
+
+	int N = 0;
+	try {
+		if (lines.size() < 2)
+			throw ZEK::Exception("Missing line 2.", FUNC_ID);
+		N = ZEK::string2val<int>(lines[1]);
+	}
+	catch (ZEK::Exception &) {
+		throw ZEK::Exception("Error reading number of header lines from line 2.", FUNC_ID);
+	}
+
+	// header lines 3 to N+1
+	if (N > 1 && lines.size() < static_cast<std::size_t>(N) + 1)
+		throw ZEK::Exception(ZEK::MessageFormatter("Expected header lines (offset) %1, but got an error reading line #%2.")
+							 .arg(N).arg(static_cast<unsigned int>(lines.size() + 1)), FUNC_ID);
+	if (N < 10)
+		throw ZEK::Exception("Missing header lines, expected at least 9 lines.", FUNC_ID);
+
+	m_city = ZEK::trimmed(lines[2]);
+	m_comment = lines[3];
+	m_longitudeInDeg = ZEK::string2val<double>(wacHeaderValue(lines[4]));
+	m_latitudeInDeg = ZEK::string2val<double>(wacHeaderValue(lines[5]));
+	m_elevation = ZEK::string2val<double>(wacHeaderValue(lines[6]));
+	m_timeZone = static_cast<int>(ZEK::string2val<double>(wacHeaderValue(lines[7])));
+	if (m_timeZone > 12)
+		m_timeZone -= 24;
+	const double timeStep = ZEK::string2val<double>(wacHeaderValue(lines[8]));
+	const unsigned int C = ZEK::string2val<unsigned int>(wacHeaderValue(lines[9]));
+	const int K = ZEK::string2val<int>(wacHeaderValue(lines[10]));
+
+	// caption line (file line N+2)
+	const std::size_t captionLine = static_cast<std::size_t>(N) + 1;
+	if (captionLine >= lines.size())
+		throw ZEK::Exception("Error reading last header line with table captions.", FUNC_ID);
+	std::vector<std::string> captions;
+	ZEK::explodeWithFlags(lines[captionLine], captions, "\t", ZEK::EF_TrimTokens);
+
+	static const std::map<std::string, int> CAPTIONS = {
+		{ "TA", WAC_TA }, { "HREL", WAC_HREL }, { "ISDH", WAC_ISDH }, { "ISGH", WAC_ISGH }, { "ISD", WAC_ISD },
+		{ "WD", WAC_WD }, { "WS", WAC_WS }, { "WV", WAC_WS }, { "ILAH", WAC_ILAH }, { "PSTA", WAC_PSTA },
+		{ "RN", WAC_RN }, { "TIME", WAC_TIME }
+	};
+	int column[NUM_WAC_COLUMNS];
+	std::fill(column, column + NUM_WAC_COLUMNS, -1);
+	for (std::size_t i = 0; i < captions.size(); ++i) {
+		const std::map<std::string, int>::const_iterator it = CAPTIONS.find(captions[i]);
+		if (it == CAPTIONS.end())
+			continue;
+		// every column read must lie within the declared columns of each data line
+		if (static_cast<int>(i) >= K)
+			throw ZEK::Exception(ZEK::MessageFormatter("Column '%1' is column #%2, but only %3 columns are declared in line 11.")
+								 .arg(captions[i]).arg(static_cast<unsigned int>(i + 1)).arg(K), FUNC_ID);
+		column[it->second] = static_cast<int>(i);
+	}
+	if (static_cast<int>(captions.size()) < K)
+		throw ZEK::Exception(ZEK::MessageFormatter("Caption line declares only %1 columns, but %2 columns are declared in line 11.")
+							 .arg(static_cast<unsigned int>(captions.size())).arg(K), FUNC_ID);
+
+	const bool hasTime = column[WAC_TIME] != -1;
+	if (!hasTime && !(C == HOURS_PER_YEAR && timeStep == 1))
+		throw ZEK::Exception("WAC files without time column must be annual climate data files with 8760 values "
+							 "spaced at 1 h time difference.", FUNC_ID);
+	const bool hasGlobal = column[WAC_ISGH] != -1;
+	if (hasGlobal) {
+		if (column[WAC_ISD] == -1)
+			throw ZEK::Exception("Diffuse radiation is required to split global radiation into direct radiation component!", FUNC_ID);
+		column[WAC_ISDH] = column[WAC_ISGH];
+	}
+	else if (column[WAC_ISDH] == -1) {
+		throw ZEK::Exception("Missing direct radiation or global radiation, either must be present!", FUNC_ID);
+	}
+	static const char * const REQUIRED[] = { "TA", "HREL", "ISD" };
+	static const int REQUIRED_COLUMN[] = { WAC_TA, WAC_HREL, WAC_ISD };
+	for (unsigned int r = 0; r < 3; ++r) {
+		if (column[REQUIRED_COLUMN[r]] == -1)
+			throw ZEK::Exception(ZEK::MessageFormatter("Missing required column '%1', the columns TA, HREL and ISD must be present.")
+								 .arg(REQUIRED[r]), FUNC_ID);
+	}
+	if (headerOnly)
+		return;
+
+	// never reserve more than the file can hold
+	const std::size_t firstDataLine = captionLine + 1;
+	const std::size_t available = lines.size() > firstDataLine ? lines.size() - firstDataLine : 0;
+	for (std::vector<double> & series : m_data) {
+		series.clear();
+		series.reserve(std::min<std::size_t>(C, available));
+	}
+	m_dataTimePoints.clear();
+	const bool timePointMode = timeStep != 1 || C != HOURS_PER_YEAR;
+	if (timePointMode)
+		m_dataTimePoints.reserve(std::min<std::size_t>(C, available));
+	const std::vector<int> timeFormat = ZEK::Time::parseDateTimeFormat("yyyy-MM-dd hh:mm");
+
+	std::vector<std::string> fields;
+	for (unsigned int j = 0; j < C; ++j) {
+		const unsigned int lineNo = j + 1;
+		const unsigned int totalLineNo = static_cast<unsigned int>(N) + 1 + j;
+		const std::size_t idx = firstDataLine + j;
+		if (idx >= lines.size())
+			throw ZEK::Exception(ZEK::MessageFormatter("Error reading data line #%1 (total line #%2), last successfully read line was '%3'.")
+								 .arg(lineNo).arg(totalLineNo).arg(lines[idx - 1]), FUNC_ID);
+		const std::string line = ZEK::trimmed(lines[idx]);
+		if (line.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Missing data, empty line encountered in data line #%1 (total line #%2), "
+													   "expected %3 lines of data.").arg(lineNo).arg(totalLineNo).arg(C), FUNC_ID);
+		ZEK::explodeWithFlags(line, fields, "\t", 0);
+		if (static_cast<int>(fields.size()) != K)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error reading data line #%1 (total line #%2); not enough columns "
+													   "(expected %3 columns, got %4 columns)!")
+								 .arg(lineNo).arg(totalLineNo).arg(K).arg(static_cast<unsigned int>(fields.size())), FUNC_ID);
+
+		if (timePointMode) {
+			const ZEK::Time time = ZEK::Time::fromDateTimeFormat(ZEK::trimmed(fields[column[WAC_TIME]]), timeFormat, false);
+			if (!time.isValid())
+				throw ZEK::Exception(ZEK::MessageFormatter("Error parsing date/time entry in line #%1 (total line #%2)")
+									 .arg(lineNo).arg(totalLineNo), FUNC_ID);
+			if (j == 0)
+				m_startYear = time.m_year;
+			const double tp = ZEK::Time(m_startYear, 0).secondsTo(time);
+			// lookups by binary search need strictly increasing time points
+			if (!m_dataTimePoints.empty() && tp <= m_dataTimePoints.back())
+				throw ZEK::Exception(ZEK::MessageFormatter("Time points must be strictly increasing, invalid time point in "
+														   "data line #%1 (total line #%2).").arg(lineNo).arg(totalLineNo), FUNC_ID);
+			m_dataTimePoints.push_back(tp);
+		}
+		else if (j == 0) {
+			if (!hasTime) {
+				m_startYear = 2007;
+			}
+			else {
+				std::string dateText = ZEK::replaceSubstring(fields[column[WAC_TIME]], ":", " ", ZEK::RM_All);
+				dateText = ZEK::replaceSubstring(dateText, "-", " ", ZEK::RM_All);
+				std::istringstream strm(dateText);
+				strm.imbue(std::locale::classic());
+				int year, month, day, hour;
+				if (!(strm >> year >> month >> day >> hour))
+					throw ZEK::Exception(ZEK::MessageFormatter("Error parsing date/time entry in line #%1 (total line #%2)")
+										 .arg(lineNo).arg(totalLineNo), FUNC_ID);
+				m_startYear = year;
+			}
+		}
+
+		auto valueOf = [&](int role, double factor) {
+			return column[role] == -1 ? MISSING_VALUE : fieldValue(fields[column[role]])*factor;
+		};
+		m_data[Temperature].push_back(valueOf(WAC_TA, 1));
+		m_data[RelativeHumidity].push_back(valueOf(WAC_HREL, 100));
+		m_data[DirectRadiationNormal].push_back(valueOf(WAC_ISDH, 1));
+		m_data[DiffuseRadiationHorizontal].push_back(valueOf(WAC_ISD, 1));
+		m_data[WindDirection].push_back(valueOf(WAC_WD, 1));
+		m_data[WindVelocity].push_back(valueOf(WAC_WS, 1));
+		m_data[LongWaveCounterRadiation].push_back(valueOf(WAC_ILAH, 1));
+		m_data[AirPressure].push_back(valueOf(WAC_PSTA, 100));
+		m_data[Rain].push_back(valueOf(WAC_RN, 1));
+
+		if (hasGlobal) {
+			double & direct = m_data[DirectRadiationNormal].back();
+			direct -= m_data[DiffuseRadiationHorizontal].back();
+			if (direct < 0)
+				throw ZEK::Exception(ZEK::MessageFormatter("Error in line #%1 (total line #%2): global radiation intensity "
+														   "must not be smaller than diffuse radiation intensity!")
+									 .arg(lineNo).arg(totalLineNo), FUNC_ID);
+		}
+	}
+
+	convertDirectRadiationToNormal();
+	checkDataQuality();
+}
+
+
+// *** DWD/BBSR test reference year ***
+
+void ClimateDataLoader::readClimateDataBBSRDat(const ZEK::Path & fname, bool headerOnly) {
+	try {
+		readBBSRDat(fname, headerOnly);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading file '%1'.").arg(fname),
+							 "[ClimateDataLoader::readClimateDataBBSRDat]");
+	}
+}
+
+
+void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
+	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataBBSRDat]";
+	std::vector<std::string> lines;
+	readClimateTextLines(fname, lines, FUNC_ID);
+
+	if (lines.size() < 4)
+		throw ZEK::Exception("Missing header lines.\n", FUNC_ID);
+	const double easting = valueFromParaString(lines[1]);
+	const double northing = valueFromParaString(lines[2]);
+	m_elevation = valueFromParaString(lines[3]);
+	ZEK::lambertConformalConicToGeographic(easting, northing, m_longitudeInDeg, m_latitudeInDeg);
+	m_city = "BBSR";
+	m_comment = "Import from BBSR-Data";
+	m_country = "Germany";
+	m_source = "DWD/BBSR TRY 2017";
+	m_timeZone = 1;
+
+	std::size_t i = 4;
+	while (i < lines.size() && lines[i].find("***") == std::string::npos)
+		++i;
+	if (i >= lines.size())
+		throw ZEK::Exception("Error reading last header line with ***.", FUNC_ID);
+	if (headerOnly)
+		return;
+
+	for (std::vector<double> & series : m_data) {
+		series.clear();
+		series.reserve(HOURS_PER_YEAR);
+	}
+	m_cloudCover.assign(HOURS_PER_YEAR, MISSING_VALUE);
+	m_dataTimePoints.clear();
+
+	std::vector<double> values;
+	std::size_t count = 0;
+	for (++i; i < lines.size(); ++i) {
+		if (ZEK::trimmed(lines[i]).empty())
+			break;
+		ZEK::string2valueVector(lines[i], values);
+		if (values.size() != 17)
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid data line: %1, invalid number of columns (expected 17).")
+								 .arg(lines[i]), FUNC_ID);
+		m_data[Temperature].push_back(values[5]);
+		m_data[AirPressure].push_back(values[6]*100);
+		m_data[WindDirection].push_back(values[7]);
+		m_data[WindVelocity].push_back(values[8]);
+		m_data[RelativeHumidity].push_back(values[11]);
+		m_data[DirectRadiationNormal].push_back(values[12]);
+		m_data[DiffuseRadiationHorizontal].push_back(values[13]);
+		m_data[LongWaveCounterRadiation].push_back(values[14]);
+		m_data[Rain].push_back(MISSING_VALUE);
+		++count;
+	}
+	if (count != HOURS_PER_YEAR)
+		throw ZEK::Exception(ZEK::MessageFormatter("Missing data, only got %1 values, expected 8760 hourly values.")
+							 .arg(static_cast<unsigned int>(count)), FUNC_ID);
+
+	convertDirectRadiationToNormal();
+	checkDataQuality();
+}
+
+
+double ClimateDataLoader::valueFromParaString(const std::string & line) {
+	const char * const FUNC_ID = "[WTX::ClimateDataLoader::valueFromParaString]";
+	const std::size_t pos = line.find(':');
+	if (pos == std::string::npos)
+		throw ZEK::Exception("Invalid header.\n", FUNC_ID);
+	try {
+		return ZEK::string2val<double>(ZEK::trimmed(line.substr(pos + 1), " \t"));
+	}
+	catch (ZEK::Exception &) {
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid header line '%1', expected format <keyword> : <value> <unit>.\n")
+							 .arg(line), FUNC_ID);
+	}
+}
+
+} // namespace WTX

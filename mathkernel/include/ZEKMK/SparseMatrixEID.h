@@ -1,0 +1,54 @@
+#ifndef ZEKMK_SparseMatrixEIDH
+#define ZEKMK_SparseMatrixEIDH
+
+#include <ZEKMK/SparseMatrix.h>
+
+namespace ZEKMK {
+
+/*! Sparse matrix with a fixed number of stored positions per row and an element index
+	table that gives the column of every position.
+
+	Row i owns the positions i*elementsPerRow ... (i+1)*elementsPerRow - 1. Along a row the
+	columns never decrease, and once a column equals its predecessor all later columns of the
+	row repeat it: such repeat positions pad short rows, are never addressed by element
+	access and keep the value 0.0. Every column index is below n.
+
+	Stored form (little-endian): type byte 4, n, elementsPerRow, count N and the N values,
+	count N and the N column indices (N = n*elementsPerRow); 17 + 12*N bytes.
+*/
+class SparseMatrixEID : public SparseMatrix {
+public:
+	SparseMatrixEID() = default;
+	/*! Construction followed by resize(). */
+	SparseMatrixEID(unsigned int n, unsigned int elementsPerRow, const unsigned int * indices);
+
+	/*! Sets the dimensions and sizes values and index table (kept values stay at their
+		positions, new ones are 0.0). A null table sets every column index to 0 without
+		checks; otherwise the table is copied and checked row by row. Throws ZEK::Exception
+		for n = 0, elementsPerRow = 0 or an invalid table; the new dimensions and the
+		copied table are kept then. */
+	void resize(unsigned int n, unsigned int elementsPerRow, const unsigned int * indices);
+
+	void addIdentity() override;
+	double & operator()(unsigned int i, unsigned int j) override;
+	double value(unsigned int i, unsigned int j) const override;
+	unsigned int storageIndex(unsigned int i, unsigned int j) const override;
+	void multiply(const double * b, double * res) const override;
+	int ilu() override;
+	void backsolveILU(double * b) const override;
+
+	std::size_t serializationSize() const override;
+	void serialize(void *& dataPtr) const override;
+	void deserialize(void *& dataPtr, const void * dataEnd) override;
+	void recreate(void *& dataPtr, const void * dataEnd) override;
+	using SparseMatrix::deserialize;
+
+	/*! Number of stored positions of every row. */
+	unsigned int				m_elementsPerRow = 0;
+	/*! Column index of every position, n*elementsPerRow entries. */
+	std::vector<unsigned int>	m_index;
+};
+
+} // namespace ZEKMK
+
+#endif // ZEKMK_SparseMatrixEIDH

@@ -1,0 +1,438 @@
+#include <TABLO/Tablo.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <system_error>
+
+#include <ZEK/BinaryIO.h>
+#include <ZEK/Chronometer.h>
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/Time.h>
+#include <ZEK/UnitList.h>
+#include <ZEK/Version.h>
+
+#include <TABLO/GeoFile.h>
+
+#include "FileMagic.h"
+#include <ZEK/SafeFileReplacement.h>
+
+namespace TABLO {
+
+namespace {
+
+/*! The offset of the data offset field in binary files. */
+const std::streamoff DATA_OFFSET_POSITION = 16;
+
+template <typename T>
+void writePOD(std::ostream & out, const T & value) {
+	out.write(reinterpret_cast<const char *>(&value), sizeof(T));
+}
+
+/*! The shortest text that reads back as exactly the same double (NaN as "1.#QNAN"). */
+std::string roundTripText(double value) {
+	if (std::isnan(value))
+		return ZEK::QUIET_NAN_TEXT;
+	char buf[64];
+	const std::to_chars_result res = std::to_chars(buf, buf + sizeof(buf), value);
+	return std::string(buf, res.ptr);
+}
+
+/*! Text form of the current local time in the layout of the C library's ctime(), line break included. */
+std::string ctimeText() {
+	return ZEK::Time::dateRFC2822("%a %b %e %H:%M:%S %Y") + "\n";
+}
+
+} // namespace
+
+
+Tablo::Tablo() {
+}
+
+
+Tablo::~Tablo() {
+}
+
+
+void Tablo::clear() {
+	m_out.reset();
+
+	m_filename.clear();
+	m_binary = true;
+	m_notation = 0;
+	m_precision = -1;
+	m_indices.clear();
+	m_type = NUM_T;
+	m_projectFile.clear();
+	m_quantity.clear();
+	m_quantityKW.clear();
+	m_spaceType = NUM_ST;
+	m_timeType = NUM_TT;
+	m_valueUnit.clear();
+	m_timeUnit.clear();
+	m_geoFile.clear();
+	m_geoFileHash = 0;
+	m_startYear = -10000;
+
+	m_timePoints.clear();
+	m_values.clear();
+	m_nValues = 0;
+
+	m_majorFileVersion = 0;
+	m_minorFileVersion = 0;
+	m_createdTime = 0;
+	m_created.clear();
+	m_fileSize = 0;
+	m_dataOffset = 0;
+	m_tUnit = ZEK::Unit();
+	m_rawTextRows.clear();
+	m_firstValues.clear();
+	m_iMin = m_iMax = m_jMin = m_jMax = m_kMin = m_kMax = -1;
+	m_dataFormat = DF_UNDEFINED;
+	m_geometry.reset();
+}
+
+
+std::uint32_t Tablo::computeValuesPerRow() const {
+	// MEAN and INTEGRAL condense all listed locations into one value; the same rule for every TYPE,
+	// so that writers and readers agree on REFERENCE files as well
+	if (m_spaceType != ST_SINGLE)
+		return 1;
+	return static_cast<std::uint32_t>(m_indices.size());
+}
+
+
+ZEK::Path Tablo::expectedFileName() const {
+	ZEK::Path p = m_filename;
+	const std::string ext = p.extension();
+	if (ext == "k6o" || ext == "k6b" || ext == "out")
+		p = p.withoutExtension();
+	p.addExtension(m_binary ? "k6b" : "k6o");
+	return p;
+}
+
+
+void Tablo::adjustFileName() {
+	if (!m_filename.isValid())
+		throw ZEK::Exception("Missing or invalid filename.", "[Tablo::adjustFileName]");
+	m_filename = expectedFileName();
+}
+
+
+std::string Tablo::type2string(int type) {
+	switch (type) {
+		case T_FIELD		: return "FIELD";
+		case T_FLUX			: return "FLUX";
+		case T_REFERENCE	: return "REFERENCE";
+		default				: throw ZEK::Exception("Invalid/undefined type.", "[Tablo::type2string]");
+	}
+}
+
+
+std::string Tablo::spaceType2string(int spaceType) {
+	switch (spaceType) {
+		case ST_SINGLE		: return "SINGLE";
+		case ST_MEAN		: return "MEAN";
+		case ST_INTEGRAL	: return "INTEGRAL";
+		default				: return "UNKNOWN";
+	}
+}
+
+
+std::string Tablo::timeType2string(int timeType) {
+	switch (timeType) {
+		case TT_NONE		: return "NONE";
+		case TT_MEAN		: return "MEAN";
+		case TT_INTEGRAL	: return "INTEGRAL";
+		default				: return "UNKNOWN";
+	}
+}
+
+
+Tablo::type_t Tablo::string2type(const std::string & str) {
+	if (str.find("FIELD") != std::string::npos)		return T_FIELD;
+	if (str.find("FLUX") != std::string::npos)		return T_FLUX;
+	if (str.find("REFERENCE") != std::string::npos)	return T_REFERENCE;
+	return NUM_T;
+}
+
+
+Tablo::spaceType_t Tablo::string2spaceType(const std::string & str) {
+	if (str.find("SINGLE") != std::string::npos)	return ST_SINGLE;
+	if (str.find("MEAN") != std::string::npos)		return ST_MEAN;
+	if (str.find("INTEGRAL") != std::string::npos)	return ST_INTEGRAL;
+	return NUM_ST;
+}
+
+
+Tablo::timeType_t Tablo::string2timeType(const std::string & str) {
+	if (str.find("NONE") != std::string::npos)		return TT_NONE;
+	if (str.find("MEAN") != std::string::npos)		return TT_MEAN;
+	if (str.find("INTEGRAL") != std::string::npos)	return TT_INTEGRAL;
+	return NUM_TT;
+}
+
+
+void Tablo::writeHeader() {
+	const char * const FUNC_ID = "[Tablo::writeHeader]";
+	m_out.reset();
+	if (!m_filename.isValid())
+		throw ZEK::Exception("Invalid filename or no filename set.", FUNC_ID);
+	const ZEK::Path expected = expectedFileName();
+	if (expected != m_filename)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of output file '%1', should have been '%2'!\n")
+			.arg(m_filename).arg(expected), FUNC_ID);
+	writeHeaderTo(m_filename, FUNC_ID);
+}
+
+
+void Tablo::writeHeaderTo(const ZEK::Path & path, const char * funcId) {
+	// the type must be known before anything is written in the text form
+	const std::string typeText = m_binary ? std::string() : type2string(m_type);
+
+	m_out.reset(new std::ofstream);
+	if (!ZEK::openOutputFileStream(*m_out, path, std::ios_base::binary | std::ios_base::trunc))
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), funcId);
+	std::ofstream & out = *m_out;
+
+	ZEK::Version::write(out, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
+	m_nValues = computeValuesPerRow();
+
+	if (m_binary) {
+		writePOD(out, std::uint32_t(0)); // data offset, patched below
+		writePOD(out, m_nValues);
+		writePOD(out, static_cast<std::int32_t>(m_type));
+		ZEK::write_string_binary(out, m_projectFile);
+		ZEK::write_string_binary(out, m_geoFile.str());
+		writePOD(out, m_geoFileHash);
+		writePOD(out, static_cast<std::int64_t>(std::time(nullptr)));
+		ZEK::write_string_binary(out, m_quantity);
+		ZEK::write_string_binary(out, m_quantityKW);
+		writePOD(out, static_cast<std::int32_t>(m_spaceType));
+		writePOD(out, static_cast<std::int32_t>(m_timeType));
+		ZEK::write_string_binary(out, m_valueUnit);
+		ZEK::write_string_binary(out, m_timeUnit);
+		writePOD(out, m_startYear);
+		writePOD(out, static_cast<std::uint32_t>(m_indices.size()));
+		if (!m_indices.empty())
+			out.write(reinterpret_cast<const char *>(m_indices.data()),
+				static_cast<std::streamsize>(m_indices.size() * sizeof(std::uint32_t)));
+		const std::streamoff dataOffset = out.tellp();
+		out.seekp(DATA_OFFSET_POSITION);
+		writePOD(out, static_cast<std::uint32_t>(dataOffset));
+		out.seekp(dataOffset);
+		m_dataOffset = static_cast<std::uint64_t>(dataOffset);
+	}
+	else {
+		out << '\n';
+		out << "TYPE          = " << typeText << '\n';
+		out << "PROJECT_FILE  = " << m_projectFile << '\n';
+		out << "CREATED       = " << ctimeText();
+		out << "GEO_FILE      = " << m_geoFile.str() << '\n';
+		out << "GEO_FILE_HASH = " << m_geoFileHash << '\n';
+		out << "QUANTITY      = " << m_quantity << '\n';
+		out << "QUANTITY_KW   = " << m_quantityKW << '\n';
+		out << "SPACE_TYPE    = " << spaceType2string(m_spaceType) << '\n';
+		out << "TIME_TYPE     = " << timeType2string(m_timeType) << '\n';
+		out << "VALUE_UNIT    = " << m_valueUnit << '\n';
+		out << "TIME_UNIT     = " << m_timeUnit << '\n';
+		out << "START_YEAR    = " << m_startYear << '\n';
+		out << "INDICES       = ";
+		for (std::uint32_t idx : m_indices)
+			out << idx << ' ';
+		out << "\n\n";
+		out.flush();
+		applyNumberFormat();
+	}
+	if (!out)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename), funcId);
+}
+
+
+void Tablo::applyNumberFormat() {
+	if (!m_out || m_binary)
+		return;
+	if (m_precision >= 0)
+		m_out->precision(m_precision);
+	const std::ios_base::fmtflags notation = static_cast<std::ios_base::fmtflags>(m_notation) & std::ios_base::floatfield;
+	if (notation == std::ios_base::fixed || notation == std::ios_base::scientific)
+		m_out->setf(notation, std::ios_base::floatfield);
+}
+
+
+void Tablo::appendData(double t, const double * values) {
+	const char * const FUNC_ID = "[Tablo::appendData]";
+	if (!m_out)
+		throw ZEK::Exception("File not opened for writing.", FUNC_ID);
+
+	try {
+		const ZEK::Unit seconds("s");
+		const ZEK::Unit target(m_timeUnit);
+		ZEK::UnitList::instance().convert(seconds.id(), target.id(), t);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Invalid time unit in Tablo container.", FUNC_ID);
+	}
+
+	std::ofstream & out = *m_out;
+	if (m_binary) {
+		writePOD(out, t);
+		if (m_nValues != 0)
+			out.write(reinterpret_cast<const char *>(values), static_cast<std::streamsize>(m_nValues * sizeof(double)));
+	}
+	else {
+		// time points with all their digits, so that close output times never look equal
+		out << std::left << std::setw(12) << roundTripText(t) << " \t";
+		for (std::uint32_t i = 0; i < m_nValues; ++i)
+			out << std::left << std::setw(15) << values[i] << '\t';
+		out << '\n';
+	}
+	out.flush();
+	if (!out)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename), FUNC_ID);
+}
+
+
+void Tablo::checkDataConsistency() const {
+	const char * const FUNC_ID = "[Tablo::checkDataConsistency]";
+	if (m_timePoints.size() != m_values.size())
+		throw ZEK::Exception(ZEK::MessageFormatter("Time points and value vector have different sizes: %1 <-> %2 elements.")
+			.arg(m_timePoints.size()).arg(m_values.size()), FUNC_ID);
+	for (std::size_t i = 0; i < m_values.size(); ++i) {
+		if (m_values[i].size() != m_nValues)
+			throw ZEK::Exception(ZEK::MessageFormatter("Vector of values for time index %1 does not hold the right amount of values: has %2, should be %3.")
+				.arg(i).arg(m_values[i].size()).arg(m_nValues), FUNC_ID);
+	}
+}
+
+
+void Tablo::write(ZEK::ProgressNotifier * notify) {
+	const char * const FUNC_ID = "[Tablo::write]";
+
+	// rows only indexed by the reader come from the file, which is about to be replaced
+	if (m_majorFileVersion != 0 && m_nValues != 0) {
+		std::unique_ptr<std::ifstream> binaryStream;
+		for (unsigned int i = 0; i < m_values.size(); ++i)
+			loadRow(i, binaryStream);
+	}
+	m_nValues = computeValuesPerRow();
+	checkDataConsistency();
+
+	m_out.reset();
+	if (!m_filename.isValid())
+		throw ZEK::Exception("Invalid filename or no filename set.", FUNC_ID);
+	const ZEK::Path expected = expectedFileName();
+	if (expected != m_filename)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of output file '%1', should have been '%2'!\n")
+			.arg(m_filename).arg(expected), FUNC_ID);
+
+	// the new content replaces the old file only once it is complete
+	ZEK::SafeFileReplacement target(m_filename);
+	try {
+		writeHeaderTo(target.temporaryPath(), "[Tablo::writeHeader]");
+		ZEK::Chronometer timer;
+		timer.setInterval(1);
+		for (std::size_t i = 0; i < m_timePoints.size(); ++i) {
+			try {
+				appendData(m_timePoints[i], m_values[i].data());
+			}
+			catch (ZEK::Exception & ex) {
+				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing data at time index %1.").arg(i), FUNC_ID);
+			}
+			if (notify != nullptr && timer.intervalCompleted())
+				notify->notify(double(i + 1) / m_timePoints.size());
+		}
+		m_out->close();
+		const bool failed = m_out->fail();
+		m_out.reset();
+		if (failed)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename), FUNC_ID);
+		target.commit(FUNC_ID);
+	}
+	catch (...) {
+		m_out.reset();
+		throw;
+	}
+	if (notify != nullptr)
+		notify->notify(1.0);
+}
+
+
+void Tablo::reopenForWriting(const ZEK::Path & fname) {
+	const char * const FUNC_ID = "[Tablo::reopenForWriting]";
+	// (the caller's number format of text rows survives reading the header)
+	try {
+		std::ifstream in;
+		openAndReadHeader(fname, in, nullptr);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading Tablo file '%1'").arg(fname), FUNC_ID);
+	}
+
+	// an incomplete last record or line (an aborted run) would garble the rows appended behind it
+	const std::filesystem::path fsPath = std::filesystem::u8path(m_filename.str());
+	std::error_code ec;
+	const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+	if (!ec && size > m_dataOffset) {
+		std::uintmax_t keep = size;
+		if (m_binary) {
+			const std::uintmax_t recordSize = 8u * (m_nValues + 1u);
+			keep = m_dataOffset + (size - m_dataOffset) / recordSize * recordSize;
+		}
+		else {
+			std::ifstream in;
+			if (ZEK::openInputFileStream(in, m_filename, std::ios_base::binary)) {
+				// search backwards for the last line break of the data section
+				std::uintmax_t pos = size;
+				char c = 0;
+				while (pos > m_dataOffset) {
+					in.seekg(static_cast<std::streamoff>(pos - 1));
+					if (!in.get(c))
+						break;
+					if (c == '\n' || c == '\r')
+						break;
+					--pos;
+				}
+				keep = pos;
+			}
+		}
+		if (keep != size) {
+			std::filesystem::resize_file(fsPath, keep, ec);
+			if (ec)
+				throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+		}
+	}
+
+	m_out.reset(new std::ofstream);
+	if (!ZEK::openOutputFileStream(*m_out, m_filename, std::ios_base::binary | std::ios_base::app)) {
+		m_out.reset();
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+	}
+	m_nValues = computeValuesPerRow();
+	applyNumberFormat();
+}
+
+
+bool Tablo::truncateData(double t) {
+	if (m_timePoints.empty())
+		return false;
+	const std::vector<double>::iterator it = std::lower_bound(m_timePoints.begin(), m_timePoints.end(), t);
+	if (it == m_timePoints.end())
+		return false;
+	const std::size_t pos = static_cast<std::size_t>(it - m_timePoints.begin());
+	m_timePoints.resize(pos);
+	if (m_values.size() > pos)
+		m_values.resize(pos);
+	if (m_rawTextRows.size() > pos)
+		m_rawTextRows.resize(pos);
+	m_firstValues.clear();
+	return true;
+}
+
+} // namespace TABLO

@@ -1,0 +1,178 @@
+#ifndef TabloTestSupportH
+#define TabloTestSupportH
+
+// Scratch directory, file helpers, message recorder and a small geometry for the result-file tests.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/MessageRouter.h>
+
+#include <TABLO/GeoFile.h>
+
+namespace tablotest {
+
+/*! A fresh directory per test, removed afterwards. */
+class ScratchDir {
+public:
+	ScratchDir() {
+		const ::testing::TestInfo * info = ::testing::UnitTest::GetInstance()->current_test_info();
+		std::string name = std::string("korvina_tablo_") + std::to_string(::getpid()) + "_" +
+				info->test_suite_name() + "_" + info->name();
+		for (char & c : name)
+			if (c == '/') c = '_';
+		m_dir = std::filesystem::temp_directory_path() / name;
+		std::filesystem::remove_all(m_dir);
+		std::filesystem::create_directories(m_dir);
+	}
+	~ScratchDir() {
+		std::error_code ec;
+		std::filesystem::remove_all(m_dir, ec);
+	}
+	std::string path(const std::string & name) const { return (m_dir / name).string(); }
+	std::string write(const std::string & name, const std::string & bytes) const {
+		std::ofstream out(m_dir / name, std::ios::binary);
+		out << bytes;
+		return path(name);
+	}
+	/*! Names of the entries in the directory. */
+	std::vector<std::string> entries() const {
+		std::vector<std::string> names;
+		for (const auto & e : std::filesystem::directory_iterator(m_dir))
+			names.push_back(e.path().filename().string());
+		return names;
+	}
+private:
+	std::filesystem::path m_dir;
+};
+
+/*! Whole content of a file. */
+inline std::string readFile(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/*! Lines of a text (split at line feeds; no empty last piece for a final line feed). */
+inline std::vector<std::string> lines(const std::string & text) {
+	std::vector<std::string> result;
+	std::istringstream in(text);
+	std::string line;
+	while (std::getline(in, line))
+		result.push_back(line);
+	return result;
+}
+
+/*! Records every message while it is the active handler. */
+class RecordingHandler : public ZEK::MessageHandler {
+public:
+	struct Entry {
+		std::string			msg;
+		ZEK::MessageType	type;
+	};
+	RecordingHandler() { ZEK::MessageRouter::instance().setActive(this); }
+	~RecordingHandler() override { ZEK::MessageRouter::instance().resetToDefault(); }
+	void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string &, int) override {
+		m_entries.push_back(Entry{msg, type});
+	}
+	/*! Number of messages of that type whose text contains the fragment. */
+	int count(ZEK::MessageType type, const std::string & fragment = std::string()) const {
+		int n = 0;
+		for (const Entry & e : m_entries)
+			if (e.type == type && e.msg.find(fragment) != std::string::npos)
+				++n;
+		return n;
+	}
+	std::vector<Entry> m_entries;
+};
+
+/*! True when any entry of the exception's message stack contains the text. */
+inline bool stackContains(const ZEK::Exception & ex, const std::string & text) {
+	for (const ZEK::Exception::MessageEntry & e : ex.messageStack())
+		if (e.m_message.find(text) != std::string::npos)
+			return true;
+	return false;
+}
+
+/*! All messages of the stack, for failure output. */
+inline std::string stackText(const ZEK::Exception & ex) {
+	std::string s;
+	for (const ZEK::Exception::MessageEntry & e : ex.messageStack())
+		s += e.m_location + " " + e.m_message + "\n";
+	return s;
+}
+
+/*! Runs f and expects a ZEK::Exception with the text somewhere in its message stack. */
+template <typename F>
+void expectThrowWith(F f, const std::string & text) {
+	try {
+		f();
+		ADD_FAILURE() << "no exception, expected: " << text;
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_TRUE(stackContains(ex, text)) << "expected '" << text << "' in:\n" << stackText(ex);
+	}
+}
+
+/*! A 2D geometry of nx x ny elements with two materials (left half material 0, right half 1),
+	and one side per element (orientation 0). */
+inline TABLO::GeoFile makeGeometry(unsigned int nx, unsigned int ny, bool withSides = true) {
+	TABLO::GeoFile g;
+	g.m_version = 7;
+	TABLO::GeoFile::MaterialData m1;
+	m1.m_ID = 4;
+	m1.m_color = ZEK::Color(200, 10, 30, 255);
+	m1.m_name = "Brick";
+	TABLO::GeoFile::MaterialData m2;
+	m2.m_ID = 17;
+	m2.m_color = ZEK::Color(0, 0, 255, 128);
+	m2.m_name = "Mineral wool";
+	g.m_materialsVector = { m1, m2 };
+	for (unsigned int i = 0; i < nx; ++i)
+		g.m_grid.m_xWidths.push_back(0.025 * (i + 1));
+	for (unsigned int j = 0; j < ny; ++j)
+		g.m_grid.m_yWidths.push_back(1.0 / 3 + j);
+	g.m_grid.m_zWidths = { 1 };
+	double x = 0;
+	for (unsigned int i = 0; i < nx; ++i) {
+		double y = 0;
+		for (unsigned int j = 0; j < ny; ++j) {
+			TABLO::GeoFile::ElementGeometry e;
+			e.m_number = static_cast<std::uint32_t>(g.m_elementsVector.size());
+			e.m_x = x + g.m_grid.m_xWidths[i] / 2;
+			e.m_y = y + g.m_grid.m_yWidths[j] / 2;
+			e.m_z = 0.5;
+			e.m_i = i;
+			e.m_j = j;
+			e.m_matIdx = (i < nx / 2) ? 0 : 1;
+			g.m_elementsVector.push_back(e);
+			if (withSides) {
+				TABLO::GeoFile::SideGeometry s;
+				s.m_number = e.m_number;
+				s.m_x = x;
+				s.m_y = e.m_y;
+				s.m_z = 0.5;
+				s.m_i = i;
+				s.m_j = j;
+				s.m_orientation = 0;
+				g.m_sidesVector.push_back(s);
+			}
+			y += g.m_grid.m_yWidths[j];
+		}
+		x += g.m_grid.m_xWidths[i];
+	}
+	return g;
+}
+
+} // namespace tablotest
+
+#endif // TabloTestSupportH
