@@ -188,7 +188,8 @@ void InterfaceModelBase::createClimateModelDataFor(int type, int selector, const
 				case 0 : {
 					const DefaultClimateData d = defaultGroundClimateData(0);
 					const double T = (r != nullptr ? r->m_temperature : d.m_temperature) - 273.15;
-					const double rh = (r != nullptr ? r->m_relativeHumidity : d.m_relativeHumidity) * 100;
+					// a positive capillary pressure gives a record humidity above 1: limit it like the other ground models
+					const double rh = std::max(std::min((r != nullptr ? r->m_relativeHumidity : d.m_relativeHumidity) * 100, 100.0), 0.0);
 					cmd = std::make_shared<ClimateModelDataConstantTemperatureRH>(InterfaceModelKey(3, 8, 3, 0), name, T, rh);
 				} break;
 				case 1 :

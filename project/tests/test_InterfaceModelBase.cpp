@@ -292,6 +292,7 @@ TEST(InterfaceModelBase, GroundModels) {
 	InterfaceDataGround wet(Interface::CTG_GroundDIN4108_B2_G1M);
 	wet.m_useLiquidTransport = true;
 	wet.m_capillaryPressure = -9807 * 2;
+	wet.m_relativeHumidity = 1.05;
 	model = setupModel(g, &wet, &ok);
 	ASSERT_TRUE(ok);
 	EXPECT_EQ(g.m_bcReferences, (std::vector<std::string>{"Cellar:GroundHeatConduction", "Cellar:GroundVaporDiffusion",
@@ -303,6 +304,9 @@ TEST(InterfaceModelBase, GroundModels) {
 	EXPECT_EQ(wc.m_ccReferences[ClimateCond::CT_PressureHead], ph.m_name);
 	EXPECT_EQ(wc.m_ccReferences[ClimateCond::CT_Temperature], "Cellar_GroundTemperatureDIN4108");
 	EXPECT_DOUBLE_EQ(para(model->boundaryConditions().at(0), BoundaryCond::BP_ExchangeCoefficient), 1000);
+	// the ground humidity is limited to 100 %
+	EXPECT_NEAR(model->climateConditions().at(ClimateCond::CT_RelativeHumidity).m_para[ClimateCond::CP_ConstantValue]
+				.get_value(ZEK::Unit("%")), 100, 1e-9);
 
 	// critical ground without record: defaults, sine temperature
 	Interface c = makeInterface("Deep", Interface::IT_GroundContact);
