@@ -5,6 +5,7 @@
 # korvina_add_tests(<name> [DEPENDS <libs>...])
 #   A GoogleTest executable <name>Tests from <folder>/tests/*.cpp, registered with CTest.
 #   The test data folder <folder>/tests/data is passed as KORVINA_TEST_DATA_DIR.
+#   Every test executable links the header-only helpers of testsupport/ (KorvinaTestSupport).
 
 function(korvina_add_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -29,6 +30,9 @@ function(korvina_add_tests name)
     endif()
     add_executable(${name}Tests ${test_sources})
     target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
+    if(TARGET KorvinaTestSupport)
+        target_link_libraries(${name}Tests PRIVATE KorvinaTestSupport)
+    endif()
     target_compile_definitions(${name}Tests PRIVATE
         KORVINA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST

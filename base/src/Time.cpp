@@ -158,12 +158,11 @@ std::string Time::timeOfDayString() const {
 }
 
 
-std::string Time::toDateTimeString() const {
-	int year = m_year;
-	double secs = m_secondsOfYear;
-	// move whole years out of the seconds
+void Time::splitYearAndMonth(int & year, double & secs, unsigned int & month) {
+	// carry whole years into the year (one step, also for long times; values beyond any
+	// calendar are left as they are)
 	if (secs >= SECONDS_PER_YEAR && secs < 1e9*SECONDS_PER_YEAR) {
-		double years = std::floor(secs / SECONDS_PER_YEAR);
+		const double years = std::floor(secs / SECONDS_PER_YEAR);
 		secs -= years*SECONDS_PER_YEAR;
 		year += static_cast<int>(years);
 		if (secs >= SECONDS_PER_YEAR) {
@@ -175,11 +174,19 @@ std::string Time::toDateTimeString() const {
 			--year;
 		}
 	}
-	unsigned int month = 0;
+	month = 0;
 	while (month < 11 && secs >= SECONDS_PER_MONTH[month]) {
 		secs -= SECONDS_PER_MONTH[month];
 		++month;
 	}
+}
+
+
+std::string Time::toDateTimeString() const {
+	int year = m_year;
+	double secs = m_secondsOfYear;
+	unsigned int month = 0;
+	splitYearAndMonth(year, secs, month);
 	int day = clampedInt(std::floor(secs / SECONDS_PER_DAY) + 1);
 	Time timeOfDay(INVALID_YEAR, 0);
 	timeOfDay.m_secondsOfYear = secs - (double(day) - 1)*SECONDS_PER_DAY;

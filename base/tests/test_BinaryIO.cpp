@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <KorvinaTest/ExceptionText.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,17 +29,7 @@ std::string doubleBytes(double d) {
 	return s;
 }
 
-/*! Runs f, expects a ZEK::Exception and returns "message|location" of its newest entry. */
-template <typename F>
-std::string thrownMessage(F f) {
-	try {
-		f();
-	}
-	catch (const ZEK::Exception & ex) {
-		return ex.messageStack().back().m_message + "|" + ex.messageStack().back().m_location;
-	}
-	return "<no exception>";
-}
+using KorvinaTest::thrownMessage;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tf_TestSupport.h"
+#include <KorvinaTest/ScratchDir.h>
 
 using ZEK::CSVReader;
 using Strings = std::vector<std::string>;
@@ -49,7 +49,7 @@ std::string withBreaks(const std::string & text, const std::string & lineBreak) 
 
 
 TEST(CSVReader, TabSeparatedFileWithUnitsInAllLineEndings) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const std::string table = "Time [h]\tTemperature [C]\n0\t20.5\n1\t21\n";
 	struct Case { const char * name; std::string bytes; };
 	const Case cases[] = {
@@ -130,7 +130,7 @@ TEST(CSVReader, Errors) {
 
 
 TEST(CSVReader, ReadAddsFileContext) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	CSVReader reader;
 	const std::string missing = dir.path("missing.tsv");
 	try {

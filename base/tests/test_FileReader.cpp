@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tf_TestSupport.h"
+#include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/MessageRecorder.h>
 
 using ZEK::FileReader;
 using Lines = std::vector<std::string>;
@@ -78,7 +79,7 @@ TEST(FileReader, LineBreaksInAllForms) {
 
 
 TEST(FileReader, ReadAllFromFiles) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	// the lines are appended to the vector
 	Lines lines{ "before" };
 	// CR as the last byte of the first 4096-byte chunk, LF as the first of the next
@@ -116,7 +117,7 @@ TEST(FileReader, ReadAllFromFiles) {
 
 
 TEST(FileReader, StopTokens) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const std::string path = dir.write("stop.txt", "HEAD\n  DATA 1\nx\n");
 	Lines lines;
 	// stops at the line break behind the stop line
@@ -139,7 +140,7 @@ TEST(FileReader, StopTokens) {
 
 
 TEST(FileReader, ReadFirstWithLineLimit) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const std::string path = dir.write("five.txt", "l1\r\nl2\r\nl3\r\nl4\r\nl5\r\n");
 	FileReader reader{ ZEK::Path(path), 4096 };
 	EXPECT_TRUE(reader.valid());
@@ -178,10 +179,10 @@ TEST(FileReader, ReadFirstWithLineLimit) {
 
 
 TEST(FileReader, ReadFirstEdgeCases) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const std::string tenBytes = dir.write("ten.txt", "0123456789");
 	{
-		tf::RecordingHandler messages;
+		KorvinaTest::MessageRecorder messages;
 		FileReader reader{ ZEK::Path(tenBytes), 4096 };
 		EXPECT_EQ(reader.readFirst(0, 16), 2);
 		EXPECT_EQ(reader.m_position, std::streampos(-1));
@@ -217,7 +218,7 @@ TEST(FileReader, ReadFirstEdgeCases) {
 
 
 TEST(FileReader, FirstBytes) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	FileReader reader{ ZEK::Path(dir.write("ten.txt", "0123456789")), 0 };
 	EXPECT_EQ(reader.firstBytes(4), (std::vector<char>{ '0', '1', '2', '3' }));
 	try {
@@ -245,7 +246,7 @@ TEST(FileReader, FirstBytes) {
 
 
 TEST(FileReader, ProgressAndProcessors) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	std::string text;
 	for (int i = 0; i < 2000; ++i)
 		text += "row " + std::to_string(i) + "\n";
@@ -314,7 +315,7 @@ TEST(FileReader, ByteOrderMarks) {
 
 
 TEST(FileReader, StreamOpeners) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const ZEK::Path path(dir.path("out.txt"));
 	{
 		std::ofstream out;

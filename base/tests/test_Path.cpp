@@ -4,6 +4,9 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,47 +19,11 @@
 #include <unistd.h>
 
 using ZEK::Path;
+using KorvinaTest::thrownMessage;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-/*! Collects the messages posted while it is the active handler. */
-class CapturingHandler : public ZEK::MessageHandler {
-public:
-	struct Entry {
-		std::string text;
-		ZEK::MessageType type;
-		std::string functionId;
-	};
-
-	CapturingHandler() : m_previous(ZEK::MessageRouter::instance().active()) {
-		ZEK::MessageRouter::instance().setActive(this);
-	}
-	~CapturingHandler() override {
-		ZEK::MessageRouter::instance().setActive(m_previous);
-	}
-	void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string & functionID, int) override {
-		m_entries.push_back(Entry{msg, type, functionID});
-	}
-
-	std::vector<Entry> m_entries;
-
-private:
-	ZEK::MessageHandler * m_previous;
-};
-
-/*! Runs f, expects a ZEK::Exception and returns "message|location" of its newest entry. */
-template <typename F>
-std::string thrownMessage(F f) {
-	try {
-		f();
-	}
-	catch (const ZEK::Exception & ex) {
-		return ex.messageStack().back().m_message + "|" + ex.messageStack().back().m_location;
-	}
-	return "<no exception>";
-}
 
 /*! A fresh temporary directory that is the base of all file system tests; removed afterwards.
 	The working directory is restored as well, for tests that change it. */
@@ -382,7 +349,7 @@ TEST_F(PathFileSystem, CurrentAndAbsolutePath) {
 
 TEST_F(PathFileSystem, MakePath) {
 	fs::create_directory(m_dir / "a");
-	CapturingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	EXPECT_TRUE(Path(p("a/b/c")).makePath());
 	EXPECT_TRUE(fs::is_directory(m_dir / "a/b/c"));
 	EXPECT_TRUE(Path(p("a/b/c")).makePath()); // exists already
@@ -405,7 +372,7 @@ TEST_F(PathFileSystem, MakePath) {
 	EXPECT_EQ(withNul.entryType(), Path::ET_Missing);
 	EXPECT_FALSE(withNul.makePath());
 	ASSERT_EQ(messages.m_entries.size(), 1u);
-	EXPECT_EQ(messages.m_entries[0].text, "Cannot convert directory '" + p("a/b/c") + "', from UTF8 to Unicode!");
+	EXPECT_EQ(messages.m_entries[0].msg, "Cannot convert directory '" + p("a/b/c") + "', from UTF8 to Unicode!");
 	EXPECT_FALSE(fs::exists(m_dir / "a/b/c/x"));
 	messages.m_entries.clear();
 
@@ -415,12 +382,12 @@ TEST_F(PathFileSystem, MakePath) {
 	EXPECT_TRUE(fs::is_directory(m_dir / "a/new"));
 	ASSERT_EQ(messages.m_entries.size(), 1u);
 	EXPECT_EQ(messages.m_entries[0].type, ZEK::MessageType::Error);
-	EXPECT_EQ(messages.m_entries[0].functionId, "[ZEK_Path::makePath]");
-	EXPECT_EQ(messages.m_entries[0].text, "File name too long\nError in CreateDirectoryW().");
+	EXPECT_EQ(messages.m_entries[0].fid, "[ZEK_Path::makePath]");
+	EXPECT_EQ(messages.m_entries[0].msg, "File name too long\nError in CreateDirectoryW().");
 }
 
 TEST_F(PathFileSystem, MoveFilesAndDirectories) {
-	CapturingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	writeFile("f.txt", "one");
 	// file to a new name
 	EXPECT_TRUE(Path(p("f.txt")).move(Path(p("g.txt"))));
@@ -475,7 +442,7 @@ TEST_F(PathFileSystem, MoveFilesAndDirectories) {
 TEST_F(PathFileSystem, MoveRefusesWorkingDirectoryAndParents) {
 	writeFile("work/inside/x.txt", "x");
 	fs::current_path(m_dir / "work");
-	CapturingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 
 	for (const std::string & source : { p("work"), m_dir.string(), std::string("."), std::string(".."),
 										std::string("/") })
@@ -484,8 +451,8 @@ TEST_F(PathFileSystem, MoveRefusesWorkingDirectoryAndParents) {
 		EXPECT_FALSE(Path(source).move(Path(p("elsewhere")))) << source;
 		ASSERT_EQ(messages.m_entries.size(), 1u) << source;
 		EXPECT_EQ(messages.m_entries[0].type, ZEK::MessageType::Error);
-		EXPECT_EQ(messages.m_entries[0].functionId, "[Path::move]");
-		EXPECT_NE(messages.m_entries[0].text.find("working directory"), std::string::npos);
+		EXPECT_EQ(messages.m_entries[0].fid, "[Path::move]");
+		EXPECT_NE(messages.m_entries[0].msg.find("working directory"), std::string::npos);
 	}
 	EXPECT_TRUE(fs::exists(m_dir / "work/inside/x.txt"));
 	EXPECT_FALSE(fs::exists(m_dir / "elsewhere"));
@@ -499,11 +466,11 @@ TEST_F(PathFileSystem, MoveRefusesWorkingDirectoryAndParents) {
 }
 
 TEST_F(PathFileSystem, MoveFailures) {
-	CapturingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	EXPECT_FALSE(Path(p("missing")).move(Path(p("x"))));
 	ASSERT_EQ(messages.m_entries.size(), 1u);
-	EXPECT_EQ(messages.m_entries[0].functionId, "[Path::move]");
-	EXPECT_EQ(messages.m_entries[0].text, "Error while move directory 'No such file or directory' !");
+	EXPECT_EQ(messages.m_entries[0].fid, "[Path::move]");
+	EXPECT_EQ(messages.m_entries[0].msg, "Error while move directory 'No such file or directory' !");
 
 	// a directory cannot replace a file; both stay as they were
 	writeFile("dir/a.txt", "a");
@@ -519,7 +486,7 @@ TEST_F(PathFileSystem, MoveFailures) {
 	EXPECT_FALSE(Path(p(std::string("file.txt\0.bak", 13))).move(Path(p("other"))));
 	EXPECT_FALSE(Path(p("dir")).move(Path(p(std::string("x\0y", 3)))));
 	EXPECT_EQ(messages.m_entries.size(), 2u);
-	EXPECT_EQ(messages.m_entries[0].text, "Error while move directory 'Invalid argument' !");
+	EXPECT_EQ(messages.m_entries[0].msg, "Error while move directory 'Invalid argument' !");
 	EXPECT_EQ(readFile("dir/a.txt"), "a");
 	EXPECT_EQ(readFile("file.txt"), "f");
 
@@ -542,7 +509,7 @@ TEST_F(PathFileSystem, MoveAcrossFileSystems) {
 	ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
 	const fs::path other(pattern);
 
-	CapturingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	writeFile("tree/a.txt", "a");
 	writeFile("tree/sub/b.txt", "b");
 	writeFile("single.txt", "s");

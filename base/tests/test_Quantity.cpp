@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-#include "tf_TestSupport.h"
+#include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/MessageRecorder.h>
 
 using ZEK::Quantity;
 using ZEK::QuantityManager;
@@ -184,7 +185,7 @@ TEST(QuantityManager, AddAndLookUp) {
 
 
 TEST(QuantityManager, ReadReplacesWithProgressMessage) {
-	tf::RecordingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	QuantityManager qm;
 	qm.read("# comment line\n"
 			"\n"
@@ -201,7 +202,7 @@ TEST(QuantityManager, ReadReplacesWithProgressMessage) {
 	EXPECT_EQ(qm.index(x), 0u);
 
 	ASSERT_EQ(messages.m_entries.size(), 1u);
-	const tf::RecordingHandler::Entry & e = messages.m_entries[0];
+	const KorvinaTest::MessageRecorder::Entry & e = messages.m_entries[0];
 	EXPECT_EQ(e.msg, "Replacing quantity 'STATE::X' with new definition.\n");
 	EXPECT_EQ(e.type, ZEK::MessageType::Progress);
 	EXPECT_EQ(e.fid, "QuantityManager::read");
@@ -227,7 +228,7 @@ TEST(QuantityManager, ReadStopsAtBadLineKeepingEarlierOnes) {
 
 
 TEST(QuantityManager, BuiltInList) {
-	tf::RecordingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	QuantityManager qm;
 	qm.read(QuantityManager::builtInQuantityList());
 	ASSERT_EQ(qm.quantities().size(), 111u);
@@ -270,7 +271,7 @@ TEST(QuantityManager, BuiltInList) {
 
 
 TEST(QuantityManager, ReadFromFile) {
-	tf::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const std::string good = dir.write("quantities.txt",
 		"# project quantities\r\n"
 		"STATE Temperature\t[K]\t{#102030}\t'Absolute temperature'\r\n"
@@ -278,7 +279,7 @@ TEST(QuantityManager, ReadFromFile) {
 	QuantityManager qm;
 	qm.read(QuantityManager::builtInQuantityList());
 	{
-		tf::RecordingHandler messages;
+		KorvinaTest::MessageRecorder messages;
 		qm.readFromFile(ZEK::Path(good));
 		ASSERT_EQ(messages.m_entries.size(), 1u);
 		EXPECT_EQ(messages.m_entries[0].msg, "Replacing quantity 'STATE::Temperature' with new definition.\n");

@@ -5,6 +5,11 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
+
+namespace ZEK {
+	class LinearSpline;
+}
 
 // Small text helpers shared by the salt and the VOC database readers (not installed).
 
@@ -40,6 +45,33 @@ bool isCommentOrBlankLine(const std::string & line);
 	with the location and the line when nothing at all follows the keyword.
 */
 std::string tableId(const std::string & line, std::string::size_type pos, const char * location);
+
+/*! Reads the leading number of a line into value; false (value unchanged) when there is none. */
+bool leadingNumber(const std::string & line, double & value);
+
+/*! Reads count lines with readLine(); a line that is not there is left empty.
+	False when any line was missing.
+*/
+bool readLines(std::istream & in, std::string * lines, std::size_t count);
+
+/*! Splits a table text into entries: every line containing the keyword starts a new entry, the
+	following lines (each with its LF) are appended to it. Lines starting with '#' are dropped
+	when skipComments is set. False when a line comes before the first entry.
+*/
+bool splitEntries(const std::string & text, std::vector<std::string> & entries, const std::string & keyword,
+				  bool skipComments);
+
+/*! Reads the head of a salt entry: the line with "ENTITY" and the name behind it, then the
+	dissociation line. On failure appends a message with the location to errmsg and returns false.
+*/
+bool readEntityHead(std::istream & in, const char * location, std::string & name, std::string & dissociation,
+					std::string & errmsg);
+
+/*! Reads the x and y line of a function block (a missing line counts as empty) into spline.
+	On failure appends the spline's message and "Expected linear spline function data!" with the
+	location to errmsg and returns false.
+*/
+bool readFunctionBlock(std::istream & in, const char * location, ZEK::LinearSpline & spline, std::string & errmsg);
 
 } // namespace detail
 } // namespace HALITE

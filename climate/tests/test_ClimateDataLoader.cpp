@@ -182,9 +182,9 @@ TEST(ClimateDataLoaderBinary, AnnualDataMustHoldAFullHourlyYear) {
 
 
 TEST(ClimateDataLoaderBinary, FileRoundTripThroughDispatch) {
-	TempDir dir;
+	ScratchDir dir;
 	const auto f = [](int c, std::size_t k) { return 10.0*c + std::sin(2*M_PI*k/24.0); };
-	const std::string path = dir.writeBytes("Oslo.c6b", c6bImage({ "CITY=Oslo", "STARTYEAR=2010" }, nineSeries(8760, f), {}));
+	const std::string path = dir.write("Oslo.c6b", c6bImage({ "CITY=Oslo", "STARTYEAR=2010" }, nineSeries(8760, f), {}));
 	ClimateDataLoader loader;
 	loader.m_cloudCover.assign(3, 1.0);
 	loader.readClimateData(path, false);
@@ -203,23 +203,23 @@ TEST(ClimateDataLoaderBinary, FileRoundTripThroughDispatch) {
 
 
 TEST(ClimateDataLoaderDispatch, ExtensionSelectsReader) {
-	TempDir dir;
+	ScratchDir dir;
 	// the EPW reader is chosen in any letter case (it then reports the missing file)
 	for (const char * name : { "a.EPW", "a.Epw", "a.epw" }) {
 		ClimateDataLoader loader;
-		WTX_EXPECT_EXCEPTION(loader.readClimateData(dir.file(name), false), {
+		WTX_EXPECT_EXCEPTION(loader.readClimateData(dir.path(name), false), {
 			ASSERT_EQ(ex.messageStack().size(), 3u);
 			EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataEPW]");
 			EXPECT_EQ(ex.messageStack().back().m_message, "Error reading climate data file.");
 		});
 	}
 	ClimateDataLoader loader;
-	WTX_EXPECT_EXCEPTION(loader.readClimateData(dir.file("missing.c6b"), false), {
+	WTX_EXPECT_EXCEPTION(loader.readClimateData(dir.path("missing.c6b"), false), {
 		EXPECT_EQ(messages(ex), (std::vector<std::string>{
-			"Climate data file '" + dir.file("missing.c6b") + "' does not exist or is not accessible.",
+			"Climate data file '" + dir.path("missing.c6b") + "' does not exist or is not accessible.",
 			"Error reading climate data file." }));
 	});
-	WTX_EXPECT_EXCEPTION(loader.readClimateData(dir.writeText("data.txt", "x"), false), {
+	WTX_EXPECT_EXCEPTION(loader.readClimateData(dir.write("data.txt", "x"), false), {
 		EXPECT_EQ(messages(ex), (std::vector<std::string>{
 			"Unknown/unsupported climate data file format.", "Error reading climate data file." }));
 		EXPECT_EQ(ex.messageStack().back().m_location, "[ClimateDataLoader::readClimateData]");

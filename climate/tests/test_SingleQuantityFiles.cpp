@@ -56,8 +56,8 @@ public:
 
 
 TEST(SingleQuantityCCD, ReadsCommentHeaderAndData) {
-	TempDir dir;
-	const Result r = readCCD(dir.writeText("t.ccd",
+	ScratchDir dir;
+	const Result r = readCCD(dir.write("t.ccd",
 		"# Station A\r\n"
 		"\r\n"
 		"#\r\n"
@@ -99,20 +99,20 @@ TEST(SingleQuantityCCD, ErrorCodesAndLines) {
 		{ "", 2, "(end of file reached, no header line with quantity and unit found)" },
 		{ "TEMPER C\n# no data\n", 4, "(end of file reached, no data lines found)" },
 	};
-	TempDir dir;
+	ScratchDir dir;
 	for (const Case & c : cases) {
-		const Result r = readCCD(dir.writeText("e.ccd", c.content));
+		const Result r = readCCD(dir.write("e.ccd", c.content));
 		EXPECT_EQ(r.code, c.code) << c.content;
 		EXPECT_EQ(r.errorLine, c.errorLine) << c.content;
 	}
-	EXPECT_EQ(readCCD(dir.file("missing.ccd")).code, 1);
+	EXPECT_EQ(readCCD(dir.path("missing.ccd")).code, 1);
 }
 
 
 TEST(SingleQuantityCSV, ReadsValueColumn) {
-	TempDir dir;
+	ScratchDir dir;
 	const std::string table = "Time [h]\tTemperature [C]\tHumidity\n0\t20\t0.5\n1\t21\t0.6\n2.5\t22\t0.7\n";
-	const std::string path = dir.writeText("data.csv", table);
+	const std::string path = dir.write("data.csv", table);
 
 	Result r = readCSV(path);
 	EXPECT_EQ(r.code, 0);
@@ -134,8 +134,8 @@ TEST(SingleQuantityCSV, ReadsValueColumn) {
 	}
 
 	// a file whose name really ends in "?2" is read as it is, column 1
-	const std::string literal = dir.writeText("odd.tsv?2", "Time [s]\tRain [mm/h]\n0\t1\n60\t2\n");
-	dir.writeText("odd.tsv", "Time [s]\tA\tB\n0\t5\t6\n");
+	const std::string literal = dir.write("odd.tsv?2", "Time [s]\tRain [mm/h]\n0\t1\n60\t2\n");
+	dir.write("odd.tsv", "Time [s]\tA\tB\n0\t5\t6\n");
 	r = readCSV(literal);
 	EXPECT_EQ(r.code, 0);
 	EXPECT_EQ(r.quantity, "Rain");
@@ -144,24 +144,24 @@ TEST(SingleQuantityCSV, ReadsValueColumn) {
 
 
 TEST(SingleQuantityCSV, ErrorCodes) {
-	TempDir dir;
+	ScratchDir dir;
 	QuietHandler quiet;
-	EXPECT_EQ(readCSV(dir.file("missing.tsv")).code, 1);
-	EXPECT_EQ(readCSV(dir.file("missing.tsv?2")).code, 1);
-	EXPECT_EQ(readCSV(dir.writeText("one.tsv", "Time [h]\n1\n")).code, 2);
+	EXPECT_EQ(readCSV(dir.path("missing.tsv")).code, 1);
+	EXPECT_EQ(readCSV(dir.path("missing.tsv?2")).code, 1);
+	EXPECT_EQ(readCSV(dir.write("one.tsv", "Time [h]\n1\n")).code, 2);
 
-	Result r = readCSV(dir.writeText("unit.tsv", "Time [h]\tT [Grad]\n0\t1\n"));
+	Result r = readCSV(dir.write("unit.tsv", "Time [h]\tT [Grad]\n0\t1\n"));
 	EXPECT_EQ(r.code, 2);
 	EXPECT_EQ(r.errorLine, "Undefined/unknown value unit.");
-	r = readCSV(dir.writeText("timeunit.tsv", "Time\tT [C]\n0\t1\n"));
+	r = readCSV(dir.write("timeunit.tsv", "Time\tT [C]\n0\t1\n"));
 	EXPECT_EQ(r.code, 2);
 	EXPECT_EQ(r.errorLine, "Undefined/unknown value unit.");
 
 	// bad tables are reported through the message handler and give code 4
-	EXPECT_EQ(readCSV(dir.writeText("cols.tsv", "Time [h]\tT [C]\n0\t1\n1\n")).code, 4);
+	EXPECT_EQ(readCSV(dir.write("cols.tsv", "Time [h]\tT [C]\n0\t1\n1\n")).code, 4);
 	EXPECT_NE(quiet.m_errors.find("Wrong number of columns in line #"), std::string::npos);
-	EXPECT_EQ(readCSV(dir.writeText("text.tsv", "Time [h]\tT [C]\n0\tabc\n")).code, 4);
-	EXPECT_EQ(readCSV(dir.writeText("group.tsv", "Time [m]\tT [C]\n0\t1\n")).code, 4);		// a length is no time
+	EXPECT_EQ(readCSV(dir.write("text.tsv", "Time [h]\tT [C]\n0\tabc\n")).code, 4);
+	EXPECT_EQ(readCSV(dir.write("group.tsv", "Time [m]\tT [C]\n0\t1\n")).code, 4);		// a length is no time
 }
 
 

@@ -203,8 +203,8 @@ double expectedNormal(const ClimateDataLoader & l, double t, double horizontal) 
 // *** EPW ***
 
 TEST(WeatherFilesEPW, ReadsHeaderAndAnalyticSeries) {
-	TempDir dir;
-	const std::string path = dir.writeText("dresden.epw", epwText(EPWOptions()));
+	ScratchDir dir;
+	const std::string path = dir.write("dresden.epw", epwText(EPWOptions()));
 	ClimateDataLoader l;
 	l.readClimateData(path, false);
 	EXPECT_EQ(l.m_city, "Dresden");
@@ -264,9 +264,9 @@ TEST(WeatherFilesEPW, MissingValueMarkers) {
 		if (row == 0)
 			f[22] = "99";
 	};
-	TempDir dir;
+	ScratchDir dir;
 	ClimateDataLoader l;
-	l.readClimateDataEPW(dir.writeText("m.epw", epwText(o)), false);
+	l.readClimateDataEPW(dir.write("m.epw", epwText(o)), false);
 	for (std::size_t row = 0; row < cases.size(); ++row)
 		EXPECT_EQ(l.m_data[cases[row].component][row], cases[row].expected) << "row " << row;
 	EXPECT_EQ(l.m_cloudCover[0], -9999);
@@ -276,13 +276,13 @@ TEST(WeatherFilesEPW, MissingValueMarkers) {
 
 
 TEST(WeatherFilesEPW, HeaderVariants) {
-	TempDir dir;
+	ScratchDir dir;
 	// only one comment line: line 7 is already the DATA PERIODS line, data start in line 8
 	EPWOptions one;
 	one.dataPeriodsInLine7 = true;
 	one.line1 = "LOCATION,\"Delhi, Safdarjung\",DL,IND,ISHRAE,421820,28.58,77.20,5.5,216.0";
 	ClimateDataLoader l;
-	l.readClimateData(dir.writeText("delhi.epw", epwText(one)), false);
+	l.readClimateData(dir.write("delhi.epw", epwText(one)), false);
 	EXPECT_EQ(l.m_comment, "Synthetic data");
 	EXPECT_EQ(l.m_timeZone, 5);
 	EXPECT_EQ(l.m_city, "\"Delhi, Safdarjung\"");
@@ -292,7 +292,7 @@ TEST(WeatherFilesEPW, HeaderVariants) {
 	// header only: no data, no start year
 	ClimateDataLoader h;
 	h.m_startYear = 1234;
-	h.readClimateData(dir.file("delhi.epw"), true);
+	h.readClimateData(dir.path("delhi.epw"), true);
 	EXPECT_EQ(h.m_city, "\"Delhi, Safdarjung\"");
 	EXPECT_EQ(h.m_startYear, 1234);
 	EXPECT_TRUE(h.m_data[0].empty());
@@ -303,9 +303,9 @@ TEST(WeatherFilesEPW, LeapYearSkipsTwentyNinthOfFebruary) {
 	EPWOptions o;
 	o.leapYear = true;
 	o.rows = 8784;
-	TempDir dir;
+	ScratchDir dir;
 	ClimateDataLoader l;
-	l.readClimateData(dir.writeText("leap.epw", epwText(o)), false);
+	l.readClimateData(dir.write("leap.epw", epwText(o)), false);
 	EXPECT_EQ(l.m_startYear, 2016);
 	ASSERT_EQ(l.m_data[ClimateDataLoader::Temperature].size(), 8760u);
 	// 1 March 01:00 is hour 59*24 of the 365-day year
@@ -318,11 +318,11 @@ TEST(WeatherFilesEPW, LeapYearSkipsTwentyNinthOfFebruary) {
 
 
 TEST(WeatherFilesEPW, BrokenFilesAreRefused) {
-	TempDir dir;
+	ScratchDir dir;
 	const std::string reader = "[ClimateDataLoader::readClimateDataEPW]";
 	EPWOptions shortFile;
 	shortFile.rows = 8000;
-	const std::string shortPath = dir.writeText("short.epw", epwText(shortFile));
+	const std::string shortPath = dir.write("short.epw", epwText(shortFile));
 	ClimateDataLoader l;
 	WTX_EXPECT_EXCEPTION(l.readClimateData(shortPath, false), {
 		EXPECT_EQ(messages(ex), (std::vector<std::string>{ "Error reading file '" + shortPath + "' for hour 8000.",
@@ -330,19 +330,19 @@ TEST(WeatherFilesEPW, BrokenFilesAreRefused) {
 		EXPECT_EQ(ex.messageStack().front().m_location, reader);
 	});
 
-	const std::string badLine1 = dir.writeText("bad.epw", "LOCATION,a,b\n");
+	const std::string badLine1 = dir.write("bad.epw", "LOCATION,a,b\n");
 	WTX_EXPECT_EXCEPTION(l.readClimateDataEPW(badLine1, false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading line 1, bad format.");
 	});
-	WTX_EXPECT_EXCEPTION(l.readClimateDataEPW(dir.writeText("empty.epw", ""), false), {
+	WTX_EXPECT_EXCEPTION(l.readClimateDataEPW(dir.write("empty.epw", ""), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading line 1.");
 	});
 
 	EPWOptions shortRow;
 	shortRow.rows = 20;
 	shortRow.modify = [](std::size_t row, std::vector<std::string> & f) { if (row == 17) f.resize(34); };
-	WTX_EXPECT_EXCEPTION(l.readClimateDataEPW(dir.writeText("row.epw", epwText(shortRow)), false), {
-		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading file '" + dir.file("row.epw") + "' for hour 17.");
+	WTX_EXPECT_EXCEPTION(l.readClimateDataEPW(dir.write("row.epw", epwText(shortRow)), false), {
+		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading file '" + dir.path("row.epw") + "' for hour 17.");
 	});
 }
 
@@ -350,11 +350,11 @@ TEST(WeatherFilesEPW, BrokenFilesAreRefused) {
 // *** WAC ***
 
 TEST(WeatherFilesWAC, AnnualFileWithoutTimeColumn) {
-	TempDir dir;
+	ScratchDir dir;
 	WACOptions o;
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 0) { f[1] = "0.8"; f[4] = "1013"; } };
 	ClimateDataLoader l;
-	l.readClimateData(dir.writeText("a.wac", wacText(o)), false);
+	l.readClimateData(dir.write("a.wac", wacText(o)), false);
 	EXPECT_EQ(l.m_city, "Dresden");
 	EXPECT_EQ(l.m_comment, "synthetic\tcomment");
 	EXPECT_DOUBLE_EQ(l.m_longitudeInDeg, 13.74);
@@ -384,13 +384,13 @@ TEST(WeatherFilesWAC, AnnualFileWithoutTimeColumn) {
 
 
 TEST(WeatherFilesWAC, GlobalRadiationAndOptionalColumns) {
-	TempDir dir;
+	ScratchDir dir;
 	WACOptions o;
 	o.N = 12;
 	o.timeZone = "13";
 	o.captions = { "TA", "HREL", "ISGH", "ISD", "WD", "WV", "ILAH", "RN", "Unknown" };
 	ClimateDataLoader l;
-	l.readClimateData(dir.writeText("g.wac", wacText(o)), false);
+	l.readClimateData(dir.write("g.wac", wacText(o)), false);
 	EXPECT_EQ(l.m_timeZone, -11);
 	for (std::size_t k : { 7u, 12u, 3000u }) {
 		EXPECT_DOUBLE_EQ(l.m_data[ClimateDataLoader::DirectRadiationNormal][k],
@@ -403,7 +403,7 @@ TEST(WeatherFilesWAC, GlobalRadiationAndOptionalColumns) {
 
 	// global below diffuse in data line 3
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 2) { f[2] = "500"; f[3] = "600"; } };
-	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("bad.wac", wacText(o)), false), {
+	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("bad.wac", wacText(o)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Error in line #3 (total line #15): global radiation intensity "
 													   "must not be smaller than diffuse radiation intensity!");
 	});
@@ -411,14 +411,14 @@ TEST(WeatherFilesWAC, GlobalRadiationAndOptionalColumns) {
 
 
 TEST(WeatherFilesWAC, TimeColumnGivesTimePoints) {
-	TempDir dir;
+	ScratchDir dir;
 	WACOptions o;
 	o.timeStep = "0.5";
 	o.C = 48;
 	o.captions = { "TIME", "TA", "HREL", "ISDH", "ISD" };
 	o.startDate = "2015-06-01 00:00";
 	ClimateDataLoader l;
-	l.readClimateData(dir.writeText("t.wac", wacText(o)), false);
+	l.readClimateData(dir.write("t.wac", wacText(o)), false);
 	EXPECT_EQ(l.m_startYear, 2015);
 	ASSERT_EQ(l.m_dataTimePoints.size(), 48u);
 	const double june1 = ZEK::Time::SECONDS_UNTIL_MONTH[5];
@@ -434,12 +434,12 @@ TEST(WeatherFilesWAC, TimeColumnGivesTimePoints) {
 
 	// time points that do not increase
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 5) f[0] = "2015-06-01 01:00"; };
-	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("dup.wac", wacText(o)), false), {
+	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("dup.wac", wacText(o)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Time points must be strictly increasing, invalid time point in "
 													   "data line #6 (total line #16).");
 	});
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 3) f[0] = "June 1st"; };
-	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("date.wac", wacText(o)), false), {
+	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("date.wac", wacText(o)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Error parsing date/time entry in line #4 (total line #14)");
 	});
 }
@@ -475,13 +475,13 @@ TEST(WeatherFilesWAC, BrokenHeadersAreRefused) {
 	add("short header", [](WACOptions & o) { o.N = 9; },
 		"Missing header lines, expected at least 9 lines.");
 
-	TempDir dir;
+	ScratchDir dir;
 	for (Case & c : cases) {
 		ClimateDataLoader l;
-		WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("h.wac", wacText(c.o)), true), {
+		WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("h.wac", wacText(c.o)), true), {
 			EXPECT_EQ(ex.messageStack().front().m_message, c.message) << c.name;
 			EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataWAC]");
-			EXPECT_EQ(ex.messageStack().back().m_message, "Error reading file '" + dir.file("h.wac") + "'.");
+			EXPECT_EQ(ex.messageStack().back().m_message, "Error reading file '" + dir.path("h.wac") + "'.");
 		});
 	}
 
@@ -496,7 +496,7 @@ TEST(WeatherFilesWAC, BrokenHeadersAreRefused) {
 	};
 	for (const TextCase & t : texts) {
 		ClimateDataLoader l;
-		WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("x.wac", t.text), false), {
+		WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("x.wac", t.text), false), {
 			EXPECT_EQ(ex.messageStack().front().m_message, t.message);
 		});
 	}
@@ -504,16 +504,16 @@ TEST(WeatherFilesWAC, BrokenHeadersAreRefused) {
 
 
 TEST(WeatherFilesWAC, BrokenDataLinesAreRefused) {
-	TempDir dir;
+	ScratchDir dir;
 	WACOptions o;
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 9) f.pop_back(); };
 	ClimateDataLoader l;
-	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("cols.wac", wacText(o)), false), {
+	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("cols.wac", wacText(o)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading data line #10 (total line #20); not enough columns "
 													   "(expected 5 columns, got 4 columns)!");
 	});
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 4) f.assign(1, "  "); };
-	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("empty.wac", wacText(o)), false), {
+	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("empty.wac", wacText(o)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Missing data, empty line encountered in data line #5 "
 													   "(total line #15), expected 8760 lines of data.");
 	});
@@ -523,7 +523,7 @@ TEST(WeatherFilesWAC, BrokenDataLinesAreRefused) {
 	std::string text = wacText(shortFile);
 	text.resize(text.size()/2);
 	text.resize(text.rfind('\n') + 1);
-	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.writeText("short.wac", text), false), {
+	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("short.wac", text), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message.rfind("Error reading data line #", 0), 0u);
 	});
 }
@@ -532,10 +532,10 @@ TEST(WeatherFilesWAC, BrokenDataLinesAreRefused) {
 // *** Test reference year ***
 
 TEST(WeatherFilesTRY, ReadsHeaderAndSeries) {
-	TempDir dir;
+	ScratchDir dir;
 	ClimateDataLoader l;
 	l.m_startYear = 1999;
-	l.readClimateData(dir.writeText("TRY2015_Dresden.dat", datText(8760)), false);
+	l.readClimateData(dir.write("TRY2015_Dresden.dat", datText(8760)), false);
 	double lon, lat;
 	ZEK::lambertConformalConicToGeographic(4201500, 2778500, lon, lat);
 	EXPECT_DOUBLE_EQ(l.m_longitudeInDeg, lon);
@@ -571,12 +571,12 @@ TEST(WeatherFilesTRY, BrokenFilesAreRefused) {
 		{ "a\nb : 1\nc : 2\nd : 3\nno stars\n", "Error reading last header line with ***." },
 		{ "a\nb : 1\nc 2\nd : 3\n***\n", "Invalid header.\n" },
 	};
-	TempDir dir;
+	ScratchDir dir;
 	for (const Case & c : cases) {
 		ClimateDataLoader l;
-		WTX_EXPECT_EXCEPTION(l.readClimateDataBBSRDat(dir.writeText("x.dat", c.text), false), {
+		WTX_EXPECT_EXCEPTION(l.readClimateDataBBSRDat(dir.write("x.dat", c.text), false), {
 			EXPECT_EQ(ex.messageStack().front().m_message, c.message);
-			EXPECT_EQ(ex.messageStack().back().m_message, "Error reading file '" + dir.file("x.dat") + "'.");
+			EXPECT_EQ(ex.messageStack().back().m_message, "Error reading file '" + dir.path("x.dat") + "'.");
 			EXPECT_EQ(ex.messageStack().back().m_location, "[ClimateDataLoader::readClimateDataBBSRDat]");
 		});
 	}

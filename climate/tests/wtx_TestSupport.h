@@ -1,8 +1,8 @@
 #ifndef WTX_TestSupportH
 #define WTX_TestSupportH
 
-// Helpers shared by the climate tests: a temporary directory, file writers for synthetic
-// climate files and access to exception message stacks.
+// Helpers shared by the climate tests: file writers for synthetic climate files and access
+// to exception message stacks (the scratch directory comes from the shared test support).
 
 #include <cstdint>
 #include <cstring>
@@ -18,44 +18,15 @@
 
 #include <ZEK/Exception.h>
 
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/ScratchDir.h>
+
 #include <WTX/ClimateDataLoader.h>
 
 namespace wtxtest {
 
-/*! A fresh directory below the system's temporary directory, removed with the object. */
-class TempDir {
-public:
-	TempDir() {
-		const ::testing::TestInfo * info = ::testing::UnitTest::GetInstance()->current_test_info();
-		std::string name = std::string("wtx_") + info->test_suite_name() + "_" + info->name();
-		for (char & c : name)
-			if (c == '/')
-				c = '_';
-		m_dir = std::filesystem::temp_directory_path() / name;
-		std::filesystem::remove_all(m_dir);
-		std::filesystem::create_directories(m_dir);
-	}
-	~TempDir() {
-		std::error_code ec;
-		std::filesystem::remove_all(m_dir, ec);
-	}
-	/*! Full path of a file in the directory. */
-	std::string file(const std::string & name) const { return (m_dir / name).string(); }
-
-	/*! Writes a text file and returns its path. */
-	std::string writeText(const std::string & name, const std::string & content) const {
-		std::ofstream out(file(name), std::ios::binary);
-		out << content;
-		return file(name);
-	}
-	/*! Writes a binary file and returns its path. */
-	std::string writeBytes(const std::string & name, const std::string & bytes) const {
-		return writeText(name, bytes);
-	}
-
-private:
-	std::filesystem::path m_dir;
-};
+using KorvinaTest::ScratchDir;
+using KorvinaTest::messages;
 
 /*! Little-endian byte image builder for binary files. */
 class ByteWriter {
@@ -108,14 +79,6 @@ inline std::vector<std::vector<double> > nineSeries(std::size_t n, const std::fu
 		for (std::size_t k = 0; k < n; ++k)
 			s[c][k] = f(c, k);
 	return s;
-}
-
-/*! The messages of an exception's stack, oldest first. */
-inline std::vector<std::string> messages(const ZEK::Exception & ex) {
-	std::vector<std::string> m;
-	for (const ZEK::Exception::MessageEntry & e : ex.messageStack())
-		m.push_back(e.m_message);
-	return m;
 }
 
 /*! True when one of the stack's messages equals the text. */

@@ -309,11 +309,7 @@ void MaterialFunctionBase::readFunctionLines(const std::vector<std::string> & li
 		if (ZEK::trimmed(lines[i]).empty())
 			continue;
 		std::string keyword, value;
-		if (!ZEK::splitKeyValue(lines[i], keyword, value))
-			throw ZEK::Exception(ZEK::MessageFormatter("Expected keyword, got '%1'!").arg(lines[i]), location);
-		ZEK::trim(value, ZEK::BLANKS);
-		if (value.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Missing value for keyword '%1'!").arg(keyword), location);
+		splitKeywordLine(lines[i], keyword, value, location);
 
 		if (keyword != "FUNCTION") {
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("Invalid or deprecated keyword '%1' in this section!")
@@ -337,6 +333,17 @@ void MaterialFunctionBase::readFunctionLines(const std::vector<std::string> & li
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading data for function '%1'.").arg(value), location);
 		}
 	}
+}
+
+
+void MaterialFunctionBase::splitKeywordLine(const std::string & line, std::string & keyword, std::string & value,
+											const std::string & location)
+{
+	if (!ZEK::splitKeyValue(line, keyword, value))
+		throw ZEK::Exception(ZEK::MessageFormatter("Expected keyword, got '%1'!").arg(line), location);
+	ZEK::trim(value, ZEK::BLANKS);
+	if (value.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Missing value for keyword '%1'!").arg(keyword), location);
 }
 
 

@@ -13,6 +13,7 @@
 #include <ZEK/StringUtils.h>
 
 #include <PORA/KeywordList.h>
+#include <PORA/MaterialFunctionBase.h>
 
 namespace PORA {
 
@@ -174,11 +175,7 @@ std::string * MaterialIdentification::textMember(int ident) {
 void MaterialIdentification::readLine(const std::string & line) {
 	const char * const FUNC_ID = "[MaterialIdentification::readLine]";
 	std::string keyword, value;
-	if (!ZEK::splitKeyValue(line, keyword, value))
-		throw ZEK::Exception(ZEK::MessageFormatter("Expected keyword, got '%1'!").arg(line), FUNC_ID);
-	ZEK::trim(value, ZEK::BLANKS);
-	if (value.empty())
-		throw ZEK::Exception(ZEK::MessageFormatter("Missing value for keyword '%1'!").arg(keyword), FUNC_ID);
+	MaterialFunctionBase::splitKeywordLine(line, keyword, value, FUNC_ID);
 
 	if (!KeywordList::KeywordExists("MaterialIdentification::Ident", keyword)) {
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Invalid keyword found in identification section '%1'.")

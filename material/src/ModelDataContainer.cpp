@@ -49,11 +49,7 @@ void ModelDataContainer::readLines(const std::vector<std::string> & lines, bool 
 	clear();
 	for (std::size_t i = 0; i < lines.size(); ++i) {
 		std::string keyword, value;
-		if (!ZEK::splitKeyValue(lines[i], keyword, value))
-			throw ZEK::Exception(ZEK::MessageFormatter("Expected keyword, got '%1'!").arg(lines[i]), READ_ID);
-		ZEK::trim(value, ZEK::BLANKS);
-		if (value.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Missing value for keyword '%1'!").arg(keyword), READ_ID);
+		MaterialFunctionBase::splitKeywordLine(lines[i], keyword, value, READ_ID);
 
 		if (keyword == "TYPE") {
 			m_type = value;

@@ -18,6 +18,8 @@
 #include <PORA/ModelDataContainer.h>
 #include <PORA/MrcGAUSS.h>
 
+#include "PrecisionGuard.h"
+
 namespace PORA {
 
 namespace {
@@ -39,16 +41,6 @@ const double LOGPC_DRY = 12;
 bool nearly(double a, double b) {
 	return std::fabs(a - b) <= CURVE_TOLERANCE;
 }
-
-/*! Restores the precision of a stream when it goes out of scope. */
-class PrecisionGuard {
-public:
-	PrecisionGuard(std::ostream & out, std::streamsize precision) : m_out(out), m_previous(out.precision(precision)) {}
-	~PrecisionGuard() { m_out.precision(m_previous); }
-private:
-	std::ostream &		m_out;
-	std::streamsize		m_previous;
-};
 
 /*! Posts a warning of the preparation steps (verbosity level 3). */
 void warn(const std::string & msg, const char * location) {
@@ -475,11 +467,7 @@ void MoistureStorage::readLines(const std::vector<std::string> & lines, bool lin
 		if (ZEK::trimmed(lines[i]).empty())
 			continue;
 		std::string keyword, value;
-		if (!ZEK::splitKeyValue(lines[i], keyword, value))
-			throw ZEK::Exception(ZEK::MessageFormatter("Expected keyword, got '%1'!").arg(lines[i]), READ_ID);
-		ZEK::trim(value, ZEK::BLANKS);
-		if (value.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Missing value for keyword '%1'!").arg(keyword), READ_ID);
+		splitKeywordLine(lines[i], keyword, value, READ_ID);
 
 		if (keyword == "MODEL") {
 			if (lineForm && i + 1 >= lines.size())

@@ -354,11 +354,7 @@ void MoistureTransport::readLines(const std::vector<std::string> & lines, bool l
 		if (ZEK::trimmed(lines[i]).empty())
 			continue;
 		std::string keyword, value;
-		if (!ZEK::splitKeyValue(lines[i], keyword, value))
-			throw ZEK::Exception(ZEK::MessageFormatter("Expected keyword, got '%1'!").arg(lines[i]), READ_ID);
-		ZEK::trim(value, ZEK::BLANKS);
-		if (value.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Missing value for keyword '%1'!").arg(keyword), READ_ID);
+		splitKeywordLine(lines[i], keyword, value, READ_ID);
 
 		if (keyword == "MODEL") {
 			if (lineForm && i + 1 >= lines.size())

@@ -8,22 +8,14 @@
 
 #include <PORA/Material.h>
 
+#include "PrecisionGuard.h"
+
 namespace PORA {
 
 namespace {
 
 const char * const ENUM_FUNCTIONS = "ThermalStorage::Functions";
 const char * const READ_ID = "[ThermalStorage::read]";
-
-/*! Restores the precision of a stream when it goes out of scope. */
-class PrecisionGuard {
-public:
-	PrecisionGuard(std::ostream & out, std::streamsize precision) : m_out(out), m_previous(out.precision(precision)) {}
-	~PrecisionGuard() { m_out.precision(m_previous); }
-private:
-	std::ostream &		m_out;
-	std::streamsize		m_previous;
-};
 
 } // namespace
 

@@ -55,11 +55,7 @@ void VaporContactResistanceModel::readLines(const std::vector<std::string> & lin
 
 	for (std::size_t i = 0; i < nonEmpty.size(); ++i) {
 		std::string keyword, value;
-		if (!ZEK::splitKeyValue(nonEmpty[i], keyword, value))
-			throw ZEK::Exception(ZEK::MessageFormatter("Expected keyword, got '%1'!").arg(nonEmpty[i]), READ_ID);
-		ZEK::trim(value, ZEK::BLANKS);
-		if (value.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Missing value for keyword '%1'!").arg(keyword), READ_ID);
+		splitKeywordLine(nonEmpty[i], keyword, value, READ_ID);
 
 		if (KeywordList::KeywordExists(ENUM_PARAM, keyword)) {
 			m_para[KeywordList::Enumeration(ENUM_PARAM, keyword)] = ZEK::string2val<double>(value);

@@ -7,7 +7,8 @@
 
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -28,7 +29,7 @@ std::vector<std::string> prepareErrors(AirTransport & at, Material & m, int dire
 		at.prepareCalculation(m, direction);
 	}
 	catch (ZEK::Exception & ex) {
-		return pora::messages(ex);
+		return KorvinaTest::messages(ex);
 	}
 	return {};
 }
@@ -37,7 +38,7 @@ std::vector<std::string> prepareErrors(AirTransport & at, Material & m, int dire
 
 
 TEST(AirTransport, StandardModel) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = airMaterial(1e-6, 0.3);
 	AirTransport at;
 	at.prepareCalculation(m, 0);
@@ -55,7 +56,7 @@ TEST(AirTransport, StandardModel) {
 }
 
 TEST(AirTransport, DirectionsAndPoreVolume) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = airMaterial(1e-6, 0);
 	m.m_paraTransport[Material::MP_KG_V] = ZEK::Parameter("KG_V", 2e-6, "s");
 	m.m_paraTransport[Material::MP_KG_W] = ZEK::Parameter("KG_W", 3e-6, "s");
@@ -79,7 +80,7 @@ TEST(AirTransport, DirectionsAndPoreVolume) {
 }
 
 TEST(AirTransport, AirMaterialWithoutPoreVolumeGetsOne) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = airMaterial(1e-6, 0);
 	m.m_identification.m_flags = MaterialIdentification::AIR;
 	AirTransport at;
@@ -94,7 +95,7 @@ TEST(AirTransport, AirMaterialWithoutPoreVolumeGetsOne) {
 TEST(AirTransport, MissingParametersFail) {
 	// no KG: the check's warning comes first, then the error
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		Material m = airMaterial(1e-6, 0.3);
 		m.m_paraTransport[Material::MP_KG].clear();
 		AirTransport at;
@@ -108,7 +109,7 @@ TEST(AirTransport, MissingParametersFail) {
 	}
 	// no pore volume on a material that is not air: refused instead of dividing by zero later
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		Material m = airMaterial(1e-6, 0);
 		AirTransport at;
 		const std::vector<std::string> msgs = prepareErrors(at, m, 0);
@@ -120,7 +121,7 @@ TEST(AirTransport, MissingParametersFail) {
 }
 
 TEST(AirTransport, AirTightMaterialNeedsNothing) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m;
 	m.m_identification.m_flags = MaterialIdentification::AIR_TIGHT;
 	AirTransport at;
@@ -145,7 +146,7 @@ TEST(AirTransport, SplineLimits) {
 		{ {0, 0.1, 0.3}, {1e-6, -1e-7, 0}, "the Kg spline must be higher than 0!" },
 	};
 	for (const Case & c : cases) {
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		Material m = airMaterial(1e-6, 0.3);
 		AirTransport at;
 		at.m_functions[AirTransport::F_Kg_Thetal].setValues(c.x, c.y);
@@ -168,7 +169,7 @@ TEST(AirTransport, SplineLimits) {
 }
 
 TEST(AirTransport, ReadWriteRoundTrip) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	AirTransport at;
 	at.read(std::vector<std::string>{
 		"  FUNCTION = Kg(Ol)",

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
 
 using namespace PORA;
 
@@ -30,7 +30,7 @@ TEST(Material, ParameterChecks) {
 	const char * const group = "thermal transport model";
 	Material m;
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		EXPECT_FALSE(checkTransportParameter(m, Material::MP_LAMBDA, group, "[Test]", 1e-20, maxVal));
 		ASSERT_EQ(rec.m_entries.size(), 1u);
 		EXPECT_EQ(rec.m_entries[0].msg, "Parameter LAMBDA missing for thermal transport model.");
@@ -39,14 +39,14 @@ TEST(Material, ParameterChecks) {
 		EXPECT_EQ(rec.m_entries[0].fid, "[Test]");
 	}
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		m.m_paraTransport[Material::MP_LAMBDA].set("LAMBDA", 0);
 		EXPECT_FALSE(checkTransportParameter(m, Material::MP_LAMBDA, group, "[Test]", 1e-20, maxVal));
 		ASSERT_EQ(rec.m_entries.size(), 1u);
 		EXPECT_EQ(rec.m_entries[0].msg, "Parameter LAMBDA (=0) should be >= 1e-20.");
 	}
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		m.m_paraStorage[Material::MP_RHO].set("RHO", 1e-30);
 		EXPECT_FALSE(checkStorageParameter(m, Material::MP_RHO, group, "[Test]", 1e-20, maxVal));
 		m.m_paraStorage[Material::MP_RHO] = ZEK::Parameter("RHO", 2, "kg/m3");

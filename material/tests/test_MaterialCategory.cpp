@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
 
 using namespace PORA;
 
@@ -32,7 +32,7 @@ TEST(MaterialCategory, SetFromKeywordsAndNumbers) {
 }
 
 TEST(MaterialCategory, UnknownFurtherCategoryWarnsAndStaysZero) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MaterialCategory cat;
 	cat.set("BRICK, NOSUCH, TIMBER");
 	EXPECT_EQ(cat.m_categories[0], 3);
@@ -51,7 +51,7 @@ TEST(MaterialCategory, UnknownFurtherCategoryWarnsAndStaysZero) {
 
 TEST(MaterialCategory, UnknownMainCategoryFails) {
 	for (const char * text : { "0", "", "NOSUCH, BRICK" }) {
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		MaterialCategory cat;
 		try {
 			cat.set(text);

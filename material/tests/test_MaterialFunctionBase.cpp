@@ -8,7 +8,8 @@
 
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -64,7 +65,7 @@ const char * const TWO_BLOCKS =
 
 
 TEST(ModelDataContainer, ReadsTypeParametersAndFunctions) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	ModelDataContainer m;
 	m.read(std::string("TYPE = GAUSS\nGAUSS_Si = 1\t2 \r\nGAUSS_Si = 3\nFUNCTION = g\n0 1\n2 4\n"
 					   "FUNCTION = g\n0 1\n5 6\nTYPE = SERIAL_PARALLEL\n"));
@@ -99,7 +100,7 @@ TEST(ModelDataContainer, ReadErrors) {
 			FAIL() << c.inner;
 		}
 		catch (ZEK::Exception & ex) {
-			const std::vector<std::string> msgs = pora::messages(ex);
+			const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 			ASSERT_GE(msgs.size(), 2u);
 			EXPECT_EQ(msgs.back(), "Error reading model data!");
 			EXPECT_EQ(msgs[msgs.size() - 2], c.inner);
@@ -144,7 +145,7 @@ TEST(ModelDataContainer, WriteLayout) {
 }
 
 TEST(MaterialFunctionBase, ExtractModelDataTextForm) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	SampleGroup g;
 	// without blocks the text is returned unchanged
 	EXPECT_EQ(g.extractModelData(std::string("FUNCTION = lambda(T)\n1 2\n3 4\n")), "FUNCTION = lambda(T)\n1 2\n3 4\n");
@@ -195,7 +196,7 @@ TEST(MaterialFunctionBase, ExtractModelDataErrors) {
 			FAIL() << "expected exception";
 		}
 		catch (ZEK::Exception & ex) {
-			const std::vector<std::string> msgs = pora::messages(ex);
+			const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 			ASSERT_EQ(msgs.size(), 2u);
 			EXPECT_EQ(msgs[0].substr(0, 37), "Missing TYPE keyword in model data bl");
 			EXPECT_NE(msgs[0].find("X = 1"), std::string::npos);
@@ -209,7 +210,7 @@ TEST(MaterialFunctionBase, ExtractModelDataErrors) {
 		FAIL() << "expected exception";
 	}
 	catch (ZEK::Exception & ex) {
-		const std::vector<std::string> msgs = pora::messages(ex);
+		const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 		ASSERT_EQ(msgs.size(), 3u);
 		EXPECT_EQ(msgs[0], "Expected keyword, got 'two words'!");
 		EXPECT_EQ(msgs[1], "Error reading model data!");
@@ -228,11 +229,11 @@ TEST(MaterialFunctionBase, OldGaussNotation) {
 	EXPECT_EQ(m.parameter("GAUSS_Ri"), "1\t3");
 
 	// mode count and number of triples differ: empty block under the identifier, with a warning
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	g.readModelsASCII(std::string("3 0.5 1 2"), "GAUSS");
 	EXPECT_EQ(g.m_modelData["GAUSS"].m_type, "");
 	EXPECT_TRUE(g.m_modelData["GAUSS"].m_parameters.empty());
-	const pora::RecordingHandler::Entry * e = rec.find(ZEK::MessageType::Warning, "Multiple definitions of model identifier 'GAUSS'!");
+	const KorvinaTest::MessageRecorder::Entry * e = rec.find(ZEK::MessageType::Warning, "Multiple definitions of model identifier 'GAUSS'!");
 	ASSERT_NE(e, nullptr);
 	EXPECT_EQ(e->verbose, -1);
 
@@ -269,7 +270,7 @@ TEST(MaterialFunctionBase, OldSerialParallelNotation) {
 }
 
 TEST(MaterialFunctionBase, FunctionSectionReader) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	SampleGroup g;
 	g.read(std::vector<std::string>{
 		"FUNCTION = lambda(Ol)", "0 1", "0.5 0.9",
@@ -279,7 +280,7 @@ TEST(MaterialFunctionBase, FunctionSectionReader) {
 	EXPECT_EQ(g.m_functions[0].y(), (std::vector<double>{0.5, 0.9}));
 	EXPECT_EQ(g.m_functions[1].x(), (std::vector<double>{-10, 30}));
 	EXPECT_TRUE(g.m_functions[2].empty());
-	const pora::RecordingHandler::Entry * e = rec.find(ZEK::MessageType::Warning, "Unknown function type 'lambda(t)'.");
+	const KorvinaTest::MessageRecorder::Entry * e = rec.find(ZEK::MessageType::Warning, "Unknown function type 'lambda(t)'.");
 	ASSERT_NE(e, nullptr);
 	EXPECT_EQ(e->verbose, 3);
 	EXPECT_EQ(e->fid, "[SampleGroup::read]");
@@ -305,7 +306,7 @@ TEST(MaterialFunctionBase, FunctionSectionReader) {
 			FAIL() << c.inner;
 		}
 		catch (ZEK::Exception & ex) {
-			const std::vector<std::string> msgs = pora::messages(ex);
+			const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 			ASSERT_GE(msgs.size(), 2u);
 			EXPECT_EQ(msgs[msgs.size() - 2], c.inner);
 			EXPECT_EQ(msgs.back(), "Error reading sample data!");

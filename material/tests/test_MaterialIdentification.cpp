@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
 
 using namespace PORA;
 
@@ -104,9 +104,9 @@ TEST(MaterialIdentification, ReadLineValues) {
 		EXPECT_EQ(id.m_hatching, h.hatching) << h.line;
 	}
 
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	id.readLine("NO_SUCH_ENTRY = 5");
-	const pora::RecordingHandler::Entry * e = rec.find(ZEK::MessageType::Warning,
+	const KorvinaTest::MessageRecorder::Entry * e = rec.find(ZEK::MessageType::Warning,
 		"Invalid keyword found in identification section 'NO_SUCH_ENTRY'.");
 	ASSERT_NE(e, nullptr);
 	EXPECT_EQ(e->verbose, 2);
@@ -127,7 +127,7 @@ TEST(MaterialIdentification, ReadLineErrors) {
 		{ "CATEGORY = NOSUCH", "Invalid parameter value 'NOSUCH' for keyword 'CATEGORY'!" },
 	};
 	for (const Case & c : cases) {
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		MaterialIdentification id;
 		try {
 			id.readLine(c.line);
@@ -153,7 +153,7 @@ TEST(MaterialIdentification, ReadLineErrors) {
 }
 
 TEST(MaterialIdentification, ReadLinePreV6) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MaterialIdentification id;
 	id.readLine("HATCHING = 3");
 	id.readLinePreV6("MATERIAL_NAME = en:Old brick");

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -41,7 +43,7 @@ std::vector<std::string> readErrors(Material & m, const std::string & path) {
 		m.read(ZEK::Path(path));
 	}
 	catch (ZEK::Exception & ex) {
-		return pora::messages(ex);
+		return KorvinaTest::messages(ex);
 	}
 	return std::vector<std::string>();
 }
@@ -50,7 +52,7 @@ std::vector<std::string> readErrors(Material & m, const std::string & path) {
 
 
 TEST(MaterialRead, CompleteFileIsReadPreparedAndEvaluated) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m;
 	m.read(ZEK::Path(DATA_DIR + "/wall_123.m6"));
 
@@ -126,7 +128,7 @@ TEST(MaterialRead, CompleteFileIsReadPreparedAndEvaluated) {
 }
 
 TEST(MaterialRead, FileNameGivesID) {
-	pora::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	struct Case { const char * name; int id; bool warning; };
 	const Case cases[] = {
 		{ "wall_123.m6", 123, false },
@@ -136,7 +138,7 @@ TEST(MaterialRead, FileNameGivesID) {
 		{ "wall.mat", 0, false },
 	};
 	for (const Case & c : cases) {
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		const std::string path = dir.write(c.name, smallMaterial());
 		Material m;
 		m.read(ZEK::Path(path));
@@ -148,8 +150,8 @@ TEST(MaterialRead, FileNameGivesID) {
 }
 
 TEST(MaterialRead, HeaderAndFileErrors) {
-	pora::ScratchDir dir;
-	pora::RecordingHandler rec;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder rec;
 	{
 		// bytes 8 and 12 are not looked at
 		Material m;
@@ -195,7 +197,7 @@ TEST(MaterialRead, HeaderAndFileErrors) {
 }
 
 TEST(MaterialRead, HeaderlessFileOfThePreviousGeneration) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m;
 	m.read(ZEK::Path(DATA_DIR + "/oldstyle_55.m6"));
 	EXPECT_EQ(m.m_majorVersion, 5);
@@ -215,7 +217,7 @@ TEST(MaterialRead, HeaderlessFileOfThePreviousGeneration) {
 	EXPECT_EQ(m.m_thermalTransport[0].m_functions[0].size(), 2u);
 
 	// the same file without the "[MATERIAL]" line reads the same
-	pora::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	std::string text = fixture("oldstyle_55.m6");
 	text.erase(text.find("[MATERIAL]\n"), 11);
 	Material m2;
@@ -230,8 +232,8 @@ TEST(MaterialRead, HeaderlessFileOfThePreviousGeneration) {
 }
 
 TEST(MaterialRead, SectionTitlesAndBaseParameterLines) {
-	pora::ScratchDir dir;
-	pora::RecordingHandler rec;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder rec;
 	Material m;
 	m.read(ZEK::Path(dir.write("titles_1.m6", smallMaterial(
 		"   [HEAT_TRANSPORT]   \n  FUNCTION = lambda(Theta_ice)\n 0 1\n 1 2\n"
@@ -268,8 +270,8 @@ TEST(MaterialRead, SectionTitlesAndBaseParameterLines) {
 }
 
 TEST(MaterialRead, Anisotropy) {
-	pora::ScratchDir dir;
-	pora::RecordingHandler rec;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder rec;
 	Material m;
 	m.read(ZEK::Path(DATA_DIR + "/anisotropic_7.m6"));
 	EXPECT_EQ(m.m_anisotropy, 2);
@@ -307,8 +309,8 @@ TEST(MaterialRead, Anisotropy) {
 }
 
 TEST(MaterialRead, PreparationAndParametrizationFlags) {
-	pora::ScratchDir dir;
-	pora::RecordingHandler rec;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder rec;
 
 	// a material that was never read: no direction examined, no storage function
 	Material never;
@@ -348,8 +350,8 @@ TEST(MaterialRead, PreparationAndParametrizationFlags) {
 }
 
 TEST(MaterialRead, ReadingAgainClearsEverything) {
-	pora::ScratchDir dir;
-	pora::RecordingHandler rec;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder rec;
 	Material m;
 	m.read(ZEK::Path(DATA_DIR + "/wall_123.m6"));
 	m.prepareCalculation(true);
@@ -368,8 +370,8 @@ TEST(MaterialRead, ReadingAgainClearsEverything) {
 
 
 TEST(MaterialRead, WindowsLineEndsReadAsUnixOnes) {
-	pora::ScratchDir dir;
-	pora::RecordingHandler rec;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder rec;
 	std::string text = fixture("wall_123.m6");
 	std::string crlf;
 	for (char c : text) {
@@ -387,8 +389,8 @@ TEST(MaterialRead, WindowsLineEndsReadAsUnixOnes) {
 }
 
 TEST(MaterialRead, GaussModelBlockInMoistureStorageSection) {
-	pora::ScratchDir dir;
-	pora::RecordingHandler rec;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder rec;
 	const std::string base = std::string(HEADER) + "\n[IDENTIFICATION]\n  NAME = en:Gauss\n"
 		"[STORAGE_BASE_PARAMETERS]\n  RHO = 1800 kg/m3\n  CE = 900 J/kgK\n  THETA_POR = 0.3 m3/m3\n  THETA_EFF = 0.28 m3/m3\n"
 		"[TRANSPORT_BASE_PARAMETERS]\n  LAMBDA = 0.8 W/mK\n  KG = 1e-7 s\n"
@@ -411,7 +413,7 @@ TEST(MaterialRead, GaussModelBlockInMoistureStorageSection) {
 		FAIL() << "expected exception";
 	}
 	catch (ZEK::Exception & ex) {
-		const std::vector<std::string> msgs = pora::messages(ex);
+		const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 		EXPECT_NE(std::find(msgs.begin(), msgs.end(), "Weight factors for MRC Gauss model sum up to 0.9, but sum should be 1."),
 				  msgs.end());
 	}

@@ -9,7 +9,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -30,7 +31,7 @@ std::vector<std::string> prepareErrors(MoistureStorage & ms, const Material & m,
 		ms.prepareCalculation(m, moistureBalance);
 	}
 	catch (ZEK::Exception & ex) {
-		return pora::messages(ex);
+		return KorvinaTest::messages(ex);
 	}
 	return {};
 }
@@ -47,7 +48,7 @@ void setCurves(MoistureStorage & ms, bool withInverse) {
 
 TEST(MoistureStorage, RetentionCurveBothWays) {
 	for (bool withInverse : {true, false}) {
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		MoistureStorage ms;
 		setCurves(ms, withInverse);
 		ms.prepareCalculation(storageMaterial(0.3), true);
@@ -87,7 +88,7 @@ TEST(MoistureStorage, IterativeInverse) {
 }
 
 TEST(MoistureStorage, SorptionIsotherm) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.m_functions[MoistureStorage::F_Thetal_RH].setValues({0, 0.5, 1}, {0, 0.01, 0.3});
 	ms.prepareCalculation(storageMaterial(0.3), true);
@@ -129,7 +130,7 @@ TEST(MoistureStorage, UnpreparedGroupThrows) {
 }
 
 TEST(MoistureStorage, DryEndIsPinnedAtTwelve) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.m_functions[MoistureStorage::F_Thetal_pC_de].setValues({0, 6, 11.5}, {0.3, 0.05, 0});
 	ms.m_functions[MoistureStorage::F_pC_Thetal_de].setValues({0, 0.05, 0.3}, {11.5, 6, 0});
@@ -147,7 +148,7 @@ TEST(MoistureStorage, DryEndIsPinnedAtTwelve) {
 }
 
 TEST(MoistureStorage, NormalisedCurvesAreScaled) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.m_functions[MoistureStorage::F_Thetal_pC_de].setValues({0, 6, 12}, {1, 0.2, 0});
 	ms.m_functions[MoistureStorage::F_pC_Thetal_de].setValues({0, 0.2, 1}, {12, 6, 0});
@@ -174,7 +175,7 @@ TEST(MoistureStorage, NormalisedCurvesAreScaled) {
 }
 
 TEST(MoistureStorage, ConsistencyAndSlopeChecks) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.m_functions[MoistureStorage::F_Thetal_pC_de].setValues({0, 3, 6, 9, 12}, {0.3, 0.2, 0.2, 0.05, 0});
 	// the inverse disagrees at 6 (3 instead of 6 -> 0.2) and has a flat interval
@@ -213,7 +214,7 @@ TEST(MoistureStorage, ConsistencyAndSlopeChecks) {
 }
 
 TEST(MoistureStorage, GaussModel) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.read(std::string("[MODEL]\nTYPE = GAUSS\nGAUSS_MODALITY = 1\nGAUSS_Wi = 1\nGAUSS_Ri = 1.52e-6\nGAUSS_Si = 0.5\n"));
 	ms.prepareCalculation(storageMaterial(0.3), true);
@@ -255,7 +256,7 @@ TEST(MoistureStorage, RefusedModelsLeaveNoFunction) {
 	for (const Case & c : cases) {
 		// with the moisture balance the preparation fails
 		{
-			pora::RecordingHandler rec;
+			KorvinaTest::MessageRecorder rec;
 			MoistureStorage ms;
 			ms.read(c.section);
 			const std::vector<std::string> msgs = prepareErrors(ms, storageMaterial(0.3), true);
@@ -267,7 +268,7 @@ TEST(MoistureStorage, RefusedModelsLeaveNoFunction) {
 		}
 		// without it the group is left without function; nothing evaluates an empty curve
 		{
-			pora::RecordingHandler rec;
+			KorvinaTest::MessageRecorder rec;
 			MoistureStorage ms;
 			ms.read(c.section);
 			EXPECT_TRUE(prepareErrors(ms, storageMaterial(0.3), false).empty()) << c.cause;
@@ -276,7 +277,7 @@ TEST(MoistureStorage, RefusedModelsLeaveNoFunction) {
 			EXPECT_EQ(rec.m_indentation, 0);
 		}
 	}
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.read(vanGenuchten);
 	prepareErrors(ms, storageMaterial(0.3), false);
@@ -294,13 +295,13 @@ TEST(MoistureStorage, IsothermWithoutInverse) {
 	MoistureStorage ms;
 	ms.m_functions[MoistureStorage::F_Thetal_RH].setValues({0, 0.5, 1}, {0, 0.2, 0.1});
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		const std::vector<std::string> msgs = prepareErrors(ms, storageMaterial(0.3), true);
 		ASSERT_FALSE(msgs.empty());
 		EXPECT_EQ(msgs.front(), "Cannot create reverse function of Thetal(RH) function.");
 	}
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		EXPECT_TRUE(prepareErrors(ms, storageMaterial(0.3), false).empty());
 		EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Cannot create reverse function of Thetal(RH) function."), 1);
 		EXPECT_EQ(ms.m_functionType, MoistureStorage::NONE);
@@ -318,7 +319,7 @@ TEST(MoistureStorage, MaterialsWithoutStorage) {
 		{ 0, 0 }, // no THETA_EFF: warned about, no function
 	};
 	for (const Case & c : cases) {
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		Material m = storageMaterial(c.thetaEff);
 		if (c.thetaEff == 0)
 			m.m_paraStorage[Material::MP_THETA_EFF].clear();
@@ -334,7 +335,7 @@ TEST(MoistureStorage, MaterialsWithoutStorage) {
 }
 
 TEST(MoistureStorage, ReadSection) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.read(std::vector<std::string>{
 		"FUNCTION = Ol(pC)",
@@ -361,7 +362,7 @@ TEST(MoistureStorage, ReadSection) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(pora::messages(ex), (std::vector<std::string>{ "Error reading data for function 'GAUSS'.",
+		EXPECT_EQ(KorvinaTest::messages(ex), (std::vector<std::string>{ "Error reading data for function 'GAUSS'.",
 			"Error reading moisture storage material data!" }));
 	}
 	try {
@@ -369,12 +370,12 @@ TEST(MoistureStorage, ReadSection) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(pora::messages(ex).back(), "Error reading moisture storage material data!");
+		EXPECT_EQ(KorvinaTest::messages(ex).back(), "Error reading moisture storage material data!");
 	}
 }
 
 TEST(MoistureStorage, WriteSection) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	std::ostringstream empty;
 	ms.write(empty, 0, 0, false);
@@ -408,7 +409,7 @@ TEST(MoistureStorage, WriteSection) {
 }
 
 TEST(MoistureStorage, ClearForgetsAnEarlierMaterial) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureStorage ms;
 	ms.m_functions[MoistureStorage::F_Thetal_RH].setValues({0, 0.5, 1}, {0, 0.01, 0.3});
 	ms.readModelsASCII("1  1 1e-6 0.5", "GAUSS");

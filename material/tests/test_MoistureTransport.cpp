@@ -9,7 +9,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -39,7 +40,7 @@ std::vector<std::string> prepareErrors(MoistureTransport & mt, const Material & 
 		mt.prepareCalculation(m, direction, preparedStorage(m));
 	}
 	catch (ZEK::Exception & ex) {
-		return pora::messages(ex);
+		return KorvinaTest::messages(ex);
 	}
 	return {};
 }
@@ -50,7 +51,7 @@ const char * const PREPARE_ERROR = "Error initializing moisture transport functi
 
 
 TEST(MoistureTransport, LiquidFunctionRequiredUnlessTight) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	for (unsigned int flags : { unsigned(MaterialIdentification::WATER_TIGHT), unsigned(MaterialIdentification::AIR) }) {
 		Material m = transportMaterial();
 		m.m_identification.m_flags = flags;
@@ -78,7 +79,7 @@ TEST(MoistureTransport, LiquidFunctionRequiredUnlessTight) {
 }
 
 TEST(MoistureTransport, DenormalizeLiquidConductivity) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = transportMaterial();
 	m.m_paraTransport[Material::MP_KLEFF] = ZEK::Parameter("KLEFF", 1e-8, "s");
 	MoistureTransport mt;
@@ -113,7 +114,7 @@ TEST(MoistureTransport, DenormalizeLiquidConductivity) {
 }
 
 TEST(MoistureTransport, DirectionalScalingParameters) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = transportMaterial();
 	m.m_paraTransport[Material::MP_DLEFF] = ZEK::Parameter("DLEFF", 1e-8, "m2/s");
 	m.m_paraTransport[Material::MP_DLEFF_W] = ZEK::Parameter("DLEFF_W", 1e-7, "m2/s");
@@ -144,7 +145,7 @@ TEST(MoistureTransport, DirectionalScalingParameters) {
 }
 
 TEST(MoistureTransport, VaporModels) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = transportMaterial();
 	m.m_paraTransport[Material::MP_MEW_V] = ZEK::Parameter("MEW_V", 40, "-");
 	const double kvAir = 2.662e-5 / (461.89 * 296.15);
@@ -196,7 +197,7 @@ TEST(MoistureTransport, FallingLiquidFunction) {
 	const char * const klText = "Check for monotonic liquid conductivity function failed for material 'Test sandstone'. "
 		"Invalid spline data for lgKl(Thetal), found negative slope in interval #3.";
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		Material m = transportMaterial();
 		MoistureTransport mt;
 		mt.m_functions[MoistureTransport::F_lgKl_Thetal].setValues({0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3},
@@ -210,7 +211,7 @@ TEST(MoistureTransport, FallingLiquidFunction) {
 		EXPECT_EQ(prepareErrors(mt, m, 0), (std::vector<std::string>{ klText, PREPARE_ERROR }));
 	}
 	{
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		Material m = transportMaterial();
 		MoistureTransport mt;
 		mt.m_functions[MoistureTransport::F_lgDl_Thetal].setValues({0, 0.1, 0.3}, {-8, -9, -7});
@@ -221,7 +222,7 @@ TEST(MoistureTransport, FallingLiquidFunction) {
 }
 
 TEST(MoistureTransport, KirchhoffPotentialFromConductivity) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = transportMaterial();
 	const MoistureStorage storage = preparedStorage(m);
 	MoistureTransport mt;
@@ -251,7 +252,7 @@ TEST(MoistureTransport, KirchhoffPotentialFromConductivity) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		const std::vector<std::string> msgs = pora::messages(ex);
+		const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 		ASSERT_GE(msgs.size(), 3u);
 		EXPECT_EQ(msgs[msgs.size() - 2], "Error while generating Psi spline!");
 		EXPECT_EQ(msgs.back(), PREPARE_ERROR);
@@ -261,7 +262,7 @@ TEST(MoistureTransport, KirchhoffPotentialFromConductivity) {
 }
 
 TEST(MoistureTransport, KirchhoffPotentialFromDiffusivity) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = transportMaterial();
 	MoistureTransport mt;
 	mt.m_functions[MoistureTransport::F_lgDl_Thetal].setValues({0, 0.1, 0.3}, {-12, -9, -8});
@@ -279,7 +280,7 @@ TEST(MoistureTransport, KirchhoffPotentialFromDiffusivity) {
 }
 
 TEST(MoistureTransport, ReadAndWrite) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureTransport mt;
 	mt.read(std::vector<std::string>{
 		"FUNCTION = lgKl(Ol)",
@@ -324,14 +325,14 @@ TEST(MoistureTransport, ReadAndWrite) {
 }
 
 TEST(MoistureTransport, ReadErrors) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	MoistureTransport mt;
 	try {
 		mt.read(std::vector<std::string>{ "FUNCTION = lgKl(Theta_l)", "0 0.3" });
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(pora::messages(ex), (std::vector<std::string>{
+		EXPECT_EQ(KorvinaTest::messages(ex), (std::vector<std::string>{
 			"Error reading data for function 'lgKl(Theta_l)' because too less lines left.",
 			"Error reading moisture transport material data!" }));
 	}
@@ -340,7 +341,7 @@ TEST(MoistureTransport, ReadErrors) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		const std::vector<std::string> msgs = pora::messages(ex);
+		const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 		ASSERT_GE(msgs.size(), 3u);
 		EXPECT_EQ(msgs[msgs.size() - 2].find("Error reading data for function 'lgKl(Theta_l)' while "), 0u);
 		EXPECT_EQ(msgs.back(), "Error reading moisture transport material data!");
@@ -350,6 +351,6 @@ TEST(MoistureTransport, ReadErrors) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(pora::messages(ex).front(), "Missing value for keyword 'FUNCTION'!");
+		EXPECT_EQ(KorvinaTest::messages(ex).front(), "Missing value for keyword 'FUNCTION'!");
 	}
 }

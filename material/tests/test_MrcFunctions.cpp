@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-#include "pora_TestSupport.h"
 
 using namespace PORA;
 

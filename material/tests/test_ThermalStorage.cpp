@@ -7,7 +7,8 @@
 
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -18,7 +19,7 @@ std::vector<std::string> prepareErrors(ThermalStorage & ts, const Material & m) 
 		ts.prepareCalculation(m);
 	}
 	catch (ZEK::Exception & ex) {
-		return pora::messages(ex);
+		return KorvinaTest::messages(ex);
 	}
 	return {};
 }
@@ -27,7 +28,7 @@ std::vector<std::string> prepareErrors(ThermalStorage & ts, const Material & m) 
 
 
 TEST(ThermalStorage, StandardStorageNeedsRhoAndCe) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m;
 	ThermalStorage ts;
 
@@ -58,13 +59,13 @@ TEST(ThermalStorage, InverseFunction) {
 	// a falling heat content has no inverse
 	ThermalStorage falling;
 	falling.m_functions[ThermalStorage::F_u_T].setValues({273.15, 293.15}, {2e7, 1e7});
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	EXPECT_FALSE(prepareErrors(falling, m).empty());
 	EXPECT_TRUE(falling.m_Tu.empty());
 }
 
 TEST(ThermalStorage, WritesOnlyUofTWithTwelveDigits) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	ThermalStorage ts;
 	std::ostringstream empty;
 	ts.write(empty, 0, 0, false);
@@ -111,13 +112,13 @@ TEST(ThermalStorage, BinaryAndReadErrors) {
 	EXPECT_EQ(back.m_functions[ThermalStorage::F_u_T].y(), ts.m_functions[ThermalStorage::F_u_T].y());
 	EXPECT_EQ(back.m_Tu.x(), ts.m_Tu.x());
 
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	try {
 		ts.read(std::vector<std::string>{ "FUNCTION u(T)" });
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		const std::vector<std::string> msgs = pora::messages(ex);
+		const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 		EXPECT_EQ(msgs.front(), "Expected keyword, got 'FUNCTION u(T)'!");
 		EXPECT_EQ(ex.messageStack().back().m_location, "[ThermalStorage::read]");
 	}

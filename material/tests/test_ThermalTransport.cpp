@@ -7,7 +7,8 @@
 
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -26,7 +27,7 @@ Material conductingMaterial(double lambda, double thetaEff) {
 
 
 TEST(ThermalTransport, StandardModel) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = conductingMaterial(0.5, 0.3);
 	ThermalTransport tt;
 	tt.prepareCalculation(m, 0);
@@ -44,7 +45,7 @@ TEST(ThermalTransport, StandardModel) {
 }
 
 TEST(ThermalTransport, MissingDirectionalLambdaMeansNoConduction) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = conductingMaterial(0.5, 0.3);
 	ThermalTransport v;
 	EXPECT_NO_THROW(v.prepareCalculation(m, 1));
@@ -63,14 +64,14 @@ TEST(ThermalTransport, MissingDirectionalLambdaMeansNoConduction) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(pora::messages(ex), (std::vector<std::string>{ "Invalid value for material direction.",
+		EXPECT_EQ(KorvinaTest::messages(ex), (std::vector<std::string>{ "Invalid value for material direction.",
 			"Error initializing thermal transport functionality for calculation." }));
 	}
 	EXPECT_EQ(rec.m_indentation, 0);
 }
 
 TEST(ThermalTransport, DenormalizeRelativeFunctions) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = conductingMaterial(0.5, 0.4);
 	m.m_paraStorage[Material::MP_THETA_POR] = ZEK::Parameter("THETA_POR", 0.4, "m3/m3");
 
@@ -101,7 +102,7 @@ TEST(ThermalTransport, DenormalizeRelativeFunctions) {
 }
 
 TEST(ThermalTransport, CombinedModels) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = conductingMaterial(0.5, 0.3);
 
 	// both relative: scaled model, lambda = LAMBDA f(Theta_l) f(T)
@@ -160,21 +161,21 @@ TEST(ThermalTransport, LimitWarnings) {
 		{ {0, 0.3}, {0.6, 0.9}, { "The lambda-value (0.6 W/mK) at zero must match LAMBDA (0.5 W/mK)!" } },
 	};
 	for (const Case & c : cases) {
-		pora::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		Material m = conductingMaterial(0.5, 0.3);
 		ThermalTransport tt;
 		tt.m_functions[ThermalTransport::F_lambda_Thetal].setValues(c.x, c.y);
 		tt.prepareCalculation(m, 0);
 		EXPECT_EQ(rec.count(ZEK::MessageType::Warning, ""), static_cast<int>(c.warnings.size()));
 		for (const char * w : c.warnings) {
-			const pora::RecordingHandler::Entry * e = rec.find(ZEK::MessageType::Warning, w);
+			const KorvinaTest::MessageRecorder::Entry * e = rec.find(ZEK::MessageType::Warning, w);
 			ASSERT_NE(e, nullptr) << w;
 			EXPECT_EQ(e->msg, std::string("Material 'Test plaster' has an invalid lambda(Theta_l) spline:\n") + w);
 			EXPECT_EQ(e->verbose, 2);
 		}
 	}
 	// lambda(T) that misses LAMBDA at 23 C
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	Material m = conductingMaterial(0.5, 0.3);
 	ThermalTransport tt;
 	tt.m_functions[ThermalTransport::F_lambda_T].setValues({0, 40}, {0.4, 0.6});
@@ -184,7 +185,7 @@ TEST(ThermalTransport, LimitWarnings) {
 }
 
 TEST(ThermalTransport, ReadWrite) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	ThermalTransport tt;
 	tt.read(std::string(
 		"FUNCTION = lambda(Ol)\n"

@@ -6,7 +6,8 @@
 
 #include <sstream>
 
-#include "pora_TestSupport.h"
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ExceptionText.h>
 
 using namespace PORA;
 
@@ -55,7 +56,7 @@ TEST(VaporContactResistanceModel, WrittenParameters) {
 }
 
 TEST(VaporContactResistanceModel, FunctionsRoundTrip) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	VaporContactResistanceModel model;
 	model.read(std::string(
 		"FUNCTION = sd+(rh)\n"
@@ -97,14 +98,14 @@ TEST(VaporContactResistanceModel, FunctionsRoundTrip) {
 }
 
 TEST(VaporContactResistanceModel, ReadErrors) {
-	pora::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	VaporContactResistanceModel model;
 	try {
 		model.read(std::vector<std::string>{ "SCALING_A_POS = abc" });
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		const std::vector<std::string> msgs = pora::messages(ex);
+		const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 		EXPECT_EQ(msgs.front(), "Could not convert 'abc' into value.");
 		EXPECT_EQ(msgs.back(), "Error reading material vapor transport resistance section!");
 	}
@@ -113,7 +114,7 @@ TEST(VaporContactResistanceModel, ReadErrors) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		const std::vector<std::string> msgs = pora::messages(ex);
+		const std::vector<std::string> msgs = KorvinaTest::messages(ex);
 		EXPECT_EQ(msgs[msgs.size() - 2], "Error reading data for function 'sd-(rh)'.");
 		EXPECT_EQ(msgs.back(), "Error reading vapor transport resistance section!");
 	}
@@ -122,13 +123,13 @@ TEST(VaporContactResistanceModel, ReadErrors) {
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(pora::messages(ex).front(), "Error reading data for function 'sd-(rh)'.");
+		EXPECT_EQ(KorvinaTest::messages(ex).front(), "Error reading data for function 'sd-(rh)'.");
 	}
 	try {
 		model.read(std::vector<std::string>{ "WEIGHT_FACTOR_POS 2" });
 		FAIL();
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(pora::messages(ex).front(), "Expected keyword, got 'WEIGHT_FACTOR_POS 2'!");
+		EXPECT_EQ(KorvinaTest::messages(ex).front(), "Expected keyword, got 'WEIGHT_FACTOR_POS 2'!");
 	}
 }

@@ -42,6 +42,19 @@ struct RecordV5 {
 };
 static_assert(sizeof(RecordV5) == 40, "version-5 records are stored as 40-byte blocks");
 
+/*! Copies number, position (z given: version-5 bodies are plane) and grid indexes of a version-5
+	record into an element or side geometry. */
+template <typename Geometry>
+void copyRecordV5(const RecordV5 & r, double z, Geometry & g) {
+	g.m_number = r.m_number;
+	g.m_x = r.m_x;
+	g.m_y = r.m_y;
+	g.m_z = z;
+	g.m_i = r.m_i;
+	g.m_j = r.m_j;
+	g.m_k = 0;
+}
+
 const std::uint32_t MAX_MATERIALS = 100000;
 const std::uint32_t MAX_MATERIAL_NAME_LENGTH = 10000;
 const std::uint32_t MAX_WIDTHS = 10000;
@@ -561,30 +574,15 @@ void GeoFile::readBinaryGeometryData(std::istream & in) {
 			bin.readVector(records, MAX_ELEMENTS);
 			m_elementsVector.resize(records.size());
 			for (std::size_t e = 0; e < records.size(); ++e) {
-				ElementGeometry & el = m_elementsVector[e];
-				const RecordV5 & r = records[e];
-				el.m_number = r.m_number;
-				el.m_x = r.m_x;
-				el.m_y = r.m_y;
-				el.m_z = z;
-				el.m_i = r.m_i;
-				el.m_j = r.m_j;
-				el.m_k = 0;
-				el.m_matIdx = r.m_last;
+				copyRecordV5(records[e], z, m_elementsVector[e]);
+				m_elementsVector[e].m_matIdx = records[e].m_last;
 			}
 			bin.readVector(records, MAX_SIDES);
 			m_sidesVector.resize(records.size());
 			for (std::size_t s = 0; s < records.size(); ++s) {
-				SideGeometry & sd = m_sidesVector[s];
 				const RecordV5 & r = records[s];
-				sd.m_number = r.m_number;
-				sd.m_x = r.m_x;
-				sd.m_y = r.m_y;
-				sd.m_z = z;
-				sd.m_i = r.m_i;
-				sd.m_j = r.m_j;
-				sd.m_k = 0;
-				sd.m_orientation = (reinterpret_cast<const unsigned char *>(&r.m_last)[0] != 0) ? 1 : 0;
+				copyRecordV5(r, z, m_sidesVector[s]);
+				m_sidesVector[s].m_orientation = (reinterpret_cast<const unsigned char *>(&r.m_last)[0] != 0) ? 1 : 0;
 			}
 		}
 		m_grid.updateGridType();

@@ -49,6 +49,15 @@ std::string ctimeText() {
 	return ZEK::Time::dateRFC2822("%a %b %e %H:%M:%S %Y") + "\n";
 }
 
+/*! Throws unless the output file name is valid and the one the file's contents call for. */
+void checkOutputFileName(const ZEK::Path & filename, const ZEK::Path & expected, const char * funcId) {
+	if (!filename.isValid())
+		throw ZEK::Exception("Invalid filename or no filename set.", funcId);
+	if (expected != filename)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of output file '%1', should have been '%2'!\n")
+			.arg(filename).arg(expected), funcId);
+}
+
 } // namespace
 
 
@@ -182,12 +191,7 @@ Tablo::timeType_t Tablo::string2timeType(const std::string & str) {
 void Tablo::writeHeader() {
 	const char * const FUNC_ID = "[Tablo::writeHeader]";
 	m_out.reset();
-	if (!m_filename.isValid())
-		throw ZEK::Exception("Invalid filename or no filename set.", FUNC_ID);
-	const ZEK::Path expected = expectedFileName();
-	if (expected != m_filename)
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of output file '%1', should have been '%2'!\n")
-			.arg(m_filename).arg(expected), FUNC_ID);
+	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 	writeHeaderTo(m_filename, FUNC_ID);
 }
 
@@ -325,12 +329,7 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 	checkDataConsistency();
 
 	m_out.reset();
-	if (!m_filename.isValid())
-		throw ZEK::Exception("Invalid filename or no filename set.", FUNC_ID);
-	const ZEK::Path expected = expectedFileName();
-	if (expected != m_filename)
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of output file '%1', should have been '%2'!\n")
-			.arg(m_filename).arg(expected), FUNC_ID);
+	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 
 	// the new content replaces the old file only once it is complete
 	ZEK::SafeFileReplacement target(m_filename);

@@ -134,27 +134,11 @@ void Tablo::openAndReadHeader(const ZEK::Path & fname, std::ifstream & in, ZEK::
 			recognised = false;
 		}
 
+		bool preV6 = false;
 		if (recognised) {
 			m_binary = binary;
 			m_majorFileVersion = major;
 			m_minorFileVersion = minor;
-			if (binary) {
-				try {
-					readBinaryHeader(in);
-				}
-				catch (ZEK::Exception & ex) {
-					throw ZEK::Exception(ex, "Error on reading binary header from file.", FUNC_ID);
-				}
-			}
-			else {
-				in.close();
-				try {
-					readASCIIHeader(fname, notify);
-				}
-				catch (ZEK::Exception & ex) {
-					throw ZEK::Exception(ex, "Error on reading ASCII header from file.", FUNC_ID);
-				}
-			}
 		}
 		else {
 			// previous generation: a text block of 40 bytes with the marker text
@@ -172,23 +156,29 @@ void Tablo::openAndReadHeader(const ZEK::Path & fname, std::ifstream & in, ZEK::
 			m_majorFileVersion = 5;
 			m_minorFileVersion = 0;
 			m_binary = text.find(V5_BINARY_MARKER) != std::string::npos;
-			if (m_binary) {
+			preV6 = true;
+			if (m_binary)
 				in.seekg(static_cast<std::streamoff>(V5_TEXT_BLOCK));
-				try {
+		}
+
+		if (m_binary) {
+			try {
+				if (preV6)
 					readBinaryHeaderPreV6(in);
-				}
-				catch (ZEK::Exception & ex) {
-					throw ZEK::Exception(ex, "Error on reading binary header from file.", FUNC_ID);
-				}
+				else
+					readBinaryHeader(in);
 			}
-			else {
-				in.close();
-				try {
-					readASCIIHeader(fname, notify);
-				}
-				catch (ZEK::Exception & ex) {
-					throw ZEK::Exception(ex, "Error on reading ASCII header from file.", FUNC_ID);
-				}
+			catch (ZEK::Exception & ex) {
+				throw ZEK::Exception(ex, "Error on reading binary header from file.", FUNC_ID);
+			}
+		}
+		else {
+			in.close();
+			try {
+				readASCIIHeader(fname, notify);
+			}
+			catch (ZEK::Exception & ex) {
+				throw ZEK::Exception(ex, "Error on reading ASCII header from file.", FUNC_ID);
 			}
 		}
 		m_filename = fname;

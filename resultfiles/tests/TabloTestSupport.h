@@ -1,7 +1,8 @@
 #ifndef TabloTestSupportH
 #define TabloTestSupportH
 
-// Scratch directory, file helpers, message recorder and a small geometry for the result-file tests.
+// File helpers, exception checks and a small geometry for the result-file tests
+// (scratch directory and message recorder come from the shared test support).
 
 #include <filesystem>
 #include <fstream>
@@ -10,51 +11,21 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
 
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
 #include <TABLO/GeoFile.h>
 
 namespace tablotest {
 
-/*! A fresh directory per test, removed afterwards. */
-class ScratchDir {
-public:
-	ScratchDir() {
-		const ::testing::TestInfo * info = ::testing::UnitTest::GetInstance()->current_test_info();
-		std::string name = std::string("korvina_tablo_") + std::to_string(::getpid()) + "_" +
-				info->test_suite_name() + "_" + info->name();
-		for (char & c : name)
-			if (c == '/') c = '_';
-		m_dir = std::filesystem::temp_directory_path() / name;
-		std::filesystem::remove_all(m_dir);
-		std::filesystem::create_directories(m_dir);
-	}
-	~ScratchDir() {
-		std::error_code ec;
-		std::filesystem::remove_all(m_dir, ec);
-	}
-	std::string path(const std::string & name) const { return (m_dir / name).string(); }
-	std::string write(const std::string & name, const std::string & bytes) const {
-		std::ofstream out(m_dir / name, std::ios::binary);
-		out << bytes;
-		return path(name);
-	}
-	/*! Names of the entries in the directory. */
-	std::vector<std::string> entries() const {
-		std::vector<std::string> names;
-		for (const auto & e : std::filesystem::directory_iterator(m_dir))
-			names.push_back(e.path().filename().string());
-		return names;
-	}
-private:
-	std::filesystem::path m_dir;
-};
+using KorvinaTest::ScratchDir;
+using KorvinaTest::MessageRecorder;
 
 /*! Whole content of a file. */
 inline std::string readFile(const std::string & path) {
@@ -71,29 +42,6 @@ inline std::vector<std::string> lines(const std::string & text) {
 		result.push_back(line);
 	return result;
 }
-
-/*! Records every message while it is the active handler. */
-class RecordingHandler : public ZEK::MessageHandler {
-public:
-	struct Entry {
-		std::string			msg;
-		ZEK::MessageType	type;
-	};
-	RecordingHandler() { ZEK::MessageRouter::instance().setActive(this); }
-	~RecordingHandler() override { ZEK::MessageRouter::instance().resetToDefault(); }
-	void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string &, int) override {
-		m_entries.push_back(Entry{msg, type});
-	}
-	/*! Number of messages of that type whose text contains the fragment. */
-	int count(ZEK::MessageType type, const std::string & fragment = std::string()) const {
-		int n = 0;
-		for (const Entry & e : m_entries)
-			if (e.type == type && e.msg.find(fragment) != std::string::npos)
-				++n;
-		return n;
-	}
-	std::vector<Entry> m_entries;
-};
 
 /*! True when any entry of the exception's message stack contains the text. */
 inline bool stackContains(const ZEK::Exception & ex, const std::string & text) {

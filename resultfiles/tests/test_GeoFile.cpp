@@ -207,7 +207,7 @@ TEST(GeoFile, MissingDataIsRefused) {
 
 
 TEST(GeoFile, MissingSidesOnlyWarnInTextForm) {
-	RecordingHandler handler;
+	MessageRecorder handler;
 	const GeoFile g = makeGeometry(2, 2, false);
 	const std::string body = textBody(g);
 	EXPECT_EQ(body.find("SIDES_GEOMETRY"), std::string::npos);

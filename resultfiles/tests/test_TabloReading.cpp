@@ -275,7 +275,7 @@ TEST(TabloReading, CorruptBinaryHeaders) {
 TEST(TabloReading, DataVectorReportsUnorderedTimes) {
 	ScratchDir dir;
 	const std::string fname = dir.write("t.k6o", std::string(TEXT_HEADER) + "INDICES       = 1 \n\n0 1\n1 2\n0.5 3\n");
-	RecordingHandler handler;
+	MessageRecorder handler;
 	Tablo t;
 	t.read(fname);
 	EXPECT_EQ(t.dataVector(), (std::vector<double>{ 1, 2, 3 }));
@@ -353,7 +353,7 @@ std::string versionFiveText(const char * lastLine) {
 TEST(TabloReading, VersionFiveText) {
 	ScratchDir dir;
 	const std::string fname = dir.write("old.out", versionFiveText("ELEMENTS      = 0 1 2"));
-	RecordingHandler handler;
+	MessageRecorder handler;
 	Tablo t;
 	t.read(fname);
 	EXPECT_EQ(t.m_majorFileVersion, 5u);
@@ -451,7 +451,7 @@ TEST(TabloReading, VersionFiveBinary) {
 
 
 TEST(TabloReading, DetermineDataFormat) {
-	RecordingHandler handler;
+	MessageRecorder handler;
 	const GeoFile g = makeGeometry(3, 4);	// element number = i * 4 + j
 	Tablo t;
 	t.m_type = Tablo::T_FIELD;

@@ -105,6 +105,13 @@ public:
 	int		m_year;
 	/*! Seconds since the start of the year; not limited to one year upwards. */
 	double	m_secondsOfYear;
+
+private:
+	/*! Calendar parts of year and seconds for the date texts: whole years of seconds (one year up
+		to 1e9 years) are carried into the year, then the whole months are taken off the seconds.
+		Afterwards month is 0..11 and secs the seconds since the start of that month.
+	*/
+	static void splitYearAndMonth(int & year, double & secs, unsigned int & month);
 };
 
 } // namespace ZEK

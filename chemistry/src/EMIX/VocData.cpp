@@ -20,15 +20,7 @@ std::string textValue(const std::string & line) {
 	return s;
 }
 
-/*! Reads the leading number of a line. */
-bool leadingNumber(const std::string & line, double & value) {
-	HALITE::detail::ClassicStream in(line);
-	double v;
-	if (!(in >> v))
-		return false;
-	value = v;
-	return true;
-}
+using HALITE::detail::leadingNumber;
 
 } // namespace
 
@@ -41,13 +33,7 @@ void VocData::clear() {
 bool VocData::read(const std::string & entryText, std::string & errmsg) {
 	HALITE::detail::ClassicStream in(entryText);
 	std::string lines[9];
-	bool linesMissing = false;
-	for (std::string & line : lines) {
-		if (!HALITE::detail::readLine(in, line)) {
-			line.clear();
-			linesMissing = true;
-		}
-	}
+	const bool linesMissing = !HALITE::detail::readLines(in, lines, 9);
 
 	HALITE::detail::ClassicStream line1(lines[0]);
 	std::string keyword;

@@ -11,14 +11,7 @@ namespace {
 /*! Reference temperature of the diffusion resistance factor (23 C) in K. */
 const double MU_REFERENCE_TEMPERATURE = 296.15;
 
-bool leadingNumber(const std::string & line, double & value) {
-	HALITE::detail::ClassicStream in(line);
-	double v;
-	if (!(in >> v))
-		return false;
-	value = v;
-	return true;
-}
+using HALITE::detail::leadingNumber;
 
 } // namespace
 
@@ -31,13 +24,7 @@ void VocMatData::clear() {
 bool VocMatData::read(const std::string & entryText, std::string & errmsg) {
 	HALITE::detail::ClassicStream in(entryText);
 	std::string lines[5];
-	bool linesMissing = false;
-	for (std::string & line : lines) {
-		if (!HALITE::detail::readLine(in, line)) {
-			line.clear();
-			linesMissing = true;
-		}
-	}
+	const bool linesMissing = !HALITE::detail::readLines(in, lines, 5);
 	m_vocId = ZEK::trimmed(lines[1], HALITE::detail::TRIM_CHARS);
 	m_materialId = ZEK::trimmed(lines[2], HALITE::detail::TRIM_CHARS);
 	if (!leadingNumber(lines[3], m_DM)) {

@@ -48,6 +48,19 @@ int ionIndex(const std::vector<Ostra::Ion> & ions, const std::string & name) {
 	return -1;
 }
 
+/*! Looks up the first two ions of a pair or triple among the ions and stores their indexes.
+	False (indexes unchanged) when one of them is not there. */
+template <typename Group>
+bool resolveFirstTwoIons(const std::vector<Ostra::Ion> & ions, Group & g) {
+	const int i1 = ionIndex(ions, g.m_ion1);
+	const int i2 = ionIndex(ions, g.m_ion2);
+	if (i1 < 0 || i2 < 0)
+		return false;
+	g.m_index1 = static_cast<unsigned int>(i1);
+	g.m_index2 = static_cast<unsigned int>(i2);
+	return true;
+}
+
 [[noreturn]] void throwMolalityOutOfRange(double T, const double * m, std::size_t n) {
 	NumberText msg;
 	msg << "[Ostra]  Ion molality out of range. Input parameters were: " << "T = " << T << " K";
@@ -123,24 +136,16 @@ bool Ostra::init(const std::vector<Ion> & ions, const std::vector<IonPair> & ion
 	// keep the pairs and triples whose ions were all selected
 	std::vector<IonPair> keptPairs;
 	for (IonPair p : m_ionPairs) {
-		const int i1 = ionIndex(m_ions, p.m_ion1);
-		const int i2 = ionIndex(m_ions, p.m_ion2);
-		if (i1 < 0 || i2 < 0)
+		if (!resolveFirstTwoIons(m_ions, p))
 			continue;
-		p.m_index1 = static_cast<unsigned int>(i1);
-		p.m_index2 = static_cast<unsigned int>(i2);
 		keptPairs.push_back(p);
 	}
 	m_ionPairs.swap(keptPairs);
 
 	std::vector<IonPairSameKind> keptSameKind;
 	for (IonPairSameKind p : m_ionPairsSameKind) {
-		const int i1 = ionIndex(m_ions, p.m_ion1);
-		const int i2 = ionIndex(m_ions, p.m_ion2);
-		if (i1 < 0 || i2 < 0)
+		if (!resolveFirstTwoIons(m_ions, p))
 			continue;
-		p.m_index1 = static_cast<unsigned int>(i1);
-		p.m_index2 = static_cast<unsigned int>(i2);
 		p.m_ionType = m_ions[p.m_index1].m_ionType;
 		keptSameKind.push_back(p);
 	}
@@ -148,13 +153,9 @@ bool Ostra::init(const std::vector<Ion> & ions, const std::vector<IonPair> & ion
 
 	std::vector<IonTriple> keptTriples;
 	for (IonTriple t : m_ionTriples) {
-		const int i1 = ionIndex(m_ions, t.m_ion1);
-		const int i2 = ionIndex(m_ions, t.m_ion2);
 		const int i3 = ionIndex(m_ions, t.m_ion3);
-		if (i1 < 0 || i2 < 0 || i3 < 0)
+		if (i3 < 0 || !resolveFirstTwoIons(m_ions, t))
 			continue;
-		t.m_index1 = static_cast<unsigned int>(i1);
-		t.m_index2 = static_cast<unsigned int>(i2);
 		t.m_index3 = static_cast<unsigned int>(i3);
 		t.m_ionType = m_ions[t.m_index2].m_ionType;
 		keptTriples.push_back(t);

@@ -23,20 +23,9 @@ void readOptionalNumber(std::istream & in, double & value) {
 
 bool SaltBaseData::read(const std::string & entry, std::string & errmsg) {
 	detail::ClassicStream in(entry);
+	if (!detail::readEntityHead(in, "[SaltBaseData::read]", m_name, m_dissociation, errmsg))
+		return false;
 	std::string line;
-	detail::readLine(in, line);
-	const std::string::size_type pos = line.find("ENTITY");
-	if (pos == std::string::npos) {
-		errmsg += "[SaltBaseData::read]  Expected keyword '" + std::string("ENTITY") + "' in line '" + line + "'.\n";
-		return false;
-	}
-	m_name = ZEK::trimmed(line.substr(pos + 6), detail::TRIM_CHARS);
-
-	if (!detail::readLine(in, line)) {
-		errmsg += "[SaltBaseData::read]  Missing dissociation information in entry '" + m_name + "'.\n";
-		return false;
-	}
-	m_dissociation = ZEK::trimmed(line, detail::TRIM_CHARS);
 
 	if (!detail::readLine(in, line))
 		line.clear();
@@ -58,17 +47,9 @@ bool SaltBaseData::read(const std::string & entry, std::string & errmsg) {
 			m_anhydrate = argument;
 		}
 		else if (keyword == "Function") {
-			std::string xLine, yLine;
-			if (!detail::readLine(in, xLine))
-				xLine.clear();
-			if (!detail::readLine(in, yLine))
-				yLine.clear();
 			ZEK::LinearSpline spline;
-			std::string splineErr;
-			if (!spline.tryRead(xLine, yLine, &splineErr)) {
-				errmsg += splineErr + "\n" + "[SaltBaseData::read]  Expected linear spline function data!\n";
+			if (!detail::readFunctionBlock(in, "[SaltBaseData::read]", spline, errmsg))
 				return false;
-			}
 			if (argument != "Hdiss") {
 				errmsg += "[SaltBaseData::read]  Expected linear spline function id, got '" + argument + "'!\n";
 				return false;

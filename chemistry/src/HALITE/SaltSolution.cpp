@@ -11,20 +11,9 @@ namespace HALITE {
 
 bool SaltSolution::read(const std::string & entry, std::string & errmsg) {
 	detail::ClassicStream in(entry);
+	if (!detail::readEntityHead(in, "[SaltSolution::read]", m_name, m_dissociation, errmsg))
+		return false;
 	std::string line;
-	detail::readLine(in, line);
-	const std::string::size_type pos = line.find("ENTITY");
-	if (pos == std::string::npos) {
-		errmsg += "[SaltSolution::read]  Expected keyword '" + std::string("ENTITY") + "' in line '" + line + "'.\n";
-		return false;
-	}
-	m_name = ZEK::trimmed(line.substr(pos + 6), detail::TRIM_CHARS);
-
-	if (!detail::readLine(in, line)) {
-		errmsg += "[SaltSolution::read]  Missing dissociation information in entry '" + m_name + "'.\n";
-		return false;
-	}
-	m_dissociation = ZEK::trimmed(line, detail::TRIM_CHARS);
 
 	if (!detail::readLine(in, line)) {
 		errmsg += "[SaltSolution::read]  Missing solid species IDs in entry '" + m_name + "'.\n";
@@ -52,17 +41,9 @@ bool SaltSolution::read(const std::string & entry, std::string & errmsg) {
 			errmsg += "[SaltSolution::read]  Expected keyword 'Function' in line '" + line + "'.\n";
 			return false;
 		}
-		std::string xLine, yLine;
-		if (!detail::readLine(in, xLine))
-			xLine.clear();
-		if (!detail::readLine(in, yLine))
-			yLine.clear();
 		ZEK::LinearSpline spline;
-		std::string splineErr;
-		if (!spline.tryRead(xLine, yLine, &splineErr)) {
-			errmsg += splineErr + "\n" + "[SaltSolution::read]  Expected linear spline function data!\n";
+		if (!detail::readFunctionBlock(in, "[SaltSolution::read]", spline, errmsg))
 			return false;
-		}
 		if (id == "density")				m_density = spline;
 		else if (id == "cT")				m_cT = spline;
 		else if (id == "csat")				m_csat = spline;

@@ -91,6 +91,14 @@ public:
 	/*! Splits a text into lines at line feeds (carriage returns at line ends are dropped). */
 	static std::vector<std::string> splitLines(const std::string & text);
 
+	/*! Splits a "KEYWORD = value" line of a section; the value is trimmed of blanks.
+		\param location Location text of the exceptions, e.g. "[MoistureStorage::read]".
+		\throw ZEK::Exception "Expected keyword, got '<line>'!" for a line without "=",
+			"Missing value for keyword '<keyword>'!" for an empty value.
+	*/
+	static void splitKeywordLine(const std::string & line, std::string & keyword, std::string & value,
+								 const std::string & location);
+
 	/*! Model blocks by model identifier (byte order). */
 	std::map<std::string, ModelDataContainer>	m_modelData;
 

@@ -37,26 +37,8 @@ Time Time::fromDateTimeString(const std::string & text) {
 std::string Time::toFullDateTimeString(char separator) const {
 	int year = m_year;
 	double secs = m_secondsOfYear;
-	// carry whole years into the year (one step, also for long times; values beyond any
-	// calendar are left as they are)
-	if (secs >= SECONDS_PER_YEAR && secs < 1e9*SECONDS_PER_YEAR) {
-		const double years = std::floor(secs / SECONDS_PER_YEAR);
-		secs -= years*SECONDS_PER_YEAR;
-		year += static_cast<int>(years);
-		if (secs >= SECONDS_PER_YEAR) {
-			secs -= SECONDS_PER_YEAR;
-			++year;
-		}
-		else if (secs < 0) {
-			secs += SECONDS_PER_YEAR;
-			--year;
-		}
-	}
 	unsigned int month = 0;
-	while (month < 11 && secs >= SECONDS_PER_MONTH[month]) {
-		secs -= SECONDS_PER_MONTH[month];
-		++month;
-	}
+	splitYearAndMonth(year, secs, month);
 	double days = std::floor(secs / 86400.0);
 	if (!(days >= 0 && days < 1e6))
 		days = 0; // negative or not-a-number seconds: keep the text readable
