@@ -11,8 +11,8 @@
 namespace KORVINA {
 
 Interface::Interface() {
-	m_para[P_Orientation] = ZEK::Parameter("Orientation", 0, "Deg");
-	m_para[P_Inclination] = ZEK::Parameter("Inclination", 90, "Deg");
+	m_para[IP_Orientation] = ZEK::Parameter("Orientation", 0, "Deg");
+	m_para[IP_Inclination] = ZEK::Parameter("Inclination", 90, "Deg");
 }
 
 
@@ -33,11 +33,11 @@ Interface::Interface(const Interface & other) :
 	m_totalArea(other.m_totalArea),
 	m_interfaceModel(other.m_interfaceModel)
 {
-	for (int i = 0; i < NUM_P; ++i)
+	for (int i = 0; i < NUM_IP; ++i)
 		m_para[i] = other.m_para[i];
-	for (int i = 0; i < NUM_F; ++i)
+	for (int i = 0; i < NUM_IF; ++i)
 		m_flag[i] = other.m_flag[i];
-	for (int i = 0; i < NUM_FMI; ++i)
+	for (int i = 0; i < NUM_FIV; ++i)
 		m_fmuInputs[i] = other.m_fmuInputs[i];
 	for (int i = 0; i < BoundaryCond::NUM_BT; ++i)
 		m_assignedBoundaryConds[i] = other.m_assignedBoundaryConds[i];
@@ -62,12 +62,12 @@ Interface & Interface::operator=(const Interface & other) {
 void Interface::checkParameters() const {
 	const char * const FUNC_ID = "[Interface::checkParameters]";
 	try {
-		m_para[P_Orientation].checkIfValueIsUpperBound(ZEK::Parameter("Orientation", 0, "Deg"), true);
-		m_para[P_Orientation].checkIfValueIsLowerBound(ZEK::Parameter("Orientation", 360, "Deg"), true);
-		m_para[P_Inclination].checkIfValueIsUpperBound(ZEK::Parameter("Inclination", 0, "Deg"), true);
-		m_para[P_Inclination].checkIfValueIsLowerBound(ZEK::Parameter("Inclination", 180, "Deg"), true);
+		m_para[IP_Orientation].checkIfValueIsUpperBound(ZEK::Parameter("Orientation", 0, "Deg"), true);
+		m_para[IP_Orientation].checkIfValueIsLowerBound(ZEK::Parameter("Orientation", 360, "Deg"), true);
+		m_para[IP_Inclination].checkIfValueIsUpperBound(ZEK::Parameter("Inclination", 0, "Deg"), true);
+		m_para[IP_Inclination].checkIfValueIsLowerBound(ZEK::Parameter("Inclination", 180, "Deg"), true);
 		if (m_type == IT_External)
-			m_para[P_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
+			m_para[IP_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error in Interface definition '%1'.").arg(m_name), FUNC_ID);

@@ -54,11 +54,11 @@ struct PipeFixture {
 TEST(Interface, DefaultsAndCopiesShareNothingButTheModel) {
 	Interface i;
 	EXPECT_EQ(i.m_type, Interface::NUM_IT);
-	EXPECT_EQ(i.m_otherSideType, Interface::NUM_OS);
+	EXPECT_EQ(i.m_otherSideType, Interface::NUM_OST);
 	EXPECT_EQ(i.m_climateTypeIndoor, Interface::NUM_CTI);
-	EXPECT_EQ(i.m_para[Interface::P_Orientation].name, "Orientation");
-	EXPECT_NEAR(i.m_para[Interface::P_Inclination].get_value(ZEK::Unit("Deg")), 90, 1e-9);
-	EXPECT_FALSE(i.isSet(Interface::P_Area));
+	EXPECT_EQ(i.m_para[Interface::IP_Orientation].name, "Orientation");
+	EXPECT_NEAR(i.m_para[Interface::IP_Inclination].get_value(ZEK::Unit("Deg")), 90, 1e-9);
+	EXPECT_FALSE(i.paraSet(Interface::IP_Area));
 
 	struct Data : Interface::ModelData { int v = 7; };
 	i.m_name = "A";
@@ -89,10 +89,10 @@ TEST(Interface, CheckParametersBounds) {
 		Interface i;
 		i.m_name = "Surf";
 		i.m_type = c.type;
-		i.m_para[Interface::P_Orientation] = ZEK::Parameter("Orientation", c.orientation, "Deg");
-		i.m_para[Interface::P_Inclination] = ZEK::Parameter("Inclination", c.inclination, "Deg");
+		i.m_para[Interface::IP_Orientation] = ZEK::Parameter("Orientation", c.orientation, "Deg");
+		i.m_para[Interface::IP_Inclination] = ZEK::Parameter("Inclination", c.inclination, "Deg");
 		if (c.area >= 0)
-			i.m_para[Interface::P_Area] = ZEK::Parameter("Area", c.area, "m2");
+			i.m_para[Interface::IP_Area] = ZEK::Parameter("Area", c.area, "m2");
 		if (c.ok)
 			EXPECT_NO_THROW(i.checkParameters()) << c.orientation << " " << c.inclination;
 		else {

@@ -53,31 +53,31 @@ public:
 
 	/*! Moisture-load classes of the WTA indoor models (keywords of "Interface::indoorWTAType_t"). */
 	enum indoorWTAType_t {
-		WTA_IndoorWTALowLoad,
-		WTA_IndoorWTANormalLoad,
-		WTA_IndoorWTANormalp5Load,
-		WTA_IndoorWTAHighLoad,
-		WTA_IndoorWTAUserData,
-		NUM_WTA
+		IWTA_IndoorWTALowLoad,
+		IWTA_IndoorWTANormalLoad,
+		IWTA_IndoorWTANormalp5Load,
+		IWTA_IndoorWTAHighLoad,
+		IWTA_IndoorWTAUserData,
+		NUM_IWTA
 	};
 
 	/*! Moisture generation of the ASHRAE 160 intermediate model
 		(keywords of "Interface::indoorASHRAE160Occupancy_t").
 	*/
 	enum indoorASHRAE160Occupancy_t {
-		AO_ASHRAE160Residential,
-		AO_ASHRAE160UserDefinedMoisture,
-		NUM_AO
+		IAO_ASHRAE160Residential,
+		IAO_ASHRAE160UserDefinedMoisture,
+		NUM_IAO
 	};
 
 	/*! Ventilation of the ASHRAE 160 intermediate model
 		(keywords of "Interface::indoorASHRAE160Ventilation_t").
 	*/
 	enum indoorASHRAE160Ventilation_t {
-		AV_ASHRAE160VentDefaultStandard,
-		AV_ASHRAE160VentDefaultAirtight,
-		AV_ASHRAE160VentUserDefined,
-		NUM_AV
+		IAV_ASHRAE160VentDefaultStandard,
+		IAV_ASHRAE160VentDefaultAirtight,
+		IAV_ASHRAE160VentUserDefined,
+		NUM_IAV
 	};
 
 	/*! Outdoor climate models (keywords of "Interface::climateTypeOutdoor_t"). */
@@ -106,72 +106,72 @@ public:
 
 	/*! What lies on the other side of the surface (keywords of "Interface::otherSideType_t"). */
 	enum otherSideType_t {
-		OS_SideIndoor,
-		OS_SideOutdoor,
-		OS_SideGround,
-		OS_SideWater,
-		OS_SideOther,
-		NUM_OS
+		OST_SideIndoor,
+		OST_SideOutdoor,
+		OST_SideGround,
+		OST_SideWater,
+		OST_SideOther,
+		NUM_OST
 	};
 
 	/*! Co-simulation input variables (keywords of "Interface::fmuInputVariables_t"). */
 	enum fmuInputVariables_t {
-		FMI_InputTemperature,
-		FMI_InputRelativeHumidity,
-		FMI_InputWaterFlux,
-		FMI_InputWaterFluxTemperature,
-		NUM_FMI
+		FIV_Temperature,
+		FIV_RelativeHumidity,
+		FIV_WaterFlux,
+		FIV_WaterFluxTemperature,
+		NUM_FIV
 	};
 
 	/*! Parameters (keywords of "Interface::para_t"). */
 	enum para_t {
-		P_Orientation,
-		P_Inclination,
-		P_Area,
-		P_CustomIndoorTemperature,
-		P_CustomIndoorRelativeHumidity,
-		P_CustomIndoorHeatTransferCoefficient,
-		P_CustomIndoorVaporTransferCoefficient,
-		P_OutdoorHeatTransferCoefficient,
-		P_OutdoorConvectiveHeatTransferCoefficient,
-		P_OutdoorRadiantHeatTransferCoefficient,
-		P_OutdoorVaporTransferCoefficient,
-		P_OutdoorSdValue,
-		P_OutdoorAdsorptionCoefficient,
-		P_OutdoorEmissionCoefficient,
-		P_OutdoorRainShelteringCoefficient,
-		P_ASHRAE160RainExposureFactor,
-		P_ASHRAE160RainDepositionFactor,
-		P_WTALowTemperature,
-		P_WTAHighTemperature,
-		P_WTALowRelativeHumidity,
-		P_WTAHighRelativeHumidity,
-		P_ASHRAE160Bedrooms,
-		P_ASHRAE160MoistureGenerationRate,
-		P_ASHRAE160BuildingVolume,
-		P_ASHRAE160AirChangeRate,
-		P_ASHRAE160VentilationRate,
-		P_ASHRAE160HumiditySetpoint,
-		P_GroundDepth,
-		P_GroundMaterialDiffusivity,
-		P_GroundPhaseShiftSurface,
-		P_GroundRelativeHumidity,
-		P_GroundCapillaryPressure,
-		NUM_P
+		IP_Orientation,
+		IP_Inclination,
+		IP_Area,
+		IP_CustomIndoorTemperature,
+		IP_CustomIndoorRelativeHumidity,
+		IP_CustomIndoorHeatTransferCoefficient,
+		IP_CustomIndoorVaporTransferCoefficient,
+		IP_OutdoorHeatTransferCoefficient,
+		IP_OutdoorConvectiveHeatTransferCoefficient,
+		IP_OutdoorRadiantHeatTransferCoefficient,
+		IP_OutdoorVaporTransferCoefficient,
+		IP_OutdoorSdValue,
+		IP_OutdoorAdsorptionCoefficient,
+		IP_OutdoorEmissionCoefficient,
+		IP_OutdoorRainShelteringCoefficient,
+		IP_ASHRAE160RainExposureFactor,
+		IP_ASHRAE160RainDepositionFactor,
+		IP_WTALowTemperature,
+		IP_WTAHighTemperature,
+		IP_WTALowRelativeHumidity,
+		IP_WTAHighRelativeHumidity,
+		IP_ASHRAE160Bedrooms,
+		IP_ASHRAE160MoistureGenerationRate,
+		IP_ASHRAE160BuildingVolume,
+		IP_ASHRAE160AirChangeRate,
+		IP_ASHRAE160VentilationRate,
+		IP_ASHRAE160HumiditySetpoint,
+		IP_GroundDepth,
+		IP_GroundMaterialDiffusivity,
+		IP_GroundPhaseShiftSurface,
+		IP_GroundRelativeHumidity,
+		IP_GroundCapillaryPressure,
+		NUM_IP
 	};
 
 	/*! Flags (keywords of "Interface::flag_t"). */
 	enum flag_t {
-		F_UseHeatCond,
-		F_UseVapDiff,
-		F_UseShortWaveRadiation,
-		F_UseLongWaveRadiation,
-		F_UseStandardRain,
-		F_UseIndoorCooling,
-		F_ASHRAE160JettedTub,
-		F_ASHRAE160Dehumidify,
-		F_UseGroundLiquidTransport,
-		NUM_F
+		IF_UseHeatCond,
+		IF_UseVapDiff,
+		IF_UseShortWaveRadiation,
+		IF_UseLongWaveRadiation,
+		IF_UseStandardRain,
+		IF_UseIndoorCooling,
+		IF_ASHRAE160JettedTub,
+		IF_ASHRAE160Dehumidify,
+		IF_UseGroundLiquidTransport,
+		NUM_IF
 	};
 
 	/*! Per-interface data of the physics modules; owned by the interface. */
@@ -250,7 +250,7 @@ public:
 	InterfaceModelBase * interfaceModel() const { return m_interfaceModel.get(); }
 
 	/*! True when the parameter is set. */
-	bool isSet(para_t p) const { return !m_para[p].name.empty(); }
+	bool paraSet(para_t p) const { return !m_para[p].name.empty(); }
 	/*! True when the flag is set and on. */
 	bool flagOn(flag_t f) const { return !m_flag[f].name.empty() && m_flag[f].state; }
 
@@ -259,24 +259,24 @@ public:
 	/*! Kind of interface. */
 	type_t							m_type = NUM_IT;
 	/*! Parameters, indexed by para_t. */
-	ZEK::Parameter					m_para[NUM_P];
+	ZEK::Parameter					m_para[NUM_IP];
 	/*! Flags, indexed by flag_t. */
-	ZEK::Flag						m_flag[NUM_F];
+	ZEK::Flag						m_flag[NUM_IF];
 	climateTypeIndoor_t				m_climateTypeIndoor = NUM_CTI;
-	indoorWTAType_t					m_indoorWTAType = NUM_WTA;
-	indoorASHRAE160Occupancy_t		m_indoorASHRAE160OccupancyType = NUM_AO;
-	indoorASHRAE160Ventilation_t	m_indoorASHRAE160VentilationType = NUM_AV;
+	indoorWTAType_t					m_indoorWTAType = NUM_IWTA;
+	indoorASHRAE160Occupancy_t		m_indoorASHRAE160OccupancyType = NUM_IAO;
+	indoorASHRAE160Ventilation_t	m_indoorASHRAE160VentilationType = NUM_IAV;
 	climateTypeOutdoor_t			m_climateTypeOutdoor = NUM_CTO;
 	climateTypeGround_t				m_climateTypeGround = NUM_CTG;
 	fmuInterface_t					m_fmuInterfaceType = FMU_Thermal;
 	/*! Co-simulation inputs, indexed by fmuInputVariables_t (not read from the project file). */
-	ZEK::Parameter					m_fmuInputs[NUM_FMI];
+	ZEK::Parameter					m_fmuInputs[NUM_FIV];
 	/*! Names of the boundary conditions acting on the interface, in file order. */
 	std::vector<std::string>		m_bcReferences;
 	/*! Resolved boundary conditions per BoundaryCond::condition_t (non-owning). */
 	std::vector<const BoundaryCond*>	m_assignedBoundaryConds[BoundaryCond::NUM_BT];
 	/*! What lies on the other side of the surface. */
-	otherSideType_t					m_otherSideType = NUM_OS;
+	otherSideType_t					m_otherSideType = NUM_OST;
 	/*! Surface number in the solar radiation model. */
 	int								m_radiationSurfaceId = 0;
 	/*! Numbers of the simulation model's boundary sides that carry the interface. */
