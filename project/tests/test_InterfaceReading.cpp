@@ -56,8 +56,8 @@ TEST(InterfaceReading, EngineeringInterfacesReferenceTheirGeneratedConditions) {
 	EXPECT_EQ(facade.m_bcReferences, (std::vector<std::string>{"Facade:OutdoorHeatConduction", "Facade:OutdoorWindDrivenRain"}));
 	EXPECT_EQ(facade.m_otherSideType, Interface::OST_SideOutdoor);
 
-	Interface kept = readInterface("<Interface name=\"F\" type=\"EngineeringOutdoor\">"
-								   "<ClimateTypeOutdoor>OutdoorDIN4108</ClimateTypeOutdoor>"
+	// a Detailed interface keeps a given other side
+	Interface kept = readInterface("<Interface name=\"F\" type=\"Detailed\">"
 								   "<OtherSideType>SideWater</OtherSideType></Interface>");
 	EXPECT_EQ(kept.m_otherSideType, Interface::OST_SideWater);
 
