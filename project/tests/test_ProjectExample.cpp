@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <KORVINA/InterfaceModelBase.h>
 #include <KORVINA/Project.h>
 
@@ -111,4 +114,26 @@ TEST(ProjectExample, EngineeringInterfaceBecomesDetailed) {
 	EXPECT_EQ(bcs[0].m_ccReferences[ClimateCond::CT_Temperature], "Facade:OutdoorTemperatureDIN4108");
 	EXPECT_NEAR(detailed.m_para[Interface::IP_Orientation].get_value(ZEK::Unit("Deg")), 180, 1e-9);
 	EXPECT_NE(detailed.interfaceModel(), facade.interfaceModel());	// a fresh model
+}
+
+
+TEST(ProjectExample, ExampleCopyMatchesAndFindsItsMaterials) {
+	const std::string exampleDir = std::string(KORVINA_TEST_DATA_DIR) + "/../../../examples/Wall1D";
+	auto slurp = [](const std::string & path) {
+		std::ifstream in(path, std::ios::binary);
+		EXPECT_TRUE(in.good()) << path;
+		return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	};
+	EXPECT_EQ(slurp(exampleDir + "/Wall1D.k6p"), slurp(exampleFile().str()));
+
+	for (const std::string & dir : {exampleDir, std::string(KORVINA_TEST_DATA_DIR)}) {
+		Project p;
+		p.m_placeholders["Project Directory"] = ZEK::Path(dir);
+		p.readXML(ZEK::Path(dir + "/Wall1D.k6p"));
+		MessageRecorder rec;
+		p.clean();
+		const ZEK::Path::PlaceholderMap & placeholders = p.m_placeholders;
+		for (const MaterialReference & m : p.m_materials.m_materials)
+			EXPECT_TRUE(m.m_filename.withReplacedPlaceholders(placeholders).isFile()) << m.m_filename.str();
+	}
 }
