@@ -13,36 +13,32 @@
 
 class TiXmlElement;
 
-namespace KORVINA_MODEL {
-	class BoundarySide;
-}
-
 namespace KORVINA {
 
 class InterfaceModelBase;
 class InterfaceDataBase;
 
-/*! One surface of the construction and the way it exchanges heat, moisture and other
-	quantities with its surroundings.
+/*! One surface of the construction and how it exchanges heat, moisture and other quantities
+	with its surroundings. A Detailed interface lists its boundary conditions by name; the
+	engineering types (indoor, outdoor, ground contact) name a standard climate model whose
+	interface model generates the boundary and climate conditions.
 
-	A Detailed interface lists its boundary conditions by name. Engineering interfaces
-	(indoor, outdoor, ground contact) select a standard climate model; their interface model
-	generates the boundary and climate conditions. Copies share the interface model; the
-	per-interface data of the physics modules (m_modelData) has one owner and is never copied.
+	Copies share the interface model (a std::shared_ptr). The per-interface data of the physics
+	modules (m_modelData) has one owner: a copy starts without it.
 */
 class Interface {
 public:
-	/*! Kinds of interfaces (keywords of "Interface::type_t"). */
+	/*! Kind of interface (keywords of "Interface::type_t"). */
 	enum type_t {
-		IT_EngineeringIndoor,
-		IT_EngineeringOutdoor,
-		IT_Detailed,
-		IT_GroundContact,
-		IT_External,
+		IT_EngineeringIndoor,	// Keyword: EngineeringIndoor
+		IT_EngineeringOutdoor,	// Keyword: EngineeringOutdoor
+		IT_Detailed,			// Keyword: Detailed
+		IT_GroundContact,		// Keyword: GroundContact
+		IT_External,			// Keyword: External
 		NUM_IT
 	};
 
-	/*! Standard indoor climates (keywords of "Interface::climateTypeIndoor_t"). */
+	/*! Indoor climate models (keywords of "Interface::climateTypeIndoor_t"). */
 	enum climateTypeIndoor_t {
 		CTI_IndoorDIN4108_2001Downwards,
 		CTI_IndoorDIN4108_2001Horizontal,
@@ -55,7 +51,7 @@ public:
 		NUM_CTI
 	};
 
-	/*! Moisture-load classes of the WTA indoor climates (keywords of "Interface::indoorWTAType_t"). */
+	/*! Moisture-load classes of the WTA indoor models (keywords of "Interface::indoorWTAType_t"). */
 	enum indoorWTAType_t {
 		IWTA_IndoorWTALowLoad,
 		IWTA_IndoorWTANormalLoad,
@@ -65,14 +61,18 @@ public:
 		NUM_IWTA
 	};
 
-	/*! Moisture generation of the ASHRAE 160 intermediate model. */
+	/*! Moisture generation of the ASHRAE 160 intermediate model
+		(keywords of "Interface::indoorASHRAE160Occupancy_t").
+	*/
 	enum indoorASHRAE160Occupancy_t {
 		IAO_ASHRAE160Residential,
 		IAO_ASHRAE160UserDefinedMoisture,
 		NUM_IAO
 	};
 
-	/*! Ventilation of the ASHRAE 160 intermediate model. */
+	/*! Ventilation of the ASHRAE 160 intermediate model
+		(keywords of "Interface::indoorASHRAE160Ventilation_t").
+	*/
 	enum indoorASHRAE160Ventilation_t {
 		IAV_ASHRAE160VentDefaultStandard,
 		IAV_ASHRAE160VentDefaultAirtight,
@@ -80,7 +80,7 @@ public:
 		NUM_IAV
 	};
 
-	/*! Standard outdoor climates (keywords of "Interface::climateTypeOutdoor_t"). */
+	/*! Outdoor climate models (keywords of "Interface::climateTypeOutdoor_t"). */
 	enum climateTypeOutdoor_t {
 		CTO_OutdoorDIN4108,
 		CTO_OutdoorUserData,
@@ -88,7 +88,7 @@ public:
 		NUM_CTO
 	};
 
-	/*! Standard ground climates (keywords of "Interface::climateTypeGround_t"). */
+	/*! Ground climate models (keywords of "Interface::climateTypeGround_t"). */
 	enum climateTypeGround_t {
 		CTG_GroundDIN4108_B2_G1M,
 		CTG_GroundDIN4108_3_L1M,
@@ -99,8 +99,8 @@ public:
 
 	/*! Kinds of co-simulation exchange (keywords of "Interface::fmuInterface_t"). */
 	enum fmuInterface_t {
-		FMU_Thermal,
-		FMU_Hygrothermal,
+		FMU_Thermal,		// Keyword: FMUThermal
+		FMU_Hygrothermal,	// Keyword: FMUHygrothermal
 		NUM_FMU
 	};
 
@@ -180,115 +180,113 @@ public:
 		virtual ~ModelData() = default;
 	};
 
-	/*! Undefined type and selectors, Orientation 0 Deg and Inclination 90 Deg, all else empty. */
-	Interface() {
-		m_para[IP_Orientation] = ZEK::Parameter("Orientation", 0, "Deg");
-		m_para[IP_Inclination] = ZEK::Parameter("Inclination", 90, "Deg");
-	}
-	/*! Copies every member except m_modelData (the copy starts without it); shares the model. */
-	Interface(const Interface & other) { copyFrom(other); }
-	/*! Copy assignment with the same rules as the copy constructor. */
-	Interface & operator=(const Interface & other) {
-		if (this != &other) {
-			copyFrom(other);
-			m_modelData.reset();
-		}
-		return *this;
-	}
-	Interface(Interface && other) noexcept = default;
-	Interface & operator=(Interface && other) noexcept = default;
-	~Interface() = default;
+	/*! One boundary side of the calculation grid as the pipe collector geometry needs it. The
+		simulation model fills one entry per side (the side number is the index), with the
+		extents of the element that lies next to the side inside the construction; the weight
+		is written back by updatePipeParameters().
+	*/
+	struct PipeSide {
+		/*! 0 = face normal to x, 1 = face normal to y, other values = other faces. */
+		int		m_direction = 0;
+		/*! True when an element lies on the lower-coordinate side of the face. */
+		bool	m_hasLowerElement = false;
+		/*! Centre of the face, in m. */
+		double	m_x = 0;
+		double	m_y = 0;
+		/*! Width (x extent) and height (y extent) of the element next to the face, in m. */
+		double	m_elementWidth = 0;
+		double	m_elementHeight = 0;
+		/*! Area of the face, in m2. */
+		double	m_area = 0;
+		/*! Share of the pipe circumference seen through this face (written). */
+		double	m_weight = 0;
+	};
 
-	/*! Reads an Interface element, creates the interface model and lets it generate once. */
+	/*! Undefined type and selectors, Orientation 0 Deg and Inclination 90 Deg, nothing else set. */
+	Interface();
+	/*! Copies every member except the physics data; the interface model is shared. */
+	Interface(const Interface & other);
+	Interface(Interface && other) noexcept;
+	Interface & operator=(const Interface & other);
+	Interface & operator=(Interface && other) noexcept;
+	~Interface();
+
+	/*! Reads an Interface element, then creates the interface model and lets it generate.
+		Throws a ZEK::Exception.
+	*/
 	void readXML(const TiXmlElement * element);
-	/*! Checks orientation, inclination and (External only) area. */
+
+	/*! Checks orientation and inclination (and the area of External interfaces).
+		Throws a ZEK::Exception.
+	*/
 	void checkParameters() const;
-	/*! Resolves m_bcReferences against the given boundary conditions. */
-	void assignBoundaryCond(const std::vector<BoundaryCond> & boundaryConds);
-	/*! The climate-model input record matching the selectors, or none. */
+
+	/*! Resolves m_bcReferences against the boundary conditions (first of equal name) into
+		m_assignedBoundaryConds. The references point into bcs, which must not change while they
+		are used. Throws a ZEK::Exception for an undefined name.
+	*/
+	void assignBoundaryCond(const std::vector<BoundaryCond> & bcs);
+
+	/*! The climate-model input record of the selected standard model, or none. */
 	std::unique_ptr<InterfaceDataBase> createInterfaceData() const;
-	/*! Fills target with the detailed form of this (engineering) interface and appends the
-		generated conditions. */
-	void generateDetailedInterface(Interface & target, std::vector<BoundaryCond> & boundaryConds,
-								   std::vector<ClimateCond> & climateConds) const;
-	/*! Pipe collector geometry: writes the weights of the sides that carry this interface. */
-	void updatePipeParameters(std::vector<KORVINA_MODEL::BoundarySide> & sides);
-	/*! The interface model (non-owning view). */
+
+	/*! Turns this engineering interface into a detailed one: target gets the name, parameters and
+		flags, a fresh model of this interface's key, and the names of the generated boundary
+		conditions; the generated climate and boundary conditions are appended to the vectors.
+		A generation that fails throws a ZEK::Exception (the surface must not become adiabatic
+		silently); nothing is appended then.
+	*/
+	void generateDetailedInterface(Interface & target, std::vector<BoundaryCond> & bcs,
+								   std::vector<ClimateCond> & ccs) const;
+
+	/*! Computes the pipe weights of the sides in m_sideIndices for the first pipe collector
+		boundary condition of type HeatConduction among m_assignedBoundaryConds; without one
+		nothing changes. Also sorts m_sideIndices and sets m_totalArea. Throws a ZEK::Exception
+		when the assigned sides do not fit the pipe fraction.
+	*/
+	void updatePipeParameters(std::vector<PipeSide> & sides);
+
+	/*! The interface model (non-owning view), null when none was created. */
 	InterfaceModelBase * interfaceModel() const { return m_interfaceModel.get(); }
 
-	/*! True when the flag is set and on. */
-	bool flagOn(flag_t f) const { return !m_flag[f].name.empty() && m_flag[f].state; }
 	/*! True when the parameter is set. */
 	bool paraSet(para_t p) const { return !m_para[p].name.empty(); }
+	/*! True when the flag is set and on. */
+	bool flagOn(flag_t f) const { return !m_flag[f].name.empty() && m_flag[f].state; }
 
 	/*! Identifies the interface; assignments refer to it. */
-	std::string				m_name;
+	std::string						m_name;
 	/*! Kind of interface. */
-	type_t					m_type = NUM_IT;
+	type_t							m_type = NUM_IT;
 	/*! Parameters, indexed by para_t. */
-	ZEK::Parameter			m_para[NUM_IP];
+	ZEK::Parameter					m_para[NUM_IP];
 	/*! Flags, indexed by flag_t. */
-	ZEK::Flag				m_flag[NUM_IF];
-	/*! Standard indoor climate. */
-	climateTypeIndoor_t		m_climateTypeIndoor = NUM_CTI;
-	/*! Moisture-load class of the WTA indoor climates. */
-	indoorWTAType_t			m_indoorWTAType = NUM_IWTA;
-	/*! Moisture generation of the ASHRAE 160 intermediate model. */
+	ZEK::Flag						m_flag[NUM_IF];
+	climateTypeIndoor_t				m_climateTypeIndoor = NUM_CTI;
+	indoorWTAType_t					m_indoorWTAType = NUM_IWTA;
 	indoorASHRAE160Occupancy_t		m_indoorASHRAE160OccupancyType = NUM_IAO;
-	/*! Ventilation of the ASHRAE 160 intermediate model. */
 	indoorASHRAE160Ventilation_t	m_indoorASHRAE160VentilationType = NUM_IAV;
-	/*! Standard outdoor climate. */
-	climateTypeOutdoor_t	m_climateTypeOutdoor = NUM_CTO;
-	/*! Standard ground climate. */
-	climateTypeGround_t		m_climateTypeGround = NUM_CTG;
-	/*! Kind of co-simulation exchange. */
-	fmuInterface_t			m_fmuInterfaceType = FMU_Thermal;
-	/*! Co-simulation inputs (not read from the project file). */
-	ZEK::Parameter			m_fmuInputs[NUM_FIV];
+	climateTypeOutdoor_t			m_climateTypeOutdoor = NUM_CTO;
+	climateTypeGround_t				m_climateTypeGround = NUM_CTG;
+	fmuInterface_t					m_fmuInterfaceType = FMU_Thermal;
+	/*! Co-simulation inputs, indexed by fmuInputVariables_t (not read from the project file). */
+	ZEK::Parameter					m_fmuInputs[NUM_FIV];
 	/*! Names of the boundary conditions acting on the interface, in file order. */
-	std::vector<std::string>	m_bcReferences;
+	std::vector<std::string>		m_bcReferences;
 	/*! Resolved boundary conditions per BoundaryCond::condition_t (non-owning). */
 	std::vector<const BoundaryCond*>	m_assignedBoundaryConds[BoundaryCond::NUM_BT];
 	/*! What lies on the other side of the surface. */
-	otherSideType_t			m_otherSideType = NUM_OST;
+	otherSideType_t					m_otherSideType = NUM_OST;
 	/*! Surface number in the solar radiation model. */
-	int						m_radiationSurfaceId = 0;
-	/*! Boundary sides of the simulation model that carry this interface. */
-	std::vector<unsigned int>	m_sideIndices;
-	/*! Sum of the areas of those sides in m2. */
-	double					m_totalArea = 0;
-	/*! Per-interface data of the physics modules (one owner, never copied). */
-	std::unique_ptr<ModelData>	m_modelData;
-	/*! Generator of boundary and climate conditions; shared by copies. */
+	int								m_radiationSurfaceId = 0;
+	/*! Numbers of the simulation model's boundary sides that carry the interface. */
+	std::vector<unsigned int>		m_sideIndices;
+	/*! Sum of the areas of those sides, in m2. */
+	double							m_totalArea = 0;
+	/*! Physics data of the interface (one owner; copies start without). */
+	std::unique_ptr<ModelData>		m_modelData;
+	/*! Generator of boundary and climate conditions, shared by copies. */
 	std::shared_ptr<InterfaceModelBase>	m_interfaceModel;
-
-private:
-	/*! Copies all members but m_modelData. */
-	void copyFrom(const Interface & other) {
-		m_name = other.m_name;
-		m_type = other.m_type;
-		for (int i = 0; i < NUM_IP; ++i)
-			m_para[i] = other.m_para[i];
-		for (int i = 0; i < NUM_IF; ++i)
-			m_flag[i] = other.m_flag[i];
-		m_climateTypeIndoor = other.m_climateTypeIndoor;
-		m_indoorWTAType = other.m_indoorWTAType;
-		m_indoorASHRAE160OccupancyType = other.m_indoorASHRAE160OccupancyType;
-		m_indoorASHRAE160VentilationType = other.m_indoorASHRAE160VentilationType;
-		m_climateTypeOutdoor = other.m_climateTypeOutdoor;
-		m_climateTypeGround = other.m_climateTypeGround;
-		m_fmuInterfaceType = other.m_fmuInterfaceType;
-		for (int i = 0; i < NUM_FIV; ++i)
-			m_fmuInputs[i] = other.m_fmuInputs[i];
-		m_bcReferences = other.m_bcReferences;
-		for (int i = 0; i < BoundaryCond::NUM_BT; ++i)
-			m_assignedBoundaryConds[i] = other.m_assignedBoundaryConds[i];
-		m_otherSideType = other.m_otherSideType;
-		m_radiationSurfaceId = other.m_radiationSurfaceId;
-		m_sideIndices = other.m_sideIndices;
-		m_totalArea = other.m_totalArea;
-		m_interfaceModel = other.m_interfaceModel;
-	}
 };
 
 } // namespace KORVINA
