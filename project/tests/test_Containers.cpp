@@ -223,11 +223,11 @@ TEST(Conditions, ReadErrors) {
 					 "Error reading elements in section 'ClimateConditions'."}));
 	EXPECT_EQ(c.m_climateConditions.size(), 1u);
 
-	// interface definitions are refused with a message instead of being dropped
+	// an invalid interface definition fails with the section's message on top
 	XmlFixture interfaces("<Conditions><Interfaces><Interface name=\"i\"/></Interfaces></Conditions>");
 	const Chain chain = thrownChain([&]() { c.readXML(interfaces.root()); });
-	ASSERT_EQ(chain.size(), 2u);
-	EXPECT_EQ(chain[1], "Error reading elements in section 'Interfaces'.");
+	ASSERT_GE(chain.size(), 2u);
+	EXPECT_EQ(chain.back(), "Error reading elements in section 'Interfaces'.");
 }
 
 
