@@ -95,6 +95,20 @@ public:
 	/*! Throws ZEK::Exception unless m_dataTimePoints can be repeated yearly. */
 	void checkForValidCyclicData() const;
 
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Writes the binary climate file (c6b) through a temporary file in the target's directory.
+		Defined in the editor-side library.
+		\param fname Path of the file, UTF-8.
+		\throw ZEK::Exception when the file cannot be written; an existing file then stays unchanged.
+	*/
+	void writeClimateDataZEK(const std::string & fname) const;
+
+	/*! True when no time point is smaller than its predecessor. Otherwise false, and errText (when
+		given) describes the first offending position. Defined in the editor-side library.
+	*/
+	bool checkForMonotonicTimePoints(std::string * errText = nullptr) const;
+
 	// *** Single-quantity files (return error codes, do not touch the loader's members) ***
 
 	/*! Reads a CCD file.

@@ -39,6 +39,21 @@ bool KeywordExists(const char * enumtype, const std::string & kw);
 */
 int MaxIndex(const char * enumtype);
 
+// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+/*! The description of value t of the enumeration (a text of static storage). Without a description
+	of its own the keyword text with its older spellings is returned and noDescription (when given)
+	becomes true; otherwise it becomes false. Defined in the editor-side library.
+	\throw ZEK::Exception for an unknown enumeration or value.
+*/
+const char * Description(const char * enumtype, int t, bool * noDescription = nullptr);
+
+/*! The default unit name of value t of the enumeration (a text of static storage); empty when
+	the value has no unit. Defined in the editor-side library.
+	\throw ZEK::Exception for an unknown enumeration or value.
+*/
+const char * Unit(const char * enumtype, int t);
+
 } // namespace KeywordList
 
 } // namespace PORA

@@ -1,6 +1,7 @@
 #ifndef PORA_MaterialH
 #define PORA_MaterialH
 
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -167,6 +168,39 @@ public:
 	int parametrizationFlags() const {
 		return m_parametrizationFlags != -1 ? m_parametrizationFlags : computeParametrizationFlags();
 	}
+
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Writes the material file: the path's extension is replaced by "m6" ("m6b" in binary form,
+		which holds only the header). The file name becomes the path written to.
+		Defined in the editor-side library.
+			hrow ZEK::Exception for an empty path and when the file cannot be written.
+	*/
+	void write(const ZEK::Path & path, bool binary, bool writeAllKeywords);
+	/*! Writes the text form as above, then sets the file name to the path as given.
+		Defined in the editor-side library.
+	*/
+	void write(const ZEK::Path & path);
+	/*! Writes the text body (identification, base parameters, function groups) with the indentation.
+		An empty identification date becomes today's date. Defined in the editor-side library.
+	*/
+	void writeASCII(std::ostream & out, unsigned int indent, bool writeAllKeywords);
+	/*! Writes the three base-parameter sections. Defined in the editor-side library. */
+	void writeASCIIParameters(std::ostream & out, unsigned int indent, bool writeAllKeywords) const;
+
+	/*! Reads a material from keyword text (without file header), current or pre-V6 section layout.
+		Defined in the editor-side library.
+			hrow ZEK::Exception "Error reading material file '...'." or "Error reading material '...'."
+	*/
+	void readASCII(const std::string & text, bool preV6);
+	/*! As above, reading the text from a stream. Defined in the editor-side library. */
+	void readASCII(std::istream & in, bool preV6);
+	/*! Reads every keyword line of the text as base parameter. Defined in the editor-side library. */
+	void readASCIIParameters(const std::string & text);
+	/*! Reads the identification text of a pre-V6 material and sets the hatching to the category's
+		default. Defined in the editor-side library.
+	*/
+	void readASCIIPreV6Parameters(const std::string & text);
 
 	/*! The file the material was read from. */
 	ZEK::Path					m_filename;

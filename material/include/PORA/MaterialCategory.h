@@ -1,6 +1,7 @@
 #ifndef PORA_MaterialCategoryH
 #define PORA_MaterialCategoryH
 
+#include <iosfwd>
 #include <string>
 
 namespace PORA {
@@ -31,6 +32,11 @@ public:
 
 	/*! The hatching type (value of "MaterialIdentification::HatchingType") that suits the main category. */
 	int defaultHatchingType() const;
+
+	/*! Writes the category text of the CATEGORY keyword: the keywords of the set ids separated by
+		blanks, or the stored text when the main id is 0. Defined in the editor-side library.
+	*/
+	void write(std::ostream & out) const;
 
 	/*! Main category and two further ones. */
 	int			m_categories[3] = { 0, 0, 0 };

@@ -1,6 +1,7 @@
 #ifndef PORA_MaterialIdentificationH
 #define PORA_MaterialIdentificationH
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,17 @@ public:
 
 	/*! True when the flag bit is set. */
 	bool hasFlag(Flags flag) const { return (m_flags & flag) != 0; }
+
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Reads every line of the identification text with readLine(). Defined in the editor-side library.
+		\throw ZEK::Exception "Error reading material identification section!" with the cause beneath it.
+	*/
+	void read(const std::string & text);
+	/*! Writes the IDENTIFICATION section. An empty date is first set to today's date.
+		Defined in the editor-side library.
+	*/
+	void write(std::ostream & out, unsigned int indent, bool writeAllKeywords);
 
 	ZEK::MultiLanguageString	m_name;
 	ZEK::MultiLanguageString	m_producer;

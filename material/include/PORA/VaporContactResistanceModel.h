@@ -59,6 +59,13 @@ public:
 	/*! Empties both functions and sets the parameters to their initial values. */
 	void clear() override;
 
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! True when "sd+(rh)" holds no points. Defined in the editor-side library. */
+	bool firstFunctionEmpty() const;
+	/*! True when both "sd+(rh)" and "sd-(rh)" hold points. Defined in the editor-side library. */
+	bool hasBothFunctions() const;
+
 	/*! Tabulated functions, indexed by Functions. */
 	ZEK::LinearSpline	m_functions[NUM_F];
 	/*! Parameters, indexed by Param (weight factors 1, scaling coefficients 0 initially). */

@@ -94,6 +94,14 @@ public:
 	/*! Empties file name, material table, grid, element and side tables; version 0. */
 	void clear();
 
+	/*! Replaces the content by that of the geometry file (text or binary, versions 6 and 7) and
+		derives the outline. Defined in the editor-side library.
+		\param fname Path of the file, UTF-8.
+		\param notify Receives the progress of reading a text file; may be null.
+		\throw ZEK::Exception for every failure; the object is then cleared or partly filled.
+	*/
+	void read(const std::string & fname, ZEK::ProgressNotifier * notify = nullptr);
+
 	/*! Replaces an extension "g6a" or "g6b" of the file name by the one of the chosen form; any
 		other extension stays and the proper one is appended. Throws for an empty file name.
 	*/

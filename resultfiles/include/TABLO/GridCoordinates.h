@@ -35,6 +35,11 @@ public:
 	/*! True when all four segment vectors are empty. */
 	bool isEmpty() const;
 
+	/*! True when the vertical material lines and the vertical border lines are empty.
+		Defined in the editor-side library.
+	*/
+	bool firstAndThirdEmpty() const;
+
 	/*! Vertical segments (x, y start, y end) on borders between different materials. */
 	std::vector<Segment>	m_verticalMaterialLines;
 	/*! Horizontal segments (y, x start, x end) on borders between different materials. */

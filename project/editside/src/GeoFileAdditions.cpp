@@ -1,0 +1,70 @@
+// Reading geometry files, which only the editor does (report frames and result charts).
+
+#include <TABLO/GeoFile.h>
+
+#include <cstdint>
+#include <fstream>
+#include <ios>
+#include <string>
+#include <vector>
+
+#include <ZEK/Exception.h>
+#include <ZEK/FileReader.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/Version.h>
+
+namespace TABLO {
+
+namespace {
+
+/*! The uint32 whose little-endian bytes are the four characters of a file tag, in file order. */
+constexpr std::uint32_t fileTag(const char (&tag)[5]) {
+	return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0]))
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8)
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16)
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[3])) << 24);
+}
+
+} // namespace
+
+
+void GeoFile::read(const std::string & fname, ZEK::ProgressNotifier * notify) {
+	const char * const FUNC_ID = "[GeoFile::read]";
+	clear();
+	m_gridCoordinates = GridCoordinates();
+
+	const ZEK::Path path(fname);
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, path, std::ios_base::binary))
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open geometry file '%1'.").arg(fname), FUNC_ID);
+
+	bool binary = false;
+	unsigned int major = 0;
+	unsigned int minor = 0;
+	ZEK::Version::read(in, fileTag("K6GB"), fileTag("PQX!"), fileTag("K6GA"), fileTag("PQX!"), binary, major, minor);
+
+	m_filename = path;
+	m_binary = binary;
+	if (binary) {
+		if (major != 6 && major != 7)
+			throw ZEK::Exception("Unknown major file version, not able to read this format!", FUNC_ID);
+		// the body parsers choose record layout and y direction by the version
+		m_version = static_cast<int>(major);
+		readBinaryGeometryData(in);
+		m_gridCoordinates.update(*this);
+		return;
+	}
+
+	if (major != 6 && major != 7)
+		throw ZEK::Exception("Unknown file version, not able to read this format!", FUNC_ID);
+	in.close();
+	m_version = static_cast<int>(major);
+	std::vector<std::string> lines;
+	if (ZEK::FileReader::readAllLines(path, lines, std::vector<std::string>(), 0, notify) == std::streampos(-1))
+		throw ZEK::Exception("Error reading ASCII geometry file!", FUNC_ID);
+	parseGeometryData(lines);
+	m_gridCoordinates.update(*this);
+}
+
+} // namespace TABLO

@@ -1,0 +1,292 @@
+// Material files written by the editor, and the text form of the material reader that
+// imported projects with inline material definitions need.
+
+#include <PORA/Material.h>
+
+#include <fstream>
+#include <ios>
+#include <istream>
+#include <locale>
+#include <ostream>
+#include <sstream>
+
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/SafeFileReplacement.h>
+#include <ZEK/StringUtils.h>
+#include <ZEK/Version.h>
+
+#include <PORA/KeywordList.h>
+
+namespace PORA {
+
+namespace {
+
+/*! The uint32 whose little-endian bytes are the four characters of a file tag, in file order. */
+constexpr std::uint32_t fileTag(const char (&tag)[5]) {
+	return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0]))
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8)
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16)
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[3])) << 24);
+}
+
+const std::uint32_t MAGIC_MATERIAL_BINARY	= fileTag("K6MB");
+const std::uint32_t MAGIC_MATERIAL_TEXT		= fileTag("K6MA");
+const std::uint32_t MAGIC_SECOND			= fileTag("PQX!");
+const unsigned int MATERIAL_MAJOR_VERSION	= 6;
+const unsigned int MATERIAL_MINOR_VERSION	= 2;
+
+/*! Keyword field width of material files. */
+const unsigned int KEYWORD_WIDTH = 24;
+
+/*! Gives a stream the default number layout in the classic locale for its lifetime and restores
+	the previous settings afterwards, so that material text never depends on the caller's stream.
+*/
+class DefaultStreamFormat {
+public:
+	explicit DefaultStreamFormat(std::ostream & out) :
+		m_out(out), m_flags(out.flags()), m_precision(out.precision()), m_fill(out.fill()),
+		m_locale(out.imbue(std::locale::classic()))
+	{
+		out.flags(std::ios_base::dec | std::ios_base::skipws);
+		out.precision(6);
+		out.fill(' ');
+	}
+	~DefaultStreamFormat() {
+		m_out.flags(m_flags);
+		m_out.precision(m_precision);
+		m_out.fill(m_fill);
+		m_out.imbue(m_locale);
+	}
+	DefaultStreamFormat(const DefaultStreamFormat &) = delete;
+	DefaultStreamFormat & operator=(const DefaultStreamFormat &) = delete;
+private:
+	std::ostream &			m_out;
+	std::ios_base::fmtflags	m_flags;
+	std::streamsize			m_precision;
+	char					m_fill;
+	std::locale				m_locale;
+};
+
+/*! Lines of a text split at line feeds (a carriage return before the line feed is dropped). */
+std::vector<std::string> textLines(const std::string & text) {
+	return MaterialFunctionBase::splitLines(text);
+}
+
+} // namespace
+
+
+// ---- writing -----------------------------------------------------------------------------------
+
+void Material::write(const ZEK::Path & path, bool binary, bool writeAllKeywords) {
+	const char * const FUNC_ID = "[Material::write]";
+	if (path.str().empty())
+		throw ZEK::Exception("No filename given.", FUNC_ID);
+
+	ZEK::Path target = path.withoutExtension();
+	target.addExtension(binary ? "m6b" : "m6");
+	if (target.str() != path.str())
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Renaming material file name '%1' to '%2'.")
+								  .arg(m_filename).arg(target), ZEK::MessageType::Progress, FUNC_ID, 2);
+	m_filename = target;
+
+	// the old file is replaced only by a completely written new one
+	ZEK::SafeFileReplacement replacement(target);
+	{
+		std::ofstream out;
+		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
+			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write material file '%1'.").arg(target), FUNC_ID);
+
+		ZEK::Version::write(out, MAGIC_MATERIAL_BINARY, MAGIC_SECOND, MAGIC_MATERIAL_TEXT, MAGIC_SECOND,
+							binary, MATERIAL_MAJOR_VERSION, MATERIAL_MINOR_VERSION);
+		if (!binary) {
+			out << '\n';
+			writeASCII(out, 0, writeAllKeywords);
+		}
+		out.close();
+		// a full disk or a lost device shows only in the stream state
+		if (out.fail())
+			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write material file '%1'.").arg(target), FUNC_ID);
+	}
+	replacement.commit(FUNC_ID);
+}
+
+
+void Material::write(const ZEK::Path & path) {
+	write(path, false, false);
+	m_filename = path;
+}
+
+
+void Material::writeASCII(std::ostream & out, unsigned int indent, bool writeAllKeywords) {
+	DefaultStreamFormat format(out);
+
+	m_identification.write(out, indent, writeAllKeywords);
+	writeASCIIParameters(out, indent, writeAllKeywords);
+
+	m_thermalStorage.write(out, indent, 0, writeAllKeywords);
+	m_moistureStorage.write(out, indent, 0, writeAllKeywords);
+	int directions = 1;
+	if (m_anisotropy == 1)
+		directions = 2;
+	else if (m_anisotropy == 2)
+		directions = 3;
+	for (int d = 0; d < directions; ++d) {
+		m_moistureTransport[d].write(out, indent, d, writeAllKeywords);
+		m_thermalTransport[d].write(out, indent, d, writeAllKeywords);
+		m_airTransport[d].write(out, indent, d, writeAllKeywords);
+	}
+	if (m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].size() > 1)
+		m_vaporContactResistance.write(out, indent, 0, writeAllKeywords);
+}
+
+
+void Material::writeASCIIParameters(std::ostream & out, unsigned int indent, bool writeAllKeywords) const {
+	struct ParaGroup {
+		int						section;
+		const char *			enumType;
+		const ZEK::Parameter *	para;
+		int						count;
+	};
+	const ParaGroup groups[3] = {
+		{ MS_STORAGE_BASE_PARAMETERS, "Material::ParaStorage", m_paraStorage, NUM_ParaStorage },
+		{ MS_TRANSPORT_BASE_PARAMETERS, "Material::ParaTransport", m_paraTransport, NUM_ParaTransport },
+		{ MS_MECHANICAL_BASE_PARAMETERS, "Material::ParaMechanical", m_paraMechanical, NUM_ParaMechanical }
+	};
+	const std::string sectionIndent(indent, ' ');
+	try {
+		for (const ParaGroup & g : groups) {
+			bool anySet = writeAllKeywords;
+			for (int i = 0; i < g.count && !anySet; ++i)
+				anySet = !g.para[i].name.empty();
+			if (!anySet)
+				continue;
+			out << '\n' << sectionIndent << '[' << KeywordList::Keyword("Material::Sections", g.section) << "]\n";
+			for (int i = 0; i < g.count; ++i) {
+				const ZEK::Parameter & p = g.para[i];
+				if (!p.name.empty())
+					p.writeKeywordLine(out, indent + 2, KEYWORD_WIDTH, true);
+				else if (writeAllKeywords) {
+					writeKeywordPrefix(out, std::string(indent + 2, ' '), KEYWORD_WIDTH, KeywordList::Keyword(g.enumType, i));
+					out << '\n';
+				}
+			}
+			out << '\n';
+		}
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, "[Material::writeASCIIParameters]", 1);
+	}
+}
+
+
+// ---- reading from text -------------------------------------------------------------------------
+
+void Material::readASCII(const std::string & text, bool preV6) {
+	std::istringstream in(text);
+	readASCII(in, preV6);
+}
+
+
+void Material::readASCII(std::istream & in, bool preV6) {
+	const char * const FUNC_ID = "[Material::readASCII]";
+	try {
+		const char * const sectionEnum = preV6 ? "Material::SectionsPreV6" : "Material::Sections";
+		std::vector<std::string> sectionNames;
+		for (int i = 0; i <= KeywordList::MaxIndex(sectionEnum); ++i)
+			sectionNames.push_back(KeywordList::Keyword(sectionEnum, i));
+
+		std::vector<std::string> sections;
+		ZEK::explode_sections(in, sectionNames, sections, ";#");
+
+		if (preV6) {
+			std::vector<std::string> converted(NUM_Sections);
+			converted[MS_IDENTIFICATION]			= sections[MSPreV6_IDENTIFICATION];
+			converted[MS_STORAGE_BASE_PARAMETERS]	= sections[MSPreV6_GENERAL].empty() ?
+						sections[MSPreV6_PARAMETER] : sections[MSPreV6_GENERAL];
+			converted[MS_THERMAL_STORAGE]			= sections[MSPreV6_PCMMATERIAL];
+			converted[MS_MOISTURE_STORAGE]			= sections[MSPreV6_MRC];
+			converted[MS_MOISTURE_TRANSPORT]		= sections[MSPreV6_MOISTTRANS];
+			converted[MS_HEAT_TRANSPORT]			= sections[MSPreV6_HEATTRANS];
+			converted[MS_AIR_TRANSPORT]				= sections[MSPreV6_AIRTRANS];
+			sections.swap(converted);
+			readASCIIPreV6Parameters(sections[MS_IDENTIFICATION]);
+		}
+		else {
+			m_identification.read(sections[MS_IDENTIFICATION]);
+		}
+
+		// the later of two lines with the same keyword wins
+		readASCIIParameters(sections[MS_TRANSPORT_BASE_PARAMETERS] + sections[MS_STORAGE_BASE_PARAMETERS]
+							+ sections[MS_MECHANICAL_BASE_PARAMETERS]);
+
+		m_thermalStorage.read(sections[MS_THERMAL_STORAGE]);
+		m_moistureStorage.read(sections[MS_MOISTURE_STORAGE]);
+
+		m_anisotropy = 0;
+		m_moistureTransport[0].read(sections[MS_MOISTURE_TRANSPORT]);
+		m_thermalTransport[0].read(sections[MS_HEAT_TRANSPORT]);
+		m_airTransport[0].read(sections[MS_AIR_TRANSPORT]);
+
+		if (!sections[MS_MOISTURE_TRANSPORT_V].empty() || !sections[MS_HEAT_TRANSPORT_V].empty() ||
+			!sections[MS_AIR_TRANSPORT_V].empty() || !m_paraTransport[MP_LAMBDA_V].name.empty() ||
+			!m_paraTransport[MP_MEW_V].name.empty() || !m_paraTransport[MP_KG_V].name.empty())
+		{
+			m_anisotropy = 1;
+			m_moistureTransport[1].read(sections[MS_MOISTURE_TRANSPORT_V]);
+			m_thermalTransport[1].read(sections[MS_HEAT_TRANSPORT_V]);
+			m_airTransport[1].read(sections[MS_AIR_TRANSPORT_V]);
+		}
+
+		if (!sections[MS_MOISTURE_TRANSPORT_W].empty() || !sections[MS_HEAT_TRANSPORT_W].empty() ||
+			!sections[MS_AIR_TRANSPORT_W].empty() || !m_paraTransport[MP_LAMBDA_W].name.empty() ||
+			!m_paraTransport[MP_MEW_W].name.empty() || !m_paraTransport[MP_KG_W].name.empty())
+		{
+			if (m_anisotropy != 1)
+				throw ZEK::Exception("Found W-direction parameters but no V-direction parameters are given. "
+									 "Invalid anisotropic material format!", FUNC_ID);
+			m_anisotropy = 2;
+			m_moistureTransport[2].read(sections[MS_MOISTURE_TRANSPORT_W]);
+			m_thermalTransport[2].read(sections[MS_HEAT_TRANSPORT_W]);
+			m_airTransport[2].read(sections[MS_AIR_TRANSPORT_W]);
+		}
+
+		m_vaporContactResistance.read(sections[MS_VAPOR_CONTACT_RESISTANCE]);
+	}
+	catch (ZEK::Exception & ex) {
+		if (m_filename.isValid())
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading material file '%1'.").arg(m_filename), FUNC_ID);
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading material '%1'.")
+							 .arg(m_identification.m_name.string("en", false)), FUNC_ID);
+	}
+}
+
+
+void Material::readASCIIParameters(const std::string & text) {
+	for (const std::string & line : textLines(text)) {
+		// blank lines carry nothing; the section splitter drops them as well
+		if (ZEK::trimmed(line, ZEK::BLANKS).empty())
+			continue;
+		readASCIIParameterFromLine(line);
+	}
+}
+
+
+void Material::readASCIIPreV6Parameters(const std::string & text) {
+	try {
+		for (const std::string & line : textLines(text)) {
+			if (ZEK::trimmed(line, ZEK::BLANKS).empty())
+				continue;
+			m_identification.readLinePreV6(line);
+		}
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading basic parameters from string:\n-----\n%1\n-----\n")
+							 .arg(text), "[Material::readASCIIPreV6Parameters]");
+	}
+	m_identification.m_hatching = m_identification.m_category.defaultHatchingType();
+}
+
+} // namespace PORA
