@@ -2,6 +2,7 @@
 #define ZEK_ColorH
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace ZEK {
@@ -34,6 +35,15 @@ public:
 		otherwise a ZEK::Exception is thrown. Without such a keyword the colour stays unchanged.
 	*/
 	void read(const std::string & text);
+
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! "#" and the 0xAARRGGBB value in lower-case hex, at least six digits ("#ffff8000" opaque,
+		"#ff8000" with alpha 0). */
+	std::string toHtml() const;
+	/*! Writes the keyword line "COLOUR" (padded to 24) " = " toHtml() and a line feed, after
+		indent blanks. */
+	void write(std::ostream & out, unsigned int indent) const;
 
 	/*! Name of the colour; empty for every colour built by the functions above. */
 	std::string	m_name;

@@ -50,6 +50,15 @@ unsigned int string2val<unsigned int>(const std::string & str);
 template <>
 double string2val<double>(const std::string & str);
 
+// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+/*! Reads a bool: exactly "true" or "1" give true, exactly "false" or "0" give false.
+	\throw Exception "Could not convert '%1' into bool." at "[ZEK::string2val<bool>]" for any other text.
+	Comes with the editor-side library (KORVINAEDIT).
+*/
+template <>
+bool string2val<bool>(const std::string & str);
+
 /*! Splits a text at blank, tab, CR and LF and appends one value per token to vec (cleared first).
 	A token is read as by string2val<double>(), bounded by the token's end.
 	\throw Exception naming the token and its position when a token does not start with a number;

@@ -59,6 +59,11 @@ public:
 	/*! The entries, oldest first. */
 	const std::list<MessageEntry> & messageStack() const { return m_msgStack; }
 
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! The messages of the stack, oldest first, joined by " \n"; no locations. */
+	std::string messageStackText() const;
+
 private:
 	std::list<MessageEntry>	m_msgStack;
 };

@@ -97,6 +97,15 @@ public:
 	ExtrapolationMethod extrapolationMethod() const { return m_extrapolationMethod; }
 	void setExtrapolationMethod(ExtrapolationMethod method) { m_extrapolationMethod = method; }
 
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Slope of the interval that holds x: the first interval's up to the second knot, the last
+		interval's beyond the second-to-last knot; 0 for a single knot.
+		Throws when the spline is not valid. */
+	double slope(double x) const;
+	/*! Exchanges all data with the other spline. */
+	void swap(LinearSpline & other);
+
 private:
 	/*! Throws when value() or stepValue() is called without usable data. */
 	void checkEvaluable(const char * const functionId) const;

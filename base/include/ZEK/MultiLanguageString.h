@@ -1,6 +1,7 @@
 #ifndef ZEK_MultiLanguageStringH
 #define ZEK_MultiLanguageStringH
 
+#include <iosfwd>
 #include <map>
 #include <string>
 
@@ -47,10 +48,21 @@ public:
 	/*! All entries, languages and "all". */
 	const std::map<std::string, std::string> & strings() const { return m_strings; }
 
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! True when a text is stored for the language (the id is lower-cased); "all" gives false. */
+	bool hasLanguage(const std::string & languageId) const;
+
 private:
 	/*! Language id -> text, plus the reserved key "all" with the encoded form. */
 	std::map<std::string, std::string>	m_strings;
 };
+
+// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+/*! Writes the encoded text of all languages (the text kept under "all").
+	Comes with the editor-side library (KORVINAEDIT). */
+std::ostream & operator<<(std::ostream & out, const MultiLanguageString & text);
 
 } // namespace ZEK
 

@@ -1,6 +1,7 @@
 #ifndef ZEK_ParameterH
 #define ZEK_ParameterH
 
+#include <iosfwd>
 #include <string>
 
 #include <ZEK/Unit.h>
@@ -85,6 +86,13 @@ public:
 		Same errors as checkIfValueIsLowerBound().
 	*/
 	void checkIfValueIsUpperBound(const Parameter & bound, bool inclusive) const;
+
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Writes one keyword line: indent blanks, with writeName (and a name) the name padded to
+		nameWidth and " = ", then the value in the IO unit (stream's number format), a blank, the
+		unit name and a line end. */
+	void writeKeywordLine(std::ostream & out, unsigned int indent, unsigned int nameWidth, bool writeName) const;
 
 	/*! Keyword name; empty means "not set". */
 	std::string		name;

@@ -116,6 +116,48 @@ public:
 		that refers to itself (directly or through others) and a placeholder that remains unresolved. */
 	Path withReplacedPlaceholders(const PlaceholderMap & placeholders) const;
 
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! True when the text begins with "/" or its second character is ":"; false for an empty path. */
+	bool isAbsolute() const;
+	/*! True when one path equals or contains the other: over the length of the shorter list of
+		components every component is equal (exact comparison). */
+	bool onSameBranch(const Path & other) const;
+	/*! Name of the first placeholder (text between the brackets), empty when there is none. */
+	std::string placeholderName() const;
+	/*! Splits "${name}/rest" into the name and the remaining path. Only the brace form is
+		recognised. Returns true when a non-empty name was found; otherwise name is empty and
+		remainder is the whole path (when there is no brace pair at all). */
+	bool splitAtPlaceholder(std::string & name, Path & remainder) const;
+	/*! Replaces a leading directory by the placeholder "${name}" when this path lies inside the
+		directory. Returns true when the path was changed. */
+	bool insertPlaceholder(const std::string & placeholderName, const Path & directory);
+	/*! The path of a numbered file ("name_<number>.ext"), replacing a number after the last "_"
+		of the file name. An empty path when the file name has no extension. */
+	Path withTrailingNumber(unsigned int number) const;
+	/*! True when this path can be expressed relative to the other path; otherwise false and the
+		reason in errmsg. Paths with different roots (drives, "/" or a leading placeholder)
+		cannot be related. */
+	bool canCreateRelativePath(const Path & other, std::string & errmsg) const;
+	/*! This path expressed relative to the directory 'other'. When that is not possible, this
+		path is returned unchanged and a Debug message is posted. Never throws. */
+	Path relativePath(const Path & other) const;
+	/*! The path made of 'count' components from index 'start' on (count 0: to the end).
+		Throws for an empty path and for indexes or counts outside the path. */
+	Path subBranch(unsigned int start, unsigned int count) const;
+	/*! Copies this file or directory (the contents of a directory) to the target. A file is
+		copied into an existing target directory under its own name, otherwise to the target
+		path, overwriting an existing file. Returns false when the source does not exist, when
+		source and target lie on one branch and when copying fails (then with an error message). */
+	bool copy(const Path & target) const;
+	/*! Deletes the file or the directory tree. Moves the working directory out of the tree first.
+		Refuses the file-system root and the user's home directory (and the directories above it).
+		Returns false on failure; error messages are posted unless quiet is set. */
+	bool remove(bool quiet) const;
+	/*! Makes the path the working directory of the process. Returns false (and posts an error
+		message) on failure. */
+	static bool setCurrent(const Path & path);
+
 	/*! Byte-wise comparison of the texts. */
 	bool operator==(const char * text) const { return m_path == text; }
 	bool operator!=(const char * text) const { return m_path != text; }
@@ -126,12 +168,32 @@ private:
 	/*! Removes "dir/.." pairs of an absolute path without placeholders. */
 	void collapseDotDot();
 
+	/*! True when the component is exactly "$" + open + name + close; name receives the name.
+		The public placeholderName() hides the helper of the same name in Path.cpp inside member
+		functions; this overload takes its calls there, with the same result. */
+	static bool placeholderName(const std::string & component, char open, char close, std::string & name) {
+		if (component.size() < 3 || component[0] != '$' || component[1] != open || component.back() != close)
+			return false;
+		name = component.substr(2, component.size() - 3);
+		return true;
+	}
+
 	/*! The path in UTF-8 with "/" separators, normalised. */
 	std::string m_path;
 };
 
 /*! A copy of the path with the (normalised) text appended as sub-path. */
 Path operator/(const Path & path, const std::string & subPath);
+
+// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+/*! A copy of the left path with the right path's text appended as sub-path. */
+Path operator/(const Path & path, const Path & subPath);
+/*! Same as the std::string form; keeps "path / \"text\"" unambiguous next to the Path form.
+	Defined here, so that code that does not link the editor-side library keeps linking. */
+inline Path operator/(const Path & path, const char * subPath) {
+	return path / std::string(subPath != nullptr ? subPath : "");
+}
 
 } // namespace ZEK
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <list>
 #include <string>
 #include <vector>
@@ -91,6 +92,19 @@ void explode_section(const std::string & str, const std::string & title, std::ve
 void explode_sections(const std::vector<std::string> & lines,
 					  const std::vector<std::string> & sectionTitles,
 					  std::vector<std::vector<std::string> > & sectionContents,
+					  const std::string & commentChars);
+
+// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+/*! Stream form of explode_sections(): reads all lines of the stream and sorts them by the same
+	rules into one text per title; every stored line is followed by a line feed. Sections that
+	never appear stay empty.
+	\throw Exception when a content line comes before the first title line.
+	Comes with the editor-side library (KORVINAEDIT).
+*/
+void explode_sections(std::istream & in,
+					  const std::vector<std::string> & sectionTitles,
+					  std::vector<std::string> & sectionContents,
 					  const std::string & commentChars);
 
 /*! Turns a section title line into the bare title (in place): removes one leading '[',

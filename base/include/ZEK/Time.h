@@ -87,6 +87,20 @@ public:
 	*/
 	static Time fromDateTimeFormat(const std::string & text, const std::vector<int> & formatPositions, bool leapYear);
 
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Reads "dd.MM.yyyy hh:mm:ss" (":" and "." are separators; day and month need not be
+		padded). Returns the invalid Time when the text cannot be read or holds an invalid month,
+		day or time of day. The day is not checked against the month's length. */
+	static Time fromDateTimeString(const std::string & text);
+	/*! Date and time as "dd.MM.yyyy hh:mm:ss" with the given date separator, the year with at
+		least four digits and the hour padded with a blank below ten. */
+	std::string toFullDateTimeString(char separator) const;
+	/*! Makes this Time the duration from the other Time to it (year 0 and the seconds, whole
+		years beyond the first carried into the year). A negative duration and an invalid
+		operand give the invalid Time. */
+	Time & operator-=(const Time & other);
+
 	/*! Calendar year; INVALID_YEAR marks the invalid Time. */
 	int		m_year;
 	/*! Seconds since the start of the year; not limited to one year upwards. */

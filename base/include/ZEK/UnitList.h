@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <ZEK/ptr_list.h>
 #include <ZEK/Unit.h>
@@ -66,6 +67,12 @@ public:
 		With neither flag the unit itself is returned.
 	*/
 	Unit integralQuantity(const Unit & unit, bool spaceIntegral, bool timeIntegral) const;
+
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Fills units (emptied first) with every unit of the given unit's group, in list order,
+		without the unit itself when excludeSelf is set. Returns true when the list is not empty. */
+	bool convertibleUnits(std::vector<Unit> & units, const Unit & unit, bool excludeSelf) const;
 
 private:
 	/*! Builds the list from the built-in table and fills the alias table. */

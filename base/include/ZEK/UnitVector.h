@@ -1,6 +1,7 @@
 #ifndef ZEK_UnitVectorH
 #define ZEK_UnitVectorH
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,22 @@ public:
 		the unit becomes "undefined" and the values stay as read.
 	*/
 	void read(const std::string & text, bool convertToBaseUnit);
+
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Writes indent blanks and the values converted from the base unit into the vector's unit,
+		each followed by a blank, and with writeUnit the unit name. No line end.
+		Throws "Error writing unit vector!" when a conversion fails. */
+	void write(std::ostream & out, unsigned int indent, bool writeUnit) const;
+	/*! The text write() produces with indent 0 on a fresh stream (six significant digits). */
+	std::string toString(bool writeUnit) const;
+	/*! True when units, value counts or any pair of values differ (a NaN differs from everything).
+		Names are not compared. */
+	bool operator!=(const UnitVector & other) const;
+	/*! Empties the values and sets the undefined unit; the name stays. */
+	void clear();
+	/*! count copies of value in the unit with this name (throws for an unknown name). */
+	void assign(unsigned int count, double value, const std::string & unitName);
 
 	/*! Name of the series. */
 	std::string			m_name;

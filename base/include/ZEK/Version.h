@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 namespace ZEK {
 
@@ -34,6 +35,20 @@ public:
 	/*! Writes the name and version identifier of the compiler that built the program as a
 		Progress message. */
 	static void printCompilerVersion();
+
+	// ---- Additions that come with the editor-side library (KORVINAEDIT) ----
+
+	/*! Reads "major.minor.patch": the text is split at "." (parts trimmed, empty parts dropped) and
+		the first three parts are read as unsigned numbers (text after a leading number is ignored).
+		Returns false with fewer than three parts or when a part does not begin with a number;
+		numbers read before that part are stored. */
+	static bool readMajorMinorPatch(const std::string & versionText, unsigned int & major,
+		unsigned int & minor, unsigned int & patch);
+	/*! Same as readMajorMinorPatch() with two parts. */
+	static bool readMajorMinor(const std::string & versionText, unsigned int & major, unsigned int & minor);
+	/*! True when the first version (major, minor, patch) is lower than the second; equal versions
+		give false. Throws "Bad version numbers." when a text is no three-part version. */
+	static bool lesserVersionNumber(const std::string & first, const std::string & second);
 };
 
 } // namespace ZEK
