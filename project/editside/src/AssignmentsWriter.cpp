@@ -99,9 +99,13 @@ void Assignment::writeXML(TiXmlElement * parent, bool detailedOutput) const {
 	if (m_type == AT_Material && (detailedOutput || m_anisotropyInitType != UUU)) {
 		writer::appendTextElement(e, "Mapping", writer::keyword("Assignment::AnisotropyInitType", m_anisotropyInitType));
 		if (m_anisotropyInitType == UserMatrix && !m_rotationMatrices.empty()) {
+			// The project reader takes every child of DirectionRotationMatrix as a holder of one
+			// RotationMatrixInstance element, so each instance gets its own holder element;
+			// instances written directly below DirectionRotationMatrix would not read back.
 			TiXmlElement * matrices = writer::appendTextElement(e, "DirectionRotationMatrix", std::string());
 			for (const auto & m : m_rotationMatrices) {
-				ZEK::appendElementWithAttribute(matrices, "RotationMatrixInstance", "elementID",
+				TiXmlElement * holder = writer::appendTextElement(matrices, "RotationMatrix", std::string());
+				ZEK::appendElementWithAttribute(holder, "RotationMatrixInstance", "elementID",
 					std::to_string(m.first), matrixText(m.second));
 			}
 		}

@@ -185,8 +185,9 @@ TEST(InitWriter, RichInitReadsBackAndWritesIdentically) {
 		Init read;
 		read.readXML(first.child("Init"));
 		// the complete form names the unnamed flags, so only the plain form reads back equal
-		if (!complete)
+		if (!complete) {
 			EXPECT_FALSE(read != init);
+		}
 		Root second;
 		read.writeXML(second(), complete);
 		EXPECT_EQ(second.text(), first.text()) << "complete=" << complete;
