@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <KORVINA/Interface.h>
+
+#include "TestHelpers.h"
+
+using namespace KORVINA;
+using KORVINA_TEST::thrownChain;
+
+namespace {
+
+BoundaryCond makeBC(const std::string & name, BoundaryCond::condition_t type,
+					BoundaryCond::kind_t kind = BoundaryCond::BK_Exchange)
+{
+	BoundaryCond bc;
+	bc.m_name = name;
+	bc.m_type = type;
+	bc.m_kind = kind;
+	return bc;
+}
+
+/*! A square pipe cell of 0.2 m x 0.2 m made of one element: side 0 left, 1 right, 2 bottom, 3 top. */
+std::vector<Interface::PipeSide> squareCell() {
+	std::vector<Interface::PipeSide> sides(4);
+	for (auto & s : sides) {
+		s.m_elementWidth = 0.2;
+		s.m_elementHeight = 0.2;
+		s.m_area = 0.2;
+	}
+	sides[0].m_direction = 0; sides[0].m_hasLowerElement = false; sides[0].m_x = 0;   sides[0].m_y = 0.1;
+	sides[1].m_direction = 0; sides[1].m_hasLowerElement = true;  sides[1].m_x = 0.2; sides[1].m_y = 0.1;
+	sides[2].m_direction = 1; sides[2].m_hasLowerElement = false; sides[2].m_x = 0.1; sides[2].m_y = 0;
+	sides[3].m_direction = 1; sides[3].m_hasLowerElement = true;  sides[3].m_x = 0.1; sides[3].m_y = 0.2;
+	return sides;
+}
+
+struct PipeFixture {
+	PipeFixture(double fraction) {
+		bcs.push_back(makeBC("Pipe", BoundaryCond::BT_HeatConduction, BoundaryCond::BK_PipeCollectorModel));
+		bcs.back().m_para[BoundaryCond::BP_PipeCollectorModelFraction].set("PipeCollectorModelFraction", fraction);
+		iface.m_name = "Collector";
+		iface.m_bcReferences = {"Pipe"};
+		iface.assignBoundaryCond(bcs);
+	}
+	std::vector<BoundaryCond> bcs;
+	Interface iface;
+};
+
+} // namespace
+
+
+TEST(Interface, DefaultsAndCopiesShareNothingButTheModel) {
+	Interface i;
+	EXPECT_EQ(i.m_type, Interface::NUM_IT);
+	EXPECT_EQ(i.m_otherSideType, Interface::NUM_OST);
+	EXPECT_EQ(i.m_climateTypeIndoor, Interface::NUM_CTI);
+	EXPECT_EQ(i.m_para[Interface::IP_Orientation].name, "Orientation");
+	EXPECT_NEAR(i.m_para[Interface::IP_Inclination].get_value(ZEK::Unit("Deg")), 90, 1e-9);
+	EXPECT_FALSE(i.paraSet(Interface::IP_Area));
+
+	struct Data : Interface::ModelData { int v = 7; };
+	i.m_name = "A";
+	i.m_modelData.reset(new Data);
+	Interface copy(i);
+	EXPECT_EQ(copy.m_name, "A");
+	EXPECT_EQ(copy.m_modelData, nullptr);  // single owner: never shared
+	Interface assigned;
+	assigned = i;
+	EXPECT_EQ(assigned.m_modelData, nullptr);
+	EXPECT_NE(i.m_modelData, nullptr);
+}
+
+
+TEST(Interface, CheckParametersBounds) {
+	struct Case { double orientation; double inclination; Interface::type_t type; double area; bool ok; };
+	const Case cases[] = {
+		{360, 180, Interface::IT_Detailed, -1, true},
+		{0, 0, Interface::IT_Detailed, -1, true},
+		{360.0001, 90, Interface::IT_Detailed, -1, false},
+		{-0.5, 90, Interface::IT_Detailed, -1, false},
+		{10, 180.5, Interface::IT_Detailed, -1, false},
+		{10, 90, Interface::IT_External, 0, false},
+		{10, 90, Interface::IT_External, 2, true},
+		{10, 90, Interface::IT_EngineeringIndoor, 0, true},
+	};
+	for (const Case & c : cases) {
+		Interface i;
+		i.m_name = "Surf";
+		i.m_type = c.type;
+		i.m_para[Interface::IP_Orientation] = ZEK::Parameter("Orientation", c.orientation, "Deg");
+		i.m_para[Interface::IP_Inclination] = ZEK::Parameter("Inclination", c.inclination, "Deg");
+		if (c.area >= 0)
+			i.m_para[Interface::IP_Area] = ZEK::Parameter("Area", c.area, "m2");
+		if (c.ok)
+			EXPECT_NO_THROW(i.checkParameters()) << c.orientation << " " << c.inclination;
+		else {
+			auto chain = thrownChain([&]() { i.checkParameters(); });
+			ASSERT_FALSE(chain.empty());
+			EXPECT_EQ(chain.back(), "Error in Interface definition 'Surf'.");
+		}
+	}
+	// External without Area: "Area is required"
+	Interface ext;
+	ext.m_type = Interface::IT_External;
+	auto chain = thrownChain([&]() { ext.checkParameters(); });
+	ASSERT_GE(chain.size(), 2u);
+	EXPECT_NE(chain.front().find("Area"), std::string::npos);
+}
+
+
+TEST(Interface, AssignBoundaryCondFilesByTypeFirstOfEqualName) {
+	std::vector<BoundaryCond> bcs = {
+		makeBC("HC", BoundaryCond::BT_HeatConduction),
+		makeBC("VD", BoundaryCond::BT_VaporDiffusion),
+		makeBC("HC", BoundaryCond::BT_WindDrivenRain),
+	};
+	Interface i;
+	i.m_name = "Wall";
+	i.m_bcReferences = {"VD", "HC", "HC"};
+	i.assignBoundaryCond(bcs);
+	ASSERT_EQ(i.m_assignedBoundaryConds[BoundaryCond::BT_HeatConduction].size(), 2u);
+	EXPECT_EQ(i.m_assignedBoundaryConds[BoundaryCond::BT_HeatConduction][0], &bcs[0]);
+	EXPECT_EQ(i.m_assignedBoundaryConds[BoundaryCond::BT_VaporDiffusion].size(), 1u);
+	EXPECT_TRUE(i.m_assignedBoundaryConds[BoundaryCond::BT_WindDrivenRain].empty());
+
+	i.m_bcReferences = {"VD", "Missing"};
+	auto chain = thrownChain([&]() { i.assignBoundaryCond(bcs); });
+	ASSERT_EQ(chain.size(), 2u);
+	EXPECT_EQ(chain[0], "Boundary condition 'Missing' referenced from interface 'Wall' not defined.");
+	EXPECT_EQ(chain[1], "Error assigning boundary conditions to interface.");
+	EXPECT_EQ(i.m_assignedBoundaryConds[BoundaryCond::BT_VaporDiffusion].size(), 1u);  // kept as far as it got
+}
+
+
+TEST(Interface, PipeWeightsOfAFullCell) {
+	PipeFixture fx(1.0);
+	auto sides = squareCell();
+	fx.iface.m_sideIndices = {3, 1, 0, 2, 1};
+	fx.iface.updatePipeParameters(sides);
+	EXPECT_EQ(fx.iface.m_sideIndices, (std::vector<unsigned int>{0, 1, 2, 3}));
+	EXPECT_NEAR(fx.iface.m_totalArea, 0.8, 1e-12);
+	for (const auto & s : sides)
+		EXPECT_NEAR(s.m_weight, 0.25, 1e-12);
+}
+
+
+TEST(Interface, PipeWeightsOfHalfAndQuarterCells) {
+	{
+		// three faces (left, right, bottom), the top is a plane of symmetry through the pipe
+		PipeFixture fx(0.5);
+		auto sides = squareCell();
+		for (int i : {0, 1}) { sides[i].m_elementHeight = 0.1; sides[i].m_y = 0.05; }
+		sides[2].m_elementHeight = 0.1;
+		fx.iface.m_sideIndices = {0, 1, 2};
+		fx.iface.updatePipeParameters(sides);
+		EXPECT_NEAR(sides[0].m_weight, 0.125, 1e-12);
+		EXPECT_NEAR(sides[1].m_weight, 0.125, 1e-12);
+		EXPECT_NEAR(sides[2].m_weight, 0.25, 1e-12);
+	}
+	{
+		// a corner: left and bottom
+		PipeFixture fx(0.25);
+		auto sides = squareCell();
+		fx.iface.m_sideIndices = {0, 2};
+		fx.iface.updatePipeParameters(sides);
+		EXPECT_NEAR(sides[0].m_weight + sides[2].m_weight, 0.25, 1e-12);
+	}
+}
+
+
+TEST(Interface, PipeGeometryErrors) {
+	const std::string prefix = "Boundary condition 'Pipe' referenced from interface 'Collector'. ";
+	struct Case { double fraction; std::vector<unsigned int> sides; std::string message; };
+	const Case cases[] = {
+		{0.25, {0, 1}, "Assignment doesn't fit to heat pipe fraction"},	// left and right: no corner
+		{0.985, {0, 1, 2, 3}, "Assignment doesn't fit to heat pipe fraction"},
+		{0.995, {0, 1, 2, 3}, "Assignment doesn't fit to heat pipe fraction"},	// weights add up to 1
+		{0.5, {0, 1, 2, 3}, "Assignment doesn't fit to heat pipe fraction"},
+		{1, {1}, "Too less assigned sides."},
+	};
+	for (const Case & c : cases) {
+		PipeFixture fx(c.fraction);
+		auto sides = squareCell();
+		fx.iface.m_sideIndices = c.sides;
+		auto chain = thrownChain([&]() { fx.iface.updatePipeParameters(sides); });
+		ASSERT_EQ(chain.size(), 1u);
+		EXPECT_EQ(chain[0], prefix + c.message) << c.fraction;
+	}
+	// unequal left and right faces
+	PipeFixture fx(1.0);
+	auto sides = squareCell();
+	sides[0].m_elementHeight = 0.3;
+	fx.iface.m_sideIndices = {0, 1, 2, 3};
+	auto chain = thrownChain([&]() { fx.iface.updatePipeParameters(sides); });
+	ASSERT_EQ(chain.size(), 1u);
+	EXPECT_EQ(chain[0], prefix + "Assignment on left and right not equal.");
+
+	// without pipe collector condition nothing changes
+	Interface plain;
+	plain.m_sideIndices = {2, 1};
+	auto untouched = squareCell();
+	plain.updatePipeParameters(untouched);
+	EXPECT_EQ(plain.m_sideIndices, (std::vector<unsigned int>{2, 1}));
+	EXPECT_EQ(untouched[1].m_weight, 0);
+}
