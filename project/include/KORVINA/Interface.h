@@ -246,6 +246,13 @@ public:
 	*/
 	void updatePipeParameters(std::vector<PipeSide> & sides);
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends the Interface element: set parameters (Orientation 0 Deg and Inclination 90 Deg left
+		out), named flags, boundary-condition references and the climate model choices that differ
+		from a new interface. Throws for an undefined type. */
+	void writeXML(TiXmlElement * parent) const;
+
 	/*! The interface model (non-owning view), null when none was created. */
 	InterfaceModelBase * interfaceModel() const { return m_interfaceModel.get(); }
 
