@@ -28,7 +28,7 @@ bool isAbsoluteText(const std::string & text) {
 }
 
 /*! True when the component is exactly "$" + open + name + close; name receives the name. */
-bool placeholderName(const std::string & component, char open, char close, std::string & name) {
+bool componentPlaceholderName(const std::string & component, char open, char close, std::string & name) {
 	if (component.size() < 3 || component[0] != '$' || component[1] != open || component.back() != close)
 		return false;
 	name = component.substr(2, component.size() - 3);
@@ -60,7 +60,7 @@ std::string findPlaceholderCycle(const Path::PlaceholderMap & placeholders, cons
 			explode(it->second.str(), components, '/', false);
 			for (const std::string & c : components) {
 				std::string ref;
-				if (placeholderName(c, open, close, ref) && placeholders.count(ref) != 0)
+				if (componentPlaceholderName(c, open, close, ref) && placeholders.count(ref) != 0)
 					f.refs.push_back(ref);
 			}
 		}
@@ -545,7 +545,7 @@ Path Path::withReplacedPlaceholders(const PlaceholderMap & placeholders) const {
 		for (const std::string & component : components) {
 			std::string name;
 			PlaceholderMap::const_iterator it = placeholders.end();
-			if (placeholderName(component, open, close, name))
+			if (componentPlaceholderName(component, open, close, name))
 				it = placeholders.find(name);
 			if (it != placeholders.end()) {
 				const Path & value = it->second;

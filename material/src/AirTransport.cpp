@@ -77,6 +77,9 @@ void AirTransport::clear() {
 	m_modelType = MT_NONE;
 	m_functions[F_Kg_Thetal].clear();
 	m_constant = true;
+	// values derived from an earlier material do not survive
+	m_thetaPor = 0;
+	m_kgDry = 0;
 }
 
 

@@ -545,6 +545,13 @@ void MoistureStorage::clear() {
 	m_oversaturationSlope = 1e-4;
 	for (ZEK::LinearSpline & spl : m_functions)
 		spl.clear();
+	// values derived from an earlier material do not survive
+	m_thetaEff = 0;
+	m_thetaSat = 0;
+	m_plSat = 0;
+	m_rhInverse.clear();
+	m_modelType = MT_GAUSS;
+	m_mrcVG = MrcVG();
 }
 
 } // namespace PORA

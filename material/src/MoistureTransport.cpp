@@ -426,6 +426,9 @@ void MoistureTransport::clear() {
 	for (ZEK::LinearSpline & spl : m_functions)
 		spl.clear();
 	m_psi.clear();
+	// values derived from an earlier material do not survive
+	m_mew = 0;
+	m_thetaPor = 0;
 }
 
 } // namespace PORA

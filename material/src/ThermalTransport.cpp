@@ -91,6 +91,7 @@ void ThermalTransport::clear() {
 	m_noThetaEff = true;
 	m_scaled = false;
 	m_modelType = MT_NONE;
+	m_lambda = 0;
 	for (ZEK::LinearSpline & spl : m_functions)
 		spl.clear();
 }

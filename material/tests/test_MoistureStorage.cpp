@@ -406,3 +406,21 @@ TEST(MoistureStorage, WriteSection) {
 	EXPECT_EQ(fromBin.m_functions[MoistureStorage::F_Thetal_pC_de].x(), ms.m_functions[MoistureStorage::F_Thetal_pC_de].x());
 	EXPECT_EQ(fromBin.m_modelData.count("GAUSS"), 1u);
 }
+
+TEST(MoistureStorage, ClearForgetsAnEarlierMaterial) {
+	pora::RecordingHandler rec;
+	MoistureStorage ms;
+	ms.m_functions[MoistureStorage::F_Thetal_RH].setValues({0, 0.5, 1}, {0, 0.01, 0.3});
+	ms.readModelsASCII("1  1 1e-6 0.5", "GAUSS");
+	ms.prepareCalculation(storageMaterial(0.3), true);
+	ASSERT_EQ(ms.m_functionType, MoistureStorage::SORPTION_ISOTHERM);
+	ms.clear();
+	EXPECT_EQ(ms.m_functionType, MoistureStorage::NONE);
+	EXPECT_TRUE(ms.m_modelData.empty());
+	EXPECT_TRUE(ms.m_rhInverse.empty());
+	EXPECT_EQ(ms.m_thetaEff, 0);
+	EXPECT_EQ(ms.m_thetaSat, 0);
+	for (const ZEK::LinearSpline & spl : ms.m_functions)
+		EXPECT_TRUE(spl.empty());
+	EXPECT_THROW(ms.Thetal_pl(-100, T_REF), ZEK::Exception);
+}

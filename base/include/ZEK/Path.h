@@ -168,16 +168,6 @@ private:
 	/*! Removes "dir/.." pairs of an absolute path without placeholders. */
 	void collapseDotDot();
 
-	/*! True when the component is exactly "$" + open + name + close; name receives the name.
-		The public placeholderName() hides the helper of the same name in Path.cpp inside member
-		functions; this overload takes its calls there, with the same result. */
-	static bool placeholderName(const std::string & component, char open, char close, std::string & name) {
-		if (component.size() < 3 || component[0] != '$' || component[1] != open || component.back() != close)
-			return false;
-		name = component.substr(2, component.size() - 3);
-		return true;
-	}
-
 	/*! The path in UTF-8 with "/" separators, normalised. */
 	std::string m_path;
 };

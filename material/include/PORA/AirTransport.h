@@ -50,7 +50,7 @@ public:
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the binary form: the spline, then the model list. */
 	void writeBinary(std::ostream & out) const override;
-	/*! Empties the function and sets the object to "no model" and constant. */
+	/*! Back to the constructed state: no function, no model, constant with Kg 0. */
 	void clear() override;
 
 	/*! Chooses the model for the direction (0 U, 1 V, 2 W) from the material's parameters.

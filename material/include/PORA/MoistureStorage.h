@@ -74,7 +74,7 @@ public:
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the seven splines and the model list. */
 	void writeBinary(std::ostream & out) const override;
-	/*! Empties the seven functions and sets the function type to NONE. */
+	/*! Back to the constructed state: no functions, no model blocks, function type NONE. */
 	void clear() override;
 
 	/*! Water content in m3/m3 at the liquid pressure pl in Pa and the temperature T in K.

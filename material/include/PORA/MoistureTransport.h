@@ -71,7 +71,7 @@ public:
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the four splines and the model list (not the potential). */
 	void writeBinary(std::ostream & out) const override;
-	/*! Empties the functions and the potential; both models become NONE. */
+	/*! Back to the constructed state: no functions, no potential, both models NONE. */
 	void clear() override;
 
 	/*! Liquid conductivity in s at Theta_l: 10^lgKl(Theta_l); 0 without lgKl curve. */

@@ -57,7 +57,7 @@ public:
 	void write(std::ostream & out, unsigned int indent, int direction, bool writeEmpty) const override;
 	/*! Writes the three splines and the model list. */
 	void writeBinary(std::ostream & out) const override;
-	/*! Empties the functions and sets the object to "no model". */
+	/*! Back to the constructed state: no functions, no model. */
 	void clear() override;
 
 	/*! Scales relative functions, chooses the model for the direction (0 U, 1 V, 2 W) and checks it.

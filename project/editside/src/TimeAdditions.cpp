@@ -69,7 +69,7 @@ std::string Time::toFullDateTimeString(char separator) const {
 	strm << std::setfill('0')
 		 << std::setw(2) << day << separator
 		 << std::setw(2) << month + 1 << separator
-		 << std::setw(4) << year << ' '
+		 << std::internal << std::setw(4) << year << std::right << ' '
 		 << timeOfDay.timeOfDayString();
 	return strm.str();
 }

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <ZEK/Unit.h>
+
+#include <KORVINA/Init.h>
+
+#include "TestHelpers.h"
+
+using namespace KORVINA;
+using KORVINA_TEST::MessageRecorder;
+using KORVINA_TEST::XmlFixture;
+using KORVINA_TEST::thrownChain;
+using Chain = std::vector<std::string>;
+
+namespace {
+
+const char * const INIT_WRAP_SIM = "Invalid format of xml element 'SimulationParameter' in section 'Init'";
+
+Init readInit(const std::string & children) {
+	XmlFixture f("<Init>" + children + "</Init>");
+	Init init;
+	init.readXML(f.root());
+	return init;
+}
+
+Init readSimulationParameters(const std::string & children) {
+	return readInit("<SimulationParameter>" + children + "</SimulationParameter>");
+}
+
+} // namespace
+
+
+TEST(Init, DefaultsOfAnEmptySection) {
+	const Init init = readInit("");
+	EXPECT_EQ(init.m_balanceEquationModule, "BEHeat");
+	EXPECT_TRUE(init.m_fluxModules.empty());
+	EXPECT_EQ(init.m_interval.m_para[Interval::IP_START].value, 0);
+	EXPECT_EQ(init.m_interval.m_para[Interval::IP_DURATION].value, 5 * 86400);
+	EXPECT_EQ(init.m_interval.m_para[Interval::IP_DURATION].IO_unit.name(), "d");
+	EXPECT_TRUE(init.m_interval.m_para[Interval::IP_END].name.empty());
+	EXPECT_TRUE(init.m_interval.m_para[Interval::IP_STEPSIZE].name.empty());
+	EXPECT_DOUBLE_EQ(init.m_para[Init::P_IsothermalTRef].value, 293.15);
+	EXPECT_EQ(init.m_para[Init::P_IsothermalTRef].name, "IsothermalTRef");
+	EXPECT_TRUE(init.m_para[Init::P_Longitude].name.empty());
+	EXPECT_DOUBLE_EQ(init.m_para[Init::P_Albedo].value, 0.2);
+	EXPECT_EQ(init.m_intpara[Init::IP_StartYear].value, 2007);
+	EXPECT_EQ(init.m_intpara[Init::IP_StartYear].name, "StartYear");
+	EXPECT_TRUE(init.m_intpara[Init::IP_TimeZone].name.empty());
+
+	const bool FLAG_STATE[Init::NUM_F] = { true, false, false, true, false, false, true, true };
+	const bool FLAG_SET[Init::NUM_F] = { true, true, true, true, false, false, true, true };
+	for (int f = 0; f < Init::NUM_F; ++f) {
+		SCOPED_TRACE(f);
+		EXPECT_EQ(init.m_flags[f].state, FLAG_STATE[f]);
+		EXPECT_EQ(!init.m_flags[f].name.empty(), FLAG_SET[f]);
+	}
+	EXPECT_DOUBLE_EQ(init.m_defaultInitialCondition[Init::DIC_DefaultTemperature].value, 293.15);
+	EXPECT_DOUBLE_EQ(init.m_defaultInitialCondition[Init::DIC_DefaultRelativeHumidity].get_value(ZEK::Unit("%")), 80);
+	EXPECT_EQ(init.m_lambdaSelection, Init::LS_LambdaMoistureDependent);
+	EXPECT_FALSE(init.m_climateDataFilePath.isValid());
+
+	const SolverSettings & s = init.m_solverSettings;
+	EXPECT_DOUBLE_EQ(s.m_para[SolverSettings::P_MaxTimeStep].value, 1800);
+	EXPECT_EQ(s.m_para[SolverSettings::P_MaxTimeStep].IO_unit.name(), "min");
+	EXPECT_DOUBLE_EQ(s.m_para[SolverSettings::P_MinTimeStep].value, 1e-10);
+	EXPECT_DOUBLE_EQ(s.m_para[SolverSettings::P_RelTol].value, 1e-5);
+	EXPECT_DOUBLE_EQ(s.m_para[SolverSettings::P_AbsTolSalt].value, 1e-12);
+	EXPECT_DOUBLE_EQ(s.m_para[SolverSettings::P_IterativeSolverConvCoeff].value, 0.08);
+	EXPECT_DOUBLE_EQ(s.m_para[SolverSettings::P_MaxKrylovDim].value, 10);
+	for (SolverSettings::para_t p : { SolverSettings::P_NonlinSolverConvCoeff, SolverSettings::P_LESBandWidth,
+									  SolverSettings::P_PreBandWidth, SolverSettings::P_PreILUWidth })
+		EXPECT_TRUE(s.m_para[p].name.empty());
+	EXPECT_TRUE(s.m_flags[SolverSettings::F_UseStabilityLimitDetection].state);
+	EXPECT_EQ(s.m_flags[SolverSettings::F_EnableAutoIntegratorReinitHeuristic].name, "EnableAutoIntegratorReinitHeuristic");
+	EXPECT_EQ(s.m_integrator, SolverSettings::I_Auto);
+	EXPECT_EQ(s.m_lesSolver, SolverSettings::LES_Auto);
+	EXPECT_EQ(s.m_preconditioner, 8);
+
+	EXPECT_NO_THROW(init.checkParameters());
+}
+
+
+TEST(Init, ReadsSimulationParameters) {
+	const Init init = readSimulationParameters(
+		"<BalanceEquationModule>BEHeatMoisture</BalanceEquationModule>"
+		"<FluxModules><Module overrides=\"a\">FluxX</Module><Module>FluxY</Module>"
+		"<Module overrides=\"b\">FluxX</Module></FluxModules>"
+		"<SourceModules><Module>SrcA</Module></SourceModules>"
+		"<Interval><ZEK:Parameter name=\"Start\" unit=\"d\">1</ZEK:Parameter>"
+		"<ZEK:Parameter name=\"End\" unit=\"d\">3</ZEK:Parameter></Interval>"
+		"<ClimateDataFilePath>${Project Directory}/climate/Potsdam.c6b</ClimateDataFilePath>"
+		"<ZEK:Parameter name=\"Longitude\" unit=\"Deg\">13</ZEK:Parameter>"
+		"<ZEK:Flag name=\"UseIce\">true</ZEK:Flag>"
+		"<DefaultInitialCondition name=\"DefaultRelativeHumidity\" unit=\"%\">60</DefaultInitialCondition>"
+		"<LambdaSelection>LambdaDry</LambdaSelection>"
+		"<StartYear>1990</StartYear><TimeZone> -2 h</TimeZone>");
+	EXPECT_EQ(init.m_balanceEquationModule, "BEHeatMoisture");
+	EXPECT_EQ(init.m_fluxModules, (std::map<std::string, std::string>{{"FluxX", "b"}, {"FluxY", ""}}));
+	EXPECT_EQ(init.m_sourceModules, (std::map<std::string, std::string>{{"SrcA", ""}}));
+	// the interval of the file replaces the default: no Duration left next to End
+	EXPECT_TRUE(init.m_interval.m_para[Interval::IP_DURATION].name.empty());
+	EXPECT_EQ(init.m_interval.m_para[Interval::IP_START].value, 86400);
+	EXPECT_EQ(init.m_interval.endTime(), 3 * 86400);
+	EXPECT_NO_THROW(init.checkParameters());
+	EXPECT_EQ(init.m_climateDataFilePath.str(), "${Project Directory}/climate/Potsdam.c6b");
+	EXPECT_EQ(init.m_para[Init::P_Longitude].name, "Longitude");
+	EXPECT_NEAR(init.m_para[Init::P_Longitude].value, 0.226893, 1e-6);
+	EXPECT_TRUE(init.m_flags[Init::F_UseIce].state);
+	EXPECT_DOUBLE_EQ(init.m_defaultInitialCondition[Init::DIC_DefaultRelativeHumidity].value, 0.6);
+	EXPECT_EQ(init.m_lambdaSelection, Init::LS_LambdaDry);
+	EXPECT_EQ(init.m_intpara[Init::IP_StartYear].value, 1990);
+	EXPECT_EQ(init.m_intpara[Init::IP_TimeZone].value, -2);
+}
+
+
+TEST(Init, SolverAndModelSettings) {
+	TiXmlBase::SetCondenseWhiteSpace(false); // as the programs do at start-up
+	MessageRecorder rec;
+	const Init init = readInit(
+		"<SolverParameter><Integrator>ImplicitEuler</Integrator><LESSolver>KLU</LESSolver>"
+		"<Preconditioner>ILU</Preconditioner><Tolerance>1</Tolerance>"
+		"<ZEK:Parameter name=\"MaxTimeStep\" unit=\"h\">2</ZEK:Parameter>"
+		"<ZEK:Flag name=\"UseStabilityLimitDetection\">0</ZEK:Flag></SolverParameter>"
+		"<ModelSettingsSalt><SaltDatabase>salts.sdb</SaltDatabase>"
+		"<SaltSpeciesIDs> Na+, Cl- ; SO4-- </SaltSpeciesIDs><Other/></ModelSettingsSalt>"
+		"<ModelSettingsVOC><VOCDatabase>voc.vdb</VOCDatabase><VOCID>Toluene</VOCID>"
+		"<MaterialMapping>a == b</MaterialMapping><MaterialMapping>a==c</MaterialMapping>"
+		"<MaterialMapping>k===v</MaterialMapping><MaterialMapping>\tkey 2 ==\r</MaterialMapping></ModelSettingsVOC>"
+		"<Extra/>");
+	const SolverSettings & s = init.m_solverSettings;
+	EXPECT_EQ(s.m_integrator, SolverSettings::I_ImplicitEuler);
+	EXPECT_EQ(s.m_lesSolver, SolverSettings::LES_KLU);
+	EXPECT_EQ(s.m_preconditioner, SolverSettings::PC_ILU);
+	EXPECT_DOUBLE_EQ(s.m_para[SolverSettings::P_MaxTimeStep].value, 7200);
+	EXPECT_FALSE(s.m_flags[SolverSettings::F_UseStabilityLimitDetection].state);
+	EXPECT_EQ(init.m_modelSettingsSalt.m_saltDatabase.str(), "salts.sdb");
+	EXPECT_EQ(init.m_modelSettingsSalt.m_saltSpeciesIDs, " Na+, Cl- ; SO4-- ");
+	EXPECT_EQ(init.m_modelSettingsVOC.m_vocDatabase.str(), "voc.vdb");
+	EXPECT_EQ(init.m_modelSettingsVOC.m_vocID, "Toluene");
+	EXPECT_EQ(init.m_modelSettingsVOC.m_materialMapping,
+			  (std::map<std::string, std::string>{{"a", "c"}, {"k", "=v"}, {"key 2", ""}}));
+
+	// unknown children of these sections are warnings
+	Chain warnings;
+	for (const auto & e : rec.m_entries) {
+		warnings.push_back(e.msg);
+		EXPECT_EQ(e.type, ZEK::MessageType::Warning);
+		EXPECT_EQ(e.verbose, -1);
+		EXPECT_EQ(e.fid, "");
+	}
+	EXPECT_EQ(warnings, (Chain{"Unknown element 'Tolerance' in 'SolverParameter' section.",
+							   "Unknown element 'Other' in 'ModelSettingsSalt' section.",
+							   "Unknown element 'Extra' in 'Init' section."}));
+}
+
+
+TEST(Init, ReadErrors) {
+	MessageRecorder quiet;
+	struct Case {
+		std::string		children;
+		Chain			chain;
+	};
+	const std::string WRAP_PARAMETER = "Invalid format of xml element 'ZEK:Parameter' in section 'Init'";
+	const Case CASES[] = {
+		{ "<SimulationParameter><Duration>1</Duration></SimulationParameter>",
+		  {"Unknown element 'Duration' in 'Init' section.", "Invalid format of xml element 'Duration' in section 'Init'",
+		   INIT_WRAP_SIM} },
+		{ "<SimulationParameter><StartYear>abc</StartYear></SimulationParameter>",
+		  {"Invalid parameter value for 'StartYear' property.",
+		   "Invalid format of xml element 'StartYear' in section 'Init'", INIT_WRAP_SIM} },
+		{ "<SimulationParameter><ZEK:Parameter name=\"MaxTimeStep\" unit=\"h\">1</ZEK:Parameter></SimulationParameter>",
+		  {"Cannot determine enumeration value for enumeration type 'Init::para_t' and keyword 'MaxTimeStep'.",
+		   WRAP_PARAMETER, INIT_WRAP_SIM} },
+		{ "<SimulationParameter>\n<ZEK:Parameter name=\"Longitude\">1</ZEK:Parameter></SimulationParameter>",
+		  {"Error in XML file, line 2: Missing 'unit' attribute in ZEK:Parameter element.\n" + WRAP_PARAMETER,
+		   INIT_WRAP_SIM} },
+		{ "<SimulationParameter><LambdaSelection>LambdaWet</LambdaSelection></SimulationParameter>",
+		  {"Cannot determine enumeration value for enumeration type 'Init::lambdaSelection_t' and keyword 'LambdaWet'.",
+		   "Invalid parameter value for LambdaSelection property.",
+		   "Invalid format of xml element 'LambdaSelection' in section 'Init'", INIT_WRAP_SIM} },
+		{ "<SimulationParameter><FluxModules><Mod>x</Mod></FluxModules></SimulationParameter>",
+		  {"Expected child element 'Module'in element 'FluxModules'.",
+		   "Invalid format of xml element 'FluxModules' in section 'Init'", INIT_WRAP_SIM} },
+		{ "<SimulationParameter><SourceModules><Mod>x</Mod></SourceModules></SimulationParameter>",
+		  {"Expected child element 'Module'in element 'SourceModules'.",
+		   "Invalid format of xml element 'SourceModules' in section 'Init'", INIT_WRAP_SIM} },
+		{ "<SimulationParameter><ZEK:Flag name=\"UseIce\">maybe</ZEK:Flag></SimulationParameter>",
+		  {"Invalid value 'maybe' for flag 'UseIce'!", "Invalid format of xml element 'ZEK:Flag' in section 'Init'",
+		   INIT_WRAP_SIM} },
+		{ "<SolverParameter><Preconditioner>GMRES</Preconditioner></SolverParameter>",
+		  {"Cannot determine enumeration value for enumeration type 'SolverSettings::precond_t' and keyword 'GMRES'.",
+		   "Invalid keyword for Preconditioner attribute",
+		   "Invalid format of xml element 'Preconditioner' in section 'SolverParameter'",
+		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },
+		{ "<SolverParameter><Integrator>Euler</Integrator></SolverParameter>",
+		  {"Cannot determine enumeration value for enumeration type 'SolverSettings::integrator_t' and keyword 'Euler'.",
+		   "Invalid keyword for Integrator attribute",
+		   "Invalid format of xml element 'Integrator' in section 'SolverParameter'",
+		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },
+		{ "<ModelSettingsVOC><MaterialMapping>a=b</MaterialMapping></ModelSettingsVOC>",
+		  {"Invalid format of value'a=b' for 'MaterialMapping' parameter, expected == separator.",
+		   "Invalid format of xml element 'MaterialMapping' in section 'ModelSettingsVOC'",
+		   "Invalid format of xml element 'ModelSettingsVOC' in section 'Init'"} },
+		{ "<ModelSettingsVOC><MaterialMapping>=</MaterialMapping></ModelSettingsVOC>",
+		  {"Invalid format of value'=' for 'MaterialMapping' parameter, expected == separator.",
+		   "Invalid format of xml element 'MaterialMapping' in section 'ModelSettingsVOC'",
+		   "Invalid format of xml element 'ModelSettingsVOC' in section 'Init'"} },
+	};
+	for (const Case & c : CASES) {
+		SCOPED_TRACE(c.children);
+		XmlFixture f("<Init>" + c.children + "</Init>");
+		Init init;
+		EXPECT_EQ(thrownChain([&]() { init.readXML(f.root()); }), c.chain);
+	}
+	// locations name the reader of each level
+	XmlFixture f("<Init><SimulationParameter><StartYear>abc</StartYear></SimulationParameter></Init>");
+	Init init;
+	EXPECT_EQ(KORVINA_TEST::thrownLocations([&]() { init.readXML(f.root()); }),
+			  (Chain{"[Init::readGeneralParametersXML]", "[Init::readGeneralParametersXML]", "[Init::readXML]"}));
+}
+
+
+TEST(Init, CheckParameters) {
+	Init init;
+	init.m_interval.m_para[Interval::IP_END].set("End", "3 d");
+	EXPECT_EQ(thrownChain([&]() { init.checkParameters(); }),
+			  (Chain{"Interval defines both END and DURATION parameter, only one is allowed.", "Init has invalid parameters."}));
+}
