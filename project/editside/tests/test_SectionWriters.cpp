@@ -82,6 +82,15 @@ TEST(MaterialsWriter, SectionFrameAndReadBack) {
 	Root second;
 	read.writeXML(second(), false);
 	EXPECT_EQ(second.text(), first.text());
+
+	// the complete form writes the unset colour; it reads back as unset
+	Root complete;
+	mats.writeXML(complete(), true);
+	Materials readComplete;
+	readComplete.readXML(complete.child("Materials"));
+	const ZEK::Color & c = readComplete.m_materials[0].m_color;
+	EXPECT_EQ(c.m_red + c.m_green * 10 + c.m_blue * 100 + c.m_alpha * 1000, 1111);
+	EXPECT_EQ(readComplete.m_materials[0].m_hatchCode, 0);
 }
 
 TEST(OutputsWriter, DefaultOutputsWriteNothing) {
