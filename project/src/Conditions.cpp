@@ -30,9 +30,7 @@ void Conditions::readXML(const TiXmlElement * element) {
 				case CL_InitialConditions :		read_range_XML(first, m_initialConditions); break;
 				case CL_FieldConditions :		read_range_XML(first, m_fieldConditions); break;
 				case CL_ContactConditions :		read_range_XML(first, m_contactConditions); break;
-				case CL_Interfaces :
-					// interfaces would otherwise be lost without a word
-					throw ZEK::Exception("Interface definitions cannot be read by this version.", FUNC_ID);
+				case CL_Interfaces :			read_range_XML(first, m_interfaces); break;
 				default : break; // SolutionDefinitions: accepted, not read
 			}
 		}
@@ -52,6 +50,8 @@ void Conditions::checkParameters() const {
 		for (const InitialCond & c : m_initialConditions)
 			c.checkParameters();
 		for (const BoundaryCond & c : m_boundaryConditions)
+			c.checkParameters();
+		for (const Interface & c : m_interfaces)
 			c.checkParameters();
 		for (const SolutionDefinition & s : m_solutionDefinitions)
 			s.checkParameters();

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tinyxml.h>
+
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/XmlElements.h>
 
+#include <KORVINA/InterfaceDataBase.h>
+#include <KORVINA/InterfaceModelBase.h>
+#include <KORVINA/InterfaceModelKey.h>
 #include <KORVINA/KeywordList.h>
+
+#include "XmlTextHelpers.h"
 
 namespace KORVINA {
 
@@ -56,6 +64,254 @@ Interface & Interface::operator=(const Interface & other) {
 		*this = std::move(copy);
 	}
 	return *this;
+}
+
+
+void Interface::readXML(const TiXmlElement * element) {
+	const char * const FUNC_ID = "[Interface::readXML]";
+
+	const char * nameAttrib = element->Attribute("name");
+	if (nameAttrib == nullptr)
+		throw ZEK::Exception("Expected 'name' attribute in element 'Interface'.", FUNC_ID);
+	m_name = nameAttrib;
+	const char * typeAttrib = element->Attribute("type");
+	if (typeAttrib == nullptr)
+		throw ZEK::Exception("Expected 'type' attribute in element 'Interface'.", FUNC_ID);
+	m_type = static_cast<type_t>(KeywordList::Enumeration("Interface::type_t", typeAttrib));
+	m_otherSideType = NUM_OST;
+
+	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
+		const std::string & cName = c->ValueStr();
+		try {
+			if (cName == "ZEK:Parameter") {
+				std::string name, unit;
+				double value = 0;
+				ZEK::readParameterElement(c, name, unit, value);
+				const int idx = KeywordList::Enumeration("Interface::para_t", name);
+				m_para[idx].set(name, value, ZEK::Unit(unit));
+			}
+			else if (cName == "ZEK:Flag") {
+				std::string name, text;
+				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				m_flag[KeywordList::Enumeration("Interface::flag_t", name)].set(name, text);
+			}
+			else if (cName == "BCReference")
+				m_bcReferences.push_back(elementText(c));
+			else if (cName == "ClimateTypeIndoor")
+				m_climateTypeIndoor = static_cast<climateTypeIndoor_t>(KeywordList::Enumeration("Interface::climateTypeIndoor_t", elementText(c)));
+			else if (cName == "IndoorWTAType")
+				m_indoorWTAType = static_cast<indoorWTAType_t>(KeywordList::Enumeration("Interface::indoorWTAType_t", elementText(c)));
+			else if (cName == "IndoorASHRAE160OccupancyType")
+				m_indoorASHRAE160OccupancyType = static_cast<indoorASHRAE160Occupancy_t>(
+							KeywordList::Enumeration("Interface::indoorASHRAE160Occupancy_t", elementText(c)));
+			else if (cName == "IndoorASHRAE160VentilationType")
+				m_indoorASHRAE160VentilationType = static_cast<indoorASHRAE160Ventilation_t>(
+							KeywordList::Enumeration("Interface::indoorASHRAE160Ventilation_t", elementText(c)));
+			else if (cName == "ClimateTypeOutdoor")
+				m_climateTypeOutdoor = static_cast<climateTypeOutdoor_t>(KeywordList::Enumeration("Interface::climateTypeOutdoor_t", elementText(c)));
+			else if (cName == "ClimateTypeGround")
+				m_climateTypeGround = static_cast<climateTypeGround_t>(KeywordList::Enumeration("Interface::climateTypeGround_t", elementText(c)));
+			else if (cName == "FMUInterfaceType")
+				m_fmuInterfaceType = static_cast<fmuInterface_t>(KeywordList::Enumeration("Interface::fmuInterface_t", elementText(c)));
+			else if (cName == "OtherSideType")
+				m_otherSideType = static_cast<otherSideType_t>(KeywordList::Enumeration("Interface::otherSideType_t", elementText(c)));
+			else
+				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in 'Interface' element.").arg(cName), FUNC_ID);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading element '%1' in 'Interface' element.").arg(cName), FUNC_ID);
+		}
+		catch (std::exception & ex) {
+			throw ZEK::Exception(ZEK::MessageFormatter("%1\nError reading element '%2 in 'Interface' element.")
+								 .arg(ex.what()).arg(cName), FUNC_ID);
+		}
+	}
+
+	if (m_otherSideType == NUM_OST) {
+		switch (m_type) {
+			case IT_EngineeringIndoor :		m_otherSideType = OST_SideIndoor; break;
+			case IT_EngineeringOutdoor :	m_otherSideType = OST_SideOutdoor; break;
+			case IT_GroundContact :			m_otherSideType = OST_SideGround; break;
+			default :						m_otherSideType = OST_SideOther; break;
+		}
+	}
+
+	m_interfaceModel = std::shared_ptr<InterfaceModelBase>(createInterfaceModel(InterfaceModelKey(*this)));
+	if (!m_interfaceModel)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create model for interface '%1'.").arg(m_name), FUNC_ID);
+	// an External interface exchanges through the co-simulation interface: like a Detailed one
+	// it generates nothing and keeps what it was read with
+	if (m_type == IT_External)
+		return;
+	std::unique_ptr<InterfaceDataBase> data = createInterfaceData();
+	if (!m_interfaceModel->setupAndGenerate(*this, data.get()))
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create model for interface '%1'.").arg(m_name), FUNC_ID);
+}
+
+
+std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
+	// value of a set parameter converted into the unit, else the default
+	auto take = [this](para_t p, const char * unit, double & target) {
+		if (paraSet(p))
+			target = m_para[p].get_value(ZEK::Unit(unit));
+	};
+	auto takeBase = [this](para_t p, double & target) {
+		if (paraSet(p))
+			target = m_para[p].value;
+	};
+
+	switch (m_type) {
+		case IT_EngineeringIndoor :
+			switch (m_climateTypeIndoor) {
+				case CTI_IndoorWTA : {
+					std::unique_ptr<InterfaceDataIndoorWTA2014> d(new InterfaceDataIndoorWTA2014(m_indoorWTAType));
+					if (m_indoorWTAType == IWTA_IndoorWTAUserData) {
+						d->m_loadType = IWTA_IndoorWTAUserData;
+						takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+						takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+						takeBase(IP_WTAHighTemperature, d->m_temperatureHigh);
+						takeBase(IP_WTALowTemperature, d->m_temperatureLow);
+						takeBase(IP_WTAHighRelativeHumidity, d->m_relativeHumidityHigh);
+						takeBase(IP_WTALowRelativeHumidity, d->m_relativeHumidityLow);
+					}
+					return d;
+				}
+				case CTI_IndoorWTA2025 : {
+					std::unique_ptr<InterfaceDataIndoorWTA2025> d(new InterfaceDataIndoorWTA2025(m_indoorWTAType));
+					d->m_useIndoorCooling = m_flag[IF_UseIndoorCooling].name.empty() ? true : m_flag[IF_UseIndoorCooling].state;
+					return d;
+				}
+				case CTI_IndoorASHRAE160Simplified : {
+					std::unique_ptr<InterfaceDataIndoorASHRAE160Simplified> d(new InterfaceDataIndoorASHRAE160Simplified);
+					d->m_useIndoorCooling = m_flag[IF_UseIndoorCooling].name.empty() ? true : m_flag[IF_UseIndoorCooling].state;
+					takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+					takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+					return d;
+				}
+				case CTI_IndoorASHRAE160Intermediate : {
+					std::unique_ptr<InterfaceDataIndoorASHRAE160Intermediate> d(new InterfaceDataIndoorASHRAE160Intermediate);
+					d->m_useIndoorCooling = flagOn(IF_UseIndoorCooling);
+					d->m_dehumidify = flagOn(IF_ASHRAE160Dehumidify);
+					d->m_jettedTub = flagOn(IF_ASHRAE160JettedTub);
+					d->m_occupancy = m_indoorASHRAE160OccupancyType == NUM_IAO ? 0 : m_indoorASHRAE160OccupancyType;
+					d->m_ventilation = m_indoorASHRAE160VentilationType == NUM_IAV ? 0 : m_indoorASHRAE160VentilationType;
+					takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+					takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+					if (paraSet(IP_ASHRAE160Bedrooms))
+						d->m_bedrooms = static_cast<std::uint32_t>(static_cast<std::int32_t>(m_para[IP_ASHRAE160Bedrooms].get_value(ZEK::Unit("---"))));
+					take(IP_ASHRAE160MoistureGenerationRate, "kg/s", d->m_moistureGenerationRate);
+					take(IP_ASHRAE160BuildingVolume, "m3", d->m_buildingVolume);
+					take(IP_ASHRAE160AirChangeRate, "1/h", d->m_airChangeRate);
+					take(IP_ASHRAE160HumiditySetpoint, "---", d->m_humiditySetpoint);
+					return d;
+				}
+				case CTI_IndoorUserData : {
+					std::unique_ptr<InterfaceDataIndoorUser> d(new InterfaceDataIndoorUser(m_climateTypeIndoor));
+					if (paraSet(IP_CustomIndoorTemperature))
+						d->m_temperature = m_para[IP_CustomIndoorTemperature].get_value(ZEK::Unit("C")) + 273.15;
+					if (paraSet(IP_CustomIndoorRelativeHumidity))
+						d->m_relativeHumidity = m_para[IP_CustomIndoorRelativeHumidity].get_value(ZEK::Unit("%")) / 100;
+					takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+					takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+					return d;
+				}
+				default :
+					return nullptr;
+			}
+
+		case IT_EngineeringOutdoor : {
+			std::unique_ptr<InterfaceDataOutdoorUser> d;
+			if (m_climateTypeOutdoor == CTO_OutdoorUserData)
+				d.reset(new InterfaceDataOutdoorUser);
+			else if (m_climateTypeOutdoor == CTO_OutdoorASHRAE160) {
+				std::unique_ptr<InterfaceDataOutdoorASHRAE160> a(new InterfaceDataOutdoorASHRAE160);
+				takeBase(IP_ASHRAE160RainExposureFactor, a->m_rainExposureFactor);
+				takeBase(IP_ASHRAE160RainDepositionFactor, a->m_rainDepositionFactor);
+				d = std::move(a);
+			}
+			else
+				return nullptr;
+			takeBase(IP_OutdoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+			takeBase(IP_OutdoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+			takeBase(IP_OutdoorSdValue, d->m_sdValue);
+			takeBase(IP_OutdoorAdsorptionCoefficient, d->m_absorptionCoefficient);
+			takeBase(IP_OutdoorEmissionCoefficient, d->m_emissionCoefficient);
+			takeBase(IP_OutdoorRainShelteringCoefficient, d->m_rainExposureCoefficient);
+			d->m_boundaryConditions.clear();
+			if (flagOn(IF_UseHeatCond))
+				d->m_boundaryConditions.insert(BoundaryCond::BT_HeatConduction);
+			if (flagOn(IF_UseVapDiff))
+				d->m_boundaryConditions.insert(BoundaryCond::BT_VaporDiffusion);
+			if (flagOn(IF_UseShortWaveRadiation))
+				d->m_boundaryConditions.insert(BoundaryCond::BT_ShortWaveRadiation);
+			if (flagOn(IF_UseLongWaveRadiation))
+				d->m_boundaryConditions.insert(BoundaryCond::BT_LongWaveRadiation);
+			if (flagOn(IF_UseStandardRain))
+				d->m_boundaryConditions.insert(BoundaryCond::BT_WindDrivenRain);
+			return d;
+		}
+
+		case IT_GroundContact : {
+			if (m_climateTypeGround < 0 || m_climateTypeGround >= NUM_CTG)
+				return nullptr;
+			std::unique_ptr<InterfaceDataGround> d(new InterfaceDataGround(m_climateTypeGround));
+			d->m_useLiquidTransport = flagOn(IF_UseGroundLiquidTransport);
+			// unit errors are reported: a wrong ground definition must not silently run with defaults
+			if (m_climateTypeGround == CTG_GroundDIN4108_3_Critical) {
+				take(IP_OutdoorHeatTransferCoefficient, "W/m2K", d->m_heatTransferCoefficient);
+				take(IP_OutdoorVaporTransferCoefficient, "s/m", d->m_vaporTransferCoefficient);
+			}
+			else if (m_climateTypeGround == CTG_GroundWTA_6_2_2025) {
+				take(IP_GroundDepth, "m", d->m_depth);
+				take(IP_GroundMaterialDiffusivity, "m2/h", d->m_diffusivity);
+				take(IP_GroundPhaseShiftSurface, "h", d->m_phaseShift);
+			}
+			double & relHum = (m_climateTypeGround == CTG_GroundWTA_6_2_2025) ? d->m_relativeHumidityWTA : d->m_relativeHumidity;
+			if (paraSet(IP_GroundCapillaryPressure))
+				d->m_capillaryPressure = m_para[IP_GroundCapillaryPressure].get_value(ZEK::Unit("Pa"));
+			else
+				d->m_capillaryPressure = capillaryPressureFromRelHum(relHum);
+			relHum = relHumFromCapillaryPressure(d->m_capillaryPressure);
+			return d;
+		}
+
+		default :
+			return nullptr;
+	}
+}
+
+
+void Interface::generateDetailedInterface(Interface & target, std::vector<BoundaryCond> & bcs,
+										  std::vector<ClimateCond> & ccs) const
+{
+	const char * const FUNC_ID = "[Interface::generateDetailedInterface]";
+	target = Interface();
+	target.m_type = IT_Detailed;
+	target.m_name = m_name;
+	for (int i = 0; i < NUM_IP; ++i)
+		target.m_para[i] = m_para[i];
+	for (int i = 0; i < NUM_IF; ++i)
+		target.m_flag[i] = m_flag[i];
+
+	target.m_interfaceModel = std::shared_ptr<InterfaceModelBase>(createInterfaceModel(InterfaceModelKey(*this)));
+	if (!target.m_interfaceModel)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create model for interface '%1'.").arg(m_name), FUNC_ID);
+	std::unique_ptr<InterfaceDataBase> data = createInterfaceData();
+	Interface source(*this);
+	target.m_interfaceModel->setup(source, data.get());
+	// a surface whose conditions cannot be generated must not become adiabatic without a word
+	if (!target.m_interfaceModel->generateConditions(target, data.get()))
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot generate the boundary conditions of interface '%1' "
+												   "from its standard climate model.").arg(m_name), FUNC_ID);
+
+	const auto & genBCs = target.m_interfaceModel->boundaryConditions();
+	const auto & genCCs = target.m_interfaceModel->climateConditions();
+	for (const auto & bc : genBCs)
+		target.m_bcReferences.push_back(bc.second.m_name);
+	for (const auto & cc : genCCs)
+		ccs.push_back(cc.second);
+	for (const auto & bc : genBCs)
+		bcs.push_back(bc.second);
 }
 
 

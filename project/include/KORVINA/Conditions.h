@@ -8,6 +8,7 @@
 #include <KORVINA/ContactCond.h>
 #include <KORVINA/FieldCond.h>
 #include <KORVINA/InitialCond.h>
+#include <KORVINA/Interface.h>
 #include <KORVINA/Schedule.h>
 #include <KORVINA/SolutionDefinition.h>
 
@@ -15,9 +16,8 @@ class TiXmlElement;
 
 namespace KORVINA {
 
-/*! The Conditions section of a project: the lists of schedules and of climate, boundary,
-	initial, field and contact conditions and solution definitions, each in file order.
-	The interfaces list is not held here yet; see readXML().
+/*! The Conditions section of a project: the lists of interfaces, schedules and of climate,
+	boundary, initial, field and contact conditions and solution definitions, each in file order.
 */
 class Conditions {
 public:
@@ -35,14 +35,12 @@ public:
 	};
 
 	/*! Appends the records of every list element of a Conditions element to its list.
-		SolutionDefinitions elements are accepted and not read. An Interfaces element is
-		refused with an error (rather than dropped) until the interfaces list is part of this
-		section. Throws a ZEK::Exception.
+		SolutionDefinitions elements are accepted and not read. Throws a ZEK::Exception.
 	*/
 	void readXML(const TiXmlElement * element);
 
-	/*! Checks contact, field, initial and boundary conditions and solution definitions, in
-		this order. Throws a ZEK::Exception at the first failure.
+	/*! Checks contact, field, initial and boundary conditions, interfaces and solution
+		definitions, in this order. Throws a ZEK::Exception at the first failure.
 	*/
 	void checkParameters() const;
 
@@ -54,6 +52,7 @@ public:
 	/*! Appends an empty comment and the list element of list (conditionList_t) with its items. */
 	void writeListXML(TiXmlElement * parent, int list, bool detailedOutput) const;
 
+	std::vector<Interface>			m_interfaces;
 	std::vector<Schedule>			m_schedules;
 	std::vector<ClimateCond>		m_climateConditions;
 	std::vector<BoundaryCond>		m_boundaryConditions;
