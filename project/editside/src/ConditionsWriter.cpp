@@ -42,6 +42,7 @@ TiXmlElement * appendDefinitionElement(TiXmlElement * parent, const char * eleme
 /*! True when the list (Conditions::conditionList_t) holds no item. */
 bool listIsEmpty(const Conditions & c, int list) {
 	switch (list) {
+		case Conditions::CL_Interfaces :			return c.m_interfaces.empty();
 		case Conditions::CL_Schedules :				return c.m_schedules.empty();
 		case Conditions::CL_ClimateConditions :		return c.m_climateConditions.empty();
 		case Conditions::CL_BoundaryConditions :	return c.m_boundaryConditions.empty();
@@ -201,6 +202,9 @@ void Conditions::writeListXML(TiXmlElement * parent, int list, bool /*detailedOu
 	ZEK::appendXMLComment(parent, std::string());
 	TiXmlElement * e = writer::appendTextElement(parent, listName, std::string());
 	switch (list) {
+		case CL_Interfaces :
+			for (const Interface & i : m_interfaces) i.writeXML(e);
+			break;
 		case CL_Schedules :
 			for (const Schedule & s : m_schedules) s.writeXML(e);
 			break;
