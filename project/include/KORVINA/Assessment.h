@@ -66,6 +66,11 @@ public:
 	/*! Where the outputs of assessment type t are evaluated; NUM_AST for none. */
 	static AssignmentType assignmentTypeOf(AssessmentType t);
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an empty comment and Assessments when a type is selected (the flag is not used). */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+
 	/*! The selected assessments. */
 	std::set<AssessmentType>								m_selectedTypes;
 	/*! The internal outputs per assessment, filled only by generateOutputs(). */

@@ -64,6 +64,15 @@ public:
 	*/
 	std::string rangeAndLocationString() const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an empty comment and the Assignment element. Throws for an undefined type or
+		location. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+	/*! Equal type, location, range and reference (name, mapping, matrices and point are not compared). */
+	bool operator==(const Assignment & other) const;
+	bool operator!=(const Assignment & other) const { return !(*this == other); }
+
 	/*! Kind of definition assigned. */
 	type_t								m_type = NUM_AT;
 	/*! Where in the range it applies; set by every reader. */

@@ -20,6 +20,11 @@ public:
 	/*! Checks every assignment against the discretisation. Throws a ZEK::Exception. */
 	void checkParameters(const Disc & disc) const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends comment, Assignments element and separator; nothing for an empty list. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+
 	/*! The assignments. */
 	std::vector<Assignment>	m_assignments;
 };

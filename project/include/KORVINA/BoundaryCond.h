@@ -140,6 +140,12 @@ public:
 	*/
 	void assignClimateCond(const std::vector<ClimateCond> & climateConds);
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an empty comment and the BoundaryCondition element. Throws for an undefined type
+		or kind. */
+	void writeXML(TiXmlElement * parent) const;
+
 	/*! True when the flag is set and on. */
 	bool flagOn(flag_t f) const { return !m_flag[f].name.empty() && m_flag[f].state; }
 

@@ -143,6 +143,13 @@ public:
 	*/
 	void writeCCDFile(const ZEK::Path & fname, const std::string & header, bool convertToDefaultUnit) const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an empty comment and the ClimateCondition element; parameters and flags are
+		written only where they differ from a new climate condition. Throws for an undefined
+		type or kind. */
+	void writeXML(TiXmlElement * parent) const;
+
 	/*! True when the flag is set and on. */
 	bool flagOn(flag_t f) const { return !m_flag[f].name.empty() && m_flag[f].state; }
 	/*! True when the parameter is set. */

@@ -17,6 +17,8 @@ namespace WTX {
 
 namespace KORVINA {
 
+class Interface;
+
 /*! Climate data of one standard surface-climate model of an interface.
 
 	Knows the quantities the model supplies, defines the climate conditions that carry them
@@ -55,6 +57,14 @@ public:
 	*/
 	static std::string generatedClimateCondName(int quantity, const InterfaceModelKey & key,
 												const std::string & interfaceName);
+
+	// ---- Editor additions that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! The names of the climate conditions the interface's model generates, by quantity
+		(ClimateCond::condition_t): Temperature and RelativeHumidity for indoor keys with a
+		climate type, the DIN 4108 outdoor key and ground keys with a climate type; empty for all
+		others. */
+	static std::map<int, std::string> generatedClimateCondNames(const InterfaceModelKey & key, const Interface & iface);
 
 	/*! The interface name with every backslash, "/" and ":" replaced by "_". */
 	static std::string sanitizeInterfaceName(const std::string & name);

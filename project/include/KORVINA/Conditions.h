@@ -44,6 +44,14 @@ public:
 	*/
 	void checkParameters() const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends the comment, the Conditions element with every non-empty list and the separator,
+		or nothing when all lists are empty. The flag is passed on; the item writers ignore it. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+	/*! Appends an empty comment and the list element of list (conditionList_t) with its items. */
+	void writeListXML(TiXmlElement * parent, int list, bool detailedOutput) const;
+
 	std::vector<Interface>			m_interfaces;
 	std::vector<Schedule>			m_schedules;
 	std::vector<ClimateCond>		m_climateConditions;

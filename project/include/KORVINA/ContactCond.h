@@ -114,6 +114,11 @@ public:
 	bool blocksFlux(int fluxKind) const;
 
 	/*! True for every type except AirMaterialBoundary. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an empty comment and the ContactCondition element. Throws for an undefined type. */
+	void writeXML(TiXmlElement * parent) const;
+
 	bool isNotAirMaterialBoundary() const { return m_type != CT_AirMaterialBoundary; }
 
 	/*! True when the parameter is set. */

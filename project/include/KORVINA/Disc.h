@@ -43,6 +43,12 @@ public:
 	/*! The geometry kind. */
 	geometry_t geometry() const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends comment, Discretization element and separator unless this is the default
+		discretisation. */
+	void writeXML(TiXmlElement * parent) const;
+
 	/*! Widths of the element columns, in m. */
 	ZEK::UnitVector		XSteps;
 	/*! Widths of the element rows, in m. */

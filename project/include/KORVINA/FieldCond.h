@@ -153,6 +153,11 @@ public:
 	/*! True when the parameter is set. */
 	bool paraSet(para_t p) const { return !m_para[p].name.empty(); }
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an empty comment and the FieldCondition element. Throws for an undefined type. */
+	void writeXML(TiXmlElement * parent) const;
+
 	/*! The kind of source. */
 	condition_t				m_type = NUM_FT;
 	/*! Identifies the condition. */

@@ -81,6 +81,17 @@ public:
 	/*! Checks the simulation interval. Throws a ZEK::Exception. */
 	void checkParameters() const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends the comment, the Init element and the separator when this Init differs from a
+		default Init; with detailedOutput also values equal to the defaults are written. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+	/*! Appends the SimulationParameter element. */
+	void writeGeneralParametersXML(TiXmlElement * parent, bool detailedOutput) const;
+	/*! True when any setting differs from other's. */
+	bool operator!=(const Init & other) const;
+	bool operator==(const Init & other) const { return !(*this != other); }
+
 	/*! Identifier of the balance-equation module. */
 	std::string							m_balanceEquationModule;
 	/*! Extra flux modules: identifier to the text of its overrides attribute. */

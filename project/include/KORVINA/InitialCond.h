@@ -41,6 +41,12 @@ public:
 	void checkParameters() const;
 
 	/*! The quantity. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an empty comment and the InitialCondition element; the value is always written,
+		under the name "Value". Throws for an undefined type. */
+	void writeXML(TiXmlElement * parent) const;
+
 	condition_t			m_type = NUM_IT;
 	/*! Identifies the condition. */
 	std::string			m_name;

@@ -246,6 +246,19 @@ public:
 	*/
 	void updatePipeParameters(std::vector<PipeSide> & sides);
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Sets up the interface model for the current type and climate choices: creates the model,
+		builds the interface data and lets the model generate its climate data and conditions;
+		on success the generated boundary conditions are added to m_bcReferences. A previous model
+		is released (copies made before keep it). Throws a ZEK::Exception. */
+	void setInterfaceModel();
+
+	/*! Appends the Interface element: set parameters (Orientation 0 Deg and Inclination 90 Deg left
+		out), named flags, boundary-condition references and the climate model choices that differ
+		from a new interface. Throws for an undefined type. */
+	void writeXML(TiXmlElement * parent) const;
+
 	/*! The interface model (non-owning view), null when none was created. */
 	InterfaceModelBase * interfaceModel() const { return m_interfaceModel.get(); }
 

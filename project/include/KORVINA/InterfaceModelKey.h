@@ -27,6 +27,13 @@ public:
 	/*! True when the selected standard model uses the location's climate data. */
 	bool needsLocationClimate() const;
 
+	// ---- Editor additions that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! True when the key's standard model is a constant temperature and humidity: the DIN 4108
+		and user-data indoor climates, the DIN 4108 outdoor climate and the two constant DIN 4108
+		ground climates. */
+	bool isConstantTemperatureRH() const;
+
 	bool operator==(const InterfaceModelKey & other) const {
 		return m_type == other.m_type && m_climateTypeIndoor == other.m_climateTypeIndoor
 				&& m_climateTypeOutdoor == other.m_climateTypeOutdoor && m_climateTypeGround == other.m_climateTypeGround;

@@ -43,6 +43,17 @@ public:
 	*/
 	void checkParameters() const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends an Interval element with the set parameters (Start, End, Duration, StepSize);
+		Start is left out when it is 0. */
+	void writeXML(TiXmlElement * parent) const;
+	/*! Duration in s when Duration is set, otherwise End minus Start. */
+	double duration() const;
+	/*! True when any parameter differs in name, unit or value. */
+	bool operator!=(const Interval & other) const;
+	bool operator==(const Interval & other) const { return !(*this != other); }
+
 	/*! The parameters, indexed by para_t. */
 	ZEK::Parameter		m_para[NUM_IP];
 };

@@ -22,6 +22,11 @@ public:
 	void checkParameters() const {}
 
 	/*! Identifier that material assignments refer to. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends MaterialReference; nothing when the file path is empty. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+
 	std::string		m_displayName;
 	/*! The material file. */
 	ZEK::Path		m_filename;

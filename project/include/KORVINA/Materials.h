@@ -19,6 +19,11 @@ public:
 	void checkParameters() const;
 
 	/*! The material references. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends comment, Materials element and separator; nothing for an empty list. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+
 	std::vector<MaterialReference>	m_materials;
 };
 

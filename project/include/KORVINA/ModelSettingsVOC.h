@@ -16,6 +16,14 @@ public:
 	/*! Reads a ModelSettingsVOC element. Unknown children give a warning. Throws a ZEK::Exception. */
 	void readXML(const TiXmlElement * element);
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends ModelSettingsVOC when the settings differ from the defaults. */
+	void writeXML(TiXmlElement * parent) const;
+	/*! True when database path text, VOC ID or the material mapping differ. */
+	bool operator!=(const ModelSettingsVOC & other) const;
+	bool operator==(const ModelSettingsVOC & other) const { return !(*this != other); }
+
 	/*! The VOC database file. */
 	ZEK::Path							m_vocDatabase;
 	/*! The VOC simulated. */

@@ -47,6 +47,11 @@ public:
 	void assignGrid(const std::vector<OutputGrid> & grids);
 
 	/*! Identifies the output; also the name of its result file. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends the OutputFile element. */
+	void writeXML(TiXmlElement * parent) const;
+
 	std::string				m_name;
 	/*! Name of the output grid. */
 	std::string				m_gridName;

@@ -37,6 +37,11 @@ public:
 	bool isOutputTime(double t) const;
 
 	/*! Identifies the grid; output files refer to it. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends OutputGrid with its intervals; nothing without name and intervals. */
+	void writeXML(TiXmlElement * parent) const;
+
 	std::string				m_name;
 	/*! The intervals, in file order. */
 	std::vector<Interval>	m_intervals;

@@ -53,6 +53,14 @@ public:
 	void checkParameters() const;
 
 	/*! The output grids. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends comment, Outputs element and separator when the outputs differ from the defaults. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+	/*! Equal file and grid names in order, flags, time units, parameters and AsciiPrecision. */
+	bool operator==(const Outputs & other) const;
+	bool operator!=(const Outputs & other) const { return !(*this == other); }
+
 	std::vector<OutputGrid>		m_grids;
 	/*! The output files. */
 	std::vector<OutputFile>		m_outputFiles;

@@ -2,6 +2,7 @@
 #define KORVINA_ProjectH
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,26 @@ public:
 		"Project has invalid/missing parameters.".
 	*/
 	void checkParameters() const;
+
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Writes the project file: the document is built completely, then written to a temporary
+		file next to fileName and renamed over it. With detailedOutput also values equal to the
+		defaults are written. Throws a ZEK::Exception when the document cannot be built (the
+		file is then not touched) or "Error writing project file '%1'" when it cannot be saved
+		(the old file stays as it was).
+	*/
+	void writeXML(const std::string & fileName, bool detailedOutput) const;
+	/*! Appends ProjectInfo and its separator when any of the project texts is set. */
+	void writeProjectInfoXML(TiXmlElement * root) const;
+	/*! Appends the DirectoryPlaceholders section for the placeholders the referenced files use. */
+	void writeDirectoryPlaceholdersXML(TiXmlElement * root) const;
+	/*! Adds the name of the first braced placeholder of every referenced file path. */
+	void collectUsedPlaceholders(std::set<std::string> & usedPlaceholders) const;
+	/*! Checks discretisation and assignments; a failure is rethrown as
+		"Project has invalid/missing parameters.".
+	*/
+	void GUISanityChecks() const;
 
 	/*! Reduces every definition list to the definitions that something refers to and lists
 		what remains in the log. Throws a ZEK::Exception after all steps when a step failed.

@@ -36,6 +36,21 @@ public:
 	/*! Display text "[left, bottom, back] - [right, top, front]". */
 	std::string formattedString() const;
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Parses four (2D) or six (3D) indices; each pair is ordered. Throws a ZEK::Exception
+		"Invalid or unsupported range format '%1'" when fewer than four numbers are read. */
+	static Range fromString(const std::string & text);
+	/*! Appends the Range element with toString() as text. */
+	void writeXML(TiXmlElement * parent) const;
+	/*! All six indices equal. */
+	bool operator==(const Range & other) const;
+	bool operator!=(const Range & other) const { return !(*this == other); }
+	/*! Lexicographic order of left, bottom, back, right, top, front. */
+	bool operator<(const Range & other) const;
+	/*! True when other lies inside this range (a range contains itself). */
+	bool contains(const Range & other) const;
+
 	unsigned int	m_left		= NOT_SET;
 	unsigned int	m_bottom	= NOT_SET;
 	unsigned int	m_back		= NOT_SET;

@@ -25,6 +25,11 @@ public:
 	bool isActive(double t) const;
 
 	/*! Identifies the schedule; conditions refer to it. */
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends the Schedule element with its intervals. */
+	void writeXML(TiXmlElement * parent) const;
+
 	std::string				m_name;
 	/*! A disabled schedule is never active. */
 	bool					m_enabled = true;

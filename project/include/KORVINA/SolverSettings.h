@@ -66,6 +66,14 @@ public:
 	/*! Reads a SolverParameter element. Unknown children give a warning. Throws a ZEK::Exception. */
 	void readXML(const TiXmlElement * element);
 
+	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
+
+	/*! Appends SolverParameter when the settings differ from the defaults. */
+	void writeXML(TiXmlElement * parent, bool detailedOutput) const;
+	/*! True when a choice, parameter or flag differs. */
+	bool operator!=(const SolverSettings & other) const;
+	bool operator==(const SolverSettings & other) const { return !(*this != other); }
+
 	/*! Parameters, indexed by para_t. */
 	ZEK::Parameter		m_para[NUM_P];
 	/*! Flags, indexed by flag_t. */
