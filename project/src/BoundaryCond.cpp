@@ -118,12 +118,8 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 				m_otherInterfaceReference = elementText(c);
 			else if (cName == "ContactConditionName")
 				m_contactConditionName = elementText(c);
-			else if (KeywordList::IsValidKeyword("BoundaryCond::intpara_t", cName)) {
-				int value = 0;
-				if (!readLeadingInteger(elementText(c), value))
-					throw ZEK::Exception(ZEK::MessageFormatter("Invalid parameter value for '%1' property.").arg(cName), FUNC_ID);
-				m_intPara[KeywordList::Enumeration("BoundaryCond::intpara_t", cName)].set(cName, value);
-			}
+			else if (KeywordList::IsValidKeyword("BoundaryCond::intpara_t", cName))
+				readIntParameterElement(c, m_intPara[KeywordList::Enumeration("BoundaryCond::intpara_t", cName)], FUNC_ID);
 			else
 				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in BoundaryCondition element.")
 									 .arg(cName), FUNC_ID);

@@ -154,12 +154,8 @@ void FieldCond::readXML(const TiXmlElement * element) {
 				m_sensorOutputReference = elementText(c);
 			else if (cName == "OtherInterfaceReference")
 				m_otherInterfaceReference = elementText(c);
-			else if (KeywordList::IsValidKeyword("FieldCond::intpara_t", cName)) {
-				int value = 0;
-				if (!readLeadingInteger(elementText(c), value))
-					throw ZEK::Exception(ZEK::MessageFormatter("Invalid parameter value for '%1' property.").arg(cName), FUNC_ID);
-				m_intPara[KeywordList::Enumeration("FieldCond::intpara_t", cName)].set(cName, value);
-			}
+			else if (KeywordList::IsValidKeyword("FieldCond::intpara_t", cName))
+				readIntParameterElement(c, m_intPara[KeywordList::Enumeration("FieldCond::intpara_t", cName)], FUNC_ID);
 			else
 				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in FieldCondition element.")
 									 .arg(cName), FUNC_ID);

@@ -4,6 +4,10 @@
 
 #include <tinyxml.h>
 
+#include <ZEK/Exception.h>
+#include <ZEK/IntParameter.h>
+#include <ZEK/MessageFormatter.h>
+
 namespace KORVINA {
 
 std::string elementText(const TiXmlElement * element) {
@@ -28,6 +32,15 @@ bool readLeadingInteger(const std::string & text, int & value) {
 		return false;
 	value = v;
 	return true;
+}
+
+
+void readIntParameterElement(const TiXmlElement * element, ZEK::IntParameter & para, const char * funcId) {
+	const std::string & name = element->ValueStr();
+	int value = 0;
+	if (!readLeadingInteger(elementText(element), value))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid parameter value for '%1' property.").arg(name), funcId);
+	para.set(name, value);
 }
 
 } // namespace KORVINA

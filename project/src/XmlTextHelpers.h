@@ -5,6 +5,10 @@
 
 class TiXmlElement;
 
+namespace ZEK {
+	class IntParameter;
+}
+
 namespace KORVINA {
 
 /*! Text of an element, the empty text when it has none. */
@@ -15,6 +19,12 @@ std::string elementText(const TiXmlElement * element);
 	belong to the number. Returns false when no integer can be read or it does not fit into int.
 */
 bool readLeadingInteger(const std::string & text, int & value);
+
+/*! Reads the element's text as an integer (as readLeadingInteger does) into the parameter, named
+	after the element. Throws "Invalid parameter value for '<name>' property." (at funcId) when the
+	text holds no integer; the parameter is then left unchanged.
+*/
+void readIntParameterElement(const TiXmlElement * element, ZEK::IntParameter & para, const char * funcId);
 
 } // namespace KORVINA
 

@@ -10,7 +10,9 @@
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
-#include <ZEK/MessageHandler.h>
+
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
 
 namespace KORVINA_TEST {
 
@@ -27,14 +29,6 @@ private:
 	TiXmlDocument m_doc;
 };
 
-/*! The message texts of a ZEK::Exception, oldest (innermost cause) first. */
-inline std::vector<std::string> messageChain(const ZEK::Exception & ex) {
-	std::vector<std::string> chain;
-	for (const auto & e : ex.messageStack())
-		chain.push_back(e.m_message);
-	return chain;
-}
-
 /*! Runs f; returns the message chain of the ZEK::Exception it throws (oldest first), or of
 	another std::exception as a single entry prefixed "std: ". Fails the test when nothing is thrown.
 */
@@ -43,7 +37,7 @@ inline std::vector<std::string> thrownChain(const std::function<void()> & f) {
 		f();
 	}
 	catch (ZEK::Exception & ex) {
-		return messageChain(ex);
+		return KorvinaTest::messages(ex);
 	}
 	catch (std::exception & ex) {
 		return {std::string("std: ") + ex.what()};
@@ -68,29 +62,6 @@ inline std::vector<std::string> thrownLocations(const std::function<void()> & f)
 	ADD_FAILURE() << "no ZEK::Exception thrown";
 	return {};
 }
-
-/*! Records the messages posted while it lives and restores the previous handler afterwards. */
-class MessageRecorder : public ZEK::MessageHandler {
-public:
-	struct Entry {
-		std::string			msg;
-		ZEK::MessageType	type;
-		std::string			fid;
-		int					verbose;
-	};
-	MessageRecorder() : m_previous(ZEK::MessageRouter::instance().active()) {
-		ZEK::MessageRouter::instance().setActive(this);
-	}
-	~MessageRecorder() override {
-		ZEK::MessageRouter::instance().setActive(m_previous);
-	}
-	void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string & fid, int verbose) override {
-		m_entries.push_back(Entry{msg, type, fid, verbose});
-	}
-	std::vector<Entry> m_entries;
-private:
-	ZEK::MessageHandler * m_previous;
-};
 
 } // namespace KORVINA_TEST
 

@@ -6,7 +6,7 @@
 #include "TestHelpers.h"
 
 using namespace KORVINA;
-using KORVINA_TEST::MessageRecorder;
+using KorvinaTest::MessageRecorder;
 using KORVINA_TEST::XmlFixture;
 using KORVINA_TEST::thrownChain;
 using Chain = std::vector<std::string>;

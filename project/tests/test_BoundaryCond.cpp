@@ -9,6 +9,7 @@
 using KORVINA::BoundaryCond;
 using KORVINA::ClimateCond;
 using namespace KORVINA_TEST;
+using KorvinaTest::MessageRecorder;
 
 namespace {
 

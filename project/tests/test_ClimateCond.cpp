@@ -16,6 +16,7 @@
 
 using KORVINA::ClimateCond;
 using namespace KORVINA_TEST;
+using KorvinaTest::MessageRecorder;
 
 namespace {
 

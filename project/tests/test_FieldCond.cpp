@@ -7,6 +7,7 @@
 using KORVINA::ClimateCond;
 using KORVINA::FieldCond;
 using namespace KORVINA_TEST;
+using KorvinaTest::MessageRecorder;
 
 namespace {
 

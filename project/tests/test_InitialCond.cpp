@@ -6,6 +6,7 @@
 
 using KORVINA::InitialCond;
 using namespace KORVINA_TEST;
+using KorvinaTest::MessageRecorder;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TestHelpers.h"
 
 using namespace KORVINA;
-using KORVINA_TEST::MessageRecorder;
+using KorvinaTest::MessageRecorder;
 using KORVINA_TEST::thrownChain;
 
 namespace {

@@ -9,7 +9,7 @@
 #include "TestHelpers.h"
 
 using namespace KORVINA;
-using KORVINA_TEST::MessageRecorder;
+using KorvinaTest::MessageRecorder;
 
 namespace {
 

@@ -1,9 +1,15 @@
 #ifndef WriterTestSupportH
 #define WriterTestSupportH
 
-// Helpers of the project file writer tests: a root element to write into and its printed text.
+// Helpers of the project file writer tests: a root element to write into, its printed text
+// and builders of the references and assignments the written projects hold.
 
 #include <string>
+
+#include <ZEK/Path.h>
+
+#include <KORVINA/Assignment.h>
+#include <KORVINA/MaterialReference.h>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -40,6 +46,26 @@ inline std::string compact(const TiXmlNode * node) {
 	printer.SetStreamPrinting();
 	node->Accept(&printer);
 	return printer.Str();
+}
+
+/*! A material reference with that display name and file. */
+inline KORVINA::MaterialReference materialRef(const std::string & name, const std::string & file) {
+	KORVINA::MaterialReference m;
+	m.m_displayName = name;
+	m.m_filename = ZEK::Path(file);
+	return m;
+}
+
+/*! An assignment of the reference to the cell range (l, b) .. (r, t). */
+inline KORVINA::Assignment assignment(KORVINA::Assignment::type_t type, KORVINA::Assignment::location_t loc,
+	const std::string & ref, unsigned int l, unsigned int b, unsigned int r, unsigned int t)
+{
+	KORVINA::Assignment a;
+	a.m_type = type;
+	a.m_location = loc;
+	a.m_reference = ref;
+	a.m_range.set(l, b, 0, r, t, 0);
+	return a;
 }
 
 } // namespace writertest

@@ -45,7 +45,7 @@ M prepared(const std::string & text, bool moistureBalance = true) {
 
 
 TEST(ChartFunctions, AirMaterial) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	M air;
 	air.m_identification.m_flags = ID::AIR;
 	const double thetaRef = PORA::chartReferenceMoistureContent(air);
@@ -89,7 +89,7 @@ TEST(ChartFunctions, TightMaterials) {
 
 
 TEST(ChartFunctions, MaterialWithoutStorageFunction) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	M m;
 	m.m_paraStorage[M::MP_THETA_EFF] = ZEK::Parameter("THETA_EFF", 0.3, "m3/m3");
 	// saturation needs no storage function
@@ -103,7 +103,7 @@ TEST(ChartFunctions, MaterialWithoutStorageFunction) {
 
 
 TEST(ChartFunctions, StorageAndLiquidTransport) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const M m = preparedWall();
 	const double thetaRef = PORA::chartReferenceMoistureContent(m);
 	EXPECT_DOUBLE_EQ(thetaRef, 0.35);
@@ -130,7 +130,7 @@ TEST(ChartFunctions, StorageAndLiquidTransport) {
 
 
 TEST(ChartFunctions, DiffusivityOnlyMaterial) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const M m = prepared(
 		"[STORAGE_BASE_PARAMETERS]\n  RHO = 1500 kg/m3\n  CE = 850 J/kgK\n  THETA_POR = 0.4 m3/m3\n  THETA_EFF = 0.35 m3/m3\n"
 		"[TRANSPORT_BASE_PARAMETERS]\n  LAMBDA = 0.5 W/mK\n  KG = 1e-6 s\n  MEW = 10 -\n  DLEFF = 1e-6 m2/s\n"
@@ -145,7 +145,7 @@ TEST(ChartFunctions, DiffusivityOnlyMaterial) {
 
 
 TEST(ChartFunctions, ConductivityAndAirPermeability) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const M m = prepared(
 		"[STORAGE_BASE_PARAMETERS]\n  RHO = 1500 kg/m3\n  CE = 850 J/kgK\n  THETA_POR = 0.4 m3/m3\n"
 		"[TRANSPORT_BASE_PARAMETERS]\n  LAMBDA = 0.5 W/mK\n  KG = 1e-6 s\n"

@@ -12,7 +12,7 @@
 
 namespace {
 
-using edittest::ScratchDir;
+using KorvinaTest::ScratchDir;
 using edittest::readFile;
 
 std::uint32_t uint32At(const std::string & bytes, std::size_t pos) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-using edittest::ScratchDir;
+using KorvinaTest::ScratchDir;
 using edittest::readFile;
 
 /*! nx x ny elements, left half material 0, right half material 1, one side per element. */

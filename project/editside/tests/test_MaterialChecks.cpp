@@ -91,7 +91,7 @@ const int N = E::S_None;
 
 
 TEST(MaterialChecks, CompleteMaterialHasOnlyConfirmations) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const std::vector<E> entries = PORA::checkMaterial(goodMaterial(), false);
 	for (const E & e : entries)
 		EXPECT_EQ(e.m_code, E::C_Usable) << describe(e);
@@ -110,7 +110,7 @@ TEST(MaterialChecks, ThermalMaterialWithAndWithoutKinds) {
 	tight.m_identification.m_flags = PORA::MaterialIdentification::VAPOR_TIGHT | PORA::MaterialIdentification::WATER_TIGHT
 			| PORA::MaterialIdentification::AIR_TIGHT;
 	{
-		edittest::RecordingHandler rec;
+		KorvinaTest::MessageRecorder rec;
 		const std::vector<E> entries = PORA::checkMaterial(tight, false);
 		EXPECT_TRUE(E::thermalUsable(entries));
 		EXPECT_TRUE(E::hygrothermalUsable(entries)) << describe(entries);
@@ -122,7 +122,7 @@ TEST(MaterialChecks, ThermalMaterialWithAndWithoutKinds) {
 		EXPECT_EQ(rec.m_entries[0].verbose, 3);
 	}
 
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const std::vector<E> entries = PORA::checkMaterial(m, false);
 	const std::vector<Expected> expected = {
 		{ false, false, 23, E::S_Rho, N, 3, "" },
@@ -322,7 +322,7 @@ TEST(MaterialChecks, EveryCheckFiresOnItsFixture) {
 			{ true, false, 4, 15, N, 3, "All y values in Kg(Thetal) must be greater than 0." } } },
 	};
 
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
 		M m = goodMaterial();
@@ -336,7 +336,7 @@ TEST(MaterialChecks, EveryCheckFiresOnItsFixture) {
 
 
 TEST(MaterialChecks, KlEffToleranceAndUsability) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const Expected mismatch = { false, true, 2, 10, 19, 3, "Last Kl value in Kl(Thetal) must be KlEff." };
 	M m = goodMaterial();
 	m.m_moistureTransport[0].m_functions[0] = spline({0, 0.1, 0.2, 0.35}, {-20, -14, -11, -9.0004});

@@ -40,7 +40,7 @@ bool stackHas(const ZEK::Exception & ex, const std::string & text) {
 
 
 TEST(MaterialTextReader, TextGivesTheSameMaterialAsTheFile) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	for (const char * name : { "wall_123.m6", "anisotropic_7.m6" }) {
 		SCOPED_TRACE(name);
 		PORA::Material fromFile;
@@ -68,7 +68,7 @@ TEST(MaterialTextReader, TextGivesTheSameMaterialAsTheFile) {
 
 
 TEST(MaterialTextReader, PreV6Layout) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const std::string text =
 		"[MATERIAL]\n"
 		"[IDENTIFICATION]\n"
@@ -105,7 +105,7 @@ TEST(MaterialTextReader, PreV6Layout) {
 
 
 TEST(MaterialTextReader, Anisotropy) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	PORA::Material m;
 	try {
 		m.readASCII("[TRANSPORT_BASE_PARAMETERS]\n  LAMBDA_W = 0.3 W/mK\n", false);
@@ -130,7 +130,7 @@ TEST(MaterialTextReader, Anisotropy) {
 
 
 TEST(MaterialTextReader, ErrorMessagesNameTheMaterial) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	const std::string noSection = "  RHO = 1 kg/m3\n[IDENTIFICATION]\n";
 
 	PORA::Material unnamed;
@@ -163,7 +163,7 @@ TEST(MaterialTextReader, ErrorMessagesNameTheMaterial) {
 
 
 TEST(MaterialTextReader, BaseParametersLaterLineWins) {
-	edittest::RecordingHandler rec;
+	KorvinaTest::MessageRecorder rec;
 	// the same keyword in the transport and the storage section: storage is read later
 	PORA::Material m;
 	m.readASCII("[STORAGE_BASE_PARAMETERS]\n  LAMBDA = 2 W/mK\n[TRANSPORT_BASE_PARAMETERS]\n  LAMBDA = 1 W/mK\n", false);

@@ -15,8 +15,8 @@
 
 namespace {
 
-using edittest::RecordingHandler;
-using edittest::ScratchDir;
+using KorvinaTest::MessageRecorder;
+using KorvinaTest::ScratchDir;
 using edittest::readFile;
 
 /*! The body as writeASCII() writes it. */
@@ -77,7 +77,7 @@ TEST(MaterialWriter, HeaderFileNameAndRenamingMessage) {
 		std::filesystem::remove(dir.path("brick.m6"));
 		PORA::Material m = smallMaterial();
 		m.m_filename = ZEK::Path("old/name.m6");
-		RecordingHandler rec;
+		MessageRecorder rec;
 		m.write(ZEK::Path(dir.path(c.given)), false, false);
 
 		const std::string target = dir.path("brick.m6");
@@ -88,7 +88,7 @@ TEST(MaterialWriter, HeaderFileNameAndRenamingMessage) {
 		EXPECT_EQ(bytes.substr(17), body(m));
 
 		int renameMessages = 0;
-		for (const RecordingHandler::Entry & e : rec.m_entries) {
+		for (const MessageRecorder::Entry & e : rec.m_entries) {
 			if (e.msg.find("Renaming") == std::string::npos)
 				continue;
 			++renameMessages;

@@ -26,7 +26,7 @@ TEST(PathAdditions, RelativePath) {
 		{ "C:/a/b", "C:/a/b", "C:/a/b" },	// to itself: unchanged, not "."
 		{ "${Project Directory}/materials/b.m6", "${Project Directory}", "materials/b.m6" },
 	};
-	edittest::RecordingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	for (const Case & c : cases)
 		EXPECT_EQ(Path(c.path).relativePath(Path(c.dir)).str(), c.expected) << c.path << " to " << c.dir;
 	EXPECT_TRUE(messages.m_entries.empty());
@@ -46,7 +46,7 @@ TEST(PathAdditions, RelativePathRefusedKeepsPathAndPostsDebugMessage) {
 		{ "/home/u", "", "Other path argument is an empty/invalid path." },
 	};
 	for (const Case & c : cases) {
-		edittest::RecordingHandler messages;
+		KorvinaTest::MessageRecorder messages;
 		std::string errmsg;
 		EXPECT_FALSE(Path(c.path).canCreateRelativePath(Path(c.dir), errmsg)) << c.path;
 		EXPECT_EQ(errmsg, c.reason) << c.path;
@@ -183,8 +183,8 @@ TEST(PathAdditions, JoiningAndTests) {
 
 
 TEST(PathAdditions, CopyFiles) {
-	edittest::ScratchDir dir;
-	edittest::RecordingHandler messages;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder messages;
 	const Path src(dir.write("src/f.txt", "new"));
 	const std::string existing = dir.write("dst/f.txt", "old");
 
@@ -209,8 +209,8 @@ TEST(PathAdditions, CopyFiles) {
 
 
 TEST(PathAdditions, CopyDirectoryContents) {
-	edittest::ScratchDir dir;
-	edittest::RecordingHandler messages;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder messages;
 	dir.write("src/a.txt", "a");
 	dir.write("src/sub/b.txt", "b");
 	dir.write("dst/a.txt", "old");
@@ -231,8 +231,8 @@ TEST(PathAdditions, CopyDirectoryContents) {
 
 
 TEST(PathAdditions, RemoveFilesAndTrees) {
-	edittest::ScratchDir dir;
-	edittest::RecordingHandler messages;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder messages;
 	const std::string file = dir.write("f.txt", "x");
 	dir.write("tree/a/b.txt", "b");
 
@@ -254,7 +254,7 @@ TEST(PathAdditions, RemoveFilesAndTrees) {
 
 
 TEST(PathAdditions, RemoveMovesWorkingDirectoryOutOfTheTree) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	edittest::WorkingDirGuard guard;
 	dir.write("out/results/r.txt", "r");
 	fs::current_path(dir.path("out/results"));
@@ -272,8 +272,8 @@ TEST(PathAdditions, RemoveMovesWorkingDirectoryOutOfTheTree) {
 
 
 TEST(PathAdditions, RemoveRefusesHomeDirectoryAndItsParents) {
-	edittest::ScratchDir dir;
-	edittest::RecordingHandler messages;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder messages;
 	dir.write("users/me/data.txt", "precious");
 	const char * oldHome = std::getenv("HOME");
 	const std::string savedHome = oldHome != nullptr ? oldHome : "";
@@ -300,9 +300,9 @@ TEST(PathAdditions, RemoveRefusesHomeDirectoryAndItsParents) {
 
 
 TEST(PathAdditions, SetCurrent) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	edittest::WorkingDirGuard guard;
-	edittest::RecordingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	EXPECT_TRUE(Path::setCurrent(Path(dir.str())));
 	EXPECT_EQ(fs::current_path(), fs::canonical(dir.str()));
 	EXPECT_TRUE(messages.m_entries.empty());
@@ -321,7 +321,7 @@ TEST(PathAdditions, SetCurrent) {
 
 
 TEST(PathAdditions, RemoveRelativePathFromInside) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	edittest::WorkingDirGuard guard;
 	dir.write("keep.txt", "k");
 	dir.write("out/r.txt", "r");

@@ -32,7 +32,7 @@ MaterialReference materialRef(const std::string & file) {
 } // namespace
 
 TEST(ProjectFileWriter, EmptyDocumentText) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	TiXmlDocument doc;
 	ProjectFileWriter::createDocument(doc);
 	const std::string file = dir.path("empty.k6p");
@@ -61,7 +61,7 @@ TEST(ProjectFileWriter, CollectsFirstBracedPlaceholderOfEveryReferencedFile) {
 }
 
 TEST(ProjectFileWriter, PlaceholderSectionWarnsAboutUndefinedNames) {
-	edittest::RecordingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	writertest::Root root;
 	const std::map<std::string, ZEK::Path> defined = {
 		{ "Material Database", ZEK::Path("/opt/db/materials") },
@@ -88,7 +88,7 @@ TEST(ProjectFileWriter, PlaceholderSectionWarnsAboutUndefinedNames) {
 }
 
 TEST(ProjectFileWriter, FailedSaveThrowsAndKeepsOldFile) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	TiXmlDocument doc;
 	ProjectFileWriter::createDocument(doc);
 	// a directory that does not exist

@@ -13,8 +13,11 @@
 #include <KORVINA/ProjectFileWriter.h>
 
 #include "EditSideTestSupport.h"
+#include "WriterTestSupport.h"
 
 using namespace KORVINA;
+using writertest::assignment;
+using writertest::materialRef;
 
 namespace {
 
@@ -26,24 +29,6 @@ public:
 private:
 	bool m_old;
 };
-
-MaterialReference materialRef(const std::string & name, const std::string & file) {
-	MaterialReference m;
-	m.m_displayName = name;
-	m.m_filename = ZEK::Path(file);
-	return m;
-}
-
-Assignment assignment(Assignment::type_t type, Assignment::location_t loc, const std::string & ref,
-	unsigned int l, unsigned int b, unsigned int r, unsigned int t)
-{
-	Assignment a;
-	a.m_type = type;
-	a.m_location = loc;
-	a.m_reference = ref;
-	a.m_range.set(l, b, 0, r, t, 0);
-	return a;
-}
 
 /*! A project with every section, every kind of condition and several kinds of interface. */
 Project richProject() {
@@ -204,7 +189,7 @@ Project richProject() {
 
 
 TEST(ProjectWriter, NewProjectWritesOnlyTheRoot) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const std::string file = dir.path("new.k6p");
 	Project().writeXML(file, false);
 	EXPECT_EQ(edittest::readFile(file),
@@ -213,7 +198,7 @@ TEST(ProjectWriter, NewProjectWritesOnlyTheRoot) {
 }
 
 TEST(ProjectWriter, OnlyDefaultTemperatureChanged) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	Project p;
 	p.m_init.m_defaultInitialCondition[Init::DIC_DefaultTemperature].set("DefaultTemperature", 15, ZEK::Unit("C"));
 	const std::string file = dir.path("t.k6p");
@@ -255,8 +240,8 @@ TEST(ProjectWriter, ProjectInfoWhenAnyTextIsSet) {
 }
 
 TEST(ProjectWriter, UndefinedPlaceholderWarns) {
-	edittest::ScratchDir dir;
-	edittest::RecordingHandler messages;
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder messages;
 	Project p;
 	p.m_materials.m_materials.push_back(materialRef("A", "${Material Database}/a.m6"));
 	p.m_materials.m_materials.push_back(materialRef("B", "${User Material Database}/b.m6"));
@@ -280,7 +265,7 @@ TEST(ProjectWriter, UndefinedPlaceholderWarns) {
 }
 
 TEST(ProjectWriter, FailuresLeaveTheOldFile) {
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	const std::string file = dir.write("p.k6p", "old content");
 	Project p = richProject();
 	p.m_conditions.m_interfaces[0].m_type = Interface::NUM_IT;	// no keyword: the document cannot be built
@@ -308,7 +293,7 @@ TEST(ProjectWriter, SanityCheckWrapsAssignmentErrors) {
 
 TEST(ProjectWriter, RichProjectRoundTripIsByteIdentical) {
 	KeepWhiteSpace keep;
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	for (bool complete : {false, true}) {
 		const std::string first = dir.path("first.k6p");
 		const std::string second = dir.path("second.k6p");
@@ -346,7 +331,7 @@ TEST(ProjectWriter, RichProjectRoundTripIsByteIdentical) {
 
 TEST(ProjectWriter, HandWrittenProjectRoundTrip) {
 	KeepWhiteSpace keep;
-	edittest::ScratchDir dir;
+	KorvinaTest::ScratchDir dir;
 	Project read1;
 	read1.readXML(ZEK::Path(std::string(KORVINA_TEST_DATA_DIR) + "/Wall1D.k6p"));
 	const std::string second = dir.path("second.k6p");

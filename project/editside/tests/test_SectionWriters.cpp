@@ -13,29 +13,9 @@
 
 using namespace KORVINA;
 using writertest::Root;
+using writertest::assignment;
 using writertest::compact;
-
-namespace {
-
-MaterialReference materialRef(const std::string & name, const std::string & file) {
-	MaterialReference m;
-	m.m_displayName = name;
-	m.m_filename = ZEK::Path(file);
-	return m;
-}
-
-Assignment assignment(Assignment::type_t type, Assignment::location_t loc, const std::string & ref,
-	unsigned int l, unsigned int b, unsigned int r, unsigned int t)
-{
-	Assignment a;
-	a.m_type = type;
-	a.m_location = loc;
-	a.m_reference = ref;
-	a.m_range.set(l, b, 0, r, t, 0);
-	return a;
-}
-
-} // namespace
+using writertest::materialRef;
 
 
 TEST(MaterialsWriter, ReferenceAttributes) {

@@ -67,7 +67,7 @@ TEST(UnitVectorText, ValuesInTheVectorsUnit) {
 
 
 TEST(UnitVectorText, ConversionFailureThrows) {
-	edittest::RecordingHandler messages;
+	KorvinaTest::MessageRecorder messages;
 	ZEK::UnitVector v;
 	v.m_unit = ZEK::Unit("sqrt(s)");
 	v.m_data = { 4, -1 };	// the square root of a negative time does not exist

@@ -42,9 +42,14 @@ public:
 	/*! Full path of a file in the directory. */
 	std::string path(const std::string & name) const { return (m_dir / name).string(); }
 
-	/*! Writes the bytes to a file in the directory and returns its path. */
+	/*! The directory itself. */
+	std::string str() const { return m_dir.string(); }
+
+	/*! Writes the bytes to a file below the directory (parent folders created) and returns its path. */
 	std::string write(const std::string & name, const std::string & bytes) const {
-		std::ofstream out(m_dir / name, std::ios::binary);
+		const std::filesystem::path p = m_dir / name;
+		std::filesystem::create_directories(p.parent_path());
+		std::ofstream out(p, std::ios::binary);
 		out << bytes;
 		return path(name);
 	}
