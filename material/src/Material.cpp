@@ -200,38 +200,7 @@ void Material::readASCII(const std::vector<std::string> & lines, bool preV6) {
 			for (const std::string & line : sections[static_cast<std::size_t>(s)])
 				readASCIIParameterFromLine(line);
 
-		m_thermalStorage.read(sections[MS_THERMAL_STORAGE]);
-		m_moistureStorage.read(sections[MS_MOISTURE_STORAGE]);
-
-		m_anisotropy = 0;
-		m_moistureTransport[0].read(sections[MS_MOISTURE_TRANSPORT]);
-		m_thermalTransport[0].read(sections[MS_HEAT_TRANSPORT]);
-		m_airTransport[0].read(sections[MS_AIR_TRANSPORT]);
-
-		if (!sections[MS_MOISTURE_TRANSPORT_V].empty() || !sections[MS_HEAT_TRANSPORT_V].empty() ||
-			!sections[MS_AIR_TRANSPORT_V].empty() || !m_paraTransport[MP_LAMBDA_V].name.empty() ||
-			!m_paraTransport[MP_MEW_V].name.empty() || !m_paraTransport[MP_KG_V].name.empty())
-		{
-			m_anisotropy = 1;
-			m_moistureTransport[1].read(sections[MS_MOISTURE_TRANSPORT_V]);
-			m_thermalTransport[1].read(sections[MS_HEAT_TRANSPORT_V]);
-			m_airTransport[1].read(sections[MS_AIR_TRANSPORT_V]);
-		}
-
-		if (!sections[MS_MOISTURE_TRANSPORT_W].empty() || !sections[MS_HEAT_TRANSPORT_W].empty() ||
-			!sections[MS_AIR_TRANSPORT_W].empty() || !m_paraTransport[MP_LAMBDA_W].name.empty() ||
-			!m_paraTransport[MP_MEW_W].name.empty() || !m_paraTransport[MP_KG_W].name.empty())
-		{
-			if (m_anisotropy != 1)
-				throw ZEK::Exception("Found W-direction parameters but no V-direction parameters are given. "
-									 "Invalid anisotropic material format!", FUNC_ID);
-			m_anisotropy = 2;
-			m_moistureTransport[2].read(sections[MS_MOISTURE_TRANSPORT_W]);
-			m_thermalTransport[2].read(sections[MS_HEAT_TRANSPORT_W]);
-			m_airTransport[2].read(sections[MS_AIR_TRANSPORT_W]);
-		}
-
-		m_vaporContactResistance.read(sections[MS_VAPOR_CONTACT_RESISTANCE]);
+		readFunctionGroups(sections, FUNC_ID);
 		// measured data are kept by the editor's database only
 	}
 	catch (ZEK::Exception & ex) {

@@ -247,6 +247,17 @@ std::vector<std::string> MaterialFunctionBase::extractModelData(const std::vecto
 }
 
 
+void MaterialFunctionBase::readModelsASCII(const std::vector<std::string> & lines, std::size_t & i,
+											  const std::string & identifier, bool lineForm, const char * location)
+{
+	if (lineForm && i + 1 >= lines.size())
+		throw ZEK::Exception(ZEK::MessageFormatter("Error reading data for function '%1'.").arg(identifier), location);
+	const std::string dataLine = i + 1 < lines.size() ? lines[i + 1] : std::string();
+	++i;
+	readModelsASCII(dataLine, identifier);
+}
+
+
 void MaterialFunctionBase::readModelsASCII(const std::string & dataLine, const std::string & identifier) {
 	if (m_modelData.find(identifier) != m_modelData.end())
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Multiple definitions of model identifier '%1'!").arg(identifier),

@@ -470,11 +470,7 @@ void MoistureStorage::readLines(const std::vector<std::string> & lines, bool lin
 		splitKeywordLine(lines[i], keyword, value, READ_ID);
 
 		if (keyword == "MODEL") {
-			if (lineForm && i + 1 >= lines.size())
-				throw ZEK::Exception(ZEK::MessageFormatter("Error reading data for function '%1'.").arg(value), READ_ID);
-			const std::string dataLine = i + 1 < lines.size() ? lines[i + 1] : std::string();
-			++i;
-			readModelsASCII(dataLine, value);
+			readModelsASCII(lines, i, value, lineForm, READ_ID);
 		}
 		else if (keyword == "FUNCTION") {
 			if (lineForm && i + 2 >= lines.size())

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <ZEK/Exception.h>
 #include <ZEK/Parameter.h>
 #include <ZEK/Path.h>
 
@@ -247,7 +248,52 @@ public:
 private:
 	/*! The parametrization flags from the identification flags and the prepared groups. */
 	int computeParametrizationFlags() const;
+
+	/*! Reads the function groups of all directions from the file sections, indexed by Sections
+		(each section given as its lines or as one text: the groups read both), and sets
+		m_anisotropy. Used by the file reader and by the editor's text reader.
+		Throws when W-direction data come without V-direction data.
+	*/
+	template <typename SectionList>
+	void readFunctionGroups(const SectionList & sections, const char * funcId);
 };
+
+
+template <typename SectionList>
+void Material::readFunctionGroups(const SectionList & sections, const char * funcId) {
+	m_thermalStorage.read(sections[MS_THERMAL_STORAGE]);
+	m_moistureStorage.read(sections[MS_MOISTURE_STORAGE]);
+
+	m_anisotropy = 0;
+	m_moistureTransport[0].read(sections[MS_MOISTURE_TRANSPORT]);
+	m_thermalTransport[0].read(sections[MS_HEAT_TRANSPORT]);
+	m_airTransport[0].read(sections[MS_AIR_TRANSPORT]);
+
+	if (!sections[MS_MOISTURE_TRANSPORT_V].empty() || !sections[MS_HEAT_TRANSPORT_V].empty() ||
+		!sections[MS_AIR_TRANSPORT_V].empty() || !m_paraTransport[MP_LAMBDA_V].name.empty() ||
+		!m_paraTransport[MP_MEW_V].name.empty() || !m_paraTransport[MP_KG_V].name.empty())
+	{
+		m_anisotropy = 1;
+		m_moistureTransport[1].read(sections[MS_MOISTURE_TRANSPORT_V]);
+		m_thermalTransport[1].read(sections[MS_HEAT_TRANSPORT_V]);
+		m_airTransport[1].read(sections[MS_AIR_TRANSPORT_V]);
+	}
+
+	if (!sections[MS_MOISTURE_TRANSPORT_W].empty() || !sections[MS_HEAT_TRANSPORT_W].empty() ||
+		!sections[MS_AIR_TRANSPORT_W].empty() || !m_paraTransport[MP_LAMBDA_W].name.empty() ||
+		!m_paraTransport[MP_MEW_W].name.empty() || !m_paraTransport[MP_KG_W].name.empty())
+	{
+		if (m_anisotropy != 1)
+			throw ZEK::Exception("Found W-direction parameters but no V-direction parameters are given. "
+								 "Invalid anisotropic material format!", funcId);
+		m_anisotropy = 2;
+		m_moistureTransport[2].read(sections[MS_MOISTURE_TRANSPORT_W]);
+		m_thermalTransport[2].read(sections[MS_HEAT_TRANSPORT_W]);
+		m_airTransport[2].read(sections[MS_AIR_TRANSPORT_W]);
+	}
+
+	m_vaporContactResistance.read(sections[MS_VAPOR_CONTACT_RESISTANCE]);
+}
 
 
 /*! Tests the storage parameter (Material::ParaStorage) of that index: true when it is set and its

@@ -79,6 +79,13 @@ public:
 	void readModelsASCII(const std::string & dataLine, const std::string & identifier);
 	/*! As above, with the next line of the stream as data line. */
 	void readModelsASCII(std::istream & in, const std::string & identifier);
+	/*! As above, for a "MODEL = identifier" line at position i of a section: the data line is the
+		next line, and i is moved onto it. In line form a missing data line throws
+		"Error reading data for function '%1'." with the given location; in text form an empty
+		data line is used.
+	*/
+	void readModelsASCII(const std::vector<std::string> & lines, std::size_t & i,
+						 const std::string & identifier, bool lineForm, const char * location);
 
 	/*! Writes all model blocks in identifier order with the given indentation. */
 	void writeModelsASCII(std::ostream & out, unsigned int indent) const;
