@@ -7,6 +7,14 @@
 
 namespace ZEK {
 
+/*! The uint32 whose little-endian bytes are the four characters of a file tag, in file order. */
+constexpr std::uint32_t fileTag(const char (&tag)[5]) {
+	return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0]))
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8)
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16)
+		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[3])) << 24);
+}
+
 /*! Writes and checks the common 16-byte header of the binary and text data files.
 
 	The header holds two magic numbers (a kind tag that also tells text from binary form, then a

@@ -24,13 +24,7 @@ namespace PORA {
 
 namespace {
 
-/*! The uint32 whose little-endian bytes are the four characters of a file tag, in file order. */
-constexpr std::uint32_t fileTag(const char (&tag)[5]) {
-	return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0]))
-		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8)
-		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16)
-		| (static_cast<std::uint32_t>(static_cast<unsigned char>(tag[3])) << 24);
-}
+using ZEK::fileTag;
 
 const std::uint32_t MAGIC_MATERIAL_BINARY	= fileTag("K6MB");
 const std::uint32_t MAGIC_MATERIAL_TEXT		= fileTag("K6MA");
