@@ -1,0 +1,53 @@
+#ifndef Panelo_LanguageHandlerH
+#define Panelo_LanguageHandlerH
+
+#include <QLocale>
+#include <QString>
+
+class QTranslator;
+
+namespace Panelo {
+
+/*! Chooses the user interface language and installs the program's and Qt's translations from
+	the resources directory. The chosen language is kept in the QSettings store under "LangID".
+*/
+class LanguageHandler {
+public:
+	/*! The single instance (created on first use). */
+	static LanguageHandler & instance();
+
+	/*! Stores the names of the settings store and the language file name; call it first. */
+	static void setup(const QString & organization, const QString & program, const QString & languageFileName);
+
+	/*! The language to use: the stored one, else that of the system locale, else "en". */
+	static QString langId();
+
+	/*! Removes the current translations and installs those of the language. */
+	void installTranslator(QString langId);
+
+	/*! True while a translator of the program / of Qt is installed. */
+	bool hasAppTranslator() const { return m_appTranslator != nullptr; }
+	bool hasQtTranslator() const { return m_qtTranslator != nullptr; }
+
+private:
+	LanguageHandler() = default;
+	~LanguageHandler();
+	LanguageHandler(const LanguageHandler &) = delete;
+	LanguageHandler & operator=(const LanguageHandler &) = delete;
+
+	/*! Sets the default locale with group separators omitted and rejected. */
+	static void setDefaultNumberLocale(QLocale::Language language);
+	/*! Loads a translation file into a new translator; null when it cannot be loaded. */
+	static QTranslator * loadTranslator(const QString & filePath);
+
+	static QString		m_organization;
+	static QString		m_program;
+	static QString		m_languageFileName;
+
+	QTranslator *		m_appTranslator = nullptr;
+	QTranslator *		m_qtTranslator = nullptr;
+};
+
+} // namespace Panelo
+
+#endif // Panelo_LanguageHandlerH

@@ -1,0 +1,18 @@
+#ifndef Panelo_NumberLocaleH
+#define Panelo_NumberLocaleH
+
+#include <QLocale>
+#include <QString>
+
+namespace Panelo {
+
+/*! The application's default locale with group separators omitted when writing and rejected
+	when reading. */
+QLocale numberLocale();
+
+/*! Parses the text with the locale, else as a C-locale number; 0 with ok == false when both fail. */
+double localeToDouble(const QLocale & locale, const QString & text, bool & ok);
+
+} // namespace Panelo
+
+#endif // Panelo_NumberLocaleH

@@ -1,0 +1,78 @@
+#ifndef Panelo_SettingsH
+#define Panelo_SettingsH
+
+#include <map>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ZEK {
+	class ArgParser;
+}
+
+namespace Panelo {
+
+/*! Base class of an application's persistent user settings, kept in the QSettings store of
+	organisation and application name.
+
+	The program start calls setDefaults(), read(), updateArgParser() before parsing the command
+	line and applyCommandLineArgs() after; write() at the end. A derived class overrides
+	setDefaults(), read(), readMainWindowSettings() and write() and calls the base version first.
+*/
+class Settings {
+	Q_DECLARE_TR_FUNCTIONS(Settings)
+public:
+	Settings(const QString & organization, const QString & appName);
+	virtual ~Settings();
+
+	/*! Default values of the general settings; language, recent projects and the
+		do-not-show-again maps stay. */
+	virtual void setDefaults();
+	/*! Adds the options "no-splash" and "lang". */
+	virtual void updateArgParser(ZEK::ArgParser & argParser);
+	/*! Takes over the options and the project file of the parsed command line. */
+	virtual void applyCommandLineArgs(const ZEK::ArgParser & argParser);
+	/*! Reads the general settings from the store. */
+	virtual void read();
+	/*! Reads the main-window geometry and state (empty when missing). */
+	virtual void readMainWindowSettings(QByteArray & geometry, QByteArray & state);
+	/*! Writes the general settings and the main-window geometry and state. */
+	virtual void write(QByteArray geometry, QByteArray state);
+
+	/*! Opens the file in the configured text editor; false (after telling the user) when there
+		is none or it cannot be started. */
+	bool openFileInTextEditor(QWidget * parent, const QString & filePath) const;
+
+	/*! Shows an information message unless the user switched it off for good. */
+	void showDoNotShowAgainMessage(QWidget * parent, const QString & dialogId, const QString & title,
+		const QString & text);
+
+	/*! The external text editor found on this machine: $VISUAL, $EDITOR, then the first common
+		editor on PATH; empty when there is none. */
+	static QString detectTextEditor();
+
+	QString						m_organization;
+	QString						m_appName;
+	QString						m_initialProjectFile;
+	QString						m_installDir;
+	bool						m_noSplashScreen = false;
+	unsigned int				m_maxRecentProjects = 10;
+	QStringList					m_recentProjects;
+	unsigned int				m_maxNumUndoSteps = 50;
+	QString						m_lastProjectFile;
+	QString						m_textEditorExecutable;
+	QString						m_langId;
+	bool						m_dontUseNativeDialogs = false;
+	int							m_userLogLevelConsole = 1;
+	int							m_userLogLevelLogfile = 2;
+	std::map<QString, bool>		m_doNotShowAgainDialogs;
+	std::map<QString, int>		m_doNotShowAgainDialogAnswers;
+};
+
+} // namespace Panelo
+
+#endif // Panelo_SettingsH

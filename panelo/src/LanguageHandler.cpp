@@ -1,0 +1,129 @@
+#include "Panelo/LanguageHandler.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+#include <ZEK/MessageRouter.h>
+#include <ZEK/MessageType.h>
+
+#include "Panelo/Directories.h"
+
+namespace Panelo {
+
+QString LanguageHandler::m_organization;
+QString LanguageHandler::m_program;
+QString LanguageHandler::m_languageFileName;
+
+LanguageHandler & LanguageHandler::instance() {
+	static LanguageHandler handler;
+	return handler;
+}
+
+LanguageHandler::~LanguageHandler() {
+	// the application object may already be gone at program exit: only delete
+	delete m_appTranslator;
+	delete m_qtTranslator;
+}
+
+void LanguageHandler::setup(const QString & organization, const QString & program,
+	const QString & languageFileName)
+{
+	m_organization = organization;
+	m_program = program;
+	m_languageFileName = languageFileName;
+}
+
+QString LanguageHandler::langId() {
+	const char * const FUNC_ID = "[LanguageHandler::langId]";
+	QSettings settings(m_organization, m_program);
+	QString id = settings.value("LangID", QString()).toString();
+	if (id.isEmpty()) {
+		id = QLocale::system().name();
+		ZEK::postMessage(QString("System locale: '%1'.\n").arg(id).toStdString(), ZEK::MessageType::Progress,
+			FUNC_ID, 2);
+		int pos = id.indexOf('_');
+		if (pos != -1)
+			id = id.left(pos);
+		ZEK::postMessage(QString("Translation required for locale: '%1'.\n").arg(id).toStdString(),
+			ZEK::MessageType::Progress, FUNC_ID, 2);
+	}
+	if (id.isEmpty())
+		id = "en";
+	return id;
+}
+
+void LanguageHandler::setDefaultNumberLocale(QLocale::Language language) {
+	QLocale loc(language);
+	loc.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+	QLocale::setDefault(loc);
+}
+
+QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {
+	QFileInfo info(filePath);
+	if (!info.exists())
+		return nullptr;
+	QTranslator * translator = new QTranslator;
+	if (!translator->load(info.completeBaseName(), info.absolutePath())) {
+		delete translator;
+		return nullptr;
+	}
+	return translator;
+}
+
+void LanguageHandler::installTranslator(QString langId) {
+	const char * const FUNC_ID = "[LanguageHandler::installTranslator]";
+	if (m_appTranslator != nullptr) {
+		QCoreApplication::removeTranslator(m_appTranslator);
+		delete m_appTranslator;
+		m_appTranslator = nullptr;
+	}
+	if (m_qtTranslator != nullptr) {
+		QCoreApplication::removeTranslator(m_qtTranslator);
+		delete m_qtTranslator;
+		m_qtTranslator = nullptr;
+	}
+
+	if (langId == "en") {
+		QSettings settings(m_organization, m_program);
+		settings.setValue("LangID", QString("en"));
+		setDefaultNumberLocale(QLocale::English);
+		return;
+	}
+
+	const QString appFile = Directories::appTranslationFilePath(langId);
+	const QString qtFile = Directories::qtTranslationFilePath(langId);
+	ZEK::postMessage(QString("App translation file path = '%1'.\n").arg(appFile).toStdString(),
+		ZEK::MessageType::Progress, FUNC_ID, 1);
+	ZEK::postMessage(QString("Qt translation file path  = '%1'.\n").arg(qtFile).toStdString(),
+		ZEK::MessageType::Progress, FUNC_ID, 1);
+
+	m_qtTranslator = loadTranslator(qtFile);
+	if (m_qtTranslator != nullptr) {
+		QCoreApplication::installTranslator(m_qtTranslator);
+		ZEK::postMessage("Qt translation file loaded successfully\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+	}
+	else {
+		ZEK::postMessage(QString("Could not load system translator file: 'qt_%1'.\n").arg(langId).toStdString(),
+			ZEK::MessageType::Progress, FUNC_ID, 1);
+	}
+
+	m_appTranslator = loadTranslator(appFile);
+	if (m_appTranslator != nullptr) {
+		ZEK::postMessage("Application translator loaded successfully\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+		QCoreApplication::installTranslator(m_appTranslator);
+		QSettings settings(m_organization, m_program);
+		settings.setValue("LangID", langId);
+	}
+	else {
+		ZEK::postMessage(QString("Could not load application translator file: '%1'.\n").arg(appFile).toStdString(),
+			ZEK::MessageType::Progress, FUNC_ID, 1);
+	}
+
+	if (langId == "de")
+		setDefaultNumberLocale(QLocale::German);
+}
+
+} // namespace Panelo
