@@ -1,0 +1,11 @@
+#include "GRAFO/DateScaleEngine.h"
+
+namespace GRAFO {
+
+DateScaleEngine::DateScaleEngine() :
+	QwtDateScaleEngine(Qt::UTC)
+{
+	setTimeSpec(Qt::UTC);
+}
+
+} // namespace GRAFO
