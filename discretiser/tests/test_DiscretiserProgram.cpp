@@ -40,6 +40,8 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 		{ { "-q", "--mode=equi", "--nXYZ=(2,1)", "wall.k6p" }, 1,
 			"Element counts not specified correctly in parameter nXYZ. Please use pattern (<nxValue>,<nyValue>,<nzValue>)." },
 		{ { "-q", "--direction=zx", "wall.k6p" }, 1, "Invalid format/value for argument 'direction'" },
+		// a stretch factor below 1 would never end the geometric series
+		{ { "-q", "--level-of-detail=0.8", "wall.k6p" }, 1, "Invalid stretch factor 0.8, must be at least 1." },
 		{ { "-q", "--minimumX=small", "wall.k6p" }, 1,
 			"Invalid  argument for minimum x option. Please check command line syntax." },
 	};
