@@ -1,0 +1,399 @@
+#include <CMD/DiscretiserApp.h>
+
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <ZEK/ArgParser.h>
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/Path.h>
+#include <ZEK/StringUtils.h>
+
+#include <CMD/DiscretiserSettings.h>
+#include <CMD/GridRegeneration.h>
+#include <CMD/KeywordList.h>
+#include <CMD/Keywords.h>
+#include <CMD/PauseOnExit.h>
+
+namespace CMD {
+
+const char * const DiscretiserApp::EXIT_CODE_HELP =
+	"Exit codes:\n"
+	"  0   project written, or help page printed\n"
+	"  1   missing or unreadable project file, invalid option, or discretisation failed\n"
+	"  2   first selection coordinate without three values\n"
+	"  3   second selection coordinate without three values\n"
+	"  4   selection coordinate not a number\n"
+	"  5   stretchX not a number\n"
+	"  6   stretchY not a number\n"
+	"  7   stretchZ not a number\n"
+	"  8   project grid without steps in x, y or z\n"
+	"  9   selection index out of range of the discretisation grid\n"
+	"  10  level-of-detail not a number\n"
+	"  11  project file could not be written (an existing file is left unchanged)\n";
+
+namespace {
+
+const char * const FUNC_ID = "[main]";
+const char * const FLAGS = "Keywords::flags_t";
+const char * const OPTIONS = "Keywords::options_t";
+
+/*! Value descriptions of the options shown in the help page, in enumerator order. */
+const char * const OPTION_VALUE_DESCRIPTIONS[Keywords::NUM_O] = {
+	"", "auto|equi|vari", "X|Y|Z|XY|YZ|XZ|XYZ", "1.25", "[(0,0,0);(1,1,1)]",
+	"double", "double", "double", "double", "double", "double", "double", "double", "double",
+	"(uint,uint,uint)", "(uint,uint,uint)", "(double,double,double)", "" };
+
+/*! Registered defaults of the options, in enumerator order. */
+const char * const OPTION_DEFAULTS[Keywords::NUM_O] = {
+	"", "auto", "XYZ", "1.25", "", "1.25", "1.25", "1.25", "0.001", "0.001", "0.001",
+	"0.5", "0.5", "0.5", "(10,10,10)", "(10,10,10)", "(0.1,0.1,0.1)", "" };
+
+/*! Ends a run early with an exit code after its message was written. */
+struct ExitRequest {
+	int code;
+};
+
+void error(const std::string & msg) {
+	ZEK::postMessage(msg, ZEK::MessageType::Error, FUNC_ID, -1);
+}
+
+/*! Writes the error and ends the run with the code. */
+[[noreturn]] void fail(const std::string & msg, int code) {
+	error(msg);
+	throw ExitRequest{ code };
+}
+
+void progress(const ZEK::MessageFormatter & msg, int level) {
+	ZEK::postFormattedMessage(msg, ZEK::MessageType::Progress, FUNC_ID, level);
+}
+
+std::string optionName(int o) {
+	return KeywordList::Keyword(OPTIONS, o);
+}
+
+std::string flagName(int f) {
+	return KeywordList::Keyword(FLAGS, f);
+}
+
+/*! Splits at every separator, keeping empty parts. */
+std::vector<std::string> split(const std::string & text, char sep) {
+	std::vector<std::string> parts(1);
+	for (char c : text) {
+		if (c == sep)
+			parts.emplace_back();
+		else
+			parts.back() += c;
+	}
+	return parts;
+}
+
+/*! The three parts of a triple "(a,b,c)", without the outer brackets; throws the count message
+	unless there are exactly three (an empty part after a trailing comma does not count). */
+std::vector<std::string> parseTriple(const std::string & value, const std::string & countMessage) {
+	std::vector<std::string> parts = split(value, ',');
+	if (parts.size() > 1 && parts.back().empty())
+		parts.pop_back();
+	if (parts.size() != 3)
+		throw ZEK::Exception(countMessage, FUNC_ID);
+	ZEK::trim(parts[0], "(");
+	ZEK::trim(parts[2], ")");
+	return parts;
+}
+
+/*! Converts the value; a failure is rethrown with the message. */
+template <typename T>
+T convert(const std::string & text, const std::string & message) {
+	try {
+		return ZEK::string2val<T>(text);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, message, FUNC_ID);
+	}
+}
+
+/*! The equidistant settings from nXYZ, nXYZEach and dXYZ. */
+void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s) {
+	const char * const AXES[3] = { "x", "y", "z" };
+	int given = 0;
+	const int countOptions[2] = { Keywords::O_NXYZ, Keywords::O_NXYZEach };
+	for (int o : countOptions) {
+		if (!args.hasOption(optionName(o)))
+			continue;
+		++given;
+		s.m_useCount = true;
+		if (o == Keywords::O_NXYZEach)
+			s.m_perElement = true;
+		const std::vector<std::string> parts = parseTriple(args.option(optionName(o)),
+			"Element counts not specified correctly in parameter " + optionName(o) +
+			". Please use pattern (<nxValue>,<nyValue>,<nzValue>).");
+		for (int i = 0; i < 3; ++i) {
+			const unsigned int n = convert<unsigned int>(parts[i],
+				std::string("Invalid  argument for n") + AXES[i] + ". Please check command line syntax.");
+			if (i == 0)
+				s.m_n = n == 0 ? 1 : n;
+		}
+	}
+	if (args.hasOption(optionName(Keywords::O_DXYZ))) {
+		++given;
+		s.m_useCount = false;
+		s.m_perElement = false;
+		const std::vector<std::string> parts = parseTriple(args.option(optionName(Keywords::O_DXYZ)),
+			"Element counts not specified correctly in parameter t. Please use pattern (<dxValue>,<dyValue>,<dzValue>).");
+		for (int i = 0; i < 3; ++i) {
+			const double d = convert<double>(parts[i],
+				std::string("Invalid argument for d") + AXES[i] + ". Please check command line syntax.");
+			if (i == 0)
+				s.m_d = d > 0 ? d : 0.001;
+		}
+	}
+	if (given == 0)
+		throw ZEK::Exception(ZEK::MessageFormatter("Equi-distant mode requires one of the options %1, %2 or %3.")
+			.arg(optionName(Keywords::O_NXYZ)).arg(optionName(Keywords::O_NXYZEach)).arg(optionName(Keywords::O_DXYZ)),
+			FUNC_ID);
+	if (given > 1)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot have options %1, %2 and %3 at the same time, please use only one!")
+			.arg(optionName(Keywords::O_NXYZ)).arg(optionName(Keywords::O_NXYZEach)).arg(optionName(Keywords::O_DXYZ)),
+			FUNC_ID);
+}
+
+/*! The selection "[(l,b,k);(r,t,f)]" into the settings; refuses indices outside the grid. */
+void readSelection(const std::string & value, DiscretiserSettings & s) {
+	const std::vector<std::string> coords = split(value, ';');
+	if (coords.size() != 2)
+		fail("Invalid selection given on commandline! Please add two coordinates separated by semi-colon.", DiscretiserApp::EC_Error);
+	std::vector<std::string> first = split(coords[0], ',');
+	if (first.size() != 3)
+		fail("Invalid selection given on commandline! Please add a valid first coordinate using pattern: (x,y,z).",
+			DiscretiserApp::EC_FirstCoordinate);
+	std::vector<std::string> second = split(coords[1], ',');
+	if (second.size() != 3)
+		fail("Invalid selection given on commandline! Please add a valid second coordinate using pattern: (x,y,z).",
+			DiscretiserApp::EC_SecondCoordinate);
+	for (std::vector<std::string> * c : { &first, &second }) {
+		ZEK::trim((*c)[0], "[(");
+		ZEK::trim((*c)[2], ")]");
+	}
+	int idx[6];
+	try {
+		for (int i = 0; i < 3; ++i) {
+			idx[i] = ZEK::string2val<int>(first[i]);
+			idx[i + 3] = ZEK::string2val<int>(second[i]);
+		}
+	}
+	catch (ZEK::Exception &) {
+		fail("Invalid selection given on commandline! Please check selection string.", DiscretiserApp::EC_SelectionValue);
+	}
+	// indices are refused before any grid operation could use them
+	const std::size_t n[3] = { s.m_project.m_disc.XSteps.m_data.size(), s.m_project.m_disc.YSteps.m_data.size(),
+		s.m_project.m_disc.ZSteps.m_data.size() };
+	for (int i = 0; i < 6; ++i) {
+		if (idx[i] < 0 || static_cast<std::size_t>(idx[i]) >= n[i % 3])
+			fail("Invalid selection given on commandline! Index out of range of the discretisation grid.",
+				DiscretiserApp::EC_SelectionOutOfGrid);
+	}
+	s.m_selection.set(static_cast<unsigned int>(idx[0]), static_cast<unsigned int>(idx[1]), static_cast<unsigned int>(idx[2]),
+		static_cast<unsigned int>(idx[3]), static_cast<unsigned int>(idx[4]), static_cast<unsigned int>(idx[5]));
+}
+
+
+int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::ostream & out, PauseOnExit & pause) {
+	// 1. the vocabulary
+	for (int o = 0; o < Keywords::NUM_O; ++o)
+		args.addOption(KeywordList::Unit(OPTIONS, o)[0], optionName(o), KeywordList::Description(OPTIONS, o),
+			OPTION_VALUE_DESCRIPTIONS[o], OPTION_DEFAULTS[o]);
+	for (int f = 0; f < Keywords::NUM_F; ++f)
+		args.addOption(KeywordList::Unit(FLAGS, f)[0], flagName(f), KeywordList::Description(FLAGS, f),
+			"true|false", "false");
+
+	args.parse(argc, argv);
+	if (args.option(flagName(Keywords::F_CloseOnExit)) == "true")
+		pause.setEnabled(false);
+
+	if (args.processDefaultOptions(out)) {
+		if (args.flagEnabled("help"))
+			out << "\n" << DiscretiserApp::EXIT_CODE_HELP;
+		return DiscretiserApp::EC_Success;
+	}
+
+	if (args.hasOption(optionName(Keywords::O_VerbosityLevel)))
+		ZEK::MessageRouter::instance().active()->setConsoleVerbosityLevel(
+			ZEK::string2val<int>(args.option(optionName(Keywords::O_VerbosityLevel))));
+
+	if (args.m_args.size() < 2)
+		fail("Missing project file specification.", DiscretiserApp::EC_Error);
+
+	DiscretiserSettings s;
+	s.m_projectFile = ZEK::WstringToUTF8(ZEK::ANSIToWstring(args.m_args[1]));
+	if (args.hasOption(optionName(Keywords::O_OutputFile)))
+		s.m_outputFile = ZEK::WstringToUTF8(ZEK::ANSIToWstring(args.option(optionName(Keywords::O_OutputFile))));
+
+	if (!ZEK::Path(s.m_projectFile).exists())
+		fail("Project file '" + s.m_projectFile + "' does not exist or is not accessible.", DiscretiserApp::EC_Error);
+
+	const std::string readFailure = "Failed to read project file '" + s.m_projectFile + "' from given file path.";
+	try {
+		s.m_project.readXML(ZEK::Path(s.m_projectFile), false);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		fail(readFailure, DiscretiserApp::EC_Error);
+	}
+	catch (std::exception &) {
+		fail(readFailure, DiscretiserApp::EC_Error);
+	}
+
+	// mode
+	const std::string mode = args.option(optionName(Keywords::O_Mode));
+	if (mode == "auto") {
+		s.m_mode = DiscretiserSettings::M_Automatic;
+		ZEK::postMessage("Using automatic discretization.\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+		if (args.hasOption(optionName(Keywords::O_LevelOfDetail))) {
+			double lod = 0;
+			try {
+				lod = ZEK::string2val<double>(args.option(optionName(Keywords::O_LevelOfDetail)));
+			}
+			catch (ZEK::Exception &) {
+				fail("Invalid value for all stretch factos submitted to parser.", DiscretiserApp::EC_LevelOfDetail);
+			}
+			if (lod > 0)
+				s.m_stretch[0] = s.m_stretch[1] = s.m_stretch[2] = lod;
+		}
+	}
+	else if (mode == "vari")
+		s.m_mode = DiscretiserSettings::M_Variable;
+	else if (mode == "equi") {
+		s.m_mode = DiscretiserSettings::M_Equidistant;
+		readEquidistantOptions(args, s);
+	}
+	else
+		fail("Invalid discretisation mode set.", DiscretiserApp::EC_Error);
+
+	// selection
+	const KORVINA::Disc & disc = s.m_project.m_disc;
+	s.m_selection.set(0, 0, 0, static_cast<unsigned int>(disc.XSteps.m_data.size() - 1),
+		static_cast<unsigned int>(disc.YSteps.m_data.size() - 1), static_cast<unsigned int>(disc.ZSteps.m_data.size() - 1));
+	if (args.hasOption(optionName(Keywords::O_Selection)))
+		readSelection(args.option(optionName(Keywords::O_Selection)), s);
+	progress(ZEK::MessageFormatter("Discretizing range: %1\n").arg(s.m_selection.formattedString()), 1);
+
+	// stretch factors
+	const char * const AXES[3] = { "x", "y", "z" };
+	for (int d = 0; d < 3; ++d) {
+		const std::string name = optionName(Keywords::O_StretchX + d);
+		if (!args.hasOption(name))
+			continue;
+		try {
+			s.m_stretch[d] = ZEK::string2val<double>(args.option(name));
+		}
+		catch (ZEK::Exception &) {
+			fail(std::string("Invalid value for stretch ") + AXES[d] + " factor submitted to parser.",
+				DiscretiserApp::EC_StretchX + d);
+		}
+	}
+	if (s.m_mode != DiscretiserSettings::M_Equidistant)
+		progress(ZEK::MessageFormatter("Using stretch factors: %1/%2/%3\n").arg(s.m_stretch[0]).arg(s.m_stretch[1])
+			.arg(s.m_stretch[2]), 1);
+
+	if (disc.XSteps.m_data.empty() || disc.YSteps.m_data.empty() || disc.ZSteps.m_data.empty())
+		fail("Invalid discretisation for x, y, z in project file found. Please check project file.", DiscretiserApp::EC_EmptyGrid);
+
+	// directions
+	if (!args.hasOption(optionName(Keywords::O_Direction))) {
+		s.m_directions = 7;
+		ZEK::postMessage("Discretising in all directions\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+	}
+	else {
+		const std::string given = args.option(optionName(Keywords::O_Direction));
+		std::string rest = given;
+		s.m_directions = 0;
+		for (int d = 0; d < 3; ++d) {
+			const char letter = "XYZ"[d];
+			if (rest.find(letter) == std::string::npos)
+				continue;
+			s.m_directions |= 1 << d;
+			rest = ZEK::replaceSubstring(rest, std::string(1, letter), std::string(), 1);
+		}
+		ZEK::trim(rest, " \t\r");
+		if (!rest.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid format/value for argument '%1'")
+				.arg(optionName(Keywords::O_Direction)), FUNC_ID);
+		progress(ZEK::MessageFormatter("Discretising in direction: %1\n").arg(given), 1);
+	}
+
+	// minimum and maximum widths
+	for (int d = 0; d < 3; ++d) {
+		if (!(s.m_directions & (1 << d)))
+			continue;
+		const std::string minName = optionName(Keywords::O_MinimumX + d);
+		const std::string maxName = optionName(Keywords::O_MaximumX + d);
+		s.m_minimum[d] = 0.001;
+		if (args.hasOption(minName)) {
+			try {
+				s.m_minimum[d] = ZEK::string2val<double>(args.option(minName));
+			}
+			catch (ZEK::Exception &) {
+				fail(std::string("Invalid  argument for minimum ") + AXES[d] + " option. Please check command line syntax.",
+					DiscretiserApp::EC_Error);
+			}
+		}
+		s.m_maximum[d] = std::numeric_limits<double>::max();
+		if (args.hasOption(maxName)) {
+			double mx = 0;
+			try {
+				mx = ZEK::string2val<double>(args.option(maxName));
+			}
+			catch (ZEK::Exception &) {
+				fail(std::string("Invalid  argument for maximum ") + AXES[d] + " option. Please check command line syntax.",
+					DiscretiserApp::EC_Error);
+			}
+			if (mx > s.m_minimum[d])
+				s.m_maximum[d] = mx;
+		}
+	}
+	progress(ZEK::MessageFormatter("Using minimum element widths: %1/%2/%3\n").arg(s.m_minimum[0]).arg(s.m_minimum[1])
+		.arg(s.m_minimum[2]), 1);
+	progress(ZEK::MessageFormatter("Using maximum element widths: %1/%2/%3\n").arg(s.m_maximum[0]).arg(s.m_maximum[1])
+		.arg(s.m_maximum[2]), 1);
+
+	// disc modes of variable mode from the side flags
+	auto given = [&](int f) { return args.option(flagName(f)) == "true"; };
+	s.m_discMode[0] = (given(Keywords::F_Left) ? 1 : 0) + (given(Keywords::F_Right) ? 2 : 0);
+	s.m_discMode[1] = (given(Keywords::F_Bottom) ? 1 : 0) + (given(Keywords::F_Top) ? 2 : 0);
+	s.m_discMode[2] = (given(Keywords::F_Back) ? 1 : 0) + (given(Keywords::F_Front) ? 2 : 0);
+
+	switch (GridRegeneration::run(s)) {
+		case GridRegeneration::R_Written			: return DiscretiserApp::EC_Success;
+		case GridRegeneration::R_PreparationFailed	: return DiscretiserApp::EC_Error;
+		case GridRegeneration::R_WriteFailed		: return DiscretiserApp::EC_WriteFailed;
+	}
+	return DiscretiserApp::EC_Error;
+}
+
+} // namespace
+
+
+int DiscretiserApp::run(int argc, const char * const argv[], std::ostream & out) {
+	PauseOnExit pause;
+	try {
+		ZEK::ArgParser args;
+		return evaluate(args, argc, argv, out, pause);
+	}
+	catch (ExitRequest & req) {
+		return req.code;
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+	}
+	catch (std::exception & ex) {
+		error(ex.what());
+	}
+	ZEK::postMessage("Critical error, discretisation aborted.", ZEK::MessageType::Error, static_cast<const char *>(nullptr), -1);
+	return EC_Error;
+}
+
+} // namespace CMD

@@ -1,0 +1,117 @@
+#include <CMD/KeywordList.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+
+#include <CMD/Keywords.h>
+
+namespace CMD {
+namespace KeywordList {
+
+namespace {
+
+/*! One enumerator: type name, index, keyword, one-letter form, help text. */
+struct Entry {
+	const char *	enumType;
+	int				index;
+	const char *	keyword;
+	const char *	unit;
+	const char *	description;
+};
+
+const char * const FLAGS = "Keywords::flags_t";
+const char * const OPTIONS = "Keywords::options_t";
+
+/*! The vocabulary, in enumerator order; every lookup derives from it. */
+const Entry KEYWORDS[] = {
+	{ FLAGS, Keywords::F_AllBoundaries, "allBoundaries", "a",
+		"If this flag is set, grid is also clustered near adiabatic boundarys (where no interfaces are assigned). Defaults to false." },
+	{ FLAGS, Keywords::F_Left, "left", "1", "Do disc from the left." },
+	{ FLAGS, Keywords::F_Right, "right", "2", "Do disc from the right." },
+	{ FLAGS, Keywords::F_Top, "top", "3", "Do disc from the top." },
+	{ FLAGS, Keywords::F_Bottom, "bottom", "4", "Do disc from the bottom." },
+	{ FLAGS, Keywords::F_Front, "front", "5", "Do disc from the front." },
+	{ FLAGS, Keywords::F_Back, "back", "6", "Do disc from the back." },
+	{ FLAGS, Keywords::F_CloseOnExit, "close-on-exit", "q", "Close console window after finished or failed discretisation." },
+
+	{ OPTIONS, Keywords::O_VerbosityLevel, "verbosity-level", " ",
+		"Defines verbosity level of progress/debug messages (1 is the default)." },
+	{ OPTIONS, Keywords::O_Mode, "mode", "m",
+		"Selects the mode of discretisation. Options are auto, equi and vari. If equidistant discretisation is selected, "
+		"options x,y,z,X,Y,Z are not used. -nXYZ, -nXYZEach or -dXYZ can be used to specify number of elements in either "
+		"direction, or step sizes (only one of the three can be used)." },
+	{ OPTIONS, Keywords::O_Direction, "direction", "d", "Set directions which should be variable discretise. Default value is XYZ." },
+	{ OPTIONS, Keywords::O_LevelOfDetail, "level-of-detail", "l",
+		"Set stretch factor in auto discretise. Defaults value is 1.25 for all directions." },
+	{ OPTIONS, Keywords::O_Selection, "selection", "c", "Select an element which should be discretised." },
+	{ OPTIONS, Keywords::O_StretchX, "stretchX", "F", "Set the stretch x value for discretise in x direction. Default value is 1.25." },
+	{ OPTIONS, Keywords::O_StretchY, "stretchY", "G", "Set the stretch y value for discretise in y direction. Default value is 1.25." },
+	{ OPTIONS, Keywords::O_StretchZ, "stretchZ", "H", "Set the stretch z value for discretise in z direction. Default value is 1.25." },
+	{ OPTIONS, Keywords::O_MinimumX, "minimumX", "x", "Set the minimum x value for discretise in meters. Default value is 0.01." },
+	{ OPTIONS, Keywords::O_MinimumY, "minimumY", "y", "Set the minimum y value for discretise in meters. Default value is 0.01." },
+	{ OPTIONS, Keywords::O_MinimumZ, "minimumZ", "z", "Set the minimum z value for discretise in meters. Default value is 0.01." },
+	{ OPTIONS, Keywords::O_MaximumX, "maximumX", "X", "Set the maximum x value for discretise in meters. Default value is 1.0." },
+	{ OPTIONS, Keywords::O_MaximumY, "maximumY", "Y", "Set the maximum y value for discretise in meters. Default value is 1.0." },
+	{ OPTIONS, Keywords::O_MaximumZ, "maximumZ", "Z", "Set the maximum z value for discretise in meters. Default value is 1.0." },
+	{ OPTIONS, Keywords::O_NXYZ, "nXYZ", "n",
+		"Set the number of elements which should be introduced in x,y,z direction, element width is calculated. "
+		"This value is used for over all elements in range. Please use input pattern: \"(nx,ny,nz)\"." },
+	{ OPTIONS, Keywords::O_NXYZEach, "nXYZEach", "b",
+		"Set the number of elements which should be introduced in x,y,z direction for each element in range, "
+		"element width is calculated. Use input pattern: \"(nx,ny,nz)\"." },
+	{ OPTIONS, Keywords::O_DXYZ, "dXYZ", "t",
+		"Set elements width which should be introduced in x,y,z direction in meters. The layers are split into "
+		"equi-distant elements of approximately the requested size (e.g. a layer with d=0.2 m discretized in 0.03 m "
+		"steps, will give 7 elements with 0.028571 m each). Use input pattern: \"(dx,dy,dz)\"" },
+	{ OPTIONS, Keywords::O_OutputFile, "output-file", "o", "Set the output file. If ommited original file will be overwritten." },
+};
+
+/*! Text returned internally when the lookup finds nothing. */
+const char * const KEYWORD_ERROR_STRING = "KEYWORD_ERROR_STRING: Invalid type index";
+
+/*! The entry of the enumerator, or null. */
+const Entry * find(const std::string & enumType, int index) {
+	for (const Entry & e : KEYWORDS)
+		if (enumType == e.enumType && e.index == index)
+			return &e;
+	return nullptr;
+}
+
+/*! The column of the entry, or KEYWORD_ERROR_STRING. */
+template <typename F>
+std::string lookup(const std::string & enumType, int index, F column) {
+	const Entry * e = find(enumType, index);
+	return e == nullptr ? std::string(KEYWORD_ERROR_STRING) : std::string(column(*e));
+}
+
+} // namespace
+
+
+std::string Keyword(const std::string & enumType, int index) {
+	const std::string kw = lookup(enumType, index, [](const Entry & e) { return e.keyword; });
+	if (kw == KEYWORD_ERROR_STRING)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot determine keyword for enumeration type '%1' and index '%2'.")
+			.arg(enumType).arg(index), "[KeywordList::Keyword]");
+	return kw;
+}
+
+
+std::string Description(const std::string & enumType, int index) {
+	const std::string d = lookup(enumType, index, [](const Entry & e) { return e.description; });
+	if (d == KEYWORD_ERROR_STRING)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot determine description for enumeration type '%1' and index '%2'.")
+			.arg(enumType).arg(index), "[KeywordList::Description]");
+	return d;
+}
+
+
+std::string Unit(const std::string & enumType, int index) {
+	const std::string u = lookup(enumType, index, [](const Entry & e) { return e.unit; });
+	if (u == KEYWORD_ERROR_STRING)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot determine default unit for enumeration type '%1' and index '%2'.")
+			.arg(enumType).arg(index), "[KeywordList::Unit]");
+	return u;
+}
+
+} // namespace KeywordList
+} // namespace CMD

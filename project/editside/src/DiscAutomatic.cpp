@@ -1,0 +1,392 @@
+// Automatic and explicit discretisation: splitting element widths into step sequences.
+
+#include <KORVINA/Disc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+
+#include <KORVINA/Assignment.h>
+#include <KORVINA/Discretization.h>
+
+namespace KORVINA {
+
+namespace {
+
+/*! Most elements one split may produce. */
+const double MAX_ELEMENTS = 1e8;
+
+/*! Sets the last step to the width minus the sum of the others, so that the steps add up to the
+	width they replace. */
+void closeSum(double width, std::vector<double> & steps) {
+	if (steps.empty())
+		return;
+	steps.back() = width - std::accumulate(steps.begin(), steps.end() - 1, 0.0);
+}
+
+/*! Checks the common preconditions of the geometric series; a minimum step of 0 or a stretch
+	factor below 1 would make the series never end. */
+void checkSeriesArguments(double width, double minStep, double stretch) {
+	const char * const FUNC_ID = "[Disc::doubleSidedDisc]";
+	if (!(minStep > 0))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid minimum step size %1, must be greater than 0.")
+			.arg(minStep), FUNC_ID);
+	if (!(stretch >= 1) || std::isinf(stretch))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid stretch factor %1, must be at least 1.")
+			.arg(stretch), FUNC_ID);
+	if (3 * minStep > width)
+		throw ZEK::Exception("Minimum step size is too large, must be smaller than minimum element width / 3.", FUNC_ID);
+}
+
+/*! Steps between the positions x(1) .. x(n - 1) of an analytical stretch function, the last
+	step closing the width. */
+template <typename F>
+void stepsFromPositions(double width, int n, F position, std::vector<double> & steps) {
+	double previous = 0;
+	for (int i = 1; i < n; ++i) {
+		const double x = position(i);
+		steps.push_back(x - previous);
+		previous = x;
+	}
+	steps.push_back(0);
+	closeSum(width, steps);
+}
+
+/*! The width, the step vector and the range indices of a direction (0 x, 1 y, 2 z). */
+struct DirectionData {
+	std::vector<double> *	steps;
+	unsigned int *			low;
+	unsigned int *			high;
+};
+
+const char * const SLICE_HEADINGS[3] = { "Discretization columns\n", "Discretization rows\n", "Discretization stack planes\n" };
+const char * const SLICE_LEADINS[3] = {
+	"  Discretizing column %1 (dx=%2) with discMode %3 into ",
+	"  Discretizing row %1 (dx=%2) with discMode %3 into ",
+	"  Discretizing stack plane %1 (dx=%2) with discMode %3 into " };
+
+/*! The disc mode of slice i of direction d: bit 1 when an element of the slice with a material
+	meets a material or an interface at its low side, bit 2 at its high side. */
+int sliceDiscMode(const Discretization::AssignmentGrid & grid, const Discretization::BoundaryIDGrid & boundaryIDs,
+	int d, unsigned int i)
+{
+	const unsigned int n[3] = { grid.xSize(), grid.ySize(), grid.zSize() };
+	const std::uint32_t lowSide = 1u << (2 * d);
+	const std::uint32_t highSide = 2u << (2 * d);
+	const int d1 = d == 0 ? 1 : 0;
+	const int d2 = d == 2 ? 1 : 2;
+	int mode = 0;
+	for (unsigned int b = 0; b < n[d2]; ++b) {
+		for (unsigned int a = 0; a < n[d1]; ++a) {
+			unsigned int idx[3];
+			idx[d] = i;
+			idx[d1] = a;
+			idx[d2] = b;
+			if (grid[idx[2]][idx[1]][idx[0]].m_material == nullptr)
+				continue;
+			const std::uint32_t flags = boundaryIDs[idx[2]][idx[1]][idx[0]];
+			unsigned int nb[3] = { idx[0], idx[1], idx[2] };
+			if (i > 0) {
+				nb[d] = i - 1;
+				if (grid[nb[2]][nb[1]][nb[0]].m_material != nullptr)
+					mode |= 1;
+			}
+			if (flags & lowSide)
+				mode |= 1;
+			if (i + 1 < n[d]) {
+				nb[d] = i + 1;
+				if (grid[nb[2]][nb[1]][nb[0]].m_material != nullptr)
+					mode |= 2;
+			}
+			if (flags & highSide)
+				mode |= 2;
+			if (mode == 3)
+				return mode;
+		}
+	}
+	return mode;
+}
+
+} // namespace
+
+
+void Disc::equidistantDisc(double width, double step, std::vector<double> & steps) {
+	steps.clear();
+	if (step >= width) {
+		steps.push_back(width);
+		return;
+	}
+	if (!(step > 0))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1, must be greater than 0.").arg(step),
+			"[Disc::equidistantDisc]");
+	const double count = std::floor(width / step + 0.5);
+	// a step this small against the width cannot be meant; the count would not fit into memory
+	if (!(count <= MAX_ELEMENTS))
+		throw ZEK::Exception(ZEK::MessageFormatter("Step size %1 is too small for the element width %2.")
+			.arg(step).arg(width), "[Disc::equidistantDisc]");
+	const unsigned int n = std::max(1u, static_cast<unsigned int>(count));
+	steps.assign(n, width / n);
+	closeSum(width, steps);
+}
+
+
+void Disc::singleSidedDisc(double width, double minStep, double stretch, std::vector<double> & steps) {
+	steps.clear();
+	checkSeriesArguments(width, minStep, stretch);
+	double remaining = width;
+	double step = minStep;
+	while (remaining > step) {
+		steps.push_back(step);
+		remaining -= step;
+		step *= stretch;
+		if (remaining == 0) {
+			closeSum(width, steps);
+			return;
+		}
+	}
+	// the next step no longer fits: take back the steps larger than an even share of the rest
+	double e = remaining / 2;
+	std::size_t k = 0;
+	while (k < steps.size() && steps[steps.size() - 1 - k] > e) {
+		remaining += steps[steps.size() - 1 - k];
+		++k;
+		e = remaining / static_cast<double>(k + 2);
+	}
+	steps.resize(steps.size() - k);
+	steps.insert(steps.end(), k + 2, e);
+	closeSum(width, steps);
+}
+
+
+void Disc::doubleSidedDisc(double width, double minStep, double stretch, std::vector<double> & steps) {
+	steps.clear();
+	checkSeriesArguments(width, minStep, stretch);
+	double remaining = width;
+	double step = minStep;
+	std::vector<double> outer;
+	std::vector<double> middle;
+	bool done = false;
+	while (remaining > 2 * step) {
+		const double rest = remaining - 2 * step;
+		if (step > rest) {
+			const double third = remaining / 3;
+			if (outer.empty() || third * 1.00001 >= outer.back())
+				middle.assign(3, third);
+			else
+				middle.assign(2, remaining / 2);
+			done = true;
+			break;
+		}
+		outer.push_back(step);
+		step *= stretch;
+		remaining = rest;
+	}
+	if (!done) {
+		const double half = remaining / 2;
+		if (outer.empty() || half * 1.00001 >= outer.back())
+			middle.assign(2, half);
+		else
+			middle.assign(1, remaining);
+	}
+	steps = outer;
+	steps.insert(steps.end(), middle.begin(), middle.end());
+	steps.insert(steps.end(), outer.rbegin(), outer.rend());
+	closeSum(width, steps);
+}
+
+
+void Disc::limitMaximumStep(std::vector<double> & steps, double maxStep) {
+	if (!(maxStep > 0))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid maximum step size %1, must be greater than 0.")
+			.arg(maxStep), "[Disc::limitMaximumStep]");
+	std::size_t a = steps.size();
+	std::size_t b = 0;
+	for (std::size_t i = 0; i < steps.size(); ++i) {
+		if (steps[i] > maxStep) {
+			a = std::min(a, i);
+			b = i;
+		}
+	}
+	if (a == steps.size())
+		return;
+
+	double sum = 0;
+	std::size_t n = 0;
+	double c = 0;
+	auto computeSplit = [&]() {
+		sum = std::accumulate(steps.begin() + a, steps.begin() + b + 1, 0.0);
+		n = static_cast<std::size_t>(std::ceil(sum / maxStep));
+		c = sum / static_cast<double>(n);
+	};
+	computeSplit();
+	bool extended = false;
+	if (a > 0 && steps[a - 1] > c) {
+		--a;
+		extended = true;
+	}
+	if (b + 1 < steps.size() && steps[b + 1] > c) {
+		++b;
+		extended = true;
+	}
+	if (extended)
+		computeSplit();
+
+	std::vector<double> run(n, c);
+	run.back() = sum - static_cast<double>(n - 1) * c;
+	steps.erase(steps.begin() + a, steps.begin() + b + 1);
+	steps.insert(steps.begin() + a, run.begin(), run.end());
+}
+
+
+void Disc::discretizeElement(double width, int discMode, double minStep, double maxStep,
+	double stretchParameter, bool geometric, std::vector<double> & steps)
+{
+	const char * const FUNC_ID = "[Disc::discretizeElement]";
+	steps.clear();
+	if (discMode < 0 || discMode > 3)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid disc mode %1.").arg(discMode), FUNC_ID);
+	if (width <= minStep || discMode == 0) {
+		steps.push_back(width);
+		return;
+	}
+	if (minStep > width / 3) {
+		const double third = width / 3;
+		steps = { third, third, width - 2 * third };
+		return;
+	}
+	const double p = stretchParameter;
+	if (!geometric && !(p > 0 && std::isfinite(p)))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid stretch parameter %1, must be greater than 0.")
+			.arg(p), FUNC_ID);
+	if (!(minStep > 0))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid minimum step size %1, must be greater than 0.")
+			.arg(minStep), FUNC_ID);
+
+	if (discMode == 1 || discMode == 2) {
+		if (geometric)
+			singleSidedDisc(width, minStep, p, steps);
+		else {
+			const double T = std::tanh(p);
+			int n = static_cast<int>(std::floor(1 / ((minStep / width - 1) * T / p + 1) + 0.5));
+			n = std::max(n, 3);
+			stepsFromPositions(width, n, [&](int i) {
+				return width * (1 + std::tanh(p * (static_cast<double>(i) / n - 1)) / T); }, steps);
+		}
+		if (discMode == 2)
+			std::reverse(steps.begin(), steps.end());
+	}
+	else {
+		if (geometric)
+			doubleSidedDisc(width, minStep, p, steps);
+		else {
+			const double B = 2 * p;
+			const double T = std::tanh(p);
+			const int n = static_cast<int>(std::floor(1 / ((2 * minStep / width - 1) * T / B + 0.5) + 0.5));
+			stepsFromPositions(width, n, [&](int i) {
+				return width * 0.5 * (1 + std::tanh(B * (static_cast<double>(i) / n - 0.5)) / T); }, steps);
+		}
+	}
+	limitMaximumStep(steps, maxStep);
+}
+
+
+void Disc::autoDisc(const Discretization::AssignmentGrid & grid,
+	std::vector<double> & xSteps, std::vector<double> & ySteps, std::vector<double> & zSteps,
+	std::vector<Assignment> & assignments, int dirFlags, Range & range, double minStep,
+	double maxStep, double stretch, bool geometric)
+{
+	const char * const FUNC_ID = "[Disc::autoDisc]";
+	const double p = geometric ? stretch : stretch * 0.5 + 1.6;
+	DirectionData dirs[3] = {
+		{ &xSteps, &range.m_left, &range.m_right },
+		{ &ySteps, &range.m_bottom, &range.m_top },
+		{ &zSteps, &range.m_back, &range.m_front } };
+
+	// a stale grid would be read beyond its ends
+	if (grid.xSize() != xSteps.size() || grid.ySize() != ySteps.size() || grid.zSize() != zSteps.size())
+		throw ZEK::Exception("The assignment grid does not match the discretization.", FUNC_ID);
+	for (int d = 0; d < 3; ++d) {
+		if ((dirFlags & (1 << d)) && *dirs[d].low <= *dirs[d].high && *dirs[d].high >= dirs[d].steps->size())
+			throw ZEK::Exception(ZEK::MessageFormatter("Range %1 does not fit the discretization grid.")
+				.arg(range.formattedString()), FUNC_ID);
+	}
+
+	ZEK::postMessage("Updating boundary ID grid\n", ZEK::MessageType::Progress, FUNC_ID, 3);
+	Discretization::BoundaryIDGrid boundaryIDs;
+	Discretization::updateBoundaryIDGrid(static_cast<unsigned int>(xSteps.size()), static_cast<unsigned int>(ySteps.size()),
+		static_cast<unsigned int>(zSteps.size()), assignments, boundaryIDs);
+
+	// every refinement is computed on the unchanged grid before anything is applied
+	std::vector<std::vector<double> > newSteps[3];
+	for (int d = 0; d < 3; ++d) {
+		if (!(dirFlags & (1 << d)) || *dirs[d].low > *dirs[d].high)
+			continue;
+		std::vector<int> modes;
+		for (unsigned int i = *dirs[d].low; i <= *dirs[d].high; ++i)
+			modes.push_back(sliceDiscMode(grid, boundaryIDs, d, i));
+		ZEK::postMessage(SLICE_HEADINGS[d], ZEK::MessageType::Progress, FUNC_ID, 3);
+		const std::vector<double> widths(dirs[d].steps->begin() + *dirs[d].low, dirs[d].steps->begin() + *dirs[d].high + 1);
+		for (std::size_t k = 0; k < widths.size(); ++k) {
+			ZEK::postFormattedMessage(ZEK::MessageFormatter(SLICE_LEADINS[d]).arg(static_cast<unsigned int>(k))
+				.arg(widths[k]).arg(modes[k]), ZEK::MessageType::Progress, FUNC_ID, 3);
+			std::vector<double> steps;
+			discretizeElement(widths[k], modes[k], minStep, maxStep, p, geometric, steps);
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 elements\n").arg(static_cast<unsigned int>(steps.size())),
+				ZEK::MessageType::Raw, FUNC_ID, 3);
+			newSteps[d].push_back(steps);
+		}
+	}
+
+	for (int d = 0; d < 3; ++d) {
+		if (newSteps[d].empty())
+			continue;
+		const unsigned int low = *dirs[d].low;
+		unsigned int inserted = 0;
+		for (const std::vector<double> & steps : newSteps[d]) {
+			Disc::modifySteps(1 << d, steps, low + inserted, low + inserted,
+				static_cast<unsigned int>(xSteps.size()), static_cast<unsigned int>(ySteps.size()),
+				static_cast<unsigned int>(zSteps.size()), *dirs[d].steps, assignments);
+			inserted += static_cast<unsigned int>(steps.size());
+		}
+		*dirs[d].high = low + inserted - 1;
+	}
+}
+
+
+void Disc::discretizeRange(std::vector<double> & xSteps, std::vector<double> & ySteps,
+	std::vector<double> & zSteps, std::vector<Assignment> & assignments, int dirFlags, Range & range,
+	bool equidistant, int discMode, double step, double maxStep, double stretch, bool geometric)
+{
+	const char * const FUNC_ID = "[Disc::discretizeRange]";
+	const double p = geometric ? stretch : stretch * 0.5 + 1.6;
+	DirectionData dirs[3] = {
+		{ &xSteps, &range.m_left, &range.m_right },
+		{ &ySteps, &range.m_bottom, &range.m_top },
+		{ &zSteps, &range.m_back, &range.m_front } };
+	for (int d = 0; d < 3; ++d) {
+		if (!(dirFlags & (1 << d)))
+			continue;
+		const unsigned int first = *dirs[d].low;
+		if (first >= dirs[d].steps->size())
+			throw ZEK::Exception(ZEK::MessageFormatter("Range %1 does not fit the discretization grid.")
+				.arg(range.formattedString()), FUNC_ID);
+		const double width = (*dirs[d].steps)[first];
+		if (step >= width)
+			return;
+		std::vector<double> steps;
+		if (equidistant)
+			equidistantDisc(width, step, steps);
+		else
+			discretizeElement(width, discMode, step, maxStep, p, geometric, steps);
+		Disc::modifySteps(1 << d, steps, first, first,
+			static_cast<unsigned int>(xSteps.size()), static_cast<unsigned int>(ySteps.size()),
+			static_cast<unsigned int>(zSteps.size()), *dirs[d].steps, assignments);
+		*dirs[d].high = first + static_cast<unsigned int>(steps.size()) - 1;
+	}
+}
+
+} // namespace KORVINA
