@@ -97,6 +97,7 @@ TEST_F(ValidatingInputTest, LineEditReadOnlyAndDisabledNeverShowTheError) {
 	e.setEnabled(true);
 	EXPECT_TRUE(showsError(e));
 	EXPECT_EQ(e.palette().color(QPalette::Active, QPalette::Base), QColor("#f9f6c8"));
+	EXPECT_EQ(e.qt_metacast("ValidatingInputBase"), static_cast<Panelo::ValidatingInputBase *>(&e));
 }
 
 TEST_F(ValidatingInputTest, LineEditSignalsOnlyForValidText) {
