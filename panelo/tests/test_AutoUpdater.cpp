@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QPushButton>
@@ -209,6 +210,11 @@ TEST_F(AutoUpdaterTest, InteractiveCheckFollowsTheSkippedVersion) {
 		Dialogs::hooks().exec = [&](QDialog & dlg) {
 			shown = (dlg.objectName() == "AutoUpdateDialog") ? UpdateDialog : NoUpdateWindow;
 			dialogText = dlg.windowTitle();
+			if (shown == NoUpdateWindow) {
+				// the change log is shown from "CHANGES" on
+				QPlainTextEdit * log = dlg.findChild<QPlainTextEdit *>();
+				EXPECT_TRUE(log != nullptr && log->toPlainText().startsWith("CHANGES 6.2.0"));
+			}
 			return 0;
 		};
 		Dialogs::hooks().critical = [&](QWidget *, const QString &, const QString & text) {

@@ -1,0 +1,157 @@
+#include "Panelo/ValueInputComboBox.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <ZEK/Exception.h>
+#include <ZEK/Parameter.h>
+#include <ZEK/Unit.h>
+
+#include "Panelo/Dialogs.h"
+#include "Panelo/NumberLocale.h"
+#include "Panelo/Style.h"
+
+namespace Panelo {
+
+namespace {
+
+void setBaseColor(QWidget * w, const char * color) {
+	QPalette pal = w->palette();
+	pal.setColor(QPalette::Active, QPalette::Base, QColor(color));
+	pal.setColor(QPalette::Inactive, QPalette::Base, QColor(color));
+	pal.setColor(QPalette::Disabled, QPalette::Base, QColor(color));
+	w->setPalette(pal);
+}
+
+} // namespace
+
+ValueInputComboBox::ValueInputComboBox(QWidget * parent) :
+	QComboBox(parent)
+{
+	setBaseColor(this, Style::EditFieldBackground);
+	setEditable(true);
+	lineEdit()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+	connect(lineEdit(), &QLineEdit::editingFinished, this, &ValueInputComboBox::onEditingFinished);
+	connect(this, QOverload<int>::of(&QComboBox::activated), this, &ValueInputComboBox::onActivated);
+	connect(this, &QComboBox::currentTextChanged, this, &ValueInputComboBox::onCurrentTextChanged);
+	installEventFilter(this);
+}
+
+bool ValueInputComboBox::isValid() {
+	const QString text = currentText();
+	if (m_emptyAllowed && text.trimmed().isEmpty())
+		return true;
+	bool ok = false;
+	double val;
+	if (m_acceptOnlyInteger)
+		val = QLocale().toInt(text, &ok);
+	else
+		val = localeToDouble(numberLocale(), text, ok);
+	if (!ok)
+		return false;
+	return isValidNumber(val);
+}
+
+double ValueInputComboBox::value() const {
+	bool ok;
+	return localeToDouble(numberLocale(), currentText(), ok);
+}
+
+void ValueInputComboBox::setValue(double val) {
+	QString text;
+	if (m_format == 'a')
+		text = QLocale().toString(val, 'g', 6);
+	else
+		text = QLocale().toString(val, m_format, m_precision);
+	setCurrentText(text);
+	if (lineEdit()->isReadOnly() || !isEnabled())
+		m_lastValidValue = val;
+}
+
+void ValueInputComboBox::setFromParameter(const ZEK::Parameter & p, const QString & unitName, double defaultValue) {
+	if (p.name.empty()) {
+		setEditText(QString("%L1").arg(defaultValue));
+		return;
+	}
+	try {
+		const double v = p.get_value(ZEK::Unit(unitName.toStdString()));
+		setEditText(QString("%L1").arg(v));
+	}
+	catch (ZEK::Exception &) {
+		setEditText(QString("%L1").arg(p.value));
+	}
+}
+
+bool ValueInputComboBox::checkValue(double minVal, double maxVal, bool minInclusive, bool maxInclusive,
+	const QString & errorMsg)
+{
+	if (!isEnabled())
+		return true;
+	bool ok;
+	const double val = localeToDouble(numberLocale(), currentText(), ok);
+	if (!ok) {
+		Dialogs::critical(this, tr("Input error"), tr("A valid numeric number is needed."));
+		setFocus();
+		return false;
+	}
+	const bool belowMin = val < minVal || (val == minVal && !minInclusive);
+	const bool aboveMax = val > maxVal || (val == maxVal && !maxInclusive);
+	if (belowMin || aboveMax) {
+		Dialogs::critical(this, tr("Input error"), errorMsg);
+		setFocus();
+		return false;
+	}
+	return true;
+}
+
+void ValueInputComboBox::setEnabled(bool enabled) {
+	QComboBox::setEnabled(enabled);
+	onCurrentTextChanged(currentText());
+}
+
+bool ValueInputComboBox::eventFilter(QObject * watched, QEvent * event) {
+	if (event->type() == QEvent::KeyPress) {
+		const QKeyEvent * ke = static_cast<const QKeyEvent *>(event);
+		if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+			m_keyActivation = true;
+	}
+	return QComboBox::eventFilter(watched, event);
+}
+
+void ValueInputComboBox::setCurrentText(const QString & text) {
+	blockSignals(true);
+	QComboBox::setEditText(text);
+	blockSignals(false);
+	onCurrentTextChanged(text);
+}
+
+void ValueInputComboBox::onEditingFinished() {
+	if (isValid())
+		emit editingFinishedSuccessfully();
+}
+
+void ValueInputComboBox::onCurrentTextChanged(const QString & /*text*/) {
+	if (!isEnabled()) {
+		setPalette(QPalette());
+		setToolTip(QString());
+	}
+	else if (isValid()) {
+		setBaseColor(this, Style::EditFieldBackground);
+		setToolTip(QString());
+	}
+	else {
+		setBaseColor(this, Style::ErrorEditFieldBackground);
+		setToolTip(m_toolTip);
+	}
+}
+
+void ValueInputComboBox::onActivated(int index) {
+	if (m_keyActivation) {
+		m_keyActivation = false;
+		return;
+	}
+	if (index >= 0 && index < count())
+		setEditText(QString("%L1").arg(itemData(index, Qt::UserRole).toDouble()));
+}
+
+} // namespace Panelo

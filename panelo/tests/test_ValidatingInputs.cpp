@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <KorvinaTest/ExceptionText.h>
+#include <ZEK/Parameter.h>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/LanguageHandler.h>
+#include <Panelo/ValidatingLineEdit.h>
+#include <Panelo/ValueInputComboBox.h>
+
+using Panelo::ValidatingLineEdit;
+using Panelo::ValueInputComboBox;
+
+namespace {
+
+/*! Widget tests under the default locale the language handler sets for a language. */
+class ValidatingInputTest : public ::testing::Test {
+protected:
+	void SetUp() override { useLanguage("en"); }
+	void TearDown() override { useLanguage("en"); }
+
+	static void useLanguage(const char * lang) {
+		Panelo::LanguageHandler::setup("KorvinaInputTest", "Store", "PaneloTestApp");
+		Panelo::LanguageHandler::instance().installTranslator(lang);
+	}
+	/*! Types the text like a user (after clearing the edit). */
+	static void type(QWidget * w, QLineEdit * edit, const QString & text) {
+		edit->clear();
+		QTest::keyClicks(w, text);
+	}
+};
+
+bool showsError(const ValidatingLineEdit & e) {
+	return e.styleSheet().contains("#ff7777");
+}
+
+} // namespace
+
+TEST_F(ValidatingInputTest, LineEditRangesAndNumberFormats) {
+	struct Case {
+		const char *	what;
+		bool			minInclusive;
+		bool			integerOnly;
+		bool			emptyAllowed;
+		const char *	language;
+		const char *	text;
+		bool			valid;
+	};
+	const Case cases[] = {
+		{ "minimum excluded", false, false, false, "en", "0", false },
+		{ "just above", false, false, false, "en", "0.0001", true },
+		{ "minimum included", true, false, false, "en", "0", true },
+		{ "below", true, false, false, "en", "-1", false },
+		{ "no number", false, false, false, "en", "abc", false },
+		{ "group separator", false, false, false, "en", "1,000", false },
+		{ "integer only, fraction", false, true, false, "en", "2.5", false },
+		{ "integer only", false, true, false, "en", "3", true },
+		{ "blank, empty allowed", false, false, true, "en", "  ", true },
+		{ "blank, empty refused", false, false, false, "en", " ", false },
+		{ "German decimal comma", false, false, false, "de", "1,5", true },
+		{ "C-locale fallback", false, false, false, "de", "0.5", true },
+		{ "German group separator", false, false, false, "de", "1.000,5", false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		useLanguage(c.language);
+		ValidatingLineEdit e;
+		e.setup(0, 1e6, "Value must be > 0", c.minInclusive, false);
+		e.m_acceptOnlyInteger = c.integerOnly;
+		e.setEmptyAllowed(c.emptyAllowed);
+		type(&e, &e, c.text);
+		EXPECT_EQ(e.isValid(), c.valid);
+		EXPECT_EQ(showsError(e), !c.valid);
+		EXPECT_EQ(e.toolTip(), c.valid ? QString() : QString("Value must be > 0"));
+		if (!c.valid) {
+			EXPECT_EQ(e.styleSheet(), "QLineEdit { background-color: #ff7777;}");
+		}
+	}
+}
+
+TEST_F(ValidatingInputTest, LineEditReadOnlyAndDisabledNeverShowTheError) {
+	ValidatingLineEdit e;
+	e.setup(0, 1, "range", false, false);
+	e.setText("5");
+	EXPECT_TRUE(showsError(e));
+	e.setReadOnly(true);
+	EXPECT_EQ(e.styleSheet(), "QLineEdit:enabled { background-color: #d6e9ff; color: 'black'}");
+	EXPECT_TRUE(e.toolTip().isEmpty());
+	e.setReadOnly(false);
+	e.setEnabled(false);
+	EXPECT_TRUE(e.styleSheet().isEmpty());
+	e.setEnabled(true);
+	EXPECT_TRUE(showsError(e));
+	EXPECT_EQ(e.palette().color(QPalette::Active, QPalette::Base), QColor("#f9f6c8"));
+	EXPECT_EQ(e.qt_metacast("ValidatingInputBase"), static_cast<Panelo::ValidatingInputBase *>(&e));
+}
+
+TEST_F(ValidatingInputTest, LineEditSignalsOnlyForValidText) {
+	ValidatingLineEdit e;
+	e.setup(0, 10, "range", false, false);
+	QSignalSpy finished(&e, &ValidatingLineEdit::editingFinishedSuccessfully);
+	type(&e, &e, "11");
+	QTest::keyClick(&e, Qt::Key_Return);
+	EXPECT_EQ(finished.count(), 0);
+	type(&e, &e, "5");
+	QTest::keyClick(&e, Qt::Key_Return);
+	EXPECT_EQ(finished.count(), 1);
+
+	e.setEmptyAllowed(true, "default");
+	e.clear();
+	QTest::keyClick(&e, Qt::Key_Return);
+	EXPECT_EQ(finished.count(), 2);
+}
+
+TEST_F(ValidatingInputTest, LineEditDelayedSignals) {
+	ValidatingLineEdit e;
+	e.setDelayedSignalsEnabled(true);
+	e.setDelayInterval(30);
+	QSignalSpy delayed(&e, &ValidatingLineEdit::delayedEditingFinishedSuccessfully);
+	QTest::keyClicks(&e, "12");
+	EXPECT_TRUE(delayed.wait(2000));
+	QTest::qWait(60);
+	EXPECT_EQ(delayed.count(), 1);
+
+	// Return before the pause ends: the delayed signal comes first, then the normal one
+	e.setDelayInterval(600);
+	QStringList order;
+	QObject::connect(&e, &ValidatingLineEdit::delayedEditingFinishedSuccessfully, [&]() { order << "delayed"; });
+	QObject::connect(&e, &ValidatingLineEdit::editingFinishedSuccessfully, [&]() { order << "finished"; });
+	QTest::keyClicks(&e, "3");
+	QTest::keyClick(&e, Qt::Key_Return);
+	EXPECT_EQ(order, QStringList({ "delayed", "finished" }));
+	QTest::qWait(650);
+	EXPECT_EQ(order.size(), 2) << "the stopped timer fires no more";
+}
+
+TEST_F(ValidatingInputTest, LineEditShowsValuesSilently) {
+	ValidatingLineEdit e;
+	QSignalSpy changed(&e, &QLineEdit::textChanged);
+	e.setValue(0.1);
+	EXPECT_EQ(e.text(), "0.1");
+	e.setFormat('f', 3);
+	e.setValue(0.1);
+	EXPECT_EQ(e.text(), "0.100");
+	e.setFormat('x', 3);
+	e.setValue(1234567.25);
+	EXPECT_EQ(e.text(), "1234567.25");
+	EXPECT_EQ(changed.count(), 0);
+
+	e.setReadOnly(true);
+	e.setValue(42);
+	EXPECT_EQ(e.m_lastValidValue, 42);
+}
+
+TEST_F(ValidatingInputTest, LineEditFromParameter) {
+	ValidatingLineEdit e;
+	e.setFromParameter(ZEK::Parameter("THICKNESS", 20, "mm"), ZEK::Unit("m"));
+	EXPECT_EQ(e.text(), "0.02");
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() {
+		e.setFromParameter(ZEK::Parameter("T", 20, "C"), ZEK::Unit("m")); }),
+		"Mismatching units, cannot relate unit if parameter 'C' to requested target unit 'm'."
+		"|[ValidatingLineEdit::setFromParameter]");
+	EXPECT_EQ(e.text(), "0.02");
+	e.setFromParameterOrClear(ZEK::Parameter("T", 20, "C"), ZEK::Unit("m"));
+	EXPECT_TRUE(e.text().isEmpty());
+	e.setFromParameterOrDefault(ZEK::Parameter(), ZEK::Parameter("D", 1.5, "cm"));
+	EXPECT_EQ(e.text(), "1.5");
+	e.setFromParameterOrDefault(ZEK::Parameter("P", 0.1, "m"), ZEK::Parameter("D", 1.5, "cm"));
+	EXPECT_EQ(e.text(), "10");
+	e.setFromParameter(ZEK::Parameter(), ZEK::Unit("m"));
+	EXPECT_TRUE(e.text().isEmpty());
+}
+
+TEST_F(ValidatingInputTest, ComboBoxEntriesAndTypedValues) {
+	ValueInputComboBox box;
+	box.addItem("low", 0.3);
+	box.addItem("high", 0.7);
+	QSignalSpy finished(&box, &ValueInputComboBox::editingFinishedSuccessfully);
+
+	emit box.activated(1);		// picked from the list
+	EXPECT_EQ(box.currentText(), "0.7");
+
+	box.lineEdit()->clear();
+	QTest::keyClicks(&box, "0.55");
+	QTest::keyClick(&box, Qt::Key_Return);
+	EXPECT_EQ(box.currentText(), "0.55");
+	EXPECT_DOUBLE_EQ(box.value(), 0.55);
+	EXPECT_GE(finished.count(), 1);
+
+	box.setup(0, 1, "0..1", true, true);
+	box.setCurrentText("2");
+	EXPECT_FALSE(box.isValid());
+	EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Base), QColor("#ff7777"));
+	EXPECT_EQ(box.toolTip(), "0..1");
+	box.setCurrentText("1");
+	EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Base), QColor("#f9f6c8"));
+
+	box.setValue(1234.5);
+	EXPECT_EQ(box.currentText(), "1234.5");
+	box.setFromParameter(ZEK::Parameter(), "m", 20);
+	EXPECT_EQ(box.currentText(), "20");
+	box.setFromParameter(ZEK::Parameter("L", 2, "m"), "cm", 20);
+	EXPECT_EQ(box.currentText(), "200");
+	box.setFromParameter(ZEK::Parameter("L", 2, "cm"), "C", 20);	// shown in the base unit
+	EXPECT_EQ(box.currentText(), "0.02");
+}
+
+TEST_F(ValidatingInputTest, ComboBoxExplicitCheck) {
+	QStringList boxes;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & t, const QString & x) { boxes << t + "|" + x; };
+	struct Case { const char * text; bool passes; const char * message; };
+	const Case cases[] = {
+		{ "1", false, "Input error|Value out of range" },
+		{ "0", true, "" },
+		{ "0.5", true, "" },
+		{ "abc", false, "Input error|A valid numeric number is needed." },
+	};
+	ValueInputComboBox box;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.text);
+		boxes.clear();
+		box.setCurrentText(c.text);
+		EXPECT_EQ(box.checkValue(0, 1, true, false, "Value out of range"), c.passes);
+		EXPECT_EQ(boxes, c.passes ? QStringList() : QStringList(c.message));
+	}
+	box.setEnabled(false);
+	EXPECT_TRUE(box.checkValue(0, 1, true, false, "Value out of range"));
+	EXPECT_TRUE(box.toolTip().isEmpty());
+}
