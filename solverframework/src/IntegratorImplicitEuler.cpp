@@ -416,12 +416,9 @@ const double * IntegratorImplicitEuler::y_out(double t) {
 
 
 void IntegratorImplicitEuler::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	ZEK::Path fname = logDir / "integrator_ImplicitEuler_stats.tsv";
-	if (restart) {
-		m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
+	m_statsStream = openStatisticsFile(logDir, "integrator_ImplicitEuler_stats.tsv", restart);
+	if (restart || m_statsStream == nullptr)
 		return;
-	}
-	m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
 	*m_statsStream << std::right
 				   << std::setw(25) << "Time [s]" << '\t'
 				   << std::setw(10) << "Steps" << '\t'

@@ -11,6 +11,7 @@
 #include <ODEKIT/LESInterfaceIterative.h>
 #include <ODEKIT/PrecondInterface.h>
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/StatisticsFormat.h>
 
 #include <fstream>
 
@@ -100,4 +101,14 @@ TEST(SolverInterfaces, VersionBanner) {
 	EXPECT_EQ(recorder.m_entries[0].msg, "Integrator Framework Version                     1.1.0\n");
 	EXPECT_EQ(recorder.m_entries[1].msg.find("SUNDIALS Version                                 6."), 0u);
 	EXPECT_EQ(recorder.m_entries[2].msg.find("Suite Sparse Version                             "), 0u);
+}
+
+
+TEST(SolverInterfaces, NoStatisticsFilesWithoutLogDirectory) {
+	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", false), nullptr);
+	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", true), nullptr);
+	KorvinaTest::ScratchDir dir;
+	std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.str()), "a_stats.tsv", false);
+	ASSERT_NE(out, nullptr);
+	EXPECT_TRUE(out->good());
 }

@@ -1,8 +1,14 @@
 #ifndef ODEKIT_StatisticsFormatH
 #define ODEKIT_StatisticsFormatH
 
+#include <fstream>
 #include <iosfwd>
+#include <memory>
 #include <string>
+
+namespace ZEK {
+	class Path;
+}
 
 namespace ODEKIT {
 
@@ -16,6 +22,11 @@ void postMetricsCountLine(const char * text, long long count, const char * locat
 	the text has no %3). */
 void postMetricsTimeLine(const char * text, double seconds, double totalSeconds, const std::string & unit,
 						 long long count, const char * location);
+
+/*! Opens the statistics file of a component in logDir: appended on restart, else truncated.
+	Without a log directory no file is opened (null), so that nothing is written elsewhere. A file
+	that cannot be opened gives a stream in the failed state. */
+std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool restart);
 
 /*! Writes a statistics value right-aligned in width characters: fixed with the given decimals,
 	or scientific with the given digits when scientific is true. A value that is not a number
