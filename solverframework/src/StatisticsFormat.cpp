@@ -6,11 +6,18 @@
 
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
 #include <ZEK/Path.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Time.h>
 
 namespace ODEKIT {
+
+bool messageLevelShown(int verbosity) {
+	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
+	return handler == nullptr || handler->m_consoleVerbosity >= verbosity || handler->m_logfileVerbosity >= verbosity;
+}
+
 
 void postMetricsCountLine(const char * text, long long count, const char * location) {
 	ZEK::postFormattedMessage(ZEK::MessageFormatter(text).arg(std::to_string(count), 8),

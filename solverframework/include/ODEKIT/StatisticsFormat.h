@@ -12,6 +12,10 @@ namespace ZEK {
 
 namespace ODEKIT {
 
+/*! True when a message of that verbosity level reaches the console or the log file of the active
+	message handler; detail messages in step loops are only composed then. */
+bool messageLevelShown(int verbosity);
+
 /*! Posts a count line of the final statistics ("... =                          %1") with the
 	count right-aligned in 8 characters, as a progress message with verbosity level 1. */
 void postMetricsCountLine(const char * text, long long count, const char * location);
