@@ -186,6 +186,41 @@ TEST(CrystallizationRates, HydrateTransitionsConserveMass) {
 }
 
 
+TEST(CrystallizationRates, HydrateTransitionsNeedTheConvertedFormAndWater) {
+	// small negative contents come from integrator overshoot; they must not drive a transition
+	// (the unclamped fade cubic gave factors of 5 at -1e-4 and 28 at -2e-4)
+	PreparedLibrary p("Na2SO4_aq Na2SO4.10H2O Na2SO4", fixtureText());
+	const SaltLibrary & lib = p.m_lib;
+	const double lnK[2] = {-2.828, -0.4145};
+	const double phiEq = std::exp((lnK[0] - lnK[1])/10.0);
+	const double S[2] = {1.0, 1.0};
+	const double * M = lib.m_molarMasses.data();
+	struct Case { double mirabilite, thenardite, w, phi, fade; };
+	const Case cases[] = {
+		// humid: thenardite takes up water
+		{ 0.0, -1e-4, 100.0, 0.9, 0 },
+		{ 0.0, -2e-4, 100.0, 0.9, 0 },
+		{ 0.0, 0.0, 100.0, 0.9, 0 },
+		{ 0.0, 1.0, -1e-4, 0.9, 0 },		// no water to take up
+		{ 0.0, 5e-5, 100.0, 0.9, 0.5 },
+		// dry: mirabilite gives off water
+		{ -1e-4, 0.0, 100.0, 0.5, 0 },
+		{ -2e-4, 1.0, 100.0, 0.5, 0 },
+		{ 5e-5, 0.0, 100.0, 0.5, 0.5 },
+	};
+	for (const Case & k : cases) {
+		const double c[3] = {1.0, k.mirabilite, k.thenardite};
+		double q[3], r;
+		lib.calculateCrystallizationRates(3, c, k.w, S, lnK, k.phi, 0.1, 0.1, q, r);
+		const double R = k.phi/phiEq;
+		const double t = (R > 1 ? -0.001*(R - 1) : 0.001*(1 - R))*k.fade*0.5;
+		EXPECT_NEAR(q[2], t*M[2], 1e-15) << k.mirabilite << " " << k.thenardite << " " << k.w;
+		EXPECT_NEAR(q[1], -t*M[1], 1e-15) << k.mirabilite << " " << k.thenardite << " " << k.w;
+		EXPECT_NEAR(r, 10*t*MW, 1e-15) << k.mirabilite << " " << k.thenardite << " " << k.w;
+	}
+}
+
+
 TEST(CrystallizationRates, HydratePrecipitationIsLimitedByMoisture) {
 	PreparedLibrary p("Na2SO4_aq Na2SO4.10H2O Na2SO4", fixtureText());
 	const SaltLibrary & lib = p.m_lib;

@@ -170,6 +170,25 @@ TEST_F(NaClSolution, PublishedValuesAtOneMolal) {
 }
 
 
+TEST_F(NaClSolution, OsmoticCoefficientsAgreeWithPublishedValues) {
+	// Osmotic coefficients of aqueous sodium chloride at 25 C from Robinson and Stokes,
+	// "Electrolyte Solutions", 2nd ed. (1959), Appendix 8.10. The Pitzer parameters of the
+	// database reproduce them within 0.005 up to saturation.
+	struct Point { double m, phi; };
+	const Point published[] = {
+		{ 0.1, 0.9324 }, { 0.2, 0.9245 }, { 0.3, 0.9215 }, { 0.5, 0.9209 }, { 0.7, 0.9257 },
+		{ 1.0, 0.9355 }, { 1.4, 0.9513 }, { 2.0, 0.9833 }, { 2.5, 1.0132 }, { 3.0, 1.0453 },
+		{ 3.5, 1.0799 }, { 4.0, 1.1158 }, { 4.5, 1.1521 }, { 5.0, 1.1916 }, { 5.5, 1.2318 },
+		{ 6.0, 1.2706 },
+	};
+	for (const Point & p : published) {
+		calc(p.m);
+		const double phi = -m_lnaw/(0.01801534*2*p.m);
+		EXPECT_NEAR(phi, p.phi, 0.005) << p.m << " mol/kg";
+	}
+}
+
+
 TEST_F(NaClSolution, SaturatedSolutionHasWaterActivityOfAbout075) {
 	double lo = 4.0, hi = 8.0;
 	for (int i = 0; i < 60; ++i) {

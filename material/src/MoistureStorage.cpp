@@ -36,6 +36,10 @@ const double PL_PER_K_AT_RH_MIN = -10635410.2860577;
 const double CURVE_TOLERANCE = 0.001;
 /*! log10(pC) at which the retention curve of a completely dry material is pinned. */
 const double LOGPC_DRY = 12;
+/*! log10(pC) returned for a dry material; the dry end of the inversion's bracket. */
+const double LOGPC_DRY_LIMIT = 14;
+/*! Steps of the inversion before it gives up; bisection alone needs about 50. */
+const int MAX_INVERSION_STEPS = 100;
 
 /*! True when |a - b| <= CURVE_TOLERANCE. */
 bool nearly(double a, double b) {
@@ -110,34 +114,73 @@ double MoistureStorage::pC_Thetal_iterative(double Thetal, double logpCStart) co
 	if (m_functionType != MRC)
 		throw ZEK::Exception("Invalid MRC function type.", FUNC_ID);
 
+	// F(x) = Theta_l(x) - Thetal does not increase with x = log pC. The root is kept inside a
+	// bracket [a, b] with F(a) > 0 > F(b); secant steps are taken while they land inside the
+	// bracket and shrink it fast enough, otherwise the bracket is halved. This converges on any
+	// non-increasing curve, flat intervals included, whatever the start value.
 	const ZEK::LinearSpline & mrc = m_functions[F_Thetal_pC_de];
-	const double xmin = m_plSat < 0 ? std::log10(-m_plSat) : 0.0;
-	double x = logpCStart >= xmin + 1e-12 ? logpCStart : xmin + 1e-12;
-	double xPrev = 0;
-	double fPrev = 0;
-	double xn = x;
-	for (int k = 1; k < 50; ++k) {
-		const double f = mrc.value(x) - Thetal;
-		if (f == 0)
-			return x;
-		if (k == 1) {
-			xPrev = x + x * 1e-10 + 1e-12;
-			fPrev = mrc.value(xPrev) - Thetal;
-		}
-		double delta = -f / (f - fPrev + 1e-20) * (x - xPrev);
-		delta = std::max(-1.1, std::min(1.1, delta));
-		xn = std::max(x + delta, xmin);
-		const double scaledStep = (xn - x) / (std::fabs(x) * 1e-10 + 1e-12);
-		if (scaledStep * scaledStep < 1)
+	auto F = [&mrc, Thetal](double x) { return mrc.value(x) - Thetal; };
+	auto converged = [](double x, double xn) {
+		return std::fabs(xn - x) < std::fabs(x) * 1e-10 + 1e-12;
+	};
+
+	double a = m_plSat < 0 ? std::log10(-m_plSat) : 0.0;
+	double fa = F(a);
+	if (!(fa > 0))
+		return a;		// at or wetter than the wet end of the curve
+	// the dry end: the end of the table, at least log pC = 14 (the value of a dry material)
+	double b = std::max(a, std::max(LOGPC_DRY_LIMIT, mrc.x().back()));
+	double fb = F(b);
+	if (fb == 0)
+		return b;
+	if (fb > 0) {
+		ZEK::postMessage("Error converging on rMRC calculation with given number of iteration. "
+						 "Returning best bet so far (may lead to Newton convergence errors).",
+						 ZEK::MessageType::Warning, FUNC_ID, 1);
+		return b;		// the curve never falls to Thetal: the driest state it describes
+	}
+
+	// the start value narrows the bracket
+	double x = std::min(std::max(logpCStart, a), b);
+	double f = F(x);
+	if (f == 0)
+		return x;
+	(f > 0 ? a : b) = x;
+	(f > 0 ? fa : fb) = f;
+	// a second point close by gives the first secant step the local slope
+	double xPrev = x + x * 1e-10 + 1e-12;
+	double fPrev = F(xPrev);
+	double widthBefore = b - a;
+	for (int k = 0; k < MAX_INVERSION_STEPS; ++k) {
+		// a flat piece (f == fPrev) gives no secant step
+		double xn = f != fPrev ? x - f * (x - xPrev) / (f - fPrev) : a;
+		const bool bisect = !(xn > a && xn < b) || (k % 3 == 2 && (b - a) > 0.5 * widthBefore);
+		if (bisect)
+			xn = 0.5 * (a + b);
+		if (k % 3 == 2)
+			widthBefore = b - a;
+		const double fn = F(xn);
+		if (fn == 0 || converged(x, xn))
 			return xn;
+		if (fn > 0) {
+			a = xn;
+			fa = fn;
+		}
+		else {
+			b = xn;
+			fb = fn;
+		}
+		if (converged(a, b))
+			return std::fabs(fa) < std::fabs(fb) ? a : b;
 		xPrev = x;
 		fPrev = f;
 		x = xn;
+		f = fn;
 	}
 	ZEK::postMessage("Error converging on rMRC calculation with given number of iteration. "
 					 "Returning best bet so far (may lead to Newton convergence errors).",
 					 ZEK::MessageType::Warning, FUNC_ID, 1);
-	return xn;
+	return x;
 }
 
 

@@ -159,8 +159,20 @@ void MoistureTransport::prepareCalculation(const Material & m, int direction, co
 
 void MoistureTransport::denormalize(const Material & m, int direction) {
 	const char * const FUNC_ID = "[MoistureTransport::denormalize]";
-	const double thetaEff = m.m_paraStorage[Material::MP_THETA_EFF].value;
-	const double thetaPor = m.m_paraStorage[Material::MP_THETA_POR].value;
+	// the water content scale of a normalised curve must be a positive volume fraction; checked
+	// before the curve is scaled, so that a missing value is reported as such and not as a
+	// broken spline
+	auto contentScale = [&m, FUNC_ID](int index, const char * curve) {
+		const ZEK::Parameter & p = m.m_paraStorage[index];
+		const char * keyword = KeywordList::Keyword("Material::ParaStorage", index);
+		if (p.name.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Require %1 parameter for denormalization of %2 spline.")
+				.arg(keyword).arg(curve), FUNC_ID);
+		if (!(p.value > 0) || !std::isfinite(p.value))
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid %1 value (%2 m3/m3) for denormalization of %3 "
+				"spline, must be > 0 m3/m3.").arg(keyword).arg(p.value).arg(curve), FUNC_ID);
+		return p.value;
+	};
 
 	// normalised liquid curves run over the saturation degree 0..1 and hold lg(K/Keff)
 	auto liquidNormalised = [](const ZEK::LinearSpline & spl) {
@@ -180,6 +192,7 @@ void MoistureTransport::denormalize(const Material & m, int direction) {
 
 	ZEK::LinearSpline & lgKl = m_functions[F_lgKl_Thetal];
 	if (liquidNormalised(lgKl)) {
+		const double thetaEff = contentScale(Material::MP_THETA_EFF, "Kl_Thetal");
 		const ZEK::Parameter & kleff = directionalParameter(m, Material::MP_KLEFF, direction);
 		if (kleff.name.empty())
 			throw ZEK::Exception("Require KLEFF parameter for denormalization of Kl_Thetal spline.", FUNC_ID);
@@ -192,6 +205,7 @@ void MoistureTransport::denormalize(const Material & m, int direction) {
 
 	ZEK::LinearSpline & lgDl = m_functions[F_lgDl_Thetal];
 	if (liquidNormalised(lgDl)) {
+		const double thetaEff = contentScale(Material::MP_THETA_EFF, "Dl_Thetal");
 		const ZEK::Parameter & dleff = directionalParameter(m, Material::MP_DLEFF, direction);
 		if (dleff.name.empty())
 			throw ZEK::Exception("Require DLEFF parameter for denormalization of Dl_Thetal spline.", FUNC_ID);
@@ -207,6 +221,7 @@ void MoistureTransport::denormalize(const Material & m, int direction) {
 	if (!lgKv.empty() && nearly(lgKv.x().back(), 1) && nearly(lgKv.x().front(), 0)
 		&& nearly(lgKv.y().front(), 0) && lgKv.y().back() <= -5)
 	{
+		const double thetaPor = contentScale(Material::MP_THETA_POR, "Kv_Thetal");
 		const ZEK::Parameter & mew = directionalParameter(m, Material::MP_MEW, direction);
 		if (mew.name.empty())
 			throw ZEK::Exception("Require MEW parameter for denormalization of Kv_Thetal spline.", FUNC_ID);

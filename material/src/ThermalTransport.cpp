@@ -271,10 +271,11 @@ double ThermalTransport::lambda_Thetal_T(double Thetal, double T, double Thetaic
 				if (lIce.empty())
 					return lThetal.value(Thetal) + iceTerm;
 				// both functions are evaluated at the total water content (ice counted by volume of
-				// the water it holds) and weighted by the share of liquid water
+				// the water it holds) and weighted by (total - Theta_ice) / total, kept within
+				// [0, 1] so that the result stays between the two functions
 				const double total = Thetal + Thetaice * ICE_DENSITY_RATIO;
 				const double xe = std::min(total, std::max(lIce.x().back(), lThetal.x().back()));
-				const double w = std::min(1.0, std::max(0.0, Thetal / (Thetal + Thetaice)));
+				const double w = std::min(1.0, std::max(0.0, (total - Thetaice) / total));
 				return w * lThetal.value(xe) + (1 - w) * lIce.value(xe);
 			}
 			return lThetal.value(Thetal);

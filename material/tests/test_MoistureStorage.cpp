@@ -1,13 +1,14 @@
 #include <PORA/Material.h>
 #include <PORA/MoistureStorage.h>
-#include <PORA/MrcGAUSS.h>
 
 #include <ZEK/Exception.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ExceptionText.h>
@@ -42,6 +43,31 @@ void setCurves(MoistureStorage & ms, bool withInverse) {
 	if (withInverse)
 		ms.m_functions[MoistureStorage::F_pC_Thetal_de].setValues({0, 0.05, 0.2, 0.3}, {12, 6, 3, 0});
 }
+
+/*! One mode of the Gauss retention model: weight, radius value in m, deviation in decades. */
+struct GaussMode {
+	double w, r, s;
+};
+
+/*! Closed form of the Gauss retention curve at x = log pC: THETA_EFF times one minus the
+	integral from 0 to x of the weighted normal densities centred at log10(0.152 / r). The model's
+	densities are normalised with the constant 2.506628 instead of sqrt(2 pi), hence the factor k.
+*/
+double gaussRetention(double thetaEff, const std::vector<GaussMode> & modes, double x) {
+	const double k = std::sqrt(2 * 3.14159265358979323846) / 2.506628;
+	double integral = 0;
+	for (const GaussMode & m : modes) {
+		const double c = std::log10(0.152 / m.r);
+		integral += m.w * k * 0.5 * (std::erf((x - c) / (m.s * std::sqrt(2.0))) - std::erf(-c / (m.s * std::sqrt(2.0))));
+	}
+	return thetaEff * std::max(0.0, 1 - integral);
+}
+
+/*! How far the tabulated curve may stray from the closed form between its points. The table is
+	generated with the absolute tolerance 1e-5 and the relative 1e-4, tested at interval midpoints
+	and at each thinned point alone; between the points that remain, the deviation reaches 4e-5.
+*/
+const double TABLE_TOLERANCE = 5e-5;
 
 } // namespace
 
@@ -85,6 +111,50 @@ TEST(MoistureStorage, IterativeInverse) {
 	// only the retention curve can be iterated
 	MoistureStorage none;
 	EXPECT_THROW(none.pC_Thetal_iterative(0.1, 3), ZEK::Exception);
+}
+
+TEST(MoistureStorage, IterativeInverseOnFlatIntervals) {
+	// a plateau at 0.2 between log pC 3 and 6: a secant step from a start on the plateau finds no
+	// slope, and the start -10 Pa used to end on the plateau's water content
+	KorvinaTest::MessageRecorder rec;
+	MoistureStorage ms;
+	ms.m_functions[MoistureStorage::F_Thetal_pC_de].setValues({0, 3, 6, 9, 12}, {0.3, 0.2, 0.2, 0.05, 0});
+	ms.prepareCalculation(storageMaterial(0.3), true);
+	ASSERT_EQ(ms.m_functionType, MoistureStorage::MRC);
+	// the closed-form inverse of the piecewise linear curve; the plateau itself has many
+	auto exactLogpC = [](double theta) {
+		if (theta > 0.2)
+			return 3 * (0.3 - theta) / 0.1;
+		if (theta > 0.05)
+			return 6 + 3 * (0.2 - theta) / 0.15;
+		return 9 + 3 * (0.05 - theta) / 0.05;
+	};
+	const double thetas[] = { 0.299, 0.25, 0.2000001, 0.2, 0.1999999, 0.1, 0.05, 0.01, 1e-7 };
+	const double guesses[] = { -10, -1e3, -std::pow(10, 4.5), -1e6, -1e8, -1e11, -1e13, 1e5 };
+	for (double theta : thetas) {
+		for (double guess : guesses) {
+			const double pl = ms.pl_Thetal(theta, T_REF, guess);
+			EXPECT_NEAR(ms.Thetal_pl(pl, T_REF), theta, 1e-9) << theta << " from " << guess;
+			if (theta == 0.2) {
+				EXPECT_GE(std::log10(-pl), 3 - 1e-9) << "from " << guess;
+				EXPECT_LE(std::log10(-pl), 6 + 1e-9) << "from " << guess;
+			}
+			else {
+				EXPECT_NEAR(std::log10(-pl), exactLogpC(theta), 1e-6) << theta << " from " << guess;
+			}
+		}
+	}
+	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, ""), 0);
+
+	// a curve that never falls to the water content: the dry end, with the warning
+	MoistureStorage wet;
+	wet.m_functions[MoistureStorage::F_Thetal_pC_de].setValues({0, 6, 11.5}, {0.3, 0.1, 1e-6});
+	wet.prepareCalculation(storageMaterial(0.3), true);
+	const int before = rec.count(ZEK::MessageType::Warning, "Error converging on rMRC calculation");
+	EXPECT_EQ(wet.pC_Thetal_iterative(1e-7, 2), 14);
+	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Error converging on rMRC calculation"), before + 1);
+	// wetter than the wet end of the curve: log pC 0
+	EXPECT_EQ(wet.pC_Thetal_iterative(0.31, 5), 0);
 }
 
 TEST(MoistureStorage, SorptionIsotherm) {
@@ -226,16 +296,43 @@ TEST(MoistureStorage, GaussModel) {
 	EXPECT_EQ(mrc.x().back(), 12);
 	EXPECT_EQ(mrc.y().back(), 0);
 	EXPECT_NEAR(ms.Thetal_pl(-1e5, T_REF), 0.15, 1e-4);
-	// the tabulated curve follows the model between the points, also away from the mode centre
-	MrcGAUSS model;
-	model.setData(0.3, ms.m_modelData["GAUSS"]);
-	for (double x = 0.25; x < 10; x += 0.5)
-		EXPECT_NEAR(mrc.value(x), model.value(x), 1e-4) << x;
+	// the tabulated curve follows the closed form, at its points and between them
+	const std::vector<GaussMode> mode = { {1, 1.52e-6, 0.5} };
+	for (std::size_t i = 0; i < mrc.size(); ++i) {
+		if (mrc.x()[i] <= 10) {
+			EXPECT_NEAR(mrc.y()[i], gaussRetention(0.3, mode, mrc.x()[i]), 1e-7) << mrc.x()[i];
+		}
+	}
+	for (double x = 0; x <= 10; x += 0.01) {
+		const double exact = gaussRetention(0.3, mode, x);
+		EXPECT_NEAR(mrc.value(x), exact, TABLE_TOLERANCE) << x;
+	}
 	EXPECT_NEAR(ms.Thetal_pl(-1e4, T_REF), 0.3 * 0.97725, 1e-4);
 	EXPECT_NEAR(ms.pl_Thetal(0.15, T_REF, -1e4), -1e5, 1e3);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "Generating MRC spline data from GAUSS model.\n"), 1);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "MRC spline generated with "), 1);
 	EXPECT_EQ(rec.m_indentation, 0);
+}
+
+TEST(MoistureStorage, BimodalGaussTableFollowsTheClosedForm) {
+	MoistureStorage ms;
+	ms.read(std::string("[MODEL]\nTYPE = GAUSS\nGAUSS_MODALITY = 2\nGAUSS_Wi = 0.3 0.7\n"
+						"GAUSS_Ri = 1.52e-4 1.52e-8\nGAUSS_Si = 0.4 1.2\n"));
+	ms.prepareCalculation(storageMaterial(0.25), true);
+	ASSERT_EQ(ms.m_functionType, MoistureStorage::MRC);
+	const ZEK::LinearSpline & mrc = ms.m_functions[MoistureStorage::F_Thetal_pC_de];
+	const std::vector<GaussMode> modes = { {0.3, 1.52e-4, 0.4}, {0.7, 1.52e-8, 1.2} };
+	for (std::size_t i = 0; i < mrc.size(); ++i) {
+		if (mrc.x()[i] <= 10) {
+			EXPECT_NEAR(mrc.y()[i], gaussRetention(0.25, modes, mrc.x()[i]), 1e-7) << mrc.x()[i];
+		}
+	}
+	for (double x = 0; x <= 10; x += 0.01) {
+		const double exact = gaussRetention(0.25, modes, x);
+		EXPECT_NEAR(mrc.value(x), exact, TABLE_TOLERANCE) << x;
+	}
+	EXPECT_EQ(mrc.x().back(), 12);
+	EXPECT_EQ(mrc.y().back(), 0);
 }
 
 TEST(MoistureStorage, RefusedModelsLeaveNoFunction) {

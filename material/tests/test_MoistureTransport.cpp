@@ -113,6 +113,53 @@ TEST(MoistureTransport, DenormalizeLiquidConductivity) {
 		"Require KLEFF parameter for denormalization of Kl_Thetal spline.", PREPARE_ERROR }));
 }
 
+TEST(MoistureTransport, NormalisedCurvesNeedAPositiveContentScale) {
+	// the water content scale is checked before a normalised curve is scaled: a missing or
+	// non-positive THETA_EFF (THETA_POR for Kv) is named, not reported as a broken spline
+	struct Case {
+		MoistureTransport::Functions curve;
+		std::vector<double> y;
+		Material::ParaStorage para;
+		const char * keyword;
+		double value;		// NaN: parameter not set
+		const char * message;
+	};
+	const double UNSET = std::nan("");
+	const Case cases[] = {
+		{ MoistureTransport::F_lgKl_Thetal, {-6, 0}, Material::MP_THETA_EFF, "THETA_EFF", UNSET,
+		  "Require THETA_EFF parameter for denormalization of Kl_Thetal spline." },
+		{ MoistureTransport::F_lgKl_Thetal, {-6, 0}, Material::MP_THETA_EFF, "THETA_EFF", 0,
+		  "Invalid THETA_EFF value (0 m3/m3) for denormalization of Kl_Thetal spline, must be > 0 m3/m3." },
+		{ MoistureTransport::F_lgDl_Thetal, {-6, 0}, Material::MP_THETA_EFF, "THETA_EFF", -0.2,
+		  "Invalid THETA_EFF value (-0.2 m3/m3) for denormalization of Dl_Thetal spline, must be > 0 m3/m3." },
+		{ MoistureTransport::F_lgKv_Thetal, {0, -6}, Material::MP_THETA_POR, "THETA_POR", UNSET,
+		  "Require THETA_POR parameter for denormalization of Kv_Thetal spline." },
+		{ MoistureTransport::F_lgKv_Thetal, {0, -6}, Material::MP_THETA_POR, "THETA_POR", 0,
+		  "Invalid THETA_POR value (0 m3/m3) for denormalization of Kv_Thetal spline, must be > 0 m3/m3." },
+	};
+	for (const Case & c : cases) {
+		Material m = transportMaterial();
+		m.m_paraTransport[Material::MP_KLEFF] = ZEK::Parameter("KLEFF", 1e-8, "s");
+		m.m_paraTransport[Material::MP_DLEFF] = ZEK::Parameter("DLEFF", 1e-8, "m2/s");
+		if (std::isnan(c.value))
+			m.m_paraStorage[c.para].clear();
+		else
+			m.m_paraStorage[c.para] = ZEK::Parameter(c.keyword, c.value, "m3/m3");
+		MoistureTransport mt;
+		if (c.curve == MoistureTransport::F_lgKv_Thetal)
+			mt.m_functions[MoistureTransport::F_lgKl_Thetal].setValues({0, 0.3}, {-12, -8});
+		mt.m_functions[c.curve].setValues({0, 1}, c.y);
+		// the group is denormalised before the storage is needed: call the step on its own
+		try {
+			mt.denormalize(m, 0);
+			ADD_FAILURE() << c.message;
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_EQ(KorvinaTest::messages(ex), std::vector<std::string>{c.message});
+		}
+	}
+}
+
 TEST(MoistureTransport, DirectionalScalingParameters) {
 	KorvinaTest::MessageRecorder rec;
 	Material m = transportMaterial();

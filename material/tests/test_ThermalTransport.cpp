@@ -135,18 +135,24 @@ TEST(ThermalTransport, IceWeighting) {
 	EXPECT_DOUBLE_EQ(tt.lambda_Thetal_T(0.15, 263.15, 0.1), 0.7 + 0.233);
 
 	tt.m_functions[ThermalTransport::F_lambda_Thetaice].setValues({0, 0.3}, {1.0, 2.0});
-	// both functions at the total content 0.1 + 0.1 * 0.9167, weighted by the liquid share 0.5
-	const double total = 0.1 + 0.1 * 0.9167;
-	const double liquid = 0.5 + 0.4 * total / 0.3;
-	const double frozen = 1.0 + total / 0.3;
-	const double l = tt.lambda_Thetal_T(0.1, 263.15, 0.1);
-	EXPECT_NEAR(l, 0.5 * liquid + 0.5 * frozen, 1e-12);
-	EXPECT_GT(l, liquid);
-	EXPECT_LT(l, frozen);
-	// all water frozen: the frozen function alone, never outside the two functions
-	EXPECT_NEAR(tt.lambda_Thetal_T(0, 263.15, 0.2), 1.0 + 0.2 * 0.9167 / 0.3, 1e-12);
-	// the evaluation point is capped at the largest tabulated content
-	EXPECT_NEAR(tt.lambda_Thetal_T(0.3, 263.15, 0.3), 0.5 * 0.9 + 0.5 * 2.0, 1e-12);
+	// both functions at the total content 0.19167, weighted by (total - Theta_ice) / total:
+	// 0.09167 / 0.19167 = 0.4783 for equal liquid and ice volumes
+	struct Case { double thetaL, thetaIce, weight, x; };
+	const Case cases[] = {
+		{ 0.1, 0.1, 0.09167 / 0.19167, 0.19167 },
+		{ 0.2, 0.05, 0.195835 / 0.245835, 0.245835 },
+		// mostly frozen: the weight would be negative and is kept at 0 (frozen function alone)
+		{ 0.005, 0.1, 0, 0.09667 },
+		{ 0, 0.2, 0, 0.18334 },
+		// the evaluation point is capped at the largest tabulated content
+		{ 0.3, 0.3, 0.27501 / 0.57501, 0.3 },
+	};
+	for (const Case & c : cases) {
+		const double liquid = 0.5 + 0.4 * c.x / 0.3;
+		const double frozen = 1.0 + c.x / 0.3;
+		EXPECT_NEAR(tt.lambda_Thetal_T(c.thetaL, 263.15, c.thetaIce), c.weight * liquid + (1 - c.weight) * frozen, 1e-12)
+			<< c.thetaL << " " << c.thetaIce;
+	}
 }
 
 TEST(ThermalTransport, LimitWarnings) {

@@ -100,7 +100,7 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "ZEK:Flag" || cName == "Output") {
 				std::string name, text;
-				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				readFlagElement(c, name, text);
 				if (cName == "ZEK:Flag")
 					m_flag[KeywordList::Enumeration("BoundaryCond::flag_t", name)].set(name, text);
 				else

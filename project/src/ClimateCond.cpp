@@ -22,6 +22,8 @@
 #include <KORVINA/FileNameCheck.h>
 #include <KORVINA/KeywordList.h>
 
+#include "XmlTextHelpers.h"
+
 namespace KORVINA {
 
 const double ClimateCond::SECONDS_PER_YEAR = 31536000.0;
@@ -106,7 +108,7 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
-				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				readFlagElement(c, name, text);
 				int idx = KeywordList::Enumeration("ClimateCond::flag_t", name);
 				m_flag[idx].set(name, text);
 			}

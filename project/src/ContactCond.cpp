@@ -9,6 +9,8 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include "XmlTextHelpers.h"
+
 namespace KORVINA {
 
 const double ContactCond::STILL_AIR_VAPOR_PERMEABILITY = 2.662e-05 / (461.89 * 293.15);
@@ -78,7 +80,7 @@ void ContactCond::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
-				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				readFlagElement(c, name, text);
 				int idx;
 				try {
 					idx = KeywordList::Enumeration("ContactCond::flag_t", name);

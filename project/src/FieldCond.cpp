@@ -1,7 +1,5 @@
 #include <KORVINA/FieldCond.h>
 
-#include <mutex>
-
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
@@ -16,11 +14,11 @@
 
 namespace KORVINA {
 
-std::map<int, ClimateCond::condition_t> FieldCond::additionalClimateQuantity;
+const std::map<int, ClimateCond::condition_t> FieldCond::additionalClimateQuantity = {
+	{ FieldCond::AC_AmbientTemperature, ClimateCond::CT_Temperature }
+};
 
 namespace {
-
-std::mutex additionalClimateQuantityMutex;
 
 const int NUM_REFS = ClimateCond::NUM_CT + FieldCond::NUM_AC;
 
@@ -51,10 +49,7 @@ void checkEmissionCoefficient(const FieldCond & fc, FieldCond::para_t p) {
 } // namespace
 
 
-FieldCond::FieldCond() {
-	std::lock_guard<std::mutex> lock(additionalClimateQuantityMutex);
-	additionalClimateQuantity[AC_AmbientTemperature] = ClimateCond::CT_Temperature;
-}
+FieldCond::FieldCond() = default;
 
 
 FieldCond::FieldCond(const FieldCond & other) :
@@ -130,7 +125,7 @@ void FieldCond::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
-				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				readFlagElement(c, name, text);
 				m_flag[KeywordList::Enumeration("FieldCond::flag_t", name)].set(name, text);
 			}
 			else if (cName == "CCReference") {

@@ -92,7 +92,7 @@ void Interface::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
-				ZEK::readElementTextAndAttribute(c, "name", name, text, false);
+				readFlagElement(c, name, text);
 				m_flag[KeywordList::Enumeration("Interface::flag_t", name)].set(name, text);
 			}
 			else if (cName == "BCReference")
@@ -150,6 +150,7 @@ void Interface::readXML(const TiXmlElement * element) {
 
 
 std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
+	const char * const FUNC_ID = "[Interface::createInterfaceData]";
 	// value of a set parameter converted into the unit, else the default
 	auto take = [this](para_t p, const char * unit, double & target) {
 		if (paraSet(p))
@@ -169,10 +170,11 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 						d->m_loadType = IWTA_IndoorWTAUserData;
 						takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
 						takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
-						takeBase(IP_WTAHighTemperature, d->m_temperatureHigh);
-						takeBase(IP_WTALowTemperature, d->m_temperatureLow);
-						takeBase(IP_WTAHighRelativeHumidity, d->m_relativeHumidityHigh);
-						takeBase(IP_WTALowRelativeHumidity, d->m_relativeHumidityLow);
+						// the record holds the limits in C and %, the parameters in base units
+						take(IP_WTAHighTemperature, "C", d->m_temperatureHigh);
+						take(IP_WTALowTemperature, "C", d->m_temperatureLow);
+						take(IP_WTAHighRelativeHumidity, "%", d->m_relativeHumidityHigh);
+						take(IP_WTALowRelativeHumidity, "%", d->m_relativeHumidityLow);
 					}
 					return d;
 				}
@@ -197,8 +199,15 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 					d->m_ventilation = m_indoorASHRAE160VentilationType == NUM_IAV ? 0 : m_indoorASHRAE160VentilationType;
 					takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
 					takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
-					if (paraSet(IP_ASHRAE160Bedrooms))
-						d->m_bedrooms = static_cast<std::uint32_t>(static_cast<std::int32_t>(m_para[IP_ASHRAE160Bedrooms].get_value(ZEK::Unit("---"))));
+					if (paraSet(IP_ASHRAE160Bedrooms)) {
+						// truncated to a count; a value that is no count of at least one is refused
+						// before the cast, which would turn -1 into 4294967295 bedrooms
+						const double bedrooms = m_para[IP_ASHRAE160Bedrooms].get_value(ZEK::Unit("---"));
+						if (!(bedrooms >= 1 && bedrooms < 2147483648.0))
+							throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'ASHRAE160Bedrooms' of interface '%1' "
+								"must lie between 1 and 2147483647 (value %2).").arg(m_name).arg(bedrooms), FUNC_ID);
+						d->m_bedrooms = static_cast<std::uint32_t>(static_cast<std::int32_t>(bedrooms));
+					}
 					take(IP_ASHRAE160MoistureGenerationRate, "kg/s", d->m_moistureGenerationRate);
 					take(IP_ASHRAE160BuildingVolume, "m3", d->m_buildingVolume);
 					take(IP_ASHRAE160AirChangeRate, "1/h", d->m_airChangeRate);
@@ -263,6 +272,11 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 			}
 			else if (m_climateTypeGround == CTG_GroundWTA_6_2_2025) {
 				take(IP_GroundDepth, "m", d->m_depth);
+				// the damping of the ground temperature wave grows with depth: a negative depth
+				// would amplify it
+				if (!(d->m_depth >= 0))
+					throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'GroundDepth' of interface '%1' must not be "
+						"negative (value %2 m).").arg(m_name).arg(d->m_depth), FUNC_ID);
 				take(IP_GroundMaterialDiffusivity, "m2/h", d->m_diffusivity);
 				take(IP_GroundPhaseShiftSurface, "h", d->m_phaseShift);
 			}

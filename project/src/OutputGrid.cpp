@@ -123,8 +123,17 @@ double OutputGrid::nextOutputTime(double t) const {
 			// and the search below would then crawl towards t one step at a time.
 			const double steps = std::max(std::floor((t - S) / D) + 1, 0.0);
 			double c = steps * D + S;
-			while (c < tRelaxed)
-				c += D;
+			// At very large times a step below the spacing of doubles no longer advances c:
+			// the next representable time after the relaxed t is then taken. While steps do
+			// advance, the loop is short: t+ - t is 1e-12 t, at most some thousand spacings.
+			while (c < tRelaxed) {
+				const double next = c + D;
+				if (!(next > c)) {
+					c = std::nextafter(tRelaxed, std::numeric_limits<double>::infinity());
+					break;
+				}
+				c = next;
+			}
 			if (c < E || (relaxed(c) > E && relaxed(E) > c))
 				return c;
 		}

@@ -64,13 +64,17 @@ Outputs & Outputs::operator=(const Outputs & other) {
 
 
 void Outputs::relinkGrids(const Outputs & other) {
-	if (other.m_grids.empty())
-		return;
-	const OutputGrid * first = &other.m_grids.front();
-	const OutputGrid * last = &other.m_grids.back();
+	// a file linked to a grid of the source is linked to the grid at the same index here; only
+	// equality is asked of the pointers (ordering pointers into different arrays is undefined)
 	for (OutputFile & f : m_outputFiles) {
-		if (f.m_grid != nullptr && f.m_grid >= first && f.m_grid <= last)
-			f.m_grid = &m_grids[static_cast<std::size_t>(f.m_grid - first)];
+		if (f.m_grid == nullptr)
+			continue;
+		for (std::size_t i = 0; i < other.m_grids.size() && i < m_grids.size(); ++i) {
+			if (f.m_grid == &other.m_grids[i]) {
+				f.m_grid = &m_grids[i];
+				break;
+			}
+		}
 	}
 }
 

@@ -1,4 +1,5 @@
 #include "SectionReading.h"
+#include "XmlTextHelpers.h"
 
 #include <locale>
 #include <sstream>
@@ -30,9 +31,9 @@ void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter
 
 void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags) {
 	std::string name, state;
-	ZEK::readElementTextAndAttribute(e, "name", name, state, false);
+	readFlagElement(e, name, state);
 	const int idx = KeywordList::Enumeration(enumType, name);
-	flags[idx].set(name, ZEK::trimmed(state, " \t\r\n"));
+	flags[idx].set(name, state);
 }
 
 

@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
+
+#include <tinyxml.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/Unit.h>
@@ -137,6 +140,65 @@ TEST(ClimateModelData, WTA2014IndoorClimateFromEPWIsWrittenToVar) {
 	EXPECT_NEAR(values[4000], t.m_data.y()[4000] - 273.15, 1e-3);
 	// a file name is kept only when asked for
 	EXPECT_TRUE(t.m_filename.str().empty());
+}
+
+
+TEST(ClimateModelData, UserDefinedWTA2014ClimateFollowsTheGivenLimits) {
+	// limits given in C and % on the interface: the generated climate must run between exactly
+	// these values (24 C used to become 297.15 C in the record)
+	TempDir dir("wta2014user");
+	TiXmlDocument doc;
+	doc.Parse("<Interface name=\"Inner\" type=\"EngineeringIndoor\">"
+			  "<ClimateTypeIndoor>IndoorWTA</ClimateTypeIndoor><IndoorWTAType>IndoorWTAUserData</IndoorWTAType>"
+			  "<ZEK:Parameter name=\"WTAHighTemperature\" unit=\"C\">24</ZEK:Parameter>"
+			  "<ZEK:Parameter name=\"WTALowTemperature\" unit=\"K\">291.15</ZEK:Parameter>"
+			  "<ZEK:Parameter name=\"WTAHighRelativeHumidity\" unit=\"%\">70</ZEK:Parameter>"
+			  "<ZEK:Parameter name=\"WTALowRelativeHumidity\" unit=\"---\">0.4</ZEK:Parameter>"
+			  "</Interface>");
+	ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
+	Interface iface;
+	iface.readXML(doc.RootElement());
+	ASSERT_NE(iface.interfaceModel(), nullptr);
+
+	// outdoor climate: warm first half of the year (30 C), cold second half (-20 C)
+	WTX::ClimateDataLoader climate;
+	std::vector<double> tOut(8760, 30.0);
+	std::fill(tOut.begin() + 4380, tOut.end(), -20.0);
+	climate.m_data[WTX::ClimateDataLoader::Temperature] = tOut;
+
+	std::vector<ClimateCond> conds;
+	addGenerated(*iface.interfaceModel(), conds);
+	ClimateDataFileOptions options;
+	options.m_directory = ZEK::Path(dir.path().string());
+	ASSERT_TRUE(iface.interfaceModel()->completeClimateData(conds, &climate, true, options));
+	ASSERT_EQ(conds.size(), 2u);
+	const std::vector<double> & t = conds[0].m_data.y();
+	const std::vector<double> & rh = conds[1].m_data.y();
+	ASSERT_EQ(t.size(), 8760u);
+	ASSERT_EQ(rh.size(), 8760u);
+	EXPECT_NEAR(t[2000], 24 + 273.15, 1e-9);
+	EXPECT_NEAR(t[8000], 18 + 273.15, 1e-9);
+	EXPECT_NEAR(rh[2000], 0.70, 1e-12);
+	EXPECT_NEAR(rh[8000], 0.40, 1e-12);
+	for (std::size_t i = 0; i < t.size(); ++i) {
+		ASSERT_GE(t[i], 18 + 273.15 - 1e-9) << i;
+		ASSERT_LE(t[i], 24 + 273.15 + 1e-9) << i;
+		ASSERT_GE(rh[i], 0.40 - 1e-12) << i;
+		ASSERT_LE(rh[i], 0.70 + 1e-12) << i;
+	}
+
+	// and the written file holds the limits in C
+	std::vector<double> times, values;
+	std::string comment, quantity, errorLine;
+	ZEK::Unit unit;
+	const fs::path tFile = dir.path() / "Inner_IndoorTemperatureWTA.ccd";
+	ASSERT_EQ(climate.readCCDFile(ZEK::Path(tFile.string()), times, values, comment, quantity, unit, errorLine), 0) << errorLine;
+	EXPECT_EQ(unit.name(), "C");
+	ASSERT_EQ(values.size(), 8760u);
+	EXPECT_NEAR(values[2000], 24, 1e-3);
+	EXPECT_NEAR(values[8000], 18, 1e-3);
+	EXPECT_EQ(*std::max_element(values.begin(), values.end()), values[2000]);
+	EXPECT_EQ(*std::min_element(values.begin(), values.end()), values[8000]);
 }
 
 

@@ -1,3 +1,6 @@
+#include <map>
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include <KORVINA/FieldCond.h>
@@ -41,7 +44,11 @@ TEST(FieldCond, Defaults) {
 	EXPECT_EQ(int(FieldCond::NUM_FT), 11);
 	EXPECT_EQ(f.m_sensorOutputIndex, -1);
 	EXPECT_EQ(f.m_lastSensorValue, -1.0);
-	EXPECT_EQ(FieldCond::additionalClimateQuantity.at(FieldCond::AC_AmbientTemperature), ClimateCond::CT_Temperature);
+	// a table built once: constructors running on several threads must not write to it
+	static_assert(std::is_const<decltype(FieldCond::additionalClimateQuantity)>::value,
+				  "the additional climate table is immutable");
+	EXPECT_EQ(FieldCond::additionalClimateQuantity,
+			  (std::map<int, ClimateCond::condition_t>{{FieldCond::AC_AmbientTemperature, ClimateCond::CT_Temperature}}));
 	auto links = f.waterConvectionLinks(1, 2, 3);
 	EXPECT_EQ(links.first.m_elementIndex1, -1);
 	EXPECT_EQ(links.first.m_elementIndex2, -1);

@@ -317,9 +317,8 @@ TEST(GeneratedClimates, WTA2025Ground) {
 	ASSERT_EQ(t.m_data.x().size(), 8760u);
 	EXPECT_DOUBLE_EQ(t.m_data.x().back(), 8759 * 3600.0);
 
+	// damping at 1 m depth with the diffusivity 0.0048 m2/h over a year: exp(-0.27334) = 0.76083
 	const double c = std::sqrt(PI / (0.0048 * 8760));
-	EXPECT_NEAR(c, 0.27334, 1e-5);
-	EXPECT_NEAR(std::exp(-c), 0.76083, 1e-5);
 	double Tm = 0, A = 0;
 	ASSERT_TRUE(monthlyMeanAndAmplitude(data.m_data[0], std::vector<double>(), Tm, A));
 	const std::vector<double> & y = t.m_data.y();

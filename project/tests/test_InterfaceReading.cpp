@@ -161,6 +161,42 @@ TEST(InterfaceReading, GroundUnitErrorsAreReported) {
 }
 
 
+TEST(InterfaceReading, OutOfRangeCountsAndDepthsAreRefused) {
+	struct Case { const char * climate; const char * para; const char * value; const char * message; };
+	const Case cases[] = {
+		{ "IndoorASHRAE160Intermediate", "ASHRAE160Bedrooms\" unit=\"---", "-1",
+		  "Parameter 'ASHRAE160Bedrooms' of interface 'X' must lie between 1 and 2147483647 (value -1)." },
+		{ "IndoorASHRAE160Intermediate", "ASHRAE160Bedrooms\" unit=\"---", "0.5",
+		  "Parameter 'ASHRAE160Bedrooms' of interface 'X' must lie between 1 and 2147483647 (value 0.5)." },
+		{ "IndoorASHRAE160Intermediate", "ASHRAE160Bedrooms\" unit=\"---", "3e9",
+		  "Parameter 'ASHRAE160Bedrooms' of interface 'X' must lie between 1 and 2147483647 (value 3e+09)." },
+		{ "IndoorASHRAE160Intermediate", "ASHRAE160Bedrooms\" unit=\"---", "1.#QNAN",
+		  "Parameter 'ASHRAE160Bedrooms' of interface 'X' must lie between 1 and 2147483647 (value 1.#QNAN)." },
+		{ "GroundWTA_6_2_2025", "GroundDepth\" unit=\"m", "-0.5",
+		  "Parameter 'GroundDepth' of interface 'X' must not be negative (value -0.5 m)." },
+	};
+	for (const Case & c : cases) {
+		const bool ground = std::string(c.climate).rfind("Ground", 0) == 0;
+		const std::string xml = std::string("<Interface name=\"X\" type=\"") + (ground ? "GroundContact" : "EngineeringIndoor") +
+			"\"><ClimateType" + (ground ? "Ground>" : "Indoor>") + c.climate + "</ClimateType" + (ground ? "Ground>" : "Indoor>") +
+			"<ZEK:Parameter name=\"" + c.para + "\">" + c.value + "</ZEK:Parameter></Interface>";
+		EXPECT_EQ(readError(xml), std::vector<std::string>{c.message}) << xml;
+	}
+	// the ends of the ranges are taken
+	auto bedrooms = [](const char * value) {
+		Interface i = readInterface(std::string("<Interface name=\"X\" type=\"EngineeringIndoor\">"
+			"<ClimateTypeIndoor>IndoorASHRAE160Intermediate</ClimateTypeIndoor>"
+			"<ZEK:Parameter name=\"ASHRAE160Bedrooms\" unit=\"---\">") + value + "</ZEK:Parameter></Interface>");
+		return dynamic_cast<InterfaceDataIndoorASHRAE160Intermediate &>(*i.createInterfaceData()).m_bedrooms;
+	};
+	EXPECT_EQ(bedrooms("1"), 1u);
+	EXPECT_EQ(bedrooms("2147483647"), 2147483647u);
+	Interface surface = readInterface("<Interface name=\"X\" type=\"GroundContact\"><ClimateTypeGround>GroundWTA_6_2_2025"
+		"</ClimateTypeGround><ZEK:Parameter name=\"GroundDepth\" unit=\"m\">0</ZEK:Parameter></Interface>");
+	EXPECT_EQ(dynamic_cast<InterfaceDataGround &>(*surface.createInterfaceData()).m_depth, 0.0);
+}
+
+
 TEST(InterfaceReading, FailedDetailedGenerationThrows) {
 	Interface engineering;
 	engineering.m_name = "Broken";

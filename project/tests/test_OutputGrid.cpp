@@ -159,6 +159,14 @@ TEST(OutputGrid, OpenEndedLastInterval) {
 	h.setupIntervals();
 	EXPECT_EQ(h.m_intervals[1].m_para[Interval::IP_END].value, DBL_MAXIMUM);
 	EXPECT_DOUBLE_EQ(h.nextOutputTime(100 * 86400.0), 101 * 86400.0);
+
+	// at very large times an hour is below the spacing of doubles: the search must still end,
+	// with a time after t (it used to add the step forever without moving)
+	for (double t : {1e17, 1e20, 1e300}) {
+		const double next = g.nextOutputTime(t);
+		EXPECT_GT(next, t) << t;
+		EXPECT_LT(next, t * (1 + 1e-11) + 7200) << t;
+	}
 }
 
 

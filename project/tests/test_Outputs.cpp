@@ -161,12 +161,12 @@ TEST(Outputs, CopyRelinksGridsOfOutputFiles) {
 	a.m_outputFiles.resize(2);
 	a.m_outputFiles[0].m_gridName = "B";
 	a.m_outputFiles[0].assignGrid(a.m_grids);
-	OutputGrid foreign;
-	a.m_outputFiles[1].m_grid = &foreign; // a link into another vector stays as it is
+	std::vector<OutputGrid> foreign(3);
+	a.m_outputFiles[1].m_grid = &foreign[1]; // a link into another vector stays as it is
 
 	const Outputs b(a);
 	EXPECT_EQ(b.m_outputFiles[0].m_grid, &b.m_grids[1]);
-	EXPECT_EQ(b.m_outputFiles[1].m_grid, &foreign);
+	EXPECT_EQ(b.m_outputFiles[1].m_grid, &foreign[1]);
 
 	Outputs c;
 	c = a;

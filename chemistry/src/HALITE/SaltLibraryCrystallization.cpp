@@ -13,9 +13,11 @@ namespace {
 /*! Molar mass of water used for water masses, kg/mol. */
 const double MOLAR_MASS_WATER = 0.01801528;
 
-/*! Fade factor: 1 for contents of 1e-4 and above, smoothly down to 0 at content 0. */
+/*! Fade factor: 1 for contents of 1e-4 and above, smoothly down to 0 at content 0. A negative
+	content (an overshoot of the integrator) counts as 0: the cubic would grow again below 0.
+*/
 double fade(double x) {
-	return ZEK::smoothStepUnit(1.0 - std::max(1e-4 - x, 0.0)/1e-4);
+	return ZEK::smoothStepUnit(1.0 - std::max(1e-4 - std::max(x, 0.0), 0.0)/1e-4);
 }
 
 } // namespace
@@ -47,10 +49,13 @@ void SaltLibrary::calculateCrystallizationRates(unsigned int n, const double * c
 										 m_calcSpecies[hIdx]->m_name + "'.");
 			const double phiEq = std::exp((lnK[hIdx - static_cast<unsigned int>(m_firstSolidIndex)] - lnK[j])/(nu_h - nu_j));
 			const double R = phi/phiEq;
-			double t;
-			if (R > 1)
-				t = -0.001*(R - 1)*std::min(fade(c[e]), fade(w));
-			else
+			// a form turns into the other only while it is present
+			double t = 0;
+			if (R > 1) {
+				if (c[e] > 0)
+					t = -0.001*(R - 1)*std::min(fade(c[e]), fade(w));
+			}
+			else if (c[hIdx] > 0)
 				t = 0.001*(1 - R)*fade(c[hIdx]);
 			t *= (1 - sl);
 			q[e] += t*M[e];

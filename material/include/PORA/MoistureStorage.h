@@ -89,7 +89,10 @@ public:
 	*/
 	double pl_Thetal(double Thetal, double T, double plGuess) const;
 
-	/*! log10(pC) at the water content Thetal by secant iteration on the retention curve.
+	/*! log10(pC) at the water content Thetal by a safeguarded secant iteration on the retention
+		curve: the root is kept in a bracket and found by bisection where secant steps do not
+		help, so any non-increasing curve (flat intervals included) converges from any start.
+		A curve that never falls to Thetal gives the dry end, log pC 14 or the table's last x.
 		Never fails for lack of convergence: it warns and returns the last estimate.
 		\throw ZEK::Exception when the storage function is not the retention curve.
 	*/

@@ -68,11 +68,10 @@ void SolverSettings::writeXML(TiXmlElement * parent, bool detailedOutput) const 
 		writer::appendTextElement(e, "Integrator", writer::keyword("SolverSettings::integrator_t", m_integrator));
 	if (m_lesSolver != LES_Auto)
 		writer::appendTextElement(e, "LESSolver", writer::keyword("SolverSettings::lesSolver_t", m_lesSolver));
-	// "no preconditioner chosen" is written as the engine's choice for it, ILU
-	if (m_preconditioner != PC_Auto)
+	// the complete form names the setting as the project holds it: a save never turns "Auto"
+	// into the engine's choice for it
+	if (m_preconditioner != PC_Auto || detailedOutput)
 		writer::appendTextElement(e, "Preconditioner", writer::keyword("SolverSettings::precond_t", m_preconditioner));
-	else if (detailedOutput)
-		writer::appendTextElement(e, "Preconditioner", writer::keyword("SolverSettings::precond_t", PC_ILU));
 	for (int i = 0; i < NUM_P; ++i) {
 		if (m_para[i].name.empty())
 			continue;

@@ -132,8 +132,17 @@ void Material::writeASCII(std::ostream & out, unsigned int indent, bool writeAll
 		m_thermalTransport[d].write(out, indent, d, writeAllKeywords);
 		m_airTransport[d].write(out, indent, d, writeAllKeywords);
 	}
-	if (m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].size() > 1)
-		m_vaporContactResistance.write(out, indent, 0, writeAllKeywords);
+	// the section is written whenever it holds anything: a function or a factor that differs
+	// from its initial value (weights 1, scaling coefficients 0); nothing may be lost
+	const VaporContactResistanceModel & vcr = m_vaporContactResistance;
+	bool vcrSet = !vcr.m_functions[VaporContactResistanceModel::F_sdPos_rh].empty() ||
+		!vcr.m_functions[VaporContactResistanceModel::F_sdNeg_rh].empty() ||
+		vcr.m_para[VaporContactResistanceModel::P_WeightFactorPos] != 1 ||
+		vcr.m_para[VaporContactResistanceModel::P_WeightFactorNeg] != 1;
+	for (int p = VaporContactResistanceModel::P_ScalingAPos; p < VaporContactResistanceModel::NUM_P; ++p)
+		vcrSet = vcrSet || vcr.m_para[p] != 0;
+	if (vcrSet)
+		vcr.write(out, indent, 0, writeAllKeywords);
 }
 
 

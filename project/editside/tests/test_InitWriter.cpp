@@ -100,7 +100,8 @@ TEST(InitWriter, SolverSettingsIntegratorOnly) {
 	Root complete;
 	s.writeXML(complete(), true);
 	const TiXmlElement * e = complete.child("SolverParameter");
-	EXPECT_EQ(std::string(e->FirstChildElement("Preconditioner")->GetText()), "ILU");
+	// the complete form writes the preconditioner the settings hold, also "Auto"
+	EXPECT_EQ(std::string(e->FirstChildElement("Preconditioner")->GetText()), "Auto");
 	EXPECT_EQ(e->FirstChildElement("LESSolver"), nullptr);
 	int paras = 0;
 	for (const TiXmlElement * p = e->FirstChildElement("ZEK:Parameter"); p; p = p->NextSiblingElement("ZEK:Parameter"))

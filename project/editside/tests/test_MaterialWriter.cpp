@@ -4,6 +4,7 @@
 #include <PORA/Material.h>
 
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 
@@ -255,8 +256,7 @@ TEST(MaterialWriter, SectionOrder) {
 		m.m_thermalTransport[d].m_functions[PORA::ThermalTransport::F_lambda_Thetal] = spline({0, 0.3}, {0.6, 1.2});
 		m.m_airTransport[d].m_functions[PORA::AirTransport::F_Kg_Thetal] = spline({0, 0.3}, {1e-6, 0});
 	}
-	// one point of sd+(rh) is not enough for a contact resistance section
-	m.m_vaporContactResistance.m_functions[PORA::VaporContactResistanceModel::F_sdPos_rh] = spline({0.5}, {2});
+	// a contact resistance model without data writes no section
 	EXPECT_EQ(sectionTitles(body(m)), (std::vector<std::string>{
 		"[IDENTIFICATION]", "[STORAGE_BASE_PARAMETERS]", "[TRANSPORT_BASE_PARAMETERS]",
 		"[MOISTURE_TRANSPORT]", "[HEAT_TRANSPORT]", "[AIR_TRANSPORT]",
@@ -270,6 +270,36 @@ TEST(MaterialWriter, SectionOrder) {
 	EXPECT_EQ(titles.back(), "[VAPOR_CONTACT_RESISTANCE]");
 	// two empty lines between the identification and the next section
 	EXPECT_NE(body(m).find("\n\n\n[STORAGE_BASE_PARAMETERS]"), std::string::npos);
+}
+
+
+TEST(MaterialWriter, ContactResistanceSectionWhenAnyDataIsSet) {
+	using VCR = PORA::VaporContactResistanceModel;
+	struct Case {
+		const char * what;
+		std::function<void(VCR &)> set;
+	};
+	const Case cases[] = {
+		{ "sd-(rh) and its weight", [](VCR & v) {
+			v.m_functions[VCR::F_sdNeg_rh] = spline({0, 0.5, 1}, {3, 2, 1});
+			v.m_para[VCR::P_WeightFactorNeg] = 0.5;
+		} },
+		{ "one point of sd+(rh)", [](VCR & v) { v.m_functions[VCR::F_sdPos_rh] = spline({0.5}, {2}); } },
+		{ "a weight alone", [](VCR & v) { v.m_para[VCR::P_WeightFactorPos] = 2; } },
+		{ "a scaling coefficient alone", [](VCR & v) { v.m_para[VCR::P_ScalingCPos] = -0.125; } },
+	};
+	ScratchDir dir;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		PORA::Material m = smallMaterial();
+		m.m_anisotropy = 0;
+		c.set(m.m_vaporContactResistance);
+		EXPECT_EQ(sectionTitles(body(m)).back(), "[VAPOR_CONTACT_RESISTANCE]");
+		m.write(ZEK::Path(dir.path("contact_3.m6")), false, false);
+		PORA::Material reread;
+		reread.read(ZEK::Path(dir.path("contact_3.m6")));
+		edittest::expectMaterialsEqual(m, reread);
+	}
 }
 
 

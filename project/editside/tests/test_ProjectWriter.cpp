@@ -13,6 +13,7 @@
 #include <KORVINA/ProjectFileWriter.h>
 
 #include "EditSideTestSupport.h"
+#include "ProjectComparison.h"
 #include "WriterTestSupport.h"
 
 using namespace KORVINA;
@@ -56,7 +57,7 @@ Project richProject() {
 	init.m_defaultInitialCondition[Init::DIC_DefaultTemperature].set("DefaultTemperature", 15, ZEK::Unit("C"));
 	init.m_climateDataFilePath = ZEK::Path("${Climate Database}/Dresden.c6b");
 	init.m_solverSettings.m_integrator = SolverSettings::I_CVODE;
-	init.m_solverSettings.m_preconditioner = SolverSettings::PC_ILU;
+	init.m_solverSettings.m_lesSolver = SolverSettings::LES_GMRES;	// preconditioner left at "Auto"
 	init.m_modelSettingsSalt.m_saltSpeciesIDs = "NaCl";
 	init.m_modelSettingsVOC.m_vocID = "Toluene";
 
@@ -85,6 +86,12 @@ Project richProject() {
 	ground.m_type = Interface::IT_GroundContact;
 	ground.m_climateTypeGround = Interface::CTG_GroundDIN4108_3_Critical;
 	ground.m_flag[Interface::IF_UseGroundLiquidTransport].set("UseGroundLiquidTransport", true);
+	// what the reader derives for interfaces is held as well: the other side from the type and
+	// the names of the conditions an engineering interface generates
+	outside.m_otherSideType = Interface::OST_SideOther;
+	inside.m_bcReferences = { "Inside:IndoorHeatConduction", "Inside:IndoorVaporDiffusion" };
+	ground.m_otherSideType = Interface::OST_SideGround;
+	ground.m_bcReferences = { "Ground:GroundHeatConduction", "Ground:GroundVaporDiffusion", "Ground:GroundWaterContact" };
 	c.m_interfaces = { outside, inside, ground };
 
 	Schedule s;
@@ -291,10 +298,11 @@ TEST(ProjectWriter, SanityCheckWrapsAssignmentErrors) {
 	EXPECT_NO_THROW(richProject().GUISanityChecks());
 }
 
-TEST(ProjectWriter, RichProjectRoundTripIsByteIdentical) {
+TEST(ProjectWriter, RichProjectRoundTrip) {
 	KeepWhiteSpace keep;
 	KorvinaTest::ScratchDir dir;
 	for (bool complete : {false, true}) {
+		SCOPED_TRACE(complete ? "complete form" : "short form");
 		const std::string first = dir.path("first.k6p");
 		const std::string second = dir.path("second.k6p");
 		const std::string third = dir.path("third.k6p");
@@ -306,28 +314,15 @@ TEST(ProjectWriter, RichProjectRoundTripIsByteIdentical) {
 		Project read2;
 		read2.readXML(ZEK::Path(second));
 		read2.writeXML(third, complete);
-		EXPECT_EQ(edittest::readFile(third), edittest::readFile(second)) << "complete=" << complete;
-		// The first file differs from the second only where the reader derives data: the
-		// interface models add their generated boundary conditions, the reader sets the other
-		// side of interfaces. Everything the editor entered reads back unchanged:
-		EXPECT_EQ(read1.m_comment, original.m_comment);
-		EXPECT_EQ(read1.m_variantDescription, original.m_variantDescription);
-		EXPECT_EQ(read1.m_placeholders.size(), 2u);
-		EXPECT_EQ(read1.m_conditions.m_interfaces.size(), 3u);
-		EXPECT_EQ(read1.m_conditions.m_climateConditions.size(), 2u);
-		if (!complete) {	// the complete form also names flags that were unnamed
-			EXPECT_FALSE(read1.m_init != original.m_init);
-		}
-		EXPECT_TRUE(read1.m_outputs == original.m_outputs);
-		// and the two read projects compare equal where the records define equality
-		EXPECT_FALSE(read2.m_init != read1.m_init);
-		EXPECT_TRUE(read2.m_outputs == read1.m_outputs);
-		ASSERT_EQ(read2.m_assignments.m_assignments.size(), original.m_assignments.m_assignments.size());
-		for (std::size_t i = 0; i < read1.m_assignments.m_assignments.size(); ++i)
-			EXPECT_TRUE(read2.m_assignments.m_assignments[i] == read1.m_assignments.m_assignments[i]) << i;
-		EXPECT_EQ(read1.m_assessment.m_selectedTypes, original.m_assessment.m_selectedTypes);
+		// A save never changes what the project holds: the first read gives the project back,
+		// and the second read gives the first, field by field. Only the complete form names the Init flags that were
+		// not set, as "false".
+		edittest::ProjectComparison(complete).compare(original, read1);
+		edittest::ProjectComparison().compare(read1, read2);
+		EXPECT_EQ(edittest::readFile(third), edittest::readFile(second));
 	}
 }
+
 
 TEST(ProjectWriter, HandWrittenProjectRoundTrip) {
 	KeepWhiteSpace keep;

@@ -114,10 +114,12 @@ public:
 	/*! Grid indices (i, j, k) of an element. */
 	typedef std::tuple<unsigned int, unsigned int, unsigned int> GridIndex;
 
-	/*! The climate quantity each additional climate must have (AmbientTemperature -> Temperature). */
-	static std::map<int, ClimateCond::condition_t> additionalClimateQuantity;
+	/*! The climate quantity each additional climate must have (AmbientTemperature -> Temperature).
+		Built once at start-up and never changed, so it may be read from any thread.
+	*/
+	static const std::map<int, ClimateCond::condition_t> additionalClimateQuantity;
 
-	/*! Undefined type, everything empty; sets the entry of additionalClimateQuantity. */
+	/*! Undefined type, everything empty. */
 	FieldCond();
 	/*! Copy; see the class description for what a copy keeps. */
 	FieldCond(const FieldCond & other);

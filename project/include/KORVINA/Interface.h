@@ -227,7 +227,10 @@ public:
 	*/
 	void assignBoundaryCond(const std::vector<BoundaryCond> & bcs);
 
-	/*! The climate-model input record of the selected standard model, or none. */
+	/*! The climate-model input record of the selected standard model, or none. Throws a
+		ZEK::Exception for a parameter in a wrong unit or out of range ("ASHRAE160Bedrooms" below 1,
+		beyond the integer range or not a number; a negative "GroundDepth").
+	*/
 	std::unique_ptr<InterfaceDataBase> createInterfaceData() const;
 
 	/*! Turns this engineering interface into a detailed one: target gets the name, parameters and
