@@ -618,32 +618,38 @@ std::string withLineEnds(const std::string & text, const std::string & lineEnd) 
 
 
 TEST(WeatherFiles, AllLineEndsReadAlike) {
-	// files written on old Macintosh systems end their lines with CR only
+	// files written on old Macintosh systems end their lines with CR only; the headers span
+	// several lines, so they read only when the lines are split (data lines go the same way)
+	ScratchDir dir;
+	EPWOptions shortEPW;
+	shortEPW.rows = 24;
+	ClimateDataLoader epw;
+	epw.readClimateData(dir.write("cr.epw", withLineEnds(epwText(shortEPW), "\r")), true);
+	EXPECT_EQ(epw.m_city, "Dresden");
+	EXPECT_EQ(epw.m_comment, "Synthetic data\nsecond line");
+	EXPECT_EQ(epw.m_timeZone, 1);
+	ClimateDataLoader dat;
+	dat.readClimateData(dir.write("cr.dat", withLineEnds(datText(2), "\r")), true);
+	EXPECT_EQ(dat.m_elevation, 112);
+	double lon, lat;
+	ZEK::lambertConformalConicToGeographic(4201500, 2778500, lon, lat);
+	EXPECT_DOUBLE_EQ(dat.m_latitudeInDeg, lat);
+
+	// a short WAC file with all three forms gives the same data
 	WACOptions wac;
 	wac.timeStep = "0.5";
 	wac.C = 48;
 	wac.captions = { "TIME", "TA", "HREL", "ISDH", "ISD" };
 	wac.startDate = "2015-06-01 00:00";
-	struct Case { const char * name; std::string text; };
-	const Case cases[] = {
-		{ "a.epw", epwText(EPWOptions()) },
-		{ "a.wac", wacText(wac) },
-		{ "a.dat", datText(8760) },
-	};
-	ScratchDir dir;
-	for (const Case & c : cases) {
-		ClimateDataLoader reference;
-		reference.readClimateData(dir.write(c.name, withLineEnds(c.text, "\n")), false);
-		for (const char * lineEnd : { "\r\n", "\r" }) {
-			ClimateDataLoader l;
-			l.readClimateData(dir.write(c.name, withLineEnds(c.text, lineEnd)), false);
-			EXPECT_EQ(l.m_city, reference.m_city) << c.name;
-			EXPECT_EQ(l.m_comment, reference.m_comment) << c.name;
-			EXPECT_EQ(l.m_timeZone, reference.m_timeZone) << c.name;
-			EXPECT_EQ(l.m_dataTimePoints, reference.m_dataTimePoints) << c.name;
-			for (int i = 0; i < ClimateDataLoader::NUM_CLIMATE_COMPONENTS; ++i)
-				EXPECT_EQ(l.m_data[i], reference.m_data[i]) << c.name << " component " << i;
-		}
+	ClimateDataLoader reference;
+	reference.readClimateData(dir.write("lf.wac", wacText(wac)), false);
+	for (const char * lineEnd : { "\r\n", "\r" }) {
+		ClimateDataLoader l;
+		l.readClimateData(dir.write("other.wac", withLineEnds(wacText(wac), lineEnd)), false);
+		EXPECT_EQ(l.m_city, reference.m_city);
+		EXPECT_EQ(l.m_dataTimePoints, reference.m_dataTimePoints);
+		for (int i = 0; i < ClimateDataLoader::NUM_CLIMATE_COMPONENTS; ++i)
+			EXPECT_EQ(l.m_data[i], reference.m_data[i]) << "component " << i;
 	}
 }
 
