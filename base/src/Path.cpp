@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -185,8 +186,13 @@ void Path::set(const std::string & text) {
 		trim(m_path, BLANKS);
 		if (!m_path.empty()) {
 			std::replace(m_path.begin(), m_path.end(), '\\', '/');
-			while (m_path.size() > 1 && m_path.back() == '/')
+			// separators and the blanks before them ("a/ /" is "a")
+			while (m_path.size() > 1) {
+				const char last = m_path.back();
+				if (last != '/' && last != ' ' && last != '\t' && last != '\r')
+					break;
 				m_path.pop_back();
+			}
 		}
 		collapseDotDot();
 		removeLeadingDot();
@@ -201,16 +207,21 @@ void Path::set(const std::string & text) {
 
 
 void Path::removeLeadingDot() {
-	if (m_path.size() < 3 || m_path.compare(0, 2, "./") != 0)
-		return;
-	// further separators go as well: ".//x" names the relative "x", never the absolute "/x"
-	const std::size_t rest = m_path.find_first_not_of('/', 2);
-	if (rest == std::string::npos)
-		return; // "./" followed by separators only: the trailing separators are dropped first
-	// "./C:/x" and "./ /x" are relative paths; without their "./" they would be absolute
-	if (isAbsoluteText(trimmed(m_path.substr(rest), BLANKS)))
-		return;
-	m_path.erase(0, rest);
+	// all leading "./" in one pass (with the separators and blanks after each), so that a long
+	// chain costs one scan
+	std::size_t pos = 0;
+	while (m_path.size() >= pos + 3 && m_path.compare(pos, 2, "./") == 0) {
+		// further separators go as well: ".//x" names the relative "x", never the absolute "/x"
+		const std::size_t rest = m_path.find_first_not_of('/', pos + 2);
+		const std::size_t text = (rest == std::string::npos) ? rest : m_path.find_first_not_of(BLANKS, rest);
+		if (text == std::string::npos)
+			break; // "./" followed by separators only: the trailing separators are dropped first
+		// "./C:/x" and "./ /x" are relative paths; without their "./" they would be absolute
+		if (m_path[text] == '/' || (m_path.size() > text + 1 && m_path[text + 1] == ':'))
+			break;
+		pos = text;
+	}
+	m_path.erase(0, pos);
 }
 
 
@@ -555,10 +566,14 @@ Path Path::withReplacedPlaceholders(const PlaceholderMap & placeholders) const {
 	// value that names it several times doubles the text on every pass): refuse it before expanding.
 	std::vector<std::string> components;
 	explode(result.m_path, components, '/', false);
+	std::set<std::string> checked;
 	for (const std::string & component : components) {
 		std::string name;
-		if (!componentPlaceholderName(component, open, close, name) || placeholders.count(name) == 0)
+		if (!componentPlaceholderName(component, open, close, name) || placeholders.count(name) == 0
+			|| !checked.insert(name).second)
+		{
 			continue;
+		}
 		const std::string cycle = findPlaceholderCycle(placeholders, name, open, close);
 		if (!cycle.empty())
 			throw Exception(MessageFormatter("Path placeholders refer to each other in a cycle and cannot be resolved: %1")

@@ -132,6 +132,14 @@ TEST(Path, NormalisationIsIdempotentAndKeepsRelativePathsRelative) {
 					EXPECT_FALSE(isAbsolute(once.str())) << "input '" << text << "' gives '" << once.str() << "'";
 				}
 			}
+	// long chains are taken in one pass, not one piece per round
+	std::string dots, slashes = "a";
+	for (int i = 0; i < 100000; ++i) {
+		dots += i % 2 ? "./" : ".// ";
+		slashes += "/ ";
+	}
+	EXPECT_EQ(Path(dots + "x").str(), "x");
+	EXPECT_EQ(Path(slashes).str(), "a");
 }
 
 TEST(Path, AssignmentCopyAndComparison) {
