@@ -12,8 +12,6 @@ namespace {
 
 /*! Chunk size of readAll(), also used when a reader has no buffer size. */
 const unsigned int DEFAULT_CHUNK_SIZE = 4096;
-/*! Room reserved once for the text of a line. */
-const std::size_t LINE_RESERVE = 20000000;
 
 inline bool isLineBreak(char c) {
 	return c == '\r' || c == '\n';
@@ -168,7 +166,13 @@ std::streampos FileReader::readFunct(std::istream & in, AbstractFileReaderDataPr
 		throw Exception("Data processor not valid", FUNC_ID);
 
 	// the byte before the start tells whether reading starts inside a two-byte line break
+	if (in.fail() || in.bad())
+		throw Exception("Invalid input stream state", FUNC_ID);
 	std::streamoff start = in.tellg();
+	// a stream that cannot tell its position (a pipe, a socket) is read on from where it stands;
+	// offsets then count from there
+	if (start == -1 && !in.fail() && !in.bad())
+		start = 0;
 	char previous = 0;
 	if (start > 0) {
 		in.seekg(start - 1);
@@ -184,8 +188,8 @@ std::streampos FileReader::readFunct(std::istream & in, AbstractFileReaderDataPr
 	if (chunkSize == 0)
 		chunkSize = DEFAULT_CHUNK_SIZE;
 
+	// the line text grows as long lines need it; no room is reserved up front
 	std::string line;
-	line.reserve(LINE_RESERVE);
 	std::vector<char> chunk(chunkSize + 1, 0);
 
 	std::streamoff chunkOffset = start;

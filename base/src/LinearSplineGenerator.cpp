@@ -20,7 +20,7 @@ int LinearSplineGenerator::generate(LinearSpline & spline, const ScalarFunction 
 	if (!spline.m_x.empty()) {
 		xMin = std::min(xMin, spline.m_x.front());
 		xMax = std::max(xMax, spline.m_x.back());
-		postFormattedMessage(MessageFormatter("Spline data already existing in generator, using min/max values: %1/%2")
+		postFormattedMessage(MessageFormatter("Spline data already existing in generator, using min/max values: %1/%2\n")
 							 .arg(xMin).arg(xMax), MessageType::Progress, FUNC_ID, 3);
 	}
 	// written as !(a < b) so that NaN limits are rejected as well

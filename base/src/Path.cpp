@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -34,6 +35,10 @@ bool componentPlaceholderName(const std::string & component, char open, char clo
 	name = component.substr(2, component.size() - 3);
 	return true;
 }
+
+/*! Upper limit of the length of a path with its placeholders replaced (the longest path the
+	Windows file API accepts). */
+const std::size_t MAX_RESOLVED_PATH_LENGTH = 32767;
 
 std::string placeholderText(const std::string & name, char open, char close) {
 	return std::string("$") + open + name + close;
@@ -174,20 +179,49 @@ Path & Path::operator=(const char * text) {
 
 void Path::set(const std::string & text) {
 	m_path = text;
-	trim(m_path, BLANKS);
-	if (!m_path.empty()) {
-		std::replace(m_path.begin(), m_path.end(), '\\', '/');
-		if (m_path.size() > 1 && m_path.back() == '/')
-			m_path.pop_back();
+	// The rules below are applied until the text no longer changes, so that a normalised path
+	// normalises to itself (each round only shortens the text or leaves it as it is).
+	for (;;) {
+		const std::string before = m_path;
+		trim(m_path, BLANKS);
+		if (!m_path.empty()) {
+			std::replace(m_path.begin(), m_path.end(), '\\', '/');
+			// separators and the blanks before them ("a/ /" is "a")
+			while (m_path.size() > 1) {
+				const char last = m_path.back();
+				if (last != '/' && last != ' ' && last != '\t' && last != '\r')
+					break;
+				m_path.pop_back();
+			}
+		}
+		collapseDotDot();
+		removeLeadingDot();
+		if (m_path.size() >= 2 && m_path[1] == ':' && m_path[0] >= 'a' && m_path[0] <= 'z') {
+			// drive letters are upper case; in UTF-8 a ":" as second byte means a one-byte first character
+			m_path[0] = static_cast<char>(m_path[0] - 'a' + 'A');
+		}
+		if (m_path == before)
+			break;
 	}
-	collapseDotDot();
-	if (m_path.size() >= 3 && m_path.compare(0, 2, "./") == 0)
-		m_path.erase(0, 2);
-	if (m_path.size() < 2)
-		return;
-	// drive letters are upper case; in UTF-8 a ":" as second byte means a one-byte first character
-	if (m_path[1] == ':' && m_path[0] >= 'a' && m_path[0] <= 'z')
-		m_path[0] = static_cast<char>(m_path[0] - 'a' + 'A');
+}
+
+
+void Path::removeLeadingDot() {
+	// all leading "./" in one pass (with the separators and blanks after each), so that a long
+	// chain costs one scan
+	std::size_t pos = 0;
+	while (m_path.size() >= pos + 3 && m_path.compare(pos, 2, "./") == 0) {
+		// further separators go as well: ".//x" names the relative "x", never the absolute "/x"
+		const std::size_t rest = m_path.find_first_not_of('/', pos + 2);
+		const std::size_t text = (rest == std::string::npos) ? rest : m_path.find_first_not_of(BLANKS, rest);
+		if (text == std::string::npos)
+			break; // "./" followed by separators only: the trailing separators are dropped first
+		// "./C:/x" and "./ /x" are relative paths; without their "./" they would be absolute
+		if (m_path[text] == '/' || (m_path.size() > text + 1 && m_path[text + 1] == ':'))
+			break;
+		pos = text;
+	}
+	m_path.erase(0, pos);
 }
 
 
@@ -454,11 +488,9 @@ bool Path::move(const Path & target) const {
 		if (from.has_filename())
 			sourceResolved /= from.filename();
 		sourceResolved = sourceResolved.lexically_normal();
-		if (!ec1 && !ec2 && isSameOrAncestor(sourceResolved, cwdResolved)) {
-			postMessage(MessageFormatter("Cannot move '%1', because it is the working directory or one of its parent directories.")
-				.arg(sourcePath.m_path).str(), MessageType::Error, FUNC_ID, 1);
+		// a refusal is no error: the caller only learns that nothing was moved
+		if (!ec1 && !ec2 && isSameOrAncestor(sourceResolved, cwdResolved))
 			return false;
-		}
 	}
 
 	ec.clear();
@@ -530,11 +562,29 @@ Path Path::withReplacedPlaceholders(const PlaceholderMap & placeholders) const {
 	if (open == 0)
 		return result;
 
+	// A placeholder that appears in its own chain of values would be expanded without end (and a
+	// value that names it several times doubles the text on every pass): refuse it before expanding.
+	std::vector<std::string> components;
+	explode(result.m_path, components, '/', false);
+	std::set<std::string> checked;
+	for (const std::string & component : components) {
+		std::string name;
+		if (!componentPlaceholderName(component, open, close, name) || placeholders.count(name) == 0
+			|| !checked.insert(name).second)
+		{
+			continue;
+		}
+		const std::string cycle = findPlaceholderCycle(placeholders, name, open, close);
+		if (!cycle.empty())
+			throw Exception(MessageFormatter("Path placeholders refer to each other in a cycle and cannot be resolved: %1")
+				.arg(cycle), FUNC_ID);
+	}
+
 	// Every pass resolves the placeholders present in the text; values may hold further placeholders,
 	// resolved in the next pass. Without a cycle, no chain of values is longer than the table.
+	// Values that name other placeholders several times still multiply the text: its length is bounded.
 	bool absolute = false;
 	std::size_t passesWithReplacement = 0;
-	std::vector<std::string> components;
 	std::vector<std::string> namesInPath; // placeholders of the original text, for the cycle report
 	for (;;) {
 		if (!result.m_path.empty() && result.m_path[0] == '/')
@@ -543,6 +593,9 @@ Path Path::withReplacedPlaceholders(const PlaceholderMap & placeholders) const {
 		result.clear();
 		bool replaced = false;
 		for (const std::string & component : components) {
+			if (result.m_path.size() > MAX_RESOLVED_PATH_LENGTH)
+				throw Exception(MessageFormatter("Path '%1' is longer than %2 characters after replacing its placeholders.")
+					.arg(m_path).arg(MAX_RESOLVED_PATH_LENGTH), FUNC_ID);
 			std::string name;
 			PlaceholderMap::const_iterator it = placeholders.end();
 			if (componentPlaceholderName(component, open, close, name))
@@ -579,6 +632,9 @@ Path Path::withReplacedPlaceholders(const PlaceholderMap & placeholders) const {
 					result.appendPath(part);
 			}
 		}
+		if (result.m_path.size() > MAX_RESOLVED_PATH_LENGTH)
+			throw Exception(MessageFormatter("Path '%1' is longer than %2 characters after replacing its placeholders.")
+				.arg(m_path).arg(MAX_RESOLVED_PATH_LENGTH), FUNC_ID);
 		if (!replaced)
 			break;
 		if (++passesWithReplacement > placeholders.size()) {

@@ -31,12 +31,20 @@ unsigned int QuantityManager::index(const Quantity & quantity) const {
 
 
 Quantity & QuantityManager::quantity(Quantity::type_t type, const std::string & name) {
-	return m_quantities[m_index.at(Key(type, name))];
+	const QuantityManager & self = *this;
+	return const_cast<Quantity &>(self.quantity(type, name));
 }
 
 
 const Quantity & QuantityManager::quantity(Quantity::type_t type, const std::string & name) const {
-	return m_quantities[m_index.at(Key(type, name))];
+	std::map<Key, unsigned int>::const_iterator it = m_index.find(Key(type, name));
+	if (it == m_index.end()) {
+		const std::string typeText = (type >= 0 && type < Quantity::NUM_TYPES) ? Quantity::type2string(type)
+																			   : std::to_string(static_cast<int>(type));
+		throw Exception(MessageFormatter("Unknown quantity '%1::%2'.").arg(typeText).arg(name),
+			"[QuantityManager::quantity]");
+	}
+	return m_quantities[it->second];
 }
 
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,76 @@ public:
 	unsigned int m_count = 0;
 };
 
+/*! A stream buffer over a text that cannot seek, as a pipe: tellg() gives -1. */
+class PipeBuffer : public std::streambuf {
+public:
+	explicit PipeBuffer(const std::string & text) : m_text(text) {
+		setg(&m_text[0], &m_text[0], &m_text[0] + m_text.size());
+	}
+private:
+	std::string m_text;
+};
+
+/*! Records the room the line text had when each line was delivered. */
+class CapacityProcessor : public ZEK::AbstractFileReaderDataProcessor {
+public:
+	void processLine(const std::string & line) override {
+		m_capacities.push_back(line.capacity());
+		m_lines.push_back(line);
+	}
+	unsigned int lineCount() const override { return static_cast<unsigned int>(m_lines.size()); }
+	std::vector<std::size_t>	m_capacities;
+	Lines						m_lines;
+};
+
 } // namespace
+
+
+TEST(FileReader, LineTextGrowsAsNeeded) {
+	// small lines need no large buffer (each read of a small file would otherwise cost one);
+	// a long line is read whole
+	const std::string longLine(100000, 'x');
+	std::istringstream in("a\nbc\r\n" + longLine + "\nz");
+	CapacityProcessor processor;
+	FileReader::readFunct(in, &processor, 16, Lines(), 0, nullptr, 0);
+	EXPECT_EQ(processor.m_lines, (Lines{ "a", "bc", longLine, "z" }));
+	EXPECT_LT(processor.m_capacities[0], 1024u);
+	EXPECT_LT(processor.m_capacities[1], 1024u);
+}
+
+
+TEST(FileReader, StreamsThatCannotSeek) {
+	struct Case { const char * name; std::string text; Lines lines; };
+	const Case cases[] = {
+		{ "LF", "[A]\nx\n", { "[A]", "x" } },
+		{ "CR LF", "[A]\r\nx\r\n", { "[A]", "x" } },
+		{ "CR", "[A]\rx", { "[A]", "x" } },
+	};
+	for (const Case & c : cases) {
+		PipeBuffer buffer(c.text);
+		std::istream in(&buffer);
+		ASSERT_EQ(in.tellg(), std::streampos(-1)) << c.name;
+		Lines lines;
+		ZEK::FileReaderDataProcessorLinesVector processor(&lines);
+		// offsets count from where the stream stood
+		EXPECT_EQ(FileReader::readFunct(in, &processor, 2, Lines(), 0, nullptr, 0),
+			std::streampos(static_cast<std::streamoff>(c.text.size()))) << c.name;
+		EXPECT_EQ(lines, c.lines) << c.name;
+	}
+	// a failed stream is still refused
+	PipeBuffer buffer("a\n");
+	std::istream failed(&buffer);
+	failed.setstate(std::ios_base::failbit);
+	Lines lines;
+	ZEK::FileReaderDataProcessorLinesVector processor(&lines);
+	try {
+		FileReader::readFunct(failed, &processor, 4096, Lines(), 0, nullptr, 0);
+		ADD_FAILURE();
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_STREQ(ex.what(), "Invalid input stream state");
+	}
+}
 
 
 TEST(FileReader, LineBreaksInAllForms) {

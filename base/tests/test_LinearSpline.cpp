@@ -384,7 +384,7 @@ TEST(LinearSplineGenerator, ExistingData) {
 	LinearSpline s;
 	s.setValues({-1, 0, 4}, {1, 0, 16});
 	EXPECT_EQ(ZEK::LinearSplineGenerator::generate(s, f, 0, 2, 1e-3, 1e-3, 10000, true), 0);
-	EXPECT_EQ(h.m_messages[0], "Spline data already existing in generator, using min/max values: -1/4");
+	EXPECT_EQ(h.m_messages[0], "Spline data already existing in generator, using min/max values: -1/4\n");
 	EXPECT_EQ(h.m_messages[1].rfind("Starting spline generation with 3 points,", 0), 0u);
 	EXPECT_EQ(s.x().front(), -1);
 	EXPECT_EQ(s.x().back(), 4);

@@ -91,6 +91,19 @@ TEST(Path, NormalisesText) {
 		{ "../a", "../a" },
 		{ "C:/a/..", "C:/a/.." },
 		{ "${Project Directory}/../x", "${Project Directory}/../x" },
+		// a leading "./" goes with the separators after it; the path stays relative
+		{ ".//x", "x" },
+		{ ".//../po", "../po" },
+		{ "././s", "s" },
+		{ "./ ab ", "ab" },
+		{ "./.", "." },
+		{ ".//", "." },
+		{ "./C:/x", "./C:/x" }, // without "./" it would name a drive
+		{ "./ /x", "./ /x" },
+		// all trailing separators are dropped
+		{ "a//", "a" },
+		{ "a/ /", "a" },
+		{ "//", "/" },
 	};
 	for (const Case & c : cases) {
 		const Path path(c.input);
@@ -98,8 +111,35 @@ TEST(Path, NormalisesText) {
 		// normalising again changes nothing
 		EXPECT_EQ(Path(path.str()).str(), path.str()) << "input '" << c.input << "'";
 	}
-	// only one trailing separator is dropped per assignment
-	EXPECT_EQ(Path("a//").str(), "a/");
+}
+
+TEST(Path, NormalisationIsIdempotentAndKeepsRelativePathsRelative) {
+	// texts built from the pieces that interact in the rules
+	const char * const pieces[] = { ".", "./", "/", "//", "..", "../", " ", "\\", "a", "C:", "x/" };
+	const std::size_t n = sizeof(pieces)/sizeof(pieces[0]);
+	auto isAbsolute = [](const std::string & t) { return !t.empty() && (t[0] == '/' || (t.size() > 1 && t[1] == ':')); };
+	for (std::size_t i = 0; i < n; ++i)
+		for (std::size_t j = 0; j < n; ++j)
+			for (std::size_t k = 0; k < n; ++k) {
+				const std::string text = std::string(pieces[i]) + pieces[j] + pieces[k];
+				const Path once(text);
+				EXPECT_EQ(Path(once.str()).str(), once.str()) << "input '" << text << "'";
+				// a text that is relative once its blanks and backslashes are sorted out stays relative
+				std::string plain = text;
+				std::replace(plain.begin(), plain.end(), '\\', '/');
+				plain.erase(0, plain.find_first_not_of(' '));
+				if (!isAbsolute(plain)) {
+					EXPECT_FALSE(isAbsolute(once.str())) << "input '" << text << "' gives '" << once.str() << "'";
+				}
+			}
+	// long chains are taken in one pass, not one piece per round
+	std::string dots, slashes = "a";
+	for (int i = 0; i < 100000; ++i) {
+		dots += i % 2 ? "./" : ".// ";
+		slashes += "/ ";
+	}
+	EXPECT_EQ(Path(dots + "x").str(), "x");
+	EXPECT_EQ(Path(slashes).str(), "a");
 }
 
 TEST(Path, AssignmentCopyAndComparison) {
@@ -296,6 +336,33 @@ TEST(Path, CyclicPlaceholdersAreAnError) {
 	// an unused cycle in the table does no harm
 	EXPECT_EQ(Path("${C}/f").withReplacedPlaceholders(cycle).str(), "c/f");
 
+	// the cycle is found before anything is expanded: a value naming itself many times, among many
+	// other entries, would otherwise double the text on every pass
+	Path::PlaceholderMap many;
+	for (int i = 0; i < 60; ++i)
+		many["F" + std::to_string(i)] = Path("f" + std::to_string(i));
+	many["A"] = Path("${A}/${A}/${A}/${A}");
+	EXPECT_EQ(thrownMessage([&] { Path("${F1}/${A}/x").withReplacedPlaceholders(many); }),
+		"Path placeholders refer to each other in a cycle and cannot be resolved: ${A} -> ${A}"
+		"|[Path::withReplacedPlaceholders]");
+	many["B"] = Path("${C}/${C}");
+	many["C"] = Path("$(B)/${B}");
+	EXPECT_EQ(thrownMessage([&] { Path("${B}").withReplacedPlaceholders(many); }),
+		"Path placeholders refer to each other in a cycle and cannot be resolved: ${B} -> ${C} -> ${B}"
+		"|[Path::withReplacedPlaceholders]");
+
+	// without a cycle, values that name other placeholders twice still double the text at every
+	// level: the resolved length is bounded
+	Path::PlaceholderMap doubling;
+	doubling["P0"] = Path("root");
+	for (int i = 1; i < 40; ++i)
+		doubling["P" + std::to_string(i)] = Path("${P" + std::to_string(i - 1) + "}/${P" + std::to_string(i - 1) + "}");
+	EXPECT_EQ(thrownMessage([&] { Path("${P39}/f").withReplacedPlaceholders(doubling); }),
+		"Path '${P39}/f' is longer than 32767 characters after replacing its placeholders."
+		"|[Path::withReplacedPlaceholders]");
+	// a few levels stay well within the bound
+	EXPECT_EQ(Path("${P2}").withReplacedPlaceholders(doubling).str(), "root/root/root/root");
+
 	// a deep chain without a cycle is resolved
 	Path::PlaceholderMap chain;
 	chain["P0"] = Path("/root");
@@ -448,11 +515,9 @@ TEST_F(PathFileSystem, MoveRefusesWorkingDirectoryAndParents) {
 										std::string("/") })
 	{
 		messages.m_entries.clear();
+		// a refusal is no error: false, and no message
 		EXPECT_FALSE(Path(source).move(Path(p("elsewhere")))) << source;
-		ASSERT_EQ(messages.m_entries.size(), 1u) << source;
-		EXPECT_EQ(messages.m_entries[0].type, ZEK::MessageType::Error);
-		EXPECT_EQ(messages.m_entries[0].fid, "[Path::move]");
-		EXPECT_NE(messages.m_entries[0].msg.find("working directory"), std::string::npos);
+		EXPECT_TRUE(messages.m_entries.empty()) << source;
 	}
 	EXPECT_TRUE(fs::exists(m_dir / "work/inside/x.txt"));
 	EXPECT_FALSE(fs::exists(m_dir / "elsewhere"));

@@ -181,6 +181,30 @@ TEST(QuantityManager, AddAndLookUp) {
 	}
 	EXPECT_EQ(qm.quantities().size(), 3u);
 	EXPECT_EQ(qm.quantity(Quantity::FLUX, "X").m_description, "inner");
+
+	// a missing entry is an error of this library that names the quantity, for both forms
+	const QuantityManager & constManager = qm;
+	for (const std::pair<Quantity::type_t, const char *> & missing : {
+			std::make_pair(Quantity::SOURCE, "X"), std::make_pair(Quantity::STATE, "Z") })
+	{
+		const std::string expected = std::string("Unknown quantity '") + Quantity::type2string(missing.first)
+				+ "::" + missing.second + "'.";
+		try {
+			qm.quantity(missing.first, missing.second);
+			ADD_FAILURE() << missing.second;
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_EQ(ex.what(), expected);
+			EXPECT_EQ(location(ex), "[QuantityManager::quantity]");
+		}
+		try {
+			constManager.quantity(missing.first, missing.second);
+			ADD_FAILURE() << missing.second;
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_EQ(ex.what(), expected);
+		}
+	}
 }
 
 

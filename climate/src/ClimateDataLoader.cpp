@@ -10,6 +10,8 @@
 #include <ZEK/BinaryIO.h>
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
+#include <ZEK/FileReader.h>
+#include <ZEK/FileReaderDataProcessor.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -127,15 +129,33 @@ bool ClimateDataLoader::readTextLines(const ZEK::Path & fname, std::vector<std::
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, fname, std::ios_base::binary))
 		return false;
-	std::string line;
-	while (std::getline(in, line)) {
-		if (lines.empty() && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-			line.erase(0, 3);
-		if (!line.empty() && line.back() == '\r')
-			line.pop_back();
-		lines.push_back(line);
+	// the base line reader: files written with CR, LF or CR LF line ends read alike
+	try {
+		ZEK::FileReaderDataProcessorLinesVector processor(&lines);
+		ZEK::FileReader::readFunct(in, &processor, 0, std::vector<std::string>(), 0, nullptr, 0);
 	}
+	catch (ZEK::Exception &) {
+		lines.clear();
+		return false;
+	}
+	if (!lines.empty() && lines[0].compare(0, 3, "\xEF\xBB\xBF") == 0)
+		lines[0].erase(0, 3);
 	return true;
+}
+
+
+int ClimateDataLoader::truncatedTimeZone(const std::string & text, const std::string & place, const char * functionId) {
+	double hours = 0;
+	try {
+		hours = ZEK::string2val<double>(text);
+	}
+	catch (ZEK::Exception &) {
+		hours = std::nan("");
+	}
+	// also refuses not-a-number; only a value in range can be truncated to an int
+	if (!(hours >= -24 && hours <= 24))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone '%1' in %2.").arg(text).arg(place), functionId);
+	return static_cast<int>(hours);
 }
 
 
@@ -151,7 +171,14 @@ void ClimateDataLoader::readClimateData(const ZEK::Path & fname, bool headerOnly
 			if (!ZEK::openInputFileStream(in, fname, std::ios_base::binary))
 				throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' does not exist or is not accessible.")
 									 .arg(fname), "[ClimateDataLoader::readClimateDataZEK]");
-			readClimateDataZEK(in, headerOnly);
+			try {
+				readClimateDataZEK(in, headerOnly);
+			}
+			catch (ZEK::Exception & ex) {
+				// the stream reader cannot name the file; the text readers add the same entry
+				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error reading file '%1'.").arg(fname),
+									 "[ClimateDataLoader::readClimateDataZEK]");
+			}
 		}
 		else if (ZEK::equalNoCase(ext, "wac")) {
 			readClimateDataWAC(fname, headerOnly);
@@ -214,7 +241,7 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "CITY")			m_city = value;
 		else if (key == "WMO")			m_wmoCode = value;
 		else if (key == "SOURCE")		m_source = value;
-		else if (key == "TIMEZONE")		m_timeZone = static_cast<int>(ZEK::string2val<double>(value));
+		else if (key == "TIMEZONE")		m_timeZone = truncatedTimeZone(value, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), FUNC_ID);
 		else if (key == "LATITUDE")		m_latitudeInDeg = ZEK::string2val<double>(value);
 		else if (key == "LONGITUDE")	m_longitudeInDeg = ZEK::string2val<double>(value);
 		else if (key == "STARTYEAR")	m_startYear = ZEK::string2val<int>(value);
@@ -304,6 +331,9 @@ double foldIntoYear(double t) {
 	t = std::fmod(t, ClimateDataLoader::SECONDS_PER_YEAR);
 	if (t < 0)
 		t += ClimateDataLoader::SECONDS_PER_YEAR;
+	// a tiny negative time rounds up to the full year when a year is added
+	if (t >= ClimateDataLoader::SECONDS_PER_YEAR)
+		t = 0;
 	return t;
 }
 
@@ -328,6 +358,9 @@ double interpolate(double earlier, double later, double w, double defaultValue) 
 void ClimateDataLoader::setTime(int simulationStartYear, double t) {
 	const char * const FUNC_ID = "[ClimateDataLoader::setTime]";
 	std::array<double, NUM_CLIMATE_COMPONENTS> values;
+	// the hourly lookup turns the time into an index: it must be a number
+	if (!std::isfinite(t))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time point %1.").arg(t), FUNC_ID);
 
 	if (m_dataTimePoints.empty()) {
 		// annual hourly data, repeated every year

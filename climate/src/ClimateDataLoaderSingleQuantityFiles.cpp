@@ -77,6 +77,19 @@ bool wholeDouble(const std::string & token, double & value) {
 	return false;
 }
 
+/*! 86400 days + 3600 hours + 60 minutes + seconds; false when the sum leaves the 64-bit range. */
+bool timeInSeconds(std::int64_t days, std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
+				   std::int64_t & result)
+{
+	std::int64_t d, h, m;
+	return !__builtin_mul_overflow(days, std::int64_t(86400), &d)
+		&& !__builtin_mul_overflow(hours, std::int64_t(3600), &h)
+		&& !__builtin_mul_overflow(minutes, std::int64_t(60), &m)
+		&& !__builtin_add_overflow(d, h, &result)
+		&& !__builtin_add_overflow(result, m, &result)
+		&& !__builtin_add_overflow(result, seconds, &result);
+}
+
 } // namespace
 
 
@@ -150,7 +163,12 @@ int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> 
 			errorLine = errorLineText(i + 1, line);
 			return 4;
 		}
-		const double t = static_cast<double>(86400*days + 3600*hours + 60*minutes + seconds);
+		std::int64_t seconds64 = 0;
+		if (!timeInSeconds(days, hours, minutes, seconds, seconds64)) {
+			errorLine = errorLineText(i + 1, line);
+			return 4;
+		}
+		const double t = static_cast<double>(seconds64);
 		if (!timePoints.empty() && t <= timePoints.back()) {
 			errorLine = errorLineText(i + 1, line);
 			return 3;

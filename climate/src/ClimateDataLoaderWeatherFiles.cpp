@@ -110,7 +110,7 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	m_wmoCode = tokens[5];
 	m_latitudeInDeg = fieldValue(tokens[6]);
 	m_longitudeInDeg = fieldValue(tokens[7]);
-	m_timeZone = static_cast<int>(fieldValue(tokens[8]));
+	m_timeZone = truncatedTimeZone(ZEK::trimmed(tokens[8]), "line 1", FUNC_ID);
 	m_elevation = fieldValue(tokens[9]);
 
 	// lines 2 to 7 (index 1 to 6) must be there
@@ -222,7 +222,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	m_longitudeInDeg = ZEK::string2val<double>(wacHeaderValue(lines[4]));
 	m_latitudeInDeg = ZEK::string2val<double>(wacHeaderValue(lines[5]));
 	m_elevation = ZEK::string2val<double>(wacHeaderValue(lines[6]));
-	m_timeZone = static_cast<int>(ZEK::string2val<double>(wacHeaderValue(lines[7])));
+	m_timeZone = truncatedTimeZone(wacHeaderValue(lines[7]), "line 8", FUNC_ID);
 	if (m_timeZone > 12)
 		m_timeZone -= 24;
 	const double timeStep = ZEK::string2val<double>(wacHeaderValue(lines[8]));

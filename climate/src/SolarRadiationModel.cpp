@@ -29,6 +29,14 @@ double wrapIntoYear(double t) {
 	return t;
 }
 
+/*! Folds a time into [0, one year) by whole years. */
+double foldIntoYear(double t) {
+	t = std::fmod(t, ClimateDataLoader::SECONDS_PER_YEAR);
+	if (t < 0)
+		t += ClimateDataLoader::SECONDS_PER_YEAR;
+	return t >= ClimateDataLoader::SECONDS_PER_YEAR ? 0 : t;
+}
+
 bool isHorizontal(double inclination) {
 	return inclination > -ANGLE_EPS && inclination < ANGLE_EPS;
 }
@@ -189,7 +197,9 @@ void SolarRadiationModel::convertHorizontalToNormalRadiation(double t, double qR
 	if (m_opticalDepthSpline.empty())
 		setupOpticalDepthSpline();
 
-	const double tSolar = solarTime(localMeanTime(t));
+	// data over several years (WAC files with time points) repeat the yearly optical depth: fold
+	// the time by whole years, otherwise times after the first year would take the end value
+	const double tSolar = solarTime(localMeanTime(foldIntoYear(t)));
 	m_sunPosition.setTime(tSolar);
 	const double h = m_sunPosition.m_elevation;
 	if (h <= 0 || qRadDirectHorizontal == 0) {

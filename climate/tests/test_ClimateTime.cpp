@@ -74,6 +74,26 @@ TEST(ClimateDataTime, AnnualDataAtHourBoundaries) {
 }
 
 
+TEST(ClimateDataTime, AnnualDataAtTheEdgesOfTheYear) {
+	ClimateDataLoader loader = annualLoader();
+	// a tiny negative time folds to the full year in floating point: it is the start of the year
+	loader.setTime(2007, 0);
+	const std::array<double, 9> atZero = loader.m_currentData;
+	for (double t : { -1e-12, -1e-9, 5*YEAR }) {
+		loader.setTime(2007, t);
+		for (int c = 0; c < ClimateDataLoader::NUM_CLIMATE_COMPONENTS; ++c)
+			EXPECT_NEAR(loader.m_currentData[c], atZero[c], 1e-6) << "t=" << t << " component " << c;
+	}
+	// a time that is not a number has no hour: refused, the current values stay
+	for (double t : { std::nan(""), HUGE_VAL, -HUGE_VAL }) {
+		WTX_EXPECT_EXCEPTION(loader.setTime(2007, t), {
+			EXPECT_EQ(ex.messageStack().back().m_location, "[ClimateDataLoader::setTime]");
+		});
+		EXPECT_EQ(loader.m_currentData, atZero);
+	}
+}
+
+
 TEST(ClimateDataTime, AnnualDataIgnoresSimulationYear) {
 	ClimateDataLoader loader = annualLoader();
 	loader.setTime(1990, 12345);

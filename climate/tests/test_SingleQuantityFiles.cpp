@@ -98,6 +98,11 @@ TEST(SingleQuantityCCD, ErrorCodesAndLines) {
 		{ "# only a comment\n\n", 2, "(end of file reached, no header line with quantity and unit found)" },
 		{ "", 2, "(end of file reached, no header line with quantity and unit found)" },
 		{ "TEMPER C\n# no data\n", 4, "(end of file reached, no data lines found)" },
+		// a time beyond the 64-bit range of seconds is a bad line, in any of its fields
+		{ "TEMPER C\n550000000000000007 00:00:00 5.0\n", 4, "#  2: 550000000000000007 00:00:00 5.0" },
+		{ "TEMPER C\n-550000000000000007 00:00:00 5.0\n", 4, "#  2: -550000000000000007 00:00:00 5.0" },
+		{ "TEMPER C\n0 9000000000000000000:00:00 5.0\n", 4, "#  2: 0 9000000000000000000:00:00 5.0" },
+		{ "TEMPER C\n106751991167300 23:59:59 1\n", 4, "#  2: 106751991167300 23:59:59 1" },
 	};
 	ScratchDir dir;
 	for (const Case & c : cases) {
@@ -106,6 +111,24 @@ TEST(SingleQuantityCCD, ErrorCodesAndLines) {
 		EXPECT_EQ(r.errorLine, c.errorLine) << c.content;
 	}
 	EXPECT_EQ(readCCD(dir.path("missing.ccd")).code, 1);
+}
+
+
+TEST(SingleQuantityCCD, AllLineEndsReadAlike) {
+	const std::string lf = "# station\nTEMPER C\n0 00:00:00 5.0\n\n0 01:00:00 6.0\n0 02:00:00 7.0";
+	struct Case { const char * name; const char * lineEnd; };
+	const Case cases[] = { { "LF", "\n" }, { "CR LF", "\r\n" }, { "CR", "\r" } };
+	ScratchDir dir;
+	for (const Case & c : cases) {
+		std::string text;
+		for (char ch : lf)
+			text += ch == '\n' ? std::string(c.lineEnd) : std::string(1, ch);
+		const Result r = readCCD(dir.write("e.ccd", text));
+		EXPECT_EQ(r.code, 0) << c.name << ": " << r.errorLine;
+		EXPECT_EQ(r.comment, "station\n") << c.name;
+		EXPECT_EQ(r.timePoints, (std::vector<double>{ 0, 3600, 7200 })) << c.name;
+		EXPECT_EQ(r.values, (std::vector<double>{ 5, 6, 7 })) << c.name;
+	}
 }
 
 

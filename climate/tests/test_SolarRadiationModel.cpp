@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,86 @@ TEST(SunPosition, AgreesWithNoaaEquations) {
 }
 
 
+TEST(SunPosition, AgreesWithNoaaEquationsAtTheEquinoxes) {
+	// The model's declination series 23.45 deg sin(2 pi (d + 284)/365) (circular orbit, days counted
+	// from 0) deviates from the astronomical declination by up to 0.96 deg in the weeks around the
+	// equinoxes, its equation-of-time series by up to 0.92 min (0.23 deg of hour angle). Together
+	// they move the sun by at most sqrt(0.96^2 + 0.23^2) = 0.99 deg: the tolerance is 1 deg.
+	const double tolerance = 1.0*DEG;
+	struct Place { const char * name; double lat; double lon; int tz; };
+	const Place places[] = {
+		{ "Dresden", 51.05, 13.74, 1 }, { "Oslo", 59.91, 10.75, 1 }, { "Denver", 39.74, -104.99, -7 },
+		{ "Sydney", -33.87, 151.21, 10 }, { "Singapore", 1.35, 103.82, 8 }
+	};
+	const int days[] = { 78, 79, 80, 264, 265, 266 };	// around 20 March and 23 September 2015
+	double largest = 0;
+	for (const Place & p : places) {
+		SolarRadiationModel m = modelAt(p.lat, p.lon, p.tz);
+		for (int day : days) {
+			for (double hour = 0.25; hour < 24; hour += 1.5) {
+				m.setTime(2015, day*86400.0 + hour*3600);
+				double elevation, azimuth;
+				noaaSunPosition(day, hour, p.tz, p.lat, p.lon, elevation, azimuth);
+				const double s = separation(m.m_sunPosition.m_elevation, m.m_sunPosition.m_azimuth, elevation, azimuth);
+				largest = std::max(largest, s);
+				EXPECT_LT(s, tolerance) << p.name << " day " << day << " hour " << hour;
+			}
+		}
+	}
+	// the bound is not loose either: the declination error shows
+	EXPECT_GT(largest, 0.8*DEG);
+}
+
+
+TEST(SolarRadiationSurfaces, DirectLoadAgreesWithIndependentSunVector) {
+	// The direct load on a surface is Idn times the cosine between the sun direction and the
+	// surface normal. Both are built here as vectors (east, north, up) with the sun from the NOAA
+	// equations, so neither the model's sun position nor its incidence formula is reused. The
+	// model's sun lies within 1 deg of the NOAA sun (see the equinox test), so the cosines differ
+	// by at most sin(1 deg) = 0.0175 and the loads by that times Idn.
+	const double Idn = 800;
+	const double lat = 51.05, lon = 13.74;
+	const int tz = 1;
+	SolarRadiationModel m = modelAt(lat, lon, tz, Idn, 0);
+	struct Surface { double orientation; double inclination; };
+	const Surface surfaces[] = {
+		{ 0, 0 }, { PI, PI/2 }, { PI/2, PI/2 }, { 3*PI/2, PI/2 }, { 0, PI/2 },
+		{ PI, PI/6 }, { 0.8, 0.7 }, { 4.0, 1.2 }, { 2.5, 2.0 },		// the last one faces the ground
+	};
+	std::vector<unsigned int> ids;
+	for (const Surface & f : surfaces)
+		ids.push_back(m.addSurface(f.orientation, f.inclination));
+
+	unsigned int compared = 0;
+	for (int day : { 79, 171, 265, 354 }) {
+		for (double hour = 5.25; hour < 20; hour += 0.75) {
+			double elevation, azimuth;
+			noaaSunPosition(day, hour, tz, lat, lon, elevation, azimuth);
+			if (elevation < 2*DEG)
+				continue;		// near the horizon the model may see the sun set already
+			m.setTime(2015, day*86400.0 + hour*3600);
+			const double sun[3] = { std::cos(elevation)*std::sin(azimuth), std::cos(elevation)*std::cos(azimuth),
+									std::sin(elevation) };
+			for (std::size_t i = 0; i < ids.size(); ++i) {
+				const double g = surfaces[i].orientation, b = surfaces[i].inclination;
+				const double normal[3] = { std::sin(b)*std::sin(g), std::sin(b)*std::cos(g), std::cos(b) };
+				const double cosIncidence = sun[0]*normal[0] + sun[1]*normal[1] + sun[2]*normal[2];
+				double direct, diffuse, incidence;
+				m.radiationLoad(ids[i], direct, diffuse, incidence);
+				EXPECT_NEAR(direct, Idn*std::max(0.0, cosIncidence), Idn*std::sin(1.0*DEG))
+						<< "day " << day << " hour " << hour << " surface " << i;
+				if (cosIncidence > 0.05) {
+					EXPECT_NEAR(incidence, std::acos(cosIncidence), 1.0*DEG)
+							<< "day " << day << " hour " << hour << " surface " << i;
+					++compared;
+				}
+			}
+		}
+	}
+	EXPECT_GT(compared, 100u);
+}
+
+
 TEST(SolarRadiationSurfaces, RegistrationSharesEqualSurfaces) {
 	SolarRadiationModel m;
 	EXPECT_EQ(m.addSurface(0, 0), 0u);
@@ -299,4 +380,21 @@ TEST(SolarRadiationConversion, HorizontalToNormal) {
 	ASSERT_LE(m.m_sunPosition.m_elevation, 0.001);
 	m.convertHorizontalToNormalRadiation(tLow, 10, normal);
 	EXPECT_EQ(normal, 0);
+}
+
+
+TEST(SolarRadiationConversion, LaterYearsRepeatTheFirst) {
+	// data over several years (WAC files with time points): the optical depth of June is used in
+	// every June, not the value at the end of the first year
+	SolarRadiationModel m = modelAt(51, 15, 1);
+	for (double t : { 171*86400.0 + 9*3600, 30*86400.0 + 10*3600, 250*86400.0 + 16*3600 }) {
+		double first = -1;
+		m.convertHorizontalToNormalRadiation(t, 5000, first);
+		ASSERT_GT(first, 0) << t;
+		for (int year = 1; year <= 4; ++year) {
+			double later = -1;
+			m.convertHorizontalToNormalRadiation(t + year*YEAR, 5000, later);
+			EXPECT_NEAR(later, first, 1e-9*first) << "t " << t << " year " << year;
+		}
+	}
 }

@@ -594,3 +594,124 @@ TEST(WeatherFilesTRY, HeaderValues) {
 		EXPECT_EQ(std::string(ex.what()), "Invalid header line 'Hoehenlage : hoch', expected format <keyword> : <value> <unit>.\n");
 	});
 }
+
+
+// *** Line ends and header values of all text readers ***
+
+namespace {
+
+/*! The text with every line end (CR LF or LF) replaced by the given one. */
+std::string withLineEnds(const std::string & text, const std::string & lineEnd) {
+	std::string res;
+	for (std::size_t i = 0; i < text.size(); ++i) {
+		if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+			continue;
+		if (text[i] == '\n')
+			res += lineEnd;
+		else
+			res += text[i];
+	}
+	return res;
+}
+
+} // namespace
+
+
+TEST(WeatherFiles, AllLineEndsReadAlike) {
+	// files written on old Macintosh systems end their lines with CR only; the headers span
+	// several lines, so they read only when the lines are split (data lines go the same way)
+	ScratchDir dir;
+	EPWOptions shortEPW;
+	shortEPW.rows = 24;
+	ClimateDataLoader epw;
+	epw.readClimateData(dir.write("cr.epw", withLineEnds(epwText(shortEPW), "\r")), true);
+	EXPECT_EQ(epw.m_city, "Dresden");
+	EXPECT_EQ(epw.m_comment, "Synthetic data\nsecond line");
+	EXPECT_EQ(epw.m_timeZone, 1);
+	ClimateDataLoader dat;
+	dat.readClimateData(dir.write("cr.dat", withLineEnds(datText(2), "\r")), true);
+	EXPECT_EQ(dat.m_elevation, 112);
+	double lon, lat;
+	ZEK::lambertConformalConicToGeographic(4201500, 2778500, lon, lat);
+	EXPECT_DOUBLE_EQ(dat.m_latitudeInDeg, lat);
+
+	// a short WAC file with all three forms gives the same data
+	WACOptions wac;
+	wac.timeStep = "0.5";
+	wac.C = 48;
+	wac.captions = { "TIME", "TA", "HREL", "ISDH", "ISD" };
+	wac.startDate = "2015-06-01 00:00";
+	ClimateDataLoader reference;
+	reference.readClimateData(dir.write("lf.wac", wacText(wac)), false);
+	for (const char * lineEnd : { "\r\n", "\r" }) {
+		ClimateDataLoader l;
+		l.readClimateData(dir.write("other.wac", withLineEnds(wacText(wac), lineEnd)), false);
+		EXPECT_EQ(l.m_city, reference.m_city);
+		EXPECT_EQ(l.m_dataTimePoints, reference.m_dataTimePoints);
+		for (int i = 0; i < ClimateDataLoader::NUM_CLIMATE_COMPONENTS; ++i)
+			EXPECT_EQ(l.m_data[i], reference.m_data[i]) << "component " << i;
+	}
+}
+
+
+TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
+	struct Case { std::string text; bool valid; int timeZone; };
+	const Case cases[] = {
+		{ "1e300", false, 0 }, { "-1e300", false, 0 }, { "1.#IND", false, 0 }, { "nan", false, 0 },
+		{ "inf", false, 0 }, { "24.5", false, 0 }, { "-24.5", false, 0 }, { "one", false, 0 },
+		{ "-12", true, -12 }, { "-3.5", true, -3 }, { "14", true, 14 },
+	};
+	ScratchDir dir;
+	for (const Case & c : cases) {
+		// EPW: field 9 of line 1
+		EPWOptions epw;
+		epw.line1 = "LOCATION,Dresden,SN,DEU,TestSource,104880,51.05,13.74," + c.text + ",112.0";
+		epw.rows = 0;
+		const std::string epwPath = dir.write("z.epw", epwText(epw));
+		ClimateDataLoader e;
+		if (c.valid) {
+			e.readClimateData(epwPath, true);
+			EXPECT_EQ(e.m_timeZone, c.timeZone) << c.text;
+		}
+		else {
+			WTX_EXPECT_EXCEPTION(e.readClimateData(epwPath, true), {
+				EXPECT_EQ(ex.messageStack().front().m_message, "Invalid time zone '" + c.text + "' in line 1.") << c.text;
+				EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataEPW]");
+				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + epwPath + "'.")) << c.text;
+			});
+		}
+
+		// WAC: line 8, values above 12 h count from the other side
+		WACOptions wac;
+		wac.timeZone = c.text;
+		wac.linesWritten = 0;
+		const std::string wacPath = dir.write("z.wac", wacText(wac));
+		ClimateDataLoader w;
+		if (c.valid) {
+			w.readClimateData(wacPath, true);
+			EXPECT_EQ(w.m_timeZone, c.timeZone > 12 ? c.timeZone - 24 : c.timeZone) << c.text;
+		}
+		else {
+			WTX_EXPECT_EXCEPTION(w.readClimateData(wacPath, true), {
+				EXPECT_EQ(ex.messageStack().front().m_message, "Invalid time zone '" + c.text + "' in line 8.") << c.text;
+				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + wacPath + "'.")) << c.text;
+			});
+		}
+
+		// binary climate file: the TIMEZONE header entry
+		const std::string c6bPath = dir.write("z.c6b", c6bImage({ "CITY=Dresden", "TIMEZONE=" + c.text },
+			std::vector<std::vector<double> >(ClimateDataLoader::NUM_CLIMATE_COMPONENTS), {}));
+		ClimateDataLoader b;
+		if (c.valid) {
+			b.readClimateData(c6bPath, true);
+			EXPECT_EQ(b.m_timeZone, c.timeZone) << c.text;
+		}
+		else {
+			WTX_EXPECT_EXCEPTION(b.readClimateData(c6bPath, true), {
+				EXPECT_EQ(ex.messageStack().front().m_message, "Invalid time zone '" + c.text + "' in header line #2.") << c.text;
+				EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataZEK]");
+				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + c6bPath + "'.")) << c.text;
+			});
+		}
+	}
+}

@@ -67,6 +67,10 @@ BandMatrix & BandMatrix::operator=(BandMatrix && other) noexcept {
 
 
 void BandMatrix::resize(unsigned int n, unsigned int mu, unsigned int ml, unsigned int smu) {
+	// the factorisation works on the rows smu - mu above the band: they cannot be fewer than none
+	if (smu < mu)
+		throw ZEK::Exception(ZEK::MessageFormatter("Storage upper bandwidth smu = %1 is smaller than the upper "
+												   "bandwidth mu = %2.").arg(smu).arg(mu), "[BandMatrix::resize]");
 	m_n = n;
 	m_mu = mu;
 	m_ml = ml;

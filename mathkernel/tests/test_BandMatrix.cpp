@@ -61,6 +61,23 @@ TEST(BandMatrix, luResultCodes) {
 }
 
 
+TEST(BandMatrix, resizeRefusesStorageBandBelowUpperBand) {
+	// smu < mu leaves no room for the upper band itself; the factorisation would run outside the columns
+	ZEKMK::BandMatrix m(4, 1, 1, 2);
+	m(0, 0) = 5.0;
+	EXPECT_EQ(exceptionText([&]() { m.resize(4, 2, 1, 1); }),
+			  "Storage upper bandwidth smu = 1 is smaller than the upper bandwidth mu = 2.");
+	EXPECT_EQ(m.m_mu, 1u);
+	EXPECT_EQ(m.m_smu, 2u);
+	EXPECT_EQ(m(0, 0), 5.0);
+	EXPECT_EQ(exceptionText([&]() { ZEKMK::BandMatrix bad(5, 3, 0, 0); }),
+			  "Storage upper bandwidth smu = 0 is smaller than the upper bandwidth mu = 3.");
+	// smu = mu is allowed
+	ZEKMK::BandMatrix exact(4, 2, 1, 2);
+	EXPECT_EQ(exact.m_smu, 2u);
+}
+
+
 TEST(BandMatrix, luErrors) {
 	ZEKMK::BandMatrix empty;
 	EXPECT_EQ(exceptionText([&]() { empty.lu(); }), "Matrix is empty.");

@@ -91,6 +91,52 @@ TEST(BlockTridiagMatrix, solveMatchesDenseSolve) {
 }
 
 
+// Every diagonal block needs its own row exchange: block i is a permutation matrix (the rows of
+// the identity shifted by i + 1) plus small values, so the largest element of each column lies
+// in another row in every block. A factorisation that used one set of pivots for all blocks, or
+// dropped the exchange in the solve, misses the dense solution.
+TEST(BlockTridiagMatrix, differentRowExchangeInEveryBlock) {
+	Random rnd(29);
+	for (unsigned int m : {2u, 3u, 4u, 6u}) {
+		for (bool corners : {false, true}) {
+			const unsigned int nb = m + 3;		// at least four block rows, and more than m shifts
+			SCOPED_TRACE(testing::Message() << "m=" << m << " corners=" << corners);
+			ZEKMK::BlockTridiagMatrix A(nb, m);
+			for (double & v : A.m_data)
+				v = 0.05*rnd();
+			for (unsigned int i = 0; i < nb; ++i) {
+				const unsigned int shift = 1 + i % (m - 1 == 0 ? 1 : m - 1);	// 1 .. m-1: never the identity
+				for (unsigned int c = 0; c < m; ++c)
+					A.D()[i][(c + shift) % m + c*m] += 2.0 + 0.5*c;
+			}
+			if (!corners) {
+				std::fill(A.L()[0], A.L()[0] + m*m, 0.0);
+				std::fill(A.U()[nb-1], A.U()[nb-1] + m*m, 0.0);
+			}
+			const unsigned int N = nb*m;
+			const std::vector<double> dense = assemble(A, true);
+			std::vector<double> b(N);
+			for (double & v : b)
+				v = rnd(-2, 2);
+			const std::vector<double> ref = TestMatrix::denseSolve(N, dense, b);
+
+			ASSERT_EQ(A.lu(), 0);
+			// the pivots of neighbouring blocks differ, and no block keeps its rows in place
+			for (unsigned int i = 0; i < nb; ++i) {
+				const std::vector<int> pivots(A.m_pivots.begin() + i*m, A.m_pivots.begin() + (i + 1)*m);
+				EXPECT_NE(pivots[0], 0) << "block " << i;
+				if (i > 0 && m > 2) {
+					const std::vector<int> previous(A.m_pivots.begin() + (i - 1)*m, A.m_pivots.begin() + i*m);
+					EXPECT_NE(pivots, previous) << "block " << i;
+				}
+			}
+			A.backsolve(b.data());
+			EXPECT_LT(TestMatrix::relativeDifference(b, ref), 1e-12);
+		}
+	}
+}
+
+
 TEST(BlockTridiagMatrix, fewerThanFourBlocksIsRefused) {
 	Random rnd(1);
 	ZEKMK::BlockTridiagMatrix A = randomMatrix(3, 2, rnd);

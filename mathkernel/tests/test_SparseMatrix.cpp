@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -225,6 +227,174 @@ TEST(SparseMatrix, iluSolvesTridiagonalSystemExactly) {
 		m->backsolveILU(x.data());
 		EXPECT_LT(TestMatrix::relativeDifference(x, ref), 1e-13);
 	}
+}
+
+
+namespace {
+
+/*! A compressed-row matrix from a dense one (by columns) over the pattern of 'mask' (row-major
+	n*n flags), with the transposed index when asked for. */
+ZEKMK::SparseMatrixCSR csrOf(unsigned int n, const std::vector<char> & mask, const std::vector<double> & dense,
+							 bool transposedIndex)
+{
+	std::vector<unsigned int> ia(1, 0), ja, iaT(1, 0), jaT;
+	for (unsigned int i = 0; i < n; ++i) {
+		for (unsigned int j = 0; j < n; ++j)
+			if (mask[i*n + j])
+				ja.push_back(j);
+		ia.push_back(static_cast<unsigned int>(ja.size()));
+	}
+	for (unsigned int j = 0; j < n; ++j) {
+		for (unsigned int i = 0; i < n; ++i)
+			if (mask[i*n + j])
+				jaT.push_back(i);
+		iaT.push_back(static_cast<unsigned int>(jaT.size()));
+	}
+	ZEKMK::SparseMatrixCSR m(n, static_cast<unsigned int>(ja.size()), ia.data(), ja.data(),
+							 transposedIndex ? iaT.data() : nullptr, transposedIndex ? jaT.data() : nullptr);
+	for (unsigned int i = 0; i < n; ++i)
+		for (unsigned int p = ia[i]; p < ia[i + 1]; ++p)
+			m.m_data[p] = dense[i + ja[p]*n];
+	return m;
+}
+
+/*! L*U (by columns) of the factors in a matrix after ilu(): L lower with its diagonal, U unit upper. */
+std::vector<double> productOfFactors(const ZEKMK::SparseMatrixCSR & f) {
+	const unsigned int n = f.m_n;
+	std::vector<double> L(n*n, 0.0), U(n*n, 0.0), LU(n*n, 0.0);
+	for (unsigned int i = 0; i < n; ++i) {
+		U[i + i*n] = 1.0;
+		for (unsigned int p = f.m_ia[i]; p < f.m_ia[i + 1]; ++p) {
+			const unsigned int c = f.m_ja[p];
+			(c <= i ? L : U)[i + c*n] = f.m_data[p];
+		}
+	}
+	for (unsigned int i = 0; i < n; ++i)
+		for (unsigned int j = 0; j < n; ++j)
+			for (unsigned int k = 0; k < n; ++k)
+				LU[i + j*n] += L[i + k*n]*U[k + j*n];
+	return LU;
+}
+
+/*! Largest |(L*U)_ij - a_ij| over the pattern. The incomplete factors without fill-in are the
+	ones whose product equals A on every position of the pattern. */
+double deviationOnPattern(unsigned int n, const std::vector<char> & mask, const std::vector<double> & LU,
+						  const std::vector<double> & dense)
+{
+	double d = 0.0;
+	for (unsigned int i = 0; i < n; ++i)
+		for (unsigned int j = 0; j < n; ++j)
+			if (mask[i*n + j])
+				d = std::max(d, std::fabs(LU[i + j*n] - dense[i + j*n]));
+	return d;
+}
+
+} // namespace
+
+
+// A non-symmetric pattern: row k may hold column i while row i has no column k. The rows that
+// pivot row i updates must then come from the transposed index.
+TEST(SparseMatrixCSR, iluOnNonSymmetricPattern) {
+	Random rnd(41);
+	const unsigned int n = 12;
+	std::vector<char> mask(n*n, 0);
+	std::vector<double> dense(n*n, 0.0);
+	for (unsigned int i = 0; i < n; ++i)
+		for (unsigned int j = 0; j < n; ++j) {
+			// a random scatter of positions, dense enough for fill-in, mirrored only by chance
+			const bool present = i == j || rnd(0, 1) < 0.3;
+			mask[i*n + j] = present;
+			if (present)
+				dense[i + j*n] = rnd() + (i == j ? 8.0 : 0.0);
+		}
+	unsigned int unmirrored = 0;
+	for (unsigned int i = 0; i < n; ++i)
+		for (unsigned int j = 0; j < n; ++j)
+			unmirrored += mask[i*n + j] && !mask[j*n + i];
+	ASSERT_GT(unmirrored, 10u);
+
+	std::vector<double> b(n);
+	for (double & v : b)
+		v = rnd(-3, 3);
+	const std::vector<double> exact = TestMatrix::denseSolve(n, dense, b);
+
+	// with the transposed index: the incomplete factors, whose product matches A on the pattern
+	ZEKMK::SparseMatrixCSR withIndex = csrOf(n, mask, dense, true);
+	ASSERT_EQ(withIndex.ilu(), 0);
+	const std::vector<double> LU = productOfFactors(withIndex);
+	EXPECT_LT(deviationOnPattern(n, mask, LU, dense), 1e-13);
+	// the solve applies exactly these factors, and fill-in was dropped: it is not A's solve
+	std::vector<double> x = b;
+	withIndex.backsolveILU(x.data());
+	EXPECT_LT(TestMatrix::relativeDifference(x, TestMatrix::denseSolve(n, LU, b)), 1e-13);
+	EXPECT_GT(TestMatrix::relativeDifference(x, exact), 1e-6);
+
+	// without the transposed index the pattern is taken as structurally symmetric: rows that hold
+	// column i without being named in row i stay unchanged, so the product misses A there
+	ZEKMK::SparseMatrixCSR withoutIndex = csrOf(n, mask, dense, false);
+	ASSERT_EQ(withoutIndex.ilu(), 0);
+	EXPECT_GT(deviationOnPattern(n, mask, productOfFactors(withoutIndex), dense), 1e-3);
+	for (unsigned int k = 0; k < n; ++k) {
+		// a row whose lower columns all lie outside the mirrored pattern keeps its values
+		bool reached = false;
+		for (unsigned int i = 0; i < k; ++i)
+			reached = reached || (mask[k*n + i] && mask[i*n + k]);
+		if (reached)
+			continue;
+		for (unsigned int p = withoutIndex.m_ia[k]; p < withoutIndex.m_ia[k + 1]; ++p) {
+			const unsigned int c = withoutIndex.m_ja[p];
+			const double original = dense[k + c*n];
+			EXPECT_EQ(withoutIndex.m_data[p], c > k ? original*(1.0/dense[k + k*n]) : original) << "row " << k << " column " << c;
+		}
+	}
+
+	// a symmetric pattern gives the same factors either way
+	std::vector<char> symmetric(mask);
+	for (unsigned int i = 0; i < n; ++i)
+		for (unsigned int j = 0; j < n; ++j)
+			symmetric[i*n + j] = mask[i*n + j] || mask[j*n + i];
+	ZEKMK::SparseMatrixCSR s1 = csrOf(n, symmetric, dense, true);
+	ZEKMK::SparseMatrixCSR s2 = csrOf(n, symmetric, dense, false);
+	ASSERT_EQ(s1.ilu(), 0);
+	ASSERT_EQ(s2.ilu(), 0);
+	EXPECT_EQ(s1.m_data, s2.m_data);
+}
+
+
+// On a 2D five-point stencil the factorisation creates fill-in next to the outer diagonals; the
+// incomplete factors drop it, so that their product matches A on the stencil only.
+TEST(SparseMatrix, iluOnFivePointStencilDropsFillIn) {
+	Random rnd(43);
+	const unsigned int nx = 5, ny = 4, n = nx*ny;
+	const std::vector<unsigned int> idx = stencilIndex(nx, ny, 5);
+	ZEKMK::SparseMatrixEID eid(n, 5, idx.data());
+	fillEID(eid, rnd);
+	const std::vector<double> dense = denseOf(eid);
+	std::vector<char> mask(n*n, 0);
+	for (unsigned int i = 0; i < n; ++i)
+		for (unsigned int j = 0; j < n; ++j)
+			mask[i*n + j] = dense[i + j*n] != 0.0;
+
+	ZEKMK::SparseMatrixCSR csr;
+	csr.resizeFromEID(n, 5, idx.data());
+	csr.parseFromEID(n, 5, idx.data(), eid.m_data.data());
+	ZEKMK::SparseMatrixCSR csrT = csrOf(n, mask, dense, true);
+	for (ZEKMK::SparseMatrixCSR * m : {&csr, &csrT}) {
+		ASSERT_EQ(m->ilu(), 0);
+		const std::vector<double> LU = productOfFactors(*m);
+		EXPECT_LT(deviationOnPattern(n, mask, LU, dense), 1e-13);
+		// the dropped fill-in shows as entries of L*U outside the stencil
+		double outside = 0.0;
+		for (unsigned int i = 0; i < n; ++i)
+			for (unsigned int j = 0; j < n; ++j)
+				if (!mask[i*n + j])
+					outside = std::max(outside, std::fabs(LU[i + j*n]));
+		EXPECT_GT(outside, 1e-3);
+	}
+	EXPECT_EQ(csr.m_data, csrT.m_data);
+	// the element-index form computes the same factors
+	ASSERT_EQ(eid.ilu(), 0);
+	EXPECT_LT(TestMatrix::relativeDifference(denseOf(eid), denseOf(csr)), 1e-14);
 }
 
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <utility>
 #include <sstream>
 #include <vector>
 
@@ -60,7 +62,172 @@ std::vector<double> multiply(int n, const std::vector<double> & rowMajor, const 
 	return y;
 }
 
+/*! Incomplete factors of a reference computation: rows of (column, value), and D. */
+struct ReferenceFactors {
+	std::vector<std::vector<std::pair<int, double> > > lower, upper;
+	std::vector<double> invDiagonal;
+	unsigned int keptFillIn = 0;
+	unsigned int droppedFillIn = 0;
+};
+
+/*! The threshold incomplete factorisation written with a dense working row: eliminate the lower
+	columns in ascending order with the kept rows of U, drop new entries below tol times the
+	average magnitude of the row, then keep the lfil largest entries of each part. */
+ReferenceFactors referenceILUT(int n, const std::vector<double> & rowMajor, int lfil, double tol) {
+	ReferenceFactors r;
+	r.lower.resize(n);
+	r.upper.resize(n);
+	r.invDiagonal.resize(n);
+	for (int i = 0; i < n; ++i) {
+		std::vector<double> w(n, 0.0);
+		std::vector<char> present(n, 0);
+		double norm = 0;
+		int count = 0;
+		for (int j = 0; j < n; ++j) {
+			const double a = rowMajor[i*n + j];
+			if (a != 0.0) {
+				w[j] = a;
+				present[j] = 1;
+				norm += std::fabs(a);
+				++count;
+			}
+		}
+		present[i] = 1;
+		const double threshold = tol*norm/count;
+		for (int k = 0; k < i; ++k) {
+			if (!present[k])
+				continue;
+			const double f = w[k]*r.invDiagonal[k];
+			w[k] = f;
+			for (const std::pair<int, double> & u : r.upper[k]) {
+				const double s = -f*u.second;
+				if (present[u.first]) {
+					w[u.first] += s;
+				}
+				else if (std::fabs(s) < threshold) {
+					++r.droppedFillIn;
+				}
+				else {
+					present[u.first] = 1;
+					w[u.first] = s;
+					++r.keptFillIn;
+				}
+			}
+		}
+		r.invDiagonal[i] = 1.0/w[i];
+		auto keepLargest = [&](int first, int last, std::vector<std::pair<int, double> > & row) {
+			for (int j = first; j < last; ++j)
+				if (present[j])
+					row.emplace_back(j, w[j]);
+			std::sort(row.begin(), row.end(), [](const std::pair<int, double> & a, const std::pair<int, double> & b) {
+				return std::fabs(a.second) > std::fabs(b.second); });
+			if (static_cast<int>(row.size()) > lfil)
+				row.resize(lfil);
+			std::sort(row.begin(), row.end());
+		};
+		keepLargest(0, i, r.lower[i]);
+		keepLargest(i + 1, n, r.upper[i]);
+	}
+	return r;
+}
+
+/*! The rows of a factor, sorted by column. */
+std::vector<std::pair<int, double> > sortedRow(const ODEKIT::SparseRowMatrix & m, int i) {
+	std::vector<std::pair<int, double> > row;
+	for (int q = 0; q < m.rowLength[i]; ++q)
+		row.emplace_back(m.columns[i][q], m.values[i][q]);
+	std::sort(row.begin(), row.end());
+	return row;
+}
+
+/*! A 2D five-point stencil on an nx x ny grid, numbered row by row, with random coefficients:
+	diagonal about 4, neighbours about -1. */
+std::vector<double> fivePointStencil(int nx, int ny, unsigned int seed) {
+	std::mt19937 gen(seed);
+	std::uniform_real_distribution<double> rnd(-0.3, 0.3);
+	const int n = nx*ny;
+	std::vector<double> a(n*n, 0.0);
+	for (int y = 0; y < ny; ++y)
+		for (int x = 0; x < nx; ++x) {
+			const int i = x + y*nx;
+			a[i*n + i] = 4.0 + rnd(gen);
+			if (x > 0) a[i*n + i - 1] = -1.0 + rnd(gen);
+			if (x + 1 < nx) a[i*n + i + 1] = -1.0 + rnd(gen);
+			if (y > 0) a[i*n + i - nx] = -1.0 + rnd(gen);
+			if (y + 1 < ny) a[i*n + i + nx] = -1.0 + rnd(gen);
+		}
+	return a;
+}
+
 } // namespace
+
+
+// On a five-point stencil the elimination creates fill-in between the outer diagonals; the
+// factors must be the ones of the reference, with the same fill-in kept and dropped.
+TEST(ILUT, fivePointStencilMatchesReferenceWithDroppedFillIn) {
+	const int nx = 6, ny = 5, n = nx*ny;
+	const std::vector<double> a = fivePointStencil(nx, ny, 7);
+	const RowMatrix A(n, a);
+	struct Case { int lfil; double tol; };
+	const Case cases[] = {
+		{ n, 0.02 },		// only the threshold drops fill-in
+		{ n, 0.1 },
+		{ 3, 0.001 },		// mostly the count per part decides
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(testing::Message() << "lfil " << c.lfil << " tol " << c.tol);
+		const ReferenceFactors ref = referenceILUT(n, a, c.lfil, c.tol);
+		// the case keeps some fill-in and drops some
+		EXPECT_GT(ref.keptFillIn, 0u);
+		if (c.lfil == n) {
+			EXPECT_GT(ref.droppedFillIn, 0u);
+		}
+
+		ODEKIT::ILUFactors f;
+		std::ostringstream out;
+		ASSERT_EQ(ODEKIT::ilut(A.matrix(), f, c.lfil, c.tol, out), 0);
+		for (int i = 0; i < n; ++i) {
+			EXPECT_NEAR(f.invDiagonal[i], ref.invDiagonal[i], 1e-14) << "row " << i;
+			const std::vector<std::pair<int, double> > lower = sortedRow(*f.lower, i);
+			const std::vector<std::pair<int, double> > upper = sortedRow(*f.upper, i);
+			ASSERT_EQ(lower.size(), ref.lower[i].size()) << "row " << i;
+			ASSERT_EQ(upper.size(), ref.upper[i].size()) << "row " << i;
+			for (std::size_t q = 0; q < lower.size(); ++q) {
+				EXPECT_EQ(lower[q].first, ref.lower[i][q].first) << "row " << i;
+				EXPECT_NEAR(lower[q].second, ref.lower[i][q].second, 1e-14) << "row " << i;
+			}
+			for (std::size_t q = 0; q < upper.size(); ++q) {
+				EXPECT_EQ(upper[q].first, ref.upper[i][q].first) << "row " << i;
+				EXPECT_NEAR(upper[q].second, ref.upper[i][q].second, 1e-14) << "row " << i;
+			}
+		}
+
+		// the solve applies the factors: compare with a forward and backward sweep of the reference
+		std::vector<double> b(n);
+		for (int i = 0; i < n; ++i)
+			b[i] = std::sin(1.0 + i);
+		std::vector<double> expected(b);
+		for (int i = 0; i < n; ++i)
+			for (const std::pair<int, double> & e : ref.lower[i])
+				expected[i] -= e.second*expected[e.first];
+		for (int i = n - 1; i >= 0; --i) {
+			for (const std::pair<int, double> & e : ref.upper[i])
+				expected[i] -= e.second*expected[e.first];
+			expected[i] *= ref.invDiagonal[i];
+		}
+		std::vector<double> x(n);
+		ODEKIT::luSolve(b.data(), x.data(), f);
+		for (int i = 0; i < n; ++i)
+			EXPECT_NEAR(x[i], expected[i], 1e-12) << i;
+		// an incomplete factorisation: not the exact solution of A
+		double residual = 0;
+		const std::vector<double> Ax = multiply(n, a, x);
+		for (int i = 0; i < n; ++i)
+			residual = std::max(residual, std::fabs(Ax[i] - b[i]));
+		EXPECT_GT(residual, 1e-6);
+		ODEKIT::freeILUFactors(f);
+	}
+}
 
 
 TEST(ILUT, diagonalMatrix) {

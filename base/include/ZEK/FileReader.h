@@ -54,7 +54,9 @@ public:
 	static std::streampos readAllLines(const Path & filename, std::vector<std::string> & lines,
 		const std::vector<std::string> & stopTokens, std::streampos offset = 0, ProgressNotifier * notify = nullptr);
 
-	/*! The line-splitting engine: reads the stream from its current offset in chunks.
+	/*! The line-splitting engine: reads the stream from its current offset in chunks. A stream
+		that cannot tell its position (a pipe) is read from where it stands, and the offsets count
+		from there. Lines end at LF, CR, CR LF or LF CR; a last line without line break is delivered.
 		\param maxLines Line limit (0 for none), counted on top of the lines the processor holds.
 		\param fileSize Size of the file for progress fractions; 0 or less for progress without fraction.
 		\return The byte offset where reading ended.

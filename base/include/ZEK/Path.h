@@ -11,9 +11,10 @@ namespace ZEK {
 /*! A file or directory name, held as a UTF-8 text with "/" separators.
 
 	Every assignment normalises the text: surrounding blanks are removed, backslashes become "/",
-	one trailing "/" is dropped, a leading "./" is removed, ".." components of an absolute path are
-	collapsed (never above the root) and a drive letter is upper case. So "c:\Data\" and "C:/Data"
-	are the same text. A path is absolute when its first character is "/" or its second is ":"
+	trailing "/" are dropped, a leading "./" is removed (a relative path stays relative), ".."
+	components of an absolute path are collapsed (never above the root) and a drive letter is upper
+	case. Normalising a normalised text gives it back unchanged. So "c:\Data\" and "C:/Data" are
+	the same text. A path is absolute when its first character is "/" or its second is ":"
 	(so paths of projects written on Windows keep their meaning).
 
 	Directories can be referenced through placeholders "${name}" or "$(name)" that form a whole
@@ -101,7 +102,8 @@ public:
 	bool makePath() const;
 	/*! Moves a file or directory to the target. An existing target directory receives the entry;
 		otherwise the entry is renamed to the target. Refuses to move the working directory or one of
-		its parents. Errors are reported through the message handler and give false. */
+		its parents: gives false without a message. Errors are reported through the message handler
+		and give false. */
 	bool move(const Path & target) const;
 
 	/*! The working directory of the process; an empty path (and an error message) on failure. */
@@ -167,6 +169,9 @@ public:
 private:
 	/*! Removes "dir/.." pairs of an absolute path without placeholders. */
 	void collapseDotDot();
+	/*! Removes a leading "./" together with the separators after it, unless that would leave
+		an absolute path or a drive. */
+	void removeLeadingDot();
 
 	/*! The path in UTF-8 with "/" separators, normalised. */
 	std::string m_path;

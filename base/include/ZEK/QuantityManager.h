@@ -29,9 +29,9 @@ public:
 	void addQuantity(const Quantity & quantity);
 	/*! Position of the entry with the quantity's (type, name); unsigned -1 when absent. */
 	unsigned int index(const Quantity & quantity) const;
-	/*! Entry of that (type, name); the caller makes sure that it exists. */
+	/*! Entry of that (type, name). \throw Exception naming the quantity when there is none. */
 	Quantity & quantity(Quantity::type_t type, const std::string & name);
-	/*! Entry of that (type, name); the caller makes sure that it exists. */
+	/*! Entry of that (type, name). \throw Exception naming the quantity when there is none. */
 	const Quantity & quantity(Quantity::type_t type, const std::string & name) const;
 	/*! Copies of all entries with that ID name, whatever their type. */
 	std::set<Quantity> quantitiesWithName(const std::string & name) const;

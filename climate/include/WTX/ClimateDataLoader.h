@@ -166,13 +166,18 @@ public:
 	std::array<int, NUM_CLIMATE_COMPONENTS>	m_firstOutOfRangeIndex;
 
 private:
-	/*! Reads all lines of a text file: a UTF-8 byte-order mark is skipped, a trailing carriage
-		return is removed from each line, empty lines are kept and a last line without line
-		break is delivered. \return False when the file cannot be opened. */
+	/*! Reads all lines of a text file: lines end at LF, CR or CR LF (as the base line reader
+		splits them), a UTF-8 byte-order mark is skipped, empty lines are kept and a last line
+		without line break is delivered. \return False when the file cannot be opened or read. */
 	static bool readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines);
 	/*! readTextLines(); throws "Climate data file '%1' does not exist or is not accessible."
 		with the given location when the file cannot be opened. */
 	static void readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines, const char * functionId);
+
+	/*! The time zone of a header value in hours, truncated to whole hours. A value that is not a
+		number or lies outside -24..24 h throws "Invalid time zone '%1' in %2." (%1 the text,
+		%2 the place, such as "line 8") with the given location. */
+	static int truncatedTimeZone(const std::string & text, const std::string & place, const char * functionId);
 
 	void readEPW(const ZEK::Path & fname, bool headerOnly);
 	void readWAC(const ZEK::Path & fname, bool headerOnly);

@@ -29,7 +29,8 @@ public:
 	BandMatrix & operator=(BandMatrix && other) noexcept;
 
 	/*! Stores the dimensions; values already stored keep their places in m_data, new values
-		are 0.0; rebuilds the column pointers and sizes the pivots. */
+		are 0.0; rebuilds the column pointers and sizes the pivots.
+		\throw ZEK::Exception when smu < mu; the matrix is then unchanged. */
 	void resize(unsigned int n, unsigned int mu, unsigned int ml, unsigned int smu);
 
 	/*! Element (i, j); the position must lie inside the stored band. */

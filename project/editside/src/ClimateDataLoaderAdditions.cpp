@@ -3,6 +3,8 @@
 
 #include <WTX/ClimateDataLoader.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -44,6 +46,16 @@ void writeSeries(std::ostream & out, const std::vector<double> & values) {
 	}
 }
 
+/*! The shortest text that reads back as exactly the same double; not-a-number as the usual
+	marker text. Six significant digits would move a position by up to some metres. */
+std::string exactNumberText(double v) {
+	if (std::isnan(v))
+		return ZEK::valueToString<double>(v);
+	char buffer[64];
+	const std::to_chars_result res = std::to_chars(buffer, buffer + sizeof(buffer), v);
+	return std::string(buffer, res.ptr);
+}
+
 } // namespace
 
 
@@ -75,8 +87,8 @@ void ClimateDataLoader::writeClimateDataZEK(const std::string & fname) const {
 			"WMO=" + m_wmoCode,
 			"SOURCE=" + m_source,
 			"TIMEZONE=" + ZEK::valueToString<int>(m_timeZone),
-			"LATITUDE=" + ZEK::valueToString<double>(m_latitudeInDeg),
-			"LONGITUDE=" + ZEK::valueToString<double>(m_longitudeInDeg),
+			"LATITUDE=" + exactNumberText(m_latitudeInDeg),
+			"LONGITUDE=" + exactNumberText(m_longitudeInDeg),
 			"STARTYEAR=" + ZEK::valueToString<int>(m_startYear),
 			"ELEVATION=" + ZEK::valueToString<double>(m_elevation),
 			"COMMENT=" + m_comment

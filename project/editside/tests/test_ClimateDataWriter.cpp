@@ -108,7 +108,10 @@ TEST(ClimateDataWriter, FileLayout) {
 
 TEST(ClimateDataWriter, ReadsBackThroughTheLoader) {
 	ScratchDir dir;
-	const WTX::ClimateDataLoader c = smallClimate();
+	WTX::ClimateDataLoader c = smallClimate();
+	// positions in degrees, minutes and seconds need every digit to read back exactly
+	c.m_latitudeInDeg = 51 + 2.0/60;
+	c.m_longitudeInDeg = -(13 + 24.0/60 + 7.0/3600);
 	const std::string path = dir.path("sample.c6b");
 	c.writeClimateDataZEK(path);
 
@@ -120,8 +123,8 @@ TEST(ClimateDataWriter, ReadsBackThroughTheLoader) {
 	EXPECT_EQ(r.m_source, c.m_source);
 	EXPECT_EQ(r.m_comment, c.m_comment);
 	EXPECT_EQ(r.m_timeZone, c.m_timeZone);
-	EXPECT_DOUBLE_EQ(r.m_latitudeInDeg, c.m_latitudeInDeg);
-	EXPECT_DOUBLE_EQ(r.m_longitudeInDeg, c.m_longitudeInDeg);
+	EXPECT_EQ(r.m_latitudeInDeg, c.m_latitudeInDeg);
+	EXPECT_EQ(r.m_longitudeInDeg, c.m_longitudeInDeg);
 	EXPECT_DOUBLE_EQ(r.m_elevation, c.m_elevation);
 	EXPECT_EQ(r.m_startYear, c.m_startYear);
 	for (std::size_t i = 0; i < c.m_data.size(); ++i)
