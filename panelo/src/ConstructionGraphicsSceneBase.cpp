@@ -218,14 +218,14 @@ GraphicsRectItemWithHatch * ConstructionGraphicsSceneBase::addHatchedRect(const 
 }
 
 GraphicsRectItemWithHatch * ConstructionGraphicsSceneBase::addLayerRect(const QRectF & rect, int layerIndex,
-																		double hatchDistance)
+																		int callerIndex, double hatchDistance)
 {
 	const ConstructionLayer & layer = m_layers[layerIndex];
 	const double distance = layer.m_hatchingType == GraphicsRectItemWithHatch::InsulationHatch ? 0.0 : hatchDistance;
 	GraphicsRectItemWithHatch * item = addHatchedRect(rect, layer.m_hatchingType, distance, m_pens.hatch,
 													  QPen(layer.m_color), QBrush(layer.m_color));
 	item->setFlag(QGraphicsItem::ItemIsSelectable, true);
-	item->setData(0, static_cast<unsigned int>(layerIndex));
+	item->setData(0, static_cast<unsigned int>(callerIndex));
 	return item;
 }
 

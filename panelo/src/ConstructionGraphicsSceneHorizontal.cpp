@@ -110,7 +110,7 @@ void ConstructionGraphicsSceneHorizontal::drawLayers() {
 		const int x = static_cast<int>(m_boundaries[i]);
 		const int w = static_cast<int>(m_boundaries[i + 1] - x);
 		const double distance = std::max(w / 20, static_cast<int>(3 * m_pens.hatch.widthF()));
-		addLayerRect(QRectF(x, top, w, bottom - top), i, distance);
+		addLayerRect(QRectF(x, top, w, bottom - top), i, i, distance);
 		if (m_showNames) {
 			QGraphicsTextItem * name = addTextItem(m_layers[i].m_name, m_textFont);
 			name->setZValue(2);

@@ -97,9 +97,11 @@ protected:
 	/*! A hatched rectangle added to the scene. */
 	GraphicsRectItemWithHatch * addHatchedRect(const QRectF & rect, int hatchType, double hatchDistance,
 											   const QPen & hatchPen, const QPen & pen, const QBrush & brush);
-	/*! A selectable layer rectangle carrying its index; hatch lines spaced by the given distance
-		(the insulation hatch keeps its three loops per shorter side). */
-	GraphicsRectItemWithHatch * addLayerRect(const QRectF & rect, int layerIndex, double hatchDistance);
+	/*! A selectable rectangle of the layer at layerIndex, carrying the caller's index of the layer
+		in item data 0; hatch lines spaced by the given distance (the insulation hatch keeps its three
+		loops per shorter side). */
+	GraphicsRectItemWithHatch * addLayerRect(const QRectF & rect, int layerIndex, int callerIndex,
+											 double hatchDistance);
 	/*! The marked area's rectangle with its cross hatch. */
 	void addMarkedAreaRect(const QRectF & rect, int extent);
 
