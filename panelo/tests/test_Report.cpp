@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Panelo;
 
 namespace {
@@ -229,4 +231,34 @@ TEST_F(ReportTest, PaintPageAndDocumentElements) {
 	EXPECT_EQ(frames[2].page, 2);
 	EXPECT_EQ(frames[2].elements.size(), 2u);
 	EXPECT_EQ(frames[2].elements[0].itemType, QString("FixedItem"));
+}
+
+TEST_F(ReportTest, HeaderLogoFixesTheRowHeightAndFooterKeepsItsRule) {
+	TestReport report(&m_settings);
+	report.setHeaderFooterData("Header", "Footer", "", QPixmap());
+	const int body = layOut(report);
+	const int plainHeader = report.headerRect().height();
+	EXPECT_GT(body, 0);
+	QPixmap logo(40, 120);
+	logo.fill(Qt::red);
+	report.setHeaderFooterData("Header", "Footer", "", logo);
+	layOut(report);
+	const double scale = double(m_page.logicalDpiX()) / logo.logicalDpiX();
+	EXPECT_GT(report.headerRect().height(), plainHeader);
+	EXPECT_NEAR(report.headerRect().height(), std::round(120 * scale) + report.m_textProperties.m_normal.height, 1.0);
+
+	// without page numbers the right footer cell stays empty, the rule is drawn
+	m_settings.m_showPageNumbers = false;
+	report.applyFrameActivation();
+	m_page.fill(Qt::white);
+	ASSERT_TRUE(report.paintPage(&m_page, 1, QFont("DejaVu Sans", 10)));
+	const QRect footer = report.footerRect();
+	const int rightCell = m_page.width() * 2 / 3 + 20;
+	EXPECT_EQ(PaneloTest::countInk(m_page, QRect(rightCell, footer.top() + report.m_textProperties.m_normal.height + 3,
+						  m_page.width() - rightCell, footer.height()), true), 0);
+	EXPECT_GT(PaneloTest::countInk(m_page, QRect(rightCell, footer.top(), m_page.width() - rightCell,
+						  footer.height() + report.m_textProperties.m_normal.height), true), 0) << "the rule";
+	// the logo ends at the right edge of the header rectangle
+	EXPECT_EQ(m_page.pixelColor(report.headerRect().right() - 3, 5), QColor(Qt::red)) << "the logo at the top right";
+	EXPECT_EQ(m_page.pixelColor(report.headerRect().right() - 3, static_cast<int>(120 * scale) + 3), QColor(Qt::white));
 }

@@ -264,6 +264,7 @@ TEST_F(WriterTest, OdtPackageEmbedsScaledImages) {
 	ASSERT_FALSE(content.isEmpty());
 	EXPECT_TRUE(content.contains("svg:width=\"337.5pt\" svg:height=\"112.5pt\"")) << "1200 × 400 at 450 × 150";
 	EXPECT_TRUE(content.contains("Layer")) << "title from the first cell";
+	EXPECT_FALSE(content.contains("Frame 1")) << "the first frame is titled by its table";
 	QuaZip zip(path("report.odt"));
 	ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
 	EXPECT_GE(zip.getFileNameList().filter("Pictures/").size(), 2);

@@ -258,6 +258,11 @@ TEST_F(ReportPreviewTest, WritePdfAndExportPage) {
 	ASSERT_EQ(run("pdfinfo", { path("page.pdf") }, &info), 0);
 	EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
 	EXPECT_TRUE(m_preview->m_messages.isEmpty()) << m_preview->m_messages.join("|").toStdString();
+
+	// a PDF that cannot be opened: no painter, the user is told
+	m_preview->m_saveName = path("missing/dir/page.pdf");
+	m_preview->findChild<QPushButton *>("pushButtonExportPage")->click();
+	EXPECT_EQ(m_preview->m_messages, (QStringList{ "critical", "Cannot print report.", "Creating paint device failed." }));
 }
 
 TEST_F(ReportPreviewTest, DocumentExportReportsSuccessAndFailure) {
