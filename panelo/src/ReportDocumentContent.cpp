@@ -1,0 +1,124 @@
+#include <Panelo/ReportDocumentContent.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <Panelo/ReportDocumentWriter.h>
+
+namespace Panelo {
+
+ReportDocumentWriter::~ReportDocumentWriter() = default;
+
+namespace ReportDocumentContent {
+
+QString plainFromHtml(const QString & html) {
+	QTextDocument document;
+	document.setHtml(html);
+	return document.toPlainText();
+}
+
+QString elementText(const ReportDocumentElement & element) {
+	if (!element.htmlText.isEmpty())
+		return plainFromHtml(element.htmlText);
+	return element.plainText;
+}
+
+QString cellText(const ReportDocumentTableCell & cell) {
+	if (!cell.htmlText.isEmpty())
+		return plainFromHtml(cell.htmlText);
+	return cell.htmlText;
+}
+
+double columnWidth(const ReportDocumentTable & table, int column) {
+	if (column >= 0 && column < static_cast<int>(table.columnConstraints.size()))
+		return table.columnConstraints[column].computedSize;
+	return table.columns > 0 ? double(table.size.width()) / table.columns : 0.0;
+}
+
+double rowHeight(const ReportDocumentTable & table, int row) {
+	if (row >= 0 && row < static_cast<int>(table.rowConstraints.size()))
+		return table.rowConstraints[row].computedSize;
+	return table.rows > 0 ? double(table.size.height()) / table.rows : 0.0;
+}
+
+bool isPaintedColor(const QColor & color) {
+	return color.isValid() && color.alpha() > 0 && color != QColor(Qt::transparent);
+}
+
+bool showsSwatch(const ReportDocumentTable & table, const ReportDocumentTableCell & cell) {
+	return isPaintedColor(cell.backgroundColor) && cell.backgroundColor != table.backgroundColor
+		   && cellText(cell).trimmed().isEmpty();
+}
+
+QImage swatchImage(const QColor & color, int width, int height) {
+	QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+	image.fill(Qt::transparent);
+	QPainter painter(&image);
+	painter.setRenderHint(QPainter::Antialiasing, false);
+	painter.setPen(Qt::NoPen);
+	painter.fillRect(image.rect(), color);
+	painter.end();
+	return image;
+}
+
+QString firstLine(const QString & text) {
+	const QString trimmed = text.trimmed();
+	const int lineFeed = trimmed.indexOf('\n');
+	return (lineFeed < 0 ? trimmed : trimmed.left(lineFeed)).trimmed();
+}
+
+QString frameTitle(const ReportDocumentFrame & frame, int frameNumber, bool searchHeadings) {
+	static const QRegularExpression heading("<h([1-6])[^>]*>(.*?)</h\\1>",
+		QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+	for (const ReportDocumentElement & element : frame.elements) {
+		if (searchHeadings && element.kind != ReportDocumentElement::Text)
+			continue;
+		if (searchHeadings && !element.htmlText.isEmpty()) {
+			const QRegularExpressionMatch match = heading.match(element.htmlText);
+			if (match.hasMatch()) {
+				const QString title = plainFromHtml(match.captured(2)).trimmed();
+				if (!title.isEmpty())
+					return title;
+			}
+		}
+		const QString text = elementText(element).trimmed();
+		if (!text.isEmpty())
+			return firstLine(text);
+	}
+	for (const ReportDocumentElement & element : frame.elements) {
+		if (element.kind != ReportDocumentElement::TableKind)
+			continue;
+		for (const auto & row : element.table.cells)
+			for (const ReportDocumentTableCell & cell : row) {
+				if (cell.covered)
+					continue;
+				const QString text = cellText(cell).trimmed();
+				if (!text.isEmpty())
+					return firstLine(text);
+			}
+	}
+	return QCoreApplication::translate("Panelo::ReportDocumentWriter", "Frame %1").arg(frameNumber);
+}
+
+bool ensureDirectory(const QString & path) {
+	const QFileInfo info(path);
+	if (info.isDir())
+		return true;
+	if (info.exists())
+		return false;
+	return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+QString exportedLine() {
+	return QCoreApplication::translate("Panelo::ReportDocumentWriter", "Exported: %1")
+		.arg(QDateTime::currentDateTime().toString(Qt::ISODate));
+}
+
+} // namespace ReportDocumentContent
+
+} // namespace Panelo
