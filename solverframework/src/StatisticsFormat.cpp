@@ -1,0 +1,42 @@
+#include "ODEKIT/StatisticsFormat.h"
+
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/Time.h>
+
+namespace ODEKIT {
+
+void postMetricsCountLine(const char * text, long long count, const char * location) {
+	ZEK::postFormattedMessage(ZEK::MessageFormatter(text).arg(std::to_string(count), 8),
+							  ZEK::MessageType::Progress, location, 1);
+}
+
+
+void postMetricsTimeLine(const char * text, double seconds, double totalSeconds, const std::string & unit,
+						 long long count, const char * location)
+{
+	ZEK::postFormattedMessage(ZEK::MessageFormatter(text)
+							  .arg(ZEK::Time::formatDurationInUnit(seconds, unit), 13)
+							  .arg(100.0*seconds/totalSeconds, 5, 'f', 2)
+							  .arg(std::to_string(count), 8),
+							  ZEK::MessageType::Progress, location, 1);
+}
+
+
+void writeStatisticsValue(std::ostream & out, double value, int width, bool scientific, int precision) {
+	std::ios_base::fmtflags flags = out.flags();
+	std::streamsize oldPrecision = out.precision();
+	if (std::isnan(value))
+		out << std::right << std::setw(width) << "nan";
+	else
+		out << std::right << (scientific ? std::scientific : std::fixed) << std::setprecision(precision)
+			<< std::setw(width) << value;
+	out.flags(flags);
+	out.precision(oldPrecision);
+}
+
+} // namespace ODEKIT
