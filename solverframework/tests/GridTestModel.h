@@ -64,7 +64,7 @@ public:
 	}
 
 	void rhs(const double * y, double * ydot) const {
-		const bool withX = (m_direction != 1);
+		const bool withX = (m_direction != 1) && m_xCoupling;
 		const bool withY = (m_direction != 0);
 		for (unsigned int j = 0; j < m_ny; ++j)
 			for (unsigned int i = 0; i < m_nx; ++i) {
@@ -126,6 +126,8 @@ public:
 	double								m_dt0 = 1;
 	double								m_tEnd = 600;
 	int									m_direction = 3;
+	/*! False: no couplings along x lines (and no boundary and exchange terms). */
+	bool								m_xCoupling = true;
 	unsigned int						m_ydotCalls = 0;
 	ODEKIT::IntegratorInterface *		m_integrator = nullptr;
 	ODEKIT::LESInterface *				m_les = nullptr;
