@@ -16,4 +16,6 @@ void IntegratorInterface::serialize(void *& /*dataPtr*/) const {}
 
 void IntegratorInterface::deserialize(void *& /*dataPtr*/) {}
 
+LESInterface * IntegratorInterface::ownLESSolver() { return nullptr; }
+
 } // namespace ODEKIT

@@ -53,7 +53,10 @@ public:
 		m_outputValues.push_back(std::vector<double>(y, y + n()));
 	}
 	void finalizeOutputs() override { ++m_finalizeCalls; }
-	void stepCompleted(double t, const double * /*y*/) override { m_stepTimes.push_back(t); }
+	void stepCompleted(double t, const double * y) override {
+		m_stepTimes.push_back(t);
+		m_maxStepError = std::max(m_maxStepError, maxRelError(t, y));
+	}
 
 	ODEKIT::IntegratorInterface * integratorInterface() override { return m_integrator; }
 	ODEKIT::LESInterface * lesInterface() override { return m_les; }
@@ -84,6 +87,8 @@ public:
 	std::vector<double>					m_outputTimes;
 	std::vector<std::vector<double>>	m_outputValues;
 	std::vector<double>					m_stepTimes;
+	/*! Largest relative error at the ends of the steps. */
+	double								m_maxStepError = 0;
 	ODEKIT::IntegratorInterface *		m_integrator = nullptr;
 	ODEKIT::LESInterface *				m_les = nullptr;
 	ODEKIT::OutputScheduler *			m_scheduler = nullptr;

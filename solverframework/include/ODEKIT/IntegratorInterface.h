@@ -57,6 +57,10 @@ public:
 	virtual void serialize(void *& dataPtr) const;
 	/*! Reads the state from dataPtr and advances it. */
 	virtual void deserialize(void *& dataPtr);
+
+	/*! A linear equation solver that the integrator brings itself and that takes the place of the
+		model's solver in the solver framework (the ADI integrator's line solver); null by default. */
+	virtual LESInterface * ownLESSolver();
 };
 
 } // namespace ODEKIT

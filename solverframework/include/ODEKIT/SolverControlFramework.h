@@ -1,0 +1,157 @@
+#ifndef ODEKIT_SolverControlFrameworkH
+#define ODEKIT_SolverControlFrameworkH
+
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+
+#include <ZEK/Chronometer.h>
+#include <ZEK/Path.h>
+
+namespace ODEKIT {
+
+class ModelInterface;
+class IntegratorInterface;
+class LESInterface;
+class PrecondInterface;
+class JacobianInterface;
+class OutputScheduler;
+
+/*! The time-loop controller of a simulation.
+
+	Steps the integrator from the start (or a restart block) to the model's end time, notifies the
+	model after every step, writes outputs at the scheduled times, statistics rows and restart
+	blocks, calls the progress hook writeProgress(), and re-initialises a CVODE integrator that has
+	got stuck in a phase of tiny, low-order steps. Borrows the model's numerics; creates and owns a
+	CVODE integrator, a dense linear solver and an hourly output scheduler only where the model
+	provides none.
+
+	Restart file: a sequence of blocks (t as double, count = n + model data size/8 as uint32,
+	count doubles: the state, then the model's restart data), without header.
+*/
+class SolverControlFramework {
+public:
+	/*! One recorded step of the re-initialisation heuristic. */
+	struct StepRecord {
+		double	t = 0;
+		double	h = 0;
+		int		order = 0;
+		/*! Increments of the cumulative counters since the previous recorded step. */
+		int		nIters = 0;
+		int		rhsEvals = 0;
+		int		linSetups = 0;
+	};
+
+	explicit SolverControlFramework(ModelInterface * model = nullptr);
+	virtual ~SolverControlFramework();
+
+	SolverControlFramework(const SolverControlFramework &) = delete;
+	SolverControlFramework & operator=(const SolverControlFramework &) = delete;
+
+	/*! Takes the model and its numerics; creates the defaults the model does not provide. */
+	void setModel(ModelInterface * model);
+	/*! 0: fresh start at the model's t0; -1: continue from the last block of the restart file. */
+	void restart(int mode);
+	/*! Continues from the block chosen by time t. */
+	void restartFrom(double t);
+	/*! Integrates from t (the integrator is initialised at t) to the model's end time. */
+	void run(double t);
+	/*! Final statistics on the console and in summary.txt in the log directory. */
+	void writeStatistics();
+
+	/*! Prints the versions of the framework and of the numerical libraries linked. */
+	static void printVersionInfo();
+	/*! Lists the time points stored in a restart file. */
+	static void printRestartFileInfo(const ZEK::Path & restartFile);
+
+	/*! Progress hook: after every output (true), after every step and after the loop (false).
+		An override may throw ZEK::Exception to abort the run. */
+	virtual void writeProgress(double t, bool atOutputTime);
+
+	/*! Writes one restart block for time t with state y and the model's restart data. */
+	void appendRestartInfo(double t, const double * y);
+	/*! Reads one block into values (n + model data size/8 doubles) and tBlock. selection -1:
+		the last block (copy receives the whole file when given); -2: the block chosen by time t.
+		Failures are posted as error messages and give false. */
+	bool readRestartInfo(int selection, double t, double & tBlock, double * values, std::ostream * copy);
+
+	/*! The model, or null. */
+	ModelInterface * model() const { return m_model; }
+	/*! The integrator in use, or null. */
+	IntegratorInterface * integrator() const { return m_integrator; }
+	/*! The linear equation solver in use, or null. */
+	LESInterface * lesSolver() const { return m_lesSolver; }
+	/*! Number of automatic re-initialisation triggers in the current run. */
+	int reinitTriggerCount() const { return m_reinitTriggerCount; }
+	/*! True when the re-initialisation heuristic was switched off for the rest of the run. */
+	bool reinitDisabled() const { return m_reinitDisabled; }
+
+	/*! Directory of the statistics files and of summary.txt; empty = no summary.txt. */
+	ZEK::Path		m_logDir;
+	/*! The restart file; empty = no restart blocks are written. */
+	ZEK::Path		m_restartFilename;
+	/*! 0 only the final block, 1 the latest block replaces the file's content, 2 all blocks. */
+	unsigned int	m_restartMode;
+	/*! Stop after the integrator was initialised. */
+	bool			m_stopAfterInit;
+	/*! Statistics rows after every step instead of only after steps with outputs. */
+	bool			m_stepStatistics;
+
+protected:
+	/*! Records the step (CVODE only). */
+	void recordStep(double t);
+	/*! Evaluates the trigger of the re-initialisation heuristic. */
+	bool evaluateReinitTrigger(double & avgDtShort, unsigned int & lowOrderCount);
+	/*! Re-initialises the integrator at the end of the triggering step. */
+	void performAutoReinitialization(double t, const double * y);
+	/*! Resets the heuristic state for a new run. */
+	void resetHeuristic();
+	/*! Throws unless model, integrator and scheduler exist. */
+	void checkNumerics(const char * message, const char * funcId) const;
+	/*! Replaces the restart file by an empty one (fresh start); a failure is ignored. */
+	void startEmptyRestartFile();
+	/*! Replaces target by a copy of source (written next to target, then renamed over it);
+		false when the copy could not be completed, the target then stays as it was. */
+	static bool copyFile(const ZEK::Path & source, const ZEK::Path & target);
+	/*! Initialises the integrator at t with state y; wraps failures. */
+	void initIntegrator(double t, const double * y, const char * funcId);
+
+	ModelInterface *		m_model;
+	IntegratorInterface *	m_integrator;
+	LESInterface *			m_lesSolver;
+	PrecondInterface *		m_precond;
+	JacobianInterface *		m_jacobian;
+	OutputScheduler *		m_outputScheduler;
+
+	std::unique_ptr<IntegratorInterface>	m_ownIntegrator;
+	std::unique_ptr<LESInterface>			m_ownLESSolver;
+	std::unique_ptr<OutputScheduler>		m_ownOutputScheduler;
+
+	/*! Wall-clock time of the run. */
+	ZEK::Chronometer		m_wallClock;
+	/*! Time since the restart file was last copied to its backup. */
+	ZEK::Chronometer		m_restartFileClock;
+
+	// state of the automatic re-initialisation heuristic
+	std::deque<StepRecord>	m_recentSteps;
+	std::deque<StepRecord>	m_goodSteps;
+	std::deque<double>		m_reinitTimes;
+	double					m_lastReinitTime;
+	int						m_reinitTriggerCount;
+	unsigned int			m_recordedSteps;
+	int						m_prevNIters;
+	int						m_prevRhsEvals;
+	int						m_prevLinSetups;
+	bool					m_reinitDisabled;
+	bool					m_reinitTriggered;
+	double					m_medianDtGood;
+	double					m_nItersRateRatio;
+	bool					m_triggerSnapshotValid;
+	double					m_triggerMedianDtGood;
+	double					m_triggerNItersRateRatio;
+};
+
+} // namespace ODEKIT
+
+#endif // ODEKIT_SolverControlFrameworkH

@@ -1,0 +1,626 @@
+#include "ODEKIT/SolverControlFramework.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include <sundials/sundials_version.h>
+#include <SuiteSparse_config.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/Time.h>
+
+#include "ODEKIT/IntegratorExplicitEuler.h"
+#include "ODEKIT/IntegratorInterface.h"
+#include "ODEKIT/IntegratorRungeKutta45.h"
+#include "ODEKIT/IntegratorSundialsCVODE.h"
+#include "ODEKIT/LESBand.h"
+#include "ODEKIT/LESDense.h"
+#include "ODEKIT/LESInterfaceDirect.h"
+#include "ODEKIT/LESInterfaceIterative.h"
+#include "ODEKIT/ModelInterface.h"
+#include "ODEKIT/OutputScheduler.h"
+#include "ODEKIT/PrecondInterface.h"
+#include "ODEKIT/TimingSlots.h"
+
+namespace ODEKIT {
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+/*! Number of steps kept in the windows of the re-initialisation heuristic. */
+const std::size_t WINDOW_SIZE = 200;
+
+/*! Median of one column of the records; NaN for an empty list. */
+template <typename F>
+double median(const std::deque<SolverControlFramework::StepRecord> & records, F value) {
+	if (records.empty())
+		return NaN;
+	std::vector<double> v;
+	v.reserve(records.size());
+	for (const SolverControlFramework::StepRecord & r : records)
+		v.push_back(value(r));
+	std::sort(v.begin(), v.end());
+	std::size_t m = v.size()/2;
+	if (v.size() % 2 == 1)
+		return v[m];
+	return 0.5*(v[m - 1] + v[m]);
+}
+
+const char * const STOP_AFTER_INIT_MESSAGE = "Stopping after successful initialization of integrator.\n";
+
+} // namespace
+
+
+SolverControlFramework::SolverControlFramework(ModelInterface * model) :
+	m_restartMode(1),
+	m_stopAfterInit(false),
+	m_stepStatistics(false),
+	m_model(nullptr),
+	m_integrator(nullptr),
+	m_lesSolver(nullptr),
+	m_precond(nullptr),
+	m_jacobian(nullptr),
+	m_outputScheduler(nullptr)
+{
+	resetHeuristic();
+	if (model != nullptr)
+		setModel(model);
+}
+
+
+SolverControlFramework::~SolverControlFramework() = default;
+
+
+void SolverControlFramework::setModel(ModelInterface * model) {
+	const char * const FUNC_ID = "[SolverControlFramework::setModel]";
+	m_ownIntegrator.reset();
+	m_ownLESSolver.reset();
+	m_ownOutputScheduler.reset();
+	m_integrator = nullptr;
+	m_lesSolver = nullptr;
+	m_precond = nullptr;
+	m_jacobian = nullptr;
+	m_outputScheduler = nullptr;
+
+	m_model = model;
+	if (model == nullptr)
+		return;
+
+	m_integrator = model->integratorInterface();
+	if (m_integrator == nullptr) {
+		m_ownIntegrator.reset(new IntegratorSundialsCVODE);
+		m_integrator = m_ownIntegrator.get();
+	}
+
+	// an integrator with its own line solver uses that one, whatever the model offers
+	m_lesSolver = m_integrator->ownLESSolver();
+	if (m_lesSolver == nullptr)
+		m_lesSolver = model->lesInterface();
+
+	bool explicitIntegrator = dynamic_cast<IntegratorRungeKutta45 *>(m_integrator) != nullptr
+							  || dynamic_cast<IntegratorExplicitEuler *>(m_integrator) != nullptr;
+	if (explicitIntegrator) {
+		if (m_lesSolver != nullptr)
+			throw ZEK::Exception("Providing LES solvers for explicit integrators is not needed and hence treated "
+								 "as an error.", FUNC_ID);
+		ZEK::postMessage("Explicit intergrators to not require LES solvers.\n", ZEK::MessageType::Progress, FUNC_ID, 2);
+	}
+	else if (m_lesSolver == nullptr) {
+		ZEK::postMessage("Creating generic Dense LES solver.\n", ZEK::MessageType::Progress, FUNC_ID, 2);
+		m_ownLESSolver.reset(new LESDense);
+		m_lesSolver = m_ownLESSolver.get();
+	}
+
+	m_precond = model->preconditionerInterface();
+	m_jacobian = model->jacobianInterface();
+	m_outputScheduler = model->outputScheduler();
+	if (m_outputScheduler == nullptr) {
+		m_ownOutputScheduler.reset(new OutputScheduler);
+		m_outputScheduler = m_ownOutputScheduler.get();
+	}
+}
+
+
+void SolverControlFramework::checkNumerics(const char * message, const char * funcId) const {
+	if (m_model == nullptr || m_integrator == nullptr || m_outputScheduler == nullptr)
+		throw ZEK::Exception(message, funcId);
+}
+
+
+void SolverControlFramework::initIntegrator(double t, const double * y, const char * funcId) {
+	try {
+		m_integrator->init(m_model, t, y, m_lesSolver, m_precond, m_jacobian);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Initialization of Integrator failed.", funcId);
+	}
+}
+
+
+void SolverControlFramework::restart(int mode) {
+	const char * const FUNC_ID = "[SolverControlFramework::restart]";
+	checkNumerics("Missing model, integrator or outputScheduler.", FUNC_ID);
+
+	if (mode == 0) {
+		initIntegrator(m_model->t0(), m_model->y0(), FUNC_ID);
+		if (m_stopAfterInit) {
+			ZEK::postMessage(STOP_AFTER_INIT_MESSAGE, ZEK::MessageType::Progress, FUNC_ID, 1);
+			return;
+		}
+		startEmptyRestartFile();
+		run(m_model->t0());
+		return;
+	}
+
+	const unsigned int n = m_model->n();
+	std::vector<double> buffer(n + m_model->serializationSize()/8, 0.0);
+	ZEK::Path tmpPath = m_restartFilename;
+	tmpPath.addExtension("tmp");
+	double t = 0;
+	bool copied = false;
+	{
+		std::ofstream tmp;
+		ZEK::openOutputFileStream(tmp, tmpPath, std::ios_base::binary | std::ios_base::trunc);
+		if (!readRestartInfo(-1, 0, t, buffer.data(), &tmp))
+			throw ZEK::Exception("Error reading restart data.", FUNC_ID);
+		tmp.close();
+		copied = !tmp.fail();
+	}
+	// only a complete copy may replace the restart file
+	if (!copied || !copyFile(tmpPath, m_restartFilename))
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't copy temporary file '%1' to '%2'.")
+							 .arg(tmpPath).arg(m_restartFilename), FUNC_ID);
+
+	initIntegrator(t, buffer.data(), FUNC_ID);
+	if (buffer.size() - n != m_model->serializationSize()/8)
+		throw ZEK::Exception("Invalid data size in restart file. You MUST NOT add/remove outputs with time "
+							 "integration/averaging when restarting!", FUNC_ID);
+	void * dataPtr = buffer.data() + n;
+	m_model->deserialize(dataPtr);
+	if (m_stopAfterInit) {
+		ZEK::postMessage(STOP_AFTER_INIT_MESSAGE, ZEK::MessageType::Progress, FUNC_ID, 1);
+		return;
+	}
+	run(t);
+}
+
+
+void SolverControlFramework::restartFrom(double t) {
+	const char * const FUNC_ID = "[SolverControlFramework::restartFrom]";
+	checkNumerics("Invalid pointers to model, integrator or outputScheduler.", FUNC_ID);
+	const unsigned int n = m_model->n();
+	std::vector<double> buffer(n + m_model->serializationSize()/8, 0.0);
+	double tBlock = 0;
+	if (!readRestartInfo(-2, t, tBlock, buffer.data(), nullptr))
+		throw ZEK::Exception("Reading of restart file failed.", FUNC_ID);
+	initIntegrator(tBlock, buffer.data(), FUNC_ID);
+	if (m_stopAfterInit) {
+		ZEK::postMessage(STOP_AFTER_INIT_MESSAGE, ZEK::MessageType::Progress, FUNC_ID, 1);
+		return;
+	}
+	if (buffer.size() - n != m_model->serializationSize()/8)
+		throw ZEK::Exception("Invalid data size in restart file. You MUST NOT add/remove outputs with time "
+							 "integration/averaging when restarting!", FUNC_ID);
+	void * dataPtr = buffer.data() + n;
+	m_model->deserialize(dataPtr);
+	run(tBlock);
+}
+
+
+void SolverControlFramework::run(double t) {
+	const char * const FUNC_ID = "[SolverControlFramework::run]";
+	checkNumerics("Missing model, integrator or outputScheduler.", FUNC_ID);
+
+	ZEK::postMessage("\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Running solver from time t=%1 (%2)\n")
+							  .arg(t).arg(m_model->simTime2DateTimeString(t)),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+	const double tEnd = m_model->tEnd();
+	double nextOutput = m_outputScheduler->nextOutputTime(t);
+	resetHeuristic();
+	m_wallClock.start();
+	const bool restarting = (t != m_model->t0());
+
+	try {
+		double ti = m_integrator->t();
+		m_model->stepCompleted(ti, m_integrator->y_out(ti));
+		if (!restarting)
+			m_model->writeOutputs(m_model->t0(), m_model->y0());
+
+		m_integrator->writeStatisticsHeader(m_logDir, restarting);
+		if (m_lesSolver != nullptr)
+			m_lesSolver->writeStatisticsHeader(m_logDir, restarting);
+		if (m_precond != nullptr)
+			m_precond->writeStatisticsHeader(m_logDir, restarting);
+
+		IntegratorSundialsCVODE * cvode = dynamic_cast<IntegratorSundialsCVODE *>(m_integrator);
+		bool finalBlockWritten = false;
+		double x = t;
+		while (tEnd > x) {
+			if (m_integrator->step() != 1)
+				throw ZEK::Exception("Error during integrator step call.", FUNC_ID);
+			x = m_integrator->t();
+			const double * y = m_integrator->y_out(x);
+			{
+				TimingGuard stepCompletedTime(TS_StepCompleted);
+				m_model->stepCompleted(x, y);
+			}
+
+			if (cvode != nullptr)
+				recordStep(x);
+			double avgDtShort = NaN;
+			unsigned int lowOrderCount = 0;
+			bool triggered = evaluateReinitTrigger(avgDtShort, lowOrderCount);
+			if (triggered) {
+				const StepRecord & newest = m_recentSteps.back();
+				m_lastReinitTime = newest.t;
+				++m_reinitTriggerCount;
+				ZEK::postFormattedMessage(ZEK::MessageFormatter("Auto-reinit heuristic triggered at t=%1 s: avgDtShort=%2 s, "
+																"medianDtGood=%3 s, order=%4, lowOrderCount=%5/200, "
+																"nItersRateRatio=%6, triggerCount=%7.\n")
+										  .arg(newest.t).arg(avgDtShort).arg(m_medianDtGood).arg(newest.order)
+										  .arg(lowOrderCount).arg(m_nItersRateRatio).arg(m_reinitTriggerCount),
+										  ZEK::MessageType::Progress, "[SolverControlFramework::autoReinitHeuristic]", 1);
+			}
+
+			bool outputDone = false;
+			while (nextOutput <= x + 1e-8) {
+				const double * yo = m_integrator->y_out(nextOutput);
+				{
+					TimingGuard outputTime(TS_OutputWriting);
+					m_model->writeOutputs(nextOutput, yo);
+				}
+				if (nextOutput + 1e-8 > tEnd) {
+					appendRestartInfo(tEnd, yo);
+					finalBlockWritten = true;
+				}
+				writeProgress(nextOutput, true);
+				outputDone = true;
+				double next = m_outputScheduler->nextOutputTime(nextOutput);
+				if (nextOutput >= next)
+					throw ZEK::Exception(ZEK::MessageFormatter("Output scheduler returned output time %1, which is <= "
+															   "last output time %2.").arg(next).arg(nextOutput), FUNC_ID);
+				nextOutput = next;
+				if (next > tEnd + 1e-8)
+					break;
+			}
+
+			if (outputDone || m_stepStatistics) {
+				if (cvode != nullptr) {
+					if (m_triggerSnapshotValid)
+						cvode->setReinitStatistics(m_reinitTriggerCount, m_reinitDisabled, m_triggerMedianDtGood,
+												   m_triggerNItersRateRatio);
+					else
+						cvode->setReinitStatistics(m_reinitTriggerCount, m_reinitDisabled, m_medianDtGood,
+												   m_nItersRateRatio);
+				}
+				m_integrator->writeStatistics();
+				m_triggerSnapshotValid = false;
+				m_triggerMedianDtGood = NaN;
+				m_triggerNItersRateRatio = NaN;
+				if (m_lesSolver != nullptr)
+					m_lesSolver->writeStatistics(x);
+				if (m_precond != nullptr)
+					m_precond->writeStatistics(x);
+			}
+
+			writeProgress(x, false);
+
+			if (!finalBlockWritten) {
+				if (x >= tEnd) {
+					appendRestartInfo(tEnd, m_integrator->y_out(tEnd));
+					finalBlockWritten = true;
+				}
+				else if (outputDone && m_restartMode != 0) {
+					appendRestartInfo(x, y);
+				}
+			}
+
+			if (triggered)
+				performAutoReinitialization(x, y);
+		}
+
+		writeProgress(x, false);
+		{
+			TimingGuard outputTime(TS_OutputWriting);
+			m_model->finalizeOutputs();
+		}
+		m_wallClock.stop();
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error during integration.", FUNC_ID);
+	}
+	catch (std::exception & ex) {
+		throw ZEK::Exception(ZEK::MessageFormatter("%1\nError during integration.").arg(ex.what()), FUNC_ID);
+	}
+}
+
+
+void SolverControlFramework::writeProgress(double /*t*/, bool /*atOutputTime*/) {
+}
+
+
+// ---- automatic re-initialisation of the CVODE integrator ----
+
+void SolverControlFramework::resetHeuristic() {
+	m_recentSteps.clear();
+	m_goodSteps.clear();
+	m_reinitTimes.clear();
+	m_lastReinitTime = -1e30;
+	m_reinitTriggerCount = 0;
+	m_recordedSteps = 0;
+	m_prevNIters = 0;
+	m_prevRhsEvals = 0;
+	m_prevLinSetups = 0;
+	m_reinitDisabled = false;
+	m_reinitTriggered = false;
+	m_medianDtGood = NaN;
+	m_nItersRateRatio = NaN;
+	m_triggerSnapshotValid = false;
+	m_triggerMedianDtGood = NaN;
+	m_triggerNItersRateRatio = NaN;
+}
+
+
+void SolverControlFramework::recordStep(double t) {
+	const IntegratorSundialsCVODE * cvode = dynamic_cast<const IntegratorSundialsCVODE *>(m_integrator);
+	if (cvode == nullptr)
+		return;
+	StepRecord rec;
+	rec.t = t;
+	rec.h = m_integrator->dt();
+	rec.order = cvode->statisticsValue(IntegratorSundialsCVODE::SK_LastOrder);
+	int nIters = cvode->statisticsValue(IntegratorSundialsCVODE::SK_NIters);
+	int rhsEvals = cvode->statisticsValue(IntegratorSundialsCVODE::SK_RHSEvals);
+	int linSetups = cvode->statisticsValue(IntegratorSundialsCVODE::SK_LinSetups);
+	if (m_recordedSteps > 0) {
+		// increments as unsigned numbers
+		rec.nIters = static_cast<int>(static_cast<unsigned int>(nIters) - static_cast<unsigned int>(m_prevNIters));
+		rec.rhsEvals = static_cast<int>(static_cast<unsigned int>(rhsEvals) - static_cast<unsigned int>(m_prevRhsEvals));
+		rec.linSetups = static_cast<int>(static_cast<unsigned int>(linSetups) - static_cast<unsigned int>(m_prevLinSetups));
+	}
+	m_prevNIters = nIters;
+	m_prevRhsEvals = rhsEvals;
+	m_prevLinSetups = linSetups;
+	++m_recordedSteps;
+
+	double medianGoodH = median(m_goodSteps, [](const StepRecord & r) { return r.h; });
+	m_recentSteps.push_back(rec);
+	if (m_recentSteps.size() > WINDOW_SIZE)
+		m_recentSteps.pop_front();
+
+	int minGoodOrder = cvode->m_maxOrder <= 1 ? 1 : std::min(cvode->m_maxOrder, 3);
+	double threshold = 10*cvode->m_minStep > 1e-12 ? 10*cvode->m_minStep : 1e-12;
+	bool good = rec.order >= minGoodOrder
+				&& static_cast<unsigned int>(rec.nIters) <= 2
+				&& rec.h > threshold
+				&& (m_goodSteps.empty() || rec.h >= 0.5*medianGoodH);
+	if (good) {
+		m_goodSteps.push_back(rec);
+		if (m_goodSteps.size() > WINDOW_SIZE)
+			m_goodSteps.pop_front();
+	}
+}
+
+
+bool SolverControlFramework::evaluateReinitTrigger(double & avgDtShort, unsigned int & lowOrderCount) {
+	const IntegratorSundialsCVODE * cvode = dynamic_cast<const IntegratorSundialsCVODE *>(m_integrator);
+	int lowOrderLimit = 2;
+	if (cvode != nullptr)
+		lowOrderLimit = cvode->m_maxOrder <= 2 ? 1 : 2;
+
+	double medianDtGood = median(m_goodSteps, [](const StepRecord & r) { return r.h; });
+	double medianNItersGood = median(m_goodSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.nIters)); });
+	double medianRhsGood = median(m_goodSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.rhsEvals)); });
+
+	lowOrderCount = 0;
+	double sumNIters = 0;
+	for (const StepRecord & r : m_recentSteps) {
+		if (r.order <= lowOrderLimit)
+			++lowOrderCount;
+		sumNIters += static_cast<unsigned int>(r.nIters);
+	}
+	double span = m_recentSteps.size() >= 2 ? m_recentSteps.back().t - m_recentSteps.front().t : 0;
+
+	double ratio = NaN;
+	if (medianDtGood > 0 && medianNItersGood > 0 && span > 0) {
+		double goodRate = medianNItersGood/medianDtGood;
+		if (goodRate > 0)
+			ratio = (sumNIters/span)/goodRate;
+	}
+
+	bool decide = m_model != nullptr && m_model->autoIntegratorReinitEnabled()
+				  && cvode != nullptr
+				  && dynamic_cast<const LESBand *>(m_lesSolver) == nullptr
+				  && !m_reinitDisabled
+				  && m_recordedSteps >= 500
+				  && m_recentSteps.size() == WINDOW_SIZE
+				  && m_goodSteps.size() >= 50
+				  && !(m_recentSteps.back().t - m_lastReinitTime < 100000);
+	if (decide) {
+		double medianRhsRecent = median(m_recentSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.rhsEvals)); });
+		double medianLinSetupsRecent = median(m_recentSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.linSetups)); });
+		if (medianDtGood > 0 && medianNItersGood > 0 && medianRhsGood > 0 && span > 0) {
+			avgDtShort = span/(m_recentSteps.size() - 1);
+			bool trigger = (0.1*medianDtGood > avgDtShort) && (lowOrderCount >= 160)
+						   && ((std::isfinite(ratio) && ratio > 5) || medianRhsRecent > 2*medianRhsGood
+							   || medianLinSetupsRecent >= 1);
+			m_medianDtGood = medianDtGood;
+			m_nItersRateRatio = ratio;
+			m_reinitTriggered = trigger;
+			if (trigger) {
+				m_triggerSnapshotValid = true;
+				m_triggerMedianDtGood = medianDtGood;
+				m_triggerNItersRateRatio = ratio;
+			}
+			return trigger;
+		}
+	}
+	m_reinitTriggered = false;
+	m_medianDtGood = medianDtGood;
+	m_nItersRateRatio = ratio;
+	return false;
+}
+
+
+void SolverControlFramework::performAutoReinitialization(double t, const double * y) {
+	const char * const FUNC_ID = "[SolverControlFramework::performAutoReinitialization]";
+	if (m_model == nullptr || m_integrator == nullptr)
+		throw ZEK::Exception("Missing model or integrator for automatic reinitialization.", FUNC_ID);
+
+	// y lives in the integrator's memory, which init() replaces
+	std::vector<double> yCopy(y, y + m_model->n());
+	std::vector<double> modelData(m_model->serializationSize()/8 + 1, 0.0);
+	bool modelDataFilled = false;
+	if (m_model->serializationSize() > 0) {
+		void * dataPtr = modelData.data();
+		m_model->serialize(dataPtr);
+		modelDataFilled = true;
+	}
+
+	IntegratorSundialsCVODE * cvode = dynamic_cast<IntegratorSundialsCVODE *>(m_integrator);
+	int counters[6] = {0, 0, 0, 0, 0, 0};
+	if (cvode != nullptr) {
+		counters[0] = cvode->statisticsValue(IntegratorSundialsCVODE::SK_Steps);
+		counters[1] = cvode->statisticsValue(IntegratorSundialsCVODE::SK_RHSEvals);
+		counters[2] = cvode->statisticsValue(IntegratorSundialsCVODE::SK_LinSetups);
+		counters[3] = cvode->statisticsValue(IntegratorSundialsCVODE::SK_NIters);
+		counters[4] = cvode->statisticsValue(IntegratorSundialsCVODE::SK_ConvFails);
+		counters[5] = cvode->statisticsValue(IntegratorSundialsCVODE::SK_ErrTestFails);
+		cvode->setSilent(true);
+	}
+
+	LESInterfaceIterative * iterative = dynamic_cast<LESInterfaceIterative *>(m_lesSolver);
+	LESInterfaceDirect * direct = dynamic_cast<LESInterfaceDirect *>(m_lesSolver);
+	int lesCounters[LESInterfaceIterative::NUM_C] = {0, 0, 0, 0, 0, 0};
+	if (iterative != nullptr) {
+		iterative->updateCounters();
+		for (int c = 0; c < LESInterfaceIterative::NUM_C; ++c)
+			lesCounters[c] = iterative->counter(static_cast<LESInterfaceIterative::Counter>(c));
+	}
+	else if (direct != nullptr) {
+		direct->updateCounters();
+		lesCounters[0] = direct->numJacEvals();
+		lesCounters[1] = direct->numRHSEvals();
+	}
+
+	try {
+		m_integrator->init(m_model, t, yCopy.data(), m_lesSolver, m_precond, m_jacobian);
+	}
+	catch (ZEK::Exception & ex) {
+		if (cvode != nullptr)
+			cvode->setSilent(false);
+		throw ZEK::Exception(ex, "Automatic reinitialization of integrator failed.", FUNC_ID);
+	}
+	if (cvode != nullptr) {
+		cvode->setSilent(false);
+		cvode->setCounterOffsets(counters[0], counters[1], counters[2], counters[3], counters[4], counters[5]);
+	}
+	if (iterative != nullptr)
+		iterative->setCounterOffsets(lesCounters[0], lesCounters[1], lesCounters[2], lesCounters[3],
+									 lesCounters[4], lesCounters[5]);
+	else if (direct != nullptr)
+		direct->setCounterOffsets(lesCounters[0], lesCounters[1]);
+
+	m_integrator->writeStatisticsHeader(m_logDir, true);
+	if (modelDataFilled) {
+		void * dataPtr = modelData.data();
+		m_model->deserialize(dataPtr);
+	}
+	double ti = m_integrator->t();
+	m_model->stepCompleted(ti, m_integrator->y_out(ti));
+
+	m_recentSteps.clear();
+	m_goodSteps.clear();
+	m_recordedSteps = 0;
+	m_prevNIters = 0;
+	m_prevRhsEvals = 0;
+	m_prevLinSetups = 0;
+	m_reinitTriggered = false;
+	m_medianDtGood = NaN;
+	m_nItersRateRatio = NaN;
+	m_lastReinitTime = t;
+
+	m_reinitTimes.push_back(t);
+	while (!m_reinitTimes.empty() && t - 200000 > m_reinitTimes.front())
+		m_reinitTimes.pop_front();
+	if (m_reinitTimes.size() >= 3) {
+		m_reinitDisabled = true;
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Automatic integrator reinitialization disabled after %1 reinits "
+														"within %2 s of simulation time.\n")
+								  .arg(static_cast<unsigned int>(m_reinitTimes.size())).arg(200000),
+								  ZEK::MessageType::Warning, "[SolverControlFramework::autoReinitHeuristic]", 1);
+	}
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Automatic integrator reinitialization at t=%1 s.\n").arg(t),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+}
+
+
+// ---- final statistics and version ----
+
+void SolverControlFramework::writeStatistics() {
+	const char * const FUNC_ID = "[SolverControlFramework::writeStatistics]";
+	const char * const SEPARATOR = "------------------------------------------------------------------------------\n";
+	ZEK::postMessage("\nSolver statistics\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+	ZEK::postMessage(SEPARATOR, ZEK::MessageType::Progress, FUNC_ID, 1);
+
+	const double total = m_wallClock.elapsed()/1000;
+	const std::string unit = ZEK::Time::bestTimeUnit(total);
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Wall clock time                            = %1\n")
+							  .arg(ZEK::Time::formatDurationInUnit(total, unit), 13),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+	ZEK::postMessage(SEPARATOR, ZEK::MessageType::Progress, FUNC_ID, 1);
+
+	std::unique_ptr<std::ofstream> summary;
+	if (m_logDir.isValid()) {
+		summary.reset(ZEK::newOutputFileStream(m_logDir / "summary.txt", std::ios_base::trunc));
+		*summary << "WallClockTime=" << total << '\n';
+	}
+
+	const double tOutput = timingTotal(TS_OutputWriting);
+	const double tStepCompleted = timingTotal(TS_StepCompleted);
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Framework: Output writing                  = %1 (%2 %%)    \n")
+							  .arg(ZEK::Time::formatDurationInUnit(tOutput, unit), 13).arg(100*tOutput/total, 5, 'f', 2),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Framework: Step-completed calculations     = %1 (%2 %%)    \n")
+							  .arg(ZEK::Time::formatDurationInUnit(tStepCompleted, unit), 13)
+							  .arg(100*tStepCompleted/total, 5, 'f', 2),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+	if (summary != nullptr)
+		*summary << "FrameworkTimeWriteOutputs=" << tOutput << '\n'
+				 << "FrameworkTimeStepCompleted=" << tStepCompleted << '\n';
+
+	if (m_integrator != nullptr)
+		m_integrator->writeMetrics(total, summary.get());
+	if (m_lesSolver != nullptr)
+		m_lesSolver->writeMetrics(total, summary.get());
+	if (m_model != nullptr)
+		m_model->writeMetrics(total, summary.get());
+
+	ZEK::postMessage(SEPARATOR, ZEK::MessageType::Progress, FUNC_ID, 1);
+}
+
+
+void SolverControlFramework::printVersionInfo() {
+	const char * const FUNC_ID = "[SolverControlFramework::printVersionInfo]";
+	char sundialsVersion[64] = {0};
+	SUNDIALSGetVersion(sundialsVersion, sizeof(sundialsVersion));
+	int suiteSparseVersion[3] = {0, 0, 0};
+	SuiteSparse_version(suiteSparseVersion);
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Integrator Framework Version                     %1\n").arg("1.1.0"),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("SUNDIALS Version                                 %1\n").arg(sundialsVersion),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Suite Sparse Version                             %1\n")
+							  .arg(suiteSparseVersion[0]*1000 + suiteSparseVersion[1]),
+							  ZEK::MessageType::Progress, FUNC_ID, 1);
+}
+
+} // namespace ODEKIT

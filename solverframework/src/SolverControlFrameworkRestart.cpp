@@ -1,0 +1,315 @@
+// The restart file of SolverControlFramework: writer, reader and listing.
+
+#include "ODEKIT/SolverControlFramework.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileReplacement.h>
+
+#include "ODEKIT/ModelInterface.h"
+
+namespace ODEKIT {
+
+namespace {
+
+/*! Length of the block header: t (8 bytes) and count (4 bytes). */
+const std::int64_t BLOCK_HEADER_SIZE = 12;
+
+void postRestartError(const std::string & msg) {
+	ZEK::postMessage(msg, ZEK::MessageType::Error, std::string(), -1);
+}
+
+/*! Restart time format: fixed with 3 decimals in 6 characters and the unit. */
+std::string restartTimeText(double t) {
+	double value = t;
+	const char * unit = " s";
+	if (t < 60) {
+		value = t;
+		unit = " s";
+	}
+	else if (t < 3600) {
+		value = t/60;
+		unit = " min";
+	}
+	else if (t < 86400) {
+		value = t/3600;
+		unit = " h";
+	}
+	else if (t < 31536000) {
+		value = t/86400;
+		unit = " d";
+	}
+	else {
+		value = t/31536000;
+		unit = " a";
+	}
+	std::ostringstream strm;
+	strm << std::fixed << std::setprecision(3) << std::setw(6) << value << unit;
+	return strm.str();
+}
+
+/*! Writes one block: t, count and the values. */
+void writeBlock(std::ostream & out, double t, std::uint32_t count, const double * y, unsigned int n,
+				const std::vector<double> & modelData)
+{
+	out.write(reinterpret_cast<const char *>(&t), sizeof(double));
+	out.write(reinterpret_cast<const char *>(&count), sizeof(std::uint32_t));
+	out.write(reinterpret_cast<const char *>(y), static_cast<std::streamsize>(n*sizeof(double)));
+	if (!modelData.empty())
+		out.write(reinterpret_cast<const char *>(modelData.data()),
+				  static_cast<std::streamsize>(modelData.size()*sizeof(double)));
+}
+
+} // namespace
+
+
+void SolverControlFramework::appendRestartInfo(double t, const double * y) {
+	const char * const FUNC_ID = "[SolverControlFramework::appendRestartInfo]";
+	if (!m_restartFilename.isValid() || m_model == nullptr)
+		return;
+
+	const unsigned int n = m_model->n();
+	const std::size_t modelDoubles = m_model->serializationSize()/8;
+	const std::uint32_t count = static_cast<std::uint32_t>(n + modelDoubles);
+	std::vector<double> modelData(modelDoubles, 0.0);
+	if (modelDoubles > 0) {
+		void * dataPtr = modelData.data();
+		m_model->serialize(dataPtr);
+	}
+
+	const std::string path = m_restartFilename.str();
+	const ZEK::Path backupPath = m_restartFilename + ".bak";
+	// every ten minutes of wall-clock time the last complete file becomes the backup
+	bool makeBackup = m_restartFileClock.elapsed() > 600000 && m_restartFilename.isFile();
+
+	ZEK::MessageFormatter openWarning("Cannot open restart file '%1' for writing, trying again shortly.");
+	openWarning.arg(m_restartFilename);
+
+	if (m_restartMode == 2) {
+		// all blocks are kept: append in place; the history is copied, never moved away
+		std::error_code ec;
+		if (makeBackup) {
+			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
+			m_restartFileClock.start();
+		}
+		std::uintmax_t oldSize = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+		if (ec)
+			oldSize = 0;
+		std::ofstream out;
+		if (!ZEK::openOutputFileStream(out, m_restartFilename, std::ios_base::binary | std::ios_base::app)) {
+			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+			return;
+		}
+		writeBlock(out, t, count, y, n, modelData);
+		out.flush();
+		bool ok = out.good();
+		out.close();
+		if (!ok || out.fail()) {
+			// a partly written block would misalign every later read: cut it off again
+			std::filesystem::resize_file(path, oldSize, ec);
+			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+		}
+		return;
+	}
+
+	// modes 0 and 1: the new content goes to a new file that replaces the old one when complete
+	try {
+		ZEK::SafeFileReplacement replacement(m_restartFilename);
+		std::ofstream out;
+		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
+			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+			return;
+		}
+		writeBlock(out, t, count, y, n, modelData);
+		out.flush();
+		out.close();
+		if (out.fail()) {
+			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+			return;
+		}
+		if (makeBackup) {
+			std::error_code ec;
+			std::filesystem::rename(path, backupPath.str(), ec);
+			m_restartFileClock.start();
+		}
+		replacement.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception &) {
+		ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+	}
+}
+
+
+void SolverControlFramework::startEmptyRestartFile() {
+	if (!m_restartFilename.isValid())
+		return;
+	try {
+		ZEK::SafeFileReplacement replacement(m_restartFilename);
+		std::ofstream out;
+		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
+			return;
+		out.close();
+		if (!out.fail())
+			replacement.commit("[SolverControlFramework::restart]");
+	}
+	catch (ZEK::Exception &) {
+		// a fresh start goes on without an emptied restart file; the first block replaces it
+	}
+}
+
+
+bool SolverControlFramework::copyFile(const ZEK::Path & source, const ZEK::Path & target) {
+	try {
+		std::ifstream in;
+		if (!ZEK::openInputFileStream(in, source, std::ios_base::binary))
+			return false;
+		ZEK::SafeFileReplacement replacement(target);
+		std::ofstream out;
+		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
+			return false;
+		out << in.rdbuf();
+		out.flush();
+		out.close();
+		if (out.fail() || in.bad())
+			return false;
+		replacement.commit("[SolverControlFramework::restart]");
+		return true;
+	}
+	catch (ZEK::Exception &) {
+		return false;
+	}
+}
+
+
+bool SolverControlFramework::readRestartInfo(int selection, double t, double & tBlock, double * values,
+											 std::ostream * copy)
+{
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, m_restartFilename, std::ios_base::binary)) {
+		postRestartError(ZEK::MessageFormatter("Cannot open restart file '%1' for reading.").arg(m_restartFilename).str());
+		return false;
+	}
+	const std::uint32_t expected = static_cast<std::uint32_t>(m_model->n() + m_model->serializationSize()/8);
+
+	double tFirst = 0;
+	std::uint32_t count = 0;
+	in.read(reinterpret_cast<char *>(&tFirst), sizeof(double));
+	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
+	if (!in) {
+		postRestartError("Failed to read first block in restart file.");
+		return false;
+	}
+	if (count != expected) {
+		postRestartError(ZEK::MessageFormatter("Size mismatch between restart file (n = %1) and size returned by "
+											   "model (n = %2)").arg(count).arg(m_model->n()).str());
+		return false;
+	}
+	// the caller's buffer holds exactly 'expected' values; no block may deliver more
+	const std::streamsize valueBytes = static_cast<std::streamsize>(count)*static_cast<std::streamsize>(sizeof(double));
+	in.read(reinterpret_cast<char *>(values), valueBytes);
+	if (!in) {
+		postRestartError("Failed to read first block in restart file.");
+		return false;
+	}
+	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
+
+	if (selection == -1) {
+		in.seekg(-static_cast<std::streamoff>(blockLength), std::ios_base::end);
+		if (!in)
+			postRestartError("Error seeking.");
+		double tLast = 0;
+		std::uint32_t countLast = 0;
+		in.read(reinterpret_cast<char *>(&tLast), sizeof(double));
+		in.read(reinterpret_cast<char *>(&countLast), sizeof(std::uint32_t));
+		if (in && countLast == count)
+			in.read(reinterpret_cast<char *>(values), valueBytes);
+		if (!in || countLast != count) {
+			postRestartError("Error reading last block in restart file.");
+			return false;
+		}
+		tBlock = tLast;
+		if (copy != nullptr) {
+			in.clear();
+			in.seekg(0, std::ios_base::beg);
+			*copy << in.rdbuf();
+		}
+		return true;
+	}
+
+	// selection -2: the last block whose time is not after t - 1e-10 and that has a successor
+	in.seekg(0, std::ios_base::beg);
+	double tKept = tFirst;
+	std::vector<double> candidate(count);
+	std::int64_t k = 0;
+	for (;;) {
+		double tk = 0;
+		in.read(reinterpret_cast<char *>(&tk), sizeof(double));
+		if (!in) {
+			postRestartError(ZEK::MessageFormatter("Error reading block after time t = %1 in restart file.").arg(tKept).str());
+			return false;
+		}
+		if (tk > t - 1e-10) {
+			tBlock = tKept;
+			return true;
+		}
+		std::uint32_t countK = 0;
+		in.read(reinterpret_cast<char *>(&countK), sizeof(std::uint32_t));
+		if (in && countK == count)
+			in.read(reinterpret_cast<char *>(candidate.data()), valueBytes);
+		if (!in || countK != count) {
+			postRestartError(ZEK::MessageFormatter("Error reading block after time t = %1 in restart file.").arg(tKept).str());
+			return false;
+		}
+		std::copy(candidate.begin(), candidate.end(), values);
+		tKept = tk;
+		++k;
+		in.seekg(static_cast<std::streamoff>(k*blockLength), std::ios_base::beg);
+		if (!in) {
+			postRestartError(ZEK::MessageFormatter("Restart file has only %1 steps stored, so we cannot continue from "
+												   "step #%2").arg(static_cast<int>(k)).arg(selection).str());
+			return false;
+		}
+	}
+}
+
+
+void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile) {
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary)) {
+		postRestartError(ZEK::MessageFormatter("Cannot open restart file '%1' for reading.").arg(restartFile).str());
+		return;
+	}
+	double t = 0;
+	std::uint32_t count = 0;
+	in.read(reinterpret_cast<char *>(&t), sizeof(double));
+	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
+	if (!in) {
+		postRestartError("Failed to read first block in restart file.");
+		return;
+	}
+	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress,
+					 "[SolverControlFramework::printRestartFileInfo]", 1);
+	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
+	for (std::int64_t d = 0; ; ++d) {
+		in.seekg(static_cast<std::streamoff>(d*blockLength), std::ios_base::beg);
+		if (!in)
+			break;
+		in.read(reinterpret_cast<char *>(&t), sizeof(double));
+		if (!in)
+			break;
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(restartTimeText(t), 10),
+								  ZEK::MessageType::Progress, nullptr, -1);
+	}
+}
+
+} // namespace ODEKIT

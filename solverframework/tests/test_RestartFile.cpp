@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/Path.h>
+
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+#include <ODEKIT/IntegratorSundialsCVODE.h>
+#include <ODEKIT/SolverControlFramework.h>
+
+#include "TestModels.h"
+
+using namespace ODEKIT;
+using namespace ODEKIT_Test;
+
+namespace {
+
+/*! One block as stored in the restart file. */
+struct Block {
+	double				t;
+	std::uint32_t		count;
+	std::vector<double>	values;
+};
+
+/*! All blocks of a restart file (blocks of equal length). */
+std::vector<Block> readBlocks(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::vector<Block> blocks;
+	for (;;) {
+		Block b;
+		if (!in.read(reinterpret_cast<char *>(&b.t), 8) || !in.read(reinterpret_cast<char *>(&b.count), 4))
+			break;
+		b.values.resize(b.count);
+		in.read(reinterpret_cast<char *>(b.values.data()), 8*b.count);
+		blocks.push_back(b);
+	}
+	return blocks;
+}
+
+/*! Writes blocks with n values each at the given times; value i of a block is t + i. */
+void writeBlocks(const std::string & path, const std::vector<double> & times, std::uint32_t n) {
+	std::ofstream out(path, std::ios::binary);
+	for (double t : times) {
+		out.write(reinterpret_cast<const char *>(&t), 8);
+		out.write(reinterpret_cast<const char *>(&n), 4);
+		for (std::uint32_t i = 0; i < n; ++i) {
+			double v = t + i;
+			out.write(reinterpret_cast<const char *>(&v), 8);
+		}
+	}
+}
+
+/*! A decay model that keeps two restart values: the number of outputs and the last output time. */
+class DecayModelWithData : public DecayModel {
+public:
+	using DecayModel::DecayModel;
+	std::size_t serializationSize() const override { return 16; }
+	void serialize(void *& dataPtr) const override {
+		double * p = static_cast<double *>(dataPtr);
+		p[0] = m_outputCount;
+		p[1] = m_lastOutput;
+		dataPtr = p + 2;
+	}
+	void deserialize(void *& dataPtr) override {
+		double * p = static_cast<double *>(dataPtr);
+		m_outputCount = p[0];
+		m_lastOutput = p[1];
+		dataPtr = p + 2;
+	}
+	void writeOutputs(double t, const double * y) override {
+		DecayModel::writeOutputs(t, y);
+		m_outputCount += 1;
+		m_lastOutput = t;
+	}
+	double m_outputCount = 0;
+	double m_lastOutput = 0;
+};
+
+/*! Records the size of the restart file after every step. */
+class WatchingFramework : public SolverControlFramework {
+public:
+	using SolverControlFramework::SolverControlFramework;
+	void writeProgress(double /*t*/, bool atOutputTime) override {
+		if (!atOutputTime)
+			m_sizes.push_back(std::filesystem::file_size(m_restartFilename.str()));
+	}
+	std::vector<std::uintmax_t> m_sizes;
+};
+
+} // namespace
+
+
+TEST(RestartFile, BlocksForEachRestartMode) {
+	KorvinaTest::MessageRecorder recorder;
+	for (unsigned int mode : {0u, 1u, 2u}) {
+		SCOPED_TRACE("mode " + std::to_string(mode));
+		KorvinaTest::ScratchDir dir;
+		DecayModel model(3, 3e-5);
+		model.m_tEnd = 4*3600;
+		WatchingFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+		framework.m_restartMode = mode;
+		framework.restart(0);
+
+		std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
+		ASSERT_FALSE(blocks.empty());
+		// t, count, 3 doubles
+		EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 36u*blocks.size());
+		EXPECT_EQ(blocks.front().count, 3u);
+		EXPECT_EQ(blocks.back().t, model.tEnd());
+		EXPECT_LT(model.maxRelError(model.tEnd(), blocks.back().values.data()), 1e-4);
+		if (mode == 2) {
+			EXPECT_GE(blocks.size(), 4u);
+			for (std::size_t i = 1; i < blocks.size(); ++i)
+				EXPECT_LT(blocks[i - 1].t, blocks[i].t);
+		}
+		else {
+			EXPECT_EQ(blocks.size(), 1u);
+		}
+		// mode 0: nothing until the end; mode 1: always exactly one block once outputs began
+		// (the last two calls come after the final block)
+		for (std::size_t i = 0; i + 2 < framework.m_sizes.size(); ++i) {
+			if (mode == 0) {
+				EXPECT_EQ(framework.m_sizes[i], 0u);
+			}
+			else if (mode == 1) {
+				EXPECT_LE(framework.m_sizes[i], 36u);
+			}
+		}
+	}
+}
+
+
+TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	const double tEnd = 10*3600;
+
+	DecayModelWithData reference(3, 3e-5);
+	reference.m_tEnd = tEnd;
+	{
+		SolverControlFramework framework(&reference);
+		framework.restart(0);
+	}
+
+	// first half, with statistics
+	DecayModelWithData first(3, 3e-5);
+	first.m_tEnd = tEnd/2;
+	{
+		SolverControlFramework framework(&first);
+		framework.m_logDir = ZEK::Path(dir.str());
+		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+		framework.restart(0);
+	}
+	ASSERT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 12u + 8*5);
+
+	// continuation from the last block
+	DecayModelWithData second(3, 3e-5);
+	second.m_tEnd = tEnd;
+	{
+		SolverControlFramework framework(&second);
+		framework.m_logDir = ZEK::Path(dir.str());
+		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+		framework.restart(-1);
+	}
+	// the model's restart data came back: outputs 0 .. 5 h before, 6 .. 10 h now
+	EXPECT_EQ(second.m_outputCount, 11);
+	EXPECT_EQ(second.m_outputTimes.front(), 6*3600);
+	ASSERT_EQ(second.m_outputTimes.back(), tEnd);
+	const std::vector<double> & yCont = second.m_outputValues.back();
+	const std::vector<double> & yRef = reference.m_outputValues.back();
+	for (unsigned int i = 0; i < 3; ++i)
+		EXPECT_NEAR(yCont[i], yRef[i], 1e-3*std::fabs(yRef[i]));
+	EXPECT_TRUE(std::filesystem::exists(dir.path("restart.bin.tmp")));
+
+	// statistics appended without a second header
+	std::ifstream stats(dir.path("integrator_cvode_stats.tsv"));
+	std::string line;
+	int headers = 0, rows = 0;
+	double lastTime = -1;
+	bool ascending = true;
+	while (std::getline(stats, line)) {
+		if (line.find("Time [s]") != std::string::npos) {
+			++headers;
+			continue;
+		}
+		++rows;
+		double t = std::stod(line);
+		ascending = ascending && t > lastTime;
+		lastTime = t;
+	}
+	EXPECT_EQ(headers, 1);
+	EXPECT_EQ(rows, 10);
+	EXPECT_TRUE(ascending);
+}
+
+
+TEST(RestartFile, ModelOfAnotherSizeIsRefused) {
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("restart.bin"), {3600}, 3);
+	DecayModel model(4, 3e-5);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { framework.restart(-1); }),
+			  "Error reading restart data.|[SolverControlFramework::restart]");
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Error,
+							 "Size mismatch between restart file (n = 3) and size returned by model (n = 4)"), 1);
+	// the file is left as it was
+	EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 36u);
+}
+
+
+TEST(RestartFile, BrokenFilesAreReadFailures) {
+	struct Case {
+		const char * name;
+		std::string bytes;
+		const char * message;
+	};
+	std::string twoBlocks;
+	{
+		KorvinaTest::ScratchDir dir;
+		writeBlocks(dir.path("b"), {100, 200}, 3);
+		std::ifstream in(dir.path("b"), std::ios::binary);
+		twoBlocks.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	// second block claims 4 values
+	std::string otherCount = twoBlocks;
+	std::uint32_t four = 4;
+	std::memcpy(&otherCount[36 + 8], &four, 4);
+	const Case cases[] = {
+		{"shorter than a block header", std::string(11, '\0'), "Failed to read first block in restart file."},
+		{"first block cut short", twoBlocks.substr(0, 30), "Failed to read first block in restart file."},
+		{"last block with another count", otherCount, "Error reading last block in restart file."}
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::MessageRecorder recorder;
+		KorvinaTest::ScratchDir dir;
+		dir.write("restart.bin", c.bytes);
+		DecayModel model(3, 3e-5);
+		SolverControlFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+		std::vector<double> values(3, 0.0);
+		double tBlock = 0;
+		EXPECT_FALSE(framework.readRestartInfo(-1, 0, tBlock, values.data(), nullptr));
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Error, c.message), 1);
+	}
+}
+
+
+TEST(RestartFile, BlockSelectedByTime) {
+	KorvinaTest::MessageRecorder setupMessages;
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("restart.bin"), {100, 200, 300}, 3);
+	DecayModel model(3, 3e-5);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	const std::pair<double, double> cases[] = {{250, 200}, {200, 100}, {50, 100}};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.first);
+		std::vector<double> values(3, 0.0);
+		double tBlock = 0;
+		ASSERT_TRUE(framework.readRestartInfo(-2, c.first, tBlock, values.data(), nullptr));
+		EXPECT_EQ(tBlock, c.second);
+		EXPECT_EQ(values, (std::vector<double>{c.second, c.second + 1, c.second + 2}));
+	}
+	KorvinaTest::MessageRecorder recorder;
+	std::vector<double> values(3, 0.0);
+	double tBlock = 0;
+	EXPECT_FALSE(framework.readRestartInfo(-2, 400, tBlock, values.data(), nullptr));
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "Error reading block after time t = 300 in restart file."), 1);
+}
+
+
+TEST(RestartFile, ContinueFromBlockSelectedByTime) {
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	DecayModel first(3, 3e-5);
+	first.m_tEnd = 5*3600;
+	{
+		SolverControlFramework framework(&first);
+		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+		framework.m_restartMode = 2;
+		framework.restart(0);
+	}
+	std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
+	ASSERT_GE(blocks.size(), 4u);
+	DecayModel second(3, 3e-5);
+	second.m_tEnd = 5*3600;
+	SolverControlFramework framework(&second);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	framework.restartFrom(blocks[2].t + 1);
+	// the last block not after the time that has a successor
+	EXPECT_EQ(second.m_stepTimes.front(), blocks[2].t);
+	EXPECT_LT(second.maxRelError(second.tEnd(), second.m_outputValues.back().data()), 1e-4);
+}
+
+
+TEST(RestartFile, ListingOfTimePoints) {
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("restart.bin"), {30, 7200, 3.1536e7}, 2);
+	KorvinaTest::MessageRecorder recorder;
+	SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("restart.bin")));
+	ASSERT_EQ(recorder.m_entries.size(), 4u);
+	EXPECT_EQ(recorder.m_entries[0].msg, "Time points stored in restart file:\n");
+	EXPECT_EQ(recorder.m_entries[1].msg, "  30.000 s\n");
+	EXPECT_EQ(recorder.m_entries[2].msg, "   2.000 h\n");
+	EXPECT_EQ(recorder.m_entries[3].msg, "   1.000 a\n");
+	EXPECT_EQ(recorder.m_entries[1].verbose, -1);
+
+	KorvinaTest::MessageRecorder missing;
+	SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("none.bin")));
+	EXPECT_EQ(missing.count(ZEK::MessageType::Error, "Cannot open restart file '"), 1);
+}
+
+
+TEST(RestartFile, FailedWriteKeepsThePreviousFile) {
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("restart.bin"), {100}, 3);
+	// the new content cannot be written next to the file
+	std::filesystem::create_directory(dir.path("restart.bin.tmp" + std::to_string(::getpid())));
+	DecayModel model(3, 3e-5);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	std::vector<double> y = {1, 2, 3};
+	framework.appendRestartInfo(200, y.data());
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot open restart file '"), 1);
+	std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
+	ASSERT_EQ(blocks.size(), 1u);
+	EXPECT_EQ(blocks[0].t, 100);
+}
