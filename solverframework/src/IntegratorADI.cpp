@@ -84,6 +84,11 @@ void IntegratorADI::init(ModelInterface * model, double t0, const double * y0,
 }
 
 
+LESInterface * IntegratorADI::ownLESSolver() {
+	return m_lesADIDirect.get();
+}
+
+
 void IntegratorADI::handleErrors(int r) const {
 	if (r == 2)
 		throw ZEK::Exception("Aborting simulation (signaled from within model).", "[IntegratorADI::handleErrors]");

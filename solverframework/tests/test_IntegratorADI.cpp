@@ -15,6 +15,7 @@
 #include <ODEKIT/LESDense.h>
 #include <ODEKIT/PrecondADI.h>
 #include <ODEKIT/PrecondADISparse.h>
+#include <ODEKIT/SolverControlFramework.h>
 
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
@@ -104,6 +105,19 @@ TEST(IntegratorADI, FirstStepUsesTheYCouplingsOfTheStartState) {
 		change = std::max(change, std::fabs(yRef[i] - model.m_y0[i]));
 	}
 	EXPECT_LT(dev, 0.01*change);
+}
+
+
+TEST(IntegratorADI, SolverFrameworkUsesTheOwnLineSolver) {
+	KorvinaTest::MessageRecorder recorder;
+	GridTestModel model(4, 4, 1);
+	ODEKIT::IntegratorADI adi;
+	ODEKIT::LESDense dense;
+	model.m_integrator = &adi;
+	model.m_les = &dense;
+	ODEKIT::SolverControlFramework framework;
+	framework.setModel(&model);
+	EXPECT_EQ(framework.lesSolver(), adi.lesADIDirect());
 }
 
 

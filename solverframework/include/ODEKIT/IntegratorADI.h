@@ -44,6 +44,8 @@ public:
 	double dtJacobianY() const { return m_dtJ[1]; }
 	/*! The own line solver (the solver framework uses it as the run's linear solver). */
 	LESADIDirect * lesADIDirect() const { return m_lesADIDirect.get(); }
+	/*! The own line solver takes the place of the model's solver. */
+	LESInterface * ownLESSolver() override;
 
 	/*! Counters (never reset). */
 	std::uint32_t numSteps() const { return m_statSteps; }
