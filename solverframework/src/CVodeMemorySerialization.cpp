@@ -10,6 +10,7 @@
 #include <cvode/cvode_ls.h>
 #include <nvector/nvector_serial.h>
 
+#include "ODEKIT/CVDlsMemorySerialization.h"
 #include "ODEKIT/CVodeDataBlock.h"
 #include "ODEKIT/CVodeSerializationHooks.h"
 #include "ODEKIT/IntegratorSundialsCVODE.h"
@@ -413,6 +414,11 @@ void registerCVodeMemorySerialization() {
 	functions.write = &CVodeSerialize;
 	functions.read = &CVodeDeserialize;
 	setCVodeMemorySerialization(functions);
+	CVodeBlockSerialization direct;
+	direct.size = &CVDlsSerializationSize;
+	direct.write = &CVDlsSerialize;
+	direct.read = &CVDlsDeserialize;
+	setCVDlsMemorySerialization(direct);
 }
 
 } // namespace ODEKIT

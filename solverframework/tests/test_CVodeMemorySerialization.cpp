@@ -4,9 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include <ZEK/Exception.h>
+
 #include <ODEKIT/CVodeMemorySerialization.h>
 #include <ODEKIT/IntegratorSundialsCVODE.h>
 #include <ODEKIT/LESBTridiag.h>
+#include <ODEKIT/LESBand.h>
 #include <ODEKIT/LESDense.h>
 
 #include <KorvinaTest/MessageRecorder.h>
@@ -162,4 +165,47 @@ TEST_F(CVodeMemorySerializationTest, RestoredRunsContinueAlike) {
 	}
 	EXPECT_EQ(runs[0], runs[1]);
 	EXPECT_LT(ODEKIT_Test::maxRelDeviation(runs[0], yUninterrupted), 1e-6);
+}
+
+
+TEST(CVDlsMemorySerialization, DenseAndBandBlocks) {
+	KorvinaTest::MessageRecorder recorder;
+	ODEKIT::registerCVodeMemorySerialization();
+	GridTestModel model(6, 1, 2);
+	const std::size_t n = model.n();
+	ODEKIT::LESDense dense;
+	ODEKIT::LESBand band(3, 3);
+	for (ODEKIT::LESInterfaceDirect * les : {static_cast<ODEKIT::LESInterfaceDirect *>(&dense),
+											 static_cast<ODEKIT::LESInterfaceDirect *>(&band)})
+	{
+		const bool isBand = (les == &band);
+		SCOPED_TRACE(isBand ? "band" : "dense");
+		ODEKIT::IntegratorSundialsCVODE cvode;
+		cvode.init(&model, 0, model.y0(), les, nullptr, nullptr);
+		for (int i = 0; i < 20; ++i)
+			ASSERT_EQ(cvode.step(), 1);
+		const std::size_t ldata = isBand ? n*(6 + 3 + 1) : n*n;	// stored upper bandwidth mu + ml
+		const std::size_t size = les->serializationSize();
+		EXPECT_EQ(size, (isBand ? 20u : 8u) + 2*(8 + 8*ldata) + 4*n + 16);
+		std::vector<char> block(size);
+		void * p = block.data();
+		les->serialize(p);
+		EXPECT_EQ(static_cast<char*>(p) - block.data(), static_cast<long>(size));
+		les->updateCounters();
+		const int jacEvals = les->numJacEvals();
+		EXPECT_GT(jacEvals, 0);
+
+		p = block.data();
+		les->deserialize(p);
+		EXPECT_EQ(static_cast<char*>(p) - block.data(), static_cast<long>(size));
+		EXPECT_EQ(les->numJacEvals(), jacEvals);
+
+		// a block of another problem size is refused before anything changes
+		std::vector<char> bad(block);
+		const std::int32_t wrongN = static_cast<std::int32_t>(n + 1);
+		std::memcpy(bad.data(), &wrongN, 4);
+		p = bad.data();
+		EXPECT_THROW(les->deserialize(p), ZEK::Exception);
+		EXPECT_EQ(p, static_cast<void*>(bad.data()));
+	}
 }

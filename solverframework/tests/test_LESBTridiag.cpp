@@ -109,3 +109,29 @@ TEST(LESBTridiag, OwnPathReportsSingularMatrix) {
 	EXPECT_EQ(block.solve(b.data()), 0);
 	EXPECT_NEAR(b[0], 1/1.5, 1e-6);
 }
+
+
+TEST(LESBTridiag, CountersRunOnOverReinitialisation) {
+	KorvinaTest::MessageRecorder recorder;
+	GridTestModel model(8, 1, 2);
+	ODEKIT::IntegratorSundialsCVODE cvode;
+	ODEKIT::LESBTridiag block(8, 2);
+	cvode.init(&model, 0, model.y0(), &block, nullptr, nullptr);
+	for (int i = 0; i < 30; ++i)
+		ASSERT_EQ(cvode.step(), 1);
+	// as the solver framework's automatic re-initialisation does it
+	block.updateCounters();
+	const int jac = block.numJacEvals(), rhs = block.numRHSEvals();
+	const double t = cvode.t();
+	const std::vector<double> y(cvode.y_out(t), cvode.y_out(t) + model.n());
+	cvode.init(&model, t, y.data(), &block, nullptr, nullptr);
+	block.setCounterOffsets(jac, rhs);
+	block.updateCounters();
+	EXPECT_EQ(block.numJacEvals(), jac);
+	EXPECT_EQ(block.numRHSEvals(), rhs);
+	for (int i = 0; i < 5; ++i)
+		ASSERT_EQ(cvode.step(), 1);
+	block.updateCounters();
+	EXPECT_GT(block.numJacEvals(), jac);
+	EXPECT_EQ(block.numRHSEvals(), 6*block.numJacEvals());
+}

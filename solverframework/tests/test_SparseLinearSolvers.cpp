@@ -200,10 +200,53 @@ TEST(SparseLinearSolvers, InitRefusals) {
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { bicg.serializationSize(); }),
 			  "Currently, when generating FMUs with rollback capabilities, LESBiCGStab linear equation system solver "
 			  "cannot be used.|[LESBiCGStab::serializationSize]");
+	ODEKIT::LESGMRES gmres;
+	gmres.init(&model, &euler, nullptr, nullptr);
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { gmres.serializationSize(); }),
+			  "Currently, when generating FMUs with rollback capabilities, LESGMRES linear equation system solver can "
+			  "only be used together with CVODE.|[LESGMRES::serializationSize]");
 	ODEKIT::PrecondBand band(2, 3, ODEKIT::PrecondInterface::Right);
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { band.init(&model, &euler, eid.get()); }),
 			  "No band preconditioner implementation available for ml != mu or missig Jacobian interface."
 			  "|[PrecondBand::init]");
+}
+
+
+TEST(SparseLinearSolvers, KrylovStateAndKLUCountersOverReinitialisation) {
+	KorvinaTest::MessageRecorder recorder;
+	GridTestModel model(NX, NY, 1);
+	// GMRES: the 64-byte state block restores the counters
+	ODEKIT::IntegratorSundialsCVODE cvode;
+	ODEKIT::LESGMRES gmres;
+	std::unique_ptr<ODEKIT::JacobianSparseEID> eid = eidJacobian(model);
+	ODEKIT::PrecondILU ilu(ODEKIT::PrecondInterface::Right);
+	ODEKIT_Test::integrateTo(cvode, model, 50, &gmres, &ilu, eid.get());
+	ASSERT_EQ(gmres.serializationSize(), 64u);
+	std::vector<char> block(64);
+	void * p = block.data();
+	gmres.serialize(p);
+	EXPECT_EQ(static_cast<char*>(p) - block.data(), 64);
+	const int iters = gmres.counter(ODEKIT::LESInterfaceIterative::C_LinIters);
+	EXPECT_GT(iters, 0);
+	p = block.data();
+	gmres.deserialize(p);
+	EXPECT_EQ(gmres.counter(ODEKIT::LESInterfaceIterative::C_LinIters), iters);
+
+	// KLU: the Jacobian's evaluation count is not offset a second time
+	ODEKIT::IntegratorSundialsCVODE cv2;
+	ODEKIT::LESKLU klu;
+	std::unique_ptr<ODEKIT::JacobianSparseCSR> csr = csrJacobian(model);
+	ODEKIT_Test::integrateTo(cv2, model, 50, &klu, nullptr, csr.get());
+	klu.updateCounters();
+	const int jac = klu.numJacEvals(), rhs = klu.numRHSEvals();
+	const std::vector<double> y(cv2.y_out(cv2.t()), cv2.y_out(cv2.t()) + model.n());
+	cv2.init(&model, cv2.t(), y.data(), &klu, nullptr, csr.get());
+	klu.setCounterOffsets(jac, rhs);
+	klu.updateCounters();
+	EXPECT_EQ(klu.numRHSEvals(), rhs);
+	EXPECT_EQ(klu.numJacEvals(), jac);
+	std::vector<char> kluState(klu.serializationSize());
+	EXPECT_EQ(kluState.size(), 8u);
 }
 
 

@@ -43,7 +43,8 @@ void serializeNVector(void *& dataPtr, N_Vector v);
 	(else false, nothing read). Advances dataPtr. */
 bool deserializeNVector(void *& dataPtr, N_Vector v);
 
-/*! Registers the three functions as the CVODE integrator's memory block functions. */
+/*! Registers the three functions as the CVODE integrator's memory block functions, and those of
+	CVDlsMemorySerialization.h for the dense and band linear solvers' block. */
 void registerCVodeMemorySerialization();
 
 } // namespace ODEKIT
