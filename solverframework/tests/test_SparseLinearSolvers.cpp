@@ -284,3 +284,55 @@ TEST(SparseLinearSolvers, OwnGMRESWithImplicitEuler) {
 		}
 	}
 }
+
+
+TEST(SparseLinearSolvers, OwnGMRESEdgeCases) {
+	KorvinaTest::MessageRecorder recorder;
+	GridTestModel model(4, 3, 1);
+	const unsigned int n = model.n();
+	ODEKIT::IntegratorImplicitEuler euler;
+	std::vector<double> y(model.m_y0), f(n);
+	model.setY(y.data());
+	model.ydot(f.data());
+
+	// a right-hand side below the tolerance stays as it is, nothing is counted
+	ODEKIT::LESGMRES small;
+	small.init(&model, &euler, nullptr, nullptr);
+	ASSERT_EQ(small.setup(y.data(), f.data(), 1.0), 0);
+	std::vector<double> b(n, 1e-12);
+	ASSERT_EQ(small.solve(b.data()), 0);
+	EXPECT_EQ(b, std::vector<double>(n, 1e-12));
+	EXPECT_EQ(small.counter(ODEKIT::LESInterfaceIterative::C_LinIters), 0);
+	EXPECT_EQ(small.counter(ODEKIT::LESInterfaceIterative::C_LinConvFails), 0);
+
+	// no Krylov vectors: zero correction and one convergence failure
+	ODEKIT::LESGMRES none;
+	none.m_maxKrylovDim = 0;
+	none.init(&model, &euler, nullptr, nullptr);
+	none.setup(y.data(), f.data(), 1.0);
+	b.assign(n, 1.0);
+	none.solve(b.data());
+	EXPECT_EQ(b, std::vector<double>(n, 0.0));
+	EXPECT_EQ(none.counter(ODEKIT::LESInterfaceIterative::C_LinConvFails), 1);
+
+	// at most n Arnoldi steps; with the Jacobian's products the result solves (I - gamma*J) x = b
+	std::unique_ptr<ODEKIT::JacobianSparseEID> jac = eidJacobian(model);
+	jac->init(&model);
+	ODEKIT::LESGMRES full;
+	full.m_maxKrylovDim = 50;
+	full.init(&model, &euler, nullptr, jac.get());
+	full.setup(y.data(), f.data(), 10.0);
+	std::vector<double> rhs(n);
+	for (unsigned int i = 0; i < n; ++i)
+		rhs[i] = 1.0 + 0.1*i;
+	b = rhs;
+	full.solve(b.data());
+	EXPECT_LE(full.counter(ODEKIT::LESInterfaceIterative::C_LinIters), static_cast<int>(n));
+	EXPECT_EQ(full.counter(ODEKIT::LESInterfaceIterative::C_RHSEvals), 0);
+	for (unsigned int i = 0; i < n; ++i) {
+		double Mb = b[i];
+		for (unsigned int j = 0; j < n; ++j)
+			Mb -= 10.0*jac->value(i, j)*b[j];
+		EXPECT_NEAR(Mb, rhs[i], 1e-6*rhs[i]);
+	}
+}
