@@ -118,12 +118,9 @@ const double * IntegratorExplicitEuler::y_out(double t) {
 
 
 void IntegratorExplicitEuler::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	ZEK::Path fname = logDir / "integrator_ExplicitEuler_stats.tsv";
-	if (restart) {
-		m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
+	m_statsStream = openStatisticsFile(logDir, "integrator_ExplicitEuler_stats.tsv", restart);
+	if (restart || m_statsStream == nullptr)
 		return;
-	}
-	m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
 	*m_statsStream << std::right << std::setw(25) << "Time [s]\t" << std::setw(7) << "NSteps\t"
 				   << std::setw(7) << "NRhsEvals\t" << std::setw(14) << "StepSize [s]" << '\n';
 }

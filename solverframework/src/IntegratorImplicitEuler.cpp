@@ -26,12 +26,6 @@ namespace {
 
 const char * const NEWTON_FUNC_ID = "[IntegratorImplicitEuler::newtonIteration]";
 
-/*! True when a message of that verbosity level reaches the console or the log file. */
-bool verbosityShown(int level) {
-	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
-	return handler == nullptr || handler->m_consoleVerbosity >= level || handler->m_logfileVerbosity >= level;
-}
-
 } // namespace
 
 
@@ -135,7 +129,7 @@ int IntegratorImplicitEuler::step() {
 			continue;
 		}
 		if (!(m_residualNorm <= 300000)) {
-			if (verbosityShown(3))
+			if (messageLevelShown(3))
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Reducing time step, residual of extrapolation was  %1.")
 										  .arg(m_residualNorm), ZEK::MessageType::Warning, FUNC_ID, 3);
 			decreaseTimeStepNonLinearFailure();
@@ -261,7 +255,7 @@ int IntegratorImplicitEuler::newtonIteration() {
 		double dn = wrmsNorm(m_delta.data());
 		if (!(dn <= 10000)) {
 			++m_statDiverged;
-			if (verbosityShown(3))
+			if (messageLevelShown(3))
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Diverging (delta t ratio = %1), residual/delta norms "
 																"have become too large!").arg(m_dt/m_dtJacobian),
 										  ZEK::MessageType::Warning, NEWTON_FUNC_ID, 3);
@@ -282,13 +276,13 @@ int IntegratorImplicitEuler::newtonIteration() {
 			++m_statConvFails;
 			m_itersInAttempt = 0;
 			if (m_matrixUpdatedInAttempt) {
-				if (verbosityShown(3))
+				if (messageLevelShown(3))
 					ZEK::postMessage("Too many Newton iterations, reducing time step!",
 									 ZEK::MessageType::Warning, NEWTON_FUNC_ID, 3);
 				return 3;
 			}
 			m_forceUpdate = true;
-			if (verbosityShown(3))
+			if (messageLevelShown(3))
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Too many Newton iterations (delta t ratio = %1), but we "
 																"retry with Jacobian computed for predicted solution!")
 										  .arg(m_dt/m_dtJacobian), ZEK::MessageType::Warning, NEWTON_FUNC_ID, 3);
@@ -310,7 +304,7 @@ int IntegratorImplicitEuler::newtonIteration() {
 		writeIterationStats(residualRate, dn, correctionRate);
 
 		if (m_itersInAttempt > 3 && residualRate > 1 && correctionRate > 1) {
-			if (verbosityShown(3))
+			if (messageLevelShown(3))
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Diverging (delta t ratio = %1)!").arg(m_dt/m_dtJacobian),
 										  ZEK::MessageType::Warning, NEWTON_FUNC_ID, 3);
 			++m_statDiverged;
@@ -344,7 +338,7 @@ bool IntegratorImplicitEuler::errorTest() {
 	// a norm that is not a number fails the test as well
 	if (!(m_errNorm < 1)) {
 		++m_statErrTestFails;
-		if (verbosityShown(3))
+		if (messageLevelShown(3))
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("Error test failed with |err| = %1 (max = %2 in element %3).")
 									  .arg(m_errNorm).arg(maxWeighted).arg(maxIndex),
 									  ZEK::MessageType::Warning, FUNC_ID, 3);
@@ -385,7 +379,7 @@ double IntegratorImplicitEuler::wrmsNorm(const double * v) const {
 
 void IntegratorImplicitEuler::writeIterationStats(double cRateRes, double deltaNorm, double cRateDelta) {
 	const char * const FUNC_ID = "[IntegratorImplicitEuler::writeIterationStats]";
-	if (!verbosityShown(3))
+	if (!messageLevelShown(3))
 		return;
 	if (m_statSteps == 0 && m_statNewtonIters == 0) {
 		std::ostringstream header;
@@ -416,12 +410,9 @@ const double * IntegratorImplicitEuler::y_out(double t) {
 
 
 void IntegratorImplicitEuler::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	ZEK::Path fname = logDir / "integrator_ImplicitEuler_stats.tsv";
-	if (restart) {
-		m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
+	m_statsStream = openStatisticsFile(logDir, "integrator_ImplicitEuler_stats.tsv", restart);
+	if (restart || m_statsStream == nullptr)
 		return;
-	}
-	m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
 	*m_statsStream << std::right
 				   << std::setw(25) << "Time [s]" << '\t'
 				   << std::setw(10) << "Steps" << '\t'

@@ -91,8 +91,9 @@ int IntegratorRungeKutta45::evaluate(double t, const double * y, double * k) {
 
 int IntegratorRungeKutta45::step() {
 	const char * const FUNC_ID = "[IntegratorRungeKutta45::step]";
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("step() t = %1, dt = %2\n").arg(m_t).arg(m_dt),
-							  ZEK::MessageType::Progress, FUNC_ID, 4);
+	if (messageLevelShown(4))
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("step() t = %1, dt = %2\n").arg(m_t).arg(m_dt),
+								  ZEK::MessageType::Progress, FUNC_ID, 4);
 	if (m_model->t() != m_t) {
 		int r;
 		{
@@ -186,14 +187,16 @@ bool IntegratorRungeKutta45::adjustStepSize(double err) {
 		f = std::min(f, 20.0);
 		m_dt = m_dtNext;
 		m_dtNext = std::min(f*m_dtNext, m_dtMax);
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("err = %1, dtProposed = %2\n").arg(err).arg(m_dtNext),
-								  ZEK::MessageType::Progress, FUNC_ID, 4);
+		if (messageLevelShown(4))
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("err = %1, dtProposed = %2\n").arg(err).arg(m_dtNext),
+									  ZEK::MessageType::Progress, FUNC_ID, 4);
 		return false;
 	}
 	double f = std::max(0.9*std::pow(err, -0.17), 0.2);
 	m_dtNext = f*m_dtNext;
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("err = %1, dtProposed = %2 - repeat\n").arg(err).arg(m_dtNext),
-							  ZEK::MessageType::Progress, FUNC_ID, 4);
+	if (messageLevelShown(4))
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("err = %1, dtProposed = %2 - repeat\n").arg(err).arg(m_dtNext),
+								  ZEK::MessageType::Progress, FUNC_ID, 4);
 	++m_statRejected;
 	return true;
 }
@@ -209,12 +212,9 @@ const double * IntegratorRungeKutta45::y_out(double t) {
 
 
 void IntegratorRungeKutta45::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	ZEK::Path fname = logDir / "integrator_RK45_stats.tsv";
-	if (restart) {
-		m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
+	m_statsStream = openStatisticsFile(logDir, "integrator_RK45_stats.tsv", restart);
+	if (restart || m_statsStream == nullptr)
 		return;
-	}
-	m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
 	*m_statsStream << std::right << std::setw(25) << "Time [s]\t" << std::setw(7) << "NSteps\t"
 				   << std::setw(7) << "NRhsEvals\t" << std::setw(7) << "NFails\t"
 				   << std::setw(14) << "StepSize [s]" << '\n';

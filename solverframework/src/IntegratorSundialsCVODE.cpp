@@ -411,13 +411,10 @@ const double * IntegratorSundialsCVODE::y_out(double t) {
 void IntegratorSundialsCVODE::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
 	if (m_cvodeData == nullptr)
 		return;
-	ZEK::Path fname = logDir / "integrator_cvode_stats.tsv";
 	std::unique_ptr<std::ofstream> & out = m_cvodeData->m_statsStream;
-	if (restart) {
-		out.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
+	out = openStatisticsFile(logDir, "integrator_cvode_stats.tsv", restart);
+	if (restart || out == nullptr)
 		return;
-	}
-	out.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
 	*out << std::right
 		 << std::setw(25) << "Time [s]" << '\t'
 		 << std::setw(10) << "Steps" << '\t'

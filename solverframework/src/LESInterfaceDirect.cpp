@@ -14,16 +14,12 @@
 namespace ODEKIT {
 
 void LESInterfaceDirect::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	ZEK::Path fname = logDir / "LES_direct_stats.tsv";
-	if (restart) {
-		m_statsFileStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
-	}
-	else {
-		m_statsFileStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
-		std::ostream & out = *m_statsFileStream;
-		out << std::right << std::setw(25) << "Time\t" << std::setw(13) << "NJacEvals\t"
-			<< std::setw(13) << "NRhsEvals" << std::endl;
-	}
+	m_statsFileStream = openStatisticsFile(logDir, "LES_direct_stats.tsv", restart);
+	if (restart || m_statsFileStream == nullptr)
+		return;
+	std::ostream & out = *m_statsFileStream;
+	out << std::right << std::setw(25) << "Time\t" << std::setw(13) << "NJacEvals\t"
+		<< std::setw(13) << "NRhsEvals" << std::endl;
 }
 
 

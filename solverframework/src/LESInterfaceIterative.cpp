@@ -16,21 +16,17 @@
 namespace ODEKIT {
 
 void LESInterfaceIterative::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	ZEK::Path fname = logDir / "LES_iterative_stats.tsv";
-	if (restart) {
-		m_statsFileStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
-	}
-	else {
-		m_statsFileStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
-		std::ostream & out = *m_statsFileStream;
-		out << std::right << std::setw(25) << "Time\t"
-			<< std::setw(10) << "NLIters\t"
-			<< std::setw(10) << "NLCFails\t"
-			<< std::setw(10) << "NPEvals\t"
-			<< std::setw(10) << "NPSolve\t"
-			<< std::setw(13) << "NJvEvals\t"
-			<< std::setw(13) << "NRhsEvals" << std::endl;
-	}
+	m_statsFileStream = openStatisticsFile(logDir, "LES_iterative_stats.tsv", restart);
+	if (restart || m_statsFileStream == nullptr)
+		return;
+	std::ostream & out = *m_statsFileStream;
+	out << std::right << std::setw(25) << "Time\t"
+		<< std::setw(10) << "NLIters\t"
+		<< std::setw(10) << "NLCFails\t"
+		<< std::setw(10) << "NPEvals\t"
+		<< std::setw(10) << "NPSolve\t"
+		<< std::setw(13) << "NJvEvals\t"
+		<< std::setw(13) << "NRhsEvals" << std::endl;
 }
 
 

@@ -138,8 +138,9 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			return;
 		}
 		if (makeBackup) {
+			// copied, so that the restart file stays even when the replacement fails
 			std::error_code ec;
-			std::filesystem::rename(path, backupPath.str(), ec);
+			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
 			m_restartFileClock.start();
 		}
 		replacement.commit(FUNC_ID);

@@ -4,11 +4,20 @@
 #include <iomanip>
 #include <ostream>
 
+#include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/Path.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Time.h>
 
 namespace ODEKIT {
+
+bool messageLevelShown(int verbosity) {
+	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
+	return handler == nullptr || handler->m_consoleVerbosity >= verbosity || handler->m_logfileVerbosity >= verbosity;
+}
+
 
 void postMetricsCountLine(const char * text, long long count, const char * location) {
 	ZEK::postFormattedMessage(ZEK::MessageFormatter(text).arg(std::to_string(count), 8),
@@ -24,6 +33,14 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 							  .arg(100.0*seconds/totalSeconds, 5, 'f', 2)
 							  .arg(std::to_string(count), 8),
 							  ZEK::MessageType::Progress, location, 1);
+}
+
+
+std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool restart) {
+	if (!logDir.isValid())
+		return nullptr;
+	return std::unique_ptr<std::ofstream>(ZEK::newOutputFileStream(logDir / fileName,
+																   restart ? std::ios_base::app : std::ios_base::trunc));
 }
 
 

@@ -62,6 +62,14 @@ public:
 	ODEKIT::LESInterface * lesInterface() override { return m_les; }
 	ODEKIT::OutputScheduler * outputScheduler() override { return m_scheduler; }
 
+	/*! Largest absolute deviation from the exact solution over all components at time t. */
+	double maxAbsError(double t, const double * y) const {
+		double err = 0;
+		for (unsigned int i = 0; i < n(); ++i)
+			err = std::max(err, std::fabs(y[i] - exact(i, t)));
+		return err;
+	}
+
 	/*! Largest relative deviation from the exact solution over all components at time t. */
 	double maxRelError(double t, const double * y) const {
 		double err = 0;
@@ -141,6 +149,49 @@ public:
 	double m_D;
 	double m_dx;
 	double m_lambda;
+};
+
+/*! y_i' = -k_i*(y_i - F(t)) with a forcing F that is 0 until m_switchTime and then a square wave
+	of period m_period between -1 and 1. The jumps of the forcing keep CVODE in a phase of small,
+	low-order steps after a smooth phase of long steps. The exact solution is marched piecewise. */
+class SquareWaveModel : public LinearTestModel {
+public:
+	SquareWaveModel(unsigned int n, double k, double switchTime, double period) :
+		LinearTestModel(n), m_k(k), m_switchTime(switchTime), m_period(period)
+	{
+	}
+	double rate(unsigned int i) const { return m_k*(i + 1); }
+	double forcing(double t) const {
+		if (t < m_switchTime)
+			return 0;
+		double phase = std::fmod(t - m_switchTime, m_period);
+		return phase < 0.5*m_period ? 1 : -1;
+	}
+	void rhs(double t, const double * y, double * ydot) const override {
+		double F = forcing(t);
+		for (unsigned int i = 0; i < n(); ++i)
+			ydot[i] = -rate(i)*(y[i] - F);
+	}
+	double exact(unsigned int i, double t) const override {
+		// piecewise constant forcing: relax towards F on every interval
+		double y = m_y0[i];
+		double a = m_t0;
+		double k = rate(i);
+		while (a < t) {
+			double b;
+			if (a < m_switchTime)
+				b = std::min(t, m_switchTime);
+			else
+				b = std::min(t, m_switchTime + (std::floor((a - m_switchTime)/(0.5*m_period) + 1e-12) + 1)*0.5*m_period);
+			double F = forcing(0.5*(a + b));
+			y = F + (y - F)*std::exp(-k*(b - a));
+			a = b;
+		}
+		return y;
+	}
+	double m_k;
+	double m_switchTime;
+	double m_period;
 };
 
 } // namespace ODEKIT_Test

@@ -3,6 +3,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/Path.h>
 
+#include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 
 #include <ODEKIT/IntegratorSundialsCVODE.h>
@@ -63,4 +64,86 @@ TEST(IntegratorSundialsCVODE, DecayAndDiffusionWithDenseAndBandSolvers) {
 		EXPECT_GT(cvode.statisticsValue(IntegratorSundialsCVODE::SK_Steps), 5);
 		EXPECT_GT(cvode.statisticsValue(IntegratorSundialsCVODE::SK_LSJacEvals), 0);
 	}
+}
+
+
+TEST(IntegratorSundialsCVODE, AbsoluteToleranceVector) {
+	KorvinaTest::MessageRecorder recorder;
+	DecayModel model(3, 1e-4);
+	LESDense les;
+	IntegratorSundialsCVODE cvode;
+	cvode.m_absTolVec = {1e-8, 1e-8};
+	try {
+		cvode.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+		FAIL() << "no exception";
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_STREQ(ex.what(), "Invalid size of absTolVec.");
+		EXPECT_EQ(ex.messageStack().back().m_location, "[IntegratorSundialsCVODE::init]");
+	}
+	cvode.m_absTolVec = {1e-8, 1e-8, 1e-8, 1e300};
+	cvode.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+	EXPECT_EQ(cvode.step(), 1);
+}
+
+
+TEST(IntegratorSundialsCVODE, SolutionAtIntegratorTimeIsNotTheInterpolationBuffer) {
+	KorvinaTest::MessageRecorder recorder;
+	DecayModel model(3, 1e-4);
+	LESDense les;
+	IntegratorSundialsCVODE cvode;
+	cvode.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+	for (int i = 0; i < 10; ++i)
+		ASSERT_EQ(cvode.step(), 1);
+	const double t = cvode.t();
+	const double * y = cvode.y_out(t);
+	std::vector<double> copy(y, y + 3);
+	const double * yEarlier = cvode.y_out(t - 0.5*cvode.dt());
+	EXPECT_NE(yEarlier, y);
+	EXPECT_EQ(std::vector<double>(y, y + 3), copy);
+	EXPECT_LT(model.maxRelError(t - 0.5*cvode.dt(), yEarlier), 1e-3);
+	// just after the integrator time (output times within 1e-8 s belong to this step)
+	EXPECT_EQ(std::vector<double>(cvode.y_out(t + 5e-9), cvode.y_out(t + 5e-9) + 3), copy);
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { cvode.y_out(t + 1e6); }),
+			  "Cannot interpolate values.|[IntegratorSundialsCVODE::y_out]");
+}
+
+
+TEST(IntegratorSundialsCVODE, ModelStatusCodes) {
+	KorvinaTest::MessageRecorder recorder;
+	DecayModel model(1, 1e-4);
+	LESDense les;
+	IntegratorSundialsCVODE cvode;
+	cvode.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+	ASSERT_EQ(cvode.step(), 1);
+	model.m_failAtEval = model.m_ydotCalls + 1;
+	model.m_failCode = 1;
+	EXPECT_EQ(cvode.step(), 1);
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Warning,
+							 "ydot() function (in physical model) returned with 'recoverable error' at time t="), 1);
+	model.m_failAtEval = model.m_ydotCalls + 1;
+	model.m_failCode = 2;
+	EXPECT_EQ(cvode.step(), -1);
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "CVODE step failed at t="), 1);
+	EXPECT_GE(recorder.count(ZEK::MessageType::Error, "Error in CVODE Integrator module '"), 1);
+}
+
+
+TEST(IntegratorSundialsCVODE, SilentInitPostsNothing) {
+	DecayModel model(1, 1e-4);
+	LESDense les;
+	IntegratorSundialsCVODE cvode;
+	cvode.m_nonlinConvCoef = 0.2;
+	cvode.m_maxNonLinIters = 4;
+	{
+		KorvinaTest::MessageRecorder recorder;
+		cvode.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Progress, "Setting NonlinConvCoef to 0.2.\n"), 1);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Progress, "Setting MaxNonLinIters (maxcor) to 4.\n"), 1);
+	}
+	KorvinaTest::MessageRecorder recorder;
+	cvode.setSilent(true);
+	cvode.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+	EXPECT_TRUE(recorder.m_entries.empty());
+	EXPECT_EQ(cvode.step(), 1);
 }

@@ -241,3 +241,38 @@ TEST(SolverControlFramework, ModelErrorsOnDemand) {
 		}
 	}
 }
+
+
+TEST(SolverControlFramework, StopAfterInitialisation) {
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	std::string restartFile = dir.write("restart.bin", std::string(36, 'x'));
+	DecayModel model(3, 3e-5);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(restartFile);
+	framework.m_stopAfterInit = true;
+	framework.restart(0);
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Progress, "Stopping after successful initialization of integrator.\n"), 1);
+	EXPECT_TRUE(model.m_outputTimes.empty());
+	EXPECT_EQ(std::filesystem::file_size(restartFile), 36u);
+}
+
+
+TEST(SolverControlFramework, FinalStatisticsLines) {
+	KorvinaTest::MessageRecorder recorder;
+	DecayModel model(3, 3e-5);
+	model.m_tEnd = 3600;
+	SolverControlFramework framework(&model);
+	framework.restart(0);
+	recorder.m_entries.clear();
+	framework.writeStatistics();
+	ASSERT_GE(recorder.m_entries.size(), 6u);
+	EXPECT_EQ(recorder.m_entries[0].msg, "\nSolver statistics\n");
+	EXPECT_EQ(recorder.m_entries[0].fid, "[SolverControlFramework::writeStatistics]");
+	const std::string & wall = recorder.m_entries[2].msg;
+	EXPECT_EQ(wall.find("Wall clock time                            = "), 0u);
+	EXPECT_EQ(wall.size(), std::string("Wall clock time                            = ").size() + 13 + 1);
+	const std::string & output = recorder.m_entries[4].msg;
+	EXPECT_EQ(output.find("Framework: Output writing                  = "), 0u);
+	EXPECT_EQ(output.substr(output.size() - 8), " %)    \n");
+}

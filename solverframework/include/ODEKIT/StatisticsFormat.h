@@ -1,10 +1,20 @@
 #ifndef ODEKIT_StatisticsFormatH
 #define ODEKIT_StatisticsFormatH
 
+#include <fstream>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
+namespace ZEK {
+	class Path;
+}
+
 namespace ODEKIT {
+
+/*! True when a message of that verbosity level reaches the console or the log file of the active
+	message handler; detail messages in step loops are only composed then. */
+bool messageLevelShown(int verbosity);
 
 /*! Posts a count line of the final statistics ("... =                          %1") with the
 	count right-aligned in 8 characters, as a progress message with verbosity level 1. */
@@ -16,6 +26,11 @@ void postMetricsCountLine(const char * text, long long count, const char * locat
 	the text has no %3). */
 void postMetricsTimeLine(const char * text, double seconds, double totalSeconds, const std::string & unit,
 						 long long count, const char * location);
+
+/*! Opens the statistics file of a component in logDir: appended on restart, else truncated.
+	Without a log directory no file is opened (null), so that nothing is written elsewhere. A file
+	that cannot be opened gives a stream in the failed state. */
+std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool restart);
 
 /*! Writes a statistics value right-aligned in width characters: fixed with the given decimals,
 	or scientific with the given digits when scientific is true. A value that is not a number

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <ZEK/Path.h>
+
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+#include <ODEKIT/JacobianInterface.h>
+#include <ODEKIT/LESInterfaceIterative.h>
+#include <ODEKIT/PrecondInterface.h>
+#include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/StatisticsFormat.h>
+
+#include <fstream>
+
+using namespace ODEKIT;
+
+namespace {
+
+class NullJacobian : public JacobianInterface {
+public:
+	void init(ModelInterface *) override {}
+	int setup(double, const double *, const double *, double) override { return 0; }
+	int jacTimesVec(const double *, double *) const override { return 0; }
+	unsigned int nRHSEvals() const override { return 7; }
+};
+
+class NullPrecond : public PrecondInterface {
+public:
+	NullPrecond() : PrecondInterface(Left) {}
+	side_t preconditionerSide() const override { return m_side; }
+	void init(ModelInterface *, IntegratorInterface *, JacobianInterface *) override {}
+	int setupODE(double, const double *, const double *, bool, bool &, double) override { return 0; }
+	int solveODE(double, const double *, const double *, const double *, double *, double, double, int) override { return 0; }
+	unsigned int nRHSEvals() const override { return 3; }
+};
+
+/*! An iterative solver that counts by itself (no CVODE). */
+class CountingIterative : public LESInterfaceIterative {
+public:
+	void init(ModelInterface *, IntegratorInterface *, PrecondInterface *, JacobianInterface *) override {}
+	int setup(const double *, const double *, double) override { return 0; }
+	int solve(double *) override { ++m_statNumLinIters; return 0; }
+};
+
+} // namespace
+
+
+TEST(SolverInterfaces, DefaultSerializationLeavesThePointer) {
+	NullJacobian jac;
+	NullPrecond precond;
+	char buffer[8];
+	void * p = buffer;
+	EXPECT_EQ(jac.serializationSize(), 0u);
+	jac.serialize(p);
+	jac.deserialize(p);
+	EXPECT_EQ(precond.serializationSize(), 0u);
+	precond.serialize(p);
+	precond.deserialize(p);
+	EXPECT_EQ(p, static_cast<void *>(buffer));
+	EXPECT_EQ(precond.preconditionerSide(), PrecondInterface::Left);
+}
+
+
+TEST(SolverInterfaces, IterativeSolverStatisticsAndMetrics) {
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	CountingIterative les;
+	les.writeStatisticsHeader(ZEK::Path(dir.str()), false);
+	double b[1] = {0};
+	les.solve(b);
+	les.solve(b);
+	les.writeStatistics(12.5);
+	les.setCounterOffsets(10, 1, 2, 3, 4, 5);
+	les.writeStatistics(13);
+	std::stringstream summary;
+	les.writeMetrics(2.0, &summary);
+
+	std::ifstream in(dir.path("LES_iterative_stats.tsv"));
+	std::string header, row1, row2;
+	std::getline(in, header);
+	std::getline(in, row1);
+	std::getline(in, row2);
+	EXPECT_EQ(header, "                    Time\t  NLIters\t NLCFails\t  NPEvals\t  NPSolve\t    NJvEvals\t    NRhsEvals");
+	EXPECT_EQ(row1, "            12.5000000000\t         2\t         0\t         0\t         0\t            0\t            0");
+	EXPECT_EQ(row2, "            13.0000000000\t        10\t         1\t         2\t         3\t            4\t            5");
+	// without Jacobian and preconditioner their evaluation counts are 0
+	EXPECT_NE(summary.str().find("LESRHSEvalsJacGeneration=0\n"), std::string::npos);
+	EXPECT_NE(summary.str().find("LESRHSEvalsPreSetup=0\n"), std::string::npos);
+	EXPECT_EQ(summary.str().find("LESLinearIters=10\nLESLinearConvFails=1\nLESRHSEvals=5\n"), 0u);
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Progress, "LES: Linear iterations                     =                                10\n"), 1);
+}
+
+
+TEST(SolverInterfaces, VersionBanner) {
+	KorvinaTest::MessageRecorder recorder;
+	SolverControlFramework::printVersionInfo();
+	ASSERT_EQ(recorder.m_entries.size(), 3u);
+	EXPECT_EQ(recorder.m_entries[0].msg, "Integrator Framework Version                     1.1.0\n");
+	EXPECT_EQ(recorder.m_entries[1].msg.find("SUNDIALS Version                                 6."), 0u);
+	EXPECT_EQ(recorder.m_entries[2].msg.find("Suite Sparse Version                             "), 0u);
+}
+
+
+TEST(SolverInterfaces, NoStatisticsFilesWithoutLogDirectory) {
+	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", false), nullptr);
+	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", true), nullptr);
+	KorvinaTest::ScratchDir dir;
+	std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.str()), "a_stats.tsv", false);
+	ASSERT_NE(out, nullptr);
+	EXPECT_TRUE(out->good());
+}
