@@ -1,0 +1,24 @@
+#ifndef Panelo_ConstructionGraphicsSceneHorizontalH
+#define Panelo_ConstructionGraphicsSceneHorizontalH
+
+#include <Panelo/ConstructionGraphicsSceneBase.h>
+
+namespace Panelo {
+
+/*! Construction drawing: Layers side by side from left to right, the dimension chain below them. */
+class ConstructionGraphicsSceneHorizontal : public ConstructionGraphicsSceneBase {
+	Q_OBJECT
+public:
+	ConstructionGraphicsSceneHorizontal(bool onScreen, QPaintDevice * device, QObject * parent = nullptr);
+
+protected:
+	void calculatePositions() override;
+	void drawDimensions() override;
+	void drawLayers() override;
+	void drawMarks() override;
+	void drawMarkedArea() override;
+};
+
+} // namespace Panelo
+
+#endif // Panelo_ConstructionGraphicsSceneHorizontalH
