@@ -362,3 +362,41 @@ TEST(GraphicsScene2D, WithoutCollectionOrGrid) {
 	EXPECT_TRUE(itemsOf<EdgeGraphicsItem>(scene).empty());
 	EXPECT_TRUE(empty.edges().empty());
 }
+
+
+TEST(GraphicsScene2D, ChainItemPressAndControlMove) {
+	DataCollection2D c(twoMaterialsInARow(), true);
+	GraphicsScene2D scene(nullptr, &c, true);
+	materialNamed(scene, "A")->setSelected(true);
+	materialNamed(scene, "B")->setSelected(true);
+	scene.newMeasurementChain(1);
+	MeasurementChainGraphicsItem * chain = itemsOf<MeasurementChainGraphicsItem>(scene).front();
+	const double y = chain->y();
+	const QPointF onChain(30, y);
+
+	// the scene selects the chain before the press reaches it, so the chain selects its elements too
+	click(scene, QPointF(200, 200));
+	click(scene, onChain);
+	EXPECT_TRUE(chain->isSelected());
+	EXPECT_EQ(scene.selectedMaterialAssignments().size(), 2u);
+	EXPECT_EQ(scene.selectedItems().size(), 3);
+
+	// a drag with Control moves it across its direction only
+	QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+	press.setScenePos(onChain);
+	press.setButton(Qt::LeftButton);
+	press.setButtons(Qt::LeftButton);
+	QApplication::sendEvent(&scene, &press);
+	QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+	move.setScenePos(QPointF(40, y - 30));
+	move.setButtons(Qt::LeftButton);
+	move.setModifiers(Qt::ControlModifier);
+	QApplication::sendEvent(&scene, &move);
+	EXPECT_DOUBLE_EQ(chain->y(), y - 30);
+	EXPECT_DOUBLE_EQ(chain->x(), 0);
+
+	// keys other than Delete change nothing
+	QKeyEvent other(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+	QApplication::sendEvent(&scene, &other);
+	EXPECT_EQ(scene.measurementChains().size(), 1u);
+}
