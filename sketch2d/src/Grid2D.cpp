@@ -18,6 +18,12 @@ void rangeBounds(const std::vector<double> & widths, int first, int last, double
 QRectF Grid2D::rangeRect(int xStart, int yStart, int xEnd, int yEnd) const {
 	if (isEmpty())
 		return QRectF();
+	// indices outside the grid (a range that does not fit the widths) give no rectangle instead of
+	// reading beyond the widths
+	const int nx = static_cast<int>(m_xWidths.size());
+	const int ny = static_cast<int>(m_yWidths.size());
+	if (xStart < 0 || xStart > xEnd || xEnd >= nx || yStart < 0 || yStart > yEnd || yEnd >= ny)
+		return QRectF();
 	double x0, x1, y0, y1;
 	rangeBounds(m_xWidths, xStart, xEnd, x0, x1);
 	rangeBounds(m_yWidths, yStart, yEnd, y0, y1);

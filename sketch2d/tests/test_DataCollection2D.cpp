@@ -50,6 +50,11 @@ TEST(DataCollection2D, GridInMillimetresInBothModes) {
 	EXPECT_EQ(down.grid().rangeRect(0, 1, 1, 1), QRectF(0, 0, 25, 20));
 	EXPECT_EQ(down.grid().rangeRect(1, 0, 1, 0), QRectF(5, 20, 20, 10));
 
+	// a range that does not fit the grid gives no rectangle
+	EXPECT_TRUE(down.grid().rangeRect(0, 0, 2, 0).isNull());
+	EXPECT_TRUE(down.grid().rangeRect(-1, 0, 0, 0).isNull());
+	EXPECT_TRUE(down.grid().rangeRect(1, 0, 0, 0).isNull());
+
 	const DataCollection2D empty(setup({}, { 0.01 }, {}, {}), true);
 	EXPECT_FALSE(empty.isValid());
 	EXPECT_DOUBLE_EQ(empty.grid().minimumWidth(), 0);

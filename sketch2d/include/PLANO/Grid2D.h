@@ -16,7 +16,7 @@ public:
 	double minimumWidth() const { return m_minimumWidth; }
 
 	/*! Rectangle in mm of the inclusive cell range; measured from the top with m_fromTop.
-		Requires 0 <= start <= end < number of widths; a null rectangle for an empty grid. */
+		A null rectangle for an empty grid or indices outside 0 <= start <= end < number of widths. */
 	QRectF rangeRect(int xStart, int yStart, int xEnd, int yEnd) const;
 	/*! (0, 0, total width, total height) in mm; a null rectangle for an empty grid. */
 	QRectF constructionRect() const;
