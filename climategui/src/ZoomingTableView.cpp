@@ -142,13 +142,14 @@ void ZoomingTableView::pasteFromClipboard() {
 
 namespace {
 
-/*! A number in the number locale (group separators refused), else in the C locale. */
+/*! A number in the number locale (group separators refused), else in the C locale (which
+	knows no group separators either), so "1.500" is 1.5 under every locale. */
 bool readNumber(const QString & text, double & value) {
 	bool ok = false;
 	value = Panelo::numberLocale().toDouble(text, &ok);
 	if (ok)
 		return true;
-	value = QLocale::c().toDouble(text, &ok);
+	value = text.toDouble(&ok);
 	return ok;
 }
 

@@ -112,7 +112,8 @@ const Registration registration;
 
 } // namespace WtxguiTest
 
-/*! Fontconfig keeps caches for the whole process that the leak checker reports at exit. */
+/*! Fontconfig keeps caches for the whole process that the leak checker reports at exit; under a
+	real X server (the screenshot run) the D-Bus library keeps process-wide buffers as well. */
 extern "C" const char * __lsan_default_suppressions() {
-	return "leak:libfontconfig.so\n";
+	return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
