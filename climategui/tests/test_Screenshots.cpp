@@ -8,7 +8,10 @@
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
+#include <KorvinaTest/ScratchDir.h>
+#include <WTXGUI/ClimateLocationWidget.h>
 #include <WTXGUI/ClimateTableViewDialog.h>
+#include <WTXGUI/ClimateTreeSelector.h>
 #include <WTXGUI/ClimateViewWidget.h>
 #include <WTXGUI/StationInformation.h>
 
@@ -83,5 +86,36 @@ TEST(Screenshot, ClimateStatisticsView) {
 	w.show();
 	QApplication::processEvents();
 	const QString file = dir + "/climate_statistics_view.png";
+	ASSERT_TRUE(w.grab().save(file));
+}
+
+TEST(Screenshot, ClimateLocationWidget) {
+	const QString dir = screenshotDir();
+	if (dir.isEmpty())
+		GTEST_SKIP() << "KORVINA_SCREENSHOT_DIR not set";
+	KorvinaTest::ScratchDir db;
+	WTX::ClimateDataLoader potsdam = sampleYear(false);
+	potsdam.m_city = "en: Potsdam";
+	potsdam.m_country = "en: Germany";
+	potsdam.m_source = "Test reference year";
+	potsdam.m_latitudeInDeg = 52.38;
+	potsdam.m_longitudeInDeg = 13.06;
+	potsdam.m_elevation = 81;
+	potsdam.m_timeZone = 1;
+	potsdam.m_comment = "Hourly values of a typical year.";
+	writeClimateFile(db.path(std::string("std/Europe/Germany/") + WTXGUI::ClimateLocationWidget::DEFAULT_STATION + ".c6b"), potsdam);
+	writeClimateFile(db.path("std/Europe/Germany/Berlin.c6b"), sampleYear(false));
+	writeClimateFile(db.path("std/Europe/Austria/Wien.c6b"), hourlyYear({ {0, 11}, {1, 70} }));
+	writeClimateFile(db.path("user/My stations/Garden.c6b"), completeYear("Garden"));
+	WTXGUI::ClimateGuiSettings s;
+	s.m_climateDatabaseDir = QString::fromStdString(db.path("std"));
+	s.m_userClimateDatabaseDir = QString::fromStdString(db.path("user"));
+	WTXGUI::ClimateLocationWidget w;
+	w.resize(1300, 800);
+	w.setSettings(s);
+	w.ui().widgetTreeSelector->selectClimateByName(WTXGUI::ClimateLocationWidget::DEFAULT_STATION);
+	w.show();
+	QApplication::processEvents();
+	const QString file = dir + "/climate_location_widget.png";
 	ASSERT_TRUE(w.grab().save(file));
 }

@@ -2,6 +2,7 @@
 #define WTXGUI_StationInformationH
 
 #include <QFileInfo>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,7 @@ public:
 	};
 
 	/*! The no-station record (kind 5) in the given language. */
-	explicit StationInformation(const QString & langId);
+	explicit StationInformation(const QString & langId = QStringLiteral("en"));
 	/*! A record with name, file name and kind. */
 	StationInformation(const QString & name, const QString & filename, int type, const QString & langId);
 
@@ -91,5 +92,7 @@ public:
 };
 
 } // namespace WTXGUI
+
+Q_DECLARE_METATYPE(WTXGUI::StationInformation)
 
 #endif // WTXGUI_StationInformationH
