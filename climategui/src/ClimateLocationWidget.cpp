@@ -409,10 +409,8 @@ void ClimateLocationWidget::setClimateFileReference(const ZEK::Path & projectPat
 		m_ui.radioButtonSelectClimate->setChecked(true);
 		m_ui.radioButtonNoClimateData->setChecked(false);
 	}
-	m_ui.tabWidget->setVisible(true);
-	m_ui.groupBoxDescription->setVisible(true);
-	m_ui.groupBoxLocation->setVisible(true);
-	m_ui.groupBoxPreview->setVisible(true);
+	// a project with climate data after one without: the choice and its buttons are usable again
+	showSelection(true);
 	if (m_referenceKind == 0 && m_ui.widgetTreeSelector->containsClimateFile(climateDataPath)) {
 		m_ui.widgetTreeSelector->selectClimateFile(climateDataPath);
 		aim = 0;

@@ -67,12 +67,20 @@ QNetworkReply * RemoteClimateAccess::get(const ClimateGuiSettings & settings, co
 	c.m_password = settings.m_remotePassword;
 	m_credentials.insert(reply, c);
 	connect(reply, &QObject::destroyed, this, [this, reply]() { m_credentials.remove(reply); });
-	connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+	// the announced length is checked as soon as the headers arrive, the received bytes on every read
+	auto checkSize = [reply](qint64 received, qint64 total) {
 		if (received > MAX_REPLY_SIZE || total > MAX_REPLY_SIZE) {
 			reply->setProperty(TOO_LARGE_PROPERTY, true);
 			reply->abort();
 		}
+	};
+	connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, checkSize]() {
+		bool ok = false;
+		const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+		checkSize(0, ok ? length : -1);
 	});
+	connect(reply, &QNetworkReply::readyRead, reply, [reply, checkSize]() { checkSize(reply->bytesAvailable(), -1); });
+	connect(reply, &QNetworkReply::downloadProgress, reply, checkSize);
 	return reply;
 }
 

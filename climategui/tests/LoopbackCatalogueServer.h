@@ -52,6 +52,11 @@ public:
 		m_responses[path] = qMakePair(status, body);
 	}
 
+	/*! Answers the path with a header that announces more bytes than the body holds. */
+	void setAnnouncedLength(const QString & path, qint64 length) {
+		m_announced[path] = length;
+	}
+
 	QString url(const QString & path) const {
 		return QString("%1://127.0.0.1:%2%3").arg(m_tls ? "https" : "http").arg(serverPort()).arg(path);
 	}
@@ -110,7 +115,7 @@ private:
 			const QPair<int, QByteArray> resp = m_responses.value(r.m_path, qMakePair(404, QByteArray("not found")));
 			out = "HTTP/1.1 " + QByteArray::number(resp.first) + (resp.first == 200 ? " OK" : " Not Found")
 				+ "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-				+ QByteArray::number(resp.second.size()) + "\r\n\r\n" + resp.second;
+				+ QByteArray::number(m_announced.value(r.m_path, resp.second.size())) + "\r\n\r\n" + resp.second;
 		}
 		socket->write(out);
 	}
@@ -122,6 +127,7 @@ private:
 	QSslKey								m_key;
 	QByteArray							m_expectedAuth;
 	QMap<QString, QPair<int, QByteArray> >	m_responses;
+	QMap<QString, qint64>				m_announced;
 	QMap<QTcpSocket *, QByteArray>		m_buffers;
 };
 

@@ -69,7 +69,10 @@ TEST(ClimateLocationWidget, ProjectReferencesEmitNothing) {
 	t.w.setClimateFileReference(project, ZEK::Path(), 2);
 	EXPECT_TRUE(t.w.ui().radioButtonNoClimateData->isChecked());
 	EXPECT_TRUE(t.w.ui().tabWidget->isHidden());
+	EXPECT_FALSE(t.w.ui().pushButtonReport->isEnabled());
 	t.w.setClimateFileReference(project, ZEK::Path(t.potsdam.toStdString()), 0);
+	EXPECT_TRUE(t.w.ui().pushButtonReport->isEnabled()) << "buttons usable again with climate data";
+	EXPECT_TRUE(t.w.ui().pushButtonCopyToLocation->isEnabled());
 	EXPECT_EQ(t.w.ui().tabWidget->currentIndex(), 0);
 	EXPECT_FALSE(t.w.ui().tabWidget->isHidden());
 	EXPECT_EQ(t.w.ui().widgetTreeSelector->selectedClimate().m_name.toStdString(), ClimateLocationWidget::DEFAULT_STATION);

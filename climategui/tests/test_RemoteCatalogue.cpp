@@ -236,6 +236,19 @@ TEST(RemoteCatalogue, CatalogueFailures) {
 	expectNoPasswordShown(server);
 }
 
+TEST(RemoteCatalogue, RepliesAboveTheSizeLimitAreRefused) {
+	KorvinaTest::ScratchDir dir;
+	LoopbackCatalogueServer server;
+	server.setResponse("/files/complete_climate.json", catalogue("Station 1", "Potsdam"));
+	server.setAnnouncedLength("/files/complete_climate.json", 65 * 1024 * 1024);
+	ClimateTreeSelector sel;
+	sel.setSettings(settingsFor(server, dir));
+	ASSERT_TRUE(waitFor([]() { return !shownBoxes().isEmpty(); }));
+	EXPECT_EQ(shownBoxes()[0], "Remote acess error|The reply of the remote server exceeds 64 MiB.");
+	EXPECT_TRUE(sel.catalogue().isEmpty());
+	EXPECT_FALSE(sel.ui().toolButtonAddClimateFile->isEnabled());
+}
+
 TEST(RemoteCatalogue, InsecureOrMissingAddresses) {
 	KorvinaTest::ScratchDir dir;
 	const struct { const char * base; const char * box; } cases[] = {
