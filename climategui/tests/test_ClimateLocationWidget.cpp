@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+#include <KorvinaTest/ScratchDir.h>
+#include <Panelo/BrowseFilenameWidget.h>
+#include <Panelo/ValidatingLineEdit.h>
+#include <Panelo/ValueInputComboBox.h>
+#include <WTXGUI/ClimateLocationWidget.h>
+#include <WTXGUI/ClimateTreeSelector.h>
+#include <WTXGUI/KorUserClimateManager.h>
+#include <WTXGUI/WebPageOpener.h>
+
+#include "WtxguiTestEnvironment.h"
+
+using namespace WTXGUI;
+using namespace WtxguiTest;
+
+namespace {
+
+/*! A location widget over a standard and a user database (no remote catalogue). */
+struct Location {
+	KorvinaTest::ScratchDir	dir;
+	ClimateLocationWidget	w;
+	ClimateGuiSettings		settings;
+	QString					potsdam;
+	QString					userStation;
+	explicit Location(const QString & langId = "en") {
+		WTX::ClimateDataLoader l = completeYear("en: <b>Potsdam</b>");
+		l.m_timeZone = 1;
+		l.m_latitudeInDeg = 52.38;
+		l.m_comment = "comment & more";
+		potsdam = QString::fromStdString(writeClimateFile(dir.path(std::string("std/Europe/") + ClimateLocationWidget::DEFAULT_STATION + ".c6b"), l));
+		userStation = QString::fromStdString(writeClimateFile(dir.path("user/Mine/Own.c6b"), completeYear("Own")));
+		settings.m_langId = langId;
+		settings.m_climateDatabaseDir = QString::fromStdString(dir.path("std"));
+		settings.m_userClimateDatabaseDir = QString::fromStdString(dir.path("user"));
+		w.setSettings(settings);
+	}
+	/*! A climate file with the time zone, outside the databases. */
+	std::string file(const std::string & rel, int timeZone = 1) {
+		WTX::ClimateDataLoader l = completeYear("Somewhere");
+		l.m_timeZone = timeZone;
+		return writeClimateFile(dir.path(rel), l);
+	}
+	void enterFile(const std::string & path) {
+		w.ui().lineEditClimateDataFilePath->setFilename(QString::fromStdString(path));
+		QMetaObject::invokeMethod(&w, "on_lineEditClimateDataFilePath_editingFinished");
+	}
+};
+
+} // namespace
+
+TEST(ClimateLocationWidget, ProjectReferencesEmitNothing) {
+	Location t;
+	QSignalSpy path(&t.w, &ClimateLocationWidget::climateDataPathChanged);
+	QSignalSpy albedo(&t.w, &ClimateLocationWidget::albedoChanged);
+	const ZEK::Path project(t.dir.path("proj/p.k6p"));
+	t.w.setClimateFileReference(project, ZEK::Path(), 2);
+	EXPECT_TRUE(t.w.ui().radioButtonNoClimateData->isChecked());
+	EXPECT_TRUE(t.w.ui().tabWidget->isHidden());
+	EXPECT_FALSE(t.w.ui().pushButtonReport->isEnabled());
+	t.w.setClimateFileReference(project, ZEK::Path(t.potsdam.toStdString()), 0);
+	EXPECT_TRUE(t.w.ui().pushButtonReport->isEnabled()) << "buttons usable again with climate data";
+	EXPECT_TRUE(t.w.ui().pushButtonCopyToLocation->isEnabled());
+	EXPECT_EQ(t.w.ui().tabWidget->currentIndex(), 0);
+	EXPECT_FALSE(t.w.ui().tabWidget->isHidden());
+	EXPECT_EQ(t.w.ui().widgetTreeSelector->selectedClimate().m_name.toStdString(), ClimateLocationWidget::DEFAULT_STATION);
+	EXPECT_EQ(t.w.ui().comboBoxTimeZone->currentText(), "UTC +1");
+	t.w.setClimateFileReference(project, ZEK::Path(t.file("other/x.c6b")), 2);
+	EXPECT_EQ(t.w.ui().tabWidget->currentIndex(), 1);
+	EXPECT_TRUE(t.w.ui().radioButtonAbsoluteFilePath->isChecked());
+	EXPECT_EQ(t.w.ui().labelFileNameReference->text().toStdString(), t.dir.path("other/x.c6b"));
+	t.w.setClimateFileReference(project, ZEK::Path(t.file("proj/climate/y.c6b")), 3);
+	EXPECT_EQ(t.w.ui().labelFileNameReference->text(), "${Project Directory}/climate/y.c6b");
+	EXPECT_EQ(path.count(), 0);
+	EXPECT_EQ(albedo.count(), 0);
+}
+
+TEST(ClimateLocationWidget, TimeZoneEntries) {
+	Location t;
+	EXPECT_EQ(t.w.ui().comboBoxTimeZone->count(), 25);
+	EXPECT_EQ(t.w.ui().comboBoxTimeZone->itemText(0), "UTC -12");
+	EXPECT_EQ(t.w.ui().comboBoxTimeZone->itemText(12), "UTC +0");
+	const ZEK::Path project(t.dir.path("p.k6p"));
+	const struct { int zone; int index; } cases[] = { { 13, 12 }, { -13, 12 }, { -12, 0 }, { 12, 24 }, { -1, 11 } };
+	for (const auto & c : cases) {
+		t.w.setClimateFileReference(project, ZEK::Path(t.file("tz" + std::to_string(c.index) + std::to_string(c.zone) + ".c6b", c.zone)), 2);
+		EXPECT_EQ(t.w.ui().comboBoxTimeZone->currentIndex(), c.index) << c.zone;
+		EXPECT_FALSE(t.w.ui().comboBoxTimeZone->isEnabled());
+	}
+}
+
+TEST(ClimateLocationWidget, NoClimateDataAndBack) {
+	Location t;
+	QSignalSpy path(&t.w, &ClimateLocationWidget::climateDataPathChanged);
+	t.w.ui().radioButtonNoClimateData->click();
+	ASSERT_EQ(path.count(), 1);
+	EXPECT_EQ(path.at(0).at(0).toString(), "");
+	EXPECT_FALSE(t.w.ui().pushButtonReport->isEnabled());
+	t.w.ui().radioButtonSelectClimate->click();
+	ASSERT_EQ(path.count(), 2) << "the default station is selected and reported";
+	EXPECT_EQ(path.at(1).at(0).toString().toStdString(),
+		std::string("${Climate Database}/Europe/") + ClimateLocationWidget::DEFAULT_STATION + ".c6b");
+	EXPECT_EQ(t.w.ui().tabWidget->currentIndex(), 0);
+}
+
+TEST(ClimateLocationWidget, DatabaseReferences) {
+	Location t;
+	QSignalSpy path(&t.w, &ClimateLocationWidget::climateDataPathChanged);
+	ASSERT_TRUE(t.w.ui().widgetTreeSelector->selectClimateByName("Own"));
+	ASSERT_EQ(path.count(), 1);
+	EXPECT_EQ(path.at(0).at(0).toString(), "${User Climate Database}/Mine/Own.c6b");
+	const QString html = t.w.ui().textBrowserDescription->toHtml();
+	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("Climate data from user database.")) << t.w.ui().textBrowserDescription->toPlainText().toStdString();
+	ASSERT_TRUE(t.w.ui().widgetTreeSelector->selectClimateByName(ClimateLocationWidget::DEFAULT_STATION));
+	// texts of the climate file are shown as text
+	const QString text = t.w.ui().textBrowserDescription->toPlainText();
+	EXPECT_TRUE(text.contains("<b>Potsdam</b>")) << text.toStdString();
+	EXPECT_TRUE(text.contains("comment & more"));
+	EXPECT_TRUE(text.contains("Climate data from standard database."));
+	EXPECT_EQ(t.w.ui().lineEditLatitude->text(), "52.38");
+}
+
+TEST(ClimateLocationWidget, FileReferences) {
+	Location t;
+	QSignalSpy path(&t.w, &ClimateLocationWidget::climateDataPathChanged);
+	// an empty chooser leaves reference and label untouched
+	t.w.ui().radioButtonAbsoluteFilePath->click();
+	EXPECT_EQ(path.count(), 0);
+	t.w.ui().radioButtonRelativeFilePathProjectDir->click();
+	EXPECT_EQ(path.count(), 0);
+
+	const std::string parentFile = t.file("up.c6b");
+	t.enterFile(parentFile);
+	ASSERT_EQ(path.count(), 1);
+	EXPECT_EQ(path.last().at(0).toString().toStdString(), parentFile) << "no project path: the file as entered";
+	t.w.setProjectPath(ZEK::Path(t.dir.path("proj/p.k6p")));
+	t.enterFile(parentFile);
+	EXPECT_EQ(path.last().at(0).toString(), "${Project Directory}/../up.c6b");
+	t.w.ui().radioButtonAbsoluteFilePath->click();
+	EXPECT_EQ(path.last().at(0).toString().toStdString(), parentFile);
+	EXPECT_EQ(t.w.station().m_name, "up");
+	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("User climate data file."));
+
+	t.enterFile(t.dir.path("missing.c6b"));
+	EXPECT_EQ(path.last().at(0).toString().toStdString(), t.dir.path("missing.c6b")) << "emitted also when reading failed";
+	EXPECT_EQ(t.w.station().m_type, 5);
+	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("No valid climate selected."));
+	EXPECT_EQ(t.w.ui().lineEditLatitude->text(), "---");
+}
+
+TEST(ClimateLocationWidget, AlbedoFollowsValidEdits) {
+	Location t;
+	QSignalSpy albedo(&t.w, &ClimateLocationWidget::albedoChanged);
+	EXPECT_EQ(t.w.ui().comboBoxAlbedo->count(), 9);
+	EXPECT_EQ(t.w.ui().comboBoxAlbedo->currentText(), "0.2");
+	t.w.ui().comboBoxAlbedo->setEditText("0.5");
+	QMetaObject::invokeMethod(t.w.ui().comboBoxAlbedo, "editingFinishedSuccessfully");
+	ASSERT_EQ(albedo.count(), 1);
+	EXPECT_DOUBLE_EQ(albedo.at(0).at(0).toDouble(), 0.5);
+	t.w.ui().tabWidget->setCurrentIndex(0);
+	EXPECT_EQ(t.w.ui().comboBoxAlbedo->currentText(), "0.5") << "a refresh keeps the user's value";
+	t.w.setAlbedo(0.33);
+	EXPECT_EQ(t.w.ui().comboBoxAlbedo->currentText(), "0.33");
+	EXPECT_EQ(albedo.count(), 1);
+}
+
+TEST(ClimateLocationWidget, WebPagesAndButtons) {
+	for (const char * lang : { "de", "en" }) {
+		Location t(lang);
+		QList<QUrl> opened;
+		QStringList warnings;
+		WebPageOpener::hooks().openUrl = [&opened](const QUrl & u) { opened << u; return false; };
+		WebPageOpener::hooks().warning = [&warnings](QWidget *, const QString & title, const QString & text) { warnings << title + "|" + text; };
+		t.w.ui().pushButtonHelp->click();
+		t.w.ui().pushButtonClimateInformation->click();
+		WebPageOpener::restoreDefaults();
+		ASSERT_EQ(opened.size(), 2);
+		EXPECT_EQ(opened[0], t.settings.helpPageUrl());
+		EXPECT_EQ(opened[0].toString(), std::string(lang) == "de" ? t.settings.m_helpPageDe : t.settings.m_helpPageEn);
+		EXPECT_TRUE(opened[1].toString().endsWith(QString("aLa=") + lang));
+		ASSERT_EQ(warnings.size(), 2);
+		EXPECT_EQ(warnings[0], "Website error!|Cannot open website '" + opened[0].toString() + "'");
+	}
+	Location t;
+	QSignalSpy report(&t.w, &ClimateLocationWidget::showClimateReport);
+	QSignalSpy copy(&t.w, &ClimateLocationWidget::copyClimateToLocation);
+	t.w.ui().pushButtonReport->click();
+	EXPECT_EQ(report.count(), 1);
+	t.enterFile(t.file("c.c6b"));
+	t.w.ui().pushButtonCopyToLocation->click();
+	ASSERT_EQ(copy.count(), 1);
+	EXPECT_EQ(copy.at(0).at(0).value<StationInformation>().m_name, "c");
+}
+
+TEST(KorUserClimateManager, ClosesAndRetranslates) {
+	for (QDialogButtonBox::StandardButton b : { QDialogButtonBox::Ok, QDialogButtonBox::Cancel }) {
+		KorUserClimateManager dlg;
+		EXPECT_EQ(dlg.windowTitle(), "Dialog");
+		EXPECT_EQ(dlg.ui().tabWidget->count(), 3);
+		EXPECT_EQ(dlg.ui().tabWidget->currentIndex(), 0);
+		dlg.show();
+		dlg.ui().buttonBox->button(b)->click();
+		EXPECT_FALSE(dlg.isVisible());
+		EXPECT_EQ(dlg.result(), b == QDialogButtonBox::Ok ? QDialog::Accepted : QDialog::Rejected);
+	}
+	KorUserClimateManager dlg;
+	dlg.setWindowTitle("x");
+	dlg.ui().tabWidget->setTabText(1, "y");
+	QEvent change(QEvent::LanguageChange);
+	QApplication::sendEvent(&dlg, &change);
+	EXPECT_EQ(dlg.windowTitle(), "Dialog");
+	EXPECT_EQ(dlg.ui().tabWidget->tabText(0), "Show and remove");
+	EXPECT_EQ(dlg.ui().tabWidget->tabText(1), "Add climate");
+	EXPECT_EQ(dlg.ui().tabWidget->tabText(2), "Seite");
+}
