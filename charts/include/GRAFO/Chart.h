@@ -1,0 +1,94 @@
+#ifndef GRAFO_ChartH
+#define GRAFO_ChartH
+
+#include <QVector>
+
+#include <qwt_plot.h>
+
+#include "GRAFO/ChartAxis.h"
+
+class QwtPlotGrid;
+
+namespace GRAFO {
+
+class AbstractChartModel;
+class ChartSeries;
+class PlotMarker;
+
+/*! The chart widget: a Qwt plot that shows one chart model and follows its change signals.
+	Bursts of changes are bracketed by prohibitUpdate() and allowUpdate()/allowUpdateAndReplot(),
+	so that they end in one replot.
+*/
+class Chart : public QwtPlot {
+	Q_OBJECT
+public:
+	explicit Chart(QWidget * parent = nullptr);
+	~Chart() override;
+
+	/*! The attached model, or null. */
+	AbstractChartModel * model() const { return m_model; }
+	/*! Attaches a model (null detaches) and rebuilds the chart from it. */
+	void setModel(AbstractChartModel * model);
+	/*! Rebuilds series and markers from the model and replots. */
+	void resetView();
+
+	/*! The series of model series index, or null outside 0..count-1. */
+	ChartSeries * series(int index) const;
+	int seriesCount() const { return m_series.size(); }
+	/*! The axis object of a Qwt axis id. */
+	ChartAxis & axis(int axisId);
+	/*! The plot marker of model marker index, or null. */
+	PlotMarker * marker(int index) const;
+	QwtPlotGrid * grid() const { return m_grid; }
+
+public slots:
+	/*! Replots unless updates are prohibited. */
+	void replot() override;
+	void prohibitUpdate();
+	/*! Ends one prohibitUpdate() without replotting. */
+	void allowUpdate();
+	void allowUpdateAndReplot();
+
+private slots:
+	void onChartChanged(int role);
+	void onAxisChanged(int axisPosition, int role);
+	void onSeriesViewChanged(int start, int end, int role);
+	void onSeriesInserted(int start, int end);
+	void onSeriesAboutToBeRemoved(int start, int end);
+	void onSeriesAboutToBeChanged(int start, int end);
+	void onSeriesChanged(int start, int end);
+	void onMarkerDataChanged(unsigned int start, unsigned int end, int role);
+	void onMarkerInserted(unsigned int start, unsigned int end);
+	void onMarkerAboutToBeRemoved(unsigned int start, unsigned int end);
+	void onMarkerChanged(unsigned int start, unsigned int end);
+	void onModelAboutToBeDeleted();
+	void onModelAboutToBeReset();
+	void onSeriesModelReset();
+
+private:
+	/*! Deletes every series and marker. */
+	void clearItems();
+	/*! Builds the line series of model series index; false for a model without line series or
+		with an undefined x or y unit. */
+	bool insertLineSeriesFromModel(int index);
+	/*! Builds the plot marker of model marker index. */
+	bool insertMarkerFromModel(int index);
+	/*! Canvas frame, palette, layout margins and tick lengths of the chart's look. */
+	void applyChartStyle();
+	/*! The Qwt axis id of a model axis position. */
+	static int qwtAxis(int axisPosition);
+
+	AbstractChartModel *	m_model = nullptr;
+	int						m_noUpdateCounter = 0;
+	QVector<ChartSeries*>	m_series;
+	QVector<PlotMarker*>	m_markers;
+	ChartAxis				m_axisYLeft;
+	ChartAxis				m_axisYRight;
+	ChartAxis				m_axisXTop;
+	ChartAxis				m_axisXBottom;
+	QwtPlotGrid *			m_grid = nullptr;
+};
+
+} // namespace GRAFO
+
+#endif // GRAFO_ChartH
