@@ -5,6 +5,10 @@
 #include "GRAFO/PlotCurve.h"
 #include "GRAFO/PlotLayout.h"
 #include "GRAFO/PlotMarker.h"
+#include "GRAFO/PlotPanner.h"
+#include "GRAFO/PlotRescaler.h"
+#include "GRAFO/PlotScaleItem.h"
+#include "GRAFO/PlotZoomer.h"
 #include "GRAFO/ScaleDraw.h"
 
 #include <ZEK/Exception.h>
@@ -86,6 +90,19 @@ Chart::Chart(QWidget * parent) :
 	right->setMargin(2);
 	right->setColorBarEnabled(false);
 	enableAxis(QwtPlot::yRight, false);
+
+	m_zoomer = new PlotZoomer(QwtPlot::xBottom, QwtPlot::yLeft, canvas(), &m_axisXBottom);
+	m_panner = new PlotPanner(canvas());
+	m_panner->setMouseButton(Qt::MiddleButton, Qt::NoModifier);
+	m_rescaler = new PlotRescaler(this);
+	m_rescaler->setEnabled(false);
+	const QwtScaleDraw::Alignment alignments[4] = { QwtScaleDraw::TopScale, QwtScaleDraw::BottomScale,
+		QwtScaleDraw::RightScale, QwtScaleDraw::LeftScale };
+	for (int i = 0; i < 4; ++i) {
+		m_scaleItems[i] = new PlotScaleItem(alignments[i]);
+		m_scaleItems[i]->attach(this);
+		m_scaleItems[i]->setVisible(false);
+	}
 	applyChartStyle();
 }
 
@@ -194,6 +211,11 @@ void Chart::setModel(AbstractChartModel * model) {
 	}
 	clearItems();
 	m_model = model;
+	m_zoomer->m_xUnit.clear();
+	m_zoomer->m_yUnit.clear();
+	m_zoomer->m_y2Unit.clear();
+	m_zoomer->m_zUnit.clear();
+	m_rescaler->setEnabled(false);
 	if (m_model == nullptr) {
 		replot();
 		return;
@@ -259,8 +281,26 @@ void Chart::resetView() {
 		}
 	}
 	applyChartStyle();
+	updateScalesInside();
 	allowUpdate();
 	replot();
+	const QwtScaleDiv & xDiv = axisScaleDiv(QwtPlot::xBottom);
+	const QwtScaleDiv & yDiv = axisScaleDiv(QwtPlot::yLeft);
+	m_zoomer->setZoomBase(QRectF(QPointF(xDiv.lowerBound(), yDiv.lowerBound()),
+								 QPointF(xDiv.upperBound(), yDiv.upperBound())));
+}
+
+
+void Chart::updateScalesInside() {
+	const bool inside = m_model != nullptr && m_model->chartData(AbstractChartModel::AxisScalesInside).toBool();
+	for (int i : { 0, 1, 3, 2 })
+		m_scaleItems[i]->setVisible(inside);
+	for (int id : { QwtPlot::xBottom, QwtPlot::yLeft, QwtPlot::yRight })
+		axisScaleDraw(id)->enableComponent(QwtAbstractScaleDraw::Ticks, !inside);
+	const bool right = m_model != nullptr && m_model->chartType() == AbstractChartModel::LineChart
+		&& m_model->axisData(ACM::Y2Axis, ACM::AxisEnabled).toBool();
+	m_scaleItems[3]->setAxes(QwtPlot::xBottom, right ? QwtPlot::yRight : QwtPlot::yLeft);
+	updateLayout();
 }
 
 
@@ -299,6 +339,8 @@ bool Chart::insertLineSeriesFromModel(int index) {
 			s->setLeftAxis();
 		else
 			s->setRightAxis();
+		m_zoomer->m_xUnit = QString::fromStdString(xUnit.name());
+		(left ? m_zoomer->m_yUnit : m_zoomer->m_y2Unit) = QString::fromStdString(ZEK::Unit(yUnitId).name());
 		m_series.insert(index, s);
 		return true;
 	}
@@ -490,6 +532,12 @@ void Chart::onChartChanged(int role) {
 		case AbstractChartModel::AxisY2TitleInverted:
 			m_axisYRight.setTitleInverted(value.toBool());
 			break;
+		case AbstractChartModel::AxisScalesInside:
+			updateScalesInside();
+			break;
+		case AbstractChartModel::TrackerEnabled:
+			m_zoomer->m_textEnabled = !value.toBool();
+			break;
 		default:
 			break;
 	}
@@ -506,9 +554,25 @@ void Chart::onAxisChanged(int axisPosition, int role) {
 		case ACM::AxisEnabled:
 			a.setVisible(value.toBool());
 			break;
+		case ACM::AxisUnit: {
+			const QString unit = QString::fromStdString(ZEK::Unit(value.toUInt()).name());
+			if (axisPosition == ACM::XAxis)
+				m_zoomer->m_xUnit = unit;
+			else if (axisPosition == ACM::YAxis)
+				m_zoomer->m_yUnit = unit;
+			else {
+				const bool shown = m_model->axisData(ACM::Y2Axis, ACM::AxisEnabled).toBool()
+					&& m_model->chartType() == AbstractChartModel::LineChart;
+				m_zoomer->m_y2Unit = shown ? unit : QString();
+				if (m_rescaler->isEnabled()) {
+					updateAxes();
+					m_rescaler->rescale();
+				}
+			}
+		}
+			[[fallthrough]];
 		case ACM::AxisTitle:
 		case ACM::AxisTitleText:
-		case ACM::AxisUnit:
 			a.setTitle(m_model->axisData(axisPosition, ACM::AxisTitle).toString());
 			a.setTitleSpacing(m_model->axisData(axisPosition, ACM::AxisTitleSpacing).toInt());
 			break;
@@ -521,6 +585,11 @@ void Chart::onAxisChanged(int axisPosition, int role) {
 				a.setRange(m_model->axisData(axisPosition, ACM::AxisMinimum).toDouble(),
 						   m_model->axisData(axisPosition, ACM::AxisMaximum).toDouble());
 			updateAxes();
+			if (m_rescaler->isEnabled()) {
+				if (m_model->axisData(axisPosition, ACM::AxisProportional).toBool())
+					m_rescaler->m_offset = m_model->axisData(axisPosition, ACM::AxisMinimum).toDouble();
+				m_rescaler->rescale();
+			}
 			break;
 		case ACM::AxisLogarithmic:
 			if (m_model->axisData(axisPosition, ACM::AxisDateTimeEnabled).toBool())

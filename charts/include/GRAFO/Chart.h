@@ -14,6 +14,10 @@ namespace GRAFO {
 class AbstractChartModel;
 class ChartSeries;
 class PlotMarker;
+class PlotPanner;
+class PlotRescaler;
+class PlotScaleItem;
+class PlotZoomer;
 
 /*! The chart widget: a Qwt plot that shows one chart model and follows its change signals.
 	Bursts of changes are bracketed by prohibitUpdate() and allowUpdate()/allowUpdateAndReplot(),
@@ -40,6 +44,11 @@ public:
 	/*! The plot marker of model marker index, or null. */
 	PlotMarker * marker(int index) const;
 	QwtPlotGrid * grid() const { return m_grid; }
+	PlotZoomer * zoomer() const { return m_zoomer; }
+	PlotPanner * panner() const { return m_panner; }
+	PlotRescaler * rescaler() const { return m_rescaler; }
+	/*! Scale items of the alignments top, bottom, right, left (index 0..3). */
+	PlotScaleItem * scaleItem(int index) const { return m_scaleItems[index]; }
 
 public slots:
 	/*! Replots unless updates are prohibited. */
@@ -75,6 +84,8 @@ private:
 	bool insertMarkerFromModel(int index);
 	/*! Canvas frame, palette, layout margins and tick lengths of the chart's look. */
 	void applyChartStyle();
+	/*! Shows the scale items and hides the axis ticks when the scales are drawn inside. */
+	void updateScalesInside();
 	/*! The Qwt axis id of a model axis position. */
 	static int qwtAxis(int axisPosition);
 
@@ -86,7 +97,11 @@ private:
 	ChartAxis				m_axisYRight;
 	ChartAxis				m_axisXTop;
 	ChartAxis				m_axisXBottom;
+	PlotScaleItem *			m_scaleItems[4];
 	QwtPlotGrid *			m_grid = nullptr;
+	PlotZoomer *			m_zoomer = nullptr;
+	PlotPanner *			m_panner = nullptr;
+	PlotRescaler *			m_rescaler = nullptr;
 };
 
 } // namespace GRAFO
