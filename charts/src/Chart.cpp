@@ -1,6 +1,9 @@
 #include "GRAFO/Chart.h"
 
 #include "GRAFO/AbstractLineSeriesModel.h"
+#include "GRAFO/Legend.h"
+#include "GRAFO/LegendItem.h"
+#include "GRAFO/LegendItemMover.h"
 #include "GRAFO/LineSeries.h"
 #include "GRAFO/PlotCurve.h"
 #include "GRAFO/PlotLayout.h"
@@ -94,6 +97,7 @@ Chart::Chart(QWidget * parent) :
 	m_zoomer = new PlotZoomer(QwtPlot::xBottom, QwtPlot::yLeft, canvas(), &m_axisXBottom);
 	m_panner = new PlotPanner(canvas());
 	m_panner->setMouseButton(Qt::MiddleButton, Qt::NoModifier);
+	new LegendItemMover(this, m_zoomer);
 	m_rescaler = new PlotRescaler(this);
 	m_rescaler->setEnabled(false);
 	const QwtScaleDraw::Alignment alignments[4] = { QwtScaleDraw::TopScale, QwtScaleDraw::BottomScale,
@@ -288,6 +292,48 @@ void Chart::resetView() {
 	const QwtScaleDiv & yDiv = axisScaleDiv(QwtPlot::yLeft);
 	m_zoomer->setZoomBase(QRectF(QPointF(xDiv.lowerBound(), yDiv.lowerBound()),
 								 QPointF(xDiv.upperBound(), yDiv.upperBound())));
+}
+
+
+void Chart::removeLegend() {
+	insertLegend(nullptr);
+	m_legend = nullptr;
+	if (m_legendItem != nullptr) {
+		m_legendItem->detach();
+		delete m_legendItem;
+		m_legendItem = nullptr;
+	}
+}
+
+
+void Chart::updateLegendForm() {
+	const int position = m_model->chartData(AbstractChartModel::LegendPositionRole).toInt();
+	const int current = m_legendItem != nullptr ? int(AbstractChartModel::Inside)
+												: int(plotLayout()->legendPosition());
+	prohibitUpdate();
+	if (position != current || (m_legend == nullptr && m_legendItem == nullptr)) {
+		if (position == AbstractChartModel::Inside) {
+			insertLegend(nullptr);
+			m_legend = nullptr;
+			if (m_legendItem == nullptr) {
+				m_legendItem = new LegendItem;
+				m_legendItem->attach(this);
+			}
+		}
+		else {
+			if (m_legendItem != nullptr) {
+				m_legendItem->detach();
+				delete m_legendItem;
+				m_legendItem = nullptr;
+			}
+			if (position >= AbstractChartModel::Left && position <= AbstractChartModel::Top)
+				m_legend = new Legend(this, static_cast<QwtPlot::LegendPosition>(position));
+		}
+	}
+	for (int role = AbstractChartModel::LegendAlignmentRole; role <= AbstractChartModel::LegendFont; ++role)
+		onChartChanged(role);
+	allowUpdate();
+	replot();
 }
 
 
@@ -495,21 +541,73 @@ void Chart::onChartChanged(int role) {
 			break;
 		case AbstractChartModel::LegendVisible:
 			if (!value.toBool()) {
-				insertLegend(nullptr);
+				removeLegend();
 				break;
 			}
-			[[fallthrough]]; // a visible legend is placed
-		case AbstractChartModel::LegendPositionRole: {
+			updateLegendForm();
+			return;
+		case AbstractChartModel::LegendPositionRole:
 			if (!m_model->chartData(AbstractChartModel::LegendVisible).toBool())
 				return;
-			const int position = m_model->chartData(AbstractChartModel::LegendPositionRole).toInt();
-			if (position >= AbstractChartModel::Left && position <= AbstractChartModel::Top) {
-				prohibitUpdate();
-				insertLegend(new QwtLegend, static_cast<QwtPlot::LegendPosition>(position));
-				allowUpdate();
+			updateLegendForm();
+			return;
+		case AbstractChartModel::LegendAlignmentRole: {
+			if (!m_model->chartData(AbstractChartModel::LegendVisible).toBool()
+				|| m_model->chartData(AbstractChartModel::LegendPositionRole).toInt() != AbstractChartModel::Inside)
+				return;
+			Q_ASSERT(m_legendItem != nullptr);
+			if (m_legendItem == nullptr)
+				return;
+			static const int FLAGS[8] = { 129, 33, 36, 34, 130, 66, 68, 65 };
+			const int a = value.toInt();
+			m_legendItem->setAlignmentInCanvas(static_cast<Qt::Alignment>(a >= 0 && a < 8 ? FLAGS[a] : 0));
+			break;
+		}
+		case AbstractChartModel::LegendHasFrame:
+			if (m_legendItem != nullptr)
+				m_legendItem->setBorderPen(value.toBool() ? QPen(Qt::black) : QPen(Qt::NoPen));
+			break;
+		case AbstractChartModel::LegendBackgroundColor:
+		case AbstractChartModel::LegendBackgroundTransparency:
+			if (m_legendItem != nullptr) {
+				QColor color = m_model->chartData(AbstractChartModel::LegendBackgroundColor).value<QColor>();
+				color.setAlpha(static_cast<int>(
+					m_model->chartData(AbstractChartModel::LegendBackgroundTransparency).toDouble() * 255));
+				m_legendItem->setBackgroundBrush(QBrush(color, Qt::SolidPattern));
 			}
-			else
-				insertLegend(nullptr);
+			break;
+		case AbstractChartModel::LegendOffset:
+			if (m_legendItem != nullptr) {
+				const QSize offset = value.toSize();
+				m_legendItem->setOffsetInCanvas(Qt::Horizontal, offset.width());
+				m_legendItem->setOffsetInCanvas(Qt::Vertical, offset.height());
+			}
+			break;
+		case AbstractChartModel::LegendMaxColumns:
+			if (m_legend != nullptr)
+				m_legend->setMaxColumnCount(value.toInt());
+			if (m_legendItem != nullptr)
+				m_legendItem->setMaxColumns(static_cast<uint>(qMax(0, value.toInt())));
+			break;
+		case AbstractChartModel::LegendSpacing:
+			if (m_legend != nullptr)
+				m_legend->setLabelSpacing(value.toInt());
+			if (m_legendItem != nullptr)
+				m_legendItem->setItemSpacing(value.toInt());
+			break;
+		case AbstractChartModel::LegendFont: {
+			const QFont font = value.value<QFont>();
+			if (m_legend != nullptr) {
+				m_legend->setFont(font);
+				for (QwtPlotItem * item : itemList()) {
+					QwtText title = item->title();
+					title.setFont(font);
+					item->setTitle(title);
+				}
+				updateLegend();
+			}
+			if (m_legendItem != nullptr)
+				m_legendItem->setFont(font);
 			break;
 		}
 		case AbstractChartModel::LegendIconStyle:

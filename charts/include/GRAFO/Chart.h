@@ -13,6 +13,8 @@ namespace GRAFO {
 
 class AbstractChartModel;
 class ChartSeries;
+class Legend;
+class LegendItem;
 class PlotMarker;
 class PlotPanner;
 class PlotRescaler;
@@ -45,6 +47,10 @@ public:
 	PlotMarker * marker(int index) const;
 	QwtPlotGrid * grid() const { return m_grid; }
 	PlotZoomer * zoomer() const { return m_zoomer; }
+	/*! The legend beside the canvas, or null. */
+	Legend * legendWidget() const { return m_legend; }
+	/*! The legend inside the canvas, or null. */
+	LegendItem * legendItem() const { return m_legendItem; }
 	PlotPanner * panner() const { return m_panner; }
 	PlotRescaler * rescaler() const { return m_rescaler; }
 	/*! Scale items of the alignments top, bottom, right, left (index 0..3). */
@@ -84,6 +90,10 @@ private:
 	bool insertMarkerFromModel(int index);
 	/*! Canvas frame, palette, layout margins and tick lengths of the chart's look. */
 	void applyChartStyle();
+	/*! Creates the legend in the form of the model's legend position and applies its properties. */
+	void updateLegendForm();
+	/*! Removes both legend forms. */
+	void removeLegend();
 	/*! Shows the scale items and hides the axis ticks when the scales are drawn inside. */
 	void updateScalesInside();
 	/*! The Qwt axis id of a model axis position. */
@@ -99,6 +109,8 @@ private:
 	ChartAxis				m_axisXBottom;
 	PlotScaleItem *			m_scaleItems[4];
 	QwtPlotGrid *			m_grid = nullptr;
+	Legend *				m_legend = nullptr;
+	LegendItem *			m_legendItem = nullptr;
 	PlotZoomer *			m_zoomer = nullptr;
 	PlotPanner *			m_panner = nullptr;
 	PlotRescaler *			m_rescaler = nullptr;
