@@ -1,6 +1,7 @@
 #include "GRAFO/Chart.h"
 
 #include "GRAFO/AbstractLineSeriesModel.h"
+#include "GRAFO/CurveTracker.h"
 #include "GRAFO/Legend.h"
 #include "GRAFO/LegendItem.h"
 #include "GRAFO/LegendItemMover.h"
@@ -97,6 +98,7 @@ Chart::Chart(QWidget * parent) :
 	m_zoomer = new PlotZoomer(QwtPlot::xBottom, QwtPlot::yLeft, canvas(), &m_axisXBottom);
 	m_panner = new PlotPanner(canvas());
 	m_panner->setMouseButton(Qt::MiddleButton, Qt::NoModifier);
+	m_tracker = new CurveTracker(canvas(), &m_axisXBottom);
 	new LegendItemMover(this, m_zoomer);
 	m_rescaler = new PlotRescaler(this);
 	m_rescaler->setEnabled(false);
@@ -387,6 +389,8 @@ bool Chart::insertLineSeriesFromModel(int index) {
 			s->setRightAxis();
 		m_zoomer->m_xUnit = QString::fromStdString(xUnit.name());
 		(left ? m_zoomer->m_yUnit : m_zoomer->m_y2Unit) = QString::fromStdString(ZEK::Unit(yUnitId).name());
+		m_tracker->m_xUnit = m_zoomer->m_xUnit;
+		(left ? m_tracker->m_yUnit : m_tracker->m_y2Unit) = QString::fromStdString(ZEK::Unit(yUnitId).name());
 		m_series.insert(index, s);
 		return true;
 	}
@@ -634,7 +638,14 @@ void Chart::onChartChanged(int role) {
 			updateScalesInside();
 			break;
 		case AbstractChartModel::TrackerEnabled:
+			m_tracker->setTrackerEnabled(value.toBool());
 			m_zoomer->m_textEnabled = !value.toBool();
+			break;
+		case AbstractChartModel::TrackerNumberFormat:
+			m_tracker->setNumberFormat(QChar(value.toInt()).toLatin1());
+			break;
+		case AbstractChartModel::TrackerPrecision:
+			m_tracker->setPrecision(value.toInt());
 			break;
 		default:
 			break;

@@ -13,6 +13,7 @@ namespace GRAFO {
 
 class AbstractChartModel;
 class ChartSeries;
+class CurveTracker;
 class Legend;
 class LegendItem;
 class PlotMarker;
@@ -52,6 +53,7 @@ public:
 	/*! The legend inside the canvas, or null. */
 	LegendItem * legendItem() const { return m_legendItem; }
 	PlotPanner * panner() const { return m_panner; }
+	CurveTracker * curveTracker() const { return m_tracker; }
 	PlotRescaler * rescaler() const { return m_rescaler; }
 	/*! Scale items of the alignments top, bottom, right, left (index 0..3). */
 	PlotScaleItem * scaleItem(int index) const { return m_scaleItems[index]; }
@@ -113,6 +115,7 @@ private:
 	LegendItem *			m_legendItem = nullptr;
 	PlotZoomer *			m_zoomer = nullptr;
 	PlotPanner *			m_panner = nullptr;
+	CurveTracker *			m_tracker = nullptr;
 	PlotRescaler *			m_rescaler = nullptr;
 };
 
