@@ -1,6 +1,15 @@
 #include "GRAFO/Chart.h"
 
+#include "GRAFO/AbstractBarSeriesModel.h"
+#include "GRAFO/AbstractColorGridSeriesModel.h"
 #include "GRAFO/AbstractLineSeriesModel.h"
+#include "GRAFO/BarSeries.h"
+#include "GRAFO/ColorGridSeries.h"
+#include "GRAFO/ColorMap.h"
+#include "GRAFO/EmfPaintDevice.h"
+#include "GRAFO/PlotSpectrogram.h"
+#include "GRAFO/PlotVectorField.h"
+#include "GRAFO/VectorFieldSeries.h"
 #include "GRAFO/CurveTracker.h"
 #include "GRAFO/Legend.h"
 #include "GRAFO/LegendItem.h"
@@ -21,6 +30,13 @@
 #include <ZEK/UnitList.h>
 
 #include <QDebug>
+#include <QPainter>
+
+#include <TABLO/GridCoordinates.h>
+
+#include <qwt_color_map.h>
+#include <qwt_plot_marker.h>
+#include <qwt_plot_renderer.h>
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
@@ -260,22 +276,48 @@ void Chart::resetView() {
 	axisWidget(QwtPlot::yRight)->setColorBarEnabled(false);
 
 	const int type = m_model->chartType();
-	if (type == AbstractChartModel::LineChart) {
-		for (int i = 0; i < m_model->seriesCount(); ++i) {
-			if (!insertLineSeriesFromModel(i)) {
-				ZEK::postMessage("Error creating line series from model, probably incomplete model implementation.",
-								 ZEK::MessageType::Error, RESET_ID, -1);
-				allowUpdate();
-				return;
-			}
-		}
+	bool ok = true;
+	const char * failure = nullptr;
+	switch (type) {
+		case AbstractChartModel::LineChart:
+			for (int i = 0; ok && i < m_model->seriesCount(); ++i)
+				ok = insertLineSeriesFromModel(i);
+			failure = "Error creating line series from model, probably incomplete model implementation.";
+			break;
+		case AbstractChartModel::ColorGridChart:
+			ok = m_model->seriesCount() < 1 || insertColorGridSeriesFromModel();
+			failure = "Failed to add ColorGridSeries to chart, probably due to missing/inconsistent data in "
+					  "ColorGridSeriesModel.";
+			break;
+		case AbstractChartModel::BarChart:
+			ok = m_model->seriesCount() < 1 || insertBarSeriesFromModel();
+			failure = "Error creating bar series from model, probably incomplete model implementation.";
+			break;
+		case AbstractChartModel::VectorFieldChart:
+			ok = m_model->seriesCount() < 1 || insertVectorFieldSeriesFromModel();
+			failure = "Error creating vector field series from model, probably incomplete model implementation.";
+			break;
+		default:
+			break;
+	}
+	if (!ok) {
+		ZEK::postMessage(failure, ZEK::MessageType::Error, RESET_ID, -1);
+		allowUpdate();
+		return;
 	}
 	for (int pos = 0; pos < ACM::NUM_AXIS_POSITIONS; ++pos)
 		for (int role = 0; role < ACM::NUM_AXIS_DATA_ROLES; ++role)
 			onAxisChanged(pos, role);
-	if (type == AbstractChartModel::LineChart)
-		for (int role = ALM::SeriesTitle; role <= ALM::SeriesBrush; ++role)
-			onSeriesViewChanged(0, m_model->seriesCount() - 1, role);
+	int lastRole = -1, firstRole = 0;
+	switch (type) {
+		case AbstractChartModel::LineChart:			firstRole = 2; lastRole = 15; break;
+		case AbstractChartModel::ColorGridChart:	lastRole = 20; break;
+		case AbstractChartModel::BarChart:			firstRole = 2; lastRole = 10; break;
+		case AbstractChartModel::VectorFieldChart:	lastRole = 21; break;
+		default: break;
+	}
+	for (int role = firstRole; role <= lastRole; ++role)
+		onSeriesViewChanged(0, type == AbstractChartModel::LineChart ? m_model->seriesCount() - 1 : 0, role);
 	for (int role = 0; role < AbstractChartModel::NUM_CHART_DATA_ROLES; ++role)
 		onChartChanged(role);
 	for (int i = 0; i < m_model->markerCount(); ++i) {
@@ -414,10 +456,361 @@ bool Chart::insertMarkerFromModel(int index) {
 }
 
 
+bool Chart::insertColorGridSeriesFromModel() {
+	const char * const FUNC_ID = "[Chart::insertColorGridSeriesFromModel]";
+	Q_ASSERT(m_series.empty());
+	AbstractColorGridSeriesModel * colorModel = qobject_cast<AbstractColorGridSeriesModel *>(m_model);
+	Q_ASSERT(colorModel != nullptr);
+	if (colorModel == nullptr)
+		return false;
+	const unsigned int xUnit = m_model->axisData(ACM::XAxis, ACM::AxisUnit).toUInt();
+	const unsigned int yUnit = m_model->axisData(ACM::YAxis, ACM::AxisUnit).toUInt();
+	const unsigned int zUnit = m_model->axisData(ACM::Y2Axis, ACM::AxisUnit).toUInt();
+	if (xUnit == 0 || yUnit == 0) {
+		ZEK::postMessage("Invalid x-unit or y-unit returned from ColorGridSeriesModel.", ZEK::MessageType::Error, FUNC_ID, -1);
+		return false;
+	}
+	if (zUnit == 0) {
+		ZEK::postMessage("Invalid value unit returned from ColorGridSeriesModel.", ZEK::MessageType::Error, FUNC_ID, -1);
+		return false;
+	}
+	if (m_model->seriesCount() != 1)
+		return false;
+	ColorGridSeries * series = new ColorGridSeries(this, QString());
+	try {
+		series->setData(int(m_model->seriesData(0, 1).toUInt()), static_cast<const double *>(m_model->seriesData(0, 0).value<void *>()),
+						int(m_model->seriesData(0, 3).toUInt()), static_cast<const double *>(m_model->seriesData(0, 2).value<void *>()),
+						int(m_model->seriesData(0, 4).toUInt()), int(m_model->seriesData(0, 5).toUInt()),
+						static_cast<const double *>(m_model->seriesData(0, 6).value<void *>()));
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+	}
+	m_model->setAxisData(true, ACM::Y2Axis, ACM::AxisEnabled);
+	axisWidget(QwtPlot::yRight)->setColorBarEnabled(true);
+	m_zoomer->m_xUnit = QString::fromStdString(ZEK::Unit(xUnit).name());
+	m_zoomer->m_yUnit = QString::fromStdString(ZEK::Unit(yUnit).name());
+	m_zoomer->m_zUnit = QString::fromStdString(ZEK::Unit(zUnit).name());
+	m_series.append(series);
+	return true;
+}
+
+
+bool Chart::insertVectorFieldSeriesFromModel() {
+	const char * const FUNC_ID = "[Chart::insertVectorFieldSeriesFromModel]";
+	Q_ASSERT(m_series.empty());
+	AbstractVectorFieldSeriesModel * vectorFieldModel = qobject_cast<AbstractVectorFieldSeriesModel *>(m_model);
+	Q_ASSERT(vectorFieldModel != nullptr);
+	if (vectorFieldModel == nullptr)
+		return false;
+	const unsigned int xUnit = m_model->axisData(ACM::XAxis, ACM::AxisUnit).toUInt();
+	const unsigned int yUnit = m_model->axisData(ACM::YAxis, ACM::AxisUnit).toUInt();
+	const unsigned int zUnit = m_model->axisData(ACM::Y2Axis, ACM::AxisUnit).toUInt();
+	if (xUnit == 0 || yUnit == 0) {
+		ZEK::postMessage("Invalid x-unit or y-unit returned from AbstractVectorFieldSeriesModel.",
+						 ZEK::MessageType::Error, FUNC_ID, -1);
+		return false;
+	}
+	if (zUnit == 0) {
+		ZEK::postMessage("Invalid value unit returned from AbstractVectorFieldSeriesModel.",
+						 ZEK::MessageType::Error, FUNC_ID, -1);
+		return false;
+	}
+	if (m_model->seriesCount() != 1)
+		return false;
+	VectorFieldSeries * series = new VectorFieldSeries(this, QString());
+	auto array = [this](int role) { return static_cast<const double *>(m_model->seriesData(0, role).value<void *>()); };
+	series->setData(m_model->seriesData(0, 0).toUInt(), array(1), array(2), array(3), array(4));
+	m_model->setAxisData(true, ACM::Y2Axis, ACM::AxisEnabled);
+	axisWidget(QwtPlot::yRight)->setColorBarEnabled(true);
+	m_zoomer->m_xUnit = QString::fromStdString(ZEK::Unit(xUnit).name());
+	m_zoomer->m_yUnit = QString::fromStdString(ZEK::Unit(yUnit).name());
+	m_zoomer->m_zUnit = QString::fromStdString(ZEK::Unit(zUnit).name());
+	m_series.append(series);
+	return true;
+}
+
+
+bool Chart::insertBarSeriesFromModel() {
+	const char * const FUNC_ID = "[Chart::insertBarSeriesFromModel]";
+	Q_ASSERT(m_series.empty());
+	AbstractBarSeriesModel * barModel = qobject_cast<AbstractBarSeriesModel *>(m_model);
+	Q_ASSERT(barModel != nullptr);
+	if (barModel == nullptr)
+		return false;
+	const QString title = m_model->seriesData(0, 2).toString();
+	const unsigned int xUnit = m_model->axisData(ACM::XAxis, ACM::AxisUnit).toUInt();
+	const unsigned int yUnit = m_model->axisData(ACM::YAxis, ACM::AxisUnit).toUInt();
+	if (yUnit == 0) {
+		ZEK::postMessage("Invalid y-unit returned from BarSeriesModel.", ZEK::MessageType::Error, FUNC_ID, -1);
+		return false;
+	}
+	if (m_model->seriesCount() != 1)
+		return false;
+	BarSeries * series = new BarSeries(this, title);
+	try {
+		series->setData(barModel);
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+	}
+	series->setLayoutPolicy(m_model->seriesData(0, 3).toInt());
+	series->setLayoutHint(m_model->seriesData(0, 4).toDouble());
+	series->setSpacing(m_model->seriesData(0, 5).toInt());
+	series->setMargin(m_model->seriesData(0, 6).toInt());
+	series->setBaseline(m_model->seriesData(0, 7).toDouble());
+	series->setChartStyle(m_model->seriesData(0, 8).toInt());
+	for (int i = 0; i < barModel->barCount(); ++i) {
+		series->setBarPalette(i, barModel->barPalette(i));
+		series->setBarLineWidth(i, barModel->barLineWidth(i));
+		series->setBarFrameStyle(i, barModel->barFrameStyle(i));
+	}
+	m_axisYRight.setVisible(false);
+	axisWidget(QwtPlot::yRight)->setColorBarEnabled(false);
+	plotLayout()->setAlignCanvasToScales(true);
+	if (xUnit != 0)
+		m_zoomer->m_xUnit = QString::fromStdString(ZEK::Unit(xUnit).name());
+	m_zoomer->m_yUnit = QString::fromStdString(ZEK::Unit(yUnit).name());
+	m_series.append(series);
+	return true;
+}
+
+
+void Chart::updateColorMaps() {
+	if (m_model == nullptr || m_series.isEmpty())
+		return;
+	const bool grid = m_model->chartType() == AbstractChartModel::ColorGridChart;
+	const QVariant mapValue = m_model->seriesData(0, grid ? 7 : 5);
+	const QVariant rangeValue = m_model->seriesData(0, grid ? 13 : 11);
+	Q_ASSERT(mapValue.canConvert<GRAFO::ColorMap>());
+	Q_ASSERT(rangeValue.canConvert<AbstractColorGridSeriesModel::Range>());
+	const ColorMap map = mapValue.value<ColorMap>();
+	const AbstractColorGridSeriesModel::Range range = rangeValue.value<AbstractColorGridSeriesModel::Range>();
+	setAxisScale(QwtPlot::yRight, range.first, range.second, 0);
+	const bool fixed = grid && m_model->seriesData(0, 14).toInt() == 1;
+	QwtScaleWidget * bar = axisWidget(QwtPlot::yRight);
+	if (QwtColorMap * barMap = ColorMapCreator::createColorMap(map, fixed))
+		bar->setColorMap(QwtInterval(range.first, range.second), barMap);
+	if (grid) {
+		ColorGridSeries * series = qobject_cast<ColorGridSeries *>(m_series[0]);
+		if (series == nullptr)
+			return;
+		if (QwtColorMap * seriesMap = ColorMapCreator::createColorMap(map, fixed))
+			series->spectrogram()->setColorMap(seriesMap);
+		series->setValueRange(QwtInterval(range.first, range.second));
+		series->setContourStep(m_model->seriesData(0, 18).toDouble());
+	}
+	else {
+		VectorFieldSeries * series = qobject_cast<VectorFieldSeries *>(m_series[0]);
+		if (series == nullptr)
+			return;
+		if (QwtColorMap * seriesMap = ColorMapCreator::createColorMap(map, false))
+			series->vectorField()->setColorMap(seriesMap);
+		series->setMagnitudeRange(QwtInterval(range.first, range.second));
+	}
+	int start = 0, end = 0;
+	bar->getBorderDistHint(start, end);
+	bar->setBorderDist(start, end);
+}
+
+
+void Chart::addConstructionLine(double x, const QPen & pen) {
+	QwtPlotMarker * marker = new QwtPlotMarker;
+	marker->setLineStyle(QwtPlotMarker::VLine);
+	marker->setZ(5.0);
+	marker->setXValue(x);
+	marker->setItemAttribute(QwtPlotItem::AutoScale, true);
+	marker->setLinePen(pen);
+	m_constructionLines.append(marker);
+	marker->attach(this);
+}
+
+
+void Chart::updateConstructionLines() {
+	for (QwtPlotMarker * m : m_constructionLines) {
+		m->detach();
+		delete m;
+	}
+	m_constructionLines.clear();
+	if (m_series.isEmpty() || m_model == nullptr)
+		return;
+	const bool visible = m_model->chartData(AbstractChartModel::ConstructionLinesVisible).toBool();
+	const TABLO::GridCoordinates * data = m_model->constructionLines();
+	const QVariant penValue = m_model->chartData(AbstractChartModel::ConstructionLinesPen);
+	const int type = m_model->chartType();
+	if (type == AbstractChartModel::ColorGridChart || type == AbstractChartModel::VectorFieldChart) {
+		const bool show = visible && data != nullptr && !data->isEmpty();
+		TABLO::GridCoordinates empty("m");
+		const QPen pen = show && penValue.canConvert<QPen>() ? penValue.value<QPen>() : QPen(Qt::NoPen);
+		if (ColorGridSeries * grid = qobject_cast<ColorGridSeries *>(m_series[0])) {
+			grid->spectrogram()->setConstructionLines(show ? *data : empty);
+			grid->spectrogram()->setConstructionLinePen(pen);
+		}
+		else if (VectorFieldSeries * field = qobject_cast<VectorFieldSeries *>(m_series[0])) {
+			field->setConstructionLines(show ? *data : empty);
+			field->setConstructionLinePen(pen);
+		}
+		return;
+	}
+	if (type != AbstractChartModel::LineChart || !visible || data == nullptr
+		|| (data->m_verticalMaterialLines.empty() && data->m_verticalBorderLines.empty()))
+		return;
+	Q_ASSERT(penValue.canConvert<QPen>());
+	QPen pen = penValue.value<QPen>();
+	for (const TABLO::GridCoordinates::Segment & s : data->m_verticalMaterialLines)
+		addConstructionLine(s.m_position, pen);
+	pen.setWidth(pen.width() + 2);
+	for (const TABLO::GridCoordinates::Segment & s : data->m_verticalBorderLines)
+		addConstructionLine(s.m_position, pen);
+}
+
+
+void Chart::updateCurrentTimeMarker(int role) {
+	const unsigned int xUnit = m_model->axisData(ACM::XAxis, ACM::AxisUnit).toUInt();
+	const bool timeAxis = xUnit != 0 && ZEK::Unit(xUnit).baseId() == 14;
+	const bool show = m_model->chartData(AbstractChartModel::ShowCurrentTimePosition).toBool() && timeAxis;
+	if (role == AbstractChartModel::ShowCurrentTimePosition) {
+		if (!show) {
+			if (m_currentTimeMarker != nullptr) {
+				m_currentTimeMarker->detach();
+				delete m_currentTimeMarker;
+				m_currentTimeMarker = nullptr;
+			}
+			return;
+		}
+		if (m_currentTimeMarker == nullptr) {
+			m_currentTimeMarker = new QwtPlotMarker;
+			m_currentTimeMarker->setLineStyle(QwtPlotMarker::VLine);
+			m_currentTimeMarker->setLinePen(QPen(QBrush(Qt::black), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+			m_currentTimeMarker->attach(this);
+		}
+	}
+	if (!show || m_currentTimeMarker == nullptr)
+		return;
+	double t = m_model->chartData(AbstractChartModel::CurrentTimePosition).toDouble();
+	try {
+		ZEK::UnitList::instance().convert(14, xUnit, t);
+	}
+	catch (...) {
+		return;
+	}
+	if (m_model->axisData(ACM::XAxis, ACM::AxisDateTimeEnabled).toBool())
+		t += static_cast<double>(m_model->axisData(ACM::XAxis, ACM::AxisDateTimeZero).toDateTime().toMSecsSinceEpoch());
+	m_currentTimeMarker->setValue(t, 0);
+}
+
+
+void Chart::prepareForExport(bool showLegend, bool fitCurves) {
+	QPen major = m_grid->majorPen();
+	major.setWidthF(0.5);
+	m_grid->setMajorPen(major);
+	QPen minor = m_grid->minorPen();
+	minor.setWidthF(0.5);
+	m_grid->setMinorPen(minor);
+	if (m_legendItem != nullptr && m_model != nullptr) {
+		m_legendItem->setVisible(m_model->chartData(AbstractChartModel::LegendVisible).toBool() && showLegend);
+		if (m_model->chartData(AbstractChartModel::LegendHasFrame).toBool()) {
+			QPen pen;
+			pen.setWidthF(0.5);
+			m_legendItem->setBorderPen(pen);
+		}
+	}
+	for (int id : { QwtPlot::yLeft, QwtPlot::yRight, QwtPlot::xBottom })
+		if (ScaleDraw * draw = dynamic_cast<ScaleDraw *>(axisScaleDraw(id)))
+			draw->setPenWidthF(0.5);
+	for (PlotScaleItem * item : m_scaleItems)
+		if (ScaleDraw * draw = dynamic_cast<ScaleDraw *>(const_cast<QwtScaleDraw *>(item->scaleDraw())))
+			draw->setPenWidthF(0.5);
+	if (qobject_cast<AbstractLineSeriesModel *>(m_model) != nullptr)
+		for (ChartSeries * s : m_series)
+			if (LineSeries * line = qobject_cast<LineSeries *>(s))
+				line->curve()->setCurveAttribute(QwtPlotCurve::Fitted, fitCurves);
+	QPalette pal = palette();
+	pal.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::white));
+	setPalette(pal);
+}
+
+
+void Chart::restoreAfterExport() {
+	if (m_model != nullptr) {
+		QPen major = m_grid->majorPen();
+		major.setWidth(static_cast<int>(m_model->axisData(ACM::XAxis, ACM::AxisGridPenWidth).toInt() * 0.5));
+		m_grid->setMajorPen(major);
+		QPen minor = m_grid->minorPen();
+		minor.setWidth(static_cast<int>(m_model->axisData(ACM::XAxis, ACM::AxisMinorGridPenWidth).toInt() * 0.5));
+		m_grid->setMinorPen(minor);
+		if (m_legendItem != nullptr) {
+			m_legendItem->setVisible(m_model->chartData(AbstractChartModel::LegendVisible).toBool());
+			if (m_model->chartData(AbstractChartModel::LegendHasFrame).toBool())
+				m_legendItem->setBorderPen(QPen(Qt::black));
+		}
+	}
+	for (int id : { QwtPlot::yLeft, QwtPlot::yRight, QwtPlot::xBottom })
+		if (ScaleDraw * draw = dynamic_cast<ScaleDraw *>(axisScaleDraw(id)))
+			draw->setPenWidthF(1.0);
+	for (PlotScaleItem * item : m_scaleItems)
+		if (ScaleDraw * draw = dynamic_cast<ScaleDraw *>(const_cast<QwtScaleDraw *>(item->scaleDraw())))
+			draw->setPenWidthF(1.0);
+	if (qobject_cast<AbstractLineSeriesModel *>(m_model) != nullptr)
+		for (ChartSeries * s : m_series)
+			if (LineSeries * line = qobject_cast<LineSeries *>(s))
+				line->curve()->setCurveAttribute(QwtPlotCurve::Fitted, false);
+	QPalette pal = palette();
+	pal.setBrush(QPalette::All, QPalette::Window, QBrush(QPalette().color(QPalette::Window)));
+	setPalette(pal);
+}
+
+
+void Chart::copyToClipboard() {
+	QwtPlotRenderer renderer;
+	renderer.setDiscardFlags(QwtPlotRenderer::DiscardBackground | QwtPlotRenderer::DiscardCanvasBackground);
+	renderer.setLayoutFlag(QwtPlotRenderer::FrameWithScales, true);
+	const double sx = double(physicalDpiX()) / logicalDpiX();
+	const double sy = double(physicalDpiY()) / logicalDpiY();
+	EmfPaintDevice device(QSize(static_cast<int>(width() * sx), static_cast<int>(height() * sy)));
+	prepareForExport(true, true);
+	renderer.renderTo(this, device);
+	restoreAfterExport();
+}
+
+
+void renderChart(Chart * chart, QPainter * painter, const QPointF & pos, bool upright, int layoutFlags,
+				 int discardFlags)
+{
+	chart->prepareForExport(true, false);
+	QwtPlotRenderer renderer;
+	renderer.setDiscardFlags(static_cast<QwtPlotRenderer::DiscardFlags>(discardFlags));
+	renderer.setLayoutFlag(static_cast<QwtPlotRenderer::LayoutFlag>(layoutFlags), true);
+	QRectF target(pos, QSizeF(chart->size()));
+	painter->save();
+	if (!upright) {
+		const double w = chart->width(), h = chart->height();
+		painter->translate(pos);
+		target = QRectF(-h, 0, h, w);
+		painter->rotate(-90);
+	}
+	renderer.render(chart, painter, target);
+	painter->restore();
+	chart->restoreAfterExport();
+}
+
+
 // ---- series and marker slots ----
 
 void Chart::onSeriesInserted(int start, int end) {
-	if (m_model == nullptr || m_model->chartType() != AbstractChartModel::LineChart)
+	if (m_model == nullptr)
+		return;
+	if (m_model->chartType() == AbstractChartModel::BarChart) {
+		const bool ok = insertBarSeriesFromModel();
+		Q_ASSERT_X(ok, "Chart::onSeriesInserted", "Error in SeriesModel. Series cannot be inserted");
+		(void)ok;
+		replot();
+		return;
+	}
+	if (m_model->chartType() != AbstractChartModel::LineChart)
 		return;
 	for (int i = start; i <= end; ++i) {
 		const bool ok = insertLineSeriesFromModel(i);
@@ -429,7 +822,8 @@ void Chart::onSeriesInserted(int start, int end) {
 
 
 void Chart::onSeriesAboutToBeRemoved(int start, int end) {
-	if (m_model == nullptr || m_model->chartType() != AbstractChartModel::LineChart)
+	if (m_model == nullptr || (m_model->chartType() != AbstractChartModel::LineChart
+							   && m_model->chartType() != AbstractChartModel::BarChart))
 		return;
 	for (int i = end; i >= start; --i) {
 		Q_ASSERT(static_cast<int>(i) < m_series.size());
@@ -460,6 +854,13 @@ void Chart::onSeriesChanged(int start, int end) {
 			if (line != nullptr && model != nullptr && m_model->chartType() == AbstractChartModel::LineChart)
 				line->setData(model->seriesData(i, ALM::SeriesSize).toInt(), model->xValues(unsigned(i)),
 							  model->yValues(unsigned(i)));
+			AbstractBarSeriesModel * barModel = qobject_cast<AbstractBarSeriesModel *>(m_model);
+			if (barModel != nullptr) {
+				BarSeries * barSeries = qobject_cast<BarSeries *>(s);
+				Q_ASSERT(barSeries != nullptr);
+				if (barSeries != nullptr)
+					barSeries->setData(barModel);
+			}
 		}
 	}
 	replot();
@@ -519,12 +920,47 @@ void Chart::onMarkerChanged(unsigned int start, unsigned int end) {
 
 
 void Chart::onMarkerDataChanged(unsigned int start, unsigned int end, int role) {
-	if (AbstractCartesianChartModel * model = qobject_cast<AbstractCartesianChartModel *>(m_model)) {
-		// a marker's fields depend on each other little; applying the whole record keeps the plot
-		// marker equal to the model's
-		(void)role;
-		for (unsigned int i = start; i <= end && int(i) < m_markers.size(); ++i)
-			m_markers[int(i)]->applyMarker(markerOf(model->markerData(int(i), Marker::MarkerObject)));
+	if (m_markers.isEmpty() || m_model == nullptr)
+		return;
+	for (unsigned int i = start; i <= end && int(i) < m_markers.size(); ++i) {
+		PlotMarker * m = m_markers[int(i)];
+		const QVariant value = m_model->markerData(int(i), role);
+		switch (role) {
+			case Marker::MarkerType:				m->setLineStyle(static_cast<QwtPlotMarker::LineStyle>(value.toInt())); break;
+			case Marker::MarkerXPos:
+			case Marker::MarkerXPosReadOnly:		m->setXValue(value.toDouble()); break;
+			case Marker::MarkerYPos:				m->setYValue(value.toDouble()); break;
+			case Marker::MarkerXAxisID:				m->setXAxis(value.toInt()); break;
+			case Marker::MarkerYAxisID:				m->setYAxis(value.toInt()); break;
+			case Marker::MarkerLabel:				m->setLabel(QwtText(value.toString())); break;
+			case Marker::MarkerLabelFont: {
+				QwtText label = m->label();
+				label.setFont(value.value<QFont>());
+				m->setLabel(label);
+				break;
+			}
+			case Marker::MarkerLabelAlignment:
+			case Marker::MarkerLabelAlignmentReadOnly:
+				m->setLabelAlignment(static_cast<Qt::Alignment>(value.toInt()));
+				break;
+			case Marker::MarkerLabelOrientation:	m->setLabelOrientation(static_cast<Qt::Orientation>(value.toInt())); break;
+			case Marker::MarkerSpacing:				m->setSpacing(value.toInt()); break;
+			case Marker::MarkerPen:					m->setLinePen(penOf(value)); break;
+			case Marker::MarkerPenWidth: {
+				QPen pen = m->linePen();
+				pen.setWidth(value.toInt());
+				m->setLinePen(pen);
+				break;
+			}
+			case Marker::MarkerPenColor: {
+				QPen pen = m->linePen();
+				pen.setColor(value.value<QColor>());
+				m->setLinePen(pen);
+				break;
+			}
+			case Marker::MarkerZOrder:				m->setZ(value.toInt()); break;
+			default:								break;
+		}
 	}
 	replot();
 }
@@ -637,6 +1073,14 @@ void Chart::onChartChanged(int role) {
 		case AbstractChartModel::AxisScalesInside:
 			updateScalesInside();
 			break;
+		case AbstractChartModel::ConstructionLinesVisible:
+		case AbstractChartModel::ConstructionLinesPen:
+			updateConstructionLines();
+			break;
+		case AbstractChartModel::ShowCurrentTimePosition:
+		case AbstractChartModel::CurrentTimePosition:
+			updateCurrentTimeMarker(role);
+			break;
 		case AbstractChartModel::TrackerEnabled:
 			m_tracker->setTrackerEnabled(value.toBool());
 			m_zoomer->m_textEnabled = !value.toBool();
@@ -664,7 +1108,9 @@ void Chart::onAxisChanged(int axisPosition, int role) {
 			a.setVisible(value.toBool());
 			break;
 		case ACM::AxisUnit: {
-			const QString unit = QString::fromStdString(ZEK::Unit(value.toUInt()).name());
+			// an undefined unit leaves the coordinate text without unit
+			const QString unit = value.toUInt() == 0 ? QString()
+													 : QString::fromStdString(ZEK::Unit(value.toUInt()).name());
 			if (axisPosition == ACM::XAxis)
 				m_zoomer->m_xUnit = unit;
 			else if (axisPosition == ACM::YAxis)
@@ -713,6 +1159,32 @@ void Chart::onAxisChanged(int axisPosition, int role) {
 				ZEK::postMessage("Cannot set logarithmic axis for colormap plot.", ZEK::MessageType::Error,
 								 "[Chart::onAxisChanged]", -1);
 			break;
+		case ACM::AxisProportional: {
+			if (axisPosition == ACM::Y2Axis || qobject_cast<AbstractColorGridSeriesModel *>(m_model) == nullptr)
+				break;
+			const bool xProp = m_model->axisData(ACM::XAxis, ACM::AxisProportional).toBool();
+			bool yProp = m_model->axisData(ACM::YAxis, ACM::AxisProportional).toBool();
+			if (xProp && yProp) {
+				if (axisPosition == ACM::YAxis)
+					m_model->setAxisData(false, ACM::XAxis, ACM::AxisProportional);
+				else {
+					m_model->setAxisData(false, ACM::YAxis, ACM::AxisProportional);
+					yProp = false;
+				}
+			}
+			else if (!xProp && !yProp) {
+				if (m_rescaler->isEnabled()) {
+					m_rescaler->setEnabled(false);
+					onAxisChanged(axisPosition, ACM::AxisAutoscale);
+				}
+				return;
+			}
+			m_rescaler->setProportionalAxis(yProp);
+			m_rescaler->m_offset = m_model->axisData(axisPosition, ACM::AxisMinimum).toDouble();
+			m_rescaler->setEnabled(true);
+			m_rescaler->rescale();
+			break;
+		}
 		case ACM::AxisTitleFont:
 			a.setTitleFont(value.value<QFont>());
 			a.setTitleSpacing(m_model->axisData(axisPosition, ACM::AxisTitleSpacing).toInt());
@@ -782,7 +1254,96 @@ void Chart::onAxisChanged(int axisPosition, int role) {
 void Chart::onSeriesViewChanged(int start, int end, int role) {
 	if (m_series.isEmpty() || m_model == nullptr)
 		return;
-	if (m_model->chartType() != AbstractChartModel::LineChart)
+	const int type = m_model->chartType();
+	if (type == AbstractChartModel::ColorGridChart) {
+		Q_ASSERT(start == 0 && end == 0);
+		ColorGridSeries * colorGridSeries = qobject_cast<ColorGridSeries *>(m_series[0]);
+		Q_ASSERT(colorGridSeries);
+		if (colorGridSeries == nullptr)
+			return;
+		const QVariant value = m_model->seriesData(0, role);
+		switch (role) {
+			case 7: case 8: case 9: case 10: case 13: updateColorMaps(); break;
+			case 14: colorGridSeries->setInterpolated(value.toInt() != 0); updateColorMaps(); break;
+			case 15:
+				colorGridSeries->setDisplayMode(value.toInt());
+				onAxisChanged(ACM::YAxis, ACM::AxisGridVisible);
+				onAxisChanged(ACM::Y2Axis, ACM::AxisGridVisible);
+				break;
+			case 16: enableAxis(QwtPlot::yRight, value.toBool()); break;
+			case 17: colorGridSeries->setColoredContourLines(value.toBool()); break;
+			case 18: colorGridSeries->setContourStep(value.toDouble()); break;
+			case 19: if (value.canConvert<QPen>()) colorGridSeries->setContourPen(value.value<QPen>()); break;
+			case 20: colorGridSeries->setContourLabelFlags(value.toUInt()); break;
+			default: break;
+		}
+		replot();
+		return;
+	}
+	if (type == AbstractChartModel::BarChart) {
+		Q_ASSERT(start == 0 && end == 0);
+		BarSeries * barSeries = qobject_cast<BarSeries *>(m_series[0]);
+		AbstractBarSeriesModel * barSeriesModel = qobject_cast<AbstractBarSeriesModel *>(m_model);
+		Q_ASSERT(barSeries);
+		Q_ASSERT(barSeriesModel);
+		if (barSeries == nullptr || barSeriesModel == nullptr)
+			return;
+		const QVariant value = m_model->seriesData(0, role);
+		switch (role) {
+			case 2: barSeries->setTitle(value.toString()); break;
+			case 3: barSeries->setLayoutPolicy(value.toInt()); break;
+			case 4: barSeries->setLayoutHint(value.toDouble()); break;
+			case 5: barSeries->setSpacing(value.toInt()); break;
+			case 6: barSeries->setMargin(value.toInt()); break;
+			case 7: barSeries->setBaseline(value.toDouble()); break;
+			case 8: barSeries->setChartStyle(value.toInt()); break;
+			case 9: barSeries->setOrientation(value.toInt()); break;
+			case 10:
+				for (int i = 0; i < barSeriesModel->barCount(); ++i) {
+					barSeries->setBarPalette(i, barSeriesModel->barPalette(i));
+					barSeries->setBarFrameStyle(i, barSeriesModel->barFrameStyle(i));
+					barSeries->setBarLineWidth(i, barSeriesModel->barLineWidth(i));
+				}
+				break;
+			default: break;
+		}
+		replot();
+		return;
+	}
+	if (type == AbstractChartModel::VectorFieldChart) {
+		Q_ASSERT(start == 0 && end == 0);
+		VectorFieldSeries * vectorSeries = qobject_cast<VectorFieldSeries *>(m_series[0]);
+		Q_ASSERT(vectorSeries);
+		if (vectorSeries == nullptr)
+			return;
+		const QVariant value = m_model->seriesData(0, role);
+		PlotVectorField * field = vectorSeries->vectorField();
+		switch (role) {
+			case 5: case 6: case 7: case 8: case 11: case 15: {
+				const bool byMagnitude = m_model->seriesData(0, 15).toBool();
+				field->setMagnitudeMode(VectorFieldItem::MagnitudeAsColor, byMagnitude);
+				enableAxis(QwtPlot::yRight, byMagnitude && m_model->seriesData(0, 12).toBool());
+				if (byMagnitude)
+					updateColorMaps();
+				break;
+			}
+			case 12:
+				enableAxis(QwtPlot::yRight, value.toBool() && m_model->seriesData(0, 15).toBool());
+				break;
+			case 13: vectorSeries->setFilterVectors(value.toBool()); break;
+			case 14: field->setRasterSize(QSizeF(value.toUInt(), value.toUInt())); break;
+			case 16: vectorSeries->setColor(value.value<QColor>()); break;
+			case 17: field->setIndicatorOrigin(static_cast<VectorFieldItem::IndicatorOrigin>(value.toInt())); break;
+			case 18: case 19: case 20: case 21:
+				vectorSeries->setArrowShape(m_model->seriesData(0, 18).toBool(), m_model->seriesData(0, 19).toDouble(),
+											m_model->seriesData(0, 20).toDouble(), m_model->seriesData(0, 21).toDouble());
+				break;
+			default: break;
+		}
+		replot();
+		return;
+	}
+	if (type != AbstractChartModel::LineChart)
 		return;
 	if (role > ALM::SeriesBrush)
 		return;

@@ -8,6 +8,8 @@
 #include "GRAFO/ChartAxis.h"
 
 class QwtPlotGrid;
+class QwtPlotMarker;
+class QPainter;
 
 namespace GRAFO {
 
@@ -44,6 +46,17 @@ public:
 	int seriesCount() const { return m_series.size(); }
 	/*! The axis object of a Qwt axis id. */
 	ChartAxis & axis(int axisId);
+	/*! Renders the chart as an enhanced metafile onto the clipboard (with a PNG of it). */
+	void copyToClipboard();
+	/*! Export look: thin grid and scale pens, legend item per showLegend, curves thinned per fitCurves. */
+	void prepareForExport(bool showLegend, bool fitCurves);
+	/*! Back to the screen look after an export. */
+	void restoreAfterExport();
+	/*! The current-time marker, or null. */
+	QwtPlotMarker * currentTimeMarker() const { return m_currentTimeMarker; }
+	/*! The construction-line markers of a line chart. */
+	const QVector<QwtPlotMarker*> & constructionLineMarkers() const { return m_constructionLines; }
+
 	/*! The plot marker of model marker index, or null. */
 	PlotMarker * marker(int index) const;
 	QwtPlotGrid * grid() const { return m_grid; }
@@ -88,6 +101,14 @@ private:
 	/*! Builds the line series of model series index; false for a model without line series or
 		with an undefined x or y unit. */
 	bool insertLineSeriesFromModel(int index);
+	bool insertColorGridSeriesFromModel();
+	bool insertBarSeriesFromModel();
+	bool insertVectorFieldSeriesFromModel();
+	/*! Colour maps of the colour bar and the spectrogram or vector field from the model. */
+	void updateColorMaps();
+	void updateConstructionLines();
+	void addConstructionLine(double x, const QPen & pen);
+	void updateCurrentTimeMarker(int role);
 	/*! Builds the plot marker of model marker index. */
 	bool insertMarkerFromModel(int index);
 	/*! Canvas frame, palette, layout margins and tick lengths of the chart's look. */
@@ -117,7 +138,14 @@ private:
 	PlotPanner *			m_panner = nullptr;
 	CurveTracker *			m_tracker = nullptr;
 	PlotRescaler *			m_rescaler = nullptr;
+	QwtPlotMarker *			m_currentTimeMarker = nullptr;
+	QVector<QwtPlotMarker*>	m_constructionLines;
 };
+
+/*! Renders the chart into a report painter with its top-left corner at pos; upright false lays the
+	chart out with width and height exchanged and turns it a quarter counter-clockwise. */
+void renderChart(Chart * chart, QPainter * painter, const QPointF & pos, bool upright, int layoutFlags,
+				 int discardFlags);
 
 } // namespace GRAFO
 
