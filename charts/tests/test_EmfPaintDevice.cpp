@@ -193,7 +193,17 @@ TEST(EmfPaintDevice, OpacityOnlyForImagesAndClipOnlyWhereClipped) {
 		painter.drawLine(0, 70, 100, 70);
 		painter.end();
 	}
-	const std::vector<Record> records = emfRecords(readFile(file));
+	const QByteArray data = readFile(file);
+	const std::string svg = toSvg(data);
+	// read back: the clip path sits on the clipped line only
+	std::size_t clipUses = 0;
+	for (std::size_t pos = svg.find("clip-path=\"url("); pos != std::string::npos; pos = svg.find("clip-path=\"url(", pos + 1))
+		++clipUses;
+	EXPECT_EQ(clipUses, 1u);
+	const std::size_t use = svg.find("clip-path=\"url(");
+	ASSERT_NE(use, std::string::npos);
+	EXPECT_NE(svg.substr(use, svg.find('\n', use) - use).find("60.0000"), std::string::npos);
+	const std::vector<Record> records = emfRecords(data);
 	int blends = 0, clips = 0, polylinesAfterClip = 0;
 	bool clipOpen = false;
 	for (const Record & r : records) {
