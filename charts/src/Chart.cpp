@@ -1111,14 +1111,15 @@ void Chart::onAxisChanged(int axisPosition, int role) {
 			// an undefined unit leaves the coordinate text without unit
 			const QString unit = value.toUInt() == 0 ? QString()
 													 : QString::fromStdString(ZEK::Unit(value.toUInt()).name());
+			// the curve tracker shows the same units as the zoomer
 			if (axisPosition == ACM::XAxis)
-				m_zoomer->m_xUnit = unit;
+				m_zoomer->m_xUnit = m_tracker->m_xUnit = unit;
 			else if (axisPosition == ACM::YAxis)
-				m_zoomer->m_yUnit = unit;
+				m_zoomer->m_yUnit = m_tracker->m_yUnit = unit;
 			else {
 				const bool shown = m_model->axisData(ACM::Y2Axis, ACM::AxisEnabled).toBool()
 					&& m_model->chartType() == AbstractChartModel::LineChart;
-				m_zoomer->m_y2Unit = shown ? unit : QString();
+				m_zoomer->m_y2Unit = m_tracker->m_y2Unit = shown ? unit : QString();
 				if (m_rescaler->isEnabled()) {
 					updateAxes();
 					m_rescaler->rescale();
