@@ -19,7 +19,7 @@ QStringList DateScaleDraw::defaultDateFormats() {
 
 
 DateScaleDraw::DateScaleDraw() :
-	QwtDateScaleDraw(Qt::UTC)
+	ScaleDrawPenWidth<QwtDateScaleDraw>(Qt::UTC)
 {
 	setDateFormats(defaultDateFormats());
 	setTimeSpec(Qt::UTC);

@@ -1,0 +1,18 @@
+#ifndef GRAFO_ScaleDrawH
+#define GRAFO_ScaleDrawH
+
+#include <qwt_scale_draw.h>
+
+#include "GRAFO/ScaleDrawPenWidth.h"
+
+namespace GRAFO {
+
+/*! The plain scale draw of chart axes: Qwt's scale draw with a real pen width. */
+class ScaleDraw : public ScaleDrawPenWidth<QwtScaleDraw> {
+public:
+	ScaleDraw() = default;
+};
+
+} // namespace GRAFO
+
+#endif // GRAFO_ScaleDrawH
