@@ -1,0 +1,60 @@
+#ifndef ODEKIT_ColumnGroupsH
+#define ODEKIT_ColumnGroupsH
+
+#include <vector>
+
+namespace ZEKMK {
+	class SparseMatrix;
+}
+
+namespace ODEKIT {
+
+class ModelInterface;
+
+/*! The column structure of a square sparse pattern that the difference-quotient Jacobians
+	need: for every column the rows with an entry and their storage positions in the matrix,
+	and the groups of columns that share no row and are perturbed together.
+
+	The column lists are built from the rows of the pattern (a true transpose), so they are
+	right also for patterns that are not structurally symmetric.
+*/
+class ColumnGroups {
+public:
+	/*! Builds the column lists from a compressed row pattern (rowStart: n+1 entries). */
+	void setPattern(unsigned int n, const unsigned int * rowStart, const unsigned int * columns,
+					const ZEKMK::SparseMatrix & matrix);
+
+	/*! First-fit grouping of the columns in natural order: a column gets the smallest colour
+		k >= 1 (at most n) not used by a column j < c that shares a row with it. */
+	void colorColumns();
+	/*! Groups {g, g+b, g+2b, ...} below n for g = 0 ... b-1 (groups with g >= n stay empty). */
+	void bandGroups(unsigned int b);
+	/*! Every column alone. */
+	void singleColumns();
+	/*! No groups. */
+	void clearGroups() { m_groups.clear(); }
+
+	/*! Difference quotients over the groups: for each group the columns are perturbed by
+		|y_c|*relTol + absTol, the model is set to the perturbed state and evaluated, and the
+		values of the group's columns become (ydotMod_r - ydot_r)/dy_c.
+		yMod, ydotMod and dy are work arrays of n values. Returns the number of evaluations.
+		With zeroIncrements the increments of a group are set back to 0 after it. */
+	unsigned int generate(ModelInterface & model, const double * y, const double * ydot,
+						  double relTol, double absTol, double * yMod, double * ydotMod, double * dy,
+						  double * values, bool zeroIncrements) const;
+
+	/*! Column lists: rows of column c at m_colStart[c] ... m_colStart[c+1]-1. */
+	std::vector<unsigned int>				m_colStart;
+	std::vector<unsigned int>				m_colRows;
+	/*! Storage position of each entry of m_colRows. */
+	std::vector<unsigned int>				m_colPositions;
+	/*! Row lists (copy of the pattern without repeats). */
+	std::vector<unsigned int>				m_rowStart;
+	std::vector<unsigned int>				m_rowColumns;
+	/*! Column groups; list k-1 holds the columns of colour k in ascending order. */
+	std::vector<std::vector<unsigned int> >	m_groups;
+};
+
+} // namespace ODEKIT
+
+#endif // ODEKIT_ColumnGroupsH
