@@ -129,6 +129,65 @@ double AbstractModule::directionalValue(int anisotropyKind, const Element & elem
 }
 
 
+namespace {
+
+/*! Evaluates f for the material directions U, V, W (as far as the material has them) and
+	combines the values along the grid direction. */
+template <typename F>
+double directional(const PORA::Material & material, const Element & element, int direction, F f) {
+	double uvw[3] = { 0, 0, 0 };
+	const int count = material.m_anisotropy == 2 ? 3 : (material.m_anisotropy == 1 ? 2 : 1);
+	for (int d = 0; d < count; ++d)
+		uvw[d] = f(d);
+	return AbstractModule::directionalValue(material.m_anisotropy, element, uvw, direction);
+}
+
+} // namespace
+
+
+double AbstractModule::directionalAirPermeability(const PORA::Material & material, const Element & element,
+												  int direction, double moistureContent)
+{
+	return directional(material, element, direction,
+					   [&](int d) { return material.m_airTransport[d].Kg_Thetal(moistureContent); });
+}
+
+
+double AbstractModule::directionalLiquidConductivity(const PORA::Material & material, const Element & element,
+													 int direction, double moistureContent)
+{
+	return directional(material, element, direction,
+					   [&](int d) { return material.m_moistureTransport[d].Kl_Thetal(moistureContent); });
+}
+
+
+double AbstractModule::directionalVaporPermeability(const PORA::Material & material, const Element & element,
+													int direction, double moistureContent, double relativeHumidity)
+{
+	return directional(material, element, direction, [&](int d) {
+		return material.m_moistureTransport[d].Kv_Thetal(moistureContent, relativeHumidity);
+	});
+}
+
+
+double AbstractModule::directionalThermalConductivity(const PORA::Material & material, const Element & element,
+													  int direction, double moistureContent, double temperature,
+													  double iceContent)
+{
+	return directional(material, element, direction, [&](int d) {
+		return material.m_thermalTransport[d].lambda_Thetal_T(moistureContent, temperature, iceContent);
+	});
+}
+
+
+double AbstractModule::directionalLiquidPotential(const PORA::Material & material, const Element & element,
+												  int direction, double moistureContent)
+{
+	return directional(material, element, direction,
+					   [&](int d) { return material.m_moistureTransport[d].Psi_Thetal(moistureContent); });
+}
+
+
 double AbstractModule::directionalThermalExpansion(const PORA::Material & material, const Element & element,
 												   int direction)
 {

@@ -94,6 +94,22 @@ public:
 		matrix. */
 	static double directionalValue(int anisotropyKind, const Element & element, const double valuesUVW[3],
 								   int direction);
+	/*! Air permeability Kg(Theta_l) along grid direction 0/1/2 of an anisotropic material. */
+	static double directionalAirPermeability(const PORA::Material & material, const Element & element, int direction,
+											 double moistureContent);
+	/*! Liquid conductivity Kl(Theta_l) along a grid direction. */
+	static double directionalLiquidConductivity(const PORA::Material & material, const Element & element,
+												int direction, double moistureContent);
+	/*! Vapour permeability Kv(Theta_l, RH) along a grid direction. */
+	static double directionalVaporPermeability(const PORA::Material & material, const Element & element,
+											   int direction, double moistureContent, double relativeHumidity);
+	/*! Thermal conductivity lambda(Theta_l, T, Theta_ice) along a grid direction. */
+	static double directionalThermalConductivity(const PORA::Material & material, const Element & element,
+												 int direction, double moistureContent, double temperature,
+												 double iceContent);
+	/*! Kirchhoff potential of liquid transport along a grid direction. */
+	static double directionalLiquidPotential(const PORA::Material & material, const Element & element,
+											 int direction, double moistureContent);
 	/*! Thermal expansion coefficient along grid direction 0/1/2 from ALPHA, ALPHA_V and ALPHA_W
 		(unset counts 0; kind 1 uses ALPHA for W); 0 when their mean is within 1e-10 of zero. */
 	static double directionalThermalExpansion(const PORA::Material & material, const Element & element,
