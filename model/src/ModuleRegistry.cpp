@@ -12,6 +12,12 @@
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
+#include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
+#include <KORVINA_MODEL/ModuleSourceEnergy.h>
+#include <KORVINA_MODEL/ModuleSourceHeatExchanger.h>
+#include <KORVINA_MODEL/ModuleSourceMoisture.h>
+#include <KORVINA_MODEL/ModuleSourceSaltCrystallization.h>
+#include <KORVINA_MODEL/ModuleSourceVOC.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
 namespace KORVINA_MODEL {
@@ -72,17 +78,17 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 };
 
 const ModuleFactoryEntry<AbstractModuleSource> SOURCE_MODULES[] = {
-	{ "SourceSaltCrystallization",	nullptr },
-	{ "SourceEnergy",				nullptr },
-	{ "SourceMoisture",				nullptr },
+	{ "SourceSaltCrystallization",	createModuleOf<AbstractModuleSource, ModuleSourceSaltCrystallization> },
+	{ "SourceEnergy",				createModuleOf<AbstractModuleSource, ModuleSourceEnergy> },
+	{ "SourceMoisture",				createModuleOf<AbstractModuleSource, ModuleSourceMoisture> },
 	{ "SourceLongWaveRadExchange",	nullptr },
 	{ "SourceAirChange",			nullptr },
 	{ "SourceWTAConvectionModel",	nullptr },
 	{ "SourceGroundWaterFlow",		nullptr },
-	{ "SourceControlledHeating",	nullptr },
-	{ "SourceVOC",					nullptr },
+	{ "SourceControlledHeating",	createModuleOf<AbstractModuleSource, ModuleSourceControlledHeating> },
+	{ "SourceVOC",					createModuleOf<AbstractModuleSource, ModuleSourceVOC> },
 	{ "SourceRainPenetration",		nullptr },
-	{ "SourceHeatExchanger",		nullptr },
+	{ "SourceHeatExchanger",		createModuleOf<AbstractModuleSource, ModuleSourceHeatExchanger> },
 	{ "SourceWaterConvection",		nullptr },
 	{ "SourceVolumeAbsorption",		nullptr }
 };
