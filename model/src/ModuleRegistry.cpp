@@ -12,12 +12,15 @@
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
+#include <KORVINA_MODEL/ModuleSourceAirChange.h>
 #include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
 #include <KORVINA_MODEL/ModuleSourceEnergy.h>
 #include <KORVINA_MODEL/ModuleSourceHeatExchanger.h>
+#include <KORVINA_MODEL/ModuleSourceLongWaveRadExchange.h>
 #include <KORVINA_MODEL/ModuleSourceMoisture.h>
 #include <KORVINA_MODEL/ModuleSourceSaltCrystallization.h>
 #include <KORVINA_MODEL/ModuleSourceVOC.h>
+#include <KORVINA_MODEL/ModuleSourceWTAConvectionModel.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
 namespace KORVINA_MODEL {
@@ -81,9 +84,9 @@ const ModuleFactoryEntry<AbstractModuleSource> SOURCE_MODULES[] = {
 	{ "SourceSaltCrystallization",	createModuleOf<AbstractModuleSource, ModuleSourceSaltCrystallization> },
 	{ "SourceEnergy",				createModuleOf<AbstractModuleSource, ModuleSourceEnergy> },
 	{ "SourceMoisture",				createModuleOf<AbstractModuleSource, ModuleSourceMoisture> },
-	{ "SourceLongWaveRadExchange",	nullptr },
-	{ "SourceAirChange",			nullptr },
-	{ "SourceWTAConvectionModel",	nullptr },
+	{ "SourceLongWaveRadExchange",	createModuleOf<AbstractModuleSource, ModuleSourceLongWaveRadExchange> },
+	{ "SourceAirChange",			createModuleOf<AbstractModuleSource, ModuleSourceAirChange> },
+	{ "SourceWTAConvectionModel",	createModuleOf<AbstractModuleSource, ModuleSourceWTAConvectionModel> },
 	{ "SourceGroundWaterFlow",		nullptr },
 	{ "SourceControlledHeating",	createModuleOf<AbstractModuleSource, ModuleSourceControlledHeating> },
 	{ "SourceVOC",					createModuleOf<AbstractModuleSource, ModuleSourceVOC> },
