@@ -15,12 +15,16 @@
 #include <KORVINA_MODEL/ModuleSourceAirChange.h>
 #include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
 #include <KORVINA_MODEL/ModuleSourceEnergy.h>
+#include <KORVINA_MODEL/ModuleSourceGroundWaterFlow.h>
 #include <KORVINA_MODEL/ModuleSourceHeatExchanger.h>
 #include <KORVINA_MODEL/ModuleSourceLongWaveRadExchange.h>
 #include <KORVINA_MODEL/ModuleSourceMoisture.h>
+#include <KORVINA_MODEL/ModuleSourceRainPenetration.h>
 #include <KORVINA_MODEL/ModuleSourceSaltCrystallization.h>
 #include <KORVINA_MODEL/ModuleSourceVOC.h>
+#include <KORVINA_MODEL/ModuleSourceVolumeAbsorption.h>
 #include <KORVINA_MODEL/ModuleSourceWTAConvectionModel.h>
+#include <KORVINA_MODEL/ModuleSourceWaterConvection.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
 namespace KORVINA_MODEL {
@@ -87,13 +91,13 @@ const ModuleFactoryEntry<AbstractModuleSource> SOURCE_MODULES[] = {
 	{ "SourceLongWaveRadExchange",	createModuleOf<AbstractModuleSource, ModuleSourceLongWaveRadExchange> },
 	{ "SourceAirChange",			createModuleOf<AbstractModuleSource, ModuleSourceAirChange> },
 	{ "SourceWTAConvectionModel",	createModuleOf<AbstractModuleSource, ModuleSourceWTAConvectionModel> },
-	{ "SourceGroundWaterFlow",		nullptr },
+	{ "SourceGroundWaterFlow",		createModuleOf<AbstractModuleSource, ModuleSourceGroundWaterFlow> },
 	{ "SourceControlledHeating",	createModuleOf<AbstractModuleSource, ModuleSourceControlledHeating> },
 	{ "SourceVOC",					createModuleOf<AbstractModuleSource, ModuleSourceVOC> },
-	{ "SourceRainPenetration",		nullptr },
+	{ "SourceRainPenetration",		createModuleOf<AbstractModuleSource, ModuleSourceRainPenetration> },
 	{ "SourceHeatExchanger",		createModuleOf<AbstractModuleSource, ModuleSourceHeatExchanger> },
-	{ "SourceWaterConvection",		nullptr },
-	{ "SourceVolumeAbsorption",		nullptr }
+	{ "SourceWaterConvection",		createModuleOf<AbstractModuleSource, ModuleSourceWaterConvection> },
+	{ "SourceVolumeAbsorption",		createModuleOf<AbstractModuleSource, ModuleSourceVolumeAbsorption> }
 };
 
 template <typename T, std::size_t N>
