@@ -1,0 +1,34 @@
+#ifndef KORVINA_MODEL_DirectoriesH
+#define KORVINA_MODEL_DirectoriesH
+
+#include <ZEK/Path.h>
+
+namespace KORVINA_MODEL {
+
+/*! The directories of one simulation run: the project directory and the output root with its
+	log, var and results directories.
+*/
+class Directories {
+public:
+	/*! Stores the project directory and creates the output root and its three directories.
+		The root is projectDir/outputRoot, or outputRoot itself when that is absolute (leading
+		"/" or a drive letter). The output paths are stored only after all four exist.
+		Throws ZEK::Exception when a directory cannot be created.
+	*/
+	void create(const ZEK::Path & projectDir, const ZEK::Path & outputRoot);
+
+	/*! Directory of the project file. */
+	ZEK::Path	projectDir;
+	/*! Output root. */
+	ZEK::Path	rootDir;
+	/*! rootDir/log */
+	ZEK::Path	logDir;
+	/*! rootDir/var */
+	ZEK::Path	varDir;
+	/*! rootDir/results */
+	ZEK::Path	resultsDir;
+};
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_DirectoriesH

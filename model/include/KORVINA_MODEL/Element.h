@@ -1,0 +1,61 @@
+#ifndef KORVINA_MODEL_ElementH
+#define KORVINA_MODEL_ElementH
+
+#include <vector>
+
+namespace PORA {
+	class Material;
+}
+
+namespace KORVINA {
+	class InitialCond;
+	class FieldCond;
+}
+
+namespace KORVINA_MODEL {
+
+/*! One control volume of the finite-volume grid. Element records are the rows by which every
+	per-element array of the model is indexed.
+*/
+struct Element {
+	/*! Positions of the side links in m_sides. */
+	enum sideLink_t {
+		SL_LowerX,
+		SL_UpperX,
+		SL_LowerY,
+		SL_UpperY,
+		SL_LowerZ,
+		SL_UpperZ,
+		NUM_SL
+	};
+
+	/*! Element number (row of the per-element arrays). */
+	unsigned int	m_number = 0;
+	/*! Grid cell column, row and stack. */
+	unsigned int	m_i = 0;
+	unsigned int	m_j = 0;
+	unsigned int	m_k = 0;
+	/*! Centre coordinates in m. */
+	double			m_x = 0;
+	double			m_y = 0;
+	double			m_z = 0;
+	/*! Volume in m3. */
+	double			m_volume = 0;
+	/*! Side numbers in the order lower x, upper x, lower y, upper y, lower z, upper z; -1 when
+		the element has no side there. */
+	int				m_sides[NUM_SL] = { -1, -1, -1, -1, -1, -1 };
+	/*! The element's material (owned by the model), or null. */
+	const PORA::Material *					m_material = nullptr;
+	/*! Initial conditions in assignment order. */
+	std::vector<const KORVINA::InitialCond*>	m_initialConds;
+	/*! Field conditions in assignment order. */
+	std::vector<const KORVINA::FieldCond*>		m_fieldConds;
+	/*! Orientation matrix of anisotropic materials, stored by columns (identity by default). */
+	double			m_orientation[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+	/*! Cached volumetric heat capacity in J/(m3 K). */
+	double			m_heatCapacity = 0;
+};
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_ElementH

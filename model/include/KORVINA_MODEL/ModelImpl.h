@@ -1,0 +1,320 @@
+#ifndef KORVINA_MODEL_ModelImplH
+#define KORVINA_MODEL_ModelImplH
+
+#include <fstream>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <ZEK/QuantityManager.h>
+
+#include <KORVINA/Project.h>
+
+#include <PORA/Material.h>
+
+#include <ODEKIT/ModelInterfaceADI.h>
+#include <ODEKIT/OutputScheduler.h>
+#include <ODEKIT/SolverFeedback.h>
+
+#include <KORVINA_MODEL/Directories.h>
+#include <KORVINA_MODEL/Element.h>
+#include <KORVINA_MODEL/QuantityKey.h>
+#include <KORVINA_MODEL/Side.h>
+
+namespace ZEK {
+	class SolverArgsParser;
+}
+
+namespace TABLO {
+	class Tablo;
+}
+
+namespace ODEKIT {
+	class IntegratorInterface;
+	class IntegratorErrorControlled;
+	class LESInterface;
+	class PrecondInterface;
+	class JacobianInterface;
+}
+
+namespace KORVINA_MODEL {
+
+class AbstractModuleBE;
+class AbstractModuleFlux;
+class AbstractModuleSource;
+
+/*! Run-time record of one output definition: its result file and the values it accumulates
+	over time.
+*/
+struct OutputFileState {
+	OutputFileState();
+	~OutputFileState();
+	OutputFileState(OutputFileState &&) noexcept;
+	OutputFileState & operator=(OutputFileState &&) noexcept;
+
+	/*! The result file; null when the output is not written. */
+	std::unique_ptr<TABLO::Tablo>	m_file;
+	/*! Time type (OutputFile::time_type_t). */
+	int								m_timeType = 0;
+	/*! Kind of the output's quantity (ZEK::Quantity::type_t). */
+	int								m_quantityType = 0;
+	/*! Accumulated integrals, one per value column. */
+	std::vector<double>				m_integrals;
+	/*! Last values, one per value column. */
+	std::vector<double>				m_lastValues;
+	/*! Time of the last output. */
+	double							m_lastOutputTime = 0;
+};
+
+/*! What a progress monitor reads to draw profiles: end time, the element states and the state
+	slots of five quantities (-1 when not calculated).
+*/
+struct ProfileData {
+	double										m_tEnd = 0;
+	const std::vector<std::vector<double> > *	m_elementStates = nullptr;
+	int											m_temperatureIndex = -1;
+	int											m_relativeHumidityIndex = -1;
+	int											m_moistureMassDensityIndex = -1;
+	int											m_vaporPressureIndex = -1;
+	int											m_overhygroscopicWaterIndex = -1;
+};
+
+/*! The finite-volume model that turns one project into an ODE system for the solver framework.
+
+	It owns the project, the grid, the per-element and per-side result rows, the physics modules,
+	the numerical engines its solver settings select, the output files and the progress feedback.
+	Construction makes it the current model (currentModel()), through which modules read its
+	data; the data members are therefore public.
+*/
+class ModelImpl : public ODEKIT::OutputScheduler, public ODEKIT::ModelInterfaceADI {
+public:
+	ModelImpl();
+	~ModelImpl() override;
+
+	ModelImpl(const ModelImpl &) = delete;
+	ModelImpl & operator=(const ModelImpl &) = delete;
+
+	// ---- Output scheduler ----
+
+	/*! Earliest next output time over all output grids, in model time. */
+	double nextOutputTime(double t) override;
+
+	// ---- Model interface ----
+
+	unsigned int n() const override { return m_n; }
+	const double * y0() const override { return m_y0.data(); }
+	double t0() const override { return 0; }
+	double dt0() const override;
+	double tEnd() const override;
+	int setTime(double t) override;
+	double t() const override { return m_t; }
+	int setY(const double * y) override;
+	int ydot(double * ydot) override;
+	void writeOutputs(double t, const double * y) override;
+	void finalizeOutputs() override {}
+	std::string simTime2DateTimeString(double t) const override;
+	void stepCompleted(double t, const double * y) override;
+
+	ODEKIT::LESInterface * lesInterface() override;
+	ODEKIT::IntegratorInterface * integratorInterface() override;
+	ODEKIT::PrecondInterface * preconditionerInterface() override;
+	ODEKIT::JacobianInterface * jacobianInterface() override;
+	ODEKIT::OutputScheduler * outputScheduler() override { return this; }
+
+	std::size_t serializationSize() const override;
+	void serialize(void *& dataPtr) const override;
+	void deserialize(void *& dataPtr) override;
+
+	void writeMetrics(double, std::ostream *) override {}
+	void writeStateDiagnostics(std::ostream & out) const override;
+	bool autoIntegratorReinitEnabled() const override;
+
+	void setADIDirection(int direction) override { m_adiDirection = direction; }
+	int adiDirection() const override { return m_adiDirection; }
+	const unsigned int * elementOrderingX() const override;
+	const unsigned int * elementOrderingY() const override;
+	unsigned int nElements() const override { return static_cast<unsigned int>(m_nElements); }
+	unsigned int nBalanceEquations() const override { return m_nBalanceEquations; }
+
+	// ---- Set-up ----
+
+	/*! Reports the paths, defines the directory placeholders, reads the project and the
+		quantity list and sets up the model (setupCalculation). Needs m_dirs, m_projectDir and
+		m_projectFileName. Throws ZEK::Exception. */
+	void init(const ZEK::SolverArgsParser & args);
+	/*! Runs the set-up steps in their fixed order, composes the initial state, opens the
+		progress file and lets the modules check their inputs. */
+	void setupCalculation(const ZEK::SolverArgsParser & args);
+
+	/*! Checks and completes the solver settings and applies the command-line overrides. */
+	void setupSolverParameter(const ZEK::SolverArgsParser & args);
+	/*! Salt chemistry. */
+	void setupSaltModel();
+	/*! Creates the balance-equation module and derives the balance equations and flags. */
+	void setupEquations();
+	/*! The same with a created balance-equation module (taken over). */
+	void setupEquations(AbstractModuleBE * module);
+	/*! Checks of assignments and definitions. */
+	void setupDefinitions();
+	/*! Materials. */
+	void setupMaterials();
+	/*! Pollutant set-up (only for balance modules with pollutants). */
+	void setupPollutants();
+	/*! Climate conditions and location climate. */
+	void setupClimateData();
+	/*! Schedules and condition links. */
+	void setupConnections();
+	/*! Creates the flux, boundary-flux and source modules and orders them. */
+	void setupModules();
+	/*! Per-interface model data of the boundary-flux modules. */
+	void setupAuxiliaryModelData();
+	/*! Provided quantities and their slots. */
+	void setupQuantities();
+	/*! Elements, sides and their numbering. */
+	void setupDiscretization();
+	/*! Result storage and state vectors. */
+	void setupDataStorage();
+	/*! Output files (appended to when restarting). */
+	void setupOutputs(bool restart);
+
+	/*! The slot of the quantity (kind and ID name) in the list of its kind; throws when the
+		model does not calculate it. */
+	unsigned int resolveQuantityIndex(const ZEK::Quantity & quantity) const;
+
+	/*! Posts the versions of the model's libraries. */
+	static void printVersionStrings();
+
+	// ---- Numerics helpers ----
+
+	/*! Fills the integrator's absolute-tolerance vector: per element, one tolerance per
+		balance equation by its type code. */
+	void createAbsTolErrorVector(ODEKIT::IntegratorErrorControlled & integrator) const;
+	/*! Dimension of the used grid: 1, 2 or 3. */
+	int gridDimension() const;
+	/*! Builds m_adiOrderX and m_adiOrderY. */
+	void buildADIOrderings() const;
+	/*! Builds m_jacobianPattern and m_jacobianEntriesPerRow. */
+	void buildSparsityPattern();
+
+	// ---- Evaluation ----
+
+	/*! Brings all climate conditions to the time m_t. */
+	void updateClimateConditions();
+	/*! Updates states, fluxes and sources; 0, 1 or 2. */
+	int updateVariables(bool all);
+
+	// ---- Diagnostics ----
+
+	/*! Writes the minimum and maximum of a state quantity with their elements. */
+	void reportMinMax(std::ostream & out, const std::string & name, const std::string & quantity,
+					  const std::string & unit) const;
+	/*! Text describing element i. */
+	std::string elementDescription(unsigned int i) const;
+
+	// ---- Data ----
+
+	int									m_nElements = 0;
+	int									m_nSides = 0;
+	int									m_nInnerSides = 0;
+	int									m_nBoundarySides = 0;
+	int									m_halfBandwidth = 0;
+	int									m_usedGridSize[3] = { 0, 0, 0 };
+	unsigned int						m_nBalanceEquations = 0;
+	unsigned int						m_n = 0;
+	unsigned int						m_nElementStates = 0;
+	unsigned int						m_nInnerSideFluxes = 0;
+	unsigned int						m_nBoundarySideFluxes = 0;
+	unsigned int						m_nElementSources = 0;
+
+	std::string							m_projectFileName;
+	ZEK::Path							m_projectDir;
+	ZEK::QuantityManager				m_quantityManager;
+	Directories							m_dirs;
+	KORVINA::Project					m_project;
+
+	std::vector<PORA::Material>			m_materials;
+	std::vector<Element>				m_elements;
+	std::vector<Side>					m_sides;
+	std::vector<std::vector<double> >	m_elementStates;
+	std::vector<std::vector<double> >	m_innerSideFluxes;
+	std::vector<std::vector<double> >	m_boundarySideFluxes;
+	std::vector<double*>				m_sideFluxes;
+	std::vector<std::vector<double> >	m_elementSources;
+	std::vector<std::vector<double> >	m_elementSourceSums;
+
+	std::vector<int>					m_balanceEquationTypes;
+	unsigned int						m_balanceFlags = 0;
+	std::map<unsigned int, unsigned int>	m_balanceEquationIndex;
+
+	std::set<QuantityKey>				m_providedQuantities;
+	std::vector<QuantityKey>			m_stateQuantities;
+	std::vector<QuantityKey>			m_fluxQuantities;
+	std::vector<QuantityKey>			m_boundaryFluxQuantities;
+	std::vector<QuantityKey>			m_sourceQuantities;
+	std::vector<QuantityKey>			m_otherQuantities;
+	std::vector<unsigned int>			m_innerFluxTermCounts;
+	std::vector<unsigned int>			m_boundaryFluxTermCounts;
+	std::vector<unsigned int>			m_sourceTermCounts;
+
+	std::vector<double>					m_y0;
+	std::vector<double>					m_yNew;
+	std::vector<double>					m_y;
+	std::vector<double>					m_ydot;
+	double								m_t = -1;
+	bool								m_tChanged = false;
+	bool								m_yChanged = false;
+	double								m_tLastCompletedStep = -1;
+	bool								m_haveTimeIntegratedOutputs = false;
+
+	std::unique_ptr<AbstractModuleBE>	m_moduleBE;
+	std::vector<std::unique_ptr<AbstractModuleFlux> >	m_fluxModules;
+	std::vector<std::unique_ptr<AbstractModuleSource> >	m_sourceModules;
+
+	std::vector<OutputFileState>		m_outputFiles;
+	unsigned int						m_nOutputFiles = 0;
+	std::vector<double>					m_outputValues;
+
+	std::unique_ptr<std::ofstream>		m_progressStream;
+	ODEKIT::SolverFeedback				m_feedback;
+
+	int									m_constructionType = 0;
+	ProfileData							m_profileData;
+
+	mutable std::vector<unsigned int>	m_jacobianPattern;
+	mutable int							m_jacobianEntriesPerRow = 0;
+	mutable std::vector<unsigned int>	m_adiOrderX;
+	mutable std::vector<unsigned int>	m_adiOrderY;
+	int									m_adiDirection = 3;
+
+	std::unique_ptr<ODEKIT::LESInterface>			m_lesSolver;
+	std::unique_ptr<ODEKIT::JacobianInterface>		m_jacobian;
+	std::unique_ptr<ODEKIT::PrecondInterface>		m_precond;
+	std::unique_ptr<ODEKIT::IntegratorInterface>	m_integrator;
+
+	/*! Creates flux and source modules by identifier; the module registry by default
+		(tests put their own modules in its place). */
+	AbstractModuleFlux *				(*m_createFluxModule)(const std::string &);
+	AbstractModuleSource *				(*m_createSourceModule)(const std::string &);
+
+	int									m_innerSurfaceIndex = -1;
+	int									m_outerSurfaceIndex = -1;
+	unsigned int						m_contactCondFlags = 0;
+
+private:
+	/*! Start of the simulation interval in s (absolute time of model time 0). */
+	double intervalStart() const;
+	/*! Releases the numerics and modules in the documented order. */
+	void releaseAll();
+};
+
+/*! The model whose set-up or evaluation is under way (set by the ModelImpl constructor). */
+ModelImpl * currentModel();
+/*! Makes model the current model (hosts with several models call it before each use). */
+void setCurrentModel(ModelImpl * model);
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_ModelImplH

@@ -1,0 +1,71 @@
+#include <KORVINA_MODEL/AbstractModuleBE.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+
+#include <KORVINA/InitialCond.h>
+#include <KORVINA/KeywordList.h>
+
+#include <KORVINA_MODEL/Element.h>
+#include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/Side.h>
+
+namespace KORVINA_MODEL {
+
+void AbstractModuleBE::calculateBalance(unsigned int element, double * ydot, int direction) {
+	const unsigned int n = balanceEquationCount();
+	if (n == 0)
+		return;
+	const ModelImpl & model = *currentModel();
+	const Element & e = model.m_elements[element];
+	const double * sources = model.m_elementSourceSums.empty() ? nullptr : model.m_elementSourceSums[element].data();
+	for (unsigned int i = 0; i < n; ++i) {
+		double sum = 0;
+		for (int s = 0; s < Element::NUM_SL; ++s) {
+			const int sideIndex = e.m_sides[s];
+			if (sideIndex < 0)
+				continue;
+			const Side & side = model.m_sides[static_cast<unsigned int>(sideIndex)];
+			const bool inDirection = direction == 3 || side.m_direction == direction ||
+									 side.m_direction < 0 || side.m_direction > 2;
+			if (!inDirection)
+				continue;
+			const double flux = model.m_sideFluxes[static_cast<unsigned int>(sideIndex)][i] * side.m_area;
+			// even link positions are the lower sides: inflow there, outflow through the upper ones
+			if (s % 2 == 0)
+				sum += flux;
+			else
+				sum -= flux;
+		}
+		ydot[i] = sum / e.m_volume + (sources != nullptr ? sources[i] : 0.0);
+	}
+}
+
+
+bool AbstractModuleBE::requiresPostStepUpdate(double t, const double *) {
+	return requiresPostStepUpdate(t);
+}
+
+
+const KORVINA::InitialCond * AbstractModuleBE::findInitialCond(const Element & element, const std::set<int> & types,
+															   bool throwIfMissing)
+{
+	for (auto it = element.m_initialConds.rbegin(); it != element.m_initialConds.rend(); ++it) {
+		if (types.count(static_cast<int>((*it)->m_type)) != 0)
+			return *it;
+	}
+	if (!throwIfMissing)
+		return nullptr;
+	const int smallest = types.empty() ? 0 : *types.begin();
+	throw ZEK::Exception(ZEK::MessageFormatter("Missing initial condition of type '%1' for element %2 (grid cell %3,%4).")
+						 .arg(KORVINA::KeywordList::Keyword("InitialCond::condition_t", smallest))
+						 .arg(element.m_number).arg(element.m_i).arg(element.m_j),
+						 "[AbstractModuleBE::findInitialCond]");
+}
+
+
+const KORVINA::InitialCond * AbstractModuleBE::findInitialCond(const Element & element, int type, bool throwIfMissing) {
+	return findInitialCond(element, std::set<int>{ type }, throwIfMissing);
+}
+
+} // namespace KORVINA_MODEL

@@ -1,0 +1,60 @@
+#include <KORVINA/ArgParser.h>
+
+namespace KORVINA {
+
+ArgParser::ArgParser() {
+	m_applicationName = "KorvinaSolver";
+	m_shortDescription = "Command line solver for KORVINA 6";
+
+	// the base constructor used the base tables; replace the options whose texts differ here
+	const unsigned int removed[] = { DO_RESTART_FROM, DO_INTEGRATOR, DO_LES_SOLVER, DO_PRECONDITIONER };
+	for (unsigned int index : removed) {
+		const std::string name = longOption(index);
+		for (std::size_t i = 0; i < m_options.size(); ++i) {
+			if (m_options[i].longName == name) {
+				m_options.erase(m_options.begin() + static_cast<std::ptrdiff_t>(i));
+				break;
+			}
+		}
+	}
+	const unsigned int readded[] = { DO_INTEGRATOR, DO_LES_SOLVER, DO_PRECONDITIONER };
+	for (unsigned int index : readded)
+		addOption(shortOption(index), longOption(index), description(index), descriptionValue(index),
+				  defaultValue(index));
+}
+
+
+std::string ArgParser::description(unsigned int index) const {
+	switch (index) {
+		case DO_INTEGRATOR :
+			return "Specify an alternative integrator engine.";
+		case DO_LES_SOLVER :
+			return "Specify an alternative linear equation system solver: ADI, BTridiag, Band, Dense, GMRES, BiCGStab";
+		case DO_PRECONDITIONER :
+			return "Specify an alternative preconditioner for iterative solver: Band(<half-bandwidth>), "
+				   "ILU(0|<#-highest-values>), ADI, ADIBOTH, ADISPARSE.";
+		default :
+			return ZEK::SolverArgsParser::description(index);
+	}
+}
+
+
+std::string ArgParser::descriptionValue(unsigned int index) const {
+	switch (index) {
+		case DO_INTEGRATOR :		return "auto|CVODE|IMPLICITEULER|ADI|RK|EXPLICITEULER";
+		case DO_LES_SOLVER :		return "auto|ADI|BTridiag|Band|KLU|GMRES|BiCGStab";
+		case DO_PRECONDITIONER :	return "auto|Band|ILU|ADI|ADIBOTH|ADISPARSE";
+		default :					return ZEK::SolverArgsParser::descriptionValue(index);
+	}
+}
+
+
+std::vector<std::string> ArgParser::acceptedValues(unsigned int index) const {
+	switch (index) {
+		case DO_LES_SOLVER :		return { "auto", "ADI", "BTridiag", "Band", "Dense", "KLU", "GMRES", "BiCGStab" };
+		case DO_PRECONDITIONER :	return { "Band", "ILU", "ADI", "ADIBOTH", "ADISPARSE" };
+		default :					return ZEK::SolverArgsParser::acceptedValues(index);
+	}
+}
+
+} // namespace KORVINA

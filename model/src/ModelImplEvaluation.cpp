@@ -1,0 +1,180 @@
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <cstring>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+
+#include <KORVINA_MODEL/AbstractModuleBE.h>
+#include <KORVINA_MODEL/AbstractModuleFlux.h>
+#include <KORVINA_MODEL/AbstractModuleSource.h>
+
+namespace KORVINA_MODEL {
+
+int ModelImpl::setTime(double t) {
+	if (m_t == -1) {
+		m_t = t;
+		m_tChanged = true;
+		updateClimateConditions();
+		m_tLastCompletedStep = t;
+		for (OutputFileState & record : m_outputFiles)
+			record.m_lastOutputTime = t;
+	}
+	else if (t != m_t) {
+		m_t = t;
+		m_tChanged = true;
+		updateClimateConditions();
+	}
+	return 0;
+}
+
+
+int ModelImpl::setY(const double * y) {
+	if (m_n > 0)
+		std::memcpy(m_yNew.data(), y, m_n * sizeof(double));
+	m_yChanged = true;
+	return 0;
+}
+
+
+void ModelImpl::updateClimateConditions() {
+	// climate data and solar radiation come with the climate set-up
+}
+
+
+int ModelImpl::ydot(double * ydot) {
+	if (m_tChanged || m_yChanged) {
+		const int code = updateVariables(m_tChanged);
+		m_yNew.swap(m_y);
+		m_tChanged = false;
+		m_yChanged = false;
+		if (code != 0)
+			return code;
+	}
+	for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
+		m_moduleBE->calculateBalance(i, m_ydot.data() + i*m_nBalanceEquations, m_adiDirection);
+	m_feedback.writeFeedbackIfDue(m_t);
+	if (ydot != nullptr && m_n > 0)
+		std::memcpy(ydot, m_ydot.data(), m_n * sizeof(double));
+	return 0;
+}
+
+
+int ModelImpl::updateVariables(bool all) {
+	try {
+		const unsigned int nbe = m_nBalanceEquations;
+		int code = 0;
+		for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i) {
+			const double * yNew = m_yNew.data() + i*nbe;
+			if (!all) {
+				const double * yOld = m_y.data() + i*nbe;
+				bool changed = false;
+				for (unsigned int b = 0; b < nbe && !changed; ++b)
+					changed = !(yNew[b] == yOld[b]); // NaN counts as a change
+				if (!changed)
+					continue;
+			}
+			if (m_nElementSources > 0)
+				std::memset(m_elementSources[i].data(), 0, m_nElementSources * sizeof(double));
+			code |= m_moduleBE->updateStates(i, yNew);
+		}
+		if (code != 0)
+			return (code & 2) ? 2 : 1;
+
+		for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
+			m->prepareEvaluation();
+		for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+			m->prepareEvaluation();
+
+		if (nbe > 0) {
+			for (unsigned int k = 0; k < m_sides.size(); ++k) {
+				const bool boundary = m_sides[k].m_interface != nullptr;
+				for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
+					if (m->isBoundaryFlux() == boundary)
+						m->updateFlux(k);
+				// totals of each balance equation in front of its flux terms
+				const std::vector<unsigned int> & counts = boundary ? m_boundaryFluxTermCounts : m_innerFluxTermCounts;
+				double * row = m_sideFluxes[k];
+				unsigned int pos = nbe;
+				for (unsigned int b = 0; b < nbe; ++b) {
+					double sum = 0;
+					const unsigned int count = b < counts.size() ? counts[b] : 0;
+					for (unsigned int c = 0; c < count; ++c)
+						sum += row[pos++];
+					row[b] = sum;
+				}
+			}
+		}
+
+		if (m_nElementSources != 0) {
+			for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i) {
+				for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+					m->updateSources(i);
+				const double * row = m_elementSources[i].data();
+				double * sums = m_elementSourceSums[i].data();
+				unsigned int pos = nbe;
+				for (unsigned int b = 0; b < nbe; ++b) {
+					double sum = 0;
+					const unsigned int count = b < m_sourceTermCounts.size() ? m_sourceTermCounts[b] : 0;
+					for (unsigned int c = 0; c < count; ++c)
+						sum += row[pos++];
+					sums[b] = sum;
+				}
+			}
+		}
+		return 0;
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error updating variables.", "[ModelImpl::updateVariables]");
+	}
+	catch (std::exception & ex) {
+		throw ZEK::Exception(ZEK::MessageFormatter("Found some issues in math code or physics code, set breakpoint "
+												   "here for debugging!\n%1").arg(ex.what()),
+							 "[ModelImpl::updateVariables]");
+	}
+}
+
+
+void ModelImpl::stepCompleted(double t, const double * y) {
+	bool post = m_moduleBE != nullptr && m_moduleBE->requiresPostStepUpdate(t, y);
+	for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
+		post = m->requiresPostStepUpdate(t) || post;
+	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+		post = m->requiresPostStepUpdate(t) || post;
+	const bool integrate = m_haveTimeIntegratedOutputs && m_tLastCompletedStep != -1;
+	if (!integrate && !post)
+		return;
+	{
+		setTime(t);
+		setY(y);
+		ydot(m_ydot.data());
+		for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
+			m_moduleBE->updatePostStepQuantities(i);
+		for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
+			for (unsigned int k = 0; k < m_sides.size(); ++k)
+				m->updatePostStepQuantities(k);
+		for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+			for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
+				m->updatePostStepQuantities(i);
+		if (post) {
+			m_moduleBE->stepCompleted(t);
+			for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
+				m->stepCompleted(t);
+			for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+				m->stepCompleted(t);
+		}
+		// time integration of the outputs comes with the output files
+	}
+	m_tLastCompletedStep = t;
+}
+
+
+void ModelImpl::writeOutputs(double t, const double * y) {
+	setTime(t);
+	setY(y);
+	ydot(nullptr);
+	m_feedback.writeFeedback(t, false);
+	// result files come with the output set-up
+}
+
+} // namespace KORVINA_MODEL

@@ -1,0 +1,379 @@
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/SolverArgsParser.h>
+#include <ZEK/Version.h>
+
+#include <KORVINA/KeywordList.h>
+
+#include <KORVINA_MODEL/AbstractModuleBE.h>
+#include <KORVINA_MODEL/AbstractModuleFlux.h>
+#include <KORVINA_MODEL/AbstractModuleSource.h>
+#include <KORVINA_MODEL/ModuleOrdering.h>
+#include <KORVINA_MODEL/ModuleRegistry.h>
+
+namespace KORVINA_MODEL {
+
+namespace {
+
+void progress(const ZEK::MessageFormatter & msg, const char * location, int verbosity = 1) {
+	ZEK::postFormattedMessage(msg, ZEK::MessageType::Progress, location, verbosity);
+}
+
+void progress(const std::string & msg, const char * location, int verbosity = 1) {
+	ZEK::postMessage(msg, ZEK::MessageType::Progress, location, verbosity);
+}
+
+/*! Applies a user module list: adds each module, removes what it replaces. */
+void applyUserModules(const std::map<std::string, std::string> & userModules, std::set<std::string> & ids,
+					  const char * location)
+{
+	for (const auto & entry : userModules) {
+		progress(ZEK::MessageFormatter("  %1 [replaces %2]\n").arg(entry.first).arg(entry.second), location);
+		ids.insert(entry.first);
+		if (entry.second.empty())
+			continue;
+		if (ids.erase(entry.second) == 0)
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Module '%1' is not used in this simulation model.\n")
+									  .arg(entry.second), ZEK::MessageType::Warning, location, 1);
+	}
+}
+
+/*! Lists a module as "  [identifier]  description". */
+template <typename T>
+void listModules(const std::vector<std::unique_ptr<T> > & modules, const char * location) {
+	for (const std::unique_ptr<T> & m : modules)
+		progress(ZEK::MessageFormatter("  %2 %1 \n").arg(m->description())
+				 .arg(std::string("[") + m->identifier() + "]", 30, std::ios_base::left), location);
+}
+
+} // namespace
+
+
+void ModelImpl::init(const ZEK::SolverArgsParser & args) {
+	const char * const FUNC_ID = "[ModelImpl::init]";
+
+	const ZEK::Path installDir = args.m_executablePath.parentPath();
+	progress(ZEK::MessageFormatter("Executable path:    '%1'\n").arg(args.m_executablePath), FUNC_ID, 2);
+	progress(ZEK::MessageFormatter("Install directory   '%1'\n").arg(installDir), FUNC_ID, 2);
+	progress(ZEK::MessageFormatter("Project file:       '%1'\n").arg(args.m_projectFile), FUNC_ID, 1);
+	progress(ZEK::MessageFormatter("Project directory:  '%1'\n").arg(m_projectDir), FUNC_ID, 2);
+	progress(ZEK::MessageFormatter("Output root dir:    '%1'\n").arg(m_dirs.rootDir), FUNC_ID, 1);
+	progress("Project specific output directories:\n", FUNC_ID, 2);
+	{
+		ZEK::MessageIndentor indent;
+		progress(ZEK::MessageFormatter("log directory:      '%1'\n").arg(m_dirs.logDir), FUNC_ID, 2);
+		progress(ZEK::MessageFormatter("var/data directory: '%1'\n").arg(m_dirs.varDir), FUNC_ID, 2);
+		progress(ZEK::MessageFormatter("results directory:  '%1'\n").arg(m_dirs.resultsDir), FUNC_ID, 2);
+	}
+
+	// the directory placeholders belong to the program and resolve paths while the project is read
+	m_project.m_placeholders["Project Directory"] = m_projectDir;
+	m_project.m_placeholders["Install Directory"] = installDir;
+
+	progress(ZEK::MessageFormatter("Reading project file  : %1\n").arg(m_projectFileName), FUNC_ID, 1);
+	m_project.readXML(ZEK::Path(m_projectDir.str() + "/" + m_projectFileName));
+	progress("Project read successfully.\n", FUNC_ID, 1);
+
+	progress("Path Placeholders\n", FUNC_ID, 2);
+	{
+		ZEK::MessageIndentor indent;
+		for (const auto & placeholder : m_project.m_placeholders)
+			progress(ZEK::MessageFormatter("%1 -> %2\n").arg(placeholder.first, 25, std::ios_base::left)
+					 .arg(placeholder.second), FUNC_ID, 2);
+	}
+
+	m_quantityManager.read(ZEK::QuantityManager::builtInQuantityList());
+	const ZEK::Path userQuantities(m_projectDir.str() + "/quantities.txt");
+	if (userQuantities.isFile())
+		m_quantityManager.readFromFile(userQuantities);
+
+	// every flux quantity also exists as boundary flux
+	std::vector<ZEK::Quantity> fluxQuantities;
+	for (const ZEK::Quantity & q : m_quantityManager.quantities())
+		if (q.m_type == ZEK::Quantity::FLUX)
+			fluxQuantities.push_back(q);
+	for (ZEK::Quantity q : fluxQuantities) {
+		q.m_type = ZEK::Quantity::BCFLUX;
+		m_quantityManager.addQuantity(q);
+	}
+
+	setupCalculation(args);
+}
+
+
+void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
+	const char * const FUNC_ID = "[ModelImpl::setupCalculation]";
+	try {
+		progress("Initializing model\n", FUNC_ID);
+		ZEK::MessageIndentor indent;
+
+		setupSolverParameter(args);
+		setupSaltModel();
+		setupEquations();
+		setupDefinitions();
+		setupMaterials();
+		if (m_project.m_init.m_balanceEquationModule.find("Pollutant") != std::string::npos)
+			setupPollutants();
+		setupClimateData();
+		setupConnections();
+		setupModules();
+		setupAuxiliaryModelData();
+		setupQuantities();
+		setupDiscretization();
+		setupDataStorage();
+		setupOutputs(args.m_restartRequested);
+
+		// progress file, written anew also when a run is continued
+		const ZEK::Path progressPath(m_dirs.logDir.str() + "/progress.tsv");
+		m_progressStream.reset(new std::ofstream);
+		if (!ZEK::openOutputFileStream(*m_progressStream, progressPath, std::ios_base::trunc))
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create progress file '%1'.").arg(progressPath), FUNC_ID);
+		m_feedback.setup(m_progressStream.get(), t0(), tEnd(), m_projectFileName, t0(), 0, this);
+
+		// state slots read by progress monitors
+		m_profileData = ProfileData();
+		try {
+			m_profileData.m_temperatureIndex = static_cast<int>(
+						resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "Temperature")));
+		}
+		catch (ZEK::Exception &) {}
+		try {
+			const int rh = static_cast<int>(resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "RelativeHumidity")));
+			const int mmd = static_cast<int>(resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "MoistureMassDensity")));
+			const int pv = static_cast<int>(resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "VaporPressure")));
+			const int ohw = static_cast<int>(resolveQuantityIndex(
+							ZEK::Quantity(ZEK::Quantity::STATE, "OverhygroscopicWaterMassDensity")));
+			m_profileData.m_relativeHumidityIndex = rh;
+			m_profileData.m_moistureMassDensityIndex = mmd;
+			m_profileData.m_vaporPressureIndex = pv;
+			m_profileData.m_overhygroscopicWaterIndex = ohw;
+		}
+		catch (ZEK::Exception &) {}
+		m_profileData.m_elementStates = &m_elementStates;
+		m_profileData.m_tEnd = tEnd();
+
+		progress("Composing initial condition vector\n", FUNC_ID);
+		m_y0.resize(m_n);
+		for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
+			m_moduleBE->setInitialConditions(i, m_y0.data() + i*m_nBalanceEquations);
+
+		progress("Input value checks\n", FUNC_ID);
+		{
+			ZEK::MessageIndentor checkIndent;
+			progress("Checking modules for runtime exceptions before starting calculation.\n", FUNC_ID);
+			for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
+				m_moduleBE->prepareCalculations(i);
+			progress("Checking sources for runtime exceptions before starting calculation.\n", FUNC_ID);
+			for (std::unique_ptr<AbstractModuleSource> & source : m_sourceModules)
+				for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
+					source->prepareCalculations(i);
+			progress("Checking flux modules for runtime exceptions before starting calculation.\n", FUNC_ID);
+			for (std::unique_ptr<AbstractModuleFlux> & flux : m_fluxModules) {
+				const bool boundaryModule = flux->isBoundaryFlux();
+				for (unsigned int k = 0; k < m_sides.size(); ++k) {
+					if (boundaryModule == (m_sides[k].m_interface != nullptr))
+						flux->prepareCalculations(k);
+				}
+			}
+		}
+		m_y = m_y0;
+		m_t = -1;
+		m_tChanged = false;
+		m_yChanged = false;
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error during model setup.", FUNC_ID);
+	}
+}
+
+
+// ---- Set-up steps of the grid, material, climate and output parts ----
+// Each step fills its part of the model; until a part is built its step leaves the model as is.
+
+void ModelImpl::setupSaltModel() {}
+void ModelImpl::setupDefinitions() {}
+void ModelImpl::setupMaterials() {}
+void ModelImpl::setupPollutants() {}
+void ModelImpl::setupClimateData() {}
+void ModelImpl::setupConnections() {}
+void ModelImpl::setupAuxiliaryModelData() {}
+void ModelImpl::setupQuantities() {}
+void ModelImpl::setupDiscretization() {}
+void ModelImpl::setupDataStorage() {}
+void ModelImpl::setupOutputs(bool /*restart*/) {}
+
+
+void ModelImpl::setupEquations() {
+	setupEquations(ModuleRegistry::createModuleBE(m_project.m_init.m_balanceEquationModule));
+}
+
+
+void ModelImpl::setupEquations(AbstractModuleBE * module) {
+	const char * const FUNC_ID = "[ModelImpl::setupEquations]";
+	m_moduleBE.reset(module);
+
+	progress("\n", FUNC_ID);
+	progress("Instantiating Balance Equation Module:\n", FUNC_ID);
+	ZEK::MessageIndentor indent;
+	progress(ZEK::MessageFormatter("'%1' [%2]\n").arg(m_moduleBE->description())
+			 .arg(m_project.m_init.m_balanceEquationModule), FUNC_ID);
+	try {
+		m_moduleBE->checkParameters();
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error initializing BE module.", FUNC_ID);
+	}
+
+	ZEK::MessageIndentor indent2;
+	m_nBalanceEquations = m_moduleBE->balanceEquationCount();
+	progress(ZEK::MessageFormatter("%1 balance equation(s)\n").arg(m_nBalanceEquations), FUNC_ID, 2);
+	m_balanceEquationTypes.assign(m_nBalanceEquations, 0);
+	if (m_nBalanceEquations > 0)
+		m_moduleBE->balanceEquationTypes(m_balanceEquationTypes.data());
+
+	m_balanceFlags = 0;
+	for (int code : m_balanceEquationTypes)
+		m_balanceFlags |= static_cast<unsigned int>(code);
+	if (ModuleRegistry::hasConvectiveAirFlow(m_project.m_init.m_balanceEquationModule))
+		m_balanceFlags |= BE_AIR;
+
+	m_balanceEquationIndex.clear();
+	for (unsigned int i = 0; i < m_nBalanceEquations; ++i)
+		m_balanceEquationIndex[static_cast<unsigned int>(m_balanceEquationTypes[i])] = i;
+}
+
+
+void ModelImpl::setupModules() {
+	const char * const FUNC_ID = "[ModelImpl::setupModules]";
+	progress("\n", FUNC_ID);
+	progress("Module Setup\n", FUNC_ID);
+	ZEK::MessageIndentor indent;
+
+	const KORVINA::Init & init = m_project.m_init;
+	const bool anisotropic = ModuleRegistry::isAnisotropicBEModule(init.m_balanceEquationModule);
+
+	std::set<std::string> fluxIds;
+	ModuleRegistry::retrieveTransportFluxModuleIdentifiers(m_balanceFlags, anisotropic, fluxIds);
+	progress("Selecting standard flux modules:\n", FUNC_ID);
+	for (const std::string & id : fluxIds)
+		progress(ZEK::MessageFormatter("  %1\n").arg(id), FUNC_ID);
+
+	std::set<std::string> bcFluxIds;
+	for (const KORVINA::BoundaryCond & bc : m_project.m_conditions.m_boundaryConditions)
+		ModuleRegistry::retrieveBoundaryFluxModuleIdentifier(bc, m_balanceFlags, anisotropic, bcFluxIds);
+	if (bcFluxIds.empty()) {
+		progress("No boundary conditions parameterized.\n", FUNC_ID);
+	}
+	else {
+		progress("Selecting standard boundary flux modules:\n", FUNC_ID);
+		for (const std::string & id : bcFluxIds) {
+			progress(ZEK::MessageFormatter("  %1\n").arg(id), FUNC_ID);
+			fluxIds.insert(id);
+		}
+	}
+
+	if (!init.m_fluxModules.empty()) {
+		progress("Selecting user-defined flux modules:\n", FUNC_ID);
+		applyUserModules(init.m_fluxModules, fluxIds, FUNC_ID);
+	}
+
+	progress("Instantiating flux modules\n", FUNC_ID);
+	for (const std::string & id : fluxIds) {
+		m_fluxModules.emplace_back(m_createFluxModule(id));
+		try {
+			m_fluxModules.back()->checkParameters();
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, "Error initializing module.", FUNC_ID);
+		}
+	}
+	orderModules(m_fluxModules);
+	listModules(m_fluxModules, FUNC_ID);
+
+	// without field conditions there are no sources, user source modules included
+	if (!m_project.m_conditions.m_fieldConditions.empty()) {
+		std::set<std::string> sourceIds;
+		progress("Selecting standard source modules:\n", FUNC_ID);
+		for (const KORVINA::FieldCond & fc : m_project.m_conditions.m_fieldConditions) {
+			std::string keyword;
+			try {
+				keyword = KORVINA::KeywordList::Keyword("FieldCond::condition_t", fc.m_type);
+			}
+			catch (ZEK::Exception &) {
+				keyword = std::to_string(static_cast<int>(fc.m_type));
+			}
+			progress(ZEK::MessageFormatter("  %1\n").arg(keyword), FUNC_ID);
+			ModuleRegistry::retrieveSourceModuleIdentifier(fc, m_balanceFlags, sourceIds);
+		}
+		if (!init.m_sourceModules.empty()) {
+			progress("Selecting user-defined source modules:\n", FUNC_ID);
+			applyUserModules(init.m_sourceModules, sourceIds, FUNC_ID);
+		}
+		progress("Instantiating source modules\n", FUNC_ID);
+		for (const std::string & id : sourceIds) {
+			m_sourceModules.emplace_back(m_createSourceModule(id));
+			try {
+				m_sourceModules.back()->checkParameters();
+			}
+			catch (ZEK::Exception & ex) {
+				throw ZEK::Exception(ex, "Error initializing module.", FUNC_ID);
+			}
+		}
+		orderModules(m_sourceModules);
+		listModules(m_sourceModules, FUNC_ID);
+	}
+}
+
+
+unsigned int ModelImpl::resolveQuantityIndex(const ZEK::Quantity & quantity) const {
+	const char * const FUNC_ID = "[ModelImpl::resolveQuantityIndex]";
+	const std::vector<QuantityKey> * list = nullptr;
+	switch (quantity.m_type) {
+		case ZEK::Quantity::STATE :		list = &m_stateQuantities; break;
+		case ZEK::Quantity::FLUX :		list = &m_fluxQuantities; break;
+		case ZEK::Quantity::BCFLUX :	list = &m_boundaryFluxQuantities; break;
+		case ZEK::Quantity::SOURCE :	list = &m_sourceQuantities; break;
+		default :
+			throw ZEK::Exception(ZEK::MessageFormatter("Unknown quantity %1 of type '%2' found. Not implemented yet!")
+								 .arg(quantity.m_name).arg(static_cast<int>(quantity.m_type)), FUNC_ID);
+	}
+	for (std::size_t i = 0; i < list->size(); ++i) {
+		const QuantityKey & key = (*list)[i];
+		if (key.m_type == quantity.m_type && key.m_name == quantity.m_name)
+			return static_cast<unsigned int>(i);
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("Quantity with ID name '%1' is not defined or not being calculated "
+											   "with the currently selected set of calculation modules.")
+						 .arg(quantity.m_name), FUNC_ID);
+}
+
+
+void ModelImpl::printVersionStrings() {
+	const char * const FUNC_ID = "[ModelImpl::printVersionStrings]";
+	ZEK::Version::printCompilerVersion();
+	progress("\n", FUNC_ID);
+	static const char * const VERSIONS[][2] = {
+		{ "Korvina model and file format library version", "6.1.8" },
+		{ "Material model and file format library version", "6.2.0" },
+		{ "ZEK library version", "5.0.0" },
+		{ "TABLO library version", "7.1.5" },
+		{ "WTX library version", "1.1.1" },
+		{ "MIRKA library version", "1.3.1" },
+		{ "OSTRA library version", "1.6.0" },
+		{ "Salt library version", "1.0.0" },
+		{ "Pollutant library version", "1.3.0" }
+	};
+	for (const auto & line : VERSIONS)
+		progress(ZEK::MessageFormatter("%1%2\n").arg(line[0], 49, std::ios_base::left).arg(line[1]), FUNC_ID);
+	progress("\n", FUNC_ID);
+}
+
+} // namespace KORVINA_MODEL

@@ -1,0 +1,135 @@
+// KorvinaSolver: reads a project, sets up the simulation model and runs it with the solver framework.
+
+#include <exception>
+#include <iostream>
+
+#include <tinyxml.h>
+
+#include <ZEK/Console.h>
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageHandler.h>
+
+#include <ODEKIT/SolverControlFramework.h>
+
+#include <KORVINA/ArgParser.h>
+
+#include <KORVINA_MODEL/ConsolePause.h>
+#include <KORVINA_MODEL/ErrorStreamMessageHandler.h>
+#include <KORVINA_MODEL/Model.h>
+#include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/SolverBanner.h>
+
+namespace {
+
+const char * const FUNC_ID = "[main]";
+
+/*! Reports the argument errors on standard error; true when the program must stop. */
+bool argumentErrors(const KORVINA::ArgParser & args) {
+	ZEK::MessageRouter & router = ZEK::MessageRouter::instance();
+	ZEK::MessageHandler * previous = router.active();
+	KORVINA_MODEL::ErrorStreamMessageHandler errorHandler;
+	router.setActive(&errorHandler);
+	const bool stop = args.handleErrors(std::cerr);
+	router.setActive(previous);
+	return stop;
+}
+
+} // namespace
+
+
+int main(int argc, char * argv[]) {
+	ZEK::setupConsole();
+	TiXmlBase::SetCondenseWhiteSpace(false);
+
+	bool closeOnExit = false;
+	try {
+		KORVINA_MODEL::Model model;
+		KORVINA::ArgParser args;
+		args.parse(argc, argv);
+		args.m_manVersion = "6.1.8";
+		closeOnExit = args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT);
+
+		if (args.processDefaultOptions(std::cout)) {
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 0;
+		}
+
+		if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION)) {
+			std::cout << KORVINA_MODEL::solverBanner() << std::endl;
+			KORVINA_MODEL::ModelImpl::printVersionStrings();
+			ODEKIT::SolverControlFramework::printVersionInfo();
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 0;
+		}
+
+		if (argumentErrors(args)) {
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 1;
+		}
+
+		model.setupDirectories(args, args.m_projectFile);
+		const KORVINA_MODEL::Directories & dirs = model.dirs();
+
+		if (args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO)) {
+			ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 0;
+		}
+
+		ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();
+		handler.setConsoleVerbosityLevel(ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL)));
+		handler.m_functionIdWidth = 48;
+
+		std::string errmsg;
+		if (!handler.attachLogFile(dirs.logDir.str() + "/screenlog.txt", args.m_restartRequested, errmsg)) {
+			ZEK::postMessage(errmsg, ZEK::MessageType::Warning, FUNC_ID, -1);
+			ZEK::postMessage("Cannot create log file, outputs will only be printed on screen.",
+							 ZEK::MessageType::Warning, FUNC_ID, -1);
+		}
+
+		ZEK::postMessage(KORVINA_MODEL::solverBanner(), ZEK::MessageType::Progress, FUNC_ID, 1);
+		KORVINA_MODEL::ModelImpl::printVersionStrings();
+		ODEKIT::SolverControlFramework::printVersionInfo();
+		ZEK::postMessage("\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+
+		model.init(args);
+
+		ZEK::postMessage("Model initialization complete.\n\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+		ZEK::postMessage("Creating solver framework\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+
+		ODEKIT::SolverControlFramework framework(model.modelInterface());
+		framework.m_stepStatistics = args.flagEnabled(ZEK::SolverArgsParser::DO_STEP_STATS);
+		framework.m_logDir = dirs.logDir;
+		const bool testInit = args.flagEnabled(ZEK::SolverArgsParser::DO_TEST_INIT);
+		framework.m_stopAfterInit = testInit;
+		framework.m_restartFilename = dirs.varDir.str() + "/restart.bin";
+		if (args.flagEnabled(ZEK::SolverArgsParser::DO_DISABLE_PERIODIC_RESTART))
+			framework.m_restartMode = 0;
+
+		if (args.m_restartRequested) {
+			ZEK::postMessage("Continuing computation from last recorded check point\n\n",
+							 ZEK::MessageType::Progress, FUNC_ID, 1);
+			framework.restart(-1);
+		}
+		else {
+			framework.restart(0);
+		}
+		if (!testInit)
+			framework.writeStatistics();
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
+		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+		return 1;
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
+		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+		return 1;
+	}
+	KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+	return 0;
+}

@@ -1,0 +1,201 @@
+// Runs the built KorvinaSolver as a process (stdin from /dev/null, no terminal) and checks exit
+// codes, console texts and the directories it creates.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+namespace {
+
+struct RunResult {
+	int			exitCode = -1;
+	bool		timedOut = false;
+	std::string	out;
+	std::string	err;
+};
+
+std::string readFile(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream strm;
+	strm << in.rdbuf();
+	return strm.str();
+}
+
+/*! Runs the solver with the arguments; output goes to files in the scratch directory. */
+RunResult runSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::string> & arguments) {
+	const std::string outPath = dir.path("stdout.txt");
+	const std::string errPath = dir.path("stderr.txt");
+	std::vector<std::string> argStrings;
+	argStrings.push_back(KORVINA_SOLVER_EXE);
+	argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
+	std::vector<char *> argv;
+	for (std::string & a : argStrings)
+		argv.push_back(&a[0]);
+	argv.push_back(nullptr);
+
+	const pid_t pid = ::fork();
+	if (pid == 0) {
+		const int in = ::open("/dev/null", O_RDONLY);
+		const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		::dup2(in, STDIN_FILENO);
+		::dup2(out, STDOUT_FILENO);
+		::dup2(err, STDERR_FILENO);
+		::execv(argv[0], argv.data());
+		::_exit(127);
+	}
+	RunResult res;
+	int status = 0;
+	const auto start = std::chrono::steady_clock::now();
+	while (::waitpid(pid, &status, WNOHANG) == 0) {
+		if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+			::kill(pid, SIGKILL);
+			::waitpid(pid, &status, 0);
+			res.timedOut = true;
+			break;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	if (!res.timedOut && WIFEXITED(status))
+		res.exitCode = WEXITSTATUS(status);
+	res.out = readFile(outPath);
+	res.err = readFile(errPath);
+	return res;
+}
+
+/*! A copy of the bundled example project in the scratch directory. */
+std::string copyExample(const KorvinaTest::ScratchDir & dir, const std::string & subDir, const std::string & name) {
+	std::filesystem::create_directories(dir.path(subDir));
+	const std::string target = dir.path(subDir + "/" + name);
+	std::filesystem::copy_file(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D/Wall1D.k6p", target,
+							   std::filesystem::copy_options::overwrite_existing);
+	return target;
+}
+
+bool contains(const std::string & text, const std::string & part) {
+	return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+
+TEST(KorvinaSolver, HelpAndVersionNeedNoProject) {
+	KorvinaTest::ScratchDir dir;
+	RunResult help = runSolver(dir, { "--help" });
+	ASSERT_FALSE(help.timedOut);
+	EXPECT_EQ(help.exitCode, 0);
+	EXPECT_EQ(help.out.rfind("Syntax: KorvinaSolver [options] <project file>\n", 0), 0u) << help.out;
+	EXPECT_TRUE(contains(help.out, "--les-solver")) << help.out;
+	EXPECT_FALSE(contains(help.out, "--restart-from")) << help.out;
+
+	RunResult version = runSolver(dir, { "-v" });
+	EXPECT_EQ(version.exitCode, 0);
+	EXPECT_EQ(version.out.rfind("KORVINA 6 Solver\n", 0), 0u) << version.out;
+	// labels padded to 49 characters, then the version
+	EXPECT_TRUE(contains(version.out, "Korvina model and file format library version    6.1.8\n")) << version.out;
+	EXPECT_TRUE(contains(version.out, std::string("ZEK library version") + std::string(30, ' ') + "5.0.0\n"));
+}
+
+
+TEST(KorvinaSolver, ArgumentErrorsGoToStandardError) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExample(dir, "p", "wall.k6p");
+	RunResult res = runSolver(dir, { "--verbosity-level=5", project });
+	ASSERT_FALSE(res.timedOut);
+	EXPECT_EQ(res.exitCode, 1);
+	EXPECT_TRUE(contains(res.err, "Invalid argument for option '--verbosity-level', number must be in the range 0..4.\n"))
+		<< res.err;
+	EXPECT_TRUE(contains(res.err, "Use 'KorvinaSolver --help' for help.\n")) << res.err;
+	EXPECT_FALSE(std::filesystem::exists(dir.path("p/wall"))) << "no directories before the arguments are checked";
+
+	res = runSolver(dir, { "--verbosity-level=high", project });
+	EXPECT_EQ(res.exitCode, 1);
+	EXPECT_TRUE(contains(res.err, "Invalid argument for option '--verbosity-level'.")) << res.err;
+
+	res = runSolver(dir, {});
+	EXPECT_EQ(res.exitCode, 1);
+	EXPECT_TRUE(contains(res.err, "Missing or invalid project file argument.")) << res.err;
+}
+
+
+TEST(KorvinaSolver, MissingProjectFileIsCritical) {
+	KorvinaTest::ScratchDir dir;
+	const std::string missing = dir.path("nowhere/none.k6p");
+	RunResult res = runSolver(dir, { missing });
+	ASSERT_FALSE(res.timedOut) << "the program must not wait for a key without terminal";
+	EXPECT_EQ(res.exitCode, 1);
+	EXPECT_TRUE(contains(res.out, "Project file '" + missing + "' does not exist (or access denied).")) << res.out;
+	EXPECT_TRUE(contains(res.out, "Critical error, simulation aborted.")) << res.out;
+}
+
+
+TEST(KorvinaSolver, OutputDirectories) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExample(dir, "t", "wall.k6p");
+
+	// default root: project path without extension; the log is written there
+	RunResult res = runSolver(dir, { "-x", project });
+	ASSERT_FALSE(res.timedOut);
+	for (const char * sub : { "t/wall/log/screenlog.txt", "t/wall/var", "t/wall/results" })
+		EXPECT_TRUE(std::filesystem::exists(dir.path(sub))) << sub;
+	const std::string log = readFile(dir.path("t/wall/log/screenlog.txt"));
+	EXPECT_TRUE(contains(log, "KORVINA 6 Solver"));
+	EXPECT_TRUE(contains(log, "Reading project file  : wall.k6p"));
+	// the model is not complete yet: the run ends with a clear message and exit code 1
+	EXPECT_EQ(res.exitCode, 1);
+	EXPECT_TRUE(contains(log, "Error during model setup.")) << log;
+	EXPECT_TRUE(contains(log, "Critical error, simulation aborted.")) << log;
+
+	// relative root below the project directory, absolute root as given
+	res = runSolver(dir, { "-x", "-o=out/run1", project });
+	EXPECT_TRUE(std::filesystem::exists(dir.path("t/out/run1/log/screenlog.txt")));
+	res = runSolver(dir, { "-x", "--output-dir=" + dir.path("abs"), project });
+	EXPECT_TRUE(std::filesystem::exists(dir.path("abs/results")));
+
+	// a value that is empty after trimming is refused; the value never comes from the next argument
+	res = runSolver(dir, { "-x", "-o=\r", project });
+	EXPECT_EQ(res.exitCode, 1);
+	EXPECT_TRUE(contains(res.out, "Empty output path specified with -o option.")) << res.out;
+	EXPECT_FALSE(std::filesystem::exists(dir.path("t/\r"))) << "no directory named after the blank value";
+}
+
+
+TEST(KorvinaSolver, RestartAppendsToTheLog) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExample(dir, "r", "wall.k6p");
+	runSolver(dir, { "-x", project });
+	runSolver(dir, { "-x", "-r", project });
+	const std::string log = readFile(dir.path("r/wall/log/screenlog.txt"));
+	EXPECT_TRUE(contains(log, "----------- continued -------------"));
+	EXPECT_NE(log.find("Reading project file"), log.rfind("Reading project file")) << "both runs are in the log";
+
+	runSolver(dir, { "-x", project });
+	const std::string fresh = readFile(dir.path("r/wall/log/screenlog.txt"));
+	EXPECT_FALSE(contains(fresh, "continued")) << "without restart the log is written anew";
+}
+
+
+TEST(KorvinaSolver, NoKeyWaitWithoutTerminal) {
+	// without --close-on-exit the program would wait for a key on a terminal; here it must end at once
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExample(dir, "k", "wall.k6p");
+	RunResult res = runSolver(dir, { project });
+	ASSERT_FALSE(res.timedOut);
+	EXPECT_FALSE(contains(res.out, "Press any key"));
+	res = runSolver(dir, { "--help" });
+	EXPECT_FALSE(res.timedOut);
+	EXPECT_EQ(res.exitCode, 0);
+}
