@@ -11,6 +11,17 @@
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoisture.h>
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxLongWaveRadiation.h>
+#include <KORVINA_MODEL/ModuleBCFluxMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxRain.h>
+#include <KORVINA_MODEL/ModuleBCFluxRainEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
+#include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
+#include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
+#include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
@@ -55,17 +66,17 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxAirConvectionVOC",				nullptr },
 	// boundary fluxes
 	{ "BCFluxHeatConduction",					nullptr },
-	{ "BCFluxVaporDiffusion",					nullptr },
-	{ "BCFluxMoistureEnthalpy",					nullptr },
-	{ "BCFluxWaterContact",						nullptr },
-	{ "BCFluxWaterContactAnisotropic",			nullptr },
-	{ "BCFluxAirConvectionEnthalpy",			nullptr },
-	{ "BCFluxAirConvectionMoisture",			nullptr },
-	{ "BCFluxAirConvectionMoistureEnthalpy",	nullptr },
-	{ "BCFluxLongWaveRadiation",				nullptr },
-	{ "BCFluxShortWaveRadiation",				nullptr },
-	{ "BCFluxRain",								nullptr },
-	{ "BCFluxRainEnthalpy",						nullptr },
+	{ "BCFluxVaporDiffusion",					createModuleOf<AbstractModuleFlux, ModuleBCFluxVaporDiffusion> },
+	{ "BCFluxMoistureEnthalpy",					createModuleOf<AbstractModuleFlux, ModuleBCFluxMoistureEnthalpy> },
+	{ "BCFluxWaterContact",						createModuleOf<AbstractModuleFlux, ModuleBCFluxWaterContact> },
+	{ "BCFluxWaterContactAnisotropic",			createModuleOf<AbstractModuleFlux, ModuleBCFluxWaterContactAnisotropic> },
+	{ "BCFluxAirConvectionEnthalpy",			createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionEnthalpy> },
+	{ "BCFluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionMoisture> },
+	{ "BCFluxAirConvectionMoistureEnthalpy",	createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionMoistureEnthalpy> },
+	{ "BCFluxLongWaveRadiation",				createModuleOf<AbstractModuleFlux, ModuleBCFluxLongWaveRadiation> },
+	{ "BCFluxShortWaveRadiation",				createModuleOf<AbstractModuleFlux, ModuleBCFluxShortWaveRadiation> },
+	{ "BCFluxRain",								createModuleOf<AbstractModuleFlux, ModuleBCFluxRain> },
+	{ "BCFluxRainEnthalpy",						createModuleOf<AbstractModuleFlux, ModuleBCFluxRainEnthalpy> },
 	{ "BCFluxSolutionContact",					nullptr },
 	{ "BCFluxVOCDiffusion",						nullptr },
 	{ "BCFluxAirConvectionVOC",					nullptr }
