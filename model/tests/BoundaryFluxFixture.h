@@ -39,6 +39,9 @@ public:
 		model.m_project.m_disc.YSteps.m_data = { 0.2 };
 		model.m_project.m_disc.ZSteps.m_data = { 1 };
 		model.m_project.m_init.m_para[KORVINA::Init::P_IsothermalTRef].set("IsothermalTRef", 283.15);
+		// projects switch both on by default; tests switch them on where they matter
+		setFlag(KORVINA::Init::F_UseKirchhoffPotential, false);
+		setFlag(KORVINA::Init::F_PreventOverfilling, false);
 
 		model.m_materials.resize(1);
 		model.m_elements.resize(1);
