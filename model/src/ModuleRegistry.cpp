@@ -23,6 +23,10 @@
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionMoisture.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
 namespace KORVINA_MODEL {
@@ -54,10 +58,10 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxHeatConduction",					nullptr },
 	{ "FluxVaporDiffusion",					nullptr },
 	{ "FluxLiquidConvection",				nullptr },
-	{ "FluxMoistureEnthalpy",				nullptr },
-	{ "FluxAirConvectionEnthalpy",			nullptr },
-	{ "FluxAirConvectionMoisture",			nullptr },
-	{ "FluxAirConvectionMoistureEnthalpy",	nullptr },
+	{ "FluxMoistureEnthalpy",				createModuleOf<AbstractModuleFlux, ModuleFluxMoistureEnthalpy> },
+	{ "FluxAirConvectionEnthalpy",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionEnthalpy> },
+	{ "FluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoisture> },
+	{ "FluxAirConvectionMoistureEnthalpy",	createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoistureEnthalpy> },
 	{ "FluxSaltTransport",					nullptr },
 	{ "FluxHeatConductionAnisotropic",		nullptr },
 	{ "FluxVaporDiffusionAnisotropic",		nullptr },
