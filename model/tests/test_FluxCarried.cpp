@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <KORVINA_MODEL/ModuleFluxAirConvectionMoisture.h>
 #include <KORVINA_MODEL/ModuleFluxAirConvectionMoistureEnthalpy.h>
 #include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleRegistry.h>
 
 #include "FakeModules.h"
 
@@ -103,4 +105,24 @@ TEST(FluxCarried, IdentifiersAndPriorities) {
 	ModuleFluxAirConvectionMoisture m;
 	EXPECT_NE(KorvinaModelTest::thrownText([&] { m.resolveQuantityIndices(); }).find("'AirPermeability'"),
 			  std::string::npos);
+}
+
+
+TEST(FluxCarried, RegistryCreatesTheBoundaryAndCarriedFluxModules) {
+	const struct { const char * id; bool boundary; double priority; } rows[] = {
+		{ "BCFluxVaporDiffusion", true, 1 }, { "BCFluxWaterContact", true, 1 },
+		{ "BCFluxWaterContactAnisotropic", true, 1 }, { "BCFluxRain", true, 1 }, { "BCFluxRainEnthalpy", true, 2 },
+		{ "BCFluxMoistureEnthalpy", true, 2 }, { "BCFluxAirConvectionEnthalpy", true, 4 },
+		{ "BCFluxAirConvectionMoisture", true, 3 }, { "BCFluxAirConvectionMoistureEnthalpy", true, 4 },
+		{ "BCFluxLongWaveRadiation", true, 1 }, { "BCFluxShortWaveRadiation", true, 1 },
+		{ "FluxMoistureEnthalpy", false, 3 }, { "FluxAirConvectionEnthalpy", false, 4 },
+		{ "FluxAirConvectionMoisture", false, 3 }, { "FluxAirConvectionMoistureEnthalpy", false, 4 } };
+	for (const auto & r : rows) {
+		std::unique_ptr<AbstractModuleFlux> m(ModuleRegistry::createModuleFlux(r.id));
+		ASSERT_TRUE(m != nullptr) << r.id;
+		EXPECT_EQ(std::string(m->identifier()), r.id);
+		EXPECT_EQ(m->isBoundaryFlux(), r.boundary) << r.id;
+		EXPECT_EQ(m->priority(), r.priority) << r.id;
+		EXPECT_EQ(m->priority(), KorvinaModelTest::priorityOf(r.id)) << r.id;
+	}
 }
