@@ -268,3 +268,20 @@ TEST(BCFluxWaterContact, ChecksBeforeTheFirstStep) {
 	EXPECT_NE(thrownText([&] { m.prepareCalculations(0); }).find("Invalid kind type of the boundary condition 'Pond'"),
 			  std::string::npos);
 }
+
+
+TEST(BCFluxWaterContact, AnisotropicConductivityAlongTheSideDirection) {
+	WaterCase c;
+	PORA::Material & m = c.f.material();
+	m.m_anisotropy = 1;
+	m.m_moistureTransport[1] = m.m_moistureTransport[0];
+	m.m_moistureTransport[1].m_functions[PORA::MoistureTransport::F_lgKl_Thetal].setValues({ 0, 0.5 }, { -12, -12 });
+	const double pb = 1000 * 9.81 * 0.5;
+	const double uFlux = c.expected(pb);
+	ModuleBCFluxWaterContactAnisotropic a;
+	EXPECT_DOUBLE_EQ(c.stored(a, 0), uFlux) << "x side: direction U";
+	c.f.model.m_sides[0].m_direction = 1;
+	EXPECT_DOUBLE_EQ(c.stored(a, 0), (pb + 1e5) * 1e-12 / 0.05 * 2) << "y side: direction V";
+	ModuleBCFluxWaterContact isotropic;
+	EXPECT_DOUBLE_EQ(c.stored(isotropic, 0), uFlux) << "the isotropic module always takes U";
+}
