@@ -11,6 +11,17 @@
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoisture.h>
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxLongWaveRadiation.h>
+#include <KORVINA_MODEL/ModuleBCFluxMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxRain.h>
+#include <KORVINA_MODEL/ModuleBCFluxRainEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
+#include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
+#include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
+#include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
 #include <KORVINA_MODEL/ModuleSourceAirChange.h>
 #include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
@@ -25,6 +36,10 @@
 #include <KORVINA_MODEL/ModuleSourceVolumeAbsorption.h>
 #include <KORVINA_MODEL/ModuleSourceWTAConvectionModel.h>
 #include <KORVINA_MODEL/ModuleSourceWaterConvection.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionMoisture.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
 namespace KORVINA_MODEL {
@@ -56,10 +71,10 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxHeatConduction",					nullptr },
 	{ "FluxVaporDiffusion",					nullptr },
 	{ "FluxLiquidConvection",				nullptr },
-	{ "FluxMoistureEnthalpy",				nullptr },
-	{ "FluxAirConvectionEnthalpy",			nullptr },
-	{ "FluxAirConvectionMoisture",			nullptr },
-	{ "FluxAirConvectionMoistureEnthalpy",	nullptr },
+	{ "FluxMoistureEnthalpy",				createModuleOf<AbstractModuleFlux, ModuleFluxMoistureEnthalpy> },
+	{ "FluxAirConvectionEnthalpy",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionEnthalpy> },
+	{ "FluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoisture> },
+	{ "FluxAirConvectionMoistureEnthalpy",	createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoistureEnthalpy> },
 	{ "FluxSaltTransport",					nullptr },
 	{ "FluxHeatConductionAnisotropic",		nullptr },
 	{ "FluxVaporDiffusionAnisotropic",		nullptr },
@@ -68,17 +83,17 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxAirConvectionVOC",				nullptr },
 	// boundary fluxes
 	{ "BCFluxHeatConduction",					nullptr },
-	{ "BCFluxVaporDiffusion",					nullptr },
-	{ "BCFluxMoistureEnthalpy",					nullptr },
-	{ "BCFluxWaterContact",						nullptr },
-	{ "BCFluxWaterContactAnisotropic",			nullptr },
-	{ "BCFluxAirConvectionEnthalpy",			nullptr },
-	{ "BCFluxAirConvectionMoisture",			nullptr },
-	{ "BCFluxAirConvectionMoistureEnthalpy",	nullptr },
-	{ "BCFluxLongWaveRadiation",				nullptr },
-	{ "BCFluxShortWaveRadiation",				nullptr },
-	{ "BCFluxRain",								nullptr },
-	{ "BCFluxRainEnthalpy",						nullptr },
+	{ "BCFluxVaporDiffusion",					createModuleOf<AbstractModuleFlux, ModuleBCFluxVaporDiffusion> },
+	{ "BCFluxMoistureEnthalpy",					createModuleOf<AbstractModuleFlux, ModuleBCFluxMoistureEnthalpy> },
+	{ "BCFluxWaterContact",						createModuleOf<AbstractModuleFlux, ModuleBCFluxWaterContact> },
+	{ "BCFluxWaterContactAnisotropic",			createModuleOf<AbstractModuleFlux, ModuleBCFluxWaterContactAnisotropic> },
+	{ "BCFluxAirConvectionEnthalpy",			createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionEnthalpy> },
+	{ "BCFluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionMoisture> },
+	{ "BCFluxAirConvectionMoistureEnthalpy",	createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionMoistureEnthalpy> },
+	{ "BCFluxLongWaveRadiation",				createModuleOf<AbstractModuleFlux, ModuleBCFluxLongWaveRadiation> },
+	{ "BCFluxShortWaveRadiation",				createModuleOf<AbstractModuleFlux, ModuleBCFluxShortWaveRadiation> },
+	{ "BCFluxRain",								createModuleOf<AbstractModuleFlux, ModuleBCFluxRain> },
+	{ "BCFluxRainEnthalpy",						createModuleOf<AbstractModuleFlux, ModuleBCFluxRainEnthalpy> },
 	{ "BCFluxSolutionContact",					nullptr },
 	{ "BCFluxVOCDiffusion",						nullptr },
 	{ "BCFluxAirConvectionVOC",					nullptr }

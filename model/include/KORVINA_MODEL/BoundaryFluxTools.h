@@ -1,0 +1,82 @@
+#ifndef KORVINA_MODEL_BoundaryFluxToolsH
+#define KORVINA_MODEL_BoundaryFluxToolsH
+
+#include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ClimateCond.h>
+
+#include <KORVINA_MODEL/Side.h>
+
+namespace KORVINA_MODEL {
+
+struct Element;
+
+/*! What the boundary-flux modules share about a boundary side: its one element, the sign rule of
+	stored values, the current climate values of a condition, the simulation flags and the damping
+	of moisture inflows into nearly saturated elements.
+*/
+class BoundaryFluxTools {
+public:
+	/*! True when the side's element is its left element (the boundary is the element's upper face). */
+	static bool elementIsLeft(const Side & side) { return side.m_leftElement >= 0; }
+
+	/*! Number of the side's only element. */
+	static unsigned int boundaryElement(const Side & side) {
+		return static_cast<unsigned int>(side.m_leftElement >= 0 ? side.m_leftElement : side.m_rightElement);
+	}
+
+	/*! A gain of the construction (positive into the element) as stored side value: positive in
+		the direction of increasing coordinate, so negated when the element lies on the left. */
+	static double storedValue(const Side & side, double gain) {
+		return elementIsLeft(side) ? -gain : gain;
+	}
+
+	/*! The reverse: a stored side value as a gain of the construction. */
+	static double gainOf(const Side & side, double stored) {
+		return elementIsLeft(side) ? -stored : stored;
+	}
+
+	/*! True when a stored side value enters the construction. */
+	static bool isInflow(const Side & side, double stored) {
+		return elementIsLeft(side) ? stored < 0 : stored > 0;
+	}
+
+	/*! Current value of the condition's climate reference of the type; 0 without reference (the
+		checks before the first step make sure that the references used are there). */
+	static double climateValue(const KORVINA::BoundaryCond & bc, KORVINA::ClimateCond::condition_t type) {
+		const KORVINA::ClimateCond * cc = bc.m_climateConds[type];
+		return cc != nullptr ? cc->m_currentValue : 0.0;
+	}
+
+	/*! True when the condition references a climate condition of the type. */
+	static bool hasClimate(const KORVINA::BoundaryCond & bc, KORVINA::ClimateCond::condition_t type) {
+		return bc.m_climateConds[type] != nullptr;
+	}
+
+	/*! The parameter's value in base units, 0 when it is not set. */
+	static double paraValue(const KORVINA::BoundaryCond & bc, KORVINA::BoundaryCond::para_t p) {
+		return bc.m_para[p].name.empty() ? 0.0 : bc.m_para[p].value;
+	}
+
+	/*! True when the simulation flag (Init::flag_t) of the current model is defined and on. */
+	static bool simulationFlag(int initFlag);
+
+	/*! The isothermal reference temperature of the current model's project in K. */
+	static double isothermalReferenceTemperature();
+
+	/*! True when the current model solves the energy balance. */
+	static bool energyBalance();
+
+	/*! Width of an element along the grid direction 0/1/2 in m, from the project's discretisation
+		(0 when the grid has no such width). */
+	static double elementWidth(const Element & element, int direction);
+
+	/*! Damping factor of a moisture inflow into an element holding thetaL of at most thetaEff:
+		smoothStep(thetaEff - thetaL, width). Below 1 and with a console verbosity of at least 4,
+		posts the message (ThetaL as %1, ThetaEff as %2) as a warning of verbosity 4. */
+	static double overfillingFactor(double thetaL, double thetaEff, double width, const char * message,
+									const char * location);
+};
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_BoundaryFluxToolsH

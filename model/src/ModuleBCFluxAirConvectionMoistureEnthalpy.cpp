@@ -1,0 +1,66 @@
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoistureEnthalpy.h>
+
+#include <PORA/Material.h>
+
+#include <KORVINA_MODEL/BoundaryFluxTools.h>
+#include <KORVINA_MODEL/ModelImpl.h>
+
+namespace KORVINA_MODEL {
+
+namespace {
+
+typedef KORVINA::BoundaryCond BC;
+typedef KORVINA::ClimateCond CC;
+
+bool airTight(const Element & element) {
+	return element.m_material != nullptr &&
+		   element.m_material->m_identification.hasFlag(PORA::MaterialIdentification::AIR_TIGHT);
+}
+
+} // namespace
+
+
+void ModuleBCFluxAirConvectionMoistureEnthalpy::providedQuantities(std::set<QuantityKey> & keys) const {
+	keys.insert(QuantityKey(ZEK::Quantity::BCFLUX, "FluxEnthalpyVaporConvection", BE_ENERGY));
+}
+
+
+void ModuleBCFluxAirConvectionMoistureEnthalpy::resolveQuantityIndices() {
+	m_fluxIndex = quantityIndex(ZEK::Quantity::BCFLUX, "FluxEnthalpyVaporConvection");
+	m_temperatureIndex = quantityIndex(ZEK::Quantity::STATE, "Temperature");
+	m_airFluxIndex = quantityIndex(ZEK::Quantity::BCFLUX, "FluxAirConvection");
+	m_vaporFluxIndex = quantityIndex(ZEK::Quantity::BCFLUX, "FluxVaporConvection");
+}
+
+
+void ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations(unsigned int side) {
+	const ModelImpl & model = *currentModel();
+	const Side & s = model.m_sides[side];
+	if (s.m_interface == nullptr || airTight(model.m_elements[BoundaryFluxTools::boundaryElement(s)]))
+		return;
+	for (const BC * bc : s.m_interface->m_assignedBoundaryConds[BC::BT_AirConvection])
+		if (!BoundaryFluxTools::hasClimate(*bc, CC::CT_Temperature))
+			raiseInvalidClimateReference("[ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations]",
+										 CC::CT_Temperature, *bc);
+}
+
+
+void ModuleBCFluxAirConvectionMoistureEnthalpy::updateFlux(unsigned int side) {
+	ModelImpl & model = *currentModel();
+	const Side & s = model.m_sides[side];
+	double * fluxes = model.m_sideFluxes[side];
+	fluxes[m_fluxIndex] = 0;
+	const BC * bc = activeBoundaryCond(s, BC::BT_AirConvection);
+	if (bc == nullptr)
+		return;
+	// the direction of the vapour transport is that of the air that carries it
+	const bool inflow = BoundaryFluxTools::isInflow(s, fluxes[m_airFluxIndex]);
+	const unsigned int e = BoundaryFluxTools::boundaryElement(s);
+	if (airTight(model.m_elements[e]))
+		return;
+	const double T = inflow ? BoundaryFluxTools::climateValue(*bc, CC::CT_Temperature)
+							: model.m_elementStates[e][m_temperatureIndex];
+	fluxes[m_fluxIndex] = (2050 * T + 3080000) * fluxes[m_vaporFluxIndex];
+}
+
+} // namespace KORVINA_MODEL
