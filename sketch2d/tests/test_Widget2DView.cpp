@@ -403,3 +403,29 @@ TEST_F(WidgetFixture, ToolBarDrivesViewAndChains) {
 	EXPECT_EQ(chains[0].m_orientation, 1);
 	EXPECT_EQ(chains[1].m_orientation, 2);
 }
+
+
+TEST_F(WidgetFixture, FittedSceneHoldsConstructionAndChains) {
+	// chains around the construction make it larger than the rectangle fitted before
+	MeasurementChainInfo vertical;
+	vertical.m_orientation = 2;
+	MeasurementChainElementInfo all;
+	all.m_xEnd = 5;
+	vertical.m_elements = { all };
+	std::vector<MeasurementChainInfo> chains = oneChain();
+	chains.push_back(vertical);
+	m_widget.setProperties(SketchViewProperties(), MeasurementChainProperties());
+	m_widget.setMeasurementChains(chains);
+	ObjectVisibilities all0;
+	m_widget.setVisibilities(all0);
+	GraphicsScene2D * scene = m_widget.scene();
+	const QRectF whole = scene->chainsBoundingRect();
+	const QRectF rect = scene->sceneRect();
+	EXPECT_LE(rect.left(), whole.left() + 1e-9);
+	EXPECT_GE(rect.right(), whole.right() - 1e-9);
+	EXPECT_LE(rect.top(), whole.top() + 1e-9);
+	EXPECT_GE(rect.bottom(), whole.bottom() - 1e-9);
+	// right-aligned, vertically centred
+	EXPECT_NEAR(rect.right(), whole.right(), 1e-9);
+	EXPECT_NEAR(rect.center().y(), whole.center().y(), 1e-9);
+}
