@@ -261,6 +261,12 @@ TEST(Widget2DView, NothingHappensBeforeData) {
 	EXPECT_EQ(widget.m_spaceBox->value(), 10);
 	EXPECT_TRUE(widget.m_actionToggleGrid->isChecked());
 	EXPECT_FALSE(widget.m_actionRectZoom->isChecked());
+	// the tool bar images are built in
+	for (QAction * action : { widget.m_actionExportImage, widget.m_actionCopy, widget.m_actionHorizontalChain,
+							  widget.m_actionVerticalChain, widget.m_actionFullscreen, widget.m_actionZoomIn,
+							  widget.m_actionZoomOut, widget.m_actionRectZoom, widget.m_actionToggleGrid })
+		EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << action->text().toStdString();
+	EXPECT_TRUE(QIcon(":/icons/none.svg").pixmap(32, 32).isNull());
 	// styles are kept without a scene
 	std::map<QString, AreaStyle> styles{ { "Out", AreaStyle() } };
 	widget.setAreaStyles(styles, {}, {});
