@@ -113,12 +113,14 @@ TEST_F(WidgetFixture, ExportToFilesBySuffix) {
 	EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
 	EXPECT_EQ(scene->measurementChainProperties().m_fontSize, 9);
 
+	m_widget.setMeasurementChains(oneChain());
 	ASSERT_TRUE(m_widget.exportImageToFile(file("x.svg")));
 	QFile svg(file("x.svg"));
 	ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
 	const QByteArray svgText = svg.readAll();
 	EXPECT_TRUE(svgText.contains("<title>Sketch2D Export</title>"));
 	EXPECT_TRUE(svgText.contains("<desc>Exported from Sketch2DDialog</desc>"));
+	EXPECT_TRUE(svgText.contains(">0.03</text>"));	// the chain labels are drawn
 	EXPECT_EQ(scene->measurementChainProperties().m_fontSize, 9);
 
 	ASSERT_TRUE(m_widget.exportImageToFile(file("x.png")));
