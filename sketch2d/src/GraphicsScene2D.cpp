@@ -437,8 +437,10 @@ void GraphicsScene2D::fitSceneRect() {
 		return;
 	const double c = std::min(current.width() / whole.width(), current.height() / whole.height());
 	QRectF fitted(whole.topLeft(), current.size() / c);
+	// construction and chains right-aligned and vertically centred; measured against the old
+	// rectangle they would be cut off as soon as the chains made them larger than it
 	if (m_interactive)
-		fitted.translate(current.width() - fitted.width(), (current.height() - fitted.height()) / 2);
+		fitted.translate(whole.width() - fitted.width(), (whole.height() - fitted.height()) / 2);
 	setSceneRect(fitted);
 	m_targetRect = fitted;
 }
