@@ -399,7 +399,7 @@ void IntegratorADI::writeStatistics() {
 		<< std::setprecision(4) << std::setw(14) << m_errNorm << '\t'
 		<< std::setw(11) << m_splitTermNorm << '\t'
 		<< std::setw(14) << m_splitErrorNorm << '\t';
-	writeStatisticsValue(out, m_dt, 14, m_dt < 1e-5, m_dt < 1e-5 ? 8 : 6);
+	writeStatisticsStepSize(out, m_dt, 14, 8, 6);
 	out << '\n';
 	out.flush();
 }

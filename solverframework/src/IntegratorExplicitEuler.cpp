@@ -132,10 +132,7 @@ void IntegratorExplicitEuler::writeStatistics() {
 	std::ostream & out = *m_statsStream;
 	writeStatisticsValue(out, m_t, 25, false, 4);
 	out << '\t' << std::right << std::setw(7) << m_statSteps << '\t' << std::setw(10) << m_statRHSEvals << '\t';
-	if (m_dt < 1e-5)
-		writeStatisticsValue(out, m_dt, 14, true, 5);
-	else
-		writeStatisticsValue(out, m_dt, 14, false, 4);
+	writeStatisticsStepSize(out, m_dt, 14, 5, 4);
 	out << '\n';
 	out.flush();
 }

@@ -439,10 +439,7 @@ void IntegratorImplicitEuler::writeStatistics() {
 		<< std::setw(11) << m_statDiverged << '\t'
 		<< std::setw(11) << m_statConvFails << '\t'
 		<< std::setw(11) << m_statErrTestFails << '\t';
-	if (m_dt < 1e-5)
-		writeStatisticsValue(out, m_dt, 14, true, 8);
-	else
-		writeStatisticsValue(out, m_dt, 14, false, 6);
+	writeStatisticsStepSize(out, m_dt, 14, 8, 6);
 	out << '\n';
 	out.flush();
 }

@@ -228,10 +228,7 @@ void IntegratorRungeKutta45::writeStatistics() {
 	writeStatisticsValue(out, m_t, 25, false, 4);
 	out << '\t' << std::right << std::setw(7) << m_statSteps << '\t' << std::setw(10) << m_statRHSEvals
 		<< '\t' << std::setw(10) << m_statRejected << '\t';
-	if (m_dt < 1e-5)
-		writeStatisticsValue(out, m_dt, 14, true, 5);
-	else
-		writeStatisticsValue(out, m_dt, 14, false, 4);
+	writeStatisticsStepSize(out, m_dt, 14, 5, 4);
 	out << '\n';
 	out.flush();
 }
