@@ -147,11 +147,9 @@ bool AsciiDocReportWriter::write(const std::vector<ReportDocumentFrame> & frames
 	using namespace ReportDocumentContent;
 	QFile file;
 	QString imageDir, imageDirName;
-	if (!openExportFiles(fileName, "Panelo::AsciiDocReportWriter", QT_TRANSLATE_NOOP("Panelo::AsciiDocReportWriter", "Cannot create image directory '%1'."), file, imageDir,
-						 imageDirName, errorMessage))
-	{
+	const char * const imageDirError = QT_TRANSLATE_NOOP("Panelo::AsciiDocReportWriter", "Cannot create image directory '%1'.");
+	if (!openExportFiles(fileName, "Panelo::AsciiDocReportWriter", imageDirError, file, imageDir, imageDirName, errorMessage))
 		return false;
-	}
 	QTextStream out(&file);
 	out.setCodec("UTF-8");
 	AsciiDocExport images(imageDir, imageDirName);

@@ -65,11 +65,9 @@ bool HtmlReportWriter::write(const std::vector<ReportDocumentFrame> & frames, co
 	using namespace ReportDocumentContent;
 	QFile file;
 	QString imageDir, imageDirName;
-	if (!openExportFiles(fileName, "Panelo::HtmlReportWriter", QT_TRANSLATE_NOOP("Panelo::HtmlReportWriter", "Cannot create directory '%1'."), file, imageDir,
-						 imageDirName, errorMessage))
-	{
+	const char * const imageDirError = QT_TRANSLATE_NOOP("Panelo::HtmlReportWriter", "Cannot create directory '%1'.");
+	if (!openExportFiles(fileName, "Panelo::HtmlReportWriter", imageDirError, file, imageDir, imageDirName, errorMessage))
 		return false;
-	}
 	QXmlStreamWriter xml(&file);
 	xml.setCodec("UTF-8");
 	xml.setAutoFormatting(true);
