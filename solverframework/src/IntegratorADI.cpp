@@ -21,6 +21,7 @@
 namespace ODEKIT {
 
 IntegratorADI::IntegratorADI() :
+	IntegratorModifiedNewton(10),
 	m_lesADIDirect(new LESADIDirect)
 {
 }
@@ -64,19 +65,7 @@ void IntegratorADI::init(ModelInterface * model, double t0, const double * y0,
 	if (res != 0)
 		throw ZEK::Exception("Error initializing the model: failed evaluating the initial states.", FUNC_ID);
 
-	if (!m_absTolVec.empty() && m_absTolVec.size() != m_n)
-		throw ZEK::Exception("Invalid size of absTolVec.", FUNC_ID);
-
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Setting NonlinConvCoef to %1.\n").arg(m_nonLinConvCoeff),
-							  ZEK::MessageType::Progress, FUNC_ID, 1);
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Setting MaxNonLinIters to %1.\n").arg(m_maxNonLinIters),
-							  ZEK::MessageType::Progress, FUNC_ID, 1);
-
-	m_lesADIDirect->init(model, this, precond, jacobian);
-	if (jacobian != nullptr)
-		jacobian->init(model);
-	if (precond != nullptr)
-		precond->init(model, this, jacobian);
+	initNewtonSolvers(model, m_n, m_lesADIDirect.get(), precond, jacobian, FUNC_ID);
 
 	m_nStepsJac[0] = m_nStepsJac[1] = 0;
 	m_dtJ[0] = m_dtJ[1] = m_dt;
@@ -358,11 +347,7 @@ bool IntegratorADI::errorTest() {
 
 
 const double * IntegratorADI::y_out(double t) {
-	if (t == m_t)
-		return m_y.data();
-	const double a = (m_t - std::min(t, m_t))/m_dt;
-	ZEKMK::vector_linear_sum(m_n, a, m_yn.data(), 1 - a, m_y.data(), m_yOut.data());
-	return m_yOut.data();
+	return interpolateLastStep(t, m_t, m_dt, m_n, m_yn.data(), m_y.data(), m_yOut.data());
 }
 
 

@@ -109,11 +109,7 @@ int IntegratorExplicitEuler::step() {
 
 
 const double * IntegratorExplicitEuler::y_out(double t) {
-	if (t == m_t)
-		return m_y.data();
-	double a = (m_t - std::min(t, m_t))/m_lastStep;
-	ZEKMK::vector_linear_sum(m_n, a, m_yPrev.data(), 1 - a, m_y.data(), m_yOut.data());
-	return m_yOut.data();
+	return interpolateLastStep(t, m_t, m_lastStep, m_n, m_yPrev.data(), m_y.data(), m_yOut.data());
 }
 
 

@@ -203,11 +203,7 @@ bool IntegratorRungeKutta45::adjustStepSize(double err) {
 
 
 const double * IntegratorRungeKutta45::y_out(double t) {
-	if (t == m_t)
-		return m_y.data();
-	double a = (m_t - std::min(t, m_t))/m_dt;
-	ZEKMK::vector_linear_sum(m_n, a, m_yn.data(), 1 - a, m_y.data(), m_yOut.data());
-	return m_yOut.data();
+	return interpolateLastStep(t, m_t, m_dt, m_n, m_yn.data(), m_y.data(), m_yOut.data());
 }
 
 
