@@ -73,6 +73,23 @@ void IntegratorADI::init(ModelInterface * model, double t0, const double * y0,
 }
 
 
+bool IntegratorADI::implicitHalfStep(int d) {
+	m_itersInHalfStep = 0;
+	m_model->setADIDirection(d);
+	evaluateResidual();
+	const int res = halfStepSolve(d);
+	if (res == 1) {
+		m_forceUpdate[d] = true;
+		return false;
+	}
+	if (res != 0) {
+		decreaseTimeStepNonLinearFailure();
+		return false;
+	}
+	return true;
+}
+
+
 LESInterface * IntegratorADI::ownLESSolver() {
 	return m_lesADIDirect.get();
 }
@@ -169,33 +186,13 @@ int IntegratorADI::step() {
 			continue;
 		}
 		// implicit along x lines
-		m_itersInHalfStep = 0;
-		m_model->setADIDirection(0);
-		evaluateResidual();
-		int res = halfStepSolve(0);
-		if (res == 1) {
-			m_forceUpdate[0] = true;
+		if (!implicitHalfStep(0))
 			continue;
-		}
-		if (res != 0) {
-			decreaseTimeStepNonLinearFailure();
-			continue;
-		}
 		m_yHalf = m_y;
 		m_fx.swap(m_fxHalf);
 		// implicit along y lines
-		m_itersInHalfStep = 0;
-		m_model->setADIDirection(1);
-		evaluateResidual();
-		res = halfStepSolve(1);
-		if (res == 1) {
-			m_forceUpdate[1] = true;
+		if (!implicitHalfStep(1))
 			continue;
-		}
-		if (res != 0) {
-			decreaseTimeStepNonLinearFailure();
-			continue;
-		}
 		// full right-hand side at the new solution
 		m_model->setADIDirection(3);
 		evaluateResidual();

@@ -56,6 +56,9 @@ private:
 	/*! Half-step results: 0 converged, 1 retry with a new matrix, 2 diverged / failed set-up,
 		3 too many iterations after a set-up. */
 	int halfStepSolve(int d);
+	/*! The half step implicit along direction d (0 x, 1 y) from a fresh residual; false when
+		the attempt must be repeated (with a new matrix, or a smaller step). */
+	bool implicitHalfStep(int d);
 	int newtonIteration(int d);
 	void evaluateResidual();
 	bool errorTest();
