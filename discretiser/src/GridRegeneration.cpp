@@ -61,6 +61,23 @@ void startMessage(int d) {
 	progress(ZEK::MessageFormatter("Discretising in %1-direction\n").arg(DIRECTION_NAMES[d]), 2);
 }
 
+/*! Runs refine(d) for every direction d selected in the settings, announced and indented;
+	a direction with an empty range is skipped with a message. */
+template <typename F>
+void forEachSelectedDirection(const DiscretiserSettings & s, WorkingGrid & w, F refine) {
+	for (int d = 0; d < 3; ++d) {
+		if (!(s.m_directions & (1 << d)))
+			continue;
+		if (w.low(d) > w.high(d)) {
+			skipMessage(d);
+			continue;
+		}
+		startMessage(d);
+		ZEK::MessageIndentor indentDirection;
+		refine(d);
+	}
+}
+
 /*! Runs f and rethrows any failure with the mode's message added. */
 template <typename F>
 void guarded(const char * message, F f) {
@@ -80,22 +97,14 @@ void automaticMode(DiscretiserSettings & s, WorkingGrid & w) {
 	progress("Running in auto-discretization mode\n", 2);
 	ZEK::MessageIndentor indent;
 	guarded("Error during auto-discretization.", [&]() {
-		for (int d = 0; d < 3; ++d) {
-			if (!(s.m_directions & (1 << d)))
-				continue;
-			if (w.low(d) > w.high(d)) {
-				skipMessage(d);
-				continue;
-			}
-			startMessage(d);
-			ZEK::MessageIndentor indentDirection;
+		forEachSelectedDirection(s, w, [&](int d) {
 			KORVINA::Disc::autoDisc(w.grid, w.steps(0), w.steps(1), w.steps(2), w.assignments, 1 << d, w.range,
 				s.m_minimum[d], s.m_maximum[d], s.m_stretch[d], true);
 			progress(ZEK::MessageFormatter("Discretization range after discretization step: %1\n")
 				.arg(w.range.formattedString()), 2);
 			progress("Updating assignment grid...\n", 1);
 			w.updateGrid(s.m_project.m_materials.m_materials);
-		}
+		});
 	});
 }
 
@@ -145,15 +154,7 @@ void equidistantMode(DiscretiserSettings & s, WorkingGrid & w) {
 
 void variableMode(DiscretiserSettings & s, WorkingGrid & w) {
 	guarded("Error during variable discretization.", [&]() {
-		for (int d = 0; d < 3; ++d) {
-			if (!(s.m_directions & (1 << d)))
-				continue;
-			if (w.low(d) > w.high(d)) {
-				skipMessage(d);
-				continue;
-			}
-			startMessage(d);
-			ZEK::MessageIndentor indent;
+		forEachSelectedDirection(s, w, [&](int d) {
 			// every element of the (merged) selection is refined on its own, later ones at their
 			// shifted index
 			unsigned int shift = 0;
@@ -170,7 +171,7 @@ void variableMode(DiscretiserSettings & s, WorkingGrid & w) {
 				shift += *hi[d] - *lo[d];
 			}
 			w.high(d) += shift;
-		}
+		});
 	});
 }
 

@@ -84,33 +84,36 @@ std::string lookup(const std::string & enumType, int index, F column) {
 	return e == nullptr ? std::string(KEYWORD_ERROR_STRING) : std::string(column(*e));
 }
 
+/*! The column of the entry; throws the message (%1 enumeration type, %2 index) at location
+	when there is none. */
+template <typename F>
+std::string lookupRequired(const std::string & enumType, int index, F column, const char * message,
+						   const char * location)
+{
+	const std::string text = lookup(enumType, index, column);
+	if (text == KEYWORD_ERROR_STRING)
+		throw ZEK::Exception(ZEK::MessageFormatter(message).arg(enumType).arg(index), location);
+	return text;
+}
+
 } // namespace
 
 
 std::string Keyword(const std::string & enumType, int index) {
-	const std::string kw = lookup(enumType, index, [](const Entry & e) { return e.keyword; });
-	if (kw == KEYWORD_ERROR_STRING)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot determine keyword for enumeration type '%1' and index '%2'.")
-			.arg(enumType).arg(index), "[KeywordList::Keyword]");
-	return kw;
+	return lookupRequired(enumType, index, [](const Entry & e) { return e.keyword; },
+		"Cannot determine keyword for enumeration type '%1' and index '%2'.", "[KeywordList::Keyword]");
 }
 
 
 std::string Description(const std::string & enumType, int index) {
-	const std::string d = lookup(enumType, index, [](const Entry & e) { return e.description; });
-	if (d == KEYWORD_ERROR_STRING)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot determine description for enumeration type '%1' and index '%2'.")
-			.arg(enumType).arg(index), "[KeywordList::Description]");
-	return d;
+	return lookupRequired(enumType, index, [](const Entry & e) { return e.description; },
+		"Cannot determine description for enumeration type '%1' and index '%2'.", "[KeywordList::Description]");
 }
 
 
 std::string Unit(const std::string & enumType, int index) {
-	const std::string u = lookup(enumType, index, [](const Entry & e) { return e.unit; });
-	if (u == KEYWORD_ERROR_STRING)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot determine default unit for enumeration type '%1' and index '%2'.")
-			.arg(enumType).arg(index), "[KeywordList::Unit]");
-	return u;
+	return lookupRequired(enumType, index, [](const Entry & e) { return e.unit; },
+		"Cannot determine default unit for enumeration type '%1' and index '%2'.", "[KeywordList::Unit]");
 }
 
 } // namespace KeywordList

@@ -54,6 +54,21 @@ ZEKMK::BlockTridiagMatrix randomMatrix(unsigned int nb, unsigned int m, Random &
 	return A;
 }
 
+/*! Sets both corner blocks to zero. */
+void clearCorners(ZEKMK::BlockTridiagMatrix & A) {
+	const unsigned int nb = A.m_numBlocks, m = A.m_blockSize;
+	std::fill(A.L()[0], A.L()[0] + m*m, 0.0);
+	std::fill(A.U()[nb-1], A.U()[nb-1] + m*m, 0.0);
+}
+
+/*! n random values in [-2, 2). */
+std::vector<double> randomVector(unsigned int n, Random & rnd) {
+	std::vector<double> b(n);
+	for (double & v : b)
+		v = rnd(-2, 2);
+	return b;
+}
+
 } // namespace
 
 
@@ -72,15 +87,11 @@ TEST(BlockTridiagMatrix, solveMatchesDenseSolve) {
 				ZEKMK::BlockTridiagMatrix A = randomMatrix(nb, m, rnd);
 				if (!pivoting)
 					A.m_pivots.clear();
-				if (!corners) {
-					std::fill(A.L()[0], A.L()[0] + m*m, 0.0);
-					std::fill(A.U()[nb-1], A.U()[nb-1] + m*m, 0.0);
-				}
+				if (!corners)
+					clearCorners(A);
 				const unsigned int N = nb*m;
 				const std::vector<double> dense = assemble(A, true);
-				std::vector<double> b(N);
-				for (double & v : b)
-					v = rnd(-2, 2);
+				std::vector<double> b = randomVector(N, rnd);
 				const std::vector<double> ref = TestMatrix::denseSolve(N, dense, b);
 				ASSERT_EQ(A.lu(), 0);
 				A.backsolve(b.data());
@@ -109,15 +120,11 @@ TEST(BlockTridiagMatrix, differentRowExchangeInEveryBlock) {
 				for (unsigned int c = 0; c < m; ++c)
 					A.D()[i][(c + shift) % m + c*m] += 2.0 + 0.5*c;
 			}
-			if (!corners) {
-				std::fill(A.L()[0], A.L()[0] + m*m, 0.0);
-				std::fill(A.U()[nb-1], A.U()[nb-1] + m*m, 0.0);
-			}
+			if (!corners)
+				clearCorners(A);
 			const unsigned int N = nb*m;
 			const std::vector<double> dense = assemble(A, true);
-			std::vector<double> b(N);
-			for (double & v : b)
-				v = rnd(-2, 2);
+			std::vector<double> b = randomVector(N, rnd);
 			const std::vector<double> ref = TestMatrix::denseSolve(N, dense, b);
 
 			ASSERT_EQ(A.lu(), 0);

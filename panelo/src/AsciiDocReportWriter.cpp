@@ -145,23 +145,11 @@ bool AsciiDocReportWriter::write(const std::vector<ReportDocumentFrame> & frames
 								 QString * errorMessage) const
 {
 	using namespace ReportDocumentContent;
-	const QFileInfo target(fileName);
-	const QString dir = target.absolutePath();
-	if (!ensureDirectory(dir)) {
-		if (errorMessage) *errorMessage = tr("Cannot create directory '%1'.").arg(dir);
+	QFile file;
+	QString imageDir, imageDirName;
+	const char * const imageDirError = QT_TRANSLATE_NOOP("Panelo::AsciiDocReportWriter", "Cannot create image directory '%1'.");
+	if (!openExportFiles(fileName, "Panelo::AsciiDocReportWriter", imageDirError, file, imageDir, imageDirName, errorMessage))
 		return false;
-	}
-	const QString imageDirName = target.completeBaseName() + "_images";
-	const QString imageDir = QDir(dir).filePath(imageDirName);
-	if (!ensureDirectory(imageDir)) {
-		if (errorMessage) *errorMessage = tr("Cannot create image directory '%1'.").arg(imageDir);
-		return false;
-	}
-	QFile file(fileName);
-	if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-		if (errorMessage) *errorMessage = tr("Cannot open file '%1' for writing.").arg(fileName);
-		return false;
-	}
 	QTextStream out(&file);
 	out.setCodec("UTF-8");
 	AsciiDocExport images(imageDir, imageDirName);

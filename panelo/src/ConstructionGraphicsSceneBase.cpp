@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Panelo {
@@ -181,6 +182,22 @@ void ConstructionGraphicsSceneBase::updateUnitLabel(const QColor & reference) {
 	m_unitLabel = addTextItem(text, m_smallFont);
 	m_unitLabel->setVisible(false);
 	m_unitLabel->setDefaultTextColor(contrastColor(reference, Qt::black));
+}
+
+ConstructionGraphicsSceneBase::DimensionTexts ConstructionGraphicsSceneBase::addDimensionTexts(double rotation) {
+	DimensionTexts texts;
+	for (int i = 0; i < m_layers.size(); ++i) {
+		QGraphicsTextItem * item = addTextItem(formatWidth(m_layers[i].m_width), m_textFont);
+		if (rotation != 0)
+			item->setRotation(rotation);
+		const bool fit = item->boundingRect().width()
+						 <= static_cast<int>(m_boundaries[i + 1] - m_boundaries[i] - 2 * m_tick);
+		texts.crowded = texts.crowded || !fit;
+		texts.items.push_back(item);
+		texts.fits.push_back(fit);
+		texts.height = std::max(texts.height, item->boundingRect().height());
+	}
+	return texts;
 }
 
 QGraphicsTextItem * ConstructionGraphicsSceneBase::addTextItem(const QString & text, const QFont & font) {

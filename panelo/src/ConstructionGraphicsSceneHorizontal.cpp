@@ -43,30 +43,19 @@ void ConstructionGraphicsSceneHorizontal::calculatePositions() {
 void ConstructionGraphicsSceneHorizontal::drawDimensions() {
 	setFont(m_textFont);
 	const int n = m_layers.size();
-	std::vector<QGraphicsTextItem *> texts;
-	std::vector<bool> fits;
-	bool crowded = false;
-	double h = 0;
-	for (int i = 0; i < n; ++i) {
-		QGraphicsTextItem * item = addTextItem(formatWidth(m_layers[i].m_width), m_textFont);
-		const bool fit = item->boundingRect().width()
-						 <= static_cast<int>(m_boundaries[i + 1] - m_boundaries[i] - 2 * m_tick);
-		crowded = crowded || !fit;
-		texts.push_back(item);
-		fits.push_back(fit);
-		h = std::max(h, item->boundingRect().height());
-	}
+	const DimensionTexts dim = addDimensionTexts(0);
+	const double h = dim.height;
 	const double bottom = m_farEdge;
 	const double yTotal = bottom - h;
-	const double yLayer = bottom - (crowded ? 3.1 : 2.1) * h;
+	const double yLayer = bottom - (dim.crowded ? 3.1 : 2.1) * h;
 	m_farEdge = static_cast<int>(yLayer - h);
 
 	double previousEnd = -1e30;
 	for (int i = 0; i < n; ++i) {
-		QGraphicsTextItem * item = texts[i];
+		QGraphicsTextItem * item = dim.items[i];
 		const QRectF box = item->boundingRect();
 		const double mid = (m_boundaries[i] + m_boundaries[i + 1]) / 2;
-		if (fits[i]) {
+		if (dim.fits[i]) {
 			item->setPos(mid - box.width() / 2, yLayer - box.height());
 		}
 		else {

@@ -49,31 +49,19 @@ void ConstructionGraphicsSceneVertical::calculatePositions() {
 void ConstructionGraphicsSceneVertical::drawDimensions() {
 	setFont(m_textFont);
 	const int n = m_layers.size();
-	std::vector<QGraphicsTextItem *> texts;
-	std::vector<bool> fits;
-	bool crowded = false;
-	double h = 0;
-	for (int i = 0; i < n; ++i) {
-		QGraphicsTextItem * item = addTextItem(formatWidth(m_layers[i].m_width), m_textFont);
-		item->setRotation(-90);
-		const bool fit = item->boundingRect().width()
-						 <= static_cast<int>(m_boundaries[i + 1] - m_boundaries[i] - 2 * m_tick);
-		crowded = crowded || !fit;
-		texts.push_back(item);
-		fits.push_back(fit);
-		h = std::max(h, item->boundingRect().height());
-	}
+	const DimensionTexts dim = addDimensionTexts(-90);
+	const double h = dim.height;
 	const double right = m_farEdge;
 	const double xTotal = right - h;
-	const double xLayer = right - (crowded ? 3.1 : 2.1) * h;
+	const double xLayer = right - (dim.crowded ? 3.1 : 2.1) * h;
 	m_farEdge = static_cast<int>(xLayer - h);
 
 	double previousEnd = -1e30;
 	for (int i = 0; i < n; ++i) {
-		QGraphicsTextItem * item = texts[i];
+		QGraphicsTextItem * item = dim.items[i];
 		const QRectF box = item->boundingRect();
 		const double mid = (m_boundaries[i] + m_boundaries[i + 1]) / 2;
-		if (fits[i]) {
+		if (dim.fits[i]) {
 			item->setPos(xLayer - box.height(), mid + box.width() / 2);
 		}
 		else {

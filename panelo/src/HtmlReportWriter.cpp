@@ -63,23 +63,11 @@ bool HtmlReportWriter::write(const std::vector<ReportDocumentFrame> & frames, co
 							 QString * errorMessage) const
 {
 	using namespace ReportDocumentContent;
-	const QFileInfo target(fileName);
-	const QString dir = target.absolutePath();
-	if (!ensureDirectory(dir)) {
-		if (errorMessage) *errorMessage = tr("Cannot create directory '%1'.").arg(dir);
+	QFile file;
+	QString imageDir, imageDirName;
+	const char * const imageDirError = QT_TRANSLATE_NOOP("Panelo::HtmlReportWriter", "Cannot create directory '%1'.");
+	if (!openExportFiles(fileName, "Panelo::HtmlReportWriter", imageDirError, file, imageDir, imageDirName, errorMessage))
 		return false;
-	}
-	const QString imageDirName = target.completeBaseName() + "_images";
-	const QString imageDir = QDir(dir).filePath(imageDirName);
-	if (!ensureDirectory(imageDir)) {
-		if (errorMessage) *errorMessage = tr("Cannot create directory '%1'.").arg(imageDir);
-		return false;
-	}
-	QFile file(fileName);
-	if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-		if (errorMessage) *errorMessage = tr("Cannot open file '%1' for writing.").arg(fileName);
-		return false;
-	}
 	QXmlStreamWriter xml(&file);
 	xml.setCodec("UTF-8");
 	xml.setAutoFormatting(true);

@@ -28,6 +28,32 @@ int arcAngle(double degrees) {
 	return static_cast<int>(degrees * 16);
 }
 
+/*! Loops of the insulation hatch along the longer side of a rectangle: n loops of pitch p
+	(radius r); the straight parts start c from the short sides and q from the loop centre. */
+struct InsulationLoops {
+	int		n;
+	double	p;
+	double	r;
+	double	k;
+	double	c;
+	double	q;
+};
+
+/*! The loops for the sides and the hatch size a; false when none fit. */
+bool insulationLoops(double longSide, double shortSide, double a, InsulationLoops & l) {
+	l.n = lineCount(longSide / shortSide * a);
+	if (l.n <= 0)
+		return false;
+	l.p = longSide / l.n;
+	l.r = l.p / 2;
+	l.k = l.r / (shortSide - l.p);
+	if (!(l.k >= 0 && l.k < 1))
+		return false;
+	l.c = l.r * (1 + l.k);
+	l.q = l.r * std::sqrt(1 - l.k * l.k);
+	return true;
+}
+
 } // namespace
 
 void drawHorizontalHatch(QPainter * painter, const QRectF & rect, double s) {
@@ -83,16 +109,11 @@ void drawInsulationHatch(QPainter * painter, const QRectF & rect, double s) {
 		return;
 	const double a = std::max(3.0, s);
 	if (H >= W) {
-		const int n = lineCount(H / W * a);
-		if (n <= 0)
+		InsulationLoops l;
+		if (!insulationLoops(H, W, a, l))
 			return;
-		const double p = H / n;
-		const double r = p / 2;
-		const double k = r / (W - p);
-		if (!(k >= 0 && k < 1))
-			return;
-		const double c = r * (1 + k);
-		const double q = r * std::sqrt(1 - k * k);
+		const int n = l.n;
+		const double p = l.p, r = l.r, k = l.k, c = l.c, q = l.q;
 		const double phi = static_cast<int>(std::asin(std::sqrt(1 - k * k)) * 180 / PI);
 		for (int i = 0; i < n; ++i) {
 			const double m = y + i * p + r;
@@ -104,16 +125,11 @@ void drawInsulationHatch(QPainter * painter, const QRectF & rect, double s) {
 		}
 	}
 	else {
-		const int n = lineCount(W / H * a);
-		if (n <= 0)
+		InsulationLoops l;
+		if (!insulationLoops(W, H, a, l))
 			return;
-		const double p = W / n;
-		const double r = p / 2;
-		const double k = r / (H - p);
-		if (!(k >= 0 && k < 1))
-			return;
-		const double c = r * (1 + k);
-		const double q = r * std::sqrt(1 - k * k);
+		const int n = l.n;
+		const double p = l.p, r = l.r, k = l.k, c = l.c, q = l.q;
 		const double psi = 90 - static_cast<int>(std::asin(std::sqrt(1 - k * k)) * 180 / PI);
 		for (int i = 0; i < n; ++i) {
 			const double m = x + i * p + r;

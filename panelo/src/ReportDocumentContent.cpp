@@ -114,6 +114,33 @@ bool ensureDirectory(const QString & path) {
 	return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
+bool openExportFiles(const QString & fileName, const char * translationContext, const char * imageDirError,
+					 QFile & file, QString & imageDir, QString & imageDirName, QString * errorMessage)
+{
+	const QFileInfo target(fileName);
+	const QString dir = target.absolutePath();
+	if (!ensureDirectory(dir)) {
+		if (errorMessage)
+			*errorMessage = QCoreApplication::translate(translationContext, "Cannot create directory '%1'.").arg(dir);
+		return false;
+	}
+	imageDirName = target.completeBaseName() + "_images";
+	imageDir = QDir(dir).filePath(imageDirName);
+	if (!ensureDirectory(imageDir)) {
+		if (errorMessage)
+			*errorMessage = QCoreApplication::translate(translationContext, imageDirError).arg(imageDir);
+		return false;
+	}
+	file.setFileName(fileName);
+	if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+		if (errorMessage)
+			*errorMessage = QCoreApplication::translate(translationContext, "Cannot open file '%1' for writing.")
+								.arg(fileName);
+		return false;
+	}
+	return true;
+}
+
 QString exportedLine() {
 	return QCoreApplication::translate("Panelo::ReportDocumentWriter", "Exported: %1")
 		.arg(QDateTime::currentDateTime().toString(Qt::ISODate));

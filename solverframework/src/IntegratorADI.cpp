@@ -21,6 +21,7 @@
 namespace ODEKIT {
 
 IntegratorADI::IntegratorADI() :
+	IntegratorModifiedNewton(10),
 	m_lesADIDirect(new LESADIDirect)
 {
 }
@@ -64,23 +65,28 @@ void IntegratorADI::init(ModelInterface * model, double t0, const double * y0,
 	if (res != 0)
 		throw ZEK::Exception("Error initializing the model: failed evaluating the initial states.", FUNC_ID);
 
-	if (!m_absTolVec.empty() && m_absTolVec.size() != m_n)
-		throw ZEK::Exception("Invalid size of absTolVec.", FUNC_ID);
-
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Setting NonlinConvCoef to %1.\n").arg(m_nonLinConvCoeff),
-							  ZEK::MessageType::Progress, FUNC_ID, 1);
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Setting MaxNonLinIters to %1.\n").arg(m_maxNonLinIters),
-							  ZEK::MessageType::Progress, FUNC_ID, 1);
-
-	m_lesADIDirect->init(model, this, precond, jacobian);
-	if (jacobian != nullptr)
-		jacobian->init(model);
-	if (precond != nullptr)
-		precond->init(model, this, jacobian);
+	initNewtonSolvers(model, m_n, m_lesADIDirect.get(), precond, jacobian, FUNC_ID);
 
 	m_nStepsJac[0] = m_nStepsJac[1] = 0;
 	m_dtJ[0] = m_dtJ[1] = m_dt;
 	m_forceUpdate[0] = m_forceUpdate[1] = false;
+}
+
+
+bool IntegratorADI::implicitHalfStep(int d) {
+	m_itersInHalfStep = 0;
+	m_model->setADIDirection(d);
+	evaluateResidual();
+	const int res = halfStepSolve(d);
+	if (res == 1) {
+		m_forceUpdate[d] = true;
+		return false;
+	}
+	if (res != 0) {
+		decreaseTimeStepNonLinearFailure();
+		return false;
+	}
+	return true;
 }
 
 
@@ -180,33 +186,13 @@ int IntegratorADI::step() {
 			continue;
 		}
 		// implicit along x lines
-		m_itersInHalfStep = 0;
-		m_model->setADIDirection(0);
-		evaluateResidual();
-		int res = halfStepSolve(0);
-		if (res == 1) {
-			m_forceUpdate[0] = true;
+		if (!implicitHalfStep(0))
 			continue;
-		}
-		if (res != 0) {
-			decreaseTimeStepNonLinearFailure();
-			continue;
-		}
 		m_yHalf = m_y;
 		m_fx.swap(m_fxHalf);
 		// implicit along y lines
-		m_itersInHalfStep = 0;
-		m_model->setADIDirection(1);
-		evaluateResidual();
-		res = halfStepSolve(1);
-		if (res == 1) {
-			m_forceUpdate[1] = true;
+		if (!implicitHalfStep(1))
 			continue;
-		}
-		if (res != 0) {
-			decreaseTimeStepNonLinearFailure();
-			continue;
-		}
 		// full right-hand side at the new solution
 		m_model->setADIDirection(3);
 		evaluateResidual();
@@ -358,11 +344,7 @@ bool IntegratorADI::errorTest() {
 
 
 const double * IntegratorADI::y_out(double t) {
-	if (t == m_t)
-		return m_y.data();
-	const double a = (m_t - std::min(t, m_t))/m_dt;
-	ZEKMK::vector_linear_sum(m_n, a, m_yn.data(), 1 - a, m_y.data(), m_yOut.data());
-	return m_yOut.data();
+	return interpolateLastStep(t, m_t, m_dt, m_n, m_yn.data(), m_y.data(), m_yOut.data());
 }
 
 
@@ -399,7 +381,7 @@ void IntegratorADI::writeStatistics() {
 		<< std::setprecision(4) << std::setw(14) << m_errNorm << '\t'
 		<< std::setw(11) << m_splitTermNorm << '\t'
 		<< std::setw(14) << m_splitErrorNorm << '\t';
-	writeStatisticsValue(out, m_dt, 14, m_dt < 1e-5, m_dt < 1e-5 ? 8 : 6);
+	writeStatisticsStepSize(out, m_dt, 14, 8, 6);
 	out << '\n';
 	out.flush();
 }

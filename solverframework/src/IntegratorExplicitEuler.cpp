@@ -109,11 +109,7 @@ int IntegratorExplicitEuler::step() {
 
 
 const double * IntegratorExplicitEuler::y_out(double t) {
-	if (t == m_t)
-		return m_y.data();
-	double a = (m_t - std::min(t, m_t))/m_lastStep;
-	ZEKMK::vector_linear_sum(m_n, a, m_yPrev.data(), 1 - a, m_y.data(), m_yOut.data());
-	return m_yOut.data();
+	return interpolateLastStep(t, m_t, m_lastStep, m_n, m_yPrev.data(), m_y.data(), m_yOut.data());
 }
 
 
@@ -132,10 +128,7 @@ void IntegratorExplicitEuler::writeStatistics() {
 	std::ostream & out = *m_statsStream;
 	writeStatisticsValue(out, m_t, 25, false, 4);
 	out << '\t' << std::right << std::setw(7) << m_statSteps << '\t' << std::setw(10) << m_statRHSEvals << '\t';
-	if (m_dt < 1e-5)
-		writeStatisticsValue(out, m_dt, 14, true, 5);
-	else
-		writeStatisticsValue(out, m_dt, 14, false, 4);
+	writeStatisticsStepSize(out, m_dt, 14, 5, 4);
 	out << '\n';
 	out.flush();
 }

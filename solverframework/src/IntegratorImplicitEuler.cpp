@@ -30,10 +30,7 @@ const char * const NEWTON_FUNC_ID = "[IntegratorImplicitEuler::newtonIteration]"
 
 
 IntegratorImplicitEuler::IntegratorImplicitEuler() :
-	m_maxNonLinIters(3),
-	m_nonLinConvCoeff(0.1),
-	m_jacobianUpdateMode(0),
-	m_dtMax(3600)
+	IntegratorModifiedNewton(3)
 {
 }
 
@@ -72,19 +69,7 @@ void IntegratorImplicitEuler::init(ModelInterface * model, double t0, const doub
 	if (model->ydot(m_ydot.data()) != 0)
 		throw ZEK::Exception("Error initializing the model in ydot(): failed setting the initial states.", FUNC_ID);
 
-	if (!m_absTolVec.empty() && m_absTolVec.size() != m_n)
-		throw ZEK::Exception("Invalid size of absTolVec.", FUNC_ID);
-
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Setting NonlinConvCoef to %1.\n").arg(m_nonLinConvCoeff),
-							  ZEK::MessageType::Progress, FUNC_ID, 1);
-	ZEK::postFormattedMessage(ZEK::MessageFormatter("Setting MaxNonLinIters to %1.\n").arg(m_maxNonLinIters),
-							  ZEK::MessageType::Progress, FUNC_ID, 1);
-
-	les->init(model, this, precond, jacobian);
-	if (jacobian != nullptr)
-		jacobian->init(model);
-	if (precond != nullptr)
-		precond->init(model, this, jacobian);
+	initNewtonSolvers(model, m_n, les, precond, jacobian, FUNC_ID);
 
 	m_nItJac = 0;
 	m_nStepsJac = 0;
@@ -401,11 +386,7 @@ void IntegratorImplicitEuler::writeIterationStats(double cRateRes, double deltaN
 
 
 const double * IntegratorImplicitEuler::y_out(double t) {
-	if (t == m_t)
-		return m_y.data();
-	double a = (m_t - std::min(t, m_t))/m_dt;
-	ZEKMK::vector_linear_sum(m_n, a, m_yn.data(), 1 - a, m_y.data(), m_yOut.data());
-	return m_yOut.data();
+	return interpolateLastStep(t, m_t, m_dt, m_n, m_yn.data(), m_y.data(), m_yOut.data());
 }
 
 
@@ -439,10 +420,7 @@ void IntegratorImplicitEuler::writeStatistics() {
 		<< std::setw(11) << m_statDiverged << '\t'
 		<< std::setw(11) << m_statConvFails << '\t'
 		<< std::setw(11) << m_statErrTestFails << '\t';
-	if (m_dt < 1e-5)
-		writeStatisticsValue(out, m_dt, 14, true, 8);
-	else
-		writeStatisticsValue(out, m_dt, 14, false, 6);
+	writeStatisticsStepSize(out, m_dt, 14, 8, 6);
 	out << '\n';
 	out.flush();
 }

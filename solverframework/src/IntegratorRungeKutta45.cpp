@@ -203,11 +203,7 @@ bool IntegratorRungeKutta45::adjustStepSize(double err) {
 
 
 const double * IntegratorRungeKutta45::y_out(double t) {
-	if (t == m_t)
-		return m_y.data();
-	double a = (m_t - std::min(t, m_t))/m_dt;
-	ZEKMK::vector_linear_sum(m_n, a, m_yn.data(), 1 - a, m_y.data(), m_yOut.data());
-	return m_yOut.data();
+	return interpolateLastStep(t, m_t, m_dt, m_n, m_yn.data(), m_y.data(), m_yOut.data());
 }
 
 
@@ -228,10 +224,7 @@ void IntegratorRungeKutta45::writeStatistics() {
 	writeStatisticsValue(out, m_t, 25, false, 4);
 	out << '\t' << std::right << std::setw(7) << m_statSteps << '\t' << std::setw(10) << m_statRHSEvals
 		<< '\t' << std::setw(10) << m_statRejected << '\t';
-	if (m_dt < 1e-5)
-		writeStatisticsValue(out, m_dt, 14, true, 5);
-	else
-		writeStatisticsValue(out, m_dt, 14, false, 4);
+	writeStatisticsStepSize(out, m_dt, 14, 5, 4);
 	out << '\n';
 	out.flush();
 }

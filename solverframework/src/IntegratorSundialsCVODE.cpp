@@ -447,10 +447,7 @@ void IntegratorSundialsCVODE::writeStatistics() {
 		<< std::setw(11) << d.m_convFails << '\t'
 		<< std::setw(11) << d.m_errTestFails << '\t'
 		<< std::setw(6) << d.m_lastOrder << '\t';
-	if (d.m_lastStep < 1e-5)
-		writeStatisticsValue(out, d.m_lastStep, 14, true, 8);
-	else
-		writeStatisticsValue(out, d.m_lastStep, 14, false, 6);
+	writeStatisticsStepSize(out, d.m_lastStep, 14, 8, 6);
 	out << '\t' << std::setw(16) << d.m_reinitCount << '\t'
 		<< std::setw(18) << (d.m_reinitDisabled ? 1 : 0) << '\t';
 	if (std::isfinite(d.m_medianDtGood) && d.m_medianDtGood < 1e-5)

@@ -14,6 +14,7 @@
 #include <ZEK/MessageRouter.h>
 
 #include "ODEKIT/CVodeDataBlock.h"
+#include "ODEKIT/CVodeLinearSolverAttach.h"
 #include "ODEKIT/IntegratorSundialsCVODE.h"
 #include "ODEKIT/PrecondInterface.h"
 
@@ -47,13 +48,7 @@ void IterativeSolverSetup::attach(IntegratorSundialsCVODE & cvode, Kind kind, Pr
 		else
 			LS = SUNLinSol_SPBCGS(data->m_y, precType, maxKrylovDim, cvode.sunContext());
 	}
-	int res = (LS == nullptr) ? -4 : cvode.attachLinearSolver(LS, nullptr);
-	if (res != 0) {
-		std::string msg = std::string(moduleName) + ((res == -4) ? " memory initialization error (problem too large?)"
-								: (res == -3) ? " init error (wrong input?)" : " init error");
-		ZEK::postMessage(msg, ZEK::MessageType::Error, funcId, -1);
-		throw ZEK::Exception("Error initializing linear equation solver.", funcId);
-	}
+	CVodeLinearSolverAttach::attach(cvode, LS, nullptr, moduleName, funcId);
 	if (linIterConvCoeff == 0)
 		return;
 	if (!cvode.silent())

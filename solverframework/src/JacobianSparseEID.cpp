@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -78,27 +76,12 @@ void JacobianSparseEID::setColoringType(int coloringType) {
 
 
 void JacobianSparseEID::init(ModelInterface * model) {
-	if (model == nullptr || model->n() != m_n)
-		throw ZEK::Exception("Mismatching dimensions in JacobianSparseEID and model.", "[JacobianSparseEID::init]");
-	m_model = model;
-	m_yMod.assign(m_n, 0.0);
-	m_ydotMod.assign(m_n, 0.0);
-	m_dy.assign(m_n, 0.0);
+	bindModel(model, m_n, "JacobianSparseEID", "[JacobianSparseEID::init]");
 }
 
 
 int JacobianSparseEID::setup(double /*t*/, const double * y, const double * ydot, double /*gamma*/) {
-	if (m_model == nullptr)
-		return -1;
-	m_nRHSEvals += m_columns.generate(*m_model, y, ydot, m_relTol, m_absTol, m_yMod.data(), m_ydotMod.data(),
-									  m_dy.data(), m_data.data(), false);
-	return 0;
-}
-
-
-int JacobianSparseEID::jacTimesVec(const double * v, double * Jv) const {
-	multiply(v, Jv);
-	return 0;
+	return generate(y, ydot, m_data.data(), false);
 }
 
 
@@ -114,9 +97,7 @@ std::size_t JacobianSparseEID::serializationSize() const {
 
 void JacobianSparseEID::serialize(void *& dataPtr) const {
 	ZEKMK::SparseMatrixEID::serialize(dataPtr);
-	const std::uint32_t count = m_nRHSEvals;
-	std::memcpy(dataPtr, &count, 4);
-	dataPtr = static_cast<char*>(dataPtr) + 4;
+	serializeCounter(dataPtr);
 }
 
 
@@ -125,61 +106,22 @@ void JacobianSparseEID::deserialize(void *& dataPtr) {
 }
 
 
-namespace {
-
-/*! Reads the 4-byte evaluation counter behind the matrix part; throws when the block ends before it. */
-unsigned int readCounter(void *& dataPtr, const void * dataEnd, const char * what, const char * funcId) {
-	if (static_cast<const char*>(dataEnd) - static_cast<const char*>(dataPtr) < 4)
-		throw ZEK::Exception(ZEK::Exception("Data block too short.", funcId), what, funcId);
-	std::uint32_t count = 0;
-	std::memcpy(&count, dataPtr, 4);
-	dataPtr = static_cast<char*>(dataPtr) + 4;
-	return count;
-}
-
-} // namespace
-
-
 void JacobianSparseEID::deserialize(void *& dataPtr, const void * dataEnd) {
-	const char * const FUNC_ID = "[JacobianSparseEID::deserialize]";
-	const char * const WHAT = "Error in Sparse Jacobian EID deserialization.";
 	// the whole block must be there before anything is changed
-	if (static_cast<const char*>(dataEnd) - static_cast<const char*>(dataPtr) <
-		static_cast<std::ptrdiff_t>(serializationSize()))
-	{
-		throw ZEK::Exception(ZEK::Exception("Data block too short.", FUNC_ID), WHAT, FUNC_ID);
-	}
-	void * p = dataPtr;
-	try {
-		ZEKMK::SparseMatrixEID::deserialize(p, dataEnd);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, WHAT, FUNC_ID);
-	}
-	m_nRHSEvals = readCounter(p, dataEnd, WHAT, FUNC_ID);
-	dataPtr = p;
+	readBlock(dataPtr, dataEnd, serializationSize(), "Error in Sparse Jacobian EID deserialization.",
+			  "[JacobianSparseEID::deserialize]",
+			  [this](void *& p, const void * end) { ZEKMK::SparseMatrixEID::deserialize(p, end); });
 }
 
 
 void JacobianSparseEID::recreate(void *& dataPtr, const void * dataEnd) {
-	const char * const FUNC_ID = "[JacobianSparseEID::recreate]";
-	const char * const WHAT = "Error in Sparse Jacobian EID recreation.";
-	void * p = dataPtr;
-	try {
-		ZEKMK::SparseMatrixEID::recreate(p, dataEnd);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, WHAT, FUNC_ID);
-	}
-	m_nRHSEvals = readCounter(p, dataEnd, WHAT, FUNC_ID);
-	dataPtr = p;
+	readBlock(dataPtr, dataEnd, 0, "Error in Sparse Jacobian EID recreation.", "[JacobianSparseEID::recreate]",
+			  [this](void *& p, const void * end) { ZEKMK::SparseMatrixEID::recreate(p, end); });
 	// a new pattern needs new column lists and a new grouping
 	buildColumns();
 	setColoringType(m_coloringType);
 	if (m_model != nullptr && m_model->n() == m_n) {
-		m_yMod.assign(m_n, 0.0);
-		m_ydotMod.assign(m_n, 0.0);
-		m_dy.assign(m_n, 0.0);
+		sizeWorkVectors(m_n);
 	}
 	else {
 		m_model = nullptr;

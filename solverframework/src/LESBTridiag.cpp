@@ -10,6 +10,7 @@
 #include <ZEK/MessageRouter.h>
 
 #include "ODEKIT/BTridiagDQJacobian.h"
+#include "ODEKIT/CVodeLinearSolverAttach.h"
 #include "ODEKIT/IntegratorImplicitEuler.h"
 #include "ODEKIT/IntegratorSundialsCVODE.h"
 #include "ODEKIT/ModelInterface.h"
@@ -53,21 +54,7 @@ void LESBTridiag::init(ModelInterface * model, IntegratorInterface * integrator,
 		SUNMatrix A = SunMatrixBTridiag_New(static_cast<unsigned int>(m_numBlocks),
 											static_cast<unsigned int>(m_blockSize), this, cvode->sunContext());
 		SUNLinearSolver LS = (A != nullptr) ? SunLinSolBTridiag_New(A, cvode->sunContext()) : nullptr;
-		int res = -4;
-		if (LS != nullptr) {
-			res = cvode->attachLinearSolver(LS, A); // takes ownership of both
-			if (res == 0)
-				res = CVodeSetJacFn(cvode->cvodeMem(), &LESBTridiag::jacobianFunction);
-		}
-		else if (A != nullptr) {
-			SUNMatDestroy(A);
-		}
-		if (res != 0) {
-			const char * msg = (res == -4) ? "CVBTridiag memory initialization error (problem too large?)"
-						   : (res == -3) ? "CVBTridiag init error (wrong input?)" : "CVBTridiag init error";
-			ZEK::postMessage(msg, ZEK::MessageType::Error, FUNC_ID, -1);
-			throw ZEK::Exception("Error initializing linear equation solver.", FUNC_ID);
-		}
+		CVodeLinearSolverAttach::attach(*cvode, LS, A, "CVBTridiag", FUNC_ID, &LESBTridiag::jacobianFunction);
 	}
 	else if (dynamic_cast<IntegratorImplicitEuler *>(integrator) != nullptr) {
 		m_n = model->n();

@@ -13,6 +13,7 @@
 #include <ZEK/MessageRouter.h>
 
 #include "ODEKIT/CVodeDataBlock.h"
+#include "ODEKIT/CVodeLinearSolverAttach.h"
 #include "ODEKIT/IntegratorSundialsCVODE.h"
 #include "ODEKIT/JacobianSparseCSR.h"
 #include "ODEKIT/ModelInterface.h"
@@ -63,21 +64,7 @@ void LESKLU::init(ModelInterface * model, IntegratorInterface * integrator,
 			columns[k] = m_jacobian->m_ja[k];
 		LS = SUNLinSol_KLU(cvode->dataBlock()->m_y, A, ctx);
 	}
-	int res = -4;
-	if (LS != nullptr) {
-		res = cvode->attachLinearSolver(LS, A);
-		if (res == 0)
-			res = CVodeSetJacFn(cvode->cvodeMem(), &LESKLU::sparseJacFn);
-	}
-	else if (A != nullptr) {
-		SUNMatDestroy(A);
-	}
-	if (res != 0) {
-		const char * msg = (res == -4) ? "CVKLU memory initialization error (problem too large?)"
-					   : (res == -3) ? "CVKLU init error (wrong input?)" : "CVKLU init error";
-		ZEK::postMessage(msg, ZEK::MessageType::Error, FUNC_ID, -1);
-		throw ZEK::Exception("Error initializing linear equation solver.", FUNC_ID);
-	}
+	CVodeLinearSolverAttach::attach(*cvode, LS, A, "CVKLU", FUNC_ID, &LESKLU::sparseJacFn);
 }
 
 

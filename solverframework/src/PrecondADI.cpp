@@ -8,7 +8,7 @@
 #include <ZEK/Path.h>
 
 #include "ODEKIT/ModelInterfaceADI.h"
-#include "ODEKIT/PrecondSideWord.h"
+#include "ODEKIT/PrecondADICommon.h"
 
 namespace ODEKIT {
 
@@ -150,13 +150,8 @@ int PrecondADI::solveODE(double, const double *, const double *, const double * 
 {
 	if (m_adiModel == nullptr || m_factorFailed)
 		return -1;
-	bool applyX = false, applyY = false;
-	if (m_side == Left || m_side == Right)
-		applyX = applyY = true;
-	else if (m_side == Both) {
-		applyX = (lr == 1);
-		applyY = (lr == 2);
-	}
+	bool applyX, applyY;
+	PrecondADICommon::directions(m_side, lr, applyX, applyY);
 	const unsigned int N = m_numElements*m_blockSize;
 	std::copy(r, r + N, m_work.begin());
 	if (applyX)
@@ -193,23 +188,15 @@ int PrecondADI::jacTimesVec(const double * v, double * Jv) const {
 
 
 void PrecondADI::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	const ZEK::Path fname = logDir / (std::string("precond_adi") + precondSideWord(m_side) + "_stats.tsv");
-	if (restart) {
-		m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
-		return;
-	}
-	m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
-	*m_statsStream << std::right << std::setw(25) << "Time\t" << std::setw(17) << "BTriDiagJacEvals\t"
-				   << std::setw(17) << "BTriDiagRhsEvals" << std::setw(17) << "ADIParameter" << std::endl;
+	m_statsStream.reset(PrecondADICommon::openStatistics(logDir, m_side, restart, "ADIParameter"));
 }
 
 
 void PrecondADI::writeStatistics(double t) {
 	if (m_statsStream == nullptr)
 		return;
-	*m_statsStream << std::right << std::fixed << std::setprecision(10) << std::setw(25) << t << '\t'
-				   << std::setw(17) << m_jacEvals << '\t' << std::setw(17) << m_rhsEvals
-				   << std::setprecision(0) << std::setw(17) << m_adiParameter << std::endl;
+	PrecondADICommon::writeStatisticsRow(*m_statsStream, t, m_jacEvals, m_rhsEvals);
+	*m_statsStream << std::setprecision(0) << std::setw(17) << m_adiParameter << std::endl;
 }
 
 } // namespace ODEKIT

@@ -10,7 +10,7 @@
 #include <ZEKMK/VectorOperations.h>
 
 #include "ODEKIT/ModelInterfaceADI.h"
-#include "ODEKIT/PrecondSideWord.h"
+#include "ODEKIT/PrecondADICommon.h"
 
 namespace ODEKIT {
 
@@ -138,13 +138,8 @@ int PrecondADISparse::solveODE(double, const double *, const double *, const dou
 {
 	if (m_adiModel == nullptr || m_factorFailed)
 		return -1;
-	bool applyX = false, applyY = false;
-	if (m_side == Left || m_side == Right)
-		applyX = applyY = true;
-	else if (m_side == Both) {
-		applyX = (lr == 1);
-		applyY = (lr == 2);
-	}
+	bool applyX, applyY;
+	PrecondADICommon::directions(m_side, lr, applyX, applyY);
 	std::copy(r, r + m_n, m_work.begin());
 	if (applyX)
 		m_matrixX->backsolveILU(m_work.data());
@@ -156,22 +151,15 @@ int PrecondADISparse::solveODE(double, const double *, const double *, const dou
 
 
 void PrecondADISparse::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	const ZEK::Path fname = logDir / (std::string("precond_adi") + precondSideWord(m_side) + "_stats.tsv");
-	if (restart) {
-		m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
-		return;
-	}
-	m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
-	*m_statsStream << std::right << std::setw(25) << "Time\t" << std::setw(17) << "BTriDiagJacEvals\t"
-				   << std::setw(17) << "BTriDiagRhsEvals" << std::endl;
+	m_statsStream.reset(PrecondADICommon::openStatistics(logDir, m_side, restart, nullptr));
 }
 
 
 void PrecondADISparse::writeStatistics(double t) {
 	if (m_statsStream == nullptr)
 		return;
-	*m_statsStream << std::right << std::fixed << std::setprecision(10) << std::setw(25) << t << '\t'
-				   << std::setw(17) << m_jacEvals << '\t' << std::setw(17) << m_rhsEvals << std::endl;
+	PrecondADICommon::writeStatisticsRow(*m_statsStream, t, m_jacEvals, m_rhsEvals);
+	*m_statsStream << std::endl;
 }
 
 } // namespace ODEKIT

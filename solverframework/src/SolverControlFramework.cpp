@@ -350,22 +350,27 @@ void SolverControlFramework::writeProgress(double /*t*/, bool /*atOutputTime*/) 
 // ---- automatic re-initialisation of the CVODE integrator ----
 
 void SolverControlFramework::resetHeuristic() {
-	m_recentSteps.clear();
-	m_goodSteps.clear();
+	resetStepWindow();
 	m_reinitTimes.clear();
 	m_lastReinitTime = -1e30;
 	m_reinitTriggerCount = 0;
+	m_reinitDisabled = false;
+	m_triggerSnapshotValid = false;
+	m_triggerMedianDtGood = NaN;
+	m_triggerNItersRateRatio = NaN;
+}
+
+
+void SolverControlFramework::resetStepWindow() {
+	m_recentSteps.clear();
+	m_goodSteps.clear();
 	m_recordedSteps = 0;
 	m_prevNIters = 0;
 	m_prevRhsEvals = 0;
 	m_prevLinSetups = 0;
-	m_reinitDisabled = false;
 	m_reinitTriggered = false;
 	m_medianDtGood = NaN;
 	m_nItersRateRatio = NaN;
-	m_triggerSnapshotValid = false;
-	m_triggerMedianDtGood = NaN;
-	m_triggerNItersRateRatio = NaN;
 }
 
 
@@ -537,15 +542,7 @@ void SolverControlFramework::performAutoReinitialization(double t, const double 
 	double ti = m_integrator->t();
 	m_model->stepCompleted(ti, m_integrator->y_out(ti));
 
-	m_recentSteps.clear();
-	m_goodSteps.clear();
-	m_recordedSteps = 0;
-	m_prevNIters = 0;
-	m_prevRhsEvals = 0;
-	m_prevLinSetups = 0;
-	m_reinitTriggered = false;
-	m_medianDtGood = NaN;
-	m_nItersRateRatio = NaN;
+	resetStepWindow();
 	m_lastReinitTime = t;
 
 	m_reinitTimes.push_back(t);

@@ -56,4 +56,12 @@ void writeStatisticsValue(std::ostream & out, double value, int width, bool scie
 	out.precision(oldPrecision);
 }
 
+
+void writeStatisticsStepSize(std::ostream & out, double dt, int width, int sciDigits, int fixedDecimals) {
+	if (dt < 1e-5)
+		writeStatisticsValue(out, dt, width, true, sciDigits);
+	else
+		writeStatisticsValue(out, dt, width, false, fixedDecimals);
+}
+
 } // namespace ODEKIT

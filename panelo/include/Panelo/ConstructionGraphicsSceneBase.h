@@ -105,6 +105,20 @@ protected:
 	/*! The marked area's rectangle with its cross hatch. */
 	void addMarkedAreaRect(const QRectF & rect, int extent);
 
+	/*! The width texts of the dimension chain, one per layer. */
+	struct DimensionTexts {
+		std::vector<QGraphicsTextItem *>	items;
+		/*! The text fits between the ticks of its layer. */
+		std::vector<bool>					fits;
+		/*! At least one text does not fit. */
+		bool								crowded = false;
+		/*! Largest text height. */
+		double								height = 0;
+	};
+	/*! Adds the width text of every layer in the text font (rotated by the given angle) and
+		measures it against the space between the layer's boundaries. */
+	DimensionTexts addDimensionTexts(double rotation);
+
 	struct Pens {
 		QPen	dimension;
 		QPen	frame;

@@ -2,6 +2,7 @@
 #define Panelo_ReportDocumentContentH
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -35,6 +36,12 @@ QString firstLine(const QString & text);
 QString frameTitle(const ReportDocumentFrame & frame, int frameNumber, bool searchHeadings);
 /*! Makes sure the directory exists; false when it cannot be created or is no directory. */
 bool ensureDirectory(const QString & path);
+/*! Prepares an export that keeps its images beside the document: creates the directory of
+	fileName and the image directory "<base name>_images" in it, and opens the file for writing
+	text. On failure false with the reason in errorMessage (when given), translated in
+	translationContext; imageDirError is the text for an image directory that cannot be made. */
+bool openExportFiles(const QString & fileName, const char * translationContext, const char * imageDirError,
+					 QFile & file, QString & imageDir, QString & imageDirName, QString * errorMessage);
 /*! Text of the export line with the current local date and time. */
 QString exportedLine();
 

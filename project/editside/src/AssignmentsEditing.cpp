@@ -20,6 +20,19 @@ bool isMaterial(const Assignment & a) {
 	return a.m_type == Assignment::AT_Material;
 }
 
+/*! Splits the assignments: the material ones into materials (by address), all others copied
+	into others. */
+void splitMaterials(const std::vector<Assignment> & assignments, std::vector<const Assignment *> & materials,
+					std::vector<Assignment> & others)
+{
+	for (const Assignment & a : assignments) {
+		if (isMaterial(a))
+			materials.push_back(&a);
+		else
+			others.push_back(a);
+	}
+}
+
 /*! Largest right, top and front index over the assignments (0 when there are none). */
 void extent(const std::vector<const Assignment *> & list, std::size_t & X, std::size_t & Y, std::size_t & Z) {
 	X = Y = Z = 0;
@@ -171,12 +184,7 @@ std::vector<Assignment> Assignments::mergedMaterialAssignments(const std::vector
 std::vector<Assignment> Assignments::simplifiedMaterialAssignments(const std::vector<Assignment> & assignments) {
 	std::vector<Assignment> result;
 	std::vector<const Assignment *> materials;
-	for (const Assignment & a : assignments) {
-		if (isMaterial(a))
-			materials.push_back(&a);
-		else
-			result.push_back(a);
-	}
+	splitMaterials(assignments, materials, result);
 	std::size_t X, Y, Z;
 	extent(materials, X, Y, Z);
 	KeyTable table(X + 1, std::vector<std::string>(Y + 1));
@@ -195,12 +203,7 @@ std::vector<Assignment> Assignments::simplifiedMaterialAssignments(const std::ve
 std::vector<Assignment> Assignments::simplifiedMaterialAssignments3D(const std::vector<Assignment> & assignments) {
 	std::vector<Assignment> result;
 	std::vector<const Assignment *> materials;
-	for (const Assignment & a : assignments) {
-		if (isMaterial(a))
-			materials.push_back(&a);
-		else
-			result.push_back(a);
-	}
+	splitMaterials(assignments, materials, result);
 	if (materials.empty())
 		return assignments;
 	const std::vector<Assignment> merged = boxes(materials);

@@ -13,6 +13,8 @@
 #include <KORVINA/Assignment.h>
 #include <KORVINA/Discretization.h>
 
+#include "GridSlice.h"
+
 namespace KORVINA {
 
 namespace {
@@ -77,37 +79,29 @@ int sliceDiscMode(const Discretization::AssignmentGrid & grid, const Discretizat
 	const unsigned int n[3] = { grid.xSize(), grid.ySize(), grid.zSize() };
 	const std::uint32_t lowSide = 1u << (2 * d);
 	const std::uint32_t highSide = 2u << (2 * d);
-	const int d1 = d == 0 ? 1 : 0;
-	const int d2 = d == 2 ? 1 : 2;
 	int mode = 0;
-	for (unsigned int b = 0; b < n[d2]; ++b) {
-		for (unsigned int a = 0; a < n[d1]; ++a) {
-			unsigned int idx[3];
-			idx[d] = i;
-			idx[d1] = a;
-			idx[d2] = b;
-			if (grid[idx[2]][idx[1]][idx[0]].m_material == nullptr)
-				continue;
-			const std::uint32_t flags = boundaryIDs[idx[2]][idx[1]][idx[0]];
-			unsigned int nb[3] = { idx[0], idx[1], idx[2] };
-			if (i > 0) {
-				nb[d] = i - 1;
-				if (grid[nb[2]][nb[1]][nb[0]].m_material != nullptr)
-					mode |= 1;
-			}
-			if (flags & lowSide)
+	// stops as soon as both sides are found
+	GridSlice::anyElement(n, d, i, [&](unsigned int x, unsigned int y, unsigned int z) {
+		if (grid[z][y][x].m_material == nullptr)
+			return false;
+		const std::uint32_t flags = boundaryIDs[z][y][x];
+		unsigned int nb[3] = { x, y, z };
+		if (i > 0) {
+			nb[d] = i - 1;
+			if (grid[nb[2]][nb[1]][nb[0]].m_material != nullptr)
 				mode |= 1;
-			if (i + 1 < n[d]) {
-				nb[d] = i + 1;
-				if (grid[nb[2]][nb[1]][nb[0]].m_material != nullptr)
-					mode |= 2;
-			}
-			if (flags & highSide)
-				mode |= 2;
-			if (mode == 3)
-				return mode;
 		}
-	}
+		if (flags & lowSide)
+			mode |= 1;
+		if (i + 1 < n[d]) {
+			nb[d] = i + 1;
+			if (grid[nb[2]][nb[1]][nb[0]].m_material != nullptr)
+				mode |= 2;
+		}
+		if (flags & highSide)
+			mode |= 2;
+		return mode == 3;
+	});
 	return mode;
 }
 

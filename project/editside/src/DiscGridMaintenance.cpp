@@ -11,6 +11,8 @@
 #include <KORVINA/Assignment.h>
 #include <KORVINA/Discretization.h>
 
+#include "GridSlice.h"
+
 namespace KORVINA {
 
 namespace {
@@ -127,19 +129,9 @@ bool differsFromPrevious(const Discretization::AssignmentGrid & grid, int d, uns
 /*! True when slice i of direction d differs from slice i - 1 anywhere. */
 bool sliceStartsGroup(const Discretization::AssignmentGrid & grid, int d, unsigned int i) {
 	const unsigned int n[3] = { grid.xSize(), grid.ySize(), grid.zSize() };
-	const int d1 = d == 0 ? 1 : 0;
-	const int d2 = d == 2 ? 1 : 2;
-	for (unsigned int b = 0; b < n[d2]; ++b) {
-		for (unsigned int a = 0; a < n[d1]; ++a) {
-			unsigned int idx[3];
-			idx[d] = i;
-			idx[d1] = a;
-			idx[d2] = b;
-			if (differsFromPrevious(grid, d, idx[0], idx[1], idx[2]))
-				return true;
-		}
-	}
-	return false;
+	return GridSlice::anyElement(n, d, i, [&](unsigned int x, unsigned int y, unsigned int z) {
+		return differsFromPrevious(grid, d, x, y, z);
+	});
 }
 
 /*! Merges the slices low..high of direction d; returns the number of removed slices. */

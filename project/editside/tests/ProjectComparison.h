@@ -5,6 +5,7 @@
 // reported with the place it was found, so a value lost on a write names itself.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,20 @@ private:
 	static void spline(const ZEK::LinearSpline & a, const ZEK::LinearSpline & b, const std::string & where) {
 		EXPECT_EQ(a.x(), b.x()) << where;
 		EXPECT_EQ(a.y(), b.y()) << where;
+	}
+	/*! Compares two lists of named items: the sizes, then per item name and type and the rest
+		by compare(x, y, where), where naming the item. */
+	template <typename T, typename F>
+	static void named(const std::vector<T> & a, const std::vector<T> & b, const char * list, const char * item,
+					  F compare)
+	{
+		ASSERT_EQ(a.size(), b.size()) << list;
+		for (std::size_t i = 0; i < a.size(); ++i) {
+			const std::string where = std::string(item) + " '" + a[i].m_name + "'";
+			EXPECT_EQ(a[i].m_name, b[i].m_name) << where;
+			EXPECT_EQ(a[i].m_type, b[i].m_type) << where;
+			compare(a[i], b[i], where);
+		}
 	}
 	template <typename T, typename F>
 	static void each(const T * a, const T * b, int n, const std::string & where, F f) {
@@ -156,13 +171,8 @@ private:
 
 	static void conditions(const KORVINA::Conditions & a, const KORVINA::Conditions & b) {
 		using namespace KORVINA;
-		ASSERT_EQ(a.m_interfaces.size(), b.m_interfaces.size()) << "interfaces";
-		for (std::size_t i = 0; i < a.m_interfaces.size(); ++i) {
-			const Interface & x = a.m_interfaces[i];
-			const Interface & y = b.m_interfaces[i];
-			const std::string where = "interface '" + x.m_name + "'";
-			EXPECT_EQ(x.m_name, y.m_name) << where;
-			EXPECT_EQ(x.m_type, y.m_type) << where;
+		named(a.m_interfaces, b.m_interfaces, "interfaces", "interface",
+			  [](const Interface & x, const Interface & y, const std::string & where) {
 			EXPECT_EQ(x.m_climateTypeIndoor, y.m_climateTypeIndoor) << where;
 			EXPECT_EQ(x.m_indoorWTAType, y.m_indoorWTAType) << where;
 			EXPECT_EQ(x.m_indoorASHRAE160OccupancyType, y.m_indoorASHRAE160OccupancyType) << where;
@@ -174,20 +184,15 @@ private:
 			EXPECT_EQ(x.m_otherSideType, y.m_otherSideType) << where;
 			each(x.m_para, y.m_para, Interface::NUM_IP, where + " parameter", para);
 			each(x.m_flag, y.m_flag, Interface::NUM_IF, where + " flag", flag);
-		}
+		});
 		ASSERT_EQ(a.m_schedules.size(), b.m_schedules.size()) << "schedules";
 		for (std::size_t i = 0; i < a.m_schedules.size(); ++i) {
 			EXPECT_EQ(a.m_schedules[i].m_name, b.m_schedules[i].m_name) << "schedule #" << i;
 			EXPECT_EQ(a.m_schedules[i].m_enabled, b.m_schedules[i].m_enabled) << "schedule #" << i;
 			EXPECT_EQ(a.m_schedules[i].m_intervals, b.m_schedules[i].m_intervals) << "schedule #" << i;
 		}
-		ASSERT_EQ(a.m_climateConditions.size(), b.m_climateConditions.size()) << "climate conditions";
-		for (std::size_t i = 0; i < a.m_climateConditions.size(); ++i) {
-			const ClimateCond & x = a.m_climateConditions[i];
-			const ClimateCond & y = b.m_climateConditions[i];
-			const std::string where = "climate condition '" + x.m_name + "'";
-			EXPECT_EQ(x.m_name, y.m_name) << where;
-			EXPECT_EQ(x.m_type, y.m_type) << where;
+		named(a.m_climateConditions, b.m_climateConditions, "climate conditions", "climate condition",
+			  [](const ClimateCond & x, const ClimateCond & y, const std::string & where) {
 			EXPECT_EQ(x.m_kind, y.m_kind) << where;
 			EXPECT_EQ(x.m_filename.str(), y.m_filename.str()) << where;
 			EXPECT_EQ(x.m_species, y.m_species) << where;
@@ -195,14 +200,9 @@ private:
 			spline(x.m_data, y.m_data, where + " data");
 			each(x.m_para, y.m_para, ClimateCond::NUM_CP, where + " parameter", para);
 			each(x.m_flag, y.m_flag, ClimateCond::NUM_CF, where + " flag", flag);
-		}
-		ASSERT_EQ(a.m_boundaryConditions.size(), b.m_boundaryConditions.size()) << "boundary conditions";
-		for (std::size_t i = 0; i < a.m_boundaryConditions.size(); ++i) {
-			const BoundaryCond & x = a.m_boundaryConditions[i];
-			const BoundaryCond & y = b.m_boundaryConditions[i];
-			const std::string where = "boundary condition '" + x.m_name + "'";
-			EXPECT_EQ(x.m_name, y.m_name) << where;
-			EXPECT_EQ(x.m_type, y.m_type) << where;
+		});
+		named(a.m_boundaryConditions, b.m_boundaryConditions, "boundary conditions", "boundary condition",
+			  [](const BoundaryCond & x, const BoundaryCond & y, const std::string & where) {
 			EXPECT_EQ(x.m_kind, y.m_kind) << where;
 			EXPECT_EQ(x.m_scheduleName, y.m_scheduleName) << where;
 			EXPECT_EQ(x.m_otherInterfaceReference, y.m_otherInterfaceReference) << where;
@@ -213,27 +213,17 @@ private:
 			each(x.m_intPara, y.m_intPara, BoundaryCond::NUM_BI, where + " integer parameter", intPara);
 			each(x.m_flag, y.m_flag, BoundaryCond::NUM_BF, where + " flag", flag);
 			each(x.m_outputs, y.m_outputs, BoundaryCond::NUM_BO, where + " output", flag);
-		}
-		ASSERT_EQ(a.m_initialConditions.size(), b.m_initialConditions.size()) << "initial conditions";
-		for (std::size_t i = 0; i < a.m_initialConditions.size(); ++i) {
-			const InitialCond & x = a.m_initialConditions[i];
-			const InitialCond & y = b.m_initialConditions[i];
-			const std::string where = "initial condition '" + x.m_name + "'";
-			EXPECT_EQ(x.m_name, y.m_name) << where;
-			EXPECT_EQ(x.m_type, y.m_type) << where;
+		});
+		named(a.m_initialConditions, b.m_initialConditions, "initial conditions", "initial condition",
+			  [](const InitialCond & x, const InitialCond & y, const std::string & where) {
 			EXPECT_EQ(x.m_reference, y.m_reference) << where;
 			para(x.m_value, y.m_value, where);
 			EXPECT_EQ(x.m_solutionDefinition.m_name, y.m_solutionDefinition.m_name) << where;
 			EXPECT_EQ(x.m_solutionDefinition.m_speciesIDs, y.m_solutionDefinition.m_speciesIDs) << where;
 			EXPECT_EQ(x.m_solutionDefinition.m_concentrations, y.m_solutionDefinition.m_concentrations) << where;
-		}
-		ASSERT_EQ(a.m_fieldConditions.size(), b.m_fieldConditions.size()) << "field conditions";
-		for (std::size_t i = 0; i < a.m_fieldConditions.size(); ++i) {
-			const FieldCond & x = a.m_fieldConditions[i];
-			const FieldCond & y = b.m_fieldConditions[i];
-			const std::string where = "field condition '" + x.m_name + "'";
-			EXPECT_EQ(x.m_name, y.m_name) << where;
-			EXPECT_EQ(x.m_type, y.m_type) << where;
+		});
+		named(a.m_fieldConditions, b.m_fieldConditions, "field conditions", "field condition",
+			  [](const FieldCond & x, const FieldCond & y, const std::string & where) {
 			EXPECT_EQ(x.m_scheduleName, y.m_scheduleName) << where;
 			EXPECT_EQ(x.m_sensorOutputReference, y.m_sensorOutputReference) << where;
 			EXPECT_EQ(x.m_otherInterfaceReference, y.m_otherInterfaceReference) << where;
@@ -244,20 +234,15 @@ private:
 			each(x.m_para, y.m_para, FieldCond::NUM_FP, where + " parameter", para);
 			each(x.m_intPara, y.m_intPara, FieldCond::NUM_FI, where + " integer parameter", intPara);
 			each(x.m_flag, y.m_flag, FieldCond::NUM_FF, where + " flag", flag);
-		}
-		ASSERT_EQ(a.m_contactConditions.size(), b.m_contactConditions.size()) << "contact conditions";
-		for (std::size_t i = 0; i < a.m_contactConditions.size(); ++i) {
-			const ContactCond & x = a.m_contactConditions[i];
-			const ContactCond & y = b.m_contactConditions[i];
-			const std::string where = "contact condition '" + x.m_name + "'";
-			EXPECT_EQ(x.m_name, y.m_name) << where;
-			EXPECT_EQ(x.m_type, y.m_type) << where;
+		});
+		named(a.m_contactConditions, b.m_contactConditions, "contact conditions", "contact condition",
+			  [](const ContactCond & x, const ContactCond & y, const std::string & where) {
 			EXPECT_EQ(x.m_kind, y.m_kind) << where;
 			EXPECT_EQ(x.m_foilName, y.m_foilName) << where;
 			each(x.m_para, y.m_para, ContactCond::NUM_CP, where + " parameter", para);
 			each(x.m_flag, y.m_flag, ContactCond::NUM_CF, where + " flag", flag);
 			each(x.m_sdFunctions, y.m_sdFunctions, ContactCond::NUM_FT, where + " function", spline);
-		}
+		});
 		ASSERT_EQ(a.m_solutionDefinitions.size(), b.m_solutionDefinitions.size()) << "solution definitions";
 		for (std::size_t i = 0; i < a.m_solutionDefinitions.size(); ++i) {
 			EXPECT_EQ(a.m_solutionDefinitions[i].m_name, b.m_solutionDefinitions[i].m_name) << "solution #" << i;

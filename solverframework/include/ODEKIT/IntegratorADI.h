@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include <ODEKIT/IntegratorErrorControlled.h>
+#include <ODEKIT/IntegratorModifiedNewton.h>
 
 namespace ODEKIT {
 
@@ -19,7 +19,7 @@ class ModelInterfaceADI;
 	with the own block-tridiagonal line solver; the local error is estimated from the deviation
 	of the result from the trapezoidal rule plus a truncation term, and dt adapts every step.
 */
-class IntegratorADI : public IntegratorErrorControlled {
+class IntegratorADI : public IntegratorModifiedNewton {
 public:
 	IntegratorADI();
 	~IntegratorADI() override;
@@ -52,15 +52,13 @@ public:
 	std::uint32_t numRHSEvals() const { return m_statRHSEvals; }
 	std::uint32_t numJacSetups() const { return m_statJacSetups[0] + m_statJacSetups[1]; }
 
-	std::uint32_t	m_maxNonLinIters = 10;
-	double			m_nonLinConvCoeff = 0.1;
-	std::int32_t	m_jacobianUpdateMode = 0;
-	double			m_dtMax = 3600;
-
 private:
 	/*! Half-step results: 0 converged, 1 retry with a new matrix, 2 diverged / failed set-up,
 		3 too many iterations after a set-up. */
 	int halfStepSolve(int d);
+	/*! The half step implicit along direction d (0 x, 1 y) from a fresh residual; false when
+		the attempt must be repeated (with a new matrix, or a smaller step). */
+	bool implicitHalfStep(int d);
 	int newtonIteration(int d);
 	void evaluateResidual();
 	bool errorTest();

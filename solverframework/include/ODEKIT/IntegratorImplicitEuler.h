@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include <ODEKIT/IntegratorErrorControlled.h>
+#include <ODEKIT/IntegratorModifiedNewton.h>
 
 namespace ODEKIT {
 
@@ -19,7 +19,7 @@ namespace ODEKIT {
 	solve is handled like a failed Newton iteration (smaller step, retry); a model abort (result 2)
 	throws.
 */
-class IntegratorImplicitEuler : public IntegratorErrorControlled {
+class IntegratorImplicitEuler : public IntegratorModifiedNewton {
 public:
 	IntegratorImplicitEuler();
 	~IntegratorImplicitEuler() override;
@@ -50,16 +50,6 @@ public:
 	std::uint32_t numErrTestFails() const { return m_statErrTestFails; }
 	std::uint32_t numDivergences() const { return m_statDiverged; }
 	std::uint32_t numJacSetups() const { return m_statJacSetups; }
-
-	/*! Newton iterations allowed per step attempt. */
-	std::uint32_t	m_maxNonLinIters;
-	/*! Newton convergence coefficient. */
-	double			m_nonLinConvCoeff;
-	/*! When the iteration matrix is set up anew: <= 0 only at the start of an attempt when
-		needed, 2 also within the iteration while the residual is large, 3 at every iteration. */
-	std::int32_t	m_jacobianUpdateMode;
-	/*! Largest step size in seconds. */
-	double			m_dtMax;
 
 private:
 	/*! Result of one evaluation of the Newton residual: 0 success, 1 recoverable model error. */

@@ -61,6 +61,13 @@ public:
 	/*! A linear equation solver that the integrator brings itself and that takes the place of the
 		model's solver in the solver framework (the ADI integrator's line solver); null by default. */
 	virtual LESInterface * ownLESSolver();
+
+protected:
+	/*! y_out() of the integrators that keep the states before (yPrev) and after (y) their
+		last step of size step ending at tEnd: y itself at tEnd, else the linear interpolation
+		into yOut (times before the step extrapolate, times after it give y). n values each. */
+	static const double * interpolateLastStep(double t, double tEnd, double step, unsigned int n,
+											  const double * yPrev, const double * y, double * yOut);
 };
 
 } // namespace ODEKIT

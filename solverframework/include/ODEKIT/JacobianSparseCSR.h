@@ -1,11 +1,8 @@
 #ifndef ODEKIT_JacobianSparseCSRH
 #define ODEKIT_JacobianSparseCSRH
 
-#include <vector>
-
 #include <ZEKMK/SparseMatrixCSR.h>
 
-#include <ODEKIT/ColumnGroups.h>
 #include <ODEKIT/JacobianSparse.h>
 
 namespace ODEKIT {
@@ -23,8 +20,6 @@ public:
 		computes the colour groups. */
 	void init(ModelInterface * model) override;
 	int setup(double t, const double * y, const double * ydot, double gamma) override;
-	int jacTimesVec(const double * v, double * Jv) const override;
-	unsigned int nRHSEvals() const override { return m_nRHSEvals; }
 
 	std::unique_ptr<ZEKMK::SparseMatrix> createSparseMatrix() const override;
 	const ZEKMK::SparseMatrix * sparseMatrix() const override { return this; }
@@ -35,20 +30,6 @@ public:
 	void deserialize(void *& dataPtr) override;
 	void deserialize(void *& dataPtr, const void * dataEnd) override;
 	void recreate(void *& dataPtr, const void * dataEnd) override;
-
-	/*! Borrowed, set by init(). */
-	ModelInterface *		m_model = nullptr;
-	/*! Difference increment |y_j|*m_relTol + m_absTol. */
-	double					m_relTol = 1e-7;
-	double					m_absTol = 1e-8;
-	/*! Column lists and colour groups. */
-	ColumnGroups			m_columns;
-	/*! Work vectors of setup(), sized by init(). */
-	std::vector<double>		m_yMod;
-	std::vector<double>		m_ydotMod;
-	std::vector<double>		m_dy;
-	/*! Model evaluations made by setup() since construction. */
-	unsigned int			m_nRHSEvals = 0;
 };
 
 } // namespace ODEKIT

@@ -1,11 +1,8 @@
 #ifndef ODEKIT_JacobianSparseEIDH
 #define ODEKIT_JacobianSparseEIDH
 
-#include <vector>
-
 #include <ZEKMK/SparseMatrixEID.h>
 
-#include <ODEKIT/ColumnGroups.h>
 #include <ODEKIT/JacobianSparse.h>
 
 namespace ODEKIT {
@@ -26,8 +23,6 @@ public:
 
 	void init(ModelInterface * model) override;
 	int setup(double t, const double * y, const double * ydot, double gamma) override;
-	int jacTimesVec(const double * v, double * Jv) const override;
-	unsigned int nRHSEvals() const override { return m_nRHSEvals; }
 
 	std::unique_ptr<ZEKMK::SparseMatrix> createSparseMatrix() const override;
 	const ZEKMK::SparseMatrix * sparseMatrix() const override { return this; }
@@ -39,25 +34,12 @@ public:
 	void deserialize(void *& dataPtr, const void * dataEnd) override;
 	void recreate(void *& dataPtr, const void * dataEnd) override;
 
-	/*! Borrowed, set by init(). */
-	ModelInterface *		m_model = nullptr;
-	/*! Difference increment |y_j|*m_relTol + m_absTol. */
-	double					m_relTol = 1e-7;
-	double					m_absTol = 1e-8;
 	/*! 0 one column per evaluation, 1 band grouping, 2 colour groups. */
 	int						m_coloringType = 0;
 	/*! The pattern is structurally symmetric. */
 	bool					m_symmetric;
 	/*! Band distance of colouring type 1. */
 	unsigned int			m_bandwidth = 0;
-	/*! Column lists and groups (m_columns.m_groups: list k-1 holds the columns of colour k). */
-	ColumnGroups			m_columns;
-	/*! Work vectors of setup(), sized by init(). */
-	std::vector<double>		m_yMod;
-	std::vector<double>		m_ydotMod;
-	std::vector<double>		m_dy;
-	/*! Model evaluations made by setup() since construction. */
-	unsigned int			m_nRHSEvals = 0;
 
 private:
 	/*! Builds the column lists from the index table (repeats dropped). */

@@ -1,11 +1,9 @@
 #ifndef ODEKIT_LESBandH
 #define ODEKIT_LESBandH
 
-#include <vector>
-
 #include <ZEKMK/BandMatrix.h>
 
-#include <ODEKIT/LESInterfaceDirect.h>
+#include <ODEKIT/LESDirectDQ.h>
 
 namespace ODEKIT {
 
@@ -14,7 +12,7 @@ namespace ODEKIT {
 	builds M = I - gamma*J by finite differences, perturbing all columns that share no row at once
 	(min(ml + mu + 1, n) model evaluations), factorises in setup() and back-solves in solve().
 */
-class LESBand : public LESInterfaceDirect {
+class LESBand : public LESDirectDQ {
 public:
 	LESBand(int mu, int ml);
 
@@ -23,10 +21,6 @@ public:
 	/*! Own path: 0 success, 1 singular matrix or recoverable model error, -1 model abort. */
 	int setup(const double * y, const double * ydot, double gamma) override;
 	int solve(double * b) override;
-
-	std::size_t serializationSize() const override;
-	void serialize(void *& dataPtr) const override;
-	void deserialize(void *& dataPtr) override;
 
 	/*! Upper bandwidth. */
 	int upperBandwidth() const { return m_mu; }
@@ -40,12 +34,6 @@ private:
 	int					m_ml;
 	/*! Newton matrix (own path). */
 	ZEKMK::BandMatrix	m_matrix;
-	/*! Perturbed state, right-hand side there and increments. */
-	std::vector<double>	m_yMod;
-	std::vector<double>	m_ydotMod;
-	std::vector<double>	m_dy;
-	/*! True when the integrator is implicit Euler. */
-	bool				m_ownPath = false;
 };
 
 } // namespace ODEKIT

@@ -1,11 +1,9 @@
 #ifndef ODEKIT_LESDenseH
 #define ODEKIT_LESDenseH
 
-#include <vector>
-
 #include <ZEKMK/DenseMatrix.h>
 
-#include <ODEKIT/LESInterfaceDirect.h>
+#include <ODEKIT/LESDirectDQ.h>
 
 namespace ODEKIT {
 
@@ -14,9 +12,9 @@ namespace ODEKIT {
 	it builds M = I - gamma*J by finite differences (one model evaluation per column), factorises
 	it in setup() and back-solves in solve().
 */
-class LESDense : public LESInterfaceDirect {
+class LESDense : public LESDirectDQ {
 public:
-	LESDense() = default;
+	LESDense() : LESDirectDQ("LESDense") {}
 
 	void init(ModelInterface * model, IntegratorInterface * integrator,
 			  PrecondInterface * precond, JacobianInterface * jacobian) override;
@@ -24,21 +22,11 @@ public:
 	int setup(const double * y, const double * ydot, double gamma) override;
 	int solve(double * b) override;
 
-	std::size_t serializationSize() const override;
-	void serialize(void *& dataPtr) const override;
-	void deserialize(void *& dataPtr) override;
-
 private:
 	/*! Number of unknowns (own path). */
 	unsigned int		m_n = 0;
 	/*! Newton matrix with pivots (own path). */
 	ZEKMK::DenseMatrix	m_matrix;
-	/*! Perturbed state, right-hand side there and increments. */
-	std::vector<double>	m_yMod;
-	std::vector<double>	m_ydotMod;
-	std::vector<double>	m_dy;
-	/*! True when the integrator is implicit Euler. */
-	bool				m_ownPath = false;
 };
 
 } // namespace ODEKIT

@@ -107,6 +107,8 @@ protected:
 	void performAutoReinitialization(double t, const double * y);
 	/*! Resets the heuristic state for a new run. */
 	void resetHeuristic();
+	/*! Starts a new window of step records (a new run or after a re-initialisation). */
+	void resetStepWindow();
 	/*! Throws unless model, integrator and scheduler exist. */
 	void checkNumerics(const char * message, const char * funcId) const;
 	/*! Replaces the restart file by an empty one (fresh start); a failure is ignored. */

@@ -37,6 +37,10 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	is written as "nan". The stream's format flags are restored afterwards. */
 void writeStatisticsValue(std::ostream & out, double value, int width, bool scientific, int precision);
 
+/*! Writes a step size like writeStatisticsValue(): below 1e-5 s scientific with sciDigits,
+	else fixed with fixedDecimals. */
+void writeStatisticsStepSize(std::ostream & out, double dt, int width, int sciDigits, int fixedDecimals);
+
 } // namespace ODEKIT
 
 #endif // ODEKIT_StatisticsFormatH
