@@ -98,6 +98,21 @@ TEST(ReportChartItems, SizesFollowWidthAndHeight) {
 }
 
 
+TEST(ReportChartItems, EmptyChartsRenderIntoOnePixel) {
+	ReportFrameItemTimeLineDataChart item(nullptr, 0, true, 0, 0, "x", "y", true, 9, 0);
+	item.addLine(vec({ 0, 1 }, "h"), vec({ 1, 2 }, "K"), "T", Qt::red, 1);
+	ReportFrameItemTimeLineDataMultiChartVertical multi(nullptr, 0, 0, -2, false, 0, 0, "x", "y", true, 8);
+	EXPECT_EQ(multi.chartCount(), 1u);
+	for (Panelo::ReportFrameItemBase * i : std::vector<Panelo::ReportFrameItemBase *>{ &item, &multi }) {
+		std::vector<Panelo::ReportDocumentElement> elements;
+		i->appendDocumentElements(elements);
+		ASSERT_EQ(elements.size(), 1u);
+		const QImage image = decodePng(elements[0].pngData);
+		EXPECT_EQ(image.size(), QSize(1, 1));
+	}
+}
+
+
 TEST(ReportChartItems, MultiChartSharesTheWidthWithGaps) {
 	ReportFrameItemTimeLineDataMultiChartVertical three(nullptr, 1000, 250, 3, false, 0, 0, "x", "y", true, 8);
 	ASSERT_EQ(three.chartCount(), 3u);
