@@ -304,6 +304,10 @@ public:
 	unsigned int						m_contactCondFlags = 0;
 
 private:
+	/*! Orders a flux or source slot list by balance equation, puts the summation quantities of
+		the kind in front and counts the terms per balance equation. */
+	void arrangeSummedSlots(std::vector<QuantityKey> & list, ZEK::Quantity::type_t type,
+							std::vector<unsigned int> & termCounts, const char * notSummedMessage);
 	/*! Start of the simulation interval in s (absolute time of model time 0). */
 	double intervalStart() const;
 	/*! Releases the numerics and modules in the documented order. */
