@@ -29,8 +29,11 @@ struct Element {
 		NUM_SL
 	};
 
-	/*! Element number (row of the per-element arrays). */
-	unsigned int	m_number = 0;
+	/*! Marks a cell without element number. */
+	static constexpr unsigned int NO_NUMBER = 0xFFFFFFFFu;
+
+	/*! Element number (row of the per-element arrays); NO_NUMBER for a cell that is not used. */
+	unsigned int	m_number = NO_NUMBER;
 	/*! Grid cell column, row and stack. */
 	unsigned int	m_i = 0;
 	unsigned int	m_j = 0;

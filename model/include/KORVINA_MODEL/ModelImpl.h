@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <ZEK/QuantityManager.h>
+#include <ZEK/matrix_3d.h>
 
 #include <KORVINA/Project.h>
 
@@ -179,6 +180,11 @@ public:
 	void setupDataStorage();
 	/*! Output files (appended to when restarting). */
 	void setupOutputs(bool restart);
+
+	/*! Numbers the cells with a material by the bandwidth-reducing renumbering; writes the
+		number of used cells to usedCount and returns the largest half bandwidth. Throws for
+		grids with fewer than two used cells. */
+	static int gridNumberingCuthillMcKee(ZEK::matrix_3d<Element> & elementMatrix, unsigned int & usedCount);
 
 	/*! The slot of the quantity (kind and ID name) in the list of its kind; throws when the
 		model does not calculate it. */
