@@ -53,8 +53,9 @@ struct Element {
 	std::vector<const KORVINA::InitialCond*>	m_initialConds;
 	/*! Field conditions in assignment order. */
 	std::vector<const KORVINA::FieldCond*>		m_fieldConds;
-	/*! Orientation matrix of anisotropic materials, stored by columns (identity by default). */
-	double			m_orientation[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+	/*! Direction matrix of the material: entry (material direction d = U/V/W, grid direction
+		g = x/y/z) at position 3*d + g, set by the material assignment; all 0 by default. */
+	double			m_orientation[9] = { 0, 0, 0, 0, 0, 0, 0, 0, 0 };
 	/*! Cached volumetric heat capacity in J/(m3 K). */
 	double			m_heatCapacity = 0;
 };

@@ -181,6 +181,10 @@ public:
 	/*! Output files (appended to when restarting). */
 	void setupOutputs(bool restart);
 
+	/*! Gives the cells of the element matrix their material and orientation from the
+		project's material assignments, in project order (the last one wins). */
+	void assignMaterials(ZEK::matrix_3d<Element> & elementMatrix) const;
+
 	/*! Numbers the cells with a material by the bandwidth-reducing renumbering; writes the
 		number of used cells to usedCount and returns the largest half bandwidth. Throws for
 		grids with fewer than two used cells. */
