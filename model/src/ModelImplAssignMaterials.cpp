@@ -35,7 +35,7 @@ void ModelImpl::assignMaterials(ZEK::matrix_3d<Element> & elementMatrix) const {
 		}
 		const std::string label = material == nullptr ? std::string("VOID") :
 				ZEK::MessageFormatter("'%1' [%2]").arg(material->m_identification.m_name.string("en", true))
-				.arg(material->m_filename.filename().str()).str();
+				.arg(material->m_filename.isValid() ? material->m_filename.filename().str() : std::string()).str();
 		summary[label].push_back(a.m_range.formattedString());
 
 		// user matrices are read with the project but nothing applies them to the grid: refuse them

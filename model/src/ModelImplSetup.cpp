@@ -205,7 +205,6 @@ void ModelImpl::setupPollutants() {}
 void ModelImpl::setupClimateData() {}
 void ModelImpl::setupConnections() {}
 void ModelImpl::setupAuxiliaryModelData() {}
-void ModelImpl::setupDiscretization() {}
 void ModelImpl::setupOutputs(bool /*restart*/) {}
 
 

@@ -38,10 +38,17 @@ struct Element {
 	unsigned int	m_i = 0;
 	unsigned int	m_j = 0;
 	unsigned int	m_k = 0;
+	/*! Cell widths in m; m_dz is 0 in a rotation-symmetric grid. */
+	double			m_dx = -1;
+	double			m_dy = -1;
+	double			m_dz = -1;
 	/*! Centre coordinates in m. */
 	double			m_x = 0;
 	double			m_y = 0;
 	double			m_z = 0;
+	/*! Numbers of the neighbouring used elements in the order of the side links; -1 at the grid
+		border and towards cells without material. */
+	int				m_neighbors[NUM_SL] = { -1, -1, -1, -1, -1, -1 };
 	/*! Volume in m3. */
 	double			m_volume = 0;
 	/*! Side numbers in the order lower x, upper x, lower y, upper y, lower z, upper z; -1 when

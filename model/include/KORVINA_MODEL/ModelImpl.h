@@ -181,6 +181,23 @@ public:
 	/*! Output files (appended to when restarting). */
 	void setupOutputs(bool restart);
 
+	/*! Fills the geometry of every cell of the element matrix from the discretisation. */
+	void initElementMatrix3D(ZEK::matrix_3d<Element> & elementMatrix) const;
+	/*! Fills the sides of one direction (0 x, 1 y, 2 z) with geometry, elements and weights. */
+	void initSideMatrix3D(const ZEK::matrix_3d<Element> & elementMatrix, int direction,
+						  ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Initial and field conditions of the cells. */
+	void assignConditionsToCells(ZEK::matrix_3d<Element> & elementMatrix) const;
+	/*! Interfaces of the sides of one direction. */
+	void assignInterfacesToSides(int direction, ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Contact conditions of the sides of one direction. */
+	void assignContactConditionsToSides(int direction, ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Output files of the sides of one direction (removed sides have number -1). */
+	void assignOutputFilesToSides(const ZEK::matrix_3d<Element> & elementMatrix, int direction,
+								  ZEK::matrix_3d<Side> & sideMatrix);
+	/*! Weight and elements of the surface-value extrapolation of a side with an interface. */
+	void computeExtrapolation(Side & side) const;
+
 	/*! Gives the cells of the element matrix their material and orientation from the
 		project's material assignments, in project order (the last one wins). */
 	void assignMaterials(ZEK::matrix_3d<Element> & elementMatrix) const;

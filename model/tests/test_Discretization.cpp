@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <KORVINA/Interface.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <KorvinaTest/MessageRecorder.h>
+
+#include "FakeModules.h"
+
+using namespace KORVINA_MODEL;
+
+namespace {
+
+/*! A model with one material "M" assigned to the whole grid of the given widths. */
+struct GridModel {
+	GridModel(std::vector<double> dx, std::vector<double> dy, std::vector<double> dz) {
+		model.m_project.m_disc.XSteps.m_data = dx;
+		model.m_project.m_disc.YSteps.m_data = dy;
+		model.m_project.m_disc.ZSteps.m_data = dz;
+		KORVINA::MaterialReference ref;
+		ref.m_displayName = "M";
+		model.m_project.m_materials.m_materials = { ref };
+		model.m_materials.resize(1);
+		KORVINA::Assignment a;
+		a.m_type = KORVINA::Assignment::AT_Material;
+		a.m_reference = "M";
+		a.m_range.m_left = a.m_range.m_bottom = a.m_range.m_back = 0;
+		a.m_range.m_right = static_cast<unsigned int>(dx.size()) - 1;
+		a.m_range.m_top = static_cast<unsigned int>(dy.size()) - 1;
+		a.m_range.m_front = dz.empty() ? 0 : static_cast<unsigned int>(dz.size()) - 1;
+		model.m_project.m_assignments.m_assignments = { a };
+		model.m_nBalanceEquations = 2;
+	}
+	KorvinaTest::MessageRecorder	rec;
+	ModelImpl						model;
+};
+
+const double PI = 3.14159265359;
+
+} // namespace
+
+
+TEST(Discretization, TwoByTwoGridWithoutInterfaces) {
+	GridModel g({ 0.1, 0.3 }, { 1, 2 }, { 0.5 });
+	g.model.setupDiscretization();
+	EXPECT_EQ(g.model.m_nElements, 4);
+	EXPECT_EQ(g.model.m_n, 8u);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Warning,
+						  "No interfaces assigned, construction is tight/adiabatic at all boundaries."), 3);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Total side count   : 20\n"), 1);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Reduced side count : 4\n"), 1);
+	ASSERT_EQ(g.model.m_sides.size(), 4u);
+	EXPECT_EQ(g.model.m_nBoundarySides, 0);
+	EXPECT_EQ(g.model.m_nInnerSides, 4);
+
+	// y sides first (column 0, then column 1), then the x sides (row 0, then row 1)
+	const struct { int direction; unsigned int column, row; } order[] = { { 1, 0, 1 }, { 1, 1, 1 }, { 0, 1, 0 }, { 0, 1, 1 } };
+	for (unsigned int s = 0; s < 4; ++s) {
+		const Side & side = g.model.m_sides[s];
+		EXPECT_EQ(side.m_number, static_cast<int>(s));
+		EXPECT_EQ(side.m_direction, order[s].direction) << s;
+		EXPECT_EQ(side.m_column, order[s].column) << s;
+		EXPECT_EQ(side.m_row, order[s].row) << s;
+		const Element & left = g.model.m_elements[static_cast<unsigned int>(side.m_leftElement)];
+		const Element & right = g.model.m_elements[static_cast<unsigned int>(side.m_rightElement)];
+		// links both ways: the left element's upper face and the right element's lower face
+		EXPECT_EQ(left.m_sides[2*side.m_direction + 1], side.m_number);
+		EXPECT_EQ(right.m_sides[2*side.m_direction], side.m_number);
+	}
+	// weights and distance of the x side between widths 0.1 and 0.3
+	const Side & x = g.model.m_sides[2];
+	EXPECT_DOUBLE_EQ(x.m_weightLeft, 0.25);
+	EXPECT_DOUBLE_EQ(x.m_weightRight, 0.75);
+	EXPECT_DOUBLE_EQ(x.m_distance, 0.2);
+	EXPECT_DOUBLE_EQ(x.m_area, 1 * 0.5);
+	EXPECT_DOUBLE_EQ(x.m_x, 0.1);
+	// element geometry
+	for (const Element & e : g.model.m_elements) {
+		EXPECT_DOUBLE_EQ(e.m_volume, e.m_dx * e.m_dy * 0.5);
+		EXPECT_DOUBLE_EQ(e.m_z, 0.25);
+	}
+	EXPECT_EQ(g.model.m_usedGridSize[0], 2);
+	EXPECT_EQ(g.model.m_usedGridSize[2], 1);
+}
+
+
+TEST(Discretization, RotationSymmetricRings) {
+	GridModel g({ 0.1, 0.2 }, { 1 }, { 0 });
+	g.model.setupDiscretization();
+	ASSERT_EQ(g.model.m_nElements, 2);
+	for (const Element & e : g.model.m_elements) {
+		EXPECT_EQ(e.m_dz, 0);
+		const double ro = e.m_i == 0 ? 0.1 : 0.3;
+		EXPECT_NEAR(e.m_volume, PI * 1 * (ro*ro - (ro - e.m_dx)*(ro - e.m_dx)), 1e-12);
+	}
+	// two side matrices only: 2*2*1 + 3*1*1
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Total side count   : 7\n"), 1);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Rotation symmetric geometry\n"), 1);
+	ASSERT_EQ(g.model.m_sides.size(), 1u);
+	EXPECT_NEAR(g.model.m_sides[0].m_area, 2 * PI * 0.1 * 1, 1e-12) << "cylinder surface at the radius";
+}
+
+
+TEST(Discretization, InvalidGrids) {
+	{
+		GridModel g({ 0.1, 0.1 }, { 1 }, { 1 });
+		g.model.m_project.m_disc.XSteps.m_data.clear();
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Invalid or missing discretization of dx, dy or dz vector!");
+	}
+	{
+		GridModel g({ 0.1, 0 }, { 1 }, { 1 });
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Invalid dimensions for element 1,0 !");
+	}
+	{
+		GridModel g({ 0.1, 0.2 }, { 1 }, { -1 });
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Invalid discretization data in z-direction!");
+	}
+	{
+		GridModel g({ 0.1 }, { 1 }, { 1 });
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Just one element specified. Discretization missing?");
+	}
+	{
+		// two z widths of 0 pass the z check and fail at the side between them
+		GridModel g({ 0.1 }, { 1 }, { 0, 0 });
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Invalid element dimensions would cause division by 0!");
+	}
+}
+
+
+TEST(Discretization, ExtrapolationNeedsAnInnerNeighbour) {
+	GridModel g({ 0.1, 0.3, 0.1 }, { 1 }, { 1 });
+	g.model.setupDiscretization();
+	KORVINA::Interface iface;
+	// outer face of the last column: the element there is the left element of the face
+	const Element & last = *std::find_if(g.model.m_elements.begin(), g.model.m_elements.end(),
+										 [](const Element & e) { return e.m_i == 2; });
+	Side boundary;
+	boundary.m_direction = 0;
+	boundary.m_leftElement = static_cast<int>(last.m_number);
+	boundary.m_interface = &iface;
+	g.model.computeExtrapolation(boundary);
+	EXPECT_EQ(boundary.m_boundaryElement, last.m_number);
+	EXPECT_DOUBLE_EQ(boundary.m_extrapolationWeight, 0.1 / (0.1 + 0.3));
+
+	// a one-cell layer: no inner neighbour on either side
+	GridModel single({ 0.1, 0.3 }, { 1 }, { 1 });
+	single.model.m_project.m_assignments.m_assignments[0].m_range.m_right = 0;
+	KORVINA::Assignment second = single.model.m_project.m_assignments.m_assignments[0];
+	second.m_range.m_left = second.m_range.m_right = 1;
+	second.m_range.m_top = 0;
+	single.model.m_project.m_assignments.m_assignments.push_back(second);
+	single.model.setupDiscretization();
+	Side lonely;
+	lonely.m_direction = 1;
+	lonely.m_leftElement = 0;
+	lonely.m_interface = &iface;
+	EXPECT_EQ(KorvinaModelTest::thrownText([&] { single.model.computeExtrapolation(lonely); }),
+			  "Extrapolation of temperature boundary value failed: refine discretization grid!");
+	lonely.m_leftElement = -1;
+	lonely.m_rightElement = 0;
+	EXPECT_EQ(KorvinaModelTest::thrownText([&] { single.model.computeExtrapolation(lonely); }),
+			  "Calculation of weight factors failed (single element material layer at boundary): refine "
+			  "discretization grid!");
+}
