@@ -298,12 +298,9 @@ void ModelImpl::setupDiscretization() {
 }
 
 
-// ---- Assignments of conditions, interfaces and outputs to cells and sides ----
-// They come with the condition assignment; until then the grid carries none of them.
+// ---- Assignment of output files to cells and sides ----
+// It comes with the output set-up; until then the outputs collect no element or side.
 
-void ModelImpl::assignConditionsToCells(ZEK::matrix_3d<Element> &) const {}
-void ModelImpl::assignInterfacesToSides(int, ZEK::matrix_3d<Side> &) const {}
-void ModelImpl::assignContactConditionsToSides(int, ZEK::matrix_3d<Side> &) const {}
 void ModelImpl::assignOutputFilesToSides(const ZEK::matrix_3d<Element> &, int, ZEK::matrix_3d<Side> &) {}
 
 } // namespace KORVINA_MODEL

@@ -173,3 +173,113 @@ TEST(Discretization, ExtrapolationNeedsAnInnerNeighbour) {
 			  "Calculation of weight factors failed (single element material layer at boundary): refine "
 			  "discretization grid!");
 }
+
+
+namespace {
+
+KORVINA::Assignment sideAssignment(KORVINA::Assignment::type_t type, const std::string & ref,
+								   KORVINA::Assignment::location_t location, unsigned int l, unsigned int r,
+								   unsigned int b = 0, unsigned int t = 0)
+{
+	KORVINA::Assignment a;
+	a.m_type = type;
+	a.m_reference = ref;
+	a.m_location = location;
+	a.m_range.m_left = l;
+	a.m_range.m_right = r;
+	a.m_range.m_bottom = b;
+	a.m_range.m_top = t;
+	a.m_range.m_back = a.m_range.m_front = 0;
+	return a;
+}
+
+void addInterface(GridModel & g, const std::string & name) {
+	KORVINA::Interface iface;
+	iface.m_name = name;
+	g.model.m_project.m_conditions.m_interfaces.push_back(iface);
+}
+
+} // namespace
+
+
+TEST(Discretization, InterfacesMakeBoundarySides) {
+	typedef KORVINA::Assignment A;
+	GridModel g({ 0.1, 0.3, 0.1 }, { 1 }, { 1 });
+	addInterface(g, "Outside");
+	addInterface(g, "Inside");
+	g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Outside", A::AL_Left, 0, 2));
+	g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Inside", A::AL_Right, 0, 2));
+	// an interface between two material cells is rejected with a warning
+	g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Inside", A::AL_Left, 1, 1));
+	g.model.setupDiscretization();
+
+	EXPECT_EQ(g.model.m_nBoundarySides, 2);
+	EXPECT_EQ(g.model.m_nInnerSides, 2);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Warning, "No interfaces assigned"), 0);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Warning, "The following interfaces are assigned in the interior"), 1);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Warning, "  'Inside'"), 1);
+	for (const Side & s : g.model.m_sides) {
+		if (s.m_interface == nullptr)
+			continue;
+		const Element & b = g.model.m_elements[s.m_boundaryElement];
+		const Element & inner = g.model.m_elements[s.m_innerElement];
+		EXPECT_EQ(s.m_interface->m_name, b.m_i == 0 ? "Outside" : "Inside");
+		EXPECT_EQ(inner.m_i, 1u);
+		EXPECT_DOUBLE_EQ(s.m_extrapolationWeight, 0.1 / 0.4);
+		EXPECT_DOUBLE_EQ(s.m_distance, 0.1) << "a boundary side's distance is its element's full width";
+	}
+}
+
+
+TEST(Discretization, InterfaceErrors) {
+	typedef KORVINA::Assignment A;
+	{
+		// one-cell layer in x: the element lies above the left face, below the right one
+		GridModel g({ 0.1 }, { 1, 1 }, { 1 });
+		addInterface(g, "Face");
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Face", A::AL_Left, 0, 0, 0, 1));
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Calculation of weight factors failed (single element material layer at boundary): refine "
+				  "discretization grid!");
+	}
+	{
+		GridModel g({ 0.1 }, { 1, 1 }, { 1 });
+		addInterface(g, "Face");
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Face", A::AL_Right, 0, 0, 0, 1));
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Extrapolation of temperature boundary value failed: refine discretization grid!");
+	}
+	{
+		GridModel g({ 0.1, 0.1 }, { 1 }, { 0 });
+		addInterface(g, "Axis");
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Interface, "Axis", A::AL_Left, 0, 1));
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "You must not assign interfaces to the rotation axis (left side) of a rotation symmetric geometry.");
+	}
+	{
+		GridModel g({ 0.1, 0.1 }, { 1 }, { 1 });
+		KORVINA::ContactCond foil;
+		foil.m_name = "Foil";
+		g.model.m_project.m_conditions.m_contactConditions = { foil };
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_ContactCondition, "Foil", A::AL_Right, 0, 0));
+		g.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_ContactCondition, "Foil", A::AL_Left, 1, 1));
+		EXPECT_EQ(KorvinaModelTest::thrownText([&] { g.model.setupDiscretization(); }),
+				  "Duplicate assignment of contact condition, assigned to [1, 0, 0] - [1, 0, 0]  Left\n");
+	}
+}
+
+
+TEST(Discretization, ConditionsFollowTheCells) {
+	typedef KORVINA::Assignment A;
+	GridModel g({ 0.1, 0.1 }, { 1 }, { 1 });
+	KORVINA::InitialCond t;
+	t.m_name = "T";
+	t.m_type = KORVINA::InitialCond::IT_Temperature;
+	g.model.m_project.m_conditions.m_initialConditions = { t };
+	KORVINA::Assignment a = sideAssignment(A::AT_InitialCondition, "T", A::AL_Element, 1, 1);
+	g.model.m_project.m_assignments.m_assignments.push_back(a);
+	g.model.m_project.m_assignments.m_assignments.push_back(a);
+	g.model.setupDiscretization();
+	for (const Element & e : g.model.m_elements)
+		EXPECT_EQ(e.m_initialConds.size(), e.m_i == 1 ? 2u : 0u) << "listed once per assignment";
+}

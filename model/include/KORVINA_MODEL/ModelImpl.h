@@ -195,6 +195,9 @@ public:
 	/*! Output files of the sides of one direction (removed sides have number -1). */
 	void assignOutputFilesToSides(const ZEK::matrix_3d<Element> & elementMatrix, int direction,
 								  ZEK::matrix_3d<Side> & sideMatrix);
+	/*! Interfaces (type Interface) or contact conditions (type ContactCondition) of the
+		assignments whose location belongs to the direction, on the sides of the range's face. */
+	void assignInterfacesOrContactConditions(int type, int direction, ZEK::matrix_3d<Side> & sideMatrix) const;
 	/*! Weight and elements of the surface-value extrapolation of a side with an interface. */
 	void computeExtrapolation(Side & side) const;
 
