@@ -298,9 +298,4 @@ void ModelImpl::setupDiscretization() {
 }
 
 
-// ---- Assignment of output files to cells and sides ----
-// It comes with the output set-up; until then the outputs collect no element or side.
-
-void ModelImpl::assignOutputFilesToSides(const ZEK::matrix_3d<Element> &, int, ZEK::matrix_3d<Side> &) {}
-
 } // namespace KORVINA_MODEL

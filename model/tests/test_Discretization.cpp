@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -282,4 +283,61 @@ TEST(Discretization, ConditionsFollowTheCells) {
 	g.model.setupDiscretization();
 	for (const Element & e : g.model.m_elements)
 		EXPECT_EQ(e.m_initialConds.size(), e.m_i == 1 ? 2u : 0u) << "listed once per assignment";
+}
+
+
+TEST(Discretization, OutputIndexSets) {
+	typedef KORVINA::Assignment A;
+	GridModel g({ 0.1, 0.2, 0.3 }, { 1 }, { 1 });
+	g.model.m_quantityManager.read(ZEK::QuantityManager::builtInQuantityList());
+	const char * names[] = { "T", "Flux", "Point", "Bad" };
+	const char * quantities[] = { "Temperature", "FluxHeatConduction", "Temperature", "Temperature" };
+	for (int n = 0; n < 4; ++n) {
+		KORVINA::OutputFile of;
+		of.m_name = names[n];
+		of.m_quantity = quantities[n];
+		g.model.m_project.m_outputs.m_outputFiles.push_back(of);
+	}
+	std::vector<A> & as = g.model.m_project.m_assignments.m_assignments;
+	as.push_back(sideAssignment(A::AT_Output, "T", A::AL_Element, 0, 2));
+	as.push_back(sideAssignment(A::AT_Output, "Flux", A::AL_Element, 1, 1));
+	A point = sideAssignment(A::AT_Output, "Point", A::AL_Coordinate, 0, 0);
+	point.m_x = 0.3;	// on the grid line between cells 1 and 2: the lower cell
+	point.m_y = 0.5;
+	point.m_z = 0.5;
+	as.push_back(point);
+	g.model.setupDiscretization();
+
+	const std::vector<KORVINA::OutputFile> & outs = g.model.m_project.m_outputs.m_outputFiles;
+	EXPECT_EQ(outs[0].m_indices, (std::set<int>{ 0, 1, 2 }));
+	// the two x sides of the middle cell; its y and z faces were removed
+	ASSERT_EQ(outs[1].m_indices.size(), 2u);
+	for (int s : outs[1].m_indices)
+		EXPECT_EQ(g.model.m_sides[static_cast<unsigned int>(s)].m_direction, 0);
+	ASSERT_EQ(outs[2].m_indices.size(), 1u);
+	EXPECT_EQ(g.model.m_elements[static_cast<unsigned int>(*outs[2].m_indices.begin())].m_i, 1u);
+	EXPECT_EQ(as[2].m_range.m_left, 1u) << "the coordinate becomes the cell range";
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Assigning output file definitions for vertical sides.\n"), 1);
+
+	GridModel outside({ 0.1, 0.2 }, { 1 }, { 1 });
+	outside.model.m_quantityManager.read(ZEK::QuantityManager::builtInQuantityList());
+	KORVINA::OutputFile of;
+	of.m_name = "P";
+	of.m_quantity = "Temperature";
+	outside.model.m_project.m_outputs.m_outputFiles = { of };
+	A far = sideAssignment(A::AT_Output, "P", A::AL_Coordinate, 0, 0);
+	far.m_x = 0.5;
+	far.m_y = 0.5;
+	far.m_z = 0.5;
+	outside.model.m_project.m_assignments.m_assignments.push_back(far);
+	EXPECT_EQ(KorvinaModelTest::thrownText([&] { outside.model.setupDiscretization(); }),
+			  "Output file assignment 'P' to coordinate [0.5,0.5,0.5] is outside of the defined geometry.");
+
+	GridModel wrong({ 0.1, 0.2 }, { 1 }, { 1 });
+	wrong.model.m_quantityManager.read(ZEK::QuantityManager::builtInQuantityList());
+	of.m_quantity = "Temperature";
+	wrong.model.m_project.m_outputs.m_outputFiles = { of };
+	wrong.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Output, "P", A::AL_Left, 0, 0));
+	EXPECT_EQ(KorvinaModelTest::thrownText([&] { wrong.model.setupDiscretization(); }),
+			  "Invalid assignment location 'Left' for output of quantity 'Temperature'.");
 }
