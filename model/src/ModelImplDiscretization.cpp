@@ -293,8 +293,10 @@ void ModelImpl::setupDiscretization() {
 	m_nElements = static_cast<int>(m_elements.size());
 	m_nSides = static_cast<int>(m_sides.size());
 
+	writeGeometryInfo();
 	progress(ZEK::MessageFormatter("Grid complete.\n"));
-	m_n = m_nBalanceEquations * static_cast<unsigned int>(m_nElements);
+	writeGridSummary();
+	collectInterfaceSidesAndProfiles(elements);
 }
 
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
 
 #include "FakeModules.h"
 
@@ -37,7 +40,15 @@ struct GridModel {
 		a.m_range.m_front = dz.empty() ? 0 : static_cast<unsigned int>(dz.size()) - 1;
 		model.m_project.m_assignments.m_assignments = { a };
 		model.m_nBalanceEquations = 2;
+		model.m_dirs.resultsDir = scratch.str();
 	}
+	std::string geometryInfo() const {
+		std::ifstream in(scratch.path("GeometryInfo.txt"));
+		std::stringstream text;
+		text << in.rdbuf();
+		return text.str();
+	}
+	KorvinaTest::ScratchDir			scratch;
 	KorvinaTest::MessageRecorder	rec;
 	ModelImpl						model;
 };
@@ -340,4 +351,51 @@ TEST(Discretization, OutputIndexSets) {
 	wrong.model.m_project.m_assignments.m_assignments.push_back(sideAssignment(A::AT_Output, "P", A::AL_Left, 0, 0));
 	EXPECT_EQ(KorvinaModelTest::thrownText([&] { wrong.model.setupDiscretization(); }),
 			  "Invalid assignment location 'Left' for output of quantity 'Temperature'.");
+}
+
+
+TEST(Discretization, GeometryInfoAndProfiles) {
+	// "2D" with a thickness of 0.5 m: areas; a void middle cell splits the profile in two runs
+	GridModel g({ 0.1, 0.2, 0.3, 0.4 }, { 2 }, { 0.5 });
+	KORVINA::Assignment voidCell = g.model.m_project.m_assignments.m_assignments[0];
+	voidCell.m_reference = "VOID";
+	voidCell.m_range.m_left = voidCell.m_range.m_right = 1;
+	g.model.m_project.m_assignments.m_assignments.push_back(voidCell);
+	KORVINA::FieldCond heater;
+	heater.m_name = "Heater";
+	heater.m_type = KORVINA::FieldCond::FT_EnergySource;
+	g.model.m_project.m_conditions.m_fieldConditions = { heater };
+	KORVINA::Assignment fc = voidCell;
+	fc.m_type = KORVINA::Assignment::AT_FieldCondition;
+	fc.m_reference = "Heater";
+	fc.m_range.m_left = fc.m_range.m_right = 3;
+	g.model.m_project.m_assignments.m_assignments.push_back(fc);
+	g.model.setupDiscretization();
+
+	std::string header = "Material";
+	header.resize(50, ' ');
+	header += " Area [m2]";
+	std::string fieldHeader = "Field Condition";
+	fieldHeader.resize(50, ' ');
+	fieldHeader += " Area [m2]";
+	std::string row = "M";
+	row.resize(50, ' ');
+	std::string fieldRow = "Heater";
+	fieldRow.resize(50, ' ');
+	// material cells 0.1 + 0.3 + 0.4 m wide, 2 m high: volumes 1.6 m2 * 0.5 m, shown as area
+	EXPECT_EQ(g.geometryInfo(), header + "\n" + std::string(header.size(), '-') + "\n" + row + " 1.6\n\n" +
+			  fieldHeader + "\n" + std::string(fieldHeader.size(), '-') + "\n" + fieldRow + " 0.8\n");
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Volumes/areas for used material references:\n\n"), 1);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Elements                        : 3\n"), 1);
+	EXPECT_EQ(g.rec.count(ZEK::MessageType::Progress, "Sides (total/internal/boundary) : 1/1/0\n"), 1);
+
+	EXPECT_EQ(g.model.m_constructionType, 0);
+	ASSERT_EQ(g.model.m_profileLayers.size(), 2u);
+	EXPECT_EQ(g.model.m_profileLayers[0].m_coordinates, (std::vector<double>{ 0.05 }));
+	EXPECT_EQ(g.model.m_profileLayers[1].m_elementNumbers.size(), 2u);
+
+	GridModel plain({ 0.1, 0.2 }, { 1 }, { 1, 1 });
+	plain.model.setupDiscretization();
+	EXPECT_EQ(plain.geometryInfo().find("Field Condition"), std::string::npos);
+	EXPECT_NE(plain.geometryInfo().find(" Volume [m3]"), std::string::npos) << "3D grids report volumes";
 }

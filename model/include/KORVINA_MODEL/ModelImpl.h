@@ -83,6 +83,19 @@ struct ProfileData {
 	int											m_overhygroscopicWaterIndex = -1;
 };
 
+/*! One run of consecutive material cells along the direction of a 1D construction. */
+struct ProfileLayer {
+	/*! Two lists the model leaves empty. */
+	std::vector<double>			m_unused1;
+	std::vector<double>			m_unused2;
+	/*! Centre coordinates of the cells along the direction (m). */
+	std::vector<double>			m_coordinates;
+	/*! Cell volumes (m3). */
+	std::vector<double>			m_volumes;
+	/*! Element numbers. */
+	std::vector<unsigned int>	m_elementNumbers;
+};
+
 /*! The finite-volume model that turns one project into an ODE system for the solver framework.
 
 	It owns the project, the grid, the per-element and per-side result rows, the physics modules,
@@ -198,6 +211,12 @@ public:
 	/*! Interfaces (type Interface) or contact conditions (type ContactCondition) of the
 		assignments whose location belongs to the direction, on the sides of the range's face. */
 	void assignInterfacesOrContactConditions(int type, int direction, ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Volumes or areas per material and field condition, in the log and in GeometryInfo.txt. */
+	void writeGeometryInfo();
+	/*! Closing lines of the grid report; sets m_n. */
+	void writeGridSummary();
+	/*! Side lists and areas of the interfaces and the 1D profile records. */
+	void collectInterfaceSidesAndProfiles(const ZEK::matrix_3d<Element> & elementMatrix);
 	/*! Weight and elements of the surface-value extrapolation of a side with an interface. */
 	void computeExtrapolation(Side & side) const;
 
@@ -311,6 +330,7 @@ public:
 	ODEKIT::SolverFeedback				m_feedback;
 
 	int									m_constructionType = 0;
+	std::vector<ProfileLayer>			m_profileLayers;
 	ProfileData							m_profileData;
 
 	mutable std::vector<unsigned int>	m_jacobianPattern;
