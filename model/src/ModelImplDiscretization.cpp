@@ -267,6 +267,8 @@ void ModelImpl::setupDiscretization() {
 		assignOutputFilesToSides(elements, d, sides);
 	}
 
+	collectAssessmentElementSets(elements);
+
 	progress(ZEK::MessageFormatter("Total side count   : %1\n").arg(totalSides));
 	progress(ZEK::MessageFormatter("Reduced side count : %1\n").arg(static_cast<unsigned int>(m_sides.size())));
 

@@ -83,6 +83,13 @@ struct ProfileData {
 	int											m_overhygroscopicWaterIndex = -1;
 };
 
+/*! A material layer of a 1D construction: cell indices along the direction, both inclusive. */
+struct LayerRange {
+	std::string		m_materialName;
+	unsigned int	m_first = 0;
+	unsigned int	m_last = 0;
+};
+
 /*! One run of consecutive material cells along the direction of a 1D construction. */
 struct ProfileLayer {
 	/*! Two lists the model leaves empty. */
@@ -217,6 +224,10 @@ public:
 	void writeGridSummary();
 	/*! Side lists and areas of the interfaces and the 1D profile records. */
 	void collectInterfaceSidesAndProfiles(const ZEK::matrix_3d<Element> & elementMatrix);
+	/*! Material layers of a 1D construction along its direction (empty otherwise). */
+	void buildLayerRanges();
+	/*! Element sets of the internal assessment outputs. */
+	void collectAssessmentElementSets(const ZEK::matrix_3d<Element> & elementMatrix);
 	/*! Weight and elements of the surface-value extrapolation of a side with an interface. */
 	void computeExtrapolation(Side & side) const;
 
@@ -349,6 +360,7 @@ public:
 	AbstractModuleFlux *				(*m_createFluxModule)(const std::string &);
 	AbstractModuleSource *				(*m_createSourceModule)(const std::string &);
 
+	std::vector<LayerRange>				m_layerRanges;
 	int									m_innerSurfaceIndex = -1;
 	int									m_outerSurfaceIndex = -1;
 	unsigned int						m_contactCondFlags = 0;
