@@ -215,3 +215,25 @@ TEST(PrecondADI, SidesAndModelChecks) {
 	for (unsigned int i = 0; i < n; ++i)
 		EXPECT_NEAR(Jv[i], (fp[i] - f[i])/1e-7, 1e-5);
 }
+
+
+TEST(PrecondADISparse, SpacingAndEvaluations) {
+	KorvinaTest::MessageRecorder recorder;
+	for (unsigned int n : {3u, 6u}) {
+		SCOPED_TRACE(n);
+		GridTestModel line(n, 1, 1);
+		ODEKIT::PrecondADISparse p(n, ODEKIT::PrecondInterface::Right);
+		p.init(&line, nullptr, nullptr);
+		EXPECT_EQ(p.m_spacingX, n == 3 ? 2u : 3u);
+		std::vector<double> y(line.m_y0), f(n);
+		bool updated = false;
+		ASSERT_EQ(p.setupODE(0, y.data(), f.data(), false, updated, 1.0), 0);
+		EXPECT_TRUE(updated);
+		EXPECT_EQ(p.nRHSEvals(), p.m_spacingX + p.m_spacingY);
+		EXPECT_EQ(line.adiDirection(), 3);
+		// saved Jacobians: no further evaluations
+		ASSERT_EQ(p.setupODE(0, y.data(), f.data(), true, updated, 2.0), 0);
+		EXPECT_FALSE(updated);
+		EXPECT_EQ(p.nRHSEvals(), p.m_spacingX + p.m_spacingY);
+	}
+}

@@ -336,3 +336,38 @@ TEST(SparseLinearSolvers, OwnGMRESEdgeCases) {
 		EXPECT_NEAR(Mb, rhs[i], 1e-6*rhs[i]);
 	}
 }
+
+
+namespace {
+
+/*! The grid model failing for good after a given time. */
+class FailingGridModel : public GridTestModel {
+public:
+	FailingGridModel() : GridTestModel(NX, NY, 1) {}
+	int ydot(double * ydot) override {
+		if (m_t > 50)
+			return 2;
+		return GridTestModel::ydot(ydot);
+	}
+};
+
+} // namespace
+
+
+TEST(SparseLinearSolvers, FailedStepReportsTheKLUDiagnostics) {
+	KorvinaTest::MessageRecorder recorder;
+	FailingGridModel model;
+	ODEKIT::LESKLU klu;
+	std::unique_ptr<ODEKIT::JacobianSparseCSR> jac = csrJacobian(model);
+	model.m_les = &klu;
+	ODEKIT::IntegratorSundialsCVODE cvode;
+	cvode.init(&model, 0, model.y0(), &klu, nullptr, jac.get());
+	int res = 1;
+	for (int i = 0; i < 10000 && res == 1; ++i)
+		res = cvode.step();
+	EXPECT_EQ(res, -1);
+	const KorvinaTest::MessageRecorder::Entry * e =
+		recorder.find(ZEK::MessageType::Warning, "Last KLU Jacobian diagnostics at t=");
+	ASSERT_NE(e, nullptr);
+	EXPECT_NE(e->msg.find("missingDiagonal=0, firstMissingDiagonalRow=-1"), std::string::npos) << e->msg;
+}
