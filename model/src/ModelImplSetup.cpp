@@ -199,15 +199,11 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 // Each step fills its part of the model; until a part is built its step leaves the model as is.
 
 void ModelImpl::setupSaltModel() {}
-void ModelImpl::setupDefinitions() {}
 void ModelImpl::setupMaterials() {}
 void ModelImpl::setupPollutants() {}
 void ModelImpl::setupClimateData() {}
 void ModelImpl::setupConnections() {}
 void ModelImpl::setupAuxiliaryModelData() {}
-void ModelImpl::setupQuantities() {}
-void ModelImpl::setupDiscretization() {}
-void ModelImpl::setupDataStorage() {}
 void ModelImpl::setupOutputs(bool /*restart*/) {}
 
 
