@@ -11,6 +11,8 @@
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
+#include <KORVINA_MODEL/ModuleBEHeat.h>
+#include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
@@ -22,9 +24,9 @@ namespace {
 // without a function belong to modules that this build does not contain yet.
 
 const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
-	{ "BEHeat",							nullptr },
+	{ "BEHeat",							createModuleOf<AbstractModuleBE, ModuleBEHeat> },
 	{ "BEHeatAir",						nullptr },
-	{ "BEMoisture",						nullptr },
+	{ "BEMoisture",						createModuleOf<AbstractModuleBE, ModuleBEMoisture> },
 	{ "BEHeatMoisture",					nullptr },
 	{ "BEHeatAirMoisture",				nullptr },
 	{ "BEHeatAnisotropic",				nullptr },
