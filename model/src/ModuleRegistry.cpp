@@ -14,6 +14,9 @@
 #include <KORVINA_MODEL/ModuleBEHeat.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
+#include <KORVINA_MODEL/ModuleFluxHeatConduction.h>
+#include <KORVINA_MODEL/ModuleFluxLiquidConvection.h>
+#include <KORVINA_MODEL/ModuleFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
 namespace KORVINA_MODEL {
@@ -42,9 +45,9 @@ const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
 
 const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	// inner fluxes
-	{ "FluxHeatConduction",					nullptr },
-	{ "FluxVaporDiffusion",					nullptr },
-	{ "FluxLiquidConvection",				nullptr },
+	{ "FluxHeatConduction",					createModuleOf<AbstractModuleFlux, ModuleFluxHeatConduction> },
+	{ "FluxVaporDiffusion",					createModuleOf<AbstractModuleFlux, ModuleFluxVaporDiffusion> },
+	{ "FluxLiquidConvection",				createModuleOf<AbstractModuleFlux, ModuleFluxLiquidConvection> },
 	{ "FluxMoistureEnthalpy",				nullptr },
 	{ "FluxAirConvectionEnthalpy",			nullptr },
 	{ "FluxAirConvectionMoisture",			nullptr },

@@ -35,6 +35,9 @@ struct RowModel {
 		model.m_project.m_disc.XSteps.m_data = widths;
 		model.m_project.m_disc.YSteps.m_data = { 1 };
 		model.m_project.m_disc.ZSteps.m_data = { 1 };
+		// tests switch on the simulation flags they need
+		for (ZEK::Flag & f : model.m_project.m_init.m_flags)
+			f = ZEK::Flag();
 		const unsigned int n = static_cast<unsigned int>(widths.size());
 		model.m_elements.resize(n);
 		double x = 0;
