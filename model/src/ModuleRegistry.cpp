@@ -11,6 +11,7 @@
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
+#include <KORVINA_MODEL/ModuleBCFluxHeatConduction.h>
 #include <KORVINA_MODEL/ModuleBEHeat.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
@@ -59,7 +60,7 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxVOCDiffusion",					nullptr },
 	{ "FluxAirConvectionVOC",				nullptr },
 	// boundary fluxes
-	{ "BCFluxHeatConduction",					nullptr },
+	{ "BCFluxHeatConduction",					createModuleOf<AbstractModuleFlux, ModuleBCFluxHeatConduction> },
 	{ "BCFluxVaporDiffusion",					nullptr },
 	{ "BCFluxMoistureEnthalpy",					nullptr },
 	{ "BCFluxWaterContact",						nullptr },
