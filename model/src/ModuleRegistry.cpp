@@ -13,6 +13,7 @@
 #include <KORVINA_MODEL/AbstractModuleSource.h>
 #include <KORVINA_MODEL/ModuleBCFluxHeatConduction.h>
 #include <KORVINA_MODEL/ModuleBEHeat.h>
+#include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
 #include <KORVINA_MODEL/ModuleFluxHeatConduction.h>
@@ -31,7 +32,7 @@ const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
 	{ "BEHeat",							createModuleOf<AbstractModuleBE, ModuleBEHeat> },
 	{ "BEHeatAir",						nullptr },
 	{ "BEMoisture",						createModuleOf<AbstractModuleBE, ModuleBEMoisture> },
-	{ "BEHeatMoisture",					nullptr },
+	{ "BEHeatMoisture",					createModuleOf<AbstractModuleBE, ModuleBEHeatMoisture> },
 	{ "BEHeatAirMoisture",				nullptr },
 	{ "BEHeatAnisotropic",				nullptr },
 	{ "BEMoistureAnisotropic",			nullptr },
