@@ -40,15 +40,26 @@ void requireRef(const BC & bc, CCT::condition_t type) {
 	throw ZEK::Exception("Pipe connection not valid", CHECK_ID);
 }
 
-/*! The pipe data of the interface called name, or null. */
-ModuleBCFluxHeatConduction::ModelData * pipeDataOf(const std::string & name,
-													 const std::vector<KORVINA::Interface> & interfaces)
-{
+/*! The interface called name, or null. */
+const KORVINA::Interface * interfaceNamed(const std::string & name, const std::vector<KORVINA::Interface> & interfaces) {
 	for (const KORVINA::Interface & iface : interfaces) {
 		if (iface.m_name == name)
-			return dynamic_cast<ModuleBCFluxHeatConduction::ModelData*>(iface.m_modelData.get());
+			return &iface;
 	}
 	return nullptr;
+}
+
+/*! The pipe data of the interface, or null. */
+ModuleBCFluxHeatConduction::ModelData * pipeDataOf(const KORVINA::Interface * iface) {
+	return iface == nullptr ? nullptr : dynamic_cast<ModuleBCFluxHeatConduction::ModelData*>(iface->m_modelData.get());
+}
+
+/*! Adds the interface to the visited ones; false when it was passed before. */
+bool visit(std::vector<const KORVINA::Interface*> & visited, const KORVINA::Interface * iface) {
+	if (std::find(visited.begin(), visited.end(), iface) != visited.end())
+		return false;
+	visited.push_back(iface);
+	return true;
 }
 
 /*! Share-weighted mean temperature of the interface's elements; area-weighted when the pipe
@@ -221,16 +232,18 @@ void ModuleBCFluxHeatConduction::checkPipeCollector(const KORVINA::BoundaryCond 
 
 
 ModuleBCFluxHeatConduction::ModelData * ModuleBCFluxHeatConduction::findPipeChainOrigin(
-	const std::string & name, const std::vector<KORVINA::Interface> & interfaces, std::set<std::string> & visited)
+	const std::string & name, const std::vector<KORVINA::Interface> & interfaces,
+	std::vector<const KORVINA::Interface*> & visited)
 {
-	std::string current = name;
+	const std::string * current = &name;
 	for (;;) {
-		if (!visited.insert(current).second)
-			return nullptr;	// the chain closes into a loop
-		ModelData * data = pipeDataOf(current, interfaces);
+		const KORVINA::Interface * iface = interfaceNamed(*current, interfaces);
+		if (iface == nullptr || !visit(visited, iface))
+			return nullptr;	// no such interface, or the chain closes into a loop
+		ModelData * data = pipeDataOf(iface);
 		if (data == nullptr || data->m_upstreamInterface.empty())
 			return data;
-		current = data->m_upstreamInterface;
+		current = &data->m_upstreamInterface;
 	}
 }
 
@@ -255,11 +268,13 @@ void ModuleBCFluxHeatConduction::evaluatePipe(const KORVINA::Interface & iface, 
 	const ModelData * U = nullptr;
 	const ModelData * O = nullptr;
 	if (!D.m_upstreamInterface.empty()) {
-		std::set<std::string> visited = { iface.m_name };
-		U = pipeDataOf(D.m_upstreamInterface, interfaces);
-		if (U == nullptr || !visited.insert(D.m_upstreamInterface).second)
+		m_visited.clear();
+		m_visited.push_back(&iface);
+		const KORVINA::Interface * upstream = interfaceNamed(D.m_upstreamInterface, interfaces);
+		U = pipeDataOf(upstream);
+		if (U == nullptr || !visit(m_visited, upstream))
 			invalidPipeConnection();
-		O = U->m_upstreamInterface.empty() ? U : findPipeChainOrigin(U->m_upstreamInterface, interfaces, visited);
+		O = U->m_upstreamInterface.empty() ? U : findPipeChainOrigin(U->m_upstreamInterface, interfaces, m_visited);
 		if (O == nullptr)
 			invalidPipeConnection();
 	}

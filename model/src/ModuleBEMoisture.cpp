@@ -247,10 +247,12 @@ void ModuleBEMoisture::updatePostStepQuantities(unsigned int element) {
 
 double ModuleBEMoisture::computeInitialMoistureMassDensity(const Element & element, double T) {
 	const char * const FUNC_ID = "[ModuleBEMoisture::computeInitialMoistureMassDensity]";
-	const KORVINA::InitialCond * ic = findInitialCond(element,
-		std::set<int>{ KORVINA::InitialCond::IT_MoistureContent, KORVINA::InitialCond::IT_MoistureMass,
-					   KORVINA::InitialCond::IT_MoistureMassByMass, KORVINA::InitialCond::IT_RelativeHumidity,
-					   KORVINA::InitialCond::IT_CapillaryPressure }, true);
+	// built once: the heat balance asks for it at every state update with temperature-dependent conductivity
+	static const std::set<int> MOISTURE_TYPES = {
+		KORVINA::InitialCond::IT_MoistureContent, KORVINA::InitialCond::IT_MoistureMass,
+		KORVINA::InitialCond::IT_MoistureMassByMass, KORVINA::InitialCond::IT_RelativeHumidity,
+		KORVINA::InitialCond::IT_CapillaryPressure };
+	const KORVINA::InitialCond * ic = findInitialCond(element, MOISTURE_TYPES, true);
 	const PORA::Material & material = *element.m_material;
 	if (Settings::isMoistureTight(material))
 		return 0;

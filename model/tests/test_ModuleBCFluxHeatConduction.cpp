@@ -293,3 +293,24 @@ TEST(ModuleBCFluxHeatConduction, FluidPropertiesPipe) {
 	EXPECT_LT(d.m_returnTemperature, 313.15);
 	EXPECT_GT(d.m_returnTemperature, 283.15);
 }
+
+
+TEST(ModuleBCFluxHeatConduction, ChainOriginStopsAtLoops) {
+	using Data = ModuleBCFluxHeatConduction::ModelData;
+	std::vector<KORVINA::Interface> ifaces(5);
+	const char * const names[] = { "A", "B", "C", "D", "E" };
+	const char * const upstream[] = { "B", "C", "B", "", "D" };
+	for (int k = 0; k < 5; ++k) {
+		ifaces[k].m_name = names[k];
+		Data * d = new Data;
+		d->m_upstreamInterface = upstream[k];
+		ifaces[k].m_modelData.reset(d);
+	}
+	std::vector<const KORVINA::Interface*> visited;
+	// A -> B -> C -> B: a loop beside a valid chain
+	EXPECT_EQ(ModuleBCFluxHeatConduction::findPipeChainOrigin("A", ifaces, visited), nullptr);
+	visited.clear();
+	EXPECT_EQ(ModuleBCFluxHeatConduction::findPipeChainOrigin("E", ifaces, visited), ifaces[3].m_modelData.get());
+	visited.clear();
+	EXPECT_EQ(ModuleBCFluxHeatConduction::findPipeChainOrigin("Nowhere", ifaces, visited), nullptr);
+}

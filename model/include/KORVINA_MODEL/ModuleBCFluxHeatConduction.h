@@ -71,9 +71,9 @@ public:
 
 	/*! Model data of the first pipe of the chain that the interface called name belongs to;
 		null when no interface has that name, it has no pipe data, or the chain visits an
-		interface twice. visited holds the names already passed. */
+		interface twice. visited holds the interfaces already passed and receives the new ones. */
 	static ModelData * findPipeChainOrigin(const std::string & name, const std::vector<KORVINA::Interface> & interfaces,
-										   std::set<std::string> & visited);
+										   std::vector<const KORVINA::Interface*> & visited);
 
 	/*! Pipe mode of a pipe condition: 0 imposed heat flow (Power reference), 2 fluid properties,
 		1 given heat transfer coefficient and heat capacity. */
@@ -85,6 +85,9 @@ private:
 	/*! Computes the pipe model of one interface. */
 	void evaluatePipe(const KORVINA::Interface & iface, ModelData & data,
 					  const std::vector<KORVINA::Interface> & interfaces);
+
+	/*! Interfaces passed while following a pipe chain (kept to reuse its capacity). */
+	std::vector<const KORVINA::Interface*>	m_visited;
 
 	unsigned int	m_idxFlux = 0;
 	unsigned int	m_idxGain = 0;
