@@ -5,6 +5,8 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
+#include <ODEKIT/TimingSlots.h>
+
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
@@ -170,9 +172,13 @@ void ModelImpl::stepCompleted(double t, const double * y) {
 
 
 void ModelImpl::writeOutputs(double t, const double * y) {
-	setTime(t);
-	setY(y);
-	ydot(nullptr);
+	{
+		ODEKIT::TimingGuard evaluation(0);
+		setTime(t);
+		setY(y);
+		ydot(nullptr);
+	}
+	ODEKIT::TimingGuard outputs(19);
 	m_feedback.writeFeedback(t, false);
 	// result files come with the output set-up
 }

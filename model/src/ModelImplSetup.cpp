@@ -205,9 +205,6 @@ void ModelImpl::setupPollutants() {}
 void ModelImpl::setupClimateData() {}
 void ModelImpl::setupConnections() {}
 void ModelImpl::setupAuxiliaryModelData() {}
-void ModelImpl::setupQuantities() {}
-void ModelImpl::setupDiscretization() {}
-void ModelImpl::setupDataStorage() {}
 void ModelImpl::setupOutputs(bool /*restart*/) {}
 
 

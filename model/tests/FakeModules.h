@@ -52,8 +52,13 @@ public:
 		if (m_failCheck)
 			throw ZEK::Exception("bad parameters", "[FakeBE::checkParameters]");
 	}
-	void providedQuantities(std::set<KORVINA_MODEL::QuantityKey> &) const override {}
-	void resolveQuantityIndices() override {}
+	void providedQuantities(std::set<KORVINA_MODEL::QuantityKey> & keys) const override {
+		keys.insert(m_keys.begin(), m_keys.end());
+	}
+	void resolveQuantityIndices() override {
+		for (const KORVINA_MODEL::QuantityKey & key : m_uses)
+			m_indices.push_back(quantityIndex(key.m_type, key.m_name));
+	}
 	unsigned int balanceEquationCount() const override { return static_cast<unsigned int>(m_types.size()); }
 	void balanceEquationTypes(int * types) const override {
 		for (std::size_t i = 0; i < m_types.size(); ++i)
@@ -69,6 +74,9 @@ public:
 	}
 
 	std::vector<int>			m_types;
+	std::vector<KORVINA_MODEL::QuantityKey>	m_keys;
+	std::vector<KORVINA_MODEL::QuantityKey>	m_uses;
+	std::vector<unsigned int>	m_indices;
 	std::vector<int>			m_status;
 	std::vector<unsigned int>	m_updated;
 	bool						m_failCheck = false;
@@ -81,10 +89,18 @@ public:
 	NamedModule(const std::string & id, double priority) : m_id(id), m_priority(priority) {}
 	const char * identifier() const override { return m_id.c_str(); }
 	double priority() const override { return m_priority; }
-	void providedQuantities(std::set<KORVINA_MODEL::QuantityKey> &) const override {}
-	void resolveQuantityIndices() override {}
+	void providedQuantities(std::set<KORVINA_MODEL::QuantityKey> & keys) const override {
+		keys.insert(m_keys.begin(), m_keys.end());
+	}
+	void resolveQuantityIndices() override {
+		for (const KORVINA_MODEL::QuantityKey & key : m_uses)
+			m_indices.push_back(this->quantityIndex(key.m_type, key.m_name));
+	}
 	std::string	m_id;
 	double		m_priority;
+	std::vector<KORVINA_MODEL::QuantityKey>	m_keys;
+	std::vector<KORVINA_MODEL::QuantityKey>	m_uses;
+	std::vector<unsigned int>				m_indices;
 };
 
 class FakeFlux : public NamedModule<KORVINA_MODEL::AbstractModuleFlux> {

@@ -167,6 +167,8 @@ TEST(ModelCore, SharedErrorMessages) {
 
 TEST(ModelCore, DirectionalValues) {
 	Element e;
+	const double identity[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+	std::copy(identity, identity + 9, e.m_orientation);
 	const double uvw[3] = { 1, 2, 3 };
 	const double expected[][3] = { { 1, 1, 1 }, { 1, 2, 1 }, { 1, 2, 3 }, { 1, 1, 1 } };
 	for (int kind = 0; kind < 4; ++kind)

@@ -29,16 +29,26 @@ struct Element {
 		NUM_SL
 	};
 
-	/*! Element number (row of the per-element arrays). */
-	unsigned int	m_number = 0;
+	/*! Marks a cell without element number. */
+	static constexpr unsigned int NO_NUMBER = 0xFFFFFFFFu;
+
+	/*! Element number (row of the per-element arrays); NO_NUMBER for a cell that is not used. */
+	unsigned int	m_number = NO_NUMBER;
 	/*! Grid cell column, row and stack. */
 	unsigned int	m_i = 0;
 	unsigned int	m_j = 0;
 	unsigned int	m_k = 0;
+	/*! Cell widths in m; m_dz is 0 in a rotation-symmetric grid. */
+	double			m_dx = -1;
+	double			m_dy = -1;
+	double			m_dz = -1;
 	/*! Centre coordinates in m. */
 	double			m_x = 0;
 	double			m_y = 0;
 	double			m_z = 0;
+	/*! Numbers of the neighbouring used elements in the order of the side links; -1 at the grid
+		border and towards cells without material. */
+	int				m_neighbors[NUM_SL] = { -1, -1, -1, -1, -1, -1 };
 	/*! Volume in m3. */
 	double			m_volume = 0;
 	/*! Side numbers in the order lower x, upper x, lower y, upper y, lower z, upper z; -1 when
@@ -50,8 +60,9 @@ struct Element {
 	std::vector<const KORVINA::InitialCond*>	m_initialConds;
 	/*! Field conditions in assignment order. */
 	std::vector<const KORVINA::FieldCond*>		m_fieldConds;
-	/*! Orientation matrix of anisotropic materials, stored by columns (identity by default). */
-	double			m_orientation[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+	/*! Direction matrix of the material: entry (material direction d = U/V/W, grid direction
+		g = x/y/z) at position 3*d + g, set by the material assignment; all 0 by default. */
+	double			m_orientation[9] = { 0, 0, 0, 0, 0, 0, 0, 0, 0 };
 	/*! Cached volumetric heat capacity in J/(m3 K). */
 	double			m_heatCapacity = 0;
 };

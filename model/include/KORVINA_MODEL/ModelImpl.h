@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <ZEK/QuantityManager.h>
+#include <ZEK/matrix_3d.h>
 
 #include <KORVINA/Project.h>
 
@@ -180,6 +181,35 @@ public:
 	/*! Output files (appended to when restarting). */
 	void setupOutputs(bool restart);
 
+	/*! Fills the geometry of every cell of the element matrix from the discretisation. */
+	void initElementMatrix3D(ZEK::matrix_3d<Element> & elementMatrix) const;
+	/*! Fills the sides of one direction (0 x, 1 y, 2 z) with geometry, elements and weights. */
+	void initSideMatrix3D(const ZEK::matrix_3d<Element> & elementMatrix, int direction,
+						  ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Initial and field conditions of the cells. */
+	void assignConditionsToCells(ZEK::matrix_3d<Element> & elementMatrix) const;
+	/*! Interfaces of the sides of one direction. */
+	void assignInterfacesToSides(int direction, ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Contact conditions of the sides of one direction. */
+	void assignContactConditionsToSides(int direction, ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Output files of the sides of one direction (removed sides have number -1). */
+	void assignOutputFilesToSides(const ZEK::matrix_3d<Element> & elementMatrix, int direction,
+								  ZEK::matrix_3d<Side> & sideMatrix);
+	/*! Interfaces (type Interface) or contact conditions (type ContactCondition) of the
+		assignments whose location belongs to the direction, on the sides of the range's face. */
+	void assignInterfacesOrContactConditions(int type, int direction, ZEK::matrix_3d<Side> & sideMatrix) const;
+	/*! Weight and elements of the surface-value extrapolation of a side with an interface. */
+	void computeExtrapolation(Side & side) const;
+
+	/*! Gives the cells of the element matrix their material and orientation from the
+		project's material assignments, in project order (the last one wins). */
+	void assignMaterials(ZEK::matrix_3d<Element> & elementMatrix) const;
+
+	/*! Numbers the cells with a material by the bandwidth-reducing renumbering; writes the
+		number of used cells to usedCount and returns the largest half bandwidth. Throws for
+		grids with fewer than two used cells. */
+	static int gridNumberingCuthillMcKee(ZEK::matrix_3d<Element> & elementMatrix, unsigned int & usedCount);
+
 	/*! The slot of the quantity (kind and ID name) in the list of its kind; throws when the
 		model does not calculate it. */
 	unsigned int resolveQuantityIndex(const ZEK::Quantity & quantity) const;
@@ -304,6 +334,10 @@ public:
 	unsigned int						m_contactCondFlags = 0;
 
 private:
+	/*! Orders a flux or source slot list by balance equation, puts the summation quantities of
+		the kind in front and counts the terms per balance equation. */
+	void arrangeSummedSlots(std::vector<QuantityKey> & list, ZEK::Quantity::type_t type,
+							std::vector<unsigned int> & termCounts, const char * notSummedMessage);
 	/*! Start of the simulation interval in s (absolute time of model time 0). */
 	double intervalStart() const;
 	/*! Releases the numerics and modules in the documented order. */

@@ -9,7 +9,8 @@ namespace KORVINA_MODEL {
 
 /*! Identifies a quantity that a module provides or uses: its kind, its ID name and the
 	balance-equation code it feeds (0x01000000 for the state quantities of balance modules).
-	Keys are ordered by name, then kind, then balance code.
+	Keys are ordered by name, then kind; the balance code takes no part in the order, so a
+	name/kind pair occurs at most once in a set of keys.
 */
 struct QuantityKey {
 	QuantityKey() = default;
@@ -20,9 +21,7 @@ struct QuantityKey {
 	bool operator<(const QuantityKey & other) const {
 		if (m_name != other.m_name)
 			return m_name < other.m_name;
-		if (m_type != other.m_type)
-			return m_type < other.m_type;
-		return m_balanceCode < other.m_balanceCode;
+		return m_type < other.m_type;
 	}
 	bool operator==(const QuantityKey & other) const {
 		return m_type == other.m_type && m_name == other.m_name && m_balanceCode == other.m_balanceCode;
