@@ -49,14 +49,19 @@ struct RowModel {
 			e.m_y = 0.5;
 			e.m_z = 0.5;
 			e.m_volume = widths[i];
+			e.m_dx = widths[i];
+			e.m_dy = 1;
+			e.m_dz = 1;
 			x += widths[i];
 		}
 		for (unsigned int i = 0; i + 1 < n; ++i) {
 			KORVINA_MODEL::Side s;
-			s.m_number = i;
+			s.m_number = static_cast<int>(i);
 			s.m_direction = 0;
 			s.m_area = 1;
 			s.m_distance = (widths[i] + widths[i + 1]) / 2;
+			s.m_weightLeft = widths[i] / (widths[i] + widths[i + 1]);
+			s.m_weightRight = widths[i + 1] / (widths[i] + widths[i + 1]);
 			s.m_leftElement = static_cast<int>(i);
 			s.m_rightElement = static_cast<int>(i + 1);
 			model.m_sides.push_back(s);
@@ -68,16 +73,17 @@ struct RowModel {
 	/*! Adds a boundary side at the lower (left) or upper (right) x face of the element. */
 	unsigned int addBoundarySide(unsigned int element, bool upperFace, const KORVINA::Interface * iface) {
 		KORVINA_MODEL::Side s;
-		s.m_number = static_cast<unsigned int>(model.m_sides.size());
+		s.m_number = static_cast<int>(model.m_sides.size());
 		s.m_direction = 0;
 		s.m_area = 1;
 		s.m_distance = model.m_project.m_disc.XSteps.m_data[element];
 		(upperFace ? s.m_leftElement : s.m_rightElement) = static_cast<int>(element);
 		s.m_interface = iface;
+		s.m_boundaryElement = element;
 		model.m_elements[element].m_sides[upperFace ? KORVINA_MODEL::Element::SL_UpperX
 													: KORVINA_MODEL::Element::SL_LowerX] = static_cast<int>(s.m_number);
 		model.m_sides.push_back(s);
-		return s.m_number;
+		return static_cast<unsigned int>(s.m_number);
 	}
 
 	/*! Gives every element the material (stored in the model). */

@@ -78,6 +78,10 @@ TEST(ModuleFluxTransport, HeatConductionSeriesOfHalfElements) {
 	// additional resistance in series; a huge one stops the flux
 	const CC extra = contact(CC::CT_AdditionalResistance, CC::CK_Exchange, { { CC::CP_HeatConductionResistance, 0.3 } });
 	EXPECT_NEAR(f.heat.heatFlux(s, &extra), 10 / 0.5, 1e-9);
+	// the contact assigned to the side is the one used in the evaluation
+	f.row.model.m_sides[0].m_contactCond = &extra;
+	f.heat.updateFlux(0);
+	EXPECT_NEAR(f.row.flux(0, "FluxHeatConduction"), 10 / 0.5, 1e-9);
 	const CC wall = contact(CC::CT_AdditionalResistance, CC::CK_Exchange, { { CC::CP_HeatConductionResistance, 1e20 } });
 	EXPECT_EQ(f.heat.heatFlux(s, &wall), 0);
 	// foils leave heat conduction alone
@@ -116,7 +120,7 @@ TEST(ModuleFluxTransport, VelocityDependentExchangeBlocksOnlyWithZeroCoefficient
 	row.model.m_contactCondFlags = 1;
 	for (int k = 0; k < 2; ++k) {
 		Side s;
-		s.m_number = static_cast<unsigned int>(row.model.m_sides.size());
+		s.m_number = static_cast<int>(row.model.m_sides.size());
 		s.m_direction = 1;
 		s.m_area = 0.05;
 		(k == 0 ? s.m_rightElement : s.m_leftElement) = 2;

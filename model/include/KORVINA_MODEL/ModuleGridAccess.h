@@ -10,13 +10,9 @@ namespace KORVINA_MODEL {
 struct Element;
 struct Side;
 
-/*! Geometry and contact data of the grid records as the physics modules read them.
-
-	Element widths, side weights, the contact condition of an inner side and the pipe share of a
-	boundary side are read from the grid records when these carry them; otherwise they are
-	derived from the project's discretisation (widths by grid indices, weights from the widths),
-	an inner side has no contact condition and a pipe side's share is its part of the
-	interface area times the pipe fraction.
+/*! Geometry and contact data of the grid records as the physics modules read them. The pipe
+	share of a boundary side is read from the side record when it carries one; otherwise it is
+	the side's part of the interface area times the pipe fraction.
 */
 class ModuleGridAccess {
 public:
