@@ -1,5 +1,7 @@
 #include <cmath>
 #include <deque>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,10 @@
 #include <KORVINA/KeywordList.h>
 
 #include <KORVINA_MODEL/ModuleBCFluxHeatConduction.h>
+
+#include <TABLO/Tablo.h>
+
+#include <KorvinaTest/ScratchDir.h>
 
 #include "FakeModules.h"
 #include "PhysATestModel.h"
@@ -313,4 +319,41 @@ TEST(ModuleBCFluxHeatConduction, ChainOriginStopsAtLoops) {
 	EXPECT_EQ(ModuleBCFluxHeatConduction::findPipeChainOrigin("E", ifaces, visited), ifaces[3].m_modelData.get());
 	visited.clear();
 	EXPECT_EQ(ModuleBCFluxHeatConduction::findPipeChainOrigin("Nowhere", ifaces, visited), nullptr);
+}
+
+
+TEST(ModuleBCFluxHeatConduction, PipeOutputInTheFilesUnit) {
+	ModuleBCFluxHeatConduction::ModelData d;
+	d.m_supplyTemperature = 313.15;
+	d.m_heatFlow = 250;
+	EXPECT_EQ(d.outputValue(99), 0);
+
+	KorvinaTest::ScratchDir dir;
+	{
+		TABLO::Tablo file;
+		file.m_binary = false;
+		file.m_filename = dir.path("pipe.k6o");
+		file.m_type = TABLO::Tablo::T_REFERENCE;
+		file.m_spaceType = TABLO::Tablo::ST_SINGLE;
+		file.m_timeType = TABLO::Tablo::TT_NONE;
+		file.m_valueUnit = "C";
+		file.m_timeUnit = "h";
+		file.m_quantity = "PipeCollectorT0";
+		file.m_quantityKW = "PipeCollectorT0";
+		file.m_indices = { 0 };
+		file.m_startYear = 2011;
+		file.writeHeader();
+		d.appendOutput(file, 3600, BC::BO_PipeCollectorT0);
+	}	// closes the file
+
+	// the last line of the text file holds the time and the value in C
+	std::ifstream in(dir.path("pipe.k6o"));
+	std::string line, last;
+	while (std::getline(in, line))
+		if (!line.empty())
+			last = line;
+	std::istringstream row(last);
+	double t = 0, value = 0;
+	row >> t >> value;
+	EXPECT_NEAR(value, 40, 1e-6) << last;
 }
