@@ -359,7 +359,9 @@ void ModuleBCFluxHeatConduction::evaluatePipe(const KORVINA::Interface & iface, 
 		D.m_supplyTemperature = D.m_heatFlow / (W * (1 - e)) + D.m_surfaceTemperature;
 		D.m_returnTemperature = D.m_supplyTemperature - D.m_heatFlow / W;
 	}
-	D.m_meanHeatFluxDensity = F * D.m_heatFlow / (L * iface.m_totalArea / firstZWidth());
+	// an interface without area (no sides assigned yet) has no mean flux density, not a NaN
+	const double spread = L * iface.m_totalArea / firstZWidth();
+	D.m_meanHeatFluxDensity = spread > 0 ? F * D.m_heatFlow / spread : 0.0;
 }
 
 

@@ -208,6 +208,14 @@ TEST(ModuleBCFluxHeatConduction, PipeWithOwnSupply) {
 	EXPECT_NEAR(d.m_returnTemperature, 313.15 - Q / W, 1e-9);
 	EXPECT_NEAR(d.outputValue(BC::BO_PipeCollectorQdot), Q, 1e-9);
 	EXPECT_NEAR(d.outputValue(BC::BO_PipeCollectorT0), 313.15, 1e-12);
+	EXPECT_NEAR(d.m_meanHeatFluxDensity, Q / 10, 1e-9);	// interface area 1 m2, depth 1 m
+	// an interface whose area is not known gives no NaN
+	f.iface(0).m_totalArea = 0;
+	f.module.prepareEvaluation();
+	EXPECT_EQ(d.m_meanHeatFluxDensity, 0);
+	EXPECT_NEAR(d.m_surfaceTemperature, 283.15, 1e-12);
+	f.iface(0).m_totalArea = 1;
+	f.module.prepareEvaluation();
 	// element at the surface temperature: the side receives the heat flow per pipe length and area
 	f.module.updateFlux(1);
 	EXPECT_NEAR(f.stored(1, "FluxHeatConduction"), Q / 10, 1e-9);
