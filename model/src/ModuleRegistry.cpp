@@ -14,6 +14,7 @@
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoisture.h>
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxHeatConduction.h>
 #include <KORVINA_MODEL/ModuleBCFluxLongWaveRadiation.h>
 #include <KORVINA_MODEL/ModuleBCFluxMoistureEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxRain.h>
@@ -22,7 +23,17 @@
 #include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
+#include <KORVINA_MODEL/ModuleBEHeat.h>
+#include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
+#include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionMoisture.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxHeatConduction.h>
+#include <KORVINA_MODEL/ModuleFluxLiquidConvection.h>
+#include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleSourceAirChange.h>
 #include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
 #include <KORVINA_MODEL/ModuleSourceEnergy.h>
@@ -36,10 +47,6 @@
 #include <KORVINA_MODEL/ModuleSourceVolumeAbsorption.h>
 #include <KORVINA_MODEL/ModuleSourceWTAConvectionModel.h>
 #include <KORVINA_MODEL/ModuleSourceWaterConvection.h>
-#include <KORVINA_MODEL/ModuleFluxAirConvectionEnthalpy.h>
-#include <KORVINA_MODEL/ModuleFluxAirConvectionMoisture.h>
-#include <KORVINA_MODEL/ModuleFluxAirConvectionMoistureEnthalpy.h>
-#include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 
 namespace KORVINA_MODEL {
@@ -50,10 +57,10 @@ namespace {
 // without a function belong to modules that this build does not contain yet.
 
 const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
-	{ "BEHeat",							nullptr },
+	{ "BEHeat",							createModuleOf<AbstractModuleBE, ModuleBEHeat> },
 	{ "BEHeatAir",						nullptr },
-	{ "BEMoisture",						nullptr },
-	{ "BEHeatMoisture",					nullptr },
+	{ "BEMoisture",						createModuleOf<AbstractModuleBE, ModuleBEMoisture> },
+	{ "BEHeatMoisture",					createModuleOf<AbstractModuleBE, ModuleBEHeatMoisture> },
 	{ "BEHeatAirMoisture",				nullptr },
 	{ "BEHeatAnisotropic",				nullptr },
 	{ "BEMoistureAnisotropic",			nullptr },
@@ -68,9 +75,9 @@ const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
 
 const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	// inner fluxes
-	{ "FluxHeatConduction",					nullptr },
-	{ "FluxVaporDiffusion",					nullptr },
-	{ "FluxLiquidConvection",				nullptr },
+	{ "FluxHeatConduction",					createModuleOf<AbstractModuleFlux, ModuleFluxHeatConduction> },
+	{ "FluxVaporDiffusion",					createModuleOf<AbstractModuleFlux, ModuleFluxVaporDiffusion> },
+	{ "FluxLiquidConvection",				createModuleOf<AbstractModuleFlux, ModuleFluxLiquidConvection> },
 	{ "FluxMoistureEnthalpy",				createModuleOf<AbstractModuleFlux, ModuleFluxMoistureEnthalpy> },
 	{ "FluxAirConvectionEnthalpy",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionEnthalpy> },
 	{ "FluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoisture> },
@@ -82,7 +89,7 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxVOCDiffusion",					nullptr },
 	{ "FluxAirConvectionVOC",				nullptr },
 	// boundary fluxes
-	{ "BCFluxHeatConduction",					nullptr },
+	{ "BCFluxHeatConduction",					createModuleOf<AbstractModuleFlux, ModuleBCFluxHeatConduction> },
 	{ "BCFluxVaporDiffusion",					createModuleOf<AbstractModuleFlux, ModuleBCFluxVaporDiffusion> },
 	{ "BCFluxMoistureEnthalpy",					createModuleOf<AbstractModuleFlux, ModuleBCFluxMoistureEnthalpy> },
 	{ "BCFluxWaterContact",						createModuleOf<AbstractModuleFlux, ModuleBCFluxWaterContact> },

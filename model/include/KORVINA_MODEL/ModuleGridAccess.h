@@ -1,0 +1,36 @@
+#ifndef KORVINA_MODEL_ModuleGridAccessH
+#define KORVINA_MODEL_ModuleGridAccessH
+
+namespace KORVINA {
+	class ContactCond;
+}
+
+namespace KORVINA_MODEL {
+
+struct Element;
+struct Side;
+
+/*! Geometry and contact data of the grid records as the physics modules read them. The pipe
+	share of a boundary side is read from the side record when it carries one; otherwise it is
+	the side's part of the interface area times the pipe fraction.
+*/
+class ModuleGridAccess {
+public:
+	/*! Width of the element in grid direction 0/1/2 in m (dz is 0 in rotation-symmetric grids). */
+	static double elementWidth(const Element & element, int direction);
+	/*! Interpolation weight of the left element of an inner side: its width / sum of both widths. */
+	static double weightLeft(const Side & side);
+	/*! Interpolation weight of the right element of an inner side. */
+	static double weightRight(const Side & side);
+	/*! Contact condition of an inner side, or null. */
+	static const KORVINA::ContactCond * contactCond(const Side & side);
+	/*! Share of the pipe circumference that faces a boundary side; pipeFraction is the pipe
+		collector's fraction used when the grid does not carry the shares. */
+	static double pipeShare(const Side & side, double pipeFraction);
+	/*! The element of a boundary side (the left one when it exists, else the right one). */
+	static unsigned int boundaryElement(const Side & side);
+};
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_ModuleGridAccessH

@@ -1,0 +1,21 @@
+#ifndef KORVINA_MODEL_ModuleOverfillingClipH
+#define KORVINA_MODEL_ModuleOverfillingClipH
+
+namespace KORVINA_MODEL {
+
+/*! Clipping of moisture fluxes into an element that is (nearly) filled to its effective
+	saturation, shared by the inner and boundary moisture fluxes.
+*/
+class ModuleOverfillingClip {
+public:
+	/*! Factor 0..1 for a moisture flux into the target element: smoothStep(ThetaEff - ThetaL,
+		width). When it is below 1 and the console verbosity is at least 4, the message is posted
+		as a warning (verbosity 4) with ThetaL as %1, ThetaEff as %2 and the element number as %3.
+		liquidContentSlot is the slot of the state "LiquidContent". */
+	static double factor(unsigned int targetElement, unsigned int liquidContentSlot, double width, const char * message,
+						 const char * location);
+};
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_ModuleOverfillingClipH
