@@ -18,11 +18,19 @@ case "${1:-}" in
     run)
         "$top/scripts/install-deps.sh"
         configure_and_build "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DKORVINA_BUILD_TESTS=OFF
-        if [ -x "$top/build/release/solver/KorvinaSolver" ]; then
-            "$top/build/release/solver/KorvinaSolver" --close-on-exit "$top/examples/Wall1D/Wall1D.k6p"
-        else
-            echo "All libraries are built. The command-line solver is not built yet, so there is no example to run."
+        # The example is copied below build/, so the run writes nothing into the source tree.
+        example="$top/build/release/examples/Wall1D"
+        rm -rf "$example"
+        mkdir -p "$(dirname "$example")"
+        cp -r "$top/examples/Wall1D" "$example"
+        status=0
+        "$top/build/release/solver/KorvinaSolver" --close-on-exit "$example/Wall1D.k6p" || status=$?
+        if [ "$status" -ne 0 ]; then
+            echo "KorvinaSolver stopped with exit code $status; its log is in $example/Wall1D/log/screenlog.txt." >&2
+            echo "See 'State of the tree' in README.md for what the solver cannot run yet." >&2
+            exit "$status"
         fi
+        echo "Results of the example are in $example/Wall1D/results"
         ;;
     test)
         "$top/scripts/install-deps.sh"
