@@ -15,6 +15,7 @@
 
 #include <TABLO/Tablo.h>
 
+#include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleGridAccess.h>
 
@@ -28,8 +29,8 @@ using CCT = KORVINA::ClimateCond;
 const char * const CHECK_ID = "[ModuleBCFluxHeatConduction::prepareCalculations]";
 const double PI = 3.14159265358979323846;
 
-bool hasRef(const BC & bc, CCT::condition_t type) { return bc.m_climateConds[type] != nullptr; }
-double refValue(const BC & bc, CCT::condition_t type) { return bc.m_climateConds[type]->m_currentValue; }
+bool hasRef(const BC & bc, CCT::condition_t type) { return BoundaryFluxTools::hasClimate(bc, type); }
+double refValue(const BC & bc, CCT::condition_t type) { return BoundaryFluxTools::climateValue(bc, type); }
 
 void requireRef(const BC & bc, CCT::condition_t type) {
 	if (!hasRef(bc, type))
@@ -73,7 +74,7 @@ double surfaceTemperature(const KORVINA::Interface & iface, double pipeFraction,
 		if (sideIndex >= model.m_sides.size())
 			continue;
 		const Side & side = model.m_sides[sideIndex];
-		const double T = model.m_elementStates[ModuleGridAccess::boundaryElement(side)][idxTemperature];
+		const double T = model.m_elementStates[BoundaryFluxTools::boundaryElement(side)][idxTemperature];
 		const double share = ModuleGridAccess::pipeShare(side, pipeFraction);
 		sumShares += share;
 		sumShareT += share * T;
@@ -372,7 +373,7 @@ void ModuleBCFluxHeatConduction::updateFlux(unsigned int side) {
 	fluxes[m_idxGain] = 0;
 	fluxes[m_idxLoss] = 0;
 	const Side & s = model.m_sides[side];
-	const unsigned int element = ModuleGridAccess::boundaryElement(s);
+	const unsigned int element = BoundaryFluxTools::boundaryElement(s);
 	const BC * C = activeBoundaryCond(s, BC::BT_HeatConduction);
 	if (C == nullptr)
 		return;
@@ -420,7 +421,7 @@ void ModuleBCFluxHeatConduction::updateFlux(unsigned int side) {
 	}
 
 	// the gain enters the element; side values count in the direction of increasing coordinate
-	const double v = s.m_leftElement >= 0 ? -q : q;
+	const double v = BoundaryFluxTools::storedValue(s, q);
 	fluxes[m_idxFlux] = v;
 	if (v > 0)
 		fluxes[m_idxGain] = v;

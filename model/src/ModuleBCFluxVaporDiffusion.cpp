@@ -15,6 +15,8 @@
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleContactResistance.h>
+#include <KORVINA_MODEL/ModuleOverfillingClip.h>
+#include <KORVINA_MODEL/ModuleProjectSettings.h>
 
 namespace KORVINA_MODEL {
 
@@ -155,8 +157,8 @@ void ModuleBCFluxVaporDiffusion::updateFlux(unsigned int side) {
 	}
 
 	double q = (pa - p) * beta;
-	if (p < pa && BoundaryFluxTools::simulationFlag(KORVINA::Init::F_PreventOverfilling) && material != nullptr) {
-		q *= BoundaryFluxTools::overfillingFactor(states[m_liquidContentIndex],
+	if (p < pa && ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling) && material != nullptr) {
+		q *= ModuleOverfillingClip::factor(states[m_liquidContentIndex],
 				material->m_paraStorage[PORA::Material::MP_THETA_EFF].value, 1e-4,
 				"Applying clipping to vapor diffusion flux due to overfilling of boundary element. "
 				"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", "[ModuleBCFluxVaporDiffusion::updateFlux]");

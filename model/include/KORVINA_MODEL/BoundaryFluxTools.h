@@ -8,11 +8,10 @@
 
 namespace KORVINA_MODEL {
 
-struct Element;
-
 /*! What the boundary-flux modules share about a boundary side: its one element, the sign rule of
-	stored values, the current climate values of a condition, the simulation flags and the damping
-	of moisture inflows into nearly saturated elements.
+	stored values and the current climate values and parameters of a condition. Project settings
+	come from ModuleProjectSettings, element widths from ModuleGridAccess and the damping of
+	moisture inflows into nearly saturated elements from ModuleOverfillingClip.
 */
 class BoundaryFluxTools {
 public:
@@ -57,24 +56,8 @@ public:
 		return bc.m_para[p].name.empty() ? 0.0 : bc.m_para[p].value;
 	}
 
-	/*! True when the simulation flag (Init::flag_t) of the current model is defined and on. */
-	static bool simulationFlag(int initFlag);
-
-	/*! The isothermal reference temperature of the current model's project in K. */
-	static double isothermalReferenceTemperature();
-
 	/*! True when the current model solves the energy balance. */
 	static bool energyBalance();
-
-	/*! Width of an element along the grid direction 0/1/2 in m, from the project's discretisation
-		(0 when the grid has no such width). */
-	static double elementWidth(const Element & element, int direction);
-
-	/*! Damping factor of a moisture inflow into an element holding thetaL of at most thetaEff:
-		smoothStep(thetaEff - thetaL, width). Below 1 and with a console verbosity of at least 4,
-		posts the message (ThetaL as %1, ThetaEff as %2) as a warning of verbosity 4. */
-	static double overfillingFactor(double thetaL, double thetaEff, double width, const char * message,
-									const char * location);
 };
 
 } // namespace KORVINA_MODEL
