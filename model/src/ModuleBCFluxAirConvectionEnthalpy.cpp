@@ -1,7 +1,5 @@
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionEnthalpy.h>
 
-#include <PORA/Material.h>
-
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
@@ -11,11 +9,6 @@ namespace {
 
 typedef KORVINA::BoundaryCond BC;
 typedef KORVINA::ClimateCond CC;
-
-bool airTight(const Element & element) {
-	return element.m_material != nullptr &&
-		   element.m_material->m_identification.hasFlag(PORA::MaterialIdentification::AIR_TIGHT);
-}
 
 } // namespace
 
@@ -35,7 +28,7 @@ void ModuleBCFluxAirConvectionEnthalpy::resolveQuantityIndices() {
 void ModuleBCFluxAirConvectionEnthalpy::prepareCalculations(unsigned int side) {
 	const ModelImpl & model = *currentModel();
 	const Side & s = model.m_sides[side];
-	if (s.m_interface == nullptr || airTight(model.m_elements[BoundaryFluxTools::boundaryElement(s)]))
+	if (s.m_interface == nullptr || BoundaryFluxTools::airTightElement(s))
 		return;
 	for (const BC * bc : s.m_interface->m_assignedBoundaryConds[BC::BT_AirConvection])
 		if (!BoundaryFluxTools::hasClimate(*bc, CC::CT_Temperature))
@@ -53,11 +46,10 @@ void ModuleBCFluxAirConvectionEnthalpy::updateFlux(unsigned int side) {
 	if (bc == nullptr)
 		return;
 	const double x = fluxes[m_airFluxIndex];
-	const unsigned int e = BoundaryFluxTools::boundaryElement(s);
-	if (airTight(model.m_elements[e]))
+	if (BoundaryFluxTools::airTightElement(s))
 		return;
-	const double T = BoundaryFluxTools::isInflow(s, x) ? BoundaryFluxTools::climateValue(*bc, CC::CT_Temperature)
-													   : model.m_elementStates[e][m_temperatureIndex];
+	const double T = BoundaryFluxTools::crossingAirTemperature(
+				s, *bc, x, model.m_elementStates[BoundaryFluxTools::boundaryElement(s)][m_temperatureIndex]);
 	fluxes[m_fluxIndex] = 1006 * T * x;
 }
 

@@ -56,6 +56,18 @@ public:
 		return bc.m_para[p].name.empty() ? 0.0 : bc.m_para[p].value;
 	}
 
+	/*! True when the material of the side's element is air tight: no air crosses the boundary. */
+	static bool airTightElement(const Side & side);
+
+	/*! Temperature of the air that crosses an air-convection boundary with the stored air flux:
+		the condition's ambient temperature for an inflow, the element's temperature otherwise. */
+	static double crossingAirTemperature(const Side & side, const KORVINA::BoundaryCond & bc, double storedAirFlux,
+										 double elementTemperature)
+	{
+		return isInflow(side, storedAirFlux) ? climateValue(bc, KORVINA::ClimateCond::CT_Temperature)
+											 : elementTemperature;
+	}
+
 	/*! True when the current model solves the energy balance. */
 	static bool energyBalance();
 };
