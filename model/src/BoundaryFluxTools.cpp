@@ -1,7 +1,10 @@
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 
+#include <KORVINA/Interface.h>
+
 #include <PORA/Material.h>
 
+#include <KORVINA_MODEL/AbstractModule.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/QuantityKey.h>
@@ -11,6 +14,15 @@ namespace KORVINA_MODEL {
 bool BoundaryFluxTools::airTightElement(const Side & side) {
 	const PORA::Material * material = currentModel()->m_elements[boundaryElement(side)].m_material;
 	return material != nullptr && material->m_identification.hasFlag(PORA::MaterialIdentification::AIR_TIGHT);
+}
+
+
+void BoundaryFluxTools::checkCrossingAirTemperature(const Side & side, const char * location) {
+	if (side.m_interface == nullptr || airTightElement(side))
+		return;
+	for (const KORVINA::BoundaryCond * bc : side.m_interface->m_assignedBoundaryConds[KORVINA::BoundaryCond::BT_AirConvection])
+		if (!hasClimate(*bc, KORVINA::ClimateCond::CT_Temperature))
+			AbstractModule::raiseInvalidClimateReference(location, KORVINA::ClimateCond::CT_Temperature, *bc);
 }
 
 

@@ -5,14 +5,6 @@
 
 namespace KORVINA_MODEL {
 
-namespace {
-
-typedef KORVINA::BoundaryCond BC;
-typedef KORVINA::ClimateCond CC;
-
-} // namespace
-
-
 void ModuleBCFluxAirConvectionEnthalpy::providedQuantities(std::set<QuantityKey> & keys) const {
 	keys.insert(QuantityKey(ZEK::Quantity::BCFLUX, "FluxEnthalpyAirConvection", BE_ENERGY));
 }
@@ -26,14 +18,8 @@ void ModuleBCFluxAirConvectionEnthalpy::resolveQuantityIndices() {
 
 
 void ModuleBCFluxAirConvectionEnthalpy::prepareCalculations(unsigned int side) {
-	const ModelImpl & model = *currentModel();
-	const Side & s = model.m_sides[side];
-	if (s.m_interface == nullptr || BoundaryFluxTools::airTightElement(s))
-		return;
-	for (const BC * bc : s.m_interface->m_assignedBoundaryConds[BC::BT_AirConvection])
-		if (!BoundaryFluxTools::hasClimate(*bc, CC::CT_Temperature))
-			raiseInvalidClimateReference("[ModuleBCFluxAirConvectionEnthalpy::prepareCalculations]",
-										 CC::CT_Temperature, *bc);
+	BoundaryFluxTools::checkCrossingAirTemperature(currentModel()->m_sides[side],
+												   "[ModuleBCFluxAirConvectionEnthalpy::prepareCalculations]");
 }
 
 
@@ -42,7 +28,7 @@ void ModuleBCFluxAirConvectionEnthalpy::updateFlux(unsigned int side) {
 	const Side & s = model.m_sides[side];
 	double * fluxes = model.m_sideFluxes[side];
 	fluxes[m_fluxIndex] = 0;
-	const BC * bc = activeBoundaryCond(s, BC::BT_AirConvection);
+	const KORVINA::BoundaryCond * bc = activeBoundaryCond(s, KORVINA::BoundaryCond::BT_AirConvection);
 	if (bc == nullptr)
 		return;
 	const double x = fluxes[m_airFluxIndex];

@@ -5,14 +5,6 @@
 
 namespace KORVINA_MODEL {
 
-namespace {
-
-typedef KORVINA::BoundaryCond BC;
-typedef KORVINA::ClimateCond CC;
-
-} // namespace
-
-
 void ModuleBCFluxAirConvectionMoistureEnthalpy::providedQuantities(std::set<QuantityKey> & keys) const {
 	keys.insert(QuantityKey(ZEK::Quantity::BCFLUX, "FluxEnthalpyVaporConvection", BE_ENERGY));
 }
@@ -27,14 +19,8 @@ void ModuleBCFluxAirConvectionMoistureEnthalpy::resolveQuantityIndices() {
 
 
 void ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations(unsigned int side) {
-	const ModelImpl & model = *currentModel();
-	const Side & s = model.m_sides[side];
-	if (s.m_interface == nullptr || BoundaryFluxTools::airTightElement(s))
-		return;
-	for (const BC * bc : s.m_interface->m_assignedBoundaryConds[BC::BT_AirConvection])
-		if (!BoundaryFluxTools::hasClimate(*bc, CC::CT_Temperature))
-			raiseInvalidClimateReference("[ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations]",
-										 CC::CT_Temperature, *bc);
+	BoundaryFluxTools::checkCrossingAirTemperature(currentModel()->m_sides[side],
+												   "[ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations]");
 }
 
 
@@ -43,7 +29,7 @@ void ModuleBCFluxAirConvectionMoistureEnthalpy::updateFlux(unsigned int side) {
 	const Side & s = model.m_sides[side];
 	double * fluxes = model.m_sideFluxes[side];
 	fluxes[m_fluxIndex] = 0;
-	const BC * bc = activeBoundaryCond(s, BC::BT_AirConvection);
+	const KORVINA::BoundaryCond * bc = activeBoundaryCond(s, KORVINA::BoundaryCond::BT_AirConvection);
 	if (bc == nullptr)
 		return;
 	if (BoundaryFluxTools::airTightElement(s))

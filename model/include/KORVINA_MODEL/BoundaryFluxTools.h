@@ -59,6 +59,11 @@ public:
 	/*! True when the material of the side's element is air tight: no air crosses the boundary. */
 	static bool airTightElement(const Side & side);
 
+	/*! Checks of the enthalpy fluxes carried by the air of an air-convection boundary side: unless
+		the side has no interface or its element is air tight, every AirConvection condition of the
+		interface needs a Temperature reference (raiseInvalidClimateReference at the location). */
+	static void checkCrossingAirTemperature(const Side & side, const char * location);
+
 	/*! Temperature of the air that crosses an air-convection boundary with the stored air flux:
 		the condition's ambient temperature for an inflow, the element's temperature otherwise. */
 	static double crossingAirTemperature(const Side & side, const KORVINA::BoundaryCond & bc, double storedAirFlux,
