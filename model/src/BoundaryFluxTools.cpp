@@ -20,9 +20,20 @@ bool BoundaryFluxTools::airTightElement(const Side & side) {
 void BoundaryFluxTools::checkCrossingAirTemperature(const Side & side, const char * location) {
 	if (side.m_interface == nullptr || airTightElement(side))
 		return;
-	for (const KORVINA::BoundaryCond * bc : side.m_interface->m_assignedBoundaryConds[KORVINA::BoundaryCond::BT_AirConvection])
+	const KORVINA::Interface & iface = *side.m_interface;
+	for (const KORVINA::BoundaryCond * bc : iface.m_assignedBoundaryConds[KORVINA::BoundaryCond::BT_AirConvection])
 		if (!hasClimate(*bc, KORVINA::ClimateCond::CT_Temperature))
 			AbstractModule::raiseInvalidClimateReference(location, KORVINA::ClimateCond::CT_Temperature, *bc);
+}
+
+
+const KORVINA::Interface * BoundaryFluxTools::interfaceNamed(const std::string & name,
+															 const std::vector<KORVINA::Interface> & interfaces)
+{
+	for (const KORVINA::Interface & iface : interfaces)
+		if (iface.m_name == name)
+			return &iface;
+	return nullptr;
 }
 
 

@@ -41,15 +41,6 @@ void requireRef(const BC & bc, CCT::condition_t type) {
 	throw ZEK::Exception("Pipe connection not valid", CHECK_ID);
 }
 
-/*! The interface called name, or null. */
-const KORVINA::Interface * interfaceNamed(const std::string & name, const std::vector<KORVINA::Interface> & interfaces) {
-	for (const KORVINA::Interface & iface : interfaces) {
-		if (iface.m_name == name)
-			return &iface;
-	}
-	return nullptr;
-}
-
 /*! The pipe data of the interface, or null. */
 ModuleBCFluxHeatConduction::ModelData * pipeDataOf(const KORVINA::Interface * iface) {
 	return iface == nullptr ? nullptr : dynamic_cast<ModuleBCFluxHeatConduction::ModelData*>(iface->m_modelData.get());
@@ -238,7 +229,7 @@ ModuleBCFluxHeatConduction::ModelData * ModuleBCFluxHeatConduction::findPipeChai
 {
 	const std::string * current = &name;
 	for (;;) {
-		const KORVINA::Interface * iface = interfaceNamed(*current, interfaces);
+		const KORVINA::Interface * iface = BoundaryFluxTools::interfaceNamed(*current, interfaces);
 		if (iface == nullptr || !visit(visited, iface))
 			return nullptr;	// no such interface, or the chain closes into a loop
 		ModelData * data = pipeDataOf(iface);
@@ -271,7 +262,7 @@ void ModuleBCFluxHeatConduction::evaluatePipe(const KORVINA::Interface & iface, 
 	if (!D.m_upstreamInterface.empty()) {
 		m_visited.clear();
 		m_visited.push_back(&iface);
-		const KORVINA::Interface * upstream = interfaceNamed(D.m_upstreamInterface, interfaces);
+		const KORVINA::Interface * upstream = BoundaryFluxTools::interfaceNamed(D.m_upstreamInterface, interfaces);
 		U = pipeDataOf(upstream);
 		if (U == nullptr || !visit(m_visited, upstream))
 			invalidPipeConnection();

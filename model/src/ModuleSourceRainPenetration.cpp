@@ -25,14 +25,6 @@ namespace {
 /*! Width of the moisture-content band over which the source fades out, m3/m3. */
 const double RAMP_WIDTH = 1e-6;
 
-/*! The interface of the project with the name, or null. */
-const KORVINA::Interface * findInterface(const ModelImpl & model, const std::string & name) {
-	for (const KORVINA::Interface & iface : model.m_project.m_conditions.m_interfaces)
-		if (iface.m_name == name)
-			return &iface;
-	return nullptr;
-}
-
 [[noreturn]] void raiseMissingInterface(const KORVINA::FieldCond & fc, const char * location) {
 	throw ZEK::Exception(ZEK::MessageFormatter("Missing interface reference in field condition '%1' with type '%2'.\n"
 											   "Interface %3 needs to be specified completly.")
@@ -56,7 +48,8 @@ void ModuleSourceRainPenetration::prepareCalculations(unsigned int element) {
 	const KORVINA::FieldCond * fc = activeFieldCond(model.m_elements[element], KORVINA::FieldCond::FT_RainSource);
 	if (fc == nullptr)
 		return;
-	const KORVINA::Interface * iface = findInterface(model, fc->m_otherInterfaceReference);
+	const KORVINA::Interface * iface = BoundaryFluxTools::interfaceNamed(fc->m_otherInterfaceReference,
+																		 model.m_project.m_conditions.m_interfaces);
 	if (iface == nullptr)
 		raiseMissingInterface(*fc, FUNC_ID);
 	bool known = false;
@@ -127,7 +120,8 @@ void ModuleSourceRainPenetration::updateSources(unsigned int element) {
 			iface = entry.second;
 	if (iface == nullptr) {
 		// a condition that came into force after the start was not prepared
-		iface = findInterface(model, fc->m_otherInterfaceReference);
+		iface = BoundaryFluxTools::interfaceNamed(fc->m_otherInterfaceReference,
+												  model.m_project.m_conditions.m_interfaces);
 		if (iface == nullptr)
 			raiseMissingInterface(*fc, "[ModuleSourceRainPenetration::updateSources]");
 	}

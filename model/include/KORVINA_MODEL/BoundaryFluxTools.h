@@ -1,10 +1,17 @@
 #ifndef KORVINA_MODEL_BoundaryFluxToolsH
 #define KORVINA_MODEL_BoundaryFluxToolsH
 
+#include <string>
+#include <vector>
+
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 
 #include <KORVINA_MODEL/Side.h>
+
+namespace KORVINA {
+	class Interface;
+}
 
 namespace KORVINA_MODEL {
 
@@ -72,6 +79,10 @@ public:
 		return isInflow(side, storedAirFlux) ? climateValue(bc, KORVINA::ClimateCond::CT_Temperature)
 											 : elementTemperature;
 	}
+
+	/*! The first interface of the list with the name, or null. */
+	static const KORVINA::Interface * interfaceNamed(const std::string & name,
+													 const std::vector<KORVINA::Interface> & interfaces);
 
 	/*! True when the current model solves the energy balance. */
 	static bool energyBalance();
