@@ -1,24 +1,9 @@
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionEnthalpy.h>
 
-#include <PORA/Material.h>
-
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
 namespace KORVINA_MODEL {
-
-namespace {
-
-typedef KORVINA::BoundaryCond BC;
-typedef KORVINA::ClimateCond CC;
-
-bool airTight(const Element & element) {
-	return element.m_material != nullptr &&
-		   element.m_material->m_identification.hasFlag(PORA::MaterialIdentification::AIR_TIGHT);
-}
-
-} // namespace
-
 
 void ModuleBCFluxAirConvectionEnthalpy::providedQuantities(std::set<QuantityKey> & keys) const {
 	keys.insert(QuantityKey(ZEK::Quantity::BCFLUX, "FluxEnthalpyAirConvection", BE_ENERGY));
@@ -33,14 +18,8 @@ void ModuleBCFluxAirConvectionEnthalpy::resolveQuantityIndices() {
 
 
 void ModuleBCFluxAirConvectionEnthalpy::prepareCalculations(unsigned int side) {
-	const ModelImpl & model = *currentModel();
-	const Side & s = model.m_sides[side];
-	if (s.m_interface == nullptr || airTight(model.m_elements[BoundaryFluxTools::boundaryElement(s)]))
-		return;
-	for (const BC * bc : s.m_interface->m_assignedBoundaryConds[BC::BT_AirConvection])
-		if (!BoundaryFluxTools::hasClimate(*bc, CC::CT_Temperature))
-			raiseInvalidClimateReference("[ModuleBCFluxAirConvectionEnthalpy::prepareCalculations]",
-										 CC::CT_Temperature, *bc);
+	BoundaryFluxTools::checkCrossingAirTemperature(currentModel()->m_sides[side],
+												   "[ModuleBCFluxAirConvectionEnthalpy::prepareCalculations]");
 }
 
 
@@ -49,15 +28,14 @@ void ModuleBCFluxAirConvectionEnthalpy::updateFlux(unsigned int side) {
 	const Side & s = model.m_sides[side];
 	double * fluxes = model.m_sideFluxes[side];
 	fluxes[m_fluxIndex] = 0;
-	const BC * bc = activeBoundaryCond(s, BC::BT_AirConvection);
+	const KORVINA::BoundaryCond * bc = activeBoundaryCond(s, KORVINA::BoundaryCond::BT_AirConvection);
 	if (bc == nullptr)
 		return;
 	const double x = fluxes[m_airFluxIndex];
-	const unsigned int e = BoundaryFluxTools::boundaryElement(s);
-	if (airTight(model.m_elements[e]))
+	if (BoundaryFluxTools::airTightElement(s))
 		return;
-	const double T = BoundaryFluxTools::isInflow(s, x) ? BoundaryFluxTools::climateValue(*bc, CC::CT_Temperature)
-													   : model.m_elementStates[e][m_temperatureIndex];
+	const double T = BoundaryFluxTools::crossingAirTemperature(
+				s, *bc, x, model.m_elementStates[BoundaryFluxTools::boundaryElement(s)][m_temperatureIndex]);
 	fluxes[m_fluxIndex] = 1006 * T * x;
 }
 

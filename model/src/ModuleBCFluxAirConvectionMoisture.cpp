@@ -2,8 +2,6 @@
 
 #include <ZEK/MoisturePhysics.h>
 
-#include <PORA/Material.h>
-
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
@@ -37,8 +35,7 @@ void ModuleBCFluxAirConvectionMoisture::prepareCalculations(unsigned int side) {
 	const Side & s = model.m_sides[side];
 	if (s.m_interface == nullptr)
 		return;
-	const PORA::Material * material = model.m_elements[BoundaryFluxTools::boundaryElement(s)].m_material;
-	if (material != nullptr && material->m_identification.hasFlag(PORA::MaterialIdentification::AIR_TIGHT))
+	if (BoundaryFluxTools::airTightElement(s))
 		return;
 	for (const BC * bc : s.m_interface->m_assignedBoundaryConds[BC::BT_AirConvection]) {
 		if (bc->flagOn(BC::BF_UseVaporPressure)) {

@@ -1,24 +1,9 @@
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoistureEnthalpy.h>
 
-#include <PORA/Material.h>
-
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
 namespace KORVINA_MODEL {
-
-namespace {
-
-typedef KORVINA::BoundaryCond BC;
-typedef KORVINA::ClimateCond CC;
-
-bool airTight(const Element & element) {
-	return element.m_material != nullptr &&
-		   element.m_material->m_identification.hasFlag(PORA::MaterialIdentification::AIR_TIGHT);
-}
-
-} // namespace
-
 
 void ModuleBCFluxAirConvectionMoistureEnthalpy::providedQuantities(std::set<QuantityKey> & keys) const {
 	keys.insert(QuantityKey(ZEK::Quantity::BCFLUX, "FluxEnthalpyVaporConvection", BE_ENERGY));
@@ -34,14 +19,8 @@ void ModuleBCFluxAirConvectionMoistureEnthalpy::resolveQuantityIndices() {
 
 
 void ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations(unsigned int side) {
-	const ModelImpl & model = *currentModel();
-	const Side & s = model.m_sides[side];
-	if (s.m_interface == nullptr || airTight(model.m_elements[BoundaryFluxTools::boundaryElement(s)]))
-		return;
-	for (const BC * bc : s.m_interface->m_assignedBoundaryConds[BC::BT_AirConvection])
-		if (!BoundaryFluxTools::hasClimate(*bc, CC::CT_Temperature))
-			raiseInvalidClimateReference("[ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations]",
-										 CC::CT_Temperature, *bc);
+	BoundaryFluxTools::checkCrossingAirTemperature(currentModel()->m_sides[side],
+												   "[ModuleBCFluxAirConvectionMoistureEnthalpy::prepareCalculations]");
 }
 
 
@@ -50,16 +29,15 @@ void ModuleBCFluxAirConvectionMoistureEnthalpy::updateFlux(unsigned int side) {
 	const Side & s = model.m_sides[side];
 	double * fluxes = model.m_sideFluxes[side];
 	fluxes[m_fluxIndex] = 0;
-	const BC * bc = activeBoundaryCond(s, BC::BT_AirConvection);
+	const KORVINA::BoundaryCond * bc = activeBoundaryCond(s, KORVINA::BoundaryCond::BT_AirConvection);
 	if (bc == nullptr)
 		return;
-	// the direction of the vapour transport is that of the air that carries it
-	const bool inflow = BoundaryFluxTools::isInflow(s, fluxes[m_airFluxIndex]);
-	const unsigned int e = BoundaryFluxTools::boundaryElement(s);
-	if (airTight(model.m_elements[e]))
+	if (BoundaryFluxTools::airTightElement(s))
 		return;
-	const double T = inflow ? BoundaryFluxTools::climateValue(*bc, CC::CT_Temperature)
-							: model.m_elementStates[e][m_temperatureIndex];
+	// the direction of the vapour transport is that of the air that carries it
+	const double T = BoundaryFluxTools::crossingAirTemperature(
+				s, *bc, fluxes[m_airFluxIndex],
+				model.m_elementStates[BoundaryFluxTools::boundaryElement(s)][m_temperatureIndex]);
 	fluxes[m_fluxIndex] = (2050 * T + 3080000) * fluxes[m_vaporFluxIndex];
 }
 

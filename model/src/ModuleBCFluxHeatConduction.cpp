@@ -15,6 +15,7 @@
 
 #include <TABLO/Tablo.h>
 
+#include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleGridAccess.h>
 
@@ -28,8 +29,8 @@ using CCT = KORVINA::ClimateCond;
 const char * const CHECK_ID = "[ModuleBCFluxHeatConduction::prepareCalculations]";
 const double PI = 3.14159265358979323846;
 
-bool hasRef(const BC & bc, CCT::condition_t type) { return bc.m_climateConds[type] != nullptr; }
-double refValue(const BC & bc, CCT::condition_t type) { return bc.m_climateConds[type]->m_currentValue; }
+bool hasRef(const BC & bc, CCT::condition_t type) { return BoundaryFluxTools::hasClimate(bc, type); }
+double refValue(const BC & bc, CCT::condition_t type) { return BoundaryFluxTools::climateValue(bc, type); }
 
 void requireRef(const BC & bc, CCT::condition_t type) {
 	if (!hasRef(bc, type))
@@ -38,15 +39,6 @@ void requireRef(const BC & bc, CCT::condition_t type) {
 
 [[noreturn]] void invalidPipeConnection() {
 	throw ZEK::Exception("Pipe connection not valid", CHECK_ID);
-}
-
-/*! The interface called name, or null. */
-const KORVINA::Interface * interfaceNamed(const std::string & name, const std::vector<KORVINA::Interface> & interfaces) {
-	for (const KORVINA::Interface & iface : interfaces) {
-		if (iface.m_name == name)
-			return &iface;
-	}
-	return nullptr;
 }
 
 /*! The pipe data of the interface, or null. */
@@ -73,7 +65,7 @@ double surfaceTemperature(const KORVINA::Interface & iface, double pipeFraction,
 		if (sideIndex >= model.m_sides.size())
 			continue;
 		const Side & side = model.m_sides[sideIndex];
-		const double T = model.m_elementStates[ModuleGridAccess::boundaryElement(side)][idxTemperature];
+		const double T = model.m_elementStates[BoundaryFluxTools::boundaryElement(side)][idxTemperature];
 		const double share = ModuleGridAccess::pipeShare(side, pipeFraction);
 		sumShares += share;
 		sumShareT += share * T;
@@ -237,7 +229,7 @@ ModuleBCFluxHeatConduction::ModelData * ModuleBCFluxHeatConduction::findPipeChai
 {
 	const std::string * current = &name;
 	for (;;) {
-		const KORVINA::Interface * iface = interfaceNamed(*current, interfaces);
+		const KORVINA::Interface * iface = BoundaryFluxTools::interfaceNamed(*current, interfaces);
 		if (iface == nullptr || !visit(visited, iface))
 			return nullptr;	// no such interface, or the chain closes into a loop
 		ModelData * data = pipeDataOf(iface);
@@ -270,7 +262,7 @@ void ModuleBCFluxHeatConduction::evaluatePipe(const KORVINA::Interface & iface, 
 	if (!D.m_upstreamInterface.empty()) {
 		m_visited.clear();
 		m_visited.push_back(&iface);
-		const KORVINA::Interface * upstream = interfaceNamed(D.m_upstreamInterface, interfaces);
+		const KORVINA::Interface * upstream = BoundaryFluxTools::interfaceNamed(D.m_upstreamInterface, interfaces);
 		U = pipeDataOf(upstream);
 		if (U == nullptr || !visit(m_visited, upstream))
 			invalidPipeConnection();
@@ -372,7 +364,7 @@ void ModuleBCFluxHeatConduction::updateFlux(unsigned int side) {
 	fluxes[m_idxGain] = 0;
 	fluxes[m_idxLoss] = 0;
 	const Side & s = model.m_sides[side];
-	const unsigned int element = ModuleGridAccess::boundaryElement(s);
+	const unsigned int element = BoundaryFluxTools::boundaryElement(s);
 	const BC * C = activeBoundaryCond(s, BC::BT_HeatConduction);
 	if (C == nullptr)
 		return;
@@ -420,7 +412,7 @@ void ModuleBCFluxHeatConduction::updateFlux(unsigned int side) {
 	}
 
 	// the gain enters the element; side values count in the direction of increasing coordinate
-	const double v = s.m_leftElement >= 0 ? -q : q;
+	const double v = BoundaryFluxTools::storedValue(s, q);
 	fluxes[m_idxFlux] = v;
 	if (v > 0)
 		fluxes[m_idxGain] = v;

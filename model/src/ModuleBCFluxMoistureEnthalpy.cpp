@@ -4,6 +4,7 @@
 
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleProjectSettings.h>
 
 namespace KORVINA_MODEL {
 
@@ -68,7 +69,7 @@ void ModuleBCFluxMoistureEnthalpy::updateFlux(unsigned int side) {
 
 	const unsigned int e = BoundaryFluxTools::boundaryElement(s);
 	const double Te = m_temperatureIndex != UNSET ? model.m_elementStates[e][m_temperatureIndex]
-												  : BoundaryFluxTools::isothermalReferenceTemperature();
+												  : ModuleProjectSettings::initPara(KORVINA::Init::P_IsothermalTRef);
 
 	if (m_vaporFluxIndex != UNSET) {
 		const double g = fluxes[m_vaporFluxIndex];

@@ -11,6 +11,8 @@
 
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleOverfillingClip.h>
+#include <KORVINA_MODEL/ModuleProjectSettings.h>
 
 namespace KORVINA_MODEL {
 
@@ -124,7 +126,7 @@ void ModuleBCFluxRain::prepareCalculations(unsigned int side) {
 	}
 	// the pressure form of the absorption needs the liquid conductivity (a water-tight surface
 	// absorbs nothing and never evaluates it)
-	if (conds.empty() || BoundaryFluxTools::simulationFlag(KORVINA::Init::F_UseKirchhoffPotential))
+	if (conds.empty() || ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential))
 		return;
 	const PORA::Material * material = model.m_elements[BoundaryFluxTools::boundaryElement(s)].m_material;
 	if (material == nullptr || material->m_identification.hasFlag(PORA::MaterialIdentification::WATER_TIGHT))
@@ -167,7 +169,7 @@ void ModuleBCFluxRain::updateFlux(unsigned int side) {
 		const double b = fractionSet ? std::max(1.0, bc->m_para[BC::BP_SurfaceLiquidFraction].value) : 1.0;
 		const bool reduced = fractionSet && std::fabs(b - 1) > 1e-10;
 		const PORA::MoistureTransport & transport = material->m_moistureTransport[0];
-		if (BoundaryFluxTools::simulationFlag(KORVINA::Init::F_UseKirchhoffPotential) && !reduced) {
+		if (ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential) && !reduced) {
 			a = std::max(0.0, 2 * (transport.Psi_Thetal(thetaEff) - transport.Psi_Thetal(thetaL)) / s.m_distance);
 		}
 		else {
@@ -177,8 +179,8 @@ void ModuleBCFluxRain::updateFlux(unsigned int side) {
 			a = std::max(0.0, 2 * (0 - states[m_liquidPressureIndex]) * K / s.m_distance);
 			a = std::min(a, thetaEff * 1000 * element.m_volume / (1.0 * s.m_area));
 		}
-		if (BoundaryFluxTools::simulationFlag(KORVINA::Init::F_PreventOverfilling))
-			a *= BoundaryFluxTools::overfillingFactor(thetaL, thetaEff, 2e-4,
+		if (ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling))
+			a *= ModuleOverfillingClip::factor(thetaL, thetaEff, 2e-4,
 					"Applying clipping to rain flux due to overfilling of boundary element. "
 					"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", "[ModuleBCFluxRain::updateFlux]");
 	}

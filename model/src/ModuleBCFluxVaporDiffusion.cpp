@@ -1,7 +1,6 @@
 #include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MathFunctions.h>
@@ -15,6 +14,9 @@
 
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleContactResistance.h>
+#include <KORVINA_MODEL/ModuleOverfillingClip.h>
+#include <KORVINA_MODEL/ModuleProjectSettings.h>
 
 namespace KORVINA_MODEL {
 
@@ -26,10 +28,6 @@ typedef KORVINA::ContactCond Contact;
 
 /*! Vapour permeability of still air in s that turns an sd value in m into a resistance. */
 const double STILL_AIR_DELTA = 1.9659822516484094e-10;
-
-double contactPara(const Contact & c, Contact::para_t p) {
-	return c.paraSet(p) ? c.m_para[p].value : 0.0;
-}
 
 } // namespace
 
@@ -150,17 +148,17 @@ void ModuleBCFluxVaporDiffusion::updateFlux(unsigned int side) {
 			}
 			// humidities in geometric order: the ambient lies beyond the element's boundary face
 			if (BoundaryFluxTools::elementIsLeft(s))
-				Z = adaptiveFoilVaporResistance(s.m_direction, contact, phi, phia);
+				Z = ModuleContactResistance::adaptiveFoilVaporResistance(s.m_direction, contact, phi, phia);
 			else
-				Z = adaptiveFoilVaporResistance(s.m_direction, contact, phia, phi);
+				Z = ModuleContactResistance::adaptiveFoilVaporResistance(s.m_direction, contact, phia, phi);
 		}
 		if (Z > 0)
 			beta = 1 / (1 / beta + Z);
 	}
 
 	double q = (pa - p) * beta;
-	if (p < pa && BoundaryFluxTools::simulationFlag(KORVINA::Init::F_PreventOverfilling) && material != nullptr) {
-		q *= BoundaryFluxTools::overfillingFactor(states[m_liquidContentIndex],
+	if (p < pa && ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling) && material != nullptr) {
+		q *= ModuleOverfillingClip::factor(states[m_liquidContentIndex],
 				material->m_paraStorage[PORA::Material::MP_THETA_EFF].value, 1e-4,
 				"Applying clipping to vapor diffusion flux due to overfilling of boundary element. "
 				"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", "[ModuleBCFluxVaporDiffusion::updateFlux]");
@@ -168,35 +166,5 @@ void ModuleBCFluxVaporDiffusion::updateFlux(unsigned int side) {
 	fluxes[m_fluxIndex] = BoundaryFluxTools::storedValue(s, q);
 }
 
-
-double ModuleBCFluxVaporDiffusion::adaptiveFoilVaporResistance(int direction, const Contact & contact, double phiL,
-															   double phiR)
-{
-	const double lo = std::min(phiL, phiR);
-	const double hi = std::max(phiL, phiR);
-	double w = contact.paraSet(Contact::CP_WEIGHT_FACTOR_POS) ? contact.m_para[Contact::CP_WEIGHT_FACTOR_POS].value : 1;
-	double g = 1;
-	const ZEK::LinearSpline * F = &contact.m_sdFunctions[Contact::FT_SdPositive];
-	if (contact.m_kind != Contact::CK_DirectionIndependent) {
-		const double dphi = std::fabs(phiL - phiR) * 100;
-		const bool positiveFlow = direction == 1 ? phiL <= phiR : phiL > phiR;
-		const bool sdPositive = !contact.m_flag[Contact::CF_SDPositiveDirection].name.empty() &&
-								contact.m_flag[Contact::CF_SDPositiveDirection].state;
-		if (positiveFlow == sdPositive) {
-			if (contact.paraSet(Contact::CP_WEIGHT_FACTOR_POS))
-				g = 1 + contactPara(contact, Contact::CP_SCALING_A_POS) + contactPara(contact, Contact::CP_SCALING_B_POS) * dphi +
-					contactPara(contact, Contact::CP_SCALING_C_POS) * dphi * dphi;
-		}
-		else {
-			F = &contact.m_sdFunctions[Contact::FT_SdNegative];
-			w = contact.paraSet(Contact::CP_WEIGHT_FACTOR_NEG) ? contact.m_para[Contact::CP_WEIGHT_FACTOR_NEG].value : 1;
-			if (contact.paraSet(Contact::CP_WEIGHT_FACTOR_NEG))
-				g = 1 + contactPara(contact, Contact::CP_SCALING_A_NEG) + contactPara(contact, Contact::CP_SCALING_B_NEG) * dphi +
-					contactPara(contact, Contact::CP_SCALING_C_NEG) * dphi * dphi;
-		}
-	}
-	const double sd = F->value((1 - w) * lo + w * hi) * g;
-	return sd * 293.15 * 461.89 / 2.662e-5;
-}
 
 } // namespace KORVINA_MODEL

@@ -9,6 +9,9 @@
 
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleGridAccess.h>
+#include <KORVINA_MODEL/ModuleOverfillingClip.h>
+#include <KORVINA_MODEL/ModuleProjectSettings.h>
 
 namespace KORVINA_MODEL {
 
@@ -92,12 +95,12 @@ void ModuleBCFluxWaterContact::updateFlux(unsigned int side) {
 		case BC::BK_HydrostaticProfile : {
 			double pb = WATER_COLUMN_PRESSURE * BoundaryFluxTools::climateValue(*bc, CC::CT_PressureHead);
 			if (bc->m_kind == BC::BK_HydrostaticProfile) {
-				pb -= WATER_COLUMN_PRESSURE * BoundaryFluxTools::elementWidth(element, 1);
+				pb -= WATER_COLUMN_PRESSURE * ModuleGridAccess::elementWidth(element, 1);
 				if (pb < 0)
 					return;
 			}
 			const double T = m_temperatureIndex >= 0 ? states[static_cast<unsigned int>(m_temperatureIndex)]
-													 : BoundaryFluxTools::isothermalReferenceTemperature();
+													 : ModuleProjectSettings::initPara(KORVINA::Init::P_IsothermalTRef);
 			const double thetaB = material->m_moistureStorage.Thetal_pl(pb, T);
 			const double K = liquidConductivity(element, s.m_direction, thetaB);
 			q = (pb - states[m_totalPressureIndex]) * K / s.m_distance * 2;
@@ -109,8 +112,8 @@ void ModuleBCFluxWaterContact::updateFlux(unsigned int side) {
 			return;
 	}
 
-	if (q > 0 && BoundaryFluxTools::simulationFlag(KORVINA::Init::F_PreventOverfilling)) {
-		q *= BoundaryFluxTools::overfillingFactor(states[m_liquidContentIndex],
+	if (q > 0 && ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling)) {
+		q *= ModuleOverfillingClip::factor(states[m_liquidContentIndex],
 				material->m_paraStorage[PORA::Material::MP_THETA_EFF].value, 1e-4,
 				"Applying clipping to liquid water flux due to overfilling of boundary element. "
 				"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", updateLocation());

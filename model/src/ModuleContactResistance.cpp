@@ -163,14 +163,14 @@ double ModuleContactResistance::vaporResistance(const Side & side, const KORVINA
 		case CC::CT_AdditionalResistance :
 			return contact->m_resistances[CC::R_VaporDiffusion];
 		case CC::CT_FoilAdaptive :
-			return adaptiveFoilVaporResistance(side, *contact, phiL, phiR);
+			return adaptiveFoilVaporResistance(side.m_direction, *contact, phiL, phiR);
 		default :
 			return 0;
 	}
 }
 
 
-double ModuleContactResistance::adaptiveFoilVaporResistance(const Side & side, const KORVINA::ContactCond & contact,
+double ModuleContactResistance::adaptiveFoilVaporResistance(int direction, const KORVINA::ContactCond & contact,
 															double phiL, double phiR)
 {
 	const double lo = std::min(phiL, phiR);
@@ -180,7 +180,7 @@ double ModuleContactResistance::adaptiveFoilVaporResistance(const Side & side, c
 	const ZEK::LinearSpline * F = &contact.m_sdFunctions[CC::FT_SdPositive];
 	if (contact.m_kind != CC::CK_DirectionIndependent) {
 		const double dphi = std::fabs(phiL - phiR) * 100;
-		const bool positiveFlow = side.m_direction == 1 ? phiL <= phiR : phiL > phiR;
+		const bool positiveFlow = direction == 1 ? phiL <= phiR : phiL > phiR;
 		const bool sdPositive = !contact.m_flag[CC::CF_SDPositiveDirection].name.empty() &&
 								contact.m_flag[CC::CF_SDPositiveDirection].state;
 		const auto scaling = [&](int a, int b, int c) {

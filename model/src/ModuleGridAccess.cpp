@@ -63,9 +63,4 @@ double ModuleGridAccess::pipeShare(const Side & side, double pipeFraction) {
 	return pipeShareOf(side, pipeFraction);
 }
 
-
-unsigned int ModuleGridAccess::boundaryElement(const Side & side) {
-	return static_cast<unsigned int>(side.m_leftElement >= 0 ? side.m_leftElement : side.m_rightElement);
-}
-
 } // namespace KORVINA_MODEL

@@ -24,4 +24,15 @@ double ModuleOverfillingClip::factor(unsigned int targetElement, unsigned int li
 	return f;
 }
 
+
+double ModuleOverfillingClip::factor(double thetaL, double thetaEff, double width, const char * message,
+									 const char * location)
+{
+	const double f = ZEK::smoothStep(thetaEff - thetaL, width);
+	if (f < 1 && ModuleProjectSettings::consoleVerbosityAtLeast(4))
+		ZEK::postFormattedMessage(ZEK::MessageFormatter(message).arg(thetaL).arg(thetaEff), ZEK::MessageType::Warning,
+								  location, 4);
+	return f;
+}
+
 } // namespace KORVINA_MODEL

@@ -1,7 +1,5 @@
 #include <KORVINA_MODEL/ModuleSourceRainPenetration.h>
 
-#include <cmath>
-
 #include <ZEK/Exception.h>
 #include <ZEK/MathFunctions.h>
 #include <ZEK/MessageFormatter.h>
@@ -14,8 +12,10 @@
 #include <PORA/Material.h>
 
 #include <KORVINA_MODEL/ActiveFieldCond.h>
+#include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleBCFluxRain.h>
 #include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
@@ -24,58 +24,6 @@ namespace {
 
 /*! Width of the moisture-content band over which the source fades out, m3/m3. */
 const double RAMP_WIDTH = 1e-6;
-
-double climateValue(const KORVINA::BoundaryCond & bc, KORVINA::ClimateCond::condition_t type) {
-	return bc.m_climateConds[type]->m_currentValue;
-}
-
-/*! Rain load normal to the surface of the interface in kg/(m2 s) for a WindDrivenRain condition
-	at the current climate values: imposed, or from the standard or the ASHRAE 160 driving-rain
-	model. */
-double rainLoadNormal(const KORVINA::Interface & iface, const KORVINA::BoundaryCond & bc) {
-	using CC = KORVINA::ClimateCond;
-	switch (bc.m_kind) {
-		case KORVINA::BoundaryCond::BK_ImposedFlux :
-			return climateValue(bc, CC::CT_RainFluxNormal);
-		case KORVINA::BoundaryCond::BK_StandardRainModel : {
-			const double rh = climateValue(bc, CC::CT_RainFluxHorizontal);
-			if (rh == 0)
-				return 0;
-			// a roof takes the horizontal rain as it falls
-			if (iface.m_para[KORVINA::Interface::IP_Inclination].value <= M_PI*45/180)
-				return rh;
-			const double c = std::cos(climateValue(bc, CC::CT_WindDirection) -
-									  iface.m_para[KORVINA::Interface::IP_Orientation].value);
-			if (c <= 0)
-				return 0;
-			return climateValue(bc, CC::CT_WindVelocity)*2.0/9*ZEK::f_pow(3600*rh, 8.0/9)*c*0.32224*(1.0/3600) *
-				   bc.m_para[KORVINA::BoundaryCond::BP_ExposureCoefficient].value;
-		}
-		case KORVINA::BoundaryCond::BK_ASHRAE160RainModel : {
-			const double rh = climateValue(bc, CC::CT_RainFluxHorizontal);
-			if (rh == 0)
-				return 0;
-			const double c = std::cos(climateValue(bc, CC::CT_WindDirection) -
-									  iface.m_para[KORVINA::Interface::IP_Orientation].value);
-			if (c <= 0)
-				return 0;
-			return bc.m_para[KORVINA::BoundaryCond::BP_RainDepositionFactor].value *
-				   bc.m_para[KORVINA::BoundaryCond::BP_RainExposureFactor].value *
-				   0.2*climateValue(bc, CC::CT_WindVelocity)*c*(3600*rh)/3600;
-		}
-		default :
-			throw ZEK::Exception(ZEK::MessageFormatter("Unsupported rain model kind '%1'.")
-								 .arg(static_cast<int>(bc.m_kind)), "[rainLoadNormal]");
-	}
-}
-
-/*! The interface of the project with the name, or null. */
-const KORVINA::Interface * findInterface(const ModelImpl & model, const std::string & name) {
-	for (const KORVINA::Interface & iface : model.m_project.m_conditions.m_interfaces)
-		if (iface.m_name == name)
-			return &iface;
-	return nullptr;
-}
 
 [[noreturn]] void raiseMissingInterface(const KORVINA::FieldCond & fc, const char * location) {
 	throw ZEK::Exception(ZEK::MessageFormatter("Missing interface reference in field condition '%1' with type '%2'.\n"
@@ -100,7 +48,8 @@ void ModuleSourceRainPenetration::prepareCalculations(unsigned int element) {
 	const KORVINA::FieldCond * fc = activeFieldCond(model.m_elements[element], KORVINA::FieldCond::FT_RainSource);
 	if (fc == nullptr)
 		return;
-	const KORVINA::Interface * iface = findInterface(model, fc->m_otherInterfaceReference);
+	const KORVINA::Interface * iface = BoundaryFluxTools::interfaceNamed(fc->m_otherInterfaceReference,
+																		 model.m_project.m_conditions.m_interfaces);
 	if (iface == nullptr)
 		raiseMissingInterface(*fc, FUNC_ID);
 	bool known = false;
@@ -171,7 +120,8 @@ void ModuleSourceRainPenetration::updateSources(unsigned int element) {
 			iface = entry.second;
 	if (iface == nullptr) {
 		// a condition that came into force after the start was not prepared
-		iface = findInterface(model, fc->m_otherInterfaceReference);
+		iface = BoundaryFluxTools::interfaceNamed(fc->m_otherInterfaceReference,
+												  model.m_project.m_conditions.m_interfaces);
 		if (iface == nullptr)
 			raiseMissingInterface(*fc, "[ModuleSourceRainPenetration::updateSources]");
 	}
@@ -179,10 +129,10 @@ void ModuleSourceRainPenetration::updateSources(unsigned int element) {
 	if (rain == nullptr)
 		return;
 
-	const double Tr = climateValue(*rain, KORVINA::ClimateCond::CT_Temperature);
+	const double Tr = BoundaryFluxTools::climateValue(*rain, KORVINA::ClimateCond::CT_Temperature);
 	if (rain->m_para[KORVINA::BoundaryCond::BP_MinRainTemperature].value >= Tr)
 		return;	// no liquid rain
-	const double r = rainLoadNormal(*iface, *rain);
+	const double r = ModuleBCFluxRain::rainLoadNormal(*iface, *rain);
 	if (r == 0)
 		return;
 

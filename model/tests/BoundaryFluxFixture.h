@@ -45,8 +45,17 @@ public:
 
 		model.m_materials.resize(1);
 		model.m_elements.resize(1);
-		model.m_elements[0].m_volume = 0.05 * 0.2;
-		model.m_elements[0].m_material = &model.m_materials[0];
+		// the element record as the grid set-up and a "UVW" material assignment leave it: widths
+		// of the discretisation and material direction U along x, V along y, W along z (without
+		// an assignment the direction matrix is all zero and directional values vanish)
+		KORVINA_MODEL::Element & e = model.m_elements[0];
+		e.m_dx = 0.05;
+		e.m_dy = 0.2;
+		e.m_dz = 1;
+		e.m_volume = 0.05 * 0.2;
+		for (int d = 0; d < 3; ++d)
+			e.m_orientation[3*d + d] = 1;
+		e.m_material = &model.m_materials[0];
 		model.m_elementStates.assign(1, std::vector<double>(states.size(), 0.0));
 
 		model.m_sides.resize(2);

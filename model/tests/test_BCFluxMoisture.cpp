@@ -10,6 +10,7 @@
 #include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
+#include <KORVINA_MODEL/ModuleContactResistance.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 
@@ -121,7 +122,7 @@ TEST(BCFluxVaporDiffusion, AdaptiveFoilSeesAmbientHumidity) {
 	EXPECT_NEAR(c.stored(0), (pa2 - 1000) / (1 / 2e-8 + resistance(2)), 1e-15);
 
 	// weighted towards the lower humidity; geometric order of the humidities for the direction rule
-	EXPECT_DOUBLE_EQ(ModuleBCFluxVaporDiffusion::adaptiveFoilVaporResistance(0, foil, 0.2, 0.6), resistance(4));
+	EXPECT_DOUBLE_EQ(ModuleContactResistance::adaptiveFoilVaporResistance(0, foil, 0.2, 0.6), resistance(4));
 	foil.m_kind = Contact::CK_DirectionDependent;
 	foil.m_flag[Contact::CF_SDPositiveDirection].set("SDPositiveDirection", true);
 	foil.m_sdFunctions[Contact::FT_SdNegative].setValues({ 0, 1 }, { 20, 20 });
@@ -129,9 +130,9 @@ TEST(BCFluxVaporDiffusion, AdaptiveFoilSeesAmbientHumidity) {
 	foil.m_para[Contact::CP_WEIGHT_FACTOR_POS].set("WEIGHT_FACTOR_POS", 0.5);
 	foil.m_para[Contact::CP_SCALING_B_POS].set("SCALING_B_POS", 0.01);
 	// x direction, phiL > phiR: positive flow, sd+ at the mean 0.4 scaled by 1 + 0.01 x 40
-	EXPECT_DOUBLE_EQ(ModuleBCFluxVaporDiffusion::adaptiveFoilVaporResistance(0, foil, 0.6, 0.2), resistance(6 * 1.4));
+	EXPECT_DOUBLE_EQ(ModuleContactResistance::adaptiveFoilVaporResistance(0, foil, 0.6, 0.2), resistance(6 * 1.4));
 	// y direction: the same humidities count as negative flow
-	EXPECT_DOUBLE_EQ(ModuleBCFluxVaporDiffusion::adaptiveFoilVaporResistance(1, foil, 0.6, 0.2), resistance(20));
+	EXPECT_DOUBLE_EQ(ModuleContactResistance::adaptiveFoilVaporResistance(1, foil, 0.6, 0.2), resistance(20));
 }
 
 

@@ -205,9 +205,9 @@ TEST(ModuleFluxTransport, AdaptiveFoilDirectionDependent) {
 	adaptive.m_sdFunctions[CC::FT_SdNegative].setValues({ 0, 1 }, { 5, 5 });
 	const double toZ = 293.15 * 461.89 / 2.662e-5;
 	// x side, phiL > phiR: positive flow, matches SDPositiveDirection -> sd+ with scaling 1 + 0.01 * 40
-	EXPECT_NEAR(ModuleContactResistance::adaptiveFoilVaporResistance(s, adaptive, 0.8, 0.4), 2 * 1.4 * toZ, 1e-3);
+	EXPECT_NEAR(ModuleContactResistance::adaptiveFoilVaporResistance(s.m_direction, adaptive, 0.8, 0.4), 2 * 1.4 * toZ, 1e-3);
 	// reversed gradient -> sd-, no scaling parameters -> g = 1
-	EXPECT_NEAR(ModuleContactResistance::adaptiveFoilVaporResistance(s, adaptive, 0.4, 0.8), 5 * toZ, 1e-3);
+	EXPECT_NEAR(ModuleContactResistance::adaptiveFoilVaporResistance(s.m_direction, adaptive, 0.4, 0.8), 5 * toZ, 1e-3);
 }
 
 

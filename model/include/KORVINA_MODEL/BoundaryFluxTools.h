@@ -1,18 +1,24 @@
 #ifndef KORVINA_MODEL_BoundaryFluxToolsH
 #define KORVINA_MODEL_BoundaryFluxToolsH
 
+#include <string>
+#include <vector>
+
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 
 #include <KORVINA_MODEL/Side.h>
 
+namespace KORVINA {
+	class Interface;
+}
+
 namespace KORVINA_MODEL {
 
-struct Element;
-
 /*! What the boundary-flux modules share about a boundary side: its one element, the sign rule of
-	stored values, the current climate values of a condition, the simulation flags and the damping
-	of moisture inflows into nearly saturated elements.
+	stored values and the current climate values and parameters of a condition. Project settings
+	come from ModuleProjectSettings, element widths from ModuleGridAccess and the damping of
+	moisture inflows into nearly saturated elements from ModuleOverfillingClip.
 */
 class BoundaryFluxTools {
 public:
@@ -57,24 +63,29 @@ public:
 		return bc.m_para[p].name.empty() ? 0.0 : bc.m_para[p].value;
 	}
 
-	/*! True when the simulation flag (Init::flag_t) of the current model is defined and on. */
-	static bool simulationFlag(int initFlag);
+	/*! True when the material of the side's element is air tight: no air crosses the boundary. */
+	static bool airTightElement(const Side & side);
 
-	/*! The isothermal reference temperature of the current model's project in K. */
-	static double isothermalReferenceTemperature();
+	/*! Checks of the enthalpy fluxes carried by the air of an air-convection boundary side: unless
+		the side has no interface or its element is air tight, every AirConvection condition of the
+		interface needs a Temperature reference (raiseInvalidClimateReference at the location). */
+	static void checkCrossingAirTemperature(const Side & side, const char * location);
+
+	/*! Temperature of the air that crosses an air-convection boundary with the stored air flux:
+		the condition's ambient temperature for an inflow, the element's temperature otherwise. */
+	static double crossingAirTemperature(const Side & side, const KORVINA::BoundaryCond & bc, double storedAirFlux,
+										 double elementTemperature)
+	{
+		return isInflow(side, storedAirFlux) ? climateValue(bc, KORVINA::ClimateCond::CT_Temperature)
+											 : elementTemperature;
+	}
+
+	/*! The first interface of the list with the name, or null. */
+	static const KORVINA::Interface * interfaceNamed(const std::string & name,
+													 const std::vector<KORVINA::Interface> & interfaces);
 
 	/*! True when the current model solves the energy balance. */
 	static bool energyBalance();
-
-	/*! Width of an element along the grid direction 0/1/2 in m, from the project's discretisation
-		(0 when the grid has no such width). */
-	static double elementWidth(const Element & element, int direction);
-
-	/*! Damping factor of a moisture inflow into an element holding thetaL of at most thetaEff:
-		smoothStep(thetaEff - thetaL, width). Below 1 and with a console verbosity of at least 4,
-		posts the message (ThetaL as %1, ThetaEff as %2) as a warning of verbosity 4. */
-	static double overfillingFactor(double thetaL, double thetaEff, double width, const char * message,
-									const char * location);
 };
 
 } // namespace KORVINA_MODEL

@@ -21,12 +21,6 @@ public:
 	void prepareCalculations(unsigned int side) override;
 	void updateFlux(unsigned int side) override;
 
-	/*! Vapour resistance in m/s of a FoilAdaptive contact between humidities phiL (lower
-		coordinate) and phiR (upper coordinate), relative humidities as fractions, on a side of the
-		grid direction. */
-	static double adaptiveFoilVaporResistance(int direction, const KORVINA::ContactCond & contact, double phiL,
-											  double phiR);
-
 private:
 	unsigned int	m_fluxIndex = 0;
 	unsigned int	m_vaporPressureIndex = 0;

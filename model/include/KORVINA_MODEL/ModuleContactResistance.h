@@ -54,8 +54,10 @@ public:
 		an air/material boundary); phiL and phiR are the relative humidities of both elements. */
 	static double vaporResistance(const Side & side, const KORVINA::ContactCond * contact, const AirFlowSlots & slots,
 								  double phiL, double phiR, double & beta);
-	/*! Vapour resistance of a humidity-adaptive foil in m/s. */
-	static double adaptiveFoilVaporResistance(const Side & side, const KORVINA::ContactCond & contact, double phiL,
+	/*! Vapour resistance in m/s of a humidity-adaptive foil between the relative humidities phiL
+		(lower coordinate) and phiR (upper coordinate), as fractions, on a side of the grid
+		direction 0/1/2; used by inner sides and by boundary sides with a foil contact. */
+	static double adaptiveFoilVaporResistance(int direction, const KORVINA::ContactCond & contact, double phiL,
 											  double phiR);
 };
 

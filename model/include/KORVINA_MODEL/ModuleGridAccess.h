@@ -27,8 +27,6 @@ public:
 	/*! Share of the pipe circumference that faces a boundary side; pipeFraction is the pipe
 		collector's fraction used when the grid does not carry the shares. */
 	static double pipeShare(const Side & side, double pipeFraction);
-	/*! The element of a boundary side (the left one when it exists, else the right one). */
-	static unsigned int boundaryElement(const Side & side);
 };
 
 } // namespace KORVINA_MODEL
