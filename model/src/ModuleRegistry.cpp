@@ -24,6 +24,8 @@
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
 #include <KORVINA_MODEL/ModuleBEHeat.h>
+#include <KORVINA_MODEL/ModuleBEHeatAir.h>
+#include <KORVINA_MODEL/ModuleBEHeatAirMoisture.h>
 #include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
@@ -58,10 +60,10 @@ namespace {
 
 const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
 	{ "BEHeat",							createModuleOf<AbstractModuleBE, ModuleBEHeat> },
-	{ "BEHeatAir",						nullptr },
+	{ "BEHeatAir",						createModuleOf<AbstractModuleBE, ModuleBEHeatAir> },
 	{ "BEMoisture",						createModuleOf<AbstractModuleBE, ModuleBEMoisture> },
 	{ "BEHeatMoisture",					createModuleOf<AbstractModuleBE, ModuleBEHeatMoisture> },
-	{ "BEHeatAirMoisture",				nullptr },
+	{ "BEHeatAirMoisture",				createModuleOf<AbstractModuleBE, ModuleBEHeatAirMoisture> },
 	{ "BEHeatAnisotropic",				nullptr },
 	{ "BEMoistureAnisotropic",			nullptr },
 	{ "BEHeatMoistureAnisotropic",		nullptr },

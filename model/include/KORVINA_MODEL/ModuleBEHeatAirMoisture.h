@@ -1,0 +1,35 @@
+#ifndef KORVINA_MODEL_ModuleBEHeatAirMoistureH
+#define KORVINA_MODEL_ModuleBEHeatAirMoistureH
+
+#include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
+#include <KORVINA_MODEL/ModuleBEAir.h>
+
+namespace KORVINA_MODEL {
+
+/*! The balances of ModuleBEHeatMoisture with convective air flow: the air part (an owned ModuleBEAir)
+	adds the air pressure field and the air fluxes, and every state update sets the element's
+	air permeability. The model updates the air-flow field through airPart() whenever its time
+	changes.
+*/
+class ModuleBEHeatAirMoisture : public ModuleBEHeatMoisture {
+public:
+	const char * identifier() const override { return "BEHeatAirMoisture"; }
+	const char * description() const override { return "HeatAirMoisture Balance Equation (ZEK)"; }
+	void providedQuantities(std::set<QuantityKey> & keys) const override;
+	void resolveQuantityIndices() override;
+	void setInitialConditions(unsigned int element, double * y0) override;
+	int updateStates(unsigned int element, const double * y) override;
+
+	/*! The air part with its air-flow solver. */
+	ModuleBEAir & airPart() { return m_air; }
+	const ModuleBEAir & airPart() const { return m_air; }
+
+private:
+	ModuleBEAir		m_air;
+	unsigned int	m_idxAirPermeability = 0;
+	unsigned int	m_idxAirGasPressure = 0;
+};
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_ModuleBEHeatAirMoistureH
