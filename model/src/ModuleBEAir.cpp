@@ -7,6 +7,8 @@
 
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleBEHeatAir.h>
+#include <KORVINA_MODEL/ModuleBEHeatAirMoisture.h>
 #include <KORVINA_MODEL/ModuleProjectSettings.h>
 #include <KORVINA_MODEL/Side.h>
 
@@ -28,6 +30,17 @@ void ModuleBEAir::resolveQuantityIndices() {
 	m_idxAirVelocityMagnitude = quantityIndex(ZEK::Quantity::STATE, "AirVelocityMagnitude");
 	m_idxBCFluxAirConvection = quantityIndex(ZEK::Quantity::BCFLUX, "FluxAirConvection");
 	m_idxFluxAirConvection = quantityIndex(ZEK::Quantity::FLUX, "FluxAirConvection");
+}
+
+
+ModuleBEAir * ModuleBEAir::airPartOf(AbstractModuleBE & be) {
+	if (ModuleBEAir * air = dynamic_cast<ModuleBEAir*>(&be))
+		return air;
+	if (ModuleBEHeatAir * heatAir = dynamic_cast<ModuleBEHeatAir*>(&be))
+		return &heatAir->airPart();
+	if (ModuleBEHeatAirMoisture * heatAirMoisture = dynamic_cast<ModuleBEHeatAirMoisture*>(&be))
+		return &heatAirMoisture->airPart();
+	return nullptr;
 }
 
 

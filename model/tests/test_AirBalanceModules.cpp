@@ -26,6 +26,13 @@ TEST(AirBalanceModules, RegistryCreatesTheCombinedModules) {
 		ASSERT_TRUE(be != nullptr) << id;
 		EXPECT_STREQ(be->identifier(), id);
 	}
+	// the model reaches the air-flow solver of any balance module with air flow
+	ModuleBEHeatAir heatAir;
+	ModuleBEHeatAirMoisture heatAirMoisture;
+	ModuleBEHeat heat;
+	EXPECT_EQ(ModuleBEAir::airPartOf(heatAir), &heatAir.airPart());
+	EXPECT_EQ(ModuleBEAir::airPartOf(heatAirMoisture), &heatAirMoisture.airPart());
+	EXPECT_EQ(ModuleBEAir::airPartOf(heat), nullptr);
 	EXPECT_STREQ(ModuleBEHeatAir().description(), "HeatAir Balance Equation (ZEK)");
 	EXPECT_STREQ(ModuleBEHeatAirMoisture().description(), "HeatAirMoisture Balance Equation (ZEK)");
 	EXPECT_EQ(ModuleBEHeatAir().balanceEquationCount(), 1u);

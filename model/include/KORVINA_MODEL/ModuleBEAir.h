@@ -33,6 +33,9 @@ public:
 		field cannot be solved; the pressures of the previous time point are kept then. */
 	void updateAirFlow();
 
+	/*! The air part of a balance module with convective air flow, or null for a module without. */
+	static ModuleBEAir * airPartOf(AbstractModuleBE & be);
+
 	/*! The solver, null before the first air-flow update. */
 	const AirSolver * solver() const { return m_solver.get(); }
 
