@@ -12,6 +12,7 @@
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/Init.h>
 #include <KORVINA/Interface.h>
+#include <KORVINA/Schedule.h>
 #include <KORVINA/SolverSettings.h>
 
 #include <KORVINA_MODEL/ModuleBEAir.h>
@@ -132,8 +133,18 @@ TEST(AirSolver, LayeredColumnFollowsSeriesResistances) {
 
 TEST(AirSolver, EqualAmbientPressuresGiveNoFlow) {
 	AirRow f({ 0.05, 0.05 }, { 1e-6, 1e-6 });
-	f.addExchange(0, false, 1e-4, P0);
+	const unsigned int left = f.addExchange(0, false, 1e-4, P0);
 	f.addExchange(1, true, 1e-4, P0);
+	// a strong condition outside its schedule takes no part
+	KORVINA::Schedule off;
+	off.m_enabled = false;
+	f.conditions.emplace_back(f.conditions.front());
+	KORVINA::BoundaryCond & gust = f.conditions.back();
+	gust.m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient].set("ExchangeCoefficient", 1);
+	gust.m_climateConds[KORVINA::ClimateCond::CT_GasPressure] = nullptr;
+	gust.m_schedule = &off;
+	f.interfaces[0].m_assignedBoundaryConds[KORVINA::BoundaryCond::BT_AirConvection].push_back(&gust);
+	ASSERT_EQ(f.row.model.m_sides[left].m_interface, &f.interfaces[0]);
 	f.setup();
 	f.be.updateAirFlow();
 	for (unsigned int k = 0; k < 3; ++k)
