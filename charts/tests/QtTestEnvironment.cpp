@@ -8,17 +8,9 @@
 
 namespace {
 
-class QtTestEnvironment : public KorvinaTest::QtTestApplication {
-public:
-	QtTestEnvironment() : QtTestApplication("GRAFOTests", Ending::Delete) {}
-protected:
-	void afterStart() override {
-		TiXmlBase::SetCondenseWhiteSpace(false);
-	}
-};
-
-const ::testing::Environment * const ENVIRONMENT =
-	::testing::AddGlobalTestEnvironment(new QtTestEnvironment);
+const ::testing::Environment * const ENVIRONMENT = ::testing::AddGlobalTestEnvironment(
+	new KorvinaTest::QtTestApplication("GRAFOTests", KorvinaTest::QtTestApplication::Ending::Delete,
+									   [] { TiXmlBase::SetCondenseWhiteSpace(false); }));
 
 } // namespace
 

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace KorvinaTest {
 
@@ -16,8 +18,9 @@ namespace KorvinaTest {
 	first test (fonts, pixmaps and widgets need it). Include only from test programs that link
 	Qt Widgets.
 
-	A library's environment derives from it and adds its own start-up in beforeStart() (what must
-	hold before the application object exists, e.g. environment variables) and afterStart().
+	A library adds its own start-up either as the function atStart (run once the application object
+	exists) or, in a derived environment, in beforeStart() (what must hold before the application
+	object exists, e.g. environment variables) and afterStart().
 	With Ending::Delete the object is deleted after the last test; with Ending::KeepToExit it
 	stays reachable until the process ends, because destroying it makes the offscreen platform
 	lose track of its screen objects.
@@ -26,9 +29,10 @@ class QtTestApplication : public ::testing::Environment {
 public:
 	enum class Ending { Delete, KeepToExit };
 
-	QtTestApplication(const char * programName, Ending ending) :
+	QtTestApplication(const char * programName, Ending ending, std::function<void()> atStart = {}) :
 		m_programName(programName),
-		m_ending(ending)
+		m_ending(ending),
+		m_atStart(std::move(atStart))
 	{
 	}
 
@@ -53,7 +57,10 @@ public:
 
 protected:
 	virtual void beforeStart() {}
-	virtual void afterStart() {}
+	virtual void afterStart() {
+		if (m_atStart)
+			m_atStart();
+	}
 
 	/*! Points the XDG configuration, data and cache homes below \a root and names the
 		organisation and application, so that no test reads or writes the user's own settings. */
@@ -66,9 +73,10 @@ protected:
 	}
 
 private:
-	const char *	m_programName;
-	Ending			m_ending;
-	QApplication *	m_app = nullptr;
+	const char *			m_programName;
+	Ending					m_ending;
+	std::function<void()>	m_atStart;
+	QApplication *			m_app = nullptr;
 };
 
 /*! Leak-checker suppressions for test programs that delete their application object: Qt's
