@@ -1,6 +1,7 @@
 #include "GRAFO/AbstractCartesianChartModel.h"
 
 #include "GRAFO/ChartXml.h"
+#include "GRAFO/ModelPropertyValue.h"
 #include "GRAFO/DateScaleDraw.h"
 
 #include <ZEK/Exception.h>
@@ -15,28 +16,6 @@
 namespace GRAFO {
 
 namespace {
-
-template <typename T>
-bool convertedValue(const QVariant & value, T & result) {
-	if (!value.canConvert<T>())
-		return false;
-	if (value.userType() == qMetaTypeId<T>())
-		result = value.value<T>();
-	else {
-		QVariant copy(value);
-		result = copy.convert(qMetaTypeId<T>()) ? copy.value<T>() : T();
-	}
-	return true;
-}
-
-/*! Stores the value unless it equals the stored one. */
-template <typename T>
-bool store(T & field, const T & value) {
-	if (field == value)
-		return false;
-	field = value;
-	return true;
-}
 
 QDateTime nullUtcDateTime() {
 	QDateTime dt;
@@ -155,15 +134,15 @@ AbstractCartesianChartModel::StoreResult AbstractCartesianChartModel::storeAxisD
 	bool ok = true;
 	bool changed = false;
 	switch (role) {
-		case AxisEnabled:			changed = store(p.m_enabled, value.toBool()); break;
-		case AxisLogarithmic:		changed = store(p.m_logarithmic, value.toBool()); break;
-		case AxisProportional:		changed = store(p.m_proportional, value.toBool()); break;
-		case AxisAutoscale:			changed = store(p.m_autoscale, value.toBool()); break;
-		case AxisGridVisible:		changed = store(p.m_gridVisible, value.toBool()); break;
-		case AxisMinorGridVisible:	changed = store(p.m_minorGridVisible, value.toBool()); break;
-		case AxisDateTimeEnabled:	changed = store(p.m_dateTimeEnabled, value.toBool()); break;
-		case AxisSyncXAxis:			changed = store(p.m_syncXAxis, value.toBool()); break;
-		case AxisTitleText:			changed = store(p.m_titleText, value.toString()); break;
+		case AxisEnabled:			changed = ModelPropertyValue::store(p.m_enabled, value.toBool()); break;
+		case AxisLogarithmic:		changed = ModelPropertyValue::store(p.m_logarithmic, value.toBool()); break;
+		case AxisProportional:		changed = ModelPropertyValue::store(p.m_proportional, value.toBool()); break;
+		case AxisAutoscale:			changed = ModelPropertyValue::store(p.m_autoscale, value.toBool()); break;
+		case AxisGridVisible:		changed = ModelPropertyValue::store(p.m_gridVisible, value.toBool()); break;
+		case AxisMinorGridVisible:	changed = ModelPropertyValue::store(p.m_minorGridVisible, value.toBool()); break;
+		case AxisDateTimeEnabled:	changed = ModelPropertyValue::store(p.m_dateTimeEnabled, value.toBool()); break;
+		case AxisSyncXAxis:			changed = ModelPropertyValue::store(p.m_syncXAxis, value.toBool()); break;
+		case AxisTitleText:			changed = ModelPropertyValue::store(p.m_titleText, value.toString()); break;
 		case AxisMaximum:
 		case AxisMinimum:
 		case AxisLabelRotation: {
@@ -195,7 +174,7 @@ AbstractCartesianChartModel::StoreResult AbstractCartesianChartModel::storeAxisD
 						: role == AxisMaxMajorScale ? p.m_maxMajorScale
 						: role == AxisTitleSpacing ? p.m_titleSpacing
 						: p.m_labelSpacing;
-			changed = store(field, v);
+			changed = ModelPropertyValue::store(field, v);
 			break;
 		}
 		case AxisGridPenWidth:
@@ -220,24 +199,20 @@ AbstractCartesianChartModel::StoreResult AbstractCartesianChartModel::storeAxisD
 		}
 		case AxisTitleFont:
 		case AxisLabelFont: {
-			QFont font;
-			if (!convertedValue(value, font))
+			if (!ModelPropertyValue::convertAndStore(value, role == AxisTitleFont ? p.m_titleFont : p.m_labelFont, changed))
 				return Refused;
-			changed = store(role == AxisTitleFont ? p.m_titleFont : p.m_labelFont, font);
 			break;
 		}
 		case AxisGridPen:
 		case AxisMinorGridPen: {
-			QPen pen;
-			if (!convertedValue(value, pen))
+			if (!ModelPropertyValue::convertAndStore(value, role == AxisGridPen ? grid.m_gridPen : grid.m_minorGridPen, changed))
 				return Refused;
-			changed = store(role == AxisGridPen ? grid.m_gridPen : grid.m_minorGridPen, pen);
 			break;
 		}
 		case AxisGridPenColor:
 		case AxisMinorGridPenColor: {
 			QColor color;
-			if (!convertedValue(value, color))
+			if (!ModelPropertyValue::convert(value, color))
 				return Refused;
 			QPen & pen = role == AxisGridPenColor ? grid.m_gridPen : grid.m_minorGridPen;
 			changed = pen.color() != color;
@@ -260,7 +235,7 @@ AbstractCartesianChartModel::StoreResult AbstractCartesianChartModel::storeAxisD
 			const QStringList formats = value.toStringList();
 			if (formats.size() != p.m_dateTimeFormats.size())
 				return Refused;
-			changed = store(p.m_dateTimeFormats, formats);
+			changed = ModelPropertyValue::store(p.m_dateTimeFormats, formats);
 			break;
 		}
 		default:
@@ -347,14 +322,14 @@ bool AbstractCartesianChartModel::setMarkerData(const QVariant & value, int mark
 			changed = true;
 			break;
 		}
-		case Marker::MarkerXPos:			changed = store(m.m_xPos, value.toDouble()); break;
-		case Marker::MarkerYPos:			changed = store(m.m_yPos, value.toDouble()); break;
-		case Marker::MarkerXAxisID:			changed = store(m.m_xAxisID, value.toInt()); break;
-		case Marker::MarkerYAxisID:			changed = store(m.m_yAxisID, value.toInt()); break;
-		case Marker::MarkerSpacing:			changed = store(m.m_spacing, value.toInt()); break;
-		case Marker::MarkerZOrder:			changed = store(m.m_zOrder, value.toInt()); break;
-		case Marker::MarkerLabelAlignment:	changed = store(m.m_labelAlignment, value.toUInt()); break;
-		case Marker::MarkerLabelOrientation:changed = store(m.m_labelOrientation, value.toUInt()); break;
+		case Marker::MarkerXPos:			changed = ModelPropertyValue::store(m.m_xPos, value.toDouble()); break;
+		case Marker::MarkerYPos:			changed = ModelPropertyValue::store(m.m_yPos, value.toDouble()); break;
+		case Marker::MarkerXAxisID:			changed = ModelPropertyValue::store(m.m_xAxisID, value.toInt()); break;
+		case Marker::MarkerYAxisID:			changed = ModelPropertyValue::store(m.m_yAxisID, value.toInt()); break;
+		case Marker::MarkerSpacing:			changed = ModelPropertyValue::store(m.m_spacing, value.toInt()); break;
+		case Marker::MarkerZOrder:			changed = ModelPropertyValue::store(m.m_zOrder, value.toInt()); break;
+		case Marker::MarkerLabelAlignment:	changed = ModelPropertyValue::store(m.m_labelAlignment, value.toUInt()); break;
+		case Marker::MarkerLabelOrientation:changed = ModelPropertyValue::store(m.m_labelOrientation, value.toUInt()); break;
 		case Marker::MarkerLabel:
 			m.m_label = value.toString();
 			changed = true;
@@ -369,22 +344,18 @@ bool AbstractCartesianChartModel::setMarkerData(const QVariant & value, int mark
 			break;
 		}
 		case Marker::MarkerLabelFont: {
-			QFont font;
-			if (!convertedValue(value, font))
+			if (!ModelPropertyValue::convertAndStore(value, m.m_labelFont, changed))
 				return false;
-			changed = store(m.m_labelFont, font);
 			break;
 		}
 		case Marker::MarkerPen: {
-			QPen pen;
-			if (!convertedValue(value, pen))
+			if (!ModelPropertyValue::convertAndStore(value, m.m_pen, changed))
 				return false;
-			changed = store(m.m_pen, pen);
 			break;
 		}
 		case Marker::MarkerPenColor: {
 			QColor color;
-			if (!convertedValue(value, color))
+			if (!ModelPropertyValue::convert(value, color))
 				return false;
 			changed = m.m_pen.color() != color;
 			if (changed)

@@ -1,6 +1,7 @@
 #include "GRAFO/AbstractChartModel.h"
 
 #include "GRAFO/ChartXml.h"
+#include "GRAFO/ModelPropertyValue.h"
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -13,28 +14,6 @@ namespace GRAFO {
 namespace {
 
 const char * const LEGEND_POSITION_KEYWORDS[] = { "Left", "Right", "Bottom", "Top", "Inside" };
-
-/*! Converts a variant to T when it can, else gives a default-constructed T. */
-template <typename T>
-bool convertedValue(const QVariant & value, T & result) {
-	if (!value.canConvert<T>())
-		return false;
-	if (value.userType() == qMetaTypeId<T>())
-		result = value.value<T>();
-	else {
-		QVariant copy(value);
-		result = copy.convert(qMetaTypeId<T>()) ? copy.value<T>() : T();
-	}
-	return true;
-}
-
-/*! Stores the value unless equal; sets changed accordingly. */
-template <typename T>
-void store(T & field, const T & value, bool & changed) {
-	changed = !(field == value);
-	if (changed)
-		field = value;
-}
 
 } // namespace
 
@@ -104,15 +83,15 @@ bool AbstractChartModel::setChartData(const QVariant & value, int role) {
 	bool changed = false;
 	bool ok = true;
 	switch (role) {
-		case TitleText:						store(p.m_titleText, value.toString(), changed); break;
-		case LegendVisible:					store(p.m_legendVisible, value.toBool(), changed); break;
-		case LegendHasFrame:				store(p.m_legendHasFrame, value.toBool(), changed); break;
-		case TrackerEnabled:				store(p.m_trackerEnabled, value.toBool(), changed); break;
-		case AxisY2TitleInverted:			store(p.m_axisY2TitleInverted, value.toBool(), changed); break;
-		case AxisScalesInside:				store(p.m_axisScalesInside, value.toBool(), changed); break;
-		case ConstructionLinesVisible:		store(p.m_constructionLinesVisible, value.toBool(), changed); break;
-		case ReservedFlag:					store(p.m_reservedFlag, value.toBool(), changed); break;
-		case ShowCurrentTimePosition:		store(p.m_showCurrentTimePosition, value.toBool(), changed); break;
+		case TitleText:						changed = ModelPropertyValue::store(p.m_titleText, value.toString()); break;
+		case LegendVisible:					changed = ModelPropertyValue::store(p.m_legendVisible, value.toBool()); break;
+		case LegendHasFrame:				changed = ModelPropertyValue::store(p.m_legendHasFrame, value.toBool()); break;
+		case TrackerEnabled:				changed = ModelPropertyValue::store(p.m_trackerEnabled, value.toBool()); break;
+		case AxisY2TitleInverted:			changed = ModelPropertyValue::store(p.m_axisY2TitleInverted, value.toBool()); break;
+		case AxisScalesInside:				changed = ModelPropertyValue::store(p.m_axisScalesInside, value.toBool()); break;
+		case ConstructionLinesVisible:		changed = ModelPropertyValue::store(p.m_constructionLinesVisible, value.toBool()); break;
+		case ReservedFlag:					changed = ModelPropertyValue::store(p.m_reservedFlag, value.toBool()); break;
+		case ShowCurrentTimePosition:		changed = ModelPropertyValue::store(p.m_showCurrentTimePosition, value.toBool()); break;
 		case LegendPositionRole:
 		case LegendAlignmentRole:
 		case LegendIconStyle:
@@ -130,45 +109,39 @@ bool AbstractChartModel::setChartData(const QVariant & value, int role) {
 						: role == LegendMaxColumns ? p.m_legendMaxColumns
 						: role == LegendSpacing ? p.m_legendSpacing
 						: p.m_trackerPrecision;
-			store(field, v, changed);
+			changed = ModelPropertyValue::store(field, v);
 			break;
 		}
 		case LegendBackgroundTransparency: {
 			const double v = value.toDouble(&ok);
 			if (!ok)
 				return false;
-			store(p.m_legendBackgroundTransparency, v, changed);
+			changed = ModelPropertyValue::store(p.m_legendBackgroundTransparency, v);
 			break;
 		}
-		case CurrentTimePosition:			store(p.m_currentTimePosition, value.toDouble(), changed); break;
-		case LegendOffset:					store(p.m_legendOffset, value.toSize(), changed); break;
+		case CurrentTimePosition:			changed = ModelPropertyValue::store(p.m_currentTimePosition, value.toDouble()); break;
+		case LegendOffset:					changed = ModelPropertyValue::store(p.m_legendOffset, value.toSize()); break;
 		case TrackerNumberFormat: {
 			const char c = value.toChar().toLatin1();
 			if (c < 'e' || c > 'g')
 				return false;
-			store(p.m_trackerNumberFormat, c, changed);
+			changed = ModelPropertyValue::store(p.m_trackerNumberFormat, c);
 			break;
 		}
 		case TitleFont:
 		case LegendFont: {
-			QFont font;
-			if (!convertedValue(value, font))
+			if (!ModelPropertyValue::convertAndStore(value, role == TitleFont ? p.m_titleFont : p.m_legendFont, changed))
 				return false;
-			store(role == TitleFont ? p.m_titleFont : p.m_legendFont, font, changed);
 			break;
 		}
 		case LegendBackgroundColor: {
-			QColor color;
-			if (!convertedValue(value, color))
+			if (!ModelPropertyValue::convertAndStore(value, p.m_legendBackgroundColor, changed))
 				return false;
-			store(p.m_legendBackgroundColor, color, changed);
 			break;
 		}
 		case ConstructionLinesPen: {
-			QPen pen;
-			if (!convertedValue(value, pen))
+			if (!ModelPropertyValue::convertAndStore(value, p.m_constructionLinesPen, changed))
 				return false;
-			store(p.m_constructionLinesPen, pen, changed);
 			break;
 		}
 		default:

@@ -1,37 +1,13 @@
 #include "GRAFO/AbstractLineSeriesModel.h"
 
 #include "GRAFO/ChartXml.h"
+#include "GRAFO/ModelPropertyValue.h"
 
 #include <ZEK/Exception.h>
 
 #include <tinyxml.h>
 
 namespace GRAFO {
-
-namespace {
-
-template <typename T>
-bool convertedValue(const QVariant & value, T & result) {
-	if (!value.canConvert<T>())
-		return false;
-	if (value.userType() == qMetaTypeId<T>())
-		result = value.value<T>();
-	else {
-		QVariant copy(value);
-		result = copy.convert(qMetaTypeId<T>()) ? copy.value<T>() : T();
-	}
-	return true;
-}
-
-template <typename T>
-bool store(T & field, const T & value) {
-	if (field == value)
-		return false;
-	field = value;
-	return true;
-}
-
-} // namespace
 
 
 AbstractLineSeriesModel::LineInformation::LineInformation() :
@@ -93,10 +69,8 @@ bool AbstractLineSeriesModel::setSeriesData(const QVariant & value, int seriesIn
 			changed = true;
 			break;
 		case SeriesPen: {
-			QPen pen;
-			if (!convertedValue(value, pen))
+			if (!ModelPropertyValue::convertAndStore(value, li.m_pen, changed))
 				return false;
-			changed = store(li.m_pen, pen);
 			break;
 		}
 		case SeriesPenWidth: {
@@ -110,7 +84,7 @@ bool AbstractLineSeriesModel::setSeriesData(const QVariant & value, int seriesIn
 		}
 		case SeriesPenColor: {
 			QColor color;
-			if (!convertedValue(value, color))
+			if (!ModelPropertyValue::convert(value, color))
 				return false;
 			changed = color != li.m_pen.color();
 			if (changed)
@@ -139,25 +113,21 @@ bool AbstractLineSeriesModel::setSeriesData(const QVariant & value, int seriesIn
 			changed = true;
 			break;
 		}
-		case SeriesLineStyle:		changed = store(li.m_lineStyle, value.toInt()); break;
-		case SeriesMarkerStyle:		changed = store(li.m_markerStyle, value.toInt()); break;
-		case SeriesInverted:		changed = store(li.m_inverted, value.toBool()); break;
-		case SeriesFitted:			changed = store(li.m_fitted, value.toBool()); break;
-		case SeriesInLegend:		changed = store(li.m_inLegend, value.toBool()); break;
-		case SeriesMarkerSize:		changed = store(li.m_markerSize, static_cast<int>(value.toUInt())); break;
-		case SeriesMarkerFilled:	changed = store(li.m_markerFilled, value.toBool()); break;
+		case SeriesLineStyle:		changed = ModelPropertyValue::store(li.m_lineStyle, value.toInt()); break;
+		case SeriesMarkerStyle:		changed = ModelPropertyValue::store(li.m_markerStyle, value.toInt()); break;
+		case SeriesInverted:		changed = ModelPropertyValue::store(li.m_inverted, value.toBool()); break;
+		case SeriesFitted:			changed = ModelPropertyValue::store(li.m_fitted, value.toBool()); break;
+		case SeriesInLegend:		changed = ModelPropertyValue::store(li.m_inLegend, value.toBool()); break;
+		case SeriesMarkerSize:		changed = ModelPropertyValue::store(li.m_markerSize, static_cast<int>(value.toUInt())); break;
+		case SeriesMarkerFilled:	changed = ModelPropertyValue::store(li.m_markerFilled, value.toBool()); break;
 		case SeriesMarkerColor: {
-			QColor color;
-			if (!convertedValue(value, color))
+			if (!ModelPropertyValue::convertAndStore(value, li.m_markerColor, changed))
 				return false;
-			changed = store(li.m_markerColor, color);
 			break;
 		}
 		case SeriesBrush: {
-			QBrush brush;
-			if (!convertedValue(value, brush))
+			if (!ModelPropertyValue::convertAndStore(value, li.m_brush, changed))
 				return false;
-			changed = store(li.m_brush, brush);
 			break;
 		}
 		default:

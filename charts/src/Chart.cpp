@@ -456,6 +456,38 @@ bool Chart::insertMarkerFromModel(int index) {
 }
 
 
+bool Chart::valueChartUnits(const char * modelName, const char * funcId, unsigned int & xUnit,
+							unsigned int & yUnit, unsigned int & zUnit) const
+{
+	xUnit = m_model->axisData(ACM::XAxis, ACM::AxisUnit).toUInt();
+	yUnit = m_model->axisData(ACM::YAxis, ACM::AxisUnit).toUInt();
+	zUnit = m_model->axisData(ACM::Y2Axis, ACM::AxisUnit).toUInt();
+	if (xUnit == 0 || yUnit == 0) {
+		ZEK::postMessage(std::string("Invalid x-unit or y-unit returned from ") + modelName + ".",
+						 ZEK::MessageType::Error, funcId, -1);
+		return false;
+	}
+	if (zUnit == 0) {
+		ZEK::postMessage(std::string("Invalid value unit returned from ") + modelName + ".",
+						 ZEK::MessageType::Error, funcId, -1);
+		return false;
+	}
+	return true;
+}
+
+
+void Chart::appendValueChartSeries(ChartSeries * series, unsigned int xUnit, unsigned int yUnit,
+								   unsigned int zUnit)
+{
+	m_model->setAxisData(true, ACM::Y2Axis, ACM::AxisEnabled);
+	axisWidget(QwtPlot::yRight)->setColorBarEnabled(true);
+	m_zoomer->m_xUnit = QString::fromStdString(ZEK::Unit(xUnit).name());
+	m_zoomer->m_yUnit = QString::fromStdString(ZEK::Unit(yUnit).name());
+	m_zoomer->m_zUnit = QString::fromStdString(ZEK::Unit(zUnit).name());
+	m_series.append(series);
+}
+
+
 bool Chart::insertColorGridSeriesFromModel() {
 	const char * const FUNC_ID = "[Chart::insertColorGridSeriesFromModel]";
 	Q_ASSERT(m_series.empty());
@@ -463,17 +495,9 @@ bool Chart::insertColorGridSeriesFromModel() {
 	Q_ASSERT(colorModel != nullptr);
 	if (colorModel == nullptr)
 		return false;
-	const unsigned int xUnit = m_model->axisData(ACM::XAxis, ACM::AxisUnit).toUInt();
-	const unsigned int yUnit = m_model->axisData(ACM::YAxis, ACM::AxisUnit).toUInt();
-	const unsigned int zUnit = m_model->axisData(ACM::Y2Axis, ACM::AxisUnit).toUInt();
-	if (xUnit == 0 || yUnit == 0) {
-		ZEK::postMessage("Invalid x-unit or y-unit returned from ColorGridSeriesModel.", ZEK::MessageType::Error, FUNC_ID, -1);
+	unsigned int xUnit, yUnit, zUnit;
+	if (!valueChartUnits("ColorGridSeriesModel", FUNC_ID, xUnit, yUnit, zUnit))
 		return false;
-	}
-	if (zUnit == 0) {
-		ZEK::postMessage("Invalid value unit returned from ColorGridSeriesModel.", ZEK::MessageType::Error, FUNC_ID, -1);
-		return false;
-	}
 	if (m_model->seriesCount() != 1)
 		return false;
 	ColorGridSeries * series = new ColorGridSeries(this, QString());
@@ -489,12 +513,7 @@ bool Chart::insertColorGridSeriesFromModel() {
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
 	}
-	m_model->setAxisData(true, ACM::Y2Axis, ACM::AxisEnabled);
-	axisWidget(QwtPlot::yRight)->setColorBarEnabled(true);
-	m_zoomer->m_xUnit = QString::fromStdString(ZEK::Unit(xUnit).name());
-	m_zoomer->m_yUnit = QString::fromStdString(ZEK::Unit(yUnit).name());
-	m_zoomer->m_zUnit = QString::fromStdString(ZEK::Unit(zUnit).name());
-	m_series.append(series);
+	appendValueChartSeries(series, xUnit, yUnit, zUnit);
 	return true;
 }
 
@@ -506,30 +525,15 @@ bool Chart::insertVectorFieldSeriesFromModel() {
 	Q_ASSERT(vectorFieldModel != nullptr);
 	if (vectorFieldModel == nullptr)
 		return false;
-	const unsigned int xUnit = m_model->axisData(ACM::XAxis, ACM::AxisUnit).toUInt();
-	const unsigned int yUnit = m_model->axisData(ACM::YAxis, ACM::AxisUnit).toUInt();
-	const unsigned int zUnit = m_model->axisData(ACM::Y2Axis, ACM::AxisUnit).toUInt();
-	if (xUnit == 0 || yUnit == 0) {
-		ZEK::postMessage("Invalid x-unit or y-unit returned from AbstractVectorFieldSeriesModel.",
-						 ZEK::MessageType::Error, FUNC_ID, -1);
+	unsigned int xUnit, yUnit, zUnit;
+	if (!valueChartUnits("AbstractVectorFieldSeriesModel", FUNC_ID, xUnit, yUnit, zUnit))
 		return false;
-	}
-	if (zUnit == 0) {
-		ZEK::postMessage("Invalid value unit returned from AbstractVectorFieldSeriesModel.",
-						 ZEK::MessageType::Error, FUNC_ID, -1);
-		return false;
-	}
 	if (m_model->seriesCount() != 1)
 		return false;
 	VectorFieldSeries * series = new VectorFieldSeries(this, QString());
 	auto array = [this](int role) { return static_cast<const double *>(m_model->seriesData(0, role).value<void *>()); };
 	series->setData(m_model->seriesData(0, 0).toUInt(), array(1), array(2), array(3), array(4));
-	m_model->setAxisData(true, ACM::Y2Axis, ACM::AxisEnabled);
-	axisWidget(QwtPlot::yRight)->setColorBarEnabled(true);
-	m_zoomer->m_xUnit = QString::fromStdString(ZEK::Unit(xUnit).name());
-	m_zoomer->m_yUnit = QString::fromStdString(ZEK::Unit(yUnit).name());
-	m_zoomer->m_zUnit = QString::fromStdString(ZEK::Unit(zUnit).name());
-	m_series.append(series);
+	appendValueChartSeries(series, xUnit, yUnit, zUnit);
 	return true;
 }
 

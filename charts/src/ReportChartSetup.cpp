@@ -13,6 +13,8 @@
 #include "GRAFO/Chart.h"
 #include "GRAFO/LineSeriesContentModel.h"
 
+#include <Panelo/ReportFrameItemBase.h>
+
 namespace GRAFO {
 
 namespace ReportChartSetup {
@@ -34,6 +36,18 @@ QPen gridPen(Qt::GlobalColor color) {
 }
 
 } // namespace
+
+
+void appendChartImage(Panelo::ReportFrameItemBase & item, const char * itemType, const QString & caption,
+					  std::vector<Panelo::ReportDocumentElement> & elements)
+{
+	Panelo::ReportDocumentElement element;
+	element.kind = Panelo::ReportDocumentElement::ChartImage;
+	element.itemType = itemType;
+	element.caption = caption;
+	item.renderToPng(element.pngData);
+	elements.push_back(element);
+}
 
 
 void setupChartWidget(Chart * chart) {

@@ -32,12 +32,7 @@ ReportFrameItemLineDataChart::~ReportFrameItemLineDataChart() = default;
 
 
 void ReportFrameItemLineDataChart::appendDocumentElements(std::vector<Panelo::ReportDocumentElement> & elements) {
-	Panelo::ReportDocumentElement element;
-	element.kind = Panelo::ReportDocumentElement::ChartImage;
-	element.itemType = "ReportFrameItemLineDataChart";
-	element.caption = "Chart.";
-	renderToPng(element.pngData);
-	elements.push_back(element);
+	ReportChartSetup::appendChartImage(*this, "ReportFrameItemLineDataChart", "Chart.", elements);
 }
 
 

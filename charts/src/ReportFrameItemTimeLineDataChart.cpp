@@ -47,12 +47,7 @@ ReportFrameItemTimeLineDataChart::~ReportFrameItemTimeLineDataChart() = default;
 
 
 void ReportFrameItemTimeLineDataChart::appendDocumentElements(std::vector<Panelo::ReportDocumentElement> & elements) {
-	Panelo::ReportDocumentElement element;
-	element.kind = Panelo::ReportDocumentElement::ChartImage;
-	element.itemType = "ReportFrameItemTimeLineDataChart";
-	element.caption = "Chart.";
-	renderToPng(element.pngData);
-	elements.push_back(element);
+	ReportChartSetup::appendChartImage(*this, "ReportFrameItemTimeLineDataChart", "Chart.", elements);
 }
 
 

@@ -60,12 +60,7 @@ ReportFrameItemTimeLineDataMultiChartVertical::~ReportFrameItemTimeLineDataMulti
 void ReportFrameItemTimeLineDataMultiChartVertical::appendDocumentElements(
 	std::vector<Panelo::ReportDocumentElement> & elements)
 {
-	Panelo::ReportDocumentElement element;
-	element.kind = Panelo::ReportDocumentElement::ChartImage;
-	element.itemType = "ReportFrameItemTimeLineDataMultiChartVertical";
-	element.caption = QCoreApplication::translate("ReportFrameItemTimeLineDataMultiChartVertical", "Chart.");
-	renderToPng(element.pngData);
-	elements.push_back(element);
+	ReportChartSetup::appendChartImage(*this, "ReportFrameItemTimeLineDataMultiChartVertical", QCoreApplication::translate("ReportFrameItemTimeLineDataMultiChartVertical", "Chart."), elements);
 }
 
 

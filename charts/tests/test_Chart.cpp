@@ -20,6 +20,7 @@
 #include "GRAFO/LineSeriesContentModel.h"
 #include "GRAFO/PlotCurve.h"
 #include "GRAFO/PlotMarker.h"
+#include "TestUnitVector.h"
 
 using GRAFO::AbstractCartesianChartModel;
 using GRAFO::AbstractLineSeriesModel;
@@ -27,13 +28,6 @@ using GRAFO::AbstractLineSeriesModel;
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
 
 /*! A plot item that counts how often it is drawn. */
 class CountingItem : public QwtPlotItem {

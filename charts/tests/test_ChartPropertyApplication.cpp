@@ -34,21 +34,11 @@
 
 extern "C" {
 #include <emf2svg.h>
+#include "TestUnitVector.h"
 }
 
 using GRAFO::AbstractChartModel;
 typedef GRAFO::AbstractCartesianChartModel ACM;
-
-namespace {
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
-
-} // namespace
 
 
 TEST(ChartKinds, ColorGridBarAndFailures) {

@@ -13,18 +13,12 @@
 #include "GRAFO/PlotPanner.h"
 #include "GRAFO/PlotRescaler.h"
 #include "GRAFO/PlotZoomer.h"
+#include "TestUnitVector.h"
 
 using GRAFO::AbstractCartesianChartModel;
 typedef AbstractCartesianChartModel ACM;
 
 namespace {
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
 
 /*! A shown chart over a line model with a left and a right series. */
 class ChartToolsTest : public ::testing::Test {

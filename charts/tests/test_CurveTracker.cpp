@@ -16,17 +16,11 @@
 #include "GRAFO/PlotCurve.h"
 #include "GRAFO/LineSeriesContentModel.h"
 #include "RecordingPaintDevice.h"
+#include "TestUnitVector.h"
 
 using GRAFO::AbstractChartModel;
 
 namespace {
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
 
 class CurveTrackerTest : public ::testing::Test {
 protected:

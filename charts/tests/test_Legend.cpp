@@ -16,18 +16,12 @@
 #include "GRAFO/LegendItem.h"
 #include "GRAFO/LineSeriesContentModel.h"
 #include "GRAFO/PlotZoomer.h"
+#include "TestUnitVector.h"
 
 using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
 
 namespace {
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
 
 class LegendTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include "GRAFO/LineSeriesContentModel.h"
 #include "GRAFO/SeriesPalette.h"
+#include "TestUnitVector.h"
 
 using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
@@ -14,13 +15,6 @@ using GRAFO::AbstractLineSeriesModel;
 using GRAFO::LineSeriesContentModel;
 
 namespace {
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
 
 std::vector<double> yData(const LineSeriesContentModel & m, unsigned int i) {
 	const int n = m.seriesData(int(i), AbstractLineSeriesModel::SeriesSize).toInt();

@@ -22,6 +22,7 @@
 #include "GRAFO/ReportFrameItemLineDataChart.h"
 #include "GRAFO/ReportFrameItemTimeLineDataChart.h"
 #include "GRAFO/ReportFrameItemTimeLineDataMultiChartVertical.h"
+#include "TestUnitVector.h"
 
 using GRAFO::AbstractCartesianChartModel;
 using GRAFO::AbstractChartModel;
@@ -35,13 +36,6 @@ namespace {
 
 const int X = AbstractCartesianChartModel::XAxis;
 const int Y = AbstractCartesianChartModel::YAxis;
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
 
 double msec(int year, int month, int day) {
 	return static_cast<double>(QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());

@@ -21,15 +21,9 @@
 #include "GRAFO/ReportFrameItemLineDataChart.h"
 #include "GRAFO/ReportFrameItemTimeLineDataChart.h"
 #include "GRAFO/ReportFrameItemTimeLineDataMultiChartVertical.h"
+#include "TestUnitVector.h"
 
 namespace {
-
-ZEK::UnitVector vec(std::vector<double> values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = std::move(values);
-	return v;
-}
 
 /*! A report of two frames: a time-line chart with a red line; a scatter chart and a vertical multi-chart. */
 class ChartReport : public Panelo::Report {

@@ -1,6 +1,5 @@
 #include "WTXGUI/ClimateTreeModelDatabase.h"
 
-#include <QBitArray>
 #include <QColor>
 #include <QDir>
 #include <QDirIterator>
@@ -23,59 +22,9 @@ bool relativeDirectoryNames(const QString & baseDir, const QString & dir, QStrin
 	return true;
 }
 
-namespace {
-QBitArray quantityBits(const StationInformation & s) {
-	QBitArray bits(5);
-	bits.setBit(0, s.m_containsTemperature);
-	bits.setBit(1, s.m_containsRelHum);
-	bits.setBit(2, s.m_containsShortwaveRadiation);
-	bits.setBit(3, s.m_containsLongwaveRadiation);
-	bits.setBit(4, s.m_containsDrivingRain);
-	return bits;
-}
-} // namespace
-
 ClimateTreeModelDatabase::ClimateTreeModelDatabase(QObject * parent) :
-	QAbstractItemModel(parent),
-	m_root(std::make_shared<ClimateTreeModelDatabaseItem>("World", true, -1, nullptr))
+	ClimateStationTreeModel(parent)
 {
-}
-
-ClimateTreeModelDatabaseItem * ClimateTreeModelDatabase::item(const QModelIndex & index) const {
-	if (!index.isValid())
-		return m_root.get();
-	return static_cast<ClimateTreeModelDatabaseItem *>(index.internalPointer());
-}
-
-QModelIndex ClimateTreeModelDatabase::index(int row, int column, const QModelIndex & parent) const {
-	if (!hasIndex(row, column, parent))
-		return QModelIndex();
-	ClimateTreeModelDatabaseItem * p = item(parent);
-	return createIndex(row, column, p->m_children[static_cast<size_t>(row)].get());
-}
-
-QModelIndex ClimateTreeModelDatabase::parent(const QModelIndex & index) const {
-	if (!index.isValid())
-		return QModelIndex();
-	std::shared_ptr<ClimateTreeModelDatabaseItem> p = item(index)->m_parent.lock();
-	if (!p || p == m_root)
-		return QModelIndex();
-	return createIndex(p->row(), 0, p.get());
-}
-
-int ClimateTreeModelDatabase::rowCount(const QModelIndex & parent) const {
-	if (parent.column() > 0)
-		return 0;
-	return static_cast<int>(item(parent)->m_children.size());
-}
-
-int ClimateTreeModelDatabase::columnCount(const QModelIndex & parent) const {
-	if (!parent.isValid())
-		return 2;
-	const ClimateTreeModelDatabaseItem * it = item(parent);
-	if (it->m_children.empty() || it->m_children.front()->m_isGroup)
-		return 1;
-	return 2;
 }
 
 QVariant ClimateTreeModelDatabase::data(const QModelIndex & index, int role) const {
@@ -194,15 +143,6 @@ void ClimateTreeModelDatabase::addStation(const StationInformation & station) {
 	m_stations.push_back(station);
 	insertStation(m_root, m_stations.back(), 0, static_cast<int>(m_stations.size() - 1));
 	endResetModel();
-}
-
-const StationInformation * ClimateTreeModelDatabase::stationInformation(const QModelIndex & index) const {
-	if (!index.isValid())
-		return nullptr;
-	const ClimateTreeModelDatabaseItem * it = item(index);
-	if (it->m_isGroup || it->m_stationIndex < 0)
-		return nullptr;
-	return &m_stations[static_cast<size_t>(it->m_stationIndex)];
 }
 
 QModelIndex ClimateTreeModelDatabase::indexOfFile(const QString & path) const {

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include <QBitArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,9 +12,8 @@
 namespace WTXGUI {
 
 ClimateTreeModelRemote::ClimateTreeModelRemote(const ClimateGuiSettings & settings, QObject * parent) :
-	QAbstractItemModel(parent),
-	m_settings(settings),
-	m_root(std::make_shared<ClimateTreeModelRemoteItem>("World", true, -1, nullptr))
+	ClimateStationTreeModel(parent),
+	m_settings(settings)
 {
 }
 
@@ -35,42 +33,6 @@ QString ClimateTreeModelRemote::continentName(int continent) {
 	}
 }
 
-ClimateTreeModelRemoteItem * ClimateTreeModelRemote::item(const QModelIndex & index) const {
-	if (!index.isValid())
-		return m_root.get();
-	return static_cast<ClimateTreeModelRemoteItem *>(index.internalPointer());
-}
-
-QModelIndex ClimateTreeModelRemote::index(int row, int column, const QModelIndex & parent) const {
-	if (!hasIndex(row, column, parent))
-		return QModelIndex();
-	return createIndex(row, column, item(parent)->m_children[static_cast<size_t>(row)].get());
-}
-
-QModelIndex ClimateTreeModelRemote::parent(const QModelIndex & index) const {
-	if (!index.isValid())
-		return QModelIndex();
-	std::shared_ptr<ClimateTreeModelRemoteItem> p = item(index)->m_parent.lock();
-	if (!p || p == m_root)
-		return QModelIndex();
-	return createIndex(p->row(), 0, p.get());
-}
-
-int ClimateTreeModelRemote::rowCount(const QModelIndex & parent) const {
-	if (parent.column() > 0)
-		return 0;
-	return static_cast<int>(item(parent)->m_children.size());
-}
-
-int ClimateTreeModelRemote::columnCount(const QModelIndex & parent) const {
-	if (!parent.isValid())
-		return 2;
-	const ClimateTreeModelRemoteItem * it = item(parent);
-	if (it->m_children.empty() || it->m_children.front()->m_isGroup)
-		return 1;
-	return 2;
-}
-
 QVariant ClimateTreeModelRemote::data(const QModelIndex & index, int role) const {
 	if (!index.isValid())
 		return QVariant();
@@ -83,14 +45,7 @@ QVariant ClimateTreeModelRemote::data(const QModelIndex & index, int role) const
 		return QVariant();
 	}
 	if (role == Qt::DecorationRole && !it->m_isGroup && index.column() == 0) {
-		const StationInformation & s = m_stations[static_cast<size_t>(it->m_stationIndex)];
-		QBitArray bits(5);
-		bits.setBit(0, s.m_containsTemperature);
-		bits.setBit(1, s.m_containsRelHum);
-		bits.setBit(2, s.m_containsShortwaveRadiation);
-		bits.setBit(3, s.m_containsLongwaveRadiation);
-		bits.setBit(4, s.m_containsDrivingRain);
-		return bits;
+		return quantityBits(m_stations[static_cast<size_t>(it->m_stationIndex)]);
 	}
 	return QVariant();
 }
@@ -107,15 +62,6 @@ Qt::ItemFlags ClimateTreeModelRemote::flags(const QModelIndex & index) const {
 	if (item(index)->m_isGroup)
 		return QAbstractItemModel::flags(index) & ~Qt::ItemIsSelectable;
 	return QAbstractItemModel::flags(index);
-}
-
-const StationInformation * ClimateTreeModelRemote::stationInformation(const QModelIndex & index) const {
-	if (!index.isValid())
-		return nullptr;
-	const ClimateTreeModelRemoteItem * it = item(index);
-	if (it == nullptr || it->m_isGroup || it->m_stationIndex < 0)
-		return nullptr;
-	return &m_stations[static_cast<size_t>(it->m_stationIndex)];
 }
 
 void ClimateTreeModelRemote::setCatalogue(const QString & catalogue, QWidget * progressParent) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QLocale>
 
 #include <Panelo/Dialogs.h>
 #include <WTXGUI/ClimateGuiSettings.h>
+
+#include <KorvinaTest/QtTestApplication.h>
+#include <KorvinaTest/UnexpectedDialogs.h>
 
 #include <unistd.h>
 
@@ -44,28 +46,25 @@ std::string writeClimateFile(const std::string & path, const WTX::ClimateDataLoa
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
+class QtEnvironment : public KorvinaTest::QtTestApplication {
 public:
-	void SetUp() override {
-		const QString root = QDir::tempPath() + "/wtxgui_tests_" + QString::number(::getpid());
-		QDir().mkpath(root);
-		qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
-		qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
-		qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
+	// the application object stays reachable until the process ends (offscreen screens)
+	QtEnvironment() : QtTestApplication("WTXGUITests", Ending::KeepToExit) {}
+	void TearDown() override {
+		QtTestApplication::TearDown();
+		QDir(m_root).removeRecursively();
+	}
+protected:
+	void beforeStart() override {
+		m_root = QDir::tempPath() + "/wtxgui_tests_" + QString::number(::getpid());
+		QDir().mkpath(m_root);
+		isolateSettings(m_root);
 		if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
 			qputenv("QT_QPA_PLATFORM", "offscreen");
-		QCoreApplication::setOrganizationName("KorvinaTest");
-		QCoreApplication::setApplicationName("WTXGUITests");
-		static int argc = 1;
-		static char arg0[] = "WTXGUITests";
-		static char * argv[] = { arg0, nullptr };
-		new QApplication(argc, argv); // lives until the process ends (offscreen screens)
+	}
+	void afterStart() override {
 		QLocale::setDefault(QLocale(QLocale::English));
 		WTXGUI::initResources();
-		m_root = root;
-	}
-	void TearDown() override {
-		QDir(m_root).removeRecursively();
 	}
 private:
 	QString m_root;
@@ -77,22 +76,9 @@ public:
 	void OnTestStart(const ::testing::TestInfo &) override {
 		shownBoxes().clear();
 		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+		KorvinaTest::failOnEveryDialog(h);
 		h.critical = [](QWidget *, const QString & t, const QString & x) { shownBoxes() << t + "|" + x; };
 		h.information = h.critical;
-		h.informationWithCheckBox = [](QWidget *, const QString & t, const QString &, const QString &) {
-			ADD_FAILURE() << "unexpected box: " << t.toStdString(); return false; };
-		h.informationOkClose = [](QWidget *, const QString & t, const QString &, const QString &) {
-			ADD_FAILURE() << "unexpected box: " << t.toStdString(); return false; };
-		h.question = [](QWidget *, const QString & t, const QString &) {
-			ADD_FAILURE() << "unexpected question: " << t.toStdString(); return false; };
-		h.getOpenFileName = [](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
-			ADD_FAILURE() << "unexpected file dialog"; return QString(); };
-		h.getSaveFileName = h.getOpenFileName;
-		h.getExistingDirectory = [](QWidget *, const QString &, const QString &, QFileDialog::Options) {
-			ADD_FAILURE() << "unexpected directory dialog"; return QString(); };
-		h.getColor = [](const QColor &, QWidget *, const QString &, QColorDialog::ColorDialogOptions) {
-			ADD_FAILURE() << "unexpected colour dialog"; return QColor(); };
-		h.exec = [](QDialog &) { ADD_FAILURE() << "unexpected modal dialog"; return 0; };
 	}
 	void OnTestEnd(const ::testing::TestInfo &) override {
 		Panelo::Dialogs::restoreDefaults();

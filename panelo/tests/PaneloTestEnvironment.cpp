@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QLocale>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ProcessStarter.h>
+
+#include <KorvinaTest/QtTestApplication.h>
+#include <KorvinaTest/UnexpectedDialogs.h>
 
 #include <unistd.h>
 
@@ -36,56 +38,32 @@ EnvGuard::~EnvGuard() {
 namespace {
 
 /*! Creates the application object and the isolated settings homes for the whole process. */
-class QtEnvironment : public ::testing::Environment {
+class QtEnvironment : public KorvinaTest::QtTestApplication {
 public:
-	void SetUp() override {
-		const QString root = processRoot();
-		QDir().mkpath(root);
-		qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
-		qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
-		qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
-		qputenv("QT_QPA_PLATFORM", "offscreen");
-		QCoreApplication::setOrganizationName("KorvinaTest");
-		QCoreApplication::setApplicationName("PaneloTests");
-		static int argc = 1;
-		static char arg0[] = "PaneloTests";
-		static char * argv[] = { arg0, nullptr };
-		m_app = new QApplication(argc, argv);
-		QLocale::setDefault(QLocale(QLocale::English));
-	}
+	// the application object stays reachable until the process ends (offscreen screens)
+	QtEnvironment() : QtTestApplication("PaneloTests", Ending::KeepToExit) {}
 	void TearDown() override {
-		// the application object stays reachable until the process ends: destroying it makes
-		// the offscreen platform lose track of its screen objects
+		QtTestApplication::TearDown();
 		QDir(processRoot()).removeRecursively();
 	}
-private:
-	QApplication * m_app = nullptr;
+protected:
+	void beforeStart() override {
+		const QString root = processRoot();
+		QDir().mkpath(root);
+		isolateSettings(root);
+		qputenv("QT_QPA_PLATFORM", "offscreen");
+	}
+	void afterStart() override {
+		QLocale::setDefault(QLocale(QLocale::English));
+	}
 };
 
-/*! Every test starts with the standard dialogs replaced by failing stand-ins: a test that
-	opens a dialog it did not expect fails instead of waiting. */
+/*! Every test starts with the standard dialogs and process starts replaced by failing stand-ins:
+	a test that opens a dialog it did not expect fails instead of waiting. */
 class DialogGuard : public ::testing::EmptyTestEventListener {
 public:
 	void OnTestStart(const ::testing::TestInfo &) override {
-		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
-		h.critical = [](QWidget *, const QString & t, const QString & x) {
-			ADD_FAILURE() << "unexpected critical box: " << t.toStdString() << ": " << x.toStdString(); };
-		h.information = [](QWidget *, const QString & t, const QString & x) {
-			ADD_FAILURE() << "unexpected information box: " << t.toStdString() << ": " << x.toStdString(); };
-		h.informationWithCheckBox = [](QWidget *, const QString & t, const QString &, const QString &) {
-			ADD_FAILURE() << "unexpected box: " << t.toStdString(); return false; };
-		h.informationOkClose = [](QWidget *, const QString & t, const QString &, const QString &) {
-			ADD_FAILURE() << "unexpected box: " << t.toStdString(); return false; };
-		h.question = [](QWidget *, const QString & t, const QString &) {
-			ADD_FAILURE() << "unexpected question: " << t.toStdString(); return false; };
-		h.getOpenFileName = [](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
-			ADD_FAILURE() << "unexpected file dialog"; return QString(); };
-		h.getSaveFileName = h.getOpenFileName;
-		h.getExistingDirectory = [](QWidget *, const QString &, const QString &, QFileDialog::Options) {
-			ADD_FAILURE() << "unexpected directory dialog"; return QString(); };
-		h.getColor = [](const QColor &, QWidget *, const QString &, QColorDialog::ColorDialogOptions) {
-			ADD_FAILURE() << "unexpected colour dialog"; return QColor(); };
-		h.exec = [](QDialog &) { ADD_FAILURE() << "unexpected modal dialog"; return 0; };
+		KorvinaTest::failOnEveryDialog(Panelo::Dialogs::hooks());
 		Panelo::ProcessStarter::setStartFunction([](const QString & p, const QStringList &) {
 			ADD_FAILURE() << "unexpected process start: " << p.toStdString(); return false; });
 	}

@@ -123,13 +123,8 @@ void ConstructionViewSettings::readXML(const TiXmlElement * element) {
 			if (read.readChild(c))
 				stylesRead = true;
 		}
-		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section 'Sketch2DOptions'")
-				.arg(name), FUNC_ID);
-		}
-		catch (std::exception & ex) {
-			throw ZEK::Exception(ZEK::MessageFormatter("%1\nInvalid format of xml element '%2' in section 'Sketch2DOptions'")
-				.arg(ex.what()).arg(name), FUNC_ID);
+		catch (std::exception &) {
+			rethrowInvalidElement(name, "Sketch2DOptions", FUNC_ID);
 		}
 	}
 	if (visibilityRead && !stylesRead) {

@@ -35,13 +35,8 @@ void MeasurementChainElementInfo::readXML(const TiXmlElement * element) {
 			else if (name == "EdgeType")
 				m_edgeType = ZEK::string2val<int>(text);
 		}
-		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section 'MeasurementChainInfo'")
-				.arg(name), FUNC_ID);
-		}
-		catch (std::exception & ex) {
-			throw ZEK::Exception(ZEK::MessageFormatter("%1\nInvalid format of xml element '%2' in section 'MeasurementChainInfo'")
-				.arg(ex.what()).arg(name), FUNC_ID);
+		catch (std::exception &) {
+			rethrowInvalidElement(name, "MeasurementChainInfo", FUNC_ID);
 		}
 	}
 }

@@ -29,13 +29,8 @@ void MeasurementChainInfo::readXML(const TiXmlElement * element) {
 				m_elements.push_back(info);
 			}
 		}
-		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section 'MeasurementChainInfo'")
-				.arg(name), FUNC_ID);
-		}
-		catch (std::exception & ex) {
-			throw ZEK::Exception(ZEK::MessageFormatter("%1\nInvalid format of xml element '%2' in section 'MeasurementChainInfo'")
-				.arg(ex.what()).arg(name), FUNC_ID);
+		catch (std::exception &) {
+			rethrowInvalidElement(name, "MeasurementChainInfo", FUNC_ID);
 		}
 	}
 }

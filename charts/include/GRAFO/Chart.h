@@ -104,6 +104,14 @@ private:
 	bool insertColorGridSeriesFromModel();
 	bool insertBarSeriesFromModel();
 	bool insertVectorFieldSeriesFromModel();
+	/*! Reads the x, y and value units of a colour-grid or vector-field model; false with an error
+		message naming modelName when one is undefined. */
+	bool valueChartUnits(const char * modelName, const char * funcId, unsigned int & xUnit,
+						 unsigned int & yUnit, unsigned int & zUnit) const;
+	/*! Shows the colour bar on the right axis, hands the units to the zoomer's position text and
+		adds the series of a colour-grid or vector-field chart. */
+	void appendValueChartSeries(ChartSeries * series, unsigned int xUnit, unsigned int yUnit,
+								unsigned int zUnit);
 	/*! Colour maps of the colour bar and the spectrogram or vector field from the model. */
 	void updateColorMaps();
 	void updateConstructionLines();

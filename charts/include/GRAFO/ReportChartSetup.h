@@ -5,8 +5,16 @@
 #include <QFont>
 #include <QString>
 
+#include <vector>
+
 #include <ZEK/Unit.h>
 #include <ZEK/UnitVector.h>
+
+#include <Panelo/ReportDocumentElement.h>
+
+namespace Panelo {
+class ReportFrameItemBase;
+}
 
 namespace GRAFO {
 
@@ -17,6 +25,11 @@ class LineSeriesContentModel;
 	is built, filled and rescaled the same way, whether it stands alone or in a row of charts.
 */
 namespace ReportChartSetup {
+
+/*! Appends the one document element of a chart item: the item rendered as a PNG chart image,
+	with the item's class name and caption. */
+void appendChartImage(Panelo::ReportFrameItemBase & item, const char * itemType, const QString & caption,
+					  std::vector<Panelo::ReportDocumentElement> & elements);
 
 /*! Off-screen widget look: no automatic replot, margins of 5 pixels and a white canvas. */
 void setupChartWidget(Chart * chart);

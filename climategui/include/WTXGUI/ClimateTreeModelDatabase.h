@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include <QAbstractItemModel>
 #include <QStringList>
 
 #include "WTXGUI/ClimateGuiSettings.h"
+#include "WTXGUI/ClimateStationTreeModel.h"
 #include "WTXGUI/ClimateTreeModelDatabaseItem.h"
 #include "WTXGUI/StationInformation.h"
 
@@ -23,15 +23,11 @@ bool relativeDirectoryNames(const QString & baseDir, const QString & dir, QStrin
 	name; the user role holds the absolute file path. Stations lacking a required quantity group
 	are disabled.
 */
-class ClimateTreeModelDatabase : public QAbstractItemModel {
+class ClimateTreeModelDatabase : public ClimateStationTreeModel {
 	Q_OBJECT
 public:
 	explicit ClimateTreeModelDatabase(QObject * parent = nullptr);
 
-	QModelIndex index(int row, int column, const QModelIndex & parent = QModelIndex()) const override;
-	QModelIndex parent(const QModelIndex & index) const override;
-	int rowCount(const QModelIndex & parent = QModelIndex()) const override;
-	int columnCount(const QModelIndex & parent = QModelIndex()) const override;
 	QVariant data(const QModelIndex & index, int role = Qt::DisplayRole) const override;
 	QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 	Qt::ItemFlags flags(const QModelIndex & index) const override;
@@ -40,8 +36,6 @@ public:
 	void readDatabases(ClimateGuiSettings settings);
 	/*! Appends one station, filed under its categories. */
 	void addStation(const StationInformation & station);
-	/*! The record of a station index; null for groups and invalid indexes. */
-	const StationInformation * stationInformation(const QModelIndex & index) const;
 	/*! The first item whose file path equals the path. */
 	QModelIndex indexOfFile(const QString & path) const;
 	/*! The first station whose name equals the text. */
@@ -50,16 +44,12 @@ public:
 	void setFilterFlags(bool shortwaveRadiation, bool longwaveRadiation, bool drivingRain);
 
 private:
-	typedef std::shared_ptr<ClimateTreeModelDatabaseItem> ItemPtr;
 
-	ClimateTreeModelDatabaseItem * item(const QModelIndex & index) const;
 	void scanDatabase(const QString & dir, int type, const QString & langId);
 	void insertStation(const ItemPtr & item, const StationInformation & station, int depth, int stationIndex);
 	bool filteredOut(const StationInformation & station) const;
 	QModelIndex findName(const QModelIndex & parent, const QString & name) const;
 
-	std::vector<StationInformation>	m_stations;
-	ItemPtr							m_root;
 	bool							m_filterShortwaveRadiation = true;
 	bool							m_filterLongwaveRadiation = false;
 	bool							m_filterDrivingRain = false;
