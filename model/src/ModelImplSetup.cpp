@@ -199,7 +199,6 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 // Each step fills its part of the model; until a part is built its step leaves the model as is.
 
 void ModelImpl::setupSaltModel() {}
-void ModelImpl::setupMaterials() {}
 void ModelImpl::setupPollutants() {}
 void ModelImpl::setupClimateData() {}
 void ModelImpl::setupConnections() {}
