@@ -200,8 +200,6 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 
 void ModelImpl::setupSaltModel() {}
 void ModelImpl::setupPollutants() {}
-void ModelImpl::setupClimateData() {}
-void ModelImpl::setupConnections() {}
 void ModelImpl::setupAuxiliaryModelData() {}
 void ModelImpl::setupOutputs(bool /*restart*/) {}
 
