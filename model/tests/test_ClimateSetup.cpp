@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "FakeModules.h"
+#include "../../climate/tests/wtx_TestSupport.h"
 
 using namespace KORVINA_MODEL;
 
@@ -167,4 +169,122 @@ TEST(ClimateSetup, MissingScheduleFailsTheLinking) {
 	m.model.setupClimateData();
 	EXPECT_EQ(KorvinaModelTest::thrownStack([&] { m.model.setupConnections(); }),
 			  "Invalid schedule reference 'S'. There is no schedule with this ID.|Error linking definitions!");
+}
+
+
+namespace {
+
+/*! A climate data container of one hourly year; the counter radiation is missing unless asked for. */
+std::string writeContainer(const KorvinaTest::ScratchDir & dir, bool counterRadiation) {
+	const auto f = [counterRadiation](int c, std::size_t) {
+		if (c == WTX::ClimateDataLoader::LongWaveCounterRadiation && !counterRadiation)
+			return 0.0;
+		return 10.0 + c;
+	};
+	return dir.write("Town.c6b", wtxtest::c6bImage({ "CITY=Town", "LONGITUDE=13.5", "LATITUDE=51.25",
+													  "ELEVATION=120", "TIMEZONE=1" },
+												   wtxtest::nineSeries(8760, f), {}));
+}
+
+const char * const CONTAINER = "${Project Directory}/Town.c6b";
+
+} // namespace
+
+
+TEST(ClimateSetup, ContainerGivesLocationAndLocationConditions) {
+	ClimateModel m(projectText(detailedInterface("Wall", angles("180", "90"), OUTSIDE_HEAT), "", ""));
+	writeContainer(m.dir, true);
+	m.model.m_project.m_init.m_climateDataFilePath = ZEK::Path(CONTAINER);
+	m.model.setupClimateData();
+
+	const KORVINA::Init & init = m.model.m_project.m_init;
+	EXPECT_NEAR(init.m_para[KORVINA::Init::P_Longitude].value, 13.5*M_PI/180, 1e-6);
+	EXPECT_NEAR(m.model.m_solarRadiationModel.m_sunPosition.m_latitude, 51.25*M_PI/180, 1e-6);
+	EXPECT_EQ(init.m_intpara[KORVINA::Init::IP_TimeZone].value, 1);
+	EXPECT_EQ(m.rec.count(ZEK::MessageType::Progress, "Using longitude 13.5 Deg from weather data file.\n"), 1);
+	EXPECT_EQ(m.rec.count(ZEK::MessageType::Progress, "Using height 120 m from weather data file.\n"), 1);
+
+	const std::vector<KORVINA::ClimateCond> & ccs = m.model.m_project.m_conditions.m_climateConditions;
+	const std::vector<std::string> names = { "Temperature", "RelativeHumidity", "WindDirection", "WindVelocity",
+											 "SWRadiationDirect", "SWRadiationDiffuse", "RainFluxHorizontal",
+											 "LWRadiationSkyEmission", "GasPressure" };
+	ASSERT_EQ(ccs.size(), 1 + names.size());
+	for (std::size_t i = 0; i < names.size(); ++i) {
+		EXPECT_EQ(ccs[1 + i].m_name, "[current location]::" + names[i]);
+		EXPECT_EQ(ccs[1 + i].m_kind, KORVINA::ClimateCond::CK_WTX);
+	}
+}
+
+
+TEST(ClimateSetup, ContainerErrors) {
+	const std::string ownLocationName =
+			"			<ClimateCondition name=\"[current location]::Temperature\" type=\"Temperature\" kind=\"Constant\">\n"
+			"				<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">3</ZEK:Parameter>\n"
+			"			</ClimateCondition>\n";
+	{
+		// accepted without a container
+		ClimateModel m(projectText("", ownLocationName, ""));
+		EXPECT_EQ(KorvinaModelTest::thrownStack([&] { m.model.setupClimateData(); }), "<no exception>");
+	}
+	{
+		ClimateModel m(projectText("", ownLocationName, ""));
+		writeContainer(m.dir, true);
+		m.model.m_project.m_init.m_climateDataFilePath = ZEK::Path(CONTAINER);
+		EXPECT_EQ(KorvinaModelTest::thrownStack([&] { m.model.setupClimateData(); }),
+				  "ID name '[current location]::Temperature' of climate condition matches auto-generated ID name from "
+				  "climate data loader. Please rename your own ClimateCond definition.");
+	}
+	{
+		// a custom location needs its time zone; the height is not required
+		ClimateModel m(projectText("", "", ""));
+		writeContainer(m.dir, true);
+		KORVINA::Init & init = m.model.m_project.m_init;
+		init.m_climateDataFilePath = ZEK::Path(CONTAINER);
+		init.m_flags[KORVINA::Init::F_UseCustomLocation].set("UseCustomLocation", true);
+		init.m_para[KORVINA::Init::P_Longitude] = ZEK::Parameter("Longitude", 10, "Deg");
+		init.m_para[KORVINA::Init::P_Latitude] = ZEK::Parameter("Latitude", 50, "Deg");
+		EXPECT_EQ(KorvinaModelTest::thrownStack([&] { m.model.setupClimateData(); }),
+				  "Missing TimeZone parameter (since custom location is selected).");
+	}
+	{
+		ClimateModel m(projectText("", "", ""));
+		m.model.m_project.m_init.m_climateDataFilePath = ZEK::Path("${Project Directory}/none.c6b");
+		const std::string stack = KorvinaModelTest::thrownStack([&] { m.model.setupClimateData(); });
+		EXPECT_NE(stack.find("|Climate data container file '${Project Directory}/none.c6b' (with full path '" +
+							 m.dir.path("none.c6b") + "') could not be read correctly!"), std::string::npos) << stack;
+	}
+}
+
+
+TEST(ClimateSetup, LongWaveComponentsNeedCounterRadiationData) {
+	const std::string longWave =
+			"			<BoundaryCondition name=\"LW\" type=\"LongWaveRadiation\" kind=\"LongWaveComponents\">\n"
+			"				<ZEK:Parameter name=\"SurfaceEmissionCoefficient\" unit=\"---\">0.9</ZEK:Parameter>\n"
+			"				<CCReference type=\"LWRadiationSkyEmission\">[current location]::LWRadiationSkyEmission</CCReference>\n"
+			"				<CCReference type=\"LWRadiationGroundEmission\">Ground</CCReference>\n"
+			"			</BoundaryCondition>\n";
+	for (bool counterRadiation : { false, true }) {
+		SCOPED_TRACE(counterRadiation);
+		ClimateModel m(projectText(detailedInterface("Wall", angles("180", "90"),
+													 std::string(OUTSIDE_HEAT) + "				<BCReference>LW</BCReference>\n"),
+								   "			<ClimateCondition name=\"Ground\" type=\"LWRadiationGroundEmission\" kind=\"Constant\">\n"
+								   "				<ZEK:Parameter name=\"ConstantValue\" unit=\"W/m2\">300</ZEK:Parameter>\n"
+								   "			</ClimateCondition>\n", longWave));
+		writeContainer(m.dir, counterRadiation);
+		m.model.m_project.m_init.m_climateDataFilePath = ZEK::Path(CONTAINER);
+		m.model.setupClimateData();
+		EXPECT_EQ(KorvinaModelTest::thrownStack([&] { m.model.setupConnections(); }),
+				  counterRadiation ? "<no exception>"
+								   : "Longwave radiation in interface 'Wall' set but no valid climate data for counter "
+									 "radiation exist.");
+	}
+}
+
+
+TEST(ClimateSetup, GroundInterfaceNeedsLocationTemperatures) {
+	ClimateModel m(projectText(detailedInterface("Floor", angles("0", "180"), OUTSIDE_HEAT), "", ""));
+	m.model.m_project.m_conditions.m_interfaces[0].m_climateTypeGround = KORVINA::Interface::CTG_GroundDIN4108_3_L1M;
+	EXPECT_EQ(KorvinaModelTest::thrownStack([&] { m.model.setupClimateData(); }),
+			  "Ground interface 'Floor' of type 'GroundDIN4108_3_L1M' requires location temperature climate data "
+			  "(a climate data container).");
 }
