@@ -199,10 +199,7 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 // Each step fills its part of the model; until a part is built its step leaves the model as is.
 
 void ModelImpl::setupSaltModel() {}
-void ModelImpl::setupMaterials() {}
 void ModelImpl::setupPollutants() {}
-void ModelImpl::setupClimateData() {}
-void ModelImpl::setupConnections() {}
 void ModelImpl::setupAuxiliaryModelData() {}
 void ModelImpl::setupOutputs(bool /*restart*/) {}
 

@@ -16,6 +16,8 @@
 
 #include <PORA/Material.h>
 
+#include <WTX/SolarRadiationModel.h>
+
 #include <ODEKIT/ModelInterfaceADI.h>
 #include <ODEKIT/OutputScheduler.h>
 #include <ODEKIT/SolverFeedback.h>
@@ -296,6 +298,8 @@ public:
 	KORVINA::Project					m_project;
 
 	std::vector<PORA::Material>			m_materials;
+	/*! Location climate, sun position and short-wave radiation of the registered surfaces. */
+	WTX::SolarRadiationModel			m_solarRadiationModel;
 	std::vector<Element>				m_elements;
 	std::vector<Side>					m_sides;
 	std::vector<std::vector<double> >	m_elementStates;
