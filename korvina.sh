@@ -30,7 +30,7 @@ case "${1:-}" in
             echo "See 'State of the tree' in README.md for what the solver cannot run yet." >&2
             exit "$status"
         fi
-        echo "Results of the example are in $example/Wall1D/results"
+        echo "The example ran; its log, statistics and results are below $example/Wall1D"
         ;;
     test)
         "$top/scripts/install-deps.sh"
