@@ -36,6 +36,14 @@ namespace {
 
 typedef KORVINA::SolverSettings SS;
 
+/*! Tolerance, step limit and Newton settings shared by the implicit Euler and the ADI integrator. */
+void applyModifiedNewtonSettings(ODEKIT::IntegratorModifiedNewton & integrator, const SS & s) {
+	integrator.m_relTol = s.m_para[SS::P_RelTol].value;
+	integrator.m_dtMax = s.m_para[SS::P_MaxTimeStep].value;
+	integrator.m_nonLinConvCoeff = s.m_para[SS::P_NonlinSolverConvCoeff].value;
+	integrator.m_maxNonLinIters = static_cast<std::uint32_t>(s.m_para[SS::P_MaxNonlinIter].value);
+}
+
 void progress(const ZEK::MessageFormatter & msg, const char * location, int verbosity = 1) {
 	ZEK::postFormattedMessage(msg, ZEK::MessageType::Progress, location, verbosity);
 }
@@ -226,10 +234,7 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 				progress("Using Implicit Euler integrator.\n", FUNC_ID);
 				std::unique_ptr<ODEKIT::IntegratorImplicitEuler> integrator(new ODEKIT::IntegratorImplicitEuler);
 				createAbsTolErrorVector(*integrator);
-				integrator->m_relTol = s.m_para[SS::P_RelTol].value;
-				integrator->m_dtMax = s.m_para[SS::P_MaxTimeStep].value;
-				integrator->m_nonLinConvCoeff = s.m_para[SS::P_NonlinSolverConvCoeff].value;
-				integrator->m_maxNonLinIters = static_cast<std::uint32_t>(s.m_para[SS::P_MaxNonlinIter].value);
+				applyModifiedNewtonSettings(*integrator, s);
 				m_integrator = std::move(integrator);
 			} break;
 
@@ -237,10 +242,7 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 				progress("Using ADI integrator.\n", FUNC_ID);
 				std::unique_ptr<ODEKIT::IntegratorADI> integrator(new ODEKIT::IntegratorADI);
 				createAbsTolErrorVector(*integrator);
-				integrator->m_relTol = s.m_para[SS::P_RelTol].value;
-				integrator->m_dtMax = s.m_para[SS::P_MaxTimeStep].value;
-				integrator->m_nonLinConvCoeff = s.m_para[SS::P_NonlinSolverConvCoeff].value;
-				integrator->m_maxNonLinIters = static_cast<std::uint32_t>(s.m_para[SS::P_MaxNonlinIter].value);
+				applyModifiedNewtonSettings(*integrator, s);
 				m_integrator = std::move(integrator);
 			} break;
 
