@@ -260,15 +260,24 @@ void ModuleBCFluxHeatConduction::evaluatePipe(const KORVINA::Interface & iface, 
 	const ModelData * U = nullptr;
 	const ModelData * O = nullptr;
 	if (!D.m_upstreamInterface.empty()) {
-		m_visited.clear();
-		m_visited.push_back(&iface);
-		const KORVINA::Interface * upstream = BoundaryFluxTools::interfaceNamed(D.m_upstreamInterface, interfaces);
-		U = pipeDataOf(upstream);
-		if (U == nullptr || !visit(m_visited, upstream))
-			invalidPipeConnection();
-		O = U->m_upstreamInterface.empty() ? U : findPipeChainOrigin(U->m_upstreamInterface, interfaces, m_visited);
-		if (O == nullptr)
-			invalidPipeConnection();
+		// the chain is looked up by name only once; later evaluations use the stored links
+		if (!D.m_chainResolved) {
+			m_visited.clear();
+			m_visited.push_back(&iface);
+			const KORVINA::Interface * upstream = BoundaryFluxTools::interfaceNamed(D.m_upstreamInterface, interfaces);
+			const ModelData * upstreamData = pipeDataOf(upstream);
+			if (upstreamData == nullptr || !visit(m_visited, upstream))
+				invalidPipeConnection();
+			const ModelData * origin = upstreamData->m_upstreamInterface.empty() ? upstreamData
+				: findPipeChainOrigin(upstreamData->m_upstreamInterface, interfaces, m_visited);
+			if (origin == nullptr)
+				invalidPipeConnection();
+			D.m_upstream = upstreamData;
+			D.m_origin = origin;
+			D.m_chainResolved = true;
+		}
+		U = D.m_upstream;
+		O = D.m_origin;
 	}
 
 	const double pipeFraction = D.m_boundaryCond->m_para[BC::BP_PipeCollectorModelFraction].value;

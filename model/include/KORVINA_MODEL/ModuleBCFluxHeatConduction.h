@@ -56,6 +56,11 @@ public:
 		bool							m_inactive = false;
 		/*! Name of the interface whose pipe feeds this one; empty for a pipe with its own supply. */
 		std::string						m_upstreamInterface;
+		/*! Pipe data of the upstream interface and of the chain's origin, resolved once on the
+			first evaluation (the chain is fixed for the run). */
+		const ModelData *				m_upstream = nullptr;
+		const ModelData *				m_origin = nullptr;
+		bool							m_chainResolved = false;
 		/*! Fluid properties per pipe condition of the interface that uses fluid settings. */
 		std::vector<std::pair<const KORVINA::BoundaryCond*, std::unique_ptr<ZEK::FluidPhysics> > >	m_fluids;
 	};
