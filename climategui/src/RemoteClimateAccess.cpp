@@ -2,10 +2,11 @@
 
 #include <QAuthenticator>
 #include <QDir>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <Panelo/UpdateUrlPolicy.h>
 
 #include "WTXGUI/ClimateGuiSettings.h"
 
@@ -27,17 +28,11 @@ RemoteClimateAccess::RemoteClimateAccess(QObject * parent) :
 RemoteClimateAccess::~RemoteClimateAccess() = default;
 
 bool RemoteClimateAccess::isAcceptedUrl(const QUrl & url) {
-	if (!url.isValid() || url.host().isEmpty())
-		return false;
-	const QString scheme = url.scheme().toLower();
-	if (scheme == "https")
+	// the catalogue also accepts the loopback host by name; otherwise the rule of the updater
+	if (url.isValid() && url.scheme().toLower() == "http"
+		&& url.host().compare("localhost", Qt::CaseInsensitive) == 0)
 		return true;
-	if (scheme != "http")
-		return false;
-	if (url.host().compare("localhost", Qt::CaseInsensitive) == 0)
-		return true;
-	const QHostAddress address(url.host());
-	return !address.isNull() && address.isLoopback();
+	return Panelo::isTrustedUpdateUrl(url);
 }
 
 QString RemoteClimateAccess::displayUrl(const QUrl & url) {
