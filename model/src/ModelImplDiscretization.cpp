@@ -298,6 +298,7 @@ void ModelImpl::setupDiscretization() {
 	writeGeometryInfo();
 	progress(ZEK::MessageFormatter("Grid complete.\n"));
 	writeGridSummary();
+	collectFieldConditionElementIndexes(elements);
 	collectInterfaceSidesAndProfiles(elements);
 }
 

@@ -5,8 +5,6 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
-#include <ODEKIT/TimingSlots.h>
-
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
@@ -165,22 +163,9 @@ void ModelImpl::stepCompleted(double t, const double * y) {
 			for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 				m->stepCompleted(t);
 		}
-		// time integration of the outputs comes with the output files
+		integrateOutputs(t);
 	}
 	m_tLastCompletedStep = t;
-}
-
-
-void ModelImpl::writeOutputs(double t, const double * y) {
-	{
-		ODEKIT::TimingGuard evaluation(0);
-		setTime(t);
-		setY(y);
-		ydot(nullptr);
-	}
-	ODEKIT::TimingGuard outputs(19);
-	m_feedback.writeFeedback(t, false);
-	// result files come with the output set-up
 }
 
 } // namespace KORVINA_MODEL

@@ -195,15 +195,6 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 }
 
 
-// ---- Set-up steps of the grid, material, climate and output parts ----
-// Each step fills its part of the model; until a part is built its step leaves the model as is.
-
-void ModelImpl::setupSaltModel() {}
-void ModelImpl::setupPollutants() {}
-void ModelImpl::setupAuxiliaryModelData() {}
-void ModelImpl::setupOutputs(bool /*restart*/) {}
-
-
 void ModelImpl::setupEquations() {
 	setupEquations(ModuleRegistry::createModuleBE(m_project.m_init.m_balanceEquationModule));
 }

@@ -230,6 +230,9 @@ public:
 	void buildLayerRanges();
 	/*! Element sets of the internal assessment outputs. */
 	void collectAssessmentElementSets(const ZEK::matrix_3d<Element> & elementMatrix);
+	/*! Element lists, volumes and the geometry the source modules need of every field
+		condition; checks that the assignments suit their field-condition type. */
+	void collectFieldConditionElementIndexes(const ZEK::matrix_3d<Element> & elementMatrix);
 	/*! Weight and elements of the surface-value extrapolation of a side with an interface. */
 	void computeExtrapolation(Side & side) const;
 
@@ -267,6 +270,8 @@ public:
 	void updateClimateConditions();
 	/*! Updates states, fluxes and sources; 0, 1 or 2. */
 	int updateVariables(bool all);
+	/*! Time integration of the outputs over the step that ended at t (Mean, Integral, Min, Max). */
+	void integrateOutputs(double t);
 
 	// ---- Diagnostics ----
 

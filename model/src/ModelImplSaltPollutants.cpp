@@ -1,0 +1,14 @@
+#include <KORVINA_MODEL/ModelImpl.h>
+
+namespace KORVINA_MODEL {
+
+void ModelImpl::setupSaltModel() {
+	// salt chemistry comes with the salt set-up
+}
+
+
+void ModelImpl::setupPollutants() {
+	// pollutant data comes with the pollutant set-up
+}
+
+} // namespace KORVINA_MODEL
