@@ -6,9 +6,4 @@ void ModelImpl::setupSaltModel() {
 	// salt chemistry comes with the salt set-up
 }
 
-
-void ModelImpl::setupPollutants() {
-	// pollutant data comes with the pollutant set-up
-}
-
 } // namespace KORVINA_MODEL
