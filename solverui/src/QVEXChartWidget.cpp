@@ -759,7 +759,9 @@ QString QVEXChartWidget::chartSettings() const {
 
 void QVEXChartWidget::setChartSettings(const QString & settings) {
 	QDomDocument doc;
-	doc.setContent(settings);
+	// a text that is not well-formed may still leave a partial tree behind: apply none of it
+	if (!doc.setContent(settings))
+		return;
 	readXML(doc.documentElement());
 }
 
