@@ -139,17 +139,16 @@ TEST_F(ChartWidgetInteraction, RubberBand) {
 
 
 TEST_F(ChartWidgetInteraction, MiddleButtonPansAllAxes) {
-	const struct { const char * name; QPoint to; double x1Min, x1Max, y1Min, y1Max; } cases[] = {
-		{ "right", {110, 50}, -5, 95, 0, 10 },
-		{ "down", {100, 60}, 0, 100, 1, 11 },
+	const struct { const char * name; QPoint from, to; double x1Min, x1Max, y1Min, y1Max; } cases[] = {
+		{ "right", {100, 50}, {110, 50}, -5, 95, 0, 10 },
+		{ "down", {100, 50}, {100, 60}, 0, 100, 1, 11 },
 		// a pan starts anywhere in the widget
-		{ "from outside the plot", {30 + 10, 140}, -5, 95, 0, 10 },
+		{ "from outside the plot", {30, 140}, {40, 140}, -5, 95, 0, 10 },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
 		SetUp();
-		const QPoint from = c.name[0] == 'f' ? QPoint(30, 140) : QPoint(100, 50);
-		press(Qt::MiddleButton, from);
+		press(Qt::MiddleButton, c.from);
 		EXPECT_EQ(m_chart->cursor().shape(), Qt::SizeAllCursor);
 		move(Qt::MiddleButton, c.to);
 		release(Qt::MiddleButton, c.to);
@@ -257,11 +256,11 @@ TEST_F(ChartWidgetInteraction, ImageExport) {
 			EXPECT_TRUE(warnings.isEmpty());
 		}
 		else {
-			EXPECT_FALSE(c.answer.isEmpty() == false && QFileInfo::exists(c.answer));
 			if (c.answer.isEmpty()) {
 				EXPECT_TRUE(warnings.isEmpty());
 			}
 			else {
+				EXPECT_FALSE(QFileInfo::exists(c.answer));
 				EXPECT_EQ(warnings, QStringList(QString("The chart could not be exported to '%1'.").arg(c.answer)));
 			}
 		}
