@@ -142,9 +142,17 @@ std::size_t ModelImpl::serializationSize() const {
 void ModelImpl::serialize(void *& dataPtr) const {
 	// the framework owns the buffer position; the model writes from its start without advancing it
 	double * data = static_cast<double *>(dataPtr);
+	// the last restart block holds the states at the end time, while the last step may reach beyond
+	// it: its part after the end time is taken off the integrals, as for a row written at that time
+	const double overshoot = m_tLastCompletedStep > tEnd() ? m_tLastCompletedStep - tEnd() : 0.0;
 	for (const OutputFileState & record : m_outputFiles) {
 		if (!record.m_integrals.empty())
 			std::memcpy(data, record.m_integrals.data(), record.m_integrals.size() * sizeof(double));
+		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
+								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;
+		if (overshoot > 0 && integrated && record.m_lastValues.size() == record.m_integrals.size())
+			for (std::size_t k = 0; k < record.m_integrals.size(); ++k)
+				data[k] -= overshoot * record.m_lastValues[k];
 		data += record.m_integrals.size();
 	}
 }
