@@ -325,6 +325,36 @@ TEST(OutputFiles, ContinuedRunAppends) {
 }
 
 
+TEST(OutputFiles, ContinuedRunReplacesRowsAfterTheRestartTime) {
+	// the interval starts one day into the year: time points and the restart time are shifted by it
+	std::string project = replaced(fixture("out_wall.k6p"), "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>",
+								   "<ZEK:Parameter name=\"Start\" unit=\"d\">1</ZEK:Parameter>");
+	project = replaced(project, "<ZEK:Parameter name=\"End\" unit=\"d\">1</ZEK:Parameter>",
+					   "<ZEK:Parameter name=\"End\" unit=\"d\">2</ZEK:Parameter>");
+	const std::string shortRun = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+										  "<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	WallRun whole(dir, project);
+	whole.run();
+	const std::vector<double> shifted = { 24, 25, 26, 27, 28, 29, 30 };
+	EXPECT_EQ(hours(*whole.read("HeatLoadIntegral")), shifted);
+
+	// a run that stopped at 27 h, but whose result files already hold rows up to 30 h
+	WallRun parts(dir, shortRun, "parts");
+	parts.run();
+	for (const char * file : { "HeatLoadIntegral.k6o", "TemperatureProfile.k6o" })
+		std::filesystem::copy_file(whole.results(file), parts.results(file),
+								   std::filesystem::copy_options::overwrite_existing);
+	parts.rewrite(project);
+	parts.run(true);
+	std::unique_ptr<TABLO::Tablo> integral = parts.read("HeatLoadIntegral");
+	EXPECT_EQ(hours(*integral), shifted);
+	EXPECT_EQ(hours(*parts.read("TemperatureProfile")), shifted);
+	// integrals count from the start of the simulation
+	EXPECT_NEAR(integral->data(6)[0], 250 * 6 * 3600 / 1000.0, 1e-6);
+}
+
+
 TEST(OutputFiles, ContinuedRunWithOtherSelectionIsRefused) {
 	const std::string project = fixture("out_wall.k6p");
 	KorvinaTest::ScratchDir dir;
