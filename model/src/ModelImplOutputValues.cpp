@@ -183,15 +183,20 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 		case OF::OTT_MEAN : {
 			if (kind < ZEK::Quantity::STATE || kind > ZEK::Quantity::SOURCE)
 				return false;
-			timeIntegralAtOutput(outputIndex);
 			const double d = m_t - state.m_lastOutputTime;
 			if (d > 0) {
+				timeIntegralAtOutput(outputIndex);
 				for (unsigned int k = 0; k < n; ++k) {
 					const double integral = m_outputValues[k];
 					m_outputValues[k] = (integral - state.m_integralsAtLastOutput[k]) / d;
 					if (commit)
 						state.m_integralsAtLastOutput[k] = integral;
 				}
+			}
+			else {
+				// the mean over an interval of no length is the current value (a sensor read at the
+				// time a run continues from, or at the time of the last row)
+				instantaneousRow(*this, outputIndex, kind);
 			}
 			if (commit)
 				state.m_lastOutputTime = m_t;

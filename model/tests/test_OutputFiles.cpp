@@ -222,6 +222,24 @@ TEST(OutputFiles, GeometryFileNameFollowsMaterialsAndGrid) {
 }
 
 
+TEST(OutputFiles, BinaryFormat) {
+	KorvinaTest::ScratchDir dir;
+	WallRun w(dir, replaced(fixture("out_wall.k6p"), "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>",
+							"<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>"));
+	w.run();
+	EXPECT_FALSE(std::filesystem::exists(w.results("HeatLoadMean.k6o")));
+	TABLO::Tablo t;
+	t.read(w.results("HeatLoadIntegral.k6b"));
+	EXPECT_TRUE(t.m_binary);
+	const std::string geo = t.m_geoFile.str();
+	ASSERT_GE(geo.size(), 4u);
+	EXPECT_EQ(geo.substr(geo.size() - 4), ".g6b");
+	EXPECT_EQ(readFile(w.results(geo)).substr(0, 8), "K6GBPQX!");
+	EXPECT_EQ(hours(t), SIX_HOURS);
+	EXPECT_NEAR(t.data(6)[0], 250 * 6 * 3600 / 1000.0, 1e-9);
+}
+
+
 TEST(OutputFiles, ValuesOfSpaceAndTimeTypes) {
 	KorvinaTest::ScratchDir dir;
 	WallRun w(dir);

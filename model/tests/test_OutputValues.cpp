@@ -201,6 +201,10 @@ TEST(OutputValues, MeanAndIntegralOverTime) {
 	// integrals since the start are never reset
 	v.step(50, { 1 });
 	EXPECT_EQ(v.row(integral, 50), std::vector<double>{ I40 + 10 });
+
+	// at the time of the last row (or the time a run continues from) the mean is the current value
+	v.setStates({ 3 });
+	EXPECT_EQ(v.row(mean, 40, false), std::vector<double>{ 3 });
 }
 
 
