@@ -32,20 +32,22 @@ double lastRestartTime(const ZEK::Path & path) {
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, path, std::ios_base::binary))
 		return 0;
+	in.seekg(0, std::ios_base::end);
+	const std::streamoff size = in.tellg();
+	in.seekg(0);
 	double last = 0;
+	std::streamoff pos = 0;
 	for (;;) {
 		double t = 0;
 		std::uint32_t count = 0;
 		if (!in.read(reinterpret_cast<char *>(&t), sizeof(t)) || !in.read(reinterpret_cast<char *>(&count), sizeof(count)))
 			break;
-		in.seekg(static_cast<std::streamoff>(count) * static_cast<std::streamoff>(sizeof(double)), std::ios_base::cur);
-		if (!in || in.peek() == std::char_traits<char>::eof()) {
-			// a block cut short by an aborted write does not count
-			if (in)
-				last = t;
+		pos += static_cast<std::streamoff>(sizeof(t) + sizeof(count) + count * sizeof(double));
+		// a block cut short by an aborted write does not count
+		if (pos > size)
 			break;
-		}
 		last = t;
+		in.seekg(pos);
 	}
 	return last;
 }

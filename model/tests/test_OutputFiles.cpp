@@ -69,8 +69,9 @@ struct WallRun {
 		dir.write(folder + "/wall.k6p", project);
 	}
 
-	/*! Sets up the model and integrates to the end (continuing from the restart file when asked). */
-	void run(bool restart = false) {
+	/*! Sets up the model and integrates to the end (continuing from the restart file when asked);
+		restart mode 2 keeps every block in the restart file. */
+	void run(bool restart = false, unsigned int restartMode = 1) {
 		KORVINA::ArgParser args;
 		std::vector<const char *> argv = { "KorvinaSolver" };
 		if (restart)
@@ -83,6 +84,7 @@ struct WallRun {
 		ODEKIT::SolverControlFramework framework(model.modelInterface());
 		framework.m_logDir = model.dirs().logDir;
 		framework.m_restartFilename = model.dirs().varDir.str() + "/restart.bin";
+		framework.m_restartMode = restartMode;
 		framework.restart(restart ? -1 : 0);
 	}
 
@@ -357,9 +359,10 @@ TEST(OutputFiles, ContinuedRunReplacesRowsAfterTheRestartTime) {
 	const std::vector<double> shifted = { 24, 25, 26, 27, 28, 29, 30 };
 	EXPECT_EQ(hours(*whole.read("HeatLoadIntegral")), shifted);
 
-	// a run that stopped at 27 h, but whose result files already hold rows up to 30 h
+	// a run that stopped at 27 h, but whose result files already hold rows up to 30 h; its restart
+	// file keeps a block per output, the run continues from the last one
 	WallRun parts(dir, shortRun, "parts");
-	parts.run();
+	parts.run(false, 2);
 	for (const char * file : { "HeatLoadIntegral.k6o", "TemperatureProfile.k6o" })
 		std::filesystem::copy_file(whole.results(file), parts.results(file),
 								   std::filesystem::copy_options::overwrite_existing);
