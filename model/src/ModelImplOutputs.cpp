@@ -79,12 +79,10 @@ void ModelImpl::setupOutputs(bool restart) {
 	m_nOutputFiles = static_cast<unsigned int>(outputs.m_outputFiles.size());
 	m_outputFiles.clear();
 	m_outputFiles.resize(m_nOutputFiles);
-	for (OutputFileState & state : m_outputFiles) {
-		state.m_file.reset(new TABLO::Tablo);
-		state.m_timeType = KORVINA::OutputFile::NUM_OTT;
-	}
-	for (unsigned int k = 0; k < m_nOutputFiles; ++k)
+	for (unsigned int k = 0; k < m_nOutputFiles; ++k) {
+		m_outputFiles[k].m_file.reset(new TABLO::Tablo);
 		m_outputFiles[k].m_timeType = outputs.m_outputFiles[k].m_timeType;
+	}
 
 	std::string geoFileName;
 	std::uint32_t geoFileHash = 0;
