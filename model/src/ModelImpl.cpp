@@ -66,6 +66,7 @@ void ModelImpl::releaseAll() {
 	m_integrator.reset();
 	for (OutputFileState & record : m_outputFiles)
 		record.m_file.reset();
+	m_interfaceModelOutputs.clear();
 	m_progressStream.reset();
 	m_moduleBE.reset();
 	m_fluxModules.clear();
@@ -141,9 +142,17 @@ std::size_t ModelImpl::serializationSize() const {
 void ModelImpl::serialize(void *& dataPtr) const {
 	// the framework owns the buffer position; the model writes from its start without advancing it
 	double * data = static_cast<double *>(dataPtr);
+	// the last restart block holds the states at the end time, while the last step may reach beyond
+	// it: its part after the end time is taken off the integrals, as for a row written at that time
+	const double overshoot = m_tLastCompletedStep > tEnd() ? m_tLastCompletedStep - tEnd() : 0.0;
 	for (const OutputFileState & record : m_outputFiles) {
 		if (!record.m_integrals.empty())
 			std::memcpy(data, record.m_integrals.data(), record.m_integrals.size() * sizeof(double));
+		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
+								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;
+		if (overshoot > 0 && integrated && record.m_lastValues.size() == record.m_integrals.size())
+			for (std::size_t k = 0; k < record.m_integrals.size(); ++k)
+				data[k] -= overshoot * record.m_lastValues[k];
 		data += record.m_integrals.size();
 	}
 }
@@ -155,6 +164,9 @@ void ModelImpl::deserialize(void *& dataPtr) {
 		if (!record.m_integrals.empty())
 			std::memcpy(record.m_integrals.data(), data, record.m_integrals.size() * sizeof(double));
 		data += record.m_integrals.size();
+		// the interval of a mean output starts at the restart time, with the integral reached there
+		if (record.m_integralsAtLastOutput.size() == record.m_integrals.size())
+			record.m_integralsAtLastOutput = record.m_integrals;
 	}
 }
 
