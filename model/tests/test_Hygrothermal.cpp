@@ -2,6 +2,7 @@
 // model and the solver framework, checked against balances and closed-form steady states.
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,10 +88,11 @@ public:
 	std::vector<double>	m_lastGain;
 };
 
-/*! Sets up the project of the test data folder and runs it to its end, results in a scratch
-	folder. */
-void runProject(BalanceRecordingModel & model, const std::string & projectFile, const KorvinaTest::ScratchDir & scratch) {
-	const std::string dataDir = KORVINA_TEST_DATA_DIR;
+/*! Sets up the project of the folder and runs it to its end (or only initialises the integrator),
+	results in a scratch folder. */
+void runProject(BalanceRecordingModel & model, const std::string & projectFile, const KorvinaTest::ScratchDir & scratch,
+				const std::string & dataDir = KORVINA_TEST_DATA_DIR, bool initOnly = false)
+{
 	KORVINA::ArgParser args;
 	const std::string path = dataDir + "/" + projectFile;
 	const char * argv[] = { "KorvinaSolver", path.c_str() };
@@ -105,6 +107,7 @@ void runProject(BalanceRecordingModel & model, const std::string & projectFile, 
 	framework.m_logDir = model.m_dirs.logDir;
 	framework.m_restartFilename = model.m_dirs.varDir.str() + "/restart.bin";
 	framework.m_restartMode = 0;
+	framework.m_stopAfterInit = initOnly;
 	framework.restart(0);
 }
 
@@ -157,4 +160,23 @@ TEST(Hygrothermal, SteadyVapourDiffusionThroughLayersAndFoil) {
 	const double out = model.boundaryFlux("Outside", moisture);
 	EXPECT_NEAR(in, g, 0.005*g);
 	EXPECT_NEAR(out, g, 0.005*g);
+}
+
+
+TEST(Hygrothermal, BundledWallExampleSetsUp) {
+	// the example reads an hourly climate data file and a tabulated facade radiation
+	KorvinaTest::ScratchDir scratch;
+	KorvinaTest::MessageRecorder rec;
+	BalanceRecordingModel model;
+	const std::string dir = std::string(KORVINA_TEST_DATA_DIR) + "/../../../examples/WallHM";
+	ASSERT_EQ(KorvinaModelTest::thrownStack([&] { runProject(model, "WallHM.k6p", scratch, dir, true); }),
+			  "<no exception>");
+	EXPECT_EQ(model.m_nElements, 193);
+	EXPECT_EQ(model.m_nBoundarySides, 2);
+	std::set<const PORA::Material *> materials;
+	for (const Element & e : model.m_elements)
+		materials.insert(e.m_material);
+	EXPECT_EQ(materials.size(), 3u);
+	EXPECT_EQ(model.m_solarRadiationModel.m_climateDataLoader.m_data[WTX::ClimateDataLoader::Rain].size(), 8760u);
+	EXPECT_NE(rec.find(ZEK::MessageType::Progress, "Stopping after successful initialization of integrator."), nullptr);
 }
