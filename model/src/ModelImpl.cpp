@@ -16,6 +16,7 @@
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
 #include <KORVINA_MODEL/ModuleRegistry.h>
+#include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
 
 namespace KORVINA_MODEL {
 
@@ -135,7 +136,11 @@ std::size_t ModelImpl::serializationSize() const {
 	std::size_t count = 0;
 	for (const OutputFileState & record : m_outputFiles)
 		count += record.m_integrals.size();
-	return 8 * count;
+	std::size_t size = 8 * count;
+	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+		if (dynamic_cast<const ModuleSourceControlledHeating *>(m.get()) != nullptr)
+			size += ModuleSourceControlledHeating::serializationSize();
+	return size;
 }
 
 
@@ -155,6 +160,11 @@ void ModelImpl::serialize(void *& dataPtr) const {
 				data[k] -= overshoot * record.m_lastValues[k];
 		data += record.m_integrals.size();
 	}
+	// then the thermostat states, which a restarted run must continue with
+	void * pos = data;
+	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+		if (const ModuleSourceControlledHeating * heating = dynamic_cast<const ModuleSourceControlledHeating *>(m.get()))
+			heating->serialize(pos);
 }
 
 
@@ -168,6 +178,10 @@ void ModelImpl::deserialize(void *& dataPtr) {
 		if (record.m_integralsAtLastOutput.size() == record.m_integrals.size())
 			record.m_integralsAtLastOutput = record.m_integrals;
 	}
+	void * pos = const_cast<double *>(data);
+	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
+		if (ModuleSourceControlledHeating * heating = dynamic_cast<ModuleSourceControlledHeating *>(m.get()))
+			heating->deserialize(pos);
 }
 
 } // namespace KORVINA_MODEL

@@ -8,7 +8,6 @@
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -115,7 +114,7 @@ void ModuleSourceAirChange::updateSources(unsigned int element) {
 	double n;
 	if (fc->flagOn(KORVINA::FieldCond::FF_UseFlowRate))
 		n = fieldCondClimateValue(*fc, KORVINA::ClimateCond::CT_FluidFlowRate, MODEL_NAME, FUNC_ID) /
-			SourceElementSets::current().region(*fc).m_volume;
+			model.m_sourceElementSets.region(*fc).m_volume;
 	else
 		n = fieldCondClimateValue(*fc, KORVINA::ClimateCond::CT_FluidChangeRate, MODEL_NAME, FUNC_ID);
 

@@ -10,7 +10,6 @@
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/OutputSensor.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -84,7 +83,7 @@ void ModuleSourceEnergy::updateSources(unsigned int element) {
 	double a;
 	if (fc->flagOn(KORVINA::FieldCond::FF_UseSource))
 		a = fieldCondClimateValue(*fc, KORVINA::ClimateCond::CT_Power, "energy", FUNC_ID) /
-			SourceElementSets::current().region(*fc).m_volume;
+			model.m_sourceElementSets.region(*fc).m_volume;
 	else
 		a = fieldCondClimateValue(*fc, KORVINA::ClimateCond::CT_EnergySource, "energy", FUNC_ID);
 

@@ -10,7 +10,6 @@
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -71,7 +70,7 @@ void ModuleSourceGroundWaterFlow::updateSources(unsigned int element) {
 		return;
 
 	// the neighbour the water comes from and the width it crosses
-	const SourceElementGeometry & geo = SourceElementSets::current().geometry(element);
+	const Element & geo = model.m_elements[element];
 	int upstream;
 	double width;
 	switch (fc->m_intPara[KORVINA::FieldCond::FI_FlowDirection].value) {
@@ -88,7 +87,7 @@ void ModuleSourceGroundWaterFlow::updateSources(unsigned int element) {
 				model.m_elementStates[static_cast<unsigned int>(upstream)][m_idxTemperature] :
 				fieldCondClimateValue(*fc, KORVINA::ClimateCond::CT_Temperature, MODEL_NAME, FUNC_ID);
 	const double T = model.m_elementStates[element][m_idxTemperature];
-	const double thetaMin = SourceElementSets::current().region(*fc).m_minThetaEff;
+	const double thetaMin = model.m_sourceElementSets.region(*fc).m_minThetaEff;
 	load = 1000*thetaMin*4180*v*(Tup - T)/width;
 }
 

@@ -5,7 +5,6 @@
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -55,7 +54,7 @@ void ModuleSourceHeatExchanger::updateSources(unsigned int element) {
 		return;
 	const double Tm = sumVT/sumV;
 	load = (Tf - Tm)*fc->m_para[KORVINA::FieldCond::FP_HeatTransferCoefficient].value /
-		   SourceElementSets::current().region(*fc).m_volume;
+		   model.m_sourceElementSets.region(*fc).m_volume;
 }
 
 } // namespace KORVINA_MODEL

@@ -5,7 +5,6 @@
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -45,7 +44,7 @@ void ModuleSourceLongWaveRadExchange::updateSources(unsigned int element) {
 	const KORVINA::FieldCond * fc = activeFieldCond(model.m_elements[element], KORVINA::FieldCond::FT_LongWaveRadiation);
 	if (fc == nullptr)
 		return;
-	const SourceElementGeometry & geo = SourceElementSets::current().geometry(element);
+	const Element & geo = model.m_elements[element];
 	const double T = model.m_elementStates[element][m_idxTemperature];
 	const double T4 = T*T*T*T;
 	// an element with partners in both directions exchanges with both

@@ -11,7 +11,6 @@
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -76,7 +75,7 @@ void ModuleSourceMoisture::updateSources(unsigned int element) {
 	double m;
 	if (fc->flagOn(KORVINA::FieldCond::FF_UseSource))
 		m = fieldCondClimateValue(*fc, KORVINA::ClimateCond::CT_MassFlowRate, "moisture", FUNC_ID) /
-			SourceElementSets::current().region(*fc).m_volume;
+			model.m_sourceElementSets.region(*fc).m_volume;
 	else
 		m = fieldCondClimateValue(*fc, KORVINA::ClimateCond::CT_WaterSource, "moisture", FUNC_ID);
 

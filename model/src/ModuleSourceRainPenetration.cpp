@@ -16,7 +16,6 @@
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleBCFluxRain.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -137,7 +136,7 @@ void ModuleSourceRainPenetration::updateSources(unsigned int element) {
 		return;
 
 	// the penetrating fraction is spread over the region's thickness
-	double m = r/SourceElementSets::current().region(*fc).m_thickness *
+	double m = r/model.m_sourceElementSets.region(*fc).m_thickness *
 			   fc->m_para[KORVINA::FieldCond::FP_RainFraction].value;
 	if (m <= 0)
 		return;

@@ -7,7 +7,6 @@
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -91,7 +90,7 @@ void ModuleSourceWTAConvectionModel::updateSources(unsigned int element) {
 	if (d <= 0)
 		return;
 	const double g = dp*fc->m_para[KORVINA::FieldCond::FP_ConvectiveSourcekCL].value*d /
-					 SourceElementSets::current().region(*fc).m_thickness;
+					 model.m_sourceElementSets.region(*fc).m_thickness;
 	sources[m_idxMoistureLoad] = g;
 	// the condensate has the element's temperature
 	sources[m_idxMoistureEnthalpy] = g*4180*model.m_elementStates[element][m_idxTemperature];

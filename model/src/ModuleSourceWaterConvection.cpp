@@ -10,7 +10,6 @@
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
-#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace KORVINA_MODEL {
 
@@ -88,9 +87,8 @@ void ModuleSourceWaterConvection::updateSources(unsigned int element) {
 	double H = fc->paraSet(KORVINA::FieldCond::FP_PhysicalHeight) ?
 				fc->m_para[KORVINA::FieldCond::FP_PhysicalHeight].value : DEFAULT_PHYSICAL_HEIGHT;
 
-	const SourceElementGeometry & geo = SourceElementSets::current().geometry(element);
-	const int below = geo.m_neighbors[Element::SL_LowerY];
-	const int above = geo.m_neighbors[Element::SL_UpperY];
+	const int below = elem.m_neighbors[Element::SL_LowerY];
+	const int above = elem.m_neighbors[Element::SL_UpperY];
 	if (below < 0 && above < 0)
 		return;
 
@@ -135,7 +133,7 @@ void ModuleSourceWaterConvection::updateSources(unsigned int element) {
 	else {
 		up = waterAt(temperatureOf(above));
 		down = waterAt(temperatureOf(below));
-		H = geo.m_dy;
+		H = elem.m_dy;
 	}
 
 	const double drho = up.rho - down.rho;
@@ -153,10 +151,10 @@ void ModuleSourceWaterConvection::updateSources(unsigned int element) {
 	double load = 0;
 	for (int n : { below, above })
 		if (n >= 0)
-			load += cM*rhoM*v*(temperatureOf(n) - T)/geo.m_dy;
-	for (int n : { geo.m_neighbors[Element::SL_LowerX], geo.m_neighbors[Element::SL_UpperX] })
+			load += cM*rhoM*v*(temperatureOf(n) - T)/elem.m_dy;
+	for (int n : { elem.m_neighbors[Element::SL_LowerX], elem.m_neighbors[Element::SL_UpperX] })
 		if (n >= 0)
-			load += HORIZONTAL_WEIGHT*rhoM*cM*v*(temperatureOf(n) - T)/geo.m_dx;
+			load += HORIZONTAL_WEIGHT*rhoM*cM*v*(temperatureOf(n) - T)/elem.m_dx;
 	sources[m_idxLoad] = load;
 }
 

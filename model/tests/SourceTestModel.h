@@ -2,7 +2,7 @@
 #define KORVINA_MODEL_TESTS_SourceTestModelH
 
 // A hand-made model for source-module tests: elements with volumes, state and source rows,
-// field conditions with climate references, element sets and element geometry.
+// field conditions with climate references, region records and element geometry.
 
 #include <memory>
 #include <set>
@@ -32,12 +32,11 @@ public:
 		for (const std::string & s : states)
 			model.m_stateQuantities.push_back(KORVINA_MODEL::QuantityKey(ZEK::Quantity::STATE, s, KORVINA_MODEL::BE_STATE));
 		model.m_elements.resize(n);
-		sets.m_elements.resize(n);
 		for (unsigned int i = 0; i < n; ++i) {
 			model.m_elements[i].m_number = i;
 			model.m_elements[i].m_i = i;
 			model.m_elements[i].m_volume = 1;
-			sets.m_elements[i].m_dx = sets.m_elements[i].m_dy = sets.m_elements[i].m_dz = 1;
+			model.m_elements[i].m_dx = model.m_elements[i].m_dy = model.m_elements[i].m_dz = 1;
 		}
 		model.m_nElements = static_cast<int>(n);
 		model.m_elementStates.assign(n, std::vector<double>(states.size(), 0));
@@ -45,10 +44,6 @@ public:
 		model.m_project.m_conditions.m_fieldConditions.reserve(16);
 		climate.reserve(64);
 		materials.reserve(8);
-		KORVINA_MODEL::SourceElementSets::setCurrent(&sets);
-	}
-	~SourceTestModel() {
-		KORVINA_MODEL::SourceElementSets::setCurrent(nullptr);
 	}
 
 	/*! Lets the module provide and resolve its quantities and sizes the source rows. */
@@ -78,13 +73,13 @@ public:
 			model.m_elements[e].m_fieldConds.push_back(&fc);
 			region.m_volume += model.m_elements[e].m_volume;
 		}
-		sets.m_regions.push_back(region);
+		model.m_sourceElementSets.m_regions.push_back(region);
 		return fc;
 	}
 
 	/*! The region record of a field condition. */
 	KORVINA_MODEL::FieldCondRegion & region(const KORVINA::FieldCond & fc) {
-		for (KORVINA_MODEL::FieldCondRegion & r : sets.m_regions)
+		for (KORVINA_MODEL::FieldCondRegion & r : model.m_sourceElementSets.m_regions)
 			if (r.m_fieldCond == &fc)
 				return r;
 		throw std::logic_error("no region");
@@ -129,7 +124,6 @@ public:
 
 	KorvinaTest::MessageRecorder		rec;
 	KORVINA_MODEL::ModelImpl			model;
-	KORVINA_MODEL::SourceElementSets	sets;
 	std::vector<KORVINA::ClimateCond>	climate;
 	std::vector<PORA::Material>			materials;
 };

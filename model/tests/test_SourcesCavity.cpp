@@ -65,13 +65,13 @@ TEST(SourcesCavity, LongWaveExchangeBetweenGreyFaces) {
 	fc.m_para[FC::FP_RightEmissionCoefficient].set("RightEmissionCoefficient", 0.9);
 	fc.m_para[FC::FP_TopEmissionCoefficient].set("TopEmissionCoefficient", 0.5);
 	fc.m_para[FC::FP_BottomEmissionCoefficient].set("BottomEmissionCoefficient", 1.0);
-	t.sets.m_elements[0].m_radiationPartners[0] = 1;
-	t.sets.m_elements[1].m_radiationPartners[0] = 0;
-	t.sets.m_elements[0].m_dx = t.sets.m_elements[1].m_dx = 0.1;
-	t.sets.m_elements[2].m_radiationPartners[0] = 0;
-	t.sets.m_elements[2].m_radiationPartners[1] = 3;
-	t.sets.m_elements[2].m_dx = 0.2;
-	t.sets.m_elements[2].m_dy = 0.5;
+	t.model.m_elements[0].m_radiationPartners[0] = 1;
+	t.model.m_elements[1].m_radiationPartners[0] = 0;
+	t.model.m_elements[0].m_dx = t.model.m_elements[1].m_dx = 0.1;
+	t.model.m_elements[2].m_radiationPartners[0] = 0;
+	t.model.m_elements[2].m_radiationPartners[1] = 3;
+	t.model.m_elements[2].m_dx = 0.2;
+	t.model.m_elements[2].m_dy = 0.5;
 	for (unsigned int i = 0; i < 6; ++i)
 		m.updateSources(i);
 

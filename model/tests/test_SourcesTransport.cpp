@@ -34,9 +34,9 @@ void chain(SourceTestModel & t, unsigned int n, int direction) {
 	const int lower = direction == 0 ? Element::SL_LowerX : Element::SL_LowerY;
 	for (unsigned int i = 0; i < n; ++i) {
 		if (i > 0)
-			t.sets.m_elements[i].m_neighbors[lower] = static_cast<int>(i - 1);
+			t.model.m_elements[i].m_neighbors[lower] = static_cast<int>(i - 1);
 		if (i + 1 < n)
-			t.sets.m_elements[i].m_neighbors[lower + 1] = static_cast<int>(i + 1);
+			t.model.m_elements[i].m_neighbors[lower + 1] = static_cast<int>(i + 1);
 		if (direction == 1) {
 			t.model.m_elements[i].m_i = 0;
 			t.model.m_elements[i].m_j = i;
@@ -80,7 +80,7 @@ TEST(SourcesTransport, GroundWaterTakesUpstreamTemperature) {
 	const double T[] = { 280, 282, 290 };
 	for (unsigned int i = 0; i < 3; ++i)
 		t.state(i, "Temperature") = T[i];
-	t.sets.m_elements[2].m_dx = 0.5;
+	t.model.m_elements[2].m_dx = 0.5;
 	for (unsigned int i = 0; i < 3; ++i)
 		m.updateSources(i);
 	const double f = 1000*0.3*4180*1e-6;
@@ -230,9 +230,9 @@ TEST(SourcesTransport, WaterConvectionWithDirectNeighbours) {
 	// column 0 (bottom) .. 2 (top), element 1 also with a neighbour in x (element 3)
 	SourceTestModel t(4, { "Temperature" });
 	chain(t, 3, 1);
-	t.sets.m_elements[1].m_neighbors[Element::SL_UpperX] = 3;
-	t.sets.m_elements[1].m_dy = 0.1;
-	t.sets.m_elements[1].m_dx = 0.2;
+	t.model.m_elements[1].m_neighbors[Element::SL_UpperX] = 3;
+	t.model.m_elements[1].m_dy = 0.1;
+	t.model.m_elements[1].m_dx = 0.2;
 	ModuleSourceWaterConvection m;
 	t.attach(m);
 	FC & fc = t.addFieldCond(FC::FT_WaterConvection, "WC", { 0, 1, 2, 3 });

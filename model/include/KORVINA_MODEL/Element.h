@@ -65,6 +65,9 @@ struct Element {
 	double			m_orientation[9] = { 0, 0, 0, 0, 0, 0, 0, 0, 0 };
 	/*! Cached volumetric heat capacity in J/(m3 K). */
 	double			m_heatCapacity = 0;
+	/*! Elements on the opposite side of a radiating cavity in x and y (the z entry is never
+		set); -1 where there is none. */
+	int				m_radiationPartners[3] = { -1, -1, -1 };
 };
 
 } // namespace KORVINA_MODEL

@@ -27,6 +27,7 @@
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 #include <KORVINA_MODEL/Side.h>
+#include <KORVINA_MODEL/SourceElementSets.h>
 
 namespace ZEK {
 	class SolverArgsParser;
@@ -423,6 +424,9 @@ public:
 	int									m_innerSurfaceIndex = -1;
 	int									m_outerSurfaceIndex = -1;
 	unsigned int						m_contactCondFlags = 0;
+
+	/*! Volumes, thicknesses and pore fractions of the field conditions' regions. */
+	SourceElementSets					m_sourceElementSets;
 
 private:
 	/*! Orders a flux or source slot list by balance equation, puts the summation quantities of
