@@ -85,6 +85,22 @@ std::string copyExample(const KorvinaTest::ScratchDir & dir, const std::string &
 	return target;
 }
 
+/*! A copy of the whole example folder (with its materials) in the scratch directory, the text
+	from replaced by to in the project file. */
+std::string copyExampleFolder(const KorvinaTest::ScratchDir & dir, const std::string & subDir, const std::string & from,
+							  const std::string & to)
+{
+	const std::filesystem::path target = dir.path(subDir);
+	std::filesystem::copy(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D", target, std::filesystem::copy_options::recursive);
+	const std::string project = (target / "Wall1D.k6p").string();
+	std::string text = readFile(project);
+	const std::size_t pos = text.find(from);
+	if (pos != std::string::npos)
+		text.replace(pos, from.size(), to);
+	std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+	return pos == std::string::npos ? std::string() : project;
+}
+
 bool contains(const std::string & text, const std::string & part) {
 	return text.find(part) != std::string::npos;
 }
@@ -198,4 +214,53 @@ TEST(KorvinaSolver, NoKeyWaitWithoutTerminal) {
 	res = runSolver(dir, { "--help" });
 	EXPECT_FALSE(res.timedOut);
 	EXPECT_EQ(res.exitCode, 0);
+}
+
+
+TEST(KorvinaSolver, SetupErrorsReachTheLog) {
+	const struct {
+		const char *				label;
+		std::string					from;
+		std::string					to;
+		std::vector<std::string>	messages;
+	} cases[] = {
+		{ "missing schedule",
+		  "<CCReference type=\"Temperature\">RoomTemperature</CCReference>",
+		  "<CCReference type=\"Temperature\">RoomTemperature</CCReference>\n\t\t\t\t<Schedule>S</Schedule>",
+		  { "Invalid schedule reference 'S'. There is no schedule with this ID.", "Error linking definitions!",
+			"Error during model setup." } },
+		{ "short-wave radiation without climate data container",
+		  "</BoundaryConditions>",
+		  "\t<BoundaryCondition name=\"Sun\" type=\"ShortWaveRadiation\" kind=\"StandardRadiationModel\">\n"
+		  "\t\t\t\t<ZEK:Parameter name=\"SurfaceAbsorptionCoefficient\" unit=\"---\">0.6</ZEK:Parameter>\n"
+		  "\t\t\t</BoundaryCondition>\n\t\t</BoundaryConditions>",
+		  { "Boundary conditions of type 'Short wave radiation' require weather data (a climate data container).",
+			"Error during model setup." } },
+	};
+	for (const auto & c : cases) {
+		KorvinaTest::ScratchDir dir;
+		const std::string project = copyExampleFolder(dir, "e", c.from, c.to);
+		ASSERT_FALSE(project.empty()) << c.label << ": the example project no longer holds the text to replace";
+		RunResult res = runSolver(dir, { "--close-on-exit", project });
+		ASSERT_FALSE(res.timedOut) << c.label;
+		EXPECT_EQ(res.exitCode, 1) << c.label;
+		const std::string log = readFile(dir.path("e/Wall1D/log/screenlog.txt"));
+		for (const std::string & message : c.messages)
+			EXPECT_TRUE(contains(log, message)) << c.label << ": " << message << "\n" << log;
+		EXPECT_TRUE(contains(log, "Critical error, simulation aborted.")) << c.label;
+	}
+}
+
+
+TEST(KorvinaSolver, ExampleWallRunsToItsEnd) {
+	KorvinaTest::ScratchDir dir;
+	// one day of the example year keeps the test short
+	const std::string project = copyExampleFolder(dir, "w", "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+												  "<ZEK:Parameter name=\"Duration\" unit=\"d\">1<");
+	ASSERT_FALSE(project.empty());
+	RunResult res = runSolver(dir, { "--close-on-exit", project });
+	ASSERT_FALSE(res.timedOut);
+	const std::string log = readFile(dir.path("w/Wall1D/log/screenlog.txt"));
+	EXPECT_EQ(res.exitCode, 0) << log;
+	EXPECT_TRUE(std::filesystem::exists(dir.path("w/Wall1D/log/summary.txt")));
 }
