@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,8 +63,8 @@ std::vector<Case> readCases(const fs::path & file) {
 }
 
 /*! Runs the program with its arguments, console output into logFile; returns the exit code
-	(-1 when it did not end normally). */
-int runProcess(const std::vector<std::string> & arguments, const fs::path & logFile) {
+	(-1 when it did not end normally) and the child's processor time (user + system) in s. */
+int runProcess(const std::vector<std::string> & arguments, const fs::path & logFile, double & cpuSeconds) {
 	std::vector<std::string> args = arguments;
 	std::vector<char *> argv;
 	for (std::string & a : args)
@@ -82,8 +83,11 @@ int runProcess(const std::vector<std::string> & arguments, const fs::path & logF
 		::_exit(127);
 	}
 	int status = 0;
-	if (::waitpid(pid, &status, 0) < 0 || !WIFEXITED(status))
+	struct rusage usage {};
+	if (::wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status))
 		return -1;
+	cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+				 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 	return WEXITSTATUS(status);
 }
 
@@ -119,7 +123,7 @@ int main(int argc, char * argv[]) {
 		fs::create_directories(work);
 
 		std::cout << std::left << std::setw(24) << "case" << std::right << std::setw(10) << "wall [s]"
-				  << std::setw(10) << "target" << std::setw(10) << "steps" << std::setw(12) << "RHS evals"
+				  << std::setw(10) << "cpu [s]" << std::setw(10) << "target" << std::setw(10) << "steps" << std::setw(12) << "RHS evals"
 				  << std::setw(12) << "Jac evals" << "  result\n";
 		bool allGood = true;
 		for (const Case & c : cases) {
@@ -129,8 +133,9 @@ int main(int argc, char * argv[]) {
 			const fs::path root = copy / "run";
 
 			const auto start = std::chrono::steady_clock::now();
+			double cpu = 0;
 			const int code = runProcess({ KORVINA_SOLVER_EXE, "--close-on-exit", "-o=" + root.string(), project.string() },
-										copy / "console.txt");
+										copy / "console.txt", cpu);
 			const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
 			const std::map<std::string, std::string> summary = readSummary(root / "log" / "summary.txt");
@@ -139,7 +144,7 @@ int main(int argc, char * argv[]) {
 			const bool ok = code == 0 && seconds <= c.targetSeconds;
 			allGood = allGood && ok;
 			std::cout << std::left << std::setw(24) << c.name << std::right << std::fixed << std::setprecision(3)
-					  << std::setw(10) << seconds << std::setw(10) << c.targetSeconds
+					  << std::setw(10) << seconds << std::setw(10) << cpu << std::setw(10) << c.targetSeconds
 					  << std::setw(10) << count(summary, "IntegratorSteps") << std::setw(12) << rhs
 					  << std::setw(12) << count(summary, "LESJacEvals") << "  "
 					  << (code != 0 ? "FAILED (exit code " + std::to_string(code) + ", see " + (copy / "console.txt").string() + ")"

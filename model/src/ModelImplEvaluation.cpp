@@ -24,16 +24,15 @@ int ModelImpl::setTime(double t) {
 		for (OutputFileState & record : m_outputFiles)
 			record.m_lastOutputTime = t;
 		m_feedback.resetReference(t, 0);
+		m_airBalance = m_moduleBE != nullptr ? ModuleBEAir::airPartOf(*m_moduleBE) : nullptr;
 	}
 	else if (t != m_t) {
 		m_t = t;
 		m_tChanged = true;
 		updateClimateConditions();
 		// the air pressure field is quasi-steady: it follows every change of the model time
-		if (m_moduleBE != nullptr) {
-			if (ModuleBEAir * air = ModuleBEAir::airPartOf(*m_moduleBE))
-				air->updateAirFlow();
-		}
+		if (m_airBalance != nullptr)
+			m_airBalance->updateAirFlow();
 	}
 	return 0;
 }

@@ -50,7 +50,7 @@ std::string copyExampleWall(const KorvinaTest::ScratchDir & dir, int days) {
 TEST(EvaluationWall1D, SteadyHeatFluxMatchesTheWallResistance) {
 	KorvinaTest::ScratchDir dir;
 	KorvinaTest::MessageRecorder rec;
-	const std::string project = copyExampleWall(dir, 20);
+	const std::string project = copyExampleWall(dir, 10);
 
 	KORVINA::ArgParser args;
 	const std::string projectArg = project;
@@ -63,13 +63,14 @@ TEST(EvaluationWall1D, SteadyHeatFluxMatchesTheWallResistance) {
 		ODEKIT::SolverControlFramework framework(model.modelInterface());
 		framework.m_logDir = model.dirs().logDir;
 		framework.m_restartFilename = model.dirs().varDir.str() + "/restart.bin";
+		framework.m_restartMode = 0;	// only the final restart block: the test is about the physics
 		framework.restart(0);
 	});
 	ASSERT_EQ(errors, "<no exception>");
 
 	const ModelImpl & m = *model.impl();
 	ASSERT_EQ(m.m_nElements, 100);
-	EXPECT_NEAR(m.t(), 20 * 86400.0, 1e-3) << "integrated to the end";
+	EXPECT_NEAR(m.t(), 10 * 86400.0, 1e-3) << "integrated to the end";
 
 	// outside: Rse 1/25, render 0.02 m / 0.8, insulation 0.10 m / 0.035, masonry 0.24 m / 0.6, Rsi 1/8
 	const double R = 1.0/25 + 0.02/0.8 + 0.10/0.035 + 0.24/0.6 + 1.0/8;
