@@ -4,10 +4,14 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/Time.h>
 
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/AbstractModuleSource.h>
+#include <KORVINA_MODEL/ModuleBEAir.h>
+#include <KORVINA_MODEL/ModuleProjectSettings.h>
 
 namespace KORVINA_MODEL {
 
@@ -19,11 +23,16 @@ int ModelImpl::setTime(double t) {
 		m_tLastCompletedStep = t;
 		for (OutputFileState & record : m_outputFiles)
 			record.m_lastOutputTime = t;
+		m_feedback.resetReference(t, 0);
+		m_airBalance = m_moduleBE != nullptr ? ModuleBEAir::airPartOf(*m_moduleBE) : nullptr;
 	}
 	else if (t != m_t) {
 		m_t = t;
 		m_tChanged = true;
 		updateClimateConditions();
+		// the air pressure field is quasi-steady: it follows every change of the model time
+		if (m_airBalance != nullptr)
+			m_airBalance->updateAirFlow();
 	}
 	return 0;
 }
@@ -38,7 +47,57 @@ int ModelImpl::setY(const double * y) {
 
 
 void ModelImpl::updateClimateConditions() {
-	// climate data and solar radiation come with the climate set-up
+	typedef KORVINA::ClimateCond CC;
+	typedef WTX::ClimateDataLoader Loader;
+	const KORVINA::Init & init = m_project.m_init;
+	const int startYear = init.m_intpara[KORVINA::Init::IP_StartYear].value;
+	const double tAbs = intervalStart() + m_t;
+	const bool haveLocation = !init.m_climateDataFilePath.str().empty();
+	if (haveLocation)
+		m_solarRadiationModel.setTime(startYear, tAbs);
+
+	const Loader & loader = m_solarRadiationModel.m_climateDataLoader;
+	for (CC & cc : m_project.m_conditions.m_climateConditions) {
+		if (cc.m_kind != CC::CK_WTX) {
+			cc.calcCurrentValue(static_cast<unsigned int>(startYear), tAbs);
+			continue;
+		}
+		// without location climate data the location conditions keep their values
+		if (!haveLocation)
+			continue;
+		const auto & current = loader.m_currentData;
+		switch (cc.m_type) {
+			case CC::CT_Temperature :
+				cc.m_currentValue = current[Loader::Temperature] + 273.15;
+				break;
+			case CC::CT_RelativeHumidity :
+				cc.m_currentValue = current[Loader::RelativeHumidity] / 100;
+				break;
+			case CC::CT_RainFluxHorizontal :
+				cc.m_currentValue = current[Loader::Rain] / 3600;
+				break;
+			case CC::CT_WindDirection :
+				cc.m_currentValue = current[Loader::WindDirection] * 0.01745329252;
+				break;
+			case CC::CT_WindVelocity :
+				cc.m_currentValue = current[Loader::WindVelocity];
+				break;
+			case CC::CT_SWRadiationDirect : {
+				double direct = 0, diffuse = 0, incidence = 0;
+				m_solarRadiationModel.radiationLoad(0, direct, diffuse, incidence);
+				cc.m_currentValue = direct;
+				break;
+			}
+			case CC::CT_SWRadiationDiffuse :
+				cc.m_currentValue = current[Loader::DiffuseRadiationHorizontal];
+				break;
+			case CC::CT_LWRadiationSkyEmission :
+				cc.m_currentValue = current[Loader::LongWaveCounterRadiation];
+				break;
+			default :
+				break; // e.g. the gas pressure of the location keeps its set-up value
+		}
+	}
 }
 
 
@@ -110,7 +169,7 @@ int ModelImpl::updateVariables(bool all) {
 			for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i) {
 				for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 					m->updateSources(i);
-				const double * row = m_elementSources[i].data();
+				double * row = m_elementSources[i].data();
 				double * sums = m_elementSourceSums[i].data();
 				unsigned int pos = nbe;
 				for (unsigned int b = 0; b < nbe; ++b) {
@@ -119,6 +178,8 @@ int ModelImpl::updateVariables(bool all) {
 					for (unsigned int c = 0; c < count; ++c)
 						sum += row[pos++];
 					sums[b] = sum;
+					// the summation slots in front of the terms, so TotalSource outputs show the sums
+					row[b] = sum;
 				}
 			}
 		}
@@ -144,6 +205,12 @@ void ModelImpl::stepCompleted(double t, const double * y) {
 	const bool integrate = m_haveTimeIntegratedOutputs && m_tLastCompletedStep != -1;
 	if (!integrate && !post)
 		return;
+	if (ModuleProjectSettings::consoleVerbosityAtLeast(4)) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Post-Step Algorithm (output integration/air flow update) "
+														"evaluated at t=%1 [%2]\n").arg(t)
+								  .arg(ZEK::Time(2000, t).toTOYFormat(0)),
+								  ZEK::MessageType::Progress, "[ModelImpl::stepCompleted]", 4);
+	}
 	{
 		setTime(t);
 		setY(y);

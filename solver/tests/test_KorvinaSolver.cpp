@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -83,6 +84,26 @@ std::string copyExample(const KorvinaTest::ScratchDir & dir, const std::string &
 	std::filesystem::copy_file(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D/Wall1D.k6p", target,
 							   std::filesystem::copy_options::overwrite_existing);
 	return target;
+}
+
+typedef std::vector<std::pair<std::string, std::string> > Edits;
+
+/*! A copy of the whole example folder (with its materials) in the scratch directory, with the
+	first occurrence of each edit's text replaced in the project file; empty when a text is
+	not found. */
+std::string copyExampleFolder(const KorvinaTest::ScratchDir & dir, const std::string & subDir, const Edits & edits) {
+	const std::filesystem::path target = dir.path(subDir);
+	std::filesystem::copy(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D", target, std::filesystem::copy_options::recursive);
+	const std::string project = (target / "Wall1D.k6p").string();
+	std::string text = readFile(project);
+	for (const auto & edit : edits) {
+		const std::size_t pos = text.find(edit.first);
+		if (pos == std::string::npos)
+			return std::string();
+		text.replace(pos, edit.first.size(), edit.second);
+	}
+	std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+	return project;
 }
 
 bool contains(const std::string & text, const std::string & part) {
@@ -198,4 +219,54 @@ TEST(KorvinaSolver, NoKeyWaitWithoutTerminal) {
 	res = runSolver(dir, { "--help" });
 	EXPECT_FALSE(res.timedOut);
 	EXPECT_EQ(res.exitCode, 0);
+}
+
+
+TEST(KorvinaSolver, SetupErrorsReachTheLog) {
+	const struct {
+		const char *				label;
+		Edits						edits;
+		std::vector<std::string>	messages;
+	} cases[] = {
+		{ "missing schedule",
+		  { { "<CCReference type=\"Temperature\">RoomTemperature</CCReference>",
+			  "<CCReference type=\"Temperature\">RoomTemperature</CCReference>\n\t\t\t\t<Schedule>S</Schedule>" } },
+		  { "Invalid schedule reference 'S'. There is no schedule with this ID.", "Error linking definitions!",
+			"Error during model setup." } },
+		{ "short-wave radiation without climate data container",
+		  { { "</BoundaryConditions>",
+			  "\t<BoundaryCondition name=\"Sun\" type=\"ShortWaveRadiation\" kind=\"StandardRadiationModel\">\n"
+			  "\t\t\t\t<ZEK:Parameter name=\"SurfaceAbsorptionCoefficient\" unit=\"---\">0.6</ZEK:Parameter>\n"
+			  "\t\t\t</BoundaryCondition>\n\t\t</BoundaryConditions>" },
+			{ "<BCReference>OutsideHeat</BCReference>",
+			  "<BCReference>OutsideHeat</BCReference>\n\t\t\t\t<BCReference>Sun</BCReference>" } },
+		  { "Boundary conditions of type 'Short wave radiation' require weather data (a climate data container).",
+			"Error during model setup." } },
+	};
+	for (const auto & c : cases) {
+		KorvinaTest::ScratchDir dir;
+		const std::string project = copyExampleFolder(dir, "e", c.edits);
+		ASSERT_FALSE(project.empty()) << c.label << ": the example project no longer holds the text to replace";
+		RunResult res = runSolver(dir, { "--close-on-exit", project });
+		ASSERT_FALSE(res.timedOut) << c.label;
+		EXPECT_EQ(res.exitCode, 1) << c.label;
+		const std::string log = readFile(dir.path("e/Wall1D/log/screenlog.txt"));
+		for (const std::string & message : c.messages)
+			EXPECT_TRUE(contains(log, message)) << c.label << ": " << message << "\n" << log;
+		EXPECT_TRUE(contains(log, "Critical error, simulation aborted.")) << c.label;
+	}
+}
+
+
+TEST(KorvinaSolver, ExampleWallRunsToItsEnd) {
+	KorvinaTest::ScratchDir dir;
+	// one day of the example year keeps the test short
+	const std::string project = copyExampleFolder(dir, "w", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">1<" } });
+	ASSERT_FALSE(project.empty());
+	RunResult res = runSolver(dir, { "--close-on-exit", project });
+	ASSERT_FALSE(res.timedOut);
+	const std::string log = readFile(dir.path("w/Wall1D/log/screenlog.txt"));
+	EXPECT_EQ(res.exitCode, 0) << log;
+	EXPECT_TRUE(std::filesystem::exists(dir.path("w/Wall1D/log/summary.txt")));
 }

@@ -37,20 +37,24 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 /*! Number of steps kept in the windows of the re-initialisation heuristic. */
 const std::size_t WINDOW_SIZE = 200;
 
-/*! Median of one column of the records; NaN for an empty list. */
+/*! Median of one column of the records; NaN for an empty list. Runs after every step: it
+	selects instead of sorting and reuses its buffer, so it allocates nothing after the first
+	call of a thread. */
 template <typename F>
 double median(const std::deque<SolverControlFramework::StepRecord> & records, F value) {
 	if (records.empty())
 		return NaN;
-	std::vector<double> v;
-	v.reserve(records.size());
+	thread_local std::vector<double> v;
+	v.clear();
 	for (const SolverControlFramework::StepRecord & r : records)
 		v.push_back(value(r));
-	std::sort(v.begin(), v.end());
-	std::size_t m = v.size()/2;
+	const std::size_t m = v.size()/2;
+	std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(m), v.end());
 	if (v.size() % 2 == 1)
 		return v[m];
-	return 0.5*(v[m - 1] + v[m]);
+	// the largest of the lower half is the other middle value
+	const double lower = *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(m));
+	return 0.5*(lower + v[m]);
 }
 
 const char * const STOP_AFTER_INIT_MESSAGE = "Stopping after successful initialization of integrator.\n";

@@ -35,6 +35,13 @@ void SolverFeedback::setup(std::ostream * progressStream, double tStart, double 
 }
 
 
+void SolverFeedback::resetReference(double simtimeStart, double realtimeOffset) {
+	m_simtimeStart = simtimeStart;
+	m_realtimeOffset = realtimeOffset;
+	m_lastSimtime = simtimeStart;
+}
+
+
 double SolverFeedback::elapsedSeconds() const {
 	return m_clock.elapsed()/1000;
 }

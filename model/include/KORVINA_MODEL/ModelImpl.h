@@ -48,6 +48,7 @@ namespace ODEKIT {
 namespace KORVINA_MODEL {
 
 class AbstractModuleBE;
+class ModuleBEAir;
 class AbstractModuleFlux;
 class AbstractModuleSource;
 
@@ -387,6 +388,8 @@ public:
 	bool								m_yChanged = false;
 	double								m_tLastCompletedStep = -1;
 	bool								m_haveTimeIntegratedOutputs = false;
+	/*! Air part of the balance module (null without air flow), looked up at the first setTime. */
+	ModuleBEAir *						m_airBalance = nullptr;
 
 	std::unique_ptr<AbstractModuleBE>	m_moduleBE;
 	std::vector<std::unique_ptr<AbstractModuleFlux> >	m_fluxModules;

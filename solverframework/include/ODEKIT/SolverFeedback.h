@@ -28,6 +28,9 @@ public:
 	void writeFeedback(double t, bool timerDriven);
 	/*! Writes a timer-driven line when 15 s of wall-clock time have passed since the last one. */
 	void writeFeedbackIfDue(double t);
+	/*! Sets the simulation time the mean speed counts from and the real-time offset (the model
+		calls it when its first time arrives, which differs from t0 on a continued run). */
+	void resetReference(double simtimeStart, double realtimeOffset);
 
 	/*! Estimated remaining wall-clock time in seconds; -1 = unknown. */
 	double etc() const { return m_etc; }
