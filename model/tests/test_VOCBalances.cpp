@@ -1,12 +1,16 @@
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include <KORVINA/ArgParser.h>
 #include <KORVINA/Init.h>
 #include <KORVINA/InitialCond.h>
 
+#include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModuleBEAir.h>
 #include <KORVINA_MODEL/ModuleBEAirPollutant.h>
 #include <KORVINA_MODEL/ModuleBEHeatAirPollutant.h>
@@ -15,6 +19,7 @@
 #include <KORVINA_MODEL/ModuleRegistry.h>
 
 #include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
 
 #include "FakeModules.h"
 #include "PhysATestModel.h"
@@ -263,4 +268,54 @@ TEST(VOCBalance, AirPollutantIsIsothermalAtReferenceTemperature) {
 	EXPECT_DOUBLE_EQ(voc2.row.state(0, "GasPressure"), 101325);
 	EXPECT_EQ(heatAir.updateStates(0, z), 0);
 	EXPECT_DOUBLE_EQ(voc2.row.state(0, "AirPermeability"), 1e-7);
+}
+
+
+TEST(VOCBalance, ClosedSampleThroughTheModel) {
+	// two board cells and a VOC-tight cell, no boundary: the board settles at the partition
+	// coefficient, the tight cell holds nothing
+	KorvinaTest::ScratchDir dir;
+	std::ifstream in(std::string(KORVINA_TEST_DATA_DIR) + "/voc_closed.k6p");
+	std::stringstream text;
+	text << in.rdbuf();
+	std::string project = text.str();
+	project.replace(project.find("@DATA@"), 6, KORVINA_TEST_DATA_DIR);
+	const std::string projectFile = dir.write("voc_closed.k6p", project);
+	KORVINA::ArgParser args;
+	const char * argv[] = { "/opt/korvina/KorvinaSolver", projectFile.c_str() };
+	args.parse(2, argv);
+
+	Model model;
+	KorvinaTest::MessageRecorder rec;
+	model.setupDirectories(args, args.m_projectFile);
+	model.init(args);
+	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Material 'Dense [953]' is not mapped to any dataset in VOC database. "
+							"Hence, it is considered VOC-tight."), 1);
+	ModelImpl & impl = *model.impl();
+	ASSERT_EQ(impl.n(), 6u);
+	std::vector<double> y(impl.y0(), impl.y0() + impl.n());
+	std::vector<double> ydot(impl.n(), 0.0);
+	double t = 0;
+	for (int step = 0; step < 400; ++step, t += 0.5) {
+		impl.setTime(t);
+		impl.setY(y.data());
+		ASSERT_EQ(impl.ydot(ydot.data()), 0);
+		for (unsigned int i = 0; i < impl.n(); ++i)
+			y[i] += 0.5 * ydot[i];
+	}
+	impl.setY(y.data());
+	impl.ydot(ydot.data());
+	const unsigned int ads = impl.resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "VOCMassDensityAdsorbed"));
+	const unsigned int ci = impl.resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "IntrinsicVOCDensity"));
+	double boardTotal = 0;
+	double tightTotal = 0;
+	for (unsigned int e = 0; e < 3; ++e) {
+		const bool board = impl.m_pollutants.datasetIndex(impl.m_elements[e].m_material) >= 0;
+		(board ? boardTotal : tightTotal) += y[2*e] + y[2*e + 1];
+		if (board) {
+			EXPECT_NEAR(impl.m_elementStates[e][ads] / impl.m_elementStates[e][ci], K_BOARD, 1e-9) << e;
+		}
+	}
+	EXPECT_NEAR(boardTotal, 2 * 0.05, 1e-15);
+	EXPECT_EQ(tightTotal, 0);
 }
