@@ -3,7 +3,7 @@
 namespace KORVINA_MODEL {
 
 void ModelImpl::setupPollutants() {
-	// pollutant data comes with the pollutant set-up
+	m_pollutants.init(*this, m_project);
 }
 
 } // namespace KORVINA_MODEL

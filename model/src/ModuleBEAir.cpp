@@ -8,7 +8,10 @@
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleBEHeatAir.h>
+#include <KORVINA_MODEL/ModuleBEAirPollutant.h>
 #include <KORVINA_MODEL/ModuleBEHeatAirMoisture.h>
+#include <KORVINA_MODEL/ModuleBEHeatAirMoistureAnisotropic.h>
+#include <KORVINA_MODEL/ModuleBEHeatAirPollutant.h>
 #include <KORVINA_MODEL/ModuleProjectSettings.h>
 #include <KORVINA_MODEL/Side.h>
 
@@ -40,6 +43,12 @@ ModuleBEAir * ModuleBEAir::airPartOf(AbstractModuleBE & be) {
 		return &heatAir->airPart();
 	if (ModuleBEHeatAirMoisture * heatAirMoisture = dynamic_cast<ModuleBEHeatAirMoisture*>(&be))
 		return &heatAirMoisture->airPart();
+	if (ModuleBEHeatAirMoistureAnisotropic * anisotropic = dynamic_cast<ModuleBEHeatAirMoistureAnisotropic*>(&be))
+		return &anisotropic->airPart();
+	if (ModuleBEAirPollutant * airPollutant = dynamic_cast<ModuleBEAirPollutant*>(&be))
+		return &airPollutant->airPart();
+	if (ModuleBEHeatAirPollutant * heatAirPollutant = dynamic_cast<ModuleBEHeatAirPollutant*>(&be))
+		return &heatAirPollutant->airPart();
 	return nullptr;
 }
 

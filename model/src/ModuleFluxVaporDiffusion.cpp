@@ -63,7 +63,7 @@ double ModuleFluxVaporDiffusion::vaporFlux(const Side & side, const KORVINA::Con
 		const unsigned int target = flux > 0 ? R : L;
 		flux *= ModuleOverfillingClip::factor(target, m_idxLiquidContent, 1e-4,
 			"Applying clipping to vapor diffusion flux due to overfilling of target element #%3. "
-			"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", "[ModuleFluxVaporDiffusion::updateFlux]");
+			"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", m_clippingLocation);
 	}
 	return flux;
 }

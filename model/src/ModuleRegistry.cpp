@@ -14,28 +14,43 @@
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoisture.h>
 #include <KORVINA_MODEL/ModuleBCFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleBCFluxAirConvectionVOC.h>
 #include <KORVINA_MODEL/ModuleBCFluxHeatConduction.h>
 #include <KORVINA_MODEL/ModuleBCFluxLongWaveRadiation.h>
 #include <KORVINA_MODEL/ModuleBCFluxMoistureEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxRain.h>
 #include <KORVINA_MODEL/ModuleBCFluxRainEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
+#include <KORVINA_MODEL/ModuleBCFluxVOCDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
+#include <KORVINA_MODEL/ModuleBEAirPollutant.h>
 #include <KORVINA_MODEL/ModuleBEHeat.h>
 #include <KORVINA_MODEL/ModuleBEHeatAir.h>
 #include <KORVINA_MODEL/ModuleBEHeatAirMoisture.h>
+#include <KORVINA_MODEL/ModuleBEHeatAirMoistureAnisotropic.h>
+#include <KORVINA_MODEL/ModuleBEHeatAirPollutant.h>
+#include <KORVINA_MODEL/ModuleBEHeatAnisotropic.h>
 #include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
+#include <KORVINA_MODEL/ModuleBEHeatMoistureAnisotropic.h>
+#include <KORVINA_MODEL/ModuleBEHeatPollutant.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
+#include <KORVINA_MODEL/ModuleBEMoistureAnisotropic.h>
+#include <KORVINA_MODEL/ModuleBEPollutant.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
 #include <KORVINA_MODEL/ModuleFluxAirConvectionEnthalpy.h>
 #include <KORVINA_MODEL/ModuleFluxAirConvectionMoisture.h>
 #include <KORVINA_MODEL/ModuleFluxAirConvectionMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxAirConvectionVOC.h>
 #include <KORVINA_MODEL/ModuleFluxHeatConduction.h>
+#include <KORVINA_MODEL/ModuleFluxHeatConductionAnisotropic.h>
 #include <KORVINA_MODEL/ModuleFluxLiquidConvection.h>
+#include <KORVINA_MODEL/ModuleFluxLiquidConvectionAnisotropic.h>
 #include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxVOCDiffusion.h>
 #include <KORVINA_MODEL/ModuleFluxVaporDiffusion.h>
+#include <KORVINA_MODEL/ModuleFluxVaporDiffusionAnisotropic.h>
 #include <KORVINA_MODEL/ModuleSourceAirChange.h>
 #include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
 #include <KORVINA_MODEL/ModuleSourceEnergy.h>
@@ -64,15 +79,15 @@ const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
 	{ "BEMoisture",						createModuleOf<AbstractModuleBE, ModuleBEMoisture> },
 	{ "BEHeatMoisture",					createModuleOf<AbstractModuleBE, ModuleBEHeatMoisture> },
 	{ "BEHeatAirMoisture",				createModuleOf<AbstractModuleBE, ModuleBEHeatAirMoisture> },
-	{ "BEHeatAnisotropic",				nullptr },
-	{ "BEMoistureAnisotropic",			nullptr },
-	{ "BEHeatMoistureAnisotropic",		nullptr },
-	{ "BEHeatAirMoistureAnisotropic",	nullptr },
+	{ "BEHeatAnisotropic",				createModuleOf<AbstractModuleBE, ModuleBEHeatAnisotropic> },
+	{ "BEMoistureAnisotropic",			createModuleOf<AbstractModuleBE, ModuleBEMoistureAnisotropic> },
+	{ "BEHeatMoistureAnisotropic",		createModuleOf<AbstractModuleBE, ModuleBEHeatMoistureAnisotropic> },
+	{ "BEHeatAirMoistureAnisotropic",	createModuleOf<AbstractModuleBE, ModuleBEHeatAirMoistureAnisotropic> },
 	{ "BEHeatMoistureSalt",				nullptr },
-	{ "BEPollutant",					nullptr },
-	{ "BEHeatPollutant",				nullptr },
-	{ "BEAirPollutant",					nullptr },
-	{ "BEHeatAirPollutant",				nullptr }
+	{ "BEPollutant",					createModuleOf<AbstractModuleBE, ModuleBEPollutant> },
+	{ "BEHeatPollutant",				createModuleOf<AbstractModuleBE, ModuleBEHeatPollutant> },
+	{ "BEAirPollutant",					createModuleOf<AbstractModuleBE, ModuleBEAirPollutant> },
+	{ "BEHeatAirPollutant",				createModuleOf<AbstractModuleBE, ModuleBEHeatAirPollutant> }
 };
 
 const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
@@ -85,11 +100,11 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoisture> },
 	{ "FluxAirConvectionMoistureEnthalpy",	createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoistureEnthalpy> },
 	{ "FluxSaltTransport",					nullptr },
-	{ "FluxHeatConductionAnisotropic",		nullptr },
-	{ "FluxVaporDiffusionAnisotropic",		nullptr },
-	{ "FluxLiquidConvectionAnisotropic",	nullptr },
-	{ "FluxVOCDiffusion",					nullptr },
-	{ "FluxAirConvectionVOC",				nullptr },
+	{ "FluxHeatConductionAnisotropic",		createModuleOf<AbstractModuleFlux, ModuleFluxHeatConductionAnisotropic> },
+	{ "FluxVaporDiffusionAnisotropic",		createModuleOf<AbstractModuleFlux, ModuleFluxVaporDiffusionAnisotropic> },
+	{ "FluxLiquidConvectionAnisotropic",	createModuleOf<AbstractModuleFlux, ModuleFluxLiquidConvectionAnisotropic> },
+	{ "FluxVOCDiffusion",					createModuleOf<AbstractModuleFlux, ModuleFluxVOCDiffusion> },
+	{ "FluxAirConvectionVOC",				createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionVOC> },
 	// boundary fluxes
 	{ "BCFluxHeatConduction",					createModuleOf<AbstractModuleFlux, ModuleBCFluxHeatConduction> },
 	{ "BCFluxVaporDiffusion",					createModuleOf<AbstractModuleFlux, ModuleBCFluxVaporDiffusion> },
@@ -104,8 +119,8 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "BCFluxRain",								createModuleOf<AbstractModuleFlux, ModuleBCFluxRain> },
 	{ "BCFluxRainEnthalpy",						createModuleOf<AbstractModuleFlux, ModuleBCFluxRainEnthalpy> },
 	{ "BCFluxSolutionContact",					nullptr },
-	{ "BCFluxVOCDiffusion",						nullptr },
-	{ "BCFluxAirConvectionVOC",					nullptr }
+	{ "BCFluxVOCDiffusion",						createModuleOf<AbstractModuleFlux, ModuleBCFluxVOCDiffusion> },
+	{ "BCFluxAirConvectionVOC",					createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionVOC> }
 };
 
 const ModuleFactoryEntry<AbstractModuleSource> SOURCE_MODULES[] = {

@@ -25,6 +25,7 @@
 
 #include <KORVINA_MODEL/Directories.h>
 #include <KORVINA_MODEL/Element.h>
+#include <KORVINA_MODEL/Pollutants.h>
 #include <KORVINA_MODEL/QuantityKey.h>
 #include <KORVINA_MODEL/Side.h>
 #include <KORVINA_MODEL/SourceElementSets.h>
@@ -354,6 +355,8 @@ public:
 	KORVINA::Project					m_project;
 
 	std::vector<PORA::Material>			m_materials;
+	/*! Pollutant (VOC) data; set up only for balance modules with pollutants. */
+	Pollutants							m_pollutants;
 	/*! Location climate, sun position and short-wave radiation of the registered surfaces. */
 	WTX::SolarRadiationModel			m_solarRadiationModel;
 	std::vector<Element>				m_elements;

@@ -28,6 +28,8 @@ protected:
 	unsigned int							m_idxVaporPermeability = 0;
 	unsigned int							m_idxLiquidContent = 0;
 	ModuleContactResistance::AirFlowSlots	m_airSlots;
+	/*! Location of the clipping warning. */
+	const char *							m_clippingLocation = "[ModuleFluxVaporDiffusion::updateFlux]";
 };
 
 } // namespace KORVINA_MODEL
