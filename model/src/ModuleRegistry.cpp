@@ -20,6 +20,7 @@
 #include <KORVINA_MODEL/ModuleBCFluxRain.h>
 #include <KORVINA_MODEL/ModuleBCFluxRainEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
+#include <KORVINA_MODEL/ModuleBCFluxSolutionContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
@@ -27,6 +28,7 @@
 #include <KORVINA_MODEL/ModuleBEHeatAir.h>
 #include <KORVINA_MODEL/ModuleBEHeatAirMoisture.h>
 #include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
+#include <KORVINA_MODEL/ModuleBEHeatMoistureSalt.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFactoryTable.h>
 #include <KORVINA_MODEL/ModuleFluxAirConvectionEnthalpy.h>
@@ -35,6 +37,7 @@
 #include <KORVINA_MODEL/ModuleFluxHeatConduction.h>
 #include <KORVINA_MODEL/ModuleFluxLiquidConvection.h>
 #include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
+#include <KORVINA_MODEL/ModuleFluxSaltTransport.h>
 #include <KORVINA_MODEL/ModuleFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleSourceAirChange.h>
 #include <KORVINA_MODEL/ModuleSourceControlledHeating.h>
@@ -68,7 +71,7 @@ const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
 	{ "BEMoistureAnisotropic",			nullptr },
 	{ "BEHeatMoistureAnisotropic",		nullptr },
 	{ "BEHeatAirMoistureAnisotropic",	nullptr },
-	{ "BEHeatMoistureSalt",				nullptr },
+	{ "BEHeatMoistureSalt",				createModuleOf<AbstractModuleBE, ModuleBEHeatMoistureSalt> },
 	{ "BEPollutant",					nullptr },
 	{ "BEHeatPollutant",				nullptr },
 	{ "BEAirPollutant",					nullptr },
@@ -84,7 +87,7 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxAirConvectionEnthalpy",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionEnthalpy> },
 	{ "FluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoisture> },
 	{ "FluxAirConvectionMoistureEnthalpy",	createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoistureEnthalpy> },
-	{ "FluxSaltTransport",					nullptr },
+	{ "FluxSaltTransport",					createModuleOf<AbstractModuleFlux, ModuleFluxSaltTransport> },
 	{ "FluxHeatConductionAnisotropic",		nullptr },
 	{ "FluxVaporDiffusionAnisotropic",		nullptr },
 	{ "FluxLiquidConvectionAnisotropic",	nullptr },
@@ -103,7 +106,7 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "BCFluxShortWaveRadiation",				createModuleOf<AbstractModuleFlux, ModuleBCFluxShortWaveRadiation> },
 	{ "BCFluxRain",								createModuleOf<AbstractModuleFlux, ModuleBCFluxRain> },
 	{ "BCFluxRainEnthalpy",						createModuleOf<AbstractModuleFlux, ModuleBCFluxRainEnthalpy> },
-	{ "BCFluxSolutionContact",					nullptr },
+	{ "BCFluxSolutionContact",					createModuleOf<AbstractModuleFlux, ModuleBCFluxSolutionContact> },
 	{ "BCFluxVOCDiffusion",						nullptr },
 	{ "BCFluxAirConvectionVOC",					nullptr }
 };

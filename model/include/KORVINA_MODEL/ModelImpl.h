@@ -25,6 +25,7 @@
 #include <KORVINA_MODEL/Directories.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/QuantityKey.h>
+#include <KORVINA_MODEL/Salts.h>
 #include <KORVINA_MODEL/Side.h>
 
 namespace ZEK {
@@ -303,6 +304,8 @@ public:
 	KORVINA::Project					m_project;
 
 	std::vector<PORA::Material>			m_materials;
+	/*! Salt set-up: salt library and species of the salt calculation. */
+	Salts								m_salts;
 	/*! Location climate, sun position and short-wave radiation of the registered surfaces. */
 	WTX::SolarRadiationModel			m_solarRadiationModel;
 	std::vector<Element>				m_elements;
