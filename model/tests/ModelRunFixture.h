@@ -68,6 +68,9 @@ public:
 			std::string text;
 			for (const auto & entry : ex.messageStack())
 				text += entry.m_message + "\n";
+			for (const auto & e : messages.m_entries)
+				if (e.type == ZEK::MessageType::Warning || e.type == ZEK::MessageType::Error)
+					text += "(posted) " + e.msg + "\n";
 			ADD_FAILURE() << text;
 		}
 		return false;
