@@ -37,7 +37,12 @@ const int VARIANT_ID_OFFSET = 100000;
 
 double para(const ZEK::Parameter & p) { return p.value; }
 
-const Salts & salts() { return currentModel()->m_salts; }
+/*! The model's salt set-up; an empty one while no model is current. */
+const Salts & salts() {
+	static const Salts NONE;
+	const ModelImpl * model = currentModel();
+	return model != nullptr ? model->m_salts : NONE;
+}
 
 std::string materialFile(const PORA::Material & m) { return m.m_filename.str(); }
 
