@@ -185,3 +185,54 @@ TEST(AirFlowRun, UnsolvablePressureFieldKeepsThePreviousPressures) {
 		EXPECT_EQ(state(m, i, "GasPressure"), 101325) << i;
 	}
 }
+
+
+TEST(AirFlowRun, ZSidesKeepEveryElementBalancedIn3D) {
+	// the wall in two layers along z; a third surface at the back of the middle cells blows air
+	// in, which must leave through both ends, partly across the z sides between the layers
+	ModelRun run("air_wall.k6p", { "air_wool_701.m6" }, {
+		{ "<ZSteps unit=\"m\">1</ZSteps>", "<ZSteps unit=\"m\">0.5 0.5</ZSteps>" },
+		{ "<Range>0 0 41 0</Range>", "<Range>0 0 0 41 0 1</Range>" },
+		{ "<Range>0 0 0 0</Range>", "<Range>0 0 0 0 0 1</Range>" },
+		{ "<Range>41 0 41 0</Range>", "<Range>41 0 0 41 0 1</Range>" },
+		{ "<Range>0 0 41 0</Range>", "<Range>0 0 0 41 0 1</Range>" },
+		{ "</Interfaces>", "<Interface name=\"Back\" type=\"Detailed\"><BCReference>BackAir</BCReference></Interface>"
+						   "</Interfaces>" },
+		{ "</ClimateConditions>", "<ClimateCondition name=\"BackPressure\" type=\"GasPressure\" kind=\"Constant\">"
+								  "<ZEK:Parameter name=\"ConstantValue\" unit=\"Pa\">101600</ZEK:Parameter>"
+								  "</ClimateCondition></ClimateConditions>" },
+		{ "</BoundaryConditions>", "<BoundaryCondition name=\"BackAir\" type=\"AirConvection\" kind=\"Exchange\">"
+								   "<ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"s/m\">1e-4</ZEK:Parameter>"
+								   "<CCReference type=\"GasPressure\">BackPressure</CCReference>"
+								   "<CCReference type=\"Temperature\">Cold</CCReference></BoundaryCondition>"
+								   "</BoundaryConditions>" },
+		{ "</Assignments>", "<Assignment type=\"Interface\" location=\"Back\"><Reference>Back</Reference>"
+							"<Range>15 0 0 25 0 0</Range></Assignment></Assignments>" } });
+	initAndSolveAirFlow(run);
+	ASSERT_FALSE(HasFailure());
+	const ModelImpl & m = run.impl();
+	ASSERT_EQ(m.m_elements.size(), 84u);
+
+	double zTransport = 0;
+	double netInflow = 0;
+	for (unsigned int k = 0; k < m.m_sides.size(); ++k) {
+		const Side & s = m.m_sides[k];
+		if (s.m_direction == 2 && s.m_interface == nullptr)
+			zTransport += std::fabs(sideAirFlux(m, k)) * s.m_area;
+		if (s.m_interface != nullptr)
+			netInflow += (s.m_leftElement >= 0 ? -1 : 1) * sideAirFlux(m, k) * s.m_area;
+	}
+	EXPECT_GT(zTransport, 1e-6) << "air crosses between the layers";
+	EXPECT_NEAR(netInflow, 0, 1e-12) << "what enters at the surfaces leaves there";
+	for (unsigned int i = 0; i < m.m_elements.size(); ++i) {
+		const Element & e = m.m_elements[i];
+		double balance = 0;
+		for (int link = 0; link < Element::NUM_SL; ++link) {
+			if (e.m_sides[link] < 0)
+				continue;
+			const unsigned int k = static_cast<unsigned int>(e.m_sides[link]);
+			balance += ((link % 2) == 0 ? 1 : -1) * sideAirFlux(m, k) * m.m_sides[k].m_area;
+		}
+		EXPECT_NEAR(balance, 0, 1e-12) << "element " << i;
+	}
+}
