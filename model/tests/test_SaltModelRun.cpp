@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ODEKIT/IntegratorInterface.h>
+#include <ODEKIT/SolverControlFramework.h>
+
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 
@@ -104,4 +107,35 @@ TEST(SaltModelRun, BrineUptakeConservesSalt) {
 	// the surface element gains, the far end does not notice yet
 	EXPECT_GT(ydot[2], 0);
 	EXPECT_NEAR(ydot[4*8 + 2], 0, 1e-12);
+}
+
+
+TEST(SaltModelRun, DayOfBrineUptakeKeepsTheWaterBalance) {
+	// a day of integration by the solver framework: the wall holds exactly the imposed water
+	// inflow more, and more salt than the brine brought in by convection alone (diffusion adds)
+	ModelRun run("salt_wall.k6p", SALT_FILES);
+	ASSERT_TRUE(run.initOrReport());
+	ModelImpl & m = run.impl();
+	const auto totals = [&m](const double * y, double & water, double & salt) {
+		water = 0;
+		salt = 0;
+		for (unsigned int i = 0; i < m.m_elements.size(); ++i) {
+			water += y[4*i + 1] * m.m_elements[i].m_volume;
+			salt += (y[4*i + 2] + y[4*i + 3]) * m.m_elements[i].m_volume;
+		}
+	};
+	double water0 = 0, salt0 = 0;
+	totals(m.m_y0.data(), water0, salt0);
+
+	ODEKIT::SolverControlFramework framework(run.model.modelInterface());
+	framework.m_logDir = run.model.dirs().logDir;
+	framework.m_restartFilename = run.model.dirs().varDir.str() + "/restart.bin";
+	framework.m_restartMode = 0;
+	ASSERT_NO_THROW(framework.restart(0));
+	ASSERT_GE(framework.integrator()->t(), 86400);
+	double water1 = 0, salt1 = 0;
+	totals(framework.integrator()->y_out(86400), water1, salt1);
+	EXPECT_NEAR(water1 - water0, 1e-5 * 86400, 1e-3 * 1e-5 * 86400);
+	EXPECT_GT(salt1 - salt0, 2 * M_NACL * 1e-5 * 86400);
+	EXPECT_LT(salt1 - salt0, 3 * 2 * M_NACL * 1e-5 * 86400);
 }
