@@ -90,7 +90,7 @@ void ModelImpl::setupDefinitions() {
 		list.insert(list.begin(), whole);
 	}
 
-	// salt solutions are prepared with the salt model
+	m_salts.initSolutions(*this, m_project);
 
 	progress(ZEK::MessageFormatter("Creating definitions for assessments/reports\n"));
 	{

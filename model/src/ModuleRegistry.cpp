@@ -22,6 +22,7 @@
 #include <KORVINA_MODEL/ModuleBCFluxRainEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
 #include <KORVINA_MODEL/ModuleBCFluxVOCDiffusion.h>
+#include <KORVINA_MODEL/ModuleBCFluxSolutionContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
@@ -35,6 +36,7 @@
 #include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
 #include <KORVINA_MODEL/ModuleBEHeatMoistureAnisotropic.h>
 #include <KORVINA_MODEL/ModuleBEHeatPollutant.h>
+#include <KORVINA_MODEL/ModuleBEHeatMoistureSalt.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleBEMoistureAnisotropic.h>
 #include <KORVINA_MODEL/ModuleBEPollutant.h>
@@ -49,6 +51,7 @@
 #include <KORVINA_MODEL/ModuleFluxLiquidConvectionAnisotropic.h>
 #include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
 #include <KORVINA_MODEL/ModuleFluxVOCDiffusion.h>
+#include <KORVINA_MODEL/ModuleFluxSaltTransport.h>
 #include <KORVINA_MODEL/ModuleFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleFluxVaporDiffusionAnisotropic.h>
 #include <KORVINA_MODEL/ModuleSourceAirChange.h>
@@ -83,7 +86,7 @@ const ModuleFactoryEntry<AbstractModuleBE> BE_MODULES[] = {
 	{ "BEMoistureAnisotropic",			createModuleOf<AbstractModuleBE, ModuleBEMoistureAnisotropic> },
 	{ "BEHeatMoistureAnisotropic",		createModuleOf<AbstractModuleBE, ModuleBEHeatMoistureAnisotropic> },
 	{ "BEHeatAirMoistureAnisotropic",	createModuleOf<AbstractModuleBE, ModuleBEHeatAirMoistureAnisotropic> },
-	{ "BEHeatMoistureSalt",				nullptr },
+	{ "BEHeatMoistureSalt",				createModuleOf<AbstractModuleBE, ModuleBEHeatMoistureSalt> },
 	{ "BEPollutant",					createModuleOf<AbstractModuleBE, ModuleBEPollutant> },
 	{ "BEHeatPollutant",				createModuleOf<AbstractModuleBE, ModuleBEHeatPollutant> },
 	{ "BEAirPollutant",					createModuleOf<AbstractModuleBE, ModuleBEAirPollutant> },
@@ -99,7 +102,7 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "FluxAirConvectionEnthalpy",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionEnthalpy> },
 	{ "FluxAirConvectionMoisture",			createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoisture> },
 	{ "FluxAirConvectionMoistureEnthalpy",	createModuleOf<AbstractModuleFlux, ModuleFluxAirConvectionMoistureEnthalpy> },
-	{ "FluxSaltTransport",					nullptr },
+	{ "FluxSaltTransport",					createModuleOf<AbstractModuleFlux, ModuleFluxSaltTransport> },
 	{ "FluxHeatConductionAnisotropic",		createModuleOf<AbstractModuleFlux, ModuleFluxHeatConductionAnisotropic> },
 	{ "FluxVaporDiffusionAnisotropic",		createModuleOf<AbstractModuleFlux, ModuleFluxVaporDiffusionAnisotropic> },
 	{ "FluxLiquidConvectionAnisotropic",	createModuleOf<AbstractModuleFlux, ModuleFluxLiquidConvectionAnisotropic> },
@@ -118,7 +121,7 @@ const ModuleFactoryEntry<AbstractModuleFlux> FLUX_MODULES[] = {
 	{ "BCFluxShortWaveRadiation",				createModuleOf<AbstractModuleFlux, ModuleBCFluxShortWaveRadiation> },
 	{ "BCFluxRain",								createModuleOf<AbstractModuleFlux, ModuleBCFluxRain> },
 	{ "BCFluxRainEnthalpy",						createModuleOf<AbstractModuleFlux, ModuleBCFluxRainEnthalpy> },
-	{ "BCFluxSolutionContact",					nullptr },
+	{ "BCFluxSolutionContact",					createModuleOf<AbstractModuleFlux, ModuleBCFluxSolutionContact> },
 	{ "BCFluxVOCDiffusion",						createModuleOf<AbstractModuleFlux, ModuleBCFluxVOCDiffusion> },
 	{ "BCFluxAirConvectionVOC",					createModuleOf<AbstractModuleFlux, ModuleBCFluxAirConvectionVOC> }
 };

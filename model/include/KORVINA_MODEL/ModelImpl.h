@@ -27,6 +27,7 @@
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/Pollutants.h>
 #include <KORVINA_MODEL/QuantityKey.h>
+#include <KORVINA_MODEL/Salts.h>
 #include <KORVINA_MODEL/Side.h>
 #include <KORVINA_MODEL/SourceElementSets.h>
 
@@ -357,6 +358,8 @@ public:
 	std::vector<PORA::Material>			m_materials;
 	/*! Pollutant (VOC) data; set up only for balance modules with pollutants. */
 	Pollutants							m_pollutants;
+	/*! Salt set-up: salt library and species of the salt calculation. */
+	Salts								m_salts;
 	/*! Location climate, sun position and short-wave radiation of the registered surfaces. */
 	WTX::SolarRadiationModel			m_solarRadiationModel;
 	std::vector<Element>				m_elements;
