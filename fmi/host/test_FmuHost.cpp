@@ -530,3 +530,34 @@ TEST_F(FmuHost, StartTimeMakesCommunicationPointsAbsolute) {
 	EXPECT_NE(screenlog.find("Settings simulation start time to t=86400 s"), std::string::npos) << screenlog;
 	m_lib.FreeInstance(c);
 }
+
+
+TEST_F(FmuHost, ModelExchangeInstancesExchangeNoStates) {
+	fmi2Component c = m_lib.Instantiate("me", fmi2ModelExchange, GUID, uri(m_resources).c_str(), &CALLBACKS, fmi2False,
+										fmi2True);
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+
+	LOG.clear();
+	fmi2FMUstate state = nullptr;
+	EXPECT_EQ(m_lib.GetFMUstate(c, &state), fmi2Error);
+	EXPECT_TRUE(logged("fmi2GetFMUstate is called though FMU was not yet completely set up or serialization is not "
+					   "supported by this FMU.")) << logText();
+	EXPECT_EQ(m_lib.DoStep(c, 0, 10, fmi2False), fmi2Error);
+
+	// the model exchanges no continuous states: sizes other than 0 are refused
+	fmi2Real x[2] = { 1, 2 };
+	EXPECT_EQ(m_lib.SetContinuousStates(c, x, 0), fmi2OK);
+	EXPECT_EQ(m_lib.SetContinuousStates(c, x, 2), fmi2Error);
+	EXPECT_EQ(m_lib.GetContinuousStates(c, x, 2), fmi2Error);
+	EXPECT_EQ(m_lib.GetDerivatives(c, x, 1), fmi2Error);
+	EXPECT_DOUBLE_EQ(x[0], 1);
+
+	fmi2EventInfo info = { fmi2True, fmi2True, fmi2True, fmi2True, fmi2True, 42.0 };
+	EXPECT_EQ(m_lib.NewDiscreteStates(c, &info), fmi2OK);
+	EXPECT_EQ(info.newDiscreteStatesNeeded, fmi2False);
+	EXPECT_EQ(info.terminateSimulation, fmi2True);
+	EXPECT_EQ(info.nextEventTimeDefined, fmi2True);
+	EXPECT_DOUBLE_EQ(info.nextEventTime, 42.0);
+	m_lib.FreeInstance(c);
+}

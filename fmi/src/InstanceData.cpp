@@ -1,14 +1,15 @@
 #include <KORVINA_FMI/InstanceData.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
 
-#include <ZEK/Chronometer.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -92,8 +93,7 @@ InstanceData::InstanceData(const fmi2CallbackFunctions & functions, const std::s
 
 InstanceData::~InstanceData() {
 	// hosts that free and re-create instances at once get a moment for files to settle
-	ZEK::Chronometer timer;
-	while (timer.elapsed() < 100) {}
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
 }
 
