@@ -561,3 +561,42 @@ TEST_F(FmuHost, ModelExchangeInstancesExchangeNoStates) {
 	EXPECT_DOUBLE_EQ(info.nextEventTime, 42.0);
 	m_lib.FreeInstance(c);
 }
+
+
+TEST_F(FmuHost, InstancesCalledInTurnKeepTheirOwnModels) {
+	const fs::path outA = fs::path(m_dir.str()) / "a";
+	const fs::path outB = fs::path(m_dir.str()) / "b";
+	const fs::path outC = fs::path(m_dir.str()) / "c";
+	fmi2Component a = instantiate("a");
+	fmi2Component b = instantiate("b");
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(b, nullptr);
+	ASSERT_EQ(setReal(a, 101, 20), fmi2OK);
+	ASSERT_EQ(setReal(b, 101, -10), fmi2OK);
+	ASSERT_EQ(initialize(a, outA), fmi2OK) << logText();
+	ASSERT_EQ(initialize(b, outB), fmi2OK) << logText();
+	for (int i = 0; i < 3; ++i) {
+		ASSERT_EQ(m_lib.DoStep(a, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
+		ASSERT_EQ(m_lib.DoStep(b, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
+	}
+	EXPECT_DOUBLE_EQ(getReal(a, 101), 20);
+	EXPECT_DOUBLE_EQ(getReal(b, 101), -10);
+	const std::vector<fmi2Byte> stateA = serializedState(a);
+	const std::vector<fmi2Byte> stateB = serializedState(b);
+	m_lib.FreeInstance(a);
+	m_lib.FreeInstance(b);
+
+	// the same run alone
+	fmi2Component c = instantiate("c");
+	ASSERT_EQ(setReal(c, 101, 20), fmi2OK);
+	ASSERT_EQ(initialize(c, outC), fmi2OK) << logText();
+	for (int i = 0; i < 3; ++i)
+		ASSERT_EQ(m_lib.DoStep(c, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(serializedState(c), stateA);
+	EXPECT_NE(stateA, stateB);
+	m_lib.FreeInstance(c);
+
+	// each instance wrote to its own log
+	for (const fs::path & root : { outA, outB })
+		EXPECT_NE(readFile(root / "log" / "screenlog.txt").find("Model initialization finished."), std::string::npos);
+}
