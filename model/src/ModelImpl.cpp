@@ -66,6 +66,7 @@ void ModelImpl::releaseAll() {
 	m_integrator.reset();
 	for (OutputFileState & record : m_outputFiles)
 		record.m_file.reset();
+	m_interfaceModelOutputs.clear();
 	m_progressStream.reset();
 	m_moduleBE.reset();
 	m_fluxModules.clear();
@@ -155,6 +156,9 @@ void ModelImpl::deserialize(void *& dataPtr) {
 		if (!record.m_integrals.empty())
 			std::memcpy(record.m_integrals.data(), data, record.m_integrals.size() * sizeof(double));
 		data += record.m_integrals.size();
+		// the interval of a mean output starts at the restart time, with the integral reached there
+		if (record.m_integralsAtLastOutput.size() == record.m_integrals.size())
+			record.m_integralsAtLastOutput = record.m_integrals;
 	}
 }
 

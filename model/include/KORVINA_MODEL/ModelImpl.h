@@ -1,6 +1,7 @@
 #ifndef KORVINA_MODEL_ModelImplH
 #define KORVINA_MODEL_ModelImplH
 
+#include <cstdint>
 #include <fstream>
 #include <iosfwd>
 #include <map>
@@ -62,14 +63,38 @@ struct OutputFileState {
 	std::unique_ptr<TABLO::Tablo>	m_file;
 	/*! Time type (OutputFile::time_type_t). */
 	int								m_timeType = 0;
-	/*! Kind of the output's quantity (ZEK::Quantity::type_t). */
-	int								m_quantityType = 0;
-	/*! Accumulated integrals, one per value column. */
+	/*! Kind of the output's quantity (ZEK::Quantity::type_t); undefined until resolved. */
+	int								m_quantityType = 6;
+	/*! Accumulated integrals since the start, one per value column. */
 	std::vector<double>				m_integrals;
-	/*! Last values, one per value column. */
+	/*! Value row of the last step, or the running minimum or maximum, one per value column. */
 	std::vector<double>				m_lastValues;
-	/*! Time of the last output. */
-	double							m_lastOutputTime = 0;
+	/*! Integrals at the last written row (time type Mean), one per value column. */
+	std::vector<double>				m_integralsAtLastOutput;
+	/*! Slot of the output quantity in the list of its kind; -1 when unresolved. */
+	int								m_quantityIndex = -1;
+	/*! Boundary-flux slot used on boundary sides of a flux output; -1 when none. */
+	int								m_boundaryQuantityIndex = -1;
+	/*! True when a flux output lies on boundary sides only: positive values then mean flow into
+		the construction. */
+	bool							m_boundarySignConvention = true;
+	/*! Time of the last written row; set to the start time by the first setTime(). */
+	double							m_lastOutputTime = -1;
+};
+
+/*! A result file of a pipe-collector output of an interface. */
+struct PipeOutputFile {
+	PipeOutputFile();
+	~PipeOutputFile();
+	PipeOutputFile(PipeOutputFile &&) noexcept;
+	PipeOutputFile & operator=(PipeOutputFile &&) noexcept;
+
+	/*! The result file. */
+	std::unique_ptr<TABLO::Tablo>	m_file;
+	/*! The interface whose model data writes the rows (not owned). */
+	const KORVINA::Interface *		m_interface = nullptr;
+	/*! Output kind (BoundaryCond::output_t). */
+	int								m_outputKind = 0;
 };
 
 /*! What a progress monitor reads to draw profiles: end time, the element states and the state
@@ -202,6 +227,12 @@ public:
 	void setupDataStorage();
 	/*! Output files (appended to when restarting). */
 	void setupOutputs(bool restart);
+	/*! Writes the geometry file; returns its name (without directory) and hash. */
+	void createGeometryFile(std::string & geoFileName, std::uint32_t & geoFileHash);
+	/*! Creates (or, when restarting, reopens) the result file of every output definition. */
+	void createTabloFiles(const std::string & geoFileName, std::uint32_t geoFileHash, bool restart);
+	/*! Appends the rows due at the time m_t to the result files. */
+	void writeOutputLines();
 
 	/*! Fills the geometry of every cell of the element matrix from the discretisation. */
 	void initElementMatrix3D(ZEK::matrix_3d<Element> & elementMatrix) const;
@@ -272,6 +303,24 @@ public:
 	int updateVariables(bool all);
 	/*! Time integration of the outputs over the step that ended at t (Mean, Integral, Min, Max). */
 	void integrateOutputs(double t);
+
+	// ---- Output values ----
+
+	/*! Value row of output outputIndex at the time m_t into m_outputValues, in base units; false
+		when the output has no values. With commit the row closes the output's time interval
+		(Mean, Min, Max); without, the accumulators stay untouched. */
+	bool updateOutputDataForWriting(const TABLO::Tablo & file, OutputFileState & state,
+									unsigned int outputIndex, bool commit);
+	/*! Space reduction of the output's elements over the rows (m_elementStates or
+		m_elementSources) into m_outputValues. */
+	void elementOutputValues(unsigned int outputIndex, const std::vector<std::vector<double> > & rows);
+	/*! Space reduction of the output's sides into m_outputValues. */
+	void sideOutputValues(unsigned int outputIndex);
+	/*! Flux of one side as an output sees it (boundary sides by the sign convention). */
+	double sideFluxValue(bool boundarySignConvention, unsigned int side, int quantityIndex,
+						 int boundaryQuantityIndex) const;
+	/*! Time integral of every column of the output at the time m_t into m_outputValues. */
+	void timeIntegralAtOutput(unsigned int outputIndex);
 
 	// ---- Diagnostics ----
 
@@ -345,6 +394,7 @@ public:
 	std::vector<OutputFileState>		m_outputFiles;
 	unsigned int						m_nOutputFiles = 0;
 	std::vector<double>					m_outputValues;
+	std::vector<PipeOutputFile>			m_interfaceModelOutputs;
 
 	std::unique_ptr<std::ofstream>		m_progressStream;
 	ODEKIT::SolverFeedback				m_feedback;

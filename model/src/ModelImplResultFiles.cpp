@@ -1,0 +1,293 @@
+// The result file of every output definition: header from the definition and its quantity,
+// created anew or, when a run is continued, reopened for appending.
+
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <cstdint>
+#include <fstream>
+#include <set>
+
+#include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/UnitList.h>
+
+#include <KORVINA/FileNameCheck.h>
+#include <KORVINA/OutputFile.h>
+
+#include <TABLO/Tablo.h>
+
+namespace KORVINA_MODEL {
+
+namespace {
+
+const char * const FUNC_ID = "[ModelImpl::createTabloFiles]";
+
+typedef KORVINA::OutputFile OF;
+
+/*! Time of the last complete block of a restart file (blocks of time, count and count values);
+	0 when the file cannot be read or holds no complete block. */
+double lastRestartTime(const ZEK::Path & path) {
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, path, std::ios_base::binary))
+		return 0;
+	double last = 0;
+	for (;;) {
+		double t = 0;
+		std::uint32_t count = 0;
+		if (!in.read(reinterpret_cast<char *>(&t), sizeof(t)) || !in.read(reinterpret_cast<char *>(&count), sizeof(count)))
+			break;
+		in.seekg(static_cast<std::streamoff>(count) * static_cast<std::streamoff>(sizeof(double)), std::ios_base::cur);
+		if (!in || in.peek() == std::char_traits<char>::eof()) {
+			// a block cut short by an aborted write does not count
+			if (in)
+				last = t;
+			break;
+		}
+		last = t;
+	}
+	return last;
+}
+
+/*! SPACE_TYPE of a definition's space type: Min and Max are written as MEAN. */
+int headerSpaceType(int spaceType) {
+	switch (spaceType) {
+		case OF::OST_SINGLE :	return TABLO::Tablo::ST_SINGLE;
+		case OF::OST_INTEGRAL :	return TABLO::Tablo::ST_INTEGRAL;
+		default :				return TABLO::Tablo::ST_MEAN;
+	}
+}
+
+/*! TIME_TYPE of a definition's time type: Min and Max are written as MEAN. */
+int headerTimeType(int timeType) {
+	switch (timeType) {
+		case OF::OTT_NONE :		return TABLO::Tablo::TT_NONE;
+		case OF::OTT_INTEGRAL :	return TABLO::Tablo::TT_INTEGRAL;
+		default :				return TABLO::Tablo::TT_MEAN;
+	}
+}
+
+/*! The header fields a continued run must find in the existing file. */
+struct ExpectedHeader {
+	int							m_spaceType = 0;
+	int							m_timeType = 0;
+	std::vector<std::uint32_t>	m_indices;
+	std::string					m_timeUnit;
+	/*! Empty when no unit was requested. */
+	std::string					m_requestedUnit;
+
+	/*! Throws when the existing file holds other data than the definition produces. */
+	void check(const TABLO::Tablo & existing) const {
+		const char * const prefix = "Mismatching contents of existing Tablo file and data to be appended: ";
+		if (existing.m_spaceType != m_spaceType || existing.m_timeType != m_timeType)
+			throw ZEK::Exception(std::string(prefix) + "SPACE_TYPE or TIME_TYPE is different.", FUNC_ID);
+		if (existing.m_indices != m_indices)
+			throw ZEK::Exception(std::string(prefix) + "INDICES (selection) is different.", FUNC_ID);
+		if (existing.m_timeUnit != m_timeUnit)
+			throw ZEK::Exception(std::string(prefix) + "TIME_UNIT is different.", FUNC_ID);
+		if (!m_requestedUnit.empty() && existing.m_valueUnit != m_requestedUnit)
+			throw ZEK::Exception(std::string(prefix) + "VALUE_UNIT is different.", FUNC_ID);
+	}
+};
+
+void postNotGenerated(const std::string & quantity) {
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Quantity with ID name '%1' is not being generated with current "
+													"set of selected modules. Output is ignored.").arg(quantity),
+							  ZEK::MessageType::Warning, FUNC_ID, 1);
+}
+
+} // namespace
+
+
+void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t geoFileHash, bool restart) {
+	const KORVINA::Outputs & outputs = m_project.m_outputs;
+	const bool binary = !outputs.m_binaryFormat.name.empty() && outputs.m_binaryFormat.state;
+
+	// a continued run rewrites the rows after the time it continues from
+	double tRestart = 0;
+	if (restart)
+		tRestart = lastRestartTime(ZEK::Path(m_dirs.varDir.str() + "/restart.bin")) + intervalStart();
+
+	for (unsigned int k = 0; k < m_outputFiles.size(); ++k) {
+		const OF & of = outputs.m_outputFiles[k];
+		OutputFileState & state = m_outputFiles[k];
+		try {
+			TABLO::Tablo & file = *state.m_file;
+			// the name becomes a file name in the results directory
+			KORVINA::checkSafeFileName(of.m_name, "output file", FUNC_ID);
+			file.m_startYear = m_project.m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
+			file.m_binary = binary;
+			file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + of.m_name);
+			file.adjustFileName();
+			file.m_projectFile = m_projectFileName;
+
+			ZEK::Quantity quantity;
+			try {
+				const std::set<ZEK::Quantity> candidates = m_quantityManager.quantitiesWithName(of.m_quantity);
+				if (candidates.empty()) {
+					postNotGenerated(of.m_quantity);
+					state.m_file.reset();
+					continue;
+				}
+				if (candidates.size() > 2)
+					throw ZEK::Exception(ZEK::MessageFormatter("Ambiguous definition of quantities with ID name '%1' "
+															   "from selected modules (more than 2).").arg(of.m_quantity), FUNC_ID);
+				quantity = *candidates.begin();
+				try {
+					state.m_quantityIndex = static_cast<int>(resolveQuantityIndex(quantity));
+				}
+				catch (ZEK::Exception &) {
+					postNotGenerated(of.m_quantity);
+					state.m_file.reset();
+					continue;
+				}
+				if (candidates.size() == 2) {
+					const ZEK::Quantity & boundary = *candidates.rbegin();
+					if (quantity.m_type != ZEK::Quantity::FLUX || boundary.m_type != ZEK::Quantity::BCFLUX)
+						throw ZEK::Exception(ZEK::MessageFormatter("Invalid definition of flux quantity. Expected "
+																   "quantities with ID name '%1' to be of type FLUX and BCFLUX.")
+											 .arg(of.m_quantity), FUNC_ID);
+					try {
+						state.m_boundaryQuantityIndex = static_cast<int>(resolveQuantityIndex(boundary));
+					}
+					catch (ZEK::Exception &) {
+						ZEK::postFormattedMessage(ZEK::MessageFormatter("Boundary flux with ID name '%1' is not being "
+																		"generated with current set of selected modules. "
+																		"Output flux, if requested, will be always 0.")
+												  .arg(of.m_quantity), ZEK::MessageType::Warning, FUNC_ID, 1);
+						state.m_boundaryQuantityIndex = -1;
+					}
+				}
+				else {
+					state.m_boundaryQuantityIndex = state.m_quantityIndex;
+				}
+			}
+			catch (ZEK::Exception & ex) {
+				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error initializing output file '%1'").arg(of.m_name), FUNC_ID);
+			}
+
+			switch (quantity.m_type) {
+				case ZEK::Quantity::STATE :
+				case ZEK::Quantity::SOURCE :
+					file.m_type = TABLO::Tablo::T_FIELD; break;
+				case ZEK::Quantity::FLUX :
+				case ZEK::Quantity::BCFLUX :
+					file.m_type = TABLO::Tablo::T_FLUX; break;
+				case ZEK::Quantity::INTERFACE :
+				case ZEK::Quantity::LOAD :
+					file.m_type = TABLO::Tablo::T_REFERENCE; break;
+				default :
+					throw ZEK::Exception(ZEK::MessageFormatter("Quantity '%1' does not have a valid type.")
+										 .arg(of.m_quantity), FUNC_ID);
+			}
+			state.m_quantityType = quantity.m_type;
+
+			file.m_spaceType = headerSpaceType(of.m_spaceType);
+			file.m_timeType = headerTimeType(of.m_timeType);
+
+			// unit of the quantity integrated over space and/or time as the definition asks
+			const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(quantity.m_defaultUnit,
+				of.m_spaceType == OF::OST_INTEGRAL, of.m_timeType == OF::OTT_INTEGRAL);
+			file.m_valueUnit = unit.name();
+			std::string requestedUnit;
+			if (!of.m_unit.empty()) {
+				if (ZEK::UnitList::instance().find(of.m_unit) == nullptr)
+					throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit %1 requested for output file %2.")
+										 .arg(of.m_unit).arg(of.m_name), FUNC_ID);
+				const ZEK::Unit requested(of.m_unit);
+				if (requested.baseId() != unit.baseId())
+					throw ZEK::Exception(ZEK::MessageFormatter("Unit %1 requested for output file %2 cannot be converted "
+															   "to base unit %3 defined for output quantity %4.")
+										 .arg(of.m_unit).arg(of.m_name).arg(unit.name()).arg(of.m_quantity), FUNC_ID);
+				requestedUnit = requested.name();
+				file.m_valueUnit = requestedUnit;
+			}
+
+			file.m_timeUnit = outputs.m_timeUnit.name();
+			file.m_quantity = quantity.m_description;
+			file.m_quantityKW = quantity.m_name;
+			file.m_precision = outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value;
+			file.m_indices.clear();
+			if (file.m_type != TABLO::Tablo::T_REFERENCE)
+				for (int index : of.m_indices)
+					file.m_indices.push_back(static_cast<std::uint32_t>(index));
+
+			if (file.m_type == TABLO::Tablo::T_FLUX) {
+				for (std::uint32_t side : file.m_indices) {
+					if (m_sides[side].m_interface != nullptr)
+						continue;
+					state.m_boundarySignConvention = false;
+					if (quantity.m_type == ZEK::Quantity::BCFLUX)
+						throw ZEK::Exception(ZEK::MessageFormatter("Quantity '%1' selects a boundary flux [BCFLUX] but is "
+																   "assigned to an internal side.").arg(of.m_quantity), FUNC_ID);
+				}
+				if (state.m_boundarySignConvention)
+					ZEK::postFormattedMessage(ZEK::MessageFormatter("Output definition '%1' is only assigned to boundary "
+																	"sides, therefore boundary flux sign convention is used.\n")
+											  .arg(of.m_name), ZEK::MessageType::Progress, FUNC_ID, 1);
+				else
+					ZEK::postFormattedMessage(ZEK::MessageFormatter("Output definition '%1' is assigned to at least one "
+																	"internal side, therefore field flux sign convention is used.\n")
+											  .arg(of.m_name), ZEK::MessageType::Progress, FUNC_ID, 1);
+			}
+
+			file.m_geoFile = ZEK::Path(geoFileName);
+			file.m_geoFileHash = geoFileHash;
+
+			if (!restart) {
+				file.writeHeader();
+				continue;
+			}
+
+			ExpectedHeader expected;
+			expected.m_spaceType = file.m_spaceType;
+			expected.m_timeType = file.m_timeType;
+			expected.m_indices = file.m_indices;
+			expected.m_timeUnit = file.m_timeUnit;
+			expected.m_requestedUnit = requestedUnit;
+
+			bool readable = false;
+			if (tRestart > 0) {
+				TABLO::Tablo existing;
+				try {
+					existing.read(file.m_filename);
+					readable = true;
+				}
+				catch (ZEK::Exception & ex) {
+					ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot read output file: '%1'. Expected existing file "
+																	"to append data to. A new file is created.").arg(ex.what()),
+											  ZEK::MessageType::Warning, FUNC_ID, -1);
+				}
+				if (readable) {
+					// checked before anything is removed, so that a refused continuation keeps the file as it was
+					expected.check(existing);
+					// the continued run writes the rows after the restart time; a row at that time is not
+					// written again and stays
+					existing.m_precision = file.m_precision;
+					if (existing.truncateData(tRestart + 1e-6))
+						existing.write();
+				}
+			}
+			if (!file.m_filename.isFile()) {
+				if (tRestart <= 0)
+					ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot read output file: '%1'. Expected existing file "
+																	"to append data to. A new file is created.")
+											  .arg(ZEK::MessageFormatter("File '%1' does not exist.").arg(file.m_filename).str()),
+											  ZEK::MessageType::Warning, FUNC_ID, -1);
+				file.writeHeader();
+				continue;
+			}
+			// (the reader clears the object, the name included)
+			const ZEK::Path path = file.m_filename;
+			file.reopenForWriting(path);
+			expected.check(file);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error opening/creating output file #%1, '%2'.")
+								 .arg(k).arg(of.m_name), FUNC_ID);
+		}
+	}
+}
+
+} // namespace KORVINA_MODEL

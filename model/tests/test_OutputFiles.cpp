@@ -1,0 +1,381 @@
+// Result and geometry files of whole runs of a small wall project (model and solver framework in
+// this process): headers, values of the space and time types, flux signs, units, continued runs.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MathFunctions.h>
+
+#include <KORVINA/ArgParser.h>
+
+#include <TABLO/Tablo.h>
+
+#include <ODEKIT/SolverControlFramework.h>
+
+#include <KORVINA_MODEL/Model.h>
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+#include "FakeModules.h"
+
+using namespace KORVINA_MODEL;
+
+namespace {
+
+std::string readFile(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream strm;
+	strm << in.rdbuf();
+	return strm.str();
+}
+
+std::string fixture(const std::string & name) {
+	return readFile(std::string(KORVINA_TEST_DATA_DIR) + "/" + name);
+}
+
+/*! Replaces the one occurrence of a part of the text (the test fails when it is missing). */
+std::string replaced(std::string text, const std::string & from, const std::string & to) {
+	const std::size_t pos = text.find(from);
+	EXPECT_NE(pos, std::string::npos) << from;
+	if (pos != std::string::npos)
+		text.replace(pos, from.size(), to);
+	return text;
+}
+
+/*! The wall project in a scratch directory, run through the model and the solver framework. */
+struct WallRun {
+	explicit WallRun(const std::string & project = fixture("out_wall.k6p"), const std::string & name = "wall.k6p") {
+		dir.write("out_Masonry_2002.m6", fixture("out_Masonry_2002.m6"));
+		projectFile = dir.write(name, project);
+	}
+
+	/*! Sets up the model and integrates to the end (continuing from the restart file when asked). */
+	void run(bool restart = false) {
+		KORVINA::ArgParser args;
+		std::vector<const char *> argv = { "KorvinaSolver" };
+		if (restart)
+			argv.push_back("-r");
+		argv.push_back(projectFile.c_str());
+		args.parse(static_cast<int>(argv.size()), argv.data());
+		Model model;
+		model.setupDirectories(args, args.m_projectFile);
+		model.init(args);
+		ODEKIT::SolverControlFramework framework(model.modelInterface());
+		framework.m_logDir = model.dirs().logDir;
+		framework.m_restartFilename = model.dirs().varDir.str() + "/restart.bin";
+		framework.restart(restart ? -1 : 0);
+	}
+
+	std::string results(const std::string & file) const {
+		return dir.path("wall/results/" + file);
+	}
+
+	/*! The result file read back. */
+	std::unique_ptr<TABLO::Tablo> read(const std::string & output) const {
+		std::unique_ptr<TABLO::Tablo> t(new TABLO::Tablo);
+		t->read(results(output + ".k6o"));
+		return t;
+	}
+
+	/*! Column c of every row, in the file's unit. */
+	static std::vector<double> column(TABLO::Tablo & t, unsigned int c) {
+		std::vector<double> values;
+		for (unsigned int i = 0; i < t.m_timePoints.size(); ++i)
+			values.push_back(t.data(i)[c]);
+		return values;
+	}
+
+	KorvinaTest::MessageRecorder	rec;
+	KorvinaTest::ScratchDir			dir;
+	std::string						projectFile;
+};
+
+/*! The text that names the geometry file: lines after "<Materials>" up to "</Discretization>". */
+std::uint32_t geometryNameHash(const std::string & project) {
+	std::istringstream in(project);
+	std::string line, text;
+	bool inside = false;
+	while (std::getline(in, line)) {
+		if (!inside) {
+			inside = line.find("<Materials>") != std::string::npos;
+			continue;
+		}
+		if (line.find("</Discretization>") != std::string::npos)
+			break;
+		text += line;
+	}
+	return ZEK::superFastHash(text);
+}
+
+std::vector<double> hours(const TABLO::Tablo & t) {
+	std::vector<double> h;
+	for (double s : t.m_timePoints)
+		h.push_back(s / 3600);
+	return h;
+}
+
+const std::vector<double> SIX_HOURS = { 0, 1, 2, 3, 4, 5, 6 };
+
+} // namespace
+
+
+TEST(OutputFiles, HeadersAndGeometryFile) {
+	WallRun w;
+	w.run();
+
+	const std::string geoName = "wall_" + std::to_string(geometryNameHash(fixture("out_wall.k6p"))) + ".g6a";
+	const std::string geo = readFile(w.results(geoName));
+	ASSERT_FALSE(geo.empty()) << geoName;
+	EXPECT_EQ(geo.substr(0, 8), "K6GAPQX!");
+	// one material, four cells of 5 cm, four elements and the sides between and around them
+	EXPECT_NE(geo.find("TABLE  MATERIALS\n2002"), std::string::npos) << geo;
+	EXPECT_NE(geo.find("Example masonry"), std::string::npos);
+	EXPECT_NE(geo.find("TABLE  GRID\n0.05 0.05 0.05 0.05"), std::string::npos) << geo;
+	const std::size_t elements = geo.find("TABLE  ELEMENT_GEOMETRY\n");
+	const std::size_t sides = geo.find("TABLE  SIDES_GEOMETRY\n");
+	ASSERT_NE(elements, std::string::npos);
+	ASSERT_NE(sides, std::string::npos);
+	const std::string elementTable = geo.substr(elements, sides - elements);
+	EXPECT_EQ(std::count(elementTable.begin(), elementTable.end(), '\n'), 4 + 2) << elementTable;
+	EXPECT_NE(elementTable.find("0.175"), std::string::npos) << "centre of the last cell";
+	// the geometry body (behind the 16-byte file header) is what the hash covers
+	const std::uint32_t bodyHash = ZEK::superFastHash(geo.substr(16));
+
+	struct Case { const char * output; const char * kw; int type; int space; int time; const char * unit;
+				  std::vector<std::uint32_t> indices; };
+	const Case cases[] = {
+		{ "TemperatureProfile",	"Temperature",			TABLO::Tablo::T_FIELD,	TABLO::Tablo::ST_SINGLE,	TABLO::Tablo::TT_NONE,		"C",		{ 0, 1, 2, 3 } },
+		{ "TemperatureMean",	"Temperature",			TABLO::Tablo::T_FIELD,	TABLO::Tablo::ST_MEAN,		TABLO::Tablo::TT_MEAN,		"C",		{ 0, 1, 2, 3 } },
+		{ "TemperatureMax",		"Temperature",			TABLO::Tablo::T_FIELD,	TABLO::Tablo::ST_MEAN,		TABLO::Tablo::TT_NONE,		"C",		{ 0, 1, 2, 3 } },
+		{ "TemperatureColdest",	"Temperature",			TABLO::Tablo::T_FIELD,	TABLO::Tablo::ST_SINGLE,	TABLO::Tablo::TT_MEAN,		"C",		{ 0, 1 } },
+		{ "HeatLoadIntegral",	"ThermalLoad",			TABLO::Tablo::T_FIELD,	TABLO::Tablo::ST_SINGLE,	TABLO::Tablo::TT_INTEGRAL,	"kJ/m3",	{ 0, 1 } },
+		{ "HeatLoadTotal",		"ThermalLoad",			TABLO::Tablo::T_FIELD,	TABLO::Tablo::ST_INTEGRAL,	TABLO::Tablo::TT_NONE,		"J/s",		{ 0, 1, 2, 3 } },
+		{ "HeatFluxInside",		"FluxHeatConduction",	TABLO::Tablo::T_FLUX,	TABLO::Tablo::ST_SINGLE,	TABLO::Tablo::TT_NONE,		"W/m2",		{ 4 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.output);
+		std::unique_ptr<TABLO::Tablo> t = w.read(c.output);
+		EXPECT_EQ(t->m_quantityKW, c.kw);
+		EXPECT_EQ(t->m_type, c.type);
+		EXPECT_EQ(t->m_spaceType, c.space);
+		EXPECT_EQ(t->m_timeType, c.time);
+		EXPECT_EQ(t->m_valueUnit, c.unit);
+		EXPECT_EQ(t->m_timeUnit, "h");
+		EXPECT_EQ(t->m_startYear, 2020);
+		EXPECT_EQ(t->m_projectFile, "wall.k6p");
+		EXPECT_EQ(t->m_geoFile.str(), geoName);
+		EXPECT_EQ(t->m_geoFileHash, bodyHash);
+		EXPECT_EQ(t->m_indices, c.indices);
+		EXPECT_EQ(hours(*t), SIX_HOURS);
+	}
+	const std::string header = readFile(w.results("TemperatureProfile.k6o"));
+	EXPECT_NE(header.find("QUANTITY_KW   = Temperature\n"), std::string::npos) << header;
+	EXPECT_NE(header.find("GEO_FILE      = " + geoName + "\n"), std::string::npos) << header;
+}
+
+
+TEST(OutputFiles, GeometryFileNameFollowsMaterialsAndGrid) {
+	const std::string project = fixture("out_wall.k6p");
+	// line ends written on Windows give the same name
+	std::string crlf;
+	for (char c : project) {
+		if (c == '\n')
+			crlf += '\r';
+		crlf += c;
+	}
+	WallRun a(crlf);
+	a.run();
+	const std::string name = "wall_" + std::to_string(geometryNameHash(project)) + ".g6a";
+	EXPECT_TRUE(std::filesystem::exists(a.results(name))) << name;
+	EXPECT_EQ(a.read("TemperatureProfile")->m_geoFile.str(), name);
+
+	// a changed cell width names another geometry file
+	const std::string wider = replaced(project, "0.05 0.05 0.05 0.05", "0.05 0.05 0.05 0.06");
+	WallRun b(wider);
+	b.run();
+	const std::string other = b.read("TemperatureProfile")->m_geoFile.str();
+	EXPECT_NE(other, name);
+	EXPECT_EQ(other, "wall_" + std::to_string(geometryNameHash(wider)) + ".g6a");
+}
+
+
+TEST(OutputFiles, ValuesOfSpaceAndTimeTypes) {
+	WallRun w;
+	w.run();
+
+	// a constant source: its time mean is the constant, its time integral grows by value x time
+	std::unique_ptr<TABLO::Tablo> mean = w.read("HeatLoadMean");
+	for (double v : WallRun::column(*mean, 0))
+		EXPECT_NEAR(v, 250, 1e-9);
+	std::unique_ptr<TABLO::Tablo> integral = w.read("HeatLoadIntegral");
+	const std::vector<double> heated = WallRun::column(*integral, 0);
+	const std::vector<double> unheated = WallRun::column(*integral, 1);
+	for (std::size_t i = 0; i < heated.size(); ++i) {
+		EXPECT_NEAR(heated[i], 250 * 3600 * SIX_HOURS[i] / 1000, 1e-6) << i;	// kJ/m3
+		EXPECT_EQ(unheated[i], 0);
+	}
+	// integral over the elements: 250 W/m3 in 0.05 m3
+	for (double v : WallRun::column(*w.read("HeatLoadTotal"), 0))
+		EXPECT_NEAR(v, 12.5, 1e-9);
+
+	// temperatures in C; the wall starts at 20 C and cools towards the outside
+	std::unique_ptr<TABLO::Tablo> profile = w.read("TemperatureProfile");
+	std::unique_ptr<TABLO::Tablo> tmin = w.read("TemperatureMin");
+	std::unique_ptr<TABLO::Tablo> tmax = w.read("TemperatureMax");
+	std::unique_ptr<TABLO::Tablo> tmean = w.read("TemperatureMean");
+	std::unique_ptr<TABLO::Tablo> coldest = w.read("TemperatureColdest");
+	EXPECT_NEAR(profile->data(0)[0], 20, 1e-9);
+	EXPECT_NEAR(tmean->data(0)[0], 20, 1e-9) << "a mean at the start time is the current value";
+	for (unsigned int i = 0; i < profile->m_timePoints.size(); ++i) {
+		const double * row = profile->data(i);
+		const std::vector<double> cells(row, row + 4);
+		EXPECT_DOUBLE_EQ(tmin->data(i)[0], *std::min_element(cells.begin(), cells.end())) << i;
+		EXPECT_DOUBLE_EQ(tmax->data(i)[0], *std::max_element(cells.begin(), cells.end())) << i;
+		// the coldest value since the last row includes the step that reached beyond this row
+		EXPECT_LE(coldest->data(i)[0], row[0] + 1e-12) << i;
+		EXPECT_LE(coldest->data(i)[1], row[1] + 1e-12) << i;
+	}
+	const double * last = profile->data(6);
+	EXPECT_LT(last[0], 15) << "the outermost cell has cooled";
+	// the mean over the last hour lies between the space means at its ends
+	const double meanAt5 = (profile->data(5)[0] + profile->data(5)[1] + profile->data(5)[2] + profile->data(5)[3]) / 4;
+	const double meanAt6 = (last[0] + last[1] + last[2] + last[3]) / 4;
+	EXPECT_LT(tmean->data(6)[0], meanAt5);
+	EXPECT_GT(tmean->data(6)[0], meanAt6 - 1e-3);
+}
+
+
+TEST(OutputFiles, FluxSignOnBoundarySides) {
+	WallRun w;
+	w.run();
+	EXPECT_EQ(w.rec.count(ZEK::MessageType::Progress, "Output definition 'HeatFluxInside' is only assigned to boundary "
+						  "sides, therefore boundary flux sign convention is used.\n"), 1);
+	EXPECT_EQ(w.rec.count(ZEK::MessageType::Progress, "Output definition 'HeatFluxField' is assigned to at least one "
+						  "internal side, therefore field flux sign convention is used.\n"), 1);
+
+	// the room warms the cooling wall: heat enters at the inside surface, the upper end of the wall
+	std::unique_ptr<TABLO::Tablo> inside = w.read("HeatFluxInside");
+	std::unique_ptr<TABLO::Tablo> field = w.read("HeatFluxField");
+	ASSERT_EQ(field->m_indices, (std::vector<std::uint32_t>{ 3, 4 }));
+	for (unsigned int i = 1; i < inside->m_timePoints.size(); ++i) {
+		EXPECT_GT(inside->data(i)[0], 0) << i;
+		// with an inner side in the output the same boundary value follows the coordinate
+		EXPECT_DOUBLE_EQ(field->data(i)[1], -inside->data(i)[0]) << i;
+		EXPECT_LT(field->data(i)[0], 0) << "inner side: heat flows outwards, against the coordinate";
+	}
+}
+
+
+TEST(OutputFiles, ContinuedRunAppends) {
+	const std::string project = fixture("out_wall.k6p");
+	WallRun whole(project);
+	whole.run();
+
+	// the first half, then the duration is extended and the run continued from the restart file
+	WallRun parts(replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+						   "<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>"));
+	parts.run();
+	EXPECT_EQ(hours(*parts.read("TemperatureProfile")), (std::vector<double>{ 0, 1, 2, 3 }));
+	parts.dir.write("wall.k6p", project);
+	parts.run(true);
+
+	for (const char * output : { "TemperatureProfile", "TemperatureMean", "HeatLoadIntegral", "HeatLoadMean",
+								 "HeatFluxInside" }) {
+		SCOPED_TRACE(output);
+		std::unique_ptr<TABLO::Tablo> a = whole.read(output);
+		std::unique_ptr<TABLO::Tablo> b = parts.read(output);
+		// every time point once, the one the run continued from included
+		EXPECT_EQ(hours(*b), SIX_HOURS);
+		ASSERT_EQ(a->m_nValues, b->m_nValues);
+		for (unsigned int i = 0; i < a->m_timePoints.size() && i < b->m_timePoints.size(); ++i)
+			for (unsigned int c = 0; c < a->m_nValues; ++c)
+				EXPECT_NEAR(b->data(i)[c], a->data(i)[c], 1e-3 * (1 + std::fabs(a->data(i)[c]))) << i;
+	}
+}
+
+
+TEST(OutputFiles, ContinuedRunWithOtherSelectionIsRefused) {
+	const std::string project = fixture("out_wall.k6p");
+	WallRun w(replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+					   "<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>"));
+	w.run();
+	const std::string before = readFile(w.results("TemperatureColdest.k6o"));
+	// the output now covers three cells instead of two
+	w.dir.write("wall.k6p", replaced(project, "<Reference>TemperatureColdest</Reference>\n\t\t\t<Range>0 0 1 0</Range>",
+									 "<Reference>TemperatureColdest</Reference>\n\t\t\t<Range>0 0 2 0</Range>"));
+	const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(true); });
+	EXPECT_NE(stack.find("Mismatching contents of existing Tablo file and data to be appended: INDICES (selection) "
+						 "is different.|Error opening/creating output file #4, 'TemperatureColdest'."),
+			  std::string::npos) << stack;
+	EXPECT_EQ(readFile(w.results("TemperatureColdest.k6o")), before) << "a refused continuation keeps the file";
+}
+
+
+TEST(OutputFiles, SetupErrorsAndDroppedOutputs) {
+	const std::string project = fixture("out_wall.k6p");
+	struct Case { std::string from; std::string to; std::string message; };
+	const Case cases[] = {
+		{ "<Quantity unit=\"kJ/m3\">ThermalLoad</Quantity>", "<Quantity unit=\"furlong\">ThermalLoad</Quantity>",
+		  "Invalid unit furlong requested for output file HeatLoadIntegral." },
+		{ "<Quantity unit=\"kJ/m3\">ThermalLoad</Quantity>", "<Quantity unit=\"W/m3\">ThermalLoad</Quantity>",
+		  "Unit W/m3 requested for output file HeatLoadIntegral cannot be converted to base unit J/m3 defined for "
+		  "output quantity ThermalLoad." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.message);
+		WallRun w(replaced(project, c.from, c.to));
+		const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(); });
+		EXPECT_NE(stack.find(c.message), std::string::npos) << stack;
+		EXPECT_NE(stack.find("Error during model setup."), std::string::npos) << stack;
+	}
+
+	// a boundary flux on an inner side
+	std::string gain = replaced(project, "<Quantity>FluxHeatConduction</Quantity>\n\t\t\t\t<TimeType>None</TimeType>\n"
+								"\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>\n"
+								"\t\t\t</OutputFile>\n\t\t</OutputFiles>",
+								"<Quantity>FluxHeatConductionGain</Quantity>\n\t\t\t\t<TimeType>None</TimeType>\n"
+								"\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>\n"
+								"\t\t\t</OutputFile>\n\t\t</OutputFiles>");
+	{
+		WallRun w(gain);
+		const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(); });
+		EXPECT_NE(stack.find("Quantity 'FluxHeatConductionGain' selects a boundary flux [BCFLUX] but is assigned to an "
+							 "internal side.|Error opening/creating output file #9, 'HeatFluxField'."), std::string::npos)
+			<< stack;
+	}
+
+	// a quantity no module of a heat model provides is dropped; the others are written
+	WallRun w(replaced(project, "<Quantity unit=\"W/m3\">ThermalLoad</Quantity>",
+					   "<Quantity>MoistureMassDensity</Quantity>"));
+	w.run();
+	EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Quantity with ID name 'MoistureMassDensity' is not being "
+						  "generated with current set of selected modules. Output is ignored."), 1);
+	EXPECT_FALSE(std::filesystem::exists(w.results("HeatLoadMean.k6o")));
+	EXPECT_EQ(hours(*w.read("TemperatureProfile")), SIX_HOURS);
+}
+
+
+TEST(OutputFiles, EveryOutputSelectsElementsOrSides) {
+	// (a project file cannot hold such a definition: unused outputs are removed when it is read)
+	KorvinaTest::MessageRecorder rec;
+	ModelImpl model;
+	KORVINA::OutputFile of;
+	of.m_name = "Nowhere";
+	model.m_project.m_outputs.m_outputFiles = { of };
+	EXPECT_EQ(KorvinaModelTest::thrownText([&] { model.setupOutputs(false); }),
+			  "Output file definition 'Nowhere' is not assigned to valid and used sides/elements. Possibly the output "
+			  "was assigned to a side that has no interface assigned (hence this side would be adiabat/tight). "
+			  "Consequently, the side was removed and flux outputs may not be defined, there.");
+	EXPECT_TRUE(model.m_outputFiles.empty());
+}

@@ -1,0 +1,254 @@
+// Output values of a hand-made model: space reductions over elements and sides, the sign of
+// boundary fluxes, and the condensing over time (Mean, Integral, Min, Max) between output rows.
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <KORVINA/Interface.h>
+#include <KORVINA/OutputFile.h>
+
+#include <TABLO/Tablo.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+
+using namespace KORVINA_MODEL;
+typedef KORVINA::OutputFile OF;
+
+namespace {
+
+/*! Elements with volumes, one state quantity (slot 0) and one output whose result file is only
+	an object in memory. */
+struct ValueModel {
+	explicit ValueModel(const std::vector<double> & volumes) {
+		model.m_nElements = static_cast<int>(volumes.size());
+		model.m_elements.resize(volumes.size());
+		for (std::size_t i = 0; i < volumes.size(); ++i) {
+			model.m_elements[i].m_number = static_cast<unsigned int>(i);
+			model.m_elements[i].m_volume = volumes[i];
+		}
+		model.m_elementStates.assign(volumes.size(), std::vector<double>(1, 0.0));
+		model.m_outputValues.assign(volumes.size() + 4, 0.0);
+	}
+
+	/*! Adds an output over the elements; accumulators sized and filled as the set-up does. */
+	unsigned int addOutput(OF::space_type_t space, OF::time_type_t time, const std::vector<std::uint32_t> & indices,
+						   int kind = ZEK::Quantity::STATE)
+	{
+		OF of;
+		of.m_name = "out" + std::to_string(model.m_outputFiles.size());
+		of.m_spaceType = space;
+		of.m_timeType = time;
+		model.m_project.m_outputs.m_outputFiles.push_back(of);
+		OutputFileState state;
+		state.m_file.reset(new TABLO::Tablo);
+		state.m_file->m_indices = indices;
+		state.m_file->m_nValues = space == OF::OST_SINGLE ? static_cast<std::uint32_t>(indices.size()) : 1u;
+		state.m_timeType = time;
+		state.m_quantityType = kind;
+		state.m_quantityIndex = 0;
+		state.m_boundaryQuantityIndex = 0;
+		const double initial = time == OF::OTT_MIN ? std::numeric_limits<double>::max()
+							 : (time == OF::OTT_MAX ? -std::numeric_limits<double>::max() : 0.0);
+		state.m_integrals.assign(state.m_file->m_nValues, initial);
+		state.m_lastValues.assign(state.m_file->m_nValues, initial);
+		state.m_integralsAtLastOutput.assign(state.m_file->m_nValues, 0);
+		model.m_outputFiles.push_back(std::move(state));
+		if (time != OF::OTT_NONE)
+			model.m_haveTimeIntegratedOutputs = true;
+		return static_cast<unsigned int>(model.m_outputFiles.size() - 1);
+	}
+
+	void setStates(const std::vector<double> & values) {
+		for (std::size_t i = 0; i < values.size(); ++i)
+			model.m_elementStates[i][0] = values[i];
+	}
+
+	/*! A completed step that ends at t with the given element values. */
+	void step(double t, const std::vector<double> & values) {
+		setStates(values);
+		model.integrateOutputs(t);
+		model.m_tLastCompletedStep = t;
+	}
+
+	/*! The committed (or peeked) row of output k at time t. */
+	std::vector<double> row(unsigned int k, double t, bool commit = true) {
+		model.m_t = t;
+		OutputFileState & state = model.m_outputFiles[k];
+		EXPECT_TRUE(model.updateOutputDataForWriting(*state.m_file, state, k, commit));
+		return std::vector<double>(model.m_outputValues.begin(), model.m_outputValues.begin() + state.m_file->m_nValues);
+	}
+
+	/*! The start as the model's first setTime() leaves it. */
+	void start(const std::vector<double> & values) {
+		setStates(values);
+		model.m_t = 0;
+		model.m_tLastCompletedStep = 0;
+		for (OutputFileState & s : model.m_outputFiles)
+			s.m_lastOutputTime = 0;
+	}
+
+	ModelImpl model;
+};
+
+} // namespace
+
+
+TEST(OutputValues, SpaceReductionsOverElements) {
+	// volumes 1, 2, 1 and values -4, -1, -3: all negative, so that a maximum starting at 0 would be wrong
+	struct Case { OF::space_type_t space; std::vector<std::uint32_t> indices; std::vector<double> expected; };
+	const Case cases[] = {
+		{ OF::OST_SINGLE,	{ 0, 2 },		{ -4, -3 } },
+		{ OF::OST_MEAN,		{ 0, 1, 2 },	{ (-4 - 2 - 3) / 4.0 } },
+		{ OF::OST_INTEGRAL,	{ 0, 1, 2 },	{ -4 - 2 - 3 } },
+		{ OF::OST_MIN,		{ 1, 2 },		{ -3 } },
+		{ OF::OST_MAX,		{ 0, 1, 2 },	{ -1 } },
+		{ OF::OST_MAX,		{ 0 },			{ -4 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(static_cast<int>(c.space));
+		ValueModel v({ 1, 2, 1 });
+		const unsigned int k = v.addOutput(c.space, OF::OTT_NONE, c.indices);
+		v.start({ -4, -1, -3 });
+		EXPECT_EQ(v.row(k, 0), c.expected);
+	}
+
+	// sources are read from the source rows
+	ValueModel v({ 1, 1 });
+	v.model.m_elementSources.assign(2, std::vector<double>{ 0, 7 });
+	const unsigned int k = v.addOutput(OF::OST_INTEGRAL, OF::OTT_NONE, { 0, 1 }, ZEK::Quantity::SOURCE);
+	v.model.m_outputFiles[k].m_quantityIndex = 1;
+	EXPECT_EQ(v.row(k, 0), std::vector<double>{ 14 });
+}
+
+
+TEST(OutputValues, BoundaryFluxSignConvention) {
+	// a wall of two elements: boundary side 0 at its lower end, inner side 1, boundary side 2 at
+	// its upper end; the stored values are positive in the direction of increasing coordinate
+	ModelImpl model;
+	KORVINA::Interface iface;
+	model.m_sides.resize(3);
+	model.m_sides[0].m_rightElement = 0;
+	model.m_sides[0].m_interface = &iface;
+	model.m_sides[1].m_leftElement = 0;
+	model.m_sides[1].m_rightElement = 1;
+	model.m_sides[2].m_leftElement = 1;
+	model.m_sides[2].m_interface = &iface;
+	for (Side & s : model.m_sides)
+		s.m_area = 2;
+	// slot 0: flux, slot 1: boundary flux
+	std::vector<std::vector<double> > rows = { { 0, 5 }, { 3, 0 }, { 0, -6 } };
+	for (std::vector<double> & r : rows)
+		model.m_sideFluxes.push_back(r.data());
+
+	struct Case { bool convention; unsigned int side; int boundarySlot; double expected; };
+	const Case cases[] = {
+		{ true,		0, 1, 5 },		// lower end: gain already along the coordinate
+		{ true,		2, 1, 6 },		// upper end: flow against the coordinate enters the wall
+		{ false,	2, 1, -6 },		// field convention: as stored
+		{ true,		2, -1, 0 },		// boundary flux not generated
+		{ true,		1, 1, 3 },		// inner sides always from the flux slot
+	};
+	for (const Case & c : cases)
+		EXPECT_EQ(model.sideFluxValue(c.convention, c.side, 0, c.boundarySlot), c.expected) << c.side;
+
+	// the side reduction weighs by area and applies the output's convention
+	OF of;
+	of.m_spaceType = OF::OST_MEAN;
+	model.m_project.m_outputs.m_outputFiles = { of };
+	model.m_outputFiles.resize(1);
+	OutputFileState & state = model.m_outputFiles[0];
+	state.m_file.reset(new TABLO::Tablo);
+	state.m_file->m_indices = { 0, 2 };
+	state.m_quantityIndex = 0;
+	state.m_boundaryQuantityIndex = 1;
+	model.m_outputValues.assign(3, 0);
+	model.sideOutputValues(0);
+	EXPECT_DOUBLE_EQ(model.m_outputValues[0], (5 * 2 + 6 * 2) / 4.0);
+	state.m_boundarySignConvention = false;
+	model.sideOutputValues(0);
+	EXPECT_DOUBLE_EQ(model.m_outputValues[0], (5 * 2 - 6 * 2) / 4.0);
+}
+
+
+TEST(OutputValues, MeanAndIntegralOverTime) {
+	ValueModel v({ 1 });
+	const unsigned int mean = v.addOutput(OF::OST_SINGLE, OF::OTT_MEAN, { 0 });
+	const unsigned int integral = v.addOutput(OF::OST_SINGLE, OF::OTT_INTEGRAL, { 0 });
+	v.start({ 4 });
+	v.step(0, { 4 });
+	// at the start time the mean is the current value
+	EXPECT_EQ(v.row(mean, 0), std::vector<double>{ 4 });
+	EXPECT_EQ(v.row(integral, 0), std::vector<double>{ 0 });
+
+	// steps end at 10 (value 2) and 30 (value 5); the step-end value counts over the whole step
+	v.step(10, { 2 });
+	v.step(30, { 5 });
+	// output at 20 lies inside the last step: its part after 20 is taken off
+	const double I20 = 10 * 2 + 10 * 5;
+	EXPECT_EQ(v.row(integral, 20), std::vector<double>{ I20 });
+	EXPECT_EQ(v.row(mean, 20), std::vector<double>{ I20 / 20 });
+
+	// a peek between the rows does not move the start of the mean's interval
+	v.step(40, { 1 });
+	const double I40 = 10 * 2 + 20 * 5 + 10 * 1;
+	EXPECT_DOUBLE_EQ(v.row(mean, 35, false)[0], (I40 - 5 * 1 - I20) / 15);
+	EXPECT_DOUBLE_EQ(v.row(mean, 40)[0], (I40 - I20) / 20);
+	EXPECT_EQ(v.row(integral, 40), std::vector<double>{ I40 });
+	// integrals since the start are never reset
+	v.step(50, { 1 });
+	EXPECT_EQ(v.row(integral, 50), std::vector<double>{ I40 + 10 });
+}
+
+
+TEST(OutputValues, MinAndMaxRestartAtEveryRow) {
+	ValueModel v({ 1, 1 });
+	const unsigned int mins = v.addOutput(OF::OST_SINGLE, OF::OTT_MIN, { 0, 1 });
+	const unsigned int maxs = v.addOutput(OF::OST_MAX, OF::OTT_MAX, { 0, 1 });
+	v.start({ 3, 3 });
+	v.step(0, { 3, 3 });
+	EXPECT_EQ(v.row(mins, 0), (std::vector<double>{ 3, 3 })) << "instantaneous at the start";
+
+	v.step(10, { 1, 6 });
+	v.step(20, { 2, -1 });
+	// the step that triggers the row at 15 ends at 20: its values are part of that row
+	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, -1 }));
+	EXPECT_EQ(v.row(mins, 15), (std::vector<double>{ 1, -1 }));
+	EXPECT_EQ(v.row(maxs, 15), std::vector<double>{ 6 });
+
+	// the next interval starts anew
+	v.step(30, { 4, 0 });
+	EXPECT_EQ(v.row(mins, 30), (std::vector<double>{ 4, 0 }));
+	EXPECT_EQ(v.row(maxs, 30), std::vector<double>{ 4 });
+}
+
+
+TEST(OutputValues, NoAccumulationWithoutTimeTypesOrBeforeTheStart) {
+	ValueModel v({ 1 });
+	const unsigned int k = v.addOutput(OF::OST_SINGLE, OF::OTT_INTEGRAL, { 0 });
+	v.setStates({ 9 });
+	// before the first setTime the previous step time is unknown
+	v.model.m_tLastCompletedStep = -1;
+	v.model.integrateOutputs(10);
+	EXPECT_EQ(v.model.m_outputFiles[k].m_integrals, std::vector<double>{ 0 });
+	v.model.m_tLastCompletedStep = 0;
+	v.model.m_haveTimeIntegratedOutputs = false;
+	v.model.integrateOutputs(10);
+	EXPECT_EQ(v.model.m_outputFiles[k].m_integrals, std::vector<double>{ 0 });
+
+	// an output of undefined kind gives no row; a reference quantity has no instantaneous value
+	v.model.m_outputFiles[k].m_timeType = OF::OTT_NONE;
+	v.model.m_outputFiles[k].m_quantityType = ZEK::Quantity::NUM_TYPES;
+	EXPECT_FALSE(v.model.updateOutputDataForWriting(*v.model.m_outputFiles[k].m_file, v.model.m_outputFiles[k], k, true));
+	v.model.m_outputFiles[k].m_quantityType = ZEK::Quantity::INTERFACE;
+	try {
+		v.model.updateOutputDataForWriting(*v.model.m_outputFiles[k].m_file, v.model.m_outputFiles[k], k, true);
+		ADD_FAILURE() << "no exception";
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_STREQ(ex.what(), "Unknown or unsupported quantity type.");
+	}
+}
