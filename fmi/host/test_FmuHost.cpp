@@ -14,6 +14,9 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,66 @@ std::string readFile(const fs::path & path) {
 	std::stringstream strm;
 	strm << in.rdbuf();
 	return strm.str();
+}
+
+/*! Time column of the rows of a text result file (the lines after the header that start with a
+	number). */
+std::vector<double> resultTimes(const fs::path & file) {
+	std::ifstream in(file);
+	std::vector<double> times;
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.empty() || line.find('=') != std::string::npos)
+			continue;
+		std::istringstream words(line);
+		double t = 0;
+		if (words >> t)
+			times.push_back(t);
+	}
+	return times;
+}
+
+/*! Value columns of the rows of a text result file. */
+std::vector<double> resultValues(const fs::path & file) {
+	std::ifstream in(file);
+	std::vector<double> values;
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.empty() || line.find('=') != std::string::npos)
+			continue;
+		std::istringstream words(line);
+		double t = 0;
+		double v = 0;
+		if (words >> t >> v)
+			values.push_back(v);
+	}
+	return values;
+}
+
+/*! Runs KorvinaSolver on the project (console output to a file); its exit code, -1 when it
+	did not end normally. */
+int runSolver(const fs::path & project, const fs::path & consoleFile) {
+	const pid_t pid = ::fork();
+	if (pid == 0) {
+		const int out = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		const int in = ::open("/dev/null", O_RDONLY);
+		::dup2(in, STDIN_FILENO);
+		::dup2(out, STDOUT_FILENO);
+		::dup2(out, STDERR_FILENO);
+		::execl(KORVINA_SOLVER_EXE, KORVINA_SOLVER_EXE, project.c_str(), static_cast<char *>(nullptr));
+		::_exit(127);
+	}
+	int status = 0;
+	if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+		return -1;
+	return WEXITSTATUS(status);
+}
+
+std::string replaced(std::string text, const std::string & from, const std::string & to) {
+	const std::size_t pos = text.find(from);
+	if (pos != std::string::npos)
+		text.replace(pos, from.size(), to);
+	return text;
 }
 
 // ---- Fixture: the library and an FMU tree ----
@@ -317,13 +380,18 @@ TEST_F(FmuHost, InitializationNumbersVariablesAndStepsForwardOnly) {
 	EXPECT_FALSE(logged("VarRef")) << "the host gets only the outcome of calls";
 
 	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2True), fmi2OK) << logText();
+	// the initial row and the rows of the output times in (0, 3600 s], in hours
+	const fs::path results = m_home / "Korvina6" / "wall one" / "results";
+	for (const char * file : { "Surface T outside.k6o", "Surface T inside.k6o" })
+		EXPECT_EQ(resultTimes(results / file), std::vector<double>({ 0, 1 })) << file;
 	LOG.clear();
 	EXPECT_EQ(m_lib.DoStep(c, 0, 1800, fmi2False), fmi2Error);
 	EXPECT_TRUE(logged("Exception caught: Error performing integration step: reset from integrator time point 3600 "
 					   "to the new communication interval end 1800 is not supported, yet!")) << logText();
 	EXPECT_TRUE(logged("fmi2DoStep: Exception while integrating model:")) << logText();
-	// a step of size 0 at the current time is fine
+	// a step of size 0 at the current time is fine and writes no row twice
 	EXPECT_EQ(m_lib.DoStep(c, 3600, 0, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(results / "Surface T inside.k6o"), std::vector<double>({ 0, 1 }));
 	m_lib.FreeInstance(c);
 }
 
@@ -387,13 +455,23 @@ TEST_F(FmuHost, FmuStatesRoundTripAndRefuseBadBuffers) {
 	ASSERT_NE(copy, nullptr);
 	EXPECT_NE(copy, first);
 
+	const fs::path resultFile = fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o";
 	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK);
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1, 2 }));
+	// going back cuts the rows after the restored time: no row comes twice or backwards
 	ASSERT_EQ(m_lib.SetFMUstate(c, first), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1 }));
 	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1, 2 }));
 	const std::vector<fmi2Byte> fromOriginal = serializedState(c);
+	const fmi2Real outsideFromOriginal = getReal(c, 102);
+	const fmi2Real insideFromOriginal = getReal(c, 103);
 	ASSERT_EQ(m_lib.SetFMUstate(c, copy), fmi2OK) << logText();
 	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
 	EXPECT_EQ(serializedState(c), fromOriginal);
+	EXPECT_DOUBLE_EQ(getReal(c, 102), outsideFromOriginal);
+	EXPECT_DOUBLE_EQ(getReal(c, 103), insideFromOriginal);
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1, 2 }));
 
 	// truncated or corrupted buffers change nothing
 	struct Corruption {
@@ -599,4 +677,46 @@ TEST_F(FmuHost, InstancesCalledInTurnKeepTheirOwnModels) {
 	// each instance wrote to its own log
 	for (const fs::path & root : { outA, outB })
 		EXPECT_NE(readFile(root / "log" / "screenlog.txt").find("Model initialization finished."), std::string::npos);
+}
+
+
+TEST_F(FmuHost, ConstantInputGivesTheCommandLineSolversOutputs) {
+	// the command-line solver on the same project, the outdoor temperature a constant 20 C
+	const fs::path solverTree = fs::path(m_dir.str()) / "solver";
+	fs::create_directories(solverTree / "materials");
+	fs::copy_file(m_resources / "materials" / "Masonry.m6", solverTree / "materials" / "Masonry.m6");
+	const std::string project = replaced(readFile(m_resources / "Project.k6p"),
+		"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"External\">\n"
+		"\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">0</ZEK:Parameter>",
+		"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"Constant\">\n"
+		"\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20</ZEK:Parameter>");
+	ASSERT_NE(project.find("kind=\"Constant\">\n\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20"),
+			  std::string::npos);
+	std::ofstream(solverTree / "Project.k6p") << project;
+	ASSERT_EQ(runSolver(solverTree / "Project.k6p", solverTree / "console.txt"), 0)
+			<< readFile(solverTree / "console.txt");
+	const fs::path solverResults = solverTree / "Project" / "results";
+	const std::vector<double> outside = resultValues(solverResults / "Surface T outside.k6o");
+	const std::vector<double> inside = resultValues(solverResults / "Surface T inside.k6o");
+	ASSERT_GE(outside.size(), 25u);
+	ASSERT_GE(inside.size(), 25u);
+
+	// the integrators stop at different times: they agree within the relative tolerance 1e-5 of
+	// the energy density, about 3e-3 K at room temperature
+	const double tolerance = 5e-3;
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(setReal(c, 101, 20), fmi2OK);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	for (int hour = 1; hour <= 24; ++hour) {
+		ASSERT_EQ(m_lib.DoStep(c, (hour - 1)*3600.0, 3600, fmi2False), fmi2OK) << logText();
+		EXPECT_NEAR(getReal(c, 102), outside[hour], tolerance) << "hour " << hour;
+		EXPECT_NEAR(getReal(c, 103), inside[hour], tolerance) << "hour " << hour;
+	}
+	// the FMU's own result file has the same rows
+	const std::vector<double> fmuOutside = resultValues(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o");
+	ASSERT_EQ(fmuOutside.size(), 25u);
+	for (std::size_t i = 0; i < fmuOutside.size(); ++i)
+		EXPECT_NEAR(fmuOutside[i], outside[i], tolerance) << "row " << i;
+	m_lib.FreeInstance(c);
 }
