@@ -376,6 +376,7 @@ TEST_F(FmuHost, InitializationNumbersVariablesAndStepsForwardOnly) {
 	EXPECT_NE(screenlog.find("VarRef[101] -> Input: 'ClimateCond.Outdoor_T' [C]"), std::string::npos) << screenlog;
 	EXPECT_NE(screenlog.find("VarRef[102] -> Output: 'Surface_T_outside' [C]"), std::string::npos) << screenlog;
 	EXPECT_NE(screenlog.find("VarRef[103] -> Output: 'Surface_T_inside' [C]"), std::string::npos) << screenlog;
+	// an output of single values over several elements has no scalar value
 	EXPECT_EQ(screenlog.find("VarRef[104]"), std::string::npos) << screenlog;
 	EXPECT_FALSE(logged("VarRef")) << "the host gets only the outcome of calls";
 
