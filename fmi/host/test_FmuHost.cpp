@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -348,6 +349,9 @@ TEST_F(FmuHost, CallbackRecordIsCopiedAndCallsFollowTheLifecycle) {
 	EXPECT_EQ(m_lib.SetTime(c, 10), fmi2Error);
 
 	EXPECT_EQ(m_lib.DoStep(c, 0, 600, fmi2False), fmi2OK) << logText();
+	// an end that can never be reached is refused at once
+	EXPECT_EQ(m_lib.DoStep(c, 600, std::numeric_limits<double>::infinity(), fmi2False), fmi2Error);
+	EXPECT_EQ(m_lib.DoStep(c, 600, std::numeric_limits<double>::quiet_NaN(), fmi2False), fmi2Error);
 	EXPECT_EQ(m_lib.Terminate(c), fmi2OK);
 	EXPECT_EQ(m_lib.DoStep(c, 600, 600, fmi2False), fmi2Error);
 

@@ -216,6 +216,10 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	try {
 		// communication points are absolute; model time 0 is the start time
 		const double tEnd = tCommunicationIntervalEnd - m_startTime;
+		// an infinite end would never be reached, a NaN end never stepped to
+		if (!std::isfinite(tEnd))
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid communication interval end %1.")
+								 .arg(tCommunicationIntervalEnd), STEP_ID);
 		double t = integrator->t();
 		if (tEnd < t)
 			throw ZEK::Exception(ZEK::MessageFormatter("Error performing integration step: reset from integrator time "
