@@ -1,0 +1,727 @@
+// Loads KorvinaSolverFMI like an FMI host does (dlopen/dlsym, nothing of the engine linked) and
+// drives instances on a small FMU tree built in a scratch directory. Every test runs in its own
+// process.
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include <KORVINA_FMI/Fmi2Api.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char * const GUID = "{8c4e2f7a-5b13-4d9e-a6f0-3e1b7c9d2a54}";
+
+// ---- The library's entry points ----
+
+#define KORVINA_FMI2_FUNCTIONS(X) \
+	X(GetTypesPlatform) X(GetVersion) X(SetDebugLogging) X(Instantiate) X(FreeInstance) X(SetupExperiment) \
+	X(EnterInitializationMode) X(ExitInitializationMode) X(Terminate) X(Reset) X(GetReal) X(GetInteger) \
+	X(GetBoolean) X(GetString) X(SetReal) X(SetInteger) X(SetBoolean) X(SetString) X(GetFMUstate) \
+	X(SetFMUstate) X(FreeFMUstate) X(SerializedFMUstateSize) X(SerializeFMUstate) X(DeSerializeFMUstate) \
+	X(GetDirectionalDerivative) \
+	X(EnterEventMode) X(NewDiscreteStates) X(EnterContinuousTimeMode) X(CompletedIntegratorStep) X(SetTime) \
+	X(SetContinuousStates) X(GetDerivatives) X(GetEventIndicators) X(GetContinuousStates) \
+	X(GetNominalsOfContinuousStates) \
+	X(SetRealInputDerivatives) X(GetRealOutputDerivatives) X(DoStep) X(CancelStep) X(GetStatus) X(GetRealStatus) \
+	X(GetIntegerStatus) X(GetBooleanStatus) X(GetStringStatus)
+
+struct Fmi2Library {
+#define KORVINA_FMI2_MEMBER(name) fmi2##name##TYPE * name = nullptr;
+	KORVINA_FMI2_FUNCTIONS(KORVINA_FMI2_MEMBER)
+#undef KORVINA_FMI2_MEMBER
+
+	void * m_handle = nullptr;
+	std::vector<std::string> m_missing;
+
+	Fmi2Library() {
+		m_handle = ::dlopen(KORVINA_FMI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+		if (m_handle == nullptr)
+			return;
+#define KORVINA_FMI2_RESOLVE(name) \
+		name = reinterpret_cast<fmi2##name##TYPE *>(::dlsym(m_handle, "fmi2" #name)); \
+		if (name == nullptr) m_missing.push_back("fmi2" #name);
+		KORVINA_FMI2_FUNCTIONS(KORVINA_FMI2_RESOLVE)
+#undef KORVINA_FMI2_RESOLVE
+	}
+	~Fmi2Library() {
+		if (m_handle != nullptr)
+			::dlclose(m_handle);
+	}
+};
+
+// ---- The host's logger ----
+
+struct LogEntry {
+	fmi2Status	status;
+	std::string	category;
+	std::string	format;
+	std::string	text;
+};
+
+std::vector<LogEntry> LOG;
+
+void hostLogger(fmi2ComponentEnvironment, fmi2String, fmi2Status status, fmi2String category, fmi2String message, ...) {
+	char buffer[4096];
+	va_list args;
+	va_start(args, message);
+	std::vsnprintf(buffer, sizeof(buffer), message, args);
+	va_end(args);
+	LOG.push_back({ status, category != nullptr ? category : "", message != nullptr ? message : "", buffer });
+}
+
+bool logged(const std::string & part) {
+	for (const LogEntry & e : LOG)
+		if (e.text.find(part) != std::string::npos)
+			return true;
+	return false;
+}
+
+std::string logText() {
+	std::string all;
+	for (const LogEntry & e : LOG)
+		all += "[" + e.category + "] " + e.text + "\n";
+	return all;
+}
+
+const fmi2CallbackFunctions CALLBACKS = { hostLogger, nullptr, nullptr, nullptr, nullptr };
+
+std::string readFile(const fs::path & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream strm;
+	strm << in.rdbuf();
+	return strm.str();
+}
+
+/*! Time column of the rows of a text result file (the lines after the header that start with a
+	number). */
+std::vector<double> resultTimes(const fs::path & file) {
+	std::ifstream in(file);
+	std::vector<double> times;
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.empty() || line.find('=') != std::string::npos)
+			continue;
+		std::istringstream words(line);
+		double t = 0;
+		if (words >> t)
+			times.push_back(t);
+	}
+	return times;
+}
+
+/*! Value columns of the rows of a text result file. */
+std::vector<double> resultValues(const fs::path & file) {
+	std::ifstream in(file);
+	std::vector<double> values;
+	std::string line;
+	while (std::getline(in, line)) {
+		if (line.empty() || line.find('=') != std::string::npos)
+			continue;
+		std::istringstream words(line);
+		double t = 0;
+		double v = 0;
+		if (words >> t >> v)
+			values.push_back(v);
+	}
+	return values;
+}
+
+/*! Runs KorvinaSolver on the project (console output to a file); its exit code, -1 when it
+	did not end normally. */
+int runSolver(const fs::path & project, const fs::path & consoleFile) {
+	const pid_t pid = ::fork();
+	if (pid == 0) {
+		const int out = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+		const int in = ::open("/dev/null", O_RDONLY);
+		::dup2(in, STDIN_FILENO);
+		::dup2(out, STDOUT_FILENO);
+		::dup2(out, STDERR_FILENO);
+		::execl(KORVINA_SOLVER_EXE, KORVINA_SOLVER_EXE, project.c_str(), static_cast<char *>(nullptr));
+		::_exit(127);
+	}
+	int status = 0;
+	if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+		return -1;
+	return WEXITSTATUS(status);
+}
+
+std::string replaced(std::string text, const std::string & from, const std::string & to) {
+	const std::size_t pos = text.find(from);
+	if (pos != std::string::npos)
+		text.replace(pos, from.size(), to);
+	return text;
+}
+
+// ---- Fixture: the library and an FMU tree ----
+
+class FmuHost : public ::testing::Test {
+protected:
+	void SetUp() override {
+		LOG.clear();
+		ASSERT_NE(m_lib.m_handle, nullptr) << ::dlerror();
+		ASSERT_TRUE(m_lib.m_missing.empty()) << m_lib.m_missing.front();
+		// the library must never write into the real home directory
+		m_home = fs::path(m_dir.str()) / "home";
+		fs::create_directories(m_home);
+		::setenv("HOME", m_home.c_str(), 1);
+		m_resources = makeFmuTree("fmu");
+	}
+
+	void TearDown() override {
+		for (const LogEntry & e : LOG)
+			EXPECT_EQ(e.format, "%s") << "message passed as format: " << e.text;
+	}
+
+	/*! resources/ with Project.k6p and its material below the directory name; returns resources. */
+	fs::path makeFmuTree(const std::string & name) {
+		const fs::path resources = fs::path(m_dir.str()) / name / "resources";
+		fs::create_directories(resources / "materials");
+		const std::string data = KORVINA_FMI_TEST_DATA_DIR;
+		fs::copy_file(data + "/fmu/Project.k6p", resources / "Project.k6p");
+		fs::copy_file(data + "/fmu/Masonry.m6", resources / "materials" / "Masonry.m6");
+		return resources;
+	}
+
+	std::string uri(const fs::path & dir) const { return "file://" + dir.string(); }
+
+	fmi2Component instantiate(const std::string & name = "wall", fmi2Boolean loggingOn = fmi2True) {
+		return m_lib.Instantiate(name.c_str(), fmi2CoSimulation, GUID, uri(m_resources).c_str(), &CALLBACKS,
+								 fmi2False, loggingOn);
+	}
+
+	/*! Sets the output root (when given) and initialises. */
+	fmi2Status initialize(fmi2Component c, const fs::path & root = fs::path()) {
+		if (!root.empty()) {
+			const fmi2ValueReference vr = 42;
+			const std::string text = root.string();
+			const fmi2String value = text.c_str();
+			EXPECT_EQ(m_lib.SetString(c, &vr, 1, &value), fmi2OK);
+		}
+		EXPECT_EQ(m_lib.SetupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK);
+		const fmi2Status status = m_lib.EnterInitializationMode(c);
+		if (status == fmi2OK) {
+			EXPECT_EQ(m_lib.ExitInitializationMode(c), fmi2OK);
+		}
+		return status;
+	}
+
+	fmi2Real getReal(fmi2Component c, fmi2ValueReference vr) {
+		fmi2Real value = -1e30;
+		EXPECT_EQ(m_lib.GetReal(c, &vr, 1, &value), fmi2OK) << logText();
+		return value;
+	}
+
+	fmi2Status setReal(fmi2Component c, fmi2ValueReference vr, fmi2Real value) {
+		return m_lib.SetReal(c, &vr, 1, &value);
+	}
+
+	/*! The serialised form of the instance's current state. */
+	std::vector<fmi2Byte> serializedState(fmi2Component c) {
+		fmi2FMUstate state = nullptr;
+		EXPECT_EQ(m_lib.GetFMUstate(c, &state), fmi2OK);
+		size_t size = 0;
+		EXPECT_EQ(m_lib.SerializedFMUstateSize(c, state, &size), fmi2OK);
+		std::vector<fmi2Byte> bytes(size);
+		EXPECT_EQ(m_lib.SerializeFMUstate(c, state, bytes.data(), bytes.size()), fmi2OK);
+		EXPECT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+		return bytes;
+	}
+
+	KorvinaTest::ScratchDir	m_dir;
+	Fmi2Library				m_lib;
+	fs::path				m_home;
+	fs::path				m_resources;
+};
+
+} // namespace
+
+
+TEST_F(FmuHost, ExportsExactlyTheFmi2Functions) {
+	EXPECT_STREQ(m_lib.GetVersion(), "2.0");
+	EXPECT_STREQ(m_lib.GetTypesPlatform(), "default");
+
+	FILE * pipe = ::popen((std::string("nm -D --defined-only '") + KORVINA_FMI_LIBRARY + "'").c_str(), "r");
+	ASSERT_NE(pipe, nullptr);
+	std::set<std::string> symbols;
+	char line[1024];
+	while (std::fgets(line, sizeof(line), pipe) != nullptr) {
+		std::istringstream words(line);
+		std::string address, type, name;
+		words >> address >> type >> name;
+		if (!name.empty())
+			symbols.insert(name);
+	}
+	ASSERT_EQ(::pclose(pipe), 0);
+	for (const std::string & name : symbols)
+		EXPECT_EQ(name.rfind("fmi2", 0), 0u) << "exported: " << name;
+	EXPECT_EQ(symbols.size(), 44u);
+}
+
+
+TEST_F(FmuHost, InstantiateRefusesBadArguments) {
+	const std::string resources = uri(m_resources);
+	struct Case {
+		const char *	name;
+		const char *	guid;
+		const char *	resources;
+		fmi2Boolean		loggingOn;
+		const char *	expectedLog;	// null: the logger is not called
+	};
+	const Case cases[] = {
+		{ "wall", "{8C4E2F7A-5b13-4d9e-a6f0-3e1b7c9d2a54}", resources.c_str(), fmi2False,
+		  "fmi2Instantiate: Invalid/mismatching guid." },
+		{ "wall", "8c4e2f7a-5b13-4d9e-a6f0-3e1b7c9d2a54", resources.c_str(), fmi2False,
+		  "fmi2Instantiate: Invalid/mismatching guid." },
+		{ "wall", nullptr, resources.c_str(), fmi2True, "fmi2Instantiate: Invalid/mismatching guid." },
+		{ "", GUID, resources.c_str(), fmi2False, nullptr },
+		{ "", GUID, resources.c_str(), fmi2True, "fmi2Instantiate: Missing instance name." },
+		{ nullptr, GUID, resources.c_str(), fmi2False, nullptr },
+		{ "wall", GUID, nullptr, fmi2False, nullptr },
+		{ "wall", GUID, "", fmi2True, "fmi2Instantiate: Missing resource location." },
+	};
+	for (const Case & c : cases) {
+		LOG.clear();
+		const std::string tag = std::string(c.name ? c.name : "(null)") + " / " + (c.guid ? c.guid : "(null)") + " / "
+				+ (c.resources ? c.resources : "(null)");
+		EXPECT_EQ(m_lib.Instantiate(c.name, fmi2CoSimulation, c.guid, c.resources, &CALLBACKS, fmi2False, c.loggingOn),
+				  nullptr) << tag;
+		if (c.expectedLog == nullptr) {
+			EXPECT_TRUE(LOG.empty()) << tag << "\n" << logText();
+		}
+		else {
+			ASSERT_EQ(LOG.size(), 1u) << tag;
+			EXPECT_EQ(LOG[0].text, c.expectedLog) << tag;
+			EXPECT_EQ(LOG[0].status, fmi2Error) << tag;
+			EXPECT_EQ(LOG[0].category, "error") << tag;
+		}
+	}
+
+	// no logger, or no callback record at all
+	const fmi2CallbackFunctions noLogger = { nullptr, nullptr, nullptr, nullptr, nullptr };
+	EXPECT_EQ(m_lib.Instantiate("wall", fmi2CoSimulation, GUID, resources.c_str(), &noLogger, fmi2False, fmi2True), nullptr);
+	EXPECT_EQ(m_lib.Instantiate("wall", fmi2CoSimulation, GUID, resources.c_str(), nullptr, fmi2False, fmi2True), nullptr);
+}
+
+
+TEST_F(FmuHost, CallbackRecordIsCopiedAndCallsFollowTheLifecycle) {
+	// the host may release its record after instantiation
+	fmi2CallbackFunctions * record = new fmi2CallbackFunctions{ hostLogger, nullptr, nullptr, nullptr, nullptr };
+	fmi2Component c = m_lib.Instantiate("wall", fmi2CoSimulation, GUID, uri(m_resources).c_str(), record, fmi2False,
+										fmi2True);
+	delete record;
+	ASSERT_NE(c, nullptr);
+
+	// out of order: nothing touches the missing integrator or state
+	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2Error);
+	EXPECT_EQ(m_lib.ExitInitializationMode(c), fmi2Error);
+	fmi2FMUstate state = nullptr;
+	EXPECT_EQ(m_lib.GetFMUstate(c, &state), fmi2Error);
+	EXPECT_EQ(state, nullptr);
+	EXPECT_TRUE(logged("fmi2DoStep: Call not allowed in state 'instantiated' of the instance.")) << logText();
+
+	ASSERT_EQ(initialize(c), fmi2OK) << logText();
+	EXPECT_EQ(m_lib.EnterInitializationMode(c), fmi2Error);
+	EXPECT_EQ(m_lib.SetupExperiment(c, fmi2False, 0, 100, fmi2False, 0), fmi2Error);
+	EXPECT_EQ(m_lib.Reset(c), fmi2Error);
+	fmi2Status status = fmi2OK;
+	EXPECT_EQ(m_lib.GetStatus(c, fmi2DoStepStatus, &status), fmi2Discard);
+	// model-exchange calls on a co-simulation instance
+	EXPECT_EQ(m_lib.SetTime(c, 10), fmi2Error);
+
+	EXPECT_EQ(m_lib.DoStep(c, 0, 600, fmi2False), fmi2OK) << logText();
+	// an end that can never be reached is refused at once
+	EXPECT_EQ(m_lib.DoStep(c, 600, std::numeric_limits<double>::infinity(), fmi2False), fmi2Error);
+	EXPECT_EQ(m_lib.DoStep(c, 600, std::numeric_limits<double>::quiet_NaN(), fmi2False), fmi2Error);
+	EXPECT_EQ(m_lib.Terminate(c), fmi2OK);
+	EXPECT_EQ(m_lib.DoStep(c, 600, 600, fmi2False), fmi2Error);
+
+	// with logging off the host hears nothing, errors included
+	EXPECT_EQ(m_lib.SetDebugLogging(c, fmi2False, 0, nullptr), fmi2OK);
+	EXPECT_EQ(LOG.back().text, "fmi2SetDebugLogging: logging switched false.");
+	const std::size_t count = LOG.size();
+	EXPECT_EQ(m_lib.DoStep(c, 600, 600, fmi2False), fmi2Error);
+	m_lib.FreeInstance(c);
+	EXPECT_EQ(LOG.size(), count);
+}
+
+
+TEST_F(FmuHost, InitializationNumbersVariablesAndStepsForwardOnly) {
+	fmi2Component c = instantiate("wall one");
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c), fmi2OK) << logText();
+
+	// the default output root: one directory per instance in the home directory
+	const fmi2ValueReference rootRef = 42;
+	fmi2String root = nullptr;
+	ASSERT_EQ(m_lib.GetString(c, &rootRef, 1, &root), fmi2OK);
+	EXPECT_EQ(fs::path(root), m_home / "Korvina6" / "wall one");
+
+	const std::string screenlog = readFile(m_home / "Korvina6" / "wall one" / "log" / "screenlog.txt");
+	EXPECT_NE(screenlog.find("VarRef[101] -> Input: 'ClimateCond.Outdoor_T' [C]"), std::string::npos) << screenlog;
+	EXPECT_NE(screenlog.find("VarRef[102] -> Output: 'Surface_T_outside' [C]"), std::string::npos) << screenlog;
+	EXPECT_NE(screenlog.find("VarRef[103] -> Output: 'Surface_T_inside' [C]"), std::string::npos) << screenlog;
+	// an output of single values over several elements has no scalar value
+	EXPECT_EQ(screenlog.find("VarRef[104]"), std::string::npos) << screenlog;
+	EXPECT_FALSE(logged("VarRef")) << "the host gets only the outcome of calls";
+
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2True), fmi2OK) << logText();
+	// the initial row and the rows of the output times in (0, 3600 s], in hours
+	const fs::path results = m_home / "Korvina6" / "wall one" / "results";
+	for (const char * file : { "Surface T outside.k6o", "Surface T inside.k6o" })
+		EXPECT_EQ(resultTimes(results / file), std::vector<double>({ 0, 1 })) << file;
+	LOG.clear();
+	EXPECT_EQ(m_lib.DoStep(c, 0, 1800, fmi2False), fmi2Error);
+	EXPECT_TRUE(logged("Exception caught: Error performing integration step: reset from integrator time point 3600 "
+					   "to the new communication interval end 1800 is not supported, yet!")) << logText();
+	EXPECT_TRUE(logged("fmi2DoStep: Exception while integrating model:")) << logText();
+	// a step of size 0 at the current time is fine and writes no row twice
+	EXPECT_EQ(m_lib.DoStep(c, 3600, 0, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(results / "Surface T inside.k6o"), std::vector<double>({ 0, 1 }));
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, InputsKeepTheirUnitAndEarlyValues) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	// set before the initialisation: kept and applied at the initialisation
+	EXPECT_EQ(setReal(c, 101, 20), fmi2OK);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	EXPECT_DOUBLE_EQ(getReal(c, 101), 20);
+	EXPECT_EQ(setReal(c, 101, -7.5), fmi2OK);
+	EXPECT_DOUBLE_EQ(getReal(c, 101), -7.5);
+
+	// an unknown reference: the values before it take effect, the rest is not touched
+	LOG.clear();
+	const fmi2ValueReference refs[3] = { 101, 5, 101 };
+	const fmi2Real values[3] = { 3, 4, 99 };
+	EXPECT_EQ(m_lib.SetReal(c, refs, 3, values), fmi2Error);
+	EXPECT_TRUE(logged("Error in fmi2SetReal() for vr=5 and value=4.")) << logText();
+	EXPECT_DOUBLE_EQ(getReal(c, 101), 3);
+
+	// a failed getter does not show the caller's unfilled output
+	LOG.clear();
+	const fmi2ValueReference unknown = 999;
+	fmi2Real value = 12345.5;
+	EXPECT_EQ(m_lib.GetReal(c, &unknown, 1, &value), fmi2Error);
+	EXPECT_TRUE(logged("Error in fmi2GetReal() for vr=999 and value=(none).")) << logText();
+	const std::string screenlog = readFile(fs::path(m_dir.str()) / "out" / "log" / "screenlog.txt");
+	EXPECT_NE(screenlog.find("Invalid input value reference 999."), std::string::npos) << screenlog;
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, FmuStatesRoundTripAndRefuseBadBuffers) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+
+	fmi2FMUstate first = nullptr;
+	fmi2FMUstate second = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &first), fmi2OK);
+	ASSERT_EQ(m_lib.GetFMUstate(c, &second), fmi2OK);
+	EXPECT_NE(first, nullptr);
+	EXPECT_NE(first, second);
+
+	size_t size = 0;
+	ASSERT_EQ(m_lib.SerializedFMUstateSize(c, first, &size), fmi2OK);
+	ASSERT_GT(size, 8u);
+	std::vector<fmi2Byte> bytes(size);
+	ASSERT_EQ(m_lib.SerializeFMUstate(c, first, bytes.data(), bytes.size()), fmi2OK);
+	std::uint64_t header = 0;
+	std::memcpy(&header, bytes.data(), 8);
+	EXPECT_EQ(header, size);
+	EXPECT_EQ(m_lib.SerializeFMUstate(c, first, bytes.data(), size - 1), fmi2Error);
+
+	// a copy through bytes restores the same state as the original
+	fmi2FMUstate copy = nullptr;
+	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &copy), fmi2OK);
+	ASSERT_NE(copy, nullptr);
+	EXPECT_NE(copy, first);
+
+	const fs::path resultFile = fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o";
+	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK);
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1, 2 }));
+	// going back cuts the rows after the restored time: no row comes twice or backwards
+	ASSERT_EQ(m_lib.SetFMUstate(c, first), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1 }));
+	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1, 2 }));
+	const std::vector<fmi2Byte> fromOriginal = serializedState(c);
+	const fmi2Real outsideFromOriginal = getReal(c, 102);
+	const fmi2Real insideFromOriginal = getReal(c, 103);
+	ASSERT_EQ(m_lib.SetFMUstate(c, copy), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(serializedState(c), fromOriginal);
+	EXPECT_DOUBLE_EQ(getReal(c, 102), outsideFromOriginal);
+	EXPECT_DOUBLE_EQ(getReal(c, 103), insideFromOriginal);
+	EXPECT_EQ(resultTimes(resultFile), std::vector<double>({ 0, 1, 2 }));
+
+	// truncated or corrupted buffers change nothing
+	struct Corruption {
+		const char *	what;
+		std::size_t		offset;		// byte flipped; size: none
+		std::size_t		length;
+	};
+	const Corruption corruptions[] = {
+		{ "truncated", size, size - 1 },
+		{ "size header", 0, size },
+		{ "integrator block", 8, size },
+	};
+	for (const Corruption & k : corruptions) {
+		std::vector<fmi2Byte> broken = bytes;
+		if (k.offset < size)
+			broken[k.offset] = static_cast<fmi2Byte>(broken[k.offset] ^ 0x5a);
+		fmi2FMUstate target = second;
+		EXPECT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), k.length, &target), fmi2Error) << k.what;
+		EXPECT_EQ(target, second) << k.what;
+	}
+	std::vector<fmi2Byte> secondBytes(size);
+	ASSERT_EQ(m_lib.SerializeFMUstate(c, second, secondBytes.data(), size), fmi2OK);
+	EXPECT_EQ(secondBytes, bytes) << "the block of an unchanged state";
+
+	// freeing twice
+	EXPECT_EQ(m_lib.FreeFMUstate(c, &first), fmi2OK);
+	EXPECT_EQ(first, nullptr);
+	fmi2FMUstate stale = second;
+	EXPECT_EQ(m_lib.FreeFMUstate(c, &second), fmi2OK);
+	LOG.clear();
+	EXPECT_EQ(m_lib.FreeFMUstate(c, &stale), fmi2Error);
+	EXPECT_TRUE(logged("fmi2FreeFMUstate is called with invalid FMUstate (unknown or already released pointer)."));
+	EXPECT_EQ(m_lib.SetFMUstate(c, stale), fmi2Error);
+	EXPECT_EQ(m_lib.FreeFMUstate(c, nullptr), fmi2OK);
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, OutputRootIsCheckedAndKeepsForeignFiles) {
+	// a missing parent
+	fmi2Component c = instantiate("a");
+	ASSERT_NE(c, nullptr);
+	const fs::path missing = fs::path(m_dir.str()) / "no" / "such" / "root";
+	EXPECT_EQ(initialize(c, missing), fmi2Error);
+	EXPECT_TRUE(logged("Model initialization failed.")) << logText();
+	EXPECT_FALSE(fs::exists(fs::path(m_dir.str()) / "no"));
+	EXPECT_EQ(m_lib.DoStep(c, 0, 10, fmi2False), fmi2Error);
+	m_lib.FreeInstance(c);
+
+	// a root made by an earlier instance keeps its other files; log, var and results start empty
+	const fs::path root = fs::path(m_dir.str()) / "out";
+	c = instantiate("b");
+	ASSERT_EQ(initialize(c, root), fmi2OK) << logText();
+	m_lib.FreeInstance(c);
+	std::ofstream(root / "notes.txt") << "mine";
+	std::ofstream(root / "results" / "old.txt") << "old";
+	c = instantiate("c");
+	ASSERT_EQ(initialize(c, root), fmi2OK) << logText();
+	EXPECT_EQ(readFile(root / "notes.txt"), "mine");
+	EXPECT_FALSE(fs::exists(root / "results" / "old.txt"));
+	EXPECT_TRUE(fs::exists(root / "log" / "screenlog.txt"));
+	m_lib.FreeInstance(c);
+
+	// directories the library did not make are neither used nor cleared, links are not followed
+	const fs::path foreign = fs::path(m_dir.str()) / "foreign";
+	fs::create_directories(foreign / "results");
+	std::ofstream(foreign / "results" / "data.txt") << "keep";
+	fs::remove_all(root / "log");
+	fs::create_directory_symlink(foreign / "results", root / "log");
+	struct Case {
+		const char *	what;
+		fs::path		root;
+	};
+	const Case cases[] = {
+		{ "foreign directory", foreign },
+		{ "linked log directory", root },
+		{ "home directory", m_home },
+		{ "file-system root", fs::path("/") },
+	};
+	for (const Case & k : cases) {
+		LOG.clear();
+		c = instantiate("d");
+		EXPECT_EQ(initialize(c, k.root), fmi2Error) << k.what;
+		EXPECT_TRUE(logged("Model initialization failed.")) << k.what << "\n" << logText();
+		m_lib.FreeInstance(c);
+	}
+	EXPECT_EQ(readFile(foreign / "results" / "data.txt"), "keep");
+}
+
+
+TEST_F(FmuHost, ResourceLocationsAreDecodedFileUris) {
+	const fs::path spaced = makeFmuTree("my fmu%");
+	struct Case {
+		std::string	location;
+		fmi2Status	expected;
+	};
+	const std::string dir = (spaced.parent_path().parent_path()).string();
+	const Case cases[] = {
+		{ "file://" + dir + "/my%20fmu%25/resources", fmi2OK },
+		{ "file://localhost" + dir + "/my%20fmu%25/resources", fmi2OK },
+		{ "file:" + dir + "/my%20fmu%25/resources", fmi2OK },
+		{ "file://" + dir + "/my fmu%/resources", fmi2Error },		// '%' must be escaped in a URI
+		{ "file://otherhost" + dir + "/my%20fmu%25/resources", fmi2Error },
+		{ "file://" + dir + "/my%20fmu%00/resources", fmi2Error },
+	};
+	int n = 0;
+	for (const Case & k : cases) {
+		LOG.clear();
+		fmi2Component c = m_lib.Instantiate("uri", fmi2CoSimulation, GUID, k.location.c_str(), &CALLBACKS, fmi2False,
+											fmi2True);
+		ASSERT_NE(c, nullptr) << k.location;
+		EXPECT_EQ(initialize(c, fs::path(m_dir.str()) / ("out" + std::to_string(n++))), k.expected)
+				<< k.location << "\n" << logText();
+		m_lib.FreeInstance(c);
+	}
+}
+
+
+TEST_F(FmuHost, StartTimeMakesCommunicationPointsAbsolute) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	const fmi2ValueReference vr = 42;
+	const std::string rootText = (fs::path(m_dir.str()) / "out").string();
+	const fmi2String rootValue = rootText.c_str();
+	ASSERT_EQ(m_lib.SetString(c, &vr, 1, &rootValue), fmi2OK);
+	ASSERT_EQ(m_lib.SetupExperiment(c, fmi2False, 0, 86400, fmi2False, 0), fmi2OK);
+	ASSERT_EQ(m_lib.EnterInitializationMode(c), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.ExitInitializationMode(c), fmi2OK);
+	EXPECT_EQ(m_lib.DoStep(c, 86400, 3600, fmi2False), fmi2OK) << logText();
+	LOG.clear();
+	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2Error);
+	EXPECT_TRUE(logged("reset from integrator time point 90000 to the new communication interval end 3600")) << logText();
+	const std::string screenlog = readFile(fs::path(rootText) / "log" / "screenlog.txt");
+	EXPECT_NE(screenlog.find("Settings simulation start time to t=86400 s"), std::string::npos) << screenlog;
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, ModelExchangeInstancesExchangeNoStates) {
+	fmi2Component c = m_lib.Instantiate("me", fmi2ModelExchange, GUID, uri(m_resources).c_str(), &CALLBACKS, fmi2False,
+										fmi2True);
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+
+	LOG.clear();
+	fmi2FMUstate state = nullptr;
+	EXPECT_EQ(m_lib.GetFMUstate(c, &state), fmi2Error);
+	EXPECT_TRUE(logged("fmi2GetFMUstate is called though FMU was not yet completely set up or serialization is not "
+					   "supported by this FMU.")) << logText();
+	EXPECT_EQ(m_lib.DoStep(c, 0, 10, fmi2False), fmi2Error);
+
+	// the model exchanges no continuous states: sizes other than 0 are refused
+	fmi2Real x[2] = { 1, 2 };
+	EXPECT_EQ(m_lib.SetContinuousStates(c, x, 0), fmi2OK);
+	EXPECT_EQ(m_lib.SetContinuousStates(c, x, 2), fmi2Error);
+	EXPECT_EQ(m_lib.GetContinuousStates(c, x, 2), fmi2Error);
+	EXPECT_EQ(m_lib.GetDerivatives(c, x, 1), fmi2Error);
+	EXPECT_DOUBLE_EQ(x[0], 1);
+
+	fmi2EventInfo info = { fmi2True, fmi2True, fmi2True, fmi2True, fmi2True, 42.0 };
+	EXPECT_EQ(m_lib.NewDiscreteStates(c, &info), fmi2OK);
+	EXPECT_EQ(info.newDiscreteStatesNeeded, fmi2False);
+	EXPECT_EQ(info.terminateSimulation, fmi2True);
+	EXPECT_EQ(info.nextEventTimeDefined, fmi2True);
+	EXPECT_DOUBLE_EQ(info.nextEventTime, 42.0);
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, InstancesCalledInTurnKeepTheirOwnModels) {
+	const fs::path outA = fs::path(m_dir.str()) / "a";
+	const fs::path outB = fs::path(m_dir.str()) / "b";
+	const fs::path outC = fs::path(m_dir.str()) / "c";
+	fmi2Component a = instantiate("a");
+	fmi2Component b = instantiate("b");
+	ASSERT_NE(a, nullptr);
+	ASSERT_NE(b, nullptr);
+	ASSERT_EQ(setReal(a, 101, 20), fmi2OK);
+	ASSERT_EQ(setReal(b, 101, -10), fmi2OK);
+	ASSERT_EQ(initialize(a, outA), fmi2OK) << logText();
+	ASSERT_EQ(initialize(b, outB), fmi2OK) << logText();
+	for (int i = 0; i < 3; ++i) {
+		ASSERT_EQ(m_lib.DoStep(a, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
+		ASSERT_EQ(m_lib.DoStep(b, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
+	}
+	EXPECT_DOUBLE_EQ(getReal(a, 101), 20);
+	EXPECT_DOUBLE_EQ(getReal(b, 101), -10);
+	const std::vector<fmi2Byte> stateA = serializedState(a);
+	const std::vector<fmi2Byte> stateB = serializedState(b);
+	m_lib.FreeInstance(a);
+	m_lib.FreeInstance(b);
+
+	// the same run alone
+	fmi2Component c = instantiate("c");
+	ASSERT_EQ(setReal(c, 101, 20), fmi2OK);
+	ASSERT_EQ(initialize(c, outC), fmi2OK) << logText();
+	for (int i = 0; i < 3; ++i)
+		ASSERT_EQ(m_lib.DoStep(c, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(serializedState(c), stateA);
+	EXPECT_NE(stateA, stateB);
+	m_lib.FreeInstance(c);
+
+	// each instance wrote to its own log
+	for (const fs::path & root : { outA, outB })
+		EXPECT_NE(readFile(root / "log" / "screenlog.txt").find("Model initialization finished."), std::string::npos);
+}
+
+
+TEST_F(FmuHost, ConstantInputGivesTheCommandLineSolversOutputs) {
+	// the command-line solver on the same project, the outdoor temperature a constant 20 C
+	const fs::path solverTree = fs::path(m_dir.str()) / "solver";
+	fs::create_directories(solverTree / "materials");
+	fs::copy_file(m_resources / "materials" / "Masonry.m6", solverTree / "materials" / "Masonry.m6");
+	const std::string project = replaced(readFile(m_resources / "Project.k6p"),
+		"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"External\">\n"
+		"\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">0</ZEK:Parameter>",
+		"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"Constant\">\n"
+		"\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20</ZEK:Parameter>");
+	ASSERT_NE(project.find("kind=\"Constant\">\n\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20"),
+			  std::string::npos);
+	std::ofstream(solverTree / "Project.k6p") << project;
+	ASSERT_EQ(runSolver(solverTree / "Project.k6p", solverTree / "console.txt"), 0)
+			<< readFile(solverTree / "console.txt");
+	const fs::path solverResults = solverTree / "Project" / "results";
+	const std::vector<double> outside = resultValues(solverResults / "Surface T outside.k6o");
+	const std::vector<double> inside = resultValues(solverResults / "Surface T inside.k6o");
+	ASSERT_GE(outside.size(), 25u);
+	ASSERT_GE(inside.size(), 25u);
+
+	// the integrators stop at different times: they agree within the relative tolerance 1e-5 of
+	// the energy density, about 3e-3 K at room temperature
+	const double tolerance = 5e-3;
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(setReal(c, 101, 20), fmi2OK);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	for (int hour = 1; hour <= 24; ++hour) {
+		ASSERT_EQ(m_lib.DoStep(c, (hour - 1)*3600.0, 3600, fmi2False), fmi2OK) << logText();
+		EXPECT_NEAR(getReal(c, 102), outside[hour], tolerance) << "hour " << hour;
+		EXPECT_NEAR(getReal(c, 103), inside[hour], tolerance) << "hour " << hour;
+	}
+	// the FMU's own result file has the same rows
+	const std::vector<double> fmuOutside = resultValues(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o");
+	ASSERT_EQ(fmuOutside.size(), 25u);
+	for (std::size_t i = 0; i < fmuOutside.size(); ++i)
+		EXPECT_NEAR(fmuOutside[i], outside[i], tolerance) << "row " << i;
+	m_lib.FreeInstance(c);
+}

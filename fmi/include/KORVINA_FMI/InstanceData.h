@@ -1,0 +1,59 @@
+#ifndef KORVINA_FMI_InstanceDataH
+#define KORVINA_FMI_InstanceDataH
+
+#include <limits>
+#include <map>
+
+#include <KORVINA_MODEL/KorvinaModelFMU.h>
+
+#include <KORVINA_FMI/InstanceDataCommon.h>
+
+namespace KORVINA_FMI {
+
+/*! The instance's built-in GUID; the model description of exported FMUs carries the same. */
+extern const char * const FMU_GUID;
+
+/*! An FMU instance that owns its simulation model. */
+class InstanceData : public InstanceDataCommon {
+public:
+	InstanceData(const fmi2CallbackFunctions & functions, const std::string & instanceName,
+				 const std::string & resourceLocation, bool loggingOn, bool modelExchange);
+	/*! Waits 100 ms, then releases the model with everything it owns. */
+	~InstanceData() override;
+
+	/*! Reads Project.k6p from the resources, prepares the output root and the log, sets the
+		model up, numbers the variables, applies the inputs set so far and starts the
+		integrator. Throws ZEK::Exception. */
+	void init();
+
+	/*! Input values set before the initialisation; applied by init(). */
+	void storeInput(int varID, double value) { m_pendingInputs[varID] = value; }
+
+	/*! tCommunicationIntervalEnd is absolute; the model time counts from the start time. */
+	void integrateTo(double tCommunicationIntervalEnd) override;
+	void computeFMUStateSize() override;
+	void serializeFMUState(char * block) override;
+	void deserializeFMUState(const char * block) override;
+	bool checkSerializedState(const char * data, std::size_t size, std::string & reason) const override;
+	void commitCurrentPoint() override;
+
+	KORVINA_MODEL::KorvinaModelFMU	m_fmuModel;
+	/*! Start time of fmi2SetupExperiment (absolute time of model time 0). */
+	double							m_startTime = 0;
+
+private:
+	/*! The inner steps of init(); exceptions reach init()'s outer handling. */
+	void initSteps();
+	/*! Writes the result lines due at model time t (once per time point). */
+	void writeOutputsAt(double t, const double * y);
+	/*! Reads the components from the position behind a block's size header. */
+	void readComponents(const char * block);
+
+	std::map<int, double>			m_pendingInputs;
+	/*! Model time of the last result lines written; no time point is written twice. */
+	double							m_lastOutputTime = -std::numeric_limits<double>::infinity();
+};
+
+} // namespace KORVINA_FMI
+
+#endif // KORVINA_FMI_InstanceDataH

@@ -1,0 +1,21 @@
+#ifndef KORVINA_FMI_OutputValuesH
+#define KORVINA_FMI_OutputValuesH
+
+namespace KORVINA_MODEL {
+	class ModelImpl;
+}
+
+namespace KORVINA_FMI {
+
+/*! The current value of output definition index in the unit of its result file, computed without
+	changing the output's accumulated values. An output without result file gives 0. Returns
+	false (value untouched) when the output has nothing to provide. Throws ZEK::Exception. */
+bool outputValue(KORVINA_MODEL::ModelImpl & model, unsigned int index, double & value);
+
+/*! Removes the result-file rows after model time t, so that continuing from a restored state
+	writes no duplicate or backward time point. */
+void cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t);
+
+} // namespace KORVINA_FMI
+
+#endif // KORVINA_FMI_OutputValuesH

@@ -1,0 +1,65 @@
+#ifndef KORVINA_MODEL_KorvinaModelFMUH
+#define KORVINA_MODEL_KorvinaModelFMUH
+
+#include <map>
+#include <string>
+
+#include <ODEKIT/FMUModelInterface.h>
+
+#include <KORVINA_MODEL/Model.h>
+
+namespace KORVINA_MODEL {
+
+/*! The simulation model as an FMU sees it: the model plus the tables that map value references
+	to climate conditions (inputs), output definitions and pipe-collector interface outputs.
+
+	Value references are numbered once by numberVariables(), from 101 on: first the inputs,
+	then the outputs, then the interface outputs.
+*/
+class KorvinaModelFMU : public ODEKIT::FMUModelInterface, public Model {
+public:
+	/*! First value reference of the model's variables. */
+	static const int FIRST_VALUE_REFERENCE = 101;
+
+	/*! An output of a pipe-collector boundary condition on an interface. */
+	struct InterfaceOutputRef {
+		unsigned int	m_interfaceIndex = 0;
+		int				m_output = 0;
+		unsigned int	m_unitId = 0;
+	};
+
+	/*! Numbers the variables of the set-up project and writes one log line per variable. */
+	void numberVariables();
+
+	/*! Stores an input value (given in the unit of the climate condition's constant value).
+		Ignored while there are no inputs. Throws ZEK::Exception. */
+	void setRealParameter(int varID, double value) override;
+	/*! Reads an output or interface output (in its unit) or an input (in the unit it is set in).
+		Throws ZEK::Exception. */
+	void getRealParameter(int varID, double & value) override;
+	/*! The model has no integer, string or boolean variables: these always throw. */
+	void getInteger(int varID, int & value) override;
+	void getString(int varID, std::string & value) override;
+	void getBoolean(int varID, int & value) override;
+
+	void updateToIntegratorTime() override;
+	/*! Sets the model time. */
+	virtual void setTime(double t);
+	/*! Appends the due lines to the result files. */
+	void writeOutputs(double t, const double * y);
+
+	/*! True when vr names an input. */
+	bool isInput(int varID) const { return m_inputRefs.find(varID) != m_inputRefs.end(); }
+
+	std::map<int, unsigned int>			m_inputRefs;
+	std::map<int, unsigned int>			m_outputRefs;
+	std::map<int, InterfaceOutputRef>	m_interfaceOutputRefs;
+
+private:
+	/*! Makes this model the process-wide current model. */
+	void activate();
+};
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_KorvinaModelFMUH

@@ -1,0 +1,387 @@
+#include <KORVINA_FMI/InstanceData.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/MessageIndentor.h>
+#include <ZEK/Time.h>
+
+#include <KORVINA/ArgParser.h>
+
+#include <ODEKIT/CVodeMemorySerialization.h>
+#include <ODEKIT/IntegratorErrorControlled.h>
+#include <ODEKIT/IntegratorInterface.h>
+#include <ODEKIT/IntegratorSundialsCVODE.h>
+#include <ODEKIT/JacobianInterface.h>
+#include <ODEKIT/LESInterface.h>
+#include <ODEKIT/PrecondInterface.h>
+#include <ODEKIT/SolverControlFramework.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <KORVINA_FMI/FileUri.h>
+#include <KORVINA_FMI/OutputRoot.h>
+#include <KORVINA_FMI/OutputValues.h>
+
+namespace KORVINA_FMI {
+
+const char * const FMU_GUID = "{8c4e2f7a-5b13-4d9e-a6f0-3e1b7c9d2a54}";
+
+namespace {
+
+const char * const INIT_ID = "[InstanceData::init]";
+const char * const STEP_ID = "[InstanceData::integrateTo]";
+
+void logProgress(const std::string & text) {
+	ZEK::postMessage(text, ZEK::MessageType::Progress, INIT_ID, 1);
+}
+
+/*! The file of this library (its directory is the install directory); the project file when
+	the system cannot tell. */
+ZEK::Path libraryPath(const ZEK::Path & fallback) {
+	Dl_info info;
+	if (::dladdr(reinterpret_cast<void *>(&logProgress), &info) != 0 && info.dli_fname != nullptr
+			&& info.dli_fname[0] != '\0')
+		return ZEK::Path(info.dli_fname).absolutePath();
+	return fallback;
+}
+
+/*! The components of an FMU state in their order; absent ones are null. */
+struct StateComponents {
+	ODEKIT::IntegratorInterface *	m_integrator = nullptr;
+	ODEKIT::LESInterface *			m_les = nullptr;
+	ODEKIT::PrecondInterface *		m_precond = nullptr;
+	ODEKIT::JacobianInterface *		m_jacobian = nullptr;
+	KORVINA_MODEL::ModelImpl *		m_model = nullptr;
+};
+
+StateComponents componentsOf(KORVINA_MODEL::KorvinaModelFMU & fmuModel) {
+	KORVINA_MODEL::setCurrentModel(fmuModel.impl());
+	StateComponents c;
+	c.m_model = fmuModel.impl();
+	c.m_integrator = c.m_model->integratorInterface();
+	c.m_les = c.m_model->lesInterface();
+	c.m_precond = c.m_model->preconditionerInterface();
+	c.m_jacobian = c.m_model->jacobianInterface();
+	return c;
+}
+
+/*! Magic number and version that open the CVODE memory block of the integrator's state. */
+const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
+const std::int32_t CVODE_BLOCK_VERSION = 1;
+
+} // namespace
+
+
+InstanceData::InstanceData(const fmi2CallbackFunctions & functions, const std::string & instanceName,
+						   const std::string & resourceLocation, bool loggingOn, bool modelExchange) :
+	InstanceDataCommon(functions, instanceName, resourceLocation, loggingOn, modelExchange)
+{
+	m_fmuModelInterface = &m_fmuModel;
+}
+
+
+InstanceData::~InstanceData() {
+	// hosts that free and re-create instances at once get a moment for files to settle
+	std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
+}
+
+
+void InstanceData::init() {
+	logger(fmi2OK, "progress", "Starting initialization.");
+	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
+	try {
+		initSteps();
+	}
+	catch (ZEK::Exception & ex) {
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		throw ZEK::Exception(ex, "Exception caught.", INIT_ID);
+	}
+	catch (std::exception & ex) {
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), INIT_ID);
+	}
+	logger(fmi2OK, "progress", "Initialization complete.");
+	logProgress("Model initialization finished.\n");
+}
+
+
+void InstanceData::initSteps() {
+	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
+
+	// project file in the resources directory
+	const ZEK::Path projectFile = fileUriToPath(m_resourceLocation) / "Project.k6p";
+
+	KORVINA::ArgParser args;
+	args.m_projectFile = projectFile;
+	args.m_executablePath = libraryPath(projectFile);
+
+	// output root: the parameter, else one directory per instance in the home directory
+	ZEK::Path outputRoot(m_resultRootDir);
+	if (!outputRoot.isValid()) {
+		outputRoot = OutputRoot::defaultOutputRoot(m_instanceName);
+		if (!outputRoot.isValid())
+			throw ZEK::Exception("No output directory is specified inside string parameter 'resultRootDir' and "
+								 "home directory could not be determined.", INIT_ID);
+		m_resultRootDir = outputRoot.str();
+	}
+	// one base for a relative root: the working directory of the process
+	outputRoot = outputRoot.absolutePath();
+	OutputRoot::prepare(outputRoot);
+	args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
+
+	try {
+		m_fmuModel.setupDirectories(args, projectFile);
+		const KORVINA_MODEL::Directories & dirs = m_fmuModel.dirs();
+		for (const ZEK::Path & dir : { dirs.logDir, dirs.varDir, dirs.resultsDir })
+			OutputRoot::mark(dir);
+		setupMessageHandler(dirs.logDir / "screenlog.txt");
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error creating project/ output directories.", INIT_ID);
+	}
+
+	logProgress("KORVINA 6 - FMI co-simulation interface\n"
+				"All rights reserved.\n"
+				"Developed by the Korvina development team.\n"
+				"Contact: see the documentation of the Korvina editor.\n"
+				"\n");
+	KORVINA_MODEL::ModelImpl::printVersionStrings();
+	ODEKIT::SolverControlFramework::printVersionInfo();
+	logProgress("\n");
+
+	try {
+		m_fmuModel.init(args);
+		if (m_startTime != 0) {
+			logProgress(ZEK::MessageFormatter("Settings simulation start time to t=%1 s (= %2)\n")
+						.arg(m_startTime).arg(ZEK::Time::formatDuration(m_startTime)).str());
+			ZEK::Parameter & start = model.m_project.m_init.m_interval.m_para[KORVINA::Interval::IP_START];
+			if (start.name.empty())
+				start = ZEK::Parameter("Start", 0, ZEK::Unit("d"));
+			start.value = m_startTime;
+		}
+		logProgress("Initializing variable references\n");
+		m_fmuModel.numberVariables();
+		// inputs set before the initialisation act from the start
+		for (const std::pair<const int, double> & input : m_pendingInputs)
+			m_fmuModel.setRealParameter(input.first, input.second);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
+	}
+
+	ODEKIT::registerCVodeMemorySerialization();
+	StateComponents c = componentsOf(m_fmuModel);
+	try {
+		c.m_integrator->init(&model, model.t0(), model.y0(), c.m_les, c.m_precond, c.m_jacobian);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Initialization of Integrator failed.", INIT_ID);
+	}
+
+	try {
+		model.setTime(model.t0());
+		model.setY(model.y0());
+		model.ydot(nullptr);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Calculation of initial states failed.", INIT_ID);
+	}
+}
+
+
+void InstanceData::writeOutputsAt(double t, const double * y) {
+	if (t <= m_lastOutputTime)
+		return;
+	m_fmuModel.writeOutputs(t, y);
+	m_lastOutputTime = t;
+}
+
+
+void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
+	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
+	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
+	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
+	try {
+		// communication points are absolute; model time 0 is the start time
+		const double tEnd = tCommunicationIntervalEnd - m_startTime;
+		// an infinite end would never be reached, a NaN end never stepped to
+		if (!std::isfinite(tEnd))
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid communication interval end %1.")
+								 .arg(tCommunicationIntervalEnd), STEP_ID);
+		double t = integrator->t();
+		if (tEnd < t)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error performing integration step: reset from integrator time "
+													   "point %1 to the new communication interval end %2 is not "
+													   "supported, yet!").arg(t + m_startTime)
+								 .arg(tCommunicationIntervalEnd), STEP_ID);
+
+		ODEKIT::IntegratorErrorControlled * errorControlled = dynamic_cast<ODEKIT::IntegratorErrorControlled *>(integrator);
+		if (errorControlled != nullptr)
+			errorControlled->m_stopTime = tEnd;
+
+		const double t0 = model.t0();
+		if (t == t0) {
+			model.setTime(t0);
+			model.setY(model.y0());
+			model.ydot(nullptr);
+			writeOutputsAt(t0, model.y0());
+		}
+		m_fmuModel.setTime(t);
+
+		ODEKIT::OutputScheduler * scheduler = model.outputScheduler();
+		double tOut = scheduler->nextOutputTime(t);
+		while (tEnd > t) {
+			if (integrator->step() != 1)
+				throw ZEK::Exception("Integrator step failed!", STEP_ID);
+			t = integrator->t();
+			model.stepCompleted(t, integrator->y_out(t));
+			while (t >= tOut) {
+				const double * y = integrator->y_out(tOut);
+				model.setTime(tOut);
+				model.setY(y);
+				model.ydot(nullptr);
+				writeOutputsAt(tOut, y);
+				const double tNext = scheduler->nextOutputTime(tOut);
+				if (tNext <= tOut)
+					throw ZEK::Exception(ZEK::MessageFormatter("Output scheduler returned output time %1, which is <= "
+															   "last output time %2.").arg(tNext).arg(tOut), STEP_ID);
+				tOut = tNext;
+			}
+		}
+		m_fmuModel.updateToIntegratorTime();
+	}
+	catch (ZEK::Exception & ex) {
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		throw ZEK::Exception(ex, "Exception caught.", STEP_ID);
+	}
+	catch (std::exception & ex) {
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), STEP_ID);
+	}
+}
+
+
+void InstanceData::computeFMUStateSize() {
+	const char * const FUNC_ID = "[InstanceData::computeFMUStateSize]";
+	StateComponents c = componentsOf(m_fmuModel);
+	const std::size_t integratorSize = c.m_integrator->serializationSize();
+	if (integratorSize == 0)
+		throw ZEK::Exception("Integrator does not support serialization.", FUNC_ID);
+	std::uint64_t size = 8 + integratorSize;
+	if (c.m_les != nullptr)
+		size += c.m_les->serializationSize();
+	if (c.m_precond != nullptr)
+		size += c.m_precond->serializationSize();
+	if (c.m_jacobian != nullptr)
+		size += c.m_jacobian->serializationSize();
+	size += c.m_model->serializationSize();
+	m_fmuStateSize = size;
+}
+
+
+void InstanceData::serializeFMUState(char * block) {
+	StateComponents c = componentsOf(m_fmuModel);
+	void * pos = block + 8;
+	c.m_integrator->serialize(pos);
+	if (c.m_les != nullptr)
+		c.m_les->serialize(pos);
+	if (c.m_precond != nullptr)
+		c.m_precond->serialize(pos);
+	if (c.m_jacobian != nullptr)
+		c.m_jacobian->serialize(pos);
+	c.m_model->serialize(pos);	// writes without moving the position; the model comes last
+}
+
+
+void InstanceData::readComponents(const char * block) {
+	StateComponents c = componentsOf(m_fmuModel);
+	void * pos = const_cast<char *>(block) + 8;
+	c.m_integrator->deserialize(pos);
+	if (c.m_les != nullptr)
+		c.m_les->deserialize(pos);
+	if (c.m_precond != nullptr)
+		c.m_precond->deserialize(pos);
+	if (c.m_jacobian != nullptr)
+		c.m_jacobian->deserialize(pos);
+	c.m_model->deserialize(pos);
+}
+
+
+void InstanceData::deserializeFMUState(const char * block) {
+	// keep the current state: a component that refuses the block must not leave a mix
+	std::vector<char> current(static_cast<std::size_t>(m_fmuStateSize));
+	std::memcpy(current.data(), &m_fmuStateSize, 8);
+	serializeFMUState(current.data());
+	const double lastOutputTime = m_lastOutputTime;
+	try {
+		readComponents(block);
+	}
+	catch (...) {
+		readComponents(current.data());
+		m_lastOutputTime = lastOutputTime;
+		throw;
+	}
+	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
+	const double t = model.integratorInterface()->t();
+	// rows after the restored time would come again, as duplicates or backwards in time
+	cutResultRowsAfter(model, t);
+	m_lastOutputTime = std::min(lastOutputTime, t);
+	m_fmuModel.updateToIntegratorTime();
+}
+
+
+bool InstanceData::checkSerializedState(const char * data, std::size_t size, std::string & reason) const {
+	if (m_fmuStateSize == 0) {
+		reason = "FMU states are not supported.";
+		return false;
+	}
+	if (data == nullptr || size != m_fmuStateSize) {
+		reason = ZEK::MessageFormatter("Serialized FMU state has %1 bytes, expected %2.")
+				.arg(size).arg(static_cast<std::size_t>(m_fmuStateSize)).str();
+		return false;
+	}
+	std::uint64_t header = 0;
+	std::memcpy(&header, data, 8);
+	if (header != m_fmuStateSize) {
+		reason = "Serialized FMU state has an invalid size header.";
+		return false;
+	}
+	KORVINA_MODEL::ModelImpl * model = const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	const ODEKIT::IntegratorSundialsCVODE * cvode =
+			dynamic_cast<const ODEKIT::IntegratorSundialsCVODE *>(model->integratorInterface());
+	if (cvode != nullptr) {
+		// CVODE memory block, then the state vector with its length, time and step size
+		const std::size_t integratorSize = cvode->serializationSize();
+		std::int32_t magic = 0;
+		std::int32_t version = 0;
+		std::memcpy(&magic, data + 8, 4);
+		std::memcpy(&version, data + 12, 4);
+		const std::size_t n = model->n();
+		std::int64_t count = 0;
+		std::memcpy(&count, data + 8 + integratorSize - 24 - 8*n, 8);
+		if (magic != CVODE_BLOCK_MAGIC || version != CVODE_BLOCK_VERSION || count != static_cast<std::int64_t>(n)) {
+			reason = "Serialized FMU state does not match the integrator of this instance.";
+			return false;
+		}
+	}
+	return true;
+}
+
+
+void InstanceData::commitCurrentPoint() {
+	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
+}
+
+} // namespace KORVINA_FMI

@@ -1,0 +1,230 @@
+#include <KORVINA_MODEL/KorvinaModelFMU.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/MessageIndentor.h>
+#include <ZEK/StringUtils.h>
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
+
+#include <KORVINA/KeywordList.h>
+
+#include <ODEKIT/IntegratorInterface.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleBCFluxHeatConduction.h>
+
+#include <KORVINA_FMI/OutputValues.h>
+
+namespace KORVINA_MODEL {
+
+namespace {
+
+const char * const INIT_ID = "[InstanceData::init]";
+
+std::string variableName(const std::string & name) {
+	return ZEK::replaceSubstring(name, " ", "_", ZEK::RM_All);
+}
+
+void logVariable(int vr, const char * direction, const std::string & name, const std::string & unit) {
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("VarRef[%1] -> %2: '%3' [%4]\n")
+							  .arg(vr).arg(direction).arg(name).arg(unit), ZEK::MessageType::Progress, INIT_ID, 1);
+}
+
+/*! True when the output gets a variable: a reduced output, or a single-value output assigned
+	to exactly one coordinate or one element column. */
+bool outputHasScalarValue(const KORVINA::OutputFile & output, const std::vector<KORVINA::Assignment> & assignments) {
+	std::vector<const KORVINA::Assignment *> matching;
+	for (const KORVINA::Assignment & a : assignments)
+		if (a.m_reference == output.m_name)
+			matching.push_back(&a);
+	if (matching.empty())
+		return false;
+	if (output.m_spaceType != KORVINA::OutputFile::OST_SINGLE)
+		return true;
+	if (matching.size() != 1)
+		return false;
+	const KORVINA::Assignment & a = *matching.front();
+	return a.m_location == KORVINA::Assignment::AL_Coordinate
+		|| (a.m_range.m_left == a.m_range.m_right && a.m_range.m_bottom == a.m_range.m_top);
+}
+
+/*! Converts a value in place from the base unit of unit to unit. */
+void fromBaseUnit(const ZEK::Unit & unit, double & value) {
+	ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), value);
+}
+
+} // namespace
+
+
+void KorvinaModelFMU::activate() {
+	setCurrentModel(impl());
+}
+
+
+void KorvinaModelFMU::numberVariables() {
+	activate();
+	ModelImpl & model = *impl();
+	const KORVINA::Project & project = model.m_project;
+	ZEK::MessageIndentor indent;
+	int vr = FIRST_VALUE_REFERENCE;
+
+	const std::vector<KORVINA::ClimateCond> & climateConds = project.m_conditions.m_climateConditions;
+	for (unsigned int i = 0; i < climateConds.size(); ++i) {
+		const KORVINA::ClimateCond & cc = climateConds[i];
+		if (cc.m_kind != KORVINA::ClimateCond::CK_External)
+			continue;
+		logVariable(vr, "Input", variableName("ClimateCond." + cc.m_name),
+					KORVINA::KeywordList::Unit("ClimateCond::condition_t", cc.m_type));
+		m_inputRefs[vr++] = i;
+	}
+
+	const std::vector<KORVINA::OutputFile> & outputs = project.m_outputs.m_outputFiles;
+	for (unsigned int i = 0; i < outputs.size(); ++i) {
+		if (!outputHasScalarValue(outputs[i], project.m_assignments.m_assignments))
+			continue;
+		logVariable(vr, "Output", variableName(outputs[i].m_name), outputs[i].m_unit);
+		m_outputRefs[vr++] = i;
+	}
+
+	const std::vector<KORVINA::Interface> & interfaces = project.m_conditions.m_interfaces;
+	const std::vector<KORVINA::BoundaryCond> & bcs = project.m_conditions.m_boundaryConditions;
+	for (unsigned int i = 0; i < interfaces.size(); ++i) {
+		const KORVINA::Interface & iface = interfaces[i];
+		if (iface.m_modelData == nullptr)
+			continue;
+		for (const std::string & bcName : iface.m_bcReferences) {
+			const KORVINA::BoundaryCond * bc = nullptr;
+			for (const KORVINA::BoundaryCond & candidate : bcs) {
+				if (candidate.m_name == bcName) {
+					bc = &candidate;
+					break;
+				}
+			}
+			if (bc == nullptr)
+				continue;
+			const auto table = KORVINA::BoundaryCond::availableOutputs.find(bc->m_type);
+			if (table == KORVINA::BoundaryCond::availableOutputs.end())
+				continue;
+			for (const std::pair<int, int> & kindOutput : table->second) {
+				if (kindOutput.first != bc->m_kind)
+					continue;
+				const ZEK::Flag & flag = bc->m_outputs[kindOutput.second];
+				if (flag.name.empty() || !flag.state)
+					continue;
+				const std::string unit = KORVINA::KeywordList::Unit("BoundaryCond::output_t", kindOutput.second);
+				const std::string name = iface.m_name + "-"
+						+ KORVINA::KeywordList::Keyword("BoundaryCond::output_t", kindOutput.second);
+				logVariable(vr, "Output", variableName(name), unit);
+				InterfaceOutputRef ref;
+				ref.m_interfaceIndex = i;
+				ref.m_output = kindOutput.second;
+				ref.m_unitId = ZEK::Unit(unit).id();
+				m_interfaceOutputRefs[vr++] = ref;
+			}
+		}
+	}
+}
+
+
+void KorvinaModelFMU::setRealParameter(int varID, double value) {
+	const char * const FUNC_ID = "[KorvinaModelFMU::setRealParameter]";
+	activate();
+	if (m_inputRefs.empty())
+		return;
+	try {
+		const auto it = m_inputRefs.find(varID);
+		if (it == m_inputRefs.end())
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid input variable reference %1.").arg(varID), FUNC_ID);
+		KORVINA::ClimateCond & cc = impl()->m_project.m_conditions.m_climateConditions[it->second];
+		const ZEK::Unit & unit = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue].IO_unit;
+		ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), value);
+		cc.m_currentValue = value;
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error setting real parameter with id %1 in FMU import: %2!")
+							 .arg(varID).arg(ex.what()), FUNC_ID);
+	}
+}
+
+
+void KorvinaModelFMU::getRealParameter(int varID, double & value) {
+	const char * const FUNC_ID = "[KorvinaModelFMU::getRealParameter]";
+	activate();
+	ModelImpl & model = *impl();
+	try {
+		const auto output = m_outputRefs.find(varID);
+		if (output != m_outputRefs.end()) {
+			KORVINA_FMI::outputValue(model, output->second, value);
+			return;
+		}
+		const auto input = m_inputRefs.find(varID);
+		if (input != m_inputRefs.end()) {
+			// read back in the unit the value is set in
+			const KORVINA::ClimateCond & cc = model.m_project.m_conditions.m_climateConditions[input->second];
+			double v = cc.m_currentValue;
+			fromBaseUnit(cc.m_para[KORVINA::ClimateCond::CP_ConstantValue].IO_unit, v);
+			value = v;
+			return;
+		}
+		const auto ifaceOutput = m_interfaceOutputRefs.find(varID);
+		if (ifaceOutput != m_interfaceOutputRefs.end()) {
+			const InterfaceOutputRef & ref = ifaceOutput->second;
+			const KORVINA::Interface & iface = model.m_project.m_conditions.m_interfaces[ref.m_interfaceIndex];
+			const auto * data = dynamic_cast<const ModuleBCFluxHeatConduction::ModelData *>(iface.m_modelData.get());
+			double v = data == nullptr ? 0.0 : data->outputValue(ref.m_output);
+			fromBaseUnit(ZEK::Unit(ref.m_unitId), v);
+			value = v;
+			return;
+		}
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid input value reference %1.").arg(varID), FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error getting real parameter with id %1: %2!")
+							 .arg(varID).arg(ex.what()), FUNC_ID);
+	}
+}
+
+
+void KorvinaModelFMU::getInteger(int varID, int &) {
+	throw ZEK::Exception(ZEK::MessageFormatter("No such integer variable with value reference %1.").arg(varID),
+						 "[KorvinaModelFMU::getInteger]");
+}
+
+
+void KorvinaModelFMU::getString(int varID, std::string &) {
+	throw ZEK::Exception(ZEK::MessageFormatter("No such string variable with value reference %1.").arg(varID),
+						 "[KorvinaModelFMU::getString]");
+}
+
+
+void KorvinaModelFMU::getBoolean(int varID, int &) {
+	throw ZEK::Exception(ZEK::MessageFormatter("No such boolean variable with value reference %1.").arg(varID),
+						 "[KorvinaModelFMU::getBoolean]");
+}
+
+
+void KorvinaModelFMU::updateToIntegratorTime() {
+	activate();
+	ModelImpl & model = *impl();
+	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
+	const double t = integrator->t();
+	model.setTime(t);
+	model.setY(integrator->y_out(t));
+	model.ydot(nullptr);
+}
+
+
+void KorvinaModelFMU::setTime(double t) {
+	activate();
+	impl()->setTime(t);
+}
+
+
+void KorvinaModelFMU::writeOutputs(double t, const double * y) {
+	activate();
+	impl()->writeOutputs(t, y);
+}
+
+} // namespace KORVINA_MODEL

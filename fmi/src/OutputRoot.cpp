@@ -1,0 +1,133 @@
+#include <KORVINA_FMI/OutputRoot.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+
+namespace KORVINA_FMI {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char * const FUNC_ID = "[InstanceData::init]";
+
+/*! The path with symbolic links and dots resolved as far as it exists. */
+fs::path resolved(const fs::path & p) {
+	std::error_code ec;
+	fs::path r = fs::weakly_canonical(p, ec);
+	return ec ? p.lexically_normal() : r;
+}
+
+bool isRealDirectory(const fs::path & p) {
+	std::error_code ec;
+	const fs::file_status status = fs::symlink_status(p, ec);
+	return !ec && fs::is_directory(status);
+}
+
+bool entryExists(const fs::path & p) {
+	std::error_code ec;
+	const fs::file_status status = fs::symlink_status(p, ec);
+	return !ec && status.type() != fs::file_type::not_found && status.type() != fs::file_type::none;
+}
+
+/*! A single directory name: characters other than letters, digits, '-', '_', '.' and blanks
+	become '_'; "", "." and ".." become "_". */
+std::string safeDirectoryName(const std::string & name) {
+	std::string safe;
+	for (char c : name) {
+		const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+				|| c == '-' || c == '_' || c == '.' || c == ' ';
+		safe += plain ? c : '_';
+	}
+	if (safe.empty() || safe == "." || safe == "..")
+		safe = "_";
+	return safe;
+}
+
+} // namespace
+
+
+const char * const OutputRoot::MARKER_FILE = ".korvina-fmu-output";
+
+
+ZEK::Path OutputRoot::homeDirectory() {
+	const char * home = std::getenv("HOME");
+	if (home != nullptr && home[0] != '\0')
+		return ZEK::Path(home);
+	const passwd * pw = ::getpwuid(::getuid());
+	if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] != '\0')
+		return ZEK::Path(pw->pw_dir);
+	return ZEK::Path();
+}
+
+
+ZEK::Path OutputRoot::defaultOutputRoot(const std::string & instanceName) {
+	const ZEK::Path home = homeDirectory();
+	if (!home.isValid())
+		return ZEK::Path();
+	const ZEK::Path base = home / "Korvina6";
+	if (!base.isDirectory())
+		base.makePath();
+	return base / safeDirectoryName(instanceName);
+}
+
+
+bool OutputRoot::isMarked(const ZEK::Path & dir) {
+	const fs::path p(dir.str());
+	return isRealDirectory(p) && fs::is_regular_file(fs::symlink_status(p / MARKER_FILE));
+}
+
+
+void OutputRoot::mark(const ZEK::Path & dir) {
+	const fs::path marker = fs::path(dir.str()) / MARKER_FILE;
+	if (entryExists(marker) && fs::is_regular_file(fs::symlink_status(marker)))
+		return;
+	std::ofstream out(marker, std::ios::binary);
+	out << "Created by the Korvina FMU. Its log, var and results directories are cleared at each initialization.\n";
+	if (!out)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(dir), FUNC_ID);
+}
+
+
+void OutputRoot::prepare(const ZEK::Path & root) {
+	const fs::path rootPath = resolved(fs::path(root.str()));
+	const ZEK::Path home = homeDirectory();
+	if (rootPath == rootPath.root_path() || (home.isValid() && rootPath == resolved(fs::path(home.str()))))
+		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
+							 .arg(root), FUNC_ID);
+
+	const ZEK::Path parent = root.parentPath();
+	if (!parent.exists())
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid results parent directory '%1'.").arg(parent), FUNC_ID);
+
+	const fs::path rootEntry(root.str());
+	if (entryExists(rootEntry)) {
+		if (!isMarked(root))
+			throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' exists but was not created by the FMU; "
+													   "choose a new directory.").arg(root), FUNC_ID);
+		for (const char * sub : { "log", "var", "results" }) {
+			const fs::path dir = rootEntry / sub;
+			if (!entryExists(dir))
+				continue;
+			if (!isMarked(ZEK::Path(dir.string())))
+				throw ZEK::Exception(ZEK::MessageFormatter("Directory '%1' was not created by the FMU and is not cleared.")
+									 .arg(dir.string()), FUNC_ID);
+			std::error_code ec;
+			fs::remove_all(dir, ec);	// does not follow symbolic links
+		}
+	}
+	else if (!root.makePath()) {
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(root), FUNC_ID);
+	}
+	mark(root);
+}
+
+} // namespace KORVINA_FMI

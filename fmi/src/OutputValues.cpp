@@ -1,0 +1,79 @@
+#include <KORVINA_FMI/OutputValues.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
+
+#include <TABLO/Tablo.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+
+namespace KORVINA_FMI {
+
+namespace {
+
+/*! Absolute time (s) of model time 0. */
+double intervalStart(const KORVINA_MODEL::ModelImpl & model) {
+	const ZEK::Parameter & start = model.m_project.m_init.m_interval.m_para[KORVINA::Interval::IP_START];
+	return start.name.empty() ? 0.0 : start.value;
+}
+
+/*! Removes the rows after tFile (absolute seconds) from the file and continues writing behind
+	the remaining rows. */
+void cutRows(TABLO::Tablo & file, double tFile) {
+	const ZEK::Path path = file.m_filename;
+	if (!path.isFile())
+		return;
+	TABLO::Tablo existing;
+	existing.read(path);
+	existing.m_precision = file.m_precision;
+	// the row at the restored time itself stays, as when a run is continued
+	if (!existing.truncateData(tFile + 1e-6))
+		return;
+	existing.write();
+	file.reopenForWriting(path);
+}
+
+} // namespace
+
+
+bool outputValue(KORVINA_MODEL::ModelImpl & model, unsigned int index, double & value) {
+	if (index >= model.m_outputFiles.size() || model.m_outputFiles[index].m_file == nullptr) {
+		value = 0;
+		return true;
+	}
+	KORVINA_MODEL::OutputFileState & state = model.m_outputFiles[index];
+	if (model.m_outputValues.empty() || !model.updateOutputDataForWriting(*state.m_file, state, index, false))
+		return false;
+	double v = model.m_outputValues[0];
+	const std::string & unitName = state.m_file->m_valueUnit;
+	try {
+		const ZEK::Unit unit(unitName);
+		ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), v);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error converting to target unit '%1'.").arg(unitName),
+							 "[KorvinaModelFMU::getRealParameter]");
+	}
+	value = v;
+	return true;
+}
+
+
+void cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t) {
+	const double tFile = t + intervalStart(model);
+	for (KORVINA_MODEL::OutputFileState & state : model.m_outputFiles) {
+		if (state.m_file == nullptr)
+			continue;
+		cutRows(*state.m_file, tFile);
+		// the next mean starts at the restored time, with the integrals restored there
+		if (state.m_timeType == KORVINA::OutputFile::OTT_MEAN)
+			state.m_lastOutputTime = t;
+	}
+	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
+		if (record.m_file != nullptr)
+			cutRows(*record.m_file, tFile);
+}
+
+} // namespace KORVINA_FMI
