@@ -21,8 +21,8 @@
 #include <KORVINA_MODEL/ModuleBCFluxRain.h>
 #include <KORVINA_MODEL/ModuleBCFluxRainEnthalpy.h>
 #include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
-#include <KORVINA_MODEL/ModuleBCFluxVOCDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxSolutionContact.h>
+#include <KORVINA_MODEL/ModuleBCFluxVOCDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContact.h>
 #include <KORVINA_MODEL/ModuleBCFluxWaterContactAnisotropic.h>
@@ -35,8 +35,8 @@
 #include <KORVINA_MODEL/ModuleBEHeatAnisotropic.h>
 #include <KORVINA_MODEL/ModuleBEHeatMoisture.h>
 #include <KORVINA_MODEL/ModuleBEHeatMoistureAnisotropic.h>
-#include <KORVINA_MODEL/ModuleBEHeatPollutant.h>
 #include <KORVINA_MODEL/ModuleBEHeatMoistureSalt.h>
+#include <KORVINA_MODEL/ModuleBEHeatPollutant.h>
 #include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleBEMoistureAnisotropic.h>
 #include <KORVINA_MODEL/ModuleBEPollutant.h>
@@ -50,8 +50,8 @@
 #include <KORVINA_MODEL/ModuleFluxLiquidConvection.h>
 #include <KORVINA_MODEL/ModuleFluxLiquidConvectionAnisotropic.h>
 #include <KORVINA_MODEL/ModuleFluxMoistureEnthalpy.h>
-#include <KORVINA_MODEL/ModuleFluxVOCDiffusion.h>
 #include <KORVINA_MODEL/ModuleFluxSaltTransport.h>
+#include <KORVINA_MODEL/ModuleFluxVOCDiffusion.h>
 #include <KORVINA_MODEL/ModuleFluxVaporDiffusion.h>
 #include <KORVINA_MODEL/ModuleFluxVaporDiffusionAnisotropic.h>
 #include <KORVINA_MODEL/ModuleSourceAirChange.h>
