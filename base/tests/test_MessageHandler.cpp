@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <KorvinaTest/MessageRecorder.h>
 
 #include <unistd.h>
 
@@ -320,4 +323,34 @@ TEST(Console, ColorEscapes) {
 	ZEK::setConsoleTextColor(12);
 	ZEK::writeConsoleText("x");
 	EXPECT_EQ(::testing::internal::GetCapturedStdout(), "x");
+}
+
+
+TEST(MessageRouter, ThreadHandlerTakesOnlyThatThreadsMessages) {
+	KorvinaTest::MessageRecorder active;	// the process-wide handler
+	{
+		KorvinaTest::MessageRecorder own;	// made active by its constructor; taken back below
+		MessageRouter::instance().setActive(&active);
+		std::thread worker([&own] {
+			ZEK::ScopedThreadMessageHandler scope(&own);
+			ZEK::postMessage("worker", ZEK::MessageType::Progress, "[w]", 1);
+		});
+		worker.join();
+		ZEK::postMessage("main", ZEK::MessageType::Progress, "[m]", 1);
+		ASSERT_EQ(own.m_entries.size(), 1u);
+		EXPECT_EQ(own.m_entries[0].msg, "worker");
+	}
+	ASSERT_EQ(active.m_entries.size(), 1u);
+	EXPECT_EQ(active.m_entries[0].msg, "main");
+
+	// a thread handler that dies while set no longer takes messages
+	{
+		auto * dying = new KorvinaTest::MessageRecorder;
+		MessageRouter::instance().setActive(&active);
+		MessageRouter::setThreadHandler(dying);
+		delete dying;
+	}
+	EXPECT_EQ(MessageRouter::threadHandler(), nullptr);
+	ZEK::postMessage("after", ZEK::MessageType::Progress, "[m]", 1);
+	EXPECT_EQ(active.m_entries.back().msg, "after");
 }
