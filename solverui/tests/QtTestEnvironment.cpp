@@ -1,0 +1,23 @@
+// One application object for all tests of the graphical solver, and the XML settings the program
+// makes at start-up.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <KorvinaTest/QtTestApplication.h>
+
+namespace {
+
+const ::testing::Environment * const ENVIRONMENT = ::testing::AddGlobalTestEnvironment(
+	new KorvinaTest::QtTestApplication("SolverUITests", KorvinaTest::QtTestApplication::Ending::KeepToExit,
+									   [] { TiXmlBase::SetCondenseWhiteSpace(false); }));
+
+} // namespace
+
+extern "C" const char * __lsan_default_suppressions() {
+	return KorvinaTest::offscreenPlatformLeakSuppressions();
+}
+
+extern "C" const char * __lsan_default_options() {
+	return "print_suppressions=0";
+}
