@@ -26,7 +26,9 @@
 
 #include <KORVINA/ArgParser.h>
 
-#include "SolverUI/ChartSeriesHeaders.h"
+#include "SolverUI/QVEXChartAxis.h"
+#include "SolverUI/QVEXChartWidget.h"
+#include "SolverUI/QVEXDefaultChartSeries.h"
 #include "SolverUI/GUIMessageHandler.h"
 #include "SolverUI/MonospaceFont.h"
 #include "SolverUI/Solver1DProfileView.h"

@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include <string>
+
 #include <KorvinaTest/QtTestApplication.h>
 
 namespace {
@@ -15,7 +17,9 @@ const ::testing::Environment * const ENVIRONMENT = ::testing::AddGlobalTestEnvir
 } // namespace
 
 extern "C" const char * __lsan_default_suppressions() {
-	return KorvinaTest::offscreenPlatformLeakSuppressions();
+	static const std::string text = std::string("leak:libfontconfig.so\n")
+									+ KorvinaTest::offscreenPlatformLeakSuppressions();
+	return text.c_str();
 }
 
 extern "C" const char * __lsan_default_options() {

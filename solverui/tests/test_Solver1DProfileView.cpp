@@ -190,11 +190,8 @@ TEST_F(ProfileViewFixture, ProgressBar) {
 	for (const auto & c : cases) {
 		m_data.m_endTime = c.end;
 		m_data.m_kind = c.kind;
-		Solver1DProfileView view;
-		view.m_framework = &m_framework;
-		view.updateProfiles(c.t);
-		EXPECT_EQ(view.progressBar->value(), c.expected) << c.t << " " << c.end;
-		if (c.kind == 2)
-			EXPECT_EQ(view.m_profileModel->seriesCount(), 0);
+		m_view.updateProfiles(c.t);
+		EXPECT_EQ(m_view.progressBar->value(), c.expected) << c.t << " " << c.end;
+		EXPECT_EQ(m_view.m_profileModel->seriesCount(), 0) << "nothing cached, nothing drawn";
 	}
 }
