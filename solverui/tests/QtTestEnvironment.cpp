@@ -17,7 +17,8 @@ const ::testing::Environment * const ENVIRONMENT = ::testing::AddGlobalTestEnvir
 } // namespace
 
 extern "C" const char * __lsan_default_suppressions() {
-	static const std::string text = std::string("leak:libfontconfig.so\n")
+	// fonts, and the desktop bus connection of the X11 platform in the screen-shot runs
+	static const std::string text = std::string("leak:libfontconfig.so\nleak:libdbus-1.so\n")
 									+ KorvinaTest::offscreenPlatformLeakSuppressions();
 	return text.c_str();
 }
