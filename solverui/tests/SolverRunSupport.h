@@ -50,6 +50,18 @@ inline std::string copyWallExample(const KorvinaTest::ScratchDir & dir, const st
 	return project;
 }
 
+/*! Replaces every occurrence of a text in a file. */
+inline void replaceInFile(const std::string & path, const std::string & from, const std::string & to) {
+	std::ifstream in(path);
+	std::stringstream text;
+	text << in.rdbuf();
+	std::string s = text.str();
+	in.close();
+	for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+		s.replace(pos, from.size(), to);
+	std::ofstream(path) << s;
+}
+
 /*! The whole content of a file, empty when it cannot be read. */
 inline std::string readFile(const std::string & path) {
 	std::ifstream in(path, std::ios::binary);

@@ -147,6 +147,21 @@ TEST_F(MonitoringFixture, MissingQuantitiesAndKindsWithoutProfile) {
 }
 
 
+TEST_F(MonitoringFixture, ElementsOutsideTheStateTableAreLeftAlone) {
+	KorvinaTest::MessageRecorder quiet;
+	m_segments[1].m_elementNumbers = { 2, 99, 4 };	// no row 99
+	m_states[4].resize(1);							// a row without humidity and moisture columns
+	m_clock = 300;
+	m_framework.writeProgress(1, false);
+	const ProfileCache & second = m_framework.m_profiles[1];
+	EXPECT_EQ(second.m_temperature[1], 0);
+	EXPECT_NEAR(second.m_temperature[2], -10, 1e-12);
+	EXPECT_EQ(second.m_relativeHumidity[2], 0);
+	ASSERT_EQ(second.m_moistureIntegral.size(), 1u);
+	EXPECT_NEAR(second.m_moistureIntegral[0], 3, 1e-12) << "only element 2 has a moisture value";
+}
+
+
 TEST_F(MonitoringFixture, AbortAtTheNextCallOfEitherKind) {
 	KorvinaTest::MessageRecorder quiet;
 	m_framework.setAbortRequested(true);

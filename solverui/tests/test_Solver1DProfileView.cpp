@@ -117,6 +117,28 @@ TEST_F(ProfileViewFixture, DataSetsTitlesAndPens) {
 }
 
 
+TEST_F(ProfileViewFixture, EverySegmentKeepsItsOwnDataSets) {
+	m_segments.resize(2);
+	m_segments[0].m_coordinates = { 0.1 };
+	m_segments[0].m_volumes = { 0.1 };
+	m_segments[0].m_elementNumbers = { 0 };
+	m_segments[1].m_coordinates = { 0.3, 0.4 };
+	m_segments[1].m_volumes = { 0.1, 0.1 };
+	m_segments[1].m_elementNumbers = { 1, 2 };
+	refresh(3600);
+	ASSERT_EQ(m_view.m_profileModel->seriesCount(), 12);
+	ASSERT_EQ(m_view.m_moistureModel->seriesCount(), 6);
+	ASSERT_EQ(m_view.m_integralModel->seriesCount(), 2);
+	m_states[2][0] = 313.15;
+	refresh(7200);
+	EXPECT_EQ(yValues(m_view.m_profileModel, 0), std::vector<double>({ 20 }));
+	EXPECT_EQ(yValues(m_view.m_profileModel, 6), std::vector<double>({ 10, 40 }));
+	EXPECT_EQ(yValues(m_view.m_profileModel, 9), std::vector<double>({ 60, 70 })) << "second segment's humidity";
+	EXPECT_EQ(yValues(m_view.m_moistureModel, 3), std::vector<double>({ 20, 30 }));
+	EXPECT_EQ(yValues(m_view.m_integralModel, 1), std::vector<double>({ 5, 5 }));
+}
+
+
 TEST_F(ProfileViewFixture, IntegralTimeAxisSwitchesToDays) {
 	refresh(3600);
 	refresh(43200);

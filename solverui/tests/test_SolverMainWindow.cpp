@@ -171,6 +171,26 @@ TEST(SolverMainWindow, CompleteRunOfTheWallExample) {
 }
 
 
+TEST(SolverMainWindow, TwoDimensionalProjectLosesTheProfileTab) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "two", "2");
+	// two rows of elements, both with material and initial conditions
+	SolverRun::replaceInFile(project, "<YSteps unit=\"m\">1</YSteps>", "<YSteps unit=\"m\">0.5 0.5</YSteps>");
+	for (const char * range : { "0 0 2 0", "3 0 13 0", "0 0 13 0", "0 0 0 0", "13 0 13 0" }) {
+		std::string twoRows(range);
+		twoRows.back() = '1';
+		SolverRun::replaceInFile(project, std::string("<Range>") + range + "</Range>", "<Range>" + twoRows + "</Range>");
+	}
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+	EXPECT_EQ(window.exitCode(), 0);
+	EXPECT_EQ(tabTitles(window.tabWidget), QStringList({ "Console output", "Solver Statistics" }));
+	EXPECT_TRUE(window.tabWidget->isTabEnabled(window.tabWidget->indexOf(window.tabSolverStats)));
+}
+
+
 TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 	KorvinaTest::ScratchDir dir;
 	// the uninterrupted run for comparison
@@ -209,7 +229,11 @@ TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 		EXPECT_FALSE(window.solverThread()->isRunning());
 		QCoreApplication::processEvents();
 		const QString console = window.textBrowserConsoleLog->toPlainText();
-		EXPECT_NE(console.indexOf("Time points stored in restart file:"), -1) << console.toStdString();
+		const int header = console.indexOf("Time points stored in restart file:");
+		ASSERT_NE(header, -1) << console.toStdString();
+		const QStringList points = console.mid(header).split('\n', Qt::SkipEmptyParts);
+		ASSERT_GE(points.size(), 2) << console.toStdString();
+		EXPECT_FALSE(points[1].trimmed().isEmpty()) << "the stored time point follows the header";
 		EXPECT_EQ(window.tabWidget->currentWidget(), window.tabSolverStats);
 		EXPECT_EQ(window.exitCode(), 0);
 	}

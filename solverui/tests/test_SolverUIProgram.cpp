@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPlainTextEdit>
 
 #include <ZEK/MessageHandler.h>
@@ -69,6 +70,14 @@ TEST(SolverUIProgram, HelpVersionAndArgumentErrors) {
 	EXPECT_TRUE(badValue.dialogTexts[0].contains("Use 'KorvinaSolverUI --help' for help."));
 
 	EXPECT_EQ(ZEK::MessageRouter::instance().active(), before) << "the entry restores the message handler";
+}
+
+
+TEST(SolverUIProgram, ProductIconResource) {
+	Q_INIT_RESOURCE(SolverUI);
+	const QImage icon(":/Korvina6.ico");
+	ASSERT_FALSE(icon.isNull());
+	EXPECT_EQ(icon.size(), QSize(32, 32));
 }
 
 
