@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include "SolverUI/QVEXAbstractChartSeries.h"
 #include "SolverUI/QVEXChartAxis.h"
 #include "SolverUI/QVEXChartWidget.h"
+#include "SolverUI/Solver1DProfileView.h"
 #include "SolverUI/SolverMainWindow.h"
 #include "SolverUI/SolverThread.h"
 #include "SolverRunSupport.h"
@@ -168,6 +170,27 @@ TEST(SolverMainWindow, CompleteRunOfTheWallExample) {
 	EXPECT_NE(log.find("Model initialization complete."), std::string::npos);
 	EXPECT_NE(log.find("Solver thread has finished."), std::string::npos);
 	EXPECT_NE(window.plainTextEditCurrentStats->toPlainText().indexOf("Solver statistics"), -1);
+}
+
+
+TEST(SolverMainWindow, RunWithoutRefreshStillGetsTheFinalUpdate) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "short", "2");
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	// a clock that stands still: the run is too short for any refresh of the cache
+	window.solverThread()->m_framework.setClock([] { return 0.0; });
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+	EXPECT_EQ(window.exitCode(), 0);
+	const QList<QVEXAbstractChartSeries *> series = seriesOf(window.diagramTimeSteps);
+	ASSERT_EQ(series.size(), 1);
+	// the origin, then the final update's point twice
+	ASSERT_EQ(series[0]->pointCount(), 3);
+	EXPECT_NEAR(series[0]->xValues()[2], 2, 0.01) << "the integrator's time at the end of 2 days";
+	EXPECT_GT(series[0]->yValues()[2], 0);
+	EXPECT_EQ(window.tabWidget->currentWidget(), window.tab1DProfiles);
+	EXPECT_EQ(window.widget1DProfiles->progressBar->value(), 1000);
 }
 
 
