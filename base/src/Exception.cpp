@@ -47,7 +47,7 @@ const char * Exception::what() const noexcept {
 
 
 void Exception::writeMessageStack() const {
-	MessageHandler * handler = MessageRouter::instance().active();
+	MessageHandler * handler = MessageRouter::instance().handlerForThisThread();
 	for (const MessageEntry & e : m_msgStack)
 		handler->writeMessage(e.m_message, MessageType::Error, e.m_location, 1);
 }

@@ -5,12 +5,12 @@
 namespace ZEK {
 
 MessageIndentor::MessageIndentor() {
-	++MessageRouter::instance().active()->m_indentation;
+	++MessageRouter::instance().handlerForThisThread()->m_indentation;
 }
 
 
 MessageIndentor::~MessageIndentor() {
-	--MessageRouter::instance().active()->m_indentation;
+	--MessageRouter::instance().handlerForThisThread()->m_indentation;
 }
 
 } // namespace ZEK

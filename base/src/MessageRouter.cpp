@@ -7,6 +7,13 @@ namespace ZEK {
 
 MessageRouter * MessageRouter::m_living = nullptr;
 
+namespace {
+
+/*! The calling thread's own message handler, or null. */
+thread_local MessageHandler * threadOwnHandler = nullptr;
+
+} // namespace
+
 
 MessageRouter & MessageRouter::instance() {
 	static MessageRouter router;
@@ -42,13 +49,30 @@ void MessageRouter::resetToDefault() {
 
 
 void MessageRouter::handlerDestroyed(const MessageHandler * handler) {
+	if (threadOwnHandler == handler)
+		threadOwnHandler = nullptr;
 	if (m_living != nullptr && m_living->m_active == handler)
 		m_living->resetToDefault();
 }
 
 
+MessageHandler * MessageRouter::handlerForThisThread() const {
+	return threadOwnHandler != nullptr ? threadOwnHandler : m_active;
+}
+
+
+void MessageRouter::setThreadHandler(MessageHandler * handler) {
+	threadOwnHandler = handler;
+}
+
+
+MessageHandler * MessageRouter::threadHandler() {
+	return threadOwnHandler;
+}
+
+
 void postMessage(const std::string & msg, MessageType type, const std::string & functionID, int verbose) {
-	MessageRouter::instance().active()->writeMessage(msg, type, functionID, verbose);
+	MessageRouter::instance().handlerForThisThread()->writeMessage(msg, type, functionID, verbose);
 }
 
 

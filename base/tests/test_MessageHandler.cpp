@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <KorvinaTest/MessageRecorder.h>
 
 #include <unistd.h>
 
@@ -320,4 +323,44 @@ TEST(Console, ColorEscapes) {
 	ZEK::setConsoleTextColor(12);
 	ZEK::writeConsoleText("x");
 	EXPECT_EQ(::testing::internal::GetCapturedStdout(), "x");
+}
+
+
+TEST(MessageRouter, ThreadHandlerTakesOnlyThatThreadsMessages) {
+	KorvinaTest::MessageRecorder active;	// the process-wide handler
+	{
+		KorvinaTest::MessageRecorder own;	// made active by its constructor; taken back below
+		MessageRouter::instance().setActive(&active);
+		int ownIndentation = 0, activeIndentation = 0;
+		std::thread worker([&own, &active, &ownIndentation, &activeIndentation] {
+			ZEK::ScopedThreadMessageHandler scope(&own);
+			ZEK::postMessage("worker", ZEK::MessageType::Progress, "[w]", 1);
+			// indentation and exception stacks go to the thread's handler too
+			ZEK::MessageIndentor indent;
+			ownIndentation = own.m_indentation;
+			activeIndentation = active.m_indentation;
+			ZEK::Exception(ZEK::Exception("inner", "[w]"), "outer", "[w]").writeMessageStack();
+		});
+		worker.join();
+		ZEK::postMessage("main", ZEK::MessageType::Progress, "[m]", 1);
+		ASSERT_EQ(own.m_entries.size(), 3u);
+		EXPECT_EQ(own.m_entries[0].msg, "worker");
+		EXPECT_EQ(own.m_entries[2].msg, "outer");
+		EXPECT_EQ(ownIndentation, 1);
+		EXPECT_EQ(activeIndentation, 0);
+		EXPECT_EQ(own.m_indentation, 0);
+	}
+	ASSERT_EQ(active.m_entries.size(), 1u);
+	EXPECT_EQ(active.m_entries[0].msg, "main");
+
+	// a thread handler that dies while set no longer takes messages
+	{
+		auto * dying = new KorvinaTest::MessageRecorder;
+		MessageRouter::instance().setActive(&active);
+		MessageRouter::setThreadHandler(dying);
+		delete dying;
+	}
+	EXPECT_EQ(MessageRouter::threadHandler(), nullptr);
+	ZEK::postMessage("after", ZEK::MessageType::Progress, "[m]", 1);
+	EXPECT_EQ(active.m_entries.back().msg, "after");
 }

@@ -202,6 +202,22 @@ void LineSeriesContentModel::setDataSetValues(unsigned int index, const ZEK::Uni
 }
 
 
+void LineSeriesContentModel::setDataSetYValues(unsigned int index, const std::vector<double> & yValues) {
+	const char * const FUNC_ID = "[LineSeriesContentModel::setDataSetYValues]";
+	if (index >= m_yValues.size())
+		throw ZEK::Exception(ZEK::MessageFormatter("Data set index %1 out of range (%2 data sets).")
+			.arg(index).arg(m_yValues.size()), FUNC_ID);
+	std::vector<double> & target = m_yValues[index]->m_data;
+	if (yValues.size() != target.size())
+		throw ZEK::Exception(ZEK::MessageFormatter("Mismatching data set sizes: %1 y values given for %2 values.")
+			.arg(yValues.size()).arg(target.size()), FUNC_ID);
+	beginChangeSeries(static_cast<int>(index), static_cast<int>(index));
+	// copied in place, so that the arrays handed to the chart stay where they are
+	std::copy(yValues.begin(), yValues.end(), target.begin());
+	endChangeSeries();
+}
+
+
 int LineSeriesContentModel::seriesCount() const {
 	return static_cast<int>(m_xValues.size());
 }

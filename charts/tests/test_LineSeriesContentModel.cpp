@@ -206,3 +206,22 @@ TEST(LineSeriesContentModel, SwapRemoveAndClear) {
 	EXPECT_EQ(reset.count(), 1);
 	EXPECT_EQ(axisUnit(model, 1), "undefined");
 }
+
+
+TEST(LineSeriesContentModel, YValuesReplacedInPlaceOrRefusedWhole) {
+	LineSeriesContentModel model;
+	model.addDataSet(vec({ 0, 1, 2 }, "m"), vec({ 5, 6, 7 }, "C"), "a");
+	const double * const before = model.yValues(0);
+	QSignalSpy changed(&model, &AbstractChartModel::seriesChanged);
+	model.setDataSetYValues(0, { 1, 2, 3 });
+	EXPECT_EQ(yData(model, 0), std::vector<double>({ 1, 2, 3 }));
+	EXPECT_EQ(model.yValues(0), before); // the chart's view of the array stays valid
+	EXPECT_EQ(changed.count(), 1);
+
+	// a wrong count or index changes nothing and announces nothing
+	EXPECT_THROW(model.setDataSetYValues(0, { 9, 9 }), ZEK::Exception);
+	EXPECT_THROW(model.setDataSetYValues(0, { 9, 9, 9, 9 }), ZEK::Exception);
+	EXPECT_THROW(model.setDataSetYValues(1, { 9, 9, 9 }), ZEK::Exception);
+	EXPECT_EQ(yData(model, 0), std::vector<double>({ 1, 2, 3 }));
+	EXPECT_EQ(changed.count(), 1);
+}

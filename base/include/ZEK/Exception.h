@@ -52,7 +52,7 @@ public:
 		The text stays valid as long as the exception lives. */
 	const char * what() const noexcept override;
 
-	/*! Writes every entry, oldest first, to the active message handler as an Error
+	/*! Writes every entry, oldest first, to the calling thread's message handler as an Error
 		message with the entry's location and verbosity level 1. */
 	void writeMessageStack() const;
 

@@ -4,8 +4,8 @@
 namespace ZEK {
 
 /*! Scope guard that indents the messages written during its lifetime by one more level.
-	The constructor raises the indentation of the active handler, the destructor lowers the
-	indentation of the handler that is active at that moment.
+	The constructor raises the indentation of the handler that receives the calling thread's
+	messages, the destructor lowers the indentation of the handler that receives them at that moment.
 */
 class MessageIndentor {
 public:

@@ -40,6 +40,15 @@ public:
 	/*! The router's own handler. */
 	MessageHandler * defaultHandler() const { return m_defaultHandler.get(); }
 
+	/*! The handler that receives the messages posted on the calling thread: the thread's own
+		handler when one is set, else the active handler. */
+	MessageHandler * handlerForThisThread() const;
+	/*! Sets the calling thread's own handler (null: the thread uses the active handler again).
+		Other threads keep posting to the active handler. */
+	static void setThreadHandler(MessageHandler * handler);
+	/*! The calling thread's own handler, or null. */
+	static MessageHandler * threadHandler();
+
 private:
 	MessageRouter();
 	~MessageRouter();
@@ -59,7 +68,24 @@ private:
 	friend class MessageHandler;
 };
 
-/*! Passes the message to writeMessage() of the router's active handler. */
+/*! Makes a handler the calling thread's own handler for the lifetime of this object and then
+	restores the thread's previous one. */
+class ScopedThreadMessageHandler {
+public:
+	explicit ScopedThreadMessageHandler(MessageHandler * handler) :
+		m_previous(MessageRouter::threadHandler())
+	{
+		MessageRouter::setThreadHandler(handler);
+	}
+	~ScopedThreadMessageHandler() { MessageRouter::setThreadHandler(m_previous); }
+	ScopedThreadMessageHandler(const ScopedThreadMessageHandler &) = delete;
+	ScopedThreadMessageHandler & operator=(const ScopedThreadMessageHandler &) = delete;
+private:
+	MessageHandler * m_previous;
+};
+
+/*! Passes the message to writeMessage() of the handler for the calling thread (its own handler,
+	else the router's active handler). */
 void postMessage(const std::string & msg, MessageType type, const std::string & functionID, int verbose);
 /*! Passes the message to writeMessage() of the router's active handler; a null function id means none. */
 void postMessage(const std::string & msg, MessageType type, const char * functionID, int verbose);

@@ -34,6 +34,10 @@ public:
 	/*! Replaces the numbers of one series (not its units); the y values are taken to be in the unit
 		the series' y values already have. Throws ZEK::Exception for x and y of different lengths. */
 	void setDataSetValues(unsigned int index, const ZEK::UnitVector & xValues, const ZEK::UnitVector & yValues);
+	/*! Replaces the y values of one series by as many values, taken to be in the unit its y values
+		already have. Throws ZEK::Exception and changes nothing for an index beyond the series or a
+		different number of values. */
+	void setDataSetYValues(unsigned int index, const std::vector<double> & yValues);
 
 	int seriesCount() const override;
 	QVariant seriesData(int seriesIndex, int role) const override;

@@ -46,6 +46,8 @@ public:
 	const Directories & dirs() const;
 	/*! The model itself. */
 	ModelImpl * impl() { return m_impl.get(); }
+	/*! The model itself, read-only (progress monitors read its profile data). */
+	const ModelImpl * impl() const { return m_impl.get(); }
 
 	/*! The thread count of the parallel-threads option (no threads are started). */
 	int		m_threadCount = 1;

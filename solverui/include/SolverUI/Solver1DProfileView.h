@@ -1,0 +1,53 @@
+#ifndef SolverUI_Solver1DProfileViewH
+#define SolverUI_Solver1DProfileViewH
+
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+
+namespace GRAFO {
+	class Chart;
+	class LineSeriesContentModel;
+}
+
+class MonitoringSolverFramework;
+
+/*! The "Current profiles" tab of the solver window: temperature and relative humidity profiles
+	with their extremes, the moisture content profile with its extremes and the moisture mass over
+	time of a one-dimensional construction, a progress bar of the simulated time and a status line.
+	Every run of material elements gets its own data sets, in the order of the runs.
+*/
+class Solver1DProfileView : public QWidget {
+	Q_OBJECT
+public:
+	explicit Solver1DProfileView(QWidget * parent = nullptr);
+	~Solver1DProfileView() override;
+
+	/*! Refreshes progress and charts for the simulation time t (s) from the framework's cache;
+		the caller holds the cache mutex. */
+	void updateProfiles(double t);
+
+	/*! The data source, borrowed. */
+	MonitoringSolverFramework *			m_framework = nullptr;
+
+	QGridLayout *						gridLayout;
+	GRAFO::Chart *						widgetProfile1;
+	GRAFO::Chart *						widgetProfile2;
+	GRAFO::Chart *						widgetIntegralMoisture;
+	QProgressBar *						progressBar;
+	QLabel *							labelProgress;
+
+	GRAFO::LineSeriesContentModel *		m_profileModel;
+	GRAFO::LineSeriesContentModel *		m_moistureModel;
+	GRAFO::LineSeriesContentModel *		m_integralModel;
+
+private:
+	/*! Adds the data sets of every segment (first call). */
+	void buildDataSets();
+	/*! Writes the current values into the data sets (later calls). */
+	void refreshDataSets();
+};
+
+#endif // SolverUI_Solver1DProfileViewH

@@ -1,0 +1,128 @@
+#ifndef SolverUI_SolverMainWindowH
+#define SolverUI_SolverMainWindowH
+
+#include <vector>
+
+#include <QDialog>
+
+#include <ZEK/Chronometer.h>
+#include <ZEK/Unit.h>
+#include <ZEK/UnitVector.h>
+
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+class QVEXChartWidget;
+class QVEXDefaultChartSeries;
+
+namespace KORVINA {
+	class ArgParser;
+}
+
+class GUIMessageHandler;
+class Solver1DProfileView;
+class SolverThread;
+
+/*! The window of the graphical solver: project and command line, console output, current
+	profiles of a one-dimensional construction and live integrator statistics. It sets up the
+	output directories and the log file, runs the simulation on its SolverThread, lets the user
+	abort or close, and takes a last progress update after the thread has finished.
+
+	The window owns the arrays the statistics charts show; the series keep pointers into them, so
+	every change of an array is followed by attaching it again.
+*/
+class SolverMainWindow : public QDialog {
+	Q_OBJECT
+public:
+	explicit SolverMainWindow(QWidget * parent = nullptr);
+	/*! Aborts a running simulation and waits for its thread. */
+	~SolverMainWindow() override;
+
+	/*! Prepares and starts the run; throws ZEK::Exception when the directories cannot be set up or
+		the verbosity value is no number. */
+	void setupAndRunSolver(const KORVINA::ArgParser & args);
+
+	/*! The program's exit code: 0 after a completed run and in restart-information mode, else 1. */
+	int exitCode() const;
+
+	/*! The solver thread (a child of the window). */
+	SolverThread * solverThread() const { return m_solverThread; }
+
+	// form
+	QVBoxLayout *			verticalLayout_3;
+	QGroupBox *				groupBox;
+	QGridLayout *			gridLayout;
+	QLabel *				label;
+	QLineEdit *				lineEditProjectFile;
+	QLabel *				label_2;
+	QLineEdit *				lineEditCommandLine;
+	QTabWidget *			tabWidget;
+	QWidget *				tabLogfile;
+	QVBoxLayout *			verticalLayout_2;
+	QPlainTextEdit *		textBrowserConsoleLog;
+	QWidget *				tab1DProfiles;
+	QVBoxLayout *			verticalLayout_4;
+	Solver1DProfileView *	widget1DProfiles;
+	QWidget *				tabSolverStats;
+	QVBoxLayout *			verticalLayout;
+	QSplitter *				splitter;
+	QWidget *				layoutWidget;
+	QHBoxLayout *			horizontalLayout_2;
+	QVEXChartWidget *		diagramTimeSteps;
+	QVEXChartWidget *		diagramFails;
+	QPlainTextEdit *		plainTextEditCurrentStats;
+	QHBoxLayout *			horizontalLayout;
+	QPushButton *			pushButtonAbort;
+	QPushButton *			pushButtonClose;
+
+public slots:
+	void onNewMessage(QString html);
+	void onNewLastLine(QString line);
+	void onCacheUpdated();
+	void onSolverThreadFinished();
+	void on_pushButtonClose_clicked();
+	void on_pushButtonAbort_clicked();
+
+protected:
+	void closeEvent(QCloseEvent * event) override;
+
+private:
+	/*! Builds the form. */
+	void setupForm();
+	/*! Sets up both statistics charts and their series. */
+	void setupCharts();
+	/*! Attaches the window's arrays to the series (after every change of the arrays). */
+	void attachSeriesData();
+	/*! Posts the abort notice and sets the framework's abort flag. */
+	void requestAbort();
+
+	SolverThread *				m_solverThread;
+	GUIMessageHandler *			m_messageHandler;
+	bool						m_closeWhenFinished = false;
+	/*! Restart-information mode: the thread never starts. */
+	bool						m_restartInfoMode = false;
+
+	ZEK::UnitVector				m_times;
+	std::vector<double>			m_rawTimes;
+	ZEK::Unit					m_timeUnit;
+	QVEXDefaultChartSeries *	m_timeStepSeries = nullptr;
+	ZEK::UnitVector				m_stepSizes;
+	std::vector<double>			m_rawStepSizes;
+	ZEK::Unit					m_stepUnit;
+	QVEXDefaultChartSeries *	m_convergenceFailureSeries = nullptr;
+	QVEXDefaultChartSeries *	m_errorTestFailureSeries = nullptr;
+	std::vector<double>			m_convergenceFailures;
+	std::vector<double>			m_errorTestFailures;
+	std::string					m_statisticsText;
+	ZEK::Chronometer			m_redrawChronometer;
+};
+
+#endif // SolverUI_SolverMainWindowH

@@ -1,0 +1,54 @@
+#ifndef SolverUI_SolverThreadH
+#define SolverUI_SolverThreadH
+
+#include <QThread>
+
+#include <KORVINA_MODEL/Model.h>
+
+#include "SolverUI/MonitorData.h"
+#include "SolverUI/MonitoringSolverFramework.h"
+
+namespace KORVINA {
+	class ArgParser;
+}
+
+/*! Runs one simulation (model set-up and time integration) on a worker thread. It owns the model
+	and the monitoring framework for the life of the window, and announces cache refreshes with
+	cacheUpdated(). Every failure of the run is reported as messages; the thread always ends normally.
+*/
+class SolverThread : public QThread {
+	Q_OBJECT
+public:
+	explicit SolverThread(QObject * parent);
+	~SolverThread() override;
+
+	/*! Checks the project file and creates the output directories (GUI thread, before start()).
+		Throws ZEK::Exception with "Error creating solver directories." on top. */
+	void setupDirectories(const KORVINA::ArgParser & args);
+
+	/*! True when the last run reached its end (or the end of its initialisation with test-init)
+		without error or abort; read after finished(). */
+	bool completed() const { return m_completed; }
+
+	/*! The monitor data of the model. */
+	MonitorData monitorData() const;
+
+	KORVINA_MODEL::Model			m_model;
+	MonitoringSolverFramework		m_framework;
+
+signals:
+	/*! The framework has refreshed its cache. */
+	void cacheUpdated();
+
+protected:
+	/*! Initialises the model and integrates to the end time (worker thread). */
+	void run() override;
+
+private:
+	/*! The parsed arguments, borrowed from the program entry. */
+	const KORVINA::ArgParser *		m_args = nullptr;
+	/*! Set at the end of a run without failure. */
+	bool							m_completed = false;
+};
+
+#endif // SolverUI_SolverThreadH

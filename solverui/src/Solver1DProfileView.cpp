@@ -1,0 +1,235 @@
+#include "SolverUI/Solver1DProfileView.h"
+
+#include <algorithm>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPen>
+#include <QProgressBar>
+
+#include <ZEK/Time.h>
+#include <ZEK/Unit.h>
+#include <ZEK/UnitVector.h>
+
+#include <GRAFO/AbstractCartesianChartModel.h>
+#include <GRAFO/AbstractChartModel.h>
+#include <GRAFO/AbstractLineSeriesModel.h>
+#include <GRAFO/Chart.h>
+#include <GRAFO/LineSeriesContentModel.h>
+
+#include "SolverUI/MonitoringSolverFramework.h"
+#include "SolverUI/MonospaceFont.h"
+
+namespace {
+
+typedef GRAFO::AbstractChartModel ChartModel;
+typedef GRAFO::AbstractCartesianChartModel CartesianModel;
+typedef GRAFO::AbstractLineSeriesModel LineModel;
+
+/*! Data sets of one quantity: current values, minima and maxima. */
+const int SetsPerQuantity = 3;
+
+ZEK::UnitVector unitVector(const std::vector<double> & values, const char * unit) {
+	ZEK::UnitVector v;
+	v.m_unit = ZEK::Unit(unit);
+	v.m_data = values;
+	return v;
+}
+
+QPen pen(Qt::PenStyle style, const char * color, int width) {
+	QPen p(QColor(color), width, style);
+	return p;
+}
+
+/*! The refresh times in the unit that suits the last one; unit receives that unit. */
+ZEK::UnitVector convertedTimes(const std::vector<double> & times, std::string & unit) {
+	unit = ZEK::Time::bestTimeUnit(times.empty() ? 0.0 : times.back());
+	ZEK::UnitVector v = unitVector(times, "s");
+	v.convert(ZEK::Unit(unit));
+	return v;
+}
+
+void setupChart(GRAFO::LineSeriesContentModel * model) {
+	model->setChartData(false, ChartModel::LegendVisible);
+	model->setChartData(QString(), ChartModel::TitleText);
+	model->setChartData(int(ChartModel::Inside), ChartModel::LegendPositionRole);
+	model->setChartData(true, ChartModel::AxisScalesInside);
+	QFont labelFont;
+	labelFont.setPointSize(8);
+	QFont titleFont = labelFont;
+	titleFont.setWeight(75);
+	for (int axis = 0; axis < 3; ++axis) {
+		model->setAxisData(labelFont.toString(), axis, CartesianModel::AxisLabelFont);
+		model->setAxisData(titleFont.toString(), axis, CartesianModel::AxisTitleFont);
+		model->setAxisData(axis == CartesianModel::XAxis ? 4 : 0, axis, CartesianModel::AxisTitleSpacing);
+	}
+}
+
+GRAFO::Chart * newChart(QWidget * parent, const char * name) {
+	GRAFO::Chart * chart = new GRAFO::Chart(parent);
+	chart->setObjectName(name);
+	chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+	return chart;
+}
+
+} // namespace
+
+
+Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
+	QWidget(parent)
+{
+	setObjectName("Solver1DProfileView");
+	resize(1015, 694);
+	gridLayout = new QGridLayout(this);
+	gridLayout->setObjectName("gridLayout");
+	widgetProfile1 = newChart(this, "widgetProfile1");
+	widgetProfile1->setMinimumSize(200, 500);
+	widgetProfile2 = newChart(this, "widgetProfile2");
+	widgetIntegralMoisture = newChart(this, "widgetIntegralMoisture");
+	gridLayout->addWidget(widgetProfile1, 0, 0);
+	gridLayout->addWidget(widgetProfile2, 0, 1);
+	gridLayout->addWidget(widgetIntegralMoisture, 0, 2);
+	progressBar = new QProgressBar(this);
+	progressBar->setObjectName("progressBar");
+	progressBar->setFixedHeight(6);
+	progressBar->setRange(0, 1000);
+	progressBar->setTextVisible(false);
+	gridLayout->addWidget(progressBar, 1, 0, 1, 3);
+	labelProgress = new QLabel(this);
+	labelProgress->setObjectName("labelProgress");
+	labelProgress->setAlignment(Qt::AlignCenter);
+	labelProgress->setText("TextLabel");
+	gridLayout->addWidget(labelProgress, 2, 0, 1, 3);
+	progressBar->setValue(0);
+
+	m_profileModel = new GRAFO::LineSeriesContentModel(this);
+	m_moistureModel = new GRAFO::LineSeriesContentModel(this);
+	m_integralModel = new GRAFO::LineSeriesContentModel(this);
+
+	m_profileModel->setAxisData(tr("Temperature [C]"), CartesianModel::YAxis, CartesianModel::AxisTitleText);
+	m_profileModel->setAxisData(tr("Relative humidity [%]"), CartesianModel::Y2Axis, CartesianModel::AxisTitleText);
+	m_profileModel->setAxisData(tr("Coordinate [m]"), CartesianModel::XAxis, CartesianModel::AxisTitleText);
+	m_moistureModel->setAxisData(tr("Moisture content [kg/m3]"), CartesianModel::YAxis, CartesianModel::AxisTitleText);
+	m_moistureModel->setAxisData(tr("Coordinate [m]"), CartesianModel::XAxis, CartesianModel::AxisTitleText);
+	m_integralModel->setAxisData(tr("Integral moisture mass [kg/m2]"), CartesianModel::YAxis, CartesianModel::AxisTitleText);
+	m_integralModel->setAxisData(tr("Time [%1]").arg("h"), CartesianModel::XAxis, CartesianModel::AxisTitleText);
+	m_integralModel->setAxisData(false, CartesianModel::Y2Axis, CartesianModel::AxisEnabled);
+
+	setupChart(m_profileModel);
+	setupChart(m_moistureModel);
+	setupChart(m_integralModel);
+
+	widgetProfile1->setModel(m_profileModel);
+	widgetProfile2->setModel(m_moistureModel);
+	widgetIntegralMoisture->setModel(m_integralModel);
+
+	labelProgress->setFont(monospaceFont("Consolas", 10));
+}
+
+
+Solver1DProfileView::~Solver1DProfileView() = default;
+
+
+void Solver1DProfileView::updateProfiles(double t) {
+	if (m_framework == nullptr)
+		return;
+	const MonitorData data = m_framework->modelMonitorData();
+	// an end time of 0 or less cannot be reached: the run is at its end
+	const double value = data.m_endTime > 0 ? t*1000/data.m_endTime : 1000;
+	progressBar->setValue(static_cast<int>(std::max(0.0, std::min(value, 1000.0))));
+	if (!data.hasProfile())
+		return;
+
+	GRAFO::Chart * charts[] = { widgetProfile1, widgetProfile2, widgetIntegralMoisture };
+	for (GRAFO::Chart * c : charts)
+		c->prohibitUpdate();
+	if (m_profileModel->seriesCount() == 0 && m_moistureModel->seriesCount() == 0)
+		buildDataSets();
+	else
+		refreshDataSets();
+	for (GRAFO::Chart * c : charts) {
+		c->allowUpdateAndReplot();
+		c->setAutoFillBackground(false);
+	}
+}
+
+
+void Solver1DProfileView::buildDataSets() {
+	const MonitorData data = m_framework->modelMonitorData();
+	const bool hasT = data.m_temperature != MonitorData::NoQuantity;
+	const bool hasRH = data.m_relativeHumidity != MonitorData::NoQuantity;
+	const bool hasW = data.m_moistureMassDensity != MonitorData::NoQuantity;
+	if (!hasW) {
+		widgetProfile2->hide();
+		widgetIntegralMoisture->hide();
+	}
+	for (const ProfileCache & p : m_framework->m_profiles) {
+		const ZEK::UnitVector x = unitVector(p.m_coordinates, "m");
+		if (hasT) {
+			const int k = m_profileModel->seriesCount();
+			m_profileModel->addDataSet(x, unitVector(p.m_temperature, "C"), tr("Temperatures [C]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_minTemperature, "C"), tr("Min. Temperatures [C]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_maxTemperature, "C"), tr("Max. Temperatures [C]"));
+			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#b02020", 2), k, LineModel::SeriesPen);
+			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 1, LineModel::SeriesPen);
+			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 2, LineModel::SeriesPen);
+		}
+		if (hasRH) {
+			const int k = m_profileModel->seriesCount();
+			m_profileModel->addDataSet(x, unitVector(p.m_relativeHumidity, "%"), tr("Relative Humidity [%]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_minRelativeHumidity, "%"), tr("Min. Relative Humidity [%]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_maxRelativeHumidity, "%"), tr("Max. Relative Humidity [%]"));
+			for (int i = k; i < k + SetsPerQuantity; ++i)
+				m_profileModel->setSeriesData(false, i, LineModel::SeriesLeftAxis);
+			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#00BFFF", 3), k, LineModel::SeriesPen);
+			m_profileModel->setSeriesData(pen(Qt::DashLine, "#1E90FF", 0), k + 1, LineModel::SeriesPen);
+			m_profileModel->setSeriesData(pen(Qt::DashLine, "#1E90FF", 0), k + 2, LineModel::SeriesPen);
+		}
+		if (hasW) {
+			const int k = m_moistureModel->seriesCount();
+			m_moistureModel->addDataSet(x, unitVector(p.m_moistureContent, "kg/m3"), tr("Moisture content [kg/m3]"));
+			m_moistureModel->addDataSet(x, unitVector(p.m_minMoistureContent, "kg/m3"), tr("Min. Moisture content [kg/m3]"));
+			m_moistureModel->addDataSet(x, unitVector(p.m_maxMoistureContent, "kg/m3"), tr("Max. Moisture content [kg/m3]"));
+			m_moistureModel->setSeriesData(pen(Qt::SolidLine, "#0000CD", 3), k, LineModel::SeriesPen);
+			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 1, LineModel::SeriesPen);
+			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 2, LineModel::SeriesPen);
+
+			std::string unit;
+			const ZEK::UnitVector times = convertedTimes(m_framework->m_times, unit);
+			const int i = m_integralModel->seriesCount();
+			m_integralModel->addDataSet(times, unitVector(p.m_moistureIntegral, "kg"), tr("Moisture content integral [kg]"));
+			m_integralModel->setSeriesData(pen(Qt::SolidLine, "#0000CD", 3), i, LineModel::SeriesPen);
+		}
+	}
+}
+
+
+void Solver1DProfileView::refreshDataSets() {
+	const MonitorData data = m_framework->modelMonitorData();
+	const bool hasT = data.m_temperature != MonitorData::NoQuantity;
+	const bool hasRH = data.m_relativeHumidity != MonitorData::NoQuantity;
+	const bool hasW = data.m_moistureMassDensity != MonitorData::NoQuantity;
+	unsigned int profileSet = 0, moistureSet = 0, integralSet = 0;
+	for (const ProfileCache & p : m_framework->m_profiles) {
+		if (hasT) {
+			m_profileModel->setDataSetYValues(profileSet++, p.m_temperature);
+			m_profileModel->setDataSetYValues(profileSet++, p.m_minTemperature);
+			m_profileModel->setDataSetYValues(profileSet++, p.m_maxTemperature);
+		}
+		if (hasRH) {
+			m_profileModel->setDataSetYValues(profileSet++, p.m_relativeHumidity);
+			m_profileModel->setDataSetYValues(profileSet++, p.m_minRelativeHumidity);
+			m_profileModel->setDataSetYValues(profileSet++, p.m_maxRelativeHumidity);
+		}
+		if (hasW) {
+			m_moistureModel->setDataSetYValues(moistureSet++, p.m_moistureContent);
+			m_moistureModel->setDataSetYValues(moistureSet++, p.m_minMoistureContent);
+			m_moistureModel->setDataSetYValues(moistureSet++, p.m_maxMoistureContent);
+			std::string unit;
+			const ZEK::UnitVector times = convertedTimes(m_framework->m_times, unit);
+			m_integralModel->setDataSetValues(integralSet++, times, unitVector(p.m_moistureIntegral, "kg"));
+			m_integralModel->setAxisData(tr("Time [%1]").arg(QString::fromStdString(unit)),
+										 CartesianModel::XAxis, CartesianModel::AxisTitleText);
+		}
+	}
+}

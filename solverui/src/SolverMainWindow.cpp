@@ -1,0 +1,411 @@
+#include "SolverUI/SolverMainWindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageHandler.h>
+#include <ZEK/Path.h>
+#include <ZEK/Time.h>
+#include <ZEK/UnitList.h>
+
+#include <ODEKIT/IntegratorSundialsCVODE.h>
+
+#include <KORVINA/ArgParser.h>
+
+#include "SolverUI/QVEXChartAxis.h"
+#include "SolverUI/QVEXChartWidget.h"
+#include "SolverUI/QVEXDefaultChartSeries.h"
+#include "SolverUI/GUIMessageHandler.h"
+#include "SolverUI/MonospaceFont.h"
+#include "SolverUI/Solver1DProfileView.h"
+#include "SolverUI/SolverThread.h"
+
+namespace {
+
+const char * const BUTTON_ID = "[SolverMainWindow::on_pushButton_clicked]";
+const char * const SETUP_ID = "[SolverMainWindow::setupAndRunSolver]";
+
+/*! The values in seconds converted into the unit. */
+ZEK::UnitVector convertedFromSeconds(const std::vector<double> & values, const ZEK::Unit & unit) {
+	ZEK::UnitVector v;
+	v.m_unit = ZEK::Unit("s");
+	v.m_data = values;
+	v.convert(unit);
+	return v;
+}
+
+/*! One value converted from seconds into the unit. */
+double fromSeconds(double value, const ZEK::Unit & unit) {
+	ZEK::UnitList::instance().convert(ZEK::Unit("s").id(), unit.id(), value);
+	return value;
+}
+
+} // namespace
+
+
+SolverMainWindow::SolverMainWindow(QWidget * parent) :
+	QDialog(parent)
+{
+	setupForm();
+
+	m_messageHandler = new GUIMessageHandler(this);
+	connect(m_messageHandler, &GUIMessageHandler::newMessage, this, &SolverMainWindow::onNewMessage);
+	connect(m_messageHandler, &GUIMessageHandler::lastLineOfMessage, this, &SolverMainWindow::onNewLastLine);
+	ZEK::MessageRouter::instance().setActive(m_messageHandler);
+
+	m_solverThread = new SolverThread(this);
+	connect(m_solverThread, &QThread::finished, this, &SolverMainWindow::onSolverThreadFinished);
+	connect(m_solverThread, &SolverThread::cacheUpdated, this, &SolverMainWindow::onCacheUpdated);
+
+	setWindowTitle(tr("KORVINA 6 Graphical Solver - Version %1").arg("6.1.8"));
+	widget1DProfiles->m_framework = &m_solverThread->m_framework;
+
+	textBrowserConsoleLog->setFont(monospaceFont("Consolas", 10));
+	plainTextEditCurrentStats->setFont(monospaceFont("Consolas", 9));
+	textBrowserConsoleLog->setContextMenuPolicy(Qt::NoContextMenu);
+	textBrowserConsoleLog->setReadOnly(true);
+	textBrowserConsoleLog->setUndoRedoEnabled(false);
+
+	m_timeUnit = ZEK::Unit("s");
+	m_stepUnit = ZEK::Unit("s");
+	m_times.m_unit = m_timeUnit;
+	m_times.m_data.assign(1, 0.0);
+	m_rawTimes.assign(1, 0.0);
+	m_stepSizes.m_unit = m_stepUnit;
+	m_stepSizes.m_data.assign(1, 0.0);
+	m_rawStepSizes.assign(1, 0.0);
+	m_convergenceFailures.assign(1, 0.0);
+	m_errorTestFailures.assign(1, 0.0);
+	setupCharts();
+
+	verticalLayout_2->setContentsMargins(0, 0, 0, 0);
+	verticalLayout_4->setContentsMargins(0, 0, 0, 0);
+	widget1DProfiles->layout()->setContentsMargins(0, 0, 0, 0);
+	verticalLayout->setContentsMargins(0, 0, 0, 0);
+	m_redrawChronometer.setInterval(0.2);
+	setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+
+SolverMainWindow::~SolverMainWindow() {
+	if (m_solverThread->isRunning()) {
+		m_solverThread->m_framework.setAbortRequested(true);
+		m_closeWhenFinished = true;
+		// no running thread may be destroyed: wait until the run has noticed the abort
+		m_solverThread->wait();
+	}
+	// the message handler goes with the window as its child; the router then falls back to its default
+}
+
+
+void SolverMainWindow::setupForm() {
+	setObjectName("SolverMainWindow");
+	resize(856, 661);
+	verticalLayout_3 = new QVBoxLayout(this);
+	verticalLayout_3->setObjectName("verticalLayout_3");
+
+	groupBox = new QGroupBox(tr("Simulation Job Data"), this);
+	groupBox->setObjectName("groupBox");
+	gridLayout = new QGridLayout(groupBox);
+	gridLayout->setObjectName("gridLayout");
+	label = new QLabel(tr("Project file: "), groupBox);
+	label->setObjectName("label");
+	lineEditProjectFile = new QLineEdit(groupBox);
+	lineEditProjectFile->setObjectName("lineEditProjectFile");
+	lineEditProjectFile->setReadOnly(true);
+	label_2 = new QLabel(tr("Command line arguments:"), groupBox);
+	label_2->setObjectName("label_2");
+	lineEditCommandLine = new QLineEdit(groupBox);
+	lineEditCommandLine->setObjectName("lineEditCommandLine");
+	lineEditCommandLine->setReadOnly(true);
+	gridLayout->addWidget(label, 0, 0);
+	gridLayout->addWidget(lineEditProjectFile, 0, 1);
+	gridLayout->addWidget(label_2, 1, 0);
+	gridLayout->addWidget(lineEditCommandLine, 1, 1);
+	verticalLayout_3->addWidget(groupBox);
+
+	tabWidget = new QTabWidget(this);
+	tabWidget->setObjectName("tabWidget");
+	tabWidget->setTabPosition(QTabWidget::West);
+
+	tabLogfile = new QWidget;
+	tabLogfile->setObjectName("tabLogfile");
+	verticalLayout_2 = new QVBoxLayout(tabLogfile);
+	verticalLayout_2->setObjectName("verticalLayout_2");
+	textBrowserConsoleLog = new QPlainTextEdit(tabLogfile);
+	textBrowserConsoleLog->setObjectName("textBrowserConsoleLog");
+	verticalLayout_2->addWidget(textBrowserConsoleLog);
+	tabWidget->addTab(tabLogfile, tr("Console output"));
+
+	tab1DProfiles = new QWidget;
+	tab1DProfiles->setObjectName("tab1DProfiles");
+	verticalLayout_4 = new QVBoxLayout(tab1DProfiles);
+	verticalLayout_4->setObjectName("verticalLayout_4");
+	widget1DProfiles = new Solver1DProfileView(tab1DProfiles);
+	widget1DProfiles->setObjectName("widget1DProfiles");
+	verticalLayout_4->addWidget(widget1DProfiles);
+	tabWidget->addTab(tab1DProfiles, tr("Current profiles"));
+
+	tabSolverStats = new QWidget;
+	tabSolverStats->setObjectName("tabSolverStats");
+	verticalLayout = new QVBoxLayout(tabSolverStats);
+	verticalLayout->setObjectName("verticalLayout");
+	splitter = new QSplitter(Qt::Vertical, tabSolverStats);
+	splitter->setObjectName("splitter");
+	layoutWidget = new QWidget(splitter);
+	layoutWidget->setObjectName("layoutWidget");
+	horizontalLayout_2 = new QHBoxLayout(layoutWidget);
+	horizontalLayout_2->setObjectName("horizontalLayout_2");
+	horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
+	diagramTimeSteps = new QVEXChartWidget(layoutWidget);
+	diagramTimeSteps->setObjectName("diagramTimeSteps");
+	diagramFails = new QVEXChartWidget(layoutWidget);
+	diagramFails->setObjectName("diagramFails");
+	horizontalLayout_2->addWidget(diagramTimeSteps);
+	horizontalLayout_2->addWidget(diagramFails);
+	splitter->addWidget(layoutWidget);
+	plainTextEditCurrentStats = new QPlainTextEdit(splitter);
+	plainTextEditCurrentStats->setObjectName("plainTextEditCurrentStats");
+	plainTextEditCurrentStats->setMinimumHeight(230);
+	plainTextEditCurrentStats->setBaseSize(plainTextEditCurrentStats->baseSize().width(), 230);
+	splitter->addWidget(plainTextEditCurrentStats);
+	verticalLayout->addWidget(splitter);
+	tabWidget->addTab(tabSolverStats, tr("Solver Statistics"));
+	tabWidget->setCurrentWidget(tabSolverStats);
+	verticalLayout_3->addWidget(tabWidget);
+
+	horizontalLayout = new QHBoxLayout;
+	horizontalLayout->setObjectName("horizontalLayout");
+	horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+	pushButtonAbort = new QPushButton(tr("Abort"), this);
+	pushButtonAbort->setObjectName("pushButtonAbort");
+	pushButtonClose = new QPushButton(tr("Close"), this);
+	pushButtonClose->setObjectName("pushButtonClose");
+	horizontalLayout->addWidget(pushButtonAbort);
+	horizontalLayout->addWidget(pushButtonClose);
+	verticalLayout_3->addLayout(horizontalLayout);
+
+	QMetaObject::connectSlotsByName(this);
+}
+
+
+void SolverMainWindow::setupCharts() {
+	diagramTimeSteps->setY2AxisVisible(false);
+	diagramTimeSteps->x1Axis()->setLabel(tr("Simulation time [%1]").arg("s"));
+	diagramTimeSteps->y1Axis()->setLabel(tr("Time step size [%1]").arg("s"));
+	diagramTimeSteps->y1Axis()->setNumberFormat('f');
+	diagramTimeSteps->setMarginLeft(70);
+	diagramTimeSteps->setMarginRight(10);
+	diagramTimeSteps->setMarginTop(10);
+	m_timeStepSeries = new QVEXDefaultChartSeries(diagramTimeSteps);
+	diagramTimeSteps->addSeries(m_timeStepSeries);
+
+	diagramFails->setX2AxisVisible(false);
+	diagramFails->x1Axis()->setLabel(tr("Simulation time [%1]").arg("s"));
+	diagramFails->y1Axis()->setLabel(tr("Fails"));
+	diagramFails->y1Axis()->setNumberFormat('f');
+	diagramFails->y1Axis()->setPrecision(0);
+	diagramFails->setMarginLeft(70);
+	diagramFails->setMarginRight(10);
+	diagramFails->setMarginTop(10);
+	m_convergenceFailureSeries = new QVEXDefaultChartSeries(diagramFails);
+	diagramFails->addSeries(m_convergenceFailureSeries);
+	m_errorTestFailureSeries = new QVEXDefaultChartSeries(diagramFails);
+	diagramFails->addSeries(m_errorTestFailureSeries);
+	attachSeriesData();
+}
+
+
+void SolverMainWindow::attachSeriesData() {
+	const int n = static_cast<int>(m_times.m_data.size());
+	m_timeStepSeries->setData(n, m_times.m_data.data(), m_stepSizes.m_data.data());
+	m_convergenceFailureSeries->setData(n, m_times.m_data.data(), m_convergenceFailures.data());
+	m_errorTestFailureSeries->setData(n, m_times.m_data.data(), m_errorTestFailures.data());
+}
+
+
+void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
+	m_solverThread->setupDirectories(args);
+	const KORVINA_MODEL::Directories & dirs = m_solverThread->m_model.dirs();
+
+	if (args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO)) {
+		m_restartInfoMode = true;
+		ODEKIT::SolverControlFramework::printRestartFileInfo(ZEK::Path(dirs.varDir.str() + "/restart.bin"));
+		return;
+	}
+
+	const std::string logFile = dirs.logDir.str() + "/screenlog.txt";
+	const int verbosity = ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL));
+	ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();
+	handler.setConsoleVerbosityLevel(verbosity);
+	handler.m_functionIdWidth = 48;
+
+	std::string errmsg;
+	if (!handler.attachLogFile(logFile, args.m_restartRequested, errmsg)) {
+		ZEK::postMessage(errmsg, ZEK::MessageType::Warning, SETUP_ID, -1);
+		ZEK::postMessage("Cannot create log file, outputs will only be printed on screen.",
+						 ZEK::MessageType::Warning, SETUP_ID, -1);
+	}
+
+	if (args.m_args.size() >= 2) {
+		const QString projectFile = QString::fromStdString(ZEK::Path(args.m_args[1]).str());
+		lineEditProjectFile->setText(projectFile.section(QLatin1Char('/'), -1));
+	}
+	lineEditCommandLine->setText(QString::fromStdString(args.commandLine()));
+
+	m_closeWhenFinished = args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT);
+
+	tabWidget->setTabEnabled(tabWidget->indexOf(tab1DProfiles), false);
+	tabWidget->setTabEnabled(tabWidget->indexOf(tabSolverStats), false);
+	tabWidget->setCurrentWidget(tabLogfile);
+
+	m_redrawChronometer.start();
+	m_solverThread->start();
+}
+
+
+int SolverMainWindow::exitCode() const {
+	if (m_restartInfoMode)
+		return 0;
+	return m_solverThread->isFinished() && m_solverThread->completed() ? 0 : 1;
+}
+
+
+void SolverMainWindow::onNewMessage(QString html) {
+	QScrollBar * bar = textBrowserConsoleLog->verticalScrollBar();
+	const bool atEnd = bar->value() == bar->maximum();
+	textBrowserConsoleLog->appendHtml(html);
+	if (atEnd)
+		bar->setValue(bar->maximum());
+}
+
+
+void SolverMainWindow::onNewLastLine(QString line) {
+	widget1DProfiles->labelProgress->setText(line);
+}
+
+
+void SolverMainWindow::onCacheUpdated() {
+	MonitoringSolverFramework & framework = m_solverThread->m_framework;
+	QMutexLocker lock(&framework.m_cacheMutex);
+
+	const double t = framework.m_time;
+	const double h = framework.m_lastStepSize;
+	m_rawTimes.push_back(t);
+	m_rawStepSizes.push_back(h);
+	m_convergenceFailures.push_back(framework.m_convergenceFailures);
+	m_errorTestFailures.push_back(framework.m_errorTestFailures);
+	m_statisticsText = framework.m_statisticsText;
+
+	if (m_rawStepSizes.size() == 2) {
+		tabWidget->setTabEnabled(tabWidget->indexOf(tabSolverStats), true);
+		if (framework.modelMonitorData().hasProfile()) {
+			tabWidget->setTabEnabled(tabWidget->indexOf(tab1DProfiles), true);
+			tabWidget->setCurrentWidget(tab1DProfiles);
+		}
+		else {
+			tabWidget->removeTab(tabWidget->indexOf(tab1DProfiles));
+		}
+	}
+
+	m_times.m_data.push_back(fromSeconds(t, m_timeUnit));
+	m_stepSizes.m_data.push_back(fromSeconds(h, m_stepUnit));
+
+	const ZEK::Unit timeUnit(ZEK::Time::bestTimeUnit(t));
+	const ZEK::Unit stepUnit(ZEK::Time::bestTimeUnit(*std::max_element(m_rawStepSizes.begin(), m_rawStepSizes.end())));
+	if (timeUnit != m_timeUnit) {
+		m_timeUnit = timeUnit;
+		const QString title = tr("Simulation time [%1]").arg(QString::fromStdString(m_timeUnit.name()));
+		diagramTimeSteps->x1Axis()->setLabel(title);
+		diagramFails->x1Axis()->setLabel(title);
+		m_times = convertedFromSeconds(m_rawTimes, m_timeUnit);
+	}
+	if (stepUnit != m_stepUnit) {
+		m_stepUnit = stepUnit;
+		diagramTimeSteps->y1Axis()->setLabel(tr("Time step size [%1]").arg(QString::fromStdString(m_stepUnit.name())));
+		m_stepSizes = convertedFromSeconds(m_rawStepSizes, m_stepUnit);
+	}
+	// the arrays may have moved: the series must never keep pointers into freed memory
+	attachSeriesData();
+
+	if (!m_solverThread->isRunning() || m_redrawChronometer.intervalCompleted()) {
+		diagramTimeSteps->updateChart();
+		diagramFails->updateChart();
+		plainTextEditCurrentStats->setPlainText(QString::fromStdString(m_statisticsText));
+		if (tabWidget->indexOf(tab1DProfiles) != -1)
+			widget1DProfiles->updateProfiles(m_rawTimes.back());
+	}
+}
+
+
+void SolverMainWindow::onSolverThreadFinished() {
+	pushButtonAbort->setEnabled(false);
+	ZEK::postMessage("Solver thread has finished.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
+	if (m_closeWhenFinished) {
+		close();
+		return;
+	}
+	MonitoringSolverFramework & framework = m_solverThread->m_framework;
+	// CVODE runs get a last update, also when they were too short for a refresh
+	const ODEKIT::IntegratorSundialsCVODE * cvode = dynamic_cast<const ODEKIT::IntegratorSundialsCVODE *>(framework.integrator());
+	if (cvode == nullptr || cvode->statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps) == 0)
+		return;
+	framework.m_lastRefresh = MonitoringSolverFramework::ForceRefresh;
+	framework.setAbortRequested(false);
+	try {
+		framework.writeProgress(cvode->t(), false);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return;
+	}
+	onCacheUpdated();
+}
+
+
+void SolverMainWindow::requestAbort() {
+	ZEK::postMessage("Signaling solver thread to abort.\n", ZEK::MessageType::Progress, BUTTON_ID, -1);
+	m_solverThread->m_framework.setAbortRequested(true);
+}
+
+
+void SolverMainWindow::on_pushButtonAbort_clicked() {
+	if (m_solverThread->isRunning())
+		requestAbort();
+}
+
+
+void SolverMainWindow::on_pushButtonClose_clicked() {
+	if (m_solverThread->isRunning()) {
+		m_closeWhenFinished = true;
+		requestAbort();
+	}
+	else {
+		close();
+	}
+}
+
+
+void SolverMainWindow::closeEvent(QCloseEvent * event) {
+	if (m_solverThread->isRunning()) {
+		on_pushButtonClose_clicked();
+		event->ignore();
+	}
+	else {
+		event->accept();
+	}
+}

@@ -1,0 +1,105 @@
+#include "SolverUI/SolverThread.h"
+
+#include <exception>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageHandler.h>
+
+#include <KORVINA/ArgParser.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/SolverBanner.h>
+
+namespace {
+
+const char * const RUN_ID = "[SolverThread::run]";
+
+void progress(const std::string & text, int verbose) {
+	ZEK::postMessage(text, ZEK::MessageType::Progress, RUN_ID, verbose);
+}
+
+} // namespace
+
+
+SolverThread::SolverThread(QObject * parent) :
+	QThread(parent),
+	m_framework(this)
+{
+}
+
+
+SolverThread::~SolverThread() = default;
+
+
+void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
+	m_args = &args;
+	try {
+		m_model.setupDirectories(args, args.m_projectFile);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error creating solver directories.", "[SolverThread::setupDirectories]");
+	}
+}
+
+
+MonitorData SolverThread::monitorData() const {
+	const KORVINA_MODEL::ModelImpl * impl = m_model.impl();
+	return impl != nullptr ? MonitorData::fromModel(*impl) : MonitorData();
+}
+
+
+void SolverThread::run() {
+	m_completed = false;
+	try {
+		if (m_args == nullptr)
+			throw ZEK::Exception("Output directories have not been set up.", RUN_ID);
+		const KORVINA::ArgParser & args = *m_args;
+
+		progress(KORVINA_MODEL::solverBanner(), 1);
+		KORVINA_MODEL::ModelImpl::printVersionStrings();
+		ODEKIT::SolverControlFramework::printVersionInfo();
+		progress("\n", 1);
+
+		m_model.init(args);
+		progress("Model initialization complete.\n\n", -1);
+		progress("Creating solver framework\n", -1);
+
+		m_framework.setModel(m_model.modelInterface());
+		const KORVINA_MODEL::Directories & dirs = m_model.dirs();
+		m_framework.m_stepStatistics = args.flagEnabled(ZEK::SolverArgsParser::DO_STEP_STATS);
+		m_framework.m_logDir = dirs.logDir;
+		const bool testInit = args.flagEnabled(ZEK::SolverArgsParser::DO_TEST_INIT);
+		m_framework.m_stopAfterInit = testInit;
+		m_framework.m_restartFilename = dirs.varDir.str() + "/restart.bin";
+		// as in the command-line solver: only the final restart block is written
+		if (args.flagEnabled(ZEK::SolverArgsParser::DO_DISABLE_PERIODIC_RESTART))
+			m_framework.m_restartMode = 0;
+
+		if (args.m_restartFromRequested) {
+			progress("Continuing computation from selected check point\n\n", -1);
+			m_framework.restartFrom(args.m_restartTimeSeconds);
+		}
+		else if (args.m_restartRequested) {
+			progress("Continuing computation from last recorded check point\n\n", -1);
+			m_framework.restart(-1);
+		}
+		else {
+			m_framework.restart(0);
+		}
+		if (!testInit)
+			m_framework.writeStatistics();
+		m_completed = true;
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, RUN_ID, -1);
+		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
+	}
+	catch (...) {
+		// nothing may leave the worker thread: it would end the whole program
+		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
+	}
+}

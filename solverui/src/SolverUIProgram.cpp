@@ -1,0 +1,121 @@
+#include "SolverUI/SolverUIProgram.h"
+
+#include <exception>
+#include <memory>
+#include <sstream>
+
+#include <QApplication>
+#include <QIcon>
+#include <QPlainTextEdit>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageHandler.h>
+
+#include <ODEKIT/SolverControlFramework.h>
+
+#include <KORVINA/ArgParser.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/SolverBanner.h>
+
+#include "SolverUI/ConsoleMessageHandler.h"
+#include "SolverUI/InfoDialog.h"
+#include "SolverUI/SolverMainWindow.h"
+
+namespace {
+
+const char * const FUNC_ID = "[main]";
+
+/*! Makes the handler active for its lifetime and restores the previous one. */
+class ActiveHandlerScope {
+public:
+	explicit ActiveHandlerScope(ZEK::MessageHandler * handler) :
+		m_previous(ZEK::MessageRouter::instance().active())
+	{
+		ZEK::MessageRouter::instance().setActive(handler);
+	}
+	~ActiveHandlerScope() { ZEK::MessageRouter::instance().setActive(m_previous); }
+	ActiveHandlerScope(const ActiveHandlerScope &) = delete;
+	ActiveHandlerScope & operator=(const ActiveHandlerScope &) = delete;
+private:
+	ZEK::MessageHandler * m_previous;
+};
+
+} // namespace
+
+
+int SolverUIProgram::run(int argc, char * argv[]) {
+	QApplication::setWindowIcon(QIcon(":/Korvina6.ico"));
+
+	ConsoleMessageHandler console;
+	ActiveHandlerScope consoleScope(&console);
+
+	const auto showText = [this](const std::string & text) {
+		InfoDialog dlg;
+		dlg.plainTextEdit->setPlainText(QString::fromStdString(text));
+		if (m_runDialog)
+			m_runDialog(dlg);
+		else
+			dlg.exec();
+	};
+
+	KORVINA::ArgParser args;
+	args.m_applicationName = "KorvinaSolverUI";
+	try {
+		args.parse(argc, argv);
+	}
+	catch (ZEK::Exception & ex) {
+		// values that cannot be read are reported like every other argument error (after help)
+		if (args.option("help") != "true") {
+			ex.writeMessageStack();
+			ZEK::postMessage("Use 'KorvinaSolverUI --help' for help.", ZEK::MessageType::Error, FUNC_ID, -1);
+			showText(console.joinedLines());
+			return 1;
+		}
+	}
+
+	if (args.option("help") == "true") {
+		std::ostringstream help;
+		args.printHelp(help);
+		showText(help.str());
+		return 0;
+	}
+
+	if (args.flagEnabled(ZEK::SolverArgsParser::DO_VERSION)) {
+		ZEK::postMessage(KORVINA_MODEL::solverBanner() + "\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+		KORVINA_MODEL::ModelImpl::printVersionStrings();
+		ODEKIT::SolverControlFramework::printVersionInfo();
+		showText(console.joinedLines());
+		return 0;
+	}
+
+	std::ostringstream errors;
+	if (args.handleErrors(errors)) {
+		std::string text = console.joinedLines();
+		if (!errors.str().empty())
+			text += (text.empty() ? "" : "\n") + errors.str();
+		showText(text);
+		return 1;
+	}
+
+	std::unique_ptr<SolverMainWindow> window(new SolverMainWindow);
+	window->resize(1200, 800);
+	window->show();
+	try {
+		window->setupAndRunSolver(args);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		ZEK::postMessage("Critical error.", ZEK::MessageType::Error, FUNC_ID, -1);
+		return 1;
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+		ZEK::postMessage("Critical error.", ZEK::MessageType::Error, FUNC_ID, -1);
+		return 1;
+	}
+	const int code = QApplication::exec();
+	const int windowCode = window->exitCode();
+	window.reset();
+	return code != 0 ? code : windowCode;
+}

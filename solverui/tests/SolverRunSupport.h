@@ -1,0 +1,120 @@
+#ifndef SolverUI_tests_SolverRunSupportH
+#define SolverUI_tests_SolverRunSupportH
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QThread>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include <KORVINA/ArgParser.h>
+
+#include "SolverUI/SolverMainWindow.h"
+#include "SolverUI/SolverThread.h"
+
+namespace SolverRun {
+
+/*! A copy of the bundled one-dimensional wall example (project and materials) below the
+	directory; the duration is replaced when one is given (e.g. "30" with unit "d"). */
+inline std::string copyWallExample(const KorvinaTest::ScratchDir & dir, const std::string & subDir,
+								   const std::string & durationValue = std::string(), const std::string & durationUnit = "d")
+{
+	const std::filesystem::path target = std::filesystem::path(dir.path(subDir));
+	std::filesystem::create_directories(target);
+	std::filesystem::copy(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D", target,
+						  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+	const std::string project = (target / "Wall1D.k6p").string();
+	if (!durationValue.empty()) {
+		std::ifstream in(project);
+		std::stringstream text;
+		text << in.rdbuf();
+		std::string s = text.str();
+		const std::string old = "<ZEK:Parameter name=\"Duration\" unit=\"d\">10</ZEK:Parameter>";
+		const std::size_t pos = s.find(old);
+		EXPECT_NE(pos, std::string::npos);
+		if (pos != std::string::npos)
+			s.replace(pos, old.size(), "<ZEK:Parameter name=\"Duration\" unit=\"" + durationUnit + "\">" + durationValue
+					  + "</ZEK:Parameter>");
+		std::ofstream(project) << s;
+	}
+	return project;
+}
+
+/*! Replaces every occurrence of a text in a file. */
+inline void replaceInFile(const std::string & path, const std::string & from, const std::string & to) {
+	std::ifstream in(path);
+	std::stringstream text;
+	text << in.rdbuf();
+	std::string s = text.str();
+	in.close();
+	for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size()))
+		s.replace(pos, from.size(), to);
+	std::ofstream(path) << s;
+}
+
+/*! The whole content of a file, empty when it cannot be read. */
+inline std::string readFile(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+/*! Parsed solver arguments (program name first). */
+inline std::unique_ptr<KORVINA::ArgParser> parseArgs(std::vector<std::string> arguments) {
+	arguments.insert(arguments.begin(), "KorvinaSolverUI");
+	std::vector<const char *> argv;
+	for (const std::string & a : arguments)
+		argv.push_back(a.c_str());
+	std::unique_ptr<KORVINA::ArgParser> args(new KORVINA::ArgParser);
+	args->m_applicationName = "KorvinaSolverUI";
+	args->parse(static_cast<int>(argv.size()), argv.data());
+	return args;
+}
+
+/*! Processes events until the condition holds or the time runs out; returns the condition. */
+template <typename Condition>
+bool processEventsUntil(Condition condition, int timeoutMs = 60000) {
+	QElapsedTimer timer;
+	timer.start();
+	while (!condition()) {
+		if (timer.elapsed() > timeoutMs)
+			return false;
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+		QThread::msleep(2);
+	}
+	return true;
+}
+
+/*! Processes events until the window has handled the end of its run (its Abort button is then
+	disabled). */
+inline bool waitForRunEnd(SolverMainWindow & window, int timeoutMs = 60000) {
+	return processEventsUntil([&window] {
+		return window.solverThread()->isFinished() && !window.pushButtonAbort->isEnabled();
+	}, timeoutMs);
+}
+
+/*! Runs the action in the GUI thread at the first cache refresh of the window's run while the
+	worker waits for it; later refreshes (the window's own final one included) run nothing. */
+template <typename Action>
+void atFirstRefresh(SolverMainWindow & window, Action action) {
+	auto connection = std::make_shared<QMetaObject::Connection>();
+	*connection = QObject::connect(window.solverThread(), &SolverThread::cacheUpdated, &window, [connection, action] {
+		QObject::disconnect(*connection);
+		action();
+	}, Qt::BlockingQueuedConnection);
+}
+
+} // namespace SolverRun
+
+#endif // SolverUI_tests_SolverRunSupportH

@@ -1,0 +1,88 @@
+// Messages as HTML fragments and last lines for the solver window.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "SolverUI/GUIMessageHandler.h"
+
+namespace {
+
+const QString SPAN_BLACK = "<span style=\"white-space:pre; color:#000000\">%1</span>";
+
+/*! One message through a handler that writes nothing to the console; the emitted fragment and
+	last line, or empty texts when nothing was emitted. */
+struct Emitted {
+	int count = 0;
+	QString html;
+	QString lastLine;
+};
+
+Emitted post(const std::string & text, ZEK::MessageType type, int verbose, int indentation = 0, int consoleLevel = 4) {
+	GUIMessageHandler handler(nullptr);
+	handler.setConsoleVerbosityLevel(consoleLevel);
+	handler.m_indentation = indentation;
+	QSignalSpy html(&handler, &GUIMessageHandler::newMessage);
+	QSignalSpy last(&handler, &GUIMessageHandler::lastLineOfMessage);
+	handler.writeMessage(text, type, "[test]", verbose);
+	Emitted e;
+	e.count = html.count();
+	EXPECT_EQ(html.count(), last.count());
+	if (e.count > 0) {
+		e.html = html.takeFirst().at(0).toString();
+		e.lastLine = last.takeFirst().at(0).toString();
+	}
+	return e;
+}
+
+} // namespace
+
+
+TEST(GUIMessageHandler, FragmentAndLastLine) {
+	struct Case {
+		const char * text;
+		int indentation;
+		const char * body;
+		const char * lastLine;
+	};
+	const Case cases[] = {
+		{ "a < b",				0, "a&nbsp;&lt;&nbsp;b",	"a < b" },
+		{ "x > y\n",			0, "x&nbsp;&gt;&nbsp;y",	"x > y" },
+		{ "first\nsecond\n",	0, "first<br>second",		"second" },
+		{ "line\r\n",			0, "line",					"line" },
+		{ "line\n\n",			0, "line<br>",				"" },
+		{ "text",				1, "&nbsp;&nbsp;text",		"  text" },
+		// an ampersand is escaped too, so that the console shows it as written
+		{ "R&D &lt;",			0, "R&amp;D&nbsp;&amp;lt;",	"R&D &lt;" },
+		// placeholders inside a message never take the colour
+		{ "50%1 %2",			0, "50%1&nbsp;%2",			"50%1 %2" },
+	};
+	for (const Case & c : cases) {
+		const Emitted e = post(c.text, ZEK::MessageType::Progress, 1, c.indentation);
+		ASSERT_EQ(e.count, 1) << c.text;
+		EXPECT_EQ(e.html, SPAN_BLACK.arg(c.body)) << c.text;
+		EXPECT_EQ(e.lastLine, QString(c.lastLine)) << c.text;
+	}
+}
+
+
+TEST(GUIMessageHandler, ColoursByKind) {
+	const std::pair<ZEK::MessageType, const char *> cases[] = {
+		{ ZEK::MessageType::Progress, "#000000" }, { ZEK::MessageType::Raw, "#000000" },
+		{ ZEK::MessageType::Warning, "#aa8800" }, { ZEK::MessageType::Error, "#bb0000" },
+		{ ZEK::MessageType::Debug, "#808000" },
+	};
+	for (const auto & c : cases) {
+		const Emitted e = post("m", c.first, 1);
+		EXPECT_EQ(e.html, QString("<span style=\"white-space:pre; color:%1\">m</span>").arg(c.second));
+	}
+}
+
+
+TEST(GUIMessageHandler, ConsoleVerbosityFiltersAllButErrorsAndDebug) {
+	EXPECT_EQ(post("w", ZEK::MessageType::Warning, 3, 0, 2).count, 0);
+	EXPECT_EQ(post("p", ZEK::MessageType::Progress, 3, 0, 2).count, 0);
+	EXPECT_EQ(post("p", ZEK::MessageType::Progress, 2, 0, 2).count, 1);
+	EXPECT_EQ(post("e", ZEK::MessageType::Error, 4, 0, 0).count, 1);
+	EXPECT_EQ(post("d", ZEK::MessageType::Debug, 4, 0, 0).count, 1);
+	EXPECT_EQ(post("always", ZEK::MessageType::Progress, -1, 0, 0).count, 1);
+}

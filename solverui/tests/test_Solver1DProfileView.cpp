@@ -1,0 +1,219 @@
+// The profile tab: data sets, pens, axis titles, hidden charts and progress.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QPen>
+#include <QProgressBar>
+
+#include <KorvinaTest/MessageRecorder.h>
+
+#include <GRAFO/AbstractCartesianChartModel.h>
+#include <GRAFO/AbstractLineSeriesModel.h>
+#include <GRAFO/Chart.h>
+#include <GRAFO/LineSeriesContentModel.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include "SolverUI/MonitoringSolverFramework.h"
+#include "SolverUI/Solver1DProfileView.h"
+
+namespace {
+
+typedef GRAFO::AbstractLineSeriesModel LineModel;
+typedef GRAFO::AbstractCartesianChartModel CartesianModel;
+
+QString title(const GRAFO::LineSeriesContentModel * m, int i) {
+	return m->seriesData(i, LineModel::SeriesTitleText).toString();
+}
+
+QPen seriesPen(const GRAFO::LineSeriesContentModel * m, int i) {
+	return m->seriesData(i, LineModel::SeriesPen).value<QPen>();
+}
+
+std::vector<double> yValues(const GRAFO::LineSeriesContentModel * m, int i) {
+	const int n = m->seriesData(i, LineModel::SeriesSize).toInt();
+	return std::vector<double>(m->yValues(unsigned(i)), m->yValues(unsigned(i)) + n);
+}
+
+QString axisTitle(const GRAFO::LineSeriesContentModel * m, int axis) {
+	return m->axisData(axis, CartesianModel::AxisTitleText).toString();
+}
+
+/*! Three elements in one row; the framework refreshes on every call of refresh(). */
+class ProfileViewFixture : public ::testing::Test {
+protected:
+	ProfileViewFixture() : m_framework(nullptr) {
+		m_states = { { 293.15, 0.5, 10 }, { 283.15, 0.6, 20 }, { 273.15, 0.7, 30 } };
+		m_segments.resize(1);
+		m_segments[0].m_coordinates = { 0.1, 0.2, 0.3 };
+		m_segments[0].m_volumes = { 0.1, 0.1, 0.1 };
+		m_segments[0].m_elementNumbers = { 0, 1, 2 };
+		m_data.m_kind = 0;
+		m_data.m_segments = &m_segments;
+		m_data.m_elementStates = &m_states;
+		m_data.m_endTime = 10*86400;
+		m_data.m_temperature = 0;
+		m_data.m_relativeHumidity = 1;
+		m_data.m_moistureMassDensity = 2;
+		m_framework.setMonitorDataSource([this] { return m_data; });
+		m_framework.setClock([] { return 0.0; });
+		m_view.m_framework = &m_framework;
+	}
+
+	/*! One forced cache refresh at t, then the view's update. */
+	void refresh(double t) {
+		m_framework.m_lastRefresh = MonitoringSolverFramework::ForceRefresh;
+		m_framework.writeProgress(t, false);
+		m_view.updateProfiles(t);
+	}
+
+	KorvinaTest::MessageRecorder					m_quiet;
+	std::vector<std::vector<double> >				m_states;
+	std::vector<KORVINA_MODEL::ProfileLayer>		m_segments;
+	MonitorData										m_data;
+	MonitoringSolverFramework						m_framework;
+	Solver1DProfileView								m_view;
+};
+
+} // namespace
+
+
+TEST_F(ProfileViewFixture, DataSetsTitlesAndPens) {
+	refresh(3600);
+	const GRAFO::LineSeriesContentModel * profile = m_view.m_profileModel;
+	ASSERT_EQ(profile->seriesCount(), 6);
+	const struct { const char * title; Qt::PenStyle style; const char * color; int width; bool left; } sets[] = {
+		{ "Temperatures [C]",			Qt::SolidLine, "#b02020", 2, true },
+		{ "Min. Temperatures [C]",		Qt::DashLine,  "#a00000", 0, true },
+		{ "Max. Temperatures [C]",		Qt::DashLine,  "#a00000", 0, true },
+		{ "Relative Humidity [%]",		Qt::SolidLine, "#00bfff", 3, false },
+		{ "Min. Relative Humidity [%]",	Qt::DashLine,  "#1e90ff", 0, false },
+		{ "Max. Relative Humidity [%]",	Qt::DashLine,  "#1e90ff", 0, false },
+	};
+	for (int i = 0; i < 6; ++i) {
+		EXPECT_EQ(title(profile, i), QString(sets[i].title));
+		const QPen pen = seriesPen(profile, i);
+		EXPECT_EQ(pen.style(), sets[i].style) << i;
+		EXPECT_EQ(pen.color().name(), QString(sets[i].color)) << i;
+		EXPECT_EQ(pen.width(), sets[i].width) << i;
+		EXPECT_EQ(profile->seriesData(i, LineModel::SeriesLeftAxis).toBool(), sets[i].left) << i;
+	}
+	EXPECT_EQ(yValues(profile, 0), std::vector<double>({ 20, 10, 0 }));
+	EXPECT_EQ(title(m_view.m_moistureModel, 0), QString("Moisture content [kg/m3]"));
+	EXPECT_EQ(seriesPen(m_view.m_moistureModel, 2).color().name(), QString("#191970"));
+	EXPECT_EQ(title(m_view.m_integralModel, 0), QString("Moisture content integral [kg]"));
+	EXPECT_EQ(axisTitle(profile, CartesianModel::Y2Axis), QString("Relative humidity [%]"));
+	EXPECT_EQ(axisTitle(m_view.m_integralModel, CartesianModel::XAxis), QString("Time [h]"));
+
+	// later refreshes replace the values in the same data sets
+	m_states[0][0] = 303.15;
+	refresh(7200);
+	ASSERT_EQ(profile->seriesCount(), 6);
+	EXPECT_EQ(yValues(profile, 0), std::vector<double>({ 30, 10, 0 }));
+	EXPECT_EQ(yValues(profile, 1), std::vector<double>({ 20, 10, 0 }));
+	EXPECT_EQ(yValues(profile, 2), std::vector<double>({ 30, 10, 0 }));
+	EXPECT_EQ(m_view.m_integralModel->seriesData(0, LineModel::SeriesSize).toInt(), 2);
+}
+
+
+TEST_F(ProfileViewFixture, EverySegmentKeepsItsOwnDataSets) {
+	m_segments.resize(2);
+	m_segments[0].m_coordinates = { 0.1 };
+	m_segments[0].m_volumes = { 0.1 };
+	m_segments[0].m_elementNumbers = { 0 };
+	m_segments[1].m_coordinates = { 0.3, 0.4 };
+	m_segments[1].m_volumes = { 0.1, 0.1 };
+	m_segments[1].m_elementNumbers = { 1, 2 };
+	refresh(3600);
+	ASSERT_EQ(m_view.m_profileModel->seriesCount(), 12);
+	ASSERT_EQ(m_view.m_moistureModel->seriesCount(), 6);
+	ASSERT_EQ(m_view.m_integralModel->seriesCount(), 2);
+	m_states[2][0] = 313.15;
+	refresh(7200);
+	EXPECT_EQ(yValues(m_view.m_profileModel, 0), std::vector<double>({ 20 }));
+	EXPECT_EQ(yValues(m_view.m_profileModel, 6), std::vector<double>({ 10, 40 }));
+	EXPECT_EQ(yValues(m_view.m_profileModel, 9), std::vector<double>({ 60, 70 })) << "second segment's humidity";
+	EXPECT_EQ(yValues(m_view.m_moistureModel, 3), std::vector<double>({ 20, 30 }));
+	EXPECT_EQ(yValues(m_view.m_integralModel, 1), std::vector<double>({ 5, 5 }));
+}
+
+
+TEST_F(ProfileViewFixture, IntegralTimeAxisSwitchesToDays) {
+	refresh(3600);
+	refresh(43200);
+	EXPECT_EQ(axisTitle(m_view.m_integralModel, CartesianModel::XAxis), QString("Time [h]"));
+	refresh(43300);
+	EXPECT_EQ(axisTitle(m_view.m_integralModel, CartesianModel::XAxis), QString("Time [d]"));
+	const double * x = m_view.m_integralModel->xValues(0);
+	// all earlier points follow: 1 h in days
+	EXPECT_NEAR(x[0], 1.0/24, 1e-12);
+	EXPECT_NEAR(x[2], 43300.0/86400, 1e-12);
+}
+
+
+TEST_F(ProfileViewFixture, MissingQuantities) {
+	m_data.m_moistureMassDensity = MonitorData::NoQuantity;
+	m_view.show();
+	refresh(3600);
+	EXPECT_TRUE(m_view.widgetProfile2->isHidden());
+	EXPECT_TRUE(m_view.widgetIntegralMoisture->isHidden());
+	EXPECT_FALSE(m_view.widgetProfile1->isHidden());
+	EXPECT_EQ(m_view.m_profileModel->seriesCount(), 6);
+	EXPECT_EQ(m_view.m_integralModel->seriesCount(), 0);
+	refresh(7200);
+	EXPECT_EQ(m_view.m_profileModel->seriesCount(), 6);
+}
+
+
+TEST_F(ProfileViewFixture, HumidityOnlyAndMoistureOnly) {
+	{
+		m_data.m_temperature = MonitorData::NoQuantity;
+		MonitoringSolverFramework framework(nullptr);
+		framework.setMonitorDataSource([this] { return m_data; });
+		Solver1DProfileView view;
+		view.m_framework = &framework;
+		for (double t : { 1.0, 2.0 }) {
+			framework.m_lastRefresh = MonitoringSolverFramework::ForceRefresh;
+			framework.writeProgress(t, false);
+			view.updateProfiles(t);
+		}
+		ASSERT_EQ(view.m_profileModel->seriesCount(), 3);
+		EXPECT_EQ(title(view.m_profileModel, 0), QString("Relative Humidity [%]"));
+		EXPECT_FALSE(view.m_profileModel->seriesData(0, LineModel::SeriesLeftAxis).toBool());
+		EXPECT_EQ(yValues(view.m_profileModel, 0), std::vector<double>({ 50, 60, 70 }));
+	}
+	{
+		// moisture only: repeated updates refresh, never add data sets again
+		m_data.m_relativeHumidity = MonitorData::NoQuantity;
+		MonitoringSolverFramework framework(nullptr);
+		framework.setMonitorDataSource([this] { return m_data; });
+		Solver1DProfileView view;
+		view.m_framework = &framework;
+		for (double t : { 1.0, 2.0, 3.0 }) {
+			framework.m_lastRefresh = MonitoringSolverFramework::ForceRefresh;
+			framework.writeProgress(t, false);
+			view.updateProfiles(t);
+		}
+		EXPECT_EQ(view.m_profileModel->seriesCount(), 0);
+		EXPECT_EQ(view.m_moistureModel->seriesCount(), 3);
+		EXPECT_EQ(view.m_integralModel->seriesCount(), 1);
+	}
+}
+
+
+TEST_F(ProfileViewFixture, ProgressBar) {
+	const struct { double t; double end; int kind; int expected; } cases[] = {
+		{ 5*86400,	10*86400,	0, 500 },
+		{ 20*86400,	10*86400,	0, 1000 },	// beyond the end time
+		{ 1,		0,			0, 1000 },	// an end time of 0 shows a full bar
+		{ 86400,	10*86400,	2, 100 },	// no profile: only the bar moves
+	};
+	for (const auto & c : cases) {
+		m_data.m_endTime = c.end;
+		m_data.m_kind = c.kind;
+		m_view.updateProfiles(c.t);
+		EXPECT_EQ(m_view.progressBar->value(), c.expected) << c.t << " " << c.end;
+		EXPECT_EQ(m_view.m_profileModel->seriesCount(), 0) << "nothing cached, nothing drawn";
+	}
+}

@@ -1,0 +1,308 @@
+// The solver window: tabs and chart units on cache updates, console following, and in-process runs
+// of the wall example (complete, aborted, restarted, closed during the run).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include "SolverUI/QVEXAbstractChartSeries.h"
+#include "SolverUI/QVEXChartAxis.h"
+#include "SolverUI/QVEXChartWidget.h"
+#include "SolverUI/Solver1DProfileView.h"
+#include "SolverUI/SolverMainWindow.h"
+#include "SolverUI/SolverThread.h"
+#include "SolverRunSupport.h"
+
+namespace {
+
+QStringList tabTitles(const QTabWidget * tabs) {
+	QStringList titles;
+	for (int i = 0; i < tabs->count(); ++i)
+		titles << tabs->tabText(i);
+	return titles;
+}
+
+/*! The series of a chart in the order they were added. */
+QList<QVEXAbstractChartSeries *> seriesOf(const QVEXChartWidget * chart) {
+	return chart->findChildren<QVEXAbstractChartSeries *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/*! Puts values into the window's framework cache as the worker would, and lets the window read them. */
+void cacheUpdate(SolverMainWindow & window, double t, double h, unsigned int convFails) {
+	MonitoringSolverFramework & framework = window.solverThread()->m_framework;
+	{
+		QMutexLocker lock(&framework.m_cacheMutex);
+		framework.m_time = t;
+		framework.m_lastStepSize = h;
+		framework.m_convergenceFailures = convFails;
+	}
+	window.onCacheUpdated();
+}
+
+MonitorData monitorDataOfKind(int kind) {
+	MonitorData d;
+	d.m_kind = kind;
+	d.m_endTime = 86400;
+	return d;
+}
+
+/*! The current temperatures of all segments in the window's cache. */
+std::vector<double> cachedTemperatures(SolverMainWindow & window) {
+	MonitoringSolverFramework & framework = window.solverThread()->m_framework;
+	QMutexLocker lock(&framework.m_cacheMutex);
+	std::vector<double> values;
+	for (const ProfileCache & p : framework.m_profiles)
+		values.insert(values.end(), p.m_temperature.begin(), p.m_temperature.end());
+	return values;
+}
+
+} // namespace
+
+
+TEST(SolverMainWindow, FirstUpdateSetsTheTabs) {
+	for (int kind : { 0, 1, 2, 3 }) {
+		SolverMainWindow window;
+		window.solverThread()->m_framework.setMonitorDataSource([kind] { return monitorDataOfKind(kind); });
+		EXPECT_EQ(tabTitles(window.tabWidget), QStringList({ "Console output", "Current profiles", "Solver Statistics" }));
+		EXPECT_EQ(window.tabWidget->currentWidget(), window.tabSolverStats);
+		window.tabWidget->setTabEnabled(2, false);
+		window.tabWidget->setTabEnabled(1, false);
+		window.tabWidget->setCurrentIndex(0);
+
+		cacheUpdate(window, 60, 1, 0);
+		EXPECT_TRUE(window.tabWidget->isTabEnabled(window.tabWidget->indexOf(window.tabSolverStats))) << kind;
+		if (kind < 2) {
+			EXPECT_TRUE(window.tabWidget->isTabEnabled(1)) << kind;
+			EXPECT_EQ(window.tabWidget->currentWidget(), window.tab1DProfiles) << kind;
+		}
+		else {
+			EXPECT_EQ(tabTitles(window.tabWidget), QStringList({ "Console output", "Solver Statistics" })) << kind;
+		}
+	}
+}
+
+
+TEST(SolverMainWindow, TimeAndStepUnitsConvertAllPoints) {
+	SolverMainWindow window;
+	window.solverThread()->m_framework.setMonitorDataSource([] { return monitorDataOfKind(2); });
+	cacheUpdate(window, 600, 30, 1);
+	EXPECT_EQ(window.diagramTimeSteps->x1Axis()->label(), QString("Simulation time [min]"));
+	EXPECT_EQ(window.diagramTimeSteps->y1Axis()->label(), QString("Time step size [s]"));
+	cacheUpdate(window, 2*86400, 3600, 2);
+	cacheUpdate(window, 365*86400.0, 7200, 2);
+	for (const QVEXChartWidget * chart : { window.diagramTimeSteps, window.diagramFails })
+		EXPECT_EQ(chart->x1Axis()->label(), QString("Simulation time [a]"));
+	EXPECT_EQ(window.diagramTimeSteps->y1Axis()->label(), QString("Time step size [h]"));
+
+	// every earlier point is in the new units: the series show the window's arrays
+	ASSERT_EQ(seriesOf(window.diagramTimeSteps).size(), 1);
+	const QVEXAbstractChartSeries * steps = seriesOf(window.diagramTimeSteps)[0];
+	ASSERT_EQ(steps->pointCount(), 4);
+	const double expectedTimes[] = { 0, 600.0/31536000, 2.0/365, 1 };
+	const double expectedSteps[] = { 0, 30.0/3600, 1, 2 };
+	for (int i = 0; i < 4; ++i) {
+		EXPECT_NEAR(steps->xValues()[i], expectedTimes[i], 1e-12) << i;
+		EXPECT_NEAR(steps->yValues()[i], expectedSteps[i], 1e-12) << i;
+	}
+	ASSERT_EQ(seriesOf(window.diagramFails).size(), 2);
+	const QVEXAbstractChartSeries * fails = seriesOf(window.diagramFails)[0];
+	ASSERT_EQ(fails->pointCount(), 4);
+	EXPECT_EQ(fails->yValues()[3], 2);
+	EXPECT_EQ(fails->xValues(), steps->xValues()) << "all series show the same time array";
+}
+
+
+TEST(SolverMainWindow, ConsoleFollowsOutputUnlessScrolledUp) {
+	SolverMainWindow window;
+	window.resize(600, 400);
+	window.show();
+	window.tabWidget->setCurrentWidget(window.tabLogfile);
+	QScrollBar * bar = window.textBrowserConsoleLog->verticalScrollBar();
+	for (int i = 0; i < 200; ++i)
+		window.onNewMessage(QString("line %1").arg(i));
+	ASSERT_GT(bar->maximum(), 0);
+	EXPECT_EQ(bar->value(), bar->maximum());
+
+	bar->setValue(bar->maximum()/2);
+	const int kept = bar->value();
+	for (int i = 0; i < 20; ++i)
+		window.onNewMessage("more");
+	EXPECT_EQ(bar->value(), kept) << "scrolled up: the view stays";
+
+	bar->setValue(bar->maximum());
+	window.onNewMessage("again");
+	EXPECT_EQ(bar->value(), bar->maximum()) << "at the end again: the view follows";
+}
+
+
+TEST(SolverMainWindow, CompleteRunOfTheWallExample) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "w");
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	window.show();
+	window.setupAndRunSolver(*args);
+	EXPECT_FALSE(window.tabWidget->isTabEnabled(window.tabWidget->indexOf(window.tabSolverStats)));
+	EXPECT_EQ(window.tabWidget->currentWidget(), window.tabLogfile);
+	EXPECT_EQ(window.lineEditProjectFile->text(), QString("Wall1D.k6p"));
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+
+	EXPECT_EQ(window.exitCode(), 0);
+	EXPECT_TRUE(window.isVisible()) << "the window waits for Close";
+	// the final update from the GUI thread: profiles of the one-dimensional wall are shown
+	EXPECT_TRUE(window.tabWidget->isTabEnabled(window.tabWidget->indexOf(window.tab1DProfiles)));
+	EXPECT_GT(seriesOf(window.diagramTimeSteps)[0]->pointCount(), 2);
+	EXPECT_FALSE(cachedTemperatures(window).empty());
+	const std::string log = SolverRun::readFile(dir.path("w/Wall1D/log/screenlog.txt"));
+	EXPECT_NE(log.find("Model initialization complete."), std::string::npos);
+	EXPECT_NE(log.find("Solver thread has finished."), std::string::npos);
+	EXPECT_NE(window.plainTextEditCurrentStats->toPlainText().indexOf("Solver statistics"), -1);
+}
+
+
+TEST(SolverMainWindow, RunWithoutRefreshStillGetsTheFinalUpdate) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "short", "2");
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	// a clock that stands still: the run is too short for any refresh of the cache
+	window.solverThread()->m_framework.setClock([] { return 0.0; });
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+	EXPECT_EQ(window.exitCode(), 0);
+	const QList<QVEXAbstractChartSeries *> series = seriesOf(window.diagramTimeSteps);
+	ASSERT_EQ(series.size(), 1);
+	// the origin, then the final update's point twice
+	ASSERT_EQ(series[0]->pointCount(), 3);
+	EXPECT_NEAR(series[0]->xValues()[2], 2, 0.01) << "the integrator's time at the end of 2 days";
+	EXPECT_GT(series[0]->yValues()[2], 0);
+	EXPECT_EQ(window.tabWidget->currentWidget(), window.tab1DProfiles);
+	EXPECT_EQ(window.widget1DProfiles->progressBar->value(), 1000);
+}
+
+
+TEST(SolverMainWindow, TwoDimensionalProjectLosesTheProfileTab) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "two", "2");
+	// two rows of elements, both with material and initial conditions
+	SolverRun::replaceInFile(project, "<YSteps unit=\"m\">1</YSteps>", "<YSteps unit=\"m\">0.5 0.5</YSteps>");
+	for (const char * range : { "0 0 2 0", "3 0 13 0", "0 0 13 0", "0 0 0 0", "13 0 13 0" }) {
+		std::string twoRows(range);
+		twoRows.back() = '1';
+		SolverRun::replaceInFile(project, std::string("<Range>") + range + "</Range>", "<Range>" + twoRows + "</Range>");
+	}
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+	EXPECT_EQ(window.exitCode(), 0);
+	EXPECT_EQ(tabTitles(window.tabWidget), QStringList({ "Console output", "Solver Statistics" }));
+	EXPECT_TRUE(window.tabWidget->isTabEnabled(window.tabWidget->indexOf(window.tabSolverStats)));
+}
+
+
+TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
+	KorvinaTest::ScratchDir dir;
+	// the uninterrupted run for comparison
+	const std::string reference = SolverRun::copyWallExample(dir, "ref");
+	std::vector<double> expected;
+	{
+		auto args = SolverRun::parseArgs({ reference });
+		SolverMainWindow window;
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		expected = cachedTemperatures(window);
+	}
+	ASSERT_FALSE(expected.empty());
+
+	const std::string project = SolverRun::copyWallExample(dir, "a");
+	const std::string logPath = dir.path("a/Wall1D/log/screenlog.txt");
+	{
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.show();
+		// the worker waits at its first refresh until Abort has been pressed, so the run cannot end first
+		SolverRun::atFirstRefresh(window, [&window] { window.pushButtonAbort->click(); });
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		EXPECT_EQ(window.exitCode(), 1) << "an aborted run is no success";
+		EXPECT_TRUE(window.isVisible()) << "Abort keeps the window open";
+		const std::string log = SolverRun::readFile(logPath);
+		for (const char * text : { "Signaling solver thread to abort.", "Simulation aborted on user request.",
+								   "Critical error, simulation aborted." })
+			EXPECT_NE(log.find(text), std::string::npos) << text;
+	}
+	{
+		auto args = SolverRun::parseArgs({ "--restart-info", project });
+		SolverMainWindow window;
+		window.setupAndRunSolver(*args);
+		EXPECT_FALSE(window.solverThread()->isRunning());
+		QCoreApplication::processEvents();
+		const QString console = window.textBrowserConsoleLog->toPlainText();
+		const int header = console.indexOf("Time points stored in restart file:");
+		ASSERT_NE(header, -1) << console.toStdString();
+		const QStringList points = console.mid(header).split('\n', Qt::SkipEmptyParts);
+		ASSERT_GE(points.size(), 2) << console.toStdString();
+		EXPECT_FALSE(points[1].trimmed().isEmpty()) << "the stored time point follows the header";
+		EXPECT_EQ(window.tabWidget->currentWidget(), window.tabSolverStats);
+		EXPECT_EQ(window.exitCode(), 0);
+	}
+	{
+		auto args = SolverRun::parseArgs({ "-r", project });
+		SolverMainWindow window;
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		EXPECT_EQ(window.exitCode(), 0);
+		const std::vector<double> values = cachedTemperatures(window);
+		ASSERT_EQ(values.size(), expected.size());
+		for (std::size_t i = 0; i < values.size(); ++i)
+			EXPECT_NEAR(values[i], expected[i], 1e-3) << i;
+		const std::string log = SolverRun::readFile(logPath);
+		EXPECT_NE(log.find("----------- continued -------------"), std::string::npos);
+		EXPECT_NE(log.find("Continuing computation from last recorded check point"), std::string::npos);
+	}
+}
+
+
+TEST(SolverMainWindow, CloseDuringTheRunWaitsForTheThread) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "c");
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	window.show();
+	bool visibleAfterClose = false;
+	SolverRun::atFirstRefresh(window, [&window, &visibleAfterClose] {
+		window.close();
+		visibleAfterClose = window.isVisible();
+	});
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::processEventsUntil([&window] { return window.solverThread()->isFinished() && !window.isVisible(); }));
+	EXPECT_TRUE(visibleAfterClose) << "the window stays until the thread has finished";
+	EXPECT_EQ(window.exitCode(), 1);
+}
+
+
+TEST(SolverMainWindow, DestroyedDuringTheRunWaitsForTheThread) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "d");
+	auto args = SolverRun::parseArgs({ project });
+	std::unique_ptr<SolverMainWindow> window(new SolverMainWindow);
+	window->setupAndRunSolver(*args);
+	SolverThread * thread = window->solverThread();
+	ASSERT_TRUE(thread->isRunning());
+	window.reset();	// must neither crash nor leave a running thread behind
+	SUCCEED();
+}

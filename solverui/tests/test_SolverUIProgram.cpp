@@ -1,0 +1,94 @@
+// Program entry without a run: help, version and argument errors in the text dialog, and the
+// collected messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QPlainTextEdit>
+
+#include <ZEK/MessageHandler.h>
+
+#include "SolverUI/ConsoleMessageHandler.h"
+#include "SolverUI/InfoDialog.h"
+#include "SolverUI/SolverUIProgram.h"
+
+namespace {
+
+/*! Runs the entry with the arguments (program name first); the dialogs are recorded and accepted. */
+struct EntryRun {
+	int code = -1;
+	std::vector<QString> dialogTexts;
+};
+
+EntryRun runEntry(std::vector<std::string> arguments) {
+	arguments.insert(arguments.begin(), "KorvinaSolverUI");
+	std::vector<char *> argv;
+	for (std::string & a : arguments)
+		argv.push_back(a.data());
+	argv.push_back(nullptr);
+
+	EntryRun run;
+	SolverUIProgram program;
+	program.m_runDialog = [&run](InfoDialog & dlg) {
+		run.dialogTexts.push_back(dlg.plainTextEdit->toPlainText());
+		return int(QDialog::Accepted);
+	};
+	run.code = program.run(static_cast<int>(arguments.size()), argv.data());
+	return run;
+}
+
+} // namespace
+
+
+TEST(SolverUIProgram, HelpVersionAndArgumentErrors) {
+	const ZEK::MessageHandler * before = ZEK::MessageRouter::instance().active();
+
+	EntryRun none = runEntry({});
+	EXPECT_EQ(none.code, 1);
+	ASSERT_EQ(none.dialogTexts.size(), 1u);
+	EXPECT_TRUE(none.dialogTexts[0].contains("Missing or invalid project file argument.")) << none.dialogTexts[0].toStdString();
+	EXPECT_TRUE(none.dialogTexts[0].contains("Use 'KorvinaSolverUI --help' for help.")) << none.dialogTexts[0].toStdString();
+
+	// help wins over every argument error
+	EntryRun help = runEntry({ "--help", "--verbosity-level=high", "--parallel-threads=many" });
+	EXPECT_EQ(help.code, 0);
+	ASSERT_EQ(help.dialogTexts.size(), 1u);
+	EXPECT_TRUE(help.dialogTexts[0].startsWith("Syntax: KorvinaSolverUI")) << help.dialogTexts[0].toStdString();
+
+	EntryRun version = runEntry({ "--version", "/nowhere/missing.k6p" });
+	EXPECT_EQ(version.code, 0);
+	ASSERT_EQ(version.dialogTexts.size(), 1u);
+	EXPECT_TRUE(version.dialogTexts[0].startsWith("KORVINA 6 Solver\n")) << version.dialogTexts[0].toStdString();
+	EXPECT_TRUE(version.dialogTexts[0].contains("Korvina model and file format library version"));
+
+	// a value that cannot be read is an argument error, not a crash
+	EntryRun badValue = runEntry({ "--parallel-threads=many", "/nowhere/missing.k6p" });
+	EXPECT_EQ(badValue.code, 1);
+	ASSERT_EQ(badValue.dialogTexts.size(), 1u);
+	EXPECT_TRUE(badValue.dialogTexts[0].contains("Use 'KorvinaSolverUI --help' for help."));
+
+	EXPECT_EQ(ZEK::MessageRouter::instance().active(), before) << "the entry restores the message handler";
+}
+
+
+TEST(SolverUIProgram, ProductIconResource) {
+	Q_INIT_RESOURCE(SolverUI);
+	const QImage icon(":/Korvina6.ico");
+	ASSERT_FALSE(icon.isNull());
+	EXPECT_EQ(icon.size(), QSize(32, 32));
+}
+
+
+TEST(SolverUIProgram, CollectedLines) {
+	ConsoleMessageHandler console;
+	console.m_indentation = 2;
+	console.writeMessage("indented\n", ZEK::MessageType::Progress, "[a]", 1);
+	console.m_indentation = 0;
+	console.writeMessage("", ZEK::MessageType::Progress, "[a]", 1);
+	console.writeMessage("debug detail", ZEK::MessageType::Debug, "[a]", 4);
+	console.writeMessage("two\nlines\n", ZEK::MessageType::Warning, "[a]", 3);
+	EXPECT_EQ(console.m_lines, std::vector<std::string>({ "    indented", "debug detail", "two\nlines" }));
+	EXPECT_EQ(console.joinedLines(), "    indented\ndebug detail\ntwo\nlines");
+}

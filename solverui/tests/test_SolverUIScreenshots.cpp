@@ -1,0 +1,66 @@
+// Screen shots of a finished run on a real X server (run through xvfb-run with the xcb platform);
+// skipped on other platforms.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "SolverUI/SolverMainWindow.h"
+#include "SolverRunSupport.h"
+
+namespace {
+
+/*! Grabs the screen region of the window after the pending paint events, saves it and returns it. */
+QImage grabWindow(SolverMainWindow & window, const QString & fileName) {
+	SolverRun::processEventsUntil([] { return false; }, 500);	// let the window paint
+	QScreen * screen = QGuiApplication::primaryScreen();
+	const QPixmap shot = screen->grabWindow(0, window.x(), window.y(), window.frameGeometry().width(),
+											window.frameGeometry().height());
+	std::filesystem::create_directories(KORVINA_SCREENSHOT_DIR);
+	shot.save(QString(KORVINA_SCREENSHOT_DIR) + "/" + fileName, "PNG");
+	return shot.toImage();
+}
+
+/*! Number of distinct colours in a sample of the image (a blank image has one). */
+std::size_t colourCount(const QImage & image) {
+	std::set<QRgb> colours;
+	for (int y = 0; y < image.height(); y += 3)
+		for (int x = 0; x < image.width(); x += 3)
+			colours.insert(image.pixel(x, y));
+	return colours.size();
+}
+
+} // namespace
+
+
+TEST(SolverUIScreenshots, FinishedRunProfilesAndStatistics) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "needs an X server (xvfb-run with QT_QPA_PLATFORM=xcb)";
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "s");
+	auto args = SolverRun::parseArgs({ project });
+	SolverMainWindow window;
+	window.resize(1200, 800);
+	window.move(0, 0);
+	window.show();
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+	ASSERT_EQ(window.exitCode(), 0);
+
+	window.tabWidget->setCurrentWidget(window.tab1DProfiles);
+	const QImage profiles = grabWindow(window, "current_profiles.png");
+	window.tabWidget->setCurrentWidget(window.tabSolverStats);
+	const QImage statistics = grabWindow(window, "solver_statistics.png");
+	for (const QImage * image : { &profiles, &statistics }) {
+		ASSERT_FALSE(image->isNull());
+		EXPECT_GT(colourCount(*image), 10u);
+	}
+}
