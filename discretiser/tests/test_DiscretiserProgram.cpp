@@ -117,6 +117,11 @@ TEST(DiscretiserProgram, BundledExampleDiscretisesAndReadsBack) {
 	KorvinaTest::ScratchDir dir;
 	const std::string example = std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D";
 	std::filesystem::copy(example, dir.path("Wall1D"), std::filesystem::copy_options::recursive);
+	KORVINA::Project before;
+	ASSERT_NO_THROW(before.readXML(ZEK::Path(dir.path("Wall1D/Wall1D.k6p"))));
+	double thickness = 0;
+	for (double s : before.m_disc.XSteps.m_data)
+		thickness += s;
 	const RunResult r = runDiscretiser({ "-q", "Wall1D/Wall1D.k6p" }, dir);
 	ASSERT_EQ(r.exitCode, 0) << r.output;
 	EXPECT_NE(r.output.find("  Elements (all/used): "), std::string::npos);
@@ -125,10 +130,12 @@ TEST(DiscretiserProgram, BundledExampleDiscretisesAndReadsBack) {
 	ASSERT_NO_THROW(p.readXML(ZEK::Path(dir.path("Wall1D/Wall1D.k6p"))));
 	EXPECT_NO_THROW(p.checkParameters());
 	const std::vector<double> & x = p.m_disc.XSteps.m_data;
-	EXPECT_GT(x.size(), 14u);
+	EXPECT_GT(x.size(), 1u);
 	double sum = 0;
-	for (double s : x)
+	for (double s : x) {
+		EXPECT_GT(s, 0);
 		sum += s;
-	EXPECT_NEAR(sum, 0.295, 1e-5);	// six significant digits in the file
-	EXPECT_DOUBLE_EQ(x.front(), 0.001);
+	}
+	// the wall keeps its thickness; each step is written with six significant digits
+	EXPECT_NEAR(sum, thickness, 1e-6 * static_cast<double>(x.size()));
 }

@@ -41,17 +41,15 @@ double sideAirFlux(const ModelImpl & m, unsigned int side) {
 	return m.m_sideFluxes[side][m.resolveQuantityIndex(ZEK::Quantity(kind, "FluxAirConvection"))];
 }
 
-/*! Sets the model up, evaluates the initial state and solves the air flow at the next time point.
-	The model does this itself when its time changes; the update is called here where it would. */
+/*! Sets the model up, evaluates the initial state and moves on to the next time point, where the
+	model solves the air flow field. */
 void initAndSolveAirFlow(ModelRun & run) {
 	ASSERT_TRUE(run.initOrReport());
 	ModelImpl & m = run.impl();
 	std::vector<double> ydot;
 	ASSERT_EQ(run.evaluate(0, m.m_y0, ydot), 0);
+	ASSERT_TRUE(ModuleBEAir::airPartOf(*m.m_moduleBE) != nullptr);
 	m.setTime(60);
-	ModuleBEAir * air = ModuleBEAir::airPartOf(*m.m_moduleBE);
-	ASSERT_TRUE(air != nullptr);
-	air->updateAirFlow();
 }
 
 /*! Solves ydot(y) = 0 at the model's current time by Newton iteration with a difference
@@ -175,10 +173,10 @@ TEST(AirFlowRun, UnsolvablePressureFieldKeepsThePreviousPressures) {
 	ModelImpl & m = run.impl();
 	std::vector<double> ydot;
 	ASSERT_EQ(run.evaluate(0, m.m_y0, ydot), 0);
-	m.setTime(60);
 	ModuleBEAir * air = ModuleBEAir::airPartOf(*m.m_moduleBE);
 	ASSERT_TRUE(air != nullptr);
-	EXPECT_EQ(KorvinaModelTest::thrownText([&] { air->updateAirFlow(); }),
+	// the model solves the air flow field whenever its time moves on
+	EXPECT_EQ(KorvinaModelTest::thrownText([&] { m.setTime(60); }),
 			  "Error in air balance: Newton iteration did not converge after 3 iterations!");
 	for (unsigned int i = 0; i < m.m_elements.size(); ++i) {
 		EXPECT_EQ(air->solver()->m_pressure[i], 101325) << i;

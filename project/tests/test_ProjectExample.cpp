@@ -117,23 +117,26 @@ TEST(ProjectExample, EngineeringInterfaceBecomesDetailed) {
 }
 
 
-TEST(ProjectExample, ExampleCopyMatchesAndFindsItsMaterials) {
-	const std::string exampleDir = std::string(KORVINA_TEST_DATA_DIR) + "/../../../examples/Wall1D";
-	auto slurp = [](const std::string & path) {
-		std::ifstream in(path, std::ios::binary);
-		EXPECT_TRUE(in.good()) << path;
-		return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+TEST(ProjectExample, BundledExamplesAndTheFixtureFindTheirMaterials) {
+	// the fixture is this library's own richer copy of a wall project; the bundled examples are
+	// what users run first, so each of them must read and find every material file it names
+	const std::string examplesDir = std::string(KORVINA_TEST_DATA_DIR) + "/../../../examples";
+	const std::vector<std::string> projects = {
+		examplesDir + "/Wall1D/Wall1D.k6p",
+		examplesDir + "/WallHM/WallHM.k6p",
+		exampleFile().str()
 	};
-	EXPECT_EQ(slurp(exampleDir + "/Wall1D.k6p"), slurp(exampleFile().str()));
-
-	for (const std::string & dir : {exampleDir, std::string(KORVINA_TEST_DATA_DIR)}) {
+	for (const std::string & file : projects) {
+		const ZEK::Path path(file);
+		ASSERT_TRUE(path.isFile()) << file;
 		Project p;
-		p.m_placeholders["Project Directory"] = ZEK::Path(dir);
-		p.readXML(ZEK::Path(dir + "/Wall1D.k6p"));
+		p.m_placeholders["Project Directory"] = path.parentPath();
+		p.readXML(path);
 		MessageRecorder rec;
 		p.clean();
+		EXPECT_FALSE(p.m_materials.m_materials.empty()) << file;
 		const ZEK::Path::PlaceholderMap & placeholders = p.m_placeholders;
 		for (const MaterialReference & m : p.m_materials.m_materials)
-			EXPECT_TRUE(m.m_filename.withReplacedPlaceholders(placeholders).isFile()) << m.m_filename.str();
+			EXPECT_TRUE(m.m_filename.withReplacedPlaceholders(placeholders).isFile()) << file << ": " << m.m_filename.str();
 	}
 }

@@ -25,9 +25,10 @@
 namespace SolverRun {
 
 /*! A copy of the bundled one-dimensional wall example (project and materials) below the
-	directory; the duration is replaced when one is given (e.g. "30" with unit "d"). */
+	directory, with the given duration (e.g. "30" with unit "d"); the example's own year is longer
+	than a test needs, so ten days by default. */
 inline std::string copyWallExample(const KorvinaTest::ScratchDir & dir, const std::string & subDir,
-								   const std::string & durationValue = std::string(), const std::string & durationUnit = "d")
+								   const std::string & durationValue = "10", const std::string & durationUnit = "d")
 {
 	const std::filesystem::path target = std::filesystem::path(dir.path(subDir));
 	std::filesystem::create_directories(target);
@@ -39,12 +40,14 @@ inline std::string copyWallExample(const KorvinaTest::ScratchDir & dir, const st
 		std::stringstream text;
 		text << in.rdbuf();
 		std::string s = text.str();
-		const std::string old = "<ZEK:Parameter name=\"Duration\" unit=\"d\">10</ZEK:Parameter>";
-		const std::size_t pos = s.find(old);
-		EXPECT_NE(pos, std::string::npos);
-		if (pos != std::string::npos)
-			s.replace(pos, old.size(), "<ZEK:Parameter name=\"Duration\" unit=\"" + durationUnit + "\">" + durationValue
-					  + "</ZEK:Parameter>");
+		// whatever the example's own duration is
+		const std::string open = "<ZEK:Parameter name=\"Duration\"";
+		const std::string close = "</ZEK:Parameter>";
+		const std::size_t pos = s.find(open);
+		const std::size_t end = pos == std::string::npos ? pos : s.find(close, pos);
+		EXPECT_NE(end, std::string::npos);
+		if (end != std::string::npos)
+			s.replace(pos, end + close.size() - pos, open + " unit=\"" + durationUnit + "\">" + durationValue + close);
 		std::ofstream(project) << s;
 	}
 	return project;

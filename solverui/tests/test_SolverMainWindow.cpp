@@ -199,7 +199,7 @@ TEST(SolverMainWindow, TwoDimensionalProjectLosesTheProfileTab) {
 	const std::string project = SolverRun::copyWallExample(dir, "two", "2");
 	// two rows of elements, both with material and initial conditions
 	SolverRun::replaceInFile(project, "<YSteps unit=\"m\">1</YSteps>", "<YSteps unit=\"m\">0.5 0.5</YSteps>");
-	for (const char * range : { "0 0 2 0", "3 0 13 0", "0 0 13 0", "0 0 0 0", "13 0 13 0" }) {
+	for (const char * range : { "0 0 13 0", "14 0 53 0", "54 0 99 0", "0 0 99 0", "0 0 0 0", "99 0 99 0" }) {
 		std::string twoRows(range);
 		twoRows.back() = '1';
 		SolverRun::replaceInFile(project, std::string("<Range>") + range + "</Range>", "<Range>" + twoRows + "</Range>");

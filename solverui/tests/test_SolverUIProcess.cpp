@@ -44,6 +44,14 @@ ProcessResult runProgram(const KorvinaTest::ScratchDir & dir, const char * exe, 
 	return res;
 }
 
+/*! The text without its "CREATED" header line. */
+std::string withoutCreationTime(std::string text) {
+	const std::size_t pos = text.find("\nCREATED ");
+	if (pos != std::string::npos)
+		text.erase(pos + 1, text.find('\n', pos + 1) - pos);
+	return text;
+}
+
 } // namespace
 
 
@@ -66,7 +74,9 @@ TEST(KorvinaSolverUIProcess, CloseOnExitRunMatchesTheConsoleSolver) {
 	int compared = 0;
 	for (const auto & entry : std::filesystem::directory_iterator(consoleResults)) {
 		const std::string name = entry.path().filename().string();
-		EXPECT_EQ(SolverRun::readFile(dir.path("ui/Wall1D/results/" + name)), SolverRun::readFile(entry.path().string()))
+		// the files differ only in the time they were created
+		EXPECT_EQ(withoutCreationTime(SolverRun::readFile(dir.path("ui/Wall1D/results/" + name))),
+				  withoutCreationTime(SolverRun::readFile(entry.path().string())))
 			<< name;
 		++compared;
 	}
