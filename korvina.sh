@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Korvina build driver.
-#   ./korvina.sh run    install what is missing, build, run the main job on the bundled example
+#   ./korvina.sh run [example]  install what is missing, build, run the main job on a bundled example
+#                               (default the coupled wall WallHM)
 #   ./korvina.sh test   install what is missing, build the test configuration, run all tests
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,21 +17,28 @@ configure_and_build() {
 
 case "${1:-}" in
     run)
+        # The main job: the coupled heat-and-moisture wall; "./korvina.sh run Wall1D" runs the
+        # small heat-only wall instead.
+        name="${2:-WallHM}"
+        if [ ! -f "$top/examples/$name/$name.k6p" ]; then
+            echo "No example '$name' below $top/examples." >&2
+            exit 2
+        fi
         "$top/scripts/install-deps.sh"
         configure_and_build "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DKORVINA_BUILD_TESTS=OFF
         # The example is copied below build/, so the run writes nothing into the source tree.
-        example="$top/build/release/examples/Wall1D"
+        example="$top/build/release/examples/$name"
         rm -rf "$example"
         mkdir -p "$(dirname "$example")"
-        cp -r "$top/examples/Wall1D" "$example"
+        cp -r "$top/examples/$name" "$example"
         status=0
-        "$top/build/release/solver/KorvinaSolver" --close-on-exit "$example/Wall1D.k6p" || status=$?
+        "$top/build/release/solver/KorvinaSolver" --close-on-exit "$example/$name.k6p" || status=$?
         if [ "$status" -ne 0 ]; then
-            echo "KorvinaSolver stopped with exit code $status; its log is in $example/Wall1D/log/screenlog.txt." >&2
-            echo "See 'State of the tree' in README.md for what the solver cannot run yet." >&2
+            echo "KorvinaSolver stopped with exit code $status; its log is in $example/$name/log/screenlog.txt." >&2
             exit "$status"
         fi
-        echo "The example ran; its log, statistics and results are below $example/Wall1D"
+        echo "The example ran. Result files: $example/$name/results"
+        echo "Log, statistics and summary: $example/$name/log"
         ;;
     test)
         "$top/scripts/install-deps.sh"
@@ -40,7 +48,7 @@ case "${1:-}" in
         ctest --output-on-failure --parallel "$jobs"
         ;;
     *)
-        echo "Usage: $0 run|test" >&2
+        echo "Usage: $0 run [example]|test" >&2
         exit 2
         ;;
 esac
