@@ -127,6 +127,15 @@ std::string invalidStateText(const char * function) {
 	return std::string(function) + " is called with invalid FMUstate (unknown or already released pointer).";
 }
 
+/*! The status queries: steps never run asynchronously, so there is no status to report. */
+fmi2Status statusQuery(fmi2Component c, const char * function, const char * what) {
+	InstanceData * d = instance(c);
+	if (!callAllowed(d, function, Mode::CoSimulation, AFTER_INIT))
+		return fmi2Error;
+	reportProgress(*d, std::string(function) + ": " + what);
+	return fmi2Discard;
+}
+
 } // namespace
 
 
@@ -793,47 +802,27 @@ fmi2Status fmi2CancelStep(fmi2Component c) {
 // Steps never run asynchronously, so there is no status to report: the queries answer fmi2Discard.
 
 fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Status * /*value*/) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetStatus", Mode::CoSimulation, AFTER_INIT))
-		return fmi2Error;
-	reportProgress(*d, "fmi2GetStatus: get current status.");
-	return fmi2Discard;
+	return statusQuery(c, "fmi2GetStatus", "get current status.");
 }
 
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Real * /*value*/) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetRealStatus", Mode::CoSimulation, AFTER_INIT))
-		return fmi2Error;
-	reportProgress(*d, "fmi2GetRealStatus: get real status.");
-	return fmi2Discard;
+	return statusQuery(c, "fmi2GetRealStatus", "get real status.");
 }
 
 
 fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Integer * /*value*/) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetIntegerStatus", Mode::CoSimulation, AFTER_INIT))
-		return fmi2Error;
-	reportProgress(*d, "fmi2GetIntegerStatus: get integer status.");
-	return fmi2Discard;
+	return statusQuery(c, "fmi2GetIntegerStatus", "get integer status.");
 }
 
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Boolean * /*value*/) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetBooleanStatus", Mode::CoSimulation, AFTER_INIT))
-		return fmi2Error;
-	reportProgress(*d, "fmi2GetBooleanStatus: get boolean status.");
-	return fmi2Discard;
+	return statusQuery(c, "fmi2GetBooleanStatus", "get boolean status.");
 }
 
 
 fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2String * /*value*/) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetStringStatus", Mode::CoSimulation, AFTER_INIT))
-		return fmi2Error;
-	reportProgress(*d, "fmi2GetStringStatus: get string status.");
-	return fmi2Discard;
+	return statusQuery(c, "fmi2GetStringStatus", "get string status.");
 }
 
 } // extern "C"
