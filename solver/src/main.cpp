@@ -19,6 +19,7 @@
 #include <KORVINA_MODEL/Model.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/SolverBanner.h>
+#include <KORVINA_MODEL/SolverFrameworkSettings.h>
 
 namespace {
 
@@ -99,13 +100,8 @@ int main(int argc, char * argv[]) {
 		ZEK::postMessage("Creating solver framework\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 
 		ODEKIT::SolverControlFramework framework(model.modelInterface());
-		framework.m_stepStatistics = args.flagEnabled(ZEK::SolverArgsParser::DO_STEP_STATS);
-		framework.m_logDir = dirs.logDir;
-		const bool testInit = args.flagEnabled(ZEK::SolverArgsParser::DO_TEST_INIT);
-		framework.m_stopAfterInit = testInit;
-		framework.m_restartFilename = dirs.varDir.str() + "/restart.bin";
-		if (args.flagEnabled(ZEK::SolverArgsParser::DO_DISABLE_PERIODIC_RESTART))
-			framework.m_restartMode = 0;
+		KORVINA_MODEL::applySolverArguments(framework, args, dirs);
+		const bool testInit = framework.m_stopAfterInit;
 
 		if (args.m_restartRequested) {
 			ZEK::postMessage("Continuing computation from last recorded check point\n\n",

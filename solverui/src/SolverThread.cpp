@@ -9,6 +9,7 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/SolverBanner.h>
+#include <KORVINA_MODEL/SolverFrameworkSettings.h>
 
 namespace {
 
@@ -66,14 +67,9 @@ void SolverThread::run() {
 
 		m_framework.setModel(m_model.modelInterface());
 		const KORVINA_MODEL::Directories & dirs = m_model.dirs();
-		m_framework.m_stepStatistics = args.flagEnabled(ZEK::SolverArgsParser::DO_STEP_STATS);
-		m_framework.m_logDir = dirs.logDir;
-		const bool testInit = args.flagEnabled(ZEK::SolverArgsParser::DO_TEST_INIT);
-		m_framework.m_stopAfterInit = testInit;
-		m_framework.m_restartFilename = dirs.varDir.str() + "/restart.bin";
-		// as in the command-line solver: only the final restart block is written
-		if (args.flagEnabled(ZEK::SolverArgsParser::DO_DISABLE_PERIODIC_RESTART))
-			m_framework.m_restartMode = 0;
+		// the same settings as the command-line solver
+		KORVINA_MODEL::applySolverArguments(m_framework, args, dirs);
+		const bool testInit = m_framework.m_stopAfterInit;
 
 		if (args.m_restartFromRequested) {
 			progress("Continuing computation from selected check point\n\n", -1);

@@ -1,0 +1,24 @@
+#ifndef KORVINA_MODEL_SolverFrameworkSettingsH
+#define KORVINA_MODEL_SolverFrameworkSettingsH
+
+namespace ZEK {
+	class SolverArgsParser;
+}
+
+namespace ODEKIT {
+	class SolverControlFramework;
+}
+
+namespace KORVINA_MODEL {
+
+class Directories;
+
+/*! Configures the solver framework of a solver program from its command line and the run's
+	directories: step statistics, log directory, stop after initialisation, the restart file in
+	the var directory and, with periodic restart writing disabled, only the final restart block. */
+void applySolverArguments(ODEKIT::SolverControlFramework & framework, const ZEK::SolverArgsParser & args,
+						  const Directories & dirs);
+
+} // namespace KORVINA_MODEL
+
+#endif // KORVINA_MODEL_SolverFrameworkSettingsH
