@@ -140,17 +140,20 @@ int ModelImpl::updateVariables(bool all) {
 		if (code != 0)
 			return (code & 2) ? 2 : 1;
 
-		for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
+		m_innerFluxModules.clear();
+		m_boundaryFluxModules.clear();
+		for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules) {
 			m->prepareEvaluation();
+			(m->isBoundaryFlux() ? m_boundaryFluxModules : m_innerFluxModules).push_back(m.get());
+		}
 		for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 			m->prepareEvaluation();
 
 		if (nbe > 0) {
 			for (unsigned int k = 0; k < m_sides.size(); ++k) {
 				const bool boundary = m_sides[k].m_interface != nullptr;
-				for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
-					if (m->isBoundaryFlux() == boundary)
-						m->updateFlux(k);
+				for (AbstractModuleFlux * m : boundary ? m_boundaryFluxModules : m_innerFluxModules)
+					m->updateFlux(k);
 				// totals of each balance equation in front of its flux terms
 				const std::vector<unsigned int> & counts = boundary ? m_boundaryFluxTermCounts : m_innerFluxTermCounts;
 				double * row = m_sideFluxes[k];

@@ -400,6 +400,10 @@ public:
 	std::unique_ptr<AbstractModuleBE>	m_moduleBE;
 	std::vector<std::unique_ptr<AbstractModuleFlux> >	m_fluxModules;
 	std::vector<std::unique_ptr<AbstractModuleSource> >	m_sourceModules;
+	/*! The flux modules split into those of inner sides and those of boundary sides, sorted
+		anew at each evaluation (no virtual query per side and module in the side loop). */
+	std::vector<AbstractModuleFlux*>	m_innerFluxModules;
+	std::vector<AbstractModuleFlux*>	m_boundaryFluxModules;
 
 	std::vector<OutputFileState>		m_outputFiles;
 	unsigned int						m_nOutputFiles = 0;
