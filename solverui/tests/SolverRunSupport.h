@@ -112,10 +112,17 @@ inline bool waitForRunEnd(SolverMainWindow & window, int timeoutMs = 60000) {
 template <typename Action>
 void atFirstRefresh(SolverMainWindow & window, Action action) {
 	auto connection = std::make_shared<QMetaObject::Connection>();
-	*connection = QObject::connect(window.solverThread(), &SolverThread::cacheUpdated, &window, [connection, action] {
+	// called where the signal is emitted: on the worker, which waits until the GUI thread has run the
+	// action; on the GUI thread itself (the window's final update) the action runs at once, as a
+	// blocking hand-over to the own thread would never return
+	SolverMainWindow * target = &window;
+	*connection = QObject::connect(window.solverThread(), &SolverThread::cacheUpdated, [connection, action, target] {
 		QObject::disconnect(*connection);
-		action();
-	}, Qt::BlockingQueuedConnection);
+		if (QThread::currentThread() == target->thread())
+			action();
+		else
+			QMetaObject::invokeMethod(target, action, Qt::BlockingQueuedConnection);
+	});
 }
 
 } // namespace SolverRun

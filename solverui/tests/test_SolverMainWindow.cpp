@@ -216,8 +216,10 @@ TEST(SolverMainWindow, TwoDimensionalProjectLosesTheProfileTab) {
 
 TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 	KorvinaTest::ScratchDir dir;
+	// sixty days take the worker well past its first refresh, where it waits for Abort (a run that
+	// ended before any refresh would leave nothing to abort)
 	// the uninterrupted run for comparison
-	const std::string reference = SolverRun::copyWallExample(dir, "ref");
+	const std::string reference = SolverRun::copyWallExample(dir, "ref", "60");
 	std::vector<double> expected;
 	{
 		auto args = SolverRun::parseArgs({ reference });
@@ -228,7 +230,7 @@ TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 	}
 	ASSERT_FALSE(expected.empty());
 
-	const std::string project = SolverRun::copyWallExample(dir, "a");
+	const std::string project = SolverRun::copyWallExample(dir, "a", "60");
 	const std::string logPath = dir.path("a/Wall1D/log/screenlog.txt");
 	{
 		auto args = SolverRun::parseArgs({ project });
@@ -279,7 +281,7 @@ TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 
 TEST(SolverMainWindow, CloseDuringTheRunWaitsForTheThread) {
 	KorvinaTest::ScratchDir dir;
-	const std::string project = SolverRun::copyWallExample(dir, "c");
+	const std::string project = SolverRun::copyWallExample(dir, "c", "365");
 	auto args = SolverRun::parseArgs({ project });
 	SolverMainWindow window;
 	window.show();
@@ -297,7 +299,7 @@ TEST(SolverMainWindow, CloseDuringTheRunWaitsForTheThread) {
 
 TEST(SolverMainWindow, DestroyedDuringTheRunWaitsForTheThread) {
 	KorvinaTest::ScratchDir dir;
-	const std::string project = SolverRun::copyWallExample(dir, "d");
+	const std::string project = SolverRun::copyWallExample(dir, "d", "365");
 	auto args = SolverRun::parseArgs({ project });
 	std::unique_ptr<SolverMainWindow> window(new SolverMainWindow);
 	window->setupAndRunSolver(*args);
