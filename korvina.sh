@@ -45,7 +45,8 @@ case "${1:-}" in
         configure_and_build "$top/build/test" -DCMAKE_BUILD_TYPE=Debug -DKORVINA_BUILD_TESTS=ON -DKORVINA_SANITIZE=ON
         export QT_QPA_PLATFORM=offscreen
         cd "$top/build/test"
-        ctest --output-on-failure --parallel "$jobs"
+        # a test that hangs fails after 15 minutes instead of stalling the run
+        ctest --output-on-failure --parallel "$jobs" --timeout 900
         ;;
     *)
         echo "Usage: $0 run [example]|test" >&2
