@@ -11,6 +11,7 @@
 #include <ZEK/Path.h>
 
 #include "ODEKIT/InPlaceFileWriter.h"
+#include "ODEKIT/SlidingMedian.h"
 
 namespace ODEKIT {
 
@@ -104,6 +105,8 @@ public:
 protected:
 	/*! Records the step (CVODE only). */
 	void recordStep(double t);
+	/*! Adds the columns of a good step to (add) or removes them from the running medians. */
+	void addGoodStepColumns(const StepRecord & rec, bool add);
 	/*! Evaluates the trigger of the re-initialisation heuristic. */
 	bool evaluateReinitTrigger(double & avgDtShort, unsigned int & lowOrderCount);
 	/*! Re-initialises the integrator at the end of the triggering step. */
@@ -149,6 +152,10 @@ protected:
 	// state of the automatic re-initialisation heuristic
 	std::deque<StepRecord>	m_recentSteps;
 	std::deque<StepRecord>	m_goodSteps;
+	/*! Running medians of step size, Newton iterations and RHS evaluations of m_goodSteps. */
+	SlidingMedian			m_goodH;
+	SlidingMedian			m_goodNIters;
+	SlidingMedian			m_goodRhsEvals;
 	std::deque<double>		m_reinitTimes;
 	double					m_lastReinitTime;
 	int						m_reinitTriggerCount;
