@@ -178,6 +178,7 @@ void SolverControlFramework::restart(int mode) {
 		copied = !tmp.fail();
 	}
 	// only a complete copy may replace the restart file
+	m_restartFileWriter.close();
 	if (!copied || !copyFile(tmpPath, m_restartFilename))
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't copy temporary file '%1' to '%2'.")
 							 .arg(tmpPath).arg(m_restartFilename), FUNC_ID);
@@ -368,6 +369,9 @@ void SolverControlFramework::resetHeuristic() {
 void SolverControlFramework::resetStepWindow() {
 	m_recentSteps.clear();
 	m_goodSteps.clear();
+	m_goodH.clear();
+	m_goodNIters.clear();
+	m_goodRhsEvals.clear();
 	m_recordedSteps = 0;
 	m_prevNIters = 0;
 	m_prevRhsEvals = 0;
@@ -400,7 +404,7 @@ void SolverControlFramework::recordStep(double t) {
 	m_prevLinSetups = linSetups;
 	++m_recordedSteps;
 
-	double medianGoodH = median(m_goodSteps, [](const StepRecord & r) { return r.h; });
+	double medianGoodH = m_goodH.median();
 	m_recentSteps.push_back(rec);
 	if (m_recentSteps.size() > WINDOW_SIZE)
 		m_recentSteps.pop_front();
@@ -413,9 +417,27 @@ void SolverControlFramework::recordStep(double t) {
 				&& (m_goodSteps.empty() || rec.h >= 0.5*medianGoodH);
 	if (good) {
 		m_goodSteps.push_back(rec);
-		if (m_goodSteps.size() > WINDOW_SIZE)
+		addGoodStepColumns(rec, true);
+		if (m_goodSteps.size() > WINDOW_SIZE) {
+			addGoodStepColumns(m_goodSteps.front(), false);
 			m_goodSteps.pop_front();
+		}
 	}
+}
+
+
+void SolverControlFramework::addGoodStepColumns(const StepRecord & rec, bool add) {
+	const double nIters = static_cast<double>(static_cast<unsigned int>(rec.nIters));
+	const double rhsEvals = static_cast<double>(static_cast<unsigned int>(rec.rhsEvals));
+	if (add) {
+		m_goodH.insert(rec.h);
+		m_goodNIters.insert(nIters);
+		m_goodRhsEvals.insert(rhsEvals);
+		return;
+	}
+	m_goodH.erase(rec.h);
+	m_goodNIters.erase(nIters);
+	m_goodRhsEvals.erase(rhsEvals);
 }
 
 
@@ -425,9 +447,10 @@ bool SolverControlFramework::evaluateReinitTrigger(double & avgDtShort, unsigned
 	if (cvode != nullptr)
 		lowOrderLimit = cvode->m_maxOrder <= 2 ? 1 : 2;
 
-	double medianDtGood = median(m_goodSteps, [](const StepRecord & r) { return r.h; });
-	double medianNItersGood = median(m_goodSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.nIters)); });
-	double medianRhsGood = median(m_goodSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.rhsEvals)); });
+	// the medians of the good steps are kept up to date step by step
+	double medianDtGood = m_goodH.median();
+	double medianNItersGood = m_goodNIters.median();
+	double medianRhsGood = m_goodRhsEvals.median();
 
 	lowOrderCount = 0;
 	double sumNIters = 0;

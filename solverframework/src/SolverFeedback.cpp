@@ -1,5 +1,6 @@
 #include "ODEKIT/SolverFeedback.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -62,9 +63,13 @@ void SolverFeedback::writeFeedback(double t, bool timerDriven) {
 	m_history.emplace_back(realtime, t);
 
 	const double window = meanSpeed > 86400 ? 5 : (meanSpeed > 7200 ? 60 : 600);
-	std::size_t idx = m_history.size() - 1;
-	while (idx > 0 && m_history.back().first - m_history[idx].first < window)
-		--idx;
+	// the newest entry that lies at least one window back (or the first entry); the history is
+	// ordered by realtime, so a binary search finds it without walking the whole window
+	const double newest = m_history.back().first;
+	const auto firstInWindow = std::partition_point(m_history.begin(), m_history.end(),
+		[newest, window](const std::pair<double, double> & h) { return !(newest - h.first < window); });
+	const std::size_t idx = firstInWindow == m_history.begin()
+							? 0 : static_cast<std::size_t>(firstInWindow - m_history.begin()) - 1;
 	const double d = m_history.back().first - m_history[idx].first;
 	double currentSpeed = 0;
 	m_etc = -1;

@@ -82,3 +82,35 @@ TEST(SolverFeedback, TimerDrivenLinesAndUnknownRemainingTime) {
 	EXPECT_EQ(recorder.m_entries.size(), 2u);
 	EXPECT_GT(feedback.etc(), 0);
 }
+
+
+TEST(SolverFeedback, RemainingTimeFromTheSpeedOfTheRecentWindow) {
+	// the current speed is taken from the newest entry back to the last entry at least one
+	// window before it; the window shrinks when the run is fast
+	struct Case {
+		const char *	name;
+		double			tEnd;
+		/*! simulated time at realtime 0, 1, 2, ... (scaled by realtimeStep) */
+		std::vector<double>	times;
+		double			realtimeStep;
+		double			expectedSpeed;
+	};
+	const Case cases[] = {
+		// mean speed below 7200: 600 s window; the entry exactly 600 s back is its start
+		{ "slow run", 1e6, { 0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000, 3000, 4000, 5000, 6000 },
+		  100, (6000.0 - 900)/600 },
+		// mean speed above 86400: 5 s window
+		{ "fast run", 1e9, { 0, 1e5, 2e5, 3e5, 4e5, 5e5, 6e5, 8e5, 10e5, 12e5, 14e5 }, 1, (14e5 - 5e5)/5 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::MessageRecorder recorder;
+		ClockedFeedback feedback;
+		feedback.setup(nullptr, 0, c.tEnd, "project", 0, 0, nullptr);
+		for (std::size_t i = 0; i < c.times.size(); ++i) {
+			feedback.m_now = c.realtimeStep*static_cast<double>(i);
+			feedback.writeFeedback(c.times[i], false);
+		}
+		EXPECT_DOUBLE_EQ(feedback.etc(), (c.tEnd - c.times.back())/c.expectedSpeed);
+	}
+}

@@ -2,8 +2,10 @@
 // of the wall example (complete, aborted, restarted, closed during the run).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include <QLineEdit>
@@ -67,6 +69,14 @@ std::vector<double> cachedTemperatures(SolverMainWindow & window) {
 	for (const ProfileCache & p : framework.m_profiles)
 		values.insert(values.end(), p.m_temperature.begin(), p.m_temperature.end());
 	return values;
+}
+
+/*! A clock that advances 2 ms per reading (about one per step): the first refresh of the cache
+	falls due after some 150 steps, when outputs and restart blocks exist, however quickly the
+	run would otherwise end before the refresh interval has passed. */
+void useStepClock(SolverMainWindow & window) {
+	auto ticks = std::make_shared<std::atomic<long long>>(0);
+	window.solverThread()->m_framework.setClock([ticks] { return 2.0*static_cast<double>(++*ticks); });
 }
 
 } // namespace
@@ -187,7 +197,8 @@ TEST(SolverMainWindow, RunWithoutRefreshStillGetsTheFinalUpdate) {
 	ASSERT_EQ(series.size(), 1);
 	// the origin, then the final update's point twice
 	ASSERT_EQ(series[0]->pointCount(), 3);
-	EXPECT_NEAR(series[0]->xValues()[2], 2, 0.01) << "the integrator's time at the end of 2 days";
+	// the last step may end up to one maximum step (1 h in the example) after the end time
+	EXPECT_NEAR(series[0]->xValues()[2], 2, 1.0/24) << "the integrator's time at the end of 2 days";
 	EXPECT_GT(series[0]->yValues()[2], 0);
 	EXPECT_EQ(window.tabWidget->currentWidget(), window.tab1DProfiles);
 	EXPECT_EQ(window.widget1DProfiles->progressBar->value(), 1000);
@@ -237,6 +248,7 @@ TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 		SolverMainWindow window;
 		window.show();
 		// the worker waits at its first refresh until Abort has been pressed, so the run cannot end first
+		useStepClock(window);
 		SolverRun::atFirstRefresh(window, [&window] { window.pushButtonAbort->click(); });
 		window.setupAndRunSolver(*args);
 		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
@@ -286,6 +298,7 @@ TEST(SolverMainWindow, CloseDuringTheRunWaitsForTheThread) {
 	SolverMainWindow window;
 	window.show();
 	bool visibleAfterClose = false;
+	useStepClock(window);
 	SolverRun::atFirstRefresh(window, [&window, &visibleAfterClose] {
 		window.close();
 		visibleAfterClose = window.isVisible();

@@ -5,9 +5,13 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include <ZEK/Chronometer.h>
 #include <ZEK/Path.h>
+
+#include "ODEKIT/InPlaceFileWriter.h"
+#include "ODEKIT/SlidingMedian.h"
 
 namespace ODEKIT {
 
@@ -101,6 +105,8 @@ public:
 protected:
 	/*! Records the step (CVODE only). */
 	void recordStep(double t);
+	/*! Adds the columns of a good step to (add) or removes them from the running medians. */
+	void addGoodStepColumns(const StepRecord & rec, bool add);
 	/*! Evaluates the trigger of the re-initialisation heuristic. */
 	bool evaluateReinitTrigger(double & avgDtShort, unsigned int & lowOrderCount);
 	/*! Re-initialises the integrator at the end of the triggering step. */
@@ -118,6 +124,8 @@ protected:
 	static bool copyFile(const ZEK::Path & source, const ZEK::Path & target);
 	/*! Initialises the integrator at t with state y; wraps failures. */
 	void initIntegrator(double t, const double * y, const char * funcId);
+	/*! Fills m_restartBlock with the block for time t, state y and the model's restart data. */
+	void composeRestartBlock(double t, const double * y);
 
 	ModelInterface *		m_model;
 	IntegratorInterface *	m_integrator;
@@ -134,10 +142,20 @@ protected:
 	ZEK::Chronometer		m_wallClock;
 	/*! Time since the restart file was last copied to its backup. */
 	ZEK::Chronometer		m_restartFileClock;
+	/*! The restart block being written, kept between writes so that writing allocates nothing. */
+	std::vector<char>		m_restartBlock;
+	/*! The model's restart data of the block being written. */
+	std::vector<double>		m_restartModelData;
+	/*! Rewrites the one-block restart file in place once it has the block's length. */
+	InPlaceFileWriter		m_restartFileWriter;
 
 	// state of the automatic re-initialisation heuristic
 	std::deque<StepRecord>	m_recentSteps;
 	std::deque<StepRecord>	m_goodSteps;
+	/*! Running medians of step size, Newton iterations and RHS evaluations of m_goodSteps. */
+	SlidingMedian			m_goodH;
+	SlidingMedian			m_goodNIters;
+	SlidingMedian			m_goodRhsEvals;
 	std::deque<double>		m_reinitTimes;
 	double					m_lastReinitTime;
 	int						m_reinitTriggerCount;
