@@ -178,7 +178,6 @@ void SolverControlFramework::restart(int mode) {
 		copied = !tmp.fail();
 	}
 	// only a complete copy may replace the restart file
-	m_restartFileWriter.close();
 	if (!copied || !copyFile(tmpPath, m_restartFilename))
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't copy temporary file '%1' to '%2'.")
 							 .arg(tmpPath).arg(m_restartFilename), FUNC_ID);

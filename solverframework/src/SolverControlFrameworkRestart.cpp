@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -59,32 +58,19 @@ std::string restartTimeText(double t) {
 	return strm.str();
 }
 
-} // namespace
-
-
-void SolverControlFramework::composeRestartBlock(double t, const double * y) {
-	const unsigned int n = m_model->n();
-	const std::size_t modelDoubles = m_model->serializationSize()/8;
-	const std::uint32_t count = static_cast<std::uint32_t>(n + modelDoubles);
-	m_restartModelData.assign(modelDoubles, 0.0);
-	if (modelDoubles > 0) {
-		void * dataPtr = m_restartModelData.data();
-		m_model->serialize(dataPtr);
-	}
-	const std::size_t stateBytes = n*sizeof(double);
-	const std::size_t modelBytes = modelDoubles*sizeof(double);
-	m_restartBlock.resize(static_cast<std::size_t>(BLOCK_HEADER_SIZE) + stateBytes + modelBytes);
-	char * pos = m_restartBlock.data();
-	std::memcpy(pos, &t, sizeof(double));
-	pos += sizeof(double);
-	std::memcpy(pos, &count, sizeof(std::uint32_t));
-	pos += sizeof(std::uint32_t);
-	if (stateBytes > 0)
-		std::memcpy(pos, y, stateBytes);
-	pos += stateBytes;
-	if (modelBytes > 0)
-		std::memcpy(pos, m_restartModelData.data(), modelBytes);
+/*! Writes one block: t, count and the values. */
+void writeBlock(std::ostream & out, double t, std::uint32_t count, const double * y, unsigned int n,
+				const std::vector<double> & modelData)
+{
+	out.write(reinterpret_cast<const char *>(&t), sizeof(double));
+	out.write(reinterpret_cast<const char *>(&count), sizeof(std::uint32_t));
+	out.write(reinterpret_cast<const char *>(y), static_cast<std::streamsize>(n*sizeof(double)));
+	if (!modelData.empty())
+		out.write(reinterpret_cast<const char *>(modelData.data()),
+				  static_cast<std::streamsize>(modelData.size()*sizeof(double)));
 }
+
+} // namespace
 
 
 void SolverControlFramework::appendRestartInfo(double t, const double * y) {
@@ -92,56 +78,51 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 	if (!m_restartFilename.isValid() || m_model == nullptr)
 		return;
 
-	composeRestartBlock(t, y);
-	const std::streamsize blockBytes = static_cast<std::streamsize>(m_restartBlock.size());
-
-	const std::string path = m_restartFilename.str();
-	// every ten minutes of wall-clock time the last complete file becomes the backup
-	const bool makeBackup = m_restartFileClock.elapsed() > 600000 && m_restartFilename.isFile();
-	if (makeBackup) {
-		// copied, so that the restart file stays even when the next write fails
-		const ZEK::Path backupPath = m_restartFilename + ".bak";
-		std::error_code ec;
-		std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
-		m_restartFileClock.start();
+	const unsigned int n = m_model->n();
+	const std::size_t modelDoubles = m_model->serializationSize()/8;
+	const std::uint32_t count = static_cast<std::uint32_t>(n + modelDoubles);
+	std::vector<double> modelData(modelDoubles, 0.0);
+	if (modelDoubles > 0) {
+		void * dataPtr = modelData.data();
+		m_model->serialize(dataPtr);
 	}
 
+	const std::string path = m_restartFilename.str();
+	const ZEK::Path backupPath = m_restartFilename + ".bak";
+	// every ten minutes of wall-clock time the last complete file becomes the backup
+	bool makeBackup = m_restartFileClock.elapsed() > 600000 && m_restartFilename.isFile();
+
+	ZEK::MessageFormatter openWarning("Cannot open restart file '%1' for writing, trying again shortly.");
+	openWarning.arg(m_restartFilename);
+
 	if (m_restartMode == 2) {
-		// all blocks are kept: append in place
+		// all blocks are kept: append in place; the history is copied, never moved away
 		std::error_code ec;
+		if (makeBackup) {
+			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
+			m_restartFileClock.start();
+		}
 		std::uintmax_t oldSize = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
 		if (ec)
 			oldSize = 0;
 		std::ofstream out;
 		if (!ZEK::openOutputFileStream(out, m_restartFilename, std::ios_base::binary | std::ios_base::app)) {
-			ZEK::MessageFormatter openWarning("Cannot open restart file '%1' for writing, trying again shortly.");
-			openWarning.arg(m_restartFilename);
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
 			return;
 		}
-		out.write(m_restartBlock.data(), blockBytes);
+		writeBlock(out, t, count, y, n, modelData);
 		out.flush();
 		bool ok = out.good();
 		out.close();
 		if (!ok || out.fail()) {
 			// a partly written block would misalign every later read: cut it off again
 			std::filesystem::resize_file(path, oldSize, ec);
-			ZEK::MessageFormatter openWarning("Cannot open restart file '%1' for writing, trying again shortly.");
-			openWarning.arg(m_restartFilename);
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
 		}
 		return;
 	}
 
-	// modes 0 and 1: the file holds one block. Once it has the block's length, the new block is
-	// written over the old one in place: the file never shrinks or empties on the way, and the
-	// frequent writes cost one system call instead of a new file renamed over the old one.
-	if (m_restartFileWriter.overwrite(m_restartFilename, m_restartBlock.data(), m_restartBlock.size()))
-		return;
-
-	// otherwise the new content goes to a new file that replaces the old one when complete
-	ZEK::MessageFormatter openWarning("Cannot open restart file '%1' for writing, trying again shortly.");
-	openWarning.arg(m_restartFilename);
+	// modes 0 and 1: the new content goes to a new file that replaces the old one when complete
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename);
 		std::ofstream out;
@@ -149,12 +130,18 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
 			return;
 		}
-		out.write(m_restartBlock.data(), blockBytes);
+		writeBlock(out, t, count, y, n, modelData);
 		out.flush();
 		out.close();
 		if (out.fail()) {
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
 			return;
+		}
+		if (makeBackup) {
+			// copied, so that the restart file stays even when the replacement fails
+			std::error_code ec;
+			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
+			m_restartFileClock.start();
 		}
 		replacement.commit(FUNC_ID);
 	}
@@ -165,7 +152,6 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 
 
 void SolverControlFramework::startEmptyRestartFile() {
-	m_restartFileWriter.close();
 	if (!m_restartFilename.isValid())
 		return;
 	try {

@@ -4,10 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
@@ -328,101 +326,18 @@ TEST(RestartFile, ListingOfTimePoints) {
 
 
 TEST(RestartFile, FailedWriteKeepsThePreviousFile) {
-	// the new content cannot be written next to the file; a file of the block's length is
-	// rewritten in place all the same, a file of another length stays as it was
-	struct Case {
-		const char *		name;
-		std::vector<double>	times;
-		bool				writtenInPlace;
-	};
-	const Case cases[] = {
-		{ "one block of another run", { 100 }, true },
-		{ "several blocks", { 100, 150 }, false },
-	};
-	for (const Case & c : cases) {
-		SCOPED_TRACE(c.name);
-		KorvinaTest::MessageRecorder recorder;
-		KorvinaTest::ScratchDir dir;
-		writeBlocks(dir.path("restart.bin"), c.times, 3);
-		std::filesystem::create_directory(dir.path("restart.bin.tmp" + std::to_string(::getpid())));
-		DecayModel model(3, 3e-5);
-		SolverControlFramework framework(&model);
-		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
-		std::vector<double> y = {1, 2, 3};
-		framework.appendRestartInfo(200, y.data());
-		std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
-		if (c.writtenInPlace) {
-			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot open restart file '"), 0);
-			ASSERT_EQ(blocks.size(), 1u);
-			EXPECT_EQ(blocks[0].t, 200);
-			EXPECT_EQ(blocks[0].values, y);
-		}
-		else {
-			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot open restart file '"), 1);
-			ASSERT_EQ(blocks.size(), c.times.size());
-			EXPECT_EQ(blocks[0].t, 100);
-		}
-	}
-}
-
-
-TEST(RestartFile, LatestBlockFollowsTheFileName) {
-	// the latest block is written over the previous one in place; whatever happens to the file
-	// between two writes, afterwards the file under its name holds exactly the newest block
 	KorvinaTest::MessageRecorder recorder;
 	KorvinaTest::ScratchDir dir;
-	const std::string path = dir.path("restart.bin");
-	DecayModelWithData model(3, 3e-5);
+	writeBlocks(dir.path("restart.bin"), {100}, 3);
+	// the new content cannot be written next to the file
+	std::filesystem::create_directory(dir.path("restart.bin.tmp" + std::to_string(::getpid())));
+	DecayModel model(3, 3e-5);
 	SolverControlFramework framework(&model);
-	framework.m_restartFilename = ZEK::Path(path);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
 	std::vector<double> y = {1, 2, 3};
-
-	auto inode = [&path]() {
-		struct stat info;
-		return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-	};
-	auto expectLatest = [&](double t) {
-		std::vector<Block> blocks = readBlocks(path);
-		ASSERT_EQ(blocks.size(), 1u);
-		EXPECT_EQ(blocks[0].t, t);
-		EXPECT_EQ(blocks[0].count, 5u);
-		EXPECT_EQ(blocks[0].values[0], y[0]);
-		EXPECT_EQ(blocks[0].values[3], model.m_outputCount);
-		EXPECT_EQ(std::filesystem::file_size(path), 12u + 8*5);
-	};
-
-	model.m_outputCount = 1;
-	framework.appendRestartInfo(100, y.data());
-	expectLatest(100);
-	const auto firstInode = inode();
-	y[0] = 7;
-	model.m_outputCount = 2;
 	framework.appendRestartInfo(200, y.data());
-	expectLatest(200);
-	EXPECT_EQ(inode(), firstInode);
-
-	struct Change {
-		const char *					name;
-		std::function<void()>			apply;
-	};
-	const Change changes[] = {
-		{ "removed", [&]() { std::filesystem::remove(path); } },
-		{ "replaced by another file", [&]() {
-			writeBlocks(dir.path("other.bin"), {50}, 5);
-			std::filesystem::rename(dir.path("other.bin"), path);
-		} },
-		{ "cut short", [&]() { std::filesystem::resize_file(path, 10); } },
-		{ "grown", [&]() { std::filesystem::resize_file(path, 2*(12 + 8*5)); } },
-	};
-	double t = 300;
-	for (const Change & c : changes) {
-		SCOPED_TRACE(c.name);
-		c.apply();
-		y[0] += 1;
-		model.m_outputCount += 1;
-		framework.appendRestartInfo(t, y.data());
-		expectLatest(t);
-		t += 100;
-	}
-	EXPECT_EQ(recorder.count(ZEK::MessageType::Warning), 0);
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "Cannot open restart file '"), 1);
+	std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
+	ASSERT_EQ(blocks.size(), 1u);
+	EXPECT_EQ(blocks[0].t, 100);
 }

@@ -5,12 +5,10 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
-#include <vector>
 
 #include <ZEK/Chronometer.h>
 #include <ZEK/Path.h>
 
-#include "ODEKIT/InPlaceFileWriter.h"
 #include "ODEKIT/SlidingMedian.h"
 
 namespace ODEKIT {
@@ -124,8 +122,6 @@ protected:
 	static bool copyFile(const ZEK::Path & source, const ZEK::Path & target);
 	/*! Initialises the integrator at t with state y; wraps failures. */
 	void initIntegrator(double t, const double * y, const char * funcId);
-	/*! Fills m_restartBlock with the block for time t, state y and the model's restart data. */
-	void composeRestartBlock(double t, const double * y);
 
 	ModelInterface *		m_model;
 	IntegratorInterface *	m_integrator;
@@ -142,12 +138,6 @@ protected:
 	ZEK::Chronometer		m_wallClock;
 	/*! Time since the restart file was last copied to its backup. */
 	ZEK::Chronometer		m_restartFileClock;
-	/*! The restart block being written, kept between writes so that writing allocates nothing. */
-	std::vector<char>		m_restartBlock;
-	/*! The model's restart data of the block being written. */
-	std::vector<double>		m_restartModelData;
-	/*! Rewrites the one-block restart file in place once it has the block's length. */
-	InPlaceFileWriter		m_restartFileWriter;
 
 	// state of the automatic re-initialisation heuristic
 	std::deque<StepRecord>	m_recentSteps;
