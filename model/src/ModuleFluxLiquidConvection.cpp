@@ -15,17 +15,11 @@
 
 namespace KORVINA_MODEL {
 
-namespace {
-
-/*! Water content of the material at the liquid pressure; 0 for a material without storage
-	function (an air layer), whose potential then counts from the dry state. */
-double waterContentAt(const PORA::Material & m, double pl, double T) {
+double ModuleFluxLiquidConvection::waterContentAt(const PORA::Material & m, double pl, double T) {
 	if (m.m_moistureStorage.m_functionType == PORA::MoistureStorage::NONE)
 		return 0;
 	return m.m_moistureStorage.Thetal_pl(pl, T);
 }
-
-} // namespace
 
 
 void ModuleFluxLiquidConvection::providedQuantities(std::set<QuantityKey> & keys) const {

@@ -6,24 +6,12 @@
 #include <PORA/Material.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleFluxLiquidConvection.h>
 #include <KORVINA_MODEL/ModuleGridAccess.h>
 #include <KORVINA_MODEL/ModuleOverfillingClip.h>
 #include <KORVINA_MODEL/ModuleProjectSettings.h>
 
 namespace KORVINA_MODEL {
-
-namespace {
-
-/*! Water content of the material at the liquid pressure; 0 for a material without storage
-	function (an air layer), whose potential then counts from the dry state. */
-double waterContentAt(const PORA::Material & m, double pl, double T) {
-	if (m.m_moistureStorage.m_functionType == PORA::MoistureStorage::NONE)
-		return 0;
-	return m.m_moistureStorage.Thetal_pl(pl, T);
-}
-
-} // namespace
-
 
 void ModuleFluxLiquidConvectionAnisotropic::providedQuantities(std::set<QuantityKey> & keys) const {
 	keys.insert(QuantityKey(ZEK::Quantity::FLUX, "FluxLiquidConvection", BE_MOISTURE));
@@ -92,8 +80,8 @@ void ModuleFluxLiquidConvectionAnisotropic::updateFlux(unsigned int side) {
 				TR = statesR[m_idxTemperature];
 			}
 			const double Ti = wL * TL + wR * TR;
-			c = directionalLiquidPotential(mL, eL, direction, waterContentAt(mL, Pi, Ti)) -
-				directionalLiquidPotential(mR, eR, direction, waterContentAt(mR, Pi, Ti));
+			c = directionalLiquidPotential(mL, eL, direction, ModuleFluxLiquidConvection::waterContentAt(mL, Pi, Ti)) -
+				directionalLiquidPotential(mR, eR, direction, ModuleFluxLiquidConvection::waterContentAt(mR, Pi, Ti));
 		}
 		const unsigned int PSI_SLOT = m_idxKirchhoffXYZ[direction];
 		q = (statesL[PSI_SLOT] - statesR[PSI_SLOT] - c) / d;

@@ -7,6 +7,10 @@ namespace KORVINA {
 	class ContactCond;
 }
 
+namespace PORA {
+	class Material;
+}
+
 namespace KORVINA_MODEL {
 
 /*! Liquid-water conduction across inner sides, in the pressure form (weighted liquid
@@ -24,6 +28,10 @@ public:
 
 	/*! The flux density in kg/(m2 s) from left to right across the side with the given contact. */
 	double liquidFlux(const Side & side, const KORVINA::ContactCond * contact) const;
+
+	/*! Water content of the material at the liquid pressure; 0 for a material without storage
+		function (an air layer), whose potential then counts from the dry state. */
+	static double waterContentAt(const PORA::Material & m, double pl, double T);
 
 protected:
 	unsigned int	m_idxFlux = 0;
