@@ -24,17 +24,16 @@
 
 namespace SolverRun {
 
-/*! A copy of the bundled one-dimensional wall example (project and materials) below the
-	directory, with the given duration (e.g. "30" with unit "d"); the example's own year is longer
-	than a test needs, so ten days by default. */
-inline std::string copyWallExample(const KorvinaTest::ScratchDir & dir, const std::string & subDir,
-								   const std::string & durationValue = "10", const std::string & durationUnit = "d")
+/*! A copy of a bundled example (project, materials, climate data) below the directory, with the
+	given duration (e.g. "30" with unit "d"). */
+inline std::string copyExample(const KorvinaTest::ScratchDir & dir, const std::string & subDir, const std::string & name,
+							   const std::string & durationValue, const std::string & durationUnit = "d")
 {
 	const std::filesystem::path target = std::filesystem::path(dir.path(subDir));
 	std::filesystem::create_directories(target);
-	std::filesystem::copy(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D", target,
+	std::filesystem::copy(std::string(KORVINA_EXAMPLES_DIR) + "/" + name, target,
 						  std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-	const std::string project = (target / "Wall1D.k6p").string();
+	const std::string project = (target / (name + ".k6p")).string();
 	if (!durationValue.empty()) {
 		std::ifstream in(project);
 		std::stringstream text;
@@ -51,6 +50,14 @@ inline std::string copyWallExample(const KorvinaTest::ScratchDir & dir, const st
 		std::ofstream(project) << s;
 	}
 	return project;
+}
+
+/*! A copy of the bundled heat-only wall example; its own year is longer than a test needs, so ten
+	days by default. */
+inline std::string copyWallExample(const KorvinaTest::ScratchDir & dir, const std::string & subDir,
+								   const std::string & durationValue = "10", const std::string & durationUnit = "d")
+{
+	return copyExample(dir, subDir, "Wall1D", durationValue, durationUnit);
 }
 
 /*! Replaces every occurrence of a text in a file. */

@@ -45,7 +45,8 @@ TEST(SolverUIScreenshots, FinishedRunProfilesAndStatistics) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "needs an X server (xvfb-run with QT_QPA_PLATFORM=xcb)";
 	KorvinaTest::ScratchDir dir;
-	const std::string project = SolverRun::copyWallExample(dir, "s");
+	// the coupled wall shows temperature, humidity and moisture profiles; a few days of it suffice
+	const std::string project = SolverRun::copyExample(dir, "s", "WallHM", "5");
 	auto args = SolverRun::parseArgs({ project });
 	SolverMainWindow window;
 	window.resize(1200, 800);
