@@ -7,6 +7,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -125,6 +126,30 @@ bool valueArraysValid(const InstanceDataCommon & d, const char * function, const
 
 std::string invalidStateText(const char * function) {
 	return std::string(function) + " is called with invalid FMUstate (unknown or already released pointer).";
+}
+
+/*! The value loop of the getters and setters: checks the call and the arrays, then hands every
+	value reference with its value to op. The first failure is reported and ends the call; the
+	message shows a setter's value, never a getter's (its output was not filled). */
+template <typename T, typename Op>
+fmi2Status forEachValue(fmi2Component c, const char * function, std::initializer_list<InstanceState> states,
+						const fmi2ValueReference vr[], size_t nvr, T value[], Op op)
+{
+	InstanceData * d = instance(c);
+	if (!callAllowed(d, function, Mode::Any, states) || !valueArraysValid(*d, function, vr, nvr, value))
+		return fmi2Error;
+	HandlerActivation activation(*d);
+	for (size_t i = 0; i < nvr; ++i) {
+		try {
+			op(*d, static_cast<int>(vr[i]), value[i]);
+		}
+		catch (ZEK::Exception & ex) {
+			const T * shown = std::is_const<T>::value ? &value[i] : nullptr;
+			const std::string format = std::string("Error in ") + function + "() for vr=%1 and value=%2.";
+			return valueError<typename std::remove_const<T>::type>(*d, ex, format.c_str(), vr[i], shown);
+		}
+	}
+	return fmi2OK;
 }
 
 /*! The status queries: steps never run asynchronously, so there is no status to report. */
@@ -286,59 +311,29 @@ fmi2Status fmi2Reset(fmi2Component c) {
 
 
 fmi2Status fmi2GetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Real value[]) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetReal", Mode::Any, LIVE) || !valueArraysValid(*d, "fmi2GetReal", vr, nvr, value))
-		return fmi2Error;
-	HandlerActivation activation(*d);
-	for (size_t i = 0; i < nvr; ++i) {
-		try {
-			if (d->m_modelExchange)
-				d->updateIfModified();
-			d->m_fmuModelInterface->getRealParameter(static_cast<int>(vr[i]), value[i]);
-		}
-		catch (ZEK::Exception & ex) {
-			return valueError<double>(*d, ex, "Error in fmi2GetReal() for vr=%1 and value=%2.", vr[i], nullptr);
-		}
-	}
-	return fmi2OK;
+	return forEachValue(c, "fmi2GetReal", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Real & v) {
+		if (d.m_modelExchange)
+			d.updateIfModified();
+		d.m_fmuModelInterface->getRealParameter(ref, v);
+	});
 }
 
 
 fmi2Status fmi2GetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Integer value[]) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetInteger", Mode::Any, LIVE) || !valueArraysValid(*d, "fmi2GetInteger", vr, nvr, value))
-		return fmi2Error;
-	HandlerActivation activation(*d);
-	for (size_t i = 0; i < nvr; ++i) {
-		try {
-			if (d->m_modelExchange)
-				d->updateIfModified();
-			d->m_fmuModelInterface->getInteger(static_cast<int>(vr[i]), value[i]);
-		}
-		catch (ZEK::Exception & ex) {
-			return valueError<int>(*d, ex, "Error in fmi2GetInteger() for vr=%1 and value=%2.", vr[i], nullptr);
-		}
-	}
-	return fmi2OK;
+	return forEachValue(c, "fmi2GetInteger", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Integer & v) {
+		if (d.m_modelExchange)
+			d.updateIfModified();
+		d.m_fmuModelInterface->getInteger(ref, v);
+	});
 }
 
 
 fmi2Status fmi2GetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Boolean value[]) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2GetBoolean", Mode::Any, LIVE) || !valueArraysValid(*d, "fmi2GetBoolean", vr, nvr, value))
-		return fmi2Error;
-	HandlerActivation activation(*d);
-	for (size_t i = 0; i < nvr; ++i) {
-		try {
-			if (d->m_modelExchange)
-				d->updateIfModified();
-			d->m_fmuModelInterface->getBoolean(static_cast<int>(vr[i]), value[i]);
-		}
-		catch (ZEK::Exception & ex) {
-			return valueError<int>(*d, ex, "Error in fmi2GetBoolean() for vr=%1 and value=%2.", vr[i], nullptr);
-		}
-	}
-	return fmi2OK;
+	return forEachValue(c, "fmi2GetBoolean", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Boolean & v) {
+		if (d.m_modelExchange)
+			d.updateIfModified();
+		d.m_fmuModelInterface->getBoolean(ref, v);
+	});
 }
 
 
@@ -368,57 +363,27 @@ fmi2Status fmi2GetString(fmi2Component c, const fmi2ValueReference vr[], size_t 
 
 
 fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Real value[]) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2SetReal", Mode::Any, SETTABLE) || !valueArraysValid(*d, "fmi2SetReal", vr, nvr, value))
-		return fmi2Error;
-	HandlerActivation activation(*d);
-	for (size_t i = 0; i < nvr; ++i) {
-		try {
-			// before the initialisation the variables are not known yet: kept until then
-			if (d->m_state == InstanceState::Instantiated)
-				d->storeInput(static_cast<int>(vr[i]), value[i]);
-			else
-				d->m_fmuModelInterface->setRealParameter(static_cast<int>(vr[i]), value[i]);
-		}
-		catch (ZEK::Exception & ex) {
-			return valueError(*d, ex, "Error in fmi2SetReal() for vr=%1 and value=%2.", vr[i], &value[i]);
-		}
-	}
-	return fmi2OK;
+	return forEachValue(c, "fmi2SetReal", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Real & v) {
+		// before the initialisation the variables are not known yet: kept until then
+		if (d.m_state == InstanceState::Instantiated)
+			d.storeInput(ref, v);
+		else
+			d.m_fmuModelInterface->setRealParameter(ref, v);
+	});
 }
 
 
 fmi2Status fmi2SetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Integer value[]) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2SetInteger", Mode::Any, SETTABLE) || !valueArraysValid(*d, "fmi2SetInteger", vr, nvr, value))
-		return fmi2Error;
-	HandlerActivation activation(*d);
-	for (size_t i = 0; i < nvr; ++i) {
-		try {
-			d->m_fmuModelInterface->setIntegerParameter(static_cast<int>(vr[i]), value[i]);
-		}
-		catch (ZEK::Exception & ex) {
-			return valueError(*d, ex, "Error in fmi2SetInteger() for vr=%1 and value=%2.", vr[i], &value[i]);
-		}
-	}
-	return fmi2OK;
+	return forEachValue(c, "fmi2SetInteger", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Integer & v) {
+		d.m_fmuModelInterface->setIntegerParameter(ref, v);
+	});
 }
 
 
 fmi2Status fmi2SetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Boolean value[]) {
-	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2SetBoolean", Mode::Any, SETTABLE) || !valueArraysValid(*d, "fmi2SetBoolean", vr, nvr, value))
-		return fmi2Error;
-	HandlerActivation activation(*d);
-	for (size_t i = 0; i < nvr; ++i) {
-		try {
-			d->m_fmuModelInterface->setBooleanParameter(static_cast<int>(vr[i]), value[i] == fmi2True);
-		}
-		catch (ZEK::Exception & ex) {
-			return valueError(*d, ex, "Error in fmi2SetBoolean() for vr=%1 and value=%2.", vr[i], &value[i]);
-		}
-	}
-	return fmi2OK;
+	return forEachValue(c, "fmi2SetBoolean", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Boolean & v) {
+		d.m_fmuModelInterface->setBooleanParameter(ref, v == fmi2True);
+	});
 }
 
 
