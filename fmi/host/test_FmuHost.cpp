@@ -112,25 +112,9 @@ std::string readFile(const fs::path & path) {
 	return strm.str();
 }
 
-/*! Time column of the rows of a text result file (the lines after the header that start with a
-	number). */
-std::vector<double> resultTimes(const fs::path & file) {
-	std::ifstream in(file);
-	std::vector<double> times;
-	std::string line;
-	while (std::getline(in, line)) {
-		if (line.empty() || line.find('=') != std::string::npos)
-			continue;
-		std::istringstream words(line);
-		double t = 0;
-		if (words >> t)
-			times.push_back(t);
-	}
-	return times;
-}
-
-/*! Value columns of the rows of a text result file. */
-std::vector<double> resultValues(const fs::path & file) {
+/*! One column of the rows of a text result file (the lines after the header that hold numbers):
+	0 the time, 1 the first value. */
+std::vector<double> resultColumn(const fs::path & file, unsigned int column) {
 	std::ifstream in(file);
 	std::vector<double> values;
 	std::string line;
@@ -138,12 +122,24 @@ std::vector<double> resultValues(const fs::path & file) {
 		if (line.empty() || line.find('=') != std::string::npos)
 			continue;
 		std::istringstream words(line);
-		double t = 0;
 		double v = 0;
-		if (words >> t >> v)
+		unsigned int read = 0;
+		while (read <= column && words >> v)
+			++read;
+		if (read == column + 1)
 			values.push_back(v);
 	}
 	return values;
+}
+
+/*! Time column of the rows of a text result file. */
+std::vector<double> resultTimes(const fs::path & file) {
+	return resultColumn(file, 0);
+}
+
+/*! First value column of the rows of a text result file. */
+std::vector<double> resultValues(const fs::path & file) {
+	return resultColumn(file, 1);
 }
 
 /*! Runs KorvinaSolver on the project (console output to a file); its exit code, -1 when it
