@@ -1,5 +1,5 @@
 // Reading of result files of versions 5, 6 and 7 into a Tablo: header, index of time points and
-// rows loaded on request.
+// rows loaded on request. Other versions, and text files without their INDICES line, are refused.
 
 #include <TABLO/Tablo.h>
 
@@ -136,6 +136,9 @@ void Tablo::openAndReadHeader(const ZEK::Path & fname, std::ifstream & in, ZEK::
 
 		bool preV6 = false;
 		if (recognised) {
+			// the header of versions 6 and 7; a file of another version has a layout unknown here
+			if (major != 6 && major != 7)
+				throw ZEK::Exception("File format not recognized!", FUNC_ID);
 			m_binary = binary;
 			m_majorFileVersion = major;
 			m_minorFileVersion = minor;
@@ -318,6 +321,11 @@ void Tablo::readASCIIHeader(const ZEK::Path & fname, ZEK::ProgressNotifier * not
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Error reading geometry file.", FUNC_ID);
 	}
+
+	// without the INDICES line the reader would take the whole file for the header and find
+	// no rows at all
+	if (!version5 && (lines.empty() || !startsWith(ZEK::trimmed(lines.back(), " \t"), "INDICES")))
+		throw ZEK::Exception("Missing value for ELEMENTS|SIDES|INDICES keyword.", FUNC_ID);
 
 	std::size_t tableLine = lines.size();
 	for (std::size_t n = 0; n < lines.size(); ++n) {

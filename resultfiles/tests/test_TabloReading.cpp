@@ -118,18 +118,23 @@ TEST(TabloReading, TextFileHeaderAndRows) {
 
 TEST(TabloReading, TextKeyVariants) {
 	ScratchDir dir;
-	// keywords are found inside longer values; a missing INDICES line gives no indices and no data
+	// keywords are found inside longer values; an INDICES line without indices gives none
 	std::string header = TEXT_HEADER;
 	header.replace(header.find("TYPE          = FIELD"), 21, "TYPE          = REFERENCES");
 	header.replace(header.find("SPACE_TYPE    = SINGLE"), 22, "SPACE_TYPE    = MEAN VALUE");
-	const std::string fname = dir.write("k.k6o", header + "\n0 1\n1 2\n");
+	const std::string fname = dir.write("k.k6o", header + "INDICES       = \n\n0 1\n1 2\n");
 	Tablo t;
 	t.read(fname);
 	EXPECT_EQ(t.m_type, Tablo::T_REFERENCE);
 	EXPECT_EQ(t.m_spaceType, Tablo::ST_MEAN);
 	EXPECT_TRUE(t.m_indices.empty());
-	EXPECT_TRUE(t.m_timePoints.empty());
+	EXPECT_EQ(t.m_timePoints, std::vector<double>({0, 3600}));
 	EXPECT_EQ(t.m_dataFormat, Tablo::DF_SINGLE);
+
+	// without the INDICES line all rows would be taken for header lines: refused
+	const std::string noIndices = dir.write("n.k6o", header + "\n0 1\n1 2\n");
+	expectThrowWith([&] { t.read(noIndices); }, "Missing value for ELEMENTS|SIDES|INDICES keyword.");
+	expectThrowWith([&] { t.read(noIndices); }, "Error on reading ASCII header from file.");
 
 	const struct { const char * from; const char * to; const char * message; } cases[] = {
 		{ "GEO_FILE_HASH = 123456789", "GEO_FILE_HASH = x12", "Invalid value for GEO_FILE_HASH keyword." },
@@ -188,6 +193,25 @@ TEST(TabloReading, UnknownFormats) {
 	hidden += std::string(1, '\0') + "Korvina 5 Output file - binary" + std::string(10, ' ');
 	expectThrowWith([&] { t.read(dir.write("y.k6b", hidden)); }, "File format not recognized!");
 	expectThrowWith([&] { t.read(dir.write("z.k6b", "K6OBPQX")); }, "File format not recognized!");
+
+	// versions other than 6 and 7 in a valid file header, text and binary
+	const std::string rows = "INDICES       = 1 \n\n0 5\n";
+	for (const char * version : {" 005.000", " 008.000", " 000.000"}) {
+		SCOPED_TRACE(version);
+		std::string text = TEXT_HEADER;
+		text.replace(8, 8, version);
+		expectThrowWith([&] { t.read(dir.write("v.k6o", text + rows)); }, "File format not recognized!");
+	}
+	std::string six = TEXT_HEADER;
+	six.replace(8, 8, " 006.000");
+	t.read(dir.write("six.k6o", six + rows));
+	EXPECT_EQ(t.m_majorFileVersion, 6u);
+	EXPECT_EQ(t.m_timePoints.size(), 1u);
+
+	std::string binary = readFile(writeBinary(dir, "b.k6b", Tablo::T_FIELD, Tablo::ST_SINGLE, {1}, {{5}}));
+	binary[8] = 9;
+	std::ofstream(dir.path("b9.k6b"), std::ios_base::binary) << binary;
+	expectThrowWith([&] { t.read(dir.path("b9.k6b")); }, "File format not recognized!");
 }
 
 

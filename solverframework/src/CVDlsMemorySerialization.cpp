@@ -91,14 +91,29 @@ void CVDlsSerialize(void * cvodeMem, void *& dataPtr) {
 		putI32(p, s.smu);
 	}
 	putI32(p, 1);	// CVODE's own difference quotients
+	// before the first factorisation since CVODE's last (re-)initialisation matrix and pivots
+	// hold nothing yet: neutral factors (the unit matrix without row exchanges) are stored
+	long int setups = 0;
+	CVodeGetNumLinSolvSetups(cvodeMem, &setups);
+	const bool factored = setups > 0;
 	putI64(p, static_cast<std::int64_t>(s.ldata));
-	std::memcpy(p, s.values, 8*s.ldata);
+	if (factored) {
+		std::memcpy(p, s.values, 8*s.ldata);
+	}
+	else {
+		std::vector<double> unit(s.ldata, 0.0);
+		const std::size_t columnLength = s.ldata/s.n;
+		const std::size_t diagonalOffset = s.band ? static_cast<std::size_t>(s.smu) : 0;
+		for (std::size_t j = 0; j < s.n; ++j)
+			unit[j*columnLength + diagonalOffset + (s.band ? 0 : j)] = 1;
+		std::memcpy(p, unit.data(), 8*s.ldata);
+	}
 	p += 8*s.ldata;
 	putI64(p, static_cast<std::int64_t>(s.ldata));
 	std::memset(p, 0, 8*s.ldata);	// the saved Jacobian is not public
 	p += 8*s.ldata;
 	for (std::size_t i = 0; i < s.n; ++i)
-		putI32(p, static_cast<std::int32_t>(s.pivots[i]));
+		putI32(p, static_cast<std::int32_t>(factored ? s.pivots[i] : static_cast<sunindextype>(i)));
 	long int nje = 0, nfeDQ = 0, lastFlag = 0;
 	CVodeGetNumJacEvals(cvodeMem, &nje);
 	CVodeGetNumLinRhsEvals(cvodeMem, &nfeDQ);
@@ -146,6 +161,8 @@ int CVDlsDeserialize(void * cvodeMem, void *& dataPtr) {
 	const std::int32_t nje = getI32(p);
 	const std::int32_t nfeDQ = getI32(p);
 	getI32(p);
+	if (nje < 0 || nfeDQ < 0)
+		return -3;
 	// then restore
 	std::memcpy(s.values, matrix, 8*s.ldata);
 	for (std::size_t i = 0; i < s.n; ++i)

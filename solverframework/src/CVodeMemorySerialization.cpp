@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <cvode/cvode.h>
 #include <cvode/cvode_ls.h>
 #include <nvector/nvector_serial.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
 
 #include "ODEKIT/CVDlsMemorySerialization.h"
 #include "ODEKIT/CVodeDataBlock.h"
@@ -212,14 +216,29 @@ void capture(const CVodeDataBlock & d, MemoryImage & m) {
 
 	int qu = 0, qcur = 0;
 	double hu = 0, hcur = 0, tn = 0, hin = 0, gamma = 0, tolsf = 0;
-	CVodeGetLastOrder(mem, &qu);
-	CVodeGetCurrentOrder(mem, &qcur);
-	CVodeGetLastStep(mem, &hu);
-	CVodeGetCurrentStep(mem, &hcur);
+	long int stepsSinceInit = 0;
+	CVodeGetNumSteps(mem, &stepsSinceInit);
 	CVodeGetCurrentTime(mem, &tn);
-	CVodeGetActualInitStep(mem, &hin);
-	CVodeGetCurrentGamma(mem, &gamma);
-	CVodeGetTolScaleFactor(mem, &tolsf);
+	if (stepsSinceInit > 0) {
+		CVodeGetLastOrder(mem, &qu);
+		CVodeGetCurrentOrder(mem, &qcur);
+		CVodeGetLastStep(mem, &hu);
+		CVodeGetCurrentStep(mem, &hcur);
+		CVodeGetActualInitStep(mem, &hin);
+		CVodeGetCurrentGamma(mem, &gamma);
+		CVodeGetTolScaleFactor(mem, &tolsf);
+	}
+	else {
+		// before the first step (after init() or a restore) CVODE's history is empty: its
+		// interpolation divides by a step size of 0 and its weights are not computed yet; the
+		// state is the integrator's own start, the next step the one CVODE will start with
+		qcur = 1;
+		hcur = d.m_initStep;
+		if (integ.m_maxStep > 0 && hcur > integ.m_maxStep)
+			hcur = integ.m_maxStep;
+		if (hcur > 0 && hcur < integ.m_minStep)
+			hcur = integ.m_minStep;
+	}
 
 	// Nordsieck columns z_j = h^j/j! * y^(j)(tn), from the interpolating polynomial
 	N_Vector work = N_VClone(d.m_y);
@@ -227,7 +246,10 @@ void capture(const CVodeDataBlock & d, MemoryImage & m) {
 	for (int j = 0; j <= Q_MAX; ++j) {
 		if (j > 0)
 			scale *= hu/j;
-		if (j <= qu && CVodeGetDky(mem, tn, j, work) == CV_SUCCESS) {
+		if (stepsSinceInit == 0 && j == 0) {
+			m.zn[0] = values(d.m_y);
+		}
+		else if (j <= qu && CVodeGetDky(mem, tn, j, work) == CV_SUCCESS) {
 			m.zn[j] = values(work);
 			for (double & v : m.zn[j])
 				v *= scale;
@@ -236,11 +258,11 @@ void capture(const CVodeDataBlock & d, MemoryImage & m) {
 			m.zn[j].assign(n, 0.0);
 		}
 	}
-	if (CVodeGetErrWeights(mem, work) == CV_SUCCESS)
+	if (stepsSinceInit > 0 && CVodeGetErrWeights(mem, work) == CV_SUCCESS)
 		m.ewt = values(work);
 	else
 		m.ewt.assign(n, 0.0);
-	if (CVodeGetEstLocalErrors(mem, work) == CV_SUCCESS)
+	if (stepsSinceInit > 0 && CVodeGetEstLocalErrors(mem, work) == CV_SUCCESS)
 		m.acor = values(work);
 	else
 		m.acor.assign(n, 0.0);
@@ -250,9 +272,9 @@ void capture(const CVodeDataBlock & d, MemoryImage & m) {
 
 	m.tstopset = integ.m_stopTime != 0 ? 1 : 0;
 	m.tstop = integ.m_stopTime;
-	m.q = qu;
+	m.q = stepsSinceInit > 0 ? qu : qcur;
 	m.qprime = m.next_q = qcur;
-	m.L = qu + 1;
+	m.L = m.q + 1;
 	m.hin = hin;
 	m.h = m.hscale = hu;
 	m.hprime = m.next_h = hcur;
@@ -296,6 +318,52 @@ void capture(const CVodeDataBlock & d, MemoryImage & m) {
 	m.taskc = 2;	// one step
 }
 
+bool finiteAndNotNegative(double v) {
+	return std::isfinite(v) && v >= 0;
+}
+
+/*! Throws when a stored value would let the live integrator continue from an absurd state:
+	time and state not finite, a next step size that is not finite, not positive (0, CVODE's own
+	estimate, only before the first step) or outside the integrator's limits, an order outside
+	1 to the integrator's maximum order, invalid tolerances or negative counters. */
+void checkValues(const MemoryImage & m, const CVodeDataBlock & d) {
+	const char * const FUNC_ID = "[CVodeDeserialize]";
+	const IntegratorSundialsCVODE & integ = *d.m_integrator;
+	if (!std::isfinite(m.tn))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state.").arg(m.tn), FUNC_ID);
+	for (double v : m.zn[0]) {
+		if (!std::isfinite(v))
+			throw ZEK::Exception("Invalid (not finite) solution values in stored integrator state.", FUNC_ID);
+	}
+	const bool started = m.qu > 0;
+	bool stepValid = std::isfinite(m.next_h) && (m.next_h > 0 || (m.next_h == 0 && !started))
+					 && finiteAndNotNegative(m.hu);
+	// CVODE scales a step to its limits itself; the limits hold up to rounding
+	if (integ.m_maxStep > 0 && m.next_h > integ.m_maxStep*(1 + 1e-12))
+		stepValid = false;
+	if (m.next_h > 0 && m.next_h < integ.m_minStep*(1 - 1e-12))
+		stepValid = false;
+	if (!stepValid)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(m.next_h),
+							 FUNC_ID);
+	// the order of the last step is 0 before the first step
+	const bool lastOrderValid = m.qu >= 0 && m.qu <= integ.m_maxOrder;
+	if (!lastOrderValid || m.next_q < 1 || m.next_q > integ.m_maxOrder)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid method order %1 in stored integrator state, "
+												   "expected 1 to %2.").arg(lastOrderValid ? m.next_q : m.qu)
+							 .arg(integ.m_maxOrder), FUNC_ID);
+	bool tolerancesValid = finiteAndNotNegative(m.reltol) && (m.itol != 1 || finiteAndNotNegative(m.Sabstol));
+	for (double v : m.Vabstol)
+		tolerancesValid = tolerancesValid && finiteAndNotNegative(v);
+	if (!tolerancesValid)
+		throw ZEK::Exception("Invalid tolerances in stored integrator state.", FUNC_ID);
+	for (std::int32_t counter : {m.nst, m.nfe, m.ncfn, m.netf, m.nni, m.nsetups}) {
+		if (counter < 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid step counter %1 in stored integrator state.")
+								 .arg(counter), FUNC_ID);
+	}
+}
+
 /*! Restores CVODE from a checked image: warm restart at the stored time and state with the
 	stored next step, tolerances and counters. */
 int restore(CVodeDataBlock & d, MemoryImage & m) {
@@ -314,8 +382,10 @@ int restore(CVodeDataBlock & d, MemoryImage & m) {
 		std::copy(m.Vabstol.begin(), m.Vabstol.end(), N_VGetArrayPointer(d.m_absTol));
 		CVodeSVtolerances(mem, m.reltol, d.m_absTol);
 	}
-	if (m.next_h != 0)
-		CVodeSetInitStep(mem, m.next_h);
+	// 0 lets CVODE estimate its first step, as before the first step of the stored run
+	CVodeSetInitStep(mem, m.next_h);
+	d.m_initStep = m.next_h;
+	std::copy(m.zn[0].begin(), m.zn[0].end(), N_VGetArrayPointer(d.m_y));
 	d.m_integrator->setCounterOffsets(m.nst, m.nfe, m.nsetups, m.nni, m.ncfn, m.netf);
 	d.m_lastOrder = m.qu;
 	d.m_lastStep = m.hu;
@@ -361,6 +431,7 @@ long cvSerializeMem(int mode, void * cvodeMem, void *& dataPtr) {
 		return -2;
 	if (w.m_failed)
 		return -3;
+	checkValues(m, *d);
 	const int res = restore(*d, m);
 	if (res != 0)
 		return res;

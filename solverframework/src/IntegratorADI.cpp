@@ -349,12 +349,9 @@ const double * IntegratorADI::y_out(double t) {
 
 
 void IntegratorADI::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	const ZEK::Path fname = logDir / "integrator_ADI_stats.tsv";
-	if (restart) {
-		m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::app));
+	m_statsStream = openStatisticsFile(logDir, "integrator_ADI_stats.tsv", restart);
+	if (restart || m_statsStream == nullptr)
 		return;
-	}
-	m_statsStream.reset(ZEK::newOutputFileStream(fname, std::ios_base::trunc));
 	std::ostream & out = *m_statsStream;
 	out << std::right << std::setw(25) << "Time\t" << std::setw(10) << "Steps\t" << std::setw(10) << "RhsEvals\t"
 		<< std::setw(11) << "NJacEvals\t" << std::setw(8) << "NIters\t"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include <cvode/cvode.h>
@@ -36,6 +37,13 @@ namespace {
 
 CVodeDataBlock * block(void * userData) {
 	return static_cast<CVodeDataBlock *>(userData);
+}
+
+/*! A counter of CVODE since the last initialisation plus the total from before it; saturates
+	instead of overflowing. */
+int counterTotal(long int count, int offset) {
+	const long long total = static_cast<long long>(count) + offset;
+	return total > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(total);
 }
 
 /*! Posts the warning about a recoverable model error. */
@@ -242,6 +250,7 @@ void IntegratorSundialsCVODE::init(ModelInterface * model, double t0, const doub
 		throw ZEK::Exception("CVodeInit init error.", FUNC_ID);
 	d.m_t = t0;
 	d.m_dt = model->dt0();
+	d.m_initStep = d.m_dt;
 	std::memcpy(N_VGetArrayPointer(d.m_y), y0, d.m_n*sizeof(double));
 
 	// errors of the calls below go through the error handler as well
@@ -338,17 +347,17 @@ int IntegratorSundialsCVODE::step() {
 		d.m_t = t;
 		long int value = 0;
 		CVodeGetNumSteps(d.m_cvodeMem, &value);
-		d.m_steps = static_cast<int>(value) + d.m_stepsOffset;
+		d.m_steps = counterTotal(value, d.m_stepsOffset);
 		CVodeGetNumRhsEvals(d.m_cvodeMem, &value);
-		d.m_rhsEvals = static_cast<int>(value) + d.m_rhsEvalsOffset;
+		d.m_rhsEvals = counterTotal(value, d.m_rhsEvalsOffset);
 		CVodeGetNumLinSolvSetups(d.m_cvodeMem, &value);
-		d.m_linSetups = static_cast<int>(value) + d.m_linSetupsOffset;
+		d.m_linSetups = counterTotal(value, d.m_linSetupsOffset);
 		long int nIters = 0, convFails = 0;
 		CVodeGetNonlinSolvStats(d.m_cvodeMem, &nIters, &convFails);
-		d.m_nIters = static_cast<int>(nIters) + d.m_nItersOffset;
-		d.m_convFails = static_cast<int>(convFails) + d.m_convFailsOffset;
+		d.m_nIters = counterTotal(nIters, d.m_nItersOffset);
+		d.m_convFails = counterTotal(convFails, d.m_convFailsOffset);
 		CVodeGetNumErrTestFails(d.m_cvodeMem, &value);
-		d.m_errTestFails = static_cast<int>(value) + d.m_errTestFailsOffset;
+		d.m_errTestFails = counterTotal(value, d.m_errTestFailsOffset);
 		int order = 0;
 		CVodeGetLastOrder(d.m_cvodeMem, &order);
 		d.m_lastOrder = order;
@@ -530,21 +539,29 @@ void IntegratorSundialsCVODE::deserialize(void *& dataPtr) {
 	if (serializationSize() == 0)
 		throw ZEK::Exception("Integrator does not support serialization.", FUNC_ID);
 	CVodeDataBlock & d = *m_cvodeData;
-	if (cvodeMemorySerialization().read(d.m_cvodeMem, dataPtr) < 0)
-		throw ZEK::Exception("Invalid CVODE memory block.", FUNC_ID);
-	char * p = static_cast<char *>(dataPtr);
+	// the values behind the CVODE block are checked first, so that a refused state changes nothing
+	const char * p = static_cast<const char *>(dataPtr) + cvodeMemorySerialization().size(d.m_cvodeMem);
 	std::int64_t count = 0;
 	std::memcpy(&count, p, 8);
 	// a vector of another length would be read beyond the block or written beyond the vector
 	if (count != static_cast<std::int64_t>(d.m_n))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid vector size %1, expected %2.")
 							 .arg(std::to_string(count)).arg(d.m_n), FUNC_ID);
-	p += 8;
-	std::memcpy(N_VGetArrayPointer(d.m_y), p, d.m_n*sizeof(double));
-	p += d.m_n*sizeof(double);
-	std::memcpy(&d.m_t, p, 8);
-	std::memcpy(&d.m_dt, p + 8, 8);
-	dataPtr = p + 16;
+	const char * yStored = p + 8;
+	double t = 0, dt = 0;
+	std::memcpy(&t, yStored + d.m_n*sizeof(double), 8);
+	std::memcpy(&dt, yStored + d.m_n*sizeof(double) + 8, 8);
+	if (!std::isfinite(t))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state.").arg(t), FUNC_ID);
+	if (!std::isfinite(dt) || dt < 0)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(dt), FUNC_ID);
+
+	if (cvodeMemorySerialization().read(d.m_cvodeMem, dataPtr) < 0)
+		throw ZEK::Exception("Invalid CVODE memory block.", FUNC_ID);
+	std::memcpy(N_VGetArrayPointer(d.m_y), yStored, d.m_n*sizeof(double));
+	d.m_t = t;
+	d.m_dt = dt;
+	dataPtr = const_cast<char *>(yStored + d.m_n*sizeof(double) + 16);
 }
 
 

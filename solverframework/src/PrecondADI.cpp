@@ -188,7 +188,7 @@ int PrecondADI::jacTimesVec(const double * v, double * Jv) const {
 
 
 void PrecondADI::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsStream.reset(PrecondADICommon::openStatistics(logDir, m_side, restart, "ADIParameter"));
+	m_statsStream = PrecondADICommon::openStatistics(logDir, m_side, restart, "ADIParameter");
 }
 
 

@@ -1,11 +1,13 @@
 #include "ODEKIT/PrecondADICommon.h"
 
+#include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <string>
 
-#include <ZEK/FileStreams.h>
 #include <ZEK/Path.h>
+
+#include "ODEKIT/StatisticsFormat.h"
 
 namespace ODEKIT {
 
@@ -30,13 +32,13 @@ void PrecondADICommon::directions(int side, int lr, bool & applyX, bool & applyY
 }
 
 
-std::ostream * PrecondADICommon::openStatistics(const ZEK::Path & logDir, int side, bool restart,
-												const char * extraColumn)
+std::unique_ptr<std::ofstream> PrecondADICommon::openStatistics(const ZEK::Path & logDir, int side, bool restart,
+																const char * extraColumn)
 {
-	const ZEK::Path fname = logDir / (std::string("precond_adi") + sideWord(side) + "_stats.tsv");
-	if (restart)
-		return ZEK::newOutputFileStream(fname, std::ios_base::app);
-	std::ostream * out = ZEK::newOutputFileStream(fname, std::ios_base::trunc);
+	const std::string fileName = std::string("precond_adi") + sideWord(side) + "_stats.tsv";
+	std::unique_ptr<std::ofstream> out = openStatisticsFile(logDir, fileName.c_str(), restart);
+	if (restart || out == nullptr)
+		return out;
 	*out << std::right << std::setw(25) << "Time\t" << std::setw(17) << "BTriDiagJacEvals\t"
 		 << std::setw(17) << "BTriDiagRhsEvals";
 	if (extraColumn != nullptr)

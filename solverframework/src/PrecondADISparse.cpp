@@ -151,7 +151,7 @@ int PrecondADISparse::solveODE(double, const double *, const double *, const dou
 
 
 void PrecondADISparse::writeStatisticsHeader(const ZEK::Path & logDir, bool restart) {
-	m_statsStream.reset(PrecondADICommon::openStatistics(logDir, m_side, restart, nullptr));
+	m_statsStream = PrecondADICommon::openStatistics(logDir, m_side, restart, nullptr);
 }
 
 

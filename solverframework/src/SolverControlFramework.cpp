@@ -36,6 +36,10 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 /*! Number of steps kept in the windows of the re-initialisation heuristic. */
 const std::size_t WINDOW_SIZE = 200;
+/*! Simulation time in s after a trigger during which the heuristic does not trigger again. */
+const double REINIT_LOCKOUT = 100000;
+/*! Simulation time in s within which three re-initialisations switch the heuristic off. */
+const int REINIT_WINDOW = 200000;
 
 /*! Median of one column of the records; NaN for an empty list. Runs after every step: it
 	selects instead of sorting and reuses its buffer, so it allocates nothing after the first
@@ -474,7 +478,7 @@ bool SolverControlFramework::evaluateReinitTrigger(double & avgDtShort, unsigned
 				  && m_recordedSteps >= 500
 				  && m_recentSteps.size() == WINDOW_SIZE
 				  && m_goodSteps.size() >= 50
-				  && !(m_recentSteps.back().t - m_lastReinitTime < 100000);
+				  && !(m_recentSteps.back().t - m_lastReinitTime < REINIT_LOCKOUT);
 	if (decide) {
 		double medianRhsRecent = median(m_recentSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.rhsEvals)); });
 		double medianLinSetupsRecent = median(m_recentSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.linSetups)); });
@@ -571,14 +575,18 @@ void SolverControlFramework::performAutoReinitialization(double t, const double 
 	resetStepWindow();
 	m_lastReinitTime = t;
 
+	// Triggers lie at least REINIT_LOCKOUT apart, so three re-initialisations never fit into one
+	// window of REINIT_WINDOW counted from the first. A series continues while each
+	// re-initialisation follows the previous one within the window; the third of a series
+	// switches the heuristic off.
+	if (!m_reinitTimes.empty() && t - REINIT_WINDOW > m_reinitTimes.back())
+		m_reinitTimes.clear();
 	m_reinitTimes.push_back(t);
-	while (!m_reinitTimes.empty() && t - 200000 > m_reinitTimes.front())
-		m_reinitTimes.pop_front();
 	if (m_reinitTimes.size() >= 3) {
 		m_reinitDisabled = true;
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Automatic integrator reinitialization disabled after %1 reinits "
 														"within %2 s of simulation time.\n")
-								  .arg(static_cast<unsigned int>(m_reinitTimes.size())).arg(200000),
+								  .arg(static_cast<unsigned int>(m_reinitTimes.size())).arg(REINIT_WINDOW),
 								  ZEK::MessageType::Warning, "[SolverControlFramework::autoReinitHeuristic]", 1);
 	}
 	ZEK::postFormattedMessage(ZEK::MessageFormatter("Automatic integrator reinitialization at t=%1 s.\n").arg(t),

@@ -8,6 +8,9 @@
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
+#include <nvector/nvector_serial.h>
+
+#include <ODEKIT/CVodeDataBlock.h>
 #include <ODEKIT/IntegratorSundialsCVODE.h>
 #include <ODEKIT/LESBand.h>
 #include <ODEKIT/LESDense.h>
@@ -40,6 +43,52 @@ struct StatsRow {
 	double t;
 	long steps;
 	int reinitCount;
+};
+
+/*! A CVODE integrator whose step history follows a script instead of CVODE: after every init()
+	m_goodCount good steps (size m_goodH, order 5, one Newton iteration), then bad steps for ever
+	(size m_badH, order 1, three Newton iterations and a linear solver setup each). Records the
+	times of its initialisations. */
+class ScriptedCVODE : public IntegratorSundialsCVODE {
+public:
+	ScriptedCVODE(unsigned int goodCount, double goodH, double badH) :
+		m_goodCount(goodCount), m_goodH(goodH), m_badH(badH)
+	{
+		setSilent(true);
+	}
+	void init(ModelInterface * model, double t0, const double * y0, LESInterface * les,
+			  PrecondInterface * precond, JacobianInterface * jacobian) override
+	{
+		IntegratorSundialsCVODE::init(model, t0, y0, les, precond, jacobian);
+		m_stepsSinceInit = 0;
+		m_initTimes.push_back(t0);
+	}
+	int step() override {
+		CVodeDataBlock & d = *dataBlock();
+		const bool good = m_stepsSinceInit++ < m_goodCount;
+		d.m_dt = d.m_lastStep = good ? m_goodH : m_badH;
+		d.m_t += d.m_dt;
+		d.m_lastOrder = good ? 5 : 1;
+		d.m_steps += 1;
+		d.m_nIters += good ? 1 : 3;
+		d.m_rhsEvals += good ? 2 : 4;
+		d.m_linSetups += good ? 0 : 1;
+		return 1;
+	}
+	const double * y_out(double /*t*/) override { return N_VGetArrayPointer(dataBlock()->m_y); }
+
+	unsigned int		m_goodCount;
+	double				m_goodH;
+	double				m_badH;
+	unsigned int		m_stepsSinceInit = 0;
+	std::vector<double>	m_initTimes;
+};
+
+/*! A model at rest that lets the heuristic work. */
+class RestingModel : public DecayModel {
+public:
+	explicit RestingModel(double tEnd) : DecayModel(1, 0) { m_tEnd = tEnd; }
+	bool autoIntegratorReinitEnabled() const override { return true; }
 };
 
 std::vector<StatsRow> readStats(const std::string & path, int & headers) {
@@ -138,5 +187,46 @@ TEST(AutoReinit, NotWithBandSolverOrWhenTheModelSaysNo) {
 		framework.restart(0);
 		EXPECT_EQ(framework.reinitTriggerCount(), 0);
 		EXPECT_LT(model.maxAbsError(model.m_outputTimes.back(), model.m_outputValues.back().data()), 1e-3);
+	}
+}
+
+
+TEST(AutoReinit, ScriptedHistoriesMeetTheThresholds) {
+	const char * const DISABLED = "Automatic integrator reinitialization disabled after 3 reinits within 200000 s "
+								  "of simulation time.\n";
+	struct Case {
+		const char *		name;
+		double				goodH;
+		double				badH;
+		double				tEnd;
+		std::vector<double>	reinitTimes;
+		bool				disabled;
+	};
+	// 300 good steps, then bad ones: the first trigger comes with the 500th recorded step (the
+	// window of 200 recent steps holds only bad ones by then), every later one with the first
+	// step at least 100000 s after the previous trigger
+	const std::vector<Case> cases = {
+		// a persistently bad phase re-initialised as soon as the lockout allows: the third
+		// re-initialisation disables the heuristic although the three span a little more than
+		// 200000 s; no fourth trigger follows
+		{"lockout", 300, 7, 400000, {91400, 191403, 291406}, true},
+		// re-initialisations more than 200000 s apart never disable it
+		{"apart", 700, 7, 700000, {211400, 422800, 634200}, false},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::MessageRecorder recorder;
+		RestingModel model(c.tEnd);
+		ScriptedCVODE cvode(300, c.goodH, c.badH);
+		model.m_integrator = &cvode;
+		SolverControlFramework framework(&model);
+		framework.restart(0);
+
+		ASSERT_EQ(cvode.m_initTimes.size(), c.reinitTimes.size() + 1);
+		for (std::size_t i = 0; i < c.reinitTimes.size(); ++i)
+			EXPECT_NEAR(cvode.m_initTimes[i + 1], c.reinitTimes[i], 1e-6) << i;
+		EXPECT_EQ(framework.reinitTriggerCount(), static_cast<int>(c.reinitTimes.size()));
+		EXPECT_EQ(framework.reinitDisabled(), c.disabled);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, DISABLED), c.disabled ? 1 : 0);
 	}
 }

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <vector>
+
+#include <cvode/cvode.h>
+#include <ZEKMK/SparseMatrixCSR.h>
 
 #include <ZEK/Exception.h>
 
@@ -11,7 +19,11 @@
 #include <ODEKIT/LESBTridiag.h>
 #include <ODEKIT/LESBand.h>
 #include <ODEKIT/LESDense.h>
+#include <ODEKIT/LESGMRES.h>
+#include <ODEKIT/LESKLU.h>
+#include <ODEKIT/JacobianSparseCSR.h>
 
+#include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 
 #include "GridTestModel.h"
@@ -207,5 +219,196 @@ TEST(CVDlsMemorySerialization, DenseAndBandBlocks) {
 		p = bad.data();
 		EXPECT_THROW(les->deserialize(p), ZEK::Exception);
 		EXPECT_EQ(p, static_cast<void*>(bad.data()));
+		// so is a negative Jacobian evaluation count
+		bad = block;
+		const std::int32_t negative = -1;
+		std::memcpy(bad.data() + size - 12, &negative, 4);
+		p = bad.data();
+		EXPECT_THROW(les->deserialize(p), ZEK::Exception);
+		EXPECT_EQ(les->numJacEvals(), jacEvals);
+	}
+}
+
+
+TEST_F(CVodeMemorySerializationTest, RestoredRunTakesTheStoredNextStep) {
+	start();
+	steps(15);
+	double hNext = 0;
+	ASSERT_EQ(CVodeGetCurrentStep(m_cvode.cvodeMem(), &hNext), CV_SUCCESS);
+	ASSERT_NE(hNext, m_model.dt0());
+	std::vector<char> snapshot = integratorState();
+	steps(5);
+	restore(snapshot);
+	steps(1);
+	// the first step after the restore is attempted with the stored next step size
+	double hFirst = 0;
+	ASSERT_EQ(CVodeGetActualInitStep(m_cvode.cvodeMem(), &hFirst), CV_SUCCESS);
+	EXPECT_EQ(hFirst, hNext);
+	EXPECT_EQ(m_cvode.statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps), 16);
+}
+
+
+namespace {
+
+/*! Byte offsets in the CVODE block of a scalar-tolerance integrator with n unknowns. */
+struct BlockOffsets {
+	explicit BlockOffsets(std::size_t n) : afterVectors(44 + 10*(8 + 8*n)) {}
+	std::size_t afterVectors;
+	std::size_t absTol() const { return 36; }
+	std::size_t firstStateValue() const { return 52; }
+	std::size_t nextOrder() const { return afterVectors + 20; }
+	std::size_t nextStep() const { return afterVectors + 56; }
+	std::size_t time() const { return afterVectors + 80; }
+	std::size_t steps() const { return afterVectors + 356; }
+	std::size_t lastOrder() const { return afterVectors + 424; }
+};
+
+} // namespace
+
+
+TEST_F(CVodeMemorySerializationTest, AbsurdStoredValuesAreRefusedAndChangeNothing) {
+	start();
+	steps(10);
+	std::vector<char> state = integratorState();
+	const std::size_t blockSize = ODEKIT::CVodeSerializationSize(m_cvode.cvodeMem());
+	const BlockOffsets at(m_model.n());
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	const double inf = std::numeric_limits<double>::infinity();
+	struct Case {
+		const char *	name;
+		std::size_t		offset;
+		bool			isInt;
+		double			value;
+		const char *	message;
+	};
+	const Case cases[] = {
+		{"time nan", at.time(), false, nan, "Invalid time"},
+		{"time inf", at.time(), false, inf, "Invalid time"},
+		{"step 0", at.nextStep(), false, 0, "Invalid step size 0 in stored integrator state."},
+		{"step < 0", at.nextStep(), false, -1, "Invalid step size -1 in stored integrator state."},
+		{"step nan", at.nextStep(), false, nan, "Invalid step size"},
+		{"step above limit", at.nextStep(), false, 1e9, "Invalid step size 1e+09 in stored integrator state."},
+		{"last order 6", at.lastOrder(), true, 6, "Invalid method order 6 in stored integrator state, expected 1 to 5."},
+		{"last order < 0", at.lastOrder(), true, -1, "Invalid method order -1"},
+		{"next order 0", at.nextOrder(), true, 0, "Invalid method order 0"},
+		{"step counter", at.steps(), true, -5, "Invalid step counter -5 in stored integrator state."},
+		{"state nan", at.firstStateValue(), false, nan, "Invalid (not finite) solution values in stored integrator state."},
+		{"tolerance", at.absTol(), false, -1e-10, "Invalid tolerances in stored integrator state."},
+		// the integrator's own time and step size behind the block
+		{"own time", blockSize + 8 + 8*m_model.n(), false, inf, "Invalid time"},
+		{"own step", blockSize + 16 + 8*m_model.n(), false, -2, "Invalid step size -2 in stored integrator state."},
+	};
+	const double t = m_cvode.t();
+	const double dt = m_cvode.dt();
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<char> bad(state);
+		if (c.isInt) {
+			const std::int32_t v = static_cast<std::int32_t>(c.value);
+			std::memcpy(bad.data() + c.offset, &v, 4);
+		}
+		else {
+			std::memcpy(bad.data() + c.offset, &c.value, 8);
+		}
+		void * p = bad.data();
+		const std::string message = KorvinaTest::thrownMessage([&] { m_cvode.deserialize(p); });
+		EXPECT_NE(message.find(c.message), std::string::npos) << message;
+		EXPECT_EQ(p, static_cast<void*>(bad.data()));
+		EXPECT_EQ(m_cvode.t(), t);
+		EXPECT_EQ(m_cvode.dt(), dt);
+		EXPECT_EQ(m_cvode.statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps), 10);
+	}
+	// the integrator steps on from where it was
+	steps(1);
+	EXPECT_GT(m_cvode.t(), t);
+	EXPECT_EQ(m_cvode.statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps), 11);
+}
+
+
+TEST_F(CVodeMemorySerializationTest, HugeStoredCountersSaturate) {
+	start();
+	steps(10);
+	std::vector<char> state = integratorState();
+	const BlockOffsets at(m_model.n());
+	const std::int32_t largest = INT_MAX;
+	std::memcpy(state.data() + at.steps(), &largest, 4);
+	restore(state);
+	EXPECT_EQ(m_cvode.statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps), INT_MAX);
+	steps(2);
+	EXPECT_EQ(m_cvode.statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps), INT_MAX);
+}
+
+
+namespace {
+
+std::unique_ptr<ODEKIT::JacobianSparseCSR> csrJacobian(const GridTestModel & model) {
+	std::vector<unsigned int> index;
+	unsigned int perRow = 0;
+	model.sparsityPattern(index, perRow);
+	ZEKMK::SparseMatrixCSR pattern;
+	pattern.resizeFromEID(model.n(), perRow, index.data());
+	return std::unique_ptr<ODEKIT::JacobianSparseCSR>(new ODEKIT::JacobianSparseCSR(model.n(), pattern.m_nnz,
+		pattern.m_ia.data(), pattern.m_ja.data(), nullptr, nullptr));
+}
+
+} // namespace
+
+
+TEST(CVodeStateBeforeFirstStep, RestoresLikeAFreshStartWithEveryLinearSolver) {
+	KorvinaTest::MessageRecorder recorder;
+	ODEKIT::registerCVodeMemorySerialization();
+	GridTestModel model(10, 1, 1);
+	struct Case {
+		const char * name;
+		std::function<ODEKIT::LESInterface *()> make;
+		bool withJacobian;
+	};
+	const Case cases[] = {
+		{"dense", [] { return new ODEKIT::LESDense; }, false},
+		{"band", [] { return new ODEKIT::LESBand(3, 3); }, false},
+		{"block-tridiagonal", [] { return new ODEKIT::LESBTridiag(10, 1); }, false},
+		{"KLU", [] { return new ODEKIT::LESKLU; }, true},
+		{"GMRES", [] { return new ODEKIT::LESGMRES; }, false},
+	};
+	const double T = 300;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		std::unique_ptr<ODEKIT::LESInterface> les(c.make());
+		std::unique_ptr<ODEKIT::JacobianSparseCSR> jacobian;
+		if (c.withJacobian)
+			jacobian = csrJacobian(model);
+		ODEKIT::IntegratorSundialsCVODE cvode;
+		cvode.m_relTol = 1e-8;
+		cvode.m_absTol = 1e-10;
+		cvode.init(&model, 0, model.y0(), les.get(), nullptr, jacobian.get());
+
+		// the state right after the initialisation
+		std::vector<char> state(cvode.serializationSize() + les->serializationSize());
+		void * p = state.data();
+		cvode.serialize(p);
+		les->serialize(p);
+		ASSERT_EQ(p, static_cast<void*>(state.data() + state.size()));
+
+		std::vector<std::vector<double> > results;
+		std::vector<int> stepCounts;
+		for (int run = 0; run < 2; ++run) {
+			if (run == 1) {
+				p = state.data();
+				cvode.deserialize(p);
+				les->deserialize(p);
+				ASSERT_EQ(p, static_cast<void*>(state.data() + state.size()));
+				EXPECT_EQ(cvode.t(), 0);
+				EXPECT_EQ(cvode.statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps), 0);
+			}
+			while (cvode.t() < T)
+				ASSERT_EQ(cvode.step(), 1);
+			const double * y = cvode.y_out(T);
+			results.push_back(std::vector<double>(y, y + model.n()));
+			stepCounts.push_back(cvode.statisticsValue(ODEKIT::IntegratorSundialsCVODE::SK_Steps));
+		}
+		// the restored start is the start: the same steps and the same solution
+		EXPECT_EQ(stepCounts[1], stepCounts[0]);
+		EXPECT_LT(ODEKIT_Test::maxRelDeviation(results[1], results[0]), 1e-12);
+		EXPECT_GT(ODEKIT_Test::maxRelDeviation(model.m_y0, results[0]), 1e-3);
 	}
 }

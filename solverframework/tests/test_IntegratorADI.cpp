@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -164,6 +165,32 @@ TEST(PrecondADI, StatisticsHeaders) {
 	const std::string c = readFile(dir.path("precond_adiright_stats.tsv"));
 	EXPECT_EQ(c.substr(0, a.size()), a);
 	EXPECT_EQ(std::count(c.begin(), c.end(), '\n'), 3);
+}
+
+
+TEST(IntegratorADI, NoStatisticsFilesWithoutLogDirectory) {
+	KorvinaTest::MessageRecorder recorder;
+	const ZEK::Path noDir;
+	GridTestModel model(4, 4, 1);
+	ODEKIT::IntegratorADI adi;
+	adi.init(&model, 0, model.y0(), nullptr, nullptr, nullptr);
+	ODEKIT::PrecondADI precond(16, 1, ODEKIT::PrecondInterface::Right);
+	ODEKIT::PrecondADISparse sparse(16, ODEKIT::PrecondInterface::Left);
+	for (bool restart : {false, true}) {
+		adi.writeStatisticsHeader(noDir, restart);
+		precond.writeStatisticsHeader(noDir, restart);
+		sparse.writeStatisticsHeader(noDir, restart);
+		adi.step();
+		adi.writeStatistics();
+		precond.writeStatistics(1);
+		sparse.writeStatistics(1);
+	}
+	for (const char * name : {"integrator_ADI_stats.tsv", "precond_adiright_stats.tsv", "precond_adileft_stats.tsv"}) {
+		const ZEK::Path misplaced = noDir / name;
+		EXPECT_FALSE(misplaced.exists()) << misplaced.str();
+		if (misplaced.exists())
+			std::remove(misplaced.str().c_str());
+	}
 }
 
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 
 #include <ZEK/Exception.h>
 #include <ZEK/Path.h>
@@ -30,6 +31,16 @@ public:
 	void rhs(double /*t*/, const double * y, double * ydot) const override { ydot[0] = m_a*y[0]; }
 	double exact(unsigned int /*i*/, double t) const override { return m_y0[0]*std::exp(m_a*(t - m_t0)); }
 	double m_a;
+};
+
+/*! y' = b*t from y = 0: the backward Euler step over dt from t differs from the explicit Euler
+	predictor by b*dt^2, so the error estimate of a step is b*dt^2/2. */
+class RampModel : public LinearTestModel {
+public:
+	explicit RampModel(double b) : LinearTestModel(1), m_b(b) { m_y0[0] = 0; }
+	void rhs(double t, const double * /*y*/, double * ydot) const override { ydot[0] = m_b*t; }
+	double exact(unsigned int /*i*/, double t) const override { return 0.5*m_b*t*t; }
+	double m_b;
 };
 
 /*! Dormand-Prince fifth-order solution of y' = z*y/h over one step h: its stability polynomial. */
@@ -64,6 +75,70 @@ TEST(IntegratorImplicitEuler, EachStepIsTheBackwardEulerFormula) {
 	EXPECT_EQ(ie.numJacSetups(), 1u);
 	// y_out at the start of the last step gives the previous solution
 	EXPECT_NEAR(ie.y_out(9*dt)[0], expected*(1 - lambda*dt), 1e-9);
+}
+
+
+TEST(IntegratorImplicitEuler, StepGrowthRules) {
+	// weights 1 (absolute tolerance 1, y near 0): the error norm of a step over dt is b*dt^2/2
+	// and the growth factor 1/(sqrt(6*norm) + 1e-6), limited to 1..10 and to the largest step
+	struct Case {
+		const char *	name;
+		double			b;
+		double			dtMax;
+		double			firstStep;		// accepted size of the first step (dt0 = 1)
+		double			secondStep;		// size of the next one
+		unsigned int	errTestFails;
+	};
+	const double growth = 1/(std::sqrt(6*0.0104) + 1e-6);
+	const Case cases[] = {
+		{"at most ten times", 1e-6, 1e6, 1, 10, 0},
+		{"limited by the largest step", 1e-6, 5, 1, 5, 0},
+		{"by the error estimate", 0.0208, 1e6, 1, growth, 0},
+		{"not below 1.5 while the matrix is new", 0.2, 1e6, 1, 1, 0},
+		{"never shrinking after success", 1.0, 1e6, 1, 1, 0},
+		// the first attempt fails (norm 1.2), its repetition with 0.2 s would allow 1.86 times
+		{"not after a failed error test", 2.4, 1e6, 0.2, 0.2, 1},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::MessageRecorder recorder;
+		RampModel model(c.b);
+		model.m_dt0 = 1;
+		IntegratorImplicitEuler ie;
+		ie.m_dtMax = c.dtMax;
+		ie.m_relTol = 1e-12;
+		ie.m_absTol = 1;
+		LESDense les;
+		ie.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+		ASSERT_EQ(ie.step(), 1);
+		EXPECT_DOUBLE_EQ(ie.dt(), c.firstStep);
+		EXPECT_EQ(ie.numErrTestFails(), c.errTestFails);
+		ASSERT_EQ(ie.step(), 1);
+		EXPECT_NEAR(ie.dt(), c.secondStep, 1e-9*c.secondStep);
+		EXPECT_EQ(ie.numErrTestFails(), c.errTestFails);
+	}
+}
+
+
+TEST(IntegratorImplicitEuler, SmallGrowthWaitsForTwentyStepsWithOneMatrix) {
+	KorvinaTest::MessageRecorder recorder;
+	RampModel model(0.2);	// growth factor 1.29 at dt = 1
+	model.m_dt0 = 1;
+	IntegratorImplicitEuler ie;
+	ie.m_dtMax = 1e6;
+	ie.m_relTol = 1e-12;
+	ie.m_absTol = 1;
+	LESDense les;
+	ie.init(&model, 0, model.y0(), &les, nullptr, nullptr);
+	std::vector<double> steps;
+	for (int i = 0; i < 21; ++i) {
+		ASSERT_EQ(ie.step(), 1);
+		steps.push_back(ie.dt());
+	}
+	EXPECT_EQ(ie.numJacSetups(), 1u);
+	for (int i = 0; i < 20; ++i)
+		EXPECT_EQ(steps[i], 1.0) << i;
+	EXPECT_NEAR(steps[20], 1/(std::sqrt(0.6) + 1e-6), 1e-9);
 }
 
 

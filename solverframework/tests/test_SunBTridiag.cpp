@@ -208,3 +208,71 @@ TEST(SunBTridiag, DifferenceQuotientsNeedThreeEvaluationsPerComponent) {
 		}
 	}
 }
+
+
+namespace {
+
+/*! f_i = y_i^2 + c_i: the difference quotient of the diagonal is 2*y_j + inc_j exactly
+	(up to rounding), so it shows the increment that was used. */
+struct SquareModel {
+	std::vector<double> c;
+	static int rhs(const double * y, double * ydot, void * data) {
+		const SquareModel & m = *static_cast<SquareModel*>(data);
+		for (std::size_t i = 0; i < m.c.size(); ++i)
+			ydot[i] = y[i]*y[i] + m.c[i];
+		return 0;
+	}
+};
+
+} // namespace
+
+
+TEST(SunBTridiag, DifferenceQuotientIncrementsForZeroValuesAndSmallWeights) {
+	const double uround = 2.220446049250313e-16;
+	const unsigned int nb = 4, bs = 2, N = nb*bs;
+	struct Case {
+		const char *		name;
+		double				y;			// every unknown
+		std::vector<double>	c;			// constant parts of f
+		std::vector<double>	ewt;
+		double				h;
+		unsigned int		column;		// the column whose diagonal shows the increment
+		double				tolerance;	// relative
+	};
+	std::vector<double> alternating(N, 0.0);
+	for (unsigned int i = 1; i < N; i += 2)
+		alternating[i] = 1;
+	std::vector<double> oneSmall(N, 1.0);
+	oneSmall[5] = 1e-6;
+	const Case cases[] = {
+		// an unknown at 0: the minimum increment 1000*|h|*uround*N*||f||/ewt_j (f_4 = inc^2)
+		{"zero value", 0, alternating, std::vector<double>(N, 2.0), 0.5, 4, 1e-12},
+		// f = 0 everywhere: the minimum increment becomes 1/ewt_j
+		{"zero right-hand side", 0, std::vector<double>(N, 0.0), std::vector<double>(N, 4.0), 0.5, 2, 1e-12},
+		// a small weight makes the minimum increment exceed sqrt(uround)*|y_j| (rounding of f ~ 1
+		// limits the comparison)
+		{"small weight", 1, std::vector<double>(N, 1.0), oneSmall, -1, 5, 1e-4},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		SquareModel model{c.c};
+		std::vector<double> y(N, c.y), fy(N), yt(N), ft(N);
+		SquareModel::rhs(y.data(), fy.data(), &model);
+		double sum = 0;
+		for (unsigned int i = 0; i < N; ++i)
+			sum += fy[i]*c.ewt[i]*fy[i]*c.ewt[i];
+		const double fnorm = std::sqrt(sum/N);
+		const double minInc = fnorm != 0 ? 1000*std::fabs(c.h)*uround*N*fnorm : 1.0;
+		const unsigned int j = c.column;
+		const double inc = minInc/c.ewt[j];
+		ASSERT_GT(inc, 100*std::sqrt(uround)*std::fabs(y[j]));
+
+		ZEKMK::BlockTridiagMatrix J(nb, bs);
+		unsigned int evals = 0;
+		ASSERT_EQ(ODEKIT::BTridiagDQJacobian::generate(J, y.data(), fy.data(), c.ewt.data(), c.h,
+													   yt.data(), ft.data(), SquareModel::rhs, &model, evals), 0);
+		const ZEKMK::DenseMatrix dense = assemble(J);
+		EXPECT_TRUE(std::isfinite(dense(j, j)));
+		EXPECT_NEAR(dense(j, j) - 2*y[j], inc, c.tolerance*inc);
+	}
+}

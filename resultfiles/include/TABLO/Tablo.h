@@ -112,14 +112,15 @@ public:
 
 	/*! Recognises form and version of the file and reads its header. Leaves data offset and file
 		size set. The stream is the one opened for the file (it may be closed for text files).
-		All fields are replaced by the file's, except the writer settings m_notation and m_precision. */
+		All fields are replaced by the file's, except the writer settings m_notation and m_precision.
+		A file header of another version than 6 or 7 is refused as an unknown format. */
 	void openAndReadHeader(const ZEK::Path & fname, std::ifstream & in, ZEK::ProgressNotifier * notify = nullptr);
 
 	/*! Header of binary files of version 6 and later, from byte 16. */
 	void readBinaryHeader(std::istream & in);
 	/*! Header of binary files of version 5, from byte 40. */
 	void readBinaryHeaderPreV6(std::istream & in);
-	/*! Header of text files of all versions. */
+	/*! Header of text files of all versions; from version 6 on the INDICES line must be there. */
 	void readASCIIHeader(const ZEK::Path & fname, ZEK::ProgressNotifier * notify = nullptr);
 	/*! Index of time points of a binary file. */
 	void readBinaryData(std::istream & in, ZEK::ProgressNotifier * notify = nullptr);

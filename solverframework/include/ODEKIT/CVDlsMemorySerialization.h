@@ -14,9 +14,10 @@ namespace ODEKIT {
 	for difference quotients, last flag.
 	Size: (8 dense, 20 band) + 2*(8 + 8*ldata) + 4*n + 16 bytes.
 
-	CVODE keeps the saved Jacobian to itself: it is written as zeros and not restored (after the
+	Before the first factorisation after CVODE's (re-)initialisation the Newton matrix is stored
+	as the unit matrix and the pivots as 0, 1, ..., n-1. CVODE keeps the saved Jacobian to itself: it is written as zeros and not restored (after the
 	warm restart of a restored integrator CVODE evaluates a new Jacobian anyway). Reading checks
-	every dimension, count and pivot against the live solver before anything is changed and
+	every dimension, count, pivot and counter against the live solver before anything is changed and
 	carries the two counters over as the solver's offsets.
 */
 

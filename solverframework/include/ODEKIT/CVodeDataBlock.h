@@ -56,6 +56,9 @@ struct CVodeDataBlock {
 	/*! Integrator time and step size. */
 	double						m_t = 0;
 	double						m_dt = 0;
+	/*! The step size CVODE starts with after the last initialisation or restore (0: CVODE's
+		own estimate). */
+	double						m_initStep = 0;
 
 	/*! Statistics file integrator_cvode_stats.tsv. */
 	std::unique_ptr<std::ofstream>	m_statsStream;

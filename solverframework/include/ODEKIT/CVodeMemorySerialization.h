@@ -18,16 +18,21 @@ namespace ODEKIT {
 	700 + A + (q_max+5)*(8+8n) + 16*q_max bytes, A = 8 (scalar), 8+8n (vector) or 0.
 
 	CVODE's own memory is not public: the block is filled from CVODE's query functions and the
-	integrator's settings (fields without a public source are written as 0). Reading checks
-	magic (-1), version (-2) and every stored kind, count and dimension against the live
-	integrator (-3) before anything is changed; then it re-initialises CVODE at the stored time
-	with the stored state and next step size (a warm restart) and restores the integrator's
+	integrator's settings (fields without a public source are written as 0). Before the first
+	step after an initialisation or restore, the state is the integrator's own y, the order 1 and
+	the next step the one CVODE starts with. Reading checks magic (-1), version (-2) and every
+	stored kind, count and dimension against the live integrator (-3), then the values (time and
+	state finite, next step size finite, positive and within the integrator's limits, order from 1
+	to the integrator's maximum, tolerances and counters not negative; a ZEK::Exception names the
+	first bad one), all before anything is changed; then it re-initialises CVODE at the stored
+	time with the stored state and next step size (a warm restart) and restores the integrator's
 	counters as offsets. The memory must belong to an IntegratorSundialsCVODE.
 */
 
 /*! Mode 0 writes the block at dataPtr, mode 1 reads it, mode 2 returns its size (dataPtr not
 	used). Result: bytes written, read or counted; -1 wrong magic, -2 wrong version, -3 a stored
-	kind, count or dimension that does not fit the live integrator, -4 no integrator memory. */
+	kind, count or dimension that does not fit the live integrator, -4 no integrator memory.
+	Mode 1 throws ZEK::Exception for stored values the integrator cannot continue from. */
 long cvSerializeMem(int mode, void * cvodeMem, void *& dataPtr);
 
 /*! Size of the block (mode 2). */

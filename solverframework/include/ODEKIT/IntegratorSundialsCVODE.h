@@ -18,7 +18,10 @@ struct CVodeDataBlock;
 
 	Serialisation stores CVODE's integrator memory block (with the functions registered by
 	setCVodeMemorySerialization()), then y (8-byte count and values), t and dt; without
-	registered functions it is not supported.
+	registered functions it is not supported. Restoring refuses a state with a vector of another
+	length, a time or step size that is not finite (or a negative step size) or a CVODE block the
+	registered functions refuse, before anything is changed. The counters saturate at the
+	largest int instead of overflowing.
 
 	Every init() builds a new data block (SUNDIALS context, CVODE memory, vectors); the linear
 	equation solver attaches its SUNDIALS linear solver and matrix with attachLinearSolver(),

@@ -1,7 +1,8 @@
 #ifndef ODEKIT_PrecondADICommonH
 #define ODEKIT_PrecondADICommonH
 
-#include <iosfwd>
+#include <fstream>
+#include <memory>
 
 namespace ZEK {
 	class Path;
@@ -23,8 +24,9 @@ public:
 	static void directions(int side, int lr, bool & applyX, bool & applyY);
 
 	/*! Opens "precond_adi<side word>_stats.tsv" in logDir: appended on restart, else new with
-		the header Time, BTriDiagJacEvals, BTriDiagRhsEvals and, when not null, extraColumn. */
-	static std::ostream * openStatistics(const ZEK::Path & logDir, int side, bool restart,
+		the header Time, BTriDiagJacEvals, BTriDiagRhsEvals and, when not null, extraColumn.
+		Null without a log directory. */
+	static std::unique_ptr<std::ofstream> openStatistics(const ZEK::Path & logDir, int side, bool restart,
 										 const char * extraColumn);
 
 	/*! Writes the common part of a statistics row (time and both counters), without line end. */
