@@ -130,6 +130,12 @@ void AddClimateDataDialog::setCatalogue(const QString & catalogue, QWidget * pro
 	m_remoteModel->setCatalogue(catalogue, progressParent);
 }
 
+void AddClimateDataDialog::setRemoteTabEnabled(bool enabled) {
+	if (!enabled)
+		m_ui.tabWidget->setCurrentIndex(1);
+	m_ui.tabWidget->setTabEnabled(0, enabled);
+}
+
 const StationInformation * AddClimateDataDialog::selectedRemoteStation() const {
 	const QModelIndexList sel = m_ui.treeViewRemote->selectionModel()->selectedIndexes();
 	if (sel.isEmpty())

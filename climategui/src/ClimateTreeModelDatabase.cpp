@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <ZEK/Exception.h>
 
@@ -47,6 +49,9 @@ QVariant ClimateTreeModelDatabase::data(const QModelIndex & index, int role) con
 				return quantityBits(s);
 			return QVariant();
 		case Qt::ForegroundRole:
+			// a station that a filter disables looks disabled, whichever database it comes from
+			if (filteredOut(s))
+				return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
 			return s.m_type == StationInformation::T_UserClimateDatabase ? QColor(Qt::blue) : QColor(Qt::black);
 		case Qt::UserRole:
 			return s.m_fileInfo.absoluteFilePath();

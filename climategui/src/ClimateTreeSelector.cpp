@@ -95,7 +95,8 @@ void ClimateTreeSelector::setSettings(ClimateGuiSettings settings) {
 	QNetworkReply * reply = m_access->get(m_settings, "complete_climate.json", err);
 	if (reply == nullptr) {
 		m_catalogue.clear();
-		m_ui.toolButtonAddClimateFile->setEnabled(false);
+		// without a catalogue address the dialog still adds climate files; a refused address is an error
+		m_ui.toolButtonAddClimateFile->setEnabled(err.isEmpty());
 		if (!err.isEmpty())
 			Panelo::Dialogs::critical(this, tr("Remote acess error"), err);
 		return;
@@ -168,11 +169,15 @@ void ClimateTreeSelector::on_toolButtonTableView_clicked() {
 }
 
 void ClimateTreeSelector::on_toolButtonAddClimateFile_clicked() {
-	if (m_catalogue.isEmpty())
+	const bool withoutCatalogueAddress = m_settings.m_remoteServerUrl.trimmed().isEmpty();
+	if (m_catalogue.isEmpty() && !withoutCatalogueAddress)
 		return;
 	AddClimateDataDialog dlg(m_settings);
 	connect(&dlg, &AddClimateDataDialog::addStation, this, &ClimateTreeSelector::onAddStationToUserDatabase);
-	dlg.setCatalogue(m_catalogue, this);
+	if (withoutCatalogueAddress)
+		dlg.setRemoteTabEnabled(false);
+	else
+		dlg.setCatalogue(m_catalogue, this);
 	Panelo::Dialogs::exec(dlg);
 }
 

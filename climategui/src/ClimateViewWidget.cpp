@@ -19,6 +19,13 @@
 
 namespace WTXGUI {
 
+namespace {
+
+/*! Height of each plot in pixels: title, canvas and time axis of a plot are all readable. */
+const int MINIMUM_PLOT_HEIGHT = 190;
+
+} // namespace
+
 ClimateViewWidget::ClimateViewWidget(QWidget * parent) :
 	QWidget(parent)
 {
@@ -53,7 +60,7 @@ ClimateViewWidget::ClimateViewWidget(QWidget * parent) :
 	for (int i = 0; i < 5; ++i) {
 		*plots[i] = new QwtPlot(contents);
 		(*plots[i])->setObjectName(names[i]);
-		(*plots[i])->setMinimumSize(200, 130);
+		(*plots[i])->setMinimumSize(200, MINIMUM_PLOT_HEIGHT);
 		vl->addWidget(*plots[i]);
 	}
 	m_ui.scrollArea->setWidget(contents);
@@ -102,11 +109,15 @@ void ClimateViewWidget::formatChart(QwtPlot * plot, const QString & title) {
 	axisFont.setPointSize(10);
 	axisTitle.setFont(axisFont);
 	plot->setAxisTitle(QwtPlot::xBottom, axisTitle);
+	// a small plot has room for a few y ticks only: more of them would overlap their labels
+	plot->setAxisMaxMajor(QwtPlot::yLeft, 4);
 	QwtText t(title);
 	QFont titleFont = plot->titleLabel()->font();
 	titleFont.setPointSize(14);
 	titleFont.setBold(true);
 	t.setFont(titleFont);
+	// a title wider than a narrow plot wraps instead of being cut
+	t.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
 	plot->setTitle(t);
 }
 

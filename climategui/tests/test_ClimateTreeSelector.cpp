@@ -3,15 +3,18 @@
 #include <QBitArray>
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <KorvinaTest/ScratchDir.h>
 #include <Panelo/Dialogs.h>
+#include <WTXGUI/AddClimateDataDialog.h>
 #include <WTXGUI/ClimateItemDelegate.h>
 #include <WTXGUI/ClimateDataTableModel.h>
 #include <WTXGUI/ClimateTableViewDialog.h>
@@ -100,7 +103,104 @@ TEST(ClimateTreeSelector, TableButtonShowsACopyOfTheData) {
 	QMetaObject::invokeMethod(&t.sel, "on_toolButtonTableView_clicked");
 	EXPECT_EQ(runs, 1);
 	EXPECT_DOUBLE_EQ(t.sel.selectedClimate().m_climateData.m_data[0][0], 10) << "corrections end with the dialog";
-	QMetaObject::invokeMethod(&t.sel, "on_toolButtonAddClimateFile_clicked"); // no catalogue: nothing happens
+}
+
+TEST(ClimateTreeSelector, WithoutCatalogueAddressTheAddButtonOffersTheFileTab) {
+	Selector t;
+	ASSERT_TRUE(t.sel.ui().toolButtonAddClimateFile->isEnabled());
+	int runs = 0;
+	Panelo::Dialogs::hooks().exec = [&runs](QDialog & d) {
+		AddClimateDataDialog * dlg = qobject_cast<AddClimateDataDialog *>(&d);
+		EXPECT_NE(dlg, nullptr);
+		if (dlg != nullptr) {
+			const QTabWidget * tabs = dlg->ui().tabWidget;
+			EXPECT_EQ(tabs->currentIndex(), 1);
+			EXPECT_EQ(tabs->tabText(1), "File");
+			EXPECT_TRUE(tabs->isTabEnabled(1));
+			EXPECT_FALSE(tabs->isTabEnabled(0)) << "no catalogue to download from";
+		}
+		++runs;
+		return 0;
+	};
+	t.sel.ui().toolButtonAddClimateFile->click();
+	EXPECT_EQ(runs, 1);
+}
+
+TEST(ClimateTreeSelector, FilteredStationsLookDisabled) {
+	Selector t;
+	const QColor disabled = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+	ASSERT_NE(disabled, QColor(Qt::black));
+	auto colour = [&t](const char * name) {
+		return t.sel.model()->data(t.sel.model()->indexOfName(name), Qt::ForegroundRole).value<QColor>();
+	};
+	EXPECT_EQ(colour("Berlin"), QColor(Qt::black));
+	EXPECT_EQ(colour("NoSun"), disabled);
+	EXPECT_EQ(colour("NoRain"), QColor(Qt::black));
+	t.sel.ui().checkBoxShortwaveRadiation->click();
+	t.sel.ui().checkBoxRain->click();
+	EXPECT_EQ(colour("NoSun"), disabled) << "still filtered: it lacks driving rain";
+	EXPECT_EQ(colour("NoRain"), disabled);
+	t.sel.ui().checkBoxRain->click();
+	EXPECT_EQ(colour("NoSun"), QColor(Qt::black));
+	EXPECT_EQ(colour("NoRain"), QColor(Qt::black));
+}
+
+namespace {
+
+/*! The group item at the path of names from the top level; invalid when there is none. */
+QModelIndex groupAt(const QAbstractItemModel & model, const QStringList & path) {
+	QModelIndex parent;
+	for (const QString & name : path) {
+		QModelIndex found;
+		for (int r = 0; r < model.rowCount(parent) && !found.isValid(); ++r)
+			if (model.index(r, 0, parent).data().toString() == name)
+				found = model.index(r, 0, parent);
+		if (!found.isValid())
+			return QModelIndex();
+		parent = found;
+	}
+	return parent;
+}
+
+} // namespace
+
+TEST(ClimateTreeSelector, AddingAStationKeepsTheExpansion) {
+	qRegisterMetaType<WTXGUI::StationInformation>();
+	KorvinaTest::ScratchDir dir;
+	// two groups named Georgia in different branches: groups are told apart by their whole path
+	for (const char * file : { "std/Europe/Germany/Berlin.c6b", "std/Europe/Austria/Wien.c6b",
+							   "std/America/Georgia/Atlanta.c6b", "std/Asia/Georgia/Tbilisi.c6b" })
+		writeClimateFile(dir.path(file), completeYear());
+	ClimateGuiSettings s;
+	s.m_climateDatabaseDir = QString::fromStdString(dir.path("std"));
+	ClimateTreeSelector sel;
+	sel.setSettings(s);
+	QTreeView & view = *sel.ui().treeView;
+	const QAbstractItemModel & model = *sel.model();
+	view.collapseAll();
+	for (const QStringList & path : { QStringList{ "Europe" }, QStringList{ "Europe", "Germany" },
+									  QStringList{ "America" }, QStringList{ "America", "Georgia" }, QStringList{ "Asia" } })
+		view.expand(groupAt(model, path));
+
+	StationInformation tokyo("en");
+	tokyo.m_name = "Tokyo";
+	tokyo.m_fileInfo = QFileInfo(QString::fromStdString(dir.path("user/Asia/Japan/Tokyo.c6b")));
+	tokyo.m_categories = QStringList{ "Asia", "Japan" };
+	ASSERT_TRUE(QMetaObject::invokeMethod(&sel, "onAddStationToUserDatabase", Q_ARG(WTXGUI::StationInformation, tokyo)));
+
+	const struct { QStringList path; bool expanded; } cases[] = {
+		{ { "Europe" }, true }, { { "Europe", "Germany" }, true }, { { "Europe", "Austria" }, false },
+		{ { "America" }, true }, { { "America", "Georgia" }, true },
+		{ { "Asia" }, true }, { { "Asia", "Georgia" }, false },
+		{ { "Asia", "Japan" }, true },	// the new station's branch is opened
+	};
+	for (const auto & c : cases) {
+		const QModelIndex i = groupAt(model, c.path);
+		ASSERT_TRUE(i.isValid()) << c.path.join('/').toStdString();
+		EXPECT_EQ(view.isExpanded(i), c.expanded) << c.path.join('/').toStdString();
+	}
+	EXPECT_TRUE(sel.containsClimateFile(ZEK::Path(tokyo.m_fileInfo.absoluteFilePath().toStdString())));
+	EXPECT_TRUE(view.updatesEnabled());
 }
 
 TEST(ClimateItemDelegate, BarsInTheQuantityColours) {

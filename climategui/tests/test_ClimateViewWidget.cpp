@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text_label.h>
 
 #include <WTXGUI/ClimateViewWidget.h>
 #include <WTXGUI/StationInformation.h>
@@ -108,4 +115,31 @@ TEST(ClimateViewWidget, IncompleteRainAndTooFewTimePoints) {
 	w.setStation(station("/data/one.c6b", one));
 	EXPECT_EQ(w.ui().labelMeanTemperature->text(), "0.00 C");
 	EXPECT_EQ(w.ui().labelRainLoad->text(), "0 l/m2a");
+}
+
+TEST(ClimateViewWidget, SmallPlotsKeepTheirLabelsApart) {
+	ClimateViewWidget w;
+	w.resize(420, 600);
+	w.setStation(station("/data/Berlin.c6b", completeYear()));
+	w.show();
+	QApplication::processEvents();
+	const ClimateViewWidget::Ui & ui = w.ui();
+	for (QwtPlot * plot : { ui.widgetChartTemperature, ui.widgetChartShortwaveRadiation, ui.widgetChartRelativeHumidity,
+							ui.widgetChartLongwaveRadiation, ui.widgetChartRain }) {
+		SCOPED_TRACE(plot->objectName().toStdString());
+		plot->replot();
+		// neighbouring y tick labels do not overlap
+		const QList<double> ticks = plot->axisScaleDiv(QwtPlot::yLeft).ticks(QwtScaleDiv::MajorTick);
+		const QwtScaleMap map = plot->canvasMap(QwtPlot::yLeft);
+		const double labelHeight = QFontMetricsF(plot->axisWidget(QwtPlot::yLeft)->font()).height();
+		ASSERT_GE(ticks.size(), 2);
+		for (int i = 1; i < ticks.size(); ++i)
+			EXPECT_GE(std::fabs(map.transform(ticks[i]) - map.transform(ticks[i - 1])), labelHeight) << ticks[i];
+		// the 14-point title is shown whole: wrapped to the plot's width when it is wider
+		const QwtTextLabel * title = plot->titleLabel();
+		EXPECT_EQ(title->text().font().pointSize(), 14);
+		const bool fitsOnOneLine = title->text().textSize().width() <= title->width();
+		EXPECT_TRUE(fitsOnOneLine || (title->text().renderFlags() & Qt::TextWordWrap));
+		EXPECT_GE(title->height(), title->text().heightForWidth(title->width()) - 1);
+	}
 }

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -137,6 +139,43 @@ TEST(RemoteCatalogue, AddStationTwiceAgainstTheLoopbackServer) {
 	expectNoPasswordShown(server);
 }
 
+TEST(RemoteCatalogue, AddButtonOfTheRemoteTab) {
+	KorvinaTest::ScratchDir dir;
+	LoopbackCatalogueServer server;
+	AddClimateDataDialog dlg(settingsFor(server, dir));
+	dlg.setCatalogue(catalogue("Station 1", "Potsdam"), nullptr);
+	QPushButton & add = *dlg.ui().pushButtonAdd;
+	QItemSelectionModel & selection = *dlg.ui().treeViewRemote->selectionModel();
+	auto select = [&selection](const QModelIndex & i) {
+		selection.select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+	};
+	QModelIndex group = dlg.remoteModel()->index(0, 0);
+	QModelIndex station;
+	for (QModelIndex i = group; i.isValid(); i = dlg.remoteModel()->index(0, 0, i))
+		station = i;
+	ASSERT_NE(dlg.remoteModel()->stationInformation(station), nullptr);
+	ASSERT_EQ(dlg.remoteModel()->stationInformation(group), nullptr);
+
+	dlg.ui().tabWidget->setCurrentIndex(0);
+	EXPECT_FALSE(add.isEnabled()) << "nothing selected";
+	EXPECT_FALSE(dlg.ui().groupBoxData->isHidden());
+	select(group);
+	EXPECT_FALSE(add.isEnabled()) << "a group is no station";
+	select(station);
+	EXPECT_TRUE(add.isEnabled());
+	EXPECT_EQ(dlg.ui().lineEditSelectedFile->text(), "Station 1");
+	// the file tab has no complete entry; back on the remote tab the selected station counts again
+	dlg.ui().tabWidget->setCurrentIndex(1);
+	EXPECT_FALSE(add.isEnabled());
+	EXPECT_TRUE(dlg.ui().groupBoxData->isHidden());
+	dlg.ui().tabWidget->setCurrentIndex(0);
+	EXPECT_TRUE(add.isEnabled());
+	selection.clearSelection();
+	EXPECT_FALSE(add.isEnabled());
+	EXPECT_EQ(dlg.ui().lineEditSelectedFile->text(), "None");
+	EXPECT_TRUE(dlg.ui().labelMeanTemperature->text().isEmpty());
+}
+
 TEST(RemoteCatalogue, StationWithoutProvince) {
 	KorvinaTest::ScratchDir dir;
 	LoopbackCatalogueServer server;
@@ -264,13 +303,15 @@ TEST(RemoteCatalogue, InsecureOrMissingAddresses) {
 		shownBoxes().clear();
 		sel.setSettings(s);
 		QTest::qWait(10);
-		if (c.box[0] == 0)
+		if (c.box[0] == 0) {
 			EXPECT_TRUE(shownBoxes().isEmpty());
+			EXPECT_TRUE(sel.ui().toolButtonAddClimateFile->isEnabled()) << "climate files can still be added";
+		}
 		else {
 			ASSERT_EQ(shownBoxes().size(), 1) << c.base;
 			EXPECT_EQ(shownBoxes()[0].toStdString(), c.box);
+			EXPECT_FALSE(sel.ui().toolButtonAddClimateFile->isEnabled());
 		}
-		EXPECT_FALSE(sel.ui().toolButtonAddClimateFile->isEnabled());
 	}
 }
 

@@ -1,6 +1,7 @@
 #include <PLANO/ConstructionViewSettings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -70,9 +71,13 @@ void readStyles(const TiXmlElement * list, std::map<QString, AreaStyle> & styles
 }
 
 
+/*! A report scale factor held within 0.1 ... MAX_REPORT_SCALE_FACTOR; a text that is no finite
+	number is refused. */
 double scaleFactor(const std::string & text) {
 	const double v = ZEK::string2val<double>(text);
-	return v > 0.1 ? v : 0.1;	// also turns a not-a-number into the lower limit
+	if (!std::isfinite(v))
+		throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into value.").arg(text), FUNC_ID);
+	return std::min(std::max(v, 0.1), ConstructionViewSettings::MAX_REPORT_SCALE_FACTOR);
 }
 
 } // namespace

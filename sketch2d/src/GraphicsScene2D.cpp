@@ -475,7 +475,8 @@ void GraphicsScene2D::prepareForDevice(const QRect & target, QPaintDevice * devi
 									   const Sketch2DData & data)
 {
 	m_device = device;
-	m_labelScale = data.m_settings.m_reportLabelScaleFactor > 0.1 ? data.m_settings.m_reportLabelScaleFactor : 0.1;
+	m_labelScale = std::min(data.m_settings.m_reportLabelScaleFactor > 0.1 ? data.m_settings.m_reportLabelScaleFactor : 0.1,
+		ConstructionViewSettings::MAX_REPORT_SCALE_FACTOR);
 	m_targetRect = target;
 	updateScale();
 

@@ -1,5 +1,7 @@
 #include <PLANO/ReportFrameItemConstruction2DView.h>
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include <PLANO/GraphicsScene2D.h>
@@ -13,7 +15,8 @@ ReportFrameItemConstruction2DView::ReportFrameItemConstruction2DView(const Sketc
 	m_collection(data.m_setup, false)
 {
 	m_scene = new GraphicsScene2D(device, &m_collection, false, nullptr);
-	const double factor = data.m_settings.m_reportScaleFactor > 0.5 ? data.m_settings.m_reportScaleFactor : 0.5;
+	const double factor = std::min(data.m_settings.m_reportScaleFactor > 0.5 ? data.m_settings.m_reportScaleFactor : 0.5,
+		ConstructionViewSettings::MAX_REPORT_SCALE_FACTOR);
 	const double height = data.m_sketchHeight > 0 ? data.m_sketchHeight : width * 0.5;
 	m_currentRect = QRectF(0, 0, static_cast<int>(width), static_cast<int>(height * factor));
 	m_collection.setMarkedAreas(data.m_markedAreas);

@@ -78,7 +78,8 @@ Widget2DView::Widget2DView(QWidget * parent) :
 	m_gridLayout->addWidget(m_toolBar, 0, 0);
 	m_sidePanel = new SidePanel(this);
 	m_sidePanel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-	m_sidePanel->setMinimumWidth(100);
+	// never narrower than its contents: group titles and chain buttons are shown whole
+	m_sidePanel->setMinimumWidth(std::max(100, m_sidePanel->sizeHint().width()));
 	m_gridLayout->addWidget(m_sidePanel, 0, 1, 2, 1);
 	m_view = new GraphicsView2D(this);
 	m_gridLayout->addWidget(m_view, 1, 0);

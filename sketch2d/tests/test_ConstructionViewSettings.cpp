@@ -252,3 +252,32 @@ TEST(MeasurementChainInfo, WriteAndReadRecords) {
 	EXPECT_FALSE(r.m_elements[2].m_isMaterial);
 	EXPECT_EQ(r.m_orientation, 1);	// read without Orientation: horizontal
 }
+
+
+TEST(ConstructionViewSettings, ScaleFactorsStayWithinTheirRange) {
+	const struct { const char * text; double stored; } kept[] = {
+		{ "0.05", 0.1 }, { "4.5", 4.5 }, { "20", 20 }, { "20.5", 20 }, { "1e300", 20 },
+	};
+	for (const auto & c : kept) {
+		ConstructionViewSettings s;
+		readOptions(s, std::string("<ReportScaleFactor>") + c.text + "</ReportScaleFactor>"
+			+ "<ReportLabelScaleFactor>" + c.text + "</ReportLabelScaleFactor>");
+		EXPECT_DOUBLE_EQ(s.m_reportScaleFactor, c.stored) << c.text;
+		EXPECT_DOUBLE_EQ(s.m_reportLabelScaleFactor, c.stored) << c.text;
+	}
+
+	// a factor that is no finite number is refused, and the settings keep their values
+	for (const char * name : { "ReportScaleFactor", "ReportLabelScaleFactor" }) {
+		for (const char * text : { "1e400", "-1e400", "1.#INF", "1.#QNAN" }) {
+			ConstructionViewSettings s;
+			s.m_reportScaleFactor = 2;
+			s.m_reportLabelScaleFactor = 3;
+			const std::string element = std::string("<") + name + ">" + text + "</" + name + ">";
+			EXPECT_EQ(KorvinaTest::thrownMessage([&]() { readOptions(s, element); }),
+				std::string("Invalid format of xml element '") + name + "' in section 'Sketch2DOptions'"
+				+ "|[ConstructionViewSettings::readXML]") << text;
+			EXPECT_EQ(s.m_reportScaleFactor, 2) << text;
+			EXPECT_EQ(s.m_reportLabelScaleFactor, 3) << text;
+		}
+	}
+}

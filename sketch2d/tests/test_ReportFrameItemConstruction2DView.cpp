@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QImage>
 #include <QPainter>
 
@@ -44,7 +46,10 @@ TEST(ReportFrameItemConstruction2DView, ItemHeights) {
 	QImage device(10, 10, QImage::Format_ARGB32);
 	const struct { double height; double factor; double width; double expected; } cases[] = {
 		{ 300, 1.5, 600, 450 }, { -1, 1.0, 600, 300 }, { -1, 1.5, 600, 450 }, { 0, 0.2, 600, 150 },
-		{ -1, 0.5, 600, 150 }, { 100.7, 1.0, 600.9, 100 } };
+		{ -1, 0.5, 600, 150 }, { 100.7, 1.0, 600.9, 100 },
+		// factors set in code are held within the range the reader keeps
+		{ 300, 1e300, 600, 6000 }, { 300, std::numeric_limits<double>::infinity(), 600, 6000 },
+		{ 300, std::numeric_limits<double>::quiet_NaN(), 600, 150 } };
 	for (const auto & c : cases) {
 		const ReportFrameItemConstruction2DView item(sketch(c.height, c.factor), &device, c.width, 0, 0, false);
 		EXPECT_EQ(item.currentRect(), QRectF(0, 0, static_cast<int>(c.width), c.expected))

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
 #include <QSlider>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 
@@ -229,6 +231,22 @@ TEST_F(WidgetFixture, PropertiesReachSceneAndToolBar) {
 	EXPECT_EQ(m_widget.scene()->measurementChainProperties().m_space, 60);
 	m_widget.m_actionToggleGrid->setChecked(false);
 	EXPECT_FALSE(m_widget.scene()->gridVisible());
+}
+
+
+TEST_F(WidgetFixture, SidePanelShowsItsTextsWhole) {
+	// a narrow widget takes the room from the sketch, not from the panel
+	m_widget.resize(500, 400);
+	QApplication::processEvents();
+	const SidePanel & panel = *m_widget.m_sidePanel;
+	const QList<QPushButton *> buttons = panel.findChildren<QPushButton *>();
+	ASSERT_EQ(buttons.size(), 2);
+	for (const QPushButton * b : buttons)
+		EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+	const QList<QGroupBox *> groups = panel.findChildren<QGroupBox *>();
+	ASSERT_EQ(groups.size(), 4);
+	for (const QGroupBox * g : groups)
+		EXPECT_GE(g->width(), g->fontMetrics().horizontalAdvance(g->title())) << g->title().toStdString();
 }
 
 

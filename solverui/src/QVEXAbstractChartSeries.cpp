@@ -92,3 +92,7 @@ void QVEXAbstractChartSeries::setID(int id) {
 	m_ID = id;
 	emit changed();
 }
+
+
+void QVEXAbstractChartSeries::paintLegendSample(QPainter &, const QRectF &) const {
+}

@@ -179,6 +179,12 @@ void QVEXChartWidget::setMarginRight(int margin) {
 }
 
 
+void QVEXChartWidget::setLegendVisible(bool visible) {
+	m_legendVisible = visible;
+	layoutAndRender();
+}
+
+
 void QVEXChartWidget::updateChart() {
 	layoutAndRender();
 }
@@ -263,6 +269,11 @@ void QVEXChartWidget::layoutChart() {
 		m_rightTitleLeft = m_y2AxisVisible ? m_plotRight + w : m_plotRight;
 
 		adjustYScales(t);
+		if (!m_y2AxisVisible) {
+			// the last bottom tick label, centred on its tick, may reach into the right margin
+			adjustXScales(t);
+			m_rightTitleLeft = m_plotRight + xLabelOverhang(t);
+		}
 
 		double newW = w;
 		for (const QVEXChartAxis * a : { m_y1Axis, m_y2Axis }) {
@@ -391,6 +402,8 @@ void QVEXChartWidget::renderChart() {
 		p.restore();
 	}
 	p.setClipping(false);
+	if (m_legendVisible)
+		drawLegend(p);
 
 	QPen framePen(palette().color(QPalette::Dark).darker(200));
 	framePen.setWidthF(m_penWidth);
@@ -469,6 +482,28 @@ void QVEXChartWidget::drawTicks(QPainter & painter, const QVEXChartAxis & axis, 
 }
 
 
+double QVEXChartWidget::xLabelOverhang(const QFontMetricsF & metrics) const {
+	const double pw = m_plotRight - m_plotLeft;
+	const double h = metrics.height();
+	double overhang = 0;
+	for (const QVEXChartAxis * a : { m_x1Axis, m_x2Axis }) {
+		if (a == m_x2Axis && !m_x2AxisVisible)
+			continue;
+		const double span = a->maximum() - a->minimum();
+		if (!(span > 0) || !std::isfinite(span))
+			continue;
+		const double m = std::max(std::fabs(a->minimum()), std::fabs(a->maximum()));
+		for (int j = 0; j <= a->intervalCount(); ++j) {
+			const double o = a->firstTick() - a->minimum() + j * a->tickStep();
+			const QString label = QVEXChartAxis::formatTickLabel(o + a->minimum(), m, a->numberFormat(), a->precision());
+			const double halfBox = (metrics.boundingRect(label).width() + h / 2) / 2;
+			overhang = std::max(overhang, pw / span * o + halfBox - pw);
+		}
+	}
+	return overhang;
+}
+
+
 void QVEXChartWidget::drawGrid(QPainter & painter, const QSizeF & plotSize) const {
 	QPen pen(palette().color(QPalette::Dark).darker(200));
 	pen.setStyle(Qt::DotLine);
@@ -495,6 +530,42 @@ void QVEXChartWidget::drawGrid(QPainter & painter, const QSizeF & plotSize) cons
 				painter.drawLine(QPointF(0, ph - v), QPointF(pw, ph - v));
 		}
 	}
+}
+
+
+void QVEXChartWidget::drawLegend(QPainter & painter) const {
+	QList<const QVEXAbstractChartSeries *> entries;
+	for (auto it = m_series.constBegin(); it != m_series.constEnd(); ++it)
+		if (it.value() != nullptr)
+			entries.append(it.value());
+	if (entries.isEmpty())
+		return;
+	const QFontMetricsF t(m_tickLabelFont);
+	const double h = t.height();
+	const double pad = h / 3;
+	const double sampleWidth = 2 * h;
+	double textWidth = 0;
+	for (const QVEXAbstractChartSeries * s : entries)
+		textWidth = std::max(textWidth, t.horizontalAdvance(s->name()));
+	const QRectF box(pad, pad, sampleWidth + textWidth + 3 * pad, entries.size() * h + 2 * pad);
+
+	painter.save();
+	painter.setFont(m_tickLabelFont);
+	QPen framePen(palette().color(QPalette::Dark).darker(200));
+	framePen.setWidthF(m_penWidth);
+	painter.setPen(framePen);
+	painter.setBrush(palette().color(QPalette::Window));
+	painter.drawRect(box);
+	for (int i = 0; i < entries.size(); ++i) {
+		const double top = box.top() + pad + i * h;
+		painter.save();
+		entries[i]->paintLegendSample(painter, QRectF(box.left() + pad, top, sampleWidth, h));
+		painter.restore();
+		painter.setPen(palette().color(QPalette::Text));
+		painter.drawText(QRectF(box.left() + 2 * pad + sampleWidth, top, textWidth + pad, h),
+			Qt::AlignLeft | Qt::AlignVCenter, entries[i]->name());
+	}
+	painter.restore();
 }
 
 

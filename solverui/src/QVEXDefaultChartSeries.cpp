@@ -62,17 +62,9 @@ void QVEXDefaultChartSeries::paint(QPainter & painter, const QSizeF & plotSize, 
 	const double bottom = valueRect.bottom();
 	auto pixel = [&](int i) { return QPointF((m_x[i] - left) * sx, (bottom - m_y[i]) * sy); };
 
-	QPen pen;
-	pen.setColor(m_color);
+	QPen pen = linePen();
 
 	if (m_seriesType == Lines || m_seriesType == LinesAndMarkers) {
-		switch (m_lineStyle) {
-			case 0 : pen.setStyle(Qt::SolidLine); break;
-			case 1 : pen.setStyle(Qt::DashLine); break;
-			case 2 : pen.setStyle(Qt::DotLine); break;
-			case 3 : pen.setStyle(Qt::DashDotLine); break;
-			default : break;
-		}
 		painter.setPen(pen);
 		QPointF from = pixel(0);
 		for (int i = 1; i < m_count; ++i) {
@@ -91,6 +83,35 @@ void QVEXDefaultChartSeries::paint(QPainter & painter, const QSizeF & plotSize, 
 			if (finitePoint(p))
 				drawMarker(painter, p.x(), p.y());
 		}
+	}
+}
+
+
+QPen QVEXDefaultChartSeries::linePen() const {
+	QPen pen;
+	pen.setColor(m_color);
+	switch (m_lineStyle) {
+		case 0 : pen.setStyle(Qt::SolidLine); break;
+		case 1 : pen.setStyle(Qt::DashLine); break;
+		case 2 : pen.setStyle(Qt::DotLine); break;
+		case 3 : pen.setStyle(Qt::DashDotLine); break;
+		default : break;
+	}
+	return pen;
+}
+
+
+void QVEXDefaultChartSeries::paintLegendSample(QPainter & painter, const QRectF & rect) const {
+	QPen pen = linePen();
+	const double y = rect.center().y();
+	if (m_seriesType == Lines || m_seriesType == LinesAndMarkers) {
+		painter.setPen(pen);
+		painter.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
+	}
+	if (m_seriesType == Markers || m_seriesType == LinesAndMarkers) {
+		pen.setStyle(Qt::SolidLine);
+		painter.setPen(pen);
+		drawMarker(painter, rect.center().x(), y);
 	}
 }
 

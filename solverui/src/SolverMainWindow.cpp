@@ -39,6 +39,9 @@ namespace {
 const char * const BUTTON_ID = "[SolverMainWindow::on_pushButton_clicked]";
 const char * const SETUP_ID = "[SolverMainWindow::setupAndRunSolver]";
 
+/*! Right margin of both statistics charts in pixels. */
+const int RIGHT_MARGIN = 30;
+
 /*! The values in seconds converted into the unit. */
 ZEK::UnitVector convertedFromSeconds(const std::vector<double> & values, const ZEK::Unit & unit) {
 	ZEK::UnitVector v;
@@ -209,7 +212,8 @@ void SolverMainWindow::setupCharts() {
 	diagramTimeSteps->y1Axis()->setLabel(tr("Time step size [%1]").arg("s"));
 	diagramTimeSteps->y1Axis()->setNumberFormat('f');
 	diagramTimeSteps->setMarginLeft(70);
-	diagramTimeSteps->setMarginRight(10);
+	// room for the right half of the last time label, which is centred on the plot's right edge
+	diagramTimeSteps->setMarginRight(RIGHT_MARGIN);
 	diagramTimeSteps->setMarginTop(10);
 	m_timeStepSeries = new QVEXDefaultChartSeries(diagramTimeSteps);
 	diagramTimeSteps->addSeries(m_timeStepSeries);
@@ -220,12 +224,15 @@ void SolverMainWindow::setupCharts() {
 	diagramFails->y1Axis()->setNumberFormat('f');
 	diagramFails->y1Axis()->setPrecision(0);
 	diagramFails->setMarginLeft(70);
-	diagramFails->setMarginRight(10);
+	diagramFails->setMarginRight(RIGHT_MARGIN);
 	diagramFails->setMarginTop(10);
 	m_convergenceFailureSeries = new QVEXDefaultChartSeries(diagramFails);
+	m_convergenceFailureSeries->setName(tr("Convergence failures"));
 	diagramFails->addSeries(m_convergenceFailureSeries);
 	m_errorTestFailureSeries = new QVEXDefaultChartSeries(diagramFails);
+	m_errorTestFailureSeries->setName(tr("Error test failures"));
 	diagramFails->addSeries(m_errorTestFailureSeries);
+	diagramFails->setLegendVisible(true);
 	attachSeriesData();
 }
 
@@ -311,6 +318,26 @@ void SolverMainWindow::onCacheUpdated() {
 	m_errorTestFailures.push_back(framework.m_errorTestFailures);
 	m_statisticsText = framework.m_statisticsText;
 
+	m_times.m_data.push_back(fromSeconds(t, m_timeUnit));
+	m_stepSizes.m_data.push_back(fromSeconds(h, m_stepUnit));
+
+	// the step unit follows the largest step so far, not the newest one
+	const ZEK::Unit timeUnit(ZEK::Time::bestTimeUnit(t));
+	const ZEK::Unit stepUnit(ZEK::Time::bestTimeUnit(*std::max_element(m_rawStepSizes.begin(), m_rawStepSizes.end())));
+	const bool timeUnitChanged = (timeUnit != m_timeUnit);
+	const bool stepUnitChanged = (stepUnit != m_stepUnit);
+	if (timeUnitChanged) {
+		m_timeUnit = timeUnit;
+		m_times = convertedFromSeconds(m_rawTimes, m_timeUnit);
+	}
+	if (stepUnitChanged) {
+		m_stepUnit = stepUnit;
+		m_stepSizes = convertedFromSeconds(m_rawStepSizes, m_stepUnit);
+	}
+	// The arrays may have moved. Everything below can redraw the charts (a title change does at
+	// once), so the series are pointed at the current arrays first.
+	attachSeriesData();
+
 	if (m_rawStepSizes.size() == 2) {
 		tabWidget->setTabEnabled(tabWidget->indexOf(tabSolverStats), true);
 		if (framework.modelMonitorData().hasProfile()) {
@@ -321,26 +348,13 @@ void SolverMainWindow::onCacheUpdated() {
 			tabWidget->removeTab(tabWidget->indexOf(tab1DProfiles));
 		}
 	}
-
-	m_times.m_data.push_back(fromSeconds(t, m_timeUnit));
-	m_stepSizes.m_data.push_back(fromSeconds(h, m_stepUnit));
-
-	const ZEK::Unit timeUnit(ZEK::Time::bestTimeUnit(t));
-	const ZEK::Unit stepUnit(ZEK::Time::bestTimeUnit(*std::max_element(m_rawStepSizes.begin(), m_rawStepSizes.end())));
-	if (timeUnit != m_timeUnit) {
-		m_timeUnit = timeUnit;
+	if (timeUnitChanged) {
 		const QString title = tr("Simulation time [%1]").arg(QString::fromStdString(m_timeUnit.name()));
 		diagramTimeSteps->x1Axis()->setLabel(title);
 		diagramFails->x1Axis()->setLabel(title);
-		m_times = convertedFromSeconds(m_rawTimes, m_timeUnit);
 	}
-	if (stepUnit != m_stepUnit) {
-		m_stepUnit = stepUnit;
+	if (stepUnitChanged)
 		diagramTimeSteps->y1Axis()->setLabel(tr("Time step size [%1]").arg(QString::fromStdString(m_stepUnit.name())));
-		m_stepSizes = convertedFromSeconds(m_rawStepSizes, m_stepUnit);
-	}
-	// the arrays may have moved: the series must never keep pointers into freed memory
-	attachSeriesData();
 
 	if (!m_solverThread->isRunning() || m_redrawChronometer.intervalCompleted()) {
 		diagramTimeSteps->updateChart();

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDomDocument>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QSignalSpy>
 
 #include <SolverUI/QVEXChartAxis.h>
@@ -356,4 +358,73 @@ TEST_F(ChartWidget, SeriesDeletedByTheirOwnerAreDropped) {
 	chart.updateChart();
 	EXPECT_EQ(chart.series(3), nullptr);
 	EXPECT_EQ(chart.addSeries(new RecordingSeries(3)), 3);
+}
+
+
+TEST_F(ChartWidget, LegendNamesTheSeriesInTheirColours) {
+	// two flat lines near the bottom, clear of the legend in the top-left corner
+	const double x[] = { 0, 10 };
+	const double y[] = { 1, 1 };
+	const QColor colours[] = { QColor(255, 0, 0), QColor(0, 0, 255) };
+	for (bool legend : { false, true }) {
+		SCOPED_TRACE(legend);
+		QVEXChartWidget chart;
+		chart.resize(400, 300);
+		chart.x1Axis()->setAutomaticScaling(false);
+		chart.x1Axis()->setRange(0, 10);
+		chart.y1Axis()->setAutomaticScaling(false);
+		chart.y1Axis()->setRange(0, 10);
+		for (const QColor & c : colours) {
+			QVEXDefaultChartSeries * s = new QVEXDefaultChartSeries;
+			QDomDocument doc;
+			doc.setContent(QString("<QVEXDefaultChartSeries><Color>%1 %2 %3</Color></QVEXDefaultChartSeries>")
+				.arg(c.red()).arg(c.green()).arg(c.blue()));
+			s->readXML(doc.documentElement());
+			s->setName(c == colours[0] ? "Convergence failures" : "Error test failures");
+			s->setData(2, x, y);
+			chart.addSeries(s);
+		}
+		chart.setLegendVisible(legend);
+		chart.show();
+		chart.updateChart();
+		const QImage img = chart.grab().toImage();
+		const QRect plot = chart.plotArea().toRect();
+		const QRect corner(plot.left() + 1, plot.top() + 1, plot.width() / 2, plot.height() / 3);
+		for (const QColor & c : colours) {
+			int n = 0;
+			for (int i = corner.left(); i <= corner.right(); ++i)
+				for (int j = corner.top(); j <= corner.bottom(); ++j)
+					n += img.pixelColor(i, j) == c ? 1 : 0;
+			EXPECT_EQ(n > 0, legend) << c.name().toStdString();
+		}
+		// the names are written: the legend holds far more ink than its two sample lines
+		const int ink = ChartTest::inkCount(img, corner.left(), corner.top(), corner.right(), corner.bottom());
+		if (legend) {
+			EXPECT_GT(ink, 200);
+		}
+	}
+}
+
+
+TEST_F(ChartWidget, LastBottomTickLabelIsDrawnWhole) {
+	QVEXChartWidget chart;
+	chart.resize(400, 300);
+	chart.setMarginRight(30);
+	chart.x1Axis()->setAutomaticScaling(false);
+	chart.x1Axis()->setRange(0, 1000);
+	chart.y1Axis()->setAutomaticScaling(false);
+	chart.y1Axis()->setRange(0, 10);
+	chart.show();
+	chart.updateChart();
+	ASSERT_EQ(chart.x1Axis()->firstTick() + chart.x1Axis()->intervalCount() * chart.x1Axis()->tickStep(), 1000);
+	const QImage img = chart.grab().toImage();
+	const QRect plot = chart.plotArea().toRect();
+	const QFontMetricsF t(chart.tickLabelFont());
+	// the right half of the label "1000", centred on the plot's right edge
+	const int top = plot.bottom() + 2;
+	const int bottom = top + static_cast<int>(2 * t.height());
+	EXPECT_GT(ChartTest::inkCount(img, plot.right() + 6, top, plot.right() + 30, bottom), 0);
+	// and its right end is there too
+	const int halfWidth = static_cast<int>(t.horizontalAdvance("1000") / 2);
+	EXPECT_GT(ChartTest::inkCount(img, plot.right() + halfWidth - 4, top, plot.right() + halfWidth + 2, bottom), 0);
 }

@@ -135,6 +135,49 @@ TEST(SolverMainWindow, TimeAndStepUnitsConvertAllPoints) {
 }
 
 
+TEST(SolverMainWindow, UnitChangesWhileTheStatisticsAreShown) {
+	// shown charts redraw at once on a title change: they must never read arrays that have moved
+	SolverMainWindow window;
+	window.solverThread()->m_framework.setMonitorDataSource([] { return monitorDataOfKind(2); });
+	window.resize(900, 600);
+	window.show();
+	window.tabWidget->setCurrentWidget(window.tabSolverStats);
+	ASSERT_TRUE(window.diagramTimeSteps->isVisible());
+	ASSERT_TRUE(window.diagramFails->isVisible());
+
+	// the step unit follows the largest step so far, not the newest one
+	const struct { double t; double h; const char * timeUnit; const char * stepUnit; } updates[] = {
+		{ 600, 30, "min", "s" }, { 4000, 400, "h", "min" }, { 2*86400, 3600, "d", "h" },
+		{ 2*86400 + 10, 5, "d", "h" }, { 365*86400.0, 0.5, "a", "h" },
+	};
+	std::vector<double> times = { 0 };
+	for (const auto & u : updates) {
+		cacheUpdate(window, u.t, u.h, 1);
+		times.push_back(u.t);
+		SCOPED_TRACE(u.t);
+		EXPECT_EQ(window.diagramFails->x1Axis()->label(), QString("Simulation time [%1]").arg(u.timeUnit));
+		EXPECT_EQ(window.diagramTimeSteps->y1Axis()->label(), QString("Time step size [%1]").arg(u.stepUnit));
+	}
+	const QVEXAbstractChartSeries * steps = seriesOf(window.diagramTimeSteps)[0];
+	ASSERT_EQ(steps->pointCount(), 6);
+	EXPECT_NEAR(steps->yValues()[4], 5.0 / 3600, 1e-15);
+	EXPECT_NEAR(steps->yValues()[5], 0.5 / 3600, 1e-15);
+	for (int i = 0; i < 6; ++i)
+		EXPECT_NEAR(steps->xValues()[i], times[i] / (365 * 86400.0), 1e-12) << i;
+}
+
+
+TEST(SolverMainWindow, FailureChartNamesItsCurvesInALegend) {
+	SolverMainWindow window;
+	EXPECT_TRUE(window.diagramFails->legendVisible());
+	const QList<QVEXAbstractChartSeries *> fails = seriesOf(window.diagramFails);
+	ASSERT_EQ(fails.size(), 2);
+	EXPECT_EQ(fails[0]->name(), "Convergence failures");
+	EXPECT_EQ(fails[1]->name(), "Error test failures");
+	EXPECT_FALSE(window.diagramTimeSteps->legendVisible()) << "a single curve needs no legend";
+}
+
+
 TEST(SolverMainWindow, ConsoleFollowsOutputUnlessScrolledUp) {
 	SolverMainWindow window;
 	window.resize(600, 400);

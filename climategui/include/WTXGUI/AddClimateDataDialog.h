@@ -36,6 +36,9 @@ public:
 
 	/*! Shows the catalogue in the remote tree. */
 	void setCatalogue(const QString & catalogue, QWidget * progressParent);
+	/*! Enables or disables the "Remote" tab (disabled when there is no catalogue to download from);
+		the "File" tab stays current. */
+	void setRemoteTabEnabled(bool enabled);
 
 	/*! The form. */
 	struct Ui {

@@ -22,6 +22,9 @@ namespace PLANO {
 */
 class ConstructionViewSettings {
 public:
+	/*! Largest report and label scale factor: beyond it a sketch or its labels no longer fit a page. */
+	static constexpr double MAX_REPORT_SCALE_FACTOR = 20;
+
 	/*! Appends a comment, the Sketch2DOptions element and a separator comment to the parent. */
 	void writeXML(TiXmlNode * parent) const;
 	/*! Reads the first child element of the element when it is Sketch2DOptions; fields it does not
@@ -42,9 +45,9 @@ public:
 	std::map<QString, AreaStyle>		m_outputStyles;
 	/*! Initial-condition name -> style. */
 	std::map<QString, AreaStyle>		m_initialStyles;
-	/*! Multiplies the height of the sketch on a report page. */
+	/*! Multiplies the height of the sketch on a report page (read within 0.1 ... MAX_REPORT_SCALE_FACTOR). */
 	double								m_reportScaleFactor = 1.0;
-	/*! Scales the chain labels of a report sketch. */
+	/*! Scales the chain labels of a report sketch (read within 0.1 ... MAX_REPORT_SCALE_FACTOR). */
 	double								m_reportLabelScaleFactor = 4.5;
 
 private:

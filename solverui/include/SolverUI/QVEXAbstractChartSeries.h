@@ -43,6 +43,13 @@ public:
 	/*! Stores the ID; emits changed() when it differs from the stored one. */
 	void setID(int id);
 
+	/*! The display name, which a chart with a legend shows. */
+	void setName(const QString & name) { m_name = name; }
+
+	/*! Draws the sample of a legend entry (line and marker as in the chart) into the rectangle;
+		the base draws nothing. */
+	virtual void paintLegendSample(QPainter & painter, const QRectF & rect) const;
+
 	int ID() const { return m_ID; }
 	QString name() const { return m_name; }
 	/*! 0 = primary (bottom) X axis, any other value = secondary (top) X axis. */
@@ -68,7 +75,7 @@ signals:
 protected:
 	/*! Key of the series within its chart. */
 	int				m_ID = 0;
-	/*! Display name, kept and written to the chart document, not drawn. */
+	/*! Display name, kept and written to the chart document, shown in a chart's legend. */
 	QString			m_name;
 	int				m_xAxis = 0;
 	int				m_yAxis = 0;

@@ -96,6 +96,11 @@ public:
 	int marginRight() const { return m_marginRight; }
 	void setMarginRight(int margin);
 
+	bool legendVisible() const { return m_legendVisible; }
+	/*! Shows or hides the legend: the names of the series with their line samples, framed in the
+		plot area's top-left corner. Hidden by default. */
+	void setLegendVisible(bool visible);
+
 	ZoomOption zoomOption() const { return m_zoomOption; }
 	void setZoomOption(ZoomOption option) { m_zoomOption = option; }
 
@@ -137,6 +142,10 @@ private:
 	void dataRange(const QList<int> & ids, bool x, double & minimum, double & maximum) const;
 	void drawTicks(QPainter & painter, const QVEXChartAxis & axis, Side side, const QSizeF & plotSize) const;
 	void drawGrid(QPainter & painter, const QSizeF & plotSize) const;
+	void drawLegend(QPainter & painter) const;
+	/*! How far the bottom (and a shown top) tick labels reach beyond the plot's right edge, with the
+		scales and plot width of the last layout. */
+	double xLabelOverhang(const QFontMetricsF & metrics) const;
 	/*! Pixmap, axis titles and rubber band: what paint events and the image export show. */
 	void drawOverlay(QPainter & painter) const;
 	void drawRubberBand(QPainter & painter) const;
@@ -170,6 +179,8 @@ private:
 	int					m_marginBottom = 50;
 	int					m_marginLeft = 50;
 	int					m_marginRight = 50;
+
+	bool				m_legendVisible = false;
 
 	ZoomOption			m_zoomOption = BidirectionalZoom;
 	QPoint				m_zoomStart;

@@ -2,6 +2,7 @@
 #define QVEXDefaultChartSeriesH
 
 #include <QColor>
+#include <QPen>
 
 #include "SolverUI/QVEXAbstractChartSeries.h"
 
@@ -29,6 +30,10 @@ public:
 		fewer than 2 points are attached. Points with a non-finite pixel position are left out. */
 	void paint(QPainter & painter, const QSizeF & plotSize, const QRectF & valueRect) override;
 
+	/*! A line of the series' colour and style through the middle of the rectangle, with a marker in
+		its centre when the series draws markers. */
+	void paintLegendSample(QPainter & painter, const QRectF & rect) const override;
+
 	/*! Draws one marker of the current marker style and size centred on the pixel (x, y) with the
 		painter's current pen. */
 	void drawMarker(QPainter & painter, double x, double y) const;
@@ -52,6 +57,9 @@ public:
 	static QColor defaultColor(int index);
 
 private:
+	/*! Pen of the series' colour and line style. */
+	QPen linePen() const;
+
 	int		m_seriesType = Lines;
 	int		m_lineStyle = 0;
 	int		m_markerStyle = 0;
