@@ -52,7 +52,8 @@ void ModelImpl::updateClimateConditions() {
 	const KORVINA::Init & init = m_project.m_init;
 	const int startYear = init.m_intpara[KORVINA::Init::IP_StartYear].value;
 	const double tAbs = intervalStart() + m_t;
-	const bool haveLocation = !init.m_climateDataFilePath.str().empty();
+	// a test of the path itself: no copy of its text at every change of the model time
+	const bool haveLocation = init.m_climateDataFilePath.isValid();
 	if (haveLocation)
 		m_solarRadiationModel.setTime(startYear, tAbs);
 

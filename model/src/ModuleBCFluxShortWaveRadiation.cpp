@@ -1,9 +1,15 @@
 #include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
 
+#include <vector>
+
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
+#include <KORVINA/Interface.h>
 #include <KORVINA/KeywordList.h>
+
+#include <WTX/ClimateDataLoader.h>
+#include <WTX/SolarRadiationModel.h>
 
 #include <KORVINA_MODEL/BoundaryFluxTools.h>
 #include <KORVINA_MODEL/ModelImpl.h>
@@ -14,6 +20,21 @@ namespace {
 
 typedef KORVINA::BoundaryCond BC;
 typedef KORVINA::ClimateCond CC;
+typedef WTX::ClimateDataLoader Loader;
+
+/*! True when the series holds at least one value that is not the missing-value marker. */
+bool holdsValues(const std::vector<double> & series) {
+	for (double v : series)
+		if (!WTX::isMissingClimateValue(v))
+			return true;
+	return false;
+}
+
+/*! True when the location climate carries both direct and diffuse short-wave radiation. */
+bool hasSolarRadiationData(const Loader & loader) {
+	return holdsValues(loader.m_data[Loader::DirectRadiationNormal]) &&
+		   holdsValues(loader.m_data[Loader::DiffuseRadiationHorizontal]);
+}
 
 } // namespace
 
@@ -46,11 +67,13 @@ void ModuleBCFluxShortWaveRadiation::prepareCalculations(unsigned int side) {
 					raiseInvalidClimateReference(FUNC_ID, CC::CT_SWRadiationImposed, *bc);
 				break;
 			case BC::BK_StandardRadiationModel :
-				// the model holds no location solar radiation data (yet): the radiation model
-				// cannot deliver direct and diffuse radiation on the surface
-				throw ZEK::Exception(ZEK::MessageFormatter("Missing short wave solar radiation data in WTX for "
-														   "condition '%1' with type '%2'.")
-									 .arg(bc->m_name).arg(typeText), FUNC_ID);
+				// the radiation model computes direct and diffuse radiation on the surface from the
+				// location climate: without these columns it has nothing to work with
+				if (!hasSolarRadiationData(currentModel()->m_solarRadiationModel.m_climateDataLoader))
+					throw ZEK::Exception(ZEK::MessageFormatter("Missing short wave solar radiation data in WTX for "
+															   "condition '%1' with type '%2'.")
+										 .arg(bc->m_name).arg(typeText), FUNC_ID);
+				break;
 			default :
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid kind type of the boundary condition '%1' with "
 														   "type '%2'.").arg(bc->m_name).arg(typeText), FUNC_ID);
@@ -74,8 +97,20 @@ void ModuleBCFluxShortWaveRadiation::updateFlux(unsigned int side) {
 		return;
 	double direct = 0;
 	double diffuse = 0;
-	if (bc->m_kind == BC::BK_ImposedFlux)
+	if (bc->m_kind == BC::BK_ImposedFlux) {
 		direct = a * BoundaryFluxTools::climateValue(*bc, CC::CT_SWRadiationImposed);
+	}
+	else if (bc->m_kind == BC::BK_StandardRadiationModel) {
+		// values of the surface that the climate set-up registered for the interface, at the
+		// model time (the incidence angle is not needed here)
+		double qDirect = 0;
+		double qDiffuse = 0;
+		double incidence = 0;
+		model.m_solarRadiationModel.radiationLoad(static_cast<unsigned int>(s.m_interface->m_radiationSurfaceId),
+												  qDirect, qDiffuse, incidence);
+		direct = a * qDirect;
+		diffuse = a * qDiffuse;
+	}
 	fluxes[m_directIndex] = BoundaryFluxTools::storedValue(s, direct);
 	fluxes[m_diffuseIndex] = BoundaryFluxTools::storedValue(s, diffuse);
 	fluxes[m_globalIndex] = BoundaryFluxTools::storedValue(s, direct + diffuse);

@@ -9,6 +9,7 @@
 #include <PORA/Material.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleGridAccess.h>
 #include <KORVINA_MODEL/ModuleOverfillingClip.h>
 #include <KORVINA_MODEL/ModuleProjectSettings.h>
@@ -63,6 +64,10 @@ double ModuleFluxLiquidConvection::liquidFlux(const Side & side, const KORVINA::
 	}
 	const double * statesL = model.m_elementStates[L].data();
 	const double * statesR = model.m_elementStates[R].data();
+	// an element without liquid pressure (an air layer) holds no water that could be conducted
+	if (ModuleBEMoisture::isUndefined(statesL[m_idxTotalLiquidPressurePotential]) ||
+		ModuleBEMoisture::isUndefined(statesR[m_idxTotalLiquidPressurePotential]))
+		return 0;
 	const double wL = ModuleGridAccess::weightLeft(side);
 	const double wR = ModuleGridAccess::weightRight(side);
 	const double d = side.m_distance;

@@ -6,6 +6,7 @@
 #include <PORA/Material.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/ModuleBEMoisture.h>
 #include <KORVINA_MODEL/ModuleFluxLiquidConvection.h>
 #include <KORVINA_MODEL/ModuleGridAccess.h>
 #include <KORVINA_MODEL/ModuleOverfillingClip.h>
@@ -57,6 +58,10 @@ void ModuleFluxLiquidConvectionAnisotropic::updateFlux(unsigned int side) {
 	const int direction = s.m_direction >= 0 && s.m_direction < 3 ? s.m_direction : 0;
 	const double * statesL = model.m_elementStates[L].data();
 	const double * statesR = model.m_elementStates[R].data();
+	// an element without liquid pressure (an air layer) holds no water that could be conducted
+	if (ModuleBEMoisture::isUndefined(statesL[m_idxTotalLiquidPressurePotential]) ||
+		ModuleBEMoisture::isUndefined(statesR[m_idxTotalLiquidPressurePotential]))
+		return;
 	const double wL = ModuleGridAccess::weightLeft(s);
 	const double wR = ModuleGridAccess::weightRight(s);
 	const double d = s.m_distance;

@@ -83,8 +83,8 @@ void ModuleSourceAirChange::resolveQuantityIndices() {
 		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
 	}
 	if (hasBalance(BE_MOISTURE)) {
+		// the cavity temperature is a state of the energy balance only (IsothermalTRef without it)
 		m_idxMoistureLoad = quantityIndex(ZEK::Quantity::SOURCE, "MoistureLoadAirChange");
-		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
 		m_idxVaporPressure = quantityIndex(ZEK::Quantity::STATE, "VaporPressure");
 	}
 	if (hasBalance(BE_POLLUTANT)) {

@@ -5,6 +5,7 @@
 #include <ZEK/MathFunctions.h>
 
 #include <KORVINA/FieldCond.h>
+#include <KORVINA/Init.h>
 
 #include <PORA/Material.h>
 
@@ -48,7 +49,9 @@ void ModuleSourceMoisture::providedQuantities(std::set<QuantityKey> & keys) cons
 void ModuleSourceMoisture::resolveQuantityIndices() {
 	m_idxMoistureLoad = quantityIndex(ZEK::Quantity::SOURCE, "MoistureLoad");
 	m_idxMoistureLoadEnthalpy = quantityIndex(ZEK::Quantity::SOURCE, "MoistureLoadEnthalpy");
-	m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
+	m_haveTemperature = (currentModel()->m_balanceFlags & BE_ENERGY) != 0;
+	if (m_haveTemperature)
+		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
 	m_idxLiquidContent = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");
 }
 
@@ -94,7 +97,9 @@ void ModuleSourceMoisture::updateSources(unsigned int element) {
 	}
 	sources[m_idxMoistureLoad] = m;
 	// the added water has the element's temperature
-	sources[m_idxMoistureLoadEnthalpy] = m*4180*states[m_idxTemperature];
+	const double T = m_haveTemperature ? states[m_idxTemperature] :
+										 model.m_project.m_init.m_para[KORVINA::Init::P_IsothermalTRef].value;
+	sources[m_idxMoistureLoadEnthalpy] = m*4180*T;
 }
 
 } // namespace KORVINA_MODEL

@@ -99,8 +99,14 @@ void ModuleSourceRainPenetration::providedQuantities(std::set<QuantityKey> & key
 void ModuleSourceRainPenetration::resolveQuantityIndices() {
 	m_idxMoistureLoad = quantityIndex(ZEK::Quantity::SOURCE, "MoistureLoadRainPenetration");
 	m_idxMoistureEnthalpy = quantityIndex(ZEK::Quantity::SOURCE, "MoistureLoadEnthalpyRainPenetration");
-	m_idxLiquidContent = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");
-	m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
+	// states only of the balances that are there: the rain water brings its own temperature,
+	// and without the moisture balance there is no liquid content to limit the source
+	const unsigned int balances = currentModel()->m_balanceFlags;
+	m_haveLiquidContent = (balances & BE_MOISTURE) != 0;
+	if (m_haveLiquidContent)
+		m_idxLiquidContent = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");
+	if ((balances & BE_ENERGY) != 0)
+		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
 }
 
 
@@ -140,10 +146,12 @@ void ModuleSourceRainPenetration::updateSources(unsigned int element) {
 			   fc->m_para[KORVINA::FieldCond::FP_RainFraction].value;
 	if (m <= 0)
 		return;
-	const double thetaEff = elem.m_material->m_paraStorage[PORA::Material::MP_THETA_EFF].value;
-	const double thetaL = model.m_elementStates[element][m_idxLiquidContent];
-	if (thetaL > thetaEff - RAMP_WIDTH)
-		m = thetaL >= thetaEff ? 0 : m*ZEK::smoothStep(thetaEff - thetaL, RAMP_WIDTH);
+	if (m_haveLiquidContent) {
+		const double thetaEff = elem.m_material->m_paraStorage[PORA::Material::MP_THETA_EFF].value;
+		const double thetaL = model.m_elementStates[element][m_idxLiquidContent];
+		if (thetaL > thetaEff - RAMP_WIDTH)
+			m = thetaL >= thetaEff ? 0 : m*ZEK::smoothStep(thetaEff - thetaL, RAMP_WIDTH);
+	}
 	sources[m_idxMoistureLoad] = m;
 	// the rain water brings its own temperature
 	sources[m_idxMoistureEnthalpy] = Tr*m*4180;

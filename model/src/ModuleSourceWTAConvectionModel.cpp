@@ -3,6 +3,7 @@
 #include <ZEK/MoisturePhysics.h>
 
 #include <KORVINA/FieldCond.h>
+#include <KORVINA/Init.h>
 
 #include <KORVINA_MODEL/ActiveFieldCond.h>
 #include <KORVINA_MODEL/Element.h>
@@ -51,7 +52,9 @@ void ModuleSourceWTAConvectionModel::providedQuantities(std::set<QuantityKey> & 
 void ModuleSourceWTAConvectionModel::resolveQuantityIndices() {
 	m_idxMoistureLoad = quantityIndex(ZEK::Quantity::SOURCE, "MoistureLoadWTAConvection");
 	m_idxMoistureEnthalpy = quantityIndex(ZEK::Quantity::SOURCE, "MoistureEnthalpyWTAConvection");
-	m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
+	m_haveTemperature = (currentModel()->m_balanceFlags & BE_ENERGY) != 0;
+	if (m_haveTemperature)
+		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
 }
 
 
@@ -74,11 +77,16 @@ void ModuleSourceWTAConvectionModel::updateSources(unsigned int element) {
 	if (Ti <= Ta)
 		return;	// no stack effect towards the outside
 
-	// the coldest point the leaking air passes
-	double Tmin = model.m_elementStates[element][m_idxTemperature];
-	for (unsigned int i : fc->m_elementIndices)
-		if (model.m_elementStates[i][m_idxTemperature] < Tmin)
-			Tmin = model.m_elementStates[i][m_idxTemperature];
+	// the coldest point the leaking air passes; without the energy balance the whole
+	// construction is at the reference temperature
+	const double Tref = model.m_project.m_init.m_para[KORVINA::Init::P_IsothermalTRef].value;
+	double Tmin = Tref;
+	if (m_haveTemperature) {
+		Tmin = model.m_elementStates[element][m_idxTemperature];
+		for (unsigned int i : fc->m_elementIndices)
+			if (model.m_elementStates[i][m_idxTemperature] < Tmin)
+				Tmin = model.m_elementStates[i][m_idxTemperature];
+	}
 
 	const double dp = G*fc->m_para[KORVINA::FieldCond::FP_ConvectiveSourceHeight].value*0.5*RHO_AIR_STACK*(Ti - Ta)/Ti +
 					  fc->m_para[KORVINA::FieldCond::FP_ConvectiveSourcePressure].value;
@@ -93,7 +101,8 @@ void ModuleSourceWTAConvectionModel::updateSources(unsigned int element) {
 					 model.m_sourceElementSets.region(*fc).m_thickness;
 	sources[m_idxMoistureLoad] = g;
 	// the condensate has the element's temperature
-	sources[m_idxMoistureEnthalpy] = g*4180*model.m_elementStates[element][m_idxTemperature];
+	const double T = m_haveTemperature ? model.m_elementStates[element][m_idxTemperature] : Tref;
+	sources[m_idxMoistureEnthalpy] = g*4180*T;
 }
 
 } // namespace KORVINA_MODEL

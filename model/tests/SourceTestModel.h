@@ -29,6 +29,8 @@ public:
 	/*! n elements of volume 1 (widths 1 m), the given state quantities; time 0. */
 	SourceTestModel(unsigned int n, const std::vector<std::string> & states) {
 		model.m_t = 0;
+		// a hygrothermal model unless a test chooses other balances
+		model.m_balanceFlags = KORVINA_MODEL::BE_ENERGY | KORVINA_MODEL::BE_MOISTURE;
 		for (const std::string & s : states)
 			model.m_stateQuantities.push_back(KORVINA_MODEL::QuantityKey(ZEK::Quantity::STATE, s, KORVINA_MODEL::BE_STATE));
 		model.m_elements.resize(n);

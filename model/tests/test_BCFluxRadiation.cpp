@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <WTX/SolarRadiationModel.h>
+
 #include <KORVINA_MODEL/ModuleBCFluxLongWaveRadiation.h>
 #include <KORVINA_MODEL/ModuleBCFluxShortWaveRadiation.h>
 
@@ -115,4 +117,34 @@ TEST(BCFluxShortWaveRadiation, ImposedAbsorbedRadiation) {
 	bc.m_climateConds[CC::CT_SWRadiationImposed] = nullptr;
 	EXPECT_NE(thrownText([&] { m.prepareCalculations(0); }).find("Invalid reference in boundary condition 'Sun'"),
 			  std::string::npos);
+}
+
+
+TEST(BCFluxShortWaveRadiation, StandardModelTakesTheLoadOfTheInterfaceSurface) {
+	BoundaryFluxFixture f({}, { "FluxShortWaveRadiationDirect", "FluxShortWaveRadiationDiffuse",
+								"FluxShortWaveRadiationGlobal" });
+	BC & bc = f.addCondition(BC::BT_ShortWaveRadiation, BC::BK_StandardRadiationModel, "Sun");
+	BoundaryFluxFixture::setPara(bc, BC::BP_SurfaceAbsorptionCoefficient, 0.5);
+	// loads of the moment on a horizontal and on the interface's surface
+	WTX::SolarRadiationModel & radiation = f.model.m_solarRadiationModel;
+	const unsigned int horizontal = radiation.addSurface(0, 0);
+	const unsigned int surface = radiation.addSurface(1.0, 1.2);
+	radiation.m_qRadDirect[horizontal] = 900;
+	radiation.m_qRadDiffuse[horizontal] = 300;
+	radiation.m_qRadDirect[surface] = 400;
+	radiation.m_qRadDiffuse[surface] = 80;
+	f.iface.m_radiationSurfaceId = static_cast<int>(surface);
+	ModuleBCFluxShortWaveRadiation m;
+	m.resolveQuantityIndices();
+
+	m.updateFlux(BoundaryFluxFixture::LOWER_FACE);
+	EXPECT_DOUBLE_EQ(f.flux(0, "FluxShortWaveRadiationDirect"), 200);
+	EXPECT_DOUBLE_EQ(f.flux(0, "FluxShortWaveRadiationDiffuse"), 40);
+	EXPECT_DOUBLE_EQ(f.flux(0, "FluxShortWaveRadiationGlobal"), 240);
+	m.updateFlux(BoundaryFluxFixture::UPPER_FACE);
+	EXPECT_DOUBLE_EQ(f.flux(1, "FluxShortWaveRadiationGlobal"), -240);
+
+	// a surface the radiation model does not know
+	f.iface.m_radiationSurfaceId = 7;
+	EXPECT_EQ(thrownText([&] { m.updateFlux(0); }), "Invalid surface ID 7.");
 }

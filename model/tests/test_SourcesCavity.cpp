@@ -154,7 +154,8 @@ TEST(SourcesCavity, AirChangeHeatAndVapour) {
 
 
 TEST(SourcesCavity, AirChangeWithoutEnergyBalanceUsesReferenceTemperature) {
-	SourceTestModel t(1, { "Temperature", "VaporPressure" });
+	// a moisture-only model has no temperature state
+	SourceTestModel t(1, { "VaporPressure" });
 	t.model.m_balanceFlags = BE_MOISTURE;
 	t.model.m_project.m_init.m_para[KORVINA::Init::P_IsothermalTRef].set("IsothermalTRef", 288.15);
 	ModuleSourceAirChange m;
@@ -163,7 +164,6 @@ TEST(SourcesCavity, AirChangeWithoutEnergyBalanceUsesReferenceTemperature) {
 	t.addClimate(fc, CC::CT_Temperature, 273.15);
 	t.addClimate(fc, CC::CT_RelativeHumidity, 0.5);
 	t.addClimate(fc, CC::CT_FluidChangeRate, 1e-3);
-	t.state(0, "Temperature") = 400;	// not used without the energy balance
 	t.state(0, "VaporPressure") = 1200;
 	m.prepareCalculations(0);
 	m.updateSources(0);

@@ -15,6 +15,9 @@ class ModuleBEMoisture : public AbstractModuleBE {
 public:
 	/*! Marks a state or coefficient that does not exist for the element's material. */
 	static constexpr double UNDEFINED = -1e100;
+	/*! True for a value that carries the UNDEFINED marker (also after a small offset was added,
+		such as the gravity potential of a liquid pressure). */
+	static bool isUndefined(double v) { return v <= 0.5 * UNDEFINED; }
 	/*! Gas constant of water vapour in J/(kg K). */
 	static constexpr double R_VAPOR = 461.89;
 	/*! rho_w g in Pa/m. */

@@ -21,6 +21,8 @@ private:
 	unsigned int	m_idxMoistureLoadEnthalpy = 0;
 	unsigned int	m_idxTemperature = 0;
 	unsigned int	m_idxLiquidContent = 0;
+	/*! True with the energy balance; without it the water has the temperature IsothermalTRef. */
+	bool			m_haveTemperature = false;
 };
 
 } // namespace KORVINA_MODEL

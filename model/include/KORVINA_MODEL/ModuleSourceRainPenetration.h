@@ -29,6 +29,8 @@ private:
 	unsigned int	m_idxMoistureEnthalpy = 0;
 	unsigned int	m_idxLiquidContent = 0;
 	unsigned int	m_idxTemperature = 0;
+	/*! True with the moisture balance: only then the source fades out near saturation. */
+	bool			m_haveLiquidContent = false;
 	/*! The interface of each prepared field condition, so that evaluations need no search by name. */
 	std::vector<std::pair<const KORVINA::FieldCond*, const KORVINA::Interface*> >	m_interfaces;
 };

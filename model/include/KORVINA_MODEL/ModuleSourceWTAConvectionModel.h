@@ -22,6 +22,8 @@ private:
 	unsigned int	m_idxMoistureLoad = 0;
 	unsigned int	m_idxMoistureEnthalpy = 0;
 	unsigned int	m_idxTemperature = 0;
+	/*! True with the energy balance; without it the construction is at IsothermalTRef. */
+	bool			m_haveTemperature = false;
 };
 
 } // namespace KORVINA_MODEL
