@@ -3,7 +3,10 @@
 
 #include <QApplication>
 
+#include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
+
+#include <tinyxml.h>
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_item.h>
@@ -127,6 +130,35 @@ TEST(ChartUpdate, ProhibitedUpdatesEndInOneReplot) {
 	EXPECT_EQ(item->m_draws, 1);
 	EXPECT_EQ(chart.series(-1), nullptr);
 	EXPECT_EQ(chart.series(0), nullptr);
+}
+
+
+TEST(ChartUpdate, FailedReadOfTheChartSectionLeavesTheChartDrawing) {
+	GRAFO::LineSeriesContentModel model;
+	model.addDataSet(vec({ 0, 1, 2 }, "h"), vec({ 1, 2, 3 }, "C"), "T");
+	GRAFO::Chart chart;
+	static_cast<QwtPlotCanvas *>(chart.canvas())->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
+	static_cast<QwtPlotCanvas *>(chart.canvas())->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+	chart.setModel(&model);
+	chart.resize(300, 200);
+	chart.show();
+	QApplication::processEvents();
+	CountingItem * item = new CountingItem;
+	item->attach(&chart);
+	chart.replot();
+	ASSERT_EQ(item->m_draws, 1);
+
+	// a legend colour that is no colour fails the chart section after its change was announced
+	TiXmlDocument doc;
+	doc.Parse("<Chart><ChartProperties><TitleText>Read</TitleText>"
+			  "<Legend><BackgroundColor>#12345</BackgroundColor></Legend></ChartProperties></Chart>");
+	ASSERT_FALSE(doc.Error());
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { model.readXML(doc.RootElement()); }),
+			  "Error reading chart settings.|[AbstractChartModel::readXML]");
+	const int afterRead = item->m_draws;
+	model.setChartData(QString("After"), GRAFO::AbstractChartModel::TitleText);
+	EXPECT_GT(item->m_draws, afterRead) << "the title change is drawn";
+	EXPECT_EQ(chart.title().text(), QString("After"));
 }
 
 
