@@ -47,6 +47,8 @@ TEST(ChartAxis, SetRangeWidensMissingAndEqualLimits) {
 	const std::vector<Case> cases = {
 		{ 5, 5, 4.5, 5.5 }, { 0, 0, 0, 1 }, { NaN, 10, 9, 10 }, { NaN, NaN, 0, 1 }, { 2, NaN, 2, 2.2 },
 		{ -10, -10, -11, -9 }, { NaN, -10, -10, -9 }, { 1, 3, 1, 3 },
+		// an explicitly reversed range stays reversed
+		{ 10, 0, 10, 0 }, { -1, -5, -1, -5 },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
