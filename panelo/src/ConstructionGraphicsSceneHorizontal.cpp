@@ -38,7 +38,10 @@ void ConstructionGraphicsSceneHorizontal::calculatePositions() {
 		// first face, the second one the width beyond the last face
 		const double firstNeeds = sideTextWidth(m_firstText) - left - startOffset;
 		const double secondNeeds = sideTextWidth(m_secondText) - endOffset;
-		m_sideMargin = std::max(m_sideMargin, static_cast<int>(std::ceil(std::max(firstNeeds, secondNeeds))));
+		// but the layers keep at least a third of the drawing
+		const double limit = (width - left - startOffset - endOffset) / 3.0;
+		const double needs = std::min(std::max(firstNeeds, secondNeeds), limit);
+		m_sideMargin = std::max(m_sideMargin, static_cast<int>(std::ceil(needs)));
 	}
 	else
 		m_sideMargin = 0;

@@ -353,6 +353,13 @@ TEST_F(ConstructionSceneTest, HorizontalSideTextsKeepTheirWordsWhole) {
 		EXPECT_GE(second.left() + margin, scene.boundaries().back() - 1);
 		EXPECT_LE(second.left() + inside->document()->idealWidth() - margin, device.width() + 1);
 	}
+	// a word wider than the drawing allows still leaves the layers a third of it
+	QImage narrow = deviceAt(96, 40, 20);
+	ConstructionGraphicsSceneHorizontal scene(false, &narrow);
+	scene.setup(narrow.rect(), &narrow, 1, m_layers, "Aussenluftzustandsbeschreibung", "Innen", 7);
+	const double third = (narrow.width() - 2 * 5) / 3.0;
+	EXPECT_GE(scene.boundaries().back() - scene.boundaries().front(), third - 4);
+	EXPECT_GE(scene.sideMargin(), third - 1);
 }
 
 TEST_F(ConstructionSceneTest, ScreenshotsOfScreenAndFinePrint) {
