@@ -326,7 +326,13 @@ void AbstractChartModel::readXML(const TiXmlElement * element) {
 		}
 	}
 	catch (ZEK::Exception & ex) {
+		// the announced change is closed also on failure, or the views would wait for it for good
+		emit modelChanged();
 		throw ZEK::Exception(ex, "Error reading chart settings.", "[AbstractChartModel::readXML]");
+	}
+	catch (...) {
+		emit modelChanged();
+		throw;
 	}
 	emit modelChanged();
 }

@@ -80,7 +80,7 @@ void ChartAxis::setRange(double a, double b) {
 		a = 0;
 		b = 1;
 	}
-	else {
+	else if (std::isnan(a) || std::isnan(b) || a == b) {
 		if (std::isnan(a))
 			a = 0.9 * b;
 		else if (std::isnan(b))
@@ -100,6 +100,7 @@ void ChartAxis::setRange(double a, double b) {
 		if (a > b)
 			std::swap(a, b);
 	}
+	// two given limits stand as given: a minimum above the maximum draws the axis reversed
 	m_chart->setAxisScale(m_axisId, a, b, 0);
 	m_chart->autoRefresh();
 }

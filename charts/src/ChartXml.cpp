@@ -139,6 +139,10 @@ QFont ChartXml::toFont(const std::string & text) {
 QColor ChartXml::toColor(const std::string & text) {
 	QColor color;
 	color.setNamedColor(QString::fromStdString(trimmed(text)));
+	// an invalid colour would be kept and written back as black
+	if (!color.isValid())
+		throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into color.").arg(text),
+							 "[ChartXml::toColor]");
 	return color;
 }
 

@@ -3,7 +3,10 @@
 
 #include <QApplication>
 
+#include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
+
+#include <tinyxml.h>
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_item.h>
@@ -44,6 +47,8 @@ TEST(ChartAxis, SetRangeWidensMissingAndEqualLimits) {
 	const std::vector<Case> cases = {
 		{ 5, 5, 4.5, 5.5 }, { 0, 0, 0, 1 }, { NaN, 10, 9, 10 }, { NaN, NaN, 0, 1 }, { 2, NaN, 2, 2.2 },
 		{ -10, -10, -11, -9 }, { NaN, -10, -10, -9 }, { 1, 3, 1, 3 },
+		// an explicitly reversed range stays reversed
+		{ 10, 0, 10, 0 }, { -1, -5, -1, -5 },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(testing::Message() << c.a << " " << c.b);
@@ -127,6 +132,35 @@ TEST(ChartUpdate, ProhibitedUpdatesEndInOneReplot) {
 	EXPECT_EQ(item->m_draws, 1);
 	EXPECT_EQ(chart.series(-1), nullptr);
 	EXPECT_EQ(chart.series(0), nullptr);
+}
+
+
+TEST(ChartUpdate, FailedReadOfTheChartSectionLeavesTheChartDrawing) {
+	GRAFO::LineSeriesContentModel model;
+	model.addDataSet(vec({ 0, 1, 2 }, "h"), vec({ 1, 2, 3 }, "C"), "T");
+	GRAFO::Chart chart;
+	static_cast<QwtPlotCanvas *>(chart.canvas())->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
+	static_cast<QwtPlotCanvas *>(chart.canvas())->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+	chart.setModel(&model);
+	chart.resize(300, 200);
+	chart.show();
+	QApplication::processEvents();
+	CountingItem * item = new CountingItem;
+	item->attach(&chart);
+	chart.replot();
+	ASSERT_EQ(item->m_draws, 1);
+
+	// a legend colour that is no colour fails the chart section after its change was announced
+	TiXmlDocument doc;
+	doc.Parse("<Chart><ChartProperties><TitleText>Read</TitleText>"
+			  "<Legend><BackgroundColor>#12345</BackgroundColor></Legend></ChartProperties></Chart>");
+	ASSERT_FALSE(doc.Error());
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { model.readXML(doc.RootElement()); }),
+			  "Error reading chart settings.|[AbstractChartModel::readXML]");
+	const int afterRead = item->m_draws;
+	model.setChartData(QString("After"), GRAFO::AbstractChartModel::TitleText);
+	EXPECT_GT(item->m_draws, afterRead) << "the title change is drawn";
+	EXPECT_EQ(chart.title().text(), QString("After"));
 }
 
 

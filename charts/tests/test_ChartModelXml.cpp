@@ -229,10 +229,18 @@ TEST(ChartModelXml, ReaderErrorsAreWrappedPerSection) {
 		  "Error reading marker data.|[AbstractCartesianChartModel::readXML]", "Could not convert 'left' into value." },
 		{ "<Chart><SeriesProperties><Series inverted=\"2\" /></SeriesProperties></Chart>",
 		  "Error reading chart series.|[AbstractLineSeriesModel::readXML]", "Could not convert '2' into bool." },
+		// colours that are none are refused, not kept and written back as black
+		{ "<Chart><SeriesProperties><Series><PenColor>#12345</PenColor></Series></SeriesProperties></Chart>",
+		  "Error reading chart series.|[AbstractLineSeriesModel::readXML]", "Could not convert '#12345' into color." },
+		{ chartXml("", "<Axis index=\"0\"><GridPenColor>reddish</GridPenColor></Axis>"),
+		  "Error reading axis data.|[AbstractCartesianChartModel::readXML]", "Could not convert 'reddish' into color." },
+		{ chartXml("<Legend><BackgroundColor>#ff00zz</BackgroundColor></Legend>"),
+		  "Error reading chart settings.|[AbstractChartModel::readXML]", "Could not convert '#ff00zz' into color." },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.xml);
 		LineSeriesContentModel model;
+		QSignalSpy announced(&model, &AbstractChartModel::modelAboutToBeChanged);
 		QSignalSpy done(&model, &AbstractChartModel::modelChanged);
 		TiXmlDocument doc;
 		const TiXmlElement * root = parse(doc, c.xml);
@@ -243,7 +251,7 @@ TEST(ChartModelXml, ReaderErrorsAreWrappedPerSection) {
 		catch (const ZEK::Exception & ex) {
 			EXPECT_EQ(KorvinaTest::messages(ex).front(), c.oldest);
 		}
-		EXPECT_EQ(done.count(), 0);
+		EXPECT_EQ(done.count(), announced.count()) << "every announced change is closed";
 	}
 }
 

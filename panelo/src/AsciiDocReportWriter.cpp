@@ -64,6 +64,20 @@ QString escapeLines(const QString & text) {
 	return lines.join('\n');
 }
 
+/*! The text of a table cell: escaped, bars as "\|", and a leading run of '=' as references, so
+	that a cell holding "===" cannot close the table. */
+QString escapeCellText(const QString & text) {
+	QString result = escapeText(text, false);
+	result.replace("|", "\\|");
+	int run = 0;
+	while (run < result.size() && result.at(run) == '=')
+		++run;
+	QString lead;
+	for (int i = 0; i < run; ++i)
+		lead += reference('=');
+	return lead + result.mid(run);
+}
+
 /*! Column specification: percentages of the column widths, or "n*". */
 QString columnSpecification(const ReportDocumentTable & table) {
 	if (static_cast<int>(table.columnConstraints.size()) == table.columns) {
@@ -215,9 +229,7 @@ bool AsciiDocReportWriter::write(const std::vector<ReportDocumentFrame> & frames
 								out << " ";
 							text.replace('\n', ' ');
 							text.replace('\r', ' ');
-							text = escapeText(text.trimmed(), false);
-							text.replace("|", "\\|");
-							out << text << "\n";
+							out << escapeCellText(text.trimmed()) << "\n";
 						}
 					}
 					out << "|===\n\n";

@@ -246,6 +246,14 @@ GraphicsRectItemWithHatch * ConstructionGraphicsSceneBase::addLayerRect(const QR
 	return item;
 }
 
+double ConstructionGraphicsSceneBase::layerHatchDistance(double screenDistance) const {
+	if (m_onScreen)
+		return screenDistance;
+	const double millimetresPerInch = 25.4;
+	const double paperDistance = 1.5 * m_device->logicalDpiX() / millimetresPerInch;
+	return std::max(screenDistance, paperDistance);
+}
+
 void ConstructionGraphicsSceneBase::addMarkedAreaRect(const QRectF & rect, int extent) {
 	QPen areaPen = m_markedArea.m_pen;
 	areaPen.setWidthF(areaPen.widthF() * m_scale);

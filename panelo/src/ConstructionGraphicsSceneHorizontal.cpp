@@ -3,7 +3,9 @@
 #include <Panelo/GraphicsRectItemWithHatch.h>
 #include <Panelo/GraphicsTextItemInRect.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -30,14 +32,38 @@ void ConstructionGraphicsSceneHorizontal::calculatePositions() {
 	const int width = static_cast<int>(m_frame.width());
 	const int startOffset = m_onScreen ? 40 : static_cast<int>(5 * m_scale);
 	const int endOffset = m_onScreen ? 50 : static_cast<int>(5 * m_scale);
-	if (m_showSideTexts)
+	if (m_showSideTexts) {
 		m_sideMargin = static_cast<int>(std::max(m_onScreen ? 10.0 : 10 * m_scale, 0.03 * (width - left)));
+		// the side texts get the space of their widest word: the first text the width up to the
+		// first face, the second one the width beyond the last face
+		const double firstNeeds = sideTextWidth(m_firstText) - left - startOffset;
+		const double secondNeeds = sideTextWidth(m_secondText) - endOffset;
+		// but the layers keep at least a third of the drawing
+		const double limit = (width - left - startOffset - endOffset) / 3.0;
+		const double needs = std::min(std::max(firstNeeds, secondNeeds), limit);
+		m_sideMargin = std::max(m_sideMargin, static_cast<int>(std::ceil(needs)));
+	}
 	else
 		m_sideMargin = 0;
 	m_boundaries.assign(1, left + startOffset + m_sideMargin);
 	m_pixelsPerMeter = (width - endOffset - 2 * m_sideMargin - startOffset - left) / m_totalWidth;
 	for (const ConstructionLayer & layer : m_layers)
 		m_boundaries.push_back(m_boundaries.back() + static_cast<int>(layer.m_width * m_pixelsPerMeter));
+}
+
+double ConstructionGraphicsSceneHorizontal::sideTextWidth(const QString & text) const {
+	// laid out as the text items are: on the device, with its document margins
+	QTextDocument document;
+	document.documentLayout()->setPaintDevice(m_device);
+	document.setDefaultFont(m_textFont);
+	double widest = 0;
+	static const QRegularExpression blanks("\\s+");
+	for (const QString & word : text.split(blanks, Qt::SkipEmptyParts)) {
+		document.setPlainText(word);
+		widest = std::max(widest, document.idealWidth());
+	}
+	// one pixel for the whole-pixel positions of the faces
+	return widest > 0 ? widest + 1 : 0.0;
 }
 
 void ConstructionGraphicsSceneHorizontal::drawDimensions() {
@@ -99,7 +125,7 @@ void ConstructionGraphicsSceneHorizontal::drawLayers() {
 		const int x = static_cast<int>(m_boundaries[i]);
 		const int w = static_cast<int>(m_boundaries[i + 1] - x);
 		const double distance = std::max(w / 20, static_cast<int>(3 * m_pens.hatch.widthF()));
-		addLayerRect(QRectF(x, top, w, bottom - top), i, i, distance);
+		addLayerRect(QRectF(x, top, w, bottom - top), i, i, layerHatchDistance(distance));
 		if (m_showNames) {
 			QGraphicsTextItem * name = addTextItem(m_layers[i].m_name, m_textFont);
 			name->setZValue(2);

@@ -107,7 +107,8 @@ void ConstructionGraphicsSceneVertical::drawLayers() {
 		const int y = static_cast<int>(m_boundaries[i]);
 		const int height = static_cast<int>(m_boundaries[i + 1] - y);
 		// the list is drawn reversed; the item keeps the index of the layer in the caller's list
-		addLayerRect(QRectF(left, y, right - left, height), i, m_layers.size() - 1 - i, 10);
+		addLayerRect(QRectF(left, y, right - left, height), i, m_layers.size() - 1 - i,
+					 layerHatchDistance(10));
 		if (m_showNames) {
 			QGraphicsTextItem * name = addTextItem(m_layers[i].m_name, m_textFont);
 			name->setZValue(2);

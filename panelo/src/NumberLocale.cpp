@@ -1,5 +1,7 @@
 #include "Panelo/NumberLocale.h"
 
+#include <cmath>
+
 namespace Panelo {
 
 QLocale numberLocale() {
@@ -9,12 +11,14 @@ QLocale numberLocale() {
 }
 
 double localeToDouble(const QLocale & locale, const QString & text, bool & ok) {
+	// both parsers take "nan" and "inf": no input means such a value, so they count as no number
 	double val = locale.toDouble(text, &ok);
-	if (ok)
+	if (ok && std::isfinite(val))
 		return val;
 	val = text.toDouble(&ok);
-	if (ok)
+	if (ok && std::isfinite(val))
 		return val;
+	ok = false;
 	return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "Panelo/ValidatingInputBase.h"
 
+#include <cmath>
+
 namespace Panelo {
 
 ValidatingInputBase::~ValidatingInputBase() {
@@ -27,6 +29,9 @@ void ValidatingInputBase::setFormat(char format, int precision) {
 }
 
 bool ValidatingInputBase::isValidNumber(double value) {
+	// NaN fails every comparison and so would pass any limits; infinities are no input either
+	if (!std::isfinite(value))
+		return false;
 	if (value < m_minVal || (value == m_minVal && !m_minValueAllowed))
 		return false;
 	if (value > m_maxVal || (value == m_maxVal && !m_maxValueAllowed))

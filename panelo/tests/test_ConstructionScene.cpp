@@ -6,9 +6,13 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include <QDir>
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -253,4 +257,128 @@ TEST_F(ConstructionSceneTest, FlagsAndInvalidLayers) {
 	EXPECT_TRUE(rects(scene).empty());
 	EXPECT_TRUE(texts(scene).count("Layer widths in [mm]")) << "only the hidden unit label";
 	EXPECT_EQ(scene.items().size(), 1);
+}
+
+namespace {
+
+/*! An image standing for a printer page of the given resolution. */
+QImage deviceAt(double dpi, double widthMm, double heightMm) {
+	QImage image(static_cast<int>(widthMm / 25.4 * dpi), static_cast<int>(heightMm / 25.4 * dpi),
+				 QImage::Format_ARGB32_Premultiplied);
+	image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+	image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+	image.fill(Qt::white);
+	return image;
+}
+
+/*! Renders the scene into the device image and saves it where a person looks at drawings. */
+void saveScreenshot(QGraphicsScene & scene, QImage & image, const char * name) {
+	QPainter painter(&image);
+	scene.render(&painter);
+	painter.end();
+	const QString dir = QString(KORVINA_SCREENSHOT_DIR);
+	ASSERT_TRUE(QDir().mkpath(dir));
+	EXPECT_TRUE(image.save(dir + "/" + name, "PNG")) << name;
+}
+
+} // namespace
+
+TEST_F(ConstructionSceneTest, PrintedHatchSpacingFollowsTheDeviceResolution) {
+	struct Case { double dpi; bool onScreen; bool horizontal; double minimumMm; double exactPixels; };
+	const Case cases[] = {
+		{ 96, true, false, 0, 10 },			// screen look unchanged
+		{ 1200, true, false, 0, 10 },
+		{ 96, false, false, 0, 10 },		// print at screen resolution: as on screen
+		{ 300, false, false, 1.5, 0 },
+		{ 1200, false, false, 1.5, 1.5 / 25.4 * 1200 },
+		{ 1200, false, true, 1.5, 0 },
+		{ 300, false, true, 1.5, 0 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(testing::Message() << c.dpi << " dpi, screen " << c.onScreen << ", horizontal " << c.horizontal);
+		QImage device = deviceAt(c.dpi, 120, 80);
+		std::unique_ptr<ConstructionGraphicsSceneBase> scene;
+		if (c.horizontal)
+			scene.reset(new ConstructionGraphicsSceneHorizontal(c.onScreen, &device));
+		else
+			scene.reset(new ConstructionGraphicsSceneVertical(c.onScreen, &device));
+		scene->setup(device.rect(), &device, c.dpi / 96, m_layers, "Outside", "Inside", 7);
+		int hatched = 0;
+		for (GraphicsRectItemWithHatch * item : rects(*scene)) {
+			if (!(item->flags() & QGraphicsItem::ItemIsSelectable) || item->hatchType() == 7)
+				continue;
+			++hatched;
+			const double mm = item->hatchDistance() / c.dpi * 25.4;
+			EXPECT_GE(mm, c.minimumMm - 1e-9);
+			if (c.exactPixels > 0) {
+				EXPECT_NEAR(item->hatchDistance(), c.exactPixels, 1e-9);
+			}
+		}
+		EXPECT_EQ(hatched, 2);
+	}
+}
+
+TEST_F(ConstructionSceneTest, HorizontalSideTextsKeepTheirWordsWhole) {
+	struct Case { double dpi; bool onScreen; double scale; double widthMm; };
+	const Case cases[] = {
+		{ 96, true, 1, 210 }, { 96, false, 1, 160 }, { 300, false, 1, 160 }, { 1200, false, 12.5, 160 },
+		{ 1200, false, 1, 80 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(testing::Message() << c.dpi << " dpi, screen " << c.onScreen << ", scale " << c.scale);
+		QImage device = deviceAt(c.dpi, c.widthMm, c.widthMm / 2);
+		ConstructionGraphicsSceneHorizontal scene(c.onScreen, &device);
+		scene.setup(device.rect(), &device, c.scale, m_layers, "Outside", "Inside air", 7);
+		const auto t = texts(scene);
+		ASSERT_TRUE(t.count("Outside"));
+		ASSERT_TRUE(t.count("Inside air"));
+		const QGraphicsTextItem * outside = t.at("Outside");
+		const QGraphicsTextItem * inside = t.at("Inside air");
+		// a word broken over two lines makes the laid-out text narrower than the word
+		const auto wordWidth = [&](const QGraphicsTextItem * item, const QString & word) {
+			QTextDocument doc;
+			doc.documentLayout()->setPaintDevice(&device);
+			doc.setDefaultFont(item->font());
+			doc.setPlainText(word);
+			return doc.idealWidth();
+		};
+		EXPECT_GE(outside->document()->idealWidth(), wordWidth(outside, "Outside") - 0.5);
+		EXPECT_GE(inside->document()->idealWidth(), wordWidth(inside, "Inside") - 0.5);
+		// beside the layers and inside the drawing
+		const QRectF first = outside->mapToScene(outside->boundingRect()).boundingRect();
+		const QRectF second = inside->mapToScene(inside->boundingRect()).boundingRect();
+		const double margin = outside->document()->documentMargin();
+		EXPECT_GE(first.left() + margin, -1.0);
+		EXPECT_LE(first.left() + outside->document()->idealWidth() - margin, scene.boundaries().front() + 1);
+		EXPECT_GE(second.left() + margin, scene.boundaries().back() - 1);
+		EXPECT_LE(second.left() + inside->document()->idealWidth() - margin, device.width() + 1);
+	}
+	// a word wider than the drawing allows still leaves the layers a third of it
+	QImage narrow = deviceAt(96, 40, 20);
+	ConstructionGraphicsSceneHorizontal scene(false, &narrow);
+	scene.setup(narrow.rect(), &narrow, 1, m_layers, "Aussenluftzustandsbeschreibung", "Innen", 7);
+	const double third = (narrow.width() - 2 * 5) / 3.0;
+	EXPECT_GE(scene.boundaries().back() - scene.boundaries().front(), third - 4);
+	EXPECT_GE(scene.sideMargin(), third - 1);
+}
+
+TEST_F(ConstructionSceneTest, ScreenshotsOfScreenAndFinePrint) {
+	m_layers[0].m_hatchingType = 5;
+	// as on screen
+	QImage screen = deviceAt(96, 200, 70);
+	ConstructionGraphicsSceneHorizontal onScreen(true, &screen);
+	onScreen.setup(screen.rect(), &screen, 1, m_layers, "Outside", "Inside", 7);
+	saveScreenshot(onScreen, screen, "construction_horizontal_screen.png");
+	// a report page at 1200 dpi
+	for (bool horizontal : { true, false }) {
+		QImage page = horizontal ? deviceAt(1200, 120, 60) : deviceAt(1200, 60, 120);
+		std::unique_ptr<ConstructionGraphicsSceneBase> scene;
+		if (horizontal)
+			scene.reset(new ConstructionGraphicsSceneHorizontal(false, &page));
+		else
+			scene.reset(new ConstructionGraphicsSceneVertical(false, &page));
+		scene->setup(page.rect(), &page, 1200.0 / 96, m_layers, "Outside", "Inside", 7);
+		saveScreenshot(*scene, page, horizontal ? "construction_horizontal_1200dpi.png"
+												: "construction_vertical_1200dpi.png");
+	}
 }

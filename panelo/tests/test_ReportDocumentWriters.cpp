@@ -238,6 +238,35 @@ TEST_F(WriterTest, AsciiDocTextsNeverActAsMarkup) {
 		EXPECT_TRUE(visible.contains(a)) << a.toStdString();
 }
 
+TEST_F(WriterTest, AsciiDocCellsStartingWithEqualSignsStayInTheTable) {
+	const QStringList texts = { "===", "== Title", "=", "a = b", "====|====" };
+	ReportDocumentElement table;
+	table.kind = ReportDocumentElement::TableKind;
+	table.table.rows = texts.size() + 1;
+	table.table.columns = 1;
+	table.table.cells.assign(texts.size() + 1, std::vector<ReportDocumentTableCell>(1));
+	for (int i = 0; i < texts.size(); ++i)
+		table.table.cells[i][0].htmlText = texts[i].toHtmlEscaped();
+	table.table.cells[texts.size()][0].htmlText = "last";
+	ReportDocumentFrame frame;
+	frame.elements = { table };
+	AsciiDocReportWriter writer;
+	QString error;
+	ASSERT_TRUE(writer.write({ frame }, path("cells.adoc"), &error)) << error.toStdString();
+	const QString adoc = readText(path("cells.adoc"));
+	EXPECT_EQ(adoc.count(QRegularExpression("^\\|===$", QRegularExpression::MultilineOption)), 2)
+		<< "only the table's own delimiters";
+	EXPECT_TRUE(adoc.contains("\n|&#61;&#61;&#61;\n|&#61;&#61; Title\n|&#61;\n|a = b\n|&#61;&#61;&#61;&#61;\\|====\n|last\n"));
+
+	ASSERT_EQ(run("asciidoctor", { "-o", path("cells.html"), path("cells.adoc") }), 0);
+	QTextDocument rendered;
+	rendered.setHtml(readText(path("cells.html")));
+	const QString visible = rendered.toPlainText();
+	for (const QString & t : texts)
+		EXPECT_TRUE(visible.contains(t)) << t.toStdString();
+	EXPECT_EQ(readText(path("cells.html")).count("<td"), texts.size() + 1) << "one table row per cell";
+}
+
 TEST_F(WriterTest, HtmlDocumentIsWellFormedWithSpansAndColours) {
 	HtmlReportWriter writer;
 	QString error;

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
 
 #include <KorvinaTest/ExceptionText.h>
 #include <ZEK/Parameter.h>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
+#include <Panelo/NumberLocale.h>
+#include <Panelo/ParameterEdit.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
 
@@ -219,6 +226,8 @@ TEST_F(ValidatingInputTest, ComboBoxExplicitCheck) {
 		{ "0", true, "" },
 		{ "0.5", true, "" },
 		{ "abc", false, "Input error|A valid numeric number is needed." },
+		{ "nan", false, "Input error|A valid numeric number is needed." },
+		{ "-inf", false, "Input error|A valid numeric number is needed." },
 	};
 	ValueInputComboBox box;
 	for (const Case & c : cases) {
@@ -231,4 +240,121 @@ TEST_F(ValidatingInputTest, ComboBoxExplicitCheck) {
 	box.setEnabled(false);
 	EXPECT_TRUE(box.checkValue(0, 1, true, false, "Value out of range"));
 	EXPECT_TRUE(box.toolTip().isEmpty());
+}
+
+TEST_F(ValidatingInputTest, NonFiniteNumbersAreNoInput) {
+	const char * const texts[] = { "nan", "NaN", "inf", "-inf", "+inf", "1e999" };
+	for (const char * text : texts) {
+		SCOPED_TRACE(text);
+		bool ok = true;
+		EXPECT_EQ(Panelo::localeToDouble(Panelo::numberLocale(), text, ok), 0.0);
+		EXPECT_FALSE(ok);
+
+		// default limits and a range alike: NaN compares false with both limits
+		for (bool ranged : { false, true }) {
+			ValidatingLineEdit e;
+			if (ranged)
+				e.setup(0, 10, "0..10", true, true);
+			e.setText(text);
+			EXPECT_FALSE(e.isValid());
+			EXPECT_TRUE(showsError(e));
+			double v = 0;
+			EXPECT_FALSE(e.parseValue(v));
+
+			ValueInputComboBox box;
+			if (ranged)
+				box.setup(0, 10, "0..10", true, true);
+			box.setCurrentText(text);
+			EXPECT_FALSE(box.isValid());
+			EXPECT_EQ(box.palette().color(QPalette::Active, QPalette::Base), QColor("#ff7777"));
+		}
+
+		QComboBox buddy;
+		Panelo::ParameterEdit edit;
+		edit.setup(&buddy, ZEK::Unit("m"), 0, 1, "0..1", true, true);
+		edit.setText(text);
+		EXPECT_TRUE(edit.toParameter("THICKNESS").name.empty()) << "no parameter from a non-finite text";
+	}
+	Panelo::ValidatingInputBase base;
+	EXPECT_FALSE(base.isValidNumber(std::numeric_limits<double>::quiet_NaN()));
+	EXPECT_FALSE(base.isValidNumber(std::numeric_limits<double>::infinity()));
+	EXPECT_TRUE(base.isValidNumber(std::numeric_limits<double>::max() / 2)) << "every finite number is valid";
+	EXPECT_TRUE(std::isfinite(base.m_lastValidValue));
+}
+
+TEST_F(ValidatingInputTest, LimitsAtTheBoundaries) {
+	struct Case { bool minInclusive, maxInclusive; const char * text; bool valid; };
+	const Case cases[] = {
+		{ false, false, "-1", false }, { true, false, "-1", true },
+		{ false, false, "1", false }, { false, true, "1", true },
+		{ true, true, "-1.000000001", false }, { true, true, "1.000000001", false },
+		{ false, false, "-0.999999999", true }, { false, false, "0.999999999", true },
+		{ true, true, "-1e-300", true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(testing::Message() << c.text << " " << c.minInclusive << c.maxInclusive);
+		ValidatingLineEdit e;
+		e.setup(-1, 1, "-1..1", c.minInclusive, c.maxInclusive);
+		e.m_lastValidValue = 0.5;
+		e.setText(c.text);
+		EXPECT_EQ(e.isValid(), c.valid);
+		EXPECT_EQ(showsError(e), !c.valid);
+		EXPECT_EQ(e.m_lastValidValue, c.valid ? e.text().toDouble() : 0.5) << "only a valid value is remembered";
+
+		ValueInputComboBox box;
+		box.setup(-1, 1, "-1..1", c.minInclusive, c.maxInclusive);
+		box.setCurrentText(c.text);
+		EXPECT_EQ(box.isValid(), c.valid);
+		Panelo::Dialogs::hooks().critical = [](QWidget *, const QString &, const QString &) {};
+		EXPECT_EQ(box.checkValue(-1, 1, c.minInclusive, c.maxInclusive, "range"), c.valid);
+	}
+}
+
+TEST_F(ValidatingInputTest, FinishingOnInvalidTextEmitsNoSuccess) {
+	ValidatingLineEdit e;
+	e.setup(0, 10, "0..10", true, false);
+	e.setDelayedSignalsEnabled(true);
+	e.setDelayInterval(600);
+	QSignalSpy plain(&e, &QLineEdit::editingFinished);
+	QSignalSpy finished(&e, &ValidatingLineEdit::editingFinishedSuccessfully);
+	QSignalSpy delayed(&e, &ValidatingLineEdit::delayedEditingFinishedSuccessfully);
+	QTimer * delay = e.findChild<QTimer *>();
+	ASSERT_NE(delay, nullptr);
+	for (const char * text : { "nan", "10", "abc", "-0.5" }) {
+		SCOPED_TRACE(text);
+		type(&e, &e, text);
+		EXPECT_TRUE(delay->isActive());
+		QTest::keyClick(&e, Qt::Key_Return);
+		EXPECT_FALSE(delay->isActive()) << "the pending delayed signal is dropped, not postponed";
+	}
+	EXPECT_EQ(plain.count(), 4) << "the line edit itself finished each time";
+	EXPECT_EQ(finished.count(), 0);
+	EXPECT_EQ(delayed.count(), 0);
+	// the boundary itself, inclusive: both signals
+	type(&e, &e, "0");
+	QTest::keyClick(&e, Qt::Key_Return);
+	EXPECT_EQ(delayed.count(), 1);
+	EXPECT_EQ(finished.count(), 1);
+
+	ValueInputComboBox box;
+	box.setup(0, 10, "0..10", true, false);
+	QSignalSpy boxFinished(&box, &ValueInputComboBox::editingFinishedSuccessfully);
+	for (const char * text : { "nan", "10" }) {
+		box.lineEdit()->clear();
+		QTest::keyClicks(&box, text);
+		QTest::keyClick(&box, Qt::Key_Return);
+	}
+	EXPECT_EQ(boxFinished.count(), 0);
+
+	// a unit change over a text that is no number converts nothing and reports nothing
+	QComboBox buddy;
+	Panelo::ParameterEdit edit;
+	edit.setup(&buddy, ZEK::Unit("m"), 0, 1e9, "positive", false, false);
+	edit.setText("nan");
+	QSignalSpy editFinished(&edit, &Panelo::ParameterEdit::editingFinishedSuccessfully);
+	buddy.setCurrentIndex(buddy.findText("mm"));
+	EXPECT_EQ(edit.text(), "nan");
+	EXPECT_EQ(editFinished.count(), 0);
+	edit.setText("2");
+	EXPECT_EQ(edit.toParameter("L").IO_unit.name(), "mm") << "the unit of what is typed next";
 }

@@ -127,7 +127,8 @@ public:
 	virtual QVariant markerData(int markerIndex, int role) const = 0;
 	virtual bool setMarkerData(const QVariant & value, int markerIndex, int role) = 0;
 	/*! Reads the "ChartProperties" child of the element between modelAboutToBeChanged and modelChanged.
-		Throws ZEK::Exception "Error reading chart settings." for unreadable values. */
+		Throws ZEK::Exception "Error reading chart settings." for unreadable values, after modelChanged:
+		the values read before the error stay. */
 	virtual void readXML(const TiXmlElement * element);
 	/*! Appends "ChartProperties" to the parent element. */
 	virtual void writeXML(TiXmlElement * parent) const;

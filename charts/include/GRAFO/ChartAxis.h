@@ -27,8 +27,9 @@ public:
 	void setVisible(bool visible);
 	/*! On: autoscaling; off: the present range becomes a fixed range. */
 	void setAutoScale(bool autoScale);
-	/*! Fixed range; missing (NaN) or equal limits are widened, a range equal to the current one
-		(within 1e-10) changes nothing. */
+	/*! Fixed range; missing (NaN) or equal limits are widened (ascending), a range equal to the
+		current one (within 1e-10) changes nothing. Two distinct limits stand as given: a minimum above
+		the maximum shows the axis reversed. */
 	void setRange(double minimum, double maximum);
 	void setLinearScale();
 	void setLogarithmicScale();

@@ -102,6 +102,9 @@ protected:
 		loops per shorter side). */
 	GraphicsRectItemWithHatch * addLayerRect(const QRectF & rect, int layerIndex, int callerIndex,
 											 double hatchDistance);
+	/*! Hatch line spacing of layers on the device: the given on-screen spacing, in print at least
+		about 1.5 mm on the paper, so that fine printers do not hatch layers almost solid. */
+	double layerHatchDistance(double screenDistance) const;
 	/*! The marked area's rectangle with its cross hatch. */
 	void addMarkedAreaRect(const QRectF & rect, int extent);
 

@@ -17,6 +17,10 @@ protected:
 	void drawLayers() override;
 	void drawMarks() override;
 	void drawMarkedArea() override;
+
+private:
+	/*! Document width the side text needs on the device so that no word of it is broken. */
+	double sideTextWidth(const QString & text) const;
 };
 
 } // namespace Panelo

@@ -10,7 +10,8 @@ namespace Panelo {
 	when reading. */
 QLocale numberLocale();
 
-/*! Parses the text with the locale, else as a C-locale number; 0 with ok == false when both fail. */
+/*! Parses the text with the locale, else as a C-locale number; 0 with ok == false when both fail
+	or give no finite number ("nan", "inf"). */
 double localeToDouble(const QLocale & locale, const QString & text, bool & ok);
 
 } // namespace Panelo

@@ -21,7 +21,7 @@ public:
 		automatic, 'a'). */
 	void setFormat(char format, int precision);
 
-	/*! True when the value lies in the range; a valid value becomes the last valid value. */
+	/*! True when the value is finite and lies in the range; a valid value becomes the last valid value. */
 	bool isValidNumber(double value);
 
 	double	m_minVal = std::numeric_limits<double>::lowest();
