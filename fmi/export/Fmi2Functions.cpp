@@ -45,11 +45,15 @@ private:
 /*! Which kinds of instances a function serves. */
 enum class Mode { Any, CoSimulation, ModelExchange };
 
+// the getters answer in the error state too (values for inspection, as the standard allows)
 const std::initializer_list<InstanceState> LIVE = { InstanceState::Instantiated, InstanceState::InitializationMode,
-													InstanceState::Initialized, InstanceState::Terminated };
+													InstanceState::Initialized, InstanceState::Terminated,
+													InstanceState::Error };
 const std::initializer_list<InstanceState> SETTABLE = { InstanceState::Instantiated, InstanceState::InitializationMode,
 														InstanceState::Initialized };
 const std::initializer_list<InstanceState> RUNNING = { InstanceState::Initialized };
+/*! Restoring an earlier state is the way out of the error state. */
+const std::initializer_list<InstanceState> RESTORABLE = { InstanceState::Initialized, InstanceState::Error };
 const std::initializer_list<InstanceState> SET_UP = { InstanceState::InitializationMode, InstanceState::Initialized };
 const std::initializer_list<InstanceState> AFTER_INIT = { InstanceState::Initialized, InstanceState::Terminated };
 const std::initializer_list<InstanceState> READABLE = { InstanceState::InitializationMode, InstanceState::Initialized,
@@ -62,6 +66,7 @@ const char * stateName(InstanceState state) {
 		case InstanceState::Initialized :			return "initialized";
 		case InstanceState::Terminated :			return "terminated";
 		case InstanceState::Failed :				return "failed initialization";
+		case InstanceState::Error :					return "error";
 	}
 	return "unknown";
 }
@@ -239,7 +244,7 @@ fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn, size_t nC
 
 
 fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean /*toleranceDefined*/, fmi2Real /*tolerance*/,
-							   fmi2Real startTime, fmi2Boolean /*stopTimeDefined*/, fmi2Real /*stopTime*/) {
+							   fmi2Real startTime, fmi2Boolean stopTimeDefined, fmi2Real stopTime) {
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SetupExperiment", Mode::Any, { InstanceState::Instantiated }))
 		return fmi2Error;
@@ -249,6 +254,9 @@ fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean /*toleranceDefined*/
 	}
 	reportProgress(*d, "fmi2SetupExperiment: Call of setup experiment.");
 	d->m_startTime = startTime;
+	// only bounds the times of restored states
+	if (stopTimeDefined == fmi2True && std::isfinite(stopTime))
+		d->m_stopTime = stopTime;
 	return fmi2OK;
 }
 
@@ -364,6 +372,12 @@ fmi2Status fmi2GetString(fmi2Component c, const fmi2ValueReference vr[], size_t 
 
 fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Real value[]) {
 	return forEachValue(c, "fmi2SetReal", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Real & v) {
+		if (!std::isfinite(v)) {
+			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2.").arg(v)
+					.arg(d.m_fmuModel.variableLabel(ref)).str();
+			reportError(d, text);
+			throw ZEK::Exception(text, "[fmi2SetReal]");
+		}
 		// before the initialisation the variables are not known yet: kept until then
 		if (d.m_state == InstanceState::Instantiated)
 			d.storeInput(ref, v);
@@ -452,7 +466,7 @@ fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate * FMUstate) {
 
 fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 	InstanceData * d = instance(c);
-	if (!callAllowed(d, "fmi2SetFMUstate", Mode::Any, RUNNING))
+	if (!callAllowed(d, "fmi2SetFMUstate", Mode::Any, RESTORABLE))
 		return fmi2Error;
 	HandlerActivation activation(*d);
 	if (!d->isStateBlock(FMUstate)) {
@@ -467,6 +481,12 @@ fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 		reportError(*d, ZEK::MessageFormatter("fmi2SetFMUstate: %1").arg(ex.what()).str());
 		return fmi2Error;
 	}
+	catch (std::exception & ex) {
+		reportError(*d, ZEK::MessageFormatter("fmi2SetFMUstate: %1").arg(ex.what()).str());
+		return fmi2Error;
+	}
+	// a state taken before a failed step continues from there
+	d->m_state = InstanceState::Initialized;
 	return fmi2OK;
 }
 
@@ -749,6 +769,8 @@ fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint, fmi2R
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
 		reportError(*d, ZEK::MessageFormatter("fmi2DoStep: Exception while integrating model: %1").arg(ex.what()).str());
+		// the integrator and the model stay where the failure left them: no further steps
+		d->m_state = InstanceState::Error;
 		return fmi2Error;
 	}
 	return fmi2OK;

@@ -2,7 +2,10 @@
 // drives instances on a small FMU tree built in a scratch directory. Every test runs in its own
 // process.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -348,7 +351,8 @@ TEST_F(FmuHost, CallbackRecordIsCopiedAndCallsFollowTheLifecycle) {
 	// an end that can never be reached is refused at once
 	EXPECT_EQ(m_lib.DoStep(c, 600, std::numeric_limits<double>::infinity(), fmi2False), fmi2Error);
 	EXPECT_EQ(m_lib.DoStep(c, 600, std::numeric_limits<double>::quiet_NaN(), fmi2False), fmi2Error);
-	EXPECT_EQ(m_lib.Terminate(c), fmi2OK);
+	// after a failed step only freeing (or restoring a state) is left
+	EXPECT_EQ(m_lib.Terminate(c), fmi2Error);
 	EXPECT_EQ(m_lib.DoStep(c, 600, 600, fmi2False), fmi2Error);
 
 	// with logging off the host hears nothing, errors included
@@ -385,14 +389,14 @@ TEST_F(FmuHost, InitializationNumbersVariablesAndStepsForwardOnly) {
 	const fs::path results = m_home / "Korvina6" / "wall one" / "results";
 	for (const char * file : { "Surface T outside.k6o", "Surface T inside.k6o" })
 		EXPECT_EQ(resultTimes(results / file), std::vector<double>({ 0, 1 })) << file;
+	// a step of size 0 at the current time is fine and writes no row twice
+	EXPECT_EQ(m_lib.DoStep(c, 3600, 0, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(results / "Surface T inside.k6o"), std::vector<double>({ 0, 1 }));
 	LOG.clear();
 	EXPECT_EQ(m_lib.DoStep(c, 0, 1800, fmi2False), fmi2Error);
 	EXPECT_TRUE(logged("Exception caught: Error performing integration step: reset from integrator time point 3600 "
 					   "to the new communication interval end 1800 is not supported, yet!")) << logText();
 	EXPECT_TRUE(logged("fmi2DoStep: Exception while integrating model:")) << logText();
-	// a step of size 0 at the current time is fine and writes no row twice
-	EXPECT_EQ(m_lib.DoStep(c, 3600, 0, fmi2False), fmi2OK) << logText();
-	EXPECT_EQ(resultTimes(results / "Surface T inside.k6o"), std::vector<double>({ 0, 1 }));
 	m_lib.FreeInstance(c);
 }
 
@@ -719,5 +723,272 @@ TEST_F(FmuHost, ConstantInputGivesTheCommandLineSolversOutputs) {
 	ASSERT_EQ(fmuOutside.size(), 25u);
 	for (std::size_t i = 0; i < fmuOutside.size(); ++i)
 		EXPECT_NEAR(fmuOutside[i], outside[i], tolerance) << "row " << i;
+	m_lib.FreeInstance(c);
+}
+
+
+// ---- Rollback, the error state and checked inputs ----
+
+namespace {
+
+/*! The outside surface flux as outputs of every time type; value references 104 to 108. */
+const char * const FLUX_OUTPUTS[] = { "Flux now", "Flux mean", "Flux integral", "Flux min", "Flux max" };
+
+std::string withFluxOutputs(const std::string & project) {
+	const char * const timeTypes[] = { "None", "Mean", "Integral", "Min", "Max" };
+	std::string outputs, assignments;
+	for (int i = 0; i < 5; ++i) {
+		outputs += std::string("\t\t\t<OutputFile name=\"") + FLUX_OUTPUTS[i] + "\">\n"
+				   "\t\t\t\t<Quantity>FluxHeatConduction</Quantity>\n"
+				   "\t\t\t\t<TimeType>" + timeTypes[i] + "</TimeType>\n"
+				   "\t\t\t\t<SpaceType>Single</SpaceType>\n"
+				   "\t\t\t\t<OutputGrid>Hourly</OutputGrid>\n"
+				   "\t\t\t</OutputFile>\n";
+		assignments += std::string("\t\t<Assignment type=\"Output\" location=\"Left\">\n"
+								   "\t\t\t<Reference>") + FLUX_OUTPUTS[i] + "</Reference>\n"
+					   "\t\t\t<Range>0 0 0 0</Range>\n"
+					   "\t\t</Assignment>\n";
+	}
+	std::string text = replaced(project, "\t\t</OutputFiles>", outputs + "\t\t</OutputFiles>");
+	return replaced(text, "\t</Assignments>", assignments + "\t</Assignments>");
+}
+
+/*! The byte offset of the integrator's time in a serialised state at time t of the five-cell
+	wall: it follows the count 5 and the five state values at the end of the integrator's part
+	(the last such place; the solver's part behind it holds no time). */
+std::size_t integratorTimeOffset(const std::vector<fmi2Byte> & bytes, double t) {
+	for (std::size_t pos = bytes.size() - 8; pos >= 48; --pos) {
+		double value = 0;
+		std::int64_t count = 0;
+		std::memcpy(&value, bytes.data() + pos, 8);
+		std::memcpy(&count, bytes.data() + pos - 48, 8);
+		if (value == t && count == 5)
+			return pos;
+	}
+	return 0;
+}
+
+} // namespace
+
+
+TEST_F(FmuHost, RolledBackInstanceWritesTheUninterruptedOutputs) {
+	const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
+	std::ofstream(m_resources / "Project.k6p") << project;
+	const fs::path outA = fs::path(m_dir.str()) / "a";
+	const fs::path outB = fs::path(m_dir.str()) / "b";
+	fmi2Component a = instantiate("a");
+	fmi2Component b = instantiate("b");
+	ASSERT_EQ(initialize(a, outA), fmi2OK) << logText();
+	ASSERT_EQ(initialize(b, outB), fmi2OK) << logText();
+	ASSERT_TRUE(readFile(outA / "log" / "screenlog.txt").find("VarRef[108] -> Output: 'Flux_max'") != std::string::npos);
+
+	// a steps to the middle of the second hour, saves its state, runs three hours ahead with another
+	// outdoor temperature and goes back; b runs through
+	const double step = 1800;
+	for (int i = 0; i < 3; ++i)
+		ASSERT_EQ(m_lib.DoStep(a, i*step, step, fmi2False), fmi2OK) << logText();
+	fmi2FMUstate saved = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(a, &saved), fmi2OK);
+	ASSERT_EQ(setReal(a, 101, 30), fmi2OK);
+	for (int i = 3; i < 9; ++i)
+		ASSERT_EQ(m_lib.DoStep(a, i*step, step, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.SetFMUstate(a, saved), fmi2OK) << logText();
+	ASSERT_EQ(setReal(a, 101, 0), fmi2OK);
+	for (int i = 0; i < 3; ++i)
+		ASSERT_EQ(m_lib.DoStep(b, i*step, step, fmi2False), fmi2OK) << logText();
+
+	// the restored integrator takes steps of its own: the values agree within the solver's
+	// tolerance (a few 1e-3 W/m2 of a flux of 60 W/m2), the condensed ones within what the step
+	// ends they condense allow
+	const double tolerances[] = { 0.05, 0.5, 3e3, 0.3, 0.3 };
+	for (int i = 3; i < 8; ++i) {
+		ASSERT_EQ(m_lib.DoStep(a, i*step, step, fmi2False), fmi2OK) << logText();
+		ASSERT_EQ(m_lib.DoStep(b, i*step, step, fmi2False), fmi2OK) << logText();
+		for (fmi2ValueReference vr = 104; vr <= 108; ++vr)
+			EXPECT_NEAR(getReal(a, vr), getReal(b, vr), tolerances[vr - 104])
+					<< FLUX_OUTPUTS[vr - 104] << " at " << (i + 1)*step << " s";
+	}
+	for (int k = 0; k < 5; ++k) {
+		const fs::path file = std::string(FLUX_OUTPUTS[k]) + ".k6o";
+		ASSERT_EQ(resultTimes(outA / "results" / file), std::vector<double>({ 0, 1, 2, 3, 4 })) << FLUX_OUTPUTS[k];
+		const std::vector<double> rowsA = resultValues(outA / "results" / file);
+		const std::vector<double> rowsB = resultValues(outB / "results" / file);
+		ASSERT_EQ(rowsA.size(), rowsB.size()) << FLUX_OUTPUTS[k];
+		for (std::size_t r = 0; r < rowsA.size(); ++r)
+			EXPECT_NEAR(rowsA[r], rowsB[r], tolerances[k]) << FLUX_OUTPUTS[k] << " row " << r;
+	}
+	m_lib.FreeInstance(a);
+	m_lib.FreeInstance(b);
+}
+
+
+TEST_F(FmuHost, StateAfterTheProjectEndKeepsItsIntegrals) {
+	std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
+	project = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>",
+					   "<ZEK:Parameter name=\"Duration\" unit=\"h\">1</ZEK:Parameter>");
+	std::ofstream(m_resources / "Project.k6p") << project;
+	fmi2Component c = instantiate();
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	// the host runs on past the project's end of one hour
+	ASSERT_EQ(m_lib.DoStep(c, 0, 7200, fmi2False), fmi2OK) << logText();
+	const double integral = getReal(c, 106);
+	const double mean = getReal(c, 105);
+	fmi2FMUstate saved = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &saved), fmi2OK);
+	ASSERT_EQ(m_lib.DoStep(c, 7200, 3600, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.SetFMUstate(c, saved), fmi2OK) << logText();
+	EXPECT_DOUBLE_EQ(getReal(c, 106), integral);
+	EXPECT_DOUBLE_EQ(getReal(c, 105), mean);
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, NonFiniteInputsAreRefused) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	const double inf = std::numeric_limits<double>::infinity();
+	// before the initialisation the variable is known by its value reference only
+	LOG.clear();
+	EXPECT_EQ(setReal(c, 101, inf), fmi2Error);
+	EXPECT_TRUE(logged("fmi2SetReal: Invalid value inf for variable with value reference 101.")) << logText();
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	EXPECT_DOUBLE_EQ(getReal(c, 101), 0) << "the refused value was not kept for the initialisation";
+
+	for (double value : { nan, -inf }) {
+		LOG.clear();
+		EXPECT_EQ(setReal(c, 101, value), fmi2Error);
+		EXPECT_TRUE(logged("fmi2SetReal: Invalid value ")) << logText();
+		EXPECT_TRUE(logged(" for variable 'ClimateCond.Outdoor_T'.")) << logText();
+		EXPECT_TRUE(logged("Error in fmi2SetReal() for vr=101")) << logText();
+		EXPECT_DOUBLE_EQ(getReal(c, 101), 0);
+	}
+	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, FailedStepLeavesTheInstanceInTheErrorState) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	fmi2FMUstate saved = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &saved), fmi2OK);
+	const double outside = getReal(c, 102);
+	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 1800, fmi2False), fmi2Error);
+
+	// no further steps, inputs or states; the values can still be read
+	LOG.clear();
+	EXPECT_EQ(m_lib.DoStep(c, 7200, 3600, fmi2False), fmi2Error);
+	EXPECT_TRUE(logged("fmi2DoStep: Call not allowed in state 'error' of the instance.")) << logText();
+	EXPECT_EQ(setReal(c, 101, 5), fmi2Error);
+	fmi2FMUstate later = nullptr;
+	EXPECT_EQ(m_lib.GetFMUstate(c, &later), fmi2Error);
+	EXPECT_EQ(later, nullptr);
+	EXPECT_EQ(m_lib.Terminate(c), fmi2Error);
+	fmi2Real value = 0;
+	const fmi2ValueReference vr = 102;
+	EXPECT_EQ(m_lib.GetReal(c, &vr, 1, &value), fmi2OK);
+
+	// a state taken before the failure continues from there
+	ASSERT_EQ(m_lib.SetFMUstate(c, saved), fmi2OK) << logText();
+	EXPECT_DOUBLE_EQ(getReal(c, 102), outside);
+	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(m_lib.Terminate(c), fmi2OK);
+	EXPECT_EQ(m_lib.DoStep(c, 7200, 3600, fmi2False), fmi2Error) << "terminated";
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, StateWithAnAbsurdTimeIsRefused) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	const std::vector<fmi2Byte> bytes = serializedState(c);
+	const std::size_t offset = integratorTimeOffset(bytes, 3600);
+	ASSERT_GT(offset, 0u);
+
+	struct Case { double t; const char * text; };
+	const Case cases[] = {
+		{ 1e300, "fmi2DeSerializeFMUstate: Serialized FMU state has the time 1e+300 s, outside the interval 0 s to "
+				 "172800 s of this instance." },
+		{ -3600, "outside the interval 0 s to 172800 s" },
+		{ std::numeric_limits<double>::quiet_NaN(), "fmi2DeSerializeFMUstate: Serialized FMU state has the time " },
+		{ 172800 + 1, "outside the interval" },
+	};
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.t);
+		std::vector<fmi2Byte> broken = bytes;
+		std::memcpy(broken.data() + offset, &k.t, 8);
+		fmi2FMUstate state = nullptr;
+		LOG.clear();
+		EXPECT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2Error);
+		EXPECT_TRUE(logged(k.text)) << logText();
+		EXPECT_EQ(state, nullptr);
+	}
+	// the project's end and times reached are fine, and the instance steps on
+	{
+		std::vector<fmi2Byte> atEnd = bytes;
+		const double t = 172800;
+		std::memcpy(atEnd.data() + offset, &t, 8);
+		fmi2FMUstate state = nullptr;
+		EXPECT_EQ(m_lib.DeSerializeFMUstate(c, atEnd.data(), atEnd.size(), &state), fmi2OK) << logText();
+		EXPECT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+	}
+	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o"),
+			  std::vector<double>({ 0, 1, 2 }));
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, StateRefusedWhileRestoringLeavesTheInstanceUnchanged) {
+	const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
+	std::ofstream(m_resources / "Project.k6p") << project;
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	const std::vector<fmi2Byte> earlier = serializedState(c);
+	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	double values[5];
+	for (fmi2ValueReference vr = 104; vr <= 108; ++vr)
+		values[vr - 104] = getReal(c, vr);
+
+	// the earlier state with damaged output data: the checks of the bytes pass, the model refuses
+	// them while the state is restored, after the integrator took its part
+	const std::string tag = "KOUTST02";
+	const auto at = std::search(earlier.begin(), earlier.end(), tag.begin(), tag.end());
+	ASSERT_NE(at, earlier.end());
+	std::vector<fmi2Byte> broken = earlier;
+	broken[static_cast<std::size_t>(at - earlier.begin()) + 7] = '1';
+	fmi2FMUstate state = nullptr;
+	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2OK) << logText();
+	LOG.clear();
+	EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2Error);
+	EXPECT_TRUE(logged("fmi2SetFMUstate: Restart data of the outputs have an unknown layout")) << logText();
+	for (fmi2ValueReference vr = 104; vr <= 108; ++vr)
+		EXPECT_EQ(getReal(c, vr), values[vr - 104]) << FLUX_OUTPUTS[vr - 104];
+	const fs::path rows = fs::path(m_dir.str()) / "out" / "results" / "Flux integral.k6o";
+	EXPECT_EQ(resultTimes(rows), std::vector<double>({ 0, 1, 2 })) << "no rows were cut";
+	EXPECT_EQ(m_lib.DoStep(c, 7200, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(rows), std::vector<double>({ 0, 1, 2, 3 }));
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, OutputTimeIsWrittenOnce) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	// steps of size 0 at the start time each reach the initial output time again
+	ASSERT_EQ(m_lib.DoStep(c, 0, 0, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 0, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o"),
+			  std::vector<double>({ 0, 1 }));
 	m_lib.FreeInstance(c);
 }

@@ -260,6 +260,7 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 				tOut = tNext;
 			}
 		}
+		m_tReached = std::max(m_tReached, t);
 		m_fmuModel.updateToIntegratorTime();
 	}
 	catch (ZEK::Exception & ex) {
@@ -319,21 +320,44 @@ void InstanceData::readComponents(const char * block) {
 }
 
 
+void InstanceData::checkStateTime(double t) const {
+	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	double latest = std::max(model.tEnd(), m_tReached);
+	if (std::isfinite(m_stopTime))
+		latest = std::max(latest, m_stopTime - m_startTime);
+	// (a NaN fails both comparisons)
+	if (!(t >= model.t0() && t <= latest))
+		throw ZEK::Exception(ZEK::MessageFormatter("Serialized FMU state has the time %1 s, outside the interval "
+												   "%2 s to %3 s of this instance.").arg(t + m_startTime)
+							 .arg(model.t0() + m_startTime).arg(latest + m_startTime),
+							 "[InstanceData::checkStateTime]");
+}
+
+
 void InstanceData::deserializeFMUState(const char * block) {
+	const char * const FUNC_ID = "[InstanceData::deserializeFMUState]";
 	// keep the current state: a component that refuses the block must not leave a mix
 	std::vector<char> current(static_cast<std::size_t>(m_fmuStateSize));
 	std::memcpy(current.data(), &m_fmuStateSize, 8);
 	serializeFMUState(current.data());
 	const double lastOutputTime = m_lastOutputTime;
-	try {
-		readComponents(block);
-	}
-	catch (...) {
+	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
+	auto restoreCurrent = [&]() {
 		readComponents(current.data());
 		m_lastOutputTime = lastOutputTime;
+	};
+	try {
+		readComponents(block);
+		checkStateTime(model.integratorInterface()->t());
+	}
+	catch (ZEK::Exception &) {
+		restoreCurrent();
 		throw;
 	}
-	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
+	catch (std::exception & ex) {
+		restoreCurrent();
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), FUNC_ID);
+	}
 	const double t = model.integratorInterface()->t();
 	// rows after the restored time would come again, as duplicates or backwards in time
 	cutResultRowsAfter(model, t);
@@ -373,6 +397,16 @@ bool InstanceData::checkSerializedState(const char * data, std::size_t size, std
 		std::memcpy(&count, data + 8 + integratorSize - 24 - 8*n, 8);
 		if (magic != CVODE_BLOCK_MAGIC || version != CVODE_BLOCK_VERSION || count != static_cast<std::int64_t>(n)) {
 			reason = "Serialized FMU state does not match the integrator of this instance.";
+			return false;
+		}
+		// the integrator's time follows its state vector; an absurd time would never be stepped from
+		double t = 0;
+		std::memcpy(&t, data + 8 + integratorSize - 16, 8);
+		try {
+			checkStateTime(t);
+		}
+		catch (ZEK::Exception & ex) {
+			reason = ex.what();
 			return false;
 		}
 	}

@@ -75,8 +75,8 @@ void KorvinaModelFMU::numberVariables() {
 		const KORVINA::ClimateCond & cc = climateConds[i];
 		if (cc.m_kind != KORVINA::ClimateCond::CK_External)
 			continue;
-		logVariable(vr, "Input", variableName("ClimateCond." + cc.m_name),
-					KORVINA::KeywordList::Unit("ClimateCond::condition_t", cc.m_type));
+		m_variableNames[vr] = variableName("ClimateCond." + cc.m_name);
+		logVariable(vr, "Input", m_variableNames[vr], KORVINA::KeywordList::Unit("ClimateCond::condition_t", cc.m_type));
 		m_inputRefs[vr++] = i;
 	}
 
@@ -84,7 +84,8 @@ void KorvinaModelFMU::numberVariables() {
 	for (unsigned int i = 0; i < outputs.size(); ++i) {
 		if (!outputHasScalarValue(outputs[i], project.m_assignments.m_assignments))
 			continue;
-		logVariable(vr, "Output", variableName(outputs[i].m_name), outputs[i].m_unit);
+		m_variableNames[vr] = variableName(outputs[i].m_name);
+		logVariable(vr, "Output", m_variableNames[vr], outputs[i].m_unit);
 		m_outputRefs[vr++] = i;
 	}
 
@@ -116,7 +117,8 @@ void KorvinaModelFMU::numberVariables() {
 				const std::string unit = KORVINA::KeywordList::Unit("BoundaryCond::output_t", kindOutput.second);
 				const std::string name = iface.m_name + "-"
 						+ KORVINA::KeywordList::Keyword("BoundaryCond::output_t", kindOutput.second);
-				logVariable(vr, "Output", variableName(name), unit);
+				m_variableNames[vr] = variableName(name);
+				logVariable(vr, "Output", m_variableNames[vr], unit);
 				InterfaceOutputRef ref;
 				ref.m_interfaceIndex = i;
 				ref.m_output = kindOutput.second;
@@ -125,6 +127,14 @@ void KorvinaModelFMU::numberVariables() {
 			}
 		}
 	}
+}
+
+
+std::string KorvinaModelFMU::variableLabel(int varID) const {
+	const auto it = m_variableNames.find(varID);
+	if (it == m_variableNames.end())
+		return ZEK::MessageFormatter("with value reference %1").arg(varID).str();
+	return "'" + it->second + "'";
 }
 
 

@@ -67,9 +67,6 @@ void cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t) {
 		if (state.m_file == nullptr)
 			continue;
 		cutRows(*state.m_file, tFile);
-		// the next mean starts at the restored time, with the integrals restored there
-		if (state.m_timeType == KORVINA::OutputFile::OTT_MEAN)
-			state.m_lastOutputTime = t;
 	}
 	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
 		if (record.m_file != nullptr)

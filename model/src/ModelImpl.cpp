@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include <ZEK/Exception.h>
 #include <ZEK/Time.h>
 
 #include <TABLO/Tablo.h>
@@ -132,10 +133,34 @@ const unsigned int * ModelImpl::elementOrderingY() const {
 }
 
 
+namespace {
+
+/*! Opens the output part of the restart data; another tag means another layout. */
+const char OUTPUT_DATA_TAG[8] = { 'K', 'O', 'U', 'T', 'S', 'T', '0', '2' };
+
+/*! Doubles of one output's accumulator state: integrals, last values, integrals at the last row
+	(one per column each) and the time of the last row. */
+std::size_t outputStateDoubles(const OutputFileState & record) {
+	const std::size_t n = record.m_integrals.size();
+	return n == 0 ? 0 : 3*n + 1;
+}
+
+/*! Writes n values of v (missing ones as 0) and advances data. */
+void writeValues(double *& data, const std::vector<double> & v, std::size_t n) {
+	for (std::size_t k = 0; k < n; ++k)
+		*data++ = k < v.size() ? v[k] : 0.0;
+}
+
+} // namespace
+
+
 std::size_t ModelImpl::serializationSize() const {
 	std::size_t count = 0;
 	for (const OutputFileState & record : m_outputFiles)
-		count += record.m_integrals.size();
+		count += outputStateDoubles(record);
+	// tag and time of the last completed step, only when outputs accumulate over time
+	if (count > 0)
+		count += 2;
 	std::size_t size = 8 * count;
 	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (dynamic_cast<const ModuleSourceControlledHeating *>(m.get()) != nullptr)
@@ -147,18 +172,23 @@ std::size_t ModelImpl::serializationSize() const {
 void ModelImpl::serialize(void *& dataPtr) const {
 	// the framework owns the buffer position; the model writes from its start without advancing it
 	double * data = static_cast<double *>(dataPtr);
-	// the last restart block holds the states at the end time, while the last step may reach beyond
-	// it: its part after the end time is taken off the integrals, as for a row written at that time
-	const double overshoot = m_tLastCompletedStep > tEnd() ? m_tLastCompletedStep - tEnd() : 0.0;
+	// the accumulators as they are after the last completed step; a reader restoring them at an
+	// earlier time (the end time of a run whose last step went beyond it) takes the part after it off
+	bool accumulating = false;
+	for (const OutputFileState & record : m_outputFiles)
+		accumulating = accumulating || outputStateDoubles(record) > 0;
+	if (accumulating) {
+		std::memcpy(data++, OUTPUT_DATA_TAG, sizeof(double));
+		*data++ = m_tLastCompletedStep;
+	}
 	for (const OutputFileState & record : m_outputFiles) {
-		if (!record.m_integrals.empty())
-			std::memcpy(data, record.m_integrals.data(), record.m_integrals.size() * sizeof(double));
-		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
-								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;
-		if (overshoot > 0 && integrated && record.m_lastValues.size() == record.m_integrals.size())
-			for (std::size_t k = 0; k < record.m_integrals.size(); ++k)
-				data[k] -= overshoot * record.m_lastValues[k];
-		data += record.m_integrals.size();
+		const std::size_t n = record.m_integrals.size();
+		if (n == 0)
+			continue;
+		writeValues(data, record.m_integrals, n);
+		writeValues(data, record.m_lastValues, n);
+		writeValues(data, record.m_integralsAtLastOutput, n);
+		*data++ = record.m_lastOutputTime;
 	}
 	// then the thermostat states, which a restarted run must continue with
 	void * pos = data;
@@ -170,14 +200,42 @@ void ModelImpl::serialize(void *& dataPtr) const {
 
 void ModelImpl::deserialize(void *& dataPtr) {
 	const double * data = static_cast<const double *>(dataPtr);
-	for (OutputFileState & record : m_outputFiles) {
-		if (!record.m_integrals.empty())
-			std::memcpy(record.m_integrals.data(), data, record.m_integrals.size() * sizeof(double));
-		data += record.m_integrals.size();
-		// the interval of a mean output starts at the restart time, with the integral reached there
-		if (record.m_integralsAtLastOutput.size() == record.m_integrals.size())
-			record.m_integralsAtLastOutput = record.m_integrals;
+	bool accumulating = false;
+	for (const OutputFileState & record : m_outputFiles)
+		accumulating = accumulating || outputStateDoubles(record) > 0;
+	double tStored = -1;
+	if (accumulating) {
+		if (std::memcmp(data, OUTPUT_DATA_TAG, sizeof(double)) != 0)
+			throw ZEK::Exception("Restart data of the outputs have an unknown layout: they were written by another "
+								 "program version or are damaged.", "[ModelImpl::deserialize]");
+		tStored = data[1];
+		data += 2;
 	}
+	// the time the integrator continues from; the data may stem from a step that ended later
+	const double tRestored = m_integrator != nullptr ? m_integrator->t() : tStored;
+	const double overshoot = tStored > tRestored ? tStored - tRestored : 0.0;
+	// the first time of a run resets the accumulators' times: it must come before they are restored
+	if (accumulating && m_t == -1 && m_integrator != nullptr)
+		setTime(tRestored);
+
+	for (OutputFileState & record : m_outputFiles) {
+		const std::size_t n = record.m_integrals.size();
+		if (n == 0)
+			continue;
+		record.m_integrals.assign(data, data + n);
+		record.m_lastValues.assign(data + n, data + 2*n);
+		record.m_integralsAtLastOutput.assign(data + 2*n, data + 3*n);
+		record.m_lastOutputTime = data[3*n];
+		data += 3*n + 1;
+		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
+								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;
+		if (overshoot > 0 && integrated)
+			for (std::size_t k = 0; k < n; ++k)
+				record.m_integrals[k] -= overshoot * record.m_lastValues[k];
+	}
+	if (accumulating)
+		m_tLastCompletedStep = tStored == -1 ? -1 : tRestored;
+
 	void * pos = const_cast<double *>(data);
 	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (ModuleSourceControlledHeating * heating = dynamic_cast<ModuleSourceControlledHeating *>(m.get()))

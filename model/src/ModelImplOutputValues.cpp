@@ -213,6 +213,9 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 					state.m_lastValues[k] = restart;
 				}
 			}
+			// the start of the interval the running values cover
+			if (commit)
+				state.m_lastOutputTime = m_t;
 			return true;
 		}
 

@@ -118,6 +118,10 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			TABLO::Tablo & file = *state.m_file;
 			// the name becomes a file name in the results directory
 			KORVINA::checkSafeFileName(of.m_name, "output file", FUNC_ID);
+			if (of.m_name.empty() || of.m_name == ".")
+				throw ZEK::Exception(ZEK::MessageFormatter("Invalid name '%1' of output file: %2, which is not allowed "
+														   "in a name that is used as file name.").arg(of.m_name)
+									 .arg(of.m_name.empty() ? "the name is empty" : "the name is '.'"), FUNC_ID);
 			file.m_startYear = m_project.m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
 			file.m_binary = binary;
 			file.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + of.m_name);

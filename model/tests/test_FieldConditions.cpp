@@ -485,13 +485,15 @@ TEST(FieldConditions, ThermostatStateIsPartOfTheRestartData) {
 	heating->m_power = ModuleSourceControlledHeating::POWER_ON;
 	heating->m_lastSwitchTime = 7200;
 	model.m_sourceModules.emplace_back(heating);
-	ASSERT_EQ(model.serializationSize(), 8*3 + 16u);
+	// behind the output state (a tag, the time of the last step, three values per column and a time per output)
+	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4) + 16u);
 
 	std::vector<double> buffer(model.serializationSize()/8, -1);
 	void * pos = buffer.data();
 	model.serialize(pos);
 	EXPECT_EQ(pos, buffer.data()) << "the framework's position is not advanced";
-	EXPECT_EQ(buffer, (std::vector<double>{ 1.5, 2.5, 3.5, ModuleSourceControlledHeating::POWER_ON, 7200 }));
+	EXPECT_EQ(std::vector<double>(buffer.end() - 2, buffer.end()),
+			  (std::vector<double>{ ModuleSourceControlledHeating::POWER_ON, 7200 }));
 
 	ModelImpl restarted;
 	restarted.m_outputFiles.resize(2);

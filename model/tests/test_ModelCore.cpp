@@ -206,16 +206,19 @@ TEST(ModelCore, TimesAndRestartData) {
 	model.m_outputFiles.resize(3);
 	model.m_outputFiles[0].m_integrals = { 1, 2 };
 	model.m_outputFiles[2].m_integrals = { 3 };
-	ASSERT_EQ(model.serializationSize(), 24u);
-	std::vector<double> buffer(3, 0);
+	// a tag and the time of the last step, then per output three values per column and the time of its last row
+	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4u));
+	std::vector<double> buffer(13, 0);
 	void * ptr = buffer.data();
 	model.serialize(ptr);
 	EXPECT_EQ(ptr, buffer.data()) << "the buffer position is not advanced";
-	EXPECT_EQ(buffer, (std::vector<double>{ 1, 2, 3 }));
-	buffer = { 7, 8, 9 };
-	model.deserialize(ptr);
-	EXPECT_EQ(model.m_outputFiles[0].m_integrals, (std::vector<double>{ 7, 8 }));
-	EXPECT_EQ(model.m_outputFiles[2].m_integrals, (std::vector<double>{ 9 }));
+	ModelImpl restarted;
+	restarted.m_outputFiles.resize(3);
+	restarted.m_outputFiles[0].m_integrals.assign(2, 0);
+	restarted.m_outputFiles[2].m_integrals.assign(1, 0);
+	restarted.deserialize(ptr);
+	EXPECT_EQ(restarted.m_outputFiles[0].m_integrals, (std::vector<double>{ 1, 2 }));
+	EXPECT_EQ(restarted.m_outputFiles[2].m_integrals, (std::vector<double>{ 3 }));
 }
 
 

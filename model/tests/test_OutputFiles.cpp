@@ -413,6 +413,22 @@ TEST(OutputFiles, SetupErrorsAndDroppedOutputs) {
 		EXPECT_NE(stack.find("Error during model setup."), std::string::npos) << stack;
 	}
 
+	// names that would put the result file beside the results directory
+	for (const char * name : { "", "." }) {
+		SCOPED_TRACE(std::string("name '") + name + "'");
+		std::string text = replaced(project, "<OutputFile name=\"HeatFluxField\">",
+									std::string("<OutputFile name=\"") + name + "\">");
+		text = replaced(text, "<Reference>HeatFluxField</Reference>", std::string("<Reference>") + name + "</Reference>");
+		KorvinaTest::ScratchDir dir;
+		WallRun w(dir, text);
+		const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(); });
+		const std::string reason = name[0] == '\0' ? "the name is empty" : "the name is '.'";
+		EXPECT_NE(stack.find(std::string("Invalid name '") + name + "' of output file: " + reason + ", which is not "
+							 "allowed in a name that is used as file name."), std::string::npos) << stack;
+		EXPECT_FALSE(std::filesystem::exists(dir.path("a/wall/results.k6o")));
+		EXPECT_FALSE(std::filesystem::exists(dir.path("a/wall/results/..k6o")));
+	}
+
 	// a boundary flux on an inner side
 	std::string gain = replaced(project, "<Quantity>FluxHeatConduction</Quantity>\n\t\t\t\t<TimeType>None</TimeType>\n"
 								"\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>\n"

@@ -225,7 +225,11 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
 
 	if (selection == -1) {
-		in.seekg(-static_cast<std::streamoff>(blockLength), std::ios_base::end);
+		// the last complete block: a run killed while appending may have left a block cut short
+		in.seekg(0, std::ios_base::end);
+		const std::int64_t fileSize = static_cast<std::int64_t>(in.tellg());
+		const std::int64_t completeBlocks = fileSize > 0 ? fileSize/blockLength : 0;
+		in.seekg(static_cast<std::streamoff>((completeBlocks - 1)*blockLength), std::ios_base::beg);
 		if (!in)
 			postRestartError("Error seeking.");
 		double tLast = 0;
@@ -240,9 +244,12 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		}
 		tBlock = tLast;
 		if (copy != nullptr) {
+			// the complete blocks only, so that blocks appended later stay aligned
 			in.clear();
 			in.seekg(0, std::ios_base::beg);
-			*copy << in.rdbuf();
+			std::vector<char> bytes(static_cast<std::size_t>(blockLength));
+			for (std::int64_t b = 0; b < completeBlocks && in.read(bytes.data(), blockLength); ++b)
+				copy->write(bytes.data(), blockLength);
 		}
 		return true;
 	}

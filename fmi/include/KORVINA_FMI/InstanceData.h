@@ -40,6 +40,8 @@ public:
 	KORVINA_MODEL::KorvinaModelFMU	m_fmuModel;
 	/*! Start time of fmi2SetupExperiment (absolute time of model time 0). */
 	double							m_startTime = 0;
+	/*! Stop time of fmi2SetupExperiment (absolute); infinite when none was given. */
+	double							m_stopTime = std::numeric_limits<double>::infinity();
 
 private:
 	/*! The inner steps of init(); exceptions reach init()'s outer handling. */
@@ -48,10 +50,15 @@ private:
 	void writeOutputsAt(double t, const double * y);
 	/*! Reads the components from the position behind a block's size header. */
 	void readComponents(const char * block);
+	/*! Throws unless the model time t of a state lies in the instance's interval: from model time
+		0 to the latest of the project's end, the stop time and the time reached so far. */
+	void checkStateTime(double t) const;
 
 	std::map<int, double>			m_pendingInputs;
 	/*! Model time of the last result lines written; no time point is written twice. */
 	double							m_lastOutputTime = -std::numeric_limits<double>::infinity();
+	/*! Latest model time the integrator has reached. */
+	double							m_tReached = 0;
 };
 
 } // namespace KORVINA_FMI

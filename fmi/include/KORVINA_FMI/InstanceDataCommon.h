@@ -28,7 +28,9 @@ enum class InstanceState {
 	Initialized,
 	Terminated,
 	/*! The initialisation failed: the instance can only be freed. */
-	Failed
+	Failed,
+	/*! A communication step failed: no further steps; an earlier FMU state may be restored. */
+	Error
 };
 
 /*! One FMU instance behind the fmi2Component handle: the host's callbacks, the FMI settings and

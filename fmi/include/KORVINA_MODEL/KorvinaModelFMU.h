@@ -50,10 +50,15 @@ public:
 
 	/*! True when vr names an input. */
 	bool isInput(int varID) const { return m_inputRefs.find(varID) != m_inputRefs.end(); }
+	/*! The variable's name in quotes, or "with value reference N" for a reference that names no
+		variable (or before the variables are numbered). */
+	std::string variableLabel(int varID) const;
 
 	std::map<int, unsigned int>			m_inputRefs;
 	std::map<int, unsigned int>			m_outputRefs;
 	std::map<int, InterfaceOutputRef>	m_interfaceOutputRefs;
+	/*! Names of the numbered variables, as in the log. */
+	std::map<int, std::string>			m_variableNames;
 
 private:
 	/*! Makes this model the process-wide current model. */

@@ -74,7 +74,8 @@ public:
 	/*! Writes one restart block for time t with state y and the model's restart data. */
 	void appendRestartInfo(double t, const double * y);
 	/*! Reads one block into values (n + model data size/8 doubles) and tBlock. selection -1:
-		the last block (copy receives the whole file when given); -2: the block chosen by time t.
+		the last complete block (copy receives the complete blocks when given; a block cut short
+		by a killed run is left out); -2: the block chosen by time t.
 		Failures are posted as error messages and give false. */
 	bool readRestartInfo(int selection, double t, double & tBlock, double * values, std::ostream * copy);
 

@@ -1,0 +1,263 @@
+// The output state in the restart data: Mean, Integral, Min and Max outputs of a continued run
+// write the same rows as an uninterrupted run, whether the first run ended mid-interval or was
+// killed; the data round-trip exactly and foreign data are refused.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <ZEK/Exception.h>
+
+#include <KORVINA/ArgParser.h>
+#include <KORVINA/OutputFile.h>
+
+#include <TABLO/Tablo.h>
+
+#include <ODEKIT/SolverControlFramework.h>
+
+#include <KORVINA_MODEL/Model.h>
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+using namespace KORVINA_MODEL;
+
+namespace {
+
+std::string readFile(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream strm;
+	strm << in.rdbuf();
+	return strm.str();
+}
+
+std::string fixture(const std::string & name) {
+	return readFile(std::string(KORVINA_TEST_DATA_DIR) + "/" + name);
+}
+
+const char * const FULL_DURATION = "<ZEK:Parameter name=\"Duration\" unit=\"h\">72</ZEK:Parameter>";
+
+/*! The project with another duration (hours). */
+std::string withDuration(const std::string & project, int hours) {
+	std::string text = project;
+	const std::size_t pos = text.find(FULL_DURATION);
+	EXPECT_NE(pos, std::string::npos);
+	if (pos != std::string::npos)
+		text.replace(pos, std::strlen(FULL_DURATION),
+					 "<ZEK:Parameter name=\"Duration\" unit=\"h\">" + std::to_string(hours) + "</ZEK:Parameter>");
+	return text;
+}
+
+/*! The wall under a sinusoidal outside climate in its own folder, run through the model and the
+	solver framework as the solver program does it. */
+struct SineWallRun {
+	SineWallRun(const KorvinaTest::ScratchDir & dir, const std::string & folder, const std::string & project) :
+		m_dir(dir), m_folder(folder)
+	{
+		dir.write(folder + "/out_Masonry_2002.m6", fixture("out_Masonry_2002.m6"));
+		m_projectFile = dir.write(folder + "/wall.k6p", project);
+	}
+
+	void rewrite(const std::string & project) {
+		m_dir.write(m_folder + "/wall.k6p", project);
+	}
+
+	/*! Integrates to the end, continuing from the restart file when asked; restart mode 2 keeps
+		every block. */
+	void run(bool restart = false, unsigned int restartMode = 1) {
+		KORVINA::ArgParser args;
+		std::vector<const char *> argv = { "KorvinaSolver" };
+		if (restart)
+			argv.push_back("-r");
+		argv.push_back(m_projectFile.c_str());
+		args.parse(static_cast<int>(argv.size()), argv.data());
+		Model model;
+		model.setupDirectories(args, args.m_projectFile);
+		model.init(args);
+		ODEKIT::SolverControlFramework framework(model.modelInterface());
+		framework.m_logDir = model.dirs().logDir;
+		framework.m_restartFilename = restartFile();
+		framework.m_restartMode = restartMode;
+		framework.restart(restart ? -1 : 0);
+	}
+
+	std::string restartFile() const { return m_dir.path(m_folder + "/wall/var/restart.bin"); }
+
+	std::unique_ptr<TABLO::Tablo> read(const std::string & output) const {
+		std::unique_ptr<TABLO::Tablo> t(new TABLO::Tablo);
+		t->read(m_dir.path(m_folder + "/wall/results/" + output + ".k6o"));
+		return t;
+	}
+
+	const KorvinaTest::ScratchDir &	m_dir;
+	std::string						m_folder;
+	std::string						m_projectFile;
+	KorvinaTest::MessageRecorder	m_messages;
+};
+
+/*! The daily outputs with the tolerance of a continued run against an uninterrupted one: the
+	continued run takes other steps, and the outputs condense step-end values (the rectangle rule
+	of the mean and the integral, the extremes over step ends). The outside temperature swings by
+	10 K around 5 C, the outside flux by about 100 W/m2; its integral reaches about 1e7 J/m2. */
+struct DailyOutput {
+	const char *	name;
+	double			tolerance;
+};
+
+const DailyOutput DAILY_OUTPUTS[] = {
+	{ "TemperatureDailyMean", 0.05 },
+	{ "HeatFluxDailyMax", 0.3 },
+	{ "HeatFluxDailyMin", 0.3 },
+	{ "HeatFluxDailyIntegral", 3e4 },
+};
+
+void expectSameDailyRows(const SineWallRun & whole, const SineWallRun & continued) {
+	for (const DailyOutput & o : DAILY_OUTPUTS) {
+		SCOPED_TRACE(o.name);
+		std::unique_ptr<TABLO::Tablo> a = whole.read(o.name);
+		std::unique_ptr<TABLO::Tablo> b = continued.read(o.name);
+		ASSERT_EQ(a->m_timePoints, (std::vector<double>{ 0, 86400, 172800, 259200 }));
+		ASSERT_EQ(b->m_timePoints, a->m_timePoints);
+		for (unsigned int i = 1; i < a->m_timePoints.size(); ++i)
+			EXPECT_NEAR(b->data(i)[0], a->data(i)[0], o.tolerance) << "day " << i;
+	}
+}
+
+/*! Time of every block of a restart file with its byte length per block. */
+std::vector<double> blockTimes(const std::string & path, std::size_t & blockLength) {
+	const std::string bytes = readFile(path);
+	std::uint32_t count = 0;
+	std::memcpy(&count, bytes.data() + 8, 4);
+	blockLength = 12 + 8*static_cast<std::size_t>(count);
+	std::vector<double> times;
+	for (std::size_t pos = 0; pos + blockLength <= bytes.size(); pos += blockLength) {
+		double t = 0;
+		std::memcpy(&t, bytes.data() + pos, 8);
+		times.push_back(t);
+	}
+	return times;
+}
+
+} // namespace
+
+
+TEST(OutputRestart, RunContinuedFromTheEndOfAShorterRunWritesTheUninterruptedRows) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun whole(dir, "whole", project);
+	whole.run();
+
+	// the first run ends in the middle of the second day; the continued run reaches the third
+	SineWallRun parts(dir, "parts", withDuration(project, 36));
+	parts.run();
+	EXPECT_EQ(parts.read("TemperatureDailyMean")->m_timePoints, (std::vector<double>{ 0, 86400 }));
+	parts.rewrite(project);
+	parts.run(true);
+	expectSameDailyRows(whole, parts);
+}
+
+
+TEST(OutputRestart, RunContinuedAfterAKillWritesTheUninterruptedRows) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun whole(dir, "whole", project);
+	whole.run();
+
+	// a run killed in the middle of the second day: its restart file ends with the block after
+	// 42 h, or with a block cut short by the kill; its result files already hold later rows
+	for (bool torn : { false, true }) {
+		SCOPED_TRACE(torn ? "torn block" : "complete blocks");
+		const std::string folder = torn ? "torn" : "killed";
+		SineWallRun killed(dir, folder, project);
+		killed.run(false, 2);
+		std::size_t blockLength = 0;
+		const std::vector<double> times = blockTimes(killed.restartFile(), blockLength);
+		std::size_t kept = 0;
+		while (kept < times.size() && times[kept] < 42*3600.0)
+			++kept;
+		ASSERT_LT(kept + 1, times.size());
+		const double tKill = times[kept];
+		ASSERT_LT(tKill, 48*3600.0) << "a block in the middle of the day";
+		std::filesystem::resize_file(killed.restartFile(), (kept + 1)*blockLength + (torn ? blockLength/2 : 0));
+
+		killed.run(true, 2);
+		expectSameDailyRows(whole, killed);
+		// the rows after the block the run continued from were written once again, the others kept
+		EXPECT_EQ(killed.read("TemperatureProfile")->m_timePoints, whole.read("TemperatureProfile")->m_timePoints);
+		// the continued run appended its blocks behind the last complete one
+		const std::vector<double> after = blockTimes(killed.restartFile(), blockLength);
+		ASSERT_GT(after.size(), kept + 1);
+		EXPECT_EQ(after[kept], tKill);
+		EXPECT_GT(after[kept + 1], tKill);
+		EXPECT_EQ(after.back(), 72*3600.0);
+		EXPECT_EQ(std::filesystem::file_size(killed.restartFile()) % blockLength, 0u);
+	}
+}
+
+
+TEST(OutputRestart, OutputStateRoundTripsAndForeignDataAreRefused) {
+	// a Mean output and a Max output with two columns each, the last step beyond the end time
+	ModelImpl model;
+	KORVINA::Interval & interval = model.m_project.m_init.m_interval;
+	interval.m_para[KORVINA::Interval::IP_DURATION].set("Duration", 3600.0);
+	model.m_outputFiles.resize(3);
+	OutputFileState & mean = model.m_outputFiles[0];
+	mean.m_timeType = KORVINA::OutputFile::OTT_MEAN;
+	mean.m_integrals = { 10, 20 };
+	mean.m_lastValues = { 1, 2 };
+	mean.m_integralsAtLastOutput = { 5, 6 };
+	mean.m_lastOutputTime = 1800;
+	OutputFileState & max = model.m_outputFiles[2];
+	max.m_timeType = KORVINA::OutputFile::OTT_MAX;
+	max.m_integrals = { -1e300, -1e300 };
+	max.m_lastValues = { 7, 8 };
+	max.m_integralsAtLastOutput = { 0, 0 };
+	max.m_lastOutputTime = 1800;
+	model.m_tLastCompletedStep = 4000;
+
+	std::vector<double> buffer(model.serializationSize()/8, -1);
+	void * pos = buffer.data();
+	model.serialize(pos);
+	EXPECT_EQ(pos, buffer.data()) << "the framework's position is not advanced";
+
+	ModelImpl restored;
+	restored.m_outputFiles.resize(3);
+	restored.m_outputFiles[0].m_timeType = KORVINA::OutputFile::OTT_MEAN;
+	restored.m_outputFiles[0].m_integrals.assign(2, 0);
+	restored.m_outputFiles[2].m_timeType = KORVINA::OutputFile::OTT_MAX;
+	restored.m_outputFiles[2].m_integrals.assign(2, 0);
+	ASSERT_EQ(restored.serializationSize(), model.serializationSize());
+	pos = buffer.data();
+	restored.deserialize(pos);
+	// a state after the end time keeps its integrals: only a run continued from the end time
+	// (its integrator there) takes the part of the last step beyond it off
+	EXPECT_EQ(restored.m_tLastCompletedStep, 4000);
+	const OutputFileState & m = restored.m_outputFiles[0];
+	EXPECT_EQ(m.m_integrals, mean.m_integrals);
+	EXPECT_EQ(m.m_lastValues, mean.m_lastValues);
+	EXPECT_EQ(m.m_integralsAtLastOutput, mean.m_integralsAtLastOutput);
+	EXPECT_EQ(m.m_lastOutputTime, 1800);
+	const OutputFileState & x = restored.m_outputFiles[2];
+	EXPECT_EQ(x.m_lastValues, max.m_lastValues) << "the running maximum";
+	EXPECT_EQ(x.m_lastOutputTime, 1800) << "the start of its interval";
+
+	// data of an older layout (integrals only) or damaged data are refused, nothing is changed
+	std::vector<double> old = { 1, 2, 3, 4 };
+	old.resize(buffer.size(), 0);
+	pos = old.data();
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { restored.deserialize(pos); }),
+			  "Restart data of the outputs have an unknown layout: they were written by another program version or "
+			  "are damaged.|[ModelImpl::deserialize]");
+	EXPECT_EQ(restored.m_outputFiles[0].m_integrals, mean.m_integrals);
+	EXPECT_EQ(restored.m_tLastCompletedStep, 4000);
+}
