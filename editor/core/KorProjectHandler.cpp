@@ -393,6 +393,20 @@ bool KorProjectHandler::write(const QString & fileName) {
 		}
 	}
 
+	// the references as they were, for a save that fails after they were rewritten
+	std::vector<ZEK::Path> materialPaths;
+	for (const KORVINA::MaterialReference & ref : m_project->m_materials.m_materials)
+		materialPaths.push_back(ref.m_filename);
+	std::vector<ZEK::Path> climatePaths;
+	for (const KORVINA::ClimateCond & cc : m_project->m_conditions.m_climateConditions)
+		climatePaths.push_back(cc.m_filename);
+	auto restorePaths = [&]() {
+		for (std::size_t i = 0; i < materialPaths.size(); ++i)
+			m_project->m_materials.m_materials[i].m_filename = materialPaths[i];
+		for (std::size_t i = 0; i < climatePaths.size(); ++i)
+			m_project->m_conditions.m_climateConditions[i].m_filename = climatePaths[i];
+	};
+
 	try {
 		relocateProjectPaths(ZEK::Path(QFileInfo(fileName).absolutePath().toStdString()));
 		const bool complete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
@@ -410,6 +424,8 @@ bool KorProjectHandler::write(const QString & fileName) {
 	catch (std::exception & ex) {
 		postError(QString("std::exception caught: %1").arg(ex.what()), FUNC_ID);
 	}
+	// the project still belongs to its old file: its references must still be relative to that
+	restorePaths();
 	return false;
 }
 

@@ -164,7 +164,10 @@ TEST(KorMessageHandler, ConcurrentMessagesLeaveWholeLinesInTheLogFile) {
 
 TEST(KorLogFileDialog, ExtraButtonsOnlyInErrorMode) {
 	KorvinaTest::ScratchDir dir;
-	const QString log = QString::fromStdString(dir.write("Korvina6.log", "[Error   ]  Cannot read project\n"));
+	const QString log = QString::fromStdString(dir.write("Korvina6.log",
+		"2026-03-02 09:05:07\t[Progress]  [KorProjectHandler::loadProject]  Reading project\n"
+		"2026-03-02 09:05:07\t[Warning ]  [Project::readXML]               Unknown element 'Sketch' skipped\n"
+		"2026-03-02 09:05:07\t[Error   ]  [KorProjectHandler::read]        Cannot read project\n"));
 	KorLogFileDialog dlg;
 	auto extraButtons = [&]() {
 		int visible = 0;

@@ -407,3 +407,35 @@ TEST_F(KorProjectHandlerTest, RecentProjectsKeepTheNewestFirst) {
 	EXPECT_EQ(10, settings().m_recentProjects.size());
 	EXPECT_EQ(path, settings().m_recentProjects.front());
 }
+
+
+TEST_F(KorProjectHandlerTest, FailingWriterKeepsFileBackupAndReferences) {
+	const std::string fileA = copyExample("A");
+	const std::string before = fileContents(fileA);
+	handler().loadProject(nullptr, q(fileA), false);
+	ASSERT_TRUE(handler().isValid());
+	handler().project().m_materials.m_materials[0].m_filename = ZEK::Path("${Project Directory}/materials/x.m6");
+	// a field condition without type cannot be written
+	KORVINA::FieldCond broken;
+	broken.m_name = "Broken";
+	handler().project().m_conditions.m_fieldConditions.push_back(broken);
+	handler().setModified(KorProjectHandler::DefinitionAdded, nullptr);
+	KorvinaTest::MessageRecorder recorder;
+
+	// into another directory: the references stay relative to the project's own file
+	fs::create_directories(m_dir.path("B"));
+	EXPECT_EQ(1, handler().saveProject(nullptr, q(m_dir.path("B/wall.k6p")), true));
+	EXPECT_EQ("${Project Directory}/materials/x.m6", handler().project().m_materials.m_materials[0].m_filename.str());
+	EXPECT_TRUE(entriesOf(m_dir.path("B")).empty());
+
+	// over the project file: the old file stays, and so does its backup
+	EXPECT_EQ(1, handler().saveProject(nullptr, q(fileA), true));
+	EXPECT_EQ(before, fileContents(fileA));
+	EXPECT_EQ(before, fileContents(fileA + ".bak"));
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.k6p", "Wall1D.k6p.bak" }), entriesOf(m_dir.path("A")));
+
+	EXPECT_EQ(2, m_boxes.critical.size());
+	EXPECT_TRUE(handler().isModified());
+	EXPECT_EQ(q(fileA), handler().projectFile());
+	EXPECT_GE(recorder.count(ZEK::MessageType::Error), 2);
+}
