@@ -41,6 +41,11 @@ Dialogs::Hooks Dialogs::defaultHooks() {
 		return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
 			QMessageBox::NoButton) == QMessageBox::Yes;
 	};
+	h.questionWithButtons = [](QWidget * parent, const QString & title, const QString & text,
+		QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+	{
+		return QMessageBox::question(parent, title, text, buttons, defaultButton);
+	};
 	h.getOpenFileName = [](QWidget * parent, const QString & caption, const QString & dir,
 		const QString & filter, QFileDialog::Options options)
 	{

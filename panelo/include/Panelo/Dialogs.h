@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QString>
 
 class QDialog;
@@ -35,6 +36,10 @@ public:
 			const QString & okText)> informationOkClose;
 		/*! Question box with the buttons Yes and No and no default button; returns true for Yes. */
 		std::function<bool(QWidget * parent, const QString & title, const QString & text)> question;
+		/*! Question box with the given buttons and default button (NoButton: none); returns the
+			button chosen (the escape button when the box is closed otherwise). */
+		std::function<QMessageBox::StandardButton(QWidget * parent, const QString & title, const QString & text,
+			QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)> questionWithButtons;
 		/*! QFileDialog::getOpenFileName. */
 		std::function<QString(QWidget * parent, const QString & caption, const QString & dir,
 			const QString & filter, QFileDialog::Options options)> getOpenFileName;
@@ -76,6 +81,11 @@ public:
 	}
 	static bool question(QWidget * parent, const QString & title, const QString & text) {
 		return hooks().question(parent, title, text);
+	}
+	static QMessageBox::StandardButton questionWithButtons(QWidget * parent, const QString & title,
+		const QString & text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+	{
+		return hooks().questionWithButtons(parent, title, text, buttons, defaultButton);
 	}
 	static QString getOpenFileName(QWidget * parent, const QString & caption, const QString & dir,
 		const QString & filter, QFileDialog::Options options)

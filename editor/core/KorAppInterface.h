@@ -1,0 +1,51 @@
+#ifndef KorAppInterfaceH
+#define KorAppInterfaceH
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QUndoCommand;
+class QWidget;
+class KorThreadBase;
+
+/*! What code outside the main window needs of the main window.
+
+	The main window implements this interface and registers itself with setInstance(); tests
+	register a small implementation of their own. Feature code never includes the main window.
+*/
+class KorAppInterface {
+public:
+	virtual ~KorAppInterface();
+
+	/*! The registered implementation, or nullptr. */
+	static KorAppInterface * instance();
+	/*! Registers the implementation (nullptr unregisters it); the caller keeps ownership. */
+	static void setInstance(KorAppInterface * appInterface);
+
+	/*! The main window as parent of dialogs and message boxes; nullptr when there is none. */
+	virtual QWidget * mainWindow() = 0;
+	/*! Pushes the command onto the one undo stack (which runs its redo()) and takes ownership. */
+	virtual void addUndoCommand(QUndoCommand * command) = 0;
+	/*! Waits until the material database has been loaded. */
+	virtual void waitForMaterialDBThread() = 0;
+	/*! Queues a worker thread; ownership passes to the queue. */
+	virtual void queueWorkerThread(KorThreadBase * thread) = 0;
+	/*! Makes sure the project has been saved (asking the user when needed); false when it has not. */
+	virtual bool ensureProjectSaved() = 0;
+	/*! Renews the thumbnail of the open project. */
+	virtual void updateThumbnail() = 0;
+	/*! Highlights the assignments of the given type and reference name in the construction view. */
+	virtual void highlightAssignments(int assignmentType, const QString & referenceName) = 0;
+	/*! The material database dialog. */
+	virtual QDialog * materialDBWidget() = 0;
+	/*! The files that belong to the project (materials and climate data files). */
+	virtual QStringList collectProjectFiles() = 0;
+	/*! Writes the open project with its files into a project package; false on failure. */
+	virtual bool createProjectPackage(const QString & packageFilePath) = 0;
+
+private:
+	static KorAppInterface * m_instance;
+};
+
+#endif // KorAppInterfaceH

@@ -1,0 +1,87 @@
+#include "KorGuiUtils.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QRegExp>
+#include <QStringList>
+#include <QTableView>
+
+#include <Panelo/NumberLocale.h>
+#include <ZEK/Exception.h>
+
+namespace KorGuiUtils {
+
+ZEK::Path toPath(const QString & text) {
+	return ZEK::Path(text.toStdString());
+}
+
+
+ZEK::Unit toUnit(const QString & unitName) {
+	return ZEK::Unit(unitName.toStdString());
+}
+
+
+double toDouble(const QString & text, bool * ok) {
+	bool success = false;
+	double value = Panelo::numberLocale().toDouble(text, &success);
+	if (!success)
+		value = text.toDouble(&success);
+	if (ok != nullptr)
+		*ok = success;
+	return success ? value : 0.0;
+}
+
+
+bool parseParameter(const QString & text, const std::string & name, ZEK::Parameter & target) {
+	const QStringList parts = text.split(QRegExp(" |\t"));
+	if (parts.size() != 2)
+		return false;
+	bool ok = false;
+	const double value = toDouble(parts[0], &ok);
+	if (!ok)
+		return false;
+	try {
+		const ZEK::Unit unit(parts[1].toStdString());
+		target.set(name, value, unit);
+	}
+	catch (std::exception &) {
+		return false;
+	}
+	return true;
+}
+
+
+QString toVariableName(const QString & text, bool cleanUp) {
+	QString name = text;
+	name.replace(" ", "_");
+	if (cleanUp) {
+		while (name.contains("__"))
+			name.replace("__", "_");
+		name.replace("_-_", "-");
+		name.replace("_-", "-");
+		name.replace("-_", "-");
+	}
+	return name;
+}
+
+
+QDate parseDate(const std::string & text) {
+	return QDate::fromString(QString::fromStdString(text), "dd.MM.yyyy");
+}
+
+
+int tableRowHeight(int lineSpacing, bool doubleMargin) {
+	const int margin = std::max(4, static_cast<int>(0.4 * lineSpacing));
+	return lineSpacing + (doubleMargin ? 2 * margin : margin);
+}
+
+
+void setTableRowHeight(QTableView * view, bool doubleMargin) {
+	const int s = QFontMetrics(QApplication::font()).lineSpacing();
+	view->verticalHeader()->setDefaultSectionSize(tableRowHeight(s, doubleMargin));
+}
+
+} // namespace KorGuiUtils

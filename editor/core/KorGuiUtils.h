@@ -1,0 +1,38 @@
+#ifndef KorGuiUtilsH
+#define KorGuiUtilsH
+
+#include <string>
+
+#include <QDate>
+#include <QString>
+
+#include <ZEK/Parameter.h>
+#include <ZEK/Path.h>
+#include <ZEK/Unit.h>
+
+class QTableView;
+
+/*! Conversions of input texts and the common row height of the editor's tables. */
+namespace KorGuiUtils {
+
+/*! The path of the (UTF-8) text. */
+ZEK::Path toPath(const QString & text);
+/*! The unit of that name; throws ZEK::Exception for an unknown name. */
+ZEK::Unit toUnit(const QString & unitName);
+/*! The number in the user's locale or with a decimal point; 0 with ok false when it is neither. */
+double toDouble(const QString & text, bool * ok = nullptr);
+/*! Sets the parameter from "value unit" (one blank or tab between); false (target unchanged)
+	when the text is no such pair. */
+bool parseParameter(const QString & text, const std::string & name, ZEK::Parameter & target);
+/*! The text with blanks replaced by "_"; with cleanUp runs of "_" and "_" around "-" are condensed. */
+QString toVariableName(const QString & text, bool cleanUp);
+/*! A date written as dd.MM.yyyy; an invalid date otherwise. */
+QDate parseDate(const std::string & text);
+/*! Sets the height of the table's rows from the application font. */
+void setTableRowHeight(QTableView * view, bool doubleMargin);
+/*! The row height for a line spacing (the rule of setTableRowHeight()). */
+int tableRowHeight(int lineSpacing, bool doubleMargin);
+
+} // namespace KorGuiUtils
+
+#endif // KorGuiUtilsH

@@ -1,0 +1,469 @@
+#include "KorProjectHandler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTemporaryFile>
+
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+#include <PORA/Material.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileReplacement.h>
+
+#include "KorLogFileDialog.h"
+#include "KorReportSettings.h"
+#include "KorSettings.h"
+
+namespace {
+
+const char * const PROJECT_DIRECTORY = "Project Directory";
+
+void postError(const QString & msg, const char * funcId) {
+	ZEK::postMessage(msg.toStdString(), ZEK::MessageType::Error, funcId, -1);
+}
+
+/*! True for the colour a material reference has when the project file gives none. */
+bool isUndefinedColor(const ZEK::Color & c) {
+	return c.m_red == 1 && c.m_green == 1 && c.m_blue == 1 && c.m_alpha == 1;
+}
+
+/*! Forgets the report sketch settings of the previous project. */
+void clearSketchSettings() {
+	if (KorSettings::instance() != nullptr)
+		KorSettings::instance()->m_reportSettings->m_sketchSettings2D.clear();
+}
+
+} // namespace
+
+
+KorProjectHandler * KorProjectHandler::m_self = nullptr;
+
+
+KorProjectHandler::KorProjectHandler() :
+	m_clock([]() { return QDateTime::currentDateTime(); })
+{
+	m_self = this;
+}
+
+
+KorProjectHandler::~KorProjectHandler() {
+	m_project.reset();
+	m_self = nullptr;
+}
+
+
+KorProjectHandler * KorProjectHandler::instance() {
+	return m_self;
+}
+
+
+KORVINA::Project & KorProjectHandler::project() const {
+	if (m_project == nullptr)
+		throw ZEK::Exception("Must not call project() on invalid ProjectHandler.", "[KorProjectHandler::project]");
+	return *m_project;
+}
+
+
+bool KorProjectHandler::newProject(QWidget * parent) {
+	return createProject(parent, nullptr);
+}
+
+
+bool KorProjectHandler::newProjectFromImport(QWidget * parent, const KorWizardSeed & seed) {
+	return createProject(parent, &seed);
+}
+
+
+bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * seed) {
+	if (!m_newProjectWizard)
+		return false;
+	KORVINA::Project newProject;
+	if (!m_newProjectWizard(parent, newProject, seed))
+		return false;
+	clearSketchSettings();
+	m_project.reset(new KORVINA::Project);
+	m_projectFileName.clear();
+	m_modified = false;
+	*m_project = newProject;
+	m_modified = true;
+	emit modified(AllModified, nullptr);
+	emit updateActions();
+	return true;
+}
+
+
+bool KorProjectHandler::closeProject(QWidget * parent) {
+	if (m_project == nullptr)
+		return true;
+	if (m_modified) {
+		const QMessageBox::StandardButton answer = Panelo::Dialogs::questionWithButtons(parent,
+			tr("Save project before closing"), tr("Would you like to save the project before closing it?"),
+			QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::NoButton);
+		if (answer == QMessageBox::Cancel)
+			return false;
+		if (answer == QMessageBox::Save) {
+			const int res = m_projectFileName.isEmpty() ? saveProjectAs(parent)
+														: saveProject(parent, m_projectFileName, true);
+			if (res != 0)
+				return false;
+		}
+	}
+	clearProject();
+	emit updateActions();
+	return true;
+}
+
+
+void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, bool silent) {
+	const QString logFile = Panelo::Directories::globalLogFile();
+	for (;;) {
+		m_reloadRequested = false;
+		m_project.reset(new KORVINA::Project);
+		m_projectFileName.clear();
+		m_modified = false;
+
+		try {
+			if (!read(fileName))
+				throw ZEK::Exception(ZEK::MessageFormatter("Error reading project '%1'").arg(fileName.toStdString()),
+					"[KorProjectHandler::loadProject]");
+			m_project->GUISanityChecks();
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			clearProject();
+			if (!silent)
+				showLoadError(parent, tr("Error loading project file '%1', see error log file '%2' for details.")
+					.arg(fileName, logFile), fileName);
+			if (m_reloadRequested)
+				continue;
+			return;
+		}
+
+		try {
+			const bool colorsCompleted = completeMaterialColors();
+			m_modified = true;
+			emit modified(AllModified, nullptr);
+			m_modified = colorsCompleted;
+			emit updateActions();
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			clearProject();
+			if (!silent)
+				showLoadError(parent, tr("Data in project was missing/invalid, see error log '%1' for details.")
+					.arg(logFile), fileName);
+			// the views already saw the project: bring them back to the no-project state
+			emit updateActions();
+			return;
+		}
+
+		if (m_projectFileName == fileName)
+			addToRecentProjects(fileName);
+		emit projectFileNameChanged(fileName);
+		if (!silent)
+			emit fixProjectAfterRead();
+		return;
+	}
+}
+
+
+void KorProjectHandler::showLoadError(QWidget * parent, const QString & text, const QString & fileName) {
+	Panelo::Dialogs::critical(parent, tr("Error loading project"), text);
+	KorLogFileDialog dlg(parent);
+	dlg.setLogFile(Panelo::Directories::globalLogFile(), fileName, true);
+	Panelo::Dialogs::exec(dlg);
+}
+
+
+void KorProjectHandler::reloadProject(QWidget * parent) {
+	const QString fileName = m_projectFileName;
+	m_modified = false;
+	if (m_project != nullptr) {
+		clearProject();
+		emit updateActions();
+	}
+	loadProject(parent, fileName, false);
+}
+
+
+bool KorProjectHandler::completeMaterialColors() {
+	bool changed = false;
+	for (KORVINA::MaterialReference & ref : m_project->m_materials.m_materials) {
+		if (!isUndefinedColor(ref.m_color))
+			continue;
+		const ZEK::Path path = replacePathPlaceholders(ref.m_filename);
+		try {
+			PORA::Material material;
+			material.read(path);
+			material.prepareCalculation(m_project->m_init.m_balanceEquationModule != "BEHeat");
+			ref.m_color = material.m_identification.m_color;
+			changed = true;
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+		}
+	}
+	return changed;
+}
+
+
+bool KorProjectHandler::read(const QString & fileName) {
+	const char * const FUNC_ID = "[KorProjectHandler::read]";
+	if (!QFileInfo::exists(fileName)) {
+		postError(tr("File '%1' does not exist or permissions are missing for accessing the file.").arg(fileName), FUNC_ID);
+		return false;
+	}
+	const QString sketchFile = KorReportSettings::sketchFileName(fileName);
+	clearSketchSettings();
+	try {
+		m_project->readXML(ZEK::Path(fileName.toStdString()));
+		m_projectFileName = fileName;
+		m_lastReadTime = QFileInfo(fileName).lastModified();
+		if (QFileInfo::exists(sketchFile) && KorSettings::instance() != nullptr)
+			KorSettings::instance()->m_reportSettings->readSketch2D(sketchFile);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return false;
+	}
+	catch (std::exception & ex) {
+		postError(QString("std::exception caught: %1").arg(ex.what()), FUNC_ID);
+		return false;
+	}
+	return true;
+}
+
+
+ZEK::Path KorProjectHandler::replacePathPlaceholders(const ZEK::Path & path) const {
+	ZEK::Path::PlaceholderMap placeholders = project().m_placeholders;
+	if (KorSettings::instance() != nullptr)
+		for (const auto & dir : KorSettings::instance()->m_directories)
+			if (dir.first >= 0 && dir.first < KorSettings::NUM_DirectoryTypes)
+				placeholders[KorSettings::PLACEHOLDER_NAMES[dir.first]] = ZEK::Path(dir.second.toStdString());
+	if (!m_projectFileName.isEmpty())
+		placeholders[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(m_projectFileName).absoluteDir().absolutePath().toStdString());
+	if (path.hasPlaceholder())
+		return path.withReplacedPlaceholders(placeholders);
+	return path;
+}
+
+
+QString KorProjectHandler::currentTimeText() const {
+	// stored texts carry the English names whatever the user's locale
+	return QLocale::c().toString(m_clock(), "ddd MMM d HH:mm:ss yyyy");
+}
+
+
+int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, bool addToRecentList) {
+	QString name = fileName;
+	if (!name.endsWith(".k6p"))
+		name += ".k6p";
+
+	KORVINA::Project & p = project();
+	const std::string now = currentTimeText().toStdString();
+	if (p.m_created.empty())
+		p.m_created = now;
+	p.m_lastEdited = now;
+
+	if (KorSettings::instance() != nullptr)
+		for (int t = 0; t < KorSettings::NUM_DirectoryTypes; ++t) {
+			auto it = KorSettings::instance()->m_directories.find(t);
+			if (it != KorSettings::instance()->m_directories.end() && !it->second.isEmpty())
+				p.m_placeholders[KorSettings::PLACEHOLDER_NAMES[t]] = ZEK::Path(it->second.toStdString());
+		}
+
+	if (!write(name)) {
+		Panelo::Dialogs::critical(parent, tr("Saving failed"),
+			tr("Error while saving project file, see error log file '%1' for details.").arg(Panelo::Directories::globalLogFile()));
+		return 1;
+	}
+	m_modified = false;
+	emit updateActions();
+	if (addToRecentList)
+		addToRecentProjects(name);
+	if (KorSettings::instance() != nullptr)
+		KorSettings::instance()->m_reportSettings->writeSketch2D(KorReportSettings::sketchFileName(name));
+	emit projectFileNameChanged(name);
+	return 0;
+}
+
+
+int KorProjectHandler::saveProjectAs(QWidget * parent) {
+	QFileDialog::Options options;
+	if (KorSettings::instance() != nullptr && KorSettings::instance()->m_dontUseNativeDialogs)
+		options = QFileDialog::DontUseNativeDialog;
+	const QString fileName = Panelo::Dialogs::getSaveFileName(parent, tr("Specify Korvina project file"),
+		m_projectFileName, tr("Korvina project files (*.k6p);;All files (*.*)"), options);
+	if (fileName.isEmpty())
+		return 2;
+	if (QFileInfo(fileName).baseName().isEmpty()) {
+		Panelo::Dialogs::critical(parent, tr("Invalid file name"), tr("Please enter a valid file name!"));
+		return 2;
+	}
+	return saveProject(parent, fileName, true);
+}
+
+
+namespace {
+
+/*! False when nobody may write the file or directory (the user marked it read-only); the
+	super-user would otherwise write over such a mark unasked. */
+bool hasWritePermissionBits(const QFileInfo & info) {
+	return (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)) != 0;
+}
+
+} // namespace
+
+
+bool KorProjectHandler::canWrite(const QString & fileName) const {
+	const QFileInfo info(fileName);
+	if (info.exists() && (!info.isFile() || !info.isWritable() || !hasWritePermissionBits(info)))
+		return false;
+	const QFileInfo dir(info.absolutePath());
+	if (!dir.isDir() || !hasWritePermissionBits(dir))
+		return false;
+	QTemporaryFile probe(info.absolutePath() + "/.korvina_save_XXXXXX");
+	return probe.open();
+}
+
+
+bool KorProjectHandler::createBackup(const QString & fileName, const QString & backupName) const {
+	ZEK::SafeFileReplacement backup(ZEK::Path(backupName.toStdString()));
+	if (!QFile::copy(fileName, QString::fromStdString(backup.temporaryPath().str())))
+		return false;
+	try {
+		backup.commit("[KorProjectHandler::write]");
+	}
+	catch (ZEK::Exception &) {
+		return false;
+	}
+	return true;
+}
+
+
+void KorProjectHandler::relocateProjectPaths(const ZEK::Path & newDir) {
+	ZEK::Path::PlaceholderMap placeholders;
+	if (!m_projectFileName.isEmpty())
+		placeholders[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(m_projectFileName).absolutePath().toStdString());
+
+	auto relocate = [&](ZEK::Path & path) {
+		std::string name;
+		ZEK::Path rest;
+		if (!path.splitAtPlaceholder(name, rest) || name != PROJECT_DIRECTORY)
+			return;
+		try {
+			const ZEK::Path resolved = path.withReplacedPlaceholders(placeholders);
+			std::string errmsg;
+			// a path that cannot be related to the new directory stays as it was
+			if (!resolved.canCreateRelativePath(newDir, errmsg))
+				return;
+			path = ZEK::Path("${Project Directory}") / resolved.relativePath(newDir);
+		}
+		catch (std::exception &) {
+		}
+	};
+	for (KORVINA::MaterialReference & ref : m_project->m_materials.m_materials)
+		relocate(ref.m_filename);
+	for (KORVINA::ClimateCond & cc : m_project->m_conditions.m_climateConditions)
+		relocate(cc.m_filename);
+}
+
+
+bool KorProjectHandler::write(const QString & fileName) {
+	const char * const FUNC_ID = "[KorProjectHandler::write]";
+	// nothing is touched before we know that the file can be replaced
+	if (!canWrite(fileName)) {
+		postError(tr("Cannot create/write file '%1' (path does not exists or missing permissions).").arg(fileName), FUNC_ID);
+		return false;
+	}
+
+	const QString backupName = fileName + ".bak";
+	bool backupMade = false;
+	if (QFileInfo::exists(fileName)) {
+		if (!QFileInfo::exists(backupName) || QFile::remove(backupName)) {
+			backupMade = createBackup(fileName, backupName);
+			if (!backupMade)
+				postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backupName), FUNC_ID);
+		}
+	}
+
+	// the references as they were, for a save that fails after they were rewritten
+	std::vector<ZEK::Path> materialPaths;
+	for (const KORVINA::MaterialReference & ref : m_project->m_materials.m_materials)
+		materialPaths.push_back(ref.m_filename);
+	std::vector<ZEK::Path> climatePaths;
+	for (const KORVINA::ClimateCond & cc : m_project->m_conditions.m_climateConditions)
+		climatePaths.push_back(cc.m_filename);
+	auto restorePaths = [&]() {
+		for (std::size_t i = 0; i < materialPaths.size(); ++i)
+			m_project->m_materials.m_materials[i].m_filename = materialPaths[i];
+		for (std::size_t i = 0; i < climatePaths.size(); ++i)
+			m_project->m_conditions.m_climateConditions[i].m_filename = climatePaths[i];
+	};
+
+	try {
+		relocateProjectPaths(ZEK::Path(QFileInfo(fileName).absolutePath().toStdString()));
+		const bool complete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
+		// the writer replaces the file only once the new content is complete
+		m_project->writeXML(fileName.toStdString(), complete);
+		m_projectFileName = fileName;
+		m_lastReadTime = QFileInfo(fileName).lastModified();
+		if (backupMade)
+			QFile::remove(backupName);
+		return true;
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+	}
+	catch (std::exception & ex) {
+		postError(QString("std::exception caught: %1").arg(ex.what()), FUNC_ID);
+	}
+	// the project still belongs to its old file: its references must still be relative to that
+	restorePaths();
+	return false;
+}
+
+
+void KorProjectHandler::setModified(int modificationType, void * data) {
+	m_modified = true;
+	emit modified(modificationType, data);
+}
+
+
+void KorProjectHandler::updateLastReadTime() {
+	if (m_project == nullptr)
+		throw ZEK::Exception("Must not call updateLastReadTime() on invalid project.", "[KorProjectHandler::updateLastReadTime]");
+	m_lastReadTime = QFileInfo(m_projectFileName).lastModified().addSecs(5);
+}
+
+
+void KorProjectHandler::addToRecentProjects(const QString & fileName) {
+	KorSettings * settings = KorSettings::instance();
+	if (settings == nullptr)
+		return;
+	const QString path = QFileInfo(fileName).absoluteFilePath();
+	const int index = settings->m_recentProjects.indexOf(path);
+	if (index != -1) {
+		settings->m_recentProjects.removeAt(index);
+		settings->m_recentProjects.prepend(path);
+	}
+	else {
+		settings->m_recentProjects.prepend(path);
+		while (settings->m_recentProjects.size() > static_cast<int>(settings->m_maxRecentProjects))
+			settings->m_recentProjects.removeLast();
+	}
+	emit updateRecentProjects();
+}
+
+
+void KorProjectHandler::clearProject() {
+	m_project.reset();
+	m_projectFileName.clear();
+	clearSketchSettings();
+}

@@ -1,0 +1,140 @@
+#ifndef KorProjectHandlerH
+#define KorProjectHandlerH
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <ZEK/Path.h>
+
+namespace KORVINA {
+	class Project;
+}
+
+class QWidget;
+class KorWizardSeed;
+
+/*! Owns the open project: creates, loads, saves and closes it, keeps the recent-project list and
+	announces every change of the project with the signal modified().
+*/
+class KorProjectHandler : public QObject {
+	Q_OBJECT
+public:
+	/*! What changed; sent with modified(). */
+	enum ModificationTypes {
+		AssignmentsModified,
+		MaterialAdded,
+		MaterialModified,
+		MaterialRemoved,
+		DefinitionAdded,
+		DefinitionModified,
+		DefinitionRemoved,
+		ListItemAdded,
+		ListItemModified,
+		ListItemRemoved,
+		CellDimensionModified,
+		GridModified,
+		SolverSettingsModified,
+		ProjectSettingsModified,
+		OutputsModified,
+		ClimateLocationModified,
+		ReportSketchSettingsModified,
+		AllModified = 0xFF0001
+	};
+
+	/*! The list numbers sent with the list item types. */
+	enum ListTypes {
+		ClimateConditionList,
+		BoundaryConditionList,
+		ScheduleList,
+		OutputGridList
+	};
+
+	/*! Runs the new-project wizard on the project (pre-filled from the seed when one is given);
+		false when the user cancelled. */
+	typedef std::function<bool(QWidget * parent, KORVINA::Project & project, const KorWizardSeed * seed)> NewProjectWizard;
+	/*! The current date and time (used for the project's creation and edit stamps). */
+	typedef std::function<QDateTime()> Clock;
+
+	KorProjectHandler();
+	~KorProjectHandler() override;
+
+	/*! The handler, or nullptr when none exists. */
+	static KorProjectHandler * instance();
+
+	/*! True when a project is open. */
+	bool isValid() const { return m_project != nullptr; }
+	/*! The open project; throws ZEK::Exception when none is open. */
+	KORVINA::Project & project() const;
+	bool isModified() const { return m_modified; }
+	const QString & projectFile() const { return m_projectFileName; }
+	const QDateTime & lastReadTime() const { return m_lastReadTime; }
+
+	/*! The window registers the wizard that newProject() runs. */
+	void setNewProjectWizard(const NewProjectWizard & wizard) { m_newProjectWizard = wizard; }
+	/*! Replaces the clock (tests fix the time). */
+	void setClock(const Clock & clock) { m_clock = clock; }
+
+	bool newProject(QWidget * parent);
+	bool newProjectFromImport(QWidget * parent, const KorWizardSeed & seed);
+	/*! False when the project stays open (cancelled or saving failed). */
+	bool closeProject(QWidget * parent);
+	/*! Afterwards a project is open exactly when loading succeeded. */
+	void loadProject(QWidget * parent, const QString & fileName, bool silent);
+	/*! Loads the project file again, dropping unsaved changes. */
+	void reloadProject(QWidget * parent);
+	/*! 0 saved, 1 failed. */
+	int saveProject(QWidget * parent, const QString & fileName, bool addToRecentList);
+	/*! 0 saved, 1 saving failed, 2 no valid file name chosen. */
+	int saveProjectAs(QWidget * parent);
+
+	/*! Marks the project modified and emits modified(). */
+	void setModified(int modificationType, void * data);
+	/*! Moves the time of the last read on to the file's time plus 5 s. */
+	void updateLastReadTime();
+	/*! The path with all directory placeholders replaced. */
+	ZEK::Path replacePathPlaceholders(const ZEK::Path & path) const;
+
+	/*! Set by the log file dialog's reload button: loadProject() tries the same file again. */
+	bool	m_reloadRequested = false;
+
+signals:
+	void modified(int modificationType, void * data);
+	void updateActions();
+	void updateRecentProjects();
+	void fixProjectAfterRead();
+	void projectFileNameChanged(QString projectFileName);
+
+private:
+	bool createProject(QWidget * parent, const KorWizardSeed * seed);
+	bool read(const QString & fileName);
+	bool write(const QString & fileName);
+	/*! True when the file may be written: absent or a writable file, and a temporary file can be
+		created beside it. Nothing is changed. */
+	bool canWrite(const QString & fileName) const;
+	/*! Copies the project file to the backup through a temporary file; false when that failed. */
+	bool createBackup(const QString & fileName, const QString & backupName) const;
+	/*! Rewrites the project-relative references for a project file in newDir. */
+	void relocateProjectPaths(const ZEK::Path & newDir);
+	/*! Fills in the colour of every material reference without colour; true when any changed. */
+	bool completeMaterialColors();
+	void addToRecentProjects(const QString & fileName);
+	void clearProject();
+	/*! Shows the failure box and the log file dialog in error mode. */
+	void showLoadError(QWidget * parent, const QString & text, const QString & fileName);
+	QString currentTimeText() const;
+
+	std::unique_ptr<KORVINA::Project>	m_project;
+	QDateTime							m_lastReadTime;
+	bool								m_modified = false;
+	QString								m_projectFileName;
+	NewProjectWizard					m_newProjectWizard;
+	Clock								m_clock;
+
+	static KorProjectHandler *			m_self;
+};
+
+#endif // KorProjectHandlerH

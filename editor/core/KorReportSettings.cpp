@@ -1,0 +1,229 @@
+#include "KorReportSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <tinyxml.h>
+
+#include <KORVINA/ProjectFileWriter.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileReplacement.h>
+
+#include "KorProjectHandler.h"
+
+namespace {
+
+const char * const ROOT_NAME = "KorvinaProjectReportSketchSettings";
+
+void postError(const QString & msg, const char * funcId) {
+	ZEK::postMessage(msg.toStdString(), ZEK::MessageType::Error, funcId, -1);
+}
+
+} // namespace
+
+
+KorReportSettings::KorReportSettings() {
+	m_tableFormat.columns = 1;
+	m_tableFormat.rows = 2;
+	m_tableFormat.outerBorderWidth = m_outerBorderWidth;
+	m_tableFormat.innerBorderWidth = m_innerBorderWidth;
+	m_tableFormat.margin = 0;
+	m_tableFormat.width = 100;
+	m_tableFormat.backgroundColor = Qt::white;
+	m_tableFormat.headerRows = 1;
+}
+
+
+void KorReportSettings::read(QSettings & settings) {
+	Panelo::ReportSettingsBase::read(settings);
+	settings.beginGroup("KorReportSettings");
+	m_wtaClimateCharts = settings.value("WTAClimateCharts", false).toBool();
+	m_outdoorClimateCharts = settings.value("OutdoorClimateCharts", false).toBool();
+	m_sourceClimateCharts = settings.value("SourceClimateCharts", false).toBool();
+	m_moistAccumulationFromTotal = settings.value("MoistAccumulationFromTotal", true).toBool();
+	m_singleMoistAccumulationOutput = settings.value("SingleMoistAccumulationOutput", false).toBool();
+	m_moistureAccumulationCheckPercentage = settings.value("MoistureAccumulationCheckPercentage", 1.0).toDouble();
+	m_mouldCheckConstruction = settings.value("MouldCheckConstruction", false).toBool();
+	m_mouldCheckIsopleths = settings.value("MouldCheckIsopleths", false).toBool();
+	m_mouldCheckVTT = settings.value("MouldCheckVTT", false).toBool();
+	m_mouldCheckVTTMaterial = settings.value("MouldCheckVTTMaterial", 1).toInt();
+	m_mouldCheckVTTSurface = settings.value("MouldCheckVTTSurface", 1).toInt();
+	m_mouldCheckVTTDecline = settings.value("MouldCheckVTTDecline", 4).toInt();
+	settings.endGroup();
+}
+
+
+void KorReportSettings::write(QSettings & settings) {
+	Panelo::ReportSettingsBase::write(settings);
+	settings.beginGroup("KorReportSettings");
+	settings.setValue("WTAClimateCharts", m_wtaClimateCharts);
+	settings.setValue("OutdoorClimateCharts", m_outdoorClimateCharts);
+	settings.setValue("SourceClimateCharts", m_sourceClimateCharts);
+	settings.setValue("MoistAccumulationFromTotal", m_moistAccumulationFromTotal);
+	settings.setValue("SingleMoistAccumulationOutput", m_singleMoistAccumulationOutput);
+	settings.setValue("MoistureAccumulationCheckPercentage", m_moistureAccumulationCheckPercentage);
+	settings.setValue("MouldCheckConstruction", m_mouldCheckConstruction);
+	settings.setValue("MouldCheckIsopleths", m_mouldCheckIsopleths);
+	settings.setValue("MouldCheckVTT", m_mouldCheckVTT);
+	settings.setValue("MouldCheckVTTMaterial", m_mouldCheckVTTMaterial);
+	settings.setValue("MouldCheckVTTSurface", m_mouldCheckVTTSurface);
+	settings.setValue("MouldCheckVTTDecline", m_mouldCheckVTTDecline);
+	settings.endGroup();
+}
+
+
+bool KorReportSettings::hasSketch2D(int frameType, int numberInFrame) const {
+	return m_sketchSettings2D.count(SketchKey(frameType, numberInFrame)) > 0;
+}
+
+
+PLANO::ConstructionViewSettings KorReportSettings::sketch2D(int frameType, int numberInFrame) const {
+	auto it = m_sketchSettings2D.find(SketchKey(frameType, numberInFrame));
+	if (it == m_sketchSettings2D.end())
+		return PLANO::ConstructionViewSettings();
+	return it->second;
+}
+
+
+void KorReportSettings::setSketch2D(int frameType, int numberInFrame, const PLANO::ConstructionViewSettings & settings) {
+	m_sketchSettings2D[SketchKey(frameType, numberInFrame)] = settings;
+	notifyModified();
+}
+
+
+void KorReportSettings::setSketch2DViewSettings(int frameType, int numberInFrame, const PLANO::SketchViewProperties & view) {
+	m_sketchSettings2D[SketchKey(frameType, numberInFrame)].m_viewProperties = view;
+	notifyModified();
+}
+
+
+void KorReportSettings::setSketch2DLabelSettings(int frameType, int numberInFrame,
+	const PLANO::MeasurementChainProperties & labels)
+{
+	m_sketchSettings2D[SketchKey(frameType, numberInFrame)].m_chainProperties = labels;
+	notifyModified();
+}
+
+
+void KorReportSettings::setSketch2DMeasurementChains(int frameType, int numberInFrame,
+	const std::vector<PLANO::MeasurementChainInfo> & chains)
+{
+	m_sketchSettings2D[SketchKey(frameType, numberInFrame)].m_measurementChains = chains;
+	notifyModified();
+}
+
+
+void KorReportSettings::notifyModified() {
+	if (KorProjectHandler::instance() != nullptr)
+		KorProjectHandler::instance()->setModified(KorProjectHandler::ReportSketchSettingsModified, nullptr);
+}
+
+
+bool KorReportSettings::readSketch2D(const QString & fileName) {
+	const char * const FUNC_ID = "[KorReportSettings::readSketch2D]";
+	if (!QFileInfo::exists(fileName)) {
+		postError(tr("File '%1' does not exist or permissions are missing for accessing the file.").arg(fileName), FUNC_ID);
+		return false;
+	}
+	TiXmlDocument doc;
+	if (!doc.LoadFile(fileName.toStdString().c_str(), TIXML_ENCODING_UTF8)) {
+		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\n%2")
+			.arg(doc.ErrorRow()).arg(doc.ErrorDesc()), FUNC_ID);
+	}
+	const TiXmlElement * root = doc.RootElement();
+	if (root == nullptr)
+		return false;
+	if (root->ValueStr() != ROOT_NAME)
+		throw ZEK::Exception("Expected KorvinaProjectReportSketchSettings as root node in XML file.", FUNC_ID);
+
+	std::map<SketchKey, PLANO::ConstructionViewSettings> sketches;
+	for (const TiXmlElement * e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+		if (e->ValueStr() != "SketchSetting")
+			continue;
+		try {
+			int frameType = 0;
+			int numberInFrame = 0;
+			e->QueryIntAttribute("FrameType", &frameType);
+			e->QueryIntAttribute("NumberInFrame", &numberInFrame);
+			sketches[SketchKey(frameType, numberInFrame)].readXML(e);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid format of xml element '%1' in section "
+				"'KorvinaProjectReportSketchSettings'").arg(e->ValueStr()), FUNC_ID);
+		}
+		catch (std::exception & ex) {
+			throw ZEK::Exception(ZEK::MessageFormatter("%1\nInvalid format of xml element '%2' in section "
+				"'KorvinaProjectReportSketchSettings'").arg(ex.what()).arg(e->ValueStr()), FUNC_ID);
+		}
+	}
+	m_sketchSettings2D.swap(sketches);
+	return true;
+}
+
+
+bool KorReportSettings::writeSketch2D(const QString & fileName) const {
+	const char * const FUNC_ID = "[KorReportSettings::writeSketch2D]";
+	if (m_sketchSettings2D.empty())
+		return true;
+
+	if (QFileInfo::exists(fileName)) {
+		const QString backup = fileName + ".bak";
+		if (!QFileInfo::exists(backup) || QFile::remove(backup)) {
+			// copied through a temporary file, so that no torn backup is ever left
+			ZEK::SafeFileReplacement backupFile(ZEK::Path(backup.toStdString()));
+			const QString tmp = QString::fromStdString(backupFile.temporaryPath().str());
+			bool copied = QFile::copy(fileName, tmp);
+			if (copied) {
+				try {
+					backupFile.commit(FUNC_ID);
+				}
+				catch (ZEK::Exception &) {
+					copied = false;
+				}
+			}
+			if (!copied) {
+				postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backup), FUNC_ID);
+				return false;
+			}
+		}
+	}
+
+	TiXmlDocument doc;
+	doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+	TiXmlElement * root = new TiXmlElement(ROOT_NAME);
+	doc.LinkEndChild(root);
+	root->SetAttribute("xmlns", KORVINA::ProjectFileWriter::NAMESPACE_URI);
+	root->SetAttribute("fileVersion", "6.1");
+	for (const auto & entry : m_sketchSettings2D) {
+		TiXmlElement * e = new TiXmlElement("SketchSetting");
+		root->LinkEndChild(e);
+		e->SetAttribute("FrameType", entry.first.first);
+		e->SetAttribute("NumberInFrame", entry.first.second);
+		entry.second.writeXML(e);
+	}
+
+	try {
+		ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
+		if (!doc.SaveFile(target.temporaryPath().str()))
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create/write file '%1' (path does not exists or "
+				"missing permissions).").arg(fileName.toStdString()), FUNC_ID);
+		target.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		postError(tr("Cannot create/write file '%1' (path does not exists or missing permissions).").arg(fileName), FUNC_ID);
+		return false;
+	}
+	return true;
+}
+
+
+QString KorReportSettings::sketchFileName(const QString & projectFileName) {
+	QString name = projectFileName;
+	if (name.endsWith(".k6p"))
+		name.chop(4);
+	return name + ".rps";
+}

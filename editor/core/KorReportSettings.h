@@ -1,0 +1,71 @@
+#ifndef KorReportSettingsH
+#define KorReportSettingsH
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <Panelo/ReportSettingsBase.h>
+#include <Panelo/TableFormat.h>
+#include <PLANO/ConstructionViewSettings.h>
+
+/*! The options of the editor's reports, kept in the settings, and the settings of the 2D
+	sketches shown in the reports of the open project, kept in the report sketch settings file
+	(".rps") beside the project file.
+*/
+class KorReportSettings : public Panelo::ReportSettingsBase {
+	Q_DECLARE_TR_FUNCTIONS(KorReportSettings)
+public:
+	/*! (frame type, number in frame) of a sketch. */
+	typedef std::pair<int, int> SketchKey;
+
+	KorReportSettings();
+
+	void read(QSettings & settings) override;
+	void write(QSettings & settings) override;
+	int numberOfFrameTypes() const override { return 14; }
+
+	bool hasSketch2D(int frameType, int numberInFrame) const;
+	/*! A copy of the stored sketch settings, or default settings when there are none. */
+	PLANO::ConstructionViewSettings sketch2D(int frameType, int numberInFrame) const;
+	/*! The four setters mark the project modified (report sketch settings). */
+	void setSketch2D(int frameType, int numberInFrame, const PLANO::ConstructionViewSettings & settings);
+	void setSketch2DViewSettings(int frameType, int numberInFrame, const PLANO::SketchViewProperties & view);
+	void setSketch2DLabelSettings(int frameType, int numberInFrame, const PLANO::MeasurementChainProperties & labels);
+	void setSketch2DMeasurementChains(int frameType, int numberInFrame,
+		const std::vector<PLANO::MeasurementChainInfo> & chains);
+
+	/*! Replaces the sketch settings by the file's. False (map unchanged) when the file is missing
+		or has no root; throws ZEK::Exception on malformed contents, leaving the map unchanged. */
+	bool readSketch2D(const QString & fileName);
+	/*! Writes the sketch settings, keeping the previous file as fileName + ".bak". Nothing is
+		written when there are none. False (logged) on failure. */
+	bool writeSketch2D(const QString & fileName) const;
+
+	/*! The sketch file that belongs to a project file: a final ".k6p" replaced by ".rps". */
+	static QString sketchFileName(const QString & projectFileName);
+
+	bool				m_wtaClimateCharts = false;
+	bool				m_outdoorClimateCharts = false;
+	bool				m_sourceClimateCharts = false;
+	Panelo::TableFormat	m_tableFormat;
+	bool				m_moistAccumulationFromTotal = true;
+	bool				m_singleMoistAccumulationOutput = false;
+	double				m_moistureAccumulationCheckPercentage = 1.0;
+	bool				m_mouldCheckConstruction = false;
+	bool				m_mouldCheckIsopleths = false;
+	bool				m_mouldCheckVTT = false;
+	int					m_mouldCheckVTTMaterial = 1;
+	int					m_mouldCheckVTTSurface = 1;
+	int					m_mouldCheckVTTDecline = 4;
+	std::map<SketchKey, PLANO::ConstructionViewSettings>	m_sketchSettings2D;
+
+private:
+	/*! Marks the project modified after a sketch setting changed. */
+	static void notifyModified();
+};
+
+#endif // KorReportSettingsH

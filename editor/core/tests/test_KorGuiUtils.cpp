@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableView>
+
+#include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ClimateCond.h>
+
+#include "KorGuiUtils.h"
+#include "UniqueName.h"
+
+namespace {
+
+/*! Sets the default locale for the lifetime of the object. */
+class LocaleGuard {
+public:
+	explicit LocaleGuard(const QLocale & locale) { QLocale::setDefault(locale); }
+	~LocaleGuard() { QLocale::setDefault(m_previous); }
+private:
+	QLocale	m_previous;
+};
+
+} // namespace
+
+
+TEST(KorGuiUtils, ToDoubleAcceptsTheLocaleAndTheDecimalPoint) {
+	struct Case {
+		QLocale::Language	language;
+		const char *		text;
+		bool				ok;
+		double				value;
+	};
+	const Case cases[] = {
+		{ QLocale::C, "1e3", true, 1000 },
+		{ QLocale::C, "", false, 0 },
+		{ QLocale::C, "abc", false, 0 },
+		{ QLocale::C, "2.5", true, 2.5 },
+		{ QLocale::German, "0,5", true, 0.5 },
+		{ QLocale::German, "0.5", true, 0.5 },
+		{ QLocale::German, "1.000,5", false, 0 },
+	};
+	for (const Case & c : cases) {
+		LocaleGuard guard(c.language == QLocale::C ? QLocale::c() : QLocale(c.language, QLocale::Germany));
+		bool ok = !c.ok;
+		EXPECT_DOUBLE_EQ(c.value, KorGuiUtils::toDouble(c.text, &ok)) << c.text;
+		EXPECT_EQ(c.ok, ok) << c.text;
+	}
+}
+
+
+TEST(KorGuiUtils, ParseParameterNeedsOneValueAndOneUnit) {
+	ZEK::Parameter p;
+	ASSERT_TRUE(KorGuiUtils::parseParameter("20 C", "Temperature", p));
+	EXPECT_EQ("Temperature", p.name);
+	EXPECT_EQ("C", p.IO_unit.name());
+	EXPECT_DOUBLE_EQ(20, p.get_value(ZEK::Unit("C")));
+	{
+		LocaleGuard guard(QLocale(QLocale::German, QLocale::Germany));
+		ASSERT_TRUE(KorGuiUtils::parseParameter("0,5\tm", "Thickness", p));
+		EXPECT_DOUBLE_EQ(0.5, p.get_value(ZEK::Unit("m")));
+	}
+	for (const char * text : { "20  C", "20", "x C", "20 furlongs", "" }) {
+		const ZEK::Parameter before = p;
+		EXPECT_FALSE(KorGuiUtils::parseParameter(text, "Other", p)) << text;
+		EXPECT_EQ(before.name, p.name) << text;
+	}
+}
+
+
+TEST(KorGuiUtils, VariableNamesAndDates) {
+	EXPECT_EQ("Outdoor_air_temp", KorGuiUtils::toVariableName("Outdoor air temp", false));
+	EXPECT_EQ("Wall-East", KorGuiUtils::toVariableName("Wall  -  East", true));
+	EXPECT_EQ("Wall__-__East", KorGuiUtils::toVariableName("Wall  -  East", false));
+	EXPECT_EQ(QDate(2019, 12, 31), KorGuiUtils::parseDate("31.12.2019"));
+	EXPECT_FALSE(KorGuiUtils::parseDate("2019-12-31").isValid());
+}
+
+
+TEST(KorGuiUtils, TableRowHeightFollowsTheLineSpacing) {
+	EXPECT_EQ(22, KorGuiUtils::tableRowHeight(16, false));
+	EXPECT_EQ(28, KorGuiUtils::tableRowHeight(16, true));
+	EXPECT_EQ(28, KorGuiUtils::tableRowHeight(20, false));
+	EXPECT_EQ(36, KorGuiUtils::tableRowHeight(20, true));
+	EXPECT_EQ(12, KorGuiUtils::tableRowHeight(8, false));
+
+	QTableView view;
+	KorGuiUtils::setTableRowHeight(&view, true);
+	const int s = QFontMetrics(QApplication::font()).lineSpacing();
+	EXPECT_EQ(KorGuiUtils::tableRowHeight(s, true), view.verticalHeader()->defaultSectionSize());
+}
+
+
+TEST(UniqueName, FirstFreeNameOfTheSeries) {
+	auto names = [](std::initializer_list<const char *> list) {
+		std::vector<KORVINA::BoundaryCond> items;
+		for (const char * n : list) {
+			items.emplace_back();
+			items.back().m_name = n;
+		}
+		return items;
+	};
+	struct Case {
+		std::vector<KORVINA::BoundaryCond>	items;
+		const char *						proposed;
+		const char *						expected;
+	};
+	const Case cases[] = {
+		{ names({}), "Wall [5]", "Wall [5]" },
+		{ names({}), "", "" },
+		{ names({ "Roof" }), "New boundary condition", "New boundary condition" },
+		{ names({ "Roof" }), "Wall [5]", "Wall" },
+		{ names({ "Wall", "Wall [2]" }), "Wall [2]", "Wall [3]" },
+		{ names({ "A", "A [3]" }), "A", "A [2]" },
+		{ names({ "X", "X [2]", "X [3]", "X [4]" }), "X", "X [5]" },
+		{ names({ "Wall" }), "Wall [left] copy", "Wall [2]" },
+		{ names({ "Wall" }), "Wall   [2]", "Wall [2]" },
+		{ names({ "Wall" }), "Wall[2]", "Wall [2]" },
+		{ names({ "Wall " }), "Wall ", "Wall  [2]" },
+		{ names({ "" }), "  [7]", " [2]" },
+		{ names({ "Wall" }), "wall", "wall" },
+	};
+	for (const Case & c : cases) {
+		const KORVINA::BoundaryCond * begin = c.items.data();
+		EXPECT_EQ(c.expected, KORVINA::uniqueName(c.proposed, begin, begin + c.items.size())) << c.proposed;
+	}
+
+	std::vector<KORVINA::ClimateCond> climates(1);
+	climates[0].m_name = "New climate condition";
+	EXPECT_EQ("New climate condition [2]", KORVINA::uniqueName(std::string("New climate condition"),
+		climates.data(), climates.data() + climates.size()));
+}

@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalSpy>
+
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+#include "CoreTestEnvironment.h"
+#include "EditorTestPaths.h"
+#include "KorLogFileDialog.h"
+#include "KorProjectHandler.h"
+#include "KorReportSettings.h"
+#include "KorSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char * const EXAMPLE_DIR = KORVINA_SOURCE_DIR "/examples/Wall1D";
+
+std::string fileContents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+QString q(const std::string & s) { return QString::fromStdString(s); }
+
+/*! Sorted names of the entries of a directory. */
+std::vector<std::string> entriesOf(const std::string & dir) {
+	std::vector<std::string> names;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+/*! What a test saw of the boxes and the log file dialog. */
+struct Boxes {
+	QStringList	critical;			// "title|text"
+	QStringList	logDialogs;			// text of the error label, empty in viewer mode
+};
+
+/*! A project handler with settings, fixed clock and recorded boxes. */
+class KorProjectHandlerTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		handler().setClock([]() { return QDateTime(QDate(2026, 3, 2), QTime(9, 5, 7)); });
+		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+		h.critical = [this](QWidget *, const QString & title, const QString & text) {
+			m_boxes.critical << title + "|" + text;
+		};
+		h.exec = [this](QDialog & dlg) {
+			KorLogFileDialog * logDlg = dynamic_cast<KorLogFileDialog *>(&dlg);
+			EXPECT_NE(nullptr, logDlg);
+			if (logDlg != nullptr) {
+				QLabel * label = logDlg->findChild<QLabel *>("labelOpenFileError");
+				m_boxes.logDialogs << (label->isVisibleTo(logDlg) ? label->text() : QString());
+			}
+			if (m_onLogDialog)
+				m_onLogDialog(dlg);
+			return 0;
+		};
+	}
+
+	KorProjectHandler & handler() { return *m_objects.m_handler; }
+	KorSettings & settings() { return *m_objects.m_settings; }
+
+	/*! The example project (without its materials unless asked) copied into the scratch folder. */
+	std::string copyExample(const std::string & subDir, bool withMaterials = false) {
+		const fs::path target = fs::path(m_dir.str()) / subDir;
+		fs::create_directories(target);
+		fs::copy_file(fs::path(EXAMPLE_DIR) / "Wall1D.k6p", target / "Wall1D.k6p");
+		if (withMaterials)
+			fs::copy(fs::path(EXAMPLE_DIR) / "materials", target / "materials");
+		return (target / "Wall1D.k6p").string();
+	}
+
+	CoreTest::EditorObjects			m_objects;
+	KorvinaTest::ScratchDir			m_dir;
+	Boxes							m_boxes;
+	std::function<void(QDialog &)>	m_onLogDialog;
+};
+
+} // namespace
+
+
+TEST_F(KorProjectHandlerTest, SaveLoadSaveIsByteIdentical) {
+	const std::string exampleBefore = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
+	const std::string file = copyExample("a");
+	KorvinaTest::MessageRecorder recorder;
+	QSignalSpy modifiedSpy(&handler(), &KorProjectHandler::modified);
+	QSignalSpy fixSpy(&handler(), &KorProjectHandler::fixProjectAfterRead);
+
+	handler().loadProject(nullptr, q(file), false);
+	ASSERT_TRUE(handler().isValid());
+	// every reference has its colour: no material file is read (the materials are not there)
+	EXPECT_EQ(0, recorder.count(ZEK::MessageType::Error));
+	EXPECT_FALSE(handler().isModified());
+	ASSERT_EQ(1, modifiedSpy.count());
+	EXPECT_EQ(16711681, modifiedSpy.at(0).at(0).toInt());
+	EXPECT_EQ(1, fixSpy.count());
+	EXPECT_EQ(QStringList() << QFileInfo(q(file)).absoluteFilePath(), settings().m_recentProjects);
+
+	// month and day names of the stored stamps are English whatever the user's locale
+	const QLocale previous;
+	QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(file), true));
+	QLocale::setDefault(previous);
+	const std::string first = fileContents(file);
+	EXPECT_NE(std::string::npos, first.find("lastEdited=\"Mon Mar 2 09:05:07 2026\"")) << first.substr(0, 300);
+	EXPECT_NE(std::string::npos, first.find("created=\"Mon Mar 02 09:00:00 2026\""));
+
+	handler().reloadProject(nullptr);
+	ASSERT_TRUE(handler().isValid());
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(file), true));
+	EXPECT_EQ(first, fileContents(file));
+
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.k6p" }), entriesOf(fs::path(file).parent_path().string()));
+	EXPECT_EQ(exampleBefore, fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p"));
+	EXPECT_TRUE(m_boxes.critical.isEmpty());
+}
+
+
+TEST_F(KorProjectHandlerTest, FailedReadLeavesNoProjectAndTouchesNothing) {
+	const std::string good = fileContents(std::string(EXAMPLE_DIR) + "/Wall1D.k6p");
+	struct Case {
+		const char *	name;
+		std::string		projectBytes;	// empty: no project file
+		std::string		sketchBytes;	// empty: no sketch file
+		const char *	logged;
+	};
+	const Case cases[] = {
+		{ "missing file", std::string(), std::string(), "does not exist or permissions are missing" },
+		{ "truncated XML", good.substr(0, good.size() / 2), std::string(), "" },
+		{ "another root", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<OtherRoot/>\n", std::string(), "" },
+		{ "malformed sketch file", good, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n<Sketch",
+		  "report sketch file" },
+	};
+	settings().m_recentProjects = QStringList() << "/somewhere/else.k6p";
+	const std::string logFile = Panelo::Directories::globalLogFile().toStdString();
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		const std::string file = dir.path("wall.k6p");
+		if (!c.projectBytes.empty())
+			dir.write("wall.k6p", c.projectBytes);
+		if (!c.sketchBytes.empty())
+			dir.write("wall.rps", c.sketchBytes);
+		const std::vector<std::string> before = entriesOf(dir.str());
+		const QDateTime time = QFileInfo(q(file)).lastModified();
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+
+		handler().loadProject(nullptr, q(file), false);
+
+		EXPECT_FALSE(handler().isValid());
+		EXPECT_TRUE(handler().projectFile().isEmpty());
+		EXPECT_EQ(QStringList() << "Error loading project|Error loading project file '" + q(file)
+			+ "', see error log file '" + q(logFile) + "' for details.", m_boxes.critical);
+		EXPECT_EQ(QStringList() << "Error opening file '" + q(file) + "'.", m_boxes.logDialogs);
+		EXPECT_GE(recorder.count(ZEK::MessageType::Error), 2);
+		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, c.logged));
+		EXPECT_EQ(before, entriesOf(dir.str()));
+		if (!c.projectBytes.empty()) {
+			EXPECT_EQ(c.projectBytes, fileContents(file));
+			EXPECT_EQ(time, QFileInfo(q(file)).lastModified());
+		}
+		EXPECT_EQ(QStringList() << "/somewhere/else.k6p", settings().m_recentProjects);
+	}
+}
+
+
+TEST_F(KorProjectHandlerTest, ReloadButtonOfTheLogDialogReadsTheFileAgain) {
+	KorvinaTest::ScratchDir dir;
+	const std::string file = dir.path("wall.k6p");
+	int shown = 0;
+	m_onLogDialog = [&](QDialog &) {
+		++shown;
+		if (shown == 1) {
+			// the user mends the file and asks for a reload
+			fs::copy_file(std::string(EXAMPLE_DIR) + "/Wall1D.k6p", file);
+			handler().m_reloadRequested = true;
+		}
+	};
+	KorvinaTest::MessageRecorder recorder;
+	handler().loadProject(nullptr, q(file), false);
+	EXPECT_EQ(1, shown);
+	EXPECT_TRUE(handler().isValid());
+	EXPECT_EQ(q(file), handler().projectFile());
+}
+
+
+TEST_F(KorProjectHandlerTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
+	struct Case {
+		const char *	name;
+		bool			targetIsDirectory;
+		bool			readOnlyFile;
+		bool			readOnlyDirectory;
+	};
+	const Case cases[] = {
+		{ "read-only file", false, true, false },
+		{ "read-only directory", false, false, true },
+		{ "a directory in its place", true, false, false },
+	};
+	const std::string source = copyExample("source");
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		handler().loadProject(nullptr, q(source), false);
+		ASSERT_TRUE(handler().isValid());
+		handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+
+		const fs::path target = fs::path(m_dir.str()) / c.name / "wall.k6p";
+		fs::create_directories(target.parent_path());
+		if (c.targetIsDirectory)
+			fs::create_directories(target);
+		else
+			std::ofstream(target, std::ios::binary) << "old contents";
+		if (c.readOnlyFile)
+			fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+		if (c.readOnlyDirectory)
+			fs::permissions(target.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+		m_boxes = Boxes();
+		KorvinaTest::MessageRecorder recorder;
+
+		EXPECT_EQ(1, handler().saveProject(nullptr, q(target.string()), true));
+
+		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "Cannot create/write file '" + target.string()
+			+ "' (path does not exists or missing permissions)."));
+		ASSERT_EQ(1, m_boxes.critical.size());
+		EXPECT_TRUE(m_boxes.critical[0].startsWith("Saving failed|Error while saving project file, see error log file '"));
+		EXPECT_TRUE(handler().isModified());
+		EXPECT_EQ(q(source), handler().projectFile());
+		if (!c.targetIsDirectory) {
+			EXPECT_EQ("old contents", fileContents(target.string()));
+		}
+		std::vector<std::string> expected = { "wall.k6p" };
+		EXPECT_EQ(expected, entriesOf(target.parent_path().string()));
+
+		fs::permissions(target.parent_path(), fs::perms::owner_all);
+		EXPECT_TRUE(handler().closeProject(nullptr));
+	}
+}
+
+
+TEST_F(KorProjectHandlerTest, ReferenceWithoutColourGetsTheMaterialsColour) {
+	const std::string file = copyExample("a", true);
+	std::string text = fileContents(file);
+	const std::string attribute = " color=\"#b04020\"";
+	text.erase(text.find(attribute), attribute.size());
+	std::ofstream(file, std::ios::binary) << text;
+	// the material database of this machine holds the example's materials
+	settings().m_directories[KorSettings::MaterialDatabase] = q(m_dir.path("a/materials"));
+
+	KorvinaTest::MessageRecorder recorder;
+	handler().loadProject(nullptr, q(file), false);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_TRUE(handler().isModified());
+	EXPECT_EQ(0, recorder.count(ZEK::MessageType::Error));
+	const ZEK::Color & c = handler().project().m_materials.m_materials[1].m_color;
+	EXPECT_EQ(0xb0, c.m_red);
+	EXPECT_EQ(0x40, c.m_green);
+	EXPECT_EQ(0x20, c.m_blue);
+	EXPECT_EQ(255, c.m_alpha);
+
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(file), false));
+	// the next save stores the colour
+	const std::string saved = fileContents(file);
+	const std::string::size_type pos = saved.find("name=\"Masonry [2002]\" color=\"#");
+	ASSERT_NE(std::string::npos, pos);
+	EXPECT_NE(std::string::npos, saved.substr(pos, 60).find("b04020\""));
+}
+
+
+TEST_F(KorProjectHandlerTest, SaveNamesTheProjectAndSketchFiles) {
+	const std::string file = copyExample("a");
+	handler().loadProject(nullptr, q(file), false);
+	ASSERT_TRUE(handler().isValid());
+	settings().m_reportSettings->m_sketchSettings2D[KorReportSettings::SketchKey(16, 0)] = PLANO::ConstructionViewSettings();
+	QSignalSpy nameSpy(&handler(), &KorProjectHandler::projectFileNameChanged);
+
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(m_dir.path("wall")), true));
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(m_dir.path("wall.K6P")), true));
+
+	const std::vector<std::string> expected = { "a", "wall.K6P.k6p", "wall.K6P.rps", "wall.k6p", "wall.rps" };
+	EXPECT_EQ(expected, entriesOf(m_dir.str()));
+	ASSERT_EQ(2, nameSpy.count());
+	EXPECT_EQ(q(m_dir.path("wall.K6P.k6p")), nameSpy.at(1).at(0).toString());
+	EXPECT_EQ(q(m_dir.path("wall.K6P.k6p")), handler().projectFile());
+	EXPECT_EQ(QFileInfo(q(m_dir.path("wall.K6P.k6p"))).absoluteFilePath(), settings().m_recentProjects.front());
+
+	// the sketch settings belong to the project: reading another project forgets them
+	handler().closeProject(nullptr);
+	EXPECT_TRUE(settings().m_reportSettings->m_sketchSettings2D.empty());
+	handler().loadProject(nullptr, q(m_dir.path("wall.K6P.k6p")), false);
+	EXPECT_TRUE(settings().m_reportSettings->hasSketch2D(16, 0));
+}
+
+
+TEST_F(KorProjectHandlerTest, SaveAsKeepsProjectRelativeReferencesPointingToTheSameFiles) {
+	const std::string fileA = copyExample("A");
+	fs::create_directories(m_dir.path("B"));
+	handler().loadProject(nullptr, q(fileA), false);
+	ASSERT_TRUE(handler().isValid());
+	std::vector<KORVINA::MaterialReference> & refs = handler().project().m_materials.m_materials;
+	refs[0].m_filename = ZEK::Path("${Project Directory}/materials/x.m6");
+	refs[1].m_filename = ZEK::Path("${Material Database}/y.m6");
+
+	Panelo::Dialogs::hooks().getSaveFileName = [this](QWidget *, const QString & caption, const QString &,
+		const QString & filter, QFileDialog::Options)
+	{
+		EXPECT_EQ("Specify Korvina project file", caption);
+		EXPECT_EQ("Korvina project files (*.k6p);;All files (*.*)", filter);
+		return q(m_dir.path("B/wall.k6p"));
+	};
+	ASSERT_EQ(0, handler().saveProjectAs(nullptr));
+
+	EXPECT_EQ("${Material Database}/y.m6", refs[1].m_filename.str());
+	EXPECT_EQ("${Project Directory}/../A/materials/x.m6", refs[0].m_filename.str());
+	const fs::path resolved(handler().replacePathPlaceholders(refs[0].m_filename).str());
+	EXPECT_EQ(fs::path(m_dir.path("A/materials/x.m6")), resolved.lexically_normal());
+}
+
+
+TEST_F(KorProjectHandlerTest, NewProjectReferencesStayWhenNothingRelatesThem) {
+	handler().setNewProjectWizard([](QWidget *, KORVINA::Project & p, const KorWizardSeed *) {
+		KORVINA::MaterialReference ref;
+		ref.m_displayName = "Brick";
+		ref.m_filename = ZEK::Path("${Project Directory}/materials/x.m6");
+		p.m_materials.m_materials.push_back(ref);
+		return true;
+	});
+	ASSERT_TRUE(handler().newProject(nullptr));
+	EXPECT_TRUE(handler().isModified());
+	EXPECT_TRUE(handler().projectFile().isEmpty());
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(m_dir.path("new")), false));
+	EXPECT_EQ("${Project Directory}/materials/x.m6", handler().project().m_materials.m_materials[0].m_filename.str());
+	EXPECT_NE(std::string::npos, fileContents(m_dir.path("new.k6p")).find("created=\"Mon Mar 2 09:05:07 2026\""));
+}
+
+
+TEST_F(KorProjectHandlerTest, ClosingAModifiedProjectAsks) {
+	const std::string file = copyExample("a");
+	const std::string before = fileContents(file);
+	handler().loadProject(nullptr, q(file), false);
+	handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+
+	QMessageBox::StandardButton answer = QMessageBox::Cancel;
+	int asked = 0;
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+		QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+	{
+		++asked;
+		EXPECT_EQ("Save project before closing", title);
+		EXPECT_EQ("Would you like to save the project before closing it?", text);
+		EXPECT_EQ(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, buttons);
+		EXPECT_EQ(QMessageBox::NoButton, defaultButton);
+		return answer;
+	};
+	EXPECT_FALSE(handler().closeProject(nullptr));
+	EXPECT_TRUE(handler().isValid());
+	EXPECT_TRUE(handler().isModified());
+
+	answer = QMessageBox::Discard;
+	EXPECT_TRUE(handler().closeProject(nullptr));
+	EXPECT_FALSE(handler().isValid());
+	EXPECT_EQ(2, asked);
+	EXPECT_EQ(before, fileContents(file));
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.k6p" }), entriesOf(m_dir.path("a")));
+	EXPECT_EQ("Must not call project() on invalid ProjectHandler.|[KorProjectHandler::project]",
+		KorvinaTest::thrownMessage([&]() { handler().project(); }));
+}
+
+
+TEST_F(KorProjectHandlerTest, RecentProjectsKeepTheNewestFirst) {
+	const std::string file = copyExample("a");
+	QStringList older;
+	for (int i = 0; i < 10; ++i)
+		older << QString("/projects/p%1.k6p").arg(i);
+	settings().m_recentProjects = older;
+	const QString path = QFileInfo(q(file)).absoluteFilePath();
+
+	handler().loadProject(nullptr, q(file), false);
+	ASSERT_EQ(10, settings().m_recentProjects.size());
+	EXPECT_EQ(path, settings().m_recentProjects.front());
+	EXPECT_EQ("/projects/p8.k6p", settings().m_recentProjects.back());
+
+	settings().m_recentProjects.move(0, 5);
+	handler().reloadProject(nullptr);
+	EXPECT_EQ(10, settings().m_recentProjects.size());
+	EXPECT_EQ(path, settings().m_recentProjects.front());
+}
+
+
+TEST_F(KorProjectHandlerTest, FailingWriterKeepsFileBackupAndReferences) {
+	const std::string fileA = copyExample("A");
+	const std::string before = fileContents(fileA);
+	handler().loadProject(nullptr, q(fileA), false);
+	ASSERT_TRUE(handler().isValid());
+	handler().project().m_materials.m_materials[0].m_filename = ZEK::Path("${Project Directory}/materials/x.m6");
+	// a field condition without type cannot be written
+	KORVINA::FieldCond broken;
+	broken.m_name = "Broken";
+	handler().project().m_conditions.m_fieldConditions.push_back(broken);
+	handler().setModified(KorProjectHandler::DefinitionAdded, nullptr);
+	KorvinaTest::MessageRecorder recorder;
+
+	// into another directory: the references stay relative to the project's own file
+	fs::create_directories(m_dir.path("B"));
+	EXPECT_EQ(1, handler().saveProject(nullptr, q(m_dir.path("B/wall.k6p")), true));
+	EXPECT_EQ("${Project Directory}/materials/x.m6", handler().project().m_materials.m_materials[0].m_filename.str());
+	EXPECT_TRUE(entriesOf(m_dir.path("B")).empty());
+
+	// over the project file: the old file stays, and so does its backup
+	EXPECT_EQ(1, handler().saveProject(nullptr, q(fileA), true));
+	EXPECT_EQ(before, fileContents(fileA));
+	EXPECT_EQ(before, fileContents(fileA + ".bak"));
+	EXPECT_EQ((std::vector<std::string>{ "Wall1D.k6p", "Wall1D.k6p.bak" }), entriesOf(m_dir.path("A")));
+
+	EXPECT_EQ(2, m_boxes.critical.size());
+	EXPECT_TRUE(handler().isModified());
+	EXPECT_EQ(q(fileA), handler().projectFile());
+	EXPECT_GE(recorder.count(ZEK::MessageType::Error), 2);
+}

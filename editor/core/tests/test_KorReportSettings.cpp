@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+#include "CoreTestEnvironment.h"
+#include "KorProjectHandler.h"
+#include "KorReportSettings.h"
+#include "KorSettings.h"
+
+namespace {
+
+std::string fileContents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+/*! Report settings holding two different sketches. */
+KorReportSettings twoSketches() {
+	KorReportSettings rs;
+	PLANO::ConstructionViewSettings first;
+	first.m_reportScaleFactor = 2.0;
+	first.m_viewProperties.m_gridVisible = true;
+	rs.m_sketchSettings2D[KorReportSettings::SketchKey(16, 0)] = first;
+	PLANO::ConstructionViewSettings second;
+	second.m_chainProperties.m_unit = "cm";
+	second.m_chainProperties.m_fontSize = 14;
+	rs.m_sketchSettings2D[KorReportSettings::SketchKey(3, 1)] = second;
+	return rs;
+}
+
+} // namespace
+
+
+TEST(KorReportSettings, FreshStoreGivesTheDefaults) {
+	QSettings store("KorvinaTest", "EditorCoreTests");
+	store.clear();
+	KorReportSettings rs;
+	rs.m_moistAccumulationFromTotal = false;
+	rs.m_mouldCheckVTT = true;
+	rs.read(store);
+	EXPECT_TRUE(rs.m_moistAccumulationFromTotal);
+	EXPECT_DOUBLE_EQ(1.0, rs.m_moistureAccumulationCheckPercentage);
+	EXPECT_EQ(4, rs.m_mouldCheckVTTDecline);
+	EXPECT_EQ(1, rs.m_mouldCheckVTTMaterial);
+	EXPECT_EQ(1, rs.m_mouldCheckVTTSurface);
+	EXPECT_FALSE(rs.m_wtaClimateCharts || rs.m_outdoorClimateCharts || rs.m_sourceClimateCharts
+		|| rs.m_singleMoistAccumulationOutput || rs.m_mouldCheckConstruction || rs.m_mouldCheckIsopleths
+		|| rs.m_mouldCheckVTT);
+	EXPECT_EQ(14, rs.numberOfFrameTypes());
+}
+
+
+TEST(KorReportSettings, OptionsSurviveWriteAndRead) {
+	QSettings store("KorvinaTest", "EditorCoreTests");
+	store.clear();
+	KorReportSettings written;
+	written.m_sourceClimateCharts = true;
+	written.m_moistureAccumulationCheckPercentage = 2.5;
+	written.m_mouldCheckVTTSurface = 3;
+	written.write(store);
+	KorReportSettings read;
+	read.read(store);
+	EXPECT_TRUE(read.m_sourceClimateCharts);
+	EXPECT_DOUBLE_EQ(2.5, read.m_moistureAccumulationCheckPercentage);
+	EXPECT_EQ(3, read.m_mouldCheckVTTSurface);
+	store.clear();
+}
+
+
+TEST(KorReportSettings, SketchFileRoundTripIsByteIdentical) {
+	KorvinaTest::ScratchDir dir;
+	const KorReportSettings written = twoSketches();
+	ASSERT_TRUE(written.writeSketch2D(QString::fromStdString(dir.path("a.rps"))));
+
+	KorReportSettings read;
+	ASSERT_TRUE(read.readSketch2D(QString::fromStdString(dir.path("a.rps"))));
+	ASSERT_EQ(2u, read.m_sketchSettings2D.size());
+	EXPECT_TRUE(read.sketch2D(16, 0) == written.sketch2D(16, 0));
+	EXPECT_TRUE(read.sketch2D(3, 1) == written.sketch2D(3, 1));
+	ASSERT_TRUE(read.writeSketch2D(QString::fromStdString(dir.path("b.rps"))));
+
+	const std::string bytes = fileContents(dir.path("a.rps"));
+	EXPECT_EQ(bytes, fileContents(dir.path("b.rps")));
+	EXPECT_NE(std::string::npos, bytes.find("<KorvinaProjectReportSketchSettings xmlns=\"http://www.korvina-sim.org/KorvinaProject\" fileVersion=\"6.1\">"));
+	EXPECT_NE(std::string::npos, bytes.find("<SketchSetting FrameType=\"3\" NumberInFrame=\"1\">"));
+}
+
+
+TEST(KorReportSettings, ReadingFailuresKeepTheSketches) {
+	KorvinaTest::ScratchDir dir;
+	KorvinaTest::MessageRecorder recorder;
+	KorReportSettings rs = twoSketches();
+
+	const QString otherRoot = QString::fromStdString(dir.write("other.rps",
+		"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProject fileVersion=\"6.1\"/>\n"));
+	EXPECT_EQ("Expected KorvinaProjectReportSketchSettings as root node in XML file.|[KorReportSettings::readSketch2D]",
+		KorvinaTest::thrownMessage([&]() { rs.readSketch2D(otherRoot); }));
+	EXPECT_EQ(2u, rs.m_sketchSettings2D.size());
+
+	const QString broken = QString::fromStdString(dir.write("broken.rps",
+		"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<KorvinaProjectReportSketchSettings>\n<SketchSetting"));
+	EXPECT_NE("<no exception>", KorvinaTest::thrownMessage([&]() { rs.readSketch2D(broken); }));
+	EXPECT_EQ(2u, rs.m_sketchSettings2D.size());
+
+	EXPECT_FALSE(rs.readSketch2D(QString::fromStdString(dir.path("missing.rps"))));
+	EXPECT_EQ(2u, rs.m_sketchSettings2D.size());
+	EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "does not exist or permissions are missing"));
+}
+
+
+TEST(KorReportSettings, SecondWriteKeepsTheFirstAsBackup) {
+	KorvinaTest::ScratchDir dir;
+	const QString file = QString::fromStdString(dir.path("wall.rps"));
+
+	KorReportSettings empty;
+	ASSERT_TRUE(empty.writeSketch2D(file));
+	EXPECT_TRUE(dir.entries().empty()) << "nothing is written without sketches";
+
+	KorReportSettings rs = twoSketches();
+	ASSERT_TRUE(rs.writeSketch2D(file));
+	const std::string first = fileContents(dir.path("wall.rps"));
+	rs.m_sketchSettings2D.erase(KorReportSettings::SketchKey(3, 1));
+	ASSERT_TRUE(rs.writeSketch2D(file));
+
+	std::vector<std::string> entries = dir.entries();
+	std::sort(entries.begin(), entries.end());
+	EXPECT_EQ((std::vector<std::string>{ "wall.rps", "wall.rps.bak" }), entries);
+	EXPECT_EQ(first, fileContents(dir.path("wall.rps.bak")));
+	EXPECT_NE(first, fileContents(dir.path("wall.rps")));
+}
+
+
+TEST(KorReportSettings, SettersMarkTheProjectModified) {
+	CoreTest::EditorObjects objects;
+	KorReportSettings & rs = *objects.m_settings->m_reportSettings;
+	QSignalSpy spy(objects.m_handler.get(), &KorProjectHandler::modified);
+
+	PLANO::SketchViewProperties view;
+	view.m_gridVisible = true;
+	PLANO::MeasurementChainProperties labels;
+	labels.m_unit = "mm";
+	rs.setSketch2DViewSettings(16, 0, view);
+	rs.setSketch2DLabelSettings(16, 0, labels);
+	rs.setSketch2DMeasurementChains(16, 0, std::vector<PLANO::MeasurementChainInfo>());
+	rs.setSketch2D(2, 0, PLANO::ConstructionViewSettings());
+
+	ASSERT_EQ(4, spy.count());
+	for (const QList<QVariant> & args : spy) {
+		EXPECT_EQ(16, args.at(0).toInt());
+		EXPECT_EQ(nullptr, args.at(1).value<void *>());
+	}
+	EXPECT_TRUE(objects.m_handler->isModified());
+	// the partial setters change only their part
+	EXPECT_TRUE(rs.sketch2D(16, 0).m_viewProperties.m_gridVisible);
+	EXPECT_EQ("mm", rs.sketch2D(16, 0).m_chainProperties.m_unit);
+	EXPECT_DOUBLE_EQ(4.5, rs.sketch2D(16, 0).m_reportLabelScaleFactor);
+}

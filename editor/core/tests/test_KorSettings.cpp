@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QUrl>
+
+#include <Panelo/Directories.h>
+
+#include "CoreTestEnvironment.h"
+#include "KorReportSettings.h"
+#include "KorSettings.h"
+
+namespace {
+
+/*! The settings object of a test and direct access to its store. */
+class KorSettingsTest : public ::testing::Test {
+protected:
+	QSettings store() const { return QSettings("KorvinaTest", "EditorCoreTests"); }
+	KorSettings & settings() { return *m_objects.m_settings; }
+
+	CoreTest::EditorObjects	m_objects;
+};
+
+} // namespace
+
+
+TEST_F(KorSettingsTest, UsageCountsAgeOnReadAndAreWrittenSorted) {
+	store().setValue("FrequentlyUsedQuantities",
+		QStringList() << "Temperature:5" << "RelativeHumidity:2" << "Moisture" << "A:B:3");
+	settings().read();
+
+	QMap<QString, int> expected;
+	expected["Temperature"] = 4;
+	expected["RelativeHumidity"] = 2;
+	EXPECT_EQ(expected, settings().m_frequentlyUsedQuantities);
+
+	settings().write(QByteArray(), QByteArray());
+	EXPECT_EQ(QStringList() << "RelativeHumidity:2" << "Temperature:4",
+		store().value("FrequentlyUsedQuantities").toStringList());
+}
+
+
+TEST_F(KorSettingsTest, EmptyUsageListKeepsTheDefaults) {
+	settings().read();
+	EXPECT_EQ(3, settings().m_frequentlyUsedQuantities.size());
+	EXPECT_EQ(1, settings().m_frequentlyUsedQuantities.value("TotalFluxHeat"));
+}
+
+
+TEST_F(KorSettingsTest, StoredValuesAreLimited) {
+	struct Case {
+		const char *	key;
+		double			stored;
+		double			expected;
+		double KorSettings::*member;
+	};
+	const Case cases[] = {
+		{ "Input2DConstructionAreaWidth", 0.05, 5.0, &KorSettings::m_input2DConstructionAreaWidth },
+		{ "Input2DConstructionAreaWidth", 0.1, 0.1, &KorSettings::m_input2DConstructionAreaWidth },
+		{ "Input2DConstructionAreaHeight", 0.05, 5.0, &KorSettings::m_input2DConstructionAreaHeight },
+		{ "Input2DConstructionSnapDistance", -1, 0.2, &KorSettings::m_input2DConstructionSnapDistance },
+		{ "Input2DConstructionSnapDistance", 0, 0, &KorSettings::m_input2DConstructionSnapDistance },
+		{ "Input2DConstructionAutoGridMergeTolerance", -1, 0.0001, &KorSettings::m_input2DConstructionAutoGridMergeTolerance },
+		{ "Preview3DWheelZoomFactor", 1.0, 0.996, &KorSettings::m_preview3DWheelZoomFactor },
+		{ "Preview3DWheelZoomFactor", 0.99, 0.99, &KorSettings::m_preview3DWheelZoomFactor },
+		{ "Preview3DWheelZoomFactor", 0.9999, 0.9999, &KorSettings::m_preview3DWheelZoomFactor },
+		{ "Preview3DMaterialOpacity", 0.05, 0.1, &KorSettings::m_preview3DMaterialOpacity },
+		{ "Preview3DInterfaceOpacity", 1.5, 1.0, &KorSettings::m_preview3DInterfaceOpacity },
+		{ "Preview3DFieldConditionOpacity", 0.1, 0.1, &KorSettings::m_preview3DFieldConditionOpacity },
+		{ "Preview3DContactConditionOpacity", 1.0, 1.0, &KorSettings::m_preview3DContactConditionOpacity },
+	};
+	for (const Case & c : cases) {
+		store().setValue(c.key, c.stored);
+		settings().read();
+		EXPECT_DOUBLE_EQ(c.expected, settings().*c.member) << c.key << " = " << c.stored;
+	}
+}
+
+
+TEST_F(KorSettingsTest, AbsentFontSizeReadsAsZero) {
+	settings().m_fontPointSize = 12;
+	settings().read();
+	EXPECT_EQ(0u, settings().m_fontPointSize);
+}
+
+
+TEST_F(KorSettingsTest, InvalidBasicLengthUnitKeepsMillimetresAndReadsOn) {
+	store().setValue("BasicLengthUnit", 99999);
+	store().setValue("Input2DConstructionAreaWidth", 3.0);
+	store().setValue("Preview3DMaterialOpacity", 0.7);
+	settings().read();
+	EXPECT_EQ("mm", settings().m_basicLengthUnit.name());
+	EXPECT_DOUBLE_EQ(3.0, settings().m_input2DConstructionAreaWidth);
+	EXPECT_DOUBLE_EQ(0.7, settings().m_preview3DMaterialOpacity);
+}
+
+
+TEST_F(KorSettingsTest, FreshStoreGivesGermanUrlsTheEnglishTexts) {
+	settings().m_urlTable[0] = std::make_pair(QString("https://example.org/changes"), QString());
+	settings().read();
+	EXPECT_EQ("https://example.org/changes", settings().m_urlTable[0].second);
+	settings().write(QByteArray(), QByteArray());
+	EXPECT_EQ("https://example.org/changes", store().value("URLUpdateType_EN").toString());
+	EXPECT_EQ("https://example.org/changes", store().value("URLUpdateType_DE").toString());
+}
+
+
+TEST_F(KorSettingsTest, UrlPrefersTheInstalledHelpPageOfTheLanguage) {
+	const QString helpDir = Panelo::Directories::resourcesRootDir() + "/help";
+	ASSERT_FALSE(QDir(helpDir).exists()) << "left over from an earlier run: " << helpDir.toStdString();
+	const QString climateDir = helpDir + "/Tutorial_6 - Climate data/old/v 6.1.6";
+	ASSERT_TRUE(QDir().mkpath(climateDir));
+	{
+		QFile en(climateDir + "/ClimateData_en.html");
+		ASSERT_TRUE(en.open(QIODevice::WriteOnly));
+	}
+	QFile(climateDir + "/ClimateData_en.html").copy(helpDir + "/help_index_en.html");
+
+	settings().m_urlTable[6] = std::make_pair(QString("https://example.org/climate"), QString("https://example.org/klima"));
+	settings().m_urlTable[2] = std::make_pair(QString("https://example.org/bugs"), QString());
+
+	settings().m_langId = "en";
+	EXPECT_EQ(QUrl::fromLocalFile(QDir(climateDir).absoluteFilePath("ClimateData_en.html")).toString(), settings().url(6));
+
+	// only the English page is installed: a German user gets the German address
+	settings().m_langId = "de";
+	EXPECT_EQ("https://example.org/klima", settings().url(6));
+	settings().m_urlTable[6].second.clear();
+	EXPECT_EQ("https://example.org/climate", settings().url(6));
+	// no local page is ever looked for
+	EXPECT_EQ("https://example.org/bugs", settings().url(2));
+	EXPECT_EQ(QString(), settings().url(99));
+
+	QDir(helpDir).removeRecursively();
+}
+
+
+TEST(KorSettings, FontSizeFollowsTheScreenHeight) {
+	EXPECT_EQ(10, KorSettings::fontPointSizeFor(1080, 96));
+	EXPECT_EQ(13, KorSettings::fontPointSizeFor(1440, 96));
+}
+
+
+TEST_F(KorSettingsTest, NextUserMaterialIdLiesAboveBothDatabases) {
+	auto entry = [](int id) {
+		PORA::Material m;
+		m.m_ID = id;
+		return KorMaterialDBEntry(m);
+	};
+	EXPECT_EQ(10001u, settings().nextUserMaterialId());
+	settings().m_dbMaterials = { entry(250), entry(12000), entry(9000) };
+	EXPECT_EQ(12001u, settings().nextUserMaterialId());
+	settings().m_userDbMaterials = { entry(10005) };
+	EXPECT_EQ(12001u, settings().nextUserMaterialId());
+	settings().m_dbMaterials.clear();
+	EXPECT_EQ(10006u, settings().nextUserMaterialId());
+}
+
+
+TEST_F(KorSettingsTest, InstanceLivesWithTheObject) {
+	EXPECT_EQ(m_objects.m_settings.get(), KorSettings::instance());
+	m_objects.m_settings.reset();
+	EXPECT_EQ(nullptr, KorSettings::instance());
+}
