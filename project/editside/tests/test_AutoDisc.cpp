@@ -73,6 +73,35 @@ TEST(AutoDisc, LimitMaximumStepMergesTheOversizedStretch) {
 }
 
 
+TEST(AutoDisc, SeriesRefuseWhatWouldNeverEndOrNotFitIntoMemory) {
+	struct Case { const char * label; void (*series)(double, double, double, std::vector<double> &);
+		double width, minStep, stretch; const char * message; };
+	const Case cases[] = {
+		{ "single, stretch 1", &Disc::singleSidedDisc, 0.3, 0.001, 1,
+		  "Invalid stretch factor 1, must be greater than 1.|[Disc::doubleSidedDisc]" },
+		{ "double, stretch 1", &Disc::doubleSidedDisc, 0.3, 0.001, 1,
+		  "Invalid stretch factor 1, must be greater than 1.|[Disc::doubleSidedDisc]" },
+		{ "single, about 1.8e8 steps", &Disc::singleSidedDisc, 0.2, 1e-9, 1 + 1e-9,
+		  "Minimum step size 1e-09 with stretch factor 1 is too small for the element width 0.2.|[Disc::doubleSidedDisc]" },
+		{ "double, about 2e8 steps", &Disc::doubleSidedDisc, 0.2, 1e-9, 1 + 1e-12,
+		  "Minimum step size 1e-09 with stretch factor 1 is too small for the element width 0.2.|[Disc::doubleSidedDisc]" },
+	};
+	for (const Case & c : cases) {
+		std::vector<double> s;
+		EXPECT_EQ(KorvinaTest::thrownMessage([&]() { c.series(c.width, c.minStep, c.stretch, s); }), c.message) << c.label;
+	}
+	// just above 1 and below the cap the series still works
+	std::vector<double> s;
+	Disc::singleSidedDisc(0.01, 1e-6, 1 + 1e-9, s);
+	EXPECT_NEAR(static_cast<double>(s.size()), 1e4, 2);
+	EXPECT_NEAR(sum(s), 0.01, 1e-15);
+
+	std::vector<double> wide = { 0.2 };
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::limitMaximumStep(wide, 1e-9); }),
+		"Maximum step size 1e-09 is too small for the element width 0.2.|[Disc::limitMaximumStep]");
+}
+
+
 TEST(AutoDisc, EquidistantSplitRoundsTheCount) {
 	struct Case { double width, step; std::size_t n; };
 	const Case cases[] = { { 0.1, 0.03, 3 }, { 0.1, 0.04, 3 }, { 0.2, 0.03, 7 }, { 0.1, 0.1, 1 }, { 0.1, 0.5, 1 }, { 0.1, 0.19, 1 } };
