@@ -40,8 +40,13 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 		{ { "-q", "--mode=equi", "--nXYZ=(2,1)", "wall.k6p" }, 1,
 			"Element counts not specified correctly in parameter nXYZ. Please use pattern (<nxValue>,<nyValue>,<nzValue>)." },
 		{ { "-q", "--direction=zx", "wall.k6p" }, 1, "Invalid format/value for argument 'direction'" },
-		// a stretch factor below 1 would never end the geometric series
-		{ { "-q", "--level-of-detail=0.8", "wall.k6p" }, 1, "Invalid stretch factor 0.8, must be at least 1." },
+		// a stretch factor of 1 or below would never end the geometric series, or only after too many steps
+		{ { "-q", "--level-of-detail=0.8", "wall.k6p" }, 1, "Invalid stretch factor 0.8, must be greater than 1." },
+		{ { "-q", "--stretchX=1", "--minimumX=1e-8", "wall.k6p" }, 1, "Invalid stretch factor 1, must be greater than 1." },
+		{ { "-q", "--stretchX=1.000000001", "--minimumX=1e-9", "wall.k6p" }, 1,
+			"is too small for the element width 0.2." },
+		{ { "-q", "--minimumX=1e-10", "--maximumX=1e-9", "wall.k6p" }, 1,
+			"Maximum step size 1e-09 is too small for the element width" },
 		{ { "-q", "--minimumX=small", "wall.k6p" }, 1,
 			"Invalid  argument for minimum x option. Please check command line syntax." },
 	};

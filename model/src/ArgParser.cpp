@@ -21,6 +21,12 @@ ArgParser::ArgParser() {
 	for (unsigned int index : readded)
 		addOption(shortOption(index), longOption(index), description(index), descriptionValue(index),
 				  defaultValue(index));
+
+	// the verbosity level keeps its place in the list, with a text that names the accepted range
+	for (OptionRecord & rec : m_options) {
+		if (rec.longName == longOption(DO_VERBOSITY_LEVEL))
+			rec.description = description(DO_VERBOSITY_LEVEL);
+	}
 }
 
 
@@ -29,7 +35,9 @@ std::string ArgParser::description(unsigned int index) const {
 		case DO_INTEGRATOR :
 			return "Specify an alternative integrator engine.";
 		case DO_LES_SOLVER :
-			return "Specify an alternative linear equation system solver: ADI, BTridiag, Band, Dense, GMRES, BiCGStab";
+			return "Specify an alternative linear equation system solver: BTridiag, Band, Dense, KLU, GMRES, BiCGStab";
+		case DO_VERBOSITY_LEVEL :
+			return "Level of output detail (0-4).";
 		case DO_PRECONDITIONER :
 			return "Specify an alternative preconditioner for iterative solver: Band(<half-bandwidth>), "
 				   "ILU(0|<#-highest-values>), ADI, ADIBOTH, ADISPARSE.";
@@ -42,7 +50,7 @@ std::string ArgParser::description(unsigned int index) const {
 std::string ArgParser::descriptionValue(unsigned int index) const {
 	switch (index) {
 		case DO_INTEGRATOR :		return "auto|CVODE|IMPLICITEULER|ADI|RK|EXPLICITEULER";
-		case DO_LES_SOLVER :		return "auto|ADI|BTridiag|Band|KLU|GMRES|BiCGStab";
+		case DO_LES_SOLVER :		return "auto|BTridiag|Band|Dense|KLU|GMRES|BiCGStab";
 		case DO_PRECONDITIONER :	return "auto|Band|ILU|ADI|ADIBOTH|ADISPARSE";
 		default :					return ZEK::SolverArgsParser::descriptionValue(index);
 	}
@@ -51,7 +59,7 @@ std::string ArgParser::descriptionValue(unsigned int index) const {
 
 std::vector<std::string> ArgParser::acceptedValues(unsigned int index) const {
 	switch (index) {
-		case DO_LES_SOLVER :		return { "auto", "ADI", "BTridiag", "Band", "Dense", "KLU", "GMRES", "BiCGStab" };
+		case DO_LES_SOLVER :		return { "auto", "BTridiag", "Band", "Dense", "KLU", "GMRES", "BiCGStab" };
 		case DO_PRECONDITIONER :	return { "Band", "ILU", "ADI", "ADIBOTH", "ADISPARSE" };
 		default :					return ZEK::SolverArgsParser::acceptedValues(index);
 	}

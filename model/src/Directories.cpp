@@ -1,8 +1,61 @@
 #include <KORVINA_MODEL/Directories.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
+
 #include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
 
 namespace KORVINA_MODEL {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/*! The path with symbolic links and dots resolved as far as it exists. */
+fs::path resolved(const std::string & path) {
+	std::error_code ec;
+	const fs::path r = fs::weakly_canonical(fs::path(path), ec);
+	return ec ? fs::path(path).lexically_normal() : r;
+}
+
+/*! The user's home directory: HOME, else the password database; empty when neither names one. */
+std::string homeDirectory() {
+	const char * home = std::getenv("HOME");
+	if (home != nullptr && home[0] != '\0')
+		return home;
+	const passwd * pw = ::getpwuid(::getuid());
+	if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] != '\0')
+		return pw->pw_dir;
+	return std::string();
+}
+
+/*! True when the path is the file system root or the home directory (after resolving links and dots). */
+bool isRootOrHome(const std::string & path) {
+	const fs::path p = resolved(path);
+	if (p == p.root_path())
+		return true;
+	const std::string home = homeDirectory();
+	return !home.empty() && p == resolved(home);
+}
+
+} // namespace
+
+
+ZEK::Path Directories::defaultOutputRoot(const ZEK::Path & projectFile) {
+	const ZEK::Path name = projectFile.filename();
+	const ZEK::Path root = name.withoutExtension();
+	if (root.str() == name.str())
+		throw ZEK::Exception(ZEK::MessageFormatter("Project file name '%1' has no extension, so the output root would "
+												   "be the project file itself; choose an output directory with the "
+												   "-o option.").arg(name.str()), "[Directories::defaultOutputRoot]");
+	return root;
+}
+
 
 void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & outputRoot) {
 	rootDir.clear();
@@ -14,6 +67,11 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 	const std::string rootText = outputRoot.str();
 	const bool absolute = (!rootText.empty() && rootText[0] == '/') || (rootText.size() > 1 && rootText[1] == ':');
 	const ZEK::Path root = absolute ? outputRoot : ZEK::Path(projectDirectory.str() + "/" + rootText);
+
+	// the run's directories would be spread over the top of the file system or the user's profile
+	if (isRootOrHome(root.str()))
+		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
+							 .arg(root.str()), "[Directories::create]");
 
 	const ZEK::Path dirs[4] = { root, root.str() + "/log", root.str() + "/var", root.str() + "/results" };
 	for (const ZEK::Path & dir : dirs) {

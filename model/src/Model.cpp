@@ -39,7 +39,7 @@ void Model::setupDirectories(const ZEK::SolverArgsParser & args, const ZEK::Path
 			m_impl->m_dirs.create(projectDir, ZEK::Path(outputRoot));
 		}
 		else {
-			m_impl->m_dirs.create(projectDir, projectFile.filename().withoutExtension());
+			m_impl->m_dirs.create(projectDir, Directories::defaultOutputRoot(projectFile));
 		}
 	}
 	catch (ZEK::Exception & ex) {

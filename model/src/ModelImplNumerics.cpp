@@ -1,5 +1,7 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <limits>
+
 #include <ZEK/ElementIndexGrid.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -54,6 +56,17 @@ void progress(const std::string & msg, const char * location, int verbosity = 1)
 
 bool isSet(const ZEK::Parameter & p) {
 	return !p.name.empty();
+}
+
+/*! Throws unless the parameter's value lies in minimum..maximum (NaN never does); the message
+	names the parameter. */
+void checkRange(const SS & settings, SS::para_t p, int minimum, int maximum, const char * location) {
+	const double value = settings.m_para[p].value;
+	if (!(value >= minimum && value <= maximum))
+		throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter '%1' must be in the "
+												   "range %2..%3.")
+							 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)).arg(minimum).arg(maximum),
+							 location);
 }
 
 /*! Sets a solver parameter to a value (no unit conversion), named by its keyword. */
@@ -174,9 +187,18 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 							 "equal to zero.", FUNC_ID);
 	}
 
-	if (static_cast<int>(s.m_para[SS::P_MaxKrylovDim].value) < 1)
+	// a negative or zero largest step is no limit to the integrators but an error in their set-up
+	if (!(s.m_para[SS::P_MaxTimeStep].value > 0))
+		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero.",
+							 FUNC_ID);
+	// the integer parameters are cast to int later: values beyond its range are refused here
+	if (!(s.m_para[SS::P_MaxKrylovDim].value >= 1))
 		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero.",
 							 FUNC_ID);
+	checkRange(s, SS::P_MaxKrylovDim, 1, std::numeric_limits<int>::max(), FUNC_ID);
+	// CVODE's BDF methods are of order 1 to 5
+	checkRange(s, SS::P_MaxOrder, 1, 5, FUNC_ID);
+	checkRange(s, SS::P_MaxNonlinIter, 0, std::numeric_limits<int>::max(), FUNC_ID);
 
 	static const SS::para_t ABS_TOLS[] = { SS::P_AbsTolEnergy, SS::P_AbsTolMoisture, SS::P_AbsTolAir,
 										   SS::P_AbsTolSalt, SS::P_AbsTolPollutant };

@@ -194,6 +194,26 @@ TEST(KorvinaSolver, OutputDirectories) {
 }
 
 
+TEST(KorvinaSolver, RefusedOutputRoots) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExample(dir, "t", "wall.k6p");
+	const std::string withoutExtension = copyExample(dir, "n", "wall");
+	const struct { std::vector<std::string> args; std::string message; } cases[] = {
+		{ { "-x", "-o=/", project }, "Output directory '/' must not be the root or the home directory." },
+		{ { "-x", withoutExtension }, "Project file name 'wall' has no extension, so the output root would be the "
+									  "project file itself; choose an output directory with the -o option." },
+	};
+	for (const auto & c : cases) {
+		const RunResult res = runSolver(dir, c.args);
+		ASSERT_FALSE(res.timedOut);
+		EXPECT_EQ(res.exitCode, 1) << c.message;
+		EXPECT_TRUE(contains(res.out, c.message)) << res.out;
+		EXPECT_TRUE(contains(res.out, "Critical error, simulation aborted.")) << res.out;
+	}
+	EXPECT_FALSE(std::filesystem::exists(dir.path("t/log")));
+}
+
+
 TEST(KorvinaSolver, RestartAppendsToTheLog) {
 	KorvinaTest::ScratchDir dir;
 	const std::string project = copyExample(dir, "r", "wall.k6p");
@@ -241,6 +261,12 @@ TEST(KorvinaSolver, SetupErrorsReachTheLog) {
 			{ "<BCReference>OutsideHeat</BCReference>",
 			  "<BCReference>OutsideHeat</BCReference>\n\t\t\t\t<BCReference>Sun</BCReference>" } },
 		  { "Boundary conditions of type 'Short wave radiation' require weather data (a climate data container).",
+			"Error during model setup." } },
+		// one day, so that a run that ignores the step limit ends soon
+		{ "negative largest step",
+		  { { "<ZEK:Parameter name=\"MaxTimeStep\" unit=\"min\">60<", "<ZEK:Parameter name=\"MaxTimeStep\" unit=\"min\">-60<" },
+			{ "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<", "<ZEK:Parameter name=\"Duration\" unit=\"d\">1<" } },
+		  { "Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero.",
 			"Error during model setup." } },
 	};
 	for (const auto & c : cases) {

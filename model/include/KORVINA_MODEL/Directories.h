@@ -13,9 +13,16 @@ public:
 	/*! Stores the project directory and creates the output root and its three directories.
 		The root is projectDir/outputRoot, or outputRoot itself when that is absolute (leading
 		"/" or a drive letter). The output paths are stored only after all four exist.
-		Throws ZEK::Exception when a directory cannot be created.
+		Throws ZEK::Exception when a directory cannot be created, and before creating anything
+		when the root is the file system root or the user's home directory.
 	*/
 	void create(const ZEK::Path & projectDir, const ZEK::Path & outputRoot);
+
+	/*! The output root used without an explicit one: the project file's name without its
+		extension. Throws ZEK::Exception when the name has no extension (the root would be the
+		project file itself).
+	*/
+	static ZEK::Path defaultOutputRoot(const ZEK::Path & projectFile);
 
 	/*! Directory of the project file. */
 	ZEK::Path	projectDir;

@@ -30,18 +30,25 @@ void closeSum(double width, std::vector<double> & steps) {
 	steps.back() = width - std::accumulate(steps.begin(), steps.end() - 1, 0.0);
 }
 
-/*! Checks the common preconditions of the geometric series; a minimum step of 0 or a stretch
-	factor below 1 would make the series never end. */
-void checkSeriesArguments(double width, double minStep, double stretch) {
+/*! Checks the common preconditions of the geometric series of one or two sides; a minimum step
+	of 0 or a stretch factor of 1 or below would make the series never end, or end only after
+	more elements than fit into memory. */
+void checkSeriesArguments(double width, double minStep, double stretch, int sides) {
 	const char * const FUNC_ID = "[Disc::doubleSidedDisc]";
 	if (!(minStep > 0))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid minimum step size %1, must be greater than 0.")
 			.arg(minStep), FUNC_ID);
-	if (!(stretch >= 1) || std::isinf(stretch))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid stretch factor %1, must be at least 1.")
+	if (!(stretch > 1) || std::isinf(stretch))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid stretch factor %1, must be greater than 1.")
 			.arg(stretch), FUNC_ID);
 	if (3 * minStep > width)
 		throw ZEK::Exception("Minimum step size is too large, must be smaller than minimum element width / 3.", FUNC_ID);
+	// steps of each side: the n with minStep * (stretch^n - 1) / (stretch - 1) = width / sides
+	const double q = stretch - 1;
+	const double count = sides * std::log1p(width / sides * q / minStep) / std::log1p(q);
+	if (!(count <= MAX_ELEMENTS))
+		throw ZEK::Exception(ZEK::MessageFormatter("Minimum step size %1 with stretch factor %2 is too small for the "
+			"element width %3.").arg(minStep).arg(stretch).arg(width), FUNC_ID);
 }
 
 /*! Steps between the positions x(1) .. x(n - 1) of an analytical stretch function, the last
@@ -130,7 +137,7 @@ void Disc::equidistantDisc(double width, double step, std::vector<double> & step
 
 void Disc::singleSidedDisc(double width, double minStep, double stretch, std::vector<double> & steps) {
 	steps.clear();
-	checkSeriesArguments(width, minStep, stretch);
+	checkSeriesArguments(width, minStep, stretch, 1);
 	double remaining = width;
 	double step = minStep;
 	while (remaining > step) {
@@ -158,7 +165,7 @@ void Disc::singleSidedDisc(double width, double minStep, double stretch, std::ve
 
 void Disc::doubleSidedDisc(double width, double minStep, double stretch, std::vector<double> & steps) {
 	steps.clear();
-	checkSeriesArguments(width, minStep, stretch);
+	checkSeriesArguments(width, minStep, stretch, 2);
 	double remaining = width;
 	double step = minStep;
 	std::vector<double> outer;
@@ -213,7 +220,12 @@ void Disc::limitMaximumStep(std::vector<double> & steps, double maxStep) {
 	double c = 0;
 	auto computeSplit = [&]() {
 		sum = std::accumulate(steps.begin() + a, steps.begin() + b + 1, 0.0);
-		n = static_cast<std::size_t>(std::ceil(sum / maxStep));
+		const double count = std::ceil(sum / maxStep);
+		// as in the equidistant split: a count this large would not fit into memory
+		if (!(count <= MAX_ELEMENTS))
+			throw ZEK::Exception(ZEK::MessageFormatter("Maximum step size %1 is too small for the element width %2.")
+				.arg(maxStep).arg(sum), "[Disc::limitMaximumStep]");
+		n = static_cast<std::size_t>(count);
 		c = sum / static_cast<double>(n);
 	};
 	computeSplit();

@@ -61,7 +61,7 @@ TEST(AutoDisc, LimitMaximumStepMergesTheOversizedStretch) {
 		EXPECT_NEAR(s[i], 0.05 / 3, 1e-15);
 	EXPECT_DOUBLE_EQ(s[4], 0.01);
 
-	// a neighbour larger than the new step joins the run, and steps in between are merged too
+	// the steps between two oversized ones are merged into the run too
 	std::vector<double> t = { 0.001, 0.015, 0.05, 0.001, 0.03, 0.001 };
 	Disc::limitMaximumStep(t, 0.02);
 	EXPECT_EQ(t.front(), 0.001);
@@ -70,6 +70,59 @@ TEST(AutoDisc, LimitMaximumStepMergesTheOversizedStretch) {
 	EXPECT_LE(*std::max_element(t.begin(), t.end()), 0.02);
 	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::limitMaximumStep(t, 0); }),
 		"Invalid maximum step size 0, must be greater than 0.|[Disc::limitMaximumStep]");
+}
+
+
+TEST(AutoDisc, LimitMaximumStepWidensTheStretchOnceOverLargerNeighbours) {
+	// maximum 0.02; the oversized 0.05 alone would become three steps of 0.05/3
+	struct Case { const char * label; std::vector<double> steps; std::vector<double> expected; };
+	const double third = 0.05 / 3;
+	const Case cases[] = {
+		{ "left neighbour above the new step joins", { 0.001, 0.019, 0.05, 0.001 },
+		  { 0.001, 0.01725, 0.01725, 0.01725, 0.01725, 0.001 } },
+		{ "right neighbour above the new step joins", { 0.001, 0.05, 0.019, 0.001 },
+		  { 0.001, 0.01725, 0.01725, 0.01725, 0.01725, 0.001 } },
+		{ "both neighbours join", { 0.001, 0.019, 0.05, 0.018, 0.001 },
+		  { 0.001, 0.0174, 0.0174, 0.0174, 0.0174, 0.0174, 0.001 } },
+		{ "neighbours below the new step stay", { 0.001, 0.016, 0.05, 0.016 }, { 0.001, 0.016, third, third, third, 0.016 } },
+		{ "each side widens once only", { 0.019, 0.019, 0.05 }, { 0.019, 0.01725, 0.01725, 0.01725, 0.01725 } },
+	};
+	for (const Case & c : cases) {
+		std::vector<double> s = c.steps;
+		Disc::limitMaximumStep(s, 0.02);
+		ASSERT_EQ(s.size(), c.expected.size()) << c.label;
+		for (std::size_t i = 0; i < s.size(); ++i)
+			EXPECT_NEAR(s[i], c.expected[i], 1e-15) << c.label << ", step " << i;
+	}
+}
+
+
+TEST(AutoDisc, SeriesRefuseWhatWouldNeverEndOrNotFitIntoMemory) {
+	struct Case { const char * label; void (*series)(double, double, double, std::vector<double> &);
+		double width, minStep, stretch; const char * message; };
+	const Case cases[] = {
+		{ "single, stretch 1", &Disc::singleSidedDisc, 0.3, 0.001, 1,
+		  "Invalid stretch factor 1, must be greater than 1.|[Disc::doubleSidedDisc]" },
+		{ "double, stretch 1", &Disc::doubleSidedDisc, 0.3, 0.001, 1,
+		  "Invalid stretch factor 1, must be greater than 1.|[Disc::doubleSidedDisc]" },
+		{ "single, about 1.8e8 steps", &Disc::singleSidedDisc, 0.2, 1e-9, 1 + 1e-9,
+		  "Minimum step size 1e-09 with stretch factor 1 is too small for the element width 0.2.|[Disc::doubleSidedDisc]" },
+		{ "double, about 2e8 steps", &Disc::doubleSidedDisc, 0.2, 1e-9, 1 + 1e-12,
+		  "Minimum step size 1e-09 with stretch factor 1 is too small for the element width 0.2.|[Disc::doubleSidedDisc]" },
+	};
+	for (const Case & c : cases) {
+		std::vector<double> s;
+		EXPECT_EQ(KorvinaTest::thrownMessage([&]() { c.series(c.width, c.minStep, c.stretch, s); }), c.message) << c.label;
+	}
+	// just above 1 and below the cap the series still works
+	std::vector<double> s;
+	Disc::singleSidedDisc(0.01, 1e-6, 1 + 1e-9, s);
+	EXPECT_NEAR(static_cast<double>(s.size()), 1e4, 2);
+	EXPECT_NEAR(sum(s), 0.01, 1e-15);
+
+	std::vector<double> wide = { 0.2 };
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::limitMaximumStep(wide, 1e-9); }),
+		"Maximum step size 1e-09 is too small for the element width 0.2.|[Disc::limitMaximumStep]");
 }
 
 
