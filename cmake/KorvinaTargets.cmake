@@ -6,6 +6,18 @@
 #   A GoogleTest executable <name>Tests from <folder>/tests/*.cpp, registered with CTest.
 #   The test data folder <folder>/tests/data is passed as KORVINA_TEST_DATA_DIR.
 #   Every test executable links the header-only helpers of testsupport/ (KorvinaTestSupport).
+# korvina_test_options(<target>)
+#   The compile options of a test executable; korvina_add_tests calls it, test executables made
+#   with add_executable call it themselves.
+
+function(korvina_test_options target)
+    # The sanitised build optimises the library code (-O1), so that the simulating tests finish
+    # in time. The test sources themselves do little work at run time; unoptimised they compile
+    # in half the time.
+    if(KORVINA_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
 
 function(korvina_add_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -38,6 +50,7 @@ function(korvina_add_tests name)
     endif()
     target_compile_definitions(${name}Tests PRIVATE
         KORVINA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    korvina_test_options(${name}Tests)
     gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
