@@ -19,20 +19,31 @@ void AbstractModuleBE::calculateBalance(unsigned int element, double * ydot, int
 	const ModelImpl & model = *currentModel();
 	const Element & e = model.m_elements[element];
 	const double * sources = model.m_elementSourceSums.empty() ? nullptr : model.m_elementSourceSums[element].data();
+	// the sides of the element that count in this direction, looked up once for all equations
+	const double * rows[Element::NUM_SL];
+	double areas[Element::NUM_SL];
+	bool lower[Element::NUM_SL];
+	unsigned int count = 0;
+	for (int s = 0; s < Element::NUM_SL; ++s) {
+		const int sideIndex = e.m_sides[s];
+		if (sideIndex < 0)
+			continue;
+		const Side & side = model.m_sides[static_cast<unsigned int>(sideIndex)];
+		const bool inDirection = direction == 3 || side.m_direction == direction ||
+								 side.m_direction < 0 || side.m_direction > 2;
+		if (!inDirection)
+			continue;
+		rows[count] = model.m_sideFluxes[static_cast<unsigned int>(sideIndex)];
+		areas[count] = side.m_area;
+		// even link positions are the lower sides: inflow there, outflow through the upper ones
+		lower[count] = s % 2 == 0;
+		++count;
+	}
 	for (unsigned int i = 0; i < n; ++i) {
 		double sum = 0;
-		for (int s = 0; s < Element::NUM_SL; ++s) {
-			const int sideIndex = e.m_sides[s];
-			if (sideIndex < 0)
-				continue;
-			const Side & side = model.m_sides[static_cast<unsigned int>(sideIndex)];
-			const bool inDirection = direction == 3 || side.m_direction == direction ||
-									 side.m_direction < 0 || side.m_direction > 2;
-			if (!inDirection)
-				continue;
-			const double flux = model.m_sideFluxes[static_cast<unsigned int>(sideIndex)][i] * side.m_area;
-			// even link positions are the lower sides: inflow there, outflow through the upper ones
-			if (s % 2 == 0)
+		for (unsigned int c = 0; c < count; ++c) {
+			const double flux = rows[c][i] * areas[c];
+			if (lower[c])
 				sum += flux;
 			else
 				sum -= flux;

@@ -130,12 +130,12 @@ int ModuleBEHeatMoisture::updateStates(unsigned int element, const double * y) {
 	ModelImpl & model = *currentModel();
 	const Element & e = model.m_elements[element];
 	const PORA::Material & material = *e.m_material;
-	const bool useIce = Settings::initFlag(KORVINA::Init::F_UseIce);
+	const bool useIce = m_useIce;
 	double u = y[0];
 	double rhoM = y[1];
 
 	double thetaL = 0, thetaMax = 0;
-	const int status = updateThetal(material, rhoM, thetaL, thetaMax, preventOverfillingActive());
+	const int status = updateThetal(material, rhoM, thetaL, thetaMax, m_preventOverfilling);
 	if (status != 0) {
 		if (Settings::consoleVerbosityAtLeast(3))
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("ModuleBEMoisture::updateThetal(...) signaled error in element #%1")
@@ -144,7 +144,7 @@ int ModuleBEHeatMoisture::updateStates(unsigned int element, const double * y) {
 	}
 
 	double T = 0;
-	computeTemperature(material, rhoM, u, T, Settings::initFlag(KORVINA::Init::F_UseUpperTemperatureLimit));
+	computeTemperature(material, rhoM, u, T, m_useUpperTemperatureLimit);
 
 	double * states = model.m_elementStates[element].data();
 	double rhoL = rhoM;
@@ -192,8 +192,7 @@ int ModuleBEHeatMoisture::updateStates(unsigned int element, const double * y) {
 	states[m_idxLiquidMassDensity] = rhoL - rhoV;
 	states[m_idxLiquidContent] = rhoL / 1000;
 	states[m_idxGasPressure] = 287.1 * 1.205 * T + pv;
-	states[m_idxTotalLiquidPressurePotential] =
-		Settings::initFlag(KORVINA::Init::F_UseBouyancyLiquid) ? pl + RHO_W_G * e.m_y : pl;
+	states[m_idxTotalLiquidPressurePotential] = m_useBouyancyLiquid ? pl + RHO_W_G * e.m_y : pl;
 
 	ModuleBEMoisture::updateTransportCoefficients(element);
 

@@ -72,6 +72,16 @@ void ModuleBEMoisture::resolveQuantityIndices() {
 				  "one index per state quantity");
 	for (std::size_t i = 0; i < sizeof(STATE_NAMES) / sizeof(STATE_NAMES[0]); ++i)
 		*targets[i] = quantityIndex(ZEK::Quantity::STATE, STATE_NAMES[i]);
+	readSettings();
+}
+
+
+void ModuleBEMoisture::readSettings() {
+	m_useIce = Settings::initFlag(KORVINA::Init::F_UseIce);
+	m_preventOverfilling = preventOverfillingActive();
+	m_useBouyancyLiquid = Settings::initFlag(KORVINA::Init::F_UseBouyancyLiquid);
+	m_useUpperTemperatureLimit = Settings::initFlag(KORVINA::Init::F_UseUpperTemperatureLimit);
+	m_isothermalTRef = Settings::initPara(KORVINA::Init::P_IsothermalTRef);
 }
 
 
@@ -96,10 +106,10 @@ int ModuleBEMoisture::updateStates(unsigned int element, const double * y) {
 	const Element & e = model.m_elements[element];
 	const PORA::Material & material = *e.m_material;
 	double rhoM = y[0];
-	const double T = Settings::initPara(KORVINA::Init::P_IsothermalTRef);
+	const double T = m_isothermalTRef;
 	double thetaL = 0;
 	double thetaMax = 0;
-	const int status = updateThetal(material, rhoM, thetaL, thetaMax, preventOverfillingActive());
+	const int status = updateThetal(material, rhoM, thetaL, thetaMax, m_preventOverfilling);
 	if (status != 0)
 		return status;
 
@@ -121,8 +131,7 @@ int ModuleBEMoisture::updateStates(unsigned int element, const double * y) {
 	states[m_idxVaporMassDensity] = rhoV;
 	states[m_idxIntrinsicVaporMassDensity] = rhoVInt;
 	states[m_idxLiquidMassDensity] = rhoM - rhoV;
-	states[m_idxTotalLiquidPressurePotential] =
-		Settings::initFlag(KORVINA::Init::F_UseBouyancyLiquid) ? pl + RHO_W_G * e.m_y : pl;
+	states[m_idxTotalLiquidPressurePotential] = m_useBouyancyLiquid ? pl + RHO_W_G * e.m_y : pl;
 
 	updateTransportCoefficients(element);
 	return 0;
@@ -134,8 +143,8 @@ void ModuleBEMoisture::updateTransportCoefficients(unsigned int element) {
 	const Element & e = model.m_elements[element];
 	const PORA::Material & material = *e.m_material;
 	double * states = model.m_elementStates[element].data();
-	const bool useIce = Settings::initFlag(KORVINA::Init::F_UseIce);
-	const double Tref = Settings::initPara(KORVINA::Init::P_IsothermalTRef);
+	const bool useIce = m_useIce;
+	const double Tref = m_isothermalTRef;
 
 	const double theta = useIce ? states[m_idxLiquidMassDensity] / 1000 : states[m_idxLiquidContent];
 	const PORA::MoistureTransport & transport = material.m_moistureTransport[0];
@@ -146,7 +155,7 @@ void ModuleBEMoisture::updateTransportCoefficients(unsigned int element) {
 	}
 	else {
 		double thetaK = theta;
-		if (Settings::initFlag(KORVINA::Init::F_UseBouyancyLiquid) && !isAir(material))
+		if (m_useBouyancyLiquid && !isAir(material))
 			thetaK = material.m_moistureStorage.Thetal_pl(states[m_idxTotalLiquidPressurePotential], 293.15);
 		states[m_idxKirchhoffPotentialLiquidFlux] = transport.Psi_Thetal(thetaK);
 

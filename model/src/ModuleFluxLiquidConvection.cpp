@@ -37,18 +37,28 @@ void ModuleFluxLiquidConvection::resolveQuantityIndices() {
 	m_haveTemperature = (currentModel()->m_balanceFlags & BE_ENERGY) != 0;
 	if (m_haveTemperature)
 		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
+	// the settings are fixed for the run: read once here, not per side and evaluation
+	m_useKirchhoffPotential = ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential);
+	m_preventOverfilling = ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling);
+	m_isothermalTRef = ModuleProjectSettings::initPara(KORVINA::Init::P_IsothermalTRef);
 }
 
 
 void ModuleFluxLiquidConvection::updateFlux(unsigned int side) {
 	const ModelImpl & model = *currentModel();
 	const Side & s = model.m_sides[side];
-	model.m_sideFluxes[side][m_idxFlux] = liquidFlux(s, ModuleGridAccess::contactCond(s));
+	model.m_sideFluxes[side][m_idxFlux] = liquidFlux(model, s, ModuleGridAccess::contactCond(s));
 }
 
 
 double ModuleFluxLiquidConvection::liquidFlux(const Side & side, const KORVINA::ContactCond * contact) const {
-	const ModelImpl & model = *currentModel();
+	return liquidFlux(*currentModel(), side, contact);
+}
+
+
+double ModuleFluxLiquidConvection::liquidFlux(const ModelImpl & model, const Side & side,
+											  const KORVINA::ContactCond * contact) const
+{
 	const unsigned int L = static_cast<unsigned int>(side.m_leftElement);
 	const unsigned int R = static_cast<unsigned int>(side.m_rightElement);
 	const PORA::Material & mL = *model.m_elements[L].m_material;
@@ -73,7 +83,7 @@ double ModuleFluxLiquidConvection::liquidFlux(const Side & side, const KORVINA::
 	const double d = side.m_distance;
 
 	double flux = 0;
-	if (!ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential) || b > 0) {
+	if (!m_useKirchhoffPotential || b > 0) {
 		double K = statesR[m_idxLiquidPermeability] * wR + statesL[m_idxLiquidPermeability] * wL;
 		if (b > 0)
 			K = K / (K * b / d + 1);
@@ -83,7 +93,7 @@ double ModuleFluxLiquidConvection::liquidFlux(const Side & side, const KORVINA::
 		double c = 0;
 		if (&mL != &mR) {
 			const double Pi = wL * statesL[m_idxTotalLiquidPressurePotential] + wR * statesR[m_idxTotalLiquidPressurePotential];
-			double TL = ModuleProjectSettings::initPara(KORVINA::Init::P_IsothermalTRef);
+			double TL = m_isothermalTRef;
 			double TR = TL;
 			if (m_haveTemperature) {
 				TL = statesL[m_idxTemperature];
@@ -96,15 +106,15 @@ double ModuleFluxLiquidConvection::liquidFlux(const Side & side, const KORVINA::
 		flux = (statesL[m_idxKirchhoffPotential] - statesR[m_idxKirchhoffPotential] - c) / d;
 	}
 
-	if (ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling)) {
+	if (m_preventOverfilling) {
 		const unsigned int target = flux > 0 ? R : L;
-		const double f = ModuleOverfillingClip::factor(target, m_idxLiquidContent, 1e-4,
+		const Element & t = model.m_elements[target];
+		const double thetaL = (target == R ? statesR : statesL)[m_idxLiquidContent];
+		const double thetaEff = ModuleProjectSettings::thetaEff(*t.m_material);
+		const double f = ModuleOverfillingClip::factor(thetaL, thetaEff, t.m_number, 1e-4,
 			"Applying clipping to liquid conduction flux due to overfilling of target element #%3. "
 			"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", "[ModuleFluxLiquidConvection::updateFlux]");
-		const Element & t = model.m_elements[target];
-		const double thetaL = model.m_elementStates[target][m_idxLiquidContent];
-		const double cap = std::max(ModuleProjectSettings::thetaEff(*t.m_material) - thetaL, 0.0) * 1000 * t.m_volume /
-						   (1.0 * side.m_area);
+		const double cap = std::max(thetaEff - thetaL, 0.0) * 1000 * t.m_volume / (1.0 * side.m_area);
 		const double s = flux < 0 ? -1.0 : 1.0;
 		flux = s * std::min(cap, std::fabs(flux * f));
 	}

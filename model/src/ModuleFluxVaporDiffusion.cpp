@@ -24,18 +24,26 @@ void ModuleFluxVaporDiffusion::resolveQuantityIndices() {
 	m_idxVaporPermeability = quantityIndex(ZEK::Quantity::STATE, "VaporPermeability");
 	m_idxLiquidContent = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");
 	m_airSlots = ModuleContactResistance::resolveAirFlowSlots();
+	// fixed for the run: read once here, not per side and evaluation
+	m_preventOverfilling = ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling);
 }
 
 
 void ModuleFluxVaporDiffusion::updateFlux(unsigned int side) {
 	const ModelImpl & model = *currentModel();
 	const Side & s = model.m_sides[side];
-	model.m_sideFluxes[side][m_idxFlux] = vaporFlux(s, ModuleGridAccess::contactCond(s));
+	model.m_sideFluxes[side][m_idxFlux] = vaporFlux(model, s, ModuleGridAccess::contactCond(s));
 }
 
 
 double ModuleFluxVaporDiffusion::vaporFlux(const Side & side, const KORVINA::ContactCond * contact) const {
-	const ModelImpl & model = *currentModel();
+	return vaporFlux(*currentModel(), side, contact);
+}
+
+
+double ModuleFluxVaporDiffusion::vaporFlux(const ModelImpl & model, const Side & side,
+										   const KORVINA::ContactCond * contact) const
+{
 	const unsigned int L = static_cast<unsigned int>(side.m_leftElement);
 	const unsigned int R = static_cast<unsigned int>(side.m_rightElement);
 	const unsigned int VAPOR_TIGHT = PORA::MaterialIdentification::VAPOR_TIGHT;
@@ -59,9 +67,11 @@ double ModuleFluxVaporDiffusion::vaporFlux(const Side & side, const KORVINA::Con
 		delta = delta / (Zc * delta / side.m_distance + 1);
 	double flux = dp * delta / side.m_distance;
 
-	if (ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling)) {
+	if (m_preventOverfilling) {
 		const unsigned int target = flux > 0 ? R : L;
-		flux *= ModuleOverfillingClip::factor(target, m_idxLiquidContent, 1e-4,
+		const Element & t = model.m_elements[target];
+		flux *= ModuleOverfillingClip::factor((target == R ? statesR : statesL)[m_idxLiquidContent],
+											  ModuleProjectSettings::thetaEff(*t.m_material), t.m_number, 1e-4,
 			"Applying clipping to vapor diffusion flux due to overfilling of target element #%3. "
 			"ThetaL = %1  m3/m3, ThetaEff = %2 m3/m3", m_clippingLocation);
 	}

@@ -35,30 +35,6 @@ double pipeShareOf(const S & side, double pipeFraction) {
 } // namespace
 
 
-double ModuleGridAccess::elementWidth(const Element & element, int direction) {
-	switch (direction) {
-		case 0 : return element.m_dx;
-		case 1 : return element.m_dy;
-		default : return element.m_dz;
-	}
-}
-
-
-double ModuleGridAccess::weightLeft(const Side & side) {
-	return side.m_weightLeft;
-}
-
-
-double ModuleGridAccess::weightRight(const Side & side) {
-	return side.m_weightRight;
-}
-
-
-const KORVINA::ContactCond * ModuleGridAccess::contactCond(const Side & side) {
-	return side.m_contactCond;
-}
-
-
 double ModuleGridAccess::pipeShare(const Side & side, double pipeFraction) {
 	return pipeShareOf(side, pipeFraction);
 }

@@ -14,11 +14,17 @@ double ModuleOverfillingClip::factor(unsigned int targetElement, unsigned int li
 {
 	const ModelImpl & model = *currentModel();
 	const Element & e = model.m_elements[targetElement];
-	const double thetaL = model.m_elementStates[targetElement][liquidContentSlot];
-	const double thetaEff = ModuleProjectSettings::thetaEff(*e.m_material);
+	return factor(model.m_elementStates[targetElement][liquidContentSlot], ModuleProjectSettings::thetaEff(*e.m_material),
+				  e.m_number, width, message, location);
+}
+
+
+double ModuleOverfillingClip::factor(double thetaL, double thetaEff, unsigned int elementNumber, double width,
+									 const char * message, const char * location)
+{
 	const double f = ZEK::smoothStep(thetaEff - thetaL, width);
 	if (f < 1 && ModuleProjectSettings::consoleVerbosityAtLeast(4)) {
-		ZEK::postFormattedMessage(ZEK::MessageFormatter(message).arg(thetaL).arg(thetaEff).arg(e.m_number),
+		ZEK::postFormattedMessage(ZEK::MessageFormatter(message).arg(thetaL).arg(thetaEff).arg(elementNumber),
 								  ZEK::MessageType::Warning, location, 4);
 	}
 	return f;

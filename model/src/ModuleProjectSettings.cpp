@@ -35,22 +35,6 @@ double ModuleProjectSettings::outputPara(int para, double defaultValue) {
 }
 
 
-bool ModuleProjectSettings::materialFlag(const PORA::Material & material, unsigned int flag) {
-	return (material.m_identification.m_flags & flag) != 0;
-}
-
-
-bool ModuleProjectSettings::isMoistureTight(const PORA::Material & material) {
-	return materialFlag(material, PORA::MaterialIdentification::VAPOR_TIGHT) &&
-		   materialFlag(material, PORA::MaterialIdentification::WATER_TIGHT);
-}
-
-
-double ModuleProjectSettings::thetaEff(const PORA::Material & material) {
-	return material.m_paraStorage[PORA::Material::MP_THETA_EFF].value;
-}
-
-
 bool ModuleProjectSettings::consoleVerbosityAtLeast(int level) {
 	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
 	return handler != nullptr && handler->m_consoleVerbosity >= level;

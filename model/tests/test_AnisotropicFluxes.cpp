@@ -1,3 +1,4 @@
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,13 @@ struct FluxPair {
 			row.state(i, "KirchhoffPotentialLiquidFlux_Y") = 5e-3 * i;
 		}
 	}
-	void setFlag(KORVINA::Init::flag_t f) { row.model.m_project.m_init.m_flags[f].set("F", true); }
+	/*! Switches the flag on; the modules read the settings with their quantity slots. */
+	void setFlag(KORVINA::Init::flag_t f) {
+		row.model.m_project.m_init.m_flags[f].set("F", true);
+		for (AbstractModule * m : std::initializer_list<AbstractModule*>{ &heat, &vapor, &liquid, &heatA, &vaporA,
+																			&liquidA, &heatBE, &moistureBE })
+			m->resolveQuantityIndices();
+	}
 	/*! Sets the x value and the y value of a directional quantity in all elements. */
 	void setXY(const std::string & name, double x, double y) {
 		for (unsigned int i = 0; i < 3; ++i) {

@@ -35,7 +35,11 @@ struct MoistureFixture {
 		row.model.m_project.m_init.m_para[KORVINA::Init::P_IsothermalTRef] = ZEK::Parameter("IsothermalTRef", 20, "C");
 		row.setupQuantities({ &be });
 	}
-	void setFlag(KORVINA::Init::flag_t f) { row.model.m_project.m_init.m_flags[f].set("F", true); }
+	/*! Switches the flag on; the balance reads the settings with its quantity slots. */
+	void setFlag(KORVINA::Init::flag_t f) {
+		row.model.m_project.m_init.m_flags[f].set("F", true);
+		be.resolveQuantityIndices();
+	}
 	/*! Initial moisture of element e from a single initial condition. */
 	double initial(unsigned int e, IC::condition_t type, double value, const std::string & unit) {
 		row.initialConds.clear();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,12 @@ struct FluxFixture {
 			states.insert(QuantityKey(ZEK::Quantity::STATE, n, BE_STATE));
 		row.setupQuantities({ &heat, &vapor, &liquid }, states);
 	}
-	void setFlag(KORVINA::Init::flag_t f) { row.model.m_project.m_init.m_flags[f].set("F", true); }
+	/*! Switches the flag on; the modules read the settings with their quantity slots. */
+	void setFlag(KORVINA::Init::flag_t f) {
+		row.model.m_project.m_init.m_flags[f].set("F", true);
+		for (AbstractModule * m : std::initializer_list<AbstractModule*>{ &heat, &vapor, &liquid })
+			m->resolveQuantityIndices();
+	}
 
 	RowModel					row;
 	ModuleFluxHeatConduction	heat;

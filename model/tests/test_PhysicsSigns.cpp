@@ -43,7 +43,12 @@ struct LiquidPair {
 		row.setMaterial(1, 1);
 		row.setupQuantities({ &be, &liquid });
 	}
-	void setFlag(KORVINA::Init::flag_t f, bool on) { row.model.m_project.m_init.m_flags[f].set("F", on); }
+	/*! Sets the flag; the modules read the settings with their quantity slots. */
+	void setFlag(KORVINA::Init::flag_t f, bool on) {
+		row.model.m_project.m_init.m_flags[f].set("F", on);
+		be.resolveQuantityIndices();
+		liquid.resolveQuantityIndices();
+	}
 	/*! The moisture of both elements from an initial condition of each. */
 	/*! Both elements at the capillary pressures (Pa). */
 	void setCapillaryPressures(double pc0, double pc1) { setMoisture(IC::IT_CapillaryPressure, "Pa", pc0, pc1); }

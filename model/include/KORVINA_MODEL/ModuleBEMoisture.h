@@ -50,6 +50,20 @@ public:
 protected:
 	/*! The balance's moisture settings of the current state update. */
 	static bool preventOverfillingActive();
+	/*! Reads the project settings the state updates use (called with the quantity slots: the
+		settings are fixed for the run). */
+	void readSettings();
+
+	/*! Ice model on. */
+	bool			m_useIce = false;
+	/*! Overfilling is clipped (preventOverfillingActive()). */
+	bool			m_preventOverfilling = false;
+	/*! Liquid pressure potential with the gravity term. */
+	bool			m_useBouyancyLiquid = false;
+	/*! Temperature limited to 373.15 K for materials with moisture transport. */
+	bool			m_useUpperTemperatureLimit = false;
+	/*! Isothermal reference temperature in K. */
+	double			m_isothermalTRef = 0;
 
 	unsigned int	m_idxRelativeHumidity = 0;
 	unsigned int	m_idxMoistureMassDensity = 0;

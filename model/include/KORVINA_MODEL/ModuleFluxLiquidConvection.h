@@ -13,6 +13,8 @@ namespace PORA {
 
 namespace KORVINA_MODEL {
 
+class ModelImpl;
+
 /*! Liquid-water conduction across inner sides, in the pressure form (weighted liquid
 	permeability times the difference of the total liquid pressure potential) or in the
 	Kirchhoff-potential form with its correction between different materials; fluxes into a
@@ -28,6 +30,8 @@ public:
 
 	/*! The flux density in kg/(m2 s) from left to right across the side with the given contact. */
 	double liquidFlux(const Side & side, const KORVINA::ContactCond * contact) const;
+	/*! The same for the given model. */
+	double liquidFlux(const ModelImpl & model, const Side & side, const KORVINA::ContactCond * contact) const;
 
 	/*! Water content of the material at the liquid pressure; 0 for a material without storage
 		function (an air layer), whose potential then counts from the dry state. */
@@ -42,6 +46,10 @@ protected:
 	/*! Slot of "Temperature"; only valid with m_haveTemperature. */
 	unsigned int	m_idxTemperature = 0;
 	bool			m_haveTemperature = false;
+	/*! Project settings, read with the quantity slots. */
+	bool			m_useKirchhoffPotential = false;
+	bool			m_preventOverfilling = false;
+	double			m_isothermalTRef = 0;
 };
 
 } // namespace KORVINA_MODEL

@@ -6,6 +6,8 @@
 
 namespace KORVINA_MODEL {
 
+class ModelImpl;
+
 /*! Water-vapour diffusion across inner sides: the vapour-pressure difference times the weighted
 	vapour permeability in series with a contact resistance, or the exchange coefficient at an
 	air/material boundary; fluxes into a filled element are clipped when overfilling is prevented.
@@ -20,6 +22,8 @@ public:
 
 	/*! The flux density in kg/(m2 s) from left to right across the side with the given contact. */
 	double vaporFlux(const Side & side, const KORVINA::ContactCond * contact) const;
+	/*! The same for the given model. */
+	double vaporFlux(const ModelImpl & model, const Side & side, const KORVINA::ContactCond * contact) const;
 
 protected:
 	unsigned int							m_idxFlux = 0;
@@ -30,6 +34,8 @@ protected:
 	ModuleContactResistance::AirFlowSlots	m_airSlots;
 	/*! Location of the clipping warning. */
 	const char *							m_clippingLocation = "[ModuleFluxVaporDiffusion::updateFlux]";
+	/*! Project setting, read with the quantity slots. */
+	bool									m_preventOverfilling = false;
 };
 
 } // namespace KORVINA_MODEL

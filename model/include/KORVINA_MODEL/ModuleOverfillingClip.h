@@ -14,6 +14,10 @@ public:
 		liquidContentSlot is the slot of the state "LiquidContent". */
 	static double factor(unsigned int targetElement, unsigned int liquidContentSlot, double width, const char * message,
 						 const char * location);
+	/*! The same with the target element's moisture content thetaL, the THETA_EFF of its material
+		and its element number read by the caller. */
+	static double factor(double thetaL, double thetaEff, unsigned int elementNumber, double width, const char * message,
+						 const char * location);
 	/*! The same factor for the moisture content thetaL of an element whose material holds at
 		most thetaEff; the warning message gets ThetaL as %1 and ThetaEff as %2 only. */
 	static double factor(double thetaL, double thetaEff, double width, const char * message, const char * location);
