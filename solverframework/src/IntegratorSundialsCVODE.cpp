@@ -473,7 +473,12 @@ void IntegratorSundialsCVODE::writeStatistics() {
 	else
 		writeStatisticsValue(out, d.m_nItersRatio, 18, true, 6);
 	out << '\n';
-	out.flush();
+}
+
+
+void IntegratorSundialsCVODE::flushStatistics() {
+	if (m_cvodeData != nullptr && m_cvodeData->m_statsStream != nullptr)
+		m_cvodeData->m_statsStream->flush();
 }
 
 
