@@ -1,11 +1,12 @@
 // Whole-program timing of KorvinaSolver: runs every case of a case table as its own process on
-// a fresh copy of the case's example folder and prints the wall-clock time with the integrator
-// statistics from the run's summary file.
+// a fresh copy of the case's project folder and prints the wall-clock and processor time with
+// the integrator and linear-solver statistics from the run's summary file.
 //
 //   KorvinaBenchSolver [case table] [examples folder]
 //
-// Case table: one case per line, "name  example-folder  target-seconds"; the project file is
-// the folder's name with ".k6p". Blank lines and lines starting with '#' are skipped.
+// Case table: one case per line, "name  project-folder  target-seconds"; the project file is
+// the folder's name with ".k6p". The folder is looked up below bench/projects first, then below
+// the examples folder. Blank lines and lines starting with '#' are skipped.
 // Exit code 0 when every case ran and met its target, 1 otherwise.
 
 #include <chrono>
@@ -109,6 +110,37 @@ long long count(const std::map<std::string, std::string> & summary, const char *
 	return it == summary.end() ? 0 : std::atoll(it->second.c_str());
 }
 
+double seconds(const std::map<std::string, std::string> & summary, const char * key) {
+	auto it = summary.find(key);
+	if (it == summary.end())
+		return 0;
+	std::istringstream in(it->second);
+	in.imbue(std::locale::classic());
+	double v = 0;
+	in >> v;
+	return v;
+}
+
+/*! The element count from the solver's grid report ("Elements   : n") in its console output;
+	0 when there is none. */
+long long elementCount(const fs::path & consoleFile) {
+	std::ifstream in(consoleFile);
+	std::string line;
+	while (std::getline(in, line)) {
+		const std::size_t pos = line.find("Elements ");
+		const std::size_t colon = line.find(':', pos);
+		if (pos != std::string::npos && colon != std::string::npos &&
+			line.find_first_not_of(' ', pos + 8) == colon)
+			return std::atoll(line.c_str() + colon + 1);
+	}
+	return 0;
+}
+
+/*! a/b, or 0 when b is 0. */
+double ratio(double a, double b) {
+	return b > 0 ? a/b : 0;
+}
+
 } // namespace
 
 
@@ -122,13 +154,19 @@ int main(int argc, char * argv[]) {
 		fs::remove_all(work);
 		fs::create_directories(work);
 
-		std::cout << std::left << std::setw(24) << "case" << std::right << std::setw(10) << "wall [s]"
-				  << std::setw(10) << "cpu [s]" << std::setw(10) << "target" << std::setw(10) << "steps" << std::setw(12) << "RHS evals"
-				  << std::setw(12) << "Jac evals" << "  result\n";
+		// Per evaluation and per element: the solver's own stopwatch of the integrator's right-hand
+		// side evaluations (wall clock); set-up and solve: the linear solver's stopwatches.
+		std::cout << std::left << std::setw(18) << "case" << std::right << std::setw(9) << "wall [s]"
+				  << std::setw(9) << "cpu [s]" << std::setw(8) << "target" << std::setw(9) << "elements"
+				  << std::setw(9) << "steps" << std::setw(10) << "RHS evals" << std::setw(9) << "us/eval"
+				  << std::setw(9) << "us/elem" << std::setw(8) << "setups" << std::setw(10) << "ms/setup"
+				  << std::setw(9) << "solves" << std::setw(10) << "ms/solve" << std::setw(10) << "Jac evals"
+				  << "  result\n";
 		bool allGood = true;
 		for (const Case & c : cases) {
 			const fs::path copy = work / c.name;
-			fs::copy(examples / c.folder, copy, fs::copy_options::recursive);
+			const fs::path benchProject = fs::path(KORVINA_BENCH_DIR) / "projects" / c.folder;
+			fs::copy(fs::exists(benchProject) ? benchProject : examples / c.folder, copy, fs::copy_options::recursive);
 			const fs::path project = copy / (c.folder + ".k6p");
 			const fs::path root = copy / "run";
 
@@ -136,17 +174,30 @@ int main(int argc, char * argv[]) {
 			double cpu = 0;
 			const int code = runProcess({ KORVINA_SOLVER_EXE, "--close-on-exit", "-o=" + root.string(), project.string() },
 										copy / "console.txt", cpu);
-			const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+			const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
 			const std::map<std::string, std::string> summary = readSummary(root / "log" / "summary.txt");
-			// right-hand-side evaluations of the integrator and of the Jacobian generation
-			const long long rhs = count(summary, "IntegratorFunctionEvals") + count(summary, "LESRHSEvals");
-			const bool ok = code == 0 && seconds <= c.targetSeconds;
+			// right-hand-side evaluations of the integrator and of the linear solver (Jacobian
+			// generation, J*v products, preconditioner set-up)
+			const long long integratorRHS = count(summary, "IntegratorFunctionEvals");
+			const long long rhs = integratorRHS + count(summary, "LESRHSEvals") +
+								  count(summary, "LESRHSEvalsJacGeneration") + count(summary, "LESRHSEvalsPreSetup");
+			const long long elements = elementCount(copy / "console.txt");
+			const double usPerEval = 1e6*ratio(seconds(summary, "IntegratorTimeFunctionEvals"), static_cast<double>(integratorRHS));
+			const long long setups = count(summary, "IntegratorLESSetup");
+			const long long solves = count(summary, "IntegratorLESSolve");
+			const bool ok = code == 0 && wall <= c.targetSeconds;
 			allGood = allGood && ok;
-			std::cout << std::left << std::setw(24) << c.name << std::right << std::fixed << std::setprecision(3)
-					  << std::setw(10) << seconds << std::setw(10) << cpu << std::setw(10) << c.targetSeconds
-					  << std::setw(10) << count(summary, "IntegratorSteps") << std::setw(12) << rhs
-					  << std::setw(12) << count(summary, "LESJacEvals") << "  "
+			std::cout << std::left << std::setw(18) << c.name << std::right << std::fixed << std::setprecision(3)
+					  << std::setw(9) << wall << std::setw(9) << cpu << std::setw(8) << std::setprecision(1) << c.targetSeconds
+					  << std::setw(9) << elements << std::setw(9) << count(summary, "IntegratorSteps") << std::setw(10) << rhs
+					  << std::setw(9) << usPerEval << std::setprecision(3)
+					  << std::setw(9) << ratio(usPerEval, static_cast<double>(elements))
+					  << std::setw(8) << setups << std::setprecision(2)
+					  << std::setw(10) << 1e3*ratio(seconds(summary, "IntegratorTimeLESSetup"), static_cast<double>(setups))
+					  << std::setw(9) << solves
+					  << std::setw(10) << 1e3*ratio(seconds(summary, "IntegratorTimeLESSolve"), static_cast<double>(solves))
+					  << std::setw(10) << count(summary, "LESJacEvals") << "  "
 					  << (code != 0 ? "FAILED (exit code " + std::to_string(code) + ", see " + (copy / "console.txt").string() + ")"
 									: (ok ? "ok" : "too slow"))
 					  << '\n';

@@ -196,16 +196,38 @@ double LinearSpline::value(double x) const {
 		}
 		return m_y[n-1];
 	}
-	const std::size_t i = static_cast<std::size_t>(std::lower_bound(m_x.begin(), m_x.end(), x) - m_x.begin());
-	if (i == 0) {
+	if (!(x > m_x[0])) {
 		if (m_extrapolationMethod == EM_Linear) {
 			const double slope = (m_y[1] - m_y[0])/(m_x[1] - m_x[0]);
 			return m_y[0] + (x - m_x[0])*slope;
 		}
 		return m_y[0];
 	}
+	const std::size_t i = upperKnot(x);
 	const double t = (x - m_x[i-1])/(m_x[i] - m_x[i-1]);
 	return (1 - t)*m_y[i-1] + t*m_y[i];
+}
+
+
+std::size_t LinearSpline::upperKnot(double x) const {
+	const std::size_t n = m_x.size();
+	const std::size_t h = m_hint.get();
+	// the interval of the last look-up, then the one above and the one below
+	if (h >= 1 && h < n && m_x[h-1] < x) {
+		if (x <= m_x[h])
+			return h;
+		if (h + 1 < n && x <= m_x[h+1]) {
+			m_hint.set(h + 1);
+			return h + 1;
+		}
+	}
+	else if (h >= 2 && h < n && m_x[h-2] < x && x <= m_x[h-1]) {
+		m_hint.set(h - 1);
+		return h - 1;
+	}
+	const std::size_t i = static_cast<std::size_t>(std::lower_bound(m_x.begin(), m_x.end(), x) - m_x.begin());
+	m_hint.set(i);
+	return i;
 }
 
 
@@ -215,9 +237,9 @@ double LinearSpline::stepValue(double x) const {
 	const std::size_t n = m_x.size();
 	if (n == 1 || x > m_x[n-1])
 		return m_y[n-1];
-	const std::size_t i = static_cast<std::size_t>(std::lower_bound(m_x.begin(), m_x.end(), x) - m_x.begin());
-	if (i == 0)
+	if (!(x > m_x[0]))
 		return m_y[0];
+	const std::size_t i = upperKnot(x);
 	if (x == m_x[i])
 		return m_y[i];
 	return m_y[i-1];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -191,6 +192,51 @@ TEST(LinearSpline, StepValue) {
 		EXPECT_EQ(s.stepValue(c.x), c.expected) << c.x;
 	s.setValues({4}, {8});
 	EXPECT_EQ(s.stepValue(-1), 8);
+}
+
+
+namespace {
+
+/*! Interpolation by a full binary search: the reference of the look-ups below. */
+double searchedValue(const std::vector<double> & x, const std::vector<double> & y, double q, bool linear) {
+	const std::size_t n = x.size();
+	if (q > x[n-1])
+		return linear ? y[n-1] + (q - x[n-1])*((y[n-1] - y[n-2])/(x[n-1] - x[n-2])) : y[n-1];
+	const std::size_t i = static_cast<std::size_t>(std::lower_bound(x.begin(), x.end(), q) - x.begin());
+	if (i == 0)
+		return linear ? y[0] + (q - x[0])*((y[1] - y[0])/(x[1] - x[0])) : y[0];
+	const double t = (q - x[i-1])/(x[i] - x[i-1]);
+	return (1 - t)*y[i-1] + t*y[i];
+}
+
+} // namespace
+
+
+/*! Look-ups in any order (neighbouring intervals, jumps, knots, ends, a copy, data replaced by
+	fewer knots) give bit for bit the values of a full binary search. */
+TEST(LinearSpline, LookupSequenceMatchesBinarySearch) {
+	const std::vector<double> x = { -2, -1.5, 0, 0.25, 1, 3, 3.5, 8, 20 };
+	const std::vector<double> y = { 4, 1, -2, 7, 0.5, 0.25, 9, -3, 11 };
+	const std::vector<double> queries = {
+		0.1, 0.2, 0.3, 0.9, 1.0, 1.1, 3.2, 3.5, 0.26, 0.25, -1.9, 19.9, 20, 25, -2, -7, 3.4, 3.6, 0.3, 0.1,
+		-1.5, -1.49, std::nextafter(0.0, 1.0), std::nextafter(3.0, 0.0), 3, 8, 7.99, 4, 2.5, 1.5, 0.6, 0.26 };
+	for (const bool linear : { false, true }) {
+		LinearSpline s;
+		s.setValues(x, y);
+		s.setExtrapolationMethod(linear ? LinearSpline::EM_Linear : LinearSpline::EM_Constant);
+		for (double q : queries) {
+			EXPECT_EQ(s.value(q), searchedValue(x, y, q, linear)) << q;
+			const std::size_t i = static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), q) - x.begin());
+			EXPECT_EQ(s.stepValue(q), y[i == 0 ? 0 : i - 1]) << q;
+			const LinearSpline copy(s);
+			EXPECT_EQ(copy.value(q), searchedValue(x, y, q, linear)) << q;
+		}
+		// a look-up near the end, then fewer knots: the old interval must not be used
+		EXPECT_EQ(s.value(19), searchedValue(x, y, 19, linear));
+		s.setValues({0, 1}, {0, 10});
+		EXPECT_EQ(s.value(0.5), 5);
+		EXPECT_EQ(s.stepValue(0.5), 0);
+	}
 }
 
 

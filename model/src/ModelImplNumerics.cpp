@@ -344,7 +344,8 @@ ODEKIT::LESInterface * ModelImpl::lesInterface() {
 		}
 		else {
 			s.m_preconditioner = SS::PC_ILU;
-			if (m_project.m_init.m_balanceEquationModule == "BEHeat") {
+			// KLU's fill grows too fast in 3D: there GMRES with ILU is far quicker
+			if (m_project.m_init.m_balanceEquationModule == "BEHeat" && gridDimension() == 2) {
 				s.m_lesSolver = SS::LES_KLU;
 				s.m_preconditioner = SS::PC_None;
 			}

@@ -380,7 +380,12 @@ void IntegratorADI::writeStatistics() {
 		<< std::setw(14) << m_splitErrorNorm << '\t';
 	writeStatisticsStepSize(out, m_dt, 14, 8, 6);
 	out << '\n';
-	out.flush();
+}
+
+
+void IntegratorADI::flushStatistics() {
+	if (m_statsStream != nullptr)
+		m_statsStream->flush();
 }
 
 } // namespace ODEKIT

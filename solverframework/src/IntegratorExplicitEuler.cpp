@@ -130,7 +130,12 @@ void IntegratorExplicitEuler::writeStatistics() {
 	out << '\t' << std::right << std::setw(7) << m_statSteps << '\t' << std::setw(10) << m_statRHSEvals << '\t';
 	writeStatisticsStepSize(out, m_dt, 14, 5, 4);
 	out << '\n';
-	out.flush();
+}
+
+
+void IntegratorExplicitEuler::flushStatistics() {
+	if (m_statsStream != nullptr)
+		m_statsStream->flush();
 }
 
 

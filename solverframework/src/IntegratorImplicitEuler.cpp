@@ -422,7 +422,12 @@ void IntegratorImplicitEuler::writeStatistics() {
 		<< std::setw(11) << m_statErrTestFails << '\t';
 	writeStatisticsStepSize(out, m_dt, 14, 8, 6);
 	out << '\n';
-	out.flush();
+}
+
+
+void IntegratorImplicitEuler::flushStatistics() {
+	if (m_statsStream != nullptr)
+		m_statsStream->flush();
 }
 
 

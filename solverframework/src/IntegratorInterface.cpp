@@ -12,6 +12,8 @@ void IntegratorInterface::writeStatisticsHeader(const ZEK::Path & /*logDir*/, bo
 
 void IntegratorInterface::writeStatistics() {}
 
+void IntegratorInterface::flushStatistics() {}
+
 void IntegratorInterface::writeMetrics(double /*totalSeconds*/, std::ostream * /*summary*/) {}
 
 std::size_t IntegratorInterface::serializationSize() const { return 0; }

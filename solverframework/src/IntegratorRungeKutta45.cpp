@@ -226,7 +226,12 @@ void IntegratorRungeKutta45::writeStatistics() {
 		<< '\t' << std::setw(10) << m_statRejected << '\t';
 	writeStatisticsStepSize(out, m_dt, 14, 5, 4);
 	out << '\n';
-	out.flush();
+}
+
+
+void IntegratorRungeKutta45::flushStatistics() {
+	if (m_statsStream != nullptr)
+		m_statsStream->flush();
 }
 
 

@@ -29,6 +29,7 @@
 #include "ODEKIT/PrecondInterface.h"
 #include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimedLinearSolver.h"
+#include "ODEKIT/SerialVectorOps.h"
 #include "ODEKIT/TimingSlots.h"
 
 namespace ODEKIT {
@@ -244,6 +245,9 @@ void IntegratorSundialsCVODE::init(ModelInterface * model, double t0, const doub
 	d.m_yInterp = N_VNew_Serial(static_cast<sunindextype>(d.m_n), d.m_context);
 	if (d.m_y == nullptr || d.m_yInterp == nullptr)
 		throw ZEK::Exception("Cannot create CVODE vectors.", FUNC_ID);
+	// CVODE's work vectors are clones of d.m_y and take its operations along
+	useOptimizedSerialOps(d.m_y);
+	useOptimizedSerialOps(d.m_yInterp);
 
 	d.m_cvodeMem = CVodeCreate(CV_BDF, d.m_context);
 	if (d.m_cvodeMem == nullptr)
@@ -469,7 +473,12 @@ void IntegratorSundialsCVODE::writeStatistics() {
 	else
 		writeStatisticsValue(out, d.m_nItersRatio, 18, true, 6);
 	out << '\n';
-	out.flush();
+}
+
+
+void IntegratorSundialsCVODE::flushStatistics() {
+	if (m_cvodeData != nullptr && m_cvodeData->m_statsStream != nullptr)
+		m_cvodeData->m_statsStream->flush();
 }
 
 

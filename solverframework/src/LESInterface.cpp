@@ -8,6 +8,11 @@ void LESInterface::writeStatisticsHeader(const ZEK::Path & /*logDir*/, bool /*re
 
 void LESInterface::writeStatistics(double /*t*/) {}
 
+void LESInterface::flushStatistics() {
+	if (m_statsFileStream != nullptr)
+		m_statsFileStream->flush();
+}
+
 void LESInterface::writeMetrics(double /*totalTime*/, std::ostream * /*metricsStream*/) {}
 
 std::size_t LESInterface::serializationSize() const { return 0; }

@@ -30,7 +30,7 @@ void LESInterfaceDirect::writeStatistics(double t) {
 	std::ostream & out = *m_statsFileStream;
 	out << std::right << std::fixed << std::setprecision(10) << std::setw(25) << t << '\t'
 		<< std::setw(13) << m_statNumJacEvals << '\t'
-		<< std::setw(13) << m_statNumRHSEvals << std::endl;
+		<< std::setw(13) << m_statNumRHSEvals << '\n';
 }
 
 

@@ -41,7 +41,7 @@ void LESInterfaceIterative::writeStatistics(double t) {
 		<< std::setw(10) << m_statNumPrecondSetups << '\t'
 		<< std::setw(10) << m_statNumPrecondSolves << '\t'
 		<< std::setw(13) << m_statNumJacTimesVecEvals << '\t'
-		<< std::setw(13) << m_statNumRHSEvals << std::endl;
+		<< std::setw(13) << m_statNumRHSEvals << '\n';
 }
 
 

@@ -63,6 +63,8 @@ void LESKLU::init(ModelInterface * model, IntegratorInterface * integrator,
 		for (unsigned int k = 0; k < m_jacobian->m_nnz; ++k)
 			columns[k] = m_jacobian->m_ja[k];
 		LS = SUNLinSol_KLU(cvode->dataBlock()->m_y, A, ctx);
+		if (LS != nullptr)
+			SUNLinSol_KLUSetOrdering(LS, 0);
 	}
 	CVodeLinearSolverAttach::attach(*cvode, LS, A, "CVKLU", FUNC_ID, &LESKLU::sparseJacFn);
 }

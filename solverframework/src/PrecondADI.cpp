@@ -196,7 +196,7 @@ void PrecondADI::writeStatistics(double t) {
 	if (m_statsStream == nullptr)
 		return;
 	PrecondADICommon::writeStatisticsRow(*m_statsStream, t, m_jacEvals, m_rhsEvals);
-	*m_statsStream << std::setprecision(0) << std::setw(17) << m_adiParameter << std::endl;
+	*m_statsStream << std::setprecision(0) << std::setw(17) << m_adiParameter << '\n';
 }
 
 } // namespace ODEKIT

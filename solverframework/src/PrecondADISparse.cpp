@@ -159,7 +159,7 @@ void PrecondADISparse::writeStatistics(double t) {
 	if (m_statsStream == nullptr)
 		return;
 	PrecondADICommon::writeStatisticsRow(*m_statsStream, t, m_jacEvals, m_rhsEvals);
-	*m_statsStream << std::endl;
+	*m_statsStream << '\n';
 }
 
 } // namespace ODEKIT

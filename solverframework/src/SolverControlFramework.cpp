@@ -234,6 +234,7 @@ void SolverControlFramework::run(double t) {
 	double nextOutput = m_outputScheduler->nextOutputTime(t);
 	resetHeuristic();
 	m_wallClock.start();
+	m_statisticsFlushClock.start();
 	const bool restarting = (t != m_model->t0());
 
 	try {
@@ -317,6 +318,8 @@ void SolverControlFramework::run(double t) {
 					m_lesSolver->writeStatistics(x);
 				if (m_precond != nullptr)
 					m_precond->writeStatistics(x);
+				if (m_statisticsFlushClock.elapsed() >= 1000)
+					flushStatistics();
 			}
 
 			writeProgress(x, false);
@@ -336,6 +339,7 @@ void SolverControlFramework::run(double t) {
 		}
 
 		writeProgress(x, false);
+		flushStatistics();
 		{
 			TimingGuard outputTime(TS_OutputWriting);
 			m_model->finalizeOutputs();
@@ -343,15 +347,28 @@ void SolverControlFramework::run(double t) {
 		m_wallClock.stop();
 	}
 	catch (ZEK::Exception & ex) {
+		flushStatistics();
 		throw ZEK::Exception(ex, "Error during integration.", FUNC_ID);
 	}
 	catch (std::exception & ex) {
+		flushStatistics();
 		throw ZEK::Exception(ZEK::MessageFormatter("%1\nError during integration.").arg(ex.what()), FUNC_ID);
 	}
 }
 
 
 void SolverControlFramework::writeProgress(double /*t*/, bool /*atOutputTime*/) {
+}
+
+
+void SolverControlFramework::flushStatistics() {
+	if (m_integrator != nullptr)
+		m_integrator->flushStatistics();
+	if (m_lesSolver != nullptr)
+		m_lesSolver->flushStatistics();
+	if (m_precond != nullptr)
+		m_precond->flushStatistics();
+	m_statisticsFlushClock.start();
 }
 
 

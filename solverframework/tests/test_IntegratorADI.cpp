@@ -132,6 +132,7 @@ TEST(IntegratorADI, StatisticsFile) {
 	adi.writeStatisticsHeader(logDir, false);
 	adi.step();
 	adi.writeStatistics();
+	adi.flushStatistics();	// rows are buffered
 	const std::string text = readFile(dir.path("integrator_ADI_stats.tsv"));
 	const std::string header = text.substr(0, text.find('\n'));
 	EXPECT_EQ(header, "                    Time\t    Steps\t RhsEvals\t NJacEvals\t NIters\t  NDiverged\t NConvFails\t"
@@ -152,6 +153,8 @@ TEST(PrecondADI, StatisticsHeaders) {
 	ODEKIT::PrecondADISparse sparse(16, ODEKIT::PrecondInterface::Both);
 	sparse.writeStatisticsHeader(logDir, false);
 	sparse.writeStatistics(3);
+	adi.flushStatistics();	// rows are buffered
+	sparse.flushStatistics();
 	const std::string a = readFile(dir.path("precond_adiright_stats.tsv"));
 	EXPECT_EQ(a, "                    Time\tBTriDiagJacEvals\t BTriDiagRhsEvals     ADIParameter\n"
 				 "            12.5000000000\t                0\t                0                0\n");
@@ -162,6 +165,7 @@ TEST(PrecondADI, StatisticsHeaders) {
 	ODEKIT::PrecondADI again(16, 1, ODEKIT::PrecondInterface::Right);
 	again.writeStatisticsHeader(logDir, true);
 	again.writeStatistics(13);
+	again.flushStatistics();
 	const std::string c = readFile(dir.path("precond_adiright_stats.tsv"));
 	EXPECT_EQ(c.substr(0, a.size()), a);
 	EXPECT_EQ(std::count(c.begin(), c.end(), '\n'), 3);

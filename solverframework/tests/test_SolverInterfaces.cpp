@@ -77,6 +77,7 @@ TEST(SolverInterfaces, IterativeSolverStatisticsAndMetrics) {
 	les.writeStatistics(13);
 	std::stringstream summary;
 	les.writeMetrics(2.0, &summary);
+	les.flushStatistics();	// rows are buffered
 
 	std::ifstream in(dir.path("LES_iterative_stats.tsv"));
 	std::string header, row1, row2;

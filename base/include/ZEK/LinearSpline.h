@@ -1,6 +1,7 @@
 #ifndef ZEK_LinearSplineH
 #define ZEK_LinearSplineH
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -109,12 +110,30 @@ public:
 private:
 	/*! Throws when value() or stepValue() is called without usable data. */
 	void checkEvaluable(const char * const functionId) const;
+	/*! The first knot index i with x <= m_x[i], for m_x[0] < x <= m_x[n-1] and n > 1 (the same
+		index as a binary search): checks the interval of the previous call and its neighbours
+		first, since successive look-ups mostly land close together. */
+	std::size_t upperKnot(double x) const;
+
+	/*! The knot index of the last look-up: a hint only, so copies take it along and concurrent
+		readers may overwrite each other's without harm. */
+	class LookupHint {
+	public:
+		LookupHint() = default;
+		LookupHint(const LookupHint & other) : m_index(other.get()) {}
+		LookupHint & operator=(const LookupHint & other) { set(other.get()); return *this; }
+		std::size_t get() const { return m_index.load(std::memory_order_relaxed); }
+		void set(std::size_t i) const { m_index.store(i, std::memory_order_relaxed); }
+	private:
+		mutable std::atomic<std::size_t>	m_index{1};
+	};
 
 	ExtrapolationMethod		m_extrapolationMethod = EM_Constant;
 	std::vector<double>		m_x;
 	std::vector<double>		m_y;
 	std::vector<double>		m_slopes;
 	bool					m_valid = false;
+	LookupHint				m_hint;
 
 	friend class LinearSplineGenerator;
 };

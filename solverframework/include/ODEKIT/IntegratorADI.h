@@ -38,6 +38,7 @@ public:
 	const double * y_out(double t) override;
 	void writeStatisticsHeader(const ZEK::Path & logDir, bool restart) override;
 	void writeStatistics() override;
+	void flushStatistics() override;
 
 	/*! Step size of the last set-up of the x resp. y matrix. */
 	double dtJacobianX() const { return m_dtJ[0]; }

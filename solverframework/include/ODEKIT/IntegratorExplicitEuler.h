@@ -35,6 +35,7 @@ public:
 	const double * y_out(double t) override;
 	void writeStatisticsHeader(const ZEK::Path & logDir, bool restart) override;
 	void writeStatistics() override;
+	void flushStatistics() override;
 	void writeMetrics(double totalSeconds, std::ostream * summary) override;
 
 	std::uint32_t numSteps() const { return m_statSteps; }

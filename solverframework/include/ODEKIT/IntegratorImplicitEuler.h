@@ -37,6 +37,7 @@ public:
 	const double * y_out(double t) override;
 	void writeStatisticsHeader(const ZEK::Path & logDir, bool restart) override;
 	void writeStatistics() override;
+	void flushStatistics() override;
 	void writeMetrics(double totalSeconds, std::ostream * summary) override;
 
 	/*! Step size with which the iteration matrix was last set up. */

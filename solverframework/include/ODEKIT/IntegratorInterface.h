@@ -48,6 +48,8 @@ public:
 	virtual void writeStatisticsHeader(const ZEK::Path & logDir, bool restart);
 	/*! Appends one statistics row. */
 	virtual void writeStatistics();
+	/*! Writes the buffered statistics rows to the file (rows are not flushed one by one). */
+	virtual void flushStatistics();
 	/*! Writes the integrator's lines of the final statistics; summary may be null. */
 	virtual void writeMetrics(double totalSeconds, std::ostream * summary);
 

@@ -64,6 +64,7 @@ public:
 	const double * y_out(double t) override;
 	void writeStatisticsHeader(const ZEK::Path & logDir, bool restart) override;
 	void writeStatistics() override;
+	void flushStatistics() override;
 	void writeMetrics(double totalSeconds, std::ostream * summary) override;
 	std::size_t serializationSize() const override;
 	void serialize(void *& dataPtr) const override;

@@ -45,6 +45,8 @@ public:
 	virtual void writeStatisticsHeader(const ZEK::Path & logDir, bool restart);
 	/*! Appends one statistics row for time t. */
 	virtual void writeStatistics(double t);
+	/*! Writes the buffered statistics rows to the file (rows are not flushed one by one). */
+	void flushStatistics();
 	/*! Writes the solver's lines of the final statistics; metricsStream may be null. */
 	virtual void writeMetrics(double totalTime, std::ostream * metricsStream);
 	/*! Takes the counters over from the integrator's linear solver module where it counts. */

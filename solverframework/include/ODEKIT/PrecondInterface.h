@@ -43,6 +43,8 @@ public:
 	virtual void writeStatisticsHeader(const ZEK::Path & logDir, bool restart);
 	/*! Appends one statistics row for time t. */
 	virtual void writeStatistics(double t);
+	/*! Writes the buffered statistics rows to the file (rows are not flushed one by one). */
+	void flushStatistics();
 	/*! Number of model evaluations spent in preconditioner setups. */
 	virtual unsigned int nRHSEvals() const = 0;
 

@@ -61,6 +61,8 @@ public:
 	void run(double t);
 	/*! Final statistics on the console and in summary.txt in the log directory. */
 	void writeStatistics();
+	/*! Writes the buffered statistics rows of integrator, linear solver and preconditioner. */
+	void flushStatistics();
 
 	/*! Prints the versions of the framework and of the numerical libraries linked. */
 	static void printVersionInfo();
@@ -137,6 +139,8 @@ protected:
 
 	/*! Wall-clock time of the run. */
 	ZEK::Chronometer		m_wallClock;
+	/*! Time since the statistics rows were last flushed (at most once per second). */
+	ZEK::Chronometer		m_statisticsFlushClock;
 	/*! Time since the restart file was last copied to its backup. */
 	ZEK::Chronometer		m_restartFileClock;
 
