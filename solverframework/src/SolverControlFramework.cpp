@@ -234,6 +234,7 @@ void SolverControlFramework::run(double t) {
 	double nextOutput = m_outputScheduler->nextOutputTime(t);
 	resetHeuristic();
 	m_wallClock.start();
+	startRestartPeriod();
 	const bool restarting = (t != m_model->t0());
 
 	try {
@@ -326,7 +327,7 @@ void SolverControlFramework::run(double t) {
 					appendRestartInfo(tEnd, m_integrator->y_out(tEnd));
 					finalBlockWritten = true;
 				}
-				else if (outputDone && m_restartMode != 0) {
+				else if (outputDone && restartBlockDue()) {
 					appendRestartInfo(x, y);
 				}
 			}
