@@ -1,6 +1,22 @@
 #include <KORVINA/ArgParser.h>
 
+#include <cmath>
+
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+
 namespace KORVINA {
+
+namespace {
+
+/*! Restart period when the option is not given (the editor passes none for this value). */
+const char * const DEFAULT_RESTART_REALTIME_DT = "300";
+
+} // namespace
+
+
+const char * const ArgParser::RESTART_REALTIME_DT = "restart-realtime-dt";
 
 ArgParser::ArgParser() {
 	m_applicationName = "KorvinaSolver";
@@ -22,11 +38,34 @@ ArgParser::ArgParser() {
 		addOption(shortOption(index), longOption(index), description(index), descriptionValue(index),
 				  defaultValue(index));
 
+	addOption(0, RESTART_REALTIME_DT, "Time period in s for writing restart file. 0 s means writing for each output step.",
+			  "seconds", DEFAULT_RESTART_REALTIME_DT);
+
 	// the verbosity level keeps its place in the list, with a text that names the accepted range
 	for (OptionRecord & rec : m_options) {
 		if (rec.longName == longOption(DO_VERBOSITY_LEVEL))
 			rec.description = description(DO_VERBOSITY_LEVEL);
 	}
+}
+
+
+void ArgParser::parse(int argc, const char * const argv[]) {
+	ZEK::SolverArgsParser::parse(argc, argv);
+	m_restartRealtimeDt = ZEK::string2val<double>(DEFAULT_RESTART_REALTIME_DT);
+	if (!hasOption(RESTART_REALTIME_DT))
+		return;
+	const ZEK::MessageFormatter invalidValue = ZEK::MessageFormatter("Invalid value to '--%1' option.")
+			.arg(RESTART_REALTIME_DT);
+	double seconds = 0;
+	try {
+		seconds = ZEK::string2val<double>(option(RESTART_REALTIME_DT));
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, invalidValue, "[ArgParser::parse]");
+	}
+	if (!std::isfinite(seconds) || seconds < 0)
+		throw ZEK::Exception(invalidValue, "[ArgParser::parse]");
+	m_restartRealtimeDt = seconds;
 }
 
 

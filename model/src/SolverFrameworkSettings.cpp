@@ -1,6 +1,6 @@
 #include <KORVINA_MODEL/SolverFrameworkSettings.h>
 
-#include <ZEK/SolverArgsParser.h>
+#include <KORVINA/ArgParser.h>
 
 #include <ODEKIT/SolverControlFramework.h>
 
@@ -8,13 +8,15 @@
 
 namespace KORVINA_MODEL {
 
-void applySolverArguments(ODEKIT::SolverControlFramework & framework, const ZEK::SolverArgsParser & args,
+void applySolverArguments(ODEKIT::SolverControlFramework & framework, const KORVINA::ArgParser & args,
 						  const Directories & dirs)
 {
 	framework.m_stepStatistics = args.flagEnabled(ZEK::SolverArgsParser::DO_STEP_STATS);
 	framework.m_logDir = dirs.logDir;
 	framework.m_stopAfterInit = args.flagEnabled(ZEK::SolverArgsParser::DO_TEST_INIT);
 	framework.m_restartFilename = dirs.varDir.str() + "/restart.bin";
+	framework.m_restartRealtimeDt = args.m_restartRealtimeDt;
+	// no blocks during the run, whatever the period
 	if (args.flagEnabled(ZEK::SolverArgsParser::DO_DISABLE_PERIODIC_RESTART))
 		framework.m_restartMode = 0;
 }

@@ -121,6 +121,7 @@ TEST(KorvinaSolver, HelpAndVersionNeedNoProject) {
 	EXPECT_EQ(help.out.rfind("Syntax: KorvinaSolver [options] <project file>\n", 0), 0u) << help.out;
 	EXPECT_TRUE(contains(help.out, "--les-solver")) << help.out;
 	EXPECT_FALSE(contains(help.out, "--restart-from")) << help.out;
+	EXPECT_TRUE(contains(help.out, "--restart-realtime-dt=<seconds>")) << help.out;
 
 	RunResult version = runSolver(dir, { "-v" });
 	EXPECT_EQ(version.exitCode, 0);
@@ -149,6 +150,11 @@ TEST(KorvinaSolver, ArgumentErrorsGoToStandardError) {
 	res = runSolver(dir, {});
 	EXPECT_EQ(res.exitCode, 1);
 	EXPECT_TRUE(contains(res.err, "Missing or invalid project file argument.")) << res.err;
+
+	res = runSolver(dir, { "--restart-realtime-dt=-5", project });
+	EXPECT_EQ(res.exitCode, 1);
+	EXPECT_TRUE(contains(res.out + res.err, "Invalid value to '--restart-realtime-dt' option.")) << res.out << res.err;
+	EXPECT_FALSE(std::filesystem::exists(dir.path("p/wall"))) << "refused before any directory is created";
 }
 
 

@@ -235,6 +235,7 @@ void SolverControlFramework::run(double t) {
 	resetHeuristic();
 	m_wallClock.start();
 	m_statisticsFlushClock.start();
+	startRestartPeriod();
 	const bool restarting = (t != m_model->t0());
 
 	try {
@@ -329,7 +330,7 @@ void SolverControlFramework::run(double t) {
 					appendRestartInfo(tEnd, m_integrator->y_out(tEnd));
 					finalBlockWritten = true;
 				}
-				else if (outputDone && m_restartMode != 0) {
+				else if (outputDone && restartBlockDue()) {
 					appendRestartInfo(x, y);
 				}
 			}

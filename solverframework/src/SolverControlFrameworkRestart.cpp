@@ -2,6 +2,7 @@
 
 #include "ODEKIT/SolverControlFramework.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -118,7 +119,9 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			// a partly written block would misalign every later read: cut it off again
 			std::filesystem::resize_file(path, oldSize, ec);
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+			return;
 		}
+		m_lastRestartBlock = restartClockNow();
 		return;
 	}
 
@@ -144,10 +147,31 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			m_restartFileClock.start();
 		}
 		replacement.commit(FUNC_ID);
+		m_lastRestartBlock = restartClockNow();
 	}
 	catch (ZEK::Exception &) {
 		ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
 	}
+}
+
+
+double SolverControlFramework::restartClockNow() const {
+	if (m_restartClock)
+		return m_restartClock();
+	return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+
+void SolverControlFramework::startRestartPeriod() {
+	m_lastRestartBlock = restartClockNow();
+}
+
+
+bool SolverControlFramework::restartBlockDue() const {
+	if (m_restartMode == 0)
+		return false;
+	// a failed write leaves the last block time, so the next output tries again
+	return m_restartRealtimeDt <= 0 || restartClockNow() - m_lastRestartBlock >= m_restartRealtimeDt*1000;
 }
 
 

@@ -1,5 +1,6 @@
 #include "SolverUI/MonitoringSolverFramework.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <cvode/cvode.h>
@@ -7,6 +8,7 @@
 #include <ZEK/Exception.h>
 
 #include <ODEKIT/IntegratorSundialsCVODE.h>
+#include <ODEKIT/ModelInterface.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
@@ -45,10 +47,12 @@ MonitorData MonitoringSolverFramework::modelMonitorData() const {
 
 
 void MonitoringSolverFramework::writeProgress(double t, bool atOutputTime) {
-	if (m_abortRequested.load())
-		throw ZEK::Exception("Simulation aborted on user request.", "[MonitoringSolverFramework::writeProgress]");
 	if (atOutputTime)
-		return;
+		return;	// an abort waits for the end of the step, when all outputs up to it are written
+	if (m_abortRequested.load()) {
+		writeAbortRestartBlock(t);
+		throw ZEK::Exception("Simulation aborted on user request.", "[MonitoringSolverFramework::writeProgress]");
+	}
 	if (m_lastRefresh + RefreshInterval > now())
 		return;
 
@@ -67,6 +71,15 @@ void MonitoringSolverFramework::writeProgress(double t, bool atOutputTime) {
 	if (m_owner != nullptr)
 		emit m_owner->cacheUpdated();
 	m_lastRefresh = now();
+}
+
+
+void MonitoringSolverFramework::writeAbortRestartBlock(double t) {
+	// with restart writing only at the end there is nothing to continue from
+	if (m_restartMode == 0 || m_model == nullptr || m_integrator == nullptr)
+		return;
+	const double tBlock = std::min(t, m_model->tEnd());
+	appendRestartInfo(tBlock, m_integrator->y_out(tBlock));
 }
 
 

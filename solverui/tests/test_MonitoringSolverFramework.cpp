@@ -162,17 +162,18 @@ TEST_F(MonitoringFixture, ElementsOutsideTheStateTableAreLeftAlone) {
 }
 
 
-TEST_F(MonitoringFixture, AbortAtTheNextCallOfEitherKind) {
+TEST_F(MonitoringFixture, AbortAtTheEndOfTheStep) {
+	// the outputs of a step are all written before the run ends, so that a restart block of the
+	// step's state goes with complete outputs
 	KorvinaTest::MessageRecorder quiet;
 	m_framework.setAbortRequested(true);
-	for (bool atOutput : { true, false }) {
-		try {
-			m_framework.writeProgress(1, atOutput);
-			ADD_FAILURE() << "no abort at output " << atOutput;
-		}
-		catch (ZEK::Exception & ex) {
-			EXPECT_EQ(std::string(ex.what()), "Simulation aborted on user request.");
-		}
+	EXPECT_NO_THROW(m_framework.writeProgress(1, true));
+	try {
+		m_framework.writeProgress(1, false);
+		ADD_FAILURE() << "no abort at the end of the step";
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_EQ(std::string(ex.what()), "Simulation aborted on user request.");
 	}
 	m_framework.setAbortRequested(false);
 	EXPECT_NO_THROW(m_framework.writeProgress(1, false));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -30,7 +31,10 @@ class OutputScheduler;
 	provides none.
 
 	Restart file: a sequence of blocks (t as double, count = n + model data size/8 as uint32,
-	count doubles: the state, then the model's restart data), without header.
+	count doubles: the state, then the model's restart data), without header. During the run a
+	block is written after a step with outputs once m_restartRealtimeDt seconds of wall-clock time
+	have passed since the last block (or the start of the run); the block at the end time is
+	always written.
 */
 class SolverControlFramework {
 public:
@@ -44,6 +48,9 @@ public:
 		int		rhsEvals = 0;
 		int		linSetups = 0;
 	};
+
+	/*! Milliseconds on a monotonic clock. */
+	typedef std::function<double()> Clock;
 
 	explicit SolverControlFramework(ModelInterface * model = nullptr);
 	virtual ~SolverControlFramework();
@@ -87,6 +94,9 @@ public:
 	IntegratorInterface * integrator() const { return m_integrator; }
 	/*! The linear equation solver in use, or null. */
 	LESInterface * lesSolver() const { return m_lesSolver; }
+	/*! Replaces the wall clock of the restart period (default: the monotonic system clock). */
+	void setRestartClock(Clock clock) { m_restartClock = std::move(clock); }
+
 	/*! Number of automatic re-initialisation triggers in the current run. */
 	int reinitTriggerCount() const { return m_reinitTriggerCount; }
 	/*! True when the re-initialisation heuristic was switched off for the rest of the run. */
@@ -98,6 +108,9 @@ public:
 	ZEK::Path		m_restartFilename;
 	/*! 0 only the final block, 1 the latest block replaces the file's content, 2 all blocks. */
 	unsigned int	m_restartMode;
+	/*! Wall-clock seconds between two restart blocks written during the run (modes 1 and 2);
+		0 writes a block after every step with outputs. */
+	double			m_restartRealtimeDt = 0;
 	/*! Stop after the integrator was initialised. */
 	bool			m_stopAfterInit;
 	/*! Statistics rows after every step instead of only after steps with outputs. */
@@ -118,6 +131,13 @@ protected:
 	void resetStepWindow();
 	/*! Throws unless model, integrator and scheduler exist. */
 	void checkNumerics(const char * message, const char * funcId) const;
+	/*! Starts the restart period: the next periodic block is due m_restartRealtimeDt seconds from now. */
+	void startRestartPeriod();
+	/*! True when a restart block is due after a step with outputs: never in mode 0, otherwise
+		when the restart period has passed since the last block was written. */
+	bool restartBlockDue() const;
+	/*! Reading of the restart clock in ms. */
+	double restartClockNow() const;
 	/*! Replaces the restart file by an empty one (fresh start); a failure is ignored. */
 	void startEmptyRestartFile();
 	/*! Replaces target by a copy of source (written next to target, then renamed over it);
@@ -143,6 +163,10 @@ protected:
 	ZEK::Chronometer		m_statisticsFlushClock;
 	/*! Time since the restart file was last copied to its backup. */
 	ZEK::Chronometer		m_restartFileClock;
+	/*! Clock of the restart period; empty: the monotonic system clock. */
+	Clock					m_restartClock;
+	/*! Restart clock reading (ms) when the last block was written or the run started. */
+	double					m_lastRestartBlock = 0;
 
 	// state of the automatic re-initialisation heuristic
 	std::deque<StepRecord>	m_recentSteps;

@@ -41,7 +41,9 @@ public:
 		announces refreshes. Starts the chronometer. */
 	explicit MonitoringSolverFramework(SolverThread * owner);
 
-	/*! Progress hook: throws on abort request; after steps refreshes the cache when due. */
+	/*! Progress hook, at the end of a step: on abort request writes a restart block of the current
+		state (unless restart blocks are written only at the end) and throws; otherwise refreshes
+		the cache when due. Does nothing at output times. */
 	void writeProgress(double t, bool atOutputTime) override;
 
 	/*! Sets the abort flag, which the hook tests at its next call. */
@@ -83,6 +85,8 @@ public:
 	double						m_lastRefresh = 0;
 
 private:
+	/*! Writes the restart block of an aborted run at time t (at most the end time). */
+	void writeAbortRestartBlock(double t);
 	/*! Copies the statistics and profiles into the cache (cache mutex held). */
 	void refreshCache(double t);
 	/*! Copies the integrator counters when the integrator is the CVODE one. */
