@@ -72,5 +72,6 @@ const Registration registration;
 
 /*! Fontconfig keeps caches for the whole process that the leak checker reports at exit. */
 extern "C" const char * __lsan_default_suppressions() {
-	return "leak:libfontconfig.so\n";
+	return "leak:libfontconfig.so\n"
+		   "leak:libdbus-1.so\n";	// the xcb platform of the screenshot run
 }
