@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QSettings>
 #include <QUndoCommand>
@@ -267,4 +269,17 @@ TEST(KorMainWindowStatic, ImportMessagesAreLabelledByKind) {
 		messages.append(KorImportMessage{ kind, QString("m%1").arg(kind) });
 	EXPECT_EQ(KorMainWindow::formatImportMessages(messages), QString("Info: m0\nWarning: m1\nError: m2\n: m7"));
 	EXPECT_EQ(KorMainWindow::formatImportMessages({}), QString());
+}
+
+
+TEST_F(KorMainWindowTest, ProjectNamedOnTheCommandLineOpensWithItsThumbnail) {
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", m_dir.path("my wall #1"),
+		std::filesystem::copy_options::recursive);
+	m_settings->m_initialProjectFile = QString::fromStdString(m_dir.path("my wall #1/Wall1D.k6p"));
+	ASSERT_TRUE(window().projectHandler().isValid());
+	EXPECT_EQ(window().projectHandler().projectFile(), m_settings->m_initialProjectFile);
+	const QString thumbnail = KorMainWindow::thumbnailPath(m_settings->m_initialProjectFile);
+	EXPECT_TRUE(thumbnail.endsWith("/thumbs/Wall1D.k6p.png"));
+	EXPECT_EQ(QImage(thumbnail).size(), QSize(m_settings->m_thumbnailSize, m_settings->m_thumbnailSize));
+	QFile::remove(thumbnail);
 }
