@@ -27,8 +27,8 @@ public:
 	virtual QWidget * mainWindow() = 0;
 	/*! Pushes the command onto the one undo stack (which runs its redo()) and takes ownership. */
 	virtual void addUndoCommand(QUndoCommand * command) = 0;
-	/*! Waits until the material database has been loaded. */
-	virtual void waitForMaterialDBThread() = 0;
+	/*! Waits until the material database has been loaded; false when the user gave up waiting. */
+	virtual bool waitForMaterialDBThread() = 0;
 	/*! Queues a worker thread; ownership passes to the queue. */
 	virtual void queueWorkerThread(KorThreadBase * thread) = 0;
 	/*! Makes sure the project has been saved (asking the user when needed); false when it has not. */

@@ -68,12 +68,6 @@ class DialogGuard : public ::testing::EmptyTestEventListener {
 public:
 	void OnTestStart(const ::testing::TestInfo &) override {
 		KorvinaTest::failOnEveryDialog(Panelo::Dialogs::hooks());
-		Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString & t, const QString &,
-			QMessageBox::StandardButtons, QMessageBox::StandardButton)
-		{
-			ADD_FAILURE() << "unexpected question: " << t.toStdString();
-			return QMessageBox::Cancel;
-		};
 		Panelo::ProcessStarter::setStartFunction([](const QString & p, const QStringList &) {
 			ADD_FAILURE() << "unexpected process start: " << p.toStdString(); return false; });
 	}

@@ -24,7 +24,7 @@ public:
 
 	QWidget * mainWindow() override { return nullptr; }
 	void addUndoCommand(QUndoCommand * command) override { m_undoStack.push(command); }
-	void waitForMaterialDBThread() override {}
+	bool waitForMaterialDBThread() override { return true; }
 	void queueWorkerThread(KorThreadBase *) override {}
 	bool ensureProjectSaved() override { return true; }
 	void updateThumbnail() override {}

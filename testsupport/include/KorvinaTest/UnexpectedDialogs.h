@@ -23,6 +23,9 @@ inline void failOnEveryDialog(Panelo::Dialogs::Hooks & h) {
 		ADD_FAILURE() << "unexpected box: " << t.toStdString(); return false; };
 	h.question = [](QWidget *, const QString & t, const QString &) {
 		ADD_FAILURE() << "unexpected question: " << t.toStdString(); return false; };
+	h.questionWithButtons = [](QWidget *, const QString & t, const QString &, QMessageBox::StandardButtons,
+		QMessageBox::StandardButton) {
+		ADD_FAILURE() << "unexpected question: " << t.toStdString(); return QMessageBox::Cancel; };
 	h.getOpenFileName = [](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
 		ADD_FAILURE() << "unexpected file dialog"; return QString(); };
 	h.getSaveFileName = h.getOpenFileName;

@@ -1,0 +1,133 @@
+// The editor Korvina6: prepares Qt, settings, command line, log and translation, then runs the main window.
+#include <iostream>
+#include <memory>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QTimer>
+
+#include <Panelo/AutoUpdater.h>
+#include <Panelo/Directories.h>
+#include <Panelo/LanguageHandler.h>
+#include <WTXGUI/ClimateGuiSettings.h>
+#include <ZEK/ArgParser.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageRouter.h>
+
+#include "KorDebugApplication.h"
+#include "KorMainWindow.h"
+#include "KorMessageHandler.h"
+#include "KorResources.h"
+#include "KorSettings.h"
+
+namespace {
+
+/*! Writes Qt's own diagnostic messages to the console. */
+void qtMessageHandler(QtMsgType, const QMessageLogContext &, const QString & msg) {
+	std::cout << msg.toStdString() << std::endl;
+}
+
+/*! Settings key of the digest that the update dialog recorded when it downloaded an installer. */
+const char * const UPDATE_INSTALLER_DIGEST_KEY = "UpdateInstallerMd5";
+
+} // namespace
+
+// resource bundles of the static libraries
+static void registerLibraryResources() {
+	Q_INIT_RESOURCE(Panelo);
+	WTXGUI::initResources();
+	Q_INIT_RESOURCE(plano);
+}
+
+
+int main(int argc, char * argv[]) {
+	const char * const FUNC_ID = "[main]";
+	Panelo::Directories::appname = "Korvina6";
+
+	QCoreApplication::setAttribute(Qt::AA_DisableWindowContextHelpButton);
+	QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+	KorDebugApplication app(argc, argv);
+	qInstallMessageHandler(qtMessageHandler);
+	app.setWindowIcon(QIcon(":/gfx/korvina_icon_black_48x48.png"));
+	app.setApplicationName("Korvina 6.1");
+
+	KorResources::init();
+	registerLibraryResources();
+
+	KorSettings settings("ZEK", "Korvina 6.1");
+	settings.setDefaults();
+	settings.read();
+	settings.m_directories[6] = QCoreApplication::applicationDirPath();
+	if (settings.m_fontPointSize != 0) {
+		QFont font = QApplication::font();
+		font.setPointSize(static_cast<int>(settings.m_fontPointSize));
+		QApplication::setFont(font);
+	}
+
+	ZEK::ArgParser argParser;
+	settings.updateArgParser(argParser);
+	argParser.m_applicationName = "Korvina 6.1";
+	argParser.parse(argc, argv);
+	if (argParser.flagEnabled("help")) {
+		argParser.printHelp(std::cout);
+		return 0;
+	}
+	settings.applyCommandLineArgs(argParser);
+
+	// an installer downloaded in an earlier run is started only with the digest recorded at its download
+	{
+		QSettings store(settings.m_organization, settings.m_appName);
+		const std::string digest = store.value(UPDATE_INSTALLER_DIGEST_KEY).toString().toStdString();
+		if (!digest.empty() && Panelo::AutoUpdater::installDownloadedUpdate(Panelo::Directories::updatesDir(), digest)) {
+			store.remove(UPDATE_INSTALLER_DIGEST_KEY);
+			return 0;
+		}
+	}
+
+	QDir().mkpath(Panelo::Directories::userDataDir());
+
+	KorMessageHandler messageHandler;
+	ZEK::MessageRouter::instance().setActiveHandler(&messageHandler);
+	std::string logFileError;
+	messageHandler.attachLogFile(Panelo::Directories::globalLogFile().toStdString(), false, logFileError);
+	messageHandler.setConsoleVerbosityLevel(settings.m_userLogLevelConsole);
+	messageHandler.setLogfileVerbosityLevel(settings.m_userLogLevelLogfile);
+
+	Panelo::LanguageHandler::instance();
+	Panelo::LanguageHandler::setup(settings.m_organization, settings.m_appName, "Korvina6");
+	if (argParser.hasOption("lang")) {
+		const QString langId = QString::fromStdString(argParser.option("lang"));
+		ZEK::postMessage(QString("Installing translator for language: '%1'.\n").arg(langId).toStdString(),
+			ZEK::MessageType::Progress, FUNC_ID, 1);
+		Panelo::LanguageHandler::instance().installTranslator(langId);
+	}
+	else {
+		Panelo::LanguageHandler::instance().installTranslator(Panelo::LanguageHandler::langId());
+	}
+
+	std::unique_ptr<QSplashScreen> splash;
+	if (!settings.m_noSplashScreen) {
+		QPixmap picture;
+		picture.load(":/gfx/splashscreen/Korvina_SplashScreen.png", "PNG");
+		splash.reset(new QSplashScreen(picture, Qt::SplashScreen | Qt::WindowStaysOnTopHint));
+		splash->show();
+		QTimer::singleShot(5000, splash.get(), &QSplashScreen::close);
+	}
+
+	int result = 0;
+	try {
+		KorMainWindow window;
+		QTimer::singleShot(10, &window, &KorMainWindow::showMaximized);
+		result = app.exec();
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		result = 1;
+	}
+	splash.reset();
+	ZEK::MessageRouter::instance().resetToDefault();
+	return result;
+}

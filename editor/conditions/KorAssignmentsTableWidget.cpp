@@ -1,0 +1,6 @@
+#include "KorAssignmentsTableWidget.h"
+
+KorAssignmentsTableWidget::KorAssignmentsTableWidget(QWidget * parent) :
+	QWidget(parent)
+{
+}

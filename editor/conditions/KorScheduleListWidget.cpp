@@ -1,0 +1,6 @@
+#include "KorScheduleListWidget.h"
+
+KorScheduleListWidget::KorScheduleListWidget(QWidget * parent) :
+	QWidget(parent)
+{
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <KorvinaTest/QtTestApplication.h>
+
+#include "KorAssignmentsTableWidget.h"
+#include "KorConditionListWidget.h"
+#include "KorResources.h"
+#include "ui_KorConditionListWidget.h"
+
+namespace {
+
+const KorvinaTest::QtTestApplication * const environment = static_cast<KorvinaTest::QtTestApplication*>(
+	::testing::AddGlobalTestEnvironment(new KorvinaTest::QtTestApplication("KorvinaEditorConditionsTests",
+		KorvinaTest::QtTestApplication::Ending::KeepToExit, []() { KorResources::init(); })));
+
+} // namespace
+
+
+TEST(KorConditionListWidgetForm, BuildsToolBarTablesAndTexts) {
+	KorConditionListWidget w(nullptr, 2, nullptr);
+	Ui::KorConditionListWidget * ui = w.ui();
+	EXPECT_EQ(w.objectName(), QString("KorConditionListWidget"));
+	EXPECT_EQ(w.windowTitle(), QString("Form"));
+
+	QStringList toolBarOrder;
+	for (const QAction * a : ui->toolBar->actions())
+		toolBarOrder << a->objectName();
+	EXPECT_EQ(toolBarOrder, QStringList({ "actionAdd", "actionEdit", "actionDuplicate", "actionRemove",
+		"actionAssign", "actionAssignLeft", "actionAssignBottom", "actionAssignRight", "actionAssignTop",
+		"actionToggleAssignmentWindow" }));
+	EXPECT_EQ(ui->actionAdd->text(), QString("Add..."));
+	EXPECT_EQ(ui->actionAssignRight->toolTip(), QString("Assign from right"));
+	EXPECT_EQ(ui->actionDuplicate->toolTip(), QString("Create a copy of the currently selected definition."));
+	EXPECT_FALSE(ui->actionAdd->icon().isNull());
+	EXPECT_FALSE(ui->actionToggleAssignmentWindow->icon().isNull());
+
+	EXPECT_EQ(ui->toolBar->iconSize(), QSize(24, 24));
+	EXPECT_FALSE(ui->toolBar->isFloatable());
+	EXPECT_EQ(ui->toolBar->maximumHeight(), 32);
+	EXPECT_EQ(ui->tableWidget->columnCount(), 4);
+	EXPECT_TRUE(ui->tableWidget->horizontalHeader()->isHidden());
+	EXPECT_EQ(ui->tableWidget->selectionBehavior(), QAbstractItemView::SelectRows);
+	EXPECT_EQ(ui->splitter->orientation(), Qt::Vertical);
+	EXPECT_EQ(ui->splitter->widget(1), ui->assignmentsWidget);
+}
+
+
+TEST(KorConditionListWidgetForm, ToggleStartsOffAndRemoveAnswersTheDeleteKey) {
+	KorConditionListWidget w(nullptr, 3, nullptr);
+	Ui::KorConditionListWidget * ui = w.ui();
+	EXPECT_TRUE(ui->actionToggleAssignmentWindow->isCheckable());
+	EXPECT_FALSE(ui->actionToggleAssignmentWindow->isChecked());
+	EXPECT_EQ(ui->actionRemove->shortcut(), QKeySequence(Qt::Key_Delete));
+	EXPECT_EQ(ui->actionRemove->shortcutContext(), Qt::WindowShortcut);
+
+	int removed = 0;
+	QObject::connect(ui->actionRemove, &QAction::triggered, [&]() { ++removed; });
+	w.show();
+	QApplication::setActiveWindow(&w);
+	ui->tableWidget->setFocus();
+	QTest::keyClick(ui->tableWidget, Qt::Key_Delete);
+	EXPECT_EQ(removed, 1);
+}
+
+
+/*! Fontconfig keeps caches for the whole process that the leak checker reports at exit. */
+extern "C" const char * __lsan_default_suppressions() {
+	return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,8 @@
+#ifndef KorAnalysisLauncherH
+#define KorAnalysisLauncherH
+
+/*! Starts the external post-processing program; the main window keeps one. */
+class KorAnalysisLauncher {
+};
+
+#endif // KorAnalysisLauncherH

@@ -1,0 +1,638 @@
+#include "KorMainWindow.h"
+#include "ui_KorMainWindow.h"
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTextStream>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/Quantity.h>
+
+#include "KorAnalysisLauncher.h"
+#include "KorButtonBar.h"
+#include "KorCCBCListWidget.h"
+#include "KorConditionListWidget.h"
+#include "KorConstructionGraphicsView.h"
+#include "KorConstructionWidget.h"
+#include "KorInterfaceListWidget.h"
+#include "KorLogWidget.h"
+#include "KorMaterialDBWidget.h"
+#include "KorMaterialListWidget.h"
+#include "KorMessageHandler.h"
+#include "KorOutputGridListWidget.h"
+#include "KorOutputListWidget.h"
+#include "KorProjectPropertiesView.h"
+#include "KorScheduleListWidget.h"
+#include "KorSettings.h"
+#include "KorSimulationView.h"
+#include "KorThreadMaterialDBUpdater.h"
+#include "KorWelcomeScreen.h"
+#include "KorWorkerThreadQueue.h"
+
+KorMainWindow * KorMainWindow::m_self = nullptr;
+
+namespace {
+
+/*! Puts the undo and redo actions at the top of the menu, ahead of its former entries. */
+void prependUndoRedo(QMenu * menu, QAction * undo, QAction * redo) {
+	// removeAction() keeps the separators alive (clear() would delete them)
+	const QList<QAction*> former = menu->actions();
+	for (QAction * a : former)
+		menu->removeAction(a);
+	menu->addAction(undo);
+	menu->addAction(redo);
+	menu->addActions(former);
+}
+
+} // namespace
+
+
+KorMainWindow::KorMainWindow() :
+	QMainWindow(nullptr),
+	m_ui(new Ui::KorMainWindow),
+	m_undoStack(new QUndoStack(this)),
+	m_workerQueue(new KorWorkerThreadQueue(this))
+{
+	m_self = this;
+	setInstance(this);
+	m_analysisLauncher = new KorAnalysisLauncher;
+
+	m_ui->setupUi(this);
+
+	// application log
+	m_logWidget = new KorLogWidget(this);
+	if (KorMessageHandler * handler = dynamic_cast<KorMessageHandler*>(ZEK::MessageRouter::instance().active()))
+		connect(handler, &KorMessageHandler::msgReceived, m_logWidget, &KorLogWidget::onMsgReceived);
+
+	// central area: welcome page, button bar and the three views side by side
+	QHBoxLayout * layout = new QHBoxLayout;
+	layout->setMargin(0);
+	layout->setSpacing(0);
+	m_welcomeScreen = new KorWelcomeScreen(this);
+	layout->addWidget(m_welcomeScreen);
+	m_ui->centralWidget->setLayout(layout);
+	m_welcomeScreen->updateWelcomePage();
+	connect(m_welcomeScreen, &KorWelcomeScreen::updateRecentList, this, &KorMainWindow::onUpdateRecentProjects);
+
+	connect(&m_projectHandler, &KorProjectHandler::updateActions, this, &KorMainWindow::onUpdateActions);
+	connect(&m_projectHandler, &KorProjectHandler::updateRecentProjects, this, &KorMainWindow::onUpdateRecentProjects);
+
+	m_recentProjectsMenu = new QMenu(this);
+	m_ui->actionFileRecentProjects->setMenu(m_recentProjectsMenu);
+	onUpdateRecentProjects();
+
+	readQuantities();
+
+	m_navigationBar = new KorButtonBar(this);
+	layout->addWidget(m_navigationBar);
+	m_navigationBar->m_toolButtonAbout->setDefaultAction(m_ui->actionHelpAboutKorvina);
+	m_navigationBar->m_toolButtonNew->setDefaultAction(m_ui->actionFileNew);
+	m_navigationBar->m_toolButtonOpen->setDefaultAction(m_ui->actionFileOpen);
+	m_navigationBar->m_toolButtonSave->setDefaultAction(m_ui->actionFileSave);
+	m_navigationBar->m_toolButtonProjectInformation->setDefaultAction(m_ui->actionViewShowProjectInformation);
+	m_navigationBar->m_toolButtonConstruction->setDefaultAction(m_ui->actionViewShowConstruction);
+	m_navigationBar->m_toolButtonSimulation->setDefaultAction(m_ui->actionViewShowSimulationView);
+	m_navigationBar->m_toolButtonPostProcessing->setDefaultAction(m_ui->actionViewExternalPostProcessing);
+	m_navigationBar->m_toolButtonQuit->setDefaultAction(m_ui->actionFileQuit);
+	m_ui->actionViewShowConstruction->setChecked(true);
+	connect(m_navigationBar, &KorButtonBar::currentViewChanged, this, &KorMainWindow::onNavigationBarViewChanged);
+
+	m_projectPropertiesView = new KorProjectPropertiesView(this);
+	layout->addWidget(m_projectPropertiesView);
+	m_constructionWidget = new KorConstructionWidget(this);
+	layout->addWidget(m_constructionWidget);
+	m_simulationView = new KorSimulationView(this);
+	layout->addWidget(m_simulationView);
+
+	QAction * undoAction = m_undoStack->createUndoAction(this, tr("Undo"));
+	undoAction->setShortcut(QKeySequence("Ctrl+Z"));
+	undoAction->setIcon(QIcon(":/gfx/actions/24x24/undo.png"));
+	QAction * redoAction = m_undoStack->createRedoAction(this, tr("Redo"));
+	redoAction->setShortcut(QKeySequence("Ctrl+Shift+Z"));
+	redoAction->setIcon(QIcon(":/gfx/actions/24x24/redo.png"));
+	prependUndoRedo(m_ui->menu_Edit, undoAction, redoAction);
+	for (QAction * a : m_ui->menu_Reports->actions())
+		a->setEnabled(false);
+	m_ui->menu_Reports->setEnabled(false);
+	m_navigationBar->m_toolButtonUndo->setDefaultAction(undoAction);
+	m_navigationBar->m_toolButtonRedo->setDefaultAction(redoAction);
+
+	setupDockWidgets();
+
+	QByteArray geometry;
+	QByteArray state;
+	KorSettings::instance()->readMainWindowSettings(geometry, state);
+	if (!state.isEmpty())
+		restoreState(state, 0);
+	if (!geometry.isEmpty())
+		restoreGeometry(geometry);
+
+	onUpdateActions();
+
+	// the settings, not the restored window state, decide which docks the construction view shows
+	const QStringList & visibleDocks = KorSettings::instance()->m_visibleDockWidgets;
+	for (const auto & keyAndDock : docksWithKeys())
+		m_dockVisibility[keyAndDock.second] = visibleDocks.contains(keyAndDock.first, Qt::CaseSensitive);
+
+	addLanguageAction("en", "English");
+	addLanguageAction("de", "Deutsch");
+	addLanguageAction("fr", QString::fromUtf8("Français"));
+	addLanguageAction("cz", "Czech");
+	addLanguageAction("es", QString::fromUtf8("Español"));
+	addLanguageAction("it", "Italiano");
+
+	QFile styleSheet(":/style/K6.qss");
+	if (styleSheet.open(QIODevice::ReadOnly))
+		setStyleSheet(QString::fromUtf8(styleSheet.readAll().constData()));
+	else
+		setStyleSheet(QString());
+
+	// the material database is read in the background
+	KorThreadBase::enqueue(new KorThreadMaterialDBUpdater);
+
+	// a project file named on the command line
+	const QString initialProject = KorSettings::instance()->m_initialProjectFile;
+	if (!initialProject.isEmpty()) {
+		m_projectHandler.loadProject(this, initialProject, false);
+		if (m_projectHandler.isValid())
+			updateThumbnail();
+	}
+}
+
+
+KorMainWindow::~KorMainWindow() {
+	// a worker thread still running ends before the settings and message handler go
+	delete m_workerQueue;
+	m_workerQueue = nullptr;
+	delete m_ui;
+	delete m_undoStack;
+	delete m_materialDBWidget;
+	delete m_analysisLauncher;
+	setInstance(nullptr);
+	m_self = nullptr;
+}
+
+
+void KorMainWindow::readQuantities() {
+	const char * const FUNC_ID = "[KorMainWindow::KorMainWindow]";
+	ZEK::QuantityManager & quantities = KorSettings::instance()->m_quantityManager;
+	QFile quantityList(":/quantities.txt");
+	if (quantityList.open(QIODevice::ReadOnly | QIODevice::Text)) {
+		QTextStream stream(&quantityList);
+		try {
+			quantities.read(stream.readAll().toStdString());
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+		}
+	}
+	else {
+		ZEK::postMessage(tr("Error reading quantities.txt.").toStdString(), ZEK::MessageType::Error, FUNC_ID, -1);
+	}
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxHeat",
+		tr("Summation flux for energy balance equation").toStdString(), ZEK::Unit("W/m2"),
+		ZEK::Color::fromHtml("#FF0000")));
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxMoisture",
+		tr("Summation flux for moisture balance equation").toStdString(), ZEK::Unit("kg/m2s"),
+		ZEK::Color::fromHtml("#0000FF")));
+}
+
+
+void KorMainWindow::setupDockWidgets() {
+	const QDockWidget::DockWidgetFeatures features = QDockWidget::DockWidgetClosable
+		| QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+	KorConstructionGraphicsView * view = m_constructionWidget->constructionView();
+
+	auto createDock = [&](const char * objectName, const QString & title, bool noMargins) {
+		QDockWidget * dock = new QDockWidget(this);
+		dock->setObjectName(objectName);
+		if (noMargins)
+			dock->setContentsMargins(0, 0, 0, 0);
+		dock->setWindowTitle(title);
+		dock->setFeatures(features);
+		dock->setAllowedAreas(Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+		m_ui->menu_Window->addAction(dock->toggleViewAction());
+		return dock;
+	};
+	auto place = [&](QDockWidget * dock, QWidget * widget) {
+		dock->setWidget(widget);
+		addDockWidget(Qt::RightDockWidgetArea, dock);
+	};
+
+	m_materialsDock = createDock("MaterialsDockWidget", tr("Materials"), true);
+	m_materialListWidget = new KorMaterialListWidget(this, view);
+	place(m_materialsDock, m_materialListWidget);
+
+	m_interfaceDock = createDock("InterfaceDockWidget", tr("Surfaces/Boundaries"), false);
+	m_interfaceListWidget = new KorInterfaceListWidget(this, view);
+	place(m_interfaceDock, m_interfaceListWidget);
+
+	m_ccDock = createDock("CCDockWidget", tr("Climate Conditions"), false);
+	m_ccListWidget = new KorCCBCListWidget(this, true);
+	place(m_ccDock, m_ccListWidget);
+
+	m_bcDock = createDock("BCDockWidget", tr("Boundary Conditions"), false);
+	m_bcListWidget = new KorCCBCListWidget(this, false);
+	place(m_bcDock, m_bcListWidget);
+
+	m_icDock = createDock("ICDockWidget", tr("Initial Conditions"), false);
+	m_icListWidget = new KorConditionListWidget(this, 2, view);
+	place(m_icDock, m_icListWidget);
+
+	m_kcDock = createDock("KCDockWidget", tr("Resistances/Contact Conditions"), false);
+	m_kcListWidget = new KorConditionListWidget(this, 4, view);
+	place(m_kcDock, m_kcListWidget);
+
+	m_fcDock = createDock("FCDockWidget", tr("Sources/Sinks"), false);
+	m_fcListWidget = new KorConditionListWidget(this, 3, view);
+	place(m_fcDock, m_fcListWidget);
+
+	m_scheduleDock = createDock("ScheduleDockWidget", tr("Schedules"), true);
+	m_scheduleListWidget = new KorScheduleListWidget(this);
+	place(m_scheduleDock, m_scheduleListWidget);
+
+	m_outputDock = createDock("OutputDockWidget", tr("Output Files"), false);
+	m_outputListWidget = new KorOutputListWidget(this, view);
+	place(m_outputDock, m_outputListWidget);
+
+	m_outputGridDock = createDock("OutputGridsDockWidget", tr("Output Grids"), false);
+	m_outputGridListWidget = new KorOutputGridListWidget(this);
+	place(m_outputGridDock, m_outputGridListWidget);
+
+	m_logDock = createDock("LogDockWidget", tr("Application Log"), true);
+	m_logDock->setAllowedAreas(Qt::BottomDockWidgetArea);
+	m_logDock->setWidget(m_logWidget);
+	addDockWidget(Qt::BottomDockWidgetArea, m_logDock);
+
+	tabifyDockWidget(m_materialsDock, m_outputDock);
+	tabifyDockWidget(m_outputDock, m_outputGridDock);
+	tabifyDockWidget(m_interfaceDock, m_ccDock);
+	tabifyDockWidget(m_ccDock, m_bcDock);
+	tabifyDockWidget(m_icDock, m_kcDock);
+	tabifyDockWidget(m_kcDock, m_fcDock);
+	tabifyDockWidget(m_fcDock, m_scheduleDock);
+
+	m_materialListWidget->setAssignmentWindowVisible(false);
+	m_interfaceListWidget->setAssignmentWindowVisible(false);
+	m_outputListWidget->setAssignmentWindowVisible(false);
+	m_icListWidget->setAssignmentWindowVisible(false);
+	m_kcListWidget->setAssignmentWindowVisible(false);
+	m_fcListWidget->setAssignmentWindowVisible(false);
+	m_materialListWidget->resize(250, 300);
+}
+
+
+QList<QPair<QString, QDockWidget*> > KorMainWindow::docksWithKeys() const {
+	return {
+		{ "Materials", m_materialsDock },
+		{ "Interface", m_interfaceDock },
+		{ "CC", m_ccDock },
+		{ "BC", m_bcDock },
+		{ "IC", m_icDock },
+		{ "KC", m_kcDock },
+		{ "FC", m_fcDock },
+		{ "Schedule", m_scheduleDock },
+		{ "Output", m_outputDock },
+		{ "OutputGrids", m_outputGridDock },
+		{ "Log", m_logDock },
+	};
+}
+
+
+void KorMainWindow::addLanguageAction(const QString & langId, const QString & caption) {
+	const QString translationFile = Panelo::Directories::appTranslationFilePath(langId);
+	if (langId != "en" && !QFileInfo::exists(translationFile)) {
+		ZEK::postMessage(tr("Language file '%1' missing.").arg(translationFile).toStdString(),
+			ZEK::MessageType::Warning, "[KorMainWindow::addLanguageAction]", 0);
+		return;
+	}
+	QAction * a = new QAction(caption, this);
+	a->setData(langId);
+	a->setIcon(QIcon(QString(":/gfx/languages/%1.png").arg(langId)));
+	a->setIconVisibleInMenu(true);
+	connect(a, &QAction::triggered, this, &KorMainWindow::onActionSwitchLanguage);
+	m_ui->menuLanguage->addAction(a);
+	m_navigationBar->m_languageMenu->addAction(a);
+}
+
+
+QDialog * KorMainWindow::materialDBWidget() {
+	if (m_materialDBWidget == nullptr)
+		m_materialDBWidget = new KorMaterialDBWidget;
+	return m_materialDBWidget;
+}
+
+
+void KorMainWindow::addUndoCommand(QUndoCommand * command) {
+	m_undoStack->push(command);
+	updateWindowTitle();
+}
+
+
+QList<QPair<QString, QDockWidget*> > KorMainWindow::docksInKeyOrder() const {
+	return {
+		{ "Materials", m_materialsDock },
+		{ "Interface", m_interfaceDock },
+		{ "Output", m_outputDock },
+		{ "OutputGrids", m_outputGridDock },
+		{ "CC", m_ccDock },
+		{ "BC", m_bcDock },
+		{ "IC", m_icDock },
+		{ "KC", m_kcDock },
+		{ "FC", m_fcDock },
+		{ "Schedule", m_scheduleDock },
+		{ "Log", m_logDock },
+	};
+}
+
+
+void KorMainWindow::onUpdateActions() {
+	const bool open = m_projectHandler.isValid();
+	bool threeD = false;
+	if (open) {
+		const KORVINA::Disc & disc = m_projectHandler.project().m_disc;
+		threeD = disc.XSteps.m_data.size() > 1 && disc.YSteps.m_data.size() > 1 && disc.ZSteps.m_data.size() > 1;
+	}
+
+	for (QAction * a : { m_ui->actionFileSave, m_ui->actionFileSaveAs, m_ui->actionFileCreateVariant,
+		m_ui->actionFileExport, m_ui->actionFileReload, m_ui->actionFileClose, m_ui->actionFileExportFMU,
+		m_ui->actionFileOpenProjectDir, m_ui->actionEditTextEditProject, m_ui->actionRunSimulation,
+		m_ui->actionEditCleanProject, m_ui->actionViewShowProjectInformation, m_ui->actionViewShowConstruction,
+		m_ui->actionViewShowSimulationView, m_ui->actionFileSaveAsTemplate,
+		m_ui->actionWindowToggleVisibilityAssignmentWindows })
+	{
+		a->setEnabled(open);
+	}
+	m_ui->actionExport_X3D->setEnabled(threeD);
+	m_ui->actionViewShowPreview3DWidget->setEnabled(threeD);
+
+	if (!open) {
+		m_undoStack->clear();
+		if (m_navigationBar->m_currentView == 1)
+			storeDockVisibility();
+		for (const auto & keyAndDock : docksWithKeys()) {
+			keyAndDock.second->toggleViewAction()->setEnabled(false);
+			keyAndDock.second->hide();
+		}
+	}
+
+	m_welcomeScreen->setVisible(!open);
+	m_navigationBar->setVisible(open);
+	m_navigationBar->setEnabled(open);
+
+	if (!open) {
+		m_projectPropertiesView->hide();
+		m_constructionWidget->hide();
+		m_simulationView->hide();
+		setWindowTitle(QString("Korvina %1").arg("6.1.8"));
+		m_welcomeScreen->updateWelcomePage();
+	}
+	else {
+		onNavigationBarViewChanged(m_navigationBar->m_currentView);
+		updateWindowTitle();
+	}
+
+	m_ui->menu_Reports->setEnabled(open);
+	m_ui->actionReportsProjectInformation->setEnabled(open);
+	m_ui->actionAssessment_settings->setEnabled(open);
+	if (open) {
+		m_ui->actionReportsInputData->setEnabled(!threeD);
+		m_ui->actionReportsOutputData->setEnabled(!threeD);
+	}
+}
+
+
+void KorMainWindow::onNavigationBarViewChanged(int view) {
+	m_projectPropertiesView->hide();
+	m_constructionWidget->hide();
+	m_simulationView->hide();
+	if (view == 1) {
+		for (const auto & keyAndDock : docksInKeyOrder()) {
+			keyAndDock.second->setVisible(m_dockVisibility.value(keyAndDock.second, false));
+			keyAndDock.second->toggleViewAction()->setEnabled(true);
+		}
+		m_constructionWidget->show();
+		return;
+	}
+	for (const auto & keyAndDock : docksInKeyOrder()) {
+		keyAndDock.second->hide();
+		keyAndDock.second->toggleViewAction()->setEnabled(false);
+	}
+	if (view == 0)
+		m_projectPropertiesView->show();
+	else if (view == 2)
+		m_simulationView->show();
+}
+
+
+void KorMainWindow::storeDockVisibility() {
+	for (const auto & keyAndDock : docksWithKeys())
+		m_dockVisibility[keyAndDock.second] = keyAndDock.second->isVisible();
+}
+
+
+void KorMainWindow::updateWindowTitle() {
+	QString name = m_projectHandler.projectFile().isEmpty() ? tr("unnamed.k6p")
+		: QFileInfo(m_projectHandler.projectFile()).fileName();
+	if (m_projectHandler.isModified())
+		name += "*";
+	setWindowTitle(QString("Korvina %1 - %2").arg("6.1.8", name));
+}
+
+
+void KorMainWindow::onUpdateRecentProjects() {
+	KorSettings * settings = KorSettings::instance();
+	const int maxCount = static_cast<int>(settings->m_maxRecentProjects);
+	if (m_recentProjectActions.size() != maxCount) {
+		qDeleteAll(m_recentProjectActions);
+		m_recentProjectActions.clear();
+		for (int i = 0; i < maxCount; ++i) {
+			QAction * a = new QAction(this);
+			m_recentProjectsMenu->addAction(a);
+			m_recentProjectActions.append(a);
+		}
+	}
+	const QStringList & recent = settings->m_recentProjects;
+	if (recent.isEmpty()) {
+		m_ui->actionFileRecentProjects->setEnabled(false);
+		return;
+	}
+	m_ui->actionFileRecentProjects->setEnabled(true);
+	for (int i = 0; i < m_recentProjectActions.size(); ++i) {
+		QAction * a = m_recentProjectActions[i];
+		if (i < recent.size()) {
+			a->setText(recent[i]);
+			a->setData(recent[i]);
+			a->setVisible(true);
+		}
+		else {
+			a->setVisible(false);
+		}
+	}
+}
+
+
+void KorMainWindow::onActionSwitchLanguage() {
+	QAction * a = qobject_cast<QAction*>(sender());
+	if (a == nullptr)
+		return;
+	KorSettings::instance()->m_langId = a->data().toString();
+	Panelo::Dialogs::information(this, tr("Languange changed"),
+		tr("Please restart the software to activate the new language!"));
+}
+
+
+QString KorMainWindow::thumbnailPath(const QString & projectFile) {
+	return Panelo::Directories::userDataDir() + "/thumbs/" + QFileInfo(projectFile).fileName() + ".png";
+}
+
+
+QString KorMainWindow::currentThumbnail() {
+	const QString path = thumbnailPath(m_projectHandler.projectFile());
+	const QFileInfo thumbnail(path);
+	if (thumbnail.exists()
+		&& !(thumbnail.lastModified() < QFileInfo(m_projectHandler.projectFile()).lastModified()))
+	{
+		return path;
+	}
+	m_constructionWidget->constructionView()->createThumbnail(path);
+	return path;
+}
+
+
+bool KorMainWindow::ensureProjectSaved() {
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.projectFile().isEmpty())
+		m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
+	else
+		m_projectHandler.saveProjectAs(this);
+	currentThumbnail();
+	return !m_projectHandler.isModified() && !m_projectHandler.projectFile().isEmpty();
+}
+
+
+void KorMainWindow::setAssignmentWindowsVisible(bool visible) {
+	m_materialListWidget->setAssignmentWindowVisible(visible);
+	m_interfaceListWidget->setAssignmentWindowVisible(visible);
+	m_outputListWidget->setAssignmentWindowVisible(visible);
+	m_icListWidget->setAssignmentWindowVisible(visible);
+	m_kcListWidget->setAssignmentWindowVisible(visible);
+	m_fcListWidget->setAssignmentWindowVisible(visible);
+}
+
+
+void KorMainWindow::highlightAssignments(int /*assignmentType*/, const QString & /*referenceName*/) {
+}
+
+
+void KorMainWindow::queueWorkerThread(KorThreadBase * thread) {
+	m_workerQueue->queueWorkerThread(thread);
+}
+
+
+bool KorMainWindow::waitForMaterialDBThread() {
+	return m_workerQueue->waitForMaterialDBThread();
+}
+
+
+void KorMainWindow::onWorkerThreadFinished() {
+	m_workerQueue->onWorkerThreadFinished();
+}
+
+
+void KorMainWindow::changeEvent(QEvent * event) {
+	const char * const FUNC_ID = "[KorMainWindow::changeEvent]";
+	if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_projectHandler.isValid()
+		&& !m_projectHandler.projectFile().isEmpty())
+	{
+		const QDateTime modified = QFileInfo(m_projectHandler.projectFile()).lastModified();
+		const QDateTime lastRead = m_projectHandler.lastReadTime();
+		if (lastRead < modified) {
+			ZEK::postMessage(tr("Last read time '%1', last modified '%2', asking for update.")
+				.arg(lastRead.toString(Qt::TextDate).trimmed(), modified.toString(Qt::TextDate).trimmed())
+				.toStdString() + "\n", ZEK::MessageType::Progress, FUNC_ID, 4);
+			m_projectHandler.updateLastReadTime();
+			const QMessageBox::StandardButton answer = Panelo::Dialogs::questionWithButtons(this,
+				tr("Reload project file"),
+				tr("The project file has been modified by an external application. When reloading this project "
+				   "file all unsaved changes will be lost. Reload modified project file?"),
+				QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+			if (answer == QMessageBox::Yes) {
+				m_projectHandler.reloadProject(this);
+				ZEK::postMessage(tr("New last read time '%1'.")
+					.arg(m_projectHandler.lastReadTime().toString(Qt::TextDate).trimmed()).toStdString() + "\n",
+					ZEK::MessageType::Progress, FUNC_ID, 4);
+				if (m_projectHandler.isValid())
+					updateThumbnail();
+			}
+		}
+	}
+	QMainWindow::changeEvent(event);
+}
+
+
+void KorMainWindow::closeEvent(QCloseEvent * event) {
+	setFocus(Qt::OtherFocusReason);
+	KorSettings * settings = KorSettings::instance();
+	if (m_projectHandler.isValid()) {
+		const QString projectFile = m_projectHandler.projectFile();
+		if (!m_projectHandler.closeProject(this)) {
+			event->ignore();
+			return;
+		}
+		settings->m_lastProjectFile = projectFile;
+	}
+	else {
+		settings->m_lastProjectFile.clear();
+	}
+
+	if (!m_workerQueue->isEmpty())
+		m_workerQueue->stopRunningThread(1000);
+
+	m_constructionWidget->storeViewSettings();
+
+	QStringList visibleDocks;
+	for (const auto & keyAndDock : docksInKeyOrder())
+		if (m_dockVisibility.value(keyAndDock.second, false))
+			visibleDocks.append(keyAndDock.first);
+	settings->m_visibleDockWidgets = visibleDocks;
+	settings->write(saveGeometry(), saveState());
+	event->accept();
+}
+
+
+QString KorMainWindow::formatImportMessages(const QList<KorImportMessage> & messages) {
+	QString text;
+	for (const KorImportMessage & m : messages) {
+		switch (m.m_kind) {
+			case 0: text += tr("Info"); break;
+			case 1: text += tr("Warning"); break;
+			case 2: text += tr("Error"); break;
+			default: break;
+		}
+		text += ": " + m.m_text + "\n";
+	}
+	return text.trimmed();
+}
+
+
+// Project packages are not written by this version of the window yet: nothing is collected and no
+// package is created.
+QStringList KorMainWindow::collectProjectFiles() {
+	return QStringList();
+}
+
+
+bool KorMainWindow::createProjectPackage(const QString & /*packageFilePath*/) {
+	return false;
+}

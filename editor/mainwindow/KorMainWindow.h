@@ -1,0 +1,169 @@
+#ifndef KorMainWindowH
+#define KorMainWindowH
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+
+#include "KorAppInterface.h"
+#include "KorImportMessage.h"
+#include "KorProjectHandler.h"
+
+namespace Ui {
+	class KorMainWindow;
+}
+
+namespace Panelo {
+	class AutoUpdater;
+}
+
+class QDockWidget;
+class QMenu;
+class QProgressDialog;
+class QUndoStack;
+
+class KorAnalysisLauncher;
+class KorButtonBar;
+class KorCCBCListWidget;
+class KorConditionListWidget;
+class KorConstructionWidget;
+class KorFMIExportDialog;
+class KorInterfaceListWidget;
+class KorLogWidget;
+class KorMaterialDBWidget;
+class KorMaterialListWidget;
+class KorOutputGridListWidget;
+class KorOutputListWidget;
+class KorPreferencesDialog;
+class KorProjectImportDialog;
+class KorProjectPropertiesView;
+class KorScheduleListWidget;
+class KorSimulationView;
+class KorWelcomeScreen;
+class KorWorkerThreadQueue;
+
+/*! The editor's one main window: project handler, undo stack, the three project views with the
+	button bar that switches them, the welcome page, the eleven docks and the menus.
+	It is the registered KorAppInterface while it lives.
+*/
+class KorMainWindow : public QMainWindow, public KorAppInterface {
+	Q_OBJECT
+public:
+	KorMainWindow();
+	~KorMainWindow() override;
+
+	/*! The main window, or nullptr before its construction and after its destruction. */
+	static KorMainWindow * instance() { return m_self; }
+
+	/*! Adds one entry to both language menus (none when the translation file is missing). */
+	void addLanguageAction(const QString & langId, const QString & caption);
+
+	// KorAppInterface
+	QWidget * mainWindow() override { return this; }
+	void addUndoCommand(QUndoCommand * command) override;
+	bool waitForMaterialDBThread() override;
+	void queueWorkerThread(KorThreadBase * thread) override;
+	bool ensureProjectSaved() override;
+	void updateThumbnail() override { currentThumbnail(); }
+	/*! Brings the thumbnail of the project file up to date and returns its path. */
+	QString currentThumbnail();
+	void highlightAssignments(int assignmentType, const QString & referenceName) override;
+	QDialog * materialDBWidget() override;
+	QStringList collectProjectFiles() override;
+	bool createProjectPackage(const QString & packageFilePath) override;
+
+	/*! The undo stack (for tests and the dock lists). */
+	QUndoStack * undoStack() const { return m_undoStack; }
+	/*! The project handler. */
+	KorProjectHandler & projectHandler() { return m_projectHandler; }
+
+	/*! Remembered visibility of each dock while the construction view is shown. */
+	QMap<QDockWidget*, bool>	m_dockVisibility;
+
+	/*! Sets the window title from the project file name and the modified flag. */
+	void updateWindowTitle();
+	/*! Records the current visibility of every dock. */
+	void storeDockVisibility();
+	/*! Shows or hides the assignment tables of all lists that have one. */
+	void setAssignmentWindowsVisible(bool visible);
+	/*! The import messages as lines "Info: ...", "Warning: ...", "Error: ...". */
+	static QString formatImportMessages(const QList<KorImportMessage> & messages);
+	/*! The thumbnail path of a project file: "thumbs" below the user data directory. */
+	static QString thumbnailPath(const QString & projectFile);
+
+	/*! The form (actions and menus). */
+	Ui::KorMainWindow * ui() const { return m_ui; }
+	KorButtonBar * buttonBar() const { return m_navigationBar; }
+	KorWelcomeScreen * welcomeScreen() const { return m_welcomeScreen; }
+	KorProjectPropertiesView * projectPropertiesView() const { return m_projectPropertiesView; }
+	KorConstructionWidget * constructionWidget() const { return m_constructionWidget; }
+	KorSimulationView * simulationView() const { return m_simulationView; }
+	/*! The docks with their settings keys, in creation order. */
+	QList<QPair<QString, QDockWidget*> > docksWithKeys() const;
+
+public slots:
+	void onUpdateActions();
+	void onUpdateRecentProjects();
+	void onNavigationBarViewChanged(int view);
+	void onActionSwitchLanguage();
+	void onWorkerThreadFinished();
+
+private:
+	void closeEvent(QCloseEvent * event) override;
+	void changeEvent(QEvent * event) override;
+
+	void setupDockWidgets();
+	void readQuantities();
+	/*! The docks in the order in which their keys are stored. */
+	QList<QPair<QString, QDockWidget*> > docksInKeyOrder() const;
+
+	static KorMainWindow *		m_self;
+
+	Ui::KorMainWindow *			m_ui;
+	QUndoStack *				m_undoStack;
+	QMenu *						m_recentProjectsMenu = nullptr;
+	QList<QAction*>				m_recentProjectActions;
+	KorProjectHandler			m_projectHandler;
+	KorWorkerThreadQueue *		m_workerQueue;
+
+	KorWelcomeScreen *			m_welcomeScreen = nullptr;
+	KorButtonBar *				m_navigationBar = nullptr;
+	KorProjectPropertiesView *	m_projectPropertiesView = nullptr;
+	KorConstructionWidget *		m_constructionWidget = nullptr;
+	KorSimulationView *			m_simulationView = nullptr;
+
+	KorProjectImportDialog *	m_projectImportDialog = nullptr;
+	KorPreferencesDialog *		m_preferencesDialog = nullptr;
+	KorFMIExportDialog *		m_fmiExportDialog = nullptr;
+	KorMaterialDBWidget *		m_materialDBWidget = nullptr;
+	QProgressDialog *			m_threadWaitDialog = nullptr;
+
+	KorLogWidget *				m_logWidget = nullptr;
+
+	QDockWidget *				m_materialsDock = nullptr;
+	KorMaterialListWidget *		m_materialListWidget = nullptr;
+	QDockWidget *				m_interfaceDock = nullptr;
+	KorInterfaceListWidget *	m_interfaceListWidget = nullptr;
+	QDockWidget *				m_ccDock = nullptr;
+	KorCCBCListWidget *			m_ccListWidget = nullptr;
+	QDockWidget *				m_bcDock = nullptr;
+	KorCCBCListWidget *			m_bcListWidget = nullptr;
+	QDockWidget *				m_icDock = nullptr;
+	KorConditionListWidget *	m_icListWidget = nullptr;
+	QDockWidget *				m_kcDock = nullptr;
+	KorConditionListWidget *	m_kcListWidget = nullptr;
+	QDockWidget *				m_fcDock = nullptr;
+	KorConditionListWidget *	m_fcListWidget = nullptr;
+	QDockWidget *				m_scheduleDock = nullptr;
+	KorScheduleListWidget *		m_scheduleListWidget = nullptr;
+	QDockWidget *				m_outputDock = nullptr;
+	KorOutputListWidget *		m_outputListWidget = nullptr;
+	QDockWidget *				m_outputGridDock = nullptr;
+	KorOutputGridListWidget *	m_outputGridListWidget = nullptr;
+	QDockWidget *				m_logDock = nullptr;
+
+	Panelo::AutoUpdater *		m_autoUpdater = nullptr;
+	KorAnalysisLauncher *		m_analysisLauncher = nullptr;
+};
+
+#endif // KorMainWindowH

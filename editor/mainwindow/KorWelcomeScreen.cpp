@@ -1,0 +1,10 @@
+#include "KorWelcomeScreen.h"
+
+KorWelcomeScreen::KorWelcomeScreen(QWidget * parent) :
+	QWidget(parent)
+{
+}
+
+
+void KorWelcomeScreen::updateWelcomePage() {
+}

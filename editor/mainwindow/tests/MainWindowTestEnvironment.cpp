@@ -1,0 +1,77 @@
+#include "MainWindowTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLocale>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/ProcessStarter.h>
+
+#include <KorvinaTest/QtTestApplication.h>
+#include <KorvinaTest/UnexpectedDialogs.h>
+
+#include <unistd.h>
+
+namespace MainWindowTest {
+
+QString processRoot() {
+	static const QString root = QDir::tempPath() + "/korvina_editor_mainwindow_tests_" + QString::number(::getpid());
+	return root;
+}
+
+namespace {
+
+class QtEnvironment : public KorvinaTest::QtTestApplication {
+public:
+	QtEnvironment() : QtTestApplication("KorvinaEditorMainwindowTests", Ending::KeepToExit) {}
+	void TearDown() override {
+		QtTestApplication::TearDown();
+		QDir(processRoot()).removeRecursively();
+	}
+protected:
+	void beforeStart() override {
+		const QString root = processRoot();
+		QDir().mkpath(root + "/home");
+		qputenv("HOME", (root + "/home").toLocal8Bit());
+		isolateSettings(root);
+		// the screenshot run on a virtual X server names its own platform
+		if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+			qputenv("QT_QPA_PLATFORM", "offscreen");
+	}
+	void afterStart() override {
+		QLocale::setDefault(QLocale::c());
+	}
+};
+
+/*! Any dialog or process start a test does not expect fails the test. */
+class DialogGuard : public ::testing::EmptyTestEventListener {
+public:
+	void OnTestStart(const ::testing::TestInfo &) override {
+		KorvinaTest::failOnEveryDialog(Panelo::Dialogs::hooks());
+		Panelo::ProcessStarter::setStartFunction([](const QString & p, const QStringList &) {
+			ADD_FAILURE() << "unexpected process start: " << p.toStdString(); return false; });
+	}
+	void OnTestEnd(const ::testing::TestInfo &) override {
+		Panelo::Dialogs::restoreDefaults();
+		Panelo::ProcessStarter::setStartFunction(Panelo::ProcessStarter::StartFunction());
+	}
+};
+
+struct Registration {
+	Registration() {
+		::testing::AddGlobalTestEnvironment(new QtEnvironment);
+		::testing::UnitTest::GetInstance()->listeners().Append(new DialogGuard);
+	}
+};
+
+const Registration registration;
+
+} // namespace
+} // namespace MainWindowTest
+
+/*! Fontconfig keeps caches for the whole process that the leak checker reports at exit. */
+extern "C" const char * __lsan_default_suppressions() {
+	return "leak:libfontconfig.so\n"
+		   "leak:libdbus-1.so\n";	// the xcb platform of the screenshot run
+}

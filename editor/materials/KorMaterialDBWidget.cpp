@@ -1,0 +1,6 @@
+#include "KorMaterialDBWidget.h"
+
+KorMaterialDBWidget::KorMaterialDBWidget() :
+	QDialog(nullptr)
+{
+}

@@ -1,0 +1,6 @@
+#include "KorOutputGridListWidget.h"
+
+KorOutputGridListWidget::KorOutputGridListWidget(QWidget * parent) :
+	QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "KorProjectPropertiesView.h"
+
+KorProjectPropertiesView::KorProjectPropertiesView(QWidget * parent) :
+	QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "KorSimulationView.h"
+
+KorSimulationView::KorSimulationView(QWidget * parent) :
+	QWidget(parent)
+{
+}
