@@ -58,25 +58,10 @@ protected:
 	}
 };
 
-/*! Every test starts with the standard dialogs and process starts replaced by failing stand-ins:
-	a test that opens a dialog it did not expect fails instead of waiting. */
-class DialogGuard : public ::testing::EmptyTestEventListener {
-public:
-	void OnTestStart(const ::testing::TestInfo &) override {
-		KorvinaTest::failOnEveryDialog(Panelo::Dialogs::hooks());
-		Panelo::ProcessStarter::setStartFunction([](const QString & p, const QStringList &) {
-			ADD_FAILURE() << "unexpected process start: " << p.toStdString(); return false; });
-	}
-	void OnTestEnd(const ::testing::TestInfo &) override {
-		Panelo::Dialogs::restoreDefaults();
-		Panelo::ProcessStarter::setStartFunction(Panelo::ProcessStarter::StartFunction());
-	}
-};
-
 struct Registration {
 	Registration() {
 		::testing::AddGlobalTestEnvironment(new QtEnvironment);
-		::testing::UnitTest::GetInstance()->listeners().Append(new DialogGuard);
+		::testing::UnitTest::GetInstance()->listeners().Append(new KorvinaTest::DialogGuard);
 	}
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Panelo/Dialogs.h>
+#include <Panelo/ProcessStarter.h>
 
 namespace KorvinaTest {
 
@@ -35,6 +36,23 @@ inline void failOnEveryDialog(Panelo::Dialogs::Hooks & h) {
 		ADD_FAILURE() << "unexpected colour dialog"; return QColor(); };
 	h.exec = [](QDialog &) { ADD_FAILURE() << "unexpected modal dialog"; return 0; };
 }
+
+/*! Test listener: every test starts with the standard dialogs and process starts replaced by
+	failing stand-ins, and ends with the defaults back. A test program appends it to the listeners
+	of its test run.
+*/
+class DialogGuard : public ::testing::EmptyTestEventListener {
+public:
+	void OnTestStart(const ::testing::TestInfo &) override {
+		failOnEveryDialog(Panelo::Dialogs::hooks());
+		Panelo::ProcessStarter::setStartFunction([](const QString & p, const QStringList &) {
+			ADD_FAILURE() << "unexpected process start: " << p.toStdString(); return false; });
+	}
+	void OnTestEnd(const ::testing::TestInfo &) override {
+		Panelo::Dialogs::restoreDefaults();
+		Panelo::ProcessStarter::setStartFunction(Panelo::ProcessStarter::StartFunction());
+	}
+};
 
 } // namespace KorvinaTest
 
