@@ -5,10 +5,8 @@
 #include <fstream>
 #include <system_error>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <ZEK/Exception.h>
+#include <KORVINA_MODEL/Directories.h>
 #include <ZEK/MessageFormatter.h>
 
 namespace KORVINA_FMI {
@@ -18,13 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char * const FUNC_ID = "[InstanceData::init]";
-
-/*! The path with symbolic links and dots resolved as far as it exists. */
-fs::path resolved(const fs::path & p) {
-	std::error_code ec;
-	fs::path r = fs::weakly_canonical(p, ec);
-	return ec ? p.lexically_normal() : r;
-}
 
 bool isRealDirectory(const fs::path & p) {
 	std::error_code ec;
@@ -59,13 +50,7 @@ const char * const OutputRoot::MARKER_FILE = ".korvina-fmu-output";
 
 
 ZEK::Path OutputRoot::homeDirectory() {
-	const char * home = std::getenv("HOME");
-	if (home != nullptr && home[0] != '\0')
-		return ZEK::Path(home);
-	const passwd * pw = ::getpwuid(::getuid());
-	if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] != '\0')
-		return ZEK::Path(pw->pw_dir);
-	return ZEK::Path();
+	return ZEK::Path(KORVINA_MODEL::Directories::homeDirectory());
 }
 
 
@@ -98,9 +83,7 @@ void OutputRoot::mark(const ZEK::Path & dir) {
 
 
 void OutputRoot::prepare(const ZEK::Path & root) {
-	const fs::path rootPath = resolved(fs::path(root.str()));
-	const ZEK::Path home = homeDirectory();
-	if (rootPath == rootPath.root_path() || (home.isValid() && rootPath == resolved(fs::path(home.str()))))
+	if (KORVINA_MODEL::Directories::isRootOrHome(root.str()))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output directory '%1' must not be the root or the home directory.")
 							 .arg(root), FUNC_ID);
 

@@ -23,8 +23,10 @@ fs::path resolved(const std::string & path) {
 	return ec ? fs::path(path).lexically_normal() : r;
 }
 
-/*! The user's home directory: HOME, else the password database; empty when neither names one. */
-std::string homeDirectory() {
+} // namespace
+
+
+std::string Directories::homeDirectory() {
 	const char * home = std::getenv("HOME");
 	if (home != nullptr && home[0] != '\0')
 		return home;
@@ -34,16 +36,13 @@ std::string homeDirectory() {
 	return std::string();
 }
 
-/*! True when the path is the file system root or the home directory (after resolving links and dots). */
-bool isRootOrHome(const std::string & path) {
+bool Directories::isRootOrHome(const std::string & path) {
 	const fs::path p = resolved(path);
 	if (p == p.root_path())
 		return true;
 	const std::string home = homeDirectory();
 	return !home.empty() && p == resolved(home);
 }
-
-} // namespace
 
 
 ZEK::Path Directories::defaultOutputRoot(const ZEK::Path & projectFile) {

@@ -1,6 +1,8 @@
 #ifndef KORVINA_MODEL_DirectoriesH
 #define KORVINA_MODEL_DirectoriesH
 
+#include <string>
+
 #include <ZEK/Path.h>
 
 namespace KORVINA_MODEL {
@@ -23,6 +25,14 @@ public:
 		project file itself).
 	*/
 	static ZEK::Path defaultOutputRoot(const ZEK::Path & projectFile);
+
+	/*! The user's home directory: HOME, else the password database; empty when neither names one. */
+	static std::string homeDirectory();
+
+	/*! True when the path is the file system root or the user's home directory, after resolving
+		links and dots: no run may spread its directories there.
+	*/
+	static bool isRootOrHome(const std::string & path);
 
 	/*! Directory of the project file. */
 	ZEK::Path	projectDir;
