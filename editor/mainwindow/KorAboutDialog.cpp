@@ -1,0 +1,7 @@
+#include "KorAboutDialog.h"
+
+KorAboutDialog::KorAboutDialog(QWidget * parent) :
+	QDialog(parent)
+{
+	setObjectName("KorAboutDialog");
+}

@@ -1,0 +1,7 @@
+#include "KorConstantsWidget.h"
+
+KorConstantsWidget::KorConstantsWidget(QWidget * parent) :
+	QDialog(parent)
+{
+	setObjectName("KorConstantsWidget");
+}
