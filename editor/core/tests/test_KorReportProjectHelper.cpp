@@ -358,6 +358,7 @@ TEST_F(KorReportProjectHelperTest, LayersResistanceFromReadableMaterials) {
 		// a failure shows no partial sum
 		{ "unreadable file",		"Broken.m6",			0 },
 		{ "no conductivity",		"NoConductivity.m6",	0 },
+		{ "zero conductivity",		"ZeroConductivity.m6",	0 },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.label);
