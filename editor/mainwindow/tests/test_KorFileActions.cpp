@@ -642,3 +642,28 @@ TEST_F(KorFileActionsTest, NewProjectShowsTheConstructionView) {
 	ui().actionFileNew->trigger();
 	EXPECT_FALSE(handler().isValid());
 }
+
+
+TEST_F(KorFileActionsTest, TemplateFileOpensAndBecomesTheLastOpenDirectory) {
+	const QString file = copyWall1D("templates/Wall1D");
+	emit window().welcomeScreen()->openTemplate(file);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(handler().projectFile(), file);
+	EXPECT_EQ(m_settings->m_propertyMap.value(KorSettings::PT_LastFileOpenDirectory).toString(),
+		dirPath("templates/Wall1D"));
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, QuitClosesTheWindowUnlessTheSaveQuestionIsCancelled) {
+	const QString file = openWall1D();
+	renameProject("Edited wall");
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Cancel;
+	ui().actionFileQuit->trigger();
+	EXPECT_TRUE(window().isVisible());
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+	ui().actionFileQuit->trigger();
+	EXPECT_FALSE(window().isVisible());
+	EXPECT_EQ(m_settings->m_lastProjectFile, file);
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
