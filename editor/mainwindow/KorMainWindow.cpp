@@ -2,20 +2,26 @@
 #include "ui_KorMainWindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QMenu>
+#include <QSettings>
 #include <QTextStream>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
+#include <WTXGUI/WebPageOpener.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/Path.h>
 #include <ZEK/Quantity.h>
 
 #include "KorAnalysisLauncher.h"
@@ -24,6 +30,7 @@
 #include "KorConditionListWidget.h"
 #include "KorConstructionGraphicsView.h"
 #include "KorConstructionWidget.h"
+#include "KorCreateVariantDialog.h"
 #include "KorInterfaceListWidget.h"
 #include "KorLogWidget.h"
 #include "KorMaterialDBWidget.h"
@@ -36,6 +43,8 @@
 #include "KorSettings.h"
 #include "KorSimulationView.h"
 #include "KorThreadMaterialDBUpdater.h"
+#include "KorUndoAssignments.h"
+#include "KorUndoProject.h"
 #include "KorWelcomeScreen.h"
 #include "KorWorkerThreadQueue.h"
 
@@ -83,9 +92,15 @@ KorMainWindow::KorMainWindow() :
 	m_ui->centralWidget->setLayout(layout);
 	m_welcomeScreen->updateWelcomePage();
 	connect(m_welcomeScreen, &KorWelcomeScreen::updateRecentList, this, &KorMainWindow::onUpdateRecentProjects);
+	connect(m_welcomeScreen, &KorWelcomeScreen::newProjectClicked, this, &KorMainWindow::on_actionFileNew_triggered);
+	connect(m_welcomeScreen, &KorWelcomeScreen::openProjectClicked, this, &KorMainWindow::on_actionFileOpen_triggered);
+	connect(m_welcomeScreen, &KorWelcomeScreen::openProject, this, &KorMainWindow::onOpenProjectByFilename);
+	connect(m_welcomeScreen, &KorWelcomeScreen::openExample, this, &KorMainWindow::onOpenExampleByFilename);
+	connect(m_welcomeScreen, &KorWelcomeScreen::openTemplate, this, &KorMainWindow::onOpenTemplateByFilename);
 
 	connect(&m_projectHandler, &KorProjectHandler::updateActions, this, &KorMainWindow::onUpdateActions);
 	connect(&m_projectHandler, &KorProjectHandler::updateRecentProjects, this, &KorMainWindow::onUpdateRecentProjects);
+	connect(&m_projectHandler, &KorProjectHandler::fixProjectAfterRead, this, &KorMainWindow::onFixProjectAfterRead);
 
 	m_recentProjectsMenu = new QMenu(this);
 	m_ui->actionFileRecentProjects->setMenu(m_recentProjectsMenu);
@@ -458,6 +473,7 @@ void KorMainWindow::onUpdateRecentProjects() {
 		m_recentProjectActions.clear();
 		for (int i = 0; i < maxCount; ++i) {
 			QAction * a = new QAction(this);
+			connect(a, &QAction::triggered, this, &KorMainWindow::onActionOpenRecentFile);
 			m_recentProjectsMenu->addAction(a);
 			m_recentProjectActions.append(a);
 		}
@@ -547,6 +563,348 @@ bool KorMainWindow::waitForMaterialDBThread() {
 
 void KorMainWindow::onWorkerThreadFinished() {
 	m_workerQueue->onWorkerThreadFinished();
+}
+
+
+namespace {
+
+/*! The options of every file and directory chooser of the file actions. */
+QFileDialog::Options fileDialogOptions() {
+	QFileDialog::Options options;
+	if (KorSettings::instance()->m_dontUseNativeDialogs)
+		options = QFileDialog::DontUseNativeDialog;
+	return options;
+}
+
+/*! The centre of grid element index along one direction: the widths before it plus half its own. */
+double elementCentre(const std::vector<double> & widths, unsigned int index) {
+	double pos = 0;
+	for (unsigned int i = 0; i < index; ++i)
+		pos += widths[i];
+	return pos + 0.5 * widths[index];
+}
+
+} // namespace
+
+
+void KorMainWindow::onActionOpenRecentFile() {
+	QAction * a = qobject_cast<QAction*>(sender());
+	if (a == nullptr)
+		return;
+	onOpenProjectByFilename(a->data().toString());
+}
+
+
+void KorMainWindow::onOpenProjectByFilename(QString filename) {
+	if (!QFile::exists(filename)) {
+		Panelo::Dialogs::critical(this, tr("File not found"),
+			tr("The file '%1' cannot be found or does not exist.").arg(filename));
+		return;
+	}
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.closeProject(this))
+		return;
+	m_projectHandler.loadProject(this, filename, false);
+	if (m_projectHandler.isValid())
+		updateThumbnail();
+}
+
+
+void KorMainWindow::onOpenExampleByFilename(QString filename) {
+	if (!QFile::exists(filename)) {
+		Panelo::Dialogs::critical(this, tr("File not found"),
+			tr("The file '%1' cannot be found or does not exist.").arg(filename));
+		return;
+	}
+	const KorSettings * settings = KorSettings::instance();
+	QSettings store(settings->m_organization, settings->m_appName);
+	const QString targetDir = Panelo::Dialogs::getExistingDirectory(this,
+		tr("Select directory to copy example project into"),
+		store.value("LastExampleSaveDirectory", QDir::homePath()).toString(), fileDialogOptions());
+	if (targetDir.isEmpty())
+		return;
+	store.setValue("LastExampleSaveDirectory", targetDir);
+
+	const QFileInfo example(filename);
+	const QString exampleDirName = example.absoluteDir().dirName();
+	const QString target = targetDir + "/" + exampleDirName;
+	if (!copyRecursively(example.absolutePath(), target)) {
+		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?"));
+		return;
+	}
+	onOpenProjectByFilename(target + "/" + example.fileName());
+}
+
+
+bool KorMainWindow::copyRecursively(const QString & source, const QString & target) {
+	const QFileInfo sourceInfo(source);
+	const QFileInfo targetInfo(target);
+	// copying onto itself would remove the files it is about to copy
+	if (targetInfo.exists() && sourceInfo.canonicalFilePath() == targetInfo.canonicalFilePath())
+		return true;
+	if (sourceInfo.isDir()) {
+		// listed before the target exists, so that a target inside the source is not copied into itself
+		const QStringList entries = QDir(source).entryList(QDir::Dirs | QDir::Files | QDir::Hidden
+			| QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+		if (!targetInfo.exists() && !QDir(targetInfo.absolutePath()).mkdir(targetInfo.fileName()))
+			return false;
+		for (const QString & name : entries)
+			if (!copyRecursively(source + "/" + name, target + "/" + name))
+				return false;
+		return true;
+	}
+	if (QFile::exists(target) && !QFile::remove(target))
+		return false;
+	return QFile::copy(source, target);
+}
+
+
+void KorMainWindow::onOpenTemplateByFilename(QString filename) {
+	QString projectFile = filename;
+	if (!extractIfPackage(projectFile, true))
+		return;
+	m_projectHandler.loadProject(this, projectFile, false);
+	if (m_projectHandler.isValid()) {
+		updateThumbnail();
+		KorSettings::instance()->m_propertyMap[KorSettings::PT_LastFileOpenDirectory] =
+			QFileInfo(filename).absolutePath();
+	}
+}
+
+
+void KorMainWindow::onFixProjectAfterRead() {
+	const KORVINA::Project & project = m_projectHandler.project();
+	const std::vector<double> & dx = project.m_disc.XSteps.m_data;
+	const std::vector<double> & dy = project.m_disc.YSteps.m_data;
+	const std::vector<double> & dz = project.m_disc.ZSteps.m_data;
+	std::vector<KORVINA::Assignment> assignments = project.m_assignments.m_assignments;
+	unsigned int converted = 0;
+	for (KORVINA::Assignment & a : assignments) {
+		const KORVINA::Range & r = a.m_range;
+		if (a.m_type != KORVINA::Assignment::AT_Output || a.m_location != KORVINA::Assignment::AL_Element
+			|| r.m_left != r.m_right || r.m_bottom != r.m_top || r.m_back != r.m_front)
+		{
+			continue;
+		}
+		// an element outside the grid is left for the checks to report
+		if (r.m_left >= dx.size() || r.m_bottom >= dy.size() || r.m_back >= dz.size())
+			continue;
+		a.m_location = KORVINA::Assignment::AL_Coordinate;
+		a.m_x = elementCentre(dx, r.m_left);
+		a.m_y = elementCentre(dy, r.m_bottom);
+		a.m_z = elementCentre(dz, r.m_back);
+		++converted;
+	}
+	if (converted == 0)
+		return;
+	if (Panelo::Dialogs::questionWithButtons(this, tr("Project Data Upgrade"),
+		tr("One or more output assignments reference a single element. Such outputs can be converted to "
+		   "coordinate assignments, which makes grid generation much easier. Convert these assignments to "
+		   "coordinate assignments?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+	{
+		return;
+	}
+	KorUndoCommandBase::push(new KorUndoAssignments(tr("Modified assignments"), assignments));
+}
+
+
+void KorMainWindow::on_actionFileNew_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.closeProject(this))
+		return;
+	if (!m_projectHandler.newProject(this))
+		return;
+	if (m_navigationBar->m_currentView == 1)
+		m_ui->actionViewShowConstruction->setChecked(true);
+	else
+		m_navigationBar->setCurrentView(1);
+}
+
+
+void KorMainWindow::on_actionFileOpen_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.closeProject(this))
+		return;
+	KorSettings * settings = KorSettings::instance();
+	QString filename = Panelo::Dialogs::getOpenFileName(this, tr("Select KORVINA project file"),
+		settings->m_propertyMap.value(KorSettings::PT_LastFileOpenDirectory).toString(),
+		tr("KORVINA projects and project packages (*.k6p *.k6pp);;All files (*.*)"), fileDialogOptions());
+	if (filename.isEmpty())
+		return;
+	if (!QFile::exists(filename)) {
+		Panelo::Dialogs::critical(this, tr("File not found"),
+			tr("The file '%1' does not exist or cannot be accessed.").arg(filename));
+		return;
+	}
+	if (!extractIfPackage(filename, false))
+		return;
+	m_projectHandler.loadProject(this, filename, false);
+	if (m_projectHandler.isValid()) {
+		updateThumbnail();
+		settings->m_propertyMap[KorSettings::PT_LastFileOpenDirectory] = QFileInfo(filename).absolutePath();
+	}
+}
+
+
+void KorMainWindow::on_actionFileSave_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.projectFile().isEmpty())
+		m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
+	else
+		m_projectHandler.saveProjectAs(this);
+	updateThumbnail();
+}
+
+
+void KorMainWindow::on_actionFileSaveAs_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	m_projectHandler.saveProjectAs(this);
+	updateThumbnail();
+}
+
+
+QString KorMainWindow::templatePackageName(const QString & enteredName) {
+	QString name = enteredName;
+	if (name.endsWith(".k6p"))
+		name += "p";
+	if (!name.endsWith(".k6pp"))
+		name += ".k6pp";
+	return name;
+}
+
+
+void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	const QString templateDir = KorSettings::instance()->m_directories[KorSettings::Templates];
+	const ZEK::Path dir(templateDir.toStdString());
+	if (!dir.isDirectory())
+		dir.makePath();
+	if (!dir.isDirectory()) {
+		Panelo::Dialogs::critical(this, tr("Error creating directory"),
+			tr("Cannot create/access template project directory '%1'.").arg(templateDir));
+		return;
+	}
+
+	QInputDialog nameDialog(this);
+	nameDialog.setWindowTitle(tr("Enter file name"));
+	nameDialog.setLabelText(tr("File name for project template"));
+	nameDialog.setTextEchoMode(QLineEdit::Normal);
+	nameDialog.setTextValue(QFileInfo(m_projectHandler.projectFile()).baseName());
+	if (Panelo::Dialogs::exec(nameDialog) != QDialog::Accepted || nameDialog.textValue().isEmpty())
+		return;
+
+	const QString packageFile = templateDir + "/" + templatePackageName(nameDialog.textValue());
+	if (!writeTemplatePackage(packageFile)) {
+		Panelo::Dialogs::critical(this, tr("Error creating project package"),
+			tr("Cannot create project package '%1'.").arg(packageFile));
+		return;
+	}
+	// the welcome page shows wall.k6pp with the picture wall.k6pp.png
+	m_constructionWidget->constructionView()->createThumbnail(packageFile + ".png");
+}
+
+
+bool KorMainWindow::writeTemplatePackage(const QString & packageFile) {
+	return createProjectPackage(packageFile);
+}
+
+
+bool KorMainWindow::extractIfPackage(QString & /*fileName*/, bool /*askForProjectFile*/) {
+	// packages are not opened by this version yet: every name passes unchanged
+	return true;
+}
+
+
+void KorMainWindow::on_actionFileReload_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	if (m_projectHandler.projectFile().isEmpty()) {
+		Panelo::Dialogs::information(this, tr("Reload project"), tr("The project has not yet been saved."));
+		return;
+	}
+	if (m_projectHandler.isModified() && Panelo::Dialogs::questionWithButtons(this, tr("Reload project"),
+		tr("The project has been modified. Discard those changes?"),
+		QMessageBox::Discard | QMessageBox::Abort, QMessageBox::NoButton) == QMessageBox::Abort)
+	{
+		return;
+	}
+	m_projectHandler.reloadProject(this);
+	if (m_projectHandler.isValid())
+		updateThumbnail();
+}
+
+
+void KorMainWindow::on_actionFileClose_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	m_projectHandler.closeProject(this);
+}
+
+
+void KorMainWindow::on_actionFileQuit_triggered() {
+	close();
+}
+
+
+void KorMainWindow::on_actionFileCreateVariant_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.projectFile().isEmpty()) {
+		m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
+	}
+	else {
+		Panelo::Dialogs::information(this, tr("Project file must be saved"),
+			tr("Before creating a variant, you need to save this project."));
+		m_projectHandler.saveProjectAs(this);
+		if (m_projectHandler.projectFile().isEmpty())
+			return;
+	}
+	updateThumbnail();
+
+	const QString baseFile = m_projectHandler.projectFile();
+	QString variantFile;
+	std::string description;
+	KorCreateVariantDialog dlg(this);
+	if (!dlg.createVariant(baseFile, variantFile, description))
+		return;
+
+	KORVINA::Project & project = m_projectHandler.project();
+	const std::string previousBase = project.m_variantBaseProject;
+	const std::string previousDescription = project.m_variantDescription;
+	project.m_variantBaseProject = QFileInfo(variantFile).absoluteDir().relativeFilePath(baseFile).toStdString();
+	project.m_variantDescription = description;
+	if (m_projectHandler.saveProject(this, variantFile, true) != 0) {
+		// the project still belongs to the base file, which must not become a variant of itself
+		project.m_variantBaseProject = previousBase;
+		project.m_variantDescription = previousDescription;
+		return;
+	}
+	updateThumbnail();
+}
+
+
+void KorMainWindow::on_actionEditCleanProject_triggered() {
+	KORVINA::Project cleaned = m_projectHandler.project();
+	try {
+		cleaned.clean();
+	}
+	catch (ZEK::Exception & ex) {
+		// a half-cleaned copy is not worth an undo step
+		ex.writeMessageStack();
+		return;
+	}
+	KorUndoCommandBase::push(new KorUndoProject(tr("Removed unused definitions"), cleaned));
+}
+
+
+void KorMainWindow::on_actionFileOpenProjectDir_triggered() {
+	if (m_projectHandler.projectFile().isEmpty()) {
+		Panelo::Dialogs::critical(this, QString(), tr("Please save the project file first!"));
+		return;
+	}
+	WTXGUI::WebPageOpener::hooks().openUrl(QUrl::fromLocalFile(QFileInfo(m_projectHandler.projectFile()).dir().path()));
+}
+
+
+void KorMainWindow::on_actionEditTextEditProject_triggered() {
+	KorSettings::instance()->openFileInTextEditor(this, m_projectHandler.projectFile());
 }
 
 

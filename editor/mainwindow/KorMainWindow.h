@@ -107,6 +107,44 @@ public slots:
 	void onNavigationBarViewChanged(int view);
 	void onActionSwitchLanguage();
 	void onWorkerThreadFinished();
+	/*! Opens the project file named by the data of the triggering recent-project action. */
+	void onActionOpenRecentFile();
+	/*! Closes the open project and opens the file; packages are not handled here. */
+	void onOpenProjectByFilename(QString filename);
+	/*! Copies the directory of the example into a directory the user chooses and opens the copy. */
+	void onOpenExampleByFilename(QString filename);
+	/*! Starts a new project from the template file (welcome page only, no project is open). */
+	void onOpenTemplateByFilename(QString filename);
+	/*! Offers to turn output assignments to one single element into coordinate assignments. */
+	void onFixProjectAfterRead();
+
+	void on_actionFileNew_triggered();
+	void on_actionFileOpen_triggered();
+	void on_actionFileSave_triggered();
+	void on_actionFileSaveAs_triggered();
+	void on_actionFileSaveAsTemplate_triggered();
+	void on_actionFileReload_triggered();
+	void on_actionFileClose_triggered();
+	void on_actionFileQuit_triggered();
+	void on_actionFileCreateVariant_triggered();
+	void on_actionEditCleanProject_triggered();
+	void on_actionFileOpenProjectDir_triggered();
+	void on_actionEditTextEditProject_triggered();
+
+public:
+	/*! Copies a file, or a directory with everything below it, to the target path; files already
+		at the target are replaced, other files there stay. False at the first failure. */
+	static bool copyRecursively(const QString & source, const QString & target);
+	/*! The file name of the template package for the name the user entered: "wall.k6p" and
+		"wall" give "wall.k6pp"; the suffix test is case-sensitive. */
+	static QString templatePackageName(const QString & enteredName);
+
+private:
+	/*! Replaces a package file name by the project file extracted from it; false when nothing
+		is to be loaded. */
+	bool extractIfPackage(QString & fileName, bool askForProjectFile);
+	/*! Writes the project package of a template. */
+	bool writeTemplatePackage(const QString & packageFile);
 
 private:
 	void closeEvent(QCloseEvent * event) override;

@@ -20,6 +20,18 @@ QString processRoot() {
 	return root;
 }
 
+
+void declineDataUpgrade() {
+	const auto previous = Panelo::Dialogs::hooks().questionWithButtons;
+	Panelo::Dialogs::hooks().questionWithButtons = [previous](QWidget * parent, const QString & title,
+		const QString & text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+	{
+		if (title == "Project Data Upgrade")
+			return QMessageBox::No;
+		return previous(parent, title, text, buttons, defaultButton);
+	};
+}
+
 namespace {
 
 class QtEnvironment : public KorvinaTest::QtTestApplication {

@@ -27,6 +27,7 @@
 #include "KorResources.h"
 #include "KorSettings.h"
 #include "KorWelcomeScreen.h"
+#include "MainWindowTestEnvironment.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ protected:
 		m_settings->setDefaults();
 		m_settings->m_directories[0] = QString::fromStdString(m_dir.path("db"));
 		m_settings->m_directories[1] = QString::fromStdString(m_dir.path("userdb"));
+		MainWindowTest::declineDataUpgrade();
 	}
 	void TearDown() override {
 		m_window.reset();

@@ -13,6 +13,7 @@
 #include "KorMainWindow.h"
 #include "KorResources.h"
 #include "KorSettings.h"
+#include "MainWindowTestEnvironment.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST(KorMainWindowScreenshots, WelcomePageAndWall1D) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
 	KorResources::init();
+	MainWindowTest::declineDataUpgrade();
 	QSettings(ORGANIZATION, APPLICATION).clear();
 	KorvinaTest::ScratchDir dir;
 	{

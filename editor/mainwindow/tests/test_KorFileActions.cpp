@@ -1,0 +1,669 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QUndoStack>
+#include <QUrl>
+
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ProcessStarter.h>
+#include <WTXGUI/WebPageOpener.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "EditorTestPaths.h"
+#include "KorButtonBar.h"
+#include "KorConstructionWidget.h"
+#include "KorCreateVariantDialog.h"
+#include "KorMainWindow.h"
+#include "KorResources.h"
+#include "KorSettings.h"
+#include "KorUndoProjectInformation.h"
+#include "KorWelcomeScreen.h"
+#include "MainWindowTestEnvironment.h"
+#include "ui_KorCreateVariantDialog.h"
+#include "ui_KorMainWindow.h"
+
+namespace {
+
+const char * const ORGANIZATION = "KorvinaTest";
+const char * const APPLICATION = "EditorFileActionsTests";
+
+/*! Records the message boxes shown, as "title|text". */
+struct Boxes {
+	Boxes() {
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & t, const QString & x) {
+			m_shown << t + "|" + x; };
+		Panelo::Dialogs::hooks().information = Panelo::Dialogs::hooks().critical;
+	}
+	QStringList	m_shown;
+};
+
+/*! Answers the questions by title; a title without answer fails the test. */
+struct Questions {
+	Questions() {
+		Panelo::Dialogs::hooks().questionWithButtons = [this](QWidget *, const QString & title, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			m_asked << title;
+			if (!m_answers.contains(title)) {
+				ADD_FAILURE() << "unexpected question: " << title.toStdString();
+				return QMessageBox::Cancel;
+			}
+			return m_answers.value(title);
+		};
+	}
+	QMap<QString, QMessageBox::StandardButton>	m_answers;
+	QStringList									m_asked;
+};
+
+class KorFileActionsTest : public ::testing::Test {
+protected:
+	static void SetUpTestSuite() { KorResources::init(); }
+
+	void SetUp() override {
+		QSettings(ORGANIZATION, APPLICATION).clear();
+		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
+		m_settings->setDefaults();
+		m_settings->m_directories[KorSettings::MaterialDatabase] = dirPath("db");
+		m_settings->m_directories[KorSettings::UserMaterialDatabase] = dirPath("userdb");
+		m_settings->m_directories[KorSettings::Templates] = dirPath("templates");
+		m_questions.m_answers["Project Data Upgrade"] = QMessageBox::No;
+	}
+	void TearDown() override {
+		m_window.reset();
+		m_settings.reset();
+		QSettings(ORGANIZATION, APPLICATION).clear();
+		WTXGUI::WebPageOpener::restoreDefaults();
+	}
+
+	QString dirPath(const std::string & name) const { return QString::fromStdString(m_dir.path(name)); }
+
+	KorMainWindow & window() {
+		if (!m_window) {
+			m_window.reset(new KorMainWindow);
+			m_window->projectHandler().setClock([]() { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+			m_window->show();
+		}
+		return *m_window;
+	}
+	Ui::KorMainWindow & ui() { return *window().ui(); }
+	KorProjectHandler & handler() { return window().projectHandler(); }
+
+	/*! A copy of the example Wall1D in the scratch directory (not opened). */
+	QString copyWall1D(const std::string & dirName = "Wall1D") {
+		std::filesystem::create_directories(std::filesystem::path(m_dir.path(dirName)).parent_path());
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", m_dir.path(dirName),
+			std::filesystem::copy_options::recursive);
+		return dirPath(dirName + "/Wall1D.k6p");
+	}
+	/*! Opens a copy of Wall1D as the welcome page does. */
+	QString openWall1D() {
+		const QString file = copyWall1D();
+		emit window().welcomeScreen()->openProject(file);
+		EXPECT_TRUE(handler().isValid());
+		m_questions.m_asked.clear();	// the data upgrade offered on reading
+		return file;
+	}
+	/*! Changes the project name through an undo command, as the project information dialog does. */
+	void renameProject(const std::string & name) {
+		KORVINA::Project p = handler().project();
+		p.m_projectName = name;
+		KorAppInterface::instance()->addUndoCommand(new KorUndoProjectInformation(p));
+	}
+	/*! A new unsaved project with the grid widths and assignments. */
+	void newProject(const std::vector<double> & dx, const std::vector<double> & dy, const std::vector<double> & dz,
+		const std::vector<KORVINA::Assignment> & assignments)
+	{
+		handler().setNewProjectWizard([=](QWidget *, KORVINA::Project & p, const KorWizardSeed *) {
+			p.m_disc.XSteps.m_data = dx;
+			p.m_disc.YSteps.m_data = dy;
+			p.m_disc.ZSteps.m_data = dz;
+			p.m_assignments.m_assignments = assignments;
+			return true;
+		});
+		ASSERT_TRUE(handler().newProject(&window()));
+	}
+	/*! Makes the window the active one, which runs the reload check. */
+	void activate() {
+		QApplication::setActiveWindow(&window());
+		QEvent e(QEvent::ActivationChange);
+		QCoreApplication::sendEvent(&window(), &e);
+	}
+
+	KorvinaTest::ScratchDir				m_dir;
+	Boxes								m_boxes;
+	Questions							m_questions;
+	std::unique_ptr<KorSettings>		m_settings;
+	std::unique_ptr<KorMainWindow>		m_window;
+};
+
+QByteArray contents(const QString & file) {
+	QFile f(file);
+	EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+	return f.readAll();
+}
+
+/*! Moves the modification time of the file on by the seconds. */
+void touchLater(const QString & file, int seconds) {
+	QFile f(file);
+	ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+	ASSERT_TRUE(f.setFileTime(QFileInfo(file).lastModified().addSecs(seconds), QFileDevice::FileModificationTime));
+}
+
+KORVINA::Assignment output(unsigned int x1, unsigned int x2, KORVINA::Assignment::location_t location,
+	KORVINA::Assignment::type_t type = KORVINA::Assignment::AT_Output)
+{
+	KORVINA::Assignment a;
+	a.m_type = type;
+	a.m_location = location;
+	a.m_range.set(x1, 0, 0, x2, 0, 0);
+	a.m_reference = "out";
+	return a;
+}
+
+} // namespace
+
+
+TEST_F(KorFileActionsTest, SavedEditIsThereWhenReopenedFromTheRecentMenu) {
+	const QString file = openWall1D();
+	EXPECT_TRUE(QFileInfo::exists(KorMainWindow::thumbnailPath(file)));
+	renameProject("Edited wall");
+	ui().actionFileSave->trigger();
+	EXPECT_FALSE(handler().isModified());
+	const QByteArray saved = contents(file);
+	ui().actionFileClose->trigger();
+	ASSERT_FALSE(handler().isValid());
+
+	QAction * recent = ui().actionFileRecentProjects->menu()->actions().value(0);
+	ASSERT_NE(recent, nullptr);
+	EXPECT_EQ(recent->data().toString(), file);
+	recent->trigger();
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(handler().project().m_projectName, "Edited wall");
+
+	// save, reopen, save: nothing changes on the way
+	ui().actionFileSave->trigger();
+	EXPECT_EQ(contents(file), saved);
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, ExternalChangeAsksForReloadOncePerChange) {
+	const QString file = openWall1D();
+	renameProject("Edited wall");
+	activate();
+	EXPECT_TRUE(m_questions.m_asked.isEmpty());	// unchanged file: nothing asked
+
+	touchLater(file, 60);
+	m_questions.m_answers["Reload project file"] = QMessageBox::No;
+	activate();
+	activate();
+	EXPECT_EQ(m_questions.m_asked, QStringList({ "Reload project file" }));
+	EXPECT_EQ(handler().project().m_projectName, "Edited wall");
+
+	// a later change asks again; Yes drops the edit and reads the file
+	touchLater(file, 60);
+	m_questions.m_answers["Reload project file"] = QMessageBox::Yes;
+	activate();
+	EXPECT_EQ(m_questions.m_asked.count("Reload project file"), 2);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(handler().project().m_projectName, "Wall1D");
+	EXPECT_FALSE(handler().isModified());
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, BrokenFileOpenedOverAModifiedProject) {
+	const QString file = openWall1D();
+	renameProject("Edited wall");
+	const std::string broken = m_dir.write("broken.k6p", "<?xml version=\"1.0\"?>\n<KorvinaProject>\n<Disc");
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString & caption, const QString &,
+		const QString & filter, QFileDialog::Options)
+	{
+		EXPECT_EQ(caption, QString("Select KORVINA project file"));
+		EXPECT_EQ(filter, QString("KORVINA projects and project packages (*.k6p *.k6pp);;All files (*.*)"));
+		return QString::fromStdString(broken);
+	};
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Save;
+	int logDialogs = 0;
+	Panelo::Dialogs::hooks().exec = [&](QDialog &) { ++logDialogs; return 0; };
+
+	ui().actionFileOpen->trigger();
+	EXPECT_EQ(m_questions.m_asked.value(0), QString("Save project before closing"));
+	EXPECT_EQ(m_boxes.m_shown.size(), 1);
+	EXPECT_TRUE(m_boxes.m_shown.value(0).startsWith("Error loading project|"));
+	EXPECT_EQ(logDialogs, 1);
+	EXPECT_FALSE(handler().isValid());
+	EXPECT_TRUE(window().welcomeScreen()->isVisible());
+	EXPECT_EQ(contents(QString::fromStdString(broken)),
+		QByteArray("<?xml version=\"1.0\"?>\n<KorvinaProject>\n<Disc"));
+	KORVINA::Project saved;
+	saved.readXML(ZEK::Path(file.toStdString()));
+	EXPECT_EQ(saved.m_projectName, "Edited wall");
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, MissingFilesAreReportedAndNothingIsLoaded) {
+	const QString missing = dirPath("nowhere/missing.k6p");
+	struct Case {
+		std::function<void(KorMainWindow &)> open;
+		QString expected;
+	};
+	const Case cases[] = {
+		{ [](KorMainWindow & w) { w.ui()->actionFileOpen->trigger(); },
+		  "File not found|The file '" + missing + "' does not exist or cannot be accessed." },
+		{ [&](KorMainWindow & w) { emit w.welcomeScreen()->openProject(missing); },
+		  "File not found|The file '" + missing + "' cannot be found or does not exist." },
+		{ [&](KorMainWindow & w) { emit w.welcomeScreen()->openExample(missing); },
+		  "File not found|The file '" + missing + "' cannot be found or does not exist." },
+	};
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return missing; };
+	for (const Case & c : cases) {
+		m_boxes.m_shown.clear();
+		c.open(window());
+		EXPECT_EQ(m_boxes.m_shown, QStringList({ c.expected }));
+		EXPECT_FALSE(handler().isValid());
+	}
+
+	// a cancelled file dialog loads nothing either
+	Panelo::Dialogs::hooks().getOpenFileName = [](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return QString(); };
+	m_boxes.m_shown.clear();
+	ui().actionFileOpen->trigger();
+	EXPECT_TRUE(m_boxes.m_shown.isEmpty());
+	EXPECT_FALSE(handler().isValid());
+}
+
+
+TEST_F(KorFileActionsTest, OpenRemembersTheDirectoryAndPassesTheDialogOption) {
+	const QString file = copyWall1D();
+	m_settings->m_dontUseNativeDialogs = true;
+	QStringList startDirs;
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString & dir, const QString &,
+		QFileDialog::Options options)
+	{
+		EXPECT_EQ(options, QFileDialog::Options(QFileDialog::DontUseNativeDialog));
+		startDirs << dir;
+		return file;
+	};
+	ui().actionFileOpen->trigger();
+	ASSERT_TRUE(handler().isValid());
+	ui().actionFileClose->trigger();
+	ui().actionFileOpen->trigger();
+	EXPECT_EQ(startDirs, QStringList({ QString(), dirPath("Wall1D") }));
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST(KorMainWindowStatic, TemplatePackageNames) {
+	const std::pair<const char *, const char *> cases[] = {
+		{ "wall.k6p", "wall.k6pp" },
+		{ "wall", "wall.k6pp" },
+		{ "wall.k6pp", "wall.k6pp" },
+		{ "wall.K6PP", "wall.K6PP.k6pp" },
+		{ "wall.K6P", "wall.K6P.k6pp" },
+	};
+	for (const auto & c : cases)
+		EXPECT_EQ(KorMainWindow::templatePackageName(c.first), QString(c.second)) << c.first;
+}
+
+
+TEST_F(KorFileActionsTest, SaveAsTemplateProposesTheProjectNameAndStopsOnCancel) {
+	openWall1D();
+	QString title;
+	QString label;
+	QString proposal;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		QInputDialog * input = qobject_cast<QInputDialog*>(&d);
+		EXPECT_NE(input, nullptr);
+		if (input != nullptr) {
+			title = input->windowTitle();
+			label = input->labelText();
+			proposal = input->textValue();
+		}
+		return int(QDialog::Rejected);
+	};
+	ui().actionFileSaveAsTemplate->trigger();
+	EXPECT_EQ(title, QString("Enter file name"));
+	EXPECT_EQ(label, QString("File name for project template"));
+	EXPECT_EQ(proposal, QString("Wall1D"));
+	EXPECT_TRUE(QFileInfo(dirPath("templates")).isDir());	// created on the way
+	EXPECT_TRUE(QDir(dirPath("templates")).isEmpty());
+	EXPECT_TRUE(m_boxes.m_shown.isEmpty());
+}
+
+
+TEST_F(KorFileActionsTest, SaveAsTemplateReportsATemplateDirectoryThatCannotBeMade) {
+	openWall1D();
+	m_dir.write("blocker", "a file where the directory should go");
+	m_settings->m_directories[KorSettings::Templates] = dirPath("blocker/templates");
+	ui().actionFileSaveAsTemplate->trigger();	// no name is asked for
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Error creating directory|Cannot create/access template project "
+		"directory '" + dirPath("blocker/templates") + "'." }));
+}
+
+
+TEST_F(KorFileActionsTest, ReloadKeepsOrDropsTheEdits) {
+	newProject({ 0.1 }, { 1 }, { 1 }, {});
+	ui().actionFileReload->trigger();
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Reload project|The project has not yet been saved." }));
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+	ui().actionFileClose->trigger();
+
+	const QString file = openWall1D();
+	renameProject("Edited wall");
+	m_questions.m_answers["Reload project"] = QMessageBox::Abort;
+	ui().actionFileReload->trigger();
+	EXPECT_EQ(handler().project().m_projectName, "Edited wall");
+	EXPECT_TRUE(handler().isModified());
+
+	m_questions.m_answers["Reload project"] = QMessageBox::Discard;
+	ui().actionFileReload->trigger();
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(handler().project().m_projectName, "Wall1D");
+	EXPECT_FALSE(handler().isModified());
+	EXPECT_EQ(m_questions.m_asked.count("Reload project"), 2);
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, SingleElementOutputsMoveToTheElementCentre) {
+	using A = KORVINA::Assignment;
+	const std::vector<A> assignments = {
+		output(1, 1, A::AL_Element),					// converted
+		output(0, 1, A::AL_Element),					// two elements
+		output(2, 2, A::AL_Left),						// a side
+		output(2, 2, A::AL_Element, A::AT_Material),	// not an output
+		output(3, 3, A::AL_Element),					// beyond the grid
+		output(2, 2, A::AL_Element),					// converted
+	};
+	newProject({ 0.01, 0.02, 0.04 }, { 0.5 }, { 2 }, assignments);
+	m_questions.m_answers["Project Data Upgrade"] = QMessageBox::Yes;
+	window().onFixProjectAfterRead();
+	EXPECT_EQ(m_questions.m_asked, QStringList({ "Project Data Upgrade" }));
+	ASSERT_EQ(window().undoStack()->count(), 1);
+	EXPECT_EQ(window().undoStack()->text(0), QString("Modified assignments"));
+
+	const std::vector<A> & result = handler().project().m_assignments.m_assignments;
+	ASSERT_EQ(result.size(), assignments.size());
+	EXPECT_EQ(result[0].m_location, A::AL_Coordinate);
+	EXPECT_DOUBLE_EQ(result[0].m_x, 0.02);
+	EXPECT_DOUBLE_EQ(result[0].m_y, 0.25);
+	EXPECT_DOUBLE_EQ(result[0].m_z, 1.0);
+	EXPECT_EQ(result[5].m_location, A::AL_Coordinate);
+	EXPECT_DOUBLE_EQ(result[5].m_x, 0.05);
+	for (std::size_t i : { 1, 2, 3, 4 }) {
+		EXPECT_EQ(result[i].m_location, assignments[i].m_location) << i;
+		EXPECT_EQ(result[i].m_x, 0.0) << i;
+	}
+
+	// once converted, nothing is left to offer
+	window().onFixProjectAfterRead();
+	EXPECT_EQ(m_questions.m_asked.size(), 1);
+}
+
+
+TEST_F(KorFileActionsTest, DataUpgradeDeclinedOrWithoutCandidatesChangesNothing) {
+	using A = KORVINA::Assignment;
+	newProject({ 0.01 }, { 1 }, { 1 }, { output(0, 0, A::AL_Element) });
+	window().onFixProjectAfterRead();	// answered No
+	EXPECT_EQ(window().undoStack()->count(), 0);
+	EXPECT_EQ(handler().project().m_assignments.m_assignments[0].m_location, A::AL_Element);
+
+	// only an element beyond the grid: no question at all
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+	ui().actionFileClose->trigger();
+	m_questions.m_asked.clear();
+	newProject({ 0.01 }, { 1 }, { 1 }, { output(1, 1, A::AL_Element) });
+	window().onFixProjectAfterRead();
+	EXPECT_TRUE(m_questions.m_asked.isEmpty());
+	EXPECT_EQ(window().undoStack()->count(), 0);
+}
+
+
+TEST_F(KorFileActionsTest, ReadingWall1DOffersTheUpgradeOfItsSurfaceOutput) {
+	m_questions.m_answers["Project Data Upgrade"] = QMessageBox::Yes;
+	const QString file = copyWall1D();
+	emit window().welcomeScreen()->openProject(file);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(m_questions.m_asked, QStringList({ "Project Data Upgrade" }));
+	EXPECT_TRUE(handler().isModified());
+	const KORVINA::Project & p = handler().project();
+	const std::vector<double> & dx = p.m_disc.XSteps.m_data;
+	double centre = 0.5 * dx.back();
+	for (std::size_t i = 0; i + 1 < dx.size(); ++i)
+		centre += dx[i];
+	bool found = false;
+	for (const KORVINA::Assignment & a : p.m_assignments.m_assignments)
+		if (a.m_reference == "SurfaceTemperatureInside") {
+			found = true;
+			EXPECT_EQ(a.m_location, KORVINA::Assignment::AL_Coordinate);
+			EXPECT_DOUBLE_EQ(a.m_x, centre);
+		}
+	EXPECT_TRUE(found);
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, ExampleIsCopiedOverAnEarlierCopyAndOpened) {
+	const QString example = copyWall1D("examples/Wall1D");
+	const QString target = dirPath("mine");
+	QDir().mkpath(target);
+	QStringList startDirs;
+	Panelo::Dialogs::hooks().getExistingDirectory = [&](QWidget *, const QString & caption, const QString & dir,
+		QFileDialog::Options)
+	{
+		EXPECT_EQ(caption, QString("Select directory to copy example project into"));
+		startDirs << dir;
+		return target;
+	};
+	emit window().welcomeScreen()->openExample(example);
+	ASSERT_TRUE(handler().isValid());
+	const QString copy = target + "/Wall1D/Wall1D.k6p";
+	EXPECT_EQ(handler().projectFile(), copy);
+	EXPECT_TRUE(QFileInfo::exists(target + "/Wall1D/materials"));
+	ui().actionFileClose->trigger();
+
+	// the second copy replaces the files of the first and leaves other files alone
+	QFile::resize(copy, 10);
+	m_dir.write("mine/Wall1D/notes.txt", "mine");
+	emit window().welcomeScreen()->openExample(example);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(contents(copy), contents(example));
+	EXPECT_TRUE(QFileInfo::exists(target + "/Wall1D/notes.txt"));
+	EXPECT_EQ(startDirs, QStringList({ QDir::homePath(), target }));
+	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("LastExampleSaveDirectory").toString(), target);
+	QFile::remove(KorMainWindow::thumbnailPath(copy));
+}
+
+
+TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
+	const QString example = copyWall1D("examples/Wall1D");
+	const QByteArray original = contents(example);
+	m_dir.write("plainfile", "x");
+	QString chosen = dirPath("plainfile");	// a file, no directory can be made below it
+	Panelo::Dialogs::hooks().getExistingDirectory = [&](QWidget *, const QString &, const QString &,
+		QFileDialog::Options) { return chosen; };
+	emit window().welcomeScreen()->openExample(example);
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Write error|Cannot copy example, maybe missing permissions?" }));
+	EXPECT_FALSE(handler().isValid());
+
+	// the directory that holds the example: the copy would be the example itself
+	m_boxes.m_shown.clear();
+	chosen = dirPath("examples");
+	emit window().welcomeScreen()->openExample(example);
+	EXPECT_TRUE(m_boxes.m_shown.isEmpty());
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(contents(example), original);
+	EXPECT_TRUE(QFileInfo(dirPath("examples/Wall1D/materials")).isDir());
+	ui().actionFileClose->trigger();
+
+	// the example's own directory: the copy goes into a sub-directory once
+	chosen = dirPath("examples/Wall1D");
+	emit window().welcomeScreen()->openExample(example);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(contents(dirPath("examples/Wall1D/Wall1D/Wall1D.k6p")), original);
+	EXPECT_FALSE(QFileInfo::exists(dirPath("examples/Wall1D/Wall1D/Wall1D")));
+	QFile::remove(KorMainWindow::thumbnailPath(example));
+}
+
+
+TEST_F(KorFileActionsTest, VariantRecordsItsBaseProject) {
+	const QString file = openWall1D();
+	renameProject("Edited wall");
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
+		KorCreateVariantDialog * dlg = qobject_cast<KorCreateVariantDialog*>(&d);
+		EXPECT_NE(dlg, nullptr);
+		EXPECT_EQ(dlg->ui()->lineEditFilename->text(), QString("Wall1D-1"));
+		d.accept();
+		return d.result();
+	};
+	ui().actionFileCreateVariant->trigger();
+	const QString variant = dirPath("Wall1D/Wall1D-1.k6p");
+	EXPECT_EQ(handler().projectFile(), variant);
+	EXPECT_FALSE(handler().isModified());
+	KORVINA::Project saved;
+	saved.readXML(ZEK::Path(variant.toStdString()));
+	EXPECT_EQ(saved.m_variantBaseProject, "Wall1D.k6p");
+	EXPECT_EQ(saved.m_variantDescription, "A new variant based on project file 'Wall1D'.");
+	EXPECT_EQ(saved.m_projectName, "Edited wall");
+	// the base file got the edit first, without variant information
+	KORVINA::Project base;
+	base.readXML(ZEK::Path(file.toStdString()));
+	EXPECT_EQ(base.m_projectName, "Edited wall");
+	EXPECT_EQ(base.m_variantBaseProject, "");
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+	QFile::remove(KorMainWindow::thumbnailPath(variant));
+}
+
+
+TEST_F(KorFileActionsTest, VariantOfAnUnsavedProjectNeedsAFileName) {
+	newProject({ 0.1 }, { 1 }, { 1 }, {});
+	int saveDialogs = 0;
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { ++saveDialogs; return QString(); };
+	ui().actionFileCreateVariant->trigger();	// no variant dialog follows
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Project file must be saved|Before creating a variant, you need to "
+		"save this project." }));
+	EXPECT_EQ(saveDialogs, 1);
+	EXPECT_TRUE(handler().projectFile().isEmpty());
+}
+
+
+TEST_F(KorFileActionsTest, VariantThatCannotBeSavedLeavesTheBaseProjectAlone) {
+	const QString file = openWall1D();
+	const QString dir = dirPath("Wall1D");
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		// the variant's directory turns read-only while the dialog is open
+		QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+		d.accept();
+		return d.result();
+	};
+	ui().actionFileCreateVariant->trigger();
+	QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+	ASSERT_EQ(m_boxes.m_shown.size(), 1);
+	EXPECT_TRUE(m_boxes.m_shown[0].startsWith("Saving failed|"));
+	EXPECT_EQ(handler().projectFile(), file);
+	EXPECT_EQ(handler().project().m_variantBaseProject, "");
+	EXPECT_EQ(handler().project().m_variantDescription, "");
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, CleanProjectAlwaysAddsOneUndoStep) {
+	const QString file = openWall1D();
+	ui().actionEditCleanProject->trigger();
+	ASSERT_EQ(window().undoStack()->count(), 1);
+	EXPECT_EQ(window().undoStack()->text(0), QString("Removed unused definitions"));
+	EXPECT_TRUE(handler().isModified());
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, ProjectDirectoryAndTextEditorGetTheProjectFile) {
+	QList<QUrl> opened;
+	WTXGUI::WebPageOpener::hooks().openUrl = [&](const QUrl & url) { opened << url; return true; };
+	QStringList started;
+	Panelo::ProcessStarter::setStartFunction([&](const QString & program, const QStringList & args) {
+		started << program << args;
+		return true;
+	});
+
+	newProject({ 0.1 }, { 1 }, { 1 }, {});
+	ui().actionFileOpenProjectDir->trigger();
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "|Please save the project file first!" }));
+	EXPECT_TRUE(opened.isEmpty());
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+	ui().actionFileClose->trigger();
+
+	const QString file = openWall1D();
+	ui().actionFileOpenProjectDir->trigger();
+	EXPECT_EQ(opened, QList<QUrl>({ QUrl::fromLocalFile(dirPath("Wall1D")) }));
+	m_settings->m_textEditorExecutable = "myeditor";
+	ui().actionEditTextEditProject->trigger();
+	EXPECT_EQ(started, QStringList({ "myeditor", file }));
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, NewProjectShowsTheConstructionView) {
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+	const QString file = openWall1D();
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+	window().buttonBar()->setCurrentView(2);
+	handler().setNewProjectWizard([](QWidget *, KORVINA::Project & p, const KorWizardSeed *) {
+		p.m_disc.XSteps.m_data.assign(3, 0.1);
+		return true;
+	});
+	emit window().welcomeScreen()->newProjectClicked();
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_TRUE(handler().projectFile().isEmpty());
+	EXPECT_EQ(window().buttonBar()->m_currentView, 1);
+	EXPECT_TRUE(window().constructionWidget()->isVisible());
+
+	// a wizard that is cancelled leaves no project
+	handler().setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return false; });
+	ui().actionFileNew->trigger();
+	EXPECT_FALSE(handler().isValid());
+}
+
+
+TEST_F(KorFileActionsTest, TemplateFileOpensAndBecomesTheLastOpenDirectory) {
+	const QString file = copyWall1D("templates/Wall1D");
+	emit window().welcomeScreen()->openTemplate(file);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(handler().projectFile(), file);
+	EXPECT_EQ(m_settings->m_propertyMap.value(KorSettings::PT_LastFileOpenDirectory).toString(),
+		dirPath("templates/Wall1D"));
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
+TEST_F(KorFileActionsTest, QuitClosesTheWindowUnlessTheSaveQuestionIsCancelled) {
+	const QString file = openWall1D();
+	renameProject("Edited wall");
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Cancel;
+	ui().actionFileQuit->trigger();
+	EXPECT_TRUE(window().isVisible());
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+	ui().actionFileQuit->trigger();
+	EXPECT_FALSE(window().isVisible());
+	EXPECT_EQ(m_settings->m_lastProjectFile, file);
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
