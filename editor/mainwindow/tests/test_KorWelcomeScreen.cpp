@@ -259,15 +259,15 @@ TEST_F(KorWelcomeScreenTest, ExamplesAndTemplatesAreFoundBelowTheirDirectories) 
 	ASSERT_TRUE(clickLink(screen(), "wall.k6pp"));
 	ASSERT_TRUE(clickLink(screen(), QString(QChar::ObjectReplacementCharacter)));
 	ASSERT_EQ(templates.count(), 2);
-	EXPECT_EQ(templates[0][0].toString(), templ);
-	EXPECT_EQ(templates[1][0].toString(), templ);
+	EXPECT_EQ(templates[0][0].toString().toStdString(), templ.toStdString());
+	EXPECT_EQ(templates[1][0].toString().toStdString(), templ.toStdString());
 
 	QSignalSpy examples(&screen(), &KorWelcomeScreen::openExample);
 	QSignalSpy projects(&screen(), &KorWelcomeScreen::openProject);
 	ASSERT_TRUE(clickLink(screen(), "Examples/Validation cases"));
 	ASSERT_TRUE(clickLink(screen(), "walls/brick.k6p"));
 	ASSERT_EQ(examples.count(), 1);
-	EXPECT_EQ(examples[0][0].toString(), brick);
+	EXPECT_EQ(examples[0][0].toString().toStdString(), brick.toStdString());
 	EXPECT_EQ(projects.count(), 0);
 
 	ASSERT_TRUE(clickLink(screen(), "Recently opened projects"));
@@ -306,28 +306,33 @@ TEST_F(KorWelcomeScreenTest, RemoveLinksTakeOnlyValidIndexes) {
 
 
 TEST_F(KorWelcomeScreenTest, PathsRoundTripExactly) {
-	const QString path = q(m_dir.write("a b#c%20d&e%/x #1 & 100% \xc3\xa4 ${PROJECT_FILENAME}.k6p", projectFile("", "")));
-	writePicture(Panelo::Directories::userDataDir() + "/thumbs/" + QFileInfo(path).fileName() + ".png", 150);
-	m_settings->m_recentProjects = QStringList() << path;
+	// a "%" that starts no escape, and escapes that must stay as they are
+	for (const char * name : { "a b#c&d%/x #1 & 100% \xc3\xa4 ${PROJECT_FILENAME}.k6p", "e%41f/g%20h#.k6p" }) {
+		const QString path = q(m_dir.write(name, projectFile("", "")));
+		writePicture(Panelo::Directories::userDataDir() + "/thumbs/" + QFileInfo(path).fileName() + ".png", 150);
+		m_settings->m_recentProjects = QStringList() << path;
+		screen().updateWelcomePage();
 
-	EXPECT_TRUE(pageText(screen()).contains(path)) << pageText(screen()).toStdString();
-	const std::vector<ListedItem> items = listedItems(screen());
-	ASSERT_EQ(items.size(), 1u);
-	EXPECT_EQ(items[0].title, QFileInfo(path).fileName());
+		EXPECT_TRUE(pageText(screen()).contains(path)) << pageText(screen()).toStdString();
+		const std::vector<ListedItem> items = listedItems(screen());
+		ASSERT_EQ(items.size(), 1u);
+		EXPECT_EQ(items[0].title, QFileInfo(path).fileName());
+
+		QSignalSpy opened(&screen(), &KorWelcomeScreen::openProject);
+		ASSERT_TRUE(clickLink(screen(), QFileInfo(path).path().right(5)));
+		ASSERT_TRUE(clickLink(screen(), QString(QChar::ObjectReplacementCharacter)));
+		ASSERT_EQ(opened.count(), 2) << name;
+		EXPECT_EQ(opened[0][0].toString().toStdString(), path.toStdString());
+		EXPECT_EQ(opened[1][0].toString().toStdString(), path.toStdString());
+	}
 
 	QSignalSpy opened(&screen(), &KorWelcomeScreen::openProject);
-	ASSERT_TRUE(clickLink(screen(), "x #1"));
-	ASSERT_TRUE(clickLink(screen(), QString(QChar::ObjectReplacementCharacter)));
-	ASSERT_EQ(opened.count(), 2);
-	EXPECT_EQ(opened[0][0].toString(), path);
-	EXPECT_EQ(opened[1][0].toString(), path);
-
 	// links written by hand still give the text after the scheme
 	screen().onAnchorClicked(QUrl("k6project:/tmp/x y.k6p"));
 	screen().onAnchorClicked(QUrl("k6project:/tmp/100%.k6p"));
-	ASSERT_EQ(opened.count(), 4);
-	EXPECT_EQ(opened[2][0].toString(), "/tmp/x y.k6p");
-	EXPECT_EQ(opened[3][0].toString(), "/tmp/100%.k6p");
+	ASSERT_EQ(opened.count(), 2);
+	EXPECT_EQ(opened[0][0].toString(), "/tmp/x y.k6p");
+	EXPECT_EQ(opened[1][0].toString(), "/tmp/100%.k6p");
 }
 
 
