@@ -4,8 +4,14 @@
 #include <memory>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSettings>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <Panelo/Directories.h>
 
 #include <KorvinaTest/ScratchDir.h>
 
@@ -13,6 +19,8 @@
 #include "KorMainWindow.h"
 #include "KorResources.h"
 #include "KorSettings.h"
+#include "KorWelcomeScreen.h"
+#include "LoopbackHttpServer.h"
 #include "MainWindowTestEnvironment.h"
 
 namespace {
@@ -23,6 +31,38 @@ const char * const APPLICATION = "EditorMainwindowScreenshots";
 void saveScreenshot(QWidget & widget, const QString & name) {
 	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 	EXPECT_TRUE(widget.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + name));
+}
+
+/*! A thumbnail as the construction view draws one: the layers of a wall side by side. */
+void writeWallThumbnail(const QString & path) {
+	QDir().mkpath(QFileInfo(path).path());
+	QImage image(150, 150, QImage::Format_RGB32);
+	image.fill(Qt::white);
+	QPainter p(&image);
+	p.setPen(Qt::black);
+	p.fillRect(QRect(10, 10, 12, 130), QColor(230, 210, 170));		// render
+	p.fillRect(QRect(22, 10, 48, 130), QColor(250, 240, 120));		// insulation
+	p.fillRect(QRect(70, 10, 70, 130), QColor(200, 90, 60));		// masonry
+	p.drawRect(QRect(10, 10, 130, 130));
+	p.end();
+	EXPECT_TRUE(image.save(path));
+}
+
+/*! Runs the event loop until the welcome page shows the text or the time is up. */
+bool waitForWelcomeText(KorMainWindow & window, const QString & text) {
+	QTextBrowser * browser = window.welcomeScreen()->findChild<QTextBrowser *>("textBrowser");
+	QEventLoop loop;
+	QTimer timeout;
+	timeout.setSingleShot(true);
+	QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+	QObject::connect(browser, &QTextEdit::textChanged, &loop, [&]() {
+		if (browser->toPlainText().contains(text))
+			loop.quit();
+	});
+	timeout.start(5000);
+	if (!browser->toPlainText().contains(text))
+		loop.exec();
+	return browser->toPlainText().contains(text);
 }
 
 } // namespace
@@ -43,14 +83,30 @@ TEST(KorMainWindowScreenshots, WelcomePageAndWall1D) {
 		settings.m_directories[1] = QString::fromStdString(dir.path("userdb"));
 		EXPECT_EQ(KorSettings::detectFontPointSize(), 10);
 
+		// the welcome page of a user who has worked before: a recent project with its picture, one
+		// that has gone, the news and an update notice
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
+			std::filesystem::copy_options::recursive);
+		settings.m_recentProjects = QStringList() << QString::fromStdString(dir.path("Wall1D/Wall1D.k6p"))
+												  << QString::fromStdString(dir.path("Roof2D/Roof2D.k6p"));
+		writeWallThumbnail(Panelo::Directories::userDataDir() + "/thumbs/Wall1D.k6p.png");
+		MainWindowTest::LoopbackHttpServer server;
+		server.setResponse("/news.html",
+			"[lang:en]<h2>Korvina 6.2 is coming</h2><p>The next release brings faster 2D runs and a new "
+			"<b>salt transport</b> model.</p><h3>Course dates</h3><ul><li>March: hygrothermal basics</li>"
+			"<li>May: 2D details</li></ul><p><a href=\"https://example.org/courses\">All courses</a></p>"
+			"[lang:de]<h2>Korvina 6.2 kommt</h2>");
+		server.setResponse("/updates/info.txt", "version:6.2.0\nlinux64:Korvina_6.2.0_setup.run\n---HeaderEnd---\n");
+		settings.m_urlTable[KorSettings::URLNewsFile] = std::make_pair(server.url("/news.html"), QString());
+		settings.m_urlTable[KorSettings::URLUpdateType] = std::make_pair(server.url("/updates/info.txt"), QString());
+
 		KorMainWindow window;
 		window.resize(1280, 800);
 		window.show();
+		EXPECT_TRUE(waitForWelcomeText(window, "Course dates"));
+		EXPECT_TRUE(waitForWelcomeText(window, "An update is available!"));
 		QCoreApplication::processEvents();
 		saveScreenshot(window, "KorMainWindow_welcome.png");
-
-		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
-			std::filesystem::copy_options::recursive);
 		window.projectHandler().loadProject(&window, QString::fromStdString(dir.path("Wall1D/Wall1D.k6p")), false);
 		ASSERT_TRUE(window.projectHandler().isValid());
 		QCoreApplication::processEvents();
