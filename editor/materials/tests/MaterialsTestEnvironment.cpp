@@ -1,0 +1,21 @@
+// The Qt application and the dialog guard shared by the tests of the materials area.
+#include <gtest/gtest.h>
+
+#include <KorvinaTest/QtTestApplication.h>
+#include <KorvinaTest/UnexpectedDialogs.h>
+
+#include "KorResources.h"
+
+namespace {
+
+struct Registration {
+	Registration() {
+		::testing::AddGlobalTestEnvironment(new KorvinaTest::QtTestApplication("KorvinaEditorMaterialsTests",
+			KorvinaTest::QtTestApplication::Ending::KeepToExit, []() { KorResources::init(); }));
+		::testing::UnitTest::GetInstance()->listeners().Append(new KorvinaTest::DialogGuard);
+	}
+};
+
+const Registration registration;
+
+} // namespace
