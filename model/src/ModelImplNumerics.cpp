@@ -13,6 +13,7 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include <ODEKIT/ColumnGroups.h>
 #include <ODEKIT/IntegratorADI.h>
 #include <ODEKIT/IntegratorExplicitEuler.h>
 #include <ODEKIT/IntegratorImplicitEuler.h>
@@ -35,6 +36,18 @@
 namespace KORVINA_MODEL {
 
 namespace {
+
+/*! Colours of the unknowns for the difference-quotient Jacobian by the grid positions of their
+	elements (see ODEKIT::ColumnGroups::stencilColors()). */
+std::vector<unsigned int> stencilColors(const std::vector<Element> & elements, unsigned int nBalanceEquations) {
+	std::vector<unsigned int> positions(3*elements.size());
+	for (std::size_t e = 0; e < elements.size(); ++e) {
+		positions[3*e] = elements[e].m_i;
+		positions[3*e + 1] = elements[e].m_j;
+		positions[3*e + 2] = elements[e].m_k;
+	}
+	return ODEKIT::ColumnGroups::stencilColors(positions, nBalanceEquations);
+}
 
 typedef KORVINA::SolverSettings SS;
 
@@ -377,8 +390,10 @@ ODEKIT::LESInterface * ModelImpl::lesInterface() {
 			buildSparsityPattern();
 			ZEKMK::SparseMatrixCSR csr;
 			csr.resizeFromEID(m_n, static_cast<unsigned int>(m_jacobianEntriesPerRow), m_jacobianPattern.data());
-			m_jacobian.reset(new ODEKIT::JacobianSparseCSR(m_n, static_cast<unsigned int>(csr.m_ja.size()),
-														   csr.m_ia.data(), csr.m_ja.data(), nullptr, nullptr));
+			std::unique_ptr<ODEKIT::JacobianSparseCSR> jac(new ODEKIT::JacobianSparseCSR(m_n,
+				static_cast<unsigned int>(csr.m_ja.size()), csr.m_ia.data(), csr.m_ja.data(), nullptr, nullptr));
+			jac->m_stencilColors = stencilColors(m_elements, m_nBalanceEquations);
+			m_jacobian = std::move(jac);
 		} break;
 
 		case SS::LES_GMRES :
@@ -402,6 +417,7 @@ ODEKIT::LESInterface * ModelImpl::lesInterface() {
 				progress("Creating Sparse Jacobian Matrix with EID storage format.\n", FUNC_ID);
 				std::unique_ptr<ODEKIT::JacobianSparseEID> jac(new ODEKIT::JacobianSparseEID(
 						m_n, static_cast<unsigned int>(m_jacobianEntriesPerRow), m_jacobianPattern.data(), false));
+				jac->m_stencilColors = stencilColors(m_elements, m_nBalanceEquations);
 				jac->setColoringType(2);
 				m_jacobian = std::move(jac);
 			}

@@ -63,6 +63,64 @@ void ColumnGroups::colorColumns() {
 }
 
 
+bool ColumnGroups::adoptColors(const std::vector<unsigned int> & colors) {
+	const unsigned int n = static_cast<unsigned int>(m_colStart.size()) - 1;
+	if (colors.size() != n || n == 0)
+		return false;
+	const unsigned int nColors = *std::max_element(colors.begin(), colors.end()) + 1;
+	// the row in which each colour was seen last: a second column of that colour in the same row
+	// would make the difference quotients of the two columns interfere
+	std::vector<unsigned int> lastRow(nColors, n);
+	for (unsigned int r = 0; r < n; ++r) {
+		for (unsigned int q = m_rowStart[r]; q < m_rowStart[r+1]; ++q) {
+			const unsigned int color = colors[m_rowColumns[q]];
+			if (lastRow[color] == r)
+				return false;
+			lastRow[color] = r;
+		}
+	}
+	std::vector<unsigned int> groupOfColor(nColors, 0);
+	unsigned int nGroups = 0;
+	std::vector<unsigned int> used(nColors, 0);
+	for (unsigned int c = 0; c < n; ++c)
+		used[colors[c]] = 1;
+	for (unsigned int k = 0; k < nColors; ++k)
+		if (used[k])
+			groupOfColor[k] = nGroups++;
+	m_groups.assign(nGroups, std::vector<unsigned int>());
+	for (unsigned int c = 0; c < n; ++c)
+		m_groups[groupOfColor[colors[c]]].push_back(c);
+	return true;
+}
+
+
+std::vector<unsigned int> ColumnGroups::stencilColors(const std::vector<unsigned int> & cellPositions, unsigned int m) {
+	const std::size_t nCells = cellPositions.size() / 3;
+	// weights 1, 2, 3 for the directions in which the grid extends
+	unsigned int weights[3] = { 0, 0, 0 };
+	unsigned int nDirections = 0;
+	for (unsigned int d = 0; d < 3; ++d) {
+		for (std::size_t c = 1; c < nCells; ++c) {
+			if (cellPositions[3*c + d] != cellPositions[d]) {
+				weights[d] = ++nDirections;
+				break;
+			}
+		}
+	}
+	const unsigned int q = 2*std::max(nDirections, 1u) + 1;
+	std::vector<unsigned int> colors(nCells*m);
+	for (std::size_t c = 0; c < nCells; ++c) {
+		const unsigned long long key = static_cast<unsigned long long>(weights[0])*cellPositions[3*c] +
+				static_cast<unsigned long long>(weights[1])*cellPositions[3*c + 1] +
+				static_cast<unsigned long long>(weights[2])*cellPositions[3*c + 2];
+		const unsigned int base = static_cast<unsigned int>(key % q)*m;
+		for (unsigned int b = 0; b < m; ++b)
+			colors[c*m + b] = base + b;
+	}
+	return colors;
+}
+
+
 void ColumnGroups::bandGroups(unsigned int b) {
 	m_groups.clear();
 	const unsigned int n = static_cast<unsigned int>(m_colStart.size()) - 1;

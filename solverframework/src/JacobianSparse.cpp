@@ -26,6 +26,12 @@ void JacobianSparse::bindModel(ModelInterface * model, unsigned int n, const cha
 }
 
 
+void JacobianSparse::colorColumns() {
+	if (!m_columns.adoptColors(m_stencilColors))
+		m_columns.colorColumns();
+}
+
+
 void JacobianSparse::sizeWorkVectors(unsigned int n) {
 	m_yMod.assign(n, 0.0);
 	m_ydotMod.assign(n, 0.0);

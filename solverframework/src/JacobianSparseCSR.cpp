@@ -20,7 +20,7 @@ void JacobianSparseCSR::init(ModelInterface * model) {
 	bindModel(model, m_n, "JacobianSparseCSR", FUNC_ID);
 	ZEK::postMessage("SparseMatrix: generating color arrays\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 	m_columns.setPattern(m_n, m_ia.data(), m_ja.data(), *this);
-	m_columns.colorColumns();
+	colorColumns();
 	ZEK::postFormattedMessage(ZEK::MessageFormatter("  %1 colors\n")
 							  .arg(static_cast<unsigned int>(m_columns.m_groups.size())),
 							  ZEK::MessageType::Progress, FUNC_ID, 1);

@@ -44,7 +44,7 @@ void JacobianSparseEID::setColoringType(int coloringType) {
 	m_columns.clearGroups();
 	if (coloringType == 2) {
 		ZEK::postMessage("SparseMatrix: generating color arrays\n", ZEK::MessageType::Progress, FUNC_ID, 1);
-		m_columns.colorColumns();
+		colorColumns();
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("  %1 colors\n")
 								  .arg(static_cast<unsigned int>(m_columns.m_groups.size())),
 								  ZEK::MessageType::Progress, FUNC_ID, 1);

@@ -27,6 +27,18 @@ public:
 	/*! First-fit grouping of the columns in natural order: a column gets the smallest colour
 		k >= 1 (at most n) not used by a column j < c that shares a row with it. */
 	void colorColumns();
+	/*! Groups by the given colours, one per column (any values; a colour without columns makes
+		no group; groups in ascending colour order). Adopted only when no two columns with an
+		entry in the same row share a colour: then true; else the groups stay as they were and
+		false. */
+	bool adoptColors(const std::vector<unsigned int> & colors);
+	/*! Colours of the unknowns of a regular grid (cell c has the unknowns c*m ... c*m+m-1,
+		cells at the grid positions cellPositions[3*c ... 3*c+2]): unknown b of a cell gets
+		m*((w.p) mod q) + b, with the weights w = 1, 2, 3 over the directions in which the
+		positions vary and q = 3, 5, 7 for one, two, three such directions. For the three-,
+		five- and seven-point stencil no two unknowns coupled through a common row share a
+		colour, with the fewest colours possible (q*m). */
+	static std::vector<unsigned int> stencilColors(const std::vector<unsigned int> & cellPositions, unsigned int m);
 	/*! Groups {g, g+b, g+2b, ...} below n for g = 0 ... b-1 (groups with g >= n stay empty). */
 	void bandGroups(unsigned int b);
 	/*! Every column alone. */

@@ -37,6 +37,10 @@ public:
 	double					m_absTol = 1e-8;
 	/*! Column lists and groups (m_columns.m_groups: list k-1 holds the columns of colour k). */
 	ColumnGroups			m_columns;
+	/*! Colours by grid position proposed by the model, one per unknown (see
+		ColumnGroups::stencilColors()); the colour groups take them when no two columns of a row
+		share a colour, else the greedy colouring. Empty: greedy colouring. */
+	std::vector<unsigned int>	m_stencilColors;
 	/*! Work vectors of setup(), sized by init(). */
 	std::vector<double>		m_yMod;
 	std::vector<double>		m_ydotMod;
@@ -48,6 +52,9 @@ protected:
 	/*! Binds the model after checking that its n is n (else "Mismatching dimensions in
 		<className> and model." at funcId) and sizes the work vectors. */
 	void bindModel(ModelInterface * model, unsigned int n, const char * className, const char * funcId);
+	/*! Colour groups of m_columns: the stencil colours when they fit the pattern, else the
+		greedy colouring. */
+	void colorColumns();
 	/*! Sizes the work vectors for n unknowns. */
 	void sizeWorkVectors(unsigned int n);
 	/*! Own path of setup(): difference quotients over m_columns into values. */
