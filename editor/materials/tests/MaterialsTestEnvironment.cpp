@@ -19,3 +19,8 @@ struct Registration {
 const Registration registration;
 
 } // namespace
+
+// fontconfig keeps its configuration until the process ends
+extern "C" const char * __lsan_default_suppressions() {
+	return "leak:libfontconfig.so\n";
+}
