@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace KORVINA {
+	class Project;
+}
+
 class QDialog;
 class QUndoCommand;
 class QWidget;
@@ -39,10 +43,13 @@ public:
 	virtual void highlightAssignments(int assignmentType, const QString & referenceName) = 0;
 	/*! The material database dialog. */
 	virtual QDialog * materialDBWidget() = 0;
-	/*! The files that belong to the project (materials and climate data files). */
-	virtual QStringList collectProjectFiles() = 0;
-	/*! Writes the open project with its files into a project package; false on failure. */
-	virtual bool createProjectPackage(const QString & packageFilePath) = 0;
+	/*! Fills the target directory with the saved project file and the material and climate data
+		files it references (references, climate conditions and Init block taken from project);
+		false after a failure has been shown. */
+	virtual bool collectProjectFiles(const QString & targetDir, const KORVINA::Project & project) = 0;
+	/*! Writes the open project with its files into a project package (with topFolder below one
+		folder "<name>_package"); false after a failure has been shown. */
+	virtual bool createProjectPackage(const QString & packageFile, bool topFolder) = 0;
 
 private:
 	static KorAppInterface * m_instance;

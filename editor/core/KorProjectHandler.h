@@ -97,6 +97,8 @@ public:
 	void updateLastReadTime();
 	/*! The path with all directory placeholders replaced. */
 	ZEK::Path replacePathPlaceholders(const ZEK::Path & path) const;
+	/*! The current time of the handler's clock as written into the project's time stamps. */
+	QString currentTimeText() const;
 
 	/*! Set by the log file dialog's reload button: loadProject() tries the same file again. */
 	bool	m_reloadRequested = false;
@@ -125,7 +127,6 @@ private:
 	void clearProject();
 	/*! Shows the failure box and the log file dialog in error mode. */
 	void showLoadError(QWidget * parent, const QString & text, const QString & fileName);
-	QString currentTimeText() const;
 
 	std::unique_ptr<KORVINA::Project>	m_project;
 	QDateTime							m_lastReadTime;

@@ -38,6 +38,7 @@
 #include "KorMessageHandler.h"
 #include "KorOutputGridListWidget.h"
 #include "KorOutputListWidget.h"
+#include "KorProjectPackage.h"
 #include "KorProjectPropertiesView.h"
 #include "KorScheduleListWidget.h"
 #include "KorSettings.h"
@@ -176,8 +177,8 @@ KorMainWindow::KorMainWindow() :
 	KorThreadBase::enqueue(new KorThreadMaterialDBUpdater);
 
 	// a project file named on the command line
-	const QString initialProject = KorSettings::instance()->m_initialProjectFile;
-	if (!initialProject.isEmpty()) {
+	QString initialProject = KorSettings::instance()->m_initialProjectFile;
+	if (!initialProject.isEmpty() && extractIfProjectPackage(initialProject, false)) {
 		m_projectHandler.loadProject(this, initialProject, false);
 		if (m_projectHandler.isValid())
 			updateThumbnail();
@@ -984,13 +985,48 @@ QString KorMainWindow::formatImportMessages(const QList<KorImportMessage> & mess
 }
 
 
-// Project packages are not written by this version of the window yet: nothing is collected and no
-// package is created.
-QStringList KorMainWindow::collectProjectFiles() {
-	return QStringList();
+bool KorMainWindow::collectProjectFiles(const QString & targetDir, const KORVINA::Project & project) {
+	return KorProjectPackage::collectProjectFiles(this, m_projectHandler, targetDir, project);
 }
 
 
-bool KorMainWindow::createProjectPackage(const QString & /*packageFilePath*/) {
-	return false;
+bool KorMainWindow::createProjectPackage(const QString & packageFile, bool topFolder) {
+	return KorProjectPackage::createProjectPackage(this, m_projectHandler, packageFile, topFolder);
+}
+
+
+bool KorMainWindow::extractProjectPackage(const QString & packageFile, const QString & targetDir,
+	QString & projectFile, bool version6)
+{
+	return KorProjectPackage::extractProjectPackage(this, packageFile, targetDir, projectFile, version6);
+}
+
+
+bool KorMainWindow::extractIfProjectPackage(QString & fileName, bool askForProjectFile) {
+	return KorProjectPackage::extractIfProjectPackage(this, fileName, askForProjectFile);
+}
+
+
+void KorMainWindow::on_actionFileExport_triggered() {
+	// the package is made from the saved file, which must equal the project in memory
+	if (!ensureProjectSaved())
+		return;
+	const QFileInfo projectFile(m_projectHandler.projectFile());
+	QFileDialog::Options options;
+	if (KorSettings::instance()->m_dontUseNativeDialogs)
+		options = QFileDialog::DontUseNativeDialog;
+	QString packageFile = Panelo::Dialogs::getSaveFileName(this, tr("Specify KORVINA project package file"),
+		projectFile.absolutePath() + "/" + projectFile.baseName() + ".k6pp",
+		tr("KORVINA project packages (*.k6pp);;All files (*.*)"), options);
+	if (packageFile.isEmpty())
+		return;
+	if (!packageFile.endsWith(".k6pp", Qt::CaseSensitive))
+		packageFile += ".k6pp";
+	if (QFileInfo(packageFile).baseName().isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Invalid file name"), tr("Please enter a valid file name!"));
+		return;
+	}
+	if (createProjectPackage(packageFile, false))
+		Panelo::Dialogs::information(this, tr("Export project package"),
+			tr("Export of project package '%1' complete.").arg(QFileInfo(packageFile).fileName()));
 }

@@ -69,8 +69,17 @@ public:
 	QString currentThumbnail();
 	void highlightAssignments(int assignmentType, const QString & referenceName) override;
 	QDialog * materialDBWidget() override;
-	QStringList collectProjectFiles() override;
-	bool createProjectPackage(const QString & packageFilePath) override;
+	bool collectProjectFiles(const QString & targetDir, const KORVINA::Project & project) override;
+	bool createProjectPackage(const QString & packageFile, bool topFolder) override;
+	/*! Extracts the package into targetDir; projectFile becomes the first extracted ".k6p" file
+		(version6) or ".kpj" file. False when nothing was extracted. */
+	bool extractProjectPackage(const QString & packageFile, const QString & targetDir, QString & projectFile,
+		bool version6);
+	/*! Replaces a ".k6pp" file name by the project file extracted from it (see KorProjectPackage);
+		other names pass unchanged. False when cancelled or failed. */
+	bool extractIfProjectPackage(QString & fileName, bool askForProjectFile);
+	/*! File > Export project package. */
+	Q_SLOT void on_actionFileExport_triggered();
 
 	/*! The undo stack (for tests and the dock lists). */
 	QUndoStack * undoStack() const { return m_undoStack; }

@@ -30,8 +30,8 @@ public:
 	void updateThumbnail() override {}
 	void highlightAssignments(int, const QString &) override {}
 	QDialog * materialDBWidget() override { return nullptr; }
-	QStringList collectProjectFiles() override { return QStringList(); }
-	bool createProjectPackage(const QString &) override { return false; }
+	bool collectProjectFiles(const QString &, const KORVINA::Project &) override { return false; }
+	bool createProjectPackage(const QString &, bool) override { return false; }
 
 	QUndoStack	m_undoStack;
 };

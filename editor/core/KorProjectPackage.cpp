@@ -1,0 +1,382 @@
+#include "KorProjectPackage.h"
+
+#include <map>
+#include <stdexcept>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+
+#include <quazip/JlCompress.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfileinfo.h>
+
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageRouter.h>
+
+#include "KorGuiUtils.h"
+#include "KorProjectHandler.h"
+#include "KorSettings.h"
+
+namespace KorProjectPackage {
+
+namespace {
+
+const char * const MATERIALS_REFERENCE = "${Project Directory}/materials/";
+const char * const CLIMATE_REFERENCE = "${Project Directory}/climate/";
+
+QString tr(const char * text) {
+	return QCoreApplication::translate("KorProjectPackage", text);
+}
+
+QFileDialog::Options dialogOptions() {
+	if (KorSettings::instance() != nullptr && KorSettings::instance()->m_dontUseNativeDialogs)
+		return QFileDialog::DontUseNativeDialog;
+	return QFileDialog::Options();
+}
+
+QString toQString(const ZEK::Path & path) {
+	return QString::fromStdString(path.str());
+}
+
+/*! The absolute path without "." and ".." parts; two texts naming one file compare equal. */
+QString cleanAbsolutePath(const QString & path) {
+	return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+/*! The files copied into one folder of the collection: file name -> source path. A name may be
+	taken by one source only; further references to the same source share the copy.
+*/
+class CopiedFiles {
+public:
+	explicit CopiedFiles(const QString & dir) : m_dir(dir) {}
+
+	enum Result { Copied, Shared, Duplicate, CopyFailed };
+
+	/*! Copies the source into the folder unless it is there already. */
+	Result add(const QString & source) {
+		const QString name = QFileInfo(source).fileName();
+		const QString cleanSource = cleanAbsolutePath(source);
+		if (QFileInfo::exists(destination(source)) || QFileInfo(destination(source)).isSymLink()) {
+			const auto it = m_sources.find(name);
+			if (it == m_sources.end() || it->second != cleanSource)
+				return Duplicate;
+			return Shared;
+		}
+		if (!QFile::copy(source, destination(source)))
+			return CopyFailed;
+		m_sources[name] = cleanSource;
+		return Copied;
+	}
+
+	QString destination(const QString & source) const {
+		return m_dir + "/" + QFileInfo(source).fileName();
+	}
+
+private:
+	QString							m_dir;
+	std::map<QString, QString>		m_sources;
+};
+
+/*! Shows the collection failure and removes the target directory with everything in it. */
+bool collectionFailed(QWidget * parent, const QString & targetDir, const QString & message) {
+	Panelo::Dialogs::critical(parent, tr("Export error"), message);
+	Panelo::Directories::removeDirRecursively(targetDir);
+	return false;
+}
+
+QString copyFailedMessage(const QString & source, const QString & destination) {
+	return tr("Cannot copy file '%1' --> '%2'.").arg(source, destination);
+}
+
+/*! True when path, with every link on the way resolved, lies inside the canonical directory. */
+bool resolvesInside(const QString & path, const QString & canonicalDir) {
+	// the deepest part of the path that is there already decides where the rest goes
+	QString existing = path;
+	while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+		const QString parent = QFileInfo(existing).path();
+		if (parent == existing)
+			return false;
+		existing = parent;
+	}
+	const QString canonical = QFileInfo(existing).canonicalFilePath();	// empty for a dangling link
+	return !canonical.isEmpty() && (canonical == canonicalDir || canonical.startsWith(canonicalDir + "/"));
+}
+
+/*! True when the entry is written below targetDir: a relative path without "..", no link. */
+bool isSafeEntry(const QuaZipFileInfo64 & info, const QString & targetDir, const QString & canonicalTargetDir) {
+	const QString & name = info.name;
+	if (name.isEmpty() || name.startsWith('/') || name.startsWith('\\'))
+		return false;
+	if (name.size() > 1 && name[1] == ':' && name[0].isLetter())		// drive letter
+		return false;
+	for (const QString & part : name.split(QRegExp("[/\\\\]")))
+		if (part == "..")
+			return false;
+	const quint32 unixFileType = (info.externalAttr >> 16) & 0170000;
+	if (info.isSymbolicLink() || unixFileType == 0120000)
+		return false;
+	const QString destination = QDir::cleanPath(targetDir + "/" + name);
+	if (!destination.startsWith(QDir::cleanPath(targetDir) + "/"))
+		return false;
+	return resolvesInside(destination, canonicalTargetDir);
+}
+
+/*! True when every entry of the archive may be extracted into the (existing) directory. */
+bool allEntriesSafe(const QString & packageFile, const QString & targetDir) {
+	const QString canonicalTargetDir = QFileInfo(targetDir).canonicalFilePath();
+	if (canonicalTargetDir.isEmpty())
+		return false;
+	QuaZip zip(packageFile);
+	if (!zip.open(QuaZip::mdUnzip))
+		return false;
+	bool safe = true;
+	bool hasEntry = zip.goToFirstFile();
+	while (safe && hasEntry) {
+		QuaZipFileInfo64 info;
+		safe = zip.getCurrentFileInfo(&info) && isSafeEntry(info, targetDir, canonicalTargetDir);
+		hasEntry = zip.goToNextFile();
+	}
+	zip.close();
+	return safe && zip.getZipError() == UNZ_OK;
+}
+
+} // namespace
+
+
+bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
+	const KORVINA::Project & project)
+{
+	const QString materialsDir = targetDir + "/materials";
+	const QString climateDir = targetDir + "/climate";
+	QDir().mkpath(materialsDir);
+	QDir().mkpath(climateDir);
+
+	CopiedFiles materialCopies(materialsDir);
+	std::vector<KORVINA::MaterialReference> materials;
+	for (const KORVINA::MaterialReference & ref : project.m_materials.m_materials) {
+		const QString source = toQString(handler.replacePathPlaceholders(ref.m_filename));
+		if (!QFileInfo::exists(source))
+			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced material file '%1' [%2].")
+				.arg(source, toQString(ref.m_filename)));
+		const QString name = QFileInfo(source).fileName();
+		switch (materialCopies.add(source)) {
+			case CopiedFiles::Duplicate:
+				return collectionFailed(parent, targetDir, tr("Duplicate material file '%1' referenced in project.").arg(name));
+			case CopiedFiles::CopyFailed:
+				return collectionFailed(parent, targetDir, copyFailedMessage(source, materialCopies.destination(source)));
+			default:
+				break;
+		}
+		KORVINA::MaterialReference packed = ref;
+		packed.m_filename = KorGuiUtils::toPath(MATERIALS_REFERENCE + name);
+		materials.push_back(packed);
+	}
+
+	// climate data files share one folder: one name may come from one place only
+	CopiedFiles climateCopies(climateDir);
+	const QString duplicateClimateFile = tr("Duplicate climate data file '%1' referenced in project.");
+	std::vector<KORVINA::ClimateCond> climateConditions;
+	for (const KORVINA::ClimateCond & cond : project.m_conditions.m_climateConditions) {
+		if (cond.m_kind != KORVINA::ClimateCond::CK_TabulatedData) {
+			climateConditions.push_back(cond);
+			continue;
+		}
+		QString source = toQString(handler.replacePathPlaceholders(cond.m_filename));
+		QString suffix;
+		const int suffixStart = source.indexOf('?');
+		if (suffixStart >= 0) {
+			suffix = source.mid(suffixStart);
+			source.truncate(suffixStart);
+		}
+		if (!QFileInfo::exists(source))
+			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data file '%1' [%2].")
+				.arg(source, toQString(cond.m_filename)));
+		const QString name = QFileInfo(source).fileName();
+		switch (climateCopies.add(source)) {
+			case CopiedFiles::Duplicate:
+				return collectionFailed(parent, targetDir, duplicateClimateFile.arg(name));
+			case CopiedFiles::CopyFailed:
+				return collectionFailed(parent, targetDir, copyFailedMessage(source, climateCopies.destination(source)));
+			default:
+				break;
+		}
+		KORVINA::ClimateCond packed = cond;
+		packed.m_filename = KorGuiUtils::toPath(CLIMATE_REFERENCE + name + suffix);
+		climateConditions.push_back(packed);
+	}
+
+	ZEK::Path climateContainer;
+	if (project.m_init.m_climateDataFilePath.isValid()) {
+		const QString source = toQString(handler.replacePathPlaceholders(project.m_init.m_climateDataFilePath));
+		if (!QFileInfo::exists(source))
+			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data container '%1' [%2].")
+				.arg(source, toQString(project.m_init.m_climateDataFilePath)));
+		switch (climateCopies.add(source)) {
+			case CopiedFiles::Duplicate:
+				return collectionFailed(parent, targetDir, duplicateClimateFile.arg(QFileInfo(source).fileName()));
+			case CopiedFiles::CopyFailed:
+				return collectionFailed(parent, targetDir, copyFailedMessage(source, climateCopies.destination(source)));
+			default:
+				break;
+		}
+		climateContainer = KorGuiUtils::toPath(CLIMATE_REFERENCE + QFileInfo(source).fileName());
+	}
+
+	const QString projectFile = handler.projectFile();
+	const QString copiedProjectFile = targetDir + "/" + QFileInfo(projectFile).fileName();
+	if (!QFile::copy(projectFile, copiedProjectFile))
+		return collectionFailed(parent, targetDir, copyFailedMessage(projectFile, copiedProjectFile));
+
+	try {
+		KORVINA::Project packed;
+		packed.readXML(KorGuiUtils::toPath(copiedProjectFile));
+		packed.m_placeholders.clear();
+		packed.clean();
+		packed.m_init = project.m_init;
+		packed.m_materials.m_materials = materials;
+		packed.m_conditions.m_climateConditions = climateConditions;
+		packed.m_init.m_climateDataFilePath = climateContainer;
+		const std::string now = handler.currentTimeText().toStdString();
+		packed.m_created = now;
+		packed.m_lastEdited = now;
+		const bool writeComplete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
+		packed.writeXML(copiedProjectFile.toStdString(), writeComplete);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return collectionFailed(parent, targetDir, tr("Error processing copied project file."));
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, "[KorProjectPackage::collectProjectFiles]", -1);
+		return collectionFailed(parent, targetDir, tr("Error processing copied project file."));
+	}
+	return true;
+}
+
+
+bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
+	bool topFolder)
+{
+	const QFileInfo packageInfo(packageFile);
+	const QString folder = packageInfo.absolutePath() + "/" + packageInfo.baseName() + "_folder2zip";
+	if (QFileInfo::exists(folder)) {
+		if (!Panelo::Dialogs::question(parent, tr("Export error"),
+			tr("Export directory '%1' exists already. Overwrite?").arg(folder)))
+		{
+			return false;
+		}
+		Panelo::Directories::removeDirRecursively(folder);
+		if (QFileInfo::exists(folder)) {
+			Panelo::Dialogs::critical(parent, tr("Export error"),
+				tr("Export directory cannot be removed (are files within directory still being used?). "
+				   "Please remove directory manually and try again!"));
+			return false;
+		}
+	}
+
+	QDir().mkpath(folder);
+	QString collectionDir = folder;
+	if (topFolder) {
+		collectionDir = folder + "/" + QFileInfo(handler.projectFile()).baseName() + "_package";
+		QDir().mkpath(collectionDir);
+	}
+	if (!collectProjectFiles(parent, handler, collectionDir, handler.project()))
+		return false;
+
+	const bool written = JlCompress::compressDir(packageFile, folder, true);
+	Panelo::Directories::removeDirRecursively(folder);
+	if (!written) {
+		Panelo::Dialogs::critical(parent, tr("Export error"), tr("Cannot create project package '%1'.").arg(packageFile));
+		return false;
+	}
+	return true;
+}
+
+
+bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
+	QString & projectFile, bool version6)
+{
+	// nothing is written unless every entry stays inside the target directory
+	QStringList extracted;
+	if (QDir().mkpath(targetDir) && allEntriesSafe(packageFile, targetDir))
+		extracted = JlCompress::extractDir(packageFile, targetDir);
+	if (extracted.isEmpty()) {
+		Panelo::Dialogs::critical(parent, tr("Import error"), tr("Cannot extract project package '%1'.").arg(packageFile));
+		return false;
+	}
+	const QString projectSuffix = version6 ? ".k6p" : ".kpj";
+	for (const QString & file : extracted)
+		if (file.endsWith(projectSuffix, Qt::CaseSensitive)) {
+			projectFile = file;
+			break;
+		}
+	return true;
+}
+
+
+bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile) {
+	if (!fileName.endsWith(".k6pp", Qt::CaseSensitive))
+		return true;
+
+	QString startDir;
+	if (KorSettings::instance() != nullptr && !KorSettings::instance()->m_recentProjects.isEmpty())
+		startDir = QFileInfo(KorSettings::instance()->m_recentProjects.first()).absolutePath();
+
+	QString chosenProjectFile;
+	QString targetDir;
+	if (askForProjectFile) {
+		const QString baseName = QFileInfo(fileName).baseName();
+		chosenProjectFile = Panelo::Dialogs::getSaveFileName(parent, tr("Specify KORVINA project file"),
+			startDir.isEmpty() ? baseName : startDir + "/" + baseName,
+			tr("KORVINA project files (*.k6p);;All files (*.*)"), dialogOptions());
+		if (chosenProjectFile.isEmpty())
+			return false;
+		if (!chosenProjectFile.endsWith(".k6p"))
+			chosenProjectFile += ".k6p";
+		targetDir = QFileInfo(chosenProjectFile).absolutePath();
+	}
+	else {
+		targetDir = Panelo::Dialogs::getExistingDirectory(parent,
+			tr("Select target directory to extract project package into"), startDir, dialogOptions());
+		if (targetDir.isEmpty())
+			return false;
+	}
+
+	QString extractedProjectFile;
+	if (!extractProjectPackage(parent, fileName, targetDir, extractedProjectFile, true))
+		return false;
+	if (extractedProjectFile.isEmpty()) {
+		Panelo::Dialogs::critical(parent, tr("Import error"),
+			tr("Project package does not contain a KORVINA project file (k6p file)."));
+		return false;
+	}
+	if (!askForProjectFile) {
+		fileName = extractedProjectFile;
+		return true;
+	}
+
+	// the extracted file may already carry the chosen name: removing it would lose it
+	if (cleanAbsolutePath(extractedProjectFile) != cleanAbsolutePath(chosenProjectFile)) {
+		if (QFileInfo::exists(chosenProjectFile) && !QFile::remove(chosenProjectFile)) {
+			Panelo::Dialogs::critical(parent, tr("Write error"),
+				tr("Cannot remove existing project file (maybe missing permissions?)."));
+			return false;
+		}
+		QFile::rename(extractedProjectFile, chosenProjectFile);
+	}
+	if (!QFileInfo::exists(chosenProjectFile)) {
+		Panelo::Dialogs::critical(parent, tr("Write error"),
+			tr("Cannot rename project file to target file (invalid file name?)."));
+		return false;
+	}
+	fileName = chosenProjectFile;
+	return true;
+}
+
+} // namespace KorProjectPackage

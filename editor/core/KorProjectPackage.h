@@ -1,0 +1,53 @@
+#ifndef KorProjectPackageH
+#define KorProjectPackageH
+
+#include <QString>
+
+namespace KORVINA {
+	class Project;
+}
+
+class QWidget;
+class KorProjectHandler;
+
+/*! Project packages (".k6pp"): a zip archive holding a project file together with every material
+	file (folder "materials/") and climate data file (folder "climate/") it references, the
+	references rewritten to "${Project Directory}/...", so that the unpacked project reads its
+	files from its own directory.
+
+	Every operation shows its failures itself, with the given parent for the message boxes.
+*/
+namespace KorProjectPackage {
+
+/*! Fills targetDir with the project file named by the handler, "materials/" and "climate/".
+	The material references, climate conditions and Init block come from project, everything
+	else from the saved project file (reduced to the definitions in use). On failure one message
+	has been shown and targetDir has been deleted.
+*/
+bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
+	const KORVINA::Project & project);
+
+/*! Writes the package of the handler's project into packageFile; with topFolder the files lie in
+	one folder "<project base name>_package" inside the archive.
+*/
+bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
+	bool topFolder);
+
+/*! Extracts every entry of the package into targetDir and sets projectFile to the first extracted
+	file ending in ".k6p" (version6) or ".kpj"; projectFile stays unchanged when none does. Nothing
+	is written when any entry would land outside targetDir (a "..", an absolute path, a link).
+	False only when nothing was extracted.
+*/
+bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
+	QString & projectFile, bool version6);
+
+/*! A file name ending in ".k6pp" is extracted into a directory the user chooses and replaced by
+	the extracted project file; with askForProjectFile the user names the project file instead and
+	the extracted one is moved there. Other names are left alone (true). False when cancelled or
+	failed.
+*/
+bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile);
+
+} // namespace KorProjectPackage
+
+#endif // KorProjectPackageH

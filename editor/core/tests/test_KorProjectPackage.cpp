@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <quazip/JlCompress.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "CoreTestEnvironment.h"
+#include "EditorTestPaths.h"
+#include "KorProjectHandler.h"
+#include "KorProjectPackage.h"
+#include "KorSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char * const FIXTURE = KORVINA_EDITOR_TEST_DATA_DIR "/package/wall.k6p";
+
+QString q(const std::string & s) { return QString::fromStdString(s); }
+
+std::string fileContents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+/*! The sorted names in a directory. */
+std::vector<std::string> namesIn(const std::string & dir) {
+	std::vector<std::string> names;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+/*! The entry names of an archive, sorted. */
+QStringList entriesOf(const QString & archive) {
+	QStringList names = JlCompress::getFileList(archive);
+	names.sort();
+	return names;
+}
+
+/*! One entry of a hand-made archive; a link entry holds the link target as its data. */
+struct Entry {
+	QString		name;
+	QByteArray	data;
+	bool		link;
+};
+
+/*! Writes an archive entry by entry, without any of the package writer's checks. */
+void writeArchive(const QString & archive, const std::vector<Entry> & entries) {
+	QuaZip zip(archive);
+	ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+	for (const Entry & e : entries) {
+		QuaZipNewInfo info(e.name);
+		info.externalAttr = (e.link ? 0120777u : 0100644u) << 16;
+		QuaZipFile file(&zip);
+		ASSERT_TRUE(file.open(QIODevice::WriteOnly, info));
+		file.write(e.data);
+		file.close();
+	}
+	zip.close();
+	ASSERT_EQ(ZIP_OK, zip.getZipError());
+}
+
+/*! The open project (the fixture wall.k6p with a material database and a climate database in
+	the scratch folder), a fixed clock and recorded or scripted dialogs.
+*/
+class KorProjectPackageTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		handler().setClock([]() { return QDateTime(QDate(2026, 3, 2), QTime(9, 5, 7)); });
+		settings().m_directories[KorSettings::MaterialDatabase] = q(m_dir.path("db_materials"));
+		settings().m_directories[KorSettings::ClimateDatabase] = q(m_dir.path("db_climate"));
+		m_dir.write("db_materials/brick.m6", "brick");
+		m_dir.write("db_materials/spare.m6", "spare");
+		m_dir.write("db_climate/x.csv", "0,1,2,3\n");
+		m_dir.write("project/wall.k6p", fileContents(FIXTURE));
+		handler().loadProject(nullptr, projectFile(), false);
+		ASSERT_TRUE(handler().isValid());
+		ASSERT_FALSE(handler().isModified());
+
+		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+		h.critical = [this](QWidget *, const QString & title, const QString & text) {
+			m_critical << title + "|" + text;
+		};
+		h.question = [this](QWidget *, const QString & title, const QString & text) {
+			m_questions << title + "|" + text;
+			return m_answerYes;
+		};
+		h.getExistingDirectory = [this](QWidget *, const QString & caption, const QString & dir, QFileDialog::Options) {
+			m_choosers << caption + "|" + dir;
+			return m_chosen;
+		};
+		h.getSaveFileName = [this](QWidget *, const QString & caption, const QString & dir, const QString & filter,
+			QFileDialog::Options)
+		{
+			m_choosers << caption + "|" + dir + "|" + filter;
+			return m_chosen;
+		};
+	}
+
+	KorProjectHandler & handler() { return *m_objects.m_handler; }
+	KorSettings & settings() { return *m_objects.m_settings; }
+	KORVINA::Project & project() { return handler().project(); }
+	QString projectFile() const { return q(m_dir.path("project/wall.k6p")); }
+	QString path(const std::string & name) const { return q(m_dir.path(name)); }
+
+	bool createPackage(const QString & packageFile, bool topFolder = false) {
+		return KorProjectPackage::createProjectPackage(nullptr, handler(), packageFile, topFolder);
+	}
+
+	CoreTest::EditorObjects		m_objects;
+	KorvinaTest::ScratchDir		m_dir;
+	QStringList					m_critical;			// "title|text"
+	QStringList					m_questions;		// "title|text"
+	QStringList					m_choosers;			// "caption|start|filter"
+	bool						m_answerYes = true;
+	QString						m_chosen;
+};
+
+} // namespace
+
+
+TEST_F(KorProjectPackageTest, PackageCarriesProjectWithRewrittenReferencesAndItsFiles) {
+	const std::string savedBefore = fileContents(projectFile().toStdString());
+	const QString package = path("out/wall.k6pp");
+	QDir().mkpath(path("out"));
+
+	ASSERT_TRUE(createPackage(package));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	EXPECT_TRUE(m_questions.isEmpty());
+	EXPECT_EQ(QStringList({ "climate/x.csv", "materials/brick.m6", "materials/spare.m6", "wall.k6p" }),
+		entriesOf(package).filter(QRegExp("[^/]$")));
+	EXPECT_FALSE(QFileInfo::exists(path("out/wall_folder2zip")));
+	EXPECT_EQ((std::vector<std::string>{ "wall.k6pp" }), namesIn(m_dir.path("out")));
+
+	// the project file inside the package
+	ASSERT_FALSE(JlCompress::extractDir(package, path("look")).isEmpty());
+	EXPECT_EQ("brick", fileContents(m_dir.path("look/materials/brick.m6")));
+	const std::string text = fileContents(m_dir.path("look/wall.k6p"));
+	EXPECT_EQ(std::string::npos, text.find("DirectoryPlaceholders"));
+	EXPECT_NE(std::string::npos, text.find("created=\"Mon Mar 2 09:05:07 2026\" lastEdited=\"Mon Mar 2 09:05:07 2026\""));
+	KORVINA::Project packed;
+	packed.readXML(m_dir.path("look/wall.k6p"));
+	ASSERT_EQ(3u, packed.m_materials.m_materials.size());		// the unused "Spare" stays
+	const char * const names[] = { "Brick", "Brick again", "Spare" };
+	const char * const files[] = { "brick.m6", "brick.m6", "spare.m6" };
+	for (int i = 0; i < 3; ++i) {
+		EXPECT_EQ(names[i], packed.m_materials.m_materials[i].m_displayName);
+		EXPECT_EQ(std::string("${Project Directory}/materials/") + files[i], packed.m_materials.m_materials[i].m_filename.str());
+	}
+	EXPECT_EQ(project().m_materials.m_materials[1].m_color.m_name, packed.m_materials.m_materials[1].m_color.m_name);
+	ASSERT_EQ(1u, packed.m_conditions.m_climateConditions.size());
+	EXPECT_EQ("${Project Directory}/climate/x.csv?3", packed.m_conditions.m_climateConditions[0].m_filename.str());
+	ASSERT_EQ(1u, packed.m_conditions.m_interfaces.size());		// "Unused" is dropped
+	EXPECT_EQ("Outside", packed.m_conditions.m_interfaces[0].m_name);
+	EXPECT_TRUE(packed.m_placeholders.empty());
+	EXPECT_FALSE(packed.m_init.m_climateDataFilePath.isValid());
+
+	// neither the open project nor its file changed
+	EXPECT_EQ("${Material Database}/brick.m6", project().m_materials.m_materials[0].m_filename.str());
+	EXPECT_FALSE(handler().isModified());
+	EXPECT_EQ(savedBefore, fileContents(projectFile().toStdString()));
+}
+
+
+TEST_F(KorProjectPackageTest, TopFolderLayoutAndTemporaryFolderName) {
+	// the temporary folder takes the text before the first "." of the package name
+	const QString package = path("a.b.k6pp");
+	ASSERT_TRUE(createPackage(package, true));
+	const QStringList entries = entriesOf(package);
+	EXPECT_TRUE(entries.contains("wall_package/wall.k6p"));
+	EXPECT_TRUE(entries.contains("wall_package/materials/brick.m6"));
+	EXPECT_TRUE(entries.contains("wall_package/climate/x.csv"));
+	for (const QString & e : entries)
+		EXPECT_TRUE(e.startsWith("wall_package/")) << e.toStdString();
+	EXPECT_FALSE(QFileInfo::exists(path("a_folder2zip")));
+
+	// an existing temporary folder is named in the question; No keeps it and writes nothing
+	m_dir.write("a_folder2zip/keep.txt", "mine");
+	m_answerYes = false;
+	const QString second = path("a.c.k6pp");
+	EXPECT_FALSE(createPackage(second, true));
+	EXPECT_EQ(QStringList("Export error|Export directory '" + path("a_folder2zip") + "' exists already. Overwrite?"),
+		m_questions);
+	EXPECT_EQ("mine", fileContents(m_dir.path("a_folder2zip/keep.txt")));
+	EXPECT_FALSE(QFileInfo::exists(second));
+
+	m_answerYes = true;
+	EXPECT_TRUE(createPackage(second, true));
+	EXPECT_FALSE(QFileInfo::exists(path("a_folder2zip")));
+	EXPECT_FALSE(entriesOf(second).contains("keep.txt"));
+	EXPECT_TRUE(m_critical.isEmpty());
+}
+
+
+TEST_F(KorProjectPackageTest, SharedSourcesGiveOneCopy) {
+	// a second tabulated condition and the climate container from the same file share the copy
+	KORVINA::Project p = project();
+	KORVINA::ClimateCond second = p.m_conditions.m_climateConditions[0];
+	second.m_name = "Second";
+	second.m_filename = ZEK::Path(m_dir.path("db_climate/./x.csv"));
+	p.m_conditions.m_climateConditions.push_back(second);
+	p.m_init.m_climateDataFilePath = ZEK::Path("${Climate Database}/x.csv");
+
+	const QString target = path("collect");
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, p));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	EXPECT_EQ((std::vector<std::string>{ "x.csv" }), namesIn(m_dir.path("collect/climate")));
+	KORVINA::Project packed;
+	packed.readXML(m_dir.path("collect/wall.k6p"));
+	ASSERT_EQ(2u, packed.m_conditions.m_climateConditions.size());
+	EXPECT_EQ("${Project Directory}/climate/x.csv", packed.m_conditions.m_climateConditions[1].m_filename.str());
+	EXPECT_EQ("${Project Directory}/climate/x.csv", packed.m_init.m_climateDataFilePath.str());
+}
+
+
+TEST_F(KorProjectPackageTest, CollectionFailuresShowOneMessageAndRemoveTheTarget) {
+	struct Case {
+		const char *								label;
+		std::function<void(KORVINA::Project &)>		prepare;
+		std::string									message;
+	};
+	const std::string otherBrick = m_dir.write("elsewhere/brick.m6", "other brick");
+	const std::string otherCsv = m_dir.write("elsewhere/x.csv", "other");
+	const std::string missingClimate = m_dir.path("db_climate/gone.csv");
+	const std::string missingContainer = m_dir.path("db_climate/gone.epw");
+	const std::vector<Case> cases = {
+		{ "material of one name from another place",
+			[&](KORVINA::Project & p) { p.m_materials.m_materials[2].m_filename = ZEK::Path(otherBrick); },
+			"Duplicate material file 'brick.m6' referenced in project." },
+		{ "material file missing",
+			[&](KORVINA::Project & p) { p.m_materials.m_materials[2].m_filename = ZEK::Path("${Material Database}/gone.m6"); },
+			"Cannot open/access referenced material file '" + m_dir.path("db_materials/gone.m6")
+				+ "' [${Material Database}/gone.m6]." },
+		{ "climate data file of one name from another place",
+			[&](KORVINA::Project & p) {
+				KORVINA::ClimateCond c = p.m_conditions.m_climateConditions[0];
+				c.m_filename = ZEK::Path(otherCsv + "?2");
+				p.m_conditions.m_climateConditions.push_back(c);
+			},
+			"Duplicate climate data file 'x.csv' referenced in project." },
+		{ "climate data file missing",
+			[&](KORVINA::Project & p) { p.m_conditions.m_climateConditions[0].m_filename = ZEK::Path("${Climate Database}/gone.csv?3"); },
+			"Cannot open/access referenced climate data file '" + missingClimate + "' [${Climate Database}/gone.csv?3]." },
+		{ "climate container missing",
+			[&](KORVINA::Project & p) { p.m_init.m_climateDataFilePath = ZEK::Path(missingContainer); },
+			"Cannot open/access referenced climate data container '" + missingContainer + "' [" + missingContainer + "]." },
+		{ "climate container of one name from another place",
+			[&](KORVINA::Project & p) { p.m_init.m_climateDataFilePath = ZEK::Path(otherCsv); },
+			"Duplicate climate data file 'x.csv' referenced in project." },
+		{ "saved project file unreadable",
+			[&](KORVINA::Project &) { m_dir.write("project/wall.k6p", "<KorvinaProject fileVersion=\"6.1\"><Broken"); },
+			"Error processing copied project file." },
+	};
+	const std::string saved = fileContents(projectFile().toStdString());
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		KORVINA::Project p = project();
+		c.prepare(p);
+		const QString target = path("collect");
+		EXPECT_FALSE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, p));
+		EXPECT_EQ(QStringList(q("Export error|" + c.message)), m_critical);
+		EXPECT_FALSE(QFileInfo::exists(target));
+		m_dir.write("project/wall.k6p", saved);
+	}
+
+	// the package is not written either, and its temporary folder is gone
+	project().m_materials.m_materials[2].m_filename = ZEK::Path(otherBrick);
+	m_critical.clear();
+	EXPECT_FALSE(createPackage(path("wall.k6pp")));
+	EXPECT_EQ(1, m_critical.size());
+	EXPECT_FALSE(QFileInfo::exists(path("wall.k6pp")));
+	EXPECT_FALSE(QFileInfo::exists(path("wall_folder2zip")));
+}
+
+
+TEST_F(KorProjectPackageTest, ExportedPackageOpensWithReferencesInsideTheExtractedFolder) {
+	const QString package = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+
+	m_chosen = path("extracted");
+	QDir().mkpath(m_chosen);
+	QString fileName = package;
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	EXPECT_EQ(path("extracted/wall.k6p"), fileName);
+	// the chooser starts in the directory of the most recent project
+	EXPECT_EQ(QStringList("Select target directory to extract project package into|" + path("project")), m_choosers);
+
+	handler().loadProject(nullptr, fileName, false);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(fileName, handler().projectFile());
+	const std::string extracted = QFileInfo(path("extracted")).canonicalFilePath().toStdString();
+	for (const KORVINA::MaterialReference & ref : project().m_materials.m_materials) {
+		const std::string file = handler().replacePathPlaceholders(ref.m_filename).str();
+		EXPECT_EQ(0u, file.find(extracted + "/materials/")) << file;
+		EXPECT_TRUE(fs::exists(file)) << file;
+	}
+	const std::string climate = handler().replacePathPlaceholders(project().m_conditions.m_climateConditions[0].m_filename).str();
+	EXPECT_EQ(extracted + "/climate/x.csv?3", climate);
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+TEST_F(KorProjectPackageTest, ProjectFileNamedByTheUser) {
+	const QString flat = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(flat));
+	const QString topFolder = path("remote.k6pp");
+	ASSERT_TRUE(createPackage(topFolder, true));
+	const QString filter = "KORVINA project files (*.k6p);;All files (*.*)";
+
+	// the proposed name equals that of the extracted file: it stays (it must not be removed first)
+	m_chosen = path("t1/wall");
+	QDir().mkpath(path("t1"));
+	QString fileName = flat;
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+	EXPECT_EQ(path("t1/wall.k6p"), fileName);
+	EXPECT_TRUE(QFileInfo::exists(fileName));
+	EXPECT_EQ(QStringList("Specify KORVINA project file|" + path("project/wall") + "|" + filter), m_choosers);
+
+	// another name replaces an existing file of that name; only the project file moves out of
+	// the top folder
+	m_dir.write("t2/mine.k6p", "old");
+	m_chosen = path("t2/mine.k6p");
+	fileName = topFolder;
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+	EXPECT_EQ(m_chosen, fileName);
+	EXPECT_NE("old", fileContents(m_dir.path("t2/mine.k6p")));
+	EXPECT_FALSE(QFileInfo::exists(path("t2/wall_package/wall.k6p")));
+	EXPECT_TRUE(QFileInfo::exists(path("t2/wall_package/materials/brick.m6")));
+
+	// cancelled: nothing happens
+	m_chosen.clear();
+	fileName = flat;
+	EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+	EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	EXPECT_EQ(flat, fileName);
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+TEST_F(KorProjectPackageTest, OtherFilesPassAndPackagesWithoutProjectFileAreRefused) {
+	for (const char * name : { "wall.k6p", "wall.K6PP", "wall.k6pp.png", "" }) {
+		QString fileName = name;
+		EXPECT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false)) << name;
+		EXPECT_EQ(QString(name), fileName);
+	}
+	EXPECT_TRUE(m_choosers.isEmpty());
+
+	const QString package = path("nothing.k6pp");
+	writeArchive(package, { { "readme.txt", "no project", false }, { "old/wall.kpj", "k5", false } });
+	m_chosen = path("target");
+	QString fileName = package;
+	EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	EXPECT_EQ(QStringList("Import error|Project package does not contain a KORVINA project file (k6p file)."), m_critical);
+	EXPECT_EQ(package, fileName);
+
+	// a search for a version-5 project leaves the project file alone when the package holds none
+	QString projectFile = "unchanged";
+	ASSERT_TRUE(createPackage(path("wall.k6pp")));
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("wall.k6pp"), path("t"), projectFile, false));
+	EXPECT_EQ("unchanged", projectFile);
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, false));
+	EXPECT_EQ(path("t/old/wall.kpj"), projectFile);
+}
+
+
+TEST_F(KorProjectPackageTest, EntriesOutsideTheTargetWriteNothing) {
+	const QString target = path("target");
+	const std::string outside = m_dir.path("outside");
+	fs::create_directories(outside);
+	struct Case {
+		const char *			label;
+		std::vector<Entry>		entries;
+	};
+	const std::vector<Case> cases = {
+		{ "parent directory", { { "wall.k6p", "p", false }, { "../outside/x", "evil", false } } },
+		{ "parent inside a path", { { "wall.k6p", "p", false }, { "materials/../../outside/x", "evil", false } } },
+		{ "absolute path", { { "wall.k6p", "p", false }, { q(outside + "/x"), "evil", false } } },
+		{ "symbolic link", { { "wall.k6p", "p", false }, { "climate", q(outside).toUtf8(), true },
+			{ "climate/x", "evil", false } } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		const QString package = path("evil.k6pp");
+		QFile::remove(package);
+		writeArchive(package, c.entries);
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true));
+		EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+		EXPECT_TRUE(projectFile.isEmpty());
+		EXPECT_TRUE(namesIn(outside).empty());
+		EXPECT_TRUE(QDir(target).isEmpty());
+		EXPECT_FALSE(QFileInfo::exists(path("x")));
+	}
+
+	// a link already in the chosen directory does not lead an entry outside either
+	fs::create_symlink(outside, m_dir.path("target/materials"));
+	const QString package = path("plain.k6pp");
+	writeArchive(package, { { "wall.k6p", "p", false }, { "materials/brick.m6", "evil", false } });
+	m_critical.clear();
+	QString projectFile;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true));
+	EXPECT_EQ(1, m_critical.size());
+	EXPECT_TRUE(namesIn(outside).empty());
+	EXPECT_FALSE(QFileInfo::exists(path("target/wall.k6p")));
+
+	// same-named files in the chosen directory are replaced
+	fs::remove(m_dir.path("target/materials"));
+	m_dir.write("target/wall.k6p", "old");
+	m_critical.clear();
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true));
+	EXPECT_EQ(path("target/wall.k6p"), projectFile);
+	EXPECT_EQ("p", fileContents(m_dir.path("target/wall.k6p")));
+	EXPECT_TRUE(m_critical.isEmpty());
+}
