@@ -12,9 +12,12 @@
 
 #include <Panelo/Directories.h>
 #include <Panelo/ValidatingLineEditUnit.h>
+#include <WTX/ClimateDataLoader.h>
 #include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/MultiLanguageString.h>
 #include <ZEK/UnitList.h>
 
 #include "KorReportSettings.h"
@@ -407,4 +410,119 @@ unsigned int KorSettings::nextUserMaterialId() const {
 	for (const KorMaterialDBEntry & e : m_userDbMaterials)
 		m = std::max(m, static_cast<unsigned int>(e.material().m_ID));
 	return m + 1;
+}
+
+
+bool KorSettings::WeatherStation::operator<(const WeatherStation & other) const {
+	if (m_displayText != other.m_displayText)
+		return m_displayText < other.m_displayText;
+	return m_filePath.str() < other.m_filePath.str();
+}
+
+
+void KorSettings::readWeatherStationDatabase() {
+	const char * const FUNC_ID = "[KorSettings::readWeatherStationDatabase]";
+	m_weatherStations.clear();
+
+	const QStringList suffixes = QStringList() << "epw" << "c6b";
+	QStringList files;
+
+	const QString builtInDir = m_directories[ClimateDatabase];
+	if (!QDir(builtInDir).exists())
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Built-in climate data directory '%1' does not exist or is "
+			"not accessible.").arg(builtInDir.toStdString()), ZEK::MessageType::Error, FUNC_ID, -1);
+	collectClimateFiles(QDir(builtInDir), files, suffixes);
+	const int builtInCount = files.size();
+
+	const QString userDir = m_directories[UserClimateDatabase];
+	if (QDir(userDir).exists())
+		collectClimateFiles(QDir(userDir), files, suffixes);
+	else if (!QDir().mkpath(userDir))
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("User climate data directory '%1' does not exist and cannot "
+			"be created (permission denied?).").arg(userDir.toStdString()), ZEK::MessageType::Error, FUNC_ID, -1);
+
+	// the file paths are absolute, so are the directories they are expressed against
+	const ZEK::Path builtInBase(QDir(builtInDir).absolutePath().toStdString());
+	const ZEK::Path userBase(QDir(userDir).absolutePath().toStdString());
+
+	WTX::ClimateDataLoader loader;
+	for (int i = 0; i < files.size(); ++i) {
+		const ZEK::Path path(files[i].toStdString());
+		// the loader keeps header values that a file does not give: start each file from none
+		loader.m_city.clear();
+		loader.m_country.clear();
+		loader.m_source.clear();
+		loader.m_comment.clear();
+		loader.m_wmoCode.clear();
+		loader.m_longitudeInDeg = 0;
+		loader.m_latitudeInDeg = 0;
+		loader.m_elevation = 0;
+		loader.m_timeZone = 0;
+		try {
+			loader.readClimateData(path, true);
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Error reading climate data file '%1'.").arg(path),
+				ZEK::MessageType::Error, FUNC_ID, -1);
+			continue;
+		}
+		catch (std::exception & ex) {
+			ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Error reading climate data file '%1'.").arg(path),
+				ZEK::MessageType::Error, FUNC_ID, -1);
+			continue;
+		}
+
+		WeatherStation station;
+		station.m_city = headerText(loader.m_city);
+		station.m_country = headerText(loader.m_country);
+		const QString fileName = QString::fromStdString(path.filename().str());
+		station.m_displayText = QString("[%3] %1, %2").arg(station.m_city, station.m_country, fileName);
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Station: %1\n").arg(station.m_displayText.trimmed().toStdString()),
+			ZEK::MessageType::Progress, FUNC_ID, 1);
+		station.m_source = QString::fromStdString(loader.m_source);
+		station.m_comment = QString::fromStdString(loader.m_comment);
+		station.m_filePath = path;
+		station.m_longitude = loader.m_longitudeInDeg;
+		station.m_latitude = loader.m_latitudeInDeg;
+		station.m_elevation = loader.m_elevation;
+		station.m_timeZone = loader.m_timeZone;
+		station.m_builtIn = (i < builtInCount);
+		if (station.m_builtIn)
+			station.m_filePath.insertPlaceholder(PLACEHOLDER_NAMES[ClimateDatabase], builtInBase);
+		else
+			station.m_filePath.insertPlaceholder(PLACEHOLDER_NAMES[UserClimateDatabase], userBase);
+		m_weatherStations.push_back(station);
+	}
+	std::sort(m_weatherStations.begin(), m_weatherStations.end());
+}
+
+
+void KorSettings::collectClimateFiles(const QDir & dir, QStringList & files, const QStringList & suffixes) {
+	const QStringList entries = dir.entryList(QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot, QDir::Name);
+	for (const QString & entry : entries) {
+		const QFileInfo info(dir.absoluteFilePath(entry));
+		if (info.isDir())
+			collectClimateFiles(QDir(info.absoluteFilePath()), files, suffixes);
+		else if (suffixes.contains(info.suffix(), Qt::CaseSensitive))
+			files.append(info.absoluteFilePath());
+	}
+}
+
+
+QString KorSettings::headerText(const std::string & encodedText) const {
+	const ZEK::MultiLanguageString text(encodedText);
+	// a text without language ids, as weather files give it, holds for every language
+	bool hasLanguages = false;
+	for (const auto & entry : text.strings())
+		hasLanguages = hasLanguages || entry.first != "all";
+	if (!hasLanguages)
+		return QString::fromStdString(encodedText);
+	std::string result;
+	if (!m_langId.isEmpty() && m_langId != "all")
+		result = text.string(m_langId.toStdString(), false);
+	if (result.empty())
+		result = text.string("en", false);
+	return QString::fromStdString(result);
 }

@@ -15,12 +15,14 @@
 #include <Panelo/Settings.h>
 #include <Panelo/ValidatingLineEditUnitManager.h>
 #include <PORA/Material.h>
+#include <ZEK/Path.h>
 #include <ZEK/QuantityManager.h>
 #include <ZEK/Unit.h>
 
 #include "KorMaterialDBEntry.h"
 
 class KorReportSettings;
+class QDir;
 
 namespace Panelo {
 	class ValidatingLineEditUnit;
@@ -74,6 +76,31 @@ public:
 		NUM_URLTypes
 	};
 
+	/*! One climate data file of the climate databases: its location and how it is listed. */
+	struct WeatherStation {
+		/*! By display text, then by path text (byte-wise). */
+		bool operator<(const WeatherStation & other) const;
+
+		/*! "[file name] city, country" */
+		QString		m_displayText;
+		/*! City in the settings' language (else English). */
+		QString		m_city;
+		/*! Country in the settings' language (else English). */
+		QString		m_country;
+		QString		m_source;
+		QString		m_comment;
+		/*! The file, below "${Climate Database}" or "${User Climate Database}" where it lies there. */
+		ZEK::Path	m_filePath;
+		/*! True for the built-in climate database, false for the user's. */
+		bool		m_builtIn = false;
+		/*! In degrees. */
+		double		m_longitude = 0;
+		/*! In degrees. */
+		double		m_latitude = 0;
+		double		m_elevation = 0;
+		int			m_timeZone = 0;
+	};
+
 	/*! Placeholder name per directory type ("Material Database" ...). */
 	static const char * const PLACEHOLDER_NAMES[NUM_DirectoryTypes];
 
@@ -110,6 +137,12 @@ public:
 	/*! The identification number proposed for a new user material. */
 	unsigned int nextUserMaterialId() const;
 
+	/*! Rebuilds m_weatherStations from the headers of the climate files (".epw", ".c6b") in the
+		built-in and the user climate database directories and their sub-directories. A missing
+		user directory is created. Unreadable files are reported and left out.
+	*/
+	void readWeatherStationDatabase();
+
 	std::map<int, QString>							m_directories;
 	/*! URL type -> (English text, German text). */
 	std::map<int, std::pair<QString, QString> >		m_urlTable;
@@ -124,6 +157,8 @@ public:
 	std::vector<PORA::Material>						m_foilMaterialsA;
 	std::vector<PORA::Material>						m_foilMaterialsB;
 	std::vector<PORA::Material>						m_foilMaterialsC;
+	/*! The stations of the climate databases, sorted (see WeatherStation::operator<). */
+	std::vector<WeatherStation>						m_weatherStations;
 	QStringList										m_visibleDockWidgets;
 	QMap<int, QVariant>								m_propertyMap;
 	QMap<QString, int>								m_frequentlyUsedQuantities;
@@ -152,6 +187,11 @@ private:
 	QString urlText(int urlType) const;
 	/*! The basic length unit from its stored id; an id outside the unit list keeps "mm". */
 	void readBasicLengthUnit(unsigned int id);
+	/*! Appends the absolute paths of the files below the directory whose suffix is one of the
+		suffixes (exact case), depth first in name order. */
+	static void collectClimateFiles(const QDir & dir, QStringList & files, const QStringList & suffixes);
+	/*! City or country text of a climate file header in the settings' language. */
+	QString headerText(const std::string & encodedText) const;
 
 	static KorSettings *	m_self;
 };

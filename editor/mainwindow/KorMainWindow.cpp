@@ -173,6 +173,8 @@ KorMainWindow::KorMainWindow() :
 	else
 		setStyleSheet(QString());
 
+	KorSettings::instance()->readWeatherStationDatabase();
+
 	// the material database is read in the background
 	KorThreadBase::enqueue(new KorThreadMaterialDBUpdater);
 
