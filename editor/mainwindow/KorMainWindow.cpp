@@ -664,7 +664,7 @@ bool KorMainWindow::copyRecursively(const QString & source, const QString & targ
 
 void KorMainWindow::onOpenTemplateByFilename(QString filename) {
 	QString projectFile = filename;
-	if (!extractIfPackage(projectFile, true))
+	if (!extractIfProjectPackage(projectFile, true))
 		return;
 	m_projectHandler.loadProject(this, projectFile, false);
 	if (m_projectHandler.isValid()) {
@@ -739,7 +739,7 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 			tr("The file '%1' does not exist or cannot be accessed.").arg(filename));
 		return;
 	}
-	if (!extractIfPackage(filename, false))
+	if (!extractIfProjectPackage(filename, false))
 		return;
 	m_projectHandler.loadProject(this, filename, false);
 	if (m_projectHandler.isValid()) {
@@ -797,24 +797,13 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 		return;
 
 	const QString packageFile = templateDir + "/" + templatePackageName(nameDialog.textValue());
-	if (!writeTemplatePackage(packageFile)) {
+	if (!createProjectPackage(packageFile, false)) {
 		Panelo::Dialogs::critical(this, tr("Error creating project package"),
 			tr("Cannot create project package '%1'.").arg(packageFile));
 		return;
 	}
 	// the welcome page shows wall.k6pp with the picture wall.k6pp.png
 	m_constructionWidget->constructionView()->createThumbnail(packageFile + ".png");
-}
-
-
-bool KorMainWindow::writeTemplatePackage(const QString & packageFile) {
-	return createProjectPackage(packageFile);
-}
-
-
-bool KorMainWindow::extractIfPackage(QString & /*fileName*/, bool /*askForProjectFile*/) {
-	// packages are not opened by this version yet: every name passes unchanged
-	return true;
 }
 
 

@@ -149,13 +149,6 @@ public:
 	static QString templatePackageName(const QString & enteredName);
 
 private:
-	/*! Replaces a package file name by the project file extracted from it; false when nothing
-		is to be loaded. */
-	bool extractIfPackage(QString & fileName, bool askForProjectFile);
-	/*! Writes the project package of a template. */
-	bool writeTemplatePackage(const QString & packageFile);
-
-private:
 	void closeEvent(QCloseEvent * event) override;
 	void changeEvent(QEvent * event) override;
 

@@ -60,7 +60,16 @@ std::vector<std::string> commandLine(qint64 id) {
 } // namespace
 
 
-TEST(ProcessStarterLowPriority, StartsTheProgramDetachedAtNiceTenAndGivesItsId) {
+/*! These tests start real programs: the built-in start replaces the test guard's stand-in. */
+class ProcessStarterLowPriority : public ::testing::Test {
+protected:
+	void SetUp() override {
+		ProcessStarter::setStartWithIdFunction(ProcessStarter::StartWithIdFunction());
+	}
+};
+
+
+TEST_F(ProcessStarterLowPriority, StartsTheProgramDetachedAtNiceTenAndGivesItsId) {
 	ProcessKiller started;
 	// a bare program name is looked up on PATH
 	ASSERT_TRUE(ProcessStarter::startDetachedLowPriority("sleep", QStringList() << "300", started.m_id));
@@ -76,7 +85,7 @@ TEST(ProcessStarterLowPriority, StartsTheProgramDetachedAtNiceTenAndGivesItsId) 
 }
 
 
-TEST(ProcessStarterLowPriority, ProgramsThatCannotBeExecutedAreReportedAndLeaveTheIdAlone) {
+TEST_F(ProcessStarterLowPriority, ProgramsThatCannotBeExecutedAreReportedAndLeaveTheIdAlone) {
 	KorvinaTest::ScratchDir dir;
 	const std::string notExecutable = dir.write("data.txt", "no program");
 	const std::vector<QString> programs = {
@@ -94,7 +103,7 @@ TEST(ProcessStarterLowPriority, ProgramsThatCannotBeExecutedAreReportedAndLeaveT
 }
 
 
-TEST(ProcessStarterLowPriority, TheStartingFunctionIsReplaceable) {
+TEST_F(ProcessStarterLowPriority, TheStartingFunctionIsReplaceable) {
 	QString program;
 	QStringList arguments;
 	ProcessStarter::setStartWithIdFunction([&](const QString & p, const QStringList & a, qint64 & id) {

@@ -104,6 +104,8 @@ private:
 class KorAnalysisLauncherTest : public ::testing::Test {
 protected:
 	void SetUp() override {
+		// the launcher starts the fake program for real, not the test guard's stand-in
+		Panelo::ProcessStarter::setStartWithIdFunction(Panelo::ProcessStarter::StartWithIdFunction());
 		m_objects.m_settings->m_plotaroExecutable = KORVINA_FAKE_PLOTARO_APP;
 	}
 

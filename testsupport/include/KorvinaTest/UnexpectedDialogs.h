@@ -47,10 +47,13 @@ public:
 		failOnEveryDialog(Panelo::Dialogs::hooks());
 		Panelo::ProcessStarter::setStartFunction([](const QString & p, const QStringList &) {
 			ADD_FAILURE() << "unexpected process start: " << p.toStdString(); return false; });
+		Panelo::ProcessStarter::setStartWithIdFunction([](const QString & p, const QStringList &, qint64 &) {
+			ADD_FAILURE() << "unexpected process start: " << p.toStdString(); return false; });
 	}
 	void OnTestEnd(const ::testing::TestInfo &) override {
 		Panelo::Dialogs::restoreDefaults();
 		Panelo::ProcessStarter::setStartFunction(Panelo::ProcessStarter::StartFunction());
+		Panelo::ProcessStarter::setStartWithIdFunction(Panelo::ProcessStarter::StartWithIdFunction());
 	}
 };
 
