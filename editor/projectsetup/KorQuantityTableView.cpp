@@ -1,5 +1,7 @@
 #include "KorQuantityTableView.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "KorQuantityTableModel.h"
@@ -28,7 +30,10 @@ void setupQuantityTableView(QTableView * view) {
 	for (int col : { int(KorQuantityTableModel::ColType), int(KorQuantityTableModel::ColName),
 					 int(KorQuantityTableModel::ColUnit) })
 		header->setSectionResizeMode(col, QHeaderView::ResizeToContents);
+	// the colour swatch is a square of one row's height
+	const int swatchWidth = view->verticalHeader()->minimumSectionSize();
+	header->setMinimumSectionSize(std::min(header->minimumSectionSize(), swatchWidth));
 	header->setSectionResizeMode(KorQuantityTableModel::ColColor, QHeaderView::Fixed);
-	header->resizeSection(KorQuantityTableModel::ColColor, view->verticalHeader()->minimumSectionSize());
+	header->resizeSection(KorQuantityTableModel::ColColor, swatchWidth);
 	view->sortByColumn(KorQuantityTableModel::ColType, Qt::AscendingOrder);
 }
