@@ -1,0 +1,7 @@
+#include "QuantitySorter.h"
+
+QuantitySorter::QuantitySorter(QObject * parent) :
+	QSortFilterProxyModel(parent)
+{
+	setSortCaseSensitivity(Qt::CaseInsensitive);
+}
