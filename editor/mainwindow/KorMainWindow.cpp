@@ -5,27 +5,68 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMenu>
+#include <QNetworkAccessManager>
 #include <QSettings>
 #include <QTextStream>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
 
+#include <algorithm>
+#include <memory>
+
 #include <KORVINA/Project.h>
+#include <Panelo/AutoUpdater.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
+#include <Panelo/ProcessStarter.h>
+#include <Panelo/ReportData.h>
+#include <Panelo/ReportPreview.h>
 #include <WTXGUI/WebPageOpener.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Path.h>
 #include <ZEK/Quantity.h>
 
+#include "IKorVersionedCalidorProjectReader.h"
+#include "IKorVersionedTrevoProjectImporter.h"
+#include "KorAboutDialog.h"
 #include "KorAnalysisLauncher.h"
+#include "KorAnalysisSession.h"
+#include "KorAssessmentSettingsDialog.h"
 #include "KorButtonBar.h"
+#include "KorCalidorConstructionSelectionDialog.h"
+#include "KorConstantsWidget.h"
+#include "KorImportFormatInfo.h"
+#include "KorImportMessage.h"
+#include "KorInput2DConstructionDialog.h"
+#include "KorLogFileDialog.h"
+#include "KorMaterialIdMapper.h"
+#include "KorPreferencesDialog.h"
+#include "KorPreview3DDialog.h"
+#include "KorProjectImportDialog.h"
+#include "KorProjectImportRegistry.h"
+#include "KorProjectInformationDialog.h"
+#include "KorReportInput1D.h"
+#include "KorReportInput1DInputPageWidget.h"
+#include "KorReportInput2D.h"
+#include "KorReportInput2DFramesPageWidget.h"
+#include "KorReportInput2DSketchPageWidget.h"
+#include "KorReportOutput1D.h"
+#include "KorReportOutput1DAssessmentPageWidget.h"
+#include "KorReportOutput1DFramesPageWidget.h"
+#include "KorReportOutput2D.h"
+#include "KorReportOutput2DFramesPageWidget.h"
+#include "KorReportOutput2DSketchPageWidget.h"
+#include "KorReportSettings.h"
+#include "KorSimulationStartWidget.h"
+#include "KorWizardSeed.h"
+#include "X3D_KorvinaGeometrie.h"
 #include "KorCCBCListWidget.h"
 #include "KorConditionListWidget.h"
 #include "KorConstructionGraphicsView.h"
@@ -92,6 +133,10 @@ KorMainWindow::KorMainWindow() :
 	layout->addWidget(m_welcomeScreen);
 	m_ui->centralWidget->setLayout(layout);
 	m_welcomeScreen->updateWelcomePage();
+	connect(m_welcomeScreen, &KorWelcomeScreen::importK5ProjectClicked,
+		this, &KorMainWindow::on_actionFileImportK5Project_triggered);
+	connect(m_welcomeScreen, &KorWelcomeScreen::softwareUpdateRequested,
+		this, &KorMainWindow::on_actionHelpCheckForUpdates_triggered);
 	connect(m_welcomeScreen, &KorWelcomeScreen::updateRecentList, this, &KorMainWindow::onUpdateRecentProjects);
 	connect(m_welcomeScreen, &KorWelcomeScreen::newProjectClicked, this, &KorMainWindow::on_actionFileNew_triggered);
 	connect(m_welcomeScreen, &KorWelcomeScreen::openProjectClicked, this, &KorMainWindow::on_actionFileOpen_triggered);
@@ -550,7 +595,559 @@ void KorMainWindow::setAssignmentWindowsVisible(bool visible) {
 }
 
 
-void KorMainWindow::highlightAssignments(int /*assignmentType*/, const QString & /*referenceName*/) {
+namespace {
+
+/*! Settings key of the digest of a downloaded installer; the program entry reads it at the next start. */
+const char * const UPDATE_INSTALLER_DIGEST_KEY = "UpdateInstallerMd5";
+
+/*! The options of every file chooser of the window's actions. */
+QFileDialog::Options fileDialogOptions() {
+	return KorSettings::instance()->m_dontUseNativeDialogs ? QFileDialog::DontUseNativeDialog : QFileDialog::Options();
+}
+
+/*! True when the file lies inside the directory (both existing). */
+bool isInsideDirectory(const QString & filePath, const QString & directory) {
+	const QString dir = QFileInfo(directory).canonicalFilePath();
+	const QString file = QFileInfo(filePath).canonicalFilePath();
+	return !dir.isEmpty() && !file.isEmpty() && file.startsWith(dir + "/");
+}
+
+/*! Web pages (http, https) and pages of the installed help may be opened; nothing else. */
+bool isOpenableWebPage(const QUrl & url) {
+	if (!url.isValid())
+		return false;
+	const QString scheme = url.scheme().toLower();
+	if (scheme == "http" || scheme == "https")
+		return !url.host().isEmpty();
+	if (scheme != "file" || !url.host().isEmpty())
+		return false;
+	const QString resources = Panelo::Directories::resourcesRootDir();
+	return isInsideDirectory(url.toLocalFile(), resources + "/help")
+		|| isInsideDirectory(url.toLocalFile(), resources + "/../doc/tutorials");
+}
+
+} // namespace
+
+
+void KorMainWindow::highlightAssignments(int assignmentType, const QString & referenceName) {
+	std::vector<KORVINA::Assignment> assignments;
+	if (m_projectHandler.isValid()) {
+		const std::string reference = referenceName.toStdString();
+		for (const KORVINA::Assignment & a : m_projectHandler.project().m_assignments.m_assignments)
+			if (static_cast<int>(a.m_type) == assignmentType && a.m_reference == reference)
+				assignments.push_back(a);
+	}
+	highlightAssignments(assignments);
+}
+
+
+void KorMainWindow::highlightAssignments(const std::vector<KORVINA::Assignment> & assignments) {
+	m_constructionWidget->constructionView()->highlightAssignments(assignments);
+}
+
+
+int KorMainWindow::constructionDimension() const {
+	if (!m_projectHandler.isValid())
+		return 0;
+	const KORVINA::Disc & disc = m_projectHandler.project().m_disc;
+	const std::size_t nx = disc.XSteps.m_data.size();
+	const std::size_t ny = disc.YSteps.m_data.size();
+	const std::size_t nz = disc.ZSteps.m_data.size();
+	if (nx > 1 && ny > 1 && nz > 1)
+		return 3;
+	if (nz != 1)
+		return 0;
+	if (nx > 1 && ny > 1)
+		return 2;
+	if ((nx > 1 && ny == 1) || (nx == 1 && ny > 1))
+		return 1;
+	return 0;
+}
+
+
+void KorMainWindow::runReport(bool assessment) {
+	if (!m_projectHandler.isValid())
+		return;
+	setFocus(Qt::OtherFocusReason);
+	const int dimension = constructionDimension();
+	if (dimension != 1 && dimension != 2)
+		return;
+
+	KorReportSettings * settings = KorSettings::instance()->m_reportSettings.get();
+	const int fontPointSize = settings->m_reportFont.pointSize();
+	const KORVINA::Project & project = m_projectHandler.project();
+	Panelo::ReportData1<const KORVINA::Project> reportData(&project);
+
+	std::unique_ptr<KorReportBase> report;
+	if (!assessment) {
+		if (dimension == 1) {
+			report.reset(new KorReportInput1D(settings, fontPointSize));
+		}
+		else {
+			report.reset(new KorReportInput2D(settings, fontPointSize));
+			report->setReportData(&reportData);
+		}
+	}
+	else {
+		if (dimension == 1) {
+			report.reset(new KorReportOutput1D(settings, fontPointSize));
+		}
+		else {
+			report.reset(new KorReportOutput2D(settings, fontPointSize));
+			settings->m_moistAccumulationFromTotal = true;
+			settings->m_singleMoistAccumulationOutput = false;
+		}
+		report->setReportData(&reportData);
+	}
+
+	std::unique_ptr<Panelo::ReportPreview> preview(new Panelo::ReportPreview(report.get(), &reportData, this));
+	if (!assessment) {
+		// the 1D title is spelt as the users know it
+		preview->setWindowTitle(dimension == 1 ? tr("Input data eport") : tr("Input data report"));
+		if (dimension == 1) {
+			preview->addPageWidget(tr("Input data"), new KorReportInput1DInputPageWidget(preview.get()));
+		}
+		else {
+			preview->addPageWidget(tr("Input data"), new KorReportInput2DFramesPageWidget(preview.get()));
+			preview->addPageWidget(tr("Sketch settings"),
+				new KorReportInput2DSketchPageWidget(preview.get(), report.get(), &project));
+		}
+	}
+	else {
+		preview->setWindowTitle(tr("Assessment report"));
+		if (dimension == 1) {
+			preview->addPageWidget(tr("Output data"), new KorReportOutput1DFramesPageWidget(preview.get()));
+			preview->addPageWidget(tr("Assessment settings"),
+				new KorReportOutput1DAssessmentPageWidget(preview.get(), report.get()));
+		}
+		else {
+			preview->addPageWidget(tr("Output data"), new KorReportOutput2DFramesPageWidget(preview.get()));
+			preview->addPageWidget(tr("Sketch settings"),
+				new KorReportOutput2DSketchPageWidget(preview.get(), report.get(), &project));
+		}
+	}
+	Panelo::Dialogs::exec(*preview);
+	// the preview refers to the report: it goes first
+	preview.reset();
+	report.reset();
+}
+
+
+void KorMainWindow::on_actionReportsInputData_triggered() {
+	runReport(false);
+}
+
+
+void KorMainWindow::on_actionReportsOutputData_triggered() {
+	runReport(true);
+}
+
+
+void KorMainWindow::on_actionReportsProjectInformation_triggered() {
+	KorProjectInformationDialog dialog(this);
+	Panelo::Dialogs::exec(dialog);
+}
+
+
+void KorMainWindow::on_actionAssessment_settings_triggered() {
+	KorAssessmentSettingsDialog dialog(this);
+	Panelo::Dialogs::exec(dialog);
+}
+
+
+void KorMainWindow::on_actionExport_X3D_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	if (constructionDimension() != 3) {
+		Panelo::Dialogs::critical(this, tr("3D export"), tr("3D export is only possible for 3D structures"));
+		return;
+	}
+	try {
+		X3D_KorvinaGeometrie geometry;
+		geometry.convertK6pToX3D(m_projectHandler.project());
+
+		const QString x3dFilter = tr("X3D file (*.x3d)");
+		QFileDialog fileDialog(this, tr("Select 3D geometry file"),
+			QFileInfo(m_projectHandler.projectFile()).absoluteDir().path() + ".x3d",
+			x3dFilter + ";;" + tr("glTF file (*.gltf)") + ";;" + tr("All files (*.*)"));
+		fileDialog.setAcceptMode(QFileDialog::AcceptSave);
+		fileDialog.setOptions(fileDialogOptions());
+		fileDialog.selectNameFilter(x3dFilter);
+		if (Panelo::Dialogs::exec(fileDialog) != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
+			return;
+		QString fileName = fileDialog.selectedFiles().front();
+		if (fileName.isEmpty())
+			return;
+
+		const bool gltf = fileDialog.selectedNameFilter().contains("*.gltf");
+		if (QFileInfo(fileName).suffix().isEmpty())
+			fileName += gltf ? ".gltf" : ".x3d";
+		std::string * text = nullptr;
+		if (gltf) {
+			geometry.createGltfString();
+			text = &geometry.m_gltfText;
+		}
+		else {
+			geometry.createX3DString();
+			text = &geometry.m_x3dText;
+		}
+
+		QFile file(fileName);
+		if (!file.open(QIODevice::WriteOnly)) {
+			Panelo::Dialogs::critical(this, tr("Cannot open export file"), fileName);
+			return;
+		}
+		QTextStream stream(&file);
+		stream.setCodec("UTF-8");
+		stream << QString::fromStdString(*text);
+	}
+	catch (std::exception & ex) {
+		Panelo::Dialogs::critical(this, tr("Error while 3D export"), QString::fromStdString(ex.what()));
+	}
+}
+
+
+void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
+	setFocus(Qt::OtherFocusReason);
+	if (constructionDimension() != 3) {
+		Panelo::Dialogs::critical(this, tr("3D preview"), tr("3D preview is only possible for 3D structures"));
+		return;
+	}
+	try {
+		X3D_KorvinaGeometrie geometry;
+		geometry.convertK6pToX3D(m_projectHandler.project());
+		KorPreview3DDialog dialog(this);
+		dialog.setProject(&m_projectHandler.project());
+		dialog.setGeometry(geometry);
+		Panelo::Dialogs::exec(dialog);
+	}
+	catch (std::exception & ex) {
+		Panelo::Dialogs::critical(this, tr("Error while creating 3D preview"), QString::fromStdString(ex.what()));
+	}
+}
+
+
+bool KorMainWindow::editPreferences(int page) {
+	if (m_preferencesDialog == nullptr)
+		m_preferencesDialog = new KorPreferencesDialog(this);
+	return m_preferencesDialog->edit(page);
+}
+
+
+bool KorMainWindow::ensureExternalTool(const QString & executable, const QString & text) {
+	if (QFileInfo(executable).isFile())
+		return true;
+	Panelo::Dialogs::information(this, tr("Setup external tool"), text);
+	// page 2: the external tools
+	if (!editPreferences(2))
+		return false;
+	return QFileInfo(executable).isFile();
+}
+
+
+void KorMainWindow::on_actionViewWTXeditor_triggered() {
+	const QString & executable = KorSettings::instance()->m_wtxEditorExecutable;
+	if (!ensureExternalTool(executable,
+			tr("Please select first the path to the external climate editor in the preferences dialog!")))
+		return;
+	qint64 processId = 0;	// the climate editor is not followed after its start
+	if (!Panelo::ProcessStarter::startDetachedLowPriority(executable, QStringList(), processId)) {
+		Panelo::Dialogs::critical(this, tr("Error starting external application"),
+			tr("Climate editor '%1' could not be started.").arg(executable));
+	}
+}
+
+
+void KorMainWindow::on_actionViewExternalPostProcessing_triggered() {
+	const QString & executable = KorSettings::instance()->m_plotaroExecutable;
+	if (!ensureExternalTool(executable,
+			tr("Please select first the path to the external post processing in the preferences dialog!")))
+		return;
+
+	// only the program of our own suite understands session files
+	QString sessionFile;
+	if (QFileInfo(executable).baseName() == "PlotaroApp" && m_projectHandler.isValid()) {
+		const QString projectFile = m_projectHandler.projectFile();
+		sessionFile = QString::fromStdString(analysisSessionFileName(projectFile).str());
+		if (!sessionFile.isEmpty()) {
+			if (!QFileInfo::exists(sessionFile))
+				writeAnalysisSession(projectFile, m_projectHandler.project());
+		}
+		else {
+			// several session files beside the project: the user picks one
+			sessionFile = Panelo::Dialogs::getOpenFileName(nullptr, tr("Plotaro session files"),
+				QFileInfo(projectFile).absolutePath(), "*.p2", fileDialogOptions());
+		}
+	}
+	if (!m_analysisLauncher->checkRunningInstance())
+		return;
+	if (!m_analysisLauncher->start(sessionFile.toStdString())) {
+		Panelo::Dialogs::critical(this, tr("Error running Plotaro"),
+			tr("Could not start executable '%1'.").arg(executable));
+	}
+}
+
+
+void KorMainWindow::on_actionViewMaterialDatabase_triggered() {
+	if (!waitForMaterialDBThread())
+		return;
+	QDialog * widget = materialDBWidget();
+	widget->showMaximized();
+	Panelo::Dialogs::exec(*widget);
+}
+
+
+void KorMainWindow::on_actionViewConstants_triggered() {
+	KorConstantsWidget dialog(this);
+	Panelo::Dialogs::exec(dialog);
+}
+
+
+void KorMainWindow::on_actionEditPreferences_triggered() {
+	// page 0: the appearance
+	editPreferences(0);
+}
+
+
+void KorMainWindow::on_actionShow_logfile_triggered() {
+	KorLogFileDialog dialog(this);
+	dialog.setLogFile(Panelo::Directories::globalLogFile(), QString(), false);
+	Panelo::Dialogs::exec(dialog);
+}
+
+
+void KorMainWindow::on_actionRunSimulation_triggered() {
+	m_simulationView->startWidget()->on_pushButtonStart_clicked();
+}
+
+
+void KorMainWindow::openWebPage(int urlType) {
+	const QString address = KorSettings::instance()->url(urlType);
+	const QUrl url(address, QUrl::TolerantMode);
+	if (!isOpenableWebPage(url)) {
+		// the address table is user data: nothing but web pages and our own help is opened
+		ZEK::postMessage(tr("Address '%1' is neither a web page nor a page of the local help; it is not opened.")
+			.arg(address).toStdString(), ZEK::MessageType::Error, "[KorMainWindow::openWebPage]", -1);
+		return;
+	}
+	WTXGUI::WebPageOpener::openPage(this, url);
+}
+
+
+void KorMainWindow::on_actionHelpBugReport_triggered() {
+	openWebPage(KorSettings::URLBugReportSite);
+}
+
+
+void KorMainWindow::on_actionHelpVisitDiscussionForum_triggered() {
+	openWebPage(KorSettings::URLForum);
+}
+
+
+void KorMainWindow::on_actionVisit_tutorial_site_triggered() {
+	openWebPage(KorSettings::URLTutorialSite);
+}
+
+
+void KorMainWindow::on_actionHelpCheckForUpdates_triggered() {
+	if (m_autoUpdater == nullptr) {
+		m_autoUpdater = new Panelo::AutoUpdater(this);
+		// The updater's reply handler runs the update dialog, which records the installer's digest;
+		// connected after it, onUpdateCheckFinished() runs once that handler has returned.
+		QNetworkAccessManager * network = m_autoUpdater->findChild<QNetworkAccessManager*>(QString(),
+			Qt::FindDirectChildrenOnly);
+		if (network != nullptr)
+			connect(network, &QNetworkAccessManager::finished, this, &KorMainWindow::onUpdateCheckFinished);
+	}
+	m_autoUpdater->checkForUpdateInfo(KorSettings::instance()->url(KorSettings::URLUpdateType), "6.1.8", true,
+		Panelo::Directories::updatesDir(), QString());
+}
+
+
+void KorMainWindow::onUpdateCheckFinished() {
+	if (m_autoUpdater == nullptr || m_autoUpdater->m_installerMd5.empty())
+		return;
+	// the next start runs the downloaded installer only when its digest matches this one
+	const KorSettings * settings = KorSettings::instance();
+	QSettings(settings->m_organization, settings->m_appName).setValue(UPDATE_INSTALLER_DIGEST_KEY,
+		QString::fromStdString(m_autoUpdater->m_installerMd5));
+}
+
+
+void KorMainWindow::on_actionHelpAboutKorvina_triggered() {
+	KorAboutDialog dialog(this);
+	Panelo::Dialogs::exec(dialog);
+}
+
+
+void KorMainWindow::on_actionHelpAboutQt_triggered() {
+	QMessageBox::aboutQt(this, tr("About Qt..."));
+}
+
+
+void KorMainWindow::on_actionHelp2DInputDialogTest_triggered() {
+	KorInput2DConstructionDialog dialog(this);
+	Panelo::Dialogs::exec(dialog);
+}
+
+
+void KorMainWindow::showView(int view, QAction * viewAction) {
+	if (m_navigationBar->m_currentView == view) {
+		// the checkable action of the current view is never left unchecked
+		viewAction->setChecked(true);
+		return;
+	}
+	m_navigationBar->setCurrentView(view);
+}
+
+
+void KorMainWindow::on_actionViewShowProjectInformation_triggered() {
+	showView(0, m_ui->actionViewShowProjectInformation);
+}
+
+
+void KorMainWindow::on_actionViewShowConstruction_triggered() {
+	showView(1, m_ui->actionViewShowConstruction);
+}
+
+
+void KorMainWindow::on_actionViewShowSimulationView_triggered() {
+	showView(2, m_ui->actionViewShowSimulationView);
+}
+
+
+void KorMainWindow::on_actionWindowToggleVisibilityAssignmentWindows_triggered() {
+	setAssignmentWindowsVisible(!m_materialListWidget->isAssignmentWindowVisible());
+}
+
+
+QString KorMainWindow::askImportFile(const QString & caption, const QString & filter) {
+	KorSettings * settings = KorSettings::instance();
+	const QVariant lastDirectory = settings->m_propertyMap.value(KorSettings::PT_LastImportDirectory);
+	const QString fileName = Panelo::Dialogs::getOpenFileName(this, caption,
+		lastDirectory.isValid() ? lastDirectory.toString() : QString(), filter, fileDialogOptions());
+	if (!fileName.isEmpty())
+		settings->m_propertyMap[KorSettings::PT_LastImportDirectory] = QFileInfo(fileName).absolutePath();
+	return fileName;
+}
+
+
+void KorMainWindow::on_actionFileImportK5Project_triggered() {
+	QString fileName = askImportFile(tr("Import KORVINA 5 project"),
+		tr("KORVINA 5 project files and packages (*.kpj *.kpp)"));
+	if (fileName.isEmpty())
+		return;
+
+	const QFileInfo file(fileName);
+	// only the lower-case suffix marks a package
+	if (file.suffix() == "kpp") {
+		const QFileInfo target(QDir(file.absolutePath()).filePath(file.completeBaseName()));
+		if (target.exists() || target.isSymLink()) {
+			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"),
+				tr("Target directory '%1' exists already. Please remove this directory first before attempting "
+				   "conversion.").arg(target.absoluteFilePath()));
+			return;
+		}
+		QString projectFile = fileName;
+		if (!extractProjectPackage(fileName, file.absolutePath(), projectFile, false))
+			return;
+		fileName = projectFile;
+	}
+
+	if (m_projectImportDialog == nullptr)
+		m_projectImportDialog = new KorProjectImportDialog(this);
+	if (m_projectImportDialog->convert(fileName) != 1)
+		return;
+	if (!m_projectHandler.closeProject(this))
+		return;
+	m_projectHandler.loadProject(this, fileName, false);
+	if (m_projectHandler.isValid())
+		updateThumbnail();
+}
+
+
+void KorMainWindow::on_actionFileImportTrevoProject_triggered() {
+	importIntoWizard(false);
+}
+
+
+void KorMainWindow::on_actionFileImportCalidorProject_triggered() {
+	importIntoWizard(true);
+}
+
+
+void KorMainWindow::importIntoWizard(bool calidor) {
+	const QString title = calidor ? tr("Import Calidor project") : tr("Import TREVO project");
+	const QString fileName = calidor
+		? askImportFile(title, tr("Calidor project files (*.rmxml *.xml);;All files (*.*)"))
+		: askImportFile(title, tr("TREVO project files (*.tvp);;All files (*.*)"));
+	if (fileName.isEmpty())
+		return;
+
+	QVector<KorImportMessage> messages;
+	QString errorText;
+	KorImportFormatInfo info;
+	const KorProjectImportRegistry & registry = KorProjectImportRegistry::instance();
+	if (!registry.analyseImportFile(fileName, info, messages, errorText)) {
+		Panelo::Dialogs::critical(this, title, errorText);
+		return;
+	}
+	// a failure shows its own text followed by what the import reported so far
+	auto failure = [&](const QString & text) {
+		const QString formatted = formatImportMessages(messages);
+		Panelo::Dialogs::critical(this, title, formatted.isEmpty() ? text : text + "\n\n" + formatted);
+	};
+
+	KorWizardSeed seed;
+	if (calidor) {
+		IKorVersionedCalidorProjectReader * reader = registry.calidorReaderFor(info);
+		if (reader == nullptr) {
+			failure(info.m_message);
+			return;
+		}
+		KorCalidorProject project;
+		if (!reader->readProject(fileName, project, messages, errorText)) {
+			failure(errorText);
+			return;
+		}
+		KorCalidorConstructionSelectionDialog dialog(this);
+		dialog.setProjectData(project);
+		if (Panelo::Dialogs::exec(dialog) != QDialog::Accepted)
+			return;
+		// every import scans the material databases afresh
+		KorMaterialIdMapper mapper;
+		if (!KorCalidorConstructionSelectionDialog::createWizardSeed(mapper, project,
+				dialog.selectedRoomConstructionIndex(), seed, messages, errorText))
+		{
+			failure(errorText);
+			return;
+		}
+	}
+	else {
+		IKorVersionedTrevoProjectImporter * importer = registry.trevoImporterFor(info);
+		if (importer == nullptr) {
+			failure(info.m_message);
+			return;
+		}
+		if (!importer->importProject(fileName, seed, messages, errorText)) {
+			failure(errorText);
+			return;
+		}
+	}
+
+	const bool warnings = std::any_of(messages.begin(), messages.end(),
+		[](const KorImportMessage & m) { return m.m_kind == 1; });
+	if (warnings)
+		Panelo::Dialogs::information(this, title, formatImportMessages(messages));
+	createProjectFromImport(seed);
+}
+
+
+void KorMainWindow::createProjectFromImport(const KorWizardSeed & seed) {
+	// the open project is closed only once the imported data are complete
+	if (!m_projectHandler.closeProject(this))
+		return;
+	if (m_projectHandler.newProjectFromImport(this, seed))
+		updateThumbnail();
 }
 
 
@@ -958,21 +1555,6 @@ void KorMainWindow::closeEvent(QCloseEvent * event) {
 	settings->m_visibleDockWidgets = visibleDocks;
 	settings->write(saveGeometry(), saveState());
 	event->accept();
-}
-
-
-QString KorMainWindow::formatImportMessages(const QList<KorImportMessage> & messages) {
-	QString text;
-	for (const KorImportMessage & m : messages) {
-		switch (m.m_kind) {
-			case 0: text += tr("Info"); break;
-			case 1: text += tr("Warning"); break;
-			case 2: text += tr("Error"); break;
-			default: break;
-		}
-		text += ": " + m.m_text + "\n";
-	}
-	return text.trimmed();
 }
 
 

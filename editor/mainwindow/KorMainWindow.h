@@ -5,8 +5,9 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include <vector>
+
 #include "KorAppInterface.h"
-#include "KorImportMessage.h"
 #include "KorProjectHandler.h"
 
 namespace Ui {
@@ -15,6 +16,10 @@ namespace Ui {
 
 namespace Panelo {
 	class AutoUpdater;
+}
+
+namespace KORVINA {
+	class Assignment;
 }
 
 class QDockWidget;
@@ -40,6 +45,7 @@ class KorProjectPropertiesView;
 class KorScheduleListWidget;
 class KorSimulationView;
 class KorWelcomeScreen;
+class KorWizardSeed;
 class KorWorkerThreadQueue;
 
 /*! The editor's one main window: project handler, undo stack, the three project views with the
@@ -95,8 +101,6 @@ public:
 	void storeDockVisibility();
 	/*! Shows or hides the assignment tables of all lists that have one. */
 	void setAssignmentWindowsVisible(bool visible);
-	/*! The import messages as lines "Info: ...", "Warning: ...", "Error: ...". */
-	static QString formatImportMessages(const QList<KorImportMessage> & messages);
 	/*! The thumbnail path of a project file: "thumbs" below the user data directory. */
 	static QString thumbnailPath(const QString & projectFile);
 
@@ -204,6 +208,62 @@ private:
 
 	Panelo::AutoUpdater *		m_autoUpdater = nullptr;
 	KorAnalysisLauncher *		m_analysisLauncher = nullptr;
+
+public:
+	/*! Marks the ranges of the assignments in the construction view; an empty list removes the mark. */
+	void highlightAssignments(const std::vector<KORVINA::Assignment> & assignments);
+
+private slots:
+	void on_actionReportsInputData_triggered();
+	void on_actionReportsOutputData_triggered();
+	void on_actionReportsProjectInformation_triggered();
+	void on_actionAssessment_settings_triggered();
+	void on_actionExport_X3D_triggered();
+	void on_actionViewShowPreview3DWidget_triggered();
+	void on_actionViewWTXeditor_triggered();
+	void on_actionViewExternalPostProcessing_triggered();
+	void on_actionViewMaterialDatabase_triggered();
+	void on_actionViewConstants_triggered();
+	void on_actionEditPreferences_triggered();
+	void on_actionShow_logfile_triggered();
+	void on_actionRunSimulation_triggered();
+	void on_actionHelpBugReport_triggered();
+	void on_actionHelpVisitDiscussionForum_triggered();
+	void on_actionVisit_tutorial_site_triggered();
+	void on_actionHelpCheckForUpdates_triggered();
+	void on_actionHelpAboutKorvina_triggered();
+	void on_actionHelpAboutQt_triggered();
+	void on_actionHelp2DInputDialogTest_triggered();
+	void on_actionViewShowProjectInformation_triggered();
+	void on_actionViewShowConstruction_triggered();
+	void on_actionViewShowSimulationView_triggered();
+	void on_actionWindowToggleVisibilityAssignmentWindows_triggered();
+	void on_actionFileImportK5Project_triggered();
+	void on_actionFileImportTrevoProject_triggered();
+	void on_actionFileImportCalidorProject_triggered();
+	/*! Keeps the digest of an installer downloaded by the update check until the next start uses it. */
+	void onUpdateCheckFinished();
+
+private:
+	/*! Dimension of the open construction: 1, 2 or 3; 0 for other grids and without a project. */
+	int constructionDimension() const;
+	/*! Runs the input-data report (false) or the assessment report (true) of a 1D or 2D construction. */
+	void runReport(bool assessment);
+	/*! Makes sure the external tool's executable exists, asking the user to select it in the
+		preferences first; false when it is still missing. */
+	bool ensureExternalTool(const QString & executable, const QString & text);
+	/*! Opens the preferences dialog on the page; true when closed with OK. */
+	bool editPreferences(int page);
+	/*! Opens the web page of the settings' address table. */
+	void openWebPage(int urlType);
+	/*! Switches to the view unless it is shown already; keeps the view's action checked. */
+	void showView(int view, QAction * viewAction);
+	/*! Asks for the file to import and remembers its directory; empty when cancelled. */
+	QString askImportFile(const QString & caption, const QString & filter);
+	/*! Runs the TREVO (false) or Calidor (true) import. */
+	void importIntoWizard(bool calidor);
+	/*! Closes the open project and runs the new-project wizard filled from the seed. */
+	void createProjectFromImport(const KorWizardSeed & seed);
 };
 
 #endif // KorMainWindowH

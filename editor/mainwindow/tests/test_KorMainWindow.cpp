@@ -265,15 +265,6 @@ TEST_F(KorMainWindowTest, SwitchingTheLanguageStoresItAndAsksForARestart) {
 }
 
 
-TEST(KorMainWindowStatic, ImportMessagesAreLabelledByKind) {
-	QList<KorImportMessage> messages;
-	for (int kind : { 0, 1, 2, 7 })
-		messages.append(KorImportMessage{ kind, QString("m%1").arg(kind) });
-	EXPECT_EQ(KorMainWindow::formatImportMessages(messages), QString("Info: m0\nWarning: m1\nError: m2\n: m7"));
-	EXPECT_EQ(KorMainWindow::formatImportMessages({}), QString());
-}
-
-
 TEST_F(KorMainWindowTest, ProjectNamedOnTheCommandLineOpensWithItsThumbnail) {
 	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", m_dir.path("my wall #1"),
 		std::filesystem::copy_options::recursive);

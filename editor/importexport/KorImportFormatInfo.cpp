@@ -1,0 +1,53 @@
+#include "KorImportFormatInfo.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString tr(const char * text) {
+	return QCoreApplication::translate("KorImportFormatInfo", text);
+}
+
+} // namespace
+
+
+bool detectImportFormat(const QString & filePath, KorImportFormatInfo & info, QString & errorText) {
+	QFile file(filePath);
+	if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+		errorText = tr("Cannot open source file '%1' for reading.").arg(filePath);
+		return false;
+	}
+	info = KorImportFormatInfo();
+
+	QXmlStreamReader reader(&file);
+	while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement)
+		;
+	if (!reader.isStartElement()) {
+		if (reader.hasError())
+			errorText = reader.errorString();
+		else
+			errorText = tr("File '%1' does not contain a readable XML project root element.").arg(filePath);
+		return false;
+	}
+
+	info.m_rootElement = reader.name().toString();
+	info.m_version = reader.attributes().value("version").toString();
+	if (info.m_version.isEmpty())
+		info.m_version = reader.attributes().value("Version").toString();
+
+	if (info.m_rootElement == "TrevoProject" || info.m_rootElement == "SepionProject") {
+		info.m_kind = 1;
+		info.m_formatName = tr("TREVO");
+	}
+	else if (info.m_rootElement == "RoomModelProject") {
+		info.m_kind = 2;
+		info.m_formatName = tr("Calidor");
+	}
+	else {
+		errorText = tr("Unsupported project root element '%1'.").arg(info.m_rootElement);
+		return false;
+	}
+	return true;
+}

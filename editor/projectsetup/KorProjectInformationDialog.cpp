@@ -1,0 +1,7 @@
+#include "KorProjectInformationDialog.h"
+
+KorProjectInformationDialog::KorProjectInformationDialog(QWidget * parent) :
+	QDialog(parent)
+{
+	setObjectName("KorProjectInformationDialog");
+}

@@ -1,0 +1,7 @@
+#include "KorAssessmentSettingsDialog.h"
+
+KorAssessmentSettingsDialog::KorAssessmentSettingsDialog(QWidget * parent) :
+	QDialog(parent)
+{
+	setObjectName("KorAssessmentSettingsDialog");
+}

@@ -1,0 +1,6 @@
+#include "KorReportInput2DFramesPageWidget.h"
+
+KorReportInput2DFramesPageWidget::KorReportInput2DFramesPageWidget(QWidget * preview) :
+	Panelo::ReportPreviewPageWidget(preview)
+{
+}

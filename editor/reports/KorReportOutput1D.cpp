@@ -1,0 +1,6 @@
+#include "KorReportOutput1D.h"
+
+KorReportOutput1D::KorReportOutput1D(KorReportSettings * settings, int fontPointSize) :
+	KorReportBase(settings, fontPointSize)
+{
+}
