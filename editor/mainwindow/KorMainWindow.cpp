@@ -600,7 +600,7 @@ namespace {
 /*! Settings key of the digest of a downloaded installer; the program entry reads it at the next start. */
 const char * const UPDATE_INSTALLER_DIGEST_KEY = "UpdateInstallerMd5";
 
-/*! The options of every file chooser of the window's actions. */
+/*! The options of every file and directory chooser of the window's actions. */
 QFileDialog::Options fileDialogOptions() {
 	return KorSettings::instance()->m_dontUseNativeDialogs ? QFileDialog::DontUseNativeDialog : QFileDialog::Options();
 }
@@ -1167,14 +1167,6 @@ void KorMainWindow::onWorkerThreadFinished() {
 
 
 namespace {
-
-/*! The options of every file and directory chooser of the file actions. */
-QFileDialog::Options fileDialogOptions() {
-	QFileDialog::Options options;
-	if (KorSettings::instance()->m_dontUseNativeDialogs)
-		options = QFileDialog::DontUseNativeDialog;
-	return options;
-}
 
 /*! The centre of grid element index along one direction: the widths before it plus half its own. */
 double elementCentre(const std::vector<double> & widths, unsigned int index) {

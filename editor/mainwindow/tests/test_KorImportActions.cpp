@@ -26,6 +26,7 @@
 #include "KorSettings.h"
 #include "KorWelcomeScreen.h"
 #include "KorWizardSeed.h"
+#include "MainWindowTestEnvironment.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ protected:
 				fileName = m_convertedProject;
 			return m_conversionResult;
 		});
+		// the fixtures' single-element outputs are not upgraded on loading
+		MainWindowTest::declineDataUpgrade();
 	}
 	void TearDown() override {
 		m_window.reset();

@@ -343,8 +343,9 @@ TEST_F(KorMainWindowActionsTest, PostProcessingAsksForTheToolAndReportsAFailedSt
 	Panelo::Dialogs::hooks().exec = [&opened](QDialog & d) {
 		KorPreferencesDialog * dialog = qobject_cast<KorPreferencesDialog*>(&d);
 		EXPECT_NE(dialog, nullptr);
-		if (dialog != nullptr)
+		if (dialog != nullptr) {
 			EXPECT_EQ(dialog->tabWidget()->currentIndex(), 2);
+		}
 		++opened;
 		return int(QDialog::Rejected);
 	};
@@ -371,6 +372,7 @@ TEST_F(KorMainWindowActionsTest, PostProcessingAsksForTheToolAndReportsAFailedSt
 		asked = caption + "|" + dir;
 		return QString();
 	};
+	Panelo::ProcessStarter::setStartWithIdFunction([](const QString &, const QStringList &, qint64 &) { return false; });
 	action("actionViewExternalPostProcessing")->trigger();
 	EXPECT_EQ(asked, QString("Plotaro session files|") + q(m_dir.path("wall")));
 	ASSERT_EQ(m_critical.size(), 1u);
@@ -434,7 +436,8 @@ TEST_F(KorMainWindowActionsTest, UpdateCheckKeepsTheDigestOfTheDownloadedInstall
 	ASSERT_EQ(m_critical.size(), 1u);
 	EXPECT_EQ(m_critical[0].title, QString("Connection error"));
 
-	Panelo::AutoUpdater * updater = window().findChild<Panelo::AutoUpdater*>();
+	// the window's own updater (the welcome page keeps another one for its silent check)
+	Panelo::AutoUpdater * updater = window().findChild<Panelo::AutoUpdater*>(QString(), Qt::FindDirectChildrenOnly);
 	ASSERT_NE(updater, nullptr);
 	QNetworkAccessManager * network = updater->findChild<QNetworkAccessManager*>(QString(), Qt::FindDirectChildrenOnly);
 	ASSERT_NE(network, nullptr);
@@ -457,7 +460,7 @@ TEST_F(KorMainWindowActionsTest, UpdateCheckKeepsTheDigestOfTheDownloadedInstall
 	updater->m_installerMd5 = "0123456789abcdef0123456789abcdef";
 	action("actionHelpCheckForUpdates")->trigger();
 	ASSERT_TRUE(finished.wait(10000));
-	EXPECT_EQ(window().findChildren<Panelo::AutoUpdater*>().size(), 1);
+	EXPECT_EQ(window().findChildren<Panelo::AutoUpdater*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("UpdateInstallerMd5").toString(),
 		QString("0123456789abcdef0123456789abcdef"));
 }
@@ -498,8 +501,9 @@ TEST_F(KorMainWindowActionsTest, ToolDialogsRunModallyWithTheWindowAsParent) {
 	Panelo::Dialogs::hooks().exec = [&opened](QDialog & d) {
 		KorPreferencesDialog * dialog = qobject_cast<KorPreferencesDialog*>(&d);
 		EXPECT_NE(dialog, nullptr);
-		if (dialog != nullptr)
+		if (dialog != nullptr) {
 			EXPECT_EQ(dialog->tabWidget()->currentIndex(), 0);
+		}
 		++opened;
 		return int(QDialog::Rejected);
 	};

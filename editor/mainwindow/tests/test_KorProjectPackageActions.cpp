@@ -19,6 +19,7 @@
 #include "KorMainWindow.h"
 #include "KorResources.h"
 #include "KorSettings.h"
+#include "MainWindowTestEnvironment.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ protected:
 			m_choosers << caption;
 			return m_chosen;
 		};
+		// the fixtures' single-element outputs are not upgraded on loading
+		MainWindowTest::declineDataUpgrade();
 	}
 	void TearDown() override {
 		m_window.reset();
