@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <KorvinaTest/LoopbackHttpServer.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <ZEK/MD5Context.h>
@@ -26,7 +27,6 @@
 #include <Panelo/UpdateInfo.h>
 #include <Panelo/UpdateUrlPolicy.h>
 
-#include "LoopbackHttpServer.h"
 #include "PaneloTestEnvironment.h"
 
 using Panelo::AutoUpdater;
@@ -124,7 +124,7 @@ protected:
 		return spy.isEmpty() ? QList<QVariant>() : spy.takeFirst();
 	}
 
-	PaneloTest::LoopbackHttpServer	m_server;
+	KorvinaTest::LoopbackHttpServer	m_server;
 	QString							m_lastInstallerUrl;
 };
 
@@ -276,7 +276,7 @@ protected:
 
 	KorvinaTest::ScratchDir				m_scratch;
 	QString								m_downloadDir = q(m_scratch.path("cache/updates"));
-	PaneloTest::LoopbackHttpServer		m_server;
+	KorvinaTest::LoopbackHttpServer		m_server;
 	QList<QPair<int, int>>				m_progress;
 };
 

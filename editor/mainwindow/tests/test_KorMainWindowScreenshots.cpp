@@ -13,6 +13,7 @@
 
 #include <Panelo/Directories.h>
 
+#include <KorvinaTest/LoopbackHttpServer.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
@@ -20,7 +21,6 @@
 #include "KorResources.h"
 #include "KorSettings.h"
 #include "KorWelcomeScreen.h"
-#include "LoopbackHttpServer.h"
 #include "MainWindowTestEnvironment.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST(KorMainWindowScreenshots, WelcomePageAndWall1D) {
 		settings.m_recentProjects = QStringList() << QString::fromStdString(dir.path("Wall1D/Wall1D.k6p"))
 												  << QString::fromStdString(dir.path("Roof2D/Roof2D.k6p"));
 		writeWallThumbnail(Panelo::Directories::userDataDir() + "/thumbs/Wall1D.k6p.png");
-		MainWindowTest::LoopbackHttpServer server;
+		KorvinaTest::LoopbackHttpServer server;
 		server.setResponse("/news.html",
 			"[lang:en]<h2>Korvina 6.2 is coming</h2><p>The next release brings faster 2D runs and a new "
 			"<b>salt transport</b> model.</p><h3>Course dates</h3><ul><li>March: hygrothermal basics</li>"

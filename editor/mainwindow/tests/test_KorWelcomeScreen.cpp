@@ -26,11 +26,11 @@
 #include <Panelo/LanguageHandler.h>
 #include <WTXGUI/WebPageOpener.h>
 
+#include <KorvinaTest/LoopbackHttpServer.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "KorSettings.h"
 #include "KorWelcomeScreen.h"
-#include "LoopbackHttpServer.h"
 
 namespace {
 
@@ -394,7 +394,7 @@ protected:
 		return s;
 	}
 
-	MainWindowTest::LoopbackHttpServer	m_server;
+	KorvinaTest::LoopbackHttpServer	m_server;
 };
 
 
@@ -413,12 +413,12 @@ TEST_F(KorWelcomeScreenNewsTest, SectionOfTheInterfaceLanguageIsShown) {
 	};
 	for (const Case & c : cases) {
 		m_screen.reset();
-		m_server.m_requests = 0;
+		m_server.m_requests.clear();
 		const QString text = pageText(screenWithNews(c.document, c.langId));
 		EXPECT_TRUE(text.contains(c.shown)) << c.document << " " << c.langId << ": " << text.toStdString();
 		EXPECT_FALSE(text.contains(c.hidden)) << c.document << " " << c.langId;
 		EXPECT_FALSE(text.contains("lang:")) << c.document;
-		EXPECT_EQ(m_server.m_requests, 1);
+		EXPECT_EQ(m_server.m_requests.size(), 1);
 	}
 }
 
@@ -436,12 +436,12 @@ TEST_F(KorWelcomeScreenNewsTest, NewsIsAskedForOncePerRun) {
 	};
 	for (const Case & c : cases) {
 		m_screen.reset();
-		m_server.m_requests = 0;
+		m_server.m_requests.clear();
 		KorWelcomeScreen & s = screenWithNews(c.document, "en", c.status);
 		s.updateWelcomePage();
 		s.onAnchorClicked(QUrl("page:demoFiles"));
 		QCoreApplication::processEvents();
-		EXPECT_EQ(m_server.m_requests, 1) << c.document;
+		EXPECT_EQ(m_server.m_requests.size(), 1) << c.document;
 		EXPECT_TRUE(pageText(s).contains(c.shown)) << pageText(s).toStdString();
 		EXPECT_FALSE(pageText(s).contains("Retrieving")) << c.document;
 	}
@@ -463,7 +463,7 @@ TEST_F(KorWelcomeScreenNewsTest, OnlyTrustedAddressesAreAsked) {
 	setAddress(KorSettings::URLNewsFile, QString());
 	EXPECT_FALSE(pageText(screen()).contains("news"));
 	QCoreApplication::processEvents();
-	EXPECT_EQ(m_server.m_requests, 0);
+	EXPECT_EQ(m_server.m_requests.size(), 0);
 }
 
 
@@ -524,7 +524,7 @@ TEST_F(KorWelcomeScreenTest, UpdateNoticeOnlyForANewerVersion) {
 		{ "linux64:a_6.2_setup.run", false },	// no three-part version: nothing offered
 		{ "linux64:none", false },
 	};
-	MainWindowTest::LoopbackHttpServer server;
+	KorvinaTest::LoopbackHttpServer server;
 	setAddress(KorSettings::URLUpdateType, server.url("/updates/info.txt"));
 	for (const Case & c : cases) {
 		m_screen.reset();
@@ -542,9 +542,9 @@ TEST_F(KorWelcomeScreenTest, UpdateNoticeOnlyForANewerVersion) {
 	}
 	// no update address: nothing is asked
 	m_screen.reset();
-	server.m_requests = 0;
+	server.m_requests.clear();
 	setAddress(KorSettings::URLUpdateType, QString());
 	screen();
 	QCoreApplication::processEvents();
-	EXPECT_EQ(server.m_requests, 0);
+	EXPECT_EQ(server.m_requests.size(), 0);
 }

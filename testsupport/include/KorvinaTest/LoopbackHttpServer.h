@@ -1,5 +1,5 @@
-#ifndef LoopbackHttpServerH
-#define LoopbackHttpServerH
+#ifndef KorvinaTest_LoopbackHttpServerH
+#define KorvinaTest_LoopbackHttpServerH
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -8,7 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-namespace PaneloTest {
+namespace KorvinaTest {
 
 /*! A minimal HTTP/1.0 server on 127.0.0.1 that answers GET requests from a table of paths. */
 class LoopbackHttpServer : public QObject {
@@ -72,6 +72,6 @@ private:
 	QMap<QTcpSocket *, QByteArray>	m_buffers;
 };
 
-} // namespace PaneloTest
+} // namespace KorvinaTest
 
-#endif // LoopbackHttpServerH
+#endif // KorvinaTest_LoopbackHttpServerH
