@@ -6,6 +6,8 @@
 #   A GoogleTest executable <name>Tests from <folder>/tests/*.cpp, registered with CTest.
 #   The test data folder <folder>/tests/data is passed as KORVINA_TEST_DATA_DIR.
 #   Every test executable links the header-only helpers of testsupport/ (KorvinaTestSupport).
+# korvina_register_tests(<target> <working directory>)
+#   Registers a test executable with CTest as one test that runs all its cases in one process.
 # korvina_test_options(<target>)
 #   The compile options of a test executable; korvina_add_tests calls it, test executables made
 #   with add_executable call it themselves.
@@ -51,7 +53,13 @@ function(korvina_add_tests name)
     target_compile_definitions(${name}Tests PRIVATE
         KORVINA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     korvina_test_options(${name}Tests)
-    gtest_discover_tests(${name}Tests DISCOVERY_MODE PRE_TEST
-        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    korvina_register_tests(${name}Tests "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# One CTest entry per test program, not per case: starting a sanitised process costs more than
+# most cases do, and one process per case made the test run several times longer than the cases.
+# A failing program prints the names of its failing cases.
+function(korvina_register_tests target workdir)
+    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
