@@ -94,6 +94,16 @@ QString copyFailedMessage(const QString & source, const QString & destination) {
 	return tr("Cannot copy file '%1' --> '%2'.").arg(source, destination);
 }
 
+/*! Copies the source into the folder of copies; the failure message ("%1" of duplicateText is the
+	file name), empty on success. */
+QString copyInto(CopiedFiles & copies, const QString & source, const QString & duplicateText) {
+	switch (copies.add(source)) {
+		case CopiedFiles::Duplicate :	return duplicateText.arg(QFileInfo(source).fileName());
+		case CopiedFiles::CopyFailed :	return copyFailedMessage(source, copies.destination(source));
+		default :						return QString();
+	}
+}
+
 /*! True when path, with every link on the way resolved, lies inside the canonical directory. */
 bool resolvesInside(const QString & path, const QString & canonicalDir) {
 	// the deepest part of the path that is there already decides where the rest goes
@@ -165,14 +175,9 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced material file '%1' [%2].")
 				.arg(source, toQString(ref.m_filename)));
 		const QString name = QFileInfo(source).fileName();
-		switch (materialCopies.add(source)) {
-			case CopiedFiles::Duplicate:
-				return collectionFailed(parent, targetDir, tr("Duplicate material file '%1' referenced in project.").arg(name));
-			case CopiedFiles::CopyFailed:
-				return collectionFailed(parent, targetDir, copyFailedMessage(source, materialCopies.destination(source)));
-			default:
-				break;
-		}
+		const QString error = copyInto(materialCopies, source, tr("Duplicate material file '%1' referenced in project."));
+		if (!error.isEmpty())
+			return collectionFailed(parent, targetDir, error);
 		KORVINA::MaterialReference packed = ref;
 		packed.m_filename = KorGuiUtils::toPath(MATERIALS_REFERENCE + name);
 		materials.push_back(packed);
@@ -198,14 +203,9 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data file '%1' [%2].")
 				.arg(source, toQString(cond.m_filename)));
 		const QString name = QFileInfo(source).fileName();
-		switch (climateCopies.add(source)) {
-			case CopiedFiles::Duplicate:
-				return collectionFailed(parent, targetDir, duplicateClimateFile.arg(name));
-			case CopiedFiles::CopyFailed:
-				return collectionFailed(parent, targetDir, copyFailedMessage(source, climateCopies.destination(source)));
-			default:
-				break;
-		}
+		const QString error = copyInto(climateCopies, source, duplicateClimateFile);
+		if (!error.isEmpty())
+			return collectionFailed(parent, targetDir, error);
 		KORVINA::ClimateCond packed = cond;
 		packed.m_filename = KorGuiUtils::toPath(CLIMATE_REFERENCE + name + suffix);
 		climateConditions.push_back(packed);
@@ -217,14 +217,9 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 		if (!QFileInfo::exists(source))
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data container '%1' [%2].")
 				.arg(source, toQString(project.m_init.m_climateDataFilePath)));
-		switch (climateCopies.add(source)) {
-			case CopiedFiles::Duplicate:
-				return collectionFailed(parent, targetDir, duplicateClimateFile.arg(QFileInfo(source).fileName()));
-			case CopiedFiles::CopyFailed:
-				return collectionFailed(parent, targetDir, copyFailedMessage(source, climateCopies.destination(source)));
-			default:
-				break;
-		}
+		const QString error = copyInto(climateCopies, source, duplicateClimateFile);
+		if (!error.isEmpty())
+			return collectionFailed(parent, targetDir, error);
 		climateContainer = KorGuiUtils::toPath(CLIMATE_REFERENCE + QFileInfo(source).fileName());
 	}
 
