@@ -12,6 +12,8 @@
 #include <Panelo/NumberLocale.h>
 #include <ZEK/Exception.h>
 
+#include "KorSettings.h"
+
 namespace KorGuiUtils {
 
 ZEK::Path toPath(const QString & text) {
@@ -82,6 +84,13 @@ int tableRowHeight(int lineSpacing, bool doubleMargin) {
 void setTableRowHeight(QTableView * view, bool doubleMargin) {
 	const int s = QFontMetrics(QApplication::font()).lineSpacing();
 	view->verticalHeader()->setDefaultSectionSize(tableRowHeight(s, doubleMargin));
+}
+
+QFileDialog::Options fileDialogOptions() {
+	const KorSettings * settings = KorSettings::instance();
+	if (settings != nullptr && settings->m_dontUseNativeDialogs)
+		return QFileDialog::DontUseNativeDialog;
+	return QFileDialog::Options();
 }
 
 } // namespace KorGuiUtils

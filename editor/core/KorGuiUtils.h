@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QDate>
+#include <QFileDialog>
 #include <QString>
 
 #include <ZEK/Parameter.h>
@@ -32,6 +33,9 @@ QDate parseDate(const std::string & text);
 void setTableRowHeight(QTableView * view, bool doubleMargin);
 /*! The row height for a line spacing (the rule of setTableRowHeight()). */
 int tableRowHeight(int lineSpacing, bool doubleMargin);
+/*! The options of every file and directory chooser: DontUseNativeDialog when the settings ask for
+	it (and nothing else), none without settings. */
+QFileDialog::Options fileDialogOptions();
 
 } // namespace KorGuiUtils
 

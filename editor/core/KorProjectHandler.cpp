@@ -16,6 +16,7 @@
 #include <ZEK/MessageRouter.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include "KorGuiUtils.h"
 #include "KorLogFileDialog.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
@@ -295,11 +296,8 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 
 
 int KorProjectHandler::saveProjectAs(QWidget * parent) {
-	QFileDialog::Options options;
-	if (KorSettings::instance() != nullptr && KorSettings::instance()->m_dontUseNativeDialogs)
-		options = QFileDialog::DontUseNativeDialog;
 	const QString fileName = Panelo::Dialogs::getSaveFileName(parent, tr("Specify Korvina project file"),
-		m_projectFileName, tr("Korvina project files (*.k6p);;All files (*.*)"), options);
+		m_projectFileName, tr("Korvina project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (fileName.isEmpty())
 		return 2;
 	if (QFileInfo(fileName).baseName().isEmpty()) {

@@ -34,12 +34,6 @@ QString tr(const char * text) {
 	return QCoreApplication::translate("KorProjectPackage", text);
 }
 
-QFileDialog::Options dialogOptions() {
-	if (KorSettings::instance() != nullptr && KorSettings::instance()->m_dontUseNativeDialogs)
-		return QFileDialog::DontUseNativeDialog;
-	return QFileDialog::Options();
-}
-
 QString toQString(const ZEK::Path & path) {
 	return QString::fromStdString(path.str());
 }
@@ -329,7 +323,7 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 		const QString baseName = QFileInfo(fileName).baseName();
 		chosenProjectFile = Panelo::Dialogs::getSaveFileName(parent, tr("Specify KORVINA project file"),
 			startDir.isEmpty() ? baseName : startDir + "/" + baseName,
-			tr("KORVINA project files (*.k6p);;All files (*.*)"), dialogOptions());
+			tr("KORVINA project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 		if (chosenProjectFile.isEmpty())
 			return false;
 		if (!chosenProjectFile.endsWith(".k6p"))
@@ -338,7 +332,7 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 	}
 	else {
 		targetDir = Panelo::Dialogs::getExistingDirectory(parent,
-			tr("Select target directory to extract project package into"), startDir, dialogOptions());
+			tr("Select target directory to extract project package into"), startDir, KorGuiUtils::fileDialogOptions());
 		if (targetDir.isEmpty())
 			return false;
 	}

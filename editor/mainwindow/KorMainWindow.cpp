@@ -72,6 +72,7 @@
 #include "KorConstructionGraphicsView.h"
 #include "KorConstructionWidget.h"
 #include "KorCreateVariantDialog.h"
+#include "KorGuiUtils.h"
 #include "KorInterfaceListWidget.h"
 #include "KorLogWidget.h"
 #include "KorMaterialDBWidget.h"
@@ -600,11 +601,6 @@ namespace {
 /*! Settings key of the digest of a downloaded installer; the program entry reads it at the next start. */
 const char * const UPDATE_INSTALLER_DIGEST_KEY = "UpdateInstallerMd5";
 
-/*! The options of every file and directory chooser of the window's actions. */
-QFileDialog::Options fileDialogOptions() {
-	return KorSettings::instance()->m_dontUseNativeDialogs ? QFileDialog::DontUseNativeDialog : QFileDialog::Options();
-}
-
 /*! True when the file lies inside the directory (both existing). */
 bool isInsideDirectory(const QString & filePath, const QString & directory) {
 	const QString dir = QFileInfo(directory).canonicalFilePath();
@@ -770,7 +766,7 @@ void KorMainWindow::on_actionExport_X3D_triggered() {
 			QFileInfo(m_projectHandler.projectFile()).absoluteDir().path() + ".x3d",
 			x3dFilter + ";;" + tr("glTF file (*.gltf)") + ";;" + tr("All files (*.*)"));
 		fileDialog.setAcceptMode(QFileDialog::AcceptSave);
-		fileDialog.setOptions(fileDialogOptions());
+		fileDialog.setOptions(KorGuiUtils::fileDialogOptions());
 		fileDialog.selectNameFilter(x3dFilter);
 		if (Panelo::Dialogs::exec(fileDialog) != QDialog::Accepted || fileDialog.selectedFiles().isEmpty())
 			return;
@@ -875,7 +871,7 @@ void KorMainWindow::on_actionViewExternalPostProcessing_triggered() {
 		else {
 			// several session files beside the project: the user picks one
 			sessionFile = Panelo::Dialogs::getOpenFileName(nullptr, tr("Plotaro session files"),
-				QFileInfo(projectFile).absolutePath(), "*.p2", fileDialogOptions());
+				QFileInfo(projectFile).absolutePath(), "*.p2", KorGuiUtils::fileDialogOptions());
 		}
 	}
 	if (!m_analysisLauncher->checkRunningInstance())
@@ -1024,7 +1020,7 @@ QString KorMainWindow::askImportFile(const QString & caption, const QString & fi
 	KorSettings * settings = KorSettings::instance();
 	const QVariant lastDirectory = settings->m_propertyMap.value(KorSettings::PT_LastImportDirectory);
 	const QString fileName = Panelo::Dialogs::getOpenFileName(this, caption,
-		lastDirectory.isValid() ? lastDirectory.toString() : QString(), filter, fileDialogOptions());
+		lastDirectory.isValid() ? lastDirectory.toString() : QString(), filter, KorGuiUtils::fileDialogOptions());
 	if (!fileName.isEmpty())
 		settings->m_propertyMap[KorSettings::PT_LastImportDirectory] = QFileInfo(fileName).absolutePath();
 	return fileName;
@@ -1212,7 +1208,7 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	QSettings store(settings->m_organization, settings->m_appName);
 	const QString targetDir = Panelo::Dialogs::getExistingDirectory(this,
 		tr("Select directory to copy example project into"),
-		store.value("LastExampleSaveDirectory", QDir::homePath()).toString(), fileDialogOptions());
+		store.value("LastExampleSaveDirectory", QDir::homePath()).toString(), KorGuiUtils::fileDialogOptions());
 	if (targetDir.isEmpty())
 		return;
 	store.setValue("LastExampleSaveDirectory", targetDir);
@@ -1320,7 +1316,7 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 	KorSettings * settings = KorSettings::instance();
 	QString filename = Panelo::Dialogs::getOpenFileName(this, tr("Select KORVINA project file"),
 		settings->m_propertyMap.value(KorSettings::PT_LastFileOpenDirectory).toString(),
-		tr("KORVINA projects and project packages (*.k6p *.k6pp);;All files (*.*)"), fileDialogOptions());
+		tr("KORVINA projects and project packages (*.k6p *.k6pp);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (filename.isEmpty())
 		return;
 	if (!QFile::exists(filename)) {
@@ -1577,12 +1573,9 @@ void KorMainWindow::on_actionFileExport_triggered() {
 	if (!ensureProjectSaved())
 		return;
 	const QFileInfo projectFile(m_projectHandler.projectFile());
-	QFileDialog::Options options;
-	if (KorSettings::instance()->m_dontUseNativeDialogs)
-		options = QFileDialog::DontUseNativeDialog;
 	QString packageFile = Panelo::Dialogs::getSaveFileName(this, tr("Specify KORVINA project package file"),
 		projectFile.absolutePath() + "/" + projectFile.baseName() + ".k6pp",
-		tr("KORVINA project packages (*.k6pp);;All files (*.*)"), options);
+		tr("KORVINA project packages (*.k6pp);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (packageFile.isEmpty())
 		return;
 	if (!packageFile.endsWith(".k6pp", Qt::CaseSensitive))
