@@ -2,15 +2,18 @@
 
 #include <QtGlobal>
 
-static void initEditorResourceFiles() {
-	Q_INIT_RESOURCE(Korvina6);
+// Generated at configure time: one Q_INIT_RESOURCE per resource file of resources/.
+void korInitEditorResourceFiles();
+
+static void initQuantityList() {
 	Q_INIT_RESOURCE(quantities);
 }
 
 namespace KorResources {
 
 void init() {
-	initEditorResourceFiles();
+	korInitEditorResourceFiles();
+	initQuantityList();
 }
 
 } // namespace KorResources
