@@ -1,0 +1,26 @@
+// The Qt application and the dialog guard shared by the tests of the interfaces area.
+#include <gtest/gtest.h>
+
+#include <KorvinaTest/QtTestApplication.h>
+#include <KorvinaTest/UnexpectedDialogs.h>
+
+#include "KorResources.h"
+
+namespace {
+
+struct Registration {
+	Registration() {
+		::testing::AddGlobalTestEnvironment(new KorvinaTest::QtTestApplication("KorvinaEditorInterfacesTests",
+			KorvinaTest::QtTestApplication::Ending::KeepToExit, []() { KorResources::init(); }));
+		::testing::UnitTest::GetInstance()->listeners().Append(new KorvinaTest::DialogGuard);
+	}
+};
+
+const Registration registration;
+
+} // namespace
+
+// fontconfig keeps its configuration until the process ends
+extern "C" const char * __lsan_default_suppressions() {
+	return "leak:libfontconfig.so\n";
+}
