@@ -14,3 +14,6 @@ KorAppInterface * KorAppInterface::instance() {
 void KorAppInterface::setInstance(KorAppInterface * appInterface) {
 	m_instance = appInterface;
 }
+
+void KorAppInterface::highlightAssignments(const std::vector<KORVINA::Assignment> &) {
+}

@@ -1,10 +1,13 @@
 #ifndef KorAppInterfaceH
 #define KorAppInterfaceH
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 
 namespace KORVINA {
+	class Assignment;
 	class Project;
 }
 
@@ -41,6 +44,9 @@ public:
 	virtual void updateThumbnail() = 0;
 	/*! Highlights the assignments of the given type and reference name in the construction view. */
 	virtual void highlightAssignments(int assignmentType, const QString & referenceName) = 0;
+	/*! Marks the ranges of the assignments in the construction view; an empty list removes the
+		mark. Without a construction view (tests) nothing happens. */
+	virtual void highlightAssignments(const std::vector<KORVINA::Assignment> & assignments);
 	/*! The material database dialog. */
 	virtual QDialog * materialDBWidget() = 0;
 	/*! Fills the target directory with the saved project file and the material and climate data

@@ -211,7 +211,7 @@ private:
 
 public:
 	/*! Marks the ranges of the assignments in the construction view; an empty list removes the mark. */
-	void highlightAssignments(const std::vector<KORVINA::Assignment> & assignments);
+	void highlightAssignments(const std::vector<KORVINA::Assignment> & assignments) override;
 
 private slots:
 	void on_actionReportsInputData_triggered();
