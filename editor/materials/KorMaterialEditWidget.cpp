@@ -261,19 +261,23 @@ void KorMaterialEditWidget::setLanguage(const std::string & langId, KorSettings 
 }
 
 
-int KorMaterialEditWidget::updateCheckStatus(bool showReport) {
-	const std::vector<PORA::MaterialCheckEntry> results = PORA::checkMaterial(m_material, false);
+int KorMaterialEditWidget::checkStatus(const std::vector<PORA::MaterialCheckEntry> & results) {
 	int status = 0;
 	for (const PORA::MaterialCheckEntry & r : results) {
-		if (r.m_error && !r.m_warning) {
-			status = 3;
-			break;
-		}
+		if (r.m_error && !r.m_warning)
+			return 3;
 		if (r.m_error)
 			status = 2;
 		else if (r.m_warning && status != 2)
 			status = 1;
 	}
+	return status;
+}
+
+
+int KorMaterialEditWidget::updateCheckStatus(bool showReport) {
+	const std::vector<PORA::MaterialCheckEntry> results = PORA::checkMaterial(m_material, false);
+	const int status = checkStatus(results);
 	m_ui->pushButtonCheck->setStyleSheet(CHECK_STYLES[status]);
 	if (showReport) {
 		KorMaterialErrorOrWarningDialog dialog(nullptr);

@@ -2,10 +2,12 @@
 #define KorMaterialEditWidgetH
 
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
 #include <PORA/Material.h>
+#include <PORA/MaterialCheckEntry.h>
 
 #include "KorMaterialChartTableWidget.h"
 
@@ -41,6 +43,9 @@ public:
 	/*! Check status 0 valid, 1 warnings, 2 potential errors, 3 errors; colours the check button,
 		shows the report when asked and redraws the capability marks. */
 	int updateCheckStatus(bool showReport);
+	/*! The check status of the findings: the first error ends the visit with 3, a potential error
+		gives 2, a warning 1 unless a potential error came before. */
+	static int checkStatus(const std::vector<PORA::MaterialCheckEntry> & results);
 
 	/*! Rebuilds the base-parameter table from the material. */
 	void updateBasicPropertiesTable();

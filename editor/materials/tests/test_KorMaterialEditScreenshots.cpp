@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTabWidget>
+
+#include "EditorTestPaths.h"
+#include "KorMaterialEditDialog.h"
+#include "KorMaterialEditWidget.h"
+#include "KorSettings.h"
+#include "MaterialEditFixtures.h"
+
+using namespace MaterialEditFixtures;
+
+TEST(KorMaterialEditScreenshots, EditorOnItsMoistureStoragePage) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screenshots are taken under xvfb-run only";
+	std::unique_ptr<KorSettings> settings = makeSettings(QString(), QString());
+	KorMaterialEditDialog dialog(nullptr);
+	dialog.setLanguage("en");
+	dialog.resize(1200, 800);
+	dialog.editWidget()->setMaterial(hygrothermalMaterial());
+	QTabWidget * tabs = dialog.findChild<QTabWidget *>("tabWidget");
+	tabs->setCurrentWidget(dialog.findChild<QWidget *>("tabMoistureStorage"));
+	dialog.show();
+	QCoreApplication::processEvents();
+	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+	EXPECT_TRUE(dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_moistureStorage.png"));
+
+	tabs->setCurrentIndex(0);
+	QCoreApplication::processEvents();
+	EXPECT_TRUE(dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_identification.png"));
+	dialog.hide();
+}
