@@ -55,8 +55,8 @@ PORA::Material hygrothermalMaterial() {
 	setParameter(m, 1, PORA::Material::MP_MEW, 10, "-");
 	setParameter(m, 1, PORA::Material::MP_SD, 1, "m");
 	ZEK::LinearSpline * storage = m.m_moistureStorage.m_functions;
-	setSpline(storage[PORA::MoistureStorage::F_Thetal_pC_de], { 0, 4, 6, 8, 11 }, { 0.25, 0.22, 0.1, 0.02, 0.0001 });
-	setSpline(storage[PORA::MoistureStorage::F_pC_Thetal_de], { 0.0001, 0.02, 0.1, 0.22, 0.25 }, { 11, 8, 6, 4, 0 });
+	setSpline(storage[PORA::MoistureStorage::F_Thetal_pC_de], { 0, 4, 6, 8, 11 }, { 0.25, 0.22, 0.1, 0.02, 0 });
+	setSpline(storage[PORA::MoistureStorage::F_pC_Thetal_de], { 0, 0.02, 0.1, 0.22, 0.25 }, { 11, 8, 6, 4, 0 });
 	ZEK::LinearSpline * transport = m.m_moistureTransport[0].m_functions;
 	setSpline(transport[PORA::MoistureTransport::F_lgKl_Thetal], { 0, 0.1, 0.25 }, { -20, -14, -8 });
 	const double lgKv = std::log10(2.662e-5 / (10 * 461.89 * 296.15));

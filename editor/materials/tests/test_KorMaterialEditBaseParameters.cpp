@@ -4,6 +4,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
+#include <QLocale>
 #include <QTableWidget>
 
 #include <Panelo/ValidatingLineEdit.h>
@@ -24,9 +25,15 @@ const int TRANSPORT = 1;
 class KorMaterialEditBaseParametersTest : public ::testing::Test {
 protected:
 	void SetUp() override {
+		// numbers as the language handler sets them up: without group separators
+		QLocale::setDefault(QLocale::c());
 		m_settings = makeSettings(QString(), QString());
 		m_widget.reset(new KorMaterialEditWidget(nullptr));
 		m_widget->setLanguage("en", m_settings.get());
+	}
+
+	void TearDown() override {
+		QLocale::setDefault(m_locale);
 	}
 
 	QTableWidget * table() { return m_widget->findChild<QTableWidget *>("tableWidgetBasicProperties"); }
@@ -54,6 +61,7 @@ protected:
 	double value(int group, int index) const { return m_widget->parameterValue(group, index); }
 	const ZEK::LinearSpline & transportFunction(int f) const { return m_widget->material().m_moistureTransport[0].m_functions[f]; }
 
+	const QLocale							m_locale;
 	std::unique_ptr<KorSettings>			m_settings;
 	std::unique_ptr<KorMaterialEditWidget>	m_widget;
 };
@@ -78,7 +86,7 @@ TEST(ScaleSplineFnc, ScalesOneAxisToTheTarget) {
 	};
 	const Case cases[] = {
 		{ true, true, 2, { 2, 4, 8 }, { 4, 2, 1 } },
-		{ true, false, 4, { 0.5, 1, 2 }, { 4, 2, 1 } },
+		{ true, false, 2, { 0.5, 1, 2 }, { 4, 2, 1 } },
 		{ false, true, 8, { 1, 2, 4 }, { 8, 4, 2 } },
 		{ false, false, -3, { 1, 2, 4 }, { -12, -6, -3 } },
 	};

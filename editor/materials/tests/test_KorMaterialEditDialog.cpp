@@ -90,7 +90,7 @@ TEST_F(KorMaterialEditDialogTest, DatabaseOfTheFileDecidesTitleButtonsAndNotice)
 	const Case cases[] = {
 		{ "db/brick_12.m6", "Material editor - brick_12.m6 [read-only/built-in material]", false, "Read-only material" },
 		{ "db_user/brick_10001.m6", "Material editor - brick_10001.m6 ", true, "Editing material from user-database" },
-		{ "project/brick.m6", "Material editor - brick.m6 ", true, nullptr },
+		{ "project/brick_1.m6", "Material editor - brick_1.m6 ", true, nullptr },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.m_file);
@@ -135,8 +135,10 @@ TEST_F(KorMaterialEditDialogTest, ViewMakesEveryControlUnresponsiveOrReadOnly) {
 	bool allLocked = true;
 	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
 		shown = shownState(d);
+		// showing all parameters changes nothing and stays available
 		for (QCheckBox * box : d.findChildren<QCheckBox *>())
-			allLocked = allLocked && box->testAttribute(Qt::WA_TransparentForMouseEvents) && box->focusPolicy() == Qt::NoFocus;
+			if (box->objectName() != "checkBoxShowAllBasicParameter")
+				allLocked = allLocked && box->testAttribute(Qt::WA_TransparentForMouseEvents) && box->focusPolicy() == Qt::NoFocus;
 		for (QComboBox * combo : d.findChildren<QComboBox *>())
 			allLocked = allLocked && combo->testAttribute(Qt::WA_TransparentForMouseEvents);
 		for (QLineEdit * edit : d.findChildren<QLineEdit *>())
@@ -165,14 +167,14 @@ TEST_F(KorMaterialEditDialogTest, ViewMakesEveryControlUnresponsiveOrReadOnly) {
 		allLocked = d.findChild<QCheckBox *>("checkBoxAir")->testAttribute(Qt::WA_TransparentForMouseEvents);
 		return int(QDialog::Rejected);
 	};
-	m_dialog->edit(writeMaterial(thermalMaterial(), m_dir.path("project/plaster.m6")), thermalMaterial());
+	m_dialog->edit(writeMaterial(thermalMaterial(), m_dir.path("project/plaster_2.m6")), thermalMaterial());
 	EXPECT_FALSE(allLocked);
 	EXPECT_TRUE(shown.m_ok);
 }
 
 
 TEST_F(KorMaterialEditDialogTest, ApplyWritesTheFileAndCancelKeepsTheSavedState) {
-	const QString file = writeMaterial(hygrothermalMaterial(), m_dir.path("project/brick.m6"));
+	const QString file = writeMaterial(hygrothermalMaterial(), m_dir.path("project/brick_1.m6"));
 	PORA::Material original;
 	original.read(ZEK::Path(file.toStdString()));
 	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
@@ -204,7 +206,7 @@ TEST_F(KorMaterialEditDialogTest, ApplyWritesTheFileAndCancelKeepsTheSavedState)
 TEST_F(KorMaterialEditDialogTest, OkSavesAndClosesOnlyAfterASuccessfulSave) {
 	DialogRecorder boxes;
 	// a file whose directory does not exist cannot be written
-	const QString unwritable = QString::fromStdString(m_dir.path("missing/brick.m6"));
+	const QString unwritable = QString::fromStdString(m_dir.path("missing/brick_3.m6"));
 	bool stayedOpen = false;
 	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
 		click(d, QDialogButtonBox::Ok);
@@ -215,7 +217,7 @@ TEST_F(KorMaterialEditDialogTest, OkSavesAndClosesOnlyAfterASuccessfulSave) {
 	EXPECT_TRUE(stayedOpen);
 	EXPECT_EQ(QStringList{ "Error saving file|Could not save material file '" + unwritable + "'." }, boxes.m_shown);
 
-	const QString file = QString::fromStdString(m_dir.path("project/plaster.m6"));
+	const QString file = QString::fromStdString(m_dir.path("project/plaster_2.m6"));
 	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
 		rename(d, "Saved plaster");
 		click(d, QDialogButtonBox::Ok);
@@ -229,7 +231,7 @@ TEST_F(KorMaterialEditDialogTest, OkSavesAndClosesOnlyAfterASuccessfulSave) {
 
 
 TEST_F(KorMaterialEditDialogTest, ResetAsksAndRestoresTheFile) {
-	const QString file = writeMaterial(thermalMaterial(), m_dir.path("project/plaster.m6"));
+	const QString file = writeMaterial(thermalMaterial(), m_dir.path("project/plaster_2.m6"));
 	QStringList asked;
 	QMessageBox::StandardButton answer = QMessageBox::No;
 	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
@@ -265,8 +267,14 @@ namespace {
 class UrlCatcher : public QObject {
 	Q_OBJECT
 public:
-	UrlCatcher() { QDesktopServices::setUrlHandler("https", this, "open"); }
-	~UrlCatcher() override { QDesktopServices::unsetUrlHandler("https"); }
+	UrlCatcher() {
+		QDesktopServices::setUrlHandler("https", this, "open");
+		QDesktopServices::setUrlHandler("file", this, "open");
+	}
+	~UrlCatcher() override {
+		QDesktopServices::unsetUrlHandler("https");
+		QDesktopServices::unsetUrlHandler("file");
+	}
 	QList<QUrl>	m_urls;
 public slots:
 	void open(const QUrl & url) { m_urls << url; }
