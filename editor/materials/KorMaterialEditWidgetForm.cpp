@@ -149,6 +149,9 @@ void KorMaterialEditWidgetForm::setupCoreProperties(QWidget * pane) {
 	tableWidgetBasicProperties->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 	tableWidgetBasicProperties->setBaseSize(0, 50);
 	gridLayout->addWidget(tableWidgetBasicProperties, 0, 2, 5, 1);
+	// the table takes most of the width: its descriptions are long
+	gridLayout->setColumnStretch(1, 1);
+	gridLayout->setColumnStretch(2, 2);
 	horizontalLayout_3->addWidget(groupBox);
 
 	QGroupBox * groupBox_2 = named(new QGroupBox(tr("Flags"), pane), "groupBox_2");
@@ -342,8 +345,8 @@ QWidget * KorMaterialEditWidgetForm::setupSectionPage(const char * name, QWidget
 	selector->setParent(page);
 	grid->addWidget(selector, 0, 1);
 	editor = named(new KorMaterialChartTableWidget(page), editorName);
-	grid->addWidget(editor, 1, 0, 1, 2);
+	grid->addWidget(editor, 1, 0, 1, 3);
 	grid->setRowStretch(1, 1);
-	grid->setColumnStretch(1, 1);
+	grid->setColumnStretch(2, 1);
 	return page;
 }

@@ -334,3 +334,33 @@ TEST_F(KorMaterialEditBaseParametersTest, CreatedAndUnhandledParameters) {
 	EXPECT_EQ(-1, value(TRANSPORT, PORA::Material::MP_LAMBDA_V));
 	EXPECT_TRUE(boxes.m_shown.isEmpty());
 }
+
+
+TEST_F(KorMaterialEditBaseParametersTest, MuAndKgChangesScaleTheirFunctionsOnlyWhenConfirmed) {
+	DialogRecorder boxes;
+	PORA::Material m = hygrothermalMaterial();
+	m.m_moistureTransport[0].m_functions[PORA::MoistureTransport::F_lgKv_Thetal].clear();
+	setSpline(m.m_moistureTransport[0].m_functions[PORA::MoistureTransport::F_mew_RH], { 0, 1 }, { 10, 6 });
+	setParameter(m, TRANSPORT, PORA::Material::MP_KG, 2e-6, "s");
+	setSpline(m.m_airTransport[0].m_functions[PORA::AirTransport::F_Kg_Thetal], { 0, 0.3 }, { 2e-6, 1e-6 });
+	m_widget->setMaterial(m);
+
+	// declined: only the parameter changes
+	boxes.m_answers = { { "Change µ", false }, { "Change Kg", false } };
+	typeInto(MEW, "20");
+	typeInto("Kg - ", "4e-06");
+	EXPECT_DOUBLE_EQ(20, value(TRANSPORT, PORA::Material::MP_MEW));
+	EXPECT_DOUBLE_EQ(1, value(TRANSPORT, PORA::Material::MP_SD));
+	EXPECT_EQ(std::vector<double>({ 10, 6 }), transportFunction(PORA::MoistureTransport::F_mew_RH).y());
+	EXPECT_EQ(std::vector<double>({ 2e-6, 1e-6 }),
+		m_widget->material().m_airTransport[0].m_functions[PORA::AirTransport::F_Kg_Thetal].y());
+
+	// confirmed: mu(RH) and sd follow mu, Kg(Theta_l) starts at the new Kg
+	boxes.m_answers = { { "Change µ", true }, { "Change Kg", true } };
+	typeInto(MEW, "40");
+	typeInto("Kg - ", "8e-06");
+	EXPECT_DOUBLE_EQ(20, transportFunction(PORA::MoistureTransport::F_mew_RH).y().front());
+	EXPECT_DOUBLE_EQ(2, value(TRANSPORT, PORA::Material::MP_SD));
+	EXPECT_DOUBLE_EQ(8e-6, m_widget->material().m_airTransport[0].m_functions[PORA::AirTransport::F_Kg_Thetal].y().front());
+	EXPECT_EQ(4, boxes.m_questions.size());
+}

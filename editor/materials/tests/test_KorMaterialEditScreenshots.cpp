@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTabWidget>
 
 #include "EditorTestPaths.h"
@@ -16,10 +17,19 @@ TEST(KorMaterialEditScreenshots, EditorOnItsMoistureStoragePage) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "screenshots are taken under xvfb-run only";
 	std::unique_ptr<KorSettings> settings = makeSettings(QString(), QString());
+	// numbers as the language handler shows them
+	const QLocale previous;
+	QLocale english(QLocale::English);
+	english.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+	QLocale::setDefault(english);
 	KorMaterialEditDialog dialog(nullptr);
 	dialog.setLanguage("en");
 	dialog.resize(1200, 800);
-	dialog.editWidget()->setMaterial(hygrothermalMaterial());
+	PORA::Material brick = hygrothermalMaterial();
+	brick.m_identification.m_producer.setString("Example brickworks", "en");
+	brick.m_identification.m_date = "05.03.2019";
+	brick.m_identification.m_comments.setString("Solid clay brick, fired, for masonry walls.", "en");
+	dialog.editWidget()->setMaterial(brick);
 	QTabWidget * tabs = dialog.findChild<QTabWidget *>("tabWidget");
 	tabs->setCurrentWidget(dialog.findChild<QWidget *>("tabMoistureStorage"));
 	dialog.show();
@@ -31,4 +41,5 @@ TEST(KorMaterialEditScreenshots, EditorOnItsMoistureStoragePage) {
 	QCoreApplication::processEvents();
 	EXPECT_TRUE(dialog.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorMaterialEditDialog_identification.png"));
 	dialog.hide();
+	QLocale::setDefault(previous);
 }
