@@ -39,6 +39,8 @@ KorMaterialChartTableWidget::KorMaterialChartTableWidget(QWidget * parent) :
 	QWidget(parent),
 	m_ui(new Ui::KorMaterialChartTableWidget)
 {
+	// the signals carry the type through queued connections and signal spies too
+	qRegisterMetaType<KorMaterialChartTableWidget::MaterialFunctionType>();
 	m_ui->setupUi(this);
 	QSizePolicy policy = sizePolicy();
 	policy.setRetainSizeWhenHidden(true);

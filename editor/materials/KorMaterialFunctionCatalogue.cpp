@@ -159,7 +159,11 @@ bool isComputed(FunctionType type) {
 }
 
 
-ZEK::LinearSpline * writtenSpline(PORA::Material & m, FunctionType type) {
+namespace {
+
+/*! The spline of the material that table 1 of the type stands for (const or not, as the material). */
+template <typename MaterialT>
+auto tableSpline(MaterialT & m, FunctionType type) -> decltype(&m.m_airTransport[0].m_functions[0]) {
 	switch (type) {
 		case W::KgThetal:
 			return &m.m_airTransport[0].m_functions[PORA::AirTransport::F_Kg_Thetal];
@@ -188,6 +192,13 @@ ZEK::LinearSpline * writtenSpline(PORA::Material & m, FunctionType type) {
 	}
 }
 
+} // namespace
+
+
+ZEK::LinearSpline * writtenSpline(PORA::Material & m, FunctionType type) {
+	return tableSpline(m, type);
+}
+
 
 ZEK::LinearSpline * writtenInverseSpline(PORA::Material & m, FunctionType type) {
 	if (type != W::ThetalPc)
@@ -205,7 +216,7 @@ const ZEK::LinearSpline * readSpline(const PORA::Material & m, FunctionType type
 			return sd.hasBothFunctions() ? &sd.m_functions[PORA::VaporContactResistanceModel::F_sdNeg_rh] : nullptr;
 		default:
 			// the written spline is the one shown
-			return writtenSpline(const_cast<PORA::Material &>(m), type);
+			return tableSpline(m, type);
 	}
 }
 

@@ -41,10 +41,6 @@ const char * const CURVE_COLORS[KorMaterialViewChartWidget::NUM_CurveKinds] = {
 const char * const RH_TITLE = QT_TRANSLATE_NOOP("KorMaterialViewChartWidget", "Relative Humidity [%]");
 const char * const MOISTURE_TITLE = QT_TRANSLATE_NOOP("KorMaterialViewChartWidget", "Moisture Content [m3/m3]");
 
-QString tr(const char * text) {
-	return QCoreApplication::translate("KorMaterialViewChartWidget", text);
-}
-
 /*! Every y replaced by 10^y. */
 void pow10Values(std::vector<double> & values) {
 	for (double & v : values)
