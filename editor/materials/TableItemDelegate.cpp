@@ -1,0 +1,45 @@
+#include "TableItemDelegate.h"
+
+#include <Panelo/ValidatingLineEdit.h>
+
+#include "KorMaterialChartTableWidget.h"
+
+TableItemDelegate::TableItemDelegate(KorMaterialChartTableWidget * owner, int tableIndex, QObject * parent) :
+	QItemDelegate(parent),
+	m_owner(owner),
+	m_tableIndex(tableIndex)
+{
+}
+
+
+QWidget * TableItemDelegate::createEditor(QWidget * parent, const QStyleOptionViewItem &, const QModelIndex &) const {
+	Panelo::ValidatingLineEdit * edit = new Panelo::ValidatingLineEdit(parent);
+	edit->setup(-1e35, 1e35, tr("Use only valid signs and decimal separator of the operating system."), false, false);
+	return edit;
+}
+
+
+void TableItemDelegate::setEditorData(QWidget * editor, const QModelIndex & index) const {
+	Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
+	if (edit != nullptr)
+		edit->setText(index.data(Qt::DisplayRole).toString().trimmed());
+	QItemDelegate::setEditorData(editor, index);
+}
+
+
+void TableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel * model, const QModelIndex & index) const {
+	Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
+	if (index.isValid() && edit != nullptr && edit->isValid()) {
+		double value = 0;
+		if (edit->parseValue(value))
+			m_owner->setCellValue(m_tableIndex, index.row(), index.column(), value);
+	}
+	QItemDelegate::setModelData(editor, model, index);
+}
+
+
+void TableItemDelegate::updateEditorGeometry(QWidget * editor, const QStyleOptionViewItem & option,
+	const QModelIndex &) const
+{
+	editor->setGeometry(option.rect);
+}
