@@ -20,7 +20,9 @@ const Registration registration;
 
 } // namespace
 
-// fontconfig keeps its configuration until the process ends
+// fontconfig keeps its configuration until the process ends; the xcb platform of the screenshot
+// run keeps its desktop bus connection
 extern "C" const char * __lsan_default_suppressions() {
-	return "leak:libfontconfig.so\n";
+	return "leak:libfontconfig.so\n"
+		   "leak:libdbus-1.so\n";
 }

@@ -18,6 +18,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include "KorMaterialChartTableWidget.h"
 #include "KorMaterialEditDialog.h"
 #include "KorMaterialEditWidget.h"
 #include "KorSettings.h"
@@ -133,21 +134,32 @@ TEST_F(KorMaterialEditDialogTest, TickedNoticeIsNotShownAgain) {
 TEST_F(KorMaterialEditDialogTest, ViewMakesEveryControlUnresponsiveOrReadOnly) {
 	Shown shown;
 	bool allLocked = true;
+	// the function-table editors lock their own controls (their value fields stay usable: they
+	// only evaluate the function); their tests cover that
+	const auto ownControl = [](const QWidget * w) {
+		for (const QObject * p = w->parent(); p != nullptr; p = p->parent())
+			if (qobject_cast<const KorMaterialChartTableWidget *>(p) != nullptr)
+				return false;
+		return true;
+	};
 	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
 		shown = shownState(d);
 		// showing all parameters changes nothing and stays available
 		for (QCheckBox * box : d.findChildren<QCheckBox *>())
-			if (box->objectName() != "checkBoxShowAllBasicParameter")
+			if (box->objectName() != "checkBoxShowAllBasicParameter" && ownControl(box))
 				allLocked = allLocked && box->testAttribute(Qt::WA_TransparentForMouseEvents) && box->focusPolicy() == Qt::NoFocus;
 		for (QComboBox * combo : d.findChildren<QComboBox *>())
-			allLocked = allLocked && combo->testAttribute(Qt::WA_TransparentForMouseEvents);
+			if (ownControl(combo))
+				allLocked = allLocked && combo->testAttribute(Qt::WA_TransparentForMouseEvents);
 		for (QLineEdit * edit : d.findChildren<QLineEdit *>())
-			if (qobject_cast<QAbstractSpinBox *>(edit->parent()) == nullptr)
+			if (qobject_cast<QAbstractSpinBox *>(edit->parent()) == nullptr && ownControl(edit))
 				allLocked = allLocked && edit->isReadOnly();
 		for (QPlainTextEdit * edit : d.findChildren<QPlainTextEdit *>())
-			allLocked = allLocked && edit->isReadOnly();
+			if (ownControl(edit))
+				allLocked = allLocked && edit->isReadOnly();
 		for (QAbstractSpinBox * spin : d.findChildren<QAbstractSpinBox *>())
-			allLocked = allLocked && spin->isReadOnly();
+			if (ownControl(spin))
+				allLocked = allLocked && spin->isReadOnly();
 		return int(QDialog::Rejected);
 	};
 	m_dialog->view(hygrothermalMaterial());
