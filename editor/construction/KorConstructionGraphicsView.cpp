@@ -228,6 +228,21 @@ void KorConstructionGraphicsView::clearSelectionRect() {
 }
 
 
+size_t KorConstructionGraphicsView::fittingAssignmentCount(const std::vector<KORVINA::Assignment> & assignments) const {
+	for (size_t k = 0; k < assignments.size(); ++k) {
+		const KORVINA::Range & r = assignments[k].m_range;
+		if (assignments[k].m_location == KORVINA::Assignment::AL_Coordinate)
+			continue;
+		// reversed ranges are left to the grid builder, which reports them
+		if (r.m_left > r.m_right || r.m_bottom > r.m_top || r.m_back > r.m_front)
+			continue;
+		if (r.m_right >= m_columnCount || r.m_top >= m_rowCount || r.m_front >= m_stackCount)
+			return k;
+	}
+	return assignments.size();
+}
+
+
 void KorConstructionGraphicsView::rebuildScene() {
 	if (KorProjectHandler::instance() == nullptr || !KorProjectHandler::instance()->isValid())
 		return;
@@ -246,8 +261,16 @@ void KorConstructionGraphicsView::rebuildScene() {
 	m_rowBoundaries = runningSums(ySteps);
 
 	const std::vector<KORVINA::Assignment> & assignments = project.m_assignments.m_assignments;
-	KORVINA::Discretization::updateDiscAssignmentGrid(m_columnCount, m_rowCount, m_stackCount, assignments,
-		project.m_materials.m_materials, m_assignmentGrid);
+	// the grid holds the assignments up to the first one that lies beyond it (an unset range, or
+	// one left behind by an older grid); the indices of those before it stay valid
+	const size_t fitting = fittingAssignmentCount(assignments);
+	if (fitting == assignments.size())
+		KORVINA::Discretization::updateDiscAssignmentGrid(m_columnCount, m_rowCount, m_stackCount, assignments,
+			project.m_materials.m_materials, m_assignmentGrid);
+	else
+		KORVINA::Discretization::updateDiscAssignmentGrid(m_columnCount, m_rowCount, m_stackCount,
+			std::vector<KORVINA::Assignment>(assignments.begin(), assignments.begin() + fitting),
+			project.m_materials.m_materials, m_assignmentGrid);
 
 	m_scene->blockSignals(true);
 	deleteItems(m_highlightItems);

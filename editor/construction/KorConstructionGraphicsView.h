@@ -129,6 +129,8 @@ private:
 	static unsigned int cellIndex(const std::vector<double> & boundaries, double coordinate);
 	/*! The material of element (i, j) of the shown plane; nullptr outside the grid or none. */
 	const KORVINA::MaterialReference * materialAt(int i, int j) const;
+	/*! The number of leading assignments that fit the grid. */
+	size_t fittingAssignmentCount(const std::vector<KORVINA::Assignment> & assignments) const;
 	void deleteItems(QList<QGraphicsItem *> & items);
 	void clearSelectionRect();
 

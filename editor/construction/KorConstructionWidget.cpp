@@ -227,7 +227,8 @@ void KorConstructionWidget::setupForm() {
 	status->addWidget(m_lineEditElements);
 	status->addWidget(label(this, "labelCoordinates", tr("Coordinate Range:")));
 	m_lineEditCoordinates = readOnlyEdit(this, "lineEditCoordinates");
-	status->addWidget(m_lineEditCoordinates);
+	// two coordinate pairs need about twice the room of the other fields
+	status->addWidget(m_lineEditCoordinates, 2);
 	layout->addLayout(status);
 
 	m_actionInsertColumnLeft = createAction("actionInsertColumnLeft", tr("Insert column left"),

@@ -236,3 +236,23 @@ TEST_F(KorConstructionGraphicsViewTest, ThumbnailLeavesTheViewAsItWas) {
 	EXPECT_EQ(m_view->cellItems().size(), 6);
 	EXPECT_EQ(m_view->selectionRect().left, KorConstructionGraphicsView::NONE);
 }
+
+
+TEST_F(KorConstructionGraphicsViewTest, AssignmentsBeyondTheGridStopTheMaterialLookupWithoutFailing) {
+	loadProject(wallProject());
+	std::vector<Assignment> & assignments = project().m_assignments.m_assignments;
+	assignments.push_back(assignment(Assignment::AT_Output, "out", 3, 0, 3, 0));	// a column that is gone
+	assignments.push_back(assignment(Assignment::AT_Material, "Insulation", 0, 0, 0, 0));
+	Assignment unset;
+	unset.m_type = Assignment::AT_Material;
+	unset.m_reference = "Brick";
+	assignments.push_back(unset);
+	handler().setModified(KorProjectHandler::AssignmentsModified, nullptr);
+	ASSERT_EQ(m_view->cellItems().size(), 6);
+	EXPECT_EQ(m_view->assignedElementCount(), 5u);
+	EXPECT_EQ(m_view->cellItem(0, 0)->brush().color(), QColor(200, 90, 60)) << "the lookup stops before the insulation";
+
+	assignments.erase(assignments.begin() + 2);
+	handler().setModified(KorProjectHandler::AssignmentsModified, nullptr);
+	EXPECT_EQ(m_view->cellItem(0, 0)->brush().color(), QColor(250, 230, 120));
+}

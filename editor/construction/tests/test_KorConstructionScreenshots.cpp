@@ -37,7 +37,7 @@ TEST_F(KorConstructionScreenshots, WidgetWithSelection) {
 	};
 	p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Material, "VOID", 4, 2, 4, 2));
 	KorConstructionWidget widget(nullptr);
-	widget.resize(1000, 520);
+	widget.resize(1396, 520);
 	widget.show();
 	loadProject(p);
 	QCoreApplication::processEvents();

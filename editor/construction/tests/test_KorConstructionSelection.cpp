@@ -216,6 +216,11 @@ TEST_F(KorConstructionSelectionTest, HighlightsRangesSidesAndCoordinates) {
 	EXPECT_EQ(rects, 3) << "two ranges and the cell of the coordinate inside the grid";
 	EXPECT_EQ(markers, 2);
 
+	// a range that does not fit the grid marks nothing and reads nothing beyond it
+	m_view->highlightAssignments({ assignment(Assignment::AT_Interface, "I", 3, 0, 7, 1, Assignment::AL_Right) });
+	EXPECT_TRUE(m_view->highlightItems().isEmpty());
+
+	m_view->highlightAssignments({ assignment(Assignment::AT_Material, "Brick", 0, 0, 2, 0) });
 	m_view->highlightAssignments({});
 	EXPECT_TRUE(m_view->highlightItems().isEmpty());
 }

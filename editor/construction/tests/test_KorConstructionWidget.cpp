@@ -225,6 +225,18 @@ TEST_F(KorConstructionWidgetTest, CellWidthEditPushesOnlyRealChangesAndMovesCoor
 }
 
 
+TEST_F(KorConstructionWidgetTest, LeavingACellEditUntouchedKeepsAWidthThatIsShownRounded) {
+	loadProject(wallProject());
+	project().m_disc.XSteps.m_data[0] = 0.1234567;	// finer than the project file keeps it
+	handler().setModified(KorProjectHandler::GridModified, nullptr);
+	select(0, 0, 0, 0);
+	EXPECT_EQ(cellEdit("lineEditCellWidth")->lineEdit()->text(), QString("123.457"));
+	emit cellEdit("lineEditCellWidth")->lineEdit()->editingFinished();
+	EXPECT_EQ(undoStack().count(), 0);
+	EXPECT_EQ(project().m_disc.XSteps.m_data[0], 0.1234567);
+}
+
+
 TEST_F(KorConstructionWidgetTest, StackSelectorShowsPlaneCentres) {
 	KORVINA::Project p = wallProject();
 	p.m_disc.ZSteps.m_data = { 0.1, 0.2, 0.3 };
