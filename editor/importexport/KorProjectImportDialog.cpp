@@ -209,11 +209,14 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		appendError(tr("Error during project conversion. Detailed error message:"));
 		appendError(messageStackHtml(ex.messageStackText()));
 		showLog();
+		// no project file to open, also when only the writing failed
+		m_ui->pushButtonOpen->setEnabled(false);
 	}
 	catch (std::exception & ex) {
 		appendError(tr("Error during project conversion. Detailed error message:"));
 		appendError(messageStackHtml(ex.what()));
 		showLog();
+		m_ui->pushButtonOpen->setEnabled(false);
 	}
 
 	return Panelo::Dialogs::exec(*this);

@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include <QLocale>
+
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/StringUtils.h>
@@ -48,7 +50,8 @@ void KorProjectImportDialog::importInit() {
 		const ZEK::Parameter & d = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
 		appendInfo(tr("Simulation time: start in year %1, at %2 s, duration %3")
 			.arg(init.m_intpara[KORVINA::Init::IP_StartYear].value)
-			.arg(init.m_interval.m_para[KORVINA::Interval::IP_START].value)
+			.arg(QString::number(init.m_interval.m_para[KORVINA::Interval::IP_START].value, 'g',
+				QLocale::FloatingPointShortest))
 			.arg(html(ZEK::Time::formatDurationInUnit(d.value, d.IO_unit.name()))));
 	}
 	catch (ZEK::Exception & ex) {

@@ -2,6 +2,7 @@
 // space and time treatment from their version-5 output format.
 #include "KorProjectImportDialog.h"
 
+#include <algorithm>
 #include <map>
 
 #include <ZEK/StringUtils.h>
@@ -154,12 +155,11 @@ void KorProjectImportDialog::importOutputs() {
 				}
 				output.m_quantity = it->second;
 			}
+			// the project reader needs both types: without a known one, single values at the time points
 			const int space = treatment(keywordValue(*format, "SPACE_TYPE"), "SINGLE");
-			if (space >= 0)
-				output.m_spaceType = static_cast<KORVINA::OutputFile::space_type_t>(space);
+			output.m_spaceType = static_cast<KORVINA::OutputFile::space_type_t>(std::max(space, 0));
 			const int time = treatment(keywordValue(*format, "TIME_TYPE"), "NONE");
-			if (time >= 0)
-				output.m_timeType = static_cast<KORVINA::OutputFile::time_type_t>(time);
+			output.m_timeType = static_cast<KORVINA::OutputFile::time_type_t>(std::max(time, 0));
 			if (timeUnit.empty())
 				timeUnit = keywordValue(*format, "TIME_UNIT");
 			if (keywordValue(*format, "BINARY") == "yes")

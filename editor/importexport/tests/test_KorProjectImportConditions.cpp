@@ -282,8 +282,8 @@ TEST_F(KorProjectImportTest, FieldContactAndInitialConditions) {
 
 
 TEST_F(KorProjectImportTest, DefaultsAreFoundAnywhereInTheSection) {
-	convertSections({ { "CONDITIONS", "[INITIAL_CONDITIONS]\n  DEFAULT_TEMPERATURE = 5 C\n"
-		"[DEFAULT_CONDITIONS]\n  DEFAULT_RELHUM = 60\n" } });
+	convertSections({ { "CONDITIONS", "[INITIAL_CONDITIONS]\n[INIT_COND]\n  NAME = t\n  TYPE = TEMPER\n"
+		"  DEFAULT_TEMPERATURE = 5 C\n[DEFAULT_CONDITIONS]\n  DEFAULT_RELHUM = 60\n" } });
 	const ZEK::Parameter * d = project().m_init.m_defaultInitialCondition;
 	EXPECT_EQ(d[KORVINA::Init::DIC_DefaultTemperature].toString(), "DefaultTemperature = 5 C");
 	// a number without unit is not taken, without a message

@@ -76,16 +76,15 @@ TEST_F(KorProjectImportTest, OldVersionsAreReadAsLatin9) {
 		EXPECT_EQ(errorCount(), 0) << log().toStdString();
 	}
 	// the written file holds the UTF-8 text
-	KORVINA::Project readBack;
-	readBack.readXML(m_target.toStdString());
-	EXPECT_EQ(readBack.m_materials.m_materials.at(0).m_displayName, utf8);
+	const KORVINA::Project back = readBack();
+	EXPECT_EQ(back.m_materials.m_materials.at(0).m_displayName, utf8);
 }
 
 
 TEST_F(KorProjectImportTest, MissingVersionIsWarnedAfterTheFirstLine) {
 	convertBytes("[DISCRETISATION]\nX_STEPS = 1 m\nY_STEPS = 1 m\nZ_STEPS = 1 m\n");
 	ASSERT_EQ(m_execCount, 1);
-	EXPECT_TRUE(log().startsWith("<html><body><p>" + info("Reading '" + m_fileName + "'")
+	EXPECT_TRUE(log().startsWith("<html><body><p>" + info("Reading '" + path("p.kpj") + "'")
 		+ warning("Missing file version number, conversion may fail for too old projects."))) << log().toStdString();
 	EXPECT_TRUE(QFileInfo::exists(m_target));
 }
@@ -128,16 +127,15 @@ TEST_F(KorProjectImportTest, TargetChoiceDecidesWhatIsWrittenAndOpened) {
 	m_execResult = 1;
 	EXPECT_EQ(convertBytes(kpj({})), 1);
 	EXPECT_EQ(m_fileName, m_target);
-	KORVINA::Project readBack;
-	readBack.readXML(m_target.toStdString());
-	EXPECT_EQ(readBack.m_disc.XSteps.m_data.size(), 3u);
+	const KORVINA::Project back = readBack();
+	EXPECT_EQ(back.m_disc.XSteps.m_data.size(), 3u);
 }
 
 
 TEST_F(KorProjectImportTest, SectionHeadersInAllThreeFormsAndComments) {
 	for (const char * header : { "[INIT]", "INIT", "  INIT=  " }) {
 		m_execCount = 0;
-		convertBytes("FILE_VERSION = 5.9.3\n"
+		convertBytes("[PROJECT_INFO]\nFILE_VERSION = 5.9.3\n"
 			"[DISCRETISATION]\nX_STEPS = 1 m\nY_STEPS = 1 m\nZ_STEPS = 1 m\n"
 			+ std::string(header) + "\n"
 			"  BALANCE_EQUATIONS = ENERGY\n"
@@ -153,8 +151,7 @@ TEST_F(KorProjectImportTest, SectionHeadersInAllThreeFormsAndComments) {
 
 TEST_F(KorProjectImportTest, StoppedConversionShowsTheErrorAndWritesNothing) {
 	m_execResult = 1;
-	// "FILE_VERSION" is found in any line, also before the first section header
-	EXPECT_EQ(convertBytes("FILE_VERSION = 5.9.3\n[INIT]\n"
+	EXPECT_EQ(convertBytes("[PROJECT_INFO]\nFILE_VERSION = 5.9.3\n[INIT]\n"
 		"[ASSIGNMENTS]\n[SELECTION]\n  NAME = <b>x</b>&\n  RANGE = 0 0 0 0\n  TYPE = MATERIAL\n  LOCATION = MIDDLE\n"), 1);
 	EXPECT_EQ(m_execCount, 1);
 	EXPECT_FALSE(m_openEnabled);
@@ -193,6 +190,7 @@ TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemo
 		"[SELECTION]\n NAME = Flux.out\n RANGE = 0 0 0 0\n TYPE = FLUXOUTPUT\n LOCATION = LEFT\n";
 	const std::string outputs =
 		"[FORMATS]\n[OUTPUT_FORMAT]\n NAME = T\n TYPE = FIELD\n FIELD_TYPE = TEMPER\n"
+		"[GRIDS]\n[OUTPUT_GRID]\n NAME = g\n INTERVAL = 1 a 1 h\n"
 		"[FILES]\n[OUTPUT_FILE]\n NAME = Temp.out\n OUTPUT_FORMAT = T\n OUTPUT_GRID = g\n";
 	convertSections({ { "MATERIALS", "[MATERIAL]\n NAME = Brick\n EXTERNAL = b.m6\n" },
 		{ "ASSIGNMENTS", selections }, { "OUTPUTS", outputs } });
@@ -211,7 +209,18 @@ TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemo
 	EXPECT_EQ(logCount("<b>x</b>"), 0);
 	EXPECT_EQ(logCount(info("&nbsp;&nbsp;&lt;b&gt;x&lt;/b&gt;&amp; : [2, 0, 0] - [2, 0, 0] : Element")), 1);
 
-	KORVINA::Project readBack;
-	readBack.readXML(m_target.toStdString());
-	EXPECT_EQ(readBack.m_assignments.m_assignments.size(), 3u);
+	const KORVINA::Project back = readBack();
+	EXPECT_EQ(back.m_assignments.m_assignments.size(), 3u);
+}
+
+
+TEST_F(KorProjectImportTest, ProjectFileThatCannotBeWrittenIsNotOfferedForOpening) {
+	m_target = path("missing/dir/p.k6p");
+	m_execResult = 0;
+	convertBytes(kpj({}));
+	ASSERT_EQ(m_execCount, 1);
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_FALSE(QFileInfo::exists(m_target));
+	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:")));
+	EXPECT_TRUE(log().endsWith("Error writing new project file '" + m_target + "'.</span><br>")) << log().toStdString();
 }

@@ -22,8 +22,7 @@ TEST_F(KorProjectImportTest, WallConvertsAndTheSolverInitialisesIt) {
 	EXPECT_EQ(errorCount(), 0) << log().toStdString();
 	EXPECT_EQ(log().count("color:#FFA500"), 0) << log().toStdString();
 
-	KORVINA::Project p;
-	p.readXML(m_target.toStdString());
+	const KORVINA::Project p = readBack();
 	ASSERT_EQ(p.m_materials.m_materials.size(), 2u);
 	EXPECT_EQ(p.m_materials.m_materials[0].m_filename.str(), "${Material Database}/Masonry_2002.m6");
 	EXPECT_EQ(p.m_materials.m_materials[1].m_filename.str(), "${Project Directory}/materials/Mineral_wool_100000.m6");

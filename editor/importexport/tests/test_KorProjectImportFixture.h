@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include <ZEK/Exception.h>
+
 #include <Panelo/Dialogs.h>
 
 #include <KorvinaTest/MessageRecorder.h>
@@ -77,6 +79,18 @@ protected:
 	}
 
 	const KORVINA::Project & project() const { return m_dialog->project(); }
+
+	/*! The written project as the engine reads it. */
+	KORVINA::Project readBack() const {
+		KORVINA::Project p;
+		try {
+			p.readXML(m_target.toStdString());
+		}
+		catch (ZEK::Exception & ex) {
+			ADD_FAILURE() << ex.messageStackText();
+		}
+		return p;
+	}
 	const QString & log() const { return m_dialog->log(); }
 
 	/*! Number of times the text occurs in the log. */

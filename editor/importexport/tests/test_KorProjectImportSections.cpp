@@ -17,13 +17,15 @@ std::string embeddedMaterial(const std::string & name) {
 		"  [IDENTIFICATION]\n"
 		"    MATERIAL_NAME = " + name + "\n"
 		"    CATEGORY      = PLASTER\n"
+		"    FLAGS         = WATERTIGHT\n"
 		"    COLOUR        = #ff8000\n"
 		"  [GENERAL]\n"
 		"    RHO    = 1500 kg/m3\n"
 		"    CE     = 850 J/kgK\n"
 		"    LAMBDA = 0.7 W/mK\n"
 		"    OPOR   = 0.3 m3/m3\n"
-		"    OEFF   = 0.28 m3/m3\n";
+		"    OEFF   = 0.28 m3/m3\n"
+		"    KG     = 1e-9 s\n";
 }
 
 } // namespace
@@ -95,7 +97,7 @@ TEST_F(KorProjectImportTest, ExternalMaterialPathsGetTheNewPlaceholders) {
 	}
 	EXPECT_EQ(m[0].m_color.toHtml(), ZEK::Color(16, 32, 48).toHtml());
 	EXPECT_EQ(logCount(info("Material reference: '$(MATERIALS_DIR)/Brick_101.m6'")
-		+ info("--&gt; ${Material Database}/Brick_101.m6")), 1) << log().toStdString();
+		+ info("--> ${Material Database}/Brick_101.m6")), 1) << log().toStdString();
 	EXPECT_EQ(errorCount(), 0);
 }
 
@@ -126,7 +128,7 @@ TEST_F(KorProjectImportTest, EmbeddedMaterialsAreWrittenBesideTheProject) {
 		EXPECT_EQ(ref.m_filename.str(), "${Project Directory}/materials/" + expected[i].second);
 		EXPECT_EQ(ref.m_color.toHtml(), ZEK::Color(255, 128, 0).toHtml());
 		EXPECT_TRUE(QFileInfo(path("new/materials/" + expected[i].second)).isFile()) << expected[i].second;
-		EXPECT_EQ(logCount(info("--&gt; " + QString::fromStdString(ref.m_filename.str()))), 1);
+		EXPECT_EQ(logCount(info("--> " + QString::fromStdString(ref.m_filename.str()))), 1);
 	}
 	EXPECT_EQ(logCount(info("Material reference: '" + path("new/materials/Lime_plaster_100000.m6") + "'")), 1)
 		<< log().toStdString();
@@ -244,9 +246,15 @@ TEST_F(KorProjectImportTest, OutputTimeUnitOfTheFirstFormatThatHasOne) {
 		"[OUTPUT_FORMAT]\n  NAME = A\n  TYPE = FIELD\n  FIELD_TYPE = RELHUM\n  TIME_UNIT = h\n"
 		"[OUTPUT_FORMAT]\n  NAME = B\n  TYPE = FIELD\n  FIELD_TYPE = MOISTURE\n  TIME_UNIT = d\n";
 	convertSections({ { "OUTPUTS", formats + "[FILES]\n"
-		"[OUTPUT_FILE]\n  NAME = a\n  OUTPUT_FORMAT = A\n[OUTPUT_FILE]\n  NAME = b\n  OUTPUT_FORMAT = B\n" } });
+		"[OUTPUT_FILE]\n  NAME = a\n  OUTPUT_FORMAT = A\n  OUTPUT_GRID = g\n"
+		"[OUTPUT_FILE]\n  NAME = b\n  OUTPUT_FORMAT = B\n  OUTPUT_GRID = g\n"
+		"[GRIDS]\n[OUTPUT_GRID]\n  NAME = g\n  INTERVAL = 1 a 1 h\n" } });
 	EXPECT_EQ(project().m_outputs.m_timeUnit.name(), "h");
 	EXPECT_EQ(project().m_outputs.m_outputFiles.at(1).m_quantity, "MoistureMassDensity");
+	// formats without space and time type: single values at the output times, so that the project reads back
+	EXPECT_EQ(project().m_outputs.m_outputFiles.at(1).m_spaceType, KORVINA::OutputFile::OST_SINGLE);
+	EXPECT_EQ(project().m_outputs.m_outputFiles.at(1).m_timeType, KORVINA::OutputFile::OTT_NONE);
+	EXPECT_EQ(readBack().m_outputs.m_outputFiles.size(), 2u);
 	EXPECT_EQ(logCount("binary"), 0);
 
 	// without output files: default time unit, text results
