@@ -1,0 +1,63 @@
+// The INIT section of a version-5 project: balance equations, simulation interval, salt settings.
+#include "KorProjectImportDialog.h"
+
+#include <set>
+
+#include <QLocale>
+
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
+#include <ZEK/StringUtils.h>
+#include <ZEK/Time.h>
+
+#include <KORVINA/KeywordList.h>
+
+#include "KorProjectImportRecords.h"
+
+void KorProjectImportDialog::importInit() {
+	const std::vector<std::string> & lines = m_sections[S_Init];
+	KORVINA::Init & init = m_project.m_init;
+
+	std::vector<std::string> tokens;
+	ZEK::explodeWithFlags(keywordValue(lines, "BALANCE_EQUATIONS"), tokens, ZEK::BLANKS, 0);
+	const std::set<std::string> equations(tokens.begin(), tokens.end());
+	std::string module;
+	if (equations.count("SALT"))
+		module = "BEHeatMoistureSalt";
+	else {
+		module = "BE";
+		if (equations.count("ENERGY"))
+			module += "Heat";
+		if (equations.count("AIR"))
+			module += "Air";
+		if (equations.count("MOISTURE"))
+			module += "Moisture";
+	}
+	init.m_balanceEquationModule = module;
+	appendInfo(tr("Balance equation module: %1").arg(html(module)));
+
+	try {
+		const std::string startTime = keywordValue(lines, "START_TIME");
+		if (!startTime.empty())
+			init.m_interval.m_para[KORVINA::Interval::IP_START].value = ZEK::string2val<double>(startTime);
+		const std::string startYear = keywordValue(lines, "START_YEAR");
+		if (!startYear.empty())
+			init.m_intpara[KORVINA::Init::IP_StartYear].value = ZEK::string2val<int>(startYear);
+		const std::string duration = keywordValue(lines, "DURATION");
+		if (!duration.empty())
+			init.m_interval.m_para[KORVINA::Interval::IP_DURATION].set(
+				KORVINA::KeywordList::Keyword("Interval::para_t", KORVINA::Interval::IP_DURATION), duration);
+		const ZEK::Parameter & d = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
+		appendInfo(tr("Simulation time: start in year %1, at %2 s, duration %3")
+			.arg(init.m_intpara[KORVINA::Init::IP_StartYear].value)
+			.arg(QString::number(init.m_interval.m_para[KORVINA::Interval::IP_START].value, 'g',
+				QLocale::FloatingPointShortest))
+			.arg(html(ZEK::Time::formatDurationInUnit(d.value, d.IO_unit.name()))));
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Error converting simulation interval.", "[KorProjectImportDialog::importInit]");
+	}
+
+	init.m_modelSettingsSalt.m_saltDatabase = ZEK::Path(keywordValue(lines, "SALT_DATABASE"));
+	init.m_modelSettingsSalt.m_saltSpeciesIDs = keywordValue(lines, "SALT_SPECIES_IDS");
+}

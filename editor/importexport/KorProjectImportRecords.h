@@ -1,0 +1,47 @@
+#ifndef KorProjectImportRecordsH
+#define KorProjectImportRecordsH
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ZEK {
+	class Parameter;
+}
+
+/*! \file KorProjectImportRecords.h
+	Record functions of the version-5 keyword text, shared by the section importers of
+	KorProjectImportDialog. All texts are UTF-8.
+*/
+
+/*! The first line whose text, trimmed of blanks, begins with the keyword (case-sensitive prefix),
+	trimmed; an empty text when there is none. */
+std::string findKeywordLine(const std::vector<std::string> & lines, const std::string & keyword);
+
+/*! The text behind the first "=" of the line, trimmed; the whole trimmed line when it has no "=". */
+std::string lineValue(const std::string & line);
+
+/*! lineValue() of findKeywordLine(). */
+std::string keywordValue(const std::vector<std::string> & lines, const std::string & keyword);
+
+/*! Cuts the lines into the blocks that follow the lines naming the title (trimmed, one leading "[",
+	one trailing "]" and then a trailing "=" removed). Title lines are not stored, blank lines are
+	skipped, all other lines are kept unchanged.
+	\throw ZEK::Exception "Expected section header in first non-empty line:\n'%1'" for a line before
+		the first title.
+*/
+void explodeBlocks(const std::vector<std::string> & lines, const std::string & title,
+	std::vector<std::vector<std::string> > & blocks);
+
+/*! Version-5 keyword to the index of an enumerator of the project model, ordered by keyword. */
+typedef std::map<std::string, int> KeywordTable;
+
+/*! For each entry of the table whose keyword has a non-empty value in the lines, sets the
+	parameter of that index from the "value unit" text, named by the keyword of the enumerator in
+	the enumeration enumName. A text that is not read is passed over.
+		hrow ZEK::Exception for a unit name that is not in the unit list.
+*/
+void readParameters(const std::vector<std::string> & lines, const KeywordTable & table, const char * enumName,
+	ZEK::Parameter * parameters);
+
+#endif // KorProjectImportRecordsH

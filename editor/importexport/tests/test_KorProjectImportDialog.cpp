@@ -1,0 +1,226 @@
+// The version-5 conversion driver: reading, versions and encodings, target choice, the log and
+// the removal of assignments to definitions that were not converted.
+#include "test_KorProjectImportFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <ZEK/Exception.h>
+
+#include <KorvinaTest/ExceptionText.h>
+
+#include "KorProjectImportRecords.h"
+
+TEST(KorProjectImportRecords, KeywordLookUpTakesTheFirstLineBeginningWithTheKeyword) {
+	const std::vector<std::string> lines = { "  NAME_SUFFIX = first", "\tNAME = second ", "TYPE=FIELD",
+		"  just some text  ", "EMPTY =" };
+	// a longer keyword that begins with the one looked for is found first
+	EXPECT_EQ(findKeywordLine(lines, "NAME"), "NAME_SUFFIX = first");
+	EXPECT_EQ(keywordValue(lines, "NAME"), "first");
+	EXPECT_EQ(keywordValue(lines, "NAME ="), "second");
+	EXPECT_EQ(keywordValue(lines, "TYPE"), "FIELD");
+	EXPECT_EQ(keywordValue(lines, "just"), "just some text");
+	EXPECT_EQ(keywordValue(lines, "EMPTY"), "");
+	EXPECT_EQ(findKeywordLine(lines, "MISSING"), "");
+	EXPECT_EQ(keywordValue(lines, "name"), "");
+	EXPECT_EQ(lineValue(" a = b = c "), "b = c");
+}
+
+
+TEST(KorProjectImportRecords, BlocksFollowTheirTitleLines) {
+	std::vector<std::vector<std::string> > blocks;
+	explodeBlocks({ "[MATERIAL]", "  NAME = a", "", "MATERIAL=", " \t", "  NAME = b", "MATERIALS", "  MATERIAL " },
+		"MATERIAL", blocks);
+	ASSERT_EQ(blocks.size(), 3u);
+	EXPECT_EQ(blocks[0], std::vector<std::string>({ "  NAME = a" }));
+	EXPECT_EQ(blocks[1], std::vector<std::string>({ "  NAME = b", "MATERIALS" }));
+	EXPECT_TRUE(blocks[2].empty());
+
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { explodeBlocks({ "  NAME = a", "[MATERIAL]" }, "MATERIAL", blocks); }),
+		"Expected section header in first non-empty line:\n'  NAME = a'|[ZEK::explode_section]");
+}
+
+
+TEST_F(KorProjectImportTest, VersionsBelowFiveEightAreRefused) {
+	for (const char * version : { "5.7.9", "4.9.0", "5.8", "five" }) {
+		m_critical.clear();
+		const std::string line = std::string("FILE_VERSION   = ") + version;
+		EXPECT_EQ(convertBytes("[PROJECT_INFO]\n  " + line + "  \n"), 0) << version;
+		ASSERT_EQ(m_critical.size(), 1u) << version;
+		EXPECT_EQ(m_critical[0].title, QString("Converter error"));
+		EXPECT_EQ(m_critical[0].text, QString("Minimum supported project version number is 5.8.x (current %1).\n"
+			"Please use KORVINA 5 to upgrade older projects to at least version 5.8\nbefore importing them to KORVINA 6!")
+			.arg(QString::fromStdString(line)));
+	}
+	EXPECT_EQ(m_execCount, 0);
+	EXPECT_FALSE(QFileInfo::exists(m_target));
+}
+
+
+TEST_F(KorProjectImportTest, OldVersionsAreReadAsLatin9) {
+	// "ü" and "€" in ISO 8859-15 and in UTF-8
+	const std::string latin9 = "Z\xfc" "gel \xa4";
+	const std::string utf8 = "Z\xc3\xbc" "gel \xe2\x82\xac";
+	struct Case { const char * version; std::string bytes; };
+	const Case cases[] = { { "5.8.0", latin9 }, { "5.9.2", latin9 }, { "5.9.3", utf8 }, { "6.0.0", utf8 } };
+	for (const Case & c : cases) {
+		m_execCount = 0;
+		convertBytes(std::string("[PROJECT_INFO]\nFILE_VERSION = ") + c.version + "\n"
+			"[DISCRETISATION]\nX_STEPS = 1 m\nY_STEPS = 1 m\nZ_STEPS = 1 m\n"
+			"[MATERIALS]\n[MATERIAL]\n  NAME = " + c.bytes + "\n  EXTERNAL = $(MATERIALS_DIR)/" + c.bytes + ".m6\n");
+		ASSERT_EQ(m_execCount, 1) << c.version;
+		ASSERT_EQ(project().m_materials.m_materials.size(), 1u) << c.version;
+		EXPECT_EQ(project().m_materials.m_materials[0].m_displayName, utf8) << c.version;
+		EXPECT_EQ(project().m_materials.m_materials[0].m_filename.str(), "${Material Database}/" + utf8 + ".m6")
+			<< c.version;
+		EXPECT_EQ(errorCount(), 0) << log().toStdString();
+	}
+	// the written file holds the UTF-8 text
+	const KORVINA::Project back = readBack();
+	EXPECT_EQ(back.m_materials.m_materials.at(0).m_displayName, utf8);
+}
+
+
+TEST_F(KorProjectImportTest, MissingVersionIsWarnedAfterTheFirstLine) {
+	convertBytes("[DISCRETISATION]\nX_STEPS = 1 m\nY_STEPS = 1 m\nZ_STEPS = 1 m\n");
+	ASSERT_EQ(m_execCount, 1);
+	EXPECT_TRUE(log().startsWith("<html><body><p>" + info("Reading '" + path("p.kpj") + "'")
+		+ warning("Missing file version number, conversion may fail for too old projects."))) << log().toStdString();
+	EXPECT_TRUE(QFileInfo::exists(m_target));
+}
+
+
+TEST_F(KorProjectImportTest, UnreadableFileIsReportedAndNothingIsAsked) {
+	QString fileName = path("missing.kpj");
+	EXPECT_EQ(m_dialog->convert(fileName), 0);
+	ASSERT_EQ(m_critical.size(), 1u);
+	EXPECT_EQ(m_critical[0].title, QString("Converter error"));
+	EXPECT_EQ(m_critical[0].text, QString("Cannot open/read project file '%1'.").arg(fileName));
+	EXPECT_TRUE(m_saveDialogs.empty());
+	EXPECT_EQ(m_execCount, 0);
+	EXPECT_EQ(fileName, path("missing.kpj"));
+	EXPECT_GE(m_messages.count(ZEK::MessageType::Error), 1);
+}
+
+
+TEST_F(KorProjectImportTest, TargetChoiceDecidesWhatIsWrittenAndOpened) {
+	// cancelled: nothing written, the name stays
+	m_target.clear();
+	EXPECT_EQ(convertBytes(kpj({})), 0);
+	ASSERT_EQ(m_saveDialogs.size(), 1u);
+	EXPECT_EQ(m_saveDialogs[0].title, QString("Select target project file path"));
+	EXPECT_EQ(m_saveDialogs[0].text, path("p.k6p") + "|Korvina Project files (*.k6p)");
+	EXPECT_EQ(m_fileName, path("p.kpj"));
+	EXPECT_EQ(m_execCount, 0);
+	EXPECT_FALSE(m_dialog->isVisible());
+
+	// closed: written, 0
+	m_target = path("out/closed.k6p");
+	QDir().mkpath(path("out"));
+	EXPECT_EQ(convertBytes(kpj({})), 0);
+	EXPECT_EQ(m_fileName, m_target);
+	EXPECT_TRUE(QFileInfo::exists(m_target));
+	EXPECT_TRUE(m_openEnabled);
+
+	// opened: the name of the written file
+	m_target = path("out/opened.k6p");
+	m_execResult = 1;
+	EXPECT_EQ(convertBytes(kpj({})), 1);
+	EXPECT_EQ(m_fileName, m_target);
+	const KORVINA::Project back = readBack();
+	EXPECT_EQ(back.m_disc.XSteps.m_data.size(), 3u);
+}
+
+
+TEST_F(KorProjectImportTest, SectionHeadersInAllThreeFormsAndComments) {
+	for (const char * header : { "[INIT]", "INIT", "  INIT=  " }) {
+		m_execCount = 0;
+		convertBytes("[PROJECT_INFO]\nFILE_VERSION = 5.9.3\n"
+			"[DISCRETISATION]\nX_STEPS = 1 m\nY_STEPS = 1 m\nZ_STEPS = 1 m\n"
+			+ std::string(header) + "\n"
+			"  BALANCE_EQUATIONS = ENERGY\n"
+			"  \t# INIT\n"
+			"  ; START_YEAR = 1999\n"
+			"  START_YEAR = 2001\n");
+		ASSERT_EQ(m_execCount, 1) << header;
+		EXPECT_EQ(project().m_init.m_balanceEquationModule, "BEHeat") << header;
+		EXPECT_EQ(project().m_init.m_intpara[KORVINA::Init::IP_StartYear].value, 2001) << header;
+	}
+}
+
+
+TEST_F(KorProjectImportTest, StoppedConversionShowsTheErrorAndWritesNothing) {
+	m_execResult = 1;
+	EXPECT_EQ(convertBytes("[PROJECT_INFO]\nFILE_VERSION = 5.9.3\n[INIT]\n"
+		"[ASSIGNMENTS]\n[SELECTION]\n  NAME = <b>x</b>&\n  RANGE = 0 0 0 0\n  TYPE = MATERIAL\n  LOCATION = MIDDLE\n"), 1);
+	EXPECT_EQ(m_execCount, 1);
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_FALSE(QFileInfo::exists(m_target));
+	// the vector reader stops first: no DISCRETISATION section
+	EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
+		+ error("Error reading vector data. String was empty or did not contain any values (started with string or "
+			"similar)!"))) << log().toStdString();
+
+	m_execResult = 0;
+	m_execCount = 0;
+	EXPECT_EQ(convertBytes(kpj({ { "ASSIGNMENTS", "[SELECTION]\n  NAME = <b>x</b>&\n  RANGE = 0 0 0 0\n"
+		"  TYPE = MATERIAL\n  LOCATION = <i>\n" } })), 0);
+	EXPECT_EQ(m_execCount, 1);
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
+		+ error("Unknown location type '&lt;i&gt;'"))) << log().toStdString();
+
+	// a text before the first header
+	EXPECT_EQ(convertBytes("  # comment\n  FILE_VERSION = 5.9.3\n[INIT]\n"), 0);
+	EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
+		+ error("Expected section header in first non-empty line:<br>'  FILE_VERSION = 5.9.3'"))) << log().toStdString();
+	EXPECT_FALSE(QFileInfo::exists(m_target));
+}
+
+
+TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemoved) {
+	const std::string selections =
+		"[SELECTION]\n NAME = VOID\n RANGE = 0 0 0 0\n TYPE = MATERIAL\n LOCATION = ELEMENT\n"
+		"[SELECTION]\n NAME = Brick\n RANGE = 1 0 1 0\n TYPE = MATERIAL\n LOCATION = ELEMENT\n"
+		"[SELECTION]\n NAME = <b>x</b>&\n RANGE = 2 0 2 0\n TYPE = MATERIAL\n LOCATION = ELEMENT\n"
+		"[SELECTION]\n NAME = Start\n RANGE = 0 0 2 0\n TYPE = INITIALCOND\n LOCATION = ELEMENT\n"
+		"[SELECTION]\n NAME = Source\n RANGE = 0 0 2 0\n TYPE = FIELDCOND\n LOCATION = ELEMENT\n"
+		"[SELECTION]\n NAME = Foil\n RANGE = 0 0 0 0\n TYPE = CONTACTCOND\n LOCATION = RIGHT\n"
+		"[SELECTION]\n NAME = Temp.out\n RANGE = 0 0 0 0\n TYPE = FIELDOUTPUT\n LOCATION = ELEMENT\n"
+		"[SELECTION]\n NAME = Flux.out\n RANGE = 0 0 0 0\n TYPE = FLUXOUTPUT\n LOCATION = LEFT\n";
+	const std::string outputs =
+		"[FORMATS]\n[OUTPUT_FORMAT]\n NAME = T\n TYPE = FIELD\n FIELD_TYPE = TEMPER\n"
+		"[GRIDS]\n[OUTPUT_GRID]\n NAME = g\n INTERVAL = 1 a 1 h\n"
+		"[FILES]\n[OUTPUT_FILE]\n NAME = Temp.out\n OUTPUT_FORMAT = T\n OUTPUT_GRID = g\n";
+	convertSections({ { "MATERIALS", "[MATERIAL]\n NAME = Brick\n EXTERNAL = b.m6\n" },
+		{ "ASSIGNMENTS", selections }, { "OUTPUTS", outputs } });
+
+	std::vector<std::string> kept;
+	for (const KORVINA::Assignment & a : project().m_assignments.m_assignments)
+		kept.push_back(a.m_reference);
+	EXPECT_EQ(kept, std::vector<std::string>({ "VOID", "Brick", "Temp" }));
+	EXPECT_TRUE(log().endsWith(
+		error("Material definition '&lt;b&gt;x&lt;/b&gt;&amp;' not converted, removing assignment to it.")
+		+ error("Initial condition definition 'Start' not converted, removing assignment to it.")
+		+ error("Field condition definition 'Source' not converted, removing assignment to it.")
+		+ error("Contact condition definition 'Foil' not converted, removing assignment to it.")
+		+ error("Output definition 'Flux' not converted, removing assignment to it."))) << log().toStdString();
+	// the name from the file is shown, not interpreted
+	EXPECT_EQ(logCount("<b>x</b>"), 0);
+	EXPECT_EQ(logCount(info("&nbsp;&nbsp;&lt;b&gt;x&lt;/b&gt;&amp; : [2, 0, 0] - [2, 0, 0] : Element")), 1);
+
+	const KORVINA::Project back = readBack();
+	EXPECT_EQ(back.m_assignments.m_assignments.size(), 3u);
+}
+
+
+TEST_F(KorProjectImportTest, ProjectFileThatCannotBeWrittenIsNotOfferedForOpening) {
+	m_target = path("missing/dir/p.k6p");
+	m_execResult = 0;
+	convertBytes(kpj({}));
+	ASSERT_EQ(m_execCount, 1);
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_FALSE(QFileInfo::exists(m_target));
+	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:")));
+	EXPECT_TRUE(log().endsWith("Error writing new project file '" + m_target + "'.</span><br>")) << log().toStdString();
+}

@@ -1,0 +1,271 @@
+// Version-5 INIT, MATERIALS, DISCRETISATION, ASSIGNMENTS and OUTPUTS sections.
+#include "test_KorProjectImportFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <ZEK/Color.h>
+#include <ZEK/Unit.h>
+
+#include <PORA/Material.h>
+
+namespace {
+
+/*! A pre-version-6 material definition as version 5 embedded it in the project. */
+std::string embeddedMaterial(const std::string & name) {
+	return "[MATERIAL]\n"
+		"  [IDENTIFICATION]\n"
+		"    MATERIAL_NAME = " + name + "\n"
+		"    CATEGORY      = PLASTER\n"
+		"    FLAGS         = WATERTIGHT\n"
+		"    COLOUR        = #ff8000\n"
+		"  [GENERAL]\n"
+		"    RHO    = 1500 kg/m3\n"
+		"    CE     = 850 J/kgK\n"
+		"    LAMBDA = 0.7 W/mK\n"
+		"    OPOR   = 0.3 m3/m3\n"
+		"    OEFF   = 0.28 m3/m3\n"
+		"    KG     = 1e-9 s\n";
+}
+
+} // namespace
+
+
+TEST_F(KorProjectImportTest, BalanceEquationsGiveTheModule) {
+	const std::pair<const char *, const char *> cases[] = {
+		{ "  BALANCE_EQUATIONS = ENERGY MOISTURE\n", "BEHeatMoisture" },
+		{ "  BALANCE_EQUATIONS = MOISTURE\tENERGY\n", "BEHeatMoisture" },
+		{ "  BALANCE_EQUATIONS = ENERGY AIR MOISTURE\n", "BEHeatAirMoisture" },
+		{ "  BALANCE_EQUATIONS = ENERGY MOISTURE SALT\n", "BEHeatMoistureSalt" },
+		{ "  BALANCE_EQUATIONS = SALT\n", "BEHeatMoistureSalt" },
+		{ "  START_YEAR = 2001\n", "BE" },
+	};
+	for (const auto & c : cases) {
+		m_execCount = 0;
+		convertSections({ { "INIT", c.first } });
+		EXPECT_EQ(project().m_init.m_balanceEquationModule, c.second) << c.first;
+		EXPECT_EQ(logCount(info(QString("Balance equation module: %1").arg(c.second))), 1) << c.first;
+	}
+}
+
+
+TEST_F(KorProjectImportTest, SimulationIntervalAndSaltSettings) {
+	convertSections({ { "INIT", "  START_TIME = 86400\n  DURATION = 2 a\n  SALT_DATABASE = salts/db.xml\n"
+		"  SALT_SPECIES_IDS = Na+ Cl-\n" } });
+	const KORVINA::Init & init = project().m_init;
+	EXPECT_EQ(init.m_interval.m_para[KORVINA::Interval::IP_START].value, 86400);
+	EXPECT_EQ(init.m_interval.m_para[KORVINA::Interval::IP_START].IO_unit.name(), "d");
+	EXPECT_DOUBLE_EQ(init.m_interval.m_para[KORVINA::Interval::IP_DURATION].get_value(ZEK::Unit("a")), 2);
+	// a missing START_YEAR keeps the default
+	EXPECT_EQ(init.m_intpara[KORVINA::Init::IP_StartYear].value, 2007);
+	EXPECT_EQ(init.m_modelSettingsSalt.m_saltDatabase.str(), "salts/db.xml");
+	EXPECT_EQ(init.m_modelSettingsSalt.m_saltSpeciesIDs, "Na+ Cl-");
+	EXPECT_EQ(logCount("Simulation time: start in year 2007, at 86400 s, duration   2.000 a"), 1) << log().toStdString();
+
+	for (const char * line : { "  START_TIME = x\n", "  START_YEAR = x\n" }) {
+		convertBytes(kpj({ { "INIT", line } }));
+		EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
+			+ error("Could not convert 'x' into value. <br>Error converting simulation interval.")))
+			<< log().toStdString();
+	}
+}
+
+
+TEST_F(KorProjectImportTest, ExternalMaterialPathsGetTheNewPlaceholders) {
+	// the source project in A, the target in A/new
+	m_target = path("A/new/p.k6p");
+	QDir().mkpath(path("A/new"));
+	convertBytes(kpj({ { "MATERIALS",
+		"[MATERIAL]\n  NAME = en:Brick|de:Ziegel\n  EXTERNAL = $(MATERIALS_DIR)/Brick_101.m6\n  COLOUR = #102030\n"
+		"[MATERIAL]\n  NAME = Local\n  EXTERNAL = $(PROJECT_DIR)/mat/x.m6\n"
+		"[MATERIAL]\n  NAME = de:Nur deutsch\n  EXTERNAL = $(USER_MATERIALS_DIR)/u.m6\n"
+		"[MATERIAL]\n  NAME = Plain\n  EXTERNAL = /data/plain.m6\n"
+		"[MATERIAL]\n  NAME = Other\n  EXTERNAL = $(OTHER_DIR)/o.m6\n" } }), "A/p.kpj");
+	ASSERT_EQ(m_execCount, 1);
+	const std::vector<KORVINA::MaterialReference> & m = project().m_materials.m_materials;
+	ASSERT_EQ(m.size(), 5u);
+	const std::pair<std::string, std::string> expected[] = {
+		{ "Brick", "${Material Database}/Brick_101.m6" },
+		{ "Local", "${Project Directory}/../mat/x.m6" },
+		{ "de:Nur deutsch", "${User Material Database}/u.m6" },
+		{ "Plain", "/data/plain.m6" },
+		{ "Other", "$(OTHER_DIR)/o.m6" },
+	};
+	for (std::size_t i = 0; i < m.size(); ++i) {
+		EXPECT_EQ(m[i].m_displayName, expected[i].first);
+		EXPECT_EQ(m[i].m_filename.str(), expected[i].second);
+	}
+	EXPECT_EQ(m[0].m_color.toHtml(), ZEK::Color(16, 32, 48).toHtml());
+	EXPECT_EQ(logCount(info("Material reference: '$(MATERIALS_DIR)/Brick_101.m6'")
+		+ info("--> ${Material Database}/Brick_101.m6")), 1) << log().toStdString();
+	EXPECT_EQ(errorCount(), 0);
+}
+
+
+TEST_F(KorProjectImportTest, EmbeddedMaterialsAreWrittenBesideTheProject) {
+	m_target = path("new/p.k6p");
+	QDir().mkpath(path("new"));
+	convertSections({ { "MATERIALS", embeddedMaterial("en:Lime plaster")
+		+ "[MATERIAL]\n  NAME = Brick\n  EXTERNAL = $(MATERIALS_DIR)/Brick_101.m6\n"
+		+ embeddedMaterial("de:Lehm|en:Clay")
+		+ embeddedMaterial("en:a/b*c\td<e>:f")
+		+ embeddedMaterial("en:..")
+		+ embeddedMaterial("de:Nur deutsch") } });
+	ASSERT_EQ(errorCount(), 0) << log().toStdString();
+	const std::vector<KORVINA::MaterialReference> & m = project().m_materials.m_materials;
+	ASSERT_EQ(m.size(), 6u);
+	const std::pair<std::string, std::string> expected[] = {
+		{ "Lime plaster", "Lime_plaster_100000.m6" },
+		{ "Clay", "Clay_100001.m6" },
+		{ "a/b*c\td<e>:f", "a_b_c d_e__f_100002.m6" },
+		{ "..", "Material_100003.m6" },
+		{ "Nur deutsch", "Nur_deutsch_100004.m6" },
+	};
+	const std::size_t embedded[] = { 0, 2, 3, 4, 5 };
+	for (std::size_t i = 0; i < 5; ++i) {
+		const KORVINA::MaterialReference & ref = m[embedded[i]];
+		EXPECT_EQ(ref.m_displayName, expected[i].first);
+		EXPECT_EQ(ref.m_filename.str(), "${Project Directory}/materials/" + expected[i].second);
+		EXPECT_EQ(ref.m_color.toHtml(), ZEK::Color(255, 128, 0).toHtml());
+		EXPECT_TRUE(QFileInfo(path("new/materials/" + expected[i].second)).isFile()) << expected[i].second;
+		EXPECT_EQ(logCount(info("--> " + QString::fromStdString(ref.m_filename.str()))), 1);
+	}
+	EXPECT_EQ(logCount(info("Material reference: '" + path("new/materials/Lime_plaster_100000.m6") + "'")), 1)
+		<< log().toStdString();
+	EXPECT_EQ(QDir(path("new/materials")).entryList(QDir::Files).size(), 5);
+
+	// the written material reads back
+	PORA::Material back;
+	back.read(ZEK::Path(m_dir.path("new/materials/Clay_100001.m6")));
+	EXPECT_EQ(back.m_identification.m_name.string("en", false), "Clay");
+}
+
+
+TEST_F(KorProjectImportTest, UnreadableEmbeddedMaterialStopsTheConversion) {
+	convertSections({ { "MATERIALS", embeddedMaterial("en:Good") + "[MATERIAL]\n  [GENERAL]\n    RHO = x kg/m3\n" } });
+	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:"))) << log().toStdString();
+	EXPECT_FALSE(m_openEnabled);
+	// the material written before stays
+	EXPECT_TRUE(QFileInfo(path("materials/Good_100000.m6")).isFile());
+	EXPECT_FALSE(QFileInfo::exists(m_target));
+}
+
+
+TEST_F(KorProjectImportTest, GridRowsAreCountedFromTheBottom) {
+	convertSections({
+		{ "DISCRETISATION", "  X_STEPS = 10 20 mm\n  Y_STEPS = 0.01 0.02 0.05\n  Z_STEPS = 1 m\n  THETA_Z = 12.5\n" },
+		{ "ASSIGNMENTS",
+			"[SELECTION]\n  NAME = VOID\n  RANGE = 0 0 1 0\n  TYPE = MATERIAL\n  LOCATION = ELEMENT\n"
+			"[SELECTION]\n  NAME = VOID\n  RANGE = 1 1 0 0\n  TYPE = MATERIAL\n  LOCATION = LEFT RIGHT\n"
+			"[SELECTION]\n  NAME = x\n  RANGE = 0 0 1 0\n  TYPE = SOURCE\n  LOCATION = ELEMENT\n"
+			"[SELECTION]\n  NAME = VOID\n  RANGE = 0 2 0 2\n  TYPE = MATERIAL\n  LOCATION = TOP\n" } });
+	const KORVINA::Disc & d = project().m_disc;
+	EXPECT_EQ(d.XSteps.m_data, std::vector<double>({ 0.01, 0.02 }));
+	EXPECT_EQ(d.YSteps.m_data, std::vector<double>({ 0.05, 0.02, 0.01 }));
+	EXPECT_DOUBLE_EQ(d.ThetaZ.get_value(ZEK::Unit("Deg")), 12.5);
+	EXPECT_EQ(logCount(info("Grid: 2/3/1")), 1);
+
+	const std::vector<KORVINA::Assignment> & a = project().m_assignments.m_assignments;
+	ASSERT_EQ(a.size(), 4u);
+	EXPECT_EQ(a[0].m_range.formattedString(), "[0, 2, 0] - [1, 2, 0]");
+	EXPECT_EQ(a[1].m_range.formattedString(), "[0, 1, 0] - [1, 2, 0]");
+	EXPECT_EQ(a[1].m_location, KORVINA::Assignment::AL_Left);
+	EXPECT_EQ(a[2].m_range, a[1].m_range);
+	EXPECT_EQ(a[2].m_location, KORVINA::Assignment::AL_Right);
+	EXPECT_EQ(a[3].m_range.formattedString(), "[0, 0, 0] - [0, 0, 0]");
+	EXPECT_EQ(logCount(info("&nbsp;&nbsp;VOID : [0, 1, 0] - [1, 2, 0] : Left")
+		+ info("&nbsp;&nbsp;VOID : [0, 1, 0] - [1, 2, 0] : Right")), 1) << log().toStdString();
+	EXPECT_EQ(logCount(warning("Unknown assignment type 'SOURCE'.")), 1);
+	EXPECT_EQ(logCount("&nbsp;&nbsp;x"), 0);
+	EXPECT_EQ(errorCount(), 0);
+
+	// a single row stays row 0; output names lose their extension
+	convertSections({ { "ASSIGNMENTS",
+		"[SELECTION]\n  NAME = a.b.out\n  RANGE = 2 0 2 0\n  TYPE = OUTPUT\n  LOCATION = ELEMENT\n" } });
+	EXPECT_EQ(logCount(info("&nbsp;&nbsp;a.b : [2, 0, 0] - [2, 0, 0] : Element")), 1) << log().toStdString();
+}
+
+
+TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
+	const std::string outputs =
+		"[GENERAL]\n  SOMETHING = 1\n"
+		"[GRIDS]\n"
+		"[OUTPUT_GRID]\n  NAME = hourly\n  INTERVAL = 1 a 1 h\n"
+		"[OUTPUT_GRID]\n  NAME = two\n  INTERVAL = 10 d 1 d\n  INTERVAL_2 = 355 d 1 h\n"
+		"[OUTPUT_GRID]\n  INTERVAL = 1 a 1 h\n  NAME = first\n"
+		"[OUTPUT_GRID]\n  NAME = broken\n  INTERVAL = 1 a 1\n"
+		"[FORMATS]\n"
+		"[OUTPUT_FORMAT]\n  NAME = F_T\n  TYPE = FIELD\n  FIELD_TYPE = TEMPER\n  SPACE_TYPE = MEAN\n"
+		"  TIME_TYPE = NONE\n  BINARY = yes\n"
+		"[OUTPUT_FORMAT]\n  NAME = Q\n  TYPE = FLUX\n  FLUX_TYPE = HEATFLUX\n  SPACE_TYPE = SINGLE\n"
+		"  TIME_TYPE = INTEGRAL\n  TIME_UNIT = d\n  BINARY = yes\n"
+		"[OUTPUT_FORMAT]\n  NAME = wrong\n  TYPE = FLUX\n  FLUX_TYPE = TEMPER\n  TIME_UNIT = min\n"
+		"[FILES]\n"
+		"[OUTPUT_FILE]\n  NAME = T_left.out\n  OUTPUT_GRID = hourly\n  OUTPUT_FORMAT = F_T\n"
+		"[OUTPUT_FILE]\n  NAME = q\n  OUTPUT_GRID = broken\n  OUTPUT_FORMAT = Q\n"
+		"[OUTPUT_FILE]\n  NAME = bad.out\n  OUTPUT_GRID = hourly\n  OUTPUT_FORMAT = wrong\n"
+		"[OUTPUT_FILE]\n  NAME = lost.out\n  OUTPUT_GRID = hourly\n  OUTPUT_FORMAT = nowhere\n";
+	convertSections({ { "OUTPUTS", outputs } });
+	const KORVINA::Outputs & o = project().m_outputs;
+	ASSERT_EQ(o.m_grids.size(), 3u);
+	EXPECT_EQ(o.m_grids[0].m_name, "hourly");
+	ASSERT_EQ(o.m_grids[0].m_intervals.size(), 1u);
+	const KORVINA::Interval & iv = o.m_grids[0].m_intervals[0];
+	EXPECT_EQ(iv.m_para[KORVINA::Interval::IP_DURATION].toString(true), "1 a");
+	EXPECT_EQ(iv.m_para[KORVINA::Interval::IP_STEPSIZE].toString(true), "1 h");
+	EXPECT_EQ(iv.m_para[KORVINA::Interval::IP_START].value, 0);
+	EXPECT_EQ(o.m_grids[1].m_intervals.size(), 2u);
+	EXPECT_EQ(o.m_grids[2].m_name, "first");
+	EXPECT_TRUE(o.m_grids[2].m_intervals.empty());
+	EXPECT_EQ(logCount(error("Invalid grid definition 'broken', skipped")), 1);
+
+	ASSERT_EQ(o.m_outputFiles.size(), 2u);
+	EXPECT_EQ(o.m_outputFiles[0].m_name, "T_left");
+	EXPECT_EQ(o.m_outputFiles[0].m_quantity, "Temperature");
+	EXPECT_EQ(o.m_outputFiles[0].m_spaceType, KORVINA::OutputFile::OST_MEAN);
+	EXPECT_EQ(o.m_outputFiles[0].m_timeType, KORVINA::OutputFile::OTT_NONE);
+	EXPECT_EQ(o.m_outputFiles[1].m_name, "q");
+	EXPECT_EQ(o.m_outputFiles[1].m_gridName, "broken");
+	EXPECT_EQ(o.m_outputFiles[1].m_quantity, "FluxHeatConduction");
+	EXPECT_EQ(o.m_outputFiles[1].m_spaceType, KORVINA::OutputFile::OST_SINGLE);
+	EXPECT_EQ(o.m_outputFiles[1].m_timeType, KORVINA::OutputFile::OTT_INTEGRAL);
+	EXPECT_EQ(logCount(error("Invalid or unrecognized flux type 'TEMPER' in output file definition 'bad', skipped")), 1);
+	EXPECT_EQ(logCount(error("Invalid format reference from output file definition 'lost', skipped")), 1);
+	EXPECT_EQ(logCount(warning("Some output file formats had binary output format selected. This has been changed "
+		"to ASCII output format.")), 1);
+	// the first converted output's format has no time unit: the second one's counts
+	EXPECT_EQ(o.m_timeUnit.name(), "d");
+	EXPECT_EQ(o.m_binaryFormat.name, "BinaryFormat");
+	EXPECT_FALSE(o.m_binaryFormat.state);
+}
+
+
+TEST_F(KorProjectImportTest, OutputTimeUnitOfTheFirstFormatThatHasOne) {
+	const std::string formats =
+		"[FORMATS]\n"
+		"[OUTPUT_FORMAT]\n  NAME = A\n  TYPE = FIELD\n  FIELD_TYPE = RELHUM\n  TIME_UNIT = h\n"
+		"[OUTPUT_FORMAT]\n  NAME = B\n  TYPE = FIELD\n  FIELD_TYPE = MOISTURE\n  TIME_UNIT = d\n";
+	convertSections({ { "OUTPUTS", formats + "[FILES]\n"
+		"[OUTPUT_FILE]\n  NAME = a\n  OUTPUT_FORMAT = A\n  OUTPUT_GRID = g\n"
+		"[OUTPUT_FILE]\n  NAME = b\n  OUTPUT_FORMAT = B\n  OUTPUT_GRID = g\n"
+		"[GRIDS]\n[OUTPUT_GRID]\n  NAME = g\n  INTERVAL = 1 a 1 h\n" } });
+	EXPECT_EQ(project().m_outputs.m_timeUnit.name(), "h");
+	EXPECT_EQ(project().m_outputs.m_outputFiles.at(1).m_quantity, "MoistureMassDensity");
+	// formats without space and time type: single values at the output times, so that the project reads back
+	EXPECT_EQ(project().m_outputs.m_outputFiles.at(1).m_spaceType, KORVINA::OutputFile::OST_SINGLE);
+	EXPECT_EQ(project().m_outputs.m_outputFiles.at(1).m_timeType, KORVINA::OutputFile::OTT_NONE);
+	EXPECT_EQ(readBack().m_outputs.m_outputFiles.size(), 2u);
+	EXPECT_EQ(logCount("binary"), 0);
+
+	// without output files: default time unit, text results
+	convertSections({ { "OUTPUTS", formats } });
+	EXPECT_TRUE(project().m_outputs.m_outputFiles.empty());
+	EXPECT_EQ(project().m_outputs.m_timeUnit.name(), "h");
+	EXPECT_EQ(project().m_outputs.m_binaryFormat.name, "BinaryFormat");
+
+	// a time unit that is no unit stops the conversion
+	convertBytes(kpj({ { "OUTPUTS", "[FORMATS]\n[OUTPUT_FORMAT]\n  NAME = A\n  TYPE = FIELD\n  FIELD_TYPE = TEMPER\n"
+		"  TIME_UNIT = fortnights\n[FILES]\n[OUTPUT_FILE]\n  NAME = a\n  OUTPUT_FORMAT = A\n" } }));
+	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:")));
+	EXPECT_TRUE(log().contains("fortnights"));
+}
