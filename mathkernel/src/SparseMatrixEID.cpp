@@ -68,9 +68,11 @@ void SparseMatrixEID::resize(unsigned int n, unsigned int elementsPerRow, const 
 	m_data.resize(count, 0.0);
 	if (indices == nullptr) {
 		m_index.assign(count, 0);
+		updateRowRanges();
 		return;
 	}
 	m_index.assign(indices, indices + count);
+	updateRowRanges();
 	switch (checkEIDIndexTable(n, elementsPerRow, [this](std::size_t k) { return m_index[k]; })) {
 		case EIDIndexError::None :
 			break;
@@ -83,6 +85,24 @@ void SparseMatrixEID::resize(unsigned int n, unsigned int elementsPerRow, const 
 		case EIDIndexError::OutOfRange :
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid index array, column indices must be smaller than the matrix dimension %1.")
 								 .arg(n), FUNC_ID);
+	}
+}
+
+
+void SparseMatrixEID::updateRowRanges() {
+	const unsigned int epr = m_elementsPerRow;
+	m_upperBegin.resize(m_n);
+	m_rowEnd.resize(m_n);
+	for (unsigned int i = 0; i < m_n; ++i) {
+		const std::size_t base = static_cast<std::size_t>(i)*epr;
+		std::size_t end = base + 1;
+		while (end < base + epr && m_index[end] != m_index[end - 1])
+			++end;
+		std::size_t upper = base;
+		while (upper < end && m_index[upper] <= i)
+			++upper;
+		m_upperBegin[i] = static_cast<unsigned int>(upper);
+		m_rowEnd[i] = static_cast<unsigned int>(end);
 	}
 }
 
@@ -207,33 +227,27 @@ int SparseMatrixEID::ilu() {
 
 
 void SparseMatrixEID::backsolveILU(double * b) const {
-	const unsigned int epr = m_elementsPerRow;
 	const unsigned int * idx = m_index.data();
 	const double * a = m_data.data();
+	const unsigned int * upperBegin = m_upperBegin.data();
+	const unsigned int * rowEnd = m_rowEnd.data();
 	const unsigned int n = m_n;
-	// forward with L (including its diagonal)
+	const std::size_t epr = m_elementsPerRow;
+	// forward with L (including its diagonal): the positions in front of the upper part
 	for (unsigned int i = 0; i < n; ++i) {
-		const std::size_t base = static_cast<std::size_t>(i)*epr;
-		for (unsigned int p = 0; p < epr; ++p) {
-			const unsigned int c = idx[base + p];
-			if (c < i)
-				b[i] -= a[base + p]*b[c];
-			else {
-				if (c == i)
-					b[i] /= a[base + p];
-				break;
-			}
-		}
+		const std::size_t upper = upperBegin[i];
+		std::size_t p = i*epr;
+		for (; p < upper && idx[p] < i; ++p)
+			b[i] -= a[p]*b[idx[p]];
+		if (p < upper)
+			b[i] /= a[p]; // the diagonal
 	}
-	// backward with the unit upper factor
+	// backward with the unit upper factor, up to the row's real end (not over its padding)
 	for (unsigned int ii = n; ii > 1; --ii) {
 		const unsigned int i = ii - 2;
-		const std::size_t base = static_cast<std::size_t>(i)*epr;
-		for (unsigned int p = 0; p < epr; ++p) {
-			const unsigned int c = idx[base + p];
-			if (c > i)
-				b[i] -= a[base + p]*b[c];
-		}
+		const std::size_t end = rowEnd[i];
+		for (std::size_t p = upperBegin[i]; p < end; ++p)
+			b[i] -= a[p]*b[idx[p]];
 	}
 }
 
@@ -279,6 +293,7 @@ void SparseMatrixEID::deserialize(void *& dataPtr, const void * dataEnd) {
 	}
 	copyStored(values, valueCount, m_data);
 	copyStored(indices, indexCount, m_index);
+	updateRowRanges();
 	dataPtr = const_cast<char*>(r.position());
 }
 
@@ -308,6 +323,7 @@ void SparseMatrixEID::recreate(void *& dataPtr, const void * dataEnd) {
 	m_elementsPerRow = epr;
 	copyStored(values, valueCount, m_data);
 	copyStored(indices, indexCount, m_index);
+	updateRowRanges();
 	dataPtr = const_cast<char*>(r.position());
 }
 

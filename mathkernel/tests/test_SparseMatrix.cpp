@@ -398,6 +398,48 @@ TEST(SparseMatrix, iluOnFivePointStencilDropsFillIn) {
 }
 
 
+// Padded rows (a five-point stencil stored with 7 positions per row): the element-index solve
+// applies the same factors in the same order as the compressed-row one, also when the factors
+// come from a stored block (the restart path, where no factorisation precedes the solve).
+TEST(SparseMatrix, iluSolveOfPaddedRowsMatchesCompressedRows) {
+	Random rnd(47);
+	const unsigned int nx = 6, ny = 5, n = nx*ny;
+	const std::vector<unsigned int> idx = stencilIndex(nx, ny, 7);
+	ZEKMK::SparseMatrixEID eid(n, 7, idx.data());
+	fillEID(eid, rnd);
+	ASSERT_EQ(eid.ilu(), 0);
+	// the same factors in compressed rows
+	ZEKMK::SparseMatrixCSR csr;
+	csr.resizeFromEID(n, 7, idx.data());
+	csr.parseFromEID(n, 7, idx.data(), eid.m_data.data());
+	std::vector<double> b(n);
+	for (double & v : b)
+		v = rnd(-5, 5);
+	std::vector<double> expected = b;
+	csr.backsolveILU(expected.data());
+
+	std::vector<double> x = b;
+	eid.backsolveILU(x.data());
+	EXPECT_EQ(x, expected);
+
+	const std::vector<char> bytes = stored(eid);
+	ZEKMK::SparseMatrixEID recreated;
+	void * p = const_cast<char*>(bytes.data());
+	recreated.recreate(p, bytes.data() + bytes.size());
+	x = b;
+	recreated.backsolveILU(x.data());
+	EXPECT_EQ(x, expected);
+
+	// a matrix set up with a table of zeros and then given the stored block
+	ZEKMK::SparseMatrixEID restored(n, 7, nullptr);
+	p = const_cast<char*>(bytes.data());
+	restored.deserialize(p);
+	x = b;
+	restored.backsolveILU(x.data());
+	EXPECT_EQ(x, expected);
+}
+
+
 TEST(SparseMatrix, iluReportsZeroPivotWithoutDividing) {
 	const unsigned int n = 4;
 	const std::vector<unsigned int> idx = tridiagIndex(n);

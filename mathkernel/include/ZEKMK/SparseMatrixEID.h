@@ -47,6 +47,15 @@ public:
 	unsigned int				m_elementsPerRow = 0;
 	/*! Column index of every position, n*elementsPerRow entries. */
 	std::vector<unsigned int>	m_index;
+
+private:
+	/*! Derives m_upperBegin and m_rowEnd from m_index (called wherever the table is set). */
+	void updateRowRanges();
+
+	/*! Per row: the first position with a column above the row (the real end when none). */
+	std::vector<unsigned int>	m_upperBegin;
+	/*! Per row: one past its last real position (the first repeat position, or the row's end). */
+	std::vector<unsigned int>	m_rowEnd;
 };
 
 } // namespace ZEKMK
