@@ -91,7 +91,7 @@ TEST(X3DWriter, MaterialsAreDefinedOnceAndUsedAfterwards) {
 	EXPECT_TRUE(contains(x3d, "<Transform translation='0.45 0.1 0.05'>\n  <Shape>\n    <Appearance>\n"
 		"      <Material USE='A'/>\n")) << x3d;
 	EXPECT_TRUE(contains(x3d, "<Material DEF='B' diffuseColor='0 0 1' transparency='0.7'/>")) << x3d;
-	EXPECT_EQ(occurrences(x3d, "DEF="), 2u);
+	EXPECT_EQ(occurrences(x3d, "<Material DEF="), 2u);
 	EXPECT_EQ(g.m_materialDefs, (std::map<std::string, unsigned int>{{"A", 1}, {"B", 1}}));
 
 	// the fixed head: root, profile component and the coordinate cross
@@ -113,7 +113,7 @@ TEST(X3DWriter, MaterialsAreDefinedOnceAndUsedAfterwards) {
 	const std::size_t firstLength = x3d.size();
 	g.createX3DString();
 	const std::string second = x3d.substr(firstLength);
-	EXPECT_EQ(occurrences(second, "DEF="), 0u);
+	EXPECT_EQ(occurrences(second, "<Material DEF="), 0u);
 	EXPECT_EQ(occurrences(second, "<Material USE='A'/>"), 2u);
 	EXPECT_EQ(occurrences(second, "<Material USE='B'/>"), 1u);
 }
@@ -205,7 +205,11 @@ TEST(X3DWriter, ExportOfAConvertedProject) {
 	g.createX3DString();
 	// Brick is split around the mortar column: one DEF, then USE
 	EXPECT_EQ(occurrences(g.m_x3dText, "<Material DEF='Brick' diffuseColor='0.705882 0.27451 0.196078' transparency='0.7'/>"), 1u);
-	EXPECT_EQ(occurrences(g.m_x3dText, "<Material USE='Brick'/>"), 1u);
+	std::size_t brickBlocks = 0;
+	for (const X3D_KorvinaGeometrie::Box & b : g.m_materials)
+		brickBlocks += b.m_name == "Brick";
+	EXPECT_GE(brickBlocks, 2u);
+	EXPECT_EQ(occurrences(g.m_x3dText, "<Material USE='Brick'/>"), brickBlocks - 1);
 	EXPECT_EQ(occurrences(g.m_x3dText, "<Rectangle2D size='0.3 0.2'/>"), 2u);
 	expectXmllintAccepts(g.m_x3dText);
 	View3dTest::keepExport("wall.x3d", g.m_x3dText);

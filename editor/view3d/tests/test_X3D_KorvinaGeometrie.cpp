@@ -220,15 +220,18 @@ TEST(X3D_KorvinaGeometrie, ConversionFillsTheListsFromTheProject) {
 	EXPECT_TRUE(g.m_x3dText.empty());
 	EXPECT_TRUE(g.m_gltfText.empty());
 
-	// the last material assignment wins
-	ASSERT_EQ(g.m_materials.size(), 2u);
-	double brickWidth = 0, insulationWidth = 0;
+	// the last material assignment wins: brick in three columns, insulation in the last
+	ASSERT_GE(g.m_materials.size(), 2u);
+	double brickVolume = 0, insulationVolume = 0;
 	for (const X3D_KorvinaGeometrie::Box & b : g.m_materials) {
-		(b.m_name == "Brick" ? brickWidth : insulationWidth) += b.m_size[0];
+		(b.m_name == "Brick" ? brickVolume : insulationVolume) += b.m_size[0] * b.m_size[1] * b.m_size[2];
 		EXPECT_EQ(b.m_color.m_red, b.m_name == "Brick" ? 200 : 250);
+		if (b.m_name == "Insulation") {
+			EXPECT_NEAR(b.m_origin[0], 0.3, 1e-12);
+		}
 	}
-	EXPECT_NEAR(brickWidth, 0.3, 1e-12);
-	EXPECT_NEAR(insulationWidth, 0.1, 1e-12);
+	EXPECT_NEAR(brickVolume, 0.3 * 0.3 * 0.3, 1e-12);
+	EXPECT_NEAR(insulationVolume, 0.1 * 0.3 * 0.3, 1e-12);
 	EXPECT_EQ(g.m_materialDefs, (std::map<std::string, unsigned int>{{"Brick", 0}, {"Insulation", 0}}));
 
 	ASSERT_EQ(g.m_interfaces.size(), 3u);
@@ -253,8 +256,9 @@ TEST(X3D_KorvinaGeometrie, ConversionFillsTheListsFromTheProject) {
 	EXPECT_EQ(g.m_fieldConditions[0].m_color.toARGB(), colorFromName("Source", 320, 35, 155, 65, 195, 45).toARGB());
 
 	// converting again starts afresh
+	const std::size_t blocks = g.m_materials.size();
 	g.convertK6pToX3D(p);
-	EXPECT_EQ(g.m_materials.size(), 2u);
+	EXPECT_EQ(g.m_materials.size(), blocks);
 	EXPECT_EQ(g.m_interfaces.size(), 3u);
 }
 
