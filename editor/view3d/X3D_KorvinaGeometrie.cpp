@@ -365,21 +365,31 @@ void X3D_KorvinaGeometrie::convertK6pToX3D(const KORVINA::Project & project) {
 	const std::vector<double> y = stepsInMeters(project.m_disc.YSteps);
 	const std::vector<double> z = stepsInMeters(project.m_disc.ZSteps);
 
+	const std::vector<KORVINA::MaterialReference> & refs = project.m_materials.m_materials;
+	auto materialOf = [&refs](const std::string & name) {
+		auto it = std::find_if(refs.begin(), refs.end(),
+			[&name](const KORVINA::MaterialReference & m) { return m.m_displayName == name; });
+		if (it == refs.end())
+			throw ZEK::Exception("No material available!", "X3D_KorvinaGeometrie::test");
+		return it->m_color;
+	};
+	// the merge sizes its element grid by the ranges: every material range must lie inside the
+	// grid before (an unset range would ask for terabytes)
+	for (const KORVINA::Assignment & a : project.m_assignments.m_assignments) {
+		if (a.m_type != KORVINA::Assignment::AT_Material || a.m_location != KORVINA::Assignment::AL_Element)
+			continue;
+		if (a.m_reference != "VOID")
+			materialOf(a.m_reference);
+		boxFromAssignment(a, x, y, z, ZEK::Color());
+	}
+
 	const std::vector<KORVINA::Assignment> merged =
 		KORVINA::Assignments::simplifiedMaterialAssignments3D(project.m_assignments.m_assignments);
 	for (const KORVINA::Assignment & a : merged) {
 		if (a.m_type != KORVINA::Assignment::AT_Material || a.m_location != KORVINA::Assignment::AL_Element)
 			continue;
 		m_materialDefs[a.m_reference] = 0;
-		ZEK::Color color(0, 0, 0, 255);
-		if (a.m_reference != "VOID") {
-			const std::vector<KORVINA::MaterialReference> & refs = project.m_materials.m_materials;
-			auto it = std::find_if(refs.begin(), refs.end(),
-				[&a](const KORVINA::MaterialReference & m) { return m.m_displayName == a.m_reference; });
-			if (it == refs.end())
-				throw ZEK::Exception("No material available!", "X3D_KorvinaGeometrie::test");
-			color = it->m_color;
-		}
+		const ZEK::Color color = a.m_reference == "VOID" ? ZEK::Color(0, 0, 0, 255) : materialOf(a.m_reference);
 		m_materials.push_back(boxFromAssignment(a, x, y, z, color));
 	}
 

@@ -85,6 +85,21 @@ TEST(X3D_KorvinaGeometrie, RangeBeyondTheGridIsOutOfRange) {
 	assign(p, Assignment::AT_Interface, "Outside", 0, 0, 0, 1, 2, 1, Assignment::AL_Left);
 	X3D_KorvinaGeometrie g;
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { g.convertK6pToX3D(p); }), "Index is out of Range.|[getDistance]");
+
+	// a material range beyond the grid, or never set, is refused before the blocks are merged
+	for (unsigned int right : { 2u, KORVINA::Range::NOT_SET }) {
+		KORVINA::Project q = gridProject(2, 2, 2);
+		addMaterial(q, "Brick", ZEK::Color(200, 0, 0));
+		assign(q, Assignment::AT_Material, "Brick", 0, 0, 0, right, 1, 1);
+		EXPECT_EQ(KorvinaTest::thrownMessage([&] { g.convertK6pToX3D(q); }), "Index is out of Range.|[getDistance]")
+			<< right;
+	}
+	KORVINA::Project unset = gridProject(2, 2, 2);
+	addMaterial(unset, "Brick", ZEK::Color(200, 0, 0));
+	unset.m_assignments.m_assignments.push_back(Assignment());
+	unset.m_assignments.m_assignments.back().m_type = Assignment::AT_Material;
+	unset.m_assignments.m_assignments.back().m_reference = "Brick";
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { g.convertK6pToX3D(unset); }), "Index is out of Range.|[getDistance]");
 }
 
 
