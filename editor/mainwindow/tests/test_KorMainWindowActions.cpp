@@ -239,7 +239,7 @@ TEST_F(KorMainWindowActionsTest, ExportFormatFollowsTheSelectedFilter) {
 		ASSERT_TRUE(written.open(QIODevice::ReadOnly));
 		const QByteArray text = written.readAll();
 		if (c.gltf)
-			EXPECT_TRUE(text.startsWith("{\"asset\":{\"version\":\"2.0\"")) << text.constData();
+			EXPECT_TRUE(text.startsWith("{\n    \"accessors\": [") && text.contains("\"version\": \"2.0\"")) << text.constData();
 		else
 			EXPECT_TRUE(text.contains("<X3D ")) << text.constData();
 	}

@@ -20,7 +20,8 @@ const Registration registration;
 
 } // namespace
 
-// fontconfig keeps its configuration until the process ends
+// fontconfig keeps its configuration until the process ends, and so does the D-Bus connection
+// that the xcb platform opens
 extern "C" const char * __lsan_default_suppressions() {
-	return "leak:libfontconfig.so\n";
+	return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
