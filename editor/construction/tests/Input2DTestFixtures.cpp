@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -119,6 +120,9 @@ void CanvasDriver::wheel(const QPointF & p, int delta) {
 bool CanvasDriver::drop(const QString & text, const QPointF & p) {
 	QMimeData mime;
 	mime.setText(text);
+	// a drop reaches only the widget that accepted the drag when it entered
+	QDragEnterEvent enter(p.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+	QApplication::sendEvent(viewport(), &enter);
 	QDropEvent event(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
 	QApplication::sendEvent(viewport(), &event);
 	return event.isAccepted();

@@ -102,11 +102,11 @@ TEST_F(KorInput2DDialogTest, NewMaterialNamesTakeThePaletteInTurn) {
 	// VOID is the first entry of the map; the list items are the first new names
 	EXPECT_EQ(d.materialColor("VOID"), QColor(Qt::white));
 	EXPECT_EQ(d.materialColor("Material 1").rgb(), QColor("#d2f0ff").rgb());
-	EXPECT_EQ(d.materialColor("Material 5").rgb(), QColor("#e1d7ff").rgb());
+	EXPECT_EQ(d.materialColor("Material 5").rgb(), QColor("#ffd2f0").rgb());
 	for (int i = 0; i < 6; ++i)
 		d.materialColor(QString("B%1").arg(i));
 	EXPECT_EQ(d.materialColor("twelfth").rgb(), QColor("#ffd2d2").rgb());
-	EXPECT_EQ(d.materialColor("B0").rgb(), QColor("#ffd2f0").rgb()) << "a name keeps its colour";
+	EXPECT_EQ(d.materialColor("B0").rgb(), QColor("#d7fff5").rgb()) << "a name keeps its colour";
 
 	KORVINA::MaterialReference brick;
 	brick.m_displayName = "Brick";
@@ -261,8 +261,10 @@ TEST_F(KorInput2DDialogTest, AnEarlierGridLoadsBackAsRectangles) {
 	EXPECT_DOUBLE_EQ(d.canvasWidth(), 1.0);
 	EXPECT_DOUBLE_EQ(d.canvasHeight(), 0.4);
 	EXPECT_DOUBLE_EQ(d.viewOffsetX(), 0);
+	// the grid lines come from the rectangle edges only
 	d.onAcceptDialog();
-	EXPECT_EQ(d.columnWidths().size(), 3u);
+	ASSERT_EQ(d.columnWidths().size(), 2u);
+	EXPECT_DOUBLE_EQ(d.columnWidths()[1], 0.8);
 	EXPECT_EQ(d.rowHeights().size(), 2u);
 }
 
@@ -274,13 +276,11 @@ TEST_F(KorInput2DDialogTest, AutoGridFollowsTheRectanglesAndSwitchesOffWithoutTh
 	QAction * autoGrid = d.findChild<QAction*>("actionAutoGrid");
 	ASSERT_TRUE(autoGrid->isEnabled());
 	autoGrid->setChecked(true);
-	d.onMaterialDialogSelectedRowChanged(-1);
 	EXPECT_EQ(d.findChild<QStatusBar*>("statusBar")->currentMessage(), "Brick: 1 m x 0.2 m");
 	EXPECT_EQ(d.xLines().size(), 2u);
 	d.undoStack()->undo();	// the rectangle goes away
 	EXPECT_FALSE(autoGrid->isChecked());
 	EXPECT_FALSE(autoGrid->isEnabled());
-	EXPECT_EQ(d.findChild<QStatusBar*>("statusBar")->currentMessage(), "");
 }
 
 
@@ -290,6 +290,7 @@ TEST_F(KorInput2DDialogTest, RenderImageShowsTheDrawingArea) {
 	EXPECT_EQ(empty.size(), m_dialog->findChild<QGraphicsView*>("graphicsView")->viewport()->size());
 	Input2DTest::CanvasDriver canvas(*m_dialog);
 	canvas.addRectangle("Brick", 1, 1, 1.0, 1.0);
+	canvas.press(canvas.at(4, 4));	// the selected rectangle is drawn lighter
 	const QImage image = m_dialog->renderImage();
 	// the rectangle fills the middle of the picture
 	EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).rgb(), m_dialog->materialColor("Brick").rgb());

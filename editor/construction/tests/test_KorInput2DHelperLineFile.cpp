@@ -112,7 +112,6 @@ TEST_F(KorInput2DHelperLineFileTest, ReadingTakesWhatIsUsableAndRefusesTheRest) 
 	};
 	for (const auto & c : cases) {
 		Dialog d(nullptr);
-		d.applyRectangles({});
 		Input2DTest::answerDialogs([](QDialog & box) {
 			static_cast<QInputDialog&>(box).setDoubleValue(box.windowTitle() == "Add Horizontal Guide" ? 7 : 8);
 			return int(QDialog::Accepted);
