@@ -22,5 +22,6 @@ const Registration registration;
 
 // fontconfig keeps its configuration until the process ends
 extern "C" const char * __lsan_default_suppressions() {
-	return "leak:libfontconfig.so\n";
+	return "leak:libfontconfig.so\n"
+		   "leak:libdbus-1.so\n";	// the xcb platform of the screenshot run
 }

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <Panelo/Dialogs.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "Input2DTestFixtures.h"
+#include "KorInput2DConstructionDialog.h"
+#include "KorInput2DHelperLineFile.h"
+
+namespace {
+
+typedef KorInput2DConstructionDialog Dialog;
+
+void writeFile(const QString & name, const QByteArray & content) {
+	QFile f(name);
+	ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+	f.write(content);
+}
+
+QByteArray readFile(const QString & name) {
+	QFile f(name);
+	EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+	return f.readAll();
+}
+
+class KorInput2DHelperLineFileTest : public ::testing::Test {
+protected:
+	QString path(const char * name) { return QString::fromStdString(m_dir.path(name)); }
+	/*! Answers the file chooser with the name and records every warning box. */
+	void chooseFile(const QString & name) {
+		Panelo::Dialogs::hooks().getSaveFileName = [name](QWidget *, const QString &, const QString &, const QString & filter,
+			QFileDialog::Options) { EXPECT_EQ(filter, "Helper Lines (*.hlml)"); return name; };
+		Panelo::Dialogs::hooks().getOpenFileName = Panelo::Dialogs::hooks().getSaveFileName;
+		Input2DTest::answerDialogs([this](QDialog & d) {
+			QMessageBox * box = qobject_cast<QMessageBox*>(&d);
+			EXPECT_NE(box, nullptr);
+			if (box != nullptr)
+				m_warnings << box->windowTitle() + ": " + box->text();
+			return int(QMessageBox::Ok);
+		});
+	}
+	/*! Adds a vertical guide through the menu action's input dialog. */
+	void addVerticalGuide(Dialog & d, double pos) {
+		Input2DTest::answerDialogs([pos](QDialog & box) {
+			static_cast<QInputDialog&>(box).setDoubleValue(pos);
+			return int(QDialog::Accepted);
+		});
+		d.onAddVerticalGuide();
+	}
+
+	Input2DTest::EditorObjects	m_editor;
+	KorvinaTest::ScratchDir		m_dir;
+	QStringList					m_warnings;
+};
+
+} // namespace
+
+
+TEST_F(KorInput2DHelperLineFileTest, SavedGuidesLoadBackExactly) {
+	Dialog d(nullptr);
+	addVerticalGuide(d, 0.1);
+	addVerticalGuide(d, -2.5);
+	chooseFile(path("g"));
+	d.onSaveGuides();
+	ASSERT_TRUE(QFileInfo::exists(path("g.hlml")));
+	EXPECT_EQ(readFile(path("g.hlml")),
+		"<!DOCTYPE helper_lines>\n"
+		"<helperLines version=\"1\">\n"
+		"  <horizontal/>\n"
+		"  <vertical>\n"
+		"    <line pos=\"-2.5\"/>\n"
+		"    <line pos=\"0.1\"/>\n"
+		"  </vertical>\n"
+		"</helperLines>\n");
+
+	// 16 significant digits survive the round trip
+	const std::vector<double> h = { 1.0 / 3, 1e-20 };
+	QString error;
+	ASSERT_TRUE(KorInput2DHelperLineFile::write(path("x.HLML"), h, {}, error));
+	chooseFile(path("x.HLML"));
+	d.onLoadGuides();
+	ASSERT_EQ(d.horizontalGuides().size(), 2u);
+	EXPECT_DOUBLE_EQ(d.horizontalGuides()[0], 1e-20);
+	EXPECT_DOUBLE_EQ(d.horizontalGuides()[1], 1.0 / 3);
+	EXPECT_TRUE(d.verticalGuides().empty());
+	EXPECT_TRUE(m_warnings.isEmpty());
+}
+
+
+TEST(KorInput2DHelperLineFileName, AddsTheExtensionOnlyWhenMissing) {
+	EXPECT_EQ(KorInput2DHelperLineFile::withExtension("/t/g"), "/t/g.hlml");
+	EXPECT_EQ(KorInput2DHelperLineFile::withExtension("/t/g.HLML"), "/t/g.HLML");
+	EXPECT_EQ(KorInput2DHelperLineFile::withExtension("/t/g.xml"), "/t/g.xml.hlml");
+}
+
+
+TEST_F(KorInput2DHelperLineFileTest, ReadingTakesWhatIsUsableAndRefusesTheRest) {
+	const struct { const char * what; QByteArray content; std::vector<double> h; std::vector<double> v; QString warning; } cases[] = {
+		{ "sorted, bad pos skipped",
+		  "<helperLines><horizontal><line pos=\"2\"/><line pos=\"x\"/><line/><line pos=\"-1\"/></horizontal>"
+		  "<vertical><line pos=\"0.5\"/></vertical></helperLines>", {-1, 2}, {0.5}, "" },
+		{ "only vertical", "<helperLines><vertical><line pos=\"3\"/></vertical></helperLines>", {}, {3}, "" },
+		{ "other root", "<foo><vertical><line pos=\"3\"/></vertical></foo>", {7}, {8},
+		  "Load Helper Lines: Invalid root element. Expected 'helperLines'." },
+		{ "no XML", "<helperLines>", {7}, {8}, "Load Helper Lines: Invalid file format at line " },
+	};
+	for (const auto & c : cases) {
+		Dialog d(nullptr);
+		Input2DTest::answerDialogs([](QDialog & box) {
+			static_cast<QInputDialog&>(box).setDoubleValue(box.windowTitle() == "Add Horizontal Guide" ? 7 : 8);
+			return int(QDialog::Accepted);
+		});
+		d.onAddHorizontalGuide();
+		d.onAddVerticalGuide();
+		writeFile(path("in.hlml"), c.content);
+		m_warnings.clear();
+		chooseFile(path("in.hlml"));
+		d.onLoadGuides();
+		EXPECT_EQ(d.horizontalGuides(), c.h) << c.what;
+		EXPECT_EQ(d.verticalGuides(), c.v) << c.what;
+		if (c.warning.isEmpty())
+			EXPECT_TRUE(m_warnings.isEmpty()) << c.what;
+		else {
+			ASSERT_EQ(m_warnings.size(), 1) << c.what;
+			EXPECT_TRUE(m_warnings[0].startsWith(c.warning)) << c.what << ": " << m_warnings[0].toStdString();
+		}
+	}
+}
+
+
+TEST_F(KorInput2DHelperLineFileTest, FileErrorsKeepGuidesAndOldFiles) {
+	Dialog d(nullptr);
+	addVerticalGuide(d, 1);
+	// a file that is too large is not read
+	writeFile(path("big.hlml"), QByteArray(KorInput2DHelperLineFile::MAX_FILE_SIZE + 1, ' '));
+	chooseFile(path("big.hlml"));
+	d.onLoadGuides();
+	chooseFile(path("missing.hlml"));
+	d.onLoadGuides();
+	EXPECT_EQ(d.verticalGuides(), std::vector<double>({1}));
+	EXPECT_EQ(m_warnings, QStringList() << "Load Helper Lines: Cannot open file:\n" + path("big.hlml")
+		<< "Load Helper Lines: Cannot open file:\n" + path("missing.hlml"));
+
+	// a directory in place of the file cannot be written
+	m_warnings.clear();
+	chooseFile(path("nodir/g.hlml"));
+	d.onSaveGuides();
+	EXPECT_EQ(m_warnings, QStringList() << "Save Helper Lines: Cannot open file for writing:\n" + path("nodir/g.hlml"));
+
+	// a cancelled chooser does nothing
+	m_warnings.clear();
+	chooseFile(QString());
+	d.onSaveGuides();
+	d.onLoadGuides();
+	EXPECT_TRUE(m_warnings.isEmpty());
+}
