@@ -47,9 +47,15 @@ KorModelDatabaseReference::KorModelDatabaseReference(const Widgets & widgets, co
 
 
 void KorModelDatabaseReference::show(const ZEK::Path & storedReference) {
+	// a placeholder that cannot be resolved (no project directory yet) leaves the reference as it is
 	ZEK::Path resolved = storedReference;
-	if (KorProjectHandler * handler = KorProjectHandler::instance())
-		resolved = handler->replacePathPlaceholders(storedReference);
+	try {
+		if (KorProjectHandler * handler = KorProjectHandler::instance())
+			resolved = handler->replacePathPlaceholders(storedReference);
+	}
+	catch (std::exception &) {
+		resolved = storedReference;
+	}
 	m_widgets.chooser->setFilename(QString::fromStdString(resolved.str()));
 
 	const QString stored = QString::fromStdString(storedReference.str());

@@ -47,8 +47,9 @@ TEST(KorGuiUtilsParameters, ParameterGetsKeywordValueInBaseUnitAndInputUnit) {
 		EXPECT_EQ(parameters[c.index].IO_unit.name(), c.unit);
 		EXPECT_NEAR(parameters[c.index].value, c.baseValue, 1e-12);
 		for (int i = 0; i < Init::NUM_P; ++i) {
-			if (i != c.index)
+			if (i != c.index) {
 				EXPECT_TRUE(parameters[i].name.empty());
+			}
 		}
 	}
 	ZEK::Parameter parameters[Init::NUM_DIC];

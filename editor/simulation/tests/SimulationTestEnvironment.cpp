@@ -89,7 +89,9 @@ const Registration registration;
 } // namespace
 } // namespace SimulationTest
 
-// fontconfig keeps its configuration until the process ends
+// fontconfig keeps its configuration until the process ends; so does D-Bus on the xcb platform of
+// the screenshot run
 extern "C" const char * __lsan_default_suppressions() {
-	return "leak:libfontconfig.so\n";
+	return "leak:libfontconfig.so\n"
+		   "leak:libdbus-1.so\n";
 }

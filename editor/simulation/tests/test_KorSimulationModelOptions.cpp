@@ -207,7 +207,8 @@ TEST_F(ModelOptionsTest, TimeFrame) {
 TEST_F(ModelOptionsTest, OutputSettings) {
 	Ui::KorSimulationModelOptions * ui = m_page.ui();
 	KORVINA::Outputs & outputs = project().m_outputs;
-	ASSERT_TRUE(outputs.m_para[KORVINA::Outputs::P_MaximumHygricRH].name.empty());
+	outputs.m_para[KORVINA::Outputs::P_MaximumHygricRH].clear();
+	m_objects.m_handler->setModified(KorProjectHandler::OutputsModified, nullptr);
 	EXPECT_EQ(ui->lineEditOverHygRH->text(), QString("95"));
 	EXPECT_EQ(ui->comboBoxOutputTimeUnit->currentText(), QString("h"));
 	EXPECT_TRUE(ui->spinBoxOutputASCIIPrecision->isEnabled());
@@ -245,10 +246,7 @@ TEST_F(ModelOptionsTest, OutputSettings) {
 TEST_F(ModelOptionsTest, ModelDialogsPushOneCommandWhenAccepted) {
 	int result = QDialog::Rejected;
 	Panelo::Dialogs::hooks().exec = [&](QDialog &) { return result; };
-	m_page.ui()->pushButtonSaltOptions->setEnabled(true);
-	m_page.ui()->pushButtonVOCOptions->setEnabled(true);
-	m_page.ui()->groupBoxBalanceSalt->setChecked(true);
-	m_page.ui()->groupBoxBalanceVOC->setChecked(true);
+	setInit([](Init & i) { i.m_balanceEquationModule = "BEHeatMoisturePollutantSalt"; });
 
 	m_page.ui()->pushButtonSaltOptions->click();
 	m_page.ui()->pushButtonVOCOptions->click();

@@ -53,7 +53,7 @@ TEST(KorSimulationScreenshots, ViewAndDialogs) {
 	{
 		KorSimulationView view(nullptr);
 		objects.openWall1D(dir.path("Wall1D"));
-		view.resize(1280, 720);
+		view.resize(1600, 720);
 		view.show();
 		QCoreApplication::processEvents();
 		const char * const names[] = { "simulation_model_options.png", "simulation_solver_options.png",

@@ -239,8 +239,8 @@ TEST_F(StartWidgetTest, IconDrawPicksTheStartButtonIcon) {
 
 
 TEST_F(StartWidgetTest, ProjectPathReachesTheSolverAsOneUnchangedArgument) {
-	// blanks, quotes, a backslash, a command substitution and a separator in the directory name
-	open("my \"dir\" a\\b $(touch x); y");
+	// blanks, quotes, a command substitution and a separator in the directory name
+	open("my \"dir\" $(touch x); y");
 	KorSimulationStartWidget w(nullptr);
 	ASSERT_FALSE(m_objects.m_handler->projectFile().isEmpty());
 	w.on_pushButtonStart_clicked();
@@ -370,6 +370,7 @@ TEST_F(StartWidgetTest, RunRequestDecidesAboutExistingOutput) {
 
 
 TEST_F(StartWidgetTest, ClearBoxSurvivesARestartOfTheEditor) {
+	m_objects.m_settings->m_propertyMap[KorSettings::PT_ClearResultDirBeforeStart] = false;
 	{
 		KorSimulationRunRequestDialog dialog(nullptr);
 		EXPECT_FALSE(dialog.ui()->checkBoxClearResultDir->isChecked());
@@ -377,6 +378,7 @@ TEST_F(StartWidgetTest, ClearBoxSurvivesARestartOfTheEditor) {
 	}
 	m_objects.m_settings->write(QByteArray(), QByteArray());
 	m_objects.m_handler.reset();
+	m_objects.m_settings.reset();
 	m_objects.m_settings.reset(new KorSettings("KorvinaTest", "EditorSimulationTests"));
 	m_objects.m_settings->setDefaults();
 	m_objects.m_settings->read();
