@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -9,7 +10,10 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <KORVINA/KeywordList.h>
 #include <Panelo/NumberLocale.h>
+#include <Panelo/ValidatingLineEdit.h>
+#include <ZEK/Flag.h>
 #include <ZEK/Exception.h>
 
 #include "KorSettings.h"
@@ -91,6 +95,25 @@ QFileDialog::Options fileDialogOptions() {
 	if (settings != nullptr && settings->m_dontUseNativeDialogs)
 		return QFileDialog::DontUseNativeDialog;
 	return QFileDialog::Options();
+}
+
+
+void setParameterFromLineEdit(const Panelo::ValidatingLineEdit * edit, const char * category, int index,
+	ZEK::Parameter parameters[], const QString & unitText)
+{
+	const ZEK::Unit unit(unitText.toStdString());
+	parameters[index].set(KORVINA::KeywordList::Keyword(category, index), edit->m_lastValidValue, unit);
+}
+
+
+void setFlagFromCheckBox(const QAbstractButton * checkBox, const char * category, int index,
+	ZEK::Flag flags[], bool defaultState)
+{
+	const bool checked = checkBox->isChecked();
+	if (checked == defaultState)
+		flags[index] = ZEK::Flag();
+	else
+		flags[index].set(KORVINA::KeywordList::Keyword(category, index), checked);
 }
 
 } // namespace KorGuiUtils

@@ -11,7 +11,16 @@
 #include <ZEK/Path.h>
 #include <ZEK/Unit.h>
 
+class QAbstractButton;
 class QTableView;
+
+namespace Panelo {
+	class ValidatingLineEdit;
+}
+
+namespace ZEK {
+	class Flag;
+}
 
 /*! Conversions of input texts and the common row height of the editor's tables. */
 namespace KorGuiUtils {
@@ -36,6 +45,17 @@ int tableRowHeight(int lineSpacing, bool doubleMargin);
 /*! The options of every file and directory chooser: DontUseNativeDialog when the settings ask for
 	it (and nothing else), none without settings. */
 QFileDialog::Options fileDialogOptions();
+
+/*! Sets parameters[index] to the keyword of index in the keyword category, the last valid value
+	of the edit given in the unit named unitText, and that unit. Throws ZEK::Exception for an
+	unknown unit name. */
+void setParameterFromLineEdit(const Panelo::ValidatingLineEdit * edit, const char * category, int index,
+	ZEK::Parameter parameters[], const QString & unitText);
+
+/*! Clears flags[index] when the box's check state equals defaultState (the record's default then
+	applies), otherwise sets it to the keyword of index in the keyword category and the state. */
+void setFlagFromCheckBox(const QAbstractButton * checkBox, const char * category, int index,
+	ZEK::Flag flags[], bool defaultState);
 
 } // namespace KorGuiUtils
 

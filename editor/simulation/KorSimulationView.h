@@ -3,19 +3,28 @@
 
 #include <QWidget>
 
+namespace Ui {
+	class KorSimulationView;
+}
+
 class KorSimulationStartWidget;
 
-/*! The simulation view (view 2 of the main window). */
+/*! The simulation view (view 2 of the main window): the model, solver and performance option
+	pages of the open project on tabs, and beside them the start widget. */
 class KorSimulationView : public QWidget {
 	Q_OBJECT
 public:
-	KorSimulationView(QWidget * parent);
+	explicit KorSimulationView(QWidget * parent);
+	~KorSimulationView() override;
 
 	/*! The run page with the start button; the main window's run action presses it. */
-	KorSimulationStartWidget * startWidget() const { return m_startWidget; }
+	KorSimulationStartWidget * startWidget() const;
+
+	/*! The form (tests look into it). */
+	Ui::KorSimulationView * ui() const { return m_ui; }
 
 private:
-	KorSimulationStartWidget *	m_startWidget;
+	Ui::KorSimulationView *	m_ui;
 };
 
 #endif // KorSimulationViewH

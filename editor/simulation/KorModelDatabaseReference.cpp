@@ -1,0 +1,152 @@
+#include "KorModelDatabaseReference.h"
+
+#include <exception>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <Panelo/BrowseFilenameWidget.h>
+#include <Panelo/Dialogs.h>
+
+#include "KorGuiUtils.h"
+#include "KorProjectHandler.h"
+#include "KorSettings.h"
+
+namespace {
+
+const char * const PROJECT_DIR_PLACEHOLDER = "${Project Directory}";
+const char * const INSTALL_DIR_PLACEHOLDER = "${Install Directory}";
+
+QString projectFile() {
+	KorProjectHandler * handler = KorProjectHandler::instance();
+	return handler == nullptr ? QString() : handler->projectFile();
+}
+
+/*! The placeholder, "/" and the file relative to the base directory (the file itself when it
+	cannot be related to the base). */
+QString relativeReference(const QString & placeholder, const QString & file, const QString & baseDir) {
+	const ZEK::Path relative = ZEK::Path(file.toStdString()).relativePath(ZEK::Path(baseDir.toStdString()));
+	return placeholder + "/" + QString::fromStdString(relative.str());
+}
+
+} // namespace
+
+
+KorModelDatabaseReference::KorModelDatabaseReference(const Widgets & widgets, const QString & filter,
+	const QString & importDirName) :
+	m_widgets(widgets),
+	m_filter(filter),
+	m_importDirName(importDirName)
+{
+	m_widgets.chooser->setup(QString(), true, true, m_filter,
+		KorGuiUtils::fileDialogOptions().testFlag(QFileDialog::DontUseNativeDialog));
+}
+
+
+void KorModelDatabaseReference::show(const ZEK::Path & storedReference) {
+	// a placeholder that cannot be resolved (no project directory yet) leaves the reference as it is
+	ZEK::Path resolved = storedReference;
+	try {
+		if (KorProjectHandler * handler = KorProjectHandler::instance())
+			resolved = handler->replacePathPlaceholders(storedReference);
+	}
+	catch (std::exception &) {
+		resolved = storedReference;
+	}
+	m_widgets.chooser->setFilename(QString::fromStdString(resolved.str()));
+
+	const QString stored = QString::fromStdString(storedReference.str());
+	m_widgets.referenceLabel->setText(stored);
+
+	for (QRadioButton * radio : { m_widgets.projectDir, m_widgets.installDir, m_widgets.absolute })
+		radio->blockSignals(true);
+	if (stored.contains(PROJECT_DIR_PLACEHOLDER))
+		m_widgets.projectDir->setChecked(true);
+	else if (stored.contains(INSTALL_DIR_PLACEHOLDER))
+		m_widgets.installDir->setChecked(true);
+	else
+		m_widgets.absolute->setChecked(true);
+	for (QRadioButton * radio : { m_widgets.projectDir, m_widgets.installDir, m_widgets.absolute })
+		radio->blockSignals(false);
+}
+
+
+void KorModelDatabaseReference::updateReferenceLabel() {
+	const QString file = m_widgets.chooser->filename();
+	QString reference = file;
+	try {
+		if (m_widgets.projectDir->isChecked())
+			reference = relativeReference(PROJECT_DIR_PLACEHOLDER, file, QFileInfo(projectFile()).absolutePath());
+		else if (m_widgets.installDir->isChecked())
+			reference = relativeReference(INSTALL_DIR_PLACEHOLDER, file, KorSettings::instance()->m_installDir);
+	}
+	catch (std::exception &) {
+		reference = file;
+	}
+	m_widgets.referenceLabel->setText(reference);
+}
+
+
+ZEK::Path KorModelDatabaseReference::reference() const {
+	return ZEK::Path(m_widgets.referenceLabel->text().toStdString());
+}
+
+
+bool KorModelDatabaseReference::importDatabase() {
+	QWidget * parent = m_widgets.dialog;
+	const QString project = projectFile();
+	if (project.isEmpty()) {
+		Panelo::Dialogs::critical(parent, QString(), tr("Please save the project first!"));
+		return false;
+	}
+	const QString source = Panelo::Dialogs::getOpenFileName(parent, tr("Select filename"), QString(), m_filter,
+		KorGuiUtils::fileDialogOptions());
+	if (source.isEmpty())
+		return false;
+
+	const QString targetDir = QFileInfo(project).absolutePath() + "/" + m_importDirName;
+	if (!QDir().mkpath(targetDir)) {
+		Panelo::Dialogs::critical(parent, QString(), tr("Cannot create directory '%1'.").arg(targetDir));
+		return false;
+	}
+	const QString fileName = QFileInfo(source).fileName();
+	const QString target = targetDir + "/" + fileName;
+	const QFileInfo targetInfo(target);
+	// the file that already lies in the import directory is referenced as it is
+	const bool sameFile = targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath();
+	if (!sameFile) {
+		if (targetInfo.exists()) {
+			if (!Panelo::Dialogs::question(parent, QString(),
+					tr("File '%1' exists already in directory '%2', overwrite?").arg(fileName).arg(targetDir)))
+				return false;
+			if (!QFile::remove(target)) {
+				Panelo::Dialogs::critical(parent, QString(), tr("Cannot remove existing file."));
+				return false;
+			}
+		}
+		if (!QFile::copy(source, target)) {
+			Panelo::Dialogs::critical(parent, QString(),
+				tr("Cannot copy file '%1' to target directory '%2'.").arg(source).arg(targetDir));
+			return false;
+		}
+	}
+	m_widgets.chooser->setFilename(target);
+	m_widgets.projectDir->blockSignals(true);
+	m_widgets.projectDir->setChecked(true);
+	m_widgets.projectDir->blockSignals(false);
+	updateReferenceLabel();
+	return true;
+}
+
+
+void KorModelDatabaseReference::editInTextEditor() {
+	const QString file = m_widgets.chooser->filename();
+	if (QFileInfo(file).isFile())
+		KorSettings::instance()->openFileInTextEditor(m_widgets.dialog, file);
+	else
+		Panelo::Dialogs::critical(m_widgets.dialog, tr("Invalid filename"),
+			tr("Cannot edit file, file does not exist, yet."));
+}

@@ -1,0 +1,6 @@
+#include "KorRemoteSolverSubmitWidget.h"
+
+KorRemoteSolverSubmitWidget::KorRemoteSolverSubmitWidget(QWidget * parent) :
+	QWidget(parent)
+{
+}
