@@ -13,7 +13,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
-#include "KorAppInterface.h"
+#include "core/tests/EditorTestAppInterface.h"
 #include "KorAssignmentsTableWidget.h"
 #include "KorProjectHandler.h"
 
@@ -22,27 +22,7 @@ using KORVINA::Assignment;
 
 namespace {
 
-/*! Stands in for the main window: an undo stack and the highlights asked for. */
-class RecordingAppInterface : public KorAppInterface {
-public:
-	RecordingAppInterface() { setInstance(this); }
-	~RecordingAppInterface() override { setInstance(nullptr); }
-
-	QWidget * mainWindow() override { return nullptr; }
-	void addUndoCommand(QUndoCommand * command) override { m_undoStack.push(command); }
-	bool waitForMaterialDBThread() override { return true; }
-	void queueWorkerThread(KorThreadBase *) override {}
-	bool ensureProjectSaved() override { return true; }
-	void updateThumbnail() override {}
-	void highlightAssignments(int, const QString &) override {}
-	void highlightAssignments(const std::vector<Assignment> & assignments) override { m_highlights.push_back(assignments); }
-	QDialog * materialDBWidget() override { return nullptr; }
-	bool collectProjectFiles(const QString &, const KORVINA::Project &) override { return false; }
-	bool createProjectPackage(const QString &, bool) override { return false; }
-
-	QUndoStack							m_undoStack;
-	std::vector<std::vector<Assignment>> m_highlights;
-};
+using RecordingAppInterface = EditorTest::TestAppInterface;
 
 Assignment assignment(Assignment::type_t type, Assignment::location_t location, const char * reference,
 					  unsigned int l, unsigned int b, unsigned int r, unsigned int t)

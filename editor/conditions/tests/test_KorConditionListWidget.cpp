@@ -8,20 +8,9 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <KorvinaTest/QtTestApplication.h>
-
 #include "KorAssignmentsTableWidget.h"
 #include "KorConditionListWidget.h"
-#include "KorResources.h"
 #include "ui_KorConditionListWidget.h"
-
-namespace {
-
-const KorvinaTest::QtTestApplication * const environment = static_cast<KorvinaTest::QtTestApplication*>(
-	::testing::AddGlobalTestEnvironment(new KorvinaTest::QtTestApplication("KorvinaEditorConditionsTests",
-		KorvinaTest::QtTestApplication::Ending::KeepToExit, []() { KorResources::init(); })));
-
-} // namespace
 
 
 TEST(KorConditionListWidgetForm, BuildsToolBarTablesAndTexts) {
@@ -68,10 +57,4 @@ TEST(KorConditionListWidgetForm, ToggleStartsOffAndRemoveAnswersTheDeleteKey) {
 	ui->tableWidget->setFocus();
 	QTest::keyClick(ui->tableWidget, Qt::Key_Delete);
 	EXPECT_EQ(removed, 1);
-}
-
-
-/*! Fontconfig keeps caches for the whole process that the leak checker reports at exit. */
-extern "C" const char * __lsan_default_suppressions() {
-	return "leak:libfontconfig.so\n";
 }

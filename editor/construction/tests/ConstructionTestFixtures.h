@@ -14,32 +14,15 @@
 #include <KORVINA/Project.h>
 #include <KorvinaTest/ScratchDir.h>
 
-#include "KorAppInterface.h"
+#include "core/tests/EditorTestAppInterface.h"
 
 class KorProjectHandler;
 class KorSettings;
 
 namespace ConstructionTest {
 
-/*! Stands in for the main window: pushes commands onto its own undo stack. */
-class TestAppInterface : public KorAppInterface {
-public:
-	TestAppInterface() { setInstance(this); }
-	~TestAppInterface() override { setInstance(nullptr); }
-
-	QWidget * mainWindow() override { return nullptr; }
-	void addUndoCommand(QUndoCommand * command) override { m_undoStack.push(command); }
-	bool waitForMaterialDBThread() override { return true; }
-	void queueWorkerThread(KorThreadBase *) override {}
-	bool ensureProjectSaved() override { return true; }
-	void updateThumbnail() override {}
-	void highlightAssignments(int, const QString &) override {}
-	QDialog * materialDBWidget() override { return nullptr; }
-	bool collectProjectFiles(const QString &, const KORVINA::Project &) override { return false; }
-	bool createProjectPackage(const QString &, bool) override { return false; }
-
-	QUndoStack	m_undoStack;
-};
+/*! Stands in for the main window (see EditorTest::TestAppInterface). */
+using TestAppInterface = EditorTest::TestAppInterface;
 
 /*! An assignment of the type and reference over columns left..right and rows bottom..top. */
 KORVINA::Assignment assignment(KORVINA::Assignment::type_t type, const std::string & reference,

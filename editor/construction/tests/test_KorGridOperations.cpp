@@ -290,6 +290,8 @@ TEST_F(KorGridOperationsTest, GridGenerationDialogResults) {
 	EXPECT_EQ(m_widget->findChild<KorDiscDialog *>(), nullptr);
 
 	// a rejected dialog pushes nothing
+	int answer = QDialog::Rejected;
+	Panelo::Dialogs::hooks().exec = [&answer](QDialog &) { return answer; };
 	view()->selectCells(CellRect(1, 0, 1, 0));
 	trigger("actionDiscretizeColumns");
 	KorDiscDialog * dialog = m_widget->findChild<KorDiscDialog *>();
@@ -310,6 +312,19 @@ TEST_F(KorGridOperationsTest, GridGenerationDialogResults) {
 	ASSERT_EQ(undoStack().count(), 1);
 	EXPECT_EQ(undoStack().text(0), QString("Column grid generated"));
 	EXPECT_EQ(m_boxes.size(), 1);
+	undoStack().undo();
+	EXPECT_EQ(projectXML(), before);
+
+	// an accepted clustering run pushes the dialog's grid and selects the refined columns
+	answer = QDialog::Accepted;
+	view()->selectCells(CellRect(0, 1, 0, 0));
+	trigger("actionDiscretizeColumns");
+	ASSERT_EQ(undoStack().count(), 1);		// replaces the undone command
+	ASSERT_EQ(undoStack().index(), 1);
+	EXPECT_EQ(undoStack().text(0), QString("Column grid generated"));
+	EXPECT_NE(projectXML(), before);
+	EXPECT_EQ(view()->selectionRect().left, dialog->resultRange().m_left);
+	EXPECT_EQ(view()->selectionRect().right, dialog->resultRange().m_right);
 	undoStack().undo();
 	EXPECT_EQ(projectXML(), before);
 }

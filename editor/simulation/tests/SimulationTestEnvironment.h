@@ -8,7 +8,7 @@
 #include <QString>
 #include <QUndoStack>
 
-#include "KorAppInterface.h"
+#include "core/tests/EditorTestAppInterface.h"
 
 class KorSettings;
 class KorProjectHandler;
@@ -18,30 +18,10 @@ namespace SimulationTest {
 /*! The folder below which the test program keeps its settings and user data. */
 QString processRoot();
 
-/*! Stands in for the main window: its own undo stack and a replaceable save step. */
-class TestAppInterface : public KorAppInterface {
+/*! Stands in for the main window; without m_ensureProjectSaved the user cancels the save. */
+class TestAppInterface : public EditorTest::TestAppInterface {
 public:
-	TestAppInterface() { setInstance(this); }
-	~TestAppInterface() override { setInstance(nullptr); }
-
-	QWidget * mainWindow() override { return nullptr; }
-	void addUndoCommand(QUndoCommand * command) override { m_undoStack.push(command); }
-	bool waitForMaterialDBThread() override { return true; }
-	void queueWorkerThread(KorThreadBase *) override {}
-	bool ensureProjectSaved() override {
-		++m_saveRequests;
-		return m_ensureProjectSaved ? m_ensureProjectSaved() : false;
-	}
-	void updateThumbnail() override {}
-	void highlightAssignments(int, const QString &) override {}
-	QDialog * materialDBWidget() override { return nullptr; }
-	bool collectProjectFiles(const QString &, const KORVINA::Project &) override { return false; }
-	bool createProjectPackage(const QString &, bool) override { return false; }
-
-	QUndoStack				m_undoStack;
-	/*! What ensureProjectSaved() does; without it the user cancels. */
-	std::function<bool()>	m_ensureProjectSaved;
-	int						m_saveRequests = 0;
+	TestAppInterface() { m_savedByDefault = false; }
 };
 
 /*! A settings object and a project handler, as the program has them, for one test. */
