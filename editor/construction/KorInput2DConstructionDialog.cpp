@@ -1182,31 +1182,19 @@ bool KorInput2DConstructionDialog::hitTestRectangle(const QPointF & p, int & ind
 double KorInput2DConstructionDialog::nearestXSnap(double value, bool & found, double & distance, double limit,
 	int excluded) const
 {
-	distance = limit;
-	found = false;
-	double result = value;
-	auto candidate = [&](double c) {
-		const double d = std::fabs(c - value);
-		if (d < distance) {
-			distance = d;
-			result = c;
-			found = true;
-		}
-	};
-	for (double g : m_vGuides)
-		candidate(g);
-	for (int i = 0; i < static_cast<int>(m_rects.size()); ++i) {
-		if (i == excluded)
-			continue;
-		candidate(m_rects[i].x);
-		candidate(m_rects[i].x + m_rects[i].width);
-	}
-	return result;
+	return nearestSnap(Qt::Horizontal, value, found, distance, limit, excluded);
 }
 
 
 double KorInput2DConstructionDialog::nearestYSnap(double value, bool & found, double & distance, double limit,
 	int excluded) const
+{
+	return nearestSnap(Qt::Vertical, value, found, distance, limit, excluded);
+}
+
+
+double KorInput2DConstructionDialog::nearestSnap(Qt::Orientation axis, double value, bool & found, double & distance,
+	double limit, int excluded) const
 {
 	distance = limit;
 	found = false;
@@ -1219,13 +1207,15 @@ double KorInput2DConstructionDialog::nearestYSnap(double value, bool & found, do
 			found = true;
 		}
 	};
-	for (double g : m_hGuides)
+	const bool x = axis == Qt::Horizontal;
+	for (double g : x ? m_vGuides : m_hGuides)
 		candidate(g);
 	for (int i = 0; i < static_cast<int>(m_rects.size()); ++i) {
 		if (i == excluded)
 			continue;
-		candidate(m_rects[i].y);
-		candidate(m_rects[i].y + m_rects[i].height);
+		const double start = x ? m_rects[i].x : m_rects[i].y;
+		candidate(start);
+		candidate(start + (x ? m_rects[i].width : m_rects[i].height));
 	}
 	return result;
 }

@@ -136,6 +136,9 @@ public:
 	double nearestXSnap(double value, bool & found, double & distance, double limit, int excluded) const;
 	/*! As nearestXSnap() for horizontal guides and y edges. */
 	double nearestYSnap(double value, bool & found, double & distance, double limit, int excluded) const;
+	/*! The nearest guide or rectangle edge along the axis (Horizontal: x). */
+	double nearestSnap(Qt::Orientation axis, double value, bool & found, double & distance, double limit,
+		int excluded) const;
 	/*! Shifts the rectangle so that its active edges or corners lie on nearby guides or edges. */
 	void snapRectangle(int index, bool snapX, bool snapY);
 	/*! Appends a 0.5 m x 0.5 m rectangle at the drop point, then asks for its size; one undo step. */
