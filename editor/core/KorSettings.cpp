@@ -526,3 +526,9 @@ QString KorSettings::headerText(const std::string & encodedText) const {
 		result = text.string("en", false);
 	return QString::fromStdString(result);
 }
+
+
+QString KorSettings::directory(int type) const {
+	const auto it = m_directories.find(type);
+	return it != m_directories.end() ? it->second : QString();
+}

@@ -142,6 +142,8 @@ public:
 		user directory is created. Unreadable files are reported and left out.
 	*/
 	void readWeatherStationDatabase();
+	/*! The directory of that type; empty when none is set. */
+	QString directory(int type) const;
 
 	std::map<int, QString>							m_directories;
 	/*! URL type -> (English text, German text). */

@@ -21,12 +21,8 @@ void postError(const QString & msg, const char * funcId) {
 void KorThreadMaterialDBUpdater::fetch() {
 	const char * const FUNC_ID = "[KorThreadMaterialDBUpdater::fetch]";
 	const KorSettings * settings = KorSettings::instance();
-	auto dir = [settings](int type) {
-		const auto it = settings->m_directories.find(type);
-		return it == settings->m_directories.end() ? QString() : it->second;
-	};
-	m_materialDBDir = dir(0);
-	m_userMaterialDBDir = dir(1);
+	m_materialDBDir = settings->directory(KorSettings::MaterialDatabase);
+	m_userMaterialDBDir = settings->directory(KorSettings::UserMaterialDatabase);
 	if (!QDir(m_materialDBDir).exists())
 		postError(tr("Cannot access built-in material database '%1'").arg(m_materialDBDir), FUNC_ID);
 	if (!QDir(m_userMaterialDBDir).exists() && !QDir().mkpath(m_userMaterialDBDir))

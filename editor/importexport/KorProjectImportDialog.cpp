@@ -141,9 +141,9 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 	const KorSettings * settings = KorSettings::instance();
 	if (settings != nullptr) {
 		for (int i = 0; i < KorSettings::NUM_DirectoryTypes; ++i) {
-			const auto it = settings->m_directories.find(i);
-			if (it != settings->m_directories.end() && !it->second.isEmpty())
-				m_project.m_placeholders[KorSettings::PLACEHOLDER_NAMES[i]] = ZEK::Path(it->second.toStdString());
+			const QString dir = settings->directory(i);
+			if (!dir.isEmpty())
+				m_project.m_placeholders[KorSettings::PLACEHOLDER_NAMES[i]] = ZEK::Path(dir.toStdString());
 		}
 	}
 

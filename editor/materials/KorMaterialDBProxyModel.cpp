@@ -108,8 +108,7 @@ bool KorMaterialDBProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex 
 	if (!m_nameFilter.isEmpty() && !acceptsName(sourceRow))
 		return false;
 	const KorMaterialDBEntry & entry = KorMaterialDBTableModel::entry(sourceRow);
-	const int useInstead = entry.material().m_identification.m_useInstead;
-	if (!m_showDeprecated && (useInstead == -1 || useInstead > 0))
+	if (!m_showDeprecated && KorMaterialDBTableModel::isDeprecated(entry))
 		return false;
 	if (m_simulationType == 1 && !entry.m_hygrothermalValid)
 		return false;

@@ -59,11 +59,6 @@ QVariant userValue(const ZEK::Parameter & p) {
 	return isSet(p) ? QVariant(p.value) : QVariant();
 }
 
-bool isDeprecated(const PORA::Material & m) {
-	const int useInstead = m.m_identification.m_useInstead;
-	return useInstead == -1 || useInstead > 0;
-}
-
 /*! The text of a multi-language string in the language, English when it has none for it. */
 QString languageText(const ZEK::MultiLanguageString & text, const std::string & langId) {
 	const std::string lang = text.hasLanguage(langId) ? langId : std::string("en");
@@ -85,6 +80,12 @@ const KorMaterialDBEntry & KorMaterialDBTableModel::entry(int row) {
 	const int builtIn = static_cast<int>(s.m_dbMaterials.size());
 	return row < builtIn ? s.m_dbMaterials[static_cast<size_t>(row)]
 						 : s.m_userDbMaterials[static_cast<size_t>(row - builtIn)];
+}
+
+
+bool KorMaterialDBTableModel::isDeprecated(const KorMaterialDBEntry & entry) {
+	const int useInstead = entry.material().m_identification.m_useInstead;
+	return useInstead == -1 || useInstead > 0;
 }
 
 
@@ -172,7 +173,7 @@ QVariant KorMaterialDBTableModel::data(const QModelIndex & index, int role) cons
 			}
 			return QVariant();
 		case Qt::ForegroundRole:
-			if (isDeprecated(m))
+			if (isDeprecated(e))
 				return QBrush(Qt::gray);
 			return QVariant();
 		case Qt::UserRole:
@@ -229,8 +230,7 @@ QVariant KorMaterialDBTableModel::displayData(const KorMaterialDBEntry & e, int 
 		case Col_FilePath: {
 			const KorSettings & s = *KorSettings::instance();
 			const int type = isUserRow(row) ? KorSettings::UserMaterialDatabase : KorSettings::MaterialDatabase;
-			const auto dir = s.m_directories.find(type);
-			const ZEK::Path directory(dir != s.m_directories.end() ? dir->second.toStdString() : std::string());
+			const ZEK::Path directory(s.directory(type).toStdString());
 			const ZEK::Path relative = m.m_filename.relativePath(directory);
 			return QFileInfo(QString("${%1}/%2").arg(KorSettings::PLACEHOLDER_NAMES[type],
 													 QString::fromStdString(relative.str()))).filePath();

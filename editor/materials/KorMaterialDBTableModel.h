@@ -54,6 +54,8 @@ public:
 	static const KorMaterialDBEntry & entry(int row);
 	/*! True when the row belongs to the user database. */
 	static bool isUserRow(int row);
+	/*! True for a material replaced by another (USE_INSTEAD > 0) or removed (-1). */
+	static bool isDeprecated(const KorMaterialDBEntry & entry);
 
 	/*! Language of names and producers ("en", "de", ...); resets the model. */
 	void setLangId(const std::string & langId);

@@ -41,10 +41,7 @@ QString projectFile() {
 
 QString databaseDirectory(KorSettings::DirectoryType type) {
 	const KorSettings * s = KorSettings::instance();
-	if (s == nullptr)
-		return QString();
-	const auto it = s->m_directories.find(type);
-	return it != s->m_directories.end() ? it->second : QString();
+	return s != nullptr ? s->directory(type) : QString();
 }
 
 /*! The path with its placeholders replaced; the text unchanged when that fails. */
