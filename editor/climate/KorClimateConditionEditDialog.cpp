@@ -477,7 +477,7 @@ void KorClimateConditionEditDialog::loadFilePage(const ClimateCond & cc) {
 	if (projectRelative || reference.contains("${User Climate Database}")) {
 		// the path is normalised (".." steps collapsed) when it is set
 		ZEK::Path resolved = cc.m_filename;
-		if (KorProjectHandler * handler = KorProjectHandler::instance())
+		if (KorProjectHandler * handler = projectHandler())
 			resolved = handler->replacePathPlaceholders(resolved);
 		chooserText = QString::fromStdString(resolved.str());
 		mode = projectRelative ? m_ui->radioButtonRelativeFilePath : m_ui->radioButtonRelToUserClimateDB;
@@ -661,7 +661,7 @@ void KorClimateConditionEditDialog::refreshFilePreview(ClimateCond & cc) {
 	ZEK::CSVReader reader;
 	try {
 		ZEK::Path resolved = path;
-		if (KorProjectHandler * handler = KorProjectHandler::instance())
+		if (KorProjectHandler * handler = projectHandler())
 			resolved = handler->replacePathPlaceholders(resolved);
 		reader.m_separationCharacter = '\t';
 		reader.read(resolved, true, true);

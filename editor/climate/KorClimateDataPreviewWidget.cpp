@@ -106,11 +106,11 @@ bool KorClimateDataPreviewWidget::readTabulatedData() {
 	if (column < 1)
 		column = 1;
 	KorProjectHandler * handler = KorProjectHandler::instance();
-	if (handler != nullptr)
-		path = handler->replacePathPlaceholders(path);
 	int startYear = 0;
-	if (handler != nullptr && handler->isValid())
+	if (handler != nullptr && handler->isValid()) {
+		path = handler->replacePathPlaceholders(path);
 		startYear = handler->project().m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
+	}
 
 	const QString readError = tr("Error reading climate data file, error message was:\n%1");
 	std::vector<double> timePoints;
