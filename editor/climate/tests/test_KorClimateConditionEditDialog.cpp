@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QUrl>
 
 #include <Panelo/ParameterEdit.h>
 #include <Panelo/ValidatingLineEdit.h>
@@ -315,3 +318,41 @@ TEST_F(KorClimateConditionEditDialogTest, ValueStoredInAnotherBaseUnitOpensAsEmp
 	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "A valid numeric value is required." });
 	EXPECT_EQ(cc.m_para[ClimateCond::CP_ConstantValue].IO_unit.name(), "Pa");
 }
+
+
+namespace {
+
+/*! Receives the addresses that the desktop services would open. */
+class UrlCatcher : public QObject {
+	Q_OBJECT
+public:
+	UrlCatcher() {
+		QDesktopServices::setUrlHandler("https", this, "open");
+		QDesktopServices::setUrlHandler("file", this, "open");
+	}
+	~UrlCatcher() override {
+		QDesktopServices::unsetUrlHandler("https");
+		QDesktopServices::unsetUrlHandler("file");
+	}
+	QList<QUrl>	m_urls;
+public slots:
+	void open(const QUrl & url) { m_urls << url; }
+};
+
+} // namespace
+
+
+TEST_F(KorClimateConditionEditDialogTest, HelpOpensTheClimatePage) {
+	UrlCatcher catcher;
+	m_settings->m_urlTable[KorSettings::URLHelper_Climate] = { "https://help.example.org/climate", QString() };
+	const QString expected = m_settings->url(KorSettings::URLHelper_Climate);
+	ClimateCond cc = climateCondition("T", ClimateCond::CT_Temperature);
+	answerDialog([](QDialog & d) {
+		child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Help)->click();
+	});
+	EXPECT_FALSE(m_dialog.edit(cc, -1));
+	ASSERT_EQ(catcher.m_urls.size(), 1);
+	EXPECT_EQ(catcher.m_urls[0].toString(), expected);
+}
+
+#include "test_KorClimateConditionEditDialog.moc"
