@@ -1,5 +1,6 @@
 #include "KorFMUExport.h"
 
+#include <map>
 #include <set>
 
 #include <QCoreApplication>
@@ -82,12 +83,6 @@ QString KorFMUExport::startValue(const QString & unit) {
 
 
 QString KorFMUExport::modelDescription(const QString & templateText, const QString & dateTime, double simEnd) const {
-	QString text = templateText;
-	text.replace("${MODELNAME}", xmlEscaped(m_modelName));
-	text.replace("${KORVINA_VERSION}", VERSION);
-	text.replace("${DATETIME}", dateTime);
-	text.replace("${SIMDURATION}", number(simEnd));
-
 	QString variables;
 	QString outputs;
 	// ordered, so that the description does not change from run to run
@@ -124,16 +119,39 @@ QString KorFMUExport::modelDescription(const QString & templateText, const QStri
 		unitDefinitions += tabs(1) + "</UnitDefinitions>\n";
 	}
 
-	text.replace("${MODELVARIABLES}", variables);
-	text.replace("${UNIT_DEFINITIONS}", unitDefinitions);
+	const std::map<QString, QString> replacements = {
+		{ "MODELNAME", xmlEscaped(m_modelName) },
+		{ "KORVINA_VERSION", VERSION },
+		{ "DATETIME", dateTime },
+		{ "SIMDURATION", number(simEnd) },
+		{ "MODELVARIABLES", variables },
+		{ "UNIT_DEFINITIONS", unitDefinitions },
+		{ "MODEL_STRUCTURE_OUTPUTS", outputs },
+	};
+	QString text = templateText;
 	if (outputs.isEmpty()) {
 		// FMI 2.0 needs at least one Unknown in an Outputs element: without outputs it goes
 		static const QRegularExpression emptyOutputs("[ \\t]*<Outputs>\\r?\\n\\$\\{MODEL_STRUCTURE_OUTPUTS\\}\\r?\\n"
 													 "[ \\t]*</Outputs>\\r?\\n");
 		text.remove(emptyOutputs);
 	}
-	text.replace("${MODEL_STRUCTURE_OUTPUTS}", outputs);
-	return text;
+	// one pass over the template, so that a replaced text is never searched again (a name may
+	// hold anything that looks like a placeholder)
+	static const QRegularExpression placeholder("\\$\\{([A-Z_]+)\\}");
+	QString result;
+	int from = 0;
+	QRegularExpressionMatchIterator it = placeholder.globalMatch(text);
+	while (it.hasNext()) {
+		const QRegularExpressionMatch match = it.next();
+		const auto replacement = replacements.find(match.captured(1));
+		if (replacement == replacements.end())
+			continue;
+		result += text.midRef(from, match.capturedStart() - from);
+		result += replacement->second;
+		from = match.capturedEnd();
+	}
+	result += text.midRef(from);
+	return result;
 }
 
 

@@ -212,11 +212,15 @@ TEST(KorFMUDescription, StopTimeIsTheEndOfTheSimulationInterval) {
 TEST(KorFMUDescription, NamesAndUnitsAreEscaped) {
 	KorvinaTest::ScratchDir dir;
 	const QDomDocument doc = checkedDescription(description({ var(true, "ClimateCond.a&b<\"c\">", "C"),
-		var(false, "x'y", "kg/m3&") }), dir.path("escaped.xml"));
+		var(false, "x'y", "kg/m3&"), var(false, "${UNIT_DEFINITIONS}", "${MODELNAME}") }), dir.path("escaped.xml"));
 	const std::vector<QDomElement> vars = elements(doc, "ScalarVariable");
 	EXPECT_EQ(vars[0].attribute("name"), "ClimateCond.a&b<\"c\">");
 	EXPECT_EQ(vars[1].attribute("name"), "x'y");
 	EXPECT_EQ(vars[1].firstChildElement("Real").attribute("unit"), "kg/m3&");
+	// texts that look like placeholders are not replaced again
+	EXPECT_EQ(vars[2].attribute("name"), "${UNIT_DEFINITIONS}");
+	EXPECT_EQ(vars[2].firstChildElement("Real").attribute("unit"), "${MODELNAME}");
+	EXPECT_EQ(elements(doc, "UnitDefinitions").size(), 1u);
 }
 
 
