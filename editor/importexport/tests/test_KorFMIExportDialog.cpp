@@ -400,7 +400,7 @@ TEST_F(KorFMIExportDialogTest, GenerateChecksTheInput) {
 		EXPECT_EQ(m_dialog->result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
 		QStringList boxes;
 		for (const QString & box : c.boxes)
-			boxes << box.arg(dir);
+			boxes << QString(box).replace("%1", dir);
 		EXPECT_EQ(m_boxes, boxes);
 		EXPECT_EQ(m_dialog->m_modelName, c.accepted ? c.acceptedName : QString("before"));
 		EXPECT_EQ(m_dialog->m_fmuFilePath, c.accepted ? dir + "/" + c.acceptedFile : QString("before.fmu"));

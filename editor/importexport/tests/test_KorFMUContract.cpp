@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <quazip/JlCompress.h>
@@ -45,6 +45,14 @@
 namespace {
 
 QString q(const std::string & s) { return QString::fromStdString(s); }
+
+/*! Puts the temporary folder of the environment back as it was. */
+void restoreTmpDir(bool wasSet, const QByteArray & value) {
+	if (wasSet)
+		qputenv("TMPDIR", value);
+	else
+		qunsetenv("TMPDIR");
+}
 
 std::string fileContents(const std::string & path) {
 	std::ifstream in(path, std::ios::binary);
@@ -137,6 +145,7 @@ struct Library {
 
 TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 	KorvinaTest::ScratchDir dir;
+	const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
 	const QByteArray oldTmp = qgetenv("TMPDIR");
 	qputenv("TMPDIR", dir.path("tmp").c_str());
 	QDir().mkpath(q(dir.path("tmp")));
@@ -178,7 +187,7 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 	sources.m_installDir = KORVINA_FMI_LIBRARY_DIR;
 	const bool written = KorFMUExport(dialog.m_modelName, dialog.m_fmuFilePath, dialog.m_variables)
 		.run(nullptr, sources, project);
-	qputenv("TMPDIR", oldTmp);
+	restoreTmpDir(hadTmp, oldTmp);
 	ASSERT_TRUE(written) << boxes.join("\n").toStdString();
 	const QString fmu = q(dir.path("project/PipeWall.fmu"));
 	ASSERT_EQ(dialog.m_fmuFilePath, fmu);
@@ -242,9 +251,12 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 
 	// the library's own account of its numbering
 	const std::string screenlog = fileContents(outputRoot + "/log/screenlog.txt");
-	const std::regex varRef("VarRef\\[(\\d+)\\] -> (Input|Output): '[^']*' \\[([^\\]]*)\\]");
+	const QRegularExpression varRef("VarRef\\[(\\d+)\\] -> (Input|Output): '[^']*' \\[([^\\]]*)\\]");
 	QStringList logged;
-	for (std::sregex_iterator it(screenlog.begin(), screenlog.end(), varRef), end; it != end; ++it)
-		logged << QString("%1 %2 %3").arg(q((*it)[1]), q((*it)[2]).toLower(), q((*it)[3]));
+	QRegularExpressionMatchIterator it = varRef.globalMatch(q(screenlog));
+	while (it.hasNext()) {
+		const QRegularExpressionMatch m = it.next();
+		logged << QString("%1 %2 %3").arg(m.captured(1), m.captured(2).toLower(), m.captured(3));
+	}
 	EXPECT_EQ(logged, described) << screenlog;
 }

@@ -42,6 +42,14 @@ typedef KorFMUExport::FMIVariable Var;
 
 QString q(const std::string & s) { return QString::fromStdString(s); }
 
+/*! Puts the temporary folder of the environment back as it was. */
+void restoreTmpDir(bool wasSet, const QByteArray & value) {
+	if (wasSet)
+		qputenv("TMPDIR", value);
+	else
+		qunsetenv("TMPDIR");
+}
+
 std::string fileContents(const std::string & path) {
 	std::ifstream in(path, std::ios::binary);
 	std::stringstream s;
@@ -256,6 +264,7 @@ public:
 class KorFMUExportTest : public ::testing::Test {
 protected:
 	void SetUp() override {
+		m_hadTmp = qEnvironmentVariableIsSet("TMPDIR");
 		m_oldTmp = qgetenv("TMPDIR");
 		qputenv("TMPDIR", m_dir.path("tmp").c_str());
 		QDir().mkpath(q(m_dir.path("tmp")));
@@ -283,7 +292,7 @@ protected:
 	void TearDown() override {
 		m_handler.reset();
 		m_settings.reset();
-		qputenv("TMPDIR", m_oldTmp);
+		restoreTmpDir(m_hadTmp, m_oldTmp);
 	}
 
 	bool run(const QString & target, const QString & modelName = "Wall_A") {
@@ -305,6 +314,7 @@ protected:
 	}
 
 	KorvinaTest::ScratchDir				m_dir;
+	bool								m_hadTmp = false;
 	QByteArray							m_oldTmp;
 	std::unique_ptr<KorSettings>		m_settings;
 	std::unique_ptr<KorProjectHandler>	m_handler;
