@@ -42,6 +42,8 @@
 #include "KorButtonBar.h"
 #include "KorCalidorConstructionSelectionDialog.h"
 #include "KorConstantsWidget.h"
+#include "KorFMIExportDialog.h"
+#include "KorFMUExport.h"
 #include "KorImportFormatInfo.h"
 #include "KorImportMessage.h"
 #include "KorInput2DConstructionDialog.h"
@@ -1587,4 +1589,24 @@ void KorMainWindow::on_actionFileExport_triggered() {
 	if (createProjectPackage(packageFile, false))
 		Panelo::Dialogs::information(this, tr("Export project package"),
 			tr("Export of project package '%1' complete.").arg(QFileInfo(packageFile).fileName()));
+}
+
+
+void KorMainWindow::on_actionFileExportFMU_triggered() {
+	if (!ensureProjectSaved())
+		return;
+	if (m_fmiExportDialog == nullptr)
+		m_fmiExportDialog = new KorFMIExportDialog(this);
+	// definitions that nothing uses do not reach the FMU
+	KORVINA::Project project = m_projectHandler.project();
+	project.clean();
+	const QString projectFile = m_projectHandler.projectFile();
+	if (m_fmiExportDialog->edit(KorGuiUtils::toPath(projectFile), project) != QDialog::Accepted)
+		return;
+	KorFMUExport::Sources sources;
+	sources.m_projectFile = projectFile;
+	sources.m_thumbnail = currentThumbnail();
+	sources.m_installDir = KorSettings::instance()->m_installDir;
+	KorFMUExport(m_fmiExportDialog->m_modelName, m_fmiExportDialog->m_fmuFilePath, m_fmiExportDialog->m_variables)
+		.run(this, sources, project);
 }

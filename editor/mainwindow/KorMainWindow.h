@@ -86,6 +86,8 @@ public:
 	bool extractIfProjectPackage(QString & fileName, bool askForProjectFile);
 	/*! File > Export project package. */
 	Q_SLOT void on_actionFileExport_triggered();
+	/*! File > Export FMU: the dialog, then the FMU of the saved, cleaned project. */
+	Q_SLOT void on_actionFileExportFMU_triggered();
 
 	/*! The undo stack (for tests and the dock lists). */
 	QUndoStack * undoStack() const { return m_undoStack; }

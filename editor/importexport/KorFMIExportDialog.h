@@ -1,0 +1,78 @@
+#ifndef KorFMIExportDialogH
+#define KorFMIExportDialogH
+
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+#include <ZEK/Path.h>
+
+namespace KORVINA {
+	class Project;
+}
+
+namespace Ui {
+	class KorFMIExportDialog;
+}
+
+class QAbstractButton;
+class QPushButton;
+class QTableWidget;
+
+/*! The dialog of the FMU export: proposes model name and target file from the project file and
+	shows which definitions of the project become FMU inputs and outputs.
+
+	The list of variables, m_variables, follows the numbering of the co-simulation library: its
+	position fixes the value reference of each variable (101 upwards). Nothing entered here is
+	stored; every edit() starts again from the project file's name.
+*/
+class KorFMIExportDialog : public QDialog {
+	Q_OBJECT
+public:
+	/*! One FMU variable. */
+	struct FMIVariable {
+		/*! True for an input, false for an output. */
+		bool		m_isInput = false;
+		/*! The variable name in the model description (unique within the list). */
+		QString		m_varName;
+		/*! Unit text written into the model description. */
+		QString		m_unit;
+		/*! Keyword of the climate-condition type, output quantity or boundary-condition output. */
+		QString		m_keyword;
+	};
+
+	explicit KorFMIExportDialog(QWidget * parent);
+	~KorFMIExportDialog() override;
+
+	/*! Fills proposals, tables and m_variables from the (already cleaned) project and runs the
+		dialog modally; returns the result of the run (1 when accepted). */
+	int edit(const ZEK::Path & projectFile, const KORVINA::Project & project);
+
+	/*! The model name accepted by the last "Generate FMU" (a C identifier). */
+	QString						m_modelName;
+	/*! The target file accepted by the last "Generate FMU". */
+	QString						m_fmuFilePath;
+	/*! Inputs, then outputs of output definitions, then boundary-condition outputs. */
+	std::vector<FMIVariable>	m_variables;
+
+private slots:
+	void on_buttonBox_clicked(QAbstractButton * button);
+
+private:
+	/*! Adds the inputs: climate conditions of kind External. */
+	void addInputVariables(const KORVINA::Project & project);
+	/*! Adds the outputs of output definitions that yield one scalar value. */
+	void addOutputVariables(const KORVINA::Project & project);
+	/*! Adds the switched-on outputs of pipe-collector conditions, in the engine's interface order. */
+	void addBoundaryConditionOutputs(const KORVINA::Project & project);
+	/*! Appends the variable (its name made unique) and a row of the table; returns the row. */
+	int appendVariable(QTableWidget * table, FMIVariable var, const QString & description);
+	/*! The file line edit gets the focus with its text selected. */
+	void focusFilePath();
+
+	Ui::KorFMIExportDialog *	m_ui;
+	QPushButton *				m_generateButton = nullptr;
+};
+
+#endif // KorFMIExportDialogH

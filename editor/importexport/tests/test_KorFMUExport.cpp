@@ -1,0 +1,438 @@
+// The FMU archive: the model description written from the template, and the export steps with
+// their failures (the project collection is the real one, the library a stand-in file).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+#include <quazip/JlCompress.h>
+
+#include <KORVINA/Interval.h>
+#include <KORVINA/Project.h>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+
+#include <ZEK/Unit.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "EditorTestPaths.h"
+#include "KorFMUExport.h"
+#include "KorProjectHandler.h"
+#include "KorProjectPackage.h"
+#include "KorSettings.h"
+#include "core/tests/EditorTestAppInterface.h"
+
+namespace {
+
+typedef KorFMUExport::FMIVariable Var;
+
+QString q(const std::string & s) { return QString::fromStdString(s); }
+
+/*! Puts the temporary folder of the environment back as it was. */
+void restoreTmpDir(bool wasSet, const QByteArray & value) {
+	if (wasSet)
+		qputenv("TMPDIR", value);
+	else
+		qunsetenv("TMPDIR");
+}
+
+std::string fileContents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+Var var(bool input, const QString & name, const QString & unit) {
+	Var v;
+	v.m_isInput = input;
+	v.m_varName = name;
+	v.m_unit = unit;
+	v.m_keyword = "Temperature";
+	return v;
+}
+
+/*! The template of the program's resources. */
+QString templateText() {
+	QFile f(KorFMUExport::TEMPLATE_RESOURCE);
+	EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+	return QString::fromUtf8(f.readAll());
+}
+
+QString description(const std::vector<Var> & vars, double simEnd = 172800) {
+	return KorFMUExport("Wall_A", "/x/Wall_A.fmu", vars).modelDescription(templateText(), "2026-03-02T09:05:07", simEnd);
+}
+
+/*! The elements of that tag name, in document order. */
+std::vector<QDomElement> elements(const QDomDocument & doc, const QString & tag) {
+	std::vector<QDomElement> list;
+	const QDomNodeList nodes = doc.elementsByTagName(tag);
+	for (int i = 0; i < nodes.count(); ++i)
+		list.push_back(nodes.at(i).toElement());
+	return list;
+}
+
+/*! Checks what every description must satisfy and returns the parsed document: well-formed, valid
+	for xmllint, unique names and value references, every Real unit defined, every Unknown an output. */
+QDomDocument checkedDescription(const QString & text, const std::string & file) {
+	QDomDocument doc;
+	QString error;
+	int line = 0;
+	EXPECT_TRUE(doc.setContent(text, &error, &line)) << error.toStdString() << " line " << line;
+	{
+		std::ofstream out(file, std::ios::binary);
+		out << text.toStdString();
+	}
+	QProcess xmllint;
+	xmllint.start("xmllint", { "--noout", "--nonet", q(file) });
+	EXPECT_TRUE(xmllint.waitForFinished(60000));
+	EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+
+	std::set<QString> names, refs, units;
+	for (const QDomElement & u : elements(doc, "Unit"))
+		units.insert(u.attribute("name"));
+	const std::vector<QDomElement> variables = elements(doc, "ScalarVariable");
+	for (const QDomElement & v : variables) {
+		EXPECT_TRUE(names.insert(v.attribute("name")).second) << v.attribute("name").toStdString();
+		EXPECT_TRUE(refs.insert(v.attribute("valueReference")).second) << v.attribute("valueReference").toStdString();
+		const QDomElement real = v.firstChildElement("Real");
+		if (!real.isNull()) {
+			EXPECT_EQ(units.count(real.attribute("unit")), 1u) << real.attribute("unit").toStdString();
+		}
+	}
+	for (const QDomElement & u : elements(doc, "Unknown")) {
+		const int index = u.attribute("index").toInt();
+		const bool inRange = index >= 1 && index <= static_cast<int>(variables.size());
+		EXPECT_TRUE(inRange) << index;
+		if (inRange) {
+			EXPECT_EQ(variables[index - 1].attribute("causality"), "output");
+		}
+	}
+	return doc;
+}
+
+/*! value reference, causality, start and unit of every variable: "101 input 23 C". */
+QStringList variableSummary(const QDomDocument & doc) {
+	QStringList list;
+	for (const QDomElement & v : elements(doc, "ScalarVariable")) {
+		const QDomElement value = v.firstChildElement();
+		list << QString("%1 %2 %3 %4").arg(v.attribute("valueReference"), v.attribute("causality"),
+			value.attribute("start", "-"), value.attribute("unit", "-")).trimmed();
+	}
+	return list;
+}
+
+} // namespace
+
+
+TEST(KorFMUDescription, VariablesUnitsAndOutputsFromTheList) {
+	KorvinaTest::ScratchDir dir;
+	const QString text = description({ var(true, "ClimateCond.Outdoor", "C"), var(true, "ClimateCond.RH", "%"),
+									   var(false, "Surface_T", "C") });
+	const QDomDocument doc = checkedDescription(text, dir.path("modelDescription.xml"));
+
+	EXPECT_EQ(variableSummary(doc), QStringList({ "101 input 23 C", "102 input 50 %", "103 output - C",
+												  "42 parameter  -" }));
+	const std::vector<QDomElement> vars = elements(doc, "ScalarVariable");
+	EXPECT_EQ(vars[0].attribute("name"), "ClimateCond.Outdoor");
+	EXPECT_EQ(vars[0].attribute("variability"), "continuous");
+	EXPECT_EQ(vars[2].attribute("initial"), "calculated");
+	EXPECT_EQ(vars[3].attribute("name"), "ResultsRootDir");
+	EXPECT_EQ(elements(doc, "Unknown").size(), 1u);
+	EXPECT_TRUE(text.contains(" \t\t\t<Unknown index=\"3\"/>\n"));
+	EXPECT_EQ(elements(doc, "Unit").size(), 2u);
+	EXPECT_TRUE(text.contains("\t\t<!-- Index of variable = \"2\" -->\n\t\t<ScalarVariable\n\t\t\tname=\"ClimateCond.RH\"\n"));
+
+	const QDomElement root = doc.documentElement();
+	EXPECT_EQ(root.attribute("fmiVersion"), "2.0");
+	EXPECT_EQ(root.attribute("modelName"), "Wall_A");
+	EXPECT_EQ(root.attribute("version"), "6.1.8");
+	EXPECT_EQ(root.attribute("generationDateAndTime"), "2026-03-02T09:05:07");
+	EXPECT_EQ(root.attribute("guid").size(), 38);
+	EXPECT_EQ(root.firstChildElement("CoSimulation").attribute("modelIdentifier"), "Wall_A");
+	EXPECT_EQ(root.firstChildElement("DefaultExperiment").attribute("stopTime"), "172800");
+	EXPECT_FALSE(text.contains("${"));
+}
+
+
+TEST(KorFMUDescription, NoVariablesLeaveOnlyTheResultsDirectory) {
+	KorvinaTest::ScratchDir dir;
+	const QString text = description({});
+	const QDomDocument doc = checkedDescription(text, dir.path("modelDescription.xml"));
+	EXPECT_EQ(variableSummary(doc), QStringList({ "42 parameter  -" }));
+	EXPECT_TRUE(elements(doc, "UnitDefinitions").empty());
+	// FMI 2.0 wants at least one Unknown in Outputs: without outputs the element goes
+	EXPECT_TRUE(elements(doc, "Outputs").empty());
+	EXPECT_EQ(elements(doc, "ModelStructure").size(), 1u);
+
+	// inputs only: units, still no Outputs
+	const QDomDocument inputsOnly = checkedDescription(description({ var(true, "a", "C") }), dir.path("inputs.xml"));
+	EXPECT_EQ(elements(inputsOnly, "Unit").size(), 1u);
+	EXPECT_TRUE(elements(inputsOnly, "Outputs").empty());
+}
+
+
+TEST(KorFMUDescription, StartValuesByUnit) {
+	struct Case { QString unit; QString start; };
+	const Case cases[] = { { "C", "23" }, { "%", "50" }, { "Pa", "2000" }, { "K", "293.15" }, { "m/s", "0" },
+						   { "c", "0" }, { "", "0" } };
+	for (const Case & c : cases)
+		EXPECT_EQ(KorFMUExport::startValue(c.unit), c.start) << c.unit.toStdString();
+}
+
+
+TEST(KorFMUDescription, StopTimeIsTheEndOfTheSimulationInterval) {
+	struct Case { const char * tag; double start, duration, end; const char * unit; QString stopTime; };
+	const Case cases[] = {
+		{ "one year", 0, 31536000, -1, "s", "3.1536e+07" },
+		{ "end only", 0, -1, 86400, "s", "86400" },
+		{ "start plus duration in days", 1, 2, -1, "d", "259200" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.tag);
+		KORVINA::Interval interval;
+		interval.m_para[KORVINA::Interval::IP_START].set("Start", c.start, ZEK::Unit(c.unit));
+		if (c.duration >= 0)
+			interval.m_para[KORVINA::Interval::IP_DURATION].set("Duration", c.duration, ZEK::Unit(c.unit));
+		if (c.end >= 0)
+			interval.m_para[KORVINA::Interval::IP_END].set("End", c.end, ZEK::Unit(c.unit));
+		QDomDocument doc;
+		ASSERT_TRUE(doc.setContent(description({}, interval.endTime())));
+		EXPECT_EQ(doc.documentElement().firstChildElement("DefaultExperiment").attribute("stopTime"), c.stopTime);
+	}
+}
+
+
+TEST(KorFMUDescription, NamesAndUnitsAreEscaped) {
+	KorvinaTest::ScratchDir dir;
+	const QDomDocument doc = checkedDescription(description({ var(true, "ClimateCond.a&b<\"c\">", "C"),
+		var(false, "x'y", "kg/m3&"), var(false, "${UNIT_DEFINITIONS}", "${MODELNAME}") }), dir.path("escaped.xml"));
+	const std::vector<QDomElement> vars = elements(doc, "ScalarVariable");
+	EXPECT_EQ(vars[0].attribute("name"), "ClimateCond.a&b<\"c\">");
+	EXPECT_EQ(vars[1].attribute("name"), "x'y");
+	EXPECT_EQ(vars[1].firstChildElement("Real").attribute("unit"), "kg/m3&");
+	// texts that look like placeholders are not replaced again
+	EXPECT_EQ(vars[2].attribute("name"), "${UNIT_DEFINITIONS}");
+	EXPECT_EQ(vars[2].firstChildElement("Real").attribute("unit"), "${MODELNAME}");
+	EXPECT_EQ(elements(doc, "UnitDefinitions").size(), 1u);
+}
+
+
+TEST(KorFMUDescription, TemplateIsTheFmi2DescriptionWithWindowsLineEnds) {
+	const QString text = templateText();
+	EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+	EXPECT_EQ(text.count("\r\n"), text.count("\n"));
+	for (const char * line : { "\r\n${UNIT_DEFINITIONS}\r\n", "\r\n${MODELVARIABLES}\r\n", "\r\n${MODEL_STRUCTURE_OUTPUTS}\r\n" })
+		EXPECT_TRUE(text.contains(line)) << line;
+	EXPECT_EQ(text.count("${MODELNAME}"), 2);
+	EXPECT_TRUE(text.contains("\tdescription=\"A KORVINA Simulation Model\"\r\n"));
+	EXPECT_TRUE(text.contains("<DefaultExperiment startTime=\"0.0\" stopTime=\"${SIMDURATION}\" tolerance=\"1e-06\"/>"));
+	EXPECT_TRUE(text.contains("canHandleVariableCommunicationStepSize=\"true\""));
+}
+
+
+namespace {
+
+/*! Collects the project files the way the main window does, for the handler's project. */
+class CollectingAppInterface : public EditorTest::TestAppInterface {
+public:
+	bool collectProjectFiles(const QString & targetDir, const KORVINA::Project & project) override {
+		++m_collections;
+		return KorProjectPackage::collectProjectFiles(nullptr, *m_handler, targetDir, project);
+	}
+	KorProjectHandler *	m_handler = nullptr;
+	int					m_collections = 0;
+};
+
+/*! The open project "Wall A.k6p" (the pipe wall with its material in a database folder), a
+	stand-in library beside a stand-in program, the user's temporary folder in the scratch folder
+	and recorded boxes. */
+class KorFMUExportTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		m_hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+		m_oldTmp = qgetenv("TMPDIR");
+		qputenv("TMPDIR", m_dir.path("tmp").c_str());
+		QDir().mkpath(q(m_dir.path("tmp")));
+		m_settings.reset(new KorSettings("KorvinaTest", "EditorImportexportTests"));
+		m_settings->m_directories[KorSettings::MaterialDatabase] = q(m_dir.path("db"));
+		m_dir.write("db/Masonry.m6", fileContents(KORVINA_EDITOR_TEST_DATA_DIR "/fmu/Masonry.m6"));
+		m_dir.write("project/Wall A.k6p", fileContents(KORVINA_EDITOR_TEST_DATA_DIR "/fmu/PipeWall.k6p"));
+		m_dir.write("project/thumb.png", "png");
+		m_dir.write("install/KorvinaSolverFMI.so", "linux library");
+		m_handler.reset(new KorProjectHandler);
+		m_handler->loadProject(nullptr, q(m_dir.path("project/Wall A.k6p")), true);
+		ASSERT_TRUE(m_handler->isValid());
+		m_app.m_handler = m_handler.get();
+
+		m_sources.m_projectFile = q(m_dir.path("project/Wall A.k6p"));
+		m_sources.m_thumbnail = q(m_dir.path("project/thumb.png"));
+		m_sources.m_installDir = q(m_dir.path("install"));
+
+		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+		h.critical = [this](QWidget *, const QString & title, const QString & text) { m_boxes << title + "|" + text; };
+		h.information = [this](QWidget *, const QString & title, const QString & text) {
+			m_boxes << "info:" + title + "|" + text;
+		};
+	}
+	void TearDown() override {
+		m_handler.reset();
+		m_settings.reset();
+		restoreTmpDir(m_hadTmp, m_oldTmp);
+	}
+
+	bool run(const QString & target, const QString & modelName = "Wall_A") {
+		KORVINA::Project project = m_handler->project();
+		project.clean();
+		const std::vector<Var> vars = { var(true, "ClimateCond.Outdoor_T", "C"), var(false, "Surface_T", "C") };
+		return KorFMUExport(modelName, target, vars).run(nullptr, m_sources, project);
+	}
+	QString path(const std::string & name) const { return q(m_dir.path(name)); }
+	/*! Entries of an archive (files only), sorted. */
+	static QStringList entries(const QString & archive) {
+		QStringList names = JlCompress::getFileList(archive).filter(QRegExp("[^/]$"));
+		names.sort();
+		return names;
+	}
+	/*! What is left in the user's temporary folder. */
+	QStringList tmpEntries() const {
+		return QDir(Panelo::Directories::tmpDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+	}
+
+	KorvinaTest::ScratchDir				m_dir;
+	bool								m_hadTmp = false;
+	QByteArray							m_oldTmp;
+	std::unique_ptr<KorSettings>		m_settings;
+	std::unique_ptr<KorProjectHandler>	m_handler;
+	CollectingAppInterface				m_app;
+	KorFMUExport::Sources				m_sources;
+	QStringList							m_boxes;
+};
+
+} // namespace
+
+
+TEST_F(KorFMUExportTest, ArchiveHoldsDescriptionProjectFilesAndLibraries) {
+	struct Case { const char * tag; std::vector<const char *> extraLibraries; QStringList binaries; };
+	const Case cases[] = {
+		{ "Linux only", {}, { "binaries/linux64/Wall_A.so" } },
+		{ "all three", { "KorvinaSolverFMI.dll", "libKorvinaSolverFMI.dylib" },
+		  { "binaries/darwin64/Wall_A.dylib", "binaries/linux64/Wall_A.so", "binaries/win64/Wall_A.dll" } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.tag);
+		m_boxes.clear();
+		for (const char * lib : c.extraLibraries)
+			m_dir.write(std::string("install/") + lib, lib);
+		const QString target = path("out/sub/Wall_A.fmu");
+		ASSERT_TRUE(run(target));
+		EXPECT_EQ(m_boxes, QStringList("info:FMU Export complete|FMU '" + target + "' created."));
+		EXPECT_EQ(entries(target), c.binaries + QStringList({ "model.png", "modelDescription.xml",
+			"resources/Project.k6p", "resources/materials/Masonry.m6" }));
+		EXPECT_TRUE(tmpEntries().isEmpty()) << tmpEntries().join(",").toStdString();
+
+		const QString look = path(std::string("look/") + c.tag);
+		ASSERT_FALSE(JlCompress::extractDir(target, look).isEmpty());
+		EXPECT_EQ(fileContents((look + "/binaries/linux64/Wall_A.so").toStdString()), "linux library");
+		EXPECT_EQ(fileContents((look + "/model.png").toStdString()), "png");
+		// the copied project reads its material from beside itself
+		KORVINA::Project packed;
+		packed.readXML((look + "/resources/Project.k6p").toStdString());
+		ASSERT_EQ(packed.m_materials.m_materials.size(), 1u);
+		EXPECT_EQ(packed.m_materials.m_materials[0].m_filename.str(), "${Project Directory}/materials/Masonry.m6");
+		// the cleaned project: the unused condition is gone
+		EXPECT_EQ(packed.m_conditions.m_climateConditions.size(), 4u);
+		QFile xml(look + "/modelDescription.xml");
+		ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+		QDomDocument doc;
+		ASSERT_TRUE(doc.setContent(&xml));
+		EXPECT_EQ(variableSummary(doc), QStringList({ "101 input 23 C", "102 output - C", "42 parameter  -" }));
+		EXPECT_EQ(doc.documentElement().firstChildElement("DefaultExperiment").attribute("stopTime"), "172800");
+	}
+	// the open project and its file stay as they were
+	EXPECT_FALSE(m_handler->isModified());
+	EXPECT_EQ(m_handler->project().m_conditions.m_climateConditions.size(), 5u);
+}
+
+
+TEST_F(KorFMUExportTest, ExistingTargetIsReplacedAndAWorkingFolderOfTheSameNameIsNotTouched) {
+	m_dir.write("out/Wall_A.fmu", "old archive");
+	// a folder of the target's base name in the temporary folder belongs to someone else
+	m_dir.write(std::string("tmp/") + QFileInfo(Panelo::Directories::tmpDir()).fileName().toStdString()
+				+ "/Wall_A/keep.txt", "mine");
+	ASSERT_TRUE(run(path("out/Wall_A.fmu")));
+	EXPECT_TRUE(entries(path("out/Wall_A.fmu")).contains("modelDescription.xml"));
+	EXPECT_EQ(tmpEntries(), QStringList("Wall_A"));
+	EXPECT_EQ(fileContents(m_dir.path("tmp/" + QFileInfo(Panelo::Directories::tmpDir()).fileName().toStdString()
+										+ "/Wall_A/keep.txt")), "mine");
+}
+
+
+TEST_F(KorFMUExportTest, TargetWithoutBaseNameKeepsTheTemporaryFolder) {
+	const std::string tmpName = QFileInfo(Panelo::Directories::tmpDir()).fileName().toStdString();
+	m_dir.write("tmp/" + tmpName + "/other.txt", "mine");
+	ASSERT_TRUE(run(path("out/.fmu")));
+	EXPECT_TRUE(entries(path("out/.fmu")).contains("binaries/linux64/Wall_A.so"));
+	EXPECT_EQ(tmpEntries(), QStringList("other.txt"));
+}
+
+
+TEST_F(KorFMUExportTest, FailuresWriteNoArchiveAndLeaveNoWorkingFolder) {
+	struct Case {
+		const char *	tag;
+		std::function<void()> prepare;
+		QString			target;
+		QStringList		boxes;		// %1: the scratch folder
+		int				collections;
+	};
+	const std::string material = m_dir.path("db/Masonry.m6");
+	const Case cases[] = {
+		{ "library missing", [&]() { QFile::remove(path("install/KorvinaSolverFMI.so")); }, path("out/Wall_A.fmu"),
+		  { "FMU Export Error|Error copying KORVINA FMI library '%1/install/KorvinaSolverFMI.so' into FMU directory "
+			"structure (file missing?)." }, 1 },
+		{ "other libraries do not replace it", [&]() {
+			QFile::remove(path("install/KorvinaSolverFMI.so"));
+			m_dir.write("install/KorvinaSolverFMI.dll", "dll");
+			m_dir.write("install/libKorvinaSolverFMI.dylib", "dylib");
+		  }, path("out/Wall_A.fmu"),
+		  { "FMU Export Error|Error copying KORVINA FMI library '%1/install/KorvinaSolverFMI.so' into FMU directory "
+			"structure (file missing?)." }, 1 },
+		{ "material missing", [&]() { QFile::remove(q(material)); }, path("out/Wall_A.fmu"),
+		  { "Export error|Cannot open/access referenced material file '%1/db/Masonry.m6' [${Material Database}/Masonry.m6].",
+			"FMU Export Error|Error while exporting project to FMU directory." }, 1 },
+		{ "target below a file", [&]() { m_dir.write("out/blocker", "file"); }, path("out/blocker/Wall_A.fmu"),
+		  { "FMU Export Error|Error compressing the FMU archive (maybe invalid target path or invalid characters used?)." }, 1 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.tag);
+		m_boxes.clear();
+		m_app.m_collections = 0;
+		m_dir.write("install/KorvinaSolverFMI.so", "linux library");
+		m_dir.write("db/Masonry.m6", fileContents(KORVINA_EDITOR_TEST_DATA_DIR "/fmu/Masonry.m6"));
+		c.prepare();
+		EXPECT_FALSE(run(c.target));
+		QStringList boxes;
+		for (const QString & b : c.boxes)
+			boxes << QString(b).replace("%1", q(m_dir.str()));
+		EXPECT_EQ(m_boxes, boxes);
+		EXPECT_EQ(m_app.m_collections, c.collections);
+		EXPECT_FALSE(QFileInfo::exists(c.target));
+		EXPECT_TRUE(tmpEntries().isEmpty()) << tmpEntries().join(",").toStdString();
+		QFile::remove(path("install/KorvinaSolverFMI.dll"));
+		QFile::remove(path("install/libKorvinaSolverFMI.dylib"));
+	}
+}
