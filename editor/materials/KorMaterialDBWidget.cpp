@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +40,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <WTXGUI/WebPageOpener.h>
 
 #include "KeywordListQt.h"
 #include "KorGuiUtils.h"
@@ -186,6 +186,8 @@ KorMaterialDBWidget::KorMaterialDBWidget(QWidget * parent) :
 	ui.comboBoxCategory->blockSignals(false);
 	connect(ui.tableViewMaterialDB->selectionModel(), &QItemSelectionModel::selectionChanged,
 			this, &KorMaterialDBWidget::onMaterialSelectionChanged);
+	// a reset drops the selection without a selection signal: the panes and buttons follow
+	connect(m_proxy, &QAbstractItemModel::modelReset, this, &KorMaterialDBWidget::updateSelection);
 	for (QCheckBox * box : { ui.checkBoxVapor, ui.checkBoxLiquid, ui.checkBoxAirFlow })
 		connect(box, &QCheckBox::clicked, this, &KorMaterialDBWidget::checkBoxCapabilitiesClicked);
 	ui.checkBoxVapor->setChecked(false);
@@ -725,7 +727,7 @@ void KorMaterialDBWidget::on_pushButtonClose_clicked() {
 
 
 void KorMaterialDBWidget::on_pushButtonHelp_clicked() {
-	QDesktopServices::openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_MaterialDBDialog)));
+	WTXGUI::WebPageOpener::hooks().openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_MaterialDBDialog)));
 }
 
 
@@ -1026,6 +1028,8 @@ void KorMaterialDBWidget::on_toolButtonDuplicate_clicked() {
 	PORA::Material material;
 	QString path;
 	loadSelectedMaterial(material, path);
+	if (path.isEmpty())
+		return;
 	const QString name = selectNewMaterialFileName();
 	if (name.isEmpty())
 		return;
@@ -1047,5 +1051,7 @@ void KorMaterialDBWidget::on_toolButtonViewMaterial_clicked() {
 	PORA::Material material;
 	QString path;
 	loadSelectedMaterial(material, path);
+	if (path.isEmpty())
+		return;
 	editDialog()->view(material);
 }
