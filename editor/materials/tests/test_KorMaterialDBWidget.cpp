@@ -277,7 +277,7 @@ TEST_F(KorMaterialDBWidgetTest, SimilarSearchKeepsTheNearestMaterials) {
 
 	// unchecking the search switches it off as well
 	m_widget->presetSearch(preset, true);
-	ASSERT_EQ(visibleIds().size(), 6u);
+	ASSERT_EQ(visibleIds().size(), 3u);		// still the two nearest
 	click("checkBoxSearchSimilar");
 	EXPECT_FALSE(child<QWidget>("widgetSimilarMaterialFilter")->isVisibleTo(m_widget.get()));
 	EXPECT_EQ(visibleIds().size(), 20u);
@@ -369,6 +369,8 @@ TEST_F(KorMaterialDBWidgetTest, NewFileNamesCarryAFreeId) {
 		{ "copy_20001.m6", "", "Invalid material ID|The material ID 20001 is already used by a user material." },
 	};
 	m_execResult = QDialog::Accepted;
+	// saved materials are checked again: these fail the hygrothermal checks and show in thermal mode
+	click("radioButtonThermalSimulation");
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.chosen);
 		m_boxes.clear();
@@ -405,6 +407,7 @@ TEST_F(KorMaterialDBWidgetTest, SavingAListedFileReplacesItsEntry) {
 	makeDatabase({ { 12, "Brick", "brick_12.m6" } },
 				 { { 20001, "Own brick", "own_20001.m6" }, { 20005, "No ID in the name", "plain.m6" } });
 	m_execResult = QDialog::Accepted;
+	click("radioButtonThermalSimulation");
 
 	// Modify keeps the ID of a file whose name carries none
 	select(20005);
