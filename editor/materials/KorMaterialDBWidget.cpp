@@ -178,6 +178,7 @@ KorMaterialDBWidget::KorMaterialDBWidget(QWidget * parent) :
 	m_proxy->setSourceModel(m_model);
 	ui.tableViewMaterialDB->setModel(m_proxy);
 	ui.tableViewMaterialDB->setSortingEnabled(true);
+	ui.tableViewMaterialDB->sortByColumn(KorMaterialDBTableModel::Col_ID, Qt::AscendingOrder);
 
 	ui.comboBoxCategory->blockSignals(true);
 	ui.comboBoxCategory->addItem(tr("All"));
@@ -395,25 +396,34 @@ void KorMaterialDBWidget::buildForm() {
 	// tool row
 	QHBoxLayout * tools = new QHBoxLayout;
 	const QString iconDir = ":/gfx/actions/32x32/Materialdatenbankansicht/";
-	auto toolButton = [&](const char * name, const char * icon, const QString & toolTip) {
+	// without its icon in the resources a button shows a short text
+	auto toolButton = [&](const char * name, const char * icon, const QString & text, const QString & toolTip) {
 		QToolButton * b = new QToolButton(browser);
 		b->setObjectName(name);
-		b->setIcon(QIcon(iconDir + icon));
+		b->setText(text);
+		if (QFile::exists(iconDir + icon)) {
+			b->setIcon(QIcon(iconDir + icon));
+			b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+		}
+		else
+			b->setToolButtonStyle(Qt::ToolButtonTextOnly);
 		b->setIconSize(QSize(24, 24));
 		b->setToolTip(toolTip);
 		tools->addWidget(b);
 		return b;
 	};
-	ui.toolButtonAdd = toolButton("toolButtonAdd", "Neues-Material-zur-Datenbank.png", tr("Create new material."));
-	ui.toolButtonModify = toolButton("toolButtonModify", "Bearbeite-Material-in-der-Datenbank.png",
+	ui.toolButtonAdd = toolButton("toolButtonAdd", "Neues-Material-zur-Datenbank.png", tr("New"),
+								  tr("Create new material."));
+	ui.toolButtonModify = toolButton("toolButtonModify", "Bearbeite-Material-in-der-Datenbank.png", tr("Edit"),
 									 tr("Edit currently selected material data."));
-	ui.toolButtonDuplicate = toolButton("toolButtonDuplicate", "Kopiere-Material-von-DB-zuNutzerDB.png",
+	ui.toolButtonDuplicate = toolButton("toolButtonDuplicate", "Kopiere-Material-von-DB-zuNutzerDB.png", tr("Duplicate"),
 										tr("Create a modified material based on currently selected material."));
-	ui.toolButtonRemove = toolButton("toolButtonRemove", "Delete-Material-from-DB.png",
+	ui.toolButtonRemove = toolButton("toolButtonRemove", "Delete-Material-from-DB.png", tr("Remove"),
 									 tr("Remove currently selected material(s)."));
-	ui.toolButtonViewMaterial = toolButton("toolButtonViewMaterial", "Materialeigenschaften-anzeigen.png",
+	ui.toolButtonViewMaterial = toolButton("toolButtonViewMaterial", "Materialeigenschaften-anzeigen.png", tr("View"),
 										   tr("Opens material view and edit dialog."));
-	ui.toolButtonViewMaterial->setText("...");
+	if (ui.toolButtonViewMaterial->toolButtonStyle() == Qt::ToolButtonIconOnly)
+		ui.toolButtonViewMaterial->setText("...");
 	ui.toolButtonViewMaterial->setMinimumSize(32, 31);
 	tools->addStretch(1);
 	ui.pushButtonExportList = pushButton("pushButtonExportList", tr("Export list"));
@@ -817,6 +827,11 @@ void KorMaterialDBWidget::readTabelSettings() {
 			ui.tableViewMaterialDB->setColumnWidth(c, settings.value(key, ui.tableViewMaterialDB->columnWidth(c)).toInt());
 		}
 	}
+	else {
+		// first run: widths that show headers and values
+		ui.tableViewMaterialDB->resizeColumnsToContents();
+		ui.tableViewMaterialDB->setColumnWidth(KorMaterialDBTableModel::Col_Parametrization, ICON_WIDTH + 2);
+	}
 	ui.checkBoxVapor->setChecked(settings.value("FilterVaporTransport", ui.checkBoxVapor->isChecked()).toBool());
 	ui.checkBoxLiquid->setChecked(settings.value("FilterLiquidTransport", ui.checkBoxLiquid->isChecked()).toBool());
 	ui.checkBoxAirFlow->setChecked(settings.value("FilterAirTransport", ui.checkBoxAirFlow->isChecked()).toBool());
@@ -957,6 +972,15 @@ void KorMaterialDBWidget::editAndSaveMaterial(const QString & path, const PORA::
 		return;
 	}
 	KorMaterialDBEntry entry(material);
+	// prepared like the entries that the database thread reads, so that its parametrization shows
+	if (entry.m_thermalValid) {
+		try {
+			entry.material().prepareCalculation(entry.m_hygrothermalValid);
+		}
+		catch (ZEK::Exception &) {
+			// the entry is listed all the same; the checks tell what is missing
+		}
+	}
 	std::vector<KorMaterialDBEntry> & list = KorSettings::instance()->m_userDbMaterials;
 	auto it = std::find_if(list.begin(), list.end(), [&](const KorMaterialDBEntry & e) {
 		return absolutePath(e.material().m_filename) == absolute; });

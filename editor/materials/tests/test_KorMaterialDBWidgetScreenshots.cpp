@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
+#include <ZEK/Exception.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -41,6 +42,13 @@ KorMaterialDBEntry entry(PORA::Material m, const KorvinaTest::ScratchDir & dir, 
 	m.m_paraStorage[PORA::Material::MP_RHO].set("RHO", rho);
 	PORA::Material read = MaterialFunctionFixtures::writtenAndRead(m, dir, file);
 	read.m_ID = id;
+	// prepared as the database thread leaves them, so that the parametrization icons show
+	try {
+		read.prepareCalculation(true);
+	}
+	catch (ZEK::Exception &) {
+		ADD_FAILURE() << "the fixture material cannot be prepared";
+	}
 	KorMaterialDBEntry e(read);
 	e.m_thermalValid = true;
 	e.m_hygrothermalValid = true;
