@@ -497,3 +497,33 @@ TEST_F(KorMaterialDBWidgetTest, RunStoresAndRestoresTheTableSettings) {
 	EXPECT_EQ(width, 321);
 	EXPECT_FALSE(showDeprecated);
 }
+
+
+TEST_F(KorMaterialDBWidgetTest, ExportListWritesTheVisibleMaterials) {
+	standardDatabase();
+	QTest::keyClicks(child<QLineEdit>("lineEditName"), "brick");
+	ASSERT_EQ(visibleIds(), std::set<int>({ 12, 20001 }));
+	EXPECT_FALSE(child<QWidget>("pushButtonExportList")->isVisibleTo(m_widget.get()));
+	const QString file = dir("out") + "/MaterialDB.csv";
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		d.findChild<QLineEdit *>("lineEdit")->setText(file);
+		return int(QDialog::Accepted);
+	};
+	click("pushButtonExportList");
+	EXPECT_EQ(m_boxes, QStringList({ "Material list export|The list of all visible materials was successfully export as csv file." }));
+	QFile f(file);
+	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+	const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+	ASSERT_EQ(lines.size(), 3);		// header and the two visible materials, in view order
+	EXPECT_TRUE(lines[1].startsWith("12;")) << lines[1].toStdString();
+	EXPECT_TRUE(lines[2].startsWith("20001;")) << lines[2].toStdString();
+
+	// an empty file name fails
+	m_boxes.clear();
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
+		d.findChild<QLineEdit *>("lineEdit")->clear();
+		return int(QDialog::Accepted);
+	};
+	click("pushButtonExportList");
+	EXPECT_EQ(m_boxes, QStringList({ "Material list export|Error while exporting csv file." }));
+}
