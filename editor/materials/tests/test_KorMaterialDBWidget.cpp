@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QPushButton>
+#include <QUndoStack>
+
+#include <KORVINA/MaterialReference.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+#include <PORA/Material.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "core/tests/EditorTestAppInterface.h"
+#include "EditorTestPaths.h"
+#include "KorMaterialDBEntry.h"
+#include "KorMaterialDBTableModel.h"
+#include "KorMaterialDBWidget.h"
+#include "KorMaterialEditDialog.h"
+#include "KorMaterialReferenceEditDialog.h"
+#include "KorProjectHandler.h"
+#include "KorSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char * const ORGANIZATION = "KorvinaTest";
+const char * const APPLICATION = "EditorMaterialDBWidget";
+
+using Col = KorMaterialDBTableModel::Columns;
+
+/*! What a fixture material holds. */
+struct MaterialSpec {
+	int			id;
+	const char *name;
+	const char *file;			// below the database directory
+	double		rho = 1800;
+	const char *comments = "";
+	const char *date = "";
+	const char *productionDate = "";
+};
+
+/*! A built-in database in db/, a user database in db_user/, both with material files written by
+	the material writer and listed in the settings; the dialog on top, with recorded boxes. */
+class KorMaterialDBWidgetTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		QSettings(ORGANIZATION, APPLICATION).clear();
+		m_settings = std::make_unique<KorSettings>(ORGANIZATION, APPLICATION);
+		m_settings->m_directories[KorSettings::MaterialDatabase] = dir("db");
+		m_settings->m_directories[KorSettings::UserMaterialDatabase] = dir("db_user");
+		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+		h.critical = [this](QWidget *, const QString & title, const QString & text) { m_boxes << title + "|" + text; };
+		h.information = h.critical;
+		h.informationWithCheckBox = [this](QWidget *, const QString & title, const QString &, const QString &) {
+			m_notices << title;
+			return true;		// "Do not show this dialog again." ticked
+		};
+		h.question = [this](QWidget *, const QString & title, const QString & text) {
+			m_boxes << "?" + title + "|" + text;
+			return m_answer;
+		};
+		h.getSaveFileName = [this](QWidget *, const QString &, const QString & dir, const QString &, QFileDialog::Options) {
+			EXPECT_EQ(dir, userDir());
+			return m_chosenFile;
+		};
+		h.exec = [this](QDialog & d) {
+			m_shown << d.metaObject()->className();
+			if (qobject_cast<KorMaterialEditDialog *>(&d) != nullptr)
+				m_editorTitles << d.windowTitle();
+			return m_execResult;
+		};
+	}
+	void TearDown() override {
+		m_widget.reset();
+		Panelo::Dialogs::restoreDefaults();
+		m_settings.reset();
+		QSettings(ORGANIZATION, APPLICATION).clear();
+	}
+
+	QString dir(const char * sub) {
+		const std::string d = m_dir.path(sub);
+		fs::create_directories(d);
+		return QString::fromStdString(d);
+	}
+	QString userDir() const { return m_settings->directory(KorSettings::UserMaterialDatabase); }
+
+	static KorMaterialDBEntry written(const MaterialSpec & s, const QString & directory) {
+		PORA::Material m;
+		m.m_ID = s.id;
+		m.m_identification.m_name.setString(s.name, "en");
+		m.m_identification.m_comments.setString(s.comments, "en");
+		m.m_identification.m_date = s.date;
+		m.m_identification.m_productionDate = s.productionDate;
+		m.m_identification.m_color = ZEK::Color(10, 20, 30, 255);
+		m.m_identification.m_hatching = 4;
+		m.m_paraStorage[PORA::Material::MP_RHO].set("RHO", s.rho);
+		m.m_paraTransport[PORA::Material::MP_LAMBDA].set("LAMBDA", 0.6);
+		const fs::path file = fs::path(directory.toStdString()) / s.file;
+		fs::create_directories(file.parent_path());
+		m.write(ZEK::Path(file.string()));
+		KorMaterialDBEntry e(m);
+		// the verdicts of the checks are the database thread's business; here they are given
+		e.m_thermalValid = true;
+		e.m_hygrothermalValid = true;
+		return e;
+	}
+	/*! Fills both lists and builds the dialog. */
+	void makeDatabase(std::initializer_list<MaterialSpec> builtIn, std::initializer_list<MaterialSpec> user) {
+		for (const MaterialSpec & s : builtIn)
+			m_settings->m_dbMaterials.push_back(written(s, dir("db")));
+		for (const MaterialSpec & s : user)
+			m_settings->m_userDbMaterials.push_back(written(s, dir("db_user")));
+		m_widget = std::make_unique<KorMaterialDBWidget>();
+		table()->model()->sort(Col::Col_ID);
+	}
+	void standardDatabase() {
+		makeDatabase({ { 12, "Brick", "brick_12.m6", 1800, "en a;b <b>x</b>", "05.03.2015", "not a date" },
+					   { 13, "Lime plaster", "plaster_13.m6", 1600 },
+					   { 12000, "Concrete", "concrete_12000.m6", 2300 } },
+					 { { 20001, "Own brick", "own_20001.m6", 1700 } });
+	}
+	/*! The example project saved in p/ and loaded, with a main-window stand-in. */
+	void loadProject() {
+		const fs::path file = fs::path(dir("p").toStdString()) / "Wall1D.k6p";
+		fs::copy_file(fs::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+		m_handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+		ASSERT_TRUE(m_handler.isValid());
+	}
+
+	template <typename T> T * child(const char * name) const {
+		T * w = m_widget->findChild<T *>(name);
+		EXPECT_NE(w, nullptr) << name;
+		return w;
+	}
+	QTableView * table() const { return child<QTableView>("tableViewMaterialDB"); }
+	bool enabled(const char * name) const { return child<QWidget>(name)->isEnabled(); }
+	/*! The proxy row that shows the material ID, -1 when it is hidden. */
+	int proxyRow(int id) const {
+		const QAbstractItemModel * m = table()->model();
+		for (int r = 0; r < m->rowCount(); ++r)
+			if (m->index(r, Col::Col_ID).data(Qt::UserRole).toInt() == id)
+				return r;
+		return -1;
+	}
+	void select(int id) {
+		const int row = proxyRow(id);
+		ASSERT_GE(row, 0) << id;
+		table()->selectionModel()->select(table()->model()->index(row, 0),
+										  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+	}
+	std::set<int> visibleIds() const {
+		std::set<int> ids;
+		for (int r = 0; r < table()->model()->rowCount(); ++r)
+			ids.insert(table()->model()->index(r, Col::Col_ID).data(Qt::UserRole).toInt());
+		return ids;
+	}
+	/*! The selected material ID, -1 without selection. */
+	int selectedId() const {
+		const QModelIndexList rows = table()->selectionModel()->selectedRows(0);
+		return rows.isEmpty() ? -1 : rows.first().data(Qt::UserRole).toInt();
+	}
+	bool bold(int id) const {
+		const QVariant font = table()->model()->index(proxyRow(id), Col::Col_Name).data(Qt::FontRole);
+		return font.isValid() && font.value<QFont>().bold();
+	}
+	void click(const char * name) { child<QAbstractButton>(name)->click(); }
+
+	KorvinaTest::ScratchDir							m_dir;
+	std::unique_ptr<KorSettings>					m_settings;
+	KorProjectHandler								m_handler;
+	std::unique_ptr<KorMaterialDBWidget>			m_widget;
+	QStringList										m_boxes;
+	QStringList										m_notices;
+	QStringList										m_shown;
+	QStringList										m_editorTitles;
+	bool											m_answer = true;
+	int												m_execResult = QDialog::Rejected;
+	QString											m_chosenFile;
+};
+
+} // namespace
+
+
+// ---- browsing ----
+
+TEST_F(KorMaterialDBWidgetTest, FilterChangesClearThePanesAndDisableTheRowButtons) {
+	standardDatabase();
+	select(20001);
+	EXPECT_TRUE(enabled("pushButtonImport"));
+	EXPECT_TRUE(enabled("toolButtonModify"));
+	EXPECT_FALSE(child<QTextEdit>("textEditComments")->toPlainText().isEmpty());
+
+	child<QComboBox>("comboBoxCategory")->setCurrentIndex(4);
+	for (const char * name : { "pushButtonImport", "toolButtonModify", "toolButtonDuplicate", "toolButtonRemove",
+							   "toolButtonViewMaterial", "checkBoxShowMateriaData" })
+		EXPECT_FALSE(enabled(name)) << name;
+	EXPECT_TRUE(child<QTextEdit>("textEditComments")->toPlainText().isEmpty());
+	EXPECT_TRUE(child<QTextEdit>("textEditDates")->toPlainText().isEmpty());
+
+	child<QComboBox>("comboBoxCategory")->setCurrentIndex(0);
+	select(12);
+	EXPECT_TRUE(enabled("pushButtonImport"));
+	QTest::keyClicks(child<QLineEdit>("lineEditName"), "bri*k");
+	EXPECT_FALSE(enabled("pushButtonImport"));
+	EXPECT_TRUE(child<QTextEdit>("textEditComments")->toPlainText().isEmpty());
+	EXPECT_EQ(visibleIds(), std::set<int>({ 12, 20001 }));
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, RemoveIsOfferedForUserMaterialsOnly) {
+	standardDatabase();
+	select(12);
+	EXPECT_FALSE(enabled("toolButtonRemove"));
+	EXPECT_TRUE(enabled("toolButtonDuplicate"));
+	select(20001);
+	EXPECT_TRUE(enabled("toolButtonRemove"));
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, CommentsAndDatesOfTheSelectedMaterial) {
+	standardDatabase();
+	// German chosen, but the comments exist in English only
+	child<QComboBox>("comboBoxLanguage")->setCurrentIndex(1);
+	select(12);
+	const QString comments = child<QTextEdit>("textEditComments")->toPlainText();
+	EXPECT_TRUE(comments.contains("en a\nb <b>x</b>")) << comments.toStdString();		// markup shown as text
+	const QString dates = child<QTextEdit>("textEditDates")->toPlainText();
+	EXPECT_TRUE(dates.contains("Data set date\n05.03. 2015")) << dates.toStdString();
+	EXPECT_FALSE(dates.contains("Production date")) << dates.toStdString();
+	EXPECT_FALSE(dates.contains("Sampling date")) << dates.toStdString();
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, SimilarSearchKeepsTheNearestMaterials) {
+	// 20 materials with the densities 1000 ... 2900
+	std::vector<std::string> files;
+	for (int i = 0; i < 20; ++i)
+		files.push_back("m_" + std::to_string(100 + i) + ".m6");
+	for (int i = 0; i < 20; ++i)
+		m_settings->m_dbMaterials.push_back(written({ 100 + i, "M", files[size_t(i)].c_str(), 1000.0 + 100 * i }, dir("db")));
+	m_widget = std::make_unique<KorMaterialDBWidget>();
+	KorMaterialDBWidget::SearchPreset preset;
+	preset.m_name = "ignored by the filter";
+	preset.m_density = 1800;
+	m_widget->presetSearch(preset, true);
+	EXPECT_EQ(child<QLineEdit>("lineEditName")->text(), "ignored by the filter");
+	EXPECT_TRUE(child<QCheckBox>("checkBoxSearchSimilar")->isChecked());
+	// the five nearest after 1800 itself: 1900, 1700, 2000, 1600, 2100
+	EXPECT_EQ(visibleIds(), std::set<int>({ 106, 107, 108, 109, 110, 111 }));
+
+	child<QSpinBox>("spinBoxSimilarMaterialsNumber")->setValue(2);
+	EXPECT_EQ(visibleIds(), std::set<int>({ 107, 108, 109 }));
+
+	// all values 0: the search is off
+	Panelo::ValidatingLineEdit * density = child<Panelo::ValidatingLineEdit>("lineEditDensity");
+	density->clear();
+	QTest::keyClicks(density, "0");
+	emit density->editingFinished();
+	EXPECT_EQ(visibleIds().size(), 20u);
+
+	// unchecking the search switches it off as well
+	m_widget->presetSearch(preset, true);
+	ASSERT_EQ(visibleIds().size(), 3u);		// still the two nearest
+	click("checkBoxSearchSimilar");
+	EXPECT_FALSE(child<QWidget>("widgetSimilarMaterialFilter")->isVisibleTo(m_widget.get()));
+	EXPECT_EQ(visibleIds().size(), 20u);
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, ResetFiltersShowsEveryCurrentMaterial) {
+	standardDatabase();
+	child<QComboBox>("comboBoxCategory")->setCurrentIndex(4);
+	QTest::keyClicks(child<QLineEdit>("lineEditName"), "nothing matches");
+	ASSERT_TRUE(visibleIds().empty());
+	m_widget->resetFilters();
+	EXPECT_EQ(visibleIds(), std::set<int>({ 12, 13, 12000, 20001 }));
+	EXPECT_TRUE(child<QLineEdit>("lineEditName")->text().isEmpty());
+}
+
+
+// ---- import ----
+
+TEST_F(KorMaterialDBWidgetTest, WithoutProjectImportHandsTheReferenceToTheCaller) {
+	standardDatabase();
+	std::vector<KORVINA::MaterialReference> added;
+	QObject::connect(m_widget.get(), &KorMaterialDBWidget::materialAddedFromDB,
+					 [&](const KORVINA::MaterialReference & r) { added.push_back(r); });
+	select(12);
+	emit table()->doubleClicked(table()->model()->index(proxyRow(12), Col::Col_Name));
+	EXPECT_TRUE(added.empty());
+	EXPECT_FALSE(bold(12));
+
+	click("pushButtonImport");
+	ASSERT_EQ(added.size(), 1u);
+	EXPECT_EQ(added[0].m_displayName, "Brick [12]");
+	EXPECT_EQ(added[0].m_filename.str(), "${Material Database}/brick_12.m6");
+	EXPECT_EQ(added[0].m_color.toARGB(), ZEK::Color(10, 20, 30, 255).toARGB());
+	EXPECT_EQ(added[0].m_hatchCode, 4);
+	EXPECT_TRUE(bold(12));
+	EXPECT_TRUE(m_shown.isEmpty());		// no reference dialog
+
+	select(20001);
+	click("pushButtonImport");
+	ASSERT_EQ(added.size(), 2u);
+	EXPECT_EQ(added[1].m_filename.str(), "${User Material Database}/own_20001.m6");
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, WithProjectImportAddsTheReferenceOnce) {
+	EditorTest::TestAppInterface app;
+	loadProject();
+	standardDatabase();
+	const size_t before = m_handler.project().m_materials.m_materials.size();
+
+	// cancelled reference dialog: nothing added
+	emit table()->doubleClicked(table()->model()->index(proxyRow(13), 0));
+	EXPECT_EQ(m_shown, QStringList({ "KorMaterialReferenceEditDialog" }));
+	EXPECT_EQ(app.m_undoStack.count(), 0);
+	EXPECT_FALSE(bold(13));
+
+	m_execResult = QDialog::Accepted;
+	emit table()->doubleClicked(table()->model()->index(proxyRow(12), 0));
+	ASSERT_EQ(app.m_undoStack.count(), 1);
+	EXPECT_EQ(app.m_undoStack.text(0), "Adding material 'Brick [12]'");
+	const auto & materials = m_handler.project().m_materials.m_materials;
+	ASSERT_EQ(materials.size(), before + 1);
+	EXPECT_EQ(materials.back().m_filename.str(), "${Material Database}/brick_12.m6");
+	EXPECT_TRUE(bold(12));
+
+	select(12);
+	click("pushButtonImport");
+	EXPECT_EQ(m_boxes, QStringList({ "Material Import|Material has been imported already into the project." }));
+	EXPECT_EQ(app.m_undoStack.count(), 1);
+}
+
+
+// ---- user database ----
+
+TEST_F(KorMaterialDBWidgetTest, NewFileNamesCarryAFreeId) {
+	standardDatabase();
+	struct Case {
+		const char *chosen;
+		const char *stem;		// expected file name before "_<next ID>.m6"; empty: as given
+		const char *refused;
+	};
+	const Case cases[] = {
+		{ "brick.m6", "brick", nullptr },
+		{ "brick", "brick", nullptr },
+		{ "old_brick", "old_brick", nullptr },
+		{ "wall_30000.m6", "", nullptr },
+		{ "brick_500.m6", "", "Invalid material ID|The material ID 500 is already used by a built-in material." },
+		{ "copy_20001.m6", "", "Invalid material ID|The material ID 20001 is already used by a user material." },
+	};
+	m_execResult = QDialog::Accepted;
+	// saved materials are checked again: these fail the hygrothermal checks and show in thermal mode
+	click("radioButtonThermalSimulation");
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.chosen);
+		m_boxes.clear();
+		const size_t count = m_settings->m_userDbMaterials.size();
+		const QString expected = *c.stem != '\0'
+			? QString("%1_%2.m6").arg(c.stem).arg(m_settings->nextUserMaterialId()) : QString(c.chosen);
+		m_chosenFile = userDir() + "/" + c.chosen;
+		click("toolButtonAdd");
+		if (c.refused != nullptr) {
+			EXPECT_EQ(m_boxes, QStringList({ c.refused }));
+			EXPECT_EQ(m_settings->m_userDbMaterials.size(), count);
+			EXPECT_FALSE(QFile::exists(userDir() + "/" + c.chosen));
+			continue;
+		}
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		EXPECT_TRUE(QFile::exists(userDir() + "/" + expected)) << expected.toStdString();
+		ASSERT_EQ(m_settings->m_userDbMaterials.size(), count + 1);
+		const PORA::Material & m = m_settings->m_userDbMaterials.back().material();
+		EXPECT_EQ(m.m_ID, QFileInfo(expected).completeBaseName().section('_', -1).toInt());
+		EXPECT_EQ(selectedId(), m.m_ID);
+	}
+	// the notice on ID suffixes was ticked away the first time
+	EXPECT_EQ(m_notices.count("New material IDs"), 1);
+
+	// cancelled file dialog: nothing happens
+	m_chosenFile.clear();
+	const size_t count = m_settings->m_userDbMaterials.size();
+	click("toolButtonAdd");
+	EXPECT_EQ(m_settings->m_userDbMaterials.size(), count);
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, SavingAListedFileReplacesItsEntry) {
+	makeDatabase({ { 12, "Brick", "brick_12.m6" } },
+				 { { 20001, "Own brick", "own_20001.m6" }, { 20005, "No ID in the name", "plain.m6" } });
+	m_execResult = QDialog::Accepted;
+	click("radioButtonThermalSimulation");
+
+	// Modify keeps the ID of a file whose name carries none
+	select(20005);
+	click("toolButtonModify");
+	ASSERT_EQ(m_settings->m_userDbMaterials.size(), 2u);
+	EXPECT_EQ(m_settings->m_userDbMaterials[1].material().m_ID, 20005);
+	EXPECT_EQ(selectedId(), 20005);
+
+	// a copy of a built-in material saved under an existing user file replaces that entry
+	select(12);
+	m_chosenFile = userDir() + "/own_20001.m6";
+	click("toolButtonDuplicate");
+	ASSERT_EQ(m_settings->m_userDbMaterials.size(), 2u);
+	const PORA::Material & replaced = m_settings->m_userDbMaterials[0].material();
+	EXPECT_EQ(replaced.m_identification.m_name.string("en", true), "Brick");
+	EXPECT_EQ(replaced.m_ID, 20001);
+	EXPECT_EQ(m_notices.count("Duplicating material file"), 1);
+	EXPECT_EQ(table()->model()->rowCount(), 3);
+
+	// a built-in material opens read-only: nothing is written into the built-in database
+	m_execResult = QDialog::Rejected;
+	const auto stamp = fs::last_write_time(fs::path(dir("db").toStdString()) / "brick_12.m6");
+	select(12);
+	click("toolButtonModify");
+	ASSERT_FALSE(m_editorTitles.isEmpty());
+	EXPECT_TRUE(m_editorTitles.back().contains("read-only")) << m_editorTitles.back().toStdString();
+	EXPECT_EQ(fs::last_write_time(fs::path(dir("db").toStdString()) / "brick_12.m6"), stamp);
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, RemoveDeletesTheFileAndTheEntry) {
+	makeDatabase({ { 12, "Brick", "brick_12.m6" } },
+				 { { 20001, "First", "first_20001.m6" }, { 20002, "Second", "second_20002.m6" } });
+	const QString second = userDir() + "/second_20002.m6";
+
+	// declined: nothing changes
+	m_answer = false;
+	select(20002);
+	click("toolButtonRemove");
+	EXPECT_EQ(m_boxes, QStringList({ "?Remove material from user database|Are you sure you would like to remove the "
+		"material 'Second' [20002] from the user material database?" }));
+	EXPECT_TRUE(QFile::exists(second));
+
+	// removing the last row selects the new last row
+	m_answer = true;
+	click("toolButtonRemove");
+	EXPECT_FALSE(QFile::exists(second));
+	ASSERT_EQ(m_settings->m_userDbMaterials.size(), 1u);
+	EXPECT_EQ(m_settings->m_userDbMaterials[0].material().m_ID, 20001);
+	EXPECT_EQ(visibleIds(), std::set<int>({ 12, 20001 }));
+	EXPECT_EQ(selectedId(), 20001);
+
+	// a file that cannot be deleted stays listed
+	m_boxes.clear();
+	const QString first = QFileInfo(userDir() + "/first_20001.m6").absoluteFilePath();
+	QFile::remove(first);
+	click("toolButtonRemove");
+	ASSERT_EQ(m_boxes.size(), 2);
+	EXPECT_EQ(m_boxes[1], "Read/write error|Cannot delete file '" + first +
+		"'. Maybe permissions are missing or file is still opened somewhere?");
+	EXPECT_EQ(m_settings->m_userDbMaterials.size(), 1u);
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, RunStoresAndRestoresTheTableSettings) {
+	standardDatabase();
+	// each run refreshes the project rows and ends with the settings stored
+	QTimer::singleShot(0, m_widget.get(), [this]() {
+		table()->setColumnWidth(Col::Col_Name, 321);
+		child<QCheckBox>("checkBoxShowDeprcated")->setChecked(false);
+		m_widget->reject();
+	});
+	EXPECT_EQ(m_widget->exec(), int(QDialog::Rejected));
+	QSettings settings(ORGANIZATION, APPLICATION);
+	EXPECT_EQ(settings.value("MaterialDBWidget/Col_Name").toInt(), 321);
+	EXPECT_FALSE(settings.value("MaterialDBWidget/FilterShowDeprecated", true).toBool());
+
+	KorMaterialDBWidget other;
+	int width = 0;
+	bool showDeprecated = true;
+	QTimer::singleShot(0, &other, [&]() {
+		width = other.findChild<QTableView *>("tableViewMaterialDB")->columnWidth(Col::Col_Name);
+		showDeprecated = other.findChild<QCheckBox *>("checkBoxShowDeprcated")->isChecked();
+		other.reject();
+	});
+	other.exec();
+	EXPECT_EQ(width, 321);
+	EXPECT_FALSE(showDeprecated);
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, ExportListWritesTheVisibleMaterials) {
+	standardDatabase();
+	QTest::keyClicks(child<QLineEdit>("lineEditName"), "brick");
+	ASSERT_EQ(visibleIds(), std::set<int>({ 12, 20001 }));
+	EXPECT_FALSE(child<QWidget>("pushButtonExportList")->isVisibleTo(m_widget.get()));
+	const QString file = dir("out") + "/MaterialDB.csv";
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		d.findChild<QLineEdit *>("lineEdit")->setText(file);
+		return int(QDialog::Accepted);
+	};
+	click("pushButtonExportList");
+	EXPECT_EQ(m_boxes, QStringList({ "Material list export|The list of all visible materials was successfully export as csv file." }));
+	QFile f(file);
+	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+	const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+	ASSERT_EQ(lines.size(), 3);		// header and the two visible materials, in view order
+	EXPECT_TRUE(lines[1].startsWith("12;")) << lines[1].toStdString();
+	EXPECT_TRUE(lines[2].startsWith("20001;")) << lines[2].toStdString();
+
+	// an empty file name fails
+	m_boxes.clear();
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
+		d.findChild<QLineEdit *>("lineEdit")->clear();
+		return int(QDialog::Accepted);
+	};
+	click("pushButtonExportList");
+	EXPECT_EQ(m_boxes, QStringList({ "Material list export|Error while exporting csv file." }));
+}
