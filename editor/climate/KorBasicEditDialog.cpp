@@ -1,0 +1,29 @@
+#include "KorBasicEditDialog.h"
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+
+KorBasicEditDialog::KorBasicEditDialog(QWidget * parent) :
+	QDialog(parent)
+{
+}
+
+
+bool KorBasicEditDialog::checkInput(Panelo::ValidatingLineEdit * edit) {
+	return checkEdit(edit, edit->toolTip());
+}
+
+
+bool KorBasicEditDialog::checkNumberInput(Panelo::ValidatingLineEdit * edit) {
+	return checkEdit(edit, tr("A number is expected here."));
+}
+
+
+bool KorBasicEditDialog::checkEdit(Panelo::ValidatingLineEdit * edit, const QString & message) {
+	if (edit->isValid())
+		return true;
+	Panelo::Dialogs::critical(this, QString(), message);
+	edit->selectAll();
+	edit->setFocus();
+	return false;
+}
