@@ -10,7 +10,9 @@ KorBasicEditDialog::KorBasicEditDialog(QWidget * parent) :
 
 
 bool KorBasicEditDialog::checkInput(Panelo::ValidatingLineEdit * edit) {
-	return checkEdit(edit, edit->toolTip());
+	// a disabled edit shows no tool tip; its error text is then the one set up with its limits
+	const QString message = edit->toolTip().isEmpty() ? edit->m_toolTip : edit->toolTip();
+	return checkEdit(edit, message);
 }
 
 

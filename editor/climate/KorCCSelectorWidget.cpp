@@ -2,9 +2,88 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/ClimateModelDataBase.h>
+#include <KORVINA/FieldCond.h>
+#include <KORVINA/InterfaceModelKey.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <ZEK/Parameter.h>
+
+#include "KeywordListQt.h"
 #include "KorClimateConditionEditDialog.h"
+#include "KorGuiUtils.h"
+#include "KorProjectHandler.h"
+#include "KorUndoAddListItem.h"
+#include "KorUndoCommandBase.h"
+#include "KorUndoModifyClimateCond.h"
+#include "UniqueName.h"
+
+using KORVINA::ClimateCond;
+
+namespace {
+
+const char * const CC_TYPES = "ClimateCond::condition_t";
+const char * const ACC_TYPES = "FieldCond::additionalClimate_t";
+
+/*! User-role data of the location entry and of the interface entries. */
+const int LOCATION_ENTRY = -1;
+const int INTERFACE_ENTRY = -2;
+
+/*! The condition type that an additional climate type stands for. */
+int mappedConditionType(int /*accType*/) {
+	// the only additional climate type is the ambient temperature
+	return ClimateCond::CT_Temperature;
+}
+
+/*! The climate conditions of the open project (an empty list without project). */
+const std::vector<ClimateCond> & projectClimateConditions() {
+	static const std::vector<ClimateCond> none;
+	KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler == nullptr || !handler->isValid())
+		return none;
+	return handler->project().m_conditions.m_climateConditions;
+}
+
+/*! The names of the climate conditions that the project's interfaces generate for the type. */
+std::vector<std::string> generatedNames(int ccType) {
+	std::vector<std::string> names;
+	KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler == nullptr || !handler->isValid())
+		return names;
+	for (const KORVINA::Interface & iface : handler->project().m_conditions.m_interfaces) {
+		const std::string name = KORVINA::ClimateModelDataBase::generatedClimateCondName(ccType,
+			KORVINA::InterfaceModelKey(iface), iface.m_name);
+		if (!name.empty())
+			names.push_back(name);
+	}
+	return names;
+}
+
+/*! The position of the project climate condition with that name, -1 when there is none. */
+int climateConditionIndex(const std::string & name) {
+	const std::vector<ClimateCond> & list = projectClimateConditions();
+	for (unsigned int i = 0; i < list.size(); ++i) {
+		if (list[i].m_name == name)
+			return static_cast<int>(i);
+	}
+	return -1;
+}
+
+/*! The user-role data of the combo's current entry (0 for entries without data). */
+int currentEntryData(const QComboBox * combo) {
+	const QVariant data = combo->currentData(Qt::UserRole);
+	return data.isValid() ? data.toInt() : 0;
+}
+
+} // namespace
+
 
 KorCCSelectorWidget::KorCCSelectorWidget(QWidget * parent) :
 	QWidget(parent),
@@ -12,25 +91,300 @@ KorCCSelectorWidget::KorCCSelectorWidget(QWidget * parent) :
 {
 	m_layout->setContentsMargins(0, 0, 0, 0);
 	m_layout->setColumnStretch(1, 1);
+	setLayout(m_layout);
 }
 
-KorCCSelectorWidget::~KorCCSelectorWidget() {}
-QString KorCCSelectorWidget::placeholderText() { return tr("<select or create new...>"); }
-void KorCCSelectorWidget::addClimateCondition(int, const QString &) {}
-void KorCCSelectorWidget::addAdditionalClimateCondition(int, const QString &) {}
-void KorCCSelectorWidget::setClimateCondition(int, const std::string &) {}
-void KorCCSelectorWidget::setAdditionalClimateCondition(int, const std::string &) {}
-void KorCCSelectorWidget::climateCondition(int, std::string &) const {}
-void KorCCSelectorWidget::additionalClimateCondition(int, std::string &) const {}
-bool KorCCSelectorWidget::checkClimateCondition(int) { return true; }
-bool KorCCSelectorWidget::checkAdditionalClimateCondition(int) { return true; }
-void KorCCSelectorWidget::setClimateConditionEnabled(int, bool) {}
-void KorCCSelectorWidget::setClimateConditionVisible(int, bool) {}
-void KorCCSelectorWidget::updateButtonText(QComboBox *) {}
-void KorCCSelectorWidget::onComboBoxTextChanged(const QString &) {}
-void KorCCSelectorWidget::onPushButtonPressed() {}
-int KorCCSelectorWidget::appendRow(const QString &, const QString &) { return 0; }
-QComboBox * KorCCSelectorWidget::comboBoxOfRow(int) const { return nullptr; }
-void KorCCSelectorWidget::fillRow(int, int, const std::string &) {}
-void KorCCSelectorWidget::readRow(int, int, bool, std::string &) const {}
-bool KorCCSelectorWidget::checkRow(int, int, bool) { return true; }
+
+KorCCSelectorWidget::~KorCCSelectorWidget() {
+}
+
+
+QString KorCCSelectorWidget::placeholderText() {
+	return tr("<select or create new...>");
+}
+
+
+void KorCCSelectorWidget::addClimateCondition(int ccType, const QString & labelText) {
+	const QString description = KeywordListQt::description(CC_TYPES, ccType);
+	const int row = appendRow(labelText.isEmpty() ? description : labelText,
+		QString("%1 [%2]").arg(description, QString::fromUtf8(KORVINA::KeywordList::Keyword(CC_TYPES, ccType))));
+	m_ccTypes.push_back(ccType);
+	m_rowOfCCType[ccType] = row;
+}
+
+
+void KorCCSelectorWidget::addAdditionalClimateCondition(int accType, const QString & labelText) {
+	const QString description = KeywordListQt::description(ACC_TYPES, accType);
+	const int row = appendRow(labelText.isEmpty() ? description : labelText,
+		QString("%1 [%2]").arg(description, QString::fromUtf8(KORVINA::KeywordList::Keyword(ACC_TYPES, accType))));
+	m_additionalCCTypes.push_back(accType);
+	m_rowOfAdditionalCCType[accType] = row;
+}
+
+
+int KorCCSelectorWidget::appendRow(const QString & labelText, const QString & toolTip) {
+	const int row = static_cast<int>(m_ccTypes.size() + m_additionalCCTypes.size());
+	QLabel * label = new QLabel(labelText, this);
+	label->setToolTip(toolTip);
+	QComboBox * combo = new QComboBox(this);
+	combo->setEditable(true);
+	QPushButton * button = new QPushButton(this);
+	m_layout->addWidget(label, row, 0);
+	m_layout->addWidget(combo, row, 1);
+	m_layout->addWidget(button, row, 2);
+	m_buttons[combo] = button;
+	connect(combo, &QComboBox::editTextChanged, this, &KorCCSelectorWidget::onComboBoxTextChanged);
+	connect(button, &QPushButton::pressed, this, &KorCCSelectorWidget::onPushButtonPressed);
+	return row;
+}
+
+
+QComboBox * KorCCSelectorWidget::comboBoxOfRow(int row) const {
+	QLayoutItem * item = m_layout->itemAtPosition(row, 1);
+	return item != nullptr ? qobject_cast<QComboBox *>(item->widget()) : nullptr;
+}
+
+
+void KorCCSelectorWidget::setClimateCondition(int ccType, const std::string & reference) {
+	fillRow(m_rowOfCCType.value(ccType, -1), ccType, reference);
+}
+
+
+void KorCCSelectorWidget::setAdditionalClimateCondition(int accType, const std::string & reference) {
+	fillRow(m_rowOfAdditionalCCType.value(accType, -1), mappedConditionType(accType), reference);
+}
+
+
+void KorCCSelectorWidget::fillRow(int row, int ccType, const std::string & reference) {
+	QComboBox * combo = comboBoxOfRow(row);
+	if (combo == nullptr)
+		return;
+	{
+		const QSignalBlocker blocker(combo);
+		combo->clear();
+		combo->addItem(placeholderText());
+		for (const ClimateCond & cc : projectClimateConditions()) {
+			if (cc.m_type == ccType)
+				combo->addItem(QString::fromStdString(cc.m_name));
+		}
+		const std::string locationReference = ClimateCond::locationDataName(static_cast<ClimateCond::condition_t>(ccType));
+		int locationIndex = -1;
+		if (!locationReference.empty()) {
+			const QString text = tr("[Current location]::%1").arg(KeywordListQt::description(CC_TYPES, ccType));
+			locationIndex = combo->count();
+			combo->addItem(text, LOCATION_ENTRY);
+			combo->setItemData(locationIndex, text, Qt::UserRole + 1);
+		}
+		for (const std::string & name : generatedNames(ccType)) {
+			const QString text = QString::fromStdString(name);
+			combo->addItem(text, INTERFACE_ENTRY);
+			combo->setItemData(combo->count() - 1, text, Qt::UserRole + 1);
+		}
+
+		if (!reference.empty()) {
+			const QString text = QString::fromStdString(reference);
+			const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+			if (index >= 0)
+				combo->setCurrentIndex(index);
+			else if (locationIndex >= 0 && reference == locationReference)
+				combo->setCurrentIndex(locationIndex);
+			else
+				combo->setEditText(text);
+		}
+		updateButtonText(combo);
+	}
+}
+
+
+void KorCCSelectorWidget::climateCondition(int ccType, std::string & reference) const {
+	readRow(m_rowOfCCType.value(ccType, -1), ccType, false, reference);
+}
+
+
+void KorCCSelectorWidget::additionalClimateCondition(int accType, std::string & reference) const {
+	readRow(m_rowOfAdditionalCCType.value(accType, -1), mappedConditionType(accType), true, reference);
+}
+
+
+void KorCCSelectorWidget::readRow(int row, int ccType, bool additional, std::string & reference) const {
+	const QComboBox * combo = comboBoxOfRow(row);
+	if (combo == nullptr || !combo->isEnabledTo(this))
+		return;
+	const QString text = combo->currentText().trimmed();
+	const int data = currentEntryData(combo);
+	if (data == LOCATION_ENTRY) {
+		if (combo->currentText() == combo->itemText(combo->currentIndex()))
+			reference = ClimateCond::locationDataName(static_cast<ClimateCond::condition_t>(ccType));
+		else
+			reference = text.toStdString();
+		return;
+	}
+	if (data == INTERFACE_ENTRY || additional) {
+		reference = text.toStdString();
+		return;
+	}
+	ZEK::Parameter constant;
+	if (KorGuiUtils::parseParameter(text, "cc", constant))
+		reference = constant.toString(true);
+	else
+		reference = text.toStdString();
+	if (QString::fromStdString(reference) == placeholderText().trimmed())
+		reference.clear();
+}
+
+
+bool KorCCSelectorWidget::checkClimateCondition(int ccType) {
+	return checkRow(m_rowOfCCType.value(ccType, -1), ccType, true);
+}
+
+
+bool KorCCSelectorWidget::checkAdditionalClimateCondition(int accType) {
+	return checkRow(m_rowOfAdditionalCCType.value(accType, -1), mappedConditionType(accType), false);
+}
+
+
+bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
+	QComboBox * combo = comboBoxOfRow(row);
+	if (combo == nullptr || !combo->isEnabledTo(this))
+		return true;
+	const QString title = tr("Invalid climate condition");
+	const auto fail = [&](const QString & message, bool focus) {
+		Panelo::Dialogs::critical(this, title, message);
+		if (focus) {
+			if (combo->lineEdit() != nullptr)
+				combo->lineEdit()->selectAll();
+			combo->setFocus();
+		}
+		return false;
+	};
+
+	const QString text = combo->currentText().trimmed();
+	if (text == placeholderText().trimmed())
+		return fail(tr("A climate condition is required. Please select a climate condition or enter a constant value."), true);
+	const int data = currentEntryData(combo);
+	if (data == LOCATION_ENTRY)
+		return true;
+	const std::string name = text.toStdString();
+	if (data == INTERFACE_ENTRY) {
+		for (const std::string & generated : generatedNames(ccType)) {
+			if (generated == name)
+				return true;
+		}
+		return fail(tr("There is not such climate condition defined."), false);
+	}
+	const int index = climateConditionIndex(name);
+	if (index >= 0) {
+		if (projectClimateConditions()[static_cast<unsigned int>(index)].m_type == ccType)
+			return true;
+		return fail(tr("The selected climate condition definition does not have the correct condition type."),
+			wrongTypeFocus);
+	}
+	ZEK::Parameter constant;
+	if (!KorGuiUtils::parseParameter(text, "cc", constant)) {
+		return fail(tr("There is not such climate condition defined, or the parameter string has an invalid format "
+			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown."), true);
+	}
+	const ZEK::Unit requested(KORVINA::KeywordList::Unit(CC_TYPES, ccType));
+	if (constant.IO_unit.baseId() != requested.baseId()) {
+		return fail(tr("The unit '%1' entered for this constant climate condition parameter cannot be converted "
+			"to the requested parameter unit '%2'.").arg(QString::fromStdString(constant.IO_unit.name()),
+			QString::fromStdString(ZEK::Unit(requested.baseId()).name())), true);
+	}
+	return true;
+}
+
+
+void KorCCSelectorWidget::setClimateConditionEnabled(int ccType, bool enabled) {
+	const int row = m_rowOfCCType.value(ccType, -1);
+	QComboBox * combo = comboBoxOfRow(row);
+	if (combo == nullptr)
+		return;
+	m_layout->itemAtPosition(row, 0)->widget()->setEnabled(enabled);
+	combo->setEnabled(enabled);
+	QPushButton * button = m_buttons.value(combo);
+	const bool locationChosen = currentEntryData(combo) == LOCATION_ENTRY;
+	button->setEnabled(enabled && !locationChosen);
+}
+
+
+void KorCCSelectorWidget::setClimateConditionVisible(int ccType, bool visible) {
+	const int row = m_rowOfCCType.value(ccType, -1);
+	for (int column = 0; column < 3; ++column) {
+		QLayoutItem * item = m_layout->itemAtPosition(row, column);
+		if (item == nullptr || item->widget() == nullptr)
+			continue;
+		item->widget()->setVisible(visible);
+		item->widget()->setEnabled(visible);
+	}
+}
+
+
+void KorCCSelectorWidget::updateButtonText(QComboBox * comboBox) {
+	QPushButton * button = m_buttons.value(comboBox, nullptr);
+	if (button == nullptr)
+		return;
+	const QString text = comboBox->currentText().trimmed();
+	if (currentEntryData(comboBox) < 0 && comboBox->currentData(Qt::UserRole + 1).toString() == text)
+		button->setEnabled(false);
+	else if (comboBox->isEnabled())
+		button->setEnabled(true);
+	button->setText(climateConditionIndex(text.toStdString()) >= 0 ? tr("Edit...") : tr("Create new..."));
+}
+
+
+void KorCCSelectorWidget::onComboBoxTextChanged(const QString & /*text*/) {
+	QComboBox * combo = qobject_cast<QComboBox *>(sender());
+	if (combo != nullptr)
+		updateButtonText(combo);
+}
+
+
+void KorCCSelectorWidget::onPushButtonPressed() {
+	QPushButton * button = qobject_cast<QPushButton *>(sender());
+	QComboBox * combo = m_buttons.key(button, nullptr);
+	if (combo == nullptr)
+		return;
+	if (m_ccEditDialog == nullptr)
+		m_ccEditDialog = new KorClimateConditionEditDialog(this);
+
+	int ccType = ClimateCond::NUM_CT;
+	for (auto it = m_rowOfCCType.constBegin(); it != m_rowOfCCType.constEnd(); ++it) {
+		if (comboBoxOfRow(it.value()) == combo)
+			ccType = it.key();
+	}
+	int accType = KORVINA::FieldCond::NUM_AC;
+	for (auto it = m_rowOfAdditionalCCType.constBegin(); it != m_rowOfAdditionalCCType.constEnd(); ++it) {
+		if (comboBoxOfRow(it.value()) == combo)
+			accType = it.key();
+	}
+	const bool additional = accType != KORVINA::FieldCond::NUM_AC;
+	const auto announce = [&](const ClimateCond & cc) {
+		const QString name = QString::fromStdString(cc.m_name);
+		if (additional)
+			emit additionalClimateConditionEdited(accType, name);
+		else
+			emit climateConditionEdited(cc.m_type, name);
+	};
+
+	const QString text = combo->currentText().trimmed();
+	const bool placeholder = text == placeholderText().trimmed();
+	const int index = placeholder ? -1 : climateConditionIndex(text.toStdString());
+	if (index >= 0) {
+		ClimateCond cc = projectClimateConditions()[static_cast<unsigned int>(index)];
+		if (!m_ccEditDialog->edit(cc, index))
+			return;
+		KorUndoModifyClimateCond::createUndoAction(static_cast<unsigned int>(index), cc);
+		announce(cc);
+		return;
+	}
+
+	ClimateCond cc;
+	const std::vector<ClimateCond> & list = projectClimateConditions();
+	cc.m_name = placeholder ? KORVINA::uniqueName(tr("New climate condition").toStdString(), list.data(),
+		list.data() + list.size()) : text.toStdString();
+	cc.m_type = static_cast<ClimateCond::condition_t>(additional ? mappedConditionType(accType) : ccType);
+	if (!m_ccEditDialog->edit(cc, -1))
+		return;
+	KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created climate condition '%1'").arg(QString::fromStdString(cc.m_name)), cc));
+	announce(cc);
+}

@@ -1,48 +1,734 @@
 #include "KorClimateConditionEditDialog.h"
+#include "ui_KorClimateConditionEditDialog.h"
+
+#include <limits>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QListWidgetItem>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QUrl>
 
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <ZEK/CSVReader.h>
+#include <ZEK/StringUtils.h>
+
+#include "KeywordListQt.h"
+#include "KorGuiUtils.h"
+#include "KorProjectHandler.h"
+#include "KorSettings.h"
+
+using KORVINA::ClimateCond;
+
+namespace {
+
+const char * const PARA = "ClimateCond::para_t";
+const char * const FLAG = "ClimateCond::flag_t";
+
+/*! The unit of amplitudes and shifts for values in valueUnit: "K" for temperatures, else the
+	value unit itself. */
+QString differenceUnitName(const ZEK::Unit & valueUnit) {
+	const ZEK::Unit kelvin("K");
+	if (valueUnit.baseId() == kelvin.baseId())
+		return QString::fromStdString(kelvin.name());
+	return QString::fromStdString(valueUnit.name());
+}
+
+/*! "%1 [%2]" with the translated description and the keyword of the enumeration value. */
+QString enumerationText(const char * category, int index) {
+	return QString("%1 [%2]").arg(KeywordListQt::description(category, index),
+		QString::fromUtf8(KORVINA::KeywordList::Keyword(category, index)));
+}
+
+/*! The path of the text without its column suffix, and the column (1 without suffix, at least 1). */
+ZEK::Path splitColumn(const ZEK::Path & path, int & column) {
+	ZEK::Path target;
+	column = 1;
+	path.splitIndexSuffix(target, column);
+	if (column < 1)
+		column = 1;
+	return target;
+}
+
+/*! The project handler when it holds a project, else nullptr. */
+KorProjectHandler * projectHandler() {
+	KorProjectHandler * handler = KorProjectHandler::instance();
+	return (handler != nullptr && handler->isValid()) ? handler : nullptr;
+}
+
+} // namespace
+
 
 KorClimateConditionEditDialog::KorClimateConditionEditDialog(QWidget * parent) :
 	KorBasicEditDialog(parent),
-	m_ui(nullptr)
+	m_ui(new Ui::KorClimateConditionEditDialog)
 {
+	m_ui->setupUi(this);
+
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxType);
+		for (int i = 0; i < ClimateCond::NUM_CT; ++i)
+			m_ui->comboBoxType->addItem(QIcon(), enumerationText("ClimateCond::condition_t", i));
+	}
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxKind);
+		for (int i = 0; i < ClimateCond::CK_WTX; ++i)
+			m_ui->comboBoxKind->addItem(QIcon(), enumerationText("ClimateCond::kind_t", i));
+	}
+
+	for (int i = 0; i < m_ui->stackedWidget->count(); ++i) {
+		QLayout * layout = m_ui->stackedWidget->widget(i)->layout();
+		if (layout != nullptr)
+			layout->setContentsMargins(0, 0, 0, 0);
+	}
+	m_ui->stackedWidget->setContentsMargins(0, 0, 0, 0);
+
+	const double maxVal = std::numeric_limits<double>::max();
+	const double minVal = std::numeric_limits<double>::lowest();
+	m_ui->lineEditPhaseShift->setup(m_ui->comboBoxPhaseShift, ZEK::Unit("h"), minVal, maxVal,
+		tr("Phase shift must be a numeric value."));
+	m_ui->lineEditPeriod->setup(m_ui->comboBoxPeriod, ZEK::Unit("d"), 0, maxVal,
+		tr("Period must be a positive numeric value."));
+	m_ui->lineEditPhaseShift2->setup(m_ui->comboBoxPhaseShift2, ZEK::Unit("a"), minVal, maxVal,
+		tr("Phase shift must be a numeric value."));
+	m_ui->lineEditPeriod2->setup(m_ui->comboBoxPeriod2, ZEK::Unit("a"), 0, maxVal,
+		tr("Period must be a positive numeric value."));
+	const QString numberTip = tr("A valid numeric value is required.");
+	m_ui->lineEditConstant->setup(minVal, maxVal, numberTip);
+	m_ui->lineEditMeanValue->setup(minVal, maxVal, numberTip);
+	m_ui->lineEditAmplitude->setup(0, maxVal, tr("Amplitude must be a positive numeric value."));
+	m_ui->lineEditAmplitude2->setup(0, maxVal, tr("Amplitude must be a positive numeric value."));
+	m_ui->lineEditShiftValue->setup(minVal, maxVal, numberTip);
+	m_ui->lineEditFMUVarDefault->setup(minVal, maxVal, numberTip);
+
+	for (Panelo::ValidatingLineEdit * edit : { static_cast<Panelo::ValidatingLineEdit *>(m_ui->lineEditMeanValue),
+		 m_ui->lineEditAmplitude, static_cast<Panelo::ValidatingLineEdit *>(m_ui->lineEditPeriod),
+		 static_cast<Panelo::ValidatingLineEdit *>(m_ui->lineEditPhaseShift), m_ui->lineEditAmplitude2,
+		 static_cast<Panelo::ValidatingLineEdit *>(m_ui->lineEditPeriod2),
+		 static_cast<Panelo::ValidatingLineEdit *>(m_ui->lineEditPhaseShift2), m_ui->lineEditShiftValue,
+		 m_ui->lineEditClipMinValue, m_ui->lineEditClipMaxValue })
+	{
+		connect(edit, &Panelo::ValidatingLineEdit::editingFinishedSuccessfully,
+				this, &KorClimateConditionEditDialog::onParameterEditingFinished);
+	}
+
+	const bool dontUseNativeDialogs = KorGuiUtils::fileDialogOptions().testFlag(QFileDialog::DontUseNativeDialog);
+	m_ui->filepathClimateDataFile->setup(QString(), true, true,
+		tr("Climate data files (*.ccd *.tsv *.csv);;Simulation result files (*.k6o *.k6b);;All files (*.*)"),
+		dontUseNativeDialogs);
+	QLineEdit * chooserText = m_ui->filepathClimateDataFile->findChild<QLineEdit *>();
+	QToolButton * chooserButton = m_ui->filepathClimateDataFile->findChild<QToolButton *>();
+	if (chooserText != nullptr && chooserButton != nullptr) {
+		setTabOrder(m_ui->comboBoxKind, chooserText);
+		setTabOrder(chooserText, chooserButton);
+		setTabOrder(chooserButton, m_ui->pushButtonImportDataFile);
+	}
+	m_ui->widgetColumnSelection->setVisible(false);
 }
 
 
 KorClimateConditionEditDialog::~KorClimateConditionEditDialog() {
+	delete m_ui;
 }
 
 
-bool KorClimateConditionEditDialog::edit(KORVINA::ClimateCond & cc, int index) {
+bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 	m_cc = &cc;
 	m_index = index;
-	return false;
+
+	m_ui->lineEditName->setText(QString::fromStdString(cc.m_name));
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxType);
+		const int type = cc.m_type < ClimateCond::NUM_CT ? cc.m_type : 0;
+		m_ui->comboBoxType->setCurrentIndex(type);
+		on_comboBoxType_currentIndexChanged(type);
+	}
+	// undefined kinds and the kind of the location climate are shown (and stored) as constants
+	const int kind = cc.m_kind < ClimateCond::CK_WTX ? cc.m_kind : 0;
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxKind);
+		m_ui->comboBoxKind->setEnabled(true);
+		m_ui->comboBoxKind->setCurrentIndex(kind);
+	}
+
+	// a value stored in a unit that does not fit the field is shown as an empty field
+	const ZEK::Unit differenceUnit(m_ui->labelAmplitudeUnit->text().toStdString());
+	m_ui->lineEditConstant->setFromParameterOrClear(cc.m_para[ClimateCond::CP_ConstantValue], m_valueUnit);
+	m_ui->lineEditMeanValue->setFromParameterOrClear(cc.m_para[ClimateCond::CP_MeanValue], m_valueUnit);
+	m_ui->lineEditAmplitude->setFromParameterOrClear(cc.m_para[ClimateCond::CP_Amplitude1], differenceUnit);
+	m_ui->lineEditAmplitude2->setFromParameterOrClear(cc.m_para[ClimateCond::CP_Amplitude2], differenceUnit);
+	m_ui->lineEditFMUVarDefault->setFromParameterOrClear(cc.m_para[ClimateCond::CP_ConstantValue], m_valueUnit);
+	m_ui->lineEditPeriod->setFromParameter(cc.m_para[ClimateCond::CP_OscPeriod1]);
+	m_ui->lineEditPeriod2->setFromParameter(cc.m_para[ClimateCond::CP_OscPeriod2]);
+	m_ui->lineEditPhaseShift->setFromParameter(cc.m_para[ClimateCond::CP_PhaseShift1]);
+	m_ui->lineEditPhaseShift2->setFromParameter(cc.m_para[ClimateCond::CP_PhaseShift2]);
+
+	loadFilePage(cc);
+
+	showKindPage(kind);
+	onParameterEditingFinished();
+
+	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
+		return false;
+
+	// start from a new condition, so that nothing the form does not show survives
+	ClimateCond edited;
+	edited.m_name = m_ui->lineEditName->text().toStdString();
+	edited.m_type = static_cast<ClimateCond::condition_t>(m_ui->comboBoxType->currentIndex());
+	edited.m_kind = static_cast<ClimateCond::kind_t>(m_ui->comboBoxKind->currentIndex());
+	switch (edited.m_kind) {
+		case ClimateCond::CK_Constant:
+			KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditConstant, PARA, ClimateCond::CP_ConstantValue,
+				edited.m_para, m_ui->labelConstantValueUnit->text());
+			break;
+		case ClimateCond::CK_Sinus:
+		case ClimateCond::CK_DoubleSinus:
+			storeSineParameters(edited, edited.m_kind);
+			break;
+		case ClimateCond::CK_TabulatedData:
+			storeFilePage(edited);
+			break;
+		case ClimateCond::CK_External:
+			KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditFMUVarDefault, PARA, ClimateCond::CP_ConstantValue,
+				edited.m_para, m_ui->labelConstantValueUnit->text());
+			break;
+		default:
+			break;
+	}
+	cc = edited;
+	return true;
 }
 
 
-void KorClimateConditionEditDialog::updateFileNameReference() {}
-void KorClimateConditionEditDialog::accept() { QDialog::accept(); }
-void KorClimateConditionEditDialog::onParameterEditingFinished() {}
-void KorClimateConditionEditDialog::on_comboBoxType_currentIndexChanged(int) {}
-void KorClimateConditionEditDialog::on_comboBoxKind_currentIndexChanged(int) {}
-void KorClimateConditionEditDialog::on_lineEditName_textChanged(const QString &) {}
-void KorClimateConditionEditDialog::on_pushButtonPresetDailyCycle_clicked() {}
-void KorClimateConditionEditDialog::on_pushButtonPresetAnnualCycle_clicked() {}
-void KorClimateConditionEditDialog::on_checkBoxLinearInterpolation_toggled(bool) {}
-void KorClimateConditionEditDialog::on_checkBoxClipMin_toggled(bool) {}
-void KorClimateConditionEditDialog::on_checkBoxClipMax_toggled(bool) {}
-void KorClimateConditionEditDialog::on_checkBoxUseCyclicData_toggled(bool) {}
-void KorClimateConditionEditDialog::on_filepathClimateDataFile_editingFinished() {}
-void KorClimateConditionEditDialog::on_radioButtonRelativeFilePath_toggled(bool) {}
-void KorClimateConditionEditDialog::on_radioButtonRelToUserClimateDB_toggled(bool) {}
-void KorClimateConditionEditDialog::on_radioButtonAbsoluteFilePath_toggled(bool) {}
-void KorClimateConditionEditDialog::on_pushButtonImportDataFile_clicked() {}
-void KorClimateConditionEditDialog::on_pushButtonEditTexteditor_clicked() {}
-void KorClimateConditionEditDialog::on_listWidgetColumnSelection_currentItemChanged(QListWidgetItem *) {}
-void KorClimateConditionEditDialog::on_buttonBox_clicked(QAbstractButton *) {}
-void KorClimateConditionEditDialog::loadFilePage(const KORVINA::ClimateCond &) {}
-void KorClimateConditionEditDialog::storeSineParameters(KORVINA::ClimateCond &, int) const {}
-void KorClimateConditionEditDialog::storeFilePage(KORVINA::ClimateCond &) const {}
-void KorClimateConditionEditDialog::storeShiftAndClipping(KORVINA::ClimateCond &) const {}
-void KorClimateConditionEditDialog::refreshFilePreview(KORVINA::ClimateCond &) {}
-void KorClimateConditionEditDialog::showKindPage(int) {}
+void KorClimateConditionEditDialog::accept() {
+	if (m_ui->lineEditName->isEnabled()) {
+		const QString name = m_ui->lineEditName->text();
+		if (name.isEmpty()) {
+			Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+			m_ui->lineEditName->selectAll();
+			m_ui->lineEditName->setFocus();
+			return;
+		}
+		if (KorProjectHandler * handler = projectHandler()) {
+			const std::vector<ClimateCond> & list = handler->project().m_conditions.m_climateConditions;
+			const std::string stdName = name.toStdString();
+			for (unsigned int i = 0; i < list.size(); ++i) {
+				if (static_cast<int>(i) == m_index)
+					continue;
+				if (list[i].m_name == stdName) {
+					Panelo::Dialogs::critical(this, tr("Input error"),
+						tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+					m_ui->lineEditName->selectAll();
+					m_ui->lineEditName->setFocus();
+					return;
+				}
+			}
+		}
+	}
+
+	switch (m_ui->comboBoxKind->currentIndex()) {
+		case ClimateCond::CK_Constant:
+			if (!checkInput(m_ui->lineEditConstant))
+				return;
+			break;
+		case ClimateCond::CK_DoubleSinus:
+			if (!checkInput(m_ui->lineEditAmplitude2) || !checkNumberInput(m_ui->lineEditPeriod2)
+				|| !checkNumberInput(m_ui->lineEditPhaseShift2))
+			{
+				return;
+			}
+			// the first wave is checked as for one sine wave
+			[[fallthrough]];
+		case ClimateCond::CK_Sinus:
+			if (!checkInput(m_ui->lineEditAmplitude) || !checkNumberInput(m_ui->lineEditPeriod)
+				|| !checkNumberInput(m_ui->lineEditPhaseShift) || !checkInput(m_ui->lineEditMeanValue))
+			{
+				return;
+			}
+			break;
+		case ClimateCond::CK_TabulatedData:
+			if (m_ui->labelFileNameReference->text().trimmed().isEmpty()) {
+				Panelo::Dialogs::critical(this, QString(), tr("Missing file path to climate data file."));
+				return;
+			}
+			if (!checkInput(m_ui->lineEditShiftValue))
+				return;
+			break;
+		case ClimateCond::CK_External:
+			if (!checkInput(m_ui->lineEditFMUVarDefault))
+				return;
+			break;
+		default:
+			break;
+	}
+	QDialog::accept();
+}
+
+
+void KorClimateConditionEditDialog::onParameterEditingFinished() {
+	const ClimateCond empty;
+	m_ui->widgetClimatePreview->setClimateData(empty);
+	m_ui->widgetClimatePreviewSinus->setClimateData(empty);
+
+	ClimateCond cc;
+	cc.m_name = m_ui->lineEditName->text().toStdString();
+	cc.m_type = static_cast<ClimateCond::condition_t>(m_ui->comboBoxType->currentIndex());
+	cc.m_kind = static_cast<ClimateCond::kind_t>(m_ui->comboBoxKind->currentIndex());
+	cc.m_flag[ClimateCond::CF_Cyclic].set("CyclicFlagDummyKeyword", m_ui->checkBoxUseCyclicData->isChecked());
+	cc.m_flag[ClimateCond::CF_UseInterpolation].set(KORVINA::KeywordList::Keyword(FLAG, ClimateCond::CF_UseInterpolation),
+		m_ui->checkBoxLinearInterpolation->isChecked());
+
+	switch (cc.m_kind) {
+		case ClimateCond::CK_DoubleSinus:
+			if (!m_ui->lineEditAmplitude2->isValid() || !m_ui->lineEditPeriod2->isValid()
+				|| !m_ui->lineEditPhaseShift2->isValid())
+			{
+				return;
+			}
+			[[fallthrough]];
+		case ClimateCond::CK_Sinus:
+			if (!m_ui->lineEditAmplitude->isValid() || !m_ui->lineEditPeriod->isValid()
+				|| !m_ui->lineEditPhaseShift->isValid() || !m_ui->lineEditMeanValue->isValid())
+			{
+				return;
+			}
+			storeSineParameters(cc, cc.m_kind);
+			m_ui->widgetClimatePreviewSinus->setClimateData(cc);
+			break;
+		case ClimateCond::CK_TabulatedData:
+			// every edit must hold a number, whatever the clipping boxes say
+			if (!m_ui->lineEditShiftValue->isValid() || !m_ui->lineEditClipMinValue->isValid()
+				|| !m_ui->lineEditClipMaxValue->isValid())
+			{
+				return;
+			}
+			refreshFilePreview(cc);
+			break;
+		default:
+			break;
+	}
+}
+
+
+void KorClimateConditionEditDialog::on_comboBoxType_currentIndexChanged(int index) {
+	if (index < 0 || index >= ClimateCond::NUM_CT)
+		return;
+	m_valueUnit = ZEK::Unit(KORVINA::KeywordList::Unit("ClimateCond::condition_t", index));
+	const QString valueUnit = QString::fromStdString(m_valueUnit.name());
+	for (QLabel * label : { m_ui->labelConstantValueUnit, m_ui->labelMeanValueUnit, m_ui->labelClipMinValueUnit,
+		 m_ui->labelClipMaxValueUnit, m_ui->labelFMUVariableUnit })
+	{
+		label->setText(valueUnit);
+	}
+	const QString differenceUnit = differenceUnitName(m_valueUnit);
+	for (QLabel * label : { m_ui->labelAmplitudeUnit, m_ui->labelAmplitudeUnit2, m_ui->labelShiftValueUnit })
+		label->setText(differenceUnit);
+}
+
+
+void KorClimateConditionEditDialog::on_comboBoxKind_currentIndexChanged(int index) {
+	showKindPage(index);
+	if (index == ClimateCond::CK_Sinus || index == ClimateCond::CK_DoubleSinus
+		|| index == ClimateCond::CK_TabulatedData)
+	{
+		onParameterEditingFinished();
+	}
+}
+
+
+void KorClimateConditionEditDialog::showKindPage(int kind) {
+	switch (kind) {
+		case ClimateCond::CK_Constant:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageConstant);
+			break;
+		case ClimateCond::CK_Sinus:
+		case ClimateCond::CK_DoubleSinus: {
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageSinus);
+			const bool second = kind == ClimateCond::CK_DoubleSinus;
+			for (QWidget * w : std::initializer_list<QWidget *>{ m_ui->labelAmplitude2, m_ui->lineEditAmplitude2,
+				 m_ui->labelAmplitudeUnit2, m_ui->labelPeriod2, m_ui->lineEditPeriod2, m_ui->comboBoxPeriod2,
+				 m_ui->labelPhaseShift2, m_ui->lineEditPhaseShift2, m_ui->comboBoxPhaseShift2 })
+			{
+				w->setVisible(second);
+			}
+			m_ui->pushButtonPresetDailyCycle->setVisible(!second);
+			m_ui->pushButtonPresetAnnualCycle->setVisible(!second);
+		} break;
+		case ClimateCond::CK_TabulatedData:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageFile);
+			break;
+		case ClimateCond::CK_External:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageExtern);
+			break;
+		default:
+			break;
+	}
+}
+
+
+void KorClimateConditionEditDialog::on_lineEditName_textChanged(const QString & /*arg1*/) {
+	const std::string name = ZEK::replaceSubstring(m_ui->lineEditName->text().toStdString(), " ", "_", ZEK::RM_All);
+	m_ui->lineEditFMUVariableName->setText(
+		KorGuiUtils::toVariableName("ClimateCond." + QString::fromStdString(name), true));
+}
+
+
+void KorClimateConditionEditDialog::on_pushButtonPresetDailyCycle_clicked() {
+	m_ui->lineEditPeriod->setFromParameter(ZEK::Parameter("OscPeriod1", 1, "d"));
+	m_ui->lineEditPhaseShift->setFromParameter(ZEK::Parameter("PhaseShift1", 0.7, "d"));
+	onParameterEditingFinished();
+}
+
+
+void KorClimateConditionEditDialog::on_pushButtonPresetAnnualCycle_clicked() {
+	m_ui->lineEditPeriod->setFromParameter(ZEK::Parameter("OscPeriod1", 1, "a"));
+	m_ui->lineEditPhaseShift->setFromParameter(ZEK::Parameter("PhaseShift1", 0.67, "a"));
+	onParameterEditingFinished();
+}
+
+
+void KorClimateConditionEditDialog::on_checkBoxLinearInterpolation_toggled(bool /*checked*/) {
+	onParameterEditingFinished();
+}
+
+
+void KorClimateConditionEditDialog::on_checkBoxClipMin_toggled(bool checked) {
+	m_ui->lineEditClipMinValue->setEnabled(checked);
+	m_ui->labelClipMinValueUnit->setEnabled(checked);
+	onParameterEditingFinished();
+}
+
+
+void KorClimateConditionEditDialog::on_checkBoxClipMax_toggled(bool checked) {
+	m_ui->lineEditClipMaxValue->setEnabled(checked);
+	m_ui->labelClipMaxValueUnit->setEnabled(checked);
+	onParameterEditingFinished();
+}
+
+
+void KorClimateConditionEditDialog::on_checkBoxUseCyclicData_toggled(bool /*checked*/) {
+	on_filepathClimateDataFile_editingFinished();
+}
+
+
+void KorClimateConditionEditDialog::on_filepathClimateDataFile_editingFinished() {
+	updateFileNameReference();
+	onParameterEditingFinished();
+}
+
+
+void KorClimateConditionEditDialog::on_radioButtonRelativeFilePath_toggled(bool /*checked*/) {
+	updateFileNameReference();
+}
+
+
+void KorClimateConditionEditDialog::on_radioButtonRelToUserClimateDB_toggled(bool /*checked*/) {
+	updateFileNameReference();
+}
+
+
+void KorClimateConditionEditDialog::on_radioButtonAbsoluteFilePath_toggled(bool /*checked*/) {
+	updateFileNameReference();
+}
+
+
+void KorClimateConditionEditDialog::on_buttonBox_clicked(QAbstractButton * button) {
+	if (button == m_ui->buttonBox->button(QDialogButtonBox::Help) && KorSettings::instance() != nullptr)
+		QDesktopServices::openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_Climate)));
+}
+
+
+void KorClimateConditionEditDialog::storeSineParameters(ClimateCond & cc, int kind) const {
+	if (kind == ClimateCond::CK_DoubleSinus) {
+		KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditAmplitude2, PARA, ClimateCond::CP_Amplitude2, cc.m_para,
+			m_ui->labelAmplitudeUnit2->text());
+		cc.m_para[ClimateCond::CP_OscPeriod2] = m_ui->lineEditPeriod2->toParameter(
+			KORVINA::KeywordList::Keyword(PARA, ClimateCond::CP_OscPeriod2));
+		cc.m_para[ClimateCond::CP_PhaseShift2] = m_ui->lineEditPhaseShift2->toParameter(
+			KORVINA::KeywordList::Keyword(PARA, ClimateCond::CP_PhaseShift2));
+	}
+	KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditAmplitude, PARA, ClimateCond::CP_Amplitude1, cc.m_para,
+		m_ui->labelAmplitudeUnit->text());
+	cc.m_para[ClimateCond::CP_OscPeriod1] = m_ui->lineEditPeriod->toParameter(
+		KORVINA::KeywordList::Keyword(PARA, ClimateCond::CP_OscPeriod1));
+	cc.m_para[ClimateCond::CP_PhaseShift1] = m_ui->lineEditPhaseShift->toParameter(
+		KORVINA::KeywordList::Keyword(PARA, ClimateCond::CP_PhaseShift1));
+	KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditMeanValue, PARA, ClimateCond::CP_MeanValue, cc.m_para,
+		m_ui->labelMeanValueUnit->text());
+}
+
+
+// ---- the data-file page ----
+
+void KorClimateConditionEditDialog::loadFilePage(const ClimateCond & cc) {
+	const QString reference = QString::fromStdString(cc.m_filename.str());
+	m_ui->labelFileNameReference->setText(reference);
+	QRadioButton * mode = m_ui->radioButtonAbsoluteFilePath;
+	QString chooserText = reference;
+	const bool projectRelative = reference.contains("${Project Directory}");
+	if (projectRelative || reference.contains("${User Climate Database}")) {
+		// the path is normalised (".." steps collapsed) when it is set
+		ZEK::Path resolved = cc.m_filename;
+		if (KorProjectHandler * handler = projectHandler())
+			resolved = handler->replacePathPlaceholders(resolved);
+		chooserText = QString::fromStdString(resolved.str());
+		mode = projectRelative ? m_ui->radioButtonRelativeFilePath : m_ui->radioButtonRelToUserClimateDB;
+	}
+	m_ui->filepathClimateDataFile->setFilename(chooserText);
+	// a mode that changes recomputes the reference from the chooser (through its slot)
+	mode->setChecked(true);
+
+	// the boxes are only loaded here; their slots would refresh the half-loaded form
+	const QSignalBlocker b1(m_ui->checkBoxConstantExtrapolation);
+	const QSignalBlocker b2(m_ui->checkBoxLinearInterpolation);
+	const QSignalBlocker b3(m_ui->checkBoxUseCyclicData);
+	const QSignalBlocker b4(m_ui->checkBoxClipMin);
+	const QSignalBlocker b5(m_ui->checkBoxClipMax);
+	const ZEK::Flag & interpolation = cc.m_flag[ClimateCond::CF_UseInterpolation];
+	const ZEK::Flag & cyclic = cc.m_flag[ClimateCond::CF_Cyclic];
+	m_ui->checkBoxConstantExtrapolation->setChecked(cc.flagOn(ClimateCond::CF_ExtendData));
+	m_ui->checkBoxLinearInterpolation->setChecked(interpolation.name.empty() || interpolation.state);
+	m_ui->checkBoxUseCyclicData->setChecked(cyclic.name.empty() || cyclic.state);
+
+	// shift and clipping values are shown in the units of their labels; a value of another
+	// base unit gives an empty field
+	const ZEK::Unit differenceUnit(m_ui->labelShiftValueUnit->text().toStdString());
+	if (cc.paraSet(ClimateCond::CP_ShiftValue))
+		m_ui->lineEditShiftValue->setFromParameterOrClear(cc.m_para[ClimateCond::CP_ShiftValue], differenceUnit);
+	else
+		m_ui->lineEditShiftValue->setValue(0);
+
+	const struct {
+		ClimateCond::para_t			para;
+		QCheckBox *					box;
+		Panelo::ValidatingLineEdit *	edit;
+		QLabel *					unitLabel;
+	} clipping[] = {
+		{ ClimateCond::CP_MinClippingValue, m_ui->checkBoxClipMin, m_ui->lineEditClipMinValue, m_ui->labelClipMinValueUnit },
+		{ ClimateCond::CP_MaxClippingValue, m_ui->checkBoxClipMax, m_ui->lineEditClipMaxValue, m_ui->labelClipMaxValueUnit },
+	};
+	for (const auto & c : clipping) {
+		const bool set = cc.paraSet(c.para);
+		c.box->setChecked(set);
+		c.edit->setEnabled(set);
+		c.unitLabel->setEnabled(set);
+		if (set)
+			c.edit->setFromParameterOrClear(cc.m_para[c.para], m_valueUnit);
+		else
+			c.edit->setValue(0);
+	}
+}
+
+
+void KorClimateConditionEditDialog::storeFilePage(ClimateCond & cc) const {
+	KorGuiUtils::setFlagFromCheckBox(m_ui->checkBoxConstantExtrapolation, FLAG, ClimateCond::CF_ExtendData, cc.m_flag, false);
+	KorGuiUtils::setFlagFromCheckBox(m_ui->checkBoxLinearInterpolation, FLAG, ClimateCond::CF_UseInterpolation, cc.m_flag, true);
+	KorGuiUtils::setFlagFromCheckBox(m_ui->checkBoxUseCyclicData, FLAG, ClimateCond::CF_Cyclic, cc.m_flag, true);
+	cc.m_filename = KorGuiUtils::toPath(m_ui->labelFileNameReference->text());
+	storeShiftAndClipping(cc);
+}
+
+
+void KorClimateConditionEditDialog::storeShiftAndClipping(ClimateCond & cc) const {
+	KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditShiftValue, PARA, ClimateCond::CP_ShiftValue, cc.m_para,
+		m_ui->labelShiftValueUnit->text());
+	if (m_ui->checkBoxClipMin->isChecked())
+		KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditClipMinValue, PARA, ClimateCond::CP_MinClippingValue,
+			cc.m_para, m_ui->labelClipMinValueUnit->text());
+	if (m_ui->checkBoxClipMax->isChecked())
+		KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditClipMaxValue, PARA, ClimateCond::CP_MaxClippingValue,
+			cc.m_para, m_ui->labelClipMaxValueUnit->text());
+}
+
+
+void KorClimateConditionEditDialog::updateFileNameReference() {
+	const QString chosen = m_ui->filepathClimateDataFile->filename().trimmed();
+	if (chosen.isEmpty()) {
+		m_ui->labelFileNameReference->setText(QString());
+		return;
+	}
+	KorProjectHandler * handler = projectHandler();
+	if (handler == nullptr || handler->projectFile().isEmpty() || m_ui->radioButtonAbsoluteFilePath->isChecked()) {
+		m_ui->labelFileNameReference->setText(chosen);
+		return;
+	}
+	QString placeholder;
+	ZEK::Path baseDir;
+	if (m_ui->radioButtonRelativeFilePath->isChecked()) {
+		placeholder = "${Project Directory}/";
+		baseDir = KorGuiUtils::toPath(handler->projectFile()).parentPath();
+	}
+	else if (m_ui->radioButtonRelToUserClimateDB->isChecked()) {
+		placeholder = "${User Climate Database}/";
+		if (KorSettings::instance() != nullptr)
+			baseDir = KorGuiUtils::toPath(KorSettings::instance()->directory(KorSettings::UserClimateDatabase));
+	}
+	else
+		return;
+	const ZEK::Path path = KorGuiUtils::toPath(chosen);
+	std::string reason;
+	// a file that cannot be reached from the base directory keeps its absolute path
+	if (!baseDir.isValid() || !path.canCreateRelativePath(baseDir, reason)) {
+		m_ui->labelFileNameReference->setText(chosen);
+		return;
+	}
+	m_ui->labelFileNameReference->setText(placeholder + QString::fromStdString(path.relativePath(baseDir).str()));
+}
+
+
+void KorClimateConditionEditDialog::on_pushButtonImportDataFile_clicked() {
+	KorProjectHandler * handler = projectHandler();
+	if (handler == nullptr || handler->projectFile().isEmpty()) {
+		Panelo::Dialogs::critical(this, QString(), tr("Please save the project first!"));
+		return;
+	}
+	const QString chosen = Panelo::Dialogs::getOpenFileName(this, tr("Select filename"), QString(),
+		tr("Climate data files (*.ccd *.tsv *.csv *.k6o);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
+	if (chosen.isEmpty())
+		return;
+
+	const QString dirPath = QFileInfo(handler->projectFile()).absoluteDir().filePath("climate");
+	QDir dir(dirPath);
+	if (!dir.exists() && !QDir().mkdir(dirPath)) {
+		Panelo::Dialogs::critical(this, QString(), tr("Cannot create directory '%1'.").arg(dirPath));
+		return;
+	}
+	const QFileInfo source(chosen);
+	const QString target = dirPath + "/" + source.fileName();
+	const auto useTarget = [&]() {
+		m_ui->filepathClimateDataFile->setFilename(target);
+		m_ui->radioButtonRelativeFilePath->setChecked(true);
+		updateFileNameReference();
+		onParameterEditingFinished();
+	};
+	if (source.absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+		useTarget();
+		return;
+	}
+	if (QFileInfo::exists(target)) {
+		if (!Panelo::Dialogs::question(this, QString(),
+				tr("File '%1' exists already in directory '%2', overwrite?").arg(source.fileName(), dirPath)))
+		{
+			return;
+		}
+		if (!QFile::remove(target)) {
+			Panelo::Dialogs::critical(this, QString(), tr("Cannot remove existing climate data file."));
+			return;
+		}
+	}
+	if (!QFile::copy(chosen, target)) {
+		Panelo::Dialogs::critical(this, QString(),
+			tr("Cannot copy climate data file '%1' to target directory '%2'.").arg(chosen, dirPath));
+		return;
+	}
+	useTarget();
+}
+
+
+void KorClimateConditionEditDialog::on_pushButtonEditTexteditor_clicked() {
+	int column = 1;
+	const ZEK::Path path = splitColumn(KorGuiUtils::toPath(m_ui->filepathClimateDataFile->filename()), column);
+	if (path.isValid() && path.exists() && KorSettings::instance() != nullptr) {
+		KorSettings::instance()->openFileInTextEditor(this, QString::fromStdString(path.str()));
+		return;
+	}
+	Panelo::Dialogs::critical(this, tr("Invalid filename"), tr("Cannot edit file, file does not exist, yet."));
+}
+
+
+void KorClimateConditionEditDialog::refreshFilePreview(ClimateCond & cc) {
+	cc.m_flag[ClimateCond::CF_Cyclic].set("CyclicFlagDummyKeyword", m_ui->checkBoxUseCyclicData->isChecked());
+	cc.m_filename = KorGuiUtils::toPath(m_ui->filepathClimateDataFile->filename());
+	storeShiftAndClipping(cc);
+	m_ui->widgetColumnSelection->setVisible(false);
+
+	int column = 1;
+	const ZEK::Path path = splitColumn(cc.m_filename, column);
+	const std::string extension = ZEK::toLower(path.extension());
+	if (extension != "tsv" && extension != "csv") {
+		m_ui->widgetClimatePreview->setClimateData(cc);
+		return;
+	}
+
+	ZEK::CSVReader reader;
+	try {
+		ZEK::Path resolved = path;
+		if (KorProjectHandler * handler = projectHandler())
+			resolved = handler->replacePathPlaceholders(resolved);
+		reader.m_separationCharacter = '\t';
+		reader.read(resolved, true, true);
+	}
+	catch (...) {
+		m_ui->widgetClimatePreview->showMessage(tr("Error reading data file."));
+		return;
+	}
+	if (reader.m_captions.size() == 2) {
+		m_ui->widgetClimatePreview->setClimateData(cc);
+		return;
+	}
+
+	m_ui->widgetColumnSelection->setVisible(true);
+	QListWidget * list = m_ui->listWidgetColumnSelection;
+	const QSignalBlocker blocker(list);
+	list->clear();
+	for (unsigned int i = 1; i < reader.m_captions.size(); ++i) {
+		QString unitText = i < reader.m_units.size() ? QString::fromStdString(reader.m_units[i]) : QString();
+		if (unitText.isEmpty())
+			unitText = "-";
+		QListWidgetItem * item = new QListWidgetItem(
+			QString("%1 [%2]").arg(QString::fromStdString(reader.m_captions[i]), unitText));
+		item->setData(Qt::UserRole + 1, unitText);
+		try {
+			const ZEK::Unit unit(unitText.toStdString());
+			if (unit.baseId() == m_valueUnit.baseId()) {
+				item->setData(Qt::UserRole, static_cast<int>(i));
+				item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+			}
+			else {
+				item->setData(Qt::UserRole, -1);
+				item->setFlags(Qt::ItemIsEnabled);
+				item->setForeground(QBrush(Qt::gray));
+			}
+		}
+		catch (...) {
+			item->setData(Qt::UserRole, -2);
+			item->setForeground(QBrush(Qt::gray));
+		}
+		list->addItem(item);
+	}
+	const int rows = static_cast<int>(reader.m_captions.size());
+	list->setCurrentRow(std::min(column, rows) - 1);
+	m_ui->widgetClimatePreview->setClimateData(cc);
+}
+
+
+void KorClimateConditionEditDialog::on_listWidgetColumnSelection_currentItemChanged(QListWidgetItem * current) {
+	if (current == nullptr)
+		return;
+	const int column = current->data(Qt::UserRole).toInt();
+	const QString unitText = current->data(Qt::UserRole + 1).toString();
+	const QString valueUnit = QString::fromStdString(m_valueUnit.name());
+	if (column == -1) {
+		m_ui->widgetClimatePreview->showMessage(tr("The data of this column has an incompatible unit. "
+			"Expected a unit that can be converted to '%1', but column has unit '%2'.").arg(valueUnit, unitText));
+		return;
+	}
+	if (column == -2) {
+		m_ui->widgetClimatePreview->showMessage(tr("The data of this column has an unknown/undefined unit '%2'."
+			"Expected a unit that can be converted to '%1'.").arg(valueUnit, unitText));
+		return;
+	}
+	int oldColumn = 1;
+	const ZEK::Path path = splitColumn(KorGuiUtils::toPath(m_ui->filepathClimateDataFile->filename()), oldColumn);
+	m_ui->filepathClimateDataFile->setFilename(QString("%1?%2").arg(QString::fromStdString(path.str())).arg(column));
+	updateFileNameReference();
+	onParameterEditingFinished();
+}

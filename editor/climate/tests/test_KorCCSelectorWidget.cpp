@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <KORVINA/FieldCond.h>
+
+#include "KorCCSelectorWidget.h"
+#include "test_KorClimateConditionFixtures.h"
+
+using KORVINA::ClimateCond;
+using KORVINA::FieldCond;
+using namespace ClimateTest;
+
+namespace {
+
+/*! A selector with rows for Temperature and RelativeHumidity and an additional row for the
+	ambient temperature, on a project with one condition of each type. */
+class KorCCSelectorWidgetTest : public ClimateEditorFixture {
+protected:
+	void SetUp() override {
+		climateConditions() = { climateCondition("Outdoor T", ClimateCond::CT_Temperature),
+			climateCondition("Outdoor RH", ClimateCond::CT_RelativeHumidity) };
+		climateConditions()[0].m_para[ClimateCond::CP_ConstantValue] = ZEK::Parameter("ConstantValue", 5, "C");
+		m_selector.addClimateCondition(ClimateCond::CT_Temperature);
+		m_selector.addClimateCondition(ClimateCond::CT_RelativeHumidity, "Humidity:");
+		m_selector.addAdditionalClimateCondition(FieldCond::AC_AmbientTemperature);
+	}
+	void TearDown() override {
+		QLocale::setDefault(QLocale::c());
+	}
+
+	QWidget * cell(int row, int column) {
+		return static_cast<QGridLayout *>(m_selector.layout())->itemAtPosition(row, column)->widget();
+	}
+	QComboBox * combo(int row) { return static_cast<QComboBox *>(cell(row, 1)); }
+	QPushButton * button(int row) { return static_cast<QPushButton *>(cell(row, 2)); }
+
+	/*! Shows text typed into the Temperature row and reads it back. */
+	std::string typedTemperature(const QString & text) {
+		m_selector.setClimateCondition(ClimateCond::CT_Temperature, "");
+		combo(0)->setEditText(text);
+		std::string reference = "unchanged";
+		m_selector.climateCondition(ClimateCond::CT_Temperature, reference);
+		return reference;
+	}
+
+	KorCCSelectorWidget	m_selector;
+};
+
+} // namespace
+
+
+TEST_F(KorCCSelectorWidgetTest, RowsListPlaceholderConditionsOfTheTypeAndLocation) {
+	EXPECT_EQ(static_cast<QLabel *>(cell(0, 0))->text(), "Temperature");
+	EXPECT_EQ(static_cast<QLabel *>(cell(0, 0))->toolTip(), "Temperature [Temperature]");
+	EXPECT_EQ(static_cast<QLabel *>(cell(1, 0))->text(), "Humidity:");
+	EXPECT_TRUE(combo(0)->isEditable());
+
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "");
+	QStringList items;
+	for (int i = 0; i < combo(0)->count(); ++i)
+		items << combo(0)->itemText(i);
+	EXPECT_EQ(items, (QStringList{ "<select or create new...>", "Outdoor T", "[Current location]::Temperature" }));
+	EXPECT_EQ(combo(0)->currentIndex(), 0);
+	EXPECT_EQ(button(0)->text(), "Create new...");
+	EXPECT_TRUE(button(0)->isEnabled());
+	std::string reference = "old";
+	m_selector.climateCondition(ClimateCond::CT_Temperature, reference);
+	EXPECT_EQ(reference, "");
+	EXPECT_EQ(m_criticals.size(), 0u);
+	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+	EXPECT_EQ(criticalTexts(), std::vector<QString>{
+		"A climate condition is required. Please select a climate condition or enter a constant value." });
+	EXPECT_EQ(m_criticals[0].first, "Invalid climate condition");
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, LocationReferenceIsShownAndWrittenBackUnchanged) {
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "[current location]::Temperature");
+	EXPECT_EQ(combo(0)->currentText(), "[Current location]::Temperature");
+	EXPECT_FALSE(button(0)->isEnabled());
+	std::string reference;
+	m_selector.climateCondition(ClimateCond::CT_Temperature, reference);
+	EXPECT_EQ(reference, "[current location]::Temperature");
+	EXPECT_TRUE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+	m_selector.setClimateConditionEnabled(ClimateCond::CT_Temperature, true);
+	EXPECT_FALSE(button(0)->isEnabled());
+
+	// typed over, the text counts
+	combo(0)->setEditText("Outdoor T");
+	EXPECT_TRUE(button(0)->isEnabled());
+	EXPECT_EQ(button(0)->text(), "Edit...");
+	m_selector.climateCondition(ClimateCond::CT_Temperature, reference);
+	EXPECT_EQ(reference, "Outdoor T");
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
+	const QString format = "There is not such climate condition defined, or the parameter string has an invalid "
+		"format (expected '<value> <unit>'). Possibly the entered unit is invalid/unknown.";
+	const struct {
+		const char *	text;
+		const char *	stored;
+		QString			message;
+	} cases[] = {
+		{ "20 C", "20 C", QString() },
+		{ " 20.50 K ", "20.5 K", QString() },
+		{ "20 Pa", "20 Pa", "The unit 'Pa' entered for this constant climate condition parameter cannot be converted "
+			"to the requested parameter unit 'K'." },
+		{ "foo", "foo", format },
+		{ "20  C", "20  C", format },
+		{ "Outdoor RH", "Outdoor RH", "The selected climate condition definition does not have the correct condition type." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.text);
+		m_criticals.clear();
+		EXPECT_EQ(typedTemperature(c.text), c.stored);
+		EXPECT_EQ(m_selector.checkClimateCondition(ClimateCond::CT_Temperature), c.message.isEmpty());
+		EXPECT_EQ(criticalTexts(), c.message.isEmpty() ? std::vector<QString>() : std::vector<QString>{ c.message });
+	}
+	// a stored wrong-type name is shown as typed text; the button edits that condition
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "Outdoor RH");
+	EXPECT_EQ(combo(0)->currentText(), "Outdoor RH");
+	EXPECT_EQ(button(0)->text(), "Edit...");
+
+	QLocale::setDefault(QLocale(QLocale::German));
+	EXPECT_EQ(typedTemperature("20,5 C"), "20.5 C");
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, DisabledRowIsNeitherCheckedNorRead) {
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "");
+	combo(0)->setEditText("foo");
+	m_selector.setClimateConditionEnabled(ClimateCond::CT_Temperature, false);
+	EXPECT_FALSE(cell(0, 0)->isEnabled());
+	EXPECT_FALSE(button(0)->isEnabled());
+	EXPECT_TRUE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+	std::string reference = "kept";
+	m_selector.climateCondition(ClimateCond::CT_Temperature, reference);
+	EXPECT_EQ(reference, "kept");
+	EXPECT_TRUE(m_criticals.empty());
+
+	m_selector.setClimateConditionVisible(ClimateCond::CT_RelativeHumidity, false);
+	EXPECT_TRUE(combo(1)->isHidden());
+	EXPECT_FALSE(combo(1)->isEnabled());
+	EXPECT_TRUE(m_selector.checkClimateCondition(ClimateCond::CT_RelativeHumidity));
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, AdditionalRowKeepsTypedTextAndChecksTheMappedType) {
+	m_selector.setAdditionalClimateCondition(FieldCond::AC_AmbientTemperature, "Outdoor T");
+	EXPECT_EQ(combo(2)->currentText(), "Outdoor T");
+	EXPECT_TRUE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
+	combo(2)->setEditText(" 20.50 C ");
+	std::string reference;
+	m_selector.additionalClimateCondition(FieldCond::AC_AmbientTemperature, reference);
+	EXPECT_EQ(reference, "20.50 C");
+	EXPECT_TRUE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
+	combo(2)->setEditText("Outdoor RH");
+	EXPECT_FALSE(m_selector.checkAdditionalClimateCondition(FieldCond::AC_AmbientTemperature));
+	EXPECT_EQ(criticalTexts(), std::vector<QString>{
+		"The selected climate condition definition does not have the correct condition type." });
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, CreateNewAddsAConditionOfTheRowTypeBeforeTheSignal) {
+	std::vector<std::pair<int, QString>> edited;
+	QObject::connect(&m_selector, &KorCCSelectorWidget::climateConditionEdited, [&](int type, const QString & name) {
+		edited.emplace_back(type, name);
+		// the project holds the condition when the signal arrives
+		EXPECT_EQ(climateConditions().back().m_name, name.toStdString());
+	});
+	m_selector.setClimateCondition(ClimateCond::CT_RelativeHumidity, "");
+	answerDialog([&](QDialog & d) {
+		EXPECT_EQ(child<QLineEdit>(d, "lineEditName")->text(), "New climate condition");
+		EXPECT_EQ(child<QComboBox>(d, "comboBoxType")->currentIndex(), ClimateCond::CT_RelativeHumidity);
+		child<QLineEdit>(d, "lineEditConstant")->setText("60");
+		clickOk(d);
+	});
+	button(1)->click();
+	ASSERT_EQ(climateConditions().size(), 3u);
+	EXPECT_EQ(climateConditions()[2].m_type, ClimateCond::CT_RelativeHumidity);
+	EXPECT_DOUBLE_EQ(climateConditions()[2].m_para[ClimateCond::CP_ConstantValue].value, 0.6);
+	EXPECT_EQ(m_app.m_undoStack.undoText(), "Created climate condition 'New climate condition'");
+	EXPECT_EQ(edited, (std::vector<std::pair<int, QString>>{ { ClimateCond::CT_RelativeHumidity, "New climate condition" } }));
+
+	// a cancelled editor changes nothing
+	answerDialog([](QDialog &) {});
+	button(1)->click();
+	EXPECT_EQ(climateConditions().size(), 3u);
+	EXPECT_EQ(edited.size(), 1u);
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, EditChangesTheNamedConditionThroughUndo) {
+	std::vector<std::pair<int, QString>> edited;
+	QObject::connect(&m_selector, &KorCCSelectorWidget::additionalClimateConditionEdited, [&](int type, const QString & name) {
+		edited.emplace_back(type, name);
+	});
+	m_selector.setAdditionalClimateCondition(FieldCond::AC_AmbientTemperature, "Outdoor T");
+	answerDialog([&](QDialog & d) {
+		EXPECT_EQ(child<QLineEdit>(d, "lineEditConstant")->text(), "5");
+		child<QLineEdit>(d, "lineEditName")->setText("Outside T");
+		clickOk(d);
+	});
+	button(2)->click();
+	EXPECT_EQ(climateConditions()[0].m_name, "Outside T");
+	EXPECT_EQ(climateConditions().size(), 2u);
+	EXPECT_EQ(m_app.m_undoStack.undoText(), "Modify climate condition");
+	EXPECT_EQ(edited, (std::vector<std::pair<int, QString>>{ { FieldCond::AC_AmbientTemperature, "Outside T" } }));
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, TypedUnknownNameProposesThatName) {
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "Cellar");
+	EXPECT_EQ(button(0)->text(), "Create new...");
+	answerDialog([&](QDialog & d) {
+		EXPECT_EQ(child<QLineEdit>(d, "lineEditName")->text(), "Cellar");
+		child<QLineEdit>(d, "lineEditConstant")->setText("12");
+		clickOk(d);
+	});
+	button(0)->click();
+	ASSERT_EQ(climateConditions().size(), 3u);
+	EXPECT_EQ(climateConditions()[2].m_name, "Cellar");
+	EXPECT_EQ(climateConditions()[2].m_type, ClimateCond::CT_Temperature);
+}
