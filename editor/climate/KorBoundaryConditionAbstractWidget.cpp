@@ -1,6 +1,10 @@
 #include "KorBoundaryConditionAbstractWidget.h"
 
+#include <algorithm>
+
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -15,6 +19,7 @@
 
 #include "core/KeywordListQt.h"
 #include "core/KorProjectHandler.h"
+#include "KorCCSelectorWidget.h"
 
 namespace {
 
@@ -103,7 +108,50 @@ void KorBoundaryConditionAbstractWidget::storeComboBoxParameter(Panelo::ValueInp
 }
 
 
-void KorBoundaryConditionAbstractWidget::updateCCSelector(int /*ccType*/, const QString & /*newName*/,
-	KorCCSelectorWidget * /*selector*/)
+void KorBoundaryConditionAbstractWidget::addClimateConditionRow(KorCCSelectorWidget * selector, int ccType) {
+	selector->addClimateCondition(ccType, QString());
+	m_ccRowTypes.push_back(ccType);
+}
+
+
+void KorBoundaryConditionAbstractWidget::updateCCSelector(int ccType, const QString & newName,
+	KorCCSelectorWidget * selector)
 {
+	const std::vector<KORVINA::BoundaryCond> & bcs =
+		KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions;
+	const bool bcInProject = std::any_of(bcs.begin(), bcs.end(),
+		[this](const KORVINA::BoundaryCond & bc) { return bc.m_name == m_bcName; });
+	const std::string name = newName.trimmed().toStdString();
+	const bool hasRow = std::find(m_ccRowTypes.begin(), m_ccRowTypes.end(), ccType) != m_ccRowTypes.end();
+
+	if (bcInProject) {
+		if (hasRow)
+			selector->setClimateCondition(ccType, name);
+		return;
+	}
+
+	// A condition that is being created: bring every row's list up to date and keep its choice.
+	// Rows are appended to the selector's grid in the order they were added.
+	QGridLayout * grid = qobject_cast<QGridLayout *>(selector->layout());
+	for (std::size_t row = 0; row < m_ccRowTypes.size(); ++row) {
+		const int type = m_ccRowTypes[row];
+		if (type == ccType) {
+			selector->setClimateCondition(type, name);
+			continue;
+		}
+		QComboBox * combo = nullptr;
+		if (grid != nullptr) {
+			QLayoutItem * item = grid->itemAtPosition(static_cast<int>(row), 1);
+			if (item != nullptr)
+				combo = qobject_cast<QComboBox *>(item->widget());
+		}
+		if (combo == nullptr)
+			continue;
+		std::string choice;
+		if (combo->isEnabled())
+			selector->climateCondition(type, choice);
+		else
+			choice = combo->currentText().trimmed().toStdString(); // a disabled row keeps what it shows
+		selector->setClimateCondition(type, choice);
+	}
 }

@@ -2,6 +2,7 @@
 #define KorBoundaryConditionAbstractWidgetH
 
 #include <string>
+#include <vector>
 
 #include <QMap>
 #include <QWidget>
@@ -64,6 +65,10 @@ protected:
 	void storeComboBoxParameter(Panelo::ValueInputComboBox * combo, int para, const std::string & unit,
 		KORVINA::BoundaryCond & bc) const;
 
+	/*! Appends the row of a climate-condition type (ClimateCond::condition_t) to the page's
+		selector, labelled with the type's description, and remembers the row order. */
+	void addClimateConditionRow(KorCCSelectorWidget * selector, int ccType);
+
 	/*! Refreshes the selector after a climate condition of type ccType was created or edited:
 		for a boundary condition that exists in the project only the row of ccType, else every
 		row (each keeping its current choice). */
@@ -73,6 +78,8 @@ protected:
 	QMap<QWidget *, QLabel *>	m_labels;
 	/*! Name of the boundary condition last passed to setData(). */
 	std::string					m_bcName;
+	/*! Condition types of the selector's rows, in the order they were added. */
+	std::vector<int>			m_ccRowTypes;
 };
 
 #endif // KorBoundaryConditionAbstractWidgetH

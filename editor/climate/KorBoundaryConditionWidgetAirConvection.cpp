@@ -1,29 +1,75 @@
 #include "KorBoundaryConditionWidgetAirConvection.h"
+#include "ui_KorBoundaryConditionWidgetAirConvection.h"
 
+#include <limits>
+
+#include <ZEK/Unit.h>
 #include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ClimateCond.h>
+
+namespace {
+
+const int CC_TYPES[] = {
+	KORVINA::ClimateCond::CT_GasPressure, KORVINA::ClimateCond::CT_Temperature,
+	KORVINA::ClimateCond::CT_RelativeHumidity, KORVINA::ClimateCond::CT_VOCDensity
+};
+
+} // namespace
+
 
 KorBoundaryConditionWidgetAirConvection::KorBoundaryConditionWidgetAirConvection(QWidget * parent) :
 	KorBoundaryConditionAbstractWidget(parent),
-	m_ui(nullptr)
+	m_ui(new Ui::KorBoundaryConditionWidgetAirConvection)
 {
+	m_ui->setupUi(this);
+	m_ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
+
+	for (int t : CC_TYPES)
+		addClimateConditionRow(m_ui->widgetCCSelect, t);
+
+	m_ui->lineEditExchange->setup(0, std::numeric_limits<double>::max(),
+		tr("A positive numeric value is required."), false, false);
+	m_labels[m_ui->lineEditExchange] = m_ui->labelExchange;
+	setParaLabel(m_ui->labelExchange, KORVINA::BoundaryCond::BP_ExchangeCoefficient, "s/m");
+
+	connect(m_ui->widgetCCSelect, &KorCCSelectorWidget::climateConditionEdited,
+		this, &KorBoundaryConditionWidgetAirConvection::onClimateConditionEdited);
 }
+
 
 KorBoundaryConditionWidgetAirConvection::~KorBoundaryConditionWidgetAirConvection() {
+	delete m_ui;
 }
 
+
 void KorBoundaryConditionWidgetAirConvection::setKind(int /*kind*/) {
+	// one kind only (Exchange)
 }
+
 
 void KorBoundaryConditionWidgetAirConvection::setData(const KORVINA::BoundaryCond & bc) {
 	m_bcName = bc.m_name;
+	for (int t : CC_TYPES)
+		m_ui->widgetCCSelect->setClimateCondition(t, bc.m_ccReferences[t]);
+	m_ui->lineEditExchange->setFromParameterOrClear(bc.m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient], ZEK::Unit("s/m"));
 }
+
 
 bool KorBoundaryConditionWidgetAirConvection::checkData() {
-	return true;
+	// relative humidity and VOC density are optional
+	return m_ui->widgetCCSelect->checkClimateCondition(KORVINA::ClimateCond::CT_GasPressure)
+		&& m_ui->widgetCCSelect->checkClimateCondition(KORVINA::ClimateCond::CT_Temperature)
+		&& checkLineEdit(m_ui->lineEditExchange);
 }
 
-void KorBoundaryConditionWidgetAirConvection::storeData(KORVINA::BoundaryCond & /*bc*/) {
+
+void KorBoundaryConditionWidgetAirConvection::storeData(KORVINA::BoundaryCond & bc) {
+	for (int t : CC_TYPES)
+		m_ui->widgetCCSelect->climateCondition(t, bc.m_ccReferences[t]);
+	storeLineEditParameter(m_ui->lineEditExchange, KORVINA::BoundaryCond::BP_ExchangeCoefficient, "s/m", bc);
 }
 
-void KorBoundaryConditionWidgetAirConvection::onClimateConditionEdited(int /*ccType*/, const QString & /*newName*/) {
+
+void KorBoundaryConditionWidgetAirConvection::onClimateConditionEdited(int ccType, const QString & newName) {
+	updateCCSelector(ccType, newName, m_ui->widgetCCSelect);
 }

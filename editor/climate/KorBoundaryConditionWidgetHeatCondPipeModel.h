@@ -1,7 +1,12 @@
 #ifndef KorBoundaryConditionWidgetHeatCondPipeModelH
 #define KorBoundaryConditionWidgetHeatCondPipeModelH
 
+#include <utility>
+#include <vector>
+
 #include "KorBoundaryConditionAbstractWidget.h"
+
+class QCheckBox;
 
 namespace Ui {
 	class KorBoundaryConditionWidgetHeatCondPipeModel;
@@ -27,6 +32,13 @@ private slots:
 	void on_comboBoxGlycolKind_currentIndexChanged(int index);
 
 private:
+	/*! The model type of the selected entry; -1 when none is selected. */
+	int currentModelType() const;
+	/*! Shows or hides the glycol controls; the content box is enabled for a glycol mixture only. */
+	void setGlycolControlsVisible(bool visible);
+	/*! The output check boxes with their BoundaryCond::output_t. */
+	std::vector<std::pair<QCheckBox *, int> > outputCheckBoxes() const;
+
 	Ui::KorBoundaryConditionWidgetHeatCondPipeModel *	m_ui;
 	/*! Model type shown (item data of the model type combo box). */
 	int	m_modelType = 1;

@@ -1,35 +1,206 @@
 #include "KorBoundaryConditionWidgetVapDiff.h"
+#include "ui_KorBoundaryConditionWidgetVapDiff.h"
 
+#include <limits>
+
+#include <ZEK/Unit.h>
 #include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/ContactCond.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+
+#include "core/KorProjectHandler.h"
+
+using KORVINA::BoundaryCond;
+using KORVINA::ClimateCond;
+
+namespace {
+
+/*! Rows in the order they are filled, checked and read. */
+const int DATA_TYPES[] = {
+	ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity, ClimateCond::CT_WindVelocity, ClimateCond::CT_VaporPressure
+};
+
+} // namespace
+
 
 KorBoundaryConditionWidgetVapDiff::KorBoundaryConditionWidgetVapDiff(QWidget * parent) :
 	KorBoundaryConditionAbstractWidget(parent),
-	m_ui(nullptr)
+	m_ui(new Ui::KorBoundaryConditionWidgetVapDiff)
 {
+	m_ui->setupUi(this);
+	m_ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
+
+	for (int t : { ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity, ClimateCond::CT_VaporPressure,
+		ClimateCond::CT_WindVelocity })
+	{
+		addClimateConditionRow(m_ui->widgetCCSelect, t);
+	}
+
+	const double maxVal = std::numeric_limits<double>::max();
+	m_ui->lineEditExchange->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
+	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
+	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
+	m_ui->lineEditSdValue->setup(0, maxVal, tr("A positive numeric value is required."), true, false);
+
+	m_labels[m_ui->lineEditExchange] = m_ui->labelExchange;
+	m_labels[m_ui->lineEditExchangeSlope] = m_ui->labelExchangeSlope;
+	m_labels[m_ui->lineEditExchangeExp] = m_ui->labelExchangeExp;
+	m_labels[m_ui->lineEditSdValue] = m_ui->labelSdValue;
+
+	setParaLabel(m_ui->labelExchange, BoundaryCond::BP_ExchangeCoefficient, "s/m");
+	setParaLabel(m_ui->labelExchangeSlope, BoundaryCond::BP_ExchangeSlope, "s2/m2");
+	setParaLabel(m_ui->labelExchangeExp, BoundaryCond::BP_ExchangeExponent, "---");
+	setParaLabel(m_ui->labelSdValue, BoundaryCond::BP_SDValue, "m");
+
+	m_ui->radioButtonSdValue->setChecked(true); // its slot enables the sd-value row
+
+	connect(m_ui->widgetCCSelect, &KorCCSelectorWidget::climateConditionEdited,
+		this, &KorBoundaryConditionWidgetVapDiff::onClimateConditionEdited);
 }
+
 
 KorBoundaryConditionWidgetVapDiff::~KorBoundaryConditionWidgetVapDiff() {
+	delete m_ui;
 }
 
-void KorBoundaryConditionWidgetVapDiff::setKind(int /*kind*/) {
+
+void KorBoundaryConditionWidgetVapDiff::setKind(int kind) {
+	KorCCSelectorWidget * sel = m_ui->widgetCCSelect;
+	for (int t : DATA_TYPES)
+		sel->setClimateConditionEnabled(t, false);
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchange, m_ui->lineEditExchangeSlope,
+		m_ui->lineEditExchangeExp, m_ui->lineEditSdValue })
+	{
+		setLineEditEnabled(edit, false);
+	}
+	if (kind != BoundaryCond::BK_Exchange && kind != BoundaryCond::BK_ExchangeVelocity)
+		return;
+
+	const bool vaporPressure = m_ui->checkBoxVapPress->isChecked();
+	sel->setClimateConditionEnabled(ClimateCond::CT_Temperature, true);
+	sel->setClimateConditionEnabled(ClimateCond::CT_RelativeHumidity, !vaporPressure);
+	sel->setClimateConditionEnabled(ClimateCond::CT_VaporPressure, vaporPressure);
+	setLineEditEnabled(m_ui->lineEditExchange, true);
+	setLineEditEnabled(m_ui->lineEditSdValue, true);
+	if (kind == BoundaryCond::BK_ExchangeVelocity) {
+		sel->setClimateConditionEnabled(ClimateCond::CT_WindVelocity, true);
+		setLineEditEnabled(m_ui->lineEditExchangeExp, true);
+		setLineEditEnabled(m_ui->lineEditExchangeSlope, true);
+	}
 }
+
 
 void KorBoundaryConditionWidgetVapDiff::setData(const KORVINA::BoundaryCond & bc) {
 	m_bcName = bc.m_name;
+	for (int t : DATA_TYPES)
+		m_ui->widgetCCSelect->setClimateCondition(t, bc.m_ccReferences[t]);
+
+	m_ui->lineEditExchange->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_ExchangeCoefficient], ZEK::Unit("s/m"));
+	m_ui->lineEditExchangeSlope->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_ExchangeSlope], ZEK::Unit("s2/m2"));
+	m_ui->lineEditExchangeExp->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_ExchangeExponent], ZEK::Unit("---"));
+	m_ui->lineEditSdValue->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_SDValue], ZEK::Unit("m"));
+
+	// foil contact conditions of the project
+	QComboBox * contacts = m_ui->comboBoxContactCondition;
+	{
+		const QSignalBlocker blocker(contacts);
+		contacts->clear();
+		contacts->addItem(tr("None"), -1);
+		const std::vector<KORVINA::ContactCond> & ccs =
+			KorProjectHandler::instance()->project().m_conditions.m_contactConditions;
+		for (std::size_t i = 0; i < ccs.size(); ++i) {
+			if (ccs[i].m_type == KORVINA::ContactCond::CT_Foil || ccs[i].m_type == KORVINA::ContactCond::CT_FoilAdaptive)
+				contacts->addItem(QString::fromStdString(ccs[i].m_name), static_cast<int>(i));
+		}
+		contacts->setCurrentIndex(0);
+	}
+	int contactIndex = -1;
+	for (int i = 1; i < contacts->count() && !bc.m_contactConditionName.empty(); ++i) {
+		if (contacts->itemText(i) == QString::fromStdString(bc.m_contactConditionName)) {
+			contactIndex = i;
+			break;
+		}
+	}
+	if (contactIndex > 0) {
+		m_ui->radioButtonContactCondition->setChecked(true);
+		contacts->setCurrentIndex(contactIndex);
+	}
+	else {
+		// no reference, or one to a condition that is gone or no foil
+		m_ui->radioButtonSdValue->setChecked(true);
+	}
+
+	const std::pair<Panelo::ValidatingLineEdit *, double> defaults[] = {
+		{ m_ui->lineEditExchange, 1e-8 }, { m_ui->lineEditExchangeSlope, 0 },
+		{ m_ui->lineEditExchangeExp, 0 }, { m_ui->lineEditSdValue, 0 }
+	};
+	for (const auto & d : defaults) {
+		if (d.first->text().isEmpty())
+			d.first->setValue(d.second);
+	}
+
+	const bool vaporPressure = bc.flagOn(BoundaryCond::BF_UseVaporPressure);
+	{
+		const QSignalBlocker blocker(m_ui->checkBoxVapPress);
+		m_ui->checkBoxVapPress->setChecked(vaporPressure);
+	}
+	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_VaporPressure, vaporPressure);
+	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_RelativeHumidity, !vaporPressure);
 }
+
 
 bool KorBoundaryConditionWidgetVapDiff::checkData() {
-	return true;
+	for (int t : DATA_TYPES) {
+		if (!m_ui->widgetCCSelect->checkClimateCondition(t))
+			return false;
+	}
+	return checkLineEdit(m_ui->lineEditExchange)
+		&& checkLineEdit(m_ui->lineEditExchangeSlope)
+		&& checkLineEdit(m_ui->lineEditExchangeExp)
+		&& checkLineEdit(m_ui->lineEditSdValue);
 }
 
-void KorBoundaryConditionWidgetVapDiff::storeData(KORVINA::BoundaryCond & /*bc*/) {
+
+void KorBoundaryConditionWidgetVapDiff::storeData(KORVINA::BoundaryCond & bc) {
+	for (int t : DATA_TYPES)
+		m_ui->widgetCCSelect->climateCondition(t, bc.m_ccReferences[t]);
+
+	storeLineEditParameter(m_ui->lineEditExchange, BoundaryCond::BP_ExchangeCoefficient, "s/m", bc);
+	storeLineEditParameter(m_ui->lineEditExchangeSlope, BoundaryCond::BP_ExchangeSlope, "s2/m2", bc);
+	storeLineEditParameter(m_ui->lineEditExchangeExp, BoundaryCond::BP_ExchangeExponent, "---", bc);
+	storeLineEditParameter(m_ui->lineEditSdValue, BoundaryCond::BP_SDValue, "m", bc);
+
+	if (m_ui->radioButtonSdValue->isChecked() || m_ui->comboBoxContactCondition->currentData().toInt() == -1)
+		bc.m_contactConditionName.clear();
+	else
+		bc.m_contactConditionName = m_ui->comboBoxContactCondition->currentText().toStdString();
+
+	ZEK::Flag & useVaporPressure = bc.m_flag[BoundaryCond::BF_UseVaporPressure];
+	if (m_ui->checkBoxVapPress->isChecked()) {
+		useVaporPressure.set(KORVINA::KeywordList::Keyword("BoundaryCond::flag_t", BoundaryCond::BF_UseVaporPressure), true);
+	}
+	else {
+		useVaporPressure.name.clear();
+		useVaporPressure.state = false;
+	}
 }
 
-void KorBoundaryConditionWidgetVapDiff::onClimateConditionEdited(int /*ccType*/, const QString & /*newName*/) {
+
+void KorBoundaryConditionWidgetVapDiff::onClimateConditionEdited(int ccType, const QString & newName) {
+	updateCCSelector(ccType, newName, m_ui->widgetCCSelect);
 }
 
-void KorBoundaryConditionWidgetVapDiff::on_checkBoxVapPress_toggled(bool /*checked*/) {
+
+void KorBoundaryConditionWidgetVapDiff::on_checkBoxVapPress_toggled(bool checked) {
+	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_VaporPressure, checked);
+	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_RelativeHumidity, !checked);
 }
 
-void KorBoundaryConditionWidgetVapDiff::on_radioButtonSdValue_toggled(bool /*checked*/) {
+
+void KorBoundaryConditionWidgetVapDiff::on_radioButtonSdValue_toggled(bool checked) {
+	setLineEditEnabled(m_ui->lineEditSdValue, checked);
+	m_ui->labelContactCondition->setEnabled(!checked);
+	m_ui->comboBoxContactCondition->setEnabled(!checked);
 }
