@@ -128,6 +128,11 @@ void KorCCBCListWidget::updateTable() {
 	{
 		const QSignalBlocker block(table);
 		table->clearContents();
+		if (!KorProjectHandler::instance()->isValid()) {
+			table->setRowCount(0);
+			setRowActionsEnabled(false);
+			return;
+		}
 		const KORVINA::Project & p = project();
 		const int count = static_cast<int>(conditionCount());
 		table->setRowCount(count);
