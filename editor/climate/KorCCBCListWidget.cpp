@@ -81,6 +81,8 @@ KorCCBCListWidget::KorCCBCListWidget(QWidget * parent, bool climateConditions) :
 	m_ui->setupUi(this);
 	layout()->setContentsMargins(0, 0, 0, 0);
 	m_ui->tableWidget->setColumnCount(2);
+	// the swatch column is narrower than the style's smallest section
+	m_ui->tableWidget->horizontalHeader()->setMinimumSectionSize(25);
 	m_ui->tableWidget->setColumnWidth(0, 25);
 	KorGuiUtils::setTableRowHeight(m_ui->tableWidget, false);
 	m_ui->tableWidget->setMinimumHeight(50);

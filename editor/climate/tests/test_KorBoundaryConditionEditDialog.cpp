@@ -318,6 +318,7 @@ TEST_F(KorBoundaryConditionEditDialogTest, SchedulesMadeOrChangedFromTheDialogSt
 
 	// without schedules the proposal is the plain text
 	project().m_conditions.m_schedules.clear();
+	bc.m_scheduleName.clear();
 	proposed.clear();
 	m_onEdit = [&](QDialog & d) {
 		scheduleButton()->click();
