@@ -73,6 +73,9 @@ TEST(KorBCEditScreenshots, PipeCollectorPageAndScheduleEditor) {
 		bc.m_type = BoundaryCond::BT_HeatConduction;
 		bc.m_kind = BoundaryCond::BK_PipeCollectorModel;
 		bc.m_scheduleName = heating.m_name;
+		bc.m_para[BoundaryCond::BP_PipeCollectorLength] = ZEK::Parameter("PipeCollectorLength", 25, "m");
+		bc.m_para[BoundaryCond::BP_PipeCollectorThickness] = ZEK::Parameter("PipeCollectorThickness", 2, "mm");
+		bc.m_para[BoundaryCond::BP_PipeCollectorDiameter] = ZEK::Parameter("PipeCollectorDiameter", 20, "mm");
 		pictureOnExec("bc_edit_pipe_collector.png");
 		EXPECT_FALSE(dialog.edit(bc, -1));
 	}
