@@ -19,6 +19,7 @@
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <ZEK/CSVReader.h>
+#include <ZEK/Exception.h>
 #include <ZEK/StringUtils.h>
 
 #include "KeywordListQt.h"
@@ -475,10 +476,16 @@ void KorClimateConditionEditDialog::loadFilePage(const ClimateCond & cc) {
 	QString chooserText = reference;
 	const bool projectRelative = reference.contains("${Project Directory}");
 	if (projectRelative || reference.contains("${User Climate Database}")) {
-		// the path is normalised (".." steps collapsed) when it is set
+		// the path is normalised (".." steps collapsed) when it is set; a placeholder that
+		// cannot be resolved yet (a project never saved) leaves the text as stored
 		ZEK::Path resolved = cc.m_filename;
-		if (KorProjectHandler * handler = projectHandler())
-			resolved = handler->replacePathPlaceholders(resolved);
+		try {
+			if (KorProjectHandler * handler = projectHandler())
+				resolved = handler->replacePathPlaceholders(resolved);
+		}
+		catch (ZEK::Exception &) {
+			resolved = cc.m_filename;
+		}
 		chooserText = QString::fromStdString(resolved.str());
 		mode = projectRelative ? m_ui->radioButtonRelativeFilePath : m_ui->radioButtonRelToUserClimateDB;
 	}

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <KORVINA/FieldCond.h>
+#include <KORVINA/Interface.h>
 
 #include "KorCCSelectorWidget.h"
 #include "test_KorClimateConditionFixtures.h"
@@ -228,4 +229,26 @@ TEST_F(KorCCSelectorWidgetTest, TypedUnknownNameProposesThatName) {
 	ASSERT_EQ(climateConditions().size(), 3u);
 	EXPECT_EQ(climateConditions()[2].m_name, "Cellar");
 	EXPECT_EQ(climateConditions()[2].m_type, ClimateCond::CT_Temperature);
+}
+
+
+TEST_F(KorCCSelectorWidgetTest, InterfaceEntriesAreOfferedAndChecked) {
+	KORVINA::Interface indoor;
+	indoor.m_name = "Room";
+	indoor.m_type = KORVINA::Interface::IT_EngineeringIndoor;
+	indoor.m_climateTypeIndoor = KORVINA::Interface::CTI_IndoorDIN4108_2001Downwards;
+	project().m_conditions.m_interfaces = { indoor };
+	m_selector.setClimateCondition(ClimateCond::CT_Temperature, "Room:IndoorTemperatureDIN4108_2001");
+	EXPECT_EQ(combo(0)->currentIndex(), 3);
+	EXPECT_EQ(combo(0)->currentData().toInt(), -2);
+	EXPECT_FALSE(button(0)->isEnabled());
+	EXPECT_TRUE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+	std::string reference;
+	m_selector.climateCondition(ClimateCond::CT_Temperature, reference);
+	EXPECT_EQ(reference, "Room:IndoorTemperatureDIN4108_2001");
+
+	// the interface was renamed meanwhile
+	project().m_conditions.m_interfaces[0].m_name = "Hall";
+	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
+	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "There is not such climate condition defined." });
 }

@@ -93,6 +93,20 @@ TEST_F(KorClimateConditionDataFileTest, ReferenceModesResolveOnLoadAndKeepTheSto
 }
 
 
+TEST_F(KorClimateConditionDataFileTest, UnresolvablePlaceholderOpensAsStored) {
+	// a project that was never saved has no project directory
+	ClimateCond cc = fileCondition("${Project Directory}/climate/x.ccd");
+	answerDialog([&](QDialog & d) {
+		EXPECT_EQ(chooser()->filename(), "${Project Directory}/climate/x.ccd");
+		EXPECT_TRUE(previewMessage().startsWith("Error reading CCD file/computing data, error message was:\n"
+			"Unknown or undefined path placeholder '${Project Directory}'.")) << previewMessage().toStdString();
+		clickOk(d);
+	});
+	ASSERT_TRUE(m_dialog.edit(cc, -1));
+	EXPECT_EQ(cc.m_filename.str(), "${Project Directory}/climate/x.ccd");
+}
+
+
 TEST_F(KorClimateConditionDataFileTest, ChosenFileIsReferencedByTheCheckedMode) {
 	const std::string file = m_dir.write("p/climate/a.ccd", readText(DATA_DIR + "twoHours.ccd"));
 	const struct {
@@ -179,7 +193,7 @@ TEST_F(KorClimateConditionDataFileTest, ColumnListOnlyForReadableFilesWithSevera
 		{ "twoColumns.tsv", false, -1, "" },
 		{ "missing.tsv", false, -1, "Error reading data file." },
 		{ "threeColumns.tsv?2", true, 1, "" },
-		{ "threeColumns.tsv?3", true, -1, "" },
+		{ "threeColumns.tsv?3", true, -1, "Error reading climate data file, error message was:\nNot enough columns." },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.file);

@@ -5,6 +5,7 @@
 // project in the project handler, the main-window stand-in for undo commands, recorded message
 // boxes and a dialog run that is answered by the test.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,7 @@ protected:
 	/*! Saves the project as dir/name, so that it has a file name. */
 	QString saveProject(const std::string & name = "project.k6p") {
 		const QString file = QString::fromStdString(m_dir.path(name));
+		std::filesystem::create_directories(std::filesystem::path(m_dir.path(name)).parent_path());
 		EXPECT_EQ(m_handler->saveProject(nullptr, file, false), 0);
 		EXPECT_EQ(m_handler->projectFile(), file);
 		return file;

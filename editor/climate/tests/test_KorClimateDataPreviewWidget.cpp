@@ -198,7 +198,7 @@ TEST_F(KorClimateDataPreviewWidgetTest, MessagesInPlaceOfTheChart) {
 		{ dataFile(DATA_DIR + "captionsOnly.tsv"), readError + "Empty file." },
 		{ dataFile(DATA_DIR + "threeColumns.tsv?3"), readError + "Not enough columns." },
 		{ dataFile(DATA_DIR + "timeWithoutUnit.tsv"), readError + "Undefined/unknown unit." },
-		{ cyclic, "Error reading CCD file/computing data, error message was:\nLast time point (=63072000 s) in climate data "
+		{ cyclic, "Error reading CCD file/computing data, error message was:\nLast time point (=6.3072e+07 s) in climate data "
 			"file is larger than 365 days (= 1 year), which is the maximum allowed time point for cyclic climate data usage." },
 	};
 	KorClimateDataPreviewWidget w;
