@@ -115,8 +115,11 @@ protected:
 		m_settings.reset();
 	}
 
-	/*! Writes the project and opens it. */
-	void loadProject(const KORVINA::Project & project) {
+	/*! Writes the project (with a one-cell grid) and opens it. */
+	void loadProject(KORVINA::Project project) {
+		project.m_disc.XSteps.m_data = { 0.1 };
+		project.m_disc.YSteps.m_data = { 1 };
+		project.m_disc.ZSteps.m_data = { 1 };
 		const std::string file = m_dir.path("project" + std::to_string(++m_fileCount) + ".k6p");
 		project.writeXML(file, false);
 		m_handler->loadProject(nullptr, QString::fromStdString(file), true);

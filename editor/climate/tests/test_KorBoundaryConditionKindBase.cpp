@@ -124,7 +124,7 @@ TEST_F(KorBCKindBase, CheckComboBoxSelectsTheTextOfItsEdit) {
 	EXPECT_FALSE(m_page.checkComboBox(m_page.m_combo));
 	EXPECT_EQ(boxTexts(), std::vector<std::string>{ INVALID_INPUT });
 	EXPECT_EQ(m_page.m_combo->lineEdit()->selectedText(), QString("1.5"));
-	EXPECT_EQ(QApplication::focusWidget(), m_page.m_combo->lineEdit());
+	EXPECT_TRUE(m_page.m_combo->lineEdit()->hasFocus());
 
 	m_boxes.clear();
 	m_page.m_combo->setEnabled(false);

@@ -231,3 +231,16 @@ TEST_F(KorBCKindAirConvection, HumidityAndVOCRowsAreOptionalGasPressureIsNot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KorBCKindHeatCond, ConditionCreatedInARowIsSelectedThere) {
+	open(BoundaryCond::BK_ExchangeVelocity, boundaryCond(BoundaryCond::BT_HeatConduction, BoundaryCond::BK_ExchangeVelocity, "New BC"));
+	selector()->setClimateCondition(ClimateCond::CT_WindVelocity, "2 m/s");
+	project().m_conditions.m_climateConditions.push_back(climateCond(ClimateCond::CT_Temperature, "Created T"));
+	emit selector()->climateConditionEdited(ClimateCond::CT_Temperature, "Created T");
+	EXPECT_EQ(rowCombo(selector(), 0)->currentText(), QString("Created T"));
+	EXPECT_EQ(rowCombo(selector(), 2)->currentText(), QString("2 m/s"));
+}
+
+} // namespace

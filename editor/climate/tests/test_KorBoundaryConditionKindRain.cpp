@@ -18,13 +18,16 @@ protected:
 		m_standard.setData(BoundaryCond());
 		m_ashrae.setKind(BoundaryCond::BK_ASHRAE160RainModel);
 		m_ashrae.setData(BoundaryCond());
-		for (QWidget * page : std::initializer_list<QWidget *>{ &m_standard, &m_ashrae }) {
-			KorCCSelectorWidget * sel = page->findChild<KorCCSelectorWidget *>("widgetCCSelect");
-			sel->setClimateCondition(ClimateCond::CT_Temperature, "[current location]::Temperature");
-			sel->setClimateCondition(ClimateCond::CT_RelativeHumidity, "[current location]::RelativeHumidity");
-			sel->setClimateCondition(ClimateCond::CT_RainFluxHorizontal, "[current location]::RainFluxHorizontal");
-			sel->setClimateCondition(ClimateCond::CT_WindDirection, "[current location]::WindDirection");
-			sel->setClimateCondition(ClimateCond::CT_WindVelocity, "[current location]::WindVelocity");
+		fillRows(m_standard);
+		fillRows(m_ashrae);
+	}
+	/*! The location's climate data in every row of the rain model. */
+	static void fillRows(QWidget & page) {
+		KorCCSelectorWidget * sel = pageSelector(page);
+		for (ClimateCond::condition_t t : { ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity,
+			ClimateCond::CT_RainFluxHorizontal, ClimateCond::CT_WindDirection, ClimateCond::CT_WindVelocity })
+		{
+			sel->setClimateCondition(t, ClimateCond::locationDataName(t));
 		}
 	}
 	Panelo::ValidatingLineEdit * edit(QWidget & page, const char * name) { return page.findChild<Panelo::ValidatingLineEdit *>(name); }
@@ -87,10 +90,10 @@ TEST_F(KorBCKindRain, KindDecidesBetweenNormalRainFluxAndTheRainModelRows) {
 	m_standard.setKind(BoundaryCond::BK_ImposedFlux);
 	EXPECT_FALSE(m_standard.checkData());
 	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
-	m_standard.findChild<KorCCSelectorWidget *>("widgetCCSelect")->setClimateCondition(ClimateCond::CT_RainFluxNormal, "0.01 l/m2s");
+	m_standard.findChild<KorCCSelectorWidget *>("widgetCCSelect")->setClimateCondition(ClimateCond::CT_RainFluxNormal, "0.01 L/m2s");
 	BoundaryCond bc;
 	m_standard.storeData(bc);
-	EXPECT_EQ(bc.m_ccReferences[ClimateCond::CT_RainFluxNormal], "0.01 l/m2s");
+	EXPECT_EQ(bc.m_ccReferences[ClimateCond::CT_RainFluxNormal], "0.01 L/m2s");
 	EXPECT_TRUE(bc.m_ccReferences[ClimateCond::CT_RainFluxHorizontal].empty());
 	EXPECT_FALSE(bc.m_para[BoundaryCond::BP_ExposureCoefficient].name.empty());
 }
@@ -119,6 +122,7 @@ TEST_F(KorBCKindRain, ParameterRanges) {
 		SCOPED_TRACE(std::string(c.input) + " '" + c.text + "'");
 		KorBoundaryConditionAbstractWidget & page = c.ashrae ? static_cast<KorBoundaryConditionAbstractWidget &>(m_ashrae) : m_standard;
 		page.setData(BoundaryCond());
+		fillRows(page);
 		if (Panelo::ValueInputComboBox * combo = page.findChild<Panelo::ValueInputComboBox *>(c.input))
 			combo->setCurrentText(c.text);
 		else
