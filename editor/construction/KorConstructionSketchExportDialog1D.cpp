@@ -4,7 +4,10 @@
 #include <memory>
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -16,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSpacerItem>
 #include <QSvgGenerator>
 #include <QVector>
@@ -58,6 +62,27 @@ QString sideLabel(const KORVINA::Interface & iface, const QString & current) {
 /*! Ends painting; false when the device could not be written. */
 bool finish(QPainter & painter) {
 	return painter.end();
+}
+
+/*! Qt's PDF engine writes the page in whole points (567 for 200 mm). The page box gets its exact
+	size; the number has the same length, so the cross-reference offsets stay valid. */
+bool setExactPageBox(const QString & fileName, double points) {
+	const QByteArray rounded = QByteArray::number(static_cast<double>(qRound(points)), 'f', 6);
+	const QByteArray exact = QByteArray::number(points, 'f', 6);
+	const QByteArray from = "/MediaBox [0 0 " + rounded + " " + rounded + "]";
+	const QByteArray to = "/MediaBox [0 0 " + exact + " " + exact + "]";
+	if (from.size() != to.size())
+		return true;
+	QFile in(fileName);
+	if (!in.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray data = in.readAll();
+	in.close();
+	if (!data.contains(from))
+		return true;
+	data.replace(from, to);
+	QSaveFile out(fileName);
+	return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
 }
 
 } // namespace
@@ -167,8 +192,16 @@ void KorConstructionSketchExportDialog1D::updateDrawing() {
 	m_graphicsViewConstruction->m_secondText = second;
 	m_graphicsViewConstruction->setData(this, layers, 1.0, 7, alongX);
 
-	const QRectF bounds = m_graphicsViewConstruction->scene()->itemsBoundingRect();
-	m_dimension = std::min(bounds.width(), bounds.height());
+	if (layers.isEmpty()) {
+		// nothing to draw: no stray labels either
+		for (QGraphicsItem * item : m_graphicsViewConstruction->scene()->items())
+			item->hide();
+		m_dimension = 0;
+	}
+	else {
+		const QRectF bounds = m_graphicsViewConstruction->scene()->itemsBoundingRect();
+		m_dimension = std::min(bounds.width(), bounds.height());
+	}
 	m_lineEditResolution->setText(QString("%1").arg(static_cast<int>(m_dimension)));
 }
 
@@ -286,7 +319,7 @@ void KorConstructionSketchExportDialog1D::exportSketch(const QString & fileName)
 		if (written) {
 			if (scene != nullptr)
 				scene->render(&painter, QRectF(0, 0, 200, 200), QRectF(), Qt::KeepAspectRatio);
-			written = finish(painter);
+			written = finish(painter) && setExactPageBox(target, 200.0 / 25.4 * 72.0);
 		}
 		if (!written)
 			showWriteError(target);

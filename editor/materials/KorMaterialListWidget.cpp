@@ -158,7 +158,9 @@ void KorMaterialListWidget::fillRow(QTableWidget * table, int row, const KORVINA
 
 
 void KorMaterialListWidget::onModified(int modificationType, void * /*data*/) {
-	m_ui->assignmentsWidget->updateTable();
+	// the assignment table reads the open project
+	if (projectOpen())
+		m_ui->assignmentsWidget->updateTable();
 	switch (modificationType) {
 		case KorProjectHandler::AssignmentsModified:
 		case KorProjectHandler::MaterialAdded:

@@ -294,8 +294,8 @@ TEST_F(KorConstructionSketchExportTest, FilesHaveTheChosenSize) {
 	dialog.m_pushButtonWriteToFile->click();
 	const QByteArray pdf = contents(scratch("wall.pdf"));
 	// 200 mm square at 72 dpi: 566.93 pt
-	const QRegularExpressionMatch box = QRegularExpression("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]").match(QString::fromLatin1(pdf));
-	ASSERT_TRUE(box.hasMatch());
+	const QRegularExpressionMatch box = QRegularExpression("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]").match(QString::fromLatin1(pdf.constData(), pdf.size()));
+	ASSERT_TRUE(box.hasMatch()) << pdf.mid(pdf.indexOf("/MediaBox"), 60).toStdString();
 	EXPECT_NEAR(box.captured(1).toDouble(), 566.93, 0.01);
 	EXPECT_NEAR(box.captured(2).toDouble(), 566.93, 0.01);
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
