@@ -17,16 +17,25 @@
 
 #include <KORVINA/Assignment.h>
 #include <KORVINA/Disc.h>
+#include <KORVINA/FieldCond.h>
+#include <KORVINA/InitialCond.h>
+#include <KORVINA/OutputFile.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValidatingLineEditUnit.h>
+#include <PLANO/ConstructionViewSetup2D.h>
+#include <PLANO/Sketch2DDialog.h>
 #include <ZEK/Parameter.h>
+#include <ZEK/Quantity.h>
 
 #include "KorConstructionGraphicsView.h"
+#include "KorConstructionSketchExportDialog1D.h"
 #include "KorDimensionInputDialog.h"
 #include "KorDiscDialog.h"
+#include "KorMaterialTableExport.h"
 #include "KorProjectHandler.h"
+#include "KorReportSettings.h"
 #include "KorSettings.h"
 #include "KorToolBar.h"
 #include "KorUndoAssignments.h"
@@ -36,6 +45,59 @@
 namespace {
 
 const QColor READ_ONLY_BASE("#d6e9ff");
+
+/*! The report frame whose sketch settings the exported 2D sketch shares. */
+const int SKETCH_FRAME_TYPE = 16;
+
+/*! The sketch colour of an initial condition by its kind. */
+QColor initialConditionColor(int kind) {
+	switch (kind) {
+		case KORVINA::InitialCond::IT_Temperature:
+			return QColor("#e00000");
+		case KORVINA::InitialCond::IT_MoistureContent:
+		case KORVINA::InitialCond::IT_MoistureMass:
+		case KORVINA::InitialCond::IT_MoistureMassByMass:
+		case KORVINA::InitialCond::IT_CapillaryPressure:
+			return QColor("#0000d5");
+		case KORVINA::InitialCond::IT_RelativeHumidity:
+			return QColor("#5e8deb");
+		case KORVINA::InitialCond::IT_VOCMass:
+			return QColor("#442222");
+		case KORVINA::InitialCond::IT_SolutionMass:
+		case KORVINA::InitialCond::IT_SolutionContent:
+		case KORVINA::InitialCond::IT_SaltMass:
+			return QColor("#aaaaaa");
+		default:
+			return QColor(Qt::white);
+	}
+}
+
+/*! The sketch colour of a field condition by its kind. */
+QColor fieldConditionColor(int kind) {
+	switch (kind) {
+		case KORVINA::FieldCond::FT_EnergySource:
+		case KORVINA::FieldCond::FT_HeatExchanger:
+		case KORVINA::FieldCond::FT_VolumeAbsorption:
+			return QColor("#e00000");
+		case KORVINA::FieldCond::FT_WaterSource:
+		case KORVINA::FieldCond::FT_WaterConvection:
+			return QColor("#0000d5");
+		case KORVINA::FieldCond::FT_LongWaveRadiation:
+			return QColor("#8c0098");
+		case KORVINA::FieldCond::FT_AirChange:
+			return QColor("#1ac2f3");
+		case KORVINA::FieldCond::FT_ConvectiveSource:
+			return QColor("#5e8deb");
+		case KORVINA::FieldCond::FT_GroundWaterFlow:
+			return QColor("#df8e2d");
+		case KORVINA::FieldCond::FT_VOCSource:
+			return QColor("#442222");
+		case KORVINA::FieldCond::FT_RainSource:
+			return QColor("#7fff00");
+		default:
+			return QColor(Qt::white);
+	}
+}
 
 void setBaseColor(QWidget * w, const QColor & color) {
 	QPalette p = w->palette();
@@ -541,10 +603,63 @@ void KorConstructionWidget::on_actionViewNiceScale_triggered() {
 
 
 void KorConstructionWidget::on_actionExportSketch_triggered() {
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler == nullptr || !handler->isValid())
+		return;
+	const KORVINA::Disc & disc = handler->project().m_disc;
+	const auto oneMetre = [](const ZEK::UnitVector & steps) {
+		return steps.m_data.size() == 1 && steps.m_data[0] == 1.0;
+	};
+	if (oneMetre(disc.XSteps) || oneMetre(disc.YSteps)) {
+		if (m_sketchExportDialog1D == nullptr)
+			m_sketchExportDialog1D = new KorConstructionSketchExportDialog1D(this);
+		m_sketchExportDialog1D->exec();
+		return;
+	}
+	// a 3D construction has no sketch
+	if (disc.XSteps.m_data.size() >= 2 && disc.YSteps.m_data.size() >= 2 && disc.ZSteps.m_data.size() >= 2)
+		return;
+	exportSketch2D();
+}
+
+
+void KorConstructionWidget::exportSketch2D() {
+	const KORVINA::Project & project = KorProjectHandler::instance()->project();
+	KorSettings * settings = KorSettings::instance();
+	PLANO::Sketch2DDialog dialog;
+	PLANO::ConstructionViewSetup2D setup(&project, true);
+	for (const KORVINA::InitialCond & ic : project.m_conditions.m_initialConditions)
+		setup.m_initialConditionColors[QString::fromStdString(ic.m_name)] = initialConditionColor(ic.m_type);
+	for (const KORVINA::FieldCond & fc : project.m_conditions.m_fieldConditions)
+		setup.m_fieldConditionColors[QString::fromStdString(fc.m_name)] = fieldConditionColor(fc.m_type);
+	for (const KORVINA::OutputFile & output : project.m_outputs.m_outputFiles) {
+		const QString name = QString::fromStdString(output.m_name);
+		QColor color(Qt::gray);
+		try {
+			const ZEK::Quantity & q = settings->m_quantityManager.firstQuantityWithName(output.m_quantity);
+			color = QColor::fromRgba(q.m_color.toARGB());
+			setup.m_outputQuantityNames[name] = QString::fromStdString(q.m_name);
+			setup.m_outputQuantityUnits[name] = QString::fromStdString(q.m_defaultUnit.name());
+		}
+		catch (std::exception &) {
+			// an unknown quantity leaves the output grey and without quantity and unit
+		}
+		setup.m_outputColors[name] = color;
+	}
+	dialog.setData(setup);
+	dialog.setSettings(settings->m_reportSettings->sketch2D(SKETCH_FRAME_TYPE, 0));
+	dialog.setSidePanelVisible(false);
+	if (Panelo::Dialogs::exec(dialog) != QDialog::Accepted)
+		return;
+	// the area styles stay as they are
+	settings->m_reportSettings->setSketch2DMeasurementChains(SKETCH_FRAME_TYPE, 0, dialog.measurementChains());
+	settings->m_reportSettings->setSketch2DViewSettings(SKETCH_FRAME_TYPE, 0, dialog.viewProperties());
+	settings->m_reportSettings->setSketch2DLabelSettings(SKETCH_FRAME_TYPE, 0, dialog.measurementChainProperties());
 }
 
 
 void KorConstructionWidget::on_actionExportMaterialTable_triggered() {
+	KorMaterialTableExport::copyProjectTableToClipboard(this, ';');
 }
 
 

@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 class KorConstructionGraphicsView;
+class KorConstructionSketchExportDialog1D;
 class KorDimensionInputDialog;
 class KorDiscDialog;
 class KorToolBar;
@@ -105,6 +106,8 @@ private:
 	void discretizeSteps(int direction);
 	void mirror(int direction);
 	KorDiscDialog * discDialog();
+	/*! Runs the 2D sketch dialog and keeps its settings for the reports. */
+	void exportSketch2D();
 	/*! Selects columns left..right and rows bottom..top. */
 	void selectRange(unsigned int left, unsigned int bottom, unsigned int right, unsigned int top);
 
@@ -146,6 +149,8 @@ private:
 
 	KorDimensionInputDialog *	m_dimensionInputDialog = nullptr;
 	KorDiscDialog *				m_discDialog = nullptr;
+	/*! The sketch export of 1D constructions, created on first use. */
+	KorConstructionSketchExportDialog1D *	m_sketchExportDialog1D = nullptr;
 	/*! Mode and direction of the last run of the grid generation dialog. */
 	bool						m_discAutomatic = false;
 	int							m_discDirection = 1;

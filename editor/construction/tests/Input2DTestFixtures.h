@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPointF>
 #include <QString>
+#include <QWidget>
 
 #include <KORVINA/Assignment.h>
 #include <KORVINA/MaterialReference.h>
