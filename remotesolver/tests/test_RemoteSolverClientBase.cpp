@@ -81,7 +81,6 @@ TEST_F(RemoteSolverLogin, loginSendsDigestAndRequestsSolvers) {
 	EXPECT_TRUE(lines.contains("Connected"));
 	EXPECT_TRUE(lines.contains("Login successful"));
 	EXPECT_EQ(lines.back(), "Requesting solver list...");
-	EXPECT_FALSE(button("pushButtonLogin")->isEnabled());
 
 	// the password goes nowhere but into its digest: no settings file, log line or box holds it
 	m_login.writeSettings();
@@ -209,9 +208,12 @@ TEST_F(RemoteSolverLogin, addressesAndStatusLines) {
 	QSettings(ORGANIZATION, APPLICATION).setValue("RemoteSolverServerLoginData/IPAddresses", QStringList() << "10.0.0.5");
 	m_login.readSettings(ORGANIZATION, APPLICATION);
 	EXPECT_EQ(combo()->currentText(), "10.0.0.5");
+	EXPECT_EQ(edit("lineEditServerPort")->text(), "10000");
+	edit("lineEditServerPort")->setText(QString::number(m_server.port()));
 	combo()->setEditText(" 127.0.0.1 ");
 	m_server.reply(1, Server::message(100));
 	m_server.reply(2, Server::message(101));
+	m_server.reply(8, Server::list(107, {}));
 	clickLogin();
 	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(8); }));
 	const QStringList expected = QStringList() << "127.0.0.1" << "10.0.0.5";

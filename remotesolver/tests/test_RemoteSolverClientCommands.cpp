@@ -117,7 +117,7 @@ TEST(RemoteSolverMessages, listRepliesAreCheckedAgainstTheirSize) {
 
 TEST(RemoteSolverMessages, downloadWritesTheArchiveBytes) {
 	KorvinaTest::ScratchDir dir;
-	const QByteArray archive("7z\xbc\xaf\x27\x1c archive bytes", 22);
+	const QByteArray archive = QByteArray::fromHex("377abcaf271c0004") + " archive bytes";
 	const QString target = QString::fromStdString(dir.path("job.7z"));
 	{
 		QFile old(target);

@@ -53,11 +53,13 @@ protected:
 			&& m_client.m_tcpSocket->state() == QAbstractSocket::ConnectedState; }));
 	}
 
-	/*! The server sends the message; returns once the client has dispatched it. */
-	void deliver(const QByteArray & msg) {
+	/*! The server sends the message; returns once the client has dispatched it (and maybe the
+		reply to a request sent on it). */
+	void deliver(const QByteArray & msg, int line) {
+		SCOPED_TRACE(line);
 		QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
 		m_server.send(msg);
-		ASSERT_TRUE(Server::waitFor([&]() { return received.count() == 1; }));
+		ASSERT_TRUE(Server::waitFor([&]() { return received.count() >= 1; }));
 	}
 	QTableWidget * table() { return m_status.findChild<QTableWidget *>("tableWidgetStatus"); }
 	QPushButton * button(const char * name) { return m_status.findChild<QPushButton *>(name); }
@@ -92,7 +94,7 @@ TEST_F(RemoteSolverJobs, actionsFollowTheSelectedJob) {
 		job("job3/P.k6p", "Queued at 3", ""),
 		job("job4/P.k6p", "Running", "step 5"),
 		job("job5/P.k6p", "Running", "step 9", "bert", false),
-		job("job6/P.k6p", "Processed", "Ready for download:", "anna", true) }));
+		job("job6/P.k6p", "Processed", "Ready for download:", "anna", true) }), __LINE__);
 	ASSERT_EQ(table()->rowCount(), 6);
 	ASSERT_EQ(table()->columnCount(), 5);
 	EXPECT_EQ(table()->horizontalHeaderItem(4)->text(), "Progress Msg");
@@ -131,7 +133,7 @@ TEST_F(RemoteSolverJobs, refreshKeepsRowsAndProgressTogether) {
 	deliver(Server::list(102, {
 		job("b/P.k6p", "Running", "first\\|" + longPiece),
 		job("a/P.k6p", "Queued", "wait\\|\\|queued"),
-		job("c/P.k6p", "Running", "c1") }));
+		job("c/P.k6p", "Running", "c1") }), __LINE__);
 	table()->selectRow(rowOf("b/P.k6p"));
 	EXPECT_EQ(table()->item(rowOf("b/P.k6p"), 4)->text(), QString(80, 'z'));
 	EXPECT_EQ(progressText(), "first\n" + QString(80, 'z'));
@@ -188,7 +190,7 @@ TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 	deliver(Server::list(102, {
 		job("job17/Project.k6p", "Processed", "Ready for download: yes"),
 		job(QString::fromUtf8("Gr\xc3\xbc" "n/P.k6p"), "Running", "r"),
-		job("job9/P.k6p", "Queued", "") }));
+		job("job9/P.k6p", "Queued", "") }), __LINE__);
 
 	// Get Results: named after the job's directory, no time limit for the reply
 	m_status.m_target = QString::fromStdString(dir.path("job17.7z"));
@@ -200,7 +202,7 @@ TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 	EXPECT_EQ(m_server.m_messages.back(), Server::message(5, Server::int64(17) + "job17/Project.k6p"));
 	EXPECT_FALSE(m_client.m_replyTimer->isActive());
 	const QByteArray archive(3000, 'A');
-	deliver(Server::message(104, archive));
+	deliver(Server::message(104, archive), __LINE__);
 	ASSERT_EQ(complete.count(), 1);
 	EXPECT_EQ(complete[0][0].toString(), m_status.m_target);
 	QFile f(m_status.m_target);
@@ -210,7 +212,7 @@ TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 	// a target that cannot be written drops the archive
 	m_status.m_target = QString::fromStdString(dir.path("missing/job17.7z"));
 	button("pushButtonDownload")->click();
-	deliver(Server::message(104, archive));
+	deliver(Server::message(104, archive), __LINE__);
 	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Download failed|Job download failed.");
 	EXPECT_EQ(complete.count(), 1);
 
@@ -221,7 +223,7 @@ TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 	button("pushButtonKill")->click();
 	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(6); }));
 	EXPECT_EQ(m_server.m_messages.back().mid(24), QString::fromUtf8("Gr\xc3\xbc" "n/P.k6p").toUtf8());
-	deliver(Server::message(105));
+	deliver(Server::message(105), __LINE__);
 	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
 		<< "Job Kill|Job terminated via signal (may take a second to actually stop).");
 	ASSERT_TRUE(Server::waitFor([&]() { return table()->rowCount() == 0; }));
@@ -242,7 +244,7 @@ TEST_F(RemoteSolverJobs, suggestedNamesStayPlainFileNames) {
 	QList<QByteArray> jobs;
 	for (const auto & c : cases)
 		jobs << job(c.path, "Processed", "Ready for download: x");
-	deliver(Server::list(102, jobs));
+	deliver(Server::list(102, jobs), __LINE__);
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.path);
 		m_status.m_asked.clear();
