@@ -22,11 +22,9 @@ QString KorRemoteSolverStatusWidget::downloadFileName(int /*row*/, const QString
 	const QString & /*jobPath*/)
 {
 	// the private temporary directory: no other user can place or read files there
-	QString dir = Panelo::Directories::tmpDir();
-	if (!dir.isEmpty() && !Panelo::Directories::makePrivateDir(dir))
-		dir.clear();
+	const QString dir = Panelo::Directories::tmpDir();
 	QString candidate = dir + "/" + suggestedFileName;
-	if (!dir.isEmpty()) {
+	if (!dir.isEmpty() && Panelo::Directories::makePrivateDir(dir)) {
 		const QString baseName = QFileInfo(suggestedFileName).completeBaseName();
 		for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
 			candidate = dir + "/" + baseName + "." + QString::number(n) + ".7z";

@@ -2,6 +2,8 @@
 // custom target directory. The archives are made with the real 7z program.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,13 @@ void writeFile(const QString & path, const QByteArray & content) {
 	QFile f(path);
 	ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 	f.write(content);
+}
+
+/*! Every entry of the directory, hidden ones included, in byte order. */
+QStringList entries(const QString & dir) {
+	QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+	names.sort();
+	return names;
 }
 
 QByteArray readFile(const QString & path) {
@@ -218,8 +227,9 @@ TEST_F(KorRemoteSolverResultDownload, archivesThatDoNotFitAreRefused) {
 		m_boxes.clear();
 		process(archive);
 		EXPECT_EQ(m_boxes.join(""), c.box);
-		if (*c.logged != '\0')
+		if (*c.logged != '\0') {
 			EXPECT_GE(log.count(ZEK::MessageType::Error, c.logged) + log.count(ZEK::MessageType::Progress, c.logged), 1);
+		}
 		EXPECT_TRUE(oldResultsUntouched());
 	}
 	// the missing-log line names the results directory
@@ -319,7 +329,7 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_TRUE(m_boxes.isEmpty());
 	EXPECT_FALSE(QFileInfo::exists(archive));
 	EXPECT_TRUE(QFileInfo::exists(target + "/keep.7z"));
-	EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList() << "keep.7z");
+	EXPECT_EQ(entries(target), QStringList() << "keep.7z");
 
 	// unpacked into the chosen directory, never into the working directory
 	archive = pack("unpack.7z", QStringList() << "X");
@@ -328,8 +338,7 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_TRUE(m_boxes.isEmpty());
 	EXPECT_EQ(readFile(target + "/X/Wall1D/results/T.d6o"), "new results");
 	EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/X/Wall1D.k6p"));
-	EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-		QStringList() << "X" << "keep.7z" << "unpack.7z");
+	EXPECT_EQ(entries(target), QStringList() << "X" << "keep.7z" << "unpack.7z");
 
 	// what is there already is not replaced
 	writeFile(target + "/X/Wall1D.k6p", "mine");
@@ -338,7 +347,6 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_EQ(m_boxes, QStringList() << "Download error|Error extracting archive. Attempt extraction of archive '"
 		+ target + "/again.7z' manually!");
 	EXPECT_EQ(readFile(target + "/X/Wall1D.k6p"), "mine");
-	EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-		QStringList() << "X" << "again.7z" << "keep.7z" << "unpack.7z");
+	EXPECT_EQ(entries(target), QStringList() << "X" << "again.7z" << "keep.7z" << "unpack.7z");
 	EXPECT_TRUE(oldResultsUntouched());
 }

@@ -23,6 +23,7 @@
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
+#include "KorProjectHandler.h"
 #include "KorRemoteSolverStatusWidget.h"
 #include "KorRemoteSolverSubmitWidget.h"
 #include "SimulationTestEnvironment.h"
@@ -190,7 +191,7 @@ TEST_F(KorRemoteSolverPage, cancelledUploadKeepsThePackage) {
 	QTimer::singleShot(0, [&]() {
 		for (QWidget * w : QApplication::topLevelWidgets())
 			if (JOBC::SubmitProgressDialog * dlg = qobject_cast<JOBC::SubmitProgressDialog *>(w))
-				dlg->cancel();
+				dlg->findChild<QPushButton *>()->click();
 	});
 	submitButton()->click();
 	const QString package = m_projectDir + "/Project.1.k6pp";
@@ -215,6 +216,25 @@ TEST_F(KorRemoteSolverPage, downloadsGoIntoThePrivateTemporaryDirectory) {
 	EXPECT_EQ(first, tmp + "/job17.2.7z");
 	QFile::remove(tmp + "/job17.7z");
 	QFile::remove(tmp + "/job17.1.7z");
+
+	// no private temporary directory: the user is asked, starting beside the project
+	{
+		const QString appname = Panelo::Directories::appname;
+		Panelo::Directories::appname = "KorvinaBlockedTmp";
+		const QString blocked = Panelo::Directories::tmpDir();
+		QFile(blocked).open(QIODevice::WriteOnly);		// a file where the directory should be
+		QStringList asked;
+		Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString & caption, const QString & start,
+			const QString & filter, QFileDialog::Options) { asked << caption << start << filter; return QString(); };
+		KorvinaTest::MessageRecorder log;
+		EXPECT_TRUE(status.downloadFileName(0, "job17.7z", "job17/Project.k6p").isEmpty());
+		Panelo::Directories::appname = appname;
+		QFile::remove(blocked);
+		EXPECT_EQ(asked, QStringList() << "Save results file" << m_projectDir + "/job17.7z" << "All files (*.*)");
+		const auto * warning = log.find(ZEK::MessageType::Warning, "Cannot write to temporary file '");
+		ASSERT_NE(warning, nullptr);
+		EXPECT_EQ(warning->fid, "[KorRemoteSolverStatusWidget::downloadFileName]");
+	}
 
 	// the whole way: names from hostile job paths stay inside the temporary directory
 	logIn({ "Korvina_6.1" });
