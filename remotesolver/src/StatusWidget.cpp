@@ -29,6 +29,8 @@ const int COL_PATH = 3;
 const int COL_PROGRESS = 4;
 /*! Item data of column 0: the job's position in the server's list. */
 const int ListIndexRole = Qt::UserRole + 1;
+/*! Widest path column of a new table, in pixels. */
+const int MAX_PATH_COLUMN_WIDTH = 260;
 
 /*! The last MAX_PROGRESS_LENGTH characters of the text. */
 QString tail(const QString & text) {
@@ -243,9 +245,13 @@ void StatusWidget::readJobList() {
 		}
 	}
 	table->setSortingEnabled(true);
-	if (firstBuild)
+	if (firstBuild) {
 		for (int c = 0; c <= COL_STATUS; ++c)
 			table->resizeColumnToContents(c);
+		// the path as well, as far as it leaves room for the progress messages
+		table->resizeColumnToContents(COL_PATH);
+		table->setColumnWidth(COL_PATH, qMin(table->columnWidth(COL_PATH), MAX_PATH_COLUMN_WIDTH));
+	}
 
 	if (m_lastSelectedRow != -1 && table->rowCount() > 0)
 		table->selectRow(qMin(m_lastSelectedRow, table->rowCount() - 1));
