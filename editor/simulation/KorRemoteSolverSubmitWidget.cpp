@@ -1,6 +1,207 @@
 #include "KorRemoteSolverSubmitWidget.h"
+#include "ui_KorRemoteSolverSubmitWidget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+
+#include <JOBC/RemoteSolverClientCommands.h>
+#include <JOBC/SubmitProgressDialog.h>
+
+#include "KorAppInterface.h"
+#include "KorProjectHandler.h"
+#include "KorRemoteSolverResultDownloadDialog.h"
+
+namespace Cmd = JOBC::RemoteSolverClientCommands;
+
+const char * const KorRemoteSolverSubmitWidget::EDITOR_VERSION = "6.1";
+const char * const KorRemoteSolverSubmitWidget::SOLVER_PROGRAM_WORD = "Korvina";
+
+namespace {
+
+/*! Item data of the solver box: whether the solver can run this editor's projects. */
+const int UsableRole = Qt::UserRole + 1;
+
+/*! Reads "major.minor" of two unsigned integers. */
+bool splitVersion(const QString & version, unsigned int & major, unsigned int & minor) {
+	const QStringList parts = version.split('.');
+	if (parts.size() != 2)
+		return false;
+	bool okMajor = false;
+	bool okMinor = false;
+	major = parts[0].toUInt(&okMajor);
+	minor = parts[1].toUInt(&okMinor);
+	return okMajor && okMinor;
+}
+
+} // namespace
+
 
 KorRemoteSolverSubmitWidget::KorRemoteSolverSubmitWidget(QWidget * parent) :
-	QWidget(parent)
+	JOBC::RemoteSolverClientBase(parent),
+	m_ui(new Ui::KorRemoteSolverSubmitWidget)
 {
+	m_ui->setupUi(this);
+	m_ui->loginWidget->setClientBase(this);
+	m_ui->loginWidget->readSettings("ZEK", "Korvina 6.1");
+	m_ui->statusWidget->setClientBase(this);
+	m_ui->statusWidget->readSettings("ZEK", "Korvina 6.1");
+	// the status widget sees every message before the page
+	connect(this, &JOBC::RemoteSolverClientBase::connectionStateChanged, this, &KorRemoteSolverSubmitWidget::onConnectionStateChanged);
+	connect(this, &JOBC::RemoteSolverClientBase::msgReceived, this, &KorRemoteSolverSubmitWidget::onMsgReceived);
+	connect(m_ui->statusWidget, &JOBC::StatusWidget::downloadComplete, this, &KorRemoteSolverSubmitWidget::onDownloadComplete);
+	emit connectionStateChanged(false);
+}
+
+
+KorRemoteSolverSubmitWidget::~KorRemoteSolverSubmitWidget() {
+	delete m_ui;
+}
+
+
+void KorRemoteSolverSubmitWidget::onConnectionStateChanged(bool connected) {
+	m_ui->pushButtonSubmit->setEnabled(connected);
+	if (connected)
+		m_ui->pushButtonSubmit->setFocus();
+}
+
+
+void KorRemoteSolverSubmitWidget::onMsgReceived(int msgType) {
+	switch (msgType) {
+		case Cmd::MSG_SOLVER_LIST :
+			readSolverList();
+			break;
+		case Cmd::MSG_JOB_SUBMITTED :
+			removeSubmittedPackage();
+			break;
+		default: ;
+	}
+}
+
+
+void KorRemoteSolverSubmitWidget::readSolverList() {
+	m_ui->comboBoxSolver->clear();
+	if (!Cmd::readSolverList(message(), m_solverNames)) {
+		ZEK::postMessage("Invalid server reply (mismatching versions of server and client?).", ZEK::MessageType::Error,
+			"[KorRemoteSolverSubmitWidget::onMsgReceived]", -1);
+		return;
+	}
+	emit addStatusMessage(tr("%1 solver(s) registered").arg(m_solverNames.size()));
+
+	unsigned int editorMajor = 0;
+	unsigned int editorMinor = 0;
+	splitVersion(EDITOR_VERSION, editorMajor, editorMinor);
+	unsigned int bestMajor = 0;
+	unsigned int bestMinor = 0;
+	int bestItem = -1;
+	QFont italicGrey = m_ui->comboBoxSolver->font();
+	italicGrey.setItalic(true);
+	italicGrey.setWeight(QFont::Normal);
+	for (const QString & name : m_solverNames) {
+		const int index = m_ui->comboBoxSolver->count();
+		m_ui->comboBoxSolver->addItem(QString(name).replace('_', ' '), name);
+		const QStringList parts = name.split('_', Qt::KeepEmptyParts);
+		if (parts.size() != 2 || parts[0] != SOLVER_PROGRAM_WORD) {
+			m_ui->comboBoxSolver->setItemData(index, italicGrey, Qt::FontRole);
+			m_ui->comboBoxSolver->setItemData(index, QColor(Qt::gray), Qt::ForegroundRole);
+			m_ui->comboBoxSolver->setItemData(index, false, UsableRole);
+			continue;
+		}
+		unsigned int major = 0;
+		unsigned int minor = 0;
+		if (!splitVersion(parts[1], major, minor))
+			continue;		// no marks, not usable
+		if (major > bestMajor || (major == bestMajor && minor > bestMinor)) {
+			bestMajor = major;
+			bestMinor = minor;
+			bestItem = index;
+		}
+		QFont f = m_ui->comboBoxSolver->font();
+		if (major == editorMajor && minor >= editorMinor) {
+			f.setWeight(QFont::Bold);
+			f.setItalic(false);
+			m_ui->comboBoxSolver->setItemData(index, f, Qt::FontRole);
+			m_ui->comboBoxSolver->setItemData(index, QColor(Qt::black), Qt::ForegroundRole);
+			m_ui->comboBoxSolver->setItemData(index, true, UsableRole);
+		}
+		else if (major == editorMajor) {
+			f.setWeight(QFont::Normal);
+			f.setItalic(false);
+			m_ui->comboBoxSolver->setItemData(index, f, Qt::FontRole);
+			m_ui->comboBoxSolver->setItemData(index, QColor(128, 60, 60), Qt::ForegroundRole);
+			m_ui->comboBoxSolver->setItemData(index, true, UsableRole);
+		}
+		else {
+			m_ui->comboBoxSolver->setItemData(index, italicGrey, Qt::FontRole);
+			m_ui->comboBoxSolver->setItemData(index, QColor(Qt::gray), Qt::ForegroundRole);
+			m_ui->comboBoxSolver->setItemData(index, false, UsableRole);
+		}
+	}
+	if (m_ui->comboBoxSolver->count() > 0)
+		m_ui->comboBoxSolver->setCurrentIndex(bestItem != -1 ? bestItem : 0);
+
+	m_ui->statusWidget->on_pushButtonStatus_clicked();
+}
+
+
+void KorRemoteSolverSubmitWidget::removeSubmittedPackage() {
+	if (!m_packageFile.isEmpty() && QFileInfo::exists(m_packageFile) && !QFile::remove(m_packageFile)) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove temporary file '%1'.")
+			.arg(m_packageFile.trimmed().toStdString()), ZEK::MessageType::Error,
+			"[KorRemoteSolverSubmitWidget::onMsgReceived]", -1);
+	}
+	m_packageFile.clear();
+}
+
+
+void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
+	QString solver;
+	const int current = m_ui->comboBoxSolver->currentIndex();
+	if (current != -1 && m_ui->comboBoxSolver->itemData(current, UsableRole).toBool())
+		solver = m_ui->comboBoxSolver->itemData(current, Qt::UserRole).toString();
+	if (solver.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Submission error"),
+			tr("Server does not provide a suitable KORVINA solver or suitable version."));
+		return;
+	}
+
+	KorAppInterface * app = KorAppInterface::instance();
+	if (app == nullptr || !app->ensureProjectSaved())
+		return;
+	const QFileInfo projectInfo(KorProjectHandler::instance()->projectFile());
+
+	// the first free package name beside the project
+	const QDir projectDir = projectInfo.absoluteDir();
+	QString packageFile;
+	for (int n = 1; packageFile.isEmpty() || QFileInfo::exists(packageFile) || QFileInfo(packageFile).isSymLink(); ++n)
+		packageFile = projectDir.filePath(projectInfo.baseName() + "." + QString::number(n) + ".k6pp");
+	if (!Panelo::Directories::canCreateFile(packageFile)) {
+		Panelo::Dialogs::critical(this, tr("Submission error"), tr("Cannot write to temporary file '%1'").arg(packageFile));
+		return;
+	}
+	if (!app->createProjectPackage(packageFile, true)) {
+		Panelo::Dialogs::critical(this, tr("Submission error"), tr("Error exporting project package, see logfile for details."));
+		return;
+	}
+
+	JOBC::SubmitProgressDialog dlg;
+	dlg.show();
+	if (Cmd::submitJob(m_tcpSocket, packageFile, m_ui->radioButtonSlow->isChecked(), projectInfo.fileName(),
+		"--verbosity-level=0", solver, &dlg.m_aborted, dlg.m_notification.get()))
+	{
+		m_packageFile = packageFile;
+		waitForReply(false);
+	}
+}
+
+
+void KorRemoteSolverSubmitWidget::onDownloadComplete(QString fname) {
+	KorRemoteSolverResultDownloadDialog dlg(this);
+	dlg.processDownloadedFile(fname);
 }

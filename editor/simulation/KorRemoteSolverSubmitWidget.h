@@ -1,14 +1,49 @@
 #ifndef KorRemoteSolverSubmitWidgetH
 #define KorRemoteSolverSubmitWidgetH
 
-#include <QWidget>
+#include <JOBC/RemoteSolverClientBase.h>
 
-/*! The page of the start widget that submits the project to a remote solver server.
-	It is empty until the remote solver client is available. */
-class KorRemoteSolverSubmitWidget : public QWidget {
+namespace Ui {
+	class KorRemoteSolverSubmitWidget;
+}
+
+/*! The remote solver page of the start widget: the client itself, with the login form, the
+	choice of a solver the server offers, the job queue, the Submit button and the job table.
+
+	Submitting saves the project, packs it into a package file beside the project and streams it
+	to the server; the package is deleted once the server has accepted it. Downloaded results are
+	handed to KorRemoteSolverResultDownloadDialog.
+*/
+class KorRemoteSolverSubmitWidget : public JOBC::RemoteSolverClientBase {
 	Q_OBJECT
 public:
+	/*! The editor's version for the compatibility test of the server's solvers. */
+	static const char * const EDITOR_VERSION;
+	/*! The program word of compatible solver names ("<word>_<major>.<minor>"). */
+	static const char * const SOLVER_PROGRAM_WORD;
+
 	explicit KorRemoteSolverSubmitWidget(QWidget * parent = nullptr);
+	~KorRemoteSolverSubmitWidget() override;
+
+	/*! The package last sent and not yet acknowledged; empty otherwise. */
+	const QString & packageFile() const { return m_packageFile; }
+
+public slots:
+	void onMsgReceived(int msgType);
+	void onConnectionStateChanged(bool connected);
+	void onDownloadComplete(QString fname);
+
+private slots:
+	void on_pushButtonSubmit_clicked();
+
+private:
+	/*! Rebuilds the solver choice from a solver list reply. */
+	void readSolverList();
+	/*! Deletes the package the server has accepted. */
+	void removeSubmittedPackage();
+
+	Ui::KorRemoteSolverSubmitWidget *	m_ui;
+	QString								m_packageFile;
 };
 
 #endif // KorRemoteSolverSubmitWidgetH

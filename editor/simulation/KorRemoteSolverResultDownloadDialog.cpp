@@ -1,0 +1,237 @@
+#include "KorRemoteSolverResultDownloadDialog.h"
+#include "ui_KorRemoteSolverResultDownloadDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/Path.h>
+
+#include "KorProjectHandler.h"
+#include "KorRemoteSolverArchive.h"
+#include "KorSettings.h"
+
+namespace {
+
+const char * const FUNC_ID = "[KorRemoteSolverResultDownloadDialog::processDownloadedFile]";
+
+void logProgress(const QString & text) {
+	ZEK::postMessage(text.toStdString() + "\n", ZEK::MessageType::Progress, FUNC_ID, 2);
+}
+
+QString sevenZipExecutable() {
+	return KorSettings::instance() != nullptr ? KorSettings::instance()->m_7zExecutable : QString("7z");
+}
+
+bool pathExists(const QString & path) {
+	const QFileInfo info(path);
+	return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+
+KorRemoteSolverResultDownloadDialog::KorRemoteSolverResultDownloadDialog(QWidget * parent) :
+	QDialog(parent),
+	m_ui(new Ui::KorRemoteSolverResultDownloadDialog)
+{
+	m_ui->setupUi(this);
+	const bool dontUseNativeDialogs = KorSettings::instance() != nullptr && KorSettings::instance()->m_dontUseNativeDialogs;
+	m_ui->lineEditExtractDir->setup(QString(), false, true, QString(), dontUseNativeDialogs);
+	m_ui->radioButtonCurrentDirectory->setChecked(true);
+	on_radioButtonSelectDir_toggled(false);
+}
+
+
+KorRemoteSolverResultDownloadDialog::~KorRemoteSolverResultDownloadDialog() {
+	delete m_ui;
+}
+
+
+void KorRemoteSolverResultDownloadDialog::accept() {
+	QDialog::accept();
+}
+
+
+void KorRemoteSolverResultDownloadDialog::on_radioButtonSelectDir_toggled(bool checked) {
+	m_ui->lineEditExtractDir->setEnabled(checked);
+	m_ui->checkBoxKeepArchive->setEnabled(checked);
+}
+
+
+void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & archivePath) {
+	const QString projectFile = KorProjectHandler::instance() != nullptr ? KorProjectHandler::instance()->projectFile() : QString();
+	m_ui->lineEditExtractDir->setFilename(QDir(QFileInfo(projectFile).absolutePath()).filePath(QFileInfo(archivePath).fileName()));
+	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
+		return;
+	if (m_ui->radioButtonCurrentDirectory->isChecked())
+		extractIntoProjectDirectory(archivePath, projectFile);
+	else
+		storeInCustomDirectory(archivePath);
+}
+
+
+void KorRemoteSolverResultDownloadDialog::reportError(const QString & text) {
+	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Error, FUNC_ID, -1);
+	Panelo::Dialogs::critical(this, tr("Download error"), text);
+}
+
+
+void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile) {
+	// 1. a fresh directory in the private temporary directory
+	const QString tmpDir = Panelo::Directories::generateTempFileName();
+	if (tmpDir.isEmpty() || !QDir().mkpath(tmpDir)) {
+		reportError(tr("Failed to generate suitable temporary directory."));
+		return;
+	}
+	logProgress(QString("Extracting downloaded archive '%1' into directory '%2'.").arg(archivePath.trimmed(), tmpDir.trimmed()));
+
+	// 2. unpack
+	const QString sevenZip = sevenZipExecutable();
+	switch (KorRemoteSolverArchive(sevenZip).extract(archivePath, tmpDir)) {
+		case KorRemoteSolverArchive::Extracted : break;
+		case KorRemoteSolverArchive::CannotRun :
+			reportError(tr("Error running the 7z executable '%1'. Check if 7z is correctly installed! You can configure "
+				"the path to the 7z executable in the preferences dialog.").arg(sevenZip));
+			return;
+		case KorRemoteSolverArchive::Failed :
+			reportError(tr("Error extracting archive. Store the archive in a different location and attempt extraction manually!"));
+			return;
+		case KorRemoteSolverArchive::Unsafe :
+			Panelo::Directories::removeDirRecursively(tmpDir);
+			reportError(tr("Archive '%1' contains absolute paths, '..' or links and was not extracted.").arg(archivePath));
+			return;
+	}
+
+	// 3. one top-level directory with a project file and its results directory
+	const QStringList topDirs = QDir(tmpDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+	if (topDirs.size() != 1) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Expected single top-level directory within archive, got #%1")
+			.arg(topDirs.size()), ZEK::MessageType::Error, FUNC_ID, -1);
+		return;
+	}
+	const QDir contentDir(tmpDir + "/" + topDirs.front());
+	const QStringList projectFiles = contentDir.entryList(QStringList() << "*.k6p", QDir::Files);
+	if (projectFiles.isEmpty()) {
+		reportError(tr("Downloaded archive does not contain a valid project file."));
+		return;
+	}
+	QString chosenProject;
+	QString resultsDir;
+	for (const QString & f : projectFiles) {
+		const QString candidate = contentDir.filePath(QFileInfo(f).completeBaseName());
+		if (!QFileInfo(candidate).isDir())
+			continue;
+		logProgress(QString("Found project file '%1' and matching results subdirectory.").arg(f.trimmed()));
+		if (QFileInfo(candidate + "/log").isDir()) {
+			chosenProject = f;
+			resultsDir = candidate;
+			break;
+		}
+		logProgress(QString("Results subdirectory '%1' does not contain a log subdir.").arg(candidate.trimmed()));
+	}
+	if (chosenProject.isEmpty()) {
+		reportError(tr("Archive does not contain project file with correct results directory."));
+		return;
+	}
+	const QFileInfo projectInfo(projectFile);
+	if (chosenProject != projectInfo.fileName()) {
+		reportError(tr("Downloaded results are not for the current project (project file mismatch)."));
+		return;
+	}
+
+	// 4. the old output root is kept aside until the new one is in place
+	const QString outputRoot = projectInfo.absoluteDir().filePath(projectInfo.completeBaseName());
+	QString oldResults;
+	if (pathExists(outputRoot)) {
+		oldResults = outputRoot + ".previous";
+		for (int n = 2; pathExists(oldResults); ++n)
+			oldResults = outputRoot + ".previous" + QString::number(n);
+		if (!QDir().rename(outputRoot, oldResults)) {
+			reportError(tr("Cannot delete results directory of current project. Maybe a local solver is still running "
+				"or post-processing is running?"));
+			return;
+		}
+	}
+	if (!moveResultsDirectory(resultsDir, outputRoot)) {
+		if (!oldResults.isEmpty() && !QDir().rename(oldResults, outputRoot))
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Previous results were kept in '%1'.")
+				.arg(oldResults.toStdString()), ZEK::MessageType::Error, FUNC_ID, -1);
+		reportError(tr("Cannot rename temporary results directory into current directory."));
+		return;
+	}
+	if (!oldResults.isEmpty() && !Panelo::Directories::removeDirRecursively(oldResults))
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove previous results directory '%1'.")
+			.arg(oldResults.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
+	Panelo::Directories::removeDirRecursively(tmpDir);
+	Panelo::Dialogs::information(this, tr("Download successful"),
+		tr("Extracted results of project '%1' into project result directory '%2'.").arg(projectInfo.fileName(), outputRoot));
+}
+
+
+bool KorRemoteSolverResultDownloadDialog::moveResultsDirectory(const QString & source, const QString & target) {
+	if (QDir().rename(source, target))
+		return true;
+	// another file system: copy
+	if (ZEK::Path(source.toStdString()).copy(ZEK::Path(target.toStdString())))
+		return true;
+	if (pathExists(target))
+		Panelo::Directories::removeDirRecursively(target);
+	return false;
+}
+
+
+void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString & archivePath) {
+	// the field names a directory, or (as at the start) a file whose directory is meant
+	const QFileInfo field(m_ui->lineEditExtractDir->filename());
+	const QString targetDir = field.isDir() ? field.absoluteFilePath() : field.absolutePath();
+	if (!QDir().mkpath(targetDir)) {
+		reportError(tr("Cannot create target directory '%1'.").arg(targetDir));
+		return;
+	}
+	const QString movedArchive = QDir(targetDir).filePath(QFileInfo(archivePath).fileName());
+	if (!QFile::rename(archivePath, movedArchive)) {
+		reportError(tr("Couldn't move downloaded archive '%1' into target directory.").arg(archivePath));
+		return;
+	}
+	if (m_ui->checkBoxKeepArchive->isChecked())
+		return;
+
+	// unpacked beside the archive into a staging directory first, so that nothing there is replaced
+	const QString extractError = tr("Error extracting archive. Attempt extraction of archive '%1' manually!").arg(movedArchive);
+	QTemporaryDir staging(QDir(targetDir).filePath(".extract-XXXXXX"));
+	if (!staging.isValid()) {
+		reportError(extractError);
+		return;
+	}
+	const QString sevenZip = sevenZipExecutable();
+	switch (KorRemoteSolverArchive(sevenZip).extract(movedArchive, staging.path())) {
+		case KorRemoteSolverArchive::Extracted : break;
+		case KorRemoteSolverArchive::CannotRun :
+			reportError(tr("Error running the 7z executable '%1'. Check if 7z is correctly installed! You can configure "
+				"the path to the 7z executable in the preferences dialog.").arg(sevenZip));
+			return;
+		case KorRemoteSolverArchive::Failed :
+			reportError(extractError);
+			return;
+		case KorRemoteSolverArchive::Unsafe :
+			reportError(tr("Archive '%1' contains absolute paths, '..' or links and was not extracted.").arg(movedArchive));
+			return;
+	}
+	const QStringList entries = QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+	for (const QString & e : entries)
+		if (pathExists(QDir(targetDir).filePath(e))) {
+			reportError(extractError);
+			return;
+		}
+	for (const QString & e : entries)
+		if (!QDir().rename(QDir(staging.path()).filePath(e), QDir(targetDir).filePath(e))) {
+			reportError(extractError);
+			return;
+		}
+}

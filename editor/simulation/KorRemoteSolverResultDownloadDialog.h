@@ -1,0 +1,44 @@
+#ifndef KorRemoteSolverResultDownloadDialogH
+#define KorRemoteSolverResultDownloadDialogH
+
+#include <QDialog>
+
+namespace Ui {
+	class KorRemoteSolverResultDownloadDialog;
+}
+
+/*! Installs the result archive of a remote job: either its results replace the output
+	directory of the open project (after checks that they belong to this project), or the
+	archive is moved into a chosen directory and, on request, unpacked there. */
+class KorRemoteSolverResultDownloadDialog : public QDialog {
+	Q_OBJECT
+public:
+	explicit KorRemoteSolverResultDownloadDialog(QWidget * parent = nullptr);
+	~KorRemoteSolverResultDownloadDialog() override;
+
+	/*! Asks where the results go and installs them; every outcome is reported to the user. */
+	void processDownloadedFile(const QString & archivePath);
+
+public slots:
+	void accept() override;
+
+protected:
+	/*! Moves the extracted results directory to the target (renaming, else copying); false
+		when neither works (a copy begun is removed again). */
+	virtual bool moveResultsDirectory(const QString & source, const QString & target);
+
+private slots:
+	void on_radioButtonSelectDir_toggled(bool checked);
+
+private:
+	/*! Replaces the project's output root by the results in the archive. */
+	void extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile);
+	/*! Moves the archive into the directory of the field and unpacks it there unless kept. */
+	void storeInCustomDirectory(const QString & archivePath);
+	/*! Shows the failure in a box titled "Download error" and logs it. */
+	void reportError(const QString & text);
+
+	Ui::KorRemoteSolverResultDownloadDialog *	m_ui;
+};
+
+#endif // KorRemoteSolverResultDownloadDialogH

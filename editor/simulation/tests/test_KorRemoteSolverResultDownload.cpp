@@ -1,0 +1,352 @@
+// Installing the result archive of a remote job: checks, replacement of the output root and the
+// custom target directory. The archives are made with the real 7z program.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRadioButton>
+
+#include <Panelo/BrowseFilenameWidget.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+#include "KorRemoteSolverResultDownloadDialog.h"
+#include "KorSettings.h"
+#include "SimulationTestEnvironment.h"
+
+namespace {
+
+void writeFile(const QString & path, const QByteArray & content) {
+	QDir().mkpath(QFileInfo(path).absolutePath());
+	QFile f(path);
+	ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+	f.write(content);
+}
+
+/*! Every entry of the directory, hidden ones included, in byte order. */
+QStringList entries(const QString & dir) {
+	QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+	names.sort();
+	return names;
+}
+
+QByteArray readFile(const QString & path) {
+	QFile f(path);
+	return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+/*! Runs 7z in the directory; true for exit code 0. */
+bool run7z(const QString & workDir, const QStringList & args) {
+	QProcess p;
+	p.setWorkingDirectory(workDir);
+	p.setStandardInputFile(QProcess::nullDevice());
+	p.start("7z", args);
+	return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+quint32 crc32(const QByteArray & data) {
+	quint32 crc = 0xFFFFFFFF;
+	for (char c : data) {
+		crc ^= static_cast<unsigned char>(c);
+		for (int k = 0; k < 8; ++k)
+			crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+	}
+	return ~crc;
+}
+
+quint32 readLE32(const QByteArray & d, int pos) {
+	quint32 v = 0;
+	for (int i = 3; i >= 0; --i)
+		v = (v << 8) | static_cast<unsigned char>(d[pos + i]);
+	return v;
+}
+
+quint64 readLE64(const QByteArray & d, int pos) {
+	return (quint64(readLE32(d, pos + 4)) << 32) | readLE32(d, pos);
+}
+
+void writeLE32(QByteArray & d, int pos, quint32 v) {
+	for (int i = 0; i < 4; ++i)
+		d[pos + i] = char((v >> (8*i)) & 0xFF);
+}
+
+/*! Renames the entry names in a 7z archive with an uncompressed header ("-mhc=off"): every
+	UTF-16 occurrence of 'from' becomes 'to' (same length); the header checksums are renewed. 7z
+	itself never writes names such as "../x", but an archive from elsewhere may hold them. */
+bool patchEntryNames(const QString & archive, const QString & from, const QString & to) {
+	QFile f(archive);
+	if (!f.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray d = f.readAll();
+	f.close();
+	const QByteArray a(reinterpret_cast<const char *>(from.utf16()), from.size()*2);
+	const QByteArray b(reinterpret_cast<const char *>(to.utf16()), to.size()*2);
+	const int at = d.indexOf(a, 32);
+	if (at == -1)
+		return false;
+	d.replace(at, a.size(), b);
+	const quint64 offset = readLE64(d, 12);
+	const quint64 size = readLE64(d, 20);
+	writeLE32(d, 28, crc32(d.mid(static_cast<int>(32 + offset), static_cast<int>(size))));
+	writeLE32(d, 8, crc32(d.mid(12, 20)));
+	if (!f.open(QIODevice::WriteOnly))
+		return false;
+	return f.write(d) == d.size();
+}
+
+/*! A project in its own folder with an output root, and the archives for it. */
+class KorRemoteSolverResultDownload : public ::testing::Test {
+protected:
+	void SetUp() override {
+		m_projectFile = m_objects.openWall1D(m_dir.path("project"));
+		m_projectDir = QFileInfo(m_projectFile).absolutePath();
+		m_outputRoot = m_projectDir + "/Wall1D";
+		writeFile(m_outputRoot + "/log/old.txt", "old results");
+		m_stage = QString::fromStdString(m_dir.path("stage"));
+		m_downloads = QString::fromStdString(m_dir.path("downloads"));
+		QDir().mkpath(m_downloads);
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & t, const QString & x) { m_boxes << t + "|" + x; };
+		Panelo::Dialogs::hooks().information = Panelo::Dialogs::hooks().critical;
+		answerWith(true, false, QString(), false);
+	}
+
+	/*! The dialog is answered with OK (or Cancel) and the given choice. */
+	void answerWith(bool ok, bool customDir, const QString & field, bool keepArchive) {
+		Panelo::Dialogs::hooks().exec = [=](QDialog & dialog) {
+			m_initialField = dialog.findChild<Panelo::BrowseFilenameWidget *>("lineEditExtractDir")->filename();
+			if (customDir) {
+				dialog.findChild<QRadioButton *>("radioButtonSelectDir")->setChecked(true);
+				if (!field.isEmpty())
+					dialog.findChild<Panelo::BrowseFilenameWidget *>("lineEditExtractDir")->setFilename(field);
+				dialog.findChild<QCheckBox *>("checkBoxKeepArchive")->setChecked(keepArchive);
+			}
+			return static_cast<int>(ok ? QDialog::Accepted : QDialog::Rejected);
+		};
+	}
+
+	/*! Packs the stage folder's entries into an archive in the downloads folder. */
+	QString pack(const QString & name, const QStringList & entries, const QStringList & extraArgs = QStringList()) {
+		const QString archive = m_downloads + "/" + name;
+		QStringList args = QStringList() << "a" << extraArgs << archive;
+		args << entries;
+		EXPECT_TRUE(run7z(m_stage, args)) << name.toStdString();
+		return archive;
+	}
+
+	/*! Results of the project file name in the top-level folder X of the stage. */
+	void stageResults(const QString & projectFile, bool withLog = true, const QString & top = "X") {
+		const QString base = QFileInfo(projectFile).completeBaseName();
+		writeFile(m_stage + "/" + top + "/" + projectFile, "project");
+		writeFile(m_stage + "/" + top + "/" + base + "/results/T.d6o", "new results");
+		if (withLog)
+			writeFile(m_stage + "/" + top + "/" + base + "/log/screenlog.txt", "log");
+	}
+
+	void process(const QString & archive) {
+		KorRemoteSolverResultDownloadDialog dlg;
+		dlg.processDownloadedFile(archive);
+	}
+
+	bool oldResultsUntouched() {
+		return readFile(m_outputRoot + "/log/old.txt") == "old results" && !QFileInfo::exists(m_outputRoot + "/results");
+	}
+
+	KorvinaTest::ScratchDir			m_dir;
+	SimulationTest::EditorObjects	m_objects;
+	QString							m_projectFile;
+	QString							m_projectDir;
+	QString							m_outputRoot;
+	QString							m_stage;
+	QString							m_downloads;
+	QStringList						m_boxes;
+	QString							m_initialField;
+};
+
+} // namespace
+
+
+TEST_F(KorRemoteSolverResultDownload, resultsReplaceTheOutputRoot) {
+	stageResults("Wall1D.k6p");
+	const QString archive = pack("job17.7z", QStringList() << "X");
+	KorvinaTest::MessageRecorder log;
+	process(archive);
+	EXPECT_EQ(m_initialField, m_projectDir + "/job17.7z");
+	EXPECT_EQ(m_boxes, QStringList() << "Download successful|Extracted results of project 'Wall1D.k6p' into project "
+		"result directory '" + m_outputRoot + "'.");
+	EXPECT_EQ(readFile(m_outputRoot + "/results/T.d6o"), "new results");
+	EXPECT_EQ(readFile(m_outputRoot + "/log/screenlog.txt"), "log");
+	EXPECT_FALSE(QFileInfo::exists(m_outputRoot + "/log/old.txt"));
+	// nothing is left beside the output root; the archive stays where it was stored
+	EXPECT_EQ(QDir(m_projectDir).entryList(QStringList() << "Wall1D.previous*", QDir::AllEntries | QDir::Hidden), QStringList());
+	EXPECT_TRUE(QFileInfo::exists(archive));
+	EXPECT_NE(log.find(ZEK::MessageType::Progress, "Found project file 'Wall1D.k6p' and matching results subdirectory."), nullptr);
+
+	// a project without output root yet gets the extracted one moved in
+	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+	m_boxes.clear();
+	process(archive);
+	ASSERT_EQ(m_boxes.size(), 1);
+	EXPECT_TRUE(m_boxes.front().startsWith("Download successful|"));
+	EXPECT_EQ(readFile(m_outputRoot + "/results/T.d6o"), "new results");
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, archivesThatDoNotFitAreRefused) {
+	struct Case {
+		const char *	name;
+		std::function<void()>	stage;
+		const char *	box;		// empty: no box
+		const char *	logged;
+	};
+	const Case cases[] = {
+		{ "two top-level directories", [this]() { stageResults("Wall1D.k6p"); stageResults("Wall1D.k6p", true, "Y"); },
+		  "", "Expected single top-level directory within archive, got #2" },
+		{ "results of another project", [this]() { stageResults("Other.k6p"); },
+		  "Download error|Downloaded results are not for the current project (project file mismatch).", "" },
+		{ "results without log", [this]() { stageResults("Wall1D.k6p", false); },
+		  "Download error|Archive does not contain project file with correct results directory.",
+		  "does not contain a log subdir." },
+		{ "no project file", [this]() { writeFile(m_stage + "/X/readme.txt", "x"); },
+		  "Download error|Downloaded archive does not contain a valid project file.", "" },
+	};
+	int n = 0;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_stage).removeRecursively();
+		c.stage();
+		const QString archive = pack(QString("case%1.7z").arg(++n), QDir(m_stage).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
+		KorvinaTest::MessageRecorder log;
+		m_boxes.clear();
+		process(archive);
+		EXPECT_EQ(m_boxes.join(""), c.box);
+		if (*c.logged != '\0') {
+			EXPECT_GE(log.count(ZEK::MessageType::Error, c.logged) + log.count(ZEK::MessageType::Progress, c.logged), 1);
+		}
+		EXPECT_TRUE(oldResultsUntouched());
+	}
+	// the missing-log line names the results directory
+	KorvinaTest::MessageRecorder log;
+	QDir(m_stage).removeRecursively();
+	stageResults("Wall1D.k6p", false);
+	process(pack("nolog.7z", QStringList() << "X"));
+	const auto * line = log.find(ZEK::MessageType::Progress, "does not contain a log subdir.");
+	ASSERT_NE(line, nullptr);
+	EXPECT_NE(line->msg.find("Results subdirectory '"), std::string::npos);
+	EXPECT_NE(line->msg.find("/X/Wall1D'"), std::string::npos);
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, unsafeEntriesAreNeverExtracted) {
+	// "../x": a name 7z would not write itself, patched into the archive's header
+	stageResults("Wall1D.k6p");
+	writeFile(m_stage + "/qq/x", "escaped");
+	const QString dotdot = pack("dotdot.7z", QStringList() << "X" << "qq/x", QStringList() << "-mhc=off");
+	ASSERT_TRUE(patchEntryNames(dotdot, "qq", ".."));
+	// an absolute path (the file itself removed after packing)
+	const QString outside = QString::fromStdString(m_dir.path("outside/abs.txt"));
+	writeFile(outside, "absolute");
+	const QString absolute = pack("absolute.7z", QStringList() << outside, QStringList() << "-spf");
+	ASSERT_TRUE(QFile::remove(outside));
+	// a symbolic link that points out of the archive
+	QDir(m_stage).removeRecursively();
+	stageResults("Wall1D.k6p");
+	ASSERT_TRUE(QFile::link(QString::fromStdString(m_dir.path("outside")), m_stage + "/X/Wall1D/results/link"));
+	const QString link = pack("link.7z", QStringList() << "X", QStringList() << "-snl");
+
+	for (const QString & archive : { dotdot, absolute, link }) {
+		SCOPED_TRACE(archive.toStdString());
+		m_boxes.clear();
+		process(archive);
+		EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + archive
+			+ "' contains absolute paths, '..' or links and was not extracted.");
+		EXPECT_TRUE(oldResultsUntouched());
+	}
+	EXPECT_FALSE(QFileInfo::exists(outside));
+	EXPECT_FALSE(QFileInfo::exists(QDir(Panelo::Directories::tmpDir()).filePath("x")));
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
+	stageResults("Wall1D.k6p");
+	const QString archive = pack("job.7z", QStringList() << "X");
+
+	// the move and the copy fail: the previous results come back
+	class FailingMove : public KorRemoteSolverResultDownloadDialog {
+	protected:
+		bool moveResultsDirectory(const QString &, const QString &) override { return false; }
+	};
+	{
+		FailingMove dlg;
+		dlg.processDownloadedFile(archive);
+	}
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Cannot rename temporary results directory into current directory.");
+	EXPECT_TRUE(oldResultsUntouched());
+	EXPECT_EQ(QDir(m_projectDir).entryList(QStringList() << "Wall1D.previous*", QDir::AllEntries | QDir::Hidden), QStringList());
+
+	// a 7z that cannot be started
+	m_boxes.clear();
+	m_objects.m_settings->m_7zExecutable = QString::fromStdString(m_dir.path("bin/7z-missing"));
+	process(archive);
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Error running the 7z executable '" + m_objects.m_settings->m_7zExecutable
+		+ "'. Check if 7z is correctly installed! You can configure the path to the 7z executable in the preferences dialog.");
+	EXPECT_TRUE(oldResultsUntouched());
+
+	// a damaged archive
+	m_boxes.clear();
+	m_objects.m_settings->m_7zExecutable = "7z";
+	writeFile(m_downloads + "/broken.7z", "no archive at all");
+	process(m_downloads + "/broken.7z");
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Error extracting archive. Store the archive in a different location "
+		"and attempt extraction manually!");
+	EXPECT_TRUE(oldResultsUntouched());
+
+	// Cancel: nothing happens, the archive stays
+	m_boxes.clear();
+	answerWith(false, false, QString(), false);
+	process(archive);
+	EXPECT_TRUE(m_boxes.isEmpty());
+	EXPECT_TRUE(QFileInfo::exists(archive));
+	EXPECT_TRUE(oldResultsUntouched());
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, customDirectory) {
+	stageResults("Wall1D.k6p");
+	const QString target = QString::fromStdString(m_dir.path("custom"));
+
+	// keep the archive: it is only moved
+	QString archive = pack("keep.7z", QStringList() << "X");
+	answerWith(true, true, target + "/keep.7z", true);
+	process(archive);
+	EXPECT_TRUE(m_boxes.isEmpty());
+	EXPECT_FALSE(QFileInfo::exists(archive));
+	EXPECT_TRUE(QFileInfo::exists(target + "/keep.7z"));
+	EXPECT_EQ(entries(target), QStringList() << "keep.7z");
+
+	// unpacked into the chosen directory, never into the working directory
+	archive = pack("unpack.7z", QStringList() << "X");
+	answerWith(true, true, target, false);
+	process(archive);
+	EXPECT_TRUE(m_boxes.isEmpty());
+	EXPECT_EQ(readFile(target + "/X/Wall1D/results/T.d6o"), "new results");
+	EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/X/Wall1D.k6p"));
+	EXPECT_EQ(entries(target), QStringList() << "X" << "keep.7z" << "unpack.7z");
+
+	// what is there already is not replaced
+	writeFile(target + "/X/Wall1D.k6p", "mine");
+	archive = pack("again.7z", QStringList() << "X");
+	process(archive);
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Error extracting archive. Attempt extraction of archive '"
+		+ target + "/again.7z' manually!");
+	EXPECT_EQ(readFile(target + "/X/Wall1D.k6p"), "mine");
+	EXPECT_EQ(entries(target), QStringList() << "X" << "again.7z" << "keep.7z" << "unpack.7z");
+	EXPECT_TRUE(oldResultsUntouched());
+}

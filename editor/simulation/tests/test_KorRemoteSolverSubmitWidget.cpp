@@ -1,0 +1,266 @@
+// The remote solver page: solver choice, submission of the project package and downloads into
+// the private temporary directory, against a stand-in server on the loopback interface.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/Directories.h>
+
+#include <JOBC/SubmitProgressDialog.h>
+
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+#include "KorProjectHandler.h"
+#include "KorRemoteSolverStatusWidget.h"
+#include "KorRemoteSolverSubmitWidget.h"
+#include "SimulationTestEnvironment.h"
+#include "../../../remotesolver/tests/LoopbackSolverServer.h"
+
+using Server = LoopbackSolverServer;
+
+namespace {
+
+/*! Stands in for the main window: the project counts as saved, the package is a file of
+	m_packageSize bytes. */
+class PackagingApp : public SimulationTest::TestAppInterface {
+public:
+	PackagingApp() { m_ensureProjectSaved = []() { return true; }; }
+	bool createProjectPackage(const QString & packageFile, bool topFolder) override {
+		m_packages << packageFile;
+		EXPECT_TRUE(topFolder);
+		QFile f(packageFile);
+		if (!f.open(QIODevice::WriteOnly))
+			return false;
+		QByteArray bytes;
+		for (int i = 0; i < m_packageSize; ++i)
+			bytes.append(char('a' + i % 26));
+		return f.write(bytes) == bytes.size();
+	}
+	QStringList		m_packages;
+	int				m_packageSize = 1000;
+};
+
+class KorRemoteSolverPage : public ::testing::Test {
+protected:
+	void SetUp() override {
+		// the project file "Project.final.k6p": its packages are named "Project.<n>.k6pp"
+		const QString wall = m_objects.openWall1D(m_dir.path("project"));
+		m_projectDir = QFileInfo(wall).absolutePath();
+		ASSERT_TRUE(QFile::copy(wall, m_projectDir + "/Project.final.k6p"));
+		m_objects.m_handler->loadProject(nullptr, m_projectDir + "/Project.final.k6p", true);
+		ASSERT_EQ(m_objects.m_handler->projectFile(), m_projectDir + "/Project.final.k6p");
+
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & t, const QString & x) { m_boxes << t + "|" + x; };
+		Panelo::Dialogs::hooks().information = Panelo::Dialogs::hooks().critical;
+		m_page.reset(new KorRemoteSolverSubmitWidget);
+		m_page->m_replyTimer->setInterval(2000);
+		m_page->findChild<QComboBox *>("comboBoxServerIP")->setEditText("127.0.0.1");
+		m_page->findChild<QLineEdit *>("lineEditServerPort")->setText(QString::number(m_server.port()));
+		m_page->findChild<QLineEdit *>("lineEditUser")->setText("anna");
+		m_page->findChild<QLineEdit *>("lineEditPassword")->setText("secret");
+		m_server.reply(1, Server::message(100));
+		m_server.reply(4, Server::list(102, {}));
+	}
+	void TearDown() override {
+		m_page.reset();
+	}
+
+	/*! Logs in; the server offers the solvers and an empty job list. */
+	void logIn(const QList<QByteArray> & solvers) {
+		m_server.reply(8, Server::list(107, solvers));
+		m_page->findChild<QPushButton *>("pushButtonLogin")->click();
+		ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(4) && submitButton()->isEnabled(); }));
+	}
+	QComboBox * solvers() { return m_page->findChild<QComboBox *>("comboBoxSolver"); }
+	QPushButton * submitButton() { return m_page->findChild<QPushButton *>("pushButtonSubmit"); }
+	QTableWidget * jobTable() { return m_page->findChild<QTableWidget *>("tableWidgetStatus"); }
+
+	KorvinaTest::ScratchDir						m_dir;
+	SimulationTest::EditorObjects				m_objects;
+	PackagingApp								m_app;
+	Server										m_server;
+	std::unique_ptr<KorRemoteSolverSubmitWidget>	m_page;
+	QString										m_projectDir;
+	QStringList									m_boxes;
+};
+
+} // namespace
+
+
+TEST_F(KorRemoteSolverPage, solverChoiceMarksCompatibleVersions) {
+	EXPECT_FALSE(submitButton()->isEnabled());
+	logIn({ "Korvina_6.1", "Korvina_6.0", "Korvina_7.0", "Other_6.1", "Korvina_6.1_beta", "Korvina_6.x" });
+	EXPECT_EQ(m_server.types(), QList<qint64>() << 1 << 8 << 4);
+	ASSERT_EQ(solvers()->count(), 6);
+	const struct { const char * text; bool usable; bool bold; bool italic; QColor colour; } expected[] = {
+		{ "Korvina 6.1", true, true, false, QColor(Qt::black) },
+		{ "Korvina 6.0", true, false, false, QColor(128, 60, 60) },
+		{ "Korvina 7.0", false, false, true, QColor(Qt::gray) },
+		{ "Other 6.1", false, false, true, QColor(Qt::gray) },
+		{ "Korvina 6.1 beta", false, false, true, QColor(Qt::gray) },
+	};
+	for (int i = 0; i < 5; ++i) {
+		SCOPED_TRACE(expected[i].text);
+		EXPECT_EQ(solvers()->itemText(i), expected[i].text);
+		EXPECT_EQ(solvers()->itemData(i, Qt::UserRole + 1).toBool(), expected[i].usable);
+		const QFont f = solvers()->itemData(i, Qt::FontRole).value<QFont>();
+		EXPECT_EQ(f.bold(), expected[i].bold);
+		EXPECT_EQ(f.italic(), expected[i].italic);
+		EXPECT_EQ(solvers()->itemData(i, Qt::ForegroundRole).value<QColor>(), expected[i].colour);
+	}
+	EXPECT_EQ(solvers()->itemData(1, Qt::UserRole).toString(), "Korvina_6.0");
+	// a version that is no pair of numbers gets no marks and cannot be used
+	EXPECT_FALSE(solvers()->itemData(5, Qt::UserRole + 1).toBool());
+	EXPECT_FALSE(solvers()->itemData(5, Qt::FontRole).isValid());
+
+	// the newest version is preselected, even when this editor cannot use it
+	EXPECT_EQ(solvers()->currentText(), "Korvina 7.0");
+	submitButton()->click();
+	EXPECT_EQ(m_boxes, QStringList() << "Submission error|Server does not provide a suitable KORVINA solver or suitable version.");
+	EXPECT_TRUE(m_app.m_packages.isEmpty());
+	EXPECT_EQ(m_server.types(), QList<qint64>() << 1 << 8 << 4);
+}
+
+
+TEST_F(KorRemoteSolverPage, submissionSendsThePackage) {
+	logIn({ "Korvina_6.1" });
+	EXPECT_EQ(solvers()->currentText(), "Korvina 6.1");
+	QFile(m_projectDir + "/Project.1.k6pp").open(QIODevice::WriteOnly);
+	QFile(m_projectDir + "/Project.2.k6pp").open(QIODevice::WriteOnly);
+	const QString package = m_projectDir + "/Project.3.k6pp";
+
+	QByteArray received;
+	m_server.reply(3, [&](const QByteArray & msg) { received = msg; return Server::message(103); });
+	m_server.reply(4, Server::list(102, { "Korvina_6.1\njob1/Project.final.k6p\nQueued\n" }));
+	submitButton()->click();
+	EXPECT_EQ(m_app.m_packages, QStringList() << package);
+	ASSERT_TRUE(Server::waitFor([&]() { return jobTable()->rowCount() == 1; }));
+	const QByteArray text("Project.3.k6pp\nKorvina_6.1\nProject.final.k6p\n--verbosity-level=0\n0");
+	ASSERT_GE(received.size(), 24 + text.size());
+	EXPECT_EQ(Server::readInt64(received, 16), text.size());
+	EXPECT_EQ(received.mid(24, text.size()), text);
+	EXPECT_EQ(received.size(), 24 + text.size() + 1000);
+	EXPECT_EQ(received.mid(24 + text.size(), 3), "abc");
+	// accepted: the package is deleted and the job list refreshed
+	EXPECT_FALSE(QFileInfo::exists(package));
+	EXPECT_TRUE(m_page->packageFile().isEmpty());
+	EXPECT_EQ(m_server.types().mid(3), QList<qint64>() << 3 << 4);
+	EXPECT_TRUE(m_boxes.isEmpty());
+
+	// the slow queue; a project the user does not save is not sent
+	m_page->findChild<QRadioButton *>("radioButtonSlow")->setChecked(true);
+	m_app.m_ensureProjectSaved = []() { return false; };
+	submitButton()->click();
+	EXPECT_EQ(m_app.m_packages.size(), 1);
+	m_app.m_ensureProjectSaved = []() { return true; };
+	submitButton()->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().count(3) == 2 && submitButton()->isEnabled(); }));
+	EXPECT_TRUE(received.mid(24).startsWith("Project.3.k6pp\nKorvina_6.1\nProject.final.k6p\n--verbosity-level=0\n1"));
+
+	// a package that cannot be written
+	class NoPackageApp : public PackagingApp {
+	public:
+		bool createProjectPackage(const QString &, bool) override { return false; }
+	};
+	{
+		NoPackageApp failing;
+		submitButton()->click();
+		EXPECT_EQ(m_boxes, QStringList() << "Submission error|Error exporting project package, see logfile for details.");
+	}
+	KorAppInterface::setInstance(&m_app);
+}
+
+
+TEST_F(KorRemoteSolverPage, cancelledUploadKeepsThePackage) {
+	logIn({ "Korvina_6.1" });
+	m_app.m_packageSize = 200000;
+	// the user cancels as soon as the progress dialog appears
+	QTimer::singleShot(0, [&]() {
+		for (QWidget * w : QApplication::topLevelWidgets())
+			if (JOBC::SubmitProgressDialog * dlg = qobject_cast<JOBC::SubmitProgressDialog *>(w))
+				dlg->findChild<QPushButton *>()->click();
+	});
+	submitButton()->click();
+	const QString package = m_projectDir + "/Project.1.k6pp";
+	EXPECT_EQ(m_app.m_packages, QStringList() << package);
+	EXPECT_TRUE(QFileInfo::exists(package));
+	EXPECT_TRUE(m_page->packageFile().isEmpty());
+	EXPECT_FALSE(m_page->m_replyTimer->isActive());
+	ASSERT_TRUE(Server::waitFor([&]() { return m_page->m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
+	// the upload stopped after its first chunk
+	EXPECT_LT(m_server.m_raw.size(), 150000);
+	EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+
+TEST_F(KorRemoteSolverPage, downloadsGoIntoThePrivateTemporaryDirectory) {
+	const QString tmp = Panelo::Directories::tmpDir();
+	ASSERT_TRUE(Panelo::Directories::makePrivateDir(tmp));
+	QFile(tmp + "/job17.7z").open(QIODevice::WriteOnly);
+	QFile(tmp + "/job17.1.7z").open(QIODevice::WriteOnly);
+	KorRemoteSolverStatusWidget status;
+	const QString first = status.downloadFileName(0, "job17.7z", "job17/Project.k6p");
+	EXPECT_EQ(first, tmp + "/job17.2.7z");
+	QFile::remove(tmp + "/job17.7z");
+	QFile::remove(tmp + "/job17.1.7z");
+
+	// no private temporary directory: the user is asked, starting beside the project
+	{
+		const QString appname = Panelo::Directories::appname;
+		Panelo::Directories::appname = "KorvinaBlockedTmp";
+		const QString blocked = Panelo::Directories::tmpDir();
+		QFile(blocked).open(QIODevice::WriteOnly);		// a file where the directory should be
+		QStringList asked;
+		Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString & caption, const QString & start,
+			const QString & filter, QFileDialog::Options) { asked << caption << start << filter; return QString(); };
+		KorvinaTest::MessageRecorder log;
+		EXPECT_TRUE(status.downloadFileName(0, "job17.7z", "job17/Project.k6p").isEmpty());
+		Panelo::Directories::appname = appname;
+		QFile::remove(blocked);
+		EXPECT_EQ(asked, QStringList() << "Save results file" << m_projectDir + "/job17.7z" << "All files (*.*)");
+		const auto * warning = log.find(ZEK::MessageType::Warning, "Cannot write to temporary file '");
+		ASSERT_NE(warning, nullptr);
+		EXPECT_EQ(warning->fid, "[KorRemoteSolverStatusWidget::downloadFileName]");
+	}
+
+	// the whole way: names from hostile job paths stay inside the temporary directory
+	logIn({ "Korvina_6.1" });
+	m_server.reply(4, Server::list(102, {
+		"Korvina_6.1\n../../x/y\nProcessed\nReady for download: 1 kB",
+		"Korvina_6.1\n/etc/z\nProcessed\nReady for download: 1 kB" }));
+	m_page->findChild<QPushButton *>("pushButtonStatus")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return jobTable()->rowCount() == 2 && submitButton()->isEnabled(); }));
+	m_server.reply(5, Server::message(104, "7z archive"));
+	QStringList offered;
+	Panelo::Dialogs::hooks().exec = [&](QDialog &) { offered << "dialog"; return static_cast<int>(QDialog::Rejected); };
+	for (const char * expected : { "x.7z", "etc.7z" }) {
+		SCOPED_TRACE(expected);
+		const QString path = tmp + "/" + expected;
+		QFile::remove(path);
+		for (int r = 0; r < jobTable()->rowCount(); ++r)
+			if (QString(expected).startsWith(jobTable()->item(r, 3)->text() == "/etc/z" ? "etc" : "x"))
+				jobTable()->selectRow(r);
+		m_page->findChild<QPushButton *>("pushButtonDownload")->click();
+		ASSERT_TRUE(Server::waitFor([&]() { return QFileInfo::exists(path) && submitButton()->isEnabled(); }));
+		QFile f(path);
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		EXPECT_EQ(f.readAll(), "7z archive");
+		QFile::remove(path);
+	}
+	// each archive went to the result dialog (cancelled here)
+	EXPECT_EQ(offered.size(), 2);
+	EXPECT_FALSE(QFileInfo::exists(m_dir.path("x.7z").c_str()));
+}

@@ -1,0 +1,156 @@
+#include "JOBC/LoginWidget.h"
+#include "ui_LoginWidget.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QIntValidator>
+#include <QSettings>
+#include <QStringListModel>
+#include <QTcpSocket>
+
+#include <Panelo/Dialogs.h>
+
+#include "JOBC/RemoteSolverClientBase.h"
+#include "JOBC/RemoteSolverClientCommands.h"
+
+namespace JOBC {
+
+namespace {
+const char * const SETTINGS_GROUP = "RemoteSolverServerLoginData";
+const unsigned int DEFAULT_PORT = 10000;
+}
+
+LoginWidget::LoginWidget(QWidget * parent) :
+	QWidget(parent),
+	m_ui(new Ui::LoginWidget),
+	m_serverListModel(new QStringListModel(this))
+{
+	m_ui->setupUi(this);
+	m_ui->comboBoxServerIP->setModel(m_serverListModel);
+	m_ui->lineEditServerPort->setValidator(new QIntValidator(1, 65535, this));
+	m_ui->lineEditPassword->setEchoMode(QLineEdit::Password);
+	QFont f = m_ui->plainTextEditStatus->font();
+	f.setPointSize(9);
+	m_ui->plainTextEditStatus->setFont(f);
+	m_ui->plainTextEditStatus->setCenterOnScroll(true);
+}
+
+
+LoginWidget::~LoginWidget() {
+	delete m_ui;
+}
+
+
+void LoginWidget::setClientBase(RemoteSolverClientBase * clientBase) {
+	m_clientBase = clientBase;
+	connect(m_clientBase, &RemoteSolverClientBase::addStatusMessage, this, &LoginWidget::onAddStatusMessage);
+	connect(m_clientBase, &RemoteSolverClientBase::connectionStateChanged, this, &LoginWidget::onConnectionStateChanged);
+	connect(m_clientBase, &RemoteSolverClientBase::connectionEstablished, this, &LoginWidget::onConnectionEstablished);
+}
+
+
+void LoginWidget::readSettings(const QString & organization, const QString & application) {
+	m_organization = organization;
+	m_application = application;
+	QSettings settings(m_organization, m_application);
+	settings.beginGroup(SETTINGS_GROUP);
+	const QStringList addresses = settings.value("IPAddresses",
+		QStringList() << QHostAddress(QHostAddress::LocalHost).toString()).toStringList();
+	m_serverListModel->setStringList(addresses);
+	if (!addresses.isEmpty())
+		m_ui->comboBoxServerIP->setCurrentIndex(0);
+	m_ui->lineEditServerPort->setText(QString::number(settings.value("Port", DEFAULT_PORT).toUInt()));
+	m_ui->lineEditUser->setText(settings.value("UserName", QString()).toString());
+}
+
+
+void LoginWidget::writeSettings() const {
+	if (m_organization.isEmpty())
+		return;
+	QSettings settings(m_organization, m_application);
+	settings.beginGroup(SETTINGS_GROUP);
+	settings.setValue("IPAddresses", m_serverListModel->stringList());
+	bool ok = false;
+	const unsigned int port = m_ui->lineEditServerPort->text().toUInt(&ok);
+	if (ok && m_ui->lineEditServerPort->hasAcceptableInput())
+		settings.setValue("Port", port);
+	settings.setValue("UserName", m_ui->lineEditUser->text());
+}
+
+
+void LoginWidget::onAddStatusMessage(QString text) {
+	QStringList lines = m_ui->plainTextEditStatus->toPlainText().split('\n');
+	lines.append(text);
+	while (lines.size() > MAX_STATUS_LINES)
+		lines.removeFirst();
+	QStringList kept;
+	for (const QString & line : lines)
+		if (!line.trimmed().isEmpty())
+			kept.append(line);
+	m_ui->plainTextEditStatus->setPlainText(kept.join('\n'));
+	m_ui->plainTextEditStatus->moveCursor(QTextCursor::End);
+	m_ui->plainTextEditStatus->ensureCursorVisible();
+}
+
+
+void LoginWidget::onConnectionStateChanged(bool connected) {
+	m_ui->pushButtonLogin->setEnabled(!connected);
+	m_ui->pushButtonLogout->setEnabled(connected);
+}
+
+
+void LoginWidget::onConnectionEstablished() {
+	m_ui->pushButtonLogin->setEnabled(false);
+	onAddStatusMessage(tr("Connected"));
+	QCoreApplication::processEvents();
+	// the digest is built only for the message and not kept
+	if (RemoteSolverClientCommands::sendLogin(m_clientBase->m_tcpSocket, m_ui->lineEditUser->text(),
+		RemoteSolverClientCommands::passwordDigest(m_ui->lineEditPassword->text())))
+	{
+		m_clientBase->waitForReply(false);
+	}
+	else {
+		Panelo::Dialogs::critical(this, tr("Login failure"), tr("Error sending login message."));
+		onAddStatusMessage(tr("Not connected"));
+	}
+}
+
+
+void LoginWidget::on_pushButtonLogin_clicked() {
+	const QString address = m_ui->comboBoxServerIP->currentText().trimmed();
+	QStringList addresses = m_serverListModel->stringList();
+	if (!addresses.contains(address)) {
+		addresses.prepend(address);
+		m_serverListModel->setStringList(addresses);
+	}
+	// blanks around the address would make the host lookup fail
+	m_ui->comboBoxServerIP->setCurrentIndex(addresses.indexOf(address));
+	if (m_clientBase->m_tcpSocket->state() == QAbstractSocket::ConnectedState) {
+		Panelo::Dialogs::critical(this, tr("Already connected"), tr("Already connected, logout first."));
+		return;
+	}
+	m_ui->pushButtonLogin->setEnabled(true);
+	onAddStatusMessage(tr("Connecting to server..."));
+	QCoreApplication::processEvents();
+	m_clientBase->connectToServer(m_ui->comboBoxServerIP->currentText(),
+		static_cast<quint16>(m_ui->lineEditServerPort->text().toUInt()));
+	writeSettings();
+}
+
+
+void LoginWidget::on_pushButtonLogout_clicked() {
+	if (m_clientBase->m_tcpSocket->state() != QAbstractSocket::ConnectedState) {
+		Panelo::Dialogs::critical(this, tr("Not connected"), tr("Login and connection required."));
+		return;
+	}
+	if (RemoteSolverClientCommands::sendCommand(m_clientBase->m_tcpSocket, RemoteSolverClientCommands::MSG_LOGOUT))
+		m_clientBase->waitForReply(false);
+}
+
+
+void LoginWidget::on_lineEditPassword_returnPressed() {
+	m_ui->pushButtonLogin->setFocus();
+	on_pushButtonLogin_clicked();
+}
+
+} // namespace JOBC

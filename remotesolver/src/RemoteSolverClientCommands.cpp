@@ -1,0 +1,325 @@
+#include "JOBC/RemoteSolverClientCommands.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+#include <ZEK/MD5Context.h>
+
+namespace JOBC {
+namespace RemoteSolverClientCommands {
+
+namespace {
+
+QString & errorText() {
+	static QString text;
+	return text;
+}
+
+QString tr(const char * text) {
+	return QCoreApplication::translate("RemoteSolverClientCommands", text);
+}
+
+bool fail(const QString & text) {
+	errorText() = text;
+	return false;
+}
+
+/*! Stream on the message with the protocol's number layout. */
+void setupStream(QDataStream & stream) {
+	stream.setVersion(QDataStream::Qt_4_0);		// stream version 7
+	stream.setByteOrder(QDataStream::BigEndian);
+}
+
+/*! Overwrites the total size at the start of the message. */
+void setTotalSize(QByteArray & msg, qint64 totalSize) {
+	QDataStream out(&msg, QIODevice::WriteOnly);
+	setupStream(out);
+	out << totalSize;
+}
+
+/*! Starts a message: an empty array with a header of total size 0. */
+void startMessage(QByteArray & msg, qint64 msgType) {
+	msg.clear();
+	QDataStream out(&msg, QIODevice::WriteOnly);
+	setupStream(out);
+	out << qint64(0) << msgType;
+}
+
+void appendInt64(QByteArray & msg, qint64 value) {
+	QByteArray bytes;
+	QDataStream out(&bytes, QIODevice::WriteOnly);
+	setupStream(out);
+	out << value;
+	msg.append(bytes);
+}
+
+/*! Appends a length field and the UTF-8 bytes of the text. */
+void appendText(QByteArray & msg, const QString & text) {
+	const QByteArray utf8 = text.toUtf8();
+	appendInt64(msg, utf8.size());
+	msg.append(utf8);
+}
+
+bool writeAll(QTcpSocket * socket, const QByteArray & data) {
+	if (socket->write(data) != data.size())
+		return fail(tr("Error writing data to socket."));
+	return true;
+}
+
+bool isConnected(QTcpSocket * socket) {
+	if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState)
+		return fail(tr("Socket not connected."));
+	return true;
+}
+
+/*! Reads the texts of a list message (count, then length-prefixed entries). Every count and
+	length is checked against the bytes of the message before anything is allocated. Returns
+	false for an invalid message; texts read before a faulty entry are kept in texts. */
+bool readTextList(const QByteArray & msg, QList<QByteArray> & texts) {
+	texts.clear();
+	qint64 totalSize = 0;
+	qint64 msgType = 0;
+	if (!readHeader(msg, totalSize, msgType))
+		return false;
+	// lists hold at least the count; the header must describe exactly what was received
+	if (totalSize < HEADER_SIZE + 8 || totalSize != msg.size() || totalSize > MAX_MESSAGE_SIZE)
+		return false;
+	QDataStream in(msg);
+	setupStream(in);
+	in.skipRawData(HEADER_SIZE);
+	qint64 count = 0;
+	in >> count;
+	qint64 remaining = totalSize - HEADER_SIZE - 8;
+	// every entry needs at least its length field
+	if (count < 0 || count > remaining/8)
+		return false;
+	for (qint64 i = 0; i < count; ++i) {
+		qint64 length = 0;
+		in >> length;
+		remaining -= 8;
+		if (in.status() != QDataStream::Ok || length < 0 || length > remaining)
+			return false;
+		QByteArray text(static_cast<int>(length), '\0');
+		if (in.readRawData(text.data(), static_cast<int>(length)) != length)
+			return false;
+		remaining -= length;
+		texts.append(text);
+	}
+	return true;
+}
+
+} // namespace
+
+
+qint64 maxMessageSize(qint64 msgType) {
+	return msgType == MSG_DOWNLOAD ? MAX_DOWNLOAD_MESSAGE_SIZE : MAX_MESSAGE_SIZE;
+}
+
+
+void buildHeaderOnlyMessage(QByteArray & msg, qint64 msgType) {
+	startMessage(msg, msgType);
+	setTotalSize(msg, msg.size());
+}
+
+
+void buildHeader(QByteArray & msg, qint64 totalSize, qint64 msgType) {
+	startMessage(msg, msgType);
+	setTotalSize(msg, totalSize);
+}
+
+
+void buildLoginMessage(QByteArray & msg, const QString & userName, const QString & passwordDigest) {
+	startMessage(msg, MSG_LOGIN);
+	msg.append((userName + "\n" + passwordDigest).toUtf8());
+	setTotalSize(msg, msg.size());
+}
+
+
+void buildJobCommandMessage(QByteArray & msg, const QString & jobPath, qint64 msgType) {
+	startMessage(msg, msgType);
+	appendText(msg, jobPath);
+	setTotalSize(msg, msg.size());
+}
+
+
+bool readHeader(const QByteArray & data, qint64 & totalSize, qint64 & msgType) {
+	if (data.size() < HEADER_SIZE)
+		return false;
+	QDataStream in(data);
+	setupStream(in);
+	in >> totalSize >> msgType;
+	return in.status() == QDataStream::Ok;
+}
+
+
+QString passwordDigest(const QString & password) {
+	const QByteArray utf8 = password.toUtf8();
+	return QString::fromStdString(ZEK::md5_hex(std::string(utf8.constData(), static_cast<size_t>(utf8.size()))));
+}
+
+
+bool sendCommand(QTcpSocket * socket, qint64 msgType) {
+	if (!isConnected(socket))
+		return false;
+	QByteArray msg;
+	buildHeaderOnlyMessage(msg, msgType);
+	return writeAll(socket, msg);
+}
+
+
+bool sendLogin(QTcpSocket * socket, const QString & userName, const QString & passwordDigest) {
+	if (!isConnected(socket))
+		return false;
+	QByteArray msg;
+	buildLoginMessage(msg, userName, passwordDigest);
+	return writeAll(socket, msg);
+}
+
+
+bool sendJobCommand(QTcpSocket * socket, qint64 msgType, const QString & jobPath) {
+	if (!isConnected(socket))
+		return false;
+	QByteArray msg;
+	buildJobCommandMessage(msg, jobPath, msgType);
+	return writeAll(socket, msg);
+}
+
+
+bool submitJob(QTcpSocket * socket, const QString & packageFilePath, bool slowQueue,
+	const QString & projectFileName, const QString & solverArguments, const QString & solverName,
+	bool * abortFlag, ProgressNotification * notification)
+{
+	if (!isConnected(socket))
+		return false;
+	const QFileInfo packageInfo(packageFilePath);
+	if (!packageInfo.exists() || !packageInfo.isFile())
+		return fail(tr("File '%1' not found or cannot be accessed.").arg(packageFilePath));
+
+	SubmitJobData data;
+	data.packageFileName = packageInfo.fileName();
+	data.solverName = solverName;
+	data.projectFileName = projectFileName;
+	data.solverArguments = solverArguments;
+	data.slowQueue = slowQueue ? 1 : 0;
+	QByteArray head;
+	data.buildMessageHead(head);
+	const qint64 fileSize = packageInfo.size();
+	setTotalSize(head, head.size() + fileSize);
+
+	QFile package(packageFilePath);
+	if (!package.open(QIODevice::ReadOnly))
+		return fail(tr("Cannot open/access file '%1'.").arg(packageFilePath));
+	if (!writeAll(socket, head))
+		return false;
+
+	if (abortFlag != nullptr)
+		*abortFlag = false;
+	if (notification != nullptr)
+		notification->notify(0, fileSize);
+	qint64 remaining = fileSize;
+	while (remaining > 0) {
+		const qint64 chunkSize = qMin(remaining, SUBMIT_CHUNK_SIZE);
+		const QByteArray chunk = package.read(chunkSize);
+		if (chunk.size() != chunkSize)
+			return fail(tr("Error reading file while sending content."));
+		if (!writeAll(socket, chunk))
+			return false;
+		remaining -= chunkSize;
+		if (notification != nullptr)
+			notification->notify(fileSize - remaining, fileSize);
+		if (abortFlag != nullptr && *abortFlag) {
+			socket->disconnectFromHost();
+			return fail(tr("User aborted sending."));
+		}
+	}
+	return true;
+}
+
+
+bool readDownload(const QByteArray & msg, const QString & targetFilePath) {
+	qint64 totalSize = 0;
+	qint64 msgType = 0;
+	if (!readHeader(msg, totalSize, msgType) || totalSize != msg.size())
+		return false;
+	QFile target(targetFilePath);
+	if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+		return false;
+	const qint64 archiveSize = totalSize - HEADER_SIZE;
+	const bool written = target.write(msg.constData() + HEADER_SIZE, archiveSize) == archiveSize;
+	target.close();
+	return written && target.error() == QFileDevice::NoError;
+}
+
+
+bool readSolverList(const QByteArray & msg, QStringList & solverNames) {
+	solverNames.clear();
+	QList<QByteArray> texts;
+	const bool valid = readTextList(msg, texts);
+	for (const QByteArray & t : texts)
+		solverNames.append(QString::fromUtf8(t));
+	return valid;
+}
+
+
+bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs) {
+	jobs.clear();
+	QList<QByteArray> texts;
+	const bool valid = readTextList(msg, texts);
+	for (const QByteArray & t : texts) {
+		const QStringList fields = QString::fromUtf8(t).split('\n', Qt::KeepEmptyParts);
+		JobInfo job;
+		if (fields.size() == 4) {
+			job.accessible = true;
+			job.solverId = fields[0];
+			job.path = fields[1];
+			job.status = fields[2];
+			job.progressMessages = fields[3];
+		}
+		else if (fields.size() == 6) {
+			job.userId = fields[0];
+			job.solverId = fields[1];
+			job.path = fields[2];
+			job.status = fields[3];
+			job.progressMessages = fields[4];
+			job.accessible = fields[5] == "yes";
+		}
+		else
+			return false;
+		jobs.append(job);
+	}
+	return valid;
+}
+
+
+QString lastErrorText() {
+	return errorText();
+}
+
+} // namespace RemoteSolverClientCommands
+
+
+QString SubmitJobData::text() const {
+	return packageFileName + "\n" + solverName + "\n" + projectFileName + "\n" + solverArguments + "\n"
+		+ QString::number(slowQueue);
+}
+
+
+void SubmitJobData::buildMessageHead(QByteArray & msg) const {
+	msg.clear();
+	{
+		QDataStream out(&msg, QIODevice::WriteOnly);
+		out.setVersion(QDataStream::Qt_4_0);
+		out << qint64(0) << qint64(RemoteSolverClientCommands::MSG_SUBMIT_JOB);
+		const QByteArray utf8 = text().toUtf8();
+		out << qint64(utf8.size());
+		out.writeRawData(utf8.constData(), utf8.size());
+	}
+	QDataStream out(&msg, QIODevice::WriteOnly);
+	out.setVersion(QDataStream::Qt_4_0);
+	out << qint64(msg.size());
+}
+
+} // namespace JOBC

@@ -1,0 +1,248 @@
+// Connection, login, framing of received messages and time limits of the remote solver client.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <KorvinaTest/MessageRecorder.h>
+
+#include "JOBC/LoginWidget.h"
+#include "JOBC/RemoteSolverClientBase.h"
+#include "JOBC/RemoteSolverClientCommands.h"
+#include "JobcTestEnvironment.h"
+#include "LoopbackSolverServer.h"
+
+using Server = LoopbackSolverServer;
+
+namespace {
+
+const char * const ORGANIZATION = "KorvinaTest";
+const char * const APPLICATION = "JOBCLoginTests";
+
+/*! A client with its login widget, pointed at a loopback server. */
+class RemoteSolverLogin : public ::testing::Test {
+protected:
+	void SetUp() override {
+		QSettings(ORGANIZATION, APPLICATION).clear();
+		JobcTest::recordBoxes();
+		m_login.setClientBase(&m_client);
+		m_login.readSettings(ORGANIZATION, APPLICATION);
+		m_client.m_replyTimer->setInterval(200);
+		emit m_client.connectionStateChanged(false);
+		combo()->setEditText("127.0.0.1");
+		edit("lineEditServerPort")->setText(QString::number(m_server.port()));
+		edit("lineEditUser")->setText("anna");
+		edit("lineEditPassword")->setText("Pa55-w0rd!");
+	}
+	void TearDown() override {
+		QSettings(ORGANIZATION, APPLICATION).clear();
+	}
+
+	QLineEdit * edit(const char * name) { return m_login.findChild<QLineEdit *>(name); }
+	QComboBox * combo() { return m_login.findChild<QComboBox *>("comboBoxServerIP"); }
+	QPushButton * button(const char * name) { return m_login.findChild<QPushButton *>(name); }
+	QStringList statusLines() {
+		return m_login.findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText().split('\n');
+	}
+	void clickLogin() { button("pushButtonLogin")->click(); }
+	/*! Logs in against a server that accepts the login. */
+	void logIn() {
+		m_server.reply(1, Server::message(100));
+		clickLogin();
+		ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(8); }));
+	}
+
+	Server							m_server;
+	JOBC::RemoteSolverClientBase	m_client;
+	JOBC::LoginWidget				m_login;
+};
+
+} // namespace
+
+
+TEST_F(RemoteSolverLogin, loginSendsDigestAndRequestsSolvers) {
+	KorvinaTest::MessageRecorder log;
+	QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
+	logIn();
+	ASSERT_GE(m_server.m_messages.size(), 2);
+	EXPECT_EQ(m_server.m_messages[0].mid(16), QByteArray("anna\n") + JOBC::RemoteSolverClientCommands::passwordDigest("Pa55-w0rd!").toLatin1());
+	EXPECT_EQ(m_server.types(), QList<qint64>() << 1 << 8);
+	ASSERT_EQ(received.count(), 1);
+	EXPECT_EQ(received[0][0].toInt(), 100);
+	const QStringList lines = statusLines();
+	EXPECT_TRUE(lines.contains("Connecting to server..."));
+	EXPECT_TRUE(lines.contains("Connected"));
+	EXPECT_TRUE(lines.contains("Login successful"));
+	EXPECT_EQ(lines.back(), "Requesting solver list...");
+
+	// the password goes nowhere but into its digest: no settings file, log line or box holds it
+	m_login.writeSettings();
+	QDirIterator it(JobcTest::processRoot(), QDir::Files, QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		QFile f(it.next());
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		EXPECT_FALSE(f.readAll().contains("Pa55-w0rd!")) << f.fileName().toStdString();
+	}
+	for (const auto & e : log.m_entries)
+		EXPECT_EQ(e.msg.find("Pa55-w0rd!"), std::string::npos);
+	EXPECT_FALSE(m_server.m_raw.contains("Pa55-w0rd!"));
+	EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+	QSettings s(ORGANIZATION, APPLICATION);
+	EXPECT_EQ(s.value("RemoteSolverServerLoginData/UserName").toString(), "anna");
+	EXPECT_EQ(s.value("RemoteSolverServerLoginData/Port").toUInt(), m_server.port());
+	EXPECT_EQ(s.value("RemoteSolverServerLoginData/IPAddresses").toStringList().front(), "127.0.0.1");
+}
+
+
+TEST_F(RemoteSolverLogin, failuresOfTheConnection) {
+	QSignalSpy state(&m_client, &JOBC::RemoteSolverClientBase::connectionStateChanged);
+
+	// the server takes the connection but never answers the login
+	clickLogin();
+	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Server timeout|Server timed out.");
+	EXPECT_EQ(statusLines().back(), "Server timeout");
+	ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
+	EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+	EXPECT_FALSE(state.back()[0].toBool());
+
+	// a port nobody listens on
+	JobcTest::shownBoxes().clear();
+	QTcpServer closed;
+	ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+	const quint16 closedPort = closed.serverPort();
+	closed.close();
+	edit("lineEditServerPort")->setText(QString::number(closedPort));
+	clickLogin();
+	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
+		<< "Client|The connection was refused by the peer. Make sure the server is running.");
+	EXPECT_EQ(statusLines().back(), "Not connected");
+	EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+	EXPECT_FALSE(state.back()[0].toBool());
+}
+
+
+TEST_F(RemoteSolverLogin, failedCommandLeavesTheClientReady) {
+	logIn();
+	QSignalSpy state(&m_client, &JOBC::RemoteSolverClientBase::connectionStateChanged);
+	m_server.send(Server::message(204));
+	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Command failed|Error processing command, see server log.");
+	ASSERT_GE(state.count(), 1);
+	EXPECT_TRUE(state.back()[0].toBool());
+	EXPECT_TRUE(button("pushButtonLogout")->isEnabled());
+	EXPECT_FALSE(button("pushButtonLogin")->isEnabled());
+
+	// logout: 101 ends the login
+	m_server.reply(2, Server::message(101));
+	button("pushButtonLogout")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return statusLines().back() == "Logged out"; }));
+	EXPECT_FALSE(state.back()[0].toBool());
+	EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+}
+
+
+TEST_F(RemoteSolverLogin, headerInPiecesIsReadWhenComplete) {
+	logIn();
+	QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
+	const QByteArray reply = Server::list(107, { "Korvina_6.1" });
+	m_server.send(reply.left(10));
+	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
+		<< "Receiving message|Minimum message size of 16 Bytes expected, only got 10 Bytes.");
+	m_server.send(reply.mid(10, 6));
+	ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->bytesAvailable() == 0; }));
+	m_server.send(reply.mid(16));
+	ASSERT_TRUE(Server::waitFor([&]() { return received.count() == 1; }));
+	EXPECT_EQ(received[0][0].toInt(), 107);
+	EXPECT_EQ(m_client.message(), reply);
+	EXPECT_EQ(JobcTest::shownBoxes().size(), 1);
+}
+
+
+TEST_F(RemoteSolverLogin, malformedFramesDropTheConnection) {
+	struct Case {
+		const char *	name;
+		QByteArray		bytes;
+	};
+	const Case cases[] = {
+		{ "header announcing 2^40 bytes", Server::int64(qint64(1) << 40) + Server::int64(102) },
+		{ "header announcing fewer than 16 bytes", Server::int64(8) + Server::int64(102) },
+		{ "list header beyond 16 MiB", Server::int64(16*1024*1024 + 1) + Server::int64(107) },
+		{ "more bytes than announced", Server::message(107, Server::int64(0)) + "extra" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::MessageRecorder log;
+		Server server;
+		m_server.m_replies.clear();
+		server.reply(1, Server::message(100));
+		edit("lineEditServerPort")->setText(QString::number(server.port()));
+		clickLogin();
+		ASSERT_TRUE(Server::waitFor([&]() { return server.types().contains(8); }));
+		QSignalSpy state(&m_client, &JOBC::RemoteSolverClientBase::connectionStateChanged);
+		QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
+		server.send(c.bytes);
+		ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
+		EXPECT_EQ(log.count(ZEK::MessageType::Debug, "Bad request, message size mismatch."), 1);
+		EXPECT_EQ(received.count(), 0);
+		ASSERT_GE(state.count(), 1);
+		EXPECT_FALSE(state.back()[0].toBool());
+		EXPECT_TRUE(m_client.message().isEmpty());
+		EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+	}
+	EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+}
+
+
+TEST_F(RemoteSolverLogin, addressesAndStatusLines) {
+	// a new address goes to the top and is saved at once; one already listed is not added twice
+	QSettings(ORGANIZATION, APPLICATION).setValue("RemoteSolverServerLoginData/IPAddresses", QStringList() << "10.0.0.5");
+	m_login.readSettings(ORGANIZATION, APPLICATION);
+	EXPECT_EQ(combo()->currentText(), "10.0.0.5");
+	EXPECT_EQ(edit("lineEditServerPort")->text(), "10000");
+	edit("lineEditServerPort")->setText(QString::number(m_server.port()));
+	combo()->setEditText(" 127.0.0.1 ");
+	m_server.reply(1, Server::message(100));
+	m_server.reply(2, Server::message(101));
+	m_server.reply(8, Server::list(107, {}));
+	clickLogin();
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(8); }));
+	const QStringList expected = QStringList() << "127.0.0.1" << "10.0.0.5";
+	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("RemoteSolverServerLoginData/IPAddresses").toStringList(), expected);
+	button("pushButtonLogout")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return statusLines().back() == "Logged out"; }));
+	combo()->setEditText("127.0.0.1");
+	m_login.writeSettings();
+	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("RemoteSolverServerLoginData/IPAddresses").toStringList(), expected);
+	EXPECT_EQ(combo()->count(), 2);
+
+	// a second login while connected is refused
+	ASSERT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+	clickLogin();
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Already connected|Already connected, logout first.");
+
+	for (int i = 1; i <= 11; ++i)
+		m_login.onAddStatusMessage(QString("line %1").arg(i));
+	const QStringList lines = statusLines();
+	ASSERT_EQ(lines.size(), 10);
+	EXPECT_EQ(lines.front(), "line 2");
+	EXPECT_EQ(lines.back(), "line 11");
+
+	// an empty or out-of-range port is not stored
+	QSettings(ORGANIZATION, APPLICATION).setValue("RemoteSolverServerLoginData/Port", 4711u);
+	edit("lineEditServerPort")->setText("");
+	m_login.writeSettings();
+	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("RemoteSolverServerLoginData/Port").toUInt(), 4711u);
+	edit("lineEditServerPort")->setText("70000");
+	m_login.writeSettings();
+	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("RemoteSolverServerLoginData/Port").toUInt(), 4711u);
+}

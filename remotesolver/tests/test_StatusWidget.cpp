@@ -1,0 +1,282 @@
+// The job table of the remote solver client: listing, selection rules, commands and download.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "JOBC/RemoteSolverClientBase.h"
+#include "JOBC/StatusWidget.h"
+#include "JobcTestEnvironment.h"
+#include "LoopbackSolverServer.h"
+
+using Server = LoopbackSolverServer;
+
+namespace {
+
+/*! Stores downloads at a fixed path and records what it was asked. */
+class RecordingStatusWidget : public JOBC::StatusWidget {
+public:
+	QString downloadFileName(int row, const QString & suggestedFileName, const QString & jobPath) override {
+		m_asked << QString("%1|%2|%3").arg(row).arg(suggestedFileName, jobPath);
+		return m_target;
+	}
+	QStringList		m_asked;
+	QString			m_target;
+};
+
+QByteArray job(const QString & path, const QString & status, const QString & progress, const QString & user = QString(),
+	bool accessible = true)
+{
+	if (user.isEmpty())
+		return QString("Korvina_6.1\n%1\n%2\n%3").arg(path, status, progress).toUtf8();
+	return QString("%1\nKorvina_6.1\n%2\n%3\n%4\n%5").arg(user, path, status, progress, accessible ? "yes" : "no").toUtf8();
+}
+
+class RemoteSolverJobs : public ::testing::Test {
+protected:
+	void SetUp() override {
+		JobcTest::recordBoxes();
+		m_status.setClientBase(&m_client);
+		m_status.readSettings("KorvinaTest", "JOBCStatusTests");
+		m_client.connectToServer("127.0.0.1", m_server.port());
+		ASSERT_TRUE(Server::waitFor([&]() { return m_server.m_client != nullptr
+			&& m_client.m_tcpSocket->state() == QAbstractSocket::ConnectedState; }));
+	}
+
+	/*! The server sends the message; returns once the client has dispatched it (and maybe the
+		reply to a request sent on it). */
+	void deliver(const QByteArray & msg, int line) {
+		SCOPED_TRACE(line);
+		QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
+		m_server.send(msg);
+		ASSERT_TRUE(Server::waitFor([&]() { return received.count() >= 1; }));
+	}
+	QTableWidget * table() { return m_status.findChild<QTableWidget *>("tableWidgetStatus"); }
+	QPushButton * button(const char * name) { return m_status.findChild<QPushButton *>(name); }
+	QString progressText() { return m_status.findChild<QPlainTextEdit *>("plainTextEdit")->toPlainText(); }
+	/*! Kill, Remove, Get Results as "KRG" with "-" for disabled buttons. */
+	QString actions() {
+		return QString(button("pushButtonKill")->isEnabled() ? "K" : "-")
+			+ (button("pushButtonRemove")->isEnabled() ? "R" : "-")
+			+ (button("pushButtonDownload")->isEnabled() ? "G" : "-");
+	}
+	/*! The row in which column 3 shows the path. */
+	int rowOf(const QString & path) {
+		for (int r = 0; r < table()->rowCount(); ++r)
+			if (table()->item(r, 3)->text() == path)
+				return r;
+		return -1;
+	}
+
+	Server							m_server;
+	JOBC::RemoteSolverClientBase	m_client;
+	RecordingStatusWidget			m_status;
+};
+
+} // namespace
+
+
+TEST_F(RemoteSolverJobs, actionsFollowTheSelectedJob) {
+	EXPECT_EQ(actions(), "---");
+	deliver(Server::list(102, {
+		job("job1/P.k6p", "Processed", "started\\|Ready for download: 2 MB"),
+		job("job2/P.k6p", "Processed (error)", "started\\|Solver failed"),
+		job("job3/P.k6p", "Queued at 3", ""),
+		job("job4/P.k6p", "Running", "step 5"),
+		job("job5/P.k6p", "Running", "step 9", "bert", false),
+		job("job6/P.k6p", "Processed", "Ready for download:", "anna", true) }), __LINE__);
+	ASSERT_EQ(table()->rowCount(), 6);
+	ASSERT_EQ(table()->columnCount(), 5);
+	EXPECT_EQ(table()->horizontalHeaderItem(4)->text(), "Progress Msg");
+	EXPECT_EQ(table()->item(rowOf("job4/P.k6p"), 2)->foreground().color(), QColor(200, 0, 0));
+	EXPECT_EQ(table()->item(rowOf("job3/P.k6p"), 2)->foreground().color(), QColor(0, 200, 0));
+	EXPECT_EQ(table()->item(rowOf("job1/P.k6p"), 4)->text(), "Ready for download: 2 MB");
+
+	const struct { const char * path; const char * actions; } cases[] = {
+		{ "job1/P.k6p", "-RG" }, { "job2/P.k6p", "-R-" }, { "job3/P.k6p", "-R-" },
+		{ "job4/P.k6p", "K--" }, { "job6/P.k6p", "-RG" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.path);
+		table()->selectRow(rowOf(c.path));
+		EXPECT_EQ(actions(), c.actions);
+	}
+	// another user's job cannot be selected
+	table()->clearSelection();
+	table()->selectRow(rowOf("job5/P.k6p"));
+	EXPECT_TRUE(table()->selectedItems().isEmpty());
+	EXPECT_EQ(actions(), "---");
+	EXPECT_FALSE(table()->item(rowOf("job5/P.k6p"), 0)->flags() & Qt::ItemIsSelectable);
+
+	// not ready: no action at all, whatever is selected
+	table()->selectRow(rowOf("job4/P.k6p"));
+	emit m_client.connectionStateChanged(false);
+	EXPECT_EQ(actions(), "---");
+	EXPECT_FALSE(button("pushButtonStatus")->isEnabled());
+	emit m_client.connectionStateChanged(true);
+	EXPECT_EQ(actions(), "K--");
+}
+
+
+TEST_F(RemoteSolverJobs, refreshKeepsRowsAndProgressTogether) {
+	const QString longPiece = QString(20, 'a') + QString(80, 'z');
+	deliver(Server::list(102, {
+		job("b/P.k6p", "Running", "first\\|" + longPiece),
+		job("a/P.k6p", "Queued", "wait\\|\\|queued"),
+		job("c/P.k6p", "Running", "c1") }), __LINE__);
+	table()->selectRow(rowOf("b/P.k6p"));
+	EXPECT_EQ(table()->item(rowOf("b/P.k6p"), 4)->text(), QString(80, 'z'));
+	EXPECT_EQ(progressText(), "first\n" + QString(80, 'z'));
+
+	// the user sorts by path: every job's cells stay in one row and its messages follow it
+	table()->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+	ASSERT_EQ(rowOf("a/P.k6p"), 0);
+	table()->selectRow(0);
+	EXPECT_EQ(progressText(), "wait\n\nqueued");
+	EXPECT_EQ(table()->item(0, 2)->text(), "Queued");
+
+	m_server.reply(4, Server::list(102, {
+		job("c/P.k6p", "Running", "c2"),
+		job("a/P.k6p", "Running", "a2"),
+		job("b/P.k6p", "Processed", "done") }));
+	button("pushButtonStatus")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return button("pushButtonStatus")->isEnabled(); }));
+	for (const char * path : { "a/P.k6p", "b/P.k6p", "c/P.k6p" }) {
+		SCOPED_TRACE(path);
+		const int r = rowOf(path);
+		ASSERT_NE(r, -1);
+		const QString status = table()->item(r, 2)->text();
+		const QString progress = table()->item(r, 4)->text();
+		EXPECT_EQ(status == "Processed", progress == "done");
+		EXPECT_EQ(QString(path) == "a/P.k6p", progress == "a2");
+	}
+	// the row selected before (by position) is selected again
+	EXPECT_EQ(table()->selectedItems().front()->row(), 0);
+	EXPECT_EQ(progressText(), table()->item(0, 4)->text());
+
+	// a shorter list selects its last row
+	table()->selectRow(2);
+	m_server.reply(4, Server::list(102, { job("a/P.k6p", "Running", "a3") }));
+	button("pushButtonStatus")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return button("pushButtonStatus")->isEnabled(); }));
+	ASSERT_EQ(table()->rowCount(), 1);
+	EXPECT_EQ(table()->selectedItems().front()->row(), 0);
+	EXPECT_EQ(progressText(), "a3");
+
+	// an invalid list empties the table
+	m_server.reply(4, Server::list(102, { "one\ntwo" }));
+	button("pushButtonStatus")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
+		<< "Invalid server reply|Invalid server reply (mismatching versions of server and client?).");
+	EXPECT_EQ(table()->rowCount(), 0);
+	EXPECT_EQ(table()->columnCount(), 0);
+	EXPECT_TRUE(progressText().isEmpty());
+}
+
+
+TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
+	KorvinaTest::ScratchDir dir;
+	deliver(Server::list(102, {
+		job("job17/Project.k6p", "Processed", "Ready for download: yes"),
+		job(QString::fromUtf8("Gr\xc3\xbc" "n/P.k6p"), "Running", "r"),
+		job("job9/P.k6p", "Queued", "") }), __LINE__);
+
+	// Get Results: named after the job's directory, no time limit for the reply
+	m_status.m_target = QString::fromStdString(dir.path("job17.7z"));
+	QSignalSpy complete(&m_status, &JOBC::StatusWidget::downloadComplete);
+	table()->selectRow(rowOf("job17/Project.k6p"));
+	button("pushButtonDownload")->click();
+	EXPECT_EQ(m_status.m_asked, QStringList() << QString("%1|job17.7z|job17/Project.k6p").arg(rowOf("job17/Project.k6p")));
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(5); }));
+	EXPECT_EQ(m_server.m_messages.back(), Server::message(5, Server::int64(17) + "job17/Project.k6p"));
+	EXPECT_FALSE(m_client.m_replyTimer->isActive());
+	const QByteArray archive(3000, 'A');
+	deliver(Server::message(104, archive), __LINE__);
+	ASSERT_EQ(complete.count(), 1);
+	EXPECT_EQ(complete[0][0].toString(), m_status.m_target);
+	QFile f(m_status.m_target);
+	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+	EXPECT_EQ(f.readAll(), archive);
+
+	// a target that cannot be written drops the archive
+	m_status.m_target = QString::fromStdString(dir.path("missing/job17.7z"));
+	button("pushButtonDownload")->click();
+	deliver(Server::message(104, archive), __LINE__);
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Download failed|Job download failed.");
+	EXPECT_EQ(complete.count(), 1);
+
+	// Kill: the path in UTF-8; the reply is confirmed and the list refreshed
+	JobcTest::shownBoxes().clear();
+	m_server.reply(4, Server::list(102, {}));
+	table()->selectRow(rowOf(QString::fromUtf8("Gr\xc3\xbc" "n/P.k6p")));
+	button("pushButtonKill")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(6); }));
+	EXPECT_EQ(m_server.m_messages.back().mid(24), QString::fromUtf8("Gr\xc3\xbc" "n/P.k6p").toUtf8());
+	deliver(Server::message(105), __LINE__);
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
+		<< "Job Kill|Job terminated via signal (may take a second to actually stop).");
+	ASSERT_TRUE(Server::waitFor([&]() { return table()->rowCount() == 0; }));
+	EXPECT_EQ(m_server.types().back(), 4);
+}
+
+
+TEST_F(RemoteSolverJobs, suggestedNamesStayPlainFileNames) {
+	const struct { const char * path; const char * suggested; } cases[] = {
+		{ "job17/Project.k6p", "job17.7z" },
+		{ "../../x/y", "x.7z" },
+		{ "/etc/z", "etc.7z" },
+		{ "Project.k6p", "_.7z" },
+		{ "users/.hidden/P.k6p", "_hidden.7z" },
+		{ "a b/c;rm -rf/P.k6p", "c_rm_-rf.7z" },
+		{ "/P.k6p", "_.7z" },
+	};
+	QList<QByteArray> jobs;
+	for (const auto & c : cases)
+		jobs << job(c.path, "Processed", "Ready for download: x");
+	deliver(Server::list(102, jobs), __LINE__);
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.path);
+		m_status.m_asked.clear();
+		table()->selectRow(rowOf(c.path));
+		button("pushButtonDownload")->click();		// no target: nothing is sent
+		ASSERT_EQ(m_status.m_asked.size(), 1);
+		EXPECT_EQ(m_status.m_asked.front().section('|', 1, 1), c.suggested);
+	}
+	EXPECT_FALSE(m_server.types().contains(5));
+}
+
+
+TEST_F(RemoteSolverJobs, refreshNeedsAConnectionAndReadyClient) {
+	// the auto-refresh interval: from the settings, changed by the spin box, 0 switches it off
+	QSettings("KorvinaTest", "JOBCStatusTests").setValue("ClientConfig/AutoRefreshInterval", 5u);
+	RecordingStatusWidget other;
+	other.readSettings("KorvinaTest", "JOBCStatusTests");
+	QSettings("KorvinaTest", "JOBCStatusTests").clear();
+	EXPECT_TRUE(other.m_autoRefreshTimer->isActive());
+	EXPECT_EQ(other.m_autoRefreshTimer->interval(), 5000);
+	other.findChild<QSpinBox *>("spinBoxAutoRefresh")->setValue(0);
+	EXPECT_FALSE(other.m_autoRefreshTimer->isActive());
+
+	// the timer refreshes only while the client is ready
+	emit m_client.connectionStateChanged(false);
+	m_status.onAutoRefreshTimeout();
+	emit m_client.connectionStateChanged(true);
+	m_status.onAutoRefreshTimeout();
+	ASSERT_TRUE(Server::waitFor([&]() { return !m_server.m_messages.isEmpty(); }));
+	EXPECT_EQ(m_server.types(), QList<qint64>() << 4);
+
+	m_client.m_tcpSocket->abort();
+	m_status.on_pushButtonStatus_clicked();
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Not connected|Login and connection required.");
+}
