@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
