@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QLineEdit>
 #include <QString>
+
+#include <GRAFO/AbstractLineSeriesModel.h>
+#include <GRAFO/Chart.h>
+#include <GRAFO/LineSeriesContentModel.h>
 
 #include <KORVINA/Interface.h>
 #include <KORVINA/KeywordList.h>
@@ -75,6 +80,32 @@ inline std::vector<std::string> setParameters(const KORVINA::Interface & iface) 
 		if (!p.name.empty())
 			names.push_back(p.name);
 	return names;
+}
+
+/*! One data set of a preview chart as the chart's model holds it. */
+struct ChartSeries {
+	QString				title;
+	QColor				colour;
+	std::vector<double>	x;
+	std::vector<double>	y;
+};
+
+/*! The data sets of the chart's line-series model (none without a model). */
+inline std::vector<ChartSeries> chartSeries(const GRAFO::Chart * chart) {
+	std::vector<ChartSeries> all;
+	const GRAFO::LineSeriesContentModel * model = dynamic_cast<const GRAFO::LineSeriesContentModel *>(chart->model());
+	if (model == nullptr)
+		return all;
+	for (int i = 0; i < model->seriesCount(); ++i) {
+		ChartSeries s;
+		s.title = model->seriesData(i, GRAFO::AbstractLineSeriesModel::SeriesTitleText).toString();
+		s.colour = model->seriesData(i, GRAFO::AbstractLineSeriesModel::SeriesPenColor).value<QColor>();
+		const int n = model->seriesData(i, GRAFO::AbstractLineSeriesModel::SeriesSize).toInt();
+		s.x.assign(model->xValues(static_cast<unsigned int>(i)), model->xValues(static_cast<unsigned int>(i)) + n);
+		s.y.assign(model->yValues(static_cast<unsigned int>(i)), model->yValues(static_cast<unsigned int>(i)) + n);
+		all.push_back(s);
+	}
+	return all;
 }
 
 /*! Settings with defaults, an open new project, the undo stand-in and the critical boxes. */

@@ -130,7 +130,8 @@ TEST_F(KorInterfaceEditWidgetConstTest, ModelsShownEditableAndStored) {
 				break;
 			case GROUND_MOISTURE:
 				EXPECT_FALSE(target.paraSet(Interface::IP_GroundRelativeHumidity));
-				EXPECT_NEAR(paraValue(target, Interface::IP_GroundCapillaryPressure, "Pa"), std::log(0.9997) * 136788723.5, 1e-6);
+				// the shown whole pascals once the input was checked
+				EXPECT_NEAR(paraValue(target, Interface::IP_GroundCapillaryPressure, "Pa"), std::log(0.9997) * 136788723.5, 0.5);
 				EXPECT_EQ(target.m_flag[Interface::IF_UseGroundLiquidTransport].name, "UseGroundLiquidTransport");
 				EXPECT_FALSE(target.m_flag[Interface::IF_UseGroundLiquidTransport].state);
 				EXPECT_EQ(setParameters(target).size(), 3u);
