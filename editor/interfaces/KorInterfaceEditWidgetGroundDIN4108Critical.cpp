@@ -84,6 +84,7 @@ KorInterfaceEditWidgetGroundDIN4108Critical::KorInterfaceEditWidgetGroundDIN4108
 	}
 	m_ui->lineEditGroundCapillaryPressure->setReadOnly(true);
 	m_ui->labelGroundCapillaryPressure->setEnabled(false);
+	m_ui->gridLayout->setRowStretch(9, 1);		// the chart takes the spare height
 
 	setupTemperaturePreviewChart(m_ui->widgetChartTemperature, m_chartModel,
 		tr("Ground temperature (DIN 4108-3 critical)"));

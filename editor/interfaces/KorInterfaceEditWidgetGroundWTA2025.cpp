@@ -73,6 +73,8 @@ KorInterfaceEditWidgetGroundWTA2025::KorInterfaceEditWidgetGroundWTA2025(QWidget
 
 	setupTemperaturePreviewChart(m_ui->widgetChartGroundTemperature, m_chartModel,
 		tr("Ambient and Ground Temperature"));
+	// the chart takes the spare height; without it the messages stay below the inputs
+	m_ui->gridLayout->setRowStretch(8, 1);
 	m_ui->labelGroundCalculationError->setVisible(false);
 	setChartVisible(false);
 }
