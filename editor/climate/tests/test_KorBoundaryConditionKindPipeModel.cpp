@@ -321,4 +321,36 @@ TEST_F(KorBCKindPipeModel, FieldsAreCheckedInOrderAndHiddenRowsPass) {
 	EXPECT_EQ(boxTexts(), std::vector<std::string>{ CC_REQUIRED });
 }
 
+TEST_F(KorBCKindPipeModel, HeatLossModelIgnoresTheOtherInterfaceBox) {
+	project().m_conditions.m_interfaces.clear();
+	BoundaryCond bc = pipe("Pipe A");
+	bc.m_ccReferences[ClimateCond::CT_Power] = "200 W";
+	m_page.setData(bc);
+	fillValid();
+	check("checkBoxPipeCollectorOtherInterfaceSelection")->setChecked(true);
+	EXPECT_TRUE(row(1)->isEnabled());
+	EXPECT_TRUE(edit("lineEditPipeCollectorFluidHeatCapacity")->isEnabled());
+	EXPECT_FALSE(combo("comboBoxConnectedInterface")->isEnabled());
+	EXPECT_TRUE(m_page.checkData());	// no interface to choose, none needed
+	EXPECT_TRUE(m_boxes.empty());
+	const BoundaryCond s = stored();
+	EXPECT_TRUE(s.m_otherInterfaceReference.empty());
+	EXPECT_EQ(s.m_ccReferences[ClimateCond::CT_MassFlowRate], "0.1 kg/s");
+	EXPECT_EQ(s.m_ccReferences[ClimateCond::CT_Power], "50 W");
+}
+
+
+TEST_F(KorBCKindPipeModel, FluidValuesOfAnotherQuantityOpenAsTheirDefaults) {
+	BoundaryCond bc = pipe("Pipe A");
+	bc.m_para[BoundaryCond::BP_PipeCollectorFluidHeatCapacity].set("PipeCollectorFluidHeatCapacity", 3, ZEK::Unit("m"));
+	bc.m_para[BoundaryCond::BP_PipeCollectorThermalConductivity].set("PipeCollectorThermalConductivity", 3, ZEK::Unit("s/m"));
+	m_page.setData(bc);
+	EXPECT_EQ(edit("lineEditPipeCollectorFluidHeatCapacity")->text(), QString("4180"));
+	EXPECT_EQ(edit("lineEditPipeCollectorThermalConductivity")->text(), QString("0.4"));
+
+	bc.m_para[BoundaryCond::BP_PipeCollectorFluidHeatCapacity].set("PipeCollectorFluidHeatCapacity", 3.8, ZEK::Unit("kJ/kgK"));
+	m_page.setData(bc);
+	EXPECT_EQ(edit("lineEditPipeCollectorFluidHeatCapacity")->text(), QString("3800"));
+}
+
 } // namespace
