@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -119,6 +120,22 @@ TEST_F(KorInterfaceEditWidgetWTAGroundTest, DepthDampsTheYearlyWave) {
 	EXPECT_LT(atFiveMetres, atOneMetre - 1);
 	EXPECT_GT(atFiveMetres, 10);
 	EXPECT_NE(in.maximum->text(), label);
+}
+
+
+// The location climate path may name the project's folder by its placeholder.
+TEST_F(KorInterfaceEditWidgetWTAGroundTest, ClimateFileBesideTheProject) {
+	const std::string folder = m_dir.path("project");
+	std::filesystem::create_directories(folder);
+	ASSERT_EQ(m_handler->saveProject(nullptr, QString::fromStdString(folder + "/wall.k6p"), false), 0);
+	writeEpwFile(folder + "/site.epw");
+	setLocationClimate("${Project Directory}/site.epw");
+
+	KorInterfaceEditWidgetGroundWTA2025 w;
+	Inputs in(w);
+	w.populateUi(newInterface(Interface::IT_GroundContact));
+	EXPECT_EQ(in.shownError(), QString());
+	EXPECT_EQ(chartSeries(in.chart).size(), 2u);
 }
 
 
