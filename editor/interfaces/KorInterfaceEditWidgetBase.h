@@ -1,0 +1,71 @@
+#ifndef KorInterfaceEditWidgetBaseH
+#define KorInterfaceEditWidgetBaseH
+
+#include <initializer_list>
+
+#include <QWidget>
+
+namespace KORVINA {
+	class Interface;
+}
+
+namespace Panelo {
+	class ValidatingLineEdit;
+}
+
+namespace GRAFO {
+	class Chart;
+	class LineSeriesContentModel;
+}
+
+namespace Ui {
+	class KorInterfaceEditWidgetBase;
+}
+
+/*! Base of every page of the interface editor and of every climate-model widget inside the
+	indoor, outdoor and ground pages. The editor talks to a page through three operations:
+	- populateUi() fills the page from the edited interface; it is called on every page, whatever
+	  the interface's type, so a page must accept interfaces of any type;
+	- storeInterface() writes what an interface of the page's type needs (parameters, flags,
+	  selectors, boundary-condition references, FMU kind) into an interface that the editor has
+	  cleared before;
+	- checkInput() checks the entries; on a fault the page shows its own critical message box,
+	  focuses the offending input and returns false.
+*/
+class KorInterfaceEditWidgetBase : public QWidget {
+	Q_OBJECT
+public:
+	explicit KorInterfaceEditWidgetBase(QWidget * parent = nullptr);
+	~KorInterfaceEditWidgetBase() override;
+
+public slots:
+	/*! Fills the page from the interface. The page may keep a pointer to it while the editor runs. */
+	virtual void populateUi(const KORVINA::Interface & iface) = 0;
+	/*! Writes the page's entries into the (cleared) interface. */
+	virtual void storeInterface(KORVINA::Interface & iface) = 0;
+	/*! True when every enabled input is valid; otherwise reports the first fault and returns false. */
+	virtual bool checkInput() = 0;
+
+protected:
+	/*! Tests the edits in the given order: the first that is enabled and not valid gets the focus
+		and its text selected, a critical box "Input error" says "A valid numeric value is
+		required.", and the result is false. Read-only and hidden edits take part while enabled. */
+	bool checkLineEdits(std::initializer_list<Panelo::ValidatingLineEdit *> edits);
+
+	/*! Sets the interface parameter para (an Interface::para_t), named by its keyword, to the
+		value given in the named unit. */
+	static void setParameter(KORVINA::Interface & iface, int para, double value, const char * unit);
+	/*! Sets the interface flag (an Interface::flag_t), named by its keyword, to the state. */
+	static void setFlag(KORVINA::Interface & iface, int flag, bool state);
+
+	/*! Styles a climate preview: chart title, axis titles "Time [d]" and "Temperature [°C]" in
+		9 point bold, scale labels in 9 point, scales inside, legend inside the plot; attaches
+		the model and switches the zoomer off (arrow cursor on the canvas). */
+	static void setupTemperaturePreviewChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model,
+		const QString & title);
+
+private:
+	Ui::KorInterfaceEditWidgetBase *	m_ui;
+};
+
+#endif // KorInterfaceEditWidgetBaseH
