@@ -115,26 +115,28 @@ void KorAddUserClimateDialog::climateFileChanged() {
 	m_ui->lineEditFileName->blockSignals(true);
 	m_ui->lineEditFileName->clear();
 	m_ui->lineEditFileName->blockSignals(false);
+	updateOkButton();
+	// an emptied chooser leaves the target entry of the tree until the next update
+	if (fileName.isEmpty())
+		return;
 
-	if (!fileName.isEmpty()) {
-		// start from an empty data set, so that nothing of a file read before reaches the new file
-		m_climateData = WTX::ClimateDataLoader();
-		try {
-			m_climateData.readClimateData(ZEK::Path(fileName.toStdString()), false);
-			m_fileRead = true;
-			m_ui->groupBoxNameCategory->setEnabled(true);
-			m_ui->lineEditFileName->blockSignals(true);
-			m_ui->lineEditFileName->setText(QFileInfo(fileName).fileName());
-			m_ui->lineEditFileName->blockSignals(false);
-			m_ui->lineEditCity->setText(QString::fromStdString(m_climateData.m_city));
-			m_ui->lineEditCountry->setText(QString::fromStdString(m_climateData.m_country));
-		}
-		catch (ZEK::Exception & ex) {
-			Panelo::Dialogs::critical(this, tr("Error while loading climate file"), QString::fromStdString(ex.what()));
-			m_ui->editClimatePath->blockSignals(true);
-			m_ui->editClimatePath->setFilename(QString());
-			m_ui->editClimatePath->blockSignals(false);
-		}
+	// start from an empty data set, so that nothing of a file read before reaches the new file
+	m_climateData = WTX::ClimateDataLoader();
+	try {
+		m_climateData.readClimateData(ZEK::Path(fileName.toStdString()), false);
+		m_fileRead = true;
+		m_ui->groupBoxNameCategory->setEnabled(true);
+		m_ui->lineEditFileName->blockSignals(true);
+		m_ui->lineEditFileName->setText(QFileInfo(fileName).fileName());
+		m_ui->lineEditFileName->blockSignals(false);
+		m_ui->lineEditCity->setText(QString::fromStdString(m_climateData.m_city));
+		m_ui->lineEditCountry->setText(QString::fromStdString(m_climateData.m_country));
+	}
+	catch (ZEK::Exception & ex) {
+		Panelo::Dialogs::critical(this, tr("Error while loading climate file"), QString::fromStdString(ex.what()));
+		m_ui->editClimatePath->blockSignals(true);
+		m_ui->editClimatePath->setFilename(QString());
+		m_ui->editClimatePath->blockSignals(false);
 	}
 	updateOkButton();
 	updateUI();

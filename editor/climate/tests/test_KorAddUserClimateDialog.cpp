@@ -197,13 +197,24 @@ TEST_F(KorAddUserClimateDialogTest, UnreadableFileIsReportedAndNothingCanBeWritt
 }
 
 
-TEST_F(KorAddUserClimateDialogTest, OkNeedsAName) {
+TEST_F(KorAddUserClimateDialogTest, OkNeedsAReadFileAndAName) {
 	KorAddUserClimateDialog dlg(nullptr);
 	choose(dlg, m_source);
 	nameEdit(dlg)->setText("");
 	EXPECT_FALSE(okButton(dlg)->isEnabled());
 	nameEdit(dlg)->setText("B");
 	EXPECT_TRUE(okButton(dlg)->isEnabled());
+	emit nameEdit(dlg)->editingFinished();
+
+	// emptying the chooser leaves the tree's target entry until the next update
+	chooser(dlg)->setFilename(QString());
+	emit chooser(dlg)->editingFinished();
+	EXPECT_FALSE(okButton(dlg)->isEnabled());
+	EXPECT_FALSE(nameGroup(dlg)->isEnabled());
+	EXPECT_TRUE(text(dlg, "lineEditFileName").isEmpty());
+	EXPECT_TRUE(text(dlg, "lineEditCity").isEmpty());
+	QTreeWidget * tree = dlg.findChild<Panelo::FileTreeSelector *>("widgetFileSelector")->treeWidget();
+	EXPECT_EQ(tree->findItems("B", Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
 }
 
 

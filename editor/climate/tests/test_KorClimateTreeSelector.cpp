@@ -76,6 +76,8 @@ TEST_F(KorClimateTreeSelectorTest, BothDatabasesAreListedByCategoryFromTheStartL
 	writeClimateFile(builtIn("Top.c6b"));
 	writeClimateFile(builtIn("Upper.C6B"));
 	m_dir.write("builtin/readme.txt", "not listed");
+	writeClimateFile(builtIn(".Hidden.c6b"));
+	writeClimateFile(builtIn(".cache/Cached.c6b"));
 	writeClimateFile(user("Europe/Bergen.c6b"));
 	writeClimateFile(user("Mine.c6b"));
 	create();
