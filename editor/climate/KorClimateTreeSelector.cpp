@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QToolButton>
 
 #include <Panelo/Dialogs.h>
 #include <WTXGUI/KorUserClimateManager.h>
@@ -55,6 +58,13 @@ QPixmap availabilityBar(const KorClimateFileInfo & climate) {
 	return pixmap;
 }
 
+/*! Gives the button an icon of the style when its own icon cannot be loaded, so that it does
+	not show up blank. */
+void keepIconVisible(QToolButton * button, QStyle::StandardPixmap fallback) {
+	if (button->icon().pixmap(16, 16).isNull())
+		button->setIcon(button->style()->standardIcon(fallback));
+}
+
 /*! A category item: not selectable. */
 QTreeWidgetItem * newCategoryItem(const QString & name) {
 	QTreeWidgetItem * item = new QTreeWidgetItem(QStringList() << name);
@@ -71,8 +81,12 @@ QTreeWidgetItem * newClimateItem(const KorClimateFileInfo & climate) {
 	item->setData(0, ROLE_USER_DATABASE, userDb);
 	item->setData(0, ROLE_CLIMATE_ITEM, true);
 	const QPixmap bar = availabilityBar(climate);
-	if (bar.isNull())
-		item->setData(0, Qt::DecorationRole, QIcon(":/gfx/symbols/warning_24x24/Warning_on_red_24x24.png"));
+	if (bar.isNull()) {
+		QIcon warning(":/gfx/symbols/warning_24x24/Warning_on_red_24x24.png");
+		if (warning.pixmap(16, 16).isNull())
+			warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+		item->setData(0, Qt::DecorationRole, warning);
+	}
 	else
 		item->setData(0, Qt::DecorationRole, bar);
 	item->setFlags(item->flags() | Qt::ItemIsEnabled);
@@ -89,6 +103,8 @@ KorClimateTreeSelector::KorClimateTreeSelector(QWidget * parent) :
 {
 	qRegisterMetaType<KorClimateFileInfo>();
 	m_ui->setupUi(this);
+	keepIconVisible(m_ui->toolButtonExpandAll, QStyle::SP_ArrowDown);
+	keepIconVisible(m_ui->toolButtonCollapsAll, QStyle::SP_ArrowUp);
 	m_ui->treeWidget->setItemDelegateForColumn(0, new KorInterfaceItemDelegate(this));
 	m_ui->treeWidget->setUniformRowHeights(true);
 	connect(m_ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &KorClimateTreeSelector::onClimateSelectionChanged);

@@ -267,7 +267,7 @@ TEST_F(KorClimateTreeSelectorTest, AvailabilityBarShowsOneSlotPerQuantityGroup) 
 
 	const struct {
 		const char *		name;
-		const char *		slots[6];
+		const char *		colors[6];
 	} cases[] = {
 		{ "All", { "#e00000", "#5e8deb", "#ffee00", "#8c0098", "#3bd700", "#ffffff" } },
 		{ "Some", { "#e00000", "#ffffff", "#ffee00", "#ffffff", "#3bd700", "#ffffff" } },
@@ -281,8 +281,8 @@ TEST_F(KorClimateTreeSelectorTest, AvailabilityBarShowsOneSlotPerQuantityGroup) 
 		const QImage image = bar.toImage();
 		for (int slot = 0; slot < 6; ++slot) {
 			SCOPED_TRACE(slot);
-			EXPECT_EQ(image.pixelColor(slot*6, 0).name(), c.slots[slot]);
-			EXPECT_EQ(image.pixelColor(slot*6 + 5, bar.height() - 1).name(), c.slots[slot]);
+			EXPECT_EQ(image.pixelColor(slot*6, 0).name(), c.colors[slot]);
+			EXPECT_EQ(image.pixelColor(slot*6 + 5, bar.height() - 1).name(), c.colors[slot]);
 		}
 	}
 }
