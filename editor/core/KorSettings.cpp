@@ -499,6 +499,11 @@ void KorSettings::readWeatherStationDatabase() {
 }
 
 
+void KorSettings::collectFiles(const QString & directory, QStringList & files, const QStringList & suffixes) {
+	collectClimateFiles(QDir(directory), files, suffixes);
+}
+
+
 void KorSettings::collectClimateFiles(const QDir & dir, QStringList & files, const QStringList & suffixes) {
 	const QStringList entries = dir.entryList(QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot, QDir::Name);
 	for (const QString & entry : entries) {

@@ -144,6 +144,10 @@ public:
 	void readWeatherStationDatabase();
 	/*! The directory of that type; empty when none is set. */
 	QString directory(int type) const;
+	/*! Appends the absolute paths of all files below the directory whose suffix (the text after
+		the last ".") equals one of the suffixes exactly. The entries of each directory are taken
+		in name order, sub-directories at their place; hidden and system entries are left out. */
+	static void collectFiles(const QString & directory, QStringList & files, const QStringList & suffixes);
 
 	std::map<int, QString>							m_directories;
 	/*! URL type -> (English text, German text). */
