@@ -33,8 +33,9 @@
 #include "KorSettings.h"
 
 /*! The example wall project with additions for the field-condition editor:
-	- outputs: the example's "SurfaceTemperatureInside" and "MeanTemperatureInsulation" (quantity
-	  Temperature) after two heat-flux outputs, plus "LowerCase" (quantity "temperature");
+	- outputs: the example's "SurfaceTemperatureInside", "MeanTemperatureInsulation" and
+	  "TemperatureProfile" (quantity Temperature) after two heat-flux outputs, plus "LowerCase"
+	  (quantity "temperature");
 	- schedules "Night" and "Day";
 	- interfaces after the example's "Outside"/"Inside" (detailed, heat conduction only):
 	  "NoRain" (outdoor, no standard rain), "Ground" (ground contact with the rain flag on),
