@@ -212,4 +212,48 @@ TEST_F(KorFieldConditionTest, FailedRowCheckAddsTheQuantityBox) {
 	}));
 }
 
+
+TEST_F(KorFieldConditionTest, EditingAnExistingScheduleSelectsItsNewName) {
+	FieldCond fc = record(FieldCond::FT_EnergySource, "Heater", { { ClimateCond::CT_EnergySource, "10 J/m3s" } });
+	fc.m_scheduleName = "Night";
+	m_onSchedule = [](QDialog & d) {
+		d.findChild<QLineEdit *>("lineEditName")->setText("Nightly");
+		d.accept();
+	};
+	ASSERT_TRUE(run(fc, 0, [&] {
+		child<QPushButton>("pushButtonEditSchedule")->click();
+		EXPECT_EQ(combo("comboBoxSchedule")->currentText(), QString("Nightly"));
+		EXPECT_TRUE(pressOk()) << m_boxes.join('|').toStdString();
+	}));
+	EXPECT_EQ(fc.m_scheduleName, "Nightly");
+	EXPECT_EQ(project().m_conditions.m_schedules[0].m_name, "Nightly");
+	ASSERT_EQ(m_app.m_undoStack.count(), 1);
+	EXPECT_EQ(m_app.m_undoStack.command(0)->text(), QString("Modified schedule"));
+}
+
+
+TEST_F(KorFieldConditionTest, ClimateConditionEditedRefillsTheSendersRows) {
+	// a record of the project gets its stored references back, a new one keeps the current choice
+	struct Case { const char * name; const char * humidity; };
+	const Case cases[] = { { "Heater", "50 %" }, { "New one", "60 %" } };
+	for (const Case & c : cases) {
+		FieldCond fc = record(FieldCond::FT_AirChange, c.name, { { ClimateCond::CT_FluidChangeRate, "0.5 1/h" },
+			{ ClimateCond::CT_Temperature, "20 C" }, { ClimateCond::CT_RelativeHumidity, "50 %" } });
+		run(fc, -1, [&] {
+			KorCCSelectorWidget * s = selector("widgetCCSelectAirChange");
+			const QList<QComboBox *> rows = s->findChildren<QComboBox *>();
+			ASSERT_EQ(rows.size(), 5);
+			rows[3]->setEditText("60 %");		// relative humidity
+			emit s->climateConditionEdited(ClimateCond::CT_Temperature, " RoomTemperature ");
+			std::string reference;
+			s->climateCondition(ClimateCond::CT_Temperature, reference);
+			EXPECT_EQ(reference, "RoomTemperature");
+			s->climateCondition(ClimateCond::CT_RelativeHumidity, reference);
+			EXPECT_EQ(reference, c.humidity) << c.name;
+			s->climateCondition(ClimateCond::CT_FluidChangeRate, reference);
+			EXPECT_EQ(reference, "0.5 1/h");
+		});
+	}
+}
+
 #include "test_KorFieldConditionEditDialog.moc"
