@@ -182,6 +182,7 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 {
 	m_ui->setupUi(this);
 	m_ui->stackedWidget->setContentsMargins(0, 0, 0, 0);
+	m_ui->buttonBox->button(QDialogButtonBox::Help)->setEnabled(false);	// only the leakage page has help
 	{
 		const QSignalBlocker block(m_ui->comboBoxType);
 		for (int type = 0; type < FieldCond::NUM_FT; ++type)
