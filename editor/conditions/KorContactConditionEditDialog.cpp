@@ -64,6 +64,13 @@ const FoilParameter FOIL_PARAMETERS[] = {
 	{ ContactCond::CP_SCALING_C_NEG, VaporContactResistanceModel::P_ScalingCNeg, 0, true },
 };
 
+/*! The values the air-material boundary fields show for a condition that does not hold them. */
+const double PRESET_HEAT_EXCHANGE_COEFFICIENT = 8;
+const double PRESET_HEAT_EXCHANGE_SLOPE = 4;
+const double PRESET_VAPOR_EXCHANGE_COEFFICIENT = 1.5e-8;
+const double PRESET_VAPOR_EXCHANGE_SLOPE = 2.4e-8;
+const double PRESET_EXCHANGE_EXPONENT = 1;
+
 /*! The curve of an sd-value function: relative humidity in %, sd-value in m. */
 void addCurve(GRAFO::LineSeriesContentModel * model, const ZEK::LinearSpline & spline, const QString & title,
 	const QColor & color, double & ymax)
@@ -120,12 +127,12 @@ KorContactConditionEditDialog::KorContactConditionEditDialog(QWidget * parent) :
 	m_allowedKinds[ContactCond::CT_FoilAdaptive] = { ContactCond::CK_DirectionDependent, ContactCond::CK_DirectionIndependent };
 	m_allowedKinds[ContactCond::CT_VOCMassTransfer] = { ContactCond::CK_Exchange };
 
-	m_ui->lineEditExchangeCoeff_boundHeat->setValue(8);
-	m_ui->lineEditExchangeCoeff_boundVapor->setValue(1.5e-8);
-	m_ui->lineEditExchangeCoeffExponent_boundHeat->setValue(1);
-	m_ui->lineEditExchangeCoeffExponent_boundVapor->setValue(1);
-	m_ui->lineEditExchangeCoeffSlope_boundHeat->setValue(4);
-	m_ui->lineEditExchangeCoeffSlope_boundVapor->setValue(2.4e-8);
+	m_ui->lineEditExchangeCoeff_boundHeat->setValue(PRESET_HEAT_EXCHANGE_COEFFICIENT);
+	m_ui->lineEditExchangeCoeff_boundVapor->setValue(PRESET_VAPOR_EXCHANGE_COEFFICIENT);
+	m_ui->lineEditExchangeCoeffExponent_boundHeat->setValue(PRESET_EXCHANGE_EXPONENT);
+	m_ui->lineEditExchangeCoeffExponent_boundVapor->setValue(PRESET_EXCHANGE_EXPONENT);
+	m_ui->lineEditExchangeCoeffSlope_boundHeat->setValue(PRESET_HEAT_EXCHANGE_SLOPE);
+	m_ui->lineEditExchangeCoeffSlope_boundVapor->setValue(PRESET_VAPOR_EXCHANGE_SLOPE);
 
 	m_chartModel = new GRAFO::LineSeriesContentModel(this);
 	m_ui->widgetFoilChart->setModel(m_chartModel);
@@ -414,13 +421,13 @@ void KorContactConditionEditDialog::showTypePage(int type) {
 
 
 void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
-	// a parameter the condition does not hold leaves the field's preset or last value
-	const auto show = [this](Panelo::ValidatingLineEdit * edit, ContactCond::para_t para) {
-		if (m_contactCond != nullptr && m_contactCond->paraSet(para))
-			edit->setValue(m_contactCond->m_para[para].value);
+	// a parameter the condition does not hold shows the preset (0 would be refused on OK)
+	const auto show = [this](Panelo::ValidatingLineEdit * edit, ContactCond::para_t para, double preset) {
+		const bool set = m_contactCond != nullptr && m_contactCond->paraSet(para);
+		edit->setValue(set ? m_contactCond->m_para[para].value : preset);
 	};
-	show(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient);
-	show(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient);
+	show(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient, PRESET_HEAT_EXCHANGE_COEFFICIENT);
+	show(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient, PRESET_VAPOR_EXCHANGE_COEFFICIENT);
 
 	const bool velocityDependent = currentKind() == ContactCond::CK_ExchangeVelocityDependent;
 	for (QLabel * label : { m_ui->labelExchangeCoeffSlope_boundHeat, m_ui->labelExchangeCoeffExponent_boundHeat,
@@ -435,10 +442,10 @@ void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
 		edit->setEnabled(velocityDependent);
 	}
 	if (velocityDependent) {
-		show(m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope);
-		show(m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent);
-		show(m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope);
-		show(m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent);
+		show(m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope, PRESET_HEAT_EXCHANGE_SLOPE);
+		show(m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent, PRESET_EXCHANGE_EXPONENT);
+		show(m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope, PRESET_VAPOR_EXCHANGE_SLOPE);
+		show(m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent, PRESET_EXCHANGE_EXPONENT);
 	}
 }
 
