@@ -91,7 +91,6 @@ protected:
 
 		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & title, const QString & text) {
 			m_boxes << title + ": " + text;
-			m_focusAtBox = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : QString();
 		};
 	}
 
@@ -100,6 +99,7 @@ protected:
 		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
 			d.setResult(QDialog::Rejected);
 			d.show();
+			QApplication::setActiveWindow(&d);
 			if (work)
 				work();
 			if (pressOk)
@@ -132,7 +132,6 @@ protected:
 	KorSettings						m_settings{ "KorvinaTest", "EditorConditionsTests" };
 	KorContactConditionEditDialog	m_dlg{ nullptr };
 	QStringList						m_boxes;
-	QString							m_focusAtBox;
 };
 
 } // namespace
@@ -456,9 +455,11 @@ TEST_F(KorContactConditionEditDialogTest, InvalidNumbersInEnabledFieldsKeepTheDi
 			cs.m_work();
 			m_dlg.accept();
 			EXPECT_TRUE(m_dlg.isVisible());
+			ASSERT_NE(QApplication::focusWidget(), nullptr);
+			EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(cs.m_field));
+			EXPECT_EQ(field(cs.m_field)->selectedText(), field(cs.m_field)->text());
 		}, false));
 		EXPECT_EQ(m_boxes, QStringList(cs.m_box));
-		EXPECT_EQ(m_focusAtBox.isEmpty() ? QString(cs.m_field) : m_focusAtBox, QString(cs.m_field));
 		EXPECT_EQ(c.m_type, ContactCond::NUM_CT);
 	}
 
