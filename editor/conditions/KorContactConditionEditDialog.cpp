@@ -295,6 +295,8 @@ void KorContactConditionEditDialog::on_comboBox_FoilNameAdaptive_currentIndexCha
 			Qt::blue, ymax);
 		addCurve(m_chartModel, model.m_functions[VaporContactResistanceModel::F_sdNeg_rh], tr("negative direction"),
 			Qt::red, ymax);
+		// two curves need names to be told apart
+		m_chartModel->setChartData(true, GRAFO::AbstractChartModel::LegendVisible);
 	}
 	using Axes = GRAFO::AbstractCartesianChartModel;
 	m_chartModel->setAxisData(0, Axes::XAxis, Axes::AxisMinimum);

@@ -2,6 +2,7 @@
 // where the Khronos validator checks them (validate_gltf.js).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include <QJsonArray>
