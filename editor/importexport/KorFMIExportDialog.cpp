@@ -35,25 +35,6 @@ namespace {
 /*! The name of the fixed string parameter of every FMU; no generated variable may take it. */
 const char * const RESULTS_ROOT_DIR = "ResultsRootDir";
 
-/*! True when the output definition yields one scalar value: at least one assignment refers to
-	it, and either it reduces over space or exactly one assignment places it at a coordinate or
-	in one element column. */
-bool yieldsScalarValue(const KORVINA::OutputFile & output, const std::vector<KORVINA::Assignment> & assignments) {
-	std::vector<const KORVINA::Assignment *> matching;
-	for (const KORVINA::Assignment & a : assignments)
-		if (a.m_reference == output.m_name)
-			matching.push_back(&a);
-	if (matching.empty())
-		return false;
-	if (output.m_spaceType != KORVINA::OutputFile::OST_SINGLE)
-		return true;
-	if (matching.size() != 1)
-		return false;
-	const KORVINA::Assignment & a = *matching.front();
-	return a.m_location == KORVINA::Assignment::AL_Coordinate
-		|| (a.m_range.m_left == a.m_range.m_right && a.m_range.m_bottom == a.m_range.m_top);
-}
-
 /*! The first boundary condition of that name, or nullptr. */
 const KORVINA::BoundaryCond * boundaryCondNamed(const std::vector<KORVINA::BoundaryCond> & bcs, const std::string & name) {
 	for (const KORVINA::BoundaryCond & bc : bcs)
@@ -250,7 +231,7 @@ void KorFMIExportDialog::addInputVariables(const KORVINA::Project & project) {
 void KorFMIExportDialog::addOutputVariables(const KORVINA::Project & project) {
 	const KorSettings * settings = KorSettings::instance();
 	for (const KORVINA::OutputFile & output : project.m_outputs.m_outputFiles) {
-		if (!yieldsScalarValue(output, project.m_assignments.m_assignments))
+		if (!output.yieldsScalarValue(project.m_assignments.m_assignments))
 			continue;
 		FMIVariable var;
 		var.m_isInput = false;

@@ -32,24 +32,6 @@ void logVariable(int vr, const char * direction, const std::string & name, const
 							  .arg(vr).arg(direction).arg(name).arg(unit), ZEK::MessageType::Progress, INIT_ID, 1);
 }
 
-/*! True when the output gets a variable: a reduced output, or a single-value output assigned
-	to exactly one coordinate or one element column. */
-bool outputHasScalarValue(const KORVINA::OutputFile & output, const std::vector<KORVINA::Assignment> & assignments) {
-	std::vector<const KORVINA::Assignment *> matching;
-	for (const KORVINA::Assignment & a : assignments)
-		if (a.m_reference == output.m_name)
-			matching.push_back(&a);
-	if (matching.empty())
-		return false;
-	if (output.m_spaceType != KORVINA::OutputFile::OST_SINGLE)
-		return true;
-	if (matching.size() != 1)
-		return false;
-	const KORVINA::Assignment & a = *matching.front();
-	return a.m_location == KORVINA::Assignment::AL_Coordinate
-		|| (a.m_range.m_left == a.m_range.m_right && a.m_range.m_bottom == a.m_range.m_top);
-}
-
 /*! Converts a value in place from the base unit of unit to unit. */
 void fromBaseUnit(const ZEK::Unit & unit, double & value) {
 	ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), value);
@@ -82,7 +64,7 @@ void KorvinaModelFMU::numberVariables() {
 
 	const std::vector<KORVINA::OutputFile> & outputs = project.m_outputs.m_outputFiles;
 	for (unsigned int i = 0; i < outputs.size(); ++i) {
-		if (!outputHasScalarValue(outputs[i], project.m_assignments.m_assignments))
+		if (!outputs[i].yieldsScalarValue(project.m_assignments.m_assignments))
 			continue;
 		m_variableNames[vr] = variableName(outputs[i].m_name);
 		logVariable(vr, "Output", m_variableNames[vr], outputs[i].m_unit);

@@ -6,6 +6,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
+#include <KORVINA/Assignment.h>
 #include <KORVINA/FileNameCheck.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/OutputGrid.h>
@@ -67,6 +68,26 @@ void OutputFile::assignGrid(const std::vector<OutputGrid> & grids) {
 	}
 	throw ZEK::Exception(ZEK::MessageFormatter("Output grid '%1' referenced from output file '%2' is not defined.")
 						 .arg(m_gridName).arg(m_name), "[OutputFile::assignGrid]");
+}
+
+
+bool OutputFile::yieldsScalarValue(const std::vector<Assignment> & assignments) const {
+	const Assignment * only = nullptr;
+	std::size_t count = 0;
+	for (const Assignment & a : assignments) {
+		if (a.m_reference != m_name)
+			continue;
+		if (++count == 1)
+			only = &a;
+	}
+	if (count == 0)
+		return false;
+	if (m_spaceType != OST_SINGLE)
+		return true;
+	if (count != 1)
+		return false;
+	return only->m_location == Assignment::AL_Coordinate
+		|| (only->m_range.m_left == only->m_range.m_right && only->m_range.m_bottom == only->m_range.m_top);
 }
 
 } // namespace KORVINA

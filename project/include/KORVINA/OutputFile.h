@@ -9,6 +9,7 @@ class TiXmlElement;
 
 namespace KORVINA {
 
+class Assignment;
 class OutputGrid;
 
 /*! Says what is written: one quantity, reduced in space and time, at the times of one named
@@ -45,6 +46,11 @@ public:
 		when there is no such grid.
 	*/
 	void assignGrid(const std::vector<OutputGrid> & grids);
+
+	/*! True when the output yields one value per output time (a co-simulation output variable):
+		at least one assignment refers to it, and either it reduces over space or exactly one
+		assignment places it at a coordinate or in one element column. */
+	bool yieldsScalarValue(const std::vector<Assignment> & assignments) const;
 
 	/*! Identifies the output; also the name of its result file. */
 	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
