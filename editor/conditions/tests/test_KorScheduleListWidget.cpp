@@ -150,7 +150,7 @@ TEST_F(KorScheduleListWidgetTest, AddNamesUniquelyAndCancelPushesNothing) {
 
 
 TEST_F(KorScheduleListWidgetTest, DuplicateEditAndInvalidRow) {
-	project().m_conditions.m_schedules.push_back(schedule("Night [2]"));
+	project().m_conditions.m_schedules.push_back(schedule("Evening [2]"));
 	KorScheduleListWidget w(nullptr);
 	reportAll();
 	answer(true);
@@ -161,12 +161,14 @@ TEST_F(KorScheduleListWidgetTest, DuplicateEditAndInvalidRow) {
 	EXPECT_TRUE(m_proposed.isEmpty());
 
 	table(w)->setCurrentCell(3, 0);
-	action(w, "actionDuplicate")->trigger();	// "Night [2]" proposes the free base name
+	action(w, "actionDuplicate")->trigger();	// "Evening [2]" proposes the free base name
+	table(w)->setCurrentCell(3, 0);
+	action(w, "actionDuplicate")->trigger();	// now the base is taken as well
 	table(w)->setCurrentCell(0, 0);
-	action(w, "actionDuplicate")->trigger();	// "Night" is taken now
-	EXPECT_EQ(m_proposed, QStringList({ "Night", "Night [3]" }));
-	EXPECT_EQ(names(w), QStringList({ "Night", "Day", "Unused", "Night [2]", "Night", "Night [3]" }));
-	EXPECT_EQ(table(w)->currentRow(), 5);
+	action(w, "actionDuplicate")->trigger();
+	EXPECT_EQ(m_proposed, QStringList({ "Evening", "Evening [3]", "Night [2]" }));
+	EXPECT_EQ(names(w), QStringList({ "Night", "Day", "Unused", "Evening [2]", "Evening", "Evening [3]", "Night [2]" }));
+	EXPECT_EQ(table(w)->currentRow(), 6);
 
 	// editing without renaming passes the dialog's own name check and pushes a modification
 	table(w)->setCurrentCell(1, 0);
