@@ -1,0 +1,90 @@
+#ifndef KorContactConditionEditDialogH
+#define KorContactConditionEditDialogH
+
+#include <vector>
+
+#include <QDialog>
+
+#include <KORVINA/ContactCond.h>
+
+namespace Ui {
+	class KorContactConditionEditDialog;
+}
+
+namespace GRAFO {
+	class LineSeriesContentModel;
+}
+
+namespace PORA {
+	class Material;
+}
+
+namespace Panelo {
+	class ValidatingLineEdit;
+}
+
+/*! Edits one contact condition: resistances between materials, a constant or an adaptive foil
+	from the material database (with the sd-value chart of the adaptive foil), the exchange at an
+	air-material boundary or the VOC mass transfer coefficient. The dialog only changes the record
+	handed in; the caller pushes the undo command.
+*/
+class KorContactConditionEditDialog : public QDialog {
+	Q_OBJECT
+public:
+	explicit KorContactConditionEditDialog(QWidget * parent);
+	~KorContactConditionEditDialog() override;
+
+	/*! Fills the dialog from the condition and runs it. On acceptance the condition is rebuilt from
+		the input and true is returned; otherwise it stays untouched. index is the position of the
+		condition in the project's contact-condition list (-1 when it is not in the project); that
+		entry is skipped in the duplicate-name check. */
+	bool edit(KORVINA::ContactCond & contactCond, int index);
+
+public slots:
+	/*! Checks the name, the adaptive foil and the numeric fields of the current type; closes the
+		dialog only when all pass. */
+	void accept() override;
+
+private slots:
+	void on_comboBoxType_currentIndexChanged(int index);
+	void on_comboBoxKind_currentIndexChanged(int index);
+	void on_comboBox_FoilName_currentIndexChanged(int index);
+	void on_comboBox_FoilNameAdaptive_currentIndexChanged(int index);
+	void on_checkBoxHeatFlow_clicked(bool checked);
+	void on_checkBoxVaporDiffusion_clicked(bool checked);
+	void on_checkBoxLiquidWater_clicked(bool checked);
+	void on_checkBoxAir_clicked(bool checked);
+
+private:
+	/*! The kind selected for the current type; NUM_CK for types without kinds. */
+	KORVINA::ContactCond::kind_t currentKind() const;
+	/*! The foil material selected for type and kind; nullptr when there is none. */
+	const PORA::Material * selectedFoil(KORVINA::ContactCond::condition_t type,
+										KORVINA::ContactCond::kind_t kind) const;
+	/*! Refills the kind combo box with the kinds allowed for the type. */
+	void updateKindComboBox(int type);
+	/*! Shows the page of the type and fills it from the edited condition. */
+	void showTypePage(int type);
+	void updateAirMaterialBoundaryPage();
+	void updateFoilPage();
+	void updateFoilAdaptivePage();
+	void updateResistancesPage();
+	/*! Refills both foil combo boxes from the settings' foil lists. */
+	void fillFoilComboBoxes();
+	/*! Writes the input of the current type into the condition (already reset, type and kind set). */
+	void storeInput(KORVINA::ContactCond & contactCond) const;
+	/*! Checks the enabled, writable numeric fields of the current page in tab order. */
+	bool checkNumericFields();
+
+	Ui::KorContactConditionEditDialog *						m_ui;
+	/*! The condition being edited (not owned, valid only during edit()). */
+	KORVINA::ContactCond *									m_contactCond = nullptr;
+	/*! Position of the edited condition in the project list; -1 when it is not in the project. */
+	int														m_index = -1;
+	/*! The allowed kinds, one list per type. */
+	std::vector<std::vector<KORVINA::ContactCond::kind_t> >	m_allowedKinds;
+	/*! The model of the adaptive-foil chart (child of the dialog). */
+	GRAFO::LineSeriesContentModel *							m_chartModel = nullptr;
+};
+
+#endif // KorContactConditionEditDialogH

@@ -1,0 +1,92 @@
+#include "KorCoordinateAssignmentSelectionDialog.h"
+#include "ui_KorCoordinateAssignmentSelectionDialog.h"
+
+#include <limits>
+
+#include <QSignalBlocker>
+
+#include <KORVINA/Assignment.h>
+#include <KORVINA/Project.h>
+
+#include <Panelo/Dialogs.h>
+
+#include "KorProjectHandler.h"
+
+namespace {
+
+/*! The distance from the grid's start to the centre of element index along the widths. */
+double elementCentre(const std::vector<double> & widths, unsigned int index) {
+	double pos = 0;
+	for (unsigned int i = 0; i < index && i < widths.size(); ++i)
+		pos += widths[i];
+	if (index < widths.size())
+		pos += 0.5 * widths[index];
+	return pos;
+}
+
+} // namespace
+
+
+KorCoordinateAssignmentSelectionDialog::KorCoordinateAssignmentSelectionDialog(QWidget * parent) :
+	QDialog(parent),
+	m_ui(new Ui::KorCoordinateAssignmentSelectionDialog)
+{
+	m_ui->setupUi(this);
+	const QString message = tr("Grid coordinate must not be negative.");
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditX, m_ui->lineEditY })
+		edit->setup(0, std::numeric_limits<double>::max(), message, true, true);
+}
+
+
+KorCoordinateAssignmentSelectionDialog::~KorCoordinateAssignmentSelectionDialog() {
+	delete m_ui;
+}
+
+
+bool KorCoordinateAssignmentSelectionDialog::edit(unsigned int column, unsigned int row,
+	KORVINA::Assignment & assignment)
+{
+	const bool coordinate = !m_ui->radioButtonElement->isChecked();
+	m_ui->lineEditX->setEnabled(coordinate);
+	m_ui->lineEditY->setEnabled(coordinate);
+
+	const KORVINA::Disc & disc = KorProjectHandler::instance()->project().m_disc;
+	const double x = elementCentre(disc.XSteps.m_data, column);
+	const double y = elementCentre(disc.YSteps.m_data, row);
+	for (auto edit : { std::make_pair(m_ui->lineEditX, x), std::make_pair(m_ui->lineEditY, y) }) {
+		const QSignalBlocker blocker(edit.first);
+		edit.first->setText(QString("%L1").arg(edit.second));
+	}
+
+	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
+		return false;
+
+	if (m_ui->radioButtonCoordinate->isChecked()) {
+		assignment.m_location = KORVINA::Assignment::AL_Coordinate;
+		assignment.m_x = m_ui->lineEditX->m_lastValidValue;
+		assignment.m_y = m_ui->lineEditY->m_lastValidValue;
+		assignment.m_z = 0;
+	}
+	return true;
+}
+
+
+void KorCoordinateAssignmentSelectionDialog::accept() {
+	if (m_ui->radioButtonCoordinate->isChecked()) {
+		for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditX, m_ui->lineEditY }) {
+			if (!edit->isValid()) {
+				Panelo::Dialogs::critical(this, tr("Input error"), tr("Grid coordinate is invalid."));
+				edit->setFocus();
+				edit->selectAll();
+				return;
+			}
+		}
+	}
+	QDialog::accept();
+}
+
+
+void KorCoordinateAssignmentSelectionDialog::on_radioButtonElement_toggled(bool checked) {
+	m_ui->lineEditX->setEnabled(!checked);
+	m_ui->lineEditY->setEnabled(!checked);
+}

@@ -1,0 +1,976 @@
+#include "KorFieldConditionEditDialog.h"
+
+#include <limits>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QUrl>
+
+#include <ZEK/Exception.h>
+#include <ZEK/Unit.h>
+
+#include <KORVINA/BoundaryCond.h>
+#include <KORVINA/FieldCond.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+#include <KORVINA/Schedule.h>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+
+#include "KeywordListQt.h"
+#include "KorCCSelectorWidget.h"
+#include "KorFieldConditionForm.h"
+#include "KorProjectHandler.h"
+#include "KorScheduleEditDialog.h"
+#include "KorSettings.h"
+#include "KorUndoAddListItem.h"
+#include "KorUndoModifySchedule.h"
+#include "UniqueName.h"
+
+using KORVINA::ClimateCond;
+using KORVINA::FieldCond;
+
+namespace {
+
+const char * const TYPE_CATEGORY = "FieldCond::condition_t";
+
+/*! The keyword of a parameter, integer parameter or flag. */
+std::string keyword(const char * category, int value) {
+	return KORVINA::KeywordList::Keyword(category, value);
+}
+
+std::string paraKeyword(FieldCond::para_t p) { return keyword("FieldCond::para_t", p); }
+
+const KORVINA::Project & project() {
+	return KorProjectHandler::instance()->project();
+}
+
+/*! Position of the schedule of that name in the project, -1 when there is none. */
+int scheduleIndex(const std::string & name) {
+	const std::vector<KORVINA::Schedule> & schedules = project().m_conditions.m_schedules;
+	for (size_t i = 0; i < schedules.size(); ++i)
+		if (schedules[i].m_name == name)
+			return static_cast<int>(i);
+	return -1;
+}
+
+QString noScheduleText() {
+	return KorFieldConditionEditDialog::tr("<no schedule/always enabled>");
+}
+
+/*! The value of the parameter in the unit, or the default when it is unset or its unit does
+	not convert. */
+double valueOrDefault(const ZEK::Parameter & p, const char * unit, double defaultValue) {
+	if (p.name.empty())
+		return defaultValue;
+	try {
+		return p.get_value(ZEK::Unit(unit));
+	}
+	catch (ZEK::Exception &) {
+		return defaultValue;
+	}
+}
+
+/*! Stores the last valid value of the edit as parameter in the unit. */
+void storeParameter(FieldCond & fc, FieldCond::para_t p, const Panelo::ValidatingLineEdit * edit, const char * unit) {
+	fc.m_para[p].set(paraKeyword(p), edit->m_lastValidValue, ZEK::Unit(unit));
+}
+
+/*! The axis (0 X, 1 Y, 2 Z) that a stored flow direction selects on the axis pages. */
+int axisOfFlowDirection(const ZEK::IntParameter & p) {
+	if (p.name.empty())
+		return 0;
+	if (p.value == 0 || p.value == 1)
+		return 0;
+	if (p.value == 2 || p.value == 3)
+		return 1;
+	return 2;
+}
+
+/*! The flow direction stored for an axis. */
+int flowDirectionOfAxis(QRadioButton * const buttons[3]) {
+	if (buttons[1]->isChecked())
+		return 2;
+	if (buttons[2]->isChecked())
+		return 4;
+	return 0;
+}
+
+/*! Selects the entry of a flow-direction list for the stored value (limited to 0..5). */
+void selectFlowDirection(QComboBox * combo, const ZEK::IntParameter & p) {
+	int value = p.name.empty() ? 0 : p.value;
+	value = std::max(0, std::min(5, value));
+	combo->setCurrentIndex(combo->findData(value));
+}
+
+void fillFlowDirections(QComboBox * combo) {
+	const QSignalBlocker block(combo);
+	combo->clear();
+	const char * const texts[6] = { "Right to left", "Left to right", "Top to bottom", "Bottom to top",
+		"Front to back", "Back to front" };
+	for (int i = 0; i < 6; ++i)
+		combo->addItem(KorFieldConditionEditDialog::tr(texts[i]), i);
+}
+
+/*! True when the interface can carry rain: an outdoor interface with the standard rain or a
+	detailed one that names a wind-driven-rain boundary condition. */
+bool carriesRain(const KORVINA::Interface & iface) {
+	if (iface.m_type == KORVINA::Interface::IT_EngineeringOutdoor)
+		return iface.flagOn(KORVINA::Interface::IF_UseStandardRain);
+	if (iface.m_type != KORVINA::Interface::IT_Detailed)
+		return false;
+	const std::vector<KORVINA::BoundaryCond> & bcs = project().m_conditions.m_boundaryConditions;
+	for (const std::string & ref : iface.m_bcReferences) {
+		for (const KORVINA::BoundaryCond & bc : bcs) {
+			if (bc.m_name != ref)
+				continue;
+			if (bc.m_type == KORVINA::BoundaryCond::BT_WindDrivenRain)
+				return true;
+			break; // the first condition of that name counts
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+
+KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
+	KorBasicEditDialog(parent),
+	m_ui(new KorFieldConditionForm)
+{
+	m_ui->setupUi(this);
+	{
+		const QSignalBlocker block(m_ui->comboBoxType);
+		for (int type = 0; type < FieldCond::NUM_FT; ++type)
+			m_ui->comboBoxType->addItem(QString("%1 [%2]").arg(KeywordListQt::description(TYPE_CATEGORY, type),
+				QString::fromUtf8(KORVINA::KeywordList::Keyword(TYPE_CATEGORY, type))));
+	}
+
+	// climate-data rows
+	KorCCSelectorWidget * s = m_ui->widgetCCSelectEnergySource;
+	s->addClimateCondition(ClimateCond::CT_EnergySource);
+	s->addClimateCondition(ClimateCond::CT_Power);
+	s->setClimateConditionVisible(ClimateCond::CT_EnergySource, true);
+	s->setClimateConditionVisible(ClimateCond::CT_Power, false);
+
+	s = m_ui->widgetCCSelectMoistureSource;
+	s->addClimateCondition(ClimateCond::CT_WaterSource);
+	s->addClimateCondition(ClimateCond::CT_MassFlowRate);
+	s->setClimateConditionVisible(ClimateCond::CT_WaterSource, true);
+	s->setClimateConditionVisible(ClimateCond::CT_MassFlowRate, false);
+
+	s = m_ui->widgetCCSelectAirChange;
+	s->addClimateCondition(ClimateCond::CT_FluidChangeRate);
+	s->addClimateCondition(ClimateCond::CT_FluidFlowRate);
+	s->addClimateCondition(ClimateCond::CT_Temperature);
+	s->addClimateCondition(ClimateCond::CT_RelativeHumidity);
+	s->addClimateCondition(ClimateCond::CT_VOCDensity);
+	s->setClimateConditionVisible(ClimateCond::CT_FluidChangeRate, true);
+	s->setClimateConditionVisible(ClimateCond::CT_FluidFlowRate, false);
+
+	s = m_ui->widgetCCSelectWTAConvection;
+	s->addClimateCondition(ClimateCond::CT_Temperature, tr("Indoor air temperature"));
+	s->addClimateCondition(ClimateCond::CT_RelativeHumidity, tr("Indoor relative humidity"));
+	s->addAdditionalClimateCondition(FieldCond::AC_AmbientTemperature, tr("Outdoor air temperature"));
+
+	s = m_ui->widgetCCSelectGroundWaterFlow;
+	s->addClimateCondition(ClimateCond::CT_Temperature, tr("Inlet temperature"));
+	s->addClimateCondition(ClimateCond::CT_Velocity, tr("Fluid velocity w.r.t. porous media"));
+
+	m_ui->widgetCCSelectVOCSource->addClimateCondition(ClimateCond::CT_VOCSource);
+	m_ui->widgetCCSelectHeatExchangerTemperature->addClimateCondition(ClimateCond::CT_Temperature);
+	m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation->addClimateCondition(ClimateCond::CT_SWRadiationImposed);
+	m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation->setClimateConditionVisible(ClimateCond::CT_SWRadiationImposed, true);
+
+	fillFlowDirections(m_ui->comboBoxGroundWaterFlowDirections);
+	fillFlowDirections(m_ui->comboBoxVolumeAbsorptionFlowDirections);
+	m_ui->radioButton_RainSourceDirection[0]->setChecked(true);
+
+	// limits, messages and initial values of the value edits
+	const double maxDouble = std::numeric_limits<double>::max();
+	const QString between01 = tr("Value must be between 0 and 1.");
+	const QString positive = tr("A positive numeric value is required.");
+	m_ui->lineEditEnergySourceLimitT->setup(std::numeric_limits<double>::lowest(), maxDouble,
+		tr("A valid number must be given."), false, false);
+	m_ui->lineEditEnergySourceLimitDeltaT->setup(0, maxDouble, tr("A valid positive number must be given."), true, false);
+	m_ui->lineEditMoistureSourceDefaultMinimum->setup(0, 1, between01, false, true);
+	m_ui->lineEditMoistureSourceDefaultMaximum->setup(0, 1, between01, false, true);
+	for (Panelo::ValidatingLineEdit * edit : m_ui->lineEditEmissionCoefficient)
+		edit->setup(0, 1, between01, true, true);
+	m_ui->lineEdit_WTAConvectionKCL->setup(0, maxDouble, positive, true, false);
+	m_ui->lineEdit_WTAConvectionBuildingHeight->setup(0, maxDouble, positive, true, false);
+	m_ui->lineEdit_WTAConvectionMechPressure->setup(0, maxDouble, positive, true, false);
+	m_ui->lineEditRainSourceFraction->setup(0, 1, between01, true, true);
+	m_ui->lineEditRainSourceFraction->setValue(0.01);
+	m_ui->lineEditHeatExchangerTransferCoefficient->setup(0, 1e30, tr("Value must be higher than 0"), false, true);
+	m_ui->lineEditHeatExchangerTransferCoefficient->setValue(200);
+	m_ui->lineEditWaterConvectionDampingFactor->setup(0, 1, between01, true, true);
+	m_ui->lineEditWaterConvectionDampingFactor->setValue(0.02);
+	m_ui->lineEditWaterConvectionPhysicalHeight->setup(0, maxDouble, positive, true, false);
+	m_ui->lineEditWaterConvectionPhysicalHeight->setValue(0.05);
+	m_ui->lineEditVolumeAbsorptionSurfaceReflection->setup(0, 1, between01, true, true);
+	m_ui->lineEditVolumeAbsorptionSurfaceReflection->setValue(0.06);
+	m_ui->lineEditVolumeAbsorptionExtinction->setup(0, maxDouble, positive, true, false);
+	m_ui->lineEditVolumeAbsorptionExtinction->setValue(1);
+	m_ui->lineEditVolumeAbsorptionExtinction2->setup(0, maxDouble, positive, true, false);
+	m_ui->lineEditVolumeAbsorptionExtinction2->setValue(1);
+	m_ui->lineEditVolumeAbsorptionExtinction2Weight->setup(0, 1, between01, true, true);
+	m_ui->lineEditVolumeAbsorptionExtinction2Weight->setValue(0);
+
+	for (KorCCSelectorWidget * selector : selectors())
+		connect(selector, &KorCCSelectorWidget::climateConditionEdited,
+				this, &KorFieldConditionEditDialog::onClimateConditionEdited);
+	connect(m_ui->widgetCCSelectWTAConvection, &KorCCSelectorWidget::additionalClimateConditionEdited,
+			this, &KorFieldConditionEditDialog::onAdditionalClimateConditionEdited);
+
+	QMetaObject::connectSlotsByName(this);
+}
+
+
+KorFieldConditionEditDialog::~KorFieldConditionEditDialog() {
+	delete m_ui;
+}
+
+
+std::vector<KorCCSelectorWidget *> KorFieldConditionEditDialog::selectors() const {
+	return { m_ui->widgetCCSelectEnergySource, m_ui->widgetCCSelectMoistureSource, m_ui->widgetCCSelectAirChange,
+			 m_ui->widgetCCSelectWTAConvection, m_ui->widgetCCSelectGroundWaterFlow, m_ui->widgetCCSelectVOCSource,
+			 m_ui->widgetCCSelectHeatExchangerTemperature, m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation };
+}
+
+
+std::vector<int> KorFieldConditionEditDialog::rowsOf(const KorCCSelectorWidget * selector) const {
+	if (selector == m_ui->widgetCCSelectEnergySource)
+		return { ClimateCond::CT_EnergySource, ClimateCond::CT_Power };
+	if (selector == m_ui->widgetCCSelectMoistureSource)
+		return { ClimateCond::CT_WaterSource, ClimateCond::CT_MassFlowRate };
+	if (selector == m_ui->widgetCCSelectAirChange)
+		return { ClimateCond::CT_FluidChangeRate, ClimateCond::CT_FluidFlowRate, ClimateCond::CT_Temperature,
+				 ClimateCond::CT_RelativeHumidity, ClimateCond::CT_VOCDensity };
+	if (selector == m_ui->widgetCCSelectWTAConvection)
+		return { ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity };
+	if (selector == m_ui->widgetCCSelectGroundWaterFlow)
+		return { ClimateCond::CT_Temperature, ClimateCond::CT_Velocity };
+	if (selector == m_ui->widgetCCSelectVOCSource)
+		return { ClimateCond::CT_VOCSource };
+	if (selector == m_ui->widgetCCSelectHeatExchangerTemperature)
+		return { ClimateCond::CT_Temperature };
+	if (selector == m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation)
+		return { ClimateCond::CT_SWRadiationImposed };
+	return {};
+}
+
+
+bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
+	m_fc = &fc;
+	m_index = index;
+
+	m_ui->lineEditName->setText(QString::fromStdString(fc.m_name));
+
+	const int type = (fc.m_type >= 0 && fc.m_type < FieldCond::NUM_FT) ? static_cast<int>(fc.m_type) : 0;
+	{
+		const QSignalBlocker block(m_ui->comboBoxType);
+		m_ui->comboBoxType->setCurrentIndex(type);
+		on_comboBoxType_currentIndexChanged(type);
+	}
+
+	{
+		const QSignalBlocker block(m_ui->comboBoxSchedule);
+		m_ui->comboBoxSchedule->clear();
+		m_ui->comboBoxSchedule->addItem(noScheduleText());
+		for (const KORVINA::Schedule & schedule : project().m_conditions.m_schedules)
+			m_ui->comboBoxSchedule->addItem(QString::fromStdString(schedule.m_name));
+		if (!fc.m_scheduleName.empty())
+			m_ui->comboBoxSchedule->setEditText(QString::fromStdString(fc.m_scheduleName));
+		on_comboBoxSchedule_editTextChanged(m_ui->comboBoxSchedule->currentText());
+	}
+
+	fillPagesOnOpening();
+
+	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
+	if (accepted) {
+		// what no page shows is kept from the edited record
+		const FieldCond::para_t keptParas[] = { FieldCond::FP_AirPressure, FieldCond::FP_GasConvectionGastype,
+			FieldCond::FP_GasConvectionProportion, FieldCond::FP_GasConvectionInclination };
+		std::vector<ZEK::Parameter> kept;
+		for (FieldCond::para_t p : keptParas)
+			kept.push_back(fc.m_para[p]);
+		const ZEK::IntParameter heatingCooling = fc.m_intPara[FieldCond::FI_HeatingCooling];
+
+		fc = FieldCond();
+		for (size_t i = 0; i < kept.size(); ++i)
+			fc.m_para[keptParas[i]] = kept[i];
+		fc.m_intPara[FieldCond::FI_HeatingCooling] = heatingCooling;
+
+		fc.m_name = m_ui->lineEditName->text().toStdString();
+		fc.m_type = static_cast<FieldCond::condition_t>(m_ui->comboBoxType->currentIndex());
+		const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
+		if (schedule != noScheduleText())
+			fc.m_scheduleName = schedule.toStdString();
+		storePage(m_ui->comboBoxType->currentIndex());
+	}
+	m_fc = nullptr;
+	return accepted;
+}
+
+
+void KorFieldConditionEditDialog::accept() {
+	const QString name = m_ui->lineEditName->text();
+	if (name.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+		m_ui->lineEditName->setFocus();
+		return;
+	}
+	const std::string nameText = name.toStdString();
+	const std::vector<FieldCond> & fcs = project().m_conditions.m_fieldConditions;
+	for (size_t i = 0; i < fcs.size(); ++i) {
+		if (static_cast<int>(i) != m_index && fcs[i].m_name == nameText) {
+			Panelo::Dialogs::critical(this, tr("Input error"),
+				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+			m_ui->lineEditName->selectAll();
+			m_ui->lineEditName->setFocus();
+			return;
+		}
+	}
+
+	const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
+	if (schedule != noScheduleText() && scheduleIndex(schedule.toStdString()) < 0) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("There is no schedule with the ID name '%1' defined.").arg(schedule));
+		m_ui->comboBoxSchedule->setFocus();
+		return;
+	}
+
+	if (!checkPage(m_ui->comboBoxType->currentIndex()))
+		return;
+	QDialog::accept();
+}
+
+
+void KorFieldConditionEditDialog::on_comboBoxType_currentIndexChanged(int index) {
+	m_ui->stackedWidget->setCurrentIndex(index);
+	m_ui->buttonBox->button(QDialogButtonBox::Help)->setEnabled(false);
+	fillPageOnSelection(index);
+}
+
+
+void KorFieldConditionEditDialog::on_comboBoxSchedule_editTextChanged(const QString & arg1) {
+	const QString text = arg1.trimmed();
+	if (text != noScheduleText() && scheduleIndex(text.toStdString()) >= 0)
+		m_ui->pushButtonEditSchedule->setText(tr("Edit..."));
+	else
+		m_ui->pushButtonEditSchedule->setText(tr("Create new..."));
+}
+
+
+void KorFieldConditionEditDialog::on_pushButtonEditSchedule_clicked() {
+	if (m_scheduleEditDialog == nullptr)
+		m_scheduleEditDialog = new KorScheduleEditDialog(this);
+
+	const QString text = m_ui->comboBoxSchedule->currentText().trimmed();
+	const int index = (text != noScheduleText()) ? scheduleIndex(text.toStdString()) : -1;
+	const std::vector<KORVINA::Schedule> & schedules = project().m_conditions.m_schedules;
+	KORVINA::Schedule schedule;
+	if (index >= 0) {
+		schedule = schedules[static_cast<size_t>(index)];
+		if (!m_scheduleEditDialog->editSchedule(schedule, index))
+			return;
+		KorUndoModifySchedule::createUndoAction(static_cast<unsigned int>(index), schedule);
+	}
+	else {
+		if (text == noScheduleText())
+			schedule.m_name = KORVINA::uniqueName(tr("New schedule").toStdString(), schedules.data(),
+				schedules.data() + schedules.size());
+		else
+			schedule.m_name = text.toStdString();
+		if (!m_scheduleEditDialog->editSchedule(schedule, -1))
+			return;
+		KorUndoCommandBase::push(new KorUndoAddListItem(
+			tr("Created schedule '%1'").arg(QString::fromStdString(schedule.m_name)), schedule));
+	}
+	refillSchedules(QString::fromStdString(schedule.m_name));
+}
+
+
+void KorFieldConditionEditDialog::refillSchedules(const QString & selectName) {
+	const QSignalBlocker block(m_ui->comboBoxSchedule);
+	m_ui->comboBoxSchedule->clear();
+	m_ui->comboBoxSchedule->addItem(noScheduleText());
+	for (const KORVINA::Schedule & s : project().m_conditions.m_schedules)
+		m_ui->comboBoxSchedule->addItem(QString::fromStdString(s.m_name));
+	const int item = m_ui->comboBoxSchedule->findText(selectName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+	m_ui->comboBoxSchedule->setCurrentIndex(item < 0 ? 0 : item);
+	on_comboBoxSchedule_editTextChanged(m_ui->comboBoxSchedule->currentText());
+}
+
+
+bool KorFieldConditionEditDialog::recordIsInProject() const {
+	if (m_fc == nullptr)
+		return false;
+	for (const FieldCond & fc : project().m_conditions.m_fieldConditions)
+		if (fc.m_name == m_fc->m_name)
+			return true;
+	return false;
+}
+
+
+void KorFieldConditionEditDialog::onClimateConditionEdited(int ccType, const QString & newName) {
+	KorCCSelectorWidget * selector = qobject_cast<KorCCSelectorWidget *>(sender());
+	if (selector == nullptr)
+		return;
+	const bool stored = recordIsInProject();
+	for (int row : rowsOf(selector)) {
+		if (row == ccType) {
+			selector->setClimateCondition(row, newName.trimmed().toStdString());
+			continue;
+		}
+		std::string reference;
+		if (stored)
+			reference = m_fc->m_ccReferences[row];
+		else
+			selector->climateCondition(row, reference);
+		selector->setClimateCondition(row, reference);
+	}
+}
+
+
+void KorFieldConditionEditDialog::onAdditionalClimateConditionEdited(int accType, const QString & newName) {
+	KorCCSelectorWidget * selector = qobject_cast<KorCCSelectorWidget *>(sender());
+	if (selector != m_ui->widgetCCSelectWTAConvection)
+		return;
+	const bool stored = recordIsInProject();
+	for (int row = 0; row < FieldCond::NUM_AC; ++row) {
+		if (row == accType) {
+			selector->setAdditionalClimateCondition(row, newName.trimmed().toStdString());
+			continue;
+		}
+		std::string reference;
+		if (stored)
+			reference = m_fc->m_additionalCCReferences[row];
+		else
+			selector->additionalClimateCondition(row, reference);
+		selector->setAdditionalClimateCondition(row, reference);
+	}
+}
+
+
+void KorFieldConditionEditDialog::on_buttonBox_clicked(QAbstractButton * button) {
+	if (button != m_ui->buttonBox->button(QDialogButtonBox::Help))
+		return;
+	if (m_ui->comboBoxType->currentIndex() == FieldCond::FT_ConvectiveSource)
+		QDesktopServices::openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_LeakageSource)));
+}
+
+
+// ---- radio pairs and enabling ----
+
+void KorFieldConditionEditDialog::setEnergyPair(bool power) {
+	(power ? m_ui->radioButtonEnergySourcePower : m_ui->radioButtonEnergySourceDensity)->setChecked(true);
+	m_ui->widgetCCSelectEnergySource->setClimateConditionVisible(ClimateCond::CT_EnergySource, !power);
+	m_ui->widgetCCSelectEnergySource->setClimateConditionVisible(ClimateCond::CT_Power, power);
+}
+
+
+void KorFieldConditionEditDialog::setMoisturePair(bool massFlow) {
+	(massFlow ? m_ui->radioButtonMoistureMassFlow : m_ui->radioButtonMoistureSourceDensity)->setChecked(true);
+	m_ui->widgetCCSelectMoistureSource->setClimateConditionVisible(ClimateCond::CT_WaterSource, !massFlow);
+	m_ui->widgetCCSelectMoistureSource->setClimateConditionVisible(ClimateCond::CT_MassFlowRate, massFlow);
+}
+
+
+void KorFieldConditionEditDialog::setAirChangePair(bool flowRate) {
+	(flowRate ? m_ui->radioButtonAirVolumeFlow : m_ui->radioButtonAirChangeRate)->setChecked(true);
+	m_ui->widgetCCSelectAirChange->setClimateConditionVisible(ClimateCond::CT_FluidChangeRate, !flowRate);
+	m_ui->widgetCCSelectAirChange->setClimateConditionVisible(ClimateCond::CT_FluidFlowRate, flowRate);
+}
+
+
+void KorFieldConditionEditDialog::setAxisEnabled(int axis, bool enabled) {
+	for (int side = 2 * axis; side < 2 * axis + 2; ++side) {
+		m_ui->labelCaptionEmission[side]->setEnabled(enabled);
+		m_ui->lineEditEmissionCoefficient[side]->setEnabled(enabled);
+	}
+}
+
+
+void KorFieldConditionEditDialog::on_radioButtonEnergySourceDensity_clicked(bool checked) {
+	m_ui->widgetCCSelectEnergySource->setClimateConditionVisible(ClimateCond::CT_EnergySource, checked);
+	m_ui->widgetCCSelectEnergySource->setClimateConditionVisible(ClimateCond::CT_Power, !checked);
+}
+
+
+void KorFieldConditionEditDialog::on_radioButtonEnergySourcePower_clicked(bool checked) {
+	m_ui->widgetCCSelectEnergySource->setClimateConditionVisible(ClimateCond::CT_Power, checked);
+	m_ui->widgetCCSelectEnergySource->setClimateConditionVisible(ClimateCond::CT_EnergySource, !checked);
+}
+
+
+void KorFieldConditionEditDialog::on_comboBoxEneSourceSensorTemperature_currentIndexChanged(int index) {
+	const bool enabled = index != 0;
+	m_ui->lineEditEnergySourceLimitT->setEnabled(enabled);
+	m_ui->lineEditEnergySourceLimitDeltaT->setEnabled(enabled);
+	m_ui->labelEditEnergySourceLimitT->setEnabled(enabled);
+	m_ui->labelEditEnergySourceLimitDeltaT->setEnabled(enabled);
+}
+
+
+void KorFieldConditionEditDialog::on_radioButtonMoistureSourceDensity_clicked(bool checked) {
+	m_ui->widgetCCSelectMoistureSource->setClimateConditionVisible(ClimateCond::CT_WaterSource, checked);
+	m_ui->widgetCCSelectMoistureSource->setClimateConditionVisible(ClimateCond::CT_MassFlowRate, !checked);
+}
+
+
+void KorFieldConditionEditDialog::on_radioButtonMoistureMassFlow_clicked(bool checked) {
+	m_ui->widgetCCSelectMoistureSource->setClimateConditionVisible(ClimateCond::CT_MassFlowRate, checked);
+	m_ui->widgetCCSelectMoistureSource->setClimateConditionVisible(ClimateCond::CT_WaterSource, !checked);
+}
+
+
+void KorFieldConditionEditDialog::on_checkBoxMoistureSourceDefaultMinimum_clicked(bool checked) {
+	m_ui->lineEditMoistureSourceDefaultMinimum->setEnabled(!checked);
+	m_ui->labelUserDefinedMinimum->setEnabled(!checked);
+}
+
+
+void KorFieldConditionEditDialog::on_checkBoxMoistureSourceDefaultMaximum_clicked(bool checked) {
+	m_ui->lineEditMoistureSourceDefaultMaximum->setEnabled(!checked);
+	m_ui->labelUserDefinedMaximum->setEnabled(!checked);
+}
+
+
+void KorFieldConditionEditDialog::on_checkBox_XDirection_clicked(bool checked) { setAxisEnabled(0, checked); }
+void KorFieldConditionEditDialog::on_checkBox_YDirection_clicked(bool checked) { setAxisEnabled(1, checked); }
+void KorFieldConditionEditDialog::on_checkBox_ZDirection_clicked(bool checked) { setAxisEnabled(2, checked); }
+
+
+void KorFieldConditionEditDialog::on_radioButtonAirChangeRate_clicked(bool checked) {
+	m_ui->widgetCCSelectAirChange->setClimateConditionVisible(ClimateCond::CT_FluidChangeRate, checked);
+	m_ui->widgetCCSelectAirChange->setClimateConditionVisible(ClimateCond::CT_FluidFlowRate, !checked);
+}
+
+
+void KorFieldConditionEditDialog::on_radioButtonAirVolumeFlow_clicked(bool checked) {
+	m_ui->widgetCCSelectAirChange->setClimateConditionVisible(ClimateCond::CT_FluidFlowRate, checked);
+	m_ui->widgetCCSelectAirChange->setClimateConditionVisible(ClimateCond::CT_FluidChangeRate, !checked);
+}
+
+
+// ---- filling ----
+
+void KorFieldConditionEditDialog::fillMoisturePage() {
+	const FieldCond & fc = *m_fc;
+	setMoisturePair(fc.flagOn(FieldCond::FF_UseSource));
+	struct Limit {
+		FieldCond::para_t		para;
+		QCheckBox *				check;
+		Panelo::ValidatingLineEdit * edit;
+		QLabel *				label;
+	};
+	const Limit limits[2] = {
+		{ FieldCond::FP_MinWaterContent, m_ui->checkBoxMoistureSourceDefaultMinimum,
+		  m_ui->lineEditMoistureSourceDefaultMinimum, m_ui->labelUserDefinedMinimum },
+		{ FieldCond::FP_MaxWaterContent, m_ui->checkBoxMoistureSourceDefaultMaximum,
+		  m_ui->lineEditMoistureSourceDefaultMaximum, m_ui->labelUserDefinedMaximum }
+	};
+	for (const Limit & l : limits) {
+		const bool set = fc.paraSet(l.para);
+		l.check->setChecked(!set);
+		l.edit->setEnabled(set);
+		l.label->setEnabled(set);
+		if (set)
+			l.edit->setValue(valueOrDefault(fc.m_para[l.para], "m3/m3", 0));
+	}
+}
+
+
+void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
+	if (m_fc == nullptr)
+		return;
+	const FieldCond & fc = *m_fc;
+	switch (index) {
+		case FieldCond::FT_EnergySource:
+			setEnergyPair(fc.flagOn(FieldCond::FF_UseSource));
+			break;
+		case FieldCond::FT_WaterSource:
+			fillMoisturePage();
+			break;
+		case FieldCond::FT_LongWaveRadiation: {
+			const FieldCond::flag_t flags[3] = { FieldCond::FF_LongWaveRadiationX, FieldCond::FF_LongWaveRadiationY,
+				FieldCond::FF_LongWaveRadiationZ };
+			const FieldCond::para_t sides[6] = { FieldCond::FP_LeftEmissionCoefficient, FieldCond::FP_RightEmissionCoefficient,
+				FieldCond::FP_BottomEmissionCoefficient, FieldCond::FP_TopEmissionCoefficient,
+				FieldCond::FP_BackEmissionCoefficient, FieldCond::FP_FrontEmissionCoefficient };
+			for (int axis = 0; axis < 3; ++axis) {
+				const bool on = fc.flagOn(flags[axis]);
+				m_ui->checkBoxDirection[axis]->setChecked(on);
+				setAxisEnabled(axis, on);
+				if (on)
+					for (int side = 2 * axis; side < 2 * axis + 2; ++side)
+						m_ui->lineEditEmissionCoefficient[side]->setValue(valueOrDefault(fc.m_para[sides[side]], "-", 0));
+			}
+		} break;
+		case FieldCond::FT_AirChange:
+			setAirChangePair(fc.flagOn(FieldCond::FF_UseFlowRate));
+			break;
+		case FieldCond::FT_ConvectiveSource:
+			m_ui->buttonBox->button(QDialogButtonBox::Help)->setEnabled(true);
+			m_ui->lineEdit_WTAConvectionBuildingHeight->setValue(
+				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourceHeight], "m", 3));
+			m_ui->lineEdit_WTAConvectionMechPressure->setValue(
+				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcePressure], "Pa", 0));
+			m_ui->lineEdit_WTAConvectionKCL->setValue(
+				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcekCL], "m3/m2hPa", 0.007));
+			m_ui->radioButton_WTAConvDirection[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
+			break;
+		case FieldCond::FT_GroundWaterFlow:
+			selectFlowDirection(m_ui->comboBoxGroundWaterFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection]);
+			break;
+		case FieldCond::FT_VOCSource:
+			break;
+		case FieldCond::FT_RainSource:
+			m_ui->radioButton_RainSourceDirection[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
+			m_ui->lineEditRainSourceFraction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_RainFraction], "---", 0.01));
+			break;
+		case FieldCond::FT_HeatExchanger:
+			m_ui->lineEditHeatExchangerTransferCoefficient->setValue(
+				valueOrDefault(fc.m_para[FieldCond::FP_HeatTransferCoefficient], "W/K", 200));
+			break;
+		case FieldCond::FT_WaterConvection:
+			fillWaterConvectionPage();
+			break;
+		case FieldCond::FT_VolumeAbsorption:
+			selectFlowDirection(m_ui->comboBoxVolumeAbsorptionFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection]);
+			fillVolumeAbsorptionEdits();
+			break;
+		default:
+			break;
+	}
+}
+
+
+void KorFieldConditionEditDialog::fillWaterConvectionPage() {
+	const FieldCond & fc = *m_fc;
+	m_ui->lineEditWaterConvectionDampingFactor->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Damping], "---", 0.02));
+	m_ui->lineEditWaterConvectionPhysicalHeight->setValue(valueOrDefault(fc.m_para[FieldCond::FP_PhysicalHeight], "m", 0.05));
+}
+
+
+void KorFieldConditionEditDialog::fillVolumeAbsorptionEdits() {
+	const FieldCond & fc = *m_fc;
+	m_ui->lineEditVolumeAbsorptionSurfaceReflection->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Reflection], "---", 0.06));
+	m_ui->lineEditVolumeAbsorptionExtinction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Extinction], "1/m", 1));
+	m_ui->lineEditVolumeAbsorptionExtinction2->setValue(valueOrDefault(fc.m_para[FieldCond::FP_Extinction2], "1/m", 1));
+	m_ui->lineEditVolumeAbsorptionExtinction2Weight->setValue(
+		valueOrDefault(fc.m_para[FieldCond::FP_Extinction2Weight], "---", 0));
+}
+
+
+void KorFieldConditionEditDialog::fillPagesOnOpening() {
+	const FieldCond & fc = *m_fc;
+	const std::string * refs = fc.m_ccReferences;
+
+	// energy source
+	setEnergyPair(fc.flagOn(FieldCond::FF_UseSource));
+	m_ui->widgetCCSelectEnergySource->setClimateCondition(ClimateCond::CT_EnergySource, refs[ClimateCond::CT_EnergySource]);
+	m_ui->widgetCCSelectEnergySource->setClimateCondition(ClimateCond::CT_Power, refs[ClimateCond::CT_Power]);
+	{
+		QComboBox * sensor = m_ui->comboBoxEneSourceSensorTemperature;
+		const QSignalBlocker block(sensor);
+		sensor->clear();
+		sensor->addItem(tr("No limit on energy source"));
+		for (const KORVINA::OutputFile & of : project().m_outputs.m_outputFiles)
+			if (of.m_quantity == "Temperature")
+				sensor->addItem(QString::fromStdString(of.m_name));
+		const int item = sensor->findText(QString::fromStdString(fc.m_sensorOutputReference),
+			Qt::MatchExactly | Qt::MatchCaseSensitive);
+		sensor->setCurrentIndex(item > 0 ? item : 0);
+		on_comboBoxEneSourceSensorTemperature_currentIndexChanged(sensor->currentIndex());
+	}
+	m_ui->lineEditEnergySourceLimitT->setFromParameterOrClear(fc.m_para[FieldCond::FP_LimitT], ZEK::Unit("C"));
+	m_ui->lineEditEnergySourceLimitDeltaT->setFromParameterOrClear(fc.m_para[FieldCond::FP_LimitDeltaT], ZEK::Unit("K"));
+
+	// moisture source
+	fillMoisturePage();
+	m_ui->widgetCCSelectMoistureSource->setClimateCondition(ClimateCond::CT_WaterSource, refs[ClimateCond::CT_WaterSource]);
+	m_ui->widgetCCSelectMoistureSource->setClimateCondition(ClimateCond::CT_MassFlowRate, refs[ClimateCond::CT_MassFlowRate]);
+
+	// air change
+	setAirChangePair(fc.flagOn(FieldCond::FF_UseFlowRate));
+	for (int row : rowsOf(m_ui->widgetCCSelectAirChange))
+		m_ui->widgetCCSelectAirChange->setClimateCondition(row, refs[row]);
+
+	// convective source
+	for (int row : rowsOf(m_ui->widgetCCSelectWTAConvection))
+		m_ui->widgetCCSelectWTAConvection->setClimateCondition(row, refs[row]);
+	m_ui->widgetCCSelectWTAConvection->setAdditionalClimateCondition(FieldCond::AC_AmbientTemperature,
+		fc.m_additionalCCReferences[FieldCond::AC_AmbientTemperature]);
+
+	// ground-water flow, pollutant source
+	for (int row : rowsOf(m_ui->widgetCCSelectGroundWaterFlow))
+		m_ui->widgetCCSelectGroundWaterFlow->setClimateCondition(row, refs[row]);
+	m_ui->widgetCCSelectVOCSource->setClimateCondition(ClimateCond::CT_VOCSource, refs[ClimateCond::CT_VOCSource]);
+
+	// rain source
+	m_ui->lineEditRainSourceFraction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_RainFraction], "---", 0.01));
+	{
+		QComboBox * interfaces = m_ui->comboBoxRainSourceInterface;
+		const QSignalBlocker block(interfaces);
+		interfaces->clear();
+		for (const KORVINA::Interface & iface : project().m_conditions.m_interfaces)
+			if (carriesRain(iface))
+				interfaces->addItem(QString::fromStdString(iface.m_name));
+		const int item = interfaces->findText(QString::fromStdString(fc.m_otherInterfaceReference),
+			Qt::MatchExactly | Qt::MatchCaseSensitive);
+		interfaces->setCurrentIndex(item >= 0 ? item : 0);
+	}
+
+	// heat exchanger, water convection, volume absorption
+	m_ui->widgetCCSelectHeatExchangerTemperature->setClimateCondition(ClimateCond::CT_Temperature, refs[ClimateCond::CT_Temperature]);
+	m_ui->lineEditHeatExchangerTransferCoefficient->setValue(
+		valueOrDefault(fc.m_para[FieldCond::FP_HeatTransferCoefficient], "W/K", 200));
+	fillWaterConvectionPage();
+	m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation->setClimateCondition(ClimateCond::CT_SWRadiationImposed,
+		refs[ClimateCond::CT_SWRadiationImposed]);
+	fillVolumeAbsorptionEdits();
+}
+
+
+// ---- checks ----
+
+bool KorFieldConditionEditDialog::checkRow(KorCCSelectorWidget * selector, int ccType, const QString & quantity,
+										   bool additional)
+{
+	const bool ok = additional ? selector->checkAdditionalClimateCondition(ccType)
+							   : selector->checkClimateCondition(ccType);
+	if (ok)
+		return true;
+	Panelo::Dialogs::critical(this, tr("Input error"), tr("Climate data for %1 is missing or invalid.").arg(quantity));
+	return false;
+}
+
+
+bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, const QString & message) {
+	if (edit->isValid())
+		return true;
+	Panelo::Dialogs::critical(this, tr("Input error"), message);
+	edit->selectAll();
+	edit->setFocus();
+	return false;
+}
+
+
+bool KorFieldConditionEditDialog::checkPage(int index) {
+	switch (index) {
+		case FieldCond::FT_EnergySource: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectEnergySource;
+			if (m_ui->radioButtonEnergySourcePower->isChecked()) {
+				if (!checkRow(s, ClimateCond::CT_Power, tr("heating power")))
+					return false;
+			}
+			else if (!checkRow(s, ClimateCond::CT_EnergySource, tr("energy source density")))
+				return false;
+			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0) {
+				if (!checkInput(m_ui->lineEditEnergySourceLimitT)) {
+					Panelo::Dialogs::critical(this, tr("Input error"), tr("Temperature limit value is invalid."));
+					return false;
+				}
+				if (!checkInput(m_ui->lineEditEnergySourceLimitDeltaT)) {
+					Panelo::Dialogs::critical(this, tr("Input error"), tr("Delta T is invalid."));
+					return false;
+				}
+			}
+			return true;
+		}
+		case FieldCond::FT_WaterSource: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectMoistureSource;
+			if (m_ui->radioButtonMoistureMassFlow->isChecked()) {
+				if (!checkRow(s, ClimateCond::CT_MassFlowRate, tr("mass flow rate")))
+					return false;
+			}
+			else if (!checkRow(s, ClimateCond::CT_WaterSource, tr("moisture source")))
+				return false;
+			if (!m_ui->checkBoxMoistureSourceDefaultMinimum->isChecked()
+				&& !checkValue(m_ui->lineEditMoistureSourceDefaultMinimum, tr("Invalid minimum moisture content.")))
+				return false;
+			if (!m_ui->checkBoxMoistureSourceDefaultMaximum->isChecked()
+				&& !checkValue(m_ui->lineEditMoistureSourceDefaultMaximum, tr("Invalid maximum moisture content.")))
+				return false;
+			return true;
+		}
+		case FieldCond::FT_LongWaveRadiation: {
+			const QString messages[6] = { tr("Invalid emission coefficient left."), tr("Invalid emission coefficient right."),
+				tr("Invalid emission coefficient bottom."), tr("Invalid emission coefficient top."),
+				tr("Invalid emission coefficient back."), tr("Invalid emission coefficient front.") };
+			for (int side = 0; side < 6; ++side)
+				if (m_ui->checkBoxDirection[side / 2]->isChecked()
+					&& !checkValue(m_ui->lineEditEmissionCoefficient[side], messages[side]))
+					return false;
+			return true;
+		}
+		case FieldCond::FT_AirChange: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectAirChange;
+			if (!checkRow(s, ClimateCond::CT_Temperature, tr("temperature"))
+				|| !checkRow(s, ClimateCond::CT_RelativeHumidity, tr("relative humidity")))
+				return false;
+			if (m_ui->radioButtonAirChangeRate->isChecked())
+				return checkRow(s, ClimateCond::CT_FluidChangeRate, tr("air change"));
+			return checkRow(s, ClimateCond::CT_FluidFlowRate, tr("air flow rate"));
+		}
+		case FieldCond::FT_ConvectiveSource: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectWTAConvection;
+			return checkRow(s, ClimateCond::CT_Temperature, tr("inside temperature"))
+				&& checkRow(s, ClimateCond::CT_RelativeHumidity, tr("inside relative humidity"))
+				&& checkRow(s, FieldCond::AC_AmbientTemperature, tr("ambient temperature"), true)
+				&& checkValue(m_ui->lineEdit_WTAConvectionBuildingHeight, tr("Invalid value for building height."))
+				&& checkValue(m_ui->lineEdit_WTAConvectionMechPressure, tr("Invalid value for additional pressure."))
+				&& checkValue(m_ui->lineEdit_WTAConvectionKCL, tr("Invalid value for permeability."));
+		}
+		case FieldCond::FT_GroundWaterFlow: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectGroundWaterFlow;
+			return checkRow(s, ClimateCond::CT_Temperature, tr("temperature"))
+				&& checkRow(s, ClimateCond::CT_Velocity, tr("flow speed"));
+		}
+		case FieldCond::FT_VOCSource:
+			return checkRow(m_ui->widgetCCSelectVOCSource, ClimateCond::CT_VOCSource, tr("VOC source density"));
+		case FieldCond::FT_RainSource:
+			if (m_ui->comboBoxRainSourceInterface->currentText().isEmpty()) {
+				Panelo::Dialogs::critical(this, tr("Input error"), tr("Interface for rain is missing or invalid."));
+				m_ui->comboBoxRainSourceInterface->setFocus();
+				return false;
+			}
+			return checkValue(m_ui->lineEditRainSourceFraction, tr("Invalid value for fraction."));
+		case FieldCond::FT_HeatExchanger:
+			return checkRow(m_ui->widgetCCSelectHeatExchangerTemperature, ClimateCond::CT_Temperature, tr("temperature"))
+				&& checkValue(m_ui->lineEditHeatExchangerTransferCoefficient, tr("Invalid value for transfer coefficient."));
+		case FieldCond::FT_WaterConvection:
+			return checkValue(m_ui->lineEditWaterConvectionDampingFactor, tr("Invalid value for damping factor."))
+				&& checkValue(m_ui->lineEditWaterConvectionPhysicalHeight, tr("Invalid value for physical height."));
+		case FieldCond::FT_VolumeAbsorption:
+			return checkRow(m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation, ClimateCond::CT_SWRadiationImposed,
+							tr("shortwave radiation"))
+				&& checkValue(m_ui->lineEditVolumeAbsorptionSurfaceReflection, tr("Invalid value for reflection coefficient."))
+				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction, tr("Invalid value for extinction."))
+				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction2, tr("Invalid value for second extinction."))
+				&& checkValue(m_ui->lineEditVolumeAbsorptionExtinction2Weight, tr("Invalid value for second band weight."));
+		default:
+			return true;
+	}
+}
+
+
+// ---- storing ----
+
+void KorFieldConditionEditDialog::storePage(int index) {
+	FieldCond & fc = *m_fc;
+	std::string * refs = fc.m_ccReferences;
+	const std::string flowDirection = keyword("FieldCond::intpara_t", FieldCond::FI_FlowDirection);
+	auto setFlag = [&fc](FieldCond::flag_t f, bool on) {
+		fc.m_flag[f].set(keyword("FieldCond::flag_t", f), on);
+	};
+	switch (index) {
+		case FieldCond::FT_EnergySource: {
+			const bool power = m_ui->radioButtonEnergySourcePower->isChecked();
+			setFlag(FieldCond::FF_UseSource, power);
+			const int row = power ? ClimateCond::CT_Power : ClimateCond::CT_EnergySource;
+			m_ui->widgetCCSelectEnergySource->climateCondition(row, refs[row]);
+			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0) {
+				fc.m_sensorOutputReference = m_ui->comboBoxEneSourceSensorTemperature->currentText().toStdString();
+				storeParameter(fc, FieldCond::FP_LimitT, m_ui->lineEditEnergySourceLimitT, "C");
+				storeParameter(fc, FieldCond::FP_LimitDeltaT, m_ui->lineEditEnergySourceLimitDeltaT, "K");
+			}
+		} break;
+		case FieldCond::FT_WaterSource: {
+			const bool massFlow = m_ui->radioButtonMoistureMassFlow->isChecked();
+			setFlag(FieldCond::FF_UseSource, massFlow);
+			const int row = massFlow ? ClimateCond::CT_MassFlowRate : ClimateCond::CT_WaterSource;
+			m_ui->widgetCCSelectMoistureSource->climateCondition(row, refs[row]);
+			if (!m_ui->checkBoxMoistureSourceDefaultMinimum->isChecked())
+				storeParameter(fc, FieldCond::FP_MinWaterContent, m_ui->lineEditMoistureSourceDefaultMinimum, "m3/m3");
+			if (!m_ui->checkBoxMoistureSourceDefaultMaximum->isChecked())
+				storeParameter(fc, FieldCond::FP_MaxWaterContent, m_ui->lineEditMoistureSourceDefaultMaximum, "m3/m3");
+		} break;
+		case FieldCond::FT_LongWaveRadiation: {
+			const FieldCond::flag_t flags[3] = { FieldCond::FF_LongWaveRadiationX, FieldCond::FF_LongWaveRadiationY,
+				FieldCond::FF_LongWaveRadiationZ };
+			const FieldCond::para_t sides[6] = { FieldCond::FP_LeftEmissionCoefficient, FieldCond::FP_RightEmissionCoefficient,
+				FieldCond::FP_BottomEmissionCoefficient, FieldCond::FP_TopEmissionCoefficient,
+				FieldCond::FP_BackEmissionCoefficient, FieldCond::FP_FrontEmissionCoefficient };
+			for (int axis = 0; axis < 3; ++axis) {
+				const bool on = m_ui->checkBoxDirection[axis]->isChecked();
+				setFlag(flags[axis], on);
+				if (on)
+					for (int side = 2 * axis; side < 2 * axis + 2; ++side)
+						storeParameter(fc, sides[side], m_ui->lineEditEmissionCoefficient[side], "-");
+			}
+		} break;
+		case FieldCond::FT_AirChange: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectAirChange;
+			for (int row : { ClimateCond::CT_Temperature, ClimateCond::CT_RelativeHumidity, ClimateCond::CT_VOCDensity })
+				s->climateCondition(row, refs[row]);
+			const bool flowRate = m_ui->radioButtonAirVolumeFlow->isChecked();
+			setFlag(FieldCond::FF_UseFlowRate, flowRate);
+			const int row = flowRate ? ClimateCond::CT_FluidFlowRate : ClimateCond::CT_FluidChangeRate;
+			s->climateCondition(row, refs[row]);
+		} break;
+		case FieldCond::FT_ConvectiveSource: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectWTAConvection;
+			s->climateCondition(ClimateCond::CT_Temperature, refs[ClimateCond::CT_Temperature]);
+			s->climateCondition(ClimateCond::CT_RelativeHumidity, refs[ClimateCond::CT_RelativeHumidity]);
+			s->additionalClimateCondition(FieldCond::AC_AmbientTemperature,
+				fc.m_additionalCCReferences[FieldCond::AC_AmbientTemperature]);
+			storeParameter(fc, FieldCond::FP_ConvectiveSourceHeight, m_ui->lineEdit_WTAConvectionBuildingHeight, "m");
+			storeParameter(fc, FieldCond::FP_ConvectiveSourcePressure, m_ui->lineEdit_WTAConvectionMechPressure, "Pa");
+			storeParameter(fc, FieldCond::FP_ConvectiveSourcekCL, m_ui->lineEdit_WTAConvectionKCL, "m3/m2hPa");
+			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(m_ui->radioButton_WTAConvDirection));
+		} break;
+		case FieldCond::FT_GroundWaterFlow: {
+			KorCCSelectorWidget * s = m_ui->widgetCCSelectGroundWaterFlow;
+			s->climateCondition(ClimateCond::CT_Temperature, refs[ClimateCond::CT_Temperature]);
+			s->climateCondition(ClimateCond::CT_Velocity, refs[ClimateCond::CT_Velocity]);
+			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection,
+				m_ui->comboBoxGroundWaterFlowDirections->currentData().toInt());
+		} break;
+		case FieldCond::FT_VOCSource:
+			m_ui->widgetCCSelectVOCSource->climateCondition(ClimateCond::CT_VOCSource, refs[ClimateCond::CT_VOCSource]);
+			break;
+		case FieldCond::FT_RainSource:
+			fc.m_otherInterfaceReference = m_ui->comboBoxRainSourceInterface->currentText().toStdString();
+			storeParameter(fc, FieldCond::FP_RainFraction, m_ui->lineEditRainSourceFraction, "---");
+			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(m_ui->radioButton_RainSourceDirection));
+			break;
+		case FieldCond::FT_HeatExchanger:
+			m_ui->widgetCCSelectHeatExchangerTemperature->climateCondition(ClimateCond::CT_Temperature,
+				refs[ClimateCond::CT_Temperature]);
+			storeParameter(fc, FieldCond::FP_HeatTransferCoefficient, m_ui->lineEditHeatExchangerTransferCoefficient, "W/K");
+			break;
+		case FieldCond::FT_WaterConvection:
+			storeParameter(fc, FieldCond::FP_Damping, m_ui->lineEditWaterConvectionDampingFactor, "---");
+			storeParameter(fc, FieldCond::FP_PhysicalHeight, m_ui->lineEditWaterConvectionPhysicalHeight, "m");
+			break;
+		case FieldCond::FT_VolumeAbsorption:
+			m_ui->widgetCCSelectVolumeAbsorptionShortwaveRadiation->climateCondition(ClimateCond::CT_SWRadiationImposed,
+				refs[ClimateCond::CT_SWRadiationImposed]);
+			storeParameter(fc, FieldCond::FP_Reflection, m_ui->lineEditVolumeAbsorptionSurfaceReflection, "---");
+			storeParameter(fc, FieldCond::FP_Extinction, m_ui->lineEditVolumeAbsorptionExtinction, "1/m");
+			storeParameter(fc, FieldCond::FP_Extinction2, m_ui->lineEditVolumeAbsorptionExtinction2, "1/m");
+			storeParameter(fc, FieldCond::FP_Extinction2Weight, m_ui->lineEditVolumeAbsorptionExtinction2Weight, "---");
+			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection,
+				m_ui->comboBoxVolumeAbsorptionFlowDirections->currentData().toInt());
+			break;
+		default:
+			break;
+	}
+}

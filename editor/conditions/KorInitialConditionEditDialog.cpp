@@ -1,0 +1,172 @@
+#include "KorInitialConditionEditDialog.h"
+#include "ui_KorInitialConditionEditDialog.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QSignalBlocker>
+
+#include <ZEK/Unit.h>
+
+#include <KORVINA/InitialCond.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+
+#include <Panelo/Dialogs.h>
+
+#include "KeywordListQt.h"
+#include "KorGuiUtils.h"
+#include "KorProjectHandler.h"
+
+using KORVINA::InitialCond;
+
+namespace {
+
+const char * const TypeCategory = "InitialCond::condition_t";
+
+/*! True for the types whose reference is the molality of the solution. */
+bool isSolutionType(int type) {
+	return type == InitialCond::IT_SolutionMass || type == InitialCond::IT_SolutionContent;
+}
+
+/*! A molality as written into the reference: C-locale form with 15 significant digits, so that
+	editing a condition does not round its stored value. */
+QString molalityText(double value) {
+	return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+
+KorInitialConditionEditDialog::KorInitialConditionEditDialog(QWidget * parent) :
+	KorBasicEditDialog(parent),
+	m_ui(new Ui::KorInitialConditionEditDialog)
+{
+	m_ui->setupUi(this);
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxType);
+		for (int t = 0; t < InitialCond::NUM_IT; ++t)
+			m_ui->comboBoxType->addItem(QString("%1 [%2]").arg(KeywordListQt::description(TypeCategory, t),
+				QString::fromLatin1(KORVINA::KeywordList::Keyword(TypeCategory, t))));
+	}
+	m_ui->lineEditValue->setup(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(),
+		tr("A valid numeric value is required."), false, false);
+}
+
+
+KorInitialConditionEditDialog::~KorInitialConditionEditDialog() {
+	delete m_ui;
+}
+
+
+bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
+	m_initialCond = &initialCond;
+	m_index = index;
+	m_ui->lineEditName->setText(QString::fromStdString(initialCond.m_name));
+
+	const int type = initialCond.m_type < InitialCond::NUM_IT ? static_cast<int>(initialCond.m_type) : 0;
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxType);
+		m_ui->comboBoxType->setCurrentIndex(type);
+		on_comboBoxType_currentIndexChanged(type);
+	}
+
+	// a value stored in a unit that does not fit the type opens as an empty field
+	m_ui->lineEditValue->setFromParameterOrClear(initialCond.m_value, KorGuiUtils::toUnit(m_ui->labelUnit->text()));
+
+	const QString reference = QString::fromStdString(initialCond.m_reference);
+	bool isNumber = false;
+	const double molality = reference.toDouble(&isNumber);
+	m_ui->lineEditReference->setText(isNumber ? molalityText(molality) : reference);
+
+	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
+	m_initialCond = nullptr;
+	if (!accepted)
+		return false;
+
+	initialCond = InitialCond();
+	initialCond.m_name = m_ui->lineEditName->text().toStdString();
+	initialCond.m_type = static_cast<InitialCond::condition_t>(m_ui->comboBoxType->currentIndex());
+	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue,
+		KorGuiUtils::toUnit(m_ui->labelUnit->text()));
+	if (m_ui->lineEditReference->isEnabled()) {
+		const QString text = m_ui->lineEditReference->text().trimmed();
+		bool ok = false;
+		const double value = KorGuiUtils::toDouble(text, &ok);
+		initialCond.m_reference = (ok ? molalityText(value) : text).toStdString();
+	}
+	return true;
+}
+
+
+void KorInitialConditionEditDialog::accept() {
+	const QString name = m_ui->lineEditName->text();
+	if (name.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+		m_ui->lineEditName->setFocus();
+		return;
+	}
+	const std::vector<InitialCond> & conditions =
+		KorProjectHandler::instance()->project().m_conditions.m_initialConditions;
+	for (size_t i = 0; i < conditions.size(); ++i) {
+		if (static_cast<int>(i) != m_index && conditions[i].m_name == name.toStdString()) {
+			Panelo::Dialogs::critical(this, tr("Input error"),
+				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+			m_ui->lineEditName->selectAll();
+			m_ui->lineEditName->setFocus();
+			return;
+		}
+	}
+	if (!checkInput(m_ui->lineEditValue))
+		return;
+
+	if (m_ui->lineEditReference->isEnabled()) {
+		const int type = m_ui->comboBoxType->currentIndex();
+		QString message;
+		if (isSolutionType(type)) {
+			bool ok = false;
+			const double molality = KorGuiUtils::toDouble(m_ui->lineEditReference->text(), &ok);
+			if (!ok || !std::isfinite(molality) || molality < 0)
+				message = tr("Invalid format or value for solution concentration, expected 0 or positive number.");
+		}
+		else if (type == InitialCond::IT_SaltMass && m_ui->lineEditReference->text().trimmed().isEmpty()) {
+			message = tr("Expected crystalline salt species name.");
+		}
+		if (!message.isEmpty()) {
+			Panelo::Dialogs::critical(this, tr("Input error"), message);
+			m_ui->lineEditReference->selectAll();
+			m_ui->lineEditReference->setFocus();
+			return;
+		}
+	}
+	QDialog::accept();
+}
+
+
+void KorInitialConditionEditDialog::on_comboBoxType_currentIndexChanged(int index) {
+	if (index < 0)
+		return;
+	const ZEK::Unit unit(KORVINA::KeywordList::Unit(TypeCategory, index));
+	m_ui->labelUnit->setText(QString::fromStdString(unit.name()));
+
+	if (isSolutionType(index)) {
+		m_ui->labelReference->setText(tr("Molality of solution:"));
+		m_ui->labelReference->setEnabled(true);
+		m_ui->lineEditReference->setEnabled(true);
+		m_ui->lineEditReference->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+		m_ui->labelSolutionUnit->setVisible(true);
+		m_ui->labelSolutionUnit->setEnabled(true);
+	}
+	else if (index == InitialCond::IT_SaltMass) {
+		m_ui->labelReference->setText(tr("Salt:"));
+		m_ui->labelReference->setEnabled(true);
+		m_ui->lineEditReference->setEnabled(true);
+		m_ui->lineEditReference->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+		m_ui->labelSolutionUnit->setVisible(false);
+	}
+	else {
+		m_ui->labelReference->setEnabled(false);
+		m_ui->lineEditReference->setEnabled(false);
+		m_ui->labelSolutionUnit->setEnabled(false);
+	}
+}
