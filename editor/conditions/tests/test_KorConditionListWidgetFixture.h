@@ -46,15 +46,22 @@ inline Assignment assignment(Assignment::type_t type, const std::string & refere
 	return a;
 }
 
-/*! The main-window stand-in that can refuse the wait for the material database. */
+/*! The main-window stand-in that can refuse the wait for the material database and passes the
+	highlights on to a view when given one. */
 class AppInterface : public EditorTest::TestAppInterface {
 public:
+	void highlightAssignments(const std::vector<KORVINA::Assignment> & assignments) override {
+		EditorTest::TestAppInterface::highlightAssignments(assignments);
+		if (m_view != nullptr)
+			m_view->highlightAssignments(assignments);
+	}
 	bool waitForMaterialDBThread() override {
 		++m_waits;
 		return m_databaseRead;
 	}
-	bool	m_databaseRead = true;
-	int		m_waits = 0;
+	bool							m_databaseRead = true;
+	int								m_waits = 0;
+	KorConstructionGraphicsView *	m_view = nullptr;
 };
 
 /*! A wall of 7 columns and 4 rows of 0.1 m, all "Brick" but cell (6, 2); the initial conditions
