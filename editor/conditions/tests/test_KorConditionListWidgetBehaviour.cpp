@@ -5,6 +5,7 @@
 
 #include <KorvinaTest/ExceptionText.h>
 
+#include "KorUndoModifyBoundaryCond.h"
 #include "test_KorConditionListWidgetFixture.h"
 
 using namespace ConditionListTest;
@@ -338,4 +339,17 @@ TEST_F(KorConditionListWidgetTest, ToggleShowsOrCollapsesTheAssignmentTable) {
 	EXPECT_NEAR(double(sizes.at(0)) / (sizes.at(0) + sizes.at(1)), 0.6, 0.05);
 	action(w, "actionToggleAssignmentWindow")->trigger();
 	EXPECT_EQ(splitter->sizes().at(1), 0);
+}
+
+
+TEST_F(KorConditionListWidgetTest, ContactUseMarksFollowTheBoundaryConditions) {
+	KorConditionListWidget w(nullptr, 4, m_view.get());
+	reportAll();
+	EXPECT_EQ(greyNames(w), QStringList({ "Foil" }));
+	KORVINA::BoundaryCond bc = project().m_conditions.m_boundaryConditions[0];
+	bc.m_contactConditionName = "Foil";
+	KorUndoModifyBoundaryCond::createUndoAction(0, bc);
+	EXPECT_EQ(greyNames(w), QStringList({ "Gap" }));
+	m_app.m_undoStack.undo();
+	EXPECT_EQ(greyNames(w), QStringList({ "Foil" }));
 }
