@@ -1,50 +1,624 @@
 #include "KorContactConditionEditDialog.h"
 #include "ui_KorContactConditionEditDialog.h"
 
-#include <GRAFO/LineSeriesContentModel.h>
+#include <algorithm>
+#include <limits>
+
+#include <QLayout>
+#include <QPen>
+#include <QSignalBlocker>
+
+#include <ZEK/Unit.h>
+#include <ZEK/UnitVector.h>
+
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
 
 #include <PORA/Material.h>
 
+#include <GRAFO/LineSeriesContentModel.h>
+
 #include <Panelo/Dialogs.h>
+
+#include "KeywordListQt.h"
+#include "KorProjectHandler.h"
+#include "KorSettings.h"
+
+using KORVINA::ContactCond;
+using PORA::VaporContactResistanceModel;
+
+namespace {
+
+const char * const TypeCategory = "ContactCond::condition_t";
+const char * const KindCategory = "ContactCond::kind_t";
+const char * const ParaCategory = "ContactCond::para_t";
+const char * const FlagCategory = "ContactCond::flag_t";
+
+/*! Sets parameter para of the condition to value given in unit. */
+void setParameter(ContactCond & cond, ContactCond::para_t para, double value, const char * unit) {
+	cond.m_para[para].set(KORVINA::KeywordList::Keyword(ParaCategory, para), value, ZEK::Unit(unit));
+}
+
+/*! The text of a foil in the foil combo boxes: "ID - English name". */
+QString foilText(const PORA::Material & m) {
+	return QString("%1 - %2").arg(m.m_ID).arg(QString::fromStdString(m.m_identification.m_name.string("en", false)));
+}
+
+/*! An adaptive-foil parameter of the condition and the foil model parameter it comes from, with the
+	model's default value (written only when the foil's value differs from it). */
+struct FoilParameter {
+	ContactCond::para_t					m_para;
+	VaporContactResistanceModel::Param	m_modelPara;
+	double								m_default;
+	bool								m_negative;
+};
+
+const FoilParameter FOIL_PARAMETERS[] = {
+	{ ContactCond::CP_WEIGHT_FACTOR_POS, VaporContactResistanceModel::P_WeightFactorPos, 1, false },
+	{ ContactCond::CP_SCALING_A_POS, VaporContactResistanceModel::P_ScalingAPos, 0, false },
+	{ ContactCond::CP_SCALING_B_POS, VaporContactResistanceModel::P_ScalingBPos, 0, false },
+	{ ContactCond::CP_SCALING_C_POS, VaporContactResistanceModel::P_ScalingCPos, 0, false },
+	{ ContactCond::CP_WEIGHT_FACTOR_NEG, VaporContactResistanceModel::P_WeightFactorNeg, 1, true },
+	{ ContactCond::CP_SCALING_A_NEG, VaporContactResistanceModel::P_ScalingANeg, 0, true },
+	{ ContactCond::CP_SCALING_B_NEG, VaporContactResistanceModel::P_ScalingBNeg, 0, true },
+	{ ContactCond::CP_SCALING_C_NEG, VaporContactResistanceModel::P_ScalingCNeg, 0, true },
+};
+
+/*! The values the air-material boundary fields show for a condition that does not hold them. */
+const double PRESET_HEAT_EXCHANGE_COEFFICIENT = 8;
+const double PRESET_HEAT_EXCHANGE_SLOPE = 4;
+const double PRESET_VAPOR_EXCHANGE_COEFFICIENT = 1.5e-8;
+const double PRESET_VAPOR_EXCHANGE_SLOPE = 2.4e-8;
+const double PRESET_EXCHANGE_EXPONENT = 1;
+
+/*! The curve of an sd-value function: relative humidity in %, sd-value in m. */
+void addCurve(GRAFO::LineSeriesContentModel * model, const ZEK::LinearSpline & spline, const QString & title,
+	const QColor & color, double & ymax)
+{
+	ZEK::UnitVector x;
+	x.m_unit = ZEK::Unit("---");
+	x.m_data = spline.x();
+	x.convert(ZEK::Unit("%"));
+	ZEK::UnitVector y;
+	y.m_unit = ZEK::Unit("m");
+	y.m_data = spline.y();
+	for (double v : y.m_data)
+		ymax = std::max(ymax, v);
+	model->addDataSet(x, y, title);
+	model->setSeriesData(QPen(color, 2), model->seriesCount() - 1, GRAFO::AbstractLineSeriesModel::SeriesPen);
+}
+
+} // namespace
+
 
 KorContactConditionEditDialog::KorContactConditionEditDialog(QWidget * parent) :
 	QDialog(parent),
 	m_ui(new Ui::KorContactConditionEditDialog)
 {
 	m_ui->setupUi(this);
-	m_allowedKinds.resize(KORVINA::ContactCond::NUM_CT);
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxType);
+		for (int t = 0; t < ContactCond::NUM_CT; ++t)
+			m_ui->comboBoxType->addItem(QString("%1 [%2]").arg(KeywordListQt::description(TypeCategory, t),
+				QString::fromLatin1(KORVINA::KeywordList::Keyword(TypeCategory, t))));
+	}
+
+	for (int i = 0; i < m_ui->stackedWidget->count(); ++i)
+		m_ui->stackedWidget->widget(i)->layout()->setContentsMargins(0, 0, 0, 0);
+	m_ui->stackedWidget->setContentsMargins(0, 0, 0, 0);
+
+	const double maxValue = std::numeric_limits<double>::max();
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeff_boundHeat,
+		 m_ui->lineEditExchangeCoeffSlope_boundHeat, m_ui->lineEditExchangeCoeff_boundVapor,
+		 m_ui->lineEditExchangeCoeffSlope_boundVapor, m_ui->lineEditHeatFlowResistance,
+		 m_ui->lineEditAirFlowResistance, m_ui->lineEditLiquidWaterResistance,
+		 m_ui->lineEditVaporDiffusionSDValue })
+	{
+		edit->setup(0, maxValue, tr("A positive numeric value is required."), false, false);
+	}
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeffExponent_boundHeat,
+		 m_ui->lineEditExchangeCoeffExponent_boundVapor })
+	{
+		edit->setup(std::numeric_limits<double>::lowest(), maxValue, tr("A numeric value is required."), false, false);
+	}
+
+	m_allowedKinds.resize(ContactCond::NUM_CT);
+	m_allowedKinds[ContactCond::CT_AirMaterialBoundary] = { ContactCond::CK_Exchange, ContactCond::CK_ExchangeVelocityDependent };
+	m_allowedKinds[ContactCond::CT_FoilAdaptive] = { ContactCond::CK_DirectionDependent, ContactCond::CK_DirectionIndependent };
+	m_allowedKinds[ContactCond::CT_VOCMassTransfer] = { ContactCond::CK_Exchange };
+
+	m_ui->lineEditExchangeCoeff_boundHeat->setValue(PRESET_HEAT_EXCHANGE_COEFFICIENT);
+	m_ui->lineEditExchangeCoeff_boundVapor->setValue(PRESET_VAPOR_EXCHANGE_COEFFICIENT);
+	m_ui->lineEditExchangeCoeffExponent_boundHeat->setValue(PRESET_EXCHANGE_EXPONENT);
+	m_ui->lineEditExchangeCoeffExponent_boundVapor->setValue(PRESET_EXCHANGE_EXPONENT);
+	m_ui->lineEditExchangeCoeffSlope_boundHeat->setValue(PRESET_HEAT_EXCHANGE_SLOPE);
+	m_ui->lineEditExchangeCoeffSlope_boundVapor->setValue(PRESET_VAPOR_EXCHANGE_SLOPE);
+
 	m_chartModel = new GRAFO::LineSeriesContentModel(this);
 	m_ui->widgetFoilChart->setModel(m_chartModel);
+	m_ui->widgetFoilChart->setMinimumSize(200, 150);
 }
+
 
 KorContactConditionEditDialog::~KorContactConditionEditDialog() {
 	delete m_ui;
 }
 
-bool KorContactConditionEditDialog::edit(KORVINA::ContactCond & contactCond, int index) {
+
+bool KorContactConditionEditDialog::edit(ContactCond & contactCond, int index) {
 	m_contactCond = &contactCond;
 	m_index = index;
-	return Panelo::Dialogs::exec(*this) == QDialog::Accepted;
+	m_ui->lineEditName->setText(QString::fromStdString(contactCond.m_name));
+
+	// the foil lists change when the material database is read again
+	fillFoilComboBoxes();
+	const int type = contactCond.m_type < ContactCond::NUM_CT ? static_cast<int>(contactCond.m_type)
+															  : static_cast<int>(ContactCond::CT_Foil);
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxType);
+		m_ui->comboBoxType->setCurrentIndex(type);
+		updateKindComboBox(type);
+		showTypePage(type);
+	}
+
+	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
+	if (accepted) {
+		// what the current type does not show is cleared; the stored foil values stay at hand for
+		// a foil that has left the lists
+		const ContactCond original = contactCond;
+		contactCond = ContactCond();
+		contactCond.m_name = m_ui->lineEditName->text().toStdString();
+		contactCond.m_type = static_cast<ContactCond::condition_t>(m_ui->comboBoxType->currentIndex());
+		contactCond.m_kind = currentKind();
+		storeInput(original, contactCond);
+	}
+	m_contactCond = nullptr;
+	return accepted;
 }
 
-void KorContactConditionEditDialog::accept() { QDialog::accept(); }
-void KorContactConditionEditDialog::on_comboBoxType_currentIndexChanged(int) {}
-void KorContactConditionEditDialog::on_comboBoxKind_currentIndexChanged(int) {}
-void KorContactConditionEditDialog::on_comboBox_FoilName_currentIndexChanged(int) {}
-void KorContactConditionEditDialog::on_comboBox_FoilNameAdaptive_currentIndexChanged(int) {}
-void KorContactConditionEditDialog::on_checkBoxHeatFlow_clicked(bool) {}
-void KorContactConditionEditDialog::on_checkBoxVaporDiffusion_clicked(bool) {}
-void KorContactConditionEditDialog::on_checkBoxLiquidWater_clicked(bool) {}
-void KorContactConditionEditDialog::on_checkBoxAir_clicked(bool) {}
-KORVINA::ContactCond::kind_t KorContactConditionEditDialog::currentKind() const { return KORVINA::ContactCond::NUM_CK; }
-const PORA::Material * KorContactConditionEditDialog::selectedFoil(KORVINA::ContactCond::condition_t,
-	KORVINA::ContactCond::kind_t) const { return nullptr; }
-void KorContactConditionEditDialog::updateKindComboBox(int) {}
-void KorContactConditionEditDialog::showTypePage(int) {}
-void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {}
-void KorContactConditionEditDialog::updateFoilPage() {}
-void KorContactConditionEditDialog::updateFoilAdaptivePage() {}
-void KorContactConditionEditDialog::updateResistancesPage() {}
-void KorContactConditionEditDialog::fillFoilComboBoxes() {}
-void KorContactConditionEditDialog::storeInput(KORVINA::ContactCond &) const {}
-bool KorContactConditionEditDialog::checkNumericFields() { return true; }
+
+void KorContactConditionEditDialog::accept() {
+	const QString name = m_ui->lineEditName->text();
+	if (name.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+		m_ui->lineEditName->setFocus();
+		return;
+	}
+	const std::vector<ContactCond> & conditions =
+		KorProjectHandler::instance()->project().m_conditions.m_contactConditions;
+	for (size_t i = 0; i < conditions.size(); ++i) {
+		if (static_cast<int>(i) != m_index && conditions[i].m_name == name.toStdString()) {
+			Panelo::Dialogs::critical(this, tr("Input error"),
+				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+			m_ui->lineEditName->selectAll();
+			m_ui->lineEditName->setFocus();
+			return;
+		}
+	}
+	if (m_ui->comboBoxType->currentIndex() == ContactCond::CT_FoilAdaptive &&
+		m_ui->comboBox_FoilNameAdaptive->currentIndex() < 0)
+	{
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Database does not contain adaptive foils."));
+		return;
+	}
+	if (!checkNumericFields())
+		return;
+	QDialog::accept();
+}
+
+
+bool KorContactConditionEditDialog::checkNumericFields() {
+	std::vector<Panelo::ValidatingLineEdit *> fields;
+	switch (m_ui->comboBoxType->currentIndex()) {
+		case ContactCond::CT_AirMaterialBoundary:
+			fields = { m_ui->lineEditExchangeCoeff_boundHeat, m_ui->lineEditExchangeCoeffSlope_boundHeat,
+				m_ui->lineEditExchangeCoeffExponent_boundHeat, m_ui->lineEditExchangeCoeff_boundVapor,
+				m_ui->lineEditExchangeCoeffSlope_boundVapor, m_ui->lineEditExchangeCoeffExponent_boundVapor };
+			break;
+		case ContactCond::CT_Foil:
+			fields = { m_ui->lineEditFoilSDValue };
+			break;
+		case ContactCond::CT_AdditionalResistance:
+			fields = { m_ui->lineEditHeatFlowResistance, m_ui->lineEditVaporDiffusionSDValue,
+				m_ui->lineEditLiquidWaterResistance, m_ui->lineEditAirFlowResistance };
+			break;
+		case ContactCond::CT_VOCMassTransfer:
+			fields = { m_ui->lineEditExchangeCoeff_VOCdiffusion };
+			break;
+		default:
+			break;
+	}
+	for (Panelo::ValidatingLineEdit * edit : fields) {
+		if (!edit->isEnabled() || edit->isReadOnly() || edit->isValid())
+			continue;
+		const QString message = edit->m_toolTip.isEmpty() ? tr("A number is expected here.") : edit->m_toolTip;
+		Panelo::Dialogs::critical(this, tr("Input error"), message);
+		edit->selectAll();
+		edit->setFocus();
+		return false;
+	}
+	return true;
+}
+
+
+void KorContactConditionEditDialog::on_comboBoxType_currentIndexChanged(int index) {
+	if (index < 0)
+		return;
+	updateKindComboBox(index);
+	showTypePage(index);
+}
+
+
+void KorContactConditionEditDialog::on_comboBoxKind_currentIndexChanged(int /*index*/) {
+	switch (m_ui->comboBoxType->currentIndex()) {
+		case ContactCond::CT_AirMaterialBoundary:	updateAirMaterialBoundaryPage(); break;
+		case ContactCond::CT_Foil:					updateFoilPage(); break;
+		case ContactCond::CT_FoilAdaptive:			updateFoilAdaptivePage(); break;
+		default: break;
+	}
+}
+
+
+void KorContactConditionEditDialog::on_comboBox_FoilName_currentIndexChanged(int index) {
+	if (index < 0)
+		return;
+	if (index == 0) {
+		m_ui->lineEditFoilSDValue->setReadOnly(false);
+		return;
+	}
+	m_ui->lineEditFoilSDValue->setReadOnly(true);
+	const PORA::Material * foil = selectedFoil(ContactCond::CT_Foil, ContactCond::NUM_CK);
+	if (foil != nullptr)
+		m_ui->lineEditFoilSDValue->setValue(foil->m_paraTransport[PORA::Material::MP_SD].value);
+}
+
+
+void KorContactConditionEditDialog::on_comboBox_FoilNameAdaptive_currentIndexChanged(int index) {
+	const ContactCond::kind_t kind = currentKind();
+	m_chartModel->clear();
+	m_chartModel->setChartData(QString(), GRAFO::AbstractChartModel::TitleText);
+	m_chartModel->setChartData(false, GRAFO::AbstractChartModel::LegendVisible);
+
+	const KorSettings * settings = KorSettings::instance();
+	const std::vector<PORA::Material> & foils = kind == ContactCond::CK_DirectionIndependent ?
+		settings->m_foilMaterialsB : settings->m_foilMaterialsC;
+	const size_t position = index < 0 ? 0 : static_cast<size_t>(index);
+	if (position >= foils.size())
+		return;
+	const VaporContactResistanceModel & model = foils[position].m_vaporContactResistance;
+	double ymax = 0;
+	if (kind == ContactCond::CK_DirectionIndependent) {
+		addCurve(m_chartModel, model.m_functions[VaporContactResistanceModel::F_sdPos_rh], QString(), Qt::blue, ymax);
+	}
+	else {
+		addCurve(m_chartModel, model.m_functions[VaporContactResistanceModel::F_sdPos_rh], tr("positive direction"),
+			Qt::blue, ymax);
+		addCurve(m_chartModel, model.m_functions[VaporContactResistanceModel::F_sdNeg_rh], tr("negative direction"),
+			Qt::red, ymax);
+	}
+	using Axes = GRAFO::AbstractCartesianChartModel;
+	m_chartModel->setAxisData(0, Axes::XAxis, Axes::AxisMinimum);
+	m_chartModel->setAxisData(100, Axes::XAxis, Axes::AxisMaximum);
+	m_chartModel->setAxisData(false, Axes::XAxis, Axes::AxisAutoscale);
+	m_chartModel->setAxisData(tr("Relative Humidity [%]"), Axes::XAxis, Axes::AxisTitleText);
+	m_chartModel->setAxisData(0, Axes::YAxis, Axes::AxisMinimum);
+	m_chartModel->setAxisData(1.1 * ymax, Axes::YAxis, Axes::AxisMaximum);
+	m_chartModel->setAxisData(false, Axes::YAxis, Axes::AxisAutoscale);
+	m_chartModel->setAxisData(tr("sd-value [m]"), Axes::YAxis, Axes::AxisTitleText);
+}
+
+
+void KorContactConditionEditDialog::on_checkBoxHeatFlow_clicked(bool checked) {
+	m_ui->labelUnitHeatFlow->setEnabled(checked);
+	m_ui->lineEditHeatFlowResistance->setEnabled(checked);
+}
+
+
+void KorContactConditionEditDialog::on_checkBoxVaporDiffusion_clicked(bool checked) {
+	m_ui->labelUnitVaporDiffusion->setEnabled(checked);
+	m_ui->lineEditVaporDiffusionSDValue->setEnabled(checked);
+}
+
+
+void KorContactConditionEditDialog::on_checkBoxLiquidWater_clicked(bool checked) {
+	m_ui->labelUnitLiquidWaters->setEnabled(checked);
+	m_ui->lineEditLiquidWaterResistance->setEnabled(checked);
+}
+
+
+void KorContactConditionEditDialog::on_checkBoxAir_clicked(bool checked) {
+	m_ui->labelUnitAir->setEnabled(checked);
+	m_ui->lineEditAirFlowResistance->setEnabled(checked);
+}
+
+
+ContactCond::kind_t KorContactConditionEditDialog::currentKind() const {
+	const int type = m_ui->comboBoxType->currentIndex();
+	if (type < 0 || type >= static_cast<int>(m_allowedKinds.size()))
+		return ContactCond::NUM_CK;
+	const std::vector<ContactCond::kind_t> & kinds = m_allowedKinds[static_cast<size_t>(type)];
+	const int index = m_ui->comboBoxKind->currentIndex();
+	if (index < 0 || index >= static_cast<int>(kinds.size()))
+		return kinds.empty() ? ContactCond::NUM_CK : kinds.front();
+	return kinds[static_cast<size_t>(index)];
+}
+
+
+const PORA::Material * KorContactConditionEditDialog::selectedFoil(ContactCond::condition_t type,
+	ContactCond::kind_t kind) const
+{
+	const KorSettings * settings = KorSettings::instance();
+	const std::vector<PORA::Material> * foils = nullptr;
+	const QComboBox * comboBox = nullptr;
+	if (type == ContactCond::CT_Foil) {
+		foils = &settings->m_foilMaterialsA;
+		comboBox = m_ui->comboBox_FoilName;
+	}
+	else if (type == ContactCond::CT_FoilAdaptive) {
+		foils = kind == ContactCond::CK_DirectionIndependent ? &settings->m_foilMaterialsB : &settings->m_foilMaterialsC;
+		comboBox = m_ui->comboBox_FoilNameAdaptive;
+	}
+	else {
+		return nullptr;
+	}
+	bool ok = false;
+	const int id = comboBox->currentData().toInt(&ok);
+	if (!ok)
+		return nullptr;
+	for (const PORA::Material & m : *foils) {
+		if (m.m_ID == id)
+			return &m;
+	}
+	return nullptr;
+}
+
+
+void KorContactConditionEditDialog::updateKindComboBox(int type) {
+	const QSignalBlocker blocker(m_ui->comboBoxKind);
+	m_ui->comboBoxKind->clear();
+	if (type < 0 || type >= static_cast<int>(m_allowedKinds.size()))
+		return;
+	const std::vector<ContactCond::kind_t> & kinds = m_allowedKinds[static_cast<size_t>(type)];
+	m_ui->comboBoxKind->setEnabled(!kinds.empty());
+	int selected = 0;
+	for (size_t i = 0; i < kinds.size(); ++i) {
+		m_ui->comboBoxKind->addItem(QString("%1 [%2]").arg(KeywordListQt::description(KindCategory, kinds[i]),
+			QString::fromLatin1(KORVINA::KeywordList::Keyword(KindCategory, kinds[i]))), static_cast<int>(kinds[i]));
+		if (m_contactCond != nullptr && m_contactCond->m_kind == kinds[i])
+			selected = static_cast<int>(i);
+	}
+	m_ui->comboBoxKind->setCurrentIndex(kinds.empty() ? -1 : selected);
+}
+
+
+void KorContactConditionEditDialog::showTypePage(int type) {
+	switch (type) {
+		case ContactCond::CT_AirMaterialBoundary:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageAirMatBoundary);
+			updateAirMaterialBoundaryPage();
+			break;
+		case ContactCond::CT_Foil:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageFoil);
+			updateFoilPage();
+			break;
+		case ContactCond::CT_FoilAdaptive:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageFoilAdaptive);
+			updateFoilAdaptivePage();
+			break;
+		case ContactCond::CT_AdditionalResistance:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageResistances);
+			updateResistancesPage();
+			break;
+		case ContactCond::CT_VOCMassTransfer:
+			m_ui->stackedWidget->setCurrentWidget(m_ui->pageAirMatVOCTransfer);
+			m_ui->lineEditExchangeCoeff_VOCdiffusion->setValue(m_contactCond != nullptr ?
+				m_contactCond->m_para[ContactCond::CP_VOCMassTransferCoefficient].value : 0);
+			break;
+		default:
+			break;
+	}
+}
+
+
+void KorContactConditionEditDialog::updateAirMaterialBoundaryPage() {
+	// a parameter the condition does not hold shows the preset (0 would be refused on OK)
+	const auto show = [this](Panelo::ValidatingLineEdit * edit, ContactCond::para_t para, double preset) {
+		const bool set = m_contactCond != nullptr && m_contactCond->paraSet(para);
+		edit->setValue(set ? m_contactCond->m_para[para].value : preset);
+	};
+	show(m_ui->lineEditExchangeCoeff_boundHeat, ContactCond::CP_HeatExchangeCoefficient, PRESET_HEAT_EXCHANGE_COEFFICIENT);
+	show(m_ui->lineEditExchangeCoeff_boundVapor, ContactCond::CP_VaporExchangeCoefficient, PRESET_VAPOR_EXCHANGE_COEFFICIENT);
+
+	const bool velocityDependent = currentKind() == ContactCond::CK_ExchangeVelocityDependent;
+	for (QLabel * label : { m_ui->labelExchangeCoeffSlope_boundHeat, m_ui->labelExchangeCoeffExponent_boundHeat,
+		 m_ui->labelExchangeCoeffSlope_boundVapor, m_ui->labelExchangeCoeffExponent_boundVapor })
+	{
+		label->setEnabled(velocityDependent);
+	}
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeffSlope_boundHeat,
+		 m_ui->lineEditExchangeCoeffExponent_boundHeat, m_ui->lineEditExchangeCoeffSlope_boundVapor,
+		 m_ui->lineEditExchangeCoeffExponent_boundVapor })
+	{
+		edit->setEnabled(velocityDependent);
+	}
+	if (velocityDependent) {
+		show(m_ui->lineEditExchangeCoeffSlope_boundHeat, ContactCond::CP_HeatExchangeSlope, PRESET_HEAT_EXCHANGE_SLOPE);
+		show(m_ui->lineEditExchangeCoeffExponent_boundHeat, ContactCond::CP_HeatExchangeExponent, PRESET_EXCHANGE_EXPONENT);
+		show(m_ui->lineEditExchangeCoeffSlope_boundVapor, ContactCond::CP_VaporExchangeSlope, PRESET_VAPOR_EXCHANGE_SLOPE);
+		show(m_ui->lineEditExchangeCoeffExponent_boundVapor, ContactCond::CP_VaporExchangeExponent, PRESET_EXCHANGE_EXPONENT);
+	}
+}
+
+
+void KorContactConditionEditDialog::fillFoilComboBoxes() {
+	const QSignalBlocker blocker(m_ui->comboBox_FoilName);
+	m_ui->comboBox_FoilName->clear();
+	m_ui->comboBox_FoilName->addItem(tr("User-defined"));
+	for (const PORA::Material & m : KorSettings::instance()->m_foilMaterialsA)
+		m_ui->comboBox_FoilName->addItem(foilText(m), m.m_ID);
+	// the adaptive-foil box is refilled whenever its page is shown
+}
+
+
+void KorContactConditionEditDialog::updateFoilPage() {
+	if (m_ui->comboBox_FoilName->count() == 0)
+		fillFoilComboBoxes();
+	const QString foilName = m_contactCond != nullptr ? QString::fromStdString(m_contactCond->m_foilName) : QString();
+	int index = 0;
+	for (int i = 1; i < m_ui->comboBox_FoilName->count(); ++i) {
+		if (m_ui->comboBox_FoilName->itemText(i) == foilName) {
+			index = i;
+			break;
+		}
+	}
+	m_ui->comboBox_FoilName->setCurrentIndex(index);
+	m_ui->lineEditFoilSDValue->setReadOnly(false);
+	m_ui->lineEditFoilSDValue->setValue(m_contactCond != nullptr ? m_contactCond->m_para[ContactCond::CP_VaporDiffusionSD].value : 0);
+	m_ui->lineEditFoilSDValue->setReadOnly(index != 0);
+}
+
+
+void KorContactConditionEditDialog::updateFoilAdaptivePage() {
+	m_ui->comboBox_FoilNameAdaptive->clear();
+	const ContactCond::kind_t kind = currentKind();
+	const bool directionDependent = kind == ContactCond::CK_DirectionDependent;
+	m_ui->radioButton_positiveDirection->setVisible(directionDependent);
+	m_ui->radioButton_negativeDirection->setVisible(directionDependent);
+
+	const KorSettings * settings = KorSettings::instance();
+	const std::vector<PORA::Material> & foils = kind == ContactCond::CK_DirectionIndependent ?
+		settings->m_foilMaterialsB : settings->m_foilMaterialsC;
+	for (const PORA::Material & m : foils)
+		m_ui->comboBox_FoilNameAdaptive->addItem(foilText(m), m.m_ID);
+
+	if (directionDependent) {
+		const bool positive = m_contactCond != nullptr &&
+			!m_contactCond->m_flag[ContactCond::CF_SDPositiveDirection].name.empty() &&
+			m_contactCond->m_flag[ContactCond::CF_SDPositiveDirection].state;
+		if (positive)
+			m_ui->radioButton_positiveDirection->setChecked(true);
+		else
+			m_ui->radioButton_negativeDirection->setChecked(true);
+	}
+
+	if (m_ui->comboBox_FoilNameAdaptive->count() > 0) {
+		const QString foilName = m_contactCond != nullptr ? QString::fromStdString(m_contactCond->m_foilName) : QString();
+		const int index = m_ui->comboBox_FoilNameAdaptive->findText(foilName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+		m_ui->comboBox_FoilNameAdaptive->setCurrentIndex(std::max(index, 0));
+	}
+}
+
+
+void KorContactConditionEditDialog::updateResistancesPage() {
+	struct Row {
+		QCheckBox *						m_checkBox;
+		Panelo::ValidatingLineEdit *	m_edit;
+		QLabel *						m_unit;
+		ContactCond::para_t				m_para;
+	};
+	const Row rows[] = {
+		{ m_ui->checkBoxHeatFlow, m_ui->lineEditHeatFlowResistance, m_ui->labelUnitHeatFlow,
+		  ContactCond::CP_HeatConductionResistance },
+		{ m_ui->checkBoxVaporDiffusion, m_ui->lineEditVaporDiffusionSDValue, m_ui->labelUnitVaporDiffusion,
+		  ContactCond::CP_VaporDiffusionSD },
+		{ m_ui->checkBoxLiquidWater, m_ui->lineEditLiquidWaterResistance, m_ui->labelUnitLiquidWaters,
+		  ContactCond::CP_WaterConductionResistance },
+		{ m_ui->checkBoxAir, m_ui->lineEditAirFlowResistance, m_ui->labelUnitAir,
+		  ContactCond::CP_AirConvectionResistance },
+	};
+	for (const Row & row : rows) {
+		const bool set = m_contactCond != nullptr && m_contactCond->paraSet(row.m_para);
+		if (set)
+			row.m_edit->setValue(m_contactCond->m_para[row.m_para].value);
+		row.m_checkBox->setChecked(set);
+		row.m_unit->setEnabled(set);
+		row.m_edit->setEnabled(set);
+	}
+}
+
+
+void KorContactConditionEditDialog::storeInput(const ContactCond & original, ContactCond & contactCond) const {
+	switch (contactCond.m_type) {
+		case ContactCond::CT_AirMaterialBoundary:
+			setParameter(contactCond, ContactCond::CP_HeatExchangeCoefficient,
+				m_ui->lineEditExchangeCoeff_boundHeat->m_lastValidValue, "W/m2K");
+			setParameter(contactCond, ContactCond::CP_VaporExchangeCoefficient,
+				m_ui->lineEditExchangeCoeff_boundVapor->m_lastValidValue, "s/m");
+			if (contactCond.m_kind == ContactCond::CK_ExchangeVelocityDependent) {
+				setParameter(contactCond, ContactCond::CP_HeatExchangeSlope,
+					m_ui->lineEditExchangeCoeffSlope_boundHeat->m_lastValidValue, "J/m3K");
+				setParameter(contactCond, ContactCond::CP_HeatExchangeExponent,
+					m_ui->lineEditExchangeCoeffExponent_boundHeat->m_lastValidValue, "---");
+				setParameter(contactCond, ContactCond::CP_VaporExchangeSlope,
+					m_ui->lineEditExchangeCoeffSlope_boundVapor->m_lastValidValue, "s2/m2");
+				setParameter(contactCond, ContactCond::CP_VaporExchangeExponent,
+					m_ui->lineEditExchangeCoeffExponent_boundVapor->m_lastValidValue, "---");
+			}
+			break;
+
+		case ContactCond::CT_Foil:
+			contactCond.m_foilName = m_ui->comboBox_FoilName->currentText().toStdString();
+			setParameter(contactCond, ContactCond::CP_VaporDiffusionSD, m_ui->lineEditFoilSDValue->m_lastValidValue, "m");
+			break;
+
+		case ContactCond::CT_FoilAdaptive: {
+			contactCond.m_foilName = m_ui->comboBox_FoilNameAdaptive->currentText().toStdString();
+			contactCond.m_flag[ContactCond::CF_SDPositiveDirection].set(
+				KORVINA::KeywordList::Keyword(FlagCategory, ContactCond::CF_SDPositiveDirection),
+				m_ui->radioButton_positiveDirection->isChecked());
+			const bool bothDirections = contactCond.m_kind == ContactCond::CK_DirectionDependent;
+			const PORA::Material * foil = selectedFoil(contactCond.m_type, contactCond.m_kind);
+			if (foil == nullptr) {
+				// the foil left the lists while the dialog was open: keep what the condition held
+				if (original.m_type == ContactCond::CT_FoilAdaptive) {
+					contactCond.m_sdFunctions[ContactCond::FT_SdPositive] = original.m_sdFunctions[ContactCond::FT_SdPositive];
+					if (bothDirections)
+						contactCond.m_sdFunctions[ContactCond::FT_SdNegative] = original.m_sdFunctions[ContactCond::FT_SdNegative];
+					for (const FoilParameter & p : FOIL_PARAMETERS) {
+						if (!p.m_negative || bothDirections)
+							contactCond.m_para[p.m_para] = original.m_para[p.m_para];
+					}
+				}
+				break;
+			}
+			const VaporContactResistanceModel & model = foil->m_vaporContactResistance;
+			contactCond.m_sdFunctions[ContactCond::FT_SdPositive] = model.m_functions[VaporContactResistanceModel::F_sdPos_rh];
+			if (bothDirections)
+				contactCond.m_sdFunctions[ContactCond::FT_SdNegative] = model.m_functions[VaporContactResistanceModel::F_sdNeg_rh];
+			for (const FoilParameter & p : FOIL_PARAMETERS) {
+				if (p.m_negative && !bothDirections)
+					continue;
+				const double value = model.m_para[p.m_modelPara];
+				if (value != p.m_default)
+					setParameter(contactCond, p.m_para, value, "---");
+			}
+		} break;
+
+		case ContactCond::CT_AdditionalResistance: {
+			const struct {
+				const QCheckBox *					m_checkBox;
+				const Panelo::ValidatingLineEdit *	m_edit;
+				ContactCond::para_t					m_para;
+				const char *						m_unit;
+			} rows[] = {
+				{ m_ui->checkBoxHeatFlow, m_ui->lineEditHeatFlowResistance, ContactCond::CP_HeatConductionResistance, "m2K/W" },
+				{ m_ui->checkBoxVaporDiffusion, m_ui->lineEditVaporDiffusionSDValue, ContactCond::CP_VaporDiffusionSD, "m" },
+				{ m_ui->checkBoxLiquidWater, m_ui->lineEditLiquidWaterResistance, ContactCond::CP_WaterConductionResistance, "m/s" },
+				{ m_ui->checkBoxAir, m_ui->lineEditAirFlowResistance, ContactCond::CP_AirConvectionResistance, "m/s" },
+			};
+			for (const auto & row : rows) {
+				if (row.m_checkBox->isChecked())
+					setParameter(contactCond, row.m_para, row.m_edit->m_lastValidValue, row.m_unit);
+			}
+		} break;
+
+		case ContactCond::CT_VOCMassTransfer:
+			// the solver takes the coefficient in m/s, as the field's label says
+			setParameter(contactCond, ContactCond::CP_VOCMassTransferCoefficient,
+				m_ui->lineEditExchangeCoeff_VOCdiffusion->m_lastValidValue, "m/s");
+			break;
+
+		default:
+			break;
+	}
+}

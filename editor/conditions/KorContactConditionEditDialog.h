@@ -71,8 +71,9 @@ private:
 	void updateResistancesPage();
 	/*! Refills both foil combo boxes from the settings' foil lists. */
 	void fillFoilComboBoxes();
-	/*! Writes the input of the current type into the condition (already reset, type and kind set). */
-	void storeInput(KORVINA::ContactCond & contactCond) const;
+	/*! Writes the input of the current type into the condition (already reset, type and kind set);
+		original is the condition as it was handed to edit(). */
+	void storeInput(const KORVINA::ContactCond & original, KORVINA::ContactCond & contactCond) const;
 	/*! Checks the enabled, writable numeric fields of the current page in tab order. */
 	bool checkNumericFields();
 

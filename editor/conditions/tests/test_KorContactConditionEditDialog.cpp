@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPen>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include <KORVINA/ContactCond.h>
+#include <KORVINA/Project.h>
+#include <PORA/Material.h>
+#include <GRAFO/LineSeriesContentModel.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "EditorTestPaths.h"
+#include "core/tests/EditorTestAppInterface.h"
+#include "KorContactConditionEditDialog.h"
+#include "KorProjectHandler.h"
+#include "KorSettings.h"
+
+namespace fs = std::filesystem;
+using KORVINA::ContactCond;
+using PORA::VaporContactResistanceModel;
+
+namespace {
+
+PORA::Material foil(int id, const char * name) {
+	PORA::Material m;
+	m.m_ID = id;
+	m.m_identification.m_name.setString(name, "en");
+	return m;
+}
+
+PORA::Material constantFoil(int id, const char * name, double sd) {
+	PORA::Material m = foil(id, name);
+	m.m_paraTransport[PORA::Material::MP_SD] = ZEK::Parameter("SD", sd, "m");
+	return m;
+}
+
+PORA::Material adaptiveFoil(int id, const char * name, std::vector<double> sdPos, std::vector<double> sdNeg = {}) {
+	PORA::Material m = foil(id, name);
+	m.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues({ 0, 0.5, 1 }, sdPos);
+	if (!sdNeg.empty())
+		m.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues({ 0, 0.5, 1 }, sdNeg);
+	return m;
+}
+
+/*! The names of the parameters that are set. */
+std::vector<std::string> setParameters(const ContactCond & c) {
+	std::vector<std::string> names;
+	for (const ZEK::Parameter & p : c.m_para) {
+		if (!p.name.empty())
+			names.push_back(p.name);
+	}
+	return names;
+}
+
+/*! The example project with the contact condition "Tape" (an adaptive direction-dependent foil),
+	the settings' foil lists (two constant foils, two adaptive, one directional) and one dialog.
+	run() opens the dialog on a stand-in of the modal run that lets the test work on the open
+	dialog and then presses OK (or Cancel); the boxes shown are recorded. */
+class KorContactConditionEditDialogTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		const fs::path file = fs::path(m_dir.str()) / "Wall1D.k6p";
+		fs::copy_file(fs::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+		m_handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+		ASSERT_TRUE(m_handler.isValid());
+		ContactCond tape;
+		tape.m_name = "Tape";
+		tape.m_type = ContactCond::CT_Foil;
+		tape.m_kind = ContactCond::NUM_CK;
+		m_handler.project().m_conditions.m_contactConditions = { tape };
+
+		m_settings.m_foilMaterialsA = { constantFoil(1001, "PE foil", 50), constantFoil(1002, "Paper", 0.2) };
+		m_settings.m_foilMaterialsB = { adaptiveFoil(2001, "Vario", { 20, 10, 2 }),
+			adaptiveFoil(2002, "Vario scaled", { 5, 4, 3 }) };
+		m_settings.m_foilMaterialsB[1].m_vaporContactResistance.m_para[VaporContactResistanceModel::P_WeightFactorPos] = 0.5;
+		m_settings.m_foilMaterialsB[1].m_vaporContactResistance.m_para[VaporContactResistanceModel::P_ScalingBPos] = 0.2;
+		m_settings.m_foilMaterialsC = { adaptiveFoil(3001, "Directional", { 4, 3, 2 }, { 8, 6, 1 }) };
+		m_settings.m_foilMaterialsC[0].m_vaporContactResistance.m_para[VaporContactResistanceModel::P_WeightFactorNeg] = 2;
+		m_settings.m_foilMaterialsC[0].m_vaporContactResistance.m_para[VaporContactResistanceModel::P_ScalingANeg] = 0.1;
+
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & title, const QString & text) {
+			m_boxes << title + ": " + text;
+		};
+	}
+
+	/*! Runs edit() on the stand-in; true when edit() reported acceptance. */
+	bool run(ContactCond & c, int index, const std::function<void()> & work, bool pressOk = true) {
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			d.setResult(QDialog::Rejected);
+			d.show();
+			QApplication::setActiveWindow(&d);
+			if (work)
+				work();
+			if (pressOk)
+				m_dlg.accept();
+			else
+				m_dlg.reject();
+			d.hide();
+			return d.result();
+		};
+		return m_dlg.edit(c, index);
+	}
+
+	template <typename T>
+	T * child(const char * name) { return m_dlg.findChild<T *>(name); }
+	QComboBox * combo(const char * name) { return child<QComboBox>(name); }
+	Panelo::ValidatingLineEdit * field(const char * name) { return child<Panelo::ValidatingLineEdit>(name); }
+	QString page() { return child<QStackedWidget>("stackedWidget")->currentWidget()->objectName(); }
+	void setName(const QString & name) { child<QLineEdit>("lineEditName")->setText(name); }
+	GRAFO::LineSeriesContentModel * chart() { return m_dlg.findChild<GRAFO::LineSeriesContentModel *>(); }
+	/*! Types into a field as the user would. */
+	void type(const char * name, const QString & text) {
+		Panelo::ValidatingLineEdit * edit = field(name);
+		edit->selectAll();
+		edit->insert(text);
+	}
+
+	KorvinaTest::ScratchDir			m_dir;
+	EditorTest::TestAppInterface	m_app;
+	KorProjectHandler				m_handler;
+	KorSettings						m_settings{ "KorvinaTest", "EditorConditionsTests" };
+	KorContactConditionEditDialog	m_dlg{ nullptr };
+	QStringList						m_boxes;
+};
+
+} // namespace
+
+
+TEST_F(KorContactConditionEditDialogTest, NewConditionOpensAsUserDefinedFoilAndIsStoredSo) {
+	ContactCond c;
+	ASSERT_TRUE(run(c, -1, [&]() {
+		EXPECT_EQ(m_dlg.windowTitle(), QString("Contact condition"));
+		EXPECT_EQ(page(), QString("pageFoil"));
+		EXPECT_EQ(combo("comboBoxType")->currentText(),
+			QString("Foil (no liquid flux, no air flow, constant vapor diffusion barrier) [Foil]"));
+		EXPECT_EQ(combo("comboBoxType")->itemText(3),
+			QString("Additional resistances between material layers [AdditionalResistance]"));
+		EXPECT_EQ(combo("comboBoxKind")->count(), 0);
+		EXPECT_FALSE(combo("comboBoxKind")->isEnabled());
+		EXPECT_EQ(combo("comboBox_FoilName")->currentText(), QString("User-defined"));
+		EXPECT_EQ(combo("comboBox_FoilName")->itemText(1), QString("1001 - PE foil"));
+		EXPECT_EQ(field("lineEditFoilSDValue")->text(), QString("0"));
+		EXPECT_FALSE(field("lineEditFoilSDValue")->isReadOnly());
+		setName("Barrier");
+	}));
+	EXPECT_EQ(c.m_name, "Barrier");
+	EXPECT_EQ(c.m_type, ContactCond::CT_Foil);
+	EXPECT_EQ(c.m_kind, ContactCond::NUM_CK);
+	EXPECT_EQ(c.m_foilName, "User-defined");
+	EXPECT_EQ(setParameters(c), std::vector<std::string>({ "VaporDiffusionSD" }));
+	EXPECT_EQ(c.m_para[ContactCond::CP_VaporDiffusionSD].IO_unit.name(), "m");
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, CancelLeavesTheConditionUntouched) {
+	ContactCond c = m_handler.project().m_conditions.m_contactConditions[0];
+	c.m_para[ContactCond::CP_SaltDiffusionResistance] = ZEK::Parameter("SaltDiffusionResistance", 3, "m2s/kg");
+	EXPECT_FALSE(run(c, 0, [&]() {
+		setName("Other");
+		combo("comboBoxType")->setCurrentIndex(ContactCond::CT_VOCMassTransfer);
+	}, false));
+	EXPECT_EQ(c.m_name, "Tape");
+	EXPECT_EQ(c.m_type, ContactCond::CT_Foil);
+	EXPECT_EQ(setParameters(c), std::vector<std::string>({ "SaltDiffusionResistance" }));
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, EachTypeStoresItsKindAndOnlyItsParameters) {
+	struct Case {
+		const char *				m_label;
+		int							m_type;
+		int							m_kindIndex;
+		std::function<void()>		m_work;
+		ContactCond::kind_t			m_kind;
+		std::vector<std::string>	m_parameters;
+	};
+	const std::vector<Case> cases = {
+		{ "foil", ContactCond::CT_Foil, -1, nullptr, ContactCond::NUM_CK, { "VaporDiffusionSD" } },
+		{ "resistances, no box checked", ContactCond::CT_AdditionalResistance, -1, nullptr, ContactCond::NUM_CK, {} },
+		{ "resistances, heat and air", ContactCond::CT_AdditionalResistance, -1, [this]() {
+			child<QCheckBox>("checkBoxHeatFlow")->click();
+			type("lineEditHeatFlowResistance", "0.5");
+			child<QCheckBox>("checkBoxAir")->click();
+			type("lineEditAirFlowResistance", "1e6");
+		}, ContactCond::NUM_CK, { "HeatConductionResistance", "AirConvectionResistance" } },
+		{ "boundary, still air", ContactCond::CT_AirMaterialBoundary, 0, nullptr, ContactCond::CK_Exchange,
+		  { "HeatExchangeCoefficient", "VaporExchangeCoefficient" } },
+		{ "boundary, moving air", ContactCond::CT_AirMaterialBoundary, 1, nullptr, ContactCond::CK_ExchangeVelocityDependent,
+		  { "HeatExchangeCoefficient", "HeatExchangeSlope", "HeatExchangeExponent", "VaporExchangeCoefficient",
+			"VaporExchangeSlope", "VaporExchangeExponent" } },
+		{ "VOC", ContactCond::CT_VOCMassTransfer, 0, [this]() { type("lineEditExchangeCoeff_VOCdiffusion", "0.002"); },
+		  ContactCond::CK_Exchange, { "VOCMassTransferCoefficient" } },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		// a condition full of values of another type: none of them may survive
+		ContactCond c;
+		c.m_name = "Tape";
+		c.m_type = ContactCond::CT_FoilAdaptive;
+		c.m_kind = ContactCond::CK_DirectionDependent;
+		c.m_foilName = "3001 - Directional";
+		c.m_flag[ContactCond::CF_SDPositiveDirection].set("SDPositiveDirection", true);
+		c.m_sdFunctions[ContactCond::FT_SdPositive].setValues({ 0, 1 }, { 1, 2 });
+		c.m_para[ContactCond::CP_SCALING_A_POS] = ZEK::Parameter("SCALING_A_POS", 0.3, "---");
+		c.m_para[ContactCond::CP_SaltDiffusionResistance] = ZEK::Parameter("SaltDiffusionResistance", 3, "m2s/kg");
+		ASSERT_TRUE(run(c, 0, [&]() {
+			combo("comboBoxType")->setCurrentIndex(cs.m_type);
+			if (cs.m_kindIndex >= 0)
+				combo("comboBoxKind")->setCurrentIndex(cs.m_kindIndex);
+			if (cs.m_work)
+				cs.m_work();
+		}));
+		EXPECT_EQ(c.m_type, cs.m_type);
+		EXPECT_EQ(c.m_kind, cs.m_kind);
+		EXPECT_EQ(setParameters(c), cs.m_parameters);
+		EXPECT_TRUE(c.m_foilName.empty() || cs.m_type == ContactCond::CT_Foil);
+		EXPECT_TRUE(c.m_flag[ContactCond::CF_SDPositiveDirection].name.empty());
+		EXPECT_TRUE(c.m_sdFunctions[ContactCond::FT_SdPositive].empty());
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	}
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, ValuesAreStoredInTheirUnits) {
+	ContactCond c;
+	ASSERT_TRUE(run(c, -1, [&]() {
+		setName("VOC");
+		combo("comboBoxType")->setCurrentIndex(ContactCond::CT_VOCMassTransfer);
+		type("lineEditExchangeCoeff_VOCdiffusion", "0.002");
+	}));
+	// the solver takes the coefficient in m/s, the unit the field shows
+	EXPECT_EQ(c.m_para[ContactCond::CP_VOCMassTransferCoefficient].IO_unit.name(), "m/s");
+	EXPECT_DOUBLE_EQ(c.m_para[ContactCond::CP_VOCMassTransferCoefficient].value, 0.002);
+
+	ASSERT_TRUE(run(c, -1, [&]() {
+		combo("comboBoxType")->setCurrentIndex(ContactCond::CT_AirMaterialBoundary);
+		combo("comboBoxKind")->setCurrentIndex(1);
+	}));
+	const struct { ContactCond::para_t m_para; const char * m_unit; double m_value; } expected[] = {
+		{ ContactCond::CP_HeatExchangeCoefficient, "W/m2K", 8 },
+		{ ContactCond::CP_HeatExchangeSlope, "J/m3K", 4 },
+		{ ContactCond::CP_HeatExchangeExponent, "---", 1 },
+		{ ContactCond::CP_VaporExchangeCoefficient, "s/m", 1.5e-8 },
+		{ ContactCond::CP_VaporExchangeSlope, "s2/m2", 2.4e-8 },
+		{ ContactCond::CP_VaporExchangeExponent, "---", 1 },
+	};
+	for (const auto & e : expected) {
+		EXPECT_EQ(c.m_para[e.m_para].IO_unit.name(), e.m_unit) << c.m_para[e.m_para].name;
+		EXPECT_DOUBLE_EQ(c.m_para[e.m_para].value, e.m_value) << c.m_para[e.m_para].name;
+	}
+
+	// stored values open again; switching back to still air disables the four extra rows
+	ASSERT_TRUE(run(c, -1, [&]() {
+		EXPECT_EQ(field("lineEditExchangeCoeffSlope_boundHeat")->text(), QString("4"));
+		EXPECT_TRUE(field("lineEditExchangeCoeffSlope_boundHeat")->isEnabled());
+		type("lineEditExchangeCoeff_boundHeat", "25");
+		combo("comboBoxKind")->setCurrentIndex(0);
+		for (const char * name : { "lineEditExchangeCoeffSlope_boundHeat", "lineEditExchangeCoeffExponent_boundHeat",
+			 "lineEditExchangeCoeffSlope_boundVapor", "lineEditExchangeCoeffExponent_boundVapor" })
+			EXPECT_FALSE(field(name)->isEnabled()) << name;
+		EXPECT_FALSE(child<QWidget>("labelExchangeCoeffSlope_boundVapor")->isEnabled());
+		EXPECT_EQ(field("lineEditExchangeCoeff_boundHeat")->text(), QString("8"));
+	}));
+	EXPECT_EQ(setParameters(c).size(), 2u);
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, DatabaseFoilShowsItsSdReadOnly) {
+	ContactCond c;
+	ASSERT_TRUE(run(c, -1, [&]() {
+		setName("PE");
+		combo("comboBox_FoilName")->setCurrentIndex(1);
+		EXPECT_TRUE(field("lineEditFoilSDValue")->isReadOnly());
+		EXPECT_EQ(field("lineEditFoilSDValue")->text(), QString("50"));
+	}));
+	EXPECT_EQ(c.m_foilName, "1001 - PE foil");
+	EXPECT_DOUBLE_EQ(c.m_para[ContactCond::CP_VaporDiffusionSD].value, 50);
+
+	// the stored foil opens read-only; "User-defined" again keeps the value and makes it editable
+	ASSERT_TRUE(run(c, -1, [&]() {
+		EXPECT_EQ(combo("comboBox_FoilName")->currentIndex(), 1);
+		EXPECT_TRUE(field("lineEditFoilSDValue")->isReadOnly());
+		combo("comboBox_FoilName")->setCurrentIndex(0);
+		EXPECT_FALSE(field("lineEditFoilSDValue")->isReadOnly());
+		EXPECT_EQ(field("lineEditFoilSDValue")->text(), QString("50"));
+	}));
+	EXPECT_EQ(c.m_foilName, "User-defined");
+	EXPECT_DOUBLE_EQ(c.m_para[ContactCond::CP_VaporDiffusionSD].value, 50);
+
+	// a foil the database no longer has opens as user-defined with the stored value
+	c.m_foilName = "1999 - Gone";
+	c.m_para[ContactCond::CP_VaporDiffusionSD] = ZEK::Parameter("VaporDiffusionSD", 7, "m");
+	ASSERT_TRUE(run(c, -1, [&]() {
+		EXPECT_EQ(combo("comboBox_FoilName")->currentIndex(), 0);
+		EXPECT_FALSE(field("lineEditFoilSDValue")->isReadOnly());
+		EXPECT_EQ(field("lineEditFoilSDValue")->text(), QString("7"));
+	}));
+	EXPECT_DOUBLE_EQ(c.m_para[ContactCond::CP_VaporDiffusionSD].value, 7);
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, FoilListsAreReadAgainOnEveryEdit) {
+	ContactCond c = m_handler.project().m_conditions.m_contactConditions[0];
+	ASSERT_TRUE(run(c, 0, nullptr));
+	m_settings.m_foilMaterialsA.push_back(constantFoil(1003, "New foil", 3));
+	c.m_foilName = "1003 - New foil";
+	ASSERT_TRUE(run(c, 0, [&]() {
+		EXPECT_EQ(combo("comboBox_FoilName")->count(), 4);
+		EXPECT_EQ(combo("comboBox_FoilName")->currentText(), QString("1003 - New foil"));
+	}));
+	EXPECT_EQ(c.m_foilName, "1003 - New foil");
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, AdaptiveFoilWritesFunctionsAndOnlyDeviatingModelParameters) {
+	ContactCond c;
+	// direction independent: one blue curve, radio buttons hidden, only sd+(rh)
+	ASSERT_TRUE(run(c, -1, [&]() {
+		setName("Vario");
+		combo("comboBoxType")->setCurrentIndex(ContactCond::CT_FoilAdaptive);
+		combo("comboBoxKind")->setCurrentIndex(1);
+		EXPECT_EQ(page(), QString("pageFoilAdaptive"));
+		EXPECT_FALSE(child<QRadioButton>("radioButton_positiveDirection")->isVisible());
+		EXPECT_FALSE(child<QRadioButton>("radioButton_negativeDirection")->isVisible());
+		EXPECT_EQ(combo("comboBox_FoilNameAdaptive")->currentText(), QString("2001 - Vario"));
+		ASSERT_EQ(chart()->seriesCount(), 1);
+		EXPECT_EQ(chart()->seriesData(0, GRAFO::AbstractLineSeriesModel::SeriesPen).value<QPen>().color(), QColor(Qt::blue));
+		using Axes = GRAFO::AbstractCartesianChartModel;
+		EXPECT_DOUBLE_EQ(chart()->axisData(Axes::YAxis, Axes::AxisMaximum).toDouble(), 22);
+		EXPECT_DOUBLE_EQ(chart()->axisData(Axes::XAxis, Axes::AxisMinimum).toDouble(), 0);
+		EXPECT_DOUBLE_EQ(chart()->axisData(Axes::XAxis, Axes::AxisMaximum).toDouble(), 100);
+		EXPECT_DOUBLE_EQ(chart()->xValues(0)[2], 100);
+		child<QRadioButton>("radioButton_negativeDirection")->setChecked(true);
+	}));
+	EXPECT_EQ(c.m_type, ContactCond::CT_FoilAdaptive);
+	EXPECT_EQ(c.m_kind, ContactCond::CK_DirectionIndependent);
+	EXPECT_EQ(c.m_foilName, "2001 - Vario");
+	EXPECT_TRUE(setParameters(c).empty());
+	EXPECT_EQ(c.m_sdFunctions[ContactCond::FT_SdPositive].y(), std::vector<double>({ 20, 10, 2 }));
+	EXPECT_TRUE(c.m_sdFunctions[ContactCond::FT_SdNegative].empty());
+	EXPECT_EQ(c.m_flag[ContactCond::CF_SDPositiveDirection].name, "SDPositiveDirection");
+	EXPECT_FALSE(c.m_flag[ContactCond::CF_SDPositiveDirection].state);
+
+	// a foil whose model deviates from the defaults writes those parameters
+	ASSERT_TRUE(run(c, 0, [&]() { combo("comboBox_FoilNameAdaptive")->setCurrentIndex(1); }));
+	EXPECT_EQ(setParameters(c), std::vector<std::string>({ "WEIGHT_FACTOR_POS", "SCALING_B_POS" }));
+	EXPECT_DOUBLE_EQ(c.m_para[ContactCond::CP_WEIGHT_FACTOR_POS].value, 0.5);
+
+	// direction dependent: two curves, both functions and the negative-side parameters
+	ASSERT_TRUE(run(c, 0, [&]() {
+		combo("comboBoxKind")->setCurrentIndex(0);
+		EXPECT_TRUE(child<QRadioButton>("radioButton_positiveDirection")->isVisible());
+		EXPECT_TRUE(child<QRadioButton>("radioButton_negativeDirection")->isChecked());
+		EXPECT_EQ(combo("comboBox_FoilNameAdaptive")->currentText(), QString("3001 - Directional"));
+		ASSERT_EQ(chart()->seriesCount(), 2);
+		EXPECT_EQ(chart()->seriesData(1, GRAFO::AbstractLineSeriesModel::SeriesPen).value<QPen>().color(), QColor(Qt::red));
+		using Axes = GRAFO::AbstractCartesianChartModel;
+		EXPECT_NEAR(chart()->axisData(Axes::YAxis, Axes::AxisMaximum).toDouble(), 8.8, 1e-12);
+		child<QRadioButton>("radioButton_positiveDirection")->setChecked(true);
+	}));
+	EXPECT_EQ(c.m_kind, ContactCond::CK_DirectionDependent);
+	EXPECT_EQ(c.m_sdFunctions[ContactCond::FT_SdNegative].y(), std::vector<double>({ 8, 6, 1 }));
+	EXPECT_EQ(setParameters(c), std::vector<std::string>({ "WEIGHT_FACTOR_NEG", "SCALING_A_NEG" }));
+	EXPECT_TRUE(c.m_flag[ContactCond::CF_SDPositiveDirection].state);
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, MissingAdaptiveFoilKeepsTheDialogOpen) {
+	m_settings.m_foilMaterialsC.clear();
+	ContactCond c;
+	c.m_name = "Vario";
+	c.m_type = ContactCond::CT_FoilAdaptive;
+	c.m_kind = ContactCond::CK_DirectionDependent;
+	EXPECT_FALSE(run(c, -1, [&]() {
+		EXPECT_EQ(chart()->seriesCount(), 0);
+		m_dlg.accept();
+		EXPECT_EQ(m_boxes, QStringList({ "Input error: Database does not contain adaptive foils." }));
+		EXPECT_TRUE(m_dlg.isVisible());
+	}, false));
+	EXPECT_EQ(c.m_kind, ContactCond::CK_DirectionDependent);
+	EXPECT_TRUE(c.m_foilName.empty());
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, NameChecks) {
+	m_handler.project().m_conditions.m_contactConditions.resize(2);
+	m_handler.project().m_conditions.m_contactConditions[1].m_name = "A";
+	struct Case { const char * m_name; int m_index; const char * m_box; };
+	const Case cases[] = {
+		{ "", -1, "Input error: Please enter an ID name!" },
+		{ "A", -1, "Input error: The ID name 'A' exists already. Please select a different ID name!" },
+		{ "Tape", 1, "Input error: The ID name 'Tape' exists already. Please select a different ID name!" },
+		{ "A", 1, nullptr },		// the edited entry itself
+		{ " A", -1, nullptr },		// a leading blank makes another name
+		{ "a", -1, nullptr },		// so does another letter case
+		{ "  ", -1, nullptr },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_name);
+		m_boxes.clear();
+		ContactCond c;
+		const bool accepted = run(c, cs.m_index, [&]() { setName(cs.m_name); });
+		EXPECT_EQ(accepted, cs.m_box == nullptr);
+		EXPECT_EQ(m_boxes, cs.m_box == nullptr ? QStringList() : QStringList(cs.m_box));
+		if (accepted) {
+			EXPECT_EQ(c.m_name, cs.m_name);
+		}
+	}
+}
+
+
+TEST_F(KorContactConditionEditDialogTest, InvalidNumbersInEnabledFieldsKeepTheDialogOpen) {
+	struct Case {
+		const char *			m_label;
+		int						m_type;
+		std::function<void()>	m_work;
+		const char *			m_field;
+		const char *			m_box;
+	};
+	const Case cases[] = {
+		{ "resistance 0", ContactCond::CT_AdditionalResistance, [this]() {
+			child<QCheckBox>("checkBoxLiquidWater")->click();
+			type("lineEditLiquidWaterResistance", "0");
+		}, "lineEditLiquidWaterResistance", "Input error: A positive numeric value is required." },
+		{ "negative heat exchange", ContactCond::CT_AirMaterialBoundary, [this]() {
+			type("lineEditExchangeCoeff_boundVapor", "-1");
+		}, "lineEditExchangeCoeff_boundVapor", "Input error: A positive numeric value is required." },
+		{ "text as sd-value", ContactCond::CT_Foil, [this]() {
+			type("lineEditFoilSDValue", "x");
+		}, "lineEditFoilSDValue", "Input error: A number is expected here." },
+		{ "empty VOC coefficient", ContactCond::CT_VOCMassTransfer, [this]() {
+			type("lineEditExchangeCoeff_VOCdiffusion", "");
+		}, "lineEditExchangeCoeff_VOCdiffusion", "Input error: A number is expected here." },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(cs.m_label);
+		m_boxes.clear();
+		ContactCond c;
+		c.m_name = "New";
+		EXPECT_FALSE(run(c, -1, [&]() {
+			combo("comboBoxType")->setCurrentIndex(cs.m_type);
+			cs.m_work();
+			m_dlg.accept();
+			EXPECT_TRUE(m_dlg.isVisible());
+			ASSERT_NE(QApplication::focusWidget(), nullptr);
+			EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(cs.m_field));
+			EXPECT_EQ(field(cs.m_field)->selectedText(), field(cs.m_field)->text());
+		}, false));
+		EXPECT_EQ(m_boxes, QStringList(cs.m_box));
+		EXPECT_EQ(c.m_type, ContactCond::NUM_CT);
+	}
+
+	// fields that are disabled or unchecked do not count
+	m_boxes.clear();
+	ContactCond c;
+	c.m_name = "New";
+	EXPECT_TRUE(run(c, -1, [&]() {
+		combo("comboBoxType")->setCurrentIndex(ContactCond::CT_AdditionalResistance);
+		type("lineEditHeatFlowResistance", "0");
+		combo("comboBoxType")->setCurrentIndex(ContactCond::CT_AirMaterialBoundary);
+		type("lineEditExchangeCoeffSlope_boundHeat", "0");
+	}));
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ(setParameters(c).size(), 2u);
+}

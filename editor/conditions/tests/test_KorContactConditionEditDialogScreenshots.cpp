@@ -1,0 +1,65 @@
+// A picture of the contact-condition editor with the sd-value chart of a direction-dependent foil,
+// for a person to look at; only on a virtual X server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <KORVINA/ContactCond.h>
+#include <KORVINA/Project.h>
+#include <PORA/Material.h>
+#include <Panelo/Dialogs.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "EditorTestPaths.h"
+#include "core/tests/EditorTestAppInterface.h"
+#include "KorContactConditionEditDialog.h"
+#include "KorProjectHandler.h"
+#include "KorSettings.h"
+
+using KORVINA::ContactCond;
+using PORA::VaporContactResistanceModel;
+
+TEST(KorContactConditionEditDialogScreenshots, DirectionDependentFoilChart) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+	KorvinaTest::ScratchDir dir;
+	EditorTest::TestAppInterface app;
+	KorProjectHandler handler;
+	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
+	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+	ASSERT_TRUE(handler.isValid());
+
+	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
+	PORA::Material foil;
+	foil.m_ID = 3001;
+	foil.m_identification.m_name.setString("Vapour retarder, humidity-variable", "en");
+	const std::vector<double> rh = { 0, 0.2, 0.4, 0.6, 0.7, 0.8, 0.9, 1 };
+	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdPos_rh].setValues(rh,
+		{ 20, 18, 14, 8, 4, 1.5, 0.5, 0.3 });
+	foil.m_vaporContactResistance.m_functions[VaporContactResistanceModel::F_sdNeg_rh].setValues(rh,
+		{ 12, 11, 9, 6, 3.5, 2, 1, 0.6 });
+	settings.m_foilMaterialsC = { foil };
+
+	ContactCond c;
+	c.m_name = "Inner vapour retarder";
+	c.m_type = ContactCond::CT_FoilAdaptive;
+	c.m_kind = ContactCond::CK_DirectionDependent;
+	c.m_flag[ContactCond::CF_SDPositiveDirection].set("SDPositiveDirection", true);
+
+	KorContactConditionEditDialog dialog(nullptr);
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
+		d.show();
+		QCoreApplication::processEvents();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialog.png"));
+		d.reject();
+		return d.result();
+	};
+	EXPECT_FALSE(dialog.edit(c, -1));
+}

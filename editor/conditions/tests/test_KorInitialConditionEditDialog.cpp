@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <KORVINA/InitialCond.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "EditorTestPaths.h"
+#include "core/tests/EditorTestAppInterface.h"
+#include "KorInitialConditionEditDialog.h"
+#include "KorProjectHandler.h"
+
+namespace fs = std::filesystem;
+using KORVINA::InitialCond;
+
+namespace {
+
+InitialCond condition(const char * name, InitialCond::condition_t type, double value, const char * unit,
+	const char * reference = "")
+{
+	InitialCond c;
+	c.m_name = name;
+	c.m_type = type;
+	c.m_value = ZEK::Parameter("Value", value, unit);
+	c.m_reference = reference;
+	return c;
+}
+
+/*! The example project with the initial conditions "Warm" and "Wet", and one dialog. run() opens
+	the dialog on a stand-in of the modal run that lets the test work on the open dialog, then
+	presses OK (or Cancel); the boxes shown and the widget focused after a refused OK are recorded. */
+class KorInitialConditionEditDialogTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		const fs::path file = fs::path(m_dir.str()) / "Wall1D.k6p";
+		fs::copy_file(fs::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+		m_handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+		ASSERT_TRUE(m_handler.isValid());
+		m_handler.project().m_conditions.m_initialConditions = {
+			condition("Warm", InitialCond::IT_Temperature, 20, "C"),
+			condition("Wet", InitialCond::IT_RelativeHumidity, 80, "%") };
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & title, const QString & text) {
+			m_boxes << title + ": " + text;
+		};
+	}
+
+	bool run(InitialCond & c, int index, const std::function<void()> & work, bool pressOk = true) {
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			d.setResult(QDialog::Rejected);
+			d.show();
+			QApplication::setActiveWindow(&d);
+			if (work)
+				work();
+			if (pressOk)
+				pressOkButton();
+			else
+				m_dlg.reject();
+			d.hide();
+			return d.result();
+		};
+		return m_dlg.edit(c, index);
+	}
+
+	/*! Presses OK; when the dialog stays open, the name of the widget with the focus is recorded. */
+	void pressOkButton() {
+		m_dlg.accept();
+		if (m_dlg.result() != QDialog::Accepted)
+			m_focus << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : QString());
+	}
+
+	QComboBox * typeBox() { return m_dlg.findChild<QComboBox *>("comboBoxType"); }
+	Panelo::ValidatingLineEdit * value() { return m_dlg.findChild<Panelo::ValidatingLineEdit *>("lineEditValue"); }
+	QLineEdit * reference() { return m_dlg.findChild<QLineEdit *>("lineEditReference"); }
+	QString unit() { return m_dlg.findChild<QLabel *>("labelUnit")->text(); }
+	void setName(const QString & name) { m_dlg.findChild<QLineEdit *>("lineEditName")->setText(name); }
+	void typeValue(const QString & text) { value()->selectAll(); value()->insert(text); }
+
+	KorvinaTest::ScratchDir			m_dir;
+	EditorTest::TestAppInterface	m_app;
+	KorProjectHandler				m_handler;
+	KorInitialConditionEditDialog	m_dlg{ nullptr };
+	QStringList						m_boxes;
+	QStringList						m_focus;
+};
+
+} // namespace
+
+
+TEST_F(KorInitialConditionEditDialogTest, NewConditionOpensAsTemperatureAndNeedsAValue) {
+	InitialCond c;
+	ASSERT_TRUE(run(c, -1, [&]() {
+		EXPECT_EQ(m_dlg.windowTitle(), QString("Initial condition"));
+		EXPECT_EQ(typeBox()->count(), 10);
+		EXPECT_EQ(typeBox()->currentText(), QString("Temperature [Temperature]"));
+		EXPECT_EQ(unit(), QString("C"));
+		EXPECT_TRUE(value()->text().isEmpty());
+		EXPECT_FALSE(reference()->isEnabled());
+		setName("Start");
+		pressOkButton();
+		EXPECT_EQ(m_boxes, QStringList(": A valid numeric value is required."));
+		EXPECT_EQ(m_focus, QStringList("lineEditValue"));
+		EXPECT_TRUE(m_dlg.isVisible());
+		typeValue("12.5");
+	}));
+	EXPECT_EQ(c.m_name, "Start");
+	EXPECT_EQ(c.m_type, InitialCond::IT_Temperature);
+	EXPECT_EQ(c.m_value.name, "Value");
+	EXPECT_EQ(c.m_value.IO_unit.name(), "C");
+	EXPECT_DOUBLE_EQ(c.m_value.get_value(ZEK::Unit("C")), 12.5);
+	EXPECT_TRUE(c.m_reference.empty());
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, ValueIsStoredInTheUnitShownWithoutConversion) {
+	InitialCond c = m_handler.project().m_conditions.m_initialConditions[1];
+	ASSERT_TRUE(run(c, 1, [&]() {
+		EXPECT_EQ(unit(), QString("%"));
+		EXPECT_EQ(value()->text(), QString("80"));
+	}));
+	EXPECT_EQ(c.m_value.IO_unit.name(), "%");
+	EXPECT_DOUBLE_EQ(c.m_value.get_value(ZEK::Unit("%")), 80);
+
+	// a type change keeps the typed number and takes the new unit
+	ASSERT_TRUE(run(c, 1, [&]() {
+		typeBox()->setCurrentIndex(InitialCond::IT_CapillaryPressure);
+		EXPECT_EQ(unit(), QString("Pa"));
+		EXPECT_EQ(value()->text(), QString("80"));
+	}));
+	EXPECT_EQ(c.m_type, InitialCond::IT_CapillaryPressure);
+	EXPECT_EQ(c.m_value.IO_unit.name(), "Pa");
+	EXPECT_DOUBLE_EQ(c.m_value.value, 80);
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, ValueOfAnotherUnitOpensAsEmptyField) {
+	// a temperature stored in kg/m3 cannot be shown in C: the field opens empty instead of failing
+	InitialCond c = condition("Odd", InitialCond::IT_Temperature, 5, "kg/m3");
+	ASSERT_TRUE(run(c, -1, [&]() {
+		EXPECT_TRUE(value()->text().isEmpty());
+		typeValue("5");
+	}));
+	EXPECT_EQ(c.m_value.IO_unit.name(), "C");
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, ReferenceChecksByType) {
+	struct Case {
+		InitialCond::condition_t	m_type;
+		const char *				m_reference;
+		const char *				m_box;		// nullptr: accepted
+		const char *				m_stored;
+	};
+	const char * const solutionBox =
+		"Input error: Invalid format or value for solution concentration, expected 0 or positive number.";
+	const Case cases[] = {
+		{ InitialCond::IT_SolutionMass, "0", nullptr, "0" },
+		{ InitialCond::IT_SolutionContent, " 2.5 ", nullptr, "2.5" },
+		{ InitialCond::IT_SolutionMass, "-1", solutionBox, "" },
+		{ InitialCond::IT_SolutionMass, "x", solutionBox, "" },
+		{ InitialCond::IT_SolutionContent, "", solutionBox, "" },
+		{ InitialCond::IT_SaltMass, "  ", "Input error: Expected crystalline salt species name.", "" },
+		{ InitialCond::IT_SaltMass, " NaCl ", nullptr, "NaCl" },
+		{ InitialCond::IT_SaltMass, "3", nullptr, "3" },
+		{ InitialCond::IT_MoistureMass, "left over", nullptr, "" },
+		{ InitialCond::IT_VOCMass, "-1", nullptr, "" },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(std::to_string(cs.m_type) + " '" + cs.m_reference + "'");
+		m_boxes.clear();
+		m_focus.clear();
+		InitialCond c = condition("New", InitialCond::IT_Temperature, 1, "C", "old");
+		const bool accepted = run(c, -1, [&]() {
+			typeBox()->setCurrentIndex(cs.m_type);
+			reference()->setText(cs.m_reference);
+		});
+		EXPECT_EQ(accepted, cs.m_box == nullptr);
+		if (cs.m_box != nullptr) {
+			EXPECT_EQ(m_boxes, QStringList(cs.m_box));
+			EXPECT_EQ(m_focus, QStringList("lineEditReference"));
+			EXPECT_EQ(c.m_reference, "old");
+		}
+		else {
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+			EXPECT_EQ(c.m_type, cs.m_type);
+			EXPECT_EQ(c.m_reference, cs.m_stored);
+		}
+	}
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, ReferenceRowFollowsTheType) {
+	InitialCond c = condition("Salt", InitialCond::IT_SaltMass, 1, "kg/m3", "NaCl");
+	QLabel * label = nullptr;
+	QLabel * solutionUnit = nullptr;
+	EXPECT_FALSE(run(c, -1, [&]() {
+		label = m_dlg.findChild<QLabel *>("labelReference");
+		solutionUnit = m_dlg.findChild<QLabel *>("labelSolutionUnit");
+		EXPECT_EQ(label->text(), QString("Salt:"));
+		EXPECT_TRUE(reference()->isEnabled());
+		EXPECT_EQ(reference()->text(), QString("NaCl"));
+		EXPECT_FALSE(solutionUnit->isVisible());
+		EXPECT_EQ(reference()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+
+		typeBox()->setCurrentIndex(InitialCond::IT_SolutionContent);
+		EXPECT_EQ(label->text(), QString("Molality of solution:"));
+		EXPECT_TRUE(solutionUnit->isVisible());
+		EXPECT_EQ(reference()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+		typeBox()->setCurrentIndex(InitialCond::IT_MoistureContent);
+		EXPECT_FALSE(label->isEnabled());
+		EXPECT_FALSE(reference()->isEnabled());
+		EXPECT_FALSE(solutionUnit->isEnabled());
+	}, false));
+	EXPECT_EQ(c.m_type, InitialCond::IT_SaltMass);
+	EXPECT_EQ(c.m_reference, "NaCl");
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, MolalityKeepsItsPrecision) {
+	InitialCond c = condition("Brine", InitialCond::IT_SolutionMass, 3, "kg/m3", "0.123456789");
+	ASSERT_TRUE(run(c, -1, [&]() { EXPECT_EQ(reference()->text(), QString("0.123456789")); }));
+	EXPECT_EQ(c.m_reference, "0.123456789");
+	// edited again and again, the number does not drift
+	ASSERT_TRUE(run(c, -1, nullptr));
+	EXPECT_EQ(c.m_reference, "0.123456789");
+}
+
+
+TEST_F(KorInitialConditionEditDialogTest, NameChecks) {
+	struct Case { const char * m_name; int m_index; const char * m_box; };
+	const Case cases[] = {
+		{ "", -1, "Input error: Please enter an ID name!" },
+		{ "Wet", -1, "Input error: The ID name 'Wet' exists already. Please select a different ID name!" },
+		{ "Warm", 1, "Input error: The ID name 'Warm' exists already. Please select a different ID name!" },
+		{ "Wet", 1, nullptr },
+		{ "wet", -1, nullptr },
+		{ "Wet ", -1, nullptr },
+		{ " ", -1, nullptr },
+	};
+	for (const Case & cs : cases) {
+		SCOPED_TRACE(std::string("'") + cs.m_name + "'");
+		m_boxes.clear();
+		InitialCond c = condition("x", InitialCond::IT_Temperature, 1, "C");
+		const bool accepted = run(c, cs.m_index, [&]() { setName(cs.m_name); });
+		EXPECT_EQ(accepted, cs.m_box == nullptr);
+		EXPECT_EQ(m_boxes, cs.m_box == nullptr ? QStringList() : QStringList(cs.m_box));
+		EXPECT_EQ(c.m_name, accepted ? cs.m_name : "x");
+	}
+}
