@@ -300,7 +300,8 @@ void KorConditionListWidget::updateUseMarks() {
 			used.insert(a.m_reference);
 	if (m_assignmentType == Assignment::AT_ContactCondition)
 		for (const KORVINA::BoundaryCond & bc : p.m_conditions.m_boundaryConditions)
-			used.insert(bc.m_contactConditionName);
+			if (!bc.m_contactConditionName.empty())	// an empty name refers to nothing
+				used.insert(bc.m_contactConditionName);
 	QTableWidget * table = m_ui->tableWidget;
 	for (int i = 0; i < table->rowCount(); ++i) {
 		QTableWidgetItem * item = table->item(i, 1);
