@@ -212,8 +212,14 @@ void KorConditionListWidget::on_actionToggleAssignmentWindow_triggered() {
 
 
 void KorConditionListWidget::onModified(int modificationType, void * data) {
-	if (!KorProjectHandler::instance()->isValid())
+	if (!KorProjectHandler::instance()->isValid()) {
+		// no project (closed): nothing to show
+		const QSignalBlocker block(m_ui->tableWidget);
+		m_ui->tableWidget->setRowCount(0);
+		setRowActionsEnabled(false);
+		updateAssignActions();
 		return;
+	}
 	m_ui->assignmentsWidget->updateTable();
 	const std::intptr_t type = reinterpret_cast<std::intptr_t>(data);
 	switch (modificationType) {
