@@ -9,6 +9,7 @@
 #include <KORVINA/Project.h>
 
 #include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
 
 #include "KorProjectHandler.h"
 
@@ -53,9 +54,11 @@ bool KorCoordinateAssignmentSelectionDialog::edit(unsigned int column, unsigned 
 	const KORVINA::Disc & disc = KorProjectHandler::instance()->project().m_disc;
 	const double x = elementCentre(disc.XSteps.m_data, column);
 	const double y = elementCentre(disc.YSteps.m_data, row);
+	// six significant digits in the number locale; no group separators, which the edits refuse
+	const QLocale locale = Panelo::numberLocale();
 	for (auto edit : { std::make_pair(m_ui->lineEditX, x), std::make_pair(m_ui->lineEditY, y) }) {
 		const QSignalBlocker blocker(edit.first);
-		edit.first->setText(QString("%L1").arg(edit.second));
+		edit.first->setText(locale.toString(edit.second, 'g', 6));
 	}
 
 	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)

@@ -1,5 +1,7 @@
 #include "KorFieldConditionEditDialog.h"
+#include "ui_KorFieldConditionEditDialog.h"
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -31,7 +33,6 @@
 
 #include "KeywordListQt.h"
 #include "KorCCSelectorWidget.h"
-#include "KorFieldConditionForm.h"
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
 #include "KorSettings.h"
@@ -100,7 +101,7 @@ int axisOfFlowDirection(const ZEK::IntParameter & p) {
 }
 
 /*! The flow direction stored for an axis. */
-int flowDirectionOfAxis(QRadioButton * const buttons[3]) {
+int flowDirectionOfAxis(const std::array<QRadioButton *, 3> & buttons) {
 	if (buttons[1]->isChecked())
 		return 2;
 	if (buttons[2]->isChecked())
@@ -144,14 +145,44 @@ bool carriesRain(const KORVINA::Interface & iface) {
 	return false;
 }
 
+/*! The axis check boxes X, Y, Z of the long-wave page. */
+std::array<QCheckBox *, 3> axisChecks(const Ui::KorFieldConditionEditDialog * ui) {
+	return { ui->checkBox_XDirection, ui->checkBox_YDirection, ui->checkBox_ZDirection };
+}
+
+/*! The emission-coefficient captions, sides left, right, bottom, top, back, front. */
+std::array<QLabel *, 6> emissionCaptions(const Ui::KorFieldConditionEditDialog * ui) {
+	return { ui->labelCaptionLeftEmission, ui->labelCaptionRightEmission, ui->labelCaptionBottomEmission,
+			 ui->labelCaptionTopEmission, ui->labelCaptionBackEmission, ui->labelCaptionFrontEmission };
+}
+
+/*! The emission-coefficient edits in the same order. */
+std::array<Panelo::ValidatingLineEdit *, 6> emissionEdits(const Ui::KorFieldConditionEditDialog * ui) {
+	return { ui->lineEdit_LeftEmissionCoefficient, ui->lineEdit_RightEmissionCoefficient,
+			 ui->lineEdit_BottomEmissionCoefficient, ui->lineEdit_TopEmissionCoefficient,
+			 ui->lineEdit_BackEmissionCoefficient, ui->lineEdit_FrontEmissionCoefficient };
+}
+
+/*! The axis radio buttons X, Y, Z of the leakage page. */
+std::array<QRadioButton *, 3> convectionAxes(const Ui::KorFieldConditionEditDialog * ui) {
+	return { ui->radioButton_WTAConvXDirection, ui->radioButton_WTAConvYDirection, ui->radioButton_WTAConvZDirection };
+}
+
+/*! The axis radio buttons X, Y, Z of the rain page. */
+std::array<QRadioButton *, 3> rainAxes(const Ui::KorFieldConditionEditDialog * ui) {
+	return { ui->radioButton_RainSourceXDirection, ui->radioButton_RainSourceYDirection, ui->radioButton_RainSourceZDirection };
+}
+
 } // namespace
 
 
 KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	KorBasicEditDialog(parent),
-	m_ui(new KorFieldConditionForm)
+	m_ui(new Ui::KorFieldConditionEditDialog)
 {
 	m_ui->setupUi(this);
+	m_ui->stackedWidget->setContentsMargins(0, 0, 0, 0);
+	m_ui->buttonBox->button(QDialogButtonBox::Help)->setEnabled(false);	// only the leakage page has help
 	{
 		const QSignalBlocker block(m_ui->comboBoxType);
 		for (int type = 0; type < FieldCond::NUM_FT; ++type)
@@ -197,7 +228,7 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 
 	fillFlowDirections(m_ui->comboBoxGroundWaterFlowDirections);
 	fillFlowDirections(m_ui->comboBoxVolumeAbsorptionFlowDirections);
-	m_ui->radioButton_RainSourceDirection[0]->setChecked(true);
+	m_ui->radioButton_RainSourceXDirection->setChecked(true);
 
 	// limits, messages and initial values of the value edits
 	const double maxDouble = std::numeric_limits<double>::max();
@@ -208,7 +239,7 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	m_ui->lineEditEnergySourceLimitDeltaT->setup(0, maxDouble, tr("A valid positive number must be given."), true, false);
 	m_ui->lineEditMoistureSourceDefaultMinimum->setup(0, 1, between01, false, true);
 	m_ui->lineEditMoistureSourceDefaultMaximum->setup(0, 1, between01, false, true);
-	for (Panelo::ValidatingLineEdit * edit : m_ui->lineEditEmissionCoefficient)
+	for (Panelo::ValidatingLineEdit * edit : emissionEdits(m_ui))
 		edit->setup(0, 1, between01, true, true);
 	m_ui->lineEdit_WTAConvectionKCL->setup(0, maxDouble, positive, true, false);
 	m_ui->lineEdit_WTAConvectionBuildingHeight->setup(0, maxDouble, positive, true, false);
@@ -235,8 +266,6 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 				this, &KorFieldConditionEditDialog::onClimateConditionEdited);
 	connect(m_ui->widgetCCSelectWTAConvection, &KorCCSelectorWidget::additionalClimateConditionEdited,
 			this, &KorFieldConditionEditDialog::onAdditionalClimateConditionEdited);
-
-	QMetaObject::connectSlotsByName(this);
 }
 
 
@@ -500,8 +529,8 @@ void KorFieldConditionEditDialog::setAirChangePair(bool flowRate) {
 
 void KorFieldConditionEditDialog::setAxisEnabled(int axis, bool enabled) {
 	for (int side = 2 * axis; side < 2 * axis + 2; ++side) {
-		m_ui->labelCaptionEmission[side]->setEnabled(enabled);
-		m_ui->lineEditEmissionCoefficient[side]->setEnabled(enabled);
+		emissionCaptions(m_ui)[side]->setEnabled(enabled);
+		emissionEdits(m_ui)[side]->setEnabled(enabled);
 	}
 }
 
@@ -615,11 +644,11 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 				FieldCond::FP_BackEmissionCoefficient, FieldCond::FP_FrontEmissionCoefficient };
 			for (int axis = 0; axis < 3; ++axis) {
 				const bool on = fc.flagOn(flags[axis]);
-				m_ui->checkBoxDirection[axis]->setChecked(on);
+				axisChecks(m_ui)[axis]->setChecked(on);
 				setAxisEnabled(axis, on);
 				if (on)
 					for (int side = 2 * axis; side < 2 * axis + 2; ++side)
-						m_ui->lineEditEmissionCoefficient[side]->setValue(valueOrDefault(fc.m_para[sides[side]], "-", 0));
+						emissionEdits(m_ui)[side]->setValue(valueOrDefault(fc.m_para[sides[side]], "-", 0));
 			}
 		} break;
 		case FieldCond::FT_AirChange:
@@ -633,7 +662,7 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcePressure], "Pa", 0));
 			m_ui->lineEdit_WTAConvectionKCL->setValue(
 				valueOrDefault(fc.m_para[FieldCond::FP_ConvectiveSourcekCL], "m3/m2hPa", 0.007));
-			m_ui->radioButton_WTAConvDirection[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
+			convectionAxes(m_ui)[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
 			break;
 		case FieldCond::FT_GroundWaterFlow:
 			selectFlowDirection(m_ui->comboBoxGroundWaterFlowDirections, fc.m_intPara[FieldCond::FI_FlowDirection]);
@@ -641,7 +670,7 @@ void KorFieldConditionEditDialog::fillPageOnSelection(int index) {
 		case FieldCond::FT_VOCSource:
 			break;
 		case FieldCond::FT_RainSource:
-			m_ui->radioButton_RainSourceDirection[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
+			rainAxes(m_ui)[axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection])]->setChecked(true);
 			m_ui->lineEditRainSourceFraction->setValue(valueOrDefault(fc.m_para[FieldCond::FP_RainFraction], "---", 0.01));
 			break;
 		case FieldCond::FT_HeatExchanger:
@@ -815,8 +844,8 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 				tr("Invalid emission coefficient bottom."), tr("Invalid emission coefficient top."),
 				tr("Invalid emission coefficient back."), tr("Invalid emission coefficient front.") };
 			for (int side = 0; side < 6; ++side)
-				if (m_ui->checkBoxDirection[side / 2]->isChecked()
-					&& !checkValue(m_ui->lineEditEmissionCoefficient[side], messages[side]))
+				if (axisChecks(m_ui)[side / 2]->isChecked()
+					&& !checkValue(emissionEdits(m_ui)[side], messages[side]))
 					return false;
 			return true;
 		}
@@ -909,11 +938,11 @@ void KorFieldConditionEditDialog::storePage(int index) {
 				FieldCond::FP_BottomEmissionCoefficient, FieldCond::FP_TopEmissionCoefficient,
 				FieldCond::FP_BackEmissionCoefficient, FieldCond::FP_FrontEmissionCoefficient };
 			for (int axis = 0; axis < 3; ++axis) {
-				const bool on = m_ui->checkBoxDirection[axis]->isChecked();
+				const bool on = axisChecks(m_ui)[axis]->isChecked();
 				setFlag(flags[axis], on);
 				if (on)
 					for (int side = 2 * axis; side < 2 * axis + 2; ++side)
-						storeParameter(fc, sides[side], m_ui->lineEditEmissionCoefficient[side], "-");
+						storeParameter(fc, sides[side], emissionEdits(m_ui)[side], "-");
 			}
 		} break;
 		case FieldCond::FT_AirChange: {
@@ -934,7 +963,7 @@ void KorFieldConditionEditDialog::storePage(int index) {
 			storeParameter(fc, FieldCond::FP_ConvectiveSourceHeight, m_ui->lineEdit_WTAConvectionBuildingHeight, "m");
 			storeParameter(fc, FieldCond::FP_ConvectiveSourcePressure, m_ui->lineEdit_WTAConvectionMechPressure, "Pa");
 			storeParameter(fc, FieldCond::FP_ConvectiveSourcekCL, m_ui->lineEdit_WTAConvectionKCL, "m3/m2hPa");
-			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(m_ui->radioButton_WTAConvDirection));
+			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(convectionAxes(m_ui)));
 		} break;
 		case FieldCond::FT_GroundWaterFlow: {
 			KorCCSelectorWidget * s = m_ui->widgetCCSelectGroundWaterFlow;
@@ -949,7 +978,7 @@ void KorFieldConditionEditDialog::storePage(int index) {
 		case FieldCond::FT_RainSource:
 			fc.m_otherInterfaceReference = m_ui->comboBoxRainSourceInterface->currentText().toStdString();
 			storeParameter(fc, FieldCond::FP_RainFraction, m_ui->lineEditRainSourceFraction, "---");
-			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(m_ui->radioButton_RainSourceDirection));
+			fc.m_intPara[FieldCond::FI_FlowDirection].set(flowDirection, flowDirectionOfAxis(rainAxes(m_ui)));
 			break;
 		case FieldCond::FT_HeatExchanger:
 			m_ui->widgetCCSelectHeatExchangerTemperature->climateCondition(ClimateCond::CT_Temperature,

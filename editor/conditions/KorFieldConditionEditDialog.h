@@ -9,7 +9,6 @@
 
 class QAbstractButton;
 class KorCCSelectorWidget;
-class KorFieldConditionForm;
 class KorScheduleEditDialog;
 
 namespace KORVINA {
@@ -18,6 +17,10 @@ namespace KORVINA {
 
 namespace Panelo {
 	class ValidatingLineEdit;
+}
+
+namespace Ui {
+	class KorFieldConditionEditDialog;
 }
 
 /*! The modal editor of one field condition (a source or sink inside the construction): name,
@@ -100,7 +103,7 @@ private:
 	void refillSchedules(const QString & selectName);
 
 	/*! The form with every page; owned. */
-	KorFieldConditionForm *		m_ui;
+	Ui::KorFieldConditionEditDialog *	m_ui;
 	/*! Record being edited (not owned); valid during edit(). */
 	KORVINA::FieldCond *		m_fc = nullptr;
 	/*! Position of the record in the project list, -1 when not in the project. */
