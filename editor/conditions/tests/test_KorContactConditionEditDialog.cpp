@@ -267,13 +267,25 @@ TEST_F(KorContactConditionEditDialogTest, ValuesAreStoredInTheirUnits) {
 		EXPECT_TRUE(field("lineEditExchangeCoeffSlope_boundHeat")->isEnabled());
 		type("lineEditExchangeCoeff_boundHeat", "25");
 		combo("comboBoxKind")->setCurrentIndex(0);
+		// the page is filled again from the condition
+		EXPECT_EQ(field("lineEditExchangeCoeff_boundHeat")->text(), QString("8"));
 		for (const char * name : { "lineEditExchangeCoeffSlope_boundHeat", "lineEditExchangeCoeffExponent_boundHeat",
 			 "lineEditExchangeCoeffSlope_boundVapor", "lineEditExchangeCoeffExponent_boundVapor" })
 			EXPECT_FALSE(field(name)->isEnabled()) << name;
 		EXPECT_FALSE(child<QWidget>("labelExchangeCoeffSlope_boundVapor")->isEnabled());
-		EXPECT_EQ(field("lineEditExchangeCoeff_boundHeat")->text(), QString("8"));
 	}));
 	EXPECT_EQ(setParameters(c).size(), 2u);
+	ASSERT_TRUE(run(c, -1, [&]() { type("lineEditExchangeCoeff_boundHeat", "25"); }));
+	EXPECT_DOUBLE_EQ(c.m_para[ContactCond::CP_HeatExchangeCoefficient].value, 25);
+
+	// a condition without these values shows the presets, not the last condition's values
+	ContactCond fresh;
+	fresh.m_name = "Fresh";
+	ASSERT_TRUE(run(fresh, -1, [&]() {
+		combo("comboBoxType")->setCurrentIndex(ContactCond::CT_AirMaterialBoundary);
+		EXPECT_EQ(field("lineEditExchangeCoeff_boundHeat")->text(), QString("8"));
+	}));
+	EXPECT_DOUBLE_EQ(fresh.m_para[ContactCond::CP_HeatExchangeCoefficient].value, 8);
 }
 
 

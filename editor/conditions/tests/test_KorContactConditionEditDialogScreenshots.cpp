@@ -63,3 +63,33 @@ TEST(KorContactConditionEditDialogScreenshots, DirectionDependentFoilChart) {
 	};
 	EXPECT_FALSE(dialog.edit(c, -1));
 }
+
+
+TEST(KorContactConditionEditDialogScreenshots, AirMaterialBoundaryWithMovingAir) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+	KorvinaTest::ScratchDir dir;
+	EditorTest::TestAppInterface app;
+	KorProjectHandler handler;
+	const std::filesystem::path file = std::filesystem::path(dir.str()) / "Wall1D.k6p";
+	std::filesystem::copy_file(std::filesystem::path(KORVINA_SOURCE_DIR) / "examples/Wall1D/Wall1D.k6p", file);
+	handler.loadProject(nullptr, QString::fromStdString(file.string()), true);
+	ASSERT_TRUE(handler.isValid());
+	KorSettings settings("KorvinaTest", "EditorConditionsScreenshots");
+
+	ContactCond c;
+	c.m_name = "Cavity surface";
+	c.m_type = ContactCond::CT_AirMaterialBoundary;
+	c.m_kind = ContactCond::CK_ExchangeVelocityDependent;
+
+	KorContactConditionEditDialog dialog(nullptr);
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
+		d.show();
+		QCoreApplication::processEvents();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		EXPECT_TRUE(d.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorContactConditionEditDialogBoundary.png"));
+		d.reject();
+		return d.result();
+	};
+	EXPECT_FALSE(dialog.edit(c, -1));
+}
