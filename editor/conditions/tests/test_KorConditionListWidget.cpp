@@ -24,7 +24,7 @@ TEST(KorConditionListWidgetForm, BuildsToolBarTablesAndTexts) {
 		toolBarOrder << a->objectName();
 	EXPECT_EQ(toolBarOrder, QStringList({ "actionAdd", "actionEdit", "actionDuplicate", "actionRemove",
 		"actionAssign", "actionAssignLeft", "actionAssignBottom", "actionAssignRight", "actionAssignTop",
-		"actionToggleAssignmentWindow" }));
+		"", "actionToggleAssignmentWindow" }));	// a stretching spacer puts the toggle at the right end
 	EXPECT_EQ(ui->actionAdd->text(), QString("Add..."));
 	EXPECT_EQ(ui->actionAssignRight->toolTip(), QString("Assign from right"));
 	EXPECT_EQ(ui->actionDuplicate->toolTip(), QString("Create a copy of the currently selected definition."));
@@ -34,7 +34,8 @@ TEST(KorConditionListWidgetForm, BuildsToolBarTablesAndTexts) {
 	EXPECT_EQ(ui->toolBar->iconSize(), QSize(24, 24));
 	EXPECT_FALSE(ui->toolBar->isFloatable());
 	EXPECT_EQ(ui->toolBar->maximumHeight(), 32);
-	EXPECT_EQ(ui->tableWidget->columnCount(), 4);
+	EXPECT_EQ(ui->tableWidget->columnCount(), 2);
+	EXPECT_EQ(ui->tableWidget->columnWidth(0), 25);
 	EXPECT_TRUE(ui->tableWidget->horizontalHeader()->isHidden());
 	EXPECT_EQ(ui->tableWidget->selectionBehavior(), QAbstractItemView::SelectRows);
 	EXPECT_EQ(ui->splitter->orientation(), Qt::Vertical);
@@ -48,13 +49,16 @@ TEST(KorConditionListWidgetForm, ToggleStartsOffAndRemoveAnswersTheDeleteKey) {
 	EXPECT_TRUE(ui->actionToggleAssignmentWindow->isCheckable());
 	EXPECT_FALSE(ui->actionToggleAssignmentWindow->isChecked());
 	EXPECT_EQ(ui->actionRemove->shortcut(), QKeySequence(Qt::Key_Delete));
-	EXPECT_EQ(ui->actionRemove->shortcutContext(), Qt::WindowShortcut);
+	EXPECT_EQ(ui->actionRemove->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+	EXPECT_TRUE(ui->tableWidget->actions().contains(ui->actionRemove));
 
 	int removed = 0;
 	QObject::connect(ui->actionRemove, &QAction::triggered, [&]() { ++removed; });
 	w.show();
 	QApplication::setActiveWindow(&w);
 	ui->tableWidget->setFocus();
+	// without a current row there is nothing to remove (with one: see KorConditionListWidgetTest)
 	QTest::keyClick(ui->tableWidget, Qt::Key_Delete);
-	EXPECT_EQ(removed, 1);
+	EXPECT_EQ(removed, 0);
+	EXPECT_FALSE(ui->actionRemove->isEnabled());
 }
