@@ -1,0 +1,422 @@
+#include "KorScheduleEditDialog.h"
+#include "ui_KorScheduleEditDialog.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPalette>
+#include <QSignalBlocker>
+
+#include <ZEK/Unit.h>
+
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/OutputGrid.h>
+#include <KORVINA/Project.h>
+#include <KORVINA/Schedule.h>
+
+#include <Panelo/Dialogs.h>
+
+#include "KorGuiUtils.h"
+#include "KorProjectHandler.h"
+
+using KORVINA::Interval;
+
+namespace {
+
+/*! Rows of both tables. */
+enum Rows {
+	RowStart,
+	RowDuration,
+	RowEnd,
+	RowStepSize
+};
+
+/*! The keyword of an interval parameter. */
+std::string keyword(Interval::para_t para) {
+	return KORVINA::KeywordList::Keyword("Interval::para_t", para);
+}
+
+/*! A parameter of value unit, e.g. 1 d. */
+ZEK::Parameter parameter(Interval::para_t para, double value, const char * unit) {
+	return ZEK::Parameter(keyword(para), value, unit);
+}
+
+/*! Reads "value unit" into target (unchanged on failure). A unit that is no time unit (a cell
+	holding "5 m") is refused like a malformed text: its value could not serve as a time. */
+bool parseTime(const QString & text, Interval::para_t para, ZEK::Parameter & target) {
+	ZEK::Parameter parsed;
+	if (!KorGuiUtils::parseParameter(text, keyword(para), parsed))
+		return false;
+	if (parsed.IO_unit.baseId() != ZEK::Unit("s").baseId())
+		return false;
+	target = parsed;
+	return true;
+}
+
+/*! A time of seconds shown in unit. */
+ZEK::Parameter timeIn(double seconds, const ZEK::Unit & unit) {
+	ZEK::Parameter p;
+	p.name = "Time";
+	p.value = seconds;
+	p.IO_unit = unit;
+	return p;
+}
+
+/*! "value unit" of a set parameter, empty otherwise. */
+QString valueText(const ZEK::Parameter & p) {
+	if (p.name.empty())
+		return QString();
+	return QString::fromStdString(p.toString(true));
+}
+
+/*! An enabled, editable and selectable cell. */
+QTableWidgetItem * editableItem(const QString & text) {
+	QTableWidgetItem * item = new QTableWidgetItem(text);
+	item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+	return item;
+}
+
+/*! A cell of the computed table: enabled only, in italic grey when computed. */
+QTableWidgetItem * calculatedItem(const QString & text, bool computed) {
+	QTableWidgetItem * item = new QTableWidgetItem(text);
+	item->setFlags(Qt::ItemIsEnabled);
+	if (computed) {
+		QFont f = item->font();
+		f.setItalic(true);
+		item->setFont(f);
+		item->setForeground(QColor(Qt::gray));
+	}
+	return item;
+}
+
+} // namespace
+
+
+KorScheduleEditDialog::KorScheduleEditDialog(QWidget * parent) :
+	QDialog(parent),
+	m_ui(new Ui::KorScheduleEditDialog)
+{
+	m_ui->setupUi(this);
+	KorGuiUtils::setTableRowHeight(m_ui->tableWidget, true);
+	KorGuiUtils::setTableRowHeight(m_ui->tableWidgetCalculated, true);
+}
+
+
+KorScheduleEditDialog::~KorScheduleEditDialog() {
+	delete m_ui;
+}
+
+
+bool KorScheduleEditDialog::editSchedule(KORVINA::Schedule & schedule, int index) {
+	m_schedule = &schedule;
+	m_outputGrid = nullptr;
+	m_isSchedule = true;
+	m_index = index;
+	setWindowTitle(tr("Edit schedule"));
+	m_ui->groupBox->setTitle(tr("Time intervals in which definition becomes active"));
+	if (schedule.m_intervals.empty()) {
+		Interval interval;
+		interval.m_para[Interval::IP_DURATION] = parameter(Interval::IP_DURATION, 1, "d");
+		schedule.m_intervals.push_back(interval);
+	}
+	if (!run(QString::fromStdString(schedule.m_name), schedule.m_intervals))
+		return false;
+	// the enabled flag is not shown in the dialog: it stays as it was
+	const bool enabled = schedule.m_enabled;
+	schedule = KORVINA::Schedule();
+	schedule.m_enabled = enabled;
+	schedule.m_name = m_ui->lineEditName->text().toStdString();
+	readIntervals(schedule.m_intervals, false);
+	return true;
+}
+
+
+bool KorScheduleEditDialog::editOutputGrid(KORVINA::OutputGrid & outputGrid, int index) {
+	m_schedule = nullptr;
+	m_outputGrid = &outputGrid;
+	m_isSchedule = false;
+	m_index = index;
+	setWindowTitle(tr("Edit output grid"));
+	m_ui->groupBox->setTitle(tr("Output time intervals and their associated output step sizes"));
+	if (outputGrid.m_intervals.empty()) {
+		Interval interval;
+		interval.m_para[Interval::IP_DURATION] = parameter(Interval::IP_DURATION, 0, "d");
+		interval.m_para[Interval::IP_STEPSIZE] = parameter(Interval::IP_STEPSIZE, 1, "h");
+		outputGrid.m_intervals.push_back(interval);
+	}
+	if (!run(QString::fromStdString(outputGrid.m_name), outputGrid.m_intervals))
+		return false;
+	outputGrid = KORVINA::OutputGrid();
+	outputGrid.m_name = m_ui->lineEditName->text().toStdString();
+	readIntervals(outputGrid.m_intervals, false);
+	return true;
+}
+
+
+bool KorScheduleEditDialog::run(const QString & name, std::vector<KORVINA::Interval> & intervals) {
+	m_ui->lineEditName->setText(name);
+	{
+		const QSignalBlocker block(m_ui->spinBoxIntervalCount);
+		m_ui->spinBoxIntervalCount->setValue(static_cast<int>(intervals.size()));
+	}
+	updateTable();
+	return Panelo::Dialogs::exec(*this) == QDialog::Accepted;
+}
+
+
+const std::vector<KORVINA::Interval> & KorScheduleEditDialog::recordIntervals() const {
+	return m_isSchedule ? m_schedule->m_intervals : m_outputGrid->m_intervals;
+}
+
+
+void KorScheduleEditDialog::accept() {
+	const QString name = m_ui->lineEditName->text();
+	if (name.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+		return;
+	}
+	const KORVINA::Project & project = KorProjectHandler::instance()->project();
+	const std::string nameText = name.toStdString();
+	bool duplicate = false;
+	if (m_isSchedule) {
+		const std::vector<KORVINA::Schedule> & schedules = project.m_conditions.m_schedules;
+		for (int i = 0; i < static_cast<int>(schedules.size()); ++i)
+			duplicate = duplicate || (i != m_index && schedules[static_cast<size_t>(i)].m_name == nameText);
+	}
+	else {
+		const std::vector<KORVINA::OutputGrid> & grids = project.m_outputs.m_grids;
+		for (int i = 0; i < static_cast<int>(grids.size()); ++i)
+			duplicate = duplicate || (i != m_index && grids[static_cast<size_t>(i)].m_name == nameText);
+	}
+	if (duplicate) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+		return;
+	}
+	std::vector<Interval> intervals;
+	if (!readIntervals(intervals, true))
+		return;
+	QDialog::accept();
+}
+
+
+void KorScheduleEditDialog::on_spinBoxIntervalCount_valueChanged(int arg1) {
+	const int oldCount = m_ui->tableWidget->columnCount();
+	{
+		const QSignalBlocker block(m_ui->tableWidget);
+		m_ui->tableWidget->setColumnCount(arg1);
+		const std::vector<Interval> & stored = recordIntervals();
+		for (int i = oldCount; i < arg1; ++i) {
+			if (i < static_cast<int>(stored.size())) {
+				updateIntervalColumn(i, stored[static_cast<size_t>(i)]);
+			}
+			else {
+				Interval interval;
+				interval.m_para[Interval::IP_DURATION] = parameter(Interval::IP_DURATION, 1, "d");
+				interval.m_para[Interval::IP_STEPSIZE] = parameter(Interval::IP_STEPSIZE, 1, "h");
+				updateIntervalColumn(i, interval);
+			}
+		}
+	}
+	updateCalculatedTable();
+}
+
+
+void KorScheduleEditDialog::on_tableWidget_cellChanged(int row, int column) {
+	// end time and duration exclude each other: a valid one empties the other
+	if (row == RowDuration || row == RowEnd) {
+		ZEK::Parameter p;
+		const Interval::para_t para = (row == RowDuration) ? Interval::IP_DURATION : Interval::IP_END;
+		if (parseTime(cellText(row, column), para, p)) {
+			const int otherRow = (row == RowDuration) ? RowEnd : RowDuration;
+			const QSignalBlocker block(m_ui->tableWidget);
+			QTableWidgetItem * other = m_ui->tableWidget->item(otherRow, column);
+			if (other != nullptr)
+				other->setText(QString());
+			else
+				m_ui->tableWidget->setItem(otherRow, column, editableItem(QString()));
+		}
+	}
+	updateCalculatedTable();
+}
+
+
+QStringList KorScheduleEditDialog::rowLabels() const {
+	QStringList labels = { tr("Start time"), tr("Duration"), tr("End time") };
+	if (!m_isSchedule)
+		labels << tr("Step size");
+	return labels;
+}
+
+
+QString KorScheduleEditDialog::cellText(int row, int column) const {
+	const QTableWidgetItem * item = m_ui->tableWidget->item(row, column);
+	return item != nullptr ? item->text() : QString();
+}
+
+
+void KorScheduleEditDialog::updateTable() {
+	{
+		const QSignalBlocker block(m_ui->tableWidget);
+		m_ui->tableWidget->clear();
+		const QStringList labels = rowLabels();
+		m_ui->tableWidget->setRowCount(labels.size());
+		m_ui->tableWidget->setColumnCount(m_ui->spinBoxIntervalCount->value());
+		m_ui->tableWidget->setVerticalHeaderLabels(labels);
+		const std::vector<Interval> & intervals = recordIntervals();
+		for (size_t i = 0; i < intervals.size(); ++i)
+			updateIntervalColumn(static_cast<int>(i), intervals[i]);
+	}
+	updateCalculatedTable();
+}
+
+
+void KorScheduleEditDialog::updateIntervalColumn(int column, const KORVINA::Interval & interval) {
+	QTableWidget * table = m_ui->tableWidget;
+	table->setHorizontalHeaderItem(column, new QTableWidgetItem(tr("Interval #%1").arg(column + 1)));
+
+	if (m_isSchedule || column == 0) {
+		table->setItem(RowStart, column, editableItem(valueText(interval.m_para[Interval::IP_START])));
+	}
+	else {
+		// later intervals of an output grid start where the previous one ends
+		QTableWidgetItem * item = new QTableWidgetItem;
+		item->setFlags(Qt::NoItemFlags);
+		item->setBackground(QApplication::palette().color(QPalette::Shadow));
+		table->setItem(RowStart, column, item);
+	}
+	table->setItem(RowDuration, column, editableItem(valueText(interval.m_para[Interval::IP_DURATION])));
+	table->setItem(RowEnd, column, editableItem(valueText(interval.m_para[Interval::IP_END])));
+	if (!m_isSchedule)
+		table->setItem(RowStepSize, column, editableItem(valueText(interval.m_para[Interval::IP_STEPSIZE])));
+}
+
+
+bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & intervals, bool showErrors) {
+	intervals.clear();
+	const int count = m_ui->spinBoxIntervalCount->value();
+	for (int i = 0; i < count; ++i) {
+		QString fault;
+		int faultRow = RowDuration;
+		Interval interval;
+		interval.m_para[Interval::IP_START].clear();
+		ZEK::Parameter & start = interval.m_para[Interval::IP_START];
+		ZEK::Parameter & end = interval.m_para[Interval::IP_END];
+		ZEK::Parameter & duration = interval.m_para[Interval::IP_DURATION];
+		ZEK::Parameter & stepSize = interval.m_para[Interval::IP_STEPSIZE];
+
+		if ((m_isSchedule || i == 0) && !parseTime(cellText(RowStart, i), Interval::IP_START, start)) {
+			fault = tr("Invalid start time.");
+			faultRow = RowStart;
+		}
+		if (fault.isEmpty()) {
+			const QString text = cellText(RowDuration, i).trimmed();
+			if (!text.isEmpty() && !parseTime(text, Interval::IP_DURATION, duration)) {
+				fault = tr("Invalid duration.");
+				faultRow = RowDuration;
+			}
+		}
+		if (fault.isEmpty()) {
+			const QString text = cellText(RowEnd, i).trimmed();
+			if (!text.isEmpty() && !parseTime(text, Interval::IP_END, end)) {
+				fault = tr("Invalid end time.");
+				faultRow = RowEnd;
+			}
+		}
+		if (fault.isEmpty() && !m_isSchedule) {
+			const QString text = cellText(RowStepSize, i).trimmed();
+			faultRow = RowStepSize;
+			if (text.isEmpty())
+				fault = tr("Missing step size.");
+			else if (!parseTime(text, Interval::IP_STEPSIZE, stepSize) || stepSize.value <= 0)
+				fault = tr("Invalid step size.");
+		}
+		if (fault.isEmpty()) {
+			faultRow = RowDuration;
+			const bool hasEnd = !end.name.empty();
+			const bool hasDuration = !duration.name.empty();
+			if (hasEnd && hasDuration)
+				fault = tr("Redundant definition of end time and duration is not allowed.");
+			else if (!hasEnd && !hasDuration)
+				fault = tr("Either duration or end time is required.");
+			else if (hasDuration && duration.value < 0)
+				fault = tr("Negative duration is not allowed.");
+			else if (hasDuration && duration.value == 0 && i + 1 != count)
+				fault = tr("A duration of zero is only allowed in the last interval.");
+		}
+		if (!fault.isEmpty()) {
+			if (showErrors)
+				showIntervalError(faultRow, i, fault);
+			return false;
+		}
+		intervals.push_back(interval);
+	}
+	return true;
+}
+
+
+void KorScheduleEditDialog::showIntervalError(int row, int column, const QString & message) {
+	m_ui->tableWidget->setCurrentCell(row, column);
+	QTableWidgetItem * item = m_ui->tableWidget->item(row, column);
+	if (item != nullptr)
+		item->setSelected(true);
+	m_ui->tableWidget->setFocus();
+	Panelo::Dialogs::critical(this, tr("Invalid input"), message);
+}
+
+
+void KorScheduleEditDialog::updateCalculatedTable() {
+	QTableWidget * table = m_ui->tableWidgetCalculated;
+	table->clear();
+	const QStringList labels = rowLabels();
+	const int count = m_ui->spinBoxIntervalCount->value();
+	table->setRowCount(labels.size());
+	table->setColumnCount(count);
+	table->setVerticalHeaderLabels(labels);
+	for (int i = 0; i < count; ++i)
+		table->setHorizontalHeaderItem(i, new QTableWidgetItem(tr("Interval #%1").arg(i + 1)));
+
+	std::vector<Interval> intervals;
+	readIntervals(intervals, false);
+
+	ZEK::Parameter lastEnd = timeIn(0, ZEK::Unit("d"));
+	for (size_t i = 0; i < intervals.size(); ++i) {
+		const int column = static_cast<int>(i);
+		Interval interval = intervals[i];
+		ZEK::Parameter & start = interval.m_para[Interval::IP_START];
+		const ZEK::Parameter & end = interval.m_para[Interval::IP_END];
+		const ZEK::Parameter & duration = interval.m_para[Interval::IP_DURATION];
+
+		if (!start.name.empty()) {
+			table->setItem(RowStart, column, calculatedItem(valueText(start), false));
+			lastEnd = start;
+		}
+		else {
+			table->setItem(RowStart, column, calculatedItem(valueText(lastEnd), true));
+			start = lastEnd;
+		}
+
+		if (!duration.name.empty()) {
+			const QString text = (duration.value == 0) ? tr("infinite") : valueText(duration);
+			table->setItem(RowDuration, column, calculatedItem(text, false));
+			lastEnd = timeIn(start.value + duration.value, start.IO_unit);
+		}
+		else {
+			table->setItem(RowDuration, column, calculatedItem(valueText(timeIn(end.value - start.value, end.IO_unit)), true));
+		}
+
+		if (!end.name.empty()) {
+			table->setItem(RowEnd, column, calculatedItem(valueText(end), false));
+			lastEnd = end;
+		}
+		else if (duration.value != 0 || i + 1 != intervals.size()) {
+			table->setItem(RowEnd, column,
+				calculatedItem(valueText(timeIn(start.value + duration.value, start.IO_unit)), true));
+		}
+		else {
+			table->setItem(RowEnd, column, calculatedItem(QStringLiteral("---"), true));
+		}
+
+		if (!m_isSchedule)
+			table->setItem(RowStepSize, column, calculatedItem(valueText(interval.m_para[Interval::IP_STEPSIZE]), false));
+	}
+}
