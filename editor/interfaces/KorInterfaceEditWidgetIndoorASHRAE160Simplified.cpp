@@ -233,14 +233,7 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::updateASHRAE160View() {
 	preview.m_storeInterface = [this](Interface & iface) { storeInterface(iface); };
 	preview.m_setChartsVisible = [this](bool visible) { setExtraChartsVisible(visible); };
 	preview.m_logClimateDataErrors = true;
-	preview.m_checkClimateData = [](const WTX::ClimateDataLoader & data) {
-		if (data.m_data[WTX::ClimateDataLoader::Temperature].size() != WTX::ClimateDataLoader::HOURS_PER_YEAR
-			&& data.m_dataTimePoints.empty())
-		{
-			throw ZEK::Exception("Expected hourly annual data in climate data file.",
-				"[KorInterfaceEditWidgetIndoorASHRAE160Simplified::updateASHRAE160View]");
-		}
-	};
+	preview.m_checkClimateData = &KorInterfaceEditWidgetIndoorASHRAE160Simplified::checkHourlyAnnualData;
 	preview.m_additionalCharting = [this](const KorGeneratedIndoorClimatePreview::Result & result) {
 		setYRange(m_chartModelIndoorRH, 35, 75);
 		chartVaporPressures(result.m_time.m_data, result.m_temperature, result.m_relativeHumidity,
@@ -248,6 +241,16 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::updateASHRAE160View() {
 			result.m_climateData->m_data[WTX::ClimateDataLoader::RelativeHumidity]);
 	};
 	preview.run();
+}
+
+
+void KorInterfaceEditWidgetIndoorASHRAE160Simplified::checkHourlyAnnualData(const WTX::ClimateDataLoader & data) {
+	if (data.m_data[WTX::ClimateDataLoader::Temperature].size() != WTX::ClimateDataLoader::HOURS_PER_YEAR
+		&& data.m_dataTimePoints.empty())
+	{
+		throw ZEK::Exception("Expected hourly annual data in climate data file.",
+			"[KorInterfaceEditWidgetIndoorASHRAE160Simplified::updateASHRAE160View]");
+	}
 }
 
 

@@ -7,6 +7,10 @@ namespace Ui {
 	class KorInterfaceEditWidgetIndoorASHRAE160Simplified;
 }
 
+namespace WTX {
+	class ClimateDataLoader;
+}
+
 namespace GRAFO {
 	class Chart;
 	class LineSeriesContentModel;
@@ -35,6 +39,10 @@ public:
 	void resetDefaults();
 	/*! Draws the design functions and runs the generated climate preview. */
 	void updateASHRAE160View();
+
+	/*! Throws a ZEK::Exception unless the climate data are hourly annual data (8760 values) or
+		carry their own time points. */
+	static void checkHourlyAnnualData(const WTX::ClimateDataLoader & data);
 
 private slots:
 	void onInputEdited();
