@@ -1,6 +1,21 @@
 #include "KorInterfaceEditWidgetBase.h"
 #include "ui_KorInterfaceEditWidgetBase.h"
 
+#include <QFont>
+
+#include <qwt_plot_canvas.h>
+
+#include <ZEK/Unit.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/KeywordList.h>
+
+#include <GRAFO/AbstractCartesianChartModel.h>
+#include <GRAFO/Chart.h>
+#include <GRAFO/LineSeriesContentModel.h>
+#include <GRAFO/PlotZoomer.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+
 KorInterfaceEditWidgetBase::KorInterfaceEditWidgetBase(QWidget * parent) :
 	QWidget(parent),
 	m_ui(new Ui::KorInterfaceEditWidgetBase)
@@ -11,4 +26,50 @@ KorInterfaceEditWidgetBase::KorInterfaceEditWidgetBase(QWidget * parent) :
 
 KorInterfaceEditWidgetBase::~KorInterfaceEditWidgetBase() {
 	delete m_ui;
+}
+
+
+bool KorInterfaceEditWidgetBase::checkLineEdits(std::initializer_list<Panelo::ValidatingLineEdit *> edits) {
+	for (Panelo::ValidatingLineEdit * edit : edits) {
+		if (!edit->isEnabled() || edit->isValid())
+			continue;
+		edit->setFocus();
+		edit->selectAll();
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("A valid numeric value is required."));
+		return false;
+	}
+	return true;
+}
+
+
+void KorInterfaceEditWidgetBase::setParameter(KORVINA::Interface & iface, int para, double value, const char * unit) {
+	iface.m_para[para].set(KORVINA::KeywordList::Keyword("Interface::para_t", para), value, ZEK::Unit(unit));
+}
+
+
+void KorInterfaceEditWidgetBase::setFlag(KORVINA::Interface & iface, int flag, bool state) {
+	iface.m_flag[flag].set(KORVINA::KeywordList::Keyword("Interface::flag_t", flag), state);
+}
+
+
+void KorInterfaceEditWidgetBase::setupTemperaturePreviewChart(GRAFO::Chart * chart,
+	GRAFO::LineSeriesContentModel * model, const QString & title)
+{
+	typedef GRAFO::AbstractCartesianChartModel Axes;
+	QFont labelFont = model->axisData(Axes::XAxis, Axes::AxisLabelFont).value<QFont>();
+	labelFont.setPointSize(9);
+	QFont titleFont = labelFont;
+	titleFont.setWeight(75);
+	model->setAxisData(tr("Time [d]"), Axes::XAxis, Axes::AxisTitleText);
+	model->setAxisData(tr("Temperature [°C]"), Axes::YAxis, Axes::AxisTitleText);
+	for (int axis : { Axes::XAxis, Axes::YAxis }) {
+		model->setAxisData(titleFont, axis, Axes::AxisTitleFont);
+		model->setAxisData(labelFont, axis, Axes::AxisLabelFont);
+	}
+	model->setChartData(title, GRAFO::AbstractChartModel::TitleText);
+	model->setChartData(true, GRAFO::AbstractChartModel::AxisScalesInside);
+	model->setChartData(GRAFO::AbstractChartModel::Inside, GRAFO::AbstractChartModel::LegendPositionRole);
+	chart->setModel(model);
+	chart->zoomer()->setEnabled(false);
+	chart->canvas()->setCursor(Qt::ArrowCursor);
 }

@@ -1,10 +1,21 @@
 #ifndef KorInterfaceEditWidgetBaseH
 #define KorInterfaceEditWidgetBaseH
 
+#include <initializer_list>
+
 #include <QWidget>
 
 namespace KORVINA {
 	class Interface;
+}
+
+namespace Panelo {
+	class ValidatingLineEdit;
+}
+
+namespace GRAFO {
+	class Chart;
+	class LineSeriesContentModel;
 }
 
 namespace Ui {
@@ -34,6 +45,24 @@ public slots:
 	virtual void storeInterface(KORVINA::Interface & iface) = 0;
 	/*! True when every enabled input is valid; otherwise reports the first fault and returns false. */
 	virtual bool checkInput() = 0;
+
+protected:
+	/*! Tests the edits in the given order: the first that is enabled and not valid gets the focus
+		and its text selected, a critical box "Input error" says "A valid numeric value is
+		required.", and the result is false. Read-only and hidden edits take part while enabled. */
+	bool checkLineEdits(std::initializer_list<Panelo::ValidatingLineEdit *> edits);
+
+	/*! Sets the interface parameter para (an Interface::para_t), named by its keyword, to the
+		value given in the named unit. */
+	static void setParameter(KORVINA::Interface & iface, int para, double value, const char * unit);
+	/*! Sets the interface flag (an Interface::flag_t), named by its keyword, to the state. */
+	static void setFlag(KORVINA::Interface & iface, int flag, bool state);
+
+	/*! Styles a climate preview: chart title, axis titles "Time [d]" and "Temperature [°C]" in
+		9 point bold, scale labels in 9 point, scales inside, legend inside the plot; attaches
+		the model and switches the zoomer off (arrow cursor on the canvas). */
+	static void setupTemperaturePreviewChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model,
+		const QString & title);
 
 private:
 	Ui::KorInterfaceEditWidgetBase *	m_ui;
