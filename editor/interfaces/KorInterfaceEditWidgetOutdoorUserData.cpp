@@ -30,10 +30,6 @@ std::string paraName(Interface::para_t p) {
 	return KORVINA::KeywordList::Keyword("Interface::para_t", p);
 }
 
-void setFlag(Interface & iface, Interface::flag_t f) {
-	iface.m_flag[f].set(KORVINA::KeywordList::Keyword("Interface::flag_t", f), true);
-}
-
 } // namespace
 
 
@@ -163,7 +159,7 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 	}
 
 	if (m_ui->comboBoxOutdoorHc->isEnabled()) {
-		setFlag(iface, Interface::IF_UseHeatCond);
+		setFlag(iface, Interface::IF_UseHeatCond, true);
 		iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient].set(paraName(Interface::IP_OutdoorHeatTransferCoefficient),
 			m_ui->lineEditOutdoorAlpha->m_lastValidValue, ZEK::Unit("W/m2K"));
 		iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient].set(
@@ -173,24 +169,24 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 				paraName(Interface::IP_OutdoorRadiantHeatTransferCoefficient), m_ui->lineEditOutdoorHr->m_lastValidValue, ZEK::Unit("W/m2K"));
 	}
 	if (m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->isEnabled()) {
-		setFlag(iface, Interface::IF_UseVapDiff);
+		setFlag(iface, Interface::IF_UseVapDiff, true);
 		iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient].set(paraName(Interface::IP_OutdoorVaporTransferCoefficient),
 			m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->value(), ZEK::Unit("s/m"));
 		iface.m_para[Interface::IP_OutdoorSdValue].set(paraName(Interface::IP_OutdoorSdValue),
 			m_ui->comboBoxOutdoorSdValue->value(), ZEK::Unit("m"));
 	}
 	if (m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->isEnabled()) {
-		setFlag(iface, Interface::IF_UseShortWaveRadiation);
+		setFlag(iface, Interface::IF_UseShortWaveRadiation, true);
 		iface.m_para[Interface::IP_OutdoorAdsorptionCoefficient].set(paraName(Interface::IP_OutdoorAdsorptionCoefficient),
 			m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->value(), ZEK::Unit("-"));
 	}
 	if (m_ui->comboBoxOutdoorLongWaveEmissivity->isEnabled()) {
-		setFlag(iface, Interface::IF_UseLongWaveRadiation);
+		setFlag(iface, Interface::IF_UseLongWaveRadiation, true);
 		iface.m_para[Interface::IP_OutdoorEmissionCoefficient].set(paraName(Interface::IP_OutdoorEmissionCoefficient),
 			m_ui->comboBoxOutdoorLongWaveEmissivity->value(), ZEK::Unit("-"));
 	}
 	if (m_ui->comboBoxOutdoorShelteringCoefficient->isEnabled()) {
-		setFlag(iface, Interface::IF_UseStandardRain);
+		setFlag(iface, Interface::IF_UseStandardRain, true);
 		iface.m_para[Interface::IP_OutdoorRainShelteringCoefficient].set(paraName(Interface::IP_OutdoorRainShelteringCoefficient),
 			m_ui->comboBoxOutdoorShelteringCoefficient->value(), ZEK::Unit("-"));
 	}
