@@ -1,0 +1,281 @@
+#include "KorInterfaceEditWidgetOutdoorUserData.h"
+#include "ui_KorInterfaceEditWidgetOutdoorUserData.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <KORVINA/Interface.h>
+#include <KORVINA/KeywordList.h>
+#include <Panelo/Dialogs.h>
+#include <ZEK/Exception.h>
+#include <ZEK/Unit.h>
+#include <ZEK/Flag.h>
+#include <ZEK/MessageRouter.h>
+
+#include "KorBoundaryConditionWidgetLongWaveRadiation.h"
+#include "KorBoundaryConditionWidgetShortWaveRadiation.h"
+#include "KorPresetList.h"
+
+using KORVINA::Interface;
+
+namespace {
+
+const double MAX_VALUE = std::numeric_limits<double>::max();
+/*! Radiant share of a stored total coefficient when the radiant coefficient is not stored, in W/m2K. */
+const double DEFAULT_RADIANT_COEFFICIENT = 5;
+/*! Lewis relation: vapour transfer coefficient per convective heat transfer coefficient, in s/m per W/m2K. */
+const double LEWIS_FACTOR = 6.1e-9;
+
+std::string paraName(Interface::para_t p) {
+	return KORVINA::KeywordList::Keyword("Interface::para_t", p);
+}
+
+} // namespace
+
+
+KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWidget * parent) :
+	KorInterfaceEditWidgetBase(parent),
+	m_ui(new Ui::KorInterfaceEditWidgetOutdoorUserData)
+{
+	m_ui->setupUi(this);
+	m_ui->lineEditOutdoorHr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+	m_ui->lineEditOutdoorAlpha->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+	// a negative radiant coefficient would reach the solver
+	m_ui->lineEditOutdoorHr->setup(0, 10000, tr("Must be a value between 0 and 10000 W/m2K."), true, true);
+
+	static const KorPresetList::Preset hcPresets[] = {
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "12 - typical value according to EN ISO 15026/WTA 6.2/DIN 4108-3"), 12 },
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "20 - high exposure/wind situation (EN ISO 6946)"), 20 }
+	};
+	static const KorPresetList::Preset vaporPresets[] = {
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "7.5e-8 - typical value according to EN ISO 15026/WTA 6.2/DIN 4108-3"), 7.5e-8 }
+	};
+	static const KorPresetList::Preset sdPresets[] = {
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "0 - no additional resistance"), 0 },
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "5 - regular paint"), 5 }
+	};
+	static const KorPresetList::Preset shelteringPresets[] = {
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "0.7 - vertical wall"), 0.7 },
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "1.0 - horizontal surface/roof"), 1 }
+	};
+	const char * context = "KorInterfaceEditWidgetOutdoorUserData";
+	KorPresetList::append(m_ui->comboBoxOutdoorHc, context, hcPresets);
+	KorPresetList::append(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient, context, vaporPresets);
+	KorPresetList::append(m_ui->comboBoxOutdoorSdValue, context, sdPresets);
+	KorBoundaryConditionWidgetShortWaveRadiation::addAbsorptionPresets(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient);
+	KorBoundaryConditionWidgetLongWaveRadiation::addEmissivityPresets(m_ui->comboBoxOutdoorLongWaveEmissivity);
+	KorPresetList::append(m_ui->comboBoxOutdoorShelteringCoefficient, context, shelteringPresets);
+}
+
+
+KorInterfaceEditWidgetOutdoorUserData::~KorInterfaceEditWidgetOutdoorUserData() {
+	delete m_ui;
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::populateUi(const KORVINA::Interface & iface) {
+	m_interface = &iface;
+
+	const Interface::flag_t flags[] = { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff,
+		Interface::IF_UseShortWaveRadiation, Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain };
+	QCheckBox * boxes[] = { m_ui->checkBoxOutdoorHeatConduction, m_ui->checkBoxOutdoorVaporDiffusion,
+		m_ui->checkBoxOutdoorShortWaveRadiation, m_ui->checkBoxOutdoorLongWaveRadiation, m_ui->checkBoxOutdoorWindDrivenRain };
+	// a new interface (none of the flags named) gets every process
+	const bool storedBefore = std::any_of(std::begin(flags), std::end(flags),
+		[&iface](Interface::flag_t f) { return !iface.m_flag[f].name.empty(); });
+	for (int i = 0; i < 5; ++i) {
+		const bool checked = !storedBefore || iface.flagOn(flags[i]);
+		const bool blocked = boxes[i] == m_ui->checkBoxOutdoorLongWaveRadiation;
+		const bool wasBlocked = boxes[i]->blockSignals(blocked);
+		boxes[i]->setChecked(checked);
+		boxes[i]->blockSignals(wasBlocked);
+	}
+
+	try {
+		populateHeatTransfer(iface);
+		m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setFromParameter(
+			iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient], "s/m", 7.5e-8);
+		m_ui->comboBoxOutdoorSdValue->setFromParameter(iface.m_para[Interface::IP_OutdoorSdValue], "m", 0);
+		m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->setFromParameter(
+			iface.m_para[Interface::IP_OutdoorAdsorptionCoefficient], "-", 0.7);
+		m_ui->comboBoxOutdoorLongWaveEmissivity->setFromParameter(
+			iface.m_para[Interface::IP_OutdoorEmissionCoefficient], "-", 0.9);
+		m_ui->comboBoxOutdoorShelteringCoefficient->setFromParameter(
+			iface.m_para[Interface::IP_OutdoorRainShelteringCoefficient], "-", 0.7);
+		updateHeatTransferControls();
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		ZEK::postMessage("Invalid parameter unit in Interface definition.", ZEK::MessageType::Error,
+			"[KorInterfaceEditWidgetOutdoorUserData::populateUi]", -1);
+	}
+
+	on_checkBoxOutdoorHeatConduction_toggled(m_ui->checkBoxOutdoorHeatConduction->isChecked());
+	on_checkBoxOutdoorVaporDiffusion_toggled(m_ui->checkBoxOutdoorVaporDiffusion->isChecked());
+	on_checkBoxOutdoorShortWaveRadiation_toggled(m_ui->checkBoxOutdoorShortWaveRadiation->isChecked());
+	on_checkBoxOutdoorLongWaveRadiation_toggled(m_ui->checkBoxOutdoorLongWaveRadiation->isChecked());
+	on_checkBoxOutdoorWindDrivenRain_toggled(m_ui->checkBoxOutdoorWindDrivenRain->isChecked());
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::populateHeatTransfer(const KORVINA::Interface & iface) {
+	double hc = -1;
+	double hr = -1;
+	const ZEK::Parameter & convective = iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient];
+	if (!convective.name.empty()) {
+		m_ui->comboBoxOutdoorHc->setFromParameter(convective, "W/m2K", 12);
+		hc = convective.value;
+	}
+	const ZEK::Parameter & radiant = iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient];
+	if (!radiant.name.empty()) {
+		m_ui->lineEditOutdoorHr->setValue(radiant.value);
+		hr = radiant.value;
+	}
+	if (hc < 0 || hr < 0) {
+		// only the total is known: split it so that the effective coefficient shows the stored total
+		const ZEK::Parameter & total = iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient];
+		double a = 12;
+		hr = DEFAULT_RADIANT_COEFFICIENT;
+		if (!total.name.empty()) {
+			a = total.value;
+			if (!m_ui->checkBoxOutdoorLongWaveRadiation->isChecked()) {
+				hr = std::min(DEFAULT_RADIANT_COEFFICIENT, std::max(a, 0.0));
+				a = std::max(a - hr, 0.0);
+			}
+		}
+		m_ui->comboBoxOutdoorHc->setValue(a);
+		m_ui->lineEditOutdoorHr->setValue(hr);
+	}
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & iface) {
+	iface.m_type = Interface::IT_EngineeringOutdoor;
+	iface.m_otherSideType = Interface::OST_SideOutdoor;
+	for (Interface::flag_t f : { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff,
+		Interface::IF_UseShortWaveRadiation, Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain })
+	{
+		iface.m_flag[f] = ZEK::Flag();
+	}
+
+	if (m_ui->comboBoxOutdoorHc->isEnabled()) {
+		setFlag(iface, Interface::IF_UseHeatCond, true);
+		iface.m_para[Interface::IP_OutdoorHeatTransferCoefficient].set(paraName(Interface::IP_OutdoorHeatTransferCoefficient),
+			m_ui->lineEditOutdoorAlpha->m_lastValidValue, ZEK::Unit("W/m2K"));
+		iface.m_para[Interface::IP_OutdoorConvectiveHeatTransferCoefficient].set(
+			paraName(Interface::IP_OutdoorConvectiveHeatTransferCoefficient), m_ui->comboBoxOutdoorHc->value(), ZEK::Unit("W/m2K"));
+		if (m_ui->lineEditOutdoorHr->isValid())
+			iface.m_para[Interface::IP_OutdoorRadiantHeatTransferCoefficient].set(
+				paraName(Interface::IP_OutdoorRadiantHeatTransferCoefficient), m_ui->lineEditOutdoorHr->m_lastValidValue, ZEK::Unit("W/m2K"));
+	}
+	if (m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->isEnabled()) {
+		setFlag(iface, Interface::IF_UseVapDiff, true);
+		iface.m_para[Interface::IP_OutdoorVaporTransferCoefficient].set(paraName(Interface::IP_OutdoorVaporTransferCoefficient),
+			m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->value(), ZEK::Unit("s/m"));
+		iface.m_para[Interface::IP_OutdoorSdValue].set(paraName(Interface::IP_OutdoorSdValue),
+			m_ui->comboBoxOutdoorSdValue->value(), ZEK::Unit("m"));
+	}
+	if (m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->isEnabled()) {
+		setFlag(iface, Interface::IF_UseShortWaveRadiation, true);
+		iface.m_para[Interface::IP_OutdoorAdsorptionCoefficient].set(paraName(Interface::IP_OutdoorAdsorptionCoefficient),
+			m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->value(), ZEK::Unit("-"));
+	}
+	if (m_ui->comboBoxOutdoorLongWaveEmissivity->isEnabled()) {
+		setFlag(iface, Interface::IF_UseLongWaveRadiation, true);
+		iface.m_para[Interface::IP_OutdoorEmissionCoefficient].set(paraName(Interface::IP_OutdoorEmissionCoefficient),
+			m_ui->comboBoxOutdoorLongWaveEmissivity->value(), ZEK::Unit("-"));
+	}
+	if (m_ui->comboBoxOutdoorShelteringCoefficient->isEnabled()) {
+		setFlag(iface, Interface::IF_UseStandardRain, true);
+		iface.m_para[Interface::IP_OutdoorRainShelteringCoefficient].set(paraName(Interface::IP_OutdoorRainShelteringCoefficient),
+			m_ui->comboBoxOutdoorShelteringCoefficient->value(), ZEK::Unit("-"));
+	}
+}
+
+
+bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
+	const QString positive = tr("A positive numeric value is required.");
+	const QString fraction = tr("Value must be between 0 and 1.");
+	if (!m_ui->comboBoxOutdoorHc->checkValue(0, MAX_VALUE, true, true, positive))
+		return false;
+	if (m_ui->lineEditOutdoorHr->isEnabled() && !m_ui->lineEditOutdoorHr->isValid()) {
+		m_ui->lineEditOutdoorHr->selectAll();
+		m_ui->lineEditOutdoorHr->setFocus();
+		Panelo::Dialogs::critical(this, tr("Invalid input"), tr("The parameter is malformed or out of the allowed value range."));
+		return false;
+	}
+	return m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->checkValue(0, MAX_VALUE, true, true, positive)
+		&& m_ui->comboBoxOutdoorSdValue->checkValue(0, MAX_VALUE, true, true, positive)
+		&& m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->checkValue(0, 1, true, true, fraction)
+		&& m_ui->comboBoxOutdoorLongWaveEmissivity->checkValue(0, 1, true, true, fraction)
+		&& m_ui->comboBoxOutdoorShelteringCoefficient->checkValue(0, 1, true, true, fraction);
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::updateHeatTransferControls() {
+	const bool heat = m_ui->checkBoxOutdoorHeatConduction->isChecked();
+	const bool longWave = m_ui->checkBoxOutdoorLongWaveRadiation->isChecked();
+	// with long-wave exchange modelled on its own, the radiant part is not counted
+	double alpha = m_ui->comboBoxOutdoorHc->value();
+	if (!longWave) {
+		m_ui->lineEditOutdoorHr->isValid();
+		alpha += m_ui->lineEditOutdoorHr->m_lastValidValue;
+	}
+	m_ui->labelOutdoorHc->setEnabled(heat);
+	m_ui->comboBoxOutdoorHc->setEnabled(heat);
+	m_ui->labelOutdoorHr->setEnabled(heat && !longWave);
+	m_ui->lineEditOutdoorHr->setEnabled(heat && !longWave);
+	m_ui->labelOutdoorAlpha->setEnabled(heat);
+	m_ui->lineEditOutdoorAlpha->setEnabled(heat);
+	m_ui->lineEditOutdoorAlpha->setValue(alpha);
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_checkBoxOutdoorHeatConduction_toggled(bool checked) {
+	m_ui->labelOutdoorAlpha->setEnabled(checked);
+	m_ui->comboBoxOutdoorHc->setEnabled(checked);
+	updateHeatTransferControls();
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_checkBoxOutdoorVaporDiffusion_toggled(bool checked) {
+	m_ui->labelOutdoorVaporDiffusionExchangeCoefficient->setEnabled(checked);
+	m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setEnabled(checked);
+	m_ui->labelOutdoorVaporDiffusionSdValue->setEnabled(checked);
+	m_ui->comboBoxOutdoorSdValue->setEnabled(checked);
+	m_ui->pushButtonApplyLewis->setEnabled(checked);
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_checkBoxOutdoorShortWaveRadiation_toggled(bool checked) {
+	m_ui->labelOutdoorSolarAbsorptionCoefficient->setEnabled(checked);
+	m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->setEnabled(checked);
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_checkBoxOutdoorLongWaveRadiation_toggled(bool checked) {
+	m_ui->labelOutdoorLongWaveEmissivity->setEnabled(checked);
+	m_ui->comboBoxOutdoorLongWaveEmissivity->setEnabled(checked);
+	updateHeatTransferControls();
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_checkBoxOutdoorWindDrivenRain_toggled(bool checked) {
+	m_ui->labelOutdoorShelteringCoefficient->setEnabled(checked);
+	m_ui->comboBoxOutdoorShelteringCoefficient->setEnabled(checked);
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_pushButtonApplyLewis_clicked() {
+	m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->setValue(m_ui->comboBoxOutdoorHc->value() * LEWIS_FACTOR);
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_comboBoxOutdoorHc_currentTextChanged(const QString & /*arg1*/) {
+	updateHeatTransferControls();
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::on_lineEditOutdoorHr_editingFinishedSuccessfully() {
+	updateHeatTransferControls();
+}

@@ -1,0 +1,47 @@
+#ifndef KorInterfaceEditWidgetOutdoorUserDataH
+#define KorInterfaceEditWidgetOutdoorUserDataH
+
+#include "KorInterfaceEditWidgetBase.h"
+
+namespace Ui {
+	class KorInterfaceEditWidgetOutdoorUserData;
+}
+
+/*! Editor of an outdoor interface on the location climate ("Location climate"): five surface
+	exchange processes (heat conduction, vapour diffusion, short-wave and long-wave radiation,
+	wind-driven rain), each switched by a check box that maps to one interface flag, with their
+	coefficients.
+*/
+class KorInterfaceEditWidgetOutdoorUserData : public KorInterfaceEditWidgetBase {
+	Q_OBJECT
+public:
+	explicit KorInterfaceEditWidgetOutdoorUserData(QWidget * parent = nullptr);
+	~KorInterfaceEditWidgetOutdoorUserData() override;
+
+	void populateUi(const KORVINA::Interface & iface) override;
+	void storeInterface(KORVINA::Interface & iface) override;
+	bool checkInput() override;
+
+private slots:
+	void on_checkBoxOutdoorHeatConduction_toggled(bool checked);
+	void on_checkBoxOutdoorVaporDiffusion_toggled(bool checked);
+	void on_checkBoxOutdoorShortWaveRadiation_toggled(bool checked);
+	void on_checkBoxOutdoorLongWaveRadiation_toggled(bool checked);
+	void on_checkBoxOutdoorWindDrivenRain_toggled(bool checked);
+	void on_pushButtonApplyLewis_clicked();
+	void on_comboBoxOutdoorHc_currentTextChanged(const QString & arg1);
+	void on_lineEditOutdoorHr_editingFinishedSuccessfully();
+
+private:
+	/*! Effective coefficient from h_c, h_r and the long-wave box; enabled state of the heat
+		conduction inputs. */
+	void updateHeatTransferControls();
+	/*! Shows the stored heat transfer coefficients (h_c, h_r). */
+	void populateHeatTransfer(const KORVINA::Interface & iface);
+
+	Ui::KorInterfaceEditWidgetOutdoorUserData *	m_ui;
+	/*! The interface last given to populateUi() (not owned). */
+	const KORVINA::Interface *					m_interface = nullptr;
+};
+
+#endif // KorInterfaceEditWidgetOutdoorUserDataH

@@ -1,0 +1,278 @@
+// The two outdoor surface editors: location climate and ASHRAE 160. Both share the exchange
+// groups, their object names and the heat transfer split, so most cases run on both.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <KORVINA/Interface.h>
+#include <KORVINA/KeywordList.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+#include <Panelo/ValueInputComboBox.h>
+#include <ZEK/Unit.h>
+
+#include "KorInterfaceEditWidgetOutdoorASHRAE160.h"
+#include "KorInterfaceEditWidgetOutdoorUserData.h"
+
+using KORVINA::Interface;
+
+namespace {
+
+std::string flagName(Interface::flag_t f) {
+	return KORVINA::KeywordList::Keyword("Interface::flag_t", f);
+}
+
+std::string paraName(Interface::para_t p) {
+	return KORVINA::KeywordList::Keyword("Interface::para_t", p);
+}
+
+void setPara(Interface & iface, Interface::para_t p, double value, const char * unit) {
+	iface.m_para[p].set(paraName(p), value, ZEK::Unit(unit));
+}
+
+/*! The value of a stored parameter in the unit; NaN when it is not stored. */
+double para(const Interface & iface, Interface::para_t p, const char * unit) {
+	if (iface.m_para[p].name.empty())
+		return std::numeric_limits<double>::quiet_NaN();
+	return iface.m_para[p].get_value(ZEK::Unit(unit));
+}
+
+const Interface::flag_t OUTDOOR_FLAGS[] = { Interface::IF_UseHeatCond, Interface::IF_UseVapDiff,
+	Interface::IF_UseShortWaveRadiation, Interface::IF_UseLongWaveRadiation, Interface::IF_UseStandardRain };
+
+template <typename W>
+class OutdoorWidgetTest : public ::testing::Test {
+protected:
+	void SetUp() override {
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & title, const QString & text) {
+			m_criticals.emplace_back(title, text);
+		};
+		m_widget.populateUi(m_iface);
+	}
+	void TearDown() override { Panelo::Dialogs::restoreDefaults(); }
+
+	template <typename T>
+	T * child(const char * name) {
+		T * c = m_widget.template findChild<T *>(name);
+		EXPECT_NE(c, nullptr) << name;
+		return c;
+	}
+	QCheckBox * box(const char * name) { return child<QCheckBox>(name); }
+	Panelo::ValueInputComboBox * combo(const char * name) { return child<Panelo::ValueInputComboBox>(name); }
+	Panelo::ValidatingLineEdit * edit(const char * name) { return child<Panelo::ValidatingLineEdit>(name); }
+
+	QString hc() { return combo("comboBoxOutdoorHc")->currentText(); }
+	QString hr() { return edit("lineEditOutdoorHr")->text(); }
+	QString alpha() { return edit("lineEditOutdoorAlpha")->text(); }
+
+	/*! Stores into a cleared interface as the editor dialog does. */
+	Interface stored() {
+		Interface out;
+		m_widget.storeInterface(out);
+		return out;
+	}
+
+	/*! An interface stored by the editor before: the flags named, long-wave as given. */
+	void populateStored(double total, bool longWave) {
+		m_iface = Interface();
+		for (Interface::flag_t f : OUTDOOR_FLAGS)
+			m_iface.m_flag[f].set(flagName(f), f != Interface::IF_UseLongWaveRadiation || longWave);
+		setPara(m_iface, Interface::IP_OutdoorHeatTransferCoefficient, total, "W/m2K");
+		m_widget.populateUi(m_iface);
+	}
+
+	W										m_widget;
+	Interface								m_iface;
+	std::vector<std::pair<QString, QString>>	m_criticals;
+};
+
+using OutdoorWidgets = ::testing::Types<KorInterfaceEditWidgetOutdoorUserData, KorInterfaceEditWidgetOutdoorASHRAE160>;
+TYPED_TEST_SUITE(OutdoorWidgetTest, OutdoorWidgets);
+
+TYPED_TEST(OutdoorWidgetTest, NewInterfaceShowsDefaultsAndStoresAllGroups) {
+	for (const char * name : { "checkBoxOutdoorHeatConduction", "checkBoxOutdoorVaporDiffusion",
+		"checkBoxOutdoorShortWaveRadiation", "checkBoxOutdoorLongWaveRadiation", "checkBoxOutdoorWindDrivenRain" })
+	{
+		EXPECT_TRUE(this->box(name)->isChecked()) << name;
+	}
+	EXPECT_EQ(this->hc(), "12");
+	EXPECT_EQ(this->hr(), "5");
+	EXPECT_FALSE(this->edit("lineEditOutdoorHr")->isEnabled());
+	EXPECT_EQ(this->alpha(), "12");
+	EXPECT_EQ(this->combo("comboBoxOutdoorVaporDiffusionExchangeCoefficient")->currentText(), "7.5e-08");
+	EXPECT_EQ(this->combo("comboBoxOutdoorSdValue")->currentText(), "0");
+	EXPECT_EQ(this->combo("comboBoxOutdoorSolarAbsorptionCoefficient")->currentText(), "0.7");
+	EXPECT_EQ(this->combo("comboBoxOutdoorLongWaveEmissivity")->currentText(), "0.9");
+
+	const Interface out = this->stored();
+	EXPECT_EQ(out.m_type, Interface::IT_EngineeringOutdoor);
+	EXPECT_EQ(out.m_otherSideType, Interface::OST_SideOutdoor);
+	for (Interface::flag_t f : OUTDOOR_FLAGS)
+		EXPECT_TRUE(out.flagOn(f)) << flagName(f);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), 12);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "W/m2K"), 12);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorRadiantHeatTransferCoefficient, "W/m2K"), 5);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorVaporTransferCoefficient, "s/m"), 7.5e-8);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorEmissionCoefficient, "-"), 0.9);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorAdsorptionCoefficient, "-"), 0.7);
+}
+
+TYPED_TEST(OutdoorWidgetTest, LongWaveBoxSwitchesRadiantPartInAndOut) {
+	QCheckBox * longWave = this->box("checkBoxOutdoorLongWaveRadiation");
+	longWave->setChecked(false);
+	EXPECT_TRUE(this->edit("lineEditOutdoorHr")->isEnabled());
+	EXPECT_EQ(this->alpha(), "17");
+	longWave->setChecked(true);
+	EXPECT_FALSE(this->edit("lineEditOutdoorHr")->isEnabled());
+	EXPECT_EQ(this->alpha(), "12");
+
+	// heat conduction off disables all three heat inputs
+	this->box("checkBoxOutdoorHeatConduction")->setChecked(false);
+	EXPECT_FALSE(this->combo("comboBoxOutdoorHc")->isEnabled());
+	EXPECT_FALSE(this->edit("lineEditOutdoorAlpha")->isEnabled());
+}
+
+TYPED_TEST(OutdoorWidgetTest, StoredTotalIsSplitAndKeptByAnUntouchedStore) {
+	struct Case { double total; bool longWave; const char * hc; const char * hr; const char * alpha; };
+	const Case cases[] = {
+		{ 25, false, "20", "5", "25" },
+		{ 25, true, "25", "5", "25" },
+		// a total below the default radiant part is not raised
+		{ 3, false, "0", "3", "3" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(testing::Message() << "total " << c.total << " long-wave " << c.longWave);
+		this->populateStored(c.total, c.longWave);
+		EXPECT_EQ(this->hc(), c.hc);
+		EXPECT_EQ(this->hr(), c.hr);
+		EXPECT_EQ(this->alpha(), c.alpha);
+		EXPECT_DOUBLE_EQ(para(this->stored(), Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), c.total);
+	}
+}
+
+TYPED_TEST(OutdoorWidgetTest, LewisRelationSetsVaporCoefficientFromHc) {
+	this->combo("comboBoxOutdoorHc")->setEditText("12");
+	this->template child<QPushButton>("pushButtonApplyLewis")->click();
+	EXPECT_EQ(this->combo("comboBoxOutdoorVaporDiffusionExchangeCoefficient")->currentText(), "7.32e-08");
+}
+
+TYPED_TEST(OutdoorWidgetTest, CheckInputRefusesFirstInvalidEnabledInput) {
+	struct Case { const char * object; const char * text; bool longWaveOn; const char * title; const char * message; };
+	const Case cases[] = {
+		{ "comboBoxOutdoorLongWaveEmissivity", "1.2", true, "Input error", "Value must be between 0 and 1." },
+		{ "comboBoxOutdoorSolarAbsorptionCoefficient", "1.2", true, "Input error", "Value must be between 0 and 1." },
+		{ "comboBoxOutdoorHc", "-1", true, "Input error", "A positive numeric value is required." },
+		{ "comboBoxOutdoorSdValue", "abc", true, "Input error", "A valid numeric number is needed." },
+		{ "lineEditOutdoorHr", "-1", false, "Invalid input", "The parameter is malformed or out of the allowed value range." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.object);
+		this->m_widget.populateUi(Interface());
+		this->m_criticals.clear();
+		this->box("checkBoxOutdoorLongWaveRadiation")->setChecked(c.longWaveOn);
+		if (QComboBox * cb = this->m_widget.template findChild<QComboBox *>(c.object))
+			cb->setEditText(c.text);
+		else
+			this->edit(c.object)->setText(c.text);
+		EXPECT_FALSE(this->m_widget.checkInput());
+		ASSERT_EQ(this->m_criticals.size(), 1u);
+		EXPECT_EQ(this->m_criticals[0].first, c.title);
+		EXPECT_EQ(this->m_criticals[0].second, c.message);
+	}
+	// the limits themselves are accepted
+	this->m_widget.populateUi(Interface());
+	this->m_criticals.clear();
+	this->combo("comboBoxOutdoorSolarAbsorptionCoefficient")->setEditText("1");
+	this->combo("comboBoxOutdoorHc")->setEditText("0");
+	EXPECT_TRUE(this->m_widget.checkInput());
+	EXPECT_TRUE(this->m_criticals.empty());
+}
+
+TYPED_TEST(OutdoorWidgetTest, GroupSwitchedOffStoresNeitherFlagNorParameters) {
+	this->box("checkBoxOutdoorVaporDiffusion")->setChecked(false);
+	this->box("checkBoxOutdoorWindDrivenRain")->setChecked(false);
+	const Interface out = this->stored();
+	EXPECT_TRUE(out.m_flag[Interface::IF_UseVapDiff].name.empty());
+	EXPECT_TRUE(out.m_flag[Interface::IF_UseStandardRain].name.empty());
+	for (Interface::para_t p : { Interface::IP_OutdoorVaporTransferCoefficient, Interface::IP_OutdoorSdValue,
+		Interface::IP_OutdoorRainShelteringCoefficient, Interface::IP_ASHRAE160RainExposureFactor,
+		Interface::IP_ASHRAE160RainDepositionFactor })
+	{
+		EXPECT_FALSE(out.paraSet(p)) << paraName(p);
+	}
+	EXPECT_TRUE(out.flagOn(Interface::IF_UseHeatCond));
+
+	// stored flags are read back: the two boxes stay unchecked
+	this->m_widget.populateUi(out);
+	EXPECT_FALSE(this->box("checkBoxOutdoorVaporDiffusion")->isChecked());
+	EXPECT_FALSE(this->box("checkBoxOutdoorWindDrivenRain")->isChecked());
+	EXPECT_TRUE(this->box("checkBoxOutdoorShortWaveRadiation")->isChecked());
+}
+
+TYPED_TEST(OutdoorWidgetTest, MalformedRadiantCoefficientBehindLongWaveIsNotStored) {
+	this->edit("lineEditOutdoorHr")->setText("abc");
+	EXPECT_TRUE(this->m_widget.checkInput());
+	const Interface out = this->stored();
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), 12);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorConvectiveHeatTransferCoefficient, "W/m2K"), 12);
+	EXPECT_FALSE(out.paraSet(Interface::IP_OutdoorRadiantHeatTransferCoefficient));
+}
+
+// ---- what only one of the two has ----
+
+TEST(OutdoorUserDataWidget, ReductionCoefficientIsTheRainParameter) {
+	KorInterfaceEditWidgetOutdoorUserData w;
+	w.populateUi(Interface());
+	auto * reduction = w.findChild<Panelo::ValueInputComboBox *>("comboBoxOutdoorShelteringCoefficient");
+	ASSERT_NE(reduction, nullptr);
+	EXPECT_EQ(reduction->currentText(), "0.7");
+	reduction->setEditText("0.4");
+	Interface out;
+	w.storeInterface(out);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_OutdoorRainShelteringCoefficient, "-"), 0.4);
+	EXPECT_FALSE(out.paraSet(Interface::IP_ASHRAE160RainExposureFactor));
+	EXPECT_EQ(out.m_climateTypeOutdoor, Interface::NUM_CTO);
+}
+
+TEST(OutdoorASHRAE160Widget, RainFactorsShownStoredAndIgnoredWhileRainIsOff) {
+	std::vector<QString> criticals;
+	Panelo::Dialogs::hooks().critical = [&criticals](QWidget *, const QString &, const QString & text) {
+		criticals.push_back(text);
+	};
+	KorInterfaceEditWidgetOutdoorASHRAE160 w;
+	w.populateUi(Interface());
+	auto * exposure = w.findChild<Panelo::ValueInputComboBox *>("comboBoxOutdoorRainExposureFactor");
+	auto * deposition = w.findChild<Panelo::ValueInputComboBox *>("comboBoxOutdoorRainDepositionFactor");
+	ASSERT_NE(exposure, nullptr);
+	ASSERT_NE(deposition, nullptr);
+	EXPECT_EQ(exposure->currentText(), "1");
+	EXPECT_EQ(deposition->currentText(), "0.5");
+	EXPECT_EQ(exposure->count(), 7);
+	EXPECT_EQ(deposition->count(), 3);
+
+	Interface out;
+	w.storeInterface(out);
+	EXPECT_EQ(out.m_climateTypeOutdoor, Interface::CTO_OutdoorASHRAE160);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_ASHRAE160RainExposureFactor, "-"), 1);
+	EXPECT_DOUBLE_EQ(para(out, Interface::IP_ASHRAE160RainDepositionFactor, "-"), 0.5);
+	EXPECT_FALSE(out.paraSet(Interface::IP_OutdoorRainShelteringCoefficient));
+
+	exposure->setEditText("-1");
+	EXPECT_FALSE(w.checkInput());
+	ASSERT_EQ(criticals.size(), 1u);
+	EXPECT_EQ(criticals[0], "A positive numeric value is required.");
+
+	w.findChild<QCheckBox *>("checkBoxOutdoorWindDrivenRain")->setChecked(false);
+	EXPECT_TRUE(w.checkInput());
+	Interface off;
+	w.storeInterface(off);
+	EXPECT_TRUE(off.m_flag[Interface::IF_UseStandardRain].name.empty());
+	EXPECT_FALSE(off.paraSet(Interface::IP_ASHRAE160RainExposureFactor));
+	EXPECT_FALSE(off.paraSet(Interface::IP_ASHRAE160RainDepositionFactor));
+	Panelo::Dialogs::restoreDefaults();
+}
+
+} // namespace
