@@ -16,6 +16,7 @@
 
 #include "EditorTestPaths.h"
 #include "KorReportBase.h"
+#include "KorReportFrameBase.h"
 #include "KorReportSettings.h"
 
 namespace ConstructionReportTest {
@@ -118,12 +119,17 @@ public:
 	}
 	void initFrames() override {
 		clearFrames();
-		if (m_factory)
-			addFrame(m_factory(this, m_textDocument), FRAME_ID);
+		if (!m_factory)
+			return;
+		Panelo::ReportFrameBase * frame = m_factory(this, m_textDocument);
+		addFrame(frame, FRAME_ID);
+		// as the 2D reports do: sketch frames learn their id when they are added
+		if (auto * sketchFrame = dynamic_cast<KorReportFrameBase *>(frame))
+			sketchFrame->setFrameType(FRAME_ID);
 	}
 	Panelo::ReportFrameBase * frame() const { return frames().empty() ? nullptr : frames().front().second; }
 
-	static const int FRAME_ID = 4;
+	static constexpr int FRAME_ID = 4;
 
 private:
 	Factory	m_factory;
