@@ -116,6 +116,10 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		std::array<double, NUM_SECTORS> sectorDuration = {};
 		double windIntegral = 0;
 		double duration = 0;
+		// radiation is computed for the middle of each interval and charted there
+		ZEK::UnitVector middles;
+		middles.m_unit = ZEK::Unit("h");
+		middles.m_data.reserve(n);
 		ZEK::UnitVector horizontal;
 		ZEK::UnitVector south;
 		ZEK::UnitVector west;
@@ -135,8 +139,9 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 			windIntegral += windIncrement;
 			duration += dt;
 
-			// radiation in the middle of the interval
-			solar.setTime(0, (t.m_data[i - 1] + t.m_data[i]) / 2 * 3600);
+			const double middle = (t.m_data[i - 1] + t.m_data[i]) / 2;
+			middles.m_data.push_back(middle);
+			solar.setTime(0, middle * 3600);
 			double direct = 0;
 			double diffuse = 0;
 			double incidence = 0;
@@ -186,16 +191,16 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		const ZEK::Unit radiationUnit("W/m2");
 		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(
 			new GRAFO::ReportFrameItemTimeLineDataChart(device, width, true, L, 0, QString(), yTitle, true, 10, 0));
-		chart->addLine(t, horizontal, tr("Global radiation"), QColor("orange"), 3);
+		chart->addLine(middles, horizontal, tr("Global radiation"), QColor("orange"), 3);
 		chart->setYAxis(false, MAX_RADIATION, 0, radiationUnit);
 		addItem(chart.release());
 
 		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataMultiChartVertical> walls(
 			new GRAFO::ReportFrameItemTimeLineDataMultiChartVertical(device, width, width, 2, true, L, 0,
 																	 QString(), yTitle, true, 10));
-		walls->addLine(0, t, south, tr("Global radiation South"), QColor("orange"), 3);
+		walls->addLine(0, middles, south, tr("Global radiation South"), QColor("orange"), 3);
 		walls->setYAxis(0, false, MAX_RADIATION, 0, radiationUnit);
-		walls->addLine(1, t, west, tr("Global radiation West"), QColor("darkorange"), 3);
+		walls->addLine(1, middles, west, tr("Global radiation West"), QColor("darkorange"), 3);
 		walls->setYAxis(1, false, MAX_RADIATION, 0, radiationUnit);
 		addItem(walls.release());
 
