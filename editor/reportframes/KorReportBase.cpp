@@ -1,0 +1,36 @@
+#include "KorReportBase.h"
+
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <KORVINA/Project.h>
+
+#include "KorReportSettings.h"
+
+KorReportBase::KorReportBase(Panelo::ReportSettingsBase * settings, int fontPointSize) :
+	Panelo::Report(settings, fontPointSize)
+{
+	QTextOption option = m_textDocument->defaultTextOption();
+	option.setWrapMode(QTextOption::WordWrap);
+	m_textDocument->setDefaultTextOption(option);
+}
+
+
+KorReportBase::~KorReportBase() = default;
+
+
+void KorReportBase::setReportData(const Panelo::ReportData * data) {
+	const auto * projectData = dynamic_cast<const Panelo::ReportData1<const KORVINA::Project> *>(data);
+	m_project = projectData != nullptr ? projectData->m_data : nullptr;
+	m_projectHelper.setProject(m_project);
+}
+
+
+void KorReportBase::initFrames() {
+	clearFrames();
+}
+
+
+KorReportSettings * KorReportBase::reportSettings() const {
+	return static_cast<KorReportSettings *>(m_reportSettings);
+}

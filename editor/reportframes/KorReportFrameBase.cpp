@@ -1,0 +1,6 @@
+#include "KorReportFrameBase.h"
+
+KorReportFrameBase::KorReportFrameBase(Panelo::Report * report, QTextDocument * textDocument) :
+	Panelo::ReportFrameBase(report, textDocument)
+{
+}
