@@ -40,11 +40,8 @@ KorReportFrameProjectInfo::~KorReportFrameProjectInfo() {
 const KORVINA::Project * KorReportFrameProjectInfo::reportProject(const Panelo::Report * report) {
 	if (const KorReportLocationClimate * location = dynamic_cast<const KorReportLocationClimate *>(report))
 		return location->project();
-	if (const KorReportBase * base = dynamic_cast<const KorReportBase *>(report)) {
-		const Panelo::ReportData1<const KORVINA::Project> * data =
-			dynamic_cast<const Panelo::ReportData1<const KORVINA::Project> *>(base->reportData());
-		return data != nullptr ? data->m_data : nullptr;
-	}
+	if (const KorReportBase * base = dynamic_cast<const KorReportBase *>(report))
+		return base->project();
 	return nullptr;
 }
 
