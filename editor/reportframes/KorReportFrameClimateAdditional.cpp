@@ -110,6 +110,8 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		const std::vector<double> & velocity = loader.m_data[WTX::ClimateDataLoader::WindVelocity];
 		const std::vector<double> & direction = loader.m_data[WTX::ClimateDataLoader::WindDirection];
 		const std::size_t n = std::min({rain.size(), velocity.size(), direction.size(), t.m_data.size()});
+		// time points count from the start of the data's own year; annual hourly data repeat every year
+		const int radiationYear = loader.m_dataTimePoints.empty() ? 0 : loader.m_startYear;
 
 		std::array<double, NUM_SECTORS> sectorRain = {};
 		std::array<double, NUM_SECTORS> sectorWind = {};
@@ -141,7 +143,7 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 
 			const double middle = (t.m_data[i - 1] + t.m_data[i]) / 2;
 			middles.m_data.push_back(middle);
-			solar.setTime(0, middle * 3600);
+			solar.setTime(radiationYear, middle * 3600);
 			double direct = 0;
 			double diffuse = 0;
 			double incidence = 0;

@@ -216,3 +216,16 @@ TEST_F(ClimateAdditionalFrame, RadiationChartsAtIntervalMiddlesWithFixedRange) {
 	EXPECT_GT(wallMaximum, 10);
 	EXPECT_DOUBLE_EQ(walls->model(0)->yValues(0)[0], 0);
 }
+
+TEST_F(ClimateAdditionalFrame, RainOfLongerDataIsGivenPerYear) {
+	WacContent content;
+	content.m_rows = 17520;
+	content.m_rain = [](unsigned int) { return 1.0; };
+	content.m_windDirection = [](unsigned int) { return 200.0; };
+	setClimateFile(writeWacFile(m_dir.path("two.wac"), content));
+	KorReportFrameClimateAdditional * frame = layOut<KorReportFrameClimateAdditional>(14);
+	Panelo::Table * table = tableOf(*frame, 2);
+	ASSERT_NE(table, nullptr) << frameText(*frame).toStdString();
+	EXPECT_EQ(table->constCell(1, 1).text, "8760.0");
+	EXPECT_EQ(table->constCell(1, 4).text, "8760.0");
+}
