@@ -178,6 +178,10 @@ TEST_F(ClimateAdditionalFrame, RainAndWindPerWall) {
 		EXPECT_EQ(table->constCell(2, row).text, wind[row - 1]) << row;
 	}
 	EXPECT_EQ(table->constCell(0, 3).text, "East wall");
+
+	frame->update(&m_device, WIDTH);
+	EXPECT_EQ(frame->items().size(), 7u);
+	EXPECT_EQ(tableOf(*frame, 2)->constCell(1, 1).text, "8759.0");
 }
 
 TEST_F(ClimateAdditionalFrame, AlternatingNorthWindCountsAsNorth) {

@@ -90,6 +90,10 @@ TEST_F(ProjectInfoFrame, TextsAreShownLiterallyAndDescriptionIsFiltered) {
 	ASSERT_EQ(elements.size(), 3u);
 	EXPECT_EQ(elements[1].htmlText, "<h2>Description</h2>");
 	EXPECT_EQ(elements[2].htmlText, "<p>Wall <b>east</b></p>");
+
+	// laid out again: the same three items
+	frame->update(&m_device, 900);
+	EXPECT_EQ(frame->documentElements().size(), 3u);
 }
 
 TEST_F(ProjectInfoFrame, LocationClimateReportShowsTheSameTable) {
