@@ -1,0 +1,41 @@
+#ifndef KorReportFrameClimateDataH
+#define KorReportFrameClimateDataH
+
+#include <QString>
+
+#include <ZEK/Path.h>
+#include <ZEK/UnitVector.h>
+
+namespace KORVINA {
+	class Project;
+}
+namespace WTX {
+	class ClimateDataLoader;
+}
+namespace ZEK {
+	class Exception;
+}
+
+/*! What the three location climate frames share: the climate file of the project, the time axis
+	of the loaded data and the texts of the failure heading. */
+namespace KorReportFrameClimateData {
+
+/*! The project's location climate file with its placeholders resolved; empty without project or file. */
+ZEK::Path climateFile(const KORVINA::Project * project);
+
+/*! Time points of the data in h: the loader's time points, or 0 ... 8759 h for annual hourly data. */
+ZEK::UnitVector timeAxis(const WTX::ClimateDataLoader & loader);
+
+/*! Number of hours of a year; longer data spans are scaled to it for yearly sums. */
+const double HOURS_PER_YEAR = 8760;
+
+/*! Factor that turns a sum over a data span of duration hours into a sum per year: 1 up to one
+	year, 8760 / duration beyond. */
+double perYearFactor(double duration);
+
+/*! "<h2>label: message</h2>" with the exception's newest message escaped. */
+QString failureHeading(const QString & label, const ZEK::Exception & ex);
+
+} // namespace KorReportFrameClimateData
+
+#endif // KorReportFrameClimateDataH

@@ -1,0 +1,33 @@
+#ifndef KorReportFrameClimateDescriptionH
+#define KorReportFrameClimateDescriptionH
+
+#include <QCoreApplication>
+
+#include <Panelo/ReportFrameBase.h>
+
+namespace Panelo {
+	class Table;
+	class TextFrame;
+}
+
+class KorReportLocationClimate;
+
+/*! Describes the project's location climate file: station data, mean air temperature, yearly rain
+	load and the file's comment. */
+class KorReportFrameClimateDescription : public Panelo::ReportFrameBase {
+	Q_DECLARE_TR_FUNCTIONS(KorReportFrameClimateDescription)
+public:
+	KorReportFrameClimateDescription(KorReportLocationClimate * report, QTextDocument * textDocument);
+	~KorReportFrameClimateDescription() override;
+
+	/*! Rebuilds the items (earlier ones are dropped) and measures the frame. */
+	void update(QPaintDevice * device, double width) override;
+
+private:
+	KorReportLocationClimate *	m_locationReport;
+	Panelo::TextFrame *			m_title;
+	Panelo::Table *				m_table;
+	Panelo::TextFrame *			m_message;
+};
+
+#endif // KorReportFrameClimateDescriptionH
