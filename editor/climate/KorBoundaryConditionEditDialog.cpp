@@ -26,9 +26,6 @@
 #include "KorBoundaryConditionWidgetWindDrivenRainASHRAE160.h"
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
-#include "KorUndoAddListItem.h"
-#include "KorUndoModifySchedule.h"
-#include "UniqueName.h"
 
 using KORVINA::BoundaryCond;
 
@@ -63,15 +60,6 @@ std::vector<int> offeredKinds(int type) {
 QString enumText(const char * category, int value) {
 	return QString("%1 [%2]").arg(KeywordListQt::description(category, value),
 		QString::fromUtf8(KORVINA::KeywordList::Keyword(category, value)));
-}
-
-/*! Position of the schedule of that name in the project, -1 when there is none. */
-int scheduleIndex(const std::string & name) {
-	const std::vector<KORVINA::Schedule> & schedules = KorProjectHandler::instance()->project().m_conditions.m_schedules;
-	for (size_t i = 0; i < schedules.size(); ++i)
-		if (schedules[i].m_name == name)
-			return static_cast<int>(i);
-	return -1;
 }
 
 } // namespace
@@ -163,7 +151,7 @@ bool KorBoundaryConditionEditDialog::edit(KORVINA::BoundaryCond & bc, int index)
 		if (!bc.m_scheduleName.empty()) {
 			// a schedule of the project is selected, any other name is shown as typed
 			const QString name = QString::fromStdString(bc.m_scheduleName);
-			const int item = scheduleIndex(bc.m_scheduleName);
+			const int item = KorScheduleEditDialog::projectScheduleIndex(bc.m_scheduleName);
 			if (item >= 0)
 				m_ui->comboBoxSchedule->setCurrentIndex(item + 1);
 			else
@@ -240,7 +228,7 @@ void KorBoundaryConditionEditDialog::accept() {
 		return;
 
 	const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
-	if (schedule != noScheduleText() && scheduleIndex(schedule.toStdString()) < 0) {
+	if (schedule != noScheduleText() && KorScheduleEditDialog::projectScheduleIndex(schedule.toStdString()) < 0) {
 		Panelo::Dialogs::critical(this, tr("Input error"),
 			tr("There is no schedule with the ID name '%1' defined.").arg(schedule));
 		m_ui->comboBoxSchedule->setFocus();
@@ -290,7 +278,7 @@ void KorBoundaryConditionEditDialog::on_comboBoxKind_currentIndexChanged(int ind
 
 void KorBoundaryConditionEditDialog::on_comboBoxSchedule_editTextChanged(const QString & arg1) {
 	const QString text = arg1.trimmed();
-	if (text != noScheduleText() && scheduleIndex(text.toStdString()) >= 0)
+	if (text != noScheduleText() && KorScheduleEditDialog::projectScheduleIndex(text.toStdString()) >= 0)
 		m_ui->pushButtonEditSchedule->setText(tr("Edit..."));
 	else
 		m_ui->pushButtonEditSchedule->setText(tr("Create new..."));
@@ -300,27 +288,9 @@ void KorBoundaryConditionEditDialog::on_comboBoxSchedule_editTextChanged(const Q
 void KorBoundaryConditionEditDialog::on_pushButtonEditSchedule_clicked() {
 	if (m_scheduleEditDialog == nullptr)
 		m_scheduleEditDialog = new KorScheduleEditDialog(this);
-
 	const QString text = m_ui->comboBoxSchedule->currentText().trimmed();
-	const int index = (text != noScheduleText()) ? scheduleIndex(text.toStdString()) : -1;
-	const std::vector<KORVINA::Schedule> & schedules = KorProjectHandler::instance()->project().m_conditions.m_schedules;
-	KORVINA::Schedule schedule;
-	if (index >= 0) {
-		schedule = schedules[static_cast<size_t>(index)];
-		if (!m_scheduleEditDialog->editSchedule(schedule, index))
-			return;
-		KorUndoModifySchedule::createUndoAction(static_cast<unsigned int>(index), schedule);
-	}
-	else {
-		// a name typed that no schedule has yet is taken exactly as typed
-		if (text == noScheduleText())
-			schedule.m_name = KORVINA::uniqueName(tr("New schedule").toStdString(), schedules.data(),
-				schedules.data() + schedules.size());
-		else
-			schedule.m_name = text.toStdString();
-		if (!m_scheduleEditDialog->editSchedule(schedule, -1))
-			return;
-		KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created schedule '%1'").arg(QString::fromStdString(schedule.m_name)), schedule));
-	}
-	updateScheduleComboBox(QString::fromStdString(schedule.m_name));
+	std::string name = text == noScheduleText() ? std::string() : text.toStdString();
+	if (!m_scheduleEditDialog->editOrCreateProjectSchedule(name))
+		return;
+	updateScheduleComboBox(QString::fromStdString(name));
 }

@@ -36,9 +36,6 @@
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
 #include "KorSettings.h"
-#include "KorUndoAddListItem.h"
-#include "KorUndoModifySchedule.h"
-#include "UniqueName.h"
 
 using KORVINA::ClimateCond;
 using KORVINA::FieldCond;
@@ -56,15 +53,6 @@ std::string paraKeyword(FieldCond::para_t p) { return keyword("FieldCond::para_t
 
 const KORVINA::Project & project() {
 	return KorProjectHandler::instance()->project();
-}
-
-/*! Position of the schedule of that name in the project, -1 when there is none. */
-int scheduleIndex(const std::string & name) {
-	const std::vector<KORVINA::Schedule> & schedules = project().m_conditions.m_schedules;
-	for (size_t i = 0; i < schedules.size(); ++i)
-		if (schedules[i].m_name == name)
-			return static_cast<int>(i);
-	return -1;
 }
 
 QString noScheduleText() {
@@ -376,7 +364,7 @@ void KorFieldConditionEditDialog::accept() {
 	}
 
 	const QString schedule = m_ui->comboBoxSchedule->currentText().trimmed();
-	if (schedule != noScheduleText() && scheduleIndex(schedule.toStdString()) < 0) {
+	if (schedule != noScheduleText() && KorScheduleEditDialog::projectScheduleIndex(schedule.toStdString()) < 0) {
 		Panelo::Dialogs::critical(this, tr("Input error"),
 			tr("There is no schedule with the ID name '%1' defined.").arg(schedule));
 		m_ui->comboBoxSchedule->setFocus();
@@ -398,7 +386,7 @@ void KorFieldConditionEditDialog::on_comboBoxType_currentIndexChanged(int index)
 
 void KorFieldConditionEditDialog::on_comboBoxSchedule_editTextChanged(const QString & arg1) {
 	const QString text = arg1.trimmed();
-	if (text != noScheduleText() && scheduleIndex(text.toStdString()) >= 0)
+	if (text != noScheduleText() && KorScheduleEditDialog::projectScheduleIndex(text.toStdString()) >= 0)
 		m_ui->pushButtonEditSchedule->setText(tr("Edit..."));
 	else
 		m_ui->pushButtonEditSchedule->setText(tr("Create new..."));
@@ -408,29 +396,11 @@ void KorFieldConditionEditDialog::on_comboBoxSchedule_editTextChanged(const QStr
 void KorFieldConditionEditDialog::on_pushButtonEditSchedule_clicked() {
 	if (m_scheduleEditDialog == nullptr)
 		m_scheduleEditDialog = new KorScheduleEditDialog(this);
-
 	const QString text = m_ui->comboBoxSchedule->currentText().trimmed();
-	const int index = (text != noScheduleText()) ? scheduleIndex(text.toStdString()) : -1;
-	const std::vector<KORVINA::Schedule> & schedules = project().m_conditions.m_schedules;
-	KORVINA::Schedule schedule;
-	if (index >= 0) {
-		schedule = schedules[static_cast<size_t>(index)];
-		if (!m_scheduleEditDialog->editSchedule(schedule, index))
-			return;
-		KorUndoModifySchedule::createUndoAction(static_cast<unsigned int>(index), schedule);
-	}
-	else {
-		if (text == noScheduleText())
-			schedule.m_name = KORVINA::uniqueName(tr("New schedule").toStdString(), schedules.data(),
-				schedules.data() + schedules.size());
-		else
-			schedule.m_name = text.toStdString();
-		if (!m_scheduleEditDialog->editSchedule(schedule, -1))
-			return;
-		KorUndoCommandBase::push(new KorUndoAddListItem(
-			tr("Created schedule '%1'").arg(QString::fromStdString(schedule.m_name)), schedule));
-	}
-	refillSchedules(QString::fromStdString(schedule.m_name));
+	std::string name = text == noScheduleText() ? std::string() : text.toStdString();
+	if (!m_scheduleEditDialog->editOrCreateProjectSchedule(name))
+		return;
+	refillSchedules(QString::fromStdString(name));
 }
 
 

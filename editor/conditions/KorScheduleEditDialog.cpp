@@ -17,6 +17,9 @@
 
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
+#include "KorUndoAddListItem.h"
+#include "KorUndoModifySchedule.h"
+#include "UniqueName.h"
 
 using KORVINA::Interval;
 
@@ -419,4 +422,38 @@ void KorScheduleEditDialog::updateCalculatedTable() {
 		if (!m_isSchedule)
 			table->setItem(RowStepSize, column, calculatedItem(valueText(interval.m_para[Interval::IP_STEPSIZE]), false));
 	}
+}
+
+
+bool KorScheduleEditDialog::editOrCreateProjectSchedule(std::string & name) {
+	const std::vector<KORVINA::Schedule> & schedules = KorProjectHandler::instance()->project().m_conditions.m_schedules;
+	const int index = projectScheduleIndex(name);
+	KORVINA::Schedule schedule;
+	if (index >= 0) {
+		schedule = schedules[static_cast<size_t>(index)];
+		if (!editSchedule(schedule, index))
+			return false;
+		KorUndoModifySchedule::createUndoAction(static_cast<unsigned int>(index), schedule);
+	}
+	else {
+		// a name typed that no schedule has yet is taken exactly as typed
+		schedule.m_name = name.empty() ?
+			KORVINA::uniqueName(tr("New schedule").toStdString(), schedules.data(), schedules.data() + schedules.size()) :
+			name;
+		if (!editSchedule(schedule, -1))
+			return false;
+		KorUndoCommandBase::push(new KorUndoAddListItem(
+			tr("Created schedule '%1'").arg(QString::fromStdString(schedule.m_name)), schedule));
+	}
+	name = schedule.m_name;
+	return true;
+}
+
+
+int KorScheduleEditDialog::projectScheduleIndex(const std::string & name) {
+	const std::vector<KORVINA::Schedule> & schedules = KorProjectHandler::instance()->project().m_conditions.m_schedules;
+	for (size_t i = 0; i < schedules.size(); ++i)
+		if (schedules[i].m_name == name)
+			return static_cast<int>(i);
+	return -1;
 }

@@ -35,6 +35,13 @@ public:
 	/*! The same for an output grid of the project's output-grid list. */
 	bool editOutputGrid(KORVINA::OutputGrid & outputGrid, int index);
 
+	/*! Edits the project's schedule of that name or, when there is none, creates one of exactly
+		that name (a unique "New schedule" when the name is empty), as one undo step. True unless
+		cancelled; name then holds the schedule's name. */
+	bool editOrCreateProjectSchedule(std::string & name);
+	/*! Index of the project's first schedule of that name, or -1. */
+	static int projectScheduleIndex(const std::string & name);
+
 public slots:
 	/*! Checks the name and the intervals; closes the dialog only when all pass. */
 	void accept() override;
