@@ -79,9 +79,9 @@ TEST_F(KorClimateFileInfoTest, CompleteReadJudgesTheTimeSpan) {
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
-		ClimateFile spec;
-		spec.timePoints = c.timePoints;
-		writeClimateFile(builtIn("x.c6b"), spec);
+		ClimateFile fileDef;
+		fileDef.timePoints = c.timePoints;
+		writeClimateFile(builtIn("x.c6b"), fileDef);
 		KorClimateFileInfo info;
 		info.readInfo(QFileInfo(QString::fromStdString(builtIn("x.c6b"))), true, false);
 		EXPECT_EQ(info.m_timeUsage, c.usage);
@@ -110,9 +110,9 @@ TEST_F(KorClimateFileInfoTest, AvailabilityTestsNeedEveryComponentOfTheirGroup) 
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
-		ClimateFile spec;
-		spec.missing = c.missing;
-		writeClimateFile(builtIn("x.c6b"), spec);
+		ClimateFile fileDef;
+		fileDef.missing = c.missing;
+		writeClimateFile(builtIn("x.c6b"), fileDef);
 		KorClimateFileInfo info;
 		info.readInfo(QFileInfo(QString::fromStdString(builtIn("x.c6b"))), true, false);
 		EXPECT_EQ(derivedTests(info), c.expected);
@@ -135,13 +135,13 @@ TEST_F(KorClimateFileInfoTest, CityAndCountryAreShownInTheSettingsLanguageElseIn
 		{ "fr", "Harbour", "Germany" },
 		{ "en", "Harbour", "Germany" },
 	};
-	ClimateFile spec;
-	spec.city = "de:Hafen|en:Harbour";
-	spec.country = "de:Deutschland|en:Germany";
-	writeClimateFile(builtIn("Hafen.c6b"), spec);
-	spec.city = "Plain Town";
-	spec.country = "Nowhere";
-	writeClimateFile(builtIn("Plain.c6b"), spec);
+	ClimateFile fileDef;
+	fileDef.city = "de:Hafen|en:Harbour";
+	fileDef.country = "de:Deutschland|en:Germany";
+	writeClimateFile(builtIn("Hafen.c6b"), fileDef);
+	fileDef.city = "Plain Town";
+	fileDef.country = "Nowhere";
+	writeClimateFile(builtIn("Plain.c6b"), fileDef);
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.language);
 		m_settings->m_langId = c.language;

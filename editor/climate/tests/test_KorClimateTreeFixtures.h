@@ -41,21 +41,21 @@ inline double typicalValue(unsigned int component) {
 }
 
 /*! Writes a climate file (".c6b") with the landed writer; parent directories are created. */
-inline void writeClimateFile(const std::string & path, const ClimateFile & spec = ClimateFile()) {
+inline void writeClimateFile(const std::string & path, const ClimateFile & fileDef = ClimateFile()) {
 	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
 	ClimateDataLoader loader;
-	loader.m_city = spec.city;
-	loader.m_country = spec.country;
+	loader.m_city = fileDef.city;
+	loader.m_country = fileDef.country;
 	loader.m_source = "Test";
 	loader.m_comment = "written by the test";
 	loader.m_longitudeInDeg = 13.74;
 	loader.m_latitudeInDeg = 51.05;
 	loader.m_elevation = 120;
 	loader.m_timeZone = 1;
-	loader.m_dataTimePoints = spec.timePoints;
-	const std::size_t n = spec.timePoints.empty() ? ClimateDataLoader::HOURS_PER_YEAR : spec.timePoints.size();
+	loader.m_dataTimePoints = fileDef.timePoints;
+	const std::size_t n = fileDef.timePoints.empty() ? ClimateDataLoader::HOURS_PER_YEAR : fileDef.timePoints.size();
 	for (unsigned int i = 0; i < ClimateDataLoader::NUM_CLIMATE_COMPONENTS; ++i)
-		loader.m_data[i].assign(n, (spec.missing & (1u << i)) ? ClimateDataLoader::MISSING_VALUE : typicalValue(i));
+		loader.m_data[i].assign(n, (fileDef.missing & (1u << i)) ? ClimateDataLoader::MISSING_VALUE : typicalValue(i));
 	loader.writeClimateDataZEK(path);
 }
 

@@ -26,14 +26,14 @@ protected:
 
 TEST_F(KorClimateTreeScreenshots, BothDatabasesWithQuantityBars) {
 	writeClimateFile(builtIn("Europe/Germany/Dresden.c6b"));
-	ClimateFile spec;
-	spec.missing = bit(C::Rain);
-	writeClimateFile(builtIn("Europe/Germany/Potsdam.c6b"), spec);
-	spec.missing = bit(C::LongWaveCounterRadiation) | bit(C::WindDirection);
-	writeClimateFile(builtIn("Europe/Norway/Oslo.c6b"), spec);
+	ClimateFile fileDef;
+	fileDef.missing = bit(C::Rain);
+	writeClimateFile(builtIn("Europe/Germany/Potsdam.c6b"), fileDef);
+	fileDef.missing = bit(C::LongWaveCounterRadiation) | bit(C::WindDirection);
+	writeClimateFile(builtIn("Europe/Norway/Oslo.c6b"), fileDef);
 	writeClimateFile(builtIn("North America/Canada/Ottawa.c6b"));
-	spec.missing = bit(C::RelativeHumidity) | bit(C::Rain);
-	writeClimateFile(user("Europe/Germany/Holzkirchen measured 2019.c6b"), spec);
+	fileDef.missing = bit(C::RelativeHumidity) | bit(C::Rain);
+	writeClimateFile(user("Europe/Germany/Holzkirchen measured 2019.c6b"), fileDef);
 	writeClimateFile(user("Test site.c6b"));
 
 	KorClimateTreeSelector selector(nullptr);

@@ -120,13 +120,13 @@ TEST_F(KorClimateTreeSelectorTest, FilesWithoutCategoriesAreTopLevelItems) {
 
 TEST_F(KorClimateTreeSelectorTest, CheckBoxesHideFilesWithoutTheirData) {
 	writeClimateFile(builtIn("All.c6b"));
-	ClimateFile spec;
-	spec.missing = bit(C::DirectRadiationNormal);
-	writeClimateFile(builtIn("NoSolar.c6b"), spec);
-	spec.missing = bit(C::LongWaveCounterRadiation);
-	writeClimateFile(builtIn("NoLongwave.c6b"), spec);
-	spec.missing = bit(C::Rain);
-	writeClimateFile(user("NoRain.c6b"), spec);
+	ClimateFile fileDef;
+	fileDef.missing = bit(C::DirectRadiationNormal);
+	writeClimateFile(builtIn("NoSolar.c6b"), fileDef);
+	fileDef.missing = bit(C::LongWaveCounterRadiation);
+	writeClimateFile(builtIn("NoLongwave.c6b"), fileDef);
+	fileDef.missing = bit(C::Rain);
+	writeClimateFile(user("NoRain.c6b"), fileDef);
 	create();
 
 	const struct {
@@ -210,9 +210,9 @@ TEST_F(KorClimateTreeSelectorTest, ClickingEmitsTheClimateOfFilesButNotOfCategor
 
 TEST_F(KorClimateTreeSelectorTest, RebuildThatHidesTheSelectedFileEmitsOneEmptyClimate) {
 	writeClimateFile(builtIn("All.c6b"));
-	ClimateFile spec;
-	spec.missing = bit(C::DiffuseRadiationHorizontal);
-	writeClimateFile(builtIn("NoSolar.c6b"), spec);
+	ClimateFile fileDef;
+	fileDef.missing = bit(C::DiffuseRadiationHorizontal);
+	writeClimateFile(builtIn("NoSolar.c6b"), fileDef);
 	create();
 	checkBox("checkBoxShortwaveRadiation")->click();
 	items("NoSolar").value(0)->setSelected(true);
@@ -260,9 +260,9 @@ TEST_F(KorClimateTreeSelectorTest, UnreadableFilesAreLoggedAndLeftOut) {
 
 TEST_F(KorClimateTreeSelectorTest, AvailabilityBarShowsOneSlotPerQuantityGroup) {
 	writeClimateFile(builtIn("All.c6b"));
-	ClimateFile spec;
-	spec.missing = bit(C::RelativeHumidity) | bit(C::LongWaveCounterRadiation);
-	writeClimateFile(builtIn("Some.c6b"), spec);
+	ClimateFile fileDef;
+	fileDef.missing = bit(C::RelativeHumidity) | bit(C::LongWaveCounterRadiation);
+	writeClimateFile(builtIn("Some.c6b"), fileDef);
 	create();
 
 	const struct {

@@ -28,7 +28,7 @@ using Col = KorMaterialDBTableModel::Columns;
 using References = KorMaterialDBTableModel::ReferenceValues;
 
 /*! What a fixture material holds. */
-struct MaterialSpec {
+struct MaterialDef {
 	int			id;
 	const char *name;
 	const char *file;			// file name below the database directory
@@ -46,7 +46,7 @@ void setPara(ZEK::Parameter & p, const char * name, double value) {
 		p.set(name, value);
 }
 
-KorMaterialDBEntry makeEntry(const MaterialSpec & s, const std::string & dir) {
+KorMaterialDBEntry makeEntry(const MaterialDef & s, const std::string & dir) {
 	PORA::Material m;
 	m.m_ID = s.id;
 	m.m_filename = ZEK::Path(dir + "/" + s.file);
@@ -86,15 +86,15 @@ protected:
 		QSettings(ORGANIZATION, APPLICATION).clear();
 	}
 
-	void setBuiltIn(std::initializer_list<MaterialSpec> specs) {
+	void setBuiltIn(std::initializer_list<MaterialDef> specs) {
 		m_settings->m_dbMaterials.clear();
-		for (const MaterialSpec & s : specs)
+		for (const MaterialDef & s : specs)
 			m_settings->m_dbMaterials.push_back(makeEntry(s, m_dir.path("db")));
 		m_model->update(36, 20);
 	}
-	void setUser(std::initializer_list<MaterialSpec> specs) {
+	void setUser(std::initializer_list<MaterialDef> specs) {
 		m_settings->m_userDbMaterials.clear();
-		for (const MaterialSpec & s : specs)
+		for (const MaterialDef & s : specs)
 			m_settings->m_userDbMaterials.push_back(makeEntry(s, m_dir.path("db_user")));
 		m_model->update(36, 20);
 	}

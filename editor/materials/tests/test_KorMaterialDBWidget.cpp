@@ -46,7 +46,7 @@ const char * const APPLICATION = "EditorMaterialDBWidget";
 using Col = KorMaterialDBTableModel::Columns;
 
 /*! What a fixture material holds. */
-struct MaterialSpec {
+struct MaterialDef {
 	int			id;
 	const char *name;
 	const char *file;			// below the database directory
@@ -101,7 +101,7 @@ protected:
 	}
 	QString userDir() const { return m_settings->directory(KorSettings::UserMaterialDatabase); }
 
-	static KorMaterialDBEntry written(const MaterialSpec & s, const QString & directory) {
+	static KorMaterialDBEntry written(const MaterialDef & s, const QString & directory) {
 		PORA::Material m;
 		m.m_ID = s.id;
 		m.m_identification.m_name.setString(s.name, "en");
@@ -122,10 +122,10 @@ protected:
 		return e;
 	}
 	/*! Fills both lists and builds the dialog. */
-	void makeDatabase(std::initializer_list<MaterialSpec> builtIn, std::initializer_list<MaterialSpec> user) {
-		for (const MaterialSpec & s : builtIn)
+	void makeDatabase(std::initializer_list<MaterialDef> builtIn, std::initializer_list<MaterialDef> user) {
+		for (const MaterialDef & s : builtIn)
 			m_settings->m_dbMaterials.push_back(written(s, dir("db")));
-		for (const MaterialSpec & s : user)
+		for (const MaterialDef & s : user)
 			m_settings->m_userDbMaterials.push_back(written(s, dir("db_user")));
 		m_widget = std::make_unique<KorMaterialDBWidget>();
 		table()->model()->sort(Col::Col_ID);

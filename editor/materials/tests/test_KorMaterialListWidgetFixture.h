@@ -29,7 +29,7 @@
 namespace MaterialListTest {
 
 /*! A material with the name and the base parameters given (values in the units named). */
-struct MaterialSpec {
+struct MaterialDef {
 	std::string	m_name;
 	double		m_rho = -1;		///< kg/m3, not set when negative
 	double		m_lambda = -1;	///< W/mK
@@ -73,16 +73,16 @@ protected:
 	}
 
 	/*! Writes the material as materials/<file> beside the project; returns the full path. */
-	std::string writeMaterial(const std::string & file, const MaterialSpec & spec) {
+	std::string writeMaterial(const std::string & file, const MaterialDef & fileDef) {
 		PORA::Material m;
-		m.m_identification.m_name.setString(spec.m_name, "en");
-		set(m.m_paraStorage[PORA::Material::MP_RHO], "Material::ParaStorage", PORA::Material::MP_RHO, spec.m_rho, "kg/m3");
-		set(m.m_paraStorage[PORA::Material::MP_CE], "Material::ParaStorage", PORA::Material::MP_CE, spec.m_ce, "J/kgK");
-		set(m.m_paraStorage[PORA::Material::MP_THETA_80], "Material::ParaStorage", PORA::Material::MP_THETA_80, spec.m_theta80, "m3/m3");
-		set(m.m_paraTransport[PORA::Material::MP_LAMBDA], "Material::ParaTransport", PORA::Material::MP_LAMBDA, spec.m_lambda, "W/mK");
-		set(m.m_paraTransport[PORA::Material::MP_MEW], "Material::ParaTransport", PORA::Material::MP_MEW, spec.m_mew, "-");
-		set(m.m_paraTransport[PORA::Material::MP_AW], "Material::ParaTransport", PORA::Material::MP_AW, spec.m_aw, "kg/m2s05");
-		set(m.m_paraTransport[PORA::Material::MP_KLEFF], "Material::ParaTransport", PORA::Material::MP_KLEFF, spec.m_kleff, "s");
+		m.m_identification.m_name.setString(fileDef.m_name, "en");
+		set(m.m_paraStorage[PORA::Material::MP_RHO], "Material::ParaStorage", PORA::Material::MP_RHO, fileDef.m_rho, "kg/m3");
+		set(m.m_paraStorage[PORA::Material::MP_CE], "Material::ParaStorage", PORA::Material::MP_CE, fileDef.m_ce, "J/kgK");
+		set(m.m_paraStorage[PORA::Material::MP_THETA_80], "Material::ParaStorage", PORA::Material::MP_THETA_80, fileDef.m_theta80, "m3/m3");
+		set(m.m_paraTransport[PORA::Material::MP_LAMBDA], "Material::ParaTransport", PORA::Material::MP_LAMBDA, fileDef.m_lambda, "W/mK");
+		set(m.m_paraTransport[PORA::Material::MP_MEW], "Material::ParaTransport", PORA::Material::MP_MEW, fileDef.m_mew, "-");
+		set(m.m_paraTransport[PORA::Material::MP_AW], "Material::ParaTransport", PORA::Material::MP_AW, fileDef.m_aw, "kg/m2s05");
+		set(m.m_paraTransport[PORA::Material::MP_KLEFF], "Material::ParaTransport", PORA::Material::MP_KLEFF, fileDef.m_kleff, "s");
 		const std::string path = m_dir.path("materials/" + file);
 		m_dir.write("materials/" + file, "");
 		m.write(ZEK::Path(path));

@@ -28,7 +28,7 @@ protected:
 
 
 TEST_F(KorMaterialTableExportTest, OneLinePerExistingFileInListOrder) {
-	MaterialSpec brick{ "Brick" };
+	MaterialDef brick{ "Brick" };
 	brick.m_rho = 1800;
 	brick.m_lambda = 0.7;
 	brick.m_ce = 850;
@@ -36,7 +36,7 @@ TEST_F(KorMaterialTableExportTest, OneLinePerExistingFileInListOrder) {
 	brick.m_theta80 = 0.0235;
 	brick.m_kleff = 2e-9;
 	writeMaterial("brick.m6", brick);
-	MaterialSpec numbers{ "Numbers" };
+	MaterialDef numbers{ "Numbers" };
 	numbers.m_rho = 1234567;
 	numbers.m_lambda = 0.000123456789;
 	writeMaterial("numbers.m6", numbers);
@@ -65,7 +65,7 @@ TEST_F(KorMaterialTableExportTest, OneLinePerExistingFileInListOrder) {
 
 
 TEST_F(KorMaterialTableExportTest, GermanNumbersKeepTheirThousandsUngrouped) {
-	MaterialSpec brick{ "Brick" };
+	MaterialDef brick{ "Brick" };
 	brick.m_rho = 1800;
 	brick.m_lambda = 0.7;
 	brick.m_ce = 1234567;
@@ -97,7 +97,7 @@ TEST_F(KorMaterialTableExportTest, NamesAreQuotedSafely) {
 
 
 TEST_F(KorMaterialTableExportTest, BothExportsFillTheClipboardAndSaySo) {
-	MaterialSpec brick{ "Brick" };
+	MaterialDef brick{ "Brick" };
 	brick.m_rho = 1800;
 	writeMaterial("brick.m6", brick);
 	KorConstructionGraphicsView * noView = nullptr;
