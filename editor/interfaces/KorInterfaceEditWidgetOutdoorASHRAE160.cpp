@@ -15,6 +15,7 @@
 
 #include "KorBoundaryConditionWidgetLongWaveRadiation.h"
 #include "KorBoundaryConditionWidgetShortWaveRadiation.h"
+#include "KorInterfaceEditWidgetOutdoorUserData.h"
 #include "KorPresetList.h"
 
 using KORVINA::Interface;
@@ -44,17 +45,6 @@ KorInterfaceEditWidgetOutdoorASHRAE160::KorInterfaceEditWidgetOutdoorASHRAE160(Q
 	// a negative radiant coefficient would reach the solver
 	m_ui->lineEditOutdoorHr->setup(0, 10000, tr("Must be a value between 0 and 10000 W/m2K."), true, true);
 
-	static const KorPresetList::Preset hcPresets[] = {
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "12 - typical value according to EN ISO 15026/WTA 6.2/DIN 4108-3"), 12 },
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "20 - high exposure/wind situation (EN ISO 6946)"), 20 }
-	};
-	static const KorPresetList::Preset vaporPresets[] = {
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "7.5e-8 - typical value according to EN ISO 15026/WTA 6.2/DIN 4108-3"), 7.5e-8 }
-	};
-	static const KorPresetList::Preset sdPresets[] = {
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "0 - no additional resistance"), 0 },
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "5 - regular paint"), 5 }
-	};
 	static const KorPresetList::Preset exposurePresets[] = {
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "1.4 - severe exposure, building height < 10 m"), 1.4 },
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "1.4 - severe exposure, building height 10 m to 20 m"), 1.4 },
@@ -70,11 +60,9 @@ KorInterfaceEditWidgetOutdoorASHRAE160::KorInterfaceEditWidgetOutdoorASHRAE160(Q
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "1.0 - wall subject to rain runoff"), 1.0 }
 	};
 	const char * context = "KorInterfaceEditWidgetOutdoorASHRAE160";
-	KorPresetList::append(m_ui->comboBoxOutdoorHc, context, hcPresets);
-	KorPresetList::append(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient, context, vaporPresets);
-	KorPresetList::append(m_ui->comboBoxOutdoorSdValue, context, sdPresets);
-	KorBoundaryConditionWidgetShortWaveRadiation::addAbsorptionPresets(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient);
-	KorBoundaryConditionWidgetLongWaveRadiation::addEmissivityPresets(m_ui->comboBoxOutdoorLongWaveEmissivity);
+	KorInterfaceEditWidgetOutdoorUserData::addSurfacePresets(m_ui->comboBoxOutdoorHc,
+		m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient, m_ui->comboBoxOutdoorSdValue,
+		m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, m_ui->comboBoxOutdoorLongWaveEmissivity);
 	KorPresetList::append(m_ui->comboBoxOutdoorRainExposureFactor, context, exposurePresets);
 	KorPresetList::append(m_ui->comboBoxOutdoorRainDepositionFactor, context, depositionPresets);
 	// typed values never become list entries

@@ -43,6 +43,19 @@ KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWi
 	// a negative radiant coefficient would reach the solver
 	m_ui->lineEditOutdoorHr->setup(0, 10000, tr("Must be a value between 0 and 10000 W/m2K."), true, true);
 
+	addSurfacePresets(m_ui->comboBoxOutdoorHc, m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
+		m_ui->comboBoxOutdoorSdValue, m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, m_ui->comboBoxOutdoorLongWaveEmissivity);
+	static const KorPresetList::Preset shelteringPresets[] = {
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "0.7 - vertical wall"), 0.7 },
+		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "1.0 - horizontal surface/roof"), 1 }
+	};
+	KorPresetList::append(m_ui->comboBoxOutdoorShelteringCoefficient, "KorInterfaceEditWidgetOutdoorUserData", shelteringPresets);
+}
+
+
+void KorInterfaceEditWidgetOutdoorUserData::addSurfacePresets(QComboBox * hc, QComboBox * vapor, QComboBox * sd,
+	QComboBox * absorption, QComboBox * emissivity)
+{
 	static const KorPresetList::Preset hcPresets[] = {
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "12 - typical value according to EN ISO 15026/WTA 6.2/DIN 4108-3"), 12 },
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "20 - high exposure/wind situation (EN ISO 6946)"), 20 }
@@ -54,17 +67,12 @@ KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWi
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "0 - no additional resistance"), 0 },
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "5 - regular paint"), 5 }
 	};
-	static const KorPresetList::Preset shelteringPresets[] = {
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "0.7 - vertical wall"), 0.7 },
-		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorUserData", "1.0 - horizontal surface/roof"), 1 }
-	};
 	const char * context = "KorInterfaceEditWidgetOutdoorUserData";
-	KorPresetList::append(m_ui->comboBoxOutdoorHc, context, hcPresets);
-	KorPresetList::append(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient, context, vaporPresets);
-	KorPresetList::append(m_ui->comboBoxOutdoorSdValue, context, sdPresets);
-	KorBoundaryConditionWidgetShortWaveRadiation::addAbsorptionPresets(m_ui->comboBoxOutdoorSolarAbsorptionCoefficient);
-	KorBoundaryConditionWidgetLongWaveRadiation::addEmissivityPresets(m_ui->comboBoxOutdoorLongWaveEmissivity);
-	KorPresetList::append(m_ui->comboBoxOutdoorShelteringCoefficient, context, shelteringPresets);
+	KorPresetList::append(hc, context, hcPresets);
+	KorPresetList::append(vapor, context, vaporPresets);
+	KorPresetList::append(sd, context, sdPresets);
+	KorBoundaryConditionWidgetShortWaveRadiation::addAbsorptionPresets(absorption);
+	KorBoundaryConditionWidgetLongWaveRadiation::addEmissivityPresets(emissivity);
 }
 
 

@@ -3,8 +3,10 @@
 
 #include "KorInterfaceEditWidgetBase.h"
 
+class QComboBox;
+
 namespace Ui {
-	class KorInterfaceEditWidgetOutdoorUserData;
+class KorInterfaceEditWidgetOutdoorUserData;
 }
 
 /*! Editor of an outdoor interface on the location climate ("Location climate"): five surface
@@ -17,6 +19,11 @@ class KorInterfaceEditWidgetOutdoorUserData : public KorInterfaceEditWidgetBase 
 public:
 	explicit KorInterfaceEditWidgetOutdoorUserData(QWidget * parent = nullptr);
 	~KorInterfaceEditWidgetOutdoorUserData() override;
+
+	/*! Appends the presets of the outdoor surface coefficients that every outdoor model page offers:
+		convective heat transfer, vapour transfer, sd-value, solar absorption and emissivity. */
+	static void addSurfacePresets(QComboBox * hc, QComboBox * vapor, QComboBox * sd, QComboBox * absorption,
+		QComboBox * emissivity);
 
 	void populateUi(const KORVINA::Interface & iface) override;
 	void storeInterface(KORVINA::Interface & iface) override;
