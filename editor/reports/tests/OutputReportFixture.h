@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,16 @@
 #include <QTemporaryDir>
 
 #include <KORVINA/Project.h>
+#include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
 #include <ZEK/Path.h>
 
 #include "../../reportframes/tests/ConstructionReportFixture.h"
+
+// readable QString values in test failure messages
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString & s, std::ostream * os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace OutputReportTest {
 
@@ -110,6 +117,49 @@ inline std::vector<double> yearlyTimes(std::size_t n) {
 	for (std::size_t i = 0; i < n; ++i)
 		t.push_back(i*YEAR);
 	return t;
+}
+
+/*! Writes the frost result Internal_IceCheckIntegral.k6o with its geometry file "wall_1.g6a" into
+	the results directory: a grid of the x and y widths, elements numbered with x outer and y inner
+	(element e = ix*ny + iy) of material position materials[e] (0 when not given), one column per
+	element and one row of values per time point (years 1, 2, ...). Without geometry only the result
+	file is written and its header names a geometry file that does not exist. With columns, only
+	those elements get a column (rows then hold one value per listed element). */
+inline void writeFrostResult(const QString & dir, const std::vector<double> & xWidths, const std::vector<double> & yWidths,
+							 const std::vector<std::vector<double> > & rows, const std::vector<std::uint32_t> & materials = {},
+							 bool geometry = true, std::vector<std::uint32_t> columns = {})
+{
+	const std::string results = resultsDir(dir);
+	TABLO::GeoFile geo;
+	TABLO::GeoFile::MaterialData a, b;
+	a.m_ID = 1; a.m_name = "A";
+	b.m_ID = 0; b.m_name = "B";	// material number 0 names B by its id, 1 names A
+	geo.m_materialsVector = { a, b };
+	geo.m_grid.m_xWidths = xWidths;
+	geo.m_grid.m_yWidths = yWidths;
+	geo.m_grid.m_zWidths = { 1 };
+	geo.m_grid.updateGridType();
+	for (std::uint32_t ix = 0; ix < xWidths.size(); ++ix) {
+		for (std::uint32_t iy = 0; iy < yWidths.size(); ++iy) {
+			TABLO::GeoFile::ElementGeometry e;
+			e.m_number = static_cast<std::uint32_t>(geo.m_elementsVector.size());
+			e.m_i = ix;
+			e.m_j = iy;
+			e.m_matIdx = e.m_number < materials.size() ? materials[e.m_number] : 0;
+			geo.m_elementsVector.push_back(e);
+		}
+	}
+	if (columns.empty())
+		for (const TABLO::GeoFile::ElementGeometry & e : geo.m_elementsVector)
+			columns.push_back(e.m_number);
+	geo.m_filename = ZEK::Path(results + "/wall_1.g6a");
+	if (geometry)
+		geo.write();
+	std::vector<double> times;
+	for (std::size_t i = 0; i < rows.size(); ++i)
+		times.push_back((i + 1)*YEAR);
+	writeResultFile(results + "/Internal_IceCheckIntegral.k6o", "IceCriteriaDIN4108_3", "h", times, rows,
+					TABLO::Tablo::T_FIELD, columns, "wall_1.g6a");
 }
 
 } // namespace OutputReportTest
