@@ -162,6 +162,28 @@ inline void writeFrostResult(const QString & dir, const std::vector<double> & xW
 					TABLO::Tablo::T_FIELD, columns, "wall_1.g6a");
 }
 
+/*! Writes the mould results (hourly surface temperature in C and relative humidity in %) with
+	temperatureSamples and humiditySamples rows; a file with no samples is not written. */
+inline void writeMouldResults(const QString & dir, double temperature, double relativeHumidity,
+							  std::size_t temperatureSamples, std::size_t humiditySamples)
+{
+	const std::string results = resultsDir(dir);
+	auto write = [&](const std::string & file, const std::string & quantity, const std::string & unit, double value,
+					 std::size_t n) {
+		if (n == 0)
+			return;
+		std::vector<double> times;
+		std::vector<std::vector<double> > rows;
+		for (std::size_t i = 0; i < n; ++i) {
+			times.push_back(3600.0*i);
+			rows.push_back({ value });
+		}
+		writeResultFile(results + "/" + file, quantity, unit, times, rows);
+	};
+	write("Internal_MouldCheckTemperature.k6o", "Temperature", "C", temperature, temperatureSamples);
+	write("Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", relativeHumidity, humiditySamples);
+}
+
 } // namespace OutputReportTest
 
 #endif // OutputReportFixtureH
