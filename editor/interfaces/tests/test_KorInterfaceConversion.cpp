@@ -86,6 +86,9 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			[this] { saveProject(); },
 			"Generation of indoor climate data requires a climate data file. Please select a weather file first "
 			"in the location settings!", {} },
+		{ "WTA 2025, unreadable weather file", indoor("Room", Interface::CTI_IndoorWTA2025),
+			[this] { saveProject(); setLocationClimate(m_dir.write("broken.epw", "LOCATION,only a header\n")); },
+			"Error reading climate data file. Please select a valid weather file first in the location settings!", {} },
 		{ "WTA 2025, a file named climate", indoor("Room", Interface::CTI_IndoorWTA2025),
 			[this] { saveProject(); weather(); m_dir.write("climate", "not a folder"); },
 			QString("Cannot create directory '%1' for CCD climate data. A file already exists with this name. "
