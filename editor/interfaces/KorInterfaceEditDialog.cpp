@@ -60,7 +60,6 @@ KorInterfaceEditDialog::KorInterfaceEditDialog(QWidget * parent) :
 	m_ui->comboBoxInclination->addItem(tr("0 Deg (facing upwards - roof)"), 0);
 	m_ui->comboBoxInclination->addItem(tr("90 Deg (vertical - wall)"), 90);
 	m_ui->comboBoxInclination->addItem(tr("180 Deg (facing downwards)"), 180);
-	m_ui->groupBoxSurfaceProperties->layout()->setContentsMargins(m_ui->groupBoxSurfaceProperties->layout()->contentsMargins());
 	m_ui->stackedWidgetInterfaceType->layout()->setContentsMargins(0, 0, 0, 0);
 
 	const std::pair<int, QWidget *> pages[] = {

@@ -7,8 +7,6 @@ namespace Ui {
 	class KorInterfaceEditWidgetGround;
 }
 
-class KorInterfaceEditWidgetConstTemperRH;
-
 /*! The ground page of the interface editor: a preset list of the standard ground climate models,
 	the description of the selected model and one editor page per model family. The page writes
 	the interface type, the ambient side and the model selector, then lets the shown editor

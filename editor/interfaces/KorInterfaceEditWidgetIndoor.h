@@ -9,8 +9,6 @@ namespace Ui {
 	class KorInterfaceEditWidgetIndoor;
 }
 
-class KorInterfaceEditWidgetConstTemperRH;
-
 /*! The indoor page of the interface editor: a preset list of the standard indoor climate models,
 	the description of the selected model and one editor page per model family. The page writes
 	the interface type, the ambient side and the model selector, then lets the shown editor

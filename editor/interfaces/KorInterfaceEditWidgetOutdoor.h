@@ -7,12 +7,11 @@ namespace Ui {
 	class KorInterfaceEditWidgetOutdoor;
 }
 
-class KorInterfaceEditWidgetConstTemperRH;
-
 /*! The outdoor page of the interface editor: a preset list of the standard outdoor climate models,
 	the description of the selected model and one editor page per model family. The page writes
-	the interface type, the ambient side and the model selector, then lets the shown editor
-	store its inputs. */
+	the ambient side and the model selector (the type stays the dialog's), then lets the shown
+	editor store its inputs. The user-data and ASHRAE 160 editors keep their edits when the
+	preset changes. */
 class KorInterfaceEditWidgetOutdoor : public KorInterfaceEditWidgetBase {
 	Q_OBJECT
 public:
