@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
+
+/*! Readable texts in failure messages. */
+inline void PrintTo(const QString & text, std::ostream * os) {
+	*os << '"' << text.toStdString() << '"';
+}
 
 namespace OutputTest {
 
