@@ -43,7 +43,7 @@ KorOutputGridListWidget::KorOutputGridListWidget(QWidget * parent) :
 {
 	m_ui->setupUi(this);
 	KorGuiUtils::setTableRowHeight(m_ui->tableWidget, false);
-	if (m_ui->actionHelp->icon().isNull())
+	if (m_ui->actionHelp->icon().availableSizes().isEmpty())	// the picture is not installed
 		m_ui->actionHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 	m_ui->actionRemove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 	m_ui->tableWidget->addAction(m_ui->actionRemove);

@@ -94,7 +94,7 @@ KorOutputListWidget::KorOutputListWidget(QWidget * parent, KorConstructionGraphi
 	QWidget * spacer = new QWidget(m_ui->toolBar);
 	spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 	m_ui->toolBar->insertWidget(m_ui->actionToggleAssignmentWindow, spacer);
-	if (m_ui->actionHelp->icon().isNull())
+	if (m_ui->actionHelp->icon().availableSizes().isEmpty())	// the picture is not installed
 		m_ui->actionHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
 	m_ui->assignmentsWidget->setAssignmentType(Assignment::AT_Output);
