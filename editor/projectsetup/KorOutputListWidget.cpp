@@ -298,7 +298,8 @@ void KorOutputListWidget::onSelectionCleared() {
 	for (QAction * a : sideActions)
 		a->setEnabled(false);
 	const int row = m_ui->tableWidget->currentRow();
-	if (row == -1 || m_constructionView == nullptr || !KorProjectHandler::instance()->isValid())
+	if (row == -1 || m_constructionView == nullptr || KorProjectHandler::instance() == nullptr
+		|| !KorProjectHandler::instance()->isValid())
 		return;
 	const std::vector<unsigned int> & sides = m_constructionView->selectionSides();
 	if (m_constructionView->selectionRect().left == KorConstructionGraphicsView::NONE || sides.size() != 4)
