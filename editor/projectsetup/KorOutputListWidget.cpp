@@ -179,6 +179,13 @@ void KorOutputListWidget::onModified(int modificationType, void * data) {
 			if (list != Assignment::AT_Output)
 				return;
 			break;
+		case KorProjectHandler::ListItemAdded:
+		case KorProjectHandler::ListItemModified:
+		case KorProjectHandler::ListItemRemoved:
+			// renaming or removing a grid changes the grid names that the tooltips show
+			if (list != KorProjectHandler::OutputGridList)
+				return;
+			break;
 		default:
 			return;
 	}

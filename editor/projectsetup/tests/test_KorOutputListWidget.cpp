@@ -15,6 +15,7 @@
 #include "KorCoordinateAssignmentSelectionDialog.h"
 #include "KorOutputEditDialog.h"
 #include "KorOutputListWidget.h"
+#include "KorUndoModifyOutputGrid.h"
 #include "test_KorOutputFixture.h"
 #include "ui_KorOutputEditDialog.h"
 
@@ -126,6 +127,12 @@ TEST_F(KorOutputListWidgetTest, RowsShowQuantityColourUseAndTooltip) {
 	EXPECT_TRUE(tip.contains("<i>&lt;b&gt;Q&lt;/b&gt;</i>"));
 	EXPECT_TRUE(tip.contains("<i>a&amp;b</i>"));
 	EXPECT_EQ(rowState(), QString("000"));
+
+	// a renamed grid shows at once
+	KORVINA::OutputGrid renamed = project().m_outputs.m_grids[0];
+	renamed.m_name = "Every hour";
+	KorUndoModifyOutputGrid::createUndoAction(0, renamed);
+	EXPECT_TRUE(table()->item(1, 1)->toolTip().contains("<i>Every hour</i>"));
 }
 
 
