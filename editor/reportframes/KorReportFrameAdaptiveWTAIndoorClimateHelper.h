@@ -1,7 +1,9 @@
 #ifndef KorReportFrameAdaptiveWTAIndoorClimateHelperH
 #define KorReportFrameAdaptiveWTAIndoorClimateHelperH
 
-#include "KorReportFrameTableHelper.h"
+#include <QCoreApplication>
+
+#include "KorReportFrameAdaptiveIndoorClimateHelperBase.h"
 
 class QPaintDevice;
 
@@ -17,13 +19,17 @@ namespace Panelo {
 	location climate can be used, charts of the indoor temperature and humidity generated for the year.
 	The items draw the helper's table: keep the helper as long as the frame shows them.
 */
-class KorReportFrameAdaptiveWTAIndoorClimateHelper : public KorReportFrameTableHelper {
+class KorReportFrameAdaptiveWTAIndoorClimateHelper : public KorReportFrameAdaptiveIndoorClimateHelperBase {
+	Q_DECLARE_TR_FUNCTIONS(KorReportFrameAdaptiveWTAIndoorClimateHelper)
 public:
 	KorReportFrameAdaptiveWTAIndoorClimateHelper(KorReportBase * report, QTextDocument * textDocument);
 
 	/*! Adds the description items to the frame; nothing for an interface of another type or model. */
 	void addIndoorClimateDescription(const KORVINA::Interface & iface, Panelo::ReportFrameBase * frame,
 									 QPaintDevice * device, double width, bool splitAfter);
+
+protected:
+	QString translate(const char * text) const override { return tr(text); }
 };
 
 #endif // KorReportFrameAdaptiveWTAIndoorClimateHelperH
