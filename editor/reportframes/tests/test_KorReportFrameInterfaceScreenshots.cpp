@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ClimateCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
 #include <KorvinaTest/MessageRecorder.h>
@@ -75,15 +77,12 @@ protected:
 		report.setReportData(&data);
 		report.applyFrameActivation();
 		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		for (int page = 1; page <= 3; ++page) {
+		for (int page = 1; page == 1 || page <= report.pageCount(); ++page) {
 			QImage image(1240, 1754, QImage::Format_ARGB32_Premultiplied);
 			image.setDotsPerMeterX(5906);
 			image.setDotsPerMeterY(5906);
 			image.fill(Qt::white);
-			if (!report.paintPage(&image, page, QFont("DejaVu Sans", 10))) {
-				EXPECT_GT(page, 1);
-				break;
-			}
+			ASSERT_TRUE(report.paintPage(&image, page, QFont("DejaVu Sans", 10))) << page;
 			EXPECT_TRUE(image.save(QString("%1/%2_%3.png").arg(KORVINA_SCREENSHOT_DIR, name).arg(page)));
 		}
 	}
@@ -120,4 +119,25 @@ TEST_F(KorReportFrameInterfaceScreenshots, GroundModels) {
 	critical.m_flag[I::IF_UseGroundLiquidTransport].set("UseGroundLiquidTransport", true);
 	KORVINA::Interface wta = makeInterface(I::IT_GroundContact, I::CTG_GroundWTA_6_2_2025, "Basement");
 	savePages({ critical, wta }, "KorReportFrameInterface_Ground");
+}
+
+
+TEST_F(KorReportFrameInterfaceScreenshots, Detailed) {
+	KORVINA::ClimateCond room;
+	room.m_name = "Room <20 C>";
+	room.m_type = KORVINA::ClimateCond::CT_Temperature;
+	room.m_kind = KORVINA::ClimateCond::CK_Constant;
+	room.m_para[KORVINA::ClimateCond::CP_ConstantValue] = ZEK::Parameter("ConstantValue", 20, "C");
+	m_project.m_conditions.m_climateConditions = { room };
+	KORVINA::BoundaryCond heat;
+	heat.m_name = "Heat exchange";
+	heat.m_type = KORVINA::BoundaryCond::BT_HeatConduction;
+	heat.m_kind = KORVINA::BoundaryCond::BK_Exchange;
+	heat.m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient] = ZEK::Parameter("ExchangeCoefficient", 8, "W/m2K");
+	heat.m_ccReferences[KORVINA::ClimateCond::CT_Temperature] = room.m_name;
+	m_project.m_conditions.m_boundaryConditions = { heat };
+	KORVINA::Interface iface = makeInterface(I::IT_Detailed, 0, "Inside");
+	iface.m_otherSideType = I::OST_SideIndoor;
+	iface.m_bcReferences = { heat.m_name };
+	savePages({ iface }, "KorReportFrameInterface_Detailed");
 }
