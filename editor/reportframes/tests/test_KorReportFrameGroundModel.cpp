@@ -32,28 +32,30 @@ TEST_F(GroundModelDescription, ConstantDINModels) {
 	const double standardPC = KORVINA::capillaryPressureFromRelHum(0.9997);
 	const struct {
 		int				model;
-		bool			storeCapillaryPressure;
+		double			capillaryPressure;	// 0: none stored
 		const char *	heading;
 		QStringList		values;
 	} cases[] = {
-		{ I::CTG_GroundDIN4108_B2_G1M, false, "<b>Engineering Ground</b> - DIN 4108 B2 (depth > 1 m)",
+		{ I::CTG_GroundDIN4108_B2_G1M, 0, "<b>Engineering Ground</b> - DIN 4108 B2 (depth > 1 m)",
 		  { "10 °C", "99.97 %", "1000 W/m<sup>2</sup>K", "1.0e-02 s/m" } },
-		// the capillary pressure the editors store for 99.97 %
-		{ I::CTG_GroundDIN4108_B2_G1M, true, "<b>Engineering Ground</b> - DIN 4108 B2 (depth > 1 m)",
+		// the capillary pressure the editors store for 99.97 %, exact and as written in a file
+		{ I::CTG_GroundDIN4108_B2_G1M, standardPC, "<b>Engineering Ground</b> - DIN 4108 B2 (depth > 1 m)",
 		  { "10 °C", "99.97 %", "1000 W/m<sup>2</sup>K", "1.0e-02 s/m" } },
-		{ I::CTG_GroundDIN4108_3_L1M, false, "<b>Engineering Ground</b> - DIN 4108-3 D.2.4 (depth &lt; 1 m)",
+		{ I::CTG_GroundDIN4108_B2_G1M, -41042.77, "<b>Engineering Ground</b> - DIN 4108 B2 (depth > 1 m)",
+		  { "10 °C", "99.97 %", "1000 W/m<sup>2</sup>K", "1.0e-02 s/m" } },
+		{ I::CTG_GroundDIN4108_3_L1M, 0, "<b>Engineering Ground</b> - DIN 4108-3 D.2.4 (depth &lt; 1 m)",
 		  { "Location climate (outdoor temperature)", "99.97 %", "109 W/m<sup>2</sup>K", "0.01 s/m" } }
 	};
 	for (const auto & c : cases) {
 		KORVINA::Interface iface = makeInterface(I::IT_GroundContact, c.model);
 		// the model's own coefficients hold whatever the interface stores
 		setPara(iface, I::IP_OutdoorHeatTransferCoefficient, "OutdoorHeatTransferCoefficient", 55, "W/m2K");
-		if (c.storeCapillaryPressure)
-			setPara(iface, I::IP_GroundCapillaryPressure, "GroundCapillaryPressure", standardPC, "Pa");
+		if (c.capillaryPressure != 0)
+			setPara(iface, I::IP_GroundCapillaryPressure, "GroundCapillaryPressure", c.capillaryPressure, "Pa");
 		describe(iface, true);
 		ASSERT_EQ(itemCount(), 1u) << c.model;
 		EXPECT_EQ(cells(0)[0][0], c.heading);
-		EXPECT_EQ(values(0), c.values) << c.model << " " << c.storeCapillaryPressure;
+		EXPECT_EQ(values(0), c.values) << c.model << " " << c.capillaryPressure;
 		EXPECT_TRUE(splitAfter(0));
 	}
 
