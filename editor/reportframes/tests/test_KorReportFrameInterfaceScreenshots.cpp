@@ -1,5 +1,6 @@
 // Pages of interface descriptions as a report shows them.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
