@@ -10,6 +10,8 @@
 #include <Panelo/Table.h>
 #include <Panelo/TextFrame.h>
 
+#include <PLANO/Sketch2DData.h>
+
 #include "KorReportFrameBase.h"
 #include "KorReportFrameContactConditionHelper.h"
 
@@ -29,6 +31,8 @@ public:
 
 	const QStringList & names() const { return m_names; }
 	const Panelo::Table & overviewTable() const { return m_overviewTable; }
+	/*! The data of the sketches of the last layout, in sketch order. */
+	const std::vector<PLANO::Sketch2DData> & sketchData() const { return m_sketchData; }
 	const std::vector<std::unique_ptr<KorReportFrameContactConditionHelper> > & helpers() const { return m_helpers; }
 
 private:
@@ -39,6 +43,7 @@ private:
 	Panelo::TextFrame													m_title;
 	Panelo::TextFrame													m_message;
 	Panelo::Table														m_overviewTable;
+	std::vector<PLANO::Sketch2DData>									m_sketchData;
 	std::vector<std::unique_ptr<KorReportFrameContactConditionHelper> >	m_helpers;
 };
 

@@ -9,6 +9,8 @@
 #include <Panelo/Table.h>
 #include <Panelo/TextFrame.h>
 
+#include <PLANO/Sketch2DData.h>
+
 #include "KorReportFrameBase.h"
 #include "KorReportFrameFunctions.h"
 #include "KorReportFrameOutputAssignment2DHelper.h"
@@ -34,6 +36,8 @@ public:
 	const std::vector<OutputAssignmentGroup> & areaGroups() const { return m_areaGroups; }
 	/*! Null until the first layout that has whole-construction outputs. */
 	const KorReportFrameOutputAssignment2DHelper * wholeConstructionHelper() const { return m_wholeHelper.get(); }
+	/*! The data of the sketches of the last layout, in sketch order. */
+	const std::vector<PLANO::Sketch2DData> & sketchData() const { return m_sketchData; }
 	const std::vector<std::unique_ptr<Panelo::Table> > & areaLocationTables() const { return m_areaTables; }
 	const std::vector<std::unique_ptr<KorReportFrameOutputAssignment2DHelper> > & areaOutputHelpers() const {
 		return m_areaHelpers;
@@ -57,6 +61,7 @@ private:
 	std::vector<std::unique_ptr<Panelo::Table> >							m_areaTables;
 	std::vector<std::unique_ptr<KorReportFrameOutputAssignment2DHelper> >	m_areaHelpers;
 	std::unique_ptr<KorReportFrameOutputAssignment2DHelper>					m_wholeHelper;
+	std::vector<PLANO::Sketch2DData>										m_sketchData;
 };
 
 #endif // KorReportFrameOutputs2DH
