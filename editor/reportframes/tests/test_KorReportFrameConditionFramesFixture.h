@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include <QDir>
+#include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -134,6 +137,25 @@ inline KORVINA::Assignment assign(KORVINA::Assignment::type_t type, const std::s
 								  KORVINA::Assignment::location_t location = KORVINA::Assignment::AL_Element)
 {
 	return ConstructionReportTest::assignment(type, name, x1, x2, y1, y2, location);
+}
+
+/*! Lays the report out for the project, paints its first page on an A4 image at 150 dpi and saves
+	it into the screenshot directory; false when nothing could be painted. */
+inline bool saveFirstPage(ConstructionReportTest::TestReport & report, const KORVINA::Project & project,
+						  const QString & fileName)
+{
+	const Panelo::ReportData1<const KORVINA::Project> data(&project);
+	report.setHeaderFooterData("Korvina", "Input data", "", QPixmap());
+	report.setReportData(&data);
+	report.applyFrameActivation();
+	QImage image(1240, 1754, QImage::Format_ARGB32_Premultiplied);
+	image.setDotsPerMeterX(5906);
+	image.setDotsPerMeterY(5906);
+	image.fill(Qt::white);
+	if (!report.paintPage(&image, 1, QFont("DejaVu Sans", 10)))
+		return false;
+	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+	return image.save(QString(KORVINA_SCREENSHOT_DIR) + "/" + fileName);
 }
 
 } // namespace ChapterFrameTest
