@@ -146,11 +146,15 @@ TEST_F(KorConstantsWidgetTest, QuantityTableShowsTheListAndSortsOnlyTheView) {
 	EXPECT_EQ(row.data(Qt::BackgroundRole).value<QColor>(),
 		QColor(first.m_color.m_red, first.m_color.m_green, first.m_color.m_blue, first.m_color.m_alpha));
 
-	// what a click on the name header does: sort the view by name (here descending)
+	// what a click on the name header does: sort the view by name (here descending) within the
+	// groups of frequently used quantities and of types
 	view->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
 	for (int r = 1; r < proxy->rowCount(); ++r)
-		EXPECT_GE(proxy->index(r - 1, 2).data().toString().compare(proxy->index(r, 2).data().toString(),
-			Qt::CaseInsensitive), 0) << r;
+		if (proxy->index(r - 1, 1).data(Qt::UserRole) == proxy->index(r, 1).data(Qt::UserRole)
+			&& proxy->index(r - 1, 1).data(Qt::FontRole) == proxy->index(r, 1).data(Qt::FontRole))
+		{
+			EXPECT_GE(proxy->index(r - 1, 2).data().toString().compare(proxy->index(r, 2).data().toString()), 0) << r;
+		}
 	std::vector<std::string> namesAfter;
 	for (const ZEK::Quantity & qty : m_settings->m_quantityManager.quantities())
 		namesAfter.push_back(qty.m_name);

@@ -1,0 +1,103 @@
+#include "KorInterfaceDetailedConversion.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/ClimateDataFileOptions.h>
+#include <KORVINA/ClimateModelDataBase.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceModelBase.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <WTX/ClimateDataLoader.h>
+#include <ZEK/Exception.h>
+#include <ZEK/Path.h>
+
+#include "KorProjectHandler.h"
+#include "KorUndoAddListItem.h"
+#include "KorUndoCommandBase.h"
+
+namespace {
+
+QString tr(const char * text) {
+	return QCoreApplication::translate("KorInterfaceEditDialog", text);
+}
+
+QString title() {
+	return tr("Generating indoor climate data files");
+}
+
+} // namespace
+
+
+bool KorInterfaceDetailedConversion::fail(const QString & text) const {
+	Panelo::Dialogs::critical(m_parent, title(), text);
+	return false;
+}
+
+
+bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, KORVINA::Interface & detailed) {
+	std::vector<KORVINA::BoundaryCond> bcs;
+	std::vector<KORVINA::ClimateCond> ccs;
+	source.generateDetailedInterface(detailed, bcs, ccs);
+
+	KORVINA::InterfaceModelBase * model = detailed.interfaceModel();
+	const KORVINA::ClimateModelDataBase * climateModel = model == nullptr ? nullptr : model->climateModelData().get();
+	if (climateModel != nullptr && !climateModel->isReadyWithoutGeneration()) {
+		KorProjectHandler * handler = KorProjectHandler::instance();
+		if (handler->projectFile().isEmpty())
+			return fail(tr("The project file needs to be saved first, in order to determine save location for indoor "
+				"climate data files to be generated. Please save the project first!"));
+
+		const ZEK::Path climateFile = handler->replacePathPlaceholders(handler->project().m_init.m_climateDataFilePath);
+		if (!climateFile.isValid() || !climateFile.exists())
+			return fail(tr("Generation of indoor climate data requires a climate data file. "
+				"Please select a weather file first in the location settings!"));
+
+		WTX::ClimateDataLoader climateData;
+		try {
+			climateData.readClimateData(climateFile, false);
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			return fail(tr("Error reading climate data file. Please select a valid weather file first in the location settings!"));
+		}
+
+		// the generated files go only into the directory "climate" beside the project file
+		const QString directory = QFileInfo(handler->projectFile()).absolutePath() + "/climate";
+		const std::filesystem::path dirPath(directory.toStdString());
+		std::error_code ec;
+		if (std::filesystem::exists(dirPath, ec) && !std::filesystem::is_directory(dirPath, ec))
+			return fail(tr("Cannot create directory '%1' for CCD climate data. A file already exists with this name. "
+				"Please rename the file first!").arg(directory));
+		std::filesystem::create_directories(dirPath, ec);
+		if (ec || !std::filesystem::is_directory(dirPath, ec))
+			return fail(tr("Cannot create directory '%1' for CCD climate data (maybe missing permissions?).").arg(directory));
+
+		Panelo::Dialogs::information(m_parent, title(),
+			tr("Climate data files for indoor temperature and relative humidity will be created in directory '%1'").arg(directory));
+
+		if (!climateModel->hasConditions(ccs, true))
+			return fail(tr("Cannot create necessary climate data!"));
+		KORVINA::ClimateDataFileOptions options;
+		options.m_directory = ZEK::Path(directory.toStdString());
+		options.m_referToFile = true;
+		if (!model->climateModelData()->generate(ccs, &climateData, options))
+			throw ZEK::Exception("Error creating climate data for WTA model, climate conditions not correctly generated "
+				"from climate model.", "[KorInterfaceEditDialog::on_pushButtonConvertToDetailed_clicked]");
+	}
+
+	for (const KORVINA::ClimateCond & cc : ccs)
+		KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created climate condition '%1'")
+			.arg(QString::fromStdString(cc.m_name)), cc));
+	for (const KORVINA::BoundaryCond & bc : bcs)
+		KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created boundary condition '%1'")
+			.arg(QString::fromStdString(bc.m_name)), bc));
+	return true;
+}

@@ -1,0 +1,33 @@
+#ifndef KorInterfaceDetailedConversionH
+#define KorInterfaceDetailedConversionH
+
+#include <QString>
+
+namespace KORVINA {
+	class Interface;
+}
+
+class QWidget;
+
+/*! Turns a simplified interface into a detailed one: generates its boundary and climate
+	conditions with the interface model, writes the climate of the adaptive models as CCD files
+	into the directory "climate" beside the project file, and adds the conditions to the project
+	(one undo command each, climate conditions first). A failed precondition is reported to the
+	user and leaves the project unchanged.
+*/
+class KorInterfaceDetailedConversion {
+public:
+	explicit KorInterfaceDetailedConversion(QWidget * parent) : m_parent(parent) {}
+
+	/*! Converts source; on success detailed holds the Detailed interface and the result is true.
+		Throws a ZEK::Exception when the climate computation itself fails (nothing added then). */
+	bool convert(const KORVINA::Interface & source, KORVINA::Interface & detailed);
+
+private:
+	/*! Shows the critical box of the conversion and returns false. */
+	bool fail(const QString & text) const;
+
+	QWidget *	m_parent;
+};
+
+#endif // KorInterfaceDetailedConversionH

@@ -1,0 +1,283 @@
+#include "KorInterfaceEditDialog.h"
+#include "ui_KorInterfaceEditDialog.h"
+
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <KORVINA/FileNameCheck.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/Unit.h>
+
+#include "KeywordListQt.h"
+#include "KorGuiUtils.h"
+#include "KorInterfaceData.h"
+#include "KorInterfaceDetailedConversion.h"
+#include "KorProjectHandler.h"
+
+using KORVINA::Interface;
+
+namespace {
+
+QString keywordEntry(const char * category, int value) {
+	return QString("%1 [%2]").arg(KeywordListQt::description(category, value))
+		.arg(QString::fromStdString(KORVINA::KeywordList::Keyword(category, value)));
+}
+
+} // namespace
+
+
+KorInterfaceEditDialog::KorInterfaceEditDialog(QWidget * parent) :
+	QDialog(parent),
+	m_ui(new Ui::KorInterfaceEditDialog)
+{
+	m_ui->setupUi(this);
+
+	const bool typeBlocked = m_ui->comboBoxType->blockSignals(true);
+	for (int t = 0; t < Interface::NUM_IT; ++t)
+		m_ui->comboBoxType->addItem(keywordEntry("Interface::type_t", t), t);
+	m_ui->comboBoxType->blockSignals(typeBlocked);
+	const bool sideBlocked = m_ui->comboBoxOtherSideType->blockSignals(true);
+	for (int s = 0; s < Interface::NUM_OST; ++s)
+		m_ui->comboBoxOtherSideType->addItem(keywordEntry("Interface::otherSideType_t", s), s);
+	m_ui->comboBoxOtherSideType->setCurrentIndex(m_ui->comboBoxOtherSideType->findData(static_cast<int>(Interface::OST_SideOther)));
+	m_ui->comboBoxOtherSideType->setEnabled(false);
+	m_ui->comboBoxOtherSideType->blockSignals(sideBlocked);
+
+	m_ui->comboBoxOrientation->setCompleter(nullptr);
+	m_ui->comboBoxInclination->setCompleter(nullptr);
+	m_ui->comboBoxOrientation->addItem(tr("0 Deg (North)"), 0);
+	m_ui->comboBoxOrientation->addItem(tr("90 Deg (East)"), 90);
+	m_ui->comboBoxOrientation->addItem(tr("180 Deg (South)"), 180);
+	m_ui->comboBoxOrientation->addItem(tr("270 Deg (West)"), 270);
+	m_ui->comboBoxInclination->addItem(tr("0 Deg (facing upwards - roof)"), 0);
+	m_ui->comboBoxInclination->addItem(tr("90 Deg (vertical - wall)"), 90);
+	m_ui->comboBoxInclination->addItem(tr("180 Deg (facing downwards)"), 180);
+	m_ui->stackedWidgetInterfaceType->layout()->setContentsMargins(0, 0, 0, 0);
+
+	const std::pair<int, QWidget *> pages[] = {
+		{ Interface::IT_EngineeringIndoor, m_ui->pageIndoors }, { Interface::IT_EngineeringOutdoor, m_ui->pageOutdoors },
+		{ Interface::IT_Detailed, m_ui->pageDetailed }, { Interface::IT_GroundContact, m_ui->pageGround },
+		{ Interface::IT_External, m_ui->pageExternal }
+	};
+	for (const auto & page : pages) {
+		const int index = m_ui->stackedWidgetInterfaceType->indexOf(page.second);
+		m_typeToPage[page.first] = index;
+		m_pageToType[index] = page.first;
+	}
+	m_ui->stackedWidgetInterfaceType->setCurrentWidget(m_ui->pageGround);
+
+	const QSize preferred(1150, 900);
+	if (QScreen * screen = QGuiApplication::primaryScreen()) {
+		const QRect available = screen->availableGeometry();
+		setMinimumSize(std::min(800, available.width() - 40), std::min(700, available.height() - 40));
+		if (preferred.width() < available.width() - 40 && preferred.height() < available.height() - 40)
+			resize(preferred);
+		else
+			resize(minimumSize());
+	}
+	else {
+		setMinimumSize(900, 700);
+		resize(minimumSize());
+	}
+}
+
+
+KorInterfaceEditDialog::~KorInterfaceEditDialog() {
+	delete m_ui;
+}
+
+
+bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
+	m_interface = &iface;
+	m_index = index;
+	populateUi(iface);
+	const int result = Panelo::Dialogs::exec(*this);
+	if (result == QDialog::Accepted)
+		storeInterface(iface);
+	m_interface = nullptr;
+	return result == QDialog::Accepted;
+}
+
+
+int KorInterfaceEditDialog::currentType() const {
+	return m_ui->comboBoxType->currentData().toInt();
+}
+
+
+KorInterfaceEditWidgetBase * KorInterfaceEditDialog::pageWidget(int type) const {
+	switch (type) {
+		case Interface::IT_EngineeringIndoor:	return m_ui->widgetInterfaceIndoor;
+		case Interface::IT_EngineeringOutdoor:	return m_ui->widgetInterfaceOutdoor;
+		case Interface::IT_Detailed:			return m_ui->widgetInterfaceDetailed;
+		case Interface::IT_GroundContact:		return m_ui->widgetInterfaceGround;
+		case Interface::IT_External:			return m_ui->widgetInterfaceExternal;
+		default:								return nullptr;
+	}
+}
+
+
+void KorInterfaceEditDialog::populateUi(const KORVINA::Interface & iface) {
+	for (KorInterfaceEditWidgetBase * page : std::initializer_list<KorInterfaceEditWidgetBase *>{
+		m_ui->widgetInterfaceDetailed, m_ui->widgetInterfaceExternal, m_ui->widgetInterfaceOutdoor,
+		m_ui->widgetInterfaceGround, m_ui->widgetInterfaceIndoor })
+	{
+		page->populateUi(iface);
+	}
+	m_ui->lineEditName->setText(QString::fromStdString(iface.m_name));
+
+	bool blocked = m_ui->comboBoxType->blockSignals(true);
+	int typeIndex = m_ui->comboBoxType->findData(static_cast<int>(iface.m_type));
+	if (iface.m_type >= Interface::NUM_IT || typeIndex < 0)
+		typeIndex = m_ui->comboBoxType->findData(static_cast<int>(Interface::IT_EngineeringOutdoor));
+	m_ui->comboBoxType->setCurrentIndex(typeIndex);
+	m_ui->comboBoxType->blockSignals(blocked);
+	on_comboBoxType_currentIndexChanged(typeIndex);
+
+	blocked = m_ui->comboBoxOtherSideType->blockSignals(true);
+	m_ui->comboBoxOtherSideType->setCurrentIndex(m_ui->comboBoxOtherSideType->findData(static_cast<int>(iface.m_otherSideType)));
+	m_ui->comboBoxOtherSideType->blockSignals(blocked);
+
+	try {
+		m_ui->comboBoxOrientation->setFromParameter(iface.m_para[Interface::IP_Orientation], "Deg", 270);
+		m_ui->comboBoxInclination->setFromParameter(iface.m_para[Interface::IP_Inclination], "Deg", 90);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		ZEK::postMessage(tr("Invalid parameter unit in Interface definition.").toStdString(), ZEK::MessageType::Error,
+			"[KorInterfaceEditDialog::populateUi]", -1);
+	}
+}
+
+
+void KorInterfaceEditDialog::on_comboBoxType_currentIndexChanged(int /*index*/) {
+	const int t = currentType();
+	const auto page = m_typeToPage.find(t);
+	m_ui->stackedWidgetInterfaceType->setCurrentIndex(page != m_typeToPage.end() ? page->second
+		: m_typeToPage[Interface::IT_Detailed]);
+	m_ui->pushButtonConvertToDetailed->setEnabled(t != Interface::IT_Detailed && t != Interface::IT_External);
+	m_ui->groupBoxSurfaceProperties->setVisible(t == Interface::IT_EngineeringOutdoor || t == Interface::IT_Detailed);
+	m_ui->comboBoxOtherSideType->setEnabled(t == Interface::IT_Detailed);
+	int side = Interface::OST_SideOther;
+	switch (t) {
+		case Interface::IT_EngineeringIndoor:	side = Interface::OST_SideIndoor; break;
+		case Interface::IT_EngineeringOutdoor:	side = Interface::OST_SideOutdoor; break;
+		case Interface::IT_GroundContact:		side = Interface::OST_SideGround; break;
+		default: break;
+	}
+	m_ui->comboBoxOtherSideType->setCurrentIndex(m_ui->comboBoxOtherSideType->findData(side));
+	m_ui->labelTypeDescription->setText(KorInterfaceData::basicTypeName(t));
+	// the layout adapts to the new page
+	resize(static_cast<int>(std::lround(width() * 1.01)), static_cast<int>(std::lround(height() * 1.01)));
+}
+
+
+void KorInterfaceEditDialog::on_comboBoxOtherSideType_currentIndexChanged(int /*index*/) {
+}
+
+
+bool KorInterfaceEditDialog::checkInput() {
+	m_ui->buttonBox->button(QDialogButtonBox::Ok)->setFocus();
+
+	const QString name = m_ui->lineEditName->text();
+	if (name.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an ID name!"));
+		return false;
+	}
+	const std::string stdName = name.toStdString();
+	if (KorProjectHandler::instance() != nullptr && KorProjectHandler::instance()->isValid()) {
+		const std::vector<Interface> & interfaces = KorProjectHandler::instance()->project().m_conditions.m_interfaces;
+		for (std::size_t i = 0; i < interfaces.size(); ++i) {
+			if (static_cast<int>(i) == m_index)
+				continue;
+			if (interfaces[i].m_name == stdName) {
+				Panelo::Dialogs::critical(this, tr("Input error"),
+					tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+				return false;
+			}
+		}
+	}
+	// generated condition and climate file names carry the interface name
+	if (!KORVINA::isSafeFileName(stdName)) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("The ID name '%1' cannot be used as a file name. Please select a different ID name!").arg(name));
+		return false;
+	}
+
+	if (!m_ui->groupBoxSurfaceProperties->isHidden()) {
+		if (!m_ui->comboBoxOrientation->checkValue(0, 360, true, true, tr("Orientation angle out of range.")))
+			return false;
+		if (!m_ui->comboBoxInclination->checkValue(0, 180, true, true, tr("Inclination angle out of range.")))
+			return false;
+	}
+
+	const int t = currentType();
+	if (t == Interface::IT_EngineeringIndoor || t == Interface::IT_EngineeringOutdoor || t == Interface::IT_GroundContact)
+		return pageWidget(t)->checkInput();
+	return true;
+}
+
+
+void KorInterfaceEditDialog::storeInterface(KORVINA::Interface & iface) {
+	iface.m_name = m_ui->lineEditName->text().toStdString();
+	const auto pageType = m_pageToType.find(m_ui->stackedWidgetInterfaceType->currentIndex());
+	const int type = pageType != m_pageToType.end() ? pageType->second : currentType();
+	iface.m_type = static_cast<Interface::type_t>(type);
+	// an empty selection stores the type's own side
+	const QVariant side = m_ui->comboBoxOtherSideType->currentData();
+	iface.m_otherSideType = side.isValid() ? static_cast<Interface::otherSideType_t>(side.toInt()) : Interface::OST_SideOther;
+
+	iface.m_bcReferences.clear();
+	for (ZEK::Parameter & p : iface.m_para)
+		p.clear();
+	for (ZEK::Flag & f : iface.m_flag)
+		f = ZEK::Flag();
+	iface.m_climateTypeIndoor = Interface::NUM_CTI;
+	iface.m_indoorWTAType = Interface::NUM_IWTA;
+	iface.m_climateTypeOutdoor = Interface::NUM_CTO;
+	iface.m_climateTypeGround = Interface::NUM_CTG;
+
+	if (KorInterfaceEditWidgetBase * page = pageWidget(type))
+		page->storeInterface(iface);
+
+	if (!m_ui->groupBoxSurfaceProperties->isHidden()) {
+		iface.m_para[Interface::IP_Orientation].set(KORVINA::KeywordList::Keyword("Interface::para_t", Interface::IP_Orientation),
+			KorGuiUtils::toDouble(m_ui->comboBoxOrientation->currentText()), ZEK::Unit("Deg"));
+		iface.m_para[Interface::IP_Inclination].set(KORVINA::KeywordList::Keyword("Interface::para_t", Interface::IP_Inclination),
+			KorGuiUtils::toDouble(m_ui->comboBoxInclination->currentText()), ZEK::Unit("Deg"));
+	}
+}
+
+
+void KorInterfaceEditDialog::accept() {
+	if (checkInput())
+		QDialog::accept();
+}
+
+
+void KorInterfaceEditDialog::resizeEvent(QResizeEvent * event) {
+	QDialog::resizeEvent(event);
+}
+
+
+void KorInterfaceEditDialog::on_pushButtonConvertToDetailed_clicked() {
+	if (!checkInput())
+		return;
+	Interface source;
+	storeInterface(source);
+	Interface detailed;
+	KorInterfaceDetailedConversion conversion(this);
+	if (!conversion.convert(source, detailed))
+		return;
+	populateUi(detailed);
+	Panelo::Dialogs::information(this, tr("Conversion complete"),
+		tr("Detailed interface including required boundary and climate conditions has been created."));
+	accept();
+}

@@ -1,0 +1,65 @@
+#ifndef KorInterfaceEditDialogH
+#define KorInterfaceEditDialogH
+
+#include <map>
+
+#include <QDialog>
+
+namespace KORVINA {
+	class Interface;
+}
+
+namespace Ui {
+	class KorInterfaceEditDialog;
+}
+
+class KorInterfaceEditWidgetBase;
+
+/*! Modal editor of one interface: name, type, surface properties and one page per interface
+	type. Works on a copy that the caller owns; only the conversion to a detailed interface adds
+	conditions to the project (through undo commands).
+*/
+class KorInterfaceEditDialog : public QDialog {
+	Q_OBJECT
+public:
+	explicit KorInterfaceEditDialog(QWidget * parent = nullptr);
+	~KorInterfaceEditDialog() override;
+
+	/*! Edits the interface (index in the project, -1 for a new one). On OK the dialog is stored
+		into the interface and the result is true; otherwise the interface stays unchanged. */
+	bool edit(KORVINA::Interface & iface, int index);
+
+	/*! Fills all pages from the interface. */
+	void populateUi(const KORVINA::Interface & iface);
+	/*! Writes the dialog into the interface (cleared first, see the page contract). */
+	void storeInterface(KORVINA::Interface & iface);
+	/*! Checks name, angles and the page of the type; reports the first fault. */
+	bool checkInput();
+
+public slots:
+	void accept() override;
+
+protected:
+	void resizeEvent(QResizeEvent * event) override;
+
+private slots:
+	void on_comboBoxType_currentIndexChanged(int index);
+	void on_comboBoxOtherSideType_currentIndexChanged(int index);
+	void on_pushButtonConvertToDetailed_clicked();
+
+private:
+	/*! The interface type of the current type entry. */
+	int currentType() const;
+	/*! The page widget of the interface type (null for none). */
+	KorInterfaceEditWidgetBase * pageWidget(int type) const;
+
+	Ui::KorInterfaceEditDialog *	m_ui;
+	/*! Stack page index of each interface type, and the reverse. */
+	std::map<int, int>				m_typeToPage;
+	std::map<int, int>				m_pageToType;
+	/*! While edit() runs: the edited interface (not owned) and its project index. */
+	KORVINA::Interface *			m_interface = nullptr;
+	int								m_index = -1;
+};
+
+#endif // KorInterfaceEditDialogH

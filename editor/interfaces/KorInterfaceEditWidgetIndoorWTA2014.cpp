@@ -1,0 +1,337 @@
+#include "KorInterfaceEditWidgetIndoorWTA2014.h"
+#include "ui_KorInterfaceEditWidgetIndoorWTA2014.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <GRAFO/Chart.h>
+#include <GRAFO/LineSeriesContentModel.h>
+#include <GRAFO/PlotZoomer.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/InterfaceDataBase.h>
+#include <WTX/ClimateDataLoader.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MessageRouter.h>
+#include <ZEK/Unit.h>
+#include <ZEK/UnitVector.h>
+
+#include "KorGeneratedIndoorClimatePreview.h"
+#include "KorInterfaceData.h"
+#include "KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
+
+using KORVINA::Interface;
+using GRAFO::AbstractChartModel;
+using GRAFO::AbstractCartesianChartModel;
+using GRAFO::AbstractLineSeriesModel;
+
+namespace {
+
+const double DEFAULT_HEAT_TRANSFER = 8;
+const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
+
+ZEK::UnitVector unitVector(const std::vector<double> & values, const char * unit) {
+	ZEK::UnitVector v;
+	v.m_unit = ZEK::Unit(unit);
+	v.m_data = values;
+	return v;
+}
+
+} // namespace
+
+
+KorInterfaceEditWidgetIndoorWTA2014::KorInterfaceEditWidgetIndoorWTA2014(QWidget * parent) :
+	KorInterfaceEditWidgetBase(parent),
+	m_ui(new Ui::KorInterfaceEditWidgetIndoorWTA2014),
+	m_chartModelTemperature(new GRAFO::LineSeriesContentModel(nullptr)),
+	m_chartModelHumidity(new GRAFO::LineSeriesContentModel(nullptr)),
+	m_chartModelIndoorT(new GRAFO::LineSeriesContentModel(nullptr)),
+	m_chartModelIndoorRH(new GRAFO::LineSeriesContentModel(nullptr)),
+	m_chartModelVaporPressure(new GRAFO::LineSeriesContentModel(nullptr))
+{
+	m_ui->setupUi(this);
+
+	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
+	for (int c = 0; c < Interface::NUM_IWTA; ++c)
+		m_ui->comboBoxWTAModelType->addItem(KorInterfaceData::indoorWTATypeName(Interface::CTI_IndoorWTA, c), c);
+	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+
+	m_ui->lineEditWTATemperHigh->setup(-40, 100, tr("Must be a value between -40 and 100 °C."), true, true);
+	m_ui->lineEditWTATemperLow->setup(-40, 100, tr("Must be a value between -40 and 100 °C."), true, true);
+	m_ui->lineEditWTARHHigh->setup(0, 100, tr("Must be a value between 0 and 100 %."), true, true);
+	m_ui->lineEditWTARHLow->setup(0, 100, tr("Must be a value between 0 and 100 %."), true, true);
+	// negative coefficients would reach the solver
+	m_ui->lineEditIndoorHeatConductionCoefficientWTA->setup(0, 10000,
+		tr("Must be a value between 0 and 10000 W/m2K."), true, true);
+	m_ui->lineEditIndoorVaporDiffusionCoefficientWTA->setup(0, 100,
+		tr("Must be a value between 0 and 100 s/m."), true, true);
+
+	const QString ambient = tr("Ambient temperature [°C]");
+	const QString time = tr("Time [d]");
+	const QString relativeHumidity = tr("Relative humidity [%]");
+	setupChart(m_ui->widgetChartWTAModelTemperature, m_chartModelTemperature, QString(), ambient,
+		tr("Temperature [°C]"), false);
+	setupChart(m_ui->widgetChartWTAModelRH, m_chartModelHumidity, QString(), ambient, relativeHumidity, false);
+	setupChart(m_ui->widgetChartWTAModelIndoorT, m_chartModelIndoorT, tr("Indoor air temperature"), time,
+		tr("Indoor temperature [°C]"), false);
+	setupChart(m_ui->widgetChartWTAModelIndoorRH, m_chartModelIndoorRH, tr("Indoor relative humidity"), time,
+		relativeHumidity, false);
+	setupChart(m_ui->widgetChartWTAModelVapPressComparison, m_chartModelVaporPressure,
+		tr("Comparison of indoor and outdoor vapour pressure"), time, tr("Vapor pressure [Pa]"), true);
+
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperLow, m_ui->lineEditWTARHLow, m_ui->lineEditWTARHHigh })
+		connect(edit, &QLineEdit::editingFinished, this, &KorInterfaceEditWidgetIndoorWTA2014::on_lineEditWTATemperHigh_editingFinished);
+	setExtraChartsVisible(false);
+}
+
+
+KorInterfaceEditWidgetIndoorWTA2014::~KorInterfaceEditWidgetIndoorWTA2014() {
+	// the charts go before their models
+	delete m_ui;
+	qDeleteAll(findChildren<GRAFO::Chart *>());
+	delete m_chartModelTemperature;
+	delete m_chartModelHumidity;
+	delete m_chartModelIndoorT;
+	delete m_chartModelIndoorRH;
+	delete m_chartModelVaporPressure;
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::populateUi(const KORVINA::Interface & iface) {
+	m_interface = &iface;
+	int c = iface.m_indoorWTAType;
+	if (c < 0 || c >= Interface::NUM_IWTA)
+		c = Interface::IWTA_IndoorWTANormalp5Load;
+	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
+	m_ui->comboBoxWTAModelType->setCurrentIndex(c);
+	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	on_comboBoxWTAModelType_currentIndexChanged(c);
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::resetDefaults() {
+	const bool blocked = m_ui->comboBoxWTAModelType->blockSignals(true);
+	m_ui->comboBoxWTAModelType->setCurrentIndex(Interface::IWTA_IndoorWTANormalp5Load);
+	m_ui->comboBoxWTAModelType->blockSignals(blocked);
+	on_comboBoxWTAModelType_currentIndexChanged(Interface::IWTA_IndoorWTANormalp5Load);
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::storeInterface(KORVINA::Interface & iface) {
+	const int c = m_ui->comboBoxWTAModelType->currentIndex();
+	iface.m_indoorWTAType = static_cast<Interface::indoorWTAType_t>(c);
+	setParameter(iface, Interface::IP_CustomIndoorHeatTransferCoefficient,
+		m_ui->lineEditIndoorHeatConductionCoefficientWTA->m_lastValidValue, "W/m2K");
+	setParameter(iface, Interface::IP_CustomIndoorVaporTransferCoefficient,
+		m_ui->lineEditIndoorVaporDiffusionCoefficientWTA->m_lastValidValue, "s/m");
+	if (c == Interface::IWTA_IndoorWTAUserData) {
+		setParameter(iface, Interface::IP_WTALowTemperature, m_ui->lineEditWTATemperLow->m_lastValidValue, "C");
+		setParameter(iface, Interface::IP_WTAHighTemperature, m_ui->lineEditWTATemperHigh->m_lastValidValue, "C");
+		setParameter(iface, Interface::IP_WTALowRelativeHumidity, m_ui->lineEditWTARHLow->m_lastValidValue, "%");
+		setParameter(iface, Interface::IP_WTAHighRelativeHumidity, m_ui->lineEditWTARHHigh->m_lastValidValue, "%");
+	}
+}
+
+
+bool KorInterfaceEditWidgetIndoorWTA2014::checkInput() {
+	return checkLineEdits({ m_ui->lineEditIndoorHeatConductionCoefficientWTA, m_ui->lineEditIndoorVaporDiffusionCoefficientWTA,
+		m_ui->lineEditWTARHHigh, m_ui->lineEditWTARHLow, m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow });
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::on_comboBoxWTAModelType_currentIndexChanged(int index) {
+	m_ui->labelWTAModelTypeDescription->setText(KorInterfaceData::indoorWTATypeDescription(Interface::CTI_IndoorWTA, index));
+	if (m_interface == nullptr)
+		return;
+
+	const ZEK::Parameter & alpha = m_interface->m_para[Interface::IP_CustomIndoorHeatTransferCoefficient];
+	m_ui->lineEditIndoorHeatConductionCoefficientWTA->setValue(alpha.name.empty() ? DEFAULT_HEAT_TRANSFER
+		: alpha.get_value(ZEK::Unit("W/m2K")));
+	const ZEK::Parameter & beta = m_interface->m_para[Interface::IP_CustomIndoorVaporTransferCoefficient];
+	m_ui->lineEditIndoorVaporDiffusionCoefficientWTA->setValue(beta.name.empty() ? DEFAULT_VAPOR_TRANSFER
+		: beta.get_value(ZEK::Unit("s/m")));
+
+	const bool userData = index == Interface::IWTA_IndoorWTAUserData;
+	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow,
+		m_ui->lineEditWTARHHigh, m_ui->lineEditWTARHLow })
+	{
+		edit->setReadOnly(!userData);
+	}
+
+	const KORVINA::InterfaceDataIndoorWTA2014 limits(index);
+	double tHigh = limits.m_temperatureHigh;
+	double tLow = limits.m_temperatureLow;
+	double rhHigh = limits.m_relativeHumidityHigh;
+	double rhLow = limits.m_relativeHumidityLow;
+	if (userData) {
+		try {
+			const std::pair<Interface::para_t, double *> reads[] = {
+				{ Interface::IP_WTAHighTemperature, &tHigh }, { Interface::IP_WTALowTemperature, &tLow },
+				{ Interface::IP_WTAHighRelativeHumidity, &rhHigh }, { Interface::IP_WTALowRelativeHumidity, &rhLow }
+			};
+			for (const auto & read : reads) {
+				const ZEK::Parameter & p = m_interface->m_para[read.first];
+				if (!p.name.empty())
+					*read.second = p.get_value(ZEK::Unit(read.first <= Interface::IP_WTAHighTemperature ? "C" : "%"));
+			}
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			ZEK::postMessage(tr("Invalid data in Interface definition for WTA indoor model.").toStdString(),
+				ZEK::MessageType::Error, "[KorInterfaceEditDialog::on_comboBoxWTAModelType_currentIndexChanged]", -1);
+		}
+	}
+	m_ui->lineEditWTARHHigh->setValue(rhHigh);
+	m_ui->lineEditWTARHLow->setValue(rhLow);
+	m_ui->lineEditWTATemperHigh->setValue(tHigh);
+	m_ui->lineEditWTATemperLow->setValue(tLow);
+	updateWTAIndoorView();
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::on_lineEditWTATemperHigh_editingFinished() {
+	updateWTAIndoorView();
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::updateWTAIndoorView() {
+	// the last valid number of each field
+	const double tLow = m_ui->lineEditWTATemperLow->m_lastValidValue;
+	const double tHigh = m_ui->lineEditWTATemperHigh->m_lastValidValue;
+	const double rhLow = m_ui->lineEditWTARHLow->m_lastValidValue;
+	const double rhHigh = m_ui->lineEditWTARHHigh->m_lastValidValue;
+
+	setDesignCurve(m_chartModelTemperature, unitVector({ -10, 10, 20, 25 }, "C"),
+		unitVector({ tLow, tLow, tHigh, tHigh }, "C"), tr("Room Temperature Model"), "#a00000");
+	setYRange(m_chartModelTemperature, tLow >= 18 && tHigh <= 26, 16, 28);
+	const bool humidityRule = rhLow >= 22 && rhHigh <= 75;
+	setDesignCurve(m_chartModelHumidity, unitVector({ -15, -10, 20, 25 }, "C"),
+		unitVector({ rhLow, rhLow, rhHigh, rhHigh }, "%"), tr("Room Relative Humidity Model"), "#100090");
+	setYRange(m_chartModelHumidity, humidityRule, 20, 80);
+
+	KorGeneratedIndoorClimatePreview preview;
+	preview.m_labelCalculationError = m_ui->labelWTACalculationError;
+	preview.m_chartModelIndoorT = m_chartModelIndoorT;
+	preview.m_chartModelIndoorRH = m_chartModelIndoorRH;
+	preview.m_indoorType = Interface::CTI_IndoorWTA;
+	preview.m_inputsValid = [this]() { return checkInput(); };
+	preview.m_beforeClimateFile = [this]() {
+		m_chartModelIndoorRH->setAxisData(true, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisAutoscale);
+	};
+	preview.m_storeInterface = [this](Interface & iface) { storeInterface(iface); };
+	preview.m_setChartsVisible = [this](bool visible) { setExtraChartsVisible(visible); };
+	preview.m_logClimateDataErrors = true;
+	preview.m_checkClimateData = &KorInterfaceEditWidgetIndoorWTA2014::checkHourlyAnnualData;
+	preview.m_additionalCharting = [this, humidityRule](const KorGeneratedIndoorClimatePreview::Result & result) {
+		if (humidityRule)
+			setYRange(m_chartModelIndoorRH, true, 20, 80);
+		chartVaporPressures(m_chartModelVaporPressure, result.m_time.m_data, result.m_temperature,
+			result.m_relativeHumidity, *result.m_climateData);
+	};
+	preview.run();
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::setExtraChartsVisible(bool visible) {
+	m_ui->widgetChartWTAModelIndoorT->setVisible(visible);
+	m_ui->widgetChartWTAModelIndoorRH->setVisible(visible);
+	m_ui->widgetChartWTAModelVapPressComparison->setVisible(visible);
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::setupChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model,
+	const QString & title, const QString & xTitle, const QString & yTitle, bool legend)
+{
+	QFont titleFont = chart->font();
+	titleFont.setBold(true);
+	QFont axisTitleFont = chart->font();
+	axisTitleFont.setBold(true);
+	axisTitleFont.setPointSize(9);
+	QFont axisLabelFont = chart->font();
+	axisLabelFont.setPointSize(9);
+	model->setChartData(title, AbstractChartModel::TitleText);
+	model->setChartData(titleFont, AbstractChartModel::TitleFont);
+	model->setChartData(legend, AbstractChartModel::LegendVisible);
+	model->setChartData(true, AbstractChartModel::AxisScalesInside);
+	if (legend) {
+		model->setChartData(AbstractChartModel::Inside, AbstractChartModel::LegendPositionRole);
+		model->setChartData(0, AbstractChartModel::LegendMaxColumns);
+	}
+	for (int axis : { AbstractCartesianChartModel::XAxis, AbstractCartesianChartModel::YAxis }) {
+		model->setAxisData(axis == AbstractCartesianChartModel::XAxis ? xTitle : yTitle, axis, AbstractCartesianChartModel::AxisTitleText);
+		model->setAxisData(axisTitleFont, axis, AbstractCartesianChartModel::AxisTitleFont);
+		model->setAxisData(axisLabelFont, axis, AbstractCartesianChartModel::AxisLabelFont);
+	}
+	chart->setModel(model);
+	if (title.isEmpty()) {
+		chart->zoomer()->setEnabled(false);
+		chart->canvas()->setCursor(Qt::ArrowCursor);
+	}
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::setDesignCurve(GRAFO::LineSeriesContentModel * model,
+	const ZEK::UnitVector & x, const ZEK::UnitVector & y, const QString & title, const char * color)
+{
+	if (model->seriesCount() == 0) {
+		model->addDataSet(x, y, title);
+		model->setSeriesData(3, 0, AbstractLineSeriesModel::SeriesPenWidth);
+		model->setSeriesData(QColor(color), 0, AbstractLineSeriesModel::SeriesPenColor);
+	}
+	else {
+		model->setDataSetValues(0, x, y);
+	}
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::setYRange(GRAFO::LineSeriesContentModel * model, bool fixed,
+	double minimum, double maximum)
+{
+	model->setAxisData(!fixed, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisAutoscale);
+	if (!fixed)
+		return;
+	model->setAxisData(minimum, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisMinimum);
+	model->setAxisData(maximum, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisMaximum);
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::checkHourlyAnnualData(const WTX::ClimateDataLoader & data) {
+	if (data.m_dataTimePoints.empty()
+		&& data.m_data[WTX::ClimateDataLoader::Temperature].size() != WTX::ClimateDataLoader::HOURS_PER_YEAR)
+	{
+		throw ZEK::Exception("Expected hourly annual data in climate data file.",
+			"[KorInterfaceEditDialog::updateWTAIndoorView]");
+	}
+}
+
+
+void KorInterfaceEditWidgetIndoorWTA2014::chartVaporPressures(GRAFO::LineSeriesContentModel * model,
+	const std::vector<double> & time, const std::vector<double> & indoorT, const std::vector<double> & indoorRH,
+	const WTX::ClimateDataLoader & climate)
+{
+	const std::vector<double> & outdoorT = climate.m_data[WTX::ClimateDataLoader::Temperature];
+	const std::vector<double> & outdoorRH = climate.m_data[WTX::ClimateDataLoader::RelativeHumidity];
+	const std::size_t n = outdoorT.size();
+	if (time.size() != n || indoorT.size() != n || indoorRH.size() != n || outdoorRH.size() != n)
+		throw ZEK::Exception("Generated and loaded climate data differ in length.",
+			"[KorInterfaceEditDialog::updateWTAIndoorView]");
+	std::vector<double> indoor(n);
+	std::vector<double> outdoor(n);
+	for (std::size_t j = 0; j < n; ++j) {
+		indoor[j] = vaporPressure(indoorT[j], indoorRH[j]);
+		outdoor[j] = vaporPressure(outdoorT[j] + 273.15, outdoorRH[j] / 100);
+	}
+	const ZEK::UnitVector x = unitVector(time, "d");
+	const ZEK::UnitVector yIndoor = unitVector(indoor, "Pa");
+	const ZEK::UnitVector yOutdoor = unitVector(outdoor, "Pa");
+	if (model->seriesCount() == 0) {
+		model->addDataSet(x, yIndoor, tr("Indoors"));
+		model->setSeriesData(2, 0, AbstractLineSeriesModel::SeriesPenWidth);
+		model->setSeriesData(QColor("#00b5ec"), 0, AbstractLineSeriesModel::SeriesPenColor);
+		model->addDataSet(x, yOutdoor, tr("Outdoors"));
+		model->setSeriesData(QColor("#3f4c95"), 1, AbstractLineSeriesModel::SeriesPenColor);
+	}
+	else {
+		model->setDataSetValues(0, x, yIndoor);
+		model->setDataSetValues(1, x, yOutdoor);
+	}
+}

@@ -1,0 +1,322 @@
+#include "KorOutputEditDialog.h"
+#include "ui_KorOutputEditDialog.h"
+
+#include <QDesktopServices>
+#include <QSignalBlocker>
+#include <QUrl>
+
+#include <KORVINA/FileNameCheck.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/OutputFile.h>
+#include <KORVINA/OutputGrid.h>
+#include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ParameterEdit.h>
+#include <ZEK/Exception.h>
+#include <ZEK/QuantityManager.h>
+#include <ZEK/UnitList.h>
+
+#include "KeywordListQt.h"
+#include "KorOutputQuantitySelectionDialog.h"
+#include "KorProjectHandler.h"
+#include "KorScheduleEditDialog.h"
+#include "KorSettings.h"
+#include "KorUndoAddListItem.h"
+#include "KorUndoModifyOutputGrid.h"
+#include "UniqueName.h"
+
+QString KorOutputEditDialog::m_placeholderText;
+
+namespace {
+
+/*! The quantity of that ID name in the settings' list, nullptr when there is none. */
+const ZEK::Quantity * findQuantity(const std::string & name) {
+	const KorSettings * settings = KorSettings::instance();
+	if (settings == nullptr)
+		return nullptr;
+	try {
+		return &settings->m_quantityManager.firstQuantityWithName(name);
+	}
+	catch (ZEK::Exception &) {
+		return nullptr;
+	}
+}
+
+/*! True when the unit has an integral over space alone (or over time alone). */
+bool hasIntegral(const ZEK::Unit & unit, bool space, bool time) {
+	try {
+		ZEK::UnitList::instance().integralQuantity(unit, space, time);
+		return true;
+	}
+	catch (std::exception &) {
+		return false;
+	}
+}
+
+/*! Data of the current item as integer; 0 for an empty box. */
+int currentData(const QComboBox * combo) {
+	return combo->currentIndex() == -1 ? 0 : combo->currentData().toInt();
+}
+
+/*! Fills a type box with the five keywords of the enumeration; without the integral item
+	when withIntegral is false. */
+void fillTypeBox(QComboBox * combo, const char * enumeration, bool withIntegral) {
+	combo->clear();
+	for (int i = 0; i < 5; ++i)
+		combo->addItem(QString("%1 [%2]").arg(KeywordListQt::description(enumeration, i),
+			QString::fromUtf8(KORVINA::KeywordList::Keyword(enumeration, i))), i);
+	if (!withIntegral)
+		combo->removeItem(2);
+}
+
+KORVINA::Project & project() {
+	return KorProjectHandler::instance()->project();
+}
+
+} // namespace
+
+
+KorOutputEditDialog::KorOutputEditDialog(QWidget * parent) :
+	QDialog(parent),
+	m_ui(new Ui::KorOutputEditDialog)
+{
+	m_ui->setupUi(this);
+	m_placeholderText = tr("<select or create new...>");
+}
+
+
+KorOutputEditDialog::~KorOutputEditDialog() {
+	delete m_ui;
+}
+
+
+bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
+	m_output = &output;
+	m_index = index;
+	m_ui->lineEditFilename->setText(QString::fromStdString(output.m_name));
+	updateGridComboBox(QString::fromStdString(output.m_gridName));
+	{
+		const QSignalBlocker block(m_ui->lineEditQuantity);
+		m_ui->lineEditQuantity->setText(output.m_quantity.empty() ? QString("Temperature")
+			: QString::fromStdString(output.m_quantity));
+	}
+	on_lineEditQuantity_editingFinished();
+	{
+		const QSignalBlocker blockSpace(m_ui->comboBoxSpaceType);
+		const QSignalBlocker blockTime(m_ui->comboBoxTimeType);
+		selectItemByData(m_ui->comboBoxSpaceType, output.m_spaceType);
+		selectItemByData(m_ui->comboBoxTimeType, output.m_timeType);
+	}
+	on_comboBoxTimeType_currentIndexChanged(m_ui->comboBoxTimeType->currentIndex());
+
+	const ZEK::Quantity * q = findQuantity(m_ui->lineEditQuantity->text().trimmed().toStdString());
+	if (q != nullptr) {
+		unsigned int unitId = q->m_defaultUnit.id();
+		if (!output.m_unit.empty()) {
+			try {
+				unitId = ZEK::Unit(output.m_unit).id();
+			}
+			catch (std::exception &) {
+				unitId = 0;
+			}
+		}
+		const QSignalBlocker block(m_ui->comboBoxUnit);
+		selectItemByData(m_ui->comboBoxUnit, static_cast<int>(unitId));
+	}
+
+	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
+	m_output = nullptr;
+	if (!accepted)
+		return false;
+	output.m_name = m_ui->lineEditFilename->text().toStdString();
+	output.m_quantity = m_ui->lineEditQuantity->text().trimmed().toStdString();
+	output.m_spaceType = static_cast<KORVINA::OutputFile::space_type_t>(currentData(m_ui->comboBoxSpaceType));
+	output.m_timeType = static_cast<KORVINA::OutputFile::time_type_t>(currentData(m_ui->comboBoxTimeType));
+	output.m_gridName = m_ui->comboBoxGrid->currentText().toStdString();
+	output.m_unit = m_ui->comboBoxUnit->currentText().toStdString();
+	return true;
+}
+
+
+void KorOutputEditDialog::selectItemByData(QComboBox * combo, int value) {
+	for (int i = 0; i < combo->count(); ++i) {
+		if (combo->itemData(i).toInt() == value) {
+			combo->setCurrentIndex(i);
+			return;
+		}
+	}
+	combo->setCurrentIndex(0);
+}
+
+
+void KorOutputEditDialog::updateGridComboBox(const QString & gridName) {
+	QComboBox * combo = m_ui->comboBoxGrid;
+	const QSignalBlocker block(combo);
+	combo->clear();
+	combo->addItem(m_placeholderText);
+	for (const KORVINA::OutputGrid & grid : project().m_outputs.m_grids)
+		combo->addItem(QString::fromStdString(grid.m_name));
+	const int index = combo->findText(gridName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+	combo->setCurrentIndex(index == -1 ? 0 : index);
+	updateGridButtonText(combo->currentText());
+}
+
+
+void KorOutputEditDialog::updateGridButtonText(const QString & gridText) {
+	m_ui->pushButtonCreateGrid->setText(gridText.trimmed() == m_placeholderText ? tr("Create new...") : tr("Edit..."));
+}
+
+
+void KorOutputEditDialog::on_comboBoxGrid_editTextChanged(const QString & text) {
+	updateGridButtonText(text);
+}
+
+
+void KorOutputEditDialog::on_lineEditQuantity_editingFinished() {
+	const ZEK::Quantity * q = findQuantity(m_ui->lineEditQuantity->text().trimmed().toStdString());
+	if (q == nullptr) {
+		// nothing can be chosen until a listed quantity is: no unit of an earlier quantity stays
+		m_quantityUnit = ZEK::Unit();
+		m_rememberedUnit = ZEK::Unit();
+		for (QComboBox * combo : { m_ui->comboBoxSpaceType, m_ui->comboBoxTimeType, m_ui->comboBoxUnit }) {
+			const QSignalBlocker block(combo);
+			combo->clear();
+		}
+		return;
+	}
+	m_quantityUnit = q->m_defaultUnit;
+	const bool spaceIntegral = hasIntegral(m_quantityUnit, true, false);
+	const bool timeIntegral = hasIntegral(m_quantityUnit, false, true);
+
+	const QSignalBlocker blockSpace(m_ui->comboBoxSpaceType);
+	const QSignalBlocker blockTime(m_ui->comboBoxTimeType);
+	const int spaceType = currentData(m_ui->comboBoxSpaceType);
+	const int timeType = currentData(m_ui->comboBoxTimeType);
+	fillTypeBox(m_ui->comboBoxSpaceType, "OutputFile::space_type_t", spaceIntegral);
+	fillTypeBox(m_ui->comboBoxTimeType, "OutputFile::time_type_t", timeIntegral);
+	selectItemByData(m_ui->comboBoxSpaceType, spaceType);
+	selectItemByData(m_ui->comboBoxTimeType, timeType);
+	on_comboBoxTimeType_currentIndexChanged(m_ui->comboBoxTimeType->currentIndex());
+}
+
+
+void KorOutputEditDialog::on_comboBoxSpaceType_currentIndexChanged(int) {
+	on_comboBoxTimeType_currentIndexChanged(m_ui->comboBoxTimeType->currentIndex());
+}
+
+
+void KorOutputEditDialog::on_comboBoxTimeType_currentIndexChanged(int) {
+	QComboBox * unitBox = m_ui->comboBoxUnit;
+	const QSignalBlocker block(unitBox);
+	const bool spaceIntegral = currentData(m_ui->comboBoxSpaceType) == KORVINA::OutputFile::OST_INTEGRAL;
+	const bool timeIntegral = currentData(m_ui->comboBoxTimeType) == KORVINA::OutputFile::OTT_INTEGRAL;
+	ZEK::Unit unit;
+	try {
+		unit = ZEK::UnitList::instance().integralQuantity(m_quantityUnit, spaceIntegral, timeIntegral);
+	}
+	catch (std::exception &) {
+		unitBox->clear();
+		m_rememberedUnit = ZEK::Unit();
+		return;
+	}
+	if (unit.baseId() != m_rememberedUnit.baseId()) {
+		unitBox->clear();
+		Panelo::populateUnitComboBox(unitBox, unit);
+		unitBox->setCurrentIndex(0);
+		m_rememberedUnit = unit;
+	}
+}
+
+
+void KorOutputEditDialog::on_pushButtonCreateGrid_clicked() {
+	if (m_scheduleEditDialog == nullptr)
+		m_scheduleEditDialog = new KorScheduleEditDialog(this);
+	const QString text = m_ui->comboBoxGrid->currentText().trimmed();
+	const std::vector<KORVINA::OutputGrid> & grids = project().m_outputs.m_grids;
+	const bool placeholder = text == m_placeholderText;
+	int index = -1;
+	if (!placeholder) {
+		const std::string name = text.toStdString();
+		for (std::size_t i = 0; i < grids.size() && index == -1; ++i)
+			if (grids[i].m_name == name)
+				index = static_cast<int>(i);
+	}
+	if (index == -1) {
+		KORVINA::OutputGrid grid;
+		grid.m_name = placeholder ? KORVINA::uniqueName(tr("New output grid").toStdString(), grids.data(),
+			grids.data() + grids.size()) : text.toStdString();
+		if (!m_scheduleEditDialog->editOutputGrid(grid, -1))
+			return;
+		const QString name = QString::fromStdString(grid.m_name);
+		KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created output grid '%1'").arg(name), grid));
+		updateGridComboBox(name);
+	}
+	else {
+		KORVINA::OutputGrid grid = grids[static_cast<std::size_t>(index)];
+		if (!m_scheduleEditDialog->editOutputGrid(grid, index))
+			return;
+		KorUndoModifyOutputGrid::createUndoAction(static_cast<unsigned int>(index), grid);
+		updateGridComboBox(QString::fromStdString(grid.m_name));
+	}
+}
+
+
+void KorOutputEditDialog::on_toolButtonBrowseQuantity_clicked() {
+	if (m_quantityPicker == nullptr)
+		m_quantityPicker = new KorOutputQuantitySelectionDialog(this);
+	m_quantityPicker->setQuantity(m_ui->lineEditQuantity->text().trimmed());
+	if (Panelo::Dialogs::exec(*m_quantityPicker) != QDialog::Accepted)
+		return;
+	const QString quantity = m_quantityPicker->selectedQuantity();
+	// nothing picked: keep the quantity
+	if (quantity.isEmpty())
+		return;
+	m_ui->lineEditQuantity->setText(quantity);
+	on_lineEditQuantity_editingFinished();
+}
+
+
+void KorOutputEditDialog::openOutputsHelp() {
+	const KorSettings * settings = KorSettings::instance();
+	if (settings == nullptr)
+		return;
+	const QString address = settings->url(KorSettings::URLHelper_Outputs);
+	if (!address.isEmpty())
+		QDesktopServices::openUrl(QUrl(address));
+}
+
+
+void KorOutputEditDialog::on_buttonBox_helpRequested() {
+	openOutputsHelp();
+}
+
+
+void KorOutputEditDialog::accept() {
+	const QString name = m_ui->lineEditFilename->text();
+	// the name becomes the result file's name: it must be usable as one
+	if (name.trimmed().isEmpty() || !KORVINA::isSafeFileName(name.toStdString())) {
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an valid and unique filename!"));
+		return;
+	}
+	const std::string stdName = name.toStdString();
+	const std::vector<KORVINA::OutputFile> & outputs = project().m_outputs.m_outputFiles;
+	for (std::size_t i = 0; i < outputs.size(); ++i) {
+		if (static_cast<int>(i) != m_index && outputs[i].m_name == stdName) {
+			Panelo::Dialogs::critical(this, tr("Input error"),
+				tr("The ID name '%1' exists already. Please select a different ID name!").arg(name.trimmed()));
+			return;
+		}
+	}
+	if (m_ui->comboBoxGrid->currentIndex() == 0) {
+		Panelo::Dialogs::critical(this, tr("Missing input"), tr("Please select an output grid!"));
+		m_ui->comboBoxGrid->setFocus();
+		return;
+	}
+	if (m_ui->comboBoxUnit->currentIndex() == -1) {
+		Panelo::Dialogs::critical(this, tr("Input error"),
+			tr("This combination of space and time integration method is not valid for this quantity."));
+		m_ui->comboBoxUnit->setFocus();
+		return;
+	}
+	QDialog::accept();
+}

@@ -1,0 +1,86 @@
+#ifndef KorOutputEditDialogH
+#define KorOutputEditDialogH
+
+#include <QDialog>
+#include <QString>
+
+#include <ZEK/Unit.h>
+
+namespace KORVINA {
+	class OutputFile;
+}
+
+namespace Ui {
+	class KorOutputEditDialog;
+}
+
+class QComboBox;
+class KorOutputQuantitySelectionDialog;
+class KorScheduleEditDialog;
+
+/*! Edits one output: result file name, quantity, integration in space and time, output unit and
+	output grid. Only the integrations that the quantity's unit allows are offered, and only the
+	units that fit the chosen combination. Output grids created or edited from here become undo
+	commands at once; the output itself is only written back into the caller's copy.
+*/
+class KorOutputEditDialog : public QDialog {
+	Q_OBJECT
+public:
+	explicit KorOutputEditDialog(QWidget * parent);
+	~KorOutputEditDialog() override;
+
+	/*! Loads the output, runs the dialog and on acceptance writes the form back into it.
+		index is the output's position in the project's output list, -1 for a new or copied one.
+		Returns true when accepted; the output is untouched otherwise. */
+	bool edit(KORVINA::OutputFile & output, int index);
+
+	/*! Refills the grid box: the placeholder, then the project's output grids; selects the item
+		of that name (case-sensitive), else the placeholder. */
+	void updateGridComboBox(const QString & gridName);
+	/*! Selects the first item whose data (an integer) equals the value; item 0 when none does. */
+	static void selectItemByData(QComboBox * combo, int value);
+
+	/*! Opens the help page of the output definitions. */
+	static void openOutputsHelp();
+
+	/*! The form, for the owner's inspection. */
+	Ui::KorOutputEditDialog * ui() const { return m_ui; }
+	/*! The quantity picker; nullptr before its first use. */
+	KorOutputQuantitySelectionDialog * quantityPicker() const { return m_quantityPicker; }
+
+public slots:
+	/*! Checks the input (name, grid, unit) and closes only when it is complete. */
+	void accept() override;
+
+private slots:
+	void on_lineEditQuantity_editingFinished();
+	void on_comboBoxSpaceType_currentIndexChanged(int index);
+	void on_comboBoxTimeType_currentIndexChanged(int index);
+	void on_comboBoxGrid_editTextChanged(const QString & text);
+	void on_pushButtonCreateGrid_clicked();
+	void on_toolButtonBrowseQuantity_clicked();
+	void on_buttonBox_helpRequested();
+
+private:
+	/*! "Create new..." for the placeholder text, "Edit..." otherwise. */
+	void updateGridButtonText(const QString & gridText);
+
+	Ui::KorOutputEditDialog *				m_ui;
+	/*! The output being edited (the caller's copy), while edit() runs. */
+	KORVINA::OutputFile *					m_output = nullptr;
+	/*! Its position in the project's output list; -1 when it is not in the list. */
+	int										m_index = -1;
+	/*! The default unit of the quantity. */
+	ZEK::Unit								m_quantityUnit;
+	/*! The unit for which the unit box was last filled. */
+	ZEK::Unit								m_rememberedUnit;
+	/*! Created on first use. */
+	KorScheduleEditDialog *					m_scheduleEditDialog = nullptr;
+	/*! Created on first use. */
+	KorOutputQuantitySelectionDialog *		m_quantityPicker = nullptr;
+
+	/*! First item of the grid box: no grid chosen. */
+	static QString							m_placeholderText;
+};
+
+#endif // KorOutputEditDialogH

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "KorOutputEditDialog.h"
+#include "KorOutputQuantitySelectionDialog.h"
+#include "KorQuantityTableModel.h"
+#include "KorQuantityTableView.h"
+#include "KorScheduleEditDialog.h"
+#include "test_KorOutputFixture.h"
+#include "ui_KorOutputEditDialog.h"
+
+using namespace OutputTest;
+
+namespace {
+
+/*! The output dialog on the fixture's project; m_onForm works on the form while the dialog
+	runs, then OK (through accept(), which checks) or Cancel is pressed. */
+class KorOutputEditDialogTest : public OutputFixture {
+protected:
+	void SetUp() override {
+		OutputFixture::SetUp();
+		m_onExec = [this](QDialog & d) {
+			if (&d == &m_dlg) {
+				d.setResult(QDialog::Rejected);
+				if (m_onForm)
+					m_onForm(*m_dlg.ui());
+				if (m_pressOk)
+					m_dlg.accept();
+				return d.result();
+			}
+			if (!m_onNested) {
+				ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
+				return int(QDialog::Rejected);
+			}
+			return m_onNested(d);
+		};
+	}
+
+	/*! Runs the dialog on the output; true when it was accepted. */
+	bool run(OutputFile & of, int index, const std::function<void(Ui::KorOutputEditDialog &)> & onForm, bool ok = true) {
+		m_onForm = onForm;
+		m_pressOk = ok;
+		return m_dlg.edit(of, index);
+	}
+	/*! Selects the type item of that keyword index (through the signals, as a user would). */
+	static void chooseType(QComboBox * box, int index) {
+		box->setCurrentIndex(box->findData(index));
+	}
+
+	KorOutputEditDialog								m_dlg { nullptr };
+	std::function<void(Ui::KorOutputEditDialog &)>	m_onForm;
+	std::function<int(QDialog &)>					m_onNested;
+	bool											m_pressOk = true;
+};
+
+} // namespace
+
+
+TEST_F(KorOutputEditDialogTest, NewOutputOpensWithTemperatureAndTheFirstTypes) {
+	OutputFile of;
+	of.m_name = "New output";
+	const bool accepted = run(of, -1, [](Ui::KorOutputEditDialog & ui) {
+		EXPECT_EQ(ui.lineEditFilename->text(), QString("New output"));
+		EXPECT_EQ(ui.lineEditQuantity->text(), QString("Temperature"));
+		EXPECT_EQ(ui.comboBoxSpaceType->currentText(), QString("Individual values of each selected element or side [Single]"));
+		EXPECT_EQ(ui.comboBoxTimeType->currentText(), QString("Write values as calculated at output times [None]"));
+		EXPECT_EQ(ui.comboBoxUnit->currentText(), QString("C"));
+		EXPECT_EQ(itemTexts(ui.comboBoxUnit), QStringList({ "K", "C" }));
+		EXPECT_EQ(itemTexts(ui.comboBoxGrid), QStringList({ "<select or create new...>", "Hourly", "Daily" }));
+		EXPECT_EQ(ui.comboBoxGrid->currentIndex(), 0);
+		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Create new..."));
+	}, false);
+	EXPECT_FALSE(accepted);
+	EXPECT_EQ(of.m_quantity, "");
+	EXPECT_EQ(of.m_spaceType, OutputFile::NUM_OST);
+	EXPECT_EQ(m_dlg.windowTitle(), QString("Output"));
+}
+
+
+TEST_F(KorOutputEditDialogTest, TypeBoxesOfferOnlyTheIntegralsOfTheUnit) {
+	struct Case {
+		const char *	quantity;
+		QList<int>		space;
+		QList<int>		time;
+	};
+	const Case cases[] = {
+		{ "Temperature", { 0, 1, 3, 4 }, { 0, 1, 3, 4 } },
+		{ "MoistureMassDensity", { 0, 1, 2, 3, 4 }, { 0, 1, 3, 4 } },
+		{ "AirVelocityMagnitude", { 0, 1, 3, 4 }, { 0, 1, 2, 3, 4 } },
+		{ "FluxHeatConduction", { 0, 1, 2, 3, 4 }, { 0, 1, 2, 3, 4 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.quantity);
+		OutputFile of = output("Probe", c.quantity, "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+		run(of, -1, [&](Ui::KorOutputEditDialog & ui) {
+			EXPECT_EQ(itemData(ui.comboBoxSpaceType), c.space);
+			EXPECT_EQ(itemData(ui.comboBoxTimeType), c.time);
+		}, false);
+	}
+	// the texts: translated description and keyword
+	OutputFile of = output("Probe", "FluxHeatConduction", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+	run(of, -1, [&](Ui::KorOutputEditDialog & ui) {
+		EXPECT_EQ(ui.comboBoxSpaceType->itemText(2), QString("Volume/area weighted integral [Integral]"));
+		EXPECT_EQ(ui.comboBoxTimeType->itemText(1),
+			QString("Average values in time (mean value of all values computed in last output step) [Mean]"));
+		EXPECT_EQ(ui.comboBoxTimeType->itemText(4), QString("Maximum value in simulation interval [Max]"));
+	}, false);
+}
+
+
+TEST_F(KorOutputEditDialogTest, UnitBoxFollowsTheIntegrations) {
+	OutputFile of = output("Probe", "FluxHeatConduction", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE);
+	run(of, -1, [&](Ui::KorOutputEditDialog & ui) {
+		EXPECT_EQ(ui.comboBoxUnit->currentText(), QString("W/m2"));
+		// same base unit: box and selection stay
+		chooseType(ui.comboBoxSpaceType, 3);
+		EXPECT_EQ(ui.comboBoxUnit->currentText(), QString("W/m2"));
+		struct Step { int space; int time; const char * first; const char * member; };
+		const Step steps[] = {
+			{ 2, 0, "J/s", "W" },		// over the area
+			{ 2, 2, "J", "kWh" },		// over area and time
+			{ 0, 2, "J/m2", "kWh/m2" },	// over time
+			{ 4, 1, "J/m2s", "W/m2" },	// back to the quantity's unit: refilled, first item
+		};
+		for (const Step & s : steps) {
+			chooseType(ui.comboBoxSpaceType, s.space);
+			chooseType(ui.comboBoxTimeType, s.time);
+			EXPECT_EQ(ui.comboBoxUnit->currentIndex(), 0) << s.first;
+			EXPECT_EQ(ui.comboBoxUnit->currentText(), QString(s.first));
+			EXPECT_TRUE(itemTexts(ui.comboBoxUnit).contains(s.member)) << s.first;
+			EXPECT_EQ(ui.comboBoxUnit->currentData().toUInt(), ZEK::Unit(s.first).id());
+		}
+		ui.comboBoxUnit->setCurrentText("kW/m2");
+	});
+	EXPECT_EQ(of.m_spaceType, OutputFile::OST_MAX);
+	EXPECT_EQ(of.m_timeType, OutputFile::OTT_MEAN);
+	EXPECT_EQ(of.m_unit, "kW/m2");
+
+	// a stored unit is selected again; an unknown one falls back to the first unit
+	struct Case { const char * unit; const char * shown; };
+	const Case cases[] = { { "kW/m2", "kW/m2" }, { "", "W/m2" }, { "parsec", "J/m2s" } };
+	for (const Case & c : cases) {
+		of.m_unit = c.unit;
+		run(of, -1, [&](Ui::KorOutputEditDialog & ui) {
+			EXPECT_EQ(ui.comboBoxUnit->currentText(), QString(c.shown)) << c.unit;
+		}, false);
+	}
+}
+
+
+TEST_F(KorOutputEditDialogTest, AcceptanceChecksInOrder) {
+	struct Case {
+		int				index;		// position of the edited output, -1 for a new one
+		const char *	name;
+		int				grid;		// grid item to choose
+		const char *	quantity;	// stored quantity
+		const char *	box;		// expected message, empty when accepted
+	};
+	const Case cases[] = {
+		{ -1, "", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
+		{ -1, "   ", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
+		{ -1, "a/b", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
+		{ -1, "..", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
+		{ -1, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
+		{ 0, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
+		{ 1, "Rain", 1, "FluxRain", "" },	// its own name
+		{ -1, "Rain ", 1, "Temperature", "" },	// names compare untrimmed
+		{ -1, "Fresh", 0, "Temperature", "Missing input: Please select an output grid!" },
+		{ -1, "Fresh", 2, "NoSuchQuantity",
+			"Input error: This combination of space and time integration method is not valid for this quantity." },
+		{ -1, "Fresh", 2, "Temperature", "" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		m_boxes.clear();
+		OutputFile of = output("Old", c.quantity, "", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+		const bool accepted = run(of, c.index, [&](Ui::KorOutputEditDialog & ui) {
+			ui.lineEditFilename->setText(c.name);
+			ui.comboBoxGrid->setCurrentIndex(c.grid);
+		});
+		const bool expectAccepted = QString(c.box).isEmpty();
+		EXPECT_EQ(accepted, expectAccepted);
+		EXPECT_EQ(m_boxes, expectAccepted ? QStringList() : QStringList({ c.box }));
+		EXPECT_EQ(of.m_name, expectAccepted ? std::string(c.name) : std::string("Old"));
+	}
+}
+
+
+TEST_F(KorOutputEditDialogTest, WriteBackTakesTheFormAsShown) {
+	OutputFile of = output("Temps", " Temperature ", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+	of.m_indices = { 3, 4 };
+	ASSERT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+		EXPECT_EQ(ui.comboBoxGrid->currentText(), QString("Hourly"));
+		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Edit..."));
+		EXPECT_EQ(ui.comboBoxSpaceType->currentData().toInt(), 1);
+		ui.lineEditFilename->setText("Wall ");
+		chooseType(ui.comboBoxTimeType, 4);
+		ui.comboBoxUnit->setCurrentText("K");
+		// a typed grid name that names no grid is stored as typed while a grid item is current
+		ui.comboBoxGrid->setEditText("Weekly");
+		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Edit..."));
+		ui.comboBoxGrid->setEditText("<select or create new...>");
+		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Create new..."));
+		ui.comboBoxGrid->setEditText("Weekly");
+	}));
+	EXPECT_EQ(of.m_name, "Wall ");
+	EXPECT_EQ(of.m_quantity, "Temperature");
+	EXPECT_EQ(of.m_spaceType, OutputFile::OST_MEAN);
+	EXPECT_EQ(of.m_timeType, OutputFile::OTT_MAX);
+	EXPECT_EQ(of.m_unit, "K");
+	EXPECT_EQ(of.m_gridName, "Weekly");
+	EXPECT_EQ(of.m_indices, std::set<int>({ 3, 4 }));
+}
+
+
+TEST_F(KorOutputEditDialogTest, GridButtonCreatesOrEditsGrids) {
+	// the interval editor: rename when asked, then OK (which checks) or Cancel
+	QString rename;
+	bool acceptGrid = true;
+	m_onNested = [&](QDialog & d) {
+		KorScheduleEditDialog * editor = qobject_cast<KorScheduleEditDialog *>(&d);
+		EXPECT_NE(editor, nullptr);
+		if (editor == nullptr)
+			return int(QDialog::Rejected);
+		d.setResult(QDialog::Rejected);
+		if (!rename.isEmpty())
+			editor->findChild<QLineEdit *>("lineEditName")->setText(rename);
+		if (acceptGrid)
+			editor->accept();
+		return d.result();
+	};
+	OutputFile of = output("Temps", "Temperature", "", OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+	ASSERT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+		// placeholder: new unique names
+		ui.pushButtonCreateGrid->click();
+		EXPECT_EQ(ui.comboBoxGrid->currentText(), QString("New output grid"));
+		EXPECT_EQ(ui.pushButtonCreateGrid->text(), QString("Edit..."));
+		ui.comboBoxGrid->setCurrentIndex(0);
+		ui.pushButtonCreateGrid->click();
+		EXPECT_EQ(ui.comboBoxGrid->currentText(), QString("New output grid [2]"));
+		// a typed name that names no grid becomes a grid of that name
+		ui.comboBoxGrid->setEditText("Weekly ");
+		ui.pushButtonCreateGrid->click();
+		EXPECT_EQ(ui.comboBoxGrid->currentText(), QString("Weekly"));
+		// cancelled: nothing changes
+		acceptGrid = false;
+		ui.comboBoxGrid->setCurrentIndex(0);
+		ui.pushButtonCreateGrid->click();
+		EXPECT_EQ(ui.comboBoxGrid->currentIndex(), 0);
+		acceptGrid = true;
+		// an existing grid is edited; its new name reaches the outputs that use it
+		ui.comboBoxGrid->setCurrentIndex(ui.comboBoxGrid->findText("Hourly"));
+		rename = "Every hour";
+		ui.pushButtonCreateGrid->click();
+		EXPECT_EQ(ui.comboBoxGrid->currentText(), QString("Every hour"));
+		EXPECT_EQ(itemTexts(ui.comboBoxGrid), QStringList({ "<select or create new...>", "Every hour", "Daily",
+			"New output grid", "New output grid [2]", "Weekly" }));
+	}));
+	EXPECT_EQ(gridNames(), QStringList({ "Every hour", "Daily", "New output grid", "New output grid [2]", "Weekly" }));
+	EXPECT_EQ(undoTexts(), QStringList({ "Created output grid 'New output grid'", "Created output grid 'New output grid [2]'",
+		"Created output grid 'Weekly'", "Modified output grid" }));
+	EXPECT_EQ(project().m_outputs.m_outputFiles[1].m_gridName, "Every hour");
+	EXPECT_EQ(of.m_gridName, "Every hour");
+	// the grid commands stand even when the output dialog is cancelled
+	OutputFile other = output("Other", "Temperature", "Daily", OutputFile::OST_MEAN, OutputFile::OTT_NONE);
+	rename.clear();
+	run(other, -1, [&](Ui::KorOutputEditDialog & ui) {
+		ui.comboBoxGrid->setCurrentIndex(0);
+		ui.pushButtonCreateGrid->click();
+	}, false);
+	EXPECT_EQ(gridNames().last(), QString("New output grid [3]"));
+	EXPECT_EQ(other.m_gridName, "Daily");
+}
+
+
+TEST_F(KorOutputEditDialogTest, BrowsingPicksAQuantity) {
+	QString pick;
+	m_onNested = [&](QDialog & d) {
+		KorOutputQuantitySelectionDialog * picker = qobject_cast<KorOutputQuantitySelectionDialog *>(&d);
+		EXPECT_NE(picker, nullptr);
+		if (picker == nullptr || pick.isEmpty())
+			return int(QDialog::Rejected);
+		const QAbstractItemModel * m = picker->tableView()->model();
+		for (int r = 0; r < m->rowCount(); ++r)
+			if (m->index(r, KorQuantityTableModel::ColName).data().toString() == pick)
+				picker->tableView()->selectRow(r);
+		return int(QDialog::Accepted);
+	};
+	OutputFile of = output("Temps", "Temperature", "Hourly", OutputFile::OST_MEAN, OutputFile::OTT_NONE, "C");
+	ASSERT_TRUE(run(of, 0, [&](Ui::KorOutputEditDialog & ui) {
+		// cancelled: unchanged
+		ui.toolButtonBrowseQuantity->click();
+		EXPECT_EQ(ui.lineEditQuantity->text(), QString("Temperature"));
+		pick = "FluxRain";
+		ui.toolButtonBrowseQuantity->click();
+		EXPECT_EQ(ui.lineEditQuantity->text(), QString("FluxRain"));
+		EXPECT_EQ(itemData(ui.comboBoxTimeType), QList<int>({ 0, 1, 2, 3, 4 }));
+		EXPECT_EQ(ui.comboBoxSpaceType->currentData().toInt(), 1);	// the type is kept
+		EXPECT_EQ(ui.comboBoxUnit->currentText(), QString("kg/m2s"));
+	}));
+	EXPECT_EQ(m_execs, 3);
+	EXPECT_EQ(of.m_quantity, "FluxRain");
+	EXPECT_EQ(of.m_unit, "kg/m2s");
+	EXPECT_EQ(m_settings->m_frequentlyUsedQuantities.value("FluxRain"), 1);
+	ASSERT_NE(m_dlg.quantityPicker(), nullptr);
+}
+
+
+TEST_F(KorOutputEditDialogTest, UnknownQuantityEmptiesTheBoxesUntilAListedOneIsChosen) {
+	OutputFile of = output("Bogus", "NoSuchQuantity", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE, "C");
+	run(of, 3, [&](Ui::KorOutputEditDialog & ui) {
+		EXPECT_EQ(ui.comboBoxSpaceType->count(), 0);
+		EXPECT_EQ(ui.comboBoxTimeType->count(), 0);
+		EXPECT_EQ(ui.comboBoxUnit->count(), 0);
+		// a listed quantity typed in fills all three again
+		ui.lineEditQuantity->setText("Temperature");
+		emit ui.lineEditQuantity->editingFinished();
+		EXPECT_EQ(ui.comboBoxSpaceType->count(), 4);
+		EXPECT_EQ(ui.comboBoxUnit->currentText(), QString("K"));
+	}, false);
+	// an earlier quantity's unit does not survive into the next unknown one
+	of = output("Heat", "FluxHeatConduction", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+	run(of, 2, nullptr, false);
+	of = output("Bogus", "NoSuchQuantity", "Hourly", OutputFile::OST_SINGLE, OutputFile::OTT_NONE);
+	run(of, 3, [&](Ui::KorOutputEditDialog & ui) {
+		EXPECT_EQ(ui.comboBoxUnit->count(), 0);
+	});
+	EXPECT_EQ(m_boxes, QStringList({
+		"Input error: This combination of space and time integration method is not valid for this quantity." }));
+}

@@ -1,0 +1,62 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "KorOutputEditDialog.h"
+#include "KorOutputGridListWidget.h"
+#include "KorOutputListWidget.h"
+#include "KorOutputQuantitySelectionDialog.h"
+#include "test_KorOutputFixture.h"
+
+using namespace OutputTest;
+
+namespace {
+
+/*! Receives the addresses that the desktop services would open. */
+class UrlCatcher : public QObject {
+	Q_OBJECT
+public:
+	UrlCatcher() {
+		for (const char * scheme : { "https", "http", "file" })
+			QDesktopServices::setUrlHandler(scheme, this, "open");
+	}
+	~UrlCatcher() override {
+		for (const char * scheme : { "https", "http", "file" })
+			QDesktopServices::unsetUrlHandler(scheme);
+	}
+	QStringList	m_urls;
+public slots:
+	void open(const QUrl & url) { m_urls << url.toString(); }
+};
+
+using KorOutputHelpTest = OutputFixture;
+
+} // namespace
+
+
+TEST_F(KorOutputHelpTest, EveryOutputViewOpensTheOutputsPage) {
+	UrlCatcher catcher;
+	// without an address nothing is opened
+	KorOutputGridListWidget grids(nullptr);
+	grids.findChild<QAction *>("actionHelp")->trigger();
+	EXPECT_TRUE(catcher.m_urls.isEmpty());
+
+	m_settings->m_urlTable[KorSettings::URLHelper_Outputs] = { "https://help.example.org/outputs", QString() };
+	const QString page = m_settings->url(KorSettings::URLHelper_Outputs);
+	grids.findChild<QAction *>("actionHelp")->trigger();
+	KorOutputListWidget outputs(nullptr, nullptr);
+	outputs.findChild<QAction *>("actionHelp")->trigger();
+	KorOutputEditDialog dlg(nullptr);
+	dlg.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help)->click();
+	KorOutputQuantitySelectionDialog picker(nullptr);
+	picker.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help)->click();
+	EXPECT_EQ(catcher.m_urls, QStringList({ page, page, page, page }));
+}
+
+#include "test_KorOutputHelp.moc"
