@@ -2,6 +2,7 @@
 #include "ui_KorNewProjectWPLocation.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QSignalBlocker>
 
@@ -25,7 +26,8 @@ QString rememberedClimateFile() {
 }
 
 bool isExistingFile(const KorClimateFileInfo & climate) {
-	return !climate.m_fileName.isEmpty() && climate.m_fileInfo.isFile();
+	// asks the file system again: the file may have gone since the climate was read
+	return !climate.m_fileName.isEmpty() && QFileInfo(climate.m_fileInfo.absoluteFilePath()).isFile();
 }
 
 } // namespace
