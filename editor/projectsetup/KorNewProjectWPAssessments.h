@@ -1,7 +1,11 @@
 #ifndef KorNewProjectWPAssessmentsH
 #define KorNewProjectWPAssessmentsH
 
+#include <vector>
+
 #include <QWizardPage>
+
+class QCheckBox;
 
 namespace KORVINA {
 	class Project;
@@ -31,7 +35,12 @@ private slots:
 	void on_checkBoxSkip_toggled(bool checked);
 
 private:
+	/*! The four assessment boxes. */
+	std::vector<QCheckBox *> assessmentBoxes() const;
+
 	Ui::KorNewProjectWPAssessments *	m_ui;
+	/*! Field "thermalCalculation" at the last entry of the page. */
+	bool								m_pureThermal = false;
 };
 
 #endif // KorNewProjectWPAssessmentsH
