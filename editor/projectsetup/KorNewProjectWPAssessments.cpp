@@ -28,6 +28,7 @@ KorNewProjectWPAssessments::~KorNewProjectWPAssessments() {
 
 
 void KorNewProjectWPAssessments::initializePage() {
+	const bool wasPureThermal = m_pureThermal;
 	m_pureThermal = field(KorWizardField::ThermalCalculation).toBool();
 	if (m_pureThermal) {
 		// every assessment needs the moisture balance: none is offered
@@ -42,6 +43,13 @@ void KorNewProjectWPAssessments::initializePage() {
 		}
 		emit completeChanged();
 		return;
+	}
+	if (wasPureThermal && !m_ui->checkBoxSkip->isChecked()) {
+		// the boxes were cleared for the pure thermal run, not by the user: offer the defaults again
+		m_ui->checkBoxAssMoistening->setChecked(true);
+		m_ui->checkBoxAssMoisteningSingle->setChecked(false);
+		m_ui->checkBoxFrostDamages->setChecked(true);
+		m_ui->checkBoxMoldGrowth->setChecked(true);
 	}
 	const unsigned int geometryType = field(KorWizardField::GeometryType).toUInt();
 	const bool layers = isLayerGeometryType(geometryType);

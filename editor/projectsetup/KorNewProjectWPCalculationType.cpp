@@ -54,9 +54,11 @@ KorNewProjectWPCalculationType::KorNewProjectWPCalculationType(QWidget * parent)
 
 	m_ui->lineEditStartDate->setValidator(new DateTimeValidator(m_ui->lineEditStartDate));
 	m_ui->lineEditEndDate->setValidator(new DateTimeValidator(m_ui->lineEditEndDate));
-	// Next waits for a readable start date
+	// Next waits for a readable start date and duration
 	connect(m_ui->lineEditStartDate, &QLineEdit::textChanged,
-			this, &KorNewProjectWPCalculationType::onStartDateEdited);
+			this, &KorNewProjectWPCalculationType::onTimeFrameEdited);
+	connect(m_ui->lineEditDuration, &QLineEdit::textChanged,
+			this, &KorNewProjectWPCalculationType::onTimeFrameEdited);
 
 	setDefaults();
 }
@@ -117,7 +119,8 @@ void KorNewProjectWPCalculationType::storeInit(KORVINA::Init & init) const {
 
 
 bool KorNewProjectWPCalculationType::isComplete() const {
-	return readDate(m_ui->lineEditStartDate->text()).isValid();
+	// an unreadable duration would leave the project without one
+	return readDate(m_ui->lineEditStartDate->text()).isValid() && m_ui->lineEditDuration->isValid();
 }
 
 
@@ -131,7 +134,7 @@ void KorNewProjectWPCalculationType::on_lineEditDuration_editingFinishedSuccessf
 }
 
 
-void KorNewProjectWPCalculationType::onStartDateEdited() {
+void KorNewProjectWPCalculationType::onTimeFrameEdited() {
 	emit completeChanged();
 }
 

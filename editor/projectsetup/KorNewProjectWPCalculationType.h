@@ -29,7 +29,7 @@ public:
 	/*! Writes balance-equation module, start year, interval start and duration. */
 	void storeInit(KORVINA::Init & init) const;
 
-	/*! Incomplete while the start date cannot be read. */
+	/*! Incomplete while the start date or the duration cannot be read. */
 	bool isComplete() const override;
 	/*! Inputs survive going back. */
 	void cleanupPage() override {}
@@ -37,7 +37,8 @@ public:
 private slots:
 	void on_lineEditStartDate_editingFinished();
 	void on_lineEditDuration_editingFinishedSuccessfully();
-	void onStartDateEdited();
+	/*! Start date or duration typed: the page may have become (in)complete. */
+	void onTimeFrameEdited();
 
 private:
 	void updateEndDate();

@@ -126,7 +126,7 @@ void KorNewProjectWPLocation::storeLocation(KORVINA::Init & init) const {
 		const KorClimateFileInfo climate = m_ui->widgetTreeSelectorDatabase->selectedClimate();
 		init.m_climateDataFilePath = climateFileReference(climate);
 		KorSettings * settings = KorSettings::instance();
-		if (settings != nullptr)
+		if (settings != nullptr && !climate.m_fileName.isEmpty())
 			settings->m_propertyMap[KorSettings::PT_NPWizardLastUsedClimateLocation] = climate.m_fileInfo.absoluteFilePath();
 	}
 	init.m_para[KORVINA::Init::P_Albedo].set(KORVINA::KeywordList::Keyword("Init::para_t", KORVINA::Init::P_Albedo),

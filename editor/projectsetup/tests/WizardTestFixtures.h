@@ -11,7 +11,11 @@
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QWizard>
 #include <QSettings>
 #include <QString>
 
@@ -134,6 +138,31 @@ public:
 	ExecHook(const ExecHook &) = delete;
 	ExecHook & operator=(const ExecHook &) = delete;
 };
+
+/*! True when screenshots can be taken (under xvfb-run). */
+inline bool screenshotPlatform() {
+	return QGuiApplication::platformName() == "xcb";
+}
+
+/*! Shows the wizard on the page with that id and saves a picture of it as
+	<directory>/<fileName>; false when saving failed. */
+inline bool grabWizardPage(QWizard & wizard, int pageId, const QString & directory, const QString & fileName) {
+	wizard.setWizardStyle(QWizard::ModernStyle);
+	wizard.resize(780, 580);
+	wizard.show();
+	wizard.restart();
+	while (wizard.currentId() != pageId && wizard.currentId() != -1) {
+		const int before = wizard.currentId();
+		wizard.next();
+		if (wizard.currentId() == before)
+			break;
+	}
+	QCoreApplication::processEvents();
+	QDir().mkpath(directory);
+	const bool saved = wizard.grab().save(directory + "/" + fileName);
+	wizard.hide();
+	return saved;
+}
 
 } // namespace WizardTest
 

@@ -96,6 +96,7 @@ TEST_F(AssessmentsPageTest, PureThermalUnchecksBoxesAndBackToHygrothermalOffersT
 	EXPECT_TRUE(stored().empty());
 
 	enter(0, false);
+	EXPECT_EQ(stored(), (std::set<AT>{ AT::AT_MoistureAccumulation, AT::AT_IceCriteriaDIN4108, AT::AT_MoldGrowth }));
 	box("checkBoxSkip")->setChecked(true);
 	box("checkBoxSkip")->setChecked(false);
 	EXPECT_EQ(stored(), (std::set<AT>{ AT::AT_MoistureAccumulation, AT::AT_MoistureAccumulationSingle,

@@ -137,3 +137,19 @@ TEST_F(CalculationTypePageTest, InputsSurviveGoingBack) {
 	EXPECT_TRUE(wizard.field("thermalCalculation").toBool());
 	EXPECT_EQ(first->findChild<QLineEdit *>("lineEditStartDate")->text(), "02.02.2022 02:00:00");
 }
+
+
+TEST_F(CalculationTypePageTest, UnreadableDurationBlocksNextAndKeepsEndDate) {
+	QAbstractButton * next = m_wizard.button(QWizard::NextButton);
+	for (const char * text : { "abc", "0", "-2", "" }) {
+		SCOPED_TRACE(text);
+		type(duration(), text);
+		EXPECT_FALSE(m_page->isComplete());
+		EXPECT_FALSE(next->isEnabled());
+		EXPECT_EQ(endDate()->text(), "01.01.2025  0:00:00");
+	}
+	type(duration(), "2");
+	EXPECT_TRUE(next->isEnabled());
+	EXPECT_EQ(endDate()->text(), "01.01.2022  0:00:00");
+	EXPECT_DOUBLE_EQ(stored().m_interval.m_para[KORVINA::Interval::IP_DURATION].get_value(ZEK::Unit("a")), 2);
+}
