@@ -367,3 +367,19 @@ TEST_F(GeometryPageTest, DrawingSetsGridAndIsOfferedAgain) {
 	EXPECT_EQ(store().disc.ZSteps.m_data, std::vector<double>{ 0.0 });
 	EXPECT_EQ(store().disc.XSteps.m_data, widths);
 }
+
+
+TEST_F(GeometryPageTest, FreshPageTakesTheFirstMaterialForItsOneLayer) {
+	EXPECT_EQ(table()->rowCount(), 0);
+	m_page->setMaterials(m_materials);
+	ASSERT_EQ(table()->rowCount(), 1);
+	EXPECT_EQ(table()->item(0, 0)->text(), "0.100");
+	EXPECT_EQ(table()->item(0, 1)->text(), "A");
+	const Result r = store();
+	EXPECT_EQ(r.disc.XSteps.m_data, std::vector<double>{ 0.1 });
+	ASSERT_EQ(r.assignments.size(), 1u);
+	expectRange(&r.assignments[0], 0, 0, 0, 0);
+	// new layers take the first material too
+	spin("spinBoxColumnCount")->setValue(2);
+	EXPECT_EQ(table()->item(1, 1)->text(), "A");
+}
