@@ -49,6 +49,7 @@
 #include "KorInput2DConstructionDialog.h"
 #include "KorLogFileDialog.h"
 #include "KorMaterialIdMapper.h"
+#include "KorNewProjectWizardDialog.h"
 #include "KorPreferencesDialog.h"
 #include "KorPreview3DDialog.h"
 #include "KorProjectImportDialog.h"
@@ -150,6 +151,10 @@ KorMainWindow::KorMainWindow() :
 	connect(&m_projectHandler, &KorProjectHandler::updateActions, this, &KorMainWindow::onUpdateActions);
 	connect(&m_projectHandler, &KorProjectHandler::updateRecentProjects, this, &KorMainWindow::onUpdateRecentProjects);
 	connect(&m_projectHandler, &KorProjectHandler::fixProjectAfterRead, this, &KorMainWindow::onFixProjectAfterRead);
+	m_projectHandler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed * seed) {
+		KorNewProjectWizardDialog wizard(parent);
+		return seed != nullptr ? wizard.createProjectFromSeed(project, *seed) : wizard.createProject(project);
+	});
 
 	m_recentProjectsMenu = new QMenu(this);
 	m_ui->actionFileRecentProjects->setMenu(m_recentProjectsMenu);
