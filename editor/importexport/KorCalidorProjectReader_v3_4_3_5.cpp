@@ -6,7 +6,10 @@ QString KorCalidorProjectReader_v3_4_3_5::description() const {
 
 
 bool KorCalidorProjectReader_v3_4_3_5::supports(const KorImportFormatInfo & info) const {
-	return info.m_kind == 2 && (info.m_version == "3.4" || info.m_version == "3.5");
+	// both bounds inclusive, so 3.4.2 is read and 3.5.1 is not
+	static const KorImportVersion MIN_VERSION = KorImportVersion::fromString("3.4");
+	static const KorImportVersion MAX_VERSION = KorImportVersion::fromString("3.5");
+	return info.m_kind == 2 && info.m_parsedVersion.isInRange(MIN_VERSION, MAX_VERSION);
 }
 
 
