@@ -168,8 +168,10 @@ const std::string CONDITIONS =
 	"[CLIMATE_CONDITIONS]\n"
 	"[CLIMATE_COND]\n  NAME = Outdoor\n  TYPE = TEMPER\n  KIND = DATLINEAR\n  FILENAME = t.ccd\n"
 	"[CLIMATE_COND]\n  NAME = Humidity\n  TYPE = RELHUM\n  KIND = CONSTANT\n  CONSTVALUE = 80 %\n"
+	"[CLIMATE_COND]\n  NAME = Vapour\n  TYPE = VAPPRESS\n  KIND = DATLINEAR\n  FILENAME = v.ccd\n"
 	"[BOUNDARY_CONDITIONS]\n"
-	"[BOUND_COND]\n  NAME = Heat\n  TYPE = HEATCOND\n  KIND = EXCHCOEFF\n  EXCOEFF = 8 W/m2K\n  TEMPER = Outdoor\n";
+	"[BOUND_COND]\n  NAME = Heat\n  TYPE = HEATCOND\n  KIND = EXCHANGE\n  EXCOEFF = 8 W/m2K\n  TEMPER = Outdoor\n"
+	"  VAPPRESS = Vapour\n";
 
 } // namespace
 
@@ -181,17 +183,21 @@ TEST_F(KorProjectImportTest, TheChosenWeatherFileReplacesTickedConditions) {
 	EXPECT_EQ(m_climateExecCount, 1);
 	const KORVINA::BoundaryCond * bc = &project().m_conditions.m_boundaryConditions.at(0);
 	EXPECT_EQ(bc->m_ccReferences[CC::CT_Temperature], "Outdoor");
+	EXPECT_EQ(bc->m_ccReferences[CC::CT_VaporPressure], "Vapour");
 	EXPECT_TRUE(project().m_init.m_climateDataFilePath.str().empty());
 
 	m_climateChoice = [](KorProjectImportClimateSelectionDialog & d) {
 		QTableWidget * table = d.findChild<QTableWidget *>("tableWidgetCCDFiles");
-		ASSERT_EQ(table->rowCount(), 2);
+		ASSERT_EQ(table->rowCount(), 3);
 		table->item(0, 0)->setCheckState(Qt::Checked);
+		table->item(2, 0)->setCheckState(Qt::Checked);
 		d.findChild<QComboBox *>("comboBoxClimate")->setCurrentIndex(1);
 	};
 	convertSections({ { "CONDITIONS", CONDITIONS } });
 	bc = &project().m_conditions.m_boundaryConditions.at(0);
 	EXPECT_EQ(bc->m_ccReferences[CC::CT_Temperature], "[current location]::Temperature");
+	// the location climate has no vapour pressure: the reference is emptied
+	EXPECT_EQ(bc->m_ccReferences[CC::CT_VaporPressure], "");
 	EXPECT_EQ(project().m_init.m_climateDataFilePath.str(), "${Climate Database}/ulm.c6b");
 	EXPECT_EQ(readBack().m_init.m_climateDataFilePath.str(), "${Climate Database}/ulm.c6b");
 }
