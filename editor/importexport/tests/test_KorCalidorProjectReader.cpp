@@ -173,6 +173,19 @@ TEST(KorCalidorProjectReader, FilesWithoutRoomConstructionsOrBrokenXmlAreRefused
 	KorCalidorProject project;
 	QVector<KorImportMessage> messages;
 	QString error;
+	// entities that grow without bound stop at the reader's limit
+	std::string laughs = "<?xml version='1.0'?>\n<!DOCTYPE RoomModelProject [\n<!ENTITY l0 'lol'>\n";
+	for (int i = 1; i < 10; ++i) {
+		laughs += "<!ENTITY l" + std::to_string(i) + " '";
+		for (int k = 0; k < 10; ++k)
+			laughs += "&l" + std::to_string(i - 1) + ";";
+		laughs += "'>\n";
+	}
+	laughs += "]>\n<RoomModelProject version='3.5'><Room><ProjectInformation><ProjectName>&l9;</ProjectName>"
+		"</ProjectInformation></Room></RoomModelProject>\n";
+	EXPECT_FALSE(reader.readProject(q(dir.write("laughs.rmxml", laughs)), project, messages, error));
+	EXPECT_TRUE(error.contains("entity expansion limit")) << error.toStdString();
+
 	const QString missing = q(dir.path("missing.xml"));
 	EXPECT_FALSE(reader.readProject(missing, project, messages, error));
 	EXPECT_EQ(error, QString("Cannot open source file '%1' for reading.").arg(missing));
