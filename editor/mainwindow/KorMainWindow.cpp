@@ -70,6 +70,7 @@
 #include "KorSimulationStartWidget.h"
 #include "KorWizardSeed.h"
 #include "X3D_KorvinaGeometrie.h"
+#include "formatImportMessages.h"
 #include "KorCCBCListWidget.h"
 #include "KorConditionListWidget.h"
 #include "KorConstructionGraphicsView.h"
@@ -1147,7 +1148,7 @@ void KorMainWindow::importIntoWizard(bool calidor) {
 
 void KorMainWindow::createProjectFromImport(const KorWizardSeed & seed) {
 	// the open project is closed only once the imported data are complete
-	if (!m_projectHandler.closeProject(this))
+	if (m_projectHandler.isValid() && !m_projectHandler.closeProject(this))
 		return;
 	if (m_projectHandler.newProjectFromImport(this, seed))
 		updateThumbnail();
