@@ -1,7 +1,5 @@
 #include "KorReportFrameOutputs1D.h"
 
-#include <algorithm>
-
 #include <QPen>
 
 #include <KORVINA/Assignment.h>
@@ -9,21 +7,12 @@
 #include <Panelo/ReportFrameItemTable.h>
 
 #include "KorReportBase.h"
+#include "KorReportFrameFunctions.h"
 #include "KorReportSettings.h"
 
 namespace {
 
 const int ALIGN_CENTER = 132;
-
-/*! Sum of the steps first .. last, both clipped to the step list; 0 for an empty range. */
-double sumOfSteps(const std::vector<double> & steps, long long first, long long last) {
-	double sum = 0;
-	first = std::max(first, 0LL);
-	last = std::min(last, static_cast<long long>(steps.size()) - 1);
-	for (long long i = first; i <= last; ++i)
-		sum += steps[static_cast<std::size_t>(i)];
-	return sum;
-}
 
 QPen markPen() {
 	return QPen(QBrush(Qt::red), 0.8, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
