@@ -101,6 +101,14 @@ protected:
 		return frame()->documentElements();
 	}
 
+	/*! Lays the frame out twice: the second layout must show the items of the first, once. */
+	void expectSecondLayoutLikeFirst() {
+		const auto first = layout();
+		const auto second = layout();
+		EXPECT_EQ(kinds(second), kinds(first));
+		EXPECT_EQ(texts(second), texts(first));
+	}
+
 	QLocale							m_previousLocale;
 	KorReportSettings				m_settings;
 	ConstructionReportTest::TestReport	m_report;
