@@ -29,7 +29,6 @@
 #include "KorGuiUtils.h"
 #include "KorOutputEditDialog.h"
 #include "KorProjectHandler.h"
-#include "KorSettings.h"
 #include "KorUndoAddOutput.h"
 #include "KorUndoAssignments.h"
 #include "KorUndoModifyOutput.h"
@@ -45,19 +44,6 @@ const char * const WARNING_ICON = ":/gfx/symbols/warning_24x24/Warning_on_red_24
 
 KORVINA::Project & project() {
 	return KorProjectHandler::instance()->project();
-}
-
-/*! The quantity of that ID name in the settings' list, nullptr when there is none. */
-const ZEK::Quantity * findQuantity(const std::string & name) {
-	const KorSettings * settings = KorSettings::instance();
-	if (settings == nullptr)
-		return nullptr;
-	try {
-		return &settings->m_quantityManager.firstQuantityWithName(name);
-	}
-	catch (ZEK::Exception &) {
-		return nullptr;
-	}
 }
 
 /*! The keyword of a type index, "---" for no valid index. */
@@ -203,7 +189,7 @@ void KorOutputListWidget::updateTable() {
 			const OutputFile & of = outputs[static_cast<std::size_t>(i)];
 			QTableWidgetItem * swatch = new QTableWidgetItem;
 			swatch->setFlags(Qt::ItemIsEnabled);
-			const ZEK::Quantity * q = findQuantity(of.m_quantity);
+			const ZEK::Quantity * q = KorOutputEditDialog::findQuantity(of.m_quantity);
 			if (q != nullptr) {
 				const QRgb argb = q->m_color.toARGB();
 				swatch->setBackground(QBrush(QColor(qRed(argb), qGreen(argb), qBlue(argb))));
@@ -290,7 +276,7 @@ void KorOutputListWidget::onSelectionCleared() {
 	const OutputFile & of = outputs[static_cast<std::size_t>(row)];
 	bool elements = false;
 	bool sidesAllowed = false;
-	const ZEK::Quantity * q = findQuantity(of.m_quantity);
+	const ZEK::Quantity * q = KorOutputEditDialog::findQuantity(of.m_quantity);
 	if (q == nullptr) {
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Quantity '%1' is not recognized.").arg(of.m_quantity),
 			ZEK::MessageType::Error, "[KorOutputListWidget::onSelectionCleared]", -1);
