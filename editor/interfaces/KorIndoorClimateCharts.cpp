@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFont>
+#include <QString>
 
+#include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
 #include <WTX/ClimateDataLoader.h>
 #include <ZEK/Exception.h>
@@ -11,9 +14,41 @@
 
 #include "KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
 
+using GRAFO::AbstractCartesianChartModel;
+using GRAFO::AbstractChartModel;
 using GRAFO::AbstractLineSeriesModel;
 
 namespace KorIndoorClimateCharts {
+
+void styleChartModel(GRAFO::LineSeriesContentModel * model, const QFont & chartFont, const QString & title,
+	const QString & xTitle, const QString & yTitle, bool legend)
+{
+	QFont titleFont = chartFont;
+	titleFont.setBold(true);
+	QFont axisTitleFont = chartFont;
+	axisTitleFont.setBold(true);
+	axisTitleFont.setPointSize(9);
+	QFont axisLabelFont = chartFont;
+	axisLabelFont.setPointSize(9);
+	model->setChartData(title, AbstractChartModel::TitleText);
+	model->setChartData(titleFont, AbstractChartModel::TitleFont);
+	model->setChartData(legend, AbstractChartModel::LegendVisible);
+	model->setChartData(true, AbstractChartModel::AxisScalesInside);
+	for (int axis : { AbstractCartesianChartModel::XAxis, AbstractCartesianChartModel::YAxis }) {
+		model->setAxisData(axis == AbstractCartesianChartModel::XAxis ? xTitle : yTitle, axis, AbstractCartesianChartModel::AxisTitleText);
+		model->setAxisData(axisTitleFont, axis, AbstractCartesianChartModel::AxisTitleFont);
+		model->setAxisData(axisLabelFont, axis, AbstractCartesianChartModel::AxisLabelFont);
+	}
+}
+
+
+void setupChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model, const QString & title,
+	const QString & xTitle, const QString & yTitle, bool legend)
+{
+	styleChartModel(model, chart->font(), title, xTitle, yTitle, legend);
+	chart->setModel(model);
+}
+
 
 ZEK::UnitVector unitVector(const std::vector<double> & values, const char * unit) {
 	ZEK::UnitVector v;

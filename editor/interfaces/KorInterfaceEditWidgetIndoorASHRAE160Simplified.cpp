@@ -20,6 +20,7 @@
 #include "KorIndoorClimateCharts.h"
 
 using KORVINA::Interface;
+using KorIndoorClimateCharts::setupChart;
 using KorIndoorClimateCharts::unitVector;
 using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
@@ -33,29 +34,6 @@ namespace {
 
 const double DEFAULT_HEAT_TRANSFER = 8;
 const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
-
-/*! Chart and axis titles and fonts shared by the five charts. */
-void setupChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model, const QString & title,
-	const QString & xTitle, const QString & yTitle, bool legend)
-{
-	QFont titleFont = chart->font();
-	titleFont.setBold(true);
-	QFont axisTitleFont = chart->font();
-	axisTitleFont.setBold(true);
-	axisTitleFont.setPointSize(9);
-	QFont axisLabelFont = chart->font();
-	axisLabelFont.setPointSize(9);
-	model->setChartData(title, AbstractChartModel::TitleText);
-	model->setChartData(titleFont, AbstractChartModel::TitleFont);
-	model->setChartData(legend, AbstractChartModel::LegendVisible);
-	model->setChartData(true, AbstractChartModel::AxisScalesInside);
-	for (int axis : { AbstractCartesianChartModel::XAxis, AbstractCartesianChartModel::YAxis }) {
-		model->setAxisData(axis == AbstractCartesianChartModel::XAxis ? xTitle : yTitle, axis, AbstractCartesianChartModel::AxisTitleText);
-		model->setAxisData(axisTitleFont, axis, AbstractCartesianChartModel::AxisTitleFont);
-		model->setAxisData(axisLabelFont, axis, AbstractCartesianChartModel::AxisLabelFont);
-	}
-	chart->setModel(model);
-}
 
 /*! Fixed y axis range. */
 void setYRange(GRAFO::LineSeriesContentModel * model, double minimum, double maximum) {

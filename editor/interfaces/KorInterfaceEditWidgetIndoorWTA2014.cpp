@@ -236,25 +236,10 @@ void KorInterfaceEditWidgetIndoorWTA2014::setExtraChartsVisible(bool visible) {
 void KorInterfaceEditWidgetIndoorWTA2014::setupChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model,
 	const QString & title, const QString & xTitle, const QString & yTitle, bool legend)
 {
-	QFont titleFont = chart->font();
-	titleFont.setBold(true);
-	QFont axisTitleFont = chart->font();
-	axisTitleFont.setBold(true);
-	axisTitleFont.setPointSize(9);
-	QFont axisLabelFont = chart->font();
-	axisLabelFont.setPointSize(9);
-	model->setChartData(title, AbstractChartModel::TitleText);
-	model->setChartData(titleFont, AbstractChartModel::TitleFont);
-	model->setChartData(legend, AbstractChartModel::LegendVisible);
-	model->setChartData(true, AbstractChartModel::AxisScalesInside);
+	KorIndoorClimateCharts::styleChartModel(model, chart->font(), title, xTitle, yTitle, legend);
 	if (legend) {
 		model->setChartData(AbstractChartModel::Inside, AbstractChartModel::LegendPositionRole);
 		model->setChartData(0, AbstractChartModel::LegendMaxColumns);
-	}
-	for (int axis : { AbstractCartesianChartModel::XAxis, AbstractCartesianChartModel::YAxis }) {
-		model->setAxisData(axis == AbstractCartesianChartModel::XAxis ? xTitle : yTitle, axis, AbstractCartesianChartModel::AxisTitleText);
-		model->setAxisData(axisTitleFont, axis, AbstractCartesianChartModel::AxisTitleFont);
-		model->setAxisData(axisLabelFont, axis, AbstractCartesianChartModel::AxisLabelFont);
 	}
 	chart->setModel(model);
 	if (title.isEmpty()) {
