@@ -25,7 +25,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
-#include "core/tests/DockListTestProject.h"
+#include "core/tests/DockListTestSupport.h"
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorConditionListWidget.h"
 #include "KorConstructionGraphicsView.h"
@@ -147,12 +147,7 @@ protected:
 			n << table(w)->item(i, 1)->text();
 		return n;
 	}
-	QStringList undoTexts() {
-		QStringList t;
-		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
-			t << m_app.m_undoStack.command(i)->text();
-		return t;
-	}
+	QStringList undoTexts() { return DockListTest::undoTexts(m_app.m_undoStack); }
 
 	KorvinaTest::ScratchDir							m_dir;
 	std::unique_ptr<KorSettings>					m_settings;

@@ -21,7 +21,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
-#include "core/tests/DockListTestProject.h"
+#include "core/tests/DockListTestSupport.h"
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorConstructionGraphicsView.h"
 #include "KorInterfaceListWidget.h"
@@ -120,12 +120,7 @@ protected:
 		return found;
 	}
 	void announce(int type, std::intptr_t data) { m_handler->setModified(type, reinterpret_cast<void *>(data)); }
-	QStringList undoTexts() {
-		QStringList t;
-		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
-			t << m_app.m_undoStack.command(i)->text();
-		return t;
-	}
+	QStringList undoTexts() { return DockListTest::undoTexts(m_app.m_undoStack); }
 
 	KorvinaTest::ScratchDir							m_dir;
 	std::unique_ptr<KorSettings>					m_settings;

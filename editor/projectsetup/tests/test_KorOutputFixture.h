@@ -25,7 +25,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
-#include "core/tests/DockListTestProject.h"
+#include "core/tests/DockListTestSupport.h"
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
@@ -132,12 +132,7 @@ protected:
 
 	KORVINA::Project & project() { return m_handler->project(); }
 	void reportAll() { m_handler->setModified(KorProjectHandler::AllModified, nullptr); }
-	QStringList undoTexts() {
-		QStringList t;
-		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
-			t << m_app.m_undoStack.command(i)->text();
-		return t;
-	}
+	QStringList undoTexts() { return DockListTest::undoTexts(m_app.m_undoStack); }
 	QStringList outputNames() {
 		QStringList n;
 		for (const OutputFile & of : project().m_outputs.m_outputFiles)

@@ -1,5 +1,5 @@
-#ifndef DockListTestProjectH
-#define DockListTestProjectH
+#ifndef DockListTestSupportH
+#define DockListTestSupportH
 
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <KORVINA/Assignment.h>
@@ -20,7 +21,8 @@
 #include <ZEK/Path.h>
 #include <ZEK/rectangle.h>
 
-/*! The small construction that the tests of the dock lists assign their definitions to. */
+/*! What the tests of the dock lists share: a small construction to assign definitions to and
+	readers of a list's state (grey names, assign actions, undo texts). */
 namespace DockListTest {
 
 /*! An assignment of the reference to the cells left..right, bottom..top. */
@@ -39,6 +41,14 @@ inline KORVINA::Assignment assignment(KORVINA::Assignment::type_t type, const st
 /*! The element rectangle of columns left..right and rows bottom..top, as the view reports it. */
 inline ZEK::rectangle<unsigned int> cells(unsigned int left, unsigned int bottom, unsigned int right, unsigned int top) {
 	return ZEK::rectangle<unsigned int>(left, top, right, bottom);
+}
+
+/*! The texts of the commands on the stack, oldest first. */
+inline QStringList undoTexts(const QUndoStack & stack) {
+	QStringList t;
+	for (int i = 0; i < stack.count(); ++i)
+		t << stack.command(i)->text();
+	return t;
 }
 
 /*! The names in the column shown in grey italics; every other row must be upright and black. */
@@ -86,4 +96,4 @@ inline KORVINA::Project brickProject() {
 
 } // namespace DockListTest
 
-#endif // DockListTestProjectH
+#endif // DockListTestSupportH
