@@ -1,0 +1,207 @@
+// The descriptions of the adaptive WTA indoor climate models: table, design curves and the
+// indoor climate generated for the location climate year.
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <GRAFO/AbstractCartesianChartModel.h>
+#include <GRAFO/AbstractLineSeriesModel.h>
+#include <KORVINA/Interface.h>
+#include <ZEK/Exception.h>
+
+#include "KorInterfaceData.h"
+#include "KorProjectHandler.h"
+#include "KorReportFrameAdaptiveWTA2025IndoorClimateHelper.h"
+#include "KorReportFrameAdaptiveWTAIndoorClimateHelper.h"
+#include "test_KorReportFrameClimateConditionFixture.h"
+#include "test_KorReportFrameClimateFiles.h"
+
+using namespace ConditionReportTest;
+using KORVINA::Interface;
+
+namespace {
+
+Interface indoor(Interface::climateTypeIndoor_t model, Interface::indoorWTAType_t wtaClass) {
+	Interface iface;
+	iface.m_name = "Living room";
+	iface.m_type = Interface::IT_EngineeringIndoor;
+	iface.m_climateTypeIndoor = model;
+	iface.m_indoorWTAType = wtaClass;
+	iface.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].set("CustomIndoorHeatTransferCoefficient", 8, ZEK::Unit("W/m2K"));
+	iface.m_para[Interface::IP_CustomIndoorVaporTransferCoefficient].set("CustomIndoorVaporTransferCoefficient", 2.5e-8, ZEK::Unit("s/m"));
+	return iface;
+}
+
+std::vector<double> values(const GRAFO::ReportFrameItemTimeLineDataChart * c, int series, bool x) {
+	const int n = c->model()->seriesData(series, GRAFO::AbstractLineSeriesModel::SeriesSize).toInt();
+	const double * v = x ? c->model()->xValues(static_cast<unsigned int>(series)) : c->model()->yValues(static_cast<unsigned int>(series));
+	return std::vector<double>(v, v + n);
+}
+
+QColor penColor(const GRAFO::ReportFrameItemTimeLineDataChart * c) {
+	return c->model()->seriesData(0, GRAFO::AbstractLineSeriesModel::SeriesPenColor).value<QColor>();
+}
+
+class IndoorClimateDescription : public ConditionReportFixture {
+protected:
+	IndoorClimateDescription() :
+		m_helper2014(&m_report, m_report.m_textDocument),
+		m_helper2025(&m_report, m_report.m_textDocument)
+	{
+		m_handler.setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return true; });
+		m_handler.newProject(nullptr);
+	}
+
+	void setClimateFile(const std::string & path) {
+		m_handler.project().m_init.m_climateDataFilePath = ZEK::Path(path);
+	}
+
+	Cells describe(const Interface & iface) {
+		setProject(m_project);
+		if (iface.m_climateTypeIndoor == Interface::CTI_IndoorWTA2025)
+			m_helper2025.addIndoorClimateDescription(iface, frame(), device(), 800, true);
+		else
+			m_helper2014.addIndoorClimateDescription(iface, frame(), device(), 800, true);
+		return tableCells(0);
+	}
+
+	KorProjectHandler									m_handler;
+	KorReportFrameAdaptiveWTAIndoorClimateHelper		m_helper2014;
+	KorReportFrameAdaptiveWTA2025IndoorClimateHelper	m_helper2025;
+};
+
+} // namespace
+
+
+TEST_F(IndoorClimateDescription, Model2025Table) {
+	const Interface high = indoor(Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTAHighLoad);
+	const Cells cells = describe(high);
+	ASSERT_EQ(cells.size(), 11u);
+	EXPECT_EQ(cells[0][0], "<b>WTA 6.2-2025 adaptive indoor climate model</b>");
+	EXPECT_EQ(cells[1][0], KorInterfaceData::indoorWTATypeName(Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTAHighLoad));
+	EXPECT_EQ(cells[2][1], "21.0 / 25.0 °C");
+	EXPECT_EQ(cells[3][1], "10.0 / 20.0 °C");
+	EXPECT_EQ(cells[4][1], "-5.0 / 20.0 °C");
+	EXPECT_EQ(cells[5], (std::vector<QString>{ "Additional moisture low/high", "0.75 / 6.25 g/m<sup>3</sup>" }));
+	EXPECT_EQ(cells[6][1], "8.0 W/m2K");
+	EXPECT_EQ(cells[7][1], "2.500e-08 s/m");
+	// no stored cooling flag: the summer cap is on
+	EXPECT_EQ(cells[8][1], "Piecewise linear with summer cap");
+	EXPECT_EQ(cells[10][1], "enabled");
+
+	// no location climate: table and the two design curves
+	ASSERT_EQ(itemCount(), 3u);
+	const GRAFO::ReportFrameItemTimeLineDataChart * temperature = chart(1);
+	const GRAFO::ReportFrameItemTimeLineDataChart * moisture = chart(2);
+	ASSERT_NE(temperature, nullptr);
+	ASSERT_NE(moisture, nullptr);
+	EXPECT_EQ(values(temperature, 0, false), (std::vector<double>{ 21, 21, 25, 25 }));
+	EXPECT_EQ(penColor(temperature), QColor(Qt::red));
+	EXPECT_EQ(values(moisture, 0, true), (std::vector<double>{ -10, -5, 20, 25 }));
+	EXPECT_EQ(values(moisture, 0, false), (std::vector<double>{ 6.25, 6.25, 0.75, 0.75 }));
+	EXPECT_EQ(penColor(moisture), QColor(Qt::blue));
+	EXPECT_EQ(moisture->model()->axisData(GRAFO::AbstractCartesianChartModel::YAxis,
+										  GRAFO::AbstractCartesianChartModel::AxisTitleText).toString(), "m in g/m<sup>3</sup>");
+
+	Interface noCap = high;
+	noCap.m_flag[Interface::IF_UseIndoorCooling].set("UseIndoorCooling", false);
+	const Cells capOff = describe(noCap);
+	EXPECT_EQ(capOff[8][1], "Piecewise linear, no summer cap");
+	EXPECT_EQ(capOff[10][1], "disabled");
+	EXPECT_EQ(values(chart(1), 0, false), (std::vector<double>{ 21, 21, 25, 27 }));
+
+	// a coefficient in a wrong unit reaches the caller before any item is added
+	Interface broken = high;
+	broken.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].set("CustomIndoorHeatTransferCoefficient", 1, ZEK::Unit("m"));
+	EXPECT_THROW(describe(broken), ZEK::Exception);
+	EXPECT_EQ(itemCount(), 0u);
+}
+
+
+TEST_F(IndoorClimateDescription, Model2014Table) {
+	Interface user = indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTAUserData);
+	user.m_para[Interface::IP_WTALowTemperature].set("WTALowTemperature", 293.15, ZEK::Unit("K"));
+	user.m_para[Interface::IP_WTAHighTemperature].set("WTAHighTemperature", 298.15, ZEK::Unit("K"));
+	user.m_para[Interface::IP_WTALowRelativeHumidity].set("WTALowRelativeHumidity", 0.35, ZEK::Unit("---"));
+	user.m_para[Interface::IP_WTAHighRelativeHumidity].set("WTAHighRelativeHumidity", 0.65, ZEK::Unit("---"));
+	Cells cells = describe(user);
+	ASSERT_EQ(cells.size(), 8u);
+	EXPECT_EQ(cells[0][0], "<b>ISO 15026 / WTA adaptive indoor climate model</b>");
+	EXPECT_EQ(cells[1][0], "Userd defined moisture load");
+	EXPECT_EQ(cells[2], (std::vector<QString>{ "Upper temperature", "25.0 °C" }));
+	EXPECT_EQ(cells[3], (std::vector<QString>{ "Lower temperature", "20.0 °C" }));
+	EXPECT_EQ(cells[4][1], "65.0 %");
+	EXPECT_EQ(cells[5][1], "35.0 %");
+	EXPECT_EQ(cells[7][1], "2.500e-08 s/m");
+	ASSERT_EQ(itemCount(), 3u);
+	EXPECT_EQ(values(chart(1), 0, false), (std::vector<double>{ 20, 20, 25, 25 }));
+	EXPECT_EQ(values(chart(2), 0, true), (std::vector<double>{ -15, -10, 20, 25 }));
+	EXPECT_EQ(values(chart(2), 0, false), (std::vector<double>{ 35, 35, 65, 65 }));
+
+	cells = describe(indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad));
+	EXPECT_EQ(cells[1][0], "Normal moisture load");
+	EXPECT_EQ(cells[4][1], "60.0 %");
+	EXPECT_EQ(cells[5][1], "30.0 %");
+
+	// a coefficient in a wrong unit: the rows so far and the curves stay
+	Interface broken = indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTALowLoad);
+	broken.m_para[Interface::IP_CustomIndoorHeatTransferCoefficient].set("CustomIndoorHeatTransferCoefficient", 1, ZEK::Unit("m"));
+	cells = describe(broken);
+	ASSERT_EQ(cells.size(), 8u);
+	EXPECT_EQ(cells[5][1], "25.0 %");
+	EXPECT_EQ(cells[6][0], "");
+	EXPECT_EQ(itemCount(), 3u);
+}
+
+
+TEST_F(IndoorClimateDescription, OtherModelsAddNothing) {
+	Interface wta2025 = indoor(Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad);
+	Interface wta2014 = indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad);
+	m_helper2014.addIndoorClimateDescription(wta2025, frame(), device(), 800, true);
+	m_helper2025.addIndoorClimateDescription(wta2014, frame(), device(), 800, true);
+	Interface outdoor = wta2025;
+	outdoor.m_type = Interface::IT_EngineeringOutdoor;
+	m_helper2025.addIndoorClimateDescription(outdoor, frame(), device(), 800, true);
+	EXPECT_EQ(itemCount(), 0u);
+}
+
+
+TEST_F(IndoorClimateDescription, GeneratedYear) {
+	// a constant 10 C / 80 % year: the 2025 model keeps the lower indoor temperature
+	setClimateFile(ClimateReportTest::writeWacFile(m_dir.path("constant.wac")));
+	describe(indoor(Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalp5Load));
+	ASSERT_EQ(itemCount(), 5u);
+	const GRAFO::ReportFrameItemTimeLineDataChart * temperature = chart(3);
+	const GRAFO::ReportFrameItemTimeLineDataChart * humidity = chart(4);
+	ASSERT_NE(temperature, nullptr);
+	ASSERT_NE(humidity, nullptr);
+	const std::vector<double> t = values(temperature, 0, false);
+	ASSERT_EQ(t.size(), 8760u);
+	for (double v : t)
+		ASSERT_NEAR(v, 21, 1e-9);
+	EXPECT_EQ(humidity->model()->axisData(GRAFO::AbstractCartesianChartModel::YAxis,
+										  GRAFO::AbstractCartesianChartModel::AxisTitleText).toString(), "&phi;<sub>i</sub> in %");
+	EXPECT_EQ(penColor(humidity), QColor(Qt::blue));
+
+	describe(indoor(Interface::CTI_IndoorWTA, Interface::IWTA_IndoorWTANormalLoad));
+	EXPECT_EQ(itemCount(), 5u);
+}
+
+
+TEST_F(IndoorClimateDescription, UnusableLocationClimateGivesTableAndCurves) {
+	const Interface iface = indoor(Interface::CTI_IndoorWTA2025, Interface::IWTA_IndoorWTANormalLoad);
+	// a short file without time points
+	std::ostringstream wac;
+	wac << "WAC\n10\nShort\nno time\n13.74\tlongitude\n51.05\tlatitude\n112\televation\n1\ttime zone\n1\ttime step\n"
+		<< "48\tlines\n8\tcolumns\nTA\tHREL\tISDH\tISD\tWD\tWS\tPSTA\tRN\n";
+	for (int h = 0; h < 48; ++h)
+		wac << "10\t0.8\t0\t0\t180\t3\t1013.25\t0\n";
+	const std::vector<std::string> files = { m_dir.write("short.wac", wac.str()), m_dir.path("missing.wac"),
+											  m_dir.write("broken.wac", "not a climate file\n") };
+	for (const std::string & file : files) {
+		setClimateFile(file);
+		describe(iface);
+		EXPECT_EQ(itemCount(), 3u) << file;
+	}
+}
