@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <memory>
 
 #include <QColor>
@@ -173,7 +174,8 @@ void KorReportFrameInterfacesAndClimate::addLocationClimate(QPaintDevice * devic
 	try {
 		loader->readClimateData(file, false);
 	}
-	catch (ZEK::Exception &) {
+	catch (std::exception &) {
+		// ZEK::Exception for files the loader rejects; anything else a broken file makes it throw
 		m_climateTable.setFormat(format.adjusted(1, 2, 1, width));
 		m_climateTable.setCellText(0, 0, QString("<h3>%1</h3>").arg(tr("Cannot read climate data:")), ALIGN_CENTER);
 		m_climateTable.setCellText(0, 1, QString::fromStdString(file.str()).toHtmlEscaped(), ALIGN_LEFT);
