@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <KorvinaTest/ScratchDir.h>
 
 #include "KorReportFrameConstruction2D.h"
 #include "KorReportFrameInterfaces2D.h"
@@ -61,4 +64,20 @@ TEST_F(InputReport2D, SketchNumbersFollowTheFramesAndAreRebuilt) {
 	report.setReportData(&m_data);
 	EXPECT_EQ(report.frames().size(), 8u);
 	EXPECT_EQ(report.frameSketchNumbers(), (SketchMap{ { 4, { 1 } }, { 5, { 1, 2 } } }));
+
+	// the whole report prints, and printing again (which rebuilds the frames) gives the same pages
+	m_settings.m_activatedFrames = { 2, 3, 4, 5, 6, 7, 8, 15 };
+	KorvinaTest::ScratchDir dir;
+	QPrinter printer(QPrinter::ScreenResolution);
+	printer.setOutputFormat(QPrinter::PdfFormat);
+	printer.setOutputFileName(QString::fromStdString(dir.path("report.pdf")));
+	report.setReportData(&m_data);
+	report.print(&printer, QFont());
+	const std::size_t placements = report.placements().size();
+	const int pages = report.pageCount();
+	EXPECT_GE(placements, 8u);
+	report.setReportData(&m_data);
+	report.print(&printer, QFont());
+	EXPECT_EQ(report.placements().size(), placements);
+	EXPECT_EQ(report.pageCount(), pages);
 }
