@@ -15,6 +15,7 @@
 
 #include "KorReportInput2D.h"
 #include "KorReportInput2DSketchPageWidget.h"
+#include "KorSettings.h"
 #include "test_KorReportInputFixture.h"
 
 using namespace InputReportTest;
@@ -245,4 +246,23 @@ TEST_F(SketchPage, OutputGroupSketchShowsOnlyItsOutputs) {
 	const PLANO::ConstructionViewSetup2D setup = m_page->dialogSetup(15, 2);
 	EXPECT_EQ(setup.m_outputColors.at("Flux"), gray(flux));
 	EXPECT_EQ(setup.m_outputColors.at("T"), m_report->projectHelper().m_outputColors.value("T"));
+}
+
+
+TEST_F(SketchPage, DialogLabelsOutputsWithTheirQuantities) {
+	KorSettings appSettings("KorvinaTest", "EditorReportsTests");
+	appSettings.m_quantityManager.addQuantity(ZEK::Quantity(ZEK::Quantity::STATE, "Temperature", "Temperature",
+		ZEK::Unit("C"), ZEK::Color(0xC0, 0x40, 0x00)));
+	KORVINA::Project p = plane2D();
+	for (auto output : { std::make_pair("T", "Temperature"), std::make_pair("X", "NoSuchQuantity") }) {
+		KORVINA::OutputFile file;
+		file.m_name = output.first;
+		file.m_quantity = output.second;
+		p.m_outputs.m_outputFiles.push_back(file);
+	}
+	open(p);
+	// an unknown quantity leaves its output without labels
+	const PLANO::ConstructionViewSetup2D setup = m_page->dialogSetup(4, 1);
+	EXPECT_EQ(setup.m_outputQuantityNames, (std::map<QString, QString>{ { "T", "Temperature" } }));
+	EXPECT_EQ(setup.m_outputQuantityUnits, (std::map<QString, QString>{ { "T", "C" } }));
 }
