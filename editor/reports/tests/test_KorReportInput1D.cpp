@@ -14,7 +14,11 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "KorReportFrameConstruction1D.h"
+#include "KorReportFrameContactCondition1D.h"
+#include "KorReportFrameFieldCondition1D.h"
+#include "KorReportFrameInitialCondition1D.h"
 #include "KorReportFrameInterfacesAndClimate.h"
+#include "KorReportFrameOutputs1D.h"
 #include "KorReportFrameProjectInfo.h"
 #include "KorReportFrameSolverInfo.h"
 #include "KorReportInput1D.h"
@@ -74,6 +78,10 @@ TEST_F(InputReport1D, FramesInChapterOrderForBothDirections) {
 		EXPECT_NE(dynamic_cast<KorReportFrameSolverInfo *>(report.frames()[1].second), nullptr);
 		EXPECT_NE(dynamic_cast<KorReportFrameConstruction1D *>(report.frames()[2].second), nullptr);
 		EXPECT_NE(dynamic_cast<KorReportFrameInterfacesAndClimate *>(report.frames()[3].second), nullptr);
+		EXPECT_NE(dynamic_cast<KorReportFrameContactCondition1D *>(report.frames()[4].second), nullptr);
+		EXPECT_NE(dynamic_cast<KorReportFrameInitialCondition1D *>(report.frames()[5].second), nullptr);
+		EXPECT_NE(dynamic_cast<KorReportFrameFieldCondition1D *>(report.frames()[6].second), nullptr);
+		EXPECT_NE(dynamic_cast<KorReportFrameOutputs1D *>(report.frames()[7].second), nullptr);
 
 		// every rendering builds the frames anew: one set of frames
 		report.setReportData(&m_data);

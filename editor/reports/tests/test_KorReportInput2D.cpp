@@ -9,7 +9,11 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "KorReportFrameConstruction2D.h"
+#include "KorReportFrameContactCondition2D.h"
+#include "KorReportFrameFieldCondition2D.h"
+#include "KorReportFrameInitialCondition2D.h"
 #include "KorReportFrameInterfaces2D.h"
+#include "KorReportFrameOutputs2D.h"
 #include "KorReportInput2D.h"
 #include "test_KorReportInputFixture.h"
 
@@ -46,6 +50,12 @@ TEST_F(InputReport2D, ProjectWithoutDefinitionsHasOnlyTheConstructionSketch) {
 	ASSERT_NE(interfaces, nullptr);
 	EXPECT_EQ(construction->frameType(), 4);
 	EXPECT_EQ(interfaces->frameType(), 5);
+	EXPECT_NE(dynamic_cast<KorReportFrameContactCondition2D *>(report.frames()[4].second), nullptr);
+	EXPECT_NE(dynamic_cast<KorReportFrameInitialCondition2D *>(report.frames()[5].second), nullptr);
+	EXPECT_NE(dynamic_cast<KorReportFrameFieldCondition2D *>(report.frames()[6].second), nullptr);
+	const auto * outputs = dynamic_cast<KorReportFrameOutputs2D *>(report.frames()[7].second);
+	ASSERT_NE(outputs, nullptr);
+	EXPECT_EQ(outputs->frameType(), 15);
 }
 
 
