@@ -149,6 +149,17 @@ KorColorMap grayOutColorsExcept(const KorColorMap & colors, const QString & name
 }
 
 
+KorColorMap grayOutColors(const KorColorMap & colors) {
+	KorColorMap result(colors);
+	for (auto & entry : result) {
+		const QRgb rgb = entry.second.rgb();
+		const int gray = (11 * qRed(rgb) + 16 * qGreen(rgb) + 5 * qBlue(rgb)) >> 5;
+		entry.second = QColor(gray, gray, gray, 255);
+	}
+	return result;
+}
+
+
 PLANO::Sketch2DData reportSketchData2D(KorReportBase * report, KorReportSettings * settings, int frameType,
 									   int sketchNumber)
 {

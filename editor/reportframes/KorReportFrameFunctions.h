@@ -55,6 +55,8 @@ std::vector<OutputAssignmentGroup> groupOutputAssignments(const KorAssignmentLis
 
 /*! A copy of the map with every colour but the named one replaced by its grey value. */
 KorColorMap grayOutColorsExcept(const KorColorMap & colors, const QString & name);
+/*! A copy of the map with every colour replaced by its grey value. */
+KorColorMap grayOutColors(const KorColorMap & colors);
 
 /*! The data of a 2D sketch of a frame: the report's project and its helper's colours and
 	assignments, the sketch options stored for (frame type, sketch number) or the defaults, and the

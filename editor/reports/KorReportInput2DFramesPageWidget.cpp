@@ -1,6 +1,6 @@
 #include "KorReportInput2DFramesPageWidget.h"
 
-KorReportInput2DFramesPageWidget::KorReportInput2DFramesPageWidget(QWidget * preview) :
-	Panelo::ReportPreviewPageWidget(preview)
+KorReportInput2DFramesPageWidget::KorReportInput2DFramesPageWidget(QWidget * parent) :
+	KorReportInput1DInputPageWidget(parent, "KorReportInput2DFramesPageWidget")
 {
 }

@@ -1,13 +1,15 @@
 #ifndef KorReportInput2DFramesPageWidgetH
 #define KorReportInput2DFramesPageWidgetH
 
-#include <Panelo/ReportPreviewPageWidget.h>
+#include "KorReportInput1DInputPageWidget.h"
 
-/*! Settings page "Input data" of the 2D input-data report preview. This version shows nothing yet. */
-class KorReportInput2DFramesPageWidget : public Panelo::ReportPreviewPageWidget {
+/*! Page "Input data" of the 2D input report preview: the page of the 1D report with its texts
+	in its own translation context. */
+class KorReportInput2DFramesPageWidget : public KorReportInput1DInputPageWidget {
 	Q_OBJECT
 public:
-	explicit KorReportInput2DFramesPageWidget(QWidget * preview);
+	/*! The parent must be the report's Panelo::ReportPreview. */
+	explicit KorReportInput2DFramesPageWidget(QWidget * parent);
 };
 
 #endif // KorReportInput2DFramesPageWidgetH
