@@ -69,4 +69,11 @@ void ReportFrameItemLineDataChart::addLine(const ZEK::UnitVector & x, const ZEK:
 	m_model->setSeriesData(markerStyle, index, Series::SeriesMarkerStyle);
 }
 
+
+void ReportFrameItemLineDataChart::addLineSeries(const ZEK::UnitVector & x, const ZEK::UnitVector & y,
+												 const QString & name, const QColor & color, int penWidth)
+{
+	ReportChartSetup::addLine(m_model.get(), x, y, name, color, penWidth);
+}
+
 } // namespace GRAFO

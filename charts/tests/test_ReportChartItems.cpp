@@ -323,6 +323,15 @@ TEST(ReportChartItems, MarkerItemAddsSeriesWithoutLines) {
 		EXPECT_EQ(model->seriesData(i, AbstractLineSeriesModel::SeriesMarkerStyle).toInt(), expected[i].style);
 	}
 
+	// curves beside the markers: solid lines of the pen width, no markers
+	item.addLineSeries(vec({ 0, 2 }, "m"), vec({ 1, 3 }, "K"), "Curve", Qt::red, 2);
+	const QPen pen = model->seriesData(2, AbstractLineSeriesModel::SeriesPen).value<QPen>();
+	EXPECT_EQ(pen.color(), QColor(Qt::red));
+	EXPECT_EQ(pen.width(), 2);
+	EXPECT_EQ(pen.style(), Qt::SolidLine);
+	EXPECT_NE(model->seriesData(2, AbstractLineSeriesModel::SeriesLineStyle).toInt(), -1);
+	EXPECT_EQ(model->seriesData(2, AbstractLineSeriesModel::SeriesMarkerStyle).toInt(), int(QwtSymbol::NoSymbol));
+
 	std::vector<Panelo::ReportDocumentElement> elements;
 	item.appendDocumentElements(elements);
 	ASSERT_EQ(elements.size(), 1u);

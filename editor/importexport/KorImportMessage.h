@@ -15,8 +15,4 @@ struct KorImportMessage {
 	static void addError(QVector<KorImportMessage> & messages, const QString & text);
 };
 
-/*! The messages as one text for a message box: lines "Info: ...", "Warning: ...", "Error: ...",
-	the whole text trimmed. */
-QString formatImportMessages(const QVector<KorImportMessage> & messages);
-
 #endif // KorImportMessageH

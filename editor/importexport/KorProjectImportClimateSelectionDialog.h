@@ -1,6 +1,7 @@
 #ifndef KorProjectImportClimateSelectionDialogH
 #define KorProjectImportClimateSelectionDialogH
 
+#include <memory>
 #include <vector>
 
 #include <QDialog>
@@ -8,19 +9,23 @@
 
 #include <KORVINA/ClimateCond.h>
 
-/*! After a version-5 conversion: the weather-station file that replaces tabulated climate
-	conditions, and the climate conditions whose data shall come from it.
+namespace Ui {
+	class KorProjectImportClimateSelectionDialog;
+}
 
-	Stand-in until the selection form exists: it shows nothing and gives what the form gives when
-	it is accepted at once, i.e. no weather file, and only the direct and diffuse short-wave
-	radiation conditions ticked (these always come from the weather file).
+/*! After a version-5 conversion: the weather-station file that replaces tabulated climate
+	conditions, and the climate conditions whose data shall come from it. Accepting and closing
+	the dialog give the same results; the short-wave radiation conditions are always taken from
+	the weather file.
 */
 class KorProjectImportClimateSelectionDialog : public QDialog {
 	Q_OBJECT
 public:
 	explicit KorProjectImportClimateSelectionDialog(QWidget * parent);
+	~KorProjectImportClimateSelectionDialog() override;
 
-	/*! Chooses the weather file and the substituted climate conditions for these conditions. */
+	/*! Lists the stations of the climate databases and the climate conditions, runs the dialog
+		and keeps the choice. */
 	void selectClimateData(const std::vector<KORVINA::ClimateCond> & climateConditions);
 
 	/*! The chosen weather file (with its database placeholder); empty when none was chosen. */
@@ -28,7 +33,17 @@ public:
 	/*! One flag per climate condition, in the order given: true when it is substituted. */
 	const std::vector<bool> & selectedClimateConditions() const { return m_selected; }
 
+private slots:
+	/*! Shows the description of the chosen station. */
+	void on_comboBoxClimate_currentIndexChanged(int index);
+
 private:
+	/*! Fills the combo box: the entry without weather data, then the stations of the settings. */
+	void updateClimateDataList();
+	/*! One row with a check box per climate condition. */
+	void updateClimateConditionTable(const std::vector<KORVINA::ClimateCond> & climateConditions);
+
+	std::unique_ptr<Ui::KorProjectImportClimateSelectionDialog>	m_ui;
 	QString				m_climateDataFilePath;
 	std::vector<bool>	m_selected;
 };

@@ -1,6 +1,7 @@
 #include "KorProjectImportRegistry.h"
 
 #include "KorCalidorProjectReader_v3_4_3_5.h"
+#include "detectImportFormat.h"
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 
 KorProjectImportRegistry::KorProjectImportRegistry() :

@@ -1,5 +1,27 @@
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 
+#include <cmath>
+#include <map>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include "KorWizardSeed.h"
+#include "readImportRootElement.h"
+
+namespace {
+
+/*! The attribute as a number; 0 when it is missing or no number. */
+double numberAttribute(const QXmlStreamAttributes & attributes, const char * name) {
+	bool ok = false;
+	const double value = attributes.value(name).toDouble(&ok);
+	return ok ? value : 0;
+}
+
+} // namespace
+
+
 QString KorTrevoProjectImporter_v2_3_2_4::description() const {
 	return tr("TREVO importer (program range 2.3-2.4, schema 2.0)");
 }
@@ -22,10 +44,197 @@ QString KorTrevoProjectImporter_v2_3_2_4::supportMessage(const KorImportFormatIn
 }
 
 
-bool KorTrevoProjectImporter_v2_3_2_4::importProject(const QString & /*filePath*/, KorWizardSeed & /*seed*/,
+bool KorTrevoProjectImporter_v2_3_2_4::importProject(const QString & filePath, KorWizardSeed & seed,
 	QVector<KorImportMessage> & messages, QString & errorText)
 {
 	KorImportMessage::addInfo(messages, tr("Using %1.").arg(description()));
-	errorText = tr("Reading TREVO projects is not available in this version.");
-	return false;
+	return createWizardSeed(filePath, seed, messages, errorText);
+}
+
+
+bool KorTrevoProjectImporter_v2_3_2_4::readProject(const QString & filePath, KorTrevoProject & project,
+	QVector<KorImportMessage> & messages, QString & errorText)
+{
+	QFile file(filePath);
+	if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+		errorText = tr("Cannot open source file '%1' for reading.").arg(filePath);
+		return false;
+	}
+	QXmlStreamReader reader(&file);
+	if (!readImportRootElement(reader)) {
+		errorText = reader.hasError() ? reader.errorString()
+			: tr("File '%1' is not a supported TREVO 2 project file.").arg(filePath);
+		return false;
+	}
+	// only the lower-case version attribute counts here
+	const QStringRef root = reader.name();
+	const QStringRef version = reader.attributes().value("version");
+	if (!((root == QLatin1String("TrevoProject") && version == QLatin1String("2.0"))
+		|| (root == QLatin1String("SepionProject") && version == QLatin1String("1.0"))))
+	{
+		errorText = tr("File '%1' is not a supported TREVO 2 project file.").arg(filePath);
+		return false;
+	}
+
+	while (reader.readNextStartElement()) {
+		bool ok = true;
+		if (reader.name() == QLatin1String("InputData"))
+			ok = readInputData(reader, project);
+		else if (reader.name() == QLatin1String("ProjectInformation"))
+			ok = readProjectInformation(reader, project);
+		else
+			reader.skipCurrentElement();
+		if (!ok || reader.hasError()) {
+			errorText = reader.errorString();
+			return false;
+		}
+	}
+	// up to the end of the document, so that broken content after the root is noticed
+	while (!reader.atEnd())
+		reader.readNext();
+	if (reader.hasError()) {
+		errorText = reader.errorString();
+		return false;
+	}
+	if (project.m_layers.empty()) {
+		errorText = tr("TREVO project does not contain any construction layers.");
+		return false;
+	}
+	KorImportMessage::addInfo(messages, tr("Read TREVO project '%1' with %2 layers.")
+		.arg(QFileInfo(filePath).fileName(), QString::number(project.m_layers.size())));
+	return true;
+}
+
+
+bool KorTrevoProjectImporter_v2_3_2_4::readInputData(QXmlStreamReader & reader, KorTrevoProject & project) {
+	while (reader.readNextStartElement()) {
+		if (reader.name() != QLatin1String("Construction")) {
+			reader.skipCurrentElement();
+			continue;
+		}
+		// the layers of all constructions form one list
+		while (reader.readNextStartElement()) {
+			if (reader.name() == QLatin1String("Layer")) {
+				if (!readLayer(reader, project))
+					return false;
+			}
+			else
+				reader.skipCurrentElement();
+		}
+		if (reader.hasError())
+			return false;
+	}
+	return !reader.hasError();
+}
+
+
+bool KorTrevoProjectImporter_v2_3_2_4::readLayer(QXmlStreamReader & reader, KorTrevoProject & project) {
+	KorTrevoLayer layer;
+	bool ok = false;
+	layer.m_thickness = reader.attributes().value("d").toDouble(&ok);
+	if (!ok || !std::isfinite(layer.m_thickness) || layer.m_thickness <= 0) {
+		reader.raiseError(tr("Invalid or missing layer thickness in TREVO project."));
+		return false;
+	}
+	// with several materials the last one counts
+	while (reader.readNextStartElement()) {
+		if (reader.name() == QLatin1String("Material")) {
+			if (!readMaterial(reader, layer))
+				return false;
+		}
+		else
+			reader.skipCurrentElement();
+	}
+	if (reader.hasError())
+		return false;
+	project.m_layers.push_back(layer);
+	return true;
+}
+
+
+bool KorTrevoProjectImporter_v2_3_2_4::readMaterial(QXmlStreamReader & reader, KorTrevoLayer & layer) {
+	const QXmlStreamAttributes attributes = reader.attributes();
+	bool ok = false;
+	const quint32 id = attributes.value("materialId").toUInt(&ok, 10);
+	if (!ok) {
+		reader.raiseError(tr("Invalid or missing material id in TREVO project."));
+		return false;
+	}
+	layer.m_sourceId = id;
+	layer.m_name = attributes.value("name").toString();
+	layer.m_productName = attributes.value("productName").toString();
+	layer.m_producer = attributes.value("producer").toString();
+	layer.m_rho = numberAttribute(attributes, "rho");
+	layer.m_lambda = numberAttribute(attributes, "lambda");
+	layer.m_mu = numberAttribute(attributes, "mu");
+	layer.m_w_80 = numberAttribute(attributes, "w_80");
+	layer.m_w_sat = numberAttribute(attributes, "w_sat");
+	layer.m_m_Aw = numberAttribute(attributes, "m_Aw");
+	reader.skipCurrentElement();
+	return !reader.hasError();
+}
+
+
+bool KorTrevoProjectImporter_v2_3_2_4::readProjectInformation(QXmlStreamReader & reader, KorTrevoProject & project) {
+	while (reader.readNextStartElement()) {
+		if (reader.name() == QLatin1String("Description"))
+			project.m_description = reader.readElementText(QXmlStreamReader::SkipChildElements);
+		else
+			reader.skipCurrentElement();
+	}
+	return !reader.hasError();
+}
+
+
+bool KorTrevoProjectImporter_v2_3_2_4::createWizardSeed(const QString & filePath, KorWizardSeed & seed,
+	QVector<KorImportMessage> & messages, QString & errorText)
+{
+	KorTrevoProject project;
+	if (!readProject(filePath, project, messages, errorText))
+		return false;
+
+	seed = KorWizardSeed();
+	seed.m_description = tr("Imported from TREVO project '%1'.").arg(QFileInfo(filePath).fileName());
+	if (!project.m_description.isEmpty())
+		seed.m_description += "\n\n" + project.m_description;
+	seed.m_hygrothermal = true;
+	seed.m_noClimateLocation = true;
+	seed.m_geometryType = WGT_1DVertical;
+	seed.m_leftIsOutside = true;
+
+	// source id -> name of the reference it was mapped to
+	std::map<quint32, std::string> mapped;
+	for (const KorTrevoLayer & layer : project.m_layers) {
+		KorMappedMaterial material;
+		if (!m_mapper.mapMaterial(layer.m_sourceId, layer.m_name, material, messages)) {
+			errorText = tr("Material mapping failed for source material '%1'.").arg(layer.m_name);
+			return false;
+		}
+		if (mapped.find(layer.m_sourceId) == mapped.end()) {
+			KorWizardSeedMaterial m;
+			m.m_sourceId = layer.m_sourceId;
+			m.m_name = layer.m_name;
+			m.m_productName = layer.m_productName;
+			m.m_producer = layer.m_producer;
+			m.m_rho = layer.m_rho;
+			m.m_lambda = layer.m_lambda;
+			m.m_mu = layer.m_mu;
+			m.m_w_80 = layer.m_w_80;
+			m.m_w_sat = layer.m_w_sat;
+			m.m_m_Aw = layer.m_m_Aw;
+			m.m_reference = material.m_reference;
+			seed.m_materials.push_back(m);
+			mapped[layer.m_sourceId] = material.m_reference.m_displayName;
+			KorImportMessage::addInfo(messages, tr("Mapped TREVO material '%1' (id %2) to Korvina material '%3' from %4.")
+				.arg(layer.m_name, QString::number(layer.m_sourceId),
+					QString::fromStdString(material.m_reference.m_displayName), material.m_databaseLabel));
+		}
+		KorWizardSeedLayer seedLayer;
+		seedLayer.m_thickness = layer.m_thickness;
+		seedLayer.m_materialName = mapped[layer.m_sourceId];
+		seed.m_layers.push_back(seedLayer);
+	}
+	KorImportMessage::addInfo(messages, tr("Prepared wizard seed for %1 imported construction layers.")
+		.arg(project.m_layers.size()));
+	return true;
 }

@@ -49,6 +49,7 @@
 #include "KorInput2DConstructionDialog.h"
 #include "KorLogFileDialog.h"
 #include "KorMaterialIdMapper.h"
+#include "KorNewProjectWizardDialog.h"
 #include "KorPreferencesDialog.h"
 #include "KorPreview3DDialog.h"
 #include "KorProjectImportDialog.h"
@@ -69,6 +70,7 @@
 #include "KorSimulationStartWidget.h"
 #include "KorWizardSeed.h"
 #include "X3D_KorvinaGeometrie.h"
+#include "formatImportMessages.h"
 #include "KorCCBCListWidget.h"
 #include "KorConditionListWidget.h"
 #include "KorConstructionGraphicsView.h"
@@ -150,6 +152,10 @@ KorMainWindow::KorMainWindow() :
 	connect(&m_projectHandler, &KorProjectHandler::updateActions, this, &KorMainWindow::onUpdateActions);
 	connect(&m_projectHandler, &KorProjectHandler::updateRecentProjects, this, &KorMainWindow::onUpdateRecentProjects);
 	connect(&m_projectHandler, &KorProjectHandler::fixProjectAfterRead, this, &KorMainWindow::onFixProjectAfterRead);
+	m_projectHandler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed * seed) {
+		KorNewProjectWizardDialog wizard(parent);
+		return seed != nullptr ? wizard.createProjectFromSeed(project, *seed) : wizard.createProject(project);
+	});
 
 	m_recentProjectsMenu = new QMenu(this);
 	m_ui->actionFileRecentProjects->setMenu(m_recentProjectsMenu);
@@ -1142,7 +1148,7 @@ void KorMainWindow::importIntoWizard(bool calidor) {
 
 void KorMainWindow::createProjectFromImport(const KorWizardSeed & seed) {
 	// the open project is closed only once the imported data are complete
-	if (!m_projectHandler.closeProject(this))
+	if (m_projectHandler.isValid() && !m_projectHandler.closeProject(this))
 		return;
 	if (m_projectHandler.newProjectFromImport(this, seed))
 		updateThumbnail();

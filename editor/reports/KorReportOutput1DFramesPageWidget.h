@@ -1,12 +1,13 @@
 #ifndef KorReportOutput1DFramesPageWidgetH
 #define KorReportOutput1DFramesPageWidgetH
 
-#include <Panelo/ReportPreviewPageWidget.h>
+#include "KorReportFrameSwitchesPageWidget.h"
 
-/*! Settings page "Output data" of the 1D assessment report preview. This version shows nothing yet. */
-class KorReportOutput1DFramesPageWidget : public Panelo::ReportPreviewPageWidget {
+/*! Page "Output data" of the 1D assessment report preview: switches the report's frames. */
+class KorReportOutput1DFramesPageWidget : public KorReportFrameSwitchesPageWidget {
 	Q_OBJECT
 public:
+	/*! The parent is the report preview. */
 	explicit KorReportOutput1DFramesPageWidget(QWidget * preview);
 };
 

@@ -1,12 +1,13 @@
 #ifndef KorReportOutput2DFramesPageWidgetH
 #define KorReportOutput2DFramesPageWidgetH
 
-#include <Panelo/ReportPreviewPageWidget.h>
+#include "KorReportFrameSwitchesPageWidget.h"
 
-/*! Settings page "Output data" of the 2D assessment report preview. This version shows nothing yet. */
-class KorReportOutput2DFramesPageWidget : public Panelo::ReportPreviewPageWidget {
+/*! Page "Output data" of the 2D assessment report preview: switches the report's frames. */
+class KorReportOutput2DFramesPageWidget : public KorReportFrameSwitchesPageWidget {
 	Q_OBJECT
 public:
+	/*! The parent is the report preview. */
 	explicit KorReportOutput2DFramesPageWidget(QWidget * preview);
 };
 

@@ -35,6 +35,11 @@ public:
 		series on the legend is shown. Throws ZEK::Exception for missing or incompatible units. */
 	void addLine(const ZEK::UnitVector & x, const ZEK::UnitVector & y, const QString & name,
 				 const QColor & color, int markerSize, int markerStyle);
+	/*! Adds a series drawn as a solid line of the pen width (square cap, bevel join) without
+		markers, as the time-line charts draw theirs; from the second series on the legend is shown.
+		Throws ZEK::Exception for missing or incompatible units. */
+	void addLineSeries(const ZEK::UnitVector & x, const ZEK::UnitVector & y, const QString & name,
+					   const QColor & color, int penWidth);
 
 	LineSeriesContentModel * model() const { return m_model.get(); }
 	Chart * chart() const { return m_chart.get(); }

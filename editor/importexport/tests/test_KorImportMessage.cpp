@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KorImportMessage.h"
+#include "formatImportMessages.h"
 
 TEST(KorImportMessage, MessagesAreLabelledByKindAndTrimmed) {
 	QVector<KorImportMessage> messages;
@@ -9,10 +10,13 @@ TEST(KorImportMessage, MessagesAreLabelledByKindAndTrimmed) {
 	EXPECT_EQ(formatImportMessages(messages), QString("Info: m0\nWarning: m1\nError: m2\n: m7"));
 	EXPECT_EQ(formatImportMessages({}), QString());
 
-	QVector<KorImportMessage> two;
-	KorImportMessage::addInfo(two, "a");
-	KorImportMessage::addWarning(two, "b \n");
-	EXPECT_EQ(formatImportMessages(two), QString("Info: a\nWarning: b"));
-	KorImportMessage::addError(two, "c");
-	EXPECT_EQ(two.back().m_kind, 2);
+	QVector<KorImportMessage> three;
+	KorImportMessage::addInfo(three, "  a");
+	KorImportMessage::addWarning(three, "b");
+	KorImportMessage::addError(three, "c \n");
+	EXPECT_EQ(formatImportMessages(three), QString("Info:   a\nWarning: b\nError: c"));
+	ASSERT_EQ(three.size(), 3);
+	EXPECT_EQ(three[0].m_kind, 0);
+	EXPECT_EQ(three[1].m_kind, 1);
+	EXPECT_EQ(three[2].m_kind, 2);
 }

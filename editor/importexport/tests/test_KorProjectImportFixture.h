@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,11 +20,13 @@
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
+#include "KorProjectImportClimateSelectionDialog.h"
 #include "KorProjectImportDialog.h"
 #include "KorSettings.h"
 
 /*! Runs version-5 conversions of texts written into a scratch directory. The target dialog
-	answers with m_target, the modal run records the log and returns m_execResult. */
+	answers with m_target, the modal run records the log and returns m_execResult; the
+	weather-data dialog is handed to m_climateChoice. */
 class KorProjectImportTest : public ::testing::Test {
 protected:
 	struct Box { QString title; QString text; };
@@ -41,6 +44,13 @@ protected:
 		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & t, const QString & x) {
 			m_critical.push_back(Box{ t, x }); };
 		Panelo::Dialogs::hooks().exec = [this](QDialog & d) {
+			// the weather-data choice after the conversion: as the test chooses, else taken as shown
+			if (auto * climate = qobject_cast<KorProjectImportClimateSelectionDialog *>(&d)) {
+				++m_climateExecCount;
+				if (m_climateChoice)
+					m_climateChoice(*climate);
+				return int(QDialog::Accepted);
+			}
 			++m_execCount;
 			m_openEnabled = d.findChild<QPushButton *>("pushButtonOpen")->isEnabled();
 			return m_execResult;
@@ -110,6 +120,9 @@ protected:
 	QString									m_fileName;
 	int										m_execResult = 0;
 	int										m_execCount = 0;
+	/*! Runs on the weather-data dialog while it is shown. */
+	std::function<void(KorProjectImportClimateSelectionDialog &)>	m_climateChoice;
+	int										m_climateExecCount = 0;
 	bool									m_openEnabled = false;
 	std::vector<Box>						m_saveDialogs;
 	std::vector<Box>						m_critical;

@@ -119,10 +119,12 @@ protected:
 				const KorWizardSeed * seed)
 			{
 				m_wizardSeeds << (seed != nullptr ? seed->m_description : QString("(none)"));
+				if (seed != nullptr)
+					m_lastSeed = *seed;
 				p.m_disc.XSteps.m_data.assign(10, 0.01);
 				p.m_disc.YSteps.m_data.assign(1, 0.01);
 				p.m_disc.ZSteps.m_data.assign(1, 0.01);
-				return true;
+				return m_wizardAnswer;
 			});
 		}
 		return *m_window;
@@ -175,6 +177,9 @@ protected:
 	QStringList							m_wizardSeeds;
 	QString								m_convertedProject;
 	int									m_conversionResult = 0;
+	/*! What the wizard stand-in answers, and the seed it got last. */
+	bool								m_wizardAnswer = true;
+	KorWizardSeed						m_lastSeed;
 };
 
 const char * const CALIDOR_FILE = "<?xml version='1.0'?>\n<RoomModelProject version='3.5'><Room/></RoomModelProject>\n";
@@ -333,13 +338,14 @@ TEST_F(KorImportActionsTest, CalidorImportEndsSilentlyWhenNoConstructionIsChosen
 	EXPECT_EQ(lastImportDirectory().toString(), q(m_dir.path("rooms")));
 	EXPECT_EQ(m_asked, QStringList({ "Import Calidor project||Calidor project files (*.rmxml *.xml);;All files (*.*)" }));
 
-	// accepted without a selection: the seed cannot be built
+	// accepted with the one construction, whose type the project lacks: the seed cannot be built
 	Panelo::Dialogs::hooks().exec = [](QDialog &) { return int(QDialog::Accepted); };
 	trigger("actionFileImportCalidorProject");
 	ASSERT_EQ(m_critical.size(), 1u);
 	EXPECT_EQ(m_critical[0].title, QString("Import Calidor project"));
-	EXPECT_EQ(m_critical[0].text, QString("No Calidor construction was selected for import.\n\n"
+	EXPECT_EQ(m_critical[0].text, QString("Selected Calidor construction references unknown construction type id 0.\n\n"
 		"Info: Detected import format 'Calidor', root 'RoomModelProject', version '3.5'."));
+	EXPECT_TRUE(m_wizardSeeds.isEmpty());
 }
 
 
@@ -355,4 +361,103 @@ TEST_F(KorImportActionsTest, CancelledFileChoiceChangesNothing) {
 	EXPECT_EQ(lastImportDirectory().toString(), QString("/kept"));
 	EXPECT_TRUE(m_converted.isEmpty());
 	EXPECT_TRUE(m_critical.empty());
+}
+
+
+namespace {
+
+/*! A tiny material file with that English name. */
+void writeMaterial(const KorvinaTest::ScratchDir & dir, const std::string & file, const std::string & name) {
+	dir.write(file, "K6MAPQX! 006.002\n[IDENTIFICATION]\n  NAME = en:" + name
+		+ "\n[STORAGE_BASE_PARAMETERS]\n  RHO = 1800 kg/m3\n");
+}
+
+const char * const TREVO_WALL = "<?xml version='1.0'?>\n<TrevoProject version='2.0'><InputData><Construction>"
+	"<Layer d='0.02'><Material materialId='12' name='Plaster'/></Layer>"
+	"<Layer d='0.3'><Material materialId='20' name='Brick'/></Layer>"
+	"</Construction></InputData></TrevoProject>\n";
+
+const char * const CALIDOR_ROOM = "<?xml version='1.0'?>\n<RoomModelProject version='3.4.2'><Room><Geometry>"
+	"<Constructions><RoomConstruction><constructionId>1</constructionId><inclination>0</inclination>"
+	"</RoomConstruction></Constructions></Geometry></Room><EmbeddedDataBase>"
+	"<Materials><Material id='12' name='de:Putz|en:Plaster'/></Materials>"
+	"<ConstructionTypes><ConstructionType id='1' name='Roof'><Layers><Layer materialId='12' d='0.05'/></Layers>"
+	"</ConstructionType></ConstructionTypes></EmbeddedDataBase></RoomModelProject>\n";
+
+} // namespace
+
+
+TEST_F(KorImportActionsTest, CalidorActionRefusesATrevoFileWithTheTrevoSupportMessage) {
+	window();
+	choose(q(m_dir.write("wall.tvp", TREVO_WALL)));
+	trigger("actionFileImportCalidorProject");
+	ASSERT_EQ(m_critical.size(), 1u);
+	const QString support = "This Korvina build supports TREVO program versions 2.3 to 2.4. The readable project "
+		"schema currently accepted is 'TrevoProject' version '2.0'. TREVO project files do not expose the program "
+		"version directly, so support is validated via the file schema.";
+	EXPECT_EQ(m_critical[0].title, QString("Import Calidor project"));
+	EXPECT_EQ(m_critical[0].text, support + "\n\nInfo: Detected import format 'TREVO', root 'TrevoProject', "
+		"version '2.0'.\nInfo: " + support);
+	EXPECT_TRUE(m_wizardSeeds.isEmpty());
+}
+
+
+TEST_F(KorImportActionsTest, RealImportsReachTheWizardAndWarnOnlyWhenNeeded) {
+	writeMaterial(m_dir, "db/Plaster_12.m6", "Lime plaster");
+	writeMaterial(m_dir, "db/Brick_20.m6", "Solid brick");
+	const QString thumbnail = KorMainWindow::thumbnailPath(QString());
+	QFile::remove(thumbnail);
+
+	// information only: no box, the wizard gets the seed and the thumbnail is made
+	choose(q(m_dir.write("in/wall.tvp", TREVO_WALL)));
+	trigger("actionFileImportTrevoProject");
+	EXPECT_TRUE(m_critical.empty());
+	EXPECT_TRUE(m_information.empty());
+	ASSERT_EQ(m_wizardSeeds.size(), 1);
+	EXPECT_EQ(m_lastSeed.m_description, QString("Imported from TREVO project 'wall.tvp'."));
+	ASSERT_EQ(m_lastSeed.m_layers.size(), 2u);
+	EXPECT_EQ(m_lastSeed.m_layers[1].m_materialName, "Solid brick");
+	ASSERT_EQ(m_lastSeed.m_materials.size(), 2u);
+	EXPECT_EQ(m_lastSeed.m_materials[0].m_reference.m_filename.str(), "${Material Database}/Plaster_12.m6");
+	EXPECT_TRUE(window().projectHandler().isValid());
+	EXPECT_TRUE(QFile::exists(thumbnail));
+	QFile::remove(thumbnail);
+
+	// a second file of id 12: the TREVO importer scanned once and does not see it ...
+	writeMaterial(m_dir, "userdb/Other_plaster_12.m6", "Other plaster");
+	answerSaveQuestion(QMessageBox::Discard);
+	trigger("actionFileImportTrevoProject");
+	EXPECT_TRUE(m_information.empty());
+	EXPECT_EQ(m_wizardSeeds.size(), 2);
+
+	// ... every Calidor import scans afresh and warns once, before the wizard
+	choose(q(m_dir.write("in/room.rmxml", CALIDOR_ROOM)));
+	int execs = 0;
+	Panelo::Dialogs::hooks().exec = [&execs](QDialog &) { ++execs; return int(QDialog::Accepted); };
+	trigger("actionFileImportCalidorProject");
+	EXPECT_EQ(execs, 1);
+	EXPECT_TRUE(m_critical.empty());
+	ASSERT_EQ(m_information.size(), 1u);
+	EXPECT_EQ(m_information[0].title, QString("Import Calidor project"));
+	EXPECT_EQ(m_information[0].text, QString(
+		"Info: Detected import format 'Calidor', root 'RoomModelProject', version '3.4.2'.\n"
+		"Info: This Korvina build supports Calidor project versions 3.4 to 3.5. Detected project version is '3.4.2'.\n"
+		"Info: Using Calidor reader v3.4-3.5.\n"
+		"Info: Read Calidor project 'room.rmxml' with 1 room constructions, 1 construction types and 1 materials.\n"
+		"Warning: Multiple Korvina materials with id 12 were found for 'Plaster'. Using 'Lime plaster'.\n"
+		"Info: Mapped Calidor material 'Plaster' (id 12) to Korvina material 'Lime plaster' from material database.\n"
+		"Info: Prepared wizard seed for Calidor construction 'Roof' with 1 layers."));
+	ASSERT_EQ(m_wizardSeeds.size(), 3);
+	EXPECT_EQ(m_lastSeed.m_geometryType, 1u);
+	EXPECT_EQ(lastImportDirectory().toString(), q(m_dir.path("in")));
+
+	// a cancelled wizard leaves no project and makes no thumbnail
+	EXPECT_TRUE(QFile::remove(thumbnail));
+	m_wizardAnswer = false;
+	answerSaveQuestion(QMessageBox::Discard);
+	choose(q(m_dir.path("in/wall.tvp")));
+	trigger("actionFileImportTrevoProject");
+	EXPECT_EQ(m_wizardSeeds.size(), 4);
+	EXPECT_FALSE(window().projectHandler().isValid());
+	EXPECT_FALSE(QFile::exists(thumbnail));
 }

@@ -1,8 +1,10 @@
-#include "KorImportFormatInfo.h"
+#include "detectImportFormat.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QXmlStreamReader>
+
+#include "readImportRootElement.h"
 
 namespace {
 
@@ -21,10 +23,9 @@ bool detectImportFormat(const QString & filePath, KorImportFormatInfo & info, QS
 	}
 	info = KorImportFormatInfo();
 
+	// only the first start element is looked at
 	QXmlStreamReader reader(&file);
-	while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement)
-		;
-	if (!reader.isStartElement()) {
+	if (!readImportRootElement(reader)) {
 		if (reader.hasError())
 			errorText = reader.errorString();
 		else
@@ -36,6 +37,7 @@ bool detectImportFormat(const QString & filePath, KorImportFormatInfo & info, QS
 	info.m_version = reader.attributes().value("version").toString();
 	if (info.m_version.isEmpty())
 		info.m_version = reader.attributes().value("Version").toString();
+	info.m_parsedVersion = KorImportVersion::fromString(info.m_version);
 
 	if (info.m_rootElement == "TrevoProject" || info.m_rootElement == "SepionProject") {
 		info.m_kind = 1;

@@ -1,0 +1,315 @@
+#include "KorNewProjectWPGeometry.h"
+#include "ui_KorNewProjectWPGeometry.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+#include <KORVINA/Disc.h>
+#include <KORVINA/Discretization.h>
+#include <KORVINA/Range.h>
+#include <Panelo/Dialogs.h>
+#include <ZEK/matrix_3d.h>
+
+#include "KorGuiUtils.h"
+#include "KorInput2DConstructionDialog.h"
+#include "LayerTableItemDelegate.h"
+
+namespace {
+
+/*! Width in m of the steps of a free grid and of new layers. */
+const double DEFAULT_STEP = 0.1;
+
+/*! Picture of each geometry type below ":/gfx/construction/grid_types/". */
+const char * const GEOMETRY_PICTURES[NUM_WGT] = {
+	"grid_1D_hor_.svg",
+	"grid_1D_ver.svg",
+	"grid_2D.svg",
+	"grid_3D.svg",
+	"grid_2D_rot.svg",
+	"grid_3D_rot.svg"
+};
+
+} // namespace
+
+
+KorNewProjectWPGeometry::KorNewProjectWPGeometry(QWidget * parent) :
+	QWizardPage(parent),
+	m_ui(new Ui::KorNewProjectWPGeometry)
+{
+	m_ui->setupUi(this);
+	setPixmap(QWizard::WatermarkPixmap,
+			  QPixmap(":/gfx/Korvina_Logo_headline/Korvina_Logo_headline_background_128x600_rotated.png"));
+	setTitle(tr("Geometry setup"));
+	setSubTitle(tr("Please select the geometry to be used in the project. The geometry type can later be "
+				   "changed by adding rows and columns and changing the rotation-symmetric geometry option."));
+
+	on_comboBoxGeometryType_currentIndexChanged(WGT_1DVertical);
+
+	registerField(KorWizardField::GeometryType, m_ui->comboBoxGeometryType);
+	registerField(KorWizardField::ColumnCount, m_ui->spinBoxColumnCount);
+	registerField(KorWizardField::RowCount, m_ui->spinBoxRowCount);
+	registerField(KorWizardField::CreateDiscretisation, m_ui->checkBoxDiscretisation);
+
+	{
+		const QSignalBlocker blocker(m_ui->comboBoxGeometryType);
+		const QString texts[NUM_WGT] = {
+			tr("1D Vertical (Wall)"),
+			tr("1D Horizontal (Floor/Ceiling/Roof)"),
+			tr("2D (Cartesian Grid)"),
+			tr("3D (Cartesian Grid)"),
+			tr("2D Rotation-Symmetric"),
+			tr("3D Rotation-Symmetric")
+		};
+		for (int t = 0; t < NUM_WGT; ++t)
+			m_ui->comboBoxGeometryType->addItem(texts[t], t);
+	}
+
+	QTableWidget * table = m_ui->tableWidgetLayers;
+	const QString thicknessHeader = tr("Thickness in m");
+	table->setHorizontalHeaderLabels(QStringList() << thicknessHeader << tr("Material name"));
+	table->setItemDelegate(new LayerTableItemDelegate(&m_materials, &m_layers, table));
+	KorGuiUtils::setTableRowHeight(table, false);
+	table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+	const int minWidth = QFontMetrics(table->horizontalHeader()->font()).horizontalAdvance(thicknessHeader) + 24;
+	table->setColumnWidth(0, std::max(table->columnWidth(0), minWidth));
+	table->setRowCount(0);
+	m_ui->label2DConstructionPreview->setVisible(false);
+}
+
+
+KorNewProjectWPGeometry::~KorNewProjectWPGeometry() {
+	delete m_ui;
+}
+
+
+unsigned int KorNewProjectWPGeometry::layerCount() const {
+	switch (geometryType()) {
+		case WGT_1DVertical:
+		case WGT_2DRotationSymmetric:
+			return static_cast<unsigned int>(m_ui->spinBoxColumnCount->value());
+		case WGT_1DHorizontal:
+			return static_cast<unsigned int>(m_ui->spinBoxRowCount->value());
+		default:
+			return 0;
+	}
+}
+
+
+void KorNewProjectWPGeometry::updateLayerTable() {
+	const unsigned int n = layerCount();
+	QTableWidget * table = m_ui->tableWidgetLayers;
+	table->setRowCount(static_cast<int>(n));
+
+	const std::string defaultMaterial = m_materials.empty() ? std::string() : m_materials.front().m_displayName;
+	if (n == 1 && !m_materials.empty() && !m_layers.empty() && m_layers.front().m_materialName.empty())
+		m_layers.front().m_materialName = defaultMaterial;
+	while (m_layers.size() < n)
+		m_layers.push_back(KorWizardSeedLayer{ DEFAULT_STEP, defaultMaterial });
+
+	for (unsigned int i = 0; i < n; ++i) {
+		const KorWizardSeedLayer & layer = m_layers[i];
+		const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsEditable;
+		QTableWidgetItem * thicknessItem = new QTableWidgetItem(QString::number(layer.m_thickness, 'f', 3));
+		thicknessItem->setFlags(flags);
+		table->setItem(static_cast<int>(i), 0, thicknessItem);
+		QTableWidgetItem * materialItem = new QTableWidgetItem(QString::fromStdString(layer.m_materialName));
+		materialItem->setFlags(flags);
+		table->setItem(static_cast<int>(i), 1, materialItem);
+	}
+}
+
+
+void KorNewProjectWPGeometry::setMaterials(const std::vector<KORVINA::MaterialReference> & materials) {
+	if (&materials != &m_materials)
+		m_materials = materials;
+	updateLayerTable();
+}
+
+
+void KorNewProjectWPGeometry::renameLayerMaterials(const std::map<std::string, std::string> & nameMap) {
+	for (KorWizardSeedLayer & layer : m_layers) {
+		const auto it = nameMap.find(layer.m_materialName);
+		if (it != nameMap.end())
+			layer.m_materialName = it->second;
+	}
+	updateLayerTable();
+}
+
+
+void KorNewProjectWPGeometry::setFromSeed(unsigned int geometryType, const std::vector<KorWizardSeedLayer> & layers) {
+	const int index = m_ui->comboBoxGeometryType->findData(static_cast<int>(geometryType));
+	if (index >= 0)
+		m_ui->comboBoxGeometryType->setCurrentIndex(index);
+	m_layers = layers;
+	for (KorWizardSeedLayer & layer : m_layers)
+		layer.m_thickness = std::max(layer.m_thickness, LayerTableItemDelegate::MIN_THICKNESS);
+	const int count = std::max(1, static_cast<int>(m_layers.size()));
+	if (geometryType == WGT_1DVertical || geometryType == WGT_2DRotationSymmetric) {
+		m_ui->spinBoxColumnCount->setValue(count);
+		m_ui->spinBoxRowCount->setValue(1);
+	}
+	else if (geometryType == WGT_1DHorizontal) {
+		m_ui->spinBoxColumnCount->setValue(1);
+		m_ui->spinBoxRowCount->setValue(count);
+	}
+	updateLayerTable();
+}
+
+
+void KorNewProjectWPGeometry::storeGeometry(KORVINA::Disc & disc, std::vector<KORVINA::Assignment> & assignments,
+											const std::vector<KORVINA::MaterialReference> & /*materials*/) const
+{
+	const int type = geometryType();
+	const unsigned int columns = static_cast<unsigned int>(m_ui->spinBoxColumnCount->value());
+	const unsigned int rows = static_cast<unsigned int>(m_ui->spinBoxRowCount->value());
+	disc.XSteps.m_data.assign(columns, DEFAULT_STEP);
+	disc.YSteps.m_data.assign(rows, DEFAULT_STEP);
+	disc.ZSteps.m_data.assign(1, 1.0);
+
+	// a layer the table never showed keeps the default thickness
+	auto thickness = [this](unsigned int i) {
+		return i < m_layers.size() ? m_layers[i].m_thickness : DEFAULT_STEP;
+	};
+	switch (type) {
+		case WGT_1DVertical:
+		case WGT_2DRotationSymmetric:
+			disc.YSteps.m_data.assign(1, 1.0);
+			for (unsigned int i = 0; i < columns; ++i)
+				disc.XSteps.m_data[i] = thickness(i);
+			if (type == WGT_2DRotationSymmetric)
+				disc.ZSteps.m_data.assign(1, 0.0);
+			break;
+		case WGT_1DHorizontal:
+			disc.XSteps.m_data.assign(1, 1.0);
+			for (unsigned int i = 0; i < rows; ++i)
+				disc.YSteps.m_data[i] = thickness(rows - 1 - i);
+			break;
+		default:
+			if (!m_columnWidths.empty())
+				disc.XSteps.m_data = m_columnWidths;
+			if (!m_rowHeights.empty())
+				disc.YSteps.m_data = m_rowHeights;
+			assignments.insert(assignments.end(), m_assignments2D.begin(), m_assignments2D.end());
+			if (type == WGT_3DRotationSymmetric)
+				disc.ZSteps.m_data.assign(1, 0.0);
+			return;
+	}
+
+	const unsigned int n = layerCount();
+	for (unsigned int i = 0; i < n && i < m_layers.size(); ++i) {
+		if (m_layers[i].m_materialName.empty())
+			continue;
+		KORVINA::Assignment assignment;
+		assignment.m_type = KORVINA::Assignment::AT_Material;
+		assignment.m_location = KORVINA::Assignment::AL_Element;
+		assignment.m_reference = m_layers[i].m_materialName;
+		if (type == WGT_1DHorizontal)
+			assignment.m_range.set(0, n - 1 - i, 0, 0, n - 1 - i, 0);
+		else
+			assignment.m_range.set(i, 0, 0, i, 0, 0);
+		assignments.push_back(assignment);
+	}
+}
+
+
+void KorNewProjectWPGeometry::createDiscretisation(KORVINA::Disc & disc, std::vector<KORVINA::Assignment> & assignments,
+												   const std::vector<KORVINA::MaterialReference> & materials) const
+{
+	const int type = geometryType();
+	const unsigned int n = layerCount();
+	if (!m_ui->checkBoxDiscretisation->isChecked() || !isLayerGeometryType(static_cast<unsigned int>(type))
+		|| n < 2 || m_layers.size() < n || m_materials.empty())
+	{
+		return;
+	}
+	const unsigned int nx = static_cast<unsigned int>(disc.XSteps.m_data.size());
+	const unsigned int ny = static_cast<unsigned int>(disc.YSteps.m_data.size());
+	const unsigned int nz = static_cast<unsigned int>(disc.ZSteps.m_data.size());
+	if (nx == 0 || ny == 0 || nz == 0)
+		return;
+
+	KORVINA::Discretization::AssignmentGrid grid;
+	KORVINA::Discretization::updateDiscAssignmentGrid(nx, ny, nz, assignments, materials, grid);
+
+	const int direction = type == WGT_1DHorizontal ? 2 : 1;
+	KORVINA::Range range;
+	range.set(0, 0, 0, nx - 1, ny - 1, nz - 1);
+	KORVINA::Disc::autoDisc(grid, disc.XSteps.m_data, disc.YSteps.m_data, disc.ZSteps.m_data, assignments,
+							direction, range, 0.001, 0.02, 1.3, true);
+}
+
+
+void KorNewProjectWPGeometry::on_comboBoxGeometryType_currentIndexChanged(int index) {
+	const QVariant data = m_ui->comboBoxGeometryType->itemData(index);
+	const int type = data.isValid() ? data.toInt() : index;
+	m_ui->spinBoxRowCount->setEnabled(type != WGT_1DVertical && type != WGT_2DRotationSymmetric);
+	m_ui->spinBoxColumnCount->setEnabled(type != WGT_1DHorizontal);
+	if (type >= 0 && type < NUM_WGT)
+		m_ui->widgetGeometryPixmap->load(QString(":/gfx/construction/grid_types/%1").arg(GEOMETRY_PICTURES[type]));
+	m_ui->stackedWidget->setVisible(true);
+	if (isLayerGeometryType(static_cast<unsigned int>(type))) {
+		m_ui->stackedWidget->setCurrentWidget(m_ui->page1D);
+		updateLayerTable();
+	}
+	else {
+		m_ui->stackedWidget->setCurrentWidget(m_ui->page2DStandard);
+		showPreview();
+	}
+}
+
+
+void KorNewProjectWPGeometry::on_spinBoxRowCount_valueChanged(int /*value*/) {
+	if (m_ui->stackedWidget->currentWidget() == m_ui->page1D)
+		updateLayerTable();
+}
+
+
+void KorNewProjectWPGeometry::on_spinBoxColumnCount_valueChanged(int /*value*/) {
+	if (m_ui->stackedWidget->currentWidget() == m_ui->page1D)
+		updateLayerTable();
+}
+
+
+void KorNewProjectWPGeometry::on_pushButton2DConstruction_clicked() {
+	KorInput2DConstructionDialog dialog(this);
+	dialog.setMaterials(m_materials);
+	if (!m_columnWidths.empty() && !m_rowHeights.empty() && !m_assignments2D.empty())
+		dialog.setConstructionGrid(m_columnWidths, m_rowHeights, m_assignments2D);
+	if (Panelo::Dialogs::exec(dialog) != QDialog::Accepted)
+		return;
+
+	m_columnWidths = dialog.columnWidths();
+	m_rowHeights = dialog.rowHeights();
+	m_assignments2D = dialog.assignments();
+	const QImage image = dialog.renderImage();
+	if (!image.isNull()) {
+		m_preview = QPixmap::fromImage(image);
+		showPreview();
+	}
+	if (!m_columnWidths.empty() && !m_rowHeights.empty()) {
+		m_ui->spinBoxColumnCount->setValue(static_cast<int>(m_columnWidths.size()));
+		m_ui->spinBoxRowCount->setValue(static_cast<int>(m_rowHeights.size()));
+	}
+}
+
+
+int KorNewProjectWPGeometry::geometryType() const {
+	const QVariant data = m_ui->comboBoxGeometryType->currentData();
+	return data.isValid() ? data.toInt() : WGT_1DVertical;
+}
+
+
+void KorNewProjectWPGeometry::showPreview() {
+	QLabel * label = m_ui->label2DConstructionPreview;
+	if (m_preview.isNull()) {
+		label->setVisible(false);
+		return;
+	}
+	label->setPixmap(m_preview.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+	label->setVisible(true);
+}

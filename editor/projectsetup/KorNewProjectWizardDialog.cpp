@@ -1,0 +1,117 @@
+#include "KorNewProjectWizardDialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+#include <KORVINA/SolverSettings.h>
+#include <Panelo/Dialogs.h>
+
+#include "KorNewProjectWPAssessments.h"
+#include "KorNewProjectWPCalculationType.h"
+#include "KorNewProjectWPGeometry.h"
+#include "KorNewProjectWPInfo.h"
+#include "KorNewProjectWPInterfaces.h"
+#include "KorNewProjectWPLocation.h"
+#include "KorNewProjectWPMaterials.h"
+#include "KorNewProjectWPOutputs.h"
+#include "KorWizardSeed.h"
+
+namespace {
+
+const char * const WATERMARK = ":/gfx/Korvina_Logo_headline/Korvina_Logo_headline_background_128x600_rotated.png";
+
+} // namespace
+
+
+KorNewProjectWizardDialog::KorNewProjectWizardDialog(QWidget * parent) :
+	QWizard(parent)
+{
+	setWizardStyle(QWizard::ModernStyle);
+	setWindowTitle(tr("New Project Assistant"));
+	QScreen * screen = QGuiApplication::screenAt(QPoint(0, 0));
+	if (screen == nullptr)
+		screen = QGuiApplication::primaryScreen();
+	if (screen != nullptr)
+		setMinimumWidth(static_cast<int>(screen->geometry().width() / 2));
+
+	m_introductionPage = new QWizardPage(this);
+	m_introductionPage->setTitle(tr("New project"));
+	QVBoxLayout * layout = new QVBoxLayout(m_introductionPage);
+	QLabel * label = new QLabel(tr("This wizard guides you through the basic steps in setting up a KORVINA "
+		"simulation project."), m_introductionPage);
+	label->setWordWrap(true);
+	layout->addWidget(label);
+	layout->addStretch();
+	m_introductionPage->setPixmap(QWizard::WatermarkPixmap, QPixmap(WATERMARK));
+
+	m_locationPage = new KorNewProjectWPLocation(this);
+	m_descriptionPage = new KorNewProjectWPInfo(this);
+	m_materialsPage = new KorNewProjectWPMaterials(this);
+	m_geometryPage = new KorNewProjectWPGeometry(this);
+	m_interfacesPage = new KorNewProjectWPInterfaces(this);
+	m_outputsPage = new KorNewProjectWPOutputs(this);
+	m_assessmentsPage = new KorNewProjectWPAssessments(this);
+	m_calculationTypePage = new KorNewProjectWPCalculationType(this);
+
+	addPage(m_introductionPage);
+	addPage(m_descriptionPage);
+	addPage(m_calculationTypePage);
+	addPage(m_locationPage);
+	m_materialsPageId = addPage(m_materialsPage);
+	addPage(m_geometryPage);
+	addPage(m_interfacesPage);
+	addPage(m_outputsPage);
+	addPage(m_assessmentsPage);
+
+	connect(this, &QWizard::currentIdChanged, this, &KorNewProjectWizardDialog::onChangedId);
+}
+
+
+bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {
+	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
+		return false;
+
+	project.m_comment = m_descriptionPage->description().toStdString();
+	m_calculationTypePage->storeInit(project.m_init);
+	m_locationPage->storeLocation(project.m_init);
+	m_materialsPage->storeMaterials(project.m_materials.m_materials);
+	m_geometryPage->storeGeometry(project.m_disc, project.m_assignments.m_assignments, project.m_materials.m_materials);
+	// may mirror the grid: the discretisation follows on the final grid
+	m_interfacesPage->createInterfaces(project);
+	m_geometryPage->createDiscretisation(project.m_disc, project.m_assignments.m_assignments,
+		project.m_materials.m_materials);
+	m_outputsPage->storeOutputs(project);
+	m_assessmentsPage->storeAssessments(project);
+
+	const unsigned int geometryType = field(KorWizardField::GeometryType).toUInt();
+	if (isOneDimensionalGeometryType(geometryType)) {
+		ZEK::Flag & flag = project.m_init.m_solverSettings.m_flags[KORVINA::SolverSettings::F_EnableAutoIntegratorReinitHeuristic];
+		flag.set(KORVINA::KeywordList::Keyword("SolverSettings::flag_t",
+			KORVINA::SolverSettings::F_EnableAutoIntegratorReinitHeuristic), false);
+	}
+	return true;
+}
+
+
+bool KorNewProjectWizardDialog::createProjectFromSeed(KORVINA::Project & project, const KorWizardSeed & seed) {
+	m_descriptionPage->setDescription(seed.m_description);
+	m_calculationTypePage->setFromSeed(seed.m_hygrothermal);
+	m_locationPage->setFromSeed(seed.m_noClimateLocation, seed.m_climateLocation);
+	m_materialsPage->setFromSeed(seed.m_materials);
+	m_geometryPage->setFromSeed(seed.m_geometryType, seed.m_layers);
+	m_interfacesPage->setLeftIsOutsidePreset(seed.m_leftIsOutside);
+	return createProject(project);
+}
+
+
+void KorNewProjectWizardDialog::onChangedId(int id) {
+	if (page(id) != m_geometryPage || !hasVisitedPage(m_materialsPageId))
+		return;
+	m_geometryPage->setMaterials(m_materialsPage->materialReferences());
+	m_geometryPage->renameLayerMaterials(m_materialsPage->materialNameMap());
+}

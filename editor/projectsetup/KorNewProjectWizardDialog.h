@@ -1,0 +1,62 @@
+#ifndef KorNewProjectWizardDialogH
+#define KorNewProjectWizardDialogH
+
+#include <QWizard>
+
+namespace KORVINA {
+	class Project;
+}
+
+class KorNewProjectWPAssessments;
+class KorNewProjectWPCalculationType;
+class KorNewProjectWPGeometry;
+class KorNewProjectWPInfo;
+class KorNewProjectWPInterfaces;
+class KorNewProjectWPLocation;
+class KorNewProjectWPMaterials;
+class KorNewProjectWPOutputs;
+class KorWizardSeed;
+
+/*! "New Project Assistant": leads through description, calculation type, climate location,
+	materials, geometry, interfaces, outputs and assessments and then fills a project from the
+	answers in one pass. Importers pre-fill the pages through a seed.
+*/
+class KorNewProjectWizardDialog : public QWizard {
+	Q_OBJECT
+public:
+	explicit KorNewProjectWizardDialog(QWidget * parent);
+
+	/*! Runs the wizard modally. On Finish the project is filled and true is returned; on Cancel
+		the project stays untouched. A failing project step throws ZEK::Exception. */
+	bool createProject(KORVINA::Project & project);
+	/*! Pre-fills the pages from the seed, then does what createProject() does. */
+	bool createProjectFromSeed(KORVINA::Project & project, const KorWizardSeed & seed);
+
+	KorNewProjectWPInfo * descriptionPage() const { return m_descriptionPage; }
+	KorNewProjectWPCalculationType * calculationTypePage() const { return m_calculationTypePage; }
+	KorNewProjectWPLocation * locationPage() const { return m_locationPage; }
+	KorNewProjectWPMaterials * materialsPage() const { return m_materialsPage; }
+	KorNewProjectWPGeometry * geometryPage() const { return m_geometryPage; }
+	KorNewProjectWPInterfaces * interfacesPage() const { return m_interfacesPage; }
+	KorNewProjectWPOutputs * outputsPage() const { return m_outputsPage; }
+	KorNewProjectWPAssessments * assessmentsPage() const { return m_assessmentsPage; }
+
+public slots:
+	/*! When the geometry page becomes current after the materials page was visited, it gets
+		the materials page's list and name map. */
+	void onChangedId(int id);
+
+private:
+	QWizardPage *						m_introductionPage = nullptr;
+	KorNewProjectWPLocation *			m_locationPage = nullptr;
+	KorNewProjectWPInfo *				m_descriptionPage = nullptr;
+	KorNewProjectWPGeometry *			m_geometryPage = nullptr;
+	KorNewProjectWPInterfaces *			m_interfacesPage = nullptr;
+	KorNewProjectWPOutputs *			m_outputsPage = nullptr;
+	KorNewProjectWPCalculationType *	m_calculationTypePage = nullptr;
+	KorNewProjectWPMaterials *			m_materialsPage = nullptr;
+	KorNewProjectWPAssessments *		m_assessmentsPage = nullptr;
+	int									m_materialsPageId = -1;
+};
+
+#endif // KorNewProjectWizardDialogH

@@ -1,0 +1,49 @@
+#include "KorProjectDescriptionEditWidget.h"
+#include "ui_KorProjectDescriptionEditWidget.h"
+
+#include <KORVINA/Project.h>
+#include <Panelo/SignalingTextEdit.h>
+
+#include "KorProjectHandler.h"
+#include "KorUndoProjectDescription.h"
+
+KorProjectDescriptionEditWidget::KorProjectDescriptionEditWidget(QWidget * parent) :
+	QWidget(parent),
+	m_ui(new Ui::KorProjectDescriptionEditWidget)
+{
+	m_ui->setupUi(this);
+	connect(m_ui->widgetRichTextEdit, &Panelo::RichTextEditWidget::editingFinished,
+		this, &KorProjectDescriptionEditWidget::onEditingFinished);
+}
+
+
+KorProjectDescriptionEditWidget::~KorProjectDescriptionEditWidget() {
+	delete m_ui;
+}
+
+
+void KorProjectDescriptionEditWidget::updateFromProject() {
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	if (m_pushing || handler == nullptr || !handler->isValid())
+		return;
+	m_ui->widgetRichTextEdit->textEdit()->setHtml(QString::fromStdString(handler->project().m_comment));
+}
+
+
+void KorProjectDescriptionEditWidget::onEditingFinished() {
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler == nullptr || !handler->isValid())
+		return;
+	QString text = m_ui->widgetRichTextEdit->htmlBody();
+	if (!text.isEmpty() && text.at(0) == QLatin1Char('\n'))
+		text.remove(0, 1);
+	if (text == QString::fromStdString(handler->project().m_comment))
+		return;
+	// the command's modification notice reloads the views; this editor keeps its text
+	struct PushingFlag {
+		explicit PushingFlag(bool & flag) : m_flag(flag) { m_flag = true; }
+		~PushingFlag() { m_flag = false; }
+		bool & m_flag;
+	} pushing(m_pushing);
+	KorUndoCommandBase::push(new KorUndoProjectDescription(text));
+}

@@ -1,0 +1,84 @@
+#include "LayerTableItemDelegate.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+
+LayerTableItemDelegate::LayerTableItemDelegate(const std::vector<KORVINA::MaterialReference> * materials,
+											   std::vector<KorWizardSeedLayer> * layers, QObject * parent) :
+	QItemDelegate(parent),
+	m_materials(materials),
+	m_layers(layers)
+{
+}
+
+
+QWidget * LayerTableItemDelegate::createEditor(QWidget * parent, const QStyleOptionViewItem & option,
+											   const QModelIndex & index) const
+{
+	const std::size_t row = static_cast<std::size_t>(index.row());
+	if (index.column() == 0) {
+		QDoubleSpinBox * spinBox = new QDoubleSpinBox(parent);
+		spinBox->setAutoFillBackground(true);
+		spinBox->setMinimum(MIN_THICKNESS);
+		spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+		spinBox->setDecimals(3);
+		if (row < m_layers->size())
+			spinBox->setValue((*m_layers)[row].m_thickness);
+		return spinBox;
+	}
+	if (index.column() == 1) {
+		QComboBox * comboBox = new QComboBox(parent);
+		for (const KORVINA::MaterialReference & materialRef : *m_materials)
+			comboBox->addItem(QString::fromStdString(materialRef.m_displayName),
+							  QString::fromStdString(materialRef.m_filename.str()));
+		if (comboBox->count() > 0)
+			comboBox->setCurrentIndex(0);
+		return comboBox;
+	}
+	return QItemDelegate::createEditor(parent, option, index);
+}
+
+
+void LayerTableItemDelegate::setEditorData(QWidget * editor, const QModelIndex & index) const {
+	const std::size_t row = static_cast<std::size_t>(index.row());
+	if (row >= m_layers->size())
+		return;
+	const KorWizardSeedLayer & layer = (*m_layers)[row];
+	if (index.column() == 0) {
+		static_cast<QDoubleSpinBox *>(editor)->setValue(layer.m_thickness);
+		return;
+	}
+	if (index.column() == 1) {
+		QComboBox * comboBox = static_cast<QComboBox *>(editor);
+		const int found = comboBox->findText(QString::fromStdString(layer.m_materialName),
+											 Qt::MatchExactly | Qt::MatchCaseSensitive);
+		comboBox->setCurrentIndex(found >= 0 ? found : 0);
+		return;
+	}
+	QItemDelegate::setEditorData(editor, index);
+}
+
+
+void LayerTableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel * model,
+										  const QModelIndex & index) const
+{
+	const std::size_t row = static_cast<std::size_t>(index.row());
+	if (row >= m_layers->size())
+		return;
+	KorWizardSeedLayer & layer = (*m_layers)[row];
+	if (index.column() == 0) {
+		QDoubleSpinBox * spinBox = static_cast<QDoubleSpinBox *>(editor);
+		spinBox->interpretText();
+		layer.m_thickness = spinBox->value();
+		// the table shows thicknesses with three decimals
+		model->setData(index, QString::number(layer.m_thickness, 'f', 3), Qt::EditRole);
+		return;
+	}
+	if (index.column() == 1) {
+		const QString name = static_cast<QComboBox *>(editor)->currentText();
+		layer.m_materialName = name.toStdString();
+		model->setData(index, name, Qt::EditRole);
+		return;
+	}
+	QItemDelegate::setModelData(editor, model, index);
+}

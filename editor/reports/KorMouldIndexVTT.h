@@ -1,0 +1,27 @@
+#ifndef KorMouldIndexVTTH
+#define KorMouldIndexVTTH
+
+#include <ZEK/UnitVector.h>
+
+/*! The VTT mould-growth model: critical relative humidity and the mould index integrated hour by
+	hour over a surface's temperature and relative humidity.
+
+	Classes are 1 to 4 as the report settings store them: sensitivity (material) class 1 very
+	sensitive ... 4 resistant, surface class likewise, decline class 1 short periods ... 4 almost
+	no decline. A sensitivity or surface class outside 1..4 counts as class 1; a decline class
+	outside 1..4 gives the decline factor of class 4.
+*/
+
+/*! Critical relative humidity in % at the temperature in C for the sensitivity class. */
+double vttCriticalRelativeHumidity(double temperature, int sensitivityClass);
+
+/*! Mould index M at every sample of the hourly series (only the number of time points is used;
+	temperatures in C and relative humidities in % as they stand; the three vectors have equal
+	length). Result: empty name, unit "-", one value per sample, M = 0 at the first.
+	Growth is only evaluated where the humidity reaches the critical one, so humidities of 0 % or
+	less never reach a logarithm.
+*/
+ZEK::UnitVector vttMouldIndex(const ZEK::UnitVector & time, const ZEK::UnitVector & temperature,
+	const ZEK::UnitVector & relativeHumidity, int sensitivityClass, int surfaceClass, int declineClass);
+
+#endif // KorMouldIndexVTTH

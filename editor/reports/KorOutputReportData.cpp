@@ -1,0 +1,148 @@
+#include "KorOutputReportData.h"
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+
+#include <QCoreApplication>
+
+#include <ZEK/FileStreams.h>
+#include <ZEK/StringUtils.h>
+
+#include <KORVINA/Project.h>
+#include <TABLO/Tablo.h>
+
+#include <Panelo/Dialogs.h>
+
+#include "KorProjectHandler.h"
+
+namespace {
+
+/*! Both times agree within the tolerance of the restart time check. */
+bool sameTime(double a, double b) {
+	return a <= b + 1e-10 && b <= a + 1e-10;
+}
+
+} // namespace
+
+
+void KorOutputReportData::setProject(const KORVINA::Project * project) {
+	m_project = project;
+	m_heatBalance = false;
+	m_moistureBalance = false;
+	if (project == nullptr)
+		return;
+	const std::string & module = project->m_init.m_balanceEquationModule;
+	m_heatBalance = ZEK::findNoCase(module, "Heat") != -1;
+	m_moistureBalance = ZEK::findNoCase(module, "Moisture") != -1;
+}
+
+
+void KorOutputReportData::load(unsigned int layerCount) {
+	// the user's layer choice survives the reload
+	std::map<int, bool> selectedByLayer;
+	for (const KorMoistureMassSeries & s : m_series)
+		selectedByLayer.emplace(s.m_layer, s.m_selected);
+	m_series.clear();
+	m_resultsDirectory = ZEK::Path();
+	m_resultsAvailable = false;
+	m_finished = false;
+	m_totalAccumulation = false;
+	m_singleAccumulation = false;
+	m_restartTime = 0;
+	m_simulationDuration = 0;
+	if (m_project == nullptr)
+		return;
+
+	ZEK::Path projectFile(m_project->m_projectFile);
+	if (!projectFile.isValid() && KorProjectHandler::instance() != nullptr)
+		projectFile = ZEK::Path(KorProjectHandler::instance()->projectFile().toStdString());
+	if (!projectFile.isValid()) {
+		if (!m_outputRootWarningShown) {
+			m_outputRootWarningShown = true;
+			Panelo::Dialogs::critical(nullptr,
+				QCoreApplication::translate("KorOutputReportData", "Output report error"),
+				QCoreApplication::translate("KorOutputReportData", "Cannot access output directory"));
+		}
+		return;
+	}
+
+	const ZEK::Path outputRoot = projectFile.withoutExtension();
+	const ZEK::Path restartFile = outputRoot / "var" / "restart.bin";
+	m_resultsDirectory = outputRoot / "results";
+	m_resultsAvailable = m_resultsDirectory.isDirectory() && restartFile.isFile();
+	m_restartTime = lastRestartTime(restartFile);
+	m_simulationDuration = m_project->m_init.m_interval.duration();
+	m_finished = sameTime(m_restartTime, m_simulationDuration);
+
+	const std::set<KORVINA::Assessment::AssessmentType> & types = m_project->m_assessment.m_selectedTypes;
+	m_totalAccumulation = types.count(KORVINA::Assessment::AT_MoistureAccumulation) > 0;
+	m_singleAccumulation = types.count(KORVINA::Assessment::AT_MoistureAccumulationSingle) > 0;
+
+	if (m_totalAccumulation) {
+		appendSeries(m_resultsDirectory / "Internal_MoistMassIntegral.k6o", 0, -1, true);
+		appendSeries(m_resultsDirectory / "Internal_MoistMassIntegral_1h.k6o", 0, -1, false);
+	}
+	if (m_singleAccumulation) {
+		for (unsigned int i = 0; i < layerCount; ++i)
+			appendSeries(m_resultsDirectory / ("Internal_MoistMassIntegral_1h_" + std::to_string(i) + ".k6o"),
+						 1, static_cast<int>(i), false);
+	}
+
+	for (KorMoistureMassSeries & s : m_series) {
+		const auto it = selectedByLayer.find(s.m_layer);
+		if (it != selectedByLayer.end())
+			s.m_selected = it->second;
+	}
+}
+
+
+double KorOutputReportData::lastRestartTime(const ZEK::Path & restartFile) {
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary))
+		return 0;
+	in.seekg(0, std::ios_base::end);
+	const std::int64_t fileSize = static_cast<std::int64_t>(in.tellg());
+	in.seekg(0, std::ios_base::beg);
+
+	// blocks: time (double), count (uint32), count doubles; the solver appends them, so the
+	// last complete block is the latest state
+	const std::int64_t headerSize = sizeof(double) + sizeof(std::uint32_t);
+	double latest = 0;
+	std::int64_t pos = 0;
+	while (pos + headerSize <= fileSize) {
+		double t = 0;
+		std::uint32_t count = 0;
+		in.seekg(static_cast<std::streamoff>(pos), std::ios_base::beg);
+		in.read(reinterpret_cast<char *>(&t), sizeof(double));
+		in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
+		if (!in)
+			break;
+		const std::int64_t blockSize = headerSize + 8*static_cast<std::int64_t>(count);
+		if (pos + blockSize > fileSize)
+			break; // a short block (run stopped while writing) or a corrupt count
+		latest = t;
+		pos += blockSize;
+	}
+	return latest;
+}
+
+
+void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int layer, bool yearly) {
+	if (!file.isFile())
+		return;
+	TABLO::Tablo tablo;
+	tablo.read(file);
+	if (tablo.m_timePoints.empty())
+		return;
+	KorMoistureMassSeries series;
+	series.m_kind = kind;
+	series.m_file = file;
+	series.m_layer = layer;
+	series.m_yearly = yearly;
+	series.m_times.m_data = tablo.m_timePoints;
+	series.m_times.m_unit = ZEK::Unit("s");
+	series.m_values.m_data = tablo.dataVector();
+	series.m_values.m_unit = ZEK::Unit("kg");
+	m_series.push_back(series);
+}

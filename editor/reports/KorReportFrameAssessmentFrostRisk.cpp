@@ -1,0 +1,315 @@
+#include "KorReportFrameAssessmentFrostRisk.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include <KORVINA/Project.h>
+#include <Panelo/ReportFrameItemTable.h>
+#include <Panelo/ReportFrameItemTextFrame.h>
+#include <Panelo/Table.h>
+#include <Panelo/TextFrame.h>
+#include <ZEK/Exception.h>
+#include <ZEK/StringUtils.h>
+
+#include "KorReportBase.h"
+#include "KorReportFrameConstructionView1DHelper.h"
+#include "KorReportOutput1D.h"
+
+namespace {
+
+/*! True when the balance-equation module computes heat but no moisture. */
+bool pureThermal(const KORVINA::Project * project) {
+	if (project == nullptr)
+		return false;
+	const std::string & module = project->m_init.m_balanceEquationModule;
+	return ZEK::findNoCase(module, "Heat") != -1 && ZEK::findNoCase(module, "Moisture") == -1;
+}
+
+bool frostCheckActive(const KORVINA::Project * project) {
+	return project != nullptr
+		&& project->m_assessment.m_selectedTypes.count(KORVINA::Assessment::AT_IceCriteriaDIN4108) > 0;
+}
+
+/*! A 2 x 2 table of two merged lines. */
+void setTwoLineTable(Panelo::Table & table, const Panelo::TableFormat & format, double width,
+					 const QString & first, const QString & second, double outerBorder, double innerBorder)
+{
+	table.setFormat(format.adjusted(2, 2, 0, width));
+	table.setColumnWidthsPercent({25, 75});
+	table.setOuterBorderWidth(outerBorder);
+	table.setInnerBorderWidth(innerBorder);
+	table.mergeCells(0, 0, 2, 1);
+	table.mergeCells(0, 1, 2, 1);
+	table.setCellText(0, 0, first);
+	table.setCellText(0, 1, second);
+}
+
+} // namespace
+
+
+std::vector<KorReportFrameAssessmentFrostRisk::Area>
+KorReportFrameAssessmentFrostRisk::frostAreas(const std::vector<double> & values) {
+	std::vector<Area> areas;
+	int open = -1;
+	const int n = static_cast<int>(values.size());
+	for (int i = 0; i < n; ++i) {
+		const double v = values[static_cast<std::size_t>(i)];
+		if (std::isnan(v))
+			continue;
+		if (v > 0) {
+			if (open == -1)
+				open = i;
+		}
+		else if (open != -1) {
+			areas.emplace_back(open, i - 1);
+			open = -1;
+		}
+	}
+	if (open != -1)
+		areas.emplace_back(open, n - 1);
+	return areas;
+}
+
+
+bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & resultsDirectory, TABLO::Tablo & result,
+	TABLO::GeoFile & geometry, QString & error)
+{
+	const ZEK::Path resultFile = resultsDirectory / "Internal_IceCheckIntegral.k6o";
+	if (!resultsDirectory.isValid() || !resultFile.isFile()) {
+		error = tr("Freezing output data not doesn't exist.");
+		return false;
+	}
+	try {
+		result.read(resultFile);
+	}
+	catch (std::exception &) {
+		result.m_timePoints.clear();
+	}
+	if (result.m_timePoints.empty()) {
+		error = tr("Freezing output data not valid (no time points).");
+		return false;
+	}
+	const ZEK::Path geoFile = result.m_geoFile.isValid()
+		? resultFile.parentPath() / result.m_geoFile.filename().str() : ZEK::Path();
+	if (!geoFile.isValid() || !geoFile.isFile()) {
+		error = tr("Freezing output data not valid (no geo file).");
+		return false;
+	}
+	try {
+		geometry.read(geoFile.str());
+	}
+	catch (std::exception &) {
+		error = tr("Freezing output data not valid (wrong geometry).");
+		return false;
+	}
+	return true;
+}
+
+
+void KorReportFrameAssessmentFrostRisk::setNotActivatedTable(Panelo::Table & table, const Panelo::TableFormat & format,
+	double width)
+{
+	setTwoLineTable(table, format, width, tr("Assessment for freezing is not activated."),
+					"Please activate it (menu: Reports - Assessment settings) and start simulation (again).", 0, 0);
+}
+
+
+void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format,
+	double width)
+{
+	setTwoLineTable(table, format, width, tr("No area with frost risk found."),
+					tr("Construction fullfills the frost criterium."), 2, 1);
+}
+
+
+void KorReportFrameAssessmentFrostRisk::setErrorTable(Panelo::Table & table, const Panelo::TableFormat & format,
+	double width, const QString & error)
+{
+	setTwoLineTable(table, format, width, tr("Error in freezing assessment."), error, 0, 0);
+}
+
+
+KorReportFrameAssessmentFrostRisk::KorReportFrameAssessmentFrostRisk(KorReportBase * report, QTextDocument * textDocument) :
+	Panelo::ReportFrameBase(report, textDocument),
+	m_baseReport(report),
+	m_heading(new Panelo::TextFrame(textDocument)),
+	m_body(new Panelo::TextFrame(textDocument)),
+	m_table(new Panelo::Table(textDocument, true, QSize())),
+	m_sketchNote(new Panelo::TextFrame(textDocument))
+{
+}
+
+
+KorReportFrameAssessmentFrostRisk::~KorReportFrameAssessmentFrostRisk() {
+	m_items.clear();
+	deleteSubFrames();
+	m_viewHelpers.clear();
+	delete m_sketchNote;
+	delete m_table;
+	delete m_body;
+	delete m_heading;
+}
+
+
+bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> & areas, QString & error) const {
+	const auto * report = dynamic_cast<const KorReportOutput1D *>(m_baseReport);
+	TABLO::Tablo result;
+	TABLO::GeoFile geometry;
+	if (!readFrostResult(report != nullptr ? report->outputReportData().m_resultsDirectory : ZEK::Path(),
+						 result, geometry, error))
+		return false;
+
+	const std::vector<double> & widths = alongX ? geometry.m_grid.m_xWidths : geometry.m_grid.m_yWidths;
+	if (widths.size() < 2) {
+		error = alongX ? tr("Freezing output data not valid (wrong geometry for 1D x calculation).")
+					   : tr("Freezing output data not valid (wrong geometry for 1D y calculation).");
+		return false;
+	}
+	const std::size_t n = widths.size();
+	std::vector<double> values(n, std::numeric_limits<double>::quiet_NaN());
+	try {
+		const double * row = result.data(static_cast<unsigned int>(result.m_timePoints.size() - 1));
+		for (std::size_t c = 0; c < result.m_indices.size() && c < result.m_nValues; ++c) {
+			const std::uint32_t element = result.m_indices[c];
+			if (element >= geometry.m_elementsVector.size())
+				continue;
+			const TABLO::GeoFile::ElementGeometry & e = geometry.m_elementsVector[element];
+			const std::size_t pos = alongX ? e.m_i : e.m_j;
+			if (pos < n)
+				values[pos] = row[c];
+		}
+	}
+	catch (std::exception &) {
+		error = tr("Freezing output data not valid (wrong geometry).");
+		return false;
+	}
+	areas = frostAreas(values);
+	return true;
+}
+
+
+void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double width) {
+	// the items point into the sketch helpers: drop the items first
+	m_items.clear();
+	deleteSubFrames();
+	m_viewHelpers.clear();
+	const unsigned int s = static_cast<unsigned int>(std::max(0, m_report->m_textProperties.m_h2.descent));
+	const KORVINA::Project * project = m_baseReport->project();
+	const KorReportSettings * settings = m_baseReport->reportSettings();
+	const Panelo::TableFormat format = settings != nullptr ? settings->m_tableFormat : Panelo::TableFormat();
+
+	if (pureThermal(project)) {
+		m_body->setText(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+
+	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Check for frost risk")));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_heading, device, width, s, 3*s, false));
+
+	if (!frostCheckActive(project)) {
+		setNotActivatedTable(*m_table, format, width);
+		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+
+	const KorReportProjectHelper & helper = m_baseReport->projectHelper();
+	const int type = helper.m_constructionType;
+	if (type != KorReportProjectHelper::Construction1DX && type != KorReportProjectHelper::Construction1DY) {
+		m_body->setText(tr("Construction is not one-dimensional. A freeze risk assessment is currently not possible."));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+
+	m_body->setText(tr("According DIN 4108-3 D has a construction a risk for freezing damages if the saturation degree "
+					   "in one place is higher than 30% and the temperature is lower than -5°C.")
+					+ tr(" A damage can occure if the material in such a area is not frost resistant."));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
+
+	const bool alongX = type == KorReportProjectHelper::Construction1DX;
+	std::vector<Area> areas;
+	QString error;
+	if (!evaluate(alongX, areas, error)) {
+		setErrorTable(*m_table, format, width, error);
+		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+	if (areas.empty()) {
+		setNoAreaTable(*m_table, format, width);
+		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+
+	// an area starts at the near face of its first element and spans the widths of its elements
+	std::vector<double> steps;
+	try {
+		steps = helper.gridSteps1D().m_data;
+	}
+	catch (std::exception &) {
+		steps.clear();
+	}
+	auto faceBefore = [&steps](int index) {
+		double sum = 0;
+		for (int i = 0; i < index && i < static_cast<int>(steps.size()); ++i)
+			sum += steps[static_cast<std::size_t>(i)];
+		return sum;
+	};
+
+	const unsigned int N = static_cast<unsigned int>(areas.size());
+	m_table->setFormat(format.adjusted(4, static_cast<int>(N) + 3, 0, width));
+	m_table->setColumnWidthsPercent({10, 15, 15, 60});
+	m_table->setOuterBorderWidth(2);
+	m_table->setInnerBorderWidth(1);
+	m_table->mergeCells(0, 0, 4, 1);
+	m_table->mergeCells(0, 1, 4, 1);
+	const QString count = N == 1 ? tr("One area") : (N == 2 ? tr("Two areas") : tr("%1 areas").arg(N));
+	m_table->setCellText(0, 0, tr("%1 with frost risk found.").arg(count));
+	m_table->setCellText(0, 1, tr("Construction is sensitive for frost damages."));
+	m_table->setCellText(0, 2, tr("No."));
+	m_table->setCellText(1, 2, alongX ? tr("Left pos [mm]") : tr("Bottom pos [mm]"));
+	m_table->setCellText(2, 2, tr("thickness [mm]"));
+	m_table->setCellText(3, 2, tr("Materials"));
+	std::vector<std::pair<double, double> > ranges;
+	for (unsigned int k = 0; k < N; ++k) {
+		const Area & area = areas[k];
+		const double from = faceBefore(area.first);
+		const double to = faceBefore(area.second + 1);
+		ranges.emplace_back(from, to);
+		std::set<std::string> materials;
+		for (int i = area.first; i <= area.second; ++i)
+			if (static_cast<std::size_t>(i) < helper.m_elementMaterials1D.size()
+				&& !helper.m_elementMaterials1D[static_cast<std::size_t>(i)].empty())
+				materials.insert(helper.m_elementMaterials1D[static_cast<std::size_t>(i)]);
+		QStringList names;
+		for (const std::string & m : materials)
+			names << QString::fromStdString(m).toHtmlEscaped();
+		m_table->setCellText(0, k + 3, QString("%1").arg(k + 1));
+		m_table->setCellText(1, k + 3, QString("%L1").arg(from*1000, 0, 'f', 1));
+		m_table->setCellText(2, k + 3, QString("%L1").arg((to - from)*1000, 0, 'f', 1));
+		m_table->setCellText(3, k + 3, names.join(", "));
+	}
+	addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
+
+	for (unsigned int k = 0; k < N; ++k) {
+		std::unique_ptr<KorReportFrameConstructionView1DHelper> view(
+			new KorReportFrameConstructionView1DHelper(m_baseReport, m_textDocument));
+		Panelo::ConstructionMarkedArea marked;
+		marked.m_from = ranges[k].first;
+		marked.m_to = ranges[k].second;
+		marked.m_pen = QPen(QColor("aqua"), 0.5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+		marked.m_brush = Qt::NoBrush;
+		view->setMarkedRange(marked);
+		view->addConstructionView(this, device, width, k + 1 < N);
+		m_viewHelpers.push_back(std::move(view));
+	}
+	m_sketchNote->setText(tr("In the construction drawings above, the areas with frost risk are outlined in light blue. "
+							 "Each drawing shows an area."));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_sketchNote, device, width, 2*s, 3*s, true));
+	Panelo::ReportFrameBase::update(device, width);
+}

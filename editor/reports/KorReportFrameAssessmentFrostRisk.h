@@ -1,0 +1,71 @@
+#ifndef KorReportFrameAssessmentFrostRiskH
+#define KorReportFrameAssessmentFrostRiskH
+
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include <Panelo/ReportFrameBase.h>
+#include <TABLO/GeoFile.h>
+#include <TABLO/Tablo.h>
+
+namespace Panelo {
+	class Table;
+	struct TableFormat;
+	class TextFrame;
+}
+
+class KorReportBase;
+class KorReportFrameConstructionView1DHelper;
+
+/*! The frost-risk check of a 1D construction (frame id 10): a construction risks frost damage
+	where more than 30 % of the pore space is filled with water while the temperature is below
+	-5 C. Reads the values of the last output time of the solver's frost criterion per element,
+	joins neighbouring marked elements into areas, lists them and draws one sketch per area.
+*/
+class KorReportFrameAssessmentFrostRisk : public Panelo::ReportFrameBase {
+	Q_DECLARE_TR_FUNCTIONS(KorReportFrameAssessmentFrostRisk)
+public:
+	/*! First and last element index of a frost area, both inclusive. */
+	typedef std::pair<int, int> Area;
+
+	/*! Maximal runs of values above 0; undefined (NaN) values inside a run do not split it. */
+	static std::vector<Area> frostAreas(const std::vector<double> & values);
+
+	/*! The frost result file of the results directory and its geometry file; false with the
+		error text when either is missing or unreadable, or the result holds no time point. */
+	static bool readFrostResult(const ZEK::Path & resultsDirectory, TABLO::Tablo & result,
+								TABLO::GeoFile & geometry, QString & error);
+
+	/*! The 2 x 2 table telling that the frost check is switched off. */
+	static void setNotActivatedTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
+	/*! The 2 x 2 table of a construction without frost area. */
+	static void setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
+	/*! The 2 x 2 table of an evaluation error. */
+	static void setErrorTable(Panelo::Table & table, const Panelo::TableFormat & format, double width,
+							  const QString & error);
+
+	/*! The report is a KorReportOutput1D. */
+	KorReportFrameAssessmentFrostRisk(KorReportBase * report, QTextDocument * textDocument);
+	~KorReportFrameAssessmentFrostRisk() override;
+
+	/*! Rebuilds the items (earlier ones and their sketch helpers are dropped) and measures the frame. */
+	void update(QPaintDevice * device, double width) override;
+
+	/*! The sketch helpers of the last update, one per frost area. */
+	const std::vector<std::unique_ptr<KorReportFrameConstructionView1DHelper> > & viewHelpers() const { return m_viewHelpers; }
+
+private:
+	/*! Frost areas of the construction along x (or y); false with the error text on failure. */
+	bool evaluate(bool alongX, std::vector<Area> & areas, QString & error) const;
+
+	KorReportBase *		m_baseReport;
+	Panelo::TextFrame *	m_heading;
+	Panelo::TextFrame *	m_body;
+	Panelo::Table *		m_table;
+	Panelo::TextFrame *	m_sketchNote;
+	std::vector<std::unique_ptr<KorReportFrameConstructionView1DHelper> >	m_viewHelpers;
+};
+
+#endif // KorReportFrameAssessmentFrostRiskH

@@ -1,0 +1,320 @@
+#include "KorReportFrameAssessmentMoistureAccumulation.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include <GRAFO/ReportFrameItemTimeLineDataChart.h>
+#include <KORVINA/Project.h>
+#include <Panelo/ReportFrameItemTable.h>
+#include <Panelo/ReportFrameItemTextFrame.h>
+#include <Panelo/Table.h>
+#include <Panelo/TextFrame.h>
+#include <TABLO/Tablo.h>
+#include <ZEK/Exception.h>
+
+#include "KorOutputReportData.h"
+#include "KorReportBase.h"
+#include "KorReportOutput1D.h"
+#include "KorReportOutput2D.h"
+
+namespace {
+
+/*! Seconds of a year of 365 days. */
+const std::int32_t SECONDS_PER_YEAR = 31536000;
+
+} // namespace
+
+
+KorReportFrameAssessmentMoistureAccumulation::Evaluation
+KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double> & m, double thresholdPercent) {
+	const double p = thresholdPercent/100;
+	Evaluation result;
+	bool allNegative = true;
+	for (std::size_t k = 1; k < m.size(); ++k) {
+		const double r = (m[k] - m[k - 1])/m[k - 1];
+		// a previous mass of 0 makes the change infinite or undefined: it never ends the search
+		if (!std::isfinite(r)) {
+			allNegative = false;
+			continue;
+		}
+		if (r >= 0)
+			allNegative = false;
+		if (r < p) {
+			result.m_steadyYear = static_cast<int>(k);
+			break;
+		}
+	}
+	result.m_drying = allNegative;
+	return result;
+}
+
+
+QString KorReportFrameAssessmentMoistureAccumulation::availableTimeText(double seconds) {
+	if (!(seconds > 0))
+		return tr("No output data");
+	const double h = seconds/3600;
+	const double d = h/24;
+	const int years = static_cast<int>(d/365);
+	const int days = static_cast<int>(d - 365.0*years);
+	const int hours = static_cast<int>(h - 8760.0*years - 24.0*days);
+	return QString("%1 a %2 d %3 h").arg(years).arg(days).arg(hours);
+}
+
+
+KorReportFrameAssessmentMoistureAccumulation::KorReportFrameAssessmentMoistureAccumulation(
+	KorReportBase * report, QTextDocument * textDocument) :
+	KorReportFrameAssessmentMoistureAccumulation(report, textDocument, false)
+{
+}
+
+
+KorReportFrameAssessmentMoistureAccumulation::KorReportFrameAssessmentMoistureAccumulation(
+	KorReportBase * report, QTextDocument * textDocument, bool twoDimensional) :
+	Panelo::ReportFrameBase(report, textDocument),
+	m_baseReport(report),
+	m_twoDimensional(twoDimensional),
+	m_heading(new Panelo::TextFrame(textDocument)),
+	m_body(new Panelo::TextFrame(textDocument)),
+	m_table(new Panelo::Table(textDocument, true, QSize())),
+	m_layerHeading(new Panelo::TextFrame(textDocument))
+{
+}
+
+
+KorReportFrameAssessmentMoistureAccumulation::~KorReportFrameAssessmentMoistureAccumulation() {
+	m_items.clear();
+	deleteSubFrames();
+	delete m_layerHeading;
+	delete m_table;
+	delete m_body;
+	delete m_heading;
+}
+
+
+const KorOutputReportData * KorReportFrameAssessmentMoistureAccumulation::outputData() const {
+	if (m_twoDimensional) {
+		const auto * report = dynamic_cast<const KorReportOutput2D *>(m_baseReport);
+		return report != nullptr ? &report->outputReportData() : nullptr;
+	}
+	const auto * report = dynamic_cast<const KorReportOutput1D *>(m_baseReport);
+	return report != nullptr ? &report->outputReportData() : nullptr;
+}
+
+
+void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device, double width) {
+	m_items.clear();
+	deleteSubFrames();
+	const unsigned int s = static_cast<unsigned int>(std::max(0, m_report->m_textProperties.m_h2.descent));
+	const KorOutputReportData * data = outputData();
+	const KorReportSettings * settings = m_baseReport->reportSettings();
+	const KorReportSettings defaults;
+	if (settings == nullptr)
+		settings = &defaults;
+
+	if (data != nullptr && data->m_heatBalance && !data->m_moistureBalance) {
+		m_body->setText(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+
+	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Mosture accumulation check")));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_heading, device, width, s, 3*s, false));
+
+	const double percent = settings->m_moistureAccumulationCheckPercentage;
+	QString criterion = tr("According DIN 4108-3 D has a construction no risk for further moistening if the moisture "
+						   "content in the total construction is stable over time within 10 years. ")
+					  + tr("Stable means, the accumumation of moisture from year to year is lower than 1%.");
+	if (percent != 1.0)
+		criterion += tr("<br>In this case a different criteria is used. The accumulation check uses a maximum "
+						"change rate of %1 %").arg(percent, 0, 'f', 1);
+	m_body->setText(criterion);
+	addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
+
+	m_table->setFormat(settings->m_tableFormat.adjusted(2, 4, 0, width));
+	m_table->setColumnWidthsPercent({25, 75});
+	m_table->setOuterBorderWidth(0);
+	m_table->setInnerBorderWidth(0);
+	m_table->setCellText(0, 0, tr("Available time"));
+	m_table->setCellText(0, 1, tr("Calculation time"));
+	m_table->setCellText(1, 0, availableTimeText(data != nullptr ? data->m_restartTime : 0));
+	const bool finished = data != nullptr && data->m_finished;
+	m_table->setCellText(1, 1, finished ? tr("Calculation finished") : tr("Calculation not finished"));
+	m_table->mergeCells(0, 2, 2, 1);
+	m_table->mergeCells(0, 3, 2, 1);
+
+	const bool fromTotal = m_twoDimensional || settings->m_moistAccumulationFromTotal;
+	QString state, verdict;
+	bool charts = false;
+	bool evaluated = false;
+	std::vector<double> yearly;
+	ZEK::UnitVector sumTimes, sumValues;
+	if (data == nullptr || data->m_series.empty()) {
+		state = tr("No output data available.");
+		verdict = tr("Please activate it (menu: Reports - Assessment settings) and start simulation (again).");
+	}
+	else if (!m_twoDimensional && fromTotal && !data->m_totalAccumulation) {
+		state = tr("Moisture accumulation check from total construction activated but no data available.");
+		verdict = tr("Please check assessment and solver settings and run simulation again.");
+	}
+	else if (!m_twoDimensional && !fromTotal && !data->m_singleAccumulation) {
+		state = tr("Moisture accumulation check from single layers activated but no data available.");
+		verdict = tr("Please check assessment and solver settings and run simulation again.");
+	}
+	else if (!collectMasses(*data, fromTotal, yearly, sumTimes, sumValues)) {
+		state = tr("No data for moisture accumulation check.");
+		verdict = tr("Please start simulation (again).");
+		charts = true;
+	}
+	else {
+		charts = true;
+		evaluated = true;
+		const Evaluation e = evaluate(yearly, percent);
+		if (e.m_steadyYear == -1)
+			state = tr("Steady state not reached.");
+		else if (e.m_drying)
+			state = tr("Construction is contantly drying");
+		else
+			state = tr("Steady state reached after %1 %2.").arg(e.m_steadyYear)
+						.arg(e.m_steadyYear == 1 ? tr("year") : tr("years"));
+
+		if (e.m_steadyYear != -1)
+			verdict = tr("No risk for moisture accumumation.");
+		else if (data->m_finished) {
+			if (data->m_simulationDuration/(3600.0*24*365) < 10)
+				verdict = tr("Extend simulation time up to 10 years.");
+			else
+				verdict = tr("Moisture increase over 10 years. Risk for moisture accumumlation is given.");
+		}
+		else
+			verdict = tr("Please finish calculation.");
+	}
+	m_table->setCellText(0, 2, state);
+	m_table->setCellText(0, 3, verdict);
+	addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 3*s, false));
+
+	if (!charts) {
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+
+	if (evaluated) {
+		if (fromTotal) {
+			const ZEK::Path hourlyFile = data->m_resultsDirectory / "Internal_MoistMassIntegral_1h.k6o";
+			if (hourlyFile.isFile()) {
+				try {
+					TABLO::Tablo tablo;
+					tablo.read(hourlyFile);
+					ZEK::UnitVector times, values;
+					times.m_data = tablo.m_timePoints;
+					times.m_unit = ZEK::Unit("s");
+					values.m_data = tablo.dataVector();
+					values.m_unit = ZEK::Unit("kg");
+					addChart(device, width, s, times, values, QString(), nullptr);
+				}
+				catch (std::exception &) {
+					// an unreadable hourly file only costs the chart
+				}
+			}
+		}
+		else
+			addChart(device, width, s, sumTimes, sumValues, QString(), nullptr);
+	}
+
+	if (!m_twoDimensional && settings->m_singleMoistAccumulationOutput) {
+		m_layerHeading->setText(QString("<h3>%1</h3>").arg(tr("Moisture content over time for all layers.")));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_layerHeading, device, width, 2*s, 3*s, false));
+		const QFont titleFont = m_layerHeading->documentFont();
+		const auto & layers = m_baseReport->projectHelper().m_layers1D;
+		for (const KorMoistureMassSeries & series : data->m_series) {
+			if (series.m_kind != 1 || series.m_layer < 0 || !series.m_selected)
+				continue;
+			QString title = QString::number(series.m_layer);
+			if (static_cast<std::size_t>(series.m_layer) < layers.size())
+				title = QString("%1 - %2").arg(series.m_layer).arg(QString::fromStdString(layers[static_cast<std::size_t>(series.m_layer)].m_name).toHtmlEscaped());
+			ZEK::UnitVector times = series.m_times;
+			times.convert(ZEK::Unit("s"));
+			addChart(device, width, s, times, series.m_values, title, &titleFont);
+		}
+	}
+	Panelo::ReportFrameBase::update(device, width);
+}
+
+
+bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutputReportData & data, bool fromTotal,
+	std::vector<double> & yearly, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues) const
+{
+	yearly.clear();
+	if (m_twoDimensional || fromTotal) {
+		for (const KorMoistureMassSeries & series : data.m_series) {
+			if (series.m_kind != 0 || series.m_layer != -1)
+				continue;
+			if (m_twoDimensional && !series.m_yearly)
+				continue;
+			yearly = series.m_values.m_data;
+			return true;
+		}
+		return false;
+	}
+
+	// sum of the selected layers
+	const KorMoistureMassSeries * previous = nullptr;
+	std::vector<double> hourlySum;
+	for (const KorMoistureMassSeries & series : data.m_series) {
+		if (series.m_kind != 1 || series.m_layer < 0 || !series.m_selected)
+			continue;
+		const std::vector<double> & t = series.m_times.m_data;
+		const std::vector<double> & v = series.m_values.m_data;
+		if (previous != nullptr && t.size() != previous->m_times.m_data.size())
+			return false;
+		std::vector<double> layerYearly;
+		for (std::size_t i = 0; i < t.size() && i < v.size(); ++i) {
+			const std::int32_t seconds = static_cast<std::int32_t>(t[i]);
+			if (seconds % SECONDS_PER_YEAR == 0)
+				layerYearly.push_back(v[i]);
+		}
+		if (previous == nullptr) {
+			yearly = layerYearly;
+			hourlySum = v;
+			sumTimes = series.m_times;
+			sumTimes.convert(ZEK::Unit("s"));
+			sumValues.m_unit = series.m_values.m_unit;
+		}
+		else {
+			if (layerYearly.size() != yearly.size())
+				return false;
+			for (std::size_t i = 0; i < yearly.size(); ++i)
+				yearly[i] += layerYearly[i];
+			for (std::size_t i = 0; i < hourlySum.size() && i < v.size(); ++i)
+				hourlySum[i] += v[i];
+		}
+		previous = &series;
+	}
+	if (previous == nullptr)
+		return false;
+	sumValues.m_data = hourlySum;
+	return true;
+}
+
+
+void KorReportFrameAssessmentMoistureAccumulation::addChart(QPaintDevice * device, double width, unsigned int s,
+	const ZEK::UnitVector & times, const ZEK::UnitVector & values, const QString & title, const QFont * titleFont)
+{
+	if (times.m_data.size() < 2 || values.m_data.size() != times.m_data.size())
+		return;
+	std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(new GRAFO::ReportFrameItemTimeLineDataChart(
+		device, width, true, 3*s, 3*s, QString(), tr("Moisture mass in kg"), true, 10, width/2));
+	try {
+		chart->addLine(times, values, tr("Moisture content"), Qt::blue, 2);
+	}
+	catch (std::exception &) {
+		return;
+	}
+	const KORVINA::Project * project = m_baseReport->project();
+	const int startYear = project != nullptr ? project->m_init.m_intpara[KORVINA::Init::IP_StartYear].value : 2000;
+	chart->setXAxis(true, true, startYear, 1, 1, 0, 0, ZEK::Unit("s"));
+	if (!title.isEmpty())
+		chart->setTitle(title, titleFont);
+	addItem(chart.release());
+}

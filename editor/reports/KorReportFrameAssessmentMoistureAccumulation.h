@@ -1,0 +1,72 @@
+#ifndef KorReportFrameAssessmentMoistureAccumulationH
+#define KorReportFrameAssessmentMoistureAccumulationH
+
+#include <vector>
+
+#include <QCoreApplication>
+
+#include <Panelo/ReportFrameBase.h>
+#include <ZEK/UnitVector.h>
+
+namespace Panelo {
+	class Table;
+	class TextFrame;
+}
+
+class KorReportBase;
+class KorOutputReportData;
+
+/*! The moisture-accumulation check of a 1D construction (frame id 9): a construction has no risk
+	of further moistening when its moisture mass grows from year to year by less than a threshold
+	within 10 years. Evaluates the total construction or the sum of the selected layers, shows
+	the status with its verdict and charts the moisture mass (and, on request, every layer).
+*/
+class KorReportFrameAssessmentMoistureAccumulation : public Panelo::ReportFrameBase {
+	Q_DECLARE_TR_FUNCTIONS(KorReportFrameAssessmentMoistureAccumulation)
+public:
+	/*! The outcome of the year-by-year comparison. */
+	struct Evaluation {
+		/*! First year k whose relative change lies below the threshold; -1 when there is none. */
+		int		m_steadyYear = -1;
+		/*! Every change computed up to that year (all when there is none) was negative. */
+		bool	m_drying = false;
+	};
+
+	/*! Compares the yearly masses m(k) with m(k-1) against the threshold in percent per year. */
+	static Evaluation evaluate(const std::vector<double> & yearlyMasses, double thresholdPercent);
+
+	/*! "%1 a %2 d %3 h" for a time in s above 0, else "No output data". */
+	static QString availableTimeText(double seconds);
+
+	/*! The report is a KorReportOutput1D. */
+	KorReportFrameAssessmentMoistureAccumulation(KorReportBase * report, QTextDocument * textDocument);
+	~KorReportFrameAssessmentMoistureAccumulation() override;
+
+	/*! Rebuilds the items (earlier ones are dropped) and measures the frame. */
+	void update(QPaintDevice * device, double width) override;
+
+protected:
+	/*! For the 2D frame: the report is a KorReportOutput2D and only the yearly total series counts. */
+	KorReportFrameAssessmentMoistureAccumulation(KorReportBase * report, QTextDocument * textDocument,
+												 bool twoDimensional);
+
+private:
+	/*! The result data of the concrete output report; null for any other report. */
+	const KorOutputReportData * outputData() const;
+	/*! Chooses the yearly masses (and for the layer evaluation the summed hourly line); false when
+		no usable series is found. */
+	bool collectMasses(const KorOutputReportData & data, bool fromTotal, std::vector<double> & yearly,
+					   ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues) const;
+	/*! Adds a time-line chart of the moisture mass. */
+	void addChart(QPaintDevice * device, double width, unsigned int s, const ZEK::UnitVector & times,
+				  const ZEK::UnitVector & values, const QString & title, const QFont * titleFont);
+
+	KorReportBase *		m_baseReport;
+	bool				m_twoDimensional;
+	Panelo::TextFrame *	m_heading;
+	Panelo::TextFrame *	m_body;
+	Panelo::Table *		m_table;
+	Panelo::TextFrame *	m_layerHeading;
+};
+
+#endif // KorReportFrameAssessmentMoistureAccumulationH

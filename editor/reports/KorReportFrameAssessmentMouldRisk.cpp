@@ -1,0 +1,335 @@
+#include "KorReportFrameAssessmentMouldRisk.h"
+
+#include <algorithm>
+
+#include <GRAFO/ReportFrameItemLineDataChart.h>
+#include <GRAFO/ReportFrameItemTimeLineDataChart.h>
+#include <GRAFO/LineSeriesContentModel.h>
+#include <KORVINA/Project.h>
+#include <Panelo/ReportFrameItemTextFrame.h>
+#include <Panelo/TextFrame.h>
+#include <TABLO/Tablo.h>
+#include <ZEK/Exception.h>
+#include <ZEK/MouldGrowthIsopleths.h>
+#include <ZEK/StringUtils.h>
+
+#include "KorMouldIndexVTT.h"
+#include "KorReportBase.h"
+#include "KorReportFrameConstructionView1DHelper.h"
+#include "KorReportOutput1D.h"
+
+namespace {
+
+/*! Seconds of a year of 365 days. */
+const double SECONDS_PER_YEAR = 31536000;
+
+/*! A two-point line at the value over the window. */
+void constantLine(double tStart, double tEnd, double value, const char * unit, ZEK::UnitVector & x, ZEK::UnitVector & y) {
+	x.m_data = { tStart, tEnd };
+	x.m_unit = ZEK::Unit("s");
+	y.m_data = { value, value };
+	y.m_unit = ZEK::Unit(unit);
+}
+
+} // namespace
+
+
+QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & resultsDirectory, SurfaceData & data) {
+	const ZEK::Path temperatureFile = resultsDirectory / "Internal_MouldCheckTemperature.k6o";
+	const ZEK::Path humidityFile = resultsDirectory / "Internal_MouldCheckRH.k6o";
+	if (!resultsDirectory.isValid() || !temperatureFile.isFile() || !humidityFile.isFile())
+		return tr("Output data doesn't exist.");
+	try {
+		TABLO::Tablo temperatures;
+		temperatures.read(temperatureFile);
+		TABLO::Tablo humidities;
+		humidities.read(humidityFile);
+		if (temperatures.m_timePoints.empty())
+			return tr("Temperature data not valid (no time points).");
+		if (humidities.m_timePoints.empty())
+			return tr("Relative humidity data not valid (no time points).");
+		if (temperatures.m_timePoints.size() != humidities.m_timePoints.size())
+			return tr("Temperature and relative humidity data not valid (not the same size).");
+		data.m_times.m_data = temperatures.m_timePoints;
+		data.m_times.m_unit = ZEK::Unit("s");
+		data.m_temperatures.m_data = temperatures.dataVector();
+		data.m_temperatures.m_unit = ZEK::Unit(temperatures.m_valueUnit);
+		data.m_temperatures.convert(ZEK::Unit("C"));
+		data.m_relativeHumidities.m_data = humidities.dataVector();
+		data.m_relativeHumidities.m_unit = ZEK::Unit(humidities.m_valueUnit);
+		data.m_relativeHumidities.convert(ZEK::Unit("%"));
+	}
+	catch (std::exception & ex) {
+		return tr("Mould check data not valid. ") + QString::fromStdString(ex.what()).toHtmlEscaped();
+	}
+	return QString();
+}
+
+
+KorReportFrameAssessmentMouldRisk::SurfaceData KorReportFrameAssessmentMouldRisk::lastYear(const SurfaceData & data) {
+	SurfaceData window;
+	window.m_times.m_unit = data.m_times.m_unit;
+	window.m_temperatures.m_unit = data.m_temperatures.m_unit;
+	window.m_relativeHumidities.m_unit = data.m_relativeHumidities.m_unit;
+	const std::vector<double> & t = data.m_times.m_data;
+	if (t.empty())
+		return window;
+	const double tStart = std::max(0.0, t.back() - SECONDS_PER_YEAR);
+	const std::size_t first = static_cast<std::size_t>(std::lower_bound(t.begin(), t.end(), tStart) - t.begin());
+	window.m_times.m_data.assign(t.begin() + static_cast<std::ptrdiff_t>(first), t.end());
+	const std::size_t n = t.size();
+	auto tail = [first, n](const std::vector<double> & v) {
+		return std::vector<double>(v.begin() + static_cast<std::ptrdiff_t>(std::min(first, v.size())),
+								   v.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.size())));
+	};
+	window.m_temperatures.m_data = tail(data.m_temperatures.m_data);
+	window.m_relativeHumidities.m_data = tail(data.m_relativeHumidities.m_data);
+	return window;
+}
+
+
+int KorReportFrameAssessmentMouldRisk::vttRiskLevel(const ZEK::UnitVector & mouldIndex) {
+	int level = 0;
+	for (double m : mouldIndex.m_data) {
+		if (m >= 2)
+			return 2;
+		if (m >= 1)
+			level = 1;
+	}
+	return level;
+}
+
+
+KorReportFrameAssessmentMouldRisk::KorReportFrameAssessmentMouldRisk(KorReportBase * report, QTextDocument * textDocument) :
+	Panelo::ReportFrameBase(report, textDocument),
+	m_baseReport(report),
+	m_title(new Panelo::TextFrame(textDocument)),
+	m_message(new Panelo::TextFrame(textDocument)),
+	m_sketchCaption(new Panelo::TextFrame(textDocument)),
+	m_rhHeading(new Panelo::TextFrame(textDocument)),
+	m_rhResult(new Panelo::TextFrame(textDocument)),
+	m_isoplethHeading(new Panelo::TextFrame(textDocument)),
+	m_isoplethResult(new Panelo::TextFrame(textDocument)),
+	m_vttHeading(new Panelo::TextFrame(textDocument)),
+	m_vttResult(new Panelo::TextFrame(textDocument)),
+	m_vttExplanation(new Panelo::TextFrame(textDocument))
+{
+}
+
+
+KorReportFrameAssessmentMouldRisk::~KorReportFrameAssessmentMouldRisk() {
+	m_items.clear();
+	deleteSubFrames();
+	m_viewHelper.reset();
+	for (Panelo::TextFrame * t : { m_title, m_message, m_sketchCaption, m_rhHeading, m_rhResult, m_isoplethHeading,
+								   m_isoplethResult, m_vttHeading, m_vttResult, m_vttExplanation })
+		delete t;
+}
+
+
+void KorReportFrameAssessmentMouldRisk::addText(Panelo::TextFrame * text, const QString & html, QPaintDevice * device,
+	double width, bool split)
+{
+	text->setText(html);
+	addItem(new Panelo::ReportFrameItemTextFrame(text, device, width, 2*m_spacing, 3*m_spacing, split));
+}
+
+
+void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double width) {
+	// the items point into the sketch helper: drop the items first
+	m_items.clear();
+	deleteSubFrames();
+	m_viewHelper.reset();
+	const unsigned int s = static_cast<unsigned int>(std::max(0, m_report->m_textProperties.m_h2.descent));
+	m_spacing = s;
+	const KORVINA::Project * project = m_baseReport->project();
+	const KorReportProjectHelper & helper = m_baseReport->projectHelper();
+	const KorReportSettings * settings = m_baseReport->reportSettings();
+	const KorReportSettings defaults;
+	if (settings == nullptr)
+		settings = &defaults;
+	const auto * outputReport = dynamic_cast<const KorReportOutput1D *>(m_baseReport);
+
+	m_title->setText(QString("<h2>%1</h2>").arg(tr("Check for mould risk at inner surface")));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_title, device, width, s, 3*s, false));
+
+	auto stop = [&](const QString & message) {
+		addText(m_message, message, device, width, false);
+		Panelo::ReportFrameBase::update(device, width);
+	};
+
+	const std::string module = project != nullptr ? project->m_init.m_balanceEquationModule : std::string();
+	if (ZEK::findNoCase(module, "Heat") != -1 && ZEK::findNoCase(module, "Moisture") == -1) {
+		stop(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
+		return;
+	}
+
+	std::vector<double> steps;
+	try {
+		steps = helper.gridSteps1D().m_data;
+	}
+	catch (std::exception &) {
+		steps.clear();
+	}
+
+	if (project == nullptr || project->m_assessment.m_selectedTypes.count(KORVINA::Assessment::AT_MoldGrowth) == 0) {
+		stop(tr("Mould risk check is disabled in assessment settings."));
+		return;
+	}
+	const int type = helper.m_constructionType;
+	if (type != KorReportProjectHelper::Construction1DX && type != KorReportProjectHelper::Construction1DY) {
+		stop(tr("Construction is not one-dimensional. A mould risk assessment is currently not possible."));
+		return;
+	}
+	auto outsideKind = [](int side) {
+		return side == KorReportProjectHelper::SideOutdoor || side == KorReportProjectHelper::SideGround;
+	};
+	const int left = helper.m_leftSideType;
+	const int right = helper.m_rightSideType;
+	const bool insideRight = right == KorReportProjectHelper::SideIndoor && outsideKind(left);
+	const bool insideLeft = left == KorReportProjectHelper::SideIndoor && outsideKind(right);
+	if (!insideLeft && !insideRight) {
+		stop(tr("Construction has a non valid interface definition (e.g. both sides outside). "
+				"A mould risk assessment is currently not possible."));
+		return;
+	}
+
+	addText(m_message, tr("According to DIN 4108-3 D, a mould risk assessment can be carried out in 2 steps:")
+		+ tr("<ul> <li>check if relative humidity is always below 80% (very far on the safe side).</li>")
+		+ tr("<li>use a dynamic model according WTA 6.3.</li></ul><br>")
+		+ tr("The test according the 80% limit wil be performed always. The other test can be used if the first "
+			 "test shows a certain mould risk."), device, width, false);
+
+	if (settings->m_mouldCheckConstruction) {
+		m_viewHelper.reset(new KorReportFrameConstructionView1DHelper(m_baseReport, m_textDocument));
+		double position = 0;
+		if (insideRight)
+			for (double w : steps)
+				position += w;
+		Panelo::ConstructionMark mark;
+		mark.m_position = position;
+		mark.m_pen = QPen(QColor("aqua"), 1);
+		mark.m_text = tr("Mould check");
+		m_viewHelper->setLineMarkers({ mark });
+		m_viewHelper->addConstructionView(this, device, width, false);
+		addText(m_sketchCaption, tr("Construction sketch with marked area (boundary) for mould check."), device, width, true);
+	}
+
+	SurfaceData data;
+	const QString reason = readSurfaceData(outputReport != nullptr ? outputReport->outputReportData().m_resultsDirectory
+																	: ZEK::Path(), data);
+	if (!reason.isEmpty()) {
+		addText(m_rhResult, tr("Data not valid.<br>") + reason, device, width, false);
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+
+	m_rhHeading->setText(QString("<h3>%1</h3>").arg(tr("Check for 80% relative humidity according DIN 4108-2")));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_rhHeading, device, width, 2*s, 3*s, false));
+	const QFont titleFont = m_rhHeading->documentFont();
+
+	const SurfaceData window = lastYear(data);
+	const double tEnd = data.m_times.m_data.back();
+	const double tStart = std::max(0.0, tEnd - SECONDS_PER_YEAR);
+	const int startYear = project->m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
+	const std::vector<double> & rh = window.m_relativeHumidities.m_data;
+	const bool above80 = std::any_of(rh.begin(), rh.end(), [](double v) { return v > 80; });
+
+	{
+		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(new GRAFO::ReportFrameItemTimeLineDataChart(
+			device, width, true, 3*s, 3*s, QString(), tr("Relative humidity in %"), false, 10, width/2));
+		chart->addLine(window.m_times, window.m_relativeHumidities, tr("Relative humidity"), QColor("skyblue"), 2);
+		ZEK::UnitVector lx, ly;
+		constantLine(tStart, tEnd, 80, "%", lx, ly);
+		chart->addLine(lx, ly, tr("Limit"), Qt::blue, 4);
+		chart->setXAxis(true, true, startYear, 1, 1, 0, 0, ZEK::Unit("s"));
+		chart->setYAxis(false, 100, 30, ZEK::Unit("%"));
+		chart->setTitle(tr("Relative humidity at inner surface in the last year"), &titleFont);
+		addItem(chart.release());
+	}
+	addText(m_rhResult, (above80 ? tr("At least one value is higher than 80% RH. Mould growth is possible.")
+								 : tr("No value is higher than 80%. Mould growth is very unlikely."))
+		+ tr("<br>Please note that this test is very much on the safe side. Values above 80% do not mean that mould "
+			 "will grow. In this case, further testing using a dynamic prediction method is required.."),
+		device, width, true);
+
+	m_isoplethHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using Isopleth method according WTA 6.3")));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_isoplethHeading, device, width, 2*s, 3*s, false));
+	const ZEK::MouldGrowthIsopleths isopleths;
+	// whole hours stay whole: 24 hourly steps above the one-day isopleth are exactly one day
+	ZEK::UnitVector hours = window.m_times;
+	for (double & t : hours.m_data)
+		t /= 3600;
+	hours.m_unit = ZEK::Unit("h");
+	const std::vector<double> sums = isopleths.germinationSums(hours, window.m_temperatures, window.m_relativeHumidities);
+	bool isoplethRisk = false;
+	for (std::size_t j = 0; j < 5 && j < sums.size(); ++j)
+		if (sums[j] >= 1 - 1e-9)	// a day of hourly steps sums to 1 only up to rounding
+			isoplethRisk = true;
+	{
+		std::unique_ptr<GRAFO::ReportFrameItemLineDataChart> chart(new GRAFO::ReportFrameItemLineDataChart(
+			device, width, 3*s, 3*s, tr("Temperature in C"), tr("Relative humidity in %"), false));
+		chart->addLine(window.m_temperatures, window.m_relativeHumidities, tr("Surface data"), QColor("skyblue"), 2, 9);
+		const QString names[ZEK::MouldGrowthIsopleths::NUM_CURVES] = {
+			tr("Germination after 1 day"), tr("Germination after 2 days"), tr("Germination after 4 days"),
+			tr("Germination after 8 days"), tr("Germination after 16 days"), tr("Limit for germination") };
+		for (unsigned int j = 0; j < ZEK::MouldGrowthIsopleths::NUM_CURVES; ++j) {
+			const ZEK::LinearSpline curve = isopleths.curve(1, j);
+			ZEK::UnitVector x, y;
+			x.m_data = curve.x();
+			x.m_unit = ZEK::Unit("C");
+			y.m_data = curve.y();
+			y.m_unit = ZEK::Unit("%");
+			const bool limit = j + 1 == ZEK::MouldGrowthIsopleths::NUM_CURVES;
+			chart->addLineSeries(x, y, names[j], limit ? QColor(Qt::red) : QColor(Qt::blue), limit ? 2 : 1);
+		}
+		chart->model()->setChartData(tr("Isopleths for the last year"), GRAFO::AbstractChartModel::TitleText);
+		chart->model()->setChartData(titleFont, GRAFO::AbstractChartModel::TitleFont);
+		addItem(chart.release());
+	}
+	addText(m_isoplethResult, tr("The isopleth mould check according WTA 6.3 show the following result:<br>")
+		+ (isoplethRisk ? QString("<font color=\"red\">%1</font>").arg(tr("Mould growth is possible."))
+						: QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth."))),
+		device, width, true);
+
+	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according WTA 6.3")));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_vttHeading, device, width, 2*s, 3*s, false));
+	addText(m_vttExplanation,
+		tr("The VTT model is a dynamic mould prediction model. The result is a mould index where each number has the "
+		   "following meaning")
+		+ tr("<ul> 0 - no growth<br>") + tr("1 - microscopically visible, incipient growth<br>")
+		+ tr("2 - microscopically visible growth, formation of hyphae colonies<br>")
+		+ tr("3 - macroscopically visible growth with covering &lt; 10%, Start of spore production<br>")
+		+ tr("4 - macroscopically visible growth with covering &lt; 50%<br>")
+		+ tr("5 - visible mycelial covering &gt; 50%<br>") + tr("6 - around 100% covering<br></ul>")
+		+ tr("<br>The lines in the diagram indicate two levels of mould risk:")
+		+ QString("<ul><li>%1</li>").arg(tr("below yellow - no mould growth possible (green area)."))
+		+ QString("<li>%1</li>").arg(tr("between yellow and red - medium risk for mould growth (yellow area)"))
+		+ QString("<li>%1</li></ul>").arg(tr("above red - high risk for mould growth (red area)")),
+		device, width, false);
+
+	const ZEK::UnitVector index = vttMouldIndex(window.m_times, window.m_temperatures, window.m_relativeHumidities,
+		settings->m_mouldCheckVTTMaterial, settings->m_mouldCheckVTTSurface, settings->m_mouldCheckVTTDecline);
+	{
+		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(new GRAFO::ReportFrameItemTimeLineDataChart(
+			device, width, true, 3*s, 3*s, QString(), tr("VTT mould index"), false, 10, width/2));
+		chart->addLine(window.m_times, index, tr("VTT mould index"), QColor("magenta"), 2);
+		ZEK::UnitVector lx, ly;
+		constantLine(tStart, tEnd, 1, "-", lx, ly);
+		chart->addLine(lx, ly, tr("Limit yellow"), Qt::yellow, 4);
+		constantLine(tStart, tEnd, 2, "-", lx, ly);
+		chart->addLine(lx, ly, tr("Limit red"), Qt::red, 4);
+		chart->setXAxis(true, true, startYear, 1, 1, 0, 0, ZEK::Unit("s"));
+		chart->setYAxis(false, 6, 0, ZEK::Unit("-"));
+		chart->setTitle(tr("VTT mould index in the last year"), &titleFont);
+		addItem(chart.release());
+	}
+	QString verdict;
+	switch (vttRiskLevel(index)) {
+		case 0: verdict = QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth.")); break;
+		case 1: verdict = QString("<font color=\"yellow\">%1</font>").arg(tr("Medium risk for mould growth.")); break;
+		default: verdict = QString("<font color=\"red\">%1</font>").arg(tr("High risk for mould growth.")); break;
+	}
+	addText(m_vttResult, tr("The VTT mould rsik assessment show the following result:<br>") + verdict, device, width, true);
+	Panelo::ReportFrameBase::update(device, width);
+}

@@ -1,0 +1,70 @@
+#ifndef KorReportFrameAssessmentMouldRiskH
+#define KorReportFrameAssessmentMouldRiskH
+
+#include <memory>
+
+#include <QCoreApplication>
+
+#include <Panelo/ReportFrameBase.h>
+#include <ZEK/Path.h>
+#include <ZEK/UnitVector.h>
+
+namespace Panelo {
+	class TextFrame;
+}
+
+class KorReportBase;
+class KorReportFrameConstructionView1DHelper;
+
+/*! "Check for mould risk at inner surface" of a 1D construction (frame id 11): the hourly surface
+	temperature and relative humidity of the last simulated year are judged by the 80 % test, the
+	germination isopleths and the VTT mould index, each with a chart and a verdict.
+*/
+class KorReportFrameAssessmentMouldRisk : public Panelo::ReportFrameBase {
+	Q_DECLARE_TR_FUNCTIONS(KorReportFrameAssessmentMouldRisk)
+public:
+	/*! The surface data of the last year of the results. */
+	struct SurfaceData {
+		ZEK::UnitVector	m_times;
+		ZEK::UnitVector	m_temperatures;
+		ZEK::UnitVector	m_relativeHumidities;
+	};
+
+	/*! Reads the mould result files of the results directory; returns the reason why they cannot be
+		used, or an empty text with the data (times in s, temperatures in C, humidities in %). */
+	static QString readSurfaceData(const ZEK::Path & resultsDirectory, SurfaceData & data);
+
+	/*! The samples from one year before the last time point (not before 0) to the end. */
+	static SurfaceData lastYear(const SurfaceData & data);
+
+	/*! 0 when the index stays below 1, 1 when it reaches 1 but not 2, 2 when it reaches 2. */
+	static int vttRiskLevel(const ZEK::UnitVector & mouldIndex);
+
+	/*! The report is a KorReportOutput1D. */
+	KorReportFrameAssessmentMouldRisk(KorReportBase * report, QTextDocument * textDocument);
+	~KorReportFrameAssessmentMouldRisk() override;
+
+	/*! Rebuilds the items (earlier ones are dropped) and measures the frame. */
+	void update(QPaintDevice * device, double width) override;
+
+private:
+	/*! Adds the text frame's item with 2s after and 3s before it. */
+	void addText(Panelo::TextFrame * text, const QString & html, QPaintDevice * device, double width, bool split);
+
+	KorReportBase *		m_baseReport;
+	Panelo::TextFrame *	m_title;
+	Panelo::TextFrame *	m_message;
+	Panelo::TextFrame *	m_sketchCaption;
+	Panelo::TextFrame *	m_rhHeading;
+	Panelo::TextFrame *	m_rhResult;
+	Panelo::TextFrame *	m_isoplethHeading;
+	Panelo::TextFrame *	m_isoplethResult;
+	Panelo::TextFrame *	m_vttHeading;
+	Panelo::TextFrame *	m_vttResult;
+	Panelo::TextFrame *	m_vttExplanation;
+	std::unique_ptr<KorReportFrameConstructionView1DHelper>	m_viewHelper;
+	/*! Spacing unit of the current update. */
+	unsigned int		m_spacing = 0;
+};
+
+#endif // KorReportFrameAssessmentMouldRiskH

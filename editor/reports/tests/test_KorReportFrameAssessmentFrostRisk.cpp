@@ -1,0 +1,238 @@
+// The frost-risk checks of 1D and 2D constructions on frost results written by the tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <QImage>
+#include <QLocale>
+
+#include <Panelo/ReportData.h>
+#include <Panelo/ReportDocumentElement.h>
+#include <Panelo/ReportFrameItemTable.h>
+#include <Panelo/Table.h>
+
+#include "KorReportFrameAssessmentFrostRisk.h"
+#include "KorReportFrameAssessmentFrostRisk2D.h"
+#include "KorReportFrameConstructionView1DHelper.h"
+#include "KorReportOutput1D.h"
+#include "KorReportOutput2D.h"
+#include "OutputReportFixture.h"
+
+using namespace OutputReportTest;
+using Frost1D = KorReportFrameAssessmentFrostRisk;
+using Frost2D = KorReportFrameAssessmentFrostRisk2D;
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+class FrostFrame : public ::testing::Test {
+protected:
+	void SetUp() override {
+		QLocale::setDefault(QLocale::c());
+		ASSERT_TRUE(m_dir.isValid());
+		m_project = wallProject(m_dir.path());
+	}
+
+	template <typename FrameType, typename ReportType>
+	std::unique_ptr<FrameType> layOut(ReportType & report) {
+		report.setReportData(&m_data);
+		report.outputReportData().setProject(&m_project);
+		report.outputReportData().load(0);
+		report.m_textProperties.update(report.m_textDocument, &m_device);
+		std::unique_ptr<FrameType> frame(new FrameType(&report, report.m_textDocument));
+		frame->update(&m_device, 900);
+		return frame;
+	}
+
+	/*! 3 x 3 cells of 10 mm, material A everywhere. */
+	void make2DProject() {
+		using namespace ConstructionReportTest;
+		using A = KORVINA::Assignment;
+		const QString file = QString::fromStdString(m_project.m_projectFile);
+		m_project = gridProject({ 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 });
+		addMaterial(m_project, "A", dataFile("Plaster_101.m6"));
+		m_project.m_assignments.m_assignments.push_back(assignment(A::AT_Material, "A", 0, 2, 0, 2));
+		m_project.m_init.m_balanceEquationModule = "BEHeatMoisture";
+		m_project.m_assessment.m_selectedTypes.insert(KORVINA::Assessment::AT_IceCriteriaDIN4108);
+		m_project.m_projectFile = file.toStdString();
+	}
+
+	/*! Cells of the result table, (column, row). */
+	static QString cell(const Panelo::ReportFrameBase & frame, unsigned int col, unsigned int row) {
+		for (const auto & item : frame.items())
+			if (auto * t = dynamic_cast<const Panelo::ReportFrameItemTable *>(item.get()))
+				return t->table()->constCell(col, row).text;
+		return QString("(no table)");
+	}
+	static std::vector<QString> row(const Panelo::ReportFrameBase & frame, unsigned int r, unsigned int columns) {
+		std::vector<QString> cells;
+		for (unsigned int c = 0; c < columns; ++c)
+			cells.push_back(cell(frame, c, r));
+		return cells;
+	}
+	static QString lastText(const Panelo::ReportFrameBase & frame) {
+		std::vector<Panelo::ReportDocumentElement> elements;
+		frame.items().back()->appendDocumentElements(elements);
+		return elements.empty() ? QString() : elements.front().plainText;
+	}
+
+	QTemporaryDir								m_dir;
+	KORVINA::Project							m_project;
+	KorReportSettings							m_settings;
+	Panelo::ReportData1<const KORVINA::Project>	m_data{&m_project};
+	KorReportOutput1D							m_report1D{&m_settings, 10};
+	KorReportOutput2D							m_report2D{&m_settings, 10};
+	QImage										m_device{1000, 1400, QImage::Format_RGB32};
+};
+
+} // namespace
+
+
+TEST(KorReportFrameAssessmentFrostRiskAreas, runsOfPositiveValues) {
+	using Areas = std::vector<Frost1D::Area>;
+	struct Case { std::vector<double> values; Areas areas; };
+	const Case cases[] = {
+		{ { 0, 3, 5, 0, 2 }, { {1, 2}, {4, 4} } },
+		{ { 4, NaN, 6 }, { {0, 2} } },
+		{ { 4, 0, 6 }, { {0, 0}, {2, 2} } },
+		{ { 0, NaN, -1 }, {} },
+		{ {}, {} },
+	};
+	for (const Case & c : cases)
+		EXPECT_EQ(Frost1D::frostAreas(c.values), c.areas) << c.values.size();
+}
+
+
+TEST_F(FrostFrame, areasOfTheWall) {
+	// F1: element widths 10 mm, A in 0-2, B in 3-4; an earlier year without frost does not count
+	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 }, { { 0, 0, 0, 0, 0 }, { 0, 3, 5, 0, 2 } });
+	std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 0), "Two areas with frost risk found.");
+	EXPECT_EQ(cell(*frame, 0, 1), "Construction is sensitive for frost damages.");
+	EXPECT_EQ(row(*frame, 2, 4), (std::vector<QString>{ "No.", "Left pos [mm]", "thickness [mm]", "Materials" }));
+	EXPECT_EQ(row(*frame, 3, 4), (std::vector<QString>{ "1", "10.0", "20.0", "A" }));
+	EXPECT_EQ(row(*frame, 4, 4), (std::vector<QString>{ "2", "40.0", "10.0", "B" }));
+	// one sketch per area, marked from the near face over the area's elements
+	ASSERT_EQ(frame->viewHelpers().size(), 2u);
+	const Panelo::ConstructionMarkedArea & first = frame->viewHelpers()[0]->viewData().markedArea;
+	const Panelo::ConstructionMarkedArea & second = frame->viewHelpers()[1]->viewData().markedArea;
+	EXPECT_NEAR(first.m_from, 0.010, 1e-12);
+	EXPECT_NEAR(first.m_to, 0.030, 1e-12);
+	EXPECT_NEAR(second.m_from, 0.040, 1e-12);
+	EXPECT_NEAR(second.m_to, 0.050, 1e-12);
+	EXPECT_EQ(first.m_pen.color(), QColor("aqua"));
+	EXPECT_EQ(first.m_brush.style(), Qt::NoBrush);
+	EXPECT_TRUE(lastText(*frame).startsWith("In the construction drawings above"));
+
+	// laid out twice: the items once, and the helpers of the first layout are gone
+	const std::size_t items = frame->items().size();
+	frame->update(&m_device, 900);
+	EXPECT_EQ(frame->items().size(), items);
+	EXPECT_EQ(frame->viewHelpers().size(), 2u);
+
+	// F2: the second element has no column; the run across it is one area, both materials listed
+	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 }, { { 4, 6, 0, 0 } }, {}, true, { 0, 2, 3, 4 });
+	frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 0), "One area with frost risk found.");
+	EXPECT_EQ(row(*frame, 3, 4), (std::vector<QString>{ "1", "0.0", "30.0", "A" }));
+}
+
+
+TEST_F(FrostFrame, tablesWithoutAreas) {
+	struct Case { const char * name; std::function<void(const QString &)> write; QString first; QString second; };
+	const std::vector<double> w = { 0.01, 0.01, 0.01, 0.01, 0.01 };
+	const Case cases[] = {
+		{ "F3", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 5, 5, 5, 5, 5 }, { 0, 0, 0, 0, 0 } }); },
+		  "No area with frost risk found.", "Construction fullfills the frost criterium." },
+		{ "no file", [](const QString &) {},
+		  "Error in freezing assessment.", "Freezing output data not doesn't exist." },
+		{ "no geometry", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 1, 1, 1, 1, 1 } }, {}, false); },
+		  "Error in freezing assessment.", "Freezing output data not valid (no geo file)." },
+		{ "no time point", [&](const QString & d) { writeFrostResult(d, w, { 1 }, {}); },
+		  "Error in freezing assessment.", "Freezing output data not valid (no time points)." },
+		{ "grid across", [&](const QString & d) { writeFrostResult(d, { 0.05 }, w, { { 1, 1, 1, 1, 1 } }); },
+		  "Error in freezing assessment.", "Freezing output data not valid (wrong geometry for 1D x calculation)." },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		c.write(m_dir.path());
+		const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+		EXPECT_EQ(cell(*frame, 0, 0), c.first) << c.name;
+		EXPECT_EQ(cell(*frame, 0, 1), c.second) << c.name;
+		EXPECT_TRUE(frame->viewHelpers().empty()) << c.name;
+	}
+
+	// switched off: the not-activated table even with an old result file
+	m_project.m_assessment.m_selectedTypes.erase(KORVINA::Assessment::AT_IceCriteriaDIN4108);
+	const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 0), "Assessment for freezing is not activated.");
+	EXPECT_EQ(cell(*frame, 0, 1), "Please activate it (menu: Reports - Assessment settings) and start simulation (again).");
+	EXPECT_EQ(frame->items().size(), 2u);
+}
+
+
+TEST_F(FrostFrame, wrongDimensionAndPureThermal) {
+	m_project.m_init.m_balanceEquationModule = "BEHeat";
+	std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+	ASSERT_EQ(frame->items().size(), 1u);
+	EXPECT_EQ(lastText(*frame), "This is a pure thermal simulation. No moisture related assessments are possible.");
+
+	m_project.m_init.m_balanceEquationModule = "BEHeatMoisture";
+	std::unique_ptr<Frost2D> frame2D = layOut<Frost2D>(m_report2D);
+	EXPECT_EQ(lastText(*frame2D), "Construction is not two-dimensional. This is the wrong position for a freeze risk check.");
+
+	make2DProject();
+	frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(frame->items().size(), 2u);
+	EXPECT_EQ(lastText(*frame), "Construction is not one-dimensional. A freeze risk assessment is currently not possible.");
+}
+
+
+TEST_F(FrostFrame, areasOfTheGrid) {
+	make2DProject();
+	// F5: cells (0,0), (1,0), (0,1) form an L; element e = ix*3 + iy; material numbers are the ids 1 (A) and 0 (B)
+	std::vector<double> values(9, 0);
+	values[0] = 2; values[3] = 1; values[1] = 4;
+	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 }, { values }, { 1, 0, 1, 1, 1, 1, 1, 1, 1 });
+	std::unique_ptr<Frost2D> frame = layOut<Frost2D>(m_report2D);
+	EXPECT_EQ(cell(*frame, 0, 0), "One area with frost risk found.");
+	EXPECT_EQ(row(*frame, 2, 7), (std::vector<QString>{ "No.", "x [mm]", "y [mm]", "w [mm]", "h [mm]", "A [m²]", "Materials" }));
+	// the area of three cells, not of the bounding rectangle
+	EXPECT_EQ(row(*frame, 3, 7), (std::vector<QString>{ "1", "0.0", "0.0", "20.0", "20.0", "0.0003", "A,\nB" }));
+	ASSERT_EQ(frame->sketchData().m_markedAreas.size(), 1u);
+	const PLANO::MarkedArea & marked = frame->sketchData().m_markedAreas[0];
+	EXPECT_EQ(marked.m_name, "Frost area 1");
+	EXPECT_EQ(marked.m_style.m_color, QColor(142, 229, 238));
+	EXPECT_EQ(marked.m_style.m_alpha, 255);
+	EXPECT_EQ(marked.m_style.m_brush, 1);
+	EXPECT_EQ(std::vector<int>({ marked.m_xStart, marked.m_yStart, marked.m_xEnd, marked.m_yEnd }), std::vector<int>({ 0, 0, 1, 1 }));
+	const PLANO::ObjectVisibilities & v = frame->sketchData().m_settings.m_viewProperties.m_objectVisibilities;
+	EXPECT_EQ(v.m_materials, 1);
+	EXPECT_EQ(v.m_outputs, 2);
+	EXPECT_EQ(frame->sketchNumbers(), std::vector<int>{ 1 });
+
+	// F6: cells touching only at a corner are two areas, numbered in scan order (x outer, y inner)
+	values.assign(9, 0);
+	values[0] = 1; values[4] = 1;
+	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 }, { values });
+	frame = layOut<Frost2D>(m_report2D);
+	EXPECT_EQ(cell(*frame, 0, 0), "2 areas with frost risk found.");
+	EXPECT_EQ(row(*frame, 4, 3), (std::vector<QString>{ "2", "10.0", "10.0" }));
+	EXPECT_EQ(frame->sketchData().m_markedAreas.size(), 2u);
+}
+
+
+TEST(KorReportFrameAssessmentFrostRisk2DMaterials, nameOfAMaterialNumber) {
+	TABLO::GeoFile geo;
+	TABLO::GeoFile::MaterialData a, b;
+	a.m_ID = 7; a.m_name = "A";
+	b.m_ID = 9; b.m_name = "B";
+	geo.m_materialsVector = { a, b };
+	EXPECT_EQ(Frost2D::materialName(geo, 9), "B");	// by id
+	EXPECT_EQ(Frost2D::materialName(geo, 1), "A");	// position number - 1
+	EXPECT_EQ(Frost2D::materialName(geo, 2), "B");
+	EXPECT_EQ(Frost2D::materialName(geo, 0), "A");	// position 0
+	EXPECT_EQ(Frost2D::materialName(geo, 3), "");
+}

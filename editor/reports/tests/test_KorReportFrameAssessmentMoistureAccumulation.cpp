@@ -1,0 +1,233 @@
+// The moisture-accumulation check on the results of a small wall written by the tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QImage>
+#include <QLocale>
+
+#include <GRAFO/ReportFrameItemTimeLineDataChart.h>
+#include <Panelo/Dialogs.h>
+#include <Panelo/ReportData.h>
+#include <Panelo/ReportFrameItemTable.h>
+#include <Panelo/ReportDocumentElement.h>
+#include <Panelo/Table.h>
+
+#include "KorReportFrameAssessmentMoistureAccumulation.h"
+#include "KorReportFrameAssessmentMoistureAccumulation2D.h"
+#include "KorReportOutput1D.h"
+#include "KorReportOutput2D.h"
+#include "OutputReportFixture.h"
+
+using namespace OutputReportTest;
+using Frame1D = KorReportFrameAssessmentMoistureAccumulation;
+
+namespace {
+
+class MoistureAccumulationFrame : public ::testing::Test {
+protected:
+	void SetUp() override {
+		QLocale::setDefault(QLocale::c());
+		ASSERT_TRUE(m_dir.isValid());
+		m_project = wallProject(m_dir.path());
+	}
+
+	/*! Loads the results into the report's data and lays out a new frame on it. */
+	template <typename FrameType, typename ReportType>
+	std::unique_ptr<FrameType> layOut(ReportType & report, unsigned int layers) {
+		report.setReportData(&m_data);
+		report.outputReportData().setProject(&m_project);
+		report.outputReportData().load(layers);
+		report.m_textProperties.update(report.m_textDocument, &m_device);
+		std::unique_ptr<FrameType> frame(new FrameType(&report, report.m_textDocument));
+		frame->update(&m_device, 900);
+		return frame;
+	}
+	std::unique_ptr<Frame1D> layOut1D(unsigned int layers = 2) { return layOut<Frame1D>(m_report1D, layers); }
+
+	static const Panelo::Table * statusTable(const Panelo::ReportFrameBase & frame) {
+		for (const auto & item : frame.items())
+			if (auto * t = dynamic_cast<const Panelo::ReportFrameItemTable *>(item.get()))
+				return t->table();
+		return nullptr;
+	}
+	/*! State and verdict rows of the status table. */
+	static std::pair<QString, QString> status(const Panelo::ReportFrameBase & frame) {
+		const Panelo::Table * t = statusTable(frame);
+		if (t == nullptr)
+			return {};
+		return { t->constCell(0, 2).text, t->constCell(0, 3).text };
+	}
+	/*! Plain text of the item. */
+	static QString itemText(const Panelo::ReportFrameBase & frame, std::size_t index) {
+		std::vector<Panelo::ReportDocumentElement> elements;
+		frame.items().at(index)->appendDocumentElements(elements);
+		return elements.empty() ? QString() : elements.front().plainText;
+	}
+	static int chartCount(const Panelo::ReportFrameBase & frame) {
+		int n = 0;
+		for (const auto & item : frame.items())
+			if (dynamic_cast<const GRAFO::ReportFrameItemTimeLineDataChart *>(item.get()) != nullptr)
+				++n;
+		return n;
+	}
+	void writeHourlyTotal() {
+		writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h.k6o", { 0, 3600, 7200 }, { 10, 10.5, 11.1 });
+	}
+
+	QTemporaryDir								m_dir;
+	KORVINA::Project							m_project;
+	KorReportSettings							m_settings;
+	Panelo::ReportData1<const KORVINA::Project>	m_data{&m_project};
+	KorReportOutput1D							m_report1D{&m_settings, 10};
+	QImage										m_device{1000, 1400, QImage::Format_RGB32};
+};
+
+} // namespace
+
+
+TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, yearByYear) {
+	struct Case { std::vector<double> m; double p; int year; bool drying; };
+	const Case cases[] = {
+		{ { 10 }, 1, -1, true },
+		{ { 10.0, 10.5, 10.6 }, 1, 2, false },
+		{ { 10.0, 9.5 }, 1, 1, true },
+		{ { 10.0, 10.2, 10.404 }, 1, -1, false },
+		{ { 10.0, 10.2, 10.404 }, 2.5, 1, false },
+		{ { 0.0, 1.0, 1.001 }, 1, 2, false },	// a change from 0 never ends the search
+	};
+	for (const Case & c : cases) {
+		const Frame1D::Evaluation e = Frame1D::evaluate(c.m, c.p);
+		EXPECT_EQ(e.m_steadyYear, c.year) << c.m.size() << " " << c.p;
+		if (c.year != -1) {
+			EXPECT_EQ(e.m_drying, c.drying) << c.m.size();
+		}
+	}
+	EXPECT_EQ(Frame1D::availableTimeText(34578000), "1 a 35 d 5 h");
+	EXPECT_EQ(Frame1D::availableTimeText(0), "No output data");
+}
+
+
+TEST_F(MoistureAccumulationFrame, verdictsOfTheTotalConstruction) {
+	struct Case { const char * name; std::vector<double> masses; double durationYears; double restartYears;
+				  const char * state; const char * verdict; };
+	std::vector<double> a3;
+	for (int k = 0; k <= 10; ++k)
+		a3.push_back(10*std::pow(1.02, k));
+	const Case cases[] = {
+		{ "A1", { 10.0, 10.5, 10.6 }, 2, 2, "Steady state reached after 2 years.", "No risk for moisture accumumation." },
+		{ "A2", { 10.0, 9.5 }, 2, 2, "Construction is contantly drying", "No risk for moisture accumumation." },
+		{ "A3", a3, 10, 10, "Steady state not reached.",
+		  "Moisture increase over 10 years. Risk for moisture accumumlation is given." },
+		{ "A4", { 10.0, 10.2, 10.404 }, 2, 2, "Steady state not reached.", "Extend simulation time up to 10 years." },
+		{ "A5", { 10.0, 10.2, 10.404 }, 2, 1, "Steady state not reached.", "Please finish calculation." },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project = wallProject(m_dir.path(), c.durationYears);
+		writeRestartFile(m_dir.path(), { c.restartYears*YEAR });
+		writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(c.masses.size()), c.masses);
+		writeHourlyTotal();
+		const std::unique_ptr<Frame1D> frame = layOut1D();
+		EXPECT_EQ(status(*frame), std::make_pair(QString(c.state), QString(c.verdict))) << c.name;
+		EXPECT_EQ(chartCount(*frame), 1) << c.name;
+	}
+}
+
+
+TEST_F(MoistureAccumulationFrame, layerEvaluation) {
+	writeRestartFile(m_dir.path(), { 2*YEAR });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.0, 2.2, 2.42 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(3), { 8.0, 8.3, 8.18 });
+	m_settings.m_moistAccumulationFromTotal = false;
+	std::unique_ptr<Frame1D> frame = layOut1D();
+	EXPECT_EQ(status(*frame), std::make_pair(QString("Steady state reached after 2 years."),
+											 QString("No risk for moisture accumumation.")));
+	EXPECT_EQ(chartCount(*frame), 1);	// the summed line
+
+	// the settings widget unchecks layer 1: layer 0 alone grows by 10 % a year
+	m_report1D.outputReportData().m_series[1].m_selected = false;
+	frame = layOut1D();
+	EXPECT_EQ(status(*frame).first, "Steady state not reached.");
+
+	// per-layer charts of the selected layers
+	m_settings.m_singleMoistAccumulationOutput = true;
+	frame = layOut1D();
+	EXPECT_EQ(chartCount(*frame), 2);
+}
+
+
+TEST_F(MoistureAccumulationFrame, missingData) {
+	// A7: nothing written
+	std::unique_ptr<Frame1D> frame = layOut1D();
+	EXPECT_EQ(status(*frame), std::make_pair(QString("No output data available."),
+		QString("Please activate it (menu: Reports - Assessment settings) and start simulation (again).")));
+	EXPECT_EQ(chartCount(*frame), 0);
+
+	// total evaluation chosen, only the single-layer assessment switched on
+	m_project.m_assessment.m_selectedTypes.erase(KORVINA::Assessment::AT_MoistureAccumulation);
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(2), { 1, 1 });
+	frame = layOut1D();
+	EXPECT_EQ(status(*frame), std::make_pair(
+		QString("Moisture accumulation check from total construction activated but no data available."),
+		QString("Please check assessment and solver settings and run simulation again.")));
+	EXPECT_EQ(chartCount(*frame), 0);
+
+	// layer evaluation chosen, only the total assessment switched on
+	m_project = wallProject(m_dir.path());
+	m_project.m_assessment.m_selectedTypes.erase(KORVINA::Assessment::AT_MoistureAccumulationSingle);
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(2), { 1, 1 });
+	m_settings.m_moistAccumulationFromTotal = false;
+	frame = layOut1D();
+	EXPECT_EQ(status(*frame).first, "Moisture accumulation check from single layers activated but no data available.");
+}
+
+
+TEST_F(MoistureAccumulationFrame, criterionTextAndAvailableTime) {
+	writeRestartFile(m_dir.path(), { 34578000 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+	struct Case { double p; bool sentence; const char * value; };
+	for (const Case & c : { Case{ 1.0, false, "" }, Case{ 1.5, true, "1.5" }, Case{ 0.5, true, "0.5" } }) {
+		m_settings.m_moistureAccumulationCheckPercentage = c.p;
+		const std::unique_ptr<Frame1D> frame = layOut1D();
+		const QString text = itemText(*frame, 1);
+		EXPECT_TRUE(text.startsWith("According DIN 4108-3 D has a construction no risk"));
+		EXPECT_EQ(text.contains("In this case a different criteria is used."), c.sentence) << c.p;
+		if (c.sentence) {
+			EXPECT_TRUE(text.endsWith(QString("maximum change rate of %1 %").arg(c.value))) << text.toStdString();
+		}
+		const Panelo::Table * table = statusTable(*frame);
+		EXPECT_EQ(table->constCell(1, 0).text, "1 a 35 d 5 h");
+		EXPECT_EQ(table->constCell(1, 1).text, "Calculation not finished");
+	}
+}
+
+
+TEST_F(MoistureAccumulationFrame, pureThermalProjectOnlySaysSo) {
+	m_project.m_init.m_balanceEquationModule = "BEHeat";
+	const std::unique_ptr<Frame1D> frame = layOut1D();
+	ASSERT_EQ(frame->items().size(), 1u);
+	EXPECT_EQ(itemText(*frame, 0), "This is a pure thermal simulation. No moisture related assessments are possible.");
+}
+
+
+TEST_F(MoistureAccumulationFrame, twoDimensionalUsesOnlyTheYearlySeries) {
+	KorReportOutput2D report(&m_settings, 10);
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", {}, {});
+	writeHourlyTotal();
+	auto frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
+	EXPECT_EQ(status(*frame), std::make_pair(QString("No data for moisture accumulation check."),
+											 QString("Please start simulation (again).")));
+	// the 1D frame evaluates the hourly series in that situation
+	const std::unique_ptr<Frame1D> frame1D = layOut1D();
+	EXPECT_EQ(status(*frame1D).first, "Steady state not reached.");
+
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+	frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
+	EXPECT_EQ(status(*frame).first, "Steady state reached after 2 years.");
+	EXPECT_EQ(chartCount(*frame), 1);
+	// laid out twice: the items once
+	const std::size_t n = frame->items().size();
+	frame->update(&m_device, 900);
+	EXPECT_EQ(frame->items().size(), n);
+}

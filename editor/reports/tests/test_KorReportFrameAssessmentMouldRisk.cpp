@@ -1,0 +1,188 @@
+// The mould-risk check at the inner surface on surface results written by the tests.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLocale>
+#include <QTextDocument>
+
+#include <Panelo/ReportData.h>
+#include <Panelo/ReportDocumentElement.h>
+
+#include "KorReportFrameAssessmentMouldRisk.h"
+#include "KorReportOutput1D.h"
+#include "OutputReportFixture.h"
+
+using namespace OutputReportTest;
+using Mould = KorReportFrameAssessmentMouldRisk;
+
+namespace {
+
+class MouldFrame : public ::testing::Test {
+protected:
+	void SetUp() override {
+		QLocale::setDefault(QLocale::c());
+		ASSERT_TRUE(m_dir.isValid());
+		m_project = wallProject(m_dir.path());
+		m_settings.m_mouldCheckConstruction = false;
+	}
+
+	/*! Plain texts of the frame's items (charts and sketches give their captions). */
+	QStringList layOut() {
+		m_report.setReportData(&m_data);
+		m_report.outputReportData().setProject(&m_project);
+		m_report.outputReportData().load(0);
+		m_report.m_textProperties.update(m_report.m_textDocument, &m_device);
+		m_frame.reset(new Mould(&m_report, m_report.m_textDocument));
+		m_frame->update(&m_device, 900);
+		QStringList texts;
+		for (const auto & item : m_frame->items()) {
+			std::vector<Panelo::ReportDocumentElement> elements;
+			item->appendDocumentElements(elements);
+			for (const Panelo::ReportDocumentElement & e : elements)
+				texts << (e.plainText.isEmpty() ? e.itemType : plain(e.plainText));
+		}
+		return texts;
+	}
+	/*! The text as shown, line breaks as newlines. */
+	static QString plain(const QString & html) {
+		QTextDocument doc;
+		doc.setHtml(html);
+		return doc.toPlainText().replace(QChar(0x2028), '\n').replace(QChar(0x2029), '\n');
+	}
+
+	QTemporaryDir								m_dir;
+	KORVINA::Project							m_project;
+	KorReportSettings							m_settings;
+	Panelo::ReportData1<const KORVINA::Project>	m_data{&m_project};
+	KorReportOutput1D							m_report{&m_settings, 10};
+	std::unique_ptr<Mould>						m_frame;
+	QImage										m_device{1000, 1400, QImage::Format_RGB32};
+};
+
+} // namespace
+
+
+TEST_F(MouldFrame, verdictsOfTheThreeChecks) {
+	struct Case { const char * name; double t, rh; std::size_t n; const char * test80; const char * isopleths; const char * vtt; };
+	const char * const SAFE = "No value is higher than 80%. Mould growth is very unlikely.";
+	const char * const ABOVE = "At least one value is higher than 80% RH. Mould growth is possible.";
+	const char * const NO_RISK = "No risk for mould growth.";
+	const Case cases[] = {
+		{ "M1", 30, 70, 25, SAFE, NO_RISK, NO_RISK },
+		{ "M2", 30, 95, 25, ABOVE, "Mould growth is possible.", NO_RISK },
+		{ "M3", 30, 95, 24, ABOVE, NO_RISK, NO_RISK },
+		{ "M4", 30, 100, 150, ABOVE, "Mould growth is possible.", "Medium risk for mould growth." },
+		{ "M5", 30, 100, 200, ABOVE, "Mould growth is possible.", "High risk for mould growth." },
+		{ "M6", 20, 80, 300, SAFE, nullptr, NO_RISK },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		writeMouldResults(m_dir.path(), c.t, c.rh, c.n, c.n);
+		const QStringList texts = layOut();
+		ASSERT_GE(texts.size(), 12) << c.name;
+		const QString isopleth = texts[7];
+		const QString vtt = texts.last();
+		EXPECT_TRUE(texts[4].startsWith(c.test80)) << c.name << ": " << texts[4].toStdString();
+		EXPECT_TRUE(texts[4].contains("Please note that this test is very much on the safe side.")) << c.name;
+		EXPECT_TRUE(isopleth.startsWith("The isopleth mould check according WTA 6.3 show the following result:")) << c.name;
+		if (c.isopleths != nullptr) {
+			EXPECT_TRUE(isopleth.endsWith(c.isopleths)) << c.name << ": " << isopleth.toStdString();
+		}
+		EXPECT_TRUE(vtt.startsWith("The VTT mould rsik assessment show the following result:")) << c.name;
+		EXPECT_TRUE(vtt.endsWith(c.vtt)) << c.name << ": " << vtt.toStdString();
+	}
+}
+
+
+TEST_F(MouldFrame, itemsOfTheValidPath) {
+	writeMouldResults(m_dir.path(), 30, 100, 200, 200);
+	m_settings.m_mouldCheckConstruction = true;
+	const QStringList texts = layOut();
+	// title, introduction, sketch and caption, then three checks of heading, chart and verdict
+	// (the VTT check with its explanation before the chart)
+	ASSERT_EQ(texts.size(), 14) << texts.join(" | ").toStdString();
+	EXPECT_EQ(texts[0], "Check for mould risk at inner surface");
+	EXPECT_TRUE(texts[1].startsWith("According to DIN 4108-3 D, a mould risk assessment can be carried out in 2 steps:"));
+	EXPECT_EQ(texts[3], "Construction sketch with marked area (boundary) for mould check.");
+	EXPECT_EQ(texts[4], "Check for 80% relative humidity according DIN 4108-2");
+	EXPECT_EQ(texts[7], "Check using Isopleth method according WTA 6.3");
+	EXPECT_EQ(texts[10], "Check using VTT model according WTA 6.3");
+	EXPECT_TRUE(texts[11].startsWith("The VTT model is a dynamic mould prediction model."));
+	// laid out twice: the items once
+	const std::size_t n = m_frame->items().size();
+	m_frame->update(&m_device, 900);
+	EXPECT_EQ(m_frame->items().size(), n);
+}
+
+
+TEST_F(MouldFrame, unusableData) {
+	struct Case { std::size_t temperatures, humidities; const char * reason; };
+	const Case cases[] = {
+		{ 25, 0, "Output data doesn't exist." },
+		{ 24, 25, "Temperature and relative humidity data not valid (not the same size)." },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		writeMouldResults(m_dir.path(), 20, 50, c.temperatures, c.humidities);
+		const QStringList texts = layOut();
+		ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
+		EXPECT_EQ(texts[2], QString("Data not valid.\n") + c.reason);
+	}
+}
+
+
+TEST_F(MouldFrame, gates) {
+	writeMouldResults(m_dir.path(), 30, 70, 25, 25);
+	using I = KORVINA::Interface;
+	struct Case { const char * name; std::function<void(KORVINA::Project &)> change; const char * message; };
+	const Case cases[] = {
+		{ "pure thermal", [](KORVINA::Project & p) { p.m_init.m_balanceEquationModule = "BEHeat"; },
+		  "This is a pure thermal simulation. No moisture related assessments are possible." },
+		{ "switched off", [](KORVINA::Project & p) { p.m_assessment.m_selectedTypes.erase(KORVINA::Assessment::AT_MoldGrowth); },
+		  "Mould risk check is disabled in assessment settings." },
+		{ "2D", [](KORVINA::Project & p) { p.m_disc.YSteps.m_data = { 0.1, 0.1 }; },
+		  "Construction is not one-dimensional. A mould risk assessment is currently not possible." },
+		{ "both outdoor", [](KORVINA::Project & p) { p.m_conditions.m_interfaces[0].m_type = I::IT_EngineeringOutdoor; },
+		  "Construction has a non valid interface definition (e.g. both sides outside). A mould risk assessment is currently not possible." },
+		{ "inside and ground", [](KORVINA::Project & p) { p.m_conditions.m_interfaces[1].m_type = I::IT_GroundContact; }, nullptr },
+		{ "inside on the right", [](KORVINA::Project & p) { std::swap(p.m_conditions.m_interfaces[0].m_name, p.m_conditions.m_interfaces[1].m_name); }, nullptr },
+	};
+	for (const Case & c : cases) {
+		m_project = wallProject(m_dir.path());
+		c.change(m_project);
+		const QStringList texts = layOut();
+		if (c.message != nullptr) {
+			ASSERT_EQ(texts.size(), 2) << c.name << ": " << texts.join(" | ").toStdString();
+			EXPECT_EQ(texts[1], c.message) << c.name;
+		}
+		else
+			EXPECT_EQ(texts.size(), 12) << c.name << ": " << texts.join(" | ").toStdString();
+	}
+}
+
+
+TEST(KorReportFrameAssessmentMouldRiskData, lastYearAndRiskLevels) {
+	Mould::SurfaceData data;
+	for (int h = 0; h < 9000; ++h) {
+		data.m_times.m_data.push_back(3600.0*h);
+		data.m_temperatures.m_data.push_back(h);
+		data.m_relativeHumidities.m_data.push_back(-h);
+	}
+	const Mould::SurfaceData year = Mould::lastYear(data);
+	ASSERT_EQ(year.m_times.m_data.size(), 8761u);
+	EXPECT_EQ(year.m_times.m_data.front(), 3600.0*(8999 - 8760));
+	EXPECT_EQ(year.m_temperatures.m_data.front(), 8999 - 8760);
+	EXPECT_EQ(year.m_relativeHumidities.m_data.back(), -8999);
+	// shorter than a year: all of it
+	data.m_times.m_data.resize(100);
+	data.m_temperatures.m_data.resize(100);
+	data.m_relativeHumidities.m_data.resize(100);
+	EXPECT_EQ(Mould::lastYear(data).m_times.m_data.size(), 100u);
+
+	struct Case { std::vector<double> m; int level; };
+	for (const Case & c : { Case{ { 0, 0.99 }, 0 }, Case{ { 0, 1.0, 1.99 }, 1 }, Case{ { 2.0, 0 }, 2 }, Case{ {}, 0 } }) {
+		ZEK::UnitVector index;
+		index.m_data = c.m;
+		EXPECT_EQ(Mould::vttRiskLevel(index), c.level);
+	}
+}
