@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -36,7 +37,6 @@
 #include <Panelo/ProcessStarter.h>
 #include <Panelo/ReportPreview.h>
 
-#include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
 #include "KorButtonBar.h"
@@ -180,10 +180,12 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 	QElapsedTimer timer;
 	timer.start();
 	KorResources::init();
-	KorvinaTest::ScratchDir dir;
-	const QString projectFile = QString::fromStdString(dir.path("FirstWall/FirstWall.k6p"));
-	const QString pdfFile = QString::fromStdString(dir.path("FirstWall/AssessmentReport.pdf"));
-	QDir().mkpath(QFileInfo(projectFile).path());
+	// the project stays below the build folder for a person to look at
+	const QString projectDir = QDir(QString(KORVINA_SCREENSHOT_DIR) + "/../first_project").absolutePath();
+	QDir(projectDir).removeRecursively();
+	const QString projectFile = projectDir + "/FirstWall.k6p";
+	const QString pdfFile = projectDir + "/AssessmentReport.pdf";
+	QDir().mkpath(projectDir);
 	Pictures pictures;
 
 	// the file choosers are answered with the scratch folder; every other box fails the test
@@ -392,9 +394,9 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		for (int i = 0; i < 7200 && ::kill(static_cast<pid_t>(solverId), 0) == 0; ++i)
 			settle(500);
 		ASSERT_NE(::kill(static_cast<pid_t>(solverId), 0), 0) << "the solver is still running";
-		const QString log = fileText(QString::fromStdString(dir.path("FirstWall/FirstWall/log/screenlog.txt")));
+		const QString log = fileText(projectDir + "/FirstWall/log/screenlog.txt");
 		EXPECT_TRUE(log.contains("Critical error") == false) << log.right(3000).toStdString();
-		EXPECT_TRUE(QDir(QString::fromStdString(dir.path("FirstWall/FirstWall/results"))).exists()) << log.right(3000).toStdString();
+		EXPECT_TRUE(QDir(projectDir + "/FirstWall/results").exists()) << log.right(3000).toStdString();
 		pictures.take(&window, "simulation_finished");
 
 		// the assessment report, written as PDF
@@ -451,8 +453,10 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		pictures.take(&window, "reopened");
 		EXPECT_EQ(questions, QStringList() << "Project Data Upgrade");
 		click(bar->m_toolButtonSave);
-		const QStringList before = savedText.split('\n');
-		const QStringList after = fileText(projectFile).split('\n');
+		// saving again only moves the time of the last edit
+		const QRegularExpression lastEdited("lastEdited=\"[^\"]*\"");
+		const QStringList before = QString(savedText).replace(lastEdited, "lastEdited").split('\n');
+		const QStringList after = fileText(projectFile).replace(lastEdited, "lastEdited").split('\n');
 		for (int i = 0; i < std::min(before.size(), after.size()); ++i)
 			if (before[i] != after[i]) {
 				ADD_FAILURE() << "line " << i + 1 << " was\n" << before[i].toStdString() << "\nis\n" << after[i].toStdString();
@@ -463,7 +467,8 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 	QSettings(ORGANIZATION, APPLICATION).clear();
 
 	// the report's text: each assessment with its verdict
-	const QString text = pdfText(pdfFile).simplified();
+	// the PDF keeps the font's ligatures ("fi", "fl") as single characters
+	const QString text = pdfText(pdfFile).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl").simplified();
 	for (const char * heading : { "Mosture accumulation check", "Check for frost risk", "Check for mould risk at inner surface" })
 		EXPECT_TRUE(text.contains(heading)) << heading << "\n" << text.toStdString();
 	EXPECT_TRUE(text.contains("No risk for moisture accumumation.") || text.contains("Risk for moisture accumumlation is given.")
