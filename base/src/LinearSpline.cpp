@@ -180,7 +180,7 @@ void LinearSpline::checkEvaluable(const char * const functionId) const {
 }
 
 
-double LinearSpline::value(double x) const {
+double LinearSpline::lookupValue(double x) const {
 	// one cheap test protects against reading past empty or mismatched data
 	if (m_x.empty() || m_x.size() != m_y.size())
 		checkEvaluable("[LinearSpline::value]");

@@ -21,6 +21,7 @@
 
 #include "KorBoundaryConditionEditDialog.h"
 #include "KorClimateConditionEditDialog.h"
+#include "KorDockListUtils.h"
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorUndoAddListItem.h"
@@ -153,13 +154,7 @@ void KorCCBCListWidget::updateTable() {
 			table->setItem(i, 0, swatch);
 			table->setItem(i, 1, readOnlyItem(name));
 		}
-		if (row == -1 || count == 0) {
-			setRowActionsEnabled(false);
-		}
-		else {
-			table->setCurrentCell(std::min(row, count - 1), 1);
-			setRowActionsEnabled(true);
-		}
+		setRowActionsEnabled(KorDockListUtils::restoreCurrentRow(table, row, 1));
 	}
 	updateUseMarks();
 }
@@ -179,14 +174,7 @@ void KorCCBCListWidget::updateUseMarks() {
 			used.insert(iface.m_bcReferences.begin(), iface.m_bcReferences.end());
 	}
 	used.erase(std::string());	// an empty reference names nothing
-	for (int i = 0; i < m_ui->tableWidget->rowCount(); ++i) {
-		QTableWidgetItem * item = m_ui->tableWidget->item(i, 1);
-		const bool isUsed = used.count(item->text().toStdString()) != 0;
-		QFont f = font();
-		f.setItalic(!isUsed);
-		item->setFont(f);
-		item->setForeground(QBrush(isUsed ? QColor(Qt::black) : QColor(128, 128, 128)));
-	}
+	KorDockListUtils::updateUseMarks(m_ui->tableWidget, 1, used, font());
 }
 
 
@@ -220,9 +208,7 @@ unsigned int KorCCBCListWidget::currentIndex(const char * location) const {
 
 
 void KorCCBCListWidget::selectLastRow() {
-	const int rows = m_ui->tableWidget->rowCount();
-	if (rows > 0)
-		m_ui->tableWidget->setCurrentCell(rows - 1, 1);
+	KorDockListUtils::selectLastRow(m_ui->tableWidget, 1);
 }
 
 

@@ -23,6 +23,7 @@
 #include "KorAppInterface.h"
 #include "KorConstructionGraphicsView.h"
 #include "KorContactConditionEditDialog.h"
+#include "KorDockListUtils.h"
 #include "KorFieldConditionEditDialog.h"
 #include "KorGuiUtils.h"
 #include "KorInitialConditionEditDialog.h"
@@ -196,13 +197,7 @@ KorConditionListWidget::~KorConditionListWidget() {
 
 
 void KorConditionListWidget::setAssignmentWindowVisible(bool visible) {
-	const int h = height();
-	if (visible)
-		m_ui->splitter->setSizes({ static_cast<int>(0.6 * h), static_cast<int>(0.4 * h) });
-	else
-		m_ui->splitter->setSizes({ h, 0 });
-	const QSignalBlocker block(m_ui->actionToggleAssignmentWindow);
-	m_ui->actionToggleAssignmentWindow->setChecked(visible);
+	KorDockListUtils::setAssignmentWindowVisible(m_ui->splitter, m_ui->actionToggleAssignmentWindow, height(), visible);
 }
 
 
@@ -285,13 +280,7 @@ void KorConditionListWidget::updateTable() {
 			nameItem->setToolTip(toolTip);
 			table->setItem(i, 1, nameItem);
 		}
-		if (row == -1 || count == 0) {
-			setRowActionsEnabled(false);
-		}
-		else {
-			table->setCurrentCell(std::min(row, count - 1), 1);
-			setRowActionsEnabled(true);
-		}
+		setRowActionsEnabled(KorDockListUtils::restoreCurrentRow(table, row, 1));
 	}
 	onSelectionChanged(QRect());
 	updateUseMarks();
@@ -308,17 +297,7 @@ void KorConditionListWidget::updateUseMarks() {
 		for (const KORVINA::BoundaryCond & bc : p.m_conditions.m_boundaryConditions)
 			if (!bc.m_contactConditionName.empty())	// an empty name refers to nothing
 				used.insert(bc.m_contactConditionName);
-	QTableWidget * table = m_ui->tableWidget;
-	for (int i = 0; i < table->rowCount(); ++i) {
-		QTableWidgetItem * item = table->item(i, 1);
-		if (item == nullptr)
-			continue;
-		const bool isUsed = used.count(item->text().toStdString()) != 0;
-		QFont f = font();
-		f.setItalic(!isUsed);
-		item->setFont(f);
-		item->setForeground(QBrush(isUsed ? QColor(Qt::black) : QColor(128, 128, 128)));
-	}
+	KorDockListUtils::updateUseMarks(m_ui->tableWidget, 1, used, font());
 }
 
 
@@ -364,15 +343,7 @@ void KorConditionListWidget::onTableCurrentCellChanged(int currentRow, int, int,
 	}
 	setRowActionsEnabled(true);
 	const QTableWidgetItem * item = m_ui->tableWidget->item(currentRow, 1);
-	const std::string name = item != nullptr ? item->text().toStdString() : std::string();
-	std::vector<Assignment> assignments;
-	if (KorProjectHandler::instance()->isValid()) {
-		for (const Assignment & a : project().m_assignments.m_assignments)
-			if (a.m_type == m_assignmentType && a.m_reference == name)
-				assignments.push_back(a);
-	}
-	if (KorAppInterface::instance() != nullptr)
-		KorAppInterface::instance()->highlightAssignments(assignments);
+	KorDockListUtils::highlightAssignments(m_assignmentType, item != nullptr ? item->text().toStdString() : std::string());
 	updateAssignActions();
 }
 
@@ -430,9 +401,7 @@ bool KorConditionListWidget::runEditDialog(EditMode mode, unsigned int index) {
 
 
 void KorConditionListWidget::selectLastRow() {
-	const int rows = m_ui->tableWidget->rowCount();
-	if (rows > 0)
-		m_ui->tableWidget->setCurrentCell(rows - 1, 1);
+	KorDockListUtils::selectLastRow(m_ui->tableWidget, 1);
 }
 
 
@@ -482,33 +451,12 @@ void KorConditionListWidget::onAssignTriggered() {
 		return;
 	const QString name = item->text();
 
-	unsigned int left = std::min(rect.left, rect.right);
-	unsigned int right = std::max(rect.left, rect.right);
-	unsigned int bottom = std::min(rect.bottom, rect.top);
-	unsigned int top = std::max(rect.bottom, rect.top);
-
 	Assignment a;
 	a.m_type = static_cast<Assignment::type_t>(m_assignmentType);
 	a.m_reference = name.toStdString();
-	const QObject * action = sender();
-	a.m_location = Assignment::AL_Element;
-	if (action == m_ui->actionAssignLeft) {
-		a.m_location = Assignment::AL_Left;
-		right = left;
-	}
-	else if (action == m_ui->actionAssignRight) {
-		a.m_location = Assignment::AL_Right;
-		left = right;
-	}
-	else if (action == m_ui->actionAssignBottom) {
-		a.m_location = Assignment::AL_Bottom;
-		top = bottom;
-	}
-	else if (action == m_ui->actionAssignTop) {
-		a.m_location = Assignment::AL_Top;
-		bottom = top;
-	}
-	a.m_range.set(left, bottom, 0, right, top, 0);
+	a.m_location = KorDockListUtils::sideLocation(sender(), m_ui->actionAssignLeft, m_ui->actionAssignRight,
+		m_ui->actionAssignBottom, m_ui->actionAssignTop, Assignment::AL_Element);
+	KorDockListUtils::setSelectionRange(a, rect);
 
 	std::vector<Assignment> assignments = project().m_assignments.m_assignments;
 	assignments.push_back(a);

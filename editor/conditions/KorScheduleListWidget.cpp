@@ -19,6 +19,7 @@
 #include <KORVINA/Project.h>
 #include <KORVINA/Schedule.h>
 
+#include "KorDockListUtils.h"
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
@@ -112,21 +113,11 @@ void KorScheduleListWidget::updateTable() {
 		const std::string & name = p.m_conditions.m_schedules[static_cast<size_t>(i)].m_name;
 		QTableWidgetItem * item = new QTableWidgetItem(QString::fromStdString(name));
 		item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-		if (used.count(name) == 0) {
-			QFont f = font();
-			f.setItalic(true);
-			item->setFont(f);
-			item->setForeground(QBrush(QColor(128, 128, 128)));
-		}
+		if (used.count(name) == 0)
+			KorDockListUtils::markUnused(item, font());
 		table->setItem(i, 0, item);
 	}
-	if (row == -1 || count == 0) {
-		setRowActionsEnabled(false);
-	}
-	else {
-		table->setCurrentCell(std::min(row, count - 1), 0);
-		setRowActionsEnabled(true);
-	}
+	setRowActionsEnabled(KorDockListUtils::restoreCurrentRow(table, row, 0));
 }
 
 
@@ -158,9 +149,7 @@ KorScheduleEditDialog * KorScheduleListWidget::editDialog() {
 
 
 void KorScheduleListWidget::selectLastRow() {
-	const int rows = m_ui->tableWidget->rowCount();
-	if (rows > 0)
-		m_ui->tableWidget->setCurrentCell(rows - 1, 0);
+	KorDockListUtils::selectLastRow(m_ui->tableWidget, 0);
 }
 
 

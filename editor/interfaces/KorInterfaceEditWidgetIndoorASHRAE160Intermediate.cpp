@@ -14,10 +14,10 @@
 #include <ZEK/Unit.h>
 
 #include "KorGeneratedIndoorClimatePreview.h"
+#include "KorIndoorClimateCharts.h"
 #include "KorInterfaceData.h"
 
 using KORVINA::Interface;
-using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
 
 namespace {
@@ -38,28 +38,6 @@ void selectData(QComboBox * combo, int data) {
 	const bool blocked = combo->blockSignals(true);
 	combo->setCurrentIndex(std::max(0, combo->findData(data)));
 	combo->blockSignals(blocked);
-}
-
-void setupChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model, const QString & title,
-	const QString & xTitle, const QString & yTitle)
-{
-	QFont titleFont = chart->font();
-	titleFont.setBold(true);
-	QFont axisTitleFont = chart->font();
-	axisTitleFont.setBold(true);
-	axisTitleFont.setPointSize(9);
-	QFont axisLabelFont = chart->font();
-	axisLabelFont.setPointSize(9);
-	model->setChartData(title, AbstractChartModel::TitleText);
-	model->setChartData(titleFont, AbstractChartModel::TitleFont);
-	model->setChartData(false, AbstractChartModel::LegendVisible);
-	model->setChartData(true, AbstractChartModel::AxisScalesInside);
-	for (int axis : { AbstractCartesianChartModel::XAxis, AbstractCartesianChartModel::YAxis }) {
-		model->setAxisData(axis == AbstractCartesianChartModel::XAxis ? xTitle : yTitle, axis, AbstractCartesianChartModel::AxisTitleText);
-		model->setAxisData(axisTitleFont, axis, AbstractCartesianChartModel::AxisTitleFont);
-		model->setAxisData(axisLabelFont, axis, AbstractCartesianChartModel::AxisLabelFont);
-	}
-	chart->setModel(model);
 }
 
 } // namespace
@@ -107,10 +85,10 @@ KorInterfaceEditWidgetIndoorASHRAE160Intermediate::KorInterfaceEditWidgetIndoorA
 		m_ui->comboBoxVentilationMode->addItem(KorInterfaceData::ventilationTypeName(i), i);
 	m_ui->comboBoxVentilationMode->blockSignals(ventilationBlocked);
 
-	setupChart(m_ui->widgetChartIndoorTemperature, m_chartModelIndoorT, tr("Indoor air temperature"), tr("Time [d]"),
-		tr("Indoor temperature [°C]"));
-	setupChart(m_ui->widgetChartIndoorRelativeHumidity, m_chartModelIndoorRH, tr("Indoor relative humidity"),
-		tr("Time [d]"), tr("Relative humidity [%]"));
+	KorIndoorClimateCharts::setupChart(m_ui->widgetChartIndoorTemperature, m_chartModelIndoorT,
+		tr("Indoor air temperature"), tr("Time [d]"), tr("Indoor temperature [°C]"), false);
+	KorIndoorClimateCharts::setupChart(m_ui->widgetChartIndoorRelativeHumidity, m_chartModelIndoorRH,
+		tr("Indoor relative humidity"), tr("Time [d]"), tr("Relative humidity [%]"), false);
 	m_chartModelIndoorRH->setAxisData(false, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisAutoscale);
 	m_chartModelIndoorRH->setAxisData(0, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisMinimum);
 	m_chartModelIndoorRH->setAxisData(100, AbstractCartesianChartModel::YAxis, AbstractCartesianChartModel::AxisMaximum);

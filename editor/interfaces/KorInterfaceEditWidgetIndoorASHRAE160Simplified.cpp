@@ -17,8 +17,11 @@
 #include <ZEK/UnitVector.h>
 
 #include "KorGeneratedIndoorClimatePreview.h"
+#include "KorIndoorClimateCharts.h"
 
 using KORVINA::Interface;
+using KorIndoorClimateCharts::setupChart;
+using KorIndoorClimateCharts::unitVector;
 using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
 using GRAFO::AbstractLineSeriesModel;
@@ -31,36 +34,6 @@ namespace {
 
 const double DEFAULT_HEAT_TRANSFER = 8;
 const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
-
-ZEK::UnitVector unitVector(const std::vector<double> & values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = values;
-	return v;
-}
-
-/*! Chart and axis titles and fonts shared by the five charts. */
-void setupChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model, const QString & title,
-	const QString & xTitle, const QString & yTitle, bool legend)
-{
-	QFont titleFont = chart->font();
-	titleFont.setBold(true);
-	QFont axisTitleFont = chart->font();
-	axisTitleFont.setBold(true);
-	axisTitleFont.setPointSize(9);
-	QFont axisLabelFont = chart->font();
-	axisLabelFont.setPointSize(9);
-	model->setChartData(title, AbstractChartModel::TitleText);
-	model->setChartData(titleFont, AbstractChartModel::TitleFont);
-	model->setChartData(legend, AbstractChartModel::LegendVisible);
-	model->setChartData(true, AbstractChartModel::AxisScalesInside);
-	for (int axis : { AbstractCartesianChartModel::XAxis, AbstractCartesianChartModel::YAxis }) {
-		model->setAxisData(axis == AbstractCartesianChartModel::XAxis ? xTitle : yTitle, axis, AbstractCartesianChartModel::AxisTitleText);
-		model->setAxisData(axisTitleFont, axis, AbstractCartesianChartModel::AxisTitleFont);
-		model->setAxisData(axisLabelFont, axis, AbstractCartesianChartModel::AxisLabelFont);
-	}
-	chart->setModel(model);
-}
 
 /*! Fixed y axis range. */
 void setYRange(GRAFO::LineSeriesContentModel * model, double minimum, double maximum) {
@@ -236,9 +209,8 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::updateASHRAE160View() {
 	preview.m_checkClimateData = &KorInterfaceEditWidgetIndoorASHRAE160Simplified::checkHourlyAnnualData;
 	preview.m_additionalCharting = [this](const KorGeneratedIndoorClimatePreview::Result & result) {
 		setYRange(m_chartModelIndoorRH, 35, 75);
-		chartVaporPressures(result.m_time.m_data, result.m_temperature, result.m_relativeHumidity,
-			result.m_climateData->m_data[WTX::ClimateDataLoader::Temperature],
-			result.m_climateData->m_data[WTX::ClimateDataLoader::RelativeHumidity]);
+		KorIndoorClimateCharts::chartVaporPressures(m_chartModelVaporPressure, result.m_time.m_data,
+			result.m_temperature, result.m_relativeHumidity, *result.m_climateData);
 	};
 	preview.run();
 }
@@ -250,37 +222,6 @@ void KorInterfaceEditWidgetIndoorASHRAE160Simplified::checkHourlyAnnualData(cons
 	{
 		throw ZEK::Exception("Expected hourly annual data in climate data file.",
 			"[KorInterfaceEditWidgetIndoorASHRAE160Simplified::updateASHRAE160View]");
-	}
-}
-
-
-void KorInterfaceEditWidgetIndoorASHRAE160Simplified::chartVaporPressures(const std::vector<double> & time,
-	const std::vector<double> & indoorT, const std::vector<double> & indoorRH, const std::vector<double> & outdoorT,
-	const std::vector<double> & outdoorRH)
-{
-	const std::size_t n = outdoorT.size();
-	if (time.size() != n || indoorT.size() != n || indoorRH.size() != n || outdoorRH.size() != n)
-		throw ZEK::Exception("Generated and loaded climate data differ in length.",
-			"[KorInterfaceEditWidgetIndoorASHRAE160Simplified::chartVaporPressures]");
-	std::vector<double> indoor(n);
-	std::vector<double> outdoor(n);
-	for (std::size_t j = 0; j < n; ++j) {
-		indoor[j] = vaporPressure(indoorT[j], indoorRH[j]);
-		outdoor[j] = vaporPressure(outdoorT[j] + 273.15, outdoorRH[j] / 100);
-	}
-	const ZEK::UnitVector x = unitVector(time, "d");
-	const ZEK::UnitVector yIndoor = unitVector(indoor, "Pa");
-	const ZEK::UnitVector yOutdoor = unitVector(outdoor, "Pa");
-	if (m_chartModelVaporPressure->seriesCount() == 0) {
-		m_chartModelVaporPressure->addDataSet(x, yIndoor, tr("Indoors"));
-		m_chartModelVaporPressure->setSeriesData(2, 0, AbstractLineSeriesModel::SeriesPenWidth);
-		m_chartModelVaporPressure->setSeriesData(QColor("#00b5ec"), 0, AbstractLineSeriesModel::SeriesPenColor);
-		m_chartModelVaporPressure->addDataSet(x, yOutdoor, tr("Outdoors"));
-		m_chartModelVaporPressure->setSeriesData(QColor("#3f4c95"), 1, AbstractLineSeriesModel::SeriesPenColor);
-	}
-	else {
-		m_chartModelVaporPressure->setDataSetValues(0, x, yIndoor);
-		m_chartModelVaporPressure->setDataSetValues(1, x, yOutdoor);
 	}
 }
 

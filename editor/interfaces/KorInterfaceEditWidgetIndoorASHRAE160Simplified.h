@@ -54,9 +54,6 @@ private:
 	bool inputsValid();
 	/*! Draws the temperature and humidity design functions. */
 	void updateDesignFunctions();
-	/*! Charts the indoor and outdoor vapour pressure of a successful preview. */
-	void chartVaporPressures(const std::vector<double> & time, const std::vector<double> & indoorT,
-		const std::vector<double> & indoorRH, const std::vector<double> & outdoorT, const std::vector<double> & outdoorRH);
 
 	Ui::KorInterfaceEditWidgetIndoorASHRAE160Simplified *	m_ui;
 	GRAFO::LineSeriesContentModel *	m_chartModelTemperatureFunction;

@@ -16,10 +16,12 @@
 #include <ZEK/UnitVector.h>
 
 #include "KorGeneratedIndoorClimatePreview.h"
+#include "KorIndoorClimateCharts.h"
 #include "KorInterfaceData.h"
 #include "KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
 
 using KORVINA::Interface;
+using KorIndoorClimateCharts::unitVector;
 using GRAFO::AbstractChartModel;
 using GRAFO::AbstractCartesianChartModel;
 using GRAFO::AbstractLineSeriesModel;
@@ -28,13 +30,6 @@ namespace {
 
 const double DEFAULT_HEAT_TRANSFER = 8;
 const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
-
-ZEK::UnitVector unitVector(const std::vector<double> & values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = values;
-	return v;
-}
 
 } // namespace
 
@@ -224,7 +219,7 @@ void KorInterfaceEditWidgetIndoorWTA2014::updateWTAIndoorView() {
 	preview.m_additionalCharting = [this, humidityRule](const KorGeneratedIndoorClimatePreview::Result & result) {
 		if (humidityRule)
 			setYRange(m_chartModelIndoorRH, true, 20, 80);
-		chartVaporPressures(m_chartModelVaporPressure, result.m_time.m_data, result.m_temperature,
+		KorIndoorClimateCharts::chartVaporPressures(m_chartModelVaporPressure, result.m_time.m_data, result.m_temperature,
 			result.m_relativeHumidity, *result.m_climateData);
 	};
 	preview.run();
@@ -241,25 +236,10 @@ void KorInterfaceEditWidgetIndoorWTA2014::setExtraChartsVisible(bool visible) {
 void KorInterfaceEditWidgetIndoorWTA2014::setupChart(GRAFO::Chart * chart, GRAFO::LineSeriesContentModel * model,
 	const QString & title, const QString & xTitle, const QString & yTitle, bool legend)
 {
-	QFont titleFont = chart->font();
-	titleFont.setBold(true);
-	QFont axisTitleFont = chart->font();
-	axisTitleFont.setBold(true);
-	axisTitleFont.setPointSize(9);
-	QFont axisLabelFont = chart->font();
-	axisLabelFont.setPointSize(9);
-	model->setChartData(title, AbstractChartModel::TitleText);
-	model->setChartData(titleFont, AbstractChartModel::TitleFont);
-	model->setChartData(legend, AbstractChartModel::LegendVisible);
-	model->setChartData(true, AbstractChartModel::AxisScalesInside);
+	KorIndoorClimateCharts::styleChartModel(model, chart->font(), title, xTitle, yTitle, legend);
 	if (legend) {
 		model->setChartData(AbstractChartModel::Inside, AbstractChartModel::LegendPositionRole);
 		model->setChartData(0, AbstractChartModel::LegendMaxColumns);
-	}
-	for (int axis : { AbstractCartesianChartModel::XAxis, AbstractCartesianChartModel::YAxis }) {
-		model->setAxisData(axis == AbstractCartesianChartModel::XAxis ? xTitle : yTitle, axis, AbstractCartesianChartModel::AxisTitleText);
-		model->setAxisData(axisTitleFont, axis, AbstractCartesianChartModel::AxisTitleFont);
-		model->setAxisData(axisLabelFont, axis, AbstractCartesianChartModel::AxisLabelFont);
 	}
 	chart->setModel(model);
 	if (title.isEmpty()) {
@@ -300,38 +280,5 @@ void KorInterfaceEditWidgetIndoorWTA2014::checkHourlyAnnualData(const WTX::Clima
 	{
 		throw ZEK::Exception("Expected hourly annual data in climate data file.",
 			"[KorInterfaceEditDialog::updateWTAIndoorView]");
-	}
-}
-
-
-void KorInterfaceEditWidgetIndoorWTA2014::chartVaporPressures(GRAFO::LineSeriesContentModel * model,
-	const std::vector<double> & time, const std::vector<double> & indoorT, const std::vector<double> & indoorRH,
-	const WTX::ClimateDataLoader & climate)
-{
-	const std::vector<double> & outdoorT = climate.m_data[WTX::ClimateDataLoader::Temperature];
-	const std::vector<double> & outdoorRH = climate.m_data[WTX::ClimateDataLoader::RelativeHumidity];
-	const std::size_t n = outdoorT.size();
-	if (time.size() != n || indoorT.size() != n || indoorRH.size() != n || outdoorRH.size() != n)
-		throw ZEK::Exception("Generated and loaded climate data differ in length.",
-			"[KorInterfaceEditDialog::updateWTAIndoorView]");
-	std::vector<double> indoor(n);
-	std::vector<double> outdoor(n);
-	for (std::size_t j = 0; j < n; ++j) {
-		indoor[j] = vaporPressure(indoorT[j], indoorRH[j]);
-		outdoor[j] = vaporPressure(outdoorT[j] + 273.15, outdoorRH[j] / 100);
-	}
-	const ZEK::UnitVector x = unitVector(time, "d");
-	const ZEK::UnitVector yIndoor = unitVector(indoor, "Pa");
-	const ZEK::UnitVector yOutdoor = unitVector(outdoor, "Pa");
-	if (model->seriesCount() == 0) {
-		model->addDataSet(x, yIndoor, tr("Indoors"));
-		model->setSeriesData(2, 0, AbstractLineSeriesModel::SeriesPenWidth);
-		model->setSeriesData(QColor("#00b5ec"), 0, AbstractLineSeriesModel::SeriesPenColor);
-		model->addDataSet(x, yOutdoor, tr("Outdoors"));
-		model->setSeriesData(QColor("#3f4c95"), 1, AbstractLineSeriesModel::SeriesPenColor);
-	}
-	else {
-		model->setDataSetValues(0, x, yIndoor);
-		model->setDataSetValues(1, x, yOutdoor);
 	}
 }

@@ -54,9 +54,6 @@ public:
 	/*! Throws "Expected hourly annual data in climate data file." unless the data carry their own
 		time points or hold 8760 values. */
 	static void checkHourlyAnnualData(const WTX::ClimateDataLoader & data);
-	/*! Charts indoor against outdoor vapour pressure (series "Indoors" and "Outdoors"). */
-	static void chartVaporPressures(GRAFO::LineSeriesContentModel * model, const std::vector<double> & time,
-		const std::vector<double> & indoorT, const std::vector<double> & indoorRH, const WTX::ClimateDataLoader & climate);
 
 private slots:
 	void on_comboBoxWTAModelType_currentIndexChanged(int index);

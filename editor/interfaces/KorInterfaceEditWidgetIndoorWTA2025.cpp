@@ -10,10 +10,12 @@
 #include <ZEK/UnitVector.h>
 
 #include "KorGeneratedIndoorClimatePreview.h"
+#include "KorIndoorClimateCharts.h"
 #include "KorInterfaceData.h"
 #include "KorInterfaceEditWidgetIndoorWTA2014.h"
 
 using KORVINA::Interface;
+using KorIndoorClimateCharts::unitVector;
 using GRAFO::AbstractCartesianChartModel;
 
 namespace {
@@ -22,13 +24,6 @@ const double DEFAULT_HEAT_TRANSFER = 8;
 const double DEFAULT_VAPOR_TRANSFER = 2.5e-8;
 /*! The classes this model offers (the user-defined class has no entry). */
 const int NUM_CLASSES = Interface::IWTA_IndoorWTAUserData;
-
-ZEK::UnitVector unitVector(const std::vector<double> & values, const char * unit) {
-	ZEK::UnitVector v;
-	v.m_unit = ZEK::Unit(unit);
-	v.m_data = values;
-	return v;
-}
 
 } // namespace
 
@@ -202,7 +197,7 @@ void KorInterfaceEditWidgetIndoorWTA2025::updateWTAIndoorView() {
 	preview.m_checkClimateData = &KorInterfaceEditWidgetIndoorWTA2014::checkHourlyAnnualData;
 	preview.m_additionalCharting = [this](const KorGeneratedIndoorClimatePreview::Result & result) {
 		KorInterfaceEditWidgetIndoorWTA2014::setYRange(m_chartModelIndoorRH, true, 0, 100);
-		KorInterfaceEditWidgetIndoorWTA2014::chartVaporPressures(m_chartModelVaporPressure, result.m_time.m_data,
+		KorIndoorClimateCharts::chartVaporPressures(m_chartModelVaporPressure, result.m_time.m_data,
 			result.m_temperature, result.m_relativeHumidity, *result.m_climateData);
 	};
 	preview.run();

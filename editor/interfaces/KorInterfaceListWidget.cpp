@@ -21,6 +21,7 @@
 
 #include "KorAppInterface.h"
 #include "KorConstructionGraphicsView.h"
+#include "KorDockListUtils.h"
 #include "KorGuiUtils.h"
 #include "KorInterfaceEditDialog.h"
 #include "KorInterfaceItemDelegate.h"
@@ -109,13 +110,7 @@ KorInterfaceListWidget::~KorInterfaceListWidget() {
 
 
 void KorInterfaceListWidget::setAssignmentWindowVisible(bool visible) {
-	const int h = height();
-	if (visible)
-		m_ui->splitter->setSizes({ static_cast<int>(0.6 * h), static_cast<int>(0.4 * h) });
-	else
-		m_ui->splitter->setSizes({ h, 0 });
-	const QSignalBlocker block(m_ui->actionToggleAssignmentWindow);
-	m_ui->actionToggleAssignmentWindow->setChecked(visible);
+	KorDockListUtils::setAssignmentWindowVisible(m_ui->splitter, m_ui->actionToggleAssignmentWindow, height(), visible);
 }
 
 
@@ -250,13 +245,7 @@ void KorInterfaceListWidget::updateTable() {
 			nameItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
 			table->setItem(i, 1, nameItem);
 		}
-		if (row == -1 || count == 0) {
-			setRowActionsEnabled(false);
-		}
-		else {
-			table->setCurrentCell(std::min(row, count - 1), 1);
-			setRowActionsEnabled(true);
-		}
+		setRowActionsEnabled(KorDockListUtils::restoreCurrentRow(table, row, 1));
 	}
 	updateUseMarks();
 	updateAssignActions();
@@ -268,17 +257,7 @@ void KorInterfaceListWidget::updateUseMarks() {
 	for (const Assignment & a : project().m_assignments.m_assignments)
 		if (a.m_type == Assignment::AT_Interface)
 			used.insert(a.m_reference);
-	QTableWidget * table = m_ui->tableWidget;
-	for (int i = 0; i < table->rowCount(); ++i) {
-		QTableWidgetItem * item = table->item(i, 1);
-		if (item == nullptr)
-			continue;
-		const bool isUsed = used.count(item->text().toStdString()) != 0;
-		QFont f = font();
-		f.setItalic(!isUsed);
-		item->setFont(f);
-		item->setForeground(QBrush(isUsed ? QColor(Qt::black) : QColor(128, 128, 128)));
-	}
+	KorDockListUtils::updateUseMarks(m_ui->tableWidget, 1, used, font());
 }
 
 
@@ -323,15 +302,8 @@ void KorInterfaceListWidget::onTableCurrentCellChanged(int currentRow, int, int,
 	}
 	setRowActionsEnabled(true);
 	const QTableWidgetItem * item = m_ui->tableWidget->item(currentRow, 1);
-	const std::string name = item != nullptr ? item->text().toStdString() : std::string();
-	std::vector<Assignment> assignments;
-	if (KorProjectHandler::instance()->isValid()) {
-		for (const Assignment & a : project().m_assignments.m_assignments)
-			if (a.m_type == Assignment::AT_Interface && a.m_reference == name)
-				assignments.push_back(a);
-	}
-	if (KorAppInterface::instance() != nullptr)
-		KorAppInterface::instance()->highlightAssignments(assignments);
+	KorDockListUtils::highlightAssignments(Assignment::AT_Interface,
+		item != nullptr ? item->text().toStdString() : std::string());
 	updateAssignActions();
 }
 
@@ -366,9 +338,7 @@ void KorInterfaceListWidget::addEdited(KORVINA::Interface & iface) {
 	if (!editDialog()->edit(iface, -1))
 		return;
 	KorUndoCommandBase::push(new KorUndoAddInterface(tr("New interface added"), iface));
-	const int rows = m_ui->tableWidget->rowCount();
-	if (rows > 0)
-		m_ui->tableWidget->setCurrentCell(rows - 1, 1);
+	KorDockListUtils::selectLastRow(m_ui->tableWidget, 1);
 }
 
 
@@ -413,34 +383,15 @@ void KorInterfaceListWidget::onAssignTriggered() {
 	if (row < 0 || static_cast<std::size_t>(row) >= project().m_conditions.m_interfaces.size())
 		return;
 	const QString name = QString::fromStdString(project().m_conditions.m_interfaces[static_cast<std::size_t>(row)].m_name);
-	unsigned int left = std::min(rect.left, rect.right);
-	unsigned int right = std::max(rect.left, rect.right);
-	unsigned int bottom = std::min(rect.bottom, rect.top);
-	unsigned int top = std::max(rect.bottom, rect.top);
 	Assignment a;
 	a.m_type = Assignment::AT_Interface;
 	a.m_reference = name.toStdString();
-	const QObject * action = sender();
-	if (action == m_ui->actionAssignLeft) {
-		a.m_location = Assignment::AL_Left;
-		right = left;
-	}
-	else if (action == m_ui->actionAssignRight) {
-		a.m_location = Assignment::AL_Right;
-		left = right;
-	}
-	else if (action == m_ui->actionAssignBottom) {
-		a.m_location = Assignment::AL_Bottom;
-		top = bottom;
-	}
-	else if (action == m_ui->actionAssignTop) {
-		a.m_location = Assignment::AL_Top;
-		bottom = top;
-	}
-	else {
+	// interfaces lie on one side of the selection only
+	a.m_location = KorDockListUtils::sideLocation(sender(), m_ui->actionAssignLeft, m_ui->actionAssignRight,
+		m_ui->actionAssignBottom, m_ui->actionAssignTop, Assignment::AL_Element);
+	if (a.m_location == Assignment::AL_Element)
 		return;
-	}
-	a.m_range.set(left, bottom, 0, right, top, 0);
+	KorDockListUtils::setSelectionRange(a, rect);
 	std::vector<Assignment> assignments = project().m_assignments.m_assignments;
 	assignments.push_back(a);
 	KorUndoCommandBase::push(new KorUndoAssignments(tr("Assigned surface/boundary '%1'").arg(name), assignments));

@@ -29,19 +29,6 @@ QString KorOutputEditDialog::m_placeholderText;
 
 namespace {
 
-/*! The quantity of that ID name in the settings' list, nullptr when there is none. */
-const ZEK::Quantity * findQuantity(const std::string & name) {
-	const KorSettings * settings = KorSettings::instance();
-	if (settings == nullptr)
-		return nullptr;
-	try {
-		return &settings->m_quantityManager.firstQuantityWithName(name);
-	}
-	catch (ZEK::Exception &) {
-		return nullptr;
-	}
-}
-
 /*! True when the unit has an integral over space alone (or over time alone). */
 bool hasIntegral(const ZEK::Unit & unit, bool space, bool time) {
 	try {
@@ -283,6 +270,19 @@ void KorOutputEditDialog::openOutputsHelp() {
 	const QString address = settings->url(KorSettings::URLHelper_Outputs);
 	if (!address.isEmpty())
 		QDesktopServices::openUrl(QUrl(address));
+}
+
+
+const ZEK::Quantity * KorOutputEditDialog::findQuantity(const std::string & name) {
+	const KorSettings * settings = KorSettings::instance();
+	if (settings == nullptr)
+		return nullptr;
+	try {
+		return &settings->m_quantityManager.firstQuantityWithName(name);
+	}
+	catch (ZEK::Exception &) {
+		return nullptr;
+	}
 }
 
 

@@ -1,6 +1,8 @@
 #ifndef KorOutputEditDialogH
 #define KorOutputEditDialogH
 
+#include <string>
+
 #include <QDialog>
 #include <QString>
 
@@ -12,6 +14,10 @@ namespace KORVINA {
 
 namespace Ui {
 	class KorOutputEditDialog;
+}
+
+namespace ZEK {
+	class Quantity;
 }
 
 class QComboBox;
@@ -42,6 +48,8 @@ public:
 
 	/*! Opens the help page of the output definitions. */
 	static void openOutputsHelp();
+	/*! The quantity of that ID name in the settings' list, nullptr when there is none. */
+	static const ZEK::Quantity * findQuantity(const std::string & name);
 
 	/*! The form, for the owner's inspection. */
 	Ui::KorOutputEditDialog * ui() const { return m_ui; }

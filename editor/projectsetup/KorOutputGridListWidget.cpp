@@ -17,6 +17,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
+#include "KorDockListUtils.h"
 #include "KorGuiUtils.h"
 #include "KorOutputEditDialog.h"
 #include "KorProjectHandler.h"
@@ -107,21 +108,11 @@ void KorOutputGridListWidget::updateTable() {
 		const OutputGrid & grid = p.m_outputs.m_grids[static_cast<std::size_t>(i)];
 		QTableWidgetItem * item = new QTableWidgetItem(QString::fromStdString(grid.m_name));
 		item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-		if (used.count(grid.m_name) == 0) {
-			QFont f = font();
-			f.setItalic(true);
-			item->setFont(f);
-			item->setForeground(QBrush(QColor(128, 128, 128)));
-		}
+		if (used.count(grid.m_name) == 0)
+			KorDockListUtils::markUnused(item, font());
 		table->setItem(i, 0, item);
 	}
-	if (row == -1 || count == 0) {
-		setRowActionsEnabled(false);
-	}
-	else {
-		table->setCurrentCell(std::min(row, count - 1), 0);
-		setRowActionsEnabled(true);
-	}
+	setRowActionsEnabled(KorDockListUtils::restoreCurrentRow(table, row, 0));
 }
 
 
@@ -153,9 +144,7 @@ KorScheduleEditDialog * KorOutputGridListWidget::editor() {
 
 
 void KorOutputGridListWidget::selectLastRow() {
-	const int rows = m_ui->tableWidget->rowCount();
-	if (rows > 0)
-		m_ui->tableWidget->setCurrentCell(rows - 1, 0);
+	KorDockListUtils::selectLastRow(m_ui->tableWidget, 0);
 }
 
 

@@ -25,10 +25,10 @@
 #include "KorAppInterface.h"
 #include "KorConstructionGraphicsView.h"
 #include "KorCoordinateAssignmentSelectionDialog.h"
+#include "KorDockListUtils.h"
 #include "KorGuiUtils.h"
 #include "KorOutputEditDialog.h"
 #include "KorProjectHandler.h"
-#include "KorSettings.h"
 #include "KorUndoAddOutput.h"
 #include "KorUndoAssignments.h"
 #include "KorUndoModifyOutput.h"
@@ -44,19 +44,6 @@ const char * const WARNING_ICON = ":/gfx/symbols/warning_24x24/Warning_on_red_24
 
 KORVINA::Project & project() {
 	return KorProjectHandler::instance()->project();
-}
-
-/*! The quantity of that ID name in the settings' list, nullptr when there is none. */
-const ZEK::Quantity * findQuantity(const std::string & name) {
-	const KorSettings * settings = KorSettings::instance();
-	if (settings == nullptr)
-		return nullptr;
-	try {
-		return &settings->m_quantityManager.firstQuantityWithName(name);
-	}
-	catch (ZEK::Exception &) {
-		return nullptr;
-	}
 }
 
 /*! The keyword of a type index, "---" for no valid index. */
@@ -125,13 +112,7 @@ KorOutputListWidget::~KorOutputListWidget() {
 
 
 void KorOutputListWidget::setAssignmentWindowVisible(bool visible) {
-	const int h = height();
-	if (visible)
-		m_ui->splitter->setSizes({ static_cast<int>(0.6 * h), static_cast<int>(0.4 * h) });
-	else
-		m_ui->splitter->setSizes({ h, 0 });
-	const QSignalBlocker block(m_ui->actionToggleAssignmentWindow);
-	m_ui->actionToggleAssignmentWindow->setChecked(visible);
+	KorDockListUtils::setAssignmentWindowVisible(m_ui->splitter, m_ui->actionToggleAssignmentWindow, height(), visible);
 }
 
 
@@ -208,7 +189,7 @@ void KorOutputListWidget::updateTable() {
 			const OutputFile & of = outputs[static_cast<std::size_t>(i)];
 			QTableWidgetItem * swatch = new QTableWidgetItem;
 			swatch->setFlags(Qt::ItemIsEnabled);
-			const ZEK::Quantity * q = findQuantity(of.m_quantity);
+			const ZEK::Quantity * q = KorOutputEditDialog::findQuantity(of.m_quantity);
 			if (q != nullptr) {
 				const QRgb argb = q->m_color.toARGB();
 				swatch->setBackground(QBrush(QColor(qRed(argb), qGreen(argb), qBlue(argb))));
@@ -223,13 +204,7 @@ void KorOutputListWidget::updateTable() {
 			name->setToolTip(outputToolTip(of));
 			table->setItem(i, 1, name);
 		}
-		if (row == -1 || count == 0) {
-			setRowActionsEnabled(false);
-		}
-		else {
-			table->setCurrentCell(std::min(row, count - 1), 1);
-			setRowActionsEnabled(true);
-		}
+		setRowActionsEnabled(KorDockListUtils::restoreCurrentRow(table, row, 1));
 	}
 	updateUseMarks();
 	onSelectionCleared();
@@ -241,17 +216,7 @@ void KorOutputListWidget::updateUseMarks() {
 	for (const Assignment & a : project().m_assignments.m_assignments)
 		if (a.m_type == Assignment::AT_Output)
 			used.insert(a.m_reference);
-	QTableWidget * table = m_ui->tableWidget;
-	for (int i = 0; i < table->rowCount(); ++i) {
-		QTableWidgetItem * item = table->item(i, 1);
-		if (item == nullptr)
-			continue;
-		const bool isUsed = used.count(item->text().toStdString()) != 0;
-		QFont f = font();
-		f.setItalic(!isUsed);
-		item->setFont(f);
-		item->setForeground(QBrush(isUsed ? QColor(Qt::black) : QColor(128, 128, 128)));
-	}
+	KorDockListUtils::updateUseMarks(m_ui->tableWidget, 1, used, font());
 }
 
 
@@ -269,15 +234,8 @@ void KorOutputListWidget::onTableCurrentCellChanged(int currentRow, int, int, in
 	}
 	setRowActionsEnabled(true);
 	const QTableWidgetItem * item = m_ui->tableWidget->item(currentRow, 1);
-	const std::string name = item != nullptr ? item->text().toStdString() : std::string();
-	std::vector<Assignment> assignments;
-	if (KorProjectHandler::instance()->isValid()) {
-		for (const Assignment & a : project().m_assignments.m_assignments)
-			if (a.m_type == Assignment::AT_Output && a.m_reference == name)
-				assignments.push_back(a);
-	}
-	if (KorAppInterface::instance() != nullptr)
-		KorAppInterface::instance()->highlightAssignments(assignments);
+	KorDockListUtils::highlightAssignments(Assignment::AT_Output,
+		item != nullptr ? item->text().toStdString() : std::string());
 	onSelectionCleared();
 }
 
@@ -318,7 +276,7 @@ void KorOutputListWidget::onSelectionCleared() {
 	const OutputFile & of = outputs[static_cast<std::size_t>(row)];
 	bool elements = false;
 	bool sidesAllowed = false;
-	const ZEK::Quantity * q = findQuantity(of.m_quantity);
+	const ZEK::Quantity * q = KorOutputEditDialog::findQuantity(of.m_quantity);
 	if (q == nullptr) {
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Quantity '%1' is not recognized.").arg(of.m_quantity),
 			ZEK::MessageType::Error, "[KorOutputListWidget::onSelectionCleared]", -1);
@@ -358,9 +316,7 @@ bool KorOutputListWidget::runEditDialog(OutputFile & output, int index) {
 
 
 void KorOutputListWidget::selectLastRow() {
-	const int rows = m_ui->tableWidget->rowCount();
-	if (rows > 0)
-		m_ui->tableWidget->setCurrentCell(rows - 1, 1);
+	KorDockListUtils::selectLastRow(m_ui->tableWidget, 1);
 }
 
 
@@ -414,40 +370,18 @@ void KorOutputListWidget::onAssignTriggered() {
 		return;
 	const OutputFile & of = outputs[static_cast<std::size_t>(row)];
 
-	unsigned int left = std::min(rect.left, rect.right);
-	unsigned int right = std::max(rect.left, rect.right);
-	unsigned int bottom = std::min(rect.bottom, rect.top);
-	unsigned int top = std::max(rect.bottom, rect.top);
-
 	Assignment a;
 	a.m_type = Assignment::AT_Output;
-	a.m_location = Assignment::AL_Element;
 	a.m_reference = of.m_name;
 	const QString text = tr("Assigned output file '%1'").arg(QString::fromStdString(of.m_name));
-
-	const QObject * action = sender();
-	if (action == m_ui->actionAssignLeft) {
-		a.m_location = Assignment::AL_Left;
-		right = left;
-	}
-	else if (action == m_ui->actionAssignRight) {
-		a.m_location = Assignment::AL_Right;
-		left = right;
-	}
-	else if (action == m_ui->actionAssignBottom) {
-		a.m_location = Assignment::AL_Bottom;
-		top = bottom;
-	}
-	else if (action == m_ui->actionAssignTop) {
-		a.m_location = Assignment::AL_Top;
-		bottom = top;
-	}
-	a.m_range.set(left, bottom, 0, right, top, 0);
-	if (a.m_location == Assignment::AL_Element && left == right && bottom == top) {
+	a.m_location = KorDockListUtils::sideLocation(sender(), m_ui->actionAssignLeft, m_ui->actionAssignRight,
+		m_ui->actionAssignBottom, m_ui->actionAssignTop, Assignment::AL_Element);
+	KorDockListUtils::setSelectionRange(a, rect);
+	if (a.m_location == Assignment::AL_Element && rect.left == rect.right && rect.bottom == rect.top) {
 		// one element: it may also become a point inside it
 		if (m_coordinateDialog == nullptr)
 			m_coordinateDialog = new KorCoordinateAssignmentSelectionDialog(this);
-		if (!m_coordinateDialog->edit(left, bottom, a))
+		if (!m_coordinateDialog->edit(rect.left, rect.bottom, a))
 			return;
 	}
 

@@ -11,16 +11,9 @@
 #include <Panelo/ReportFrameItemTextFrame.h>
 
 #include "KorReportBase.h"
+#include "KorReportFrameFunctions.h"
 
 namespace {
-
-/*! Sum of the steps 0 .. index (0 for a negative index; the index is clipped to the last step). */
-double stepsUpTo(const std::vector<double> & steps, long long index) {
-	double sum = 0;
-	for (long long i = 0; i <= index && i < static_cast<long long>(steps.size()); ++i)
-		sum += steps[static_cast<std::size_t>(i)];
-	return sum;
-}
 
 /*! The grid index after which a contact condition at the assignment's place lies; false when its
 	location has no place along the construction. */
@@ -102,7 +95,7 @@ void KorReportFrameContactCondition1D::update(QPaintDevice * device, double widt
 		if (!markerIndex(a, helper.m_constructionType, index))
 			continue;
 		Panelo::ConstructionMark marker;
-		marker.m_position = stepsUpTo(steps, index);
+		marker.m_position = sumOfSteps(steps, 0, index);
 		marker.m_pen = pen;
 		marker.m_text = QString::number(number);
 		markers.append(marker);

@@ -1,50 +1,28 @@
 #ifndef KorReportFrameContactCondition2DH
 #define KorReportFrameContactCondition2DH
 
-#include <memory>
-#include <vector>
-
 #include <QCoreApplication>
-#include <QStringList>
 
-#include <Panelo/Table.h>
-#include <Panelo/TextFrame.h>
-
-#include <PLANO/Sketch2DData.h>
-
-#include "KorReportFrameBase.h"
+#include "KorReportFrameConditions2D.h"
 #include "KorReportFrameContactConditionHelper.h"
-
-class KorReportBase;
 
 /*! The contact conditions of a 2D construction: a numbered table with their colours, then per
 	contact condition a sketch in which it is highlighted and its description. Sketch k belongs to
 	the k-th name (names sorted, fixed at construction). */
-class KorReportFrameContactCondition2D : public KorReportFrameBase {
+class KorReportFrameContactCondition2D : public KorReportFrameConditions2D<KorReportFrameContactConditionHelper> {
 	Q_DECLARE_TR_FUNCTIONS(KorReportFrameContactCondition2D)
 public:
 	KorReportFrameContactCondition2D(KorReportBase * report, QTextDocument * textDocument);
-	~KorReportFrameContactCondition2D() override;
-
-	/*! Builds the items anew (the items of an earlier layout are dropped first). */
-	void update(QPaintDevice * device, double width) override;
-
-	const QStringList & names() const { return m_names; }
-	const Panelo::Table & overviewTable() const { return m_overviewTable; }
-	/*! The data of the sketches of the last layout, in sketch order. */
-	const std::vector<PLANO::Sketch2DData> & sketchData() const { return m_sketchData; }
-	const std::vector<std::unique_ptr<KorReportFrameContactConditionHelper> > & helpers() const { return m_helpers; }
 
 private:
-	void fillOverviewTable(double width);
-
-	KorReportBase *														m_korReport;
-	QStringList															m_names;
-	Panelo::TextFrame													m_title;
-	Panelo::TextFrame													m_message;
-	Panelo::Table														m_overviewTable;
-	std::vector<PLANO::Sketch2DData>									m_sketchData;
-	std::vector<std::unique_ptr<KorReportFrameContactConditionHelper> >	m_helpers;
+	QString title() const override;
+	QString noneAssignedText() const override;
+	QString translate(const char * text) const override { return tr(text); }
+	const QMap<QString, QColor> & conditionColors() const override;
+	void markCondition(PLANO::Sketch2DData & data, const KorColorMap & colors, const QString & name,
+					   bool storedOptions) const override;
+	std::unique_ptr<KorReportFrameContactConditionHelper> describe(const QString & name, const QString & number,
+			QPaintDevice * device, double width) override;
 };
 
 #endif // KorReportFrameContactCondition2DH

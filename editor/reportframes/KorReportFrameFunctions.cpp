@@ -48,6 +48,16 @@ std::map<QString, PLANO::AreaStyle> highlightedAreaStyles(const KorColorMap & co
 } // namespace
 
 
+double sumOfSteps(const std::vector<double> & steps, long long first, long long last) {
+	double sum = 0;
+	first = std::max(first, 0LL);
+	last = std::min(last, static_cast<long long>(steps.size()) - 1);
+	for (long long i = first; i <= last; ++i)
+		sum += steps[static_cast<std::size_t>(i)];
+	return sum;
+}
+
+
 QStringList assignmentReferenceNames(const KorAssignmentLists & assignments, int typeIndex) {
 	if (!isValidTypeIndex(typeIndex))
 		return QStringList();

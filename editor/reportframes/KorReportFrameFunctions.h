@@ -31,6 +31,9 @@ typedef std::pair<QStringList, std::vector<KORVINA::Assignment> > OutputAssignme
 /*! Colour of every named definition of one kind. */
 typedef std::map<QString, QColor> KorColorMap;
 
+/*! Sum of the grid steps first .. last, both clipped to the step list; 0 for an empty range. */
+double sumOfSteps(const std::vector<double> & steps, long long first, long long last);
+
 /*! The distinct non-empty reference names of one assignment list, sorted case-sensitively. */
 QStringList assignmentReferenceNames(const KorAssignmentLists & assignments, int typeIndex);
 

@@ -1,7 +1,5 @@
 #include "KorReportFrameInitialConditionHelper.h"
 
-#include <algorithm>
-
 #include <QPen>
 
 #include <KORVINA/Assignment.h>
@@ -12,21 +10,12 @@
 #include <ZEK/Unit.h>
 
 #include "KorReportBase.h"
+#include "KorReportFrameFunctions.h"
 #include "KorReportSettings.h"
 
 namespace {
 
 const int ALIGN_CENTER = 132;
-
-/*! Sum of the steps first .. last, both clipped to the step list; 0 for an empty range. */
-double sumOfSteps(const std::vector<double> & steps, long long first, long long last) {
-	double sum = 0;
-	first = std::max(first, 0LL);
-	last = std::min(last, static_cast<long long>(steps.size()) - 1);
-	for (long long i = first; i <= last; ++i)
-		sum += steps[static_cast<std::size_t>(i)];
-	return sum;
-}
 
 } // namespace
 

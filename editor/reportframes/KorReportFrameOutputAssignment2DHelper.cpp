@@ -1,6 +1,5 @@
 #include "KorReportFrameOutputAssignment2DHelper.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <KORVINA/Assignment.h>
@@ -12,6 +11,7 @@
 #include <Panelo/ReportFrameItemTable.h>
 
 #include "KorReportBase.h"
+#include "KorReportFrameFunctions.h"
 #include "KorReportSettings.h"
 
 namespace {
@@ -24,16 +24,6 @@ QString keywordText(const char * enumeration, int index) {
 	if (index < 0 || index > KORVINA::KeywordList::MaxIndex(enumeration))
 		return "-";
 	return QString::fromUtf8(KORVINA::KeywordList::Keyword(enumeration, index));
-}
-
-/*! Sum of the steps first .. last, both clipped to the step list; 0 for an empty range. */
-double sumOfSteps(const std::vector<double> & steps, long long first, long long last) {
-	double sum = 0;
-	first = std::max(first, 0LL);
-	last = std::min(last, static_cast<long long>(steps.size()) - 1);
-	for (long long i = first; i <= last; ++i)
-		sum += steps[static_cast<std::size_t>(i)];
-	return sum;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "KorReportBase.h"
 #include "KorReportFrameConstructionView1DHelper.h"
+#include "KorReportFrameFunctions.h"
 #include "KorReportOutput1D.h"
 
 namespace {
@@ -255,10 +256,7 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 		steps.clear();
 	}
 	auto faceBefore = [&steps](int index) {
-		double sum = 0;
-		for (int i = 0; i < index && i < static_cast<int>(steps.size()); ++i)
-			sum += steps[static_cast<std::size_t>(i)];
-		return sum;
+		return sumOfSteps(steps, 0, static_cast<long long>(index) - 1);
 	};
 
 	const unsigned int N = static_cast<unsigned int>(areas.size());

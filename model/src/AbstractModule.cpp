@@ -41,6 +41,14 @@ unsigned int AbstractModule::quantityIndex(ZEK::Quantity::type_t type, const std
 }
 
 
+unsigned int AbstractModule::readQuantityIndex(ZEK::Quantity::type_t type, const std::string & name) {
+	ModelImpl * model = currentModel();
+	if (model == nullptr)
+		throw ZEK::Exception("No simulation model is current.", "[AbstractModule::readQuantityIndex]");
+	return model->resolveReadQuantityIndex(ZEK::Quantity(type, name));
+}
+
+
 const KORVINA::BoundaryCond * AbstractModule::activeBoundaryCond(const Side & side, int bcType) {
 	if (side.m_interface == nullptr)
 		return nullptr;

@@ -12,6 +12,46 @@
 
 namespace KORVINA_MODEL {
 
+namespace {
+
+/*! True when the model holds the side lists of its elements (set up with the grid). */
+bool balanceSidesReady(const ModelImpl & model) {
+	return model.m_balanceSideStart.size() == model.m_elements.size() + 1;
+}
+
+/*! The balance of one element from its side list: all sides count. */
+inline void balanceFromSides(const ModelImpl & model, unsigned int element, unsigned int n, double * ydot) {
+	const ModelImpl::BalanceSide * first = model.m_balanceSides.data() + model.m_balanceSideStart[element];
+	const ModelImpl::BalanceSide * last = model.m_balanceSides.data() + model.m_balanceSideStart[element + 1];
+	const double * sources = model.m_elementSourceSums.empty() ? nullptr : model.m_elementSourceSums[element].data();
+	const double volume = model.m_elements[element].m_volume;
+	for (unsigned int i = 0; i < n; ++i) {
+		double sum = 0;
+		for (const ModelImpl::BalanceSide * side = first; side != last; ++side)
+			sum += side->m_fluxes[i] * side->m_signedArea;
+		ydot[i] = sum / volume + (sources != nullptr ? sources[i] : 0.0);
+	}
+}
+
+} // namespace
+
+
+void AbstractModuleBE::calculateBalances(double * ydot, int direction) {
+	const unsigned int n = balanceEquationCount();
+	if (n == 0)
+		return;
+	const ModelImpl & model = *currentModel();
+	const unsigned int count = model.m_nElements > 0 ? static_cast<unsigned int>(model.m_nElements) : 0;
+	if (direction == 3 && balanceSidesReady(model)) {
+		for (unsigned int i = 0; i < count; ++i)
+			balanceFromSides(model, i, n, ydot + i*n);
+		return;
+	}
+	for (unsigned int i = 0; i < count; ++i)
+		calculateBalance(i, ydot + i*n, direction);
+}
+
+
 void AbstractModuleBE::calculateBalance(unsigned int element, double * ydot, int direction) {
 	const unsigned int n = balanceEquationCount();
 	if (n == 0)
@@ -19,6 +59,10 @@ void AbstractModuleBE::calculateBalance(unsigned int element, double * ydot, int
 	const ModelImpl & model = *currentModel();
 	const Element & e = model.m_elements[element];
 	const double * sources = model.m_elementSourceSums.empty() ? nullptr : model.m_elementSourceSums[element].data();
+	if (direction == 3 && balanceSidesReady(model)) {
+		balanceFromSides(model, element, n, ydot);
+		return;
+	}
 	// the sides of the element that count in this direction, looked up once for all equations
 	const double * rows[Element::NUM_SL];
 	double areas[Element::NUM_SL];

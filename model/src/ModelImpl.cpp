@@ -21,21 +21,15 @@
 
 namespace KORVINA_MODEL {
 
-namespace {
+namespace detail {
 
-/*! The process-wide current model. */
-ModelImpl * CURRENT_MODEL = nullptr;
+ModelImpl * g_currentModel = nullptr;
 
-} // namespace
-
-
-ModelImpl * currentModel() {
-	return CURRENT_MODEL;
-}
+} // namespace detail
 
 
 void setCurrentModel(ModelImpl * model) {
-	CURRENT_MODEL = model;
+	detail::g_currentModel = model;
 }
 
 
@@ -49,14 +43,14 @@ ModelImpl::ModelImpl() :
 	m_createFluxModule(&ModuleRegistry::createModuleFlux),
 	m_createSourceModule(&ModuleRegistry::createModuleSource)
 {
-	CURRENT_MODEL = this;
+	detail::g_currentModel = this;
 }
 
 
 ModelImpl::~ModelImpl() {
 	releaseAll();
-	if (CURRENT_MODEL == this)
-		CURRENT_MODEL = nullptr;
+	if (detail::g_currentModel == this)
+		detail::g_currentModel = nullptr;
 }
 
 

@@ -111,8 +111,7 @@ int ModelImpl::ydot(double * ydot) {
 		if (code != 0)
 			return code;
 	}
-	for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
-		m_moduleBE->calculateBalance(i, m_ydot.data() + i*m_nBalanceEquations, m_adiDirection);
+	m_moduleBE->calculateBalances(m_ydot.data(), m_adiDirection);
 	m_feedback.writeFeedbackIfDue(m_t);
 	if (ydot != nullptr && m_n > 0)
 		std::memcpy(ydot, m_ydot.data(), m_n * sizeof(double));
@@ -123,6 +122,9 @@ int ModelImpl::ydot(double * ydot) {
 int ModelImpl::updateVariables(bool all) {
 	try {
 		const unsigned int nbe = m_nBalanceEquations;
+		// without source modules and source terms (only the summation slots, in front) the
+		// source rows keep the zeros of the set-up
+		const bool sources = m_nElementSources > nbe || (m_nElementSources > 0 && !m_sourceModules.empty());
 		int code = 0;
 		for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i) {
 			const double * yNew = m_yNew.data() + i*nbe;
@@ -134,7 +136,7 @@ int ModelImpl::updateVariables(bool all) {
 				if (!changed)
 					continue;
 			}
-			if (m_nElementSources > 0)
+			if (sources)
 				std::memset(m_elementSources[i].data(), 0, m_nElementSources * sizeof(double));
 			code |= m_moduleBE->updateStates(i, yNew);
 		}
@@ -169,7 +171,7 @@ int ModelImpl::updateVariables(bool all) {
 			}
 		}
 
-		if (m_nElementSources != 0) {
+		if (sources) {
 			for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i) {
 				for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 					m->updateSources(i);

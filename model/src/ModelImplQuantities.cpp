@@ -134,6 +134,7 @@ void ModelImpl::setupQuantities() {
 		}
 	}
 	m_nElementStates = static_cast<unsigned int>(m_stateQuantities.size());
+	m_stateReads.assign(m_stateQuantities.size(), 0);
 
 	arrangeSummedSlots(m_fluxQuantities, ZEK::Quantity::FLUX, m_innerFluxTermCounts,
 					   "Flux in slot %1 is not summed up into any balance equation.\n");
@@ -222,6 +223,31 @@ void ModelImpl::setupDataStorage() {
 		}
 	}
 	m_outputValues.resize(std::max(nElements, m_sides.size()));
+	buildBalanceSides();
+}
+
+
+void ModelImpl::buildBalanceSides() {
+	m_balanceSides.clear();
+	m_balanceSideStart.assign(1, 0);
+	for (const Element & e : m_elements) {
+		for (int s = 0; s < Element::NUM_SL; ++s) {
+			const int sideIndex = e.m_sides[s];
+			if (sideIndex < 0)
+				continue;
+			const unsigned int k = static_cast<unsigned int>(sideIndex);
+			if (k >= m_sideFluxes.size() || m_sideFluxes[k] == nullptr) {
+				// a side without flux row: the balance looks the sides up itself
+				m_balanceSides.clear();
+				m_balanceSideStart.clear();
+				return;
+			}
+			// even link positions are the lower sides
+			const double area = m_sides[k].m_area;
+			m_balanceSides.push_back(BalanceSide{ m_sideFluxes[k], s % 2 == 0 ? area : -area });
+		}
+		m_balanceSideStart.push_back(static_cast<unsigned int>(m_balanceSides.size()));
+	}
 }
 
 } // namespace KORVINA_MODEL

@@ -141,7 +141,7 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 															   "from selected modules (more than 2).").arg(of.m_quantity), FUNC_ID);
 				quantity = *candidates.begin();
 				try {
-					state.m_quantityIndex = static_cast<int>(resolveQuantityIndex(quantity));
+					state.m_quantityIndex = static_cast<int>(resolveReadQuantityIndex(quantity));
 				}
 				catch (ZEK::Exception &) {
 					postNotGenerated(of.m_quantity);

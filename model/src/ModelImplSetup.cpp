@@ -142,14 +142,14 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 		m_profileData = ProfileData();
 		try {
 			m_profileData.m_temperatureIndex = static_cast<int>(
-						resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "Temperature")));
+						resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "Temperature")));
 		}
 		catch (ZEK::Exception &) {}
 		try {
-			const int rh = static_cast<int>(resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "RelativeHumidity")));
-			const int mmd = static_cast<int>(resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "MoistureMassDensity")));
-			const int pv = static_cast<int>(resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "VaporPressure")));
-			const int ohw = static_cast<int>(resolveQuantityIndex(
+			const int rh = static_cast<int>(resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "RelativeHumidity")));
+			const int mmd = static_cast<int>(resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "MoistureMassDensity")));
+			const int pv = static_cast<int>(resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "VaporPressure")));
+			const int ohw = static_cast<int>(resolveReadQuantityIndex(
 							ZEK::Quantity(ZEK::Quantity::STATE, "OverhygroscopicWaterMassDensity")));
 			m_profileData.m_relativeHumidityIndex = rh;
 			m_profileData.m_moistureMassDensityIndex = mmd;
@@ -337,6 +337,21 @@ unsigned int ModelImpl::resolveQuantityIndex(const ZEK::Quantity & quantity) con
 	throw ZEK::Exception(ZEK::MessageFormatter("Quantity with ID name '%1' is not defined or not being calculated "
 											   "with the currently selected set of calculation modules.")
 						 .arg(quantity.m_name), FUNC_ID);
+}
+
+
+unsigned int ModelImpl::resolveReadQuantityIndex(const ZEK::Quantity & quantity) {
+	const unsigned int index = resolveQuantityIndex(quantity);
+	if (quantity.m_type == ZEK::Quantity::STATE)
+		recordStateRead(index);
+	return index;
+}
+
+
+void ModelImpl::recordStateRead(unsigned int slot) {
+	if (slot >= m_stateReads.size())
+		m_stateReads.resize(std::max<std::size_t>(slot + 1, m_stateQuantities.size()), 0);
+	m_stateReads[slot] = 1;
 }
 
 

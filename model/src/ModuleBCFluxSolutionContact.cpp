@@ -47,7 +47,7 @@ void ModuleBCFluxSolutionContact::resolveQuantityIndices() {
 	m_enthalpyIndex = quantityIndex(ZEK::Quantity::BCFLUX, "FluxEnthalpyLiquidConvection");
 	m_totalPressureIndex = quantityIndex(ZEK::Quantity::STATE, "TotalLiquidPressurePotential");
 	quantityIndex(ZEK::Quantity::STATE, "KirchhoffPotentialLiquidFlux");
-	m_liquidPermeabilityIndex = quantityIndex(ZEK::Quantity::STATE, "LiquidPermeability");
+	m_liquidPermeabilityIndex = readQuantityIndex(ZEK::Quantity::STATE, "LiquidPermeability");
 	m_molalityIndex = quantityIndex(ZEK::Quantity::STATE, "Molality");
 	m_liquidContentIndex = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");
 	m_temperatureIndex = quantityIndex(ZEK::Quantity::STATE, "Temperature");

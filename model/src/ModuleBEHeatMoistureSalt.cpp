@@ -99,6 +99,8 @@ void ModuleBEHeatMoistureSalt::balanceEquationTypes(int * types) const {
 void ModuleBEHeatMoistureSalt::resolveQuantityIndices() {
 	const char * const FUNC_ID = "[ModuleBEHeatMoistureSalt::resolveQuantityIndices]";
 	ModuleBEHeatMoisture::resolveQuantityIndices();
+	// the salt correction of the liquid permeability starts from the moisture balance's value
+	currentModel()->recordStateRead(m_idxLiquidPermeability);
 	m_idxMolality = quantityIndex(ZEK::Quantity::STATE, "Molality");
 	m_idxWaterActivity = quantityIndex(ZEK::Quantity::STATE, "WaterActivity");
 	m_idxIntrinsicSolutionDensity = quantityIndex(ZEK::Quantity::STATE, "IntrinsicSolutionDensity");

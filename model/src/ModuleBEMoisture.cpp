@@ -9,14 +9,12 @@
 #include <ZEK/MessageRouter.h>
 #include <ZEK/MoisturePhysics.h>
 
-#include <KORVINA/ContactCond.h>
 #include <KORVINA/Init.h>
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Outputs.h>
 
 #include <PORA/Material.h>
 
-#include <KORVINA_MODEL/AbstractModuleFlux.h>
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleGridAccess.h>
@@ -40,34 +38,6 @@ using Settings = ModuleProjectSettings;
 using Ident = PORA::MaterialIdentification;
 
 bool isAir(const PORA::Material & m) { return Settings::materialFlag(m, Ident::AIR); }
-
-/*! True when something reads the liquid permeability (state slot 'slot') of the set-up model:
-	the liquid flux in its pressure form (without the Kirchhoff potential, or across a contact
-	resistance to water), the modules that always take it (water and solution contact at
-	boundaries, the anisotropic liquid flux, the salt balance's correction of it) and outputs
-	of the state. */
-bool liquidPermeabilityRead(const ModelImpl & model, unsigned int slot) {
-	if (!Settings::initFlag(KORVINA::Init::F_UseKirchhoffPotential))
-		return true;
-	if (model.m_moduleBE != nullptr && std::string(model.m_moduleBE->identifier()) == "BEHeatMoistureSalt")
-		return true;
-	for (const Side & side : model.m_sides) {
-		if (side.m_contactCond != nullptr &&
-			side.m_contactCond->m_resistances[KORVINA::ContactCond::R_WaterConduction] > 0)
-			return true;
-	}
-	for (const std::unique_ptr<AbstractModuleFlux> & m : model.m_fluxModules) {
-		const std::string id = m->identifier();
-		if (id == "BCFluxWaterContact" || id == "BCFluxWaterContactAnisotropic" || id == "BCFluxSolutionContact" ||
-			id == "FluxLiquidConvectionAnisotropic")
-			return true;
-	}
-	for (const OutputFileState & output : model.m_outputFiles) {
-		if (output.m_quantityType == ZEK::Quantity::STATE && output.m_quantityIndex == static_cast<int>(slot))
-			return true;
-	}
-	return false;
-}
 
 } // namespace
 
@@ -103,13 +73,6 @@ void ModuleBEMoisture::resolveQuantityIndices() {
 	for (std::size_t i = 0; i < sizeof(STATE_NAMES) / sizeof(STATE_NAMES[0]); ++i)
 		*targets[i] = quantityIndex(ZEK::Quantity::STATE, STATE_NAMES[i]);
 	readSettings();
-}
-
-
-void ModuleBEMoisture::prepareCalculations(unsigned int element) {
-	// the outputs and the other modules are set up before the first element is prepared
-	if (element == 0)
-		m_computeLiquidPermeability = liquidPermeabilityRead(*currentModel(), m_idxLiquidPermeability);
 }
 
 
@@ -196,8 +159,8 @@ void ModuleBEMoisture::updateTransportCoefficients(unsigned int element) {
 			thetaK = material.m_moistureStorage.Thetal_pl(states[m_idxTotalLiquidPressurePotential], 293.15);
 		states[m_idxKirchhoffPotentialLiquidFlux] = transport.Psi_Thetal(thetaK);
 
-		if (!m_computeLiquidPermeability) {
-			// nothing reads it: the Kirchhoff form of the liquid flux takes the potential only
+		if (!model.stateRead(m_idxLiquidPermeability)) {
+			// nothing reads it (the Kirchhoff form of the liquid flux takes the potential only)
 		}
 		else if (transport.m_liquidModel == PORA::MoistureTransport::LiquidModel::KL) {
 			states[m_idxLiquidPermeability] = transport.Kl_Thetal(theta);

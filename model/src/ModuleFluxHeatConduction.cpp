@@ -34,9 +34,13 @@ double ModuleFluxHeatConduction::heatFlux(const Side & side, const KORVINA::Cont
 	const double * statesL = model.m_elementStates[static_cast<unsigned int>(side.m_leftElement)].data();
 	const double * statesR = model.m_elementStates[static_cast<unsigned int>(side.m_rightElement)].data();
 	const double dT = statesL[m_idxTemperature] - statesR[m_idxTemperature];
-	const double Rc = ModuleContactResistance::heatResistance(side, contact, m_airSlots);
-	if (contact != nullptr && ModuleContactResistance::isAirMaterialExchange(side, *contact))
-		return dT / Rc;
+	// without contact condition there is no contact resistance (no call per side and evaluation)
+	double Rc = 0;
+	if (contact != nullptr) {
+		Rc = ModuleContactResistance::heatResistance(side, contact, m_airSlots);
+		if (ModuleContactResistance::isAirMaterialExchange(side, *contact))
+			return dT / Rc;
+	}
 	const double wL = ModuleGridAccess::weightLeft(side);
 	const double wR = ModuleGridAccess::weightRight(side);
 	const double R = Rc + (wR / statesR[m_idxThermalConductivity] + wL / statesL[m_idxThermalConductivity]) * side.m_distance;

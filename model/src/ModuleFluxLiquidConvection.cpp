@@ -29,18 +29,30 @@ void ModuleFluxLiquidConvection::providedQuantities(std::set<QuantityKey> & keys
 
 
 void ModuleFluxLiquidConvection::resolveQuantityIndices() {
+	// the settings are fixed for the run: read once here, not per side and evaluation
+	m_useKirchhoffPotential = ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential);
+	m_preventOverfilling = ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling);
+	m_isothermalTRef = ModuleProjectSettings::initPara(KORVINA::Init::P_IsothermalTRef);
 	m_idxFlux = quantityIndex(ZEK::Quantity::FLUX, "FluxLiquidConvection");
 	m_idxKirchhoffPotential = quantityIndex(ZEK::Quantity::STATE, "KirchhoffPotentialLiquidFlux");
-	m_idxLiquidPermeability = quantityIndex(ZEK::Quantity::STATE, "LiquidPermeability");
+	// the pressure form reads the liquid permeability at every side, the Kirchhoff form only
+	// across a contact resistance to water (recorded when such a side is prepared)
+	m_idxLiquidPermeability = m_useKirchhoffPotential ?
+				quantityIndex(ZEK::Quantity::STATE, "LiquidPermeability") :
+				readQuantityIndex(ZEK::Quantity::STATE, "LiquidPermeability");
 	m_idxTotalLiquidPressurePotential = quantityIndex(ZEK::Quantity::STATE, "TotalLiquidPressurePotential");
 	m_idxLiquidContent = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");
 	m_haveTemperature = (currentModel()->m_balanceFlags & BE_ENERGY) != 0;
 	if (m_haveTemperature)
 		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
-	// the settings are fixed for the run: read once here, not per side and evaluation
-	m_useKirchhoffPotential = ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential);
-	m_preventOverfilling = ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling);
-	m_isothermalTRef = ModuleProjectSettings::initPara(KORVINA::Init::P_IsothermalTRef);
+}
+
+
+void ModuleFluxLiquidConvection::prepareCalculations(unsigned int side) {
+	const KORVINA::ContactCond * contact = ModuleGridAccess::contactCond(currentModel()->m_sides[side]);
+	if (contact != nullptr && !contact->blocksFlux(KORVINA::ContactCond::FK_LiquidWater) &&
+		contact->m_resistances[KORVINA::ContactCond::R_WaterConduction] > 0)
+		currentModel()->recordStateRead(m_idxLiquidPermeability);
 }
 
 

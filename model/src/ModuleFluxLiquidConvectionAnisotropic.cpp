@@ -24,7 +24,7 @@ void ModuleFluxLiquidConvectionAnisotropic::resolveQuantityIndices() {
 	const char * const suffixes[3] = { "", "_Y", "_Z" };
 	for (int k = 0; k < 3; ++k) {
 		m_idxKirchhoffXYZ[k] = quantityIndex(ZEK::Quantity::STATE, std::string("KirchhoffPotentialLiquidFlux") + suffixes[k]);
-		m_idxLiquidPermeabilityXYZ[k] = quantityIndex(ZEK::Quantity::STATE, std::string("LiquidPermeability") + suffixes[k]);
+		m_idxLiquidPermeabilityXYZ[k] = readQuantityIndex(ZEK::Quantity::STATE, std::string("LiquidPermeability") + suffixes[k]);
 	}
 	m_idxTotalLiquidPressurePotential = quantityIndex(ZEK::Quantity::STATE, "TotalLiquidPressurePotential");
 	m_idxLiquidContent = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");

@@ -55,16 +55,18 @@ double ModuleFluxVaporDiffusion::vaporFlux(const ModelImpl & model, const Side &
 	const double * statesL = model.m_elementStates[L].data();
 	const double * statesR = model.m_elementStates[R].data();
 	const double dp = statesL[m_idxVaporPressure] - statesR[m_idxVaporPressure];
-	double beta = 0;
-	const double Zc = ModuleContactResistance::vaporResistance(side, contact, m_airSlots, statesL[m_idxRelativeHumidity],
-															   statesR[m_idxRelativeHumidity], beta);
-	if (contact != nullptr && ModuleContactResistance::isAirMaterialExchange(side, *contact))
-		return beta * dp;
-
 	double delta = statesR[m_idxVaporPermeability] * ModuleGridAccess::weightRight(side) +
 				   statesL[m_idxVaporPermeability] * ModuleGridAccess::weightLeft(side);
-	if (contact != nullptr)
+	// without contact condition there is no contact resistance (no call per side and evaluation)
+	if (contact != nullptr) {
+		double beta = 0;
+		const double Zc = ModuleContactResistance::vaporResistance(side, contact, m_airSlots,
+																   statesL[m_idxRelativeHumidity],
+																   statesR[m_idxRelativeHumidity], beta);
+		if (ModuleContactResistance::isAirMaterialExchange(side, *contact))
+			return beta * dp;
 		delta = delta / (Zc * delta / side.m_distance + 1);
+	}
 	double flux = dp * delta / side.m_distance;
 
 	if (m_preventOverfilling) {

@@ -19,8 +19,8 @@ double ModuleOverfillingClip::factor(unsigned int targetElement, unsigned int li
 }
 
 
-double ModuleOverfillingClip::factor(double thetaL, double thetaEff, unsigned int elementNumber, double width,
-									 const char * message, const char * location)
+double ModuleOverfillingClip::clippedFactor(double thetaL, double thetaEff, unsigned int elementNumber, double width,
+											const char * message, const char * location)
 {
 	const double f = ZEK::smoothStep(thetaEff - thetaL, width);
 	if (f < 1 && ModuleProjectSettings::consoleVerbosityAtLeast(4)) {

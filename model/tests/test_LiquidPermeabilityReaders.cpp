@@ -1,7 +1,7 @@
 // The liquid permeability of an element is the most expensive transport coefficient of the
 // moisture balance, and in the Kirchhoff form of the liquid flux nothing needs it. It is computed
-// in an evaluation only when something reads it: the pressure form of the flux, a contact
-// resistance to water on an inner side, or an output of it.
+// in an evaluation only when something records reading it with the model: the pressure form of
+// the flux, a contact resistance to water on an inner side, or an output of it.
 
 #include <string>
 #include <utility>
@@ -45,16 +45,18 @@ const Replacements PERMEABILITY_OUTPUT = {
 	  "<Range>60 0 60 0</Range>\n</Assignment>\n</Assignments>" }
 };
 
-const Replacements WATER_RESISTANCE = {
-	{ "</BoundaryConditions>",
-	  "</BoundaryConditions>\n<ContactConditions>\n"
-	  "<ContactCondition name=\"Joint\" type=\"AdditionalResistance\">\n"
-	  "<ZEK:Parameter name=\"WaterConductionResistance\" unit=\"m/s\">1e8</ZEK:Parameter>\n"
-	  "</ContactCondition>\n</ContactConditions>" },
-	{ "</Assignments>",
-	  "<Assignment type=\"ContactCondition\" location=\"Right\">\n<Reference>Joint</Reference>\n"
-	  "<Range>28 0 28 0</Range>\n</Assignment>\n</Assignments>" }
-};
+/*! A contact condition on the side between render and brick with the given parameter line. */
+Replacements contactWith(const std::string & parameter) {
+	return {
+		{ "</BoundaryConditions>",
+		  "</BoundaryConditions>\n<ContactConditions>\n"
+		  "<ContactCondition name=\"Joint\" type=\"AdditionalResistance\">\n" + parameter +
+		  "\n</ContactCondition>\n</ContactConditions>" },
+		{ "</Assignments>",
+		  "<Assignment type=\"ContactCondition\" location=\"Right\">\n<Reference>Joint</Reference>\n"
+		  "<Range>28 0 28 0</Range>\n</Assignment>\n</Assignments>" }
+	};
+}
 
 } // namespace
 
@@ -68,7 +70,13 @@ TEST(LiquidPermeabilityReaders, ComputedExactlyWhenSomethingReadsIt) {
 		{ "Kirchhoff form without other readers", {}, false },
 		{ "pressure form of the liquid flux", PRESSURE_FORM, true },
 		{ "an output of the liquid permeability", PERMEABILITY_OUTPUT, true },
-		{ "a contact resistance to water", WATER_RESISTANCE, true },
+		{ "a contact resistance to water",
+		  contactWith("<ZEK:Parameter name=\"WaterConductionResistance\" unit=\"m/s\">1e8</ZEK:Parameter>"), true },
+		// the Kirchhoff form reads it only where the resistance to water is finite and not zero
+		{ "a contact resistance to vapour only",
+		  contactWith("<ZEK:Parameter name=\"VaporDiffusionResistance\" unit=\"m/s\">1e9</ZEK:Parameter>"), false },
+		{ "a contact that blocks water",
+		  contactWith("<ZEK:Parameter name=\"WaterConductionResistance\" unit=\"m/s\">1e25</ZEK:Parameter>"), false },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -90,4 +98,20 @@ TEST(LiquidPermeabilityReaders, ComputedExactlyWhenSomethingReadsIt) {
 				EXPECT_EQ(states[slot], 0.0) << element;
 		}
 	}
+}
+
+
+TEST(LiquidPermeabilityReaders, RecordKeptWhereQuantitiesAreResolved) {
+	ModelRun run("wallhm_3d.k6p", {}, wallWith({}));
+	ASSERT_TRUE(run.initOrReport());
+	KORVINA_MODEL::ModelImpl & model = run.impl();
+	const ZEK::Quantity permeability(ZEK::Quantity::STATE, "LiquidPermeability");
+	const unsigned int slot = model.resolveQuantityIndex(permeability);
+	// the outputs of the project read the temperature; resolving alone records nothing
+	EXPECT_TRUE(model.stateRead(model.resolveQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "Temperature"))));
+	EXPECT_FALSE(model.stateRead(slot));
+	// a reader resolving it later is recorded at once
+	EXPECT_EQ(model.resolveReadQuantityIndex(permeability), slot);
+	EXPECT_TRUE(model.stateRead(slot));
+	EXPECT_THROW(model.resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "NoSuchState")), ZEK::Exception);
 }

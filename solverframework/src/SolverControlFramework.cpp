@@ -45,7 +45,7 @@ const int REINIT_WINDOW = 200000;
 	selects instead of sorting and reuses its buffer, so it allocates nothing after the first
 	call of a thread. */
 template <typename F>
-double median(const std::deque<SolverControlFramework::StepRecord> & records, F value) {
+double median(const StepWindow<SolverControlFramework::StepRecord> & records, F value) {
 	if (records.empty())
 		return NaN;
 	thread_local std::vector<double> v;
@@ -75,7 +75,9 @@ SolverControlFramework::SolverControlFramework(ModelInterface * model) :
 	m_lesSolver(nullptr),
 	m_precond(nullptr),
 	m_jacobian(nullptr),
-	m_outputScheduler(nullptr)
+	m_outputScheduler(nullptr),
+	m_recentSteps(WINDOW_SIZE + 1),
+	m_goodSteps(WINDOW_SIZE + 1)
 {
 	resetHeuristic();
 	if (model != nullptr)
@@ -389,6 +391,9 @@ void SolverControlFramework::resetHeuristic() {
 
 void SolverControlFramework::resetStepWindow() {
 	m_recentSteps.clear();
+	m_recentOrderAtMost1 = 0;
+	m_recentOrderAtMost2 = 0;
+	m_recentNItersSum = 0;
 	m_goodSteps.clear();
 	m_goodH.clear();
 	m_goodNIters.clear();
@@ -427,8 +432,11 @@ void SolverControlFramework::recordStep(double t) {
 
 	double medianGoodH = m_goodH.median();
 	m_recentSteps.push_back(rec);
-	if (m_recentSteps.size() > WINDOW_SIZE)
+	addRecentStepColumns(rec, true);
+	if (m_recentSteps.size() > WINDOW_SIZE) {
+		addRecentStepColumns(m_recentSteps.front(), false);
 		m_recentSteps.pop_front();
+	}
 
 	int minGoodOrder = cvode->m_maxOrder <= 1 ? 1 : std::min(cvode->m_maxOrder, 3);
 	double threshold = 10*cvode->m_minStep > 1e-12 ? 10*cvode->m_minStep : 1e-12;
@@ -444,6 +452,22 @@ void SolverControlFramework::recordStep(double t) {
 			m_goodSteps.pop_front();
 		}
 	}
+}
+
+
+void SolverControlFramework::addRecentStepColumns(const StepRecord & rec, bool add) {
+	const unsigned int atMost1 = rec.order <= 1 ? 1 : 0;
+	const unsigned int atMost2 = rec.order <= 2 ? 1 : 0;
+	const double nIters = static_cast<unsigned int>(rec.nIters);
+	if (add) {
+		m_recentOrderAtMost1 += atMost1;
+		m_recentOrderAtMost2 += atMost2;
+		m_recentNItersSum += nIters;
+		return;
+	}
+	m_recentOrderAtMost1 -= atMost1;
+	m_recentOrderAtMost2 -= atMost2;
+	m_recentNItersSum -= nIters;
 }
 
 
@@ -473,13 +497,9 @@ bool SolverControlFramework::evaluateReinitTrigger(double & avgDtShort, unsigned
 	double medianNItersGood = m_goodNIters.median();
 	double medianRhsGood = m_goodRhsEvals.median();
 
-	lowOrderCount = 0;
-	double sumNIters = 0;
-	for (const StepRecord & r : m_recentSteps) {
-		if (r.order <= lowOrderLimit)
-			++lowOrderCount;
-		sumNIters += static_cast<unsigned int>(r.nIters);
-	}
+	// running totals of the window, kept up to date step by step
+	lowOrderCount = lowOrderLimit <= 1 ? m_recentOrderAtMost1 : m_recentOrderAtMost2;
+	const double sumNIters = m_recentNItersSum;
 	double span = m_recentSteps.size() >= 2 ? m_recentSteps.back().t - m_recentSteps.front().t : 0;
 
 	double ratio = NaN;
@@ -489,22 +509,25 @@ bool SolverControlFramework::evaluateReinitTrigger(double & avgDtShort, unsigned
 			ratio = (sumNIters/span)/goodRate;
 	}
 
-	bool decide = m_model != nullptr && m_model->autoIntegratorReinitEnabled()
-				  && cvode != nullptr
-				  && dynamic_cast<const LESBand *>(m_lesSolver) == nullptr
+	// the cheap tests first: this runs after every step
+	bool decide = cvode != nullptr
 				  && !m_reinitDisabled
 				  && m_recordedSteps >= 500
 				  && m_recentSteps.size() == WINDOW_SIZE
 				  && m_goodSteps.size() >= 50
-				  && !(m_recentSteps.back().t - m_lastReinitTime < REINIT_LOCKOUT);
+				  && !(m_recentSteps.back().t - m_lastReinitTime < REINIT_LOCKOUT)
+				  && m_model != nullptr && m_model->autoIntegratorReinitEnabled()
+				  && dynamic_cast<const LESBand *>(m_lesSolver) == nullptr;
 	if (decide) {
-		double medianRhsRecent = median(m_recentSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.rhsEvals)); });
-		double medianLinSetupsRecent = median(m_recentSteps, [](const StepRecord & r) { return static_cast<double>(static_cast<unsigned int>(r.linSetups)); });
 		if (medianDtGood > 0 && medianNItersGood > 0 && medianRhsGood > 0 && span > 0) {
 			avgDtShort = span/(m_recentSteps.size() - 1);
+			// the medians of the recent steps only when the first conditions leave the choice to them
 			bool trigger = (0.1*medianDtGood > avgDtShort) && (lowOrderCount >= 160)
-						   && ((std::isfinite(ratio) && ratio > 5) || medianRhsRecent > 2*medianRhsGood
-							   || medianLinSetupsRecent >= 1);
+						   && ((std::isfinite(ratio) && ratio > 5)
+							   || median(m_recentSteps, [](const StepRecord & r) {
+									  return static_cast<double>(static_cast<unsigned int>(r.rhsEvals)); }) > 2*medianRhsGood
+							   || median(m_recentSteps, [](const StepRecord & r) {
+									  return static_cast<double>(static_cast<unsigned int>(r.linSetups)); }) >= 1);
 			m_medianDtGood = medianDtGood;
 			m_nItersRateRatio = ratio;
 			m_reinitTriggered = trigger;

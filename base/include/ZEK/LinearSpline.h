@@ -76,7 +76,19 @@ public:
 	/*! Linearly interpolated value at x; outside the range according to the extrapolation method.
 		Throws a ZEK::Exception when the spline holds no data.
 	*/
-	double value(double x) const;
+	double value(double x) const {
+		// inline for the common case: x in the interval of the previous look-up
+		const std::size_t h = m_hint.get();
+		const std::size_t n = m_x.size();
+		if (h >= 1 && h < n && n == m_y.size()) {
+			const double * xs = m_x.data();
+			if (xs[h-1] < x && x <= xs[h]) {
+				const double t = (x - xs[h-1])/(xs[h] - xs[h-1]);
+				return (1 - t)*m_y[h-1] + t*m_y[h];
+			}
+		}
+		return lookupValue(x);
+	}
 
 	/*! Value without interpolation: the y of the last knot at or below x (the first y below the range).
 		Throws a ZEK::Exception when the spline holds no data.
@@ -108,6 +120,8 @@ public:
 	void swap(LinearSpline & other);
 
 private:
+	/*! value() for any x: range checks, extrapolation and the interval search. */
+	double lookupValue(double x) const;
 	/*! Throws when value() or stepValue() is called without usable data. */
 	void checkEvaluable(const char * const functionId) const;
 	/*! The first knot index i with x <= m_x[i], for m_x[0] < x <= m_x[n-1] and n > 1 (the same

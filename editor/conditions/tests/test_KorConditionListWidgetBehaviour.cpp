@@ -18,32 +18,12 @@ using KorConditionListWidgetTest = ConditionListFixture;
 
 /*! Names in the rows shown in grey italics; every other row must be upright and black. */
 QStringList greyNames(KorConditionListWidget & w) {
-	QStringList grey;
-	QTableWidget * t = w.findChild<QTableWidget *>("tableWidget");
-	for (int i = 0; i < t->rowCount(); ++i) {
-		const QTableWidgetItem * item = t->item(i, 1);
-		if (item->font().italic() && item->foreground().color() == QColor(128, 128, 128))
-			grey << item->text();
-		else
-			EXPECT_TRUE(!item->font().italic() && item->foreground().color() == QColor(Qt::black)) << i;
-	}
-	return grey;
+	return DockListTest::greyNames(*w.findChild<QTableWidget *>("tableWidget"), 1);
 }
 
-/*! Enabled state of Assign and the left, right, bottom and top side actions as "ALRBT" with "-"
-	for a disabled (or hidden) action. */
-QString assignState(KorConditionListWidget & w) {
-	QString s;
-	const char * const names[] = { "actionAssign", "actionAssignLeft", "actionAssignRight", "actionAssignBottom", "actionAssignTop" };
-	const char * const letters = "ALRBT";
-	for (int i = 0; i < 5; ++i)
-		s += w.findChild<QAction *>(names[i])->isEnabled() ? QChar(letters[i]) : QChar('-');
-	return s;
-}
+using DockListTest::assignState;
 
-ZEK::rectangle<unsigned int> cells(unsigned int left, unsigned int bottom, unsigned int right, unsigned int top) {
-	return ZEK::rectangle<unsigned int>(left, top, right, bottom);
-}
+using DockListTest::cells;
 
 } // namespace
 

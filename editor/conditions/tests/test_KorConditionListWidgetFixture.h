@@ -25,6 +25,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include "core/tests/DockListTestSupport.h"
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorConditionListWidget.h"
 #include "KorConstructionGraphicsView.h"
@@ -35,16 +36,7 @@ namespace ConditionListTest {
 
 using KORVINA::Assignment;
 
-inline Assignment assignment(Assignment::type_t type, const std::string & reference, unsigned int left,
-	unsigned int bottom, unsigned int right, unsigned int top, Assignment::location_t location = Assignment::AL_Element)
-{
-	Assignment a;
-	a.m_type = type;
-	a.m_reference = reference;
-	a.m_location = location;
-	a.m_range.set(left, bottom, 0, right, top, 0);
-	return a;
-}
+using DockListTest::assignment;
 
 /*! The main-window stand-in that can refuse the wait for the material database and passes the
 	highlights on to a view when given one. */
@@ -85,19 +77,8 @@ protected:
 	}
 
 	void SetUp() override {
-		KORVINA::Project p;
-		p.m_disc.XSteps.m_data = std::vector<double>(7, 0.1);
-		p.m_disc.YSteps.m_data = std::vector<double>(4, 0.1);
-		p.m_disc.ZSteps.m_data = { 1.0 };
-		KORVINA::MaterialReference brick;
-		brick.m_displayName = "Brick";
-		brick.m_filename = ZEK::Path("${Project Directory}/materials/Brick.m6");
-		brick.m_color = ZEK::Color(200, 90, 60);
-		p.m_materials.m_materials.push_back(brick);
+		KORVINA::Project p = DockListTest::brickProject();
 		std::vector<Assignment> & a = p.m_assignments.m_assignments;
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 0, 6, 1));
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 2, 5, 2));
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 3, 6, 3));
 		a.push_back(assignment(Assignment::AT_InitialCondition, "Warm", 0, 0, 6, 3));
 		a.push_back(assignment(Assignment::AT_FieldCondition, "Rain leak", 2, 2, 2, 2));
 
@@ -166,12 +147,7 @@ protected:
 			n << table(w)->item(i, 1)->text();
 		return n;
 	}
-	QStringList undoTexts() {
-		QStringList t;
-		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
-			t << m_app.m_undoStack.command(i)->text();
-		return t;
-	}
+	QStringList undoTexts() { return DockListTest::undoTexts(m_app.m_undoStack); }
 
 	KorvinaTest::ScratchDir							m_dir;
 	std::unique_ptr<KorSettings>					m_settings;

@@ -19,6 +19,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
+#include "core/tests/DockListTestSupport.h"
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorProjectHandler.h"
 #include "KorScheduleListWidget.h"
@@ -106,12 +107,7 @@ protected:
 		EXPECT_EQ(action(w, "actionRemove")->isEnabled(), edit);
 		return edit;
 	}
-	QStringList undoTexts() {
-		QStringList t;
-		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
-			t << m_app.m_undoStack.command(i)->text();
-		return t;
-	}
+	QStringList undoTexts() { return DockListTest::undoTexts(m_app.m_undoStack); }
 
 	KorvinaTest::ScratchDir				m_dir;
 	EditorTest::TestAppInterface		m_app;

@@ -21,6 +21,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include "core/tests/DockListTestSupport.h"
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorConstructionGraphicsView.h"
 #include "KorInterfaceListWidget.h"
@@ -33,21 +34,8 @@ using KORVINA::Interface;
 
 namespace {
 
-Assignment assignment(Assignment::type_t type, const std::string & reference, unsigned int left,
-	unsigned int bottom, unsigned int right, unsigned int top, Assignment::location_t location = Assignment::AL_Element)
-{
-	Assignment a;
-	a.m_type = type;
-	a.m_reference = reference;
-	a.m_location = location;
-	a.m_range.set(left, bottom, 0, right, top, 0);
-	return a;
-}
-
-/*! The element rectangle of columns left..right and rows bottom..top. */
-ZEK::rectangle<unsigned int> cells(unsigned int left, unsigned int bottom, unsigned int right, unsigned int top) {
-	return ZEK::rectangle<unsigned int>(left, top, right, bottom);
-}
+using DockListTest::assignment;
+using DockListTest::cells;
 
 Interface iface(const std::string & name, Interface::type_t type) {
 	Interface i;
@@ -72,19 +60,8 @@ protected:
 	}
 
 	void SetUp() override {
-		KORVINA::Project p;
-		p.m_disc.XSteps.m_data = std::vector<double>(7, 0.1);
-		p.m_disc.YSteps.m_data = std::vector<double>(4, 0.1);
-		p.m_disc.ZSteps.m_data = { 1.0 };
-		KORVINA::MaterialReference brick;
-		brick.m_displayName = "Brick";
-		brick.m_filename = ZEK::Path("${Project Directory}/materials/Brick.m6");
-		brick.m_color = ZEK::Color(200, 90, 60);
-		p.m_materials.m_materials.push_back(brick);
+		KORVINA::Project p = DockListTest::brickProject();
 		std::vector<Assignment> & a = p.m_assignments.m_assignments;
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 0, 6, 1));
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 2, 5, 2));
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 3, 6, 3));
 		a.push_back(assignment(Assignment::AT_Interface, "Inside", 0, 0, 0, 3, Assignment::AL_Left));
 
 		Interface inside = iface("Inside", Interface::IT_EngineeringIndoor);
@@ -143,12 +120,7 @@ protected:
 		return found;
 	}
 	void announce(int type, std::intptr_t data) { m_handler->setModified(type, reinterpret_cast<void *>(data)); }
-	QStringList undoTexts() {
-		QStringList t;
-		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
-			t << m_app.m_undoStack.command(i)->text();
-		return t;
-	}
+	QStringList undoTexts() { return DockListTest::undoTexts(m_app.m_undoStack); }
 
 	KorvinaTest::ScratchDir							m_dir;
 	std::unique_ptr<KorSettings>					m_settings;

@@ -194,13 +194,16 @@ TEST_F(KorMainWindowActionsTest, GridShapeDecidesBetweenReportsAnd3D) {
 		else {
 			EXPECT_TRUE(dialogs.empty());
 			// the never-saved project has no output directory for the assessment report
-			ASSERT_EQ(m_critical.size(), 3u);
-			EXPECT_EQ(m_critical[0].title, QString("Output report error"));
-			EXPECT_EQ(m_critical[0].text, QString("Cannot access output directory"));
-			EXPECT_EQ(m_critical[1].title, QString("3D export"));
-			EXPECT_EQ(m_critical[1].text, QString("3D export is only possible for 3D structures"));
-			EXPECT_EQ(m_critical[2].title, QString("3D preview"));
-			EXPECT_EQ(m_critical[2].text, QString("3D preview is only possible for 3D structures"));
+			const std::size_t first = c.dimension == 0 ? 0 : 1;
+			ASSERT_EQ(m_critical.size(), first + 2);
+			if (first == 1) {
+				EXPECT_EQ(m_critical[0].title, QString("Output report error"));
+				EXPECT_EQ(m_critical[0].text, QString("Cannot access output directory"));
+			}
+			EXPECT_EQ(m_critical[first].title, QString("3D export"));
+			EXPECT_EQ(m_critical[first].text, QString("3D export is only possible for 3D structures"));
+			EXPECT_EQ(m_critical[first + 1].title, QString("3D preview"));
+			EXPECT_EQ(m_critical[first + 1].text, QString("3D preview is only possible for 3D structures"));
 		}
 	}
 }

@@ -25,6 +25,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include "core/tests/DockListTestSupport.h"
 #include "core/tests/EditorTestAppInterface.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
@@ -39,16 +40,7 @@ namespace OutputTest {
 using KORVINA::Assignment;
 using KORVINA::OutputFile;
 
-inline Assignment assignment(Assignment::type_t type, const std::string & reference, unsigned int left,
-	unsigned int bottom, unsigned int right, unsigned int top, Assignment::location_t location = Assignment::AL_Element)
-{
-	Assignment a;
-	a.m_type = type;
-	a.m_reference = reference;
-	a.m_location = location;
-	a.m_range.set(left, bottom, 0, right, top, 0);
-	return a;
-}
+using DockListTest::assignment;
 
 inline OutputFile output(const std::string & name, const std::string & quantity, const std::string & grid,
 	OutputFile::space_type_t space, OutputFile::time_type_t time, const std::string & unit = std::string())
@@ -103,19 +95,8 @@ protected:
 	}
 
 	void SetUp() override {
-		KORVINA::Project p;
-		p.m_disc.XSteps.m_data = std::vector<double>(7, 0.1);
-		p.m_disc.YSteps.m_data = std::vector<double>(4, 0.1);
-		p.m_disc.ZSteps.m_data = { 1.0 };
-		KORVINA::MaterialReference brick;
-		brick.m_displayName = "Brick";
-		brick.m_filename = ZEK::Path("${Project Directory}/materials/Brick.m6");
-		brick.m_color = ZEK::Color(200, 90, 60);
-		p.m_materials.m_materials.push_back(brick);
+		KORVINA::Project p = DockListTest::brickProject();
 		std::vector<Assignment> & a = p.m_assignments.m_assignments;
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 0, 6, 1));
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 2, 5, 2));
-		a.push_back(assignment(Assignment::AT_Material, "Brick", 0, 3, 6, 3));
 		a.push_back(assignment(Assignment::AT_Output, "Temps", 1, 1, 1, 1));
 
 		p.m_outputs.m_grids = { grid("Hourly", 1), grid("Daily", 24) };
@@ -151,12 +132,7 @@ protected:
 
 	KORVINA::Project & project() { return m_handler->project(); }
 	void reportAll() { m_handler->setModified(KorProjectHandler::AllModified, nullptr); }
-	QStringList undoTexts() {
-		QStringList t;
-		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
-			t << m_app.m_undoStack.command(i)->text();
-		return t;
-	}
+	QStringList undoTexts() { return DockListTest::undoTexts(m_app.m_undoStack); }
 	QStringList outputNames() {
 		QStringList n;
 		for (const OutputFile & of : project().m_outputs.m_outputFiles)

@@ -48,25 +48,9 @@ protected:
 		return n;
 	}
 	/*! Names shown in grey italics; every other row must be upright and black. */
-	QStringList greyNames() {
-		QStringList grey;
-		for (int i = 0; i < table()->rowCount(); ++i) {
-			const QTableWidgetItem * item = table()->item(i, 1);
-			if (item->font().italic() && item->foreground().color() == QColor(128, 128, 128))
-				grey << item->text();
-			else
-				EXPECT_TRUE(!item->font().italic() && item->foreground().color() == QColor(Qt::black)) << i;
-		}
-		return grey;
-	}
+	QStringList greyNames() { return DockListTest::greyNames(*table(), 1); }
 	/*! Enabled state of Assign and the left, right, bottom and top side actions as "ALRBT". */
-	QString assignState() {
-		QString s;
-		const char * const actions[] = { "actionAssign", "actionAssignLeft", "actionAssignRight", "actionAssignBottom", "actionAssignTop" };
-		for (int i = 0; i < 5; ++i)
-			s += action(actions[i])->isEnabled() ? QChar("ALRBT"[i]) : QChar('-');
-		return s;
-	}
+	QString assignState() { return DockListTest::assignState(*m_list); }
 	QString rowState() {
 		QString s;
 		for (const char * a : { "actionEdit", "actionDuplicate", "actionRemove" })
@@ -74,7 +58,7 @@ protected:
 		return s;
 	}
 	static ZEK::rectangle<unsigned int> cells(unsigned int left, unsigned int bottom, unsigned int right, unsigned int top) {
-		return ZEK::rectangle<unsigned int>(left, top, right, bottom);
+		return DockListTest::cells(left, bottom, right, top);
 	}
 	/*! Answers the output dialog: grid item 1, then OK; the name changed when asked. */
 	void answerOutputDialog(const QString & rename = QString(), bool ok = true) {

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QLocale>
 
 #include <KORVINA/Assignment.h>
 #include <KORVINA/BoundaryCond.h>
@@ -17,7 +14,6 @@
 #include <KORVINA/FieldCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
-#include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <Panelo/ReportData.h>
 #include <Panelo/ReportFrameBase.h>
@@ -29,6 +25,7 @@
 #include "KorReportFrameClimateConditionHelper.h"
 #include "KorReportFrameContactConditionHelper.h"
 #include "KorReportFrameFieldConditionHelper.h"
+#include "ReportScreenshotFixture.h"
 #include "test_KorReportFrameClimateFiles.h"
 
 using namespace KORVINA;
@@ -82,13 +79,12 @@ private:
 	KorReportFrameAdaptiveWTA2025IndoorClimateHelper	m_indoor;
 };
 
-class KorReportFrameConditionScreenshots : public ::testing::Test {
+class KorReportFrameConditionScreenshots : public ConstructionReportTest::ReportScreenshotFixture {
 protected:
 	void SetUp() override {
-		if (QGuiApplication::platformName() != "xcb")
-			GTEST_SKIP() << "screenshots are taken under xvfb-run";
-		QLocale::setDefault(QLocale::c());
-		m_settings.m_activatedFrames = { 0, 1, ConstructionReportTest::TestReport::FRAME_ID };
+		ConstructionReportTest::ReportScreenshotFixture::SetUp();
+		if (IsSkipped())
+			return;
 		m_settings.m_sourceClimateCharts = true;
 		m_handler.setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return true; });
 		m_handler.newProject(nullptr);
@@ -102,25 +98,19 @@ protected:
 		report.setHeaderFooterData("Korvina", "Conditions", "", QPixmap());
 		report.setReportData(&data);
 		report.applyFrameActivation();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 		for (int page = 1; page <= 4; ++page) {
-			QImage image(1240, 1754, QImage::Format_ARGB32_Premultiplied);
-			image.setDotsPerMeterX(5906);
-			image.setDotsPerMeterY(5906);
-			image.fill(Qt::white);
-			if (!report.paintPage(&image, page, QFont("DejaVu Sans", 10))) {
+			QImage image;
+			if (!ConstructionReportTest::paintA4Page(report, page, image)) {
 				EXPECT_GT(page, 1);
 				break;
 			}
-			EXPECT_TRUE(image.save(QString("%1/%2_%3.png").arg(KORVINA_SCREENSHOT_DIR, name).arg(page)));
+			EXPECT_TRUE(ConstructionReportTest::saveScreenshot(image, QString("%1_%2.png").arg(name).arg(page)));
 		}
 	}
 
 	KorvinaTest::ScratchDir			m_scratch;
 	KORVINA::Project				m_project;
-	KorReportSettings				m_settings;
 	KorProjectHandler				m_handler;
-	KorvinaTest::MessageRecorder	m_messages;
 };
 
 } // namespace

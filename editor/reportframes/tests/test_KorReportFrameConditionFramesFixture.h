@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include <QDir>
-#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QLocale>
@@ -24,6 +22,7 @@
 #include <Panelo/Table.h>
 
 #include "ConstructionReportFixture.h"
+#include "ReportScreenshotFixture.h"
 #include "KorReportSettings.h"
 
 // readable failure messages
@@ -102,6 +101,14 @@ protected:
 		return frame()->documentElements();
 	}
 
+	/*! Lays the frame out twice: the second layout must show the items of the first, once. */
+	void expectSecondLayoutLikeFirst() {
+		const auto first = layout();
+		const auto second = layout();
+		EXPECT_EQ(kinds(second), kinds(first));
+		EXPECT_EQ(texts(second), texts(first));
+	}
+
 	QLocale							m_previousLocale;
 	KorReportSettings				m_settings;
 	ConstructionReportTest::TestReport	m_report;
@@ -148,14 +155,8 @@ inline bool saveFirstPage(ConstructionReportTest::TestReport & report, const KOR
 	report.setHeaderFooterData("Korvina", "Input data", "", QPixmap());
 	report.setReportData(&data);
 	report.applyFrameActivation();
-	QImage image(1240, 1754, QImage::Format_ARGB32_Premultiplied);
-	image.setDotsPerMeterX(5906);
-	image.setDotsPerMeterY(5906);
-	image.fill(Qt::white);
-	if (!report.paintPage(&image, 1, QFont("DejaVu Sans", 10)))
-		return false;
-	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-	return image.save(QString(KORVINA_SCREENSHOT_DIR) + "/" + fileName);
+	QImage image;
+	return ConstructionReportTest::paintA4Page(report, 1, image) && ConstructionReportTest::saveScreenshot(image, fileName);
 }
 
 } // namespace ChapterFrameTest

@@ -1,43 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QLocale>
-
-#include <KorvinaTest/MessageRecorder.h>
 #include <Panelo/ReportData.h>
 
 #include "ConstructionReportFixture.h"
 #include "KorReportFrameConstruction1D.h"
 #include "KorReportFrameConstruction2D.h"
+#include "ReportScreenshotFixture.h"
 
 using namespace ConstructionReportTest;
 using KORVINA::Assignment;
 
 namespace {
 
-class KorReportFrameConstructionScreenshots : public ::testing::Test {
+class KorReportFrameConstructionScreenshots : public ConstructionReportTest::ReportScreenshotFixture {
 protected:
-	void SetUp() override {
-		if (QGuiApplication::platformName() != "xcb")
-			GTEST_SKIP() << "screenshots are taken under xvfb-run";
-		QLocale::setDefault(QLocale::c());
-		m_settings.m_activatedFrames = { 0, 1, TestReport::FRAME_ID };
-	}
-
 	/*! Paints the first page of the report on an A4 page at 150 dpi and saves it. */
 	void savePage(TestReport & report, const KORVINA::Project & project, const QString & fileName) {
 		const Panelo::ReportData1<const KORVINA::Project> data(&project);
 		report.setHeaderFooterData("Korvina", "Construction", "", QPixmap());
 		report.setReportData(&data);
 		report.applyFrameActivation();
-		QImage image(1240, 1754, QImage::Format_ARGB32_Premultiplied);
-		image.setDotsPerMeterX(5906);
-		image.setDotsPerMeterY(5906);
-		image.fill(Qt::white);
-		ASSERT_TRUE(report.paintPage(&image, 1, QFont("DejaVu Sans", 10)));
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		EXPECT_TRUE(image.save(QString(KORVINA_SCREENSHOT_DIR) + "/" + fileName));
+		QImage image;
+		ASSERT_TRUE(paintA4Page(report, 1, image));
+		EXPECT_TRUE(saveScreenshot(image, fileName));
 		// something was drawn
 		bool drawn = false;
 		for (int y = 0; y < image.height() && !drawn; y += 4) {
@@ -46,9 +31,6 @@ protected:
 		}
 		EXPECT_TRUE(drawn);
 	}
-
-	KorReportSettings				m_settings;
-	KorvinaTest::MessageRecorder	m_messages;
 };
 
 } // namespace

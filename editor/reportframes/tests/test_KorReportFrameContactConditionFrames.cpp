@@ -117,10 +117,7 @@ TEST_F(ContactConditionFrame1D, LaidOutTwiceShowsItsItemsOnce) {
 	p.m_assignments.m_assignments.push_back(contact("Foil A", 1, Assignment::AL_Left));
 	p.m_conditions.m_contactConditions = { foil("Foil A") };
 	setProject(p);
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(markers(frame()).size(), 1u);
 }
 
@@ -207,9 +204,6 @@ TEST_F(ContactConditionFrame2D, LaidOutTwiceShowsItsItemsOnce) {
 		assign(Assignment::AT_ContactCondition, "Alpha", 1, 1, 0, 1, Assignment::AL_Right));
 	p.m_conditions.m_contactConditions = { foil("Alpha") };
 	setProject(p);
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(frame()->sketchData().size(), 1u);
 }

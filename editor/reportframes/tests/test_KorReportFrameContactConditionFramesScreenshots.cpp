@@ -1,14 +1,12 @@
 // Pages of the contact-condition and source chapters, taken under xvfb-run.
 
-#include <QGuiApplication>
-
 #include <KORVINA/ContactCond.h>
 #include <KORVINA/FieldCond.h>
-#include <KorvinaTest/MessageRecorder.h>
 
 #include "KorReportFrameContactCondition1D.h"
 #include "KorReportFrameContactCondition2D.h"
 #include "KorReportFrameFieldCondition2D.h"
+#include "ReportScreenshotFixture.h"
 #include "test_KorReportFrameConditionFramesFixture.h"
 
 using namespace ChapterFrameTest;
@@ -18,15 +16,8 @@ using KORVINA::ContactCond;
 
 namespace {
 
-class KorReportFrameContactConditionFramesScreenshots : public ::testing::Test {
+class KorReportFrameContactConditionFramesScreenshots : public ConstructionReportTest::ReportScreenshotFixture {
 protected:
-	void SetUp() override {
-		if (QGuiApplication::platformName() != "xcb")
-			GTEST_SKIP() << "screenshots are taken under xvfb-run";
-		QLocale::setDefault(QLocale::c());
-		m_settings.m_activatedFrames = { 0, 1, TestReport::FRAME_ID };
-	}
-
 	static ContactCond foil(const std::string & name, double sd) {
 		ContactCond cc;
 		cc.m_name = name;
@@ -36,9 +27,6 @@ protected:
 		cc.m_para[ContactCond::CP_VaporDiffusionSD].set("VaporDiffusionSD", sd, ZEK::Unit("m"));
 		return cc;
 	}
-
-	KorReportSettings				m_settings;
-	KorvinaTest::MessageRecorder	m_messages;
 };
 
 } // namespace

@@ -73,10 +73,7 @@ TEST_F(FieldConditionFrame1D, LaidOutTwiceShowsItsItemsOnce) {
 	p.m_assignments.m_assignments.push_back(assign(Assignment::AT_FieldCondition, "Heater", 0, 1));
 	p.m_conditions.m_fieldConditions = { heatSource("Heater") };
 	setProject(p);
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(frame()->helpers().size(), 1u);
 }
 
@@ -139,9 +136,6 @@ TEST_F(FieldConditionFrame2D, StoredSketchOptionsAreUsedUnchanged) {
 
 TEST_F(FieldConditionFrame2D, LaidOutTwiceShowsItsItemsOnce) {
 	setProject(sources2D({ "Heater", "Cooler" }, { "Heater", "Cooler" }));
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(frame()->helpers().size(), 2u);
 }

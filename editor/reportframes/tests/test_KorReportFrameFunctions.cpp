@@ -71,6 +71,27 @@ TEST(KorReportFrameFunctionsTest, GrayOutReplacesAllButTheNamedColour) {
 }
 
 
+TEST(KorReportFrameFunctionsTest, SumOfStepsClipsTheRangeToTheSteps) {
+	const std::vector<double> steps = { 0.1, 0.2, 0.4 };
+	const struct {
+		long long first;
+		long long last;
+		double sum;
+	} cases[] = {
+		{ 0, 2, 0.7 },		// all steps
+		{ 1, 1, 0.2 },		// a single step
+		{ 0, -1, 0 },		// up to the face before the first step
+		{ -5, 0, 0.1 },		// first clipped to 0
+		{ 2, 10, 0.4 },		// last clipped to the last step
+		{ 3, 5, 0 },		// wholly beyond the steps
+		{ 2, 1, 0 }			// empty range
+	};
+	for (const auto & c : cases)
+		EXPECT_NEAR(sumOfSteps(steps, c.first, c.last), c.sum, 1e-12) << c.first << ".." << c.last;
+	EXPECT_EQ(sumOfSteps({}, 0, 3), 0);
+}
+
+
 TEST(KorReportFrameFunctionsTest, ReferenceNamesAreDistinctAndSortedCaseSensitively) {
 	KorAssignmentLists lists;
 	unsigned int index = 0;

@@ -123,10 +123,7 @@ TEST_F(InitialConditionFrame1D, LaidOutTwiceShowsItsItemsOnce) {
 	p.m_assignments.m_assignments.push_back(assign(Assignment::AT_InitialCondition, "Warm", 0, 0));
 	p.m_conditions.m_initialConditions = { condition("Warm", InitialCond::IT_Temperature, 30, "C") };
 	setProject(p);
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(frame()->helpers().size(), 1u);
 }
 
@@ -192,9 +189,6 @@ TEST_F(InitialConditionFrame2D, LaidOutTwiceShowsItsItemsOnce) {
 	p.m_assignments.m_assignments.push_back(assign(Assignment::AT_InitialCondition, "Wet", 1, 1, 0, 0));
 	p.m_conditions.m_initialConditions = { condition("Wet", InitialCond::IT_RelativeHumidity, 95, "%") };
 	setProject(p);
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(frame()->helpers().size(), 1u);
 }

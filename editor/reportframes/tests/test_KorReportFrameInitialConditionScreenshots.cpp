@@ -1,12 +1,10 @@
 // Pages of the initial-condition chapters, taken under xvfb-run.
 
-#include <QGuiApplication>
-
 #include <KORVINA/InitialCond.h>
-#include <KorvinaTest/MessageRecorder.h>
 
 #include "KorReportFrameInitialCondition1D.h"
 #include "KorReportFrameInitialCondition2D.h"
+#include "ReportScreenshotFixture.h"
 #include "test_KorReportFrameConditionFramesFixture.h"
 
 using namespace ChapterFrameTest;
@@ -16,15 +14,8 @@ using KORVINA::InitialCond;
 
 namespace {
 
-class KorReportFrameInitialConditionScreenshots : public ::testing::Test {
+class KorReportFrameInitialConditionScreenshots : public ConstructionReportTest::ReportScreenshotFixture {
 protected:
-	void SetUp() override {
-		if (QGuiApplication::platformName() != "xcb")
-			GTEST_SKIP() << "screenshots are taken under xvfb-run";
-		QLocale::setDefault(QLocale::c());
-		m_settings.m_activatedFrames = { 0, 1, TestReport::FRAME_ID };
-	}
-
 	static void addConditions(KORVINA::Project & p) {
 		InitialCond wet;
 		wet.m_name = "Wet masonry";
@@ -36,9 +27,6 @@ protected:
 		warm.m_value.set("Value", 25, ZEK::Unit("C"));
 		p.m_conditions.m_initialConditions = { wet, warm };
 	}
-
-	KorReportSettings				m_settings;
-	KorvinaTest::MessageRecorder	m_messages;
 };
 
 } // namespace

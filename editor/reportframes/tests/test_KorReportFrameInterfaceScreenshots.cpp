@@ -6,21 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QLocale>
 
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
-#include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <Panelo/ReportData.h>
 #include <Panelo/ReportFrameBase.h>
 
 #include "ConstructionReportFixture.h"
 #include "KorReportFrameInterfaceHelper.h"
+#include "ReportScreenshotFixture.h"
 #include "test_KorReportFrameClimateFiles.h"
 #include "test_KorReportFrameInterfaceFixture.h"
 
@@ -57,15 +54,8 @@ private:
 	std::vector<std::unique_ptr<KorReportFrameInterfaceHelper> >	m_helpers;
 };
 
-class KorReportFrameInterfaceScreenshots : public ::testing::Test {
+class KorReportFrameInterfaceScreenshots : public ConstructionReportTest::ReportScreenshotFixture {
 protected:
-	void SetUp() override {
-		if (QGuiApplication::platformName() != "xcb")
-			GTEST_SKIP() << "screenshots are taken under xvfb-run";
-		QLocale::setDefault(QLocale::c());
-		m_settings.m_activatedFrames = { 0, 1, ConstructionReportTest::TestReport::FRAME_ID };
-	}
-
 	/*! Paints every page of a report with one frame of the interfaces and saves them as
 		<name>_<page>.png. */
 	void savePages(const std::vector<KORVINA::Interface> & interfaces, const QString & name) {
@@ -76,21 +66,15 @@ protected:
 		report.setHeaderFooterData("Korvina", "Interfaces", "", QPixmap());
 		report.setReportData(&data);
 		report.applyFrameActivation();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 		for (int page = 1; page == 1 || page <= report.pageCount(); ++page) {
-			QImage image(1240, 1754, QImage::Format_ARGB32_Premultiplied);
-			image.setDotsPerMeterX(5906);
-			image.setDotsPerMeterY(5906);
-			image.fill(Qt::white);
-			ASSERT_TRUE(report.paintPage(&image, page, QFont("DejaVu Sans", 10))) << page;
-			EXPECT_TRUE(image.save(QString("%1/%2_%3.png").arg(KORVINA_SCREENSHOT_DIR, name).arg(page)));
+			QImage image;
+			ASSERT_TRUE(ConstructionReportTest::paintA4Page(report, page, image)) << page;
+			EXPECT_TRUE(ConstructionReportTest::saveScreenshot(image, QString("%1_%2.png").arg(name).arg(page)));
 		}
 	}
 
 	KorvinaTest::ScratchDir			m_scratch;
 	KORVINA::Project				m_project;
-	KorReportSettings				m_settings;
-	KorvinaTest::MessageRecorder	m_messages;
 };
 
 } // namespace

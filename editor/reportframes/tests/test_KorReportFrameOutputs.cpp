@@ -210,10 +210,7 @@ TEST_F(OutputsFrame1D, LaidOutTwiceShowsItsItemsOnce) {
 	p.m_assignments.m_assignments.push_back(assign(Assignment::AT_Output, "whole", 0, 2));
 	p.m_outputs.m_grids = { grid("Hourly", { interval(0, -1, -1, 3600) }) };
 	setProject(p);
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(frame()->areaViewHelpers().size(), 1u);
 }
 
@@ -282,9 +279,6 @@ TEST_F(OutputsFrame2D, LaidOutTwiceShowsItsItemsOnce) {
 	p.m_outputs.m_outputFiles = { output("a") };
 	p.m_assignments.m_assignments.push_back(assign(Assignment::AT_Output, "a", 1, 2, 1, 1));
 	setProject(p);
-	const auto first = layout();
-	const auto second = layout();
-	EXPECT_EQ(kinds(second), kinds(first));
-	EXPECT_EQ(texts(second), texts(first));
+	expectSecondLayoutLikeFirst();
 	EXPECT_EQ(frame()->sketchData().size(), 1u);
 }

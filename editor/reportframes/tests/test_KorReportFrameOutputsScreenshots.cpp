@@ -1,13 +1,11 @@
 // Pages of the outputs chapters, taken under xvfb-run.
 
-#include <QGuiApplication>
-
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/OutputGrid.h>
-#include <KorvinaTest/MessageRecorder.h>
 
 #include "KorReportFrameOutputs1D.h"
 #include "KorReportFrameOutputs2D.h"
+#include "ReportScreenshotFixture.h"
 #include "test_KorReportFrameConditionFramesFixture.h"
 
 using namespace ChapterFrameTest;
@@ -17,15 +15,8 @@ using KORVINA::OutputFile;
 
 namespace {
 
-class KorReportFrameOutputsScreenshots : public ::testing::Test {
+class KorReportFrameOutputsScreenshots : public ConstructionReportTest::ReportScreenshotFixture {
 protected:
-	void SetUp() override {
-		if (QGuiApplication::platformName() != "xcb")
-			GTEST_SKIP() << "screenshots are taken under xvfb-run";
-		QLocale::setDefault(QLocale::c());
-		m_settings.m_activatedFrames = { 0, 1, TestReport::FRAME_ID };
-	}
-
 	/*! Two output grids, four outputs: one for the whole construction, three in two areas. */
 	static void addOutputs(KORVINA::Project & p, const std::vector<Assignment> & areas, const Assignment & whole) {
 		KORVINA::OutputGrid hourly;
@@ -65,9 +56,6 @@ protected:
 			p.m_assignments.m_assignments.push_back(a);
 		}
 	}
-
-	KorReportSettings				m_settings;
-	KorvinaTest::MessageRecorder	m_messages;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "KorReportFrameConstructionView1DHelper.h"
 #include "KorReportOutput1D.h"
 #include "KorReportOutput2D.h"
+#include "AssessmentFrameFixture.h"
 #include "OutputReportFixture.h"
 
 using namespace OutputReportTest;
@@ -27,25 +28,8 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-class FrostFrame : public ::testing::Test {
+class FrostFrame : public AssessmentFrameFixture {
 protected:
-	void SetUp() override {
-		QLocale::setDefault(QLocale::c());
-		ASSERT_TRUE(m_dir.isValid());
-		m_project = wallProject(m_dir.path());
-	}
-
-	template <typename FrameType, typename ReportType>
-	std::unique_ptr<FrameType> layOut(ReportType & report) {
-		report.setReportData(&m_data);
-		report.outputReportData().setProject(&m_project);
-		report.outputReportData().load(0);
-		report.m_textProperties.update(report.m_textDocument, &m_device);
-		std::unique_ptr<FrameType> frame(new FrameType(&report, report.m_textDocument));
-		frame->update(&m_device, 900);
-		return frame;
-	}
-
 	/*! 3 x 3 cells of 10 mm, material A everywhere. */
 	void make2DProject() {
 		using namespace ConstructionReportTest;
@@ -78,13 +62,8 @@ protected:
 		return elements.empty() ? QString() : elements.front().plainText;
 	}
 
-	QTemporaryDir								m_dir;
-	KORVINA::Project							m_project;
-	KorReportSettings							m_settings;
-	Panelo::ReportData1<const KORVINA::Project>	m_data{&m_project};
 	KorReportOutput1D							m_report1D{&m_settings, 10};
 	KorReportOutput2D							m_report2D{&m_settings, 10};
-	QImage										m_device{1000, 1400, QImage::Format_RGB32};
 };
 
 } // namespace

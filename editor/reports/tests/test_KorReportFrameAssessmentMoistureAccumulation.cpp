@@ -17,6 +17,7 @@
 #include "KorReportFrameAssessmentMoistureAccumulation2D.h"
 #include "KorReportOutput1D.h"
 #include "KorReportOutput2D.h"
+#include "AssessmentFrameFixture.h"
 #include "OutputReportFixture.h"
 
 using namespace OutputReportTest;
@@ -24,25 +25,8 @@ using Frame1D = KorReportFrameAssessmentMoistureAccumulation;
 
 namespace {
 
-class MoistureAccumulationFrame : public ::testing::Test {
+class MoistureAccumulationFrame : public AssessmentFrameFixture {
 protected:
-	void SetUp() override {
-		QLocale::setDefault(QLocale::c());
-		ASSERT_TRUE(m_dir.isValid());
-		m_project = wallProject(m_dir.path());
-	}
-
-	/*! Loads the results into the report's data and lays out a new frame on it. */
-	template <typename FrameType, typename ReportType>
-	std::unique_ptr<FrameType> layOut(ReportType & report, unsigned int layers) {
-		report.setReportData(&m_data);
-		report.outputReportData().setProject(&m_project);
-		report.outputReportData().load(layers);
-		report.m_textProperties.update(report.m_textDocument, &m_device);
-		std::unique_ptr<FrameType> frame(new FrameType(&report, report.m_textDocument));
-		frame->update(&m_device, 900);
-		return frame;
-	}
 	std::unique_ptr<Frame1D> layOut1D(unsigned int layers = 2) { return layOut<Frame1D>(m_report1D, layers); }
 
 	static const Panelo::Table * statusTable(const Panelo::ReportFrameBase & frame) {
@@ -75,12 +59,7 @@ protected:
 		writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h.k6o", { 0, 3600, 7200 }, { 10, 10.5, 11.1 });
 	}
 
-	QTemporaryDir								m_dir;
-	KORVINA::Project							m_project;
-	KorReportSettings							m_settings;
-	Panelo::ReportData1<const KORVINA::Project>	m_data{&m_project};
 	KorReportOutput1D							m_report1D{&m_settings, 10};
-	QImage										m_device{1000, 1400, QImage::Format_RGB32};
 };
 
 } // namespace

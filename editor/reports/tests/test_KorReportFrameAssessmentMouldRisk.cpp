@@ -10,6 +10,7 @@
 
 #include "KorReportFrameAssessmentMouldRisk.h"
 #include "KorReportOutput1D.h"
+#include "AssessmentFrameFixture.h"
 #include "OutputReportFixture.h"
 
 using namespace OutputReportTest;
@@ -17,23 +18,16 @@ using Mould = KorReportFrameAssessmentMouldRisk;
 
 namespace {
 
-class MouldFrame : public ::testing::Test {
+class MouldFrame : public AssessmentFrameFixture {
 protected:
 	void SetUp() override {
-		QLocale::setDefault(QLocale::c());
-		ASSERT_TRUE(m_dir.isValid());
-		m_project = wallProject(m_dir.path());
+		AssessmentFrameFixture::SetUp();
 		m_settings.m_mouldCheckConstruction = false;
 	}
 
 	/*! Plain texts of the frame's items (charts and sketches give their captions). */
 	QStringList layOut() {
-		m_report.setReportData(&m_data);
-		m_report.outputReportData().setProject(&m_project);
-		m_report.outputReportData().load(0);
-		m_report.m_textProperties.update(m_report.m_textDocument, &m_device);
-		m_frame.reset(new Mould(&m_report, m_report.m_textDocument));
-		m_frame->update(&m_device, 900);
+		m_frame = AssessmentFrameFixture::layOut<Mould>(m_report);
 		QStringList texts;
 		for (const auto & item : m_frame->items()) {
 			std::vector<Panelo::ReportDocumentElement> elements;
@@ -50,13 +44,8 @@ protected:
 		return doc.toPlainText().replace(QChar(0x2028), '\n').replace(QChar(0x2029), '\n');
 	}
 
-	QTemporaryDir								m_dir;
-	KORVINA::Project							m_project;
-	KorReportSettings							m_settings;
-	Panelo::ReportData1<const KORVINA::Project>	m_data{&m_project};
 	KorReportOutput1D							m_report{&m_settings, 10};
 	std::unique_ptr<Mould>						m_frame;
-	QImage										m_device{1000, 1400, QImage::Format_RGB32};
 };
 
 } // namespace

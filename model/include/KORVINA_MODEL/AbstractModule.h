@@ -64,6 +64,9 @@ public:
 	/*! The model's slot of the quantity of the given kind and ID name; throws when the model
 		does not calculate it. */
 	static unsigned int quantityIndex(ZEK::Quantity::type_t type, const std::string & name);
+	/*! The same for a quantity the module reads in its evaluations: the model records the read
+		(a state nobody reads may be left out by its balance module). */
+	static unsigned int readQuantityIndex(ZEK::Quantity::type_t type, const std::string & name);
 
 	/*! The boundary condition of the given type (BoundaryCond::condition_t) in force at the
 		model's current time on the side's interface, or null. */

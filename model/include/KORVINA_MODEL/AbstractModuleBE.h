@@ -29,6 +29,10 @@ public:
 	/*! Writes the element's n right-hand-side entries from the balance fluxes of its sides
 		(only the sides of the given ADI direction; 3 all) plus its summed sources. */
 	virtual void calculateBalance(unsigned int element, double * ydot, int direction);
+	/*! calculateBalance() for all elements, ydot holding n entries per element. For all
+		directions it reads the side lists the model keeps with the grid in one pass (a module
+		that overrides calculateBalance() overrides this one as well). */
+	virtual void calculateBalances(double * ydot, int direction);
 
 	/*! Balance modules may look at the state vector as well; default: the module's t-only form. */
 	virtual bool requiresPostStepUpdate(double t, const double * y);

@@ -229,6 +229,9 @@ public:
 	void setupDiscretization();
 	/*! Result storage and state vectors. */
 	void setupDataStorage();
+	/*! Lists the sides of every element for the balance (m_balanceSides), once the flux rows
+		are placed; called at the end of setupDataStorage(). */
+	void buildBalanceSides();
 	/*! Output files (appended to when restarting). */
 	void setupOutputs(bool restart);
 	/*! Writes the geometry file; returns its name (without directory) and hash. */
@@ -283,6 +286,17 @@ public:
 	/*! The slot of the quantity (kind and ID name) in the list of its kind; throws when the
 		model does not calculate it. */
 	unsigned int resolveQuantityIndex(const ZEK::Quantity & quantity) const;
+	/*! The same for a quantity whose values the caller reads during the run (a module in its
+		evaluations, an output): a state is recorded as read (stateRead()). */
+	unsigned int resolveReadQuantityIndex(const ZEK::Quantity & quantity);
+	/*! Records that something reads the state slot during the run. */
+	void recordStateRead(unsigned int slot);
+	/*! True when a module or an output recorded reading the state slot: states that only
+		their balance module writes may be left out of the evaluations. Before the quantities
+		are set up (no record yet) every state counts as read. */
+	bool stateRead(unsigned int slot) const {
+		return m_stateReads.empty() || (slot < m_stateReads.size() && m_stateReads[slot] != 0);
+	}
 
 	/*! Posts the versions of the model's libraries. */
 	static void printVersionStrings();
@@ -371,12 +385,28 @@ public:
 	std::vector<std::vector<double> >	m_elementSources;
 	std::vector<std::vector<double> >	m_elementSourceSums;
 
+	/*! A side as the balance of one of its elements reads it. */
+	struct BalanceSide {
+		/*! The side's flux row (totals per balance equation in front). */
+		const double *	m_fluxes;
+		/*! Side area in m2, negative for an upper side of the element (outflow): flux times it is
+			the element's gain, the same number as the flux times the area added or subtracted. */
+		double			m_signedArea;
+	};
+	/*! The sides of all elements, element by element in the order of the side links;
+		m_balanceSideStart[i] .. m_balanceSideStart[i + 1] are those of element i. Empty unless
+		set up by buildBalanceSides() for the current grid. */
+	std::vector<BalanceSide>			m_balanceSides;
+	std::vector<unsigned int>			m_balanceSideStart;
+
 	std::vector<int>					m_balanceEquationTypes;
 	unsigned int						m_balanceFlags = 0;
 	std::map<unsigned int, unsigned int>	m_balanceEquationIndex;
 
 	std::set<QuantityKey>				m_providedQuantities;
 	std::vector<QuantityKey>			m_stateQuantities;
+	/*! Per state slot: 1 when something recorded reading it (resolveReadQuantityIndex()). */
+	std::vector<char>					m_stateReads;
 	std::vector<QuantityKey>			m_fluxQuantities;
 	std::vector<QuantityKey>			m_boundaryFluxQuantities;
 	std::vector<QuantityKey>			m_sourceQuantities;
@@ -452,8 +482,16 @@ private:
 	void releaseAll();
 };
 
-/*! The model whose set-up or evaluation is under way (set by the ModelImpl constructor). */
-ModelImpl * currentModel();
+namespace detail {
+/*! The process-wide current model (read through currentModel(), set by setCurrentModel()). */
+extern ModelImpl * g_currentModel;
+}
+
+/*! The model whose set-up or evaluation is under way (set by the ModelImpl constructor).
+	Inline: the physics modules ask for it many times per element and evaluation. */
+inline ModelImpl * currentModel() {
+	return detail::g_currentModel;
+}
 /*! Makes model the current model (hosts with several models call it before each use). */
 void setCurrentModel(ModelImpl * model);
 

@@ -28,9 +28,6 @@ public:
 	void checkParameters() override;
 	void providedQuantities(std::set<QuantityKey> & keys) const override;
 	void resolveQuantityIndices() override;
-	/*! For the first element: decides whether the evaluations compute the liquid permeability
-		(only when something reads it). */
-	void prepareCalculations(unsigned int element) override;
 	void updatePostStepQuantities(unsigned int element) override;
 	unsigned int balanceEquationCount() const override { return 1; }
 	void balanceEquationTypes(int * types) const override;
@@ -67,8 +64,6 @@ protected:
 	bool			m_useUpperTemperatureLimit = false;
 	/*! Isothermal reference temperature in K. */
 	double			m_isothermalTRef = 0;
-	/*! False when nothing reads the liquid permeability: the evaluations leave it out. */
-	bool			m_computeLiquidPermeability = true;
 
 	unsigned int	m_idxRelativeHumidity = 0;
 	unsigned int	m_idxMoistureMassDensity = 0;

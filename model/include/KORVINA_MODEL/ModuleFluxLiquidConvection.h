@@ -26,6 +26,8 @@ public:
 	const char * description() const override { return "Liquid Convection Flux (ZEK)"; }
 	void providedQuantities(std::set<QuantityKey> & keys) const override;
 	void resolveQuantityIndices() override;
+	/*! Records the read of the liquid permeability at a contact resistance to water. */
+	void prepareCalculations(unsigned int side) override;
 	void updateFlux(unsigned int side) override;
 
 	/*! The flux density in kg/(m2 s) from left to right across the side with the given contact. */

@@ -17,10 +17,22 @@ public:
 	/*! The same with the target element's moisture content thetaL, the THETA_EFF of its material
 		and its element number read by the caller. */
 	static double factor(double thetaL, double thetaEff, unsigned int elementNumber, double width, const char * message,
-						 const char * location);
+						 const char * location)
+	{
+		// inline: every moisture flux of every side asks, and the factor is mostly 1
+		const double x = thetaEff - thetaL;
+		if (x >= width)
+			return 1;
+		return clippedFactor(thetaL, thetaEff, elementNumber, width, message, location);
+	}
 	/*! The same factor for the moisture content thetaL of an element whose material holds at
 		most thetaEff; the warning message gets ThetaL as %1 and ThetaEff as %2 only. */
 	static double factor(double thetaL, double thetaEff, double width, const char * message, const char * location);
+
+private:
+	/*! The factor of an element near or above THETA_EFF, with the message. */
+	static double clippedFactor(double thetaL, double thetaEff, unsigned int elementNumber, double width,
+								const char * message, const char * location);
 };
 
 } // namespace KORVINA_MODEL

@@ -11,6 +11,7 @@
 #include <ZEK/Path.h>
 
 #include "ODEKIT/SlidingMedian.h"
+#include "ODEKIT/StepWindow.h"
 
 namespace ODEKIT {
 
@@ -121,6 +122,8 @@ protected:
 	void recordStep(double t);
 	/*! Adds the columns of a good step to (add) or removes them from the running medians. */
 	void addGoodStepColumns(const StepRecord & rec, bool add);
+	/*! Adds the columns of a recent step to (add) or removes them from the running totals. */
+	void addRecentStepColumns(const StepRecord & rec, bool add);
 	/*! Evaluates the trigger of the re-initialisation heuristic. */
 	bool evaluateReinitTrigger(double & avgDtShort, unsigned int & lowOrderCount);
 	/*! Re-initialises the integrator at the end of the triggering step. */
@@ -169,8 +172,14 @@ protected:
 	double					m_lastRestartBlock = 0;
 
 	// state of the automatic re-initialisation heuristic
-	std::deque<StepRecord>	m_recentSteps;
-	std::deque<StepRecord>	m_goodSteps;
+	/*! The last steps (one more than the window while a step is added). */
+	StepWindow<StepRecord>	m_recentSteps;
+	/*! Running column totals of m_recentSteps: records of order 1 or less, of order 2 or less,
+		and the sum of their Newton iterations (whole numbers, so exact in a double). */
+	unsigned int			m_recentOrderAtMost1 = 0;
+	unsigned int			m_recentOrderAtMost2 = 0;
+	double					m_recentNItersSum = 0;
+	StepWindow<StepRecord>	m_goodSteps;
 	/*! Running medians of step size, Newton iterations and RHS evaluations of m_goodSteps. */
 	SlidingMedian			m_goodH;
 	SlidingMedian			m_goodNIters;
