@@ -2,6 +2,7 @@
 # Korvina build driver.
 #   ./korvina.sh run [example]  install what is missing, build, run the main job on a bundled example
 #                               (default the coupled wall WallHM)
+#   ./korvina.sh editor [project]  install what is missing, build in Release, start the editor Korvina6
 #   ./korvina.sh test   install what is missing, build the test configuration, run all tests
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -40,6 +41,14 @@ case "${1:-}" in
         echo "The example ran. Result files: $example/$name/results"
         echo "Log, statistics and summary: $example/$name/log"
         ;;
+    editor)
+        # The editor, built like the main job, with the solvers and the starter databases beside
+        # it; further arguments (a project file) go to Korvina6.
+        shift
+        "$top/scripts/install-deps.sh"
+        configure_and_build "$top/build/release" -DCMAKE_BUILD_TYPE=Release -DKORVINA_BUILD_TESTS=OFF
+        exec "$top/build/release/editor/Korvina6" "$@"
+        ;;
     test)
         "$top/scripts/install-deps.sh"
         configure_and_build "$top/build/test" -DCMAKE_BUILD_TYPE=Debug -DKORVINA_BUILD_TESTS=ON -DKORVINA_SANITIZE=ON
@@ -49,7 +58,7 @@ case "${1:-}" in
         ctest --output-on-failure --parallel "$jobs" --timeout 900
         ;;
     *)
-        echo "Usage: $0 run [example]|test" >&2
+        echo "Usage: $0 run [example]|editor [project]|test" >&2
         exit 2
         ;;
 esac

@@ -259,6 +259,10 @@ void ModelImpl::setupClimateData() {
 	KORVINA::ClimateDataFileOptions options;
 	options.m_directory = m_dirs.varDir;
 	options.m_referToFile = false;
+	// the conditions that the interface climate models fill below are still without data
+	std::vector<bool> awaitingData(conditions.m_climateConditions.size());
+	for (std::size_t i = 0; i < awaitingData.size(); ++i)
+		awaitingData[i] = conditions.m_climateConditions[i].m_kind != KORVINA::ClimateCond::CK_TabulatedData;
 	for (Interface & iface : conditions.m_interfaces) {
 		const std::shared_ptr<KORVINA::InterfaceModelBase> model = iface.m_interfaceModel;
 		if (!model)
@@ -268,6 +272,18 @@ void ModelImpl::setupClimateData() {
 		if (!model->completeClimateData(conditions.m_climateConditions, &loader, true, options))
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot complete the climate data if this interface '%1'. for "
 													   "writing").arg(iface.m_name), CLIMATE_ID);
+	}
+	// A generated condition holds one year of hourly values computed from the location climate
+	// from the start of its year on; like the location climate it repeats every year. It got its
+	// data only now and is prepared now.
+	for (std::size_t i = 0; i < awaitingData.size(); ++i) {
+		KORVINA::ClimateCond & cc = conditions.m_climateConditions[i];
+		if (!awaitingData[i] || cc.m_kind != KORVINA::ClimateCond::CK_TabulatedData)
+			continue;
+		ZEK::Flag & cyclic = cc.m_flag[KORVINA::ClimateCond::CF_Cyclic];
+		if (cc.m_dataStartYear < 0 && !(!cyclic.name.empty() && cyclic.state))
+			cyclic.set(KORVINA::KeywordList::Keyword("ClimateCond::flag_t", KORVINA::ClimateCond::CF_Cyclic), true);
+		cc.prepareCalculation();
 	}
 }
 

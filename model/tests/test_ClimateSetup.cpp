@@ -288,3 +288,45 @@ TEST(ClimateSetup, GroundInterfaceNeedsLocationTemperatures) {
 			  "Ground interface 'Floor' of type 'GroundDIN4108_3_L1M' requires location temperature climate data "
 			  "(a climate data container).");
 }
+
+
+TEST(ClimateSetup, IndoorClimateGeneratedFromTheLocationClimateIsPreparedAndRepeatsYearly) {
+	const std::string indoor =
+		"			<Interface name=\"Inside\" type=\"EngineeringIndoor\">\n"
+		"				<ZEK:Parameter name=\"CustomIndoorHeatTransferCoefficient\" unit=\"W/m2K\">8</ZEK:Parameter>\n"
+		"				<ZEK:Parameter name=\"CustomIndoorVaporTransferCoefficient\" unit=\"s/m\">2.5e-08</ZEK:Parameter>\n"
+		"				<ClimateTypeIndoor>IndoorWTA</ClimateTypeIndoor>\n"
+		"				<IndoorWTAType>IndoorWTANormalp5Load</IndoorWTAType>\n"
+		"				<OtherSideType>SideIndoor</OtherSideType>\n"
+		"			</Interface>\n";
+	ClimateModel m(projectText(detailedInterface("Wall", angles("180", "90"), OUTSIDE_HEAT) + indoor, "", ""));
+	writeContainer(m.dir, true);
+	m.model.m_project.m_init.m_climateDataFilePath = ZEK::Path(CONTAINER);
+	// the engineering interface becomes detailed with its generated conditions, as the model's
+	// definitions set-up does it
+	KORVINA::Conditions & conditions = m.model.m_project.m_conditions;
+	KORVINA::Interface detailed;
+	conditions.m_interfaces[1].generateDetailedInterface(detailed, conditions.m_boundaryConditions,
+														 conditions.m_climateConditions);
+	conditions.m_interfaces[1] = detailed;
+	m.model.setupClimateData();
+
+	int generated = 0;
+	for (KORVINA::ClimateCond & cc : conditions.m_climateConditions) {
+		if (cc.m_name.rfind("Inside:", 0) != 0)
+			continue;
+		++generated;
+		SCOPED_TRACE(cc.m_name);
+		EXPECT_EQ(cc.m_kind, KORVINA::ClimateCond::CK_TabulatedData);
+		// the values of the first hours come back one and two years later
+		const unsigned int startYear = 2020;
+		ASSERT_NO_THROW(cc.calcCurrentValue(startYear, 5 * 3600.0)) << KorvinaModelTest::thrownStack([&] {
+			cc.calcCurrentValue(startYear, 5 * 3600.0); });
+		const double first = cc.m_currentValue;
+		cc.calcCurrentValue(startYear, 31536000.0 + 5 * 3600.0);
+		EXPECT_DOUBLE_EQ(cc.m_currentValue, first);
+		cc.calcCurrentValue(startYear, 2 * 31536000.0 + 5 * 3600.0);
+		EXPECT_DOUBLE_EQ(cc.m_currentValue, first);
+	}
+	EXPECT_EQ(generated, 2);
+}

@@ -1,6 +1,7 @@
 #include <Panelo/ReportPreview.h>
 
 #include <Panelo/AsciiDocReportWriter.h>
+#include <Panelo/Dialogs.h>
 #include <Panelo/HtmlReportWriter.h>
 #include <Panelo/OdtReportWriter.h>
 #include <Panelo/Report.h>
@@ -474,7 +475,7 @@ void ReportPreview::onReportSettingsChanged() {
 }
 
 QString ReportPreview::askSaveFileName(const QString & caption, const QString & filter) {
-	return QFileDialog::getSaveFileName(this, caption, QString(), filter);
+	return Dialogs::getSaveFileName(this, caption, QString(), filter, QFileDialog::Options());
 }
 
 bool ReportPreview::askExportFile(const QStringList & filters, QString & fileName, QString & selectedFilter) {

@@ -1,3 +1,4 @@
+#include <Panelo/Dialogs.h>
 #include <Panelo/Report.h>
 #include <Panelo/ReportFrameBase.h>
 #include <Panelo/ReportFrameItemTextFrame.h>
@@ -263,6 +264,23 @@ TEST_F(ReportPreviewTest, WritePdfAndExportPage) {
 	m_preview->m_saveName = path("missing/dir/page.pdf");
 	m_preview->findChild<QPushButton *>("pushButtonExportPage")->click();
 	EXPECT_EQ(m_preview->m_messages, (QStringList{ "critical", "Cannot print report.", "Creating paint device failed." }));
+}
+
+TEST_F(ReportPreviewTest, WritePdfAsksForTheFileThroughTheDialogsHooks) {
+	// the plain preview, as the programs use it: its file chooser must be answerable by the hooks
+	ReportPreview preview(m_report.get(), &m_data);
+	QStringList asked;
+	Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString & caption, const QString &,
+		const QString & filter, QFileDialog::Options)
+	{
+		asked << caption << filter;
+		return path("answered");
+	};
+	QPushButton * writePdf = preview.findChild<QPushButton *>("pushButtonWritePdf");
+	ASSERT_NE(writePdf, nullptr);
+	writePdf->click();
+	EXPECT_EQ(asked, (QStringList{ "Export PDF", "*.pdf" }));
+	EXPECT_TRUE(QFileInfo::exists(path("answered.pdf")));
 }
 
 TEST_F(ReportPreviewTest, DocumentExportReportsSuccessAndFailure) {

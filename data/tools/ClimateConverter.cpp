@@ -1,0 +1,35 @@
+// Converts a weather file that the climate loader reads (epw, wac, dat, c6b) into the binary
+// climate file of the climate database. Used by the build for the starter climate.
+//   KorvinaClimateConverter <input> <output.c6b> [country]
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include <ZEK/Exception.h>
+#include <ZEK/Path.h>
+
+#include <WTX/ClimateDataLoader.h>
+
+int main(int argc, char * argv[]) {
+	if (argc < 3 || argc > 4) {
+		std::cerr << "Usage: KorvinaClimateConverter <input> <output.c6b> [country]\n";
+		return 2;
+	}
+	try {
+		WTX::ClimateDataLoader loader;
+		loader.readClimateData(ZEK::Path(argv[1]), false);
+		if (argc == 4)
+			loader.m_country = argv[3];
+		loader.writeClimateDataZEK(argv[2]);
+	}
+	catch (ZEK::Exception & ex) {
+		std::cerr << ex.what() << "\nCannot convert '" << argv[1] << "' into '" << argv[2] << "'.\n";
+		return 1;
+	}
+	catch (std::exception & ex) {
+		std::cerr << ex.what() << "\nCannot convert '" << argv[1] << "' into '" << argv[2] << "'.\n";
+		return 1;
+	}
+	return 0;
+}

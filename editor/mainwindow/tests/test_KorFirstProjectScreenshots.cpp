@@ -1,0 +1,482 @@
+// The first day of a new user, through the real widgets of the main window on a fresh
+// installation: New project -> wizard (1D wall of render, brick and plaster from the starter
+// material database, the default outputs with the assessments, the starter climate, one year) ->
+// save -> the console solver beside the program -> assessment report -> PDF; then the project is
+// opened again. Every step leaves a picture in the screenshot folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWizard>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/ProcessStarter.h>
+#include <Panelo/ReportPreview.h>
+
+
+#include "EditorTestPaths.h"
+#include "KorButtonBar.h"
+#include "KorClimateFileInfo.h"
+#include "KorClimateTreeSelector.h"
+#include "KorMainWindow.h"
+#include "KorMaterialDBWidget.h"
+#include "KorNewProjectWPAssessments.h"
+#include "KorNewProjectWPCalculationType.h"
+#include "KorNewProjectWPGeometry.h"
+#include "KorNewProjectWPLocation.h"
+#include "KorNewProjectWPMaterials.h"
+#include "KorNewProjectWizardDialog.h"
+#include "KorProjectHandler.h"
+#include "KorResources.h"
+#include "KorSettings.h"
+#include "KorSimulationStartWidget.h"
+#include "KorWelcomeScreen.h"
+#include "MainWindowTestEnvironment.h"
+
+#include <signal.h>
+
+namespace {
+
+const char * const ORGANIZATION = "KorvinaTest";
+const char * const APPLICATION = "EditorFirstProject";
+
+/*! Saves a picture of the widget's window as "FirstProject_<step>.png". */
+class Pictures {
+public:
+	void take(QWidget * widget, const QString & step) {
+		QApplication::processEvents();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		const QString name = QString("FirstProject_%1_%2.png").arg(++m_count, 2, 10, QChar('0')).arg(step);
+		EXPECT_TRUE(widget->window()->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/" + name)) << name.toStdString();
+	}
+private:
+	int m_count = 0;
+};
+
+/*! Lets the event loop run for a while (layouts, repaints, queued signals). */
+void settle(int ms = 50) {
+	QTest::qWait(ms);
+}
+
+/*! A mouse click in the middle of the button, as a user makes it. */
+void click(QAbstractButton * button) {
+	ASSERT_NE(button, nullptr);
+	ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+	ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " " << button->text().toStdString();
+	// radio buttons and check boxes react on their mark and label only
+	const bool markButton = qobject_cast<QRadioButton *>(button) != nullptr || qobject_cast<QCheckBox *>(button) != nullptr;
+	QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+					  markButton ? QPoint(6, button->height() / 2) : button->rect().center());
+	settle();
+}
+
+template <typename T>
+T * child(QObject * parent, const char * name) {
+	T * found = parent->findChild<T *>(name);
+	EXPECT_NE(found, nullptr) << name;
+	return found;
+}
+
+/*! Replaces the line edit's text as a user does: select all, type, leave with Tab. */
+void typeInto(QLineEdit * edit, const QString & text) {
+	ASSERT_NE(edit, nullptr);
+	edit->setFocus();
+	QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+	QTest::keyClicks(edit, text);
+	QTest::keyClick(edit, Qt::Key_Tab);
+	settle();
+}
+
+/*! Double-clicks the cell of the layer table, types into its editor and confirms with Enter. */
+void editLayerThickness(QTableWidget * table, int row, const QString & thickness) {
+	const QRect rect = table->visualRect(table->model()->index(row, 0));
+	QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+	QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+	settle();
+	QDoubleSpinBox * editor = table->viewport()->findChild<QDoubleSpinBox *>();
+	ASSERT_NE(editor, nullptr) << "no thickness editor in row " << row;
+	QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+	QTest::keyClicks(editor, thickness);
+	QTest::keyClick(editor, Qt::Key_Return);
+	settle();
+}
+
+/*! Double-clicks the material cell of the layer table and picks the material with the arrow keys. */
+void editLayerMaterial(QTableWidget * table, int row, const QString & materialStart) {
+	const QRect rect = table->visualRect(table->model()->index(row, 1));
+	QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+	QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+	settle();
+	QComboBox * editor = table->viewport()->findChild<QComboBox *>();
+	ASSERT_NE(editor, nullptr) << "no material editor in row " << row;
+	int target = -1;
+	for (int i = 0; i < editor->count(); ++i)
+		if (editor->itemText(i).startsWith(materialStart))
+			target = i;
+	ASSERT_GE(target, 0) << materialStart.toStdString();
+	while (editor->currentIndex() < target)
+		QTest::keyClick(editor, Qt::Key_Down);
+	while (editor->currentIndex() > target)
+		QTest::keyClick(editor, Qt::Key_Up);
+	QTest::keyClick(editor, Qt::Key_Return);
+	settle();
+}
+
+/*! The text of a PDF file as pdftotext gives it. */
+QString pdfText(const QString & pdf) {
+	QProcess process;
+	process.start("pdftotext", QStringList() << "-layout" << pdf << "-");
+	if (!process.waitForFinished(120000))
+		return QString();
+	return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString fileText(const QString & path) {
+	QFile f(path);
+	if (!f.open(QIODevice::ReadOnly))
+		return QString();
+	return QString::fromUtf8(f.readAll());
+}
+
+/*! The climate tree's item of the climate file (the file name without suffix), or nullptr. */
+QTreeWidgetItem * stationItem(QTreeWidget * tree, const QString & text) {
+	QTreeWidgetItemIterator it(tree);
+	for (; *it != nullptr; ++it)
+		if ((*it)->text(1) == text)
+			return *it;
+	return nullptr;
+}
+
+} // namespace
+
+
+TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "the first project runs on a virtual X server only";
+	QElapsedTimer timer;
+	timer.start();
+	KorResources::init();
+	// the project stays below the build folder for a person to look at
+	const QString projectDir = QDir(QString(KORVINA_SCREENSHOT_DIR) + "/../first_project").absolutePath();
+	QDir(projectDir).removeRecursively();
+	const QString projectFile = projectDir + "/FirstWall.k6p";
+	const QString pdfFile = projectDir + "/AssessmentReport.pdf";
+	QDir().mkpath(projectDir);
+	Pictures pictures;
+
+	// the file choosers are answered with the scratch folder; every other box fails the test
+	Panelo::Dialogs::Hooks & hooks = Panelo::Dialogs::hooks();
+	QStringList fileQuestions;
+	hooks.getSaveFileName = [&](QWidget *, const QString & caption, const QString &, const QString & filter,
+		QFileDialog::Options)
+	{
+		fileQuestions << caption;
+		return filter.contains("pdf") ? pdfFile : projectFile;
+	};
+	hooks.getOpenFileName = [&](QWidget *, const QString & caption, const QString &, const QString &,
+		QFileDialog::Options)
+	{
+		fileQuestions << caption;
+		return projectFile;
+	};
+
+	// the solver starts for real, as a detached process whose end the test waits for
+	qint64 solverId = 0;
+	QStringList solverCommand;
+	Panelo::ProcessStarter::setStartWithIdFunction([&](const QString & program, const QStringList & arguments,
+		qint64 & processId)
+	{
+		solverCommand = QStringList() << program << arguments;
+		const bool started = QProcess::startDetached(program, arguments, QString(), &processId);
+		solverId = started ? processId : 0;
+		return started;
+	});
+
+	// the modal dialogs run visibly; each gets the clicks of its step
+	std::function<void(QDialog &)> onWizard, onMaterialDB, onReport;
+	hooks.exec = [&](QDialog & dialog) {
+		dialog.show();
+		settle(200);
+		if (auto * wizard = qobject_cast<KorNewProjectWizardDialog *>(&dialog))
+			onWizard(*wizard);
+		else if (qobject_cast<KorMaterialDBWidget *>(&dialog) != nullptr)
+			onMaterialDB(dialog);
+		else if (qobject_cast<Panelo::ReportPreview *>(&dialog) != nullptr)
+			onReport(dialog);
+		else
+			ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className() << " "
+						  << dialog.windowTitle().toStdString();
+		if (dialog.isVisible())
+			dialog.reject();
+		return dialog.result();
+	};
+
+	// the materials picked in the database dialog, in the order of the wall from outside to inside
+	const QStringList layerMaterials = QStringList() << "Cement render" << "Solid brick" << "Lime plaster";
+	int materialPick = 0;
+	onMaterialDB = [&](QDialog & db) {
+		QLineEdit * name = child<QLineEdit>(&db, "lineEditName");
+		ASSERT_NE(name, nullptr);
+		name->setFocus();
+		QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+		QTest::keyClicks(name, layerMaterials[materialPick]);
+		settle();
+		// the filter keeps every material with one of the words: the user clicks the one meant
+		QTableView * table = child<QTableView>(&db, "tableViewMaterialDB");
+		ASSERT_NE(table, nullptr);
+		QModelIndex meant;
+		for (int row = 0; row < table->model()->rowCount(); ++row)
+			for (int column = 0; column < table->model()->columnCount(); ++column) {
+				const QModelIndex index = table->model()->index(row, column);
+				if (index.data().toString() == layerMaterials[materialPick])
+					meant = index;
+			}
+		ASSERT_TRUE(meant.isValid()) << layerMaterials[materialPick].toStdString();
+		QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(meant).center());
+		settle();
+		pictures.take(&db, "material_database_" + layerMaterials[materialPick].toLower().replace(' ', '_'));
+		click(child<QPushButton>(&db, "pushButtonImport"));
+		click(child<QPushButton>(&db, "pushButtonClose"));
+		++materialPick;
+	};
+
+	onWizard = [&](QDialog & dialog) {
+		KorNewProjectWizardDialog & wizard = static_cast<KorNewProjectWizardDialog &>(dialog);
+		QAbstractButton * next = wizard.button(QWizard::NextButton);
+		pictures.take(&wizard, "wizard_introduction");
+		click(next);
+		pictures.take(&wizard, "wizard_description");
+		click(next);
+
+		// hygrothermal, one year
+		ASSERT_EQ(wizard.currentPage(), wizard.calculationTypePage());
+		click(child<QRadioButton>(wizard.calculationTypePage(), "radioButtonHygrothermalSimulation"));
+		typeInto(child<QLineEdit>(wizard.calculationTypePage(), "lineEditDuration"), "1");
+		pictures.take(&wizard, "wizard_calculation");
+		click(next);
+
+		// the starter climate is offered; the user picks it in the tree
+		ASSERT_EQ(wizard.currentPage(), wizard.locationPage());
+		KorClimateTreeSelector * selector = wizard.locationPage()->findChild<KorClimateTreeSelector *>();
+		ASSERT_NE(selector, nullptr);
+		EXPECT_EQ(selector->selectedClimate().m_fileInfo.fileName(), "SampleTown.c6b");
+		QTreeWidget * tree = selector->findChild<QTreeWidget *>();
+		ASSERT_NE(tree, nullptr);
+		QTreeWidgetItem * station = stationItem(tree, "SampleTown");
+		ASSERT_NE(station, nullptr);
+		tree->scrollToItem(station);
+		QRect itemRect = tree->visualItemRect(station);
+		itemRect.setLeft(tree->columnViewportPosition(1));
+		QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, itemRect.center());
+		settle();
+		EXPECT_EQ(selector->selectedClimate().m_fileInfo.fileName(), "SampleTown.c6b");
+		pictures.take(&wizard, "wizard_location");
+		click(next);
+
+		// three materials from the starter database
+		ASSERT_EQ(wizard.currentPage(), wizard.materialsPage());
+		QAbstractButton * openDB = child<QAbstractButton>(wizard.materialsPage(), "pushButtonOpenMaterialDB");
+		for (int i = 0; i < layerMaterials.size(); ++i) {
+			click(openDB);
+			if (::testing::Test::HasFatalFailure())
+				return;
+		}
+		QTableWidget * materials = child<QTableWidget>(wizard.materialsPage(), "tableWidgetMaterials");
+		ASSERT_EQ(materials->rowCount(), 3);
+		pictures.take(&wizard, "wizard_materials");
+		click(next);
+
+		// a 1D wall of three layers: 15 mm render, 240 mm brick, 15 mm plaster
+		ASSERT_EQ(wizard.currentPage(), wizard.geometryPage());
+		QComboBox * geometry = child<QComboBox>(wizard.geometryPage(), "comboBoxGeometryType");
+		EXPECT_EQ(geometry->currentText(), "1D Vertical (Wall)");
+		QSpinBox * columns = child<QSpinBox>(wizard.geometryPage(), "spinBoxColumnCount");
+		columns->setFocus();
+		QTest::keyClick(columns, Qt::Key_A, Qt::ControlModifier);
+		QTest::keyClicks(columns, "3");
+		QTest::keyClick(columns, Qt::Key_Tab);
+		settle();
+		QTableWidget * layers = child<QTableWidget>(wizard.geometryPage(), "tableWidgetLayers");
+		ASSERT_EQ(layers->rowCount(), 3);
+		const QStringList thicknesses = QStringList() << "0.015" << "0.240" << "0.015";
+		for (int row = 0; row < 3; ++row) {
+			editLayerThickness(layers, row, thicknesses[row]);
+			editLayerMaterial(layers, row, layerMaterials[row]);
+		}
+		for (int row = 0; row < 3; ++row) {
+			EXPECT_EQ(layers->item(row, 0)->text(), thicknesses[row]);
+			EXPECT_TRUE(layers->item(row, 1)->text().startsWith(layerMaterials[row])) << layers->item(row, 1)->text().toStdString();
+		}
+		pictures.take(&wizard, "wizard_geometry");
+		click(next);
+		pictures.take(&wizard, "wizard_interfaces");
+		click(next);
+		pictures.take(&wizard, "wizard_outputs");
+		click(next);
+
+		// the assessments are on
+		ASSERT_EQ(wizard.currentPage(), wizard.assessmentsPage());
+		for (const char * box : { "checkBoxAssMoistening", "checkBoxFrostDamages", "checkBoxMoldGrowth" })
+			EXPECT_TRUE(child<QAbstractButton>(wizard.assessmentsPage(), box)->isChecked()) << box;
+		pictures.take(&wizard, "wizard_assessments");
+		click(wizard.button(QWizard::FinishButton));
+	};
+
+	QString savedText;
+	{
+		QSettings(ORGANIZATION, APPLICATION).clear();
+		KorSettings settings(ORGANIZATION, APPLICATION);
+		settings.setDefaults();
+		settings.read();
+		settings.m_directories[KorSettings::InstallDirectory] = QCoreApplication::applicationDirPath();
+
+		KorMainWindow window;
+		window.resize(1400, 900);
+		window.show();
+		settle(300);
+		pictures.take(&window, "start");
+		std::cout << "main window " << window.width() << " x " << window.height() << ", minimum "
+				  << window.minimumSizeHint().width() << " x " << window.minimumSizeHint().height() << std::endl;
+
+		// New project, from the welcome page
+		KorButtonBar * bar = window.findChild<KorButtonBar *>();
+		ASSERT_NE(bar, nullptr);
+		click(child<QAbstractButton>(window.welcomeScreen(), "toolButtonNewProject"));
+		ASSERT_FALSE(::testing::Test::HasFailure()) << "the wizard did not run through";
+		ASSERT_TRUE(window.projectHandler().isValid());
+		settle(300);
+		pictures.take(&window, "construction");
+
+		// save into the scratch folder
+		click(bar->m_toolButtonSave);
+		ASSERT_EQ(window.projectHandler().projectFile(), projectFile);
+		ASSERT_FALSE(window.projectHandler().isModified());
+		savedText = fileText(projectFile);
+		ASSERT_FALSE(savedText.isEmpty());
+		pictures.take(&window, "saved");
+
+		// the console solver beside the program runs the year
+		click(bar->m_toolButtonSimulation);
+		KorSimulationStartWidget * start = window.findChild<KorSimulationStartWidget *>();
+		ASSERT_NE(start, nullptr);
+		click(child<QRadioButton>(start, "radioButtonConsoleSolver"));
+		ASSERT_TRUE(child<QRadioButton>(start, "radioButtonConsoleSolver")->isChecked());
+		pictures.take(&window, "simulation_view");
+		click(child<QAbstractButton>(start, "pushButtonStart"));
+		ASSERT_NE(solverId, 0) << "the solver did not start";
+		EXPECT_EQ(QFileInfo(solverCommand.front()).fileName(), "KorvinaSolver");
+		EXPECT_EQ(QFileInfo(solverCommand.front()).absolutePath(), QCoreApplication::applicationDirPath());
+		// bounded: a run that hangs ends the wait after an hour
+		for (int i = 0; i < 7200 && ::kill(static_cast<pid_t>(solverId), 0) == 0; ++i)
+			settle(500);
+		ASSERT_NE(::kill(static_cast<pid_t>(solverId), 0), 0) << "the solver is still running";
+		const QString log = fileText(projectDir + "/FirstWall/log/screenlog.txt");
+		EXPECT_TRUE(log.contains("Critical error") == false) << log.right(3000).toStdString();
+		EXPECT_TRUE(QDir(projectDir + "/FirstWall/results").exists()) << log.right(3000).toStdString();
+		pictures.take(&window, "simulation_finished");
+
+		// the assessment report, written as PDF
+		onReport = [&](QDialog & preview) {
+			settle(500);
+			pictures.take(&preview, "assessment_report_fresh");
+			// a fresh installation shows no frame yet: the user switches on the ones wanted
+			QAbstractButton * outputPage = nullptr;
+			for (QAbstractButton * b : preview.findChildren<QAbstractButton *>())
+				if (b->text() == "Output data")
+					outputPage = b;
+			click(outputPage);
+			for (const char * frame : { "Project information", "Construction sketch", "Moisture accumulation",
+										"Frost assessment", "Mould growth" })
+			{
+				QCheckBox * box = nullptr;
+				for (QCheckBox * b : preview.findChildren<QCheckBox *>())
+					if (b->text() == frame)
+						box = b;
+				ASSERT_NE(box, nullptr) << frame;
+				if (!box->isChecked())
+					click(box);
+				EXPECT_TRUE(box->isChecked()) << frame;
+			}
+			settle(1000);
+			pictures.take(&preview, "assessment_report");
+			click(child<QPushButton>(&preview, "pushButtonWritePdf"));
+			settle(200);
+			pictures.take(&preview, "assessment_report_written");
+		};
+		QAction * reportAction = window.findChild<QAction *>("actionReportsOutputData");
+		ASSERT_NE(reportAction, nullptr);
+		ASSERT_TRUE(reportAction->isEnabled());
+		reportAction->trigger();
+		settle();
+		ASSERT_TRUE(QFileInfo(pdfFile).isFile()) << "no PDF written";
+
+		// the project opens again as it was saved; the offer to turn the wizard's surface outputs
+		// into coordinate assignments is declined
+		QStringList questions;
+		hooks.questionWithButtons = [&](QWidget *, const QString & title, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			questions << title;
+			return QMessageBox::No;
+		};
+		QAction * openAction = window.findChild<QAction *>("actionFileOpen");
+		ASSERT_NE(openAction, nullptr);
+		openAction->trigger();
+		settle(300);
+		ASSERT_TRUE(window.projectHandler().isValid());
+		EXPECT_EQ(window.projectHandler().projectFile(), projectFile);
+		EXPECT_FALSE(window.projectHandler().isModified());
+		pictures.take(&window, "reopened");
+		EXPECT_EQ(questions, QStringList() << "Project Data Upgrade");
+		click(bar->m_toolButtonSave);
+		// saving again only moves the time of the last edit
+		const QRegularExpression lastEdited("lastEdited=\"[^\"]*\"");
+		const QStringList before = QString(savedText).replace(lastEdited, "lastEdited").split('\n');
+		const QStringList after = fileText(projectFile).replace(lastEdited, "lastEdited").split('\n');
+		for (int i = 0; i < std::min(before.size(), after.size()); ++i)
+			if (before[i] != after[i]) {
+				ADD_FAILURE() << "line " << i + 1 << " was\n" << before[i].toStdString() << "\nis\n" << after[i].toStdString();
+				break;
+			}
+		EXPECT_EQ(before.size(), after.size());
+	}
+	QSettings(ORGANIZATION, APPLICATION).clear();
+
+	// the report's text: each assessment with its verdict
+	// the PDF keeps the font's ligatures ("fi", "fl") as single characters
+	const QString text = pdfText(pdfFile).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl").simplified();
+	for (const char * heading : { "Mosture accumulation check", "Check for frost risk", "Check for mould risk at inner surface" })
+		EXPECT_TRUE(text.contains(heading)) << heading << "\n" << text.toStdString();
+	EXPECT_TRUE(text.contains("No risk for moisture accumumation.") || text.contains("Risk for moisture accumumlation is given.")
+				|| text.contains("Extend simulation time up to 10 years.")) << text.toStdString();
+	EXPECT_TRUE(text.contains("Construction fullfills the frost criterium.") || text.contains("Construction is sensitive for frost damages."))
+		<< text.toStdString();
+	EXPECT_TRUE(text.contains("Mould growth is very unlikely.") || text.contains("Mould growth is possible."))
+		<< text.toStdString();
+	EXPECT_EQ(fileQuestions.size(), 3) << fileQuestions.join(" | ").toStdString();
+	std::cout << "The first project took " << timer.elapsed() / 1000.0 << " s." << std::endl;
+}
