@@ -8,6 +8,7 @@
 
 #include "KorReportBase.h"
 #include "KorReportSettings.h"
+#include "KorSettings.h"
 
 namespace {
 
@@ -157,6 +158,32 @@ KorColorMap grayOutColors(const KorColorMap & colors) {
 		entry.second = QColor(gray, gray, gray, 255);
 	}
 	return result;
+}
+
+
+PLANO::ConstructionViewSetup2D reportSketchDialogSetup(const KorReportBase & report, const KORVINA::Project & project) {
+	PLANO::ConstructionViewSetup2D setup(&project, true);
+	const KorReportProjectHelper & helper = report.projectHelper();
+	setup.setInterfaceColors(helper.m_interfaceColors.toStdMap());
+	setup.setContactConditionColors(helper.m_contactConditionColors.toStdMap());
+	setup.setInitialConditionColors(helper.m_initialConditionColors.toStdMap());
+	setup.setFieldConditionColors(helper.m_fieldConditionColors.toStdMap());
+	setup.setOutputColors(helper.m_outputColors.toStdMap());
+	const KorSettings * appSettings = KorSettings::instance();
+	if (appSettings == nullptr)
+		return setup;
+	for (const KORVINA::OutputFile & output : project.m_outputs.m_outputFiles) {
+		try {
+			const ZEK::Quantity & quantity = appSettings->m_quantityManager.firstQuantityWithName(output.m_quantity);
+			const QString name = QString::fromStdString(output.m_name);
+			setup.m_outputQuantityNames[name] = QString::fromStdString(quantity.m_name);
+			setup.m_outputQuantityUnits[name] = QString::fromStdString(quantity.m_defaultUnit.name());
+		}
+		catch (std::exception &) {
+			// an output of an unknown quantity gets no label
+		}
+	}
+	return setup;
 }
 
 

@@ -16,6 +16,7 @@
 
 namespace KORVINA {
 	class Disc;
+	class Project;
 }
 
 class KorReportBase;
@@ -61,6 +62,11 @@ KorColorMap grayOutColors(const KorColorMap & colors);
 /*! The data of a 2D sketch of a frame: the report's project and its helper's colours and
 	assignments, the sketch options stored for (frame type, sketch number) or the defaults, and the
 	report's page scale. */
+/*! The set-up of the sketch options dialog of a report's 2D sketches: the project's construction
+	with the report helper's colours and, per output, the ID name and default unit of its quantity
+	(outputs of unknown quantities get none). */
+PLANO::ConstructionViewSetup2D reportSketchDialogSetup(const KorReportBase & report, const KORVINA::Project & project);
+
 PLANO::Sketch2DData reportSketchData2D(KorReportBase * report, KorReportSettings * settings, int frameType,
 									   int sketchNumber);
 

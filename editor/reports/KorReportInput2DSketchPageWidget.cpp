@@ -237,29 +237,7 @@ void KorReportInput2DSketchPageWidget::updateGroupVisibility() {
 
 
 PLANO::ConstructionViewSetup2D KorReportInput2DSketchPageWidget::sketchSetup() const {
-	PLANO::ConstructionViewSetup2D setup(m_project, true);
-	const KorReportProjectHelper & helper = m_report->projectHelper();
-	setup.setInterfaceColors(helper.m_interfaceColors.toStdMap());
-	setup.setContactConditionColors(helper.m_contactConditionColors.toStdMap());
-	setup.setInitialConditionColors(helper.m_initialConditionColors.toStdMap());
-	setup.setFieldConditionColors(helper.m_fieldConditionColors.toStdMap());
-	setup.setOutputColors(helper.m_outputColors.toStdMap());
-
-	const KorSettings * appSettings = KorSettings::instance();
-	if (appSettings == nullptr)
-		return setup;
-	for (const KORVINA::OutputFile & output : m_project->m_outputs.m_outputFiles) {
-		try {
-			const ZEK::Quantity & quantity = appSettings->m_quantityManager.firstQuantityWithName(output.m_quantity);
-			const QString name = QString::fromStdString(output.m_name);
-			setup.m_outputQuantityNames[name] = QString::fromStdString(quantity.m_name);
-			setup.m_outputQuantityUnits[name] = QString::fromStdString(quantity.m_defaultUnit.name());
-		}
-		catch (ZEK::Exception &) {
-			// an unknown quantity gets no label
-		}
-	}
-	return setup;
+	return reportSketchDialogSetup(*m_report, *m_project);
 }
 
 

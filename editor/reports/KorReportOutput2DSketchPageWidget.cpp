@@ -140,28 +140,7 @@ void KorReportOutput2DSketchPageWidget::onSketchLabelScaleChanged(double value) 
 
 
 PLANO::ConstructionViewSetup2D KorReportOutput2DSketchPageWidget::sketchSetup() const {
-	PLANO::ConstructionViewSetup2D setup(m_project, true);
-	const KorReportProjectHelper & helper = m_report->projectHelper();
-	setup.setInterfaceColors(helper.m_interfaceColors.toStdMap());
-	setup.setContactConditionColors(helper.m_contactConditionColors.toStdMap());
-	setup.setInitialConditionColors(helper.m_initialConditionColors.toStdMap());
-	setup.setFieldConditionColors(helper.m_fieldConditionColors.toStdMap());
-	setup.setOutputColors(helper.m_outputColors.toStdMap());
-	const KorSettings * appSettings = KorSettings::instance();
-	if (appSettings != nullptr) {
-		for (const KORVINA::OutputFile & output : m_project->m_outputs.m_outputFiles) {
-			try {
-				const ZEK::Quantity & q = appSettings->m_quantityManager.firstQuantityWithName(output.m_quantity);
-				const QString name = QString::fromStdString(output.m_name);
-				setup.m_outputQuantityNames[name] = QString::fromStdString(q.m_name);
-				setup.m_outputQuantityUnits[name] = QString::fromStdString(q.m_defaultUnit.name());
-			}
-			catch (std::exception &) {
-				// an output of an unknown quantity only lacks its entries
-			}
-		}
-	}
-	return setup;
+	return reportSketchDialogSetup(*m_report, *m_project);
 }
 
 
