@@ -31,6 +31,9 @@ public:
 		ZEK::Exception. */
 	void load(unsigned int layerCount);
 
+	/*! Heat is balanced but moisture is not: no moisture assessment applies. */
+	bool pureThermal() const { return m_heatBalance && !m_moistureBalance; }
+
 	/*! Time of the last complete block of a restart file in s; 0 when the file cannot be opened
 		or holds no complete block. */
 	static double lastRestartTime(const ZEK::Path & restartFile);

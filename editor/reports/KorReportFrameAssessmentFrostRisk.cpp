@@ -10,7 +10,6 @@
 #include <Panelo/Table.h>
 #include <Panelo/TextFrame.h>
 #include <ZEK/Exception.h>
-#include <ZEK/StringUtils.h>
 
 #include "KorReportBase.h"
 #include "KorReportFrameConstructionView1DHelper.h"
@@ -18,14 +17,6 @@
 #include "KorReportOutput1D.h"
 
 namespace {
-
-/*! True when the balance-equation module computes heat but no moisture. */
-bool pureThermal(const KORVINA::Project * project) {
-	if (project == nullptr)
-		return false;
-	const std::string & module = project->m_init.m_balanceEquationModule;
-	return ZEK::findNoCase(module, "Heat") != -1 && ZEK::findNoCase(module, "Moisture") == -1;
-}
 
 bool frostCheckActive(const KORVINA::Project * project) {
 	return project != nullptr
@@ -200,7 +191,8 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 	const KorReportSettings * settings = m_baseReport->reportSettings();
 	const Panelo::TableFormat format = settings != nullptr ? settings->m_tableFormat : Panelo::TableFormat();
 
-	if (pureThermal(project)) {
+	const auto * outputReport = dynamic_cast<const KorReportOutput1D *>(m_baseReport);
+	if (outputReport != nullptr && outputReport->outputReportData().pureThermal()) {
 		m_body->setText(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
 		addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
 		Panelo::ReportFrameBase::update(device, width);

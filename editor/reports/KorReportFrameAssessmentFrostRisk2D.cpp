@@ -12,7 +12,6 @@
 #include <Panelo/TextFrame.h>
 #include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
-#include <ZEK/StringUtils.h>
 
 #include "KorReportBase.h"
 #include "KorReportFrameAssessmentFrostRisk.h"
@@ -181,14 +180,12 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 	KorReportSettings * settings = m_baseReport->reportSettings();
 	const Panelo::TableFormat format = settings != nullptr ? settings->m_tableFormat : Panelo::TableFormat();
 
-	if (project != nullptr) {
-		const std::string & module = project->m_init.m_balanceEquationModule;
-		if (ZEK::findNoCase(module, "Heat") != -1 && ZEK::findNoCase(module, "Moisture") == -1) {
-			m_body->setText(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
-			addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
-			Panelo::ReportFrameBase::update(device, width);
-			return;
-		}
+	const auto * outputReport = dynamic_cast<const KorReportOutput2D *>(m_baseReport);
+	if (outputReport != nullptr && outputReport->outputReportData().pureThermal()) {
+		m_body->setText(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
+		Panelo::ReportFrameBase::update(device, width);
+		return;
 	}
 
 	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Check for frost risk")));

@@ -112,7 +112,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	if (settings == nullptr)
 		settings = &defaults;
 
-	if (data != nullptr && data->m_heatBalance && !data->m_moistureBalance) {
+	if (data != nullptr && data->pureThermal()) {
 		m_body->setText(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
 		addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
 		Panelo::ReportFrameBase::update(device, width);

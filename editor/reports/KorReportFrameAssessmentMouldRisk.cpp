@@ -11,7 +11,6 @@
 #include <TABLO/Tablo.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MouldGrowthIsopleths.h>
-#include <ZEK/StringUtils.h>
 
 #include "KorMouldIndexVTT.h"
 #include "KorReportBase.h"
@@ -158,8 +157,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		Panelo::ReportFrameBase::update(device, width);
 	};
 
-	const std::string module = project != nullptr ? project->m_init.m_balanceEquationModule : std::string();
-	if (ZEK::findNoCase(module, "Heat") != -1 && ZEK::findNoCase(module, "Moisture") == -1) {
+	if (outputReport != nullptr && outputReport->outputReportData().pureThermal()) {
 		stop(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
 		return;
 	}
