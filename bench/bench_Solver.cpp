@@ -34,6 +34,8 @@ struct Case {
 	std::string	name;
 	std::string	folder;
 	double		targetSeconds = 0;
+	/*! Further solver options (--les-solver=..., --precond=...), passed on as they are. */
+	std::vector<std::string>	options;
 };
 
 std::vector<Case> readCases(const fs::path & file) {
@@ -58,6 +60,13 @@ std::vector<Case> readCases(const fs::path & file) {
 		// the folder is taken below the examples folder only
 		if (fs::path(c.folder).is_absolute() || c.folder.find("..") != std::string::npos)
 			throw std::runtime_error("Example folder '" + c.folder + "' must be a plain folder name.");
+		std::string option;
+		while (strm >> option) {
+			if (option.rfind("--", 0) != 0)
+				throw std::runtime_error("Line " + std::to_string(lineNo) + " of '" + file.string() +
+										 "': solver option '" + option + "' must start with '--'.");
+			c.options.push_back(option);
+		}
 		cases.push_back(c);
 	}
 	return cases;
@@ -156,7 +165,7 @@ int main(int argc, char * argv[]) {
 
 		// Per evaluation and per element: the solver's own stopwatch of the integrator's right-hand
 		// side evaluations (wall clock); set-up and solve: the linear solver's stopwatches.
-		std::cout << std::left << std::setw(18) << "case" << std::right << std::setw(9) << "wall [s]"
+		std::cout << std::left << std::setw(24) << "case" << std::right << std::setw(9) << "wall [s]"
 				  << std::setw(9) << "cpu [s]" << std::setw(8) << "target" << std::setw(9) << "elements"
 				  << std::setw(9) << "steps" << std::setw(10) << "RHS evals" << std::setw(9) << "us/eval"
 				  << std::setw(9) << "us/elem" << std::setw(8) << "setups" << std::setw(10) << "ms/setup"
@@ -172,8 +181,10 @@ int main(int argc, char * argv[]) {
 
 			const auto start = std::chrono::steady_clock::now();
 			double cpu = 0;
-			const int code = runProcess({ KORVINA_SOLVER_EXE, "--close-on-exit", "-o=" + root.string(), project.string() },
-										copy / "console.txt", cpu);
+			std::vector<std::string> arguments = { KORVINA_SOLVER_EXE, "--close-on-exit", "-o=" + root.string() };
+			arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+			arguments.push_back(project.string());
+			const int code = runProcess(arguments, copy / "console.txt", cpu);
 			const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
 			const std::map<std::string, std::string> summary = readSummary(root / "log" / "summary.txt");
@@ -188,7 +199,7 @@ int main(int argc, char * argv[]) {
 			const long long solves = count(summary, "IntegratorLESSolve");
 			const bool ok = code == 0 && wall <= c.targetSeconds;
 			allGood = allGood && ok;
-			std::cout << std::left << std::setw(18) << c.name << std::right << std::fixed << std::setprecision(3)
+			std::cout << std::left << std::setw(24) << c.name << std::right << std::fixed << std::setprecision(3)
 					  << std::setw(9) << wall << std::setw(9) << cpu << std::setw(8) << std::setprecision(1) << c.targetSeconds
 					  << std::setw(9) << elements << std::setw(9) << count(summary, "IntegratorSteps") << std::setw(10) << rhs
 					  << std::setw(9) << usPerEval << std::setprecision(3)

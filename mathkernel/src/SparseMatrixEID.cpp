@@ -104,6 +104,53 @@ void SparseMatrixEID::updateRowRanges() {
 		m_upperBegin[i] = static_cast<unsigned int>(upper);
 		m_rowEnd[i] = static_cast<unsigned int>(end);
 	}
+	updateSolveOrders();
+}
+
+
+namespace {
+
+/*! Stable counting sort of the rows by level. */
+void sortByLevel(const std::vector<unsigned int> & level, unsigned int levelCount, std::vector<unsigned int> & order) {
+	std::vector<unsigned int> start(levelCount + 1, 0);
+	for (unsigned int lv : level)
+		++start[lv + 1];
+	for (unsigned int k = 1; k <= levelCount; ++k)
+		start[k] += start[k - 1];
+	order.resize(level.size());
+	for (unsigned int i = 0; i < level.size(); ++i)
+		order[start[level[i]]++] = i;
+}
+
+} // namespace
+
+
+void SparseMatrixEID::updateSolveOrders() {
+	const unsigned int * idx = m_index.data();
+	const std::size_t epr = m_elementsPerRow;
+	std::vector<unsigned int> level(m_n, 0);
+	unsigned int levelCount = 0;
+	for (unsigned int i = 0; i < m_n; ++i) {
+		unsigned int lv = 0;
+		for (std::size_t p = i*epr; p < m_upperBegin[i] && idx[p] < i; ++p)
+			lv = std::max(lv, level[idx[p]] + 1);
+		level[i] = lv;
+		levelCount = std::max(levelCount, lv + 1);
+	}
+	sortByLevel(level, levelCount, m_forwardOrder);
+
+	levelCount = 0;
+	for (unsigned int ii = m_n; ii > 0; --ii) {
+		const unsigned int i = ii - 1;
+		unsigned int lv = 0;
+		for (std::size_t p = m_upperBegin[i]; p < m_rowEnd[i]; ++p) {
+			if (idx[p] < m_n) // a table out of range is refused after this
+				lv = std::max(lv, level[idx[p]] + 1);
+		}
+		level[i] = lv;
+		levelCount = std::max(levelCount, lv + 1);
+	}
+	sortByLevel(level, levelCount, m_backwardOrder);
 }
 
 
@@ -234,20 +281,25 @@ void SparseMatrixEID::backsolveILU(double * b) const {
 	const unsigned int n = m_n;
 	const std::size_t epr = m_elementsPerRow;
 	// forward with L (including its diagonal): the positions in front of the upper part
-	for (unsigned int i = 0; i < n; ++i) {
+	for (unsigned int k = 0; k < n; ++k) {
+		const unsigned int i = m_forwardOrder[k];
 		const std::size_t upper = upperBegin[i];
 		std::size_t p = i*epr;
+		double s = b[i];
 		for (; p < upper && idx[p] < i; ++p)
-			b[i] -= a[p]*b[idx[p]];
+			s -= a[p]*b[idx[p]];
 		if (p < upper)
-			b[i] /= a[p]; // the diagonal
+			s /= a[p]; // the diagonal
+		b[i] = s;
 	}
 	// backward with the unit upper factor, up to the row's real end (not over its padding)
-	for (unsigned int ii = n; ii > 1; --ii) {
-		const unsigned int i = ii - 2;
+	for (unsigned int k = 0; k < n; ++k) {
+		const unsigned int i = m_backwardOrder[k];
 		const std::size_t end = rowEnd[i];
+		double s = b[i];
 		for (std::size_t p = upperBegin[i]; p < end; ++p)
-			b[i] -= a[p]*b[idx[p]];
+			s -= a[p]*b[idx[p]];
+		b[i] = s;
 	}
 }
 

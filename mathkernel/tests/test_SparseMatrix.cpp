@@ -398,9 +398,10 @@ TEST(SparseMatrix, iluOnFivePointStencilDropsFillIn) {
 }
 
 
-// Padded rows (a five-point stencil stored with 7 positions per row): the element-index solve
-// applies the same factors in the same order as the compressed-row one, also when the factors
-// come from a stored block (the restart path, where no factorisation precedes the solve).
+// Padded rows (a five-point stencil stored with 7 positions per row): the element-index solve,
+// which visits the rows level by level, gives the row-by-row compressed-row result bit for bit,
+// also when the factors come from a stored block (the restart path, where no factorisation
+// precedes the solve).
 TEST(SparseMatrix, iluSolveOfPaddedRowsMatchesCompressedRows) {
 	Random rnd(47);
 	const unsigned int nx = 6, ny = 5, n = nx*ny;

@@ -49,13 +49,24 @@ public:
 	std::vector<unsigned int>	m_index;
 
 private:
-	/*! Derives m_upperBegin and m_rowEnd from m_index (called wherever the table is set). */
+	/*! Derives m_upperBegin, m_rowEnd and the two solve orders from m_index (called wherever
+		the table is set). */
 	void updateRowRanges();
+	/*! Sorts the rows into the dependency levels of the two triangular solves. */
+	void updateSolveOrders();
 
 	/*! Per row: the first position with a column above the row (the real end when none). */
 	std::vector<unsigned int>	m_upperBegin;
 	/*! Per row: one past its last real position (the first repeat position, or the row's end). */
 	std::vector<unsigned int>	m_rowEnd;
+	/*! Rows in the order of the forward solve: level by level, where a row's level is one
+		above the highest level of the rows its lower part reads. Rows of one level don't
+		depend on each other, so the processor overlaps their work instead of waiting for
+		each row's division to finish; every row still sums in storage order, so the result
+		is the same bit for bit as in plain row order. */
+	std::vector<unsigned int>	m_forwardOrder;
+	/*! Rows in the order of the backward solve, levelled the same way over the upper parts. */
+	std::vector<unsigned int>	m_backwardOrder;
 };
 
 } // namespace ZEKMK
