@@ -28,6 +28,8 @@ void ModuleFluxLiquidConvectionAnisotropic::resolveQuantityIndices() {
 	}
 	m_idxTotalLiquidPressurePotential = quantityIndex(ZEK::Quantity::STATE, "TotalLiquidPressurePotential");
 	m_idxLiquidContent = quantityIndex(ZEK::Quantity::STATE, "LiquidContent");
+	m_useKirchhoffPotential = ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential);
+	m_preventOverfilling = ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling);
 	m_haveTemperature = (currentModel()->m_balanceFlags & BE_ENERGY) != 0;
 	if (m_haveTemperature)
 		m_idxTemperature = quantityIndex(ZEK::Quantity::STATE, "Temperature");
@@ -67,7 +69,7 @@ void ModuleFluxLiquidConvectionAnisotropic::updateFlux(unsigned int side) {
 	const double d = s.m_distance;
 
 	double q = 0;
-	if (!ModuleProjectSettings::initFlag(KORVINA::Init::F_UseKirchhoffPotential) || b > 0) {
+	if (!m_useKirchhoffPotential || b > 0) {
 		const unsigned int K_SLOT = m_idxLiquidPermeabilityXYZ[direction];
 		double K = statesR[K_SLOT] * wR + statesL[K_SLOT] * wL;
 		if (b > 0)
@@ -92,7 +94,7 @@ void ModuleFluxLiquidConvectionAnisotropic::updateFlux(unsigned int side) {
 		q = (statesL[PSI_SLOT] - statesR[PSI_SLOT] - c) / d;
 	}
 
-	if (ModuleProjectSettings::initFlag(KORVINA::Init::F_PreventOverfilling)) {
+	if (m_preventOverfilling) {
 		const unsigned int target = q > 0 ? R : L;
 		q *= ModuleOverfillingClip::factor(model.m_elementStates[target][m_idxLiquidContent],
 										   ModuleProjectSettings::thetaEff(*model.m_elements[target].m_material), 1e-4,

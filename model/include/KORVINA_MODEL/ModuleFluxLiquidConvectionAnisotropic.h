@@ -27,6 +27,9 @@ private:
 	/*! Slot of "Temperature"; only valid with m_haveTemperature. */
 	unsigned int	m_idxTemperature = 0;
 	bool			m_haveTemperature = false;
+	/*! The project's flags, read once with the quantity slots. */
+	bool			m_useKirchhoffPotential = false;
+	bool			m_preventOverfilling = false;
 };
 
 } // namespace KORVINA_MODEL
