@@ -232,6 +232,11 @@ KorMainWindow::KorMainWindow() :
 	// the material database is read in the background
 	KorThreadBase::enqueue(new KorThreadMaterialDBUpdater);
 
+	// The layout was first measured while all views stood side by side and gave the window
+	// their summed minimum width (wider than a screen); measured again with only the shown
+	// view, the window can be sized to the screen before it is shown.
+	QMainWindow::layout()->activate();
+
 	// a project file named on the command line
 	QString initialProject = KorSettings::instance()->m_initialProjectFile;
 	if (!initialProject.isEmpty() && extractIfProjectPackage(initialProject, false)) {
@@ -706,8 +711,7 @@ void KorMainWindow::runReport(bool assessment) {
 
 	std::unique_ptr<Panelo::ReportPreview> preview(new Panelo::ReportPreview(report.get(), &reportData, this));
 	if (!assessment) {
-		// the 1D title is spelt as the users know it
-		preview->setWindowTitle(dimension == 1 ? tr("Input data eport") : tr("Input data report"));
+		preview->setWindowTitle(tr("Input data report"));
 		if (dimension == 1) {
 			preview->addPageWidget(tr("Input data"), new KorReportInput1DInputPageWidget(preview.get()));
 		}

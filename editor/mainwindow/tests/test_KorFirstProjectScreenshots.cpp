@@ -356,6 +356,8 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 
 		KorMainWindow window;
 		window.resize(1400, 900);
+		// a fresh window takes a screen's size: its minimum is that of the shown view
+		EXPECT_EQ(window.width(), 1400);
 		window.show();
 		settle(300);
 		pictures.take(&window, "start");

@@ -167,7 +167,7 @@ TEST_F(KorMainWindowActionsTest, GridShapeDecidesBetweenReportsAnd3D) {
 
 		if (c.dimension == 1) {
 			ASSERT_EQ(previews.size(), 2u);
-			EXPECT_EQ(previews[0].title, QString("Input data eport"));
+			EXPECT_EQ(previews[0].title, QString("Input data report"));
 			EXPECT_EQ(previews[0].pages, QStringList({ "Input data" }));
 			EXPECT_EQ(previews[1].title, QString("Assessment report"));
 			EXPECT_EQ(previews[1].pages, QStringList({ "Output data", "Assessment settings" }));
