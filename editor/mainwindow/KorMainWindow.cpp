@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QTabBar>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
@@ -204,6 +206,8 @@ KorMainWindow::KorMainWindow() :
 	KorSettings::instance()->readMainWindowSettings(geometry, state);
 	if (!state.isEmpty())
 		restoreState(state, 0);
+	else
+		m_fitDocksWhenShown = true;
 	if (!geometry.isEmpty())
 		restoreGeometry(geometry);
 
@@ -282,6 +286,16 @@ void KorMainWindow::readQuantities() {
 	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxMoisture",
 		tr("Summation flux for moisture balance equation").toStdString(), ZEK::Unit("kg/m2s"),
 		ZEK::Color::fromHtml("#0000FF")));
+}
+
+
+void KorMainWindow::fitRightDocksToTheirTabs() {
+	// the tab bars of tabified docks are the main window's own children
+	int width = 0;
+	for (const QTabBar * tabBar : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+		width = std::max(width, tabBar->sizeHint().width());
+	if (width > 0)
+		resizeDocks({ m_materialsDock }, { width }, Qt::Horizontal);
 }
 
 
@@ -499,6 +513,11 @@ void KorMainWindow::onNavigationBarViewChanged(int view) {
 			keyAndDock.second->toggleViewAction()->setEnabled(true);
 		}
 		m_constructionWidget->show();
+		if (m_fitDocksWhenShown) {
+			m_fitDocksWhenShown = false;
+			// the tab bars are made when the layout next runs
+			QTimer::singleShot(0, this, &KorMainWindow::fitRightDocksToTheirTabs);
+		}
 		return;
 	}
 	for (const auto & keyAndDock : docksInKeyOrder()) {

@@ -96,6 +96,9 @@ public:
 
 	/*! Remembered visibility of each dock while the construction view is shown. */
 	QMap<QDockWidget*, bool>	m_dockVisibility;
+	/*! Without a stored window layout the right docks are fitted to their tab rows when they
+		first show. */
+	bool						m_fitDocksWhenShown = false;
 
 	/*! Sets the window title from the project file name and the modified flag. */
 	void updateWindowTitle();
@@ -159,6 +162,8 @@ private:
 	void changeEvent(QEvent * event) override;
 
 	void setupDockWidgets();
+	/*! Widens the right dock area so that its tab rows show their titles in full. */
+	void fitRightDocksToTheirTabs();
 	void readQuantities();
 	/*! The docks in the order in which their keys are stored. */
 	QList<QPair<QString, QDockWidget*> > docksInKeyOrder() const;

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -355,9 +356,10 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		settings.m_directories[KorSettings::InstallDirectory] = QCoreApplication::applicationDirPath();
 
 		KorMainWindow window;
-		window.resize(1400, 900);
+		// a maximised window on a full-HD screen
+		window.resize(1920, 1050);
 		// a fresh window takes a screen's size: its minimum is that of the shown view
-		EXPECT_EQ(window.width(), 1400);
+		EXPECT_EQ(window.width(), 1920);
 		window.show();
 		settle(300);
 		pictures.take(&window, "start");
@@ -372,6 +374,12 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		ASSERT_TRUE(window.projectHandler().isValid());
 		settle(300);
 		pictures.take(&window, "construction");
+		// the dock tabs show their titles in full
+		for (const QTabBar * tabBar : window.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+			if (tabBar->isVisible()) {
+				EXPECT_GE(tabBar->width(), tabBar->sizeHint().width()) << tabBar->tabText(0).toStdString();
+			}
+		}
 
 		// save into the scratch folder
 		click(bar->m_toolButtonSave);
