@@ -9,6 +9,7 @@
 
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
+#include "core/tests/DockListTestSupport.h"
 
 namespace ConstructionTest {
 
@@ -32,12 +33,7 @@ KORVINA::Assignment assignment(KORVINA::Assignment::type_t type, const std::stri
 	unsigned int left, unsigned int bottom, unsigned int right, unsigned int top,
 	KORVINA::Assignment::location_t location)
 {
-	KORVINA::Assignment a;
-	a.m_type = type;
-	a.m_reference = reference;
-	a.m_location = location;
-	a.m_range.set(left, bottom, 0, right, top, 0);
-	return a;
+	return DockListTest::assignment(type, reference, left, bottom, right, top, location);
 }
 
 

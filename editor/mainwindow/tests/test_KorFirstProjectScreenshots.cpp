@@ -112,12 +112,17 @@ void typeInto(QLineEdit * edit, const QString & text) {
 	settle();
 }
 
-/*! Double-clicks the cell of the layer table, types into its editor and confirms with Enter. */
-void editLayerThickness(QTableWidget * table, int row, const QString & thickness) {
-	const QRect rect = table->visualRect(table->model()->index(row, 0));
+/*! Selects the cell of the layer table and double-clicks it, which opens its editor. */
+void openCellEditor(QTableWidget * table, int row, int column) {
+	const QRect rect = table->visualRect(table->model()->index(row, column));
 	QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 	QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 	settle();
+}
+
+/*! Double-clicks the cell of the layer table, types into its editor and confirms with Enter. */
+void editLayerThickness(QTableWidget * table, int row, const QString & thickness) {
+	openCellEditor(table, row, 0);
 	QDoubleSpinBox * editor = table->viewport()->findChild<QDoubleSpinBox *>();
 	ASSERT_NE(editor, nullptr) << "no thickness editor in row " << row;
 	QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -128,10 +133,7 @@ void editLayerThickness(QTableWidget * table, int row, const QString & thickness
 
 /*! Double-clicks the material cell of the layer table and picks the material with the arrow keys. */
 void editLayerMaterial(QTableWidget * table, int row, const QString & materialStart) {
-	const QRect rect = table->visualRect(table->model()->index(row, 1));
-	QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-	QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-	settle();
+	openCellEditor(table, row, 1);
 	QComboBox * editor = table->viewport()->findChild<QComboBox *>();
 	ASSERT_NE(editor, nullptr) << "no material editor in row " << row;
 	int target = -1;
