@@ -14,6 +14,8 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 
+#include <Panelo/Dialogs.h>
+
 #include "KorGuiUtils.h"
 #include "KorWizardSeed.h"
 
@@ -94,6 +96,7 @@ KorNewProjectWPInterfaces::KorNewProjectWPInterfaces(QWidget * parent) :
 	m_ui->comboBoxOrientation->setValue(270);
 
 	registerField(KorWizardField::LeftIsOutside, m_ui->checkBoxLeftSideOutside);
+	registerField(KorWizardField::SkipInterfaces, m_ui->checkBoxSkip);
 }
 
 
@@ -143,7 +146,16 @@ bool KorNewProjectWPInterfaces::validatePage() {
 		return true;
 	if (!m_ui->comboBoxOrientation->checkValue(0, 360, true, true, tr("Orientation angle out of range.")))
 		return false;
-	return m_ui->comboBoxInclination->checkValue(0, 180, true, true, tr("Inclination angle out of range."));
+	if (!m_ui->comboBoxInclination->checkValue(0, 180, true, true, tr("Inclination angle out of range.")))
+		return false;
+	// the dynamic outdoor climate and the WTA indoor climates are computed from weather data
+	const bool needsWeather = m_ui->radioButtonOutsideFull->isChecked() || !m_ui->radioButtonInsideDIN->isChecked();
+	if (field(KorWizardField::LocationSetType).toBool() && needsWeather)
+		Panelo::Dialogs::information(this, tr("Climate data required"),
+			tr("The chosen indoor or outdoor climate needs climate data. Before a simulation can start, select the "
+			   "climate data and location in the project's properties view (or choose the DIN 4108-3 indoor and "
+			   "outdoor climates)."));
+	return true;
 }
 
 

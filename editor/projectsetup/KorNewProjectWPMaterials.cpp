@@ -1,6 +1,8 @@
 #include "KorNewProjectWPMaterials.h"
 #include "ui_KorNewProjectWPMaterials.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QDir>
 #include <QHeaderView>
@@ -83,6 +85,8 @@ KorNewProjectWPMaterials::KorNewProjectWPMaterials(QWidget * parent) :
 	table->horizontalHeader()->setStretchLastSection(true);
 	KorGuiUtils::setTableRowHeight(table, false);
 
+	m_ui->pushButtonRemoveMaterial->setToolTip(tr("Removes the selected material. Materials of the imported "
+		"construction can only be replaced."));
 	m_ui->labelExplanation->setText(
 		tr("One can add all materials necessary for the current project. ")
 		+ tr("If a material is not included in the database add a similar material and cange it later. ")
@@ -117,8 +121,16 @@ void KorNewProjectWPMaterials::setFromSeed(const std::vector<KorWizardSeedMateri
 
 
 void KorNewProjectWPMaterials::storeMaterials(std::vector<KORVINA::MaterialReference> & materials) const {
-	if (&materials != &m_materialReferences)
-		materials = m_materialReferences;
+	if (&materials == &m_materialReferences)
+		return;
+	// seed rows replaced by the same material appear once: the layers refer to materials by name
+	materials.clear();
+	for (const KORVINA::MaterialReference & m : m_materialReferences) {
+		const bool known = std::any_of(materials.begin(), materials.end(),
+			[&m](const KORVINA::MaterialReference & other) { return other.m_displayName == m.m_displayName; });
+		if (!known)
+			materials.push_back(m);
+	}
 }
 
 
@@ -142,11 +154,66 @@ void KorNewProjectWPMaterials::materialAdded(const KORVINA::MaterialReference & 
 		m_replaceIndex = -1;
 		return;
 	}
+	// the solver refuses two materials of one name: a material in the list is not added again
+	const int existing = rowOfMaterial(materialRef);
+	if (existing >= 0) {
+		m_ui->labelStatus->setText(tr("Material '%1' is already in the list and was not added again.")
+			.arg(QString::fromStdString(materialRef.m_displayName)));
+		m_ui->tableWidgetMaterials->selectRow(existing);
+		return;
+	}
+	m_ui->labelStatus->clear();
 	const int row = m_ui->tableWidgetMaterials->rowCount();
 	m_materialReferences.push_back(materialRef);
 	updateTable();
 	m_ui->tableWidgetMaterials->selectRow(row);
 	emit completeChanged();
+}
+
+
+void KorNewProjectWPMaterials::removeMaterial(int row) {
+	if (!isRemovableRow(row))
+		return;
+	const QString name = QString::fromStdString(m_materialReferences[static_cast<std::size_t>(row)].m_displayName);
+	m_materialReferences.erase(m_materialReferences.begin() + row);
+	updateTable();
+	const int rows = static_cast<int>(m_materialReferences.size());
+	if (rows > 0)
+		m_ui->tableWidgetMaterials->selectRow(std::min(row, rows - 1));
+	updateRemoveButton();
+	m_ui->labelStatus->setText(tr("Material '%1' was removed.").arg(name));
+	emit completeChanged();
+}
+
+
+void KorNewProjectWPMaterials::on_pushButtonRemoveMaterial_clicked() {
+	removeMaterial(m_ui->tableWidgetMaterials->currentRow());
+}
+
+
+void KorNewProjectWPMaterials::on_tableWidgetMaterials_currentCellChanged(int, int, int, int) {
+	updateRemoveButton();
+}
+
+
+bool KorNewProjectWPMaterials::isRemovableRow(int row) const {
+	// the rows of an import seed stand for the source materials and can only be replaced
+	return row >= static_cast<int>(m_seedRows.size()) && row < static_cast<int>(m_materialReferences.size());
+}
+
+
+void KorNewProjectWPMaterials::updateRemoveButton() {
+	m_ui->pushButtonRemoveMaterial->setEnabled(isRemovableRow(m_ui->tableWidgetMaterials->currentRow()));
+}
+
+
+int KorNewProjectWPMaterials::rowOfMaterial(const KORVINA::MaterialReference & materialRef) const {
+	for (std::size_t i = 0; i < m_materialReferences.size(); ++i) {
+		const KORVINA::MaterialReference & m = m_materialReferences[i];
+		if (m.m_displayName == materialRef.m_displayName || m.m_filename.str() == materialRef.m_filename.str())
+			return static_cast<int>(i);
+	}
+	return -1;
 }
 
 

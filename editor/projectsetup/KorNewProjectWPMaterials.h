@@ -35,7 +35,7 @@ public:
 	/*! Import pre-fill: one row per seed material with its proposed reference. */
 	void setFromSeed(const std::vector<KorWizardSeedMaterial> & seedMaterials);
 
-	/*! Writes the page's material references into the project's list. */
+	/*! Writes the page's material references into the project's list, each name once. */
 	void storeMaterials(std::vector<KORVINA::MaterialReference> & materials) const;
 
 	/*! The page's material references, one per table row. */
@@ -49,12 +49,18 @@ public:
 
 public slots:
 	/*! A material chosen in the database dialog: replaces the row of the replace index, else is
-		appended. */
+		appended unless a material of that name or file is in the list already (the status line
+		says so then). */
 	void materialAdded(const KORVINA::MaterialReference & materialRef);
+	/*! Removes the material of that row; rows of the import seed are kept. */
+	void removeMaterial(int row);
 
 private slots:
 	void on_pushButtonOpenMaterialDB_clicked();
 	void on_tableWidgetMaterials_cellDoubleClicked(int row, int column);
+	void on_pushButtonRemoveMaterial_clicked();
+	void on_tableWidgetMaterials_currentCellChanged(int currentRow, int currentColumn, int previousRow,
+		int previousColumn);
 
 private:
 	/*! A seed material with the name of its proposed reference. */
@@ -64,6 +70,10 @@ private:
 	};
 
 	void openMaterialDB(int row);
+	bool isRemovableRow(int row) const;
+	void updateRemoveButton();
+	/*! The row holding a material of that name or file; -1 for none. */
+	int rowOfMaterial(const KORVINA::MaterialReference & materialRef) const;
 	void updateTable();
 	QString statusText(unsigned int row) const;
 	bool isUsableMaterial(const KORVINA::MaterialReference & materialRef) const;

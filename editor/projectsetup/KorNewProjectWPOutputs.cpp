@@ -45,6 +45,28 @@ std::string outputName(const QString & text) {
 	return text.trimmed().toStdString();
 }
 
+/*! True when an interface is assigned to that outer side of a 1D construction: the first or last
+	column (type 0) or row (type 1). The solver refuses a side output on a side without one. */
+bool sideHasInterface(const KORVINA::Project & project, bool horizontal, bool first) {
+	const std::size_t steps = horizontal ? project.m_disc.YSteps.m_data.size() : project.m_disc.XSteps.m_data.size();
+	if (steps == 0)
+		return false;
+	const unsigned int last = static_cast<unsigned int>(steps - 1);
+	for (const KORVINA::Assignment & a : project.m_assignments.m_assignments) {
+		if (a.m_type != KORVINA::Assignment::AT_Interface)
+			continue;
+		if (horizontal) {
+			if (first ? (a.m_location == KORVINA::Assignment::AL_Bottom && a.m_range.m_bottom == 0)
+					  : (a.m_location == KORVINA::Assignment::AL_Top && a.m_range.m_top == last))
+				return true;
+		}
+		else if (first ? (a.m_location == KORVINA::Assignment::AL_Left && a.m_range.m_left == 0)
+					   : (a.m_location == KORVINA::Assignment::AL_Right && a.m_range.m_right == last))
+			return true;
+	}
+	return false;
+}
+
 } // namespace
 
 
@@ -65,6 +87,7 @@ KorNewProjectWPOutputs::KorNewProjectWPOutputs(QWidget * parent) :
 	m_ui->lineEditFieldsGrid->setFromParameter(ZEK::Parameter("fields", 1.5, "d"));
 	m_ui->lineEditSingleGrid->setFromParameter(ZEK::Parameter("singles", 1, "h"));
 
+	m_ui->labelSurfaceOutputsNote->setVisible(false);
 	connect(m_ui->lineEditFieldsGrid, &QLineEdit::textEdited, this, &KorNewProjectWPOutputs::onLineEditEdited);
 	connect(m_ui->lineEditSingleGrid, &QLineEdit::textEdited, this, &KorNewProjectWPOutputs::onLineEditEdited);
 }
@@ -76,9 +99,8 @@ KorNewProjectWPOutputs::~KorNewProjectWPOutputs() {
 
 
 void KorNewProjectWPOutputs::initializePage() {
-	const int geometryType = field(KorWizardField::GeometryType).toInt();
 	const bool moisture = !field(KorWizardField::ThermalCalculation).toBool();
-	m_ui->groupBox1DOutputs->setEnabled(geometryType < 2 && !m_ui->checkBoxSkip->isChecked());
+	updateSurfaceOutputs();
 	for (QCheckBox * box : { m_ui->checkBoxOPMoistureContentProfile, m_ui->checkBoxOPMoistureMassIntegral,
 		m_ui->checkBoxOPRelativeHumidityProfile, m_ui->checkBoxOPSurfaceRelativeHumidity })
 	{
@@ -140,10 +162,14 @@ void KorNewProjectWPOutputs::storeOutputs(KORVINA::Project & project) const {
 		{ tr("Surface heat flux - %1"), "TotalFluxHeat", m_ui->checkBoxOPSurfaceHeatFlux->isChecked(), true }
 	};
 	std::vector<KORVINA::Assignment> & assignments = project.m_assignments.m_assignments;
+	// surface outputs only on the sides that got an interface
+	const bool sideUsed[2] = { sideHasInterface(project, horizontal, true), sideHasInterface(project, horizontal, false) };
 	for (const SurfaceOutput & s : surfaceOutputs) {
 		if (!s.m_create)
 			continue;
 		for (int side = 0; side < 2; ++side) {
+			if (!sideUsed[side])
+				continue;
 			const bool first = side == 0;
 			createFieldOutput(project, outputName(s.m_text.arg(first ? firstSide : lastSide)), s.m_quantity,
 				singleGrid.m_name);
@@ -203,8 +229,16 @@ void KorNewProjectWPOutputs::createFieldOutput(KORVINA::Project & project, const
 void KorNewProjectWPOutputs::on_checkBoxSkip_toggled(bool checked) {
 	m_ui->groupBox->setEnabled(!checked);
 	m_ui->groupBox_2->setEnabled(!checked);
-	m_ui->groupBox1DOutputs->setEnabled(!checked && field(KorWizardField::GeometryType).toInt() < 2);
+	updateSurfaceOutputs();
 	emit completeChanged();
+}
+
+
+void KorNewProjectWPOutputs::updateSurfaceOutputs() {
+	const bool oneDimensional = field(KorWizardField::GeometryType).toInt() < 2;
+	const bool noInterfaces = field(KorWizardField::SkipInterfaces).toBool();
+	m_ui->groupBox1DOutputs->setEnabled(oneDimensional && !noInterfaces && !m_ui->checkBoxSkip->isChecked());
+	m_ui->labelSurfaceOutputsNote->setVisible(oneDimensional && noInterfaces);
 }
 
 

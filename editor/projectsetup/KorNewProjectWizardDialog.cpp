@@ -1,5 +1,7 @@
 #include "KorNewProjectWizardDialog.h"
 
+#include <exception>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -10,6 +12,7 @@
 #include <KORVINA/Project.h>
 #include <KORVINA/SolverSettings.h>
 #include <Panelo/Dialogs.h>
+#include <ZEK/Exception.h>
 
 #include "KorNewProjectWPAssessments.h"
 #include "KorNewProjectWPCalculationType.h"
@@ -72,10 +75,53 @@ KorNewProjectWizardDialog::KorNewProjectWizardDialog(QWidget * parent) :
 }
 
 
-bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {
-	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
-		return false;
+KorNewProjectWizardDialog::~KorNewProjectWizardDialog() = default;
 
+
+bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {
+	m_projectTemplate.reset(new KORVINA::Project(project));
+	m_createdProject.reset();
+	const int result = Panelo::Dialogs::exec(*this);
+	m_projectTemplate.reset();
+	if (result != QDialog::Accepted || m_createdProject == nullptr)
+		return false;
+	project = *m_createdProject;
+	m_createdProject.reset();
+	return true;
+}
+
+
+bool KorNewProjectWizardDialog::validateCurrentPage() {
+	if (!QWizard::validateCurrentPage())
+		return false;
+	if (nextId() != -1 || m_projectTemplate == nullptr)
+		return true;
+	// Finish: the project is made while the wizard is still open, so that a failing step (a
+	// grid that cannot be discretised, a climate model that cannot be made) is reported here
+	// and the user can go back and correct the answers
+	std::unique_ptr<KORVINA::Project> project(new KORVINA::Project(*m_projectTemplate));
+	QString error;
+	try {
+		fillProject(*project);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		error = QString::fromStdString(ex.messageStackText());
+	}
+	catch (std::exception & ex) {
+		error = QString::fromStdString(ex.what());
+	}
+	if (!error.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Project creation failed"),
+			tr("The project cannot be created from these settings:\n%1").arg(error));
+		return false;
+	}
+	m_createdProject = std::move(project);
+	return true;
+}
+
+
+void KorNewProjectWizardDialog::fillProject(KORVINA::Project & project) const {
 	project.m_comment = m_descriptionPage->description().toStdString();
 	m_calculationTypePage->storeInit(project.m_init);
 	m_locationPage->storeLocation(project.m_init);
@@ -94,7 +140,6 @@ bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {
 		flag.set(KORVINA::KeywordList::Keyword("SolverSettings::flag_t",
 			KORVINA::SolverSettings::F_EnableAutoIntegratorReinitHeuristic), false);
 	}
-	return true;
 }
 
 

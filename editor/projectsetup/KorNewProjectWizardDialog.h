@@ -1,6 +1,8 @@
 #ifndef KorNewProjectWizardDialogH
 #define KorNewProjectWizardDialogH
 
+#include <memory>
+
 #include <QWizard>
 
 namespace KORVINA {
@@ -25,9 +27,11 @@ class KorNewProjectWizardDialog : public QWizard {
 	Q_OBJECT
 public:
 	explicit KorNewProjectWizardDialog(QWidget * parent);
+	~KorNewProjectWizardDialog() override;
 
 	/*! Runs the wizard modally. On Finish the project is filled and true is returned; on Cancel
-		the project stays untouched. A failing project step throws ZEK::Exception. */
+		the project stays untouched. A project step that fails on Finish is reported in a message
+		box and keeps the wizard open; the project is filled only once all steps succeeded. */
 	bool createProject(KORVINA::Project & project);
 	/*! Pre-fills the pages from the seed, then does what createProject() does. */
 	bool createProjectFromSeed(KORVINA::Project & project, const KorWizardSeed & seed);
@@ -41,12 +45,18 @@ public:
 	KorNewProjectWPOutputs * outputsPage() const { return m_outputsPage; }
 	KorNewProjectWPAssessments * assessmentsPage() const { return m_assessmentsPage; }
 
+	/*! Page validation; on the last page it also makes the project (see createProject()). */
+	bool validateCurrentPage() override;
+
 public slots:
 	/*! When the geometry page becomes current after the materials page was visited, it gets
 		the materials page's list and name map. */
 	void onChangedId(int id);
 
 private:
+	/*! Runs the project steps of all pages in their fixed order; throws when one fails. */
+	void fillProject(KORVINA::Project & project) const;
+
 	QWizardPage *						m_introductionPage = nullptr;
 	KorNewProjectWPLocation *			m_locationPage = nullptr;
 	KorNewProjectWPInfo *				m_descriptionPage = nullptr;
@@ -57,6 +67,10 @@ private:
 	KorNewProjectWPMaterials *			m_materialsPage = nullptr;
 	KorNewProjectWPAssessments *		m_assessmentsPage = nullptr;
 	int									m_materialsPageId = -1;
+	/*! The caller's project while the wizard runs: what the project steps start from. */
+	std::unique_ptr<KORVINA::Project>	m_projectTemplate;
+	/*! The project made on Finish. */
+	std::unique_ptr<KORVINA::Project>	m_createdProject;
 };
 
 #endif // KorNewProjectWizardDialogH

@@ -26,6 +26,8 @@ namespace KorWizardField {
 	inline const char * const CreateDiscretisation		= "createDiscretisation";
 	/*! bool, interfaces page: the left (or top) side is the outside. */
 	inline const char * const LeftIsOutside				= "leftIsOutside";
+	/*! bool, interfaces page: no interfaces are generated. */
+	inline const char * const SkipInterfaces			= "skipInterfaces";
 }
 
 /*! Geometry types of the wizard; the geometry page's combo box holds them in this order. */

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -71,6 +72,7 @@ protected:
 TEST_F(MaterialsPageTest, WithoutSeedRowsAreAdditionalOrInvalid) {
 	EXPECT_FALSE(m_page->isComplete());
 	KORVINA::MaterialReference absolute = m_usable;
+	absolute.m_displayName = "Brick (absolute path)";
 	absolute.m_filename = ZEK::Path(m_db.m_dir.path("materials/Brick_11.m6"));
 
 	m_page->materialAdded(m_usable);
@@ -78,7 +80,7 @@ TEST_F(MaterialsPageTest, WithoutSeedRowsAreAdditionalOrInvalid) {
 	m_page->materialAdded(m_thermalOnly);
 	m_page->materialAdded(m_userUsable);
 	m_page->materialAdded(absolute);
-	m_page->materialAdded(m_usable);
+	m_page->materialAdded(m_db.addMaterial("Lime", 14, true));
 
 	const char * expected[] = { "Additional material", "Invalid selection", "Additional material",
 								"Invalid selection", "Additional material" };
@@ -178,7 +180,7 @@ TEST_F(MaterialsPageTest, FirstPickReplacesTheRowFurtherPicksAreAppended) {
 	{
 		WizardTest::ExecHook hook([&](QDialog & dialog) {
 			++runs;
-			emit static_cast<KorMaterialDBWidget &>(dialog).materialAddedFromDB(m_usable);
+			emit static_cast<KorMaterialDBWidget &>(dialog).materialAddedFromDB(m_db.addMaterial("D", 24, true));
 			return int(QDialog::Accepted);
 		});
 		QTest::mouseClick(m_page->findChild<QPushButton *>("pushButtonOpenMaterialDB"), Qt::LeftButton);
@@ -257,4 +259,89 @@ TEST_F(MaterialsPageTest, DialogSearchesForTheSeedMaterialOfTheRow) {
 	EXPECT_EQ(seen.name, "");
 	EXPECT_FALSE(seen.similar);
 	EXPECT_EQ(table()->rowCount(), 1);
+}
+
+
+TEST_F(MaterialsPageTest, AMaterialInTheListIsNotAddedAgain) {
+	QLabel * statusLine = m_page->findChild<QLabel *>("labelStatus");
+	ASSERT_NE(statusLine, nullptr);
+	m_page->materialAdded(m_usable);
+	m_page->materialAdded(m_userUsable);
+	EXPECT_TRUE(statusLine->text().isEmpty());
+
+	// the same database material, and another file under a name already in the list
+	KORVINA::MaterialReference sameName = m_thermalOnly;
+	sameName.m_displayName = "Brick";
+	for (const KORVINA::MaterialReference & again : { m_usable, sameName }) {
+		statusLine->clear();
+		m_page->materialAdded(again);
+		ASSERT_EQ(table()->rowCount(), 2);
+		EXPECT_EQ(statusLine->text(), "Material 'Brick' is already in the list and was not added again.");
+		EXPECT_EQ(table()->currentRow(), 0);
+	}
+	m_page->materialAdded(m_thermalOnly);
+	EXPECT_EQ(table()->rowCount(), 3);
+	EXPECT_TRUE(statusLine->text().isEmpty());
+
+	std::vector<KORVINA::MaterialReference> stored;
+	m_page->storeMaterials(stored);
+	ASSERT_EQ(stored.size(), 3u);
+	EXPECT_EQ(stored[0].m_displayName, "Brick");
+	EXPECT_EQ(stored[2].m_displayName, "Steel");
+}
+
+
+TEST_F(MaterialsPageTest, APickedMaterialCanBeRemoved) {
+	QPushButton * remove = m_page->findChild<QPushButton *>("pushButtonRemoveMaterial");
+	ASSERT_NE(remove, nullptr);
+	EXPECT_EQ(remove->text(), "Remove material");
+	EXPECT_FALSE(remove->isEnabled());
+
+	// a seed row stands for a source material: it can be replaced, not removed
+	m_page->setFromSeed({ seed(11, m_usable) });
+	m_page->materialAdded(m_userUsable);
+	m_page->materialAdded(m_thermalOnly);
+	ASSERT_EQ(table()->rowCount(), 3);
+	table()->setCurrentCell(0, 1);
+	EXPECT_FALSE(remove->isEnabled());
+	m_page->removeMaterial(0);
+	EXPECT_EQ(table()->rowCount(), 3);
+
+	table()->setCurrentCell(1, 1);
+	ASSERT_TRUE(remove->isEnabled());
+	QTest::mouseClick(remove, Qt::LeftButton);
+	ASSERT_EQ(table()->rowCount(), 2);
+	EXPECT_EQ(name(0), "Brick");
+	EXPECT_EQ(name(1), "Steel");
+	EXPECT_EQ(table()->currentRow(), 1);
+	EXPECT_EQ(m_page->findChild<QLabel *>("labelStatus")->text(), "Material 'Clay' was removed.");
+	EXPECT_TRUE(m_page->isComplete());
+
+	// a removed material can be picked again
+	m_page->materialAdded(m_userUsable);
+	EXPECT_EQ(table()->rowCount(), 3);
+	QTest::mouseClick(remove, Qt::LeftButton);
+	QTest::mouseClick(remove, Qt::LeftButton);
+	EXPECT_EQ(table()->rowCount(), 1);
+	EXPECT_FALSE(remove->isEnabled());
+	std::vector<KORVINA::MaterialReference> stored;
+	m_page->storeMaterials(stored);
+	ASSERT_EQ(stored.size(), 1u);
+	EXPECT_EQ(stored[0].m_displayName, "Brick");
+}
+
+
+TEST_F(MaterialsPageTest, SeedRowsReplacedByOneMaterialAreStoredOnce) {
+	KORVINA::MaterialReference unknown;
+	unknown.m_displayName = "Foam";
+	unknown.m_filename = ZEK::Path("${Material Database}/Foam_99.m6");
+	m_page->setFromSeed({ seed(11, m_usable), seed(0, unknown) });
+	pickInDialog(1, { m_usable });
+	EXPECT_EQ(name(1), "Brick");
+	EXPECT_TRUE(m_page->isComplete());
+	EXPECT_EQ(m_page->materialNameMap().at("Foam"), "Brick");
+	std::vector<KORVINA::MaterialReference> stored;
+	m_page->storeMaterials(stored);
+	ASSERT_EQ(stored.size(), 1u);
+	EXPECT_EQ(stored[0].m_displayName, "Brick");
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWizard>
@@ -27,25 +28,47 @@ namespace {
 class OutputsPageTest : public SettingsFixture {
 protected:
 	OutputsPageTest() {
-		m_wizard.addPage(new FieldPage({ KorWizardField::ThermalCalculation, KorWizardField::LeftIsOutside },
-			{ KorWizardField::GeometryType }));
+		m_wizard.addPage(new FieldPage({ KorWizardField::ThermalCalculation, KorWizardField::LeftIsOutside,
+			KorWizardField::SkipInterfaces }, { KorWizardField::GeometryType }));
 		m_page = new KorNewProjectWPOutputs(&m_wizard);
 		m_wizard.addPage(m_page);
 	}
 
-	void enter(int geometryType, bool leftIsOutside = true, bool thermal = false) {
+	void enter(int geometryType, bool leftIsOutside = true, bool thermal = false, bool skipInterfaces = false) {
 		m_wizard.setField(KorWizardField::GeometryType, geometryType);
 		m_wizard.setField(KorWizardField::LeftIsOutside, leftIsOutside);
 		m_wizard.setField(KorWizardField::ThermalCalculation, thermal);
+		m_wizard.setField(KorWizardField::SkipInterfaces, skipInterfaces);
 		m_page->initializePage();
 	}
 
-	/*! The project after storeOutputs() on the three-layer construction of that type. */
-	KORVINA::Project store(int geometryType) {
+	/*! The sides of a 1D construction that carry an interface. */
+	enum Sides { NoSide = 0, FirstSide = 1, LastSide = 2, BothSides = 3 };
+
+	/*! The project after storeOutputs() on the three-layer construction of that type, with the
+		interfaces page's side assignments on the given sides. */
+	KORVINA::Project store(int geometryType, int sides = BothSides) {
 		KORVINA::Project p = layeredProject(geometryType);
-		p.m_assignments.m_assignments.clear();
+		std::vector<KORVINA::Assignment> & a = p.m_assignments.m_assignments;
+		a.clear();
+		const bool horizontal = geometryType == WGT_1DHorizontal;
+		const unsigned int last = 2;
+		if (sides & FirstSide)
+			a.push_back(side(horizontal ? KORVINA::Assignment::AL_Bottom : KORVINA::Assignment::AL_Left, 0, 0));
+		if (sides & LastSide)
+			a.push_back(horizontal ? side(KORVINA::Assignment::AL_Top, 0, last)
+								   : side(KORVINA::Assignment::AL_Right, last, 0));
 		m_page->storeOutputs(p);
 		return p;
+	}
+
+	static KORVINA::Assignment side(KORVINA::Assignment::location_t location, unsigned int column, unsigned int row) {
+		KORVINA::Assignment a;
+		a.m_type = KORVINA::Assignment::AT_Interface;
+		a.m_location = location;
+		a.m_range.set(column, row, 0, column, row, 0);
+		a.m_reference = "Interface";
+		return a;
 	}
 
 	/*! Output names, each with its assignment as "|" + describe(). Fails when the counts differ or an
@@ -53,7 +76,7 @@ protected:
 	static std::vector<std::string> outputsWithAssignments(const KORVINA::Project & p) {
 		std::vector<std::string> res;
 		const std::vector<KORVINA::OutputFile> & outputs = p.m_outputs.m_outputFiles;
-		const std::vector<KORVINA::Assignment> & assignments = p.m_assignments.m_assignments;
+		const std::vector<KORVINA::Assignment> assignments = assignmentsOfType(p, KORVINA::Assignment::AT_Output);
 		EXPECT_EQ(outputs.size(), assignments.size());
 		for (size_t i = 0; i < outputs.size() && i < assignments.size(); ++i) {
 			EXPECT_EQ(assignments[i].m_type, KORVINA::Assignment::AT_Output);
@@ -232,7 +255,7 @@ TEST_F(OutputsPageTest, SkipAndEmptyChoices) {
 	KORVINA::Project p = store(0);
 	EXPECT_TRUE(p.m_outputs.m_grids.empty());
 	EXPECT_TRUE(p.m_outputs.m_outputFiles.empty());
-	EXPECT_TRUE(p.m_assignments.m_assignments.empty());
+	EXPECT_TRUE(assignmentsOfType(p, KORVINA::Assignment::AT_Output).empty());
 
 	skip->setChecked(false);
 	EXPECT_TRUE(child<QGroupBox>(*m_page, "groupBox1DOutputs")->isEnabled());
@@ -242,7 +265,7 @@ TEST_F(OutputsPageTest, SkipAndEmptyChoices) {
 	p = store(0);
 	EXPECT_EQ(p.m_outputs.m_grids.size(), 2u);
 	EXPECT_TRUE(p.m_outputs.m_outputFiles.empty());
-	EXPECT_TRUE(p.m_assignments.m_assignments.empty());
+	EXPECT_TRUE(assignmentsOfType(p, KORVINA::Assignment::AT_Output).empty());
 }
 
 
@@ -277,6 +300,56 @@ TEST_F(OutputsPageTest, GridStepsDecideCompleteness) {
 	EXPECT_DOUBLE_EQ(p.m_outputs.m_grids[0].m_intervals[0].m_para[KORVINA::Interval::IP_STEPSIZE].value, 6 * 3600.0);
 	EXPECT_EQ(p.m_outputs.m_grids[1].m_name, "Single values (30 min)");
 	EXPECT_EQ(p.m_outputs.m_outputFiles.front().m_gridName, "Fields/Profiles (6 h)");
+}
+
+
+TEST_F(OutputsPageTest, SurfaceOutputsOnlyOnSidesWithAnInterface) {
+	struct Case {
+		int							m_type;
+		int							m_sides;
+		std::vector<std::string>	m_surfaceOutputs;
+	};
+	const Case cases[] = {
+		{ 0, NoSide, {} },
+		{ 0, FirstSide, { "Surface temperature - outer surface@0[0,0,0-0,0,0]",
+			"Surface relative humidity - outer surface@0[0,0,0-0,0,0]", "Surface heat flux - outer surface@1[0,0,0-0,0,0]" } },
+		{ 0, LastSide, { "Surface temperature - inner surface@0[2,0,0-2,0,0]",
+			"Surface relative humidity - inner surface@0[2,0,0-2,0,0]", "Surface heat flux - inner surface@2[2,0,0-2,0,0]" } },
+		{ 1, LastSide, { "Surface temperature - outer surface@0[0,2,0-0,2,0]",
+			"Surface relative humidity - outer surface@0[0,2,0-0,2,0]", "Surface heat flux - outer surface@4[0,2,0-0,2,0]" } },
+		{ 1, NoSide, {} },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::to_string(c.m_type) + " sides " + std::to_string(c.m_sides));
+		enter(c.m_type);
+		const std::vector<std::string> assigned = outputsWithAssignments(store(c.m_type, c.m_sides));
+		ASSERT_GE(assigned.size(), 4u);
+		// the profiles and the integral do not need an interface
+		EXPECT_EQ(std::vector<std::string>(assigned.begin() + 4, assigned.end()), c.m_surfaceOutputs);
+	}
+}
+
+
+TEST_F(OutputsPageTest, SkippedInterfacesLeaveNoSurfaceOutputsToChoose) {
+	QGroupBox * surface = child<QGroupBox>(*m_page, "groupBox1DOutputs");
+	QLabel * note = child<QLabel>(*m_page, "labelSurfaceOutputsNote");
+	enter(0, true, false, true);
+	EXPECT_FALSE(surface->isEnabled());
+	EXPECT_FALSE(note->isHidden());
+	EXPECT_EQ(note->text(), "No interfaces are generated, so no surface outputs are created. Surface outputs can be "
+		"added later for the sides that get an interface.");
+	// toggling the page's own skip box does not enable them
+	box("checkBoxSkip")->setChecked(true);
+	box("checkBoxSkip")->setChecked(false);
+	EXPECT_FALSE(surface->isEnabled());
+	EXPECT_EQ(outputsWithAssignments(store(0, NoSide)).size(), 4u);
+
+	enter(0);
+	EXPECT_TRUE(surface->isEnabled());
+	EXPECT_TRUE(note->isHidden());
+	// free grids never offer them, with or without interfaces
+	enter(2, true, false, true);
+	EXPECT_TRUE(note->isHidden());
 }
 
 

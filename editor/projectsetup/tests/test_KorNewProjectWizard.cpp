@@ -1,4 +1,7 @@
+#include <cmath>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -17,13 +21,16 @@
 #include <KORVINA/SolverSettings.h>
 #include <ZEK/QuantityManager.h>
 
+#include "EditorTestPaths.h"
 #include "KorMaterialDBWidget.h"
 #include "KorNewProjectWizardDialog.h"
 #include "KorNewProjectWPCalculationType.h"
 #include "KorNewProjectWPGeometry.h"
 #include "KorNewProjectWPInfo.h"
 #include "KorNewProjectWPInterfaces.h"
+#include "KorNewProjectWPLocation.h"
 #include "KorNewProjectWPMaterials.h"
+#include "KorProjectHandler.h"
 #include "KorWizardSeed.h"
 #include "WizardTestFixtures.h"
 
@@ -103,6 +110,30 @@ protected:
 			wizard.materialsPage()->materialAdded(b);
 		}
 		return true;
+	}
+
+	/*! A material file of the starter database copied into the scratch database, with its entry. */
+	KORVINA::MaterialReference starterMaterial(const std::string & name, int id) {
+		const std::string file = name + "_" + std::to_string(id) + ".m6";
+		std::filesystem::copy_file(std::string(KORVINA_SOURCE_DIR) + "/data/materials/" + file,
+			m_db.m_dir.path("materials/" + file));
+		return m_db.addMaterial(name, id, true);
+	}
+
+	/*! Saves the handler's project under that name and runs the solver's initialisation on it:
+		empty when the solver exits with 0, else what it printed. */
+	std::string saveAndTestInit(KorProjectHandler & handler, const std::string & name) {
+		const QString file = QString::fromStdString(m_db.m_dir.path(name + ".k6p"));
+		if (handler.saveProject(nullptr, file, false) != 0)
+			return "not saved";
+		QProcess solver;
+		solver.start(KORVINA_SOLVER_APP, { "--test-init", file });
+		if (!solver.waitForFinished(120000))
+			return "the solver did not finish";
+		if (solver.exitStatus() == QProcess::NormalExit && solver.exitCode() == 0)
+			return std::string();
+		return "exit code " + std::to_string(solver.exitCode()) + ":\n" + solver.readAllStandardOutput().toStdString()
+			+ solver.readAllStandardError().toStdString();
 	}
 
 	::WizardTest::ScratchDatabases				m_db;
@@ -321,6 +352,172 @@ TEST_F(NewProjectWizardTest, GoingBackToTheGeometryAppliesTheMaterialChoicesAgai
 	EXPECT_EQ(layerMaterials[1], std::vector<std::string>({ "A", "B" }));
 	ASSERT_EQ(project.m_materials.m_materials.size(), 2u);
 	EXPECT_EQ(project.m_materials.m_materials[1].m_displayName, "B");
+}
+
+TEST_F(NewProjectWizardTest, EveryRoadGivesAProjectTheSolverStarts) {
+	const KORVINA::MaterialReference brick = starterMaterial("SolidBrick", 1001);
+	const KORVINA::MaterialReference wool = starterMaterial("MineralWool", 1008);
+	const QString climateNeeded = "The chosen indoor or outdoor climate needs climate data. Before a simulation can "
+		"start, select the climate data and location in the project's properties view (or choose the DIN 4108-3 indoor "
+		"and outdoor climates).";
+	using Answer = std::function<void(KorNewProjectWizardDialog &, int)>;
+	auto noLocation = [this](KorNewProjectWizardDialog & wizard, int id) {
+		if (id == Location)
+			child<QRadioButton>(*wizard.locationPage(), "radioButtonNoClimateData")->setChecked(true);
+	};
+	// the user asks for interfaces although there is no climate data
+	auto interfacesAnyway = [this, noLocation](const char * indoor, const char * outdoor) {
+		return [this, noLocation, indoor, outdoor](KorNewProjectWizardDialog & wizard, int id) {
+			noLocation(wizard, id);
+			if (id == Interfaces) {
+				child<QCheckBox>(*wizard.interfacesPage(), "checkBoxSkip")->setChecked(false);
+				child<QComboBox>(*wizard.interfacesPage(), "comboBoxInclination")->setCurrentText("90");
+				child<QRadioButton>(*wizard.interfacesPage(), indoor)->setChecked(true);
+				child<QRadioButton>(*wizard.interfacesPage(), outdoor)->setChecked(true);
+			}
+		};
+	};
+	struct Road {
+		const char *	what;
+		Answer			answer;
+		/*! What the wizard tells before Finish; empty for nothing. */
+		QString			information;
+		/*! Part of the solver's message when it must refuse; empty: it starts. */
+		std::string		solverRefusal;
+	};
+	const Road roads[] = {
+		{ "defaults", [](KorNewProjectWizardDialog &, int) {}, QString(), "" },
+		{ "a material picked twice", [&](KorNewProjectWizardDialog & wizard, int id) {
+			if (id == Materials)
+				wizard.materialsPage()->materialAdded(brick);
+		}, QString(), "" },
+		{ "no location", noLocation, QString(), "" },
+		{ "interfaces skipped", [this](KorNewProjectWizardDialog & wizard, int id) {
+			if (id == Interfaces)
+				child<QCheckBox>(*wizard.interfacesPage(), "checkBoxSkip")->setChecked(true);
+		}, QString(), "" },
+		{ "no location, DIN climates", interfacesAnyway("radioButtonInsideDIN", "radioButtonOutsideDIN"), QString(), "" },
+		{ "no location, dynamic outdoor climate", interfacesAnyway("radioButtonInsideDIN", "radioButtonOutsideFull"),
+		  climateNeeded, "require weather data" },
+		{ "no location, WTA indoor climate", interfacesAnyway("radioButtonInsideWTANormal", "radioButtonOutsideDIN"),
+		  climateNeeded, "Cannot complete the climate data" },
+		{ "roof without location, pure thermal", [this, noLocation](KorNewProjectWizardDialog & wizard, int id) {
+			noLocation(wizard, id);
+			if (id == CalculationType)
+				child<QRadioButton>(*wizard.calculationTypePage(), "radioButtonPureThermal")->setChecked(true);
+			if (id == Geometry)
+				wizard.geometryPage()->setFromSeed(WGT_1DHorizontal, { { 0.2, "SolidBrick" }, { 0.1, "MineralWool" } });
+		}, QString(), "" },
+	};
+	int n = 0;
+	for (const Road & road : roads) {
+		SCOPED_TRACE(road.what);
+		std::vector<QString> informations;
+		answerWizard([&](KorNewProjectWizardDialog & wizard, int id) {
+			if (id == Materials) {
+				wizard.materialsPage()->materialAdded(brick);
+				wizard.materialsPage()->materialAdded(wool);
+			}
+			if (id == Geometry)
+				wizard.geometryPage()->setFromSeed(WGT_1DVertical, { { 0.2, "SolidBrick" }, { 0.1, "MineralWool" } });
+			road.answer(wizard, id);
+			return true;
+		});
+		Panelo::Dialogs::hooks().information = [&informations](QWidget *, const QString &, const QString & text) {
+			informations.push_back(text);
+		};
+		KorProjectHandler handler;
+		handler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed *) {
+			KorNewProjectWizardDialog wizard(parent);
+			return wizard.createProject(project);
+		});
+		ASSERT_TRUE(handler.newProject(nullptr));
+		EXPECT_EQ(handler.project().m_materials.m_materials.size(), 2u);
+		EXPECT_EQ(informations, road.information.isEmpty() ? std::vector<QString>() : std::vector<QString>{ road.information });
+		const std::string solver = saveAndTestInit(handler, "road" + std::to_string(++n));
+		if (road.solverRefusal.empty())
+			EXPECT_EQ(solver, "");
+		else
+			EXPECT_NE(solver.find(road.solverRefusal), std::string::npos) << solver;
+	}
+}
+
+
+TEST_F(NewProjectWizardTest, AFailedProjectStepIsShownAndTheAnswersCanBeCorrected) {
+	std::vector<QString> criticals;
+	for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() }) {
+		SCOPED_TRACE(bad);
+		criticals.clear();
+		Panelo::Dialogs::hooks().critical = [&criticals](QWidget *, const QString & title, const QString & text) {
+			criticals.push_back(title + ": " + text);
+		};
+		bool stayedOpen = false;
+		Panelo::Dialogs::hooks().exec = [&](QDialog & dialog) {
+			KorNewProjectWizardDialog & wizard = static_cast<KorNewProjectWizardDialog &>(dialog);
+			wizard.restart();
+			while (wizard.nextId() != -1) {
+				const int id = wizard.currentId();
+				if (id == Materials)
+					addTwoMaterials(wizard, id, m_a, m_b);
+				if (id == Geometry)
+					wizard.geometryPage()->setFromSeed(WGT_1DVertical, { { bad, "A" }, { 0.1, "B" } });
+				wizard.next();
+			}
+			// Finish: the grid cannot be made, the wizard says so and stays on its last page
+			wizard.accept();
+			stayedOpen = wizard.result() != QDialog::Accepted && wizard.currentId() == int(Assessments);
+			if (!stayedOpen)
+				return wizard.result();
+			while (wizard.currentId() != int(Geometry))
+				wizard.back();
+			wizard.geometryPage()->setFromSeed(WGT_1DVertical, { { 0.2, "A" }, { 0.1, "B" } });
+			while (wizard.nextId() != -1)
+				wizard.next();
+			wizard.accept();
+			return wizard.result();
+		};
+		KORVINA::Project project;
+		project.m_comment = "caller's";
+		KorNewProjectWizardDialog wizard(nullptr);
+		ASSERT_TRUE(wizard.createProject(project));
+		EXPECT_TRUE(stayedOpen);
+		ASSERT_EQ(criticals.size(), 1u);
+		EXPECT_TRUE(criticals[0].startsWith("Project creation failed: The project cannot be created from these "
+			"settings:\n")) << criticals[0].toStdString();
+		for (double x : project.m_disc.XSteps.m_data)
+			EXPECT_TRUE(std::isfinite(x) && x > 0);
+		// the project of the successful Finish, made once
+		EXPECT_EQ(project.m_conditions.m_interfaces.size(), 2u);
+		EXPECT_EQ(project.m_outputs.m_grids.size(), 2u);
+	}
+}
+
+
+TEST_F(NewProjectWizardTest, AFailedProjectStepLeavesTheCallersProjectWhenCancelled) {
+	Panelo::Dialogs::hooks().critical = [](QWidget *, const QString &, const QString &) {};
+	Panelo::Dialogs::hooks().exec = [this](QDialog & dialog) {
+		KorNewProjectWizardDialog & wizard = static_cast<KorNewProjectWizardDialog &>(dialog);
+		wizard.restart();
+		while (wizard.nextId() != -1) {
+			const int id = wizard.currentId();
+			if (id == Materials)
+				addTwoMaterials(wizard, id, m_a, m_b);
+			if (id == Geometry)
+				wizard.geometryPage()->setFromSeed(WGT_1DVertical,
+					{ { std::numeric_limits<double>::quiet_NaN(), "A" }, { 0.1, "B" } });
+			wizard.next();
+		}
+		wizard.accept();
+		wizard.reject();
+		return wizard.result();
+	};
+	KORVINA::Project project;
+	project.m_comment = "mine";
+	KorNewProjectWizardDialog wizard(nullptr);
+	EXPECT_FALSE(wizard.createProject(project));
+	EXPECT_EQ(project.m_comment, "mine");
+	EXPECT_TRUE(project.m_materials.m_materials.empty());
+	EXPECT_EQ(project.m_disc.XSteps.m_data, KORVINA::Project().m_disc.XSteps.m_data);
 }
 
 } // namespace
