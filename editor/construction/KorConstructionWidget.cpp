@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -999,11 +1000,32 @@ void KorConstructionWidget::on_actionAssignVoidMaterial_triggered() {
 void KorConstructionWidget::on_actionRotationSymmetricGeometry_toggled(bool on) {
 	if (!editable())
 		return;
+	std::vector<KORVINA::Assignment> assignments = project().m_assignments.m_assignments;
+	if (on) {
+		// the left side of the first column becomes the rotation axis, where the solver refuses interfaces
+		auto onAxis = [](const KORVINA::Assignment & a) {
+			return a.m_type == KORVINA::Assignment::AT_Interface && a.m_location == KORVINA::Assignment::AL_Left
+				&& a.m_range.m_left == 0;
+		};
+		if (std::any_of(assignments.begin(), assignments.end(), onAxis)) {
+			const bool remove = Panelo::Dialogs::question(this, tr("Rotation symmetric geometry"),
+				tr("You must not assign interfaces to the rotation axis (left side) of a rotation symmetric geometry.")
+				+ "\n\n" + tr("Remove the interface assignments on the rotation axis and switch to the rotation "
+					"symmetric geometry?"));
+			if (!remove) {
+				const QSignalBlocker blocker(m_actionRotationSymmetricGeometry);
+				m_actionRotationSymmetricGeometry->setChecked(false);
+				return;
+			}
+			// removed in the same undo step as the switch
+			assignments.erase(std::remove_if(assignments.begin(), assignments.end(), onAxis), assignments.end());
+		}
+	}
 	KORVINA::Disc disc = project().m_disc;
 	disc.ZSteps.m_data.assign(1, on ? 0.0 : 1.0);
 	disc.ZSteps.m_unit = ZEK::Unit("m");
 	m_actionMirrorLeftRight->setEnabled(!on);
 	KorUndoCommandBase::push(new KorUndoModifyGrid(tr("Switch between rotation symmetric and regular geometry"), disc,
-		project().m_assignments.m_assignments));
+		assignments));
 	updateZLayerSelection();
 }

@@ -3,13 +3,17 @@
 #include <functional>
 
 #include <QAction>
+#include <QProcess>
 #include <QToolButton>
+
+#include <KORVINA/Interface.h>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValidatingLineEditUnit.h>
 
 #include "ConstructionTestFixtures.h"
+#include "EditorTestPaths.h"
 #include "KorConstructionGraphicsView.h"
 #include "KorConstructionWidget.h"
 #include "KorDiscDialog.h"
@@ -277,6 +281,96 @@ TEST_F(KorGridOperationsTest, RotationSymmetryTogglesTheSingleStackDepth) {
 	undoStack().undo();
 	EXPECT_FALSE(rotation->isChecked());
 	EXPECT_EQ(projectXML(), before);
+}
+
+
+/*! A one-row wall of solid brick whose left side carries the interface "Outside" and whose right
+	side "Inside", both with the standard climates of DIN 4108-3, which need no weather data. */
+KORVINA::Project wallWithInterfacesOnBothSides() {
+	KORVINA::Project p = gridProject({ 0.1, 0.2, 0.1 }, { 1.0 });
+	p.m_materials.m_materials[0].m_filename = ZEK::Path(std::string(KORVINA_SOURCE_DIR) + "/data/materials/SolidBrick_1001.m6");
+	p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Material, "Brick", 0, 0, 2, 0));
+	p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Interface, "Outside", 0, 0, 0, 0, Assignment::AL_Left));
+	p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Interface, "Inside", 2, 0, 2, 0, Assignment::AL_Right));
+	KORVINA::Interface outside;
+	outside.m_name = "Outside";
+	outside.m_type = KORVINA::Interface::IT_EngineeringOutdoor;
+	outside.m_climateTypeOutdoor = KORVINA::Interface::CTO_OutdoorDIN4108;
+	outside.m_otherSideType = KORVINA::Interface::OST_SideOutdoor;
+	KORVINA::Interface inside;
+	inside.m_name = "Inside";
+	inside.m_type = KORVINA::Interface::IT_EngineeringIndoor;
+	inside.m_climateTypeIndoor = KORVINA::Interface::CTI_IndoorDIN4108_2014;
+	inside.m_otherSideType = KORVINA::Interface::OST_SideIndoor;
+	p.m_conditions.m_interfaces = { outside, inside };
+	return p;
+}
+
+
+TEST_F(KorGridOperationsTest, RotationSymmetryIsRefusedWhileAnInterfaceLiesOnTheAxis) {
+	const QString reason = "You must not assign interfaces to the rotation axis (left side) of a rotation symmetric "
+		"geometry.";
+	QAction * rotation = m_widget->findChild<QAction *>("actionRotationSymmetricGeometry");
+	// saved as the editor saves it, then started by the solver
+	auto solverStarts = [this](const std::string & name) {
+		const QString file = QString::fromStdString(m_dir.path(name + ".k6p"));
+		EXPECT_EQ(handler().saveProject(nullptr, file, false), 0);
+		QProcess solver;
+		solver.start(KORVINA_SOLVER_APP, { "--test-init", file });
+		EXPECT_TRUE(solver.waitForFinished(120000));
+		const std::string output = solver.readAllStandardOutput().toStdString();
+		EXPECT_EQ(output.find("rotation axis"), std::string::npos) << output;
+		return solver.exitStatus() == QProcess::NormalExit && solver.exitCode() == 0;
+	};
+	for (const bool removeThem : { false, true }) {
+		SCOPED_TRACE(removeThem ? "axis interfaces removed" : "refused");
+		loadProject(wallWithInterfacesOnBothSides());
+		undoStack().clear();
+		const std::string before = projectXML();
+		QStringList questions;
+		Panelo::Dialogs::hooks().question = [&](QWidget *, const QString & title, const QString & text) {
+			questions << title + "|" + text;
+			return removeThem;
+		};
+		rotation->setChecked(true);
+		ASSERT_EQ(questions.size(), 1);
+		EXPECT_TRUE(questions[0].startsWith("Rotation symmetric geometry|" + reason)) << questions[0].toStdString();
+		if (!removeThem) {
+			EXPECT_FALSE(rotation->isChecked());
+			EXPECT_EQ(undoStack().count(), 0);
+			EXPECT_EQ(projectXML(), before);
+			EXPECT_TRUE(m_widget->findChild<QAction *>("actionMirrorLeftRight")->isEnabled());
+			continue;
+		}
+		// one undo step switches the geometry and drops the axis interface only
+		ASSERT_EQ(undoStack().count(), 1);
+		EXPECT_EQ(undoStack().text(0), QString("Switch between rotation symmetric and regular geometry"));
+		EXPECT_EQ(project().m_disc.geometry(), KORVINA::Disc::GT_RSym);
+		std::vector<std::string> interfaces;
+		for (const Assignment & a : project().m_assignments.m_assignments)
+			if (a.m_type == Assignment::AT_Interface)
+				interfaces.push_back(a.m_reference);
+		EXPECT_EQ(interfaces, std::vector<std::string>{ "Inside" });
+		undoStack().undo();
+		EXPECT_FALSE(rotation->isChecked());
+		EXPECT_EQ(projectXML(), before);
+		undoStack().redo();
+		EXPECT_TRUE(rotation->isChecked());
+		EXPECT_TRUE(solverStarts("rotation"));
+	}
+	// without an interface on the axis the toggle asks nothing
+	KORVINA::Project p = wallWithInterfacesOnBothSides();
+	p.m_assignments.m_assignments.erase(p.m_assignments.m_assignments.begin() + 1);
+	loadProject(p);
+	undoStack().clear();
+	Panelo::Dialogs::hooks().question = [](QWidget *, const QString &, const QString & text) {
+		ADD_FAILURE() << text.toStdString();
+		return false;
+	};
+	rotation->setChecked(true);
+	EXPECT_EQ(undoStack().count(), 1);
+	EXPECT_EQ(project().m_disc.geometry(), KORVINA::Disc::GT_RSym);
+	EXPECT_TRUE(solverStarts("rotationWithoutAxisInterface"));
 }
 
 
