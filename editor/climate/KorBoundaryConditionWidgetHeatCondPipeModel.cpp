@@ -237,6 +237,18 @@ bool KorBoundaryConditionWidgetHeatCondPipeModel::checkData() {
 		if (!checkLineEdit(edit))
 			return false;
 	}
+	// both are shown in mm; the solver refuses a pipe whose wall fills it
+	double diameter = 0;
+	double thickness = 0;
+	if (m_ui->lineEditPipeCollectorDiameter->isEnabled() && m_ui->lineEditPipeCollectorThickness->isEnabled()
+		&& m_ui->lineEditPipeCollectorDiameter->parseValue(diameter)
+		&& m_ui->lineEditPipeCollectorThickness->parseValue(thickness) && diameter <= 2 * thickness)
+	{
+		Panelo::Dialogs::critical(this, tr("Invalid input"), tr("Pipe diameter must be larger than twice the thickness!"));
+		m_ui->lineEditPipeCollectorDiameter->selectAll();
+		m_ui->lineEditPipeCollectorDiameter->setFocus();
+		return false;
+	}
 	if (currentModelType() != MT_HeatLossDefined
 		&& m_ui->checkBoxPipeCollectorOtherInterfaceSelection->isChecked()
 		&& m_ui->comboBoxConnectedInterface->currentText().isEmpty())

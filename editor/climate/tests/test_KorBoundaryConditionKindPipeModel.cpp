@@ -73,6 +73,7 @@ protected:
 		{
 			edit(name)->setText("2");
 		}
+		edit("lineEditPipeCollectorDiameter")->setText("20");
 	}
 
 	KorBoundaryConditionWidgetHeatCondPipeModel m_page;
@@ -354,3 +355,38 @@ TEST_F(KorBCKindPipeModel, FluidValuesOfAnotherQuantityOpenAsTheirDefaults) {
 }
 
 } // namespace
+
+
+TEST_F(KorBCKindPipeModel, DiameterMustBeLargerThanTwiceTheThickness) {
+	const struct Case {
+		const char *	diameter;	// mm
+		const char *	thickness;	// mm
+		bool			accepted;
+	} cases[] = {
+		{ "20", "2", true },
+		{ "4.1", "2", true },
+		{ "4", "2", false },
+		{ "3", "2", false },
+		{ "1", "10", false },
+	};
+	m_page.setData(pipe("Pipe A"));
+	fillValid();
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.diameter) + " mm / " + c.thickness + " mm");
+		m_boxes.clear();
+		edit("lineEditPipeCollectorDiameter")->setText(c.diameter);
+		edit("lineEditPipeCollectorThickness")->setText(c.thickness);
+		EXPECT_EQ(m_page.checkData(), c.accepted);
+		if (c.accepted) {
+			EXPECT_TRUE(m_boxes.empty());
+			continue;
+		}
+		EXPECT_EQ(boxTexts(), std::vector<std::string>{ "Invalid input / Pipe diameter must be larger than twice the thickness!" });
+		EXPECT_EQ(QApplication::focusWidget(), edit("lineEditPipeCollectorDiameter"));
+	}
+	// a malformed field is reported first, with its own message
+	m_boxes.clear();
+	edit("lineEditPipeCollectorThickness")->setText("x");
+	EXPECT_FALSE(m_page.checkData());
+	EXPECT_EQ(boxTexts(), std::vector<std::string>{ INVALID_INPUT });
+}
