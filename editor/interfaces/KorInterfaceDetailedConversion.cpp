@@ -22,6 +22,8 @@
 #include "KorProjectHandler.h"
 #include "KorUndoAddListItem.h"
 #include "KorUndoCommandBase.h"
+#include "KorUndoModifyBoundaryCond.h"
+#include "KorUndoModifyClimateCond.h"
 
 namespace {
 
@@ -31,6 +33,15 @@ QString tr(const char * text) {
 
 QString title() {
 	return tr("Generating indoor climate data files");
+}
+
+/*! Position of the item with that name; -1 for none. */
+template <typename T>
+int indexOfName(const std::vector<T> & items, const std::string & name) {
+	for (std::size_t i = 0; i < items.size(); ++i)
+		if (items[i].m_name == name)
+			return static_cast<int>(i);
+	return -1;
 }
 
 } // namespace
@@ -91,13 +102,34 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		if (!model->climateModelData()->generate(ccs, &climateData, options))
 			throw ZEK::Exception("Error creating climate data for WTA model, climate conditions not correctly generated "
 				"from climate model.", "[KorInterfaceEditDialog::on_pushButtonConvertToDetailed_clicked]");
+
+		// the files are found through the project's own folder, so that the project can be moved
+		const std::string prefix = directory.toStdString() + "/";
+		for (KORVINA::ClimateCond & cc : ccs) {
+			const std::string file = cc.m_filename.str();
+			if (file.compare(0, prefix.size(), prefix) == 0)
+				cc.m_filename = ZEK::Path("${Project Directory}/climate/" + file.substr(prefix.size()));
+		}
 	}
 
-	for (const KORVINA::ClimateCond & cc : ccs)
-		KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created climate condition '%1'")
-			.arg(QString::fromStdString(cc.m_name)), cc));
-	for (const KORVINA::BoundaryCond & bc : bcs)
-		KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created boundary condition '%1'")
-			.arg(QString::fromStdString(bc.m_name)), bc));
+	// a condition of the same name comes from an earlier conversion of this interface: it is
+	// replaced, so that every name stays unique and the CCD files written just now are the ones read
+	const KORVINA::Project & project = KorProjectHandler::instance()->project();
+	for (const KORVINA::ClimateCond & cc : ccs) {
+		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
+		if (index >= 0)
+			KorUndoModifyClimateCond::createUndoAction(static_cast<unsigned int>(index), cc);
+		else
+			KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created climate condition '%1'")
+				.arg(QString::fromStdString(cc.m_name)), cc));
+	}
+	for (const KORVINA::BoundaryCond & bc : bcs) {
+		const int index = indexOfName(project.m_conditions.m_boundaryConditions, bc.m_name);
+		if (index >= 0)
+			KorUndoModifyBoundaryCond::createUndoAction(static_cast<unsigned int>(index), bc);
+		else
+			KorUndoCommandBase::push(new KorUndoAddListItem(tr("Created boundary condition '%1'")
+				.arg(QString::fromStdString(bc.m_name)), bc));
+	}
 	return true;
 }

@@ -11,9 +11,10 @@ class QWidget;
 
 /*! Turns a simplified interface into a detailed one: generates its boundary and climate
 	conditions with the interface model, writes the climate of the adaptive models as CCD files
-	into the directory "climate" beside the project file, and adds the conditions to the project
-	(one undo command each, climate conditions first). A failed precondition is reported to the
-	user and leaves the project unchanged.
+	into the directory "climate" beside the project file (referred to as "${Project Directory}/climate/..."),
+	and adds the conditions to the project (one undo command each, climate conditions first);
+	conditions of the same name, left by an earlier conversion, are replaced. A failed
+	precondition is reported to the user and leaves the project unchanged.
 */
 class KorInterfaceDetailedConversion {
 public:

@@ -166,7 +166,75 @@ TEST_F(ConversionTest, WTA2025WritesTwoClimateFilesBesideTheProject) {
 		}
 		EXPECT_EQ(values, 8760);
 	}
-	// the conditions read the written files
-	for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions)
-		EXPECT_EQ(std::filesystem::path(cc.m_filename.str()).parent_path(), std::filesystem::path(m_dir.path("climate")));
+	// the conditions read the written files, found from the project's own folder
+	for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions) {
+		SCOPED_TRACE(cc.m_name);
+		EXPECT_EQ(cc.m_filename.str().rfind("${Project Directory}/climate/Inside_Indoor", 0), 0u) << cc.m_filename.str();
+		EXPECT_TRUE(std::filesystem::is_regular_file(m_handler->replacePathPlaceholders(cc.m_filename).str()));
+	}
+}
+
+
+TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversion) {
+	const struct Case {
+		const char *	what;
+		Interface		iface;
+		bool			files;
+	} cases[] = {
+		{ "DIN indoor", indoor("Kitchen", Interface::CTI_IndoorDIN4108_2014), false },
+		{ "WTA 2014 indoor", indoor("Kitchen", Interface::CTI_IndoorWTA), true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		std::filesystem::remove_all(m_dir.str());
+		std::filesystem::create_directories(m_dir.str());
+		m_handler->newProject(nullptr);
+		saveProject();
+		weather();
+		m_app.m_undoStack.clear();
+
+		// convert; the interface change is undone (the caller keeps the simplified interface), convert again
+		Interface first = c.iface;
+		ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+		const std::vector<KORVINA::ClimateCond> ccsFirst = project().m_conditions.m_climateConditions;
+		const std::vector<KORVINA::BoundaryCond> bcsFirst = project().m_conditions.m_boundaryConditions;
+		project().m_conditions.m_climateConditions[0].m_species = "edited after the first conversion";
+		const int commandsFirst = m_app.m_undoStack.count();
+		Interface second = c.iface;
+		ASSERT_TRUE(KorInterfaceEditDialog().edit(second, -1));
+		EXPECT_TRUE(m_criticals.empty());
+
+		// one condition per name, the ones the detailed interface refers to
+		std::vector<std::string> ccNames, bcNames;
+		for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions)
+			ccNames.push_back(cc.m_name);
+		for (const KORVINA::BoundaryCond & bc : project().m_conditions.m_boundaryConditions)
+			bcNames.push_back(bc.m_name);
+		ASSERT_EQ(ccNames.size(), ccsFirst.size());
+		ASSERT_EQ(bcNames.size(), bcsFirst.size());
+		for (size_t i = 0; i < ccsFirst.size(); ++i)
+			EXPECT_EQ(ccNames[i], ccsFirst[i].m_name);
+		for (size_t i = 0; i < bcsFirst.size(); ++i)
+			EXPECT_EQ(bcNames[i], bcsFirst[i].m_name);
+		EXPECT_EQ(second.m_bcReferences, bcNames);
+		EXPECT_EQ(first.m_bcReferences, second.m_bcReferences);
+		// replaced by the new conversion, one undo command each
+		EXPECT_NE(project().m_conditions.m_climateConditions[0].m_species, "edited after the first conversion");
+		EXPECT_EQ(m_app.m_undoStack.count() - commandsFirst, int(ccsFirst.size() + bcsFirst.size()));
+		EXPECT_EQ(m_app.m_undoStack.text(commandsFirst), QString("Modify climate condition"));
+		for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions) {
+			SCOPED_TRACE(cc.m_name);
+			if (!c.files) {
+				EXPECT_TRUE(cc.m_filename.str().empty());
+				continue;
+			}
+			EXPECT_EQ(cc.m_filename.str().rfind("${Project Directory}/climate/", 0), 0u) << cc.m_filename.str();
+			EXPECT_TRUE(std::filesystem::is_regular_file(m_handler->replacePathPlaceholders(cc.m_filename).str()));
+		}
+		// undoing the second conversion gives the conditions of the first back
+		for (size_t i = 0; i < ccsFirst.size() + bcsFirst.size(); ++i)
+			m_app.m_undoStack.undo();
+		EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, "edited after the first conversion");
+		EXPECT_EQ(project().m_conditions.m_climateConditions.size(), ccsFirst.size());
+	}
 }
