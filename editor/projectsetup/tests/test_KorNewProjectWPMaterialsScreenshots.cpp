@@ -38,3 +38,15 @@ TEST_F(KorNewProjectWPMaterialsScreenshots, SeedRowsWithStatuses) {
 	page->materialAdded(m_db.addMaterial("Lime plaster", 14, true));
 	EXPECT_TRUE(WizardTest::grabWizardPage(wizard, id, KORVINA_SCREENSHOT_DIR, "KorNewProjectWPMaterials.png"));
 }
+
+
+TEST_F(KorNewProjectWPMaterialsScreenshots, MaterialPickedTwice) {
+	const KORVINA::MaterialReference brick = m_db.addMaterial("Solid brick", 11, true);
+	QWizard wizard;
+	auto * page = new KorNewProjectWPMaterials(&wizard);
+	const int id = wizard.addPage(page);
+	page->materialAdded(brick);
+	page->materialAdded(m_db.addMaterial("Lime plaster", 14, true));
+	page->materialAdded(brick);
+	EXPECT_TRUE(WizardTest::grabWizardPage(wizard, id, KORVINA_SCREENSHOT_DIR, "KorNewProjectWPMaterials_pickedTwice.png"));
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "EditorTestPaths.h"
 #include "KorNewProjectWizardDialog.h"
 #include "KorNewProjectWPGeometry.h"
+#include "KorNewProjectWPInterfaces.h"
 #include "KorNewProjectWPMaterials.h"
 #include "KorProjectHandler.h"
 #include "KorProjectInformationDialog.h"
@@ -64,6 +66,11 @@ TEST(KorNewProjectWizardScreenshots, IntroductionInterfacesAndOutputs) {
 		if (geometryType == 0) {
 			goTo(wizard, 7);
 			picture(wizard, "wizard_outputs.png");
+			// back to the interfaces, which are skipped now: the outputs page offers no surface outputs
+			wizard.back();
+			wizard.interfacesPage()->findChild<QCheckBox *>("checkBoxSkip")->setChecked(true);
+			goTo(wizard, 7);
+			picture(wizard, "wizard_outputs_interfaces_skipped.png");
 		}
 		wizard.hide();
 	}
