@@ -148,6 +148,7 @@ void KorNewProjectWPMaterials::materialAdded(const KORVINA::MaterialReference & 
 		// only the first material picked in one run replaces the row, every further one is added
 		const int row = m_replaceIndex;
 		m_materialReferences[static_cast<std::size_t>(row)] = materialRef;
+		m_ui->labelStatus->clear();
 		updateTable();
 		m_ui->tableWidgetMaterials->selectRow(row);
 		emit completeChanged();
@@ -210,7 +211,8 @@ void KorNewProjectWPMaterials::updateRemoveButton() {
 int KorNewProjectWPMaterials::rowOfMaterial(const KORVINA::MaterialReference & materialRef) const {
 	for (std::size_t i = 0; i < m_materialReferences.size(); ++i) {
 		const KORVINA::MaterialReference & m = m_materialReferences[i];
-		if (m.m_displayName == materialRef.m_displayName || m.m_filename.str() == materialRef.m_filename.str())
+		const bool sameFile = !materialRef.m_filename.str().empty() && m.m_filename.str() == materialRef.m_filename.str();
+		if (m.m_displayName == materialRef.m_displayName || sameFile)
 			return static_cast<int>(i);
 	}
 	return -1;

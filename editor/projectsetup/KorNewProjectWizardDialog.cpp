@@ -100,9 +100,11 @@ bool KorNewProjectWizardDialog::validateCurrentPage() {
 	// grid that cannot be discretised, a climate model that cannot be made) is reported here
 	// and the user can go back and correct the answers
 	std::unique_ptr<KORVINA::Project> project(new KORVINA::Project(*m_projectTemplate));
+	bool failed = true;
 	QString error;
 	try {
 		fillProject(*project);
+		failed = false;
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
@@ -111,7 +113,7 @@ bool KorNewProjectWizardDialog::validateCurrentPage() {
 	catch (std::exception & ex) {
 		error = QString::fromStdString(ex.what());
 	}
-	if (!error.isEmpty()) {
+	if (failed) {
 		Panelo::Dialogs::critical(this, tr("Project creation failed"),
 			tr("The project cannot be created from these settings:\n%1").arg(error));
 		return false;
