@@ -286,9 +286,11 @@ TEST_F(KorProjectImportTest, DefaultsAreFoundAnywhereInTheSection) {
 		"  DEFAULT_TEMPERATURE = 5 C\n[DEFAULT_CONDITIONS]\n  DEFAULT_RELHUM = 60\n" } });
 	const ZEK::Parameter * d = project().m_init.m_defaultInitialCondition;
 	EXPECT_EQ(d[KORVINA::Init::DIC_DefaultTemperature].toString(), "DefaultTemperature = 5 C");
-	// a number without unit is not taken, without a message
+	// a number without unit is not taken: the default stays, with a red line
 	EXPECT_DOUBLE_EQ(d[KORVINA::Init::DIC_DefaultRelativeHumidity].get_value(ZEK::Unit("%")), 80);
-	EXPECT_EQ(errorCount(), 0);
+	EXPECT_EQ(logCount(error("Invalid value '60' of default condition 'DEFAULT_RELHUM', default kept")), 1)
+		<< log().toStdString();
+	EXPECT_EQ(errorCount(), 1);
 
 	convertBytes(kpj({ { "CONDITIONS", "[DEFAULT_CONDITIONS]\n  DEFAULT_RELHUM = 60 percent\n" } }));
 	EXPECT_TRUE(log().contains("Error converting default initial conditions.")) << log().toStdString();
