@@ -333,13 +333,17 @@ void KorProjectImportDialog::renameUnsafeFileNames() {
 			std::replace(std::begin(fc.m_ccReferences), std::end(fc.m_ccReferences), oldName, cc.m_name);
 	}
 
+	// the results of an output are written to a file of its name, which must not be empty or "."
 	std::vector<KORVINA::OutputFile> & outputs = m_project.m_outputs.m_outputFiles;
 	for (KORVINA::OutputFile & of : outputs) {
 		std::string reason;
-		if (KORVINA::isSafeFileName(of.m_name, &reason))
+		const bool noName = of.m_name.empty() || of.m_name == ".";
+		if (noName)
+			reason = tr("the name is empty").toStdString();
+		else if (KORVINA::isSafeFileName(of.m_name, &reason))
 			continue;
 		const std::string oldName = of.m_name;
-		of.m_name = safeFileName(oldName, [&outputs](const std::string & name) {
+		of.m_name = safeFileName(noName ? std::string("Output") : oldName, [&outputs](const std::string & name) {
 			return hasDefinition(outputs, name); });
 		appendWarning(tr("Output name '%1' cannot be used as file name (%2), renamed to '%3'.")
 			.arg(html(shownName(oldName)), html(reason), html(of.m_name)));

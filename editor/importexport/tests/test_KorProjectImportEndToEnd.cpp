@@ -11,11 +11,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QWizard>
+
+#include <PORA/Material.h>
+#include <ZEK/QuantityManager.h>
 
 #include "EditorTestPaths.h"
 #include "KorCalidorConstructionSelectionDialog.h"
 #include "KorCalidorProjectReader_v3_4_3_5.h"
+#include "KorMaterialDBEntry.h"
 #include "KorMaterialIdMapper.h"
+#include "KorNewProjectWizardDialog.h"
+#include "KorProjectHandler.h"
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 #include "KorWizardSeed.h"
 
@@ -40,6 +47,53 @@ std::string solverInitFailure(const QString & projectFile) {
 		return std::string();
 	return "exit code " + std::to_string(solver.exitCode()) + "\n" + solver.readAllStandardOutput().toStdString()
 		+ solver.readAllStandardError().toStdString();
+}
+
+/*! The seed through the new-project wizard as the import action runs it (every page taken as
+	shown, Finish on the last one), saved by the project handler as the editor saves; empty when
+	saved, else why not. */
+std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target) {
+	Panelo::Dialogs::Hooks & hooks = Panelo::Dialogs::hooks();
+	const auto previousExec = hooks.exec;
+	std::string failure;
+	hooks.exec = [&](QDialog & dialog) {
+		QWizard * wizard = qobject_cast<QWizard *>(&dialog);
+		if (wizard == nullptr)
+			return previousExec(dialog);
+		wizard->restart();
+		while (wizard->nextId() != -1) {
+			const int id = wizard->currentId();
+			if (!wizard->currentPage()->isComplete()) {
+				failure = "the wizard's page '" + wizard->currentPage()->title().toStdString() + "' is not complete";
+				wizard->reject();
+				return wizard->result();
+			}
+			wizard->next();
+			if (wizard->currentId() == id) {
+				failure = "the wizard stays on page '" + wizard->currentPage()->title().toStdString() + "'";
+				wizard->reject();
+				return wizard->result();
+			}
+		}
+		if (!wizard->currentPage()->isComplete())
+			failure = "the last page of the wizard is not complete";
+		wizard->accept();
+		return wizard->result();
+	};
+	KorProjectHandler handler;
+	handler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed * s) {
+		KorNewProjectWizardDialog wizard(parent);
+		return wizard.createProjectFromSeed(project, *s);
+	});
+	const bool created = handler.newProjectFromImport(nullptr, seed);
+	hooks.exec = previousExec;
+	if (!failure.empty())
+		return failure;
+	if (!created)
+		return "no project was created";
+	if (handler.saveProject(nullptr, target, false) != 0)
+		return "the project was not saved";
+	return std::string();
 }
 
 } // namespace
@@ -162,9 +216,26 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			"Layer 2 of construction 'Outer wall [1]' has the thickness '0' m", nullptr },
 	};
 
-	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
+	// the quantities of the wizard's outputs
+	// (with the two summation fluxes the main window adds)
+	ZEK::QuantityManager & quantities = m_settings->m_quantityManager;
+	quantities.read(ZEK::QuantityManager::builtInQuantityList());
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxHeat", "heat", ZEK::Unit("W/m2"), ZEK::Color()));
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxMoisture", "moisture", ZEK::Unit("kg/m2s"),
+		ZEK::Color()));
+	// the materials of an example as the material database (the version-5 fixture refers to Wall1D's, the
+	// layers of the other fixtures to WallHM's)
 	m_settings->m_directories[KorSettings::UserMaterialDatabase] = path("userdb");
 	QDir().mkpath(path("userdb"));
+	auto useDatabase = [this](const QString & database) {
+		m_settings->m_directories[KorSettings::MaterialDatabase] = database;
+		m_settings->m_dbMaterials.clear();
+		for (const QString & file : QDir(database).entryList({ "*.m6" }, QDir::Files, QDir::Name)) {
+			PORA::Material material;
+			material.read(ZEK::Path((database + "/" + file).toStdString()));
+			m_settings->m_dbMaterials.push_back(KorMaterialDBEntry(material));
+		}
+	};
 	m_execResult = 1;
 	int rowNumber = 0;
 	for (const Row & row : rows) {
@@ -178,6 +249,8 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			text.replace(pos, edit.first.size(), edit.second);
 		}
 		const std::string dir = "row" + std::to_string(++rowNumber) + "/";
+		useDatabase(KORVINA_SOURCE_DIR + QString(row.format == K5 ? "/examples/Wall1D/materials"
+			: "/examples/WallHM/materials"));
 
 		if (row.format == K5) {
 			m_target = path(dir + "converted/p.k6p");
@@ -224,7 +297,16 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 		ASSERT_TRUE(imported) << error.toStdString();
 		ASSERT_EQ(seed.m_layers.size(), 2u);
 		EXPECT_EQ(seed.m_layers[0].m_thickness, 0.24);
-		EXPECT_EQ(seed.m_layers[0].m_materialName, "Example masonry");
+		EXPECT_EQ(seed.m_layers[0].m_materialName, "Sample capillary brick");
 		EXPECT_EQ(seed.m_layers[1].m_thickness, 0.1);
+		// the wizard's project, saved, opens in the editor (the solver's run on it belongs to the wizard's roads)
+		const QString target = path(dir + "wall.k6p");
+		ASSERT_EQ(saveThroughWizard(seed, target), "");
+		KORVINA::Project saved;
+		EXPECT_NO_THROW({
+			saved.readXML(ZEK::Path(target.toStdString()));
+			saved.GUISanityChecks();
+		});
+		EXPECT_GT(saved.m_disc.XSteps.m_data.size(), 2u);
 	}
 }

@@ -295,6 +295,38 @@ TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 }
 
 
+TEST_F(KorProjectImportTest, OutputNamesThatCannotBeFileNamesAreRenamedWithTheirAssignments) {
+	auto file = [](const char * name) {
+		return std::string("[OUTPUT_FILE]\n  NAME = ") + name + "\n  OUTPUT_GRID = g\n  OUTPUT_FORMAT = T\n";
+	};
+	convertSections({
+		{ "OUTPUTS", "[GRIDS]\n[OUTPUT_GRID]\n  NAME = g\n  INTERVAL = 1 a 1 h\n"
+			"[FORMATS]\n[OUTPUT_FORMAT]\n  NAME = T\n  TYPE = FIELD\n  FIELD_TYPE = TEMPER\n"
+			"[FILES]\n" + file("a\\b.out") + file("a_b.out") + file(".out") + file("up..out.out") },
+		{ "ASSIGNMENTS", "[SELECTION]\n  NAME = a\\b.out\n  RANGE = 0 0 2 0\n  TYPE = OUTPUT\n  LOCATION = ELEMENT\n"
+			"[SELECTION]\n  NAME = .out\n  RANGE = 1 0 1 0\n  TYPE = OUTPUT\n  LOCATION = ELEMENT\n" } });
+	const std::vector<KORVINA::OutputFile> & o = project().m_outputs.m_outputFiles;
+	ASSERT_EQ(o.size(), 4u);
+	// a name already taken gets a number
+	EXPECT_EQ(o[0].m_name, "a_b_1");
+	EXPECT_EQ(o[1].m_name, "a_b");
+	EXPECT_EQ(o[2].m_name, "Output");
+	EXPECT_EQ(o[3].m_name, "up._out");
+	EXPECT_EQ(logCount(warning("Output name 'a\\b' cannot be used as file name (the name contains a path separator), "
+		"renamed to 'a_b_1'.")), 1) << log().toStdString();
+	EXPECT_EQ(logCount(warning("Output name '' cannot be used as file name (the name is empty), renamed to "
+		"'Output'.")), 1);
+	EXPECT_EQ(logCount(warning("Output name 'up..out' cannot be used as file name (the name contains '..'), "
+		"renamed to 'up._out'.")), 1);
+	const std::vector<KORVINA::Assignment> & a = project().m_assignments.m_assignments;
+	ASSERT_EQ(a.size(), 2u);
+	EXPECT_EQ(a[0].m_reference, "a_b_1");
+	EXPECT_EQ(a[1].m_reference, "Output");
+	EXPECT_EQ(errorCount(), 0) << log().toStdString();
+	EXPECT_TRUE(m_openEnabled);
+}
+
+
 TEST_F(KorProjectImportTest, OutputTimeUnitOfTheFirstFormatThatHasOne) {
 	const std::string formats =
 		"[FORMATS]\n"
