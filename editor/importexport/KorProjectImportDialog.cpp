@@ -364,6 +364,9 @@ void KorProjectImportDialog::readBack(const ZEK::Path & targetPath) {
 			g.setupIntervals();
 			g.checkParameters();
 		}
+		// the engine's checks of the definitions it uses
+		project.clean();
+		project.checkParameters();
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("The converted project '%1' cannot be read back.")

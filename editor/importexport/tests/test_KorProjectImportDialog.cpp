@@ -251,6 +251,20 @@ TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemo
 }
 
 
+TEST_F(KorProjectImportTest, ProjectThatFailsTheEnginesChecksIsNotOfferedForOpening) {
+	// a wall facing 400 degrees: the written file is read back and checked as the engine checks it
+	convertSections({
+		{ "CONDITIONS", "[WALLS]\n[WALL_DATA]\n  NAME = w\n  ORIENTATION = 400 Deg\n  INCLINATION = 90 Deg\n"
+			"[BOUNDARY_CONDITIONS]\n[BOUND_COND]\n  NAME = b\n  TYPE = HEATCOND\n  KIND = EXCHANGE\n"
+			"  EXCOEFF = 8 W/m2K\n  WALLDATA = w\n" },
+		{ "ASSIGNMENTS", "[SELECTION]\n  NAME = b\n  RANGE = 0 0 0 0\n  TYPE = BOUNDARYCOND\n  LOCATION = LEFT\n" } });
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:")));
+	EXPECT_TRUE(log().contains("The converted project '" + m_target + "' cannot be read back.")) << log().toStdString();
+	EXPECT_TRUE(log().contains("Error in Interface definition 'w'.")) << log().toStdString();
+}
+
+
 TEST_F(KorProjectImportTest, ProjectFileThatCannotBeWrittenIsNotOfferedForOpening) {
 	m_target = path("missing/dir/p.k6p");
 	m_execResult = 0;
