@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "KorImportLayerThickness.h"
 #include "KorMaterialIdMapper.h"
 #include "KorWizardSeed.h"
 
@@ -178,6 +179,14 @@ bool KorCalidorConstructionSelectionDialog::createWizardSeed(KorMaterialIdMapper
 	if (type.m_layerThicknesses.empty() || type.m_layerThicknesses.size() != type.m_layerMaterialIds.size()) {
 		errorText = tr("Selected Calidor construction type '%1' does not contain a valid layer stack.").arg(type.m_name);
 		return false;
+	}
+	// a missing thickness was read as 0; the construction is named as the table shows it
+	for (std::size_t i = 0; i < type.m_layerThicknesses.size(); ++i) {
+		if (!KorImportLayerThickness::isValid(type.m_layerThicknesses[i])) {
+			errorText = KorImportLayerThickness::errorText(constructionTypeLabel(project, rc), static_cast<int>(i) + 1,
+				QString::number(type.m_layerThicknesses[i]));
+			return false;
+		}
 	}
 
 	seed = KorWizardSeed();

@@ -1,6 +1,8 @@
 #include "KorProjectImportDialog.h"
 #include "ui_KorProjectImportDialog.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QTextCodec>
 
@@ -9,6 +11,8 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/StringUtils.h>
 #include <ZEK/Version.h>
+
+#include <KORVINA/FileNameCheck.h>
 
 #include <Panelo/Dialogs.h>
 
@@ -31,6 +35,53 @@ bool hasDefinition(const std::vector<T> & definitions, const std::string & name)
 		if (d.m_name == name)
 			return true;
 	return false;
+}
+
+/*! True when every line is UTF-8 text; otherwise line is the number (from 1) of the first other one. */
+bool isUtf8(const std::vector<std::string> & lines, std::size_t & line) {
+	QTextCodec * utf8 = QTextCodec::codecForName("UTF-8");
+	for (std::size_t i = 0; i < lines.size(); ++i) {
+		QTextCodec::ConverterState state;
+		utf8->toUnicode(lines[i].data(), static_cast<int>(lines[i].size()), &state);
+		if (state.invalidChars > 0 || state.remainingChars > 0) {
+			line = i + 1;
+			return false;
+		}
+	}
+	return true;
+}
+
+/*! Decodes every line from ISO 8859-15 and stores it as UTF-8. */
+void decodeLatin9(std::vector<std::string> & lines) {
+	QTextCodec * latin9 = QTextCodec::codecForName("ISO-8859-15");
+	for (std::string & line : lines)
+		line = latin9->toUnicode(line.data(), static_cast<int>(line.size())).toStdString();
+}
+
+/*! The name with control characters shown as "?", for log lines. */
+std::string shownName(const std::string & name) {
+	std::string shown;
+	for (char c : name) {
+		const unsigned char u = static_cast<unsigned char>(c);
+		shown += (u < 0x20 || u == 0x7f) ? '?' : c;
+	}
+	return shown;
+}
+
+/*! A name that the engine accepts as file name, made from the name: control characters and path
+	separators become "_", ".." becomes "._"; "_1", "_2", ... is appended until taken() is false. */
+std::string safeFileName(const std::string & name, const std::function<bool(const std::string &)> & taken) {
+	std::string base;
+	for (char c : name) {
+		const unsigned char u = static_cast<unsigned char>(c);
+		base += (u < 0x20 || u == 0x7f || c == '/' || c == '\\') ? '_' : c;
+	}
+	for (std::size_t pos = base.find(".."); pos != std::string::npos; pos = base.find(".."))
+		base[pos + 1] = '_';
+	std::string result = base;
+	for (unsigned int n = 1; taken(result); ++n)
+		result = base + "_" + std::to_string(n);
+	return result;
 }
 
 /*! The error text of an exception: all messages, oldest first, line breaks as "<br>". */
@@ -149,8 +200,15 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 
 	try {
 		const std::string versionLine = findKeywordLine(m_lines, "FILE_VERSION");
+		std::size_t badLine = 0;
 		if (versionLine.empty()) {
 			appendWarning(tr("Missing file version number, conversion may fail for too old projects."));
+			// older files were ISO 8859-15: text that is no UTF-8 is taken as such
+			if (!isUtf8(m_lines, badLine)) {
+				decodeLatin9(m_lines);
+				appendWarning(tr("Line %1 is not UTF-8 text, the file was read as ISO 8859-15 (Latin-9) text.")
+					.arg(badLine));
+			}
 		}
 		else {
 			unsigned int major = 0, minor = 0, patch = 0;
@@ -164,11 +222,12 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 						 "before importing them to KORVINA 6!"));
 				return 0;
 			}
-			if (major == 5 && (minor < 9 || (minor == 9 && patch < 3))) {
-				QTextCodec * latin9 = QTextCodec::codecForName("ISO-8859-15");
-				for (std::string & line : m_lines)
-					line = latin9->toUnicode(line.data(), static_cast<int>(line.size())).toStdString();
-			}
+			if (major == 5 && (minor < 9 || (minor == 9 && patch < 3)))
+				decodeLatin9(m_lines);
+			else if (!isUtf8(m_lines, badLine))
+				throw ZEK::Exception(ZEK::MessageFormatter("Line %1 is not UTF-8 text, as a project file of version "
+					"%2 must be.").arg(static_cast<unsigned int>(badLine)).arg(lineValue(versionLine)),
+					"[KorProjectImportDialog::convert]");
 		}
 
 		static const std::vector<std::string> SECTION_NAMES = { "PROJECT_INFO", "DIRECTORIES", "INIT",
@@ -181,6 +240,7 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		importInit();
 		importConditions(bcAssignments);
 		importOutputs();
+		renameUnsafeFileNames();
 
 		m_ui->pushButtonOpen->setEnabled(true);
 		const QString logCopy = m_log;
@@ -204,6 +264,9 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing new project file '%1'.").arg(targetPath),
 				"[KorProjectImportDialog::convert]");
 		}
+		// only a project the editor can open may be offered for opening
+		readBack(targetPath);
+		showLog();
 	}
 	catch (ZEK::Exception & ex) {
 		appendError(tr("Error during project conversion. Detailed error message:"));
@@ -249,6 +312,66 @@ void KorProjectImportDialog::redirectClimateReferences(const std::vector<bool> &
 			if (substitute(reference))
 				appendInfo(tr("Referencing climate condition '%1' from field condition '%2'")
 					.arg(html(reference), html(fc.m_name)));
+}
+
+
+void KorProjectImportDialog::renameUnsafeFileNames() {
+	KORVINA::Conditions & conditions = m_project.m_conditions;
+	std::vector<KORVINA::ClimateCond> & climateConds = conditions.m_climateConditions;
+	for (KORVINA::ClimateCond & cc : climateConds) {
+		std::string reason;
+		if (KORVINA::isSafeFileName(cc.m_name, &reason))
+			continue;
+		const std::string oldName = cc.m_name;
+		cc.m_name = safeFileName(oldName, [&climateConds](const std::string & name) {
+			return hasDefinition(climateConds, name); });
+		appendWarning(tr("Climate condition name '%1' cannot be used as file name (%2), renamed to '%3'.")
+			.arg(html(shownName(oldName)), html(reason), html(cc.m_name)));
+		for (KORVINA::BoundaryCond & bc : conditions.m_boundaryConditions)
+			std::replace(std::begin(bc.m_ccReferences), std::end(bc.m_ccReferences), oldName, cc.m_name);
+		for (KORVINA::FieldCond & fc : conditions.m_fieldConditions)
+			std::replace(std::begin(fc.m_ccReferences), std::end(fc.m_ccReferences), oldName, cc.m_name);
+	}
+
+	// the results of an output are written to a file of its name, which must not be empty or "."
+	std::vector<KORVINA::OutputFile> & outputs = m_project.m_outputs.m_outputFiles;
+	for (KORVINA::OutputFile & of : outputs) {
+		std::string reason;
+		const bool noName = of.m_name.empty() || of.m_name == ".";
+		if (noName)
+			reason = tr("the name is empty").toStdString();
+		else if (KORVINA::isSafeFileName(of.m_name, &reason))
+			continue;
+		const std::string oldName = of.m_name;
+		of.m_name = safeFileName(noName ? std::string("Output") : oldName, [&outputs](const std::string & name) {
+			return hasDefinition(outputs, name); });
+		appendWarning(tr("Output name '%1' cannot be used as file name (%2), renamed to '%3'.")
+			.arg(html(shownName(oldName)), html(reason), html(of.m_name)));
+		for (KORVINA::Assignment & a : m_project.m_assignments.m_assignments)
+			if (a.m_type == KORVINA::Assignment::AT_Output && a.m_reference == oldName)
+				a.m_reference = of.m_name;
+	}
+}
+
+
+void KorProjectImportDialog::readBack(const ZEK::Path & targetPath) {
+	try {
+		KORVINA::Project project;
+		project.readXML(targetPath);
+		project.GUISanityChecks();
+		for (const KORVINA::OutputGrid & grid : project.m_outputs.m_grids) {
+			KORVINA::OutputGrid g = grid;
+			g.setupIntervals();
+			g.checkParameters();
+		}
+		// the engine's checks of the definitions it uses
+		project.clean();
+		project.checkParameters();
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("The converted project '%1' cannot be read back.")
+			.arg(targetPath), "[KorProjectImportDialog::convert]");
+	}
 }
 
 

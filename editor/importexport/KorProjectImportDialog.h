@@ -86,6 +86,13 @@ private:
 	/*! Steps after the section import: climate references and the assignment check. */
 	void redirectClimateReferences(const std::vector<bool> & ticked);
 	void removeUnresolvedAssignments();
+	/*! Renames climate conditions and outputs whose names cannot be file names (the engine's
+		rule), with an orange line each, and keeps the references to them. */
+	void renameUnsafeFileNames();
+	/*! Reads the written project back as the editor loads it and checks its output grids as
+		the engine does.
+		\throw ZEK::Exception when that fails. */
+	static void readBack(const ZEK::Path & targetPath);
 	/*! Shows the log closed with its end tags. */
 	void showLog();
 
@@ -104,6 +111,10 @@ private:
 		const BCAssignmentMap & bcAssignments, const WallMap & walls);
 	/*! Stores the climate references of the block (non-empty values of climateReferenceTable()). */
 	static void readClimateReferences(const std::vector<std::string> & block, std::string * references);
+	/*! One red line per parameter text that was not taken; definition names the kind of the
+		definition (translated), name is its name. */
+	void reportRejectedParameters(const std::vector<RejectedParameter> & rejected, const QString & definition,
+		const std::string & name);
 	/*! The name of a schedule with one interval from start to end: an existing one or a new one. */
 	std::string createSchedule(const ZEK::Parameter & start, const ZEK::Parameter & end);
 

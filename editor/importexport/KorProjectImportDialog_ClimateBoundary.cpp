@@ -134,7 +134,8 @@ void KorProjectImportDialog::importClimateConditions(const std::vector<std::stri
 			continue;
 		}
 		cc.m_kind = static_cast<CC::kind_t>(kindIndex);
-		readParameters(block, climateParameters(), "ClimateCond::para_t", cc.m_para);
+		reportRejectedParameters(readParameters(block, climateParameters(), "ClimateCond::para_t", cc.m_para),
+			tr("climate condition definition"), cc.m_name);
 
 		const std::string fileName = keywordValue(block, "FILENAME");
 		if (!fileName.empty()) {
@@ -187,7 +188,8 @@ void KorProjectImportDialog::importBoundaryConditions(const std::vector<std::str
 			continue;
 		}
 		bc.m_kind = static_cast<BC::kind_t>(kindIndex);
-		readParameters(block, boundaryParameters(), "BoundaryCond::para_t", bc.m_para);
+		reportRejectedParameters(readParameters(block, boundaryParameters(), "BoundaryCond::para_t", bc.m_para),
+			tr("boundary condition definition"), bc.m_name);
 		readClimateReferences(block, bc.m_ccReferences);
 
 		if (keywordValue(block, "BF_USE_VAPOR_PRESSURE") == "yes")
@@ -198,7 +200,7 @@ void KorProjectImportDialog::importBoundaryConditions(const std::vector<std::str
 		const std::string endTime = keywordValue(block, "END_TIME");
 		if (!startTime.empty() && !endTime.empty()) {
 			ZEK::Parameter start, end;
-			if (start.set("Start", startTime) && end.set("End", endTime))
+			if (setFiniteParameter(start, "Start", startTime) && setFiniteParameter(end, "End", endTime))
 				bc.m_scheduleName = createSchedule(start, end);
 			else
 				appendError(tr("Invalid START_TIME or END_TIME parameters in boundary condition definition '%1', "
@@ -210,6 +212,15 @@ void KorProjectImportDialog::importBoundaryConditions(const std::vector<std::str
 			walls[bc.m_name] = wall;
 		m_project.m_conditions.m_boundaryConditions.push_back(bc);
 	}
+}
+
+
+void KorProjectImportDialog::reportRejectedParameters(const std::vector<RejectedParameter> & rejected,
+	const QString & definition, const std::string & name)
+{
+	for (const RejectedParameter & r : rejected)
+		appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped")
+			.arg(html(r.m_keyword), html(r.m_value), definition, html(name)));
 }
 
 

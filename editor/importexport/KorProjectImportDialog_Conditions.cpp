@@ -77,14 +77,19 @@ void KorProjectImportDialog::importConditions(BCAssignmentMap & bcAssignments) {
 	try {
 		const char * const DEFAULTS = "Init::defaultInitialCondition_t";
 		ZEK::Parameter * defaults = m_project.m_init.m_defaultInitialCondition;
+		// a value that is not taken keeps the default, with a red line
+		std::vector<RejectedParameter> rejected;
 		const std::string temperature = lineValue(findKeywordLine(lines, "DEFAULT_TEMPERATURE"));
-		if (!temperature.empty())
-			defaults[KORVINA::Init::DIC_DefaultTemperature].set(
-				KORVINA::KeywordList::Keyword(DEFAULTS, KORVINA::Init::DIC_DefaultTemperature), temperature);
+		if (!temperature.empty() && !setFiniteParameter(defaults[KORVINA::Init::DIC_DefaultTemperature],
+				KORVINA::KeywordList::Keyword(DEFAULTS, KORVINA::Init::DIC_DefaultTemperature), temperature))
+			rejected.push_back(RejectedParameter{ "DEFAULT_TEMPERATURE", temperature });
 		const std::string relHum = lineValue(findKeywordLine(lines, "DEFAULT_RELHUM"));
-		if (!relHum.empty())
-			defaults[KORVINA::Init::DIC_DefaultRelativeHumidity].set(
-				KORVINA::KeywordList::Keyword(DEFAULTS, KORVINA::Init::DIC_DefaultRelativeHumidity), relHum);
+		if (!relHum.empty() && !setFiniteParameter(defaults[KORVINA::Init::DIC_DefaultRelativeHumidity],
+				KORVINA::KeywordList::Keyword(DEFAULTS, KORVINA::Init::DIC_DefaultRelativeHumidity), relHum))
+			rejected.push_back(RejectedParameter{ "DEFAULT_RELHUM", relHum });
+		for (const RejectedParameter & r : rejected)
+			appendError(tr("Invalid value '%2' of default condition '%1', default kept")
+				.arg(html(r.m_keyword), html(r.m_value)));
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Error converting default initial conditions.",
@@ -119,7 +124,7 @@ void KorProjectImportDialog::generateInterfaces(const std::vector<std::string> &
 			else if (keywordValue(*bc, "TYPE") == "SHWRAD") {
 				ZEK::Parameter adsorption;
 				ZEK::Parameter & current = iface.m_para[KORVINA::Interface::IP_OutdoorAdsorptionCoefficient];
-				if (!adsorption.set(ADSORPTION, keywordValue(*bc, "SURABSOR")))
+				if (!setFiniteParameter(adsorption, ADSORPTION, keywordValue(*bc, "SURABSOR")))
 					appendError(tr("Invalid parameter 'SURABSOR' in BC '%1'").arg(html(bcName)));
 				else if (!current.name.empty() && current.value != adsorption.value)
 					appendError(tr("Parameter 'SURABSOR' in BC '%1' differs from previously defined adsorption "
@@ -139,8 +144,8 @@ void KorProjectImportDialog::generateInterfaces(const std::vector<std::string> &
 			}
 			wallName = wall->second;
 			ZEK::Parameter orientation, inclination;
-			if (orientation.set(ORIENTATION, keywordValue(*wallBlock, "ORIENTATION"))
-				&& inclination.set(INCLINATION, keywordValue(*wallBlock, "INCLINATION")))
+			if (setFiniteParameter(orientation, ORIENTATION, keywordValue(*wallBlock, "ORIENTATION"))
+				&& setFiniteParameter(inclination, INCLINATION, keywordValue(*wallBlock, "INCLINATION")))
 			{
 				iface.m_para[KORVINA::Interface::IP_Orientation] = orientation;
 				iface.m_para[KORVINA::Interface::IP_Inclination] = inclination;

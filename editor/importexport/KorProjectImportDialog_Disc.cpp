@@ -3,6 +3,8 @@
 #include "KorProjectImportDialog.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 
 #include <ZEK/Conversion.h>
@@ -41,6 +43,77 @@ const std::map<std::string, KORVINA::Assignment::location_t> & locations() {
 	return LOCATIONS;
 }
 
+/*! Reads the widths of one direction (the text of X_STEPS, Y_STEPS or Z_STEPS). Every width must be
+	a finite number greater than zero, before and after the conversion to metres; with zeroMarker a
+	single width of 0 is kept (rotation symmetry in z).
+	\throw ZEK::Exception naming the keyword and the width otherwise, and the vector reader's
+		exceptions for a text without numbers or with an unknown unit.
+*/
+void readWidths(const char * keyword, const std::string & text, ZEK::UnitVector & widths, bool zeroMarker) {
+	const char * const FUNC_ID = "[KorProjectImportDialog::importDisc]";
+	std::vector<std::string> tokens;
+	ZEK::explodeWithFlags(text, tokens, ZEK::BLANKS, 0);
+	// the numbers up to the unit, also those the vector reader would stop at (1e400, nan)
+	std::vector<double> numbers;
+	for (const std::string & token : tokens) {
+		double w = 0;
+		if (!readNumberToken(token, w))
+			break;
+		numbers.push_back(w);
+	}
+	auto valid = [zeroMarker](double w, std::size_t count) {
+		return std::isfinite(w) && (w > 0 || (w == 0 && zeroMarker && count == 1));
+	};
+	auto refuse = [&](const std::string & width) {
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid width '%1' in %2: grid widths must be finite numbers "
+			"greater than zero.").arg(width).arg(keyword), FUNC_ID);
+	};
+	for (std::size_t i = 0; i < numbers.size(); ++i)
+		if (!valid(numbers[i], numbers.size()))
+			refuse(tokens[i]);
+	widths.read(text, true);
+	// also after the conversion to metres
+	for (std::size_t i = 0; i < widths.m_data.size(); ++i)
+		if (!valid(widths.m_data[i], widths.m_data.size()))
+			refuse(i < tokens.size() ? tokens[i] : ZEK::val2string(widths.m_data[i]));
+}
+
+
+/*! The element indexes of a RANGE text in the order left, bottom, back, right, top, front, each
+	pair ordered: four numbers are a range in x and y (back and front 0), six one in x, y and z.
+	Indexes are read with their sign, so that -1 is seen as lying outside the grid.
+	\throw ZEK::Exception "Invalid or unsupported range format '%1'" when the text does not begin
+		with at least four whole numbers.
+*/
+std::array<long long, 6> readRangeIndexes(const std::string & text) {
+	std::vector<std::string> tokens;
+	ZEK::explodeWithFlags(text, tokens, ZEK::BLANKS, 0);
+	std::vector<long long> numbers;
+	for (const std::string & token : tokens) {
+		if (token.empty())
+			continue;
+		std::size_t i = token[0] == '-' || token[0] == '+' ? 1 : 0;
+		if (i == token.size() || token.find_first_not_of("0123456789", i) != std::string::npos)
+			break;
+		// beyond any grid; the exact value does not matter
+		const std::string digits = token.substr(i);
+		long long value = digits.size() > 12 ? 1000000000000LL : std::stoll(digits);
+		numbers.push_back(token[0] == '-' ? -value : value);
+	}
+	if (numbers.size() < 4)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid or unsupported range format '%1'").arg(text),
+			"[Range::fromString]");
+	std::array<long long, 6> r;
+	if (numbers.size() >= 6)
+		r = { numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5] };
+	else
+		r = { numbers[0], numbers[1], 0, numbers[2], numbers[3], 0 };
+	for (int i = 0; i < 3; ++i)
+		if (r[i] > r[i + 3])
+			std::swap(r[i], r[i + 3]);
+	return r;
+}
+
 } // namespace
 
 
@@ -48,23 +121,31 @@ void KorProjectImportDialog::importDisc(BCAssignmentMap & bcAssignments) {
 	const std::vector<std::string> & disc = m_sections[S_Discretisation];
 	const std::string thetaZ = keywordValue(disc, "THETA_Z");
 	KORVINA::Disc & grid = m_project.m_disc;
-	grid.XSteps.read(keywordValue(disc, "X_STEPS"), true);
-	grid.YSteps.read(keywordValue(disc, "Y_STEPS"), true);
-	grid.ZSteps.read(keywordValue(disc, "Z_STEPS"), true);
+	readWidths("X_STEPS", keywordValue(disc, "X_STEPS"), grid.XSteps, false);
+	readWidths("Y_STEPS", keywordValue(disc, "Y_STEPS"), grid.YSteps, false);
+	readWidths("Z_STEPS", keywordValue(disc, "Z_STEPS"), grid.ZSteps, true);
 	appendInfo(tr("Grid: %1/%2/%3").arg(grid.XSteps.m_data.size()).arg(grid.YSteps.m_data.size())
 		.arg(grid.ZSteps.m_data.size()));
-	if (!thetaZ.empty())
-		grid.ThetaZ.set("ThetaZ", ZEK::string2val<double>(thetaZ), ZEK::Unit("Deg"));
+	if (!thetaZ.empty()) {
+		const double theta = ZEK::string2val<double>(thetaZ);
+		if (!std::isfinite(theta))
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of THETA_Z.").arg(thetaZ),
+				"[KorProjectImportDialog::importDisc]");
+		grid.ThetaZ.set("ThetaZ", theta, ZEK::Unit("Deg"));
+	}
 	std::reverse(grid.YSteps.m_data.begin(), grid.YSteps.m_data.end());
 
 	appendInfo(tr("Assignments:"));
 	std::vector<std::vector<std::string> > blocks;
 	explodeBlocks(m_sections[S_Assignments], "SELECTION", blocks);
 	const unsigned int rows = std::max<unsigned int>(1, static_cast<unsigned int>(grid.YSteps.m_data.size()));
+	const long long gridSize[3] = { static_cast<long long>(grid.XSteps.m_data.size()), static_cast<long long>(rows),
+		static_cast<long long>(grid.ZSteps.m_data.size()) };
 	for (const std::vector<std::string> & block : blocks) {
 		KORVINA::Assignment a;
 		a.m_reference = keywordValue(block, "NAME");
-		a.m_range = KORVINA::Range::fromString(keywordValue(block, "RANGE"));
+		const std::string rangeText = keywordValue(block, "RANGE");
+		const std::array<long long, 6> indexes = readRangeIndexes(rangeText);
 		const std::string type = keywordValue(block, "TYPE");
 		const bool boundaryCondition = type == "BOUNDARYCOND";
 		if (!boundaryCondition) {
@@ -75,6 +156,20 @@ void KorProjectImportDialog::importDisc(BCAssignmentMap & bcAssignments) {
 			}
 			a.m_type = static_cast<KORVINA::Assignment::type_t>(it->second);
 		}
+
+		// a range beyond the grid would be mirrored into nonsense below; such an assignment goes
+		bool inside = true;
+		for (int d = 0; d < 3; ++d)
+			inside = inside && indexes[d] >= 0 && indexes[d + 3] < gridSize[d];
+		if (!inside) {
+			appendError(tr("Range '%2' of the assignment of '%1' lies outside the grid of %3 x %4 x %5 elements, "
+				"removing the assignment.").arg(html(a.m_reference), html(rangeText)).arg(gridSize[0])
+				.arg(gridSize[1]).arg(gridSize[2]));
+			continue;
+		}
+		a.m_range.set(static_cast<unsigned int>(indexes[0]), static_cast<unsigned int>(indexes[1]),
+			static_cast<unsigned int>(indexes[2]), static_cast<unsigned int>(indexes[3]),
+			static_cast<unsigned int>(indexes[4]), static_cast<unsigned int>(indexes[5]));
 
 		const unsigned int oldBottom = a.m_range.m_bottom;
 		a.m_range.m_bottom = rows - 1 - a.m_range.m_top;

@@ -111,7 +111,8 @@ void KorProjectImportDialog::importFieldConditions(const std::vector<std::string
 			continue;
 		}
 		fc.m_type = static_cast<FC::condition_t>(typeIndex);
-		readParameters(block, fieldParameters(), "FieldCond::para_t", fc.m_para);
+		reportRejectedParameters(readParameters(block, fieldParameters(), "FieldCond::para_t", fc.m_para),
+			tr("field condition definition"), fc.m_name);
 		readClimateReferences(block, fc.m_ccReferences);
 
 		const std::string flowDirection = keywordValue(block, "FLOW_DIRECTION");
@@ -142,7 +143,7 @@ void KorProjectImportDialog::importFieldConditions(const std::vector<std::string
 		const std::string endTime = keywordValue(block, "END_TIME");
 		if (!startTime.empty() && !endTime.empty()) {
 			ZEK::Parameter start, end;
-			if (start.set("Start", startTime) && end.set("End", endTime))
+			if (setFiniteParameter(start, "Start", startTime) && setFiniteParameter(end, "End", endTime))
 				fc.m_scheduleName = createSchedule(start, end);
 			else
 				appendError(tr("Invalid START_TIME or END_TIME parameters in field condition definition '%1', skipped")
@@ -170,7 +171,8 @@ void KorProjectImportDialog::importContactConditions(const std::vector<std::stri
 		const int kindIndex = lookUp(contactKinds(), keywordValue(block, "KIND"));
 		if (kindIndex >= 0)
 			cc.m_kind = static_cast<CT::kind_t>(kindIndex);
-		readParameters(block, contactParameters(), "ContactCond::para_t", cc.m_para);
+		reportRejectedParameters(readParameters(block, contactParameters(), "ContactCond::para_t", cc.m_para),
+			tr("contact condition definition"), cc.m_name);
 		cc.m_foilName = keywordValue(block, "FOIL_NAME");
 		if (ZEK::equalNoCase(keywordValue(block, "SD_POSITIVE_DIRECTION"), "yes"))
 			cc.m_flag[CT::CF_SDPositiveDirection].set(
@@ -225,8 +227,9 @@ void KorProjectImportDialog::importInitialConditions(const std::vector<std::stri
 		}
 		ic.m_type = static_cast<IC::condition_t>(typeIndex);
 		const std::string value = keywordValue(block, "VALUE");
-		if (!value.empty())
-			ic.m_value.set("Value", value);
+		if (!value.empty() && !setFiniteParameter(ic.m_value, "Value", value))
+			reportRejectedParameters({ RejectedParameter{ "VALUE", value } }, tr("initial condition definition"),
+				ic.m_name);
 		ic.m_reference = keywordValue(block, "REFERENCED_NAME");
 		m_project.m_conditions.m_initialConditions.push_back(ic);
 	}

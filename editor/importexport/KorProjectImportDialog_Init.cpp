@@ -1,12 +1,14 @@
 // The INIT section of a version-5 project: balance equations, simulation interval, salt settings.
 #include "KorProjectImportDialog.h"
 
+#include <cmath>
 #include <set>
 
 #include <QLocale>
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
 #include <ZEK/StringUtils.h>
 #include <ZEK/Time.h>
 
@@ -38,15 +40,27 @@ void KorProjectImportDialog::importInit() {
 
 	try {
 		const std::string startTime = keywordValue(lines, "START_TIME");
-		if (!startTime.empty())
-			init.m_interval.m_para[KORVINA::Interval::IP_START].value = ZEK::string2val<double>(startTime);
+		if (!startTime.empty()) {
+			const double start = ZEK::string2val<double>(startTime);
+			if (!std::isfinite(start))
+				throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into value.").arg(startTime),
+					"[string2val]");
+			init.m_interval.m_para[KORVINA::Interval::IP_START].value = start;
+		}
 		const std::string startYear = keywordValue(lines, "START_YEAR");
 		if (!startYear.empty())
 			init.m_intpara[KORVINA::Init::IP_StartYear].value = ZEK::string2val<int>(startYear);
 		const std::string duration = keywordValue(lines, "DURATION");
-		if (!duration.empty())
-			init.m_interval.m_para[KORVINA::Interval::IP_DURATION].set(
-				KORVINA::KeywordList::Keyword("Interval::para_t", KORVINA::Interval::IP_DURATION), duration);
+		ZEK::Parameter & durationPara = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
+		ZEK::Parameter read;
+		if (!duration.empty()) {
+			// the simulation needs a duration above zero
+			if (setFiniteParameter(read, KORVINA::KeywordList::Keyword("Interval::para_t", KORVINA::Interval::IP_DURATION),
+					duration) && read.value > 0)
+				durationPara = read;
+			else
+				appendError(tr("Invalid DURATION '%1', the default duration is kept").arg(html(duration)));
+		}
 		const ZEK::Parameter & d = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
 		appendInfo(tr("Simulation time: start in year %1, at %2 s, duration %3")
 			.arg(init.m_intpara[KORVINA::Init::IP_StartYear].value)

@@ -101,10 +101,22 @@ void KorProjectImportDialog::importOutputs() {
 				valid = false;
 				break;
 			}
+			// the engine needs a duration that is not negative and a step above zero
 			KORVINA::Interval interval;
-			interval.m_para[KORVINA::Interval::IP_DURATION].set(durationName, tokens[0] + " " + tokens[1]);
-			interval.m_para[KORVINA::Interval::IP_STEPSIZE].set(stepName, tokens[2] + " " + tokens[3]);
+			ZEK::Parameter & duration = interval.m_para[KORVINA::Interval::IP_DURATION];
+			ZEK::Parameter & step = interval.m_para[KORVINA::Interval::IP_STEPSIZE];
+			if (!setFiniteParameter(duration, durationName, tokens[0] + " " + tokens[1]) || duration.value < 0
+				|| !setFiniteParameter(step, stepName, tokens[2] + " " + tokens[3]) || step.value <= 0)
+			{
+				appendError(tr("Invalid grid definition '%1', skipped").arg(html(grid.m_name)));
+				valid = false;
+				break;
+			}
 			grid.m_intervals.push_back(interval);
+		}
+		if (valid && grid.m_intervals.empty()) {
+			appendError(tr("Invalid grid definition '%1', skipped").arg(html(grid.m_name)));
+			valid = false;
 		}
 		if (valid)
 			m_project.m_outputs.m_grids.push_back(grid);
@@ -122,6 +134,15 @@ void KorProjectImportDialog::importOutputs() {
 			KORVINA::OutputFile output;
 			output.m_name = withoutExtension(keywordValue(file, "NAME"));
 			output.m_gridName = keywordValue(file, "OUTPUT_GRID");
+			// an output needs a grid of the project (a dropped grid is none)
+			const std::vector<KORVINA::OutputGrid> & grids = m_project.m_outputs.m_grids;
+			if (std::none_of(grids.begin(), grids.end(),
+				[&output](const KORVINA::OutputGrid & g) { return g.m_name == output.m_gridName; }))
+			{
+				appendError(tr("Invalid grid reference '%2' from output file definition '%1', skipped")
+					.arg(html(output.m_name), html(output.m_gridName)));
+				continue;
+			}
 			const std::string formatName = keywordValue(file, "OUTPUT_FORMAT");
 			const std::vector<std::string> * format = nullptr;
 			for (const std::vector<std::string> & f : formats) {

@@ -36,12 +36,30 @@ void explodeBlocks(const std::vector<std::string> & lines, const std::string & t
 /*! Version-5 keyword to the index of an enumerator of the project model, ordered by keyword. */
 typedef std::map<std::string, int> KeywordTable;
 
-/*! For each entry of the table whose keyword has a non-empty value in the lines, sets the
-	parameter of that index from the "value unit" text, named by the keyword of the enumerator in
-	the enumeration enumName. A text that is not read is passed over.
-		hrow ZEK::Exception for a unit name that is not in the unit list.
+/*! True when the whole token is one number (C locale); value is then that number, which is
+	infinite for a text like "1e400" that is out of range. */
+bool readNumberToken(const std::string & token, double & value);
+
+/*! Sets the parameter (named name) from a "value unit" text when the text holds a number and a
+	unit and the value, also in the base unit, is finite; otherwise the parameter is left as it
+	was and the result is false.
+	\throw ZEK::Exception for a unit name that is not in the unit list.
 */
-void readParameters(const std::vector<std::string> & lines, const KeywordTable & table, const char * enumName,
-	ZEK::Parameter * parameters);
+bool setFiniteParameter(ZEK::Parameter & parameter, const std::string & name, const std::string & text);
+
+/*! A parameter text that was not taken: the version-5 keyword and its value. */
+struct RejectedParameter {
+	std::string	m_keyword;
+	std::string	m_value;
+};
+
+/*! For each entry of the table whose keyword has a non-empty value in the lines, sets the
+	parameter of that index from the "value unit" text (setFiniteParameter()), named by the
+	keyword of the enumerator in the enumeration enumName. Returns the texts that were not
+	taken (no number, no unit, or a value that is not finite); those parameters stay unset.
+	\throw ZEK::Exception for a unit name that is not in the unit list.
+*/
+std::vector<RejectedParameter> readParameters(const std::vector<std::string> & lines, const KeywordTable & table,
+	const char * enumName, ZEK::Parameter * parameters);
 
 #endif // KorProjectImportRecordsH

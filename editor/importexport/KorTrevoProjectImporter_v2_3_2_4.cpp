@@ -1,12 +1,12 @@
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 
-#include <cmath>
 #include <map>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include "KorImportLayerThickness.h"
 #include "KorWizardSeed.h"
 #include "readImportRootElement.h"
 
@@ -107,15 +107,22 @@ bool KorTrevoProjectImporter_v2_3_2_4::readProject(const QString & filePath, Kor
 
 
 bool KorTrevoProjectImporter_v2_3_2_4::readInputData(QXmlStreamReader & reader, KorTrevoProject & project) {
+	int constructionCount = 0;
 	while (reader.readNextStartElement()) {
 		if (reader.name() != QLatin1String("Construction")) {
 			reader.skipCurrentElement();
 			continue;
 		}
+		// messages name a construction by its name, else by its number
+		++constructionCount;
+		QString construction = reader.attributes().value("name").toString().trimmed();
+		if (construction.isEmpty())
+			construction = QString::number(constructionCount);
+		int layerCount = 0;
 		// the layers of all constructions form one list
 		while (reader.readNextStartElement()) {
 			if (reader.name() == QLatin1String("Layer")) {
-				if (!readLayer(reader, project))
+				if (!readLayer(reader, project, construction, ++layerCount))
 					return false;
 			}
 			else
@@ -128,12 +135,16 @@ bool KorTrevoProjectImporter_v2_3_2_4::readInputData(QXmlStreamReader & reader, 
 }
 
 
-bool KorTrevoProjectImporter_v2_3_2_4::readLayer(QXmlStreamReader & reader, KorTrevoProject & project) {
+bool KorTrevoProjectImporter_v2_3_2_4::readLayer(QXmlStreamReader & reader, KorTrevoProject & project,
+	const QString & construction, int layerNumber)
+{
 	KorTrevoLayer layer;
 	bool ok = false;
-	layer.m_thickness = reader.attributes().value("d").toDouble(&ok);
-	if (!ok || !std::isfinite(layer.m_thickness) || layer.m_thickness <= 0) {
-		reader.raiseError(tr("Invalid or missing layer thickness in TREVO project."));
+	const QString d = reader.attributes().value("d").toString();
+	layer.m_thickness = d.toDouble(&ok);
+	if (!ok || !KorImportLayerThickness::isValid(layer.m_thickness)) {
+		reader.raiseError(tr("Invalid or missing layer thickness in TREVO project.") + " "
+			+ KorImportLayerThickness::errorText(construction, layerNumber, d));
 		return false;
 	}
 	// with several materials the last one counts

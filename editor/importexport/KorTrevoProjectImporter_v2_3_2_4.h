@@ -37,7 +37,8 @@ public:
 private:
 	/*! The readers of one element each, standing on its start element; false after an XML error. */
 	bool readInputData(QXmlStreamReader & reader, KorTrevoProject & project);
-	bool readLayer(QXmlStreamReader & reader, KorTrevoProject & project);
+	/*! construction names the layer's construction in messages, layer is its number there (from 1). */
+	bool readLayer(QXmlStreamReader & reader, KorTrevoProject & project, const QString & construction, int layer);
 	bool readMaterial(QXmlStreamReader & reader, KorTrevoLayer & layer);
 	bool readProjectInformation(QXmlStreamReader & reader, KorTrevoProject & project);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -170,7 +172,9 @@ TEST_F(KorCalidorSelectionTest, TheChosenConstructionFillsTheSeed) {
 		"I Mapped Calidor material 'Ziegel' (id 20) to Korvina material 'Solid brick' from material database.",
 		"I Prepared wizard seed for Calidor construction 'Outer wall' with 3 layers." }));
 
-	// a floor without name or description lines; w80 of 120 in the file is 0.12
+	// a floor without name or description lines; w80 of 120 in the file is 0.12 (its layer has no
+	// thickness in the file, which is refused below)
+	m_project.m_constructionTypes.at(2).m_layerThicknesses = { 0.2 };
 	m_project.m_projectName.clear();
 	m_project.m_description.clear();
 	m_messages.clear();
@@ -182,7 +186,7 @@ TEST_F(KorCalidorSelectionTest, TheChosenConstructionFillsTheSeed) {
 	EXPECT_EQ(m_seed.m_materials[0].m_w_80, 0.12);
 	EXPECT_EQ(m_seed.m_materials[0].m_reference.m_filename.str(), "${User Material Database}/Foam_7.m6");
 	ASSERT_EQ(m_seed.m_layers.size(), 1u);
-	EXPECT_EQ(m_seed.m_layers[0].m_thickness, 0);
+	EXPECT_EQ(m_seed.m_layers[0].m_thickness, 0.2);
 }
 
 
@@ -193,6 +197,26 @@ TEST_F(KorCalidorSelectionTest, ConstructionsThatCannotBeImportedFailWithTheirRe
 	mismatched.m_constructionTypes[8].m_name = "Half";
 	mismatched.m_constructionTypes[8].m_layerThicknesses = { 0.1, 0.2 };
 	mismatched.m_constructionTypes[8].m_layerMaterialIds = { 12 };
+	// a layer of the outer wall that is not finite, not above 0 m or thicker than 10 m
+	auto withSecondLayer = [this](double d) {
+		KorCalidorProject p = m_project;
+		p.m_constructionTypes.at(1).m_layerThicknesses[1] = d;
+		return p;
+	};
+	const KorCalidorProject notANumber = withSecondLayer(std::nan(""));
+	const KorCalidorProject infinite = withSecondLayer(HUGE_VAL);
+	const KorCalidorProject negative = withSecondLayer(-0.1);
+	const KorCalidorProject huge = withSecondLayer(1e300);
+	const KorCalidorProject tooThick = withSecondLayer(10.5);
+	const QString thickness = "Layer %1 of construction '%2' has the thickness '%3' m; a layer must be thicker "
+		"than 0 m and not thicker than 10 m.";
+	const std::string nanText = thickness.arg(2).arg("Outer wall [1]").arg("nan").toStdString();
+	const std::string infText = thickness.arg(2).arg("Outer wall [1]").arg("inf").toStdString();
+	const std::string negativeText = thickness.arg(2).arg("Outer wall [1]").arg("-0.1").toStdString();
+	const std::string hugeText = thickness.arg(2).arg("Outer wall [1]").arg("1e+300").toStdString();
+	const std::string tooThickText = thickness.arg(2).arg("Outer wall [1]").arg("10.5").toStdString();
+	// a layer without d in the file has thickness 0
+	const std::string missingText = thickness.arg(1).arg("Construction 2").arg("0").toStdString();
 
 	struct Case { const KorCalidorProject * project; int index; const char * error; const char * lastMessage; };
 	const Case cases[] = {
@@ -204,6 +228,13 @@ TEST_F(KorCalidorSelectionTest, ConstructionsThatCannotBeImportedFailWithTheirRe
 		{ &m_project, 4, "Construction 'Odd' references unknown Calidor material id 55.", nullptr },
 		{ &m_project, 5, "Material mapping failed for Calidor material 'Zero'.",
 			"E Material 'Zero' has no valid database id. Automatic mapping is not possible." },
+		// refused before any material is mapped
+		{ &notANumber, 0, nanText.c_str(), nullptr },
+		{ &infinite, 0, infText.c_str(), nullptr },
+		{ &negative, 0, negativeText.c_str(), nullptr },
+		{ &huge, 0, hugeText.c_str(), nullptr },
+		{ &tooThick, 0, tooThickText.c_str(), nullptr },
+		{ &m_project, 1, missingText.c_str(), nullptr },
 	};
 	for (const Case & c : cases) {
 		m_messages.clear();

@@ -281,14 +281,56 @@ TEST_F(KorProjectImportTest, FieldContactAndInitialConditions) {
 }
 
 
+TEST_F(KorProjectImportTest, ParameterTextsThatAreNoFiniteValueAreReportedAndLeftOut) {
+	convertSections({ { "CONDITIONS",
+		"[CLIMATE_CONDITIONS]\n"
+		"[CLIMATE_COND]\n  NAME = c\n  TYPE = TEMPER\n  KIND = CONSTANT\n  CONSTVALUE = nan C\n"
+		"[BOUNDARY_CONDITIONS]\n"
+		"[BOUND_COND]\n  NAME = b\n  TYPE = HEATCOND\n  KIND = EXCHANGE\n  EXCOEFF = 1e999 W/m2K\n"
+		"  START_TIME = 0 d\n  END_TIME = inf d\n"
+		"[FIELD_CONDITIONS]\n"
+		"[FIELD_COND]\n  NAME = f\n  TYPE = MEDIAFLOW\n  MAX_WATCONT = 0.3\n  MIN_WATCONT = 0.1 m3/m3\n"
+		"[CONTACT_CONDITIONS]\n"
+		"[CONTACT_COND]\n  NAME = k\n  TYPE = FOIL\n  HEATCONDRES = -inf m2K/W\n"
+		"[INITIAL_CONDITIONS]\n"
+		"[INIT_COND]\n  NAME = i\n  TYPE = TEMPER\n  VALUE = 1e400 C\n" },
+		{ "INIT", "  DURATION = 0 d\n" } });
+	const QString line = "Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped";
+	EXPECT_EQ(logCount(error(line.arg("CONSTVALUE", "nan C", "climate condition definition", "c"))), 1)
+		<< log().toStdString();
+	EXPECT_EQ(logCount(error(line.arg("EXCOEFF", "1e999 W/m2K", "boundary condition definition", "b"))), 1);
+	EXPECT_EQ(logCount(error(line.arg("MAX_WATCONT", "0.3", "field condition definition", "f"))), 1);
+	EXPECT_EQ(logCount(error(line.arg("HEATCONDRES", "-inf m2K/W", "contact condition definition", "k"))), 1);
+	EXPECT_EQ(logCount(error(line.arg("VALUE", "1e400 C", "initial condition definition", "i"))), 1);
+	EXPECT_EQ(logCount(error("Invalid START_TIME or END_TIME parameters in boundary condition definition 'b', "
+		"skipped")), 1);
+	EXPECT_EQ(logCount(error("Invalid DURATION '0 d', the default duration is kept")), 1);
+	EXPECT_EQ(errorCount(), 7);
+
+	// the definitions stay, without those parameters
+	const KORVINA::Conditions & c = project().m_conditions;
+	EXPECT_TRUE(c.m_climateConditions.at(0).m_para[KORVINA::ClimateCond::CP_ConstantValue].name.empty());
+	EXPECT_TRUE(c.m_boundaryConditions.at(0).m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient].name.empty());
+	EXPECT_TRUE(c.m_boundaryConditions.at(0).m_scheduleName.empty());
+	EXPECT_TRUE(c.m_schedules.empty());
+	EXPECT_TRUE(c.m_fieldConditions.at(0).m_para[KORVINA::FieldCond::FP_MaxWaterContent].name.empty());
+	EXPECT_EQ(c.m_fieldConditions.at(0).m_para[KORVINA::FieldCond::FP_MinWaterContent].toString(true), "0.1 m3/m3");
+	EXPECT_TRUE(c.m_contactConditions.at(0).m_para[KORVINA::ContactCond::CP_HeatConductionResistance].name.empty());
+	EXPECT_TRUE(c.m_initialConditions.at(0).m_value.name.empty());
+	EXPECT_GT(project().m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION].value, 0);
+}
+
+
 TEST_F(KorProjectImportTest, DefaultsAreFoundAnywhereInTheSection) {
 	convertSections({ { "CONDITIONS", "[INITIAL_CONDITIONS]\n[INIT_COND]\n  NAME = t\n  TYPE = TEMPER\n"
 		"  DEFAULT_TEMPERATURE = 5 C\n[DEFAULT_CONDITIONS]\n  DEFAULT_RELHUM = 60\n" } });
 	const ZEK::Parameter * d = project().m_init.m_defaultInitialCondition;
 	EXPECT_EQ(d[KORVINA::Init::DIC_DefaultTemperature].toString(), "DefaultTemperature = 5 C");
-	// a number without unit is not taken, without a message
+	// a number without unit is not taken: the default stays, with a red line
 	EXPECT_DOUBLE_EQ(d[KORVINA::Init::DIC_DefaultRelativeHumidity].get_value(ZEK::Unit("%")), 80);
-	EXPECT_EQ(errorCount(), 0);
+	EXPECT_EQ(logCount(error("Invalid value '60' of default condition 'DEFAULT_RELHUM', default kept")), 1)
+		<< log().toStdString();
+	EXPECT_EQ(errorCount(), 1);
 
 	convertBytes(kpj({ { "CONDITIONS", "[DEFAULT_CONDITIONS]\n  DEFAULT_RELHUM = 60 percent\n" } }));
 	EXPECT_TRUE(log().contains("Error converting default initial conditions.")) << log().toStdString();

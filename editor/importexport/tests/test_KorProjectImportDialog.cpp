@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include <ZEK/Exception.h>
+#include <ZEK/Parameter.h>
 
 #include <KorvinaTest/ExceptionText.h>
 
@@ -38,6 +41,40 @@ TEST(KorProjectImportRecords, BlocksFollowTheirTitleLines) {
 
 	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { explodeBlocks({ "  NAME = a", "[MATERIAL]" }, "MATERIAL", blocks); }),
 		"Expected section header in first non-empty line:\n'  NAME = a'|[ZEK::explode_section]");
+}
+
+
+TEST(KorProjectImportRecords, NumbersAreWholeTokensAndValuesOutOfRangeAreSeen) {
+	struct Case { const char * token; bool number; double value; };
+	const Case cases[] = {
+		{ "1.5e3", true, 1500 }, { "-5", true, -5 }, { "+.5", true, 0.5 }, { "7.", true, 7 },
+		// a stream refuses these; they are numbers that must be refused as values
+		{ "1e400", true, HUGE_VAL }, { "-1e400", true, -HUGE_VAL }, { "1e-400", true, 0 },
+		{ "inf", true, HUGE_VAL }, { "-Infinity", true, -HUGE_VAL },
+		{ "5mm", false, 0 }, { ".", false, 0 }, { "e5", false, 0 }, { "1e", false, 0 }, { "0x10", false, 0 },
+		{ "", false, 0 }, { "1,5", false, 0 },
+	};
+	for (const Case & c : cases) {
+		double value = -1;
+		EXPECT_EQ(readNumberToken(c.token, value), c.number) << c.token;
+		if (c.number) {
+			EXPECT_EQ(value, c.value) << c.token;
+		}
+	}
+	double value = 0;
+	ASSERT_TRUE(readNumberToken("NaN", value));
+	EXPECT_TRUE(std::isnan(value));
+
+	// a parameter takes only a finite value with a unit; otherwise it stays as it was
+	ZEK::Parameter p("EXCOEFF", 8, "W/m2K");
+	EXPECT_TRUE(setFiniteParameter(p, "ExchangeCoefficient", "25 W/m2K"));
+	EXPECT_EQ(p.toString(), "ExchangeCoefficient = 25 W/m2K");
+	for (const char * text : { "1e999 W/m2K", "nan W/m2K", "-inf W/m2K", "25", "W/m2K", "1e308 kW" }) {
+		ZEK::Parameter q("Length", 2, "m");
+		EXPECT_FALSE(setFiniteParameter(q, "Length", text)) << text;
+		EXPECT_EQ(q.toString(), "Length = 2 m") << text;
+	}
+	EXPECT_THROW(setFiniteParameter(p, "ExchangeCoefficient", "25 furlongs"), ZEK::Exception);
 }
 
 
@@ -211,6 +248,20 @@ TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemo
 
 	const KORVINA::Project back = readBack();
 	EXPECT_EQ(back.m_assignments.m_assignments.size(), 3u);
+}
+
+
+TEST_F(KorProjectImportTest, ProjectThatFailsTheEnginesChecksIsNotOfferedForOpening) {
+	// a wall facing 400 degrees: the written file is read back and checked as the engine checks it
+	convertSections({
+		{ "CONDITIONS", "[WALLS]\n[WALL_DATA]\n  NAME = w\n  ORIENTATION = 400 Deg\n  INCLINATION = 90 Deg\n"
+			"[BOUNDARY_CONDITIONS]\n[BOUND_COND]\n  NAME = b\n  TYPE = HEATCOND\n  KIND = EXCHANGE\n"
+			"  EXCOEFF = 8 W/m2K\n  WALLDATA = w\n" },
+		{ "ASSIGNMENTS", "[SELECTION]\n  NAME = b\n  RANGE = 0 0 0 0\n  TYPE = BOUNDARYCOND\n  LOCATION = LEFT\n" } });
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:")));
+	EXPECT_TRUE(log().contains("The converted project '" + m_target + "' cannot be read back.")) << log().toStdString();
+	EXPECT_TRUE(log().contains("Error in Interface definition 'w'.")) << log().toStdString();
 }
 
 

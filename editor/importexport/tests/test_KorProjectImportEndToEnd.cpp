@@ -1,14 +1,102 @@
-// A whole version-5 project converted, read back with the engine's reader and initialised by
-// the solver.
+// Whole projects imported (version 5, TREVO, Calidor): a conversion read back with the engine's
+// reader and initialised by the solver, and a table of import rows, good and broken.
 #include "test_KorProjectImportFixture.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QWizard>
+
+#include <PORA/Material.h>
+#include <ZEK/QuantityManager.h>
 
 #include "EditorTestPaths.h"
+#include "KorCalidorConstructionSelectionDialog.h"
+#include "KorCalidorProjectReader_v3_4_3_5.h"
+#include "KorMaterialDBEntry.h"
+#include "KorMaterialIdMapper.h"
+#include "KorNewProjectWizardDialog.h"
+#include "KorProjectHandler.h"
+#include "KorTrevoProjectImporter_v2_3_2_4.h"
+#include "KorWizardSeed.h"
+
+namespace {
+
+/*! The text of a fixture below the test data folder. */
+std::string fixtureText(const std::string & name) {
+	std::ifstream in(std::string(KORVINA_EDITOR_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+/*! KorvinaSolver --test-init on the project; empty when it exits 0, else what it printed. */
+std::string solverInitFailure(const QString & projectFile) {
+	QProcess solver;
+	solver.setWorkingDirectory(QFileInfo(projectFile).absolutePath());
+	solver.start(KORVINA_SOLVER_APP, { "--test-init", projectFile });
+	if (!solver.waitForFinished(120000))
+		return "the solver did not finish";
+	if (solver.exitStatus() == QProcess::NormalExit && solver.exitCode() == 0)
+		return std::string();
+	return "exit code " + std::to_string(solver.exitCode()) + "\n" + solver.readAllStandardOutput().toStdString()
+		+ solver.readAllStandardError().toStdString();
+}
+
+/*! The seed through the new-project wizard as the import action runs it (every page taken as
+	shown, Finish on the last one), saved by the project handler as the editor saves; empty when
+	saved, else why not. */
+std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target) {
+	Panelo::Dialogs::Hooks & hooks = Panelo::Dialogs::hooks();
+	const auto previousExec = hooks.exec;
+	std::string failure;
+	hooks.exec = [&](QDialog & dialog) {
+		QWizard * wizard = qobject_cast<QWizard *>(&dialog);
+		if (wizard == nullptr)
+			return previousExec(dialog);
+		wizard->restart();
+		while (wizard->nextId() != -1) {
+			const int id = wizard->currentId();
+			if (!wizard->currentPage()->isComplete()) {
+				failure = "the wizard's page '" + wizard->currentPage()->title().toStdString() + "' is not complete";
+				wizard->reject();
+				return wizard->result();
+			}
+			wizard->next();
+			if (wizard->currentId() == id) {
+				failure = "the wizard stays on page '" + wizard->currentPage()->title().toStdString() + "'";
+				wizard->reject();
+				return wizard->result();
+			}
+		}
+		if (!wizard->currentPage()->isComplete())
+			failure = "the last page of the wizard is not complete";
+		wizard->accept();
+		return wizard->result();
+	};
+	KorProjectHandler handler;
+	handler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed * s) {
+		KorNewProjectWizardDialog wizard(parent);
+		return wizard.createProjectFromSeed(project, *s);
+	});
+	const bool created = handler.newProjectFromImport(nullptr, seed);
+	hooks.exec = previousExec;
+	if (!failure.empty())
+		return failure;
+	if (!created)
+		return "no project was created";
+	if (handler.saveProject(nullptr, target, false) != 0)
+		return "the project was not saved";
+	return std::string();
+}
+
+} // namespace
 
 TEST_F(KorProjectImportTest, WallConvertsAndTheSolverInitialisesIt) {
 	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
@@ -32,13 +120,7 @@ TEST_F(KorProjectImportTest, WallConvertsAndTheSolverInitialisesIt) {
 	EXPECT_EQ(p.m_assignments.m_assignments.size(), 6u);
 	EXPECT_EQ(p.m_init.m_balanceEquationModule, "BEHeat");
 
-	QProcess solver;
-	solver.setWorkingDirectory(path("converted"));
-	solver.start(KORVINA_SOLVER_APP, { "--test-init", m_target });
-	ASSERT_TRUE(solver.waitForFinished(120000));
-	EXPECT_EQ(solver.exitStatus(), QProcess::NormalExit);
-	EXPECT_EQ(solver.exitCode(), 0) << solver.readAllStandardOutput().toStdString()
-		<< solver.readAllStandardError().toStdString();
+	EXPECT_EQ(solverInitFailure(m_target), "");
 
 	// for a person to look at
 	const std::filesystem::path exports = std::filesystem::path(KORVINA_EXPORT_DIR) / "k5";
@@ -47,4 +129,184 @@ TEST_F(KorProjectImportTest, WallConvertsAndTheSolverInitialisesIt) {
 	std::filesystem::copy_file(m_dir.path("converted/Wall1D.k6p"), exports / "Wall1D.k6p");
 	std::filesystem::copy_file(m_dir.path("converted/materials/Mineral_wool_100000.m6"),
 		exports / "materials" / "Mineral_wool_100000.m6");
+}
+
+
+/*! Every import row ends in one of two ways: a project the editor opens and the solver initialises
+	(for the version-5 conversion: a log without red line), or a refusal that names the fault. A
+	row is a fixture with some texts replaced, each once, to show one fault. */
+TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
+	enum Format { K5, Trevo, Calidor };
+	typedef std::vector<std::pair<std::string, std::string> > Edits;
+	struct Row {
+		const char *	name;
+		Format			format;
+		Edits			edits;
+		/*! Nothing: the import gives a project that runs; else the message that refuses (part of it). */
+		const char *	refusal;
+		/*! An orange line the version-5 log shows, or nothing. */
+		const char *	notice;
+	};
+	const std::string X_STEPS = "X_STEPS           = 5 10 20 30 40 40 30 20 10 5 5 10 20 20 10 5 mm";
+	const Row rows[] = {
+		{ "v5 wall", K5, {}, nullptr, nullptr },
+		// names that become file names: renamed, references kept
+		{ "v5 climate name with a slash", K5,
+			{ { "NAME          = Outside temperature", "NAME          = Ou/re" },
+			  { "TEMPER        = Outside temperature", "TEMPER        = Ou/re" } }, nullptr,
+			"Climate condition name 'Ou/re' cannot be used as file name (the name contains a path separator), "
+			"renamed to 'Ou_re'." },
+		{ "v5 climate name with a control character", K5,
+			{ { "NAME          = Outside temperature", "NAME          = Out\x01side" },
+			  { "TEMPER        = Outside temperature", "TEMPER        = Out\x01side" } }, nullptr,
+			"Climate condition name 'Out?side' cannot be used as file name (the name contains a control character), "
+			"renamed to 'Out_side'." },
+		{ "v5 output name with a slash", K5,
+			{ { "NAME          = TemperatureProfile.out", "NAME          = T/profile.out" },
+			  { "NAME            = TemperatureProfile.out", "NAME            = T/profile.out" } }, nullptr,
+			"Output name 'T/profile' cannot be used as file name (the name contains a path separator), renamed to "
+			"'T_profile'." },
+		// Latin-9 text in a file without version line
+		{ "v5 Latin-9 without version line", K5,
+			{ { "  FILE_VERSION      = 5.9.3\n", "" },
+			  { "NAME          = Outside temperature", "NAME          = Au\xdf" "enluft" },
+			  { "TEMPER        = Outside temperature", "TEMPER        = Au\xdf" "enluft" } }, nullptr,
+			"Line 46 is not UTF-8 text, the file was read as ISO 8859-15 (Latin-9) text." },
+		{ "v5 Latin-9 in a UTF-8 file", K5,
+			{ { "NAME          = Outside temperature", "NAME          = Au\xdf" "enluft" } },
+			"Line 47 is not UTF-8 text, as a project file of version 5.9.3 must be.", nullptr },
+		// ranges outside the grid of 16 x 1 x 1 elements
+		{ "v5 range beyond the last column", K5, { { "RANGE           = 10 0 15 0", "RANGE           = 10 0 40 0" } },
+			"Range '10 0 40 0' of the assignment of 'Example masonry' lies outside the grid of 16 x 1 x 1 elements, "
+			"removing the assignment.", nullptr },
+		{ "v5 negative range index", K5, { { "RANGE           = 0 0 9 0", "RANGE           = -1 0 9 0" } },
+			"Range '-1 0 9 0' of the assignment of 'Mineral wool' lies outside the grid", nullptr },
+		{ "v5 row that wraps when mirrored", K5, { { "RANGE           = 0 0 0 0", "RANGE           = 0 0 0 1" } },
+			"Range '0 0 0 1' of the assignment of 'Outside heat' lies outside the grid", nullptr },
+		// widths, steps and parameters
+		{ "v5 width out of range", K5, { { X_STEPS, "X_STEPS           = 5 10 1e400 30 40 40 30 20 10 5 5 10 20 20 10 5 mm" } },
+			"Invalid width '1e400' in X_STEPS: grid widths must be finite numbers greater than zero.", nullptr },
+		{ "v5 negative width", K5, { { X_STEPS, "X_STEPS           = -5 10 20 30 40 40 30 20 10 5 5 10 20 20 10 5 mm" } },
+			"Invalid width '-5' in X_STEPS: grid widths must be finite numbers greater than zero.", nullptr },
+		{ "v5 output step 0", K5, { { "INTERVAL      = 10 d 1 h", "INTERVAL      = 10 d 0 h" } },
+			"Invalid grid reference 'hourly' from output file definition 'TemperatureProfile', skipped", nullptr },
+		{ "v5 output without grid", K5, { { "OUTPUT_GRID   = hourly\n", "" } },
+			"Invalid grid reference '' from output file definition 'TemperatureProfile', skipped", nullptr },
+		{ "v5 exchange coefficient out of range", K5, { { "EXCOEFF       = 25 W/m2K", "EXCOEFF       = 1e999 W/m2K" } },
+			"Invalid value '1e999 W/m2K' of parameter 'EXCOEFF' in boundary condition definition 'Outside heat', "
+			"parameter skipped", nullptr },
+		// TREVO and Calidor layers of the example materials
+		{ "TREVO wall", Trevo, {}, nullptr, nullptr },
+		{ "TREVO layer of 1e6 m", Trevo, { { "d=\"0.24\"", "d=\"1e6\"" } },
+			"Invalid or missing layer thickness in TREVO project. Layer 1 of construction 'Example wall' has the "
+			"thickness '1e6' m; a layer must be thicker than 0 m and not thicker than 10 m.", nullptr },
+		{ "TREVO layer of 1e300 m", Trevo, { { "d=\"0.1\"", "d=\"1e300\"" } },
+			"Layer 2 of construction 'Example wall' has the thickness '1e300' m", nullptr },
+		{ "Calidor wall", Calidor, {}, nullptr, nullptr },
+		{ "Calidor layer nan", Calidor, { { "d=\"0.1\"", "d=\"nan\"" } },
+			"Layer 2 of construction 'Outer wall [1]' has the thickness 'nan' m; a layer must be thicker than 0 m "
+			"and not thicker than 10 m.", nullptr },
+		{ "Calidor layer inf", Calidor, { { "d=\"0.1\"", "d=\"inf\"" } },
+			"Layer 2 of construction 'Outer wall [1]' has the thickness 'inf' m", nullptr },
+		{ "Calidor layer -0.1", Calidor, { { "d=\"0.24\"", "d=\"-0.1\"" } },
+			"Layer 1 of construction 'Outer wall [1]' has the thickness '-0.1' m", nullptr },
+		{ "Calidor layer 1e300", Calidor, { { "d=\"0.24\"", "d=\"1e300\"" } },
+			"Layer 1 of construction 'Outer wall [1]' has the thickness '1e+300' m", nullptr },
+		{ "Calidor layer without thickness", Calidor, { { " d=\"0.1\"", "" } },
+			"Layer 2 of construction 'Outer wall [1]' has the thickness '0' m", nullptr },
+	};
+
+	// the quantities of the wizard's outputs
+	// (with the two summation fluxes the main window adds)
+	ZEK::QuantityManager & quantities = m_settings->m_quantityManager;
+	quantities.read(ZEK::QuantityManager::builtInQuantityList());
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxHeat", "heat", ZEK::Unit("W/m2"), ZEK::Color()));
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxMoisture", "moisture", ZEK::Unit("kg/m2s"),
+		ZEK::Color()));
+	// the materials of an example as the material database (the version-5 fixture refers to Wall1D's, the
+	// layers of the other fixtures to WallHM's)
+	m_settings->m_directories[KorSettings::UserMaterialDatabase] = path("userdb");
+	QDir().mkpath(path("userdb"));
+	auto useDatabase = [this](const QString & database) {
+		m_settings->m_directories[KorSettings::MaterialDatabase] = database;
+		m_settings->m_dbMaterials.clear();
+		for (const QString & file : QDir(database).entryList({ "*.m6" }, QDir::Files, QDir::Name)) {
+			PORA::Material material;
+			material.read(ZEK::Path((database + "/" + file).toStdString()));
+			m_settings->m_dbMaterials.push_back(KorMaterialDBEntry(material));
+		}
+	};
+	m_execResult = 1;
+	int rowNumber = 0;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name);
+		const char * fixture = row.format == K5 ? "k5/Wall1D.kpj" : row.format == Trevo ? "imp/layers.tvp"
+			: "imp/layers.rmxml";
+		std::string text = fixtureText(fixture);
+		for (const auto & edit : row.edits) {
+			const std::size_t pos = text.find(edit.first);
+			ASSERT_NE(pos, std::string::npos) << edit.first;
+			text.replace(pos, edit.first.size(), edit.second);
+		}
+		const std::string dir = "row" + std::to_string(++rowNumber) + "/";
+		useDatabase(KORVINA_SOURCE_DIR + QString(row.format == K5 ? "/examples/Wall1D/materials"
+			: "/examples/WallHM/materials"));
+
+		if (row.format == K5) {
+			m_target = path(dir + "converted/p.k6p");
+			QDir().mkpath(path(dir + "converted"));
+			m_execCount = 0;
+			convertBytes(text, dir + "p.kpj");
+			ASSERT_EQ(m_execCount, 1);
+			if (row.notice != nullptr) {
+				EXPECT_EQ(logCount(warning(row.notice)), 1) << log().toStdString();
+			}
+			if (row.refusal != nullptr) {
+				EXPECT_NE(log().indexOf(QString("<span style=\"color:#D00000\">") + row.refusal), -1)
+					<< log().toStdString();
+				continue;
+			}
+			EXPECT_EQ(errorCount(), 0) << log().toStdString();
+			EXPECT_TRUE(m_openEnabled);
+			EXPECT_EQ(solverInitFailure(m_target), "") << log().toStdString();
+			continue;
+		}
+
+		// TREVO and Calidor: to the seed of the new-project wizard, or refused with the message box text
+		const QString file = QString::fromStdString(m_dir.write(dir + (row.format == Trevo ? "p.tvp" : "p.rmxml"),
+			text));
+		QVector<KorImportMessage> messages;
+		QString error;
+		KorWizardSeed seed;
+		bool imported = false;
+		if (row.format == Trevo) {
+			KorTrevoProjectImporter_v2_3_2_4 importer;
+			imported = importer.importProject(file, seed, messages, error);
+		}
+		else {
+			KorCalidorProject project;
+			KorMaterialIdMapper mapper;
+			imported = KorCalidorProjectReader_v3_4_3_5().readProject(file, project, messages, error)
+				&& KorCalidorConstructionSelectionDialog::createWizardSeed(mapper, project, 0, seed, messages, error);
+		}
+		if (row.refusal != nullptr) {
+			EXPECT_FALSE(imported);
+			EXPECT_NE(error.indexOf(row.refusal), -1) << error.toStdString();
+			continue;
+		}
+		ASSERT_TRUE(imported) << error.toStdString();
+		ASSERT_EQ(seed.m_layers.size(), 2u);
+		EXPECT_EQ(seed.m_layers[0].m_thickness, 0.24);
+		EXPECT_EQ(seed.m_layers[0].m_materialName, "Sample capillary brick");
+		EXPECT_EQ(seed.m_layers[1].m_thickness, 0.1);
+		// the wizard's project, saved, opens in the editor (the solver's run on it belongs to the wizard's roads)
+		const QString target = path(dir + "wall.k6p");
+		ASSERT_EQ(saveThroughWizard(seed, target), "");
+		KORVINA::Project saved;
+		EXPECT_NO_THROW({
+			saved.readXML(ZEK::Path(target.toStdString()));
+			saved.GUISanityChecks();
+		});
+		EXPECT_GT(saved.m_disc.XSteps.m_data.size(), 2u);
+	}
 }

@@ -186,6 +186,56 @@ TEST_F(KorProjectImportTest, GridRowsAreCountedFromTheBottom) {
 }
 
 
+TEST_F(KorProjectImportTest, WidthsAndRangesTheGridCannotHoldAreRefused) {
+	const std::string grid = "  X_STEPS = 10 20 mm\n  Y_STEPS = 1 2 m\n  Z_STEPS = 1 m\n";
+	auto selection = [](const char * type, const char * range, const char * location) {
+		return std::string("[SELECTION]\n  NAME = VOID\n  RANGE = ") + range + "\n  TYPE = " + type
+			+ "\n  LOCATION = " + location + "\n";
+	};
+	struct Case { std::string disc; std::string assignments; const char * error; bool stops; };
+	const Case cases[] = {
+		// widths: the conversion stops, a grid without them has no meaning
+		{ "  X_STEPS = 10 nan mm\n  Y_STEPS = 1 m\n  Z_STEPS = 1 m\n", "",
+			"Invalid width 'nan' in X_STEPS: grid widths must be finite numbers greater than zero.", true },
+		{ "  X_STEPS = 10 mm\n  Y_STEPS = 1 0 m\n  Z_STEPS = 1 m\n", "",
+			"Invalid width '0' in Y_STEPS: grid widths must be finite numbers greater than zero.", true },
+		{ "  X_STEPS = 10 mm\n  Y_STEPS = 1 m\n  Z_STEPS = 1 -1 m\n", "",
+			"Invalid width '-1' in Z_STEPS: grid widths must be finite numbers greater than zero.", true },
+		{ "  X_STEPS = 5 mm\n  Y_STEPS = 1 1e-400 m\n  Z_STEPS = 1 m\n", "",
+			"Invalid width '1e-400' in Y_STEPS: grid widths must be finite numbers greater than zero.", true },
+		{ grid + "  THETA_Z = inf\n", "", "Invalid value 'inf' of THETA_Z.", true },
+		// ranges: the assignment goes
+		{ grid, selection("MATERIAL", "0 0 2 0", "ELEMENT"),
+			"Range '0 0 2 0' of the assignment of 'VOID' lies outside the grid of 2 x 2 x 1 elements, removing the "
+			"assignment.", false },
+		{ grid, selection("MATERIAL", "0 0 1 4294967295", "ELEMENT"), "Range '0 0 1 4294967295' of the", false },
+		{ grid, selection("MATERIAL", "0 0 0 1 1 1", "ELEMENT"), "Range '0 0 0 1 1 1' of the", false },
+		{ grid, selection("BOUNDARYCOND", "0 -2 0 0", "LEFT"), "Range '0 -2 0 0' of the", false },
+		{ grid, selection("MATERIAL", "0 0 99999999999999999999 0", "ELEMENT"),
+			"Range '0 0 99999999999999999999 0' of the", false },
+	};
+	for (const Case & c : cases) {
+		convertSections({ { "DISCRETISATION", c.disc }, { "ASSIGNMENTS", c.assignments } });
+		EXPECT_NE(log().indexOf(QString("<span style=\"color:#D00000\">") + c.error), -1) << c.error << "\n"
+			<< log().toStdString();
+		EXPECT_EQ(log().contains("Error during project conversion"), c.stops) << c.error;
+		EXPECT_EQ(m_openEnabled, !c.stops) << c.error;
+		if (!c.stops) {
+			EXPECT_TRUE(project().m_assignments.m_assignments.empty()) << c.error;
+			EXPECT_TRUE(project().m_conditions.m_interfaces.empty()) << c.error;
+		}
+	}
+
+	// a single z width of 0 marks rotation symmetry and stays; ranges at the grid's last element are inside
+	convertSections({ { "DISCRETISATION", "  X_STEPS = 10 20 mm\n  Y_STEPS = 1 2 m\n  Z_STEPS = 0 m\n" },
+		{ "ASSIGNMENTS", selection("MATERIAL", "1 1 0 0", "ELEMENT") } });
+	EXPECT_EQ(project().m_disc.ZSteps.m_data, std::vector<double>({ 0 }));
+	ASSERT_EQ(project().m_assignments.m_assignments.size(), 1u);
+	EXPECT_EQ(project().m_assignments.m_assignments[0].m_range.formattedString(), "[0, 0, 0] - [1, 1, 0]");
+	EXPECT_EQ(errorCount(), 0) << log().toStdString();
+}
+
+
 TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 	const std::string outputs =
 		"[GENERAL]\n  SOMETHING = 1\n"
@@ -202,12 +252,14 @@ TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 		"[OUTPUT_FORMAT]\n  NAME = wrong\n  TYPE = FLUX\n  FLUX_TYPE = TEMPER\n  TIME_UNIT = min\n"
 		"[FILES]\n"
 		"[OUTPUT_FILE]\n  NAME = T_left.out\n  OUTPUT_GRID = hourly\n  OUTPUT_FORMAT = F_T\n"
-		"[OUTPUT_FILE]\n  NAME = q\n  OUTPUT_GRID = broken\n  OUTPUT_FORMAT = Q\n"
+		"[OUTPUT_FILE]\n  NAME = q\n  OUTPUT_GRID = two\n  OUTPUT_FORMAT = Q\n"
+		"[OUTPUT_FILE]\n  NAME = gone.out\n  OUTPUT_GRID = broken\n  OUTPUT_FORMAT = Q\n"
+		"[OUTPUT_FILE]\n  NAME = nogrid.out\n  OUTPUT_FORMAT = Q\n"
 		"[OUTPUT_FILE]\n  NAME = bad.out\n  OUTPUT_GRID = hourly\n  OUTPUT_FORMAT = wrong\n"
 		"[OUTPUT_FILE]\n  NAME = lost.out\n  OUTPUT_GRID = hourly\n  OUTPUT_FORMAT = nowhere\n";
 	convertSections({ { "OUTPUTS", outputs } });
 	const KORVINA::Outputs & o = project().m_outputs;
-	ASSERT_EQ(o.m_grids.size(), 3u);
+	ASSERT_EQ(o.m_grids.size(), 2u);
 	EXPECT_EQ(o.m_grids[0].m_name, "hourly");
 	ASSERT_EQ(o.m_grids[0].m_intervals.size(), 1u);
 	const KORVINA::Interval & iv = o.m_grids[0].m_intervals[0];
@@ -215,8 +267,8 @@ TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 	EXPECT_EQ(iv.m_para[KORVINA::Interval::IP_STEPSIZE].toString(true), "1 h");
 	EXPECT_EQ(iv.m_para[KORVINA::Interval::IP_START].value, 0);
 	EXPECT_EQ(o.m_grids[1].m_intervals.size(), 2u);
-	EXPECT_EQ(o.m_grids[2].m_name, "first");
-	EXPECT_TRUE(o.m_grids[2].m_intervals.empty());
+	// a grid without interval cannot be used by the engine
+	EXPECT_EQ(logCount(error("Invalid grid definition 'first', skipped")), 1);
 	EXPECT_EQ(logCount(error("Invalid grid definition 'broken', skipped")), 1);
 
 	ASSERT_EQ(o.m_outputFiles.size(), 2u);
@@ -225,7 +277,10 @@ TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 	EXPECT_EQ(o.m_outputFiles[0].m_spaceType, KORVINA::OutputFile::OST_MEAN);
 	EXPECT_EQ(o.m_outputFiles[0].m_timeType, KORVINA::OutputFile::OTT_NONE);
 	EXPECT_EQ(o.m_outputFiles[1].m_name, "q");
-	EXPECT_EQ(o.m_outputFiles[1].m_gridName, "broken");
+	EXPECT_EQ(o.m_outputFiles[1].m_gridName, "two");
+	// an output needs a grid of the converted project
+	EXPECT_EQ(logCount(error("Invalid grid reference 'broken' from output file definition 'gone', skipped")), 1);
+	EXPECT_EQ(logCount(error("Invalid grid reference '' from output file definition 'nogrid', skipped")), 1);
 	EXPECT_EQ(o.m_outputFiles[1].m_quantity, "FluxHeatConduction");
 	EXPECT_EQ(o.m_outputFiles[1].m_spaceType, KORVINA::OutputFile::OST_SINGLE);
 	EXPECT_EQ(o.m_outputFiles[1].m_timeType, KORVINA::OutputFile::OTT_INTEGRAL);
@@ -237,6 +292,38 @@ TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 	EXPECT_EQ(o.m_timeUnit.name(), "d");
 	EXPECT_EQ(o.m_binaryFormat.name, "BinaryFormat");
 	EXPECT_FALSE(o.m_binaryFormat.state);
+}
+
+
+TEST_F(KorProjectImportTest, OutputNamesThatCannotBeFileNamesAreRenamedWithTheirAssignments) {
+	auto file = [](const char * name) {
+		return std::string("[OUTPUT_FILE]\n  NAME = ") + name + "\n  OUTPUT_GRID = g\n  OUTPUT_FORMAT = T\n";
+	};
+	convertSections({
+		{ "OUTPUTS", "[GRIDS]\n[OUTPUT_GRID]\n  NAME = g\n  INTERVAL = 1 a 1 h\n"
+			"[FORMATS]\n[OUTPUT_FORMAT]\n  NAME = T\n  TYPE = FIELD\n  FIELD_TYPE = TEMPER\n"
+			"[FILES]\n" + file("a\\b.out") + file("a_b.out") + file(".out") + file("up..out.out") },
+		{ "ASSIGNMENTS", "[SELECTION]\n  NAME = a\\b.out\n  RANGE = 0 0 2 0\n  TYPE = OUTPUT\n  LOCATION = ELEMENT\n"
+			"[SELECTION]\n  NAME = .out\n  RANGE = 1 0 1 0\n  TYPE = OUTPUT\n  LOCATION = ELEMENT\n" } });
+	const std::vector<KORVINA::OutputFile> & o = project().m_outputs.m_outputFiles;
+	ASSERT_EQ(o.size(), 4u);
+	// a name already taken gets a number
+	EXPECT_EQ(o[0].m_name, "a_b_1");
+	EXPECT_EQ(o[1].m_name, "a_b");
+	EXPECT_EQ(o[2].m_name, "Output");
+	EXPECT_EQ(o[3].m_name, "up._out");
+	EXPECT_EQ(logCount(warning("Output name 'a\\b' cannot be used as file name (the name contains a path separator), "
+		"renamed to 'a_b_1'.")), 1) << log().toStdString();
+	EXPECT_EQ(logCount(warning("Output name '' cannot be used as file name (the name is empty), renamed to "
+		"'Output'.")), 1);
+	EXPECT_EQ(logCount(warning("Output name 'up..out' cannot be used as file name (the name contains '..'), "
+		"renamed to 'up._out'.")), 1);
+	const std::vector<KORVINA::Assignment> & a = project().m_assignments.m_assignments;
+	ASSERT_EQ(a.size(), 2u);
+	EXPECT_EQ(a[0].m_reference, "a_b_1");
+	EXPECT_EQ(a[1].m_reference, "Output");
+	EXPECT_EQ(errorCount(), 0) << log().toStdString();
+	EXPECT_TRUE(m_openEnabled);
 }
 
 
@@ -265,7 +352,8 @@ TEST_F(KorProjectImportTest, OutputTimeUnitOfTheFirstFormatThatHasOne) {
 
 	// a time unit that is no unit stops the conversion
 	convertBytes(kpj({ { "OUTPUTS", "[FORMATS]\n[OUTPUT_FORMAT]\n  NAME = A\n  TYPE = FIELD\n  FIELD_TYPE = TEMPER\n"
-		"  TIME_UNIT = fortnights\n[FILES]\n[OUTPUT_FILE]\n  NAME = a\n  OUTPUT_FORMAT = A\n" } }));
+		"  TIME_UNIT = fortnights\n[FILES]\n[OUTPUT_FILE]\n  NAME = a\n  OUTPUT_FORMAT = A\n  OUTPUT_GRID = g\n"
+		"[GRIDS]\n[OUTPUT_GRID]\n  NAME = g\n  INTERVAL = 1 a 1 h\n" } }));
 	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:")));
 	EXPECT_TRUE(log().contains("fortnights"));
 }

@@ -149,16 +149,32 @@ TEST_F(KorTrevoImportTest, LayersAndMaterialsFillTheSeed) {
 
 TEST_F(KorTrevoImportTest, BrokenContentIsRefusedWithItsReason) {
 	const std::string brick = "<Material materialId='20' name='Brick'/>";
-	struct Case { std::string content; const char * error; };
+	// the refusal of a layer's thickness names the construction (by name, else number) and the layer
+	auto thickness = [](const char * construction, int layer, const char * d) {
+		const QString text = QString("Invalid or missing layer thickness in TREVO project. Layer %1 of construction "
+			"'%2' ").arg(layer).arg(construction);
+		if (d == nullptr)
+			return text + "has no thickness.";
+		return text + QString("has the thickness '%1' m; a layer must be thicker than 0 m and not thicker than 10 m.")
+			.arg(d);
+	};
+	struct Case { std::string content; QString error; };
 	const Case cases[] = {
-		{ trevo("<Construction><Layer d='0'>" + brick + "</Layer></Construction>"),
-			"Invalid or missing layer thickness in TREVO project." },
-		{ trevo("<Construction><Layer d='-0.1'>" + brick + "</Layer></Construction>"),
-			"Invalid or missing layer thickness in TREVO project." },
-		{ trevo("<Construction><Layer>" + brick + "</Layer></Construction>"),
-			"Invalid or missing layer thickness in TREVO project." },
-		{ trevo("<Construction><Layer d='thick'>" + brick + "</Layer></Construction>"),
-			"Invalid or missing layer thickness in TREVO project." },
+		{ trevo("<Construction><Layer d='0'>" + brick + "</Layer></Construction>"), thickness("1", 1, "0") },
+		{ trevo("<Construction><Layer d='-0.1'>" + brick + "</Layer></Construction>"), thickness("1", 1, "-0.1") },
+		{ trevo("<Construction><Layer>" + brick + "</Layer></Construction>"), thickness("1", 1, nullptr) },
+		{ trevo("<Construction><Layer d='thick'>" + brick + "</Layer></Construction>"), thickness("1", 1, "thick") },
+		// not finite, or far too thick for a construction layer
+		{ trevo("<Construction><Layer d='1e6'>" + brick + "</Layer></Construction>"), thickness("1", 1, "1e6") },
+		{ trevo("<Construction><Layer d='1e300'>" + brick + "</Layer></Construction>"), thickness("1", 1, "1e300") },
+		{ trevo("<Construction><Layer d='10.001'>" + brick + "</Layer></Construction>"), thickness("1", 1, "10.001") },
+		{ trevo("<Construction><Layer d='inf'>" + brick + "</Layer></Construction>"), thickness("1", 1, "inf") },
+		{ trevo("<Construction><Layer d='nan'>" + brick + "</Layer></Construction>"), thickness("1", 1, "nan") },
+		{ trevo("<Construction name='outer'><Layer d='0.1'>" + brick + "</Layer></Construction>"
+			"<Construction name='inner'><Layer d='0.1'>" + brick + "</Layer><Layer d='1e300'/></Construction>"),
+			thickness("inner", 2, "1e300") },
+		{ trevo("<Construction><Layer d='0.1'>" + brick + "</Layer></Construction><Construction><Layer d='20'/>"
+			"</Construction>"), thickness("2", 1, "20") },
 		{ trevo("<Construction><Layer d='0.1'><Material name='Brick'/></Layer></Construction>"),
 			"Invalid or missing material id in TREVO project." },
 		{ trevo("<Construction><Layer d='0.1'><Material materialId='-20'/></Layer></Construction>"),
@@ -169,7 +185,7 @@ TEST_F(KorTrevoImportTest, BrokenContentIsRefusedWithItsReason) {
 			"Invalid or missing material id in TREVO project." },
 		// a good layer before a broken one does not help
 		{ trevo("<Construction><Layer d='0.1'>" + brick + "</Layer><Layer d='0'/></Construction>"),
-			"Invalid or missing layer thickness in TREVO project." },
+			thickness("1", 2, "0") },
 		{ trevo("<Construction/><Other><Layer d='0.1'>" + brick + "</Layer></Other>"),
 			"TREVO project does not contain any construction layers." },
 		{ "<TrevoProject version='2.0'><ProjectInformation/></TrevoProject>",
@@ -183,10 +199,13 @@ TEST_F(KorTrevoImportTest, BrokenContentIsRefusedWithItsReason) {
 		m_messages.clear();
 		m_error.clear();
 		EXPECT_FALSE(m_importer.importProject(write("bad.tvp", c.content), m_seed, m_messages, m_error)) << c.content;
-		EXPECT_EQ(m_error, QString(c.error)) << c.content;
+		EXPECT_EQ(m_error, c.error) << c.content;
 		EXPECT_EQ(texts(m_messages), QStringList({ "I Using TREVO importer (program range 2.3-2.4, schema 2.0)." }))
 			<< c.content;
 	}
+	// 10 m is still a layer
+	EXPECT_TRUE(m_importer.importProject(write("ten.tvp", trevo("<Construction><Layer d='10'>" + brick
+		+ "</Layer></Construction>")), m_seed, m_messages, m_error)) << m_error.toStdString();
 	const QString missing = path("missing.tvp");
 	EXPECT_FALSE(m_importer.importProject(missing, m_seed, m_messages, m_error));
 	EXPECT_EQ(m_error, QString("Cannot open source file '%1' for reading.").arg(missing));
