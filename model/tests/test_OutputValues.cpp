@@ -202,9 +202,12 @@ TEST(OutputValues, MeanAndIntegralOverTime) {
 	v.step(50, { 1 });
 	EXPECT_EQ(v.row(integral, 50), std::vector<double>{ I40 + 10 });
 
-	// at the time of the last row (or the time a run continues from) the mean is the current value
-	v.setStates({ 3 });
-	EXPECT_EQ(v.row(mean, 40, false), std::vector<double>{ 3 });
+	// a peek at the time of the last row gives that row, not the current value
+	v.setStates({ 7 });
+	EXPECT_DOUBLE_EQ(v.row(mean, 40, false)[0], (I40 - I20) / 20);
+	// a run continued from a restart file knows no row yet: the current value
+	v.model.m_outputFiles[mean].m_lastRow.clear();
+	EXPECT_EQ(v.row(mean, 40, false), std::vector<double>{ 7 });
 }
 
 
@@ -222,9 +225,21 @@ TEST(OutputValues, MinAndMaxRestartAtEveryRow) {
 	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, -1 }));
 	EXPECT_EQ(v.row(mins, 15), (std::vector<double>{ 1, -1 }));
 	EXPECT_EQ(v.row(maxs, 15), std::vector<double>{ 6 });
+	// read at the time of the row: the row just written, never the restarted extreme
+	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, -1 }));
+	EXPECT_EQ(v.row(maxs, 15, false), std::vector<double>{ 6 });
+	// later, before a step of the new interval has ended: the current values
+	EXPECT_EQ(v.row(mins, 20, false), (std::vector<double>{ 2, -1 }));
+	EXPECT_EQ(v.row(maxs, 20, false), std::vector<double>{ 2 });
+
+	// a second row before a step of its interval has ended (output times closer than the
+	// steps): the values at its time, not the restarted extreme
+	EXPECT_EQ(v.row(mins, 20), (std::vector<double>{ 2, -1 }));
+	EXPECT_EQ(v.row(maxs, 20), std::vector<double>{ 2 });
 
 	// the next interval starts anew
 	v.step(30, { 4, 0 });
+	EXPECT_EQ(v.row(mins, 25, false), (std::vector<double>{ 4, 0 })) << "the running extreme";
 	EXPECT_EQ(v.row(mins, 30), (std::vector<double>{ 4, 0 }));
 	EXPECT_EQ(v.row(maxs, 30), std::vector<double>{ 4 });
 }
