@@ -210,7 +210,11 @@ void ModelImpl::serializeLastRows(void *& dataPtr) const {
 		const std::size_t n = record.m_integrals.size();
 		const bool known = record.m_lastRow.size() == n;
 		*data++ = known ? static_cast<double>(n) : 0.0;
-		writeValues(data, known ? record.m_lastRow : std::vector<double>(), n);
+		if (known)
+			writeValues(data, record.m_lastRow, n);
+		else
+			for (std::size_t k = 0; k < n; ++k)
+				*data++ = 0.0;
 	}
 	dataPtr = data;
 }

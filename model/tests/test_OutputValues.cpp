@@ -271,3 +271,50 @@ TEST(OutputValues, NoAccumulationWithoutTimeTypesOrBeforeTheStart) {
 		EXPECT_STREQ(ex.what(), "Unknown or unsupported quantity type.");
 	}
 }
+
+
+TEST(OutputValues, LastRowsAreStoredApartFromTheRestartData) {
+	ValueModel v({ 1, 1 });
+	const unsigned int mean = v.addOutput(OF::OST_SINGLE, OF::OTT_MEAN, { 0, 1 });
+	const unsigned int none = v.addOutput(OF::OST_SINGLE, OF::OTT_NONE, { 0 });
+	const unsigned int max = v.addOutput(OF::OST_MAX, OF::OTT_MAX, { 0, 1 });
+	v.start({ 1, 2 });
+	v.step(10, { 3, 5 });
+	const std::vector<double> meanRow = v.row(mean, 10);
+	const std::vector<double> maxRow = v.row(max, 10);
+	// outputs without accumulators store nothing; each other one its count and its columns
+	v.model.m_outputFiles[none].m_integrals.clear();
+	ASSERT_EQ(v.model.lastRowsSerializationSize(), 8u*(1 + 2 + 1 + 1));
+	std::vector<double> stored(5, -1);
+	void * p = stored.data();
+	v.model.serializeLastRows(p);
+	EXPECT_EQ(p, static_cast<void *>(stored.data() + 5));
+	EXPECT_EQ(stored, (std::vector<double>{ 2, meanRow[0], meanRow[1], 1, maxRow[0] }));
+
+	// the restart data carry no rows; restored from the stored rows, a read at 10 s gives them again
+	for (OutputFileState & s : v.model.m_outputFiles)
+		s.m_lastRow.clear();
+	p = stored.data();
+	v.model.deserializeLastRows(p);
+	EXPECT_EQ(p, static_cast<void *>(stored.data() + 5));
+	EXPECT_EQ(v.row(mean, 10, false), meanRow);
+	EXPECT_EQ(v.row(max, 10, false), maxRow);
+
+	// a damaged count or value is refused before any row is taken
+	for (std::size_t at : { 0u, 3u, 4u }) {
+		SCOPED_TRACE(at);
+		std::vector<double> damaged = stored;
+		damaged[at] = at == 4 ? std::numeric_limits<double>::quiet_NaN() : 7;
+		v.model.m_outputFiles[mean].m_lastRow.clear();
+		p = damaged.data();
+		try {
+			v.model.deserializeLastRows(p);
+			ADD_FAILURE() << "no exception";
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_STREQ(ex.what(), "Stored rows of the outputs are damaged.");
+		}
+		EXPECT_TRUE(v.model.m_outputFiles[mean].m_lastRow.empty());
+		EXPECT_EQ(p, static_cast<void *>(damaged.data()));
+	}
+}
