@@ -350,6 +350,8 @@ void Disc::autoDisc(const Discretization::AssignmentGrid & grid,
 			modes.push_back(sliceDiscMode(grid, boundaryIDs, d, i));
 		ZEK::postMessage(SLICE_HEADINGS[d], ZEK::MessageType::Progress, FUNC_ID, 3);
 		const std::vector<double> widths(dirs[d].steps->begin() + *dirs[d].low, dirs[d].steps->begin() + *dirs[d].high + 1);
+		// the steps of the direction outside the range stay as they are
+		double count = static_cast<double>(dirs[d].steps->size() - widths.size());
 		for (std::size_t k = 0; k < widths.size(); ++k) {
 			ZEK::postFormattedMessage(ZEK::MessageFormatter(SLICE_LEADINS[d]).arg(static_cast<unsigned int>(k))
 				.arg(widths[k]).arg(modes[k]), ZEK::MessageType::Progress, FUNC_ID, 3);
@@ -364,6 +366,11 @@ void Disc::autoDisc(const Discretization::AssignmentGrid & grid,
 			}
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 elements\n").arg(static_cast<unsigned int>(steps.size())),
 				ZEK::MessageType::Raw, FUNC_ID, 3);
+			// many wide slices together may exceed what each one keeps to
+			count += static_cast<double>(steps.size());
+			if (count > MAX_ELEMENTS)
+				throw ZEK::Exception(ZEK::MessageFormatter("The discretization would give more than %1 elements in one "
+					"direction.").arg(static_cast<unsigned int>(MAX_ELEMENTS)), FUNC_ID);
 			newSteps[d].push_back(steps);
 		}
 	}

@@ -161,6 +161,16 @@ TEST(AutoDisc, LayerTooWideForItsMaximumStepIsRefusedWithTheProgressLineEnded) {
 	ASSERT_GE(rec.m_entries.size(), 2u);
 	EXPECT_EQ(rec.m_entries[rec.m_entries.size() - 2].msg, "  Discretizing column 1 (dx=1e+06) with discMode 1 into ");
 
+	// layers that each stay below the cap, but not together
+	std::vector<double> layers = { 0.1, 8000, 8000, 8000 };
+	std::vector<Assignment> b = { material("A", 0, 0, 0, 0), material("B", 1, 0, 1, 0), material("A", 2, 0, 2, 0),
+		material("B", 3, 0, 3, 0) };
+	f.update(layers, y, z, b);
+	r = range(0, 0, 0, 3, 0, 0);
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::autoDisc(f.grid, layers, y, z, b, 1, r, 0.001, 0.02, 1.3, true); }),
+		"The discretization would give more than 1000000 elements in one direction.|[Disc::autoDisc]");
+	EXPECT_EQ(layers.size(), 4u);
+
 	// the same with a stretch factor that is no stretch
 	std::vector<double> x1 = { 0.1, 0.3 };
 	f.update(x1, y, z, a);
