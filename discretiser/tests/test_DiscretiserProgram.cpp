@@ -63,6 +63,17 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 }
 
 
+TEST(DiscretiserProgram, ErrorOfAColumnStandsOnALineOfItsOwn) {
+	KorvinaTest::ScratchDir dir;
+	copyFixture(dir, "wall.k6p");
+	const RunResult r = runDiscretiser({ "--stretchX=1.0000001", "--minimumX=1e-9", "wall.k6p" }, dir);
+	EXPECT_EQ(r.exitCode, 1) << r.output;
+	// the progress line of the column ends before the error; the factor shows why it was refused
+	EXPECT_NE(r.output.find("with discMode 1 into \nMinimum step size 1e-09 with stretch factor 1.0000001 is too "
+							"small for the element width 0.2."), std::string::npos) << r.output;
+}
+
+
 TEST(DiscretiserProgram, CriticalErrorsEndTheRun) {
 	KorvinaTest::ScratchDir dir;
 	copyFixture(dir, "wall.k6p");

@@ -768,6 +768,19 @@ std::size_t integratorTimeOffset(const std::vector<fmi2Byte> & bytes, double t) 
 	return 0;
 }
 
+/*! The byte offset of the CVODE block's own time in a serialised state at time t: the first of
+	two doubles t in a row (its time and the time it last returned), behind its stop time. */
+std::size_t cvodeTimeOffset(const std::vector<fmi2Byte> & bytes, double t) {
+	for (std::size_t pos = 8; pos + 16 <= bytes.size(); ++pos) {
+		double first = 0, second = 0;
+		std::memcpy(&first, bytes.data() + pos, 8);
+		std::memcpy(&second, bytes.data() + pos + 8, 8);
+		if (first == t && second == t)
+			return pos;
+	}
+	return 0;
+}
+
 } // namespace
 
 
@@ -929,11 +942,15 @@ TEST_F(FmuHost, StateWithAnAbsurdTimeIsRefused) {
 		EXPECT_TRUE(logged(k.text)) << logText();
 		EXPECT_EQ(state, nullptr);
 	}
-	// the project's end and times reached are fine, and the instance steps on
+	// the project's end and times reached are fine (in the integrator and in its CVODE block
+	// alike), and the instance steps on
 	{
+		const std::size_t cvodeOffset = cvodeTimeOffset(bytes, 3600);
+		ASSERT_GT(cvodeOffset, 0u);
 		std::vector<fmi2Byte> atEnd = bytes;
 		const double t = 172800;
 		std::memcpy(atEnd.data() + offset, &t, 8);
+		std::memcpy(atEnd.data() + cvodeOffset, &t, 8);
 		fmi2FMUstate state = nullptr;
 		EXPECT_EQ(m_lib.DeSerializeFMUstate(c, atEnd.data(), atEnd.size(), &state), fmi2OK) << logText();
 		EXPECT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
@@ -990,5 +1007,127 @@ TEST_F(FmuHost, OutputTimeIsWrittenOnce) {
 	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
 	EXPECT_EQ(resultTimes(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o"),
 			  std::vector<double>({ 0, 1 }));
+	m_lib.FreeInstance(c);
+}
+
+
+// ---- A host that steps on the output grid ----
+
+namespace {
+
+/*! The value of the row at the given time (hours) of a text result file; NaN without one. */
+double rowValue(const fs::path & file, double hours) {
+	const std::vector<double> times = resultTimes(file);
+	const std::vector<double> values = resultValues(file);
+	for (std::size_t i = 0; i < times.size() && i < values.size(); ++i)
+		if (times[i] == hours)
+			return values[i];
+	return std::numeric_limits<double>::quiet_NaN();
+}
+
+/*! Agreement of a value read by the host with the value written to a text result file (which
+	holds six significant digits). */
+::testing::AssertionResult sameAsRow(double read, double row) {
+	if (std::fabs(read - row) <= 6e-6*std::fabs(row) + 1e-9)
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << "read " << read << ", row " << row;
+}
+
+} // namespace
+
+
+TEST_F(FmuHost, ValuesReadAtOutputTimesAreTheRowsWritten) {
+	const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
+	std::ofstream(m_resources / "Project.k6p") << project;
+	const fs::path outA = fs::path(m_dir.str()) / "a";
+	const fs::path outB = fs::path(m_dir.str()) / "b";
+	fmi2Component a = instantiate("a");
+	fmi2Component b = instantiate("b");
+	ASSERT_EQ(initialize(a, outA), fmi2OK) << logText();
+	ASSERT_EQ(initialize(b, outB), fmi2OK) << logText();
+
+	// every value a host reads at a full hour is the one of the row written at that hour
+	auto checkHour = [&](fmi2Component c, const fs::path & out, int hour, const char * when) {
+		for (fmi2ValueReference vr = 104; vr <= 108; ++vr) {
+			const fs::path file = out / "results" / (std::string(FLUX_OUTPUTS[vr - 104]) + ".k6o");
+			EXPECT_TRUE(sameAsRow(getReal(c, vr), rowValue(file, hour)))
+					<< FLUX_OUTPUTS[vr - 104] << " at " << hour << " h " << when;
+		}
+	};
+
+	// a: a state right after the initialisation, five hours of another branch with 30 C outside,
+	// back to the start
+	fmi2FMUstate atStart = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(a, &atStart), fmi2OK);
+	ASSERT_EQ(setReal(a, 101, 30), fmi2OK);
+	for (int hour = 1; hour <= 5; ++hour) {
+		ASSERT_EQ(m_lib.DoStep(a, (hour - 1)*3600.0, 3600, fmi2False), fmi2OK) << logText();
+		checkHour(a, outA, hour, "in the abandoned branch");
+	}
+	ASSERT_EQ(m_lib.SetFMUstate(a, atStart), fmi2OK) << logText();
+	ASSERT_EQ(setReal(a, 101, 0), fmi2OK);
+
+	// both run the reference inputs; a goes back once more from 3 h
+	fmi2FMUstate atThree = nullptr;
+	for (int hour = 1; hour <= 6; ++hour) {
+		for (fmi2Component c : { a, b })
+			ASSERT_EQ(m_lib.DoStep(c, (hour - 1)*3600.0, 3600, fmi2False), fmi2OK) << logText();
+		checkHour(a, outA, hour, "after going back to the start");
+		checkHour(b, outB, hour, "uninterrupted");
+		if (hour == 3) {
+			ASSERT_EQ(m_lib.GetFMUstate(a, &atThree), fmi2OK);
+		}
+	}
+	ASSERT_EQ(m_lib.SetFMUstate(a, atThree), fmi2OK) << logText();
+	checkHour(a, outA, 3, "restored at 3 h");
+	for (int hour = 4; hour <= 6; ++hour) {
+		ASSERT_EQ(m_lib.DoStep(a, (hour - 1)*3600.0, 3600, fmi2False), fmi2OK) << logText();
+		checkHour(a, outA, hour, "after going back to 3 h");
+	}
+
+	// the rows of a are those of the uninterrupted run, the first one included: it is written
+	// anew with the inputs of the branch that is kept (the extremes are taken at the step ends,
+	// which the restored integrator places more densely)
+	const double tolerances[] = { 0.05, 0.5, 3e3, 1.0, 1.0 };
+	for (int k = 0; k < 5; ++k) {
+		const fs::path file = std::string(FLUX_OUTPUTS[k]) + ".k6o";
+		ASSERT_EQ(resultTimes(outA / "results" / file), std::vector<double>({ 0, 1, 2, 3, 4, 5, 6 })) << FLUX_OUTPUTS[k];
+		const std::vector<double> rowsA = resultValues(outA / "results" / file);
+		const std::vector<double> rowsB = resultValues(outB / "results" / file);
+		ASSERT_EQ(rowsA.size(), rowsB.size()) << FLUX_OUTPUTS[k];
+		EXPECT_DOUBLE_EQ(rowsA[0], rowsB[0]) << FLUX_OUTPUTS[k] << " at the start";
+		for (std::size_t r = 1; r < rowsA.size(); ++r)
+			EXPECT_NEAR(rowsA[r], rowsB[r], tolerances[k]) << FLUX_OUTPUTS[k] << " row " << r;
+	}
+	m_lib.FreeInstance(a);
+	m_lib.FreeInstance(b);
+}
+
+
+TEST_F(FmuHost, StateWithAFiniteAbsurdCvodeTimeIsRefused) {
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	const std::vector<fmi2Byte> bytes = serializedState(c);
+	const std::size_t offset = cvodeTimeOffset(bytes, 3600);
+	ASSERT_GT(offset, 0u);
+	ASSERT_LT(offset, integratorTimeOffset(bytes, 3600));
+
+	// restoring any of these would let the next step run from there towards 3600 s for ever:
+	// each is refused before anything steps, so a regression fails here and does not hang
+	for (double t : { -1e12, -3600.0, -1e6, 1e12, 3601.0 }) {
+		SCOPED_TRACE(t);
+		std::vector<fmi2Byte> broken = bytes;
+		std::memcpy(broken.data() + offset, &t, 8);
+		fmi2FMUstate state = nullptr;
+		LOG.clear();
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2Error) << logText();
+		EXPECT_TRUE(logged("fmi2DeSerializeFMUstate: Invalid time ")) << logText();
+		EXPECT_EQ(state, nullptr);
+	}
+	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	EXPECT_EQ(resultTimes(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o"),
+			  std::vector<double>({ 0, 1, 2 }));
 	m_lib.FreeInstance(c);
 }

@@ -76,6 +76,9 @@ StateComponents componentsOf(KORVINA_MODEL::KorvinaModelFMU & fmuModel) {
 	return c;
 }
 
+/*! Bytes of the instance's own part at the end of an FMU state: the time of the last result rows. */
+const std::size_t INSTANCE_PART_SIZE = 8;
+
 /*! Magic number and version that open the CVODE memory block of the integrator's state. */
 const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
 const std::int32_t CVODE_BLOCK_VERSION = 1;
@@ -288,6 +291,7 @@ void InstanceData::computeFMUStateSize() {
 	if (c.m_jacobian != nullptr)
 		size += c.m_jacobian->serializationSize();
 	size += c.m_model->serializationSize();
+	size += c.m_model->lastRowsSerializationSize() + INSTANCE_PART_SIZE;
 	m_fmuStateSize = size;
 }
 
@@ -302,7 +306,13 @@ void InstanceData::serializeFMUState(char * block) {
 		c.m_precond->serialize(pos);
 	if (c.m_jacobian != nullptr)
 		c.m_jacobian->serialize(pos);
-	c.m_model->serialize(pos);	// writes without moving the position; the model comes last
+	// the model writes without moving the position
+	c.m_model->serialize(pos);
+	pos = static_cast<char *>(pos) + c.m_model->serializationSize();
+	// then what the restart data of the model do not carry: the rows last written, and the time
+	// of the last result rows of this instance
+	c.m_model->serializeLastRows(pos);
+	std::memcpy(pos, &m_lastOutputTime, 8);
 }
 
 
@@ -316,7 +326,20 @@ void InstanceData::readComponents(const char * block) {
 		c.m_precond->deserialize(pos);
 	if (c.m_jacobian != nullptr)
 		c.m_jacobian->deserialize(pos);
-	c.m_model->deserialize(pos);
+	void * modelPos = pos;
+	c.m_model->deserialize(modelPos);
+	pos = static_cast<char *>(pos) + c.m_model->serializationSize();
+	c.m_model->deserializeLastRows(pos);
+	double lastOutputTime = 0;
+	std::memcpy(&lastOutputTime, pos, 8);
+	// no rows yet (before the first step wrote the initial ones), or rows up to the state's time
+	const double t = c.m_integrator->t();
+	if (!(lastOutputTime == -std::numeric_limits<double>::infinity()
+		  || (lastOutputTime >= c.m_model->t0() && lastOutputTime <= t)))
+		throw ZEK::Exception(ZEK::MessageFormatter("Serialized FMU state has the invalid time %1 s of its last "
+												   "result rows.").arg(lastOutputTime + m_startTime),
+							 "[InstanceData::deserializeFMUState]");
+	m_lastOutputTime = lastOutputTime;
 }
 
 
@@ -358,10 +381,10 @@ void InstanceData::deserializeFMUState(const char * block) {
 		restoreCurrent();
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), FUNC_ID);
 	}
-	const double t = model.integratorInterface()->t();
-	// rows after the restored time would come again, as duplicates or backwards in time
-	cutResultRowsAfter(model, t);
-	m_lastOutputTime = std::min(lastOutputTime, t);
+	// rows after the state's last rows would come again, as duplicates or backwards in time; a
+	// state taken before the initial rows were written removes them all, so that the next step
+	// writes them with the inputs of then
+	cutResultRowsAfter(model, m_lastOutputTime);
 	m_fmuModel.updateToIntegratorTime();
 }
 
@@ -399,11 +422,13 @@ bool InstanceData::checkSerializedState(const char * data, std::size_t size, std
 			reason = "Serialized FMU state does not match the integrator of this instance.";
 			return false;
 		}
-		// the integrator's time follows its state vector; an absurd time would never be stepped from
+		// the integrator's time follows its state vector; an absurd time would never be stepped from,
+		// neither would a CVODE time other than the integrator's
 		double t = 0;
 		std::memcpy(&t, data + 8 + integratorSize - 16, 8);
 		try {
 			checkStateTime(t);
+			cvode->checkStoredState(data + 8);
 		}
 		catch (ZEK::Exception & ex) {
 			reason = ex.what();

@@ -1,6 +1,8 @@
 #include <ZEKMK/SparseMatrixEID.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -357,7 +359,15 @@ void SparseMatrixEID::recreate(void *& dataPtr, const void * dataEnd) {
 		throw ZEK::Exception("Invalid matrix type in binary data storage.", FUNC_ID);
 	const std::uint32_t n = r.u32();
 	const std::uint32_t epr = r.u32();
+	// rows without elements would make any dimension pass the counts below; a matrix has at least
+	// its diagonal element per row
+	if (n > 0 && epr == 0)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid matrix dimension %1 with %2 elements per row in binary "
+												   "data storage.").arg(n).arg(epr), FUNC_ID);
+	// the element positions are kept as unsigned int
 	const std::uint64_t count = static_cast<std::uint64_t>(n)*epr;
+	if (count > std::numeric_limits<std::uint32_t>::max())
+		throw ZEK::Exception("Inconsistent binary matrix data.", FUNC_ID);
 	const std::uint32_t valueCount = r.u32();
 	if (valueCount != count)
 		throw ZEK::Exception("Inconsistent binary matrix data.", FUNC_ID);

@@ -637,6 +637,13 @@ TEST(SparseMatrix, storedFormsRejectShortOrDamagedBlocks) {
 		std::memcpy(bytes.data() + offset, &v, 4);
 		return bytes;
 	};
+	// a block without values: dimension n, no elements per row, both counts 0
+	auto withoutElements = [](std::uint32_t n) {
+		std::vector<char> bytes(17, 0);
+		bytes[0] = 4;
+		std::memcpy(bytes.data() + 1, &n, 4);
+		return bytes;
+	};
 	const std::size_t N = 12;
 	const std::size_t eidIndexStart = 17 + 8*N;
 	struct Damage { std::vector<char> bytes; const char * what; };
@@ -647,6 +654,8 @@ TEST(SparseMatrix, storedFormsRejectShortOrDamagedBlocks) {
 		{patch(eidBytes, eidIndexStart + 4*4, 9), "column beyond n"},
 		{patch(eidBytes, eidIndexStart + 4*4, 0), "decreasing column"},
 		{patch(eidBytes, 1, 0x40000000), "dimension overflow"},
+		{withoutElements(4), "zero elements per row"},
+		{withoutElements(3200000000u), "zero elements per row, huge dimension"},
 	};
 	for (const Damage & d : eidDamage) {
 		SCOPED_TRACE(d.what);
@@ -658,6 +667,17 @@ TEST(SparseMatrix, storedFormsRejectShortOrDamagedBlocks) {
 	EXPECT_EQ(eidTarget.m_data, eidBefore.m_data);
 	EXPECT_EQ(eidTarget.m_index, eidBefore.m_index);
 	EXPECT_EQ(eidTarget.m_n, 4u);
+	EXPECT_EQ(exceptionText([&]() {
+		void * p = const_cast<char*>(eidDamage[6].bytes.data());
+		eidTarget.recreate(p, eidDamage[6].bytes.data() + eidDamage[6].bytes.size()); }),
+			  "Invalid matrix dimension 4 with 0 elements per row in binary data storage.");
+	// the stored form of an empty matrix is no damage
+	const std::vector<char> empty = withoutElements(0);
+	ZEKMK::SparseMatrixEID emptyTarget(4, 3, idx.data());
+	void * emptyPos = const_cast<char*>(empty.data());
+	emptyTarget.recreate(emptyPos, empty.data() + empty.size());
+	EXPECT_EQ(emptyTarget.m_n, 0u);
+	EXPECT_EQ(emptyPos, static_cast<const void*>(empty.data() + empty.size()));
 
 	const std::size_t nnz = csr.m_nnz;
 	const std::size_t iaStart = 13 + 8*nnz + 4;

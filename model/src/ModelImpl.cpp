@@ -1,5 +1,6 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -192,6 +193,63 @@ void ModelImpl::serialize(void *& dataPtr) const {
 }
 
 
+std::size_t ModelImpl::lastRowsSerializationSize() const {
+	std::size_t count = 0;
+	for (const OutputFileState & record : m_outputFiles)
+		if (outputStateDoubles(record) > 0)
+			count += 1 + record.m_integrals.size();
+	return 8 * count;
+}
+
+
+void ModelImpl::serializeLastRows(void *& dataPtr) const {
+	double * data = static_cast<double *>(dataPtr);
+	for (const OutputFileState & record : m_outputFiles) {
+		if (outputStateDoubles(record) == 0)
+			continue;
+		const std::size_t n = record.m_integrals.size();
+		const bool known = record.m_lastRow.size() == n;
+		*data++ = known ? static_cast<double>(n) : 0.0;
+		if (known)
+			writeValues(data, record.m_lastRow, n);
+		else
+			for (std::size_t k = 0; k < n; ++k)
+				*data++ = 0.0;
+	}
+	dataPtr = data;
+}
+
+
+void ModelImpl::deserializeLastRows(void *& dataPtr) {
+	const double * data = static_cast<const double *>(dataPtr);
+	// all rows are checked before the first is taken
+	const double * p = data;
+	for (const OutputFileState & record : m_outputFiles) {
+		if (outputStateDoubles(record) == 0)
+			continue;
+		const std::size_t n = record.m_integrals.size();
+		const double count = *p++;
+		bool valid = count == 0 || count == static_cast<double>(n);
+		for (std::size_t k = 0; k < n && count != 0; ++k)
+			valid = valid && std::isfinite(p[k]);
+		if (!valid)
+			throw ZEK::Exception("Stored rows of the outputs are damaged.", "[ModelImpl::deserializeLastRows]");
+		p += n;
+	}
+	for (OutputFileState & record : m_outputFiles) {
+		if (outputStateDoubles(record) == 0)
+			continue;
+		const std::size_t n = record.m_integrals.size();
+		if (*data++ == 0)
+			record.m_lastRow.clear();
+		else
+			record.m_lastRow.assign(data, data + n);
+		data += n;
+	}
+	dataPtr = const_cast<double *>(data);
+}
+
+
 void ModelImpl::deserialize(void *& dataPtr) {
 	const double * data = static_cast<const double *>(dataPtr);
 	bool accumulating = false;
@@ -220,6 +278,8 @@ void ModelImpl::deserialize(void *& dataPtr) {
 		record.m_lastValues.assign(data + n, data + 2*n);
 		record.m_integralsAtLastOutput.assign(data + 2*n, data + 3*n);
 		record.m_lastOutputTime = data[3*n];
+		// the restart data carry no rows: the last one is unknown
+		record.m_lastRow.clear();
 		data += 3*n + 1;
 		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
 								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;

@@ -1,5 +1,6 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <cmath>
 #include <limits>
 
 #include <ZEK/ElementIndexGrid.h>
@@ -80,6 +81,16 @@ void checkRange(const SS & settings, SS::para_t p, int minimum, int maximum, con
 												   "range %2..%3.")
 							 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)).arg(minimum).arg(maximum),
 							 location);
+}
+
+/*! Throws unless the parameter's value is a whole number (it is used as an integer, and a
+	fraction would be cut off unseen); the message names the parameter. */
+void checkWholeNumber(const SS & settings, SS::para_t p, const char * location) {
+	const double value = settings.m_para[p].value;
+	if (std::floor(value) != value)
+		throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter '%1' must be a whole "
+												   "number.")
+							 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)), location);
 }
 
 /*! Sets a solver parameter to a value (no unit conversion), named by its keyword. */
@@ -209,9 +220,19 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero.",
 							 FUNC_ID);
 	checkRange(s, SS::P_MaxKrylovDim, 1, std::numeric_limits<int>::max(), FUNC_ID);
+	checkWholeNumber(s, SS::P_MaxKrylovDim, FUNC_ID);
 	// CVODE's BDF methods are of order 1 to 5
 	checkRange(s, SS::P_MaxOrder, 1, 5, FUNC_ID);
+	checkWholeNumber(s, SS::P_MaxOrder, FUNC_ID);
 	checkRange(s, SS::P_MaxNonlinIter, 0, std::numeric_limits<int>::max(), FUNC_ID);
+	checkWholeNumber(s, SS::P_MaxNonlinIter, FUNC_ID);
+	// the band and fill widths, where the project or the command line gives them
+	for (SS::para_t p : { SS::P_LESBandWidth, SS::P_PreBandWidth, SS::P_PreILUWidth }) {
+		if (!isSet(s.m_para[p]))
+			continue;
+		checkRange(s, p, 0, std::numeric_limits<int>::max(), FUNC_ID);
+		checkWholeNumber(s, p, FUNC_ID);
+	}
 
 	static const SS::para_t ABS_TOLS[] = { SS::P_AbsTolEnergy, SS::P_AbsTolMoisture, SS::P_AbsTolAir,
 										   SS::P_AbsTolSalt, SS::P_AbsTolPollutant };
@@ -404,7 +425,13 @@ ODEKIT::LESInterface * ModelImpl::lesInterface() {
 				les.reset(new ODEKIT::LESGMRES);
 			else
 				les.reset(new ODEKIT::LESBiCGStab);
-			const int krylovDim = static_cast<int>(s.m_para[SS::P_MaxKrylovDim].value);
+			int krylovDim = static_cast<int>(s.m_para[SS::P_MaxKrylovDim].value);
+			// more Krylov vectors than unknowns add nothing; CVODE would allocate them all
+			if (krylovDim > 0 && static_cast<unsigned int>(krylovDim) > m_n) {
+				progress(ZEK::MessageFormatter("SolverParameter 'MaxKrylovDim' %1 is larger than the number of unknowns "
+											   "%2: using %2.\n").arg(krylovDim).arg(m_n), FUNC_ID);
+				krylovDim = static_cast<int>(m_n);
+			}
 			les->m_maxKrylovDim = krylovDim;
 			les->m_linIterConvCoeff = s.m_para[SS::P_IterativeSolverConvCoeff].value;
 			m_lesSolver = std::move(les);

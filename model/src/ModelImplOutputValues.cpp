@@ -4,6 +4,7 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <ZEK/Exception.h>
@@ -161,6 +162,19 @@ bool instantaneousRow(ModelImpl & model, unsigned int outputIndex, int kind) {
 } // namespace
 
 
+namespace {
+
+/*! Output times and the model's time agree within this (s), as the solver framework's. */
+const double OUTPUT_TIME_TOLERANCE = 1e-8;
+
+/*! Copies the first n values of the buffer (the row just written) into the output's state. */
+void keepRow(OutputFileState & state, const std::vector<double> & buffer, unsigned int n) {
+	state.m_lastRow.assign(buffer.begin(), buffer.begin() + n);
+}
+
+} // namespace
+
+
 bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFileState & state,
 										   unsigned int outputIndex, bool commit)
 {
@@ -173,6 +187,15 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 	}
 
 	const unsigned int n = columnCount(file);
+	// read at the time of the row just written (a host stepping on the output grid, a controller
+	// at an output time): the mean or extreme of the interval that row closed
+	const bool condensed = timeType == OF::OTT_MEAN || timeType == OF::OTT_MIN || timeType == OF::OTT_MAX;
+	if (!commit && condensed && state.m_lastRow.size() == n
+		&& std::fabs(m_t - state.m_lastOutputTime) <= OUTPUT_TIME_TOLERANCE)
+	{
+		std::copy(state.m_lastRow.begin(), state.m_lastRow.end(), m_outputValues.begin());
+		return true;
+	}
 	switch (timeType) {
 		case OF::OTT_INTEGRAL :
 			if (kind < ZEK::Quantity::STATE || kind > ZEK::Quantity::SOURCE)
@@ -195,27 +218,46 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 			}
 			else {
 				// the mean over an interval of no length is the current value (a sensor read at the
-				// time a run continues from, or at the time of the last row)
+				// time a run continues from)
 				instantaneousRow(*this, outputIndex, kind);
 			}
-			if (commit)
+			if (commit) {
 				state.m_lastOutputTime = m_t;
+				keepRow(state, m_outputValues, n);
+			}
 			return true;
 		}
 
 		case OF::OTT_MIN :
 		case OF::OTT_MAX : {
 			const double restart = timeType == OF::OTT_MIN ? LARGEST : LOWEST;
-			for (unsigned int k = 0; k < n; ++k) {
-				m_outputValues[k] = state.m_lastValues[k];
-				if (commit) {
+			bool noStepYet = false;
+			for (unsigned int k = 0; k < n; ++k)
+				noStepYet = noStepYet || state.m_lastValues[k] == restart;
+			if (noStepYet) {
+				// no step of the interval has ended yet (a read right after a row, or a second
+				// output time within one step): its extreme so far is the current value, never
+				// the marker of the restarted interval
+				if (kind < ZEK::Quantity::STATE || kind > ZEK::Quantity::SOURCE)
+					return false;
+				instantaneousRow(*this, outputIndex, kind);
+				for (unsigned int k = 0; k < n; ++k)
+					if (state.m_lastValues[k] != restart)
+						m_outputValues[k] = state.m_lastValues[k];
+			}
+			else {
+				for (unsigned int k = 0; k < n; ++k)
+					m_outputValues[k] = state.m_lastValues[k];
+			}
+			if (commit) {
+				keepRow(state, m_outputValues, n);
+				for (unsigned int k = 0; k < n; ++k) {
 					state.m_integrals[k] = restart;
 					state.m_lastValues[k] = restart;
 				}
-			}
-			// the start of the interval the running values cover
-			if (commit)
+				// the start of the interval the running values cover
 				state.m_lastOutputTime = m_t;
+			}
 			return true;
 		}
 

@@ -73,6 +73,14 @@ void ModuleBCFluxShortWaveRadiation::prepareCalculations(unsigned int side) {
 					throw ZEK::Exception(ZEK::MessageFormatter("Missing short wave solar radiation data in WTX for "
 															   "condition '%1' with type '%2'.")
 										 .arg(bc->m_name).arg(typeText), FUNC_ID);
+				// only interfaces with an orientation have a surface of their own in the radiation
+				// model; any other would silently receive the radiation on the horizontal plane
+				if (s.m_interface->m_radiationSurfaceId < 0)
+					throw ZEK::Exception(ZEK::MessageFormatter("Boundary condition '%1' uses the standard radiation "
+															   "model on interface '%2', which has no orientation: "
+															   "only interfaces of type Detailed or EngineeringOutdoor "
+															   "have one.").arg(bc->m_name).arg(s.m_interface->m_name),
+										 FUNC_ID);
 				break;
 			default :
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid kind type of the boundary condition '%1' with "

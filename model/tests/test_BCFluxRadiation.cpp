@@ -148,3 +148,25 @@ TEST(BCFluxShortWaveRadiation, StandardModelTakesTheLoadOfTheInterfaceSurface) {
 	f.iface.m_radiationSurfaceId = 7;
 	EXPECT_EQ(thrownText([&] { m.updateFlux(0); }), "Invalid surface ID 7.");
 }
+
+
+TEST(BCFluxShortWaveRadiation, StandardModelNeedsASurfaceOfTheInterface) {
+	BoundaryFluxFixture f({}, { "FluxShortWaveRadiationDirect", "FluxShortWaveRadiationDiffuse",
+								"FluxShortWaveRadiationGlobal" });
+	BC & bc = f.addCondition(BC::BT_ShortWaveRadiation, BC::BK_StandardRadiationModel, "Sun");
+	BoundaryFluxFixture::setPara(bc, BC::BP_SurfaceAbsorptionCoefficient, 0.5);
+	WTX::ClimateDataLoader & loader = f.model.m_solarRadiationModel.m_climateDataLoader;
+	loader.m_data[WTX::ClimateDataLoader::DirectRadiationNormal].assign(8760, 300);
+	loader.m_data[WTX::ClimateDataLoader::DiffuseRadiationHorizontal].assign(8760, 100);
+	const unsigned int horizontal = f.model.m_solarRadiationModel.addSurface(0, 0);
+	ModuleBCFluxShortWaveRadiation m;
+	m.resolveQuantityIndices();
+
+	// an interface of a type without orientation (engineering indoor, ground contact, external)
+	// registers no surface: the horizontal plane must not stand in for its own
+	EXPECT_EQ(thrownText([&] { m.prepareCalculations(0); }),
+			  "Boundary condition 'Sun' uses the standard radiation model on interface 'Surface', which has no "
+			  "orientation: only interfaces of type Detailed or EngineeringOutdoor have one.");
+	f.iface.m_radiationSurfaceId = static_cast<int>(horizontal);
+	EXPECT_EQ(thrownText([&] { m.prepareCalculations(0); }), "<no exception>") << "a roof registers the horizontal plane";
+}

@@ -202,9 +202,12 @@ TEST(OutputValues, MeanAndIntegralOverTime) {
 	v.step(50, { 1 });
 	EXPECT_EQ(v.row(integral, 50), std::vector<double>{ I40 + 10 });
 
-	// at the time of the last row (or the time a run continues from) the mean is the current value
-	v.setStates({ 3 });
-	EXPECT_EQ(v.row(mean, 40, false), std::vector<double>{ 3 });
+	// a peek at the time of the last row gives that row, not the current value
+	v.setStates({ 7 });
+	EXPECT_DOUBLE_EQ(v.row(mean, 40, false)[0], (I40 - I20) / 20);
+	// a run continued from a restart file knows no row yet: the current value
+	v.model.m_outputFiles[mean].m_lastRow.clear();
+	EXPECT_EQ(v.row(mean, 40, false), std::vector<double>{ 7 });
 }
 
 
@@ -222,9 +225,21 @@ TEST(OutputValues, MinAndMaxRestartAtEveryRow) {
 	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, -1 }));
 	EXPECT_EQ(v.row(mins, 15), (std::vector<double>{ 1, -1 }));
 	EXPECT_EQ(v.row(maxs, 15), std::vector<double>{ 6 });
+	// read at the time of the row: the row just written, never the restarted extreme
+	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, -1 }));
+	EXPECT_EQ(v.row(maxs, 15, false), std::vector<double>{ 6 });
+	// later, before a step of the new interval has ended: the current values
+	EXPECT_EQ(v.row(mins, 20, false), (std::vector<double>{ 2, -1 }));
+	EXPECT_EQ(v.row(maxs, 20, false), std::vector<double>{ 2 });
+
+	// a second row before a step of its interval has ended (output times closer than the
+	// steps): the values at its time, not the restarted extreme
+	EXPECT_EQ(v.row(mins, 20), (std::vector<double>{ 2, -1 }));
+	EXPECT_EQ(v.row(maxs, 20), std::vector<double>{ 2 });
 
 	// the next interval starts anew
 	v.step(30, { 4, 0 });
+	EXPECT_EQ(v.row(mins, 25, false), (std::vector<double>{ 4, 0 })) << "the running extreme";
 	EXPECT_EQ(v.row(mins, 30), (std::vector<double>{ 4, 0 }));
 	EXPECT_EQ(v.row(maxs, 30), std::vector<double>{ 4 });
 }
@@ -254,5 +269,52 @@ TEST(OutputValues, NoAccumulationWithoutTimeTypesOrBeforeTheStart) {
 	}
 	catch (ZEK::Exception & ex) {
 		EXPECT_STREQ(ex.what(), "Unknown or unsupported quantity type.");
+	}
+}
+
+
+TEST(OutputValues, LastRowsAreStoredApartFromTheRestartData) {
+	ValueModel v({ 1, 1 });
+	const unsigned int mean = v.addOutput(OF::OST_SINGLE, OF::OTT_MEAN, { 0, 1 });
+	const unsigned int none = v.addOutput(OF::OST_SINGLE, OF::OTT_NONE, { 0 });
+	const unsigned int max = v.addOutput(OF::OST_MAX, OF::OTT_MAX, { 0, 1 });
+	v.start({ 1, 2 });
+	v.step(10, { 3, 5 });
+	const std::vector<double> meanRow = v.row(mean, 10);
+	const std::vector<double> maxRow = v.row(max, 10);
+	// outputs without accumulators store nothing; each other one its count and its columns
+	v.model.m_outputFiles[none].m_integrals.clear();
+	ASSERT_EQ(v.model.lastRowsSerializationSize(), 8u*(1 + 2 + 1 + 1));
+	std::vector<double> stored(5, -1);
+	void * p = stored.data();
+	v.model.serializeLastRows(p);
+	EXPECT_EQ(p, static_cast<void *>(stored.data() + 5));
+	EXPECT_EQ(stored, (std::vector<double>{ 2, meanRow[0], meanRow[1], 1, maxRow[0] }));
+
+	// the restart data carry no rows; restored from the stored rows, a read at 10 s gives them again
+	for (OutputFileState & s : v.model.m_outputFiles)
+		s.m_lastRow.clear();
+	p = stored.data();
+	v.model.deserializeLastRows(p);
+	EXPECT_EQ(p, static_cast<void *>(stored.data() + 5));
+	EXPECT_EQ(v.row(mean, 10, false), meanRow);
+	EXPECT_EQ(v.row(max, 10, false), maxRow);
+
+	// a damaged count or value is refused before any row is taken
+	for (std::size_t at : { 0u, 3u, 4u }) {
+		SCOPED_TRACE(at);
+		std::vector<double> damaged = stored;
+		damaged[at] = at == 4 ? std::numeric_limits<double>::quiet_NaN() : 7;
+		v.model.m_outputFiles[mean].m_lastRow.clear();
+		p = damaged.data();
+		try {
+			v.model.deserializeLastRows(p);
+			ADD_FAILURE() << "no exception";
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_STREQ(ex.what(), "Stored rows of the outputs are damaged.");
+		}
+		EXPECT_TRUE(v.model.m_outputFiles[mean].m_lastRow.empty());
+		EXPECT_EQ(p, static_cast<void *>(damaged.data()));
 	}
 }

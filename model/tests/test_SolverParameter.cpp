@@ -177,7 +177,9 @@ TEST(SolverParameter, LinearSolverSelection) {
 		{ "BEHeatMoisture", 10, 1, 2, 1, {}, "Using generic Band solver with bandwidth 7!\n" },
 		{ "BEHeat", 3, 3, 1, 3, {}, "Using KLU sparse direct solver!\n" },
 		{ "BEHeatMoisture", 3, 3, 2, 3, {}, "Using GMRES(10) solver, ILU(0) preconditioner.\n" },
-		{ "BEHeatMoisture", 3, 3, 2, 3, { "--les-solver=GMRES(30)" }, "Using GMRES(30) solver, ILU(0) preconditioner.\n" },
+		{ "BEHeatMoisture", 4, 4, 2, 3, { "--les-solver=GMRES(30)" }, "Using GMRES(30) solver, ILU(0) preconditioner.\n" },
+		// no more Krylov vectors than unknowns (3 x 3 elements with 2 balances)
+		{ "BEHeatMoisture", 3, 3, 2, 3, { "--les-solver=GMRES(100)" }, "Using GMRES(18) solver, ILU(0) preconditioner.\n" },
 		{ "BEHeatMoisture", 3, 3, 2, 3, { "--les-solver=GMRES", "--precond=Band(1)" },
 		  "Using GMRES(10) solver, band preconditioner with bandwidth (3).\n" },
 		{ "BEHeatMoisture", 3, 3, 2, 3, { "--les-solver=BiCGStab", "--precond=ILU(4)" },
@@ -199,6 +201,19 @@ TEST(SolverParameter, LinearSolverSelection) {
 		EXPECT_EQ(model.lesInterface(), model.lesInterface()) << "created once";
 	}
 
+	// the capped dimension is told in the log
+	{
+		ModelImpl model;
+		model.m_project.m_init.m_balanceEquationModule = "BEHeatMoisture";
+		makeGrid(model, 3, 3, 2, 3);
+		model.m_project.m_init.m_solverSettings.m_para[SS::P_MaxKrylovDim].value = 2147483647;
+		KorvinaTest::MessageRecorder rec;
+		model.setupSolverParameter(*commandLine({ "--les-solver=BiCGStab" }));
+		ASSERT_NE(model.lesInterface(), nullptr);
+		EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "SolverParameter 'MaxKrylovDim' 2147483647 is larger than the "
+							"number of unknowns 18: using 18.\n"), 1);
+		EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "Using BiCGStab(18) solver, ILU(0) preconditioner.\n"), 1);
+	}
 	// which objects exist beside the solver
 	{
 		ModelImpl model;

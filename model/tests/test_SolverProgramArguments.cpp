@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <KORVINA/ArgParser.h>
+#include <KORVINA/KeywordList.h>
 
 #include <KORVINA_MODEL/Directories.h>
 #include <KORVINA_MODEL/Model.h>
@@ -128,11 +129,29 @@ TEST(SolverProgramArguments, SolverParameterRanges) {
 		{ SS::P_MaxNonlinIter, 1e12,
 		  "Error initializing solver: SolverParameter 'MaxNonlinIter' must be in the range 0..2147483647." },
 		{ SS::P_MaxNonlinIter, 0, "<no exception>" },
+		// integer parameters are whole numbers, not truncated
+		{ SS::P_MaxOrder, 2.5, "Error initializing solver: SolverParameter 'MaxOrder' must be a whole number." },
+		{ SS::P_MaxKrylovDim, 10.5, "Error initializing solver: SolverParameter 'MaxKrylovDim' must be a whole number." },
+		{ SS::P_MaxNonlinIter, 2.5,
+		  "Error initializing solver: SolverParameter 'MaxNonlinIter' must be a whole number." },
 	};
 	for (const Case & c : cases) {
 		ModelImpl model;
 		model.m_project.m_init.m_solverSettings.m_para[c.para].value = c.value;
 		EXPECT_EQ(parameterError(model, {}), c.message) << c.para << " = " << c.value;
+	}
+	// the band and fill widths, when the project gives them
+	for (SS::para_t p : { SS::P_LESBandWidth, SS::P_PreBandWidth, SS::P_PreILUWidth }) {
+		const std::string keyword = KORVINA::KeywordList::Keyword("SolverSettings::para_t", p);
+		for (double value : { 2.5, -1.0, 3e9 }) {
+			ModelImpl model;
+			model.m_project.m_init.m_solverSettings.m_para[p].set(keyword, value);
+			EXPECT_NE(parameterError(model, {}).find("SolverParameter '" + keyword + "'"), std::string::npos)
+				<< keyword << " = " << value;
+		}
+		ModelImpl model;
+		model.m_project.m_init.m_solverSettings.m_para[p].set(keyword, 4);
+		EXPECT_EQ(parameterError(model, {}), "<no exception>") << keyword;
 	}
 }
 

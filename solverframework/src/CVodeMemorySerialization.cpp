@@ -324,8 +324,9 @@ bool finiteAndNotNegative(double v) {
 
 /*! Throws when a stored value would let the live integrator continue from an absurd state:
 	time and state not finite, a next step size that is not finite, not positive (0, CVODE's own
-	estimate, only before the first step) or outside the integrator's limits, an order outside
-	1 to the integrator's maximum order, invalid tolerances or negative counters. */
+	estimate, only before the first step), outside the integrator's limits or too small to change
+	the time, a last step size beyond the maximum step, an order outside 1 to the integrator's
+	maximum order, invalid tolerances or negative counters. */
 void checkValues(const MemoryImage & m, const CVodeDataBlock & d) {
 	const char * const FUNC_ID = "[CVodeDeserialize]";
 	const IntegratorSundialsCVODE & integ = *d.m_integrator;
@@ -336,15 +337,21 @@ void checkValues(const MemoryImage & m, const CVodeDataBlock & d) {
 			throw ZEK::Exception("Invalid (not finite) solution values in stored integrator state.", FUNC_ID);
 	}
 	const bool started = m.qu > 0;
-	bool stepValid = std::isfinite(m.next_h) && (m.next_h > 0 || (m.next_h == 0 && !started))
-					 && finiteAndNotNegative(m.hu);
+	bool stepValid = std::isfinite(m.next_h) && (m.next_h > 0 || (m.next_h == 0 && !started));
 	// CVODE scales a step to its limits itself; the limits hold up to rounding
 	if (integ.m_maxStep > 0 && m.next_h > integ.m_maxStep*(1 + 1e-12))
 		stepValid = false;
 	if (m.next_h > 0 && m.next_h < integ.m_minStep*(1 - 1e-12))
 		stepValid = false;
+	// a step that does not change the time would be repeated without end
+	if (m.next_h > 0 && m.tn + m.next_h == m.tn)
+		stepValid = false;
 	if (!stepValid)
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(m.next_h),
+							 FUNC_ID);
+	// the last step taken kept to the maximum step as well
+	if (!finiteAndNotNegative(m.hu) || (integ.m_maxStep > 0 && m.hu > integ.m_maxStep*(1 + 1e-12)))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(m.hu),
 							 FUNC_ID);
 	// the order of the last step is 0 before the first step
 	const bool lastOrderValid = m.qu >= 0 && m.qu <= integ.m_maxOrder;
@@ -393,6 +400,27 @@ int restore(CVodeDataBlock & d, MemoryImage & m) {
 }
 
 } // namespace
+
+
+void CVodeCheckStored(void * cvodeMem, const void * dataPtr, double t) {
+	const char * const FUNC_ID = "[CVodeDeserialize]";
+	CVodeDataBlock * d = dataBlockOf(cvodeMem);
+	if (d == nullptr)
+		throw ZEK::Exception("Invalid CVODE memory block.", FUNC_ID);
+	MemoryImage m;
+	// read mode only copies out of the block
+	Walker w(Walker::Read, static_cast<char*>(const_cast<void*>(dataPtr)), d->m_n);
+	walk(w, m, toleranceKind(*d));
+	if (m.magic != MAGIC || m.version != VERSION || w.m_failed)
+		throw ZEK::Exception("Invalid CVODE memory block.", FUNC_ID);
+	checkValues(m, *d);
+	// CVODE continues from its own time: when that is not the integrator's, the next steps run
+	// from there towards the integrator's time, from -1e12 s practically for ever; at a stop
+	// time the two differ by CVODE's rounding only
+	if (!(std::fabs(m.tn - t) <= 1e-12*(std::fabs(t) + std::fabs(m.hu)) + 1e-12))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state: the integrator's "
+												   "stored time is %2.").arg(m.tn).arg(t), FUNC_ID);
+}
 
 
 long cvSerializeMem(int mode, void * cvodeMem, void *& dataPtr) {
@@ -484,6 +512,7 @@ void registerCVodeMemorySerialization() {
 	functions.size = &CVodeSerializationSize;
 	functions.write = &CVodeSerialize;
 	functions.read = &CVodeDeserialize;
+	functions.check = &CVodeCheckStored;
 	setCVodeMemorySerialization(functions);
 	CVodeBlockSerialization direct;
 	direct.size = &CVDlsSerializationSize;

@@ -1,5 +1,6 @@
 #include "ODEKIT/IntegratorSundialsCVODE.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -543,12 +544,11 @@ void IntegratorSundialsCVODE::serialize(void *& dataPtr) const {
 }
 
 
-void IntegratorSundialsCVODE::deserialize(void *& dataPtr) {
+void IntegratorSundialsCVODE::checkStoredState(const void * dataPtr) const {
 	const char * const FUNC_ID = "[IntegratorSundialsCVODE::deserialize]";
 	if (serializationSize() == 0)
 		throw ZEK::Exception("Integrator does not support serialization.", FUNC_ID);
-	CVodeDataBlock & d = *m_cvodeData;
-	// the values behind the CVODE block are checked first, so that a refused state changes nothing
+	const CVodeDataBlock & d = *m_cvodeData;
 	const char * p = static_cast<const char *>(dataPtr) + cvodeMemorySerialization().size(d.m_cvodeMem);
 	std::int64_t count = 0;
 	std::memcpy(&count, p, 8);
@@ -562,8 +562,26 @@ void IntegratorSundialsCVODE::deserialize(void *& dataPtr) {
 	std::memcpy(&dt, yStored + d.m_n*sizeof(double) + 8, 8);
 	if (!std::isfinite(t))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state.").arg(t), FUNC_ID);
-	if (!std::isfinite(dt) || dt < 0)
+	// the size of the last step, or the initial step before the first one
+	double largest = m_maxStep > 0 ? m_maxStep : std::numeric_limits<double>::infinity();
+	if (d.m_model != nullptr)
+		largest = std::max(largest, d.m_model->dt0());
+	if (!std::isfinite(dt) || dt < 0 || dt > largest*(1 + 1e-12))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(dt), FUNC_ID);
+	if (cvodeMemorySerialization().check != nullptr)
+		cvodeMemorySerialization().check(d.m_cvodeMem, dataPtr, t);
+}
+
+
+void IntegratorSundialsCVODE::deserialize(void *& dataPtr) {
+	const char * const FUNC_ID = "[IntegratorSundialsCVODE::deserialize]";
+	// the whole state is checked first, so that a refused state changes nothing
+	checkStoredState(dataPtr);
+	CVodeDataBlock & d = *m_cvodeData;
+	const char * yStored = static_cast<const char *>(dataPtr) + cvodeMemorySerialization().size(d.m_cvodeMem) + 8;
+	double t = 0, dt = 0;
+	std::memcpy(&t, yStored + d.m_n*sizeof(double), 8);
+	std::memcpy(&dt, yStored + d.m_n*sizeof(double) + 8, 8);
 
 	if (cvodeMemorySerialization().read(d.m_cvodeMem, dataPtr) < 0)
 		throw ZEK::Exception("Invalid CVODE memory block.", FUNC_ID);

@@ -261,6 +261,7 @@ struct BlockOffsets {
 	std::size_t time() const { return afterVectors + 80; }
 	std::size_t steps() const { return afterVectors + 356; }
 	std::size_t lastOrder() const { return afterVectors + 424; }
+	std::size_t lastStep() const { return afterVectors + 440; }
 };
 
 } // namespace
@@ -274,6 +275,10 @@ TEST_F(CVodeMemorySerializationTest, AbsurdStoredValuesAreRefusedAndChangeNothin
 	const BlockOffsets at(m_model.n());
 	const double nan = std::numeric_limits<double>::quiet_NaN();
 	const double inf = std::numeric_limits<double>::infinity();
+	const double t = m_cvode.t();
+	const double dt = m_cvode.dt();
+	const std::size_t ownTime = blockSize + 8 + 8*m_model.n();
+	const std::size_t ownStep = blockSize + 16 + 8*m_model.n();
 	struct Case {
 		const char *	name;
 		std::size_t		offset;
@@ -284,6 +289,13 @@ TEST_F(CVodeMemorySerializationTest, AbsurdStoredValuesAreRefusedAndChangeNothin
 	const Case cases[] = {
 		{"time nan", at.time(), false, nan, "Invalid time"},
 		{"time inf", at.time(), false, inf, "Invalid time"},
+		// finite but absurd: CVODE would step from there towards the integrator's own time for ever
+		{"time -1e12", at.time(), false, -1e12, "Invalid time -1e+12 in stored integrator state"},
+		{"time 1e12", at.time(), false, 1e12, "Invalid time 1e+12 in stored integrator state"},
+		{"time one second off", at.time(), false, t + 1, "Invalid time"},
+		{"last step above limit", at.lastStep(), false, 1e9, "Invalid step size 1e+09 in stored integrator state."},
+		{"last step nan", at.lastStep(), false, nan, "Invalid step size"},
+		{"next step too small to advance the time", at.nextStep(), false, t*1e-17, "Invalid step size"},
 		{"step 0", at.nextStep(), false, 0, "Invalid step size 0 in stored integrator state."},
 		{"step < 0", at.nextStep(), false, -1, "Invalid step size -1 in stored integrator state."},
 		{"step nan", at.nextStep(), false, nan, "Invalid step size"},
@@ -295,11 +307,10 @@ TEST_F(CVodeMemorySerializationTest, AbsurdStoredValuesAreRefusedAndChangeNothin
 		{"state nan", at.firstStateValue(), false, nan, "Invalid (not finite) solution values in stored integrator state."},
 		{"tolerance", at.absTol(), false, -1e-10, "Invalid tolerances in stored integrator state."},
 		// the integrator's own time and step size behind the block
-		{"own time", blockSize + 8 + 8*m_model.n(), false, inf, "Invalid time"},
-		{"own step", blockSize + 16 + 8*m_model.n(), false, -2, "Invalid step size -2 in stored integrator state."},
+		{"own time", ownTime, false, inf, "Invalid time"},
+		{"own step", ownStep, false, -2, "Invalid step size -2 in stored integrator state."},
+		{"own step above limit", ownStep, false, 1e9, "Invalid step size 1e+09 in stored integrator state."},
 	};
-	const double t = m_cvode.t();
-	const double dt = m_cvode.dt();
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
 		std::vector<char> bad(state);

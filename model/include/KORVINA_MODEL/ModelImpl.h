@@ -84,6 +84,9 @@ struct OutputFileState {
 	bool							m_boundarySignConvention = true;
 	/*! Time of the last written row; set to the start time by the first setTime(). */
 	double							m_lastOutputTime = -1;
+	/*! The row last written (time types Mean, Min and Max, base units); empty while none is
+		known, for example in a run continued from a restart file. */
+	std::vector<double>				m_lastRow;
 };
 
 /*! A result file of a pipe-collector output of an interface. */
@@ -179,6 +182,15 @@ public:
 	std::size_t serializationSize() const override;
 	void serialize(void *& dataPtr) const override;
 	void deserialize(void *& dataPtr) override;
+
+	/*! The rows last written of the outputs that condense over time, which the restart data do
+		not carry: size in bytes, writing and reading (both advance dataPtr). Per output with
+		accumulators: the number of known values (0 or one per column), then one double per
+		column. Reading throws ZEK::Exception for another count or a value that is not finite,
+		before anything is changed. */
+	std::size_t lastRowsSerializationSize() const;
+	void serializeLastRows(void *& dataPtr) const;
+	void deserializeLastRows(void *& dataPtr);
 
 	void writeMetrics(double, std::ostream *) override {}
 	void writeStateDiagnostics(std::ostream & out) const override;
@@ -326,7 +338,8 @@ public:
 
 	/*! Value row of output outputIndex at the time m_t into m_outputValues, in base units; false
 		when the output has no values. With commit the row closes the output's time interval
-		(Mean, Min, Max); without, the accumulators stay untouched. */
+		(Mean, Min, Max) and is kept; without, the accumulators stay untouched: at the time of the
+		last row that row, between rows the running mean or extreme. */
 	bool updateOutputDataForWriting(const TABLO::Tablo & file, OutputFileState & state,
 									unsigned int outputIndex, bool commit);
 	/*! Space reduction of the output's elements over the rows (m_elementStates or

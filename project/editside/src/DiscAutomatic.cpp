@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
+#include <string>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -19,8 +21,20 @@ namespace KORVINA {
 
 namespace {
 
-/*! Most elements one split may produce. */
-const double MAX_ELEMENTS = 1e8;
+/*! Most elements one split may produce: far more than any simulation can take (a grid editor
+	refuses 200000 elements in a plane), and few enough to be computed at once. */
+const double MAX_ELEMENTS = 1e6;
+
+/*! A stretch factor with as many digits as it takes to tell it from its neighbours (1.0000001
+	is not 1: the digits show why a factor this close to 1 is refused). */
+std::string numberText(double value) {
+	for (int precision : { 6, 10, 15, 17 }) {
+		const std::string text = ZEK::MessageFormatter("%1").arg(value, 1, 'g', precision).str();
+		if (precision == 17 || std::strtod(text.c_str(), nullptr) == value)
+			return text;
+	}
+	return std::string();
+}
 
 /*! Sets the last step to the width minus the sum of the others, so that the steps add up to the
 	width they replace. */
@@ -40,7 +54,7 @@ void checkSeriesArguments(double width, double minStep, double stretch, int side
 			.arg(minStep), FUNC_ID);
 	if (!(stretch > 1) || std::isinf(stretch))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid stretch factor %1, must be greater than 1.")
-			.arg(stretch), FUNC_ID);
+			.arg(numberText(stretch)), FUNC_ID);
 	if (3 * minStep > width)
 		throw ZEK::Exception("Minimum step size is too large, must be smaller than minimum element width / 3.", FUNC_ID);
 	// steps of each side: the n with minStep * (stretch^n - 1) / (stretch - 1) = width / sides
@@ -48,7 +62,7 @@ void checkSeriesArguments(double width, double minStep, double stretch, int side
 	const double count = sides * std::log1p(width / sides * q / minStep) / std::log1p(q);
 	if (!(count <= MAX_ELEMENTS))
 		throw ZEK::Exception(ZEK::MessageFormatter("Minimum step size %1 with stretch factor %2 is too small for the "
-			"element width %3.").arg(minStep).arg(stretch).arg(width), FUNC_ID);
+			"element width %3.").arg(minStep).arg(numberText(stretch)).arg(width), FUNC_ID);
 }
 
 /*! Steps between the positions x(1) .. x(n - 1) of an analytical stretch function, the last
@@ -336,13 +350,27 @@ void Disc::autoDisc(const Discretization::AssignmentGrid & grid,
 			modes.push_back(sliceDiscMode(grid, boundaryIDs, d, i));
 		ZEK::postMessage(SLICE_HEADINGS[d], ZEK::MessageType::Progress, FUNC_ID, 3);
 		const std::vector<double> widths(dirs[d].steps->begin() + *dirs[d].low, dirs[d].steps->begin() + *dirs[d].high + 1);
+		// the steps of the direction outside the range stay as they are
+		double count = static_cast<double>(dirs[d].steps->size() - widths.size());
 		for (std::size_t k = 0; k < widths.size(); ++k) {
 			ZEK::postFormattedMessage(ZEK::MessageFormatter(SLICE_LEADINS[d]).arg(static_cast<unsigned int>(k))
 				.arg(widths[k]).arg(modes[k]), ZEK::MessageType::Progress, FUNC_ID, 3);
 			std::vector<double> steps;
-			discretizeElement(widths[k], modes[k], minStep, maxStep, p, geometric, steps);
+			try {
+				discretizeElement(widths[k], modes[k], minStep, maxStep, p, geometric, steps);
+			}
+			catch (...) {
+				// the error gets a line of its own
+				ZEK::postMessage("\n", ZEK::MessageType::Raw, FUNC_ID, 3);
+				throw;
+			}
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 elements\n").arg(static_cast<unsigned int>(steps.size())),
 				ZEK::MessageType::Raw, FUNC_ID, 3);
+			// many wide slices together may exceed what each one keeps to
+			count += static_cast<double>(steps.size());
+			if (count > MAX_ELEMENTS)
+				throw ZEK::Exception(ZEK::MessageFormatter("The discretization would give more than %1 elements in one "
+					"direction.").arg(static_cast<unsigned int>(MAX_ELEMENTS)), FUNC_ID);
 			newSteps[d].push_back(steps);
 		}
 	}

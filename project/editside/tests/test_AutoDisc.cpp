@@ -105,10 +105,16 @@ TEST(AutoDisc, SeriesRefuseWhatWouldNeverEndOrNotFitIntoMemory) {
 		  "Invalid stretch factor 1, must be greater than 1.|[Disc::doubleSidedDisc]" },
 		{ "double, stretch 1", &Disc::doubleSidedDisc, 0.3, 0.001, 1,
 		  "Invalid stretch factor 1, must be greater than 1.|[Disc::doubleSidedDisc]" },
+		// the stretch factor with the digits that show why it was refused
 		{ "single, about 1.8e8 steps", &Disc::singleSidedDisc, 0.2, 1e-9, 1 + 1e-9,
-		  "Minimum step size 1e-09 with stretch factor 1 is too small for the element width 0.2.|[Disc::doubleSidedDisc]" },
+		  "Minimum step size 1e-09 with stretch factor 1.000000001 is too small for the element width 0.2."
+		  "|[Disc::doubleSidedDisc]" },
 		{ "double, about 2e8 steps", &Disc::doubleSidedDisc, 0.2, 1e-9, 1 + 1e-12,
-		  "Minimum step size 1e-09 with stretch factor 1 is too small for the element width 0.2.|[Disc::doubleSidedDisc]" },
+		  "Minimum step size 1e-09 with stretch factor 1.000000000001 is too small for the element width 0.2."
+		  "|[Disc::doubleSidedDisc]" },
+		{ "single, about 3e7 steps", &Disc::singleSidedDisc, 0.2, 1e-9, 1.0000001,
+		  "Minimum step size 1e-09 with stretch factor 1.0000001 is too small for the element width 0.2."
+		  "|[Disc::doubleSidedDisc]" },
 	};
 	for (const Case & c : cases) {
 		std::vector<double> s;
@@ -123,6 +129,57 @@ TEST(AutoDisc, SeriesRefuseWhatWouldNeverEndOrNotFitIntoMemory) {
 	std::vector<double> wide = { 0.2 };
 	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::limitMaximumStep(wide, 1e-9); }),
 		"Maximum step size 1e-09 is too small for the element width 0.2.|[Disc::limitMaximumStep]");
+	// a layer of 1000 km would become 50 million steps of 2 cm
+	std::vector<double> huge = { 1e6 };
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::limitMaximumStep(huge, 0.02); }),
+		"Maximum step size 0.02 is too small for the element width 1e+06.|[Disc::limitMaximumStep]");
+	EXPECT_EQ(huge, std::vector<double>{ 1e6 });
+	std::vector<double> equidistant;
+	EXPECT_NE(KorvinaTest::thrownMessage([&]() { Disc::equidistantDisc(1e6, 0.02, equidistant); }), "<no exception>");
+	EXPECT_TRUE(equidistant.empty());
+}
+
+
+TEST(AutoDisc, LayerTooWideForItsMaximumStepIsRefusedWithTheProgressLineEnded) {
+	// the new-project wizard's automatic discretisation of an imported layer of 1000 km
+	Fixture f;
+	std::vector<double> x = { 0.1, 1e6 }, y = { 1 }, z = { 1 };
+	std::vector<Assignment> a = { material("A", 0, 0, 0, 0), material("B", 1, 0, 1, 0) };
+	f.update(x, y, z, a);
+	const std::vector<double> x0 = x;
+	Range r = range(0, 0, 0, 1, 0, 0);
+	KorvinaTest::MessageRecorder rec;
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::autoDisc(f.grid, x, y, z, a, 1, r, 0.001, 0.02, 1.3, true); }),
+		"Maximum step size 0.02 is too small for the element width 1e+06.|[Disc::limitMaximumStep]");
+	EXPECT_EQ(x, x0);
+	EXPECT_EQ(text(r), "0 0 0 1 0 0");
+	// the error is not appended to the column's progress line
+	ASSERT_FALSE(rec.m_entries.empty());
+	EXPECT_EQ(rec.m_entries.back().msg, "\n");
+	EXPECT_EQ(rec.m_entries.back().type, ZEK::MessageType::Raw);
+	EXPECT_EQ(rec.m_entries.back().verbose, 3);
+	ASSERT_GE(rec.m_entries.size(), 2u);
+	EXPECT_EQ(rec.m_entries[rec.m_entries.size() - 2].msg, "  Discretizing column 1 (dx=1e+06) with discMode 1 into ");
+
+	// layers that each stay below the cap, but not together
+	std::vector<double> layers = { 0.1, 8000, 8000, 8000 };
+	std::vector<Assignment> b = { material("A", 0, 0, 0, 0), material("B", 1, 0, 1, 0), material("A", 2, 0, 2, 0),
+		material("B", 3, 0, 3, 0) };
+	f.update(layers, y, z, b);
+	r = range(0, 0, 0, 3, 0, 0);
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::autoDisc(f.grid, layers, y, z, b, 1, r, 0.001, 0.02, 1.3, true); }),
+		"The discretization would give more than 1000000 elements in one direction.|[Disc::autoDisc]");
+	EXPECT_EQ(layers.size(), 4u);
+
+	// the same with a stretch factor that is no stretch
+	std::vector<double> x1 = { 0.1, 0.3 };
+	f.update(x1, y, z, a);
+	r = range(0, 0, 0, 1, 0, 0);
+	rec.m_entries.clear();
+	EXPECT_EQ(KorvinaTest::thrownMessage([&]() { Disc::autoDisc(f.grid, x1, y, z, a, 1, r, 0.001, 0.02, 1, true); }),
+		"Invalid stretch factor 1, must be greater than 1.|[Disc::doubleSidedDisc]");
+	ASSERT_FALSE(rec.m_entries.empty());
+	EXPECT_EQ(rec.m_entries.back().msg, "\n");
 }
 
 

@@ -293,8 +293,9 @@ public:
 	std::vector<const BoundaryCond*>	m_assignedBoundaryConds[BoundaryCond::NUM_BT];
 	/*! What lies on the other side of the surface. */
 	otherSideType_t					m_otherSideType = NUM_OST;
-	/*! Surface number in the solar radiation model. */
-	int								m_radiationSurfaceId = 0;
+	/*! Surface number in the solar radiation model; -1 while none is registered (interfaces
+		without orientation never get one). */
+	int								m_radiationSurfaceId = -1;
 	/*! Numbers of the simulation model's boundary sides that carry the interface. */
 	std::vector<unsigned int>		m_sideIndices;
 	/*! Sum of the areas of those sides, in m2. */

@@ -22,9 +22,10 @@ namespace ODEKIT {
 	step after an initialisation or restore, the state is the integrator's own y, the order 1 and
 	the next step the one CVODE starts with. Reading checks magic (-1), version (-2) and every
 	stored kind, count and dimension against the live integrator (-3), then the values (time and
-	state finite, next step size finite, positive and within the integrator's limits, order from 1
-	to the integrator's maximum, tolerances and counters not negative; a ZEK::Exception names the
-	first bad one), all before anything is changed; then it re-initialises CVODE at the stored
+	state finite, next step size finite, positive, within the integrator's limits and large enough
+	to advance the time, last step size within the maximum step, order from 1 to the integrator's
+	maximum, tolerances and counters not negative; a ZEK::Exception names the first bad one), all
+	before anything is changed; then it re-initialises CVODE at the stored
 	time with the stored state and next step size (a warm restart) and restores the integrator's
 	counters as offsets. The memory must belong to an IntegratorSundialsCVODE.
 */
@@ -41,6 +42,12 @@ std::size_t CVodeSerializationSize(void * cvodeMem);
 void CVodeSerialize(void * cvodeMem, void *& dataPtr);
 /*! Reads the block and advances dataPtr (mode 1); negative results as cvSerializeMem. */
 int CVodeDeserialize(void * cvodeMem, void *& dataPtr);
+
+/*! Checks the block at dataPtr as mode 1 reads it, and that its time is the integrator time t
+	stored beside it (up to CVODE's rounding at a stop time); throws ZEK::Exception naming the
+	first bad value, "Invalid CVODE memory block." for a block of another layout. Changes
+	nothing. */
+void CVodeCheckStored(void * cvodeMem, const void * dataPtr, double t);
 
 /*! Writes one vector: i64 length, then the values; advances dataPtr. */
 void serializeNVector(void *& dataPtr, N_Vector v);

@@ -19,6 +19,9 @@ struct CVodeBlockSerialization {
 	void (*write)(void * cvodeMem, void *& dataPtr) = nullptr;
 	/*! Reads the block from dataPtr and advances it; a negative result refuses the block. */
 	int (*read)(void * cvodeMem, void *& dataPtr) = nullptr;
+	/*! Optional: throws ZEK::Exception when the block at dataPtr would be refused or does not
+		belong to the integrator time t stored beside it; changes nothing. */
+	void (*check)(void * cvodeMem, const void * dataPtr, double t) = nullptr;
 
 	/*! True when all three functions are set. */
 	bool complete() const { return size != nullptr && write != nullptr && read != nullptr; }

@@ -69,6 +69,9 @@ public:
 	std::size_t serializationSize() const override;
 	void serialize(void *& dataPtr) const override;
 	void deserialize(void *& dataPtr) override;
+	/*! Throws ZEK::Exception when deserialize() would refuse the state at dataPtr (also for a
+		CVODE block whose time is not the integrator's stored time); changes nothing. */
+	void checkStoredState(const void * dataPtr) const;
 
 	/*! Counter of the given kind (StatisticsKind); any other kind gives 0. */
 	int statisticsValue(int kind) const;
