@@ -299,7 +299,7 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 		EXPECT_EQ(seed.m_layers[0].m_thickness, 0.24);
 		EXPECT_EQ(seed.m_layers[0].m_materialName, "Sample capillary brick");
 		EXPECT_EQ(seed.m_layers[1].m_thickness, 0.1);
-		// the wizard's project, saved, opens in the editor (the solver's run on it belongs to the wizard's roads)
+		// the wizard's project, saved, opens in the editor and starts in the solver
 		const QString target = path(dir + "wall.k6p");
 		ASSERT_EQ(saveThroughWizard(seed, target), "");
 		KORVINA::Project saved;
@@ -308,5 +308,6 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			saved.GUISanityChecks();
 		});
 		EXPECT_GT(saved.m_disc.XSteps.m_data.size(), 2u);
+		EXPECT_EQ(solverInitFailure(target), "");
 	}
 }
