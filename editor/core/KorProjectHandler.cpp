@@ -296,20 +296,36 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 		p.m_created = now;
 	p.m_lastEdited = now;
 
-	// the file records the databases of this machine for the names the project leaves open; a
-	// name the project defines keeps its value, so every reference still names the same file
+	// the file records the databases of this machine for the names the project leaves open, so
+	// that the solver finds what the editor shows; a name the project defines keeps its value
+	const ZEK::Path::PlaceholderMap ownPlaceholders = p.m_placeholders;
+	std::vector<std::string> recorded;
 	if (KorSettings::instance() != nullptr)
 		for (int t = 0; t < KorSettings::NUM_DirectoryTypes; ++t) {
-			const std::string name = KorSettings::PLACEHOLDER_NAMES[t];
+			const std::string placeholder = KorSettings::PLACEHOLDER_NAMES[t];
 			auto it = KorSettings::instance()->m_directories.find(t);
-			if (it == KorSettings::instance()->m_directories.end() || it->second.isEmpty() || !isProjectPlaceholder(name))
+			if (it == KorSettings::instance()->m_directories.end() || it->second.isEmpty()
+				|| !isProjectPlaceholder(placeholder))
+			{
 				continue;
-			auto own = p.m_placeholders.find(name);
-			if (own == p.m_placeholders.end() || own->second.str().empty())
-				p.m_placeholders[name] = ZEK::Path(it->second.toStdString());
+			}
+			auto own = p.m_placeholders.find(placeholder);
+			if (own == p.m_placeholders.end() || own->second.str().empty()) {
+				p.m_placeholders[placeholder] = ZEK::Path(it->second.toStdString());
+				recorded.push_back(placeholder);
+			}
 		}
+	const bool written = write(name);
+	// in the editor they stay the settings' directories, which may still change
+	for (const std::string & placeholder : recorded) {
+		auto own = ownPlaceholders.find(placeholder);
+		if (own == ownPlaceholders.end())
+			p.m_placeholders.erase(placeholder);
+		else
+			p.m_placeholders[placeholder] = own->second;
+	}
 
-	if (!write(name)) {
+	if (!written) {
 		Panelo::Dialogs::critical(parent, tr("Saving failed"),
 			tr("Error while saving project file, see error log file '%1' for details.").arg(Panelo::Directories::globalLogFile()));
 		return 1;

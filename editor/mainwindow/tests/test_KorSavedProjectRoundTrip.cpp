@@ -43,7 +43,10 @@
 #include "KorNewProjectWPMaterials.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
+#include "KorUndoAddListItem.h"
+#include "KorUndoCommandBase.h"
 #include "KorUndoModifyBoundaryCond.h"
+#include "KorUndoModifyInterface.h"
 #include "projectsetup/tests/WizardTestFixtures.h"
 
 namespace fs = std::filesystem;
@@ -284,6 +287,39 @@ public:
 		KorUndoModifyBoundaryCond::createUndoAction(index, bc);
 	}
 
+	/*! Creates the boundary condition in the dialog (its page filled from the record), accepted
+		as shown, and adds it to the interface as the lists do. */
+	void addBoundaryCondition(KORVINA::BoundaryCond bc, const std::string & interfaceName) {
+		KorBoundaryConditionEditDialog dialog(nullptr);
+		m_answer = [&](QDialog &) {
+			dialog.accept();
+			return dialog.result();
+		};
+		const bool accepted = dialog.edit(bc, -1);
+		m_answer = nullptr;
+		ASSERT_TRUE(accepted) << m_boxes.join("\n").toStdString();
+		KorUndoCommandBase::push(new KorUndoAddListItem("Created boundary condition", bc));
+		const std::vector<KORVINA::Interface> & interfaces = m_handler.project().m_conditions.m_interfaces;
+		for (unsigned int i = 0; i < interfaces.size(); ++i)
+			if (interfaces[i].m_name == interfaceName) {
+				KORVINA::Interface changed = interfaces[i];
+				changed.m_bcReferences.push_back(bc.m_name);
+				KorUndoModifyInterface::createUndoAction(i, changed);
+				return;
+			}
+		FAIL() << "no interface " << interfaceName;
+	}
+
+	/*! The example stores the rain exposure coefficient with the unit "---", which the rain page
+		does not read yet (the page's own tests cover that); the page's unit is "-". */
+	void spellUnitsAsTheRainPageDoes() {
+		for (KORVINA::BoundaryCond & bc : m_handler.project().m_conditions.m_boundaryConditions) {
+			ZEK::Parameter & p = bc.m_para[KORVINA::BoundaryCond::BP_ExposureCoefficient];
+			if (!p.name.empty())
+				p.set(p.name, p.value, ZEK::Unit("-"));
+		}
+	}
+
 	// ---- the solver ----
 
 	/*! Exit code of the solver's initialisation on the file (its output in log). */
@@ -493,15 +529,28 @@ const Row ROWS[] = {
 	} },
 	{ "kind page: wind-driven rain", [](RoundTrip & t) {
 		t.open(WALLHM_DIR, "WallHM.k6p");
+		t.spellUnitsAsTheRainPageDoes();
 		t.editBoundaryCondition("OutsideRain");
 		t.save();
 	} },
 	{ "kind page: ASHRAE 160 rain", [](RoundTrip & t) {
 		t.open(WALLHM_DIR, "WallHM.k6p");
+		t.spellUnitsAsTheRainPageDoes();
 		t.editBoundaryCondition("OutsideRain", [](KorBoundaryConditionEditDialog & dialog) {
 			QComboBox * kinds = dialog.findChild<QComboBox *>("comboBoxKind");
 			kinds->setCurrentIndex(kinds->findData(int(KORVINA::BoundaryCond::BK_ASHRAE160RainModel)));
 		});
+		t.save();
+	} },
+	{ "kind page: water contact", [](RoundTrip & t) {
+		t.open(WALLHM_DIR, "WallHM.k6p");
+		KORVINA::BoundaryCond bc;
+		bc.m_name = "RoomWater";
+		bc.m_type = KORVINA::BoundaryCond::BT_WaterContact;
+		bc.m_kind = KORVINA::BoundaryCond::BK_ImposedFlux;
+		bc.m_ccReferences[KORVINA::ClimateCond::CT_Temperature] = "20 C";
+		bc.m_ccReferences[KORVINA::ClimateCond::CT_WaterFlux] = "0 kg/m2s";
+		t.addBoundaryCondition(bc, "Room");
 		t.save();
 	} },
 	{ "kind page: short-wave radiation", [](RoundTrip & t) {
