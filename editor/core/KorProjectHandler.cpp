@@ -424,7 +424,11 @@ void KorProjectHandler::relocateProjectPaths(const ZEK::Path & newDir) {
 			// a path that cannot be related to the new directory stays as it was
 			if (!resolved.canCreateRelativePath(newDir, errmsg))
 				return;
-			path = ZEK::Path("${Project Directory}") / resolved.relativePath(newDir);
+			// the project directory itself (a directory placeholder may name it)
+			if (resolved.absolutePath() == newDir.absolutePath())
+				path = ZEK::Path("${Project Directory}");
+			else
+				path = ZEK::Path("${Project Directory}") / resolved.relativePath(newDir);
 		}
 		catch (std::exception &) {
 		}

@@ -450,6 +450,8 @@ TEST_F(KorProjectHandlerTest, PlaceholdersTheProjectDefinesWinOverTheSettingsOnL
 	ASSERT_TRUE(handler().isValid());
 	KORVINA::Project & p = handler().project();
 	p.m_materials.m_materials[1].m_filename = ZEK::Path("${User Material Database}/Brick.m6");
+	p.m_materials.m_materials[2].m_filename = ZEK::Path("${Own Folder}/Insulation_2003.m6");
+	p.m_placeholders["Own Folder"] = ZEK::Path("${Project Directory}");
 
 	struct Case { const char * path; std::string resolved; };
 	const Case cases[] = {
@@ -458,6 +460,7 @@ TEST_F(KorProjectHandlerTest, PlaceholdersTheProjectDefinesWinOverTheSettingsOnL
 		{ "${Project Directory}/climate/x.ccd", m_dir.path("A/climate/x.ccd") },
 		{ "${Install Directory}/DB/x.m6", m_dir.path("bin/DB/x.m6") },
 		{ "/abs/x.m6", "/abs/x.m6" },
+		{ "${Own Folder}/Insulation_2003.m6", m_dir.path("A/Insulation_2003.m6") },
 	};
 	auto expectResolved = [&](const char * when) {
 		for (const Case & c : cases)
@@ -481,6 +484,7 @@ TEST_F(KorProjectHandlerTest, PlaceholdersTheProjectDefinesWinOverTheSettingsOnL
 	fs::create_directories(m_dir.path("B"));
 	ASSERT_EQ(0, handler().saveProject(nullptr, q(m_dir.path("B/wall.k6p")), true));
 	EXPECT_EQ("${Project Directory}/../A/materials", handler().project().m_placeholders["Material Database"].str());
+	EXPECT_EQ("${Project Directory}/../A", handler().project().m_placeholders["Own Folder"].str());
 	EXPECT_EQ(m_dir.path("A/materials/Render_2001.m6"),
 		fs::path(handler().replacePathPlaceholders(ZEK::Path(cases[0].path)).str()).lexically_normal().string());
 	EXPECT_TRUE(m_boxes.critical.isEmpty());

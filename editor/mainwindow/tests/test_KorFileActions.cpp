@@ -486,9 +486,11 @@ TEST_F(KorFileActionsTest, DataUpgradeOfAProjectNamedOnTheCommandLineWaitsForThe
 	QApplication::processEvents();
 	EXPECT_EQ(m_questions.m_asked, QStringList({ "Project Data Upgrade" }));
 	EXPECT_TRUE(visibleWhenAsked);
-	for (const KORVINA::Assignment & a : m_window->projectHandler().project().m_assignments.m_assignments)
-		if (a.m_reference == "SurfaceTemperatureInside")
+	for (const KORVINA::Assignment & a : m_window->projectHandler().project().m_assignments.m_assignments) {
+		if (a.m_reference == "SurfaceTemperatureInside") {
 			EXPECT_EQ(a.m_location, KORVINA::Assignment::AL_Coordinate);
+		}
+	}
 
 	// shown again later, the window asks nothing more
 	m_window->hide();

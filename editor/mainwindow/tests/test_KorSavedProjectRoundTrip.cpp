@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,7 +44,9 @@
 #include "KorNewProjectWPMaterials.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
+#include "KorUndoAddInterface.h"
 #include "KorUndoAddListItem.h"
+#include "KorUndoAssignments.h"
 #include "KorUndoCommandBase.h"
 #include "KorUndoModifyBoundaryCond.h"
 #include "KorUndoModifyInterface.h"
@@ -127,12 +130,23 @@ public:
 
 	// ---- open and save ----
 
-	/*! Copies the folder of a bundled project into the scratch folder and opens the copy. */
-	void open(const std::string & sourceDir, const std::string & fileName, const std::string & copyName = "work") {
-		const fs::path target = fs::path(m_db.m_dir.path(copyName));
+	/*! Copies the folder of a bundled project into the scratch folder and opens the copy (after
+		replacing the text from by to in the project file, when given). */
+	void open(const std::string & sourceDir, const std::string & fileName, const std::string & from = std::string(),
+		const std::string & to = std::string())
+	{
+		const fs::path target = fs::path(m_db.m_dir.path("work"));
 		fs::create_directories(target);
 		fs::copy(SOURCE_DIR + "/" + sourceDir, target, fs::copy_options::recursive);
-		m_handler.loadProject(nullptr, QString::fromStdString((target / fileName).string()), false);
+		const QString file = QString::fromStdString((target / fileName).string());
+		if (!from.empty()) {
+			QFile f(file);
+			ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+			const QByteArray text = f.readAll().replace(from.c_str(), to.c_str());
+			f.resize(0);
+			f.write(text);
+		}
+		m_handler.loadProject(nullptr, file, false);
 		ASSERT_TRUE(m_handler.isValid()) << m_boxes.join("\n").toStdString();
 	}
 	/*! Saves the open project under its own name. */
@@ -550,6 +564,30 @@ const Row ROWS[] = {
 		bc.m_kind = KORVINA::BoundaryCond::BK_ImposedFlux;
 		bc.m_ccReferences[KORVINA::ClimateCond::CT_Temperature] = "20 C";
 		bc.m_ccReferences[KORVINA::ClimateCond::CT_WaterFlux] = "0 kg/m2s";
+		t.addBoundaryCondition(bc, "Room");
+		t.save();
+	} },
+	{ "kind page: VOC diffusion", [](RoundTrip & t) {
+		// the closed board of the engine's tests, its data beside it, gets an interface on its left side
+		t.open("model/tests/data", "voc_closed.k6p", "@DATA@", "${Project Directory}");
+		KORVINA::Interface room;
+		room.m_name = "Room";
+		room.m_type = KORVINA::Interface::IT_Detailed;
+		KorUndoCommandBase::push(new KorUndoAddInterface("Interface added", room));
+		std::vector<KORVINA::Assignment> assignments = t.m_handler.project().m_assignments.m_assignments;
+		KORVINA::Assignment side;
+		side.m_type = KORVINA::Assignment::AT_Interface;
+		side.m_location = KORVINA::Assignment::AL_Left;
+		side.m_reference = "Room";
+		side.m_range.set(0, 0, 0, 0, 0, 0);
+		assignments.push_back(side);
+		KorUndoCommandBase::push(new KorUndoAssignments("Interface assigned", assignments));
+		KORVINA::BoundaryCond bc;
+		bc.m_name = "RoomAir";
+		bc.m_type = KORVINA::BoundaryCond::BT_VOCDiffusion;
+		bc.m_kind = KORVINA::BoundaryCond::BK_Exchange;
+		bc.m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient].set("ExchangeCoefficient", 0.002, ZEK::Unit("m/s"));
+		bc.m_ccReferences[KORVINA::ClimateCond::CT_VOCDensity] = "10 \u00b5g/m3";
 		t.addBoundaryCondition(bc, "Room");
 		t.save();
 	} },
