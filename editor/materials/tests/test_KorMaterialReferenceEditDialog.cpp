@@ -158,6 +158,12 @@ TEST_F(KorMaterialReferenceEditDialogTest, DatabaseReferenceIsRelativeToTheFolde
 	});
 	EXPECT_EQ(r.m_filename.str(), "${Material Database}/x.m6");
 	EXPECT_EQ(m_handler.replacePathPlaceholders(r.m_filename).str(), file.toStdString());
+
+	// the reference opens with the values of that file
+	run(r, 0, [&](KorMaterialReferenceEditDialog & d) {
+		EXPECT_EQ(child<QTableWidget>(d, "tableWidgetBasePara")->item(0, 1)->text(), QLocale().toString(1000.0, 'f', 1));
+		return int(QDialog::Rejected);
+	});
 }
 
 
