@@ -265,16 +265,14 @@ public:
 		ASSERT_TRUE(changed()) << "nothing changed: " << m_boxes.join("\n").toStdString();
 		save();
 	}
-	/*! Types the width (mm) of the selected column into the cell edit. */
-	void changeCellWidth(unsigned int column, const QString & width) {
+	/*! Types the size (mm) of the selected cell into the width or height edit. */
+	void changeCellSize(const char * editName, unsigned int column, unsigned int row, const QString & size) {
 		m_construction.reset(new KorConstructionWidget(nullptr));
 		m_handler.setModified(KorProjectHandler::AllModified, nullptr);
-		m_construction->constructionView()->selectCells(ZEK::rectangle<unsigned int>(column, 0, column, 0));
-		Panelo::ValidatingLineEdit * edit =
-			m_construction->findChild<Panelo::ValidatingLineEditUnit *>("lineEditCellWidth")->lineEdit();
-		edit->setText(width);
+		m_construction->constructionView()->selectCells(ZEK::rectangle<unsigned int>(column, row, column, row));
+		Panelo::ValidatingLineEdit * edit = m_construction->findChild<Panelo::ValidatingLineEditUnit *>(editName)->lineEdit();
+		edit->setText(size);
 		emit edit->editingFinished();
-		EXPECT_EQ(m_app.m_undoStack.count(), 1);
 	}
 
 	// ---- the boundary-condition kind pages ----
@@ -518,10 +516,20 @@ const Row ROWS[] = {
 		t.gridOperation("actionMirrorTopBottom", RoundTrip::NONE, 0, 0, 0);
 		t.saveChanged();
 	} },
+	{ "grid: column inserted over two columns", [](RoundTrip & t) {
+		t.open(BRIDGE_DIR, "ThermalBridge2D.k6p");
+		t.gridOperation("actionInsertColumnRight", 45, 0, 46, 0, "15", "toolButtonInsert");
+		t.saveChanged();
+	} },
 	{ "grid: column width changed", [](RoundTrip & t) {
 		t.open(BRIDGE_DIR, "ThermalBridge2D.k6p");
-		t.changeCellWidth(45, "3");
-		t.save();
+		t.changeCellSize("lineEditCellWidth", 45, 0, "3");
+		t.saveChanged();
+	} },
+	{ "grid: row height changed", [](RoundTrip & t) {
+		t.open(BRIDGE_DIR, "ThermalBridge2D.k6p");
+		t.changeCellSize("lineEditCellHeight", 0, 85, "7");
+		t.saveChanged();
 	} },
 	{ "grid: rotation symmetry with an interface on the axis", [](RoundTrip & t) {
 		t.open(BRIDGE_DIR, "ThermalBridge2D.k6p");
