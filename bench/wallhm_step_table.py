@@ -125,7 +125,7 @@ def coarse_project(example_text, example_dir, days):
                     r'\s*%d 0 %d 0\s*(</Range>)' % (last, last),
                     None, text, group_text="%d 0 %d 0" % (len(widths) - 1, len(widths) - 1))
     # outputs are assigned after the refinement, when the element numbers are known
-    text = re.sub(r'\s*<Assignment type="Output" location="Element">.*?</Assignment>', "", text, flags=re.S)
+    text = re.sub(r'\s*<Assignment type="Output" location="(?:Element|Coordinate)">.*?</Assignment>', "", text, flags=re.S)
     text = sub_once(r'<OutputFiles>.*?</OutputFiles>', OUTPUT_FILES.strip("\t"), text)
     duration = '<ZEK:Parameter name="Duration" unit="d">%d</ZEK:Parameter>' % days
     text = sub_once(r'<ZEK:Parameter name="Duration" unit="\w+">[^<]*</ZEK:Parameter>', duration, text)

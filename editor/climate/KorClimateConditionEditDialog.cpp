@@ -472,26 +472,46 @@ void KorClimateConditionEditDialog::storeSineParameters(ClimateCond & cc, int ki
 void KorClimateConditionEditDialog::loadFilePage(const ClimateCond & cc) {
 	const QString reference = QString::fromStdString(cc.m_filename.str());
 	m_ui->labelFileNameReference->setText(reference);
-	QRadioButton * mode = m_ui->radioButtonAbsoluteFilePath;
+	// the chooser shows the file as the project resolves it; a placeholder that cannot be
+	// resolved yet (a project never saved) leaves the text as stored
+	KorProjectHandler * handler = projectHandler();
 	QString chooserText = reference;
-	const bool projectRelative = reference.contains("${Project Directory}");
-	if (projectRelative || reference.contains("${User Climate Database}")) {
-		// the path is normalised (".." steps collapsed) when it is set; a placeholder that
-		// cannot be resolved yet (a project never saved) leaves the text as stored
-		ZEK::Path resolved = cc.m_filename;
+	if (cc.m_filename.hasPlaceholder() && handler != nullptr) {
 		try {
-			if (KorProjectHandler * handler = projectHandler())
-				resolved = handler->replacePathPlaceholders(resolved);
+			// the path is normalised (".." steps collapsed) when it is set
+			chooserText = QString::fromStdString(handler->replacePathPlaceholders(cc.m_filename).str());
 		}
 		catch (ZEK::Exception &) {
-			resolved = cc.m_filename;
+			chooserText = reference;
 		}
-		chooserText = QString::fromStdString(resolved.str());
-		mode = projectRelative ? m_ui->radioButtonRelativeFilePath : m_ui->radioButtonRelToUserClimateDB;
 	}
 	m_ui->filepathClimateDataFile->setFilename(chooserText);
-	// a mode that changes recomputes the reference from the chooser (through its slot)
-	mode->setChecked(true);
+
+	if (reference.contains("${Project Directory}") || reference.contains("${User Climate Database}")
+		|| !cc.m_filename.hasPlaceholder() || chooserText == reference)
+	{
+		// a mode that changes recomputes the reference from the chooser (through its slot)
+		QRadioButton * mode = m_ui->radioButtonAbsoluteFilePath;
+		if (reference.contains("${Project Directory}"))
+			mode = m_ui->radioButtonRelativeFilePath;
+		else if (reference.contains("${User Climate Database}"))
+			mode = m_ui->radioButtonRelToUserClimateDB;
+		mode->setChecked(true);
+	}
+	else {
+		// another directory placeholder (one the project defines, or a database): the stored
+		// reference stays until the user picks another file or mode; the mode shown is where
+		// the file lies
+		const QString projectDir = handler->projectFile().isEmpty() ? QString()
+			: QFileInfo(handler->projectFile()).absoluteDir().absolutePath() + "/";
+		QRadioButton * mode = !projectDir.isEmpty() && chooserText.startsWith(projectDir)
+			? m_ui->radioButtonRelativeFilePath : m_ui->radioButtonAbsoluteFilePath;
+		// the radio button unchecked by this must not recompute the reference either
+		const QSignalBlocker b1(m_ui->radioButtonRelativeFilePath);
+		const QSignalBlocker b2(m_ui->radioButtonRelToUserClimateDB);
+		const QSignalBlocker b3(m_ui->radioButtonAbsoluteFilePath);
+		mode->setChecked(true);
+	}
 
 	// the boxes are only loaded here; their slots would refresh the half-loaded form
 	const QSignalBlocker b1(m_ui->checkBoxConstantExtrapolation);

@@ -24,6 +24,12 @@
 namespace {
 
 const char * const PROJECT_DIRECTORY = "Project Directory";
+const char * const INSTALL_DIRECTORY = "Install Directory";
+
+/*! False for the placeholders the program defines, which a project file cannot redefine. */
+bool isProjectPlaceholder(const std::string & name) {
+	return name != PROJECT_DIRECTORY && name != INSTALL_DIRECTORY;
+}
 
 void postError(const QString & msg, const char * funcId) {
 	ZEK::postMessage(msg.toStdString(), ZEK::MessageType::Error, funcId, -1);
@@ -241,17 +247,35 @@ bool KorProjectHandler::read(const QString & fileName) {
 }
 
 
-ZEK::Path KorProjectHandler::replacePathPlaceholders(const ZEK::Path & path) const {
-	ZEK::Path::PlaceholderMap placeholders = project().m_placeholders;
+ZEK::Path::PlaceholderMap KorProjectHandler::placeholders(const KORVINA::Project & project, const QString & projectFile) {
+	ZEK::Path::PlaceholderMap map;
+	// the settings' directories stand in for the names the project leaves undefined ...
 	if (KorSettings::instance() != nullptr)
 		for (const auto & dir : KorSettings::instance()->m_directories)
-			if (dir.first >= 0 && dir.first < KorSettings::NUM_DirectoryTypes)
-				placeholders[KorSettings::PLACEHOLDER_NAMES[dir.first]] = ZEK::Path(dir.second.toStdString());
-	if (!m_projectFileName.isEmpty())
-		placeholders[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(m_projectFileName).absoluteDir().absolutePath().toStdString());
-	if (path.hasPlaceholder())
-		return path.withReplacedPlaceholders(placeholders);
-	return path;
+			if (dir.first >= 0 && dir.first < KorSettings::NUM_DirectoryTypes && !dir.second.isEmpty())
+				map[KorSettings::PLACEHOLDER_NAMES[dir.first]] = ZEK::Path(dir.second.toStdString());
+	// ... the project's own definitions win, as they do in the solver ...
+	for (const auto & own : project.m_placeholders)
+		if (isProjectPlaceholder(own.first) && !own.second.str().empty())
+			map[own.first] = own.second;
+	// ... and the project file's directory belongs to the program
+	if (!projectFile.isEmpty())
+		map[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(projectFile).absoluteDir().absolutePath().toStdString());
+	return map;
+}
+
+
+ZEK::Path KorProjectHandler::resolvePath(const ZEK::Path & path, const KORVINA::Project & project,
+	const QString & projectFile)
+{
+	if (!path.hasPlaceholder())
+		return path;
+	return path.withReplacedPlaceholders(placeholders(project, projectFile));
+}
+
+
+ZEK::Path KorProjectHandler::replacePathPlaceholders(const ZEK::Path & path) const {
+	return resolvePath(path, project(), m_projectFileName);
 }
 
 
@@ -272,14 +296,36 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 		p.m_created = now;
 	p.m_lastEdited = now;
 
+	// the file records the databases of this machine for the names the project leaves open, so
+	// that the solver finds what the editor shows; a name the project defines keeps its value
+	const ZEK::Path::PlaceholderMap ownPlaceholders = p.m_placeholders;
+	std::vector<std::string> recorded;
 	if (KorSettings::instance() != nullptr)
 		for (int t = 0; t < KorSettings::NUM_DirectoryTypes; ++t) {
+			const std::string placeholder = KorSettings::PLACEHOLDER_NAMES[t];
 			auto it = KorSettings::instance()->m_directories.find(t);
-			if (it != KorSettings::instance()->m_directories.end() && !it->second.isEmpty())
-				p.m_placeholders[KorSettings::PLACEHOLDER_NAMES[t]] = ZEK::Path(it->second.toStdString());
+			if (it == KorSettings::instance()->m_directories.end() || it->second.isEmpty()
+				|| !isProjectPlaceholder(placeholder))
+			{
+				continue;
+			}
+			auto own = p.m_placeholders.find(placeholder);
+			if (own == p.m_placeholders.end() || own->second.str().empty()) {
+				p.m_placeholders[placeholder] = ZEK::Path(it->second.toStdString());
+				recorded.push_back(placeholder);
+			}
 		}
+	const bool written = write(name);
+	// in the editor they stay the settings' directories, which may still change
+	for (const std::string & placeholder : recorded) {
+		auto own = ownPlaceholders.find(placeholder);
+		if (own == ownPlaceholders.end())
+			p.m_placeholders.erase(placeholder);
+		else
+			p.m_placeholders[placeholder] = own->second;
+	}
 
-	if (!write(name)) {
+	if (!written) {
 		Panelo::Dialogs::critical(parent, tr("Saving failed"),
 			tr("Error while saving project file, see error log file '%1' for details.").arg(Panelo::Directories::globalLogFile()));
 		return 1;
@@ -345,6 +391,23 @@ bool KorProjectHandler::createBackup(const QString & fileName, const QString & b
 }
 
 
+std::vector<ZEK::Path *> KorProjectHandler::fileReferences() {
+	std::vector<ZEK::Path *> paths;
+	for (KORVINA::MaterialReference & ref : m_project->m_materials.m_materials)
+		paths.push_back(&ref.m_filename);
+	for (KORVINA::ClimateCond & cc : m_project->m_conditions.m_climateConditions)
+		paths.push_back(&cc.m_filename);
+	paths.push_back(&m_project->m_init.m_climateDataFilePath);
+	paths.push_back(&m_project->m_init.m_modelSettingsSalt.m_saltDatabase);
+	paths.push_back(&m_project->m_init.m_modelSettingsVOC.m_vocDatabase);
+	// a directory the project defines relative to its own file moves with the references
+	for (auto & own : m_project->m_placeholders)
+		if (isProjectPlaceholder(own.first))
+			paths.push_back(&own.second);
+	return paths;
+}
+
+
 void KorProjectHandler::relocateProjectPaths(const ZEK::Path & newDir) {
 	ZEK::Path::PlaceholderMap placeholders;
 	if (!m_projectFileName.isEmpty())
@@ -361,15 +424,17 @@ void KorProjectHandler::relocateProjectPaths(const ZEK::Path & newDir) {
 			// a path that cannot be related to the new directory stays as it was
 			if (!resolved.canCreateRelativePath(newDir, errmsg))
 				return;
-			path = ZEK::Path("${Project Directory}") / resolved.relativePath(newDir);
+			// the project directory itself (a directory placeholder may name it)
+			if (resolved.absolutePath() == newDir.absolutePath())
+				path = ZEK::Path("${Project Directory}");
+			else
+				path = ZEK::Path("${Project Directory}") / resolved.relativePath(newDir);
 		}
 		catch (std::exception &) {
 		}
 	};
-	for (KORVINA::MaterialReference & ref : m_project->m_materials.m_materials)
-		relocate(ref.m_filename);
-	for (KORVINA::ClimateCond & cc : m_project->m_conditions.m_climateConditions)
-		relocate(cc.m_filename);
+	for (ZEK::Path * path : fileReferences())
+		relocate(*path);
 }
 
 
@@ -392,17 +457,13 @@ bool KorProjectHandler::write(const QString & fileName) {
 	}
 
 	// the references as they were, for a save that fails after they were rewritten
-	std::vector<ZEK::Path> materialPaths;
-	for (const KORVINA::MaterialReference & ref : m_project->m_materials.m_materials)
-		materialPaths.push_back(ref.m_filename);
-	std::vector<ZEK::Path> climatePaths;
-	for (const KORVINA::ClimateCond & cc : m_project->m_conditions.m_climateConditions)
-		climatePaths.push_back(cc.m_filename);
+	const std::vector<ZEK::Path *> references = fileReferences();
+	std::vector<ZEK::Path> previousPaths;
+	for (const ZEK::Path * path : references)
+		previousPaths.push_back(*path);
 	auto restorePaths = [&]() {
-		for (std::size_t i = 0; i < materialPaths.size(); ++i)
-			m_project->m_materials.m_materials[i].m_filename = materialPaths[i];
-		for (std::size_t i = 0; i < climatePaths.size(); ++i)
-			m_project->m_conditions.m_climateConditions[i].m_filename = climatePaths[i];
+		for (std::size_t i = 0; i < references.size(); ++i)
+			*references[i] = previousPaths[i];
 	};
 
 	try {

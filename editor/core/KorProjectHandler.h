@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QDateTime>
 #include <QObject>
@@ -95,8 +96,15 @@ public:
 	void setModified(int modificationType, void * data);
 	/*! Moves the time of the last read on to the file's time plus 5 s. */
 	void updateLastReadTime();
-	/*! The path with all directory placeholders replaced. */
+	/*! The path with all directory placeholders of the open project replaced (see resolvePath()). */
 	ZEK::Path replacePathPlaceholders(const ZEK::Path & path) const;
+	/*! The placeholders of the project stored in projectFile (empty: never saved), as the solver
+		resolves them: the project's own definitions; the settings' directories only for the names
+		the project leaves undefined; "Project Directory" (the project file's directory) and
+		"Install Directory" defined by the program. */
+	static ZEK::Path::PlaceholderMap placeholders(const KORVINA::Project & project, const QString & projectFile);
+	/*! The path with these placeholders replaced; throws ZEK::Exception for one that is unknown. */
+	static ZEK::Path resolvePath(const ZEK::Path & path, const KORVINA::Project & project, const QString & projectFile);
 	/*! The current time of the handler's clock as written into the project's time stamps. */
 	QString currentTimeText() const;
 
@@ -119,6 +127,8 @@ private:
 	bool canWrite(const QString & fileName) const;
 	/*! Copies the project file to the backup through a temporary file; false when that failed. */
 	bool createBackup(const QString & fileName, const QString & backupName) const;
+	/*! Every file reference of the project and the directories the project defines itself. */
+	std::vector<ZEK::Path *> fileReferences();
 	/*! Rewrites the project-relative references for a project file in newDir. */
 	void relocateProjectPaths(const ZEK::Path & newDir);
 	/*! Fills in the colour of every material reference without colour; true when any changed. */

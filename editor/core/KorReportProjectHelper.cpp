@@ -549,10 +549,8 @@ ZEK::Path KorReportProjectHelper::resolvedPath(const ZEK::Path & path) const {
 		const KorProjectHandler * handler = KorProjectHandler::instance();
 		if (handler != nullptr && handler->isValid())
 			return handler->replacePathPlaceholders(path);
-		// without an open project only the project's own placeholders are known
-		if (path.hasPlaceholder())
-			return path.withReplacedPlaceholders(m_project->m_placeholders);
-		return path;
+		// without an open project there is no project directory
+		return KorProjectHandler::resolvePath(path, *m_project, QString());
 	}
 	catch (std::exception &) {
 		// unresolvable placeholders: no file

@@ -1292,6 +1292,14 @@ void KorMainWindow::onOpenTemplateByFilename(QString filename) {
 
 
 void KorMainWindow::onFixProjectAfterRead() {
+	// a question before the window shows (a project named on the command line) would stand alone
+	if (!isVisible()) {
+		m_upgradeWhenShown = true;
+		return;
+	}
+	m_upgradeWhenShown = false;
+	if (!m_projectHandler.isValid())
+		return;
 	const KORVINA::Project & project = m_projectHandler.project();
 	const std::vector<double> & dx = project.m_disc.XSteps.m_data;
 	const std::vector<double> & dy = project.m_disc.YSteps.m_data;
@@ -1544,6 +1552,16 @@ void KorMainWindow::changeEvent(QEvent * event) {
 		}
 	}
 	QMainWindow::changeEvent(event);
+}
+
+
+void KorMainWindow::showEvent(QShowEvent * event) {
+	QMainWindow::showEvent(event);
+	if (m_upgradeWhenShown) {
+		m_upgradeWhenShown = false;
+		// once the window is on the screen
+		QTimer::singleShot(0, this, &KorMainWindow::onFixProjectAfterRead);
+	}
 }
 
 

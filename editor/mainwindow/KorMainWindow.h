@@ -99,6 +99,8 @@ public:
 	/*! Without a stored window layout the right docks are fitted to their tab rows when they
 		first show. */
 	bool						m_fitDocksWhenShown = false;
+	/*! A project read before the window was shown waits for it to ask for its data upgrade. */
+	bool						m_upgradeWhenShown = false;
 
 	/*! Sets the window title from the project file name and the modified flag. */
 	void updateWindowTitle();
@@ -160,6 +162,7 @@ public:
 private:
 	void closeEvent(QCloseEvent * event) override;
 	void changeEvent(QEvent * event) override;
+	void showEvent(QShowEvent * event) override;
 
 	void setupDockWidgets();
 	/*! Widens the right dock area so that its tab rows show their titles in full. */

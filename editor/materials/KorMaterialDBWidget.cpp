@@ -712,6 +712,18 @@ void KorMaterialDBWidget::importMaterial(int sourceRow) {
 
 	KorProjectHandler * handler = KorProjectHandler::instance();
 	if (handler != nullptr && handler->isValid()) {
+		// a project that defines the database directory itself would find another file there
+		try {
+			if (reference.m_filename.isValid()
+				&& handler->replacePathPlaceholders(reference.m_filename).absolutePath().str()
+					!= material.m_filename.absolutePath().str())
+			{
+				reference.m_filename = material.m_filename.absolutePath();
+			}
+		}
+		catch (ZEK::Exception &) {
+			reference.m_filename = material.m_filename.absolutePath();
+		}
 		for (const KORVINA::MaterialReference & r : handler->project().m_materials.m_materials) {
 			if (r.m_filename.str() == reference.m_filename.str()) {
 				Panelo::Dialogs::critical(this, tr("Material Import"),

@@ -44,6 +44,20 @@ QString databaseDirectory(KorSettings::DirectoryType type) {
 	return s != nullptr ? s->directory(type) : QString();
 }
 
+/*! The directory a reference "${placeholder}/..." names in the open project (the project may
+	define the database directory itself); the settings' directory without a project. */
+QString referencedDirectory(const char * placeholder, KorSettings::DirectoryType type) {
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler != nullptr && handler->isValid()) {
+		try {
+			return QString::fromStdString(handler->replacePathPlaceholders(ZEK::Path(placeholder)).str());
+		}
+		catch (ZEK::Exception &) {
+		}
+	}
+	return databaseDirectory(type);
+}
+
 /*! The path with its placeholders replaced; the text unchanged when that fails. */
 QString resolved(const QString & pathText) {
 	try {
@@ -240,11 +254,11 @@ void KorMaterialReferenceEditDialog::updateReferenceText() {
 	}
 	else if (m_options[RK_MaterialDatabase]->isChecked()) {
 		placeholder = MATERIAL_DATABASE;
-		baseDir = databaseDirectory(KorSettings::MaterialDatabase);
+		baseDir = referencedDirectory(MATERIAL_DATABASE, KorSettings::MaterialDatabase);
 	}
 	else {
 		placeholder = USER_MATERIAL_DATABASE;
-		baseDir = databaseDirectory(KorSettings::UserMaterialDatabase);
+		baseDir = referencedDirectory(USER_MATERIAL_DATABASE, KorSettings::UserMaterialDatabase);
 	}
 	const ZEK::Path path(file.toStdString());
 	std::string errmsg;

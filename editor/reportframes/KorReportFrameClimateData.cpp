@@ -13,13 +13,14 @@ ZEK::Path climateFile(const KORVINA::Project * project) {
 		return ZEK::Path();
 	const ZEK::Path & path = project->m_init.m_climateDataFilePath;
 	KorProjectHandler * handler = KorProjectHandler::instance();
-	if (handler == nullptr)
-		return path;
 	try {
-		return handler->replacePathPlaceholders(path);
+		if (handler != nullptr && handler->isValid())
+			return handler->replacePathPlaceholders(path);
+		// no project open in the handler: there is no project directory
+		return KorProjectHandler::resolvePath(path, *project, QString());
 	}
 	catch (ZEK::Exception &) {
-		// no project open in the handler: no placeholders to resolve
+		// placeholders that cannot be resolved: the report names the path as stored
 		return path;
 	}
 }

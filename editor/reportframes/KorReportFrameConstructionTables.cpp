@@ -27,9 +27,7 @@ ZEK::Path resolvedMaterialPath(const KORVINA::Project & project, const ZEK::Path
 		const KorProjectHandler * handler = KorProjectHandler::instance();
 		if (handler != nullptr && handler->isValid())
 			return handler->replacePathPlaceholders(path);
-		if (path.hasPlaceholder())
-			return path.withReplacedPlaceholders(project.m_placeholders);
-		return path;
+		return KorProjectHandler::resolvePath(path, project, QString());
 	}
 	catch (std::exception &) {
 		return ZEK::Path();

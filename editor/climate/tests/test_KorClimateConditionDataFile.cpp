@@ -65,6 +65,9 @@ protected:
 
 
 TEST_F(KorClimateConditionDataFileTest, ReferenceModesResolveOnLoadAndKeepTheStoredText) {
+	m_settings->m_directories[KorSettings::ClimateDatabase] = QString::fromStdString(m_dir.path("db"));
+	// the project keeps its climate files in its own folder (as the example WallHM does)
+	m_handler->project().m_placeholders["Climate Database"] = ZEK::Path("${Project Directory}/climate");
 	saveProject("p/project.k6p");
 	m_settings->m_directories[KorSettings::UserClimateDatabase] = QString::fromStdString(m_dir.path("userdb"));
 	const std::string projectDir = m_dir.path("p");
@@ -77,7 +80,13 @@ TEST_F(KorClimateConditionDataFileTest, ReferenceModesResolveOnLoadAndKeepTheSto
 		{ "${Project Directory}/../shared/y.ccd", m_dir.path("shared/y.ccd"), "radioButtonRelativeFilePath" },
 		{ "${User Climate Database}/north/z.ccd", m_dir.path("userdb/north/z.ccd"), "radioButtonRelToUserClimateDB" },
 		{ m_dir.path("abs.tsv?2"), m_dir.path("abs.tsv?2"), "radioButtonAbsoluteFilePath" },
+		// a directory the project defines resolves as the solver resolves it, below the project ...
+		{ "${Climate Database}/FacadeSW_Radiation.ccd", projectDir + "/climate/FacadeSW_Radiation.ccd",
+		  "radioButtonRelativeFilePath" },
+		// ... or elsewhere
+		{ "${User Material Database}/../w.ccd", m_dir.path("w.ccd"), "radioButtonAbsoluteFilePath" },
 	};
+	m_settings->m_directories[KorSettings::UserMaterialDatabase] = QString::fromStdString(m_dir.path("usermat"));
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.stored);
 		ClimateCond cc = fileCondition(c.stored);

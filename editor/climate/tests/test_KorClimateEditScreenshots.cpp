@@ -56,3 +56,14 @@ TEST_F(KorClimateEditScreenshots, DataFileWithColumnList) {
 	cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter("MaxClippingValue", 21.5, "C");
 	grabEditor(cc, "KorClimateConditionEditDialogDataFile");
 }
+
+
+TEST_F(KorClimateEditScreenshots, DataFileOfAProjectWithItsOwnClimateFolder) {
+	// the example WallHM: "Climate Database" is its own climate folder
+	const std::string dir = m_dir.path("WallHM");
+	std::filesystem::copy(KORVINA_SOURCE_DIR "/examples/WallHM", dir, std::filesystem::copy_options::recursive);
+	m_handler->loadProject(nullptr, QString::fromStdString(dir + "/WallHM.k6p"), true);
+	ASSERT_TRUE(m_handler->isValid());
+	ASSERT_EQ(climateConditions().front().m_name, "FacadeRadiation");
+	grabEditor(climateConditions().front(), "KorClimateConditionEditDialogDataFileOwnFolder");
+}

@@ -439,3 +439,53 @@ TEST_F(KorProjectHandlerTest, FailingWriterKeepsFileBackupAndReferences) {
 	EXPECT_EQ(q(fileA), handler().projectFile());
 	EXPECT_GE(recorder.count(ZEK::MessageType::Error), 2);
 }
+
+
+TEST_F(KorProjectHandlerTest, PlaceholdersTheProjectDefinesWinOverTheSettingsOnLoadAndSave) {
+	const std::string fileA = copyExample("A", true);	// defines "Material Database" = ${Project Directory}/materials
+	settings().m_directories[KorSettings::MaterialDatabase] = q(m_dir.path("db/materials"));
+	settings().m_directories[KorSettings::UserMaterialDatabase] = q(m_dir.path("user/materials"));
+	settings().m_directories[KorSettings::InstallDirectory] = q(m_dir.path("bin"));
+	handler().loadProject(nullptr, q(fileA), false);
+	ASSERT_TRUE(handler().isValid());
+	KORVINA::Project & p = handler().project();
+	p.m_materials.m_materials[1].m_filename = ZEK::Path("${User Material Database}/Brick.m6");
+	p.m_materials.m_materials[2].m_filename = ZEK::Path("${Own Folder}/Insulation_2003.m6");
+	p.m_placeholders["Own Folder"] = ZEK::Path("${Project Directory}");
+
+	struct Case { const char * path; std::string resolved; };
+	const Case cases[] = {
+		{ "${Material Database}/Render_2001.m6", m_dir.path("A/materials/Render_2001.m6") },	// the project's own
+		{ "${User Material Database}/Brick.m6", m_dir.path("user/materials/Brick.m6") },		// left open: settings
+		{ "${Project Directory}/climate/x.ccd", m_dir.path("A/climate/x.ccd") },
+		{ "${Install Directory}/DB/x.m6", m_dir.path("bin/DB/x.m6") },
+		{ "/abs/x.m6", "/abs/x.m6" },
+		{ "${Own Folder}/Insulation_2003.m6", m_dir.path("A/Insulation_2003.m6") },
+	};
+	auto expectResolved = [&](const char * when) {
+		for (const Case & c : cases)
+			EXPECT_EQ(c.resolved, fs::path(handler().replacePathPlaceholders(ZEK::Path(c.path)).str()).lexically_normal().string())
+				<< when << ": " << c.path;
+	};
+	expectResolved("after loading");
+
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(fileA), true));
+	const std::string saved = fileContents(fileA);
+	EXPECT_NE(std::string::npos, saved.find("<Placeholder name=\"Material Database\">${Project Directory}/materials</Placeholder>"))
+		<< saved;
+	EXPECT_NE(std::string::npos, saved.find("<Placeholder name=\"User Material Database\">" + m_dir.path("user/materials")))
+		<< "the settings fill in what the project left open";
+	expectResolved("after saving");
+	handler().reloadProject(nullptr);
+	ASSERT_TRUE(handler().isValid());
+	expectResolved("after reading the saved file");
+
+	// saved elsewhere, the project's own directory still names the same folder
+	fs::create_directories(m_dir.path("B"));
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(m_dir.path("B/wall.k6p")), true));
+	EXPECT_EQ("${Project Directory}/../A/materials", handler().project().m_placeholders["Material Database"].str());
+	EXPECT_EQ("${Project Directory}/../A", handler().project().m_placeholders["Own Folder"].str());
+	EXPECT_EQ(m_dir.path("A/materials/Render_2001.m6"),
+		fs::path(handler().replacePathPlaceholders(ZEK::Path(cases[0].path)).str()).lexically_normal().string());
+	EXPECT_TRUE(m_boxes.critical.isEmpty());
+}

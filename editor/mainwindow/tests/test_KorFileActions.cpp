@@ -437,26 +437,66 @@ TEST_F(KorFileActionsTest, DataUpgradeDeclinedOrWithoutCandidatesChangesNothing)
 }
 
 
-TEST_F(KorFileActionsTest, ReadingWall1DOffersTheUpgradeOfItsSurfaceOutput) {
-	m_questions.m_answers["Project Data Upgrade"] = QMessageBox::Yes;
+TEST_F(KorFileActionsTest, BundledExamplesOpenWithoutTheDataUpgrade) {
+	for (const char * example : { "Wall1D", "WallHM" }) {
+		SCOPED_TRACE(example);
+		const std::string dir = m_dir.path(std::string("examples/") + example);
+		std::filesystem::create_directories(dir);
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/" + example, dir,
+			std::filesystem::copy_options::recursive);
+		m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+		const QString file = QString::fromStdString(dir + "/" + example + ".k6p");
+		emit window().welcomeScreen()->openProject(file);
+		ASSERT_TRUE(handler().isValid());
+		EXPECT_FALSE(m_questions.m_asked.contains("Project Data Upgrade"));
+		EXPECT_FALSE(handler().isModified());
+		QFile::remove(KorMainWindow::thumbnailPath(file));
+	}
+}
+
+
+TEST_F(KorFileActionsTest, DataUpgradeOfAProjectNamedOnTheCommandLineWaitsForTheWindow) {
+	// Wall1D with its inner surface temperature on the last element, as older projects have it
 	const QString file = copyWall1D();
-	emit window().welcomeScreen()->openProject(file);
-	ASSERT_TRUE(handler().isValid());
+	{
+		KORVINA::Project p;
+		p.readXML(ZEK::Path(file.toStdString()));
+		for (KORVINA::Assignment & a : p.m_assignments.m_assignments)
+			if (a.m_reference == "SurfaceTemperatureInside") {
+				a.m_location = KORVINA::Assignment::AL_Element;
+				a.m_range.set(99, 0, 0, 99, 0, 0);
+			}
+		p.writeXML(file.toStdString(), false);
+	}
+	m_settings->m_initialProjectFile = file;
+	bool visibleWhenAsked = false;
+	m_questions.m_answers["Project Data Upgrade"] = QMessageBox::Yes;
+	const auto record = Panelo::Dialogs::hooks().questionWithButtons;
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget * parent, const QString & title, const QString & text,
+		QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+	{
+		visibleWhenAsked = parent != nullptr && parent->window()->isVisible();
+		return record(parent, title, text, buttons, defaultButton);
+	};
+
+	m_window.reset(new KorMainWindow);
+	ASSERT_TRUE(m_window->projectHandler().isValid());
+	EXPECT_TRUE(m_questions.m_asked.isEmpty()) << "asked before the window shows";
+	m_window->show();
+	QApplication::processEvents();
 	EXPECT_EQ(m_questions.m_asked, QStringList({ "Project Data Upgrade" }));
-	EXPECT_TRUE(handler().isModified());
-	const KORVINA::Project & p = handler().project();
-	const std::vector<double> & dx = p.m_disc.XSteps.m_data;
-	double centre = 0.5 * dx.back();
-	for (std::size_t i = 0; i + 1 < dx.size(); ++i)
-		centre += dx[i];
-	bool found = false;
-	for (const KORVINA::Assignment & a : p.m_assignments.m_assignments)
+	EXPECT_TRUE(visibleWhenAsked);
+	for (const KORVINA::Assignment & a : m_window->projectHandler().project().m_assignments.m_assignments) {
 		if (a.m_reference == "SurfaceTemperatureInside") {
-			found = true;
 			EXPECT_EQ(a.m_location, KORVINA::Assignment::AL_Coordinate);
-			EXPECT_DOUBLE_EQ(a.m_x, centre);
 		}
-	EXPECT_TRUE(found);
+	}
+
+	// shown again later, the window asks nothing more
+	m_window->hide();
+	m_window->show();
+	QApplication::processEvents();
+	EXPECT_EQ(m_questions.m_asked.size(), 1);
 	QFile::remove(KorMainWindow::thumbnailPath(file));
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <QDir>
@@ -272,6 +273,21 @@ TEST_F(KorWelcomeScreenTest, ExamplesAndTemplatesAreFoundBelowTheirDirectories) 
 
 	ASSERT_TRUE(clickLink(screen(), "Recently opened projects"));
 	EXPECT_TRUE(listedItems(screen()).empty());
+}
+
+
+TEST_F(KorWelcomeScreenTest, BundledExamplesAreListedWhereTheBuildPutsThem) {
+	ASSERT_TRUE(clickLink(screen(), "Examples/Validation cases"));
+	std::set<QString> titles;
+	for (const ListedItem & item : listedItems(screen()))
+		titles.insert(item.title);
+	EXPECT_EQ(titles.count("Wall1D - Wall1D.k6p"), 1u);
+	EXPECT_EQ(titles.count("WallHM - WallHM.k6p"), 1u);
+	// with the files they reference
+	const QString examples = Panelo::Directories::databasesDir() + "/examples";
+	EXPECT_TRUE(QFileInfo::exists(examples + "/WallHM/materials/Render_4001.m6"));
+	EXPECT_TRUE(QFileInfo::exists(examples + "/WallHM/climate/SampleTown.wac"));
+	EXPECT_TRUE(QFileInfo::exists(examples + "/Wall1D/materials/Masonry_2002.m6"));
 }
 
 

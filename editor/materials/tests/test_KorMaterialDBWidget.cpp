@@ -326,6 +326,8 @@ TEST_F(KorMaterialDBWidgetTest, WithoutProjectImportHandsTheReferenceToTheCaller
 TEST_F(KorMaterialDBWidgetTest, WithProjectImportAddsTheReferenceOnce) {
 	EditorTest::TestAppInterface app;
 	loadProject();
+	// the database directory comes from the settings
+	m_handler.project().m_placeholders.erase("Material Database");
 	standardDatabase();
 	const size_t before = m_handler.project().m_materials.m_materials.size();
 
@@ -348,6 +350,20 @@ TEST_F(KorMaterialDBWidgetTest, WithProjectImportAddsTheReferenceOnce) {
 	click("pushButtonImport");
 	EXPECT_EQ(m_boxes, QStringList({ "Material Import|Material has been imported already into the project." }));
 	EXPECT_EQ(app.m_undoStack.count(), 1);
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, ProjectWithItsOwnMaterialFolderReferencesDatabaseFilesByPath) {
+	EditorTest::TestAppInterface app;
+	loadProject();		// Wall1D: "Material Database" is its own materials folder
+	standardDatabase();
+	m_execResult = QDialog::Accepted;
+	emit table()->doubleClicked(table()->model()->index(proxyRow(13), 0));
+	ASSERT_EQ(app.m_undoStack.count(), 1);
+	const KORVINA::MaterialReference & added = m_handler.project().m_materials.m_materials.back();
+	const std::string file = fs::path(dir("db").toStdString() + "/plaster_13.m6").lexically_normal().string();
+	EXPECT_EQ(added.m_filename.str(), file);
+	EXPECT_EQ(m_handler.replacePathPlaceholders(added.m_filename).str(), file);
 }
 
 

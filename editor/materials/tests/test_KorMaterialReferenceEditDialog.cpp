@@ -147,6 +147,26 @@ TEST_F(KorMaterialReferenceEditDialogTest, StoredTextStaysUntilAnOptionChanges) 
 }
 
 
+TEST_F(KorMaterialReferenceEditDialogTest, DatabaseReferenceIsRelativeToTheFolderTheProjectNamesForIt) {
+	loadProject();		// Wall1D: "Material Database" is its own materials folder, not the settings' db/
+	const QString file = writeMaterial(dir("p/materials") + "/x.m6", 1000);
+	KORVINA::MaterialReference r = ref("X", file);
+	run(r, -1, [&](KorMaterialReferenceEditDialog & d) {
+		child<QRadioButton>(d, "radioButtonRelativeFilePathMaterialDir")->setChecked(true);
+		EXPECT_EQ(reference(d), "${Material Database}/x.m6");
+		return pressOk(d);
+	});
+	EXPECT_EQ(r.m_filename.str(), "${Material Database}/x.m6");
+	EXPECT_EQ(m_handler.replacePathPlaceholders(r.m_filename).str(), file.toStdString());
+
+	// the reference opens with the values of that file
+	run(r, 0, [&](KorMaterialReferenceEditDialog & d) {
+		EXPECT_EQ(child<QTableWidget>(d, "tableWidgetBasePara")->item(0, 1)->text(), QLocale().toString(1000.0, 'f', 1));
+		return int(QDialog::Rejected);
+	});
+}
+
+
 TEST_F(KorMaterialReferenceEditDialogTest, OkChecksNameAndFile) {
 	loadProject();
 	const QString file = writeMaterial(dir("p") + "/materials/m.m6", 1500);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -13,8 +14,10 @@
 
 #include "ConstructionReportFixture.h"
 #include "KorInterfaceData.h"
+#include "KorProjectHandler.h"
 #include "KorReportFrameConstruction1D.h"
 #include "KorReportFrameConstructionView1DHelper.h"
+#include "KorSettings.h"
 
 using namespace ConstructionReportTest;
 using KORVINA::Assignment;
@@ -304,4 +307,23 @@ TEST_F(KorReportFrameConstruction1DTest, ViewHelperLayersTakeTheFirstReferenceOf
 	EXPECT_EQ(1, layers[1].m_materialIndex);
 	EXPECT_EQ(QColor(240, 224, 0), layers[1].m_color);
 	EXPECT_NEAR(0.2, layers[1].m_width, 1e-12);
+}
+
+
+TEST_F(KorReportFrameConstruction1DTest, ProjectWithItsOwnMaterialFolderReadsItsMaterials) {
+	// the example keeps its materials beside it ("Material Database" = ${Project Directory}/materials);
+	// the settings' database holds none of them
+	KorSettings settings("KorvinaTest", "EditorReportFramesOwnMaterials");
+	settings.setDefaults();
+	settings.m_directories[KorSettings::MaterialDatabase] = QString::fromStdString(m_dir.path("db"));
+	std::filesystem::copy(KORVINA_SOURCE_DIR "/examples/WallHM", m_dir.path("WallHM"),
+		std::filesystem::copy_options::recursive);
+	KorProjectHandler handler;
+	handler.loadProject(nullptr, QString::fromStdString(m_dir.path("WallHM/WallHM.k6p")), true);
+	ASSERT_TRUE(handler.isValid());
+	const Cells cells = thermal(handler.project());
+	ASSERT_FALSE(cells.empty());
+	EXPECT_EQ("Thermal resistance", cells[0][0]);
+	EXPECT_NE("0.000 m2K/W", cells[0][1]);
+	EXPECT_NE(std::string::npos, cells[0][1].toStdString().find(" m2K/W"));
 }
