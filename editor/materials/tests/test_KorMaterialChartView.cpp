@@ -6,6 +6,8 @@
 
 #include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_engine.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -143,6 +145,20 @@ TEST_F(ChartView, LiquidConductivityAxisSpansAtMostFourDecades) {
 	EXPECT_NEAR(axis(4, Axes::YAxis, Axes::AxisMinimum), 1e-13, 1e-25);
 	EXPECT_NEAR(axis(4, Axes::YAxis, Axes::AxisMaximum), 1.05e-9, 1e-21);
 	EXPECT_EQ(model(4)->axisData(Axes::YAxis, Axes::AxisTitleText).toString(), "Liquid conductivity [s]");
+
+	// the drawn axis spans what the model says, four decades and a little
+	GRAFO::Chart * chart = m_view.findChild<GRAFO::Chart*>("widgetChart4");
+	chart->replot();
+	const QwtScaleDiv & drawn = chart->axisScaleDiv(QwtPlot::yLeft);
+	EXPECT_NEAR(std::log10(drawn.lowerBound()), -13, 0.01);
+	EXPECT_NEAR(std::log10(drawn.upperBound()), std::log10(1.05e-9), 0.01);
+
+	// the same chart on the sorption isotherm draws a linear axis again
+	combo(4)->setCurrentIndex(0);
+	chart->replot();
+	EXPECT_EQ(dynamic_cast<const QwtLogScaleEngine *>(chart->axisScaleEngine(QwtPlot::yLeft)), nullptr);
+	EXPECT_NEAR(chart->axisScaleDiv(QwtPlot::yLeft).lowerBound(), 0, 1e-12);
+	EXPECT_NEAR(chart->axisScaleDiv(QwtPlot::yLeft).upperBound(), y(4, points(4) - 1), 1e-9);
 }
 
 
