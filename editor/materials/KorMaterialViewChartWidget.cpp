@@ -50,13 +50,13 @@ void pow10Values(std::vector<double> & values) {
 void setAxis(GRAFO::LineSeriesContentModel * model, int axis, double minimum, double maximum, bool logarithmic,
 	const QString & title)
 {
+	// the scale first: switching between linear and logarithmic drops the range set before
+	model->setAxisData(logarithmic, axis, Axes::AxisLogarithmic);
+	if (logarithmic)
+		model->setAxisData(9, axis, Axes::AxisMaxMinorScale);
 	model->setAxisData(minimum, axis, Axes::AxisMinimum);
 	model->setAxisData(maximum, axis, Axes::AxisMaximum);
 	model->setAxisData(false, axis, Axes::AxisAutoscale);
-	if (logarithmic) {
-		model->setAxisData(true, axis, Axes::AxisLogarithmic);
-		model->setAxisData(9, axis, Axes::AxisMaxMinorScale);
-	}
 	model->setAxisData(title, axis, Axes::AxisTitleText);
 }
 
