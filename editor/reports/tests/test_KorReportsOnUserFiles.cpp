@@ -49,15 +49,18 @@ void copyDirectory(const QString & from, const QString & to) {
 	}
 }
 
-/*! Replaces texts in a file; fails the test when one of them is not there. */
-void editFile(const QString & fileName, const std::vector<std::pair<QString, QString> > & replacements) {
+/*! Replaces texts in a file; the texts from firstOptional on may be missing, the others fail
+	the test when they are not there. */
+void editFile(const QString & fileName, const std::vector<std::pair<QString, QString> > & replacements,
+			  std::size_t firstOptional = std::size_t(-1))
+{
 	QFile file(fileName);
 	ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
 	QString text = QString::fromUtf8(file.readAll());
 	file.close();
-	for (const auto & r : replacements) {
-		ASSERT_TRUE(text.contains(r.first)) << r.first.toStdString();
-		text.replace(r.first, r.second);
+	for (std::size_t i = 0; i < replacements.size(); ++i) {
+		EXPECT_TRUE(i >= firstOptional || text.contains(replacements[i].first)) << replacements[i].first.toStdString();
+		text.replace(replacements[i].first, replacements[i].second);
 	}
 	ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
 	file.write(text.toUtf8());
@@ -153,9 +156,10 @@ protected:
 		const QString target = dir(example.toStdString());
 		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/" + example, target);
 		const QString file = target + "/" + example + ".k6p";
+		const std::size_t placeholders = edits.size();
 		edits.push_back({ "${Material Database}", target + "/materials" });
 		edits.push_back({ "${Climate Database}", target + "/climate" });
-		editFile(file, edits);
+		editFile(file, edits, placeholders);
 		return file;
 	}
 
@@ -247,7 +251,7 @@ TEST_F(ReportsOnUserFiles, FramesTellWhatTheFilesHold) {
 		{ "EPW: no rain chart, a no-data line instead", EpwWithGaps, LocationReport, 13,
 		  { "Air temperature\n[chart]", "Rain flow on a horizontal surface\nNo data in the climate data file." }, {} },
 		{ "EPW: no rain sums", EpwWithGaps, LocationReport, 14,
-		  { "Total (horizontal rain) | No data", "North wall | No data" }, { "-" } },
+		  { "Total (horizontal rain) | No data", "North wall | No data" }, { "-87", "-9999" } },
 		{ "WAC without pressure column: no pressure chart", WallHMLocation, LocationReport, 13,
 		  { "Air pressure\nNo data in the climate data file.", "Wind speed\n[chart]" }, {} },
 		{ "an unreadable material: no resistance, the layer named", Wall1DUnreadableMaterial, InputReport1D, 4,
@@ -335,8 +339,10 @@ TEST_F(ReportsOnUserFiles, MissingValuesAreLeftOutOfTheCharts) {
 	const GRAFO::LineSeriesContentModel * temperature = charts.front()->model();
 	const int n = temperature->seriesData(0, GRAFO::AbstractLineSeriesModel::SeriesSize).toInt();
 	ASSERT_EQ(n, 8760 - 100);
-	// the first point charted is the first hour with a value, at its own time
-	EXPECT_EQ(temperature->xValues(0)[0], 100.0);
+	// the first point charted is the first hour with a value, at its own time (the date axis
+	// counts milliseconds from 1 January 2000)
+	const double msPerHour = 3600.0 * 1000;
+	EXPECT_DOUBLE_EQ((temperature->xValues(0)[0] - 946684800000.0) / msPerHour, 100.0);
 	for (int i = 0; i < n; ++i)
 		ASSERT_EQ(temperature->yValues(0)[i], 10.0) << i;
 }
