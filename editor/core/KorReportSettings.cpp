@@ -27,8 +27,10 @@ void postError(const QString & msg, const char * funcId) {
 
 KorReportSettings::KorReportSettings() {
 	// a new configuration shows something: the input report's project, construction (with its
-	// materials) and interfaces; the assessment frames follow the project (activateAssessmentFrames)
-	m_activatedFrames.insert({ FrameProjectInfo, FrameConstruction, FrameInterfaces });
+	// materials) and interfaces, the location climate report's frames; the assessment frames
+	// follow the project (activateAssessmentFrames)
+	m_activatedFrames.insert({ FrameProjectInfo, FrameConstruction, FrameInterfaces, FrameClimateDescription,
+							   FrameClimateCharts, FrameClimateAdditional });
 	m_tableFormat.columns = 1;
 	m_tableFormat.rows = 2;
 	m_tableFormat.outerBorderWidth = m_outerBorderWidth;

@@ -31,10 +31,13 @@ public:
 		FrameInterfaces = 5,
 		FrameMoistureAccumulation = 9,
 		FrameFrostRisk = 10,
-		FrameMouldRisk = 11
+		FrameMouldRisk = 11,
+		FrameClimateDescription = 12,
+		FrameClimateCharts = 13,
+		FrameClimateAdditional = 14
 	};
 
-	/*! Project information, construction and interfaces are activated. */
+	/*! Project information, construction, interfaces and the location climate frames are activated. */
 	KorReportSettings();
 
 	void read(QSettings & settings) override;

@@ -84,12 +84,13 @@ TEST(KorReportSettings, FrameChoiceOfANewConfigurationAndOfAStoredOne) {
 	const std::set<A::AssessmentType> frostAndMould = { A::AT_IceCriteriaDIN4108, A::AT_MoldGrowth };
 	QSettings store("KorvinaTest", "EditorCoreTests");
 	store.clear();
-	// new: project information, construction and interfaces, then the project's assessments, once
+	// new: project information, construction, interfaces and the location climate frames, then the
+	// project's assessments, once
 	KorReportSettings fresh;
 	fresh.read(store);
-	EXPECT_EQ(fresh.m_activatedFrames, (std::set<int>{ 0, 1, 2, 4, 5 }));
+	EXPECT_EQ(fresh.m_activatedFrames, (std::set<int>{ 0, 1, 2, 4, 5, 12, 13, 14 }));
 	fresh.activateAssessmentFrames(frostAndMould);
-	EXPECT_EQ(fresh.m_activatedFrames, (std::set<int>{ 0, 1, 2, 4, 5, 10, 11 }));
+	EXPECT_EQ(fresh.m_activatedFrames, (std::set<int>{ 0, 1, 2, 4, 5, 10, 11, 12, 13, 14 }));
 	fresh.m_activatedFrames.erase(10);
 	fresh.activateAssessmentFrames(frostAndMould);
 	EXPECT_FALSE(fresh.isFrameActivated(10));
