@@ -139,7 +139,17 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 	}
 	catch (ZEK::Exception & ex) {
 		// one unreadable file costs only its own series; the frames say why it is missing
-		m_unreadableFiles.push_back(UnreadableFile{ file, ex.messageStackText() });
+		// the reader's messages, oldest first, each once
+		std::string reason;
+		std::string previous;
+		for (const ZEK::Exception::MessageEntry & entry : ex.messageStack()) {
+			const std::string message = ZEK::trimmed(entry.m_message);
+			if (message.empty() || message == previous)
+				continue;
+			reason += (reason.empty() ? "" : "\n") + message;
+			previous = message;
+		}
+		m_unreadableFiles.push_back(UnreadableFile{ file, reason });
 		return;
 	}
 	if (tablo.m_timePoints.empty())
