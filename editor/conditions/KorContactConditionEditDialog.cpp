@@ -503,6 +503,8 @@ void KorContactConditionEditDialog::updateFoilAdaptivePage() {
 			m_ui->radioButton_negativeDirection->setChecked(true);
 	}
 
+	// without adaptive foils there is nothing to chart: no stand-in chart
+	m_ui->widgetFoilChart->setVisible(m_ui->comboBox_FoilNameAdaptive->count() > 0);
 	if (m_ui->comboBox_FoilNameAdaptive->count() > 0) {
 		const QString foilName = m_contactCond != nullptr ? QString::fromStdString(m_contactCond->m_foilName) : QString();
 		const int index = m_ui->comboBox_FoilNameAdaptive->findText(foilName, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -26,6 +26,11 @@ void postError(const QString & msg, const char * funcId) {
 
 
 KorReportSettings::KorReportSettings() {
+	// a new configuration shows something: the input report's project, construction (with its
+	// materials) and interfaces, the location climate report's frames; the assessment frames
+	// follow the project (activateAssessmentFrames)
+	m_activatedFrames.insert({ FrameProjectInfo, FrameConstruction, FrameInterfaces, FrameClimateDescription,
+							   FrameClimateCharts, FrameClimateAdditional });
 	m_tableFormat.columns = 1;
 	m_tableFormat.rows = 2;
 	m_tableFormat.outerBorderWidth = m_outerBorderWidth;
@@ -38,6 +43,10 @@ KorReportSettings::KorReportSettings() {
 
 
 void KorReportSettings::read(QSettings & settings) {
+	settings.beginGroup("ReportSettings");
+	if (settings.contains("ActivatedFrames"))
+		m_frameChoiceStored = true;
+	settings.endGroup();
 	Panelo::ReportSettingsBase::read(settings);
 	settings.beginGroup("KorReportSettings");
 	m_wtaClimateCharts = settings.value("WTAClimateCharts", false).toBool();
@@ -53,6 +62,21 @@ void KorReportSettings::read(QSettings & settings) {
 	m_mouldCheckVTTSurface = settings.value("MouldCheckVTTSurface", 1).toInt();
 	m_mouldCheckVTTDecline = settings.value("MouldCheckVTTDecline", 4).toInt();
 	settings.endGroup();
+}
+
+
+void KorReportSettings::activateAssessmentFrames(const std::set<KORVINA::Assessment::AssessmentType> & types) {
+	if (m_frameChoiceStored)
+		return;
+	// once only: later reports keep what the user chose
+	m_frameChoiceStored = true;
+	using A = KORVINA::Assessment;
+	if (types.count(A::AT_MoistureAccumulation) > 0 || types.count(A::AT_MoistureAccumulationSingle) > 0)
+		m_activatedFrames.insert(FrameMoistureAccumulation);
+	if (types.count(A::AT_IceCriteriaDIN4108) > 0)
+		m_activatedFrames.insert(FrameFrostRisk);
+	if (types.count(A::AT_MoldGrowth) > 0)
+		m_activatedFrames.insert(FrameMouldRisk);
 }
 
 

@@ -2,12 +2,14 @@
 #define KorReportSettingsH
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <KORVINA/Assessment.h>
 #include <Panelo/ReportSettingsBase.h>
 #include <Panelo/TableFormat.h>
 #include <PLANO/ConstructionViewSettings.h>
@@ -22,11 +24,29 @@ public:
 	/*! (frame type, number in frame) of a sketch. */
 	typedef std::pair<int, int> SketchKey;
 
+	/*! Frame types of the reports that a new configuration switches on. */
+	enum DefaultFrame {
+		FrameProjectInfo = 2,
+		FrameConstruction = 4,
+		FrameInterfaces = 5,
+		FrameMoistureAccumulation = 9,
+		FrameFrostRisk = 10,
+		FrameMouldRisk = 11,
+		FrameClimateDescription = 12,
+		FrameClimateCharts = 13,
+		FrameClimateAdditional = 14
+	};
+
+	/*! Project information, construction, interfaces and the location climate frames are activated. */
 	KorReportSettings();
 
 	void read(QSettings & settings) override;
 	void write(QSettings & settings) override;
 	int numberOfFrameTypes() const override { return 14; }
+
+	/*! When the settings never stored a frame choice and this was not done before: activates the
+		frames of the assessments in types (moisture accumulation, frost risk, mould risk). */
+	void activateAssessmentFrames(const std::set<KORVINA::Assessment::AssessmentType> & types);
 
 	bool hasSketch2D(int frameType, int numberInFrame) const;
 	/*! A copy of the stored sketch settings, or default settings when there are none. */
@@ -64,6 +84,9 @@ public:
 	std::map<SketchKey, PLANO::ConstructionViewSettings>	m_sketchSettings2D;
 
 private:
+	/*! The frame choice came from the settings, or the assessment frames were switched on once. */
+	bool				m_frameChoiceStored = false;
+
 	/*! Marks the project modified after a sketch setting changed. */
 	static void notifyModified();
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSizePolicy>
+#include <QStyle>
 
 #include <KORVINA/Assignment.h>
 #include <KORVINA/BoundaryCond.h>
@@ -236,8 +237,13 @@ void KorInterfaceListWidget::updateTable() {
 			QTableWidgetItem * markerItem = new QTableWidgetItem;
 			markerItem->setFlags(Qt::ItemIsEnabled);
 			markerItem->setToolTip(errorText);
-			if (marker.isNull())
-				markerItem->setData(Qt::DecorationRole, QIcon(":/gfx/symbols/warning_24x24/Warning_on_red_24x24.png"));
+			if (marker.isNull()) {
+				// the style's warning sign where the program's own picture is not built in
+				QIcon warning(":/gfx/symbols/warning_24x24/Warning_on_red_24x24.png");
+				if (warning.pixmap(16, 16).isNull())
+					warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+				markerItem->setData(Qt::DecorationRole, warning);
+			}
 			else
 				markerItem->setData(Qt::DecorationRole, marker);
 			table->setItem(i, 0, markerItem);

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolBox>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
@@ -702,8 +703,11 @@ void KorMainWindow::runReport(bool assessment) {
 		return;
 
 	KorReportSettings * settings = KorSettings::instance()->m_reportSettings.get();
-	const int fontPointSize = settings->m_reportFont.pointSize();
 	const KORVINA::Project & project = m_projectHandler.project();
+	// a configuration that never stored a frame choice starts with the assessments the project asks for
+	if (assessment)
+		settings->activateAssessmentFrames(project.m_assessment.m_selectedTypes);
+	const int fontPointSize = settings->m_reportFont.pointSize();
 	Panelo::ReportData1<const KORVINA::Project> reportData(&project);
 
 	std::unique_ptr<KorReportBase> report;
@@ -725,7 +729,27 @@ void KorMainWindow::runReport(bool assessment) {
 			settings->m_moistAccumulationFromTotal = true;
 			settings->m_singleMoistAccumulationOutput = false;
 		}
-		report->setReportData(&reportData);
+		try {
+			report->setReportData(&reportData);
+		}
+		catch (ZEK::Exception & ex) {
+			Panelo::Dialogs::critical(this, tr("Assessment report"),
+				tr("The assessment report cannot be created:\n%1").arg(QString::fromStdString(ex.messageStackText())));
+			return;
+		}
+		// result files that could not be read: the report opens without them, their frames say why
+		const KorOutputReportData * outputData = nullptr;
+		if (const KorReportOutput1D * r = dynamic_cast<const KorReportOutput1D *>(report.get()))
+			outputData = &r->outputReportData();
+		else if (const KorReportOutput2D * r = dynamic_cast<const KorReportOutput2D *>(report.get()))
+			outputData = &r->outputReportData();
+		if (outputData != nullptr && !outputData->m_unreadableFiles.empty()) {
+			QStringList lines;
+			for (const KorOutputReportData::UnreadableFile & f : outputData->m_unreadableFiles)
+				lines << tr("The result file '%1' could not be read:\n%2")
+							 .arg(QString::fromStdString(f.m_file.str()), QString::fromStdString(f.m_reason));
+			Panelo::Dialogs::critical(this, tr("Assessment report"), lines.join("\n\n"));
+		}
 	}
 
 	std::unique_ptr<Panelo::ReportPreview> preview(new Panelo::ReportPreview(report.get(), &reportData, this));
@@ -752,6 +776,11 @@ void KorMainWindow::runReport(bool assessment) {
 			preview->addPageWidget(tr("Sketch settings"),
 				new KorReportOutput2DSketchPageWidget(preview.get(), report.get(), &project));
 		}
+	}
+	// the report's own page is the one open, not the general appearance
+	if (QToolBox * pages = preview->findChild<QToolBox *>("toolBox")) {
+		if (pages->count() > 1)
+			pages->setCurrentIndex(1);
 	}
 	Panelo::Dialogs::exec(*preview);
 	// the preview refers to the report: it goes first

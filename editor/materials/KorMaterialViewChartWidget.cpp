@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFont>
+
 #include <ZEK/Exception.h>
 #include <ZEK/MathFunctions.h>
 #include <ZEK/MoisturePhysics.h>
@@ -47,17 +49,34 @@ void pow10Values(std::vector<double> & values) {
 		v = ZEK::f_pow10(v);
 }
 
+/*! The title with its unit on a line of its own. The charts are small: a vertical title longer
+	than a chart is high, or a horizontal one wider than it, would lose its unit. */
+QString wrappedTitle(const QString & title) {
+	const int unit = title.lastIndexOf(" [");
+	if (unit <= 0)
+		return title;
+	// the charts show axis titles as rich text
+	return title.left(unit) + "<br>" + title.mid(unit + 1);
+}
+
 void setAxis(GRAFO::LineSeriesContentModel * model, int axis, double minimum, double maximum, bool logarithmic,
 	const QString & title)
 {
+	// the scale first: switching between linear and logarithmic drops the range set before
+	model->setAxisData(logarithmic, axis, Axes::AxisLogarithmic);
+	if (logarithmic)
+		model->setAxisData(9, axis, Axes::AxisMaxMinorScale);
 	model->setAxisData(minimum, axis, Axes::AxisMinimum);
 	model->setAxisData(maximum, axis, Axes::AxisMaximum);
 	model->setAxisData(false, axis, Axes::AxisAutoscale);
-	if (logarithmic) {
-		model->setAxisData(true, axis, Axes::AxisLogarithmic);
-		model->setAxisData(9, axis, Axes::AxisMaxMinorScale);
-	}
-	model->setAxisData(title, axis, Axes::AxisTitleText);
+	// small charts: axis texts of 8 points, titles as large as the labels, so that they keep their units
+	QFont font = model->axisData(axis, Axes::AxisLabelFont).value<QFont>();
+	font.setPointSize(8);
+	model->setAxisData(font, axis, Axes::AxisLabelFont);
+	model->setAxisData(font, axis, Axes::AxisTitleFont);
+	// every vertical title and the long horizontal ones break before the unit
+	const bool wrap = axis != Axes::XAxis || title.size() > 30;
+	model->setAxisData(wrap ? wrappedTitle(title) : title, axis, Axes::AxisTitleText);
 }
 
 } // namespace

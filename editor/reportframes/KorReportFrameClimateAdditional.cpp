@@ -46,7 +46,8 @@ KorReportFrameClimateAdditional::KorReportFrameClimateAdditional(KorReportLocati
 	m_table(new Panelo::Table(textDocument, false, QSize())),
 	m_rainWindHeading(new Panelo::TextFrame(textDocument)),
 	m_radiationHeading(new Panelo::TextFrame(textDocument)),
-	m_chartCaption(new Panelo::TextFrame(textDocument))
+	m_chartCaption(new Panelo::TextFrame(textDocument)),
+	m_missingNote(new Panelo::TextFrame(textDocument))
 {
 }
 
@@ -54,6 +55,7 @@ KorReportFrameClimateAdditional::KorReportFrameClimateAdditional(KorReportLocati
 KorReportFrameClimateAdditional::~KorReportFrameClimateAdditional() {
 	m_items.clear();
 	deleteSubFrames();
+	delete m_missingNote;
 	delete m_chartCaption;
 	delete m_radiationHeading;
 	delete m_rainWindHeading;
@@ -109,7 +111,8 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		const std::vector<double> & rain = loader.m_data[WTX::ClimateDataLoader::Rain];
 		const std::vector<double> & velocity = loader.m_data[WTX::ClimateDataLoader::WindVelocity];
 		const std::vector<double> & direction = loader.m_data[WTX::ClimateDataLoader::WindDirection];
-		const std::size_t n = std::min({rain.size(), velocity.size(), direction.size(), t.m_data.size()});
+		// each series is checked against its own length where it is used
+		const std::size_t n = t.m_data.size();
 		// time points count from the start of the data's own year; annual hourly data repeat every year
 		const int radiationYear = loader.m_dataTimePoints.empty() ? 0 : loader.m_startYear;
 
@@ -130,37 +133,63 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 			v->m_data.reserve(n);
 		}
 
+		const std::vector<double> & direct = loader.m_data[WTX::ClimateDataLoader::DirectRadiationNormal];
+		const std::vector<double> & diffuse = loader.m_data[WTX::ClimateDataLoader::DiffuseRadiationHorizontal];
+		const bool hasRain = KorReportFrameClimateData::hasValues(rain);
+		const bool hasWind = KorReportFrameClimateData::hasValues(velocity);
+		const bool hasRadiation = KorReportFrameClimateData::hasValues(direct) && KorReportFrameClimateData::hasValues(diffuse);
+		// an interval with a missing value at either end is left out of what needs that value
+		auto present = [](const std::vector<double> & series, std::size_t i) {
+			return i < series.size() && !WTX::isMissingClimateValue(series[i - 1]) && !WTX::isMissingClimateValue(series[i]);
+		};
+		double totalRain = 0;
+		double rainDuration = 0;
+		bool valuesMissing = false;
 		for (std::size_t i = 1; i < n; ++i) {
 			const double dt = t.m_data[i] - t.m_data[i - 1];
-			const double rainIncrement = (rain[i - 1] + rain[i]) / 2 * dt;
-			const double windIncrement = (velocity[i - 1] + velocity[i]) / 2 * dt;
-			const Sector sector = sectorOfDirection(ZEK::meanDirection(direction[i - 1], direction[i]));
-			sectorRain[sector] += rainIncrement;
-			sectorWind[sector] += windIncrement;
-			sectorDuration[sector] += dt;
-			windIntegral += windIncrement;
-			duration += dt;
+			const bool rainPresent = present(rain, i);
+			const bool windPresent = present(velocity, i);
+			const bool directionPresent = present(direction, i);
+			valuesMissing = valuesMissing || (hasRain && !rainPresent) || (hasWind && !windPresent) || !directionPresent;
+			const double rainIncrement = rainPresent ? (rain[i - 1] + rain[i]) / 2 * dt : 0;
+			const double windIncrement = windPresent ? (velocity[i - 1] + velocity[i]) / 2 * dt : 0;
+			if (rainPresent) {
+				totalRain += rainIncrement;
+				rainDuration += dt;
+			}
+			if (windPresent) {
+				windIntegral += windIncrement;
+				duration += dt;
+			}
+			if (directionPresent) {
+				const Sector sector = sectorOfDirection(ZEK::meanDirection(direction[i - 1], direction[i]));
+				sectorRain[sector] += rainIncrement;
+				if (windPresent) {
+					sectorWind[sector] += windIncrement;
+					sectorDuration[sector] += dt;
+				}
+			}
 
+			if (!present(direct, i) || !present(diffuse, i))
+				continue;
 			const double middle = (t.m_data[i - 1] + t.m_data[i]) / 2;
 			middles.m_data.push_back(middle);
 			solar.setTime(radiationYear, middle * 3600);
-			double direct = 0;
-			double diffuse = 0;
+			double directLoad = 0;
+			double diffuseLoad = 0;
 			double incidence = 0;
-			solar.radiationLoad(horizontalId, direct, diffuse, incidence);
-			horizontal.m_data.push_back(direct + diffuse);
-			solar.radiationLoad(southId, direct, diffuse, incidence);
-			south.m_data.push_back(direct + diffuse);
-			solar.radiationLoad(westId, direct, diffuse, incidence);
-			west.m_data.push_back(direct + diffuse);
+			solar.radiationLoad(horizontalId, directLoad, diffuseLoad, incidence);
+			horizontal.m_data.push_back(directLoad + diffuseLoad);
+			solar.radiationLoad(southId, directLoad, diffuseLoad, incidence);
+			south.m_data.push_back(directLoad + diffuseLoad);
+			solar.radiationLoad(westId, directLoad, diffuseLoad, incidence);
+			west.m_data.push_back(directLoad + diffuseLoad);
 		}
 		// rain per year, as the table says
-		const double factor = KorReportFrameClimateData::perYearFactor(duration);
-		double totalRain = 0;
-		for (double & r : sectorRain) {
+		const double factor = KorReportFrameClimateData::perYearFactor(rainDuration);
+		totalRain *= factor;
+		for (double & r : sectorRain)
 			r *= factor;
-			totalRain += r;
-		}
 
 		m_rainWindHeading->setText(QString("<h3>%1</h3>").arg(tr("Rain an wind data")));
 		addItem(new Panelo::ReportFrameItemTextFrame(m_rainWindHeading, device, width, L, 0, false));
@@ -176,42 +205,63 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		m_table->setCellText(1, 0, tr("Total rain in mm/a"), centred);
 		m_table->setCellText(2, 0, tr("Mean wind speed in m/s"), centred);
 		m_table->setCellText(0, 1, tr("Total (horizontal rain)"), centred);
-		m_table->setCellText(1, 1, duration > 0 ? QString("%L1").arg(totalRain, 0, 'f', 1) : QString("-"), right);
-		m_table->setCellText(2, 1, ratioText(windIntegral, duration), right);
+		const QString noData = tr("No data");
+		m_table->setCellText(1, 1, hasRain && rainDuration > 0 ? QString("%L1").arg(totalRain, 0, 'f', 1) : noData, right);
+		m_table->setCellText(2, 1, hasWind ? ratioText(windIntegral, duration) : noData, right);
 		const QString sectorLabels[NUM_SECTORS] = {tr("North wall"), tr("East wall"), tr("South wall"), tr("West wall")};
 		for (unsigned int s = 0; s < NUM_SECTORS; ++s) {
 			m_table->setCellText(0, 2 + s, sectorLabels[s], centred);
-			m_table->setCellText(1, 2 + s, duration > 0 ? QString("%L1").arg(sectorRain[s], 0, 'f', 1) : QString("-"), right);
-			m_table->setCellText(2, 2 + s, ratioText(sectorWind[s], sectorDuration[s]), right);
+			m_table->setCellText(1, 2 + s, hasRain && rainDuration > 0 ? QString("%L1").arg(sectorRain[s], 0, 'f', 1) : noData,
+								 right);
+			m_table->setCellText(2, 2 + s, hasWind ? ratioText(sectorWind[s], sectorDuration[s]) : noData, right);
 		}
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, L, L, true));
 
+		if (valuesMissing) {
+			m_missingNote->setText(tr("Values missing in the climate data file are left out of these sums "
+									  "together with the time they cover."));
+			addItem(new Panelo::ReportFrameItemTextFrame(m_missingNote, device, width, L, 0, false));
+		}
+
 		m_radiationHeading->setText(QString("<h3>%1</h3>").arg(tr("Global solar radiation on a horizontal surface")));
 		addItem(new Panelo::ReportFrameItemTextFrame(m_radiationHeading, device, width, L, 0, false));
-
-		const QString yTitle = tr("Global solar radiation in W/m2");
-		const ZEK::Unit radiationUnit("W/m2");
-		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(
-			new GRAFO::ReportFrameItemTimeLineDataChart(device, width, true, L, 0, QString(), yTitle, true, 10, 0));
-		chart->addLine(middles, horizontal, tr("Global radiation"), QColor("orange"), 3);
-		chart->setYAxis(false, MAX_RADIATION, 0, radiationUnit);
-		addItem(chart.release());
-
-		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataMultiChartVertical> walls(
-			new GRAFO::ReportFrameItemTimeLineDataMultiChartVertical(device, width, width, 2, true, L, 0,
-																	 QString(), yTitle, true, 10));
-		walls->addLine(0, middles, south, tr("Global radiation South"), QColor("orange"), 3);
-		walls->setYAxis(0, false, MAX_RADIATION, 0, radiationUnit);
-		walls->addLine(1, middles, west, tr("Global radiation West"), QColor("darkorange"), 3);
-		walls->setYAxis(1, false, MAX_RADIATION, 0, radiationUnit);
-		addItem(walls.release());
-
-		m_chartCaption->setText(tr("Global radiation to walls facing south (left chart) and west (right chart)."));
-		addItem(new Panelo::ReportFrameItemTextFrame(m_chartCaption, device, width, L, 0, false));
+		if (!hasRadiation || middles.m_data.empty()) {
+			m_chartCaption->setText(tr("No solar radiation data in the climate data file."));
+			addItem(new Panelo::ReportFrameItemTextFrame(m_chartCaption, device, width, L, 0, false));
+		}
+		else {
+			addRadiationCharts(device, width, L, middles, horizontal, south, west);
+		}
 	}
 	catch (ZEK::Exception & ex) {
 		m_message->setText(KorReportFrameClimateData::failureHeading(tr("Error while reading location data"), ex));
 		addItem(new Panelo::ReportFrameItemTextFrame(m_message, device, width, L, 0, true));
 	}
 	Panelo::ReportFrameBase::update(device, width);
+}
+
+
+void KorReportFrameClimateAdditional::addRadiationCharts(QPaintDevice * device, double width, unsigned int L,
+	const ZEK::UnitVector & middles, const ZEK::UnitVector & horizontal, const ZEK::UnitVector & south,
+	const ZEK::UnitVector & west)
+{
+	const QString yTitle = tr("Global solar radiation in W/m2");
+	const ZEK::Unit radiationUnit("W/m2");
+	std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(
+		new GRAFO::ReportFrameItemTimeLineDataChart(device, width, true, L, 0, QString(), yTitle, true, 10, 0));
+	chart->addLine(middles, horizontal, tr("Global radiation"), QColor("orange"), 3);
+	chart->setYAxis(false, MAX_RADIATION, 0, radiationUnit);
+	addItem(chart.release());
+
+	std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataMultiChartVertical> walls(
+		new GRAFO::ReportFrameItemTimeLineDataMultiChartVertical(device, width, width, 2, true, L, 0,
+																 QString(), yTitle, true, 10));
+	walls->addLine(0, middles, south, tr("Global radiation South"), QColor("orange"), 3);
+	walls->setYAxis(0, false, MAX_RADIATION, 0, radiationUnit);
+	walls->addLine(1, middles, west, tr("Global radiation West"), QColor("darkorange"), 3);
+	walls->setYAxis(1, false, MAX_RADIATION, 0, radiationUnit);
+	addItem(walls.release());
+
+	m_chartCaption->setText(tr("Global radiation to walls facing south (left chart) and west (right chart)."));
+	addItem(new Panelo::ReportFrameItemTextFrame(m_chartCaption, device, width, L, 0, false));
 }

@@ -5,6 +5,9 @@
 
 #include <Panelo/ReportFrameBase.h>
 
+namespace ZEK {
+	class UnitVector;
+}
 namespace Panelo {
 	class Table;
 	class TextFrame;
@@ -37,6 +40,11 @@ public:
 	static Sector sectorOfDirection(double direction);
 
 private:
+	/*! The horizontal chart and the two wall charts of the global radiation at the time points middles. */
+	void addRadiationCharts(QPaintDevice * device, double width, unsigned int L, const ZEK::UnitVector & middles,
+							const ZEK::UnitVector & horizontal, const ZEK::UnitVector & south,
+							const ZEK::UnitVector & west);
+
 	KorReportLocationClimate *	m_locationReport;
 	Panelo::TextFrame *			m_title;
 	Panelo::TextFrame *			m_message;
@@ -44,6 +52,8 @@ private:
 	Panelo::TextFrame *			m_rainWindHeading;
 	Panelo::TextFrame *			m_radiationHeading;
 	Panelo::TextFrame *			m_chartCaption;
+	/*! Says that missing values were left out of the sums. */
+	Panelo::TextFrame *			m_missingNote;
 };
 
 #endif // KorReportFrameClimateAdditionalH

@@ -68,14 +68,18 @@ KorReportFrameClimateCharts::KorReportFrameClimateCharts(KorReportLocationClimat
 	m_title(new Panelo::TextFrame(textDocument)),
 	m_message(new Panelo::TextFrame(textDocument))
 {
-	for (int i = 0; i < NUM_CHARTS; ++i)
+	for (int i = 0; i < NUM_CHARTS; ++i) {
 		m_headings.push_back(new Panelo::TextFrame(textDocument));
+		m_noDataNotes.push_back(new Panelo::TextFrame(textDocument));
+	}
 }
 
 
 KorReportFrameClimateCharts::~KorReportFrameClimateCharts() {
 	m_items.clear();
 	deleteSubFrames();
+	for (auto it = m_noDataNotes.rbegin(); it != m_noDataNotes.rend(); ++it)
+		delete *it;
 	for (auto it = m_headings.rbegin(); it != m_headings.rend(); ++it)
 		delete *it;
 	delete m_message;
@@ -108,14 +112,24 @@ void KorReportFrameClimateCharts::update(QPaintDevice * device, double width) {
 			m_headings[static_cast<std::size_t>(i)]->setText(QString("<h3>%1</h3>").arg(tr(row.heading)));
 			addItem(new Panelo::ReportFrameItemTextFrame(m_headings[static_cast<std::size_t>(i)], device, width, L, 0, false));
 
-			std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(
-				new GRAFO::ReportFrameItemTimeLineDataChart(device, width, true, L, 0, QString(), tr(row.yAxisTitle), true, 10, 0));
 			ZEK::UnitVector series;
 			series.m_unit = ZEK::Unit(row.unit);
 			series.m_data = loader.m_data[static_cast<std::size_t>(row.component)];
+			// missing values are left out of the chart; a quantity without values gets a note instead
+			if (!KorReportFrameClimateData::hasValues(series.m_data)) {
+				Panelo::TextFrame * note = m_noDataNotes[static_cast<std::size_t>(i)];
+				note->setText(tr("No data in the climate data file."));
+				addItem(new Panelo::ReportFrameItemTextFrame(note, device, width, L, 0, true));
+				continue;
+			}
+			ZEK::UnitVector x;
+			ZEK::UnitVector y;
+			KorReportFrameClimateData::presentPoints(t, series, x, y);
 			if (row.component == WTX::ClimateDataLoader::AirPressure)
-				series.convert(ZEK::Unit("hPa"));
-			chart->addLine(t, series, tr(row.seriesName), row.color, row.penWidth);
+				y.convert(ZEK::Unit("hPa"));
+			std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(
+				new GRAFO::ReportFrameItemTimeLineDataChart(device, width, true, L, 0, QString(), tr(row.yAxisTitle), true, 10, 0));
+			chart->addLine(x, y, tr(row.seriesName), row.color, row.penWidth);
 			addItem(chart.release());
 		}
 	}

@@ -33,6 +33,8 @@ private:
 	Panelo::TextFrame *					m_message;
 	/*! One heading per chart. */
 	std::vector<Panelo::TextFrame *>	m_headings;
+	/*! The "no data" line of each chart whose quantity has no values. */
+	std::vector<Panelo::TextFrame *>	m_noDataNotes;
 };
 
 #endif // KorReportFrameClimateChartsH

@@ -4,6 +4,8 @@
 #include <WTX/ClimateDataLoader.h>
 #include <ZEK/Exception.h>
 
+#include <algorithm>
+
 #include "KorProjectHandler.h"
 
 namespace KorReportFrameClimateData {
@@ -47,6 +49,49 @@ double perYearFactor(double duration) {
 	if (duration > HOURS_PER_YEAR)
 		return HOURS_PER_YEAR / duration;
 	return 1.0;
+}
+
+
+bool hasValues(const std::vector<double> & series) {
+	for (double v : series)
+		if (!WTX::isMissingClimateValue(v))
+			return true;
+	return false;
+}
+
+
+CoveredIntegral coveredIntegral(const ZEK::UnitVector & t, const std::vector<double> & series) {
+	CoveredIntegral result;
+	const std::size_t n = std::min(t.m_data.size(), series.size());
+	for (std::size_t i = 1; i < n; ++i) {
+		const double dt = t.m_data[i] - t.m_data[i - 1];
+		if (WTX::isMissingClimateValue(series[i - 1]) || WTX::isMissingClimateValue(series[i])) {
+			result.m_missingDuration += dt;
+			continue;
+		}
+		result.m_duration += dt;
+		result.m_integral += (series[i - 1] + series[i]) / 2 * dt;
+	}
+	return result;
+}
+
+
+void presentPoints(const ZEK::UnitVector & t, const ZEK::UnitVector & series, ZEK::UnitVector & x,
+				   ZEK::UnitVector & y)
+{
+	x.m_unit = t.m_unit;
+	y.m_unit = series.m_unit;
+	x.m_data.clear();
+	y.m_data.clear();
+	const std::size_t n = std::min(t.m_data.size(), series.m_data.size());
+	x.m_data.reserve(n);
+	y.m_data.reserve(n);
+	for (std::size_t i = 0; i < n; ++i) {
+		if (WTX::isMissingClimateValue(series.m_data[i]))
+			continue;
+		x.m_data.push_back(t.m_data[i]);
+		y.m_data.push_back(series.m_data[i]);
+	}
 }
 
 

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include <ZEK/Path.h>
 #include <ZEK/UnitVector.h>
 
@@ -32,6 +34,28 @@ const double HOURS_PER_YEAR = 8760;
 /*! Factor that turns a sum over a data span of duration hours into a sum per year: 1 up to one
 	year, 8760 / duration beyond. */
 double perYearFactor(double duration);
+
+/*! True when the series holds at least one value that is not the missing-value marker. */
+bool hasValues(const std::vector<double> & series);
+
+/*! A time integral of a series and the time it covers. */
+struct CoveredIntegral {
+	/*! Trapezoidal integral in value unit times h. */
+	double	m_integral = 0;
+	/*! Duration of the intervals counted, in h. */
+	double	m_duration = 0;
+	/*! Duration of the intervals left out because a value at either end is missing, in h. */
+	double	m_missingDuration = 0;
+};
+
+/*! Trapezoidal integral of series over the time axis t (h). Intervals with a missing value at
+	either end are left out and their duration counts as missing. */
+CoveredIntegral coveredIntegral(const ZEK::UnitVector & t, const std::vector<double> & series);
+
+/*! The points of series (unit taken from it) whose value is not missing, with their time points
+	from t; both vectors come out with the same length. */
+void presentPoints(const ZEK::UnitVector & t, const ZEK::UnitVector & series, ZEK::UnitVector & x,
+				   ZEK::UnitVector & y);
 
 /*! "<h2>label: message</h2>" with the exception's newest message escaped. */
 QString failureHeading(const QString & label, const ZEK::Exception & ex);

@@ -11,6 +11,17 @@
 #include "KorReportLocationClimate.h"
 #include "KorReportSettings.h"
 
+namespace {
+
+/*! The value text, followed by the hours whose values are missing when there are any. */
+QString withMissingNote(const QString & value, double missingHours) {
+	if (!(missingHours > 0))
+		return value;
+	return KorReportFrameClimateDescription::tr("%1 (values missing for %L2 h)").arg(value).arg(missingHours, 0, 'f', 0);
+}
+
+} // namespace
+
 KorReportFrameClimateDescription::KorReportFrameClimateDescription(KorReportLocationClimate * report,
 																   QTextDocument * textDocument) :
 	Panelo::ReportFrameBase(report, textDocument),
@@ -52,21 +63,12 @@ void KorReportFrameClimateDescription::update(QPaintDevice * device, double widt
 		WTX::ClimateDataLoader loader;
 		loader.readClimateData(file, false);
 		const ZEK::UnitVector t = KorReportFrameClimateData::timeAxis(loader);
-		const std::vector<double> & rain = loader.m_data[WTX::ClimateDataLoader::Rain];
-		const std::vector<double> & temperature = loader.m_data[WTX::ClimateDataLoader::Temperature];
-		// the series of a loaded file have equal lengths; stay inside all of them regardless
-		const std::size_t n = std::min({rain.size(), temperature.size(), t.m_data.size()});
-		double duration = 0;
-		double temperatureIntegral = 0;
-		double rainSum = 0;
-		for (std::size_t i = 1; i < n; ++i) {
-			const double dt = t.m_data[i] - t.m_data[i - 1];
-			duration += dt;
-			temperatureIntegral += (temperature[i - 1] + temperature[i]) / 2 * dt;
-			rainSum += (rain[i - 1] + rain[i]) / 2 * dt;
-		}
-		rainSum *= KorReportFrameClimateData::perYearFactor(duration);
-
+		// missing values are left out together with the time they cover
+		using KorReportFrameClimateData::CoveredIntegral;
+		const CoveredIntegral temperature = KorReportFrameClimateData::coveredIntegral(t,
+			loader.m_data[WTX::ClimateDataLoader::Temperature]);
+		const CoveredIntegral rain = KorReportFrameClimateData::coveredIntegral(t,
+			loader.m_data[WTX::ClimateDataLoader::Rain]);
 		const KorReportSettings * settings = dynamic_cast<const KorReportSettings *>(m_report->m_reportSettings);
 		Panelo::TableFormat format;
 		if (settings != nullptr)
@@ -76,8 +78,15 @@ void KorReportFrameClimateDescription::update(QPaintDevice * device, double widt
 
 		const QStringList labels = {tr("City"), tr("Country"), tr("WMO Code"), tr("Source"),
 									tr("Mean temperature"), tr("Rain load")};
-		const QString meanTemperature = duration > 0 ? tr("%L1 C").arg(temperatureIntegral / duration, 0, 'f', 1) : QString("-");
-		const QString rainLoad = duration > 0 ? tr("%L1 mm/a").arg(rainSum, 0, 'f', 0) : QString("-");
+		QString meanTemperature = tr("No data");
+		if (temperature.m_duration > 0)
+			meanTemperature = withMissingNote(tr("%L1 C").arg(temperature.m_integral / temperature.m_duration, 0, 'f', 1),
+											  temperature.m_missingDuration);
+		QString rainLoad = tr("No data");
+		if (rain.m_duration > 0) {
+			const double perYear = rain.m_integral * KorReportFrameClimateData::perYearFactor(rain.m_duration);
+			rainLoad = withMissingNote(tr("%L1 mm/a").arg(perYear, 0, 'f', 0), rain.m_missingDuration);
+		}
 		const QStringList values = {
 			QString::fromStdString(loader.m_city).toHtmlEscaped(),
 			QString::fromStdString(loader.m_country).toHtmlEscaped(),

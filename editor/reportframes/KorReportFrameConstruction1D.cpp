@@ -5,6 +5,9 @@
 #include <Panelo/ReportFrameItemTable.h>
 #include <Panelo/ReportFrameItemTextFrame.h>
 #include <Panelo/TableCell.h>
+#include <PORA/Material.h>
+
+#include <cmath>
 
 #include "KorReportBase.h"
 #include "KorReportFrameConstructionTables.h"
@@ -42,7 +45,8 @@ KorReportFrameConstruction1D::KorReportFrameConstruction1D(KorReportBase * repor
 	m_materialsTitle(textDocument),
 	m_materialsTable(textDocument, true, QSize(), nullptr),
 	m_thermalTitle(textDocument),
-	m_thermalTable(textDocument, true, QSize(), nullptr)
+	m_thermalTable(textDocument, true, QSize(), nullptr),
+	m_thermalNote(textDocument)
 {
 }
 
@@ -95,7 +99,15 @@ void KorReportFrameConstruction1D::update(QPaintDevice * device, double width) {
 	m_thermalTitle.setText(heading(tr("Thermal properties of the construction")));
 	fillThermalTable(width);
 	addItem(new Panelo::ReportFrameItemTextFrame(&m_thermalTitle, device, width, spacing, 0, false));
-	addItem(new Panelo::ReportFrameItemTable(&m_thermalTable, device, width, 3 * spacing, 0, false));
+	const QStringList unknownLayers = unknownConductivityLayers();
+	if (unknownLayers.isEmpty()) {
+		addItem(new Panelo::ReportFrameItemTable(&m_thermalTable, device, width, 3 * spacing, 0, false));
+	}
+	else {
+		addItem(new Panelo::ReportFrameItemTable(&m_thermalTable, device, width, spacing, 0, false));
+		m_thermalNote.setText(unknownLayers.join("<br>"));
+		addItem(new Panelo::ReportFrameItemTextFrame(&m_thermalNote, device, width, 3 * spacing, 0, false));
+	}
 
 	Panelo::ReportFrameBase::update(device, width);
 }
@@ -147,12 +159,17 @@ void KorReportFrameConstruction1D::fillThermalTable(double width) {
 
 	const KorReportProjectHelper & helper = m_korReport->projectHelper();
 	const bool horizontal = helper.m_constructionType == KorReportProjectHelper::Construction1DX;
+	// a layer of unknown conductivity leaves the resistance of the layers unknown, and with it the U-value
+	const bool layersDefined = unknownConductivityLayers().isEmpty();
 	const double r = helper.m_layersResistance;
 	const double rs1 = helper.m_leftSurfaceResistance;
 	const double rs2 = helper.m_rightSurfaceResistance;
 
 	m_thermalTable.setCellText(0, 0, tr("Thermal resistance"), ALIGN_CENTER);
-	m_thermalTable.setCellText(1, 0, tr("%L1 m2K/W").arg(r, 0, 'f', 3), ALIGN_RIGHT);
+	if (layersDefined)
+		m_thermalTable.setCellText(1, 0, tr("%L1 m2K/W").arg(r, 0, 'f', 3), ALIGN_RIGHT);
+	else
+		m_thermalTable.setCellText(1, 0, tr("Not defined"), ALIGN_CENTER);
 	m_thermalTable.setCellText(0, 1, tr("Surface resistance %1").arg(horizontal ? tr("left") : tr("bottom")),
 							   ALIGN_CENTER);
 	m_thermalTable.setCellText(1, 1, surfaceResistanceText(rs1), isDefinedResistance(rs1) ? ALIGN_RIGHT : ALIGN_CENTER);
@@ -160,6 +177,52 @@ void KorReportFrameConstruction1D::fillThermalTable(double width) {
 							   ALIGN_CENTER);
 	m_thermalTable.setCellText(1, 2, surfaceResistanceText(rs2), isDefinedResistance(rs2) ? ALIGN_RIGHT : ALIGN_CENTER);
 	m_thermalTable.setCellText(0, 3, tr("U-value"), ALIGN_CENTER);
-	const bool uDefined = isDefinedResistance(rs1) && isDefinedResistance(rs2);
-	m_thermalTable.setCellText(1, 3, uValueText(r, rs1, rs2), uDefined ? ALIGN_RIGHT : ALIGN_CENTER);
+	const bool uDefined = layersDefined && isDefinedResistance(rs1) && isDefinedResistance(rs2);
+	m_thermalTable.setCellText(1, 3, layersDefined ? uValueText(r, rs1, rs2) : tr("Not defined"),
+							   uDefined ? ALIGN_RIGHT : ALIGN_CENTER);
+}
+
+
+QStringList KorReportFrameConstruction1D::unknownConductivityLayers() const {
+	QStringList texts;
+	const KorReportProjectHelper & helper = m_korReport->projectHelper();
+	const KORVINA::Project * project = m_korReport->project();
+	int number = 0;
+	for (const KorReportProjectHelper::Layer1D & layer : helper.m_layers1D) {
+		++number;
+		const QString name = QString::fromStdString(layer.m_name).toHtmlEscaped();
+		// the helper keeps every material it could read, under the name of its first reference
+		const auto material = helper.m_materials.find(layer.m_name);
+		if (material != helper.m_materials.end()) {
+			const ZEK::Parameter & lambda = material->second.m_paraTransport[PORA::Material::MP_LAMBDA];
+			double value = 0;
+			try {
+				if (!lambda.name.empty())
+					value = lambda.get_value(ZEK::Unit("W/mK"));
+			}
+			catch (std::exception &) {
+				value = 0;
+			}
+			if (!(value > 0) || !std::isfinite(value))
+				texts << tr("Layer %1 (%2): the material defines no thermal conductivity.").arg(number).arg(name);
+			continue;
+		}
+		const KORVINA::MaterialReference * reference = nullptr;
+		if (project != nullptr) {
+			for (const KORVINA::MaterialReference & candidate : project->m_materials.m_materials) {
+				if (candidate.m_displayName == layer.m_name) {
+					reference = &candidate;
+					break;
+				}
+			}
+		}
+		if (reference == nullptr)
+			texts << tr("Layer %1 (%2): the project holds no material of this name, "
+						"its thermal conductivity is unknown.").arg(number).arg(name);
+		else
+			texts << tr("Layer %1 (%2): the material file '%3' could not be read, "
+						"its thermal conductivity is unknown.").arg(number).arg(name)
+						.arg(QString::fromStdString(reference->m_filename.str()).toHtmlEscaped());
+	}
+	return texts;
 }

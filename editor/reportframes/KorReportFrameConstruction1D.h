@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <Panelo/ReportFrameBase.h>
 #include <Panelo/Table.h>
@@ -36,6 +37,8 @@ public:
 private:
 	void fillInterfacesTable(double width);
 	void fillThermalTable(double width);
+	/*! One line for each layer whose thermal conductivity is unknown, naming the layer and why. */
+	QStringList unknownConductivityLayers() const;
 
 	KorReportBase *											m_korReport;
 	Panelo::TextFrame										m_sketchTitle;
@@ -48,6 +51,8 @@ private:
 	Panelo::Table											m_materialsTable;
 	Panelo::TextFrame										m_thermalTitle;
 	Panelo::Table											m_thermalTable;
+	/*! Names the layers that leave the thermal resistance undefined. */
+	Panelo::TextFrame										m_thermalNote;
 };
 
 #endif // KorReportFrameConstruction1DH

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/StringUtils.h>
 
@@ -44,6 +45,7 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	for (const KorMoistureMassSeries & s : m_series)
 		selectedByLayer.emplace(s.m_layer, s.m_selected);
 	m_series.clear();
+	m_unreadableFiles.clear();
 	m_resultsDirectory = ZEK::Path();
 	m_resultsAvailable = false;
 	m_finished = false;
@@ -132,7 +134,24 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 	if (!file.isFile())
 		return;
 	TABLO::Tablo tablo;
-	tablo.read(file);
+	try {
+		tablo.read(file);
+	}
+	catch (ZEK::Exception & ex) {
+		// one unreadable file costs only its own series; the frames say why it is missing
+		// the reader's messages, oldest first, each once
+		std::string reason;
+		std::string previous;
+		for (const ZEK::Exception::MessageEntry & entry : ex.messageStack()) {
+			const std::string message = ZEK::trimmed(entry.m_message);
+			if (message.empty() || message == previous)
+				continue;
+			reason += (reason.empty() ? "" : "\n") + message;
+			previous = message;
+		}
+		m_unreadableFiles.push_back(UnreadableFile{ file, reason });
+		return;
+	}
 	if (tablo.m_timePoints.empty())
 		return;
 	KorMoistureMassSeries series;

@@ -1,6 +1,7 @@
 #ifndef KorOutputReportDataH
 #define KorOutputReportDataH
 
+#include <string>
 #include <vector>
 
 #include <ZEK/Path.h>
@@ -27,8 +28,8 @@ public:
 		single-layer series are tried (0 in 2D). A series list of an earlier load is replaced;
 		the selection of the single-layer series carries over by layer index.
 		When the project has no file name, a message box says so (once for the lifetime of this
-		object) and nothing is loaded. A result file that cannot be read throws its reader's
-		ZEK::Exception. */
+		object) and nothing is loaded. A result file that cannot be read is left out and listed in
+		m_unreadableFiles with the reader's message; the other files are loaded. */
 	void load(unsigned int layerCount);
 
 	/*! Heat is balanced but moisture is not: no moisture assessment applies. */
@@ -60,6 +61,15 @@ public:
 	ZEK::Path							m_resultsDirectory;
 	/*! Loaded series: whole construction (yearly, hourly) first, then one per layer. */
 	std::vector<KorMoistureMassSeries>	m_series;
+
+	/*! A result file that exists but could not be read. */
+	struct UnreadableFile {
+		ZEK::Path	m_file;
+		/*! The reader's message. */
+		std::string	m_reason;
+	};
+	/*! Result files of the last load that could not be read, in loading order. */
+	std::vector<UnreadableFile>			m_unreadableFiles;
 
 private:
 	/*! Appends the series of the file when it exists and holds at least one time point. */

@@ -34,17 +34,10 @@ std::string KorReportFrameAssessmentFrostRisk2D::materialName(const TABLO::GeoFi
 		name.erase(name.find_last_not_of(' ') + 1);
 		return name;
 	};
-	for (const TABLO::GeoFile::MaterialData & m : table)
-		if (m.m_ID == number)
-			return trimmed(m.m_name);
-	if (number < 0)
+	// the solver writes the position of the element's material in the table, counted from 0
+	if (number < 0 || static_cast<std::size_t>(number) >= table.size())
 		return std::string();
-	const std::size_t m = static_cast<std::size_t>(number);
-	if (m != 0 && table.size() >= m)
-		return trimmed(table[m - 1].m_name);
-	if (table.size() > m)
-		return trimmed(table[m].m_name);
-	return std::string();
+	return trimmed(table[static_cast<std::size_t>(number)].m_name);
 }
 
 

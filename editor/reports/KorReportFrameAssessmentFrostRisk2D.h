@@ -48,8 +48,8 @@ public:
 										const std::vector<int> & materialNumbers, const std::vector<double> & x,
 										const std::vector<double> & y, const TABLO::GeoFile & geometry);
 
-	/*! Name of the material number: the table entry of that number, else the entry at position
-		number-1 or number, else empty. */
+	/*! Name of the material at a position of the geometry file's materials table (counted from 0,
+		as the solver writes the elements' materials); empty for a position outside the table. */
 	static std::string materialName(const TABLO::GeoFile & geometry, int number);
 
 	/*! The report is a KorReportOutput2D. */

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <QStringList>
+
 #include <GRAFO/ReportFrameItemTimeLineDataChart.h>
 #include <KORVINA/Project.h>
 #include <Panelo/ReportFrameItemTable.h>
@@ -77,7 +79,8 @@ KorReportFrameAssessmentMoistureAccumulation::KorReportFrameAssessmentMoistureAc
 	m_heading(new Panelo::TextFrame(textDocument)),
 	m_body(new Panelo::TextFrame(textDocument)),
 	m_table(new Panelo::Table(textDocument, true, QSize())),
-	m_layerHeading(new Panelo::TextFrame(textDocument))
+	m_layerHeading(new Panelo::TextFrame(textDocument)),
+	m_readErrors(new Panelo::TextFrame(textDocument))
 {
 }
 
@@ -85,6 +88,7 @@ KorReportFrameAssessmentMoistureAccumulation::KorReportFrameAssessmentMoistureAc
 KorReportFrameAssessmentMoistureAccumulation::~KorReportFrameAssessmentMoistureAccumulation() {
 	m_items.clear();
 	deleteSubFrames();
+	delete m_readErrors;
 	delete m_layerHeading;
 	delete m_table;
 	delete m_body;
@@ -193,6 +197,16 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	m_table->setCellText(0, 2, state);
 	m_table->setCellText(0, 3, verdict);
 	addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 3*s, false));
+
+	if (data != nullptr && !data->m_unreadableFiles.empty()) {
+		QStringList lines;
+		for (const KorOutputReportData::UnreadableFile & f : data->m_unreadableFiles)
+			lines << tr("The result file '%1' could not be read: %2")
+						 .arg(QString::fromStdString(f.m_file.str()).toHtmlEscaped(),
+							  QString::fromStdString(f.m_reason).toHtmlEscaped().replace("\n", "<br>"));
+		m_readErrors->setText(lines.join("<br>"));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_readErrors, device, width, 3*s, 0, false));
+	}
 
 	if (!charts) {
 		Panelo::ReportFrameBase::update(device, width);

@@ -67,6 +67,8 @@ private:
 	Panelo::TextFrame *	m_body;
 	Panelo::Table *		m_table;
 	Panelo::TextFrame *	m_layerHeading;
+	/*! Names the moisture-mass result files that could not be read, and why. */
+	Panelo::TextFrame *	m_readErrors;
 };
 
 #endif // KorReportFrameAssessmentMoistureAccumulationH

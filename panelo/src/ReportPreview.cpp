@@ -255,19 +255,26 @@ void ReportPreview::adjustToolBoxWidth() {
 }
 
 void ReportPreview::updateFontSizes(QFont font) {
-	const QList<int> sizes = QFontDatabase().pointSizes(font.family(), QString());
+	QList<int> sizes = QFontDatabase().pointSizes(font.family(), QString());
+	// a family the system does not have lists no sizes: offer the usual ones
+	if (sizes.isEmpty())
+		sizes = QFontDatabase::standardSizes();
 	QComboBox * box = m_form->comboBoxFontSize;
 	box->clear();
 	const int current = font.pointSize();
 	int selected = -1;
 	for (int size : sizes) {
-		if (selected == -1 && size > current) {
+		if (selected == -1 && size > current && current > 0) {
 			box->addItem(QString("%1").arg(current), current);
 			selected = box->count() - 1;
 		}
 		box->addItem(QString("%1").arg(size), size);
 		if (size == current)
 			selected = box->count() - 1;
+	}
+	if (selected == -1 && current > 0) {
+		box->addItem(QString("%1").arg(current), current);
+		selected = box->count() - 1;
 	}
 	box->setCurrentIndex(selected);
 }

@@ -199,6 +199,14 @@ TEST_F(ReportPreviewTest, ZoomBoxAndFontSizes) {
 	EXPECT_EQ(sizes->itemData(index - 1).toInt(), 12);
 	EXPECT_EQ(sizes->itemData(index + 1).toInt(), 14);
 	EXPECT_EQ(m_settings.m_reportFont.pointSize(), 13);
+
+	// a family the system does not have (the default "Verdana" on many systems) still shows its size
+	m_preview->updateFontSizes(QFont("No Such Family Anywhere", 8));
+	EXPECT_EQ(sizes->currentText(), QString("8"));
+	EXPECT_GT(sizes->count(), 1);
+	// a size above all listed ones is offered too
+	m_preview->updateFontSizes(QFont("No Such Family Anywhere", 97));
+	EXPECT_EQ(sizes->currentText(), QString("97"));
 }
 
 TEST_F(ReportPreviewTest, PrintFailureIsReportedAndTheNextRepaintPrintsAgain) {

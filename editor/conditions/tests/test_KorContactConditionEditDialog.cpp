@@ -398,6 +398,8 @@ TEST_F(KorContactConditionEditDialogTest, MissingAdaptiveFoilKeepsTheDialogOpen)
 	c.m_kind = ContactCond::CK_DirectionDependent;
 	EXPECT_FALSE(run(c, -1, [&]() {
 		EXPECT_EQ(chart()->seriesCount(), 0);
+		// no stand-in chart without a foil to show
+		EXPECT_FALSE(child<QWidget>("widgetFoilChart")->isVisible());
 		m_dlg.accept();
 		EXPECT_EQ(m_boxes, QStringList({ "Input error: Database does not contain adaptive foils." }));
 		EXPECT_TRUE(m_dlg.isVisible());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <QSettings>
@@ -74,6 +75,33 @@ TEST(KorReportSettings, OptionsSurviveWriteAndRead) {
 	EXPECT_TRUE(read.m_sourceClimateCharts);
 	EXPECT_DOUBLE_EQ(2.5, read.m_moistureAccumulationCheckPercentage);
 	EXPECT_EQ(3, read.m_mouldCheckVTTSurface);
+	store.clear();
+}
+
+
+TEST(KorReportSettings, FrameChoiceOfANewConfigurationAndOfAStoredOne) {
+	using A = KORVINA::Assessment;
+	const std::set<A::AssessmentType> frostAndMould = { A::AT_IceCriteriaDIN4108, A::AT_MoldGrowth };
+	QSettings store("KorvinaTest", "EditorCoreTests");
+	store.clear();
+	// new: project information, construction, interfaces and the location climate frames, then the
+	// project's assessments, once
+	KorReportSettings fresh;
+	fresh.read(store);
+	EXPECT_EQ(fresh.m_activatedFrames, (std::set<int>{ 0, 1, 2, 4, 5, 12, 13, 14 }));
+	fresh.activateAssessmentFrames(frostAndMould);
+	EXPECT_EQ(fresh.m_activatedFrames, (std::set<int>{ 0, 1, 2, 4, 5, 10, 11, 12, 13, 14 }));
+	fresh.m_activatedFrames.erase(10);
+	fresh.activateAssessmentFrames(frostAndMould);
+	EXPECT_FALSE(fresh.isFrameActivated(10));
+
+	// a stored choice, even an empty one, is what the reports show
+	fresh.m_activatedFrames = { 0, 1 };
+	fresh.write(store);
+	KorReportSettings stored;
+	stored.read(store);
+	stored.activateAssessmentFrames(frostAndMould);
+	EXPECT_EQ(stored.m_activatedFrames, (std::set<int>{ 0, 1 }));
 	store.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QTableWidget>
 
@@ -148,7 +149,14 @@ TEST_F(InterfaceListTest, MarkersShowTheExchangeProcesses) {
 TEST_F(InterfaceListTest, MissingBoundaryConditionWarnsUntilItExists) {
 	QTableWidgetItem * item = table()->item(2, 0);
 	EXPECT_TRUE(item->data(Qt::DecorationRole).value<QPixmap>().isNull());
-	EXPECT_FALSE(item->data(Qt::DecorationRole).value<QIcon>().isNull());
+	// the warning sign is drawn: its picture has pixels that are not transparent
+	const QImage warning = item->data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+	ASSERT_FALSE(warning.isNull());
+	int opaque = 0;
+	for (int y = 0; y < warning.height(); ++y)
+		for (int x = 0; x < warning.width(); ++x)
+			opaque += qAlpha(warning.pixel(x, y)) > 0 ? 1 : 0;
+	EXPECT_GT(opaque, 16);
 	EXPECT_EQ(item->toolTip(), "Cannot find boundary condition 'X' referenced from interface.");
 
 	// a new boundary condition does not rebuild the list

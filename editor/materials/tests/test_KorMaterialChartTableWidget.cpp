@@ -361,3 +361,4 @@ TEST(KorMaterialChartTableWidget, InnerEnergyThatCannotBeInverted) {
 	EXPECT_TRUE(m.m_thermalStorage.m_functions[0].empty());
 	EXPECT_TRUE(m.m_thermalStorage.m_Tu.empty());
 }
+

@@ -3,9 +3,14 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_engine.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -113,7 +118,7 @@ TEST_F(ChartView, IsothermMaterialGetsASampledRetentionCurve) {
 	EXPECT_EQ(x(2, 400), 12);
 	EXPECT_EQ(axis(2, Axes::YAxis, Axes::AxisMaximum), y(2, 0));
 	EXPECT_EQ(model(2)->axisData(Axes::XAxis, Axes::AxisTitleText).toString(),
-		"Logarithm of Suction Pressure [log10(Pa)]");
+		"Logarithm of Suction Pressure<br>[log10(Pa)]");
 }
 
 
@@ -142,7 +147,21 @@ TEST_F(ChartView, LiquidConductivityAxisSpansAtMostFourDecades) {
 	ASSERT_EQ(points(4), 2);
 	EXPECT_NEAR(axis(4, Axes::YAxis, Axes::AxisMinimum), 1e-13, 1e-25);
 	EXPECT_NEAR(axis(4, Axes::YAxis, Axes::AxisMaximum), 1.05e-9, 1e-21);
-	EXPECT_EQ(model(4)->axisData(Axes::YAxis, Axes::AxisTitleText).toString(), "Liquid conductivity [s]");
+	EXPECT_EQ(model(4)->axisData(Axes::YAxis, Axes::AxisTitleText).toString(), "Liquid conductivity<br>[s]");
+
+	// the drawn axis spans what the model says, four decades and a little
+	GRAFO::Chart * chart = m_view.findChild<GRAFO::Chart*>("widgetChart4");
+	chart->replot();
+	const QwtScaleDiv & drawn = chart->axisScaleDiv(QwtPlot::yLeft);
+	EXPECT_NEAR(std::log10(drawn.lowerBound()), -13, 0.01);
+	EXPECT_NEAR(std::log10(drawn.upperBound()), std::log10(1.05e-9), 0.01);
+
+	// the same chart on the sorption isotherm draws a linear axis again
+	combo(4)->setCurrentIndex(0);
+	chart->replot();
+	EXPECT_EQ(dynamic_cast<const QwtLogScaleEngine *>(chart->axisScaleEngine(QwtPlot::yLeft)), nullptr);
+	EXPECT_NEAR(chart->axisScaleDiv(QwtPlot::yLeft).lowerBound(), 0, 1e-12);
+	EXPECT_NEAR(chart->axisScaleDiv(QwtPlot::yLeft).upperBound(), y(4, points(4) - 1), 1e-9);
 }
 
 
@@ -156,4 +175,33 @@ TEST_F(ChartView, TableThatCannotBeDrawnLeavesItsChartEmpty) {
 	EXPECT_EQ(points(3), 0);
 	EXPECT_GT(points(4), 0);
 	EXPECT_GE(m_log.count(ZEK::MessageType::Error, "Exponent too large"), 1);
+}
+
+
+TEST_F(ChartView, AxisTitlesFitTheirAxesAtTheDatabaseDialogsSize) {
+	M m = MaterialFunctionFixtures::hygricMaterial();
+	m.m_moistureTransport[0].m_functions[PORA::MoistureTransport::F_lgKv_Thetal] = spline({ 0, 0.1, 0.3 }, { -10.7, -11, -12 });
+	m.m_moistureTransport[0].m_functions[PORA::MoistureTransport::F_lgKl_Thetal] = spline({ 0, 0.3 }, { -15, -9 });
+	// the width and height the charts get beside the database table
+	m_view.resize(270, 800);
+	m_view.show();
+	m_view.setMaterial(stored(m));
+	for (int kind = 0; kind < KorMaterialViewChartWidget::NUM_CurveKinds; ++kind) {
+		for (int c = 1; c <= 4; ++c)
+			combo(c)->setCurrentIndex(kind);
+		QCoreApplication::processEvents();
+		for (int c = 1; c <= 4; ++c) {
+			GRAFO::Chart * chart = m_view.findChild<GRAFO::Chart*>(QString("widgetChart%1").arg(c));
+			chart->replot();
+			for (int axisId : { int(QwtPlot::xBottom), int(QwtPlot::yLeft) }) {
+				const QwtScaleWidget * scale = chart->axisWidget(axisId);
+				const QwtText title = scale->title();
+				// the title as it is laid out, before the vertical one is turned
+				const double longest = title.textSize(scale->font()).width();
+				const int room = axisId == QwtPlot::yLeft ? scale->height() : scale->width();
+				EXPECT_LE(longest, room) << "kind " << kind << " chart " << c << ": " << title.text().toStdString();
+				EXPECT_TRUE(title.text().contains('[')) << title.text().toStdString();
+			}
+		}
+	}
 }

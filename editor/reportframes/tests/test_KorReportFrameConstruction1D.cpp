@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
 
 #include <QLocale>
+#include <QTextDocumentFragment>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -130,6 +132,40 @@ TEST_F(KorReportFrameConstruction1DTest, UValueNeedsBothSurfaceResistancesBelowT
 	EXPECT_EQ("0.130 m2K/W", cells[1][1]);
 	EXPECT_EQ("Not defined", cells[2][1]);
 	EXPECT_EQ("Not defined", cells[3][1]);
+}
+
+
+TEST_F(KorReportFrameConstruction1DTest, UnknownConductivityLeavesResistanceAndUValueUndefined) {
+	// the insulated wall of U = 0.186 W/m2K, its insulation's material unusable in three ways
+	struct Case { const char * name; std::function<void(KORVINA::Project &)> spoil; QString note; };
+	const std::string unreadable = m_dir.write("Broken_102.m6", "not a material file\n");
+	const Case cases[] = {
+		{ "unreadable file", [&](KORVINA::Project & p) { p.m_materials.m_materials[1].m_filename = ZEK::Path(unreadable); },
+		  QString("Layer 2 (Insulation): the material file '%1' could not be read, its thermal conductivity is unknown.")
+			  .arg(QString::fromStdString(unreadable)) },
+		{ "missing file", [&](KORVINA::Project & p) {
+			  p.m_materials.m_materials[1].m_filename = ZEK::Path(m_dir.path("Missing_102.m6")); },
+		  QString("Layer 2 (Insulation): the material file '%1' could not be read, its thermal conductivity is unknown.")
+			  .arg(QString::fromStdString(m_dir.path("Missing_102.m6"))) },
+		{ "no reference", [](KORVINA::Project & p) { p.m_materials.m_materials.erase(p.m_materials.m_materials.begin() + 1); },
+		  "Layer 2 (Insulation): the project holds no material of this name, its thermal conductivity is unknown." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KORVINA::Project p = twoLayerWall();
+		ASSERT_EQ("Insulation", p.m_materials.m_materials[1].m_displayName);
+		c.spoil(p);
+		const std::vector<Panelo::ReportDocumentElement> elements = layOut(p);
+		const Cells cells = tableAfter(elements, "Thermal properties of the construction");
+		ASSERT_EQ(4u, cells.size());
+		EXPECT_EQ("Not defined", cells[0][1]);
+		EXPECT_EQ("0.130 m2K/W", cells[1][1]);
+		EXPECT_EQ("0.040 m2K/W", cells[2][1]);
+		EXPECT_EQ("Not defined", cells[3][1]);
+		// the note follows the table
+		ASSERT_FALSE(elements.empty());
+		EXPECT_EQ(c.note, QTextDocumentFragment::fromHtml(elements.back().htmlText).toPlainText().trimmed());
+	}
 }
 
 

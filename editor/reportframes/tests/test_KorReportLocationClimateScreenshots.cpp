@@ -65,8 +65,8 @@ TEST(LocationClimateReportScreenshots, FirstPagesOfWallHM) {
 	QImage first = pageImage();
 	ASSERT_TRUE(report.paintPage(&first, 1, font));
 	const int pages = report.pageCount();
-	// the first two pages, and the last one with the radiation on walls
-	for (int page : { 1, 2, pages }) {
+	// every page: the charts (air pressure has no values in this file), the last with the radiation on walls
+	for (int page = 1; page <= pages; ++page) {
 		QImage image = pageImage();
 		ASSERT_TRUE(report.paintPage(&image, page, font)) << page;
 		EXPECT_TRUE(hasContent(image)) << page;

@@ -203,15 +203,15 @@ TEST_F(FrostFrame, areasOfTheGrid) {
 }
 
 
-TEST(KorReportFrameAssessmentFrostRisk2DMaterials, nameOfAMaterialNumber) {
+TEST(KorReportFrameAssessmentFrostRisk2DMaterials, nameOfAMaterialPosition) {
+	// the solver writes the position of the material in the table, whatever the material ids are
 	TABLO::GeoFile geo;
 	TABLO::GeoFile::MaterialData a, b;
-	a.m_ID = 7; a.m_name = "A";
-	b.m_ID = 9; b.m_name = "B";
+	a.m_ID = 1; a.m_name = "A  ";
+	b.m_ID = 0; b.m_name = "B";
 	geo.m_materialsVector = { a, b };
-	EXPECT_EQ(Frost2D::materialName(geo, 9), "B");	// by id
-	EXPECT_EQ(Frost2D::materialName(geo, 1), "A");	// position number - 1
-	EXPECT_EQ(Frost2D::materialName(geo, 2), "B");
-	EXPECT_EQ(Frost2D::materialName(geo, 0), "A");	// position 0
-	EXPECT_EQ(Frost2D::materialName(geo, 3), "");
+	EXPECT_EQ(Frost2D::materialName(geo, 0), "A");
+	EXPECT_EQ(Frost2D::materialName(geo, 1), "B");
+	EXPECT_EQ(Frost2D::materialName(geo, 2), "");
+	EXPECT_EQ(Frost2D::materialName(geo, -1), "");
 }
