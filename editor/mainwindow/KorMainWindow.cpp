@@ -53,6 +53,7 @@
 #include "KorMaterialIdMapper.h"
 #include "KorNewProjectWizardDialog.h"
 #include "KorPreferencesDialog.h"
+#include "Kor3DSceneView.h"
 #include "KorPreview3DDialog.h"
 #include "KorProjectImportDialog.h"
 #include "KorProjectImportRegistry.h"
@@ -837,6 +838,11 @@ void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
 	setFocus(Qt::OtherFocusReason);
 	if (constructionDimension() != 3) {
 		Panelo::Dialogs::critical(this, tr("3D preview"), tr("3D preview is only possible for 3D structures"));
+		return;
+	}
+	// remote X and VNC displays often lack it; the view would crash on its first frame
+	if (!Kor3DSceneView::openGLAvailable()) {
+		Panelo::Dialogs::critical(this, tr("3D preview"), tr("The 3D preview needs OpenGL 3.3."));
 		return;
 	}
 	try {
