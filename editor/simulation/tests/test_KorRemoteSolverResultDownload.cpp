@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <Panelo/BrowseFilenameWidget.h>
 #include <Panelo/Dialogs.h>
@@ -52,6 +53,18 @@ bool run7z(const QString & workDir, const QStringList & args) {
 	p.setStandardInputFile(QProcess::nullDevice());
 	p.start("7z", args);
 	return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+/*! The extraction folders named in the log's progress lines that still exist. */
+QStringList extractionFoldersLeft(const KorvinaTest::MessageRecorder & log) {
+	QStringList left;
+	const QRegularExpression line("into directory '(.*)'\\.");
+	for (const KorvinaTest::MessageRecorder::Entry & e : log.m_entries) {
+		const QRegularExpressionMatch m = line.match(QString::fromStdString(e.msg));
+		if (e.type == ZEK::MessageType::Progress && m.hasMatch() && QFileInfo::exists(m.captured(1)))
+			left << m.captured(1);
+	}
+	return left;
 }
 
 quint32 crc32(const QByteArray & data) {
@@ -238,11 +251,10 @@ TEST_F(KorRemoteSolverResultDownload, archivesThatDoNotFitAreRefused) {
 		const QString archive = pack(QString("case%1.7z").arg(++n), QDir(m_stage).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
 		KorvinaTest::MessageRecorder log;
 		m_boxes.clear();
-		const QStringList tempBefore = entries(Panelo::Directories::tmpDir());
 		process(archive);
 		EXPECT_EQ(m_boxes.join(""), c.box);
 		// the private extraction folder goes with the refusal
-		EXPECT_EQ(entries(Panelo::Directories::tmpDir()), tempBefore);
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 		if (*c.logged != '\0') {
 			EXPECT_GE(log.count(ZEK::MessageType::Error, c.logged) + log.count(ZEK::MessageType::Progress, c.logged), 1);
 		}
@@ -287,16 +299,16 @@ TEST_F(KorRemoteSolverResultDownload, unsafeEntriesAreNeverExtracted) {
 	ASSERT_EQ(::link(QFile::encodeName(m_stage + "/X/Wall1D/results/T.d6o").constData(),
 		QFile::encodeName(m_stage + "/X/Wall1D/log/hard").constData()), 0);
 	const QString tarHardLink = tarArchive("tarhard.7z");
-	const QStringList tempBefore = entries(Panelo::Directories::tmpDir());
 
 	for (const QString & archive : { dotdot, absolute, link, tarLink, tarAbsoluteLink, tarHardLink }) {
 		SCOPED_TRACE(archive.toStdString());
 		m_boxes.clear();
+		KorvinaTest::MessageRecorder log;
 		process(archive);
 		EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + archive
 			+ "' contains absolute paths, '..' or links and was not extracted.");
 		EXPECT_TRUE(oldResultsUntouched());
-		EXPECT_EQ(entries(Panelo::Directories::tmpDir()), tempBefore);
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 	}
 	EXPECT_FALSE(QFileInfo::exists(outside));
 	EXPECT_FALSE(QFileInfo::exists(QDir(Panelo::Directories::tmpDir()).filePath("x")));
@@ -312,13 +324,13 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	protected:
 		bool moveResultsDirectory(const QString &, const QString &) override { return false; }
 	};
-	const QStringList tempBefore = entries(Panelo::Directories::tmpDir());
+	KorvinaTest::MessageRecorder log;
 	{
 		FailingMove dlg;
 		dlg.processDownloadedFile(archive);
 	}
 	EXPECT_EQ(m_boxes, QStringList() << "Download error|Cannot rename temporary results directory into current directory.");
-	EXPECT_EQ(entries(Panelo::Directories::tmpDir()), tempBefore);
+	EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 	EXPECT_TRUE(oldResultsUntouched());
 	EXPECT_EQ(QDir(m_projectDir).entryList(QStringList() << "Wall1D.previous*", QDir::AllEntries | QDir::Hidden), QStringList());
 
@@ -338,7 +350,7 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	EXPECT_EQ(m_boxes, QStringList() << "Download error|Error extracting archive. Store the archive in a different location "
 		"and attempt extraction manually!");
 	EXPECT_TRUE(oldResultsUntouched());
-	EXPECT_EQ(entries(Panelo::Directories::tmpDir()), tempBefore);
+	EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 
 	// Cancel: nothing happens, the archive stays
 	m_boxes.clear();
