@@ -95,6 +95,7 @@
 #include "KorThreadMaterialDBUpdater.h"
 #include "KorUndoAssignments.h"
 #include "KorUndoProject.h"
+#include "KorWebPage.h"
 #include "KorWelcomeScreen.h"
 #include "KorWorkerThreadQueue.h"
 
@@ -634,27 +635,6 @@ namespace {
 /*! Settings key of the digest of a downloaded installer; the program entry reads it at the next start. */
 const char * const UPDATE_INSTALLER_DIGEST_KEY = "UpdateInstallerMd5";
 
-/*! True when the file lies inside the directory (both existing). */
-bool isInsideDirectory(const QString & filePath, const QString & directory) {
-	const QString dir = QFileInfo(directory).canonicalFilePath();
-	const QString file = QFileInfo(filePath).canonicalFilePath();
-	return !dir.isEmpty() && !file.isEmpty() && file.startsWith(dir + "/");
-}
-
-/*! Web pages (http, https) and pages of the installed help may be opened; nothing else. */
-bool isOpenableWebPage(const QUrl & url) {
-	if (!url.isValid())
-		return false;
-	const QString scheme = url.scheme().toLower();
-	if (scheme == "http" || scheme == "https")
-		return !url.host().isEmpty();
-	if (scheme != "file" || !url.host().isEmpty())
-		return false;
-	const QString resources = Panelo::Directories::resourcesRootDir();
-	return isInsideDirectory(url.toLocalFile(), resources + "/help")
-		|| isInsideDirectory(url.toLocalFile(), resources + "/../doc/tutorials");
-}
-
 } // namespace
 
 
@@ -840,14 +820,14 @@ void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
 		Panelo::Dialogs::critical(this, tr("3D preview"), tr("3D preview is only possible for 3D structures"));
 		return;
 	}
-	// remote X and VNC displays often lack it; the view would crash on its first frame
-	if (!Kor3DSceneView::openGLAvailable()) {
-		Panelo::Dialogs::critical(this, tr("3D preview"), tr("The 3D preview needs OpenGL 3.3."));
-		return;
-	}
 	try {
 		X3D_KorvinaGeometrie geometry;
 		geometry.convertK6pToX3D(m_projectHandler.project());
+		// remote X and VNC displays often lack it; the view would crash on its first frame
+		if (!Kor3DSceneView::openGLAvailable()) {
+			Panelo::Dialogs::critical(this, tr("3D preview"), tr("The 3D preview needs OpenGL 3.3."));
+			return;
+		}
 		KorPreview3DDialog dialog(this);
 		dialog.setProject(&m_projectHandler.project());
 		dialog.setGeometry(geometry);
@@ -954,15 +934,8 @@ void KorMainWindow::on_actionRunSimulation_triggered() {
 
 
 void KorMainWindow::openWebPage(int urlType) {
-	const QString address = KorSettings::instance()->url(urlType);
-	const QUrl url(address, QUrl::TolerantMode);
-	if (!isOpenableWebPage(url)) {
-		// the address table is user data: nothing but web pages and our own help is opened
-		ZEK::postMessage(tr("Address '%1' is neither a web page nor a page of the local help; it is not opened.")
-			.arg(address).toStdString(), ZEK::MessageType::Error, "[KorMainWindow::openWebPage]", -1);
-		return;
-	}
-	WTXGUI::WebPageOpener::openPage(this, url);
+	// the address table is user data: nothing but web pages and our own help is opened
+	KorWebPage::open(this, urlType);
 }
 
 
