@@ -7,17 +7,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -208,8 +211,9 @@ KorMainWindow::KorMainWindow() :
 	KorSettings::instance()->readMainWindowSettings(geometry, state);
 	if (!state.isEmpty())
 		restoreState(state, 0);
-	else
-		m_fitDocksWhenShown = true;
+	// whatever layout was stored (one of a run without a project has docks that never showed),
+	// the docks are widened to their tab titles when the construction view first shows them
+	m_fitDocksWhenShown = true;
 	if (!geometry.isEmpty())
 		restoreGeometry(geometry);
 
@@ -242,6 +246,7 @@ KorMainWindow::KorMainWindow() :
 	// their summed minimum width (wider than a screen); measured again with only the shown
 	// view, the window can be sized to the screen before it is shown.
 	QMainWindow::layout()->activate();
+	fitWindowToScreen();
 
 	// a project file named on the command line
 	QString initialProject = KorSettings::instance()->m_initialProjectFile;
@@ -296,8 +301,28 @@ void KorMainWindow::fitRightDocksToTheirTabs() {
 	int width = 0;
 	for (const QTabBar * tabBar : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
 		width = std::max(width, tabBar->sizeHint().width());
-	if (width > 0)
+	// only widened: a wider dock area the user chose stays as it is
+	if (width > m_materialsDock->width())
 		resizeDocks({ m_materialsDock }, { width }, Qt::Horizontal);
+}
+
+
+void KorMainWindow::fitWindowToScreen() {
+	// While the form was built all views stood side by side and their summed minimum width grew
+	// the window beyond any screen (so does a geometry stored from such a window). Without a
+	// window manager nothing maximises it, so it is held to the available screen area here.
+	QScreen * screen = windowHandle() != nullptr ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+	if (screen == nullptr)
+		return;
+	const QRect available = screen->availableGeometry();
+	const QSize size = this->size().boundedTo(available.size()).expandedTo(minimumSizeHint().boundedTo(available.size()));
+	if (size != this->size())
+		resize(size);
+	const QRect g = geometry();
+	const int x = std::max(available.left(), std::min(g.x(), available.right() + 1 - g.width()));
+	const int y = std::max(available.top(), std::min(g.y(), available.bottom() + 1 - g.height()));
+	if (x != g.x() || y != g.y())
+		move(x, y);
 }
 
 
