@@ -40,6 +40,17 @@ QString toQString(const ZEK::Path & path) {
 	return QString::fromStdString(path.str());
 }
 
+/*! The referenced file as the handler resolves it; a path whose placeholder has no value stays as
+	stored, so that it is reported as a file that cannot be accessed. */
+QString resolvedPath(const KorProjectHandler & handler, const ZEK::Path & path) {
+	try {
+		return toQString(handler.replacePathPlaceholders(path));
+	}
+	catch (ZEK::Exception &) {
+		return toQString(path);
+	}
+}
+
 /*! The absolute path without "." and ".." parts; two texts naming one file compare equal. */
 QString cleanAbsolutePath(const QString & path) {
 	return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -255,7 +266,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 	CopiedFiles materialCopies(materialsDir);
 	std::vector<KORVINA::MaterialReference> materials;
 	for (const KORVINA::MaterialReference & ref : project.m_materials.m_materials) {
-		const QString source = toQString(handler.replacePathPlaceholders(ref.m_filename));
+		const QString source = resolvedPath(handler, ref.m_filename);
 		if (!QFileInfo::exists(source))
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced material file '%1' [%2].")
 				.arg(source, toQString(ref.m_filename)));
@@ -277,7 +288,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 			climateConditions.push_back(cond);
 			continue;
 		}
-		QString source = toQString(handler.replacePathPlaceholders(cond.m_filename));
+		QString source = resolvedPath(handler, cond.m_filename);
 		QString suffix;
 		const int suffixStart = source.indexOf('?');
 		if (suffixStart >= 0) {
@@ -298,7 +309,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 
 	ZEK::Path climateContainer;
 	if (project.m_init.m_climateDataFilePath.isValid()) {
-		const QString source = toQString(handler.replacePathPlaceholders(project.m_init.m_climateDataFilePath));
+		const QString source = resolvedPath(handler, project.m_init.m_climateDataFilePath);
 		if (!QFileInfo::exists(source))
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data container '%1' [%2].")
 				.arg(source, toQString(project.m_init.m_climateDataFilePath)));

@@ -252,6 +252,15 @@ TEST_F(KorProjectPackageTest, CollectionFailuresShowOneMessageAndRemoveTheTarget
 			[&](KORVINA::Project & p) { p.m_materials.m_materials[2].m_filename = ZEK::Path("${Material Database}/gone.m6"); },
 			"Cannot open/access referenced material file '" + m_dir.path("db_materials/gone.m6")
 				+ "' [${Material Database}/gone.m6]." },
+		{ "material path with a placeholder that has no value",
+			[&](KORVINA::Project & p) { p.m_materials.m_materials[2].m_filename = ZEK::Path("${Nowhere}/brick.m6"); },
+			"Cannot open/access referenced material file '${Nowhere}/brick.m6' [${Nowhere}/brick.m6]." },
+		{ "climate data file with a placeholder that has no value",
+			[&](KORVINA::Project & p) { p.m_conditions.m_climateConditions[0].m_filename = ZEK::Path("${Nowhere}/x.csv?2"); },
+			"Cannot open/access referenced climate data file '${Nowhere}/x.csv' [${Nowhere}/x.csv?2]." },
+		{ "climate container with a placeholder that has no value",
+			[&](KORVINA::Project & p) { p.m_init.m_climateDataFilePath = ZEK::Path("${Nowhere}/a.epw"); },
+			"Cannot open/access referenced climate data container '${Nowhere}/a.epw' [${Nowhere}/a.epw]." },
 		{ "climate data file of one name from another place",
 			[&](KORVINA::Project & p) {
 				KORVINA::ClimateCond c = p.m_conditions.m_climateConditions[0];
@@ -279,7 +288,9 @@ TEST_F(KorProjectPackageTest, CollectionFailuresShowOneMessageAndRemoveTheTarget
 		KORVINA::Project p = project();
 		c.prepare(p);
 		const QString target = path("collect");
-		EXPECT_FALSE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, p));
+		bool collected = true;
+		EXPECT_NO_THROW(collected = KorProjectPackage::collectProjectFiles(nullptr, handler(), target, p));
+		EXPECT_FALSE(collected);
 		EXPECT_EQ(QStringList(q("Export error|" + c.message)), m_critical);
 		EXPECT_FALSE(QFileInfo::exists(target));
 		m_dir.write("project/wall.k6p", saved);
