@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
-#include <QUrl>
 
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/KeywordList.h>
@@ -26,6 +24,7 @@
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
+#include "KorWebPage.h"
 
 using KORVINA::ClimateCond;
 
@@ -442,8 +441,8 @@ void KorClimateConditionEditDialog::on_radioButtonAbsoluteFilePath_toggled(bool 
 
 
 void KorClimateConditionEditDialog::on_buttonBox_clicked(QAbstractButton * button) {
-	if (button == m_ui->buttonBox->button(QDialogButtonBox::Help) && KorSettings::instance() != nullptr)
-		QDesktopServices::openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_Climate)));
+	if (button == m_ui->buttonBox->button(QDialogButtonBox::Help))
+		KorWebPage::open(this, KorSettings::URLHelper_Climate);
 }
 
 

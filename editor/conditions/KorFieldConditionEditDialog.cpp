@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QUrl>
 
 #include <ZEK/Exception.h>
 #include <ZEK/Unit.h>
@@ -36,6 +34,7 @@
 #include "KorProjectHandler.h"
 #include "KorScheduleEditDialog.h"
 #include "KorSettings.h"
+#include "KorWebPage.h"
 
 using KORVINA::ClimateCond;
 using KORVINA::FieldCond;
@@ -470,7 +469,7 @@ void KorFieldConditionEditDialog::on_buttonBox_clicked(QAbstractButton * button)
 	if (button != m_ui->buttonBox->button(QDialogButtonBox::Help))
 		return;
 	if (m_ui->comboBoxType->currentIndex() == FieldCond::FT_ConvectiveSource)
-		QDesktopServices::openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_LeakageSource)));
+		KorWebPage::open(this, KorSettings::URLHelper_LeakageSource);
 }
 
 

@@ -10,6 +10,7 @@
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <PORA/Material.h>
+#include <ZEK/Exception.h>
 #include <ZEK/Parameter.h>
 #include <ZEK/Path.h>
 #include <ZEK/Unit.h>
@@ -83,7 +84,13 @@ QString KorMaterialTableExport::tableText(const std::vector<KORVINA::MaterialRef
 
 	const KorProjectHandler * handler = KorProjectHandler::instance();
 	for (const KORVINA::MaterialReference & ref : references) {
-		const ZEK::Path path = handler != nullptr ? handler->replacePathPlaceholders(ref.m_filename) : ref.m_filename;
+		ZEK::Path path;
+		try {
+			path = handler != nullptr ? handler->replacePathPlaceholders(ref.m_filename) : ref.m_filename;
+		}
+		catch (ZEK::Exception &) {
+			continue;	// a placeholder without value: no file to describe, as for a missing one
+		}
 		// references to missing files are left out without a word
 		if (!path.isValid() || !path.exists())
 			continue;

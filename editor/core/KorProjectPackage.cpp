@@ -1,5 +1,6 @@
 #include "KorProjectPackage.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -11,6 +12,7 @@
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
 #include <KORVINA/Project.h>
@@ -36,6 +38,17 @@ QString tr(const char * text) {
 
 QString toQString(const ZEK::Path & path) {
 	return QString::fromStdString(path.str());
+}
+
+/*! The referenced file as the handler resolves it; a path whose placeholder has no value stays as
+	stored, so that it is reported as a file that cannot be accessed. */
+QString resolvedPath(const KorProjectHandler & handler, const ZEK::Path & path) {
+	try {
+		return toQString(handler.replacePathPlaceholders(path));
+	}
+	catch (ZEK::Exception &) {
+		return toQString(path);
+	}
 }
 
 /*! The absolute path without "." and ".." parts; two texts naming one file compare equal. */
@@ -150,6 +163,95 @@ bool allEntriesSafe(const QString & packageFile, const QString & targetDir) {
 	return safe && zip.getZipError() == UNZ_OK;
 }
 
+/*! Above this many unpacked bytes a package is refused (projects hold text files and a few
+	climate data sets, far below it). */
+const qint64 MAX_UNPACKED_SIZE = qint64(4) * 1024 * 1024 * 1024;
+/*! Above this many unpacked bytes the package may unpack to at most MAX_PACKING_RATIO times its
+	own size: text compresses some ten times, a "zip bomb" a thousand times. */
+const qint64 RATIO_CHECK_ABOVE = 16 * 1024 * 1024;
+const qint64 MAX_PACKING_RATIO = 200;
+
+/*! True when the sizes the entries announce, summed, are plausible for a project package. */
+bool plausibleUnpackedSize(const QString & packageFile) {
+	QuaZip zip(packageFile);
+	if (!zip.open(QuaZip::mdUnzip))
+		return false;
+	qint64 total = 0;
+	bool plausible = true;
+	for (bool hasEntry = zip.goToFirstFile(); plausible && hasEntry; hasEntry = zip.goToNextFile()) {
+		QuaZipFileInfo64 info;
+		plausible = zip.getCurrentFileInfo(&info) && info.uncompressedSize <= quint64(MAX_UNPACKED_SIZE);
+		if (plausible)
+			total += qint64(info.uncompressedSize);
+		plausible = plausible && total <= MAX_UNPACKED_SIZE;
+	}
+	zip.close();
+	const qint64 packedSize = std::max<qint64>(QFileInfo(packageFile).size(), 1);
+	return plausible && zip.getZipError() == UNZ_OK
+		&& (total <= RATIO_CHECK_ABOVE || total / packedSize <= MAX_PACKING_RATIO);
+}
+
+/*! Writes the current entry of the open archive to destination; false when it cannot be read or
+	written, when it gives more bytes than its header announced or fails its checksum. */
+bool extractEntry(QuaZip & zip, const QuaZipFileInfo64 & info, const QString & destination) {
+	QuaZipFile in(&zip);
+	if (!in.open(QIODevice::ReadOnly))
+		return false;
+	QFile out(destination);
+	if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+		return false;
+	const quint64 announced = info.uncompressedSize;
+	quint64 written = 0;
+	QByteArray buffer(64 * 1024, '\0');
+	bool ok = true;
+	while (ok) {
+		const qint64 n = in.read(buffer.data(), buffer.size());
+		if (n <= 0) {
+			ok = n == 0;
+			break;
+		}
+		written += quint64(n);
+		// an entry is never allowed to grow beyond what its header said
+		ok = written <= announced && out.write(buffer.constData(), n) == n;
+	}
+	in.close();
+	ok = ok && in.getZipError() == UNZ_OK && written == announced;
+	out.close();
+	return ok && out.error() == QFile::NoError;
+}
+
+/*! Extracts every entry below targetDir; the written files, or an empty list (and nothing left
+	behind) after a failure. */
+QStringList extractEntries(const QString & packageFile, const QString & targetDir) {
+	QuaZip zip(packageFile);
+	if (!zip.open(QuaZip::mdUnzip))
+		return QStringList();
+	QStringList extracted;
+	bool ok = true;
+	for (bool hasEntry = zip.goToFirstFile(); ok && hasEntry; hasEntry = zip.goToNextFile()) {
+		QuaZipFileInfo64 info;
+		ok = zip.getCurrentFileInfo(&info);
+		if (!ok)
+			break;
+		const QString destination = QDir::cleanPath(QDir(targetDir).absoluteFilePath(info.name));
+		if (info.name.endsWith('/')) {
+			ok = QDir().mkpath(destination);
+			continue;
+		}
+		ok = QDir().mkpath(QFileInfo(destination).absolutePath());
+		if (ok) {
+			extracted << destination;
+			ok = extractEntry(zip, info, destination);
+		}
+	}
+	zip.close();
+	if (ok && zip.getZipError() == UNZ_OK)
+		return extracted;
+	for (const QString & file : extracted)
+		QFile::remove(file);
+	return QStringList();
+}
+
 } // namespace
 
 
@@ -164,7 +266,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 	CopiedFiles materialCopies(materialsDir);
 	std::vector<KORVINA::MaterialReference> materials;
 	for (const KORVINA::MaterialReference & ref : project.m_materials.m_materials) {
-		const QString source = toQString(handler.replacePathPlaceholders(ref.m_filename));
+		const QString source = resolvedPath(handler, ref.m_filename);
 		if (!QFileInfo::exists(source))
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced material file '%1' [%2].")
 				.arg(source, toQString(ref.m_filename)));
@@ -186,7 +288,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 			climateConditions.push_back(cond);
 			continue;
 		}
-		QString source = toQString(handler.replacePathPlaceholders(cond.m_filename));
+		QString source = resolvedPath(handler, cond.m_filename);
 		QString suffix;
 		const int suffixStart = source.indexOf('?');
 		if (suffixStart >= 0) {
@@ -207,7 +309,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 
 	ZEK::Path climateContainer;
 	if (project.m_init.m_climateDataFilePath.isValid()) {
-		const QString source = toQString(handler.replacePathPlaceholders(project.m_init.m_climateDataFilePath));
+		const QString source = resolvedPath(handler, project.m_init.m_climateDataFilePath);
 		if (!QFileInfo::exists(source))
 			return collectionFailed(parent, targetDir, tr("Cannot open/access referenced climate data container '%1' [%2].")
 				.arg(source, toQString(project.m_init.m_climateDataFilePath)));
@@ -293,8 +395,8 @@ bool extractProjectPackage(QWidget * parent, const QString & packageFile, const 
 {
 	// nothing is written unless every entry stays inside the target directory
 	QStringList extracted;
-	if (QDir().mkpath(targetDir) && allEntriesSafe(packageFile, targetDir))
-		extracted = JlCompress::extractDir(packageFile, targetDir);
+	if (QDir().mkpath(targetDir) && allEntriesSafe(packageFile, targetDir) && plausibleUnpackedSize(packageFile))
+		extracted = extractEntries(packageFile, targetDir);
 	if (extracted.isEmpty()) {
 		Panelo::Dialogs::critical(parent, tr("Import error"), tr("Cannot extract project package '%1'.").arg(packageFile));
 		return false;

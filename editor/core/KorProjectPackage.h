@@ -35,7 +35,10 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 
 /*! Extracts every entry of the package into targetDir and sets projectFile to the first extracted
 	file ending in ".k6p" (version6) or ".kpj"; projectFile stays unchanged when none does. Nothing
-	is written when any entry would land outside targetDir (a "..", an absolute path, a link).
+	is written when any entry would land outside targetDir (a "..", an absolute path, a link) or
+	when the package would unpack to more than a project can plausibly hold (4 GiB in all, or
+	beyond 16 MiB more than 200 times its own size); an entry that gives more bytes than it
+	announced, or fails its checksum, ends the extraction and removes what was written.
 	False only when nothing was extracted.
 */
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,

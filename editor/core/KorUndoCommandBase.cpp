@@ -1,6 +1,9 @@
 #include "KorUndoCommandBase.h"
 
+#include <exception>
+
 #include <ZEK/Exception.h>
+#include <ZEK/MessageRouter.h>
 
 #include "KorAppInterface.h"
 #include "KorProjectHandler.h"
@@ -20,5 +23,15 @@ KORVINA::Project & KorUndoCommandBase::theProject() {
 
 
 void KorUndoCommandBase::report(int modificationType, void * data) {
-	KorProjectHandler::instance()->setModified(modificationType, data);
+	// redo() and undo() must never throw: the undo stack would lose the step while the project
+	// keeps the change. A view that cannot show the change says why in the log.
+	try {
+		KorProjectHandler::instance()->setModified(modificationType, data);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, "[KorUndoCommandBase::report]", -1);
+	}
 }

@@ -42,11 +42,19 @@ void KorWorkerThreadQueue::startNextWorkerThread() {
 
 
 void KorWorkerThreadQueue::onWorkerThreadFinished() {
-	if (m_threads.isEmpty())
+	// the head may have been stored already by a wait (then this is its late notice, and the
+	// head now is the next thread, still running)
+	if (m_threads.isEmpty() || !m_threads.front()->isFinished())
 		return;
 	if (m_waitDialog != nullptr && m_waitDialog->isVisible())
 		m_waitDialog->accept();
+	storeHead();
+}
+
+
+void KorWorkerThreadQueue::storeHead() {
 	KorThreadBase * head = m_threads.takeFirst();
+	disconnect(head, &QThread::finished, this, &KorWorkerThreadQueue::onWorkerThreadFinished);
 	head->store();
 	head->deleteLater();
 	startNextWorkerThread();
@@ -54,6 +62,11 @@ void KorWorkerThreadQueue::onWorkerThreadFinished() {
 
 
 bool KorWorkerThreadQueue::waitForMaterialDBThread() {
+	// finished, but its notice still waits in the event queue: its results are not stored yet
+	if (!m_threads.isEmpty() && m_threads.front()->isFinished() && m_threads.front()->m_keepRunning) {
+		storeHead();
+		return true;
+	}
 	if (m_threads.isEmpty() || !m_threads.front()->isRunning())
 		return true;
 	if (m_waitDialog == nullptr) {

@@ -22,8 +22,9 @@ public:
 	void queueWorkerThread(KorThreadBase * thread);
 	/*! Starts the head of the queue unless the queue is empty or the head is running. */
 	void startNextWorkerThread();
-	/*! True at once when no thread runs; otherwise shows the wait dialog until the running
-		thread has finished and its results are stored (true) or the user aborts (false). */
+	/*! True at once when no thread runs (the results of a head that has finished are stored
+		first); otherwise shows the wait dialog until the running thread has finished and its
+		results are stored (true) or the user aborts (false). */
 	bool waitForMaterialDBThread();
 	/*! Stops the running thread without storing its results and waits for it at most
 		timeoutMs milliseconds; the rest of the queue is abandoned. */
@@ -35,6 +36,9 @@ public slots:
 	void onWorkerThreadFinished();
 
 private:
+	/*! Stores the results of the finished head, removes it and starts the next thread. */
+	void storeHead();
+
 	QWidget *				m_parentWidget;
 	QList<KorThreadBase*>	m_threads;
 	QProgressDialog *		m_waitDialog = nullptr;

@@ -24,12 +24,18 @@ QString tr(const char * text) {
 }
 
 /*! The location climate file of the open project with its placeholders resolved; an empty path
-	when no project is open. */
+	when no project is open or a placeholder has no value (a never-saved project's directory). */
 ZEK::Path projectClimateFile() {
 	KorProjectHandler * handler = KorProjectHandler::instance();
 	if (handler == nullptr || !handler->isValid())
 		return ZEK::Path();
-	return handler->replacePathPlaceholders(handler->project().m_init.m_climateDataFilePath);
+	try {
+		return handler->replacePathPlaceholders(handler->project().m_init.m_climateDataFilePath);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return ZEK::Path();
+	}
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextStream>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -54,6 +57,7 @@
 #include "KorMaterialIdMapper.h"
 #include "KorNewProjectWizardDialog.h"
 #include "KorPreferencesDialog.h"
+#include "Kor3DSceneView.h"
 #include "KorPreview3DDialog.h"
 #include "KorProjectImportDialog.h"
 #include "KorProjectImportRegistry.h"
@@ -95,6 +99,7 @@
 #include "KorThreadMaterialDBUpdater.h"
 #include "KorUndoAssignments.h"
 #include "KorUndoProject.h"
+#include "KorWebPage.h"
 #include "KorWelcomeScreen.h"
 #include "KorWorkerThreadQueue.h"
 
@@ -207,8 +212,9 @@ KorMainWindow::KorMainWindow() :
 	KorSettings::instance()->readMainWindowSettings(geometry, state);
 	if (!state.isEmpty())
 		restoreState(state, 0);
-	else
-		m_fitDocksWhenShown = true;
+	// whatever layout was stored (one of a run without a project has docks that never showed),
+	// the docks are widened to their tab titles when the construction view first shows them
+	m_fitDocksWhenShown = true;
 	if (!geometry.isEmpty())
 		restoreGeometry(geometry);
 
@@ -241,6 +247,7 @@ KorMainWindow::KorMainWindow() :
 	// their summed minimum width (wider than a screen); measured again with only the shown
 	// view, the window can be sized to the screen before it is shown.
 	QMainWindow::layout()->activate();
+	fitWindowToScreen();
 
 	// a project file named on the command line
 	QString initialProject = KorSettings::instance()->m_initialProjectFile;
@@ -295,8 +302,28 @@ void KorMainWindow::fitRightDocksToTheirTabs() {
 	int width = 0;
 	for (const QTabBar * tabBar : findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
 		width = std::max(width, tabBar->sizeHint().width());
-	if (width > 0)
+	// only widened: a wider dock area the user chose stays as it is
+	if (width > m_materialsDock->width())
 		resizeDocks({ m_materialsDock }, { width }, Qt::Horizontal);
+}
+
+
+void KorMainWindow::fitWindowToScreen() {
+	// While the form was built all views stood side by side and their summed minimum width grew
+	// the window beyond any screen (so does a geometry stored from such a window). Without a
+	// window manager nothing maximises it, so it is held to the available screen area here.
+	QScreen * screen = windowHandle() != nullptr ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+	if (screen == nullptr)
+		return;
+	const QRect available = screen->availableGeometry();
+	const QSize size = this->size().boundedTo(available.size()).expandedTo(minimumSizeHint().boundedTo(available.size()));
+	if (size != this->size())
+		resize(size);
+	const QRect g = geometry();
+	const int x = std::max(available.left(), std::min(g.x(), available.right() + 1 - g.width()));
+	const int y = std::max(available.top(), std::min(g.y(), available.bottom() + 1 - g.height()));
+	if (x != g.x() || y != g.y())
+		move(x, y);
 }
 
 
@@ -634,27 +661,6 @@ namespace {
 /*! Settings key of the digest of a downloaded installer; the program entry reads it at the next start. */
 const char * const UPDATE_INSTALLER_DIGEST_KEY = "UpdateInstallerMd5";
 
-/*! True when the file lies inside the directory (both existing). */
-bool isInsideDirectory(const QString & filePath, const QString & directory) {
-	const QString dir = QFileInfo(directory).canonicalFilePath();
-	const QString file = QFileInfo(filePath).canonicalFilePath();
-	return !dir.isEmpty() && !file.isEmpty() && file.startsWith(dir + "/");
-}
-
-/*! Web pages (http, https) and pages of the installed help may be opened; nothing else. */
-bool isOpenableWebPage(const QUrl & url) {
-	if (!url.isValid())
-		return false;
-	const QString scheme = url.scheme().toLower();
-	if (scheme == "http" || scheme == "https")
-		return !url.host().isEmpty();
-	if (scheme != "file" || !url.host().isEmpty())
-		return false;
-	const QString resources = Panelo::Directories::resourcesRootDir();
-	return isInsideDirectory(url.toLocalFile(), resources + "/help")
-		|| isInsideDirectory(url.toLocalFile(), resources + "/../doc/tutorials");
-}
-
 } // namespace
 
 
@@ -871,6 +877,11 @@ void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
 	try {
 		X3D_KorvinaGeometrie geometry;
 		geometry.convertK6pToX3D(m_projectHandler.project());
+		// remote X and VNC displays often lack it; the view would crash on its first frame
+		if (!Kor3DSceneView::openGLAvailable()) {
+			Panelo::Dialogs::critical(this, tr("3D preview"), tr("The 3D preview needs OpenGL 3.3."));
+			return;
+		}
 		KorPreview3DDialog dialog(this);
 		dialog.setProject(&m_projectHandler.project());
 		dialog.setGeometry(geometry);
@@ -977,15 +988,8 @@ void KorMainWindow::on_actionRunSimulation_triggered() {
 
 
 void KorMainWindow::openWebPage(int urlType) {
-	const QString address = KorSettings::instance()->url(urlType);
-	const QUrl url(address, QUrl::TolerantMode);
-	if (!isOpenableWebPage(url)) {
-		// the address table is user data: nothing but web pages and our own help is opened
-		ZEK::postMessage(tr("Address '%1' is neither a web page nor a page of the local help; it is not opened.")
-			.arg(address).toStdString(), ZEK::MessageType::Error, "[KorMainWindow::openWebPage]", -1);
-		return;
-	}
-	WTXGUI::WebPageOpener::openPage(this, url);
+	// the address table is user data: nothing but web pages and our own help is opened
+	KorWebPage::open(this, urlType);
 }
 
 

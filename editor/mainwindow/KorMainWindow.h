@@ -167,6 +167,8 @@ private:
 	void setupDockWidgets();
 	/*! Widens the right dock area so that its tab rows show their titles in full. */
 	void fitRightDocksToTheirTabs();
+	/*! Holds the window (size and place) to the available area of its screen. */
+	void fitWindowToScreen();
 	void readQuantities();
 	/*! The docks in the order in which their keys are stored. */
 	QList<QPair<QString, QDockWidget*> > docksInKeyOrder() const;

@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <Panelo/Dialogs.h>
@@ -18,6 +16,7 @@
 #include "KorGuiUtils.h"
 #include "KorMaterialEditWidget.h"
 #include "KorSettings.h"
+#include "KorWebPage.h"
 
 namespace {
 
@@ -184,8 +183,7 @@ void KorMaterialEditDialog::on_buttonBox_clicked(QAbstractButton * button) {
 			}
 			break;
 		case QDialogButtonBox::Help:
-			if (KorSettings::instance() != nullptr)
-				QDesktopServices::openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_MaterialEdit)));
+			KorWebPage::open(this, KorSettings::URLHelper_MaterialEdit);
 			break;
 		default:
 			break;

@@ -1,6 +1,7 @@
 #include "KorProjectPropertiesView.h"
 #include "ui_KorProjectPropertiesView.h"
 
+#include <exception>
 #include <memory>
 
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/ReportData.h>
 #include <Panelo/ReportPreview.h>
+#include <ZEK/Exception.h>
 #include <ZEK/Parameter.h>
 #include <ZEK/Path.h>
 
@@ -99,9 +101,20 @@ void KorProjectPropertiesView::onProjectModified(int modificationType, void * /*
 
 void KorProjectPropertiesView::onClimateDataPathChanged(QString climateDataPath) {
 	const ZEK::Path newPath = KorGuiUtils::toPath(climateDataPath);
-	const KORVINA::Init & init = KorProjectHandler::instance()->project().m_init;
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	const KORVINA::Init & init = handler->project().m_init;
 	if (newPath.str() == init.m_climateDataFilePath.str())
 		return;
+	// a path that cannot be resolved (such as "${Project Directory}" before the first save) is
+	// refused before it changes the project
+	try {
+		handler->replacePathPlaceholders(newPath);
+	}
+	catch (std::exception & ex) {
+		Panelo::Dialogs::critical(this, tr("Climate data file"), QString::fromStdString(ex.what()));
+		updateClimateFileReference();
+		return;
+	}
 	KorUndoCommandBase::push(new KorUndoLocationParameter(newPath, init.m_flags[KORVINA::Init::F_UseCustomLocation],
 		init.m_para[KORVINA::Init::P_Latitude], init.m_para[KORVINA::Init::P_Longitude],
 		init.m_intpara[KORVINA::Init::IP_TimeZone], init.m_para[KORVINA::Init::P_Albedo]));
@@ -173,8 +186,15 @@ void KorProjectPropertiesView::onCopyClimateToLocation(WTXGUI::StationInformatio
 void KorProjectPropertiesView::updateClimateFileReference() {
 	const KorProjectHandler * handler = KorProjectHandler::instance();
 	const ZEK::Path & path = handler->project().m_init.m_climateDataFilePath;
-	// a path is normalised (".." collapsed) when it is made from its text
-	const ZEK::Path resolved(handler->replacePathPlaceholders(path).str());
+	ZEK::Path resolved = path;
+	try {
+		// a path is normalised (".." collapsed) when it is made from its text
+		resolved = ZEK::Path(handler->replacePathPlaceholders(path).str());
+	}
+	catch (ZEK::Exception & ex) {
+		// shown as stored; the log says why it cannot be found
+		ex.writeMessageStack();
+	}
 	m_ui->widgetClimateLocation->setClimateFileReference(KorGuiUtils::toPath(handler->projectFile()), resolved,
 		referenceKind(path.str()));
 }

@@ -40,30 +40,54 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & a
 }
 
 
+namespace {
+
+/*! True for a permission text such as "-rw-r--r--" or "drwxr-xr-x" of a file or directory; a
+	link ("l"), device ("b", "c"), pipe ("p") or socket ("s") gives false. Other texts are no
+	permissions and give true. */
+bool isPlainPermissions(const QString & text) {
+	static const QRegularExpression permissions("^[-dlbcps][-rwxsStT]{9}$");
+	if (!permissions.match(text).hasMatch())
+		return true;
+	return text[0] == '-' || text[0] == 'd';
+}
+
+} // namespace
+
+
 bool KorRemoteSolverArchive::isSafeListing(const QString & listing) {
 	const QStringList lines = listing.split('\n');
 	// the entries follow the line of dashes; the block before it describes the archive itself
 	int i = lines.indexOf(QRegularExpression("^-{10}\\s*$"));
 	if (i == -1)
 		return !listing.contains("Path = ");
+	// Each format lists its own properties: 7z and zip give the permissions in "Attributes"
+	// ("A -rw-r--r--", " lrwxrwxrwx"), tar and cpio in "Mode" and name link targets in
+	// "Symbolic Link" and "Hard Link", others in "Link". Every one of them is checked.
+	static const QRegularExpression property("^([A-Za-z][A-Za-z ]*) = (.*)$");
 	for (++i; i < lines.size(); ++i) {
 		QString line = lines[i];
 		if (line.endsWith('\r'))
 			line.chop(1);
-		if (line.startsWith("Path = ")) {
-			const QString path = line.mid(7);
-			if (path.startsWith('/') || path.startsWith('\\') || (path.size() > 1 && path[1] == ':'))
+		const QRegularExpressionMatch m = property.match(line);
+		if (!m.hasMatch())
+			continue;
+		const QString name = m.captured(1);
+		const QString value = m.captured(2);
+		if (name == "Path") {
+			if (value.startsWith('/') || value.startsWith('\\') || (value.size() > 1 && value[1] == ':'))
 				return false;
-			const QStringList parts = path.split(QRegularExpression("[/\\\\]"));
+			const QStringList parts = value.split(QRegularExpression("[/\\\\]"));
 			if (parts.contains(".."))
 				return false;
 		}
-		else if (line.startsWith("Attributes = ")) {
-			// e.g. "A -rw-r--r--" or "D drwxr-xr-x"; a link has the permissions "lrwxrwxrwx"
-			const QStringList parts = line.mid(13).split(' ', Qt::SkipEmptyParts);
-			for (const QString & p : parts)
-				if (p.size() == 10 && p.startsWith('l'))
+		else if (name == "Attributes" || name == "Mode") {
+			for (const QString & p : value.split(' ', Qt::SkipEmptyParts))
+				if (!isPlainPermissions(p))
 					return false;
+		}
+		else if (name.endsWith("Link") && !value.trimmed().isEmpty()) {
+			return false;
 		}
 	}
 	return true;

@@ -9,7 +9,8 @@
 	7z runs with an argument list (never a shell) and closed standard input. Before anything is
 	extracted the archive's listing is read: an entry with an absolute path, a ".." component or
 	a symbolic link refuses the whole archive. After the extraction the extracted tree is walked
-	once more without following links; a link or a special file refuses it as well.
+	once more without following links; a link or a special file refuses it as well. The checks
+	hold for every archive format 7z reads (a tar archive under a ".7z" name included).
 */
 class KorRemoteSolverArchive {
 public:
@@ -31,7 +32,9 @@ public:
 	Result extract(const QString & archivePath, const QString & targetDir) const;
 
 	/*! True when none of the listed entry paths is absolute or holds a ".." component and none
-		is a link ("Attributes" with a leading "l" permission); listing: the output of "7z l -slt". */
+		is a link or special file; listing: the output of "7z l -slt", in the form of any archive
+		format 7z reads (7z and zip give permissions in "Attributes", tar and cpio in "Mode", link
+		targets in "Symbolic Link", "Hard Link" or "Link"). */
 	static bool isSafeListing(const QString & listing);
 	/*! True when the tree below dir holds only directories and regular files (no links,
 		devices, pipes or sockets); links are not followed. */

@@ -33,6 +33,20 @@ bool pathExists(const QString & path) {
 	return info.exists() || info.isSymLink();
 }
 
+/*! Removes the private extraction directory when the installation ends, whatever the outcome. */
+class ExtractionDirRemover {
+public:
+	explicit ExtractionDirRemover(const QString & dir) : m_dir(dir) {}
+	~ExtractionDirRemover() {
+		if (pathExists(m_dir))
+			Panelo::Directories::removeDirRecursively(m_dir);
+	}
+	ExtractionDirRemover(const ExtractionDirRemover &) = delete;
+	ExtractionDirRemover & operator=(const ExtractionDirRemover &) = delete;
+private:
+	QString		m_dir;
+};
+
 } // namespace
 
 
@@ -89,6 +103,8 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		reportError(tr("Failed to generate suitable temporary directory."));
 		return;
 	}
+	// nothing extracted stays behind there, neither after a refusal nor after a failure
+	const ExtractionDirRemover tmpDirRemover(tmpDir);
 	logProgress(QString("Extracting downloaded archive '%1' into directory '%2'.").arg(archivePath.trimmed(), tmpDir.trimmed()));
 
 	// 2. unpack
@@ -103,7 +119,6 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 			reportError(tr("Error extracting archive. Store the archive in a different location and attempt extraction manually!"));
 			return;
 		case KorRemoteSolverArchive::Unsafe :
-			Panelo::Directories::removeDirRecursively(tmpDir);
 			reportError(tr("Archive '%1' contains absolute paths, '..' or links and was not extracted.").arg(archivePath));
 			return;
 	}
@@ -168,7 +183,6 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 	if (!oldResults.isEmpty() && !Panelo::Directories::removeDirRecursively(oldResults))
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove previous results directory '%1'.")
 			.arg(oldResults.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
-	Panelo::Directories::removeDirRecursively(tmpDir);
 	Panelo::Dialogs::information(this, tr("Download successful"),
 		tr("Extracted results of project '%1' into project result directory '%2'.").arg(projectInfo.fileName(), outputRoot));
 }

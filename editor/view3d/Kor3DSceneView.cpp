@@ -70,13 +70,7 @@ void setNameVisible(std::set<std::string> & hidden, const std::string & name, bo
 Kor3DSceneView::Kor3DSceneView() :
 	QOpenGLWindow(QOpenGLWindow::NoPartialUpdate)
 {
-	// 3.3 core, but not forward-compatible: the outlines use line width 2
-	QSurfaceFormat format;
-	format.setVersion(3, 3);
-	format.setProfile(QSurfaceFormat::CoreProfile);
-	format.setOption(QSurfaceFormat::DeprecatedFunctions);
-	format.setDepthBufferSize(24);
-	setFormat(format);
+	setFormat(requiredFormat());
 
 	for (int key : { int(Qt::Key_W), int(Qt::Key_A), int(Qt::Key_S), int(Qt::Key_D), int(Qt::Key_Q), int(Qt::Key_E),
 			int(Qt::Key_Shift) })
@@ -87,6 +81,27 @@ Kor3DSceneView::Kor3DSceneView() :
 		QStringList{ "worldToView", "lineColor", "backColor" });
 	m_programs.emplace_back(":/shaders/phongShading.vert", ":/shaders/phongShading.frag",
 		QStringList{ "worldToView", "lightSpaceMatrix", "lightPos", "viewPos", "opacity" });
+}
+
+
+QSurfaceFormat Kor3DSceneView::requiredFormat() {
+	// 3.3 core, but not forward-compatible: the outlines use line width 2
+	QSurfaceFormat format;
+	format.setVersion(3, 3);
+	format.setProfile(QSurfaceFormat::CoreProfile);
+	format.setOption(QSurfaceFormat::DeprecatedFunctions);
+	format.setDepthBufferSize(24);
+	return format;
+}
+
+
+bool Kor3DSceneView::openGLAvailable() {
+	// without a context the window would crash when it is first exposed, so this is asked first
+	QOpenGLContext context;
+	context.setFormat(requiredFormat());
+	if (!context.create())
+		return false;
+	return context.format().version() >= qMakePair(3, 3);
 }
 
 

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QMatrix4x4>
 #include <QOpenGLWindow>
+#include <QSurfaceFormat>
 
 #include "Kor3DGroundGrid.h"
 #include "Kor3DKeyboardMouseHandler.h"
@@ -36,6 +37,12 @@ public:
 
 	Kor3DSceneView();
 	~Kor3DSceneView() override;
+
+	/*! The surface format the view asks for: OpenGL 3.3 core with the deprecated functions. */
+	static QSurfaceFormat requiredFormat();
+	/*! True when a context of the required format, version 3.3 or later, can be made here.
+		Ask before a view is shown: a view without its context crashes when it is exposed. */
+	static bool openGLAvailable();
 
 	// *** content ***
 

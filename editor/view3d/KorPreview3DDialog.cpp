@@ -2,14 +2,19 @@
 #include "ui_KorPreview3DDialog.h"
 
 #include <algorithm>
+#include <exception>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
@@ -377,9 +382,11 @@ void KorPreview3DDialog::editOptions() {
 // *** events ***
 
 bool KorPreview3DDialog::eventFilter(QObject * watched, QEvent * event) {
-	// the movement keys reach the 3D view wherever the focus is in the dialog
+	// the movement keys reach the 3D view wherever the focus is in the dialog (the filter on
+	// the application sees the keys of every window: the others keep theirs)
 	if (!m_forwardingKey && watched != m_view && isVisible()
-		&& (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+		&& (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+		&& isMovementKeyTarget(watched))
 	{
 		const QKeyEvent * key = static_cast<QKeyEvent *>(event);
 		if (isMovementKey(key->key())) {
@@ -412,6 +419,19 @@ bool KorPreview3DDialog::eventFilter(QObject * watched, QEvent * event) {
 		}
 	}
 	return QDialog::eventFilter(watched, event);
+}
+
+
+bool KorPreview3DDialog::isMovementKeyTarget(const QObject * watched) const {
+	const QWidget * widget = qobject_cast<const QWidget *>(watched);
+	if (widget == nullptr || widget->window() != this)
+		return false;
+	// a text input takes letters as text
+	const bool textInput = widget->testAttribute(Qt::WA_InputMethodEnabled)
+		|| qobject_cast<const QLineEdit *>(widget) != nullptr || qobject_cast<const QTextEdit *>(widget) != nullptr
+		|| qobject_cast<const QPlainTextEdit *>(widget) != nullptr
+		|| qobject_cast<const QAbstractSpinBox *>(widget) != nullptr;
+	return !textInput;
 }
 
 
@@ -498,7 +518,14 @@ void KorPreview3DDialog::updateOutputPreview() {
 	const int kind = current->data(Qt::UserRole + 1).toInt();
 	m_ui->labelOutputInfo->setText(tr("Active output: %1").arg(name));
 	showOutputDetails(name, kind);
-	m_view->setOutputPreview(m_geometry->createOutputPreview(*m_project, name.toStdString(), kind));
+	try {
+		m_view->setOutputPreview(m_geometry->createOutputPreview(*m_project, name.toStdString(), kind));
+	}
+	catch (std::exception & ex) {
+		// a range beyond the grid: nothing can be drawn, and the details say why
+		m_view->clearOutputPreview();
+		m_ui->labelOutputDetails->setText(m_ui->labelOutputDetails->text() + "\n" + QString::fromStdString(ex.what()));
+	}
 }
 
 

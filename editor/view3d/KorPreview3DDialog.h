@@ -78,6 +78,9 @@ private slots:
 	void on_tabWidgetSidePanel_currentChanged(int index);
 
 private:
+	/*! True for a widget of this dialog's own window that is no text input: only there do the
+		movement keys go to the 3D view. */
+	bool isMovementKeyTarget(const QObject * watched) const;
 	void updateOpacityLabels();
 	void fillDefinitionTables();
 	void fillDefinitionTable(QTableWidget * table, const std::vector<LegendEntry> & entries, bool checked);

@@ -39,10 +39,17 @@ void RemoteSolverClientBase::connectToServer(const QString & host, quint16 port)
 }
 
 
+void RemoteSolverClientBase::waitForDownload() {
+	waitForReply(true);
+	m_downloadRequested = true;
+}
+
+
 void RemoteSolverClientBase::waitForReply(bool withoutTimeout) {
 	m_messageSize = 0;
 	m_bytesReceived = 0;
 	m_message.clear();
+	m_downloadRequested = false;
 	emit connectionStateChanged(false);
 	m_replyTimer->stop();
 	if (!withoutTimeout)
@@ -70,19 +77,19 @@ void RemoteSolverClientBase::readBlock() {
 		qint64 totalSize = 0;
 		qint64 msgType = 0;
 		Cmd::readHeader(header, totalSize, msgType);
-		// the whole message is held in memory: a size the header cannot have, or one beyond
-		// the limit of its type, is refused before anything is allocated
-		if (totalSize < Cmd::HEADER_SIZE || totalSize > Cmd::maxMessageSize(msgType)) {
+		// The whole message is held in memory: a size the header cannot have, or one beyond
+		// the limit of its type, is refused before anything is allocated. Only a result
+		// archive the client asked for may be large; every other reply is small.
+		const qint64 limit = m_downloadRequested ? Cmd::maxMessageSize(msgType) : Cmd::MAX_MESSAGE_SIZE;
+		if (totalSize < Cmd::HEADER_SIZE || totalSize > limit) {
 			rejectFrame();
 			return;
 		}
 		emit newMessageReceived(static_cast<int>(msgType), totalSize);
 		m_messageSize = totalSize;
 		m_messageType = static_cast<int>(msgType);
-		m_message.resize(static_cast<int>(totalSize));
-		QByteArray head;
-		Cmd::buildHeader(head, totalSize, msgType);
-		m_message.replace(0, static_cast<int>(Cmd::HEADER_SIZE), head);
+		// the buffer grows with the bytes that arrive, not with the size the header claims
+		Cmd::buildHeader(m_message, totalSize, msgType);
 		m_bytesReceived = Cmd::HEADER_SIZE;
 	}
 
@@ -94,7 +101,7 @@ void RemoteSolverClientBase::readBlock() {
 			return;
 		}
 		const QByteArray data = m_tcpSocket->readAll();
-		m_message.replace(static_cast<int>(m_bytesReceived), data.size(), data);
+		m_message.append(data);
 		m_bytesReceived += data.size();
 	}
 
@@ -102,6 +109,8 @@ void RemoteSolverClientBase::readBlock() {
 
 	if (m_bytesReceived == m_messageSize) {
 		m_messageSize = 0;
+		if (m_messageType == Cmd::MSG_DOWNLOAD)
+			m_downloadRequested = false;
 		processMessage();
 	}
 }
@@ -114,6 +123,7 @@ void RemoteSolverClientBase::rejectFrame() {
 	m_messageSize = 0;
 	m_bytesReceived = 0;
 	m_message.clear();
+	m_downloadRequested = false;
 	m_tcpSocket->abort();
 	emit progress(0, false);
 	emit connectionStateChanged(false);

@@ -367,7 +367,7 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 		return;
 	Cmd::sendJobCommand(m_clientBase->m_tcpSocket, Cmd::MSG_FETCH_RESULTS, jobPath);
 	m_lastSelectedRow = row;
-	m_clientBase->waitForReply(true);
+	m_clientBase->waitForDownload();
 }
 
 

@@ -178,6 +178,9 @@ TEST_F(RemoteSolverLogin, malformedFramesDropTheConnection) {
 		{ "header announcing fewer than 16 bytes", Server::int64(8) + Server::int64(102) },
 		{ "list header beyond 16 MiB", Server::int64(16*1024*1024 + 1) + Server::int64(107) },
 		{ "more bytes than announced", Server::message(107, Server::int64(0)) + "extra" },
+		// a result archive nobody asked for is held to the limit of every other reply
+		{ "archive header of 0x7FFFFFE0 bytes, not asked for", Server::int64(0x7FFFFFE0) + Server::int64(104) },
+		{ "archive header of 16 MiB + 1 bytes, not asked for", Server::int64(16*1024*1024 + 1) + Server::int64(104) },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -198,6 +201,51 @@ TEST_F(RemoteSolverLogin, malformedFramesDropTheConnection) {
 		EXPECT_FALSE(state.back()[0].toBool());
 		EXPECT_TRUE(m_client.message().isEmpty());
 		EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+	}
+	EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+}
+
+
+TEST_F(RemoteSolverLogin, anAskedForArchiveGrowsWithItsBytes) {
+	struct Case {
+		const char *	name;
+		qint64			announced;
+		bool			accepted;
+	};
+	const Case cases[] = {
+		{ "0x7FFFFFE0 bytes", 0x7FFFFFE0, true },
+		{ "the largest archive", JOBC::RemoteSolverClientCommands::MAX_DOWNLOAD_MESSAGE_SIZE, true },
+		{ "one byte beyond the largest archive", JOBC::RemoteSolverClientCommands::MAX_DOWNLOAD_MESSAGE_SIZE + 1, false },
+		{ "2^62 bytes", qint64(1) << 62, false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::MessageRecorder log;
+		Server server;
+		server.reply(1, Server::message(100));
+		edit("lineEditServerPort")->setText(QString::number(server.port()));
+		clickLogin();
+		ASSERT_TRUE(Server::waitFor([&]() { return server.types().contains(8); }));
+		QSignalSpy sizes(&m_client, &JOBC::RemoteSolverClientBase::newMessageReceived);
+		m_client.waitForDownload();		// as the status widget does after asking for the results
+		const QByteArray payload(1000, 'z');
+		server.send(Server::int64(c.announced) + Server::int64(104) + payload);
+		if (c.accepted) {
+			ASSERT_TRUE(Server::waitFor([&]() { return m_client.message().size() == 16 + payload.size(); }));
+			ASSERT_EQ(sizes.count(), 1);
+			EXPECT_EQ(sizes[0][1].toLongLong(), c.announced);
+			// nothing near the announced size was allocated: only what arrived is held
+			EXPECT_LT(m_client.message().capacity(), 1024*1024);
+			EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+			EXPECT_EQ(log.count(ZEK::MessageType::Debug, "Bad request, message size mismatch."), 0);
+			m_client.m_tcpSocket->abort();
+		}
+		else {
+			ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
+			EXPECT_EQ(log.count(ZEK::MessageType::Debug, "Bad request, message size mismatch."), 1);
+			EXPECT_EQ(sizes.count(), 0);
+			EXPECT_TRUE(m_client.message().isEmpty());
+		}
 	}
 	EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
 }

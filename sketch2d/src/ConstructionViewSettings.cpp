@@ -12,6 +12,7 @@
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
 #include <ZEK/XmlElementWriters.h>
 
 #include "XmlReadHelpers.h"
@@ -42,6 +43,18 @@ void writeStyles(TiXmlNode * parent, const char * listName, const char * childNa
 }
 
 
+/*! The colour of the text, or the fallback (with a warning naming the element) when the text
+	is no colour: an invalid colour would be kept and written back as black. */
+QColor colorOrFallback(const std::string & text, const QColor & fallback, const std::string & element) {
+	const QColor color(QString::fromStdString(text).trimmed());
+	if (color.isValid())
+		return color;
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Could not convert '%1' of xml element '%2' into color, "
+		"the value is skipped.").arg(text).arg(element), ZEK::MessageType::Warning, FUNC_ID, -1);
+	return fallback;
+}
+
+
 /*! An integer attribute; the fallback when it is absent or no decimal integer. */
 int intAttribute(const TiXmlElement * e, const char * name, int fallback) {
 	const char * value = e->Attribute(name);
@@ -61,7 +74,7 @@ void readStyles(const TiXmlElement * list, std::map<QString, AreaStyle> & styles
 			continue;
 		AreaStyle style;
 		if (const char * color = e->Attribute("Color"))
-			style.m_color = QColor(QString::fromUtf8(color));
+			style.m_color = colorOrFallback(color, style.m_color, list->ValueStr() + " " + name);
 		style.m_alpha = intAttribute(e, "Alpha", style.m_alpha);
 		style.m_brush = intAttribute(e, "Brush", style.m_brush);
 		if (const char * visible = e->Attribute("Visible"))
@@ -146,10 +159,10 @@ bool ConstructionViewSettings::readChild(const TiXmlElement * c) {
 	const std::string name = c->ValueStr();
 	const std::string text = elementText(c);
 	if (name == "BackGroundColor") {
-		m_viewProperties.m_backgroundColor = QColor(QString::fromStdString(text));
+		m_viewProperties.m_backgroundColor = colorOrFallback(text, m_viewProperties.m_backgroundColor, name);
 	}
 	else if (name == "GridColor") {
-		m_viewProperties.m_gridColor = QColor(QString::fromStdString(text));
+		m_viewProperties.m_gridColor = colorOrFallback(text, m_viewProperties.m_gridColor, name);
 	}
 	else if (name == "GridVisible") {
 		m_viewProperties.m_gridVisible = (text == "true");

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
 
 #include <PLANO/ConstructionViewSettings.h>
 
@@ -280,4 +281,39 @@ TEST(ConstructionViewSettings, ScaleFactorsStayWithinTheirRange) {
 			EXPECT_EQ(s.m_reportLabelScaleFactor, 3) << text;
 		}
 	}
+}
+
+
+TEST(ConstructionViewSettings, ColoursThatAreNoColoursAreSkippedWithAWarning) {
+	// each text that is no colour keeps the value it replaces, says so and is not written back as black
+	const struct { const char * text; } bad[] = { { "nocolour" }, { "#12345" }, { "#gggggg" }, { "" }, { "1.#QNAN" } };
+	for (const auto & c : bad) {
+		SCOPED_TRACE(c.text);
+		KorvinaTest::MessageRecorder log;
+		ConstructionViewSettings s;
+		s.m_viewProperties.m_backgroundColor = QColor(10, 20, 30);
+		const QColor grid = s.m_viewProperties.m_gridColor;
+		const QColor styleDefault = PLANO::AreaStyle().m_color;
+		readOptions(s, std::string("<BackGroundColor>") + c.text + "</BackGroundColor><GridColor>" + c.text
+			+ "</GridColor><OutputStyles><OutputStyle Name=\"O\" Color=\"" + c.text + "\" Alpha=\"7\"/></OutputStyles>");
+		EXPECT_EQ(s.m_viewProperties.m_backgroundColor, QColor(10, 20, 30));
+		EXPECT_EQ(s.m_viewProperties.m_gridColor, grid);
+		ASSERT_EQ(s.m_outputStyles.count("O"), 1u);
+		EXPECT_EQ(s.m_outputStyles.at("O").m_color, styleDefault);
+		EXPECT_EQ(s.m_outputStyles.at("O").m_alpha, 7);
+		EXPECT_EQ(log.count(ZEK::MessageType::Warning, "into color, the value is skipped."), 3);
+		EXPECT_EQ(log.count(ZEK::MessageType::Warning, "of xml element 'BackGroundColor'"), 1);
+		EXPECT_EQ(log.count(ZEK::MessageType::Warning, "of xml element 'OutputStyles O'"), 1);
+
+		TiXmlElement root("Settings");
+		s.writeXML(&root);
+		EXPECT_EQ(text(root).find("#000000"), std::string::npos) << text(root);
+	}
+	// colours are read as before, blanks around them allowed
+	KorvinaTest::MessageRecorder log;
+	ConstructionViewSettings s;
+	readOptions(s, "<BackGroundColor> #102030 </BackGroundColor><GridColor>red</GridColor>");
+	EXPECT_EQ(s.m_viewProperties.m_backgroundColor, QColor(16, 32, 48));
+	EXPECT_EQ(s.m_viewProperties.m_gridColor, QColor(Qt::red));
+	EXPECT_EQ(log.count(ZEK::MessageType::Warning, "color"), 0);
 }

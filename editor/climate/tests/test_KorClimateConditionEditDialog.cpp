@@ -12,6 +12,8 @@
 #include <Panelo/ParameterEdit.h>
 #include <Panelo/ValidatingLineEdit.h>
 
+#include <KorvinaTest/MessageRecorder.h>
+
 #include "KorClimateConditionEditDialog.h"
 #include "test_KorClimateConditionFixtures.h"
 
@@ -360,6 +362,15 @@ TEST_F(KorClimateConditionEditDialogTest, HelpOpensTheClimatePage) {
 	EXPECT_FALSE(m_dialog.edit(cc, -1));
 	ASSERT_EQ(catcher.m_urls.size(), 1);
 	EXPECT_EQ(catcher.m_urls[0].toString(), expected);
+
+	// the address table is user data: what is no web page and no page of the help stays closed
+	for (const char * address : { "file:///etc/passwd", "/usr/bin/xterm" }) {
+		KorvinaTest::MessageRecorder log;
+		m_settings->m_urlTable[KorSettings::URLHelper_Climate] = { address, QString() };
+		EXPECT_FALSE(m_dialog.edit(cc, -1));
+		EXPECT_EQ(catcher.m_urls.size(), 1) << address;
+		EXPECT_EQ(log.count(ZEK::MessageType::Error, "is neither a web page nor a page of the local help"), 1) << address;
+	}
 }
 
 #include "test_KorClimateConditionEditDialog.moc"

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <KorvinaTest/MessageRecorder.h>
+
 #include "KorSettings.h"
 
 using KORVINA::ClimateCond;
@@ -193,6 +195,16 @@ TEST_F(KorFieldConditionTest, HelpOnlyForTheConvectiveSource) {
 		combo("comboBoxType")->setCurrentIndex(FieldCond::FT_ConvectiveSource);
 		help->click();
 	});
+	// the address table is user data: what is no web page and no page of the help stays closed
+	for (const char * address : { "file:///etc/passwd", "/usr/bin/xterm" }) {
+		KorvinaTest::MessageRecorder log;
+		m_settings->m_urlTable[KorSettings::URLHelper_LeakageSource] = { address, QString() };
+		run(fc, 0, [&] {
+			combo("comboBoxType")->setCurrentIndex(FieldCond::FT_ConvectiveSource);
+			child<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Help)->click();
+		});
+		EXPECT_EQ(log.count(ZEK::MessageType::Error, "is neither a web page nor a page of the local help"), 1) << address;
+	}
 	QDesktopServices::unsetUrlHandler("https");
 	QDesktopServices::unsetUrlHandler("http");
 	QDesktopServices::unsetUrlHandler("file");

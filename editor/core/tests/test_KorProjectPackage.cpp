@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <quazip/JlCompress.h>
@@ -251,6 +252,15 @@ TEST_F(KorProjectPackageTest, CollectionFailuresShowOneMessageAndRemoveTheTarget
 			[&](KORVINA::Project & p) { p.m_materials.m_materials[2].m_filename = ZEK::Path("${Material Database}/gone.m6"); },
 			"Cannot open/access referenced material file '" + m_dir.path("db_materials/gone.m6")
 				+ "' [${Material Database}/gone.m6]." },
+		{ "material path with a placeholder that has no value",
+			[&](KORVINA::Project & p) { p.m_materials.m_materials[2].m_filename = ZEK::Path("${Nowhere}/brick.m6"); },
+			"Cannot open/access referenced material file '${Nowhere}/brick.m6' [${Nowhere}/brick.m6]." },
+		{ "climate data file with a placeholder that has no value",
+			[&](KORVINA::Project & p) { p.m_conditions.m_climateConditions[0].m_filename = ZEK::Path("${Nowhere}/x.csv?2"); },
+			"Cannot open/access referenced climate data file '${Nowhere}/x.csv' [${Nowhere}/x.csv?2]." },
+		{ "climate container with a placeholder that has no value",
+			[&](KORVINA::Project & p) { p.m_init.m_climateDataFilePath = ZEK::Path("${Nowhere}/a.epw"); },
+			"Cannot open/access referenced climate data container '${Nowhere}/a.epw' [${Nowhere}/a.epw]." },
 		{ "climate data file of one name from another place",
 			[&](KORVINA::Project & p) {
 				KORVINA::ClimateCond c = p.m_conditions.m_climateConditions[0];
@@ -278,7 +288,9 @@ TEST_F(KorProjectPackageTest, CollectionFailuresShowOneMessageAndRemoveTheTarget
 		KORVINA::Project p = project();
 		c.prepare(p);
 		const QString target = path("collect");
-		EXPECT_FALSE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, p));
+		bool collected = true;
+		EXPECT_NO_THROW(collected = KorProjectPackage::collectProjectFiles(nullptr, handler(), target, p));
+		EXPECT_FALSE(collected);
 		EXPECT_EQ(QStringList(q("Export error|" + c.message)), m_critical);
 		EXPECT_FALSE(QFileInfo::exists(target));
 		m_dir.write("project/wall.k6p", saved);
@@ -433,4 +445,89 @@ TEST_F(KorProjectPackageTest, EntriesOutsideTheTargetWriteNothing) {
 	EXPECT_EQ(path("target/wall.k6p"), projectFile);
 	EXPECT_EQ("p", fileContents(m_dir.path("target/wall.k6p")));
 	EXPECT_TRUE(m_critical.isEmpty());
+}
+
+
+namespace {
+
+/*! Sets the uncompressed size of the named entry in both of its headers (the local one and the
+	central directory's), as a forged archive would announce it. */
+bool forgeUncompressedSize(const QString & archive, const QByteArray & name, quint32 size) {
+	QFile f(archive);
+	if (!f.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray d = f.readAll();
+	f.close();
+	auto setLE32 = [&](int pos) {
+		for (int i = 0; i < 4; ++i)
+			d[pos + i] = char((size >> (8*i)) & 0xFF);
+	};
+	int patched = 0;
+	for (int at = d.indexOf("PK\x03\x04"); at != -1; at = d.indexOf("PK\x03\x04", at + 4))
+		if (d.mid(at + 30, name.size()) == name) {
+			setLE32(at + 22);
+			++patched;
+		}
+	for (int at = d.indexOf("PK\x01\x02"); at != -1; at = d.indexOf("PK\x01\x02", at + 4))
+		if (d.mid(at + 46, name.size()) == name) {
+			setLE32(at + 24);
+			++patched;
+		}
+	if (patched != 2 || !f.open(QIODevice::WriteOnly))
+		return false;
+	return f.write(d) == d.size();
+}
+
+} // namespace
+
+
+TEST_F(KorProjectPackageTest, PackagesThatUnpackBeyondTheirSizeWriteNothing) {
+	const QString target = path("target");
+	// incompressible bytes, some 17 MiB: a large package, but no bomb
+	QByteArray noise(17 * 1024 * 1024, '\0');
+	quint32 state = 12345;
+	for (char & c : noise) {
+		state = state * 1664525u + 1013904223u;
+		c = char(state >> 24);
+	}
+	struct Case {
+		const char *			label;
+		std::vector<Entry>		entries;
+		QByteArray				forgedEntry;	// its announced size becomes 10 bytes
+		bool					extracted;
+	};
+	const std::vector<Case> cases = {
+		{ "32 MiB of zeros in some 32 kB", { { "wall.k6p", "p", false },
+			{ "climate/x.csv", QByteArray(32 * 1024 * 1024, '\0'), false } }, QByteArray(), false },
+		{ "an entry that gives more than it announced", { { "wall.k6p", "p", false },
+			{ "materials/brick.m6", QByteArray(1000, 'b'), false } }, "materials/brick.m6", false },
+		{ "17 MiB that do not compress", { { "wall.k6p", "p", false }, { "climate/x.csv", noise, false } },
+			QByteArray(), true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		QDir(target).removeRecursively();
+		const QString package = path("big.k6pp");
+		QFile::remove(package);
+		writeArchive(package, c.entries);
+		if (!c.forgedEntry.isEmpty()) {
+			ASSERT_TRUE(forgeUncompressedSize(package, c.forgedEntry, 10));
+		}
+		QString projectFile;
+		EXPECT_EQ(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true), c.extracted);
+		if (c.extracted) {
+			EXPECT_TRUE(m_critical.isEmpty());
+			EXPECT_EQ(QFileInfo(path("target/climate/x.csv")).size(), noise.size());
+		}
+		else {
+			EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+			EXPECT_TRUE(projectFile.isEmpty());
+			// nothing written stays behind
+			QStringList files;
+			for (QDirIterator it(target, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); )
+				files << it.next();
+			EXPECT_TRUE(files.isEmpty()) << files.join(", ").toStdString();
+		}
+	}
 }

@@ -421,6 +421,33 @@ TEST_F(KorUndoCommandTest, EveryCommandChangesReportsAndRestoresTheProject) {
 }
 
 
+TEST_F(KorUndoCommandTest, AViewThatThrowsOnTheChangeNeverBreaksTheCommand) {
+	Panelo::Dialogs::hooks().question = [](QWidget *, const QString &, const QString &) { return true; };
+	for (const CommandCase & c : commandCases()) {
+		SCOPED_TRACE(c.name);
+		m_app.m_undoStack.clear();
+		handler().reloadProject(nullptr);
+		ASSERT_TRUE(handler().isValid());
+		c.prepare(project());
+		const std::string before = projectXML();
+		// a view that throws on the change, as the properties view did on a placeholder it
+		// could not resolve
+		const QMetaObject::Connection throwing = QObject::connect(&handler(), &KorProjectHandler::modified, [](int, void *) {
+			throw ZEK::Exception("Unknown or undefined path placeholder '${Project Directory}'.", "[ThrowingView::onModified]");
+		});
+		KorvinaTest::MessageRecorder log;
+		EXPECT_NO_THROW(c.push(project()));
+		// the step exists and takes the change back
+		EXPECT_EQ(m_app.m_undoStack.count(), 1);
+		EXPECT_GE(log.count(ZEK::MessageType::Error, "Unknown or undefined path placeholder"), 1);
+		EXPECT_NO_THROW(m_app.m_undoStack.undo());
+		EXPECT_EQ(before, projectXML());
+		EXPECT_NO_THROW(m_app.m_undoStack.redo());
+		QObject::disconnect(throwing);
+	}
+}
+
+
 TEST_F(KorUndoCommandTest, ClimateRenameFollowsAllSlotsBothWays) {
 	Project & p = project();
 	KORVINA::ClimateCond a = p.m_conditions.m_climateConditions[0];

@@ -123,3 +123,28 @@ TEST(KorWorkerThreadQueue, StoppedThreadIsNotStored) {
 	}
 	EXPECT_EQ(log, QStringList({ "t:fetch", "t:deleted" }));
 }
+
+
+TEST(KorWorkerThreadQueue, WaitStoresAFinishedHeadWhoseNoticeIsStillQueued) {
+	QStringList log;
+	KorWorkerThreadQueue queue(nullptr);
+	GatedThread * db = new GatedThread(log, "db");
+	GatedThread * next = new GatedThread(log, "next");
+	queue.queueWorkerThread(db);
+	queue.queueWorkerThread(next);
+	db->m_gate.release();
+	db->wait();		// ended; its finished() notice waits in the event queue
+	ASSERT_FALSE(log.contains("db:store"));
+
+	EXPECT_TRUE(queue.waitForMaterialDBThread());	// the guard fails the test on any dialog
+	EXPECT_TRUE(log.contains("db:store"));
+	EXPECT_TRUE(next->isRunning());
+
+	// the late notice of the first thread neither stores it again nor takes the running next one
+	QCoreApplication::processEvents();
+	EXPECT_EQ(log.filter(":store"), QStringList({ "db:store" }));
+	EXPECT_FALSE(queue.isEmpty());
+	next->m_gate.release();
+	processEventsUntil([&]() { return queue.isEmpty(); });
+	EXPECT_EQ(log.filter(":store"), QStringList({ "db:store", "next:store" }));
+}

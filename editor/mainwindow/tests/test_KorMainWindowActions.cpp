@@ -34,6 +34,7 @@
 #include "KorMaterialListWidget.h"
 #include "KorOutputListWidget.h"
 #include "KorPreferencesDialog.h"
+#include "Kor3DSceneView.h"
 #include "KorPreview3DDialog.h"
 #include "KorReportSettings.h"
 #include "KorResources.h"
@@ -186,10 +187,18 @@ TEST_F(KorMainWindowActionsTest, GridShapeDecidesBetweenReportsAnd3D) {
 		EXPECT_EQ(m_settings->m_reportSettings->m_moistAccumulationFromTotal, c.dimension == 2);
 		EXPECT_EQ(m_settings->m_reportSettings->m_singleMoistAccumulationOutput, c.dimension != 2);
 
-		if (c.dimension == 3) {
+		if (c.dimension == 3 && Kor3DSceneView::openGLAvailable()) {
 			// the export's file dialog was cancelled, the preview ran
 			EXPECT_EQ(dialogs, std::vector<QString>({ "QFileDialog", "KorPreview3DDialog" }));
 			EXPECT_TRUE(m_critical.empty());
+		}
+		else if (c.dimension == 3) {
+			// without OpenGL 3.3 (the offscreen platform) the preview is refused before it exists:
+			// its window would crash on the first frame
+			EXPECT_EQ(dialogs, std::vector<QString>({ "QFileDialog" }));
+			ASSERT_EQ(m_critical.size(), 1u);
+			EXPECT_EQ(m_critical[0].title, QString("3D preview"));
+			EXPECT_EQ(m_critical[0].text, QString("The 3D preview needs OpenGL 3.3."));
 		}
 		else {
 			EXPECT_TRUE(dialogs.empty());

@@ -7,10 +7,13 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QSettings>
+#include <QTabBar>
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <KORVINA/Project.h>
 #include <Panelo/Directories.h>
 
 #include <KorvinaTest/LoopbackHttpServer.h>
@@ -111,6 +114,86 @@ TEST(KorMainWindowScreenshots, WelcomePageAndWall1D) {
 		ASSERT_TRUE(window.projectHandler().isValid());
 		QCoreApplication::processEvents();
 		saveScreenshot(window, "KorMainWindow_Wall1D.png");
+	}
+	QSettings(ORGANIZATION, APPLICATION).clear();
+}
+
+
+namespace {
+
+/*! Runs the event loop for a while, so that the layout and delayed fitting have run. */
+void settleFor(int ms) {
+	QEventLoop loop;
+	QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+	loop.exec();
+}
+
+/*! Tab bars of the tabified docks whose titles are cut. */
+QStringList cutTabBars(KorMainWindow & window) {
+	QStringList cut;
+	for (const QTabBar * tabBar : window.findChildren<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+		if (tabBar->isVisible() && tabBar->width() < tabBar->sizeHint().width())
+			cut << QString("%1 (%2 < %3)").arg(tabBar->tabText(0)).arg(tabBar->width()).arg(tabBar->sizeHint().width());
+	return cut;
+}
+
+} // namespace
+
+
+/*! Without a window manager nothing maximises the window: it must fit the screen by itself, and
+	the docks must show their titles whatever layout a former run stored. */
+TEST(KorMainWindowScreenshots, WindowFitsTheScreenAndDocksTheirTitles) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screen geometry is tested on a virtual X server only";
+	KorResources::init();
+	MainWindowTest::declineDataUpgrade();
+	QSettings(ORGANIZATION, APPLICATION).clear();
+	KorvinaTest::ScratchDir dir;
+	// each run of the editor has its own settings object, as the program has
+	auto runSettings = [&](std::unique_ptr<KorSettings> & settings) {
+		settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
+		settings->setDefaults();
+		settings->m_directories[0] = QString::fromStdString(dir.path("db"));
+		settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
+	};
+	for (const char * run : { "fresh", "stored" }) {
+		SCOPED_TRACE(run);
+		std::unique_ptr<KorSettings> settings;
+		runSettings(settings);
+		{
+			KorMainWindow window;
+			window.show();
+			settleFor(200);
+			const QRect available = window.screen()->availableGeometry();
+			EXPECT_LE(window.frameGeometry().width(), available.width());
+			EXPECT_LE(window.frameGeometry().height(), available.height());
+			EXPECT_TRUE(available.contains(window.frameGeometry().topLeft())) << window.frameGeometry().x()
+				<< ", " << window.frameGeometry().y();
+			saveScreenshot(window, QString("KorMainWindow_%1_welcome.png").arg(run));
+
+			window.projectHandler().setNewProjectWizard([](QWidget *, KORVINA::Project & p, const KorWizardSeed *) {
+				p.m_disc.XSteps.m_data.assign(10, 0.01);
+				p.m_disc.YSteps.m_data.assign(1, 1);
+				p.m_disc.ZSteps.m_data.assign(1, 1);
+				return true;
+			});
+			ASSERT_TRUE(window.projectHandler().newProject(&window));
+			settleFor(300);
+			{
+			const QStringList cut = cutTabBars(window);
+			EXPECT_TRUE(cut.isEmpty()) << cut.join("; ").toStdString();
+		}
+			saveScreenshot(window, QString("KorMainWindow_%1_construction.png").arg(run));
+		}
+		settings.reset();
+		if (std::string(run) == "fresh") {
+			// a run that never opens a project stores the layout of the welcome page
+			runSettings(settings);
+			KorMainWindow welcomeOnly;
+			welcomeOnly.show();
+			settleFor(100);
+			settings->write(welcomeOnly.saveGeometry(), welcomeOnly.saveState());
+		}
 	}
 	QSettings(ORGANIZATION, APPLICATION).clear();
 }

@@ -16,6 +16,7 @@
 #include <Panelo/LanguageStringEditWidget1.h>
 #include <PORA/MaterialCheckEntry.h>
 
+#include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "KorMaterialChartTableWidget.h"
@@ -302,6 +303,15 @@ TEST_F(KorMaterialEditDialogTest, HelpOpensTheMaterialEditorPage) {
 	m_dialog->view(thermalMaterial());
 	ASSERT_EQ(1, catcher.m_urls.size());
 	EXPECT_EQ(expected, catcher.m_urls[0].toString());
+
+	// the address table is user data: what is no web page and no page of the help stays closed
+	for (const char * address : { "file:///etc/passwd", "/usr/bin/xterm" }) {
+		KorvinaTest::MessageRecorder log;
+		m_settings->m_urlTable[KorSettings::URLHelper_MaterialEdit] = { address, QString() };
+		m_dialog->view(thermalMaterial());
+		EXPECT_EQ(1, catcher.m_urls.size()) << address;
+		EXPECT_EQ(1, log.count(ZEK::MessageType::Error, "is neither a web page nor a page of the local help")) << address;
+	}
 }
 
 

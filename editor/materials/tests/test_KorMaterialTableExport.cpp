@@ -64,6 +64,20 @@ TEST_F(KorMaterialTableExportTest, OneLinePerExistingFileInListOrder) {
 }
 
 
+TEST_F(KorMaterialTableExportTest, ReferencesWithoutAValueForTheirPlaceholderAreLeftOut) {
+	writeMaterial("brick.m6", MaterialDef{ "Brick" });
+	loadReferences({ reference("Brick", "brick.m6") });
+	std::vector<KORVINA::MaterialReference> refs = openProject().m_materials.m_materials;
+	KORVINA::MaterialReference unresolved = refs.front();
+	unresolved.m_filename = ZEK::Path("${Nowhere}/brick.m6");
+	refs.insert(refs.begin(), unresolved);
+	QStringList table;
+	EXPECT_NO_THROW(table = KorMaterialTableExport::tableText(refs, ';').split('\n'));
+	ASSERT_EQ(table.size(), 3) << table.join('\n').toStdString();
+	EXPECT_TRUE(table[1].startsWith("\"Brick\";")) << table[1].toStdString();
+}
+
+
 TEST_F(KorMaterialTableExportTest, GermanNumbersKeepTheirThousandsUngrouped) {
 	MaterialDef brick{ "Brick" };
 	brick.m_rho = 1800;

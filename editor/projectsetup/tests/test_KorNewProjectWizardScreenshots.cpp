@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QTabWidget>
 #include <QWizard>
 
 #include <KORVINA/Init.h>
@@ -111,6 +113,42 @@ TEST(KorNewProjectWizardScreenshots, InformationDialogAndPropertiesView) {
 		view.resize(1400, 800);
 		view.show();
 		picture(view, "project_properties_view.png");
+		view.hide();
+	}
+}
+
+
+/*! The location entries of the climate page show their units wherever the view is shown: beside
+	the description on a wide screen, and on a laptop screen's share of the main window. */
+TEST(KorNewProjectWizardScreenshots, LocationEntriesShowTheirUnits) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screenshots are taken on a virtual X server only";
+	WizardTest::ScratchDatabases db;
+	db.writeClimateFile("DE/Potsdam.c6b");
+	EditorTest::TestAppInterface app;
+	KorProjectHandler handler;
+	handler.setNewProjectWizard([](QWidget *, KORVINA::Project & p, const KorWizardSeed *) {
+		p.m_init.m_climateDataFilePath = ZEK::Path("${Climate Database}/DE/Potsdam.c6b");
+		return true;
+	});
+	handler.newProject(nullptr);
+	for (const QSize & size : { QSize(1872, 900), QSize(1232, 700), QSize(976, 640) }) {
+		SCOPED_TRACE(size.width());
+		KorProjectPropertiesView view(nullptr);
+		handler.setModified(KorProjectHandler::AllModified, nullptr);
+		view.resize(size);
+		view.show();
+		// both tabs of the climate choice: database and own data file
+		for (int tab : { 0, 1 }) {
+			view.findChild<QTabWidget *>("tabWidget")->setCurrentIndex(tab);
+			picture(view, QString("project_properties_view_%1_tab%2.png").arg(size.width()).arg(tab));
+			QStringList clipped;
+			for (const QLabel * label : view.findChildren<QLabel *>())
+				if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()
+					&& label->width() < label->sizeHint().width())
+					clipped << QString("%1 (%2 < %3)").arg(label->text()).arg(label->width()).arg(label->sizeHint().width());
+			EXPECT_TRUE(clipped.isEmpty()) << tab << ": " << clipped.join("; ").toStdString();
+		}
 		view.hide();
 	}
 }

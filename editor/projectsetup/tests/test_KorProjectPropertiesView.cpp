@@ -24,6 +24,7 @@
 #include <ZEK/IntParameter.h>
 #include <ZEK/Parameter.h>
 
+#include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "core/tests/EditorTestAppInterface.h"
@@ -352,6 +353,39 @@ TEST_F(PropertiesViewTest, FormSettingsComeFromTheEditorSettings) {
 	EXPECT_TRUE(s.m_dontUseNativeDialogs);
 	EXPECT_EQ(s.m_quantityColors[0], QColor("#e00000"));
 	EXPECT_EQ(s.m_quantityColors[4], QColor("#3bd700"));
+}
+
+TEST_F(PropertiesViewTest, PathsTheProjectCannotResolveNeitherThrowNorChangeIt) {
+	// the project was never saved: "${Project Directory}" has no value yet
+	ASSERT_TRUE(m_handler->projectFile().isEmpty());
+	QStringList boxes;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & title, const QString & text) {
+		boxes << title + "|" + text;
+	};
+
+	// a stored path: the notices are taken, the form shows the path as stored, the log says why
+	const std::string stored = "${Project Directory}/climate/x.wac";
+	init().m_climateDataFilePath = ZEK::Path(stored);
+	for (int notice : { int(KorProjectHandler::AllModified), int(KorProjectHandler::ClimateLocationModified) }) {
+		SCOPED_TRACE(notice);
+		KorvinaTest::MessageRecorder log;
+		EXPECT_NO_THROW(m_handler->setModified(notice, nullptr));
+		EXPECT_EQ(log.count(ZEK::MessageType::Error, "Unknown or undefined path placeholder '${Project Directory}'"), 1);
+		EXPECT_EQ(shownFile().toStdString(), stored);
+	}
+	EXPECT_TRUE(boxes.isEmpty());
+
+	// a newly chosen path: refused with the message before the project changes
+	init().m_climateDataFilePath = ZEK::Path("${Climate Database}/DE/a.epw");
+	m_handler->setModified(KorProjectHandler::ClimateLocationModified, nullptr);
+	KorvinaTest::MessageRecorder log;
+	EXPECT_NO_THROW(emit form()->climateDataPathChanged("${Project Directory}/x.wac"));
+	ASSERT_EQ(boxes.size(), 1);
+	EXPECT_TRUE(boxes[0].startsWith("Climate data file|Unknown or undefined path placeholder '${Project Directory}'"))
+		<< boxes[0].toStdString();
+	EXPECT_EQ(undoStack().count(), 0);
+	EXPECT_EQ(init().m_climateDataFilePath.str(), "${Climate Database}/DE/a.epw");
+	EXPECT_EQ(shownFile().toStdString(), m_dir.path("std/DE/a.epw"));
 }
 
 } // namespace

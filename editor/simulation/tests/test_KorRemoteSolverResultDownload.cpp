@@ -4,12 +4,15 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include <Panelo/BrowseFilenameWidget.h>
 #include <Panelo/Dialogs.h>
@@ -50,6 +53,18 @@ bool run7z(const QString & workDir, const QStringList & args) {
 	p.setStandardInputFile(QProcess::nullDevice());
 	p.start("7z", args);
 	return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+/*! The extraction folders named in the log's progress lines that still exist. */
+QStringList extractionFoldersLeft(const KorvinaTest::MessageRecorder & log) {
+	QStringList left;
+	const QRegularExpression line("into directory '(.*)'\\.");
+	for (const KorvinaTest::MessageRecorder::Entry & e : log.m_entries) {
+		const QRegularExpressionMatch m = line.match(QString::fromStdString(e.msg));
+		if (e.type == ZEK::MessageType::Progress && m.hasMatch() && QFileInfo::exists(m.captured(1)))
+			left << m.captured(1);
+	}
+	return left;
 }
 
 quint32 crc32(const QByteArray & data) {
@@ -150,6 +165,17 @@ protected:
 			writeFile(m_stage + "/" + top + "/" + base + "/log/screenlog.txt", "log");
 	}
 
+	/*! Packs the stage folder's X with the tar program (links kept as links). */
+	QString tarArchive(const QString & name) {
+		const QString archive = m_downloads + "/" + name;
+		QProcess p;
+		p.setWorkingDirectory(m_stage);
+		p.setStandardInputFile(QProcess::nullDevice());
+		p.start("tar", QStringList() << "cf" << archive << "X");
+		EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0) << name.toStdString();
+		return archive;
+	}
+
 	void process(const QString & archive) {
 		KorRemoteSolverResultDownloadDialog dlg;
 		dlg.processDownloadedFile(archive);
@@ -227,6 +253,8 @@ TEST_F(KorRemoteSolverResultDownload, archivesThatDoNotFitAreRefused) {
 		m_boxes.clear();
 		process(archive);
 		EXPECT_EQ(m_boxes.join(""), c.box);
+		// the private extraction folder goes with the refusal
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 		if (*c.logged != '\0') {
 			EXPECT_GE(log.count(ZEK::MessageType::Error, c.logged) + log.count(ZEK::MessageType::Progress, c.logged), 1);
 		}
@@ -260,14 +288,27 @@ TEST_F(KorRemoteSolverResultDownload, unsafeEntriesAreNeverExtracted) {
 	stageResults("Wall1D.k6p");
 	ASSERT_TRUE(QFile::link(QString::fromStdString(m_dir.path("outside")), m_stage + "/X/Wall1D/results/link"));
 	const QString link = pack("link.7z", QStringList() << "X", QStringList() << "-snl");
+	// tar archives under a ".7z" name list their links in other properties
+	const QString tarLink = tarArchive("tarlink.7z");
+	QDir(m_stage).removeRecursively();
+	stageResults("Wall1D.k6p");
+	ASSERT_TRUE(QFile::link("/etc/hostname", m_stage + "/X/Wall1D/results/abs"));
+	const QString tarAbsoluteLink = tarArchive("tarabslink.7z");
+	QDir(m_stage).removeRecursively();
+	stageResults("Wall1D.k6p");
+	ASSERT_EQ(::link(QFile::encodeName(m_stage + "/X/Wall1D/results/T.d6o").constData(),
+		QFile::encodeName(m_stage + "/X/Wall1D/log/hard").constData()), 0);
+	const QString tarHardLink = tarArchive("tarhard.7z");
 
-	for (const QString & archive : { dotdot, absolute, link }) {
+	for (const QString & archive : { dotdot, absolute, link, tarLink, tarAbsoluteLink, tarHardLink }) {
 		SCOPED_TRACE(archive.toStdString());
 		m_boxes.clear();
+		KorvinaTest::MessageRecorder log;
 		process(archive);
 		EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + archive
 			+ "' contains absolute paths, '..' or links and was not extracted.");
 		EXPECT_TRUE(oldResultsUntouched());
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 	}
 	EXPECT_FALSE(QFileInfo::exists(outside));
 	EXPECT_FALSE(QFileInfo::exists(QDir(Panelo::Directories::tmpDir()).filePath("x")));
@@ -283,11 +324,13 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	protected:
 		bool moveResultsDirectory(const QString &, const QString &) override { return false; }
 	};
+	KorvinaTest::MessageRecorder log;
 	{
 		FailingMove dlg;
 		dlg.processDownloadedFile(archive);
 	}
 	EXPECT_EQ(m_boxes, QStringList() << "Download error|Cannot rename temporary results directory into current directory.");
+	EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 	EXPECT_TRUE(oldResultsUntouched());
 	EXPECT_EQ(QDir(m_projectDir).entryList(QStringList() << "Wall1D.previous*", QDir::AllEntries | QDir::Hidden), QStringList());
 
@@ -307,6 +350,7 @@ TEST_F(KorRemoteSolverResultDownload, failuresKeepTheOldResults) {
 	EXPECT_EQ(m_boxes, QStringList() << "Download error|Error extracting archive. Store the archive in a different location "
 		"and attempt extraction manually!");
 	EXPECT_TRUE(oldResultsUntouched());
+	EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 
 	// Cancel: nothing happens, the archive stays
 	m_boxes.clear();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -313,4 +314,15 @@ TEST_F(Kor3DSceneViewTest, RightButtonTurnsAndPitchStaysWithinLimits) {
 		Qt::NoButton, Qt::NoModifier);
 	QCoreApplication::sendEvent(&m_view, &release);
 	EXPECT_FALSE(m_view.inputHandler().isButtonHeld(Qt::RightButton));
+}
+
+
+TEST(Kor3DSceneView, OffscreenPlatformHasNoOpenGLForThePreview) {
+	// the offscreen platform without an X display has no OpenGL at all: the main window refuses
+	// the preview before its window exists (it would crash when first exposed)
+	if (QGuiApplication::platformName() != "offscreen" || !qEnvironmentVariableIsEmpty("DISPLAY"))
+		GTEST_SKIP() << "needs the offscreen platform without an X display";
+	EXPECT_FALSE(Kor3DSceneView::openGLAvailable());
+	EXPECT_EQ(Kor3DSceneView::requiredFormat().version(), qMakePair(3, 3));
+	EXPECT_EQ(Kor3DSceneView::requiredFormat().profile(), QSurfaceFormat::CoreProfile);
 }

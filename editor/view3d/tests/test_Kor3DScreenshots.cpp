@@ -1,15 +1,20 @@
 // The 3D preview with a real OpenGL context: on a virtual X server with Mesa's software renderer.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <Panelo/Dialogs.h>
 
@@ -17,6 +22,7 @@
 
 #include "EditorTestPaths.h"
 #include "KorPreview3DDialog.h"
+#include "KorPreview3DOptionsDialog.h"
 #include "KorSettings.h"
 #include "Kor3DSceneView.h"
 #include "View3dTestProjects.h"
@@ -207,4 +213,50 @@ TEST_F(Kor3DScreenshots, ClickOnTheSelectedOutputRemovesIt) {
 	QTest::mouseClick(sides->viewport(), Qt::LeftButton, Qt::NoModifier, itemCentre);
 	EXPECT_EQ(sides->currentItem(), nullptr);
 	EXPECT_TRUE(m_dialog->sceneView()->layer(Kor3DSceneView::L_OutputSides).isEmpty());
+}
+
+
+TEST_F(Kor3DScreenshots, KeysTypedIntoOtherWindowsArriveThereUnchanged) {
+	EXPECT_TRUE(Kor3DSceneView::openGLAvailable());
+	// a dialog of the main window (here of a stand-in) opened beside the preview, as the file and
+	// colour dialogs are
+	QWidget mainWindow;
+	QDialog other(&mainWindow);
+	QVBoxLayout * layout = new QVBoxLayout(&other);
+	QLineEdit * edit = new QLineEdit(&other);
+	QPushButton * button = new QPushButton("OK", &other);
+	layout->addWidget(edit);
+	layout->addWidget(button);
+	other.show();
+	ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+	Kor3DSceneView * view = m_dialog->sceneView();
+
+	for (const QString & typed : { QString("shadows_west"), QString("#a0d0e0"), QString("Wall"), QString("QE sad") }) {
+		edit->clear();
+		edit->setFocus();
+		QTest::keyClicks(edit, typed);
+		EXPECT_EQ(edit->text(), typed);
+	}
+	// a movement key on a control of the other window stays there as well
+	KeyRecorder recorder;
+	button->installEventFilter(&recorder);
+	QTest::keyPress(button, Qt::Key_W);
+	EXPECT_EQ(recorder.m_keys, 1);
+	EXPECT_FALSE(view->inputHandler().isKeyHeld(Qt::Key_W));
+	QTest::keyRelease(button, Qt::Key_W);
+	button->removeEventFilter(&recorder);
+
+	// and the options dialog, a window of the preview's own, keeps its keys
+	KorPreview3DOptionsDialog options(m_dialog.get());
+	options.show();
+	ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+	QAbstractSpinBox * zoom = options.findChild<QAbstractSpinBox *>();
+	ASSERT_NE(zoom, nullptr);
+	KeyRecorder optionsRecorder;
+	options.installEventFilter(&optionsRecorder);
+	zoom->installEventFilter(&optionsRecorder);
+	QTest::keyPress(zoom, Qt::Key_S);
+	EXPECT_GE(optionsRecorder.m_keys, 1);
+	EXPECT_FALSE(view->inputHandler().isKeyHeld(Qt::Key_S));
+	QTest::keyRelease(zoom, Qt::Key_S);
 }

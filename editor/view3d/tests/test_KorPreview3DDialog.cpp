@@ -304,3 +304,30 @@ TEST_F(KorPreview3DDialogTest, WithoutOutputsOrProjectTheTabSaysWhy) {
 	EXPECT_EQ(tabs->currentIndex(), 0);
 	EXPECT_EQ(info(*noProject), QString("No project is available for output preview."));
 }
+
+
+TEST_F(KorPreview3DDialogTest, OutputBeyondTheGridSaysWhyInsteadOfDrawing) {
+	using KORVINA::Assignment;
+	struct Case { const char * name; Assignment::location_t location; const char * list; };
+	const Case cases[] = {
+		{ "elements", Assignment::AL_Element, "listWidgetOutputElements" },
+		{ "sides", Assignment::AL_Right, "listWidgetOutputSides" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		KORVINA::Project p = View3dTest::allKindsProject();
+		View3dTest::assign(p, Assignment::AT_Output, "Far", 5, 0, 0, 6, 1, 1, c.location);
+		std::unique_ptr<KorPreview3DDialog> dialog = open(&p);
+		child<QTabWidget>(*dialog, "tabWidgetSidePanel")->setCurrentIndex(1);
+		QListWidget * list = child<QListWidget>(*dialog, c.list);
+		// a drawable output first, so that the failing one has something to replace
+		list->setCurrentRow(list->item(0)->data(Qt::UserRole).toString() == "Far" ? 1 : 0);
+		ASSERT_TRUE(overlayShown(*dialog));
+		for (int row = 0; row < list->count(); ++row)
+			if (list->item(row)->data(Qt::UserRole).toString() == "Far")
+				list->setCurrentRow(row);
+		EXPECT_EQ(info(*dialog), QString("Active output: Far"));
+		EXPECT_EQ(details(*dialog), QString("Assigned ranges:\n[5, 0, 0] - [6, 1, 1]\nIndex is out of Range."));
+		EXPECT_FALSE(overlayShown(*dialog));
+	}
+}

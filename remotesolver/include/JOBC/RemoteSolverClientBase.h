@@ -35,7 +35,12 @@ public:
 	/*! Called after a command has been sent: resets the receive state, reports "not ready" and
 		starts the reply time limit unless withoutTimeout is set. */
 	void waitForReply(bool withoutTimeout = false);
-	/*! The message being received (complete when msgReceived() is emitted), header included. */
+	/*! Called after the results of a job were asked for: waits without a time limit, and only
+		now may a reply be as large as a result archive (MAX_DOWNLOAD_MESSAGE_SIZE); until then,
+		and again after the archive, every reply is held to MAX_MESSAGE_SIZE. */
+	void waitForDownload();
+	/*! The message being received (complete when msgReceived() is emitted), header included;
+		it holds the bytes received so far. */
 	const QByteArray & message() const { return m_message; }
 
 	/*! The connection. */
@@ -76,6 +81,8 @@ private:
 	int					m_messageType = 0;
 	QByteArray			m_message;
 	qint64				m_bytesReceived = 0;
+	/*! Set by waitForDownload() until the archive has arrived or another command was sent. */
+	bool				m_downloadRequested = false;
 };
 
 } // namespace JOBC
