@@ -120,10 +120,6 @@ struct Skip {
 };
 
 const Skip SKIPPED[] = {
-	// engineering interfaces with a standard climate model: the interface editor replaces the
-	// generated boundary-condition references by the custom parameters of its page
-	{ "model/tests/data", "Wall1D.k6p", "interface", 0 },
-	{ "model/tests/data", "Wall1D.k6p", "interface", 2 },
 	// the pipe-collector page writes its lengths in mm and adds its output flags; it is mended
 	// on its own
 	{ "editor/importexport/tests/data/fmu", "PipeWall.k6p", "boundary condition", 1 },
