@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -26,6 +27,22 @@ namespace {
 /*! Sets parameter para of the record to value given in the named unit. */
 void storeParameter(KORVINA::BoundaryCond & bc, int para, double value, const std::string & unit) {
 	bc.m_para[para].set(KORVINA::KeywordList::Keyword("BoundaryCond::para_t", para), value, ZEK::Unit(unit));
+}
+
+/*! The text an input of a page shows. */
+QString shownText(const QWidget * input) {
+	if (const QComboBox * combo = qobject_cast<const QComboBox *>(input))
+		return combo->currentText();
+	if (const QLineEdit * edit = qobject_cast<const QLineEdit *>(input))
+		return edit->text();
+	if (const QAbstractSpinBox * box = qobject_cast<const QAbstractSpinBox *>(input))
+		return box->text();
+	return QString();
+}
+
+/*! True for the base units of the dimensionless spellings "-" and "---" (with "%"). */
+bool dimensionless(unsigned int baseId) {
+	return baseId == ZEK::Unit("-").baseId() || baseId == ZEK::Unit("---").baseId();
 }
 
 } // namespace
@@ -81,10 +98,57 @@ void KorBoundaryConditionAbstractWidget::setIntParaLabel(QLabel * label, int int
 }
 
 
+void KorBoundaryConditionAbstractWidget::rememberShownRecord(const KORVINA::BoundaryCond & bc) {
+	m_shownRecord = bc;
+	m_shownTexts.clear();
+	for (const QWidget * w : findChildren<QWidget *>()) {
+		if (qobject_cast<const QComboBox *>(w) != nullptr || qobject_cast<const QLineEdit *>(w) != nullptr
+			|| qobject_cast<const QAbstractSpinBox *>(w) != nullptr)
+		{
+			m_shownTexts.insert(w, shownText(w));
+		}
+	}
+}
+
+
+ZEK::Parameter KorBoundaryConditionAbstractWidget::inUnit(const ZEK::Parameter & p, const char * targetUnit) {
+	const ZEK::Unit target(targetUnit);
+	if (p.name.empty() || p.IO_unit.baseId() == target.baseId()
+		|| !dimensionless(p.IO_unit.baseId()) || !dimensionless(target.baseId()))
+	{
+		return p;
+	}
+	ZEK::Parameter converted;
+	converted.set(p.name, p.get_value(ZEK::Unit(p.IO_unit.baseId())), target);
+	return converted;
+}
+
+
+bool KorBoundaryConditionAbstractWidget::keepStored(const QWidget * input, int para, KORVINA::BoundaryCond & bc) const {
+	const auto shown = m_shownTexts.constFind(input);
+	if (shown == m_shownTexts.constEnd() || shown.value() != shownText(input))
+		return false;
+	const ZEK::Parameter & stored = m_shownRecord.m_para[para];
+	if (!stored.name.empty()) {
+		bc.m_para[para] = stored;
+		return true;
+	}
+	// a stored record without the parameter does not get the value the page shows in its place
+	if (bc.m_type != m_shownRecord.m_type || bc.m_kind != m_shownRecord.m_kind || KorProjectHandler::instance() == nullptr
+		|| !KorProjectHandler::instance()->isValid())
+	{
+		return false;
+	}
+	const std::vector<KORVINA::BoundaryCond> & bcs = KorProjectHandler::instance()->project().m_conditions.m_boundaryConditions;
+	return std::any_of(bcs.begin(), bcs.end(),
+		[this](const KORVINA::BoundaryCond & b) { return b.m_name == m_shownRecord.m_name; });
+}
+
+
 void KorBoundaryConditionAbstractWidget::storeSpinBoxParameter(QDoubleSpinBox * spinBox, int para,
 	const std::string & unit, KORVINA::BoundaryCond & bc) const
 {
-	if (!spinBox->isEnabled())
+	if (!spinBox->isEnabled() || keepStored(spinBox, para, bc))
 		return;
 	storeParameter(bc, para, spinBox->value(), unit);
 }
@@ -93,7 +157,7 @@ void KorBoundaryConditionAbstractWidget::storeSpinBoxParameter(QDoubleSpinBox * 
 void KorBoundaryConditionAbstractWidget::storeLineEditParameter(Panelo::ValidatingLineEdit * edit, int para,
 	const std::string & unit, KORVINA::BoundaryCond & bc) const
 {
-	if (!edit->isEnabled())
+	if (!edit->isEnabled() || keepStored(edit, para, bc))
 		return;
 	storeParameter(bc, para, edit->m_lastValidValue, unit);
 }
@@ -102,7 +166,7 @@ void KorBoundaryConditionAbstractWidget::storeLineEditParameter(Panelo::Validati
 void KorBoundaryConditionAbstractWidget::storeComboBoxParameter(Panelo::ValueInputComboBox * combo, int para,
 	const std::string & unit, KORVINA::BoundaryCond & bc) const
 {
-	if (!combo->isEnabled())
+	if (!combo->isEnabled() || keepStored(combo, para, bc))
 		return;
 	storeParameter(bc, para, combo->value(), unit);
 }

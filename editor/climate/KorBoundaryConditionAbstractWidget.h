@@ -7,13 +7,11 @@
 #include <QMap>
 #include <QWidget>
 
+#include <KORVINA/BoundaryCond.h>
+
 class QDoubleSpinBox;
 class QLabel;
 class KorCCSelectorWidget;
-
-namespace KORVINA {
-	class BoundaryCond;
-}
 
 namespace Panelo {
 	class ValidatingLineEdit;
@@ -54,6 +52,16 @@ protected:
 	/*! Label "description:" of a BoundaryCond::intpara_t, tool tip the keyword. */
 	void setIntParaLabel(QLabel * label, int intPara);
 
+	/*! Remembers the record as handed to setData() and what each input of the page shows for it;
+		every page calls it at the end of setData(). An input the user leaves as it was shown stores
+		the parameter as it was read (its unit spelling and value); a parameter the stored record
+		did not have is not added for it. */
+	void rememberShownRecord(const KORVINA::BoundaryCond & bc);
+	/*! The parameter for an input in the target unit: a value stored in the other spelling of the
+		dimensionless unit ("---" or "%" for "-", "-" for "---") is given in the target unit, so that
+		it shows; any other parameter is returned as it is. */
+	static ZEK::Parameter inUnit(const ZEK::Parameter & p, const char * targetUnit);
+
 	/*! Stores the spin box's value as parameter para in the named unit; a disabled box stores nothing. */
 	void storeSpinBoxParameter(QDoubleSpinBox * spinBox, int para, const std::string & unit,
 		KORVINA::BoundaryCond & bc) const;
@@ -74,12 +82,20 @@ protected:
 		row (each keeping its current choice). */
 	void updateCCSelector(int ccType, const QString & newName, KorCCSelectorWidget * selector);
 
+	/*! True when the input shows what it showed after setData() and the parameter was stored as
+		read (or, for a stored record of the same type and kind without it, left out). */
+	bool keepStored(const QWidget * input, int para, KORVINA::BoundaryCond & bc) const;
+
 	/*! Input widget -> the label in front of it (both children of the page, not owned). */
 	QMap<QWidget *, QLabel *>	m_labels;
 	/*! Name of the boundary condition last passed to setData(). */
 	std::string					m_bcName;
 	/*! Condition types of the selector's rows, in the order they were added. */
 	std::vector<int>			m_ccRowTypes;
+	/*! The record last passed to setData() (see rememberShownRecord()). */
+	KORVINA::BoundaryCond		m_shownRecord;
+	/*! Input -> its text right after setData(). */
+	QMap<const QWidget *, QString>	m_shownTexts;
 };
 
 #endif // KorBoundaryConditionAbstractWidgetH

@@ -52,6 +52,7 @@ void KorBoundaryConditionWidgetAirConvection::setData(const KORVINA::BoundaryCon
 	for (int t : CC_TYPES)
 		m_ui->widgetCCSelect->setClimateCondition(t, bc.m_ccReferences[t]);
 	m_ui->lineEditExchange->setFromParameterOrClear(bc.m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient], ZEK::Unit("s/m"));
+	rememberShownRecord(bc);
 }
 
 

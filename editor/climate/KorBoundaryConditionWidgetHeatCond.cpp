@@ -101,13 +101,14 @@ void KorBoundaryConditionWidgetHeatCond::setData(const KORVINA::BoundaryCond & b
 
 	m_ui->lineEditExchange->setFromParameterOrClear(bc.m_para[KORVINA::BoundaryCond::BP_ExchangeCoefficient], ZEK::Unit("W/m2K"));
 	m_ui->lineEditExchangeSlope->setFromParameterOrClear(bc.m_para[KORVINA::BoundaryCond::BP_ExchangeSlope], ZEK::Unit("J/m3K"));
-	m_ui->lineEditExchangeExp->setFromParameterOrClear(bc.m_para[KORVINA::BoundaryCond::BP_ExchangeExponent], ZEK::Unit("---"));
+	m_ui->lineEditExchangeExp->setFromParameterOrClear(inUnit(bc.m_para[KORVINA::BoundaryCond::BP_ExchangeExponent], "---"), ZEK::Unit("---"));
 
 	const ZEK::IntParameter & heatingCooling = bc.m_intPara[KORVINA::BoundaryCond::BI_HeatingCooling];
 	int index = 0;
 	if (!heatingCooling.name.empty() && heatingCooling.value >= 0 && heatingCooling.value < m_ui->comboBoxHeatFlowMode->count())
 		index = heatingCooling.value;
 	m_ui->comboBoxHeatFlowMode->setCurrentIndex(index);
+	rememberShownRecord(bc);
 }
 
 

@@ -84,6 +84,7 @@ void KorBoundaryConditionWidgetLongWaveRadiation::setData(const KORVINA::Boundar
 		m_ui->checkBoxGroundEmission->setChecked(includeGround);
 	}
 	m_ui->widgetCCSelect->setClimateConditionVisible(ClimateCond::CT_LWRadiationGroundEmission, includeGround);
+	rememberShownRecord(bc);
 }
 
 

@@ -64,6 +64,7 @@ void KorBoundaryConditionWidgetShortWaveRadiation::setData(const KORVINA::Bounda
 	m_ui->widgetCCSelect->setClimateCondition(ClimateCond::CT_SWRadiationImposed,
 		bc.m_ccReferences[ClimateCond::CT_SWRadiationImposed]);
 	m_ui->comboBoxAbsorptionCoeff->setFromParameter(bc.m_para[BoundaryCond::BP_SurfaceAbsorptionCoefficient], "-", 0.6);
+	rememberShownRecord(bc);
 }
 
 

@@ -44,6 +44,7 @@ void KorBoundaryConditionWidgetVOCDiffusion::setData(const KORVINA::BoundaryCond
 	m_ui->widgetCCSelect->setClimateCondition(ClimateCond::CT_VOCDensity, bc.m_ccReferences[ClimateCond::CT_VOCDensity]);
 	m_ui->widgetCCSelect->setClimateCondition(ClimateCond::CT_Temperature, bc.m_ccReferences[ClimateCond::CT_Temperature]);
 	m_ui->lineEditExchange->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_ExchangeCoefficient], ZEK::Unit("m/s"));
+	rememberShownRecord(bc);
 }
 
 

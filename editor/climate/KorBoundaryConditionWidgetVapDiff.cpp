@@ -99,7 +99,7 @@ void KorBoundaryConditionWidgetVapDiff::setData(const KORVINA::BoundaryCond & bc
 
 	m_ui->lineEditExchange->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_ExchangeCoefficient], ZEK::Unit("s/m"));
 	m_ui->lineEditExchangeSlope->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_ExchangeSlope], ZEK::Unit("s2/m2"));
-	m_ui->lineEditExchangeExp->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_ExchangeExponent], ZEK::Unit("---"));
+	m_ui->lineEditExchangeExp->setFromParameterOrClear(inUnit(bc.m_para[BoundaryCond::BP_ExchangeExponent], "---"), ZEK::Unit("---"));
 	m_ui->lineEditSdValue->setFromParameterOrClear(bc.m_para[BoundaryCond::BP_SDValue], ZEK::Unit("m"));
 
 	// foil contact conditions of the project
@@ -148,6 +148,7 @@ void KorBoundaryConditionWidgetVapDiff::setData(const KORVINA::BoundaryCond & bc
 	}
 	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_VaporPressure, vaporPressure);
 	m_ui->widgetCCSelect->setClimateConditionEnabled(ClimateCond::CT_RelativeHumidity, !vaporPressure);
+	rememberShownRecord(bc);
 }
 
 

@@ -103,8 +103,9 @@ void KorBoundaryConditionWidgetWindDrivenRain::setData(const KORVINA::BoundaryCo
 		if (bc.m_para[p.para].name.empty())
 			p.edit->setValue(p.defaultValue);
 		else
-			p.edit->setFromParameterOrClear(bc.m_para[p.para], ZEK::Unit(p.unit));
+			p.edit->setFromParameterOrClear(inUnit(bc.m_para[p.para], p.unit), ZEK::Unit(p.unit));
 	}
+	rememberShownRecord(bc);
 }
 
 

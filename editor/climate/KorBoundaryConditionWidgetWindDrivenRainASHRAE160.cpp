@@ -115,8 +115,9 @@ void KorBoundaryConditionWidgetWindDrivenRainASHRAE160::setData(const KORVINA::B
 		if (bc.m_para[p.para].name.empty())
 			p.edit->setValue(p.defaultValue);
 		else
-			p.edit->setFromParameterOrClear(bc.m_para[p.para], ZEK::Unit(p.unit));
+			p.edit->setFromParameterOrClear(inUnit(bc.m_para[p.para], p.unit), ZEK::Unit(p.unit));
 	}
+	rememberShownRecord(bc);
 }
 
 

@@ -1,6 +1,7 @@
 #include "KorClimateConditionEditDialog.h"
 #include "ui_KorClimateConditionEditDialog.h"
 
+#include <cmath>
 #include <limits>
 
 #include <QDir>
@@ -202,6 +203,24 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 			break;
 		default:
 			break;
+	}
+	// a stored condition keeps what the user left as it was in the form it was read in (its unit
+	// spelling), and a shift of 0 that it did not have is not added
+	if (index >= 0 && edited.m_type == cc.m_type && edited.m_kind == cc.m_kind) {
+		for (int i = 0; i < ClimateCond::NUM_CP; ++i) {
+			const ZEK::Parameter & before = cc.m_para[i];
+			ZEK::Parameter & after = edited.m_para[i];
+			if (!before.name.empty() && after.name == before.name
+				&& std::fabs(after.value - before.value) <= 1e-12 * std::fabs(before.value))
+			{
+				after = before;
+			}
+		}
+		if (!cc.paraSet(ClimateCond::CP_ShiftValue) && edited.paraSet(ClimateCond::CP_ShiftValue)
+			&& edited.m_para[ClimateCond::CP_ShiftValue].value == 0)
+		{
+			edited.m_para[ClimateCond::CP_ShiftValue] = ZEK::Parameter();
+		}
 	}
 	cc = edited;
 	return true;

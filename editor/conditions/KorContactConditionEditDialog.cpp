@@ -562,6 +562,13 @@ void KorContactConditionEditDialog::storeInput(const ContactCond & original, Con
 
 		case ContactCond::CT_Foil:
 			contactCond.m_foilName = m_ui->comboBox_FoilName->currentText().toStdString();
+			// a foil name the list does not know opens as "User-defined": the name stays
+			if (m_ui->comboBox_FoilName->currentIndex() == 0 && original.m_type == ContactCond::CT_Foil
+				&& !original.m_foilName.empty()
+				&& m_ui->comboBox_FoilName->findText(QString::fromStdString(original.m_foilName)) < 0)
+			{
+				contactCond.m_foilName = original.m_foilName;
+			}
 			setParameter(contactCond, ContactCond::CP_VaporDiffusionSD, m_ui->lineEditFoilSDValue->m_lastValidValue, "m");
 			break;
 

@@ -2,6 +2,7 @@
 #include "ui_KorFieldConditionEditDialog.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -325,6 +326,7 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 		for (FieldCond::para_t p : keptParas)
 			kept.push_back(fc.m_para[p]);
 		const ZEK::IntParameter heatingCooling = fc.m_intPara[FieldCond::FI_HeatingCooling];
+		const FieldCond original = fc;
 
 		fc = FieldCond();
 		for (size_t i = 0; i < kept.size(); ++i)
@@ -337,6 +339,32 @@ bool KorFieldConditionEditDialog::edit(KORVINA::FieldCond & fc, int index) {
 		if (schedule != noScheduleText())
 			fc.m_scheduleName = schedule.toStdString();
 		storePage(m_ui->comboBoxType->currentIndex());
+
+		// a stored record keeps what the user left as it was in the form it was read in:
+		// parameters their unit spelling, flags that were not set stay unset while off, and the
+		// axis pages keep the direction along the axis they show
+		if (index >= 0 && fc.m_type == original.m_type) {
+			for (int i = 0; i < FieldCond::NUM_FP; ++i) {
+				const ZEK::Parameter & before = original.m_para[i];
+				ZEK::Parameter & after = fc.m_para[i];
+				if (!before.name.empty() && after.name == before.name
+					&& std::fabs(after.value - before.value) <= 1e-12 * std::fabs(before.value))
+				{
+					after = before;
+				}
+			}
+			for (int i = 0; i < FieldCond::NUM_FF; ++i) {
+				if (original.m_flag[i].name.empty() && !fc.m_flag[i].name.empty() && !fc.m_flag[i].state)
+					fc.m_flag[i] = ZEK::Flag();
+			}
+			const ZEK::IntParameter & direction = original.m_intPara[FieldCond::FI_FlowDirection];
+			if ((fc.m_type == FieldCond::FT_ConvectiveSource || fc.m_type == FieldCond::FT_RainSource)
+				&& !direction.name.empty() && direction.value >= 0 && direction.value <= 5
+				&& axisOfFlowDirection(direction) == axisOfFlowDirection(fc.m_intPara[FieldCond::FI_FlowDirection]))
+			{
+				fc.m_intPara[FieldCond::FI_FlowDirection] = direction;
+			}
+		}
 	}
 	m_fc = nullptr;
 	return accepted;

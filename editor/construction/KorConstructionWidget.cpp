@@ -563,7 +563,8 @@ void KorConstructionWidget::changeCellDimension(int direction) {
 		if (a.m_location != KORVINA::Assignment::AL_Coordinate)
 			continue;
 		double & c = columns ? a.m_x : a.m_y;
-		if (c >= farEdge)
+		// on the far edge or behind it, with the tolerance of the removal (the edge is a sum of steps)
+		if (c > farEdge - 1e-8)
 			c += newSize - oldSize;
 	}
 	if (columns)

@@ -1,6 +1,7 @@
 #include "KorInput2DHelperLineFile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -26,7 +27,9 @@ std::vector<double> readLines(const QDomElement & parent) {
 	for (QDomElement line = parent.firstChildElement("line"); !line.isNull(); line = line.nextSiblingElement("line")) {
 		bool ok = false;
 		const double pos = line.attribute("pos").toDouble(&ok);
-		if (ok)
+		// "nan", "inf" and positions far beyond any construction are no guides (and NaN would
+		// break the sorting)
+		if (ok && std::isfinite(pos) && std::fabs(pos) <= KorInput2DHelperLineFile::MAX_POSITION)
 			positions.push_back(pos);
 	}
 	std::sort(positions.begin(), positions.end());

@@ -1,12 +1,15 @@
 #include "KorGuiUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QFile>
 #include <QRegExp>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTableView>
 
@@ -35,6 +38,9 @@ double toDouble(const QString & text, bool * ok) {
 	double value = Panelo::numberLocale().toDouble(text, &success);
 	if (!success)
 		value = text.toDouble(&success);
+	// "nan", "inf" and overflowing texts are no numbers a user may enter
+	if (success && !std::isfinite(value))
+		success = false;
 	if (ok != nullptr)
 		*ok = success;
 	return success ? value : 0.0;
@@ -75,7 +81,43 @@ QString toVariableName(const QString & text, bool cleanUp) {
 
 
 QDate parseDate(const std::string & text) {
-	return QDate::fromString(QString::fromStdString(text), "dd.MM.yyyy");
+	const QString t = QString::fromStdString(text);
+	// dd.MM.yy, the two-digit year of the material writer: 69..99 are 1969..1999, 00..68 2000..2068
+	QRegExp twoDigitYear("(\\d{2})\\.(\\d{2})\\.(\\d{2})");
+	if (twoDigitYear.exactMatch(t)) {
+		const int yy = twoDigitYear.cap(3).toInt();
+		return QDate(yy < 69 ? 2000 + yy : 1900 + yy, twoDigitYear.cap(2).toInt(), twoDigitYear.cap(1).toInt());
+	}
+	return QDate::fromString(t, "dd.MM.yyyy");
+}
+
+
+bool copyReplacing(const QString & source, const QString & target) {
+	QFile in(source);
+	if (!in.open(QIODevice::ReadOnly))
+		return false;
+	QSaveFile out(target);
+	if (!out.open(QIODevice::WriteOnly))
+		return false;
+	char buffer[64 * 1024];
+	for (;;) {
+		const qint64 n = in.read(buffer, sizeof(buffer));
+		if (n < 0) {
+			out.cancelWriting();
+			break;
+		}
+		if (n == 0)
+			break;
+		if (out.write(buffer, n) != n) {
+			out.cancelWriting();
+			break;
+		}
+	}
+	// a write error can show only when the buffer is flushed; commit() alone would not notice it
+	if (!out.flush())
+		out.cancelWriting();
+	// after a cancelled write commit() removes the temporary file and the target stays
+	return out.commit();
 }
 
 

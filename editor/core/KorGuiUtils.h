@@ -29,15 +29,21 @@ namespace KorGuiUtils {
 ZEK::Path toPath(const QString & text);
 /*! The unit of that name; throws ZEK::Exception for an unknown name. */
 ZEK::Unit toUnit(const QString & unitName);
-/*! The number in the user's locale or with a decimal point; 0 with ok false when it is neither. */
+/*! The number in the user's locale or with a decimal point; 0 with ok false when it is neither
+	or not finite ("nan", "inf"). */
 double toDouble(const QString & text, bool * ok = nullptr);
 /*! Sets the parameter from "value unit" (one blank or tab between); false (target unchanged)
 	when the text is no such pair. */
 bool parseParameter(const QString & text, const std::string & name, ZEK::Parameter & target);
 /*! The text with blanks replaced by "_"; with cleanUp runs of "_" and "_" around "-" are condensed. */
 QString toVariableName(const QString & text, bool cleanUp);
-/*! A date written as dd.MM.yyyy; an invalid date otherwise. */
+/*! A date written as dd.MM.yyyy or dd.MM.yy (00..68 meaning 2000..2068, 69..99 1969..1999);
+	an invalid date otherwise. */
 QDate parseDate(const std::string & text);
+/*! Copies source to target through a temporary file beside the target that is renamed over it
+	once complete: an existing target is replaced only by a complete copy and stays as it was on
+	any failure (missing source or target directory, full disk). True when the copy is in place. */
+bool copyReplacing(const QString & source, const QString & target);
 /*! Sets the height of the table's rows from the application font. */
 void setTableRowHeight(QTableView * view, bool doubleMargin);
 /*! The row height for a line spacing (the rule of setTableRowHeight()). */

@@ -19,6 +19,7 @@
 #include <Panelo/Directories.h>
 
 #include "KorAppInterface.h"
+#include "KorGuiUtils.h"
 
 const char * const KorFMUExport::TEMPLATE_RESOURCE = ":/fmu/modelDescription.xml.template";
 const char * const KorFMUExport::VERSION = "6.1.8";
@@ -233,11 +234,9 @@ bool KorFMUExport::run(QWidget * parent, const Sources & sources, const KORVINA:
 	const QString archive = work.path() + "/" + baseName + ".fmu";
 	const QFileInfo target(m_fmuFilePath);
 	bool compressed = JlCompress::compressDir(archive, fmuDir, true) && QDir().mkpath(target.absolutePath());
-	if (compressed) {
-		if (target.exists() && !target.isDir())
-			QFile::remove(m_fmuFilePath);
-		compressed = QFile::copy(archive, m_fmuFilePath);
-	}
+	// an existing FMU is replaced only by a complete copy (a failed copy leaves it as it was)
+	if (compressed)
+		compressed = KorGuiUtils::copyReplacing(archive, m_fmuFilePath);
 	if (!compressed) {
 		Panelo::Dialogs::critical(parent, title,
 			tr("Error compressing the FMU archive (maybe invalid target path or invalid characters used?)."));

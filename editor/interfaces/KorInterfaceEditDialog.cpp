@@ -2,6 +2,7 @@
 #include "ui_KorInterfaceEditDialog.h"
 
 #include <cmath>
+#include <string>
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Unit.h>
+
+#include <tinyxml.h>
 
 #include "KeywordListQt.h"
 #include "KorGuiUtils.h"
@@ -99,9 +102,25 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
 	m_interface = &iface;
 	m_index = index;
 	populateUi(iface);
+	// what the form holds before the user changes anything: a stored interface that the user
+	// left as it was stays as it was read (generated references, the values of a preset)
+	const auto xmlText = [](const KORVINA::Interface & i) {
+		TiXmlElement root("Interfaces");
+		i.writeXML(&root);
+		TiXmlPrinter printer;
+		root.Accept(&printer);
+		return std::string(printer.CStr());
+	};
+	KORVINA::Interface shown = iface;
+	storeInterface(shown);
+	const std::string shownText = xmlText(shown);
 	const int result = Panelo::Dialogs::exec(*this);
-	if (result == QDialog::Accepted)
-		storeInterface(iface);
+	if (result == QDialog::Accepted) {
+		KORVINA::Interface edited = iface;
+		storeInterface(edited);
+		if (index < 0 || xmlText(edited) != shownText)
+			iface = edited;
+	}
 	m_interface = nullptr;
 	return result == QDialog::Accepted;
 }

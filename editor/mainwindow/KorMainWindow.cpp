@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QNetworkAccessManager>
+#include <QSaveFile>
 #include <QSettings>
 #include <QScreen>
 #include <QTabBar>
@@ -828,8 +829,11 @@ void KorMainWindow::on_actionExport_X3D_triggered() {
 		geometry.convertK6pToX3D(m_projectHandler.project());
 
 		const QString x3dFilter = tr("X3D file (*.x3d)");
-		QFileDialog fileDialog(this, tr("Select 3D geometry file"),
-			QFileInfo(m_projectHandler.projectFile()).absoluteDir().path() + ".x3d",
+		// beside the project file and named after it
+		const QFileInfo projectFile(m_projectHandler.projectFile());
+		const QString proposal = m_projectHandler.projectFile().isEmpty() ? QDir::homePath()
+			: projectFile.absolutePath() + "/" + projectFile.completeBaseName() + ".x3d";
+		QFileDialog fileDialog(this, tr("Select 3D geometry file"), proposal,
 			x3dFilter + ";;" + tr("glTF file (*.gltf)") + ";;" + tr("All files (*.*)"));
 		fileDialog.setAcceptMode(QFileDialog::AcceptSave);
 		fileDialog.setOptions(KorGuiUtils::fileDialogOptions());
@@ -853,14 +857,18 @@ void KorMainWindow::on_actionExport_X3D_triggered() {
 			text = &geometry.m_x3dText;
 		}
 
-		QFile file(fileName);
+		// an old file is replaced only by a completely written one; a failed write is reported
+		QSaveFile file(fileName);
 		if (!file.open(QIODevice::WriteOnly)) {
 			Panelo::Dialogs::critical(this, tr("Cannot open export file"), fileName);
 			return;
 		}
-		QTextStream stream(&file);
-		stream.setCodec("UTF-8");
-		stream << QString::fromStdString(*text);
+		const QByteArray utf8 = QString::fromStdString(*text).toUtf8();
+		// a write error may show only when the buffer is flushed
+		if (file.write(utf8) != utf8.size() || !file.flush())
+			file.cancelWriting();
+		if (!file.commit())
+			Panelo::Dialogs::critical(this, tr("Cannot write export file"), fileName);
 	}
 	catch (std::exception & ex) {
 		Panelo::Dialogs::critical(this, tr("Error while 3D export"), QString::fromStdString(ex.what()));
@@ -1280,6 +1288,16 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	const QFileInfo example(filename);
 	const QString exampleDirName = example.absoluteDir().dirName();
 	const QString target = targetDir + "/" + exampleDirName;
+	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
+	const QFileInfo targetInfo(target);
+	if (targetInfo.exists() && targetInfo.canonicalFilePath() != QFileInfo(example.absolutePath()).canonicalFilePath()
+		&& Panelo::Dialogs::questionWithButtons(this, tr("Open example"),
+			tr("The folder '%1' exists already. Replace its files with those of the example? Changes made to an "
+			   "earlier copy of the example are lost.").arg(QDir::toNativeSeparators(target)),
+			QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+	{
+		return;
+	}
 	if (!copyRecursively(example.absolutePath(), target)) {
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?"));
 		return;

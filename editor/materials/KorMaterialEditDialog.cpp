@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -20,14 +21,25 @@
 
 namespace {
 
-/*! True when the file lies below the directory (whole directory names compared). */
+/*! The canonical path (links and ".." resolved) of an existing path, else its cleaned absolute path. */
+QString canonical(const QString & path) {
+	const QFileInfo info(path);
+	const QString c = info.canonicalFilePath();
+	return c.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : c;
+}
+
+/*! True when the file lies below the directory (whole directory names compared), however either
+	is reached: through symbolic links or "..". */
 bool isBelow(const QString & filename, const QString & directory) {
 	if (directory.isEmpty())
 		return false;
-	QString dir = QFileInfo(directory).absoluteFilePath();
+	QString dir = canonical(directory);
 	if (!dir.endsWith('/'))
 		dir += '/';
-	return filename.startsWith(dir);
+	// a file that does not exist yet: its directory decides
+	const QFileInfo file(filename);
+	const QString path = file.exists() ? canonical(filename) : canonical(file.absolutePath()) + "/" + file.fileName();
+	return path.startsWith(dir);
 }
 
 } // namespace
@@ -124,8 +136,8 @@ void KorMaterialEditDialog::view(const PORA::Material & material) {
 }
 
 
-const PORA::Material & KorMaterialEditDialog::material() const {
-	return m_widget->material();
+PORA::Material KorMaterialEditDialog::material() const {
+	return m_widget->materialToSave();
 }
 
 
@@ -138,8 +150,13 @@ void KorMaterialEditDialog::setReadOnly(bool readOnly) {
 
 bool KorMaterialEditDialog::save() {
 	m_widget->updateMaterial();
+	// nothing changed: the file stays exactly as it is
+	if (!m_widget->isModified() && QFileInfo(m_filename).isFile()) {
+		m_saved = true;
+		return true;
+	}
 	try {
-		PORA::Material m = m_widget->material();
+		PORA::Material m = m_widget->materialToSave();
 		m.m_filename = KorGuiUtils::toPath(m_filename);
 		m.write(KorGuiUtils::toPath(m_filename), false, false);
 		m_saved = true;

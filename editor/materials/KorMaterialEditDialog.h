@@ -33,8 +33,9 @@ public:
 	/*! Shows the material read-only and modally. */
 	void view(const PORA::Material & material);
 
-	/*! The material of the editor widget. */
-	const PORA::Material & material() const;
+	/*! The material as the editor saves it: the material as loaded with the user's changes
+		(nothing prepared or derived that the user did not change). */
+	PORA::Material material() const;
 
 	/*! The editor widget. */
 	KorMaterialEditWidget * editWidget() const { return m_widget; }

@@ -131,12 +131,16 @@ KorMaterialEditWidget::~KorMaterialEditWidget() {
 
 
 void KorMaterialEditWidget::setMaterial(const PORA::Material & material) {
+	m_loaded = material;
 	m_material = material;
 	fillMissingBaseParameters();
 	updateFromMaterial();
 	updateCheckStatus(false);
 	updateAwRatios();
 	m_ui->tabWidget->setCurrentIndex(0);
+	// what the controls hold before the user changes anything
+	updateMaterial();
+	m_baseline = m_material;
 }
 
 

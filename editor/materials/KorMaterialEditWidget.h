@@ -29,10 +29,16 @@ public:
 	/*! Loads a copy of the material: derives missing base parameters, fills every control, updates
 		the check status and shows the first page. */
 	void setMaterial(const PORA::Material & material);
-	/*! The edited material. */
+	/*! The edited material (prepared for checks and charts, with derived base parameters). */
 	const PORA::Material & material() const { return m_material; }
 	/*! Copies the identification controls into the material. */
 	bool updateMaterial();
+	/*! The material as loaded, with the identification, each base parameter and each function
+		group that the user changed taken from the edited material: what is written to the file.
+		Call updateMaterial() first. */
+	PORA::Material materialToSave() const;
+	/*! True when the user changed anything since the material was loaded (after updateMaterial()). */
+	bool isModified() const;
 
 	/*! Makes every control unresponsive or read-only (or editable again). */
 	void setReadOnly(bool readOnly);
@@ -90,6 +96,9 @@ private:
 	bool storeExtendedIdentification();
 	void updateImagePreview();
 	void updateCapabilityPixmap();
+	/*! Takes every piece of the edited material that differs from its state right after loading
+		into target; true when there was one. */
+	bool takeEdits(PORA::Material & target) const;
 	/*! The flag word of the nine flag boxes. */
 	unsigned int flagsFromCheckBoxes() const;
 
@@ -124,6 +133,10 @@ private:
 	void onSelectorChanged(QComboBox * selector, KorMaterialChartTableWidget * editor, int index);
 
 	PORA::Material				m_material;
+	/*! The material as handed to setMaterial(). */
+	PORA::Material				m_loaded;
+	/*! The edited material right after loading, before any change of the user. */
+	PORA::Material				m_baseline;
 	std::string					m_langId = "en";
 	const std::string			m_thirdLangId = "it";
 	double						m_awKleffRatio = -1;

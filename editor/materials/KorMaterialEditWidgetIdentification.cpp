@@ -31,8 +31,13 @@ void setDate(QDateEdit * edit, const std::string & text) {
 	edit->setDate(date.isValid() ? date : edit->minimumDate());
 }
 
-/*! The date text of the edit; empty for "no date". */
-std::string dateText(const QDateEdit * edit) {
+/*! The date text of the edit; empty for "no date". A date the user left as it was shown keeps
+	the text it was read from (two-digit years, texts that are no date). */
+std::string dateText(const QDateEdit * edit, const std::string & stored) {
+	const QDate storedDate = KorGuiUtils::parseDate(stored);
+	const QDate shown = storedDate.isValid() ? storedDate : edit->minimumDate();
+	if (edit->date() == shown)
+		return stored;
 	if (edit->date() == edit->minimumDate())
 		return std::string();
 	return edit->date().toString(DATE_FORMAT).toStdString();
@@ -147,9 +152,9 @@ bool KorMaterialEditWidget::storeDescriptions() {
 	comments.setString(trimmed(m_ui->plainTextEditComment3rdLang), m_thirdLangId);
 	ident.m_comments = comments;
 
-	ident.m_date = dateText(m_ui->dateEditNormal);
-	ident.m_productionDate = dateText(m_ui->dateEditProduction);
-	ident.m_samplingDate = dateText(m_ui->dateEditSampling);
+	ident.m_date = dateText(m_ui->dateEditNormal, ident.m_date);
+	ident.m_productionDate = dateText(m_ui->dateEditProduction, ident.m_productionDate);
+	ident.m_samplingDate = dateText(m_ui->dateEditSampling, ident.m_samplingDate);
 	return true;
 }
 

@@ -126,7 +126,7 @@ QString KorMaterialListExportDialog::listText(const std::vector<const KorMateria
 		const int category = id.m_category.m_categories[0];
 		out << static_cast<unsigned int>(m.m_ID) << ';'
 			<< id.m_aquisitionID << ';'
-			<< baseName(m) << ';'
+			<< quoted(baseName(m)) << ';'
 			<< quoted(languageText(id.m_name, langId)) << ';'
 			<< quoted(languageText(id.m_laboratory, langId)) << ';'
 			<< quoted(languageText(id.m_producer, langId)) << ';'

@@ -338,22 +338,21 @@ void KorMaterialReferenceEditDialog::on_pushButtonImportDataFile_clicked() {
 	if (QFileInfo::exists(target) &&
 		!Panelo::Dialogs::question(this, QString(), tr("Material file '%1' exists already, overwrite?").arg(target)))
 		return;
-	copyMaterialFile(RK_ProjectFile, target);
+	copyMaterialFile(RK_ProjectFile, target, true);
 }
 
 
-void KorMaterialReferenceEditDialog::copyMaterialFile(int referenceKind, const QString & target) {
+void KorMaterialReferenceEditDialog::copyMaterialFile(int referenceKind, const QString & target, bool overwriteConfirmed) {
 	const QString source = QFileInfo(m_matFilePath->filename()).absoluteFilePath();
 	const QFileInfo targetInfo(target);
 	if (targetInfo.exists()) {
-		if (targetInfo.absoluteFilePath() == source) {
+		if (targetInfo.absoluteFilePath() == source || targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
 			Panelo::Dialogs::critical(this, tr("Write error"), tr("Source and target file are the same."));
 			return;
 		}
-		if (!Panelo::Dialogs::question(this, tr("Write error"), tr("File '%1' exists already, overwrite?").arg(target)))
-			return;
-		if (!QFile::remove(target)) {
-			Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot remove existing file."));
+		if (!overwriteConfirmed &&
+			!Panelo::Dialogs::question(this, tr("Write error"), tr("File '%1' exists already, overwrite?").arg(target)))
+		{
 			return;
 		}
 	}
@@ -362,7 +361,8 @@ void KorMaterialReferenceEditDialog::copyMaterialFile(int referenceKind, const Q
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot create directory '%1'.").arg(targetDir.absolutePath()));
 		return;
 	}
-	if (!QFile::copy(source, target)) {
+	// the old file is replaced only by a complete copy
+	if (!KorGuiUtils::copyReplacing(source, target)) {
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy file '%1' to '%2'.").arg(source, target));
 		return;
 	}
@@ -442,9 +442,14 @@ void KorMaterialReferenceEditDialog::on_pushButtonMaterialEditor_clicked() {
 	QString file;
 	if (!readReferencedMaterial(material, file))
 		return;
-	// whole directories compare, so ".../db_user/x.m6" is not inside ".../db"
-	const QString builtIn = QFileInfo(databaseDirectory(KorSettings::MaterialDatabase)).absoluteFilePath() + "/";
-	const QString absolute = QFileInfo(file).absoluteFilePath();
+	// whole directories compare, so ".../db_user/x.m6" is not inside ".../db"; links and ".."
+	// are resolved, so that no path into the built-in database escapes the check
+	const auto canonical = [](const QString & path) {
+		const QFileInfo info(path);
+		return info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : info.canonicalFilePath();
+	};
+	const QString builtIn = canonical(databaseDirectory(KorSettings::MaterialDatabase)) + "/";
+	const QString absolute = canonical(file);
 	if (!builtIn.isEmpty() && absolute.startsWith(builtIn) &&
 		Panelo::Dialogs::question(this, tr("Import material"),
 			tr("The material is located in the built-in material database. Would you like to create a copy and edit "

@@ -63,8 +63,9 @@ private:
 	void buildForm();
 	void updateReferenceText();
 	/*! Copies the chosen file to the target, offers the conversion of another format and
-		references the copy with the given kind. */
-	void copyMaterialFile(int referenceKind, const QString & target);
+		references the copy with the given kind. An existing target is replaced only after the
+		question (unless the caller asked it already) and only by a complete copy. */
+	void copyMaterialFile(int referenceKind, const QString & target, bool overwriteConfirmed = false);
 	void updateBaseParameterTable(const ZEK::Path & reference);
 	/*! The material of the reference text read into material; false after a message. */
 	bool readReferencedMaterial(PORA::Material & material, QString & resolvedPath);

@@ -111,16 +111,26 @@ bool KorOutputEditDialog::edit(KORVINA::OutputFile & output, int index) {
 		selectItemByData(m_ui->comboBoxUnit, static_cast<int>(unitId));
 	}
 
+	// a stored output without unit shows the quantity's default unit; left as it is, none is added
+	const QString shownUnit = output.m_unit.empty() ? m_ui->comboBoxUnit->currentText() : QString();
+	const std::string shownQuantity = m_ui->lineEditQuantity->text().trimmed().toStdString();
+	const int shownSpaceType = currentData(m_ui->comboBoxSpaceType);
+	const int shownTimeType = currentData(m_ui->comboBoxTimeType);
+
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	m_output = nullptr;
 	if (!accepted)
 		return false;
+	const bool unitUntouched = index >= 0 && output.m_unit.empty() && m_ui->comboBoxUnit->currentText() == shownUnit
+		&& m_ui->lineEditQuantity->text().trimmed().toStdString() == shownQuantity
+		&& currentData(m_ui->comboBoxSpaceType) == shownSpaceType && currentData(m_ui->comboBoxTimeType) == shownTimeType;
 	output.m_name = m_ui->lineEditFilename->text().toStdString();
 	output.m_quantity = m_ui->lineEditQuantity->text().trimmed().toStdString();
 	output.m_spaceType = static_cast<KORVINA::OutputFile::space_type_t>(currentData(m_ui->comboBoxSpaceType));
 	output.m_timeType = static_cast<KORVINA::OutputFile::time_type_t>(currentData(m_ui->comboBoxTimeType));
 	output.m_gridName = m_ui->comboBoxGrid->currentText().toStdString();
-	output.m_unit = m_ui->comboBoxUnit->currentText().toStdString();
+	if (!unitUntouched)
+		output.m_unit = m_ui->comboBoxUnit->currentText().toStdString();
 	return true;
 }
 

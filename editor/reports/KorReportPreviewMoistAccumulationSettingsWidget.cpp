@@ -1,6 +1,8 @@
 #include "KorReportPreviewMoistAccumulationSettingsWidget.h"
 #include "ui_KorReportPreviewMoistAccumulationSettingsWidget.h"
 
+#include <cmath>
+
 #include <QSignalBlocker>
 
 #include "KorOutputReportData.h"
@@ -96,7 +98,9 @@ void KorReportPreviewMoistAccumulationSettingsWidget::on_checkBoxShowLayers_clic
 void KorReportPreviewMoistAccumulationSettingsWidget::on_doubleSpinBoxStabilityPercentage_valueChanged(double value) {
 	if (m_settings == nullptr)
 		return;
-	if (static_cast<int>(m_settings->m_moistureAccumulationCheckPercentage*100) != static_cast<int>(value*100)) {
+	// compared at the box's precision: every change the box shows is taken
+	const double scale = std::pow(10.0, m_ui->doubleSpinBoxStabilityPercentage->decimals());
+	if (std::llround(m_settings->m_moistureAccumulationCheckPercentage * scale) != std::llround(value * scale)) {
 		m_settings->m_moistureAccumulationCheckPercentage = value;
 		emit settingsChanged();
 	}

@@ -115,6 +115,9 @@ TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
 			"to the requested parameter unit 'K'." },
 		{ "foo", "foo", format },
 		{ "20  C", "20  C", format },
+		// no number: not a constant
+		{ "nan C", "nan C", format },
+		{ "-inf C", "-inf C", format },
 		{ "Outdoor RH", "Outdoor RH", "The selected climate condition definition does not have the correct condition type." },
 	};
 	for (const auto & c : cases) {

@@ -225,6 +225,23 @@ TEST_F(KorConstructionWidgetTest, CellWidthEditPushesOnlyRealChangesAndMovesCoor
 }
 
 
+TEST_F(KorConstructionWidgetTest, CellWidthEditMovesACoordinateOnTheFarEdgeDespiteRoundingOfTheSum) {
+	KORVINA::Project p = wallProject();
+	// 0.1 + 0.2 is 0.30000000000000004: an output typed at 0.3 lies on the far edge of column 1
+	p.m_disc.XSteps.m_data[0] = 0.1;
+	p.m_disc.XSteps.m_data[1] = 0.2;
+	p.m_assignments.m_assignments.push_back(coordinate(0.3, 0.05, "OnEdge"));
+	p.m_assignments.m_assignments.push_back(coordinate(0.3 - 1e-6, 0.05, "Inside"));
+	loadProject(p);
+	select(1, 0, 1, 0);
+	enter("lineEditCellWidth", "250");
+	ASSERT_EQ(undoStack().count(), 1);
+	const std::vector<Assignment> & a = project().m_assignments.m_assignments;
+	EXPECT_NEAR(a[a.size() - 2].m_x, 0.35, 1e-12) << "on the far edge moves with it";
+	EXPECT_DOUBLE_EQ(a.back().m_x, 0.3 - 1e-6) << "inside the column stays";
+}
+
+
 TEST_F(KorConstructionWidgetTest, LeavingACellEditUntouchedKeepsAWidthThatIsShownRounded) {
 	loadProject(wallProject());
 	project().m_disc.XSteps.m_data[0] = 0.1234567;	// finer than the project file keeps it

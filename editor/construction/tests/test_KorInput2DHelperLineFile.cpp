@@ -105,6 +105,11 @@ TEST_F(KorInput2DHelperLineFileTest, ReadingTakesWhatIsUsableAndRefusesTheRest) 
 		{ "sorted, bad pos skipped",
 		  "<helperLines><horizontal><line pos=\"2\"/><line pos=\"x\"/><line/><line pos=\"-1\"/></horizontal>"
 		  "<vertical><line pos=\"0.5\"/></vertical></helperLines>", {-1, 2}, {0.5}, "" },
+		{ "positions that are no finite number or beyond the guide range skipped",
+		  "<helperLines><horizontal><line pos=\"nan\"/><line pos=\"1\"/><line pos=\"-nan\"/><line pos=\"inf\"/>"
+		  "<line pos=\"0\"/><line pos=\"nan\"/><line pos=\"-inf\"/><line pos=\"1e308\"/><line pos=\"-0.5\"/></horizontal>"
+		  "<vertical><line pos=\"1e6\"/><line pos=\"1e7\"/><line pos=\"NaN\"/><line pos=\"-1e6\"/></vertical></helperLines>",
+		  {-0.5, 0, 1}, {-1e6, 1e6}, "" },
 		{ "only vertical", "<helperLines><vertical><line pos=\"3\"/></vertical></helperLines>", {}, {3}, "" },
 		{ "other root", "<foo><vertical><line pos=\"3\"/></vertical></foo>", {7}, {8},
 		  "Load Helper Lines: Invalid root element. Expected 'helperLines'." },

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
@@ -10,6 +14,9 @@
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 
+#include <KorvinaTest/ScratchDir.h>
+
+#include "FileSizeLimit.h"
 #include "KorGuiUtils.h"
 #include "UniqueName.h"
 
@@ -42,6 +49,13 @@ TEST(KorGuiUtils, ToDoubleAcceptsTheLocaleAndTheDecimalPoint) {
 		{ QLocale::German, "0,5", true, 0.5 },
 		{ QLocale::German, "0.5", true, 0.5 },
 		{ QLocale::German, "1.000,5", false, 0 },
+		// not-a-number and infinities are no numbers a user may enter
+		{ QLocale::C, "nan", false, 0 },
+		{ QLocale::C, "inf", false, 0 },
+		{ QLocale::C, "-inf", false, 0 },
+		{ QLocale::C, "1e309", false, 0 },
+		{ QLocale::German, "nan", false, 0 },
+		{ QLocale::German, "-inf", false, 0 },
 	};
 	for (const Case & c : cases) {
 		LocaleGuard guard(c.language == QLocale::C ? QLocale::c() : QLocale(c.language, QLocale::Germany));
@@ -63,7 +77,7 @@ TEST(KorGuiUtils, ParseParameterNeedsOneValueAndOneUnit) {
 		ASSERT_TRUE(KorGuiUtils::parseParameter("0,5\tm", "Thickness", p));
 		EXPECT_DOUBLE_EQ(0.5, p.get_value(ZEK::Unit("m")));
 	}
-	for (const char * text : { "20  C", "20", "x C", "20 furlongs", "" }) {
+	for (const char * text : { "20  C", "20", "x C", "20 furlongs", "", "nan C", "inf C", "-inf C" }) {
 		const ZEK::Parameter before = p;
 		EXPECT_FALSE(KorGuiUtils::parseParameter(text, "Other", p)) << text;
 		EXPECT_EQ(before.name, p.name) << text;
@@ -77,6 +91,47 @@ TEST(KorGuiUtils, VariableNamesAndDates) {
 	EXPECT_EQ("Wall__-__East", KorGuiUtils::toVariableName("Wall  -  East", false));
 	EXPECT_EQ(QDate(2019, 12, 31), KorGuiUtils::parseDate("31.12.2019"));
 	EXPECT_FALSE(KorGuiUtils::parseDate("2019-12-31").isValid());
+	// the material writer stamps dates with a two-digit year
+	EXPECT_EQ(QDate(2026, 12, 18), KorGuiUtils::parseDate("18.12.26"));
+	EXPECT_EQ(QDate(2068, 1, 1), KorGuiUtils::parseDate("01.01.68"));
+	EXPECT_EQ(QDate(1995, 3, 12), KorGuiUtils::parseDate("12.03.95"));
+	EXPECT_EQ(QDate(1969, 7, 20), KorGuiUtils::parseDate("20.07.69"));
+	EXPECT_FALSE(KorGuiUtils::parseDate("31.02.26").isValid());
+	EXPECT_FALSE(KorGuiUtils::parseDate("18.12.026").isValid());
+}
+
+
+TEST(KorGuiUtils, CopyReplacesATargetOnlyWithACompleteCopy) {
+	KorvinaTest::ScratchDir dir;
+	const auto contents = [](const std::string & path) {
+		std::ifstream in(path, std::ios::binary);
+		std::stringstream s;
+		s << in.rdbuf();
+		return s.str();
+	};
+	const auto q = [](const std::string & s) { return QString::fromStdString(s); };
+	const std::string newBytes(64 * 1024, 'n');
+	const std::string source = dir.write("source.fmu", newBytes);
+	const std::string target = dir.write("out/target.fmu", "old");
+
+	ASSERT_TRUE(KorGuiUtils::copyReplacing(q(source), q(target)));
+	EXPECT_EQ(contents(target), newBytes);
+	ASSERT_TRUE(KorGuiUtils::copyReplacing(q(source), q(dir.path("out/new.fmu"))));
+	EXPECT_EQ(contents(dir.path("out/new.fmu")), newBytes);
+
+	// a full disk (for a large file and for one that fits the write buffer), a source that is
+	// gone, a target folder that is missing: the old file stays
+	dir.write("out/target.fmu", "old");
+	const std::string small = dir.write("small.fmu", std::string(200, 's'));
+	for (const std::string & s : { source, small }) {
+		EditorTest::FileSizeLimit fullDisk(16);
+		EXPECT_FALSE(KorGuiUtils::copyReplacing(q(s), q(target))) << s;
+	}
+	EXPECT_FALSE(KorGuiUtils::copyReplacing(q(dir.path("gone.fmu")), q(target)));
+	EXPECT_FALSE(KorGuiUtils::copyReplacing(q(source), q(dir.path("missing/target.fmu"))));
+	EXPECT_EQ(contents(target), "old");
+	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("out")), std::filesystem::directory_iterator()), 2)
+		<< "no temporary file is left";
 }
 
 

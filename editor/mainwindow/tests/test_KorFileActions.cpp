@@ -501,7 +501,7 @@ TEST_F(KorFileActionsTest, DataUpgradeOfAProjectNamedOnTheCommandLineWaitsForThe
 }
 
 
-TEST_F(KorFileActionsTest, ExampleIsCopiedOverAnEarlierCopyAndOpened) {
+TEST_F(KorFileActionsTest, ExampleIsCopiedOverAnEarlierCopyOnlyWhenTheUserAgrees) {
 	const QString example = copyWall1D("examples/Wall1D");
 	const QString target = dirPath("mine");
 	QDir().mkpath(target);
@@ -520,14 +520,26 @@ TEST_F(KorFileActionsTest, ExampleIsCopiedOverAnEarlierCopyAndOpened) {
 	EXPECT_TRUE(QFileInfo::exists(target + "/Wall1D/materials"));
 	ui().actionFileClose->trigger();
 
-	// the second copy replaces the files of the first and leaves other files alone
+	EXPECT_TRUE(m_questions.m_asked.filter("Open example").isEmpty()) << "nothing to replace the first time";
+
+	// an earlier copy is replaced only when the user agrees: No keeps the edited copy
 	QFile::resize(copy, 10);
 	m_dir.write("mine/Wall1D/notes.txt", "mine");
+	const QByteArray edited = contents(copy);
+	m_questions.m_answers["Open example"] = QMessageBox::No;
+	emit window().welcomeScreen()->openExample(example);
+	EXPECT_FALSE(handler().isValid());
+	EXPECT_EQ(contents(copy), edited);
+	EXPECT_EQ(m_questions.m_asked.filter("Open example").size(), 1);
+
+	// Yes: the copy replaces the files of the first and leaves other files alone
+	m_questions.m_answers["Open example"] = QMessageBox::Yes;
 	emit window().welcomeScreen()->openExample(example);
 	ASSERT_TRUE(handler().isValid());
 	EXPECT_EQ(contents(copy), contents(example));
 	EXPECT_TRUE(QFileInfo::exists(target + "/Wall1D/notes.txt"));
-	EXPECT_EQ(startDirs, QStringList({ QDir::homePath(), target }));
+	EXPECT_EQ(m_questions.m_asked.filter("Open example").size(), 2);
+	EXPECT_EQ(startDirs, QStringList({ QDir::homePath(), target, target }));
 	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("LastExampleSaveDirectory").toString(), target);
 	QFile::remove(KorMainWindow::thumbnailPath(copy));
 }

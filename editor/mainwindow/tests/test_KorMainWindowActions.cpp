@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
 #include <QAction>
@@ -27,6 +28,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include "core/tests/FileSizeLimit.h"
 #include "KorButtonBar.h"
 #include "KorConstructionWidget.h"
 #include "KorInterfaceListWidget.h"
@@ -241,8 +243,8 @@ TEST_F(KorMainWindowActionsTest, ExportFormatFollowsTheSelectedFilter) {
 			EXPECT_EQ(fileDialog->nameFilters(),
 				QStringList({ "X3D file (*.x3d)", "glTF file (*.gltf)", "All files (*.*)" }));
 			EXPECT_EQ(fileDialog->selectedNameFilter(), QString("X3D file (*.x3d)"));
-			// the project's directory with ".x3d" appended is proposed
-			EXPECT_EQ(fileDialog->selectedFiles(), QStringList({ q(m_dir.path("wall.x3d")) }));
+			// the project's base name with ".x3d" in the project's directory is proposed
+			EXPECT_EQ(fileDialog->selectedFiles(), QStringList({ q(m_dir.path("wall/wall.x3d")) }));
 			EXPECT_TRUE(fileDialog->testOption(QFileDialog::DontUseNativeDialog));
 			fileDialog->selectNameFilter(c.filter);
 			fileDialog->selectFile(q(m_dir.path(c.chosen)));
@@ -282,6 +284,23 @@ TEST_F(KorMainWindowActionsTest, ExportFailuresAreShown) {
 	ASSERT_EQ(m_critical.size(), 1u);
 	EXPECT_EQ(m_critical[0].title, QString("Cannot open export file"));
 	EXPECT_EQ(m_critical[0].text, q(m_dir.path("a.x3d")));
+
+	// a full disk: the failed write is reported and the old file stays
+	m_critical.clear();
+	QDir(q(m_dir.path("a.x3d"))).removeRecursively();
+	{
+		std::ofstream(m_dir.path("a.x3d")) << "old";
+	}
+	{
+		EditorTest::FileSizeLimit fullDisk(16);
+		action("actionExport_X3D")->trigger();
+	}
+	ASSERT_EQ(m_critical.size(), 1u);
+	EXPECT_EQ(m_critical[0].title, QString("Cannot write export file"));
+	EXPECT_EQ(m_critical[0].text, q(m_dir.path("a.x3d")));
+	QFile old(q(m_dir.path("a.x3d")));
+	ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+	EXPECT_EQ(old.readAll(), QByteArray("old"));
 
 	// a material assignment without a material
 	m_critical.clear();

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -19,6 +25,7 @@
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
+#include "EditorTestPaths.h"
 #include "KorMaterialChartTableWidget.h"
 #include "KorMaterialEditDialog.h"
 #include "KorMaterialEditWidget.h"
@@ -57,6 +64,20 @@ void click(QDialog & dialog, QDialogButtonBox::StandardButton button) {
 void rename(QDialog & dialog, const QString & name) {
 	Panelo::LanguageStringEditWidget1 * w = dialog.findChild<Panelo::LanguageStringEditWidget1 *>("widgetMaterialName");
 	w->lineEdit()->setText(name);
+}
+
+std::string fileText(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+/*! The material as the material writer writes it. */
+std::string writerText(PORA::Material m) {
+	std::ostringstream s;
+	m.writeASCII(s, 0, false);
+	return s.str();
 }
 
 std::string nameOf(const PORA::Material & m) {
@@ -356,3 +377,90 @@ TEST_F(KorMaterialEditDialogTest, CheckButtonIsColouredByTheWorstFinding) {
 }
 
 #include "test_KorMaterialEditDialog.moc"
+
+
+TEST_F(KorMaterialEditDialogTest, OkWritesOnlyWhatTheUserChanged) {
+	// the hand-written example brick: a comment line, no date, retention tables, no derived values
+	const std::string file = m_dir.path("project/CapillaryBrick_4002.m6");
+	std::filesystem::copy_file(KORVINA_SOURCE_DIR "/examples/WallHM/materials/CapillaryBrick_4002.m6", file);
+	const std::string original = fileText(file);
+	PORA::Material loaded;
+	loaded.read(ZEK::Path(file));
+	DialogRecorder boxes;	// the notice that a new conductivity scales no function
+
+	struct Case {
+		const char *								m_what;
+		std::function<void(QDialog &)>				m_change;		// what the user does
+		std::function<void(PORA::Material &)>		m_expected;		// the same change on the file's material
+	};
+	const Case cases[] = {
+		{ "new name", [](QDialog & d) { rename(d, "Renamed brick"); },
+		  [](PORA::Material & m) { m.m_identification.m_name.setString("Renamed brick", "en"); } },
+		{ "new conductivity", [](QDialog & d) {
+			  d.findChild<KorMaterialEditWidget *>()->changeBaseParameter(1, PORA::Material::MP_LAMBDA, 0.7, false); },
+		  [](PORA::Material & m) { m.m_paraTransport[PORA::Material::MP_LAMBDA].set("LAMBDA", 0.7, ZEK::Unit("W/mK")); } },
+	};
+
+	// OK without a change leaves the file as it is
+	Panelo::Dialogs::hooks().exec = [](QDialog & d) { click(d, QDialogButtonBox::Ok); return d.result(); };
+	EXPECT_TRUE(m_dialog->edit(QString::fromStdString(file), loaded));
+	EXPECT_EQ(original, fileText(file));
+
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.m_what);
+		std::ofstream(file, std::ios::binary) << original;
+		Panelo::Dialogs::hooks().exec = [&c](QDialog & d) { c.m_change(d); click(d, QDialogButtonBox::Ok); return d.result(); };
+		EXPECT_TRUE(m_dialog->edit(QString::fromStdString(file), loaded));
+		PORA::Material saved;
+		saved.read(ZEK::Path(file));
+		PORA::Material expected = loaded;
+		c.m_expected(expected);
+		// nothing derived or prepared is added: no Kleff, no THETA_80, the retention tables as read
+		EXPECT_EQ(writerText(expected), writerText(saved));
+		EXPECT_EQ(writerText(saved), writerText(m_dialog->material()));
+	}
+}
+
+
+TEST_F(KorMaterialEditDialogTest, DateOfTheMaterialWriterShowsAndIsWrittenBackAsRead) {
+	for (const char * date : { "18.12.26", "05.03.2019" }) {
+		SCOPED_TRACE(date);
+		PORA::Material m = thermalMaterial();
+		m.m_identification.m_date = date;
+		const QString file = writeMaterial(m, m_dir.path("project/plaster_5.m6"));
+		PORA::Material loaded;
+		loaded.read(ZEK::Path(file.toStdString()));
+		ASSERT_EQ(date, loaded.m_identification.m_date);
+		QDate shown;
+		Panelo::Dialogs::hooks().exec = [&shown](QDialog & d) {
+			shown = d.findChild<QDateEdit *>("dateEditNormal")->date();
+			rename(d, "Renamed plaster");
+			click(d, QDialogButtonBox::Ok);
+			return d.result();
+		};
+		EXPECT_TRUE(m_dialog->edit(file, loaded));
+		EXPECT_EQ(std::string(date) == "18.12.26" ? QDate(2026, 12, 18) : QDate(2019, 3, 5), shown);
+		PORA::Material saved;
+		saved.read(ZEK::Path(file.toStdString()));
+		EXPECT_EQ("Renamed plaster", nameOf(saved));
+		EXPECT_EQ(date, saved.m_identification.m_date);
+	}
+}
+
+
+TEST_F(KorMaterialEditDialogTest, BuiltInFileReachedThroughALinkOrDotDotIsReadOnly) {
+	const QString file = writeMaterial(thermalMaterial(), m_dir.path("db/brick_12.m6"));
+	std::filesystem::create_directory_symlink(m_dir.path("db"), m_dir.path("project/linked_db"));
+	PORA::Material m;
+	m.read(ZEK::Path(file.toStdString()));
+	for (const std::string & path : { m_dir.path("project/linked_db/brick_12.m6"), m_dir.path("project/../db/brick_12.m6") }) {
+		SCOPED_TRACE(path);
+		DialogRecorder boxes;
+		Shown shown;
+		Panelo::Dialogs::hooks().exec = [&shown](QDialog & d) { shown = shownState(d); return int(QDialog::Rejected); };
+		EXPECT_FALSE(m_dialog->edit(QString::fromStdString(path), m));
+		EXPECT_EQ("Material editor - brick_12.m6 [read-only/built-in material]", shown.m_title.toStdString());
+		EXPECT_FALSE(shown.m_ok);
+		EXPECT_FALSE(shown.m_apply);
+	}
+}

@@ -66,10 +66,16 @@ TEST(KorMaterialListExportDialog, ListHoldsOneQuotedAndNumberedLinePerMaterial) 
 	ASSERT_EQ(lines.size(), 4);			// header, two materials, nothing after the last line feed
 	// base name cut at the number of the file name; category 3 written as 2; no Kleff: a blank;
 	// inner quotes doubled, a formula-like text defused
-	EXPECT_EQ(lines[1], "2015;7;/db/my_db/brick;\"Brick \"\"red\"\"\";\"\";\"'=HYPERLINK(\"\"x\"\")\";\"\";\"a:b\";2;"
+	EXPECT_EQ(lines[1], "2015;7;\"/db/my_db/brick\";\"Brick \"\"red\"\"\";\"\";\"'=HYPERLINK(\"\"x\"\")\";\"\";\"a:b\";2;"
 						"1800;0;0.04;0;1e-05; ;0;0.3;0;1.23457e+06");
 	// no category: -1; a file name without number is kept whole; unset optional values blank
-	EXPECT_EQ(lines[2], "12;-1;/db/plain;\"\";\"\";\"\";\"\";\"\";-1;0;0;0;0;0; ;0; ;0; ");
+	EXPECT_EQ(lines[2], "12;-1;\"/db/plain\";\"\";\"\";\"\";\"\";\"\";-1;0;0;0;0;0; ;0; ;0; ");
+
+	// the base name is a text field like the others: a ";" in a directory name shifts no column
+	PORA::Material semicolon = bare().material();
+	semicolon.m_filename = ZEK::Path("/db/a;b \"c\"/brick_7.m6");
+	const KorMaterialDBEntry c(semicolon);
+	EXPECT_TRUE(KorMaterialListExportDialog::listText({ &c }, "en").split('\n')[1].startsWith("12;-1;\"/db/a;b \"\"c\"\"/brick\";\"\";"));
 
 	// texts come in the settings' language only, without falling back to another one
 	const QString german = KorMaterialListExportDialog::listText({ &a }, "de");
@@ -104,7 +110,7 @@ TEST(KorMaterialListExportDialog, ExportWritesTheChosenFileOrSaysWhyNot) {
 	dialog.findChild<QToolButton *>("toolButton")->click();
 	EXPECT_EQ(dialog.findChild<QLineEdit *>("lineEdit")->text().toStdString(), target);
 	ASSERT_TRUE(dialog.exportMaterials());
-	EXPECT_EQ(fileText(target), std::string(HEADER) + "12;-1;/db/plain;\"\";\"\";\"\";\"\";\"\";-1;0;0;0;0;0; ;0; ;0; \n");
+	EXPECT_EQ(fileText(target), std::string(HEADER) + "12;-1;\"/db/plain\";\"\";\"\";\"\";\"\";\"\";-1;0;0;0;0;0; ;0; ;0; \n");
 
 	// a directory cannot be written as a file
 	dialog.findChild<QLineEdit *>("lineEdit")->setText(QString::fromStdString(dir.str()));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 
+#include "core/tests/FileSizeLimit.h"
 #include "EditorTestPaths.h"
 #include "KorMaterialReferenceEditDialog.h"
 #include "KorProjectHandler.h"
@@ -222,6 +224,48 @@ TEST_F(KorMaterialReferenceEditDialogTest, ImportCopiesIntoTheProjectWithAFreeNa
 	});
 	EXPECT_EQ(m_boxes, QStringList({ "Write error|Invalid file name '../x.m6'." }));
 	EXPECT_FALSE(fs::exists(dir("p").toStdString() + "/x.m6"));
+}
+
+
+TEST_F(KorMaterialReferenceEditDialogTest, ImportOverAnExistingFileAsksOnceAndKeepsItWhenTheCopyFails) {
+	loadProject();
+	const auto contents = [](const QString & path) {
+		std::ifstream in(path.toStdString(), std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	};
+	const QString source = writeMaterial(dir("db_user") + "/brick.m6", 1800);
+	const QString existing = writeMaterial(dir("p") + "/materials/brick.m6", 1);
+	const std::string old = contents(existing);
+	m_onInput = [](QInputDialog & input) { input.setTextValue("brick.m6"); return int(QDialog::Accepted); };
+	const QStringList question = { "?|Material file '" + existing + "' exists already, overwrite?" };
+	const auto import = [&]() {
+		KORVINA::MaterialReference r = ref("B", source);
+		run(r, -1, [](KorMaterialReferenceEditDialog & d) {
+			d.findChild<QPushButton *>("pushButtonImportDataFile")->click();
+			return int(QDialog::Rejected);
+		});
+	};
+
+	// a full disk: the copy fails after the one question, the old file stays
+	{
+		EditorTest::FileSizeLimit fullDisk(16);
+		import();
+	}
+	EXPECT_EQ(m_boxes, question + QStringList({ "Write error|Cannot copy file '" + source + "' to '" + existing + "'." }));
+	EXPECT_EQ(contents(existing), old);
+	EXPECT_EQ(std::distance(fs::directory_iterator(dir("p").toStdString() + "/materials"), fs::directory_iterator()), 1);
+
+	// No keeps it, Yes replaces it; either way the question comes once
+	m_boxes.clear();
+	m_answer = false;
+	import();
+	EXPECT_EQ(m_boxes, question);
+	EXPECT_EQ(contents(existing), old);
+	m_boxes.clear();
+	m_answer = true;
+	import();
+	EXPECT_EQ(m_boxes, question);
+	EXPECT_EQ(contents(existing), contents(source));
 }
 
 

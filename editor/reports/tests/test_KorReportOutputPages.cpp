@@ -101,6 +101,28 @@ TEST_F(OutputReportPages, framesPageSwitchesTheMouldFrame) {
 }
 
 
+TEST_F(OutputReportPages, moistureAccumulationThresholdTakesEveryVisibleChange) {
+	KorReportOutput1D report(&m_settings, 10);
+	report.setReportData(&m_data);
+	KorReportPreviewMoistAccumulationSettingsWidget w(nullptr);
+	QDoubleSpinBox * box = child<QDoubleSpinBox>(w, "doubleSpinBoxStabilityPercentage");
+	const struct { double from; double to; bool taken; } cases[] = {
+		{ 2.00, 2.01, true }, { 0.56, 0.57, true }, { 2.29, 2.30, true }, { 1.10, 1.09, true },
+		{ 1.10, 1.10, false }, { 0.57, 0.57, false }
+	};
+	for (const auto & c : cases) {
+		m_settings.m_moistureAccumulationCheckPercentage = c.from;
+		w.setup(&m_settings, &report.outputReportData(), &report.projectHelper());
+		ASSERT_DOUBLE_EQ(box->value(), c.from);
+		QSignalSpy changed(&w, &KorReportPreviewMoistAccumulationSettingsWidget::settingsChanged);
+		// the value as typed: the box rounds it to its two decimals
+		box->setValue(c.to);
+		EXPECT_EQ(changed.count(), c.taken ? 1 : 0) << c.from << " -> " << c.to;
+		EXPECT_DOUBLE_EQ(m_settings.m_moistureAccumulationCheckPercentage, c.taken ? box->value() : c.from) << c.from << " -> " << c.to;
+	}
+}
+
+
 TEST_F(OutputReportPages, moistureAccumulationPanel) {
 	KorReportOutput1D report(&m_settings, 10);
 	report.setReportData(&m_data);
