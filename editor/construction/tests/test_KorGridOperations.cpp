@@ -3,7 +3,7 @@
 #include <functional>
 
 #include <QAction>
-#include <QProcess>
+#include <KorvinaTest/SolverRun.h>
 #include <QToolButton>
 
 #include <KORVINA/Interface.h>
@@ -315,12 +315,9 @@ TEST_F(KorGridOperationsTest, RotationSymmetryIsRefusedWhileAnInterfaceLiesOnThe
 	auto solverStarts = [this](const std::string & name) {
 		const QString file = QString::fromStdString(m_dir.path(name + ".k6p"));
 		EXPECT_EQ(handler().saveProject(nullptr, file, false), 0);
-		QProcess solver;
-		solver.start(KORVINA_SOLVER_APP, { "--test-init", file });
-		EXPECT_TRUE(solver.waitForFinished(120000));
-		const std::string output = solver.readAllStandardOutput().toStdString();
-		EXPECT_EQ(output.find("rotation axis"), std::string::npos) << output;
-		return solver.exitStatus() == QProcess::NormalExit && solver.exitCode() == 0;
+		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { "--test-init", file }, file);
+		EXPECT_EQ(run.m_output.find("rotation axis"), std::string::npos) << run.m_output;
+		return run.m_exitCode == 0;
 	};
 	for (const bool removeThem : { false, true }) {
 		SCOPED_TRACE(removeThem ? "axis interfaces removed" : "refused");

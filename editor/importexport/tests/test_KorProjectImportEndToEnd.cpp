@@ -10,7 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <KorvinaTest/SolverRun.h>
 #include <QWizard>
 
 #include <PORA/Material.h>
@@ -38,15 +38,7 @@ std::string fixtureText(const std::string & name) {
 
 /*! KorvinaSolver --test-init on the project; empty when it exits 0, else what it printed. */
 std::string solverInitFailure(const QString & projectFile) {
-	QProcess solver;
-	solver.setWorkingDirectory(QFileInfo(projectFile).absolutePath());
-	solver.start(KORVINA_SOLVER_APP, { "--test-init", projectFile });
-	if (!solver.waitForFinished(120000))
-		return "the solver did not finish";
-	if (solver.exitStatus() == QProcess::NormalExit && solver.exitCode() == 0)
-		return std::string();
-	return "exit code " + std::to_string(solver.exitCode()) + "\n" + solver.readAllStandardOutput().toStdString()
-		+ solver.readAllStandardError().toStdString();
+	return KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, projectFile);
 }
 
 /*! The seed through the new-project wizard as the import action runs it (every page taken as

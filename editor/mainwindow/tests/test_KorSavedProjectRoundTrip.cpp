@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QProcess>
+#include <KorvinaTest/SolverRun.h>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -336,18 +336,9 @@ public:
 
 	/*! Exit code of the solver's initialisation on the file (its output in log). */
 	static int testInit(const QString & file, std::string & log) {
-		QProcess solver;
-		solver.setWorkingDirectory(QFileInfo(file).absolutePath());
-		solver.setProcessChannelMode(QProcess::MergedChannels);
-		solver.start(KORVINA_SOLVER_PROGRAM, { "--test-init", file });
-		if (!solver.waitForFinished(300000)) {
-			solver.kill();
-			solver.waitForFinished();
-			log = "the solver did not finish";
-			return -1;
-		}
-		log = solver.readAll().toStdString();
-		return solver.exitStatus() == QProcess::NormalExit ? solver.exitCode() : -1;
+		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { "--test-init", file }, file);
+		log = run.m_output;
+		return run.m_exitCode;
 	}
 
 	static const unsigned int NONE = KorConstructionGraphicsView::NONE;

@@ -10,7 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProcess>
+#include <KorvinaTest/SolverRun.h>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -126,14 +126,7 @@ protected:
 		const QString file = QString::fromStdString(m_db.m_dir.path(name + ".k6p"));
 		if (handler.saveProject(nullptr, file, false) != 0)
 			return "not saved";
-		QProcess solver;
-		solver.start(KORVINA_SOLVER_APP, { "--test-init", file });
-		if (!solver.waitForFinished(120000))
-			return "the solver did not finish";
-		if (solver.exitStatus() == QProcess::NormalExit && solver.exitCode() == 0)
-			return std::string();
-		return "exit code " + std::to_string(solver.exitCode()) + ":\n" + solver.readAllStandardOutput().toStdString()
-			+ solver.readAllStandardError().toStdString();
+		return KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, file);
 	}
 
 	::WizardTest::ScratchDatabases				m_db;

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
-#include <QProcess>
+#include <KorvinaTest/SolverRun.h>
 #include <QTextDocumentFragment>
 
 #include <GRAFO/LineSeriesContentModel.h>
@@ -68,12 +68,8 @@ void editFile(const QString & fileName, const std::vector<std::pair<QString, QSt
 
 /*! Runs the solver on the project; fails the test when it does not finish well. */
 void runSolver(const QString & projectFile) {
-	QProcess solver;
-	solver.setProcessChannelMode(QProcess::MergedChannels);
-	solver.start(KORVINA_SOLVER_APP, { projectFile });
-	ASSERT_TRUE(solver.waitForFinished(120000));
-	ASSERT_EQ(solver.exitStatus(), QProcess::NormalExit);
-	ASSERT_EQ(solver.exitCode(), 0) << solver.readAll().toStdString();
+	const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { projectFile }, projectFile);
+	ASSERT_EQ(run.m_exitCode, 0) << run.m_output;
 }
 
 /*! An EPW file of 8760 hours at 10 C, with the temperature missing (99.9) in the first 100

@@ -441,10 +441,10 @@ TEST_F(StartWidgetTest, LogFileOfTheProjectIsShown) {
 }
 
 
-#ifdef KORVINA_SOLVER_PROGRAM
+#ifdef KORVINA_SOLVER_APP
 TEST_F(StartWidgetTest, ConsoleSolverTestsTheSetUpOfWall1D) {
 	open("Wall1D");
-	m_objects.m_settings->m_installDir = QFileInfo(KORVINA_SOLVER_PROGRAM).absolutePath();
+	m_objects.m_settings->m_installDir = QFileInfo(KORVINA_SOLVER_APP).absolutePath();
 	m_objects.m_settings->m_propertyMap[KorSettings::PT_UseModernSolver] = false;
 	// the start waits for the solver's end, so that its log can be read afterwards
 	Panelo::ProcessStarter::setStartWithIdFunction(
