@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QSettings>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ProcessStarter.h>
 
 #include <KorvinaTest/QtTestApplication.h>
 #include <KorvinaTest/UnexpectedDialogs.h>
+
+#include "KorSettings.h"
 
 #include <unistd.h>
 
@@ -30,6 +33,13 @@ void declineDataUpgrade() {
 			return QMessageBox::No;
 		return previous(parent, title, text, buttons, defaultButton);
 	};
+}
+
+std::unique_ptr<KorSettings> freshSettings(const char * organization, const char * application) {
+	QSettings(organization, application).clear();
+	std::unique_ptr<KorSettings> settings(new KorSettings(organization, application));
+	settings->setDefaults();
+	return settings;
 }
 
 namespace {

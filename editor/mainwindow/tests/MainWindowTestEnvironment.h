@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class KorSettings;
+
 namespace MainWindowTest {
 
 /*! The folder below which the test program keeps its home, settings and user data. */
@@ -11,6 +15,10 @@ QString processRoot();
 /*! Answers the question to convert single-element output assignments (asked when a project
 	such as the example Wall1D is read) with No; every other question goes to the hook in place. */
 void declineDataUpgrade();
+
+/*! The editor's settings of a fresh configuration under that organisation and application name:
+	the store is cleared, the defaults are set. */
+std::unique_ptr<KorSettings> freshSettings(const char * organization, const char * application);
 
 } // namespace MainWindowTest
 

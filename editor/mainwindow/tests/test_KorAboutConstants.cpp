@@ -20,6 +20,7 @@
 #include "KorSettings.h"
 #include "ui_KorAboutDialog.h"
 #include "ui_KorConstantsWidget.h"
+#include "MainWindowTestEnvironment.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ TEST(KorAboutDialog, ShowsThePictureEdgeToEdgeAndCannotBeResized) {
 class KorConstantsWidgetTest : public ::testing::Test {
 protected:
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		m_settings->m_quantityManager.read(ZEK::QuantityManager::builtInQuantityList());
 	}
 	void TearDown() override {

@@ -75,9 +75,7 @@ protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		m_settings->m_directories[KorSettings::MaterialDatabase] = dirPath("db");
 		m_settings->m_directories[KorSettings::UserMaterialDatabase] = dirPath("userdb");
 		m_settings->m_directories[KorSettings::Templates] = dirPath("templates");

@@ -84,9 +84,7 @@ protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		m_settings->m_directories[0] = q(m_dir.path("db"));
 		m_settings->m_directories[1] = q(m_dir.path("userdb"));
 		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & t, const QString & x) {

@@ -49,9 +49,7 @@ protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		m_settings->m_directories[0] = QString::fromStdString(m_dir.path("db"));
 		m_settings->m_directories[1] = QString::fromStdString(m_dir.path("userdb"));
 		MainWindowTest::declineDataUpgrade();

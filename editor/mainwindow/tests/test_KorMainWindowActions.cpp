@@ -43,6 +43,7 @@
 #include "KorSettings.h"
 #include "KorSimulationView.h"
 #include "KorWelcomeScreen.h"
+#include "MainWindowTestEnvironment.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		m_settings->m_directories[0] = q(m_dir.path("db"));
 		m_settings->m_directories[1] = q(m_dir.path("userdb"));
 		m_settings->m_dontUseNativeDialogs = true;

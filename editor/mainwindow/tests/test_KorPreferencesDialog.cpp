@@ -37,6 +37,7 @@
 #include "ui_KorPreferencesPageDirectories.h"
 #include "ui_KorPreferencesPageTools.h"
 #include "ui_KorPreferencesPageURLs.h"
+#include "MainWindowTestEnvironment.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ QToolButton * browseButton(Panelo::BrowseFilenameWidget * w) { return w->findChi
 class KorPreferencesDialogTest : public ::testing::Test {
 protected:
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		m_settings->m_installDir = q(m_dir.path("install"));
 		std::filesystem::create_directories(m_dir.path("install"));
 		std::filesystem::create_directories(m_dir.path("bin"));

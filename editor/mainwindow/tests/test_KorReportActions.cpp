@@ -39,9 +39,7 @@ protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		// a fresh configuration: the report settings are read from an empty store
 		QSettings store(ORGANIZATION, APPLICATION);
 		m_settings->m_reportSettings->read(store);
