@@ -201,10 +201,7 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::setData(const KORVINA::Boundar
 	else
 		m_ui->doubleSpinBoxModelFraction->setValue(nearestModelFraction(fraction.value * 100));
 
-	const ZEK::IntParameter & glycolKind = bc.m_intPara[BoundaryCond::BI_HP_GlycolKind];
-	int glycolIndex = 0;
-	if (!glycolKind.name.empty() && glycolKind.value >= 0 && glycolKind.value < m_ui->comboBoxGlycolKind->count())
-		glycolIndex = glycolKind.value;
+	const int glycolIndex = glycolKindIndex(bc);
 	m_ui->comboBoxGlycolKind->setCurrentIndex(glycolIndex);
 	if (glycolIndex != 0) {
 		const ZEK::Parameter & content = bc.m_para[BoundaryCond::BP_PipeCollectorGlycolContent];
@@ -216,10 +213,9 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::setData(const KORVINA::Boundar
 		m_ui->doubleSpinBoxGlycolContent->setEnabled(false);
 	}
 
-	for (const auto & o : outputCheckBoxes()) {
-		const ZEK::Flag & flag = bc.m_outputs[o.second];
-		o.first->setChecked(!flag.name.empty() && flag.state);
-	}
+	for (const auto & o : outputCheckBoxes())
+		o.first->setChecked(outputOn(bc, o.second));
+	rememberShownRecord(bc);
 }
 
 
@@ -276,17 +272,33 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::storeData(KORVINA::BoundaryCon
 	storeLineEditParameter(m_ui->lineEditPipeCollectorThickness, BoundaryCond::BP_PipeCollectorThickness, "mm", bc);
 	storeSpinBoxParameter(m_ui->doubleSpinBoxModelFraction, BoundaryCond::BP_PipeCollectorModelFraction, "%", bc);
 	storeLineEditParameter(m_ui->lineEditPipeCollectorThermalConductivity, BoundaryCond::BP_PipeCollectorThermalConductivity, "W/mK", bc);
+	// the solver needs these: a record without them gets the defaults the page shows
+	storeShownDefault(m_ui->doubleSpinBoxModelFraction->isEnabled(), BoundaryCond::BP_PipeCollectorModelFraction,
+		m_ui->doubleSpinBoxModelFraction->value(), "%", bc);
+	storeShownDefault(m_ui->lineEditPipeCollectorThermalConductivity->isEnabled(), BoundaryCond::BP_PipeCollectorThermalConductivity,
+		m_ui->lineEditPipeCollectorThermalConductivity->m_lastValidValue, "W/mK", bc);
 
 	if (modelType == MT_SupplyTemperatureAdaptive) {
 		storeSpinBoxParameter(m_ui->doubleSpinBoxGlycolContent, BoundaryCond::BP_PipeCollectorGlycolContent, "%", bc);
-		bc.m_intPara[BoundaryCond::BI_HP_GlycolKind].set(
-			KORVINA::KeywordList::Keyword("BoundaryCond::intpara_t", BoundaryCond::BI_HP_GlycolKind),
-			m_ui->comboBoxGlycolKind->currentData().toInt());
+		// the kind as read while the user keeps the one shown for it (pure water when it was not stored)
+		if (m_ui->comboBoxGlycolKind->currentIndex() == glycolKindIndex(m_shownRecord))
+			bc.m_intPara[BoundaryCond::BI_HP_GlycolKind] = m_shownRecord.m_intPara[BoundaryCond::BI_HP_GlycolKind];
+		else
+			bc.m_intPara[BoundaryCond::BI_HP_GlycolKind].set(
+				KORVINA::KeywordList::Keyword("BoundaryCond::intpara_t", BoundaryCond::BI_HP_GlycolKind),
+				m_ui->comboBoxGlycolKind->currentData().toInt());
 		bc.m_flag[BoundaryCond::BF_FluidSettingsHeatPipe].set(
 			KORVINA::KeywordList::Keyword("BoundaryCond::flag_t", BoundaryCond::BF_FluidSettingsHeatPipe), true);
 	}
 	else {
 		storeLineEditParameter(m_ui->lineEditPipeCollectorFluidHeatCapacity, BoundaryCond::BP_PipeCollectorFluidHeatCapacity, "J/kgK", bc);
+		storeShownDefault(m_ui->lineEditPipeCollectorFluidHeatCapacity->isEnabled(), BoundaryCond::BP_PipeCollectorFluidHeatCapacity,
+			m_ui->lineEditPipeCollectorFluidHeatCapacity->m_lastValidValue, "J/kgK", bc);
+		// with the return temperature of another interface the capacity is not used (the input is
+		// disabled): it stays as read
+		if (!m_ui->lineEditPipeCollectorFluidHeatCapacity->isEnabled())
+			bc.m_para[BoundaryCond::BP_PipeCollectorFluidHeatCapacity] =
+				m_shownRecord.m_para[BoundaryCond::BP_PipeCollectorFluidHeatCapacity];
 	}
 
 	// the heat loss model does not use another interface's return temperature
@@ -294,9 +306,36 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::storeData(KORVINA::BoundaryCon
 		bc.m_otherInterfaceReference = m_ui->comboBoxConnectedInterface->currentText().toStdString();
 
 	if (!m_ui->groupBoxOutputs->isHidden()) {
-		for (const auto & o : outputCheckBoxes())
-			bc.m_outputs[o.second].set(KORVINA::KeywordList::Keyword("BoundaryCond::output_t", o.second), o.first->isChecked());
+		// an output left as shown stays as read (an output that was not stored is not added)
+		for (const auto & o : outputCheckBoxes()) {
+			if (o.first->isChecked() == outputOn(m_shownRecord, o.second))
+				bc.m_outputs[o.second] = m_shownRecord.m_outputs[o.second];
+			else
+				bc.m_outputs[o.second].set(KORVINA::KeywordList::Keyword("BoundaryCond::output_t", o.second), o.first->isChecked());
+		}
 	}
+}
+
+
+void KorBoundaryConditionWidgetHeatCondPipeModel::storeShownDefault(bool enabled, int para, double value,
+	const char * unit, KORVINA::BoundaryCond & bc)
+{
+	if (enabled && bc.m_para[para].name.empty())
+		bc.m_para[para].set(KORVINA::KeywordList::Keyword("BoundaryCond::para_t", para), value, ZEK::Unit(unit));
+}
+
+
+bool KorBoundaryConditionWidgetHeatCondPipeModel::outputOn(const KORVINA::BoundaryCond & bc, int output) {
+	const ZEK::Flag & flag = bc.m_outputs[output];
+	return !flag.name.empty() && flag.state;
+}
+
+
+int KorBoundaryConditionWidgetHeatCondPipeModel::glycolKindIndex(const KORVINA::BoundaryCond & bc) const {
+	const ZEK::IntParameter & glycolKind = bc.m_intPara[BoundaryCond::BI_HP_GlycolKind];
+	if (!glycolKind.name.empty() && glycolKind.value >= 0 && glycolKind.value < m_ui->comboBoxGlycolKind->count())
+		return glycolKind.value;
+	return 0;
 }
 
 

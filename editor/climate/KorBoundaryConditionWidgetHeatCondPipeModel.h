@@ -38,6 +38,13 @@ private:
 	void setGlycolControlsVisible(bool visible);
 	/*! The output check boxes with their BoundaryCond::output_t. */
 	std::vector<std::pair<QCheckBox *, int> > outputCheckBoxes() const;
+	/*! Stores the shown value (a default) as parameter para when the input is enabled and the
+		record has no value for it. */
+	static void storeShownDefault(bool enabled, int para, double value, const char * unit, KORVINA::BoundaryCond & bc);
+	/*! True when the record has the output (a BoundaryCond::output_t) switched on. */
+	static bool outputOn(const KORVINA::BoundaryCond & bc, int output);
+	/*! The glycol kind combo's index for the record's glycol kind (pure water when none is stored). */
+	int glycolKindIndex(const KORVINA::BoundaryCond & bc) const;
 
 	Ui::KorBoundaryConditionWidgetHeatCondPipeModel *	m_ui;
 	/*! Model type shown (item data of the model type combo box). */

@@ -8,7 +8,12 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageRouter.h>
+
 namespace {
+
+const char * const FUNC_ID = "[KorInput2DHelperLineFile::read]";
 
 QString tr(const char * text) {
 	return QCoreApplication::translate("KorInput2DConstructionDialog", text);
@@ -31,6 +36,10 @@ std::vector<double> readLines(const QDomElement & parent) {
 		// break the sorting)
 		if (ok && std::isfinite(pos) && std::fabs(pos) <= KorInput2DHelperLineFile::MAX_POSITION)
 			positions.push_back(pos);
+		else
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Could not convert '%1' of xml element '%2' into a "
+				"guide position, the value is skipped.").arg(line.attribute("pos").toStdString())
+				.arg(parent.tagName().toStdString() + "/line"), ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
 	std::sort(positions.begin(), positions.end());
 	return positions;

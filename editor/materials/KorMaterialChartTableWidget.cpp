@@ -32,6 +32,24 @@ QString numberText(double value) {
 
 const char * const ROWS_CAPTION = QT_TRANSLATE_NOOP("KorMaterialChartTableWidget", "Rows:");
 
+typedef GRAFO::AbstractCartesianChartModel Axes;
+
+/*! The axis title as the chart shows it (rich text): a vertical title breaks before the unit (with
+	its "in"), so that a title longer than the chart is high keeps the unit; the horizontal axes are
+	long enough for their titles. */
+QString shownTitle(const QString & title, int axis) {
+	int unit = title.lastIndexOf(" in [");
+	if (unit <= 0)
+		unit = title.lastIndexOf(" [");
+	if (unit <= 0 || axis == Axes::XAxis)
+		return title;
+	return title.left(unit) + "<br>" + title.mid(unit + 1);
+}
+
+void setAxisTitle(GRAFO::LineSeriesContentModel & model, int axis, const QString & title) {
+	model.setAxisData(shownTitle(title, axis), axis, Axes::AxisTitleText);
+}
+
 } // namespace
 
 
@@ -59,9 +77,10 @@ KorMaterialChartTableWidget::KorMaterialChartTableWidget(QWidget * parent) :
 		model->setChartData(titleFont, GRAFO::AbstractChartModel::TitleFont);
 		// one nameless series needs no legend
 		model->setChartData(false, GRAFO::AbstractChartModel::LegendVisible);
+		// small charts: axis titles as large as the labels, so that they keep their units
 		for (int axis : { GRAFO::AbstractCartesianChartModel::XAxis, GRAFO::AbstractCartesianChartModel::YAxis }) {
 			model->setAxisData(labelFont, axis, GRAFO::AbstractCartesianChartModel::AxisLabelFont);
-			model->setAxisData(titleFont, axis, GRAFO::AbstractCartesianChartModel::AxisTitleFont);
+			model->setAxisData(labelFont, axis, GRAFO::AbstractCartesianChartModel::AxisTitleFont);
 		}
 	}
 	m_ui->widgetChart1->setModel(&m_chartModel1);
@@ -105,6 +124,8 @@ bool KorMaterialChartTableWidget::setFunction(PORA::Material * material, Materia
 		v.clear();
 	for (QString & h : m_headers)
 		h.clear();
+	for (QString & h : m_axisTitles)
+		h.clear();
 	m_ui->labelFunctionType->setText(functionTypeText(type));
 
 	// the series of the previous type carry its units: the new type starts on empty axes
@@ -119,10 +140,10 @@ bool KorMaterialChartTableWidget::setFunction(PORA::Material * material, Materia
 		if (!KorMaterialFunctionCatalogue::tableLayout(type, t, layout))
 			continue;
 		GRAFO::LineSeriesContentModel & model = t == 0 ? m_chartModel1 : m_chartModel2;
-		model.setAxisData(layout.m_xAxisTitle, GRAFO::AbstractCartesianChartModel::XAxis,
-			GRAFO::AbstractCartesianChartModel::AxisTitleText);
-		model.setAxisData(layout.m_yAxisTitle, GRAFO::AbstractCartesianChartModel::YAxis,
-			GRAFO::AbstractCartesianChartModel::AxisTitleText);
+		setAxisTitle(model, Axes::XAxis, layout.m_xAxisTitle);
+		setAxisTitle(model, Axes::YAxis, layout.m_yAxisTitle);
+		m_axisTitles[2 * t] = layout.m_xAxisTitle;
+		m_axisTitles[2 * t + 1] = layout.m_yAxisTitle;
 		m_values[2 * t].m_unit = ZEK::Unit(layout.m_xUnit);
 		m_values[2 * t + 1].m_unit = ZEK::Unit(layout.m_yUnit);
 		m_headers[2 * t] = layout.m_xHeader;
@@ -774,11 +795,8 @@ void KorMaterialChartTableWidget::on_pushButtonCopyData1_clicked() {
 		text += QString("%L1\t%L2\n").arg(x[i]).arg(y[i]);
 	if (text.isEmpty())
 		return;
-	const QString xTitle = m_chartModel1.axisData(GRAFO::AbstractCartesianChartModel::XAxis,
-		GRAFO::AbstractCartesianChartModel::AxisTitleText).toString();
-	const QString yTitle = m_chartModel1.axisData(GRAFO::AbstractCartesianChartModel::YAxis,
-		GRAFO::AbstractCartesianChartModel::AxisTitleText).toString();
-	QApplication::clipboard()->setText(QString("%1\t%2\n%3").arg(xTitle, yTitle, text));
+	// the plain axis titles (the charts show them broken before the unit)
+	QApplication::clipboard()->setText(QString("%1\t%2\n%3").arg(m_axisTitles[X1], m_axisTitles[Y1], text));
 }
 
 

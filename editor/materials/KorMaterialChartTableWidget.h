@@ -155,6 +155,9 @@ private:
 	ZEK::UnitVector			m_derived[4];
 	/*! Column headers of table 1 (x, y) and table 2 (x, y). */
 	QString					m_headers[4];
+	/*! Axis titles of chart 1 (x, y) and chart 2 (x, y), as the catalogue gives them (the charts show
+		them broken before the unit). */
+	QString					m_axisTitles[4];
 	/*! Set while the rows are computed from base parameters (or the widget is read-only). */
 	bool					m_computedModel = false;
 	bool					m_readOnly = false;

@@ -28,7 +28,6 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <ZEK/Exception.h>
@@ -40,7 +39,6 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
-#include <WTXGUI/WebPageOpener.h>
 
 #include "KeywordListQt.h"
 #include "KorGuiUtils.h"
@@ -55,6 +53,7 @@
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
 #include "KorUndoAddMaterial.h"
+#include "KorWebPage.h"
 
 namespace {
 
@@ -749,7 +748,7 @@ void KorMaterialDBWidget::on_pushButtonClose_clicked() {
 
 
 void KorMaterialDBWidget::on_pushButtonHelp_clicked() {
-	WTXGUI::WebPageOpener::hooks().openUrl(QUrl(KorSettings::instance()->url(KorSettings::URLHelper_MaterialDBDialog)));
+	KorWebPage::open(this, KorSettings::URLHelper_MaterialDBDialog);
 }
 
 
@@ -962,7 +961,7 @@ void KorMaterialDBWidget::loadSelectedMaterial(PORA::Material & material, QStrin
 }
 
 
-void KorMaterialDBWidget::editAndSaveMaterial(const QString & path, const PORA::Material & original) {
+void KorMaterialDBWidget::editAndSaveMaterial(const QString & path, const PORA::Material & original, SaveTarget target) {
 	const QString absolute = resolvedPath(path);
 	PORA::Material material = original;
 	const unsigned int id = idFromFileName(QFileInfo(path).fileName());
@@ -975,13 +974,17 @@ void KorMaterialDBWidget::editAndSaveMaterial(const QString & path, const PORA::
 		return;
 	material = editor->material();
 	material.m_filename = KorGuiUtils::toPath(absolute);
-	try {
-		material.write(KorGuiUtils::toPath(absolute));
-	}
-	catch (ZEK::Exception & ex) {
-		ex.writeMessageStack();
-		Panelo::Dialogs::critical(this, tr("Error saving file"), tr("Could not save material file '%1'.").arg(absolute));
-		return;
+	// the editor has saved the file it edits (and left it alone when nothing changed); a new file
+	// (or one the user chose to replace) is written here
+	if (target == NewFile) {
+		try {
+			material.write(KorGuiUtils::toPath(absolute));
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			Panelo::Dialogs::critical(this, tr("Error saving file"), tr("Could not save material file '%1'.").arg(absolute));
+			return;
+		}
 	}
 	KorMaterialDBEntry entry(material);
 	// prepared like the entries that the database thread reads, so that its parametrization shows
@@ -1019,7 +1022,7 @@ void KorMaterialDBWidget::on_toolButtonAdd_clicked() {
 	PORA::Material material;
 	material.m_identification.m_name.setString(tr("New material").toStdString(),
 											   Panelo::LanguageHandler::langId().toStdString());
-	editAndSaveMaterial(USER_MATERIAL_DB_PLACEHOLDER + "/" + name, material);
+	editAndSaveMaterial(USER_MATERIAL_DB_PLACEHOLDER + "/" + name, material, NewFile);
 }
 
 
@@ -1061,25 +1064,47 @@ void KorMaterialDBWidget::on_toolButtonDuplicate_clicked() {
 	KorSettings::instance()->showDoNotShowAgainMessage(this, "duplicate_material_file", tr("Duplicating material file"),
 		tr("The selected material file is now copied into the user material database. You may now select a new "
 		   "filename for the copied material."));
-	PORA::Material material;
+	PORA::Material listed;
 	QString path;
-	loadSelectedMaterial(material, path);
+	loadSelectedMaterial(listed, path);
 	if (path.isEmpty())
 		return;
+	PORA::Material material;
+	if (!readStoredMaterial(path, material))
+		return;
+	material.m_ID = listed.m_ID;	// the ID is no part of the file
 	const QString name = selectNewMaterialFileName();
 	if (name.isEmpty())
 		return;
-	editAndSaveMaterial(USER_MATERIAL_DB_PLACEHOLDER + "/" + name, material);
+	editAndSaveMaterial(USER_MATERIAL_DB_PLACEHOLDER + "/" + name, material, NewFile);
 }
 
 
 void KorMaterialDBWidget::on_toolButtonModify_clicked() {
-	PORA::Material material;
+	PORA::Material listed;
 	QString path;
-	loadSelectedMaterial(material, path);
+	loadSelectedMaterial(listed, path);
 	if (path.isEmpty())
 		return;
-	editAndSaveMaterial(path, material);
+	PORA::Material stored;
+	if (!readStoredMaterial(path, stored))
+		return;
+	stored.m_ID = listed.m_ID;	// the ID is no part of the file
+	editAndSaveMaterial(path, stored, StoredFile);
+}
+
+
+bool KorMaterialDBWidget::readStoredMaterial(const QString & path, PORA::Material & material) {
+	const QString absolute = resolvedPath(path);
+	try {
+		material.read(KorGuiUtils::toPath(absolute));
+		return true;
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		Panelo::Dialogs::critical(this, tr("Error reading file"), tr("Could not read material file '%1'.").arg(absolute));
+		return false;
+	}
 }
 
 

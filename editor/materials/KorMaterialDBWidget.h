@@ -110,8 +110,16 @@ private:
 	QString selectNewMaterialFileName();
 	/*! The material and column-12 path of the first selected row. */
 	void loadSelectedMaterial(PORA::Material & material, QString & path);
+	/*! The material as its file under the placeholder path stores it (the list holds it prepared
+		for the calculation); false after a box telling that the file cannot be read. */
+	bool readStoredMaterial(const QString & path, PORA::Material & material);
+	/*! What the material editor is given to edit. */
+	enum SaveTarget {
+		StoredFile,		///< the file under the path, as read from it: the editor saves it (or keeps it unchanged)
+		NewFile			///< a new material for the path (or a copy replacing its file): written after the editor
+	};
 	/*! Edits the material under that placeholder path and saves it into the user database. */
-	void editAndSaveMaterial(const QString & path, const PORA::Material & material);
+	void editAndSaveMaterial(const QString & path, const PORA::Material & material, SaveTarget target);
 	KorMaterialEditDialog * editDialog();
 	/*! Selects the proxy row and scrolls to it. */
 	void selectProxyRow(int proxyRow);

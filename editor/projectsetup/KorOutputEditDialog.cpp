@@ -1,9 +1,7 @@
 #include "KorOutputEditDialog.h"
 #include "ui_KorOutputEditDialog.h"
 
-#include <QDesktopServices>
 #include <QSignalBlocker>
-#include <QUrl>
 
 #include <KORVINA/FileNameCheck.h>
 #include <KORVINA/KeywordList.h>
@@ -23,6 +21,7 @@
 #include "KorSettings.h"
 #include "KorUndoAddListItem.h"
 #include "KorUndoModifyOutputGrid.h"
+#include "KorWebPage.h"
 #include "UniqueName.h"
 
 QString KorOutputEditDialog::m_placeholderText;
@@ -277,9 +276,8 @@ void KorOutputEditDialog::openOutputsHelp() {
 	const KorSettings * settings = KorSettings::instance();
 	if (settings == nullptr)
 		return;
-	const QString address = settings->url(KorSettings::URLHelper_Outputs);
-	if (!address.isEmpty())
-		QDesktopServices::openUrl(QUrl(address));
+	if (!settings->url(KorSettings::URLHelper_Outputs).isEmpty())
+		KorWebPage::open(nullptr, KorSettings::URLHelper_Outputs);
 }
 
 

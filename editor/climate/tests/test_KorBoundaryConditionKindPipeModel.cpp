@@ -141,7 +141,13 @@ TEST_F(KorBCKindPipeModel, StoredModelFractionOpensAsTheNearestOfferedStep) {
 			bc.m_para[BoundaryCond::BP_PipeCollectorModelFraction].set("PipeCollectorModelFraction", c.fraction, ZEK::Unit("---"));
 		m_page.setData(bc);
 		EXPECT_EQ(spin("doubleSpinBoxModelFraction")->value(), c.shown);
-		EXPECT_NEAR(stored().m_para[BoundaryCond::BP_PipeCollectorModelFraction].value, c.shown / 100, 1e-12);
+		// left as shown: the fraction as read (the shown default when none was stored)
+		const ZEK::Parameter kept = stored().m_para[BoundaryCond::BP_PipeCollectorModelFraction];
+		EXPECT_NEAR(kept.value, c.fraction >= 0 ? c.fraction : 1, 1e-12);
+		EXPECT_EQ(kept.IO_unit.name(), c.fraction >= 0 ? "---" : "%");
+		// a step the user picks is stored
+		spin("doubleSpinBoxModelFraction")->setValue(c.shown == 75 ? 50 : 75);
+		EXPECT_NEAR(stored().m_para[BoundaryCond::BP_PipeCollectorModelFraction].value, c.shown == 75 ? 0.5 : 0.75, 1e-12);
 	}
 }
 
@@ -157,9 +163,12 @@ TEST_F(KorBCKindPipeModel, GlycolMixtureOpensAdaptiveWithItsContent) {
 	EXPECT_FALSE(combo("comboBoxGlycolKind")->isHidden());
 	EXPECT_EQ(spin("doubleSpinBoxGlycolContent")->value(), 30);
 	EXPECT_TRUE(spin("doubleSpinBoxGlycolContent")->isEnabled());
+	// left as shown: content and kind as read; a typed content is stored in %
 	BoundaryCond s = stored();
-	EXPECT_EQ(s.m_para[BoundaryCond::BP_PipeCollectorGlycolContent].toString(false), "PipeCollectorGlycolContent = 30 %");
+	EXPECT_EQ(s.m_para[BoundaryCond::BP_PipeCollectorGlycolContent].toString(false), "PipeCollectorGlycolContent = 0.3 ---");
 	EXPECT_EQ(s.m_intPara[BoundaryCond::BI_HP_GlycolKind].value, 1);
+	spin("doubleSpinBoxGlycolContent")->setValue(40);
+	EXPECT_EQ(stored().m_para[BoundaryCond::BP_PipeCollectorGlycolContent].toString(false), "PipeCollectorGlycolContent = 40 %");
 
 	// pure water: no content
 	bc.m_intPara[BoundaryCond::BI_HP_GlycolKind].set("HP_GlycolKind", 0);
@@ -194,7 +203,8 @@ TEST_F(KorBCKindPipeModel, EachModelTypeStoresItsOwnFluidSettings) {
 		EXPECT_EQ(edit("lineEditPipeCollectorThermalConductivity")->text(), QString("0.4"));
 		const BoundaryCond bc = stored();
 		EXPECT_EQ(bc.flagOn(BoundaryCond::BF_FluidSettingsHeatPipe), c.adaptive);
-		EXPECT_EQ(!bc.m_intPara[BoundaryCond::BI_HP_GlycolKind].name.empty(), c.adaptive);
+		// pure water, as shown, is what a missing glycol kind means: none is added
+		EXPECT_TRUE(bc.m_intPara[BoundaryCond::BI_HP_GlycolKind].name.empty());
 		if (c.adaptive) {
 			EXPECT_TRUE(bc.m_para[BoundaryCond::BP_PipeCollectorFluidHeatCapacity].name.empty());
 		}
@@ -228,18 +238,47 @@ TEST_F(KorBCKindPipeModel, GeometryIsStoredInBaseUnitsWithTheShownUnit) {
 }
 
 
-TEST_F(KorBCKindPipeModel, AllFourOutputFlagsAreWrittenOnEveryStore) {
+TEST_F(KorBCKindPipeModel, OutputFlagsAreKeptAsReadAndWrittenWhenChanged) {
 	BoundaryCond bc = pipe("Pipe A");
 	bc.m_outputs[BoundaryCond::BO_PipeCollectorQdot].set("PipeCollectorQdot", true);
+	bc.m_outputs[BoundaryCond::BO_PipeCollectorTr].set("PipeCollectorTr", false);
 	m_page.setData(bc);
 	EXPECT_TRUE(check("checkBoxPipeCollectorQdot")->isChecked());
 	EXPECT_FALSE(check("checkBoxPipeCollectorT0")->isChecked());
-	const BoundaryCond s = stored();
+	// left as shown: the flags as read, none added
+	BoundaryCond s = stored();
 	for (int o = 0; o < BoundaryCond::NUM_BO; ++o) {
 		SCOPED_TRACE(o);
-		EXPECT_EQ(s.m_outputs[o].name, KORVINA::KeywordList::Keyword("BoundaryCond::output_t", o));
-		EXPECT_EQ(s.m_outputs[o].state, o == BoundaryCond::BO_PipeCollectorQdot);
+		EXPECT_EQ(s.m_outputs[o].name, bc.m_outputs[o].name);
+		EXPECT_EQ(s.m_outputs[o].state, bc.m_outputs[o].state);
 	}
+	// what the user ticks or clears is written
+	check("checkBoxPipeCollectorT0")->setChecked(true);
+	check("checkBoxPipeCollectorQdot")->setChecked(false);
+	s = stored();
+	EXPECT_EQ(s.m_outputs[BoundaryCond::BO_PipeCollectorT0].name, "PipeCollectorT0");
+	EXPECT_TRUE(s.m_outputs[BoundaryCond::BO_PipeCollectorT0].state);
+	EXPECT_EQ(s.m_outputs[BoundaryCond::BO_PipeCollectorQdot].name, "PipeCollectorQdot");
+	EXPECT_FALSE(s.m_outputs[BoundaryCond::BO_PipeCollectorQdot].state);
+	EXPECT_EQ(s.m_outputs[BoundaryCond::BO_PipeCollectorTr].name, "PipeCollectorTr");
+	EXPECT_TRUE(s.m_outputs[BoundaryCond::BO_PipeCollectorHP].name.empty());
+}
+
+
+TEST_F(KorBCKindPipeModel, StoredGeometryInMetresIsKeptAsRead) {
+	BoundaryCond bc = pipe("Pipe A");
+	bc.m_para[BoundaryCond::BP_PipeCollectorDiameter].set("PipeCollectorDiameter", 0.02, ZEK::Unit("m"));
+	bc.m_para[BoundaryCond::BP_PipeCollectorThickness].set("PipeCollectorThickness", 0.002, ZEK::Unit("m"));
+	m_page.setData(bc);
+	EXPECT_EQ(edit("lineEditPipeCollectorDiameter")->text(), QString("20"));
+	BoundaryCond s = stored();
+	EXPECT_EQ(s.m_para[BoundaryCond::BP_PipeCollectorDiameter].toString(false), "PipeCollectorDiameter = 0.02 m");
+	EXPECT_EQ(s.m_para[BoundaryCond::BP_PipeCollectorThickness].toString(false), "PipeCollectorThickness = 0.002 m");
+	// a typed value is stored in the shown unit
+	edit("lineEditPipeCollectorDiameter")->setText("25");
+	s = stored();
+	EXPECT_EQ(s.m_para[BoundaryCond::BP_PipeCollectorDiameter].toString(false), "PipeCollectorDiameter = 25 mm");
+	EXPECT_EQ(s.m_para[BoundaryCond::BP_PipeCollectorThickness].toString(false), "PipeCollectorThickness = 0.002 m");
 }
 
 

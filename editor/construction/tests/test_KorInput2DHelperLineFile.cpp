@@ -7,6 +7,7 @@
 
 #include <Panelo/Dialogs.h>
 
+#include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "Input2DTestFixtures.h"
@@ -101,19 +102,24 @@ TEST(KorInput2DHelperLineFileName, AddsTheExtensionOnlyWhenMissing) {
 
 
 TEST_F(KorInput2DHelperLineFileTest, ReadingTakesWhatIsUsableAndRefusesTheRest) {
-	const struct { const char * what; QByteArray content; std::vector<double> h; std::vector<double> v; QString warning; } cases[] = {
+	// skipped: the values of the bad positions, each named in a warning of the message handler
+	const struct { const char * what; QByteArray content; std::vector<double> h; std::vector<double> v; QString warning;
+				   std::vector<const char *> skipped; } cases[] = {
 		{ "sorted, bad pos skipped",
 		  "<helperLines><horizontal><line pos=\"2\"/><line pos=\"x\"/><line/><line pos=\"-1\"/></horizontal>"
-		  "<vertical><line pos=\"0.5\"/></vertical></helperLines>", {-1, 2}, {0.5}, "" },
+		  "<vertical><line pos=\"0.5\"/></vertical></helperLines>", {-1, 2}, {0.5}, "",
+		  { "'x' of xml element 'horizontal/line'", "'' of xml element 'horizontal/line'" } },
 		{ "positions that are no finite number or beyond the guide range skipped",
 		  "<helperLines><horizontal><line pos=\"nan\"/><line pos=\"1\"/><line pos=\"-nan\"/><line pos=\"inf\"/>"
 		  "<line pos=\"0\"/><line pos=\"nan\"/><line pos=\"-inf\"/><line pos=\"1e308\"/><line pos=\"-0.5\"/></horizontal>"
 		  "<vertical><line pos=\"1e6\"/><line pos=\"1e7\"/><line pos=\"NaN\"/><line pos=\"-1e6\"/></vertical></helperLines>",
-		  {-0.5, 0, 1}, {-1e6, 1e6}, "" },
-		{ "only vertical", "<helperLines><vertical><line pos=\"3\"/></vertical></helperLines>", {}, {3}, "" },
+		  {-0.5, 0, 1}, {-1e6, 1e6}, "",
+		  { "'nan' of xml element 'horizontal/line'", "'-nan' of", "'inf' of", "'nan' of", "'-inf' of",
+			"'1e308' of xml element 'horizontal/line'", "'1e7' of xml element 'vertical/line'", "'NaN' of" } },
+		{ "only vertical", "<helperLines><vertical><line pos=\"3\"/></vertical></helperLines>", {}, {3}, "", {} },
 		{ "other root", "<foo><vertical><line pos=\"3\"/></vertical></foo>", {7}, {8},
-		  "Load Helper Lines: Invalid root element. Expected 'helperLines'." },
-		{ "no XML", "<helperLines>", {7}, {8}, "Load Helper Lines: Invalid file format at line " },
+		  "Load Helper Lines: Invalid root element. Expected 'helperLines'.", {} },
+		{ "no XML", "<helperLines>", {7}, {8}, "Load Helper Lines: Invalid file format at line ", {} },
 	};
 	for (const auto & c : cases) {
 		Dialog d(nullptr);
@@ -126,7 +132,18 @@ TEST_F(KorInput2DHelperLineFileTest, ReadingTakesWhatIsUsableAndRefusesTheRest) 
 		writeFile(path("in.hlml"), c.content);
 		m_warnings.clear();
 		chooseFile(path("in.hlml"));
+		KorvinaTest::MessageRecorder log;
 		d.onLoadGuides();
+		// in file order, one warning per skipped position
+		std::vector<std::string> warned;
+		for (const KorvinaTest::MessageRecorder::Entry & e : log.m_entries)
+			if (e.type == ZEK::MessageType::Warning)
+				warned.push_back(e.msg);
+		ASSERT_EQ(warned.size(), c.skipped.size()) << c.what;
+		for (size_t i = 0; i < warned.size(); ++i) {
+			EXPECT_NE(warned[i].find(c.skipped[i]), std::string::npos) << c.what << ": " << warned[i];
+			EXPECT_NE(warned[i].find("into a guide position, the value is skipped."), std::string::npos) << warned[i];
+		}
 		EXPECT_EQ(d.horizontalGuides(), c.h) << c.what;
 		EXPECT_EQ(d.verticalGuides(), c.v) << c.what;
 		if (c.warning.isEmpty())

@@ -111,31 +111,6 @@ const Refusal REFUSALS[] = {
 	  "Please select a climate condition or enter a constant value." },
 };
 
-/*! Records left out of the table: their editor still rewrites them (see the reason). */
-struct Skip {
-	const char *	m_dir;
-	const char *	m_file;
-	const char *	m_kind;
-	size_t			m_index;
-};
-
-const Skip SKIPPED[] = {
-	// the pipe-collector page writes its lengths in mm and adds its output flags; it is mended
-	// on its own
-	{ "editor/importexport/tests/data/fmu", "PipeWall.k6p", "boundary condition", 1 },
-	{ "editor/importexport/tests/data/fmu", "PipeWall.k6p", "boundary condition", 2 },
-};
-
-bool skipped(const ProjectCase & c, const char * kind, size_t index) {
-	for (const Skip & s : SKIPPED)
-		if (std::string(s.m_dir) == c.m_dir && std::string(s.m_file) == c.m_file && std::string(s.m_kind) == kind
-			&& s.m_index == index)
-		{
-			return true;
-		}
-	return false;
-}
-
 const Refusal * refusal(const char * file, const char * kind, size_t index) {
 	for (const Refusal & r : REFUSALS)
 		if (std::string(r.m_file) == file && std::string(r.m_kind) == kind && r.m_index == index)
@@ -373,8 +348,6 @@ TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 	size_t dialogs = 0;
 	for (const RecordKind & kind : recordKinds()) {
 		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
-			if (skipped(c, kind.m_name, i))
-				continue;
 			m_boxes.clear();
 			const bool accepted = kind.m_editUnchanged(m_handler->project(), i);
 			const Refusal * refused = refusal(c.m_file, kind.m_name, i);

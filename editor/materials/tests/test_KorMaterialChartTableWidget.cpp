@@ -7,11 +7,14 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
@@ -20,6 +23,10 @@
 #include <KorvinaTest/MessageRecorder.h>
 
 #include "KorMaterialChartTableWidget.h"
+#include "KorMaterialEditDialog.h"
+#include "KorMaterialEditWidget.h"
+#include "KorSettings.h"
+#include "MaterialEditFixtures.h"
 #include "MaterialFunctionFixtures.h"
 
 namespace {
@@ -362,3 +369,45 @@ TEST(KorMaterialChartTableWidget, InnerEnergyThatCannotBeInverted) {
 	EXPECT_TRUE(m.m_thermalStorage.m_Tu.empty());
 }
 
+
+
+TEST(KorMaterialChartTableWidget, AxisTitlesFitTheirAxesAtTheMaterialEditorsSize) {
+	std::unique_ptr<KorSettings> settings = MaterialEditFixtures::makeSettings(QString(), QString());
+	// the editor at the size it opens with
+	KorMaterialEditDialog dialog(nullptr);
+	dialog.setLanguage("en");
+	M material = MaterialEditFixtures::hygrothermalMaterial();
+	dialog.editWidget()->setMaterial(material);
+	dialog.show();
+	QTabWidget * tabs = dialog.findChild<QTabWidget *>("tabWidget");
+	ASSERT_NE(tabs, nullptr);
+	const QList<W *> sections = dialog.findChildren<W *>();
+	ASSERT_FALSE(sections.isEmpty());
+	for (W * section : sections) {
+		for (int i = 0; i < tabs->count(); ++i)
+			if (tabs->widget(i)->isAncestorOf(section))
+				tabs->setCurrentIndex(i);
+		for (int type = W::KgThetal; type < W::NoModel; ++type) {
+			M shown = material;
+			section->setFunction(&shown, static_cast<W::MaterialFunctionType>(type));
+			QCoreApplication::processEvents();
+			for (const char * name : { "widgetChart1", "widgetChart2" }) {
+				GRAFO::Chart * chart = section->findChild<GRAFO::Chart *>(name);
+				ASSERT_NE(chart, nullptr);
+				if (!chart->isVisible())
+					continue;
+				chart->replot();
+				for (int axisId : { int(QwtPlot::xBottom), int(QwtPlot::yLeft) }) {
+					const QwtScaleWidget * scale = chart->axisWidget(axisId);
+					const QwtText title = scale->title();
+					// the title as it is laid out, before the vertical one is turned
+					const double longest = title.textSize(scale->font()).width();
+					const int room = axisId == QwtPlot::yLeft ? scale->height() : scale->width();
+					EXPECT_LE(longest, room) << section->objectName().toStdString() << " type " << type << " "
+						<< name << ": " << title.text().toStdString();
+				}
+			}
+		}
+	}
+	dialog.hide();
+}

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QLineEdit>
 #include <QSettings>
@@ -14,6 +18,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 #include <QToolButton>
 #include <QPushButton>
 #include <QUndoStack>
@@ -23,7 +28,9 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <PORA/Material.h>
+#include <WTXGUI/WebPageOpener.h>
 
+#include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "core/tests/EditorTestAppInterface.h"
@@ -32,6 +39,7 @@
 #include "KorMaterialDBTableModel.h"
 #include "KorMaterialDBWidget.h"
 #include "KorMaterialEditDialog.h"
+#include "KorMaterialEditWidget.h"
 #include "KorMaterialReferenceEditDialog.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
@@ -451,6 +459,96 @@ TEST_F(KorMaterialDBWidgetTest, SavingAListedFileReplacesItsEntry) {
 	ASSERT_FALSE(m_editorTitles.isEmpty());
 	EXPECT_TRUE(m_editorTitles.back().contains("read-only")) << m_editorTitles.back().toStdString();
 	EXPECT_EQ(fs::last_write_time(fs::path(dir("db").toStdString()) / "brick_12.m6"), stamp);
+}
+
+
+namespace {
+
+std::string fileText(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+/*! The material as the material writer writes it. */
+std::string writerText(PORA::Material m) {
+	std::ostringstream s;
+	m.writeASCII(s, 0, false);
+	return s.str();
+}
+
+/*! Presses OK in the material editor after the change. */
+std::function<int(QDialog &)> okInTheEditor(std::function<void(QDialog &)> change) {
+	return [change](QDialog & d) {
+		EXPECT_NE(qobject_cast<KorMaterialEditDialog *>(&d), nullptr) << d.metaObject()->className();
+		change(d);
+		d.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+		return d.result();
+	};
+}
+
+} // namespace
+
+
+TEST_F(KorMaterialDBWidgetTest, ModifyWritesOnlyWhatTheUserChanged) {
+	// the hand-written example brick in the user database: a comment line, no date, retention tables
+	const std::string file = (fs::path(dir("db_user").toStdString()) / "CapillaryBrick_4002.m6").string();
+	fs::copy_file(KORVINA_SOURCE_DIR "/examples/WallHM/materials/CapillaryBrick_4002.m6", file);
+	const std::string original = fileText(file);
+	PORA::Material stored;
+	stored.read(ZEK::Path(file));
+	// listed as the database thread lists it: prepared for the calculation
+	KorMaterialDBEntry listed(stored);
+	listed.m_thermalValid = true;
+	listed.m_hygrothermalValid = true;
+	listed.material().prepareCalculation(true);
+	ASSERT_NE(writerText(stored), writerText(listed.material()));
+	m_settings->m_userDbMaterials.push_back(listed);
+	makeDatabase({}, {});
+
+	// OK without a change leaves the file as it is
+	select(4002);
+	Panelo::Dialogs::hooks().exec = okInTheEditor([](QDialog &) {});
+	click("toolButtonModify");
+	EXPECT_EQ(original, fileText(file));
+
+	// a new conductivity changes the conductivity only: nothing prepared or derived reaches the file
+	select(4002);
+	Panelo::Dialogs::hooks().exec = okInTheEditor([](QDialog & d) {
+		d.findChild<KorMaterialEditWidget *>()->changeBaseParameter(1, PORA::Material::MP_LAMBDA, 0.7, false);
+	});
+	click("toolButtonModify");
+	PORA::Material saved;
+	saved.read(ZEK::Path(file));
+	PORA::Material expected = stored;
+	expected.m_paraTransport[PORA::Material::MP_LAMBDA].set("LAMBDA", 0.7, ZEK::Unit("W/mK"));
+	EXPECT_EQ(writerText(expected), writerText(saved));
+	// the list shows the saved material
+	ASSERT_EQ(m_settings->m_userDbMaterials.size(), 1u);
+	EXPECT_DOUBLE_EQ(m_settings->m_userDbMaterials[0].material().m_paraTransport[PORA::Material::MP_LAMBDA].value, 0.7);
+	EXPECT_EQ(selectedId(), 4002);
+}
+
+
+TEST_F(KorMaterialDBWidgetTest, HelpOpensOnlyAWebPageOrAPageOfTheHelp) {
+	QStringList opened;
+	WTXGUI::WebPageOpener::hooks().openUrl = [&opened](const QUrl & url) { opened << url.toString(); return true; };
+	makeDatabase({ { 12, "Brick", "brick_12.m6" } }, {});
+	m_settings->m_urlTable[KorSettings::URLHelper_MaterialDBDialog] = { "https://help.example.org/material-db", QString() };
+	const QString page = m_settings->url(KorSettings::URLHelper_MaterialDBDialog);
+	click("pushButtonHelp");
+	EXPECT_EQ(opened, QStringList({ page }));
+
+	// the address table is user data: what is no web page and no page of the help stays closed
+	for (const char * address : { "file:///etc/passwd", "/usr/bin/xterm" }) {
+		KorvinaTest::MessageRecorder log;
+		m_settings->m_urlTable[KorSettings::URLHelper_MaterialDBDialog] = { address, QString() };
+		click("pushButtonHelp");
+		EXPECT_EQ(opened.size(), 1) << address;
+		EXPECT_EQ(1, log.count(ZEK::MessageType::Error, "is neither a web page nor a page of the local help")) << address;
+	}
+	WTXGUI::WebPageOpener::restoreDefaults();
 }
 
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <KorvinaTest/MessageRecorder.h>
+
 #include "KorOutputEditDialog.h"
 #include "KorOutputGridListWidget.h"
 #include "KorOutputListWidget.h"
@@ -57,6 +59,18 @@ TEST_F(KorOutputHelpTest, EveryOutputViewOpensTheOutputsPage) {
 	KorOutputQuantitySelectionDialog picker(nullptr);
 	picker.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help)->click();
 	EXPECT_EQ(catcher.m_urls, QStringList({ page, page, page, page }));
+
+	// the address table is user data: what is no web page and no page of the help stays closed
+	for (const char * address : { "file:///etc/passwd", "/usr/bin/xterm" }) {
+		KorvinaTest::MessageRecorder log;
+		m_settings->m_urlTable[KorSettings::URLHelper_Outputs] = { address, QString() };
+		grids.findChild<QAction *>("actionHelp")->trigger();
+		outputs.findChild<QAction *>("actionHelp")->trigger();
+		dlg.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help)->click();
+		picker.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help)->click();
+		EXPECT_EQ(4, catcher.m_urls.size()) << address;
+		EXPECT_EQ(4, log.count(ZEK::MessageType::Error, "is neither a web page nor a page of the local help")) << address;
+	}
 }
 
 #include "test_KorOutputHelp.moc"
