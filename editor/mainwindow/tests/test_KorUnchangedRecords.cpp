@@ -270,9 +270,7 @@ protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
 	void SetUp() override {
-		QSettings(ORGANIZATION, APPLICATION).clear();
-		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
-		m_settings->setDefaults();
+		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		// the quantities that the program reads at start-up, for the output dialog
 		m_settings->m_quantityManager.read(ZEK::QuantityManager::builtInQuantityList());
 		m_handler.reset(new KorProjectHandler);
