@@ -79,6 +79,9 @@ public:
 	/*! Replaces the clock (tests fix the time). */
 	void setClock(const Clock & clock) { m_clock = clock; }
 
+	/*! Runs the wizard (from the seed); only once it made a project is the open one closed
+		(closeProject()), and when that is cancelled the new project is dropped. True when the new
+		project is open. */
 	bool newProject(QWidget * parent);
 	bool newProjectFromImport(QWidget * parent, const KorWizardSeed & seed);
 	/*! False when the project stays open (cancelled or saving failed). */
@@ -99,9 +102,10 @@ public:
 	/*! The path with all directory placeholders of the open project replaced (see resolvePath()). */
 	ZEK::Path replacePathPlaceholders(const ZEK::Path & path) const;
 	/*! The placeholders of the project stored in projectFile (empty: never saved), as the solver
-		resolves them: the project's own definitions; the settings' directories only for the names
-		the project leaves undefined; "Project Directory" (the project file's directory) and
-		"Install Directory" defined by the program. */
+		resolves them: the project's own definitions; the settings' directories for the names
+		the project leaves undefined and for those it defines as a directory that does not exist
+		(a project saved on another machine); "Project Directory" (the project file's directory)
+		and "Install Directory" defined by the program. */
 	static ZEK::Path::PlaceholderMap placeholders(const KORVINA::Project & project, const QString & projectFile);
 	/*! The path with these placeholders replaced; throws ZEK::Exception for one that is unknown. */
 	static ZEK::Path resolvePath(const ZEK::Path & path, const KORVINA::Project & project, const QString & projectFile);

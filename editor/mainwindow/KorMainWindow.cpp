@@ -1211,9 +1211,7 @@ void KorMainWindow::importIntoWizard(bool calidor) {
 
 
 void KorMainWindow::createProjectFromImport(const KorWizardSeed & seed) {
-	// the open project is closed only once the imported data are complete
-	if (m_projectHandler.isValid() && !m_projectHandler.closeProject(this))
-		return;
+	// the open project is closed only once the wizard made the new one
 	if (m_projectHandler.newProjectFromImport(this, seed))
 		updateThumbnail();
 }
@@ -1388,8 +1386,7 @@ void KorMainWindow::onFixProjectAfterRead() {
 
 void KorMainWindow::on_actionFileNew_triggered() {
 	setFocus(Qt::OtherFocusReason);
-	if (!m_projectHandler.closeProject(this))
-		return;
+	// the open project is closed only once the wizard made the new one
 	if (!m_projectHandler.newProject(this))
 		return;
 	if (m_navigationBar->m_currentView == 1)
