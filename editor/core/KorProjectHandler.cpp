@@ -78,16 +78,26 @@ KORVINA::Project & KorProjectHandler::project() const {
 
 
 bool KorProjectHandler::newProject(QWidget * parent) {
-	return createProject(parent, nullptr);
+	return createProject(parent, nullptr, false);
 }
 
 
 bool KorProjectHandler::newProjectFromImport(QWidget * parent, const KorWizardSeed & seed) {
-	return createProject(parent, &seed);
+	return createProject(parent, &seed, false);
 }
 
 
-bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * seed) {
+bool KorProjectHandler::replaceWithNewProject(QWidget * parent) {
+	return createProject(parent, nullptr, true);
+}
+
+
+bool KorProjectHandler::replaceWithNewProjectFromImport(QWidget * parent, const KorWizardSeed & seed) {
+	return createProject(parent, &seed, true);
+}
+
+
+bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * seed, bool closeOpenProject) {
 	if (!m_newProjectWizard)
 		return false;
 	// the open project stays open until the wizard has made the new one, and the user may still
@@ -95,7 +105,7 @@ bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * se
 	KORVINA::Project newProject;
 	if (!m_newProjectWizard(parent, newProject, seed))
 		return false;
-	if (!closeProject(parent))
+	if (closeOpenProject && !closeProject(parent))
 		return false;
 	clearSketchSettings();
 	m_project.reset(new KORVINA::Project);

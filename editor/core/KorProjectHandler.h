@@ -79,11 +79,15 @@ public:
 	/*! Replaces the clock (tests fix the time). */
 	void setClock(const Clock & clock) { m_clock = clock; }
 
-	/*! Runs the wizard (from the seed); only once it made a project is the open one closed
-		(closeProject()), and when that is cancelled the new project is dropped. True when the new
-		project is open. */
+	/*! Runs the wizard (from the seed) and replaces the project by the one it made; the caller
+		has closed the open project. True when the new project is open. */
 	bool newProject(QWidget * parent);
 	bool newProjectFromImport(QWidget * parent, const KorWizardSeed & seed);
+	/*! As newProject() (newProjectFromImport()), but with a project open: only once the wizard made
+		the new project is the open one closed (closeProject(), which may ask to save it); when that
+		is cancelled or fails, the new project is dropped and the open one stays as it was. */
+	bool replaceWithNewProject(QWidget * parent);
+	bool replaceWithNewProjectFromImport(QWidget * parent, const KorWizardSeed & seed);
 	/*! False when the project stays open (cancelled or saving failed). */
 	bool closeProject(QWidget * parent);
 	/*! Afterwards a project is open exactly when loading succeeded. */
@@ -123,7 +127,7 @@ signals:
 	void projectFileNameChanged(QString projectFileName);
 
 private:
-	bool createProject(QWidget * parent, const KorWizardSeed * seed);
+	bool createProject(QWidget * parent, const KorWizardSeed * seed, bool closeOpenProject);
 	bool read(const QString & fileName);
 	bool write(const QString & fileName);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be

@@ -1212,7 +1212,7 @@ void KorMainWindow::importIntoWizard(bool calidor) {
 
 void KorMainWindow::createProjectFromImport(const KorWizardSeed & seed) {
 	// the open project is closed only once the wizard made the new one
-	if (m_projectHandler.newProjectFromImport(this, seed))
+	if (m_projectHandler.replaceWithNewProjectFromImport(this, seed))
 		updateThumbnail();
 }
 
@@ -1387,7 +1387,7 @@ void KorMainWindow::onFixProjectAfterRead() {
 void KorMainWindow::on_actionFileNew_triggered() {
 	setFocus(Qt::OtherFocusReason);
 	// the open project is closed only once the wizard made the new one
-	if (!m_projectHandler.newProject(this))
+	if (!m_projectHandler.replaceWithNewProject(this))
 		return;
 	if (m_navigationBar->m_currentView == 1)
 		m_ui->actionViewShowConstruction->setChecked(true);
