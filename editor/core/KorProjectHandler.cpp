@@ -78,20 +78,34 @@ KORVINA::Project & KorProjectHandler::project() const {
 
 
 bool KorProjectHandler::newProject(QWidget * parent) {
-	return createProject(parent, nullptr);
+	return createProject(parent, nullptr, false);
 }
 
 
 bool KorProjectHandler::newProjectFromImport(QWidget * parent, const KorWizardSeed & seed) {
-	return createProject(parent, &seed);
+	return createProject(parent, &seed, false);
 }
 
 
-bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * seed) {
+bool KorProjectHandler::replaceWithNewProject(QWidget * parent) {
+	return createProject(parent, nullptr, true);
+}
+
+
+bool KorProjectHandler::replaceWithNewProjectFromImport(QWidget * parent, const KorWizardSeed & seed) {
+	return createProject(parent, &seed, true);
+}
+
+
+bool KorProjectHandler::createProject(QWidget * parent, const KorWizardSeed * seed, bool closeOpenProject) {
 	if (!m_newProjectWizard)
 		return false;
+	// the open project stays open until the wizard has made the new one, and the user may still
+	// keep it when asked to save it
 	KORVINA::Project newProject;
 	if (!m_newProjectWizard(parent, newProject, seed))
+		return false;
+	if (closeOpenProject && !closeProject(parent))
 		return false;
 	clearSketchSettings();
 	m_project.reset(new KORVINA::Project);
@@ -247,20 +261,55 @@ bool KorProjectHandler::read(const QString & fileName) {
 }
 
 
+namespace {
+
+/*! False only when the directory is known not to exist: with "Project Directory" (the only
+	placeholder in map) replaced, it names no existing directory. A directory that still holds
+	another placeholder cannot be judged and counts as existing. */
+bool mayExist(const ZEK::Path & directory, const ZEK::Path::PlaceholderMap & map) {
+	std::string name;
+	ZEK::Path rest;
+	ZEK::Path resolved = directory;
+	if (directory.splitAtPlaceholder(name, rest)) {
+		if (name != PROJECT_DIRECTORY || map.count(PROJECT_DIRECTORY) == 0)
+			return true;
+		try {
+			resolved = directory.withReplacedPlaceholders(map);
+		}
+		catch (std::exception &) {
+			return true;
+		}
+		if (resolved.hasPlaceholder())
+			return true;
+	}
+	return QFileInfo(QString::fromStdString(resolved.str())).isDir();
+}
+
+} // namespace
+
+
 ZEK::Path::PlaceholderMap KorProjectHandler::placeholders(const KORVINA::Project & project, const QString & projectFile) {
-	ZEK::Path::PlaceholderMap map;
+	// the project file's directory belongs to the program
+	ZEK::Path::PlaceholderMap programs;
+	if (!projectFile.isEmpty())
+		programs[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(projectFile).absoluteDir().absolutePath().toStdString());
 	// the settings' directories stand in for the names the project leaves undefined ...
+	ZEK::Path::PlaceholderMap map;
 	if (KorSettings::instance() != nullptr)
 		for (const auto & dir : KorSettings::instance()->m_directories)
 			if (dir.first >= 0 && dir.first < KorSettings::NUM_DirectoryTypes && !dir.second.isEmpty())
 				map[KorSettings::PLACEHOLDER_NAMES[dir.first]] = ZEK::Path(dir.second.toStdString());
-	// ... the project's own definitions win, as they do in the solver ...
+	// ... the project's own definitions win, as they do in the solver, unless one names a missing
+	// directory where the settings know this machine's (a project saved elsewhere records that
+	// machine's database folders) ...
 	for (const auto & own : project.m_placeholders)
-		if (isProjectPlaceholder(own.first) && !own.second.str().empty())
+		if (isProjectPlaceholder(own.first) && !own.second.str().empty()
+			&& (map.count(own.first) == 0 || mayExist(own.second, programs)))
+		{
 			map[own.first] = own.second;
-	// ... and the project file's directory belongs to the program
-	if (!projectFile.isEmpty())
-		map[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(projectFile).absoluteDir().absolutePath().toStdString());
+		}
+	for (const auto & p : programs)
+		map[p.first] = p.second;
 	return map;
 }
 
@@ -296,9 +345,11 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 		p.m_created = now;
 	p.m_lastEdited = now;
 
-	// the file records the databases of this machine for the names the project leaves open, so
-	// that the solver finds what the editor shows; a name the project defines keeps its value
+	// the file records the databases of this machine for the names the project leaves open (or
+	// defines as a directory that does not exist here), so that the solver finds what the editor
+	// shows; a name the project defines as an existing directory keeps its value
 	const ZEK::Path::PlaceholderMap ownPlaceholders = p.m_placeholders;
+	const ZEK::Path::PlaceholderMap resolved = placeholders(p, m_projectFileName);
 	std::vector<std::string> recorded;
 	if (KorSettings::instance() != nullptr)
 		for (int t = 0; t < KorSettings::NUM_DirectoryTypes; ++t) {
@@ -310,7 +361,10 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 				continue;
 			}
 			auto own = p.m_placeholders.find(placeholder);
-			if (own == p.m_placeholders.end() || own->second.str().empty()) {
+			auto used = resolved.find(placeholder);
+			if (own == p.m_placeholders.end() || own->second.str().empty()
+				|| (used != resolved.end() && !(used->second == own->second)))
+			{
 				p.m_placeholders[placeholder] = ZEK::Path(it->second.toStdString());
 				recorded.push_back(placeholder);
 			}

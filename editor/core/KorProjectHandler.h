@@ -79,8 +79,15 @@ public:
 	/*! Replaces the clock (tests fix the time). */
 	void setClock(const Clock & clock) { m_clock = clock; }
 
+	/*! Runs the wizard (from the seed) and replaces the project by the one it made; the caller
+		has closed the open project. True when the new project is open. */
 	bool newProject(QWidget * parent);
 	bool newProjectFromImport(QWidget * parent, const KorWizardSeed & seed);
+	/*! As newProject() (newProjectFromImport()), but with a project open: only once the wizard made
+		the new project is the open one closed (closeProject(), which may ask to save it); when that
+		is cancelled or fails, the new project is dropped and the open one stays as it was. */
+	bool replaceWithNewProject(QWidget * parent);
+	bool replaceWithNewProjectFromImport(QWidget * parent, const KorWizardSeed & seed);
 	/*! False when the project stays open (cancelled or saving failed). */
 	bool closeProject(QWidget * parent);
 	/*! Afterwards a project is open exactly when loading succeeded. */
@@ -99,9 +106,10 @@ public:
 	/*! The path with all directory placeholders of the open project replaced (see resolvePath()). */
 	ZEK::Path replacePathPlaceholders(const ZEK::Path & path) const;
 	/*! The placeholders of the project stored in projectFile (empty: never saved), as the solver
-		resolves them: the project's own definitions; the settings' directories only for the names
-		the project leaves undefined; "Project Directory" (the project file's directory) and
-		"Install Directory" defined by the program. */
+		resolves them: the project's own definitions; the settings' directories for the names
+		the project leaves undefined and for those it defines as a directory that does not exist
+		(a project saved on another machine); "Project Directory" (the project file's directory)
+		and "Install Directory" defined by the program. */
 	static ZEK::Path::PlaceholderMap placeholders(const KORVINA::Project & project, const QString & projectFile);
 	/*! The path with these placeholders replaced; throws ZEK::Exception for one that is unknown. */
 	static ZEK::Path resolvePath(const ZEK::Path & path, const KORVINA::Project & project, const QString & projectFile);
@@ -119,7 +127,7 @@ signals:
 	void projectFileNameChanged(QString projectFileName);
 
 private:
-	bool createProject(QWidget * parent, const KorWizardSeed * seed);
+	bool createProject(QWidget * parent, const KorWizardSeed * seed, bool closeOpenProject);
 	bool read(const QString & fileName);
 	bool write(const QString & fileName);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be

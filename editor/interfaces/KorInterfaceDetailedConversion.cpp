@@ -56,7 +56,13 @@ bool KorInterfaceDetailedConversion::fail(const QString & text) const {
 bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, KORVINA::Interface & detailed) {
 	std::vector<KORVINA::BoundaryCond> bcs;
 	std::vector<KORVINA::ClimateCond> ccs;
-	source.generateDetailedInterface(detailed, bcs, ccs);
+	try {
+		source.generateDetailedInterface(detailed, bcs, ccs);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return fail(tr("Cannot create necessary climate data!") + "\n" + QString::fromStdString(ex.what()));
+	}
 
 	KORVINA::InterfaceModelBase * model = detailed.interfaceModel();
 	const KORVINA::ClimateModelDataBase * climateModel = model == nullptr ? nullptr : model->climateModelData().get();
@@ -66,10 +72,19 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 			return fail(tr("The project file needs to be saved first, in order to determine save location for indoor "
 				"climate data files to be generated. Please save the project first!"));
 
-		const ZEK::Path climateFile = handler->replacePathPlaceholders(handler->project().m_init.m_climateDataFilePath);
+		const QString noClimateFile = tr("Generation of indoor climate data requires a climate data file. "
+			"Please select a weather file first in the location settings!");
+		ZEK::Path climateFile;
+		try {
+			climateFile = handler->replacePathPlaceholders(handler->project().m_init.m_climateDataFilePath);
+		}
+		catch (ZEK::Exception & ex) {
+			// a folder that neither the project nor the settings name
+			ex.writeMessageStack();
+			return fail(noClimateFile + "\n" + QString::fromStdString(ex.what()));
+		}
 		if (!climateFile.isValid() || !climateFile.exists())
-			return fail(tr("Generation of indoor climate data requires a climate data file. "
-				"Please select a weather file first in the location settings!"));
+			return fail(noClimateFile);
 
 		WTX::ClimateDataLoader climateData;
 		try {
@@ -99,9 +114,16 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		KORVINA::ClimateDataFileOptions options;
 		options.m_directory = ZEK::Path(directory.toStdString());
 		options.m_referToFile = true;
-		if (!model->climateModelData()->generate(ccs, &climateData, options))
-			throw ZEK::Exception("Error creating climate data for WTA model, climate conditions not correctly generated "
-				"from climate model.", "[KorInterfaceEditDialog::on_pushButtonConvertToDetailed_clicked]");
+		// the project is changed only after every file was written
+		try {
+			if (!model->climateModelData()->generate(ccs, &climateData, options))
+				throw ZEK::Exception("Error creating climate data for WTA model, climate conditions not correctly generated "
+					"from climate model.", "[KorInterfaceDetailedConversion::convert]");
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			return fail(tr("Cannot create necessary climate data!") + "\n" + QString::fromStdString(ex.what()));
+		}
 
 		// the files are found through the project's own folder, so that the project can be moved
 		const std::string prefix = directory.toStdString() + "/";

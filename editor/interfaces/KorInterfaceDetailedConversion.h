@@ -21,7 +21,8 @@ public:
 	explicit KorInterfaceDetailedConversion(QWidget * parent) : m_parent(parent) {}
 
 	/*! Converts source; on success detailed holds the Detailed interface and the result is true.
-		Throws a ZEK::Exception when the climate computation itself fails (nothing added then). */
+		Every failure (also of the climate computation or of writing its files) is shown to the user
+		and returns false before anything is added to the project. */
 	bool convert(const KORVINA::Interface & source, KORVINA::Interface & detailed);
 
 private:

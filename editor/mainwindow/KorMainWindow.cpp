@@ -1211,10 +1211,8 @@ void KorMainWindow::importIntoWizard(bool calidor) {
 
 
 void KorMainWindow::createProjectFromImport(const KorWizardSeed & seed) {
-	// the open project is closed only once the imported data are complete
-	if (m_projectHandler.isValid() && !m_projectHandler.closeProject(this))
-		return;
-	if (m_projectHandler.newProjectFromImport(this, seed))
+	// the open project is closed only once the wizard made the new one
+	if (m_projectHandler.replaceWithNewProjectFromImport(this, seed))
 		updateThumbnail();
 }
 
@@ -1388,9 +1386,8 @@ void KorMainWindow::onFixProjectAfterRead() {
 
 void KorMainWindow::on_actionFileNew_triggered() {
 	setFocus(Qt::OtherFocusReason);
-	if (!m_projectHandler.closeProject(this))
-		return;
-	if (!m_projectHandler.newProject(this))
+	// the open project is closed only once the wizard made the new one
+	if (!m_projectHandler.replaceWithNewProject(this))
 		return;
 	if (m_navigationBar->m_currentView == 1)
 		m_ui->actionViewShowConstruction->setChecked(true);

@@ -67,6 +67,7 @@ protected:
 TEST_F(KorClimateConditionDataFileTest, ReferenceModesResolveOnLoadAndKeepTheStoredText) {
 	m_settings->m_directories[KorSettings::ClimateDatabase] = QString::fromStdString(m_dir.path("db"));
 	// the project keeps its climate files in its own folder (as the example WallHM does)
+	std::filesystem::create_directories(m_dir.path("p/climate"));
 	m_handler->project().m_placeholders["Climate Database"] = ZEK::Path("${Project Directory}/climate");
 	saveProject("p/project.k6p");
 	m_settings->m_directories[KorSettings::UserClimateDatabase] = QString::fromStdString(m_dir.path("userdb"));

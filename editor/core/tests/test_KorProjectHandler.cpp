@@ -489,3 +489,70 @@ TEST_F(KorProjectHandlerTest, PlaceholdersTheProjectDefinesWinOverTheSettingsOnL
 		fs::path(handler().replacePathPlaceholders(ZEK::Path(cases[0].path)).str()).lexically_normal().string());
 	EXPECT_TRUE(m_boxes.critical.isEmpty());
 }
+
+
+TEST_F(KorProjectHandlerTest, PlaceholdersNamingMissingDirectoriesGiveWayToTheSettings) {
+	const std::string fileA = copyExample("A", true);	// defines "Material Database" = ${Project Directory}/materials
+	fs::create_directories(m_dir.path("shared/materials"));
+	settings().m_directories[KorSettings::MaterialDatabase] = q(m_dir.path("db/materials"));
+	settings().m_directories[KorSettings::UserMaterialDatabase] = q(m_dir.path("user/materials"));
+	settings().m_directories[KorSettings::ClimateDatabase] = q(m_dir.path("db/climate"));
+	settings().m_directories[KorSettings::UserClimateDatabase] = q(m_dir.path("user/climate"));
+	handler().loadProject(nullptr, q(fileA), false);
+	ASSERT_TRUE(handler().isValid());
+	// as saved on another machine, or before the program moved
+	KORVINA::Project & p = handler().project();
+	p.m_placeholders["User Material Database"] = ZEK::Path(m_dir.path("shared/materials"));
+	p.m_placeholders["Climate Database"] = ZEK::Path("/machine-A/korvina/DB_climate");
+	p.m_placeholders["User Climate Database"] = ZEK::Path("${Project Directory}/gone");
+	p.m_placeholders["Own Folder"] = ZEK::Path("/machine-A/own");
+
+	struct Case { const char * placeholder; std::string resolved; std::string saved; };
+	const Case cases[] = {
+		// an existing directory: the project's own, also relative to the project file
+		{ "Material Database", m_dir.path("A/materials"), "${Project Directory}/materials" },
+		{ "User Material Database", m_dir.path("shared/materials"), m_dir.path("shared/materials") },
+		// a missing one: the settings' directory, written into the file by a save
+		{ "Climate Database", m_dir.path("db/climate"), m_dir.path("db/climate") },
+		{ "User Climate Database", m_dir.path("user/climate"), m_dir.path("user/climate") },
+		// missing, but the settings know no better
+		{ "Own Folder", "/machine-A/own", "/machine-A/own" },
+	};
+	std::vector<std::string> materialFiles;
+	for (const KORVINA::MaterialReference & ref : p.m_materials.m_materials) {
+		materialFiles.push_back(handler().replacePathPlaceholders(ref.m_filename).str());
+		ASSERT_TRUE(fs::exists(materialFiles.back())) << materialFiles.back();
+	}
+	// the file keeps the placeholders its references use
+	for (const Case & c : cases) {
+		KORVINA::MaterialReference ref = p.m_materials.m_materials.front();
+		ref.m_displayName = std::string("Probe of ") + c.placeholder;
+		ref.m_filename = ZEK::Path(std::string("${") + c.placeholder + "}/x.dat");
+		p.m_materials.m_materials.push_back(ref);
+	}
+	auto expectResolved = [&](const char * when) {
+		for (const Case & c : cases) {
+			const std::string path = std::string("${") + c.placeholder + "}/x.dat";
+			EXPECT_EQ(c.resolved + "/x.dat",
+				fs::path(handler().replacePathPlaceholders(ZEK::Path(path)).str()).lexically_normal().string())
+				<< when << ": " << c.placeholder;
+		}
+		// a reference that names an existing file never changes
+		const std::vector<KORVINA::MaterialReference> & refs = handler().project().m_materials.m_materials;
+		ASSERT_EQ(materialFiles.size() + std::size(cases), refs.size());
+		for (std::size_t i = 0; i < materialFiles.size(); ++i)
+			EXPECT_EQ(materialFiles[i], handler().replacePathPlaceholders(refs[i].m_filename).str()) << when;
+	};
+	expectResolved("before saving");
+
+	ASSERT_EQ(0, handler().saveProject(nullptr, q(fileA), true));
+	const std::string saved = fileContents(fileA);
+	for (const Case & c : cases)
+		EXPECT_NE(std::string::npos, saved.find(std::string("<Placeholder name=\"") + c.placeholder + "\">" + c.saved
+			+ "</Placeholder>")) << c.placeholder << "\n" << saved;
+	expectResolved("after saving");
+	handler().reloadProject(nullptr);
+	ASSERT_TRUE(handler().isValid());
+	expectResolved("after reading the saved file");
+	EXPECT_TRUE(m_boxes.critical.isEmpty());
+}

@@ -71,6 +71,7 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 		std::function<void()>	setup;
 		QString							critical;		// empty: converts
 		std::vector<QString>			commands;
+		bool							criticalStart = false;	// the box's text starts with critical
 	} cases[] = {
 		{ "DIN indoor, never saved", indoor("Room", Interface::CTI_IndoorDIN4108_2014),
 			[] {}, QString(),
@@ -89,6 +90,20 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 		{ "WTA 2025, unreadable weather file", indoor("Room", Interface::CTI_IndoorWTA2025),
 			[this] { saveProject(); setLocationClimate(m_dir.write("broken.epw", "LOCATION,only a header\n")); },
 			"Error reading climate data file. Please select a valid weather file first in the location settings!", {} },
+		{ "WTA 2025, never saved, weather file in the project's folder", indoor("Room", Interface::CTI_IndoorWTA2025),
+			[this] { setLocationClimate("${Project Directory}/weather.epw"); },
+			"The project file needs to be saved first, in order to determine save location for indoor climate data "
+			"files to be generated. Please save the project first!", {} },
+		{ "WTA 2025, weather file in a folder nothing names", indoor("Room", Interface::CTI_IndoorWTA2025),
+			[this] { saveProject(); setLocationClimate("${Nowhere}/weather.epw"); },
+			"Generation of indoor climate data requires a climate data file. Please select a weather file first "
+			"in the location settings!\nUnknown or undefined path placeholder '${Nowhere}'. Known placeholders are:\n"
+			"${Climate Database} = ", {}, true },
+		{ "WTA 2025, a generated file cannot be written", indoor("Room", Interface::CTI_IndoorWTA2025),
+			[this] { saveProject(); weather();
+				std::filesystem::create_directories(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd")); },
+			QString("Cannot create necessary climate data!\nCannot open climate data file '%1' for writing.")
+				.arg(QString::fromStdString(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd"))), {} },
 		{ "WTA 2025, a file named climate", indoor("Room", Interface::CTI_IndoorWTA2025),
 			[this] { saveProject(); weather(); m_dir.write("climate", "not a folder"); },
 			QString("Cannot create directory '%1' for CCD climate data. A file already exists with this name. "
@@ -119,7 +134,10 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			EXPECT_FALSE(accepted);
 			ASSERT_EQ(m_criticals.size(), 1u);
 			EXPECT_EQ(m_criticals[0].first, TITLE);
-			EXPECT_EQ(m_criticals[0].second, c.critical);
+			if (c.criticalStart)
+				EXPECT_TRUE(m_criticals[0].second.startsWith(c.critical)) << m_criticals[0].second.toStdString();
+			else
+				EXPECT_EQ(m_criticals[0].second.toStdString(), c.critical.toStdString());
 			EXPECT_EQ(iface.m_type, Interface::IT_EngineeringIndoor);
 			EXPECT_TRUE(project().m_conditions.m_climateConditions.empty());
 			EXPECT_TRUE(project().m_conditions.m_boundaryConditions.empty());

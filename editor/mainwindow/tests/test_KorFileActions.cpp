@@ -687,10 +687,12 @@ TEST_F(KorFileActionsTest, NewProjectShowsTheConstructionView) {
 	EXPECT_EQ(window().buttonBar()->m_currentView, 1);
 	EXPECT_TRUE(window().constructionWidget()->isVisible());
 
-	// a wizard that is cancelled leaves no project
+	// a wizard that is cancelled keeps the open project
 	handler().setNewProjectWizard([](QWidget *, KORVINA::Project &, const KorWizardSeed *) { return false; });
 	ui().actionFileNew->trigger();
-	EXPECT_FALSE(handler().isValid());
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(handler().project().m_disc.XSteps.m_data.size(), 3u);
+	EXPECT_TRUE(window().constructionWidget()->isVisible());
 }
 
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QSettings>
+#include <QUndoStack>
 #include <QUndoCommand>
 
 #include <KORVINA/Project.h>
@@ -290,13 +291,16 @@ TEST_F(KorImportActionsTest, TrevoImportFillsTheWizardAfterTheOpenProjectIsClose
 	const QString file = q(m_dir.write("in/a.tvp", "<TrevoProject version='2.0'/>"));
 	choose(file);
 
-	// Cancel on closing the current project discards the import
+	// Cancel on closing the current project discards the project the wizard made
 	const QString open = openModifiedWall1D();
 	answerSaveQuestion(QMessageBox::Cancel);
 	trigger("actionFileImportTrevoProject");
 	EXPECT_EQ(m_questions, QStringList({ "Save project before closing" }));
-	EXPECT_TRUE(m_wizardSeeds.isEmpty());
+	EXPECT_EQ(m_wizardSeeds, QStringList({ "Imported wall" }));
 	EXPECT_EQ(window().projectHandler().projectFile(), open);
+	EXPECT_TRUE(window().projectHandler().isModified());
+	EXPECT_EQ(window().undoStack()->count(), 1);
+	m_wizardSeeds.clear();
 	// the warnings were shown before the project was to be closed
 	ASSERT_EQ(m_information.size(), 1u);
 	EXPECT_EQ(m_information[0].title, QString("Import TREVO project"));
@@ -449,13 +453,15 @@ TEST_F(KorImportActionsTest, RealImportsReachTheWizardAndWarnOnlyWhenNeeded) {
 	EXPECT_EQ(m_lastSeed.m_geometryType, 1u);
 	EXPECT_EQ(lastImportDirectory().toString(), q(m_dir.path("in")));
 
-	// a cancelled wizard leaves no project and makes no thumbnail
+	// a cancelled wizard keeps the open project, asks nothing and makes no thumbnail
 	EXPECT_TRUE(QFile::remove(thumbnail));
 	m_wizardAnswer = false;
+	m_questions.clear();
 	answerSaveQuestion(QMessageBox::Discard);
 	choose(q(m_dir.path("in/wall.tvp")));
 	trigger("actionFileImportTrevoProject");
 	EXPECT_EQ(m_wizardSeeds.size(), 4);
-	EXPECT_FALSE(window().projectHandler().isValid());
+	EXPECT_TRUE(m_questions.isEmpty());
+	EXPECT_TRUE(window().projectHandler().isValid());
 	EXPECT_FALSE(QFile::exists(thumbnail));
 }

@@ -363,6 +363,7 @@ TEST_F(KorMaterialDBWidgetTest, WithProjectImportAddsTheReferenceOnce) {
 
 TEST_F(KorMaterialDBWidgetTest, ProjectWithItsOwnMaterialFolderReferencesDatabaseFilesByPath) {
 	EditorTest::TestAppInterface app;
+	fs::create_directories(dir("p").toStdString() + "/materials");
 	loadProject();		// Wall1D: "Material Database" is its own materials folder
 	standardDatabase();
 	m_execResult = QDialog::Accepted;
