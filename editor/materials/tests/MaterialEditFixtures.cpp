@@ -1,13 +1,18 @@
 #include "MaterialEditFixtures.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include <QSettings>
 #include <QTableWidget>
 
+#include <GRAFO/Chart.h>
 #include <Panelo/Dialogs.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
 #include <PORA/KeywordList.h>
 
 #include "KorGuiUtils.h"
@@ -114,6 +119,29 @@ DialogRecorder::DialogRecorder() {
 		ADD_FAILURE() << "unexpected question: " << t.toStdString();
 		return false;
 	};
+}
+
+std::string fileText(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+
+std::string writerText(PORA::Material m) {
+	std::ostringstream s;
+	m.writeASCII(s, 0, false);
+	return s.str();
+}
+
+
+double axisTitleOverflow(GRAFO::Chart & chart, int axisId) {
+	chart.replot();
+	const QwtScaleWidget * scale = chart.axisWidget(axisId);
+	const double longest = scale->title().textSize(scale->font()).width();
+	const int room = axisId == QwtPlot::yLeft || axisId == QwtPlot::yRight ? scale->height() : scale->width();
+	return longest - room;
 }
 
 } // namespace MaterialEditFixtures

@@ -13,6 +13,10 @@
 class KorSettings;
 class QTableWidget;
 
+namespace GRAFO {
+class Chart;
+}
+
 /*! Materials and helpers shared by the material editor tests. */
 namespace MaterialEditFixtures {
 
@@ -38,6 +42,15 @@ int rowOf(const QTableWidget * table, const QString & prefix);
 
 /*! Settings with empty stores and the database directories given, made the instance. */
 std::unique_ptr<KorSettings> makeSettings(const QString & builtInDir, const QString & userDir);
+
+/*! The bytes of the file. */
+std::string fileText(const std::string & path);
+/*! The material as the material writer writes it. */
+std::string writerText(PORA::Material m);
+
+/*! The chart replotted, the width of the axis title as it is laid out (before a vertical one is
+	turned) less the room its axis gives it: positive where the title is clipped. */
+double axisTitleOverflow(GRAFO::Chart & chart, int axisId);
 
 /*! Records the boxes that the dialogs hooks show, as "title|text", and answers questions with
 	the answer given for the title (a title without answer fails the test). */

@@ -396,16 +396,10 @@ TEST(KorMaterialChartTableWidget, AxisTitlesFitTheirAxesAtTheMaterialEditorsSize
 				ASSERT_NE(chart, nullptr);
 				if (!chart->isVisible())
 					continue;
-				chart->replot();
-				for (int axisId : { int(QwtPlot::xBottom), int(QwtPlot::yLeft) }) {
-					const QwtScaleWidget * scale = chart->axisWidget(axisId);
-					const QwtText title = scale->title();
-					// the title as it is laid out, before the vertical one is turned
-					const double longest = title.textSize(scale->font()).width();
-					const int room = axisId == QwtPlot::yLeft ? scale->height() : scale->width();
-					EXPECT_LE(longest, room) << section->objectName().toStdString() << " type " << type << " "
-						<< name << ": " << title.text().toStdString();
-				}
+				for (int axisId : { int(QwtPlot::xBottom), int(QwtPlot::yLeft) })
+					EXPECT_LE(MaterialEditFixtures::axisTitleOverflow(*chart, axisId), 0)
+						<< section->objectName().toStdString() << " type " << type << " " << name << ": "
+						<< chart->axisWidget(axisId)->title().text().toStdString();
 			}
 		}
 	}

@@ -16,6 +16,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "KorMaterialViewChartWidget.h"
+#include "MaterialEditFixtures.h"
 #include "MaterialFunctionFixtures.h"
 
 namespace {
@@ -192,15 +193,11 @@ TEST_F(ChartView, AxisTitlesFitTheirAxesAtTheDatabaseDialogsSize) {
 		QCoreApplication::processEvents();
 		for (int c = 1; c <= 4; ++c) {
 			GRAFO::Chart * chart = m_view.findChild<GRAFO::Chart*>(QString("widgetChart%1").arg(c));
-			chart->replot();
 			for (int axisId : { int(QwtPlot::xBottom), int(QwtPlot::yLeft) }) {
-				const QwtScaleWidget * scale = chart->axisWidget(axisId);
-				const QwtText title = scale->title();
-				// the title as it is laid out, before the vertical one is turned
-				const double longest = title.textSize(scale->font()).width();
-				const int room = axisId == QwtPlot::yLeft ? scale->height() : scale->width();
-				EXPECT_LE(longest, room) << "kind " << kind << " chart " << c << ": " << title.text().toStdString();
-				EXPECT_TRUE(title.text().contains('[')) << title.text().toStdString();
+				const QString title = chart->axisWidget(axisId)->title().text();
+				EXPECT_LE(MaterialEditFixtures::axisTitleOverflow(*chart, axisId), 0)
+					<< "kind " << kind << " chart " << c << ": " << title.toStdString();
+				EXPECT_TRUE(title.contains('[')) << title.toStdString();
 			}
 		}
 	}

@@ -43,6 +43,7 @@
 #include "KorMaterialReferenceEditDialog.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
+#include "MaterialEditFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -465,19 +466,8 @@ TEST_F(KorMaterialDBWidgetTest, SavingAListedFileReplacesItsEntry) {
 
 namespace {
 
-std::string fileText(const std::string & path) {
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
-}
-
-/*! The material as the material writer writes it. */
-std::string writerText(PORA::Material m) {
-	std::ostringstream s;
-	m.writeASCII(s, 0, false);
-	return s.str();
-}
+using MaterialEditFixtures::fileText;
+using MaterialEditFixtures::writerText;
 
 /*! Presses OK in the material editor after the change. */
 std::function<int(QDialog &)> okInTheEditor(std::function<void(QDialog &)> change) {

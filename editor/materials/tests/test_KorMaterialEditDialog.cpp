@@ -66,19 +66,8 @@ void rename(QDialog & dialog, const QString & name) {
 	w->lineEdit()->setText(name);
 }
 
-std::string fileText(const std::string & path) {
-	std::ifstream in(path, std::ios::binary);
-	std::stringstream s;
-	s << in.rdbuf();
-	return s.str();
-}
-
-/*! The material as the material writer writes it. */
-std::string writerText(PORA::Material m) {
-	std::ostringstream s;
-	m.writeASCII(s, 0, false);
-	return s.str();
-}
+using MaterialEditFixtures::fileText;
+using MaterialEditFixtures::writerText;
 
 std::string nameOf(const PORA::Material & m) {
 	return m.m_identification.m_name.string("en", true);
