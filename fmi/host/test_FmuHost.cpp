@@ -784,16 +784,57 @@ std::size_t cvodeTimeOffset(const std::vector<fmi2Byte> & bytes, double t) {
 } // namespace
 
 
-TEST_F(FmuHost, RolledBackInstanceWritesTheUninterruptedOutputs) {
-	const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
-	std::ofstream(m_resources / "Project.k6p") << project;
-	const fs::path outA = fs::path(m_dir.str()) / "a";
-	const fs::path outB = fs::path(m_dir.str()) / "b";
-	fmi2Component a = instantiate("a");
-	fmi2Component b = instantiate("b");
-	ASSERT_EQ(initialize(a, outA), fmi2OK) << logText();
-	ASSERT_EQ(initialize(b, outB), fmi2OK) << logText();
-	ASSERT_TRUE(readFile(outA / "log" / "screenlog.txt").find("VarRef[108] -> Output: 'Flux_max'") != std::string::npos);
+/*! Two instances of the project with the flux outputs: a, which the test rolls back, and b, which
+	runs through; their outputs lie below the scratch folders a and b. */
+class FmuHostTwoRuns : public FmuHost {
+protected:
+	void SetUp() override {
+		FmuHost::SetUp();
+		if (HasFatalFailure())
+			return;
+		const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
+		std::ofstream(m_resources / "Project.k6p") << project;
+		m_a = instantiate("a");
+		m_b = instantiate("b");
+		ASSERT_EQ(initialize(m_a, m_outA), fmi2OK) << logText();
+		ASSERT_EQ(initialize(m_b, m_outB), fmi2OK) << logText();
+	}
+
+	void TearDown() override {
+		for (fmi2Component c : { m_a, m_b })
+			if (c != nullptr)
+				m_lib.FreeInstance(c);
+		FmuHost::TearDown();
+	}
+
+	/*! Expects the result files of both runs to hold rows at the hours given, those of a within
+		each output's tolerance of those of b (the first row exactly where asked). */
+	void expectSameRows(const std::vector<double> & hours, const double (&tolerances)[5], bool firstExact) {
+		for (int k = 0; k < 5; ++k) {
+			const fs::path file = std::string(FLUX_OUTPUTS[k]) + ".k6o";
+			ASSERT_EQ(resultTimes(m_outA / "results" / file), hours) << FLUX_OUTPUTS[k];
+			const std::vector<double> rowsA = resultValues(m_outA / "results" / file);
+			const std::vector<double> rowsB = resultValues(m_outB / "results" / file);
+			ASSERT_EQ(rowsA.size(), rowsB.size()) << FLUX_OUTPUTS[k];
+			if (firstExact && !rowsA.empty()) {
+				EXPECT_DOUBLE_EQ(rowsA[0], rowsB[0]) << FLUX_OUTPUTS[k] << " at the start";
+			}
+			for (std::size_t r = firstExact ? 1 : 0; r < rowsA.size(); ++r)
+				EXPECT_NEAR(rowsA[r], rowsB[r], tolerances[k]) << FLUX_OUTPUTS[k] << " row " << r;
+		}
+	}
+
+	const fs::path	m_outA = fs::path(m_dir.str()) / "a";
+	const fs::path	m_outB = fs::path(m_dir.str()) / "b";
+	fmi2Component	m_a = nullptr;
+	fmi2Component	m_b = nullptr;
+};
+
+
+TEST_F(FmuHostTwoRuns, RolledBackInstanceWritesTheUninterruptedOutputs) {
+	fmi2Component a = m_a;
+	fmi2Component b = m_b;
+	ASSERT_TRUE(readFile(m_outA / "log" / "screenlog.txt").find("VarRef[108] -> Output: 'Flux_max'") != std::string::npos);
 
 	// a steps to the middle of the second hour, saves its state, runs three hours ahead with another
 	// outdoor temperature and goes back; b runs through
@@ -821,17 +862,7 @@ TEST_F(FmuHost, RolledBackInstanceWritesTheUninterruptedOutputs) {
 			EXPECT_NEAR(getReal(a, vr), getReal(b, vr), tolerances[vr - 104])
 					<< FLUX_OUTPUTS[vr - 104] << " at " << (i + 1)*step << " s";
 	}
-	for (int k = 0; k < 5; ++k) {
-		const fs::path file = std::string(FLUX_OUTPUTS[k]) + ".k6o";
-		ASSERT_EQ(resultTimes(outA / "results" / file), std::vector<double>({ 0, 1, 2, 3, 4 })) << FLUX_OUTPUTS[k];
-		const std::vector<double> rowsA = resultValues(outA / "results" / file);
-		const std::vector<double> rowsB = resultValues(outB / "results" / file);
-		ASSERT_EQ(rowsA.size(), rowsB.size()) << FLUX_OUTPUTS[k];
-		for (std::size_t r = 0; r < rowsA.size(); ++r)
-			EXPECT_NEAR(rowsA[r], rowsB[r], tolerances[k]) << FLUX_OUTPUTS[k] << " row " << r;
-	}
-	m_lib.FreeInstance(a);
-	m_lib.FreeInstance(b);
+	expectSameRows({ 0, 1, 2, 3, 4 }, tolerances, false);
 }
 
 
@@ -1036,15 +1067,11 @@ double rowValue(const fs::path & file, double hours) {
 } // namespace
 
 
-TEST_F(FmuHost, ValuesReadAtOutputTimesAreTheRowsWritten) {
-	const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
-	std::ofstream(m_resources / "Project.k6p") << project;
-	const fs::path outA = fs::path(m_dir.str()) / "a";
-	const fs::path outB = fs::path(m_dir.str()) / "b";
-	fmi2Component a = instantiate("a");
-	fmi2Component b = instantiate("b");
-	ASSERT_EQ(initialize(a, outA), fmi2OK) << logText();
-	ASSERT_EQ(initialize(b, outB), fmi2OK) << logText();
+TEST_F(FmuHostTwoRuns, ValuesReadAtOutputTimesAreTheRowsWritten) {
+	fmi2Component a = m_a;
+	fmi2Component b = m_b;
+	const fs::path & outA = m_outA;
+	const fs::path & outB = m_outB;
 
 	// every value a host reads at a full hour is the one of the row written at that hour
 	auto checkHour = [&](fmi2Component c, const fs::path & out, int hour, const char * when) {
@@ -1089,18 +1116,7 @@ TEST_F(FmuHost, ValuesReadAtOutputTimesAreTheRowsWritten) {
 	// anew with the inputs of the branch that is kept (the extremes are taken at the step ends,
 	// which the restored integrator places more densely)
 	const double tolerances[] = { 0.05, 0.5, 3e3, 1.0, 1.0 };
-	for (int k = 0; k < 5; ++k) {
-		const fs::path file = std::string(FLUX_OUTPUTS[k]) + ".k6o";
-		ASSERT_EQ(resultTimes(outA / "results" / file), std::vector<double>({ 0, 1, 2, 3, 4, 5, 6 })) << FLUX_OUTPUTS[k];
-		const std::vector<double> rowsA = resultValues(outA / "results" / file);
-		const std::vector<double> rowsB = resultValues(outB / "results" / file);
-		ASSERT_EQ(rowsA.size(), rowsB.size()) << FLUX_OUTPUTS[k];
-		EXPECT_DOUBLE_EQ(rowsA[0], rowsB[0]) << FLUX_OUTPUTS[k] << " at the start";
-		for (std::size_t r = 1; r < rowsA.size(); ++r)
-			EXPECT_NEAR(rowsA[r], rowsB[r], tolerances[k]) << FLUX_OUTPUTS[k] << " row " << r;
-	}
-	m_lib.FreeInstance(a);
-	m_lib.FreeInstance(b);
+	expectSameRows({ 0, 1, 2, 3, 4, 5, 6 }, tolerances, true);
 }
 
 
