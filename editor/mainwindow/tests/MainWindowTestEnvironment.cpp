@@ -12,6 +12,7 @@
 #include <KorvinaTest/QtTestApplication.h>
 #include <KorvinaTest/UnexpectedDialogs.h>
 
+#include "KorProjectHandler.h"
 #include "KorSettings.h"
 
 #include <unistd.h>
@@ -40,6 +41,15 @@ std::unique_ptr<KorSettings> freshSettings(const char * organization, const char
 	std::unique_ptr<KorSettings> settings(new KorSettings(organization, application));
 	settings->setDefaults();
 	return settings;
+}
+
+void TouchCommand::redo() {
+	m_handler.setModified(0, nullptr);
+}
+
+
+void TouchCommand::undo() {
+	m_handler.setModified(0, nullptr);
 }
 
 namespace {

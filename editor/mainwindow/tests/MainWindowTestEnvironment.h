@@ -2,9 +2,11 @@
 #define MainWindowTestEnvironmentH
 
 #include <QString>
+#include <QUndoCommand>
 
 #include <memory>
 
+class KorProjectHandler;
 class KorSettings;
 
 namespace MainWindowTest {
@@ -19,6 +21,16 @@ void declineDataUpgrade();
 /*! The editor's settings of a fresh configuration under that organisation and application name:
 	the store is cleared, the defaults are set. */
 std::unique_ptr<KorSettings> freshSettings(const char * organization, const char * application);
+
+/*! A user's change of the open project: marks it modified, as every edit does. */
+class TouchCommand : public QUndoCommand {
+public:
+	explicit TouchCommand(KorProjectHandler & handler) : m_handler(handler) {}
+	void redo() override;
+	void undo() override;
+private:
+	KorProjectHandler & m_handler;
+};
 
 } // namespace MainWindowTest
 

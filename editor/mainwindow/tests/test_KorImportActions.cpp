@@ -41,15 +41,7 @@ struct Box {
 	QString	text;
 };
 
-/*! Marks the project modified as every edit does. */
-class TouchCommand : public QUndoCommand {
-public:
-	explicit TouchCommand(KorProjectHandler & handler) : m_handler(handler) {}
-	void redo() override { m_handler.setModified(0, nullptr); }
-	void undo() override { m_handler.setModified(0, nullptr); }
-private:
-	KorProjectHandler & m_handler;
-};
+using MainWindowTest::TouchCommand;
 
 /*! A TREVO importer that takes every TREVO file and does what the test tells it. */
 class TrevoImporterDouble : public IKorVersionedTrevoProjectImporter {

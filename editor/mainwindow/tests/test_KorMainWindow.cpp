@@ -34,15 +34,7 @@ namespace {
 const char * const ORGANIZATION = "KorvinaTest";
 const char * const APPLICATION = "EditorMainwindowTests";
 
-/*! Marks the project modified as every edit does. */
-class TouchCommand : public QUndoCommand {
-public:
-	explicit TouchCommand(KorProjectHandler & handler) : m_handler(handler) {}
-	void redo() override { m_handler.setModified(0, nullptr); }
-	void undo() override { m_handler.setModified(0, nullptr); }
-private:
-	KorProjectHandler & m_handler;
-};
+using MainWindowTest::TouchCommand;
 
 class KorMainWindowTest : public ::testing::Test {
 protected:

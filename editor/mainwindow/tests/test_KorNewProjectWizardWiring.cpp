@@ -33,9 +33,7 @@ const char * const APPLICATION = "EditorMainwindowWizardTests";
 TEST(KorNewProjectWizardWiring, FileNewRunsTheWizard) {
 	KorResources::init();
 	KorvinaTest::ScratchDir dir;
-	QSettings(ORGANIZATION, APPLICATION).clear();
-	std::unique_ptr<KorSettings> settings(new KorSettings(ORGANIZATION, APPLICATION));
-	settings->setDefaults();
+	std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 	settings->m_directories[0] = QString::fromStdString(dir.path("db"));
 	settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
 	MainWindowTest::declineDataUpgrade();
@@ -63,15 +61,7 @@ TEST(KorNewProjectWizardWiring, FileNewRunsTheWizard) {
 }
 
 
-/*! A user's change of the open project. */
-class TouchCommand : public QUndoCommand {
-public:
-	explicit TouchCommand(KorProjectHandler & handler) : m_handler(handler) {}
-	void redo() override { m_handler.setModified(0, nullptr); }
-	void undo() override { m_handler.setModified(0, nullptr); }
-private:
-	KorProjectHandler & m_handler;
-};
+using MainWindowTest::TouchCommand;
 
 
 /*! The open project is closed only once the wizard made the new one: a failed Finish (a grid
@@ -79,9 +69,7 @@ private:
 TEST(KorNewProjectWizardWiring, TheOpenProjectIsReplacedOnlyByAMadeProject) {
 	KorResources::init();
 	KorvinaTest::ScratchDir dir;
-	QSettings(ORGANIZATION, APPLICATION).clear();
-	std::unique_ptr<KorSettings> settings(new KorSettings(ORGANIZATION, APPLICATION));
-	settings->setDefaults();
+	std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 	settings->m_directories[0] = QString::fromStdString(dir.path("db"));
 	settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
 	MainWindowTest::declineDataUpgrade();
