@@ -679,8 +679,8 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 				m_questions.clear();
 				EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, q(target), projectFile, true));
 				EXPECT_EQ(treeOf(target), userProject);
-				ASSERT_EQ(1, m_questions.size());
-				EXPECT_TRUE(m_questions[0].contains("wall.k6p")) << m_questions[0].toStdString();
+				EXPECT_EQ(1, m_questions.size());
+				EXPECT_TRUE(m_questions.join("").contains("wall.k6p")) << m_questions.join("\n").toStdString();
 				EXPECT_TRUE(m_critical.isEmpty());
 			}
 		}
