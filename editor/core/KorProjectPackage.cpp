@@ -587,8 +587,19 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	if (!collectProjectFiles(parent, handler, collectionDir, handler.project()))
 		return false;
 
-	const bool written = JlCompress::compressDir(packageFile, folder, true);
+	// an existing package of that name is replaced only by the complete new one
+	QString partial = packageFile + ".writing";
+	for (int n = 2; QFileInfo::exists(partial) || QFileInfo(partial).isSymLink(); ++n)
+		partial = packageFile + ".writing" + QString::number(n);
+	bool written = JlCompress::compressDir(partial, folder, true);
 	Panelo::Directories::removeDirRecursively(folder);
+	if (written) {
+		std::error_code ec;
+		std::filesystem::rename(partial.toStdString(), packageFile.toStdString(), ec);
+		written = !ec;
+	}
+	if (!written && QFileInfo::exists(partial))
+		QFile::remove(partial);
 	if (!written) {
 		Panelo::Dialogs::critical(parent, tr("Export error"), tr("Cannot create project package '%1'.").arg(packageFile));
 		return false;
