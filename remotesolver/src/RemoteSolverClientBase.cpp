@@ -254,7 +254,7 @@ void RemoteSolverClientBase::onSocketTimeout() {
 	m_tcpSocket->abort();
 	m_connectTimer->stop();
 	m_replyTimer->stop();
-	Panelo::Dialogs::critical(this, tr("Connection time out"), tr("Timeout on server connection."));
+	Panelo::Dialogs::critical(this, tr("Connection timeout"), tr("Timeout on server connection."));
 	emit connectionStateChanged(false);
 }
 
