@@ -369,7 +369,7 @@ public:
 		}
 		for (const QString & d : dirs) {
 			const QFileInfo target(m_targetDir + "/" + d);
-			if (!parentsAreFolders(d) || target.isSymLink() || (target.exists() && !target.isDir()))
+			if (!parentsAreFolders(d) || (target.exists() && !target.isDir()))
 				return Conflict;
 		}
 		if (!replaced.isEmpty() && !Panelo::Dialogs::question(parent, tr("Import project package"),
@@ -406,14 +406,15 @@ public:
 	}
 
 private:
-	/*! True when every existing folder on the way to the relative path is a folder (no file, no link). */
+	/*! True when everything on the way to the relative path that exists already is a folder (or a
+		link to one, which allEntriesSafe() has found to stay inside the target). */
 	bool parentsAreFolders(const QString & relative) const {
 		const QStringList parts = relative.split('/');
 		QString path = m_targetDir;
 		for (int i = 0; i + 1 < parts.size(); ++i) {
 			path += "/" + parts[i];
 			const QFileInfo info(path);
-			if (info.isSymLink() || (info.exists() && !info.isDir()))
+			if ((info.exists() || info.isSymLink()) && !info.isDir())
 				return false;
 		}
 		return true;

@@ -180,16 +180,14 @@ void RemoteSolverClientBase::readBlock() {
 
 	if (m_bytesReceived == m_messageSize) {
 		m_messageSize = 0;
-		const bool archive = m_messageType == Cmd::MSG_DOWNLOAD;
-		if (archive) {
-			if (m_downloadFile != nullptr && m_downloadFile->commit())
-				m_downloadedFile = m_downloadFile->fileName();
-			m_downloadFile.reset();
-		}
-		if (archive)
-			m_downloadRequested = false;
+		// the reply to the download request, the archive or a failure, ends the download
+		const bool endsDownload = m_downloadRequested;
+		if (m_messageType == Cmd::MSG_DOWNLOAD && m_downloadFile != nullptr && m_downloadFile->commit())
+			m_downloadedFile = m_downloadFile->fileName();
+		m_downloadFile.reset();
+		m_downloadRequested = false;
 		processMessage();
-		if (archive)
+		if (endsDownload)
 			emit downloadStateChanged(false);
 	}
 }

@@ -263,3 +263,18 @@ TEST_F(RemoteSolverReplies, logoutGivesUpADownloadAndASecondArchiveIsRefused) {
 	EXPECT_EQ(lastStatusLine(), "Server reply refused: result archive not asked for.");
 	EXPECT_EQ(log.count(ZEK::MessageType::Error, "Server reply refused: result archive not asked for."), 1);
 }
+
+
+TEST_F(RemoteSolverReplies, aFailedDownloadRequestEndsTheDownload) {
+	askForResults();
+	m_server->send(Server::message(204));
+	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList("Command failed|Error processing command, see server log."));
+	EXPECT_FALSE(m_client.isDownloading());
+	EXPECT_FALSE(QFileInfo::exists(m_status.m_target));
+	// Logout now logs out, over the connection that stays
+	m_server->reply(2, Server::message(101));
+	button(m_login, "pushButtonLogout")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return lastStatusLine() == "Logged out"; }));
+	EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+}
