@@ -1,14 +1,19 @@
 #include "KorProjectPackage.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
+#include <QTemporaryDir>
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
@@ -163,6 +168,70 @@ bool allEntriesSafe(const QString & packageFile, const QString & targetDir) {
 	return safe && zip.getZipError() == UNZ_OK;
 }
 
+quint32 readLE(const QByteArray & d, int pos, int width) {
+	quint32 v = 0;
+	for (int i = width - 1; i >= 0; --i)
+		v = (v << 8) | static_cast<unsigned char>(d[pos + i]);
+	return v;
+}
+
+/*! True when the local header of every entry agrees with its central directory record: the same
+	name, and the same checksum and sizes unless the local header leaves them to a data descriptor
+	(then it holds zeros). The reader trusts the central directory, so an entry whose local header
+	says otherwise is a damaged package. Archives in the 64-bit format are left to the reader. */
+bool localHeadersAgree(const QString & packageFile) {
+	QFile f(packageFile);
+	if (!f.open(QIODevice::ReadOnly))
+		return false;
+	const qint64 size = f.size();
+	const qint64 tailSize = std::min<qint64>(size, 0xFFFF + 22);
+	if (tailSize < 22 || !f.seek(size - tailSize))
+		return false;
+	const QByteArray tail = f.read(tailSize);
+	const int end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+	if (end < 0 || end + 22 > tail.size())
+		return false;
+	const quint32 entries = readLE(tail, end + 10, 2);
+	const quint32 centralSize = readLE(tail, end + 12, 4);
+	const quint32 centralOffset = readLE(tail, end + 16, 4);
+	if (entries == 0xFFFF || centralOffset == 0xFFFFFFFFu || centralSize == 0xFFFFFFFFu)
+		return true;
+	if (qint64(centralOffset) + centralSize > size || !f.seek(centralOffset))
+		return false;
+	const QByteArray central = f.read(centralSize);
+	int at = 0;
+	for (quint32 n = 0; n < entries; ++n) {
+		if (at + 46 > central.size() || central.mid(at, 4) != QByteArray("PK\x01\x02", 4))
+			return false;
+		const quint32 crc = readLE(central, at + 16, 4);
+		const quint32 packed = readLE(central, at + 20, 4);
+		const quint32 unpacked = readLE(central, at + 24, 4);
+		const int nameLength = int(readLE(central, at + 28, 2));
+		const int recordLength = 46 + nameLength + int(readLE(central, at + 30, 2)) + int(readLE(central, at + 32, 2));
+		const quint32 localOffset = readLE(central, at + 42, 4);
+		if (at + recordLength > central.size())
+			return false;
+		const QByteArray name = central.mid(at + 46, nameLength);
+		at += recordLength;
+		if (packed == 0xFFFFFFFFu || unpacked == 0xFFFFFFFFu || localOffset == 0xFFFFFFFFu)
+			continue;
+		if (!f.seek(localOffset))
+			return false;
+		const QByteArray local = f.read(30 + nameLength);
+		if (local.size() != 30 + nameLength || local.left(4) != QByteArray("PK\x03\x04", 4) || local.mid(30) != name)
+			return false;
+		const quint32 localCrc = readLE(local, 14, 4);
+		const quint32 localPacked = readLE(local, 18, 4);
+		const quint32 localUnpacked = readLE(local, 22, 4);
+		const bool descriptor = (readLE(local, 6, 2) & 0x8) != 0;
+		const bool same = localCrc == crc && localPacked == packed && localUnpacked == unpacked;
+		const bool deferred = descriptor && localCrc == 0 && localPacked == 0 && localUnpacked == 0;
+		if (!same && !deferred)
+			return false;
+	}
+	return true;
+}
+
 /*! Above this many unpacked bytes a package is refused (projects hold text files and a few
 	climate data sets, far below it). */
 const qint64 MAX_UNPACKED_SIZE = qint64(4) * 1024 * 1024 * 1024;
@@ -220,37 +289,176 @@ bool extractEntry(QuaZip & zip, const QuaZipFileInfo64 & info, const QString & d
 	return ok && out.error() == QFile::NoError;
 }
 
-/*! Extracts every entry below targetDir; the written files, or an empty list (and nothing left
-	behind) after a failure. */
-QStringList extractEntries(const QString & packageFile, const QString & targetDir) {
+/*! Extracts every entry below the (fresh, empty) staging directory; false after any failure.
+	files receives the relative paths of the file entries, dirs those of the folder entries, both
+	in the order of the archive. */
+bool extractEntries(const QString & packageFile, const QString & stagingDir, QStringList & files, QStringList & dirs) {
 	QuaZip zip(packageFile);
 	if (!zip.open(QuaZip::mdUnzip))
-		return QStringList();
-	QStringList extracted;
+		return false;
 	bool ok = true;
 	for (bool hasEntry = zip.goToFirstFile(); ok && hasEntry; hasEntry = zip.goToNextFile()) {
 		QuaZipFileInfo64 info;
 		ok = zip.getCurrentFileInfo(&info);
 		if (!ok)
 			break;
-		const QString destination = QDir::cleanPath(QDir(targetDir).absoluteFilePath(info.name));
+		const QString relative = QDir::cleanPath(info.name);
+		const QString destination = stagingDir + "/" + relative;
 		if (info.name.endsWith('/')) {
 			ok = QDir().mkpath(destination);
+			dirs << relative;
 			continue;
 		}
-		ok = QDir().mkpath(QFileInfo(destination).absolutePath());
-		if (ok) {
-			extracted << destination;
-			ok = extractEntry(zip, info, destination);
-		}
+		// an entry of a name the package already used, as file or folder, is no sound package
+		ok = !QFileInfo::exists(destination) && QDir().mkpath(QFileInfo(destination).absolutePath())
+			&& extractEntry(zip, info, destination);
+		files << relative;
 	}
 	zip.close();
-	if (ok && zip.getZipError() == UNZ_OK)
-		return extracted;
-	for (const QString & file : extracted)
-		QFile::remove(file);
-	return QStringList();
+	return ok && zip.getZipError() == UNZ_OK;
 }
+
+
+/*! The folders from dir up to (without) the first one that exists, deepest first. */
+QStringList missingFolders(const QString & dir) {
+	QStringList missing;
+	for (QString d = QDir::cleanPath(QFileInfo(dir).absoluteFilePath()); !QFileInfo::exists(d) && !QFileInfo(d).isSymLink(); ) {
+		missing << d;
+		const QString parent = QFileInfo(d).path();
+		if (parent == d)
+			break;
+		d = parent;
+	}
+	return missing;
+}
+
+
+/*! Removes the folders (deepest first) that are empty; a folder holding anything stays. */
+void removeEmptyFolders(const QStringList & deepestFirst) {
+	for (const QString & d : deepestFirst)
+		QDir().rmdir(d);
+}
+
+
+/*! Moves the checked entries of a staging directory into the target directory. A file of the
+	target is replaced only by a complete file (renamed over it) and only after the user agreed;
+	nothing of the target is removed. Should a move fail, everything moved is undone: the files
+	replaced get their old contents back, the files and folders made are removed.
+*/
+class StagedInstallation {
+public:
+	enum Result { Installed, Conflict, Declined, Failed };
+
+	StagedInstallation(const QString & stagingDir, const QString & targetDir) :
+		m_stagingDir(stagingDir), m_targetDir(QDir::cleanPath(targetDir))
+	{}
+	StagedInstallation(const StagedInstallation &) = delete;
+	StagedInstallation & operator=(const StagedInstallation &) = delete;
+
+	Result install(QWidget * parent, const QStringList & files, const QStringList & dirs) {
+		// a target path where the package needs a folder (or a file) of another kind refuses it
+		QStringList replaced;
+		for (const QString & f : files) {
+			if (!parentsAreFolders(f))
+				return Conflict;
+			const QFileInfo target(m_targetDir + "/" + f);
+			if (target.isSymLink() || (target.exists() && !target.isFile()))
+				return Conflict;
+			if (target.exists())
+				replaced << f;
+		}
+		for (const QString & d : dirs) {
+			const QFileInfo target(m_targetDir + "/" + d);
+			if (!parentsAreFolders(d) || (target.exists() && !target.isDir()))
+				return Conflict;
+		}
+		if (!replaced.isEmpty() && !Panelo::Dialogs::question(parent, tr("Import project package"),
+			tr("The directory '%1' already holds %2 of the files in the project package, among them '%3'. "
+			   "Replace them with those of the package?").arg(m_targetDir).arg(replaced.size()).arg(replaced.front())))
+		{
+			return Declined;
+		}
+
+		const QString backupDir = m_stagingDir + "/.k6pp-replaced-files";
+		bool ok = true;
+		for (const QString & d : dirs)
+			ok = ok && makeFolder(m_targetDir + "/" + d);
+		for (int i = 0; ok && i < files.size(); ++i) {
+			const QString & f = files[i];
+			const QString target = m_targetDir + "/" + f;
+			ok = makeFolder(QFileInfo(target).absolutePath());
+			if (ok && QFileInfo::exists(target)) {
+				// the old file stays reachable until the package's file has replaced it
+				const QString backup = backupDir + "/" + f;
+				ok = QDir().mkpath(QFileInfo(backup).absolutePath()) && hardLinkOrCopy(target, backup);
+				if (ok)
+					m_backups.push_back({ target, backup });
+			}
+			else if (ok)
+				m_created << target;
+			ok = ok && renameOver(m_stagingDir + "/" + f, target);
+		}
+		if (!ok) {
+			undo();
+			return Failed;
+		}
+		return Installed;
+	}
+
+private:
+	/*! True when everything on the way to the relative path that exists already is a folder (or a
+		link to one, which allEntriesSafe() has found to stay inside the target). */
+	bool parentsAreFolders(const QString & relative) const {
+		const QStringList parts = relative.split('/');
+		QString path = m_targetDir;
+		for (int i = 0; i + 1 < parts.size(); ++i) {
+			path += "/" + parts[i];
+			const QFileInfo info(path);
+			if ((info.exists() || info.isSymLink()) && !info.isDir())
+				return false;
+		}
+		return true;
+	}
+
+	bool makeFolder(const QString & dir) {
+		const QStringList missing = missingFolders(dir);
+		if (!QDir().mkpath(dir))
+			return false;
+		m_createdFolders = missing + m_createdFolders;	// deepest first
+		return true;
+	}
+
+	static bool renameOver(const QString & source, const QString & target) {
+		std::error_code ec;
+		std::filesystem::rename(source.toStdString(), target.toStdString(), ec);
+		return !ec || KorGuiUtils::copyReplacing(source, target);
+	}
+
+	static bool hardLinkOrCopy(const QString & source, const QString & target) {
+		std::error_code ec;
+		std::filesystem::create_hard_link(source.toStdString(), target.toStdString(), ec);
+		return !ec || QFile::copy(source, target);
+	}
+
+	void undo() {
+		for (const QString & f : m_created)
+			QFile::remove(f);
+		for (const auto & b : m_backups)
+			if (!renameOver(b.second, b.first))
+				ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
+					+ b.second.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
+		removeEmptyFolders(m_createdFolders);
+	}
+
+	QString										m_stagingDir;
+	QString										m_targetDir;
+	/*! Files of the target that did not exist before. */
+	QStringList									m_created;
+	/*! Folders made in the target, deepest first. */
+	QStringList									m_createdFolders;
+	/*! Replaced file -> its old contents. */
+	std::vector<std::pair<QString, QString>>	m_backups;
+};
 
 } // namespace
 
@@ -380,8 +588,19 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	if (!collectProjectFiles(parent, handler, collectionDir, handler.project()))
 		return false;
 
-	const bool written = JlCompress::compressDir(packageFile, folder, true);
+	// an existing package of that name is replaced only by the complete new one
+	QString partial = packageFile + ".writing";
+	for (int n = 2; QFileInfo::exists(partial) || QFileInfo(partial).isSymLink(); ++n)
+		partial = packageFile + ".writing" + QString::number(n);
+	bool written = JlCompress::compressDir(partial, folder, true);
 	Panelo::Directories::removeDirRecursively(folder);
+	if (written) {
+		std::error_code ec;
+		std::filesystem::rename(partial.toStdString(), packageFile.toStdString(), ec);
+		written = !ec;
+	}
+	if (!written && QFileInfo::exists(partial))
+		QFile::remove(partial);
 	if (!written) {
 		Panelo::Dialogs::critical(parent, tr("Export error"), tr("Cannot create project package '%1'.").arg(packageFile));
 		return false;
@@ -393,18 +612,38 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
 	QString & projectFile, bool version6)
 {
-	// nothing is written unless every entry stays inside the target directory
-	QStringList extracted;
-	if (QDir().mkpath(targetDir) && allEntriesSafe(packageFile, targetDir) && plausibleUnpackedSize(packageFile))
-		extracted = extractEntries(packageFile, targetDir);
-	if (extracted.isEmpty()) {
+	const QStringList madeFolders = missingFolders(targetDir);
+	auto refuse = [&]() {
+		removeEmptyFolders(madeFolders);
 		Panelo::Dialogs::critical(parent, tr("Import error"), tr("Cannot extract project package '%1'.").arg(packageFile));
 		return false;
+	};
+	// nothing is written unless every entry stays inside the target directory
+	if (!QDir().mkpath(targetDir) || !allEntriesSafe(packageFile, targetDir) || !plausibleUnpackedSize(packageFile)
+		|| !localHeadersAgree(packageFile))
+		return refuse();
+
+	// The package is unpacked and checked completely in a fresh folder of the target's file
+	// system first; only a sound package gets moved into the target.
+	StagedInstallation::Result result = StagedInstallation::Failed;
+	QStringList files;
+	{
+		QTemporaryDir staging(QDir(targetDir).filePath(".k6pp-extract-XXXXXX"));
+		QStringList dirs;
+		if (staging.isValid() && extractEntries(packageFile, staging.path(), files, dirs) && !files.isEmpty())
+			result = StagedInstallation(staging.path(), targetDir).install(parent, files, dirs);
 	}
+	if (result == StagedInstallation::Declined) {
+		removeEmptyFolders(madeFolders);
+		return false;
+	}
+	if (result != StagedInstallation::Installed)
+		return refuse();
+
 	const QString projectSuffix = version6 ? ".k6p" : ".kpj";
-	for (const QString & file : extracted)
+	for (const QString & file : files)
 		if (file.endsWith(projectSuffix, Qt::CaseSensitive)) {
-			projectFile = file;
+			projectFile = QDir::cleanPath(QDir(targetDir).absoluteFilePath(file));
 			break;
 		}
 	return true;
@@ -452,19 +691,23 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 		return true;
 	}
 
-	// the extracted file may already carry the chosen name: removing it would lose it
+	// the extracted file may already carry the chosen name; another file of the chosen name is
+	// replaced only by the complete project file, renamed over it
 	if (cleanAbsolutePath(extractedProjectFile) != cleanAbsolutePath(chosenProjectFile)) {
-		if (QFileInfo::exists(chosenProjectFile) && !QFile::remove(chosenProjectFile)) {
+		std::error_code ec;
+		if (QFileInfo(chosenProjectFile).isDir())
+			ec = std::make_error_code(std::errc::is_a_directory);
+		else
+			std::filesystem::rename(extractedProjectFile.toStdString(), chosenProjectFile.toStdString(), ec);
+		if (ec && KorGuiUtils::copyReplacing(extractedProjectFile, chosenProjectFile)) {
+			QFile::remove(extractedProjectFile);
+			ec.clear();
+		}
+		if (ec) {
 			Panelo::Dialogs::critical(parent, tr("Write error"),
-				tr("Cannot remove existing project file (maybe missing permissions?)."));
+				tr("Cannot rename project file to target file (invalid file name?)."));
 			return false;
 		}
-		QFile::rename(extractedProjectFile, chosenProjectFile);
-	}
-	if (!QFileInfo::exists(chosenProjectFile)) {
-		Panelo::Dialogs::critical(parent, tr("Write error"),
-			tr("Cannot rename project file to target file (invalid file name?)."));
-		return false;
 	}
 	fileName = chosenProjectFile;
 	return true;

@@ -28,26 +28,32 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 	const KORVINA::Project & project);
 
 /*! Writes the package of the handler's project into packageFile; with topFolder the files lie in
-	one folder "<project base name>_package" inside the archive.
+	one folder "<project base name>_package" inside the archive. An existing packageFile is
+	replaced only by the complete new package.
 */
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
 	bool topFolder);
 
 /*! Extracts every entry of the package into targetDir and sets projectFile to the first extracted
-	file ending in ".k6p" (version6) or ".kpj"; projectFile stays unchanged when none does. Nothing
-	is written when any entry would land outside targetDir (a "..", an absolute path, a link) or
-	when the package would unpack to more than a project can plausibly hold (4 GiB in all, or
-	beyond 16 MiB more than 200 times its own size); an entry that gives more bytes than it
-	announced, or fails its checksum, ends the extraction and removes what was written.
-	False only when nothing was extracted.
+	file ending in ".k6p" (version6) or ".kpj"; projectFile stays unchanged when none does.
+	The package is unpacked into a fresh staging folder inside targetDir and checked completely
+	first: an entry that would land outside targetDir (a "..", an absolute path, a link), a package
+	that would unpack to more than a project can plausibly hold (4 GiB in all, or beyond 16 MiB
+	more than 200 times its own size), an entry that fails its checksum, gives other bytes than
+	announced or whose local header disagrees with the central directory, and a file entry where
+	targetDir holds a folder (or the reverse) refuse the whole package. Only then are the entries
+	moved in; files of targetDir of the same names are replaced (each by a complete file) only
+	after the user agreed. Files the package does not hold are never touched.
+	False when the package was refused (reported) or the user declined to replace files (not
+	reported); targetDir then is as it was, and folders made for the extraction are gone.
 */
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
 	QString & projectFile, bool version6);
 
 /*! A file name ending in ".k6pp" is extracted into a directory the user chooses and replaced by
 	the extracted project file; with askForProjectFile the user names the project file instead and
-	the extracted one is moved there. Other names are left alone (true). False when cancelled or
-	failed.
+	the extracted one is renamed over it (an existing file of that name is replaced only by the
+	complete project file). Other names are left alone (true). False when cancelled or failed.
 */
 bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile);
 

@@ -1,10 +1,16 @@
 #include "KorRemoteSolverArchive.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTimer>
 
 KorRemoteSolverArchive::Result KorRemoteSolverArchive::extract(const QString & archivePath, const QString & targetDir) const {
 	QString listing;
@@ -13,6 +19,8 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::extract(const QString & a
 		return res;
 	if (!isSafeListing(listing))
 		return Unsafe;
+	if (!isPlausibleSize(listedSize(listing), QFileInfo(archivePath).size()))
+		return TooLarge;
 	res = run(QStringList() << "x" << archivePath << "-o" + targetDir, nullptr);
 	if (res != Extracted)
 		return res;
@@ -31,7 +39,30 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & a
 	process.start(QIODevice::ReadOnly);
 	if (!process.waitForStarted(-1))
 		return CannotRun;
-	process.waitForFinished(-1);
+
+	// the event loop runs on while 7z works: the window repaints, and Cancel or the time limit stops it
+	QEventLoop loop;
+	bool stopped = false;
+	QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+	QTimer limit;
+	limit.setSingleShot(true);
+	QObject::connect(&limit, &QTimer::timeout, &loop, [&]() { stopped = true; loop.quit(); });
+	limit.start(m_timeLimit);
+	QProgressDialog progressDialog(QCoreApplication::translate("KorRemoteSolverArchive", "Extracting result archive..."),
+		QCoreApplication::translate("KorRemoteSolverArchive", "Cancel"), 0, 0, m_parent);
+	progressDialog.setWindowModality(Qt::WindowModal);
+	progressDialog.setMinimumDuration(1000);
+	progressDialog.setAutoClose(false);
+	progressDialog.setAutoReset(false);
+	QObject::connect(&progressDialog, &QProgressDialog::canceled, &loop, [&]() { stopped = true; loop.quit(); });
+	progressDialog.setValue(0);
+	if (process.state() != QProcess::NotRunning)
+		loop.exec();
+	if (stopped && process.state() != QProcess::NotRunning) {
+		process.kill();
+		process.waitForFinished(5000);
+		return Cancelled;
+	}
 	if (output != nullptr)
 		*output = QString::fromUtf8(process.readAllStandardOutput());
 	if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
@@ -108,4 +139,38 @@ bool KorRemoteSolverArchive::isPlainTree(const QString & dir) {
 			return false;
 	}
 	return !ec;
+}
+
+
+qint64 KorRemoteSolverArchive::listedSize(const QString & listing) {
+	const QStringList lines = listing.split('\n');
+	int i = lines.indexOf(QRegularExpression("^-{10}\\s*$"));
+	if (i == -1)
+		return 0;
+	static const QRegularExpression size("^Size = (.*)$");
+	qint64 total = 0;
+	for (++i; i < lines.size(); ++i) {
+		QString line = lines[i];
+		if (line.endsWith('\r'))
+			line.chop(1);
+		const QRegularExpressionMatch m = size.match(line);
+		if (!m.hasMatch() || m.captured(1).trimmed().isEmpty())
+			continue;
+		bool ok = false;
+		const qint64 n = m.captured(1).trimmed().toLongLong(&ok);
+		if (!ok || n < 0)
+			return -1;
+		// beyond the limit the exact sum does not matter (and must not overflow)
+		total += std::min(n, MAX_UNPACKED_SIZE + 1);
+		if (total > MAX_UNPACKED_SIZE)
+			return total;
+	}
+	return total;
+}
+
+
+bool KorRemoteSolverArchive::isPlausibleSize(qint64 unpackedSize, qint64 archiveSize) {
+	if (unpackedSize < 0 || unpackedSize > MAX_UNPACKED_SIZE)
+		return false;
+	return unpackedSize <= RATIO_CHECK_ABOVE || unpackedSize / std::max<qint64>(archiveSize, 1) <= MAX_PACKING_RATIO;
 }

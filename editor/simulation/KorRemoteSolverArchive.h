@@ -4,13 +4,21 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 /*! Unpacks a result archive of a remote job with the external 7z program.
 
 	7z runs with an argument list (never a shell) and closed standard input. Before anything is
 	extracted the archive's listing is read: an entry with an absolute path, a ".." component or
 	a symbolic link refuses the whole archive. After the extraction the extracted tree is walked
 	once more without following links; a link or a special file refuses it as well. The checks
-	hold for every archive format 7z reads (a tar archive under a ".7z" name included).
+	hold for every archive format 7z reads (a tar archive under a ".7z" name included). An archive
+	whose listed sizes add up to more than a result archive can plausibly hold (those of a project
+	package: 4 GiB in all, or beyond 16 MiB more than 200 times the archive's own size) is not
+	extracted either.
+
+	7z runs while the event loop goes on: after a moment a progress window with Cancel appears
+	(parent: the given widget), and a run longer than the time limit is stopped.
 */
 class KorRemoteSolverArchive {
 public:
@@ -22,11 +30,29 @@ public:
 		/*! 7z ended with an exit code other than 0 or crashed. */
 		Failed,
 		/*! Entries with absolute paths, ".." or links. */
-		Unsafe
+		Unsafe,
+		/*! The entries would unpack to more than is plausible. */
+		TooLarge,
+		/*! The user cancelled the run, or it took longer than the time limit. */
+		Cancelled
 	};
 
-	/*! sevenZipExecutable: path or name (looked up on PATH) of the 7z program. */
-	explicit KorRemoteSolverArchive(const QString & sevenZipExecutable) : m_executable(sevenZipExecutable) {}
+	/*! Above this many unpacked bytes an archive is refused. */
+	static constexpr qint64 MAX_UNPACKED_SIZE = qint64(4) * 1024 * 1024 * 1024;
+	/*! Above this many unpacked bytes an archive may unpack to at most MAX_PACKING_RATIO times its size. */
+	static constexpr qint64 RATIO_CHECK_ABOVE = 16 * 1024 * 1024;
+	static constexpr qint64 MAX_PACKING_RATIO = 200;
+	/*! Longest run of 7z, in ms. */
+	static constexpr int DEFAULT_TIME_LIMIT = 30 * 60 * 1000;
+
+	/*! sevenZipExecutable: path or name (looked up on PATH) of the 7z program; parent: the widget
+		over which the progress window appears. */
+	explicit KorRemoteSolverArchive(const QString & sevenZipExecutable, QWidget * parent = nullptr) :
+		m_executable(sevenZipExecutable), m_parent(parent)
+	{}
+
+	/*! Sets the longest run of 7z, in ms. */
+	void setTimeLimit(int ms) { m_timeLimit = ms; }
 
 	/*! Checks the archive's listing and extracts it into the existing directory targetDir. */
 	Result extract(const QString & archivePath, const QString & targetDir) const;
@@ -39,13 +65,20 @@ public:
 	/*! True when the tree below dir holds only directories and regular files (no links,
 		devices, pipes or sockets); links are not followed. */
 	static bool isPlainTree(const QString & dir);
+	/*! The sum of the entry sizes ("Size = ") of a listing as isSafeListing() takes it; -1 when a
+		size cannot be read. */
+	static qint64 listedSize(const QString & listing);
+	/*! True when unpackedSize bytes are plausible for an archive of archiveSize bytes. */
+	static bool isPlausibleSize(qint64 unpackedSize, qint64 archiveSize);
 
 private:
-	/*! Runs 7z with the arguments and waits for its end; its standard output goes into output
-		unless that is nullptr. */
+	/*! Runs 7z with the arguments and waits for its end without blocking the event loop; its
+		standard output goes into output unless that is nullptr. */
 	Result run(const QStringList & arguments, QString * output) const;
 
 	QString		m_executable;
+	QWidget *	m_parent;
+	int			m_timeLimit = DEFAULT_TIME_LIMIT;
 };
 
 #endif // KorRemoteSolverArchiveH

@@ -108,26 +108,16 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 	logProgress(QString("Extracting downloaded archive '%1' into directory '%2'.").arg(archivePath.trimmed(), tmpDir.trimmed()));
 
 	// 2. unpack
-	const QString sevenZip = sevenZipExecutable();
-	switch (KorRemoteSolverArchive(sevenZip).extract(archivePath, tmpDir)) {
-		case KorRemoteSolverArchive::Extracted : break;
-		case KorRemoteSolverArchive::CannotRun :
-			reportError(tr("Error running the 7z executable '%1'. Check if 7z is correctly installed! You can configure "
-				"the path to the 7z executable in the preferences dialog.").arg(sevenZip));
-			return;
-		case KorRemoteSolverArchive::Failed :
-			reportError(tr("Error extracting archive. Store the archive in a different location and attempt extraction manually!"));
-			return;
-		case KorRemoteSolverArchive::Unsafe :
-			reportError(tr("Archive '%1' contains absolute paths, '..' or links and was not extracted.").arg(archivePath));
-			return;
+	if (!extract(archivePath, tmpDir, tr("Error extracting archive. Store the archive in a different location and "
+		"attempt extraction manually!")))
+	{
+		return;
 	}
 
 	// 3. one top-level directory with a project file and its results directory
 	const QStringList topDirs = QDir(tmpDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
 	if (topDirs.size() != 1) {
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("Expected single top-level directory within archive, got #%1")
-			.arg(topDirs.size()), ZEK::MessageType::Error, FUNC_ID, -1);
+		reportError(tr("Expected a single top-level directory within the archive, found %1.").arg(topDirs.size()));
 		return;
 	}
 	const QDir contentDir(tmpDir + "/" + topDirs.front());
@@ -223,20 +213,8 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		reportError(extractError);
 		return;
 	}
-	const QString sevenZip = sevenZipExecutable();
-	switch (KorRemoteSolverArchive(sevenZip).extract(movedArchive, staging.path())) {
-		case KorRemoteSolverArchive::Extracted : break;
-		case KorRemoteSolverArchive::CannotRun :
-			reportError(tr("Error running the 7z executable '%1'. Check if 7z is correctly installed! You can configure "
-				"the path to the 7z executable in the preferences dialog.").arg(sevenZip));
-			return;
-		case KorRemoteSolverArchive::Failed :
-			reportError(extractError);
-			return;
-		case KorRemoteSolverArchive::Unsafe :
-			reportError(tr("Archive '%1' contains absolute paths, '..' or links and was not extracted.").arg(movedArchive));
-			return;
-	}
+	if (!extract(movedArchive, staging.path(), extractError))
+		return;
 	const QStringList entries = QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 	for (const QString & e : entries)
 		if (pathExists(QDir(targetDir).filePath(e))) {
@@ -248,4 +226,36 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 			reportError(extractError);
 			return;
 		}
+}
+
+
+bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, const QString & targetDir,
+	const QString & failedText)
+{
+	const QString sevenZip = sevenZipExecutable();
+	KorRemoteSolverArchive archive(sevenZip, parentWidget() != nullptr ? parentWidget() : this);
+	if (m_extractionTimeLimit > 0)
+		archive.setTimeLimit(m_extractionTimeLimit);
+	switch (archive.extract(archivePath, targetDir)) {
+		case KorRemoteSolverArchive::Extracted :
+			return true;
+		case KorRemoteSolverArchive::CannotRun :
+			reportError(tr("Error running the 7z executable '%1'. Check if 7z is correctly installed! You can configure "
+				"the path to the 7z executable in the preferences dialog.").arg(sevenZip));
+			break;
+		case KorRemoteSolverArchive::Failed :
+			reportError(failedText);
+			break;
+		case KorRemoteSolverArchive::Unsafe :
+			reportError(tr("Archive '%1' contains absolute paths, '..' or links and was not extracted.").arg(archivePath));
+			break;
+		case KorRemoteSolverArchive::TooLarge :
+			reportError(tr("Archive '%1' would unpack to more than results can plausibly take up and was not extracted.")
+				.arg(archivePath));
+			break;
+		case KorRemoteSolverArchive::Cancelled :
+			reportError(tr("Extraction of archive '%1' was cancelled or took too long.").arg(archivePath));
+			break;
+	}
+	return false;
 }

@@ -18,6 +18,8 @@ public:
 
 	/*! Asks where the results go and installs them; every outcome is reported to the user. */
 	void processDownloadedFile(const QString & archivePath);
+	/*! Sets the longest run of the 7z program, in ms (0: its default). */
+	void setExtractionTimeLimit(int ms) { m_extractionTimeLimit = ms; }
 
 public slots:
 	void accept() override;
@@ -37,8 +39,11 @@ private:
 	void storeInCustomDirectory(const QString & archivePath);
 	/*! Shows the failure in a box titled "Download error" and logs it. */
 	void reportError(const QString & text);
+	/*! Unpacks the archive into the directory; false (reported, failedText when 7z failed) otherwise. */
+	bool extract(const QString & archivePath, const QString & targetDir, const QString & failedText);
 
 	Ui::KorRemoteSolverResultDownloadDialog *	m_ui;
+	int											m_extractionTimeLimit = 0;
 };
 
 #endif // KorRemoteSolverResultDownloadDialogH

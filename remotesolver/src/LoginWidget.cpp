@@ -46,6 +46,11 @@ void LoginWidget::setClientBase(RemoteSolverClientBase * clientBase) {
 	connect(m_clientBase, &RemoteSolverClientBase::addStatusMessage, this, &LoginWidget::onAddStatusMessage);
 	connect(m_clientBase, &RemoteSolverClientBase::connectionStateChanged, this, &LoginWidget::onConnectionStateChanged);
 	connect(m_clientBase, &RemoteSolverClientBase::connectionEstablished, this, &LoginWidget::onConnectionEstablished);
+	// a download may take long: Logout stays usable and gives it up
+	connect(m_clientBase, &RemoteSolverClientBase::downloadStateChanged, this, [this](bool downloading) {
+		if (downloading)
+			m_ui->pushButtonLogout->setEnabled(true);
+	});
 }
 
 
@@ -139,6 +144,11 @@ void LoginWidget::on_pushButtonLogin_clicked() {
 
 
 void LoginWidget::on_pushButtonLogout_clicked() {
+	// the rest of the archive would come before any answer to the logout: the connection is closed
+	if (m_clientBase->isDownloading()) {
+		m_clientBase->cancelDownload();
+		return;
+	}
 	if (m_clientBase->m_tcpSocket->state() != QAbstractSocket::ConnectedState) {
 		Panelo::Dialogs::critical(this, tr("Not connected"), tr("Login and connection required."));
 		return;

@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTcpSocket>
 
 #include <ZEK/MD5Context.h>
@@ -244,13 +245,14 @@ bool readDownload(const QByteArray & msg, const QString & targetFilePath) {
 	qint64 msgType = 0;
 	if (!readHeader(msg, totalSize, msgType) || totalSize != msg.size())
 		return false;
-	QFile target(targetFilePath);
-	if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+	// an existing file is replaced only by the complete archive
+	QSaveFile target(targetFilePath);
+	if (!target.open(QIODevice::WriteOnly))
 		return false;
 	const qint64 archiveSize = totalSize - HEADER_SIZE;
-	const bool written = target.write(msg.constData() + HEADER_SIZE, archiveSize) == archiveSize;
-	target.close();
-	return written && target.error() == QFileDevice::NoError;
+	if (target.write(msg.constData() + HEADER_SIZE, archiveSize) != archiveSize || !target.flush())
+		target.cancelWriting();
+	return target.commit();
 }
 
 

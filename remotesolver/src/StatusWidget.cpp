@@ -12,6 +12,8 @@
 
 #include <Panelo/Dialogs.h>
 
+#include <ZEK/MessageRouter.h>
+
 #include "JOBC/RemoteSolverClientBase.h"
 #include "JOBC/RemoteSolverClientCommands.h"
 
@@ -81,6 +83,11 @@ void StatusWidget::setClientBase(RemoteSolverClientBase * clientBase) {
 	connect(m_clientBase, &RemoteSolverClientBase::newMessageReceived, this, &StatusWidget::onNewMessageReceived);
 	connect(m_clientBase, &RemoteSolverClientBase::progress, this, &StatusWidget::onProgress);
 	connect(m_clientBase, &RemoteSolverClientBase::msgReceived, this, &StatusWidget::onMsgReceived);
+	// a download given up (time limit, refusal, lost connection, cancel) is no longer outstanding
+	connect(m_clientBase, &RemoteSolverClientBase::downloadStateChanged, this, [this](bool downloading) {
+		if (!downloading)
+			m_downloadOutstanding = false;
+	});
 }
 
 
@@ -167,7 +174,15 @@ void StatusWidget::onMsgReceived(int msgType) {
 			readJobList();
 			break;
 		case Cmd::MSG_DOWNLOAD :
-			if (Cmd::readDownload(m_clientBase->message(), m_downloadFileName))
+			// only the archive of the download asked for here replaces the file the user chose
+			if (!m_downloadOutstanding) {
+				const QString text = tr("Server reply refused: %1").arg(tr("result archive not asked for."));
+				ZEK::postMessage(text.toStdString(), ZEK::MessageType::Error, "[StatusWidget::onMsgReceived]", -1);
+				emit m_clientBase->addStatusMessage(text);
+				break;
+			}
+			m_downloadOutstanding = false;
+			if (!m_clientBase->downloadedFile().isEmpty() && m_clientBase->downloadedFile() == m_downloadFileName)
 				emit downloadComplete(m_downloadFileName);
 			else
 				Panelo::Dialogs::critical(this, tr("Download failed"), tr("Job download failed."));
@@ -367,7 +382,8 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 		return;
 	Cmd::sendJobCommand(m_clientBase->m_tcpSocket, Cmd::MSG_FETCH_RESULTS, jobPath);
 	m_lastSelectedRow = row;
-	m_clientBase->waitForDownload();
+	m_clientBase->waitForDownload(m_downloadFileName);
+	m_downloadOutstanding = true;
 }
 
 

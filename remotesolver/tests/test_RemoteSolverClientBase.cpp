@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include <QTimer>
 
 #include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
 
 #include "JOBC/LoginWidget.h"
 #include "JOBC/RemoteSolverClientBase.h"
@@ -154,17 +157,17 @@ TEST_F(RemoteSolverLogin, headerInPiecesIsReadWhenComplete) {
 	logIn();
 	QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
 	const QByteArray reply = Server::list(107, { "Korvina_6.1" });
+	// split headers are normal on TCP: the client waits for the rest, without a word
 	m_server.send(reply.left(10));
-	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
-	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
-		<< "Receiving message|Minimum message size of 16 Bytes expected, only got 10 Bytes.");
+	ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->bytesAvailable() == 10; }));
+	QCoreApplication::processEvents();
 	m_server.send(reply.mid(10, 6));
 	ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->bytesAvailable() == 0; }));
 	m_server.send(reply.mid(16));
 	ASSERT_TRUE(Server::waitFor([&]() { return received.count() == 1; }));
 	EXPECT_EQ(received[0][0].toInt(), 107);
 	EXPECT_EQ(m_client.message(), reply);
-	EXPECT_EQ(JobcTest::shownBoxes().size(), 1);
+	EXPECT_TRUE(JobcTest::shownBoxes().isEmpty()) << JobcTest::shownBoxes().join("\n").toStdString();
 }
 
 
@@ -195,7 +198,9 @@ TEST_F(RemoteSolverLogin, malformedFramesDropTheConnection) {
 		QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
 		server.send(c.bytes);
 		ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
-		EXPECT_EQ(log.count(ZEK::MessageType::Debug, "Bad request, message size mismatch."), 1);
+		// refused, and said so: in the status box and in the log
+		EXPECT_EQ(log.count(ZEK::MessageType::Error, "Server reply refused: "), 1);
+		EXPECT_TRUE(statusLines().back().startsWith("Server reply refused: ")) << statusLines().back().toStdString();
 		EXPECT_EQ(received.count(), 0);
 		ASSERT_GE(state.count(), 1);
 		EXPECT_FALSE(state.back()[0].toBool());
@@ -218,6 +223,7 @@ TEST_F(RemoteSolverLogin, anAskedForArchiveGrowsWithItsBytes) {
 		{ "one byte beyond the largest archive", JOBC::RemoteSolverClientCommands::MAX_DOWNLOAD_MESSAGE_SIZE + 1, false },
 		{ "2^62 bytes", qint64(1) << 62, false },
 	};
+	KorvinaTest::ScratchDir dir;
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
 		KorvinaTest::MessageRecorder log;
@@ -227,22 +233,27 @@ TEST_F(RemoteSolverLogin, anAskedForArchiveGrowsWithItsBytes) {
 		clickLogin();
 		ASSERT_TRUE(Server::waitFor([&]() { return server.types().contains(8); }));
 		QSignalSpy sizes(&m_client, &JOBC::RemoteSolverClientBase::newMessageReceived);
-		m_client.waitForDownload();		// as the status widget does after asking for the results
+		const QString target = QString::fromStdString(dir.path("a.7z"));
+		m_client.waitForDownload(target);		// as the status widget does after asking for the results
 		const QByteArray payload(1000, 'z');
 		server.send(Server::int64(c.announced) + Server::int64(104) + payload);
 		if (c.accepted) {
-			ASSERT_TRUE(Server::waitFor([&]() { return m_client.message().size() == 16 + payload.size(); }));
+			QSignalSpy progress(&m_client, &JOBC::RemoteSolverClientBase::progress);
+			ASSERT_TRUE(Server::waitFor([&]() { return !progress.isEmpty() && progress.back()[0].toInt() == 16 + payload.size(); }));
 			ASSERT_EQ(sizes.count(), 1);
 			EXPECT_EQ(sizes[0][1].toLongLong(), c.announced);
-			// nothing near the announced size was allocated: only what arrived is held
-			EXPECT_LT(m_client.message().capacity(), 1024*1024);
+			// nothing near the announced size was allocated: the archive goes to its file, the buffer holds the header
+			EXPECT_EQ(m_client.message().size(), 16);
 			EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
-			EXPECT_EQ(log.count(ZEK::MessageType::Debug, "Bad request, message size mismatch."), 0);
+			EXPECT_EQ(log.count(ZEK::MessageType::Error, "Server reply refused: "), 0);
+			// given up: not even the partial file stays
 			m_client.m_tcpSocket->abort();
+			EXPECT_FALSE(m_client.isDownloading());
+			EXPECT_TRUE(QDir(QString::fromStdString(dir.path(""))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 		}
 		else {
 			ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
-			EXPECT_EQ(log.count(ZEK::MessageType::Debug, "Bad request, message size mismatch."), 1);
+			EXPECT_EQ(log.count(ZEK::MessageType::Error, "Server reply refused: "), 1);
 			EXPECT_EQ(sizes.count(), 0);
 			EXPECT_TRUE(m_client.message().isEmpty());
 		}

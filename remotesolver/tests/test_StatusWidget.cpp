@@ -192,7 +192,7 @@ TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 		job(QString::fromUtf8("Gr\xc3\xbc" "n/P.k6p"), "Running", "r"),
 		job("job9/P.k6p", "Queued", "") }), __LINE__);
 
-	// Get Results: named after the job's directory, no time limit for the reply
+	// Get Results: named after the job's directory; the time limit counts from the last byte received
 	m_status.m_target = QString::fromStdString(dir.path("job17.7z"));
 	QSignalSpy complete(&m_status, &JOBC::StatusWidget::downloadComplete);
 	table()->selectRow(rowOf("job17/Project.k6p"));
@@ -200,7 +200,7 @@ TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 	EXPECT_EQ(m_status.m_asked, QStringList() << QString("%1|job17.7z|job17/Project.k6p").arg(rowOf("job17/Project.k6p")));
 	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(5); }));
 	EXPECT_EQ(m_server.m_messages.back(), Server::message(5, Server::int64(17) + "job17/Project.k6p"));
-	EXPECT_FALSE(m_client.m_replyTimer->isActive());
+	EXPECT_TRUE(m_client.m_replyTimer->isActive());
 	const QByteArray archive(3000, 'A');
 	deliver(Server::message(104, archive), __LINE__);
 	ASSERT_EQ(complete.count(), 1);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <QDateTime>
@@ -427,6 +428,7 @@ TEST_F(KorProjectPackageTest, EntriesOutsideTheTargetWriteNothing) {
 	}
 
 	// a link already in the chosen directory does not lead an entry outside either
+	fs::create_directories(m_dir.path("target"));
 	fs::create_symlink(outside, m_dir.path("target/materials"));
 	const QString package = path("plain.k6pp");
 	writeArchive(package, { { "wall.k6p", "p", false }, { "materials/brick.m6", "evil", false } });
@@ -530,4 +532,169 @@ TEST_F(KorProjectPackageTest, PackagesThatUnpackBeyondTheirSizeWriteNothing) {
 			EXPECT_TRUE(files.isEmpty()) << files.join(", ").toStdString();
 		}
 	}
+}
+
+
+namespace {
+
+/*! Every file and folder below dir, hidden ones included: relative path -> contents, "<dir>" for
+	a folder. */
+std::map<std::string, std::string> treeOf(const std::string & dir) {
+	std::map<std::string, std::string> tree;
+	if (!fs::exists(dir))
+		return tree;
+	for (const fs::directory_entry & e : fs::recursive_directory_iterator(dir)) {
+		const std::string rel = fs::relative(e.path(), dir).generic_string();
+		tree[rel] = e.is_directory() ? std::string("<dir>") : fileContents(e.path().string());
+	}
+	return tree;
+}
+
+/*! Patches one 32-bit field of the named entry: in its local header (at offset localField) and/or
+	in its central directory record (at centralField); -1 leaves that header alone. */
+bool patchEntryField(const QString & archive, const QByteArray & name, int localField, int centralField, quint32 value) {
+	QFile f(archive);
+	if (!f.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray d = f.readAll();
+	f.close();
+	auto setLE32 = [&](int pos) {
+		for (int i = 0; i < 4; ++i)
+			d[pos + i] = char((value >> (8*i)) & 0xFF);
+	};
+	int patched = 0;
+	if (localField >= 0)
+		for (int at = d.indexOf("PK\x03\x04"); at != -1; at = d.indexOf("PK\x03\x04", at + 4))
+			if (d.mid(at + 30, name.size()) == name) {
+				setLE32(at + localField);
+				++patched;
+			}
+	if (centralField >= 0)
+		for (int at = d.indexOf("PK\x01\x02"); at != -1; at = d.indexOf("PK\x01\x02", at + 4))
+			if (d.mid(at + 46, name.size()) == name) {
+				setLE32(at + centralField);
+				++patched;
+			}
+	if (patched != (localField >= 0) + (centralField >= 0) || !f.open(QIODevice::WriteOnly))
+		return false;
+	return f.write(d) == d.size();
+}
+
+} // namespace
+
+
+TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoundAndReplacingAgreed) {
+	using Tree = std::map<std::string, std::string>;
+	// the project the user already has in the folder, and a note of theirs the package lacks
+	const Tree userProject = {
+		{ "wall.k6p", "my project" }, { "materials", "<dir>" }, { "materials/brick.m6", "my brick" },
+		{ "notes.txt", "mine" } };
+	const std::vector<Entry> sound = { { "wall.k6p", "packed project", false },
+		{ "materials/brick.m6", "packed brick", false }, { "climate/x.csv", "packed climate", false } };
+	const Tree soundTree = { { "wall.k6p", "packed project" }, { "materials", "<dir>" },
+		{ "materials/brick.m6", "packed brick" }, { "climate", "<dir>" }, { "climate/x.csv", "packed climate" } };
+	Tree soundOverUser = soundTree;
+	soundOverUser["notes.txt"] = "mine";
+	// the damage lies in the last entry, so that the entries before it have been written already
+	std::vector<Entry> damaged = sound;
+	damaged.push_back({ "materials/plaster.m6", "damaged entry", false });
+	const Tree nothing;
+
+	enum Damage { None, WrongCrc, LocalSizeDiffers, ForgedSize };
+	struct Case {
+		const char *			label;
+		std::vector<Entry>		entries;
+		Damage					damage;
+		Tree					intoEmpty;		// what the empty folder holds afterwards
+		Tree					intoProject;	// what the folder with the user's project holds, replacing agreed
+		bool					asksToReplace;	// over the user's project
+	};
+	const std::vector<Case> cases = {
+		{ "sound package", sound, None, soundTree, soundOverUser, true },
+		{ "wrong checksum", damaged, WrongCrc, nothing, userProject, false },
+		{ "local and central sizes disagree", damaged, LocalSizeDiffers, nothing, userProject, false },
+		{ "entry larger than announced", damaged, ForgedSize, nothing, userProject, false },
+		{ "file entry where the user has a folder", { { "wall.k6p", "packed project", false },
+			{ "materials", "not a folder", false } }, None,
+			Tree{ { "wall.k6p", "packed project" }, { "materials", "not a folder" } }, userProject, false },
+		{ "file and folder of one name in the package", { { "wall.k6p", "packed project", false },
+			{ "climate", "a file", false }, { "climate/x.csv", "packed climate", false } }, None, nothing, userProject, false },
+		{ "entry leaving the folder", { { "wall.k6p", "packed project", false },
+			{ "../outside.txt", "evil", false } }, None, nothing, userProject, false },
+		{ "link entry", { { "wall.k6p", "packed project", false }, { "materials/brick.m6", "/etc/passwd", true } },
+			None, nothing, userProject, false },
+		{ "zip bomb", { { "wall.k6p", "packed project", false },
+			{ "climate/x.csv", QByteArray(32 * 1024 * 1024, '\0'), false } }, None, nothing, userProject, false },
+	};
+	for (const Case & c : cases) {
+		for (const bool intoProject : { false, true }) {
+			SCOPED_TRACE(std::string(c.label) + (intoProject ? ", into the user's project" : ", into an empty folder"));
+			m_critical.clear();
+			m_questions.clear();
+			m_answerYes = true;
+			const std::string target = m_dir.path("case/target");
+			fs::remove_all(m_dir.path("case"));
+			fs::create_directories(target);
+			if (intoProject)
+				for (const auto & e : userProject)
+					if (e.second != "<dir>")
+						m_dir.write("case/target/" + e.first, e.second);
+			const QString package = path("case/p.k6pp");
+			writeArchive(package, c.entries);
+			if (c.damage == WrongCrc) {
+				ASSERT_TRUE(patchEntryField(package, "materials/plaster.m6", 14, 16, 0x12345678u));
+			}
+			else if (c.damage == LocalSizeDiffers) {
+				ASSERT_TRUE(patchEntryField(package, "materials/plaster.m6", 22, -1, 3));
+			}
+			else if (c.damage == ForgedSize) {
+				ASSERT_TRUE(forgeUncompressedSize(package, "materials/plaster.m6", 3));
+			}
+
+			QString projectFile;
+			const Tree expected = intoProject ? c.intoProject : c.intoEmpty;
+			const bool extracted = KorProjectPackage::extractProjectPackage(nullptr, package, q(target), projectFile, true);
+			EXPECT_EQ(treeOf(target), expected);
+			EXPECT_EQ(extracted, expected != (intoProject ? userProject : nothing));
+			if (extracted) {
+				EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+				EXPECT_EQ(q(target + "/wall.k6p"), projectFile);
+			}
+			else {
+				EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+				EXPECT_TRUE(projectFile.isEmpty());
+			}
+			EXPECT_EQ(m_questions.size(), intoProject && c.asksToReplace ? 1 : 0) << m_questions.join("\n").toStdString();
+			// nothing lands beside the folder either
+			EXPECT_EQ((std::vector<std::string>{ "p.k6pp", "target" }), namesIn(m_dir.path("case")));
+
+			// declining to replace leaves the user's project as it was
+			if (intoProject && c.asksToReplace) {
+				m_answerYes = false;
+				fs::remove_all(target);
+				for (const auto & e : userProject)
+					if (e.second != "<dir>")
+						m_dir.write("case/target/" + e.first, e.second);
+				m_critical.clear();
+				m_questions.clear();
+				EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, q(target), projectFile, true));
+				EXPECT_EQ(treeOf(target), userProject);
+				EXPECT_EQ(1, m_questions.size());
+				EXPECT_TRUE(m_questions.join("").contains("wall.k6p")) << m_questions.join("\n").toStdString();
+				EXPECT_TRUE(m_critical.isEmpty());
+			}
+		}
+	}
+}
+
+
+TEST_F(KorProjectPackageTest, RefusedPackageLeavesNoFolderItCreated) {
+	// the chosen folder did not exist: after a refusal it is gone again, with the folders made for the entries
+	const QString package = path("bad.k6pp");
+	writeArchive(package, { { "sub/deeper/wall.k6p", "p", false }, { "sub/x.m6", "x", false } });
+	ASSERT_TRUE(patchEntryField(package, "sub/x.m6", 14, 16, 0xDEADBEEFu));
+	QString projectFile;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("new/target"), projectFile, true));
+	EXPECT_FALSE(QFileInfo::exists(path("new/target")));
+	EXPECT_EQ(1, m_critical.size());
 }

@@ -9,6 +9,9 @@
 #include <QSettings>
 
 #include <quazip/JlCompress.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
@@ -169,4 +172,49 @@ TEST_F(KorProjectPackageActionsTest, CancelledExtractionAtStartLoadsNothing) {
 	m_boxes.clear();
 	EXPECT_FALSE(window().projectHandler().isValid());
 	EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+
+TEST_F(KorProjectPackageActionsTest, DamagedVersion5PackageLeavesTheFilesBesideIt) {
+	// the version-5 package is unpacked beside itself, where the user keeps other files
+	const QString package = q(m_dir.path("import/old.kpp"));
+	const std::string readme = m_dir.write("import/readme.txt", "the user's notes");
+	{
+		QuaZip zip(package);
+		ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+		const std::pair<const char *, QByteArray> entries[] = {
+			{ "readme.txt", "packed notes" }, { "old/old.kpj", "k5 project" }, { "old/materials/a.m5", "damaged" } };
+		for (const auto & e : entries) {
+			QuaZipFile f(&zip);
+			ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first)));
+			f.write(e.second);
+			f.close();
+		}
+		zip.close();
+	}
+	// a wrong checksum in the last entry, in both of its headers
+	QFile f(package);
+	ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+	QByteArray d = f.readAll();
+	for (const QByteArray & sig : { QByteArray("PK\x03\x04"), QByteArray("PK\x01\x02") })
+		for (int at = d.indexOf(sig); at != -1; at = d.indexOf(sig, at + 4)) {
+			const int nameAt = at + (sig[2] == 3 ? 30 : 46);
+			if (d.mid(nameAt, 18) == "old/materials/a.m5")
+				d[at + (sig[2] == 3 ? 14 : 16)] = char(d[at + (sig[2] == 3 ? 14 : 16)] ^ 0x5A);
+		}
+	ASSERT_TRUE(f.seek(0));
+	ASSERT_EQ(f.write(d), d.size());
+	f.close();
+
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	QAction * a = window().findChild<QAction*>("actionFileImportK5Project");
+	ASSERT_NE(nullptr, a);
+	a->trigger();
+	EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_boxes);
+	QFile kept(q(readme));
+	ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+	EXPECT_EQ(kept.readAll(), "the user's notes");
+	EXPECT_EQ(QDir(q(m_dir.path("import"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+		QStringList({ "old.kpp", "readme.txt" }));
 }

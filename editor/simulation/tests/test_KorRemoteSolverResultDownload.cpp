@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <Panelo/BrowseFilenameWidget.h>
 #include <Panelo/Dialogs.h>
@@ -21,6 +22,7 @@
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
 
+#include "KorRemoteSolverArchive.h"
 #include "KorRemoteSolverResultDownloadDialog.h"
 #include "KorSettings.h"
 #include "SimulationTestEnvironment.h"
@@ -234,7 +236,10 @@ TEST_F(KorRemoteSolverResultDownload, archivesThatDoNotFitAreRefused) {
 	};
 	const Case cases[] = {
 		{ "two top-level directories", [this]() { stageResults("Wall1D.k6p"); stageResults("Wall1D.k6p", true, "Y"); },
-		  "", "Expected single top-level directory within archive, got #2" },
+		  "Download error|Expected a single top-level directory within the archive, found 2.",
+		  "Expected a single top-level directory within the archive, found 2." },
+		{ "no top-level directory", [this]() { writeFile(m_stage + "/Wall1D.k6p", "project"); },
+		  "Download error|Expected a single top-level directory within the archive, found 0.", "" },
 		{ "results of another project", [this]() { stageResults("Other.k6p"); },
 		  "Download error|Downloaded results are not for the current project (project file mismatch).", "" },
 		{ "results without log", [this]() { stageResults("Wall1D.k6p", false); },
@@ -248,7 +253,7 @@ TEST_F(KorRemoteSolverResultDownload, archivesThatDoNotFitAreRefused) {
 		SCOPED_TRACE(c.name);
 		QDir(m_stage).removeRecursively();
 		c.stage();
-		const QString archive = pack(QString("case%1.7z").arg(++n), QDir(m_stage).entryList(QDir::Dirs | QDir::NoDotAndDotDot));
+		const QString archive = pack(QString("case%1.7z").arg(++n), QDir(m_stage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
 		KorvinaTest::MessageRecorder log;
 		m_boxes.clear();
 		process(archive);
@@ -393,4 +398,54 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_EQ(readFile(target + "/X/Wall1D.k6p"), "mine");
 	EXPECT_EQ(entries(target), QStringList() << "X" << "again.7z" << "keep.7z" << "unpack.7z");
 	EXPECT_TRUE(oldResultsUntouched());
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, archivesBeyondPlausibleSizesAndEndlessRunsAreStopped) {
+	// the limits of project packages: 4 GiB in all, or beyond 16 MiB at most 200 times the archive's size
+	const qint64 MiB = 1024 * 1024;
+	const struct { qint64 unpacked; qint64 archive; bool plausible; } sizes[] = {
+		{ 16 * MiB, 1, true }, { 17 * MiB, 17 * MiB / 200, true }, { 17 * MiB, 17 * MiB / 200 - 1000, false },
+		{ qint64(4) * 1024 * MiB, qint64(4) * 1024 * MiB, true }, { qint64(4) * 1024 * MiB + 1, qint64(4) * 1024 * MiB, false },
+		{ -1, 100, false },
+	};
+	for (const auto & c : sizes)
+		EXPECT_EQ(KorRemoteSolverArchive::isPlausibleSize(c.unpacked, c.archive), c.plausible) << c.unpacked << " in " << c.archive;
+	const QString listing = "Path = a.7z\nType = 7z\nPhysical Size = 900\n\n----------\nPath = X\nSize = 0\n"
+		"Attributes = D\n\nPath = X/a\nSize = 5000000000\n\nPath = X/b\nSize = 12\n\nPath = X/c\nSize = \n";
+	EXPECT_GT(KorRemoteSolverArchive::listedSize(listing), KorRemoteSolverArchive::MAX_UNPACKED_SIZE);
+	EXPECT_EQ(KorRemoteSolverArchive::listedSize(QString(listing).replace("5000000000", "30")), 42);
+
+	// a bomb: 40 MiB of zeros packed into some kB is refused before anything is unpacked
+	stageResults("Wall1D.k6p");
+	writeFile(m_stage + "/X/Wall1D/results/zeros.d6o", QByteArray(40 * 1024 * 1024, '\0'));
+	const QString bomb = pack("bomb.7z", QStringList() << "X");
+	ASSERT_LT(QFileInfo(bomb).size(), 40 * 1024 * 1024 / 200);
+	KorvinaTest::MessageRecorder log;
+	process(bomb);
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + bomb
+		+ "' would unpack to more than results can plausibly take up and was not extracted.");
+	EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+	EXPECT_TRUE(oldResultsUntouched());
+
+	// a 7z that never ends is stopped by the time limit, and the event loop ran meanwhile
+	const QString endless = QString::fromStdString(m_dir.path("bin/7z-endless"));
+	writeFile(endless, "#!/bin/sh\nexec sleep 60\n");
+	ASSERT_TRUE(QFile::setPermissions(endless, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+	m_objects.m_settings->m_7zExecutable = endless;
+	QDir(m_stage).removeRecursively();
+	stageResults("Wall1D.k6p");
+	const QString archive = pack("slow.7z", QStringList() << "X");
+	int ticks = 0;
+	QTimer ticker;
+	QObject::connect(&ticker, &QTimer::timeout, [&]() { ++ticks; });
+	ticker.start(10);
+	m_boxes.clear();
+	KorRemoteSolverResultDownloadDialog dlg;
+	dlg.setExtractionTimeLimit(500);
+	dlg.processDownloadedFile(archive);
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Extraction of archive '" + archive + "' was cancelled or took too long.");
+	EXPECT_GT(ticks, 0);
+	EXPECT_TRUE(oldResultsUntouched());
+	m_objects.m_settings->m_7zExecutable = "7z";
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -263,4 +264,60 @@ TEST_F(KorRemoteSolverPage, downloadsGoIntoThePrivateTemporaryDirectory) {
 	// each archive went to the result dialog (cancelled here)
 	EXPECT_EQ(offered.size(), 2);
 	EXPECT_FALSE(QFileInfo::exists(m_dir.path("x.7z").c_str()));
+}
+
+
+TEST_F(KorRemoteSolverPage, downloadedArchivesThatCannotBeInstalledAreReported) {
+	// archives as the server sends them, each refused by the result dialog with a box
+	const QString stage = QString::fromStdString(m_dir.path("stage"));
+	auto write = [&](const QString & rel, const QByteArray & bytes) {
+		QDir().mkpath(QFileInfo(stage + "/" + rel).absolutePath());
+		QFile f(stage + "/" + rel);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+		f.write(bytes);
+	};
+	auto pack = [&](const QString & name) {
+		const QString archive = QString::fromStdString(m_dir.path(name.toStdString()));
+		QProcess p;
+		p.setWorkingDirectory(stage);
+		p.setStandardInputFile(QProcess::nullDevice());
+		p.start("7z", QStringList() << "a" << archive
+			<< QDir(stage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+		EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
+		QFile f(archive);
+		EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+		QDir(stage).removeRecursively();
+		return f.readAll();
+	};
+	write("X/Project.final.k6p", "project");
+	write("X/Project.final/log/screenlog.txt", "log");
+	write("X/Project.final/results/zeros.d6o", QByteArray(40 * 1024 * 1024, '\0'));
+	const QByteArray bomb = pack("bomb.7z");
+	write("X/Project.final.k6p", "project");
+	write("X/Project.final/log/screenlog.txt", "log");
+	write("Y/Project.final.k6p", "project");
+	const QByteArray twoTops = pack("two.7z");
+
+	const struct { const char * label; QByteArray archive; QString box; } cases[] = {
+		{ "bomb", bomb, "' would unpack to more than results can plausibly take up and was not extracted." },
+		{ "two top-level folders", twoTops, "Expected a single top-level directory within the archive, found 2." },
+	};
+	logIn({ "Korvina_6.1" });
+	m_server.reply(4, Server::list(102, { "Korvina_6.1\njob17/Project.final.k6p\nProcessed\nReady for download: 1 kB" }));
+	m_page->findChild<QPushButton *>("pushButtonStatus")->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return jobTable()->rowCount() == 1 && submitButton()->isEnabled(); }));
+	Panelo::Dialogs::hooks().exec = [&](QDialog &) { return static_cast<int>(QDialog::Accepted); };
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_boxes.clear();
+		m_server.reply(5, Server::message(104, c.archive));
+		jobTable()->selectRow(0);
+		m_page->findChild<QPushButton *>("pushButtonDownload")->click();
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_boxes.isEmpty(); }, 30000));
+		ASSERT_EQ(m_boxes.size(), 1);
+		EXPECT_TRUE(m_boxes[0].startsWith("Download error|")) << m_boxes[0].toStdString();
+		EXPECT_TRUE(m_boxes[0].endsWith(c.box)) << m_boxes[0].toStdString();
+		// the project's own results directory was not touched
+		EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.final"));
+	}
 }

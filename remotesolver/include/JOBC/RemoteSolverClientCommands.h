@@ -95,8 +95,8 @@ bool submitJob(QTcpSocket * socket, const QString & packageFilePath, bool slowQu
 	const QString & projectFileName, const QString & solverArguments, const QString & solverName,
 	bool * abortFlag, ProgressNotification * notification);
 
-/*! Writes the archive bytes of a download message (104) into the file; false when the file
-	cannot be written or the message is malformed. */
+/*! Writes the archive bytes of a download message (104) into the file, which is replaced only
+	once they are all written; false when the file cannot be written or the message is malformed. */
 bool readDownload(const QByteArray & msg, const QString & targetFilePath);
 /*! Reads a solver list (107); false for an invalid reply. */
 bool readSolverList(const QByteArray & msg, QStringList & solverNames);

@@ -80,6 +80,8 @@ private:
 	Ui::StatusWidget *			m_ui;
 	RemoteSolverClientBase *	m_clientBase = nullptr;
 	QString						m_downloadFileName;
+	/*! Set from the Get Results click until its archive has arrived or the download ended. */
+	bool						m_downloadOutstanding = false;
 	int							m_lastSelectedRow = -1;
 	QStringList					m_currentProgressMsgs;
 };
