@@ -18,8 +18,11 @@ bool KorImportLayerThickness::read(const QString & text, double & value) {
 	// a single decimal comma, as many such files are written
 	if (number.count(',') == 1 && !number.contains('.'))
 		number.replace(',', '.');
+	// no group separators: "1,000.5" is no thickness
+	QLocale c = QLocale::c();
+	c.setNumberOptions(QLocale::RejectGroupSeparator);
 	bool ok = false;
-	const double v = QLocale::c().toDouble(number, &ok);
+	const double v = c.toDouble(number, &ok);
 	if (!ok)
 		return false;
 	value = v;

@@ -16,6 +16,7 @@ TEST(KorImportLayerThickness, TextsAreReadWithPointOrOneDecimalComma) {
 		// a comma that is no decimal comma, thousands separators, no number
 		{ "1,5,0", false, 0 },
 		{ "1.000,5", false, 0 },
+		{ "1,000.5", false, 0 },
 		{ "0.24 m", false, 0 },
 		{ "", false, 0 },
 		{ "abc", false, 0 },
