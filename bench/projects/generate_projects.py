@@ -15,16 +15,34 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 EXAMPLES = os.path.join(HERE, '..', '..', 'examples')
 
 
-def steps(parts):
+def widths(parts):
 	values = []
 	for count, width in parts:
 		values += [width] * count
-	return ' '.join('%g' % v for v in values)
+	return values
+
+
+def steps(parts):
+	return ' '.join('%g' % v for v in widths(parts))
+
+
+def centre(parts, index):
+	"""The centre of element index (from 0) along one direction, in m."""
+	values = widths(parts)
+	return sum(values[:index]) + 0.5 * values[index]
 
 
 def assignment(kind, location, reference, rng):
 	return ('\t\t<Assignment type="%s" location="%s">\n\t\t\t<Reference>%s</Reference>\n'
 			'\t\t\t<Range>%s</Range>\n\t\t</Assignment>\n' % (kind, location, reference, rng))
+
+
+def pointOutput(reference, x, y, z):
+	"""An output at a point (the centre of the element it lies in): the form the editor writes, so
+	that opening the project asks for no upgrade of single-element outputs."""
+	return ('\t\t<Assignment type="Output" location="Coordinate">\n\t\t\t<Reference>%s</Reference>\n'
+			'\t\t\t<ZEK:Point3D>%s %s %s</ZEK:Point3D>\n\t\t</Assignment>\n'
+			% (reference, '%.12g' % x, '%.12g' % y, '%.12g' % z))
 
 
 HEAT_CONDITIONS = '''	<Conditions>
@@ -182,8 +200,10 @@ HEAT_FILES = ['Render_2001.m6', 'Masonry_2002.m6', 'Insulation_2003.m6']
 
 def thermalBridge2D():
 	# x: render 5 x 2 mm, insulation 40 x 2.5 mm, masonry 46 x 5 mm (91 columns)
-	xs = steps([(5, 0.002), (40, 0.0025), (46, 0.005)])
-	ys = steps([(171, 0.005)])
+	xParts = [(5, 0.002), (40, 0.0025), (46, 0.005)]
+	yParts = [(171, 0.005)]
+	xs = steps(xParts)
+	ys = steps(yParts)
 	outputs = output('HeatFluxInside', 'FluxHeatConduction', 'W/m2', 'Mean') + \
 		output('TemperatureInsideSurface', 'Temperature', 'C', 'Single')
 	a = [assignment('Material', 'Element', 'Render [2001]', '0 0 4 170'),
@@ -194,7 +214,7 @@ def thermalBridge2D():
 		 assignment('Interface', 'Left', 'Outside', '0 0 0 170'),
 		 assignment('Interface', 'Right', 'Inside', '90 0 90 170'),
 		 assignment('Output', 'Right', 'HeatFluxInside', '90 0 90 170'),
-		 assignment('Output', 'Element', 'TemperatureInsideSurface', '90 85 90 85')]
+		 pointOutput('TemperatureInsideSurface', centre(xParts, 90), centre(yParts, 85), 0.5)]
 	folder = project('ThermalBridge2D', 'Benchmark: 2D thermal bridge, heat only.', 'BEHeat', ('10', 'd'),
 					 HEAT_DEFAULTS, None, 60, HEAT_MATERIALS, xs, ys, '1', HEAT_CONDITIONS, outputs, a)
 	copyFiles(folder, 'materials', 'Wall1D', HEAT_FILES)
@@ -217,8 +237,10 @@ def block3D():
 
 def detailHM2D():
 	# x: render 8 (graded), brick 34 x 10 mm, plaster 8 x 2 mm (50 columns); y: 100 x 5 mm
-	xs = steps([(2, 0.0005), (2, 0.001), (4, 0.002), (34, 0.01), (8, 0.002)])
-	ys = steps([(100, 0.005)])
+	xParts = [(2, 0.0005), (2, 0.001), (4, 0.002), (34, 0.01), (8, 0.002)]
+	yParts = [(100, 0.005)]
+	xs = steps(xParts)
+	ys = steps(yParts)
 	outputs = output('MoistureMassWall', 'MoistureMassDensity', 'kg/m3', 'Mean') + \
 		output('RelativeHumidityInsideSurface', 'RelativeHumidity', '%', 'Single')
 	a = [assignment('Material', 'Element', 'Exterior render [4001]', '0 0 7 99'),
@@ -229,7 +251,7 @@ def detailHM2D():
 		 assignment('Interface', 'Left', 'Outside', '0 0 0 99'),
 		 assignment('Interface', 'Right', 'Inside', '49 0 49 99'),
 		 assignment('Output', 'Element', 'MoistureMassWall', '0 0 49 99'),
-		 assignment('Output', 'Element', 'RelativeHumidityInsideSurface', '49 50 49 50')]
+		 pointOutput('RelativeHumidityInsideSurface', centre(xParts, 49), centre(yParts, 50), 0.5)]
 	materials = '''		<MaterialReference name="Exterior render [4001]" color="#d0c8a0" hatchCode="3">${Material Database}/Render_4001.m6</MaterialReference>
 		<MaterialReference name="Capillary brick [4002]" color="#b04020" hatchCode="5">${Material Database}/CapillaryBrick_4002.m6</MaterialReference>
 		<MaterialReference name="Interior plaster [4003]" color="#f0f0e8" hatchCode="3">${Material Database}/InteriorPlaster_4003.m6</MaterialReference>

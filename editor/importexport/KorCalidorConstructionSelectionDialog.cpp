@@ -180,11 +180,20 @@ bool KorCalidorConstructionSelectionDialog::createWizardSeed(KorMaterialIdMapper
 		errorText = tr("Selected Calidor construction type '%1' does not contain a valid layer stack.").arg(type.m_name);
 		return false;
 	}
-	// a missing thickness was read as 0; the construction is named as the table shows it
+	// the thickness is quoted as the file gives it; the construction is named as the table shows it
 	for (std::size_t i = 0; i < type.m_layerThicknesses.size(); ++i) {
 		if (!KorImportLayerThickness::isValid(type.m_layerThicknesses[i])) {
+			// the text of the file while it still gives the value
+			const double d = type.m_layerThicknesses[i];
+			QString shown = QString::number(d);
+			if (i < type.m_layerThicknessTexts.size()) {
+				double read = 0;
+				const bool number = KorImportLayerThickness::read(type.m_layerThicknessTexts[i], read);
+				if ((number && read == d) || (!number && d == 0))
+					shown = type.m_layerThicknessTexts[i];
+			}
 			errorText = KorImportLayerThickness::errorText(constructionTypeLabel(project, rc), static_cast<int>(i) + 1,
-				QString::number(type.m_layerThicknesses[i]));
+				shown);
 			return false;
 		}
 	}

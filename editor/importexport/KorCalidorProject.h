@@ -23,7 +23,10 @@ struct KorCalidorMaterial {
 struct KorCalidorConstructionType {
 	unsigned int				m_id = 0;
 	QString						m_name;
+	/*! In m; 0 for a text that is no number. */
 	std::vector<double>			m_layerThicknesses;
+	/*! The thicknesses as the file gives them (for messages); may be shorter than the values. */
+	std::vector<QString>		m_layerThicknessTexts;
 	std::vector<unsigned int>	m_layerMaterialIds;
 };
 

@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include "KorCalidorProject.h"
+#include "KorImportLayerThickness.h"
 #include "readImportRootElement.h"
 
 namespace {
@@ -284,7 +285,13 @@ bool KorCalidorProjectReader_v3_4_3_5::readConstructionType(QXmlStreamReader & r
 			if (reader.name() == QLatin1String("Layer")) {
 				// thickness and material in parallel, one entry per layer
 				type.m_layerMaterialIds.push_back(toId(reader.attributes().value("materialId")));
-				type.m_layerThicknesses.push_back(toNumber(reader.attributes().value("d")));
+				const QString d = reader.attributes().value("d").toString();
+				// a text that is no number counts as no thickness, the text tells which
+				double thickness = 0;
+				if (!KorImportLayerThickness::read(d, thickness))
+					thickness = 0;
+				type.m_layerThicknesses.push_back(thickness);
+				type.m_layerThicknessTexts.push_back(d);
 			}
 			reader.skipCurrentElement();
 		}

@@ -2,6 +2,7 @@
 #include "ui_KorProjectImportDialog.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include <QCoreApplication>
 #include <QTextCodec>
@@ -17,6 +18,7 @@
 #include <Panelo/Dialogs.h>
 
 #include "KorGuiUtils.h"
+#include "KorImportSolverCheck.h"
 #include "KorProjectImportClimateSelectionDialog.h"
 #include "KorProjectImportRecords.h"
 #include "KorSettings.h"
@@ -68,8 +70,33 @@ std::string shownName(const std::string & name) {
 	return shown;
 }
 
+/*! The longest name (in bytes, UTF-8) that becomes a file name: with the extensions and the
+	numbers appended to it, the file name stays within the 255 bytes file systems take. */
+const std::size_t MAX_FILE_NAME_BYTES = 200;
+
+/*! The first bytes of a UTF-8 text, at most count, not ending inside a character. */
+std::string utf8Prefix(const std::string & text, std::size_t count) {
+	if (text.size() <= count)
+		return text;
+	while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80)
+		--count;
+	return text.substr(0, count);
+}
+
+/*! True when the name can be a file name: the engine's rule and the length file systems take;
+	otherwise the reason. */
+bool isFileName(const std::string & name, std::string & reason) {
+	if (!KORVINA::isSafeFileName(name, &reason))
+		return false;
+	if (name.size() <= MAX_FILE_NAME_BYTES)
+		return true;
+	reason = KorProjectImportDialog::tr("the name is longer than %1 bytes").arg(MAX_FILE_NAME_BYTES).toStdString();
+	return false;
+}
+
 /*! A name that the engine accepts as file name, made from the name: control characters and path
-	separators become "_", ".." becomes "._"; "_1", "_2", ... is appended until taken() is false. */
+	separators become "_", ".." becomes "._", a long name is shortened; "_1", "_2", ... is appended
+	until taken() is false. */
 std::string safeFileName(const std::string & name, const std::function<bool(const std::string &)> & taken) {
 	std::string base;
 	for (char c : name) {
@@ -78,6 +105,9 @@ std::string safeFileName(const std::string & name, const std::function<bool(cons
 	}
 	for (std::size_t pos = base.find(".."); pos != std::string::npos; pos = base.find(".."))
 		base[pos + 1] = '_';
+	// room for the number
+	if (base.size() > MAX_FILE_NAME_BYTES)
+		base = utf8Prefix(base, MAX_FILE_NAME_BYTES - 8);
 	std::string result = base;
 	for (unsigned int n = 1; taken(result); ++n)
 		result = base + "_" + std::to_string(n);
@@ -233,6 +263,7 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		static const std::vector<std::string> SECTION_NAMES = { "PROJECT_INFO", "DIRECTORIES", "INIT",
 			"MATERIALS", "CONDITIONS", "DISCRETISATION", "OUTPUTS", "ASSIGNMENTS" };
 		ZEK::explode_sections(m_lines, SECTION_NAMES, m_sections, "#;");
+		checkComplete(sourcePath, SECTION_NAMES);
 
 		BCAssignmentMap bcAssignments;
 		importMaterials();
@@ -240,6 +271,7 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		importInit();
 		importConditions(bcAssignments);
 		importOutputs();
+		removeUnnamedDefinitions();
 		renameUnsafeFileNames();
 
 		m_ui->pushButtonOpen->setEnabled(true);
@@ -266,6 +298,8 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		}
 		// only a project the editor can open may be offered for opening
 		readBack(targetPath);
+		// and only one the solver takes
+		checkWithSolver(targetPath);
 		showLog();
 	}
 	catch (ZEK::Exception & ex) {
@@ -315,12 +349,33 @@ void KorProjectImportDialog::redirectClimateReferences(const std::vector<bool> &
 }
 
 
+void KorProjectImportDialog::removeUnnamedDefinitions() {
+	KORVINA::Conditions & conditions = m_project.m_conditions;
+	// without a name no reference can reach a definition: each goes with a red line
+	auto removeUnnamed = [this](auto & definitions, const QString & message) {
+		std::size_t number = 0;
+		definitions.erase(std::remove_if(definitions.begin(), definitions.end(), [&](const auto & d) {
+			++number;
+			if (!ZEK::trimmed(d.m_name).empty())
+				return false;
+			appendError(message.arg(number));
+			return true;
+		}), definitions.end());
+	};
+	removeUnnamed(conditions.m_climateConditions, tr("Climate condition %1 has no name, skipped."));
+	removeUnnamed(conditions.m_boundaryConditions, tr("Boundary condition %1 has no name, skipped."));
+	removeUnnamed(conditions.m_initialConditions, tr("Initial condition %1 has no name, skipped."));
+	removeUnnamed(conditions.m_fieldConditions, tr("Field condition %1 has no name, skipped."));
+	removeUnnamed(conditions.m_contactConditions, tr("Contact condition %1 has no name, skipped."));
+}
+
+
 void KorProjectImportDialog::renameUnsafeFileNames() {
 	KORVINA::Conditions & conditions = m_project.m_conditions;
 	std::vector<KORVINA::ClimateCond> & climateConds = conditions.m_climateConditions;
 	for (KORVINA::ClimateCond & cc : climateConds) {
 		std::string reason;
-		if (KORVINA::isSafeFileName(cc.m_name, &reason))
+		if (isFileName(cc.m_name, reason))
 			continue;
 		const std::string oldName = cc.m_name;
 		cc.m_name = safeFileName(oldName, [&climateConds](const std::string & name) {
@@ -340,7 +395,7 @@ void KorProjectImportDialog::renameUnsafeFileNames() {
 		const bool noName = of.m_name.empty() || of.m_name == ".";
 		if (noName)
 			reason = tr("the name is empty").toStdString();
-		else if (KORVINA::isSafeFileName(of.m_name, &reason))
+		else if (isFileName(of.m_name, reason))
 			continue;
 		const std::string oldName = of.m_name;
 		of.m_name = safeFileName(noName ? std::string("Output") : oldName, [&outputs](const std::string & name) {
@@ -351,6 +406,58 @@ void KorProjectImportDialog::renameUnsafeFileNames() {
 			if (a.m_type == KORVINA::Assignment::AT_Output && a.m_reference == oldName)
 				a.m_reference = of.m_name;
 	}
+}
+
+
+void KorProjectImportDialog::checkComplete(const ZEK::Path & sourcePath, const std::vector<std::string> & sectionNames) {
+	// the section of the last line that is not empty
+	std::string lastSection;
+	std::size_t lastLine = 0;
+	bool assignments = false;
+	for (std::size_t i = 0; i < m_lines.size(); ++i) {
+		const std::string line = ZEK::trimmed(m_lines[i]);
+		if (line.empty())
+			continue;
+		lastLine = i + 1;
+		if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+			const std::string name = line.substr(1, line.size() - 2);
+			if (std::find(sectionNames.begin(), sectionNames.end(), name) != sectionNames.end())
+				lastSection = name;
+			assignments = assignments || name == "ASSIGNMENTS";
+		}
+	}
+	// a file written out in full ends with a line end after the assignments, its last section
+	bool lineEnd = true;
+	std::ifstream in(sourcePath.str(), std::ios::binary | std::ios::ate);
+	if (in && in.tellg() > 0) {
+		in.seekg(-1, std::ios::end);
+		const int c = in.get();
+		lineEnd = c == '\n' || c == '\r';
+	}
+	if (lineEnd && assignments)
+		return;
+	const QString section = lastSection.empty() ? tr("(none)") : QString::fromStdString("[" + lastSection + "]");
+	if (!lineEnd)
+		appendError(tr("The file ends inside section %1: line %2 has no line end, the file seems to be cut off.")
+			.arg(html(section.toStdString())).arg(lastLine));
+	else
+		appendError(tr("The file ends inside section %1: section [ASSIGNMENTS] is missing, the file seems to be cut "
+			"off.").arg(html(section.toStdString())));
+}
+
+
+void KorProjectImportDialog::checkWithSolver(const ZEK::Path & targetPath) {
+	appendInfo(tr("Initialising the converted project in the solver"));
+	const KorImportSolverCheck::Result check = KorImportSolverCheck::testInit(QString::fromStdString(targetPath.str()));
+	if (!check.m_ran) {
+		appendWarning(tr("The converted project could not be checked by the solver: %1").arg(html(check.m_reason.toStdString())));
+		return;
+	}
+	if (check.m_passed)
+		return;
+	appendError(tr("The solver cannot initialise the converted project:"));
+	appendError(html(check.m_reason.toStdString()).replace("\n", "<br>"));
+	m_ui->pushButtonOpen->setEnabled(false);
 }
 
 

@@ -86,13 +86,22 @@ private:
 	/*! Steps after the section import: climate references and the assignment check. */
 	void redirectClimateReferences(const std::vector<bool> & ticked);
 	void removeUnresolvedAssignments();
+	/*! Removes the conditions without name, with a red line each. */
+	void removeUnnamedDefinitions();
 	/*! Renames climate conditions and outputs whose names cannot be file names (the engine's
-		rule), with an orange line each, and keeps the references to them. */
+		rule, or longer than file systems take), with an orange line each, and keeps the
+		references to them. */
 	void renameUnsafeFileNames();
 	/*! Reads the written project back as the editor loads it and checks its output grids as
 		the engine does.
 		\throw ZEK::Exception when that fails. */
 	static void readBack(const ZEK::Path & targetPath);
+	/*! A red line when the file seems cut off: its last line has no line end, or the section of
+		the assignments (the last one written) is missing. */
+	void checkComplete(const ZEK::Path & sourcePath, const std::vector<std::string> & sectionNames);
+	/*! Initialises the written project in the solver; its refusal is a red line with the solver's
+		reason and takes the Open button away. */
+	void checkWithSolver(const ZEK::Path & targetPath);
 	/*! Shows the log closed with its end tags. */
 	void showLog();
 

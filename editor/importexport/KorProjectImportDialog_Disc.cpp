@@ -14,6 +14,7 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include "KorImportLayerThickness.h"
 #include "KorProjectImportRecords.h"
 
 namespace {
@@ -43,11 +44,12 @@ const std::map<std::string, KORVINA::Assignment::location_t> & locations() {
 	return LOCATIONS;
 }
 
-/*! Reads the widths of one direction (the text of X_STEPS, Y_STEPS or Z_STEPS). Every width must be
-	a finite number greater than zero, before and after the conversion to metres; with zeroMarker a
-	single width of 0 is kept (rotation symmetry in z).
-	\throw ZEK::Exception naming the keyword and the width otherwise, and the vector reader's
-		exceptions for a text without numbers or with an unknown unit.
+/*! Reads the widths of one direction (the text of X_STEPS, Y_STEPS or Z_STEPS). Every width must
+	hold the bound of the imported layers (KorImportLayerThickness): finite, before and after the
+	conversion to metres, and in metres at least the thinnest and at most the thickest layer; with
+	zeroMarker a single width of 0 is kept (rotation symmetry in z).
+	\throw ZEK::Exception naming the keyword, the column and the width otherwise, and the vector
+		reader's exceptions for a text without numbers or with an unknown unit.
 */
 void readWidths(const char * keyword, const std::string & text, ZEK::UnitVector & widths, bool zeroMarker) {
 	const char * const FUNC_ID = "[KorProjectImportDialog::importDisc]";
@@ -61,21 +63,24 @@ void readWidths(const char * keyword, const std::string & text, ZEK::UnitVector 
 			break;
 		numbers.push_back(w);
 	}
-	auto valid = [zeroMarker](double w, std::size_t count) {
-		return std::isfinite(w) && (w > 0 || (w == 0 && zeroMarker && count == 1));
-	};
-	auto refuse = [&](const std::string & width) {
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid width '%1' in %2: grid widths must be finite numbers "
-			"greater than zero.").arg(width).arg(keyword), FUNC_ID);
+	const std::string unit = numbers.size() < tokens.size() ? tokens[numbers.size()] : std::string();
+	const bool marker = zeroMarker && numbers.size() == 1 && numbers[0] == 0;
+	auto refuse = [&](std::size_t i, double widthInM) {
+		const std::string width = (i < tokens.size() ? tokens[i] : ZEK::val2string(widthInM))
+			+ (unit.empty() ? std::string() : " " + unit);
+		throw ZEK::Exception(KorImportLayerThickness::gridWidthErrorText(keyword, static_cast<int>(i) + 1,
+			QString::fromStdString(width), widthInM).toStdString(), FUNC_ID);
 	};
 	for (std::size_t i = 0; i < numbers.size(); ++i)
-		if (!valid(numbers[i], numbers.size()))
-			refuse(tokens[i]);
+		if (!marker && (!std::isfinite(numbers[i]) || numbers[i] <= 0))
+			refuse(i, numbers[i]);
 	widths.read(text, true);
-	// also after the conversion to metres
+	// in metres
+	if (marker && widths.m_data.size() == 1 && widths.m_data[0] == 0)
+		return;
 	for (std::size_t i = 0; i < widths.m_data.size(); ++i)
-		if (!valid(widths.m_data[i], widths.m_data.size()))
-			refuse(i < tokens.size() ? tokens[i] : ZEK::val2string(widths.m_data[i]));
+		if (!KorImportLayerThickness::isValid(widths.m_data[i]))
+			refuse(i, widths.m_data[i]);
 }
 
 
@@ -121,6 +126,11 @@ void KorProjectImportDialog::importDisc(BCAssignmentMap & bcAssignments) {
 	const std::vector<std::string> & disc = m_sections[S_Discretisation];
 	const std::string thetaZ = keywordValue(disc, "THETA_Z");
 	KORVINA::Disc & grid = m_project.m_disc;
+	// a project without grid has no elements to calculate
+	for (const char * keyword : { "X_STEPS", "Y_STEPS" })
+		if (ZEK::trimmed(keywordValue(disc, keyword)).empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("The project has no calculation grid: %1 of section "
+				"[DISCRETISATION] is missing or empty.").arg(keyword), "[KorProjectImportDialog::importDisc]");
 	readWidths("X_STEPS", keywordValue(disc, "X_STEPS"), grid.XSteps, false);
 	readWidths("Y_STEPS", keywordValue(disc, "Y_STEPS"), grid.YSteps, false);
 	readWidths("Z_STEPS", keywordValue(disc, "Z_STEPS"), grid.ZSteps, true);

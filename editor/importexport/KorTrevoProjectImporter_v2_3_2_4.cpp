@@ -139,10 +139,8 @@ bool KorTrevoProjectImporter_v2_3_2_4::readLayer(QXmlStreamReader & reader, KorT
 	const QString & construction, int layerNumber)
 {
 	KorTrevoLayer layer;
-	bool ok = false;
 	const QString d = reader.attributes().value("d").toString();
-	layer.m_thickness = d.toDouble(&ok);
-	if (!ok || !KorImportLayerThickness::isValid(layer.m_thickness)) {
+	if (!KorImportLayerThickness::read(d, layer.m_thickness) || !KorImportLayerThickness::isValid(layer.m_thickness)) {
 		reader.raiseError(tr("Invalid or missing layer thickness in TREVO project.") + " "
 			+ KorImportLayerThickness::errorText(construction, layerNumber, d));
 		return false;

@@ -2,6 +2,7 @@
 #include "ui_KorNewProjectWPGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -23,6 +24,10 @@ namespace {
 
 /*! Width in m of the steps of a free grid and of new layers. */
 const double DEFAULT_STEP = 0.1;
+
+/*! The refined widths of a layer are multiples of this (m): with at most six digits, as the
+	project file writes them. */
+const double STEP_QUANTUM = 1e-7;
 
 /*! Picture of each geometry type below ":/gfx/construction/grid_types/". */
 const char * const GEOMETRY_PICTURES[NUM_WGT] = {
@@ -114,7 +119,7 @@ void KorNewProjectWPGeometry::updateLayerTable() {
 	for (unsigned int i = 0; i < n; ++i) {
 		const KorWizardSeedLayer & layer = m_layers[i];
 		const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsEditable;
-		QTableWidgetItem * thicknessItem = new QTableWidgetItem(QString::number(layer.m_thickness, 'f', 3));
+		QTableWidgetItem * thicknessItem = new QTableWidgetItem(LayerTableItemDelegate::thicknessText(layer.m_thickness));
 		thicknessItem->setFlags(flags);
 		table->setItem(static_cast<int>(i), 0, thicknessItem);
 		QTableWidgetItem * materialItem = new QTableWidgetItem(QString::fromStdString(layer.m_materialName));
@@ -145,10 +150,17 @@ void KorNewProjectWPGeometry::setFromSeed(unsigned int geometryType, const std::
 	const int index = m_ui->comboBoxGeometryType->findData(static_cast<int>(geometryType));
 	if (index >= 0)
 		m_ui->comboBoxGeometryType->setCurrentIndex(index);
+	// the imported thicknesses as they are: the editors' limits are for typing; only a layer of
+	// no thickness would give a zero-width element
 	m_layers = layers;
 	for (KorWizardSeedLayer & layer : m_layers)
-		layer.m_thickness = std::max(layer.m_thickness, LayerTableItemDelegate::MIN_THICKNESS);
+		if (layer.m_thickness <= 0)
+			layer.m_thickness = LayerTableItemDelegate::MIN_THICKNESS;
+	// and all layers, also more than can be typed in
 	const int count = std::max(1, static_cast<int>(m_layers.size()));
+	for (QSpinBox * spinBox : { m_ui->spinBoxColumnCount, m_ui->spinBoxRowCount })
+		if (spinBox->maximum() < count)
+			spinBox->setMaximum(count);
 	if (geometryType == WGT_1DVertical || geometryType == WGT_2DRotationSymmetric) {
 		m_ui->spinBoxColumnCount->setValue(count);
 		m_ui->spinBoxRowCount->setValue(1);
@@ -222,8 +234,9 @@ void KorNewProjectWPGeometry::createDiscretisation(KORVINA::Disc & disc, std::ve
 {
 	const int type = geometryType();
 	const unsigned int n = layerCount();
+	// also a single layer: the solver takes no grid of one element
 	if (!m_ui->checkBoxDiscretisation->isChecked() || !isLayerGeometryType(static_cast<unsigned int>(type))
-		|| n < 2 || m_layers.size() < n || m_materials.empty())
+		|| n < 1 || m_layers.size() < n || m_materials.empty())
 	{
 		return;
 	}
@@ -239,8 +252,48 @@ void KorNewProjectWPGeometry::createDiscretisation(KORVINA::Disc & disc, std::ve
 	const int direction = type == WGT_1DHorizontal ? 2 : 1;
 	KORVINA::Range range;
 	range.set(0, 0, 0, nx - 1, ny - 1, nz - 1);
-	KORVINA::Disc::autoDisc(grid, disc.XSteps.m_data, disc.YSteps.m_data, disc.ZSteps.m_data, assignments,
-							direction, range, 0.001, 0.02, 1.3, true);
+	// the layers' thicknesses, by the element each material assignment covers before the refinement
+	std::vector<double> & steps = direction == 1 ? disc.XSteps.m_data : disc.YSteps.m_data;
+	std::vector<std::pair<std::size_t, double> > layerThickness;
+	for (std::size_t k = 0; k < assignments.size(); ++k) {
+		const KORVINA::Assignment & a = assignments[k];
+		const unsigned int first = direction == 1 ? a.m_range.m_left : a.m_range.m_bottom;
+		const unsigned int last = direction == 1 ? a.m_range.m_right : a.m_range.m_top;
+		if (a.m_type == KORVINA::Assignment::AT_Material && first == last && first < steps.size())
+			layerThickness.emplace_back(k, steps[first]);
+	}
+	if (n == 1) {
+		// no neighbour to refine towards: finer at both faces
+		KORVINA::Disc::discretizeRange(disc.XSteps.m_data, disc.YSteps.m_data, disc.ZSteps.m_data, assignments,
+			direction, range, false, 3, 0.001, 0.02, 1.3, true);
+	}
+	else {
+		KORVINA::Disc::autoDisc(grid, disc.XSteps.m_data, disc.YSteps.m_data, disc.ZSteps.m_data, assignments,
+								direction, range, 0.001, 0.02, 1.3, true);
+	}
+	// The refined elements of a layer add up to its thickness, also as written: the widths are
+	// whole multiples of STEP_QUANTUM, which the project file's numbers hold exactly; what the
+	// rounding took or gave goes to the widest element when it is too much, else to the narrowest,
+	// so that the limits of the refinement hold.
+	for (const auto & layer : layerThickness) {
+		const KORVINA::Assignment & a = assignments[layer.first];
+		const unsigned int first = direction == 1 ? a.m_range.m_left : a.m_range.m_bottom;
+		const unsigned int last = direction == 1 ? a.m_range.m_right : a.m_range.m_top;
+		if (first > last || last >= steps.size())
+			continue;
+		std::vector<double> refined(steps.begin() + first, steps.begin() + last + 1);
+		double sum = 0;
+		for (double & w : refined) {
+			w = std::max(STEP_QUANTUM, std::round(w / STEP_QUANTUM) * STEP_QUANTUM);
+			sum += w;
+		}
+		const double rest = layer.second - sum;
+		auto target = rest < 0 ? std::max_element(refined.begin(), refined.end())
+			: std::min_element(refined.begin(), refined.end());
+		*target += rest;
+		if (*target > 0)
+			std::copy(refined.begin(), refined.end(), steps.begin() + first);
+	}
 }
 
 

@@ -107,36 +107,32 @@ KorNewProjectWPInterfaces::~KorNewProjectWPInterfaces() {
 
 void KorNewProjectWPInterfaces::initializePage() {
 	QWizardPage::initializePage();
-	if (field(KorWizardField::LocationSetType).toBool()) {
-		m_ui->checkBoxSkip->setChecked(true);
+	// the page is set up for the geometry whatever the Skip state: the user may untick Skip
+	switch (geometryType()) {
+		case WGT_1DVertical :
+			m_ui->checkBoxLeftSideOutside->setText(tr("Left side is outside"));
+			m_ui->labelWarning->setVisible(false);
+			m_ui->comboBoxInclination->setValue(90);
+			m_ui->labelComment->setText(tr("We have a vertical wall. The interfaces will be assigned to left and right."));
+			break;
+		case WGT_1DHorizontal :
+			m_ui->checkBoxLeftSideOutside->setText(tr("Top side is outside"));
+			m_ui->labelWarning->setVisible(false);
+			m_ui->comboBoxInclination->setValue(0);
+			m_ui->labelComment->setText(tr("We have a horizontal construction (roof or ceiling). The interfaces will be "
+				"assigned to top and bottom."));
+			break;
+		default :
+			m_ui->comboBoxInclination->setValue(90);
+			m_ui->labelComment->setText(tr("We don't have a simple 1D construction. Interfaces will be created but not "
+				"assigned. Please assign them later in the main view."));
+			m_ui->labelWarning->setVisible(true);
 	}
-	else {
-		m_ui->checkBoxSkip->setChecked(false);
-		switch (geometryType()) {
-			case WGT_1DVertical :
-				m_ui->checkBoxLeftSideOutside->setEnabled(true);
-				m_ui->checkBoxLeftSideOutside->setText(tr("Left side is outside"));
-				m_ui->labelWarning->setVisible(false);
-				m_ui->comboBoxInclination->setValue(90);
-				m_ui->labelComment->setText(tr("We have a vertical wall. The interfaces will be assigned to left and right."));
-				break;
-			case WGT_1DHorizontal :
-				m_ui->checkBoxLeftSideOutside->setEnabled(true);
-				m_ui->checkBoxLeftSideOutside->setText(tr("Top side is outside"));
-				m_ui->labelWarning->setVisible(false);
-				m_ui->comboBoxInclination->setValue(0);
-				m_ui->labelComment->setText(tr("We have a horizontal construction (roof or ceiling). The interfaces will be "
-					"assigned to top and bottom."));
-				break;
-			default :
-				m_ui->checkBoxLeftSideOutside->setEnabled(false);
-				m_ui->comboBoxInclination->setValue(90);
-				m_ui->labelComment->setText(tr("We don't have a simple 1D construction. Interfaces will be created but not "
-					"assigned. Please assign it later in main view."));
-				m_ui->labelWarning->setVisible(true);
-		}
-	}
-	if (m_leftIsOutsidePresetSet && m_ui->checkBoxLeftSideOutside->isEnabled())
+	// without location the interfaces are skipped unless the user unticks Skip
+	const bool skip = field(KorWizardField::LocationSetType).toBool();
+	m_ui->checkBoxSkip->setChecked(skip);
+	on_checkBoxSkip_toggled(skip);
+	if (m_leftIsOutsidePresetSet && isOneDimensionalGeometryType(static_cast<unsigned int>(std::max(0, geometryType()))))
 		m_ui->checkBoxLeftSideOutside->setChecked(m_leftIsOutsidePreset);
 }
 

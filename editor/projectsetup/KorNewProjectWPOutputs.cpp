@@ -67,6 +67,36 @@ bool sideHasInterface(const KORVINA::Project & project, bool horizontal, bool fi
 	return false;
 }
 
+/*! The centre of element index along one direction, in m. */
+double elementCentre(const std::vector<double> & widths, unsigned int index) {
+	double pos = 0;
+	for (unsigned int i = 0; i < index; ++i)
+		pos += widths[i];
+	return pos + 0.5 * widths[index];
+}
+
+/*! Every output assigned to one element becomes an output at that element's centre: the form
+	that needs no upgrade when the project is opened, and that stays in place when the grid is
+	refined later. */
+void placeSingleElementOutputs(KORVINA::Project & project) {
+	const std::vector<double> & dx = project.m_disc.XSteps.m_data;
+	const std::vector<double> & dy = project.m_disc.YSteps.m_data;
+	const std::vector<double> & dz = project.m_disc.ZSteps.m_data;
+	for (KORVINA::Assignment & a : project.m_assignments.m_assignments) {
+		const KORVINA::Range & r = a.m_range;
+		if (a.m_type != KORVINA::Assignment::AT_Output || a.m_location != KORVINA::Assignment::AL_Element
+			|| r.m_left != r.m_right || r.m_bottom != r.m_top || r.m_back != r.m_front
+			|| r.m_left >= dx.size() || r.m_bottom >= dy.size() || r.m_back >= dz.size())
+		{
+			continue;
+		}
+		a.m_location = KORVINA::Assignment::AL_Coordinate;
+		a.m_x = elementCentre(dx, r.m_left);
+		a.m_y = elementCentre(dy, r.m_bottom);
+		a.m_z = elementCentre(dz, r.m_back);
+	}
+}
+
 } // namespace
 
 
@@ -139,8 +169,10 @@ void KorNewProjectWPOutputs::storeOutputs(KORVINA::Project & project) const {
 		project.m_outputs.m_outputFiles.back().m_unit = "kg";
 	}
 
-	if (!m_ui->groupBox1DOutputs->isEnabled())
+	if (!m_ui->groupBox1DOutputs->isEnabled()) {
+		placeSingleElementOutputs(project);
 		return;
+	}
 
 	const bool horizontal = geometryType == WGT_1DHorizontal;
 	const QString outer = tr("outer surface");
@@ -195,6 +227,7 @@ void KorNewProjectWPOutputs::storeOutputs(KORVINA::Project & project) const {
 			}
 		}
 	}
+	placeSingleElementOutputs(project);
 }
 
 

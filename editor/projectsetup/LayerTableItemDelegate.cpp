@@ -1,7 +1,22 @@
 #include "LayerTableItemDelegate.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
+
+int LayerTableItemDelegate::decimals(double thickness) {
+	int d = 3;
+	while (d < MAX_DECIMALS && std::fabs(QString::number(thickness, 'f', d).toDouble() - thickness) > 1e-12)
+		++d;
+	return d;
+}
+
+
+QString LayerTableItemDelegate::thicknessText(double thickness) {
+	return QString::number(thickness, 'f', decimals(thickness));
+}
+
 
 LayerTableItemDelegate::LayerTableItemDelegate(const std::vector<KORVINA::MaterialReference> * materials,
 											   std::vector<KorWizardSeedLayer> * layers, QObject * parent) :
@@ -22,8 +37,14 @@ QWidget * LayerTableItemDelegate::createEditor(QWidget * parent, const QStyleOpt
 		spinBox->setMinimum(MIN_THICKNESS);
 		spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 		spinBox->setDecimals(3);
-		if (row < m_layers->size())
-			spinBox->setValue((*m_layers)[row].m_thickness);
+		if (row < m_layers->size()) {
+			// an imported layer thinner than can be typed stays as it is until it is changed
+			const double thickness = (*m_layers)[row].m_thickness;
+			spinBox->setDecimals(decimals(thickness));
+			if (thickness > 0 && thickness < MIN_THICKNESS)
+				spinBox->setMinimum(thickness);
+			spinBox->setValue(thickness);
+		}
 		return spinBox;
 	}
 	if (index.column() == 1) {
@@ -71,7 +92,7 @@ void LayerTableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel *
 		spinBox->interpretText();
 		layer.m_thickness = spinBox->value();
 		// the table shows thicknesses with three decimals
-		model->setData(index, QString::number(layer.m_thickness, 'f', 3), Qt::EditRole);
+		model->setData(index, thicknessText(layer.m_thickness), Qt::EditRole);
 		return;
 	}
 	if (index.column() == 1) {

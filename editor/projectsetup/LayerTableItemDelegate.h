@@ -17,6 +17,15 @@ public:
 	/*! Smallest layer thickness in m: zero-width cells break the grid. */
 	static constexpr double MIN_THICKNESS = 0.001;
 
+	/*! Most decimals the thickness editor shows. */
+	static const int MAX_DECIMALS = 6;
+
+	/*! The thickness as the table shows it: with three decimals, or with as many more (up to
+		MAX_DECIMALS) as a thinner layer needs to be shown as it is. */
+	static QString thicknessText(double thickness);
+	/*! The decimals that thicknessText() uses for the thickness. */
+	static int decimals(double thickness);
+
 	/*! Both lists are owned by the page and outlive the delegate. */
 	LayerTableItemDelegate(const std::vector<KORVINA::MaterialReference> * materials,
 						   std::vector<KorWizardSeedLayer> * layers, QObject * parent);

@@ -215,8 +215,8 @@ TEST_F(KorCalidorSelectionTest, ConstructionsThatCannotBeImportedFailWithTheirRe
 	const std::string negativeText = thickness.arg(2).arg("Outer wall [1]").arg("-0.1").toStdString();
 	const std::string hugeText = thickness.arg(2).arg("Outer wall [1]").arg("1e+300").toStdString();
 	const std::string tooThickText = thickness.arg(2).arg("Outer wall [1]").arg("10.5").toStdString();
-	// a layer without d in the file has thickness 0
-	const std::string missingText = thickness.arg(1).arg("Construction 2").arg("0").toStdString();
+	// a layer without d in the file has no thickness
+	const std::string missingText = "Layer 1 of construction 'Construction 2' has no thickness.";
 
 	struct Case { const KorCalidorProject * project; int index; const char * error; const char * lastMessage; };
 	const Case cases[] = {

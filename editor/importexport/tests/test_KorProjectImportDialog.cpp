@@ -104,7 +104,8 @@ TEST_F(KorProjectImportTest, OldVersionsAreReadAsLatin9) {
 		m_execCount = 0;
 		convertBytes(std::string("[PROJECT_INFO]\nFILE_VERSION = ") + c.version + "\n"
 			"[DISCRETISATION]\nX_STEPS = 1 m\nY_STEPS = 1 m\nZ_STEPS = 1 m\n"
-			"[MATERIALS]\n[MATERIAL]\n  NAME = " + c.bytes + "\n  EXTERNAL = $(MATERIALS_DIR)/" + c.bytes + ".m6\n");
+			"[MATERIALS]\n[MATERIAL]\n  NAME = " + c.bytes + "\n  EXTERNAL = $(MATERIALS_DIR)/" + c.bytes + ".m6\n"
+			"[ASSIGNMENTS]\n");
 		ASSERT_EQ(m_execCount, 1) << c.version;
 		ASSERT_EQ(project().m_materials.m_materials.size(), 1u) << c.version;
 		EXPECT_EQ(project().m_materials.m_materials[0].m_displayName, utf8) << c.version;
@@ -193,10 +194,10 @@ TEST_F(KorProjectImportTest, StoppedConversionShowsTheErrorAndWritesNothing) {
 	EXPECT_EQ(m_execCount, 1);
 	EXPECT_FALSE(m_openEnabled);
 	EXPECT_FALSE(QFileInfo::exists(m_target));
-	// the vector reader stops first: no DISCRETISATION section
+	// the grid is checked first: no DISCRETISATION section
 	EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
-		+ error("Error reading vector data. String was empty or did not contain any values (started with string or "
-			"similar)!"))) << log().toStdString();
+		+ error("The project has no calculation grid: X_STEPS of section [DISCRETISATION] is missing or empty.")))
+		<< log().toStdString();
 
 	m_execResult = 0;
 	m_execCount = 0;
@@ -241,7 +242,8 @@ TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemo
 		+ error("Initial condition definition 'Start' not converted, removing assignment to it.")
 		+ error("Field condition definition 'Source' not converted, removing assignment to it.")
 		+ error("Contact condition definition 'Foil' not converted, removing assignment to it.")
-		+ error("Output definition 'Flux' not converted, removing assignment to it."))) << log().toStdString();
+		+ error("Output definition 'Flux' not converted, removing assignment to it.")
+		+ info("Initialising the converted project in the solver"))) << log().toStdString();
 	// the name from the file is shown, not interpreted
 	EXPECT_EQ(logCount("<b>x</b>"), 0);
 	EXPECT_EQ(logCount(info("&nbsp;&nbsp;&lt;b&gt;x&lt;/b&gt;&amp; : [2, 0, 0] - [2, 0, 0] : Element")), 1);

@@ -2,7 +2,9 @@
 // reader and initialised by the solver, and a table of import rows, good and broken.
 #include "test_KorProjectImportFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -11,7 +13,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <KorvinaTest/SolverRun.h>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QWizard>
+#include <QWizardPage>
 
 #include <PORA/Material.h>
 #include <ZEK/QuantityManager.h>
@@ -44,7 +50,9 @@ std::string solverInitFailure(const QString & projectFile) {
 /*! The seed through the new-project wizard as the import action runs it (every page taken as
 	shown, Finish on the last one), saved by the project handler as the editor saves; empty when
 	saved, else why not. */
-std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target) {
+std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target,
+	const std::function<void(QWizardPage &)> & onPage = std::function<void(QWizardPage &)>())
+{
 	Panelo::Dialogs::Hooks & hooks = Panelo::Dialogs::hooks();
 	const auto previousExec = hooks.exec;
 	std::string failure;
@@ -55,6 +63,8 @@ std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target
 		wizard->restart();
 		while (wizard->nextId() != -1) {
 			const int id = wizard->currentId();
+			if (onPage)
+				onPage(*wizard->currentPage());
 			if (!wizard->currentPage()->isComplete()) {
 				failure = "the wizard's page '" + wizard->currentPage()->title().toStdString() + "' is not complete";
 				wizard->reject();
@@ -88,9 +98,54 @@ std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target
 	return std::string();
 }
 
+/*! One layer of a saved construction: its material and thickness. */
+struct SavedLayer {
+	std::string	m_material;
+	double		m_thickness;
+};
+
+/*! The layers of a saved 1D wall: one per material assignment, left to right, each as thick as
+	the widths of its columns add up to. */
+std::vector<SavedLayer> savedLayers(const KORVINA::Project & project) {
+	std::vector<const KORVINA::Assignment *> materials;
+	for (const KORVINA::Assignment & a : project.m_assignments.m_assignments)
+		if (a.m_type == KORVINA::Assignment::AT_Material)
+			materials.push_back(&a);
+	std::sort(materials.begin(), materials.end(), [](const KORVINA::Assignment * a, const KORVINA::Assignment * b) {
+		return a->m_range.m_left < b->m_range.m_left; });
+	std::vector<SavedLayer> layers;
+	const std::vector<double> & dx = project.m_disc.XSteps.m_data;
+	for (const KORVINA::Assignment * a : materials) {
+		double d = 0;
+		for (unsigned int i = a->m_range.m_left; i <= a->m_range.m_right && i < dx.size(); ++i)
+			d += dx[i];
+		layers.push_back(SavedLayer{ a->m_reference, d });
+	}
+	return layers;
+}
+
+/*! The outputs that reopening the project would offer to upgrade: single elements. */
+std::vector<std::string> singleElementOutputs(const KORVINA::Project & project) {
+	std::vector<std::string> names;
+	for (const KORVINA::Assignment & a : project.m_assignments.m_assignments) {
+		const KORVINA::Range & r = a.m_range;
+		if (a.m_type == KORVINA::Assignment::AT_Output && a.m_location == KORVINA::Assignment::AL_Element
+			&& r.m_left == r.m_right && r.m_bottom == r.m_top && r.m_back == r.m_front)
+			names.push_back(a.m_reference);
+	}
+	return names;
+}
+
+/*! A TREVO layer of the example materials (4002 brick, 4003 plaster). */
+std::string trevoLayer(const std::string & d, bool brick) {
+	return "<Layer d=\"" + d + "\"><Material materialId=\"" + (brick ? "4002\" name=\"Brick" : "4003\" name=\"Plaster")
+		+ "\"/></Layer>";
+}
+
 } // namespace
 
 TEST_F(KorProjectImportTest, WallConvertsAndTheSolverInitialisesIt) {
+	useSolver();
 	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
 	m_target = path("converted/Wall1D.k6p");
 	QDir().mkpath(path("converted"));
@@ -125,11 +180,18 @@ TEST_F(KorProjectImportTest, WallConvertsAndTheSolverInitialisesIt) {
 
 
 /*! Every import row ends in one of two ways: a project the editor opens and the solver initialises
-	(for the version-5 conversion: a log without red line), or a refusal that names the fault. A
-	row is a fixture with some texts replaced, each once, to show one fault. */
+	(for the version-5 conversion: a log without red line; for TREVO and Calidor: the wizard's
+	project with the construction of the file, layer by layer), or a refusal that names the fault.
+	A row is a fixture with some texts replaced, each once, or cut, to show one fault; a wizard
+	row also takes a road through the wizard's pages. Whatever a version-5 row gives, Open is
+	offered only for a project the solver initialises. */
 TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 	enum Format { K5, Trevo, Calidor };
+	/*! The wizard's roads: every page as shown, or "Skip generation of predefined interfaces"
+		unticked after the page came up ticked (no location). */
+	enum Road { AsShown, InterfacesUnskipped };
 	typedef std::vector<std::pair<std::string, std::string> > Edits;
+	typedef std::vector<SavedLayer> Layers;
 	struct Row {
 		const char *	name;
 		Format			format;
@@ -138,8 +200,24 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 		const char *	refusal;
 		/*! An orange line the version-5 log shows, or nothing. */
 		const char *	notice;
+		/*! The file cut to this share of its bytes (0: not cut). */
+		double			cut = 0;
+		/*! TREVO and Calidor: the construction the saved project must hold (empty: the two-layer wall). */
+		Layers			layers = Layers();
+		Road			road = AsShown;
 	};
 	const std::string X_STEPS = "X_STEPS           = 5 10 20 30 40 40 30 20 10 5 5 10 20 20 10 5 mm";
+	const std::string BRICK = "Sample capillary brick";
+	const std::string PLASTER = "Sample interior plaster";
+	const std::string TREVO_LAYERS = trevoLayer("0.24", true) + "\n\t\t\t" + trevoLayer("0.1", false);
+	// 25 layers of 15 mm, brick and plaster in turn (0.375 m)
+	std::string manyLayers;
+	Layers manyLayersSaved;
+	for (int i = 0; i < 25; ++i) {
+		manyLayers += trevoLayer("0.015", i % 2 == 0) + "\n";
+		manyLayersSaved.push_back(SavedLayer{ i % 2 == 0 ? BRICK : PLASTER, 0.015 });
+	}
+	const std::string OUTPUT_NAME_300(300, 'T');
 	const Row rows[] = {
 		{ "v5 wall", K5, {}, nullptr, nullptr },
 		// names that become file names: renamed, references kept
@@ -158,6 +236,10 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			  { "NAME            = TemperatureProfile.out", "NAME            = T/profile.out" } }, nullptr,
 			"Output name 'T/profile' cannot be used as file name (the name contains a path separator), renamed to "
 			"'T_profile'." },
+		{ "v5 output name of 300 characters", K5,
+			{ { "NAME          = TemperatureProfile.out", "NAME          = " + OUTPUT_NAME_300 + ".out" },
+			  { "NAME            = TemperatureProfile.out", "NAME            = " + OUTPUT_NAME_300 + ".out" } },
+			nullptr, "cannot be used as file name (the name is longer than 200 bytes), renamed to" },
 		// Latin-9 text in a file without version line
 		{ "v5 Latin-9 without version line", K5,
 			{ { "  FILE_VERSION      = 5.9.3\n", "" },
@@ -167,7 +249,7 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 		{ "v5 Latin-9 in a UTF-8 file", K5,
 			{ { "NAME          = Outside temperature", "NAME          = Au\xdf" "enluft" } },
 			"Line 47 is not UTF-8 text, as a project file of version 5.9.3 must be.", nullptr },
-		// ranges outside the grid of 16 x 1 x 1 elements
+		// ranges outside the grid of 16 x 1 x 1 elements: the assignment goes, the solver has the last word
 		{ "v5 range beyond the last column", K5, { { "RANGE           = 10 0 15 0", "RANGE           = 10 0 40 0" } },
 			"Range '10 0 40 0' of the assignment of 'Example masonry' lies outside the grid of 16 x 1 x 1 elements, "
 			"removing the assignment.", nullptr },
@@ -175,26 +257,61 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			"Range '-1 0 9 0' of the assignment of 'Mineral wool' lies outside the grid", nullptr },
 		{ "v5 row that wraps when mirrored", K5, { { "RANGE           = 0 0 0 0", "RANGE           = 0 0 0 1" } },
 			"Range '0 0 0 1' of the assignment of 'Outside heat' lies outside the grid", nullptr },
-		// widths, steps and parameters
+		// widths: one row per rule
 		{ "v5 width out of range", K5, { { X_STEPS, "X_STEPS           = 5 10 1e400 30 40 40 30 20 10 5 5 10 20 20 10 5 mm" } },
-			"Invalid width '1e400' in X_STEPS: grid widths must be finite numbers greater than zero.", nullptr },
+			"Column 3 of X_STEPS has the width '1e400 mm'; a grid width must be greater than 0 m and not greater "
+			"than 10 m.", nullptr },
 		{ "v5 negative width", K5, { { X_STEPS, "X_STEPS           = -5 10 20 30 40 40 30 20 10 5 5 10 20 20 10 5 mm" } },
-			"Invalid width '-5' in X_STEPS: grid widths must be finite numbers greater than zero.", nullptr },
+			"Column 1 of X_STEPS has the width '-5 mm'", nullptr },
+		{ "v5 width of 1e300 mm", K5, { { X_STEPS, "X_STEPS           = 5 10 20 30 40 40 30 20 10 5 5 10 20 20 10 1e300 mm" } },
+			"Column 16 of X_STEPS has the width '1e300 mm'", nullptr },
+		{ "v5 width of 1e10 mm", K5, { { X_STEPS, "X_STEPS           = 5 10 20 30 40 1e10 30 20 10 5 5 10 20 20 10 5 mm" } },
+			"Column 6 of X_STEPS has the width '1e10 mm'", nullptr },
+		{ "v5 width of 1e-300 mm", K5, { { X_STEPS, "X_STEPS           = 1e-300 10 20 30 40 40 30 20 10 5 5 10 20 20 10 5 mm" } },
+			"Column 1 of X_STEPS has the width '1e-300 mm'; a grid width below 1e-06 m cannot be calculated.", nullptr },
+		{ "v5 row height of 1e7 m", K5, { { "Y_STEPS           = 1 m", "Y_STEPS           = 1e7 m" } },
+			"Row 1 of Y_STEPS has the width '1e7 m'", nullptr },
 		{ "v5 output step 0", K5, { { "INTERVAL      = 10 d 1 h", "INTERVAL      = 10 d 0 h" } },
 			"Invalid grid reference 'hourly' from output file definition 'TemperatureProfile', skipped", nullptr },
 		{ "v5 output without grid", K5, { { "OUTPUT_GRID   = hourly\n", "" } },
 			"Invalid grid reference '' from output file definition 'TemperatureProfile', skipped", nullptr },
+		// parameters and names the solver would refuse
 		{ "v5 exchange coefficient out of range", K5, { { "EXCOEFF       = 25 W/m2K", "EXCOEFF       = 1e999 W/m2K" } },
 			"Invalid value '1e999 W/m2K' of parameter 'EXCOEFF' in boundary condition definition 'Outside heat', "
 			"parameter skipped", nullptr },
+		{ "v5 exchange coefficient with a decimal comma", K5, { { "EXCOEFF       = 25 W/m2K", "EXCOEFF       = 25,5 W/m2K" } },
+			"Invalid value '25,5 W/m2K' of parameter 'EXCOEFF' in boundary condition definition 'Outside heat'", nullptr },
+		{ "v5 climate condition without name", K5,
+			{ { "NAME          = Outside temperature", "NAME          =" },
+			  { "TEMPER        = Outside temperature", "TEMPER        =" } },
+			"Climate condition 1 has no name, skipped.", nullptr },
+		// cut files
+		{ "v5 cut at 65 %", K5, {}, "The file ends inside section", nullptr, 0.65 },
+		{ "v5 cut at 40 %", K5, {}, "The file ends inside section", nullptr, 0.40 },
+		{ "v5 cut at 95 %", K5, {}, "The file ends inside section", nullptr, 0.95 },
+		{ "v5 without grid", K5, { { X_STEPS + "\n", "" } }, "The project has no calculation grid", nullptr },
 		// TREVO and Calidor layers of the example materials
 		{ "TREVO wall", Trevo, {}, nullptr, nullptr },
+		{ "TREVO foil of 0.4 mm", Trevo, { { "d=\"0.1\"", "d=\"0.0004\"" } }, nullptr, nullptr, 0,
+			{ { BRICK, 0.24 }, { PLASTER, 0.0004 } } },
+		{ "TREVO 25 layers", Trevo, { { TREVO_LAYERS, manyLayers } }, nullptr, nullptr, 0, manyLayersSaved },
+		{ "TREVO one layer", Trevo, { { trevoLayer("0.1", false), "" } }, nullptr, nullptr, 0, { { BRICK, 0.24 } } },
+		{ "TREVO wall, interfaces unskipped", Trevo, {}, nullptr, nullptr, 0, {}, InterfacesUnskipped },
 		{ "TREVO layer of 1e6 m", Trevo, { { "d=\"0.24\"", "d=\"1e6\"" } },
 			"Invalid or missing layer thickness in TREVO project. Layer 1 of construction 'Example wall' has the "
 			"thickness '1e6' m; a layer must be thicker than 0 m and not thicker than 10 m.", nullptr },
 		{ "TREVO layer of 1e300 m", Trevo, { { "d=\"0.1\"", "d=\"1e300\"" } },
 			"Layer 2 of construction 'Example wall' has the thickness '1e300' m", nullptr },
+		{ "TREVO layer of 1e-300 m", Trevo, { { "d=\"0.1\"", "d=\"1e-300\"" } },
+			"Layer 2 of construction 'Example wall' has the thickness '1e-300' m; a layer thinner than 1e-06 m "
+			"cannot be calculated.", nullptr },
+		{ "TREVO layer with a decimal comma", Trevo, { { "d=\"0.24\"", "d=\"0,24\"" } }, nullptr, nullptr },
+		{ "TREVO cut", Trevo, {}, "Premature end of document", nullptr, 0.6 },
 		{ "Calidor wall", Calidor, {}, nullptr, nullptr },
+		{ "Calidor layer with a decimal comma", Calidor, { { "d=\"0.24\"", "d=\"0,24\"" } }, nullptr, nullptr },
+		{ "Calidor foil of 0.4 mm", Calidor, { { "d=\"0.1\"", "d=\"0.0004\"" } }, nullptr, nullptr, 0,
+			{ { BRICK, 0.24 }, { PLASTER, 0.0004 } } },
+		{ "Calidor wall, interfaces unskipped", Calidor, {}, nullptr, nullptr, 0, {}, InterfacesUnskipped },
 		{ "Calidor layer nan", Calidor, { { "d=\"0.1\"", "d=\"nan\"" } },
 			"Layer 2 of construction 'Outer wall [1]' has the thickness 'nan' m; a layer must be thicker than 0 m "
 			"and not thicker than 10 m.", nullptr },
@@ -203,9 +320,12 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 		{ "Calidor layer -0.1", Calidor, { { "d=\"0.24\"", "d=\"-0.1\"" } },
 			"Layer 1 of construction 'Outer wall [1]' has the thickness '-0.1' m", nullptr },
 		{ "Calidor layer 1e300", Calidor, { { "d=\"0.24\"", "d=\"1e300\"" } },
-			"Layer 1 of construction 'Outer wall [1]' has the thickness '1e+300' m", nullptr },
+			"Layer 1 of construction 'Outer wall [1]' has the thickness '1e300' m", nullptr },
+		{ "Calidor layer 1,5,0", Calidor, { { "d=\"0.24\"", "d=\"1,5,0\"" } },
+			"Layer 1 of construction 'Outer wall [1]' has the thickness '1,5,0' m", nullptr },
 		{ "Calidor layer without thickness", Calidor, { { " d=\"0.1\"", "" } },
-			"Layer 2 of construction 'Outer wall [1]' has the thickness '0' m", nullptr },
+			"Layer 2 of construction 'Outer wall [1]' has no thickness.", nullptr },
+		{ "Calidor cut", Calidor, {}, "Premature end of document", nullptr, 0.7 },
 	};
 
 	// the quantities of the wizard's outputs
@@ -228,6 +348,7 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			m_settings->m_dbMaterials.push_back(KorMaterialDBEntry(material));
 		}
 	};
+	useSolver();
 	m_execResult = 1;
 	int rowNumber = 0;
 	for (const Row & row : rows) {
@@ -240,6 +361,8 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			ASSERT_NE(pos, std::string::npos) << edit.first;
 			text.replace(pos, edit.first.size(), edit.second);
 		}
+		if (row.cut > 0)
+			text.resize(static_cast<std::size_t>(row.cut * static_cast<double>(text.size())));
 		const std::string dir = "row" + std::to_string(++rowNumber) + "/";
 		useDatabase(KORVINA_SOURCE_DIR + QString(row.format == K5 ? "/examples/Wall1D/materials"
 			: "/examples/WallHM/materials"));
@@ -251,7 +374,15 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			convertBytes(text, dir + "p.kpj");
 			ASSERT_EQ(m_execCount, 1);
 			if (row.notice != nullptr) {
-				EXPECT_EQ(logCount(warning(row.notice)), 1) << log().toStdString();
+				// an orange line holding the text
+				const int at = log().indexOf(QString::fromStdString(row.notice));
+				EXPECT_NE(at, -1) << log().toStdString();
+				EXPECT_EQ(log().lastIndexOf("<span", at), log().lastIndexOf("<span style=\"color:#FFA500\">", at))
+					<< log().toStdString();
+			}
+			// Open only for a project that the solver initialises
+			if (m_openEnabled) {
+				EXPECT_EQ(solverInitFailure(m_target), "") << log().toStdString();
 			}
 			if (row.refusal != nullptr) {
 				EXPECT_NE(log().indexOf(QString("<span style=\"color:#D00000\">") + row.refusal), -1)
@@ -260,7 +391,6 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			}
 			EXPECT_EQ(errorCount(), 0) << log().toStdString();
 			EXPECT_TRUE(m_openEnabled);
-			EXPECT_EQ(solverInitFailure(m_target), "") << log().toStdString();
 			continue;
 		}
 
@@ -287,19 +417,51 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 			continue;
 		}
 		ASSERT_TRUE(imported) << error.toStdString();
-		ASSERT_EQ(seed.m_layers.size(), 2u);
-		EXPECT_EQ(seed.m_layers[0].m_thickness, 0.24);
-		EXPECT_EQ(seed.m_layers[0].m_materialName, "Sample capillary brick");
-		EXPECT_EQ(seed.m_layers[1].m_thickness, 0.1);
+		const Layers expected = row.layers.empty() ? Layers{ { BRICK, 0.24 }, { PLASTER, 0.1 } } : row.layers;
+
 		// the wizard's project, saved, opens in the editor and starts in the solver
+		std::function<void(QWizardPage &)> onPage;
+		if (row.road == InterfacesUnskipped) {
+			onPage = [](QWizardPage & page) {
+				QCheckBox * skip = page.findChild<QCheckBox *>("checkBoxSkip");
+				if (page.findChild<QWidget *>("groupBoxIndoorConditions") == nullptr || skip == nullptr)
+					return;
+				EXPECT_TRUE(skip->isChecked());		// no location: ticked
+				skip->setChecked(false);
+				// the climates that need no weather data
+				page.findChild<QRadioButton *>("radioButtonInsideDIN")->setChecked(true);
+				page.findChild<QRadioButton *>("radioButtonOutsideDIN")->setChecked(true);
+				// set up for the wall as if it had never been ticked
+				EXPECT_TRUE(page.findChild<QCheckBox *>("checkBoxLeftSideOutside")->isEnabled());
+				EXPECT_EQ(page.findChild<QLabel *>("labelComment")->text(),
+					"We have a vertical wall. The interfaces will be assigned to left and right.");
+				EXPECT_TRUE(page.findChild<QLabel *>("labelWarning")->isHidden());
+			};
+		}
 		const QString target = path(dir + "wall.k6p");
-		ASSERT_EQ(saveThroughWizard(seed, target), "");
+		m_critical.clear();
+		ASSERT_EQ(saveThroughWizard(seed, target, onPage), "");
+		EXPECT_TRUE(m_critical.empty()) << m_critical.front().text.toStdString();
 		KORVINA::Project saved;
 		EXPECT_NO_THROW({
 			saved.readXML(ZEK::Path(target.toStdString()));
 			saved.GUISanityChecks();
 		});
-		EXPECT_GT(saved.m_disc.XSteps.m_data.size(), 2u);
+		// the construction of the file: every layer, its material and its thickness
+		const Layers layers = savedLayers(saved);
+		ASSERT_EQ(layers.size(), expected.size());
+		for (std::size_t i = 0; i < layers.size(); ++i) {
+			EXPECT_EQ(layers[i].m_material, expected[i].m_material) << "layer " << i + 1;
+			EXPECT_NEAR(layers[i].m_thickness, expected[i].m_thickness, 1e-12) << "layer " << i + 1;
+		}
+		if (expected.size() > 1) {
+			EXPECT_GT(saved.m_disc.XSteps.m_data.size(), expected.size());
+		}
+		if (row.road == InterfacesUnskipped) {
+			EXPECT_EQ(saved.m_conditions.m_interfaces.size(), 2u);
+		}
+		// reopening asks for no upgrade
+		EXPECT_EQ(singleElementOutputs(saved), std::vector<std::string>());
 		EXPECT_EQ(solverInitFailure(target), "");
 	}
 }

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QString>
 
 #include <ZEK/Exception.h>
@@ -21,6 +22,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "KorProjectImportClimateSelectionDialog.h"
+#include "KorImportSolverCheck.h"
 #include "KorProjectImportDialog.h"
 #include "KorSettings.h"
 
@@ -34,6 +36,9 @@ protected:
 	void SetUp() override {
 		m_settings.reset(new KorSettings("KorvinaTest", "EditorImportexportTests"));
 		m_dialog.reset(new KorProjectImportDialog(nullptr));
+		// the solver's check passes every project (a program that exits with 0), unless a test
+		// takes the solver of this build (useSolver())
+		KorImportSolverCheck::setProgram(QStandardPaths::findExecutable("true"));
 		m_target = path("p.k6p");
 		Panelo::Dialogs::hooks().getSaveFileName = [this](QWidget *, const QString & caption, const QString & dir,
 			const QString & filter, QFileDialog::Options)
@@ -59,6 +64,14 @@ protected:
 	void TearDown() override {
 		m_dialog.reset();
 		m_settings.reset();
+		KorImportSolverCheck::setProgram(QString());
+	}
+
+	/*! The conversion hands its project to the solver of this build. */
+	static void useSolver() {
+#ifdef KORVINA_SOLVER_APP
+		KorImportSolverCheck::setProgram(KORVINA_SOLVER_APP);
+#endif
 	}
 
 	/*! Path of a file in the scratch directory. */
@@ -78,6 +91,11 @@ protected:
 			text += "[DISCRETISATION]\n  X_STEPS = 0.01 0.02 0.03 m\n  Y_STEPS = 1 m\n  Z_STEPS = 1 m\n";
 		for (const auto & s : sections)
 			text += "[" + s.first + "]\n" + s.second;
+		// a whole file: with the section of the assignments, ending with a line end
+		if (sections.find("ASSIGNMENTS") == sections.end())
+			text += "[ASSIGNMENTS]\n";
+		if (text.back() != '\n')
+			text += "\n";
 		return text;
 	}
 

@@ -196,13 +196,13 @@ TEST_F(KorProjectImportTest, WidthsAndRangesTheGridCannotHoldAreRefused) {
 	const Case cases[] = {
 		// widths: the conversion stops, a grid without them has no meaning
 		{ "  X_STEPS = 10 nan mm\n  Y_STEPS = 1 m\n  Z_STEPS = 1 m\n", "",
-			"Invalid width 'nan' in X_STEPS: grid widths must be finite numbers greater than zero.", true },
+			"Column 2 of X_STEPS has the width 'nan mm'; a grid width must be greater than 0 m and not greater than 10 m.", true },
 		{ "  X_STEPS = 10 mm\n  Y_STEPS = 1 0 m\n  Z_STEPS = 1 m\n", "",
-			"Invalid width '0' in Y_STEPS: grid widths must be finite numbers greater than zero.", true },
+			"Row 2 of Y_STEPS has the width '0 m'; a grid width must be greater than 0 m and not greater than 10 m.", true },
 		{ "  X_STEPS = 10 mm\n  Y_STEPS = 1 m\n  Z_STEPS = 1 -1 m\n", "",
-			"Invalid width '-1' in Z_STEPS: grid widths must be finite numbers greater than zero.", true },
+			"Plane 2 of Z_STEPS has the width '-1 m'; a grid width must be greater than 0 m and not greater than 10 m.", true },
 		{ "  X_STEPS = 5 mm\n  Y_STEPS = 1 1e-400 m\n  Z_STEPS = 1 m\n", "",
-			"Invalid width '1e-400' in Y_STEPS: grid widths must be finite numbers greater than zero.", true },
+			"Row 2 of Y_STEPS has the width '1e-400 m'", true },
 		{ grid + "  THETA_Z = inf\n", "", "Invalid value 'inf' of THETA_Z.", true },
 		// ranges: the assignment goes
 		{ grid, selection("MATERIAL", "0 0 2 0", "ELEMENT"),

@@ -237,12 +237,14 @@ TEST_F(GeometryPageTest, DiscretisationRefinesEachLayerAndMovesAssignments) {
 }
 
 
-TEST_F(GeometryPageTest, NoDiscretisationForOneLayerUncheckedBoxOrNoMaterials) {
+TEST_F(GeometryPageTest, OneLayerIsRefinedNoDiscretisationForUncheckedBoxOrNoMaterials) {
+	// one layer is refined too: the solver takes no grid of one element
 	m_page->setFromSeed(0, { { 0.3, "A" } });
 	m_page->setMaterials(m_materials);
 	Result one = store();
 	discretise(one);
-	EXPECT_EQ(one.disc.XSteps.m_data, std::vector<double>{ 0.3 });
+	EXPECT_GT(one.disc.XSteps.m_data.size(), 10u);
+	EXPECT_NEAR(std::accumulate(one.disc.XSteps.m_data.begin(), one.disc.XSteps.m_data.end(), 0.0), 0.3, 1e-12);
 
 	threeLayers(0);
 	discretisationBox()->setChecked(false);

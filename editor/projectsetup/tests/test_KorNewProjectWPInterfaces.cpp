@@ -73,7 +73,7 @@ TEST_F(InterfacesPageTest, PageStatePerGeometryType) {
 		{ 1, true, "Top side is outside", "0", false,
 		  "We have a horizontal construction (roof or ceiling). The interfaces will be assigned to top and bottom." },
 		{ 2, false, "", "90", true, "We don't have a simple 1D construction. Interfaces will be created but not assigned. "
-		  "Please assign it later in main view." },
+		  "Please assign them later in the main view." },
 		{ 5, false, "", "90", true, "" },
 	};
 	for (const Case & c : cases) {
@@ -167,9 +167,11 @@ TEST_F(InterfacesPageTest, NoClimateDataSkipsTheGeneration) {
 	EXPECT_FALSE(sideBox()->isEnabled());
 	EXPECT_FALSE(child<QWidget>(*m_page, "groupBoxIndoorConditions")->isEnabled());
 	EXPECT_FALSE(child<QWidget>(*m_page, "groupBoxOutdoorConditions")->isEnabled());
-	// comment and inclination are those of the last 1D entry
-	EXPECT_EQ(child<QLabel>(*m_page, "labelComment")->text(), comment);
-	EXPECT_EQ(inclination()->currentText(), "90");
+	// the page is set up for the geometry all the same: unticking Skip shows it ready
+	EXPECT_NE(child<QLabel>(*m_page, "labelComment")->text(), comment);
+	EXPECT_EQ(child<QLabel>(*m_page, "labelComment")->text(), "We have a horizontal construction (roof or ceiling). "
+		"The interfaces will be assigned to top and bottom.");
+	EXPECT_EQ(inclination()->currentText(), "0");
 	EXPECT_TRUE(m_page->validatePage());
 
 	KORVINA::Project p = layeredProject(0);
@@ -177,6 +179,23 @@ TEST_F(InterfacesPageTest, NoClimateDataSkipsTheGeneration) {
 	EXPECT_TRUE(p.m_conditions.m_interfaces.empty());
 	EXPECT_EQ(p.m_assignments.m_assignments.size(), 3u);
 	EXPECT_EQ(p.m_disc.XSteps.m_data, std::vector<double>({ 0.2, 0.1, 0.05 }));
+
+	// Skip unticked on a wall without location: the wall's page, Next possible
+	enter(0, true);
+	skipBox()->setChecked(false);
+	EXPECT_TRUE(sideBox()->isEnabled());
+	EXPECT_EQ(sideBox()->text(), "Left side is outside");
+	EXPECT_TRUE(child<QLabel>(*m_page, "labelWarning")->isHidden());
+	EXPECT_EQ(child<QLabel>(*m_page, "labelComment")->text(),
+		"We have a vertical wall. The interfaces will be assigned to left and right.");
+	EXPECT_EQ(inclination()->currentText(), "90");
+	choose("radioButtonInsideDIN");
+	choose("radioButtonOutsideDIN");
+	EXPECT_TRUE(m_page->validatePage());
+	KORVINA::Project wall = layeredProject(0);
+	m_page->createInterfaces(wall);
+	EXPECT_EQ(wall.m_conditions.m_interfaces.size(), 2u);
+	EXPECT_EQ(assignmentsOfType(wall, KORVINA::Assignment::AT_Interface).size(), 2u);
 }
 
 

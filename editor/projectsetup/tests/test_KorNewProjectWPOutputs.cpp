@@ -147,13 +147,13 @@ TEST_F(OutputsPageTest, DefaultsOfAVerticalHygrothermalWall) {
 		{ "Moisture content integral", "MoistureMassDensity", singles, KORVINA::OutputFile::OST_INTEGRAL, "kg",
 		  "Moisture content integral@0[0,0,0-2,0,0]" },
 		{ "Surface temperature - outer surface", "Temperature", singles, KORVINA::OutputFile::OST_MEAN, "C",
-		  "Surface temperature - outer surface@0[0,0,0-0,0,0]" },
+		  "Surface temperature - outer surface@7[0,0,0-0,0,0](0.1 0.5 0.5)" },
 		{ "Surface temperature - inner surface", "Temperature", singles, KORVINA::OutputFile::OST_MEAN, "C",
-		  "Surface temperature - inner surface@0[2,0,0-2,0,0]" },
+		  "Surface temperature - inner surface@7[2,0,0-2,0,0](0.325 0.5 0.5)" },
 		{ "Surface relative humidity - outer surface", "RelativeHumidity", singles, KORVINA::OutputFile::OST_MEAN, "%",
-		  "Surface relative humidity - outer surface@0[0,0,0-0,0,0]" },
+		  "Surface relative humidity - outer surface@7[0,0,0-0,0,0](0.1 0.5 0.5)" },
 		{ "Surface relative humidity - inner surface", "RelativeHumidity", singles, KORVINA::OutputFile::OST_MEAN, "%",
-		  "Surface relative humidity - inner surface@0[2,0,0-2,0,0]" },
+		  "Surface relative humidity - inner surface@7[2,0,0-2,0,0](0.325 0.5 0.5)" },
 		{ "Surface heat flux - outer surface", "TotalFluxHeat", singles, KORVINA::OutputFile::OST_MEAN, "W/m2",
 		  "Surface heat flux - outer surface@1[0,0,0-0,0,0]" },
 		{ "Surface heat flux - inner surface", "TotalFluxHeat", singles, KORVINA::OutputFile::OST_MEAN, "W/m2",
@@ -193,9 +193,12 @@ TEST_F(OutputsPageTest, SurfaceNamesFollowTheOutsideSide) {
 		const std::vector<std::string> assigned = outputsWithAssignments(p);
 		ASSERT_EQ(assigned.size(), 10u);
 		EXPECT_EQ(std::vector<std::string>(assigned.end() - 2, assigned.end()), c.m_fluxes);
-		// the surface temperature of the first side covers the first column or row only
-		EXPECT_EQ(assigned[4].substr(assigned[4].find('@')), "@0[0,0,0-0,0,0]");
-		EXPECT_EQ(assigned[5].substr(assigned[5].find('@')), c.m_type == 0 ? "@0[2,0,0-2,0,0]" : "@0[0,2,0-0,2,0]");
+		// the surface temperature of the first side lies in the centre of the first column or row
+		// (a coordinate output, which needs no upgrade when the project is opened)
+		EXPECT_EQ(assigned[4].substr(assigned[4].find('@')), c.m_type == 0 ? "@7[0,0,0-0,0,0](0.1 0.5 0.5)"
+			: "@7[0,0,0-0,0,0](0.5 0.025 0.5)");
+		EXPECT_EQ(assigned[5].substr(assigned[5].find('@')), c.m_type == 0 ? "@7[2,0,0-2,0,0](0.325 0.5 0.5)"
+			: "@7[0,2,0-0,2,0](0.5 0.25 0.5)");
 		// the profiles span the whole grid
 		EXPECT_EQ(assigned[0].substr(assigned[0].find('@')), c.m_type == 0 ? "@0[0,0,0-2,0,0]" : "@0[0,0,0-0,2,0]");
 	}
@@ -311,12 +314,12 @@ TEST_F(OutputsPageTest, SurfaceOutputsOnlyOnSidesWithAnInterface) {
 	};
 	const Case cases[] = {
 		{ 0, NoSide, {} },
-		{ 0, FirstSide, { "Surface temperature - outer surface@0[0,0,0-0,0,0]",
-			"Surface relative humidity - outer surface@0[0,0,0-0,0,0]", "Surface heat flux - outer surface@1[0,0,0-0,0,0]" } },
-		{ 0, LastSide, { "Surface temperature - inner surface@0[2,0,0-2,0,0]",
-			"Surface relative humidity - inner surface@0[2,0,0-2,0,0]", "Surface heat flux - inner surface@2[2,0,0-2,0,0]" } },
-		{ 1, LastSide, { "Surface temperature - outer surface@0[0,2,0-0,2,0]",
-			"Surface relative humidity - outer surface@0[0,2,0-0,2,0]", "Surface heat flux - outer surface@4[0,2,0-0,2,0]" } },
+		{ 0, FirstSide, { "Surface temperature - outer surface@7[0,0,0-0,0,0](0.1 0.5 0.5)",
+			"Surface relative humidity - outer surface@7[0,0,0-0,0,0](0.1 0.5 0.5)", "Surface heat flux - outer surface@1[0,0,0-0,0,0]" } },
+		{ 0, LastSide, { "Surface temperature - inner surface@7[2,0,0-2,0,0](0.325 0.5 0.5)",
+			"Surface relative humidity - inner surface@7[2,0,0-2,0,0](0.325 0.5 0.5)", "Surface heat flux - inner surface@2[2,0,0-2,0,0]" } },
+		{ 1, LastSide, { "Surface temperature - outer surface@7[0,2,0-0,2,0](0.5 0.25 0.5)",
+			"Surface relative humidity - outer surface@7[0,2,0-0,2,0](0.5 0.25 0.5)", "Surface heat flux - outer surface@4[0,2,0-0,2,0]" } },
 		{ 1, NoSide, {} },
 	};
 	for (const Case & c : cases) {

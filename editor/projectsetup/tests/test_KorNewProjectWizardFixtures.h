@@ -6,6 +6,7 @@
 // that publish the fields a page reads, and a small layered project.
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,12 +123,22 @@ inline std::vector<KORVINA::Assignment> assignmentsOfType(const KORVINA::Project
 	return res;
 }
 
-/*! "reference@location[left,bottom,back-right,top,front]" of an assignment, for compact checks. */
+/*! A number as a short text (six digits). */
+inline std::string number(double value) {
+	std::ostringstream out;
+	out << value;
+	return out.str();
+}
+
+/*! "reference@location[left,bottom,back-right,top,front]" of an assignment, for compact checks;
+	a coordinate assignment adds its point "(x y z)". */
 inline std::string describe(const KORVINA::Assignment & a) {
 	const KORVINA::Range & r = a.m_range;
 	return a.m_reference + "@" + std::to_string(a.m_location) + "[" + std::to_string(r.m_left) + ","
 		+ std::to_string(r.m_bottom) + "," + std::to_string(r.m_back) + "-" + std::to_string(r.m_right) + ","
-		+ std::to_string(r.m_top) + "," + std::to_string(r.m_front) + "]";
+		+ std::to_string(r.m_top) + "," + std::to_string(r.m_front) + "]"
+		+ (a.m_location == KORVINA::Assignment::AL_Coordinate ? "(" + number(a.m_x) + " " + number(a.m_y) + " "
+			+ number(a.m_z) + ")" : std::string());
 }
 
 } // namespace WizardTest

@@ -1,0 +1,34 @@
+#ifndef KorImportSolverCheckH
+#define KorImportSolverCheckH
+
+#include <QCoreApplication>
+#include <QString>
+
+/*! Runs the console solver's initialisation (--test-init) on a converted project before the
+	import offers it for opening, so that an import says "done" only for a project the solver
+	takes. The solver writes its log and result folders into a temporary directory, nothing
+	lands beside the project.
+*/
+class KorImportSolverCheck {
+	Q_DECLARE_TR_FUNCTIONS(KorImportSolverCheck)
+public:
+	/*! What the check found. */
+	struct Result {
+		/*! False when the solver could not be run (not found, did not start or did not finish). */
+		bool	m_ran = false;
+		/*! True when the solver's initialisation succeeded. */
+		bool	m_passed = false;
+		/*! The solver's error messages when it refused the project, else why it could not run. */
+		QString	m_reason;
+	};
+
+	/*! Initialises the project file in the solver and waits for the end (at most timeoutMs). */
+	static Result testInit(const QString & projectFile, int timeoutMs = 180000);
+
+	/*! The solver program: the one set, else KorvinaSolver in the installation directory. */
+	static QString program();
+	/*! Replaces the solver program (tests name the one of the build); empty puts the default back. */
+	static void setProgram(const QString & program);
+};
+
+#endif // KorImportSolverCheckH
