@@ -1,5 +1,7 @@
 #include "KorReportLocationClimate.h"
 
+#include "KorReportBase.h"
+
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -39,4 +41,9 @@ void KorReportLocationClimate::initFrames() {
 	addFrame(new KorReportFrameClimateDescription(this, m_textDocument), FrameClimateDescription);
 	addFrame(new KorReportFrameClimateCharts(this, m_textDocument), FrameClimateCharts);
 	addFrame(new KorReportFrameClimateAdditional(this, m_textDocument), FrameClimateAdditional);
+}
+
+
+QString KorReportLocationClimate::suggestedFileName() const {
+	return KorReportBase::pdfFileName(m_project, "LocationReport");
 }

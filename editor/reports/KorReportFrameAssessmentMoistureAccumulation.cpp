@@ -80,7 +80,8 @@ KorReportFrameAssessmentMoistureAccumulation::KorReportFrameAssessmentMoistureAc
 	m_body(new Panelo::TextFrame(textDocument)),
 	m_table(new Panelo::Table(textDocument, true, QSize())),
 	m_layerHeading(new Panelo::TextFrame(textDocument)),
-	m_readErrors(new Panelo::TextFrame(textDocument))
+	m_readErrors(new Panelo::TextFrame(textDocument)),
+	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 }
 
@@ -125,6 +126,10 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 
 	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Moisture accumulation check")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_heading, device, width, s, 3*s, false));
+	if (data != nullptr && !data->m_resultsMismatch.isEmpty()) {
+		m_resultsNotice->setText(QString("<font color=\"red\">%1</font>").arg(data->m_resultsMismatch));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_resultsNotice.get(), device, width, 2*s, 3*s, false));
+	}
 
 	const double percent = settings->m_moistureAccumulationCheckPercentage;
 	QString criterion = tr("According to DIN 4108-3 D a construction has no risk for further moistening if the moisture "
@@ -156,6 +161,10 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	if (data == nullptr || data->m_series.empty()) {
 		state = tr("No output data available.");
 		verdict = tr("Please activate it (menu: Reports - Assessment settings) and start simulation (again).");
+	}
+	else if (data->m_resultsOfAnotherProject) {
+		state = tr("No data for the moisture-accumulation check: the results belong to another project.");
+		verdict = tr("Please start simulation (again).");
 	}
 	else if (!m_twoDimensional && fromTotal && !data->m_totalAccumulation) {
 		state = tr("Moisture accumulation check from total construction activated but no data available.");

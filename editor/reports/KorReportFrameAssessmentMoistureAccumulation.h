@@ -1,6 +1,8 @@
 #ifndef KorReportFrameAssessmentMoistureAccumulationH
 #define KorReportFrameAssessmentMoistureAccumulationH
 
+#include <memory>
+
 #include <vector>
 
 #include <QCoreApplication>
@@ -70,6 +72,8 @@ private:
 	Panelo::TextFrame *	m_layerHeading;
 	/*! Names the moisture-mass result files that could not be read, and why. */
 	Panelo::TextFrame *	m_readErrors;
+	/*! Says that the results belong to another project or are older than it. */
+	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 };
 
 #endif // KorReportFrameAssessmentMoistureAccumulationH

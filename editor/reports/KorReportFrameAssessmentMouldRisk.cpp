@@ -16,6 +16,7 @@
 #include <ZEK/MouldGrowthIsopleths.h>
 
 #include "KorMouldIndexVTT.h"
+#include "KorOutputReportData.h"
 #include "KorReportBase.h"
 #include "KorReportFrameConstructionView1DHelper.h"
 #include "KorReportOutput1D.h"
@@ -37,19 +38,9 @@ void constantLine(double tStart, double tEnd, double value, const char * unit, Z
 
 
 QString KorReportFrameAssessmentMouldRisk::unreadableFileText(const ZEK::Path & file, const ZEK::Exception & ex) {
-	// the reader's messages, oldest first, each once
-	QStringList lines;
-	for (const ZEK::Exception::MessageEntry & entry : ex.messageStack()) {
-		const QString line = QString::fromStdString(entry.m_message).trimmed();
-		if (!line.isEmpty() && (lines.isEmpty() || lines.back() != line))
-			lines << line.toHtmlEscaped();
-	}
-	if (lines.isEmpty())
-		lines << QString::fromStdString(ex.what()).toHtmlEscaped();
 	if (!file.isValid())
-		return lines.join("<br>");
-	return tr("The result file '%1' could not be read: %2")
-		.arg(QString::fromStdString(file.str()).toHtmlEscaped(), lines.join("<br>"));
+		return QString::fromStdString(KorOutputReportData::readerMessages(ex)).toHtmlEscaped().replace("\n", "<br>");
+	return KorOutputReportData::unreadableFileText(file, KorOutputReportData::readerMessages(ex));
 }
 
 
@@ -142,7 +133,8 @@ KorReportFrameAssessmentMouldRisk::KorReportFrameAssessmentMouldRisk(KorReportBa
 	m_isoplethResult(new Panelo::TextFrame(textDocument)),
 	m_vttHeading(new Panelo::TextFrame(textDocument)),
 	m_vttResult(new Panelo::TextFrame(textDocument)),
-	m_vttExplanation(new Panelo::TextFrame(textDocument))
+	m_vttExplanation(new Panelo::TextFrame(textDocument)),
+	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 }
 
@@ -191,6 +183,11 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	if (outputReport != nullptr && outputReport->outputReportData().pureThermal()) {
 		stop(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
 		return;
+	}
+	const KorOutputReportData * resultData = outputReport != nullptr ? &outputReport->outputReportData() : nullptr;
+	if (resultData != nullptr && !resultData->m_resultsMismatch.isEmpty()) {
+		m_resultsNotice->setText(QString("<font color=\"red\">%1</font>").arg(resultData->m_resultsMismatch));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_resultsNotice.get(), device, width, 2*s, 3*s, false));
 	}
 
 	std::vector<double> steps;
@@ -245,7 +242,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	}
 
 	SurfaceData data;
-	const QString reason = readSurfaceData(outputReport != nullptr ? outputReport->outputReportData().m_resultsDirectory
+	const QString reason = resultData != nullptr && resultData->m_resultsOfAnotherProject ? resultData->m_resultsMismatch : readSurfaceData(outputReport != nullptr ? outputReport->outputReportData().m_resultsDirectory
 																	: ZEK::Path(), data);
 	if (!reason.isEmpty()) {
 		addText(m_rhResult, tr("Data not valid.<br>") + reason, device, width, false);

@@ -69,6 +69,8 @@ private:
 	Panelo::TextFrame *	m_vttHeading;
 	Panelo::TextFrame *	m_vttResult;
 	Panelo::TextFrame *	m_vttExplanation;
+	/*! Says that the results belong to another project or are older than it. */
+	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 	std::unique_ptr<KorReportFrameConstructionView1DHelper>	m_viewHelper;
 	/*! Spacing unit of the current update. */
 	unsigned int		m_spacing = 0;

@@ -15,6 +15,7 @@
 KorReportInput1D::KorReportInput1D(Panelo::ReportSettingsBase * settings, int fontPointSize) :
 	KorReportBase(settings, fontPointSize)
 {
+	m_fileNameTag = "InputReport";
 	QTextOption option = m_textDocument->defaultTextOption();
 	option.setWrapMode(QTextOption::WordWrap);
 	m_textDocument->setDefaultTextOption(option);

@@ -17,6 +17,7 @@
 KorReportInput2D::KorReportInput2D(Panelo::ReportSettingsBase * settings, int fontPointSize) :
 	KorReportBase(settings, fontPointSize)
 {
+	m_fileNameTag = "InputReport";
 	QTextOption option = m_textDocument->defaultTextOption();
 	option.setWrapMode(QTextOption::WordWrap);
 	m_textDocument->setDefaultTextOption(option);

@@ -79,6 +79,9 @@ public:
 signals:
 	void progress(size_t value);
 
+	/*! The file the save dialogs propose for the written report (full path); empty for none. */
+	virtual QString suggestedFileName() const { return QString(); }
+
 protected:
 	/*! Tells the user that no painter could be begun on the printer (a modal message box). */
 	virtual void showPrintFailure();
