@@ -215,8 +215,20 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	const bool insideRight = right == KorReportProjectHelper::SideIndoor && outsideKind(left);
 	const bool insideLeft = left == KorReportProjectHelper::SideIndoor && outsideKind(right);
 	if (!insideLeft && !insideRight) {
-		stop(tr("Construction has a non valid interface definition (e.g. both sides outside). "
-				"A mould risk assessment is currently not possible."));
+		// name the interface that does not say which climate it faces
+		QStringList withoutSide;
+		if (left == KorReportProjectHelper::SideOther)
+			withoutSide << QString::fromStdString(helper.m_leftInterface).toHtmlEscaped();
+		if (right == KorReportProjectHelper::SideOther)
+			withoutSide << QString::fromStdString(helper.m_rightInterface).toHtmlEscaped();
+		withoutSide.removeAll(QString());
+		if (!withoutSide.isEmpty())
+			stop(tr("The interface(s) '%1' do not say which climate they face (indoor, outdoor or ground): set the "
+					"side in the interface settings. A mould risk assessment is currently not possible.")
+					 .arg(withoutSide.join("', '")));
+		else
+			stop(tr("Construction has a non valid interface definition (e.g. both sides outside). "
+					"A mould risk assessment is currently not possible."));
 		return;
 	}
 
