@@ -15,6 +15,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/Lambert.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
 #include <ZEK/StringUtils.h>
 #include <ZEK/Time.h>
 
@@ -166,8 +167,13 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		if (dataLine >= lines.size())
 			break;
 		ZEK::explodeCSVLine(ZEK::trimmed(lines[dataLine]), tokens);
-		if (tokens.size() < 35)
-			break;
+		if (tokens.size() < 35) {
+			if (ZEK::trimmed(lines[dataLine]).empty())
+				break;
+			throw ZEK::Exception(ZEK::MessageFormatter("Line #%1 holds %2 fields, an EPW data line has 35 (hour %3 of the year).")
+								 .arg(static_cast<unsigned int>(dataLine + 1)).arg(static_cast<unsigned int>(tokens.size()))
+								 .arg(hour), FUNC_ID);
+		}
 		// data of a leap year: the hours of 29 February are skipped so that the year stays aligned
 		if (ZEK::string2val<int>(tokens[1]) == 2 && ZEK::string2val<int>(tokens[2]) == 29) {
 			++m_leapDayValuesSkipped;
@@ -188,8 +194,7 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	}
 	if (hour < HOURS_PER_YEAR)
 		throw ZEK::Exception(ZEK::MessageFormatter("The file holds %1 hours of data, an EPW file must hold a whole "
-												   "year of 8760 hours (line #%2 ends the data).")
-							 .arg(hour).arg(static_cast<unsigned int>(std::min(dataLine, lines.size()))), FUNC_ID);
+												   "year of 8760 hours.").arg(hour), FUNC_ID);
 
 	m_data[Rain].assign(HOURS_PER_YEAR, MISSING_VALUE);
 	checkDataQuality();
@@ -397,7 +402,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 		}
 	}
 	if (m_leapDayValuesSkipped > 0)
-		ZEK::postMessage(ZEK::MessageFormatter("%1 values of 29 February left out: the simulation's years have 365 days.")
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 values of 29 February left out: the simulation's years have 365 days.")
 						 .arg(m_leapDayValuesSkipped), ZEK::MessageType::Warning, FUNC_ID, 1);
 
 	convertDirectRadiationToNormal();

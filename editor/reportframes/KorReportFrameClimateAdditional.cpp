@@ -149,6 +149,7 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		};
 		double totalRain = 0;
 		double rainDuration = 0;
+		double rainMissing = 0;
 		bool valuesMissing = false;
 		for (std::size_t i = 0; i < n; ++i) {
 			const double dt = durations[i];
@@ -162,6 +163,8 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 				totalRain += rainIncrement;
 				rainDuration += dt;
 			}
+			else if (i < rain.size())
+				rainMissing += dt;
 			if (windPresent) {
 				windIntegral += windIncrement;
 				duration += dt;
@@ -191,8 +194,8 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 			west.m_data.push_back(directLoad + diffuseLoad);
 		}
 		// rain per year when the data cover a year, else the amount over the hours there are
-		const bool yearlyRain = KorReportFrameClimateData::coversYear(rainDuration);
-		const double factor = yearlyRain ? KorReportFrameClimateData::perYearFactor(rainDuration) : 1.0;
+		const bool yearlyRain = KorReportFrameClimateData::coversYear(rainDuration + rainMissing);
+		const double factor = yearlyRain ? KorReportFrameClimateData::perYearAmount(1.0, rainDuration) : 1.0;
 		totalRain *= factor;
 		for (double & r : sectorRain)
 			r *= factor;

@@ -96,12 +96,17 @@ bool coversYear(double hours) {
 }
 
 
-QString rainAmountText(double amount, double hours, int decimals) {
-	if (coversYear(hours))
+double perYearAmount(double amount, double presentHours) {
+	return presentHours > 0 ? amount * HOURS_PER_YEAR / presentHours : amount;
+}
+
+
+QString rainAmountText(double amount, double presentHours, double spanHours, int decimals) {
+	if (coversYear(spanHours))
 		return QCoreApplication::translate("KorReportFrameClimateData", "%L1 mm/a")
-			.arg(amount * perYearFactor(hours), 0, 'f', decimals);
+			.arg(perYearAmount(amount, presentHours), 0, 'f', decimals);
 	return QCoreApplication::translate("KorReportFrameClimateData", "%L1 mm in %L2 h")
-		.arg(amount, 0, 'f', decimals).arg(hours, 0, 'f', 0);
+		.arg(amount, 0, 'f', decimals).arg(presentHours, 0, 'f', 0);
 }
 
 

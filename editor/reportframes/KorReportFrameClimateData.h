@@ -57,9 +57,14 @@ std::vector<double> valueDurations(const ZEK::UnitVector & t);
 	its time counts as missing. */
 CoveredIntegral coveredIntegral(const ZEK::UnitVector & t, const std::vector<double> & series);
 
-/*! A rain amount in mm over the hours it covers: "%L1 mm/a" for data of a year or more (scaled
-	to one year), else "%L1 mm in %L2 h", so that a short file is never read as a yearly load. */
-QString rainAmountText(double amount, double hours, int decimals);
+/*! A rain amount in mm of the values present over presentHours, of data spanning spanHours
+	(present and missing): "%L1 mm/a" for data that span a year or more (the amount scaled to
+	a year of the present hours' rate), else "%L1 mm in %L2 h" (the present hours), so that a
+	short file is never read as a yearly load. */
+QString rainAmountText(double amount, double presentHours, double spanHours, int decimals);
+
+/*! The yearly amount of an amount over the present hours (unchanged without hours). */
+double perYearAmount(double amount, double presentHours);
 
 /*! The data cover at least a year (a year's rain is shown per year). */
 bool coversYear(double hours);

@@ -84,7 +84,8 @@ void KorReportFrameClimateDescription::update(QPaintDevice * device, double widt
 											  temperature.m_missingDuration);
 		QString rainLoad = tr("No data");
 		if (rain.m_duration > 0) {
-			rainLoad = withMissingNote(KorReportFrameClimateData::rainAmountText(rain.m_integral, rain.m_duration, 0),
+			rainLoad = withMissingNote(KorReportFrameClimateData::rainAmountText(rain.m_integral, rain.m_duration,
+				rain.m_duration + rain.m_missingDuration, 0),
 									   rain.m_missingDuration);
 		}
 		const QStringList values = {

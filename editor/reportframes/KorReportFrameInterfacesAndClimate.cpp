@@ -249,6 +249,7 @@ void KorReportFrameInterfacesAndClimate::addClimateCharts(const WTX::ClimateData
 	double duration = 0;
 	double totalRain = 0;
 	double rainDuration = 0;
+	double rainMissing = 0;
 	for (std::size_t i = 0; i < durations.size(); ++i) {
 		const double dt = durations[i];
 		const bool rainPresent = present(rain, i);
@@ -259,6 +260,8 @@ void KorReportFrameInterfacesAndClimate::addClimateCharts(const WTX::ClimateData
 			totalRain += rainAmount;
 			rainDuration += dt;
 		}
+		else if (i < rain.size())
+			rainMissing += dt;
 		if (windPresent) {
 			windPath += path;
 			duration += dt;
@@ -273,8 +276,8 @@ void KorReportFrameInterfacesAndClimate::addClimateCharts(const WTX::ClimateData
 		}
 	}
 	// the rain column is per year for data of a year or more, else the amount over the hours there are
-	const bool yearlyRain = KorReportFrameClimateData::coversYear(rainDuration);
-	const double factor = yearlyRain ? KorReportFrameClimateData::perYearFactor(rainDuration) : 1.0;
+	const bool yearlyRain = KorReportFrameClimateData::coversYear(rainDuration + rainMissing);
+	const double factor = yearlyRain ? KorReportFrameClimateData::perYearAmount(1.0, rainDuration) : 1.0;
 	totalRain *= factor;
 	for (double & r : sectorRain)
 		r *= factor;

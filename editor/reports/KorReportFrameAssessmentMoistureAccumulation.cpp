@@ -176,7 +176,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	}
 	else if (QString reason; !collectMasses(*data, fromTotal, yearly, sumTimes, sumValues, reason)) {
 		state = tr("No data for the moisture-accumulation check: %1").arg(reason);
-		verdict = data->m_finished ? tr("Extend simulation time to whole years (at least one year).")
+		verdict = data->m_finished ? tr("Extend simulation time to at least one whole year.")
 								   : tr("Please start simulation (again).");
 		charts = true;
 	}

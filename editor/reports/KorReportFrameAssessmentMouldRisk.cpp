@@ -234,7 +234,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 
 	addText(m_message, tr("According to DIN 4108-3 D, a mould risk assessment can be carried out in 2 steps:")
 		+ tr("<ul> <li>check if relative humidity is always below 80% (very far on the safe side).</li>")
-		+ tr("<li>use a dynamic model according WTA 6.3.</li></ul><br>")
+		+ tr("<li>use a dynamic model according to WTA 6.3.</li></ul><br>")
 		+ tr("The test against the 80% limit is always performed. The other test can be used if the first "
 			 "test shows a certain mould risk."), device, width, false);
 
@@ -262,7 +262,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		return;
 	}
 
-	m_rhHeading->setText(QString("<h3>%1</h3>").arg(tr("Check for 80% relative humidity according DIN 4108-2")));
+	m_rhHeading->setText(QString("<h3>%1</h3>").arg(tr("Check for 80% relative humidity according to DIN 4108-2")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_rhHeading, device, width, 2*s, 3*s, false));
 	const QFont titleFont = m_rhHeading->documentFont();
 
@@ -292,7 +292,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 			 "will grow. In this case, further testing using a dynamic prediction method is required."),
 		device, width, true);
 
-	m_isoplethHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using Isopleth method according WTA 6.3")));
+	m_isoplethHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using Isopleth method according to WTA 6.3")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_isoplethHeading, device, width, 2*s, 3*s, false));
 	const ZEK::MouldGrowthIsopleths isopleths;
 	// whole hours stay whole: 24 hourly steps above the one-day isopleth are exactly one day
@@ -334,7 +334,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 						: QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth."))),
 		device, width, true);
 
-	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according WTA 6.3")));
+	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according to WTA 6.3")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_vttHeading, device, width, 2*s, 3*s, false));
 	addText(m_vttExplanation,
 		tr("The VTT model is a dynamic mould prediction model. The result is a mould index where each number has the "

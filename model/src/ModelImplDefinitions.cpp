@@ -138,7 +138,7 @@ void ModelImpl::setupDefinitions() {
 			&& assessment.m_selectedTypes.count(KORVINA::Assessment::AT_MoldGrowth) > 0)
 		{
 			// the mould check needs an inner surface facing indoor and an outer one facing outdoor or ground
-			ZEK::postMessage(ZEK::MessageFormatter("Mould growth assessment dropped: %1\n").arg(
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Mould growth assessment dropped: %1\n").arg(
 				dir < 0 ? std::string("the construction is not one-dimensional.")
 						: std::string("the construction needs one interface facing the indoor climate and one facing "
 									  "the outdoor climate or the ground (set the side of detailed interfaces).")),
@@ -154,7 +154,7 @@ void ModelImpl::setupDefinitions() {
 					if (t == KORVINA::Assessment::AT_MoistureAccumulation || t == KORVINA::Assessment::AT_IceCriteriaDIN4108)
 						keep.insert(t);
 					else
-						ZEK::postMessage(ZEK::MessageFormatter("Assessment '%1' dropped: the construction has no layers "
+						ZEK::postFormattedMessage(ZEK::MessageFormatter("Assessment '%1' dropped: the construction has no layers "
 															   "to evaluate.\n")
 										 .arg(KORVINA::KeywordList::Keyword("Assessment::AssessmentType", t)),
 										 ZEK::MessageType::Warning, FUNC_ID, 1);

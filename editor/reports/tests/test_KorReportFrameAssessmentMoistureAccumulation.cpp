@@ -170,7 +170,7 @@ TEST_F(MoistureAccumulationFrame, criterionTextAndAvailableTime) {
 		m_settings.m_moistureAccumulationCheckPercentage = c.p;
 		const std::unique_ptr<Frame1D> frame = layOut1D();
 		const QString text = itemText(*frame, 1);
-		EXPECT_TRUE(text.startsWith("According DIN 4108-3 D has a construction no risk"));
+		EXPECT_TRUE(text.startsWith("According to DIN 4108-3 D a construction has no risk"));
 		EXPECT_EQ(text.contains("In this case a different criteria is used."), c.sentence) << c.p;
 		if (c.sentence) {
 			EXPECT_TRUE(text.endsWith(QString("maximum change rate of %1 %").arg(c.value))) << text.toStdString();
