@@ -14,7 +14,8 @@ KorReportBase::KorReportBase(Panelo::ReportSettingsBase * settings, int fontPoin
 	Panelo::Report(settings, fontPointSize)
 {
 	QTextOption option = m_textDocument->defaultTextOption();
-	option.setWrapMode(QTextOption::WordWrap);
+	// a word longer than its line (a file path) breaks instead of being cut off at the edge
+	option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 	m_textDocument->setDefaultTextOption(option);
 }
 

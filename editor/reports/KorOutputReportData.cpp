@@ -16,7 +16,6 @@
 #include <ZEK/StringUtils.h>
 
 #include <KORVINA/Project.h>
-#include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
 
 #include <Panelo/Dialogs.h>
@@ -155,8 +154,8 @@ QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory,
 	const QFileInfo project(QString::fromStdString(projectFile.absolutePath().str()));
 	// a second of tolerance: a project saved and run at once
 	const qint64 projectTime = project.exists() ? project.lastModified().toSecsSinceEpoch() : -1;
-	QStringList foreign, older, otherGeometry;
-	std::map<std::string, std::uint32_t> geometryHashes;
+	QStringList foreign, older;
+	std::map<std::uint32_t, QStringList> geometryHashes;
 	const QDir dir(QString::fromStdString(resultsDirectory.str()));
 	for (const QFileInfo & info : dir.entryInfoList({ "*.k6o" }, QDir::Files, QDir::Name)) {
 		TABLO::Tablo file;
@@ -172,24 +171,9 @@ QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory,
 		const qint64 created = creationTime(file);
 		if (projectTime >= 0 && created >= 0 && created + 1 < projectTime)
 			older << info.fileName();
-		if (file.m_geoFile.isValid() && file.m_geoFileHash != 0) {
-			const ZEK::Path geoFile = resultsDirectory / file.m_geoFile.filename().str();
-			auto it = geometryHashes.find(geoFile.str());
-			if (it == geometryHashes.end()) {
-				std::uint32_t hash = 0;
-				try {
-					TABLO::GeoFile geometry;
-					geometry.read(geoFile.str());
-					hash = geometry.hashCode();
-				}
-				catch (std::exception &) {
-					hash = 0;
-				}
-				it = geometryHashes.emplace(geoFile.str(), hash).first;
-			}
-			if (it->second != 0 && it->second != file.m_geoFileHash)
-				otherGeometry << info.fileName();
-		}
+		// the files of one run share its geometry
+		if (file.m_geoFileHash != 0)
+			geometryHashes[file.m_geoFileHash].push_back(info.fileName());
 	}
 	QStringList sentences;
 	foreign.removeDuplicates();
@@ -202,9 +186,23 @@ QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory,
 		sentences << QCoreApplication::translate("KorOutputReportData",
 			"The results are older than the project file: the project has changed since the simulation. "
 			"Please start simulation (again).");
-	if (!otherGeometry.isEmpty())
+	if (geometryHashes.size() > 1) {
+		// the files of the smaller groups are the odd ones
+		std::size_t largest = 0;
+		for (const auto & g : geometryHashes)
+			largest = std::max<std::size_t>(largest, static_cast<std::size_t>(g.second.size()));
+		QStringList odd;
+		bool skipped = false;
+		for (const auto & g : geometryHashes) {
+			if (!skipped && static_cast<std::size_t>(g.second.size()) == largest) {
+				skipped = true;
+				continue;
+			}
+			odd << g.second;
+		}
 		sentences << QCoreApplication::translate("KorOutputReportData",
-			"The results do not match their geometry file (%1).").arg(otherGeometry.join(", ").toHtmlEscaped());
+			"The result files come from runs of different geometries (%1).").arg(odd.join(", ").toHtmlEscaped());
+	}
 	return sentences.join(" ");
 }
 

@@ -99,7 +99,7 @@ KorReportFrameAssessmentFrostRisk2D::KorReportFrameAssessmentFrostRisk2D(KorRepo
 	m_baseReport(report),
 	m_heading(new Panelo::TextFrame(textDocument)),
 	m_body(new Panelo::TextFrame(textDocument)),
-	m_table(new Panelo::Table(textDocument, false, QSize())),
+	m_table(new Panelo::Table(textDocument, true, QSize())),	// cells wrap within the page width
 	m_sketchNote(new Panelo::TextFrame(textDocument)),
 	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {

@@ -17,7 +17,8 @@ KorReportInput1D::KorReportInput1D(Panelo::ReportSettingsBase * settings, int fo
 {
 	m_fileNameTag = "InputReport";
 	QTextOption option = m_textDocument->defaultTextOption();
-	option.setWrapMode(QTextOption::WordWrap);
+	// a word longer than its line (a file path) breaks instead of being cut off at the edge
+	option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 	m_textDocument->setDefaultTextOption(option);
 }
 

@@ -106,7 +106,10 @@ QString elementsText(const std::vector<Panelo::ReportDocumentElement> & elements
 
 /*! The words of a text, one space between them (line breaks of the PDF and of cells alike). */
 QString words(const QString & text) {
-	return text.simplified();
+	QString t = text;
+	// the PDF's ligatures read as their letters
+	t.replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
+	return t.simplified();
 }
 
 /*! The preview with its file dialog answered by the test. */
@@ -246,10 +249,16 @@ protected:
 				f.close();
 				int replaced = 0;
 				for (int i = lines.size() - 2; i > 0 && replaced < 3; i -= 5) {
+					// the last number of the row: a value, not the time point
 					QStringList fields = lines[i].split('\t');
 					if (fields.size() < 2 || lines[i].contains('='))
 						continue;
-					fields.back() = "1.#QNAN";
+					int last = fields.size() - 1;
+					while (last > 0 && fields[last].trimmed().isEmpty())
+						--last;
+					if (last == 0)
+						continue;
+					fields[last] = "1.#QNAN";
 					lines[i] = fields.join('\t');
 					++replaced;
 				}
@@ -392,8 +401,7 @@ TEST_F(ReportsOnChangedData, AssessmentFramesJudgeOnlyTheDataThereAre) {
 	// interfaces, the coordinate outputs as points
 	const QString wall1D = dir("Wall1DInput") + "/Wall1D.k6p";
 	copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir("Wall1DInput"));
-	editFile(wall1D, { { "${Material Database}", dir("Wall1DInput") + "/materials" },
-					   { "${Climate Database}", dir("Wall1DInput") + "/climate" } });
+	editFile(wall1D, { { "${Material Database}", dir("Wall1DInput") + "/materials" } });
 	for (const QString & example : { wall1D, yearEnd }) {
 		const QString name = QFileInfo(example).completeBaseName();
 		rows.push_back({ name + " input: U-value defined", example, InputReport1D, Unchanged, QString(),
@@ -632,8 +640,9 @@ TEST_F(ReportsOnChangedData, LocationFramesTellWhatTheClimateFileHolds) {
 	const std::string leap = m_dir.write("climate/leap2.wac",
 		wacText(8784, QDateTime(QDate(2004, 1, 1), QTime(0, 0), Qt::UTC), plainValue));
 	WTX::ClimateDataLoader loader;
+	const int warnings = m_log.count(ZEK::MessageType::Warning, "24 values of 29 February left out");
 	ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(leap), false));
 	EXPECT_EQ(loader.m_leapDayValuesSkipped, 24u);
 	EXPECT_EQ(loader.m_data[WTX::ClimateDataLoader::Temperature].size(), 8760u);
-	EXPECT_EQ(m_log.count(ZEK::MessageType::Warning, "values of 29 February left out"), 1);
+	EXPECT_EQ(m_log.count(ZEK::MessageType::Warning, "24 values of 29 February left out"), warnings + 1);
 }
