@@ -67,7 +67,7 @@ TEST_F(LocationClimateReport, FramesInOrderAndRebuiltOnEveryData) {
 	m_report->setReportData(&otherData);
 	EXPECT_EQ(m_report->project(), &other);
 	EXPECT_EQ(m_report->frames().size(), 4u);
-	EXPECT_EQ(m_report->m_textDocument->defaultTextOption().wrapMode(), QTextOption::WordWrap);
+	EXPECT_EQ(m_report->m_textDocument->defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 TEST_F(LocationClimateReport, PageSwitchesFramesAndPdfHoldsTheDescription) {
@@ -110,7 +110,7 @@ TEST_F(LocationClimateReport, PageSwitchesFramesAndPdfHoldsTheDescription) {
 	writePdf->click();
 	const QString all = pdfText(preview.m_saveName);
 	EXPECT_TRUE(all.contains("Location (outdoor) climate description")) << all.toStdString();
-	EXPECT_TRUE(all.contains("8759 mm/a"));
+	EXPECT_TRUE(all.contains("8760 mm/a"));
 	EXPECT_TRUE(all.contains("Location (outdoor) climate data"));
 	EXPECT_TRUE(all.contains("Rain and wind data"));
 

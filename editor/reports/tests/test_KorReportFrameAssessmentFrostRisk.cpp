@@ -128,7 +128,7 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 		{ "no file", [](const QString &) {},
 		  "Error in freezing assessment.", "Freezing output data doesn't exist: the result file '" },
 		{ "no geometry", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 1, 1, 1, 1, 1 } }, {}, false); },
-		  "Error in freezing assessment.", "Freezing output data not valid (no geo file)." },
+		  "Error in freezing assessment.", "Freezing output data not valid (the geometry file '" },
 		{ "no time point", [&](const QString & d) { writeFrostResult(d, w, { 1 }, {}); },
 		  "Error in freezing assessment.", "Freezing output data not valid (no time points in '" },
 		{ "grid across", [&](const QString & d) { writeFrostResult(d, { 0.05 }, w, { { 1, 1, 1, 1, 1 } }); },
@@ -180,7 +180,7 @@ TEST_F(FrostFrame, areasOfTheGrid) {
 	EXPECT_EQ(cell(*frame, 0, 0), "One area with frost risk found.");
 	EXPECT_EQ(row(*frame, 2, 7), (std::vector<QString>{ "No.", "x [mm]", "y [mm]", "w [mm]", "h [mm]", "A [m²]", "Materials" }));
 	// the area of three cells, not of the bounding rectangle
-	EXPECT_EQ(row(*frame, 3, 7), (std::vector<QString>{ "1", "0.0", "0.0", "20.0", "20.0", "0.0003", "A,\nB" }));
+	EXPECT_EQ(row(*frame, 3, 7), (std::vector<QString>{ "1", "0.0", "0.0", "20.0", "20.0", "0.0003", "A,<br>B" }));
 	ASSERT_EQ(frame->sketchData().m_markedAreas.size(), 1u);
 	const PLANO::MarkedArea & marked = frame->sketchData().m_markedAreas[0];
 	EXPECT_EQ(marked.m_name, "Frost area 1");

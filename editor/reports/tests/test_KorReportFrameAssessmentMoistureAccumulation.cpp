@@ -97,7 +97,7 @@ TEST_F(MoistureAccumulationFrame, verdictsOfTheTotalConstruction) {
 		{ "A1", { 10.0, 10.5, 10.6 }, 2, 2, "Steady state reached after 2 years.", "No risk for moisture accumulation." },
 		{ "A2", { 10.0, 9.5 }, 2, 2, "Construction is constantly drying.", "No risk for moisture accumulation." },
 		{ "A3", a3, 10, 10, "Steady state not reached.",
-		  "Moisture increase over 10 years. Risk for moisture accumumlation is given." },
+		  "Moisture increase over 10 years. Risk for moisture accumulation is given." },
 		{ "A4", { 10.0, 10.2, 10.404 }, 2, 2, "Steady state not reached.", "Extend simulation time up to 10 years." },
 		{ "A5", { 10.0, 10.2, 10.404 }, 2, 1, "Steady state not reached.", "Please finish calculation." },
 	};
@@ -171,7 +171,7 @@ TEST_F(MoistureAccumulationFrame, criterionTextAndAvailableTime) {
 		const std::unique_ptr<Frame1D> frame = layOut1D();
 		const QString text = itemText(*frame, 1);
 		EXPECT_TRUE(text.startsWith("According to DIN 4108-3 D a construction has no risk"));
-		EXPECT_EQ(text.contains("In this case a different criteria is used."), c.sentence) << c.p;
+		EXPECT_EQ(text.contains("In this case a different criterion is used."), c.sentence) << c.p;
 		if (c.sentence) {
 			EXPECT_TRUE(text.endsWith(QString("maximum change rate of %1 %").arg(c.value))) << text.toStdString();
 		}
