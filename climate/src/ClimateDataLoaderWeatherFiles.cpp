@@ -15,6 +15,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/Lambert.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
 #include <ZEK/StringUtils.h>
 #include <ZEK/Time.h>
 
@@ -37,6 +38,20 @@ double withMissingMarker(double value, double marker) {
 	if (value >= marker - 1e-10 && value <= marker + 1e-10)
 		return ClimateDataLoader::MISSING_VALUE;
 	return value;
+}
+
+/*! The value times the factor of its unit; a missing value stays missing whatever the factor. */
+double scaled(double value, double factor) {
+	return isMissingClimateValue(value) ? ClimateDataLoader::MISSING_VALUE : value*factor;
+}
+
+/*! The text is the 29 February of a leap year in the format (the calendar of the model has 365 days). */
+bool isLeapDay(const std::string & text, const std::vector<int> & format) {
+	const ZEK::Time leap = ZEK::Time::fromDateTimeFormat(text, format, true);
+	if (!leap.isValid())
+		return false;
+	const double secondsOfYear = ZEK::Time(leap.m_year, 0).secondsTo(leap);
+	return secondsOfYear >= 59*86400.0 && secondsOfYear < 60*86400.0;
 }
 
 /*! Text of a WAC header line before the first tab, trimmed. */
@@ -140,6 +155,7 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		series.clear();
 	m_cloudCover.clear();
 	m_dataTimePoints.clear();
+	m_leapDayValuesSkipped = 0;
 	m_startYear = -9999;
 
 	for (std::vector<double> & series : m_data)
@@ -151,11 +167,18 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		if (dataLine >= lines.size())
 			break;
 		ZEK::explodeCSVLine(ZEK::trimmed(lines[dataLine]), tokens);
-		if (tokens.size() < 35)
-			break;
+		if (tokens.size() < 35) {
+			if (ZEK::trimmed(lines[dataLine]).empty())
+				break;
+			throw ZEK::Exception(ZEK::MessageFormatter("Line #%1 holds %2 fields, an EPW data line has 35 (hour %3 of the year).")
+								 .arg(static_cast<unsigned int>(dataLine + 1)).arg(static_cast<unsigned int>(tokens.size()))
+								 .arg(hour), FUNC_ID);
+		}
 		// data of a leap year: the hours of 29 February are skipped so that the year stays aligned
-		if (ZEK::string2val<int>(tokens[1]) == 2 && ZEK::string2val<int>(tokens[2]) == 29)
+		if (ZEK::string2val<int>(tokens[1]) == 2 && ZEK::string2val<int>(tokens[2]) == 29) {
+			++m_leapDayValuesSkipped;
 			continue;
+		}
 		if (hour == 0)
 			m_startYear = ZEK::string2val<int>(tokens[0]);
 		m_data[Temperature].push_back(withMissingMarker(fieldValue(tokens[6]), 99.9));
@@ -170,7 +193,8 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		++hour;
 	}
 	if (hour < HOURS_PER_YEAR)
-		throw ZEK::Exception(ZEK::MessageFormatter("Error reading file '%1' for hour %2.").arg(fname).arg(hour), FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("The file holds %1 hours of data, an EPW file must hold a whole "
+												   "year of 8760 hours.").arg(hour), FUNC_ID);
 
 	m_data[Rain].assign(HOURS_PER_YEAR, MISSING_VALUE);
 	checkDataQuality();
@@ -288,6 +312,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 		series.reserve(std::min<std::size_t>(C, available));
 	}
 	m_dataTimePoints.clear();
+	m_leapDayValuesSkipped = 0;
 	const bool timePointMode = timeStep != 1 || C != HOURS_PER_YEAR;
 	if (timePointMode)
 		m_dataTimePoints.reserve(std::min<std::size_t>(C, available));
@@ -312,11 +337,18 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 								 .arg(lineNo).arg(totalLineNo).arg(K).arg(static_cast<unsigned int>(fields.size())), FUNC_ID);
 
 		if (timePointMode) {
-			const ZEK::Time time = ZEK::Time::fromDateTimeFormat(ZEK::trimmed(fields[column[WAC_TIME]]), timeFormat, false);
+			const std::string timeText = ZEK::trimmed(fields[column[WAC_TIME]]);
+			// the model's years have 365 days: the values of 29 February are left out, the year
+			// after it stays aligned with its calendar
+			if (isLeapDay(timeText, timeFormat)) {
+				++m_leapDayValuesSkipped;
+				continue;
+			}
+			const ZEK::Time time = ZEK::Time::fromDateTimeFormat(timeText, timeFormat, false);
 			if (!time.isValid())
 				throw ZEK::Exception(ZEK::MessageFormatter("Error parsing date/time entry in line #%1 (total line #%2)")
 									 .arg(lineNo).arg(totalLineNo), FUNC_ID);
-			if (j == 0)
+			if (m_dataTimePoints.empty())
 				m_startYear = time.m_year;
 			const double tp = ZEK::Time(m_startYear, 0).secondsTo(time);
 			// lookups by binary search need strictly increasing time points
@@ -343,7 +375,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 		}
 
 		auto valueOf = [&](int role, double factor) {
-			return column[role] == -1 ? MISSING_VALUE : fieldValue(fields[column[role]])*factor;
+			return column[role] == -1 ? MISSING_VALUE : scaled(fieldValue(fields[column[role]]), factor);
 		};
 		m_data[Temperature].push_back(valueOf(WAC_TA, 1));
 		m_data[RelativeHumidity].push_back(valueOf(WAC_HREL, 100));
@@ -357,13 +389,21 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 
 		if (hasGlobal) {
 			double & direct = m_data[DirectRadiationNormal].back();
-			direct -= m_data[DiffuseRadiationHorizontal].back();
-			if (direct < 0)
+			const double diffuse = m_data[DiffuseRadiationHorizontal].back();
+			// the direct part of a global value is unknown when either value is missing
+			if (isMissingClimateValue(direct) || isMissingClimateValue(diffuse))
+				direct = MISSING_VALUE;
+			else
+				direct -= diffuse;
+			if (direct < 0 && !isMissingClimateValue(direct))
 				throw ZEK::Exception(ZEK::MessageFormatter("Error in line #%1 (total line #%2): global radiation intensity "
 														   "must not be smaller than diffuse radiation intensity!")
 									 .arg(lineNo).arg(totalLineNo), FUNC_ID);
 		}
 	}
+	if (m_leapDayValuesSkipped > 0)
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 values of 29 February left out: the simulation's years have 365 days.")
+						 .arg(m_leapDayValuesSkipped), ZEK::MessageType::Warning, FUNC_ID, 1);
 
 	convertDirectRadiationToNormal();
 	checkDataQuality();
@@ -425,7 +465,7 @@ void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid data line: %1, invalid number of columns (expected 17).")
 								 .arg(lines[i]), FUNC_ID);
 		m_data[Temperature].push_back(values[5]);
-		m_data[AirPressure].push_back(values[6]*100);
+		m_data[AirPressure].push_back(scaled(values[6], 100));
 		m_data[WindDirection].push_back(values[7]);
 		m_data[WindVelocity].push_back(values[8]);
 		m_data[RelativeHumidity].push_back(values[11]);

@@ -325,7 +325,7 @@ TEST(WeatherFilesEPW, BrokenFilesAreRefused) {
 	const std::string shortPath = dir.write("short.epw", epwText(shortFile));
 	ClimateDataLoader l;
 	WTX_EXPECT_EXCEPTION(l.readClimateData(shortPath, false), {
-		EXPECT_EQ(messages(ex), (std::vector<std::string>{ "Error reading file '" + shortPath + "' for hour 8000.",
+		EXPECT_EQ(messages(ex), (std::vector<std::string>{ "The file holds 8000 hours of data, an EPW file must hold a whole year of 8760 hours.",
 			"Error reading file '" + shortPath + "'.", "Error reading climate data file." }));
 		EXPECT_EQ(ex.messageStack().front().m_location, reader);
 	});
@@ -342,7 +342,7 @@ TEST(WeatherFilesEPW, BrokenFilesAreRefused) {
 	shortRow.rows = 20;
 	shortRow.modify = [](std::size_t row, std::vector<std::string> & f) { if (row == 17) f.resize(34); };
 	WTX_EXPECT_EXCEPTION(l.readClimateDataEPW(dir.write("row.epw", epwText(shortRow)), false), {
-		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading file '" + dir.path("row.epw") + "' for hour 17.");
+		EXPECT_EQ(ex.messageStack().front().m_message, "Line #26 holds 34 fields, an EPW data line has 35 (hour 17 of the year).");
 	});
 }
 

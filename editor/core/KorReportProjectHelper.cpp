@@ -105,9 +105,7 @@ double heatTransferCoefficient(const KORVINA::Interface & iface, const KORVINA::
 		case KORVINA::Interface::IT_Detailed :
 			if (iface.m_otherSideType == KORVINA::Interface::OST_SideGround)
 				return INF;
-			if (iface.m_otherSideType != KORVINA::Interface::OST_SideIndoor &&
-				iface.m_otherSideType != KORVINA::Interface::OST_SideOutdoor)
-				return 0;
+			// the exchange coefficient of the heat condition, whatever side the interface faces
 			for (const std::string & bcName : iface.m_bcReferences) {
 				for (const KORVINA::BoundaryCond & bc : project.m_conditions.m_boundaryConditions) {
 					if (bc.m_name == bcName && bc.m_type == KORVINA::BoundaryCond::BT_HeatConduction &&

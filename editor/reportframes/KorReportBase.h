@@ -38,6 +38,15 @@ public:
 	/*! The report settings as the editor's settings class. */
 	KorReportSettings * reportSettings() const;
 
+	/*! "<project>_<report>.pdf" in the project's folder. */
+	QString suggestedFileName() const override;
+	/*! "<project>_<tag>.pdf" in the folder of the project file; empty when the project has no file. */
+	static QString pdfFileName(const KORVINA::Project * project, const QString & tag);
+
+protected:
+	/*! The report's part of the proposed file name. */
+	QString						m_fileNameTag = "Report";
+
 private:
 	const KORVINA::Project *	m_project = nullptr;
 	KorReportProjectHelper		m_projectHelper;

@@ -138,31 +138,39 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		const bool hasRain = KorReportFrameClimateData::hasValues(rain);
 		const bool hasWind = KorReportFrameClimateData::hasValues(velocity);
 		const bool hasRadiation = KorReportFrameClimateData::hasValues(direct) && KorReportFrameClimateData::hasValues(diffuse);
-		// an interval with a missing value at either end is left out of what needs that value
+		// every value counts with the time it covers; a missing value is left out alone
+		const std::vector<double> durations = KorReportFrameClimateData::valueDurations(t);
 		auto present = [](const std::vector<double> & series, std::size_t i) {
-			return i < series.size() && !WTX::isMissingClimateValue(series[i - 1]) && !WTX::isMissingClimateValue(series[i]);
+			return i < series.size() && !WTX::isMissingClimateValue(series[i]);
+		};
+		// the radiation charts show intervals: both ends must be there
+		auto intervalPresent = [&](const std::vector<double> & series, std::size_t i) {
+			return present(series, i - 1) && present(series, i);
 		};
 		double totalRain = 0;
 		double rainDuration = 0;
+		double rainMissing = 0;
 		bool valuesMissing = false;
-		for (std::size_t i = 1; i < n; ++i) {
-			const double dt = t.m_data[i] - t.m_data[i - 1];
+		for (std::size_t i = 0; i < n; ++i) {
+			const double dt = durations[i];
 			const bool rainPresent = present(rain, i);
 			const bool windPresent = present(velocity, i);
 			const bool directionPresent = present(direction, i);
 			valuesMissing = valuesMissing || (hasRain && !rainPresent) || (hasWind && !windPresent) || !directionPresent;
-			const double rainIncrement = rainPresent ? (rain[i - 1] + rain[i]) / 2 * dt : 0;
-			const double windIncrement = windPresent ? (velocity[i - 1] + velocity[i]) / 2 * dt : 0;
+			const double rainIncrement = rainPresent ? rain[i] * dt : 0;
+			const double windIncrement = windPresent ? velocity[i] * dt : 0;
 			if (rainPresent) {
 				totalRain += rainIncrement;
 				rainDuration += dt;
 			}
+			else if (i < rain.size())
+				rainMissing += dt;
 			if (windPresent) {
 				windIntegral += windIncrement;
 				duration += dt;
 			}
 			if (directionPresent) {
-				const Sector sector = sectorOfDirection(ZEK::meanDirection(direction[i - 1], direction[i]));
+				const Sector sector = sectorOfDirection(direction[i]);
 				sectorRain[sector] += rainIncrement;
 				if (windPresent) {
 					sectorWind[sector] += windIncrement;
@@ -170,7 +178,7 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 				}
 			}
 
-			if (!present(direct, i) || !present(diffuse, i))
+			if (i == 0 || !intervalPresent(direct, i) || !intervalPresent(diffuse, i))
 				continue;
 			const double middle = (t.m_data[i - 1] + t.m_data[i]) / 2;
 			middles.m_data.push_back(middle);
@@ -185,13 +193,14 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 			solar.radiationLoad(westId, directLoad, diffuseLoad, incidence);
 			west.m_data.push_back(directLoad + diffuseLoad);
 		}
-		// rain per year, as the table says
-		const double factor = KorReportFrameClimateData::perYearFactor(rainDuration);
+		// rain per year when the data cover a year, else the amount over the hours there are
+		const bool yearlyRain = KorReportFrameClimateData::coversYear(rainDuration + rainMissing);
+		const double factor = yearlyRain ? KorReportFrameClimateData::perYearAmount(1.0, rainDuration) : 1.0;
 		totalRain *= factor;
 		for (double & r : sectorRain)
 			r *= factor;
 
-		m_rainWindHeading->setText(QString("<h3>%1</h3>").arg(tr("Rain an wind data")));
+		m_rainWindHeading->setText(QString("<h3>%1</h3>").arg(tr("Rain and wind data")));
 		addItem(new Panelo::ReportFrameItemTextFrame(m_rainWindHeading, device, width, L, 0, false));
 
 		const KorReportSettings * settings = dynamic_cast<const KorReportSettings *>(m_report->m_reportSettings);
@@ -202,7 +211,8 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 		m_table->setColumnWidthsPercent({30, 35, 35});
 		const int centred = Qt::AlignCenter;
 		const int right = Qt::AlignRight;
-		m_table->setCellText(1, 0, tr("Total rain in mm/a"), centred);
+		m_table->setCellText(1, 0, yearlyRain || !hasRain ? tr("Total rain in mm/a")
+														  : tr("Total rain in mm (%L1 h)").arg(rainDuration, 0, 'f', 0), centred);
 		m_table->setCellText(2, 0, tr("Mean wind speed in m/s"), centred);
 		m_table->setCellText(0, 1, tr("Total (horizontal rain)"), centred);
 		const QString noData = tr("No data");
@@ -219,7 +229,7 @@ void KorReportFrameClimateAdditional::update(QPaintDevice * device, double width
 
 		if (valuesMissing) {
 			m_missingNote->setText(tr("Values missing in the climate data file are left out of these sums "
-									  "together with the time they cover."));
+									  "together with the hours they cover."));
 			addItem(new Panelo::ReportFrameItemTextFrame(m_missingNote, device, width, L, 0, false));
 		}
 

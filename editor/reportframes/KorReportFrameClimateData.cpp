@@ -1,5 +1,8 @@
 #include "KorReportFrameClimateData.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <KORVINA/Project.h>
 #include <WTX/ClimateDataLoader.h>
 #include <ZEK/Exception.h>
@@ -60,19 +63,50 @@ bool hasValues(const std::vector<double> & series) {
 }
 
 
+std::vector<double> valueDurations(const ZEK::UnitVector & t) {
+	const std::size_t n = t.m_data.size();
+	std::vector<double> durations(n, 1.0);
+	for (std::size_t i = 1; i < n; ++i)
+		durations[i] = t.m_data[i] - t.m_data[i - 1];
+	if (n > 1)
+		durations[0] = durations[1];
+	return durations;
+}
+
+
 CoveredIntegral coveredIntegral(const ZEK::UnitVector & t, const std::vector<double> & series) {
 	CoveredIntegral result;
-	const std::size_t n = std::min(t.m_data.size(), series.size());
-	for (std::size_t i = 1; i < n; ++i) {
-		const double dt = t.m_data[i] - t.m_data[i - 1];
-		if (WTX::isMissingClimateValue(series[i - 1]) || WTX::isMissingClimateValue(series[i])) {
-			result.m_missingDuration += dt;
+	const std::vector<double> durations = valueDurations(t);
+	const std::size_t n = std::min(durations.size(), series.size());
+	for (std::size_t i = 0; i < n; ++i) {
+		if (WTX::isMissingClimateValue(series[i])) {
+			result.m_missingDuration += durations[i];
 			continue;
 		}
-		result.m_duration += dt;
-		result.m_integral += (series[i - 1] + series[i]) / 2 * dt;
+		result.m_duration += durations[i];
+		result.m_integral += series[i] * durations[i];
 	}
 	return result;
+}
+
+
+bool coversYear(double hours) {
+	// half an hour of tolerance for time points that do not fall on full hours
+	return hours >= HOURS_PER_YEAR - 0.5;
+}
+
+
+double perYearAmount(double amount, double presentHours) {
+	return presentHours > 0 ? amount * HOURS_PER_YEAR / presentHours : amount;
+}
+
+
+QString rainAmountText(double amount, double presentHours, double spanHours, int decimals) {
+	if (coversYear(spanHours))
+		return QCoreApplication::translate("KorReportFrameClimateData", "%L1 mm/a")
+			.arg(perYearAmount(amount, presentHours), 0, 'f', decimals);
+	return QCoreApplication::translate("KorReportFrameClimateData", "%L1 mm in %L2 h")
+		.arg(amount, 0, 'f', decimals).arg(presentHours, 0, 'f', 0);
 }
 
 
@@ -96,7 +130,22 @@ void presentPoints(const ZEK::UnitVector & t, const ZEK::UnitVector & series, ZE
 
 
 QString failureHeading(const QString & label, const ZEK::Exception & ex) {
-	return QString("<h2>%1: %2</h2>").arg(label, QString::fromStdString(ex.what()).toHtmlEscaped());
+	// the whole message of the loader, oldest first, each line once: the last entry alone
+	// ("Error reading climate data file.") does not say what is wrong with the file
+	QStringList lines;
+	for (const ZEK::Exception::MessageEntry & entry : ex.messageStack()) {
+		const QString line = QString::fromStdString(entry.m_message).trimmed();
+		if (!line.isEmpty() && (lines.isEmpty() || lines.back() != line))
+			lines << line;
+	}
+	if (lines.isEmpty())
+		lines << QString::fromStdString(ex.what()).trimmed();
+	// the outermost entry first, then its causes
+	std::reverse(lines.begin(), lines.end());
+	QStringList escaped;
+	for (const QString & line : lines)
+		escaped << line.toHtmlEscaped().replace("\n", "<br>");
+	return QString("<h2>%1: %2</h2>").arg(label, escaped.join("<br>"));
 }
 
 } // namespace KorReportFrameClimateData

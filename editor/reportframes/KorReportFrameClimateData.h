@@ -38,26 +38,43 @@ double perYearFactor(double duration);
 /*! True when the series holds at least one value that is not the missing-value marker. */
 bool hasValues(const std::vector<double> & series);
 
-/*! A time integral of a series and the time it covers. */
+/*! A sum of a series over the time its values cover. */
 struct CoveredIntegral {
-	/*! Trapezoidal integral in value unit times h. */
+	/*! Sum of value times the time it covers, in value unit times h. */
 	double	m_integral = 0;
-	/*! Duration of the intervals counted, in h. */
+	/*! Time covered by the values counted, in h. */
 	double	m_duration = 0;
-	/*! Duration of the intervals left out because a value at either end is missing, in h. */
+	/*! Time covered by the missing values, in h. */
 	double	m_missingDuration = 0;
 };
 
-/*! Trapezoidal integral of series over the time axis t (h). Intervals with a missing value at
-	either end are left out and their duration counts as missing. */
+/*! The time each value of the time axis t (h) covers, in h: the step from the previous time
+	point, for the first value the step to the next one (1 h for a single value). */
+std::vector<double> valueDurations(const ZEK::UnitVector & t);
+
+/*! Sum of series over the time axis t (h): every value counts with the time it covers
+	(valueDurations), hourly values are simply summed. A missing value is left out alone and
+	its time counts as missing. */
 CoveredIntegral coveredIntegral(const ZEK::UnitVector & t, const std::vector<double> & series);
+
+/*! A rain amount in mm of the values present over presentHours, of data spanning spanHours
+	(present and missing): "%L1 mm/a" for data that span a year or more (the amount scaled to
+	a year of the present hours' rate), else "%L1 mm in %L2 h" (the present hours), so that a
+	short file is never read as a yearly load. */
+QString rainAmountText(double amount, double presentHours, double spanHours, int decimals);
+
+/*! The yearly amount of an amount over the present hours (unchanged without hours). */
+double perYearAmount(double amount, double presentHours);
+
+/*! The data cover at least a year (a year's rain is shown per year). */
+bool coversYear(double hours);
 
 /*! The points of series (unit taken from it) whose value is not missing, with their time points
 	from t; both vectors come out with the same length. */
 void presentPoints(const ZEK::UnitVector & t, const ZEK::UnitVector & series, ZEK::UnitVector & x,
 				   ZEK::UnitVector & y);
 
-/*! "<h2>label: message</h2>" with the exception's newest message escaped. */
+/*! "<h2>label: message</h2>" with the exception's whole message stack escaped, outermost first. */
 QString failureHeading(const QString & label, const ZEK::Exception & ex);
 
 } // namespace KorReportFrameClimateData

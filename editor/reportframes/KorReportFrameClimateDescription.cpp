@@ -63,7 +63,7 @@ void KorReportFrameClimateDescription::update(QPaintDevice * device, double widt
 		WTX::ClimateDataLoader loader;
 		loader.readClimateData(file, false);
 		const ZEK::UnitVector t = KorReportFrameClimateData::timeAxis(loader);
-		// missing values are left out together with the time they cover
+		// missing values are left out one by one, together with the time each covers
 		using KorReportFrameClimateData::CoveredIntegral;
 		const CoveredIntegral temperature = KorReportFrameClimateData::coveredIntegral(t,
 			loader.m_data[WTX::ClimateDataLoader::Temperature]);
@@ -84,8 +84,9 @@ void KorReportFrameClimateDescription::update(QPaintDevice * device, double widt
 											  temperature.m_missingDuration);
 		QString rainLoad = tr("No data");
 		if (rain.m_duration > 0) {
-			const double perYear = rain.m_integral * KorReportFrameClimateData::perYearFactor(rain.m_duration);
-			rainLoad = withMissingNote(tr("%L1 mm/a").arg(perYear, 0, 'f', 0), rain.m_missingDuration);
+			rainLoad = withMissingNote(KorReportFrameClimateData::rainAmountText(rain.m_integral, rain.m_duration,
+				rain.m_duration + rain.m_missingDuration, 0),
+									   rain.m_missingDuration);
 		}
 		const QStringList values = {
 			QString::fromStdString(loader.m_city).toHtmlEscaped(),

@@ -53,6 +53,18 @@ ZEK::UnitVector series(const WTX::ClimateDataLoader & loader, WTX::ClimateDataLo
 	return v;
 }
 
+/*! Adds the line of a climate component to the chart, its missing values left out. */
+void addPresentLine(GRAFO::ReportFrameItemTimeLineDataChart & chart, const ZEK::UnitVector & t,
+					const WTX::ClimateDataLoader & loader, WTX::ClimateDataLoader::ClimateComponents component,
+					const char * unit, const QString & name, const QColor & color, int penWidth)
+{
+	ZEK::UnitVector x, y;
+	KorReportFrameClimateData::presentPoints(t, series(loader, component, unit), x, y);
+	if (x.m_data.empty())
+		return;
+	chart.addLine(x, y, name, color, penWidth);
+}
+
 } // namespace
 
 
@@ -174,8 +186,17 @@ void KorReportFrameInterfacesAndClimate::addLocationClimate(QPaintDevice * devic
 	try {
 		loader->readClimateData(file, false);
 	}
+	catch (ZEK::Exception & ex) {
+		// the file and the loader's whole message
+		m_climateTable.setFormat(format.adjusted(1, 2, 1, width));
+		m_climateTable.setCellText(0, 0, QString("<h3>%1</h3>").arg(tr("Cannot read climate data:")), ALIGN_CENTER);
+		m_climateTable.setCellText(0, 1, KorReportFrameClimateData::failureHeading(
+			QString::fromStdString(file.str()).toHtmlEscaped(), ex).replace("<h2>", "").replace("</h2>", ""), ALIGN_LEFT);
+		addItem(new Panelo::ReportFrameItemTable(&m_climateTable, device, width, s, s, true));
+		return;
+	}
 	catch (std::exception &) {
-		// ZEK::Exception for files the loader rejects; anything else a broken file makes it throw
+		// anything else a broken file makes the loader throw
 		m_climateTable.setFormat(format.adjusted(1, 2, 1, width));
 		m_climateTable.setCellText(0, 0, QString("<h3>%1</h3>").arg(tr("Cannot read climate data:")), ALIGN_CENTER);
 		m_climateTable.setCellText(0, 1, QString::fromStdString(file.str()).toHtmlEscaped(), ALIGN_LEFT);
@@ -194,68 +215,89 @@ void KorReportFrameInterfacesAndClimate::addClimateCharts(const WTX::ClimateData
 
 	std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> temperature(new GRAFO::ReportFrameItemTimeLineDataChart(
 		device, width, true, s, 0, QString(), tr("Temperature in °C"), true, 10, 0));
-	temperature->addLine(t, series(loader, WTX::ClimateDataLoader::Temperature, "C"), tr("Air temperature"),
+	addPresentLine(*temperature, t, loader, WTX::ClimateDataLoader::Temperature, "C", tr("Air temperature"),
 						 QColor(Qt::red), 3);
 	addItem(temperature.release());
 
 	std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> humidity(new GRAFO::ReportFrameItemTimeLineDataChart(
 		device, width, true, s, 0, QString(), tr("Relative humidity in %"), true, 10, 0));
-	humidity->addLine(t, series(loader, WTX::ClimateDataLoader::RelativeHumidity, "%"), tr("Air relative humidity"),
+	addPresentLine(*humidity, t, loader, WTX::ClimateDataLoader::RelativeHumidity, "%", tr("Air relative humidity"),
 					  QColor("deepskyblue"), 3);
 	addItem(humidity.release());
 
 	std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> radiation(new GRAFO::ReportFrameItemTimeLineDataChart(
 		device, width, true, s, 0, QString(), tr("Solar radiation in W/m2"), true, 10, 0));
-	radiation->addLine(t, series(loader, WTX::ClimateDataLoader::DirectRadiationNormal, "W/m2"), tr("Direct radiation"),
+	addPresentLine(*radiation, t, loader, WTX::ClimateDataLoader::DirectRadiationNormal, "W/m2", tr("Direct radiation"),
 					   QColor("yellow"), 3);
-	radiation->addLine(t, series(loader, WTX::ClimateDataLoader::DiffuseRadiationHorizontal, "W/m2"),
+	addPresentLine(*radiation, t, loader, WTX::ClimateDataLoader::DiffuseRadiationHorizontal, "W/m2",
 					   tr("Diffuse radiation"), QColor("orange"), 2);
 	addItem(radiation.release());
 
-	// rain and wind per wind sector over the intervals between consecutive data points
+	// rain and wind per wind sector: every value counts with the time it covers, missing values
+	// are left out one by one
 	const std::vector<double> & rain = loader.m_data[WTX::ClimateDataLoader::Rain];
 	const std::vector<double> & speed = loader.m_data[WTX::ClimateDataLoader::WindVelocity];
 	const std::vector<double> & direction = loader.m_data[WTX::ClimateDataLoader::WindDirection];
-	const std::size_t n = std::min({rain.size(), speed.size(), direction.size(), t.m_data.size()});
+	const std::vector<double> durations = KorReportFrameClimateData::valueDurations(t);
+	auto present = [](const std::vector<double> & v, std::size_t i) {
+		return i < v.size() && !WTX::isMissingClimateValue(v[i]);
+	};
 	std::array<double, NUM_SECTORS> sectorRain = {};
 	std::array<double, NUM_SECTORS> sectorWind = {};
 	std::array<double, NUM_SECTORS> sectorDuration = {};
 	double windPath = 0;
 	double duration = 0;
-	for (std::size_t i = 1; i < n; ++i) {
-		const double dt = t.m_data[i] - t.m_data[i - 1];
-		const double rainAmount = (rain[i - 1] + rain[i]) / 2 * dt;
-		const double path = (speed[i - 1] + speed[i]) / 2 * dt;
-		const Sector sector =
-			KorReportFrameClimateAdditional::sectorOfDirection(ZEK::meanDirection(direction[i - 1], direction[i]));
-		sectorRain[sector] += rainAmount;
-		sectorWind[sector] += path;
-		sectorDuration[sector] += dt;
-		windPath += path;
-		duration += dt;
-	}
-	// the rain column is per year: data spans longer than a year are scaled down to one
-	const double factor = KorReportFrameClimateData::perYearFactor(duration);
 	double totalRain = 0;
-	for (double & r : sectorRain) {
-		r *= factor;
-		totalRain += r;
+	double rainDuration = 0;
+	double rainMissing = 0;
+	for (std::size_t i = 0; i < durations.size(); ++i) {
+		const double dt = durations[i];
+		const bool rainPresent = present(rain, i);
+		const bool windPresent = present(speed, i);
+		const double rainAmount = rainPresent ? rain[i] * dt : 0;
+		const double path = windPresent ? speed[i] * dt : 0;
+		if (rainPresent) {
+			totalRain += rainAmount;
+			rainDuration += dt;
+		}
+		else if (i < rain.size())
+			rainMissing += dt;
+		if (windPresent) {
+			windPath += path;
+			duration += dt;
+		}
+		if (!present(direction, i))
+			continue;
+		const Sector sector = KorReportFrameClimateAdditional::sectorOfDirection(direction[i]);
+		sectorRain[sector] += rainAmount;
+		if (windPresent) {
+			sectorWind[sector] += path;
+			sectorDuration[sector] += dt;
+		}
 	}
+	// the rain column is per year for data of a year or more, else the amount over the hours there are
+	const bool yearlyRain = KorReportFrameClimateData::coversYear(rainDuration + rainMissing);
+	const double factor = yearlyRain ? KorReportFrameClimateData::perYearAmount(1.0, rainDuration) : 1.0;
+	totalRain *= factor;
+	for (double & r : sectorRain)
+		r *= factor;
+	const bool hasRain = rainDuration > 0;
 
 	const Panelo::TableFormat & format = m_korReport->reportSettings()->m_tableFormat;
 	m_climateTable.setFormat(format.adjusted(3, 6, 1, width));
 	m_climateTable.setColumnWidthsPercent({20, 20, 20});
 	m_climateTable.setCellText(0, 0, QString(), ALIGN_CENTER);
-	m_climateTable.setCellText(1, 0, tr("Total rain in mm/a"), ALIGN_CENTER);
+	m_climateTable.setCellText(1, 0, yearlyRain || !hasRain ? tr("Total rain in mm/a")
+														  : tr("Total rain in mm (%L1 h)").arg(rainDuration, 0, 'f', 0), ALIGN_CENTER);
 	m_climateTable.setCellText(2, 0, tr("Mean wind speed in m/s"), ALIGN_CENTER);
 	m_climateTable.setCellText(0, 1, tr("Total (horizontal rain)"), ALIGN_CENTER);
-	m_climateTable.setCellText(1, 1, amountText(totalRain, duration), ALIGN_RIGHT);
+	m_climateTable.setCellText(1, 1, amountText(totalRain, rainDuration), ALIGN_RIGHT);
 	m_climateTable.setCellText(2, 1, ratioText(windPath, duration), ALIGN_RIGHT);
 	const QString sectorLabels[NUM_SECTORS] = {tr("North wall"), tr("East wall"), tr("South wall"), tr("West wall")};
 	for (int sector = 0; sector < NUM_SECTORS; ++sector) {
 		const unsigned int row = 2 + static_cast<unsigned int>(sector);
 		m_climateTable.setCellText(0, row, sectorLabels[sector], ALIGN_CENTER);
-		m_climateTable.setCellText(1, row, amountText(sectorRain[sector], duration), ALIGN_RIGHT);
+		m_climateTable.setCellText(1, row, amountText(sectorRain[sector], rainDuration), ALIGN_RIGHT);
 		m_climateTable.setCellText(2, row, ratioText(sectorWind[sector], sectorDuration[sector]), ALIGN_RIGHT);
 	}
 	addItem(new Panelo::ReportFrameItemTable(&m_climateTable, device, width, s, s, true));

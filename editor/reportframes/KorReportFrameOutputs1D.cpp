@@ -71,10 +71,20 @@ void KorReportFrameOutputs1D::addAreaDetails(std::size_t /*index*/, const Output
 	Panelo::Table & table = *m_areaTables.back();
 	table.setFormat(format.adjusted(2, 2, 1, tableWidth));
 	table.setColumnWidthsPercent({ 45, 55 });
-	table.setCellText(0, 0, tr("<b>Start [m]</b>"), ALIGN_CENTER);
-	table.setCellText(1, 0, QString::number(start, 'g', 6), ALIGN_CENTER);
-	table.setCellText(0, 1, horizontal ? tr("<b>Thickness [m]</b>") : tr("<b>Height [m]</b>"), ALIGN_CENTER);
-	table.setCellText(1, 1, QString::number(size, 'g', 6), ALIGN_CENTER);
+	const bool point = a.m_location == A::AL_Coordinate;
+	if (point) {
+		// a coordinate output is a point: its position, no extent
+		table.setCellText(0, 0, horizontal ? tr("<b>x [m]</b>") : tr("<b>y [m]</b>"), ALIGN_CENTER);
+		table.setCellText(1, 0, QString::number(horizontal ? a.m_x : a.m_y, 'g', 6), ALIGN_CENTER);
+		table.setCellText(0, 1, tr("<b>Extent</b>"), ALIGN_CENTER);
+		table.setCellText(1, 1, tr("point"), ALIGN_CENTER);
+	}
+	else {
+		table.setCellText(0, 0, tr("<b>Start [m]</b>"), ALIGN_CENTER);
+		table.setCellText(1, 0, QString::number(start, 'g', 6), ALIGN_CENTER);
+		table.setCellText(0, 1, horizontal ? tr("<b>Thickness [m]</b>") : tr("<b>Height [m]</b>"), ALIGN_CENTER);
+		table.setCellText(1, 1, QString::number(size, 'g', 6), ALIGN_CENTER);
+	}
 	addItem(new Panelo::ReportFrameItemTable(&table, device, tableWidth, spacing, 0, true));
 
 	// construction with the area marked
@@ -85,7 +95,9 @@ void KorReportFrameOutputs1D::addAreaDetails(std::size_t /*index*/, const Output
 		double position = 0;
 		const bool alongConstruction = type == KorReportProjectHelper::Construction1DX
 									   || type == KorReportProjectHelper::Construction1DY;
-		if (horizontal && a.m_location == A::AL_Left)
+		if (point)
+			position = horizontal ? a.m_x : a.m_y;
+		else if (horizontal && a.m_location == A::AL_Left)
 			position = sumOfSteps(steps, 0, a.m_range.m_left - 1LL);
 		else if (horizontal && a.m_location == A::AL_Right)
 			position = sumOfSteps(steps, 0, a.m_range.m_left);

@@ -98,7 +98,7 @@ void KorReportFrameSolverInfo::update(QPaintDevice * device, double width) {
 			else if (remaining == 1)
 				method += tr(" and ");
 		}
-		method += tr(" calulation.");
+		method += tr(" calculation.");
 	}
 	m_table->setCellText(0, 0, tr("Calculation method"), Qt::AlignLeft);
 	m_table->setCellText(1, 0, method, Qt::AlignLeft);

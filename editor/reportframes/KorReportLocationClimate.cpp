@@ -1,5 +1,7 @@
 #include "KorReportLocationClimate.h"
 
+#include "KorReportBase.h"
+
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -18,7 +20,8 @@ KorReportLocationClimate::KorReportLocationClimate(Panelo::ReportSettingsBase * 
 	Panelo::Report(settings, fontPointSize)
 {
 	QTextOption option = m_textDocument->defaultTextOption();
-	option.setWrapMode(QTextOption::WordWrap);
+	// a word longer than its line (a file path) breaks instead of being cut off at the edge
+	option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 	m_textDocument->setDefaultTextOption(option);
 }
 
@@ -39,4 +42,9 @@ void KorReportLocationClimate::initFrames() {
 	addFrame(new KorReportFrameClimateDescription(this, m_textDocument), FrameClimateDescription);
 	addFrame(new KorReportFrameClimateCharts(this, m_textDocument), FrameClimateCharts);
 	addFrame(new KorReportFrameClimateAdditional(this, m_textDocument), FrameClimateAdditional);
+}
+
+
+QString KorReportLocationClimate::suggestedFileName() const {
+	return KorReportBase::pdfFileName(m_project, "LocationReport");
 }

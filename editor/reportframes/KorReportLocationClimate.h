@@ -29,6 +29,8 @@ public:
 
 	/*! The reported project (not owned), null before the first setReportData. */
 	const KORVINA::Project * project() const { return m_project; }
+	/*! "<project>_LocationReport.pdf" in the project's folder. */
+	QString suggestedFileName() const override;
 
 private:
 	const KORVINA::Project *	m_project = nullptr;

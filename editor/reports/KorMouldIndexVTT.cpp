@@ -66,8 +66,11 @@ double vttCriticalRelativeHumidity(double temperature, int sensitivityClass) {
 
 
 ZEK::UnitVector vttMouldIndex(const ZEK::UnitVector & time, const ZEK::UnitVector & temperature,
-	const ZEK::UnitVector & relativeHumidity, int sensitivityClass, int surfaceClass, int declineClass)
+	const ZEK::UnitVector & relativeHumidity, int sensitivityClass, int surfaceClass, int declineClass,
+	std::size_t * samplesWithoutNumber)
 {
+	if (samplesWithoutNumber != nullptr)
+		*samplesWithoutNumber = 0;
 	const std::size_t n = time.m_data.size();
 	ZEK::UnitVector result;
 	result.m_unit = ZEK::Unit("-");
@@ -79,7 +82,14 @@ ZEK::UnitVector vttMouldIndex(const ZEK::UnitVector & time, const ZEK::UnitVecto
 	const std::vector<double> & RH = relativeHumidity.m_data;
 	std::vector<double> rhCrit(n);
 	std::vector<double> mMax(n);
+	std::vector<char> withoutNumber(n, 0);
 	for (std::size_t i = 0; i < n; ++i) {
+		if (!std::isfinite(T[i]) || !std::isfinite(RH[i])) {
+			withoutNumber[i] = 1;
+			if (samplesWithoutNumber != nullptr)
+				++*samplesWithoutNumber;
+			continue;
+		}
 		rhCrit[i] = vttCriticalRelativeHumidity(T[i], sensitivityClass);
 		mMax[i] = maximumIndex(RH[i], rhCrit[i], sensitivityClass);
 	}
@@ -88,6 +98,11 @@ ZEK::UnitVector vttMouldIndex(const ZEK::UnitVector & time, const ZEK::UnitVecto
 	unsigned int unfavourableHours = 0;
 	for (std::size_t i = 1; i < n; ++i) {
 		const double mPrev = result.m_data[i - 1];
+		// a sample without a number says nothing about growth or decline
+		if (withoutNumber[i]) {
+			result.m_data[i] = mPrev;
+			continue;
+		}
 		const double t = T[i];
 		const double rh = RH[i];
 

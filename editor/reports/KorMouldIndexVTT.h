@@ -1,6 +1,8 @@
 #ifndef KorMouldIndexVTTH
 #define KorMouldIndexVTTH
 
+#include <cstddef>
+
 #include <ZEK/UnitVector.h>
 
 /*! The VTT mould-growth model: critical relative humidity and the mould index integrated hour by
@@ -20,8 +22,12 @@ double vttCriticalRelativeHumidity(double temperature, int sensitivityClass);
 	length). Result: empty name, unit "-", one value per sample, M = 0 at the first.
 	Growth is only evaluated where the humidity reaches the critical one, so humidities of 0 % or
 	less never reach a logarithm.
+	A sample whose temperature or humidity is not a number is left out: the index keeps the
+	value of the sample before it and the count of unfavourable hours is not advanced. When
+	samplesWithoutNumber is given it receives how many samples were left out.
 */
 ZEK::UnitVector vttMouldIndex(const ZEK::UnitVector & time, const ZEK::UnitVector & temperature,
-	const ZEK::UnitVector & relativeHumidity, int sensitivityClass, int surfaceClass, int declineClass);
+	const ZEK::UnitVector & relativeHumidity, int sensitivityClass, int surfaceClass, int declineClass,
+	std::size_t * samplesWithoutNumber = nullptr);
 
 #endif // KorMouldIndexVTTH

@@ -5,6 +5,11 @@
 #include <map>
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -46,6 +51,8 @@ void KorOutputReportData::load(unsigned int layerCount) {
 		selectedByLayer.emplace(s.m_layer, s.m_selected);
 	m_series.clear();
 	m_unreadableFiles.clear();
+	m_resultsMismatch.clear();
+	m_resultsOfAnotherProject = false;
 	m_resultsDirectory = ZEK::Path();
 	m_resultsAvailable = false;
 	m_finished = false;
@@ -76,6 +83,8 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	m_restartTime = lastRestartTime(restartFile);
 	m_simulationDuration = m_project->m_init.m_interval.duration();
 	m_finished = sameTime(m_restartTime, m_simulationDuration);
+	if (m_resultsDirectory.isDirectory())
+		m_resultsMismatch = resultsMismatch(m_resultsDirectory, projectFile, m_resultsOfAnotherProject);
 
 	const std::set<KORVINA::Assessment::AssessmentType> & types = m_project->m_assessment.m_selectedTypes;
 	m_totalAccumulation = types.count(KORVINA::Assessment::AT_MoistureAccumulation) > 0;
@@ -96,6 +105,105 @@ void KorOutputReportData::load(unsigned int layerCount) {
 		if (it != selectedByLayer.end())
 			s.m_selected = it->second;
 	}
+}
+
+
+std::string KorOutputReportData::readerMessages(const ZEK::Exception & ex) {
+	std::string reason;
+	std::string previous;
+	for (const ZEK::Exception::MessageEntry & entry : ex.messageStack()) {
+		const std::string message = ZEK::trimmed(entry.m_message);
+		if (message.empty() || message == previous)
+			continue;
+		reason += (reason.empty() ? "" : "\n") + message;
+		previous = message;
+	}
+	if (reason.empty())
+		reason = ZEK::trimmed(std::string(ex.what()));
+	return reason;
+}
+
+
+QString KorOutputReportData::unreadableFileText(const ZEK::Path & file, const std::string & reason) {
+	return QCoreApplication::translate("KorOutputReportData", "The result file '%1' could not be read: %2")
+		.arg(QString::fromStdString(file.str()).toHtmlEscaped(),
+			 QString::fromStdString(reason).toHtmlEscaped().replace("\n", "<br>"));
+}
+
+
+namespace {
+
+/*! Creation time of a result file in s since 1970 (UTC); -1 when the header does not say. */
+qint64 creationTime(const TABLO::Tablo & file) {
+	if (file.m_createdTime > 0)
+		return file.m_createdTime;
+	// text files: the ctime form "Sat Dec 19 12:45:32 2026" in local time
+	const QString text = QString::fromStdString(file.m_created).simplified();
+	if (text.isEmpty())
+		return -1;
+	const QDateTime t = QLocale::c().toDateTime(text, "ddd MMM d HH:mm:ss yyyy");
+	return t.isValid() ? t.toSecsSinceEpoch() : -1;
+}
+
+} // namespace
+
+
+QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory, const ZEK::Path & projectFile,
+											 bool & anotherProject)
+{
+	const QFileInfo project(QString::fromStdString(projectFile.absolutePath().str()));
+	// a second of tolerance: a project saved and run at once
+	const qint64 projectTime = project.exists() ? project.lastModified().toSecsSinceEpoch() : -1;
+	QStringList foreign, older;
+	std::map<std::uint32_t, QStringList> geometryHashes;
+	const QDir dir(QString::fromStdString(resultsDirectory.str()));
+	for (const QFileInfo & info : dir.entryInfoList({ "*.k6o" }, QDir::Files, QDir::Name)) {
+		TABLO::Tablo file;
+		try {
+			file.read(ZEK::Path(info.absoluteFilePath().toStdString()), true);
+		}
+		catch (std::exception &) {
+			continue;	// unreadable files are named where they are used
+		}
+		if (!file.m_projectFile.empty()
+			&& QFileInfo(QString::fromStdString(file.m_projectFile)).fileName() != project.fileName())
+			foreign << QString::fromStdString(file.m_projectFile);
+		const qint64 created = creationTime(file);
+		if (projectTime >= 0 && created >= 0 && created + 1 < projectTime)
+			older << info.fileName();
+		// the files of one run share its geometry
+		if (file.m_geoFileHash != 0)
+			geometryHashes[file.m_geoFileHash].push_back(info.fileName());
+	}
+	QStringList sentences;
+	foreign.removeDuplicates();
+	anotherProject = !foreign.isEmpty();
+	if (!foreign.isEmpty())
+		sentences << QCoreApplication::translate("KorOutputReportData",
+			"The results belong to another project ('%1'), not to this one: they are not evaluated.")
+			.arg(foreign.join("', '").toHtmlEscaped());
+	else if (!older.isEmpty())
+		sentences << QCoreApplication::translate("KorOutputReportData",
+			"The results are older than the project file: the project has changed since the simulation. "
+			"Please start simulation (again).");
+	if (geometryHashes.size() > 1) {
+		// the files of the smaller groups are the odd ones
+		std::size_t largest = 0;
+		for (const auto & g : geometryHashes)
+			largest = std::max<std::size_t>(largest, static_cast<std::size_t>(g.second.size()));
+		QStringList odd;
+		bool skipped = false;
+		for (const auto & g : geometryHashes) {
+			if (!skipped && static_cast<std::size_t>(g.second.size()) == largest) {
+				skipped = true;
+				continue;
+			}
+			odd << g.second;
+		}
+		sentences << QCoreApplication::translate("KorOutputReportData",
+			"The result files come from runs of different geometries (%1).").arg(odd.join(", ").toHtmlEscaped());
+	}
+	return sentences.join(" ");
 }
 
 
@@ -139,17 +247,7 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 	}
 	catch (ZEK::Exception & ex) {
 		// one unreadable file costs only its own series; the frames say why it is missing
-		// the reader's messages, oldest first, each once
-		std::string reason;
-		std::string previous;
-		for (const ZEK::Exception::MessageEntry & entry : ex.messageStack()) {
-			const std::string message = ZEK::trimmed(entry.m_message);
-			if (message.empty() || message == previous)
-				continue;
-			reason += (reason.empty() ? "" : "\n") + message;
-			previous = message;
-		}
-		m_unreadableFiles.push_back(UnreadableFile{ file, reason });
+		m_unreadableFiles.push_back(UnreadableFile{ file, readerMessages(ex) });
 		return;
 	}
 	if (tablo.m_timePoints.empty())

@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include <ZEK/Path.h>
 
 #include "KorMoistureMassSeries.h"
 
 namespace KORVINA {
 	class Project;
+}
+namespace ZEK {
+	class Exception;
 }
 
 /*! What the output reports load before they build their frames: the balances the project
@@ -34,6 +39,12 @@ public:
 
 	/*! Heat is balanced but moisture is not: no moisture assessment applies. */
 	bool pureThermal() const { return m_heatBalance && !m_moistureBalance; }
+
+	/*! The messages of a reader's exception, oldest first, each once, one a line. */
+	static std::string readerMessages(const ZEK::Exception & ex);
+
+	/*! "The result file '<file>' could not be read: <the reader's messages>", HTML escaped. */
+	static QString unreadableFileText(const ZEK::Path & file, const std::string & reason);
 
 	/*! Time of the last complete block of a restart file in s; 0 when the file cannot be opened
 		or holds no complete block. */
@@ -70,6 +81,19 @@ public:
 	};
 	/*! Result files of the last load that could not be read, in loading order. */
 	std::vector<UnreadableFile>			m_unreadableFiles;
+
+	/*! Empty when the result files belong to the project as it is; else the sentence that says
+		they do not: written for another project (their project file has another name), older
+		than the project file, or not matching their own geometry file. The frames show it. */
+	QString								m_resultsMismatch;
+	/*! The result files were written for another project: the assessments give no verdict. */
+	bool								m_resultsOfAnotherProject = false;
+
+	/*! Compares the header of every result file in the results directory with the project file:
+		the sentence for m_resultsMismatch, empty when all match (or there are none); anotherProject
+		tells whether a file names another project file. */
+	static QString resultsMismatch(const ZEK::Path & resultsDirectory, const ZEK::Path & projectFile,
+								   bool & anotherProject);
 
 private:
 	/*! Appends the series of the file when it exists and holds at least one time point. */

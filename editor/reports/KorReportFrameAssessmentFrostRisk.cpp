@@ -11,6 +11,7 @@
 #include <Panelo/TextFrame.h>
 #include <ZEK/Exception.h>
 
+#include "KorOutputReportData.h"
 #include "KorReportBase.h"
 #include "KorReportFrameConstructionView1DHelper.h"
 #include "KorReportFrameFunctions.h"
@@ -68,31 +69,52 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 	TABLO::GeoFile & geometry, QString & error)
 {
 	const ZEK::Path resultFile = resultsDirectory / "Internal_IceCheckIntegral.k6o";
-	if (!resultsDirectory.isValid() || !resultFile.isFile()) {
-		error = tr("Freezing output data not doesn't exist.");
+	if (!resultsDirectory.isValid()) {
+		error = tr("Freezing output data doesn't exist.");
+		return false;
+	}
+	if (!resultFile.isFile()) {
+		error = tr("Freezing output data doesn't exist: the result file '%1' is missing.")
+			.arg(QString::fromStdString(resultFile.str()).toHtmlEscaped());
 		return false;
 	}
 	try {
 		result.read(resultFile);
 	}
-	catch (std::exception &) {
-		result.m_timePoints.clear();
+	catch (ZEK::Exception & ex) {
+		error = tr("Freezing output data not valid. ")
+			+ KorOutputReportData::unreadableFileText(resultFile, KorOutputReportData::readerMessages(ex));
+		return false;
+	}
+	catch (std::exception & ex) {
+		error = tr("Freezing output data not valid. ")
+			+ KorOutputReportData::unreadableFileText(resultFile, ex.what());
+		return false;
 	}
 	if (result.m_timePoints.empty()) {
-		error = tr("Freezing output data not valid (no time points).");
+		error = tr("Freezing output data not valid (no time points in '%1').")
+			.arg(QString::fromStdString(resultFile.str()).toHtmlEscaped());
 		return false;
 	}
 	const ZEK::Path geoFile = result.m_geoFile.isValid()
 		? resultFile.parentPath() / result.m_geoFile.filename().str() : ZEK::Path();
 	if (!geoFile.isValid() || !geoFile.isFile()) {
-		error = tr("Freezing output data not valid (no geo file).");
+		error = geoFile.isValid() ? tr("Freezing output data not valid (the geometry file '%1' is missing).")
+										.arg(QString::fromStdString(geoFile.str()).toHtmlEscaped())
+								  : tr("Freezing output data not valid (no geo file).");
 		return false;
 	}
 	try {
 		geometry.read(geoFile.str());
 	}
-	catch (std::exception &) {
-		error = tr("Freezing output data not valid (wrong geometry).");
+	catch (ZEK::Exception & ex) {
+		error = tr("Freezing output data not valid (wrong geometry). ")
+			+ KorOutputReportData::unreadableFileText(geoFile, KorOutputReportData::readerMessages(ex));
+		return false;
+	}
+	catch (std::exception & ex) {
+		error = tr("Freezing output data not valid (wrong geometry). ")
+			+ KorOutputReportData::unreadableFileText(geoFile, ex.what());
 		return false;
 	}
 	return true;
@@ -103,7 +125,7 @@ void KorReportFrameAssessmentFrostRisk::setNotActivatedTable(Panelo::Table & tab
 	double width)
 {
 	setTwoLineTable(table, format, width, tr("Assessment for freezing is not activated."),
-					"Please activate it (menu: Reports - Assessment settings) and start simulation (again).", 0, 0);
+					tr("Please activate it (menu: Reports - Assessment settings) and start simulation (again)."), 0, 0);
 }
 
 
@@ -111,7 +133,7 @@ void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, co
 	double width)
 {
 	setTwoLineTable(table, format, width, tr("No area with frost risk found."),
-					tr("Construction fullfills the frost criterium."), 2, 1);
+					tr("Construction fulfils the frost criterion."), 2, 1);
 }
 
 
@@ -128,7 +150,8 @@ KorReportFrameAssessmentFrostRisk::KorReportFrameAssessmentFrostRisk(KorReportBa
 	m_heading(new Panelo::TextFrame(textDocument)),
 	m_body(new Panelo::TextFrame(textDocument)),
 	m_table(new Panelo::Table(textDocument, true, QSize())),
-	m_sketchNote(new Panelo::TextFrame(textDocument))
+	m_sketchNote(new Panelo::TextFrame(textDocument)),
+	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 }
 
@@ -148,6 +171,10 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 	const auto * report = dynamic_cast<const KorReportOutput1D *>(m_baseReport);
 	TABLO::Tablo result;
 	TABLO::GeoFile geometry;
+	if (report != nullptr && report->outputReportData().m_resultsOfAnotherProject) {
+		error = report->outputReportData().m_resultsMismatch;
+		return false;
+	}
 	if (!readFrostResult(report != nullptr ? report->outputReportData().m_resultsDirectory : ZEK::Path(),
 						 result, geometry, error))
 		return false;
@@ -201,6 +228,11 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 
 	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Check for frost risk")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_heading, device, width, s, 3*s, false));
+	const KorOutputReportData * resultData = outputReport != nullptr ? &outputReport->outputReportData() : nullptr;
+	if (resultData != nullptr && !resultData->m_resultsMismatch.isEmpty()) {
+		m_resultsNotice->setText(QString("<font color=\"red\">%1</font>").arg(resultData->m_resultsMismatch));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_resultsNotice.get(), device, width, 2*s, 3*s, false));
+	}
 
 	if (!frostCheckActive(project)) {
 		setNotActivatedTable(*m_table, format, width);
@@ -218,9 +250,9 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 		return;
 	}
 
-	m_body->setText(tr("According DIN 4108-3 D has a construction a risk for freezing damages if the saturation degree "
+	m_body->setText(tr("According to DIN 4108-3 D a construction has a risk of frost damage if the saturation degree "
 					   "in one place is higher than 30% and the temperature is lower than -5°C.")
-					+ tr(" A damage can occure if the material in such a area is not frost resistant."));
+					+ tr(" A damage can occur if the material in such an area is not frost resistant."));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
 
 	const bool alongX = type == KorReportProjectHelper::Construction1DX;

@@ -65,6 +65,8 @@ private:
 	Panelo::TextFrame *	m_body;
 	Panelo::Table *		m_table;
 	Panelo::TextFrame *	m_sketchNote;
+	/*! Says that the results belong to another project or are older than it. */
+	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 	std::vector<std::unique_ptr<KorReportFrameConstructionView1DHelper> >	m_viewHelpers;
 };
 

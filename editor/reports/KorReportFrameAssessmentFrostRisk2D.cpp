@@ -13,6 +13,7 @@
 #include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
 
+#include "KorOutputReportData.h"
 #include "KorReportBase.h"
 #include "KorReportFrameAssessmentFrostRisk.h"
 #include "KorReportFrameFunctions.h"
@@ -98,8 +99,9 @@ KorReportFrameAssessmentFrostRisk2D::KorReportFrameAssessmentFrostRisk2D(KorRepo
 	m_baseReport(report),
 	m_heading(new Panelo::TextFrame(textDocument)),
 	m_body(new Panelo::TextFrame(textDocument)),
-	m_table(new Panelo::Table(textDocument, false, QSize())),
-	m_sketchNote(new Panelo::TextFrame(textDocument))
+	m_table(new Panelo::Table(textDocument, true, QSize())),	// cells wrap within the page width
+	m_sketchNote(new Panelo::TextFrame(textDocument)),
+	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 	m_sketchNumbers.push_back(SKETCH_NUMBER);
 }
@@ -121,6 +123,10 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 	const auto * report = dynamic_cast<const KorReportOutput2D *>(m_baseReport);
 	TABLO::Tablo result;
 	TABLO::GeoFile geometry;
+	if (report != nullptr && report->outputReportData().m_resultsOfAnotherProject) {
+		error = report->outputReportData().m_resultsMismatch;
+		return false;
+	}
 	if (!KorReportFrameAssessmentFrostRisk::readFrostResult(
 			report != nullptr ? report->outputReportData().m_resultsDirectory : ZEK::Path(), result, geometry, error))
 		return false;
@@ -183,6 +189,11 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 
 	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Check for frost risk")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_heading, device, width, s, 3*s, false));
+	const KorOutputReportData * resultData = outputReport != nullptr ? &outputReport->outputReportData() : nullptr;
+	if (resultData != nullptr && !resultData->m_resultsMismatch.isEmpty()) {
+		m_resultsNotice->setText(QString("<font color=\"red\">%1</font>").arg(resultData->m_resultsMismatch));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_resultsNotice.get(), device, width, 2*s, 3*s, false));
+	}
 
 	if (project == nullptr || project->m_assessment.m_selectedTypes.count(KORVINA::Assessment::AT_IceCriteriaDIN4108) == 0) {
 		KorReportFrameAssessmentFrostRisk::setNotActivatedTable(*m_table, format, width);
@@ -198,9 +209,9 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 		return;
 	}
 
-	m_body->setText(tr("According DIN 4108-3 D has a construction a risk for freezing damages if the saturation degree "
+	m_body->setText(tr("According to DIN 4108-3 D a construction has a risk of frost damage if the saturation degree "
 					   "in one place is higher than 30% and the temperature is lower than -5°C.")
-					+ tr(" A damage can occure if the material in such a area is not frost resistant."));
+					+ tr(" A damage can occur if the material in such an area is not frost resistant."));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
 
 	std::vector<Area> areas;
@@ -249,7 +260,7 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 		m_table->setCellText(3, row, QString("%L1").arg(w*1000, 0, 'f', 1));
 		m_table->setCellText(4, row, QString("%L1").arg(h*1000, 0, 'f', 1));
 		m_table->setCellText(5, row, QString("%L1").arg(a.m_area, 0, 'f', 4));
-		m_table->setCellText(6, row, names.join(",\n"));
+		m_table->setCellText(6, row, names.join(",<br>"));
 	}
 	addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
 

@@ -1,6 +1,8 @@
 #ifndef KorReportFrameAssessmentFrostRisk2DH
 #define KorReportFrameAssessmentFrostRisk2DH
 
+#include <memory>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +73,8 @@ private:
 	Panelo::TextFrame *	m_body;
 	Panelo::Table *		m_table;
 	Panelo::TextFrame *	m_sketchNote;
+	/*! Says that the results belong to another project or are older than it. */
+	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 	PLANO::Sketch2DData	m_sketchData;
 };
 

@@ -80,7 +80,8 @@ KorReportFrameAssessmentMoistureAccumulation::KorReportFrameAssessmentMoistureAc
 	m_body(new Panelo::TextFrame(textDocument)),
 	m_table(new Panelo::Table(textDocument, true, QSize())),
 	m_layerHeading(new Panelo::TextFrame(textDocument)),
-	m_readErrors(new Panelo::TextFrame(textDocument))
+	m_readErrors(new Panelo::TextFrame(textDocument)),
+	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 }
 
@@ -123,15 +124,19 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		return;
 	}
 
-	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Mosture accumulation check")));
+	m_heading->setText(QString("<h2>%1</h2>").arg(tr("Moisture accumulation check")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_heading, device, width, s, 3*s, false));
+	if (data != nullptr && !data->m_resultsMismatch.isEmpty()) {
+		m_resultsNotice->setText(QString("<font color=\"red\">%1</font>").arg(data->m_resultsMismatch));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_resultsNotice.get(), device, width, 2*s, 3*s, false));
+	}
 
 	const double percent = settings->m_moistureAccumulationCheckPercentage;
-	QString criterion = tr("According DIN 4108-3 D has a construction no risk for further moistening if the moisture "
+	QString criterion = tr("According to DIN 4108-3 D a construction has no risk for further moistening if the moisture "
 						   "content in the total construction is stable over time within 10 years. ")
-					  + tr("Stable means, the accumumation of moisture from year to year is lower than 1%.");
+					  + tr("Stable means, the accumulation of moisture from year to year is lower than 1%.");
 	if (percent != 1.0)
-		criterion += tr("<br>In this case a different criteria is used. The accumulation check uses a maximum "
+		criterion += tr("<br>In this case a different criterion is used. The accumulation check uses a maximum "
 						"change rate of %1 %").arg(percent, 0, 'f', 1);
 	m_body->setText(criterion);
 	addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
@@ -151,12 +156,15 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	const bool fromTotal = m_twoDimensional || settings->m_moistAccumulationFromTotal;
 	QString state, verdict;
 	bool charts = false;
-	bool evaluated = false;
 	std::vector<double> yearly;
 	ZEK::UnitVector sumTimes, sumValues;
 	if (data == nullptr || data->m_series.empty()) {
 		state = tr("No output data available.");
 		verdict = tr("Please activate it (menu: Reports - Assessment settings) and start simulation (again).");
+	}
+	else if (data->m_resultsOfAnotherProject) {
+		state = tr("No data for the moisture-accumulation check: the results belong to another project.");
+		verdict = tr("Please start simulation (again).");
 	}
 	else if (!m_twoDimensional && fromTotal && !data->m_totalAccumulation) {
 		state = tr("Moisture accumulation check from total construction activated but no data available.");
@@ -166,30 +174,30 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		state = tr("Moisture accumulation check from single layers activated but no data available.");
 		verdict = tr("Please check assessment and solver settings and run simulation again.");
 	}
-	else if (!collectMasses(*data, fromTotal, yearly, sumTimes, sumValues)) {
-		state = tr("No data for moisture accumulation check.");
-		verdict = tr("Please start simulation (again).");
+	else if (QString reason; !collectMasses(*data, fromTotal, yearly, sumTimes, sumValues, reason)) {
+		state = tr("No data for the moisture-accumulation check: %1").arg(reason);
+		verdict = data->m_finished ? tr("Extend simulation time to at least one whole year.")
+								   : tr("Please start simulation (again).");
 		charts = true;
 	}
 	else {
 		charts = true;
-		evaluated = true;
 		const Evaluation e = evaluate(yearly, percent);
 		if (e.m_steadyYear == -1)
 			state = tr("Steady state not reached.");
 		else if (e.m_drying)
-			state = tr("Construction is contantly drying");
+			state = tr("Construction is constantly drying.");
 		else
 			state = tr("Steady state reached after %1 %2.").arg(e.m_steadyYear)
 						.arg(e.m_steadyYear == 1 ? tr("year") : tr("years"));
 
 		if (e.m_steadyYear != -1)
-			verdict = tr("No risk for moisture accumumation.");
+			verdict = tr("No risk for moisture accumulation.");
 		else if (data->m_finished) {
 			if (data->m_simulationDuration/(3600.0*24*365) < 10)
 				verdict = tr("Extend simulation time up to 10 years.");
 			else
-				verdict = tr("Moisture increase over 10 years. Risk for moisture accumumlation is given.");
+				verdict = tr("Moisture increase over 10 years. Risk for moisture accumulation is given.");
 		}
 		else
 			verdict = tr("Please finish calculation.");
@@ -213,7 +221,8 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		return;
 	}
 
-	if (evaluated) {
+	// the moisture mass over time is shown whether or not a verdict could be given
+	if (charts) {
 		if (fromTotal) {
 			const ZEK::Path hourlyFile = data->m_resultsDirectory / "Internal_MoistMassIntegral_1h.k6o";
 			if (hourlyFile.isFile()) {
@@ -256,20 +265,71 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 }
 
 
+namespace {
+
+/*! The values at whole years of the series (time points in s). */
+std::vector<double> valuesAtWholeYears(const KorMoistureMassSeries & series) {
+	std::vector<double> result;
+	ZEK::UnitVector times = series.m_times;
+	times.convert(ZEK::Unit("s"));
+	const std::vector<double> & t = times.m_data;
+	const std::vector<double> & v = series.m_values.m_data;
+	for (std::size_t i = 0; i < t.size() && i < v.size(); ++i) {
+		const long long seconds = std::llround(t[i]);
+		if (std::fabs(t[i] - static_cast<double>(seconds)) < 1e-3 && seconds % SECONDS_PER_YEAR == 0)
+			result.push_back(v[i]);
+	}
+	return result;
+}
+
+/*! The file could not be read in the last load. */
+bool unreadable(const KorOutputReportData & data, const std::string & fileName) {
+	for (const KorOutputReportData::UnreadableFile & f : data.m_unreadableFiles)
+		if (f.m_file.filename().str() == fileName)
+			return true;
+	return false;
+}
+
+} // namespace
+
+
 bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutputReportData & data, bool fromTotal,
-	std::vector<double> & yearly, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues) const
+	std::vector<double> & yearly, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason) const
 {
 	yearly.clear();
+	// the masses of at least two year ends make one yearly change
+	auto enough = [&](const QString & cause) {
+		if (yearly.size() >= 2)
+			return true;
+		if (!cause.isEmpty())
+			reason = cause;
+		else if (yearly.empty())
+			reason = tr("the results hold no moisture mass at the end of a whole year of simulation.");
+		else
+			reason = tr("the results hold the moisture mass of one year end only; the check compares whole years.");
+		return false;
+	};
 	if (m_twoDimensional || fromTotal) {
+		const KorMoistureMassSeries * yearlySeries = nullptr;
+		const KorMoistureMassSeries * hourlySeries = nullptr;
 		for (const KorMoistureMassSeries & series : data.m_series) {
 			if (series.m_kind != 0 || series.m_layer != -1)
 				continue;
-			if (m_twoDimensional && !series.m_yearly)
-				continue;
-			yearly = series.m_values.m_data;
-			return true;
+			(series.m_yearly ? yearlySeries : hourlySeries) = &series;
 		}
-		return false;
+		if (yearlySeries != nullptr)
+			yearly = yearlySeries->m_values.m_data;
+		// the hourly values at whole years stand in for an unreadable or missing yearly file
+		if (yearly.size() < 2 && hourlySeries != nullptr && !m_twoDimensional) {
+			const std::vector<double> atYears = valuesAtWholeYears(*hourlySeries);
+			if (atYears.size() > yearly.size())
+				yearly = atYears;
+		}
+		if (unreadable(data, "Internal_MoistMassIntegral.k6o"))
+			return enough(tr("the result file of the yearly moisture mass could not be read."));
+		if (yearlySeries == nullptr && hourlySeries == nullptr)
+			return enough(tr("no moisture-mass result file."));
+		return enough(QString());
 	}
 
 	// sum of the selected layers
@@ -280,14 +340,11 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			continue;
 		const std::vector<double> & t = series.m_times.m_data;
 		const std::vector<double> & v = series.m_values.m_data;
-		if (previous != nullptr && t.size() != previous->m_times.m_data.size())
+		if (previous != nullptr && t.size() != previous->m_times.m_data.size()) {
+			reason = tr("the moisture-mass files of the layers cover different times.");
 			return false;
-		std::vector<double> layerYearly;
-		for (std::size_t i = 0; i < t.size() && i < v.size(); ++i) {
-			const std::int32_t seconds = static_cast<std::int32_t>(t[i]);
-			if (seconds % SECONDS_PER_YEAR == 0)
-				layerYearly.push_back(v[i]);
 		}
+		const std::vector<double> layerYearly = valuesAtWholeYears(series);
 		if (previous == nullptr) {
 			yearly = layerYearly;
 			hourlySum = v;
@@ -296,8 +353,10 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			sumValues.m_unit = series.m_values.m_unit;
 		}
 		else {
-			if (layerYearly.size() != yearly.size())
+			if (layerYearly.size() != yearly.size()) {
+				reason = tr("the moisture-mass files of the layers cover different times.");
 				return false;
+			}
 			for (std::size_t i = 0; i < yearly.size(); ++i)
 				yearly[i] += layerYearly[i];
 			for (std::size_t i = 0; i < hourlySum.size() && i < v.size(); ++i)
@@ -305,10 +364,12 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		}
 		previous = &series;
 	}
-	if (previous == nullptr)
+	if (previous == nullptr) {
+		reason = tr("no moisture-mass result file of a selected layer.");
 		return false;
+	}
 	sumValues.m_data = hourlySum;
-	return true;
+	return enough(QString());
 }
 
 

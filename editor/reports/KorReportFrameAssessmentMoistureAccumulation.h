@@ -1,6 +1,8 @@
 #ifndef KorReportFrameAssessmentMoistureAccumulationH
 #define KorReportFrameAssessmentMoistureAccumulationH
 
+#include <memory>
+
 #include <vector>
 
 #include <QCoreApplication>
@@ -53,10 +55,11 @@ protected:
 private:
 	/*! The result data of the concrete output report; null for any other report. */
 	const KorOutputReportData * outputData() const;
-	/*! Chooses the yearly masses (and for the layer evaluation the summed hourly line); false when
-		no usable series is found. */
+	/*! Chooses the yearly masses (and for the layer evaluation the summed hourly line): the yearly
+		series, else the hourly values at whole years. False with the reason when there are fewer
+		than two yearly masses to compare: hourly values are never taken for yearly ones. */
 	bool collectMasses(const KorOutputReportData & data, bool fromTotal, std::vector<double> & yearly,
-					   ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues) const;
+					   ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason) const;
 	/*! Adds a time-line chart of the moisture mass. */
 	void addChart(QPaintDevice * device, double width, unsigned int s, const ZEK::UnitVector & times,
 				  const ZEK::UnitVector & values, const QString & title, const QFont * titleFont);
@@ -69,6 +72,8 @@ private:
 	Panelo::TextFrame *	m_layerHeading;
 	/*! Names the moisture-mass result files that could not be read, and why. */
 	Panelo::TextFrame *	m_readErrors;
+	/*! Says that the results belong to another project or are older than it. */
+	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 };
 
 #endif // KorReportFrameAssessmentMoistureAccumulationH

@@ -1,6 +1,9 @@
 #include "KorReportFrameAssessmentMouldRisk.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <QStringList>
 
 #include <GRAFO/ReportFrameItemLineDataChart.h>
 #include <GRAFO/ReportFrameItemTimeLineDataChart.h>
@@ -13,6 +16,7 @@
 #include <ZEK/MouldGrowthIsopleths.h>
 
 #include "KorMouldIndexVTT.h"
+#include "KorOutputReportData.h"
 #include "KorReportBase.h"
 #include "KorReportFrameConstructionView1DHelper.h"
 #include "KorReportOutput1D.h"
@@ -33,16 +37,31 @@ void constantLine(double tStart, double tEnd, double value, const char * unit, Z
 } // namespace
 
 
+QString KorReportFrameAssessmentMouldRisk::unreadableFileText(const ZEK::Path & file, const ZEK::Exception & ex) {
+	if (!file.isValid())
+		return QString::fromStdString(KorOutputReportData::readerMessages(ex)).toHtmlEscaped().replace("\n", "<br>");
+	return KorOutputReportData::unreadableFileText(file, KorOutputReportData::readerMessages(ex));
+}
+
+
 QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & resultsDirectory, SurfaceData & data) {
 	const ZEK::Path temperatureFile = resultsDirectory / "Internal_MouldCheckTemperature.k6o";
 	const ZEK::Path humidityFile = resultsDirectory / "Internal_MouldCheckRH.k6o";
-	if (!resultsDirectory.isValid() || !temperatureFile.isFile() || !humidityFile.isFile())
+	if (!resultsDirectory.isValid())
 		return tr("Output data doesn't exist.");
+	for (const ZEK::Path & file : { temperatureFile, humidityFile })
+		if (!file.isFile())
+			return tr("Output data doesn't exist: the result file '%1' is missing.")
+				.arg(QString::fromStdString(file.str()).toHtmlEscaped());
+	// the file being read, named when it cannot be
+	ZEK::Path current = temperatureFile;
 	try {
 		TABLO::Tablo temperatures;
 		temperatures.read(temperatureFile);
 		TABLO::Tablo humidities;
+		current = humidityFile;
 		humidities.read(humidityFile);
+		current = ZEK::Path();
 		if (temperatures.m_timePoints.empty())
 			return tr("Temperature data not valid (no time points).");
 		if (humidities.m_timePoints.empty())
@@ -57,6 +76,9 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 		data.m_relativeHumidities.m_data = humidities.dataVector();
 		data.m_relativeHumidities.m_unit = ZEK::Unit(humidities.m_valueUnit);
 		data.m_relativeHumidities.convert(ZEK::Unit("%"));
+	}
+	catch (ZEK::Exception & ex) {
+		return tr("Mould check data not valid. ") + unreadableFileText(current, ex);
 	}
 	catch (std::exception & ex) {
 		return tr("Mould check data not valid. ") + QString::fromStdString(ex.what()).toHtmlEscaped();
@@ -111,7 +133,8 @@ KorReportFrameAssessmentMouldRisk::KorReportFrameAssessmentMouldRisk(KorReportBa
 	m_isoplethResult(new Panelo::TextFrame(textDocument)),
 	m_vttHeading(new Panelo::TextFrame(textDocument)),
 	m_vttResult(new Panelo::TextFrame(textDocument)),
-	m_vttExplanation(new Panelo::TextFrame(textDocument))
+	m_vttExplanation(new Panelo::TextFrame(textDocument)),
+	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 }
 
@@ -161,6 +184,11 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		stop(tr("This is a pure thermal simulation. No moisture related assessments are possible."));
 		return;
 	}
+	const KorOutputReportData * resultData = outputReport != nullptr ? &outputReport->outputReportData() : nullptr;
+	if (resultData != nullptr && !resultData->m_resultsMismatch.isEmpty()) {
+		m_resultsNotice->setText(QString("<font color=\"red\">%1</font>").arg(resultData->m_resultsMismatch));
+		addItem(new Panelo::ReportFrameItemTextFrame(m_resultsNotice.get(), device, width, 2*s, 3*s, false));
+	}
 
 	std::vector<double> steps;
 	try {
@@ -187,15 +215,27 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	const bool insideRight = right == KorReportProjectHelper::SideIndoor && outsideKind(left);
 	const bool insideLeft = left == KorReportProjectHelper::SideIndoor && outsideKind(right);
 	if (!insideLeft && !insideRight) {
-		stop(tr("Construction has a non valid interface definition (e.g. both sides outside). "
-				"A mould risk assessment is currently not possible."));
+		// name the interface that does not say which climate it faces
+		QStringList withoutSide;
+		if (left == KorReportProjectHelper::SideOther)
+			withoutSide << QString::fromStdString(helper.m_leftInterface).toHtmlEscaped();
+		if (right == KorReportProjectHelper::SideOther)
+			withoutSide << QString::fromStdString(helper.m_rightInterface).toHtmlEscaped();
+		withoutSide.removeAll(QString());
+		if (!withoutSide.isEmpty())
+			stop(tr("The interface(s) '%1' do not say which climate they face (indoor, outdoor or ground): set the "
+					"side in the interface settings. A mould risk assessment is currently not possible.")
+					 .arg(withoutSide.join("', '")));
+		else
+			stop(tr("Construction has a non valid interface definition (e.g. both sides outside). "
+					"A mould risk assessment is currently not possible."));
 		return;
 	}
 
 	addText(m_message, tr("According to DIN 4108-3 D, a mould risk assessment can be carried out in 2 steps:")
 		+ tr("<ul> <li>check if relative humidity is always below 80% (very far on the safe side).</li>")
-		+ tr("<li>use a dynamic model according WTA 6.3.</li></ul><br>")
-		+ tr("The test according the 80% limit wil be performed always. The other test can be used if the first "
+		+ tr("<li>use a dynamic model according to WTA 6.3.</li></ul><br>")
+		+ tr("The test against the 80% limit is always performed. The other test can be used if the first "
 			 "test shows a certain mould risk."), device, width, false);
 
 	if (settings->m_mouldCheckConstruction) {
@@ -214,7 +254,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	}
 
 	SurfaceData data;
-	const QString reason = readSurfaceData(outputReport != nullptr ? outputReport->outputReportData().m_resultsDirectory
+	const QString reason = resultData != nullptr && resultData->m_resultsOfAnotherProject ? resultData->m_resultsMismatch : readSurfaceData(outputReport != nullptr ? outputReport->outputReportData().m_resultsDirectory
 																	: ZEK::Path(), data);
 	if (!reason.isEmpty()) {
 		addText(m_rhResult, tr("Data not valid.<br>") + reason, device, width, false);
@@ -222,13 +262,14 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		return;
 	}
 
-	m_rhHeading->setText(QString("<h3>%1</h3>").arg(tr("Check for 80% relative humidity according DIN 4108-2")));
+	m_rhHeading->setText(QString("<h3>%1</h3>").arg(tr("Check for 80% relative humidity according to DIN 4108-2")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_rhHeading, device, width, 2*s, 3*s, false));
 	const QFont titleFont = m_rhHeading->documentFont();
 
 	const SurfaceData window = lastYear(data);
+	// the charts span the samples of the window, not a whole year before its end
 	const double tEnd = data.m_times.m_data.back();
-	const double tStart = std::max(0.0, tEnd - SECONDS_PER_YEAR);
+	const double tStart = window.m_times.m_data.empty() ? tEnd : window.m_times.m_data.front();
 	const int startYear = project->m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
 	const std::vector<double> & rh = window.m_relativeHumidities.m_data;
 	const bool above80 = std::any_of(rh.begin(), rh.end(), [](double v) { return v > 80; });
@@ -248,10 +289,10 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	addText(m_rhResult, (above80 ? tr("At least one value is higher than 80% RH. Mould growth is possible.")
 								 : tr("No value is higher than 80%. Mould growth is very unlikely."))
 		+ tr("<br>Please note that this test is very much on the safe side. Values above 80% do not mean that mould "
-			 "will grow. In this case, further testing using a dynamic prediction method is required.."),
+			 "will grow. In this case, further testing using a dynamic prediction method is required."),
 		device, width, true);
 
-	m_isoplethHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using Isopleth method according WTA 6.3")));
+	m_isoplethHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using Isopleth method according to WTA 6.3")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_isoplethHeading, device, width, 2*s, 3*s, false));
 	const ZEK::MouldGrowthIsopleths isopleths;
 	// whole hours stay whole: 24 hourly steps above the one-day isopleth are exactly one day
@@ -279,18 +320,21 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 			y.m_data = curve.y();
 			y.m_unit = ZEK::Unit("%");
 			const bool limit = j + 1 == ZEK::MouldGrowthIsopleths::NUM_CURVES;
-			chart->addLineSeries(x, y, names[j], limit ? QColor(Qt::red) : QColor(Qt::blue), limit ? 2 : 1);
+			// one colour per germination time, from the shortest (dark) to the longest (light)
+			static const char * const CURVE_COLORS[] = { "#08306b", "#2171b5", "#238b45", "#b8860b", "#8e44ad" };
+			const QColor color = limit ? QColor(Qt::red) : QColor(CURVE_COLORS[std::min<unsigned int>(j, 4)]);
+			chart->addLineSeries(x, y, names[j], color, limit ? 2 : 1);
 		}
 		chart->model()->setChartData(tr("Isopleths for the last year"), GRAFO::AbstractChartModel::TitleText);
 		chart->model()->setChartData(titleFont, GRAFO::AbstractChartModel::TitleFont);
 		addItem(chart.release());
 	}
-	addText(m_isoplethResult, tr("The isopleth mould check according WTA 6.3 show the following result:<br>")
+	addText(m_isoplethResult, tr("The isopleth mould check according to WTA 6.3 shows the following result:<br>")
 		+ (isoplethRisk ? QString("<font color=\"red\">%1</font>").arg(tr("Mould growth is possible."))
 						: QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth."))),
 		device, width, true);
 
-	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according WTA 6.3")));
+	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according to WTA 6.3")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_vttHeading, device, width, 2*s, 3*s, false));
 	addText(m_vttExplanation,
 		tr("The VTT model is a dynamic mould prediction model. The result is a mould index where each number has the "
@@ -306,15 +350,17 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		+ QString("<li>%1</li></ul>").arg(tr("above red - high risk for mould growth (red area)")),
 		device, width, false);
 
+	std::size_t withoutNumber = 0;
 	const ZEK::UnitVector index = vttMouldIndex(window.m_times, window.m_temperatures, window.m_relativeHumidities,
-		settings->m_mouldCheckVTTMaterial, settings->m_mouldCheckVTTSurface, settings->m_mouldCheckVTTDecline);
+		settings->m_mouldCheckVTTMaterial, settings->m_mouldCheckVTTSurface, settings->m_mouldCheckVTTDecline,
+		&withoutNumber);
 	{
 		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(new GRAFO::ReportFrameItemTimeLineDataChart(
 			device, width, true, 3*s, 3*s, QString(), tr("VTT mould index"), false, 10, width/2));
 		chart->addLine(window.m_times, index, tr("VTT mould index"), QColor("magenta"), 2);
 		ZEK::UnitVector lx, ly;
 		constantLine(tStart, tEnd, 1, "-", lx, ly);
-		chart->addLine(lx, ly, tr("Limit yellow"), Qt::yellow, 4);
+		chart->addLine(lx, ly, tr("Limit yellow"), QColor("#e0c000"), 4);
 		constantLine(tStart, tEnd, 2, "-", lx, ly);
 		chart->addLine(lx, ly, tr("Limit red"), Qt::red, 4);
 		chart->setXAxis(true, true, startYear, 1, 1, 0, 0, ZEK::Unit("s"));
@@ -325,9 +371,12 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	QString verdict;
 	switch (vttRiskLevel(index)) {
 		case 0: verdict = QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth.")); break;
-		case 1: verdict = QString("<font color=\"yellow\">%1</font>").arg(tr("Medium risk for mould growth.")); break;
+		case 1: verdict = QString("<font color=\"#b59a00\">%1</font>").arg(tr("Medium risk for mould growth.")); break;
 		default: verdict = QString("<font color=\"red\">%1</font>").arg(tr("High risk for mould growth.")); break;
 	}
-	addText(m_vttResult, tr("The VTT mould rsik assessment show the following result:<br>") + verdict, device, width, true);
+	if (withoutNumber > 0)
+		verdict += tr("<br>%n sample(s) of the surface temperature or humidity without a number were left out.", nullptr,
+					  static_cast<int>(withoutNumber));
+	addText(m_vttResult, tr("The VTT mould risk assessment shows the following result:<br>") + verdict, device, width, true);
 	Panelo::ReportFrameBase::update(device, width);
 }

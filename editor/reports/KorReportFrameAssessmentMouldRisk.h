@@ -20,6 +20,10 @@ class KorReportFrameConstructionView1DHelper;
 	temperature and relative humidity of the last simulated year are judged by the 80 % test, the
 	germination isopleths and the VTT mould index, each with a chart and a verdict.
 */
+namespace ZEK {
+	class Exception;
+}
+
 class KorReportFrameAssessmentMouldRisk : public Panelo::ReportFrameBase {
 	Q_DECLARE_TR_FUNCTIONS(KorReportFrameAssessmentMouldRisk)
 public:
@@ -33,6 +37,9 @@ public:
 	/*! Reads the mould result files of the results directory; returns the reason why they cannot be
 		used, or an empty text with the data (times in s, temperatures in C, humidities in %). */
 	static QString readSurfaceData(const ZEK::Path & resultsDirectory, SurfaceData & data);
+	/*! "The result file '<file>' could not be read: <the reader's messages>" (the messages alone
+		for an invalid path). */
+	static QString unreadableFileText(const ZEK::Path & file, const ZEK::Exception & ex);
 
 	/*! The samples from one year before the last time point (not before 0) to the end. */
 	static SurfaceData lastYear(const SurfaceData & data);
@@ -62,6 +69,8 @@ private:
 	Panelo::TextFrame *	m_vttHeading;
 	Panelo::TextFrame *	m_vttResult;
 	Panelo::TextFrame *	m_vttExplanation;
+	/*! Says that the results belong to another project or are older than it. */
+	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 	std::unique_ptr<KorReportFrameConstructionView1DHelper>	m_viewHelper;
 	/*! Spacing unit of the current update. */
 	unsigned int		m_spacing = 0;

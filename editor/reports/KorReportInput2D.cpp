@@ -17,8 +17,10 @@
 KorReportInput2D::KorReportInput2D(Panelo::ReportSettingsBase * settings, int fontPointSize) :
 	KorReportBase(settings, fontPointSize)
 {
+	m_fileNameTag = "InputReport";
 	QTextOption option = m_textDocument->defaultTextOption();
-	option.setWrapMode(QTextOption::WordWrap);
+	// a word longer than its line (a file path) breaks instead of being cut off at the edge
+	option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 	m_textDocument->setDefaultTextOption(option);
 }
 

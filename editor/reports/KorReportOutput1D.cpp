@@ -10,6 +10,7 @@
 KorReportOutput1D::KorReportOutput1D(KorReportSettings * settings, int fontPointSize) :
 	KorReportBase(settings, fontPointSize)
 {
+	m_fileNameTag = "AssessmentReport";
 }
 
 

@@ -9,6 +9,7 @@
 KorReportOutput2D::KorReportOutput2D(KorReportSettings * settings, int fontPointSize) :
 	KorReportBase(settings, fontPointSize)
 {
+	m_fileNameTag = "AssessmentReport";
 }
 
 

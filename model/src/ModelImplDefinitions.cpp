@@ -120,23 +120,45 @@ void ModelImpl::setupDefinitions() {
 					index = static_cast<int>(n - 1);
 				if (index < 0)
 					continue;
-				if (iface.m_type == KORVINA::Interface::IT_EngineeringIndoor)
+				// a detailed interface faces the climate of its side
+				const bool detailed = iface.m_type == KORVINA::Interface::IT_Detailed;
+				const KORVINA::Interface::otherSideType_t side = iface.m_otherSideType;
+				if (iface.m_type == KORVINA::Interface::IT_EngineeringIndoor
+					|| (detailed && side == KORVINA::Interface::OST_SideIndoor))
 					m_innerSurfaceIndex = index;
-				else if (iface.m_type == KORVINA::Interface::IT_EngineeringOutdoor)
+				else if (iface.m_type == KORVINA::Interface::IT_EngineeringOutdoor
+						 || iface.m_type == KORVINA::Interface::IT_GroundContact
+						 || (detailed && (side == KORVINA::Interface::OST_SideOutdoor
+										  || side == KORVINA::Interface::OST_SideGround)))
 					m_outerSurfaceIndex = index;
 			}
 		}
 		KORVINA::Assessment & assessment = m_project.m_assessment;
-		if (m_innerSurfaceIndex == -1 || m_outerSurfaceIndex == -1)
+		if ((m_innerSurfaceIndex == -1 || m_outerSurfaceIndex == -1)
+			&& assessment.m_selectedTypes.count(KORVINA::Assessment::AT_MoldGrowth) > 0)
+		{
+			// the mould check needs an inner surface facing indoor and an outer one facing outdoor or ground
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Mould growth assessment dropped: %1\n").arg(
+				dir < 0 ? std::string("the construction is not one-dimensional.")
+						: std::string("the construction needs one interface facing the indoor climate and one facing "
+									  "the outdoor climate or the ground (set the side of detailed interfaces).")),
+				ZEK::MessageType::Warning, FUNC_ID, 1);
 			assessment.m_selectedTypes.erase(KORVINA::Assessment::AT_MoldGrowth);
+		}
 		if (!assessment.m_selectedTypes.empty()) {
 			assessment.checkParameters(m_project.m_init.m_balanceEquationModule, m_project.m_outputs.m_grids);
 			buildLayerRanges();
 			if (m_layerRanges.empty()) {
 				std::set<KORVINA::Assessment::AssessmentType> keep;
-				for (KORVINA::Assessment::AssessmentType t : assessment.m_selectedTypes)
+				for (KORVINA::Assessment::AssessmentType t : assessment.m_selectedTypes) {
 					if (t == KORVINA::Assessment::AT_MoistureAccumulation || t == KORVINA::Assessment::AT_IceCriteriaDIN4108)
 						keep.insert(t);
+					else
+						ZEK::postFormattedMessage(ZEK::MessageFormatter("Assessment '%1' dropped: the construction has no layers "
+															   "to evaluate.\n")
+										 .arg(KORVINA::KeywordList::Keyword("Assessment::AssessmentType", t)),
+										 ZEK::MessageType::Warning, FUNC_ID, 1);
+				}
 				assessment.m_selectedTypes.swap(keep);
 			}
 			assessment.generateOutputs(m_project.m_outputs, static_cast<int>(m_layerRanges.size()));

@@ -12,7 +12,8 @@ namespace Panelo {
 QTextDocument * Report::createDocument() {
 	QTextDocument * document = new QTextDocument;
 	QTextOption option = document->defaultTextOption();
-	option.setWrapMode(QTextOption::WordWrap);
+	// a word longer than its line (a file path) breaks instead of being cut off at the edge
+	option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 	document->setDefaultTextOption(option);
 	return document;
 }

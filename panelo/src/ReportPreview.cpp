@@ -482,11 +482,13 @@ void ReportPreview::onReportSettingsChanged() {
 }
 
 QString ReportPreview::askSaveFileName(const QString & caption, const QString & filter) {
-	return Dialogs::getSaveFileName(this, caption, QString(), filter, QFileDialog::Options());
+	// the report proposes its own name beside the project
+	return Dialogs::getSaveFileName(this, caption, m_report->suggestedFileName(), filter, QFileDialog::Options());
 }
 
 bool ReportPreview::askExportFile(const QStringList & filters, QString & fileName, QString & selectedFilter) {
-	QFileDialog dialog(this, "Export file", "./");
+	const QString suggested = m_report->suggestedFileName();
+	QFileDialog dialog(this, tr("Export file"), suggested.isEmpty() ? QString("./") : QFileInfo(suggested).absolutePath());
 	dialog.setNameFilters(filters);
 	dialog.setDirectory("./");
 	if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -154,6 +154,8 @@ public:
 	std::vector<double>						m_cloudCover;
 	/*! Time point of each value in s from the start of m_startYear; empty for annual hourly data. */
 	std::vector<double>						m_dataTimePoints;
+	/*! Values of 29 February the last read left out (the model's years have 365 days). */
+	unsigned int							m_leapDayValuesSkipped = 0;
 	/*! Calendar year in which time point 0 lies. */
 	int										m_startYear = 2007;
 	/*! Component values at the time of the last setTime(). */

@@ -301,7 +301,9 @@ TEST_F(KorReportProjectHelperTest, SurfaceResistanceAndSideTypeByInterfaceKind) 
 		{ "ground contact",				Interface::IT_GroundContact, Interface::NUM_OST, {}, 0, 2 },
 		{ "external",					Interface::IT_External, Interface::NUM_OST, {}, 1e25, 3 },
 		{ "detailed to ground",			Interface::IT_Detailed, Interface::OST_SideGround, {}, 0, 2 },
-		{ "detailed to water",			Interface::IT_Detailed, Interface::OST_SideWater, { "HC" }, 1e25, 3 },
+		// the exchange coefficient counts whatever the side: the U-value needs no ambient side
+		{ "detailed to water",			Interface::IT_Detailed, Interface::OST_SideWater, { "HC" }, 1.0/17, 3 },
+		{ "detailed, no side",			Interface::IT_Detailed, Interface::OST_SideOther, { "HC" }, 1.0/17, 3 },
 		// the first heat exchange condition among the referenced ones
 		{ "detailed to outdoor",		Interface::IT_Detailed, Interface::OST_SideOutdoor, { "Vapour", "HC", "HC2" }, 1.0/17, 1 },
 		{ "detailed, velocity model",	Interface::IT_Detailed, Interface::OST_SideIndoor, { "HCVelocity" }, 0.5, 0 },

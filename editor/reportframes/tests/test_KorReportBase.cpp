@@ -52,6 +52,6 @@ TEST(KorReportBaseTest, TextDocumentWrapsAtWordsAndKeepsAlignment) {
 	KorReportSettings settings;
 	const KorReportBase report(&settings, settings.m_reportFont.pointSize());
 	const QTextOption option = report.m_textDocument->defaultTextOption();
-	EXPECT_EQ(QTextOption::WordWrap, option.wrapMode());
+	EXPECT_EQ(QTextOption::WrapAtWordBoundaryOrAnywhere, option.wrapMode());
 	EXPECT_EQ(QTextDocument().defaultTextOption().alignment(), option.alignment());
 }

@@ -46,8 +46,8 @@ TEST_F(ClimateDescriptionFrame, StationTableAndYearlyValues) {
 	EXPECT_EQ(table->constCell(1, 0).text, "Hamm &amp; &lt;Lippe&gt;");
 	EXPECT_EQ(table->constCell(0, 4).text, "Mean temperature");
 	EXPECT_EQ(table->constCell(1, 4).text, "10.0 C");
-	// 8759 intervals between 8760 values
-	EXPECT_EQ(table->constCell(1, 5).text, "8759 mm/a");
+	// the sum of 8760 hourly values
+	EXPECT_EQ(table->constCell(1, 5).text, "8760 mm/a");
 
 	QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 	frame = layOut<KorReportFrameClimateDescription>(12);
@@ -171,7 +171,7 @@ TEST_F(ClimateAdditionalFrame, RainAndWindPerWall) {
 	ASSERT_EQ(frame->items().size(), 7u) << frameText(*frame).toStdString();
 	Panelo::Table * table = tableOf(*frame, 2);
 	ASSERT_NE(table, nullptr);
-	const char * const rain[] = { "8759.0", "0.0", "8759.0", "0.0", "0.0" };
+	const char * const rain[] = { "8760.0", "0.0", "8760.0", "0.0", "0.0" };
 	const char * const wind[] = { "3.0", "-", "3.0", "-", "-" };
 	for (unsigned int row = 1; row < 6; ++row) {
 		EXPECT_EQ(table->constCell(1, row).text, rain[row - 1]) << row;
@@ -181,7 +181,7 @@ TEST_F(ClimateAdditionalFrame, RainAndWindPerWall) {
 
 	frame->update(&m_device, WIDTH);
 	EXPECT_EQ(frame->items().size(), 7u);
-	EXPECT_EQ(tableOf(*frame, 2)->constCell(1, 1).text, "8759.0");
+	EXPECT_EQ(tableOf(*frame, 2)->constCell(1, 1).text, "8760.0");
 }
 
 TEST_F(ClimateAdditionalFrame, AlternatingNorthWindCountsAsNorth) {
@@ -192,7 +192,7 @@ TEST_F(ClimateAdditionalFrame, AlternatingNorthWindCountsAsNorth) {
 	KorReportFrameClimateAdditional * frame = layOut<KorReportFrameClimateAdditional>(14);
 	Panelo::Table * table = tableOf(*frame, 2);
 	ASSERT_NE(table, nullptr);
-	EXPECT_EQ(table->constCell(1, 2).text, "8759.0");
+	EXPECT_EQ(table->constCell(1, 2).text, "8760.0");
 	EXPECT_EQ(table->constCell(1, 4).text, "0.0");
 }
 

@@ -193,7 +193,9 @@ TEST_F(InterfacesAndClimateFrame, UnreadableClimateFileNamesThePath) {
 	const Cells cells = climateCells(path);
 	ASSERT_EQ(cells.size(), 2u);
 	EXPECT_EQ(cells[0][0], "<h3>Cannot read climate data:</h3>");
-	EXPECT_TRUE(cells[1][0].endsWith("a&lt;b&gt;&amp;c.wac")) << cells[1][0].toStdString();
+	// the path, then the loader's whole message
+	EXPECT_TRUE(cells[1][0].contains("a&lt;b&gt;&amp;c.wac: Error reading climate data file.<br>")) << cells[1][0].toStdString();
+	EXPECT_TRUE(cells[1][0].contains("&lt;b&gt;&amp;c.wac'.")) << cells[1][0].toStdString();
 	// no chart follows the message
 	EXPECT_EQ(frame()->items().size(), texts(frame()->documentElements()).size());
 }
@@ -206,9 +208,9 @@ TEST_F(InterfacesAndClimateFrame, RainAndWindPerSector) {
 	const Cells cells = climateCells(ClimateReportTest::writeWacFile(m_dir.path("east.wac"), east));
 	ASSERT_EQ(cells.size(), 6u);
 	EXPECT_EQ(cells[0], (std::vector<QString>{ "", "Total rain in mm/a", "Mean wind speed in m/s" }));
-	EXPECT_EQ(cells[1], (std::vector<QString>{ "Total (horizontal rain)", "8759.0", "3.0" }));
+	EXPECT_EQ(cells[1], (std::vector<QString>{ "Total (horizontal rain)", "8760.0", "3.0" }));
 	EXPECT_EQ(cells[2], (std::vector<QString>{ "North wall", "0.0", "-" }));
-	EXPECT_EQ(cells[3], (std::vector<QString>{ "East wall", "8759.0", "3.0" }));
+	EXPECT_EQ(cells[3], (std::vector<QString>{ "East wall", "8760.0", "3.0" }));
 	EXPECT_EQ(cells[4], (std::vector<QString>{ "South wall", "0.0", "-" }));
 	EXPECT_EQ(cells[5], (std::vector<QString>{ "West wall", "0.0", "-" }));
 	// three charts before the table
@@ -233,7 +235,7 @@ TEST_F(InterfacesAndClimateFrame, RainAndWindPerSector) {
 		content.m_windDirection = c.direction;
 		const Cells sector = climateCells(ClimateReportTest::writeWacFile(m_dir.path("sector.wac"), content));
 		ASSERT_EQ(sector.size(), 6u);
-		EXPECT_EQ(sector[static_cast<std::size_t>(c.row)][1], "8759.0");
+		EXPECT_EQ(sector[static_cast<std::size_t>(c.row)][1], "8760.0");
 	}
 }
 

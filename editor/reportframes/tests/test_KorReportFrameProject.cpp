@@ -124,13 +124,13 @@ TEST_F(SolverInfoFrame, CalculationMethodAndIceModel) {
 		const char *	method;
 		const char *	ice;
 	} cases[] = {
-		{ "BEHeatMoisture", true, "heat and moisture calulation.", "Ice model switched on" },
-		{ "BEHeatMoisture", false, "heat and moisture calulation.", "Ice model switched off" },
+		{ "BEHeatMoisture", true, "heat and moisture calculation.", "Ice model switched on" },
+		{ "BEHeatMoisture", false, "heat and moisture calculation.", "Ice model switched off" },
 		{ "BEHeat", true, "Pure thermal calculation", "Ice model switched off" },
-		{ "BEHeatMoistureSalt", false, "heat, moisture and salt calulation.", "Ice model switched off" },
-		{ "BEHeatMoistureAir", false, "heat, moisture and air calulation.", "Ice model switched off" },
+		{ "BEHeatMoistureSalt", false, "heat, moisture and salt calculation.", "Ice model switched off" },
+		{ "BEHeatMoistureAir", false, "heat, moisture and air calculation.", "Ice model switched off" },
 		{ "BEAir", false, "Pure air calculation", "Ice model switched off" },
-		{ "X", false, " calulation.", "Ice model switched off" }
+		{ "X", false, " calculation.", "Ice model switched off" }
 	};
 	KorReportBase report(&m_settings, 10);
 	for (const auto & c : cases) {

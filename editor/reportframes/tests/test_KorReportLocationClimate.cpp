@@ -67,7 +67,7 @@ TEST_F(LocationClimateReport, FramesInOrderAndRebuiltOnEveryData) {
 	m_report->setReportData(&otherData);
 	EXPECT_EQ(m_report->project(), &other);
 	EXPECT_EQ(m_report->frames().size(), 4u);
-	EXPECT_EQ(m_report->m_textDocument->defaultTextOption().wrapMode(), QTextOption::WordWrap);
+	EXPECT_EQ(m_report->m_textDocument->defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 TEST_F(LocationClimateReport, PageSwitchesFramesAndPdfHoldsTheDescription) {
@@ -110,9 +110,9 @@ TEST_F(LocationClimateReport, PageSwitchesFramesAndPdfHoldsTheDescription) {
 	writePdf->click();
 	const QString all = pdfText(preview.m_saveName);
 	EXPECT_TRUE(all.contains("Location (outdoor) climate description")) << all.toStdString();
-	EXPECT_TRUE(all.contains("8759 mm/a"));
+	EXPECT_TRUE(all.contains("8760 mm/a"));
 	EXPECT_TRUE(all.contains("Location (outdoor) climate data"));
-	EXPECT_TRUE(all.contains("Rain an wind data"));
+	EXPECT_TRUE(all.contains("Rain and wind data"));
 
 	page->findChild<QCheckBox *>("checkBoxClimateCharts")->setChecked(false);
 	EXPECT_EQ(m_settings.m_activatedFrames.count(13), 0u);
@@ -123,7 +123,7 @@ TEST_F(LocationClimateReport, PageSwitchesFramesAndPdfHoldsTheDescription) {
 	const QString withoutCharts = pdfText(preview.m_saveName);
 	EXPECT_TRUE(withoutCharts.contains("Location (outdoor) climate description"));
 	EXPECT_FALSE(withoutCharts.contains("Location (outdoor) climate data"));
-	EXPECT_TRUE(withoutCharts.contains("Rain an wind data"));
+	EXPECT_TRUE(withoutCharts.contains("Rain and wind data"));
 	for (const Panelo::ReportFramePlacement & placement : m_report->placements()) {
 		if (placement.frameType == 13) {
 			EXPECT_EQ(placement.page, 0);

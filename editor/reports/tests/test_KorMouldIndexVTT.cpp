@@ -151,3 +151,25 @@ TEST(KorMouldIndexVTT, warmSaturatedSurface) {
 	const std::vector<double> edge = indexOf(std::vector<double>(300, 20), std::vector<double>(300, 80)).m_data;
 	EXPECT_NEAR(edge.back(), 0.073, 5e-4);
 }
+
+
+TEST(KorMouldIndexVTT, samplesWithoutNumberAreLeftOut) {
+	// growth at saturation; one sample without a number (in either series) must neither reset the
+	// index nor count as a dry hour: the index equals the one of the series without that sample
+	const double nan = std::nan("");
+	for (const bool inHumidity : { true, false }) {
+		std::vector<double> t(301, 20), rh(301, 100);
+		const ZEK::UnitVector reference = indexOf(std::vector<double>(300, 20), std::vector<double>(300, 100));
+		(inHumidity ? rh : t)[150] = nan;
+		ZEK::UnitVector time = constantSeries(t.size(), 0), temp, hum;
+		temp.m_data = t;
+		hum.m_data = rh;
+		std::size_t withoutNumber = 99;
+		const std::vector<double> m = vttMouldIndex(time, temp, hum, 1, 1, 1, &withoutNumber).m_data;
+		EXPECT_EQ(withoutNumber, 1u) << inHumidity;
+		EXPECT_EQ(m[150], m[149]) << inHumidity;
+		EXPECT_NEAR(m.back(), reference.m_data.back(), 1e-12) << inHumidity;
+		for (double v : m)
+			ASSERT_TRUE(std::isfinite(v));
+	}
+}

@@ -124,13 +124,13 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 	const std::vector<double> w = { 0.01, 0.01, 0.01, 0.01, 0.01 };
 	const Case cases[] = {
 		{ "F3", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 5, 5, 5, 5, 5 }, { 0, 0, 0, 0, 0 } }); },
-		  "No area with frost risk found.", "Construction fullfills the frost criterium." },
+		  "No area with frost risk found.", "Construction fulfils the frost criterion." },
 		{ "no file", [](const QString &) {},
-		  "Error in freezing assessment.", "Freezing output data not doesn't exist." },
+		  "Error in freezing assessment.", "Freezing output data doesn't exist: the result file '" },
 		{ "no geometry", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 1, 1, 1, 1, 1 } }, {}, false); },
-		  "Error in freezing assessment.", "Freezing output data not valid (no geo file)." },
+		  "Error in freezing assessment.", "Freezing output data not valid (the geometry file '" },
 		{ "no time point", [&](const QString & d) { writeFrostResult(d, w, { 1 }, {}); },
-		  "Error in freezing assessment.", "Freezing output data not valid (no time points)." },
+		  "Error in freezing assessment.", "Freezing output data not valid (no time points in '" },
 		{ "grid across", [&](const QString & d) { writeFrostResult(d, { 0.05 }, w, { { 1, 1, 1, 1, 1 } }); },
 		  "Error in freezing assessment.", "Freezing output data not valid (wrong geometry for 1D x calculation)." },
 	};
@@ -139,7 +139,8 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 		c.write(m_dir.path());
 		const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
 		EXPECT_EQ(cell(*frame, 0, 0), c.first) << c.name;
-		EXPECT_EQ(cell(*frame, 0, 1), c.second) << c.name;
+		// the messages about a file name it after this start
+		EXPECT_TRUE(cell(*frame, 0, 1).startsWith(c.second)) << c.name << ": " << cell(*frame, 0, 1).toStdString();
 		EXPECT_TRUE(frame->viewHelpers().empty()) << c.name;
 	}
 
@@ -179,7 +180,7 @@ TEST_F(FrostFrame, areasOfTheGrid) {
 	EXPECT_EQ(cell(*frame, 0, 0), "One area with frost risk found.");
 	EXPECT_EQ(row(*frame, 2, 7), (std::vector<QString>{ "No.", "x [mm]", "y [mm]", "w [mm]", "h [mm]", "A [m²]", "Materials" }));
 	// the area of three cells, not of the bounding rectangle
-	EXPECT_EQ(row(*frame, 3, 7), (std::vector<QString>{ "1", "0.0", "0.0", "20.0", "20.0", "0.0003", "A,\nB" }));
+	EXPECT_EQ(row(*frame, 3, 7), (std::vector<QString>{ "1", "0.0", "0.0", "20.0", "20.0", "0.0003", "A,<br>B" }));
 	ASSERT_EQ(frame->sketchData().m_markedAreas.size(), 1u);
 	const PLANO::MarkedArea & marked = frame->sketchData().m_markedAreas[0];
 	EXPECT_EQ(marked.m_name, "Frost area 1");

@@ -94,10 +94,10 @@ TEST_F(MoistureAccumulationFrame, verdictsOfTheTotalConstruction) {
 	for (int k = 0; k <= 10; ++k)
 		a3.push_back(10*std::pow(1.02, k));
 	const Case cases[] = {
-		{ "A1", { 10.0, 10.5, 10.6 }, 2, 2, "Steady state reached after 2 years.", "No risk for moisture accumumation." },
-		{ "A2", { 10.0, 9.5 }, 2, 2, "Construction is contantly drying", "No risk for moisture accumumation." },
+		{ "A1", { 10.0, 10.5, 10.6 }, 2, 2, "Steady state reached after 2 years.", "No risk for moisture accumulation." },
+		{ "A2", { 10.0, 9.5 }, 2, 2, "Construction is constantly drying.", "No risk for moisture accumulation." },
 		{ "A3", a3, 10, 10, "Steady state not reached.",
-		  "Moisture increase over 10 years. Risk for moisture accumumlation is given." },
+		  "Moisture increase over 10 years. Risk for moisture accumulation is given." },
 		{ "A4", { 10.0, 10.2, 10.404 }, 2, 2, "Steady state not reached.", "Extend simulation time up to 10 years." },
 		{ "A5", { 10.0, 10.2, 10.404 }, 2, 1, "Steady state not reached.", "Please finish calculation." },
 	};
@@ -121,7 +121,7 @@ TEST_F(MoistureAccumulationFrame, layerEvaluation) {
 	m_settings.m_moistAccumulationFromTotal = false;
 	std::unique_ptr<Frame1D> frame = layOut1D();
 	EXPECT_EQ(status(*frame), std::make_pair(QString("Steady state reached after 2 years."),
-											 QString("No risk for moisture accumumation.")));
+											 QString("No risk for moisture accumulation.")));
 	EXPECT_EQ(chartCount(*frame), 1);	// the summed line
 
 	// the settings widget unchecks layer 1: layer 0 alone grows by 10 % a year
@@ -170,8 +170,8 @@ TEST_F(MoistureAccumulationFrame, criterionTextAndAvailableTime) {
 		m_settings.m_moistureAccumulationCheckPercentage = c.p;
 		const std::unique_ptr<Frame1D> frame = layOut1D();
 		const QString text = itemText(*frame, 1);
-		EXPECT_TRUE(text.startsWith("According DIN 4108-3 D has a construction no risk"));
-		EXPECT_EQ(text.contains("In this case a different criteria is used."), c.sentence) << c.p;
+		EXPECT_TRUE(text.startsWith("According to DIN 4108-3 D a construction has no risk"));
+		EXPECT_EQ(text.contains("In this case a different criterion is used."), c.sentence) << c.p;
 		if (c.sentence) {
 			EXPECT_TRUE(text.endsWith(QString("maximum change rate of %1 %").arg(c.value))) << text.toStdString();
 		}
@@ -195,11 +195,16 @@ TEST_F(MoistureAccumulationFrame, twoDimensionalUsesOnlyTheYearlySeries) {
 	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", {}, {});
 	writeHourlyTotal();
 	auto frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
-	EXPECT_EQ(status(*frame), std::make_pair(QString("No data for moisture accumulation check."),
-											 QString("Please start simulation (again).")));
-	// the 1D frame evaluates the hourly series in that situation
-	const std::unique_ptr<Frame1D> frame1D = layOut1D();
-	EXPECT_EQ(status(*frame1D).first, "Steady state not reached.");
+	EXPECT_TRUE(status(*frame).first.startsWith("No data for the moisture-accumulation check: ")) << status(*frame).first.toStdString();
+	// hourly values within the first year are no yearly masses: no verdict in 1D either
+	std::unique_ptr<Frame1D> frame1D = layOut1D();
+	EXPECT_EQ(status(*frame1D).first, "No data for the moisture-accumulation check: the results hold the moisture "
+									  "mass of one year end only; the check compares whole years.");
+	// the hourly values at whole years stand in for the missing yearly rows
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+	frame1D = layOut1D();
+	EXPECT_EQ(status(*frame1D).first, "Steady state reached after 2 years.");
+	writeHourlyTotal();
 
 	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
 	frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);

@@ -73,11 +73,11 @@ TEST_F(MouldFrame, verdictsOfTheThreeChecks) {
 		const QString vtt = texts.last();
 		EXPECT_TRUE(texts[4].startsWith(c.test80)) << c.name << ": " << texts[4].toStdString();
 		EXPECT_TRUE(texts[4].contains("Please note that this test is very much on the safe side.")) << c.name;
-		EXPECT_TRUE(isopleth.startsWith("The isopleth mould check according WTA 6.3 show the following result:")) << c.name;
+		EXPECT_TRUE(isopleth.startsWith("The isopleth mould check according to WTA 6.3 shows the following result:")) << c.name;
 		if (c.isopleths != nullptr) {
 			EXPECT_TRUE(isopleth.endsWith(c.isopleths)) << c.name << ": " << isopleth.toStdString();
 		}
-		EXPECT_TRUE(vtt.startsWith("The VTT mould rsik assessment show the following result:")) << c.name;
+		EXPECT_TRUE(vtt.startsWith("The VTT mould risk assessment shows the following result:")) << c.name;
 		EXPECT_TRUE(vtt.endsWith(c.vtt)) << c.name << ": " << vtt.toStdString();
 	}
 }
@@ -93,9 +93,9 @@ TEST_F(MouldFrame, itemsOfTheValidPath) {
 	EXPECT_EQ(texts[0], "Check for mould risk at inner surface");
 	EXPECT_TRUE(texts[1].startsWith("According to DIN 4108-3 D, a mould risk assessment can be carried out in 2 steps:"));
 	EXPECT_EQ(texts[3], "Construction sketch with marked area (boundary) for mould check.");
-	EXPECT_EQ(texts[4], "Check for 80% relative humidity according DIN 4108-2");
-	EXPECT_EQ(texts[7], "Check using Isopleth method according WTA 6.3");
-	EXPECT_EQ(texts[10], "Check using VTT model according WTA 6.3");
+	EXPECT_EQ(texts[4], "Check for 80% relative humidity according to DIN 4108-2");
+	EXPECT_EQ(texts[7], "Check using Isopleth method according to WTA 6.3");
+	EXPECT_EQ(texts[10], "Check using VTT model according to WTA 6.3");
 	EXPECT_TRUE(texts[11].startsWith("The VTT model is a dynamic mould prediction model."));
 	// laid out twice: the items once
 	const std::size_t n = m_frame->items().size();
@@ -107,7 +107,7 @@ TEST_F(MouldFrame, itemsOfTheValidPath) {
 TEST_F(MouldFrame, unusableData) {
 	struct Case { std::size_t temperatures, humidities; const char * reason; };
 	const Case cases[] = {
-		{ 25, 0, "Output data doesn't exist." },
+		{ 25, 0, "Output data doesn't exist: the result file '" },
 		{ 24, 25, "Temperature and relative humidity data not valid (not the same size)." },
 	};
 	for (const Case & c : cases) {
@@ -115,7 +115,8 @@ TEST_F(MouldFrame, unusableData) {
 		writeMouldResults(m_dir.path(), 20, 50, c.temperatures, c.humidities);
 		const QStringList texts = layOut();
 		ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
-		EXPECT_EQ(texts[2], QString("Data not valid.\n") + c.reason);
+		// a missing file is named after the reason
+		EXPECT_TRUE(texts[2].startsWith(QString("Data not valid.\n") + c.reason)) << texts[2].toStdString();
 	}
 }
 
@@ -133,6 +134,15 @@ TEST_F(MouldFrame, gates) {
 		  "Construction is not one-dimensional. A mould risk assessment is currently not possible." },
 		{ "both outdoor", [](KORVINA::Project & p) { p.m_conditions.m_interfaces[0].m_type = I::IT_EngineeringOutdoor; },
 		  "Construction has a non valid interface definition (e.g. both sides outside). A mould risk assessment is currently not possible." },
+		{ "detailed without a side", [](KORVINA::Project & p) {
+			p.m_conditions.m_interfaces[0].m_type = I::IT_Detailed;
+			p.m_conditions.m_interfaces[0].m_otherSideType = I::OST_SideOther; },
+		  "The interface(s) 'Inside' do not say which climate they face (indoor, outdoor or ground): set the side in the "
+		  "interface settings. A mould risk assessment is currently not possible." },
+		{ "detailed facing indoor", [](KORVINA::Project & p) {
+			p.m_conditions.m_interfaces[0].m_type = I::IT_Detailed;
+			p.m_conditions.m_interfaces[0].m_otherSideType = I::OST_SideIndoor; },
+		  nullptr },
 		{ "inside and ground", [](KORVINA::Project & p) { p.m_conditions.m_interfaces[1].m_type = I::IT_GroundContact; }, nullptr },
 		{ "inside on the right", [](KORVINA::Project & p) { std::swap(p.m_conditions.m_interfaces[0].m_name, p.m_conditions.m_interfaces[1].m_name); }, nullptr },
 	};

@@ -70,7 +70,7 @@ TEST_F(InputReport1D, FramesInChapterOrderForBothDirections) {
 		SCOPED_TRACE(alongX);
 		setProject(wall1D(alongX));
 		KorReportInput1D report(&m_settings, 10);
-		EXPECT_EQ(report.m_textDocument->defaultTextOption().wrapMode(), QTextOption::WordWrap);
+		EXPECT_EQ(report.m_textDocument->defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 		report.setReportData(&m_data);
 		EXPECT_EQ(frameIds(report), (std::vector<int>{ 2, 3, 4, 5, 6, 7, 8, 15 }));
 		ASSERT_EQ(report.frames().size(), 8u);

@@ -34,7 +34,7 @@ TEST_F(InputReport2D, ProjectWithoutDefinitionsHasOnlyTheConstructionSketch) {
 	p.m_assignments.m_assignments.push_back(assignment(KORVINA::Assignment::AT_Output, "All", 0, 2, 0, 1));
 	setProject(p);
 	KorReportInput2D report(&m_settings, 10);
-	EXPECT_EQ(report.m_textDocument->defaultTextOption().wrapMode(), QTextOption::WordWrap);
+	EXPECT_EQ(report.m_textDocument->defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 	report.setReportData(&m_data);
 	EXPECT_EQ(report.frameSketchNumbers(), (SketchMap{ { 4, { 1 } } }));
 

@@ -234,7 +234,7 @@ TEST_F(ReportsOnUserFiles, FramesTellWhatTheFilesHold) {
 	};
 	const Case cases[] = {
 		{ "a real 1D run: moisture accumulation evaluated", WallHMRun, AssessmentReport1D, 9,
-		  { "Mosture accumulation check", "Calculation finished" }, { "could not be read", "No output data" } },
+		  { "Moisture accumulation check", "Calculation finished" }, { "could not be read", "No output data" } },
 		{ "an unreadable moisture-mass file: named with the reason", WallHMRunUnreadableHourlyMass, AssessmentReport1D, 9,
 		  { "Internal_MoistMassIntegral_1h.k6o' could not be read:" }, {} },
 		{ "an unreadable moisture-mass file: the other frames are there", WallHMRunUnreadableHourlyMass,

@@ -68,6 +68,9 @@ public:
 	HeaderFrame & headerFrame() { return m_headerFrame; }
 	FooterFrame & footerFrame() { return m_footerFrame; }
 
+	/*! The file the save dialogs propose for the written report (full path); empty for none. */
+	virtual QString suggestedFileName() const { return QString(); }
+
 	QTextDocument *			m_textDocument;
 	ReportSettingsBase *	m_reportSettings;
 	TextProperties			m_textProperties;

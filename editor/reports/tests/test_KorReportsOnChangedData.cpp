@@ -1,0 +1,648 @@
+// The assessment and location reports on data that are not what the frames expect: short runs
+// of the solver, then one change to what they wrote (a result file removed, emptied, garbled,
+// cut short, results of another project or older than the project, samples without a number),
+// then every report written as a PDF. Each row names what the frames must and must not say,
+// checked on the text the frames hand to the writers and on the text of the written PDF.
+// The climate rows feed the location report and the climate reader with WAC and EPW files:
+// markers in every column, a leap year, 1000 h, 4000 h and isolated gaps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+
+#include <KORVINA/Project.h>
+#include <Panelo/ReportData.h>
+#include <Panelo/ReportDocumentFrame.h>
+#include <Panelo/ReportPreview.h>
+#include <WTX/ClimateDataLoader.h>
+#include <ZEK/Exception.h>
+
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/SolverRun.h>
+
+#include "EditorTestPaths.h"
+#include "KorReportInput1D.h"
+#include "KorReportLocationClimate.h"
+#include "KorReportOutput1D.h"
+#include "KorReportOutput2D.h"
+#include "KorReportSettings.h"
+
+namespace {
+
+enum ReportKind { InputReport1D, AssessmentReport1D, AssessmentReport2D, LocationReport };
+
+/*! Copies the directory from to to, file by file, with the modification times of the files. */
+void copyDirectory(const QString & from, const QString & to) {
+	QDir().mkpath(to);
+	QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		const QString file = it.next();
+		const QString target = to + "/" + QDir(from).relativeFilePath(file);
+		QDir().mkpath(QFileInfo(target).absolutePath());
+		QFile::copy(file, target);
+		QFile copy(target);
+		copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+		if (copy.open(QIODevice::ReadWrite)) {
+			copy.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime);
+			copy.close();
+		}
+	}
+}
+
+/*! Replaces texts in a file; every text must be there. */
+void editFile(const QString & fileName, const std::vector<std::pair<QString, QString> > & replacements) {
+	QFile file(fileName);
+	ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+	QString text = QString::fromUtf8(file.readAll());
+	file.close();
+	for (const auto & r : replacements) {
+		EXPECT_TRUE(text.contains(r.first)) << r.first.toStdString();
+		text.replace(r.first, r.second);
+	}
+	ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+	file.write(text.toUtf8());
+}
+
+QString plain(const QString & html) {
+	return QTextDocumentFragment::fromHtml(html).toPlainText().trimmed();
+}
+
+/*! The frame's elements as text: tables row by row, cells joined by " | ". */
+QString elementsText(const std::vector<Panelo::ReportDocumentElement> & elements) {
+	QStringList lines;
+	for (const Panelo::ReportDocumentElement & e : elements) {
+		switch (e.kind) {
+			case Panelo::ReportDocumentElement::TableKind:
+				for (const auto & row : e.table.cells) {
+					QStringList cells;
+					for (const Panelo::ReportDocumentTableCell & c : row)
+						if (!c.covered)
+							cells << plain(c.htmlText);
+					lines << cells.join(" | ");
+				}
+				break;
+			case Panelo::ReportDocumentElement::ChartImage: lines << "[chart]"; break;
+			case Panelo::ReportDocumentElement::ConstructionSketchImage: lines << "[sketch]"; break;
+			case Panelo::ReportDocumentElement::PageBreak: break;
+			default: lines << plain(e.htmlText.isEmpty() ? e.plainText : e.htmlText);
+		}
+	}
+	return lines.join("\n");
+}
+
+/*! The words of a text, one space between them (line breaks of the PDF and of cells alike). */
+QString words(const QString & text) {
+	QString t = text;
+	// the PDF's ligatures read as their letters
+	t.replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
+	return t.simplified();
+}
+
+/*! The preview with its file dialog answered by the test. */
+class PdfPreview : public Panelo::ReportPreview {
+public:
+	using Panelo::ReportPreview::ReportPreview;
+	QString askSaveFileName(const QString &, const QString &) override { return m_saveName; }
+	bool askPrintDialog() override { return false; }
+	void askPageSetup() override {}
+	void showInformation(const QString &, const QString & text) override { m_messages << text; }
+	void showCritical(const QString &, const QString & text) override { m_messages << text; }
+	QString		m_saveName;
+	QStringList	m_messages;
+};
+
+QString pdfToText(const QString & fileName) {
+	QProcess process;
+	process.start("pdftotext", { fileName, "-" });
+	if (!process.waitForFinished(60000) || process.exitCode() != 0)
+		return QString();
+	return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/*! Texts that give a verdict; a frame without the data for it must show none of them. */
+const QStringList MOISTURE_VERDICTS = { "No risk for moisture accumulation.", "Construction is constantly drying.",
+										"Steady state reached" };
+const QStringList FROST_VERDICTS = { "No area with frost risk found.", "with frost risk found." };
+const QStringList MOULD_VERDICTS = { "No value is higher than 80%", "At least one value is higher than 80% RH",
+									 "The VTT mould risk assessment shows" };
+
+/*! A result file the assessment frames read, and the frame that reads it. */
+struct ResultFile {
+	const char *	m_name;
+	int				m_frame;
+	QStringList		m_verdicts;
+};
+
+const ResultFile RESULT_FILES_1D[] = {
+	{ "Internal_MoistMassIntegral.k6o", KorReportSettings::FrameMoistureAccumulation, MOISTURE_VERDICTS },
+	{ "Internal_MoistMassIntegral_1h.k6o", KorReportSettings::FrameMoistureAccumulation, MOISTURE_VERDICTS },
+	{ "Internal_IceCheckIntegral.k6o", KorReportSettings::FrameFrostRisk, FROST_VERDICTS },
+	{ "Internal_MouldCheckTemperature.k6o", KorReportSettings::FrameMouldRisk, MOULD_VERDICTS },
+	{ "Internal_MouldCheckRH.k6o", KorReportSettings::FrameMouldRisk, MOULD_VERDICTS },
+};
+
+enum Change { Unchanged, Removed, Emptied, Garbled, CutShort, AnotherProject, OlderThanProject, NaNSamples };
+const char * const CHANGE_NAMES[] = { "unchanged", "removed", "emptied", "garbled", "cut short",
+									  "another project's", "older than the project", "NaN samples" };
+
+/*! The text of every frame by frame type, and the text of the PDF. */
+struct ReportTexts {
+	std::map<int, QString>	m_frames;
+	QString					m_pdf;
+	QString					m_proposedFile;
+};
+
+
+class ReportsOnChangedData : public ::testing::Test {
+protected:
+	void SetUp() override {
+		QLocale::setDefault(QLocale::c());
+		m_settings.m_activatedFrames.clear();
+		for (int frame = 0; frame <= 15; ++frame)
+			m_settings.m_activatedFrames.insert(frame);
+	}
+
+	QString dir(const QString & name) const { return QString::fromStdString(m_dir.path(name.toStdString())); }
+
+	/*! WallHM run by the solver over the interval; with the moisture, frost and mould assessments. */
+	QString runWallHM(const QString & name, const QString & interval) {
+		const QString target = dir(name);
+		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM", target);
+		const QString file = target + "/WallHM.k6p";
+		editFile(file, {
+			{ "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n\t\t\t\t<ZEK:Parameter name=\"Duration\" unit=\"a\">1</ZEK:Parameter>",
+			  interval },
+			{ "</KorvinaProject>",
+			  "<Assessments><AssessmentTypes>MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth</AssessmentTypes>"
+			  "</Assessments></KorvinaProject>" },
+			{ "${Material Database}", target + "/materials" },
+			{ "${Climate Database}", target + "/climate" } });
+		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { file }, file);
+		EXPECT_EQ(run.m_exitCode, 0) << run.m_output;
+		m_solverOutput[name] = QString::fromStdString(run.m_output);
+		return file;
+	}
+
+	QString runFrostCorner2D() {
+		const QString target = dir("FrostCorner2D");
+		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM/materials", target + "/materials");
+		const QString file = target + "/FrostCorner2D.k6p";
+		QFile::copy(QString(KORVINA_EDITOR_TEST_DATA_DIR) + "/FrostCorner2D.k6p", file);
+		QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+		editFile(file, { { "${Material Database}", target + "/materials" } });
+		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { file }, file);
+		EXPECT_EQ(run.m_exitCode, 0) << run.m_output;
+		return file;
+	}
+
+	/*! A copy of the run's folder (project and results) under the name, with the change made to
+		the result file. Returns the copied project file. */
+	QString changedCopy(const QString & projectFile, const QString & name, Change change, const QString & resultFile) {
+		const QFileInfo info(projectFile);
+		QString copyName = info.fileName();
+		if (change == AnotherProject)
+			copyName = "Other.k6p";
+		const QString target = dir(name);
+		QDir(target).removeRecursively();
+		copyDirectory(info.absolutePath(), target);
+		const QString copied = target + "/" + copyName;
+		if (change == AnotherProject) {
+			QFile::rename(target + "/" + info.fileName(), copied);
+			QDir().rename(target + "/" + info.completeBaseName(), target + "/Other");
+		}
+		const QString results = target + "/" + QFileInfo(copied).completeBaseName() + "/results/";
+		const QString file = results + resultFile;
+		QFile f(file);
+		switch (change) {
+			case Removed: EXPECT_TRUE(QFile::remove(file)) << file.toStdString(); break;
+			case Emptied: f.open(QIODevice::WriteOnly | QIODevice::Truncate); break;
+			case Garbled:
+				f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+				f.write("K6OAPQX! 007.000\nTYPE = NOTHING\nthis is no result file\n");
+				break;
+			case CutShort: {
+				f.open(QIODevice::ReadOnly);
+				const QByteArray bytes = f.readAll();
+				f.close();
+				f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+				f.write(bytes.left(bytes.size()/2));
+				break;
+			}
+			case NaNSamples: {
+				// three values of the data rows become NaN ("1.#QNAN" in the text form)
+				f.open(QIODevice::ReadOnly);
+				QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+				f.close();
+				int replaced = 0;
+				for (int i = lines.size() - 2; i > 0 && replaced < 3; i -= 5) {
+					// the last number of the row: a value, not the time point
+					QStringList fields = lines[i].split('\t');
+					if (fields.size() < 2 || lines[i].contains('='))
+						continue;
+					int last = fields.size() - 1;
+					while (last > 0 && fields[last].trimmed().isEmpty())
+						--last;
+					if (last == 0)
+						continue;
+					fields[last] = "1.#QNAN";
+					lines[i] = fields.join('\t');
+					++replaced;
+				}
+				EXPECT_EQ(replaced, 3);
+				f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+				f.write(lines.join('\n').toUtf8());
+				break;
+			}
+			case OlderThanProject: {
+				QFile project(copied);
+				project.open(QIODevice::ReadWrite);
+				project.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime);
+				break;
+			}
+			default: break;
+		}
+		return copied;
+	}
+
+	/*! Every frame of the report on the project file, and the report written as PDF. */
+	ReportTexts reportTexts(ReportKind kind, const QString & projectFile, const QString & pdfName) {
+		m_project = KORVINA::Project();
+		if (!projectFile.isEmpty()) {
+			m_project.readXML(ZEK::Path(projectFile.toStdString()));
+			m_project.m_projectFile = projectFile.toStdString();
+		}
+		return reportTexts(kind, pdfName);
+	}
+	ReportTexts reportTexts(ReportKind kind, const QString & pdfName) {
+		std::unique_ptr<Panelo::Report> report;
+		switch (kind) {
+			case InputReport1D: report.reset(new KorReportInput1D(&m_settings, 10)); break;
+			case AssessmentReport1D: report.reset(new KorReportOutput1D(&m_settings, 10)); break;
+			case AssessmentReport2D: report.reset(new KorReportOutput2D(&m_settings, 10)); break;
+			case LocationReport: report.reset(new KorReportLocationClimate(&m_settings, 10)); break;
+		}
+		report->setReportData(&m_data);
+		ReportTexts texts;
+		for (const Panelo::ReportDocumentFrame & f : report->collectDocumentElements(&m_device, QFont("DejaVu Sans", 10))) {
+			QString & text = texts.m_frames[f.frameType];
+			if (!text.isEmpty())
+				text += "\n";
+			text += elementsText(f.elements);
+		}
+		texts.m_proposedFile = report->suggestedFileName();
+		PdfPreview preview(report.get(), &m_data);
+		preview.m_saveName = dir(pdfName);
+		QPushButton * writePdf = preview.findChild<QPushButton *>("pushButtonWritePdf");
+		EXPECT_NE(writePdf, nullptr);
+		if (writePdf != nullptr)
+			writePdf->click();
+		texts.m_pdf = pdfToText(preview.m_saveName);
+		EXPECT_FALSE(texts.m_pdf.isEmpty()) << "no PDF text for " << pdfName.toStdString();
+		return texts;
+	}
+
+	/*! Checks the row's texts in the frame and in the PDF. */
+	static void check(const ReportTexts & texts, int frame, const QStringList & shown, const QStringList & notShown,
+					  const QStringList & shownInPdf)
+	{
+		ASSERT_TRUE(texts.m_frames.count(frame)) << "frame " << frame << " not in the report";
+		const QString text = texts.m_frames.at(frame);
+		for (const QString & s : shown)
+			EXPECT_TRUE(words(text).contains(words(s))) << "missing: " << s.toStdString() << "\n--- frame:\n" << text.toStdString();
+		for (const QString & s : notShown)
+			EXPECT_FALSE(text.contains(s)) << "shown: " << s.toStdString() << "\n--- frame:\n" << text.toStdString();
+		const QString pdf = words(texts.m_pdf);
+		for (const QString & s : shownInPdf)
+			EXPECT_TRUE(pdf.contains(words(s))) << "missing in the PDF: " << s.toStdString() << "\n--- PDF:\n"
+												<< texts.m_pdf.toStdString();
+	}
+
+	KorvinaTest::MessageRecorder				m_log;
+	KorvinaTest::ScratchDir						m_dir;
+	KORVINA::Project							m_project;
+	KorReportSettings							m_settings;
+	Panelo::ReportData1<const KORVINA::Project>	m_data{&m_project};
+	QImage										m_device{1000, 1400, QImage::Format_RGB32};
+	std::map<QString, QString>					m_solverOutput;
+};
+
+const QString LAST_TWO_DAYS = "<ZEK:Parameter name=\"Start\" unit=\"d\">363</ZEK:Parameter>"
+							  "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+const QString FIRST_THREE_DAYS = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>"
+								 "<ZEK:Parameter name=\"Duration\" unit=\"d\">3</ZEK:Parameter>";
+
+} // namespace
+
+
+TEST_F(ReportsOnChangedData, AssessmentFramesJudgeOnlyTheDataThereAre) {
+	const QString yearEnd = runWallHM("WallHMYearEnd", LAST_TWO_DAYS);
+	const QString noYearEnd = runWallHM("WallHMNoYearEnd", FIRST_THREE_DAYS);
+	const QString corner = runFrostCorner2D();
+	ASSERT_FALSE(HasFailure()) << "the solver runs failed";
+	// detailed interfaces with their sides: the solver keeps the mould check and says nothing about dropping it
+	EXPECT_FALSE(m_solverOutput["WallHMYearEnd"].contains("dropped")) << m_solverOutput["WallHMYearEnd"].toStdString();
+
+	struct Row {
+		QString			name;
+		QString			project;
+		ReportKind		report;
+		Change			change;
+		QString			file;		// the result file changed
+		int				frame;
+		QStringList		shown;
+		QStringList		notShown;
+		QStringList		shownInPdf;
+	};
+	std::vector<Row> rows = {
+		{ "1D run as written: every assessment has its data", yearEnd, AssessmentReport1D, Unchanged, QString(),
+		  KorReportSettings::FrameMouldRisk, { "The VTT mould risk assessment shows the following result:" },
+		  { "Data not valid", "non valid interface definition", "belong to another project" },
+		  { "The VTT mould risk assessment shows the following result:" } },
+		{ "1D run ending at a year end: one yearly mass is no yearly change", yearEnd, AssessmentReport1D, Unchanged,
+		  QString(), KorReportSettings::FrameMoistureAccumulation,
+		  { "No data for the moisture-accumulation check: the results hold the moisture mass of one year end only" },
+		  MOISTURE_VERDICTS, { "No data for the moisture-accumulation check" } },
+		{ "1D run without a year end: hourly values are no yearly ones", noYearEnd, AssessmentReport1D, Unchanged,
+		  QString(), KorReportSettings::FrameMoistureAccumulation,
+		  { "No data for the moisture-accumulation check:", "Extend simulation time" }, MOISTURE_VERDICTS,
+		  { "No data for the moisture-accumulation check" } },
+		{ "1D run: the frost check evaluated", yearEnd, AssessmentReport1D, Unchanged, QString(),
+		  KorReportSettings::FrameFrostRisk, { "Check for frost risk" }, { "Error in freezing assessment." }, {} },
+		{ "1D NaN humidity samples: left out and counted", yearEnd, AssessmentReport1D, NaNSamples,
+		  "Internal_MouldCheckRH.k6o", KorReportSettings::FrameMouldRisk,
+		  { "3 sample(s) of the surface temperature or humidity without a number were left out." }, {},
+		  { "without a number were left out" } },
+		{ "2D run as written: the frost area lists its materials in full", corner, AssessmentReport2D, Unchanged,
+		  QString(), KorReportSettings::FrameFrostRisk,
+		  { "One area with frost risk found.", "Sample capillary brick", "Sample exterior render" }, {},
+		  { "Sample capillary brick", "Sample exterior render" } },
+		{ "2D frost result removed: named", corner, AssessmentReport2D, Removed, "Internal_IceCheckIntegral.k6o",
+		  KorReportSettings::FrameFrostRisk, { "Internal_IceCheckIntegral.k6o' is missing" }, FROST_VERDICTS,
+		  { "Internal_IceCheckIntegral.k6o" } },
+		{ "2D frost result garbled: named with the reason", corner, AssessmentReport2D, Garbled,
+		  "Internal_IceCheckIntegral.k6o", KorReportSettings::FrameFrostRisk,
+		  { "Internal_IceCheckIntegral.k6o' could not be read:" }, FROST_VERDICTS, { "could not be read" } },
+	};
+	// the input report of both examples: the U-value from the exchange coefficients of their detailed
+	// interfaces, the coordinate outputs as points
+	const QString wall1D = dir("Wall1DInput") + "/Wall1D.k6p";
+	copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir("Wall1DInput"));
+	editFile(wall1D, { { "${Material Database}", dir("Wall1DInput") + "/materials" } });
+	for (const QString & example : { wall1D, yearEnd }) {
+		const QString name = QFileInfo(example).completeBaseName();
+		rows.push_back({ name + " input: U-value defined", example, InputReport1D, Unchanged, QString(),
+						 KorReportSettings::FrameConstruction, { "W/m2K" }, { "Not defined" }, { "U-value" } });
+	}
+	rows.push_back({ "Wall1D input: U-value of 0.290 W/m2K", wall1D, InputReport1D, Unchanged, QString(),
+					 KorReportSettings::FrameConstruction, { "U-value | 0.290 W/m2K" }, {}, { "0.290 W/m2K" } });
+	rows.push_back({ "WallHM input: coordinate outputs are points", yearEnd, InputReport1D, Unchanged, QString(),
+					 KorReportInput1D::FrameOutputs, { "point" }, { "Start [m] | Thickness [m]\n0 | 0" }, { "point" } });
+	// results of another project and results older than the project: every assessment frame says so
+	for (int frame : { KorReportSettings::FrameMoistureAccumulation, KorReportSettings::FrameFrostRisk,
+					   KorReportSettings::FrameMouldRisk }) {
+		QStringList verdicts = frame == KorReportSettings::FrameFrostRisk ? FROST_VERDICTS
+							 : frame == KorReportSettings::FrameMouldRisk ? MOULD_VERDICTS : MOISTURE_VERDICTS;
+		rows.push_back({ QString("1D results of another project, frame %1").arg(frame), yearEnd, AssessmentReport1D,
+						 AnotherProject, QString(), frame, { "The results belong to another project" }, verdicts,
+						 { "The results belong to another project" } });
+		rows.push_back({ QString("1D results older than the project, frame %1").arg(frame), yearEnd, AssessmentReport1D,
+						 OlderThanProject, QString(), frame, { "The results are older than the project file" }, {},
+						 { "The results are older than the project file" } });
+	}
+	rows.push_back({ "2D results of another project", corner, AssessmentReport2D, AnotherProject, QString(),
+					 KorReportSettings::FrameFrostRisk, { "The results belong to another project" }, FROST_VERDICTS,
+					 { "The results belong to another project" } });
+	// every result file the 1D frames read, removed, emptied and garbled: the frame names it and gives no verdict
+	for (const ResultFile & r : RESULT_FILES_1D) {
+		for (Change change : { Removed, Emptied, Garbled, CutShort }) {
+			Row row{ QString("1D %1 %2").arg(r.m_name, CHANGE_NAMES[change]), yearEnd, AssessmentReport1D, change,
+					 r.m_name, r.m_frame, {}, {}, {} };
+			const bool moisture = r.m_frame == KorReportSettings::FrameMoistureAccumulation;
+			if (change == Removed && !moisture)
+				row.shown << QString("%1' is missing").arg(r.m_name);
+			if ((change == Emptied || change == Garbled) && (!moisture || QString(r.m_name).contains("_1h"))) {
+				row.shown << QString("%1' could not be read:").arg(r.m_name);
+				row.shownInPdf << r.m_name;
+			}
+			if (change != CutShort || moisture)
+				row.notShown = r.m_verdicts;
+			rows.push_back(row);
+		}
+	}
+
+	int n = 0;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name.toStdString());
+		const QString project = row.change == Unchanged
+			? row.project : changedCopy(row.project, QString("row%1").arg(n), row.change, row.file);
+		const ReportTexts texts = reportTexts(row.report, project, QString("row%1.pdf").arg(n));
+		++n;
+		check(texts, row.frame, row.shown, row.notShown, row.shownInPdf);
+		// the save dialog proposes the project's name beside the project
+		EXPECT_EQ(texts.m_proposedFile, QFileInfo(project).absolutePath() + "/" + QFileInfo(project).completeBaseName()
+										+ (row.report == InputReport1D ? "_InputReport.pdf" : "_AssessmentReport.pdf"));
+	}
+}
+
+
+namespace {
+
+/*! The WAC columns of the test files; the marker row puts -9999 into one column at a time. */
+const char * const WAC_COLUMNS[] = { "TA", "HREL", "ISGH", "ISD", "WD", "WS", "ILAH", "PSTA", "RN" };
+/*! The loader component each WAC column fills. */
+const WTX::ClimateDataLoader::ClimateComponents WAC_COMPONENTS[] = {
+	WTX::ClimateDataLoader::Temperature, WTX::ClimateDataLoader::RelativeHumidity,
+	WTX::ClimateDataLoader::DirectRadiationNormal, WTX::ClimateDataLoader::DiffuseRadiationHorizontal,
+	WTX::ClimateDataLoader::WindDirection, WTX::ClimateDataLoader::WindVelocity,
+	WTX::ClimateDataLoader::LongWaveCounterRadiation, WTX::ClimateDataLoader::AirPressure,
+	WTX::ClimateDataLoader::Rain };
+
+/*! A WAC file of hourly rows from the start (a time column unless it is 8760 rows from 1 January);
+	value(column, hour) gives each field, NaN leaves the row out. */
+std::string wacText(unsigned int rows, const QDateTime & start, const std::function<double(int, unsigned int)> & value) {
+	const bool withTime = rows != 8760 || start.date().dayOfYear() != 1;
+	std::ostringstream out;
+	out.imbue(std::locale::classic());
+	out << "WAC\n10\nTesthausen\nSynthetic test climate\n13.74\tlongitude\n51.05\tlatitude\n112\televation\n"
+		<< "1\ttime zone\n1\ttime step\n" << rows << "\tlines\n" << (withTime ? 10 : 9) << "\tcolumns\n";
+	for (const char * c : WAC_COLUMNS)
+		out << c << "\t";
+	out << (withTime ? "TIME" : "") << "\n";
+	for (unsigned int h = 0; h < rows; ++h) {
+		for (int c = 0; c < 9; ++c)
+			out << value(c, h) << (c < 8 || withTime ? "\t" : "");
+		if (withTime)
+			out << start.addSecs(3600 * static_cast<qint64>(h)).toString("yyyy-MM-dd hh:mm").toStdString();
+		out << "\n";
+	}
+	return out.str();
+}
+
+/*! Plain values: 10 C, 80 %, some sun, west wind of 3 m/s, 1013 hPa, 0.7 mm/h rain. */
+double plainValue(int column, unsigned int hour) {
+	const unsigned int hourOfDay = hour % 24;
+	switch (column) {
+		case 0: return 10;
+		case 1: return 0.8;
+		case 2: return hourOfDay >= 10 && hourOfDay <= 14 ? 400 : 0;
+		case 3: return hourOfDay >= 10 && hourOfDay <= 14 ? 100 : 0;
+		case 4: return 270;
+		case 5: return 3;
+		case 6: return 300;
+		case 7: return 1013;
+		default: return 0.7;
+	}
+}
+
+/*! An EPW file of the hours from 1 January of the year (a leap year has 29 February); value(column, hour)
+	gives the field of the EPW column. */
+std::string epwText(int year, unsigned int hours, const std::function<std::string(int, unsigned int)> & value) {
+	std::string text = "LOCATION,Testhausen,-,Testland,Test source,123456,51.05,13.74,1.0,112.0\n"
+					   "DESIGN CONDITIONS,0\nTYPICAL/EXTREME PERIODS,0\nGROUND TEMPERATURES,0\n"
+					   "HOLIDAYS/DAYLIGHT SAVINGS,No,0,0,0\nCOMMENTS 1,Synthetic test year\nCOMMENTS 2,\n"
+					   "DATA PERIODS,1,1,Data,Sunday, 1/ 1,12/31\n";
+	QDateTime t(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
+	for (unsigned int h = 0; h < hours; ++h, t = t.addSecs(3600)) {
+		QStringList fields;
+		fields << QString::number(t.date().year()) << QString::number(t.date().month()) << QString::number(t.date().day())
+			   << QString::number(t.time().hour() + 1) << "60" << "A7A7";
+		for (int c = 6; c < 35; ++c)
+			fields << QString::fromStdString(value(c, h));
+		text += fields.join(',').toStdString() + "\n";
+	}
+	return text;
+}
+
+std::string plainEpwValue(int column, unsigned int) {
+	switch (column) {
+		case 6: return "10.0";		// dry bulb temperature
+		case 7: return "5.0";		// dew point
+		case 8: return "80";		// relative humidity
+		case 9: return "101325";	// pressure
+		case 12: return "300";		// horizontal infrared radiation
+		case 14: return "200";		// direct normal radiation
+		case 15: return "100";		// diffuse horizontal radiation
+		case 20: return "180";		// wind direction
+		case 21: return "3.0";		// wind speed
+		case 22: return "5";		// total sky cover
+		default: return "0";
+	}
+}
+
+} // namespace
+
+
+TEST_F(ReportsOnChangedData, ClimateReaderKeepsEveryMarkerMissing) {
+	// WAC: the marker in one column at a time stays missing whatever the unit's factor
+	for (int column = 0; column < 9; ++column) {
+		SCOPED_TRACE(WAC_COLUMNS[column]);
+		const std::string file = m_dir.write(std::string("marker_") + WAC_COLUMNS[column] + ".wac",
+			wacText(8760, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC), [column](int c, unsigned int h) {
+				return c == column && h == 100 ? -9999.0 : plainValue(c, h);
+			}));
+		WTX::ClimateDataLoader loader;
+		ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(file), false));
+		const std::vector<double> & series = loader.m_data[WAC_COMPONENTS[column]];
+		ASSERT_GT(series.size(), 101u);
+		EXPECT_TRUE(WTX::isMissingClimateValue(series[100])) << series[100];
+		EXPECT_FALSE(WTX::isMissingClimateValue(series[101])) << series[101];
+	}
+	// EPW: the markers of the format's columns
+	const std::pair<int, const char *> epwMarkers[] = {
+		{ 6, "99.9" }, { 8, "999" }, { 9, "999999" }, { 12, "9999" }, { 14, "9999" }, { 15, "9999" },
+		{ 20, "999" }, { 21, "999" } };
+	const std::map<int, WTX::ClimateDataLoader::ClimateComponents> epwComponent = {
+		{ 6, WTX::ClimateDataLoader::Temperature }, { 8, WTX::ClimateDataLoader::RelativeHumidity },
+		{ 9, WTX::ClimateDataLoader::AirPressure }, { 12, WTX::ClimateDataLoader::LongWaveCounterRadiation },
+		{ 14, WTX::ClimateDataLoader::DirectRadiationNormal }, { 15, WTX::ClimateDataLoader::DiffuseRadiationHorizontal },
+		{ 20, WTX::ClimateDataLoader::WindDirection }, { 21, WTX::ClimateDataLoader::WindVelocity } };
+	for (const auto & marker : epwMarkers) {
+		SCOPED_TRACE(std::string("EPW column ") + std::to_string(marker.first));
+		const std::string file = m_dir.write("marker_" + std::to_string(marker.first) + ".epw",
+			epwText(2001, 8760, [&](int c, unsigned int h) {
+				return c == marker.first && h == 100 ? std::string(marker.second) : plainEpwValue(c, h);
+			}));
+		WTX::ClimateDataLoader loader;
+		ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(file), false));
+		const std::vector<double> & series = loader.m_data[epwComponent.at(marker.first)];
+		ASSERT_GT(series.size(), 101u);
+		EXPECT_TRUE(WTX::isMissingClimateValue(series[100])) << series[100];
+	}
+}
+
+
+TEST_F(ReportsOnChangedData, LocationFramesTellWhatTheClimateFileHolds) {
+	const QDateTime january(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+	struct Row {
+		const char *	name;
+		std::string		fileName;
+		std::string		content;
+		int				frame;
+		QStringList		shown;
+		QStringList		notShown;
+		QStringList		shownInPdf;
+	};
+	const Row rows[] = {
+		{ "WAC of a year, 1 mm/h: the sum of the hours", "year.wac",
+		  wacText(8760, january, [](int c, unsigned int h) { return c == 8 ? 1.0 : plainValue(c, h); }),
+		  KorReportSettings::FrameClimateDescription, { "Rain load | 8760 mm/a" }, { "8759" }, { "8760 mm/a" } },
+		{ "WAC of 1000 h: the rain of the hours there are, not a yearly load", "short.wac",
+		  wacText(1000, january, plainValue), KorReportSettings::FrameClimateDescription,
+		  { "Rain load | 700 mm in 1000 h" }, { "mm/a" }, { "700 mm in 1000 h" } },
+		{ "WAC of 1000 h: the rain table says the hours", "short.wac", wacText(1000, january, plainValue),
+		  KorReportSettings::FrameClimateAdditional, { "Total rain in mm (1000 h)", "Total (horizontal rain) | 700.0" },
+		  { "mm/a" }, {} },
+		{ "WAC of 4000 h: read, the rain of the hours there are", "long.wac", wacText(4000, january, plainValue),
+		  KorReportSettings::FrameClimateDescription, { "Rain load | 2800 mm in 4000 h" }, { "Error" }, {} },
+		{ "WAC with 876 isolated missing temperatures: their hours", "gaps.wac",
+		  wacText(8760, january, [](int c, unsigned int h) { return c == 0 && h % 10 == 5 ? -9999.0 : plainValue(c, h); }),
+		  KorReportSettings::FrameClimateDescription, { "Mean temperature | 10.0 C (values missing for 876 h)" },
+		  { "1752" }, { "values missing for 876 h" } },
+		{ "WAC with an isolated missing rain hour: only that hour is left out", "raingap.wac",
+		  wacText(8760, january, [](int c, unsigned int h) { return c == 8 ? (h == 50 ? -9999.0 : 1.0) : plainValue(c, h); }),
+		  KorReportSettings::FrameClimateDescription, { "Rain load | 8760 mm/a (values missing for 1 h)" }, {}, {} },
+		{ "WAC of a leap year with 29 February: read, the day left out", "leap.wac",
+		  wacText(8784, QDateTime(QDate(2004, 1, 1), QTime(0, 0), Qt::UTC), plainValue),
+		  KorReportSettings::FrameClimateDescription, { "Mean temperature | 10.0 C" },
+		  { "Error", "Error parsing date/time" }, {} },
+		{ "EPW of 4000 h: the loader's whole message", "short.epw", epwText(2001, 4000, plainEpwValue),
+		  KorReportSettings::FrameClimateDescription,
+		  { "Error while reading location data:", "The file holds 4000 hours of data" }, {},
+		  { "The file holds 4000 hours of data" } },
+		{ "EPW of a leap year: 29 February left out, the year read", "leap.epw", epwText(2004, 8784, plainEpwValue),
+		  KorReportSettings::FrameClimateDescription, { "Mean temperature | 10.0 C" }, { "Error" }, {} },
+	};
+	int n = 0;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name);
+		const std::string file = m_dir.write("climate/" + row.fileName, row.content);
+		m_project = KORVINA::Project();
+		m_project.m_init.m_climateDataFilePath = ZEK::Path(file);
+		const ReportTexts texts = reportTexts(LocationReport, QString("climate%1.pdf").arg(n++));
+		check(texts, row.frame, row.shown, row.notShown, row.shownInPdf);
+	}
+
+	// the leap day is left out of the time points, and the loader says so
+	const std::string leap = m_dir.write("climate/leap2.wac",
+		wacText(8784, QDateTime(QDate(2004, 1, 1), QTime(0, 0), Qt::UTC), plainValue));
+	WTX::ClimateDataLoader loader;
+	const int warnings = m_log.count(ZEK::MessageType::Warning, "24 values of 29 February left out");
+	ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(leap), false));
+	EXPECT_EQ(loader.m_leapDayValuesSkipped, 24u);
+	EXPECT_EQ(loader.m_data[WTX::ClimateDataLoader::Temperature].size(), 8760u);
+	EXPECT_EQ(m_log.count(ZEK::MessageType::Warning, "24 values of 29 February left out"), warnings + 1);
+}
