@@ -239,6 +239,8 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 			model.setTime(t0);
 			model.setY(model.y0());
 			model.ydot(nullptr);
+			// as the solver framework does: the start values open the time integration of the outputs
+			model.stepCompleted(t0, model.y0());
 			writeOutputsAt(t0, model.y0());
 		}
 		m_fmuModel.setTime(t);

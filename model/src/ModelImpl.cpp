@@ -278,14 +278,22 @@ void ModelImpl::deserialize(void *& dataPtr) {
 		record.m_lastValues.assign(data + n, data + 2*n);
 		record.m_integralsAtLastOutput.assign(data + 2*n, data + 3*n);
 		record.m_lastOutputTime = data[3*n];
-		// the restart data carry no rows: the last one is unknown
+		// the restart data carry no rows: the last one is unknown; the last step end is the
+		// break point of the integration
 		record.m_lastRow.clear();
+		record.m_breakIntegrals.clear();
+		record.m_breakValues.clear();
+		record.m_breakTime = tRestored;
 		data += 3*n + 1;
 		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
 								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;
 		if (overshoot > 0 && integrated)
 			for (std::size_t k = 0; k < n; ++k)
 				record.m_integrals[k] -= overshoot * record.m_lastValues[k];
+		else if (overshoot > 0 && record.m_timeType == KORVINA::OutputFile::OTT_MIN)
+			record.m_lastValues.assign(n, std::numeric_limits<double>::max()); // the step end lies after the time
+		else if (overshoot > 0 && record.m_timeType == KORVINA::OutputFile::OTT_MAX)
+			record.m_lastValues.assign(n, -std::numeric_limits<double>::max());
 	}
 	if (accumulating)
 		m_tLastCompletedStep = tStored == -1 ? -1 : tRestored;

@@ -242,6 +242,9 @@ void SolverControlFramework::run(double t) {
 
 	try {
 		double ti = m_integrator->t();
+		// the model's time first, so that the values at the start open the time integration of
+		// the outputs
+		m_model->setTime(ti);
 		m_model->stepCompleted(ti, m_integrator->y_out(ti));
 		if (!restarting)
 			m_model->writeOutputs(m_model->t0(), m_model->y0());
