@@ -16,6 +16,8 @@
 #include <KORVINA_FMI/Fmi2Api.h>
 #include <KORVINA_FMI/InstanceData.h>
 
+#include <ODEKIT/NumberText.h>
+
 using KORVINA_FMI::InstanceData;
 using KORVINA_FMI::InstanceDataCommon;
 using KORVINA_FMI::InstanceState;
@@ -320,6 +322,13 @@ fmi2Status fmi2Reset(fmi2Component c) {
 
 fmi2Status fmi2GetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Real value[]) {
 	return forEachValue(c, "fmi2GetReal", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Real & v) {
+		// the model stays where a failed step left it: its values are no results
+		if (!d.valuesValid()) {
+			const std::string text = "fmi2GetReal: No values after the failed communication step: go back to an "
+									 "earlier FMU state to continue.";
+			reportError(d, text);
+			throw ZEK::Exception(text, "[fmi2GetReal]");
+		}
 		if (d.m_modelExchange)
 			d.updateIfModified();
 		d.m_fmuModelInterface->getRealParameter(ref, v);
@@ -378,11 +387,20 @@ fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nv
 			reportError(d, text);
 			throw ZEK::Exception(text, "[fmi2SetReal]");
 		}
-		// before the initialisation the variables are not known yet: kept until then
-		if (d.m_state == InstanceState::Instantiated)
+		// before the initialisation the variables are not known yet: kept until then, and checked
+		// when they are applied
+		if (d.m_state == InstanceState::Instantiated) {
 			d.storeInput(ref, v);
-		else
-			d.m_fmuModelInterface->setRealParameter(ref, v);
+			return;
+		}
+		const std::string problem = d.m_fmuModel.inputRangeProblem(ref, d.m_fmuModel.inputInBaseUnit(ref, v));
+		if (!problem.empty()) {
+			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2: %3")
+					.arg(ODEKIT::exactNumberText(v)).arg(d.m_fmuModel.variableLabel(ref)).arg(problem).str();
+			reportError(d, text);
+			throw ZEK::Exception(text, "[fmi2SetReal]");
+		}
+		d.m_fmuModelInterface->setRealParameter(ref, v);
 	});
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -982,6 +983,8 @@ TEST_F(FmuHost, StateWithAnAbsurdTimeIsRefused) {
 		const double t = 172800;
 		std::memcpy(atEnd.data() + offset, &t, 8);
 		std::memcpy(atEnd.data() + cvodeOffset, &t, 8);
+		// with the rows of that time, the last output time
+		std::memcpy(atEnd.data() + atEnd.size() - 8, &t, 8);
 		fmi2FMUstate state = nullptr;
 		EXPECT_EQ(m_lib.DeSerializeFMUstate(c, atEnd.data(), atEnd.size(), &state), fmi2OK) << logText();
 		EXPECT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
@@ -1006,18 +1009,21 @@ TEST_F(FmuHost, StateRefusedWhileRestoringLeavesTheInstanceUnchanged) {
 	for (fmi2ValueReference vr = 104; vr <= 108; ++vr)
 		values[vr - 104] = getReal(c, vr);
 
-	// the earlier state with damaged output data: the checks of the bytes pass, the model refuses
-	// them while the state is restored, after the integrator took its part
+	// the earlier state with damaged rows of the outputs: the checks of the bytes pass, the model
+	// refuses them while the state is restored, after the integrator took its part. The rows
+	// follow the output data (a tag, the time of the last step and four values for each of the
+	// four outputs with accumulators); their first value is the count of the first output's
 	const std::string tag = "KOUTST02";
 	const auto at = std::search(earlier.begin(), earlier.end(), tag.begin(), tag.end());
 	ASSERT_NE(at, earlier.end());
 	std::vector<fmi2Byte> broken = earlier;
-	broken[static_cast<std::size_t>(at - earlier.begin()) + 7] = '1';
+	const double count = 7;
+	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4), &count, 8);
 	fmi2FMUstate state = nullptr;
 	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2OK) << logText();
 	LOG.clear();
 	EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2Error);
-	EXPECT_TRUE(logged("fmi2SetFMUstate: Restart data of the outputs have an unknown layout")) << logText();
+	EXPECT_TRUE(logged("fmi2SetFMUstate: Stored rows of the outputs are damaged.")) << logText();
 	for (fmi2ValueReference vr = 104; vr <= 108; ++vr)
 		EXPECT_EQ(getReal(c, vr), values[vr - 104]) << FLUX_OUTPUTS[vr - 104];
 	const fs::path rows = fs::path(m_dir.str()) / "out" / "results" / "Flux integral.k6o";
@@ -1355,7 +1361,16 @@ protected:
 		const FluxRows rowsB = fluxRows(outB);
 		ASSERT_FALSE(rowsB.times.empty());
 		ASSERT_EQ(rowsA.times, rowsB.times);
-		const double tolerances[] = { 0.05, 0.05, 200, 0.05, 0.05 };
+		// the flux swings over about 250 W/m2: a restored integrator, which cannot take CVODE's
+		// history along, agrees within 0.5 % of that range (the integral within that times the
+		// time since the restore); the extremes, taken at the step ends, within 1 % (the restored
+		// integrator places its step ends more densely right after an input changed)
+		double drift = 0;
+		for (std::size_t i = 0; i < rowsA.times.size() && i < rowsB.times.size(); ++i)
+			drift = std::max(drift, std::fabs(rowsA.values[0][i] - rowsB.values[0][i])/250);
+		std::cout << "[ drift    ] " << row.name << ": largest difference of the flux " << drift*100
+				  << " % of its range" << std::endl;
+		const double tolerances[] = { 1.25, 1.25, 1.25*3600*6, 2.5, 2.5 };
 		for (int k = 0; k < 5; ++k) {
 			ASSERT_EQ(rowsA.values[k].size(), rowsA.times.size()) << FLUX_OUTPUTS[k];
 			ASSERT_EQ(rowsB.values[k].size(), rowsB.times.size()) << FLUX_OUTPUTS[k];

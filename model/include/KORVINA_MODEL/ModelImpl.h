@@ -165,6 +165,8 @@ public:
 
 	/*! Earliest next output time over all output grids, in model time. */
 	double nextOutputTime(double t) override;
+	/*! True when model time t is an output time of one of the output grids. */
+	bool isOutputTime(double t) const;
 
 	// ---- Model interface ----
 
@@ -191,6 +193,11 @@ public:
 	std::size_t serializationSize() const override;
 	void serialize(void *& dataPtr) const override;
 	void deserialize(void *& dataPtr) override;
+	/*! Throws ZEK::Exception unless the restart data of the outputs at data (as deserialize()
+		reads them) fit a state at model time tState: the known layout, a finite time of the last
+		step, and each output's interval start time finite, not before the start and not after
+		tState. Changes nothing. */
+	void checkStoredOutputData(const void * data, double tState) const;
 
 	/*! The rows last written of the outputs that condense over time, which the restart data do
 		not carry: size in bytes, writing and reading (both advance dataPtr). Per output with
