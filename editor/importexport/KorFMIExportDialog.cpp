@@ -24,6 +24,9 @@
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/Project.h>
 
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
+
 #include <Panelo/Dialogs.h>
 
 #include "KeywordListQt.h"
@@ -220,6 +223,25 @@ void KorFMIExportDialog::addInputVariables(const KORVINA::Project & project) {
 		var.m_isInput = true;
 		var.m_varName = KorGuiUtils::toVariableName("ClimateCond." + QString::fromStdString(cc.m_name), true);
 		var.m_unit = QString::fromStdString(KORVINA::KeywordList::Unit("ClimateCond::condition_t", cc.m_type));
+		// the library takes and gives the value in the unit of the constant value, and starts
+		// from that value
+		const ZEK::Parameter & constant = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue];
+		if (!constant.name.empty()) {
+			const ZEK::Unit unit = constant.IO_unit;
+			if (!unit.name().empty())
+				var.m_unit = QString::fromStdString(unit.name());
+			double start = constant.value;
+			ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), start);
+			var.m_start = QString::number(start, 'g', 17);
+			// the shortest text that reads back as the value
+			for (int digits = 1; digits < 17; ++digits) {
+				const QString text = QString::number(start, 'g', digits);
+				if (text.toDouble() == start) {
+					var.m_start = text;
+					break;
+				}
+			}
+		}
 		var.m_keyword = QString::fromStdString(KORVINA::KeywordList::Keyword("ClimateCond::condition_t", cc.m_type));
 		const QString description = QString("%1 [%2]")
 			.arg(KeywordListQt::description("ClimateCond::condition_t", cc.m_type), var.m_keyword);
@@ -238,6 +260,17 @@ void KorFMIExportDialog::addOutputVariables(const KORVINA::Project & project) {
 		var.m_varName = KorGuiUtils::toVariableName(QString::fromStdString(output.m_name), true);
 		var.m_unit = QString::fromStdString(output.m_unit);
 		var.m_keyword = QString::fromStdString(output.m_quantity);
+		if (var.m_unit.isEmpty() && settings != nullptr) {
+			// without a unit of its own the library gives the quantity's unit, integrated over space
+			// and time as the output asks
+			const std::set<ZEK::Quantity> found = settings->m_quantityManager.quantitiesWithName(output.m_quantity);
+			if (!found.empty()) {
+				const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(found.begin()->m_defaultUnit,
+					output.m_spaceType == KORVINA::OutputFile::OST_INTEGRAL,
+					output.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL);
+				var.m_unit = QString::fromStdString(unit.name());
+			}
+		}
 		// the co-simulation library numbers every scalar output, so one whose quantity the
 		// editor does not know stays in the list (with its keyword only)
 		QString description = QString("%1 [%2]").arg(tr("Unknown quantity"), var.m_keyword);

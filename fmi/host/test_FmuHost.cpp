@@ -1188,6 +1188,7 @@ struct HostRow {
 	const char *			gridStep;		// step of the output grid, replacing 1 h
 	std::vector<double>		steps;			// communication step sizes (s), repeated
 	std::vector<HostOp>		ops;
+	bool					exact = false;	// the rows of the uninterrupted run, bit for bit
 };
 
 /*! The outdoor temperature the host sets at the start of each step (C). */
@@ -1371,6 +1372,10 @@ protected:
 		std::cout << "[ drift    ] " << row.name << ": largest difference of the flux " << drift*100
 				  << " % of its range" << std::endl;
 		const double tolerances[] = { 1.25, 1.25, 1.25*3600*6, 2.5, 2.5 };
+		if (row.exact) {
+			for (int k = 0; k < 5; ++k)
+				EXPECT_EQ(rowsA.values[k], rowsB.values[k]) << FLUX_OUTPUTS[k];
+		}
 		for (int k = 0; k < 5; ++k) {
 			ASSERT_EQ(rowsA.values[k].size(), rowsA.times.size()) << FLUX_OUTPUTS[k];
 			ASSERT_EQ(rowsB.values[k].size(), rowsB.times.size()) << FLUX_OUTPUTS[k];
@@ -1412,7 +1417,9 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		{ "3 h steps, rollback", "1 h", { 10800 },
 		  { runTo(3), getState(), branchTo(6), setState(), runTo(9) } },
 		{ "10 min grid, 30 min steps, state set back at once", "10 min", { 1800 },
-		  { runTo(1), getState(), setState(), runTo(2), getState(), branchTo(3), setState(), runTo(4) } },
+		  { runTo(1), getState(), setState(), runTo(2.5), getState(), setState(), runTo(4) }, true },
+		{ "10 min grid, 30 min steps, rollback", "10 min", { 1800 },
+		  { runTo(2), getState(), branchTo(3), setState(), runTo(4) } },
 		{ "grid of 0.1666666667 h, mixed steps", "0.1666666667 h", { 3600, 420, 10800, 1 },
 		  { runTo(2), getState(), branchTo(4), setState(), runTo(7) } },
 		{ "1 s steps on a 1 min grid", "1 min", { 1 },

@@ -10,6 +10,8 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include <TABLO/Tablo.h>
+
 #include <ODEKIT/IntegratorInterface.h>
 #include <ODEKIT/NumberText.h>
 
@@ -68,7 +70,11 @@ void KorvinaModelFMU::numberVariables() {
 		if (!outputs[i].yieldsScalarValue(project.m_assignments.m_assignments))
 			continue;
 		m_variableNames[vr] = variableName(outputs[i].m_name);
-		logVariable(vr, "Output", m_variableNames[vr], outputs[i].m_unit);
+		// the unit the values are given in: the output's own, else its quantity's
+		std::string unit = outputs[i].m_unit;
+		if (i < model.m_outputFiles.size() && model.m_outputFiles[i].m_file != nullptr)
+			unit = model.m_outputFiles[i].m_file->m_valueUnit;
+		logVariable(vr, "Output", m_variableNames[vr], unit);
 		m_outputRefs[vr++] = i;
 	}
 

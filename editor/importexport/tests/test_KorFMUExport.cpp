@@ -186,6 +186,22 @@ TEST(KorFMUDescription, NoVariablesLeaveOnlyTheResultsDirectory) {
 }
 
 
+TEST(KorFMUDescription, ProjectStartValuesCapabilitiesAndMissingUnits) {
+	KorvinaTest::ScratchDir dir;
+	Var outdoor = var(true, "ClimateCond.Outdoor", "C");
+	outdoor.m_start = "-7.25";
+	const QString text = description({ outdoor, var(true, "ClimateCond.RH", "%"), var(false, "Odd", "") });
+	const QDomDocument doc = checkedDescription(text, dir.path("modelDescription.xml"));
+	// the project's value, else the fallback by unit; no unit attribute where none is known
+	EXPECT_EQ(variableSummary(doc), QStringList({ "101 input -7.25 C", "102 input 50 %", "103 output - -",
+												  "42 parameter  -" }));
+	EXPECT_EQ(elements(doc, "Unit").size(), 2u);
+	const QDomElement coSimulation = doc.documentElement().firstChildElement("CoSimulation");
+	EXPECT_EQ(coSimulation.attribute("canGetAndSetFMUstate"), "true");
+	EXPECT_EQ(coSimulation.attribute("canSerializeFMUstate"), "true");
+}
+
+
 TEST(KorFMUDescription, StartValuesByUnit) {
 	struct Case { QString unit; QString start; };
 	const Case cases[] = { { "C", "23" }, { "%", "50" }, { "Pa", "2000" }, { "K", "293.15" }, { "m/s", "0" },
