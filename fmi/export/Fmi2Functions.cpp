@@ -106,6 +106,16 @@ void reportProgress(const InstanceDataCommon & d, const std::string & text) {
 	d.logger(fmi2OK, "progress", text);
 }
 
+/*! A value as the error texts show it: numbers with every digit that matters. */
+template <typename T>
+const T & shownValue(const T & value) {
+	return value;
+}
+
+std::string shownValue(double value) {
+	return ODEKIT::exactNumberText(value);
+}
+
 /*! Reports the error of a value loop: the caller's value only for setters (a getter's output was
 	never filled). */
 template <typename T>
@@ -117,7 +127,7 @@ fmi2Status valueError(const InstanceDataCommon & d, const ZEK::Exception & ex, c
 	if (value == nullptr)
 		msg.arg("(none)");
 	else
-		msg.arg(*value);
+		msg.arg(shownValue(*value));
 	reportError(d, msg.str());
 	return fmi2Error;
 }
@@ -382,7 +392,8 @@ fmi2Status fmi2GetString(fmi2Component c, const fmi2ValueReference vr[], size_t 
 fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Real value[]) {
 	return forEachValue(c, "fmi2SetReal", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Real & v) {
 		if (!std::isfinite(v)) {
-			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2.").arg(v)
+			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2.")
+					.arg(ODEKIT::exactNumberText(v))
 					.arg(d.m_fmuModel.variableLabel(ref)).str();
 			reportError(d, text);
 			throw ZEK::Exception(text, "[fmi2SetReal]");

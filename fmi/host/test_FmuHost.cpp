@@ -1148,9 +1148,97 @@ TEST_F(FmuHost, StateWithAFiniteAbsurdCvodeTimeIsRefused) {
 		EXPECT_TRUE(logged("fmi2DeSerializeFMUstate: Invalid time ")) << logText();
 		EXPECT_EQ(state, nullptr);
 	}
+	// the refusal shows the stored time with the digits that make it wrong
+	struct Shown { double t; const char * text; };
+	const Shown shown[] = {
+		{ 3600.001, "Invalid time 3600.001 in stored integrator state: the integrator's stored time is 3600." },
+		{ 1e300, "Invalid time 1e+300 in stored integrator state: the integrator's stored time is 3600." },
+		{ 3600 + 1e-6, "Invalid time 3600.000001 in stored integrator state" },
+	};
+	for (const Shown & k : shown) {
+		SCOPED_TRACE(k.text);
+		std::vector<fmi2Byte> broken = bytes;
+		std::memcpy(broken.data() + offset, &k.t, 8);
+		fmi2FMUstate state = nullptr;
+		LOG.clear();
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2Error) << logText();
+		EXPECT_TRUE(logged(k.text)) << logText();
+	}
 	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
 	EXPECT_EQ(resultTimes(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o"),
 			  std::vector<double>({ 0, 1, 2 }));
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, InputsOutsideThePhysicalRangeAreRefused) {
+	// a second input, the outdoor humidity (value reference 102)
+	std::string project = readFile(m_resources / "Project.k6p");
+	project = replaced(project, "\t\t\t<ClimateCondition name=\"Room T\"",
+					   "\t\t\t<ClimateCondition name=\"Outdoor RH\" type=\"RelativeHumidity\" kind=\"External\">\n"
+					   "\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"%\">80</ZEK:Parameter>\n"
+					   "\t\t\t</ClimateCondition>\n\t\t\t<ClimateCondition name=\"Room T\"");
+	project = replaced(project, "<CCReference type=\"Temperature\">Outdoor T</CCReference>",
+					   "<CCReference type=\"Temperature\">Outdoor T</CCReference>\n"
+					   "\t\t\t\t<CCReference type=\"RelativeHumidity\">Outdoor RH</CCReference>");
+	std::ofstream(m_resources / "Project.k6p") << project;
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_EQ(getReal(c, 102), 80) << "the project's value\n"
+								   << readFile(fs::path(m_dir.str()) / "out" / "log" / "screenlog.txt");
+
+	struct Case { fmi2ValueReference vr; double value; const char * text; };
+	const Case cases[] = {
+		{ 101, -300, "fmi2SetReal: Invalid value -300 for variable 'ClimateCond.Outdoor_T': below absolute zero "
+					 "(-273.15 C)." },
+		{ 101, -1e300, "below absolute zero" },
+		{ 101, -273.150001, "Invalid value -273.150001 for variable 'ClimateCond.Outdoor_T'" },
+		{ 102, 150, "fmi2SetReal: Invalid value 150 for variable 'ClimateCond.Outdoor_RH': outside 0 to 100 %." },
+		{ 102, -10, "outside 0 to 100 %." },
+		{ 102, 100.0000001, "outside 0 to 100 %." },
+	};
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.text);
+		LOG.clear();
+		EXPECT_EQ(setReal(c, k.vr, k.value), fmi2Error);
+		EXPECT_TRUE(logged(k.text)) << logText();
+		EXPECT_TRUE(logged("Error in fmi2SetReal() for vr=")) << logText();
+	}
+	// the limits themselves are values
+	for (const Case & k : { Case{ 101, -273.15, "" }, Case{ 102, 0, "" }, Case{ 102, 100, "" } })
+		EXPECT_EQ(setReal(c, k.vr, k.value), fmi2OK) << k.value;
+	EXPECT_DOUBLE_EQ(getReal(c, 101), -273.15);
+	EXPECT_EQ(setReal(c, 101, 0), fmi2OK);
+	EXPECT_EQ(setReal(c, 102, 80), fmi2OK);
+
+	// a value inside the range that the model cannot follow: the step fails, and the values left
+	// behind are no results until a state is restored
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	fmi2FMUstate saved = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &saved), fmi2OK);
+	const double outside = getReal(c, 103);
+	ASSERT_EQ(setReal(c, 101, 1e300), fmi2OK);
+	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2Error);
+	LOG.clear();
+	fmi2Real value = 0;
+	const fmi2ValueReference vr = 103;
+	EXPECT_EQ(m_lib.GetReal(c, &vr, 1, &value), fmi2Error);
+	EXPECT_TRUE(logged("fmi2GetReal: No values after the failed communication step: go back to an earlier FMU "
+					   "state to continue.")) << logText();
+	ASSERT_EQ(m_lib.SetFMUstate(c, saved), fmi2OK) << logText();
+	EXPECT_DOUBLE_EQ(getReal(c, 103), outside);
+	EXPECT_DOUBLE_EQ(getReal(c, 101), 0) << "the input of the state";
+	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+
+	// a value kept before the initialisation is checked when it is applied
+	fmi2Component early = instantiate("early");
+	ASSERT_NE(early, nullptr);
+	EXPECT_EQ(setReal(early, 102, 120), fmi2OK);
+	LOG.clear();
+	EXPECT_EQ(initialize(early, fs::path(m_dir.str()) / "early"), fmi2Error);
+	EXPECT_TRUE(logged("Invalid value 120 for variable 'ClimateCond.Outdoor_RH': outside 0 to 100 %.")) << logText();
+	m_lib.FreeInstance(early);
 	m_lib.FreeInstance(c);
 }
 

@@ -190,12 +190,25 @@ void InstanceData::initSteps() {
 		}
 		logProgress("Initializing variable references\n");
 		m_fmuModel.numberVariables();
-		// inputs set before the initialisation act from the start
-		for (const std::pair<const int, double> & input : m_pendingInputs)
-			m_fmuModel.setRealParameter(input.first, input.second);
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
+	}
+	// inputs set before the initialisation act from the start; a value outside its range is
+	// refused with its reason
+	for (const std::pair<const int, double> & input : m_pendingInputs) {
+		const std::string problem = m_fmuModel.inputRangeProblem(input.first,
+			m_fmuModel.inputInBaseUnit(input.first, input.second));
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 for variable %2: %3")
+								 .arg(ODEKIT::exactNumberText(input.second))
+								 .arg(m_fmuModel.variableLabel(input.first)).arg(problem), INIT_ID);
+		try {
+			m_fmuModel.setRealParameter(input.first, input.second);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
+		}
 	}
 
 	ODEKIT::registerCVodeMemorySerialization();
@@ -239,7 +252,7 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 		// an infinite end would never be reached, a NaN end never stepped to
 		if (!std::isfinite(tEnd))
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid communication interval end %1.")
-								 .arg(tCommunicationIntervalEnd), STEP_ID);
+								 .arg(ODEKIT::exactNumberText(tCommunicationIntervalEnd)), STEP_ID);
 		double t = integrator->t();
 		if (tEnd < t)
 			throw ZEK::Exception(ZEK::MessageFormatter("Error performing integration step: reset from integrator time "
