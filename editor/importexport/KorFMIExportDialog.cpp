@@ -2,6 +2,7 @@
 #include "ui_KorFMIExportDialog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <string>
@@ -232,15 +233,10 @@ void KorFMIExportDialog::addInputVariables(const KORVINA::Project & project) {
 				var.m_unit = QString::fromStdString(unit.name());
 			double start = constant.value;
 			ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), start);
-			var.m_start = QString::number(start, 'g', 17);
 			// the shortest text that reads back as the value
-			for (int digits = 1; digits < 17; ++digits) {
-				const QString text = QString::number(start, 'g', digits);
-				if (text.toDouble() == start) {
-					var.m_start = text;
-					break;
-				}
-			}
+			char buffer[32];
+			const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof(buffer), start);
+			var.m_start = QString::fromLatin1(buffer, static_cast<int>(written.ptr - buffer));
 		}
 		var.m_keyword = QString::fromStdString(KORVINA::KeywordList::Keyword("ClimateCond::condition_t", cc.m_type));
 		const QString description = QString("%1 [%2]")

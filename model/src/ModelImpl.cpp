@@ -289,8 +289,10 @@ void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const
 		// the start of the interval a row closes: its values are condensed from there
 		if (std::isfinite(tInterval) && tInterval >= t0() && tInterval <= tState*(1 + 1e-12) + 1e-9)
 			continue;
-		const std::string name = i < m_project.m_outputs.m_outputFiles.size()
-				? m_project.m_outputs.m_outputFiles[i].m_name : std::to_string(i + 1);
+		std::string name = i < m_project.m_outputs.m_outputFiles.size() ? m_project.m_outputs.m_outputFiles[i].m_name
+																			: std::string();
+		if (name.empty())
+			name = std::to_string(i + 1);
 		throw ZEK::Exception(ZEK::MessageFormatter("Restart data of the outputs hold the invalid interval start time "
 												   "%1 s of output '%2': it must lie between %3 s and the time %4 s "
 												   "of the data.").arg(ODEKIT::exactNumberText(tInterval)).arg(name)

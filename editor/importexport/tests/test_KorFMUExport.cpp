@@ -110,7 +110,9 @@ QDomDocument checkedDescription(const QString & text, const std::string & file) 
 		EXPECT_TRUE(names.insert(v.attribute("name")).second) << v.attribute("name").toStdString();
 		EXPECT_TRUE(refs.insert(v.attribute("valueReference")).second) << v.attribute("valueReference").toStdString();
 		const QDomElement real = v.firstChildElement("Real");
-		if (!real.isNull()) {
+		// a unit attribute names a defined unit, and is never empty
+		if (!real.isNull() && real.hasAttribute("unit")) {
+			EXPECT_FALSE(real.attribute("unit").isEmpty());
 			EXPECT_EQ(units.count(real.attribute("unit")), 1u) << real.attribute("unit").toStdString();
 		}
 	}
