@@ -2,6 +2,7 @@
 #include "ui_KorFMIExportDialog.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +24,9 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/Project.h>
+
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
 
 #include <Panelo/Dialogs.h>
 
@@ -220,6 +224,20 @@ void KorFMIExportDialog::addInputVariables(const KORVINA::Project & project) {
 		var.m_isInput = true;
 		var.m_varName = KorGuiUtils::toVariableName("ClimateCond." + QString::fromStdString(cc.m_name), true);
 		var.m_unit = QString::fromStdString(KORVINA::KeywordList::Unit("ClimateCond::condition_t", cc.m_type));
+		// the library takes and gives the value in the unit of the constant value, and starts
+		// from that value
+		const ZEK::Parameter & constant = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue];
+		if (!constant.name.empty()) {
+			const ZEK::Unit unit = constant.IO_unit;
+			if (!unit.name().empty())
+				var.m_unit = QString::fromStdString(unit.name());
+			double start = constant.value;
+			ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), start);
+			// the shortest text that reads back as the value
+			char buffer[32];
+			const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof(buffer), start);
+			var.m_start = QString::fromLatin1(buffer, static_cast<int>(written.ptr - buffer));
+		}
 		var.m_keyword = QString::fromStdString(KORVINA::KeywordList::Keyword("ClimateCond::condition_t", cc.m_type));
 		const QString description = QString("%1 [%2]")
 			.arg(KeywordListQt::description("ClimateCond::condition_t", cc.m_type), var.m_keyword);
@@ -238,6 +256,17 @@ void KorFMIExportDialog::addOutputVariables(const KORVINA::Project & project) {
 		var.m_varName = KorGuiUtils::toVariableName(QString::fromStdString(output.m_name), true);
 		var.m_unit = QString::fromStdString(output.m_unit);
 		var.m_keyword = QString::fromStdString(output.m_quantity);
+		if (var.m_unit.isEmpty() && settings != nullptr) {
+			// without a unit of its own the library gives the quantity's unit, integrated over space
+			// and time as the output asks
+			const std::set<ZEK::Quantity> found = settings->m_quantityManager.quantitiesWithName(output.m_quantity);
+			if (!found.empty()) {
+				const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(found.begin()->m_defaultUnit,
+					output.m_spaceType == KORVINA::OutputFile::OST_INTEGRAL,
+					output.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL);
+				var.m_unit = QString::fromStdString(unit.name());
+			}
+		}
 		// the co-simulation library numbers every scalar output, so one whose quantity the
 		// editor does not know stays in the list (with its keyword only)
 		QString description = QString("%1 [%2]").arg(tr("Unknown quantity"), var.m_keyword);

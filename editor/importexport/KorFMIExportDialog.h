@@ -40,6 +40,9 @@ public:
 		QString		m_unit;
 		/*! Keyword of the climate-condition type, output quantity or boundary-condition output. */
 		QString		m_keyword;
+		/*! Start value of an input in m_unit, the value the co-simulation library starts from
+			(the project's constant value); empty when the project has none. */
+		QString		m_start;
 	};
 
 	explicit KorFMIExportDialog(QWidget * parent);

@@ -92,6 +92,8 @@ QString KorFMUExport::modelDescription(const QString & templateText, const QStri
 		const FMIVariable & var = m_variables[i - 1];
 		const QString index = QString::number(i);
 		const QString unit = xmlEscaped(var.m_unit);
+		// a variable without a known unit gets no unit attribute (an empty one names no unit)
+		const QString unitAttribute = unit.isEmpty() ? QString() : " unit=\"" + unit + "\"";
 		variables += tabs(2) + "<!-- Index of variable = \"" + index + "\" -->\n";
 		variables += tabs(2) + "<ScalarVariable\n";
 		variables += tabs(3) + "name=\"" + xmlEscaped(var.m_varName) + "\"\n";
@@ -99,17 +101,19 @@ QString KorFMUExport::modelDescription(const QString & templateText, const QStri
 		variables += tabs(3) + "variability=\"continuous\"\n";
 		if (var.m_isInput) {
 			variables += tabs(3) + "causality=\"input\">\n";
-			variables += tabs(3) + "<Real start=\"" + startValue(var.m_unit) + "\" unit=\"" + unit + "\"/>\n";
+			const QString start = var.m_start.isEmpty() ? startValue(var.m_unit) : xmlEscaped(var.m_start);
+			variables += tabs(3) + "<Real start=\"" + start + "\"" + unitAttribute + "/>\n";
 		}
 		else {
 			variables += tabs(3) + "causality=\"output\"\n";
 			variables += tabs(3) + "initial=\"calculated\">\n";
-			variables += tabs(3) + "<Real unit=\"" + unit + "\"/>\n";
+			variables += tabs(3) + "<Real" + unitAttribute + "/>\n";
 			outputs += " " + tabs(3) + "<Unknown index=\"" + index + "\"/>\n";
 		}
 		variables += tabs(2) + "</ScalarVariable>\n";
 		variables += "\n";
-		units.insert(unit);
+		if (!unit.isEmpty())
+			units.insert(unit);
 	}
 
 	QString unitDefinitions;

@@ -44,7 +44,7 @@ public:
 		is given in s, the time stamp as it is to appear. */
 	QString modelDescription(const QString & templateText, const QString & dateTime, double simEnd) const;
 
-	/*! The start value of an input in that unit, as written into the description. */
+	/*! The start value written for an input in that unit when the project gives none. */
 	static QString startValue(const QString & unit);
 
 	/*! Resource path of the model description template. */

@@ -16,6 +16,8 @@
 #include <KORVINA_FMI/Fmi2Api.h>
 #include <KORVINA_FMI/InstanceData.h>
 
+#include <ODEKIT/NumberText.h>
+
 using KORVINA_FMI::InstanceData;
 using KORVINA_FMI::InstanceDataCommon;
 using KORVINA_FMI::InstanceState;
@@ -104,6 +106,16 @@ void reportProgress(const InstanceDataCommon & d, const std::string & text) {
 	d.logger(fmi2OK, "progress", text);
 }
 
+/*! A value as the error texts show it: numbers with every digit that matters. */
+template <typename T>
+const T & shownValue(const T & value) {
+	return value;
+}
+
+std::string shownValue(double value) {
+	return ODEKIT::exactNumberText(value);
+}
+
 /*! Reports the error of a value loop: the caller's value only for setters (a getter's output was
 	never filled). */
 template <typename T>
@@ -115,7 +127,7 @@ fmi2Status valueError(const InstanceDataCommon & d, const ZEK::Exception & ex, c
 	if (value == nullptr)
 		msg.arg("(none)");
 	else
-		msg.arg(*value);
+		msg.arg(shownValue(*value));
 	reportError(d, msg.str());
 	return fmi2Error;
 }
@@ -320,6 +332,13 @@ fmi2Status fmi2Reset(fmi2Component c) {
 
 fmi2Status fmi2GetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Real value[]) {
 	return forEachValue(c, "fmi2GetReal", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Real & v) {
+		// the model stays where a failed step left it: its values are no results
+		if (!d.valuesValid()) {
+			const std::string text = "fmi2GetReal: No values after the failed communication step: go back to an "
+									 "earlier FMU state to continue.";
+			reportError(d, text);
+			throw ZEK::Exception(text, "[fmi2GetReal]");
+		}
 		if (d.m_modelExchange)
 			d.updateIfModified();
 		d.m_fmuModelInterface->getRealParameter(ref, v);
@@ -373,16 +392,26 @@ fmi2Status fmi2GetString(fmi2Component c, const fmi2ValueReference vr[], size_t 
 fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Real value[]) {
 	return forEachValue(c, "fmi2SetReal", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Real & v) {
 		if (!std::isfinite(v)) {
-			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2.").arg(v)
+			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2.")
+					.arg(ODEKIT::exactNumberText(v))
 					.arg(d.m_fmuModel.variableLabel(ref)).str();
 			reportError(d, text);
 			throw ZEK::Exception(text, "[fmi2SetReal]");
 		}
-		// before the initialisation the variables are not known yet: kept until then
-		if (d.m_state == InstanceState::Instantiated)
+		// before the initialisation the variables are not known yet: kept until then, and checked
+		// when they are applied
+		if (d.m_state == InstanceState::Instantiated) {
 			d.storeInput(ref, v);
-		else
-			d.m_fmuModelInterface->setRealParameter(ref, v);
+			return;
+		}
+		const std::string problem = d.m_fmuModel.inputRangeProblem(ref, d.m_fmuModel.inputInBaseUnit(ref, v));
+		if (!problem.empty()) {
+			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2: %3")
+					.arg(ODEKIT::exactNumberText(v)).arg(d.m_fmuModel.variableLabel(ref)).arg(problem).str();
+			reportError(d, text);
+			throw ZEK::Exception(text, "[fmi2SetReal]");
+		}
+		d.m_fmuModelInterface->setRealParameter(ref, v);
 	});
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -982,6 +983,8 @@ TEST_F(FmuHost, StateWithAnAbsurdTimeIsRefused) {
 		const double t = 172800;
 		std::memcpy(atEnd.data() + offset, &t, 8);
 		std::memcpy(atEnd.data() + cvodeOffset, &t, 8);
+		// with the rows of that time, the last output time
+		std::memcpy(atEnd.data() + atEnd.size() - 8, &t, 8);
 		fmi2FMUstate state = nullptr;
 		EXPECT_EQ(m_lib.DeSerializeFMUstate(c, atEnd.data(), atEnd.size(), &state), fmi2OK) << logText();
 		EXPECT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
@@ -1006,18 +1009,21 @@ TEST_F(FmuHost, StateRefusedWhileRestoringLeavesTheInstanceUnchanged) {
 	for (fmi2ValueReference vr = 104; vr <= 108; ++vr)
 		values[vr - 104] = getReal(c, vr);
 
-	// the earlier state with damaged output data: the checks of the bytes pass, the model refuses
-	// them while the state is restored, after the integrator took its part
+	// the earlier state with damaged rows of the outputs: the checks of the bytes pass, the model
+	// refuses them while the state is restored, after the integrator took its part. The rows
+	// follow the output data (a tag, the time of the last step and four values for each of the
+	// four outputs with accumulators); their first value is the count of the first output's
 	const std::string tag = "KOUTST02";
 	const auto at = std::search(earlier.begin(), earlier.end(), tag.begin(), tag.end());
 	ASSERT_NE(at, earlier.end());
 	std::vector<fmi2Byte> broken = earlier;
-	broken[static_cast<std::size_t>(at - earlier.begin()) + 7] = '1';
+	const double count = 7;
+	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4), &count, 8);
 	fmi2FMUstate state = nullptr;
 	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2OK) << logText();
 	LOG.clear();
 	EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2Error);
-	EXPECT_TRUE(logged("fmi2SetFMUstate: Restart data of the outputs have an unknown layout")) << logText();
+	EXPECT_TRUE(logged("fmi2SetFMUstate: Stored rows of the outputs are damaged.")) << logText();
 	for (fmi2ValueReference vr = 104; vr <= 108; ++vr)
 		EXPECT_EQ(getReal(c, vr), values[vr - 104]) << FLUX_OUTPUTS[vr - 104];
 	const fs::path rows = fs::path(m_dir.str()) / "out" / "results" / "Flux integral.k6o";
@@ -1142,8 +1148,386 @@ TEST_F(FmuHost, StateWithAFiniteAbsurdCvodeTimeIsRefused) {
 		EXPECT_TRUE(logged("fmi2DeSerializeFMUstate: Invalid time ")) << logText();
 		EXPECT_EQ(state, nullptr);
 	}
+	// the refusal shows the stored time with the digits that make it wrong
+	struct Shown { double t; const char * text; };
+	const Shown shown[] = {
+		{ 3600.001, "Invalid time 3600.001 in stored integrator state: the integrator's stored time is 3600." },
+		{ 1e300, "Invalid time 1e+300 in stored integrator state: the integrator's stored time is 3600." },
+		{ 3600 + 1e-6, "Invalid time 3600.000001 in stored integrator state" },
+	};
+	for (const Shown & k : shown) {
+		SCOPED_TRACE(k.text);
+		std::vector<fmi2Byte> broken = bytes;
+		std::memcpy(broken.data() + offset, &k.t, 8);
+		fmi2FMUstate state = nullptr;
+		LOG.clear();
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2Error) << logText();
+		EXPECT_TRUE(logged(k.text)) << logText();
+	}
 	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
 	EXPECT_EQ(resultTimes(fs::path(m_dir.str()) / "out" / "results" / "Surface T outside.k6o"),
 			  std::vector<double>({ 0, 1, 2 }));
 	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, InputsOutsideThePhysicalRangeAreRefused) {
+	// a second input, the outdoor humidity (value reference 102)
+	std::string project = readFile(m_resources / "Project.k6p");
+	project = replaced(project, "\t\t\t<ClimateCondition name=\"Room T\"",
+					   "\t\t\t<ClimateCondition name=\"Outdoor RH\" type=\"RelativeHumidity\" kind=\"External\">\n"
+					   "\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"%\">80</ZEK:Parameter>\n"
+					   "\t\t\t</ClimateCondition>\n\t\t\t<ClimateCondition name=\"Room T\"");
+	project = replaced(project, "<CCReference type=\"Temperature\">Outdoor T</CCReference>",
+					   "<CCReference type=\"Temperature\">Outdoor T</CCReference>\n"
+					   "\t\t\t\t<CCReference type=\"RelativeHumidity\">Outdoor RH</CCReference>");
+	std::ofstream(m_resources / "Project.k6p") << project;
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_EQ(getReal(c, 102), 80) << "the project's value\n"
+								   << readFile(fs::path(m_dir.str()) / "out" / "log" / "screenlog.txt");
+
+	struct Case { fmi2ValueReference vr; double value; const char * text; };
+	const Case cases[] = {
+		{ 101, -300, "fmi2SetReal: Invalid value -300 for variable 'ClimateCond.Outdoor_T': below absolute zero "
+					 "(-273.15 C)." },
+		{ 101, -1e300, "below absolute zero" },
+		{ 101, -273.150001, "Invalid value -273.150001 for variable 'ClimateCond.Outdoor_T'" },
+		{ 102, 150, "fmi2SetReal: Invalid value 150 for variable 'ClimateCond.Outdoor_RH': outside 0 to 100 %." },
+		{ 102, -10, "outside 0 to 100 %." },
+		{ 102, 100.0000001, "outside 0 to 100 %." },
+	};
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.text);
+		LOG.clear();
+		EXPECT_EQ(setReal(c, k.vr, k.value), fmi2Error);
+		EXPECT_TRUE(logged(k.text)) << logText();
+		EXPECT_TRUE(logged("Error in fmi2SetReal() for vr=")) << logText();
+	}
+	// the limits themselves are values
+	for (const Case & k : { Case{ 101, -273.15, "" }, Case{ 102, 0, "" }, Case{ 102, 100, "" } })
+		EXPECT_EQ(setReal(c, k.vr, k.value), fmi2OK) << k.value;
+	EXPECT_DOUBLE_EQ(getReal(c, 101), -273.15);
+	EXPECT_EQ(setReal(c, 101, 0), fmi2OK);
+	EXPECT_EQ(setReal(c, 102, 80), fmi2OK);
+
+	// a value inside the range that the model cannot follow: the step fails, and the values left
+	// behind are no results until a state is restored
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
+	fmi2FMUstate saved = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &saved), fmi2OK);
+	const double outside = getReal(c, 103);
+	ASSERT_EQ(setReal(c, 101, 1e300), fmi2OK);
+	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2Error);
+	LOG.clear();
+	fmi2Real value = 0;
+	const fmi2ValueReference vr = 103;
+	EXPECT_EQ(m_lib.GetReal(c, &vr, 1, &value), fmi2Error);
+	EXPECT_TRUE(logged("fmi2GetReal: No values after the failed communication step: go back to an earlier FMU "
+					   "state to continue.")) << logText();
+	ASSERT_EQ(m_lib.SetFMUstate(c, saved), fmi2OK) << logText();
+	EXPECT_DOUBLE_EQ(getReal(c, 103), outside);
+	EXPECT_DOUBLE_EQ(getReal(c, 101), 0) << "the input of the state";
+	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+
+	// a value kept before the initialisation is checked when it is applied
+	fmi2Component early = instantiate("early");
+	ASSERT_NE(early, nullptr);
+	EXPECT_EQ(setReal(early, 102, 120), fmi2OK);
+	LOG.clear();
+	EXPECT_EQ(initialize(early, fs::path(m_dir.str()) / "early"), fmi2Error);
+	EXPECT_TRUE(logged("Invalid value 120 for variable 'ClimateCond.Outdoor_RH': outside 0 to 100 %.")) << logText();
+	m_lib.FreeInstance(early);
+	m_lib.FreeInstance(c);
+}
+
+
+// ---- The host table: a project, a step pattern and state operations against an uninterrupted run ----
+
+namespace {
+
+enum class OpKind { Run, Get, Branch, Set, NewInstance, Corrupt };
+
+/*! One operation of a host: Run and Branch step to the communication point until (Branch with
+	another outdoor temperature, in a branch that Set abandons), Get takes the state, Set goes back
+	to it, NewInstance frees the instance and continues in a new one with the same output root
+	from the state's bytes, Corrupt writes value into a named field of the state's bytes and
+	expects the state to be refused with the reason. */
+struct HostOp {
+	OpKind			kind;
+	double			until;
+	const char *	field;
+	double			value;
+	const char *	reason;
+};
+
+HostOp runTo(double hours) { return { OpKind::Run, hours*3600, "", 0, "" }; }
+HostOp branchTo(double hours) { return { OpKind::Branch, hours*3600, "", 0, "" }; }
+HostOp getState() { return { OpKind::Get, 0, "", 0, "" }; }
+HostOp setState() { return { OpKind::Set, 0, "", 0, "" }; }
+HostOp newInstance() { return { OpKind::NewInstance, 0, "", 0, "" }; }
+HostOp corrupt(const char * field, double value, const char * reason) {
+	return { OpKind::Corrupt, 0, field, value, reason };
+}
+
+struct HostRow {
+	const char *			name;
+	const char *			gridStep;		// step of the output grid, replacing 1 h
+	std::vector<double>		steps;			// communication step sizes (s), repeated
+	std::vector<HostOp>		ops;
+	bool					exact = false;	// the rows of the uninterrupted run, bit for bit
+};
+
+/*! The outdoor temperature the host sets at the start of each step (C). */
+double outdoorTemperature(double t) {
+	return 10*std::sin(2*M_PI*t/86400) - 5;
+}
+
+/*! The byte offset of a named field in a serialised state: "interval time <k>" is the start of
+	the interval of the k-th output with accumulators (Mean, Integral, Min, Max), "last-rows time"
+	the time of the instance's last result rows, "input" the stored outdoor temperature (K). */
+std::size_t fieldOffset(const std::vector<fmi2Byte> & bytes, const std::string & field) {
+	if (field == "last-rows time")
+		return bytes.size() - 8;
+	if (field == "input")
+		return bytes.size() - 16;
+	const std::string tag = "KOUTST02";
+	const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+	if (at == bytes.end() || field.rfind("interval time ", 0) != 0)
+		return 0;
+	const std::size_t k = std::stoul(field.substr(14));
+	// tag, time of the last step, then per output integrals, last values, integrals at the last
+	// row (one column each) and the interval time
+	return static_cast<std::size_t>(at - bytes.begin()) + 16 + 32*k + 24;
+}
+
+/*! The rows of the five flux outputs of a run. */
+struct FluxRows {
+	std::vector<double>	times;
+	std::vector<double>	values[5];
+};
+
+FluxRows fluxRows(const fs::path & out) {
+	FluxRows rows;
+	for (int k = 0; k < 5; ++k) {
+		const fs::path file = out / "results" / (std::string(FLUX_OUTPUTS[k]) + ".k6o");
+		if (k == 0)
+			rows.times = resultTimes(file);
+		rows.values[k] = resultValues(file);
+	}
+	return rows;
+}
+
+} // namespace
+
+
+class FmuHostTable : public FmuHost {
+protected:
+	/*! The project with the flux outputs on a grid of the given step, twelve digits in the files. */
+	void writeProject(const std::string & gridStep) {
+		if (m_original.empty())
+			m_original = readFile(m_resources / "Project.k6p");
+		std::string project = withFluxOutputs(m_original);
+		const std::size_t blank = gridStep.find(' ');
+		project = replaced(project, "<ZEK:Parameter name=\"StepSize\" unit=\"h\">1</ZEK:Parameter>",
+						   "<ZEK:Parameter name=\"StepSize\" unit=\"" + gridStep.substr(blank + 1) + "\">"
+						   + gridStep.substr(0, blank) + "</ZEK:Parameter>");
+		project = replaced(project, "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>",
+						   "<ZEK:Unit name=\"TimeUnit\">s</ZEK:Unit>\n\t\t<AsciiPrecision>12</AsciiPrecision>");
+		std::ofstream(m_resources / "Project.k6p") << project;
+	}
+
+	fmi2Component start(const std::string & name, const fs::path & out) {
+		fmi2Component c = instantiate(name);
+		EXPECT_NE(c, nullptr);
+		EXPECT_EQ(initialize(c, out), fmi2OK) << logText();
+		return c;
+	}
+
+	/*! Steps c from t to until with the row's step pattern, the host's inputs (or the branch's
+		30 C) set before each step; the values read after each step equal the rows written at
+		output times. */
+	void stepTo(fmi2Component c, double & t, double until, const std::vector<double> & steps, std::size_t & next,
+				bool branch) {
+		while (t < until - 1e-9) {
+			const double dt = std::min(steps[next++ % steps.size()], until - t);
+			ASSERT_EQ(setReal(c, 101, branch ? 30 : outdoorTemperature(t)), fmi2OK) << logText();
+			ASSERT_EQ(m_lib.DoStep(c, t, dt, fmi2False), fmi2OK) << logText();
+			t += dt;
+		}
+	}
+
+	/*! The values a host reads of the outputs and the input. */
+	std::vector<double> readAll(fmi2Component c) {
+		std::vector<double> v;
+		for (fmi2ValueReference vr = 101; vr <= 108; ++vr)
+			if (vr != 102 && vr != 103)
+				v.push_back(getReal(c, vr));
+		return v;
+	}
+
+	/*! Runs the row's operations on instance a (output root a) and the plain steps on b. */
+	void runRow(const HostRow & row, const std::string & folder) {
+		writeProject(row.gridStep);
+		const fs::path outA = fs::path(m_dir.str()) / folder / "a";
+		const fs::path outB = fs::path(m_dir.str()) / folder / "b";
+		fs::create_directories(outA.parent_path());
+		fmi2Component a = start("a", outA);
+		fmi2Component b = start("b", outB);
+		ASSERT_TRUE(a != nullptr && b != nullptr);
+		double tA = 0, tB = 0, tSaved = 0;
+		std::size_t nextA = 0, nextB = 0, nextSaved = 0;
+		fmi2FMUstate saved = nullptr;
+		std::vector<double> readAtSave;
+		for (const HostOp & op : row.ops) {
+			switch (op.kind) {
+				case OpKind::Run :
+					ASSERT_NO_FATAL_FAILURE(stepTo(a, tA, op.until, row.steps, nextA, false));
+					ASSERT_NO_FATAL_FAILURE(stepTo(b, tB, op.until, row.steps, nextB, false));
+					break;
+				case OpKind::Branch :
+					ASSERT_NO_FATAL_FAILURE(stepTo(a, tA, op.until, row.steps, nextA, true));
+					break;
+				case OpKind::Get :
+					if (saved != nullptr) {
+						ASSERT_EQ(m_lib.FreeFMUstate(a, &saved), fmi2OK);
+					}
+					ASSERT_EQ(m_lib.GetFMUstate(a, &saved), fmi2OK) << logText();
+					tSaved = tA;
+					nextSaved = nextA;
+					readAtSave = readAll(a);
+					break;
+				case OpKind::Set :
+					ASSERT_EQ(m_lib.SetFMUstate(a, saved), fmi2OK) << logText();
+					tA = tSaved;
+					nextA = nextSaved;
+					// the values of the state, its inputs included, until the host sets new ones
+					EXPECT_EQ(readAll(a), readAtSave) << "read right after going back to " << tSaved << " s";
+					break;
+				case OpKind::NewInstance : {
+					size_t size = 0;
+					ASSERT_EQ(m_lib.SerializedFMUstateSize(a, saved, &size), fmi2OK);
+					std::vector<fmi2Byte> bytes(size);
+					ASSERT_EQ(m_lib.SerializeFMUstate(a, saved, bytes.data(), size), fmi2OK);
+					m_lib.FreeInstance(a);
+					saved = nullptr;
+					a = start("a", outA);
+					ASSERT_NE(a, nullptr);
+					ASSERT_EQ(m_lib.GetFMUstate(a, &saved), fmi2OK);
+					ASSERT_EQ(m_lib.DeSerializeFMUstate(a, bytes.data(), size, &saved), fmi2OK) << logText();
+					ASSERT_EQ(m_lib.SetFMUstate(a, saved), fmi2OK) << logText();
+					tA = tSaved;
+					nextA = nextSaved;
+					EXPECT_EQ(readAll(a), readAtSave) << "read in the new instance at " << tSaved << " s";
+					break;
+				}
+				case OpKind::Corrupt : {
+					std::vector<fmi2Byte> bytes = serializedState(a);
+					const std::size_t offset = fieldOffset(bytes, op.field);
+					ASSERT_GT(offset, 0u) << op.field;
+					std::memcpy(bytes.data() + offset, &op.value, 8);
+					fmi2FMUstate target = nullptr;
+					ASSERT_EQ(m_lib.GetFMUstate(a, &target), fmi2OK);
+					LOG.clear();
+					const fmi2Status deserialized = m_lib.DeSerializeFMUstate(a, bytes.data(), bytes.size(), &target);
+					const fmi2Status set = deserialized == fmi2OK ? m_lib.SetFMUstate(a, target) : fmi2Error;
+					EXPECT_EQ(set, fmi2Error) << op.field << " = " << op.value << " was taken";
+					EXPECT_TRUE(logged(op.reason)) << op.field << " = " << op.value << "\n" << logText();
+					ASSERT_EQ(m_lib.FreeFMUstate(a, &target), fmi2OK);
+					break;
+				}
+			}
+		}
+		if (saved != nullptr) {
+			ASSERT_EQ(m_lib.FreeFMUstate(a, &saved), fmi2OK);
+		}
+		m_lib.FreeInstance(a);
+		m_lib.FreeInstance(b);
+
+		// the same rows as the uninterrupted run, within what a restored integrator changes
+		const FluxRows rowsA = fluxRows(outA);
+		const FluxRows rowsB = fluxRows(outB);
+		ASSERT_FALSE(rowsB.times.empty());
+		ASSERT_EQ(rowsA.times, rowsB.times);
+		// the flux swings over about 250 W/m2: a restored integrator, which cannot take CVODE's
+		// history along, agrees within 0.5 % of that range (the integral within that times the
+		// time since the restore); the extremes, taken at the step ends, within 1 % (the restored
+		// integrator places its step ends more densely right after an input changed)
+		double drift = 0;
+		for (std::size_t i = 0; i < rowsA.times.size() && i < rowsB.times.size(); ++i)
+			drift = std::max(drift, std::fabs(rowsA.values[0][i] - rowsB.values[0][i])/250);
+		std::cout << "[ drift    ] " << row.name << ": largest difference of the flux " << drift*100
+				  << " % of its range" << std::endl;
+		const double tolerances[] = { 1.25, 1.25, 1.25*3600*6, 2.5, 2.5 };
+		if (row.exact) {
+			for (int k = 0; k < 5; ++k)
+				EXPECT_EQ(rowsA.values[k], rowsB.values[k]) << FLUX_OUTPUTS[k];
+		}
+		for (int k = 0; k < 5; ++k) {
+			ASSERT_EQ(rowsA.values[k].size(), rowsA.times.size()) << FLUX_OUTPUTS[k];
+			ASSERT_EQ(rowsB.values[k].size(), rowsB.times.size()) << FLUX_OUTPUTS[k];
+			for (std::size_t i = 0; i < rowsA.times.size(); ++i)
+				EXPECT_NEAR(rowsA.values[k][i], rowsB.values[k][i], tolerances[k])
+						<< FLUX_OUTPUTS[k] << " at " << rowsA.times[i] << " s";
+		}
+		// each row describes its own interval: Min <= Mean <= Max, the extremes enclosing the
+		// values at both ends
+		for (const FluxRows * rows : { &rowsA, &rowsB }) {
+			const std::vector<double> & now = rows->values[0];
+			const std::vector<double> & mean = rows->values[1];
+			const std::vector<double> & lo = rows->values[3];
+			const std::vector<double> & hi = rows->values[4];
+			int wrong = 0;
+			for (std::size_t i = 1; i < rows->times.size() && wrong < 5; ++i) {
+				const double slack = 1e-9*(std::fabs(lo[i]) + std::fabs(hi[i])) + 1e-9;
+				if (lo[i] <= mean[i] + slack && mean[i] <= hi[i] + slack
+					&& lo[i] <= std::min(now[i - 1], now[i]) + slack && hi[i] >= std::max(now[i - 1], now[i]) - slack)
+					continue;
+				++wrong;
+				ADD_FAILURE() << (rows == &rowsA ? "a" : "b") << " row at " << rows->times[i] << " s: min " << lo[i]
+							  << ", mean " << mean[i] << ", max " << hi[i] << ", value at the start " << now[i - 1]
+							  << " and at the end " << now[i];
+			}
+		}
+	}
+
+	std::string	m_original;
+};
+
+
+TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
+	const std::vector<HostRow> rows = {
+		{ "hourly steps, rollback over two hours", "1 h", { 3600 },
+		  { runTo(3), getState(), branchTo(5), setState(), runTo(6) } },
+		{ "7 min steps, rollback within an hour", "1 h", { 420 },
+		  { runTo(2.8), getState(), branchTo(4.2), setState(), runTo(6) } },
+		{ "3 h steps, rollback", "1 h", { 10800 },
+		  { runTo(3), getState(), branchTo(6), setState(), runTo(9) } },
+		{ "10 min grid, 30 min steps, state set back at once", "10 min", { 1800 },
+		  { runTo(1), getState(), setState(), runTo(2.5), getState(), setState(), runTo(4) }, true },
+		{ "10 min grid, 30 min steps, rollback", "10 min", { 1800 },
+		  { runTo(2), getState(), branchTo(3), setState(), runTo(4) } },
+		{ "grid of 0.1666666667 h, mixed steps", "0.1666666667 h", { 3600, 420, 10800, 1 },
+		  { runTo(2), getState(), branchTo(4), setState(), runTo(7) } },
+		{ "1 s steps on a 1 min grid", "1 min", { 1 },
+		  { runTo(0.05), getState(), branchTo(0.1), setState(), runTo(0.15) } },
+		{ "new instance from the serialized state", "1 h", { 3600 },
+		  { runTo(3), getState(), runTo(5), newInstance(), runTo(6) } },
+		{ "corrupted fields are refused", "1 h", { 3600 },
+		  { runTo(3),
+			corrupt("interval time 0", -1e12, "interval"),
+			corrupt("interval time 3", std::numeric_limits<double>::quiet_NaN(), "interval"),
+			corrupt("interval time 1", 4*3600.0, "interval"),
+			corrupt("last-rows time", 1e-300, "last result rows"),
+			corrupt("last-rows time", 2*3600.0, "last result rows"),
+			corrupt("last-rows time", std::numeric_limits<double>::infinity(), "last result rows"),
+			corrupt("input", -5, "below absolute zero"),
+			runTo(6) } },
+	};
+	for (std::size_t i = 0; i < rows.size(); ++i) {
+		SCOPED_TRACE(rows[i].name);
+		LOG.clear();
+		runRow(rows[i], "row" + std::to_string(i));
+	}
 }

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -24,8 +27,11 @@
 #include <ODEKIT/IntegratorSundialsCVODE.h>
 #include <ODEKIT/JacobianInterface.h>
 #include <ODEKIT/LESInterface.h>
+#include <ODEKIT/NumberText.h>
 #include <ODEKIT/PrecondInterface.h>
 #include <ODEKIT/SolverControlFramework.h>
+
+#include <TABLO/Tablo.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
@@ -76,8 +82,14 @@ StateComponents componentsOf(KORVINA_MODEL::KorvinaModelFMU & fmuModel) {
 	return c;
 }
 
-/*! Bytes of the instance's own part at the end of an FMU state: the time of the last result rows. */
-const std::size_t INSTANCE_PART_SIZE = 8;
+/*! Bytes of the instance's own part at the end of an FMU state: the number of inputs, their
+	values (base units) and the time of the last result rows. */
+std::size_t instancePartSize(const KORVINA_MODEL::KorvinaModelFMU & model) {
+	return 8 + 8*model.m_inputRefs.size() + 8;
+}
+
+/*! Result files larger than this in sum are not kept for a restored state of an earlier instance. */
+const std::uintmax_t PREVIOUS_RESULTS_LIMIT = 256u*1024u*1024u;
 
 /*! Magic number and version that open the CVODE memory block of the integrator's state. */
 const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
@@ -141,6 +153,8 @@ void InstanceData::initSteps() {
 	}
 	// one base for a relative root: the working directory of the process
 	outputRoot = outputRoot.absolutePath();
+	// the rows an earlier instance left there, before the directories are cleared
+	keepPreviousResults(outputRoot / "results");
 	OutputRoot::prepare(outputRoot);
 	args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
@@ -176,12 +190,25 @@ void InstanceData::initSteps() {
 		}
 		logProgress("Initializing variable references\n");
 		m_fmuModel.numberVariables();
-		// inputs set before the initialisation act from the start
-		for (const std::pair<const int, double> & input : m_pendingInputs)
-			m_fmuModel.setRealParameter(input.first, input.second);
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
+	}
+	// inputs set before the initialisation act from the start; a value outside its range is
+	// refused with its reason
+	for (const std::pair<const int, double> & input : m_pendingInputs) {
+		const std::string problem = m_fmuModel.inputRangeProblem(input.first,
+			m_fmuModel.inputInBaseUnit(input.first, input.second));
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 for variable %2: %3")
+								 .arg(ODEKIT::exactNumberText(input.second))
+								 .arg(m_fmuModel.variableLabel(input.first)).arg(problem), INIT_ID);
+		try {
+			m_fmuModel.setRealParameter(input.first, input.second);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
+		}
 	}
 
 	ODEKIT::registerCVodeMemorySerialization();
@@ -216,29 +243,35 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
+	// this instance writes its own rows from now on
+	m_previousResults.clear();
+	bool stepping = false;
 	try {
 		// communication points are absolute; model time 0 is the start time
 		const double tEnd = tCommunicationIntervalEnd - m_startTime;
 		// an infinite end would never be reached, a NaN end never stepped to
 		if (!std::isfinite(tEnd))
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid communication interval end %1.")
-								 .arg(tCommunicationIntervalEnd), STEP_ID);
+								 .arg(ODEKIT::exactNumberText(tCommunicationIntervalEnd)), STEP_ID);
 		double t = integrator->t();
 		if (tEnd < t)
 			throw ZEK::Exception(ZEK::MessageFormatter("Error performing integration step: reset from integrator time "
 													   "point %1 to the new communication interval end %2 is not "
-													   "supported, yet!").arg(t + m_startTime)
-								 .arg(tCommunicationIntervalEnd), STEP_ID);
+													   "supported, yet!").arg(ODEKIT::exactNumberText(t + m_startTime))
+								 .arg(ODEKIT::exactNumberText(tCommunicationIntervalEnd)), STEP_ID);
 
 		ODEKIT::IntegratorErrorControlled * errorControlled = dynamic_cast<ODEKIT::IntegratorErrorControlled *>(integrator);
 		if (errorControlled != nullptr)
 			errorControlled->m_stopTime = tEnd;
 
+		stepping = true;
 		const double t0 = model.t0();
 		if (t == t0) {
 			model.setTime(t0);
 			model.setY(model.y0());
 			model.ydot(nullptr);
+			// as the solver framework does: the start values open the time integration of the outputs
+			model.stepCompleted(t0, model.y0());
 			writeOutputsAt(t0, model.y0());
 		}
 		m_fmuModel.setTime(t);
@@ -259,7 +292,8 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 				const double tNext = scheduler->nextOutputTime(tOut);
 				if (tNext <= tOut)
 					throw ZEK::Exception(ZEK::MessageFormatter("Output scheduler returned output time %1, which is <= "
-															   "last output time %2.").arg(tNext).arg(tOut), STEP_ID);
+															   "last output time %2.").arg(ODEKIT::exactNumberText(tNext))
+															   .arg(ODEKIT::exactNumberText(tOut)), STEP_ID);
 				tOut = tNext;
 			}
 		}
@@ -267,10 +301,14 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 		m_fmuModel.updateToIntegratorTime();
 	}
 	catch (ZEK::Exception & ex) {
+		if (stepping)
+			m_valuesValid = false;
 		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
 		throw ZEK::Exception(ex, "Exception caught.", STEP_ID);
 	}
 	catch (std::exception & ex) {
+		if (stepping)
+			m_valuesValid = false;
 		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), STEP_ID);
 	}
@@ -291,7 +329,7 @@ void InstanceData::computeFMUStateSize() {
 	if (c.m_jacobian != nullptr)
 		size += c.m_jacobian->serializationSize();
 	size += c.m_model->serializationSize();
-	size += c.m_model->lastRowsSerializationSize() + INSTANCE_PART_SIZE;
+	size += c.m_model->lastRowsSerializationSize() + instancePartSize(m_fmuModel);
 	m_fmuStateSize = size;
 }
 
@@ -312,7 +350,69 @@ void InstanceData::serializeFMUState(char * block) {
 	// then what the restart data of the model do not carry: the rows last written, and the time
 	// of the last result rows of this instance
 	c.m_model->serializeLastRows(pos);
-	std::memcpy(pos, &m_lastOutputTime, 8);
+	// the inputs travel with the state: a read right after restoring it gives its values
+	double * p = static_cast<double *>(pos);
+	*p++ = static_cast<double>(m_fmuModel.m_inputRefs.size());
+	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs)
+		*p++ = m_fmuModel.inputValue(input.first);
+	std::memcpy(p, &m_lastOutputTime, 8);
+}
+
+
+double InstanceData::checkInstancePart(const char * pos) const {
+	const char * const FUNC_ID = "[InstanceData::deserializeFMUState]";
+	double count = 0;
+	std::memcpy(&count, pos, 8);
+	if (count != static_cast<double>(m_fmuModel.m_inputRefs.size()))
+		throw ZEK::Exception("Serialized FMU state holds another number of inputs than this instance.", FUNC_ID);
+	const char * p = pos + 8;
+	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs) {
+		double value = 0;
+		std::memcpy(&value, p, 8);
+		p += 8;
+		const std::string problem = std::isfinite(value) ? m_fmuModel.inputRangeProblem(input.first, value)
+														 : std::string("not a finite number.");
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Serialized FMU state holds the invalid value %1 (base unit) of "
+													   "input %2: %3").arg(ODEKIT::exactNumberText(value))
+								 .arg(m_fmuModel.variableLabel(input.first)).arg(problem), FUNC_ID);
+	}
+	double tLast = 0;
+	std::memcpy(&tLast, p, 8);
+	return tLast;
+}
+
+
+void InstanceData::applyInstancePart(const char * pos) {
+	const char * p = pos + 8;
+	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs) {
+		double value = 0;
+		std::memcpy(&value, p, 8);
+		p += 8;
+		m_fmuModel.setInputValue(input.first, value);
+	}
+	std::memcpy(&m_lastOutputTime, p, 8);
+}
+
+
+void InstanceData::checkLastRowsTime(double tLast, double t) const {
+	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	const double t0 = model.t0();
+	bool valid = false;
+	if (tLast == -std::numeric_limits<double>::infinity()) {
+		// no rows yet: only before the first step wrote the initial ones
+		valid = t == t0;
+	}
+	else if (std::isfinite(tLast) && tLast >= t0 && tLast <= t && (tLast == t0 || model.isOutputTime(tLast))) {
+		// the rows of every output time up to the state's time were written
+		valid = model.nextOutputTime(tLast) > t;
+	}
+	if (!valid)
+		throw ZEK::Exception(ZEK::MessageFormatter("Serialized FMU state has the invalid time %1 s of its last "
+												   "result rows: they must be those of the last output time at or "
+												   "before the state's time %2 s.")
+							 .arg(ODEKIT::exactNumberText(tLast + m_startTime))
+							 .arg(ODEKIT::exactNumberText(t + m_startTime)), "[InstanceData::deserializeFMUState]");
 }
 
 
@@ -330,16 +430,9 @@ void InstanceData::readComponents(const char * block) {
 	c.m_model->deserialize(modelPos);
 	pos = static_cast<char *>(pos) + c.m_model->serializationSize();
 	c.m_model->deserializeLastRows(pos);
-	double lastOutputTime = 0;
-	std::memcpy(&lastOutputTime, pos, 8);
-	// no rows yet (before the first step wrote the initial ones), or rows up to the state's time
-	const double t = c.m_integrator->t();
-	if (!(lastOutputTime == -std::numeric_limits<double>::infinity()
-		  || (lastOutputTime >= c.m_model->t0() && lastOutputTime <= t)))
-		throw ZEK::Exception(ZEK::MessageFormatter("Serialized FMU state has the invalid time %1 s of its last "
-												   "result rows.").arg(lastOutputTime + m_startTime),
-							 "[InstanceData::deserializeFMUState]");
-	m_lastOutputTime = lastOutputTime;
+	const char * instancePart = static_cast<const char *>(pos);
+	checkLastRowsTime(checkInstancePart(instancePart), c.m_integrator->t());
+	applyInstancePart(instancePart);
 }
 
 
@@ -351,8 +444,10 @@ void InstanceData::checkStateTime(double t) const {
 	// (a NaN fails both comparisons)
 	if (!(t >= model.t0() && t <= latest))
 		throw ZEK::Exception(ZEK::MessageFormatter("Serialized FMU state has the time %1 s, outside the interval "
-												   "%2 s to %3 s of this instance.").arg(t + m_startTime)
-							 .arg(model.t0() + m_startTime).arg(latest + m_startTime),
+												   "%2 s to %3 s of this instance.")
+							 .arg(ODEKIT::exactNumberText(t + m_startTime))
+							 .arg(ODEKIT::exactNumberText(model.t0() + m_startTime))
+							 .arg(ODEKIT::exactNumberText(latest + m_startTime)),
 							 "[InstanceData::checkStateTime]");
 }
 
@@ -363,6 +458,10 @@ void InstanceData::deserializeFMUState(const char * block) {
 	std::vector<char> current(static_cast<std::size_t>(m_fmuStateSize));
 	std::memcpy(current.data(), &m_fmuStateSize, 8);
 	serializeFMUState(current.data());
+	// the state the instance is in (taken and set back at once): the integrator keeps its history,
+	// so that the run goes on exactly as without the two calls
+	if (m_valuesValid && std::memcmp(current.data(), block, current.size()) == 0)
+		return;
 	const double lastOutputTime = m_lastOutputTime;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	auto restoreCurrent = [&]() {
@@ -381,11 +480,65 @@ void InstanceData::deserializeFMUState(const char * block) {
 		restoreCurrent();
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), FUNC_ID);
 	}
+	// a state of an earlier instance with the same output root continues its result files, as a
+	// run continued with -r does
+	if (!m_previousResults.empty())
+		restorePreviousResults();
 	// rows after the state's last rows would come again, as duplicates or backwards in time; a
 	// state taken before the initial rows were written removes them all, so that the next step
 	// writes them with the inputs of then
 	cutResultRowsAfter(model, m_lastOutputTime);
+	m_valuesValid = true;
 	m_fmuModel.updateToIntegratorTime();
+}
+
+
+void InstanceData::keepPreviousResults(const ZEK::Path & resultsDir) {
+	m_previousResults.clear();
+	namespace fs = std::filesystem;
+	const fs::path dir(resultsDir.str());
+	std::error_code ec;
+	if (!fs::is_directory(dir, ec))
+		return;
+	std::uintmax_t total = 0;
+	for (const fs::directory_entry & entry : fs::directory_iterator(dir, ec)) {
+		if (!entry.is_regular_file(ec))
+			continue;
+		total += entry.file_size(ec);
+		if (total > PREVIOUS_RESULTS_LIMIT) {
+			m_previousResults.clear();
+			return;
+		}
+		std::ifstream in(entry.path(), std::ios::binary);
+		std::ostringstream bytes;
+		bytes << in.rdbuf();
+		if (in.bad())
+			continue;
+		m_previousResults[entry.path().filename().string()] = bytes.str();
+	}
+}
+
+
+void InstanceData::restorePreviousResults() {
+	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
+	std::vector<TABLO::Tablo *> files;
+	for (KORVINA_MODEL::OutputFileState & state : model.m_outputFiles)
+		if (state.m_file != nullptr)
+			files.push_back(state.m_file.get());
+	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
+		if (record.m_file != nullptr)
+			files.push_back(record.m_file.get());
+	for (TABLO::Tablo * file : files) {
+		const std::filesystem::path path(file->m_filename.str());
+		const auto kept = m_previousResults.find(path.filename().string());
+		if (kept == m_previousResults.end())
+			continue;
+		// the rows of the earlier instance in place of the fresh file; the rows after the
+		// restored state are cut next
+		std::ofstream out(path, std::ios::binary | std::ios::trunc);
+		out << kept->second;
+	}
+	m_previousResults.clear();
 }
 
 
@@ -429,6 +582,17 @@ bool InstanceData::checkSerializedState(const char * data, std::size_t size, std
 		try {
 			checkStateTime(t);
 			cvode->checkStoredState(data + 8);
+			// the model's output data and the instance's own part
+			std::size_t offset = 8 + integratorSize;
+			if (model->lesInterface() != nullptr)
+				offset += model->lesInterface()->serializationSize();
+			if (model->preconditionerInterface() != nullptr)
+				offset += model->preconditionerInterface()->serializationSize();
+			if (model->jacobianInterface() != nullptr)
+				offset += model->jacobianInterface()->serializationSize();
+			model->checkStoredOutputData(data + offset, t);
+			offset += model->serializationSize() + model->lastRowsSerializationSize();
+			checkLastRowsTime(checkInstancePart(data + offset), t);
 		}
 		catch (ZEK::Exception & ex) {
 			reason = ex.what();

@@ -10,7 +10,10 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include <TABLO/Tablo.h>
+
 #include <ODEKIT/IntegratorInterface.h>
+#include <ODEKIT/NumberText.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
 #include <KORVINA_MODEL/ModuleBCFluxHeatConduction.h>
@@ -67,7 +70,11 @@ void KorvinaModelFMU::numberVariables() {
 		if (!outputs[i].yieldsScalarValue(project.m_assignments.m_assignments))
 			continue;
 		m_variableNames[vr] = variableName(outputs[i].m_name);
-		logVariable(vr, "Output", m_variableNames[vr], outputs[i].m_unit);
+		// the unit the values are given in: the output's own, else its quantity's
+		std::string unit = outputs[i].m_unit;
+		if (i < model.m_outputFiles.size() && model.m_outputFiles[i].m_file != nullptr)
+			unit = model.m_outputFiles[i].m_file->m_valueUnit;
+		logVariable(vr, "Output", m_variableNames[vr], unit);
 		m_outputRefs[vr++] = i;
 	}
 
@@ -120,6 +127,66 @@ std::string KorvinaModelFMU::variableLabel(int varID) const {
 }
 
 
+std::string KorvinaModelFMU::inputRangeProblem(int varID, double baseValue) const {
+	const auto it = m_inputRefs.find(varID);
+	if (it == m_inputRefs.end())
+		return std::string();
+	const KORVINA::ClimateCond & cc = const_cast<KorvinaModelFMU *>(this)->impl()->m_project.m_conditions
+			.m_climateConditions[it->second];
+	switch (cc.m_type) {
+		case KORVINA::ClimateCond::CT_Temperature :
+		case KORVINA::ClimateCond::CT_SkyTemperature :
+			if (baseValue < 0)
+				return "below absolute zero (-273.15 C).";
+			break;
+		case KORVINA::ClimateCond::CT_RelativeHumidity :
+		case KORVINA::ClimateCond::CT_CloudCoverage : {
+			double percent = baseValue;
+			ZEK::UnitList::instance().convert(ZEK::Unit("%").baseId(), ZEK::Unit("%").id(), percent);
+			if (percent < 0 || percent > 100)
+				return "outside 0 to 100 %.";
+		} break;
+		case KORVINA::ClimateCond::CT_VaporPressure :
+		case KORVINA::ClimateCond::CT_GasPressure :
+		case KORVINA::ClimateCond::CT_WindVelocity :
+			if (baseValue < 0)
+				return "negative, which this quantity cannot be.";
+			break;
+		default :
+			break;
+	}
+	return std::string();
+}
+
+
+double KorvinaModelFMU::inputInBaseUnit(int varID, double value) const {
+	const auto it = m_inputRefs.find(varID);
+	if (it == m_inputRefs.end())
+		return value;
+	const KORVINA::ClimateCond & cc = const_cast<KorvinaModelFMU *>(this)->impl()->m_project.m_conditions
+			.m_climateConditions[it->second];
+	const ZEK::Unit & unit = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue].IO_unit;
+	ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), value);
+	return value;
+}
+
+
+double KorvinaModelFMU::inputValue(int varID) const {
+	const auto it = m_inputRefs.find(varID);
+	if (it == m_inputRefs.end())
+		return 0;
+	return const_cast<KorvinaModelFMU *>(this)->impl()->m_project.m_conditions.m_climateConditions[it->second]
+			.m_currentValue;
+}
+
+
+void KorvinaModelFMU::setInputValue(int varID, double baseValue) {
+	const auto it = m_inputRefs.find(varID);
+	if (it != m_inputRefs.end())
+		impl()->m_project.m_conditions.m_climateConditions[it->second].m_currentValue = baseValue;
+}
+
+
 void KorvinaModelFMU::setRealParameter(int varID, double value) {
 	const char * const FUNC_ID = "[KorvinaModelFMU::setRealParameter]";
 	activate();
@@ -130,9 +197,12 @@ void KorvinaModelFMU::setRealParameter(int varID, double value) {
 		if (it == m_inputRefs.end())
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid input variable reference %1.").arg(varID), FUNC_ID);
 		KORVINA::ClimateCond & cc = impl()->m_project.m_conditions.m_climateConditions[it->second];
-		const ZEK::Unit & unit = cc.m_para[KORVINA::ClimateCond::CP_ConstantValue].IO_unit;
-		ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), value);
-		cc.m_currentValue = value;
+		const double base = inputInBaseUnit(varID, value);
+		const std::string problem = inputRangeProblem(varID, base);
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 for variable %2: %3")
+								 .arg(ODEKIT::exactNumberText(value)).arg(variableLabel(varID)).arg(problem), FUNC_ID);
+		cc.m_currentValue = base;
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error setting real parameter with id %1 in FMU import: %2!")

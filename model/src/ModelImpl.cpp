@@ -10,6 +10,7 @@
 #include <TABLO/Tablo.h>
 
 #include <ODEKIT/IntegratorInterface.h>
+#include <ODEKIT/NumberText.h>
 #include <ODEKIT/JacobianInterface.h>
 #include <ODEKIT/LESInterface.h>
 #include <ODEKIT/PrecondInterface.h>
@@ -86,6 +87,15 @@ double ModelImpl::nextOutputTime(double t) {
 			next = gridNext;
 	}
 	return next - start;
+}
+
+
+bool ModelImpl::isOutputTime(double t) const {
+	const double start = intervalStart();
+	for (const KORVINA::OutputGrid & grid : m_project.m_outputs.m_grids)
+		if (grid.isOutputTime(start + t))
+			return true;
+	return false;
 }
 
 
@@ -250,21 +260,61 @@ void ModelImpl::deserializeLastRows(void *& dataPtr) {
 }
 
 
+void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const {
+	const char * const FUNC_ID = "[ModelImpl::deserialize]";
+	const double * data = static_cast<const double *>(dataPtr);
+	bool accumulating = false;
+	for (const OutputFileState & record : m_outputFiles)
+		accumulating = accumulating || outputStateDoubles(record) > 0;
+	if (!accumulating)
+		return;
+	if (std::memcmp(data, OUTPUT_DATA_TAG, sizeof(double)) != 0)
+		throw ZEK::Exception("Restart data of the outputs have an unknown layout: they were written by another "
+							 "program version or are damaged.", FUNC_ID);
+	const double tStored = data[1];
+	// -1: no step yet (data of a model that never ran)
+	const bool started = tStored != -1;
+	if (started && !std::isfinite(tStored))
+		throw ZEK::Exception(ZEK::MessageFormatter("Restart data of the outputs hold the invalid time %1 s of the "
+												   "last step.").arg(ODEKIT::exactNumberText(tStored)), FUNC_ID);
+	data += 2;
+	for (std::size_t i = 0; i < m_outputFiles.size(); ++i) {
+		const std::size_t n = m_outputFiles[i].m_integrals.size();
+		if (n == 0)
+			continue;
+		const double tInterval = data[3*n];
+		data += 3*n + 1;
+		if (!started && tInterval == -1)
+			continue;
+		// the start of the interval a row closes: its values are condensed from there
+		if (std::isfinite(tInterval) && tInterval >= t0() && tInterval <= tState*(1 + 1e-12) + 1e-9)
+			continue;
+		std::string name = i < m_project.m_outputs.m_outputFiles.size() ? m_project.m_outputs.m_outputFiles[i].m_name
+																			: std::string();
+		if (name.empty())
+			name = std::to_string(i + 1);
+		throw ZEK::Exception(ZEK::MessageFormatter("Restart data of the outputs hold the invalid interval start time "
+												   "%1 s of output '%2': it must lie between %3 s and the time %4 s "
+												   "of the data.").arg(ODEKIT::exactNumberText(tInterval)).arg(name)
+							 .arg(ODEKIT::exactNumberText(t0())).arg(ODEKIT::exactNumberText(tState)), FUNC_ID);
+	}
+}
+
+
 void ModelImpl::deserialize(void *& dataPtr) {
 	const double * data = static_cast<const double *>(dataPtr);
 	bool accumulating = false;
 	for (const OutputFileState & record : m_outputFiles)
 		accumulating = accumulating || outputStateDoubles(record) > 0;
 	double tStored = -1;
-	if (accumulating) {
-		if (std::memcmp(data, OUTPUT_DATA_TAG, sizeof(double)) != 0)
-			throw ZEK::Exception("Restart data of the outputs have an unknown layout: they were written by another "
-								 "program version or are damaged.", "[ModelImpl::deserialize]");
+	if (accumulating)
 		tStored = data[1];
-		data += 2;
-	}
 	// the time the integrator continues from; the data may stem from a step that ended later
 	const double tRestored = m_integrator != nullptr ? m_integrator->t() : tStored;
+	// everything is checked before anything is taken
+	checkStoredOutputData(data, tRestored);
+	if (accumulating)
+		data += 2;
 	const double overshoot = tStored > tRestored ? tStored - tRestored : 0.0;
 	// the first time of a run resets the accumulators' times: it must come before they are restored
 	if (accumulating && m_t == -1 && m_integrator != nullptr)
@@ -278,14 +328,22 @@ void ModelImpl::deserialize(void *& dataPtr) {
 		record.m_lastValues.assign(data + n, data + 2*n);
 		record.m_integralsAtLastOutput.assign(data + 2*n, data + 3*n);
 		record.m_lastOutputTime = data[3*n];
-		// the restart data carry no rows: the last one is unknown
+		// the restart data carry no rows: the last one is unknown; the last step end is the
+		// break point of the integration
 		record.m_lastRow.clear();
+		record.m_breakIntegrals.clear();
+		record.m_breakValues.clear();
+		record.m_breakTime = tRestored;
 		data += 3*n + 1;
 		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
 								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;
 		if (overshoot > 0 && integrated)
 			for (std::size_t k = 0; k < n; ++k)
 				record.m_integrals[k] -= overshoot * record.m_lastValues[k];
+		else if (overshoot > 0 && record.m_timeType == KORVINA::OutputFile::OTT_MIN)
+			record.m_lastValues.assign(n, std::numeric_limits<double>::max()); // the step end lies after the time
+		else if (overshoot > 0 && record.m_timeType == KORVINA::OutputFile::OTT_MAX)
+			record.m_lastValues.assign(n, -std::numeric_limits<double>::max());
 	}
 	if (accumulating)
 		m_tLastCompletedStep = tStored == -1 ? -1 : tRestored;

@@ -127,13 +127,59 @@ void ModelImpl::sideOutputValues(unsigned int outputIndex) {
 }
 
 
-void ModelImpl::timeIntegralAtOutput(unsigned int outputIndex) {
-	const OutputFileState & state = m_outputFiles[outputIndex];
-	// the last step may reach beyond the output time: take off its part after m_t
-	const double dt = m_tLastCompletedStep - m_t;
+namespace {
+
+bool instantaneousRow(ModelImpl & model, unsigned int outputIndex, int kind);
+
+/*! Makes the last step end the break point of the trapezoidal rule when none is known yet (the
+	first step, a restored state). */
+void ensureBreakPoint(OutputFileState & state, double tLastCompletedStep) {
+	if (state.m_breakIntegrals.size() == state.m_integrals.size()
+		&& state.m_breakValues.size() == state.m_integrals.size())
+	{
+		return;
+	}
+	state.m_breakIntegrals = state.m_integrals;
+	state.m_breakValues = state.m_lastValues;
+	state.m_breakTime = tLastCompletedStep;
+}
+
+} // namespace
+
+
+void ModelImpl::timeIntegralAtOutput(unsigned int outputIndex, bool commit) {
+	OutputFileState & state = m_outputFiles[outputIndex];
 	const std::size_t n = state.m_integrals.size();
-	for (std::size_t k = 0; k < n; ++k)
-		m_outputValues[k] = state.m_integrals[k] - dt * state.m_lastValues[k];
+	const double tStep = m_tLastCompletedStep;
+	if (m_t >= tStep) {
+		// at or after the last step end (a row or read at the integrator's time, a sensor during
+		// the next step): its value continues
+		const double dt = m_t - tStep;
+		for (std::size_t k = 0; k < n; ++k)
+			m_outputValues[k] = state.m_integrals[k] + dt * state.m_lastValues[k];
+		return;
+	}
+	// inside the last step: the trapezoid from the break point before it to the value now (the
+	// interpolated state); the part of the step after now belongs to the next interval
+	ensureBreakPoint(state, tStep);
+	instantaneousRow(*this, outputIndex, state.m_quantityType);
+	const bool fromBreak = m_t >= state.m_breakTime;
+	for (std::size_t k = 0; k < n; ++k) {
+		const double now = m_outputValues[k];
+		const double integral = fromBreak
+				? state.m_breakIntegrals[k] + 0.5 * (m_t - state.m_breakTime) * (state.m_breakValues[k] + now)
+				: state.m_integrals[k] - 0.5 * (tStep - m_t) * (state.m_lastValues[k] + now);
+		if (commit) {
+			// a row closes its interval: it becomes the break point, and the rest of the step is
+			// integrated from its value
+			state.m_breakIntegrals[k] = integral;
+			state.m_breakValues[k] = now;
+			state.m_integrals[k] = integral + 0.5 * (tStep - m_t) * (now + state.m_lastValues[k]);
+		}
+		m_outputValues[k] = integral;
+	}
+	if (commit)
+		state.m_breakTime = m_t;
 }
 
 
@@ -180,9 +226,9 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 {
 	const int timeType = state.m_timeType;
 	const int kind = state.m_quantityType;
-	if (timeType == OF::OTT_NONE
-		|| ((timeType == OF::OTT_MEAN || timeType == OF::OTT_MIN || timeType == OF::OTT_MAX) && m_t == t0()))
-	{
+	// at the start a mean is the current value; the extremes give it from their own branch, which
+	// also makes it the start value of their first interval
+	if (timeType == OF::OTT_NONE || (timeType == OF::OTT_MEAN && m_t == t0())) {
 		return instantaneousRow(*this, outputIndex, kind);
 	}
 
@@ -200,7 +246,7 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 		case OF::OTT_INTEGRAL :
 			if (kind < ZEK::Quantity::STATE || kind > ZEK::Quantity::SOURCE)
 				return false;
-			timeIntegralAtOutput(outputIndex);
+			timeIntegralAtOutput(outputIndex, commit);
 			return true;
 
 		case OF::OTT_MEAN : {
@@ -208,7 +254,7 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 				return false;
 			const double d = m_t - state.m_lastOutputTime;
 			if (d > 0) {
-				timeIntegralAtOutput(outputIndex);
+				timeIntegralAtOutput(outputIndex, commit);
 				for (unsigned int k = 0; k < n; ++k) {
 					const double integral = m_outputValues[k];
 					m_outputValues[k] = (integral - state.m_integralsAtLastOutput[k]) / d;
@@ -230,31 +276,31 @@ bool ModelImpl::updateOutputDataForWriting(const TABLO::Tablo & file, OutputFile
 
 		case OF::OTT_MIN :
 		case OF::OTT_MAX : {
-			const double restart = timeType == OF::OTT_MIN ? LARGEST : LOWEST;
-			bool noStepYet = false;
-			for (unsigned int k = 0; k < n; ++k)
-				noStepYet = noStepYet || state.m_lastValues[k] == restart;
-			if (noStepYet) {
-				// no step of the interval has ended yet (a read right after a row, or a second
-				// output time within one step): its extreme so far is the current value, never
-				// the marker of the restarted interval
-				if (kind < ZEK::Quantity::STATE || kind > ZEK::Quantity::SOURCE)
-					return false;
-				instantaneousRow(*this, outputIndex, kind);
-				for (unsigned int k = 0; k < n; ++k)
-					if (state.m_lastValues[k] != restart)
-						m_outputValues[k] = state.m_lastValues[k];
-			}
-			else {
-				for (unsigned int k = 0; k < n; ++k)
-					m_outputValues[k] = state.m_lastValues[k];
+			if (kind < ZEK::Quantity::STATE || kind > ZEK::Quantity::SOURCE)
+				return false;
+			const bool isMin = timeType == OF::OTT_MIN;
+			const double restart = isMin ? LARGEST : LOWEST;
+			// the extreme of the interval: the values before the last step end (its start value
+			// included), the last step end when it lies inside the interval, and the value now;
+			// a step that ends after now belongs to the next interval
+			const bool lastStepInside = m_tLastCompletedStep <= m_t;
+			instantaneousRow(*this, outputIndex, kind);
+			for (unsigned int k = 0; k < n; ++k) {
+				const double now = m_outputValues[k];
+				double v = state.m_integrals[k];
+				if (lastStepInside && state.m_lastValues[k] != restart)
+					v = isMin ? std::min(v, state.m_lastValues[k]) : std::max(v, state.m_lastValues[k]);
+				v = isMin ? std::min(v, now) : std::max(v, now);
+				if (commit) {
+					// the next interval starts with the value now
+					state.m_integrals[k] = now;
+					if (lastStepInside)
+						state.m_lastValues[k] = restart;
+				}
+				m_outputValues[k] = v;
 			}
 			if (commit) {
 				keepRow(state, m_outputValues, n);
-				for (unsigned int k = 0; k < n; ++k) {
-					state.m_integrals[k] = restart;
-					state.m_lastValues[k] = restart;
-				}
 				// the start of the interval the running values cover
 				state.m_lastOutputTime = m_t;
 			}
@@ -283,18 +329,36 @@ void ModelImpl::integrateOutputs(double t) {
 		switch (state.m_timeType) {
 			case OF::OTT_MEAN :
 			case OF::OTT_INTEGRAL :
+				// the trapezoidal rule between the step ends; the previous end is the break point
+				// of a row within this step
+				state.m_breakIntegrals.resize(n);
+				state.m_breakValues.resize(n);
+				// without a value at the start (no step completed at the start time) the first step
+				// counts with its end value
+				if (state.m_breakTime == -1)
+					for (std::size_t k = 0; k < n; ++k)
+						state.m_lastValues[k] = m_outputValues[k];
 				for (std::size_t k = 0; k < n; ++k) {
-					state.m_integrals[k] += dt * m_outputValues[k];
+					state.m_breakIntegrals[k] = state.m_integrals[k];
+					state.m_breakValues[k] = state.m_lastValues[k];
+					state.m_integrals[k] += 0.5 * dt * (state.m_lastValues[k] + m_outputValues[k]);
+					state.m_lastValues[k] = m_outputValues[k];
+				}
+				state.m_breakTime = m_tLastCompletedStep;
+				break;
+			// the extremes keep the value of the newest step end apart from the extreme before it:
+			// an output time inside the step takes the interpolated value instead
+			case OF::OTT_MIN :
+				for (std::size_t k = 0; k < n; ++k) {
+					state.m_integrals[k] = std::min(state.m_integrals[k], state.m_lastValues[k]);
 					state.m_lastValues[k] = m_outputValues[k];
 				}
 				break;
-			case OF::OTT_MIN :
-				for (std::size_t k = 0; k < n; ++k)
-					state.m_lastValues[k] = std::min(state.m_lastValues[k], m_outputValues[k]);
-				break;
 			case OF::OTT_MAX :
-				for (std::size_t k = 0; k < n; ++k)
-					state.m_lastValues[k] = std::max(state.m_lastValues[k], m_outputValues[k]);
+				for (std::size_t k = 0; k < n; ++k) {
+					state.m_integrals[k] = std::max(state.m_integrals[k], state.m_lastValues[k]);
+					state.m_lastValues[k] = m_outputValues[k];
+				}
 				break;
 			default :
 				break;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -260,4 +261,27 @@ TEST(OutputRestart, OutputStateRoundTripsAndForeignDataAreRefused) {
 			  "are damaged.|[ModelImpl::deserialize]");
 	EXPECT_EQ(restored.m_outputFiles[0].m_integrals, mean.m_integrals);
 	EXPECT_EQ(restored.m_tLastCompletedStep, 4000);
+
+	// stored interval start times that are not finite, before the start or after the time of the
+	// data: refused with the output's name and every digit, nothing is changed
+	restored.m_project.m_outputs.m_outputFiles.resize(3);
+	restored.m_project.m_outputs.m_outputFiles[2].m_name = "Peak";
+	struct Case { std::size_t at; double value; const char * text; };
+	const Case cases[] = {
+		{ 2 + 6, -1e12, "Restart data of the outputs hold the invalid interval start time -1e+12 s of "
+						"output '1': it must lie between 0 s and the time 4000 s of the data." },
+		{ 2 + 6, std::numeric_limits<double>::quiet_NaN(), "interval start time nan s of output '1'" },
+		{ 2 + 13, 4000.5, "interval start time 4000.5 s of output 'Peak'" },
+		{ 1, std::numeric_limits<double>::infinity(), "the invalid time inf s of the last step." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.text);
+		std::vector<double> damaged = buffer;
+		damaged[c.at] = c.value;
+		pos = damaged.data();
+		const std::string thrown = KorvinaTest::thrownMessage([&] { restored.deserialize(pos); });
+		EXPECT_NE(thrown.find(c.text), std::string::npos) << thrown;
+		EXPECT_EQ(restored.m_outputFiles[0].m_lastOutputTime, 1800);
+		EXPECT_EQ(restored.m_tLastCompletedStep, 4000);
+	}
 }

@@ -184,18 +184,24 @@ TEST(OutputValues, MeanAndIntegralOverTime) {
 	EXPECT_EQ(v.row(mean, 0), std::vector<double>{ 4 });
 	EXPECT_EQ(v.row(integral, 0), std::vector<double>{ 0 });
 
-	// steps end at 10 (value 2) and 30 (value 5); the step-end value counts over the whole step
+	// steps end at 10 (value 2) and 30 (value 5): the trapezoidal rule between step ends
 	v.step(10, { 2 });
 	v.step(30, { 5 });
-	// output at 20 lies inside the last step: its part after 20 is taken off
-	const double I20 = 10 * 2 + 10 * 5;
+	// the row at 20 lies inside the last step, where the state gives 4 (above the straight line):
+	// the trapezoid from the step end at 10 to it; the part after 20 is not counted
+	v.setStates({ 4 });
+	const double I20 = 0.5 * 10 * (4 + 2) + 0.5 * 10 * (2 + 4);
 	EXPECT_EQ(v.row(integral, 20), std::vector<double>{ I20 });
 	EXPECT_EQ(v.row(mean, 20), std::vector<double>{ I20 / 20 });
 
-	// a peek between the rows does not move the start of the mean's interval
+	// the rest of that step is integrated from the row's value; a peek between the rows does not
+	// move the start of the mean's interval
 	v.step(40, { 1 });
-	const double I40 = 10 * 2 + 20 * 5 + 10 * 1;
-	EXPECT_DOUBLE_EQ(v.row(mean, 35, false)[0], (I40 - 5 * 1 - I20) / 15);
+	const double I30 = I20 + 0.5 * 10 * (4 + 5);
+	const double I40 = I30 + 0.5 * 10 * (5 + 1);
+	v.setStates({ 3 });
+	EXPECT_DOUBLE_EQ(v.row(mean, 35, false)[0], (I30 + 0.5 * 5 * (5 + 3) - I20) / 15);
+	v.setStates({ 1 });
 	EXPECT_DOUBLE_EQ(v.row(mean, 40)[0], (I40 - I20) / 20);
 	EXPECT_EQ(v.row(integral, 40), std::vector<double>{ I40 });
 	// integrals since the start are never reset
@@ -211,37 +217,56 @@ TEST(OutputValues, MeanAndIntegralOverTime) {
 }
 
 
-TEST(OutputValues, MinAndMaxRestartAtEveryRow) {
+TEST(OutputValues, ExtremesCoverTheirIntervalOnly) {
+	// the harness does not interpolate: before each row the element values are set to the state
+	// at the row's time, as the solvers do with the integrator's interpolated state
 	ValueModel v({ 1, 1 });
 	const unsigned int mins = v.addOutput(OF::OST_SINGLE, OF::OTT_MIN, { 0, 1 });
 	const unsigned int maxs = v.addOutput(OF::OST_MAX, OF::OTT_MAX, { 0, 1 });
 	v.start({ 3, 3 });
 	v.step(0, { 3, 3 });
 	EXPECT_EQ(v.row(mins, 0), (std::vector<double>{ 3, 3 })) << "instantaneous at the start";
+	EXPECT_EQ(v.row(maxs, 0), std::vector<double>{ 3 });
 
 	v.step(10, { 1, 6 });
 	v.step(20, { 2, -1 });
-	// the step that triggers the row at 15 ends at 20: its values are part of that row
-	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, -1 }));
-	EXPECT_EQ(v.row(mins, 15), (std::vector<double>{ 1, -1 }));
+	// the row at 15 lies inside the step that ends at 20: the start value, the step end at 10 and
+	// the value at 15; the step end at 20 belongs to the next interval
+	v.setStates({ 1.5, 2.5 });
+	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, 2.5 }));
+	EXPECT_EQ(v.row(mins, 15), (std::vector<double>{ 1, 2.5 }));
 	EXPECT_EQ(v.row(maxs, 15), std::vector<double>{ 6 });
-	// read at the time of the row: the row just written, never the restarted extreme
-	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, -1 }));
+	// read at the time of the row: the row just written
+	EXPECT_EQ(v.row(mins, 15, false), (std::vector<double>{ 1, 2.5 }));
 	EXPECT_EQ(v.row(maxs, 15, false), std::vector<double>{ 6 });
-	// later, before a step of the new interval has ended: the current values
-	EXPECT_EQ(v.row(mins, 20, false), (std::vector<double>{ 2, -1 }));
-	EXPECT_EQ(v.row(maxs, 20, false), std::vector<double>{ 2 });
 
-	// a second row before a step of its interval has ended (output times closer than the
-	// steps): the values at its time, not the restarted extreme
-	EXPECT_EQ(v.row(mins, 20), (std::vector<double>{ 2, -1 }));
-	EXPECT_EQ(v.row(maxs, 20), std::vector<double>{ 2 });
+	// (15, 20]: the value at 15 and the step end at 20
+	v.setStates({ 2, -1 });
+	EXPECT_EQ(v.row(mins, 20, false), (std::vector<double>{ 1.5, -1 }));
+	EXPECT_EQ(v.row(maxs, 20, false), std::vector<double>{ 2.5 });
+	EXPECT_EQ(v.row(mins, 20), (std::vector<double>{ 1.5, -1 }));
+	EXPECT_EQ(v.row(maxs, 20), std::vector<double>{ 2.5 });
 
-	// the next interval starts anew
+	// three rows within one step ending at 30: each interval holds only the values at its ends,
+	// the last one the step end
 	v.step(30, { 4, 0 });
-	EXPECT_EQ(v.row(mins, 25, false), (std::vector<double>{ 4, 0 })) << "the running extreme";
-	EXPECT_EQ(v.row(mins, 30), (std::vector<double>{ 4, 0 }));
-	EXPECT_EQ(v.row(maxs, 30), std::vector<double>{ 4 });
+	struct Row { double t; std::vector<double> state, min; double max; };
+	const Row rows[] = {
+		{ 24, { 2.8, -0.6 }, { 2, -1 }, 2.8 },
+		{ 28, { 3.6, -0.2 }, { 2.8, -0.6 }, 3.6 },
+		{ 30, { 4, 0 }, { 3.6, -0.2 }, 4 },
+	};
+	for (const Row & r : rows) {
+		SCOPED_TRACE(r.t);
+		v.setStates(r.state);
+		EXPECT_EQ(v.row(mins, r.t), r.min);
+		EXPECT_EQ(v.row(maxs, r.t), std::vector<double>{ r.max });
+	}
+	// the next interval starts anew from the value at 30
+	v.step(40, { 5, 1 });
+	v.setStates({ 4.5, 0.5 });
+	EXPECT_EQ(v.row(mins, 35, false), (std::vector<double>{ 4, 0 })) << "the running extreme";
+	EXPECT_EQ(v.row(maxs, 35, false), std::vector<double>{ 4.5 });
 }
 
 

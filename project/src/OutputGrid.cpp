@@ -153,9 +153,10 @@ bool OutputGrid::isOutputTime(double t) const {
 		if (!(D > 0))
 			continue;
 		if (S < tRelaxed && t < relaxed(E)) {
-			// only the grid point at or below t is compared; t below the interval's start
-			// (within the tolerance) has no such point
-			const double k = std::floor((t - S) / D);
+			// the grid point nearest to t is compared: a step that is no whole number of seconds
+			// (0.1666666667 h) puts its points k*D + S a rounding error below or above k, and a
+			// time computed as such a point must be recognised on either side
+			const double k = std::round((t - S) / D);
 			if (k < 0)
 				continue;
 			const double c = k * D + S;

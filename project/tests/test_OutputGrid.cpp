@@ -104,9 +104,11 @@ TEST(OutputGrid, SingleIntervalTimes) {
 	EXPECT_FALSE(g.isOutputTime(7000));
 	EXPECT_EQ(g.nextOutputTime(864000), DBL_MAXIMUM);
 	EXPECT_DOUBLE_EQ(g.nextOutputTime(864000 - 3600), 864000); // the end itself is an output time
-	// slightly below an output time: next treats it as reached, the test says no
+	// slightly below an output time (within the tolerance): next treats it as reached, and the
+	// test agrees, so that the row is written
 	EXPECT_DOUBLE_EQ(g.nextOutputTime(7200 - 1e-9), 10800);
-	EXPECT_FALSE(g.isOutputTime(7200 - 1e-9));
+	EXPECT_TRUE(g.isOutputTime(7200 - 1e-9));
+	EXPECT_FALSE(g.isOutputTime(7200 - 1e-3));
 	EXPECT_TRUE(g.isOutputTime(7200));
 	EXPECT_DOUBLE_EQ(g.nextOutputTime(7200), 10800);
 }
@@ -272,4 +274,50 @@ TEST(OutputFile, AssignGrid) {
 	o.m_gridName = "daily";
 	EXPECT_EQ(thrownChain([&]() { o.assignGrid(grids); }),
 			  Chain{"Output grid 'daily' referenced from output file 'T' is not defined."});
+}
+
+
+TEST(OutputGrid, EveryTimeOfAFractionalStepIsDueOnce) {
+	// steps that are no whole number of seconds, in every unit; walking the grid as the solvers
+	// do (next time, then the test whether it is due) must meet each time k*D once
+	struct Case { const char * step; const char * end; double stepSeconds; int count; };
+	const Case cases[] = {
+		// the 12000th time lies 1.44 s after the end
+		{ "0.1666666667 h", "2000 h", 600.00000012, 11999 },
+		{ "0.1 h", "100 h", 360, 1000 },
+		{ "7.3 min", "3000 min", 438, 410 },
+		{ "1.7 min", "100 h", 102, 3529 },
+		{ "0.3 s", "300 s", 0.3, 1000 },
+		{ "2.5 s", "10 h", 2.5, 14400 },
+		{ "10 min", "2000 h", 600, 12000 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.step);
+		for (const char * start : { "0 h", "3 d" }) {
+			SCOPED_TRACE(start);
+			OutputGrid g = grid({interval(start, "", c.end, c.step)});
+			g.setupIntervals();
+			const double S = g.m_intervals[0].m_para[Interval::IP_START].value;
+			const double E = g.m_intervals[0].endTime();
+			EXPECT_TRUE(g.isOutputTime(S));
+			int due = 0, missed = 0;
+			double t = S;
+			for (int k = 1; k <= c.count + 1; ++k) {
+				const double next = g.nextOutputTime(t);
+				if (next > E * (1 + 1e-12))
+					break;
+				ASSERT_GT(next, t);
+				EXPECT_NEAR(next, S + k * c.stepSeconds, 1e-9 * (S + k * c.stepSeconds)) << "step " << k;
+				if (g.isOutputTime(next))
+					++due;
+				else if (++missed < 5)
+					ADD_FAILURE() << "time " << next << " (step " << k << ") is not due";
+				// halfway between two times nothing is due
+				EXPECT_FALSE(g.isOutputTime(0.5 * (t + next))) << "step " << k;
+				t = next;
+			}
+			EXPECT_EQ(due, c.count);
+			EXPECT_EQ(g.nextOutputTime(t), DBL_MAXIMUM);
+		}
+	}
 }

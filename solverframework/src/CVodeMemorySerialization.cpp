@@ -14,6 +14,8 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
+#include "ODEKIT/NumberText.h"
+
 #include "ODEKIT/CVDlsMemorySerialization.h"
 #include "ODEKIT/CVodeDataBlock.h"
 #include "ODEKIT/CVodeSerializationHooks.h"
@@ -331,7 +333,8 @@ void checkValues(const MemoryImage & m, const CVodeDataBlock & d) {
 	const char * const FUNC_ID = "[CVodeDeserialize]";
 	const IntegratorSundialsCVODE & integ = *d.m_integrator;
 	if (!std::isfinite(m.tn))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state.").arg(m.tn), FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state.")
+							 .arg(exactNumberText(m.tn)), FUNC_ID);
 	for (double v : m.zn[0]) {
 		if (!std::isfinite(v))
 			throw ZEK::Exception("Invalid (not finite) solution values in stored integrator state.", FUNC_ID);
@@ -347,18 +350,21 @@ void checkValues(const MemoryImage & m, const CVodeDataBlock & d) {
 	if (m.next_h > 0 && m.tn + m.next_h == m.tn)
 		stepValid = false;
 	if (!stepValid)
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(m.next_h),
-							 FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.")
+							 .arg(exactNumberText(m.next_h)), FUNC_ID);
 	// the last step taken kept to the maximum step as well
 	if (!finiteAndNotNegative(m.hu) || (integ.m_maxStep > 0 && m.hu > integ.m_maxStep*(1 + 1e-12)))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(m.hu),
-							 FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.")
+							 .arg(exactNumberText(m.hu)), FUNC_ID);
 	// the order of the last step is 0 before the first step
 	const bool lastOrderValid = m.qu >= 0 && m.qu <= integ.m_maxOrder;
 	if (!lastOrderValid || m.next_q < 1 || m.next_q > integ.m_maxOrder)
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid method order %1 in stored integrator state, "
 												   "expected 1 to %2.").arg(lastOrderValid ? m.next_q : m.qu)
 							 .arg(integ.m_maxOrder), FUNC_ID);
+	if (m.qmax < 1 || m.qmax > integ.m_maxOrder)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid maximum method order %1 in stored integrator state, "
+												   "expected 1 to %2.").arg(m.qmax).arg(integ.m_maxOrder), FUNC_ID);
 	bool tolerancesValid = finiteAndNotNegative(m.reltol) && (m.itol != 1 || finiteAndNotNegative(m.Sabstol));
 	for (double v : m.Vabstol)
 		tolerancesValid = tolerancesValid && finiteAndNotNegative(v);
@@ -389,9 +395,13 @@ int restore(CVodeDataBlock & d, MemoryImage & m) {
 		std::copy(m.Vabstol.begin(), m.Vabstol.end(), N_VGetArrayPointer(d.m_absTol));
 		CVodeSVtolerances(mem, m.reltol, d.m_absTol);
 	}
-	// 0 lets CVODE estimate its first step, as before the first step of the stored run
-	CVodeSetInitStep(mem, m.next_h);
-	d.m_initStep = m.next_h;
+	// CVODE's history cannot be set: the warm restart goes on with what can, the size of the last
+	// step as the first one (the next step planned before the first step: 0 lets CVODE estimate it,
+	// as in the stored run) and the stored order limit
+	const double h0 = m.qu > 0 && m.hu > 0 ? m.hu : m.next_h;
+	CVodeSetInitStep(mem, h0);
+	d.m_initStep = h0;
+	CVodeSetMaxOrd(mem, m.qmax);
 	std::copy(m.zn[0].begin(), m.zn[0].end(), N_VGetArrayPointer(d.m_y));
 	d.m_integrator->setCounterOffsets(m.nst, m.nfe, m.nsetups, m.nni, m.ncfn, m.netf);
 	d.m_lastOrder = m.qu;
@@ -413,13 +423,16 @@ void CVodeCheckStored(void * cvodeMem, const void * dataPtr, double t) {
 	walk(w, m, toleranceKind(*d));
 	if (m.magic != MAGIC || m.version != VERSION || w.m_failed)
 		throw ZEK::Exception("Invalid CVODE memory block.", FUNC_ID);
-	checkValues(m, *d);
 	// CVODE continues from its own time: when that is not the integrator's, the next steps run
 	// from there towards the integrator's time, from -1e12 s practically for ever; at a stop
-	// time the two differ by CVODE's rounding only
-	if (!(std::fabs(m.tn - t) <= 1e-12*(std::fabs(t) + std::fabs(m.hu)) + 1e-12))
+	// time the two differ by CVODE's rounding only. Checked first: an absurd time also makes
+	// every step size look invalid
+	const double hu = finiteAndNotNegative(m.hu) ? m.hu : 0.0;
+	if (!(std::fabs(m.tn - t) <= 1e-12*(std::fabs(t) + hu) + 1e-12))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state: the integrator's "
-												   "stored time is %2.").arg(m.tn).arg(t), FUNC_ID);
+												   "stored time is %2.").arg(exactNumberText(m.tn))
+							 .arg(exactNumberText(t)), FUNC_ID);
+	checkValues(m, *d);
 }
 
 

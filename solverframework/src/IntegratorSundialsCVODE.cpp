@@ -22,6 +22,7 @@
 #include <ZEK/Time.h>
 
 #include "ODEKIT/CVodeDataBlock.h"
+#include "ODEKIT/NumberText.h"
 #include "ODEKIT/CVodeSerializationHooks.h"
 #include "ODEKIT/JacobianInterface.h"
 #include "ODEKIT/LESInterface.h"
@@ -561,13 +562,15 @@ void IntegratorSundialsCVODE::checkStoredState(const void * dataPtr) const {
 	std::memcpy(&t, yStored + d.m_n*sizeof(double), 8);
 	std::memcpy(&dt, yStored + d.m_n*sizeof(double) + 8, 8);
 	if (!std::isfinite(t))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state.").arg(t), FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time %1 in stored integrator state.")
+							 .arg(exactNumberText(t)), FUNC_ID);
 	// the size of the last step, or the initial step before the first one
 	double largest = m_maxStep > 0 ? m_maxStep : std::numeric_limits<double>::infinity();
 	if (d.m_model != nullptr)
 		largest = std::max(largest, d.m_model->dt0());
 	if (!std::isfinite(dt) || dt < 0 || dt > largest*(1 + 1e-12))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.").arg(dt), FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid step size %1 in stored integrator state.")
+							 .arg(exactNumberText(dt)), FUNC_ID);
 	if (cvodeMemorySerialization().check != nullptr)
 		cvodeMemorySerialization().check(d.m_cvodeMem, dataPtr, t);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -29,6 +30,19 @@
 #include "ODEKIT/TimingSlots.h"
 
 namespace ODEKIT {
+
+
+namespace {
+
+/*! Removes a file when it exists; a failure is not an error (the file is only a leftover). */
+void removeFile(const ZEK::Path & path) {
+	if (!path.isValid())
+		return;
+	std::error_code ec;
+	std::filesystem::remove(std::filesystem::path(path.str()), ec);
+}
+
+} // namespace
 
 namespace {
 
@@ -158,6 +172,10 @@ void SolverControlFramework::restart(int mode) {
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	checkNumerics("Missing model, integrator or outputScheduler.", FUNC_ID);
 
+	ZEK::Path tmpPath = m_restartFilename;
+	tmpPath.addExtension("tmp");
+	// the copy of a run that stopped while continuing
+	removeFile(tmpPath);
 	if (mode == 0) {
 		initIntegrator(m_model->t0(), m_model->y0(), FUNC_ID);
 		if (m_stopAfterInit) {
@@ -171,20 +189,23 @@ void SolverControlFramework::restart(int mode) {
 
 	const unsigned int n = m_model->n();
 	std::vector<double> buffer(n + m_model->serializationSize()/8, 0.0);
-	ZEK::Path tmpPath = m_restartFilename;
-	tmpPath.addExtension("tmp");
 	double t = 0;
 	bool copied = false;
 	{
 		std::ofstream tmp;
 		ZEK::openOutputFileStream(tmp, tmpPath, std::ios_base::binary | std::ios_base::trunc);
-		if (!readRestartInfo(-1, 0, t, buffer.data(), &tmp))
+		if (!readRestartInfo(-1, 0, t, buffer.data(), &tmp)) {
+			tmp.close();
+			removeFile(tmpPath);
 			throw ZEK::Exception("Error reading restart data.", FUNC_ID);
+		}
 		tmp.close();
 		copied = !tmp.fail();
 	}
 	// only a complete copy may replace the restart file
-	if (!copied || !copyFile(tmpPath, m_restartFilename))
+	const bool replaced = copied && copyFile(tmpPath, m_restartFilename);
+	removeFile(tmpPath);
+	if (!replaced)
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't copy temporary file '%1' to '%2'.")
 							 .arg(tmpPath).arg(m_restartFilename), FUNC_ID);
 
@@ -242,6 +263,9 @@ void SolverControlFramework::run(double t) {
 
 	try {
 		double ti = m_integrator->t();
+		// the model's time first, so that the values at the start open the time integration of
+		// the outputs
+		m_model->setTime(ti);
 		m_model->stepCompleted(ti, m_integrator->y_out(ti));
 		if (!restarting)
 			m_model->writeOutputs(m_model->t0(), m_model->y0());

@@ -225,6 +225,17 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		return false;
 	}
 	const std::uint32_t expected = static_cast<std::uint32_t>(m_model->n() + m_model->serializationSize()/8);
+	// a run stopped before its first check point leaves an empty file (or a first block cut short)
+	in.seekg(0, std::ios_base::end);
+	const std::int64_t restartFileSize = static_cast<std::int64_t>(in.tellg());
+	in.seekg(0, std::ios_base::beg);
+	const std::string noCheckPoint = ZEK::MessageFormatter("No check point was written yet to the restart file "
+		"'%1': the run stopped before its first restart data were written. Start the run again without -r.")
+		.arg(m_restartFilename).str();
+	if (restartFileSize >= 0 && restartFileSize < BLOCK_HEADER_SIZE) {
+		postRestartError(noCheckPoint);
+		return false;
+	}
 
 	double tFirst = 0;
 	std::uint32_t count = 0;
@@ -237,6 +248,10 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 	if (count != expected) {
 		postRestartError(ZEK::MessageFormatter("Size mismatch between restart file (n = %1) and size returned by "
 											   "model (n = %2)").arg(count).arg(m_model->n()).str());
+		return false;
+	}
+	if (restartFileSize >= 0 && restartFileSize < 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE) {
+		postRestartError(noCheckPoint);
 		return false;
 	}
 	// the caller's buffer holds exactly 'expected' values; no block may deliver more

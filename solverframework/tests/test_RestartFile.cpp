@@ -153,7 +153,8 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 		framework.restart(0);
 	}
 
-	// first half, with statistics
+	// first half, with statistics; a copy left by a run that stopped while continuing lies there
+	dir.write("restart.bin.tmp", "left behind");
 	DecayModelWithData first(3, 3e-5);
 	first.m_tEnd = tEnd/2;
 	{
@@ -163,6 +164,7 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 		framework.restart(0);
 	}
 	ASSERT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 12u + 8*5);
+	EXPECT_FALSE(std::filesystem::exists(dir.path("restart.bin.tmp"))) << "the leftover of a stopped run is removed";
 
 	// continuation from the last block
 	DecayModelWithData second(3, 3e-5);
@@ -181,7 +183,7 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 	const std::vector<double> & yRef = reference.m_outputValues.back();
 	for (unsigned int i = 0; i < 3; ++i)
 		EXPECT_NEAR(yCont[i], yRef[i], 1e-3*std::fabs(yRef[i]));
-	EXPECT_TRUE(std::filesystem::exists(dir.path("restart.bin.tmp")));
+	EXPECT_FALSE(std::filesystem::exists(dir.path("restart.bin.tmp"))) << "the copy is not left behind";
 
 	// statistics appended without a second header
 	std::ifstream stats(dir.path("integrator_cvode_stats.tsv"));
@@ -239,8 +241,10 @@ TEST(RestartFile, BrokenFilesAreReadFailures) {
 	std::uint32_t four = 4;
 	std::memcpy(&otherCount[36 + 8], &four, 4);
 	const Case cases[] = {
-		{"shorter than a block header", std::string(11, '\0'), "Failed to read first block in restart file."},
-		{"first block cut short", twoBlocks.substr(0, 30), "Failed to read first block in restart file."},
+		// a run stopped before its first check point: the user is told to start without -r
+		{"empty", std::string(), "No check point was written yet to the restart file '"},
+		{"shorter than a block header", std::string(11, '\0'), "Start the run again without -r."},
+		{"first block cut short", twoBlocks.substr(0, 30), "the run stopped before its first restart data were written."},
 		{"last block with another count", otherCount, "Error reading last block in restart file."}
 	};
 	for (const Case & c : cases) {

@@ -15,6 +15,9 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <ZEK/Parameter.h>
+#include <ZEK/Unit.h>
+
 #include <KORVINA/Assignment.h>
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
@@ -218,6 +221,8 @@ TEST_F(KorFMIExportDialogTest, ExternalClimateConditionsBecomeInputsFirst) {
 
 	EXPECT_EQ(variables(), QStringList({ "i:ClimateCond.Room_1-West[C]", "i:ClimateCond.Outdoor_RH[%]",
 										 "o:Surface_T[C]" }));
+	// without a constant value the description falls back to a start value by unit
+	EXPECT_TRUE(m_dialog->m_variables[0].m_start.isEmpty());
 	EXPECT_EQ(m_dialog->m_variables[0].m_keyword, "Temperature");
 	EXPECT_EQ(m_dialog->m_variables[1].m_keyword, "RelativeHumidity");
 	EXPECT_EQ(column(inputs(), 0), QStringList({ "ClimateCond.Room_1-West", "ClimateCond.Outdoor_RH" }));
@@ -233,6 +238,39 @@ TEST_F(KorFMIExportDialogTest, ExternalClimateConditionsBecomeInputsFirst) {
 	EXPECT_TRUE(m_dialog->m_variables.empty());
 	EXPECT_EQ(inputs()->rowCount(), 0);
 	EXPECT_EQ(outputs()->rowCount(), 0);
+}
+
+
+TEST_F(KorFMIExportDialogTest, StartValuesAndUnitsAreThoseOfTheLibrary) {
+	// the library takes and gives an input in the unit of its constant value and starts from that
+	// value; an output without a unit of its own gives its quantity's unit (integrated as asked)
+	typedef KORVINA::ClimateCond CC;
+	struct Input { CC::condition_t type; double value; const char * unit; const char * text; };
+	const Input inputs[] = {
+		{ CC::CT_Temperature, 20, "C", "i:ClimateCond.In0[C]=20" },
+		{ CC::CT_Temperature, 0, "C", "i:ClimateCond.In1[C]=0" },
+		{ CC::CT_Temperature, 283.15, "K", "i:ClimateCond.In2[K]=283.15" },
+		{ CC::CT_RelativeHumidity, 0.65, "---", "i:ClimateCond.In3[---]=0.65" },
+		{ CC::CT_RelativeHumidity, 82.5, "%", "i:ClimateCond.In4[%]=82.5" },
+	};
+	ProjectBuilder b;
+	for (const Input & in : inputs) {
+		b.climate("In" + std::to_string(&in - inputs), in.type, CC::CK_External);
+		b.p.m_conditions.m_climateConditions.back().m_para[CC::CP_ConstantValue] =
+			ZEK::Parameter("ConstantValue", in.value, ZEK::Unit(in.unit));
+	}
+	b.scalarOutput("Flux", "FluxHeatConduction", "");
+	b.scalarOutput("Flux kW", "FluxHeatConduction", "kW/m2");
+	edit(b.p);
+	QStringList texts;
+	for (const KorFMIExportDialog::FMIVariable & v : m_dialog->m_variables)
+		texts << QString("%1:%2[%3]%4").arg(v.m_isInput ? "i" : "o", v.m_varName, v.m_unit,
+											v.m_isInput ? "=" + v.m_start : QString());
+	QStringList expected;
+	for (const Input & in : inputs)
+		expected << in.text;
+	expected << "o:Flux[W/m2]" << "o:Flux_kW[kW/m2]";
+	EXPECT_EQ(texts, expected);
 }
 
 

@@ -208,8 +208,13 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 	const QDomElement root = doc.documentElement();
 	const std::string guid = root.attribute("guid").toStdString();
 	const std::string modelIdentifier = root.firstChildElement("CoSimulation").attribute("modelIdentifier").toStdString();
+	// a host that honours the description rolls back: the library can
+	const QDomElement coSimulation = root.firstChildElement("CoSimulation");
+	EXPECT_EQ(coSimulation.attribute("canGetAndSetFMUstate"), "true");
+	EXPECT_EQ(coSimulation.attribute("canSerializeFMUstate"), "true");
 	QStringList described;
 	std::vector<fmi2ValueReference> realRefs;
+	std::vector<std::pair<fmi2ValueReference, double> > starts;
 	const QDomNodeList vars = doc.elementsByTagName("ScalarVariable");
 	for (int i = 0; i < vars.count(); ++i) {
 		const QDomElement v = vars.at(i).toElement();
@@ -218,6 +223,8 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 			continue;
 		described << QString("%1 %2 %3").arg(v.attribute("valueReference"), v.attribute("causality"), real.attribute("unit"));
 		realRefs.push_back(v.attribute("valueReference").toUInt());
+		if (v.attribute("causality") == "input")
+			starts.emplace_back(v.attribute("valueReference").toUInt(), real.attribute("start").toDouble());
 	}
 	// two inputs, three scalar outputs (two of a quantity the editor does not list), the pipe
 	// outputs of "Pipe B" before "Pipe A": with one connection the engine keeps the list order
@@ -240,6 +247,13 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 	EXPECT_EQ(lib.setupExperiment(c, fmi2False, 0, 0, fmi2False, 0), fmi2OK) << hostLog();
 	ASSERT_EQ(lib.enterInit(c), fmi2OK) << hostLog();
 	ASSERT_EQ(lib.exitInit(c), fmi2OK) << hostLog();
+	// the start values described are those the library starts from
+	ASSERT_FALSE(starts.empty());
+	for (const std::pair<fmi2ValueReference, double> & start : starts) {
+		fmi2Real value = -1e30;
+		EXPECT_EQ(lib.getReal(c, &start.first, 1, &value), fmi2OK) << hostLog();
+		EXPECT_DOUBLE_EQ(value, start.second) << "start of " << start.first;
+	}
 	const fmi2ValueReference supply = 102;
 	const fmi2Real supplyT = 35;
 	EXPECT_EQ(lib.setReal(c, &supply, 1, &supplyT), fmi2OK) << hostLog();

@@ -110,7 +110,9 @@ QDomDocument checkedDescription(const QString & text, const std::string & file) 
 		EXPECT_TRUE(names.insert(v.attribute("name")).second) << v.attribute("name").toStdString();
 		EXPECT_TRUE(refs.insert(v.attribute("valueReference")).second) << v.attribute("valueReference").toStdString();
 		const QDomElement real = v.firstChildElement("Real");
-		if (!real.isNull()) {
+		// a unit attribute names a defined unit, and is never empty
+		if (!real.isNull() && real.hasAttribute("unit")) {
+			EXPECT_FALSE(real.attribute("unit").isEmpty());
 			EXPECT_EQ(units.count(real.attribute("unit")), 1u) << real.attribute("unit").toStdString();
 		}
 	}
@@ -183,6 +185,22 @@ TEST(KorFMUDescription, NoVariablesLeaveOnlyTheResultsDirectory) {
 	const QDomDocument inputsOnly = checkedDescription(description({ var(true, "a", "C") }), dir.path("inputs.xml"));
 	EXPECT_EQ(elements(inputsOnly, "Unit").size(), 1u);
 	EXPECT_TRUE(elements(inputsOnly, "Outputs").empty());
+}
+
+
+TEST(KorFMUDescription, ProjectStartValuesCapabilitiesAndMissingUnits) {
+	KorvinaTest::ScratchDir dir;
+	Var outdoor = var(true, "ClimateCond.Outdoor", "C");
+	outdoor.m_start = "-7.25";
+	const QString text = description({ outdoor, var(true, "ClimateCond.RH", "%"), var(false, "Odd", "") });
+	const QDomDocument doc = checkedDescription(text, dir.path("modelDescription.xml"));
+	// the project's value, else the fallback by unit; no unit attribute where none is known
+	EXPECT_EQ(variableSummary(doc), QStringList({ "101 input -7.25 C", "102 input 50 %", "103 output - -",
+												  "42 parameter  -" }));
+	EXPECT_EQ(elements(doc, "Unit").size(), 2u);
+	const QDomElement coSimulation = doc.documentElement().firstChildElement("CoSimulation");
+	EXPECT_EQ(coSimulation.attribute("canGetAndSetFMUstate"), "true");
+	EXPECT_EQ(coSimulation.attribute("canSerializeFMUstate"), "true");
 }
 
 

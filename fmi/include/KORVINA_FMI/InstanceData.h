@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <map>
+#include <string>
 
 #include <KORVINA_MODEL/KorvinaModelFMU.h>
 
@@ -37,6 +38,10 @@ public:
 	bool checkSerializedState(const char * data, std::size_t size, std::string & reason) const override;
 	void commitCurrentPoint() override;
 
+	/*! False after a communication step failed while integrating, until a state is restored: the
+		model's values are then no results. */
+	bool valuesValid() const { return m_valuesValid; }
+
 	KORVINA_MODEL::KorvinaModelFMU	m_fmuModel;
 	/*! Start time of fmi2SetupExperiment (absolute time of model time 0). */
 	double							m_startTime = 0;
@@ -53,12 +58,29 @@ private:
 	/*! Throws unless the model time t of a state lies in the instance's interval: from model time
 		0 to the latest of the project's end, the stop time and the time reached so far. */
 	void checkStateTime(double t) const;
+	/*! Throws unless tLast is a valid time of the last result rows of a state at model time t:
+		none yet at the start, else the start or an output time, the last one at or before t. */
+	void checkLastRowsTime(double tLast, double t) const;
+	/*! Checks the instance's own part of a state at pos (the inputs, the time of the last rows)
+		and returns that time; throws ZEK::Exception. */
+	double checkInstancePart(const char * pos) const;
+	/*! Takes the inputs and the time of the last rows from a checked part. */
+	void applyInstancePart(const char * pos);
+	/*! Keeps the result files of an earlier instance with the same output root, so that a state
+		of that instance restored into this one continues them (see deserializeFMUState). */
+	void keepPreviousResults(const ZEK::Path & resultsDir);
+	/*! Writes the kept result files back (before their rows after the restored state are cut). */
+	void restorePreviousResults();
 
 	std::map<int, double>			m_pendingInputs;
 	/*! Model time of the last result lines written; no time point is written twice. */
 	double							m_lastOutputTime = -std::numeric_limits<double>::infinity();
 	/*! Latest model time the integrator has reached. */
 	double							m_tReached = 0;
+	/*! See valuesValid(). */
+	bool							m_valuesValid = true;
+	/*! Bytes of the result files found at the initialisation, by path; dropped at the first step. */
+	std::map<std::string, std::string>	m_previousResults;
 };
 
 } // namespace KORVINA_FMI

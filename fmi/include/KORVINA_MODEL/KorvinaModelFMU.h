@@ -48,6 +48,17 @@ public:
 	/*! Appends the due lines to the result files. */
 	void writeOutputs(double t, const double * y);
 
+	/*! Why an input value (base unit) lies outside the physical range of its quantity, as the
+		end of a sentence ("below absolute zero (-273.15 C)."); empty when it lies inside. */
+	std::string inputRangeProblem(int varID, double baseValue) const;
+	/*! An input value in the unit it is set in, converted to the base unit; unchanged for a
+		reference that names no input. */
+	double inputInBaseUnit(int varID, double value) const;
+	/*! The current value of an input (base unit); 0 for a reference that names no input. */
+	double inputValue(int varID) const;
+	/*! Sets an input from a value in the base unit (a restored state). */
+	void setInputValue(int varID, double baseValue);
+
 	/*! True when vr names an input. */
 	bool isInput(int varID) const { return m_inputRefs.find(varID) != m_inputRefs.end(); }
 	/*! The variable's name in quotes, or "with value reference N" for a reference that names no

@@ -69,10 +69,19 @@ struct OutputFileState {
 	int								m_timeType = 0;
 	/*! Kind of the output's quantity (ZEK::Quantity::type_t); undefined until resolved. */
 	int								m_quantityType = 6;
-	/*! Accumulated integrals since the start, one per value column. */
+	/*! Accumulated integrals since the start up to the last completed step (trapezoidal rule over
+		the step ends and the rows between them), one per value column; for Min and Max the
+		extreme of the interval before the last step end, its start value included. */
 	std::vector<double>				m_integrals;
-	/*! Value row of the last step, or the running minimum or maximum, one per value column. */
+	/*! Value row at the last completed step end (for Min and Max the marker of the restarted
+		interval while that step end lies before the interval), one per value column. */
 	std::vector<double>				m_lastValues;
+	/*! Integrals, values and time at the latest break point of the trapezoidal rule before the
+		last step end (the step end before it, or a row written within the step); empty until
+		known, then the last step end stands for it. Not part of the restart data. */
+	std::vector<double>				m_breakIntegrals;
+	std::vector<double>				m_breakValues;
+	double							m_breakTime = -1;
 	/*! Integrals at the last written row (time type Mean), one per value column. */
 	std::vector<double>				m_integralsAtLastOutput;
 	/*! Slot of the output quantity in the list of its kind; -1 when unresolved. */
@@ -156,6 +165,8 @@ public:
 
 	/*! Earliest next output time over all output grids, in model time. */
 	double nextOutputTime(double t) override;
+	/*! True when model time t is an output time of one of the output grids. */
+	bool isOutputTime(double t) const;
 
 	// ---- Model interface ----
 
@@ -182,6 +193,11 @@ public:
 	std::size_t serializationSize() const override;
 	void serialize(void *& dataPtr) const override;
 	void deserialize(void *& dataPtr) override;
+	/*! Throws ZEK::Exception unless the restart data of the outputs at data (as deserialize()
+		reads them) fit a state at model time tState: the known layout, a finite time of the last
+		step, and each output's interval start time finite, not before the start and not after
+		tState. Changes nothing. */
+	void checkStoredOutputData(const void * data, double tState) const;
 
 	/*! The rows last written of the outputs that condense over time, which the restart data do
 		not carry: size in bytes, writing and reading (both advance dataPtr). Per output with
@@ -350,8 +366,9 @@ public:
 	/*! Flux of one side as an output sees it (boundary sides by the sign convention). */
 	double sideFluxValue(bool boundarySignConvention, unsigned int side, int quantityIndex,
 						 int boundaryQuantityIndex) const;
-	/*! Time integral of every column of the output at the time m_t into m_outputValues. */
-	void timeIntegralAtOutput(unsigned int outputIndex);
+	/*! Time integral of every column of the output at the time m_t into m_outputValues; with
+		commit a row at m_t inside the last step becomes the break point of the integration. */
+	void timeIntegralAtOutput(unsigned int outputIndex, bool commit = false);
 
 	// ---- Diagnostics ----
 
