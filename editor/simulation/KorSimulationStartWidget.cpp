@@ -84,10 +84,10 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 
 	const QMap<int, QVariant> & properties = KorSettings::instance()->m_propertyMap;
 
-	m_ui->lineEditNumThreads->setup(1, 64, tr("Number of parallel threads, should be less or equal to the "
-		"number of physical CPU cores."), true, true);
+	m_ui->lineEditNumThreads->setup(1, 64, tr("The number of threads passed to the solver. The solver computes "
+		"on one thread whatever the number."), true, true);
 	m_ui->lineEditNumThreads->m_acceptOnlyInteger = true;
-	m_ui->lineEditNumThreads->setEmptyAllowed(true, tr("auto (using OMP_NUM_THREADS if set)"));
+	m_ui->lineEditNumThreads->setEmptyAllowed(true, tr("1 (the solver computes on one thread)"));
 	bool ok = false;
 	const int numThreads = properties.value(KorSettings::PT_NumParallelThreads).toInt(&ok);
 	if (ok && numThreads != 0)

@@ -32,8 +32,9 @@ protected:
 /*! Processes of runs that were still going when their run object went away; they are kept
 	(not destroyed, which would kill the solver) until the program ends. */
 std::vector<QProcess *> & orphanedProcesses() {
-	static std::vector<QProcess *> processes;
-	return processes;
+	// never destroyed, so that the processes stay reachable until the program ends
+	static std::vector<QProcess *> * processes = new std::vector<QProcess *>;
+	return *processes;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SolverUI/GUIMessageHandler.h"
 
+#include <QStringList>
+
 GUIMessageHandler::GUIMessageHandler(QObject * parent) :
 	QObject(parent)
 {
@@ -27,9 +29,15 @@ void GUIMessageHandler::writeMessage(const std::string & msg, ZEK::MessageType t
 	if (indentation > 0)
 		text.prepend(QString(2*indentation, QLatin1Char(' ')));
 
-	const QString lastLine = text.split(QLatin1Char('\n')).last();
+	const QStringList lines = text.split(QLatin1Char('\n'));
 	emit newMessage(htmlFragment(text, type));
-	emit lastLineOfMessage(lastLine);
+	// a progress line comes now and then after the line of its column captions
+	if (type == ZEK::MessageType::Progress && lines.size() >= 2
+		&& lines[lines.size() - 2].trimmed().startsWith(QLatin1String("Simtime ")))
+	{
+		emit progressCaption(lines[lines.size() - 2]);
+	}
+	emit lastLineOfMessage(lines.last());
 }
 
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPen>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 #include <ZEK/Time.h>
 #include <ZEK/Unit.h>
@@ -95,11 +96,20 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	progressBar->setRange(0, 1000);
 	progressBar->setTextVisible(false);
 	gridLayout->addWidget(progressBar, 1, 0, 1, 3);
-	labelProgress = new QLabel(this);
+	// the captions and the progress line share one left edge, so that the columns line up; the
+	// pair stands in the middle
+	QWidget * progressLines = new QWidget(this);
+	progressLines->setObjectName("widgetProgressLines");
+	QVBoxLayout * progressLayout = new QVBoxLayout(progressLines);
+	progressLayout->setContentsMargins(0, 0, 0, 0);
+	progressLayout->setSpacing(0);
+	labelProgressCaption = new QLabel(progressLines);
+	labelProgressCaption->setObjectName("labelProgressCaption");
+	labelProgress = new QLabel(progressLines);
 	labelProgress->setObjectName("labelProgress");
-	labelProgress->setAlignment(Qt::AlignCenter);
-	labelProgress->setText("TextLabel");
-	gridLayout->addWidget(labelProgress, 2, 0, 1, 3);
+	progressLayout->addWidget(labelProgressCaption);
+	progressLayout->addWidget(labelProgress);
+	gridLayout->addWidget(progressLines, 2, 0, 1, 3, Qt::AlignHCenter);
 	progressBar->setValue(0);
 
 	m_profileModel = new GRAFO::LineSeriesContentModel(this);
@@ -118,12 +128,17 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	setupChart(m_profileModel);
 	setupChart(m_moistureModel);
 	setupChart(m_integralModel);
+	// the profile charts hold several curves (values, minima, maxima; two axes): they need names
+	m_profileModel->setChartData(true, ChartModel::LegendVisible);
+	m_moistureModel->setChartData(true, ChartModel::LegendVisible);
 
 	widgetProfile1->setModel(m_profileModel);
 	widgetProfile2->setModel(m_moistureModel);
 	widgetIntegralMoisture->setModel(m_integralModel);
 
 	labelProgress->setFont(monospaceFont("Consolas", 10));
+	labelProgressCaption->setFont(labelProgress->font());
+	labelProgressCaption->setStyleSheet("color: #505050");
 }
 
 

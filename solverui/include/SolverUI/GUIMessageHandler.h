@@ -28,6 +28,8 @@ signals:
 	void newMessage(QString message);
 	/*! The last line of the message as plain text. */
 	void lastLineOfMessage(QString message);
+	/*! The column captions of the progress lines, whenever the solver repeats them. */
+	void progressCaption(QString caption);
 
 private:
 	/*! Serialises the base handler's console and log-file output between threads. */
