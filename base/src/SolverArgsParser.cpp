@@ -73,6 +73,7 @@ std::string stripFileUri(const std::string & text) {
 SolverArgsParser::SolverArgsParser() {
 	for (unsigned int i = 0; i < NUM_OPTIONS; ++i)
 		addOption(shortOption(i), longOption(i), description(i), descriptionValue(i), defaultValue(i));
+	m_syntaxText = "[options] <project file>";
 	m_longDescription =
 		"Reads the project file, sets up the simulation model and computes the simulation period of the "
 		"project on one thread. The output goes below the output directory, which is the project file's "
