@@ -21,7 +21,7 @@ KorAboutDialog::KorAboutDialog(QWidget * parent) :
 	m_labelProgram->setTextFormat(Qt::RichText);
 	m_labelProgram->setText(tr("<span style=\"font-size:16pt; font-weight:bold\">Korvina 6</span><br>"
 							   "Version %1<br>"
-							   "Coupled heat, moisture, air, salt and pollutant transport in building constructions")
+							   "Coupled heat, moisture, air, salt and pollutant transport<br>in building constructions")
 							.arg(KorWelcomeScreen::VERSION));
 	m_labelProgram->setStyleSheet("QLabel { color: #f0f0f0; }");
 	m_labelProgram->setContentsMargins(8, 10, 8, 14);

@@ -161,7 +161,8 @@ QString descriptionHtml(const std::string & description) {
 	if (Qt::mightBeRichText(text)) {
 		QTextDocument document;
 		document.setHtml(text);
-		text = document.toPlainText();
+		// pictures leave a placeholder character in the text: it goes as well
+		text = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
 	}
 	return text.trimmed().toHtmlEscaped().replace('\n', "<br>");
 }

@@ -753,14 +753,23 @@ void KorMaterialDBWidget::importMaterial(int sourceRow) {
 }
 
 
-void KorMaterialDBWidget::fitIdColumn() {
-	// the IDs of imported materials are shown in bold: the column fits the widest of them so
+void KorMaterialDBWidget::fitColumns() {
 	QTableView * table = m_ui->tableViewMaterialDB;
+	QHeaderView * header = table->horizontalHeader();
+	// every column shows its whole title (the icon column has none, the file path column stretches)
+	for (int c = 0; c < KorMaterialDBTableModel::NUM_Columns; ++c) {
+		if (c == KorMaterialDBTableModel::Col_Parametrization || c == KorMaterialDBTableModel::Col_FilePath)
+			continue;
+		const int needed = header->sectionSizeHint(c);
+		if (table->columnWidth(c) < needed)
+			table->setColumnWidth(c, needed);
+	}
+	// the IDs of imported materials are shown in bold: the ID column fits the widest of them so
 	QFont bold = table->font();
 	bold.setBold(true);
 	const QFontMetrics metrics(bold);
-	int needed = table->horizontalHeader()->sectionSizeHint(KorMaterialDBTableModel::Col_ID);
 	const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
+	int needed = 0;
 	for (int row = 0; row < m_model->rowCount(); ++row) {
 		const QString id = m_model->index(row, KorMaterialDBTableModel::Col_ID).data().toString();
 		needed = std::max(needed, metrics.horizontalAdvance(id) + margin);
@@ -876,7 +885,7 @@ void KorMaterialDBWidget::readTabelSettings() {
 	ui.checkBoxAirFlow->setChecked(settings.value("FilterAirTransport", ui.checkBoxAirFlow->isChecked()).toBool());
 	ui.checkBoxShowDeprcated->setChecked(settings.value("FilterShowDeprecated", ui.checkBoxShowDeprcated->isChecked()).toBool());
 	settings.endGroup();
-	fitIdColumn();
+	fitColumns();
 }
 
 

@@ -9,7 +9,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
@@ -69,6 +71,8 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 	m_ui->plainTextEditRunOutput->setMaximumBlockCount(MAX_RUN_OUTPUT_LINES);
 	m_ui->plainTextEditRunOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 	m_ui->plainTextEditRunOutput->setVisible(false);
+	// the run box takes the height left below the options
+	m_ui->gridLayoutLocal->setRowStretch(13, 1);
 	m_ui->labelRunLog->setVisible(false);
 	connect(m_ui->labelRunLog, &QLabel::linkActivated, this, &KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked);
 	m_runClock->setInterval(1000);
@@ -393,7 +397,16 @@ bool KorSimulationStartWidget::startConsoleRun(const QString & projectFile, cons
 
 
 void KorSimulationStartWidget::onRunOutput(const QString & line) {
-	m_ui->plainTextEditRunOutput->appendPlainText(line);
+	QPlainTextEdit * output = m_ui->plainTextEditRunOutput;
+	// the newest lines stay in view, unless the user scrolled back to read older ones
+	QScrollBar * bar = output->verticalScrollBar();
+	const bool follow = bar->value() == bar->maximum();
+	output->appendPlainText(line);
+	if (follow) {
+		output->moveCursor(QTextCursor::End);
+		output->ensureCursorVisible();
+		bar->setValue(bar->maximum());
+	}
 	if (m_outputToLogDock)
 		ZEK::postMessage(line.toStdString() + "\n", ZEK::MessageType::Progress, "", 0);
 }

@@ -2,6 +2,13 @@
 
 #include <QStringList>
 
+namespace {
+
+/*! The function id of the solver's progress lines. */
+const char * const PROGRESS_LINE_SOURCE = "[SolverFeedback::writeFeedback]";
+
+} // namespace
+
 GUIMessageHandler::GUIMessageHandler(QObject * parent) :
 	QObject(parent)
 {
@@ -30,13 +37,17 @@ void GUIMessageHandler::writeMessage(const std::string & msg, ZEK::MessageType t
 		text.prepend(QString(2*indentation, QLatin1Char(' ')));
 
 	const QStringList lines = text.split(QLatin1Char('\n'));
-	emit newMessage(htmlFragment(text, type));
-	// a progress line comes now and then after the line of its column captions
-	if (type == ZEK::MessageType::Progress && lines.size() >= 2
-		&& lines[lines.size() - 2].trimmed().startsWith(QLatin1String("Simtime ")))
-	{
-		emit progressCaption(lines[lines.size() - 2]);
+	// the solver's progress lines come now and then after the line of their column captions;
+	// the captions stand above progress lines only
+	QString caption;
+	if (functionID == PROGRESS_LINE_SOURCE) {
+		std::lock_guard<std::mutex> lock(m_outputMutex);
+		if (lines.size() >= 2 && lines[lines.size() - 2].trimmed().startsWith(QLatin1String("Simtime ")))
+			m_progressCaption = lines[lines.size() - 2];
+		caption = m_progressCaption;
 	}
+	emit newMessage(htmlFragment(text, type));
+	emit progressCaption(caption);
 	emit lastLineOfMessage(lines.last());
 }
 

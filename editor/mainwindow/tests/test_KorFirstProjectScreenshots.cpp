@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWizard>
@@ -59,6 +60,7 @@
 #include "KorResources.h"
 #include "KorSettings.h"
 #include "KorSimulationStartWidget.h"
+#include "KorSolverRun.h"
 #include "KorWelcomeScreen.h"
 #include "MainWindowTestEnvironment.h"
 
@@ -436,9 +438,15 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		EXPECT_TRUE(runState->text().endsWith("with exit code 0.")) << runState->text().toStdString();
 		EXPECT_TRUE(child<QLabel>(start, "labelRunLog")->isVisible());
 		EXPECT_TRUE(runOutput->toPlainText().contains("Model initialization complete.")) << runOutput->toPlainText().toStdString();
+		// the box shows the solver's last lines
+		QTextCursor end(runOutput->document());
+		end.movePosition(QTextCursor::End);
+		EXPECT_TRUE(runOutput->viewport()->rect().contains(runOutput->cursorRect(end)))
+			<< runOutput->cursorRect(end).y() << " in " << runOutput->viewport()->height();
 		// no terminal in the test desktop: the lines went to the log dock as well
-		if (KorSimulationStartWidget::terminalProgram().isEmpty())
+		if (KorSimulationStartWidget::terminalProgram().isEmpty()) {
 			EXPECT_TRUE(terminalCommand.isEmpty());
+		}
 		const QString log = fileText(projectDir + "/FirstWall/log/screenlog.txt");
 		EXPECT_TRUE(log.contains("Critical error") == false) << log.right(3000).toStdString();
 		// the generated conditions of the wizard's interfaces are no missing definitions
