@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
@@ -75,6 +74,12 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 	m_ui->gridLayoutLocal->setRowStretch(13, 1);
 	m_ui->labelRunLog->setVisible(false);
 	connect(m_ui->labelRunLog, &QLabel::linkActivated, this, &KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked);
+	// a scroll by the user decides whether the box keeps following the newest lines (looked at
+	// once the scroll bar has moved)
+	QScrollBar * runOutputBar = m_ui->plainTextEditRunOutput->verticalScrollBar();
+	connect(runOutputBar, &QAbstractSlider::actionTriggered, this, [this, runOutputBar]() {
+		m_runOutputFollows = runOutputBar->value() == runOutputBar->maximum();
+	}, Qt::QueuedConnection);
 	m_runClock->setInterval(1000);
 	connect(m_runClock, &QTimer::timeout, this, &KorSimulationStartWidget::updateRunState);
 
@@ -369,6 +374,7 @@ bool KorSimulationStartWidget::startConsoleRun(const QString & projectFile, cons
 	connect(m_run, &KorSolverRun::ended, this, &KorSimulationStartWidget::onRunEnded);
 	m_ui->plainTextEditRunOutput->clear();
 	m_ui->plainTextEditRunOutput->setVisible(true);
+	m_runOutputFollows = true;
 	m_ui->labelRunLog->setVisible(false);
 	if (!m_run->start(executable, arguments)) {
 		m_ui->labelRunState->setText(tr("The solver could not be started."));
@@ -397,18 +403,24 @@ bool KorSimulationStartWidget::startConsoleRun(const QString & projectFile, cons
 
 
 void KorSimulationStartWidget::onRunOutput(const QString & line) {
-	QPlainTextEdit * output = m_ui->plainTextEditRunOutput;
-	// the newest lines stay in view, unless the user scrolled back to read older ones
-	QScrollBar * bar = output->verticalScrollBar();
-	const bool follow = bar->value() == bar->maximum();
-	output->appendPlainText(line);
-	if (follow) {
-		output->moveCursor(QTextCursor::End);
-		output->ensureCursorVisible();
-		bar->setValue(bar->maximum());
+	m_ui->plainTextEditRunOutput->appendPlainText(line);
+	// the newest lines stay in view, unless the user scrolled back to read older ones; the
+	// scroll range follows the text only after its layout, so the scroll waits for the event loop
+	if (m_runOutputFollows && !m_runOutputScrollPending) {
+		m_runOutputScrollPending = true;
+		QTimer::singleShot(0, this, &KorSimulationStartWidget::scrollRunOutputToEnd);
 	}
 	if (m_outputToLogDock)
 		ZEK::postMessage(line.toStdString() + "\n", ZEK::MessageType::Progress, "", 0);
+}
+
+
+void KorSimulationStartWidget::scrollRunOutputToEnd() {
+	m_runOutputScrollPending = false;
+	if (m_runOutputFollows) {
+		QScrollBar * bar = m_ui->plainTextEditRunOutput->verticalScrollBar();
+		bar->setValue(bar->maximum());
+	}
 }
 
 

@@ -79,6 +79,7 @@ private slots:
 	void onRunEnded();
 	/*! Shows the state of the run (elapsed time while it runs, the exit code afterwards). */
 	void updateRunState();
+	void scrollRunOutputToEnd();
 
 private:
 	/*! The ways to start the solver. */
@@ -109,6 +110,9 @@ private:
 	KorSolverRun *						m_run = nullptr;
 	/*! True when the console run's output goes to the log dock (no terminal window). */
 	bool								m_outputToLogDock = false;
+	/*! True while the run box shows the newest lines (the user has not scrolled back). */
+	bool								m_runOutputFollows = true;
+	bool								m_runOutputScrollPending = false;
 	/*! Ticks the elapsed time of a running console run once a second. */
 	QTimer *							m_runClock;
 };

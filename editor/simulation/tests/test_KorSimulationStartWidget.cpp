@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QAbstractSlider>
+#include <QTextBlock>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -523,6 +526,40 @@ TEST_F(StartWidgetTest, ConsoleRunIsWatchedUntilItEnds) {
 		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
 		EXPECT_TRUE(m_starts.empty()) << "the console solver is not started detached";
 	}
+}
+
+
+// A long output: the box shows the newest lines, unless the user scrolled back to older ones.
+TEST_F(StartWidgetTest, RunBoxFollowsTheNewestLines) {
+	open();
+	const std::string go = m_dir.path("go");
+	writeProgram("install/KorvinaSolver", "i=0\nwhile [ $i -lt 300 ]; do echo \"line $i\"; i=$((i+1)); done\n"
+		"while [ ! -e '" + go + "' ]; do :; done\necho 'last line'\n");
+	KorSimulationStartWidget w(nullptr);
+	w.resize(600, 700);
+	w.show();
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	w.on_pushButtonStart_clicked();
+	ASSERT_NE(w.solverRun(), nullptr);
+	QPlainTextEdit * output = w.ui()->plainTextEditRunOutput;
+	for (int i = 0; i < 500 && output->blockCount() < 300; ++i)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+	QCoreApplication::processEvents();
+	QScrollBar * bar = output->verticalScrollBar();
+	ASSERT_GT(bar->maximum(), 0);
+	EXPECT_EQ(bar->value(), bar->maximum());
+	EXPECT_EQ(output->cursorForPosition(QPoint(5, output->viewport()->height() - 5)).block().text(), QString("line 299"));
+
+	// scrolled back: the next lines leave the view where the user put it
+	bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+	QCoreApplication::processEvents();
+	const int kept = bar->value();
+	ASSERT_LT(kept, bar->maximum());
+	m_dir.write("go", "");
+	ASSERT_TRUE(waitForEnd(w));
+	QCoreApplication::processEvents();
+	EXPECT_EQ(bar->value(), kept);
+	EXPECT_EQ(output->document()->lastBlock().text(), QString("last line"));
 }
 
 
