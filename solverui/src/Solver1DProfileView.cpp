@@ -129,11 +129,11 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	setupChart(m_moistureModel);
 	setupChart(m_integralModel);
 	// the profile charts hold several curves (current values and the dashed minima and maxima,
-	// on two axes): a legend below each plot names them, one entry a line
+	// on two axes): a legend below each plot names them, two entries a line
 	for (GRAFO::LineSeriesContentModel * model : { m_profileModel, m_moistureModel }) {
 		model->setChartData(true, ChartModel::LegendVisible);
 		model->setChartData(int(ChartModel::Bottom), ChartModel::LegendPositionRole);
-		model->setChartData(1, ChartModel::LegendMaxColumns);
+		model->setChartData(2, ChartModel::LegendMaxColumns);
 	}
 
 	widgetProfile1->setModel(m_profileModel);
@@ -189,10 +189,8 @@ void Solver1DProfileView::buildDataSets() {
 		if (hasT) {
 			const int k = m_profileModel->seriesCount();
 			m_profileModel->addDataSet(x, unitVector(p.m_temperature, "C"), tr("Temperature [C]"));
-			m_profileModel->addDataSet(x, unitVector(p.m_minTemperature, "C"), tr("Min./max. temperature [C]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_minTemperature, "C"), tr("Min. temperature [C]"));
 			m_profileModel->addDataSet(x, unitVector(p.m_maxTemperature, "C"), tr("Max. temperature [C]"));
-			// minima and maxima share one entry: the dashed line
-			m_profileModel->setSeriesData(false, k + 2, LineModel::SeriesInLegend);
 			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#b02020", 2), k, LineModel::SeriesPen);
 			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 1, LineModel::SeriesPen);
 			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 2, LineModel::SeriesPen);
@@ -200,9 +198,8 @@ void Solver1DProfileView::buildDataSets() {
 		if (hasRH) {
 			const int k = m_profileModel->seriesCount();
 			m_profileModel->addDataSet(x, unitVector(p.m_relativeHumidity, "%"), tr("Relative humidity [%]"));
-			m_profileModel->addDataSet(x, unitVector(p.m_minRelativeHumidity, "%"), tr("Min./max. relative humidity [%]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_minRelativeHumidity, "%"), tr("Min. relative humidity [%]"));
 			m_profileModel->addDataSet(x, unitVector(p.m_maxRelativeHumidity, "%"), tr("Max. relative humidity [%]"));
-			m_profileModel->setSeriesData(false, k + 2, LineModel::SeriesInLegend);
 			for (int i = k; i < k + SetsPerQuantity; ++i)
 				m_profileModel->setSeriesData(false, i, LineModel::SeriesLeftAxis);
 			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#00BFFF", 3), k, LineModel::SeriesPen);
@@ -212,9 +209,8 @@ void Solver1DProfileView::buildDataSets() {
 		if (hasW) {
 			const int k = m_moistureModel->seriesCount();
 			m_moistureModel->addDataSet(x, unitVector(p.m_moistureContent, "kg/m3"), tr("Moisture content [kg/m3]"));
-			m_moistureModel->addDataSet(x, unitVector(p.m_minMoistureContent, "kg/m3"), tr("Min./max. moisture content [kg/m3]"));
+			m_moistureModel->addDataSet(x, unitVector(p.m_minMoistureContent, "kg/m3"), tr("Min. moisture content [kg/m3]"));
 			m_moistureModel->addDataSet(x, unitVector(p.m_maxMoistureContent, "kg/m3"), tr("Max. moisture content [kg/m3]"));
-			m_moistureModel->setSeriesData(false, k + 2, LineModel::SeriesInLegend);
 			m_moistureModel->setSeriesData(pen(Qt::SolidLine, "#0000CD", 3), k, LineModel::SeriesPen);
 			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 1, LineModel::SeriesPen);
 			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 2, LineModel::SeriesPen);

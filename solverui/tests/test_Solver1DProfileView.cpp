@@ -83,21 +83,20 @@ TEST_F(ProfileViewFixture, DataSetsTitlesAndPens) {
 	refresh(3600);
 	const GRAFO::LineSeriesContentModel * profile = m_view.m_profileModel;
 	ASSERT_EQ(profile->seriesCount(), 6);
-	// four legend entries: each quantity's current values and its dashed minima and maxima
-	const struct { const char * title; Qt::PenStyle style; const char * color; int width; bool left; bool inLegend; } sets[] = {
-		{ "Temperature [C]",						Qt::SolidLine, "#b02020", 2, true, true },
-		{ "Min./max. temperature [C]",				Qt::DashLine,  "#a00000", 0, true, true },
-		{ "Max. temperature [C]",					Qt::DashLine,  "#a00000", 0, true, false },
-		{ "Relative humidity [%]",					Qt::SolidLine, "#00bfff", 3, false, true },
-		{ "Min./max. relative humidity [%]",		Qt::DashLine,  "#1e90ff", 0, false, true },
-		{ "Max. relative humidity [%]",				Qt::DashLine,  "#1e90ff", 0, false, false },
+	// every curve named in the legend: current values, minima and maxima (dashed) on two axes
+	const struct { const char * title; Qt::PenStyle style; const char * color; int width; bool left; } sets[] = {
+		{ "Temperature [C]",					Qt::SolidLine, "#b02020", 2, true },
+		{ "Min. temperature [C]",				Qt::DashLine,  "#a00000", 0, true },
+		{ "Max. temperature [C]",				Qt::DashLine,  "#a00000", 0, true },
+		{ "Relative humidity [%]",				Qt::SolidLine, "#00bfff", 3, false },
+		{ "Min. relative humidity [%]",			Qt::DashLine,  "#1e90ff", 0, false },
+		{ "Max. relative humidity [%]",			Qt::DashLine,  "#1e90ff", 0, false },
 	};
 	EXPECT_TRUE(profile->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
 	EXPECT_TRUE(m_view.m_moistureModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
 	EXPECT_FALSE(m_view.m_integralModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool()) << "one curve";
 	for (int i = 0; i < 6; ++i) {
 		EXPECT_EQ(title(profile, i), QString(sets[i].title));
-		EXPECT_EQ(profile->seriesData(i, LineModel::SeriesInLegend).toBool(), sets[i].inLegend) << i;
 		const QPen pen = seriesPen(profile, i);
 		EXPECT_EQ(pen.style(), sets[i].style) << i;
 		EXPECT_EQ(pen.color().name(), QString(sets[i].color)) << i;

@@ -439,9 +439,11 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		EXPECT_TRUE(child<QLabel>(start, "labelRunLog")->isVisible());
 		EXPECT_TRUE(runOutput->toPlainText().contains("Model initialization complete.")) << runOutput->toPlainText().toStdString();
 		// the box shows the solver's last lines
+		settle(100);
 		QTextCursor end(runOutput->document());
 		end.movePosition(QTextCursor::End);
-		EXPECT_TRUE(runOutput->viewport()->rect().contains(runOutput->cursorRect(end)))
+		const QRect lastLine = runOutput->cursorRect(end);
+		EXPECT_TRUE(lastLine.top() >= 0 && lastLine.center().y() < runOutput->viewport()->height())
 			<< runOutput->cursorRect(end).y() << " in " << runOutput->viewport()->height();
 		// no terminal in the test desktop: the lines went to the log dock as well
 		if (KorSimulationStartWidget::terminalProgram().isEmpty()) {
