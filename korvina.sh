@@ -3,7 +3,8 @@
 #   ./korvina.sh run [example]  install what is missing, build, run the main job on a bundled example
 #                               (default the coupled wall WallHM)
 #   ./korvina.sh editor [project]  install what is missing, build in Release, start the editor Korvina6
-#   ./korvina.sh test   install what is missing, build the test configuration, run all tests
+#   ./korvina.sh test   install what is missing (with the test tools), build the test
+#                       configuration, run all tests
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -50,7 +51,8 @@ case "${1:-}" in
         exec "$top/build/release/editor/Korvina6" "$@"
         ;;
     test)
-        "$top/scripts/install-deps.sh"
+        # the tests also need the glTF validator from the npm registry
+        "$top/scripts/install-deps.sh" --test-tools
         configure_and_build "$top/build/test" -DCMAKE_BUILD_TYPE=Debug -DKORVINA_BUILD_TESTS=ON -DKORVINA_SANITIZE=ON
         export QT_QPA_PLATFORM=offscreen
         cd "$top/build/test"

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
 # Does nothing when everything is present. Uses sudo when not running as root.
+#   scripts/install-deps.sh               what building and running the programs need
+#   scripts/install-deps.sh --test-tools  also npm and the glTF validator that the export tests
+#                                         run (fetched from the npm registry)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+test_tools=0
+for arg in "$@"; do
+    case "$arg" in
+        --test-tools) test_tools=1 ;;
+        *) echo "Usage: $0 [--test-tools]" >&2; exit 2 ;;
+    esac
+done
 mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | sed '/^\s*$/d')
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -11,7 +21,7 @@ for pkg in "${wanted[@]}"; do
     fi
 done
 # npm comes with some node installations; Debian's own npm package would conflict with those
-if ! command -v npm >/dev/null 2>&1; then
+if [ "$test_tools" -eq 1 ] && ! command -v npm >/dev/null 2>&1; then
     missing+=(npm)
 fi
 if [ ${#missing[@]} -gt 0 ]; then
@@ -21,6 +31,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     "${sudo_cmd[@]}" apt-get update -q
     "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$test_tools" -eq 0 ]; then
+    exit 0
 fi
 
 # The Khronos glTF validator for the export tests, pinned, below build/tools (not in git).

@@ -51,7 +51,8 @@ void ArgParser::addOption(char shortName, const std::string & longName, const st
 		std::exit(1);
 	}
 	OptionRecord rec;
-	rec.shortName = shortName;
+	// a blank stands for "no short form" in the programs' keyword tables
+	rec.shortName = shortName == ' ' ? char(0) : shortName;
 	rec.longName = longName;
 	rec.description = description;
 	rec.defaultValue = defaultValue;

@@ -41,7 +41,7 @@ const SolverOption SOLVER_OPTIONS[SolverArgsParser::NUM_OPTIONS] = {
 	{ 't', "test-init", "Run the solver initialization and stop.", "true|false", "false" },
 	{ 'o', "output-dir", "Writes solver output to different base directory.", "directory", "" },
 	{ 'p', "parallel-threads",
-	  "Number of threads to use by the solver, 0 means use of OMP_NUM_THREADS environment variable.",
+	  "Number of threads asked for; accepted for compatibility, the solver computes on one thread.",
 	  "0...MaxNumThreads", "1" },
 	{ 0, "integrator", "Specify an alternative integrator engine.", "auto|CVode|ImplicitEuler", "auto" },
 	{ 0, "les-solver", "Specify an alternative linear equation system solver.",
@@ -73,6 +73,14 @@ std::string stripFileUri(const std::string & text) {
 SolverArgsParser::SolverArgsParser() {
 	for (unsigned int i = 0; i < NUM_OPTIONS; ++i)
 		addOption(shortOption(i), longOption(i), description(i), descriptionValue(i), defaultValue(i));
+	m_syntaxText = "[options] <project file>";
+	m_longDescription =
+		"Reads the project file, sets up the simulation model and computes the simulation period of the "
+		"project on one thread. The output goes below the output directory, which is the project file's "
+		"path without its extension unless \\fB\\-\\-output-dir\\fR names another: result files to "
+		"\\fIresults\\fR, the log to \\fIlog/screenlog.txt\\fR, and the "
+		"restart file, from which \\fB\\-\\-restart\\fR continues a stopped run, to \\fIvar/restart.bin\\fR. "
+		"The exit code is 0 after a completed run and 1 after an error.";
 }
 
 

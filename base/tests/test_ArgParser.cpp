@@ -386,6 +386,15 @@ TEST(ArgParser, NameSyntax) {
 	EXPECT_EQ(P::optionSyntax(0, "level", "", false), "--level=<...>");
 	EXPECT_EQ(P::optionSyntax('o', "output", "directory", true),
 			  "\\fB\\-o\\fR=<...>, \\fB\\-\\-output\\fR=<directory>");
+
+	// a blank one-letter name (as keyword tables write "none") gives no short form
+	P parser;
+	parser.m_applicationName = "tool";
+	parser.addOption(' ', "level", "Level.", "number", "1");
+	std::ostringstream help;
+	parser.printHelp(help);
+	EXPECT_NE(help.str().find("\n  --level=<number>  "), std::string::npos) << help.str();
+	EXPECT_EQ(help.str().find("- ="), std::string::npos) << help.str();
 }
 
 

@@ -429,8 +429,8 @@ TEST(SolverArgsParser, HelpPage) {
 			pad26 + "simulation).\n",
 		"\n\nOptions:\n  --verbosity-level=<0-4>  \n" + pad26 + "Level of output detail (0-3).\n",
 		"\n  -p=<...>, --parallel-threads=<0...MaxNumThreads>  \n" +
-			pad26 + "Number of threads to use by the solver, 0 means use\n" +
-			pad26 + "of OMP_NUM_THREADS environment variable.\n",
+			pad26 + "Number of threads asked for; accepted for\n" +
+			pad26 + "compatibility, the solver computes on one thread.\n",
 		"\n  --restart-from=<value unit>  \n" + pad26 + "Continue stopped simulation from the given restart\n",
 	};
 	for (const std::string & part : expectedParts)
@@ -465,6 +465,13 @@ TEST(SolverArgsParser, ManPageIsBaseManPage) {
 	EXPECT_NE(text.find(".IP \"\\fB\\-v\\fR, \\fB\\-\\-version\\fR\" 4\nShow solver version info.\n"),
 			  std::string::npos);
 	EXPECT_NE(text.find(".SH OPTIONS\n.IP \"\\fB\\-\\-verbosity-level\\fR=<0-4>\" 4\n"), std::string::npos);
+	// the synopsis names the project file, the description says what the solver does and writes
+	EXPECT_NE(text.find(".SH SYNOPSIS\n.B KorvinaSolver\\fR [options] <project file>\n"), std::string::npos) << text;
+	const std::size_t description = text.find(".SH DESCRIPTION\n");
+	ASSERT_NE(description, std::string::npos);
+	const std::string body = text.substr(description + 16, text.find(".SH FLAGS") - description - 16);
+	for (const char * part : { "project file", "one thread", "results", "log/screenlog.txt", "var/restart.bin", "exit code" })
+		EXPECT_NE(body.find(part), std::string::npos) << part << "\n" << body;
 }
 
 

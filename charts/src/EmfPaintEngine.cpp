@@ -99,9 +99,9 @@ public:
 			// header: size in 16-bit words, object count, largest record
 			uint32_t words = static_cast<uint32_t>(m_data.size() / 2);
 			uint16_t objects = static_cast<uint16_t>(m_wht->peak + 1);
-			std::memcpy(m_data.data() + 6, &words, 4);
-			std::memcpy(m_data.data() + 10, &objects, 2);
-			std::memcpy(m_data.data() + 12, &m_maxRecord, 4);
+			patchHeader(6, words);
+			patchHeader(10, objects);
+			patchHeader(12, m_maxRecord);
 		}
 		else {
 			EMFTRACK track;
@@ -109,11 +109,20 @@ public:
 			append(U_EMREOF_set(0, nullptr, &track));
 			uint32_t bytes = static_cast<uint32_t>(m_data.size());
 			uint16_t handles = static_cast<uint16_t>(m_eht->peak + 1);
-			std::memcpy(m_data.data() + 48, &bytes, 4);
-			std::memcpy(m_data.data() + 52, &m_records, 4);
-			std::memcpy(m_data.data() + 56, &handles, 2);
+			patchHeader(48, bytes);
+			patchHeader(52, m_records);
+			patchHeader(56, handles);
 		}
 		return m_data;
+	}
+
+	/*! Overwrites a field of the header record (written first) with the value's bytes. */
+	template <typename T>
+	void patchHeader(int offset, T value) {
+		if (m_data.size() < offset + static_cast<int>(sizeof(T)))
+			return;
+		m_data.replace(offset, static_cast<int>(sizeof(T)), reinterpret_cast<const char *>(&value),
+					   static_cast<int>(sizeof(T)));
 	}
 
 	// ---- objects ----

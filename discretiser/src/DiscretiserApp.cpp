@@ -381,6 +381,8 @@ int DiscretiserApp::run(int argc, const char * const argv[], std::ostream & out)
 	PauseOnExit pause;
 	try {
 		ZEK::ArgParser args;
+		args.m_applicationName = "KorvinaDiscretiser";
+		args.m_syntaxText = "[flags] [options] <project file>";
 		return evaluate(args, argc, argv, out, pause);
 	}
 	catch (ExitRequest & req) {

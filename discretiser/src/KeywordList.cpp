@@ -25,13 +25,13 @@ const char * const OPTIONS = "Keywords::options_t";
 /*! The vocabulary, in enumerator order; every lookup derives from it. */
 const Entry KEYWORDS[] = {
 	{ FLAGS, Keywords::F_AllBoundaries, "allBoundaries", "a",
-		"If this flag is set, grid is also clustered near adiabatic boundarys (where no interfaces are assigned). Defaults to false." },
-	{ FLAGS, Keywords::F_Left, "left", "1", "Do disc from the left." },
-	{ FLAGS, Keywords::F_Right, "right", "2", "Do disc from the right." },
-	{ FLAGS, Keywords::F_Top, "top", "3", "Do disc from the top." },
-	{ FLAGS, Keywords::F_Bottom, "bottom", "4", "Do disc from the bottom." },
-	{ FLAGS, Keywords::F_Front, "front", "5", "Do disc from the front." },
-	{ FLAGS, Keywords::F_Back, "back", "6", "Do disc from the back." },
+		"If this flag is set, grid is also clustered near adiabatic boundaries (where no interfaces are assigned). Defaults to false." },
+	{ FLAGS, Keywords::F_Left, "left", "1", "Discretise from the left." },
+	{ FLAGS, Keywords::F_Right, "right", "2", "Discretise from the right." },
+	{ FLAGS, Keywords::F_Top, "top", "3", "Discretise from the top." },
+	{ FLAGS, Keywords::F_Bottom, "bottom", "4", "Discretise from the bottom." },
+	{ FLAGS, Keywords::F_Front, "front", "5", "Discretise from the front." },
+	{ FLAGS, Keywords::F_Back, "back", "6", "Discretise from the back." },
 	{ FLAGS, Keywords::F_CloseOnExit, "close-on-exit", "q", "Close console window after finished or failed discretisation." },
 
 	{ OPTIONS, Keywords::O_VerbosityLevel, "verbosity-level", " ",
@@ -40,19 +40,19 @@ const Entry KEYWORDS[] = {
 		"Selects the mode of discretisation. Options are auto, equi and vari. If equidistant discretisation is selected, "
 		"options x,y,z,X,Y,Z are not used. -nXYZ, -nXYZEach or -dXYZ can be used to specify number of elements in either "
 		"direction, or step sizes (only one of the three can be used)." },
-	{ OPTIONS, Keywords::O_Direction, "direction", "d", "Set directions which should be variable discretise. Default value is XYZ." },
+	{ OPTIONS, Keywords::O_Direction, "direction", "d", "Set the directions to be discretised with variable steps. Default value is XYZ." },
 	{ OPTIONS, Keywords::O_LevelOfDetail, "level-of-detail", "l",
-		"Set stretch factor in auto discretise. Defaults value is 1.25 for all directions." },
-	{ OPTIONS, Keywords::O_Selection, "selection", "c", "Select an element which should be discretised." },
-	{ OPTIONS, Keywords::O_StretchX, "stretchX", "F", "Set the stretch x value for discretise in x direction. Default value is 1.25." },
-	{ OPTIONS, Keywords::O_StretchY, "stretchY", "G", "Set the stretch y value for discretise in y direction. Default value is 1.25." },
-	{ OPTIONS, Keywords::O_StretchZ, "stretchZ", "H", "Set the stretch z value for discretise in z direction. Default value is 1.25." },
-	{ OPTIONS, Keywords::O_MinimumX, "minimumX", "x", "Set the minimum x value for discretise in meters. Default value is 0.01." },
-	{ OPTIONS, Keywords::O_MinimumY, "minimumY", "y", "Set the minimum y value for discretise in meters. Default value is 0.01." },
-	{ OPTIONS, Keywords::O_MinimumZ, "minimumZ", "z", "Set the minimum z value for discretise in meters. Default value is 0.01." },
-	{ OPTIONS, Keywords::O_MaximumX, "maximumX", "X", "Set the maximum x value for discretise in meters. Default value is 1.0." },
-	{ OPTIONS, Keywords::O_MaximumY, "maximumY", "Y", "Set the maximum y value for discretise in meters. Default value is 1.0." },
-	{ OPTIONS, Keywords::O_MaximumZ, "maximumZ", "Z", "Set the maximum z value for discretise in meters. Default value is 1.0." },
+		"Set the stretch factor of the automatic discretisation. Default value is 1.25 for all directions." },
+	{ OPTIONS, Keywords::O_Selection, "selection", "c", "Select the element to be discretised." },
+	{ OPTIONS, Keywords::O_StretchX, "stretchX", "F", "Set the stretch factor for the discretisation in x direction. Default value is 1.25." },
+	{ OPTIONS, Keywords::O_StretchY, "stretchY", "G", "Set the stretch factor for the discretisation in y direction. Default value is 1.25." },
+	{ OPTIONS, Keywords::O_StretchZ, "stretchZ", "H", "Set the stretch factor for the discretisation in z direction. Default value is 1.25." },
+	{ OPTIONS, Keywords::O_MinimumX, "minimumX", "x", "Set the minimum step in x direction in metres. Default value is 0.01." },
+	{ OPTIONS, Keywords::O_MinimumY, "minimumY", "y", "Set the minimum step in y direction in metres. Default value is 0.01." },
+	{ OPTIONS, Keywords::O_MinimumZ, "minimumZ", "z", "Set the minimum step in z direction in metres. Default value is 0.01." },
+	{ OPTIONS, Keywords::O_MaximumX, "maximumX", "X", "Set the maximum step in x direction in metres. Default value is 1.0." },
+	{ OPTIONS, Keywords::O_MaximumY, "maximumY", "Y", "Set the maximum step in y direction in metres. Default value is 1.0." },
+	{ OPTIONS, Keywords::O_MaximumZ, "maximumZ", "Z", "Set the maximum step in z direction in metres. Default value is 1.0." },
 	{ OPTIONS, Keywords::O_NXYZ, "nXYZ", "n",
 		"Set the number of elements which should be introduced in x,y,z direction, element width is calculated. "
 		"This value is used for over all elements in range. Please use input pattern: \"(nx,ny,nz)\"." },
@@ -63,7 +63,7 @@ const Entry KEYWORDS[] = {
 		"Set elements width which should be introduced in x,y,z direction in meters. The layers are split into "
 		"equi-distant elements of approximately the requested size (e.g. a layer with d=0.2 m discretized in 0.03 m "
 		"steps, will give 7 elements with 0.028571 m each). Use input pattern: \"(dx,dy,dz)\"" },
-	{ OPTIONS, Keywords::O_OutputFile, "output-file", "o", "Set the output file. If ommited original file will be overwritten." },
+	{ OPTIONS, Keywords::O_OutputFile, "output-file", "o", "Set the output file. If omitted, the original file is overwritten." },
 };
 
 /*! Text returned internally when the lookup finds nothing. */

@@ -123,9 +123,14 @@ TEST(DiscretiserProgram, HelpListsTheVocabularyAndExitCodes) {
 	KorvinaTest::ScratchDir dir;
 	const RunResult r = runDiscretiser({ "--help" }, dir);
 	EXPECT_EQ(r.exitCode, 0);
+	EXPECT_EQ(r.output.rfind("Syntax: KorvinaDiscretiser [flags] [options] <project file>\n", 0), 0u) << r.output;
 	for (const char * part : { "--allBoundaries", "-q, --close-on-exit", "--dXYZ=<(double,double,double)>",
-							   "--mode=<auto|equi|vari>", "11  project file could not be written" })
+							   "--mode=<auto|equi|vari>", "11  project file could not be written",
+							   "\n  --verbosity-level=<", "-1, --left        Discretise from the left." })
 		EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
+	// an option without a one-letter form shows none
+	for (const char * wrong : { "<application>", "arg1", "- =", "Do disc" })
+		EXPECT_EQ(r.output.find(wrong), std::string::npos) << wrong << "\n" << r.output;
 }
 
 

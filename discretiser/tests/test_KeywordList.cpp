@@ -32,7 +32,7 @@ TEST(DiscretiserKeywords, TableHasOneEntryPerEnumerator) {
 	}
 	EXPECT_EQ(letters.size(), static_cast<std::size_t>(Keywords::NUM_O));
 	EXPECT_EQ(KeywordList::Description("Keywords::options_t", Keywords::O_OutputFile),
-		"Set the output file. If ommited original file will be overwritten.");
+		"Set the output file. If omitted, the original file is overwritten.");
 }
 
 

@@ -69,7 +69,8 @@ int main(int argc, char * argv[]) {
 
 	ZEK::ArgParser argParser;
 	settings.updateArgParser(argParser);
-	argParser.m_applicationName = "Korvina 6.1";
+	argParser.m_applicationName = "Korvina6";
+	argParser.m_syntaxText = "[flags] [options] [project file]";
 	argParser.parse(argc, argv);
 	if (argParser.flagEnabled("help")) {
 		argParser.printHelp(std::cout);

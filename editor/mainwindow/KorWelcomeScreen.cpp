@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QPixmap>
 #include <QSet>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <KORVINA/Project.h>
@@ -151,6 +152,19 @@ KORVINA::Project readProjectInfo(const QString & filePath) {
 
 QString htmlText(const std::string & text) {
 	return QString::fromStdString(text).toHtmlEscaped();
+}
+
+/*! A project description for the page: the rich text that the editor stores becomes its plain
+	text, which is then escaped; line breaks stay. */
+QString descriptionHtml(const std::string & description) {
+	QString text = QString::fromStdString(description);
+	if (Qt::mightBeRichText(text)) {
+		QTextDocument document;
+		document.setHtml(text);
+		// pictures leave a placeholder character in the text: it goes as well
+		text = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+	}
+	return text.trimmed().toHtmlEscaped().replace('\n', "<br>");
 }
 
 QString dateOrDashes(const std::string & date) {
@@ -296,7 +310,7 @@ QString KorWelcomeScreen::fileList() const {
 			if (info.exists()) {
 				const KORVINA::Project project = readProjectInfo(filePath);
 				values["PROJECT_DESCRIPTION"] = tr("<i>Created: %1, Last modified: %2</i><br>%3")
-					.arg(dateOrDashes(project.m_created), dateOrDashes(project.m_lastEdited), htmlText(project.m_comment));
+					.arg(dateOrDashes(project.m_created), dateOrDashes(project.m_lastEdited), descriptionHtml(project.m_comment));
 			}
 			else {
 				values["PROJECT_DESCRIPTION"] =
@@ -316,7 +330,7 @@ QString KorWelcomeScreen::fileList() const {
 					values["THUMBNAILSIZE"] = QString::number(pixmap.width() + 10);
 				}
 			}
-			values["PROJECT_DESCRIPTION"] = htmlText(readProjectInfo(filePath).m_comment);
+			values["PROJECT_DESCRIPTION"] = descriptionHtml(readProjectInfo(filePath).m_comment);
 		}
 
 		// the picture opens the entry the same way as its link

@@ -91,12 +91,26 @@ bool KorMaterialDBProxyModel::acceptsName(int sourceRow) const {
 	const QString name = sourceModel()->index(sourceRow, KorMaterialDBTableModel::Col_Name).data().toString();
 	const QString producer = sourceModel()->index(sourceRow, KorMaterialDBTableModel::Col_Producer).data().toString();
 	const QStringList words = m_nameFilter.split(' ', Qt::SkipEmptyParts);
+	// every typed word must be found, each in the name or in the producer
 	for (const QString & word : words) {
 		const QRegExp pattern(word, Qt::CaseInsensitive, QRegExp::Wildcard);
-		if (pattern.indexIn(name) != -1 || pattern.indexIn(producer) != -1)
-			return true;
+		if (pattern.indexIn(name) == -1 && pattern.indexIn(producer) == -1)
+			return false;
 	}
-	return false;
+	return !words.isEmpty();
+}
+
+
+int KorMaterialDBProxyModel::nameMatchRank(int sourceRow) const {
+	const QString phrase = m_nameFilter.simplified();
+	const QString name = sourceModel()->index(sourceRow, KorMaterialDBTableModel::Col_Name).data().toString().simplified();
+	if (name.compare(phrase, Qt::CaseInsensitive) == 0)
+		return 0;
+	if (name.startsWith(phrase, Qt::CaseInsensitive))
+		return 1;
+	if (name.contains(phrase, Qt::CaseInsensitive))
+		return 2;
+	return 3;
 }
 
 
@@ -128,6 +142,13 @@ bool KorMaterialDBProxyModel::lessThan(const QModelIndex & left, const QModelInd
 	if (similarityActive()) {
 		return KorMaterialDBTableModel::deviation(KorMaterialDBTableModel::entry(left.row()), m_referenceValues, m_similarityFlags)
 			 > KorMaterialDBTableModel::deviation(KorMaterialDBTableModel::entry(right.row()), m_referenceValues, m_similarityFlags);
+	}
+	if (!m_nameFilter.simplified().isEmpty()) {
+		// the best matches of the typed name first, whichever way the column is sorted
+		const int leftRank = nameMatchRank(left.row());
+		const int rightRank = nameMatchRank(right.row());
+		if (leftRank != rightRank)
+			return (leftRank < rightRank) == (sortOrder() == Qt::AscendingOrder);
 	}
 	switch (left.column()) {
 		case KorMaterialDBTableModel::Col_Name:

@@ -8,7 +8,8 @@
 #include "KorMaterialDBTableModel.h"
 
 /*! Filters the material database table by category, name words, deprecation, simulation type and
-	similarity, sorts it (by similarity while a similarity search is on) and shades user rows. */
+	similarity, sorts it (by similarity while a similarity search is on, else the best matches of
+	the name filter first) and shades user rows. */
 class KorMaterialDBProxyModel : public QSortFilterProxyModel {
 	Q_OBJECT
 public:
@@ -39,7 +40,12 @@ protected:
 private:
 	bool similarityActive() const { return m_similarityThreshold >= 0 && m_similarityFlags > 0; }
 	bool acceptsCategory(int sourceRow) const;
+	/*! True when every word of the name filter (wildcards allowed) is found in the name or the
+		producer of the row. */
 	bool acceptsName(int sourceRow) const;
+	/*! How well the row's name matches the typed text as a whole: 0 equal, 1 begins with it,
+		2 contains it, 3 only its words. */
+	int nameMatchRank(int sourceRow) const;
 
 	int										m_category = ALL_CATEGORIES;
 	QString									m_nameFilter;

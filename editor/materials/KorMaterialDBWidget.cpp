@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -144,6 +146,7 @@ struct KorMaterialDBWidget::Form {
 	QPushButton *				pushButtonHelp;
 	QPushButton *				pushButtonImport;
 	QPushButton *				pushButtonClose;
+	QLabel *					labelStatus;
 	QToolButton *				toolButtonAdd;
 	QToolButton *				toolButtonModify;
 	QToolButton *				toolButtonDuplicate;
@@ -376,7 +379,7 @@ void KorMaterialDBWidget::buildForm() {
 	// button row
 	QHBoxLayout * buttons = new QHBoxLayout;
 	ui.checkBoxShowMateriaData = checkBox("checkBoxShowMateriaData", tr("Show material properties"));
-	ui.checkBoxShowDeprcated = checkBox("checkBoxShowDeprcated", tr("Show depricated or removed materials"));
+	ui.checkBoxShowDeprcated = checkBox("checkBoxShowDeprcated", tr("Show deprecated or removed materials"));
 	ui.checkBoxShowDeprcated->setChecked(true);
 	ui.pushButtonHelp = pushButton("pushButtonHelp", tr("Help"));
 	ui.pushButtonImport = pushButton("pushButtonImport", tr("Import"));
@@ -390,6 +393,11 @@ void KorMaterialDBWidget::buildForm() {
 	buttons->addWidget(ui.pushButtonHelp);
 	buttons->addWidget(ui.pushButtonImport);
 	buttons->addWidget(ui.pushButtonClose);
+	// what the last import did
+	ui.labelStatus = new QLabel(browser);
+	ui.labelStatus->setObjectName("labelStatus");
+	ui.labelStatus->setWordWrap(true);
+	browserLayout->addWidget(ui.labelStatus);
 	browserLayout->addLayout(buttons);
 
 	// tool row
@@ -482,6 +490,7 @@ int KorMaterialDBWidget::exec() {
 	m_model->updateIcons(ICON_WIDTH, rowHeight());
 	ui.tableViewMaterialDB->clearSelection();
 	updateSelection();
+	ui.labelStatus->clear();
 	m_model->updateMaterialsInProject();
 	m_proxy->setCapabilityMask(capabilityMask());
 	ui.groupBoxMaterialView->setVisible(false);
@@ -739,6 +748,34 @@ void KorMaterialDBWidget::importMaterial(int sourceRow) {
 		emit materialAddedFromDB(reference);
 	}
 	m_model->markMaterialInProject(sourceRow);
+	m_ui->labelStatus->setText(tr("Imported '%1' into the project. Import more materials, or Close.")
+		.arg(QString::fromStdString(reference.m_displayName)));
+}
+
+
+void KorMaterialDBWidget::fitColumns() {
+	QTableView * table = m_ui->tableViewMaterialDB;
+	QHeaderView * header = table->horizontalHeader();
+	// every column shows its whole title (the icon column has none, the file path column stretches)
+	for (int c = 0; c < KorMaterialDBTableModel::NUM_Columns; ++c) {
+		if (c == KorMaterialDBTableModel::Col_Parametrization || c == KorMaterialDBTableModel::Col_FilePath)
+			continue;
+		const int needed = header->sectionSizeHint(c);
+		if (table->columnWidth(c) < needed)
+			table->setColumnWidth(c, needed);
+	}
+	// the IDs of imported materials are shown in bold: the ID column fits the widest of them so
+	QFont bold = table->font();
+	bold.setBold(true);
+	const QFontMetrics metrics(bold);
+	const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
+	int needed = 0;
+	for (int row = 0; row < m_model->rowCount(); ++row) {
+		const QString id = m_model->index(row, KorMaterialDBTableModel::Col_ID).data().toString();
+		needed = std::max(needed, metrics.horizontalAdvance(id) + margin);
+	}
+	if (table->columnWidth(KorMaterialDBTableModel::Col_ID) < needed)
+		table->setColumnWidth(KorMaterialDBTableModel::Col_ID, needed);
 }
 
 
@@ -848,6 +885,7 @@ void KorMaterialDBWidget::readTabelSettings() {
 	ui.checkBoxAirFlow->setChecked(settings.value("FilterAirTransport", ui.checkBoxAirFlow->isChecked()).toBool());
 	ui.checkBoxShowDeprcated->setChecked(settings.value("FilterShowDeprecated", ui.checkBoxShowDeprcated->isChecked()).toBool());
 	settings.endGroup();
+	fitColumns();
 }
 
 

@@ -99,8 +99,12 @@ private:
 	void updateSelection();
 	void showComments(const PORA::Material & material);
 	void showDates(const PORA::Material & material);
-	/*! Imports the material of a table model row (see class description). */
+	/*! Imports the material of a table model row (see class description); the status line
+		names what was imported. */
 	void importMaterial(int sourceRow);
+	/*! Widens the columns that are too narrow for their titles, and the ID column to its widest
+		ID in bold type (the rows of imported materials). */
+	void fitColumns();
 	/*! Switches the similarity search off in both models. */
 	void clearSimilarity();
 	void runSimilarSearch();

@@ -6,10 +6,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ProcessStarter.h>
+#include <ZEK/MessageRouter.h>
 #include <ZEK/Path.h>
 
 #include "KorAppInterface.h"
@@ -17,6 +23,7 @@
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
 #include "KorSimulationRunRequestDialog.h"
+#include "KorSolverRun.h"
 
 namespace {
 
@@ -38,16 +45,43 @@ double randomIconDraw() {
 	return std::uniform_real_distribution<double>(0.0, 4.0)(engine);
 }
 
+/*! A duration as h:mm:ss. */
+QString durationText(qint64 milliseconds) {
+	const qint64 seconds = milliseconds / 1000;
+	return QString("%1:%2:%3").arg(seconds / 3600).arg((seconds / 60) % 60, 2, 10, QChar('0'))
+		.arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+/*! The most lines the run box keeps. */
+const int MAX_RUN_OUTPUT_LINES = 2000;
+
 } // namespace
 
 
 KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 	QWidget(parent),
 	m_ui(new Ui::KorSimulationStartWidget),
-	m_screenLogTimer(new QTimer(this))
+	m_screenLogTimer(new QTimer(this)),
+	m_runClock(new QTimer(this))
 {
 	m_ui->setupUi(this);
 	m_ui->tabWidgetSolverChoices->setCurrentIndex(0);
+
+	m_ui->plainTextEditRunOutput->setMaximumBlockCount(MAX_RUN_OUTPUT_LINES);
+	m_ui->plainTextEditRunOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+	m_ui->plainTextEditRunOutput->setVisible(false);
+	// the run box takes the height left below the options
+	m_ui->gridLayoutLocal->setRowStretch(13, 1);
+	m_ui->labelRunLog->setVisible(false);
+	connect(m_ui->labelRunLog, &QLabel::linkActivated, this, &KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked);
+	// a scroll by the user decides whether the box keeps following the newest lines (looked at
+	// once the scroll bar has moved)
+	QScrollBar * runOutputBar = m_ui->plainTextEditRunOutput->verticalScrollBar();
+	connect(runOutputBar, &QAbstractSlider::actionTriggered, this, [this, runOutputBar]() {
+		m_runOutputFollows = runOutputBar->value() == runOutputBar->maximum();
+	}, Qt::QueuedConnection);
+	m_runClock->setInterval(1000);
+	connect(m_runClock, &QTimer::timeout, this, &KorSimulationStartWidget::updateRunState);
 
 	m_ui->comboBoxVerboseLevel->blockSignals(true);
 	m_ui->comboBoxVerboseLevel->addItem(tr("Minimum"), 0);
@@ -59,10 +93,10 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 
 	const QMap<int, QVariant> & properties = KorSettings::instance()->m_propertyMap;
 
-	m_ui->lineEditNumThreads->setup(1, 64, tr("Number of parallel threads, should be less or equal to the "
-		"number of physical CPU cores."), true, true);
+	m_ui->lineEditNumThreads->setup(1, 64, tr("The number of threads passed to the solver. The solver computes "
+		"on one thread whatever the number."), true, true);
 	m_ui->lineEditNumThreads->m_acceptOnlyInteger = true;
-	m_ui->lineEditNumThreads->setEmptyAllowed(true, tr("auto (using OMP_NUM_THREADS if set)"));
+	m_ui->lineEditNumThreads->setEmptyAllowed(true, tr("1 (the solver computes on one thread)"));
 	bool ok = false;
 	const int numThreads = properties.value(KorSettings::PT_NumParallelThreads).toInt(&ok);
 	if (ok && numThreads != 0)
@@ -117,6 +151,16 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 
 KorSimulationStartWidget::~KorSimulationStartWidget() {
 	delete m_ui;
+}
+
+
+bool KorSimulationStartWidget::isRunning() const {
+	return m_run != nullptr && m_run->state() == KorSolverRun::Running;
+}
+
+
+QString KorSimulationStartWidget::terminalProgram() {
+	return QStandardPaths::findExecutable("x-terminal-emulator");
 }
 
 
@@ -205,11 +249,8 @@ void KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked() {
 	QString projectFile;
 	if (KorProjectHandler * handler = KorProjectHandler::instance())
 		projectFile = handler->projectFile();
-	const QFileInfo projectInfo(projectFile);
-	const QString logFile = projectInfo.absoluteDir().absoluteFilePath(projectInfo.completeBaseName()
-		+ "/log/screenlog.txt");
 	KorLogFileDialog dialog(this);
-	dialog.setLogFile(logFile, projectFile, false);
+	dialog.setLogFile(screenLogFile(projectFile), projectFile, false);
 	Panelo::Dialogs::exec(dialog);
 }
 
@@ -237,6 +278,9 @@ void KorSimulationStartWidget::on_lineEditRestartRealTimeDt_editingFinished() {
 void KorSimulationStartWidget::startSolver(int mode) {
 	KorProjectHandler * handler = KorProjectHandler::instance();
 	if (handler == nullptr || !handler->isValid())
+		return;
+	// a second run of the same project would write into the files of the running one
+	if (isRunning())
 		return;
 	if (handler->isModified() || handler->projectFile().isEmpty()) {
 		KorAppInterface * app = KorAppInterface::instance();
@@ -292,11 +336,16 @@ void KorSimulationStartWidget::startSolver(int mode) {
 		}
 	}
 
-	if (!launchProcess(projectFile, m_solverExecutable, arguments)) {
+	const bool started = m_ui->radioButtonConsoleSolver->isChecked()
+		? startConsoleRun(projectFile, m_solverExecutable, arguments)
+		: launchProcess(projectFile, m_solverExecutable, arguments);
+	if (!started) {
 		Panelo::Dialogs::critical(this, tr("Error running solver"),
 			tr("Could not start solver executable '%1'.").arg(m_solverExecutable));
 		return;
 	}
+	if (!m_ui->radioButtonConsoleSolver->isChecked())
+		m_ui->labelRunState->setText(tr("The graphical solver was started: it shows the run in its own window."));
 	if (mode == SM_TestInit) {
 		const ZEK::Path restartFile = outputRoot / "var" / "restart.bin";
 		if (restartFile.exists())
@@ -312,6 +361,110 @@ bool KorSimulationStartWidget::launchProcess(const QString & projectFile, const 
 	// the process runs on its own: its id is not kept
 	qint64 processId = 0;
 	return Panelo::ProcessStarter::startDetachedLowPriority(executable, arguments, processId);
+}
+
+
+bool KorSimulationStartWidget::startConsoleRun(const QString & projectFile, const QString & executable,
+	QStringList arguments)
+{
+	arguments << projectFile;
+	delete m_run;
+	m_run = new KorSolverRun(this);
+	connect(m_run, &KorSolverRun::outputLine, this, &KorSimulationStartWidget::onRunOutput);
+	connect(m_run, &KorSolverRun::ended, this, &KorSimulationStartWidget::onRunEnded);
+	m_ui->plainTextEditRunOutput->clear();
+	m_ui->plainTextEditRunOutput->setVisible(true);
+	m_runOutputFollows = true;
+	m_ui->labelRunLog->setVisible(false);
+	if (!m_run->start(executable, arguments)) {
+		m_ui->labelRunState->setText(tr("The solver could not be started."));
+		return false;
+	}
+
+	// the solver also writes its output into the log file: a terminal window follows that file
+	// while the solver runs (and afterwards, unless the window is to close on exit)
+	const QString terminal = terminalProgram();
+	m_outputToLogDock = true;
+	if (!terminal.isEmpty()) {
+		QStringList follow;
+		follow << "-T" << tr("Korvina solver - %1").arg(QFileInfo(projectFile).fileName())
+			   << "-e" << "tail" << "-n" << "+1" << "-F";
+		if (m_ui->checkBoxCloseOnExit->isChecked())
+			follow << QString("--pid=%1").arg(m_run->processId());
+		follow << "--" << screenLogFile(projectFile);
+		m_outputToLogDock = !Panelo::ProcessStarter::startDetached(terminal, follow);
+	}
+	m_ui->pushButtonStart->setEnabled(false);
+	m_ui->toolButtonTestInit->setEnabled(false);
+	m_runClock->start();
+	updateRunState();
+	return true;
+}
+
+
+void KorSimulationStartWidget::onRunOutput(const QString & line) {
+	m_ui->plainTextEditRunOutput->appendPlainText(line);
+	// the newest lines stay in view, unless the user scrolled back to read older ones; the
+	// scroll range follows the text only after its layout, so the scroll waits for the event loop
+	if (m_runOutputFollows && !m_runOutputScrollPending) {
+		m_runOutputScrollPending = true;
+		QTimer::singleShot(0, this, &KorSimulationStartWidget::scrollRunOutputToEnd);
+	}
+	if (m_outputToLogDock)
+		ZEK::postMessage(line.toStdString() + "\n", ZEK::MessageType::Progress, "", 0);
+}
+
+
+void KorSimulationStartWidget::scrollRunOutputToEnd() {
+	m_runOutputScrollPending = false;
+	if (m_runOutputFollows) {
+		QScrollBar * bar = m_ui->plainTextEditRunOutput->verticalScrollBar();
+		bar->setValue(bar->maximum());
+	}
+}
+
+
+void KorSimulationStartWidget::onRunEnded() {
+	m_runClock->stop();
+	m_ui->pushButtonStart->setEnabled(true);
+	m_ui->toolButtonTestInit->setEnabled(true);
+	m_ui->labelRunLog->setVisible(true);
+	updateRunState();
+}
+
+
+void KorSimulationStartWidget::updateRunState() {
+	if (m_run == nullptr)
+		return;
+	const QString elapsed = durationText(m_run->elapsedMilliseconds());
+	QString text;
+	switch (m_run->state()) {
+		case KorSolverRun::Running:
+			text = tr("The solver is running (process %1), elapsed time %2.").arg(m_run->processId()).arg(elapsed);
+			break;
+		case KorSolverRun::Finished:
+			if (m_run->exitCode() == 0)
+				text = tr("The solver finished after %1 with exit code 0.").arg(elapsed);
+			else
+				text = tr("The solver stopped after %1 with exit code %2: see the log file for the reason.")
+					.arg(elapsed).arg(m_run->exitCode());
+			break;
+		case KorSolverRun::Crashed:
+			text = tr("The solver was terminated after %1 without an exit code.").arg(elapsed);
+			break;
+		case KorSolverRun::FailedToStart:
+			text = tr("The solver could not be started.");
+			break;
+		case KorSolverRun::NotStarted:
+			break;
+	}
+	m_ui->labelRunState->setText(text);
+}
+
+
+QString KorSimulationStartWidget::screenLogFile(const QString & projectFile) {
+	const QFileInfo projectInfo(projectFile);
+	return projectInfo.absoluteDir().absoluteFilePath(projectInfo.completeBaseName() + "/log/screenlog.txt");
 }
 
 

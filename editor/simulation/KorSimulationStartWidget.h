@@ -12,13 +12,17 @@ namespace Ui {
 
 class QTimer;
 class KorSimulationRunRequestDialog;
+class KorSolverRun;
 
 /*! The run page of the simulation view: choice of the local solver program, run options that
 	become solver command-line options, the resulting command line, the start of a simulation or
 	of a test of the set-up, and the solver's log. A second tab holds the remote solver page.
 
-	A start saves the project when needed and creates the solver process (at lower priority,
-	through Panelo::ProcessStarter) without waiting for it or watching it.
+	A start saves the project when needed and creates the solver process at lower priority. The
+	graphical solver shows the run in its own window and is started detached (through
+	Panelo::ProcessStarter). The console solver is watched: the run box shows the elapsed time,
+	the solver's output and how the run ended, and the output is also followed in a terminal
+	window ("x-terminal-emulator") where the desktop has one, or else written to the log dock.
 */
 class KorSimulationStartWidget : public QWidget {
 	Q_OBJECT
@@ -46,6 +50,13 @@ public:
 	const QString & solverExecutable() const { return m_solverExecutable; }
 	/*! The run request dialog, nullptr until a start needed it. */
 	KorSimulationRunRequestDialog * runRequestDialog() const { return m_runRequestDialog; }
+	/*! The last console solver run started here, nullptr before the first. */
+	const KorSolverRun * solverRun() const { return m_run; }
+	/*! True while a console solver run started here is going. */
+	bool isRunning() const;
+
+	/*! The terminal program that follows a console run's output; empty when the desktop has none. */
+	static QString terminalProgram();
 
 public slots:
 	void onProjectModified(int modificationType, void * data);
@@ -63,6 +74,13 @@ public slots:
 	void on_lineEditNumThreads_editingFinished();
 	void on_lineEditRestartRealTimeDt_editingFinished();
 
+private slots:
+	void onRunOutput(const QString & line);
+	void onRunEnded();
+	/*! Shows the state of the run (elapsed time while it runs, the exit code afterwards). */
+	void updateRunState();
+	void scrollRunOutputToEnd();
+
 private:
 	/*! The ways to start the solver. */
 	enum StartMode {
@@ -74,8 +92,12 @@ private:
 	/*! Starts the program with the arguments and the project file as last argument; true when
 		the process was created. */
 	static bool launchProcess(const QString & projectFile, const QString & executable, QStringList arguments);
+	/*! Starts the console solver as a watched run; true when it runs. */
+	bool startConsoleRun(const QString & projectFile, const QString & executable, QStringList arguments);
 	/*! The text in double quotes, as shown in the command line. */
 	static QString quoteArgument(const QString & text);
+	/*! The solver's log file of the project. */
+	static QString screenLogFile(const QString & projectFile);
 
 	Ui::KorSimulationStartWidget *		m_ui;
 	QStringList							m_cmdLineArgs;
@@ -84,6 +106,15 @@ private:
 	KorSimulationRunRequestDialog *		m_runRequestDialog = nullptr;
 	/*! Single shot: opens the log after a console test start that closes its window. */
 	QTimer *							m_screenLogTimer;
+	/*! The console run started last (owned), nullptr before the first. */
+	KorSolverRun *						m_run = nullptr;
+	/*! True when the console run's output goes to the log dock (no terminal window). */
+	bool								m_outputToLogDock = false;
+	/*! True while the run box shows the newest lines (the user has not scrolled back). */
+	bool								m_runOutputFollows = true;
+	bool								m_runOutputScrollPending = false;
+	/*! Ticks the elapsed time of a running console run once a second. */
+	QTimer *							m_runClock;
 };
 
 #endif // KorSimulationStartWidgetH

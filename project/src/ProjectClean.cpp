@@ -28,6 +28,13 @@ bool containsName(const std::vector<T> & list, const std::string & name) {
 }
 
 /*! True when the climate condition stands for the location's climate data. */
+/*! True for the interface types that the model set-up transforms into detailed interfaces with
+	generated boundary conditions (engineering indoor and outdoor surfaces, ground contact). */
+bool generatesOwnConditions(const Interface & iface) {
+	return iface.m_type == Interface::IT_EngineeringIndoor || iface.m_type == Interface::IT_EngineeringOutdoor
+		|| iface.m_type == Interface::IT_GroundContact;
+}
+
 bool isLocationClimate(const ClimateCond & cc) {
 	return cc.m_kind == ClimateCond::CK_WTX || cc.m_name.compare(0, 20, "[current location]::") == 0;
 }
@@ -150,6 +157,10 @@ std::vector<BoundaryCond> Project::extractUsedBoundaryCondition() const {
 	const std::vector<BoundaryCond> & bcs = m_conditions.m_boundaryConditions;
 	std::map<std::string, const BoundaryCond *> used;
 	for (const Interface & iface : m_conditions.m_interfaces) {
+		// an interface with a standard climate model gets its conditions generated when the model
+		// is set up, which replaces whatever references it holds: they need no definitions here
+		if (generatesOwnConditions(iface))
+			continue;
 		for (const std::string & ref : iface.m_bcReferences) {
 			auto it = std::find_if(bcs.begin(), bcs.end(), [&ref](const BoundaryCond & bc) { return bc.m_name == ref; });
 			if (it == bcs.end()) {

@@ -1,5 +1,14 @@
 #include "SolverUI/GUIMessageHandler.h"
 
+#include <QStringList>
+
+namespace {
+
+/*! The function id of the solver's progress lines. */
+const char * const PROGRESS_LINE_SOURCE = "[SolverFeedback::writeFeedback]";
+
+} // namespace
+
 GUIMessageHandler::GUIMessageHandler(QObject * parent) :
 	QObject(parent)
 {
@@ -27,9 +36,19 @@ void GUIMessageHandler::writeMessage(const std::string & msg, ZEK::MessageType t
 	if (indentation > 0)
 		text.prepend(QString(2*indentation, QLatin1Char(' ')));
 
-	const QString lastLine = text.split(QLatin1Char('\n')).last();
+	const QStringList lines = text.split(QLatin1Char('\n'));
+	// the solver's progress lines come now and then after the line of their column captions;
+	// the captions stand above progress lines only
+	QString caption;
+	if (functionID == PROGRESS_LINE_SOURCE) {
+		std::lock_guard<std::mutex> lock(m_outputMutex);
+		if (lines.size() >= 2 && lines[lines.size() - 2].trimmed().startsWith(QLatin1String("Simtime ")))
+			m_progressCaption = lines[lines.size() - 2];
+		caption = m_progressCaption;
+	}
 	emit newMessage(htmlFragment(text, type));
-	emit lastLineOfMessage(lastLine);
+	emit progressCaption(caption);
+	emit lastLineOfMessage(lines.last());
 }
 
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPen>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 #include <ZEK/Time.h>
 #include <ZEK/Unit.h>
@@ -95,11 +96,20 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	progressBar->setRange(0, 1000);
 	progressBar->setTextVisible(false);
 	gridLayout->addWidget(progressBar, 1, 0, 1, 3);
-	labelProgress = new QLabel(this);
+	// the captions and the progress line share one left edge, so that the columns line up; the
+	// pair stands in the middle
+	QWidget * progressLines = new QWidget(this);
+	progressLines->setObjectName("widgetProgressLines");
+	QVBoxLayout * progressLayout = new QVBoxLayout(progressLines);
+	progressLayout->setContentsMargins(0, 0, 0, 0);
+	progressLayout->setSpacing(0);
+	labelProgressCaption = new QLabel(progressLines);
+	labelProgressCaption->setObjectName("labelProgressCaption");
+	labelProgress = new QLabel(progressLines);
 	labelProgress->setObjectName("labelProgress");
-	labelProgress->setAlignment(Qt::AlignCenter);
-	labelProgress->setText("TextLabel");
-	gridLayout->addWidget(labelProgress, 2, 0, 1, 3);
+	progressLayout->addWidget(labelProgressCaption);
+	progressLayout->addWidget(labelProgress);
+	gridLayout->addWidget(progressLines, 2, 0, 1, 3, Qt::AlignHCenter);
 	progressBar->setValue(0);
 
 	m_profileModel = new GRAFO::LineSeriesContentModel(this);
@@ -118,12 +128,23 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	setupChart(m_profileModel);
 	setupChart(m_moistureModel);
 	setupChart(m_integralModel);
+	// the profile charts hold several curves (current values and the dashed minima and maxima,
+	// on two axes): a legend below each plot names them, two entries a line
+	for (GRAFO::LineSeriesContentModel * model : { m_profileModel, m_moistureModel }) {
+		model->setChartData(true, ChartModel::LegendVisible);
+		model->setChartData(int(ChartModel::Bottom), ChartModel::LegendPositionRole);
+		model->setChartData(2, ChartModel::LegendMaxColumns);
+	}
 
 	widgetProfile1->setModel(m_profileModel);
 	widgetProfile2->setModel(m_moistureModel);
 	widgetIntegralMoisture->setModel(m_integralModel);
 
 	labelProgress->setFont(monospaceFont("Consolas", 10));
+	labelProgressCaption->setFont(labelProgress->font());
+	labelProgressCaption->setStyleSheet("color: #505050");
+	// the line keeps its height while no captions are shown
+	labelProgressCaption->setMinimumHeight(labelProgressCaption->fontMetrics().height());
 }
 
 
@@ -167,18 +188,18 @@ void Solver1DProfileView::buildDataSets() {
 		const ZEK::UnitVector x = unitVector(p.m_coordinates, "m");
 		if (hasT) {
 			const int k = m_profileModel->seriesCount();
-			m_profileModel->addDataSet(x, unitVector(p.m_temperature, "C"), tr("Temperatures [C]"));
-			m_profileModel->addDataSet(x, unitVector(p.m_minTemperature, "C"), tr("Min. Temperatures [C]"));
-			m_profileModel->addDataSet(x, unitVector(p.m_maxTemperature, "C"), tr("Max. Temperatures [C]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_temperature, "C"), tr("Temperature [C]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_minTemperature, "C"), tr("Min. temperature [C]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_maxTemperature, "C"), tr("Max. temperature [C]"));
 			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#b02020", 2), k, LineModel::SeriesPen);
 			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 1, LineModel::SeriesPen);
 			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 2, LineModel::SeriesPen);
 		}
 		if (hasRH) {
 			const int k = m_profileModel->seriesCount();
-			m_profileModel->addDataSet(x, unitVector(p.m_relativeHumidity, "%"), tr("Relative Humidity [%]"));
-			m_profileModel->addDataSet(x, unitVector(p.m_minRelativeHumidity, "%"), tr("Min. Relative Humidity [%]"));
-			m_profileModel->addDataSet(x, unitVector(p.m_maxRelativeHumidity, "%"), tr("Max. Relative Humidity [%]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_relativeHumidity, "%"), tr("Relative humidity [%]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_minRelativeHumidity, "%"), tr("Min. relative humidity [%]"));
+			m_profileModel->addDataSet(x, unitVector(p.m_maxRelativeHumidity, "%"), tr("Max. relative humidity [%]"));
 			for (int i = k; i < k + SetsPerQuantity; ++i)
 				m_profileModel->setSeriesData(false, i, LineModel::SeriesLeftAxis);
 			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#00BFFF", 3), k, LineModel::SeriesPen);
@@ -188,8 +209,8 @@ void Solver1DProfileView::buildDataSets() {
 		if (hasW) {
 			const int k = m_moistureModel->seriesCount();
 			m_moistureModel->addDataSet(x, unitVector(p.m_moistureContent, "kg/m3"), tr("Moisture content [kg/m3]"));
-			m_moistureModel->addDataSet(x, unitVector(p.m_minMoistureContent, "kg/m3"), tr("Min. Moisture content [kg/m3]"));
-			m_moistureModel->addDataSet(x, unitVector(p.m_maxMoistureContent, "kg/m3"), tr("Max. Moisture content [kg/m3]"));
+			m_moistureModel->addDataSet(x, unitVector(p.m_minMoistureContent, "kg/m3"), tr("Min. moisture content [kg/m3]"));
+			m_moistureModel->addDataSet(x, unitVector(p.m_maxMoistureContent, "kg/m3"), tr("Max. moisture content [kg/m3]"));
 			m_moistureModel->setSeriesData(pen(Qt::SolidLine, "#0000CD", 3), k, LineModel::SeriesPen);
 			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 1, LineModel::SeriesPen);
 			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 2, LineModel::SeriesPen);

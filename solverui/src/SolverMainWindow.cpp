@@ -13,6 +13,7 @@
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <ZEK/Conversion.h>
@@ -82,6 +83,14 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 	textBrowserConsoleLog->setContextMenuPolicy(Qt::NoContextMenu);
 	textBrowserConsoleLog->setReadOnly(true);
 	textBrowserConsoleLog->setUndoRedoEnabled(false);
+	// the scroll range of a hidden log is computed for a wrong height: the end is shown again
+	// when the log appears or changes its size, unless the user has scrolled away from it
+	textBrowserConsoleLog->installEventFilter(this);
+	connect(textBrowserConsoleLog->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+		if (textBrowserConsoleLog->isVisible())
+			m_logFollowsEnd = value == textBrowserConsoleLog->verticalScrollBar()->maximum();
+	});
+	connect(m_messageHandler, &GUIMessageHandler::progressCaption, widget1DProfiles->labelProgressCaption, &QLabel::setText);
 
 	m_timeUnit = ZEK::Unit("s");
 	m_stepUnit = ZEK::Unit("s");
@@ -293,11 +302,33 @@ int SolverMainWindow::exitCode() const {
 
 
 void SolverMainWindow::onNewMessage(QString html) {
-	QScrollBar * bar = textBrowserConsoleLog->verticalScrollBar();
-	const bool atEnd = bar->value() == bar->maximum();
+	const bool follow = m_logFollowsEnd;
 	textBrowserConsoleLog->appendHtml(html);
-	if (atEnd)
-		bar->setValue(bar->maximum());
+	m_logFollowsEnd = follow;
+	if (follow)
+		scrollLogToEnd();
+}
+
+
+void SolverMainWindow::scrollLogToEnd() {
+	if (!textBrowserConsoleLog->isVisible())
+		return;
+	QScrollBar * bar = textBrowserConsoleLog->verticalScrollBar();
+	bar->setValue(bar->maximum());
+}
+
+
+bool SolverMainWindow::eventFilter(QObject * watched, QEvent * event) {
+	if (watched == textBrowserConsoleLog && m_logFollowsEnd
+		&& (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+	{
+		// after the log's own handling, which sets the new scroll range
+		QTimer::singleShot(0, this, [this]() {
+			if (m_logFollowsEnd)
+				scrollLogToEnd();
+		});
+	}
+	return QDialog::eventFilter(watched, event);
 }
 
 

@@ -34,12 +34,8 @@ SolverThread::~SolverThread() = default;
 
 void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
 	m_args = &args;
-	try {
-		m_model.setupDirectories(args, args.m_projectFile);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Error creating solver directories.", "[SolverThread::setupDirectories]");
-	}
+	// the model's exception names the reason (a missing project file, a directory that cannot be made)
+	m_model.setupDirectories(args, args.m_projectFile);
 }
 
 

@@ -100,20 +100,30 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 
 	std::unique_ptr<SolverMainWindow> window(new SolverMainWindow);
 	window->resize(1200, 800);
-	window->show();
+	// a run that cannot start is reported in the text dialog with its reason (also on standard
+	// error); the solver window is shown only for a run that started
+	std::string failure;
 	try {
 		window->setupAndRunSolver(args);
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
-		ZEK::postMessage("Critical error.", ZEK::MessageType::Error, FUNC_ID, -1);
-		return 1;
+		for (const ZEK::Exception::MessageEntry & e : ex.messageStack())
+			failure += e.m_message + "\n";
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+		failure = std::string(ex.what()) + "\n";
+	}
+	if (!failure.empty()) {
 		ZEK::postMessage("Critical error.", ZEK::MessageType::Error, FUNC_ID, -1);
+		window.reset();
+		// with "close on exit" nothing may wait for the user: standard error only
+		if (!args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT))
+			showText("The simulation cannot be started:\n\n" + failure);
 		return 1;
 	}
+	window->show();
 	const int code = QApplication::exec();
 	const int windowCode = window->exitCode();
 	window.reset();

@@ -86,3 +86,33 @@ TEST(GUIMessageHandler, ConsoleVerbosityFiltersAllButErrorsAndDebug) {
 	EXPECT_EQ(post("d", ZEK::MessageType::Debug, 4, 0, 0).count, 1);
 	EXPECT_EQ(post("always", ZEK::MessageType::Progress, -1, 0, 0).count, 1);
 }
+
+
+// The progress line's captions: taken from a progress message that brings them, kept for the
+// following progress lines, and blank above any other line.
+TEST(GUIMessageHandler, ProgressCaptionsStandAboveProgressLinesOnly) {
+	const char * const FEEDBACK = "[SolverFeedback::writeFeedback]";
+	const QString HEADER = "Simtime     Simdate           Realtime    MeanSpeed    CurrentSpeed ETC";
+	struct Step {
+		std::string		text;
+		const char *	source;
+		QString			caption;
+	};
+	const Step steps[] = {
+		{ "1 h   Jan 1 01:00  1 s  1 h/s  1 h/s  ---\n", FEEDBACK, "" },
+		{ HEADER.toStdString() + "\n2 h   Jan 1 02:00  2 s  1 h/s  1 h/s  5 s\n", FEEDBACK, HEADER },
+		{ "3 h   Jan 1 03:00  3 s  1 h/s  1 h/s  4 s\n", FEEDBACK, HEADER },
+		{ "Solver thread has finished.\n", "[SolverMainWindow::onSolverThreadFinished]", "" },
+		// a caption-like line from elsewhere is no caption
+		{ HEADER.toStdString() + "\nother\n", "[elsewhere]", "" },
+		{ "4 h   Jan 1 04:00  4 s  1 h/s  1 h/s  3 s\n", FEEDBACK, HEADER },
+	};
+	GUIMessageHandler handler(nullptr);
+	handler.setConsoleVerbosityLevel(4);
+	QSignalSpy captions(&handler, &GUIMessageHandler::progressCaption);
+	for (const Step & s : steps) {
+		handler.writeMessage(s.text, ZEK::MessageType::Progress, s.source, 1);
+		ASSERT_EQ(captions.count(), 1) << s.text;
+		EXPECT_EQ(captions.takeFirst().at(0).toString(), s.caption) << s.text;
+	}
+}

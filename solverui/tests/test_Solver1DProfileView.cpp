@@ -83,14 +83,18 @@ TEST_F(ProfileViewFixture, DataSetsTitlesAndPens) {
 	refresh(3600);
 	const GRAFO::LineSeriesContentModel * profile = m_view.m_profileModel;
 	ASSERT_EQ(profile->seriesCount(), 6);
+	// every curve named in the legend: current values, minima and maxima (dashed) on two axes
 	const struct { const char * title; Qt::PenStyle style; const char * color; int width; bool left; } sets[] = {
-		{ "Temperatures [C]",			Qt::SolidLine, "#b02020", 2, true },
-		{ "Min. Temperatures [C]",		Qt::DashLine,  "#a00000", 0, true },
-		{ "Max. Temperatures [C]",		Qt::DashLine,  "#a00000", 0, true },
-		{ "Relative Humidity [%]",		Qt::SolidLine, "#00bfff", 3, false },
-		{ "Min. Relative Humidity [%]",	Qt::DashLine,  "#1e90ff", 0, false },
-		{ "Max. Relative Humidity [%]",	Qt::DashLine,  "#1e90ff", 0, false },
+		{ "Temperature [C]",					Qt::SolidLine, "#b02020", 2, true },
+		{ "Min. temperature [C]",				Qt::DashLine,  "#a00000", 0, true },
+		{ "Max. temperature [C]",				Qt::DashLine,  "#a00000", 0, true },
+		{ "Relative humidity [%]",				Qt::SolidLine, "#00bfff", 3, false },
+		{ "Min. relative humidity [%]",			Qt::DashLine,  "#1e90ff", 0, false },
+		{ "Max. relative humidity [%]",			Qt::DashLine,  "#1e90ff", 0, false },
 	};
+	EXPECT_TRUE(profile->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
+	EXPECT_TRUE(m_view.m_moistureModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
+	EXPECT_FALSE(m_view.m_integralModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool()) << "one curve";
 	for (int i = 0; i < 6; ++i) {
 		EXPECT_EQ(title(profile, i), QString(sets[i].title));
 		const QPen pen = seriesPen(profile, i);
@@ -179,7 +183,7 @@ TEST_F(ProfileViewFixture, HumidityOnlyAndMoistureOnly) {
 			view.updateProfiles(t);
 		}
 		ASSERT_EQ(view.m_profileModel->seriesCount(), 3);
-		EXPECT_EQ(title(view.m_profileModel, 0), QString("Relative Humidity [%]"));
+		EXPECT_EQ(title(view.m_profileModel, 0), QString("Relative humidity [%]"));
 		EXPECT_FALSE(view.m_profileModel->seriesData(0, LineModel::SeriesLeftAxis).toBool());
 		EXPECT_EQ(yValues(view.m_profileModel, 0), std::vector<double>({ 50, 60, 70 }));
 	}

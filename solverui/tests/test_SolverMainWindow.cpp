@@ -1,6 +1,9 @@
 // The solver window: tabs and chart units on cache updates, console following, and in-process runs
 // of the wall example (complete, aborted, restarted, closed during the run).
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <atomic>
 #include <cmath>
@@ -198,6 +201,45 @@ TEST(SolverMainWindow, ConsoleFollowsOutputUnlessScrolledUp) {
 	bar->setValue(bar->maximum());
 	window.onNewMessage("again");
 	EXPECT_EQ(bar->value(), bar->maximum()) << "at the end again: the view follows";
+}
+
+
+// Output that arrives while another tab is shown: the log shows its end, the last line at the
+// bottom of a full pane, when the tab comes back (also after the window grew meanwhile).
+TEST(SolverMainWindow, HiddenConsoleShowsItsEndWhenShownAgain) {
+	struct Case {
+		const char *	what;
+		QSize			grownTo;
+	};
+	const Case cases[] = { { "same size", QSize() }, { "window grown", QSize(900, 700) } };
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		SolverMainWindow window;
+		window.resize(600, 400);
+		window.show();
+		window.tabWidget->setCurrentWidget(window.tabLogfile);
+		window.onNewMessage("first");
+		window.tabWidget->setCurrentWidget(window.tabSolverStats);
+		for (int i = 0; i < 300; ++i)
+			window.onNewMessage(QString("line %1").arg(i));
+		if (c.grownTo.isValid())
+			window.resize(c.grownTo);
+		window.tabWidget->setCurrentWidget(window.tabLogfile);
+		QCoreApplication::processEvents();
+		QCoreApplication::processEvents();
+
+		QPlainTextEdit * log = window.textBrowserConsoleLog;
+		QScrollBar * bar = log->verticalScrollBar();
+		EXPECT_EQ(bar->value(), bar->maximum());
+		// the last line is in view, close to the bottom of the pane, not alone at its top
+		const QRect viewport = log->viewport()->rect();
+		QTextCursor end(log->document());
+		end.movePosition(QTextCursor::End);
+		const QRect last = log->cursorRect(end);
+		EXPECT_TRUE(viewport.contains(last)) << last.y() << " in " << viewport.height();
+		EXPECT_GT(last.bottom(), viewport.height() - 3 * last.height()) << last.y() << " in " << viewport.height();
+		EXPECT_EQ(log->cursorForPosition(QPoint(5, 5)).block().text().isEmpty(), false);
+	}
 }
 
 

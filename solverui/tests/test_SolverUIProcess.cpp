@@ -86,9 +86,12 @@ TEST(KorvinaSolverUIProcess, CloseOnExitRunMatchesTheConsoleSolver) {
 
 TEST(KorvinaSolverUIProcess, MissingProjectFileIsCritical) {
 	KorvinaTest::ScratchDir dir;
-	const ProcessResult res = runProgram(dir, KORVINA_SOLVERUI_EXE, { QString::fromStdString(dir.path("none/missing.k6p")) });
+	// "close on exit": the reason goes to standard error and nothing waits for the user
+	const QString missing = QString::fromStdString(dir.path("none/missing.k6p"));
+	const ProcessResult res = runProgram(dir, KORVINA_SOLVERUI_EXE, { "-x", missing });
 	ASSERT_TRUE(res.finished) << "no window is left waiting";
 	EXPECT_EQ(res.exitCode, 1);
-	EXPECT_TRUE(res.output.contains("Error creating solver directories.")) << res.output.toStdString();
+	EXPECT_TRUE(res.output.contains("Project file '" + missing + "' does not exist")) << res.output.toStdString();
+	EXPECT_FALSE(res.output.contains("Error creating solver directories.")) << res.output.toStdString();
 	EXPECT_TRUE(res.output.contains("Critical error.")) << res.output.toStdString();
 }

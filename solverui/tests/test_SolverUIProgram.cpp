@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QWidget>
+
+#include <KorvinaTest/ScratchDir.h>
 
 #include <ZEK/MessageHandler.h>
 
@@ -91,4 +97,39 @@ TEST(SolverUIProgram, CollectedLines) {
 	console.writeMessage("two\nlines\n", ZEK::MessageType::Warning, "[a]", 3);
 	EXPECT_EQ(console.m_lines, std::vector<std::string>({ "    indented", "debug detail", "two\nlines" }));
 	EXPECT_EQ(console.joinedLines(), "    indented\ndebug detail\ntwo\nlines");
+}
+
+
+// A run that cannot start names its reason in the dialog, without a window left behind and
+// without a misleading second reason.
+TEST(SolverUIProgram, RunThatCannotStartShowsItsReason) {
+	KorvinaTest::ScratchDir dir;
+	const std::string notAProject = dir.write("folder.k6p/inside", "");
+	struct Case {
+		const char *	name;
+		std::string		project;
+		const char *	reason;
+	};
+	const Case cases[] = {
+		{ "missing file", dir.path("none/missing.k6p"), "does not exist (or access denied)." },
+		{ "directory", dir.path("folder.k6p"), "does not exist (or access denied)." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		EntryRun run = runEntry({ c.project });
+		EXPECT_EQ(run.code, 1);
+		ASSERT_EQ(run.dialogTexts.size(), 1u);
+		const QString text = run.dialogTexts[0];
+		EXPECT_TRUE(text.startsWith("The simulation cannot be started:")) << text.toStdString();
+		EXPECT_TRUE(text.contains(QString::fromStdString("Project file '" + c.project + "' " + c.reason))) << text.toStdString();
+		EXPECT_FALSE(text.contains("Error creating solver directories.")) << text.toStdString();
+		EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+			std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+				[](QWidget * w) { return w->isVisible(); })) << "a window was left open";
+	}
+	// with "close on exit" the reason goes to standard error only
+	EntryRun quiet = runEntry({ "-x", dir.path("none/missing.k6p") });
+	EXPECT_EQ(quiet.code, 1);
+	EXPECT_TRUE(quiet.dialogTexts.empty());
+	(void)notAProject;
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QHeaderView>
+#include <QTextDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -17,6 +19,7 @@
 #include "KorConstantsWidget.h"
 #include "KorQuantityTableView.h"
 #include "KorResources.h"
+#include "EditorTestPaths.h"
 #include "KorSettings.h"
 #include "ui_KorAboutDialog.h"
 #include "ui_KorConstantsWidget.h"
@@ -30,7 +33,7 @@ const char * const APPLICATION = "EditorAboutConstantsTests";
 } // namespace
 
 
-TEST(KorAboutDialog, ShowsThePictureEdgeToEdgeAndCannotBeResized) {
+TEST(KorAboutDialog, ShowsThePictureNameAndVersionAndCannotBeResized) {
 	KorResources::init();
 	KorAboutDialog dlg(nullptr);
 	EXPECT_EQ(dlg.windowTitle(), QString("Korvina 6.1.8"));
@@ -39,11 +42,27 @@ TEST(KorAboutDialog, ShowsThePictureEdgeToEdgeAndCannotBeResized) {
 	EXPECT_TRUE(dlg.autoFillBackground());
 
 	dlg.show();
-	EXPECT_EQ(dlg.size(), QSize(638, 510));		// no margins around the picture
+	// the picture edge to edge, the program's name and version below it, nothing cut off
 	EXPECT_EQ(dlg.ui()->label->geometry(), QRect(0, 0, 638, 510));
+	EXPECT_EQ(dlg.width(), 638);
+	QLabel * program = dlg.programLabel();
+	ASSERT_NE(program, nullptr);
+	EXPECT_TRUE(program->isVisible());
+	QTextDocument text;
+	text.setHtml(program->text());
+	EXPECT_TRUE(text.toPlainText().contains("Korvina 6")) << text.toPlainText().toStdString();
+	EXPECT_TRUE(text.toPlainText().contains("Version 6.1.8")) << text.toPlainText().toStdString();
+	EXPECT_EQ(program->geometry().top(), 510);
+	EXPECT_GE(program->height(), program->sizeHint().height());
+	EXPECT_GE(program->width(), program->sizeHint().width());
+	EXPECT_EQ(dlg.height(), program->geometry().bottom() + 1);
+	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+	EXPECT_TRUE(dlg.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/AboutDialog.png"));
+
+	const QSize shown = dlg.size();
 	EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
 	dlg.resize(1000, 800);
-	EXPECT_EQ(dlg.size(), QSize(638, 510));
+	EXPECT_EQ(dlg.size(), shown);
 	dlg.close();
 }
 

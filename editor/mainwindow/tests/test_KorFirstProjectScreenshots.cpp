@@ -18,7 +18,11 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,6 +34,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWizard>
@@ -55,10 +60,10 @@
 #include "KorResources.h"
 #include "KorSettings.h"
 #include "KorSimulationStartWidget.h"
+#include "KorSolverRun.h"
 #include "KorWelcomeScreen.h"
 #include "MainWindowTestEnvironment.h"
 
-#include <signal.h>
 
 namespace {
 
@@ -207,16 +212,12 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		return projectFile;
 	};
 
-	// the solver starts for real, as a detached process whose end the test waits for
-	qint64 solverId = 0;
-	QStringList solverCommand;
-	Panelo::ProcessStarter::setStartWithIdFunction([&](const QString & program, const QStringList & arguments,
-		qint64 & processId)
-	{
-		solverCommand = QStringList() << program << arguments;
-		const bool started = QProcess::startDetached(program, arguments, QString(), &processId);
-		solverId = started ? processId : 0;
-		return started;
+	// the console solver runs for real, watched by the simulation view; a terminal window that
+	// would follow its output is only recorded
+	QStringList terminalCommand;
+	Panelo::ProcessStarter::setStartFunction([&](const QString & program, const QStringList & arguments) {
+		terminalCommand = QStringList() << program << arguments;
+		return true;
 	});
 
 	// the modal dialogs run visibly; each gets the clicks of its step
@@ -248,7 +249,7 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
 		QTest::keyClicks(name, layerMaterials[materialPick]);
 		settle();
-		// the filter keeps every material with one of the words: the user clicks the one meant
+		// the filter keeps the materials with all the words, the best match first
 		QTableView * table = child<QTableView>(&db, "tableViewMaterialDB");
 		ASSERT_NE(table, nullptr);
 		QModelIndex meant;
@@ -259,10 +260,21 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 					meant = index;
 			}
 		ASSERT_TRUE(meant.isValid()) << layerMaterials[materialPick].toStdString();
+		EXPECT_EQ(meant.row(), 0) << layerMaterials[materialPick].toStdString();
 		QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(meant).center());
 		settle();
 		pictures.take(&db, "material_database_" + layerMaterials[materialPick].toLower().replace(' ', '_'));
 		click(child<QPushButton>(&db, "pushButtonImport"));
+		// the status line names what was imported; the bold ID is shown in full
+		QLabel * status = child<QLabel>(&db, "labelStatus");
+		ASSERT_NE(status, nullptr);
+		EXPECT_TRUE(status->text().contains("'" + layerMaterials[materialPick] + " [")) << status->text().toStdString();
+		const QModelIndex id = table->model()->index(meant.row(), 0);
+		QFont bold = table->font();
+		bold.setBold(true);
+		EXPECT_GT(table->columnWidth(0), QFontMetrics(bold).horizontalAdvance(id.data().toString()))
+			<< id.data().toString().toStdString();
+		pictures.take(&db, "material_database_imported_" + layerMaterials[materialPick].toLower().replace(' ', '_'));
 		click(child<QPushButton>(&db, "pushButtonClose"));
 		++materialPick;
 	};
@@ -398,17 +410,51 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		click(child<QRadioButton>(start, "radioButtonConsoleSolver"));
 		ASSERT_TRUE(child<QRadioButton>(start, "radioButtonConsoleSolver")->isChecked());
 		pictures.take(&window, "simulation_view");
+		EXPECT_EQ(QFileInfo(start->solverExecutable()).fileName(), "KorvinaSolver");
+		EXPECT_EQ(QFileInfo(start->solverExecutable()).absolutePath(), QCoreApplication::applicationDirPath());
 		click(child<QAbstractButton>(start, "pushButtonStart"));
-		ASSERT_NE(solverId, 0) << "the solver did not start";
-		EXPECT_EQ(QFileInfo(solverCommand.front()).fileName(), "KorvinaSolver");
-		EXPECT_EQ(QFileInfo(solverCommand.front()).absolutePath(), QCoreApplication::applicationDirPath());
+		ASSERT_NE(start->solverRun(), nullptr) << "the solver did not start";
+		QLabel * runState = child<QLabel>(start, "labelRunState");
+		QPlainTextEdit * runOutput = child<QPlainTextEdit>(start, "plainTextEditRunOutput");
+		ASSERT_TRUE(runState != nullptr && runOutput != nullptr);
+		// the run in sight: its state and the solver's first lines
+		for (int i = 0; i < 100 && start->isRunning() && runOutput->blockCount() < 5; ++i)
+			settle(100);
+		QImage running;
+		if (start->isRunning()) {
+			EXPECT_TRUE(runState->text().startsWith("The solver is running")) << runState->text().toStdString();
+			EXPECT_TRUE(runOutput->isVisible());
+			running = window.grab().toImage();
+			pictures.take(&window, "simulation_running");
+		}
+		else
+			ADD_FAILURE() << "the year ran before it could be seen running";
 		// bounded: a run that hangs ends the wait after an hour
-		for (int i = 0; i < 7200 && ::kill(static_cast<pid_t>(solverId), 0) == 0; ++i)
+		for (int i = 0; i < 7200 && start->isRunning(); ++i)
 			settle(500);
-		ASSERT_NE(::kill(static_cast<pid_t>(solverId), 0), 0) << "the solver is still running";
+		ASSERT_FALSE(start->isRunning()) << "the solver is still running";
+		EXPECT_EQ(start->solverRun()->exitCode(), 0);
+		EXPECT_TRUE(runState->text().contains("finished after")) << runState->text().toStdString();
+		EXPECT_TRUE(runState->text().endsWith("with exit code 0.")) << runState->text().toStdString();
+		EXPECT_TRUE(child<QLabel>(start, "labelRunLog")->isVisible());
+		EXPECT_TRUE(runOutput->toPlainText().contains("Model initialization complete.")) << runOutput->toPlainText().toStdString();
+		// the box shows the solver's last lines
+		settle(100);
+		QTextCursor end(runOutput->document());
+		end.movePosition(QTextCursor::End);
+		const QRect lastLine = runOutput->cursorRect(end);
+		EXPECT_TRUE(lastLine.top() >= 0 && lastLine.center().y() < runOutput->viewport()->height())
+			<< runOutput->cursorRect(end).y() << " in " << runOutput->viewport()->height();
+		// no terminal in the test desktop: the lines went to the log dock as well
+		if (KorSimulationStartWidget::terminalProgram().isEmpty()) {
+			EXPECT_TRUE(terminalCommand.isEmpty());
+		}
 		const QString log = fileText(projectDir + "/FirstWall/log/screenlog.txt");
 		EXPECT_TRUE(log.contains("Critical error") == false) << log.right(3000).toStdString();
+		// the generated conditions of the wizard's interfaces are no missing definitions
+		EXPECT_FALSE(log.contains("is not defined.")) << log.left(6000).toStdString();
 		EXPECT_TRUE(QDir(projectDir + "/FirstWall/results").exists()) << log.right(3000).toStdString();
+		EXPECT_NE(window.grab().toImage(), running) << "the finished run looks like the running one";
 		pictures.take(&window, "simulation_finished");
 
 		// the assessment report, written as PDF
@@ -481,12 +527,14 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 	// the report's text: each assessment with its verdict
 	// the PDF keeps the font's ligatures ("fi", "fl") as single characters
 	const QString text = pdfText(pdfFile).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl").simplified();
-	for (const char * heading : { "Mosture accumulation check", "Check for frost risk", "Check for mould risk at inner surface" })
+	// the report's own texts are being corrected: the old spellings are accepted until then
+	EXPECT_TRUE(text.contains("Moisture accumulation check") || text.contains("Mosture accumulation check")) << text.toStdString();
+	for (const char * heading : { "Check for frost risk", "Check for mould risk at inner surface" })
 		EXPECT_TRUE(text.contains(heading)) << heading << "\n" << text.toStdString();
-	EXPECT_TRUE(text.contains("No risk for moisture accumumation.") || text.contains("Risk for moisture accumumlation is given.")
+	EXPECT_TRUE(text.contains(QRegularExpression("No risk for moisture accum[a-z]*ation\\.|Risk for moisture accum[a-z]*ation is given\\."))
 				|| text.contains("Extend simulation time up to 10 years.")) << text.toStdString();
-	EXPECT_TRUE(text.contains("Construction fullfills the frost criterium.") || text.contains("Construction is sensitive for frost damages."))
-		<< text.toStdString();
+	EXPECT_TRUE(text.contains(QRegularExpression("Construction ful+fil+s the frost criteri(um|on)\\."))
+				|| text.contains("Construction is sensitive for frost damages.")) << text.toStdString();
 	EXPECT_TRUE(text.contains("Mould growth is very unlikely.") || text.contains("Mould growth is possible."))
 		<< text.toStdString();
 	EXPECT_EQ(fileQuestions.size(), 3) << fileQuestions.join(" | ").toStdString();

@@ -30,6 +30,7 @@
 #include <KorvinaTest/LoopbackHttpServer.h>
 #include <KorvinaTest/ScratchDir.h>
 
+#include "EditorTestPaths.h"
 #include "KorSettings.h"
 #include "KorWelcomeScreen.h"
 
@@ -198,12 +199,57 @@ TEST_F(KorWelcomeScreenTest, RecentProjectsShowTheirInformationAndThumbnails) {
 
 	const QString text = pageText(screen());
 	EXPECT_TRUE(text.contains("Recently opened projects\n")) << text.toStdString();
-	// the comment is shown as written, not as markup
-	EXPECT_TRUE(text.contains("Created: Mon Mar 02 09:00:00 2026, Last modified: ---\nWall & <b>roof</b>")) << text.toStdString();
+	// the comment is rich text: its text is shown, not its markup
+	EXPECT_TRUE(text.contains("Created: Mon Mar 02 09:00:00 2026, Last modified: ---\nWall & roof")) << text.toStdString();
 	EXPECT_TRUE(text.contains("Created: ---, Last modified: ---")) << text.toStdString();
 	EXPECT_TRUE(text.contains("Project not accessible Remove missing.k6p")) << text.toStdString();
 	EXPECT_EQ(browserOf(screen())->toHtml().count("<img "), 1);
 }
+
+// Descriptions as the editor stores them (rich text from the wizard's and the properties'
+// editors) and as hand-written files have them: the page shows their text, never markup, and
+// a text that looks like markup cannot add any to the page.
+TEST_F(KorWelcomeScreenTest, ProjectDescriptionsShowTheirTextOnly) {
+	const std::string wizardHtml =
+		"&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;\n"
+		"&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;\n"
+		"p, li { white-space: pre-wrap; }\n&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:'Sans'; font-size:10pt;&quot;&gt;\n"
+		"&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; "
+		"text-indent:0px;&quot;&gt;My first wall&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;";
+	struct Case {
+		const char *	what;
+		std::string		comment;	// as written in the file (XML-escaped)
+		QString			shown;
+		const char *	notShown;
+	};
+	const Case cases[] = {
+		{ "wizard document", wizardHtml, "My first wall", "margin-top" },
+		{ "paragraphs", "&lt;p&gt;Outer wall&lt;/p&gt;&lt;p&gt;&lt;b&gt;retrofit&lt;/b&gt; variant&lt;/p&gt;",
+		  "Outer wall\nretrofit variant", "<p>" },
+		{ "markup that would link", "&lt;a href=&quot;k6remove:0&quot;&gt;click&lt;/a&gt; &lt;img src=&quot;/etc/hostname&quot;&gt;",
+		  "click\n", "k6remove" },
+		{ "plain text with a less-than sign", "U &lt; 0.24 W/m2K", "U < 0.24 W/m2K", nullptr },
+	};
+	QStringList files;
+	for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+		files << q(m_dir.write("p" + std::to_string(i) + ".k6p", projectFile("", cases[i].comment)));
+	m_settings->m_recentProjects = files;
+	const QString text = pageText(screen());
+	const QString html = browserOf(screen())->toHtml();
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_TRUE(text.contains("Created: ---, Last modified: ---\n" + c.shown)) << text.toStdString();
+		if (c.notShown != nullptr) {
+			EXPECT_FALSE(text.contains(c.notShown)) << text.toStdString();
+		}
+	}
+	// only the page's own links and no pictures came in
+	EXPECT_EQ(html.count("<img "), 0);
+	EXPECT_FALSE(html.contains("k6remove:0")) << "a description added a link";
+	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+	screen().grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/WelcomeScreen_recent_projects.png");
+}
+
 
 TEST_F(KorWelcomeScreenTest, ExamplesAndTemplatesAreFoundBelowTheirDirectories) {
 	// the examples live beside the program; a folder of this process keeps them apart

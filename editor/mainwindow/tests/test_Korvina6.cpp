@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -53,7 +55,13 @@ TEST(Korvina6, HelpPrintsTheSyntaxAndWritesNoLog) {
 	ASSERT_TRUE(p.m_process.waitForFinished(60000));
 	EXPECT_EQ(p.m_process.exitCode(), 0);
 	const QString out = QString::fromLocal8Bit(p.m_process.readAll());
-	EXPECT_NE(out.indexOf("Syntax: Korvina 6.1"), -1) << out.toStdString();
+	// the program's own name and what it takes, the editor's options among the flags
+	EXPECT_TRUE(out.contains(QRegularExpression("(^|\n)Syntax: Korvina6 \\[flags\\] \\[options\\] \\[project file\\]\n")))
+		<< out.toStdString();
+	for (const char * part : { "--no-splash", "--lang=<en;de;it;...>" })
+		EXPECT_NE(out.indexOf(part), -1) << part << "\n" << out.toStdString();
+	for (const char * wrong : { "arg1", "Korvina 6.1", "- =" })
+		EXPECT_EQ(out.indexOf(wrong), -1) << wrong << "\n" << out.toStdString();
 	EXPECT_TRUE(p.logFiles().isEmpty());
 }
 

@@ -199,7 +199,11 @@ TEST_F(KorMaterialDBModelsTest, RowFilters) {
 		{ "thermal mode shows the rest", 0, "", 0, { 1, 2, 3, 4 } },
 		// the third category is looked at only when the second is set
 		{ "category 3", 4, "", 1, { 1, 2 } },
-		{ "either word, name or producer", 0, "lime brick", 1, { 1, 2, 3 } },
+		// every word must be found, each in the name or in the producer
+		{ "words of two materials", 0, "lime brick", 1, {} },
+		{ "both words, any order", 0, "red BRICK", 1, { 1 } },
+		{ "words in the producer", 0, "works brick", 1, { 3 } },
+		{ "one word in the name, one in the producer", 0, "concrete ltd", 1, { 3 } },
 		{ "wildcard word", 0, "bri*k", 1, { 1, 3 } },
 		{ "blanks only", 0, "   ", 1, {} },
 	};
@@ -208,6 +212,37 @@ TEST_F(KorMaterialDBModelsTest, RowFilters) {
 		m_proxy->setCategoryIndex(c.categoryIndex);
 		m_proxy->setNameFilter(c.nameFilter);
 		m_proxy->setSimulationType(c.simulationType);
+		EXPECT_EQ(visibleIds(), c.ids);
+	}
+}
+
+
+// A name filter lists the material named so first, then those beginning with the typed text,
+// then those containing it, then those with its words elsewhere, in either sort order.
+TEST_F(KorMaterialDBModelsTest, BestMatchesOfTheNameFilterComeFirst) {
+	setBuiltIn({ { 1, "Lime-sand brick", "a_1.m6", { 1, 0, 0 } },
+				 { 2, "Plaster, lime", "b_2.m6", { 1, 0, 0 } },
+				 { 3, "Old lime plaster", "c_3.m6", { 1, 0, 0 } },
+				 { 4, "Lime plaster, fine", "d_4.m6", { 1, 0, 0 } },
+				 { 5, "Lime  plaster", "e_5.m6", { 1, 0, 0 } },
+				 { 6, "Fine lime plaster", "f_6.m6", { 1, 0, 0 } } });
+	struct Case {
+		const char *		filter;
+		int					column;
+		Qt::SortOrder		order;
+		std::vector<int>	ids;
+	};
+	const Case cases[] = {
+		{ "Lime plaster", Col::Col_ID, Qt::AscendingOrder, { 5, 4, 3, 6, 2 } },
+		{ "Lime plaster", Col::Col_ID, Qt::DescendingOrder, { 5, 4, 6, 3, 2 } },
+		{ "lime PLASTER", Col::Col_Name, Qt::AscendingOrder, { 5, 4, 6, 3, 2 } },
+		// no ranking without a filter
+		{ "", Col::Col_ID, Qt::DescendingOrder, { 6, 5, 4, 3, 2, 1 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.filter) + (c.order == Qt::AscendingOrder ? " ascending" : " descending"));
+		m_proxy->setNameFilter(c.filter);
+		m_proxy->sort(c.column, c.order);
 		EXPECT_EQ(visibleIds(), c.ids);
 	}
 }

@@ -3,11 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QAbstractSlider>
+#include <QTextBlock>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -25,6 +31,7 @@
 #include "KorSettings.h"
 #include "KorSimulationRunRequestDialog.h"
 #include "KorSimulationStartWidget.h"
+#include "KorSolverRun.h"
 #include "SimulationTestEnvironment.h"
 #include "ui_KorSimulationRunRequestDialog.h"
 #include "ui_KorSimulationStartWidget.h"
@@ -69,9 +76,16 @@ protected:
 		KorSimulationStartWidget::setIconDraw([]() { return 4.0; });
 		m_installDir = m_dir.path("install");
 		fs::create_directories(m_installDir);
-		m_dir.write("install/KorvinaSolver", "#!/bin/sh\n");
-		m_dir.write("install/KorvinaSolverUI", "#!/bin/sh\n");
+		writeProgram("install/KorvinaSolver", "");
+		writeProgram("install/KorvinaSolverUI", "");
 		m_objects.m_settings->m_installDir = QString::fromStdString(m_installDir);
+		// no terminal program unless a test puts one there
+		fs::create_directories(m_dir.path("bin"));
+		m_path.reset(new ScopedEnv("PATH", m_dir.path("bin")));
+		Panelo::ProcessStarter::setStartFunction([this](const QString & program, const QStringList & arguments) {
+			m_terminalStarts.push_back(Start{ program, arguments });
+			return true;
+		});
 		Panelo::ProcessStarter::setStartWithIdFunction(
 			[this](const QString & program, const QStringList & arguments, qint64 & processId) {
 				m_starts.push_back(Start{ program, arguments });
@@ -86,6 +100,24 @@ protected:
 	}
 	void TearDown() override {
 		KorSimulationStartWidget::setIconDraw(KorSimulationStartWidget::IconDraw());
+		Panelo::ProcessStarter::setStartFunction(Panelo::ProcessStarter::StartFunction());
+		m_path.reset();
+	}
+
+	/*! Writes an executable shell script below the scratch directory. */
+	std::string writeProgram(const std::string & name, const std::string & body) const {
+		const std::string path = m_dir.write(name, "#!/bin/sh\n" + body);
+		fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+		return path;
+	}
+	/*! Waits until the widget's console run has ended; false when it is still going. */
+	static bool waitForEnd(const KorSimulationStartWidget & w) {
+		if (w.solverRun() == nullptr)
+			return false;
+		if (w.solverRun()->state() != KorSolverRun::Running)
+			return true;
+		QSignalSpy ended(w.solverRun(), &KorSolverRun::ended);
+		return ended.wait(20000);
 	}
 
 	/*! Opens Wall1D below the project directory name (inside the scratch directory). */
@@ -125,6 +157,8 @@ protected:
 	std::string								m_installDir;
 	QString									m_project;
 	std::vector<Start>						m_starts;
+	std::vector<Start>						m_terminalStarts;
+	std::unique_ptr<ScopedEnv>				m_path;
 	std::function<void()>					m_onStart;
 	bool									m_startSucceeds = true;
 	QStringList								m_boxes;
@@ -441,25 +475,160 @@ TEST_F(StartWidgetTest, LogFileOfTheProjectIsShown) {
 }
 
 
+// The console solver runs in sight: while it runs the run box says so and the start buttons
+// wait; at its end the box shows how it ended and offers the log. One stand-in program per way
+// a run can end.
+TEST_F(StartWidgetTest, ConsoleRunIsWatchedUntilItEnds) {
+	struct Case {
+		const char *	name;
+		const char *	script;
+		const char *	endState;
+		QStringList		output;
+	};
+	const Case cases[] = {
+		{ "completed", "echo 'Model initialization complete.'\nprintf 'Simtime  Realtime\\r1 d      2 s  \\n'\n"
+			"printf '  indented'\nexit 0\n",
+		  "The solver finished after 0:00:0", { "Model initialization complete.", "Simtime  Realtime", "1 d      2 s",
+			"  indented" } },
+		{ "error", "echo 'Critical error, simulation aborted.' >&2\nexit 1\n",
+		  "with exit code 1: see the log file for the reason.", { "Critical error, simulation aborted." } },
+		{ "killed", "echo started\nkill -9 $$\n", "The solver was terminated after", { "started" } },
+	};
+	open();
+	KorSimulationStartWidget w(nullptr);
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		// the stand-in waits for a file, so that the running state can be looked at
+		const std::string go = m_dir.path(std::string("go_") + c.name);
+		writeProgram("install/KorvinaSolver", "while [ ! -e '" + go + "' ]; do :; done\n" + c.script);
+		w.on_pushButtonStart_clicked();
+		ASSERT_NE(w.solverRun(), nullptr);
+		const KorSolverRun * run = w.solverRun();
+		EXPECT_EQ(run->state(), KorSolverRun::Running);
+		EXPECT_TRUE(w.ui()->labelRunState->text().startsWith("The solver is running (process ")) << w.ui()->labelRunState->text().toStdString();
+		EXPECT_TRUE(w.ui()->labelRunState->text().endsWith("elapsed time 0:00:00.")) << w.ui()->labelRunState->text().toStdString();
+		EXPECT_FALSE(w.ui()->pushButtonStart->isEnabled());
+		EXPECT_FALSE(w.ui()->toolButtonTestInit->isEnabled());
+		EXPECT_FALSE(w.ui()->labelRunLog->isVisible());
+		// the run action while it runs starts no second solver in the same output
+		w.on_pushButtonStart_clicked();
+		EXPECT_EQ(w.solverRun(), run);
+
+		m_dir.write(std::string("go_") + c.name, "");
+		ASSERT_TRUE(waitForEnd(w));
+		EXPECT_TRUE(w.ui()->labelRunState->text().contains(c.endState)) << w.ui()->labelRunState->text().toStdString();
+		EXPECT_EQ(w.ui()->plainTextEditRunOutput->toPlainText(), c.output.join('\n'));
+		EXPECT_FALSE(w.ui()->labelRunLog->isHidden());
+		EXPECT_TRUE(w.ui()->labelRunLog->text().contains("Show log file..."));
+		EXPECT_TRUE(w.ui()->pushButtonStart->isEnabled());
+		EXPECT_TRUE(w.ui()->toolButtonTestInit->isEnabled());
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
+		EXPECT_TRUE(m_starts.empty()) << "the console solver is not started detached";
+	}
+}
+
+
+// A long output: the box shows the newest lines, unless the user scrolled back to older ones.
+TEST_F(StartWidgetTest, RunBoxFollowsTheNewestLines) {
+	open();
+	const std::string go = m_dir.path("go");
+	writeProgram("install/KorvinaSolver", "i=0\nwhile [ $i -lt 300 ]; do echo \"line $i\"; i=$((i+1)); done\n"
+		"while [ ! -e '" + go + "' ]; do :; done\necho 'last line'\n");
+	KorSimulationStartWidget w(nullptr);
+	w.resize(600, 700);
+	w.show();
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	w.on_pushButtonStart_clicked();
+	ASSERT_NE(w.solverRun(), nullptr);
+	QPlainTextEdit * output = w.ui()->plainTextEditRunOutput;
+	for (int i = 0; i < 500 && output->blockCount() < 300; ++i)
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+	QCoreApplication::processEvents();
+	QScrollBar * bar = output->verticalScrollBar();
+	ASSERT_GT(bar->maximum(), 0);
+	EXPECT_EQ(bar->value(), bar->maximum());
+	EXPECT_EQ(output->cursorForPosition(QPoint(5, output->viewport()->height() - 5)).block().text(), QString("line 299"));
+
+	// scrolled back: the next lines leave the view where the user put it
+	bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+	QCoreApplication::processEvents();
+	const int kept = bar->value();
+	ASSERT_LT(kept, bar->maximum());
+	m_dir.write("go", "");
+	ASSERT_TRUE(waitForEnd(w));
+	QCoreApplication::processEvents();
+	EXPECT_EQ(bar->value(), kept);
+	EXPECT_EQ(output->document()->lastBlock().text(), QString("last line"));
+}
+
+
+// Where the output goes besides the run box: a terminal window follows the log file when the
+// desktop has one (and closes with the solver when asked to), else the log dock gets the lines.
+// The project path reaches the solver as one unchanged argument.
+TEST_F(StartWidgetTest, ConsoleOutputGoesToATerminalOrToTheLog) {
+	open("my \"dir\" $(touch x); y");
+	const std::string argsFile = m_dir.path("arguments.txt");
+	writeProgram("install/KorvinaSolver", "for a in \"$@\"; do echo \"$a\"; done > '" + argsFile + "'\necho one line\n");
+	const QString logFile = QString::fromStdString((outputRoot() / "log" / "screenlog.txt").string());
+
+	for (const bool terminal : { false, true }) {
+		SCOPED_TRACE(terminal ? "with a terminal" : "without a terminal");
+		m_terminalStarts.clear();
+		if (terminal)
+			writeProgram("bin/x-terminal-emulator", "");
+		KorvinaTest::MessageRecorder messages;
+		KorSimulationStartWidget w(nullptr);
+		w.ui()->radioButtonConsoleSolver->setChecked(true);
+		w.ui()->checkBoxCloseOnExit->setChecked(terminal);
+		w.updateCommandLine();
+		w.on_pushButtonStart_clicked();
+		ASSERT_NE(w.solverRun(), nullptr);
+		const qint64 pid = w.solverRun()->processId();
+		ASSERT_TRUE(waitForEnd(w));
+
+		std::ifstream in(argsFile);
+		std::vector<std::string> arguments;
+		for (std::string line; std::getline(in, line);)
+			arguments.push_back(line);
+		std::vector<std::string> expected = { "--verbosity-level=1", "--restart-realtime-dt=600", m_project.toStdString() };
+		if (terminal)
+			expected.insert(expected.begin(), "--close-on-exit");
+		EXPECT_EQ(arguments, expected);
+		EXPECT_FALSE(fs::exists(fs::path(m_project.toStdString()).parent_path() / "x")) << "nothing ran in a shell";
+
+		if (terminal) {
+			ASSERT_EQ(m_terminalStarts.size(), 1u);
+			EXPECT_EQ(m_terminalStarts[0].program, QString::fromStdString(m_dir.path("bin/x-terminal-emulator")));
+			EXPECT_EQ(m_terminalStarts[0].arguments, QStringList({ "-T", "Korvina solver - Wall1D.k6p", "-e", "tail",
+				"-n", "+1", "-F", QString("--pid=%1").arg(pid), "--", logFile }));
+			EXPECT_FALSE(messages.count(ZEK::MessageType::Progress, "one line") > 0);
+		}
+		else {
+			EXPECT_TRUE(m_terminalStarts.empty());
+			EXPECT_TRUE(messages.count(ZEK::MessageType::Progress, "one line") > 0);
+		}
+		EXPECT_EQ(w.ui()->plainTextEditRunOutput->toPlainText(), QString("one line"));
+	}
+}
+
+
 #ifdef KORVINA_SOLVER_APP
 TEST_F(StartWidgetTest, ConsoleSolverTestsTheSetUpOfWall1D) {
 	open("Wall1D");
 	m_objects.m_settings->m_installDir = QFileInfo(KORVINA_SOLVER_APP).absolutePath();
 	m_objects.m_settings->m_propertyMap[KorSettings::PT_UseModernSolver] = false;
-	// the start waits for the solver's end, so that its log can be read afterwards
-	Panelo::ProcessStarter::setStartWithIdFunction(
-		[](const QString & program, const QStringList & arguments, qint64 & processId) {
-			QProcess process;
-			process.setStandardInputFile(QProcess::nullDevice());
-			process.start(program, arguments);
-			if (!process.waitForStarted())
-				return false;
-			processId = process.processId();
-			EXPECT_TRUE(process.waitForFinished(300000));
-			return true;
-		});
 	KorSimulationStartWidget w(nullptr);
 	w.on_toolButtonTestInit_clicked();
+	// the run is watched: its end is awaited before the log is read
+	ASSERT_NE(w.solverRun(), nullptr);
+	if (w.solverRun()->state() == KorSolverRun::Running) {
+		QSignalSpy ended(w.solverRun(), &KorSolverRun::ended);
+		ASSERT_TRUE(ended.wait(300000));
+	}
+	EXPECT_EQ(w.solverRun()->state(), KorSolverRun::Finished);
+	EXPECT_EQ(w.solverRun()->exitCode(), 0);
+	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->toPlainText().contains("Model initialization complete."));
 	std::ifstream log(outputRoot() / "log" / "screenlog.txt");
 	std::stringstream text;
 	text << log.rdbuf();

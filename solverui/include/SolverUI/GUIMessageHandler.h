@@ -28,10 +28,15 @@ signals:
 	void newMessage(QString message);
 	/*! The last line of the message as plain text. */
 	void lastLineOfMessage(QString message);
+	/*! The column captions above the last line (with every message, before lastLineOfMessage());
+		empty when the last line is no progress line of the solver. */
+	void progressCaption(QString caption);
 
 private:
 	/*! Serialises the base handler's console and log-file output between threads. */
 	std::mutex	m_outputMutex;
+	/*! The column captions of the progress lines, as the solver printed them last. */
+	QString		m_progressCaption;
 };
 
 #endif // SolverUI_GUIMessageHandlerH

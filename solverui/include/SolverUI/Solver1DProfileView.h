@@ -38,6 +38,8 @@ public:
 	GRAFO::Chart *						widgetIntegralMoisture;
 	QProgressBar *						progressBar;
 	QLabel *							labelProgress;
+	/*! The column captions above the progress line. */
+	QLabel *							labelProgressCaption;
 
 	GRAFO::LineSeriesContentModel *		m_profileModel;
 	GRAFO::LineSeriesContentModel *		m_moistureModel;

@@ -93,6 +93,8 @@ public slots:
 
 protected:
 	void closeEvent(QCloseEvent * event) override;
+	/*! Keeps the end of the console log in view when the log is shown or resized. */
+	bool eventFilter(QObject * watched, QEvent * event) override;
 
 private:
 	/*! Builds the form. */
@@ -103,10 +105,14 @@ private:
 	void attachSeriesData();
 	/*! Posts the abort notice and sets the framework's abort flag. */
 	void requestAbort();
+	/*! Scrolls the console log to its end, when it is visible (a hidden one has no valid range). */
+	void scrollLogToEnd();
 
 	SolverThread *				m_solverThread;
 	GUIMessageHandler *			m_messageHandler;
 	bool						m_closeWhenFinished = false;
+	/*! True while the console log is to show its end (the user has not scrolled up). */
+	bool						m_logFollowsEnd = true;
 	/*! Restart-information mode: the thread never starts. */
 	bool						m_restartInfoMode = false;
 
