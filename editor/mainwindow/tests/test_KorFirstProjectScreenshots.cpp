@@ -492,8 +492,8 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		settle();
 		ASSERT_TRUE(QFileInfo(pdfFile).isFile()) << "no PDF written";
 
-		// the project opens again as it was saved; the offer to turn the wizard's surface outputs
-		// into coordinate assignments is declined
+		// the project opens again as it was saved, without any question (a question would be
+		// declined)
 		QStringList questions;
 		hooks.questionWithButtons = [&](QWidget *, const QString & title, const QString &,
 			QMessageBox::StandardButtons, QMessageBox::StandardButton)
@@ -509,7 +509,8 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		EXPECT_EQ(window.projectHandler().projectFile(), projectFile);
 		EXPECT_FALSE(window.projectHandler().isModified());
 		pictures.take(&window, "reopened");
-		EXPECT_EQ(questions, QStringList() << "Project Data Upgrade");
+		// the wizard writes coordinate outputs, so the project needs no upgrade
+		EXPECT_TRUE(questions.isEmpty()) << questions.join(", ").toStdString();
 		click(bar->m_toolButtonSave);
 		// saving again only moves the time of the last edit
 		const QRegularExpression lastEdited("lastEdited=\"[^\"]*\"");
@@ -527,13 +528,12 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 	// the report's text: each assessment with its verdict
 	// the PDF keeps the font's ligatures ("fi", "fl") as single characters
 	const QString text = pdfText(pdfFile).replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl").simplified();
-	// the report's own texts are being corrected: the old spellings are accepted until then
-	EXPECT_TRUE(text.contains("Moisture accumulation check") || text.contains("Mosture accumulation check")) << text.toStdString();
+	EXPECT_TRUE(text.contains("Moisture accumulation check")) << text.toStdString();
 	for (const char * heading : { "Check for frost risk", "Check for mould risk at inner surface" })
 		EXPECT_TRUE(text.contains(heading)) << heading << "\n" << text.toStdString();
-	EXPECT_TRUE(text.contains(QRegularExpression("No risk for moisture accum[a-z]*ation\\.|Risk for moisture accum[a-z]*ation is given\\."))
+	EXPECT_TRUE(text.contains(QRegularExpression("No risk for moisture accumulation\\.|Risk for moisture accumulation is given\\."))
 				|| text.contains("Extend simulation time up to 10 years.")) << text.toStdString();
-	EXPECT_TRUE(text.contains(QRegularExpression("Construction ful+fil+s the frost criteri(um|on)\\."))
+	EXPECT_TRUE(text.contains(QRegularExpression("Construction fulfils the frost criterion\\."))
 				|| text.contains("Construction is sensitive for frost damages.")) << text.toStdString();
 	EXPECT_TRUE(text.contains("Mould growth is very unlikely.") || text.contains("Mould growth is possible."))
 		<< text.toStdString();
