@@ -503,11 +503,10 @@ bool KorProjectHandler::write(const QString & fileName) {
 	const QString backupName = fileName + ".bak";
 	bool backupMade = false;
 	if (QFileInfo::exists(fileName)) {
-		if (!QFileInfo::exists(backupName) || QFile::remove(backupName)) {
-			backupMade = createBackup(fileName, backupName);
-			if (!backupMade)
-				postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backupName), FUNC_ID);
-		}
+		// an older backup is replaced only by a complete new one
+		backupMade = createBackup(fileName, backupName);
+		if (!backupMade)
+			postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backupName), FUNC_ID);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten
