@@ -89,8 +89,7 @@ void MaterialIdentification::write(std::ostream & out, unsigned int indent, bool
 	IdentificationLineWriter w(out, indent + 2, writeAllKeywords);
 	try {
 		w.multiLanguage("NAME", m_name);
-		// -1 is the unset value of the reader
-		w.integer("AQUISITION_ID", m_aquisitionID, m_aquisitionID != 0 && m_aquisitionID != -1);
+		w.integer("AQUISITION_ID", m_aquisitionID, m_aquisitionID != 0);
 		w.multiLanguage("PRODUCER", m_producer);
 		w.multiLanguage("PRODUCT_ID", m_productID);
 		w.text("INVESTIGATOR", m_investigator);
