@@ -448,32 +448,42 @@ ZEK::Parameter climateParameter(int p, const ZEK::Unit & valueUnit, const ZEK::U
 	}
 }
 
-/*! One climate condition of every kind the dialog edits, each with every parameter, the species
-	and (data file) every flag; the first is the sine wave the inside heat exchange uses. */
-std::vector<ClimateCond> generatedClimateConditions(const std::string & dataFile) {
-	const ZEK::Unit valueUnit(KORVINA::KeywordList::Unit("ClimateCond::condition_t", ClimateCond::CT_Temperature));
-	const ZEK::Unit differenceUnit("K");
+/*! One climate condition of every quantity and every kind the dialog edits, each with every
+	parameter, the species and (data file) every flag; the first is the temperature sine wave that
+	the inside heat exchange uses. */
+std::vector<ClimateCond> generatedClimateConditions() {
 	std::vector<ClimateCond> list;
 	std::vector<int> kinds;
 	kinds.push_back(ClimateCond::CK_Sinus);
 	for (int k = 0; k < ClimateCond::CK_WTX; ++k)
 		if (k != ClimateCond::CK_Sinus)
 			kinds.push_back(k);
-	for (int k : kinds) {
-		ClimateCond cc;
-		cc.m_type = ClimateCond::CT_Temperature;
-		cc.m_kind = static_cast<ClimateCond::kind_t>(k);
-		cc.m_name = std::string("Every") + KORVINA::KeywordList::Keyword("ClimateCond::kind_t", k);
-		for (int p = 0; p < ClimateCond::NUM_CP; ++p)
-			cc.m_para[p] = climateParameter(p, valueUnit, differenceUnit);
-		cc.m_species = "NaCl";
-		if (k == ClimateCond::CK_TabulatedData) {
-			cc.m_filename = ZEK::Path(dataFile);
-			// the default states written as well
-			for (int f = 0; f < ClimateCond::NUM_CF; ++f)
-				cc.m_flag[f].set(KORVINA::KeywordList::Keyword("ClimateCond::flag_t", f), f != ClimateCond::CF_ExtendData);
+	std::vector<int> types;
+	types.push_back(ClimateCond::CT_Temperature);
+	for (int t = 0; t < ClimateCond::NUM_CT; ++t)
+		if (t != ClimateCond::CT_Temperature)
+			types.push_back(t);
+	for (int t : types) {
+		const ZEK::Unit valueUnit(KORVINA::KeywordList::Unit("ClimateCond::condition_t", t));
+		const ZEK::Unit differenceUnit(valueUnit.baseId() == ZEK::Unit("K").baseId() ? ZEK::Unit("K") : valueUnit);
+		for (int k : kinds) {
+			ClimateCond cc;
+			cc.m_type = static_cast<ClimateCond::condition_t>(t);
+			cc.m_kind = static_cast<ClimateCond::kind_t>(k);
+			cc.m_name = std::string("Every") + KORVINA::KeywordList::Keyword("ClimateCond::condition_t", t)
+				+ KORVINA::KeywordList::Keyword("ClimateCond::kind_t", k);
+			for (int p = 0; p < ClimateCond::NUM_CP; ++p)
+				cc.m_para[p] = climateParameter(p, valueUnit, differenceUnit);
+			cc.m_species = "NaCl";
+			if (k == ClimateCond::CK_TabulatedData) {
+				cc.m_filename = ZEK::Path(std::string("${Project Directory}/climate/Every")
+					+ KORVINA::KeywordList::Keyword("ClimateCond::condition_t", t) + ".ccd");
+				// the default states written as well
+				for (int f = 0; f < ClimateCond::NUM_CF; ++f)
+					cc.m_flag[f].set(KORVINA::KeywordList::Keyword("ClimateCond::flag_t", f), f != ClimateCond::CF_ExtendData);
+			}
+			list.push_back(cc);
 		}
-		list.push_back(cc);
 	}
 	return list;
 }
@@ -571,18 +581,23 @@ protected:
 		p.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path("${VOC Data}/voc_pollutants.vdb");
 		p.m_init.m_modelSettingsVOC.m_vocID = "testvoc";
 
-		// a temperature data file for the data-file kind
-		{
-			ClimateCond data;
-			data.m_type = ClimateCond::CT_Temperature;
-			data.m_data.setValues({ 0, 3600, 7200, 86400 * 400.0 }, { 283.15, 284.15, 285.1144755, 290.15 });
-			data.writeCCDFile(ZEK::Path((dir / "climate/EveryTemperature.ccd").string()), "generated", true);
-		}
-		for (const ClimateCond & cc : generatedClimateConditions("${Project Directory}/climate/EveryTemperature.ccd"))
+		const std::vector<ClimateCond> climateConditions = generatedClimateConditions();
+		for (const ClimateCond & cc : climateConditions) {
 			p.m_conditions.m_climateConditions.push_back(cc);
+			if (cc.m_kind != ClimateCond::CK_TabulatedData)
+				continue;
+			// the data file of the quantity, in its default unit
+			ClimateCond data;
+			data.m_type = cc.m_type;
+			const double offset = cc.m_type == ClimateCond::CT_Temperature || cc.m_type == ClimateCond::CT_SkyTemperature ? 273.15 : 0;
+			data.m_data.setValues({ 0, 3600, 7200, 86400 * 400.0 },
+				{ offset + 10, offset + 11.1144755, offset + 12.1666666667, offset + 17 });
+			data.writeCCDFile(ZEK::Path((dir / "climate").string()
+				+ cc.m_filename.str().substr(std::string("${Project Directory}/climate").size())), "generated", true);
+		}
 		for (KORVINA::BoundaryCond & bc : p.m_conditions.m_boundaryConditions)
 			if (bc.m_name == "InsideHeat")
-				bc.m_ccReferences[ClimateCond::CT_Temperature] = generatedClimateConditions(std::string()).front().m_name;
+				bc.m_ccReferences[ClimateCond::CT_Temperature] = climateConditions.front().m_name;
 		for (const Interface & i : generatedInterfaces())
 			p.m_conditions.m_interfaces.push_back(i);
 
