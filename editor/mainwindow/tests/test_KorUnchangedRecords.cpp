@@ -4,9 +4,11 @@
 // handler, as the editor does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,6 +32,7 @@
 #include <KORVINA/Schedule.h>
 #include <Panelo/Dialogs.h>
 #include <PORA/Material.h>
+#include <ZEK/Exception.h>
 #include <ZEK/QuantityManager.h>
 
 #include <KorvinaTest/ScratchDir.h>
@@ -522,6 +525,13 @@ std::vector<Interface> generatedInterfaces() {
 			default:
 				break;
 		}
+		// as the editor keeps a new interface: with its model set up
+		try {
+			i.setInterfaceModel();
+		}
+		catch (ZEK::Exception & ex) {
+			ADD_FAILURE() << i.m_name << ": " << ex.what();
+		}
 		list.push_back(i);
 	};
 	for (int t = 0; t < Interface::NUM_IT; ++t) {
@@ -627,6 +637,17 @@ protected:
 			w *= 1.0000001144755;
 
 		p.writeXML(file.string(), false);
+		// what the reader completes (the interfaces' other side, their generated references) is
+		// in the file as every saved project has it; values and units stay as given
+		KORVINA::Project read;
+		read.readXML(ZEK::Path(file.string()));
+		read.writeXML(file.string(), false);
+		const std::string text = fileContents(file);
+		for (const char * kept : { "unit=\"g/h\">300<", "unit=\"%\">55<", "unit=\"1/h\">0.41907265<",
+			 "unit=\"h\">0.1666666667<", "unit=\"g/m3\">50<" })
+		{
+			EXPECT_NE(std::string::npos, text.find(kept)) << kept;
+		}
 		return file;
 	}
 
@@ -641,9 +662,17 @@ protected:
 			ADD_FAILURE() << "no result folder " << folder;
 			return results;
 		}
-		for (const fs::directory_entry & e : fs::directory_iterator(folder))
-			if (e.is_regular_file())
-				results[e.path().filename().string()] = fileContents(e.path());
+		for (const fs::directory_entry & e : fs::directory_iterator(folder)) {
+			if (!e.is_regular_file())
+				continue;
+			// the geometry file is named after the project, the result headers name it and the time of the run
+			const std::string extension = e.path().extension().string();
+			const std::string name = extension == ".g6a" ? "geometry" + extension : e.path().filename().string();
+			std::string text = fileContents(e.path());
+			if (extension == ".k6o")
+				text = text.substr(std::min(text.size(), text.find("\n\n")));
+			results[name] = text;
+		}
 		return results;
 	}
 };
@@ -667,6 +696,7 @@ TEST_F(GeneratedRecordsTest, OkOnEveryRecordOfEveryKindKeepsTheFileAndTheResults
 	const fs::path saved = file.parent_path() / "Saved.k6p";
 	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(saved.string()), false));
 	const std::string after = fileContents(saved);
+	std::ofstream("/tmp/i76_gen.k6p") << generated; std::ofstream("/tmp/i76_saved.k6p") << after; // DEBUG
 	EXPECT_TRUE(generated == after) << "after OK on " << dialogs << "without change:\n" << changedLines(generated, after);
 
 	// the solver computes the same on both files
@@ -677,13 +707,6 @@ TEST_F(GeneratedRecordsTest, OkOnEveryRecordOfEveryKindKeepsTheFileAndTheResults
 	for (const auto & r : original) {
 		const auto other = again.find(r.first);
 		ASSERT_TRUE(other != again.end()) << r.first;
-		// the result files name their project file and the time of the run in their headers
-		EXPECT_EQ(changedLines(r.second, other->second).find("+ ") == std::string::npos ? std::string() : std::string(),
-			std::string()) << r.first;
-		const auto body = [](const std::string & text) {
-			const size_t pos = text.find("\n\n");
-			return pos == std::string::npos ? text : text.substr(pos);
-		};
-		EXPECT_TRUE(body(r.second) == body(other->second)) << r.first << ":\n" << changedLines(body(r.second), body(other->second));
+		EXPECT_TRUE(r.second == other->second) << r.first << ":\n" << changedLines(r.second, other->second);
 	}
 }

@@ -26,12 +26,12 @@ void UnitVector::write(std::ostream & out, unsigned int indent, bool writeUnit) 
 		const int precision = static_cast<int>(out.precision());
 		out << std::string(indent, ' ');
 		for (double v : m_data) {
+			double shown = v;
+			UnitList::instance().convert(m_unit.baseId(), m_unit.id(), shown);
 			if (general)
 				out << valueTextInUnit(v, m_unit, precision);
-			else {
-				UnitList::instance().convert(m_unit.baseId(), m_unit.id(), v);
-				out << v;
-			}
+			else
+				out << shown;
 			out << ' ';
 		}
 		if (writeUnit)

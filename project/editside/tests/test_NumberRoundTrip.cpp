@@ -158,7 +158,7 @@ const std::vector<WriterCase> & writerCases() {
 		{ "spline text", same, [](const std::vector<double> & values, KorvinaTest::ScratchDir &) {
 			std::vector<double> x;
 			for (size_t i = 0; i < values.size(); ++i)
-				x.push_back(static_cast<double>(i) + values[i] * 1e-3);
+				x.push_back(static_cast<double>(i) + 0.1144755);
 			ZEK::LinearSpline spline;
 			spline.setValues(x, values);
 			std::ostringstream out;

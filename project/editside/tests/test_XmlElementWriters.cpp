@@ -119,7 +119,7 @@ TEST(XmlElementWriters, ReadersReadBackWhatIsWritten) {
 	ZEK::readParameterElement(e, name, unit, value);
 	EXPECT_EQ(name, "Lambda");
 	EXPECT_EQ(unit, "W/mK");
-	EXPECT_DOUBLE_EQ(value, 0.1234567890);
+	EXPECT_EQ(value, 0.123456789012);
 
 	std::vector<double> values, xs, ys;
 	e = e->NextSiblingElement();
