@@ -70,7 +70,19 @@ struct ProjectCase {
 	const char *	m_dir;
 	const char *	m_file;
 	bool			m_schedules = false;
+	/*! Changes the copied project file before it is opened (nullptr: none). */
+	void			(*m_prepare)(const fs::path & projectFile) = nullptr;
 };
+
+/*! The pipe collectors of the project with a model fraction that none of the page's steps hits. */
+void pipeFractionOfSixTenths(const fs::path & projectFile) {
+	KORVINA::Project p;
+	p.readXML(ZEK::Path(projectFile.string()));
+	for (KORVINA::BoundaryCond & bc : p.m_conditions.m_boundaryConditions)
+		if (bc.m_kind == KORVINA::BoundaryCond::BK_PipeCollectorModel)
+			bc.m_para[KORVINA::BoundaryCond::BP_PipeCollectorModelFraction] = ZEK::Parameter("PipeCollectorModelFraction", 0.6, "---");
+	p.writeXML(projectFile.string(), false);
+}
 
 const ProjectCase PROJECTS[] = {
 	{ "examples/Wall1D",					"Wall1D.k6p" },
@@ -84,7 +96,8 @@ const ProjectCase PROJECTS[] = {
 	{ "model/tests/data/singlebalance",		"sources_wall.k6p" },
 	{ "model/tests/data/shortwave",			"sw_wall.k6p" },
 	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p" },
-	{ "examples/WallHM",					"WallHM.k6p", true }
+	{ "examples/WallHM",					"WallHM.k6p", true },
+	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p", false, pipeFractionOfSixTenths }
 };
 
 /*! Two schedules: a heating period of start and duration or end, and an open-ended one (duration 0). */
@@ -363,6 +376,8 @@ protected:
 TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 	const ProjectCase c = GetParam();
 	const fs::path file = copyProject(c);
+	if (c.m_prepare != nullptr)
+		c.m_prepare(file);
 	m_handler->loadProject(nullptr, q(file.string()), true);
 	ASSERT_TRUE(m_handler->isValid()) << c.m_file;
 	if (c.m_schedules)
@@ -410,7 +425,7 @@ TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 INSTANTIATE_TEST_SUITE_P(ExamplesAndFixtures, UnchangedRecordsTest, ::testing::ValuesIn(PROJECTS),
 	[](const ::testing::TestParamInfo<ProjectCase> & info) {
 		std::string name = std::string(info.param.m_dir) + "_" + info.param.m_file
-			+ (info.param.m_schedules ? "_with_schedules" : "");
+			+ (info.param.m_schedules ? "_with_schedules" : "") + (info.param.m_prepare != nullptr ? "_prepared" : "");
 		for (char & ch : name) {
 			if (!std::isalnum(static_cast<unsigned char>(ch)))
 				ch = '_';
@@ -696,7 +711,6 @@ TEST_F(GeneratedRecordsTest, OkOnEveryRecordOfEveryKindKeepsTheFileAndTheResults
 	const fs::path saved = file.parent_path() / "Saved.k6p";
 	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(saved.string()), false));
 	const std::string after = fileContents(saved);
-	std::ofstream("/tmp/i76_gen.k6p") << generated; std::ofstream("/tmp/i76_saved.k6p") << after; // DEBUG
 	EXPECT_TRUE(generated == after) << "after OK on " << dialogs << "without change:\n" << changedLines(generated, after);
 
 	// the solver computes the same on both files
