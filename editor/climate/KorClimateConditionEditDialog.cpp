@@ -181,8 +181,15 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 		return false;
 
 	// the stored condition is edited, not rebuilt from the form: what the form does not show
-	// (clipping and shift of the analytic kinds, the species, the data start year) stays
-	ClimateCond edited = cc;
+	// (clipping and shift of the analytic kinds, the species) stays; data read from a file are
+	// read again from the file stored
+	ClimateCond edited;
+	for (int i = 0; i < ClimateCond::NUM_CP; ++i)
+		edited.m_para[i] = cc.m_para[i];
+	for (int i = 0; i < ClimateCond::NUM_CF; ++i)
+		edited.m_flag[i] = cc.m_flag[i];
+	edited.m_filename = cc.m_filename;
+	edited.m_species = cc.m_species;
 	edited.m_name = m_ui->lineEditName->text().toStdString();
 	edited.m_type = static_cast<ClimateCond::condition_t>(m_ui->comboBoxType->currentIndex());
 	edited.m_kind = static_cast<ClimateCond::kind_t>(m_ui->comboBoxKind->currentIndex());
@@ -635,8 +642,6 @@ void KorClimateConditionEditDialog::clearOtherKindParameters(ClimateCond & cc) c
 		cc.m_filename = ZEK::Path();
 		for (int i = 0; i < ClimateCond::NUM_CF; ++i)
 			cc.m_flag[i] = ZEK::Flag();
-		cc.m_data = ZEK::LinearSpline();
-		cc.m_dataStartYear = -1;
 	}
 }
 
