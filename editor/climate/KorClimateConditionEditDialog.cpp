@@ -622,22 +622,21 @@ void KorClimateConditionEditDialog::storeShiftAndClipping(ClimateCond & cc) cons
 
 
 void KorClimateConditionEditDialog::clearOtherKindParameters(ClimateCond & cc) const {
-	// the inputs of the kind pages; clipping and shift apply to every kind and stay while their
-	// units fit the quantity
+	// the inputs of the kind pages; clipping applies to every kind and stays while its unit fits
+	// the quantity
 	for (ClimateCond::para_t p : { ClimateCond::CP_ConstantValue, ClimateCond::CP_MeanValue, ClimateCond::CP_Amplitude1,
 		 ClimateCond::CP_OscPeriod1, ClimateCond::CP_PhaseShift1, ClimateCond::CP_Amplitude2,
 		 ClimateCond::CP_OscPeriod2, ClimateCond::CP_PhaseShift2 })
 	{
 		cc.m_para[p] = ZEK::Parameter();
 	}
-	const ZEK::Unit differenceUnit(differenceUnitName(m_valueUnit).toStdString());
-	for (ClimateCond::para_t p : { ClimateCond::CP_ShiftValue, ClimateCond::CP_MinClippingValue,
-		 ClimateCond::CP_MaxClippingValue })
-	{
-		const ZEK::Unit & unit = p == ClimateCond::CP_ShiftValue ? differenceUnit : m_valueUnit;
-		if (cc.paraSet(p) && cc.m_para[p].IO_unit.baseId() != unit.baseId())
+	for (ClimateCond::para_t p : { ClimateCond::CP_MinClippingValue, ClimateCond::CP_MaxClippingValue })
+		if (cc.paraSet(p) && cc.m_para[p].IO_unit.baseId() != m_valueUnit.baseId())
 			cc.m_para[p] = ZEK::Parameter();
-	}
+	// the shift applies to data files only
+	const ZEK::Unit differenceUnit(differenceUnitName(m_valueUnit).toStdString());
+	if (cc.m_kind != ClimateCond::CK_TabulatedData || cc.m_para[ClimateCond::CP_ShiftValue].IO_unit.baseId() != differenceUnit.baseId())
+		cc.m_para[ClimateCond::CP_ShiftValue] = ZEK::Parameter();
 	if (cc.m_kind != ClimateCond::CK_TabulatedData) {
 		cc.m_filename = ZEK::Path();
 		for (int i = 0; i < ClimateCond::NUM_CF; ++i)
