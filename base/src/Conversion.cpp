@@ -1,5 +1,6 @@
 #include "ZEK/Conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -262,6 +263,39 @@ std::string systemErrorMessage(unsigned int errorCode) {
 		return text;
 	}
 	return "Cannot retrieve error message with id " + val2string(code);
+}
+
+
+std::string roundTripText(double value, int minPrecision) {
+	if (std::isnan(value))
+		return QUIET_NAN_TEXT;
+	if (std::isinf(value))
+		return value < 0 ? "-inf" : "inf";
+	const int maxPrecision = std::numeric_limits<double>::max_digits10;
+	minPrecision = std::max(1, std::min(minPrecision, maxPrecision));
+	std::ostringstream strm;
+	strm.imbue(std::locale::classic());
+	std::string text;
+	// a value with at most 15 significant digits shows exactly these at precision 15 (the
+	// trailing zeros are dropped), so after the first try only 15, 16 and 17 are left to try
+	for (int precision = minPrecision; precision <= maxPrecision;
+		 precision = precision < 15 ? 15 : precision + 1)
+	{
+		strm.str(std::string());
+		strm.precision(precision);
+		strm << value;
+		text = strm.str();
+		double readBack = 0;
+		const fast_float::from_chars_result res = fast_float::from_chars(text.data(), text.data() + text.size(), readBack);
+		if (res.ec == std::errc() && readBack == value)
+			break;
+	}
+	return text;
+}
+
+
+void writeRoundTrip(std::ostream & out, double value, int minPrecision) {
+	out << roundTripText(value, minPrecision);
 }
 
 } // namespace ZEK

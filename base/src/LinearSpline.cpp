@@ -160,12 +160,23 @@ void LinearSpline::writeBinary(std::ostream & out) const {
 void LinearSpline::write(std::ostream & out, unsigned int indent) const {
 	const std::ios_base::fmtflags oldFlags = out.flags();
 	const std::string indentText(indent, ' ');
+	// the general layout gets the digits that read back as the same values
+	const bool general = (out.flags() & std::ios_base::floatfield) == 0;
+	const int precision = static_cast<int>(out.precision());
+	const auto writeValue = [&](double v) {
+		out << std::right << std::setw(15);
+		if (general)
+			out << roundTripText(v, precision);
+		else
+			out << v;
+		out << "  ";
+	};
 	out << indentText;
 	for (double v : m_x)
-		out << std::right << std::setw(15) << v << "  ";
+		writeValue(v);
 	out << '\n' << indentText;
 	for (double v : m_y)
-		out << std::right << std::setw(15) << v << "  ";
+		writeValue(v);
 	out << '\n';
 	out.flags(oldFlags);
 }

@@ -1,5 +1,8 @@
 #include <ZEK/Parameter.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -92,6 +95,54 @@ double Parameter::get_value_or(const Unit & targetUnit, double defaultValue) con
 	if (name.empty())
 		return defaultValue;
 	return get_value(targetUnit);
+}
+
+
+std::string Parameter::valueText(int minPrecision) const {
+	return valueTextInUnit(value, IO_unit, minPrecision);
+}
+
+
+std::string valueTextInUnit(double baseValue, const Unit & ioUnit, int minPrecision) {
+	if (ioUnit.id() == 0 || ioUnit.id() == ioUnit.baseId() || !std::isfinite(baseValue))
+		return roundTripText(baseValue, minPrecision);
+	double ioValue = baseValue;
+	try {
+		UnitList::instance().convert(ioUnit.baseId(), ioUnit.id(), ioValue);
+	}
+	catch (Exception &) {
+		return roundTripText(baseValue, minPrecision);
+	}
+	if (!std::isfinite(ioValue))
+		return roundTripText(ioValue, minPrecision);
+	// the text is read back in the IO unit and converted into the base unit, as the readers do;
+	// the conversion back may miss the value the user gave by a unit in the last place, so its
+	// neighbours are tried as well
+	const double candidates[] = { ioValue, std::nextafter(ioValue, HUGE_VAL), std::nextafter(ioValue, -HUGE_VAL),
+		std::nextafter(std::nextafter(ioValue, HUGE_VAL), HUGE_VAL),
+		std::nextafter(std::nextafter(ioValue, -HUGE_VAL), -HUGE_VAL) };
+	const int maxPrecision = std::numeric_limits<double>::max_digits10;
+	for (int precision = std::max(1, minPrecision); precision <= maxPrecision;
+		 precision = precision < 15 ? 15 : precision + 1)
+	{
+		for (double candidate : candidates) {
+			std::ostringstream strm;
+			strm.imbue(std::locale::classic());
+			strm.precision(precision);
+			strm << candidate;
+			const std::string text = strm.str();
+			double readBack = string2val<double>(text);
+			try {
+				UnitList::instance().convert(ioUnit.id(), ioUnit.baseId(), readBack);
+			}
+			catch (Exception &) {
+				return roundTripText(ioValue, minPrecision);
+			}
+			if (readBack == baseValue)
+				return text;
+		}
+	}
+	return roundTripText(ioValue, minPrecision);
 }
 
 

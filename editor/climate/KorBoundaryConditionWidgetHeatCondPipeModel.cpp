@@ -1,6 +1,7 @@
 #include "KorBoundaryConditionWidgetHeatCondPipeModel.h"
 #include "ui_KorBoundaryConditionWidgetHeatCondPipeModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,15 +29,15 @@ enum ModelType {
 	MT_SupplyTemperatureAdaptive = 2
 };
 
-/*! The model fractions offered; a stored fraction is shown as the nearest of them. */
-double nearestModelFraction(double percent) {
-	const double offered[] = { 25, 50, 75, 100 };
-	double best = offered[0];
-	for (double f : offered) {
-		if (std::fabs(percent - f) < std::fabs(percent - best))
-			best = f;
+/*! The decimals that show the percentage as it is (at most 6). */
+int decimalsShowing(double percent) {
+	int decimals = 0;
+	double scaled = percent;
+	while (decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, std::fabs(scaled))) {
+		++decimals;
+		scaled *= 10;
 	}
-	return best;
+	return decimals;
 }
 
 } // namespace
@@ -195,11 +196,15 @@ void KorBoundaryConditionWidgetHeatCondPipeModel::setData(const KORVINA::Boundar
 		defaults[i].first->setFromParameterOrDefault(usable ? p : ZEK::Parameter(), defaults[i].second);
 	}
 
+	// the stored fraction is shown as it is (the steps of the box offer quarters), so that what is
+	// shown is what is stored
 	const ZEK::Parameter & fraction = bc.m_para[BoundaryCond::BP_PipeCollectorModelFraction];
-	if (fraction.name.empty())
-		m_ui->doubleSpinBoxModelFraction->setValue(100);
-	else
-		m_ui->doubleSpinBoxModelFraction->setValue(nearestModelFraction(fraction.value * 100));
+	QDoubleSpinBox * fractionBox = m_ui->doubleSpinBoxModelFraction;
+	const double percent = fraction.name.empty() ? 100 : fraction.value * 100;
+	fractionBox->setDecimals(decimalsShowing(percent));
+	fractionBox->setMinimum(percent > 0 ? std::min(25.0, percent) : 25.0);
+	fractionBox->setMaximum(std::max(100.0, percent));
+	fractionBox->setValue(percent);
 
 	const int glycolIndex = glycolKindIndex(bc);
 	m_ui->comboBoxGlycolKind->setCurrentIndex(glycolIndex);

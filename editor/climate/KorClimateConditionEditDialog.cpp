@@ -180,11 +180,21 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
 		return false;
 
-	// start from a new condition, so that nothing the form does not show survives
+	// the stored condition is edited, not rebuilt from the form: what the form does not show
+	// (clipping and shift of the analytic kinds, the species) stays; data read from a file are
+	// read again from the file stored
 	ClimateCond edited;
+	for (int i = 0; i < ClimateCond::NUM_CP; ++i)
+		edited.m_para[i] = cc.m_para[i];
+	for (int i = 0; i < ClimateCond::NUM_CF; ++i)
+		edited.m_flag[i] = cc.m_flag[i];
+	edited.m_filename = cc.m_filename;
+	edited.m_species = cc.m_species;
 	edited.m_name = m_ui->lineEditName->text().toStdString();
 	edited.m_type = static_cast<ClimateCond::condition_t>(m_ui->comboBoxType->currentIndex());
 	edited.m_kind = static_cast<ClimateCond::kind_t>(m_ui->comboBoxKind->currentIndex());
+	if (edited.m_kind != cc.m_kind || edited.m_type != cc.m_type)
+		clearOtherKindParameters(edited);
 	switch (edited.m_kind) {
 		case ClimateCond::CK_Constant:
 			KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditConstant, PARA, ClimateCond::CP_ConstantValue,
@@ -205,7 +215,8 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 			break;
 	}
 	// a stored condition keeps what the user left as it was in the form it was read in (its unit
-	// spelling), and a shift of 0 that it did not have is not added
+	// spelling, its digits), and a shift of 0 or a flag of the default state that it did not have is
+	// not added
 	if (index >= 0 && edited.m_type == cc.m_type && edited.m_kind == cc.m_kind) {
 		for (int i = 0; i < ClimateCond::NUM_CP; ++i) {
 			const ZEK::Parameter & before = cc.m_para[i];
@@ -220,6 +231,18 @@ bool KorClimateConditionEditDialog::edit(ClimateCond & cc, int index) {
 			&& edited.m_para[ClimateCond::CP_ShiftValue].value == 0)
 		{
 			edited.m_para[ClimateCond::CP_ShiftValue] = ZEK::Parameter();
+		}
+		if (edited.m_kind == ClimateCond::CK_TabulatedData) {
+			// a flag stored with its default state stays as stored
+			static_assert(ClimateCond::NUM_CF == 3, "a default state for every flag");
+			const bool defaults[ClimateCond::NUM_CF] = { true, false, true };
+			for (int i = 0; i < ClimateCond::NUM_CF; ++i) {
+				const ZEK::Flag & before = cc.m_flag[i];
+				const ZEK::Flag & after = edited.m_flag[i];
+				const bool state = after.name.empty() ? defaults[i] : after.state;
+				if (!before.name.empty() && before.state == state)
+					edited.m_flag[i] = before;
+			}
 		}
 	}
 	cc = edited;
@@ -588,9 +611,37 @@ void KorClimateConditionEditDialog::storeShiftAndClipping(ClimateCond & cc) cons
 	if (m_ui->checkBoxClipMin->isChecked())
 		KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditClipMinValue, PARA, ClimateCond::CP_MinClippingValue,
 			cc.m_para, m_ui->labelClipMinValueUnit->text());
+	else
+		cc.m_para[ClimateCond::CP_MinClippingValue] = ZEK::Parameter();
 	if (m_ui->checkBoxClipMax->isChecked())
 		KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditClipMaxValue, PARA, ClimateCond::CP_MaxClippingValue,
 			cc.m_para, m_ui->labelClipMaxValueUnit->text());
+	else
+		cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter();
+}
+
+
+void KorClimateConditionEditDialog::clearOtherKindParameters(ClimateCond & cc) const {
+	// the inputs of the kind pages; clipping applies to every kind and stays while its unit fits
+	// the quantity
+	for (ClimateCond::para_t p : { ClimateCond::CP_ConstantValue, ClimateCond::CP_MeanValue, ClimateCond::CP_Amplitude1,
+		 ClimateCond::CP_OscPeriod1, ClimateCond::CP_PhaseShift1, ClimateCond::CP_Amplitude2,
+		 ClimateCond::CP_OscPeriod2, ClimateCond::CP_PhaseShift2 })
+	{
+		cc.m_para[p] = ZEK::Parameter();
+	}
+	for (ClimateCond::para_t p : { ClimateCond::CP_MinClippingValue, ClimateCond::CP_MaxClippingValue })
+		if (cc.paraSet(p) && cc.m_para[p].IO_unit.baseId() != m_valueUnit.baseId())
+			cc.m_para[p] = ZEK::Parameter();
+	// the shift applies to data files only
+	const ZEK::Unit differenceUnit(differenceUnitName(m_valueUnit).toStdString());
+	if (cc.m_kind != ClimateCond::CK_TabulatedData || cc.m_para[ClimateCond::CP_ShiftValue].IO_unit.baseId() != differenceUnit.baseId())
+		cc.m_para[ClimateCond::CP_ShiftValue] = ZEK::Parameter();
+	if (cc.m_kind != ClimateCond::CK_TabulatedData) {
+		cc.m_filename = ZEK::Path();
+		for (int i = 0; i < ClimateCond::NUM_CF; ++i)
+			cc.m_flag[i] = ZEK::Flag();
+	}
 }
 
 
@@ -664,12 +715,9 @@ void KorClimateConditionEditDialog::on_pushButtonImportDataFile_clicked() {
 		{
 			return;
 		}
-		if (!QFile::remove(target)) {
-			Panelo::Dialogs::critical(this, QString(), tr("Cannot remove existing climate data file."));
-			return;
-		}
 	}
-	if (!QFile::copy(chosen, target)) {
+	// the existing file is replaced only once the copy is complete
+	if (!KorGuiUtils::copyReplacing(chosen, target)) {
 		Panelo::Dialogs::critical(this, QString(),
 			tr("Cannot copy climate data file '%1' to target directory '%2'.").arg(chosen, dirPath));
 		return;

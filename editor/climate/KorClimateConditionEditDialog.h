@@ -70,6 +70,10 @@ private:
 	void storeFilePage(KORVINA::ClimateCond & cc) const;
 	/*! Writes shift and (checked) clipping values into cc. */
 	void storeShiftAndClipping(KORVINA::ClimateCond & cc) const;
+	/*! Clears the inputs of the other kinds' pages (after a change of kind or quantity): the
+		values, and for any kind but the data file its file reference, flags and shift; clipping
+		stays while its unit fits the quantity shown. */
+	void clearOtherKindParameters(KORVINA::ClimateCond & cc) const;
 	/*! The preview refresh of a data-file condition, with the column list of CSV/TSV files. */
 	void refreshFilePreview(KORVINA::ClimateCond & cc);
 	/*! Shows the stacked page of the kind (and the second sine wave for kind 2). */

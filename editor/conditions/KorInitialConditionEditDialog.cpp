@@ -77,24 +77,37 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 	const QString reference = QString::fromStdString(initialCond.m_reference);
 	bool isNumber = false;
 	const double molality = reference.toDouble(&isNumber);
-	m_ui->lineEditReference->setText(isNumber ? molalityText(molality) : reference);
+	const QString shownReference = isNumber ? molalityText(molality) : reference;
+	m_ui->lineEditReference->setText(shownReference);
 
 	const bool accepted = Panelo::Dialogs::exec(*this) == QDialog::Accepted;
 	m_initialCond = nullptr;
 	if (!accepted)
 		return false;
 
-	initialCond = InitialCond();
+	// the stored condition is edited: what the user left as it was keeps its value, unit and text
+	const InitialCond stored = initialCond;
 	initialCond.m_name = m_ui->lineEditName->text().toStdString();
 	initialCond.m_type = static_cast<InitialCond::condition_t>(m_ui->comboBoxType->currentIndex());
 	initialCond.m_value.set("Value", m_ui->lineEditValue->m_lastValidValue,
 		KorGuiUtils::toUnit(m_ui->labelUnit->text()));
+	const ZEK::Parameter & before = stored.m_value;
+	if (initialCond.m_type == stored.m_type && !before.name.empty()
+		&& before.IO_unit.baseId() == initialCond.m_value.IO_unit.baseId()
+		&& std::fabs(initialCond.m_value.value - before.value) <= 1e-12 * std::fabs(before.value))
+	{
+		initialCond.m_value = before;
+	}
 	if (m_ui->lineEditReference->isEnabled()) {
 		const QString text = m_ui->lineEditReference->text().trimmed();
-		bool ok = false;
-		const double value = KorGuiUtils::toDouble(text, &ok);
-		initialCond.m_reference = (ok ? molalityText(value) : text).toStdString();
+		if (text != shownReference.trimmed()) {
+			bool ok = false;
+			const double value = KorGuiUtils::toDouble(text, &ok);
+			initialCond.m_reference = (ok ? molalityText(value) : text).toStdString();
+		}
 	}
+	else if (initialCond.m_type != stored.m_type)
+		initialCond.m_reference.clear();
 	return true;
 }
 

@@ -64,11 +64,12 @@ ZEK::Parameter timeIn(double seconds, const ZEK::Unit & unit) {
 	return p;
 }
 
-/*! "value unit" of a set parameter, empty otherwise. */
+/*! "value unit" of a set parameter, empty otherwise; the value with the digits that read back as
+	the stored value, so that an unchanged cell stores the parameter as it was. */
 QString valueText(const ZEK::Parameter & p) {
 	if (p.name.empty())
 		return QString();
-	return QString::fromStdString(p.toString(true));
+	return QString::fromStdString(p.valueText(6) + " " + p.IO_unit.name());
 }
 
 /*! An enabled, editable and selectable cell. */

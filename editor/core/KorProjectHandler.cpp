@@ -184,6 +184,7 @@ void KorProjectHandler::loadProject(QWidget * parent, const QString & fileName, 
 			return;
 		}
 
+		reportMissingPlaceholderFolders();
 		if (m_projectFileName == fileName)
 			addToRecentProjects(fileName);
 		emit projectFileNameChanged(fileName);
@@ -314,6 +315,28 @@ ZEK::Path::PlaceholderMap KorProjectHandler::placeholders(const KORVINA::Project
 }
 
 
+void KorProjectHandler::reportMissingPlaceholderFolders() const {
+	const char * const FUNC_ID = "[KorProjectHandler::loadProject]";
+	if (KorSettings::instance() == nullptr || m_projectFileName.isEmpty())
+		return;
+	ZEK::Path::PlaceholderMap programs;
+	programs[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(m_projectFileName).absoluteDir().absolutePath().toStdString());
+	const ZEK::Path::PlaceholderMap used = placeholders(*m_project, m_projectFileName);
+	for (const auto & own : m_project->m_placeholders) {
+		if (!isProjectPlaceholder(own.first) || own.second.str().empty() || mayExist(own.second, programs))
+			continue;
+		const auto standIn = used.find(own.first);
+		if (standIn == used.end() || standIn->second == own.second)
+			continue;
+		ZEK::postMessage(tr("The folder '%1' of placeholder '${%2}' does not exist; while the project is open "
+			"the folder '%3' of the settings is used, the project file keeps its own definition.")
+				.arg(QString::fromStdString(own.second.str()), QString::fromStdString(own.first),
+					 QString::fromStdString(standIn->second.str())).toStdString(),
+			ZEK::MessageType::Warning, FUNC_ID, -1);
+	}
+}
+
+
 ZEK::Path KorProjectHandler::resolvePath(const ZEK::Path & path, const KORVINA::Project & project,
 	const QString & projectFile)
 {
@@ -345,11 +368,11 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 		p.m_created = now;
 	p.m_lastEdited = now;
 
-	// the file records the databases of this machine for the names the project leaves open (or
-	// defines as a directory that does not exist here), so that the solver finds what the editor
-	// shows; a name the project defines as an existing directory keeps its value
+	// the file records the databases of this machine for the names the project leaves open, so
+	// that the solver finds what the editor shows; a name the project defines keeps its own
+	// definition, also where the settings' directory stands in for a folder missing here (the
+	// project carried back to where its folder exists finds it again)
 	const ZEK::Path::PlaceholderMap ownPlaceholders = p.m_placeholders;
-	const ZEK::Path::PlaceholderMap resolved = placeholders(p, m_projectFileName);
 	std::vector<std::string> recorded;
 	if (KorSettings::instance() != nullptr)
 		for (int t = 0; t < KorSettings::NUM_DirectoryTypes; ++t) {
@@ -361,10 +384,7 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 				continue;
 			}
 			auto own = p.m_placeholders.find(placeholder);
-			auto used = resolved.find(placeholder);
-			if (own == p.m_placeholders.end() || own->second.str().empty()
-				|| (used != resolved.end() && !(used->second == own->second)))
-			{
+			if (own == p.m_placeholders.end() || own->second.str().empty()) {
 				p.m_placeholders[placeholder] = ZEK::Path(it->second.toStdString());
 				recorded.push_back(placeholder);
 			}
@@ -503,11 +523,10 @@ bool KorProjectHandler::write(const QString & fileName) {
 	const QString backupName = fileName + ".bak";
 	bool backupMade = false;
 	if (QFileInfo::exists(fileName)) {
-		if (!QFileInfo::exists(backupName) || QFile::remove(backupName)) {
-			backupMade = createBackup(fileName, backupName);
-			if (!backupMade)
-				postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backupName), FUNC_ID);
-		}
+		// an older backup is replaced only by a complete new one
+		backupMade = createBackup(fileName, backupName);
+		if (!backupMade)
+			postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backupName), FUNC_ID);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten

@@ -139,6 +139,9 @@ private:
 	std::vector<ZEK::Path *> fileReferences();
 	/*! Rewrites the project-relative references for a project file in newDir. */
 	void relocateProjectPaths(const ZEK::Path & newDir);
+	/*! Logs once, after loading, each directory placeholder the project defines as a folder that
+		does not exist here and that the settings' folder stands in for. */
+	void reportMissingPlaceholderFolders() const;
 	/*! Fills in the colour of every material reference without colour; true when any changed. */
 	bool completeMaterialColors();
 	void addToRecentProjects(const QString & fileName);

@@ -13,6 +13,7 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Unit.h>
@@ -102,15 +103,12 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
 	m_interface = &iface;
 	m_index = index;
 	populateUi(iface);
+	// the inputs hold the values their texts show, as the check on OK reads them
+	for (Panelo::ValidatingLineEdit * edit : findChildren<Panelo::ValidatingLineEdit *>())
+		if (edit->isEnabled())
+			edit->isValid();
 	// what the form holds before the user changes anything: a stored interface that the user
 	// left as it was stays as it was read (generated references, the values of a preset)
-	const auto xmlText = [](const KORVINA::Interface & i) {
-		TiXmlElement root("Interfaces");
-		i.writeXML(&root);
-		TiXmlPrinter printer;
-		root.Accept(&printer);
-		return std::string(printer.CStr());
-	};
 	KORVINA::Interface shown = iface;
 	storeInterface(shown);
 	const std::string shownText = xmlText(shown);
@@ -118,11 +116,64 @@ bool KorInterfaceEditDialog::edit(KORVINA::Interface & iface, int index) {
 	if (result == QDialog::Accepted) {
 		KORVINA::Interface edited = iface;
 		storeInterface(edited);
-		if (index < 0 || xmlText(edited) != shownText)
+		if (index < 0)
 			iface = edited;
+		else if (xmlText(edited) != shownText)
+			iface = keepingUntouched(iface, shown, edited);
 	}
 	m_interface = nullptr;
 	return result == QDialog::Accepted;
+}
+
+
+std::string KorInterfaceEditDialog::xmlText(const KORVINA::Interface & i) {
+	TiXmlElement root("Interfaces");
+	i.writeXML(&root);
+	TiXmlPrinter printer;
+	root.Accept(&printer);
+	return std::string(printer.CStr());
+}
+
+
+KORVINA::Interface KorInterfaceEditDialog::keepingUntouched(const KORVINA::Interface & stored,
+	const KORVINA::Interface & shown, const KORVINA::Interface & edited)
+{
+	// another type or model: the form's record as it is (the set-up generates what the model needs)
+	if (edited.m_type != shown.m_type || edited.m_climateTypeIndoor != shown.m_climateTypeIndoor
+		|| edited.m_climateTypeOutdoor != shown.m_climateTypeOutdoor || edited.m_climateTypeGround != shown.m_climateTypeGround
+		|| edited.m_indoorWTAType != shown.m_indoorWTAType)
+	{
+		return edited;
+	}
+	// the stored record with what the user changed: a parameter or flag that the form holds as it
+	// showed it stays as stored (also when the form does not show it at all)
+	KORVINA::Interface result = stored;
+	result.m_name = edited.m_name;
+	for (int i = 0; i < Interface::NUM_IP; ++i) {
+		const ZEK::Parameter & a = shown.m_para[i];
+		const ZEK::Parameter & b = edited.m_para[i];
+		const bool same = a.name == b.name && a.IO_unit.id() == b.IO_unit.id() && a.value == b.value;
+		if (!same)
+			result.m_para[i] = b;
+	}
+	for (int i = 0; i < Interface::NUM_IF; ++i) {
+		const ZEK::Flag & a = shown.m_flag[i];
+		const ZEK::Flag & b = edited.m_flag[i];
+		if (a.name != b.name || a.state != b.state)
+			result.m_flag[i] = b;
+	}
+	if (edited.m_otherSideType != shown.m_otherSideType)
+		result.m_otherSideType = edited.m_otherSideType;
+	if (edited.m_indoorASHRAE160OccupancyType != shown.m_indoorASHRAE160OccupancyType)
+		result.m_indoorASHRAE160OccupancyType = edited.m_indoorASHRAE160OccupancyType;
+	if (edited.m_indoorASHRAE160VentilationType != shown.m_indoorASHRAE160VentilationType)
+		result.m_indoorASHRAE160VentilationType = edited.m_indoorASHRAE160VentilationType;
+	if (edited.m_bcReferences != shown.m_bcReferences)
+		result.m_bcReferences = edited.m_bcReferences;
+	// a change in something else the form sets: the form's record
+	if (xmlText(result) == xmlText(stored))
+		return edited;
+	return result;
 }
 
 

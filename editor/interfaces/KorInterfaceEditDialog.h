@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include <string>
+
 #include <QDialog>
 
 namespace KORVINA {
@@ -48,6 +50,12 @@ private slots:
 	void on_pushButtonConvertToDetailed_clicked();
 
 private:
+	/*! The interface as the project file writes it. */
+	static std::string xmlText(const KORVINA::Interface & i);
+	/*! The stored interface with what the user changed (edited against shown, both stored from the
+		form); a change of type or model gives the form's record. */
+	static KORVINA::Interface keepingUntouched(const KORVINA::Interface & stored, const KORVINA::Interface & shown,
+		const KORVINA::Interface & edited);
 	/*! The interface type of the current type entry. */
 	int currentType() const;
 	/*! The page widget of the interface type (null for none). */

@@ -1,6 +1,9 @@
 #include "KorMaterialEditDialog.h"
 
 #include <cmath>
+#include <fstream>
+#include <locale>
+#include <sstream>
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,7 +15,9 @@
 
 #include <Panelo/Dialogs.h>
 #include <PORA/Material.h>
+#include <PORA/MaterialTextMerge.h>
 #include <ZEK/Exception.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include "KorGuiUtils.h"
 #include "KorMaterialEditWidget.h"
@@ -88,6 +93,7 @@ bool KorMaterialEditDialog::edit(const QString & filename, const PORA::Material 
 	m_saved = false;
 	setReadOnly(false);
 	m_widget->setMaterial(material);
+	m_fileMaterial = std::make_shared<const PORA::Material>(material);
 
 	KorSettings * settings = KorSettings::instance();
 	QString builtInDir;
@@ -158,7 +164,9 @@ bool KorMaterialEditDialog::save() {
 	try {
 		PORA::Material m = m_widget->materialToSave();
 		m.m_filename = KorGuiUtils::toPath(m_filename);
-		m.write(KorGuiUtils::toPath(m_filename), false, false);
+		if (!writeEdit(m))
+			m.write(KorGuiUtils::toPath(m_filename), false, false);
+		m_fileMaterial = std::make_shared<const PORA::Material>(m);
 		m_saved = true;
 		return true;
 	}
@@ -170,11 +178,64 @@ bool KorMaterialEditDialog::save() {
 }
 
 
+bool KorMaterialEditDialog::writeEdit(const PORA::Material & edited) const {
+	const char * const FUNC_ID = "[KorMaterialEditDialog::writeEdit]";
+	const ZEK::Path path = KorGuiUtils::toPath(m_filename);
+	if (m_fileMaterial == nullptr || path.extension() != "m6" || !QFileInfo(m_filename).isFile())
+		return false;
+	std::string fileText;
+	{
+		std::ifstream in(path.str(), std::ios::binary);
+		std::ostringstream strm;
+		strm << in.rdbuf();
+		if (!in)
+			return false;
+		fileText = strm.str();
+	}
+	// only the text form (with its header) is edited in place
+	if (fileText.compare(0, 4, "K6MA") != 0)
+		return false;
+	const auto writtenText = [](const PORA::Material & material) {
+		PORA::Material copy = material;
+		std::ostringstream strm;
+		strm.imbue(std::locale::classic());
+		copy.writeASCII(strm, 0, false);
+		return strm.str();
+	};
+	const std::string before = writtenText(*m_fileMaterial);
+	const std::string after = writtenText(edited);
+	const std::string merged = PORA::mergeEditedMaterialText(fileText, before, after);
+	if (merged.empty())
+		return false;
+	try {
+		ZEK::SafeFileReplacement replacement(path);
+		{
+			std::ofstream out(replacement.temporaryPath().str(), std::ios::binary | std::ios::trunc);
+			out << merged;
+			out.close();
+			if (out.fail())
+				return false;
+		}
+		// the edited file must read as the edited material, else the whole material is written
+		PORA::Material check;
+		check.read(replacement.temporaryPath());
+		if (writtenText(check) != after)
+			return false;
+		replacement.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception &) {
+		return false;
+	}
+	return true;
+}
+
+
 void KorMaterialEditDialog::reload() {
 	try {
 		PORA::Material m;
 		m.read(KorGuiUtils::toPath(m_filename));
 		m_widget->setMaterial(m);
+		m_fileMaterial = std::make_shared<const PORA::Material>(m);
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();

@@ -1,6 +1,7 @@
 #ifndef KorMaterialEditDialogH
 #define KorMaterialEditDialogH
 
+#include <memory>
 #include <string>
 
 #include <QDialog>
@@ -48,8 +49,12 @@ private slots:
 private:
 	/*! Apply, Ok and Reset enabled or not, the widget read-only or not. */
 	void setReadOnly(bool readOnly);
-	/*! Writes the material to m_filename; false (after telling the user) when that fails. */
+	/*! Writes the material to m_filename; false (after telling the user) when that fails. An edit
+		of a text file changes only the lines of what was changed (see writeEdit()). */
 	bool save();
+	/*! Writes only what the edit changed into the text file m_filename (comments, layout and the
+		lines of unchanged values stay); false when the file cannot take the edit that way. */
+	bool writeEdit(const PORA::Material & edited) const;
 	/*! Reads m_filename into the widget; errors go to the log only. */
 	void reload();
 
@@ -57,6 +62,8 @@ private:
 	QDialogButtonBox *		m_buttonBox;
 	QString					m_filename;
 	bool					m_saved = false;
+	/*! The material as the file holds it (as read, or as last saved). */
+	std::shared_ptr<const PORA::Material>	m_fileMaterial;
 };
 
 #endif // KorMaterialEditDialogH

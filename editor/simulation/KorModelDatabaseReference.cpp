@@ -71,11 +71,20 @@ void KorModelDatabaseReference::show(const ZEK::Path & storedReference) {
 		m_widgets.absolute->setChecked(true);
 	for (QRadioButton * radio : { m_widgets.projectDir, m_widgets.installDir, m_widgets.absolute })
 		radio->blockSignals(false);
+	m_storedReference = stored;
+	m_shownFile = m_widgets.chooser->filename();
+	m_shownMode = m_widgets.projectDir->isChecked() ? m_widgets.projectDir
+		: m_widgets.installDir->isChecked() ? m_widgets.installDir : m_widgets.absolute;
 }
 
 
 void KorModelDatabaseReference::updateReferenceLabel() {
 	const QString file = m_widgets.chooser->filename();
+	// the stored reference stays until the user picks another file or mode
+	if (m_shownMode != nullptr && m_shownMode->isChecked() && file == m_shownFile) {
+		m_widgets.referenceLabel->setText(m_storedReference);
+		return;
+	}
 	QString reference = file;
 	try {
 		if (m_widgets.projectDir->isChecked())
@@ -122,12 +131,9 @@ bool KorModelDatabaseReference::importDatabase() {
 			if (!Panelo::Dialogs::question(parent, QString(),
 					tr("File '%1' exists already in directory '%2', overwrite?").arg(fileName).arg(targetDir)))
 				return false;
-			if (!QFile::remove(target)) {
-				Panelo::Dialogs::critical(parent, QString(), tr("Cannot remove existing file."));
-				return false;
-			}
 		}
-		if (!QFile::copy(source, target)) {
+		// an existing file is replaced only by a complete copy
+		if (!KorGuiUtils::copyReplacing(source, target)) {
 			Panelo::Dialogs::critical(parent, QString(),
 				tr("Cannot copy file '%1' to target directory '%2'.").arg(source).arg(targetDir));
 			return false;

@@ -39,7 +39,8 @@ public:
 	/*! Shows the stored reference: resolved in the chooser, as stored in the label, and the
 		reference mode by its placeholder (radio buttons set without signals). */
 	void show(const ZEK::Path & storedReference);
-	/*! Rebuilds the label from the chooser's file and the checked reference mode. */
+	/*! Rebuilds the label from the chooser's file and the checked reference mode; while both are
+		as show() set them, the label keeps the stored reference (with its placeholder). */
 	void updateReferenceLabel();
 	/*! The reference to store (the label's text). */
 	ZEK::Path reference() const;
@@ -54,6 +55,10 @@ private:
 	Widgets	m_widgets;
 	QString	m_filter;
 	QString	m_importDirName;
+	/*! The reference given to show(), the file the chooser showed for it and the mode checked. */
+	QString	m_storedReference;
+	QString	m_shownFile;
+	QRadioButton *	m_shownMode = nullptr;
 };
 
 #endif // KorModelDatabaseReferenceH

@@ -101,7 +101,7 @@ void VaporContactResistanceModel::write(std::ostream & out, unsigned int indent,
 	const std::string inner(indent + 2, ' ');
 	auto writePara = [&](int index) {
 		writeKeywordPrefix(out, inner, FUNCTION_KEYWORD_WIDTH, KeywordList::Keyword(ENUM_PARAM, index));
-		out << m_para[index] << '\n';
+		out << ZEK::roundTripText(m_para[index], static_cast<int>(out.precision())) << '\n';
 	};
 
 	writeFunctionBlock(out, inner, FUNCTION_KEYWORD_WIDTH, m_functions[F_sdPos_rh],

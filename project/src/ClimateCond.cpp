@@ -13,6 +13,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/Parameter.h>
 #include <ZEK/StringUtils.h>
 #include <ZEK/Time.h>
 #include <ZEK/UnitList.h>
@@ -370,10 +371,10 @@ void ClimateCond::writeCCDFile(const ZEK::Path & fname, const std::string & head
 	const std::vector<double> & y = m_data.y();
 	for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
 		const std::int64_t day = static_cast<std::int64_t>(x[i]) / 86400;
-		double v = y[i];
-		if (convertToDefaultUnit)
-			ZEK::UnitList::instance().convert(baseUnit.id(), defaultUnit.id(), v);
-		out << day << ' ' << ZEK::Time(2011, x[i]).timeOfDayString() << ' ' << ZEK::valueToString<double>(v) << '\n';
+		// the value reads back (in the unit written) as the one held
+		const std::string value = convertToDefaultUnit ? ZEK::valueTextInUnit(y[i], defaultUnit, 6)
+			: ZEK::roundTripText(y[i]);
+		out << day << ' ' << ZEK::Time(2011, x[i]).timeOfDayString() << ' ' << value << '\n';
 	}
 	out.flush();
 	if (!out)

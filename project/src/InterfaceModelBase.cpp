@@ -1,6 +1,7 @@
 #include <KORVINA/InterfaceModelBase.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <ZEK/Parameter.h>
 
@@ -37,8 +38,17 @@ void setFlag(Interface & iface, Interface::flag_t f, bool state) {
 	iface.m_flag[f].set(KeywordList::Keyword("Interface::flag_t", f), state);
 }
 
+/*! Sets the parameter to the model's value; a stored parameter of that value (in the base unit)
+	stays as it was read, with its own unit. */
 void setPara(Interface & iface, Interface::para_t p, double value, const char * unit) {
-	iface.m_para[p] = ZEK::Parameter(KeywordList::Keyword("Interface::para_t", p), value, unit);
+	const ZEK::Parameter set(KeywordList::Keyword("Interface::para_t", p), value, unit);
+	const ZEK::Parameter & stored = iface.m_para[p];
+	if (!stored.name.empty() && stored.name == set.name && stored.IO_unit.baseId() == set.IO_unit.baseId()
+		&& std::fabs(stored.value - set.value) <= 1e-12 * std::fabs(set.value))
+	{
+		return;
+	}
+	iface.m_para[p] = set;
 }
 
 void markIndoor(Interface & iface, int selector) {

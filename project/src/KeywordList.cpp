@@ -179,7 +179,7 @@ const KeywordEntry ClimateCond_condition_t[] = {
 	{ "HeatFlux", nullptr, "Imposed heat flux", "W/m2" },
 	{ "VOCDensity", nullptr, "VOC density (concentration) in gas phase", "µg/m3" },
 	{ "WaterSource", nullptr, "Liquid water production rate", "kg/m3s" },
-	{ "EnergySource", nullptr, "Energie production rate", "J/m3s" },
+	{ "EnergySource", nullptr, "Energy production rate", "J/m3s" },
 	{ "VOCSource", nullptr, "Pollutant production rate", "mg/m3s" },
 	{ "FluidFlowRate", nullptr, "Air/gas/fluid flow rate", "m3/s" },
 	{ "MassFlowRate", nullptr, "Mass flow rate", "kg/s" },

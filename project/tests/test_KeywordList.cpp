@@ -124,7 +124,7 @@ TEST(KeywordList, DescriptionsAndTheNoDescriptionFlag) {
 		{"Assignment::type_t", 0, "Material", false},
 		{"SolverSettings::flag_t", 1, "EnableAutoIntegratorReinitHeuristic", true},
 		{"Init::lambdaSelection_t", 2, "LambdaMoistureDependent", true},
-		{"ClimateCond::condition_t", 22, "Energie production rate", false},
+		{"ClimateCond::condition_t", 22, "Energy production rate", false},
 		{"ClimateCond::flag_t", 0, "Interpolate liniearly between tabulated values", false},
 		{"FieldCond::condition_t", 9, "Convection caused by buyancy in pure water", false},
 		{"Init::flag_t", 7, "If enabled a upper temperature limit of 100\xC2\xB0" "C is used for hygrothermal simulations.", false},

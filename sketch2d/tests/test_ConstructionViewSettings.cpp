@@ -317,3 +317,19 @@ TEST(ConstructionViewSettings, ColoursThatAreNoColoursAreSkippedWithAWarning) {
 	EXPECT_EQ(s.m_viewProperties.m_gridColor, QColor(Qt::red));
 	EXPECT_EQ(log.count(ZEK::MessageType::Warning, "color"), 0);
 }
+
+
+TEST(ConstructionViewSettings, ScaleFactorsReadBackBitIdentical) {
+	// values within the accepted range that six or ten digits do not carry
+	for (double v : { 0.1144755, 1.0 / 3, 0.1666666667, 1.000000123, 0.41907265, 9.999999999999998 }) {
+		ConstructionViewSettings s;
+		s.m_reportScaleFactor = v;
+		s.m_reportLabelScaleFactor = v + 0.5;
+		TiXmlElement root("Settings");
+		s.writeXML(&root);
+		ConstructionViewSettings read;
+		read.readXML(&root);
+		EXPECT_EQ(read.m_reportScaleFactor, v);
+		EXPECT_EQ(read.m_reportLabelScaleFactor, v + 0.5);
+	}
+}

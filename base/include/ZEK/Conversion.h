@@ -88,6 +88,17 @@ std::string valueToString(const T & val) {
 	return strm.str();
 }
 
+/*! The text of a double that reads back as exactly the same value: general notation (as the
+	standard stream writes it, independent of the locale) with minPrecision significant digits when
+	these suffice, else with the fewest digits up to 17 that do. Values that were read from a text
+	of at most minPrecision digits thus come back as that text. Not-a-number gives "1.#QNAN",
+	infinities "inf" and "-inf".
+*/
+std::string roundTripText(double value, int minPrecision = 6);
+
+/*! Writes roundTripText() of the value to the stream. */
+void writeRoundTrip(std::ostream & out, double value, int minPrecision = 6);
+
 /*! The value as text, same as valueToString(). */
 template <typename T>
 std::string val2string(const T & val) {

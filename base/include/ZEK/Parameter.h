@@ -68,6 +68,12 @@ public:
 	/*! Empty name, value 0, IO unit "undefined". */
 	void clear();
 
+	/*! The value in the IO unit as the text to store: read back in the IO unit it gives exactly the
+		stored (base unit) value. The fewest digits of at least minPrecision that do so (see
+		roundTripText()); when no text does (a conversion that cannot be inverted exactly), the
+		IO-unit value with all its digits. The undefined unit and failing conversions give the stored value. */
+	std::string valueText(int minPrecision = 10) const;
+
 	/*! "name = value unit", or "value unit" with valueOnly; the value in the IO unit. */
 	std::string toString(bool valueOnly = false) const;
 
@@ -101,6 +107,13 @@ public:
 	/*! Unit in which the value was given and is shown. */
 	Unit			IO_unit;
 };
+
+/*! The text of a value held in the base unit of ioUnit, shown in ioUnit, that read back in ioUnit
+	and converted into the base unit gives exactly baseValue: the fewest digits of at least
+	minPrecision that do so (see roundTripText()); when no text does, the ioUnit value with all its
+	digits. A conversion that fails writes the base value.
+*/
+std::string valueTextInUnit(double baseValue, const Unit & ioUnit, int minPrecision);
 
 } // namespace ZEK
 

@@ -129,18 +129,21 @@ TEST_F(KorBCKindPipeModel, ModelTypeFollowsTheRecord) {
 }
 
 
-TEST_F(KorBCKindPipeModel, StoredModelFractionOpensAsTheNearestOfferedStep) {
+TEST_F(KorBCKindPipeModel, StoredModelFractionOpensAsStored) {
+	// what is shown is what is stored, also between the quarter steps the box offers
 	const struct {
 		double	fraction;	// < 0: not set
 		double	shown;
-	} cases[] = { { -1, 100 }, { 0.25, 25 }, { 0.5, 50 }, { 0.75, 75 }, { 1, 100 }, { 0.6, 50 }, { 0.1, 25 } };
+	} cases[] = { { -1, 100 }, { 0.25, 25 }, { 0.5, 50 }, { 0.75, 75 }, { 1, 100 }, { 0.6, 60 }, { 0.1, 10 },
+		{ 0.333, 33.3 } };
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.fraction);
 		BoundaryCond bc = pipe("Pipe A");
 		if (c.fraction >= 0)
 			bc.m_para[BoundaryCond::BP_PipeCollectorModelFraction].set("PipeCollectorModelFraction", c.fraction, ZEK::Unit("---"));
 		m_page.setData(bc);
-		EXPECT_EQ(spin("doubleSpinBoxModelFraction")->value(), c.shown);
+		EXPECT_NEAR(spin("doubleSpinBoxModelFraction")->value(), c.shown, 1e-9);
+		EXPECT_EQ(spin("doubleSpinBoxModelFraction")->text(), QString::number(c.shown) + "%");
 		// left as shown: the fraction as read (the shown default when none was stored)
 		const ZEK::Parameter kept = stored().m_para[BoundaryCond::BP_PipeCollectorModelFraction];
 		EXPECT_NEAR(kept.value, c.fraction >= 0 ? c.fraction : 1, 1e-12);

@@ -192,7 +192,7 @@ TEST_F(KorClimateConditionEditDialogTest, FmuVariableNameFollowsTheName) {
 }
 
 
-TEST_F(KorClimateConditionEditDialogTest, AcceptedConditionKeepsOnlyWhatItsKindStores) {
+TEST_F(KorClimateConditionEditDialogTest, AcceptedConditionKeepsWhatTheUserLeftAndDropsOtherKindsInputs) {
 	ClimateCond wave = climateCondition("Wave", ClimateCond::CT_Temperature, ClimateCond::CK_DoubleSinus);
 	wave.m_para[ClimateCond::CP_MeanValue] = ZEK::Parameter("MeanValue", 20, "C");
 	wave.m_para[ClimateCond::CP_Amplitude1] = ZEK::Parameter("Amplitude1", 5, "K");
@@ -219,9 +219,12 @@ TEST_F(KorClimateConditionEditDialogTest, AcceptedConditionKeepsOnlyWhatItsKindS
 	ClimateCond doubleWave = wave;
 	answerDialog([&](QDialog & d) { clickOk(d); });
 	ASSERT_TRUE(m_dialog.edit(doubleWave, -1));
+	// the kind left as it was: what its page does not show stays as stored
 	EXPECT_EQ(setParameters(doubleWave), (std::vector<std::string>{ "MeanValue=293.150000 [C]",
 		"Amplitude1=5.000000 [K]", "OscPeriod1=86400.000000 [d]", "PhaseShift1=0.000000 [h]",
-		"Amplitude2=10.000000 [K]", "OscPeriod2=31536000.000000 [a]", "PhaseShift2=15768000.000000 [a]" }));
+		"Amplitude2=10.000000 [K]", "OscPeriod2=31536000.000000 [a]", "PhaseShift2=15768000.000000 [a]",
+		"ShiftValue=1.000000 [K]" }));
+	EXPECT_EQ(doubleWave.m_filename.str(), "/data/old.ccd");
 
 	// the FMU default is the constant value, shown as such after a switch of the kind
 	ClimateCond external = constant;

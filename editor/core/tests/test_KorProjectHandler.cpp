@@ -512,9 +512,10 @@ TEST_F(KorProjectHandlerTest, PlaceholdersNamingMissingDirectoriesGiveWayToTheSe
 		// an existing directory: the project's own, also relative to the project file
 		{ "Material Database", m_dir.path("A/materials"), "${Project Directory}/materials" },
 		{ "User Material Database", m_dir.path("shared/materials"), m_dir.path("shared/materials") },
-		// a missing one: the settings' directory, written into the file by a save
-		{ "Climate Database", m_dir.path("db/climate"), m_dir.path("db/climate") },
-		{ "User Climate Database", m_dir.path("user/climate"), m_dir.path("user/climate") },
+		// a missing one: the settings' directory stands in while the project is open, the file
+		// keeps the project's own definition (carried back, the project finds its folder again)
+		{ "Climate Database", m_dir.path("db/climate"), "/machine-A/korvina/DB_climate" },
+		{ "User Climate Database", m_dir.path("user/climate"), "${Project Directory}/gone" },
 		// missing, but the settings know no better
 		{ "Own Folder", "/machine-A/own", "/machine-A/own" },
 	};
@@ -551,8 +552,22 @@ TEST_F(KorProjectHandlerTest, PlaceholdersNamingMissingDirectoriesGiveWayToTheSe
 		EXPECT_NE(std::string::npos, saved.find(std::string("<Placeholder name=\"") + c.placeholder + "\">" + c.saved
 			+ "</Placeholder>")) << c.placeholder << "\n" << saved;
 	expectResolved("after saving");
+	KorvinaTest::MessageRecorder recorder;
 	handler().reloadProject(nullptr);
 	ASSERT_TRUE(handler().isValid());
 	expectResolved("after reading the saved file");
 	EXPECT_TRUE(m_boxes.critical.isEmpty());
+	// loading names each missing folder once, with the folder that stands in for it
+	EXPECT_EQ(1, recorder.count(ZEK::MessageType::Warning, "'/machine-A/korvina/DB_climate' of placeholder '${Climate Database}'"));
+	EXPECT_EQ(1, recorder.count(ZEK::MessageType::Warning, "folder '" + m_dir.path("db/climate") + "' of the settings"));
+	EXPECT_EQ(1, recorder.count(ZEK::MessageType::Warning, "of placeholder '${User Climate Database}'"));
+	EXPECT_EQ(0, recorder.count(ZEK::MessageType::Warning, "of placeholder '${Own Folder}'"));
+	EXPECT_EQ(0, recorder.count(ZEK::MessageType::Warning, "of placeholder '${Material Database}'"));
+
+	// carried back where its folder exists, the file's own definition holds again
+	fs::create_directories(m_dir.path("A/gone"));
+	handler().reloadProject(nullptr);
+	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(m_dir.path("A/gone") + "/x.dat",
+		fs::path(handler().replacePathPlaceholders(ZEK::Path("${User Climate Database}/x.dat")).str()).lexically_normal().string());
 }

@@ -4,9 +4,11 @@
 // handler, as the editor does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,14 +22,21 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <KORVINA/BoundaryCond.h>
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/InitialCond.h>
+#include <KORVINA/Interface.h>
 #include <KORVINA/Interval.h>
+#include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <KORVINA/Schedule.h>
 #include <Panelo/Dialogs.h>
 #include <PORA/Material.h>
+#include <ZEK/Exception.h>
 #include <ZEK/QuantityManager.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/SolverRun.h>
 
 #include "core/tests/EditorTestAppInterface.h"
 #include "EditorTestPaths.h"
@@ -42,8 +51,10 @@
 #include "KorOutputEditDialog.h"
 #include "KorProjectHandler.h"
 #include "KorResources.h"
+#include "KorSaltModelOptionsDialog.h"
 #include "KorScheduleEditDialog.h"
 #include "KorSettings.h"
+#include "KorVOCModelOptionsDialog.h"
 #include "MainWindowTestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +70,19 @@ struct ProjectCase {
 	const char *	m_dir;
 	const char *	m_file;
 	bool			m_schedules = false;
+	/*! Changes the copied project file before it is opened (nullptr: none). */
+	void			(*m_prepare)(const fs::path & projectFile) = nullptr;
 };
+
+/*! The pipe collectors of the project with a model fraction that none of the page's steps hits. */
+void pipeFractionOfSixTenths(const fs::path & projectFile) {
+	KORVINA::Project p;
+	p.readXML(ZEK::Path(projectFile.string()));
+	for (KORVINA::BoundaryCond & bc : p.m_conditions.m_boundaryConditions)
+		if (bc.m_kind == KORVINA::BoundaryCond::BK_PipeCollectorModel)
+			bc.m_para[KORVINA::BoundaryCond::BP_PipeCollectorModelFraction] = ZEK::Parameter("PipeCollectorModelFraction", 0.6, "---");
+	p.writeXML(projectFile.string(), false);
+}
 
 const ProjectCase PROJECTS[] = {
 	{ "examples/Wall1D",					"Wall1D.k6p" },
@@ -73,7 +96,8 @@ const ProjectCase PROJECTS[] = {
 	{ "model/tests/data/singlebalance",		"sources_wall.k6p" },
 	{ "model/tests/data/shortwave",			"sw_wall.k6p" },
 	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p" },
-	{ "examples/WallHM",					"WallHM.k6p", true }
+	{ "examples/WallHM",					"WallHM.k6p", true },
+	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p", false, pipeFractionOfSixTenths }
 };
 
 /*! Two schedules: a heating period of start and duration or end, and an open-ended one (duration 0). */
@@ -259,6 +283,24 @@ const std::vector<RecordKind> & recordKinds() {
 				if (!dialog.editSchedule(copy, static_cast<int>(i)))
 					return false;
 				p.m_conditions.m_schedules[i] = copy;
+				return true; } },
+		{ "salt model options",
+			[](const KORVINA::Project & p) { return p.m_init.m_modelSettingsSalt.m_saltDatabase.str().empty() ? 0u : 1u; },
+			[](KORVINA::Project & p, size_t) {
+				KorSaltModelOptionsDialog dialog(nullptr);
+				KORVINA::ModelSettingsSalt copy = p.m_init.m_modelSettingsSalt;
+				if (dialog.edit(copy) != QDialog::Accepted)
+					return false;
+				p.m_init.m_modelSettingsSalt = copy;
+				return true; } },
+		{ "VOC model options",
+			[](const KORVINA::Project & p) { return p.m_init.m_modelSettingsVOC.m_vocDatabase.str().empty() ? 0u : 1u; },
+			[](KORVINA::Project & p, size_t) {
+				KorVOCModelOptionsDialog dialog(nullptr);
+				KORVINA::ModelSettingsVOC copy = p.m_init.m_modelSettingsVOC;
+				if (dialog.edit(copy) != QDialog::Accepted)
+					return false;
+				p.m_init.m_modelSettingsVOC = copy;
 				return true; } }
 	};
 	return kinds;
@@ -334,6 +376,8 @@ protected:
 TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 	const ProjectCase c = GetParam();
 	const fs::path file = copyProject(c);
+	if (c.m_prepare != nullptr)
+		c.m_prepare(file);
 	m_handler->loadProject(nullptr, q(file.string()), true);
 	ASSERT_TRUE(m_handler->isValid()) << c.m_file;
 	if (c.m_schedules)
@@ -381,10 +425,302 @@ TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 INSTANTIATE_TEST_SUITE_P(ExamplesAndFixtures, UnchangedRecordsTest, ::testing::ValuesIn(PROJECTS),
 	[](const ::testing::TestParamInfo<ProjectCase> & info) {
 		std::string name = std::string(info.param.m_dir) + "_" + info.param.m_file
-			+ (info.param.m_schedules ? "_with_schedules" : "");
+			+ (info.param.m_schedules ? "_with_schedules" : "") + (info.param.m_prepare != nullptr ? "_prepared" : "");
 		for (char & ch : name) {
 			if (!std::isalnum(static_cast<unsigned char>(ch)))
 				ch = '_';
 		}
 		return name;
 	});
+
+
+// ---- a generated project: every stored parameter of every kind ----
+
+namespace {
+
+using KORVINA::ClimateCond;
+using KORVINA::Interface;
+
+/*! The text the handler's clock gives, so that a save leaves the time stamps as generated. */
+const char * const CLOCK_TEXT = "Mon Mar 2 09:05:07 2026";
+
+/*! A stored value of every climate-condition parameter, in the unit it is held in. The values
+	carry more digits than the writers' least ones; the sine wave is cut by both clipping values. */
+ZEK::Parameter climateParameter(int p, const ZEK::Unit & valueUnit, const ZEK::Unit & differenceUnit) {
+	const std::string name = KORVINA::KeywordList::Keyword("ClimateCond::para_t", p);
+	switch (static_cast<ClimateCond::para_t>(p)) {
+		case ClimateCond::CP_ConstantValue:		return ZEK::Parameter(name, 20.1144755, valueUnit);
+		case ClimateCond::CP_MeanValue:			return ZEK::Parameter(name, 20.1144755, valueUnit);
+		case ClimateCond::CP_Amplitude1:		return ZEK::Parameter(name, 10.1666666667, differenceUnit);
+		case ClimateCond::CP_OscPeriod1:		return ZEK::Parameter(name, 1.000000123, "d");
+		case ClimateCond::CP_PhaseShift1:		return ZEK::Parameter(name, 0.41907265, "h");
+		case ClimateCond::CP_Amplitude2:		return ZEK::Parameter(name, 2.1666666667, differenceUnit);
+		case ClimateCond::CP_OscPeriod2:		return ZEK::Parameter(name, 1.000000123, "a");
+		case ClimateCond::CP_PhaseShift2:		return ZEK::Parameter(name, 0.1144755, "a");
+		case ClimateCond::CP_ShiftValue:		return ZEK::Parameter(name, 0.1144755, differenceUnit);
+		case ClimateCond::CP_MaxClippingValue:	return ZEK::Parameter(name, 24.1144755, valueUnit);
+		case ClimateCond::CP_MinClippingValue:	return ZEK::Parameter(name, 15.0000001, valueUnit);
+		default:
+			ADD_FAILURE() << "no stored value for climate-condition parameter " << name;
+			return ZEK::Parameter();
+	}
+}
+
+/*! One climate condition of every quantity and every kind the dialog edits, each with every
+	parameter, the species and (data file) every flag; the first is the temperature sine wave that
+	the inside heat exchange uses. */
+std::vector<ClimateCond> generatedClimateConditions() {
+	std::vector<ClimateCond> list;
+	std::vector<int> kinds;
+	kinds.push_back(ClimateCond::CK_Sinus);
+	for (int k = 0; k < ClimateCond::CK_WTX; ++k)
+		if (k != ClimateCond::CK_Sinus)
+			kinds.push_back(k);
+	std::vector<int> types;
+	types.push_back(ClimateCond::CT_Temperature);
+	for (int t = 0; t < ClimateCond::NUM_CT; ++t)
+		if (t != ClimateCond::CT_Temperature)
+			types.push_back(t);
+	for (int t : types) {
+		const ZEK::Unit valueUnit(KORVINA::KeywordList::Unit("ClimateCond::condition_t", t));
+		const ZEK::Unit differenceUnit(valueUnit.baseId() == ZEK::Unit("K").baseId() ? ZEK::Unit("K") : valueUnit);
+		for (int k : kinds) {
+			ClimateCond cc;
+			cc.m_type = static_cast<ClimateCond::condition_t>(t);
+			cc.m_kind = static_cast<ClimateCond::kind_t>(k);
+			cc.m_name = std::string("Every") + KORVINA::KeywordList::Keyword("ClimateCond::condition_t", t)
+				+ KORVINA::KeywordList::Keyword("ClimateCond::kind_t", k);
+			for (int p = 0; p < ClimateCond::NUM_CP; ++p)
+				cc.m_para[p] = climateParameter(p, valueUnit, differenceUnit);
+			cc.m_species = "NaCl";
+			if (k == ClimateCond::CK_TabulatedData) {
+				cc.m_filename = ZEK::Path(std::string("${Project Directory}/climate/Every")
+					+ KORVINA::KeywordList::Keyword("ClimateCond::condition_t", t) + ".ccd");
+				// the default states written as well
+				for (int f = 0; f < ClimateCond::NUM_CF; ++f)
+					cc.m_flag[f].set(KORVINA::KeywordList::Keyword("ClimateCond::flag_t", f), f != ClimateCond::CF_ExtendData);
+			}
+			list.push_back(cc);
+		}
+	}
+	return list;
+}
+
+/*! One interface of every type and model the code knows (the engineering types with each of
+	their climate models); the stored parameters in the units a user types them in. */
+std::vector<Interface> generatedInterfaces() {
+	std::vector<Interface> list;
+	const auto add = [&](Interface::type_t type, int model) {
+		Interface i;
+		i.m_type = type;
+		i.m_name = std::string("Every ") + KORVINA::KeywordList::Keyword("Interface::type_t", type) + " " + std::to_string(model);
+		i.m_para[Interface::IP_Orientation] = ZEK::Parameter("Orientation", 225.1144755, "Deg");
+		i.m_para[Interface::IP_Inclination] = ZEK::Parameter("Inclination", 90, "Deg");
+		switch (type) {
+			case Interface::IT_EngineeringIndoor:
+				i.m_climateTypeIndoor = static_cast<Interface::climateTypeIndoor_t>(model);
+				if (model == Interface::CTI_IndoorASHRAE160Intermediate) {
+					i.m_para[Interface::IP_ASHRAE160MoistureGenerationRate] = ZEK::Parameter("ASHRAE160MoistureGenerationRate", 300, "g/h");
+					i.m_para[Interface::IP_ASHRAE160HumiditySetpoint] = ZEK::Parameter("ASHRAE160HumiditySetpoint", 55, "%");
+					i.m_para[Interface::IP_ASHRAE160BuildingVolume] = ZEK::Parameter("ASHRAE160BuildingVolume", 250.1144755, "m3");
+					i.m_para[Interface::IP_ASHRAE160AirChangeRate] = ZEK::Parameter("ASHRAE160AirChangeRate", 0.41907265, "1/h");
+					i.m_para[Interface::IP_ASHRAE160Bedrooms] = ZEK::Parameter("ASHRAE160Bedrooms", 3, "---");
+				}
+				if (model == Interface::CTI_IndoorUserData) {
+					i.m_para[Interface::IP_CustomIndoorTemperature] = ZEK::Parameter("CustomIndoorTemperature", 20.1144755, "C");
+					i.m_para[Interface::IP_CustomIndoorRelativeHumidity] = ZEK::Parameter("CustomIndoorRelativeHumidity", 55.1666666667, "%");
+				}
+				break;
+			case Interface::IT_EngineeringOutdoor:
+				i.m_climateTypeOutdoor = static_cast<Interface::climateTypeOutdoor_t>(model);
+				break;
+			case Interface::IT_GroundContact:
+				i.m_climateTypeGround = static_cast<Interface::climateTypeGround_t>(model);
+				break;
+			default:
+				break;
+		}
+		// as the editor keeps a new interface: with its model set up
+		try {
+			i.setInterfaceModel();
+		}
+		catch (ZEK::Exception & ex) {
+			ADD_FAILURE() << i.m_name << ": " << ex.what();
+		}
+		list.push_back(i);
+	};
+	for (int t = 0; t < Interface::NUM_IT; ++t) {
+		const Interface::type_t type = static_cast<Interface::type_t>(t);
+		const int models = type == Interface::IT_EngineeringIndoor ? Interface::NUM_CTI
+			: type == Interface::IT_EngineeringOutdoor ? Interface::NUM_CTO
+			: type == Interface::IT_GroundContact ? Interface::NUM_CTG : 1;
+		for (int m = 0; m < models; ++m)
+			add(type, m);
+	}
+	return list;
+}
+
+/*! An interval of the parameters given in unit "h" (0 leaves one out). */
+KORVINA::Interval hourInterval(double start, double stepSize, double end, double duration) {
+	KORVINA::Interval i;
+	const auto set = [&](KORVINA::Interval::para_t p, double v) {
+		if (v != 0 || p == KORVINA::Interval::IP_START)
+			i.m_para[p] = ZEK::Parameter(KORVINA::KeywordList::Keyword("Interval::para_t", p), v, "h");
+	};
+	set(KORVINA::Interval::IP_START, start);
+	set(KORVINA::Interval::IP_STEPSIZE, stepSize);
+	set(KORVINA::Interval::IP_END, end);
+	set(KORVINA::Interval::IP_DURATION, duration);
+	return i;
+}
+
+} // namespace
+
+
+class GeneratedRecordsTest : public UnchangedRecordsTest {
+protected:
+	/*! The wall example with everything above added, written by the project writer as the file a
+		user opens; returns its path. The simulation is shortened to two days. */
+	fs::path generateProject() {
+		const fs::path file = copyProject({ "examples/WallHM", "WallHM.k6p" });
+		const fs::path dir = file.parent_path();
+		fs::create_directories(dir / "db");
+		fs::copy_file(fs::path(KORVINA_SOURCE_DIR) / "model/tests/data/salt_sodium.sdb", dir / "db/salt_sodium.sdb");
+		fs::copy_file(fs::path(KORVINA_SOURCE_DIR) / "model/tests/data/voc_pollutants.vdb", dir / "db/voc_pollutants.vdb");
+
+		KORVINA::Project p;
+		p.readXML(ZEK::Path(file.string()));
+		p.m_created = CLOCK_TEXT;
+		p.m_lastEdited = CLOCK_TEXT;
+		p.m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION] = ZEK::Parameter("Duration", 2.000000123, "d");
+
+		// the directories of the settings as the project's own (a save records them for the
+		// names a project leaves open), the databases through placeholders of the project
+		for (int t = 0; t < KorSettings::NUM_DirectoryTypes; ++t)
+			if (!m_settings->m_directories[t].isEmpty() && p.m_placeholders.count(KorSettings::PLACEHOLDER_NAMES[t]) == 0)
+				p.m_placeholders[KorSettings::PLACEHOLDER_NAMES[t]] = ZEK::Path(m_settings->m_directories[t].toStdString());
+		p.m_placeholders["Salt Data"] = ZEK::Path("${Project Directory}/db");
+		p.m_placeholders["VOC Data"] = ZEK::Path("${Project Directory}/db");
+		p.m_init.m_modelSettingsSalt.m_saltDatabase = ZEK::Path("${Salt Data}/salt_sodium.sdb");
+		p.m_init.m_modelSettingsSalt.m_saltSpeciesIDs = "NaCl_aq NaCl";
+		p.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path("${VOC Data}/voc_pollutants.vdb");
+		p.m_init.m_modelSettingsVOC.m_vocID = "testvoc";
+
+		const std::vector<ClimateCond> climateConditions = generatedClimateConditions();
+		for (const ClimateCond & cc : climateConditions) {
+			p.m_conditions.m_climateConditions.push_back(cc);
+			if (cc.m_kind != ClimateCond::CK_TabulatedData)
+				continue;
+			// the data file of the quantity, in its default unit
+			ClimateCond data;
+			data.m_type = cc.m_type;
+			const double offset = cc.m_type == ClimateCond::CT_Temperature || cc.m_type == ClimateCond::CT_SkyTemperature ? 273.15 : 0;
+			data.m_data.setValues({ 0, 3600, 7200, 86400 * 400.0 },
+				{ offset + 10, offset + 11.1144755, offset + 12.1666666667, offset + 17 });
+			data.writeCCDFile(ZEK::Path((dir / "climate").string()
+				+ cc.m_filename.str().substr(std::string("${Project Directory}/climate").size())), "generated", true);
+		}
+		for (KORVINA::BoundaryCond & bc : p.m_conditions.m_boundaryConditions)
+			if (bc.m_name == "InsideHeat")
+				bc.m_ccReferences[ClimateCond::CT_Temperature] = climateConditions.front().m_name;
+		for (const Interface & i : generatedInterfaces())
+			p.m_conditions.m_interfaces.push_back(i);
+
+		KORVINA::InitialCond voc;
+		voc.m_name = "VOC load";
+		voc.m_type = KORVINA::InitialCond::IT_VOCMass;
+		voc.m_value = ZEK::Parameter("Value", 50, "g/m3");
+		p.m_conditions.m_initialConditions.push_back(voc);
+
+		p.m_conditions.m_schedules = schedules();
+		KORVINA::Schedule odd;
+		odd.m_name = "Odd times";
+		odd.m_intervals = { hourInterval(0.1666666667, 0, 0, 1.000000123), hourInterval(25.0000001, 0, 49.1666666667, 0) };
+		p.m_conditions.m_schedules.push_back(odd);
+
+		KORVINA::OutputGrid grid;
+		grid.m_name = "Odd steps";
+		grid.m_intervals = { hourInterval(0.1666666667, 0.1666666667, 0, 24.1144755),
+			hourInterval(0, 1.000000123, 48.000000123, 0) };
+		p.m_outputs.m_grids.push_back(grid);
+		for (KORVINA::OutputFile & o : p.m_outputs.m_outputFiles)
+			if (o.m_name == "TemperatureFacade")
+				o.m_gridName = grid.m_name;
+
+		// grid widths that six digits do not carry
+		for (double & w : p.m_disc.XSteps.m_data)
+			w *= 1.0000001144755;
+
+		p.writeXML(file.string(), false);
+		// what the reader completes (the interfaces' other side, their generated references) is
+		// in the file as every saved project has it; values and units stay as given
+		KORVINA::Project read;
+		read.readXML(ZEK::Path(file.string()));
+		read.writeXML(file.string(), false);
+		const std::string text = fileContents(file);
+		for (const char * kept : { "unit=\"g/h\">300<", "unit=\"%\">55<", "unit=\"1/h\">0.41907265<",
+			 "unit=\"h\">0.1666666667<", "unit=\"g/m3\">50<" })
+		{
+			EXPECT_NE(std::string::npos, text.find(kept)) << kept;
+		}
+		return file;
+	}
+
+	/*! The solver's results of a project file: every file of its result folder, by name. */
+	std::map<std::string, std::string> solverResults(const fs::path & projectFile) {
+		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { q(projectFile.string()) },
+			q(projectFile.string()));
+		EXPECT_EQ(0, run.m_exitCode) << projectFile.filename() << ":\n" << run.m_output;
+		std::map<std::string, std::string> results;
+		const fs::path folder = projectFile.parent_path() / projectFile.stem() / "results";
+		if (!fs::is_directory(folder)) {
+			ADD_FAILURE() << "no result folder " << folder;
+			return results;
+		}
+		for (const fs::directory_entry & e : fs::directory_iterator(folder)) {
+			if (!e.is_regular_file())
+				continue;
+			// the geometry file is named after the project, the result headers name it and the time of the run
+			const std::string extension = e.path().extension().string();
+			const std::string name = extension == ".g6a" ? "geometry" + extension : e.path().filename().string();
+			std::string text = fileContents(e.path());
+			if (extension == ".k6o")
+				text = text.substr(std::min(text.size(), text.find("\n\n")));
+			results[name] = text;
+		}
+		return results;
+	}
+};
+
+
+TEST_F(GeneratedRecordsTest, OkOnEveryRecordOfEveryKindKeepsTheFileAndTheResults) {
+	const fs::path file = generateProject();
+	const std::string generated = fileContents(file);
+	m_handler->loadProject(nullptr, q(file.string()), true);
+	ASSERT_TRUE(m_handler->isValid());
+
+	std::string dialogs;
+	for (const RecordKind & kind : recordKinds()) {
+		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
+			m_boxes.clear();
+			EXPECT_TRUE(kind.m_editUnchanged(m_handler->project(), i)) << kind.m_name << " " << i;
+			EXPECT_EQ(std::string(), m_boxes.join('\n').toStdString()) << kind.m_name << " " << i;
+		}
+		dialogs += std::string(kind.m_name) + " " + std::to_string(kind.m_count(m_handler->project())) + ", ";
+	}
+	const fs::path saved = file.parent_path() / "Saved.k6p";
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(saved.string()), false));
+	const std::string after = fileContents(saved);
+	EXPECT_TRUE(generated == after) << "after OK on " << dialogs << "without change:\n" << changedLines(generated, after);
+
+	// the solver computes the same on both files
+	const std::map<std::string, std::string> original = solverResults(file);
+	const std::map<std::string, std::string> again = solverResults(saved);
+	EXPECT_FALSE(original.empty());
+	ASSERT_EQ(original.size(), again.size());
+	for (const auto & r : original) {
+		const auto other = again.find(r.first);
+		ASSERT_TRUE(other != again.end()) << r.first;
+		EXPECT_TRUE(r.second == other->second) << r.first << ":\n" << changedLines(r.second, other->second);
+	}
+}

@@ -381,13 +381,30 @@ TEST_F(KorMaterialEditDialogTest, OkWritesOnlyWhatTheUserChanged) {
 		const char *								m_what;
 		std::function<void(QDialog &)>				m_change;		// what the user does
 		std::function<void(PORA::Material &)>		m_expected;		// the same change on the file's material
+		const char *								m_keyword;		// the one line of the file that changes
 	};
 	const Case cases[] = {
 		{ "new name", [](QDialog & d) { rename(d, "Renamed brick"); },
-		  [](PORA::Material & m) { m.m_identification.m_name.setString("Renamed brick", "en"); } },
+		  [](PORA::Material & m) { m.m_identification.m_name.setString("Renamed brick", "en"); }, "NAME" },
 		{ "new conductivity", [](QDialog & d) {
 			  d.findChild<KorMaterialEditWidget *>()->changeBaseParameter(1, PORA::Material::MP_LAMBDA, 0.7, false); },
-		  [](PORA::Material & m) { m.m_paraTransport[PORA::Material::MP_LAMBDA].set("LAMBDA", 0.7, ZEK::Unit("W/mK")); } },
+		  [](PORA::Material & m) { m.m_paraTransport[PORA::Material::MP_LAMBDA].set("LAMBDA", 0.7, ZEK::Unit("W/mK")); },
+		  "LAMBDA" },
+		{ "new density", [](QDialog & d) {
+			  d.findChild<KorMaterialEditWidget *>()->changeBaseParameter(0, PORA::Material::MP_RHO, 1234.5, false); },
+		  [](PORA::Material & m) { m.m_paraStorage[PORA::Material::MP_RHO].set("RHO", 1234.5, ZEK::Unit("kg/m3")); },
+		  "RHO" },
+	};
+	// the lines of a text but those of the keyword
+	const auto otherLines = [](const std::string & text, const std::string & keyword) {
+		std::vector<std::string> lines;
+		std::istringstream in(text);
+		for (std::string line; std::getline(in, line);) {
+			const std::size_t first = line.find_first_not_of(' ');
+			if (first == std::string::npos || line.compare(first, keyword.size() + 1, keyword + " ") != 0)
+				lines.push_back(line);
+		}
+		return lines;
 	};
 
 	// OK without a change leaves the file as it is
@@ -407,6 +424,10 @@ TEST_F(KorMaterialEditDialogTest, OkWritesOnlyWhatTheUserChanged) {
 		// nothing derived or prepared is added: no Kleff, no THETA_80, the retention tables as read
 		EXPECT_EQ(writerText(expected), writerText(saved));
 		EXPECT_EQ(writerText(saved), writerText(m_dialog->material()));
+		// the edit changes its own line only: comments, colour form and the rest stay as they were
+		const std::string edited = fileText(file);
+		EXPECT_NE(original, edited);
+		EXPECT_EQ(otherLines(original, c.m_keyword), otherLines(edited, c.m_keyword));
 	}
 }
 

@@ -151,7 +151,7 @@ void Disc::writeXML(TiXmlElement * parent) const {
 	if (ZSteps.m_data.size() > 1 || (ZSteps.m_data.size() == 1 && ZSteps.m_data[0] != 1))
 		ZEK::appendUnitVectorElement(e, "ZSteps", ZSteps.m_unit.name(), ZSteps.m_data, true);
 	if (writer::valueInIOUnit(ThetaZ) != 0)
-		ZEK::appendParameterElement(e, "ThetaZ", ThetaZ.IO_unit.name(), writer::valueInIOUnit(ThetaZ));
+		ZEK::appendParameterElement(e, "ThetaZ", ThetaZ);
 	ZEK::appendSeparatorComment(parent);
 }
 

@@ -3,7 +3,6 @@
 
 #include <WTX/ClimateDataLoader.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,14 +45,10 @@ void writeSeries(std::ostream & out, const std::vector<double> & values) {
 	}
 }
 
-/*! The shortest text that reads back as exactly the same double; not-a-number as the usual
-	marker text. Six significant digits would move a position by up to some metres. */
+/*! The text that reads back as exactly the same double; not-a-number as the usual marker text.
+	Six significant digits would move a position by up to some metres. */
 std::string exactNumberText(double v) {
-	if (std::isnan(v))
-		return ZEK::valueToString<double>(v);
-	char buffer[64];
-	const std::to_chars_result res = std::to_chars(buffer, buffer + sizeof(buffer), v);
-	return std::string(buffer, res.ptr);
+	return ZEK::roundTripText(v);
 }
 
 } // namespace

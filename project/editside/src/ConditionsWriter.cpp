@@ -122,7 +122,7 @@ void InitialCond::writeXML(TiXmlElement * parent) const {
 	if (!m_reference.empty())
 		writer::appendTextElement(e, "Reference", m_reference);
 	// the value is always written and always under the name the reader expects
-	ZEK::appendParameterElement(e, "Value", m_value.IO_unit.name(), writer::valueInIOUnit(m_value));
+	ZEK::appendParameterElement(e, "Value", m_value);
 }
 
 

@@ -8,15 +8,16 @@
 
 namespace ZEK {
 
-/*! Writes a number with the stream's current settings. Not-a-number in the general layout (neither
-	fixed nor scientific, no field width) is written as "1.#QNAN", the text all readers understand;
-	other layouts write what the stream writes.
+/*! Writes a number. In the general layout (neither fixed nor scientific) the number is written
+	with the stream's precision when that reads back as the same value, else with the digits needed
+	for that (see roundTripText()); not-a-number without field width is written as "1.#QNAN", the
+	text all readers understand. Other layouts write what the stream writes.
 */
 inline void writeNumber(std::ostream & out, double value) {
-	if (std::isnan(value) && (out.flags() & std::ios_base::floatfield) == 0 && out.width() == 0)
-		out << QUIET_NAN_TEXT;
-	else
+	if ((out.flags() & std::ios_base::floatfield) != 0 || (std::isnan(value) && out.width() != 0))
 		out << value;
+	else
+		out << roundTripText(value, static_cast<int>(out.precision()));
 }
 
 } // namespace ZEK

@@ -17,8 +17,12 @@ void Parameter::writeKeywordLine(std::ostream & out, unsigned int indent, unsign
 			out << std::string(nameWidth - name.size(), ' ');
 		out << " = ";
 	}
-	// the undefined unit converts nothing
-	writeNumber(out, IO_unit.id() == 0 ? value : get_value());
+	// the undefined unit converts nothing; the general layout gets the digits that read back as
+	// the stored value
+	if ((out.flags() & std::ios_base::floatfield) == 0 && out.width() == 0)
+		out << valueText(static_cast<int>(out.precision()));
+	else
+		writeNumber(out, IO_unit.id() == 0 ? value : get_value());
 	out << ' ' << IO_unit.name() << std::endl;
 }
 

@@ -10,6 +10,7 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/Parameter.h>
 #include <ZEK/UnitList.h>
 
 #include "NumberText.h"
@@ -19,16 +20,18 @@ namespace ZEK {
 void UnitVector::write(std::ostream & out, unsigned int indent, bool writeUnit) const {
 	const char * const FUNC_ID = "[UnitVector::write]";
 	try {
-		// the values are held in the base unit; they are shown in the vector's unit
-		std::vector<double> values(m_data);
-		if (m_unit.baseId() != m_unit.id()) {
-			const UnitList & units = UnitList::instance();
-			for (double & v : values)
-				units.convert(m_unit.baseId(), m_unit.id(), v);
-		}
+		// the values are held in the base unit; they are shown in the vector's unit with the
+		// digits that read back as the held values
+		const bool general = (out.flags() & std::ios_base::floatfield) == 0;
+		const int precision = static_cast<int>(out.precision());
 		out << std::string(indent, ' ');
-		for (double v : values) {
-			writeNumber(out, v);
+		for (double v : m_data) {
+			double shown = v;
+			UnitList::instance().convert(m_unit.baseId(), m_unit.id(), shown);
+			if (general)
+				out << valueTextInUnit(v, m_unit, precision);
+			else
+				out << shown;
 			out << ' ';
 		}
 		if (writeUnit)

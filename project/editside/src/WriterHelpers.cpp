@@ -43,7 +43,7 @@ double valueInIOUnit(const ZEK::Parameter & p) {
 void writeParameter(TiXmlElement * parent, const ZEK::Parameter & p) {
 	if (p.name.empty())
 		return;
-	ZEK::appendParameterElement(parent, p.name, p.IO_unit.name(), valueInIOUnit(p));
+	ZEK::appendParameterElement(parent, p.name, p);
 }
 
 

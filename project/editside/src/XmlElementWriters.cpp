@@ -5,22 +5,20 @@
 
 #include <tinyxml.h>
 
+#include <ZEK/Parameter.h>
+
 #include "NumberText.h"
 
 namespace ZEK {
 
 namespace {
 
-/*! Text of a parameter value: 10 significant digits, general notation. */
+/*! Text of a parameter value: at least 10 significant digits, general notation, reads back equal. */
 std::string parameterValueText(double value) {
-	std::ostringstream strm;
-	strm.imbue(std::locale::classic());
-	strm.precision(10);
-	writeNumber(strm, value);
-	return strm.str();
+	return roundTripText(value, 10);
 }
 
-/*! Text of vector values: default stream layout, one blank after every value. */
+/*! Text of vector values: at least 6 significant digits (reading back equal), one blank after every value. */
 std::string vectorText(const std::vector<double> & values) {
 	std::ostringstream strm;
 	strm.imbue(std::locale::classic());
@@ -78,6 +76,15 @@ void appendParameterElement(TiXmlNode * parent, const std::string & name, const 
 		e->SetAttribute("name", name);
 	e->SetAttribute("unit", unitName);
 	linkText(e, parameterValueText(value));
+}
+
+
+void appendParameterElement(TiXmlNode * parent, const std::string & name, const Parameter & p, bool keywordForm) {
+	TiXmlElement * e = linkNewElement(parent, keywordForm ? name : std::string("ZEK:Parameter"));
+	if (!keywordForm)
+		e->SetAttribute("name", name);
+	e->SetAttribute("unit", p.IO_unit.name());
+	linkText(e, p.valueText(10));
 }
 
 

@@ -176,10 +176,11 @@ TEST(MaterialWriter, BaseParameterSections) {
 			  "  MEW                      = 1650 -\n"
 			  "\n"
 			  "\n[MECHANICAL_BASE_PARAMETERS]\n"
-			  "  ALPHA                    = 1.23457e+06 kg/m3\n"
+			  "  ALPHA                    = 1234567 kg/m3\n"
 			  "\n");
 
-	// values are written in the default number layout, whatever the stream's settings were
+	// values are written in the default number layout, whatever the stream's settings were, with
+	// the digits that read back as the value
 	std::ostringstream fixed;
 	fixed << std::fixed << std::setprecision(2);
 	PORA::Material g;
@@ -187,7 +188,7 @@ TEST(MaterialWriter, BaseParameterSections) {
 	g.writeASCIIParameters(fixed, 2, false);
 	g.m_identification.m_date = "x";
 	g.writeASCII(fixed, 2, false);
-	EXPECT_NE(fixed.str().find("\n  [STORAGE_BASE_PARAMETERS]\n    RHO                      = 1.23457 kg/m3\n"),
+	EXPECT_NE(fixed.str().find("\n  [STORAGE_BASE_PARAMETERS]\n    RHO                      = 1.234567 kg/m3\n"),
 			  std::string::npos) << fixed.str();
 	EXPECT_NE(fixed.str().find("\n  [IDENTIFICATION]\n"), std::string::npos) << fixed.str();
 	// and the caller's settings are back afterwards

@@ -35,11 +35,12 @@ TEST(ParameterKeywordLine, Layouts) {
 		c.para.writeKeywordLine(out, c.indent, c.width, c.writeName);
 		EXPECT_EQ(out.str(), c.expected) << c.what;
 	}
-	// the stream's number format applies
+	// the stream's precision is the least number of digits; a value that needs more gets them
 	std::ostringstream out;
 	out << std::setprecision(3);
 	ZEK::Parameter("A", 1234567.0, "m").writeKeywordLine(out, 0, 0, true);
-	EXPECT_EQ(out.str(), "A = 1.23e+06 m\n");
+	ZEK::Parameter("B", 1500, "m").writeKeywordLine(out, 0, 0, true);
+	EXPECT_EQ(out.str(), "A = 1234567 m\nB = 1.5e+03 m\n");
 }
 
 
@@ -60,7 +61,7 @@ TEST(UnitVectorText, ValuesInTheVectorsUnit) {
 	EXPECT_EQ(v.toString(true), "0 20 C");
 	v.m_unit = ZEK::Unit("m");
 	v.m_data = { 1234567.891, std::nan("") };
-	EXPECT_EQ(v.toString(true), "1.23457e+06 1.#QNAN m");
+	EXPECT_EQ(v.toString(true), "1234567.891 1.#QNAN m");
 	v.m_data.clear();
 	EXPECT_EQ(v.toString(true), "m");
 }

@@ -50,8 +50,8 @@ TEST(XmlElementWriters, WrittenForms) {
 		  "<MaxOrder>5</MaxOrder>" },
 		{ "integer parameter with unit", [](TiXmlElement * p) { ZEK::appendParameterElement(p, "N", "s", -12, false); },
 		  "<ZEK:Parameter name=\"N\" unit=\"s\">-12</ZEK:Parameter>" },
-		{ "unit vector, 6 digits and final blank", [](TiXmlElement * p) { ZEK::appendUnitVectorElement(p, "Steps", "m", {0, 0.5, 1234567.891}); },
-		  "<ZEK:UnitVector name=\"Steps\" unit=\"m\">0 0.5 1.23457e+06 </ZEK:UnitVector>" },
+		{ "unit vector, digits that read back and final blank", [](TiXmlElement * p) { ZEK::appendUnitVectorElement(p, "Steps", "m", {0, 0.5, 1234567.891}); },
+		  "<ZEK:UnitVector name=\"Steps\" unit=\"m\">0 0.5 1234567.891 </ZEK:UnitVector>" },
 		{ "unit vector, keyword form", [](TiXmlElement * p) { ZEK::appendUnitVectorElement(p, "X", "mm", {1, 2}, true); },
 		  "<X unit=\"mm\">1 2 </X>" },
 		{ "unit vector without values", [](TiXmlElement * p) { ZEK::appendUnitVectorElement(p, "V", "m", {}); },
@@ -63,7 +63,7 @@ TEST(XmlElementWriters, WrittenForms) {
 		{ "bare point", [](TiXmlElement * p) { ZEK::appendPoint3DElement(p, 0, "", 1, 2.5, -3); },
 		  "<ZEK:Point3D>1 2.5 -3</ZEK:Point3D>" },
 		{ "point with id and hint", [](TiXmlElement * p) { ZEK::appendPoint3DElement(p, 7, "corner", 0, 0, 1234567.891); },
-		  "<ZEK:Point3D id=\"7\" hint=\"corner\">0 0 1.23457e+06</ZEK:Point3D>" },
+		  "<ZEK:Point3D id=\"7\" hint=\"corner\">0 0 1234567.891</ZEK:Point3D>" },
 		{ "element with empty attribute value, no text", [](TiXmlElement * p) { ZEK::appendElementWithAttribute(p, "Material", "name", "", ""); },
 		  "<Material name=\"\" />" },
 		{ "flag form", [](TiXmlElement * p) { ZEK::appendElementWithAttribute(p, "ZEK:Flag", "name", "Enabled", "true"); },
@@ -119,7 +119,7 @@ TEST(XmlElementWriters, ReadersReadBackWhatIsWritten) {
 	ZEK::readParameterElement(e, name, unit, value);
 	EXPECT_EQ(name, "Lambda");
 	EXPECT_EQ(unit, "W/mK");
-	EXPECT_DOUBLE_EQ(value, 0.1234567890);
+	EXPECT_EQ(value, 0.123456789012);
 
 	std::vector<double> values, xs, ys;
 	e = e->NextSiblingElement();

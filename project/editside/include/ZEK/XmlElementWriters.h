@@ -10,10 +10,13 @@ class TiXmlNode;
 /*! Writers of the "ZEK:" XML element forms, the counterparts of the readers in XmlElements.h.
 
 	Each function appends its node as the last child of the parent node (an element or the
-	document). Values are written as given, without checks or unit conversion. Parameter values
-	get 10 significant digits, vector and point values 6; not-a-number is written as "1.#QNAN".
+	document). Values are written as given, without checks or unit conversion, and always read back
+	as the same number: parameter values get at least 10 significant digits, vector and point values
+	at least 6, and more where these do not suffice; not-a-number is written as "1.#QNAN".
 */
 namespace ZEK {
+
+class Parameter;
 
 /*! Appends a comment node with the text. */
 void appendXMLComment(TiXmlNode * parent, const std::string & text);
@@ -33,6 +36,12 @@ TiXmlElement * appendElementWithAttribute(TiXmlNode * parent, const std::string 
 */
 void appendParameterElement(TiXmlNode * parent, const std::string & name, const std::string & unitName,
 	double value, bool keywordForm = false);
+
+/*! Appends a parameter under the given name (same element rule) with its IO unit and its value in
+	the IO unit, written so that it reads back as exactly the stored value (Parameter::valueText()).
+*/
+void appendParameterElement(TiXmlNode * parent, const std::string & name, const Parameter & p,
+	bool keywordForm = false);
 
 /*! Appends an integer parameter: same element rule; the attribute "unit" only when the unit name
 	is not empty; the decimal integer as text.
