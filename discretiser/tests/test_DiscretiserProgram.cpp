@@ -94,7 +94,7 @@ TEST(DiscretiserProgram, EquidistantStepsIntoAnotherFile) {
 	const std::vector<double> x = stepsOf(readFile(dir.path("out.k6p")), "XSteps");
 	ASSERT_EQ(x.size(), 7u);
 	for (double s : x)
-		EXPECT_DOUBLE_EQ(s, 0.0285714);
+		EXPECT_NEAR(s, 0.2 / 7, 1e-15);	// widths are written exactly
 	EXPECT_NE(r.output.find("Writing project to 'out.k6p'"), std::string::npos);
 
 	// without an output file the project file itself is written

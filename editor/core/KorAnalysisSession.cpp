@@ -248,7 +248,7 @@ void writeAnalysisSession(const QString & projectFile, const KORVINA::Project & 
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot create/write file '%1' (path does not exists or "
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot create/write file '%1' (path does not exist or "
 			"missing permissions).").arg(target), ZEK::MessageType::Error, FUNC_ID, -1);
 	}
 }

@@ -516,7 +516,7 @@ bool KorProjectHandler::write(const QString & fileName) {
 	const char * const FUNC_ID = "[KorProjectHandler::write]";
 	// nothing is touched before we know that the file can be replaced
 	if (!canWrite(fileName)) {
-		postError(tr("Cannot create/write file '%1' (path does not exists or missing permissions).").arg(fileName), FUNC_ID);
+		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
 		return false;
 	}
 
@@ -526,7 +526,7 @@ bool KorProjectHandler::write(const QString & fileName) {
 		// an older backup is replaced only by a complete new one
 		backupMade = createBackup(fileName, backupName);
 		if (!backupMade)
-			postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backupName), FUNC_ID);
+			postError(tr("Cannot create backup file '%1' (path does not exist or missing permissions).").arg(backupName), FUNC_ID);
 	}
 
 	// the references as they were, for a save that fails after they were rewritten

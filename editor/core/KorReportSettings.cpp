@@ -195,8 +195,9 @@ bool KorReportSettings::writeSketch2D(const QString & fileName) const {
 
 	if (QFileInfo::exists(fileName)) {
 		const QString backup = fileName + ".bak";
-		if (!QFileInfo::exists(backup) || QFile::remove(backup)) {
-			// copied through a temporary file, so that no torn backup is ever left
+		{
+			// copied through a temporary file that replaces the old backup only when complete,
+			// so that no torn backup is ever left and the old one is never lost first
 			ZEK::SafeFileReplacement backupFile(ZEK::Path(backup.toStdString()));
 			const QString tmp = QString::fromStdString(backupFile.temporaryPath().str());
 			bool copied = QFile::copy(fileName, tmp);
@@ -209,7 +210,7 @@ bool KorReportSettings::writeSketch2D(const QString & fileName) const {
 				}
 			}
 			if (!copied) {
-				postError(tr("Cannot create backup file '%1' (path does not exists or missing permissions).").arg(backup), FUNC_ID);
+				postError(tr("Cannot create backup file '%1' (path does not exist or missing permissions).").arg(backup), FUNC_ID);
 				return false;
 			}
 		}
@@ -232,13 +233,13 @@ bool KorReportSettings::writeSketch2D(const QString & fileName) const {
 	try {
 		ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
 		if (!doc.SaveFile(target.temporaryPath().str()))
-			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create/write file '%1' (path does not exists or "
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create/write file '%1' (path does not exist or "
 				"missing permissions).").arg(fileName.toStdString()), FUNC_ID);
 		target.commit(FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
-		postError(tr("Cannot create/write file '%1' (path does not exists or missing permissions).").arg(fileName), FUNC_ID);
+		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
 		return false;
 	}
 	return true;

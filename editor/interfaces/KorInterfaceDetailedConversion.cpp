@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+
+#include <tinyxml.h>
 
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
@@ -33,6 +36,17 @@ QString tr(const char * text) {
 
 QString title() {
 	return tr("Generating indoor climate data files");
+}
+
+/*! The element a condition writes into a project file, as text: two conditions that write the
+	same text are the same. */
+template <typename T>
+std::string xmlText(const T & item) {
+	TiXmlElement parent("Conditions");
+	item.writeXML(&parent);
+	TiXmlPrinter printer;
+	parent.Accept(&printer);
+	return printer.CStr();
 }
 
 /*! Position of the item with that name; -1 for none. */
@@ -135,9 +149,34 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 	}
 
 	// a condition of the same name comes from an earlier conversion of this interface: it is
-	// replaced, so that every name stays unique and the CCD files written just now are the ones read
+	// replaced, so that every name stays unique and the CCD files written just now are the ones
+	// read; one the user changed since is replaced only when the user agrees, else it is kept
 	const KORVINA::Project & project = KorProjectHandler::instance()->project();
+	QStringList changed;
 	for (const KORVINA::ClimateCond & cc : ccs) {
+		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
+		if (index >= 0 && xmlText(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]) != xmlText(cc))
+			changed << QString::fromStdString(cc.m_name);
+	}
+	for (const KORVINA::BoundaryCond & bc : bcs) {
+		const int index = indexOfName(project.m_conditions.m_boundaryConditions, bc.m_name);
+		if (index >= 0 && xmlText(project.m_conditions.m_boundaryConditions[static_cast<unsigned int>(index)]) != xmlText(bc))
+			changed << QString::fromStdString(bc.m_name);
+	}
+	m_keptConditions.clear();
+	if (!changed.isEmpty()) {
+		const QMessageBox::StandardButton answer = Panelo::Dialogs::questionWithButtons(m_parent, title(),
+			tr("The project holds conditions of an earlier conversion that differ from the ones generated now:\n%1\n\n"
+			   "Replace them with the generated ones? No keeps them as they are.").arg(changed.join("\n")),
+			QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+		if (answer == QMessageBox::Cancel)
+			return false;
+		if (answer != QMessageBox::Yes)
+			m_keptConditions = changed;
+	}
+	for (const KORVINA::ClimateCond & cc : ccs) {
+		if (m_keptConditions.contains(QString::fromStdString(cc.m_name)))
+			continue;
 		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
 		if (index >= 0)
 			KorUndoModifyClimateCond::createUndoAction(static_cast<unsigned int>(index), cc);
@@ -146,6 +185,8 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 				.arg(QString::fromStdString(cc.m_name)), cc));
 	}
 	for (const KORVINA::BoundaryCond & bc : bcs) {
+		if (m_keptConditions.contains(QString::fromStdString(bc.m_name)))
+			continue;
 		const int index = indexOfName(project.m_conditions.m_boundaryConditions, bc.m_name);
 		if (index >= 0)
 			KorUndoModifyBoundaryCond::createUndoAction(static_cast<unsigned int>(index), bc);

@@ -2,6 +2,7 @@
 #define KorInterfaceDetailedConversionH
 
 #include <QString>
+#include <QStringList>
 
 namespace KORVINA {
 	class Interface;
@@ -13,7 +14,8 @@ class QWidget;
 	conditions with the interface model, writes the climate of the adaptive models as CCD files
 	into the directory "climate" beside the project file (referred to as "${Project Directory}/climate/..."),
 	and adds the conditions to the project (one undo command each, climate conditions first);
-	conditions of the same name, left by an earlier conversion, are replaced. A failed
+	conditions of the same name, left by an earlier conversion, are replaced (those the user changed
+	since only after asking: "No" keeps them, "Cancel" stops the conversion). A failed
 	precondition is reported to the user and leaves the project unchanged.
 */
 class KorInterfaceDetailedConversion {
@@ -25,11 +27,16 @@ public:
 		and returns false before anything is added to the project. */
 	bool convert(const KORVINA::Interface & source, KORVINA::Interface & detailed);
 
+	/*! The names of the changed conditions of an earlier conversion that the last convert() kept. */
+	const QStringList & keptConditions() const { return m_keptConditions; }
+
 private:
 	/*! Shows the critical box of the conversion and returns false. */
 	bool fail(const QString & text) const;
 
 	QWidget *	m_parent;
+	/*! See keptConditions(). */
+	QStringList	m_keptConditions;
 };
 
 #endif // KorInterfaceDetailedConversionH

@@ -347,7 +347,10 @@ void KorInterfaceEditDialog::on_pushButtonConvertToDetailed_clicked() {
 	if (!conversion.convert(source, detailed))
 		return;
 	populateUi(detailed);
-	Panelo::Dialogs::information(this, tr("Conversion complete"),
-		tr("Detailed interface including required boundary and climate conditions has been created."));
+	QString text = tr("Detailed interface including required boundary and climate conditions has been created.");
+	if (!conversion.keptConditions().isEmpty())
+		text += "\n" + tr("These conditions of an earlier conversion were kept as you changed them:\n%1")
+			.arg(conversion.keptConditions().join("\n"));
+	Panelo::Dialogs::information(this, tr("Conversion complete"), text);
 	accept();
 }

@@ -133,29 +133,7 @@ std::string KorvinaModelFMU::inputRangeProblem(int varID, double baseValue) cons
 		return std::string();
 	const KORVINA::ClimateCond & cc = const_cast<KorvinaModelFMU *>(this)->impl()->m_project.m_conditions
 			.m_climateConditions[it->second];
-	switch (cc.m_type) {
-		case KORVINA::ClimateCond::CT_Temperature :
-		case KORVINA::ClimateCond::CT_SkyTemperature :
-			if (baseValue < 0)
-				return "below absolute zero (-273.15 C).";
-			break;
-		case KORVINA::ClimateCond::CT_RelativeHumidity :
-		case KORVINA::ClimateCond::CT_CloudCoverage : {
-			double percent = baseValue;
-			ZEK::UnitList::instance().convert(ZEK::Unit("%").baseId(), ZEK::Unit("%").id(), percent);
-			if (percent < 0 || percent > 100)
-				return "outside 0 to 100 %.";
-		} break;
-		case KORVINA::ClimateCond::CT_VaporPressure :
-		case KORVINA::ClimateCond::CT_GasPressure :
-		case KORVINA::ClimateCond::CT_WindVelocity :
-			if (baseValue < 0)
-				return "negative, which this quantity cannot be.";
-			break;
-		default :
-			break;
-	}
-	return std::string();
+	return cc.physicalRangeProblem(baseValue);
 }
 
 

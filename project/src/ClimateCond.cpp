@@ -195,6 +195,33 @@ void ClimateCond::setData(int dataStartYear, const std::vector<double> & timePoi
 }
 
 
+std::string ClimateCond::physicalRangeProblem(double baseValue) const {
+	switch (m_type) {
+		case CT_Temperature :
+		case CT_SkyTemperature :
+			if (baseValue < 0)
+				return "below absolute zero (-273.15 C).";
+			break;
+		case CT_RelativeHumidity :
+		case CT_CloudCoverage : {
+			double percent = baseValue;
+			ZEK::UnitList::instance().convert(ZEK::Unit("%").baseId(), ZEK::Unit("%").id(), percent);
+			if (percent < 0 || percent > 100)
+				return "outside 0 to 100 %.";
+		} break;
+		case CT_VaporPressure :
+		case CT_GasPressure :
+		case CT_WindVelocity :
+			if (baseValue < 0)
+				return "negative, which this quantity cannot be.";
+			break;
+		default :
+			break;
+	}
+	return std::string();
+}
+
+
 void ClimateCond::prepareCalculation() {
 	const char * const FUNC_ID = "[ClimateCond::prepareCalculation]";
 
@@ -211,10 +238,15 @@ void ClimateCond::prepareCalculation() {
 
 	switch (m_kind) {
 		case CK_Constant :
-		case CK_External :
+		case CK_External : {
 			requireSet({CP_ConstantValue});
+			const std::string problem = physicalRangeProblem(m_para[CP_ConstantValue].value);
+			if (!problem.empty())
+				throw ZEK::Exception(ZEK::MessageFormatter("Invalid constant value %1 %2 of climate condition '%3': %4")
+									 .arg(m_para[CP_ConstantValue].valueText(6))
+									 .arg(m_para[CP_ConstantValue].IO_unit.name()).arg(m_name).arg(problem), FUNC_ID);
 			m_currentValue = m_para[CP_ConstantValue].value;
-			break;
+		} break;
 
 		case CK_Sinus :
 			requireSet({CP_MeanValue, CP_Amplitude1, CP_OscPeriod1, CP_PhaseShift1});

@@ -10,6 +10,7 @@
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/KeywordList.h>
 
+#include <ZEK/Conversion.h>
 #include <ZEK/Unit.h>
 
 #include "TestHelpers.h"
@@ -240,6 +241,38 @@ TEST(ClimateCond, PrepareChecksParametersByKind) {
 		auto chain = thrownChain([&]{ cc.prepareCalculation(); });
 		EXPECT_EQ(chain, std::vector<std::string>{c.message});
 		EXPECT_EQ(thrownLocations([&]{ cc.prepareCalculation(); })[0], "[ClimateCond::prepareCalculation]");
+	}
+
+	// constants a construction cannot meet are refused with the quantity's range; the bounds themselves are taken
+	struct RangeCase { C::condition_t type; double value; const char * unit; const char * problem; };
+	const RangeCase ranges[] = {
+		{ C::CT_Temperature, -300, "C", "below absolute zero (-273.15 C)." },
+		{ C::CT_Temperature, -273.15, "C", nullptr },
+		{ C::CT_SkyTemperature, -1, "K", "below absolute zero (-273.15 C)." },
+		{ C::CT_RelativeHumidity, 150, "%", "outside 0 to 100 %." },
+		{ C::CT_RelativeHumidity, -10, "%", "outside 0 to 100 %." },
+		{ C::CT_RelativeHumidity, 100, "%", nullptr },
+		{ C::CT_RelativeHumidity, 0, "%", nullptr },
+		{ C::CT_CloudCoverage, 101, "%", "outside 0 to 100 %." },
+		{ C::CT_WindVelocity, -1, "m/s", "negative, which this quantity cannot be." },
+		{ C::CT_GasPressure, -5, "Pa", "negative, which this quantity cannot be." },
+		{ C::CT_HeatFlux, -300, "W/m2", nullptr },
+	};
+	for (const RangeCase & r : ranges) {
+		for (C::kind_t kind : { C::CK_Constant, C::CK_External }) {
+			ClimateCond cc = withParas(kind, {});
+			cc.m_type = r.type;
+			cc.m_para[C::CP_ConstantValue].set("ConstantValue", r.value, ZEK::Unit(r.unit));
+			SCOPED_TRACE(std::to_string(r.type) + " " + std::to_string(r.value) + " " + r.unit);
+			if (r.problem == nullptr) {
+				EXPECT_NO_THROW(cc.prepareCalculation());
+				continue;
+			}
+			const std::string text = ZEK::roundTripText(r.value);
+			EXPECT_EQ(thrownChain([&]{ cc.prepareCalculation(); }),
+					  std::vector<std::string>{"Invalid constant value " + text + " " + r.unit
+											   + " of climate condition 'cc': " + r.problem});
+		}
 	}
 
 	ClimateCond k = withParas(C::CK_Constant, {{C::CP_ConstantValue, 293.15}});

@@ -80,16 +80,11 @@ TEST(ProjectExample, CleansAndChecks) {
 	EXPECT_EQ(names(p.m_outputs.m_grids), (std::vector<std::string>{"Daily", "Hourly"}));
 	EXPECT_FALSE(p.m_init.m_climateDataFilePath.isValid());
 
-	// the generated conditions of the outdoor interface are not project definitions yet: warnings only
-	int warnings = 0;
+	// the generated conditions of the engineering interfaces need no definitions: no warnings
 	for (const auto & e : rec.m_entries) {
-		if (e.type == ZEK::MessageType::Warning) {
-			++warnings;
-			EXPECT_NE(e.msg.find("referenced from interface 'Facade' is not defined."), std::string::npos) << e.msg;
-		}
+		EXPECT_NE(e.type, ZEK::MessageType::Warning) << e.msg;
 		EXPECT_NE(e.type, ZEK::MessageType::Error) << e.msg;
 	}
-	EXPECT_EQ(warnings, 2);
 
 	EXPECT_NO_THROW(p.checkParameters());
 	EXPECT_NO_THROW(p.m_assessment.checkParameters(p.m_init.m_balanceEquationModule, p.m_outputs.m_grids));

@@ -297,7 +297,7 @@ TEST_F(KorAnalysisSessionTest, ASessionThatCannotBeWrittenIsLogged) {
 	writeAnalysisSession(project, m_project);
 
 	const std::string expected = "Cannot create/write file '" + m_dir.path("missing/missing.p2")
-		+ "' (path does not exists or missing permissions).";
+		+ "' (path does not exist or missing permissions).";
 	EXPECT_EQ(messages.count(ZEK::MessageType::Error, expected), 1);
 	EXPECT_FALSE(QDir(QString::fromStdString(m_dir.path("missing"))).exists());
 }

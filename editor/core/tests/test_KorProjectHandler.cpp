@@ -243,7 +243,7 @@ TEST_F(KorProjectHandlerTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
 		EXPECT_EQ(1, handler().saveProject(nullptr, q(target.string()), true));
 
 		EXPECT_NE(nullptr, recorder.find(ZEK::MessageType::Error, "Cannot create/write file '" + target.string()
-			+ "' (path does not exists or missing permissions)."));
+			+ "' (path does not exist or missing permissions)."));
 		ASSERT_EQ(1, m_boxes.critical.size());
 		EXPECT_TRUE(m_boxes.critical[0].startsWith("Saving failed|Error while saving project file, see error log file '"));
 		EXPECT_TRUE(handler().isModified());

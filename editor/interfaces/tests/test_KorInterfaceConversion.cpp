@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
@@ -28,6 +30,12 @@ protected:
 	ConversionTest() {
 		Panelo::Dialogs::hooks().information = [this](QWidget *, const QString & title, const QString & text) {
 			m_informations.emplace_back(title, text);
+		};
+		Panelo::Dialogs::hooks().questionWithButtons = [this](QWidget *, const QString &, const QString & text,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			m_questions << text;
+			return m_answer;
 		};
 		// the dialog run: the user presses "Convert to detailed model"
 		Panelo::Dialogs::hooks().exec = [](QDialog & dialog) {
@@ -51,6 +59,8 @@ protected:
 	}
 
 	std::vector<std::pair<QString, QString>>	m_informations;
+	QStringList									m_questions;
+	QMessageBox::StandardButton					m_answer = QMessageBox::Yes;
 };
 
 Interface indoor(const char * name, Interface::climateTypeIndoor_t model) {
@@ -193,14 +203,17 @@ TEST_F(ConversionTest, WTA2025WritesTwoClimateFilesBesideTheProject) {
 }
 
 
-TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversion) {
+TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversionTheUserAgreesTo) {
 	const struct Case {
-		const char *	what;
-		Interface		iface;
-		bool			files;
+		const char *				what;
+		Interface					iface;
+		bool						files;
+		QMessageBox::StandardButton	answer;		// to the question about the edited condition
 	} cases[] = {
-		{ "DIN indoor", indoor("Kitchen", Interface::CTI_IndoorDIN4108_2014), false },
-		{ "WTA 2014 indoor", indoor("Kitchen", Interface::CTI_IndoorWTA), true },
+		{ "DIN indoor, replaced", indoor("Kitchen", Interface::CTI_IndoorDIN4108_2014), false, QMessageBox::Yes },
+		{ "WTA 2014 indoor, replaced", indoor("Kitchen", Interface::CTI_IndoorWTA), true, QMessageBox::Yes },
+		{ "DIN indoor, kept", indoor("Kitchen", Interface::CTI_IndoorDIN4108_2014), false, QMessageBox::No },
+		{ "WTA 2014 indoor, kept", indoor("Kitchen", Interface::CTI_IndoorWTA), true, QMessageBox::No },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
@@ -210,17 +223,28 @@ TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversion)
 		saveProject();
 		weather();
 		m_app.m_undoStack.clear();
+		m_questions.clear();
+		m_informations.clear();
+		m_answer = c.answer;
 
 		// convert; the interface change is undone (the caller keeps the simplified interface), convert again
 		Interface first = c.iface;
 		ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+		EXPECT_TRUE(m_questions.isEmpty()) << "a first conversion asks nothing";
 		const std::vector<KORVINA::ClimateCond> ccsFirst = project().m_conditions.m_climateConditions;
 		const std::vector<KORVINA::BoundaryCond> bcsFirst = project().m_conditions.m_boundaryConditions;
 		project().m_conditions.m_climateConditions[0].m_species = "edited after the first conversion";
+		const QString edited = QString::fromStdString(ccsFirst[0].m_name);
 		const int commandsFirst = m_app.m_undoStack.count();
+		m_informations.clear();
 		Interface second = c.iface;
 		ASSERT_TRUE(KorInterfaceEditDialog().edit(second, -1));
 		EXPECT_TRUE(m_criticals.empty());
+		// asked once, about the edited condition only
+		ASSERT_EQ(m_questions.size(), 1);
+		EXPECT_TRUE(m_questions[0].contains(edited)) << m_questions[0].toStdString();
+		for (size_t i = 1; i < ccsFirst.size(); ++i)
+			EXPECT_FALSE(m_questions[0].contains(QString::fromStdString(ccsFirst[i].m_name) + "\n")) << m_questions[0].toStdString();
 
 		// one condition per name, the ones the detailed interface refers to
 		std::vector<std::string> ccNames, bcNames;
@@ -236,10 +260,13 @@ TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversion)
 			EXPECT_EQ(bcNames[i], bcsFirst[i].m_name);
 		EXPECT_EQ(second.m_bcReferences, bcNames);
 		EXPECT_EQ(first.m_bcReferences, second.m_bcReferences);
-		// replaced by the new conversion, one undo command each
-		EXPECT_NE(project().m_conditions.m_climateConditions[0].m_species, "edited after the first conversion");
-		EXPECT_EQ(m_app.m_undoStack.count() - commandsFirst, int(ccsFirst.size() + bcsFirst.size()));
-		EXPECT_EQ(m_app.m_undoStack.text(commandsFirst), QString("Modify climate condition"));
+		const bool replaced = c.answer == QMessageBox::Yes;
+		// replaced by the new conversion, one undo command each; or the user's version kept
+		EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species == "edited after the first conversion", !replaced);
+		const int commands = int(ccsFirst.size() + bcsFirst.size()) - (replaced ? 0 : 1);
+		EXPECT_EQ(m_app.m_undoStack.count() - commandsFirst, commands);
+		ASSERT_FALSE(m_informations.empty());
+		EXPECT_EQ(m_informations.back().second.contains(edited), !replaced) << m_informations.back().second.toStdString();
 		for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions) {
 			SCOPED_TRACE(cc.m_name);
 			if (!c.files) {
@@ -250,7 +277,7 @@ TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversion)
 			EXPECT_TRUE(std::filesystem::is_regular_file(m_handler->replacePathPlaceholders(cc.m_filename).str()));
 		}
 		// undoing the second conversion gives the conditions of the first back
-		for (size_t i = 0; i < ccsFirst.size() + bcsFirst.size(); ++i)
+		for (int i = 0; i < commands; ++i)
 			m_app.m_undoStack.undo();
 		EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, "edited after the first conversion");
 		EXPECT_EQ(project().m_conditions.m_climateConditions.size(), ccsFirst.size());

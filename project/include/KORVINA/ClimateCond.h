@@ -133,6 +133,11 @@ public:
 	/*! Checks the parameters of the kind and prepares the evaluation; throws on failure. */
 	void prepareCalculation();
 
+	/*! Why a value (in the base unit) of this quantity cannot be physical: below absolute zero
+		for temperatures, outside 0 to 100 % for relative humidity and cloud cover, negative for
+		pressures and wind speed; the empty text for a value that can be. */
+	std::string physicalRangeProblem(double baseValue) const;
+
 	/*! Updates m_currentValue for time t (s since the start of simulationStartYear). */
 	void calcCurrentValue(unsigned int simulationStartYear, double t);
 
