@@ -146,10 +146,8 @@ namespace {
 	knows no group separators either), so "1.500" is 1.5 under every locale. */
 bool readNumber(const QString & text, double & value) {
 	bool ok = false;
-	value = Panelo::numberLocale().toDouble(text, &ok);
-	if (ok)
-		return true;
-	value = text.toDouble(&ok);
+	// "nan", "inf" and overflowing texts count as no number
+	value = Panelo::localeToDouble(Panelo::numberLocale(), text, ok);
 	return ok;
 }
 

@@ -42,6 +42,7 @@
 #include "KorUndoAssignments.h"
 #include "KorUndoCellDimension.h"
 #include "KorUndoModifyGrid.h"
+#include "KorGridLimits.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ KorConstructionWidget::KorConstructionWidget(QWidget * parent) :
 
 	const QString cellToolTip = tr("Cell dimension in [mm] must be > 0.");
 	for (Panelo::ValidatingLineEditUnit * edit : { m_lineEditCellWidth, m_lineEditCellHeight }) {
-		edit->setup(ZEK::Unit("mm"), 1e-20, std::numeric_limits<double>::max(), cellToolTip, false, false);
+		edit->setup(ZEK::Unit("mm"), 1e-20, KorGridLimits::MAX_LENGTH_NUMBER, cellToolTip, false, true);
 		edit->lineEdit()->setPlaceholderText("---");
 	}
 

@@ -220,6 +220,11 @@ KorMainWindow::KorMainWindow() :
 		restoreGeometry(geometry);
 
 	onUpdateActions();
+	// the addresses may change in the preferences or by another part of the program: checked
+	// whenever the menu opens
+	m_ui->menu_Help->setToolTipsVisible(true);
+	connect(m_ui->menu_Help, &QMenu::aboutToShow, this, &KorMainWindow::updateWebPageActions);
+	updateWebPageActions();
 
 	// the settings, not the restored window state, decide which docks the construction view shows
 	const QStringList & visibleDocks = KorSettings::instance()->m_visibleDockWidgets;
@@ -904,7 +909,24 @@ void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
 bool KorMainWindow::editPreferences(int page) {
 	if (m_preferencesDialog == nullptr)
 		m_preferencesDialog = new KorPreferencesDialog(this);
-	return m_preferencesDialog->edit(page);
+	const bool accepted = m_preferencesDialog->edit(page);
+	updateWebPageActions();
+	return accepted;
+}
+
+
+void KorMainWindow::updateWebPageActions() {
+	const std::pair<QAction *, int> actions[] = {
+		{ m_ui->actionHelpBugReport, KorSettings::URLBugReportSite },
+		{ m_ui->actionHelpVisitDiscussionForum, KorSettings::URLForum },
+		{ m_ui->actionVisit_tutorial_site, KorSettings::URLTutorialSite }
+	};
+	for (const auto & actionAndType : actions) {
+		const bool set = KorWebPage::hasAddress(actionAndType.second);
+		actionAndType.first->setEnabled(set);
+		actionAndType.first->setToolTip(set ? KorSettings::instance()->url(actionAndType.second)
+			: KorWebPage::noAddressText(actionAndType.second));
+	}
 }
 
 
@@ -1331,6 +1353,10 @@ void KorMainWindow::onOpenTemplateByFilename(QString filename) {
 	QString projectFile = filename;
 	if (!extractIfProjectPackage(projectFile, true))
 		return;
+	// a changed open project is not dropped without the question to save it
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.closeProject(this))
+		return;
 	m_projectHandler.loadProject(this, projectFile, false);
 	if (m_projectHandler.isValid()) {
 		updateThumbnail();
@@ -1398,8 +1424,7 @@ void KorMainWindow::on_actionFileNew_triggered() {
 
 void KorMainWindow::on_actionFileOpen_triggered() {
 	setFocus(Qt::OtherFocusReason);
-	if (!m_projectHandler.closeProject(this))
-		return;
+	// the open project stays open until another one is chosen and can be read
 	KorSettings * settings = KorSettings::instance();
 	QString filename = Panelo::Dialogs::getOpenFileName(this, tr("Select KORVINA project file"),
 		settings->m_propertyMap.value(KorSettings::PT_LastFileOpenDirectory).toString(),
@@ -1412,6 +1437,8 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 		return;
 	}
 	if (!extractIfProjectPackage(filename, false))
+		return;
+	if (!m_projectHandler.closeProject(this))
 		return;
 	m_projectHandler.loadProject(this, filename, false);
 	if (m_projectHandler.isValid()) {

@@ -63,6 +63,9 @@ public:
 
 	/*! Adds one entry to both language menus (none when the translation file is missing). */
 	void addLanguageAction(const QString & langId, const QString & caption);
+	/*! Enables the web page actions (bug report, forum, tutorial) whose address the settings hold;
+		the others say in their tool tip which preference sets it. */
+	void updateWebPageActions();
 
 	// KorAppInterface
 	QWidget * mainWindow() override { return this; }
