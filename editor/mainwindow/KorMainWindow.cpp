@@ -618,7 +618,7 @@ void KorMainWindow::onActionSwitchLanguage() {
 	if (a == nullptr)
 		return;
 	KorSettings::instance()->m_langId = a->data().toString();
-	Panelo::Dialogs::information(this, tr("Languange changed"),
+	Panelo::Dialogs::information(this, tr("Language changed"),
 		tr("Please restart the software to activate the new language!"));
 }
 

@@ -209,9 +209,9 @@ QWidget * KorMaterialEditWidgetForm::setupIdentificationPage() {
 		tabWidgetComment->addTab(p, text);
 		return p;
 	};
-	tabCurrent = commentPage("tabCurrent", "plainTextEditCommentCurrentLang", plainTextEditCommentCurrentLang, "Tab 1");
+	tabCurrent = commentPage("tabCurrent", "plainTextEditCommentCurrentLang", plainTextEditCommentCurrentLang, tr("Current language"));
 	tabEnglish = commentPage("tabEnglish", "plainTextEditCommentEnglish", plainTextEditCommentEnglish, "en");
-	tab3rdLanguage = commentPage("tab3rdLanguage", "plainTextEditComment3rdLang", plainTextEditComment3rdLang, "Seite");
+	tab3rdLanguage = commentPage("tab3rdLanguage", "plainTextEditComment3rdLang", plainTextEditComment3rdLang, tr("Third language"));
 	tabWidgetComment->setCurrentIndex(0);
 	d->addWidget(tabWidgetComment, 3, 1);
 	gridLayout_2->addWidget(descriptions, 0, 0, 2, 1);

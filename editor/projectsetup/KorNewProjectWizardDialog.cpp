@@ -12,6 +12,7 @@
 #include <KORVINA/Project.h>
 #include <KORVINA/SolverSettings.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/ScreenFit.h>
 #include <ZEK/Exception.h>
 
 #include "KorNewProjectWPAssessments.h"
@@ -40,7 +41,7 @@ KorNewProjectWizardDialog::KorNewProjectWizardDialog(QWidget * parent) :
 	if (screen == nullptr)
 		screen = QGuiApplication::primaryScreen();
 	if (screen != nullptr)
-		setMinimumWidth(static_cast<int>(screen->geometry().width() / 2));
+		setMinimumWidth(static_cast<int>(screen->availableGeometry().width() / 2));
 
 	m_introductionPage = new QWizardPage(this);
 	m_introductionPage->setTitle(tr("New project"));
@@ -70,12 +71,21 @@ KorNewProjectWizardDialog::KorNewProjectWizardDialog(QWidget * parent) :
 	addPage(m_interfacesPage);
 	addPage(m_outputsPage);
 	addPage(m_assessmentsPage);
+	// tall pages scroll on small screens instead of growing the wizard beyond them
+	for (int id : pageIds())
+		Panelo::wrapInScrollArea(page(id));
 
 	connect(this, &QWizard::currentIdChanged, this, &KorNewProjectWizardDialog::onChangedId);
 }
 
 
 KorNewProjectWizardDialog::~KorNewProjectWizardDialog() = default;
+
+
+void KorNewProjectWizardDialog::showEvent(QShowEvent * event) {
+	QWizard::showEvent(event);
+	Panelo::fitToScreen(this);
+}
 
 
 bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {
