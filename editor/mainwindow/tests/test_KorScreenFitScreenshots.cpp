@@ -131,6 +131,7 @@ void checkOnScreen(QWidget & window, const QSize & screen, const QString & name,
 /*! Runs the dialog's own road to its modal loop and checks the dialog there on each screen. */
 void checkModal(const QString & name, const std::function<void()> & run) {
 	int seen = 0;
+	const auto previousExec = Panelo::Dialogs::hooks().exec;
 	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
 		++seen;
 		for (const QSize & screen : SCREENS)
@@ -140,7 +141,7 @@ void checkModal(const QString & name, const std::function<void()> & run) {
 	};
 	run();
 	EXPECT_EQ(seen, 1) << name.toStdString();
-	Panelo::Dialogs::hooks().exec = nullptr;
+	Panelo::Dialogs::hooks().exec = previousExec;
 }
 
 } // namespace
