@@ -303,6 +303,17 @@ void KorMainWindow::readQuantities() {
 }
 
 
+void KorMainWindow::scheduleDockFit() {
+	// a window not yet on the screen (a project named on the command line) has no tab bars of
+	// its final size: fitted when it is shown
+	if (!m_fitDocksWhenShown || !isVisible() || m_navigationBar->m_currentView != 1)
+		return;
+	m_fitDocksWhenShown = false;
+	// the tab bars are made when the layout next runs
+	QTimer::singleShot(0, this, &KorMainWindow::fitRightDocksToTheirTabs);
+}
+
+
 void KorMainWindow::fitRightDocksToTheirTabs() {
 	// the tab bars of tabified docks are the main window's own children
 	int width = 0;
@@ -501,6 +512,12 @@ void KorMainWindow::onUpdateActions() {
 	m_ui->actionExport_X3D->setEnabled(threeD);
 	m_ui->actionViewShowPreview3DWidget->setEnabled(threeD);
 
+	// each project opened (from the command line, a file dialog, a recent file, an example or the
+	// assistant) shows the docks widened to their tab titles, whatever layout was stored
+	if (open && !m_projectWasOpen)
+		m_fitDocksWhenShown = true;
+	m_projectWasOpen = open;
+
 	if (!open) {
 		m_undoStack->clear();
 		if (m_navigationBar->m_currentView == 1)
@@ -547,11 +564,7 @@ void KorMainWindow::onNavigationBarViewChanged(int view) {
 			keyAndDock.second->toggleViewAction()->setEnabled(true);
 		}
 		m_constructionWidget->show();
-		if (m_fitDocksWhenShown) {
-			m_fitDocksWhenShown = false;
-			// the tab bars are made when the layout next runs
-			QTimer::singleShot(0, this, &KorMainWindow::fitRightDocksToTheirTabs);
-		}
+		scheduleDockFit();
 		return;
 	}
 	for (const auto & keyAndDock : docksInKeyOrder()) {
@@ -1632,6 +1645,7 @@ void KorMainWindow::changeEvent(QEvent * event) {
 
 void KorMainWindow::showEvent(QShowEvent * event) {
 	QMainWindow::showEvent(event);
+	scheduleDockFit();
 	if (m_upgradeWhenShown) {
 		m_upgradeWhenShown = false;
 		// once the window is on the screen

@@ -102,6 +102,8 @@ public:
 	/*! Without a stored window layout the right docks are fitted to their tab rows when they
 		first show. */
 	bool						m_fitDocksWhenShown = false;
+	/*! Whether a project was open at the last action update (a newly opened one fits the docks). */
+	bool						m_projectWasOpen = false;
 	/*! A project read before the window was shown waits for it to ask for its data upgrade. */
 	bool						m_upgradeWhenShown = false;
 
@@ -170,6 +172,8 @@ private:
 	void setupDockWidgets();
 	/*! Widens the right dock area so that its tab rows show their titles in full. */
 	void fitRightDocksToTheirTabs();
+	/*! Fits the docks to their tabs once the construction view shows in a visible window, when due. */
+	void scheduleDockFit();
 	/*! Holds the window (size and place) to the available area of its screen. */
 	void fitWindowToScreen();
 	void readQuantities();

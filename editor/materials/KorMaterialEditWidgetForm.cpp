@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <Panelo/LanguageStringEditWidget1.h>
+#include <Panelo/ScreenFit.h>
 
 #include "KorMaterialChartTableWidget.h"
 
@@ -75,7 +76,8 @@ void KorMaterialEditWidgetForm::setupUi(QWidget * widget) {
 	verticalLayout_2->addWidget(splitter);
 
 	QWidget * pane = named(new QWidget(splitter), "widget");
-	pane->setMinimumHeight(400);
+	// the splitter keeps the core properties readable; the pane scrolls below its wish
+	pane->setMinimumHeight(200);
 	setupCoreProperties(pane);
 	splitter->addWidget(pane);
 
@@ -119,6 +121,13 @@ void KorMaterialEditWidgetForm::setupUi(QWidget * widget) {
 		widgetIceCalculation, "widgetIceCalculation"), tr("Ice"));
 
 	tabWidget->setCurrentIndex(1);
+
+	// on small screens the core properties and the function pages scroll, so that the editor's
+	// buttons stay on the screen (the extended identification scrolls already)
+	for (int i = 0; i < tabWidget->count(); ++i)
+		if (tabWidget->widget(i)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+			Panelo::wrapInScrollArea(tabWidget->widget(i));
+	Panelo::scrollAreaAround(pane);
 }
 
 

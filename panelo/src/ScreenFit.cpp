@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -56,6 +57,33 @@ QScrollArea * wrapInScrollArea(QWidget * widget) {
 	QVBoxLayout * outer = new QVBoxLayout(widget);
 	outer->setContentsMargins(0, 0, 0, 0);
 	outer->addWidget(area);
+	return area;
+}
+
+
+QScrollArea * scrollAreaAround(QWidget * widget) {
+	QWidget * parent = widget != nullptr ? widget->parentWidget() : nullptr;
+	if (parent == nullptr)
+		return nullptr;
+	ContentSizedScrollArea * area = new ContentSizedScrollArea(nullptr);
+	area->setObjectName(widget->objectName() + "_scrollArea");
+	area->setFrameShape(QFrame::NoFrame);
+	area->setWidgetResizable(true);
+	if (QSplitter * splitter = qobject_cast<QSplitter *>(parent)) {
+		const int index = splitter->indexOf(widget);
+		const bool collapsible = index >= 0 && splitter->isCollapsible(index);
+		splitter->insertWidget(index, area);
+		splitter->setCollapsible(index, collapsible);
+	}
+	else {
+		QLayoutItem * replaced = parent->layout() != nullptr ? parent->layout()->replaceWidget(widget, area) : nullptr;
+		if (replaced == nullptr) {
+			delete area;
+			return nullptr;
+		}
+		delete replaced;
+	}
+	area->setWidget(widget);
 	return area;
 }
 
