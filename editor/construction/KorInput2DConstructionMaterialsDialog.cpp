@@ -109,7 +109,7 @@ void KorInput2DConstructionMaterialsDialog::onCellChanged(int row, int column) {
 		m_updating = false;
 		Panelo::Dialogs::critical(this, tr("Material Rectangles"),
 			(column == C_Width ? tr("'%1' is not a valid width.") : tr("'%1' is not a valid height.")).arg(text)
-			+ "\n" + tr("Enter a size larger than 0 m and at most %L1 m.").arg(KorInput2DHelperLineFile::MAX_POSITION, 0, 'f', 0));
+			+ "\n" + tr("Enter a size larger than 0 m and at most %1 m.").arg(KorInput2DHelperLineFile::MAX_POSITION, 0, 'f', 0));
 		return;
 	}
 	target = v;

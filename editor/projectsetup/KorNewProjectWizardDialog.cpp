@@ -28,6 +28,10 @@
 namespace {
 
 const char * const WATERMARK = ":/gfx/Korvina_Logo_headline/Korvina_Logo_headline_background_128x600_rotated.png";
+/*! With the header and the buttons, the wizard fits a screen of 720 pixels. */
+const int MAX_WATERMARK_HEIGHT = 400;
+/*! The least height of the wizard: the side picture, the header and the buttons. */
+const int MINIMUM_HEIGHT = 540;
 
 } // namespace
 
@@ -71,9 +75,18 @@ KorNewProjectWizardDialog::KorNewProjectWizardDialog(QWidget * parent) :
 	addPage(m_interfacesPage);
 	addPage(m_outputsPage);
 	addPage(m_assessmentsPage);
-	// tall pages scroll on small screens instead of growing the wizard beyond them
-	for (int id : pageIds())
-		Panelo::wrapInScrollArea(page(id));
+	// tall pages scroll on small screens instead of growing the wizard beyond them; the side
+	// picture, which sets the wizard's least height, is no taller than a low screen holds
+	for (int id : pageIds()) {
+		QWizardPage * p = page(id);
+		Panelo::wrapInScrollArea(p);
+		const QPixmap watermark = p->pixmap(QWizard::WatermarkPixmap);
+		if (!watermark.isNull() && watermark.height() > MAX_WATERMARK_HEIGHT)
+			p->setPixmap(QWizard::WatermarkPixmap, watermark.scaledToHeight(MAX_WATERMARK_HEIGHT, Qt::SmoothTransformation));
+	}
+	// with a side picture the wizard would take the height its largest page wishes as its least
+	// height; set here, that height is kept and the pages scroll below their wish
+	setMinimumHeight(MINIMUM_HEIGHT);
 
 	connect(this, &QWizard::currentIdChanged, this, &KorNewProjectWizardDialog::onChangedId);
 }

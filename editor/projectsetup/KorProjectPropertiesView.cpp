@@ -55,6 +55,8 @@ KorProjectPropertiesView::KorProjectPropertiesView(QWidget * parent) :
 	Panelo::scrollAreaAround(m_ui->widgetClimateLocation);
 	Panelo::scrollAreaAround(m_ui->widgetProjectDescription);
 	m_ui->splitter->setStretchFactor(0, 1);
+	// the climate and location side gets three quarters of the width, so that its buttons show
+	m_ui->splitter->setSizes({ 3000, 1000 });
 
 	const KorSettings * settings = KorSettings::instance();
 	if (settings != nullptr) {

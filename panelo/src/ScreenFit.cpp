@@ -24,7 +24,9 @@ public:
 		const int frame = 2 * frameWidth();
 		if (widget() == nullptr)
 			return QScrollArea::sizeHint();
-		return widget()->sizeHint() + QSize(frame, frame);
+		// room for a vertical scroll bar, so that a lower area does not need a horizontal one too
+		const int bar = verticalScrollBar()->sizeHint().width();
+		return widget()->sizeHint() + QSize(frame + bar, frame);
 	}
 
 	QSize minimumSizeHint() const override {

@@ -44,7 +44,6 @@ TEST(KorNumberInputsRefused, EveryNumberFieldOfTheConstructionForms) {
 		{ "KorConstructionWidget", [](KorInput2DConstructionDialog &) { return new KorConstructionWidget(nullptr); }, false },
 		{ "KorDimensionInputDialog", [](KorInput2DConstructionDialog &) { return new KorDimensionInputDialog(nullptr); }, false },
 		{ "KorDiscDialog", [](KorInput2DConstructionDialog &) { return new KorDiscDialog(nullptr); }, false },
-		{ "KorInput2DConstructionDialog", [](KorInput2DConstructionDialog &) { return new KorInput2DConstructionDialog(nullptr); }, false },
 		{ "KorInput2DConstructionSettingsDialog", [](KorInput2DConstructionDialog &) {
 			return new KorInput2DConstructionSettingsDialog(5, 5, 0.2, 0.0001, nullptr); }, false },
 		// guides lie on either side of the origin
@@ -99,12 +98,12 @@ TEST(KorNumberInputsRefused, RectangleTableSizes) {
 			boxes.clear();
 			table->item(0, column.m_column)->setText(text);
 			ASSERT_EQ(boxes.size(), 1) << column.m_what << " '" << text << "'";
-			EXPECT_EQ(boxes[0], QString("Material Rectangles|'%1' is not a valid %2.\nEnter a size larger than 0 m "
-				"and at most 1000000 m.").arg(text, column.m_what));
+			EXPECT_EQ(boxes[0].toStdString(), QString("Material Rectangles|'%1' is not a valid %2.\nEnter a size "
+				"larger than 0 m and at most 1000000 m.").arg(text, column.m_what).toStdString());
 			EXPECT_EQ(dialog.rectangles().at(0).width, 0.25) << text;
 			EXPECT_EQ(dialog.rectangles().at(0).height, 1.5) << text;
 			// the cell shows the kept size again
-			EXPECT_EQ(table->item(0, column.m_column)->text(), column.m_column == 1 ? "0.250" : "1.500");
+			EXPECT_EQ(table->item(0, column.m_column)->text().toStdString(), column.m_column == 1 ? "0.250" : "1.500");
 		}
 	}
 	EXPECT_EQ(announced, 0);

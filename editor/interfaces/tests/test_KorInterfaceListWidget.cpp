@@ -267,8 +267,9 @@ TEST_F(InterfaceListTest, NoInterfaceOntoTheRotationAxis) {
 
 	// not on the axis: taken
 	project().m_disc.ZSteps.m_data.assign(1, 1.0);
-	assignments->item(0, 0)->setText("0 1 0 2");
+	assignments->item(0, 0)->setText("0 1 0 3");
 	EXPECT_EQ(project().m_assignments.m_assignments.back().m_range.m_bottom, 1u);
+	EXPECT_EQ(project().m_assignments.m_assignments.back().m_range.m_top, 3u);
 	EXPECT_EQ(undoTexts(), QStringList{ "Assignment range edited" });
 }
 

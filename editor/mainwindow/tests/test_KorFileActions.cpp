@@ -263,6 +263,10 @@ TEST_F(KorFileActionsTest, OpenKeepsTheProjectUntilAnotherIsChosen) {
 	renameProject("Edited wall");
 	const QString package = QString::fromStdString(m_dir.write("broken.k6pp", "no package"));
 	const QString chosen[] = { QString(), dirPath("nowhere/missing.k6p"), package };
+	// the package is unpacked into a folder of the user's choice, where it turns out to be none
+	Panelo::Dialogs::hooks().getExistingDirectory = [&](QWidget *, const QString &, const QString &,
+		QFileDialog::Options) { return dirPath("unpacked"); };
+	QDir().mkpath(dirPath("unpacked"));
 	for (const QString & name : chosen) {
 		SCOPED_TRACE(name.toStdString());
 		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,

@@ -171,8 +171,9 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 			for (const QSize & screen : SCREENS) {
 				checkOnScreen(window, screen, QString("KorMainWindow_") + views[view], true);
 				if (view == 1) {
+					// the docks shown (tabified ones behind others are not)
 					for (QDockWidget * dock : window.findChildren<QDockWidget *>()) {
-						if (!dock->isVisible())
+						if (!dock->isVisible() || dock->visibleRegion().isEmpty())
 							continue;
 						const QRect r(dock->mapTo(&window, QPoint(0, 0)), dock->size());
 						EXPECT_TRUE(window.rect().contains(r)) << dock->windowTitle().toStdString();
