@@ -2,16 +2,28 @@
 
 #include <algorithm>
 
-#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QResizeEvent>
 
+namespace {
+
+const int SPACING = 6;
+
+} // namespace
+
+
 KorStatusRow::KorStatusRow(QWidget * parent) :
-	QWidget(parent),
-	m_layout(new QGridLayout(this))
+	QWidget(parent)
 {
-	m_layout->setContentsMargins(0, 0, 0, 0);
-	m_layout->setHorizontalSpacing(6);
-	m_layout->setVerticalSpacing(2);
+	QVBoxLayout * layout = new QVBoxLayout(this);
+	layout->setContentsMargins(0, 0, 0, 0);
+	layout->setSpacing(2);
+	for (QHBoxLayout *& line : m_lines) {
+		line = new QHBoxLayout;
+		line->setSpacing(SPACING);
+		layout->addLayout(line);
+	}
 	setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -34,13 +46,12 @@ int KorStatusRow::lineWidth(std::size_t from, std::size_t to, bool minimum) cons
 		width += caption.width() + field.width();
 	}
 	const int items = 2 * static_cast<int>(to - from);
-	return width + std::max(0, items - 1) * m_layout->horizontalSpacing();
+	return width + std::max(0, items - 1) * SPACING;
 }
 
 
 QSize KorStatusRow::sizeHint() const {
-	const QSize hint = m_layout->sizeHint();
-	return QSize(lineWidth(0, m_fields.size(), false), hint.height());
+	return QSize(lineWidth(0, m_fields.size(), false), layout()->sizeHint().height());
 }
 
 
@@ -48,7 +59,7 @@ QSize KorStatusRow::minimumSizeHint() const {
 	// the wider half of two lines
 	const std::size_t half = (m_fields.size() + 1) / 2;
 	const int width = std::max(lineWidth(0, half, true), lineWidth(half, m_fields.size(), true));
-	return QSize(width, m_layout->minimumSize().height());
+	return QSize(width, layout()->minimumSize().height());
 }
 
 
@@ -62,19 +73,17 @@ void KorStatusRow::resizeEvent(QResizeEvent * event) {
 
 void KorStatusRow::arrange(bool twoLines) {
 	m_twoLines = twoLines;
-	for (const Field & f : m_fields) {
-		m_layout->removeWidget(f.m_caption);
-		m_layout->removeWidget(f.m_field);
-	}
-	for (int c = 0; c < m_layout->columnCount(); ++c)
-		m_layout->setColumnStretch(c, 0);
+	for (QHBoxLayout * line : m_lines)
+		while (QLayoutItem * item = line->takeAt(0))
+			delete item;
 	const std::size_t perLine = twoLines ? (m_fields.size() + 1) / 2 : m_fields.size();
 	for (std::size_t i = 0; i < m_fields.size(); ++i) {
-		const int row = static_cast<int>(i / std::max<std::size_t>(1, perLine));
-		const int column = 2 * static_cast<int>(i % std::max<std::size_t>(1, perLine));
-		m_layout->addWidget(m_fields[i].m_caption, row, column);
-		m_layout->addWidget(m_fields[i].m_field, row, column + 1);
-		m_layout->setColumnStretch(column + 1, std::max(m_layout->columnStretch(column + 1), m_fields[i].m_stretch));
+		QHBoxLayout * line = m_lines[i < perLine ? 0 : 1];
+		line->addWidget(m_fields[i].m_caption);
+		line->addWidget(m_fields[i].m_field, m_fields[i].m_stretch);
 	}
+	// a shorter second line keeps its fields at the left
+	if (twoLines)
+		m_lines[1]->addStretch(1);
 	updateGeometry();
 }

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class QGridLayout;
+class QHBoxLayout;
 
 /*! A row of captioned fields (caption, field, caption, field, ...) that takes a second line when
 	its width does not hold them all in one, so it never makes its window wider than needed for
@@ -37,7 +37,8 @@ private:
 	/*! Puts the fields into one line or two. */
 	void arrange(bool twoLines);
 
-	QGridLayout *		m_layout;
+	/*! The first and second line. */
+	QHBoxLayout *		m_lines[2];
 	std::vector<Field>	m_fields;
 	bool				m_twoLines = false;
 };
