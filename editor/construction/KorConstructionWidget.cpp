@@ -721,7 +721,7 @@ void KorConstructionWidget::insertStep(int side) {
 		const double s = columns ? sum(steps, left, right) : sum(steps, bottom, top);
 		if (d <= s + 1e-7) {
 			Panelo::Dialogs::critical(this, QString(),
-				tr("The entered size must be larger than the size %1 of currently selected colums/rows.")
+				tr("The entered size must be larger than the size %1 of currently selected columns/rows.")
 					.arg(sizeText(s, unit)));
 			return;
 		}
