@@ -58,6 +58,9 @@ QSpinBox * spinBox(QWidget * parent, const char * name, int minimum, int maximum
 	return w;
 }
 
+/*! The least height of a function section's table and charts. */
+const int SECTION_EDITOR_MINIMUM_HEIGHT = 330;
+
 } // namespace
 
 
@@ -354,6 +357,8 @@ QWidget * KorMaterialEditWidgetForm::setupSectionPage(const char * name, QWidget
 	selector->setParent(page);
 	grid->addWidget(selector, 0, 1);
 	editor = named(new KorMaterialChartTableWidget(page), editorName);
+	// the charts keep the height their two-line axis titles need; on a low screen the page scrolls
+	editor->setMinimumHeight(SECTION_EDITOR_MINIMUM_HEIGHT);
 	grid->addWidget(editor, 1, 0, 1, 3);
 	grid->setRowStretch(1, 1);
 	grid->setColumnStretch(2, 1);
