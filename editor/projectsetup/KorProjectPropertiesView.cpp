@@ -55,8 +55,6 @@ KorProjectPropertiesView::KorProjectPropertiesView(QWidget * parent) :
 	Panelo::scrollAreaAround(m_ui->widgetClimateLocation);
 	Panelo::scrollAreaAround(m_ui->widgetProjectDescription);
 	m_ui->splitter->setStretchFactor(0, 1);
-	// the climate and location side gets three quarters of the width, so that its buttons show
-	m_ui->splitter->setSizes({ 3000, 1000 });
 
 	const KorSettings * settings = KorSettings::instance();
 	if (settings != nullptr) {
@@ -72,6 +70,17 @@ KorProjectPropertiesView::KorProjectPropertiesView(QWidget * parent) :
 
 KorProjectPropertiesView::~KorProjectPropertiesView() {
 	delete m_ui;
+}
+
+
+void KorProjectPropertiesView::showEvent(QShowEvent * event) {
+	QWidget::showEvent(event);
+	if (m_splitterDivided)
+		return;
+	m_splitterDivided = true;
+	// the climate and location side with its row of buttons needs the room more than the text
+	const int width = m_ui->splitter->width();
+	m_ui->splitter->setSizes({ width * 3 / 4, width - width * 3 / 4 });
 }
 
 
