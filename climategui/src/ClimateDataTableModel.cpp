@@ -149,9 +149,8 @@ bool ClimateDataTableModel::setData(const QModelIndex & index, const QVariant & 
 	if (row >= series.size())
 		return false;
 	bool ok = false;
-	double v = Panelo::numberLocale().toDouble(value.toString(), &ok);
-	if (!ok)
-		v = value.toDouble(&ok);
+	// "nan" and "inf" are no climate values
+	const double v = Panelo::localeToDouble(Panelo::numberLocale(), value.toString().trimmed(), ok);
 	if (!ok)
 		return false;
 	series[row] = v;

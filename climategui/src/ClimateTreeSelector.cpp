@@ -39,7 +39,7 @@ ClimateTreeSelector::ClimateTreeSelector(QWidget * parent) :
 	m_ui.toolButtonExpandAll = toolButton("toolButtonExpandAll", ":/gfx/ausklappen_32x32.png");
 	m_ui.toolButtonExpandAll->setToolTip(tr("Expand all tree items."));
 	m_ui.toolButtonCollapsAll = toolButton("toolButtonCollapsAll", ":/gfx/alle_einklappen_32x32.png");
-	m_ui.toolButtonCollapsAll->setToolTip(tr("Collaps all items."));
+	m_ui.toolButtonCollapsAll->setToolTip(tr("Collapse all items."));
 	m_ui.checkBoxShortwaveRadiation = new QCheckBox(tr("Solar radiation"), this);
 	m_ui.checkBoxShortwaveRadiation->setObjectName("checkBoxShortwaveRadiation");
 	m_ui.checkBoxShortwaveRadiation->setChecked(true);

@@ -43,7 +43,7 @@ void KorUserClimateManager::retranslateUi() {
 	setWindowTitle(QCoreApplication::translate("KorUserClimateManager", "Dialog"));
 	m_ui.tabWidget->setTabText(0, QCoreApplication::translate("KorUserClimateManager", "Show and remove"));
 	m_ui.tabWidget->setTabText(1, QCoreApplication::translate("KorUserClimateManager", "Add climate"));
-	m_ui.tabWidget->setTabText(2, QCoreApplication::translate("KorUserClimateManager", "Seite"));
+	m_ui.tabWidget->setTabText(2, QCoreApplication::translate("KorUserClimateManager", "Page"));
 }
 
 void KorUserClimateManager::changeEvent(QEvent * event) {

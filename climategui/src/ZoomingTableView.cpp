@@ -146,10 +146,8 @@ namespace {
 	knows no group separators either), so "1.500" is 1.5 under every locale. */
 bool readNumber(const QString & text, double & value) {
 	bool ok = false;
-	value = Panelo::numberLocale().toDouble(text, &ok);
-	if (ok)
-		return true;
-	value = text.toDouble(&ok);
+	// "nan", "inf" and overflowing texts count as no number
+	value = Panelo::localeToDouble(Panelo::numberLocale(), text, ok);
 	return ok;
 }
 
@@ -196,7 +194,7 @@ bool ZoomingTableView::pasteText(const QString & clipboardText) {
 		if (n == -1)
 			n = parts.size();
 		else if (parts.size() != n)
-			return refuse(tr("Row #%1 contains %2 colums, but previous row(s) contained %3.").arg(rowNo).arg(parts.size()).arg(n));
+			return refuse(tr("Row #%1 contains %2 columns, but previous row(s) contained %3.").arg(rowNo).arg(parts.size()).arg(n));
 		std::vector<double> values(static_cast<size_t>(n), 0.0);
 		for (int j = 0; j < n; ++j) {
 			const QString part = parts[j].trimmed();
@@ -210,7 +208,7 @@ bool ZoomingTableView::pasteText(const QString & clipboardText) {
 				else {
 					ZEK::Time t = ZEK::Time::fromDateTimeString(part.toStdString());
 					if (!t.isValid())
-						return refuse(tr("Time value %1 in row #%2 is neither a number nor a value date/time stamp (expected format is 'dd.MM.yyyy hh:mm:ss').").arg(part).arg(rowNo));
+						return refuse(tr("Time value %1 in row #%2 is neither a number nor a valid date/time stamp (expected format is 'dd.MM.yyyy hh:mm:ss').").arg(part).arg(rowNo));
 					if (t.m_year < 1000)
 						t.m_year += 2000;
 					if (timeKind == Offsets)

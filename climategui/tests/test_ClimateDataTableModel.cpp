@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QColor>
 
 #include <WTXGUI/ClimateDataTableModel.h>
@@ -111,6 +113,11 @@ TEST(ClimateDataTableModel, EditsReadTheNumberLocaleAndRefuseText) {
 	EXPECT_DOUBLE_EQ(l.m_data[0][2], 12.5);
 	EXPECT_FALSE(m.setData(m.index(2, 1), "13", Qt::DisplayRole));
 	EXPECT_FALSE(m.setData(m.index(2, 1), "1,500")) << "group separators are refused";
+	for (const char * text : { "nan", "-nan", "inf", "-inf", "1e999" }) {
+		EXPECT_FALSE(m.setData(m.index(2, 1), text)) << text;
+		EXPECT_DOUBLE_EQ(l.m_data[0][2], 12.5) << text;
+	}
+	EXPECT_FALSE(m.setData(m.index(2, 1), QVariant(std::numeric_limits<double>::quiet_NaN())));
 	EXPECT_TRUE(m.setData(m.index(2, 1), QVariant(7.25)));
 	EXPECT_DOUBLE_EQ(l.m_data[0][2], 7.25);
 }

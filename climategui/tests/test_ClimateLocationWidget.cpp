@@ -223,5 +223,5 @@ TEST(KorUserClimateManager, ClosesAndRetranslates) {
 	EXPECT_EQ(dlg.windowTitle(), "Dialog");
 	EXPECT_EQ(dlg.ui().tabWidget->tabText(0), "Show and remove");
 	EXPECT_EQ(dlg.ui().tabWidget->tabText(1), "Add climate");
-	EXPECT_EQ(dlg.ui().tabWidget->tabText(2), "Seite");
+	EXPECT_EQ(dlg.ui().tabWidget->tabText(2), "Page");
 }

@@ -71,13 +71,19 @@ TEST(ZoomingTableView, PasteRefusals) {
 	const struct { int row; int col; const char * text; const char * message; } cases[] = {
 		{ 0, 1, "1\t2\t3\n1\t2\t3\n1\t2\t3\n1\t2\t3\n1\t2\tx\n", "Value x in column 3 of row #5 is not a valid number." },
 		{ 0, 1, "y\t2\n", "Value y in column 1 of row #1 is not a valid number." },
-		{ 0, 1, "1\t2\n1\t2\t3\n", "Row #2 contains 3 colums, but previous row(s) contained 2." },
-		{ 0, 1, "1\t2\n\n1\t2\n", "Row #2 contains 1 colums, but previous row(s) contained 2." },
+		{ 0, 1, "1\t2\n1\t2\t3\n", "Row #2 contains 3 columns, but previous row(s) contained 2." },
+		{ 0, 1, "1\t2\n\n1\t2\n", "Row #2 contains 1 columns, but previous row(s) contained 2." },
 		{ 0, 1, "1\n\n1\n", "Value  in column 1 of row #2 is not a valid number." },
 		{ 0, 1, "1,000\n", "Value 1,000 in column 1 of row #1 is not a valid number." },
+		// no climate value is "nan" or infinite
+		{ 0, 1, "1\tnan\n", "Value nan in column 2 of row #1 is not a valid number." },
+		{ 0, 1, "inf\n", "Value inf in column 1 of row #1 is not a valid number." },
+		{ 0, 1, "2\n-inf\n", "Value -inf in column 1 of row #2 is not a valid number." },
+		{ 0, 1, "1e999\n", "Value 1e999 in column 1 of row #1 is not a valid number." },
+		{ 0, 0, "nan\n", "Time value nan in row #1 is neither a number nor a valid date/time stamp (expected format is 'dd.MM.yyyy hh:mm:ss')." },
 		{ 0, 0, "1\n01.01.2007 01:00:00\n", "Time value 01.01.2007 01:00:00 in row #2 is a date/time stamp, but previous rows had a number value." },
 		{ 0, 0, "01.01.2007 01:00:00\n2\n", "Time value 2 in row #2 is a value, but previous rows had a date/time stamp." },
-		{ 0, 0, "soon\n", "Time value soon in row #1 is neither a number nor a value date/time stamp (expected format is 'dd.MM.yyyy hh:mm:ss')." },
+		{ 0, 0, "soon\n", "Time value soon in row #1 is neither a number nor a valid date/time stamp (expected format is 'dd.MM.yyyy hh:mm:ss')." },
 	};
 	for (const auto & c : cases) {
 		Table t(timeSeries(6));

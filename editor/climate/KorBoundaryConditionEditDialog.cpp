@@ -10,6 +10,7 @@
 #include <KORVINA/Schedule.h>
 
 #include <Panelo/Dialogs.h>
+#include <Panelo/ScreenFit.h>
 
 #include "KeywordListQt.h"
 #include "KorBoundaryConditionAbstractWidget.h"
@@ -103,6 +104,8 @@ KorBoundaryConditionEditDialog::KorBoundaryConditionEditDialog(QWidget * parent)
 			page->layout()->setContentsMargins(0, 0, 0, 0);
 		m_ui->stackedWidget->addWidget(page);
 	}
+	// the tallest kind pages scroll on small screens; OK and Cancel stay on the screen
+	Panelo::scrollAreaAround(m_ui->stackedWidget);
 
 	m_defaultKinds = {
 		{ BoundaryCond::BT_HeatConduction, BoundaryCond::BK_Exchange },
@@ -120,6 +123,12 @@ KorBoundaryConditionEditDialog::KorBoundaryConditionEditDialog(QWidget * parent)
 
 KorBoundaryConditionEditDialog::~KorBoundaryConditionEditDialog() {
 	delete m_ui;
+}
+
+
+void KorBoundaryConditionEditDialog::showEvent(QShowEvent * event) {
+	QDialog::showEvent(event);
+	Panelo::fitToScreen(this);
 }
 
 

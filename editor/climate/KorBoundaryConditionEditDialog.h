@@ -54,6 +54,10 @@ private slots:
 	void on_comboBoxSchedule_editTextChanged(const QString & arg1);
 	void on_pushButtonEditSchedule_clicked();
 
+protected:
+	/*! Holds the dialog to the screen; its kind page scrolls where the screen is too small. */
+	void showEvent(QShowEvent * event) override;
+
 private:
 	/*! The kind selected by the kind combo box (0 while none is selected). */
 	int currentKind() const;

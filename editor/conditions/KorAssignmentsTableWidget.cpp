@@ -17,6 +17,7 @@
 #include <ZEK/StringUtils.h>
 
 #include "KorAppInterface.h"
+#include "KorDockListUtils.h"
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorUndoAssignments.h"
@@ -316,15 +317,19 @@ void KorAssignmentsTableWidget::on_tableWidgetAssignments_cellChanged(int row, i
 			return;
 		}
 		target.m_range = parsed.m_range;
+		if (KorDockListUtils::isInterfaceOnRotationAxis(target, p.m_disc)) {
+			markInvalid(row, column, KorDockListUtils::rotationAxisInterfaceReason());
+			return;
+		}
 	}
 	KorUndoCommandBase::push(new KorUndoAssignments(tr("Assignment range edited"), assignments));
 }
 
 
-void KorAssignmentsTableWidget::markInvalid(int row, int column) {
+void KorAssignmentsTableWidget::markInvalid(int row, int column, const QString & reason) {
 	m_table->blockSignals(true);
 	QTableWidgetItem * item = m_table->item(row, column);
 	item->setBackground(QBrush(QColor(row % 2 == 0 ? "#ff7777" : "#ff7087")));
-	item->setToolTip(tr("Invalid range format."));
+	item->setToolTip(reason.isEmpty() ? tr("Invalid range format.") : reason);
 	m_table->blockSignals(false);
 }

@@ -40,7 +40,7 @@ private slots:
 private:
 	void moveCurrent(int step);
 	/*! Marks the cell's text as not readable. */
-	void markInvalid(int row, int column);
+	void markInvalid(int row, int column, const QString & reason = QString());
 
 	QAction *					m_actionMoveUp;
 	QAction *					m_actionMoveDown;

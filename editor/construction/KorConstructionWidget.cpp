@@ -42,6 +42,8 @@
 #include "KorUndoAssignments.h"
 #include "KorUndoCellDimension.h"
 #include "KorUndoModifyGrid.h"
+#include "KorGridLimits.h"
+#include "KorStatusRow.h"
 
 namespace {
 
@@ -153,7 +155,7 @@ KorConstructionWidget::KorConstructionWidget(QWidget * parent) :
 
 	const QString cellToolTip = tr("Cell dimension in [mm] must be > 0.");
 	for (Panelo::ValidatingLineEditUnit * edit : { m_lineEditCellWidth, m_lineEditCellHeight }) {
-		edit->setup(ZEK::Unit("mm"), 1e-20, std::numeric_limits<double>::max(), cellToolTip, false, false);
+		edit->setup(ZEK::Unit("mm"), 1e-20, KorGridLimits::MAX_LENGTH_NUMBER, cellToolTip, false, true);
 		edit->lineEdit()->setPlaceholderText("---");
 	}
 
@@ -272,27 +274,23 @@ void KorConstructionWidget::setupForm() {
 	m_graphicsView->setObjectName("graphicsView");
 	layout->addWidget(m_graphicsView);
 
-	QHBoxLayout * status = new QHBoxLayout;
-	status->setSpacing(6);
-	status->addWidget(label(this, "label", tr("Width:")));
+	// one line on a wide window, two on a narrow one
+	KorStatusRow * status = new KorStatusRow(this);
+	status->setObjectName("widgetStatusRow");
 	m_lineEditCellWidth = new Panelo::ValidatingLineEditUnit(this);
 	m_lineEditCellWidth->setObjectName("lineEditCellWidth");
-	status->addWidget(m_lineEditCellWidth);
-	status->addWidget(label(this, "label_2", tr("Height:")));
+	status->addField(label(this, "label", tr("Width:")), m_lineEditCellWidth, 0);
 	m_lineEditCellHeight = new Panelo::ValidatingLineEditUnit(this);
 	m_lineEditCellHeight->setObjectName("lineEditCellHeight");
-	status->addWidget(m_lineEditCellHeight);
-	status->addWidget(label(this, "labelSelection", tr("Selection:")));
+	status->addField(label(this, "label_2", tr("Height:")), m_lineEditCellHeight, 0);
 	m_lineEditSelection = readOnlyEdit(this, "lineEditSelection");
-	status->addWidget(m_lineEditSelection);
-	status->addWidget(label(this, "labelElements", tr("Elements (sel/used/grid):")));
+	status->addField(label(this, "labelSelection", tr("Selection:")), m_lineEditSelection, 0);
 	m_lineEditElements = readOnlyEdit(this, "lineEditElements");
-	status->addWidget(m_lineEditElements);
-	status->addWidget(label(this, "labelCoordinates", tr("Coordinate Range:")));
+	status->addField(label(this, "labelElements", tr("Elements (sel/used/grid):")), m_lineEditElements, 0);
 	m_lineEditCoordinates = readOnlyEdit(this, "lineEditCoordinates");
 	// two coordinate pairs need about twice the room of the other fields
-	status->addWidget(m_lineEditCoordinates, 2);
-	layout->addLayout(status);
+	status->addField(label(this, "labelCoordinates", tr("Coordinate Range:")), m_lineEditCoordinates, 2);
+	layout->addWidget(status);
 
 	m_actionInsertColumnLeft = createAction("actionInsertColumnLeft", tr("Insert column left"),
 		tr("Inserts a new column to the left of the current selection"), false, false,
@@ -723,7 +721,7 @@ void KorConstructionWidget::insertStep(int side) {
 		const double s = columns ? sum(steps, left, right) : sum(steps, bottom, top);
 		if (d <= s + 1e-7) {
 			Panelo::Dialogs::critical(this, QString(),
-				tr("The entered size must be larger than the size %1 of currently selected colums/rows.")
+				tr("The entered size must be larger than the size %1 of currently selected columns/rows.")
 					.arg(sizeText(s, unit)));
 			return;
 		}

@@ -14,6 +14,7 @@
 #include <ZEK/Parameter.h>
 
 #include "KorSettings.h"
+#include "KorGridLimits.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ KorDimensionInputDialog::KorDimensionInputDialog(QWidget * parent) :
 	connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
 	const ZEK::Unit unit = KorSettings::instance() != nullptr ? KorSettings::instance()->m_basicLengthUnit : ZEK::Unit("mm");
-	m_lineEditDim->setup(unit, 0, std::numeric_limits<double>::max(), tr("Size must be larger than 0."), false, false);
+	m_lineEditDim->setup(unit, 0, KorGridLimits::MAX_LENGTH_NUMBER, tr("Size must be larger than 0."), false, true);
 	m_lineEditDim->setFromParameter(ZEK::Parameter("Dim", 10, ZEK::Unit("cm")));
 	if (KorSettings::instance() != nullptr)
 		KorSettings::instance()->registerLengthUnitEdit(m_lineEditDim);

@@ -31,6 +31,7 @@
 
 #include "KorDiscPreviewWidget.h"
 #include "KorProjectHandler.h"
+#include "KorGridLimits.h"
 
 namespace {
 
@@ -266,17 +267,17 @@ KorDiscDialog::KorDiscDialog(QWidget * parent) :
 		this, &KorDiscDialog::onDiscretizationApplied);
 	m_ui->widgetDiscPreview->setDiscDialog(this);
 
-	const double maxDouble = std::numeric_limits<double>::max();
-	m_ui->lineEditEquiElementSize->setup(m_ui->comboBoxEquiUnit, ZEK::Unit("m"), 0, maxDouble,
+	const double maxNumber = KorGridLimits::MAX_LENGTH_NUMBER;
+	m_ui->lineEditEquiElementSize->setup(m_ui->comboBoxEquiUnit, ZEK::Unit("m"), 0, maxNumber,
 		tr("Size to be used for elements must be > 0 and smaller than 1/3 of selected range."), false, false);
 	m_ui->lineEditEquiElementSize->setFromParameterInUnit(ZEK::Parameter("StepSize", 1, ZEK::Unit("mm")), ZEK::Unit("mm"));
-	m_ui->lineEditMinWidth->setup(m_ui->comboBoxMinWidthUnit, ZEK::Unit("m"), 0, maxDouble,
+	m_ui->lineEditMinWidth->setup(m_ui->comboBoxMinWidthUnit, ZEK::Unit("m"), 0, maxNumber,
 		tr("Minimum grid dimension must be larger than 0."), false, false);
 	m_ui->lineEditMinWidth->setFromParameterInUnit(ZEK::Parameter("MinStepSize", 1, ZEK::Unit("mm")), ZEK::Unit("mm"));
-	m_ui->lineEditMaxWidth->setup(m_ui->comboBoxMaxWidthUnit, ZEK::Unit("m"), 0, maxDouble,
+	m_ui->lineEditMaxWidth->setup(m_ui->comboBoxMaxWidthUnit, ZEK::Unit("m"), 0, maxNumber,
 		tr("Maximum grid dimension must be larger than 0."), false, false);
 	m_ui->lineEditMaxWidth->setFromParameterInUnit(ZEK::Parameter("MaxStepSize", 50, ZEK::Unit("mm")), ZEK::Unit("mm"));
-	m_ui->lineEditDetail->setup(1, maxDouble, tr("Stretch factor must be larger than 1."), false, false);
+	m_ui->lineEditDetail->setup(1, maxNumber, tr("Stretch factor must be larger than 1."), false, false);
 	m_ui->lineEditDetail->setValue(1.3);
 	m_ui->horizontalSliderDetail->blockSignals(true);
 	m_ui->horizontalSliderDetail->setValue(static_cast<int>(m_ui->horizontalSliderDetail->maximum() * (1.3 - 1) / 3 + 1e-9));

@@ -1785,6 +1785,16 @@ void KorInput2DConstructionDialog::onAcceptDialog() {
 	else {
 		updateAutoGridData();
 		updateAssignments();
+		// rectangles whose edges make no grid (sizes overflowing to infinity) are no construction
+		auto usable = [](const std::vector<double> & steps) {
+			return !steps.empty() && std::all_of(steps.begin(), steps.end(),
+				[](double w) { return std::isfinite(w) && w > 0; });
+		};
+		if (!usable(m_columnWidths) || !usable(m_rowHeights)) {
+			Panelo::Dialogs::critical(this, tr("Invalid construction"),
+				tr("The rectangles do not make a valid grid. Correct their sizes and positions."));
+			return;
+		}
 	}
 	accept();
 }

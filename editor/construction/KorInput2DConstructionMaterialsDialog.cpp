@@ -7,7 +7,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <Panelo/Dialogs.h>
+#include <Panelo/NumberLocale.h>
+
 #include "KorInput2DConstructionDialog.h"
+#include "KorInput2DHelperLineFile.h"
 
 namespace {
 
@@ -95,12 +99,17 @@ void KorInput2DConstructionMaterialsDialog::onCellChanged(int row, int column) {
 	if (item == nullptr)
 		return;
 	double & target = column == C_Width ? m_rows[row].width : m_rows[row].height;
+	const QString text = item->text().trimmed();
 	bool ok = false;
-	const double v = item->text().toDouble(&ok);
-	if (!ok || !(v > 0)) {
+	const double v = Panelo::localeToDouble(Panelo::numberLocale(), text, ok);
+	// sizes beyond any construction (1e308 and the like) would overflow the grid built from them
+	if (!ok || !(v > 0) || v > KorInput2DHelperLineFile::MAX_POSITION) {
 		m_updating = true;
 		item->setText(number3(target));
 		m_updating = false;
+		Panelo::Dialogs::critical(this, tr("Material Rectangles"),
+			(column == C_Width ? tr("'%1' is not a valid width.") : tr("'%1' is not a valid height.")).arg(text)
+			+ "\n" + tr("Enter a size larger than 0 m and at most %1 m.").arg(KorInput2DHelperLineFile::MAX_POSITION, 0, 'f', 0));
 		return;
 	}
 	target = v;

@@ -1,15 +1,17 @@
 #include "KorToolBar.h"
 
-#include <QHBoxLayout>
 #include <QToolButton>
 
 KorToolBar::KorToolBar(QWidget * parent) :
-	QWidget(parent),
-	m_layout(new QHBoxLayout(this))
+	QToolBar(parent)
 {
-	m_layout->setSpacing(0);
-	m_layout->setContentsMargins(0, 0, 0, 0);
-	m_layout->addStretch();
+	// a tool bar of its own widget, not of the main window: it neither moves nor floats, and
+	// the buttons that do not fit a narrow window are reached through its extension button
+	setMovable(false);
+	setFloatable(false);
+	setIconSize(QSize(32, 32));
+	setToolButtonStyle(Qt::ToolButtonIconOnly);
+	setContentsMargins(0, 0, 0, 0);
 	setPalette(QPalette());
 	setAutoFillBackground(true);
 	setFixedHeight(32);
@@ -17,14 +19,12 @@ KorToolBar::KorToolBar(QWidget * parent) :
 
 
 void KorToolBar::addToolButton(QAction * action) {
-	QToolButton * button = new QToolButton(this);
-	button->setIconSize(QSize(32, 32));
-	button->setDefaultAction(action);
-	button->setAutoRaise(true);
-	m_layout->insertWidget(m_layout->count() - 1, button);
+	addAction(action);
+	if (QToolButton * button = qobject_cast<QToolButton *>(widgetForAction(action)))
+		button->setAutoRaise(true);
 }
 
 
 void KorToolBar::addSeparator() {
-	m_layout->insertSpacing(m_layout->count() - 1, 16);
+	QToolBar::addSeparator();
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -107,6 +108,17 @@ void setSelectionRange(Assignment & a, const ZEK::rectangle<unsigned int> & sele
 		default:					break;
 	}
 	a.m_range.set(left, bottom, 0, right, top, 0);
+}
+
+bool isInterfaceOnRotationAxis(const KORVINA::Assignment & a, const KORVINA::Disc & disc) {
+	return a.m_type == KORVINA::Assignment::AT_Interface && a.m_location == KORVINA::Assignment::AL_Left
+		&& a.m_range.m_left == 0 && disc.geometry() == KORVINA::Disc::GT_RSym;
+}
+
+
+QString rotationAxisInterfaceReason() {
+	return QCoreApplication::translate("KorDockListUtils",
+		"You must not assign interfaces to the rotation axis (left side) of a rotation symmetric geometry.");
 }
 
 } // namespace KorDockListUtils

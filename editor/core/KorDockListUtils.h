@@ -9,6 +9,7 @@
 
 class QAction;
 class QFont;
+class QString;
 class QObject;
 class QSplitter;
 class QTableWidget;
@@ -49,6 +50,13 @@ KORVINA::Assignment::location_t sideLocation(const QObject * sender, const QActi
 /*! Sets the range of the assignment to the selection (edges in either order): all of it for
 	elements, only its cells along the side of a side location. */
 void setSelectionRange(KORVINA::Assignment & a, const ZEK::rectangle<unsigned int> & selection);
+
+/*! True when the assignment puts an interface onto the rotation axis of a rotation symmetric
+	geometry (the left side of the first column), which the solver refuses. */
+bool isInterfaceOnRotationAxis(const KORVINA::Assignment & a, const KORVINA::Disc & disc);
+
+/*! The solver's reason for refusing such an assignment, translated. */
+QString rotationAxisInterfaceReason();
 
 } // namespace KorDockListUtils
 

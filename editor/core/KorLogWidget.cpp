@@ -23,8 +23,8 @@ KorLogWidget::KorLogWidget(QWidget * parent) :
 	m_textEdit->setReadOnly(true);
 	m_textEdit->setUndoRedoEnabled(false);
 	m_textEdit->setWordWrapMode(QTextOption::NoWrap);
-	setMinimumWidth(500);
-	setMinimumHeight(80);
+	// the log dock shrinks with the window on small screens
+	setMinimumHeight(60);
 }
 
 

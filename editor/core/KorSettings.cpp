@@ -212,17 +212,18 @@ void KorSettings::read() {
 	m_input2DConstructionSnapDistance = settings.value("Input2DConstructionSnapDistance", m_input2DConstructionSnapDistance).toDouble();
 	m_input2DConstructionAutoGridMergeTolerance = settings.value("Input2DConstructionAutoGridMergeTolerance",
 		m_input2DConstructionAutoGridMergeTolerance).toDouble();
-	if (m_input2DConstructionAreaWidth < 0.1)
+	// stored values are checked as typed ones: "nan" fails every comparison
+	if (!(m_input2DConstructionAreaWidth >= 0.1 && m_input2DConstructionAreaWidth <= 1e6))
 		m_input2DConstructionAreaWidth = 5.0;
-	if (m_input2DConstructionAreaHeight < 0.1)
+	if (!(m_input2DConstructionAreaHeight >= 0.1 && m_input2DConstructionAreaHeight <= 1e6))
 		m_input2DConstructionAreaHeight = 5.0;
-	if (m_input2DConstructionSnapDistance < 0)
+	if (!(m_input2DConstructionSnapDistance >= 0 && m_input2DConstructionSnapDistance <= 1e6))
 		m_input2DConstructionSnapDistance = 0.2;
-	if (m_input2DConstructionAutoGridMergeTolerance < 0)
+	if (!(m_input2DConstructionAutoGridMergeTolerance >= 0 && m_input2DConstructionAutoGridMergeTolerance <= 1e6))
 		m_input2DConstructionAutoGridMergeTolerance = 0.0001;
 
 	m_preview3DWheelZoomFactor = settings.value("Preview3DWheelZoomFactor", m_preview3DWheelZoomFactor).toDouble();
-	if (m_preview3DWheelZoomFactor < 0.99 || m_preview3DWheelZoomFactor > 0.9999)
+	if (!(m_preview3DWheelZoomFactor >= 0.99 && m_preview3DWheelZoomFactor <= 0.9999))
 		m_preview3DWheelZoomFactor = 0.996;
 
 	m_preview3DBackgroundColor = readColor(settings, "Preview3DBackgroundColor", m_preview3DBackgroundColor);

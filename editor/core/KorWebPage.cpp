@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 #include <WTXGUI/WebPageOpener.h>
 #include <ZEK/MessageRouter.h>
@@ -39,6 +40,11 @@ void KorWebPage::open(QWidget * parent, int urlType) {
 	if (KorSettings::instance() == nullptr)
 		return;
 	const QString address = KorSettings::instance()->url(urlType);
+	if (address.trimmed().isEmpty()) {
+		Panelo::Dialogs::information(parent, QCoreApplication::translate("KorWebPage", "No address set"),
+			noAddressText(urlType));
+		return;
+	}
 	const QUrl url(address, QUrl::TolerantMode);
 	if (!isOpenable(url)) {
 		ZEK::postMessage(QCoreApplication::translate("KorMainWindow",
@@ -47,4 +53,17 @@ void KorWebPage::open(QWidget * parent, int urlType) {
 		return;
 	}
 	WTXGUI::WebPageOpener::openPage(parent, url);
+}
+
+
+bool KorWebPage::hasAddress(int urlType) {
+	return KorSettings::instance() != nullptr && !KorSettings::instance()->url(urlType).trimmed().isEmpty();
+}
+
+
+QString KorWebPage::noAddressText(int urlType) {
+	// the table of the preferences lists the entries by their key without the "URL" stem
+	return QCoreApplication::translate("KorWebPage",
+		"No address is set for this page. Enter it in Edit > Preferences > URLs, entry '%1'.")
+		.arg(KorSettings::urlSettingsKey(urlType).mid(3));
 }

@@ -15,8 +15,12 @@ public:
 		("help" below the resources, or the tutorials of the documentation). */
 	static bool isOpenable(const QUrl & url);
 	/*! Opens the address of the type (a KorSettings::URLType); any other address is not opened,
-		an error names it in the log. */
+		an error names it in the log. Where no address is set, a box says which preference sets it. */
 	static void open(QWidget * parent, int urlType);
+	/*! True when the settings hold an address of the type. */
+	static bool hasAddress(int urlType);
+	/*! Names the preference that sets the address of the type, for tool tips and boxes. */
+	static QString noAddressText(int urlType);
 };
 
 #endif // KorWebPageH

@@ -17,6 +17,7 @@
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 
@@ -88,6 +89,7 @@ KorInterfaceListWidget::KorInterfaceListWidget(QWidget * parent, KorConstruction
 	KorGuiUtils::setTableRowHeight(table, false);
 	table->setMinimumHeight(30);
 	m_ui->assignmentsWidget->setAssignmentType(Assignment::AT_Interface);
+	m_assignLeftToolTip = m_ui->actionAssignLeft->toolTip();
 
 	connect(table, &QTableWidget::currentCellChanged, this, &KorInterfaceListWidget::onTableCurrentCellChanged);
 	if (m_constructionView != nullptr) {
@@ -279,6 +281,7 @@ void KorInterfaceListWidget::updateAssignActions() {
 		m_ui->actionAssignBottom, m_ui->actionAssignTop };
 	for (QAction * a : sideActions)
 		a->setEnabled(false);
+	m_ui->actionAssignLeft->setToolTip(m_assignLeftToolTip);
 	if (m_ui->tableWidget->currentRow() == -1 || m_constructionView == nullptr)
 		return;
 	const std::vector<unsigned int> & sides = m_constructionView->selectionSides();
@@ -287,6 +290,15 @@ void KorInterfaceListWidget::updateAssignActions() {
 	// only a side that is a construction surface all along
 	for (unsigned int i = 0; i < 4; ++i)
 		sideActions[i]->setEnabled(sides[i] == 2);
+	// the left side of the first column is the rotation axis of a rotation symmetric geometry
+	Assignment left;
+	left.m_type = Assignment::AT_Interface;
+	left.m_location = Assignment::AL_Left;
+	KorDockListUtils::setSelectionRange(left, m_constructionView->selectionRect());
+	if (KorDockListUtils::isInterfaceOnRotationAxis(left, project().m_disc)) {
+		m_ui->actionAssignLeft->setEnabled(false);
+		m_ui->actionAssignLeft->setToolTip(KorDockListUtils::rotationAxisInterfaceReason());
+	}
 }
 
 
@@ -398,6 +410,10 @@ void KorInterfaceListWidget::onAssignTriggered() {
 	if (a.m_location == Assignment::AL_Element)
 		return;
 	KorDockListUtils::setSelectionRange(a, rect);
+	if (KorDockListUtils::isInterfaceOnRotationAxis(a, project().m_disc)) {
+		Panelo::Dialogs::critical(this, tr("Assign interface"), KorDockListUtils::rotationAxisInterfaceReason());
+		return;
+	}
 	std::vector<Assignment> assignments = project().m_assignments.m_assignments;
 	assignments.push_back(a);
 	KorUndoCommandBase::push(new KorUndoAssignments(tr("Assigned surface/boundary '%1'").arg(name), assignments));

@@ -71,6 +71,8 @@ private:
 	Ui::KorInterfaceListWidget *	m_ui;
 	/*! The construction view whose selection the assign actions use (not owned). */
 	KorConstructionGraphicsView *	m_constructionView;
+	/*! The form's tool tip of "Assign left", shown again where the side may be assigned. */
+	QString							m_assignLeftToolTip;
 	/*! Created on first use. */
 	KorInterfaceEditDialog *		m_editDialog = nullptr;
 };

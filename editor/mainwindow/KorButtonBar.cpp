@@ -16,7 +16,8 @@ QToolButton * createButton(QWidget * parent) {
 }
 
 void addGap(QVBoxLayout * layout, int height) {
-	layout->addItem(new QSpacerItem(20, height, QSizePolicy::Preferred, QSizePolicy::Fixed));
+	// the gaps give way first on a low screen, so that every button stays reachable
+	layout->addItem(new QSpacerItem(20, height, QSizePolicy::Preferred, QSizePolicy::Preferred));
 }
 
 void uncheckDefaultAction(QToolButton * button) {

@@ -220,6 +220,11 @@ KorMainWindow::KorMainWindow() :
 		restoreGeometry(geometry);
 
 	onUpdateActions();
+	// the addresses may change in the preferences or by another part of the program: checked
+	// whenever the menu opens
+	m_ui->menu_Help->setToolTipsVisible(true);
+	connect(m_ui->menu_Help, &QMenu::aboutToShow, this, &KorMainWindow::updateWebPageActions);
+	updateWebPageActions();
 
 	// the settings, not the restored window state, decide which docks the construction view shows
 	const QStringList & visibleDocks = KorSettings::instance()->m_visibleDockWidgets;
@@ -295,6 +300,17 @@ void KorMainWindow::readQuantities() {
 	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxMoisture",
 		tr("Summation flux for moisture balance equation").toStdString(), ZEK::Unit("kg/m2s"),
 		ZEK::Color::fromHtml("#0000FF")));
+}
+
+
+void KorMainWindow::scheduleDockFit() {
+	// a window not yet on the screen (a project named on the command line) has no tab bars of
+	// its final size: fitted when it is shown
+	if (!m_fitDocksWhenShown || !isVisible() || m_navigationBar->m_currentView != 1)
+		return;
+	m_fitDocksWhenShown = false;
+	// the tab bars are made when the layout next runs
+	QTimer::singleShot(0, this, &KorMainWindow::fitRightDocksToTheirTabs);
 }
 
 
@@ -496,6 +512,12 @@ void KorMainWindow::onUpdateActions() {
 	m_ui->actionExport_X3D->setEnabled(threeD);
 	m_ui->actionViewShowPreview3DWidget->setEnabled(threeD);
 
+	// each project opened (from the command line, a file dialog, a recent file, an example or the
+	// assistant) shows the docks widened to their tab titles, whatever layout was stored
+	if (open && !m_projectWasOpen)
+		m_fitDocksWhenShown = true;
+	m_projectWasOpen = open;
+
 	if (!open) {
 		m_undoStack->clear();
 		if (m_navigationBar->m_currentView == 1)
@@ -542,11 +564,7 @@ void KorMainWindow::onNavigationBarViewChanged(int view) {
 			keyAndDock.second->toggleViewAction()->setEnabled(true);
 		}
 		m_constructionWidget->show();
-		if (m_fitDocksWhenShown) {
-			m_fitDocksWhenShown = false;
-			// the tab bars are made when the layout next runs
-			QTimer::singleShot(0, this, &KorMainWindow::fitRightDocksToTheirTabs);
-		}
+		scheduleDockFit();
 		return;
 	}
 	for (const auto & keyAndDock : docksInKeyOrder()) {
@@ -613,7 +631,7 @@ void KorMainWindow::onActionSwitchLanguage() {
 	if (a == nullptr)
 		return;
 	KorSettings::instance()->m_langId = a->data().toString();
-	Panelo::Dialogs::information(this, tr("Languange changed"),
+	Panelo::Dialogs::information(this, tr("Language changed"),
 		tr("Please restart the software to activate the new language!"));
 }
 
@@ -904,7 +922,24 @@ void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
 bool KorMainWindow::editPreferences(int page) {
 	if (m_preferencesDialog == nullptr)
 		m_preferencesDialog = new KorPreferencesDialog(this);
-	return m_preferencesDialog->edit(page);
+	const bool accepted = m_preferencesDialog->edit(page);
+	updateWebPageActions();
+	return accepted;
+}
+
+
+void KorMainWindow::updateWebPageActions() {
+	const std::pair<QAction *, int> actions[] = {
+		{ m_ui->actionHelpBugReport, KorSettings::URLBugReportSite },
+		{ m_ui->actionHelpVisitDiscussionForum, KorSettings::URLForum },
+		{ m_ui->actionVisit_tutorial_site, KorSettings::URLTutorialSite }
+	};
+	for (const auto & actionAndType : actions) {
+		const bool set = KorWebPage::hasAddress(actionAndType.second);
+		actionAndType.first->setEnabled(set);
+		actionAndType.first->setToolTip(set ? KorSettings::instance()->url(actionAndType.second)
+			: KorWebPage::noAddressText(actionAndType.second));
+	}
 }
 
 
@@ -1331,6 +1366,10 @@ void KorMainWindow::onOpenTemplateByFilename(QString filename) {
 	QString projectFile = filename;
 	if (!extractIfProjectPackage(projectFile, true))
 		return;
+	// a changed open project is not dropped without the question to save it
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.closeProject(this))
+		return;
 	m_projectHandler.loadProject(this, projectFile, false);
 	if (m_projectHandler.isValid()) {
 		updateThumbnail();
@@ -1398,8 +1437,7 @@ void KorMainWindow::on_actionFileNew_triggered() {
 
 void KorMainWindow::on_actionFileOpen_triggered() {
 	setFocus(Qt::OtherFocusReason);
-	if (!m_projectHandler.closeProject(this))
-		return;
+	// the open project stays open until another one is chosen and can be read
 	KorSettings * settings = KorSettings::instance();
 	QString filename = Panelo::Dialogs::getOpenFileName(this, tr("Select KORVINA project file"),
 		settings->m_propertyMap.value(KorSettings::PT_LastFileOpenDirectory).toString(),
@@ -1412,6 +1450,8 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 		return;
 	}
 	if (!extractIfProjectPackage(filename, false))
+		return;
+	if (!m_projectHandler.closeProject(this))
 		return;
 	m_projectHandler.loadProject(this, filename, false);
 	if (m_projectHandler.isValid()) {
@@ -1605,6 +1645,7 @@ void KorMainWindow::changeEvent(QEvent * event) {
 
 void KorMainWindow::showEvent(QShowEvent * event) {
 	QMainWindow::showEvent(event);
+	scheduleDockFit();
 	if (m_upgradeWhenShown) {
 		m_upgradeWhenShown = false;
 		// once the window is on the screen

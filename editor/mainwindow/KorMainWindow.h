@@ -63,6 +63,9 @@ public:
 
 	/*! Adds one entry to both language menus (none when the translation file is missing). */
 	void addLanguageAction(const QString & langId, const QString & caption);
+	/*! Enables the web page actions (bug report, forum, tutorial) whose address the settings hold;
+		the others say in their tool tip which preference sets it. */
+	void updateWebPageActions();
 
 	// KorAppInterface
 	QWidget * mainWindow() override { return this; }
@@ -99,6 +102,8 @@ public:
 	/*! Without a stored window layout the right docks are fitted to their tab rows when they
 		first show. */
 	bool						m_fitDocksWhenShown = false;
+	/*! Whether a project was open at the last action update (a newly opened one fits the docks). */
+	bool						m_projectWasOpen = false;
 	/*! A project read before the window was shown waits for it to ask for its data upgrade. */
 	bool						m_upgradeWhenShown = false;
 
@@ -167,6 +172,8 @@ private:
 	void setupDockWidgets();
 	/*! Widens the right dock area so that its tab rows show their titles in full. */
 	void fitRightDocksToTheirTabs();
+	/*! Fits the docks to their tabs once the construction view shows in a visible window, when due. */
+	void scheduleDockFit();
 	/*! Holds the window (size and place) to the available area of its screen. */
 	void fitWindowToScreen();
 	void readQuantities();

@@ -1,6 +1,8 @@
 #include "KorMaterialChartTableWidget.h"
 #include "ui_KorMaterialChartTableWidget.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -612,8 +614,9 @@ bool KorMaterialChartTableWidget::readClipboardPairs(const QString & text, std::
 		double values[2];
 		for (int i = 0; i < 2 && errorText.isEmpty(); ++i) {
 			bool ok = false;
-			values[i] = locale.toDouble(parts[i], &ok);
-			if (!ok)
+			values[i] = Panelo::localeToDouble(locale, parts[i].trimmed(), ok);
+			// as in the table cells: no "nan", "inf" or magnitudes beyond any material function
+			if (!ok || std::fabs(values[i]) > MAX_ABS_VALUE)
 				errorText = tr("'%1' is not a valid value pair.").arg(parts[i]);
 		}
 		if (!errorText.isEmpty())

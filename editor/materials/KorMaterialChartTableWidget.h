@@ -29,6 +29,9 @@ class QTableWidget;
 class KorMaterialChartTableWidget : public QWidget {
 	Q_OBJECT
 public:
+	/*! The largest magnitude a value of a function table may have (typed into a cell or pasted). */
+	static constexpr double MAX_ABS_VALUE = 1e35;
+
 	/*! The functions the editor shows, one at a time. */
 	enum MaterialFunctionType {
 		KgThetal,

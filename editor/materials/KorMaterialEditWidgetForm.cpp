@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <Panelo/LanguageStringEditWidget1.h>
+#include <Panelo/ScreenFit.h>
 
 #include "KorMaterialChartTableWidget.h"
 
@@ -57,6 +58,9 @@ QSpinBox * spinBox(QWidget * parent, const char * name, int minimum, int maximum
 	return w;
 }
 
+/*! The least height of a function section's table and charts. */
+const int SECTION_EDITOR_MINIMUM_HEIGHT = 330;
+
 } // namespace
 
 
@@ -75,7 +79,8 @@ void KorMaterialEditWidgetForm::setupUi(QWidget * widget) {
 	verticalLayout_2->addWidget(splitter);
 
 	QWidget * pane = named(new QWidget(splitter), "widget");
-	pane->setMinimumHeight(400);
+	// the splitter keeps the core properties readable; the pane scrolls below its wish
+	pane->setMinimumHeight(200);
 	setupCoreProperties(pane);
 	splitter->addWidget(pane);
 
@@ -119,6 +124,13 @@ void KorMaterialEditWidgetForm::setupUi(QWidget * widget) {
 		widgetIceCalculation, "widgetIceCalculation"), tr("Ice"));
 
 	tabWidget->setCurrentIndex(1);
+
+	// on small screens the core properties and the function pages scroll, so that the editor's
+	// buttons stay on the screen (the extended identification scrolls already)
+	for (int i = 0; i < tabWidget->count(); ++i)
+		if (tabWidget->widget(i)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+			Panelo::wrapInScrollArea(tabWidget->widget(i));
+	Panelo::scrollAreaAround(pane);
 }
 
 
@@ -209,9 +221,9 @@ QWidget * KorMaterialEditWidgetForm::setupIdentificationPage() {
 		tabWidgetComment->addTab(p, text);
 		return p;
 	};
-	tabCurrent = commentPage("tabCurrent", "plainTextEditCommentCurrentLang", plainTextEditCommentCurrentLang, "Tab 1");
+	tabCurrent = commentPage("tabCurrent", "plainTextEditCommentCurrentLang", plainTextEditCommentCurrentLang, tr("Current language"));
 	tabEnglish = commentPage("tabEnglish", "plainTextEditCommentEnglish", plainTextEditCommentEnglish, "en");
-	tab3rdLanguage = commentPage("tab3rdLanguage", "plainTextEditComment3rdLang", plainTextEditComment3rdLang, "Seite");
+	tab3rdLanguage = commentPage("tab3rdLanguage", "plainTextEditComment3rdLang", plainTextEditComment3rdLang, tr("Third language"));
 	tabWidgetComment->setCurrentIndex(0);
 	d->addWidget(tabWidgetComment, 3, 1);
 	gridLayout_2->addWidget(descriptions, 0, 0, 2, 1);
@@ -345,6 +357,8 @@ QWidget * KorMaterialEditWidgetForm::setupSectionPage(const char * name, QWidget
 	selector->setParent(page);
 	grid->addWidget(selector, 0, 1);
 	editor = named(new KorMaterialChartTableWidget(page), editorName);
+	// the charts keep the height their two-line axis titles need; on a low screen the page scrolls
+	editor->setMinimumHeight(SECTION_EDITOR_MINIMUM_HEIGHT);
 	grid->addWidget(editor, 1, 0, 1, 3);
 	grid->setRowStretch(1, 1);
 	grid->setColumnStretch(2, 1);

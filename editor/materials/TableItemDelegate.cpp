@@ -14,7 +14,7 @@ TableItemDelegate::TableItemDelegate(KorMaterialChartTableWidget * owner, int ta
 
 QWidget * TableItemDelegate::createEditor(QWidget * parent, const QStyleOptionViewItem &, const QModelIndex &) const {
 	Panelo::ValidatingLineEdit * edit = new Panelo::ValidatingLineEdit(parent);
-	edit->setup(-1e35, 1e35, tr("Use only valid signs and decimal separator of the operating system."), false, false);
+	edit->setup(-KorMaterialChartTableWidget::MAX_ABS_VALUE, KorMaterialChartTableWidget::MAX_ABS_VALUE, tr("Use only valid signs and decimal separator of the operating system."), false, false);
 	return edit;
 }
 

@@ -17,7 +17,7 @@ KorNewProjectWPAssessments::KorNewProjectWPAssessments(QWidget * parent) :
 			  QPixmap(":/gfx/Korvina_Logo_headline/Korvina_Logo_headline_background_128x600_rotated.png"));
 	setTitle(tr("Setup predefined assessments"));
 	setSubTitle(tr("Select the standard assessments you want to make. If set the KORVINA solver will create "
-				   "the corresponding outputs.These assessment outputs can be used in output data report in "
+				   "the corresponding outputs. These assessment outputs can be used in output data report in "
 				   "order to assess the construction."));
 }
 

@@ -41,7 +41,7 @@ KorNewProjectWPCalculationType::KorNewProjectWPCalculationType(QWidget * parent)
 	setPixmap(QWizard::WatermarkPixmap,
 			  QPixmap(":/gfx/Korvina_Logo_headline/Korvina_Logo_headline_background_128x600_rotated.png"));
 	setTitle(tr("Calculation setup"));
-	setSubTitle(tr("Please select the type of simulation do you want to perform. Additional settings like "
+	setSubTitle(tr("Please select the type of simulation you want to perform. Additional settings like "
 				   "ice calculations or other can be set later in the simulation settings."));
 
 	m_ui->radioButtonHygrothermalSimulation->setChecked(true);

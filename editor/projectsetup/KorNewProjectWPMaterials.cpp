@@ -89,7 +89,7 @@ KorNewProjectWPMaterials::KorNewProjectWPMaterials(QWidget * parent) :
 		"construction can only be replaced."));
 	m_ui->labelExplanation->setText(
 		tr("One can add all materials necessary for the current project. ")
-		+ tr("If a material is not included in the database add a similar material and cange it later. ")
+		+ tr("If a material is not included in the database add a similar material and change it later. ")
 		+ tr("If a material was added by mistake, it can also be removed later."));
 }
 

@@ -12,6 +12,7 @@
 #include <KORVINA/Project.h>
 #include <KORVINA/SolverSettings.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/ScreenFit.h>
 #include <ZEK/Exception.h>
 
 #include "KorNewProjectWPAssessments.h"
@@ -27,6 +28,10 @@
 namespace {
 
 const char * const WATERMARK = ":/gfx/Korvina_Logo_headline/Korvina_Logo_headline_background_128x600_rotated.png";
+/*! With the header and the buttons, the wizard fits a screen of 720 pixels. */
+const int MAX_WATERMARK_HEIGHT = 400;
+/*! The least height of the wizard: the side picture, the header and the buttons. */
+const int MINIMUM_HEIGHT = 540;
 
 } // namespace
 
@@ -40,7 +45,7 @@ KorNewProjectWizardDialog::KorNewProjectWizardDialog(QWidget * parent) :
 	if (screen == nullptr)
 		screen = QGuiApplication::primaryScreen();
 	if (screen != nullptr)
-		setMinimumWidth(static_cast<int>(screen->geometry().width() / 2));
+		setMinimumWidth(static_cast<int>(screen->availableGeometry().width() / 2));
 
 	m_introductionPage = new QWizardPage(this);
 	m_introductionPage->setTitle(tr("New project"));
@@ -70,12 +75,30 @@ KorNewProjectWizardDialog::KorNewProjectWizardDialog(QWidget * parent) :
 	addPage(m_interfacesPage);
 	addPage(m_outputsPage);
 	addPage(m_assessmentsPage);
+	// tall pages scroll on small screens instead of growing the wizard beyond them; the side
+	// picture, which sets the wizard's least height, is no taller than a low screen holds
+	for (int id : pageIds()) {
+		QWizardPage * p = page(id);
+		Panelo::wrapInScrollArea(p);
+		const QPixmap watermark = p->pixmap(QWizard::WatermarkPixmap);
+		if (!watermark.isNull() && watermark.height() > MAX_WATERMARK_HEIGHT)
+			p->setPixmap(QWizard::WatermarkPixmap, watermark.scaledToHeight(MAX_WATERMARK_HEIGHT, Qt::SmoothTransformation));
+	}
+	// with a side picture the wizard would take the height its largest page wishes as its least
+	// height; set here, that height is kept and the pages scroll below their wish
+	setMinimumHeight(MINIMUM_HEIGHT);
 
 	connect(this, &QWizard::currentIdChanged, this, &KorNewProjectWizardDialog::onChangedId);
 }
 
 
 KorNewProjectWizardDialog::~KorNewProjectWizardDialog() = default;
+
+
+void KorNewProjectWizardDialog::showEvent(QShowEvent * event) {
+	QWizard::showEvent(event);
+	Panelo::fitToScreen(this);
+}
 
 
 bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {

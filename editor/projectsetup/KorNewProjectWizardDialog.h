@@ -53,6 +53,10 @@ public slots:
 		the materials page's list and name map. */
 	void onChangedId(int id);
 
+protected:
+	/*! Holds the wizard to the screen (its pages scroll where it is smaller than they wish). */
+	void showEvent(QShowEvent * event) override;
+
 private:
 	/*! Runs the project steps of all pages in their fixed order; throws when one fails. */
 	void fillProject(KORVINA::Project & project) const;

@@ -12,6 +12,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/ReportData.h>
 #include <Panelo/ReportPreview.h>
+#include <Panelo/ScreenFit.h>
 #include <ZEK/Exception.h>
 #include <ZEK/Parameter.h>
 #include <ZEK/Path.h>
@@ -49,6 +50,10 @@ KorProjectPropertiesView::KorProjectPropertiesView(QWidget * parent) :
 	connect(m_ui->widgetClimateLocation, &WTXGUI::ClimateLocationWidget::showClimateReport,
 		this, &KorProjectPropertiesView::onShowClimateReport);
 	connect(handler, &KorProjectHandler::projectFileNameChanged, this, &KorProjectPropertiesView::onProjectPathChanged);
+	// both sides scroll where the window is narrower or lower than they wish (small screens)
+	m_ui->widgetProjectDescription->setMinimumSize(0, 0);
+	Panelo::scrollAreaAround(m_ui->widgetClimateLocation);
+	Panelo::scrollAreaAround(m_ui->widgetProjectDescription);
 	m_ui->splitter->setStretchFactor(0, 1);
 
 	const KorSettings * settings = KorSettings::instance();
@@ -65,6 +70,17 @@ KorProjectPropertiesView::KorProjectPropertiesView(QWidget * parent) :
 
 KorProjectPropertiesView::~KorProjectPropertiesView() {
 	delete m_ui;
+}
+
+
+void KorProjectPropertiesView::showEvent(QShowEvent * event) {
+	QWidget::showEvent(event);
+	if (m_splitterDivided)
+		return;
+	m_splitterDivided = true;
+	// the climate and location side with its row of buttons needs the room more than the text
+	const int width = m_ui->splitter->width();
+	m_ui->splitter->setSizes({ width * 3 / 4, width - width * 3 / 4 });
 }
 
 

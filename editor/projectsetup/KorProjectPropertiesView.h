@@ -38,6 +38,10 @@ public slots:
 	void onShowClimateReport();
 	void onCopyClimateToLocation(WTXGUI::StationInformation station);
 
+protected:
+	/*! The first time the view shows, the climate and location side gets three quarters of its width. */
+	void showEvent(QShowEvent * event) override;
+
 private:
 	/*! Hands the project's climate file reference to the form. */
 	void updateClimateFileReference();
@@ -46,6 +50,8 @@ private:
 
 	Ui::KorProjectPropertiesView *	m_ui;
 	WTXGUI::ClimateGuiSettings		m_climateGuiSettings;
+	/*! Whether the splitter got its first division. */
+	bool	m_splitterDivided = false;
 };
 
 #endif // KorProjectPropertiesViewH

@@ -254,7 +254,8 @@ void RichTextEditWidget::textFamily(const QString & f) {
 
 void RichTextEditWidget::textSize(const QString & p) {
 	const qreal pointSize = p.toDouble();
-	if (pointSize > 0) {
+	// the largest size a font takes; "inf" and "nan" are none
+	if (pointSize > 0 && pointSize <= 1638) {
 		QTextCharFormat fmt;
 		fmt.setFontPointSize(pointSize);
 		mergeFormatOnWordOrSelection(fmt);

@@ -7,7 +7,7 @@ class QDialogButtonBox;
 class QTabWidget;
 
 /*! Frame of the user climate database manager: tabs "Show and remove", "Add climate" and
-	"Seite" without content. Accepting and rejecting only close it; nothing changes. */
+	"Page" without content. Accepting and rejecting only close it; nothing changes. */
 class KorUserClimateManager : public QDialog {
 	Q_OBJECT
 public:

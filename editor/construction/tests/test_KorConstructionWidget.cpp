@@ -75,19 +75,18 @@ TEST_F(KorConstructionWidgetTest, ToolBarHoldsTheActionsInOrderWithSevenGaps) {
 	EXPECT_EQ(bar->height(), 36);
 	QStringList order;
 	int gaps = 0;
-	QHBoxLayout * layout = static_cast<QHBoxLayout *>(bar->layout());
-	for (int i = 0; i < layout->count(); ++i) {
-		QLayoutItem * item = layout->itemAt(i);
-		if (QToolButton * b = qobject_cast<QToolButton *>(item->widget())) {
-			order << b->defaultAction()->objectName();
-			EXPECT_EQ(b->iconSize(), QSize(32, 32));
-			EXPECT_TRUE(b->autoRaise());
-			EXPECT_FALSE(b->defaultAction()->icon().isNull()) << b->defaultAction()->objectName().toStdString();
-		}
-		else if (item->spacerItem() != nullptr && item->spacerItem()->sizeHint().width() == 16) {
+	for (QAction * a : bar->actions()) {
+		if (a->isSeparator()) {
 			++gaps;
 			order << "|";
+			continue;
 		}
+		QToolButton * b = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+		ASSERT_NE(b, nullptr) << a->objectName().toStdString();
+		order << a->objectName();
+		EXPECT_EQ(b->iconSize(), QSize(32, 32));
+		EXPECT_TRUE(b->autoRaise());
+		EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
 	}
 	EXPECT_EQ(order, QStringList({ "actionViewEquidistantGridMode", "actionViewGridLinesVisible",
 		"actionViewDiscretizationGridVisible", "actionViewNiceScale", "|", "actionInsertColumnLeft",
@@ -97,6 +96,9 @@ TEST_F(KorConstructionWidgetTest, ToolBarHoldsTheActionsInOrderWithSevenGaps) {
 		"actionRemoveDiscretization", "|", "actionAssignVoidMaterial", "|", "actionRotationSymmetricGeometry", "|",
 		"actionExportSketch", "actionExportMaterialTable" }));
 	EXPECT_EQ(gaps, 7);
+	// a narrow window reaches the last buttons through the extension button: the bar does not
+	// make the window as wide as all its buttons
+	EXPECT_LT(bar->minimumSizeHint().width(), 200);
 	EXPECT_EQ(action("actionInsertColumnLeft")->text(), QString("Insert column left"));
 	EXPECT_EQ(action("actionRemoveDiscretization")->toolTip(),
 		QString("Removes all discretization elements that are not needed to represent the construction"));

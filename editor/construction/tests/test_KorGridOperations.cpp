@@ -139,7 +139,7 @@ TEST_F(KorGridOperationsTest, InsertAddAndSplitColumnsAndRows) {
 		  "actionInsertColumnRight", "Column inserted at index 1", "", xSteps({ 0.2, 0.3, 0.1, 0.5 }), CellRect(2, 0, 2, 0) },
 		{ "insert not larger than the selection", wallProject(), CellRect(0, 0, 1, 0), "500", "toolButtonInsert",
 		  "actionInsertColumnRight", "",
-		  "|The entered size must be larger than the size 500 mm of currently selected colums/rows.", nullptr, NO_SELECTION },
+		  "|The entered size must be larger than the size 500 mm of currently selected columns/rows.", nullptr, NO_SELECTION },
 		{ "split left", wallProject(), CellRect(1, 1, 1, 0), "100", "toolButtonSplit",
 		  "actionInsertColumnLeft", "Column inserted at index 1", "", xSteps({ 0.2, 0.1, 0.2, 0.5 }), CellRect(1, 1, 1, 0) },
 		{ "split right", wallProject(), CellRect(1, 1, 1, 0), "100", "toolButtonSplit",

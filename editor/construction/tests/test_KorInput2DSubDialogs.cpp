@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QUndoStack>
 
+#include <Panelo/Dialogs.h>
+
 #include "Input2DTestFixtures.h"
 #include "KorInput2DConstructionDialog.h"
 #include "KorInput2DConstructionGuidesDialog.h"
@@ -104,8 +106,14 @@ TEST_F(KorInput2DSubDialogTest, TheRectangleTableChangesOnlySizesAndTheCanvasFol
 	Input2DTest::answerDialogs([&](QDialog & box) {
 		QTableWidget * table = box.findChild<QTableWidget*>("tableWidget");
 		EXPECT_EQ(table->item(1, 1)->text(), "1.000");
-		table->item(1, 1)->setText("0");				// refused, restored
+		QStringList refusals;
+		const auto previousCritical = Panelo::Dialogs::hooks().critical;
+		Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString &, const QString & text) { refusals << text; };
+		table->item(1, 1)->setText("0");				// refused with its reason, restored
+		Panelo::Dialogs::hooks().critical = previousCritical;
 		EXPECT_EQ(table->item(1, 1)->text(), "1.000");
+		EXPECT_EQ(refusals.size(), 1);
+		EXPECT_TRUE(refusals.value(0).startsWith("'0' is not a valid width.")) << refusals.value(0).toStdString();
 		table->item(1, 3)->setText("7");				// the X column is not applied
 		table->item(1, 2)->setText("0.25");
 		widthsDuringRun.push_back(m_dialog->rectangles()[1].height);

@@ -229,6 +229,51 @@ TEST_F(InterfaceListTest, AssignFromLeftOnlyOnAFreeLeftEdge) {
 }
 
 
+/*! With rotation symmetry the left side of the first column is the axis, where the solver
+	refuses interfaces: no road of the list puts one there. */
+TEST_F(InterfaceListTest, NoInterfaceOntoTheRotationAxis) {
+	const QString reason = "You must not assign interfaces to the rotation axis (left side) of a rotation "
+		"symmetric geometry.";
+	QStringList boxes;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & title, const QString & text) {
+		boxes << title + "|" + text;
+	};
+	const std::vector<Assignment> before = project().m_assignments.m_assignments;
+	table()->setCurrentCell(3, 1);
+	for (double zStep : { 1.0, 0.0 }) {
+		const bool rotation = zStep == 0.0;
+		SCOPED_TRACE(rotation ? "rotation symmetric" : "two-dimensional");
+		project().m_disc.ZSteps.m_data.assign(1, zStep);
+		// the assign action of the left side, in the first column and beside it
+		m_view->selectCells(cells(0, 1, 2, 2));
+		EXPECT_EQ(action("actionAssignLeft")->isEnabled(), !rotation);
+		EXPECT_EQ(action("actionAssignLeft")->toolTip() == reason, rotation);
+	}
+	// the slot refuses it too (a shortcut or an action enabled before the switch)
+	action("actionAssignLeft")->setEnabled(true);
+	action("actionAssignLeft")->trigger();
+	EXPECT_EQ(boxes, QStringList{ "Assign interface|" + reason });
+	EXPECT_EQ(project().m_assignments.m_assignments, before);
+
+	// the range typed into the assignment table
+	QTableWidget * assignments = m_list->findChild<QTableWidget *>("tableWidgetAssignments");
+	ASSERT_NE(assignments, nullptr);
+	ASSERT_GE(assignments->rowCount(), 1);
+	ASSERT_EQ(assignments->item(0, 2)->text(), "Inside");
+	assignments->item(0, 0)->setText("0 1 0 2");
+	EXPECT_EQ(assignments->item(0, 0)->toolTip(), reason);
+	EXPECT_EQ(project().m_assignments.m_assignments, before);
+	EXPECT_TRUE(undoTexts().isEmpty());
+
+	// not on the axis: taken
+	project().m_disc.ZSteps.m_data.assign(1, 1.0);
+	assignments->item(0, 0)->setText("0 1 0 3");
+	EXPECT_EQ(project().m_assignments.m_assignments.back().m_range.m_bottom, 1u);
+	EXPECT_EQ(project().m_assignments.m_assignments.back().m_range.m_top, 3u);
+	EXPECT_EQ(undoTexts(), QStringList{ "Assignment range edited" });
+}
+
+
 TEST_F(InterfaceListTest, NewAndDuplicatedNames) {
 	action("actionAdd")->trigger();
 	action("actionAdd")->trigger();

@@ -256,6 +256,42 @@ TEST_F(KorFileActionsTest, BrokenFileOpenedOverAModifiedProject) {
 }
 
 
+/*! File > Open leaves the open project alone (nothing asked, nothing closed) until another file
+	was chosen and found: a cancelled dialog, a missing file and a package that cannot be read. */
+TEST_F(KorFileActionsTest, OpenKeepsTheProjectUntilAnotherIsChosen) {
+	const QString file = openWall1D();
+	renameProject("Edited wall");
+	const QString package = QString::fromStdString(m_dir.write("broken.k6pp", "no package"));
+	const QString chosen[] = { QString(), dirPath("nowhere/missing.k6p"), package };
+	// the package is unpacked into a folder of the user's choice, where it turns out to be none
+	Panelo::Dialogs::hooks().getExistingDirectory = [&](QWidget *, const QString &, const QString &,
+		QFileDialog::Options) { return dirPath("unpacked"); };
+	QDir().mkpath(dirPath("unpacked"));
+	for (const QString & name : chosen) {
+		SCOPED_TRACE(name.toStdString());
+		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return name; };
+		m_boxes.m_shown.clear();
+		ui().actionFileOpen->trigger();
+		EXPECT_TRUE(m_questions.m_asked.isEmpty()) << m_questions.m_asked.join(", ").toStdString();
+		EXPECT_EQ(m_boxes.m_shown.size(), name.isEmpty() ? 0 : 1) << m_boxes.m_shown.join("\n").toStdString();
+		ASSERT_TRUE(handler().isValid());
+		EXPECT_EQ(handler().projectFile(), file);
+		EXPECT_TRUE(handler().isModified());
+		EXPECT_EQ(handler().project().m_projectName, "Edited wall");
+	}
+	// a file that is there: the changed project is offered for saving first
+	const QString other = copyWall1D("Other");
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return other; };
+	m_questions.m_answers["Save project before closing"] = QMessageBox::Discard;
+	ui().actionFileOpen->trigger();
+	EXPECT_EQ(m_questions.m_asked.value(0), QString("Save project before closing"));
+	EXPECT_EQ(handler().projectFile(), other);
+	QFile::remove(KorMainWindow::thumbnailPath(file));
+}
+
+
 TEST_F(KorFileActionsTest, MissingFilesAreReportedAndNothingIsLoaded) {
 	const QString missing = dirPath("nowhere/missing.k6p");
 	struct Case {

@@ -250,7 +250,7 @@ TEST_F(KorMainWindowTest, SwitchingTheLanguageStoresItAndAsksForARestart) {
 	Panelo::Dialogs::hooks().information = [&](QWidget *, const QString & t, const QString &) { title = t; };
 	window();
 	menu("menuLanguage")->actions().at(0)->trigger();
-	EXPECT_EQ(title, QString("Languange changed"));
+	EXPECT_EQ(title, QString("Language changed"));
 	EXPECT_EQ(m_settings->m_langId, QString("en"));
 }
 

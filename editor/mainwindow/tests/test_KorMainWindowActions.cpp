@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProgressDialog>
@@ -459,6 +460,37 @@ TEST_F(KorMainWindowActionsTest, HelpActionsOpenOnlyWebPagesFromTheSettings) {
 		action("actionHelpVisitDiscussionForum")->trigger();
 	}
 	EXPECT_TRUE(opened.empty());
+}
+
+
+/*! With the addresses as shipped (none), the web page actions cannot be chosen and say which
+	preference sets them; an address set later enables them when the menu next opens. */
+TEST_F(KorMainWindowActionsTest, HelpActionsWithoutAddressNameTheirPreference) {
+	const std::pair<const char *, const char *> actions[] = {
+		{ "actionHelpBugReport", "BugReportSite" },
+		{ "actionHelpVisitDiscussionForum", "Forum" },
+		{ "actionVisit_tutorial_site", "TutorialSite" }
+	};
+	std::vector<QUrl> opened;
+	WTXGUI::WebPageOpener::hooks().openUrl = [&](const QUrl & url) { opened.push_back(url); return true; };
+	window();
+	for (const auto & nameAndEntry : actions) {
+		QAction * a = action(nameAndEntry.first);
+		EXPECT_FALSE(a->isEnabled()) << nameAndEntry.first;
+		EXPECT_EQ(a->toolTip(), QString("No address is set for this page. Enter it in Edit > Preferences > URLs, "
+			"entry '%1'.").arg(nameAndEntry.second)) << nameAndEntry.first;
+		a->trigger();
+	}
+	EXPECT_TRUE(opened.empty());
+	m_settings->m_urlTable[KorSettings::URLForum] = { "http://forum.example.org/", "" };
+	QMenu * help = window().findChild<QMenu *>("menu_Help");
+	ASSERT_NE(help, nullptr);
+	emit help->aboutToShow();
+	EXPECT_TRUE(action("actionHelpVisitDiscussionForum")->isEnabled());
+	EXPECT_FALSE(action("actionHelpBugReport")->isEnabled());
+	action("actionHelpVisitDiscussionForum")->trigger();
+	ASSERT_EQ(opened.size(), 1u);
+	EXPECT_EQ(opened[0], QUrl("http://forum.example.org/"));
 }
 
 

@@ -156,10 +156,16 @@ TEST(KorMainWindowScreenshots, WindowFitsTheScreenAndDocksTheirTitles) {
 		settings->m_directories[0] = QString::fromStdString(dir.path("db"));
 		settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
 	};
-	for (const char * run : { "fresh", "stored" }) {
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
+		std::filesystem::copy_options::recursive);
+	for (const char * run : { "fresh", "stored", "commandline" }) {
 		SCOPED_TRACE(run);
+		const bool commandLine = std::string(run) == "commandline";
 		std::unique_ptr<KorSettings> settings;
 		runSettings(settings);
+		// "Korvina6 project.k6p": the project is read while the window is made, before it shows
+		if (commandLine)
+			settings->m_initialProjectFile = QString::fromStdString(dir.path("Wall1D/Wall1D.k6p"));
 		{
 			KorMainWindow window;
 			window.show();
@@ -177,7 +183,10 @@ TEST(KorMainWindowScreenshots, WindowFitsTheScreenAndDocksTheirTitles) {
 				p.m_disc.ZSteps.m_data.assign(1, 1);
 				return true;
 			});
-			ASSERT_TRUE(window.projectHandler().newProject(&window));
+			if (commandLine)
+				ASSERT_TRUE(window.projectHandler().isValid());
+			else
+				ASSERT_TRUE(window.projectHandler().newProject(&window));
 			settleFor(300);
 			{
 			const QStringList cut = cutTabBars(window);

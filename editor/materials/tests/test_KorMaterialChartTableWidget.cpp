@@ -150,6 +150,37 @@ TEST_F(TableWidget, PasteRefusesTextThatIsNoListOfPairs) {
 }
 
 
+/*! Numbers no material function has, pasted as either value of a pair, and typed into a cell:
+	refused, nothing stored. Negative values are ordinary (logarithms, temperatures). */
+TEST_F(TableWidget, PasteAndCellsRefuseNonFiniteAndAbsurdNumbers) {
+	show({ 0, 0.1 }, { -20, -14 });
+	const char * const refused[] = { "nan", "NaN", "inf", "-inf", "1e308", "-1e308", "1e999", "1e36", "text" };
+	for (const char * value : refused) {
+		for (int column = 0; column < 2; ++column) {
+			const QString pair = column == 0 ? QString("%1\t-12").arg(value) : QString("0.2\t%1").arg(value);
+			EXPECT_EQ(paste("0\t-20\n" + pair + "\n"), QString("'%1' is not a valid value pair.").arg(value))
+				<< value << " in column " << column;
+			EXPECT_EQ(m_widget.tableX(0).m_data, std::vector<double>({ 0, 0.1 })) << value;
+			EXPECT_EQ(lgKl(m_material).y(), std::vector<double>({ -20, -14 })) << value;
+		}
+		// the editor of a cell takes none of them either
+		QTableWidget * t = table();
+		QAbstractItemDelegate * delegate = t->itemDelegateForColumn(1) != nullptr ? t->itemDelegateForColumn(1)
+			: t->itemDelegate();
+		std::unique_ptr<QWidget> editor(delegate->createEditor(t->viewport(), QStyleOptionViewItem(),
+			t->model()->index(0, 1)));
+		Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor.get());
+		ASSERT_NE(edit, nullptr);
+		edit->setText(value);
+		EXPECT_FALSE(edit->isValid()) << value;
+		delegate->setModelData(edit, t->model(), t->model()->index(0, 1));
+		EXPECT_EQ(lgKl(m_material).y(), std::vector<double>({ -20, -14 })) << value;
+	}
+	EXPECT_EQ(paste("0\t-1\n0.2\t-1e35\n"), QString());
+	EXPECT_EQ(m_widget.tableX(0).m_data, std::vector<double>({ 0, 0.2 }));
+}
+
+
 TEST_F(TableWidget, PasteAndCopyTheTable) {
 	show({ 0, 0.1 }, { -20, -14 });
 	EXPECT_EQ(paste(" 0\t-20 \n\n0.2\t-12\r\n0.3\t-9\n"), QString());

@@ -1,0 +1,26 @@
+#ifndef Panelo_ScreenFitH
+#define Panelo_ScreenFitH
+
+class QScrollArea;
+class QWidget;
+
+namespace Panelo {
+
+/*! Moves the layout of the widget (a dialog page, a tab) into a scroll area that becomes the
+	widget's only child. The area asks for the size its content wants, so nothing changes on a
+	large screen, but it may shrink below it and scrolls then. Returns the area; nullptr (and
+	nothing changed) when the widget has no layout. */
+QScrollArea * wrapInScrollArea(QWidget * widget);
+
+/*! Puts a scroll area where the widget stands (in a splitter or a layout of its parent) and the
+	widget into it, with the same content-sized hint. Returns the area; nullptr (and nothing
+	changed) when the widget stands in neither. */
+QScrollArea * scrollAreaAround(QWidget * widget);
+
+/*! Holds a top-level window to the available area of its screen: larger windows shrink to it
+	(never below their minimum size), windows beyond an edge are moved back. */
+void fitToScreen(QWidget * window);
+
+} // namespace Panelo
+
+#endif // Panelo_ScreenFitH
