@@ -76,7 +76,7 @@ bool KorInitialConditionEditDialog::edit(InitialCond & initialCond, int index) {
 
 	const QString reference = QString::fromStdString(initialCond.m_reference);
 	bool isNumber = false;
-	const double molality = reference.toDouble(&isNumber);
+	const double molality = KorGuiUtils::toDouble(reference, &isNumber);
 	const QString shownReference = isNumber ? molalityText(molality) : reference;
 	m_ui->lineEditReference->setText(shownReference);
 

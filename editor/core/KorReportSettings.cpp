@@ -1,5 +1,7 @@
 #include "KorReportSettings.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -54,7 +56,13 @@ void KorReportSettings::read(QSettings & settings) {
 	m_sourceClimateCharts = settings.value("SourceClimateCharts", false).toBool();
 	m_moistAccumulationFromTotal = settings.value("MoistAccumulationFromTotal", true).toBool();
 	m_singleMoistAccumulationOutput = settings.value("SingleMoistAccumulationOutput", false).toBool();
-	m_moistureAccumulationCheckPercentage = settings.value("MoistureAccumulationCheckPercentage", 1.0).toDouble();
+	{
+		// a stored threshold that is no percentage gives way to the default
+		bool ok = false;
+		const double percentage = settings.value("MoistureAccumulationCheckPercentage", 1.0).toDouble(&ok);
+		m_moistureAccumulationCheckPercentage = ok && std::isfinite(percentage) && percentage >= 0 && percentage <= 100
+			? percentage : 1.0;
+	}
 	m_mouldCheckConstruction = settings.value("MouldCheckConstruction", false).toBool();
 	m_mouldCheckIsopleths = settings.value("MouldCheckIsopleths", false).toBool();
 	m_mouldCheckVTT = settings.value("MouldCheckVTT", false).toBool();

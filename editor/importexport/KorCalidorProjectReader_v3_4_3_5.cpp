@@ -1,5 +1,7 @@
 #include "KorCalidorProjectReader_v3_4_3_5.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -16,7 +18,7 @@ template <typename Text>
 double toNumber(const Text & text) {
 	bool ok = false;
 	const double value = text.toDouble(&ok);
-	return ok ? value : 0;
+	return ok && std::isfinite(value) ? value : 0;
 }
 
 /*! An unsigned decimal number; 0 when the text is none. */
@@ -24,7 +26,7 @@ template <typename Text>
 quint32 toId(const Text & text) {
 	bool ok = false;
 	const quint32 value = text.toUInt(&ok, 10);
-	return ok ? value : 0;
+	return ok && std::isfinite(value) ? value : 0;
 }
 
 /*! The element's text without the texts of child elements. */

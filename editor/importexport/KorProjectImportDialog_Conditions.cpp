@@ -10,6 +10,7 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include "KorDockListUtils.h"
 #include "KorProjectImportRecords.h"
 
 namespace {
@@ -159,6 +160,12 @@ void KorProjectImportDialog::generateInterfaces(const std::vector<std::string> &
 		assignment.m_type = KORVINA::Assignment::AT_Interface;
 		assignment.m_location = static_cast<KORVINA::Assignment::location_t>(surface.first.m_location);
 		assignment.m_range = surface.first.m_range;
+		// the solver refuses interfaces on the rotation axis of a rotation symmetric geometry
+		if (KorDockListUtils::isInterfaceOnRotationAxis(assignment, m_project.m_disc)) {
+			appendError(tr("The interface at %1 is not assigned: %2")
+				.arg(html(assignment.rangeAndLocationString()), KorDockListUtils::rotationAxisInterfaceReason().toHtmlEscaped()));
+			continue;
+		}
 
 		const auto same = std::find_if(interfaces.begin(), interfaces.end(),
 			[&iface](const KORVINA::Interface & other) { return equalInterfaces(iface, other); });

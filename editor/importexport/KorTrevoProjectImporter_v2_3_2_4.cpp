@@ -1,5 +1,6 @@
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 
+#include <cmath>
 #include <map>
 
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 double numberAttribute(const QXmlStreamAttributes & attributes, const char * name) {
 	bool ok = false;
 	const double value = attributes.value(name).toDouble(&ok);
-	return ok ? value : 0;
+	return ok && std::isfinite(value) ? value : 0;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTextStream>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
@@ -775,6 +776,10 @@ void KorMainWindow::runReport(bool assessment) {
 							 .arg(QString::fromStdString(f.m_file.str()), QString::fromStdString(f.m_reason));
 			Panelo::Dialogs::critical(this, tr("Assessment report"), lines.join("\n\n"));
 		}
+		// results of another project, or older than the project: the frames say so as well
+		if (outputData != nullptr && !outputData->m_resultsMismatch.isEmpty())
+			Panelo::Dialogs::critical(this, tr("Assessment report"),
+				QTextDocumentFragment::fromHtml(outputData->m_resultsMismatch).toPlainText());
 	}
 
 	std::unique_ptr<Panelo::ReportPreview> preview(new Panelo::ReportPreview(report.get(), &reportData, this));
@@ -1356,9 +1361,8 @@ bool KorMainWindow::copyRecursively(const QString & source, const QString & targ
 				return false;
 		return true;
 	}
-	if (QFile::exists(target) && !QFile::remove(target))
-		return false;
-	return QFile::copy(source, target);
+	// an existing copy is replaced only by a complete one
+	return KorGuiUtils::copyReplacing(source, target);
 }
 
 

@@ -251,7 +251,7 @@ void KorMaterialEditWidget::setLanguage(const std::string & langId, KorSettings 
 	if (current >= 0)
 		comments->setTabText(current, QString::fromStdString(m_langId));
 	const int third = comments->indexOf(m_ui->tab3rdLanguage);
-	if (third >= 0)
+	if (third >= 0 && !m_thirdLangId.empty())
 		comments->setTabText(third, QString::fromStdString(m_thirdLangId));
 	if (m_langId == "en") {
 		const int english = comments->indexOf(m_ui->tabEnglish);

@@ -2,6 +2,7 @@
 #include "ui_KorSimulationStartWidget.h"
 
 #include <chrono>
+#include <cmath>
 #include <random>
 
 #include <QDir>
@@ -107,7 +108,8 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 	m_ui->lineEditRestartRealTimeDt->setup(0, 10000, tr("Time period in s for writing restart file. 0 s means "
 		"writing for each output step."), true, true);
 	double restartPeriod = properties.value(KorSettings::PT_Restart_Realtime_Dt).toDouble(&ok);
-	if (!ok)
+	// a stored period outside the field's range gives way to the default
+	if (!ok || !std::isfinite(restartPeriod) || restartPeriod < 0 || restartPeriod > 10000)
 		restartPeriod = DEFAULT_RESTART_PERIOD;
 	m_ui->lineEditRestartRealTimeDt->setValue(restartPeriod);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <regex>
+#include <string>
 
 #include <QAction>
 #include <KorvinaTest/SolverRun.h>
@@ -243,6 +246,27 @@ TEST_F(KorGridOperationsTest, RemoveMergeMirrorVoidAndRotation) {
 }
 
 
+namespace {
+
+/*! The text with every decimal number written with twelve significant digits. */
+std::string numbersToTwelveDigits(const std::string & text) {
+	static const std::regex number("-?[0-9]+\\.[0-9]+(e[-+]?[0-9]+)?");
+	std::string out;
+	auto last = text.cbegin();
+	for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+		out.append(last, text.cbegin() + it->position());
+		char buffer[40];
+		std::snprintf(buffer, sizeof(buffer), "%.12g", std::stod(it->str()));
+		out += buffer;
+		last = text.cbegin() + it->position() + it->length();
+	}
+	out.append(last, text.cend());
+	return out;
+}
+
+} // namespace
+
+
 TEST_F(KorGridOperationsTest, MirroringTwiceGivesTheProjectBack) {
 	KORVINA::Project p = wallProject();
 	p.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Interface, "Out", 0, 0, 0, 1, Assignment::AL_Left));
@@ -253,7 +277,9 @@ TEST_F(KorGridOperationsTest, MirroringTwiceGivesTheProjectBack) {
 	trigger("actionMirrorLeftRight");
 	trigger("actionMirrorTopBottom");
 	trigger("actionMirrorTopBottom");
-	EXPECT_EQ(projectXML(), before);
+	// a coordinate mirrored twice, w - (w - x), may differ from x in its last bit: the numbers are
+	// compared to twelve digits
+	EXPECT_EQ(numbersToTwelveDigits(projectXML()), numbersToTwelveDigits(before));
 }
 
 
