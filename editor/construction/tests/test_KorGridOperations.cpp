@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include <QAction>
+#include <QRegularExpression>
 #include <KorvinaTest/SolverRun.h>
 #include <QToolButton>
 
@@ -250,18 +249,18 @@ namespace {
 
 /*! The text with every decimal number written with twelve significant digits. */
 std::string numbersToTwelveDigits(const std::string & text) {
-	static const std::regex number("-?[0-9]+\\.[0-9]+(e[-+]?[0-9]+)?");
-	std::string out;
-	auto last = text.cbegin();
-	for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
-		out.append(last, text.cbegin() + it->position());
-		char buffer[40];
-		std::snprintf(buffer, sizeof(buffer), "%.12g", std::stod(it->str()));
-		out += buffer;
-		last = text.cbegin() + it->position() + it->length();
+	static const QRegularExpression number("-?[0-9]+\\.[0-9]+(e[-+]?[0-9]+)?");
+	const QString in = QString::fromStdString(text);
+	QString out;
+	int last = 0;
+	for (auto it = number.globalMatch(in); it.hasNext();) {
+		const QRegularExpressionMatch m = it.next();
+		out += in.mid(last, m.capturedStart() - last);
+		out += QString::number(m.captured(0).toDouble(), 'g', 12);
+		last = m.capturedEnd();
 	}
-	out.append(last, text.cend());
-	return out;
+	out += in.mid(last);
+	return out.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "EditorTestPaths.h"
+
+/*! The texts a user reads (the strings of the programs' sources and forms, and the help pages the
+	programs print) are checked against misspellings and placeholders that once stood in them, so
+	that they cannot come back. Keywords of the file formats are written in capitals and are not
+	texts in this sense; they stay as they are. */
+
+namespace {
+
+/*! A misspelling: the pattern (case-insensitive) and what it should read. */
+struct Misspelling {
+	const char * pattern;
+	const char * correct;
+};
+
+const std::vector<Misspelling> & misspellings() {
+	static const std::vector<Misspelling> list = {
+		{ "\\bmosture\\b", "moisture" },
+		{ "accumumation", "accumulation" },
+		{ "\\bcontantly\\b", "constantly" },
+		{ "\\boccure\\b", "occur" },
+		{ "\\bsuch a area\\b", "such an area" },
+		{ "\\bfullfill", "fulfil" },
+		{ "\\bcriterium\\b", "criterion" },
+		{ "\\bwil\\b", "will" },
+		{ "required\\.\\.", "required." },
+		{ "\\brsik\\b", "risk" },
+		{ "\\bsimulation do you want\\b", "simulation you want" },
+		{ "\\bcange\\b", "change" },
+		{ "\\boutputs\\.These\\b", "outputs. These" },
+		{ "\\bdeprica", "depreca" },
+		{ "\\bboundarys\\b", "boundaries" },
+		{ "\\bommit", "omit" },
+		{ "\\bdo disc\\b", "discretise" },
+		{ "\\bnot doesn't\\b", "doesn't" },
+		{ "\\bseite\\b", "page (not English)" },
+		{ "\\bassessment show\\b", "assessment shows" },
+		{ "\\baccording the\\b", "according to the" },
+		{ "\\boccured\\b", "occurred" },
+		{ "\\brecieve", "receive" },
+		{ "\\bseperat", "separat" },
+		{ "\\buntill\\b", "until" },
+		{ "\\bsucess", "success" },
+		{ "\\bexistant\\b", "existent" },
+		{ "\\bwich\\b", "which" },
+		{ "\\bteh\\b", "the" },
+		{ "\\bdoes not exists\\b", "does not exist" },
+		{ "\\benergie\\b", "energy" },
+	};
+	return list;
+}
+
+/*! The places the programs' user texts are written in. */
+const QStringList & sourceFolders() {
+	static const QStringList folders = { "editor", "panelo", "charts", "sketch2d", "climategui", "remotesolver",
+		"solverui", "solver", "discretiser", "fmi", "base/src", "project/src", "project/editside/src", "model/src",
+		"material/src", "climate/src", "resultfiles/src", "solverframework/src", "chemistry" };
+	return folders;
+}
+
+/*! The string literals of a C++ source, or the texts of a Qt form. */
+QStringList textsOf(const QString & path) {
+	QFile file(path);
+	if (!file.open(QIODevice::ReadOnly))
+		return QStringList();
+	const QString content = QString::fromUtf8(file.readAll());
+	static const QRegularExpression literal("\"((?:[^\"\\\\\\n]|\\\\.)*)\"");
+	static const QRegularExpression uiText("<string[^>]*>([^<]*)</string>");
+	const QRegularExpression & re = path.endsWith(".ui") ? uiText : literal;
+	QStringList texts;
+	for (auto it = re.globalMatch(content); it.hasNext();)
+		texts << it.next().captured(1);
+	return texts;
+}
+
+/*! The patterns of misspellings(), compiled once. */
+const std::vector<QRegularExpression> & misspellingPatterns() {
+	static const std::vector<QRegularExpression> patterns = [] {
+		std::vector<QRegularExpression> list;
+		for (const Misspelling & m : misspellings())
+			list.emplace_back(m.pattern, QRegularExpression::CaseInsensitiveOption);
+		return list;
+	}();
+	return patterns;
+}
+
+/*! The misspellings found in a text, each as "'found' (should read 'correct')"; a match written in
+	capitals only is a keyword of a file format and is passed over. */
+QStringList misspellingsIn(const QString & text) {
+	QStringList found;
+	// nearly every text holds none of the letters' sequences: one pass over all patterns at once
+	static const QRegularExpression any([] {
+		QStringList all;
+		for (const Misspelling & m : misspellings())
+			all << QString("(?:%1)").arg(m.pattern);
+		return all.join('|');
+	}(), QRegularExpression::CaseInsensitiveOption);
+	if (!any.match(text).hasMatch())
+		return found;
+	for (std::size_t i = 0; i < misspellings().size(); ++i) {
+		const Misspelling & m = misspellings()[i];
+		for (auto it = misspellingPatterns()[i].globalMatch(text); it.hasNext();) {
+			const QString match = it.next().captured(0);
+			if (match == match.toUpper() && match != match.toLower())
+				continue;
+			found << QString("'%1' (should read '%2')").arg(match, m.correct);
+		}
+	}
+	return found;
+}
+
+/*! Standard output and error of a program run with the arguments, or a line saying why it did not run. */
+QString outputOf(const QString & program, const QStringList & arguments) {
+	QProcess p;
+	p.setProcessChannelMode(QProcess::MergedChannels);
+	QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+	env.insert("QT_QPA_PLATFORM", "offscreen");
+	env.insert("ASAN_OPTIONS", "detect_leaks=0");	// Qt's platform plugin keeps its screens
+	p.setProcessEnvironment(env);
+	p.setStandardInputFile(QProcess::nullDevice());
+	p.start(program, arguments);
+	if (!p.waitForFinished(60000)) {
+		p.kill();
+		p.waitForFinished();
+		return "(did not finish)";
+	}
+	return QString::fromUtf8(p.readAll());
+}
+
+} // namespace
+
+
+TEST(KorUserTexts, SourcesAndFormsHoldNoKnownMisspelling) {
+	const QDir root(KORVINA_SOURCE_DIR);
+	QStringList faults;
+	int files = 0;
+	for (const QString & folder : sourceFolders()) {
+		QDirIterator it(root.filePath(folder), { "*.cpp", "*.h", "*.ui" }, QDir::Files, QDirIterator::Subdirectories);
+		while (it.hasNext()) {
+			const QString path = it.next();
+			// the tests quote texts to find them, this one the misspellings themselves
+			if (path.contains("/tests/"))
+				continue;
+			++files;
+			for (const QString & text : textsOf(path))
+				for (const QString & fault : misspellingsIn(text))
+					faults << root.relativeFilePath(path) + ": " + fault + " in \"" + text.left(120) + "\"";
+		}
+	}
+	EXPECT_GT(files, 500) << "the source folders were not found below " << KORVINA_SOURCE_DIR;
+	EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+
+TEST(KorUserTexts, TheTableFindsEachMisspellingAndPassesKeywords) {
+	// the checker itself: each listed misspelling is found in a sentence, a keyword in capitals is not
+	const struct { const char * text; bool faulty; } rows[] = {
+		{ "Mosture accumulation check", true },
+		{ "No risk for moisture accumumation.", true },
+		{ "Construction is contantly drying", true },
+		{ "A damage can occure if the material in such a area is not frost resistant.", true },
+		{ "Construction fullfills the frost criterium.", true },
+		{ "The test wil be performed always.", true },
+		{ "further testing is required..", true },
+		{ "The VTT mould rsik assessment show the following result:", true },
+		{ "Please select the type of simulation do you want to perform.", true },
+		{ "add a similar material and cange it later.", true },
+		{ "the corresponding outputs.These assessment outputs", true },
+		{ "Show depricated or removed materials", true },
+		{ "all boundarys", true },
+		{ "If ommited original file will be overwritten.", true },
+		{ "Do disc from the left.", true },
+		{ "Freezing output data not doesn't exist.", true },
+		{ "Seite", true },
+		{ "DEPRICATED_STATE", false },
+		{ "Moisture accumulation check", false },
+		{ "Construction fulfils the frost criterion.", false },
+		{ "Discretise from the left.", false },
+	};
+	for (const auto & row : rows)
+		EXPECT_EQ(!misspellingsIn(row.text).isEmpty(), row.faulty) << row.text;
+}
+
+
+TEST(KorUserTexts, HelpPagesNameTheProgramAndItsOptions) {
+	const QString solver = QString(KORVINA_SOLVER_APP);
+	const QString binRoot = QFileInfo(solver).absoluteDir().absoluteFilePath("..");
+	const struct {
+		QString program;
+		QStringList arguments;
+		QString name;
+	} rows[] = {
+		{ KORVINA_EDITOR_PROGRAM, { "--help" }, "Korvina6" },
+		{ solver, { "--help" }, "KorvinaSolver" },
+		{ solver, { "--man-page" }, "KorvinaSolver" },
+		{ QDir(binRoot).absoluteFilePath("discretiser/KorvinaDiscretiser"), { "--help" }, "KorvinaDiscretiser" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE((QFileInfo(row.program).fileName() + " " + row.arguments.join(" ")).toStdString());
+		ASSERT_TRUE(QFileInfo(row.program).isExecutable()) << row.program.toStdString();
+		const QString help = outputOf(row.program, row.arguments);
+		EXPECT_TRUE(help.contains(row.name)) << help.toStdString();
+		// placeholders of a generic help text instead of the program's own name and options
+		for (const char * placeholder : { "<application>", "arg1 arg2", "- =<", "Syntax: Korvina 6.1" })
+			EXPECT_FALSE(help.contains(placeholder)) << placeholder << " in\n" << help.toStdString();
+		EXPECT_TRUE(misspellingsIn(help).isEmpty()) << misspellingsIn(help).join("\n").toStdString();
+		if (row.arguments.contains("--man-page")) {
+			// the man page's DESCRIPTION section says what the program does
+			const QRegularExpression description("\\.SH\\s+\"?DESCRIPTION\"?\\s*\\n(.*?)(\\n\\.SH|$)",
+				QRegularExpression::DotMatchesEverythingOption);
+			const QRegularExpressionMatch m = description.match(help);
+			ASSERT_TRUE(m.hasMatch()) << help.toStdString();
+			EXPECT_TRUE(m.captured(1).contains(QRegularExpression("[A-Za-z]{4,}.*[A-Za-z]{4,}"))) << help.toStdString();
+		}
+	}
+}
