@@ -23,8 +23,14 @@ public:
 	/*! The form (tests look into it). */
 	Ui::KorSimulationView * ui() const { return m_ui; }
 
+protected:
+	/*! Divides the splitter on the first show, when its width is known. */
+	void showEvent(QShowEvent * event) override;
+
 private:
 	Ui::KorSimulationView *	m_ui;
+	/*! True once the splitter was divided. */
+	bool					m_splitterDivided = false;
 };
 
 #endif // KorSimulationViewH
