@@ -97,7 +97,7 @@ void LinearSpline::eliminateConsecutive(const std::vector<double> & xIn, const s
 	}
 	// input ended with a run of repeated x values: the last y of the run wins
 	if (xIn.back() == xOut.back() && yIn.back() != yOut.back()) {
-		postFormattedMessage(MessageFormatter("Duplicate x-value found at the end. End y value %1 copied to the new spline (old y value: %2.")
+		postFormattedMessage(MessageFormatter("Duplicate x-value found at the end. End y value %1 copied to the new spline (old y value: %2).")
 							 .arg(yIn.back()).arg(yOut.back()), MessageType::Warning, FUNC_ID, 3);
 		yOut.back() = yIn.back();
 	}

@@ -25,7 +25,7 @@ int LinearSplineGenerator::generate(LinearSpline & spline, const ScalarFunction 
 	}
 	// written as !(a < b) so that NaN limits are rejected as well
 	if (!(xMin < xMax))
-		throw Exception("Invalid interval (xMin must be < than xMax)!", FUNC_ID);
+		throw Exception("Invalid interval (xMin must be < xMax)!", FUNC_ID);
 
 	// xs/ys hold the points, marks[i] = 1 when interval (i, i+1) still needs to be examined
 	std::vector<double> xs, ys;

@@ -512,7 +512,7 @@ bool Path::move(const Path & target) const {
 			moveEntry(from, to, ec);
 	}
 	if (ec) {
-		postMessage(MessageFormatter("Error while move directory '%1' !")
+		postMessage(MessageFormatter("Error while moving directory '%1'!")
 			.arg(systemErrorMessage(static_cast<unsigned int>(ec.value()))).str(), MessageType::Error, FUNC_ID, 1);
 		return false;
 	}

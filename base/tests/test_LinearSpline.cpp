@@ -76,7 +76,7 @@ TEST(LinearSpline, SetValuesDropsRepeatedX) {
 		  { "Duplicate x-value 1 found (and skipped).", "Skipped a total of 1 values because of duplicate x-values." } },
 		{ {0, 1, 1}, {0, 1, 5}, {0, 1}, {0, 5},
 		  { "Duplicate x-value 1 found (and skipped).",
-			"Duplicate x-value found at the end. End y value 5 copied to the new spline (old y value: 1.",
+			"Duplicate x-value found at the end. End y value 5 copied to the new spline (old y value: 1).",
 			"Skipped a total of 1 values because of duplicate x-values." } },
 		{ {0, 1, 1, 1}, {0, 1, 1, 1}, {0, 1}, {0, 1},
 		  { "Duplicate x-value 1 found (and skipped).", "Skipped a total of 2 values because of duplicate x-values." } },
@@ -353,7 +353,7 @@ TEST(LinearSplineGenerator, InvalidInterval) {
 	Function f([](double x) { return x; });
 	LinearSpline s;
 	EXPECT_EQ(exceptionText([&]{ ZEK::LinearSplineGenerator::generate(s, f, 1, 1, 1e-5, 1e-4, 100, false); }),
-			  "Invalid interval (xMin must be < than xMax)! [LinearSplineGenerator::generate]");
+			  "Invalid interval (xMin must be < xMax)! [LinearSplineGenerator::generate]");
 	EXPECT_THROW(ZEK::LinearSplineGenerator::generate(s, f, 2, 1, 1e-5, 1e-4, 100, false), ZEK::Exception);
 	EXPECT_THROW(ZEK::LinearSplineGenerator::generate(s, f, std::nan(""), 1, 1e-5, 1e-4, 100, false), ZEK::Exception);
 	EXPECT_EQ(f.m_evals, 0u);

@@ -535,7 +535,7 @@ TEST_F(PathFileSystem, MoveFailures) {
 	EXPECT_FALSE(Path(p("missing")).move(Path(p("x"))));
 	ASSERT_EQ(messages.m_entries.size(), 1u);
 	EXPECT_EQ(messages.m_entries[0].fid, "[Path::move]");
-	EXPECT_EQ(messages.m_entries[0].msg, "Error while move directory 'No such file or directory' !");
+	EXPECT_EQ(messages.m_entries[0].msg, "Error while moving directory 'No such file or directory'!");
 
 	// a directory cannot replace a file; both stay as they were
 	writeFile("dir/a.txt", "a");
@@ -551,7 +551,7 @@ TEST_F(PathFileSystem, MoveFailures) {
 	EXPECT_FALSE(Path(p(std::string("file.txt\0.bak", 13))).move(Path(p("other"))));
 	EXPECT_FALSE(Path(p("dir")).move(Path(p(std::string("x\0y", 3)))));
 	EXPECT_EQ(messages.m_entries.size(), 2u);
-	EXPECT_EQ(messages.m_entries[0].msg, "Error while move directory 'Invalid argument' !");
+	EXPECT_EQ(messages.m_entries[0].msg, "Error while moving directory 'Invalid argument'!");
 	EXPECT_EQ(readFile("dir/a.txt"), "a");
 	EXPECT_EQ(readFile("file.txt"), "f");
 

@@ -206,7 +206,7 @@ void AddClimateDataDialog::addFromFile() {
 		return;
 	// an existing station is never overwritten
 	if (QFileInfo::exists(QString::fromStdString(target.str()))) {
-		Panelo::Dialogs::information(this, tr("Climate data import"), tr("Climate file already exist. Climate not added."));
+		Panelo::Dialogs::information(this, tr("Climate data import"), tr("Climate file already exists. Climate not added."));
 		return;
 	}
 	try {
@@ -306,7 +306,7 @@ void AddClimateDataDialog::requestFinished() {
 		loader.m_city = station.m_city.toStdString();
 		loader.m_country = station.m_country.toStdString();
 		if (QFileInfo::exists(target)) {
-			Panelo::Dialogs::information(this, tr("Climate data import"), tr("Climate file already exist. Climate not added."));
+			Panelo::Dialogs::information(this, tr("Climate data import"), tr("Climate file already exists. Climate not added."));
 			return;
 		}
 		if (!QDir().mkpath(QFileInfo(target).absolutePath()))

@@ -98,7 +98,7 @@ void ClimateTreeSelector::setSettings(ClimateGuiSettings settings) {
 		// without a catalogue address the dialog still adds climate files; a refused address is an error
 		m_ui.toolButtonAddClimateFile->setEnabled(err.isEmpty());
 		if (!err.isEmpty())
-			Panelo::Dialogs::critical(this, tr("Remote acess error"), err);
+			Panelo::Dialogs::critical(this, tr("Remote access error"), err);
 		return;
 	}
 	connect(reply, &QNetworkReply::finished, this, &ClimateTreeSelector::requestFinished);
@@ -243,7 +243,7 @@ void ClimateTreeSelector::requestError(QNetworkReply::NetworkError) {
 	m_catalogue.clear();
 	m_ui.toolButtonAddClimateFile->setEnabled(false);
 	QNetworkReply * reply = qobject_cast<QNetworkReply *>(sender());
-	Panelo::Dialogs::critical(this, tr("Remote acess error"), RemoteClimateAccess::errorText(reply));
+	Panelo::Dialogs::critical(this, tr("Remote access error"), RemoteClimateAccess::errorText(reply));
 }
 
 } // namespace WTXGUI

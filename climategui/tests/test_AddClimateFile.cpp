@@ -160,7 +160,7 @@ TEST(AddClimateDataDialog, FileTabWritesTheStation) {
 
 	dlg.ui().pushButtonAdd->click();
 	ASSERT_EQ(shownBoxes().size(), 2);
-	EXPECT_EQ(shownBoxes()[1], "Climate data import|Climate file already exist. Climate not added.");
+	EXPECT_EQ(shownBoxes()[1], "Climate data import|Climate file already exists. Climate not added.");
 	EXPECT_EQ(added.count(), 1);
 
 	choose(w, rainOnly);

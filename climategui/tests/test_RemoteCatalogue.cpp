@@ -119,7 +119,7 @@ TEST(RemoteCatalogue, AddStationTwiceAgainstTheLoopbackServer) {
 
 	ASSERT_EQ(shownBoxes().size(), 2);
 	EXPECT_EQ(shownBoxes()[0], "Climate data import|Climate added to user database.");
-	EXPECT_EQ(shownBoxes()[1], "Climate data import|Climate file already exist. Climate not added.");
+	EXPECT_EQ(shownBoxes()[1], "Climate data import|Climate file already exists. Climate not added.");
 	EXPECT_TRUE(QFileInfo::exists(target));
 	ASSERT_EQ(added.size(), 1u);
 	EXPECT_EQ(added[0].m_categories, QStringList({ "Europe", "Germany", "Brandenburg", "Potsdam" }));
@@ -267,8 +267,8 @@ TEST(RemoteCatalogue, CatalogueFailures) {
 		sel.setSettings(s);
 		ASSERT_TRUE(waitFor([]() { return !shownBoxes().isEmpty(); })) << base.toStdString();
 		QTest::qWait(20);
-		EXPECT_TRUE(shownBoxes()[0].startsWith("Remote acess error|")) << shownBoxes()[0].toStdString();
-		EXPECT_GT(shownBoxes()[0].size(), int(strlen("Remote acess error|")));
+		EXPECT_TRUE(shownBoxes()[0].startsWith("Remote access error|")) << shownBoxes()[0].toStdString();
+		EXPECT_GT(shownBoxes()[0].size(), int(strlen("Remote access error|")));
 		EXPECT_TRUE(sel.catalogue().isEmpty());
 		EXPECT_FALSE(sel.ui().toolButtonAddClimateFile->isEnabled());
 	}
@@ -283,7 +283,7 @@ TEST(RemoteCatalogue, RepliesAboveTheSizeLimitAreRefused) {
 	ClimateTreeSelector sel;
 	sel.setSettings(settingsFor(server, dir));
 	ASSERT_TRUE(waitFor([]() { return !shownBoxes().isEmpty(); }));
-	EXPECT_EQ(shownBoxes()[0], "Remote acess error|The reply of the remote server exceeds 64 MiB.");
+	EXPECT_EQ(shownBoxes()[0], "Remote access error|The reply of the remote server exceeds 64 MiB.");
 	EXPECT_TRUE(sel.catalogue().isEmpty());
 	EXPECT_FALSE(sel.ui().toolButtonAddClimateFile->isEnabled());
 }
@@ -291,8 +291,8 @@ TEST(RemoteCatalogue, RepliesAboveTheSizeLimitAreRefused) {
 TEST(RemoteCatalogue, InsecureOrMissingAddresses) {
 	KorvinaTest::ScratchDir dir;
 	const struct { const char * base; const char * box; } cases[] = {
-		{ "ftp://user:pw@climate.example/files", "Remote acess error|Insecure or unsupported remote address 'ftp://climate.example/files/complete_climate.json': https is required." },
-		{ "http://climate.example/files", "Remote acess error|Insecure or unsupported remote address 'http://climate.example/files/complete_climate.json': https is required." },
+		{ "ftp://user:pw@climate.example/files", "Remote access error|Insecure or unsupported remote address 'ftp://climate.example/files/complete_climate.json': https is required." },
+		{ "http://climate.example/files", "Remote access error|Insecure or unsupported remote address 'http://climate.example/files/complete_climate.json': https is required." },
 		{ "", "" },
 	};
 	for (const auto & c : cases) {
@@ -366,7 +366,7 @@ TEST(RemoteCatalogue, Tls) {
 		}
 		else {
 			EXPECT_TRUE(waitFor([]() { return !shownBoxes().isEmpty(); }));
-			EXPECT_TRUE(shownBoxes().value(0).startsWith("Remote acess error|"));
+			EXPECT_TRUE(shownBoxes().value(0).startsWith("Remote access error|"));
 			EXPECT_FALSE(sel.ui().toolButtonAddClimateFile->isEnabled());
 			EXPECT_TRUE(server.m_requests.isEmpty()) << "no request, hence no credentials, reached the server";
 		}

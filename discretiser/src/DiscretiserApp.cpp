@@ -133,7 +133,7 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 			". Please use pattern (<nxValue>,<nyValue>,<nzValue>).");
 		for (int i = 0; i < 3; ++i) {
 			const unsigned int n = convert<unsigned int>(parts[i],
-				std::string("Invalid  argument for n") + AXES[i] + ". Please check command line syntax.");
+				std::string("Invalid argument for n") + AXES[i] + ". Please check command line syntax.");
 			if (i == 0)
 				s.m_n = n == 0 ? 1 : n;
 		}
@@ -258,7 +258,7 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 				lod = ZEK::string2val<double>(args.option(optionName(Keywords::O_LevelOfDetail)));
 			}
 			catch (ZEK::Exception &) {
-				fail("Invalid value for all stretch factos submitted to parser.", DiscretiserApp::EC_LevelOfDetail);
+				fail("Invalid value for all stretch factors submitted to parser.", DiscretiserApp::EC_LevelOfDetail);
 			}
 			if (lod > 0)
 				s.m_stretch[0] = s.m_stretch[1] = s.m_stretch[2] = lod;
@@ -337,7 +337,7 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 				s.m_minimum[d] = ZEK::string2val<double>(args.option(minName));
 			}
 			catch (ZEK::Exception &) {
-				fail(std::string("Invalid  argument for minimum ") + AXES[d] + " option. Please check command line syntax.",
+				fail(std::string("Invalid argument for minimum ") + AXES[d] + " option. Please check command line syntax.",
 					DiscretiserApp::EC_Error);
 			}
 		}
@@ -348,7 +348,7 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 				mx = ZEK::string2val<double>(args.option(maxName));
 			}
 			catch (ZEK::Exception &) {
-				fail(std::string("Invalid  argument for maximum ") + AXES[d] + " option. Please check command line syntax.",
+				fail(std::string("Invalid argument for maximum ") + AXES[d] + " option. Please check command line syntax.",
 					DiscretiserApp::EC_Error);
 			}
 			if (mx > s.m_minimum[d])

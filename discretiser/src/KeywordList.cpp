@@ -55,12 +55,12 @@ const Entry KEYWORDS[] = {
 	{ OPTIONS, Keywords::O_MaximumZ, "maximumZ", "Z", "Set the maximum step in z direction in metres. Default value is 1.0." },
 	{ OPTIONS, Keywords::O_NXYZ, "nXYZ", "n",
 		"Set the number of elements which should be introduced in x,y,z direction, element width is calculated. "
-		"This value is used for over all elements in range. Please use input pattern: \"(nx,ny,nz)\"." },
+		"This value is used for all elements in range. Please use input pattern: \"(nx,ny,nz)\"." },
 	{ OPTIONS, Keywords::O_NXYZEach, "nXYZEach", "b",
 		"Set the number of elements which should be introduced in x,y,z direction for each element in range, "
 		"element width is calculated. Use input pattern: \"(nx,ny,nz)\"." },
 	{ OPTIONS, Keywords::O_DXYZ, "dXYZ", "t",
-		"Set elements width which should be introduced in x,y,z direction in meters. The layers are split into "
+		"Set the element width which should be introduced in x,y,z direction in meters. The layers are split into "
 		"equi-distant elements of approximately the requested size (e.g. a layer with d=0.2 m discretized in 0.03 m "
 		"steps, will give 7 elements with 0.028571 m each). Use input pattern: \"(dx,dy,dz)\"" },
 	{ OPTIONS, Keywords::O_OutputFile, "output-file", "o", "Set the output file. If omitted, the original file is overwritten." },

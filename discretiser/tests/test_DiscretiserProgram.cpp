@@ -33,7 +33,7 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 		{ { "-q", "--stretchX=abc", "wall.k6p" }, 5, "Invalid value for stretch x factor submitted to parser." },
 		{ { "-q", "--stretchY=abc", "wall.k6p" }, 6, "Invalid value for stretch y factor submitted to parser." },
 		{ { "-q", "wall_emptyZ.k6p" }, 1, "Failed to read project file 'wall_emptyZ.k6p' from given file path." },
-		{ { "-q", "--level-of-detail=fine", "wall.k6p" }, 10, "Invalid value for all stretch factos submitted to parser." },
+		{ { "-q", "--level-of-detail=fine", "wall.k6p" }, 10, "Invalid value for all stretch factors submitted to parser." },
 		{ { "-q", "--mode=equi", "--nXYZ=(2,1,1)", "--dXYZ=(0.1,1,1)", "wall.k6p" }, 1,
 			"Cannot have options nXYZ, nXYZEach and dXYZ at the same time, please use only one!" },
 		{ { "-q", "--mode=equi", "wall.k6p" }, 1, "Equi-distant mode requires one of the options nXYZ, nXYZEach or dXYZ." },
@@ -48,7 +48,7 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 		{ { "-q", "--minimumX=1e-10", "--maximumX=1e-9", "wall.k6p" }, 1,
 			"Maximum step size 1e-09 is too small for the element width" },
 		{ { "-q", "--minimumX=small", "wall.k6p" }, 1,
-			"Invalid  argument for minimum x option. Please check command line syntax." },
+			"Invalid argument for minimum x option. Please check command line syntax." },
 	};
 	for (const Case & c : cases) {
 		KorvinaTest::ScratchDir dir;

@@ -270,7 +270,7 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
 			if (generated == name)
 				return true;
 		}
-		return fail(tr("There is not such climate condition defined."), false);
+		return fail(tr("There is no such climate condition defined."), false);
 	}
 	const int index = climateConditionIndex(name);
 	if (index >= 0) {
@@ -281,7 +281,7 @@ bool KorCCSelectorWidget::checkRow(int row, int ccType, bool wrongTypeFocus) {
 	}
 	ZEK::Parameter constant;
 	if (!KorGuiUtils::parseParameter(text, "cc", constant)) {
-		return fail(tr("There is not such climate condition defined, or the parameter string has an invalid format "
+		return fail(tr("There is no such climate condition defined, or the parameter string has an invalid format "
 			"(expected '<value> <unit>'). Possibly the entered unit is invalid/unknown."), true);
 	}
 	const ZEK::Unit requested(KORVINA::KeywordList::Unit(CC_TYPES, ccType));

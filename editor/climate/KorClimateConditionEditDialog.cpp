@@ -815,7 +815,7 @@ void KorClimateConditionEditDialog::on_listWidgetColumnSelection_currentItemChan
 		return;
 	}
 	if (column == -2) {
-		m_ui->widgetClimatePreview->showMessage(tr("The data of this column has an unknown/undefined unit '%2'."
+		m_ui->widgetClimatePreview->showMessage(tr("The data of this column has an unknown/undefined unit '%2'. "
 			"Expected a unit that can be converted to '%1'.").arg(valueUnit, unitText));
 		return;
 	}

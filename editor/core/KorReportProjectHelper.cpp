@@ -365,7 +365,7 @@ bool KorReportProjectHelper::fillElementMaterials1D(std::vector<double> & widths
 	const bool alongX = m_constructionType == Construction1DX;
 	const QString lowEnd = alongX ? tr("left") : tr("bottom");
 	const QString highEnd = alongX ? tr("right") : tr("top");
-	const QString emptyEndWarning = tr("%1 empty elements %2 of the construction found. Elements will not beconsidered in report.");
+	const QString emptyEndWarning = tr("%1 empty elements %2 of the construction found. Elements will not be considered in report.");
 
 	const int emptyCount = static_cast<int>(std::count(m_elementMaterials1D.begin(), m_elementMaterials1D.end(), std::string()));
 	if (n == 0)

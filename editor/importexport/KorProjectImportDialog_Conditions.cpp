@@ -121,7 +121,7 @@ void KorProjectImportDialog::generateInterfaces(const std::vector<std::string> &
 		for (const std::string & bcName : surface.second) {
 			const std::vector<std::string> * bc = blockNamed(bcBlocks, bcName);
 			if (bc == nullptr)
-				appendError("Reference error (bc references from interace not in bc list)");
+				appendError("Reference error (bc references from interface not in bc list)");
 			else if (keywordValue(*bc, "TYPE") == "SHWRAD") {
 				ZEK::Parameter adsorption;
 				ZEK::Parameter & current = iface.m_para[KORVINA::Interface::IP_OutdoorAdsorptionCoefficient];

@@ -29,7 +29,7 @@ const char * const BASIC_TYPE_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Simplified surface for ground contact"),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "External data source (FMU)")
 };
-const char * const BASIC_TYPE_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown basic interface type");
+const char * const BASIC_TYPE_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown basic interface type");
 
 const char * const INDOOR_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "DIN 4108-3 2001, heat flow downwards"),
@@ -42,16 +42,16 @@ const char * const INDOOR_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "User-defined indoor climate")
 };
 const char * const INDOOR_DESCRIPTIONS[] = {
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Indoor conditions with constant climate. Heat exchange coefficient for downward heatflow according DIn 4108-3 2001. Only for thermal simulations."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Indoor conditions with constant climate. Heat exchange coefficient for horizontal and upward heatflow according DIN 4108-3 2001. Only for thermal simulations."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Indoor conditions with constant climate according DIN 4108-3 2014. Only for thermal simulations."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions with climate depending on ambient temperature according WTA 6.2 from 2014. This model is also recommended according ISO 15026-2023 and DIN 4108-3-2024."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions with climate depending on ambient temperature and relative humidity according WTA 6.2 from 2025."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions according ASHRAE 160 simplified method. Indoor relative humidity follows Table 4-2 and indoor temperature follows Table 4-1."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions according ASHRAE 160 intermediate method. Indoor humidity is derived from moisture generation, ventilation and HVAC assumptions."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Indoor conditions with constant climate. Heat exchange coefficient for downward heatflow according to DIN 4108-3 2001. Only for thermal simulations."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Indoor conditions with constant climate. Heat exchange coefficient for horizontal and upward heatflow according to DIN 4108-3 2001. Only for thermal simulations."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Indoor conditions with constant climate according to DIN 4108-3 2014. Only for thermal simulations."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions with climate depending on ambient temperature according to WTA 6.2 from 2014. This model is also recommended according to ISO 15026-2023 and DIN 4108-3-2024."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions with climate depending on ambient temperature and relative humidity according to WTA 6.2 from 2025."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions according to ASHRAE 160 simplified method. Indoor relative humidity follows Table 4-2 and indoor temperature follows Table 4-1."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Adaptive indoor conditions according to ASHRAE 160 intermediate method. Indoor humidity is derived from moisture generation, ventilation and HVAC assumptions."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Indoor conditions with constant climate. Values can be given by the user.")
 };
-const char * const INDOOR_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown indoor interface type");
+const char * const INDOOR_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown indoor interface type");
 
 const char * const WTA2014_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2014 indoor climate model for low moisture load"),
@@ -63,7 +63,7 @@ const char * const WTA2014_NAMES[] = {
 const char * const WTA2014_DESCRIPTIONS[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2014 and DIN 4108-3 2024 indoor climate model for low moisture load."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2014 and DIN 4108-3 2024 indoor climate model for normal moisture load."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2014 and DIN 4108-3 2024 indoor climate model for increased moisture load (plus 5%). This model should be used for assessments according ISO 15026-2023 and DIN 4108-3-2024 D3"),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2014 and DIN 4108-3 2024 indoor climate model for increased moisture load (plus 5%). This model should be used for assessments according to ISO 15026-2023 and DIN 4108-3-2024 D3"),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2014 and DIN 4108-3 2024 indoor climate model for high moisture load."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "User-defined values for WTA 6.2 2014 model.")
 };
@@ -81,19 +81,19 @@ const char * const WTA2025_DESCRIPTIONS[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2025 indoor climate model for high moisture load."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "User-defined values for WTA 6.2 2025 model.")
 };
-const char * const WTA_UNKNOWN_NAME = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown indoor WTA interface type");
-const char * const WTA_UNKNOWN_DESCRIPTION = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown indoor WTA interface type.");
+const char * const WTA_UNKNOWN_NAME = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown indoor WTA interface type");
+const char * const WTA_UNKNOWN_DESCRIPTION = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown indoor WTA interface type.");
 
 const char * const OCCUPANCY_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Residential moisture generation"),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "User-defined moisture generation")
 };
 const char * const OCCUPANCY_DESCRIPTIONS[] = {
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Residential moisture generation according ASHRAE 160 Table 4-3 based on bedroom count, with optional additional moisture from a jetted tub."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Residential moisture generation according to ASHRAE 160 Table 4-3 based on bedroom count, with optional additional moisture from a jetted tub."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "User-defined moisture generation rate entered directly as m_dot.")
 };
-const char * const OCCUPANCY_UNKNOWN_NAME = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown ASHRAE 160 occupancy type");
-const char * const OCCUPANCY_UNKNOWN_DESCRIPTION = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown ASHRAE 160 occupancy type.");
+const char * const OCCUPANCY_UNKNOWN_NAME = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown ASHRAE 160 occupancy type");
+const char * const OCCUPANCY_UNKNOWN_DESCRIPTION = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown ASHRAE 160 occupancy type.");
 
 const char * const VENTILATION_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Default ventilation, standard construction"),
@@ -105,8 +105,8 @@ const char * const VENTILATION_DESCRIPTIONS[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Use the ASHRAE 160 default ventilation rate for airtight construction, corresponding to 0.1 air changes per hour."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Use a user-defined ventilation input. This can later be provided either as ACH together with building volume or directly as Q.")
 };
-const char * const VENTILATION_UNKNOWN_NAME = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown ASHRAE 160 ventilation type");
-const char * const VENTILATION_UNKNOWN_DESCRIPTION = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown ASHRAE 160 ventilation type.");
+const char * const VENTILATION_UNKNOWN_NAME = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown ASHRAE 160 ventilation type");
+const char * const VENTILATION_UNKNOWN_DESCRIPTION = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown ASHRAE 160 ventilation type.");
 
 const char * const OUTDOOR_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "DIN 4108 constant climate"),
@@ -118,7 +118,7 @@ const char * const OUTDOOR_DESCRIPTIONS[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Outdoor conditions using the location climate data. One can select which boundary flux is possible."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "ASHRAE 160 outdoor climate model based on location climate data. The dedicated ASHRAE 160 rain formulation can be configured separately.")
 };
-const char * const OUTDOOR_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown outdoor interface type");
+const char * const OUTDOOR_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown outdoor interface type");
 
 const char * const GROUND_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "DIN 4108 B2, depth > 1 m"),
@@ -127,18 +127,18 @@ const char * const GROUND_NAMES[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "WTA 6.2 2025 ground climate")
 };
 const char * const GROUND_DESCRIPTIONS[] = {
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Constant ground temperature and relative humidity according DIN 4108 B2 for depths greater than 1 m."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Ground contact for depth of less than 1m according DIN 4108-3 D.2.4."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Constant ground temperature and relative humidity according to DIN 4108 B2 for depths greater than 1 m."),
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Ground contact for depth of less than 1m according to DIN 4108-3 D.2.4."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "Ground contact for depth 1m or higher. Critical assumption from DIN 4108-3 D.2.4."),
-	QT_TRANSLATE_NOOP("KorInterfaceData", "Ground climate model according WTA 6.2 (2025).")
+	QT_TRANSLATE_NOOP("KorInterfaceData", "Ground climate model according to WTA 6.2 (2025).")
 };
-const char * const GROUND_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown ground interface type");
+const char * const GROUND_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown ground interface type");
 
 const char * const FMU_DESCRIPTIONS[] = {
 	QT_TRANSLATE_NOOP("KorInterfaceData", "External thermal interface exchanging temperature-related quantities only."),
 	QT_TRANSLATE_NOOP("KorInterfaceData", "External hygrothermal interface exchanging temperature, humidity and optional moisture fluxes.")
 };
-const char * const FMU_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unkown FMU interface type");
+const char * const FMU_UNKNOWN = QT_TRANSLATE_NOOP("KorInterfaceData", "Unknown FMU interface type");
 
 // Indoor models that have WTA moisture-load classes (Interface::climateTypeIndoor_t).
 const int INDOOR_WTA_2014 = 3;

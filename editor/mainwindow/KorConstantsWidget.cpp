@@ -25,7 +25,7 @@ const ConstantLine CONSTANT_LINES[] = {
 	{ "R_VAPOR       = %1 J/kgK - Gas constant for water vapor (or in kgm2/s2kgK or m2/s2K)", 461.89, false },
 	{ "R_AIR         = %1 J/kgK - Gas constant for dry air ", 287.1, false },
 	{ nullptr, 0, false },
-	{ "RHO_W         = %1 kg/m3 - Density of water)", 1000, false },
+	{ "RHO_W         = %1 kg/m3 - Density of water", 1000, false },
 	{ "RHO_AIR       = %1 kg/m3 - Density of air at 20 degC, RHO_AIR = GASPRESS_REF/(R_AIR*T_REF_20)", 1.205, false },
 	{ "RHO_ICE       = %1 kg/m3 - Density of water ice at 0 degC", 916.7, false },
 	{ nullptr, 0, false },

@@ -962,7 +962,7 @@ bool KorMainWindow::ensureExternalTool(const QString & executable, const QString
 void KorMainWindow::on_actionViewWTXeditor_triggered() {
 	const QString & executable = KorSettings::instance()->m_wtxEditorExecutable;
 	if (!ensureExternalTool(executable,
-			tr("Please select first the path to the external climate editor in the preferences dialog!")))
+			tr("Please first select the path to the external climate editor in the preferences dialog!")))
 		return;
 	qint64 processId = 0;	// the climate editor is not followed after its start
 	if (!Panelo::ProcessStarter::startDetachedLowPriority(executable, QStringList(), processId)) {
@@ -975,7 +975,7 @@ void KorMainWindow::on_actionViewWTXeditor_triggered() {
 void KorMainWindow::on_actionViewExternalPostProcessing_triggered() {
 	const QString & executable = KorSettings::instance()->m_plotaroExecutable;
 	if (!ensureExternalTool(executable,
-			tr("Please select first the path to the external post processing in the preferences dialog!")))
+			tr("Please first select the path to the external post processing in the preferences dialog!")))
 		return;
 
 	// only the program of our own suite understands session files

@@ -901,7 +901,7 @@ void KorMaterialDBWidget::on_pushButtonExportList_clicked() {
 		return;
 	if (dialog.exportMaterials())
 		Panelo::Dialogs::information(this, tr("Material list export"),
-									 tr("The list of all visible materials was successfully export as csv file."));
+									 tr("The list of all visible materials was successfully exported as csv file."));
 	else
 		Panelo::Dialogs::information(this, tr("Material list export"), tr("Error while exporting csv file."));
 }

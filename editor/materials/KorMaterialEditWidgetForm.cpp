@@ -332,7 +332,7 @@ QWidget * KorMaterialEditWidgetForm::setupExtendedIdentificationPage() {
 	spinBoxDeprecatedState = spinBox(admin, "spinBoxDeprecatedState", -1, 999999999);
 	addRow(a, tr("Deprecated state:"), spinBoxDeprecatedState);
 	spinBoxAquisitionID = spinBox(admin, "spinBoxAquisitionID", -1, 999999999);
-	addRow(a, tr("Aquisition ID:"), spinBoxAquisitionID);
+	addRow(a, tr("Acquisition ID:"), spinBoxAquisitionID);
 	comboBoxFrostDamageCheck = named(new QComboBox(admin), "comboBoxFrostDamageCheck");
 	addRow(a, tr("Frost damage check:"), comboBoxFrostDamageCheck);
 	spinBoxQualityFlags = spinBox(admin, "spinBoxQualityFlags", 0, 999999999);

@@ -396,8 +396,8 @@ bool KorMaterialEditWidget::changeEffectiveSaturation(double value, bool ask) {
 		const char *				m_line;
 	};
 	const Scaled FUNCTIONS[] = {
-		{ storage[PORA::MoistureStorage::F_Thetal_pC_de],	QT_TR_NOOP("\n - Moisture rentention Theta_l(pC)") },
-		{ storage[PORA::MoistureStorage::F_pC_Thetal_de],	QT_TR_NOOP("\n - Reverse moisture rentention pC(Theta_l)") },
+		{ storage[PORA::MoistureStorage::F_Thetal_pC_de],	QT_TR_NOOP("\n - Moisture retention Theta_l(pC)") },
+		{ storage[PORA::MoistureStorage::F_pC_Thetal_de],	QT_TR_NOOP("\n - Reverse moisture retention pC(Theta_l)") },
 		{ storage[PORA::MoistureStorage::F_Thetal_RH],		QT_TR_NOOP("\n - Sorption isotherm Theta_l(RH)") },
 		{ transport[PORA::MoistureTransport::F_lgKl_Thetal],	QT_TR_NOOP("\n - Liquid conductivity Kl(Theta_l)") },
 		{ transport[PORA::MoistureTransport::F_lgDl_Thetal],	QT_TR_NOOP("\n - Liquid diffusivity Dl(Theta_l)") },

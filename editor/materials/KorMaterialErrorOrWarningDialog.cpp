@@ -92,14 +92,14 @@ const SubjectText SUBJECTS[] = {
 #define TR(text) QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", text), true
 #define EN(text) text, false
 
-const char * const EXISTS = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Exist and is valid.");
+const char * const EXISTS = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Exists and is valid.");
 const char * const NOT_VALID = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Function not valid.");
 const char * const NOT_MONOTONIC = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Function is not monotonic.");
 const char * const FIRST_THETAL_ZERO = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " First Thetal value is wrong. It should be 0.");
 const char * const LAST_THETAL_EFF = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Last Thetal value is wrong. It should be Theta_Eff");
 const char * const LAST_THETAL_POR = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Last Thetal value is wrong. It should be Theta_Por.");
 const char * const FIRST_LAMBDA_DRY = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " First Lambda value should be base parameter Lambda_Dry.");
-const char * const THETA_EFF_MISSING = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Function exist but base parameter Theta_Eff doesn't exist.");
+const char * const THETA_EFF_MISSING = QT_TRANSLATE_NOOP("KorMaterialErrorOrWarningDialog", " Function exists but base parameter Theta_Eff doesn't exist.");
 const char * const PARAMETER_MISSING = " Base parameter not given.";
 
 const DetailRow DETAILS[] = {
@@ -154,7 +154,7 @@ const DetailRow DETAILS[] = {
 	{ Entry::S_ThetaEff, 16, ANY_RELATED, PARAMETER_MISSING, false },
 	{ Entry::S_ThetaEff, 23, ANY_RELATED, EXISTS, true },
 	{ Entry::S_ThetaPor, 15, Entry::S_ThetaEff, EN(" Theta_Por is smaller than Theta_Eff.") },
-	{ Entry::S_ThetaPor, 16, Entry::S_VaporTransport, EN(" Base parameter not given and vapor transport function exist.") },
+	{ Entry::S_ThetaPor, 16, Entry::S_VaporTransport, EN(" Base parameter not given and vapor transport function exists.") },
 	{ Entry::S_ThetaPor, 16, OTHER_RELATED, PARAMETER_MISSING, false },
 	{ Entry::S_ThetaPor, 23, ANY_RELATED, EXISTS, true },
 	{ Entry::S_GaussModel, 12, ANY_RELATED, EN(" Model not valid.") },
@@ -164,7 +164,7 @@ const DetailRow DETAILS[] = {
 	{ Entry::S_VanGenuchtenModel, 23, ANY_RELATED, EXISTS, true },
 	{ Entry::S_StorageModel, 11, ANY_RELATED, EN(" More than one moisture storage model is given but only one is possible.") },
 	{ Entry::S_StorageModel, 23, ANY_RELATED, EXISTS, true },
-	{ Entry::S_MoistureStorage, 21, ANY_RELATED, EN(" No moisture storage exist (no function and no model).") },
+	{ Entry::S_MoistureStorage, 21, ANY_RELATED, EN(" No moisture storage exists (no function and no model).") },
 	{ Entry::S_MoistureStorage, 23, ANY_RELATED, EXISTS, true },
 	{ Entry::S_KindAir, 17, Entry::S_ThetaEff, EN(" Material is set as air but a Theta_Eff is given.") },
 	{ Entry::S_KindAir, 23, ANY_RELATED, EXISTS, true },
@@ -193,23 +193,23 @@ const DetailRow DETAILS[] = {
 	{ Entry::S_Kleff, 23, ANY_RELATED, EXISTS, true },
 	{ Entry::S_Dleff, 16, ANY_RELATED, PARAMETER_MISSING, false },
 	{ Entry::S_Dleff, 23, ANY_RELATED, EXISTS, true },
-	{ Entry::S_Aw, 16, Entry::S_Kleff, EN(" Base parameter not given but Kleff exist. Change of liquid transport function by using Aw not possible") },
-	{ Entry::S_Aw, 16, Entry::S_Dleff, EN(" Base parameter not given but Dleff exist. Change of liquid transport function by using Aw not possible") },
+	{ Entry::S_Aw, 16, Entry::S_Kleff, EN(" Base parameter not given but Kleff exists. Change of liquid transport function by using Aw not possible") },
+	{ Entry::S_Aw, 16, Entry::S_Dleff, EN(" Base parameter not given but Dleff exists. Change of liquid transport function by using Aw not possible") },
 	{ Entry::S_Aw, 16, OTHER_RELATED, PARAMETER_MISSING, false },
 	{ Entry::S_Aw, 23, ANY_RELATED, EXISTS, true },
-	{ Entry::S_Mew, 16, Entry::S_LgKv, EN(" Material is not vapor tigth but base parameter not given and no vapor transport function exist.") },
+	{ Entry::S_Mew, 16, Entry::S_LgKv, EN(" Material is not vapor tight but base parameter not given and no vapor transport function exists.") },
 	{ Entry::S_Mew, 23, ANY_RELATED, EXISTS, true },
-	{ Entry::S_KindVaporTight, 17, Entry::S_Mew, EN(" Material is vapor tigth but my_dry is given.") },
-	{ Entry::S_KindVaporTight, 23, ANY_RELATED, TR(" Exist and is valid. No vapor transport will be calculated.") },
-	{ Entry::S_KindWaterTight, 17, Entry::S_Kleff, EN(" Material is water tigth but KlEff is given.") },
-	{ Entry::S_KindWaterTight, 17, Entry::S_Aw, EN(" Material is water tigth but function Aw is given.") },
-	{ Entry::S_KindWaterTight, 17, Entry::S_LgKl, EN(" Material is water tigth but function Kl(Thetal) is given.") },
-	{ Entry::S_KindWaterTight, 17, Entry::S_LgDl, EN(" Material is water tigth but function Dl(Thetal) is given.") },
-	{ Entry::S_KindWaterTight, 23, ANY_RELATED, TR(" Exist and is valid. No liquid water transport will be calculated.") },
-	{ Entry::S_KindWaterVaporTight, 17, Entry::S_ThetaEff, EN(" Material is moisture tigth Theta_Eff is given.") },
-	{ Entry::S_KindWaterVaporTight, 17, Entry::S_ThetalPC, EN(" Material is moisture tigth but function Thetal(pc) is given.") },
-	{ Entry::S_KindWaterVaporTight, 17, Entry::S_ThetalRH, EN(" Material is moisture tigth but function Thetal(RH) is given.") },
-	{ Entry::S_KindWaterVaporTight, 23, ANY_RELATED, TR(" Exist and is valid. No moisture storage and transport will be calculated.") },
+	{ Entry::S_KindVaporTight, 17, Entry::S_Mew, EN(" Material is vapor tight but my_dry is given.") },
+	{ Entry::S_KindVaporTight, 23, ANY_RELATED, TR(" Exists and is valid. No vapor transport will be calculated.") },
+	{ Entry::S_KindWaterTight, 17, Entry::S_Kleff, EN(" Material is water tight but KlEff is given.") },
+	{ Entry::S_KindWaterTight, 17, Entry::S_Aw, EN(" Material is water tight but function Aw is given.") },
+	{ Entry::S_KindWaterTight, 17, Entry::S_LgKl, EN(" Material is water tight but function Kl(Thetal) is given.") },
+	{ Entry::S_KindWaterTight, 17, Entry::S_LgDl, EN(" Material is water tight but function Dl(Thetal) is given.") },
+	{ Entry::S_KindWaterTight, 23, ANY_RELATED, TR(" Exists and is valid. No liquid water transport will be calculated.") },
+	{ Entry::S_KindWaterVaporTight, 17, Entry::S_ThetaEff, EN(" Material is moisture tight but Theta_Eff is given.") },
+	{ Entry::S_KindWaterVaporTight, 17, Entry::S_ThetalPC, EN(" Material is moisture tight but function Thetal(pc) is given.") },
+	{ Entry::S_KindWaterVaporTight, 17, Entry::S_ThetalRH, EN(" Material is moisture tight but function Thetal(RH) is given.") },
+	{ Entry::S_KindWaterVaporTight, 23, ANY_RELATED, TR(" Exists and is valid. No moisture storage and transport will be calculated.") },
 	// air transport
 	{ Entry::S_KgThetal, 0, Entry::S_Kg, TR(" First Kg value is wrong. It should be base parameter Kg_dry.") },
 	{ Entry::S_KgThetal, 1, ANY_RELATED, FIRST_THETAL_ZERO, true },
@@ -217,10 +217,10 @@ const DetailRow DETAILS[] = {
 	{ Entry::S_KgThetal, 4, ANY_RELATED, TR(" One Kg value is smaller than 0.") },
 	{ Entry::S_KgThetal, 8, ANY_RELATED, NOT_VALID, true },
 	{ Entry::S_KgThetal, 23, ANY_RELATED, EXISTS, true },
-	{ Entry::S_Kg, 16, ANY_RELATED, EN(" Material is not air tigth but base parameter not given.") },
-	{ Entry::S_Kg, 17, Entry::S_KindAirTight, EN(" Material is air tigth but base parameter is given.") },
-	{ Entry::S_Kg, 17, OTHER_RELATED, EN(" Material is not air tigth but base parameter is smaller than 1.0e-20.") },
-	{ Entry::S_Kg, 20, ANY_RELATED, EN(" Material is not air tigth but base parameter Kg and no transport function is given.") },
+	{ Entry::S_Kg, 16, ANY_RELATED, EN(" Material is not air tight but base parameter not given.") },
+	{ Entry::S_Kg, 17, Entry::S_KindAirTight, EN(" Material is air tight but base parameter is given.") },
+	{ Entry::S_Kg, 17, OTHER_RELATED, EN(" Material is not air tight but base parameter is smaller than 1.0e-20.") },
+	{ Entry::S_Kg, 20, ANY_RELATED, EN(" Material is not air tight but base parameter Kg and no transport function is given.") },
 	{ Entry::S_Kg, 23, ANY_RELATED, EXISTS, true },
 	{ Entry::S_KindAirTight, 23, ANY_RELATED, EXISTS, true }
 };
@@ -296,7 +296,7 @@ QString conditionText(int condition) {
 		case 0 : return translated("Error when ice forming is switched on.");
 		case 1 : return translated("Error when strict monotonic function check is switched on.");
 		case 2 : return translated("Error when air transport is switched on.");
-		case 3 : return translated("Unkown condition.");
+		case 3 : return translated("Unknown condition.");
 		default : return QString();
 	}
 }

@@ -124,7 +124,7 @@ void KorMaterialReferenceEditDialog::buildForm() {
 	m_colorButton = new Panelo::ColorButton(this);
 	m_colorButton->setObjectName("colorButton");
 	m_colorButton->setFixedSize(32, 32);
-	m_colorButton->setToolTip(tr("Select color for using in construction view."));
+	m_colorButton->setToolTip(tr("Select the color used in the construction view."));
 	fields->addWidget(label("label_2", tr("Color:")), 1, 0);
 	fields->addWidget(m_colorButton, 1, 1);
 	fields->addWidget(button("pushButtonEditTexteditor", tr("Open in text editor..."),

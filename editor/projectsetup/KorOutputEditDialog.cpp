@@ -303,7 +303,7 @@ void KorOutputEditDialog::accept() {
 	const QString name = m_ui->lineEditFilename->text();
 	// the name becomes the result file's name: it must be usable as one
 	if (name.trimmed().isEmpty() || !KORVINA::isSafeFileName(name.toStdString())) {
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter an valid and unique filename!"));
+		Panelo::Dialogs::critical(this, tr("Input error"), tr("Please enter a valid and unique filename!"));
 		return;
 	}
 	const std::string stdName = name.toStdString();

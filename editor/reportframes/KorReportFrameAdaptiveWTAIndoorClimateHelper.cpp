@@ -49,7 +49,7 @@ void KorReportFrameAdaptiveWTAIndoorClimateHelper::addIndoorClimateDescription(c
 			humidityLow = 40;
 			break;
 		case Interface::IWTA_IndoorWTAUserData:
-			classText = tr("Userd defined moisture load");
+			classText = tr("User defined moisture load");
 			temperatureLow = iface.m_para[Interface::IP_WTALowTemperature].value - 273.15;
 			temperatureHigh = iface.m_para[Interface::IP_WTAHighTemperature].value - 273.15;
 			humidityLow = 100 * iface.m_para[Interface::IP_WTALowRelativeHumidity].value;

@@ -112,7 +112,7 @@ void KorReportFrameBoundaryConditionHelper::addBoundaryConditionTable(const Boun
 				d.parameters = { { tr("Exchange coefficient"), exponent(BoundaryCond::BP_ExchangeCoefficient, tr("%L1 s/m")) } };
 			}
 			else if (bc.m_kind == BoundaryCond::BK_ExchangeVelocity) {
-				d.kindText = tr("<B>Exchange coefficient (ffow dependent)</B>");
+				d.kindText = tr("<B>Exchange coefficient (flow dependent)</B>");
 				d.parameters = {
 					{ tr("Exchange coefficient"), exponent(BoundaryCond::BP_ExchangeCoefficient, tr("%L1 s/m")) },
 					{ tr("Slope coefficient"), exponent(BoundaryCond::BP_ExchangeSlope, tr("%L1 s2/m2")) },

@@ -58,8 +58,8 @@ void KorReportFrameContactConditionHelper::addContactCondition(const ContactCond
 			rows = 4;
 			break;
 		case ContactCond::CT_FoilAdaptive:
-			title = cc.m_kind == ContactCond::CK_DirectionDependent ? tr("Moisture and direction dependet vapor retarder")
-																	 : tr("Moisture dependet vapor retarder");
+			title = cc.m_kind == ContactCond::CK_DirectionDependent ? tr("Moisture and direction dependent vapor retarder")
+																	 : tr("Moisture dependent vapor retarder");
 			columns = 2;
 			rows = 3;
 			break;

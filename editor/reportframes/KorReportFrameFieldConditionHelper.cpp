@@ -176,7 +176,7 @@ void KorReportFrameFieldConditionHelper::addFieldCondition(const FieldCond & sou
 				{ tr("Climate name"), referenceText(ref[ClimateCond::CT_Temperature]) },
 				{ tr("Climate type"), tr("Indoor air relative humidity") },
 				{ tr("Climate name"), referenceText(ref[ClimateCond::CT_RelativeHumidity]) },
-				{ tr("Climate type"), tr("Otdoor air temperature") },
+				{ tr("Climate type"), tr("Outdoor air temperature") },
 				{ tr("Climate name"), referenceText(source.m_additionalCCReferences[FieldCond::AC_AmbientTemperature]) },
 				{ tr("Air permeance of the component"), converted(FieldCond::FP_ConvectiveSourcekCL, "m3/m2hPa", 1, tr("%L1 m3/m2hPa"), 4) },
 				{ tr("Height of air space"), stored(FieldCond::FP_ConvectiveSourceHeight, tr("%L1 m"), 1) },

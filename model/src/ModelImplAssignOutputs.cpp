@@ -70,7 +70,7 @@ void ModelImpl::assignOutputFilesToSides(const ZEK::matrix_3d<Element> & element
 			kind = m_quantityManager.firstQuantityWithName(output->m_quantity).m_type;
 		}
 		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Unkown or undefined quantity in output file '%1'")
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown or undefined quantity in output file '%1'")
 								 .arg(output->m_name), FUNC_ID);
 		}
 

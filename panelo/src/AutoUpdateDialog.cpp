@@ -248,7 +248,7 @@ void AutoUpdateDialog::onDownloadFinished(QNetworkReply * reply) {
 
 void AutoUpdateDialog::on_pushButtonSkipUpdate_clicked() {
 	if (Dialogs::question(this, tr("Skip update"),
-			tr("Would you like to skip this update and and not be reminded again for this version?")))
+			tr("Would you like to skip this update and not be reminded again for this version?")))
 	{
 		m_updateSkipped = true;
 		reject();

@@ -102,7 +102,7 @@ void ValidatingLineEdit::setFromParameter(const ZEK::Parameter & p, const ZEK::U
 		return;
 	}
 	if (p.IO_unit.baseId() != targetUnit.baseId())
-		throw ZEK::Exception(ZEK::MessageFormatter("Mismatching units, cannot relate unit if parameter '%1' to "
+		throw ZEK::Exception(ZEK::MessageFormatter("Mismatching units, cannot relate unit of parameter '%1' to "
 			"requested target unit '%2'.").arg(p.IO_unit.name()).arg(targetUnit.name()),
 			"[ValidatingLineEdit::setFromParameter]");
 	setValue(p.get_value(targetUnit));

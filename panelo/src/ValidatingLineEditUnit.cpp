@@ -16,7 +16,7 @@ namespace Panelo {
 namespace {
 
 ZEK::Exception mismatch(const ZEK::Unit & first, const ZEK::Unit & second) {
-	return ZEK::Exception(ZEK::MessageFormatter("Mismatching units, cannot relate unit if parameter '%1' to "
+	return ZEK::Exception(ZEK::MessageFormatter("Mismatching units, cannot relate unit of parameter '%1' to "
 		"requested target unit '%2'.").arg(first.name()).arg(second.name()),
 		"[ValidatingLineEdit::setFromParameter]");
 }

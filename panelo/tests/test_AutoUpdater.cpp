@@ -345,7 +345,7 @@ TEST_F(AutoUpdateDialogTest, SkipAsksFirst) {
 		Dialogs::hooks().question = [&](QWidget *, const QString & t, const QString & x) {
 			++asked;
 			EXPECT_EQ(t, "Skip update");
-			EXPECT_EQ(x, "Would you like to skip this update and and not be reminded again for this version?");
+			EXPECT_EQ(x, "Would you like to skip this update and not be reminded again for this version?");
 			return yes;
 		};
 		Dialogs::hooks().exec = [&](QDialog & d) {

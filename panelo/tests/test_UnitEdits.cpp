@@ -17,7 +17,7 @@ using Panelo::ValidatingLineEditUnit;
 
 namespace {
 
-const char * const MISMATCH_MM_C = "Mismatching units, cannot relate unit if parameter 'C' to requested target "
+const char * const MISMATCH_MM_C = "Mismatching units, cannot relate unit of parameter 'C' to requested target "
 	"unit 'mm'.|[ValidatingLineEdit::setFromParameter]";
 
 /*! A parameter edit with a length buddy. */

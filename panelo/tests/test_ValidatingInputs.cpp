@@ -170,7 +170,7 @@ TEST_F(ValidatingInputTest, LineEditFromParameter) {
 	EXPECT_EQ(e.text(), "0.02");
 	EXPECT_EQ(KorvinaTest::thrownMessage([&]() {
 		e.setFromParameter(ZEK::Parameter("T", 20, "C"), ZEK::Unit("m")); }),
-		"Mismatching units, cannot relate unit if parameter 'C' to requested target unit 'm'."
+		"Mismatching units, cannot relate unit of parameter 'C' to requested target unit 'm'."
 		"|[ValidatingLineEdit::setFromParameter]");
 	EXPECT_EQ(e.text(), "0.02");
 	e.setFromParameterOrClear(ZEK::Parameter("T", 20, "C"), ZEK::Unit("m"));

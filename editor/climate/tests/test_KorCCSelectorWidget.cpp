@@ -102,7 +102,7 @@ TEST_F(KorCCSelectorWidgetTest, LocationReferenceIsShownAndWrittenBackUnchanged)
 
 
 TEST_F(KorCCSelectorWidgetTest, ConstantsAreCheckedAgainstTheUnitOfTheType) {
-	const QString format = "There is not such climate condition defined, or the parameter string has an invalid "
+	const QString format = "There is no such climate condition defined, or the parameter string has an invalid "
 		"format (expected '<value> <unit>'). Possibly the entered unit is invalid/unknown.";
 	const struct {
 		const char *	text;
@@ -253,5 +253,5 @@ TEST_F(KorCCSelectorWidgetTest, InterfaceEntriesAreOfferedAndChecked) {
 	// the interface was renamed meanwhile
 	project().m_conditions.m_interfaces[0].m_name = "Hall";
 	EXPECT_FALSE(m_selector.checkClimateCondition(ClimateCond::CT_Temperature));
-	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "There is not such climate condition defined." });
+	EXPECT_EQ(criticalTexts(), std::vector<QString>{ "There is no such climate condition defined." });
 }

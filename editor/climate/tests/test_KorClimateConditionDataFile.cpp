@@ -182,7 +182,7 @@ TEST_F(KorClimateConditionDataFileTest, TsvColumnsAreListedWithTheirUnits) {
 			"converted to 'C', but column has unit '%'.");
 		EXPECT_EQ(chooser()->filename().toStdString(), DATA_DIR + "unitColumns.tsv");
 		columns()->setCurrentRow(3);
-		EXPECT_EQ(previewMessage(), "The data of this column has an unknown/undefined unit 'foo'.Expected a unit "
+		EXPECT_EQ(previewMessage(), "The data of this column has an unknown/undefined unit 'foo'. Expected a unit "
 			"that can be converted to 'C'.");
 		columns()->setCurrentRow(0);
 		EXPECT_EQ(chooser()->filename().toStdString(), DATA_DIR + "unitColumns.tsv?1");

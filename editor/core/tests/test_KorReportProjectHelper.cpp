@@ -27,7 +27,7 @@ using KORVINA::Assignment;
 using KORVINA::Interface;
 
 const std::string DATA_DIR = std::string(KORVINA_EDITOR_TEST_DATA_DIR) + "/description/";
-const char * const EMPTY_END_WARNING = "%1 empty elements %2 of the construction found. Elements will not beconsidered in report.";
+const char * const EMPTY_END_WARNING = "%1 empty elements %2 of the construction found. Elements will not be considered in report.";
 
 QString emptyEndWarning(int count, const char * end) {
 	return QString(EMPTY_END_WARNING).arg(count).arg(end);

@@ -161,7 +161,7 @@ TEST_F(KorProjectImportTest, InterfacesFromBoundaryConditionAssignments) {
 		"[1, 0, 0] - [1, 0, 0] : Bottom -> [1, 0, 0] - [1, 0, 0] : Bottom",
 		"[2, 0, 0] - [2, 0, 0] : Bottom -> [2, 0, 0] - [2, 0, 0] : Bottom",
 		"[2, 0, 0] - [2, 0, 0] : Top -> [2, 0, 0] - [2, 0, 0] : Top" }));
-	EXPECT_EQ(logCount(error("Reference error (bc references from interace not in bc list)")), 1);
+	EXPECT_EQ(logCount(error("Reference error (bc references from interface not in bc list)")), 1);
 	EXPECT_EQ(errorCount(), 1);
 }
 

@@ -91,7 +91,7 @@ TEST_F(KorConstantsWidgetTest, ListsTheConstantsWithBlankLinesBetweenTheGroups) 
 		"R_VAPOR       = 461.89 J/kgK - Gas constant for water vapor (or in kgm2/s2kgK or m2/s2K)",
 		"R_AIR         = 287.1 J/kgK - Gas constant for dry air ",
 		"", "",
-		"RHO_W         = 1000 kg/m3 - Density of water)",
+		"RHO_W         = 1000 kg/m3 - Density of water",
 		"RHO_AIR       = 1.205 kg/m3 - Density of air at 20 degC, RHO_AIR = GASPRESS_REF/(R_AIR*T_REF_20)",
 		"RHO_ICE       = 916.7 kg/m3 - Density of water ice at 0 degC",
 		"", "",

@@ -348,7 +348,7 @@ TEST_F(KorMainWindowActionsTest, MissingClimateEditorLeadsToTheExternalToolsPage
 	ASSERT_EQ(m_information.size(), 1u);
 	EXPECT_EQ(m_information[0].title, QString("Setup external tool"));
 	EXPECT_EQ(m_information[0].text,
-		QString("Please select first the path to the external climate editor in the preferences dialog!"));
+		QString("Please first select the path to the external climate editor in the preferences dialog!"));
 	EXPECT_EQ(page, 2);
 	EXPECT_TRUE(started.isEmpty());
 
@@ -387,7 +387,7 @@ TEST_F(KorMainWindowActionsTest, PostProcessingAsksForTheToolAndReportsAFailedSt
 	EXPECT_EQ(opened, 1);
 	ASSERT_EQ(m_information.size(), 1u);
 	EXPECT_EQ(m_information[0].text,
-		QString("Please select first the path to the external post processing in the preferences dialog!"));
+		QString("Please first select the path to the external post processing in the preferences dialog!"));
 	EXPECT_TRUE(m_critical.empty());
 
 	// several session files beside the project: the user is asked which one

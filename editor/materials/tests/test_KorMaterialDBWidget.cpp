@@ -615,7 +615,7 @@ TEST_F(KorMaterialDBWidgetTest, ExportListWritesTheVisibleMaterials) {
 		return int(QDialog::Accepted);
 	};
 	click("pushButtonExportList");
-	EXPECT_EQ(m_boxes, QStringList({ "Material list export|The list of all visible materials was successfully export as csv file." }));
+	EXPECT_EQ(m_boxes, QStringList({ "Material list export|The list of all visible materials was successfully exported as csv file." }));
 	QFile f(file);
 	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
 	const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);

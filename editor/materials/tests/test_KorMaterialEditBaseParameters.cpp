@@ -257,7 +257,7 @@ TEST_F(KorMaterialEditBaseParametersTest, EffectiveSaturationScalesTheDependentF
 
 	ASSERT_EQ(1, boxes.m_shown.size());
 	EXPECT_EQ("Theta_Eff changed.|Theta_Eff was changed hence the following functions must be changed\n"
-		"\n - Moisture rentention Theta_l(pC)\n - Reverse moisture rentention pC(Theta_l)\n - Sorption isotherm Theta_l(RH)"
+		"\n - Moisture retention Theta_l(pC)\n - Reverse moisture retention pC(Theta_l)\n - Sorption isotherm Theta_l(RH)"
 		"\n - Liquid conductivity Kl(Theta_l)", boxes.m_shown[0]);
 }
 

@@ -50,7 +50,7 @@ TEST(KorMaterialCheckReport, EntryLinesFollowSeverityProblemAndRelatedSubject) {
 		  "<font color=\"orange\">Potential error in function Thetal(RH). Function is not monotonic. "
 		  "Error when strict monotonic function check is switched on.</font color>" },
 		{ finding(true, true, 6, Entry::S_ThetalRH, Entry::S_None, 3),
-		  "<font color=\"orange\">Potential error in function Thetal(RH). Function is not monotonic. Unkown condition.</font color>" },
+		  "<font color=\"orange\">Potential error in function Thetal(RH). Function is not monotonic. Unknown condition.</font color>" },
 		{ finding(true, true, 6, Entry::S_ThetalRH, Entry::S_None, 7),
 		  "<font color=\"orange\">Potential error in function Thetal(RH). Function is not monotonic. </font color>" },
 		{ finding(false, true, 13, Entry::S_GaussModel),
@@ -61,7 +61,7 @@ TEST(KorMaterialCheckReport, EntryLinesFollowSeverityProblemAndRelatedSubject) {
 		{ finding(true, false, 16, Entry::S_Ce),
 		  "<font color=\"red\">Error in base parameter cet (heat capacity). No value given.</font color>" },
 		{ valid(Entry::S_KindVaporTight),
-		  "<font color=\"black\">Valid flag VAPOR_TIGHT. Exist and is valid. No vapor transport will be calculated.</font color>" },
+		  "<font color=\"black\">Valid flag VAPOR_TIGHT. Exists and is valid. No vapor transport will be calculated.</font color>" },
 		// rows for one related subject, and the row for every other one
 		{ finding(true, false, 6, Entry::S_MwuT, Entry::S_MoistureStorageFunction),
 		  "<font color=\"red\">Error in function mwu(T). Function calculated from moisture storage function is not monotonic. "
@@ -70,10 +70,10 @@ TEST(KorMaterialCheckReport, EntryLinesFollowSeverityProblemAndRelatedSubject) {
 		  "<font color=\"red\">Error in function mwu(T). Function is not monotonic.</font color>" },
 		{ finding(true, false, 17, Entry::S_Kg, Entry::S_KindAirTight),
 		  "<font color=\"red\">Error in base parameter Kg_dry (air permeability of dry material). "
-		  "Material is air tigth but base parameter is given.</font color>" },
+		  "Material is air tight but base parameter is given.</font color>" },
 		{ finding(true, false, 17, Entry::S_Kg, Entry::S_Lambda),
 		  "<font color=\"red\">Error in base parameter Kg_dry (air permeability of dry material). "
-		  "Material is not air tigth but base parameter is smaller than 1.0e-20.</font color>" },
+		  "Material is not air tight but base parameter is smaller than 1.0e-20.</font color>" },
 		// a related subject given where the row takes any
 		{ finding(true, false, 8, Entry::S_LambdaT, Entry::S_Rho),
 		  "<font color=\"red\">Error in function Lambda(T). Function not valid.</font color>" },
@@ -128,14 +128,14 @@ TEST(KorMaterialCheckReport, GroupsBySectionSeverityAndSubjectWithClosingBreaks)
 		"<font color=\"orange\">Potential error in function U(T). Function not valid. "
 		"Error when ice forming is switched on.</font color> <br> "
 		"<font color=\"blue\">Warning in base parameter cet (heat capacity). No value given.</font color> <br> <br> "
-		"<font color=\"black\">Valid base parameter rho (bulk density). Exist and is valid.</font color> <br> <br> "
+		"<font color=\"black\">Valid base parameter rho (bulk density). Exists and is valid.</font color> <br> <br> "
 		"Error in thermal storage section. ");
 	// the valid group of moisture and air transport has no extra break
 	EXPECT_EQ(section(html, "Moisture transport"),
-		"<font color=\"black\">Valid function Kl(Thetal). Exist and is valid.</font color> <br> "
+		"<font color=\"black\">Valid function Kl(Thetal). Exists and is valid.</font color> <br> "
 		"Liquid transport by using Kl(Thetal) function.<br> Vapor transport by using linear model with µ_dry. ");
 	EXPECT_EQ(section(html, "Air transport"),
-		"<font color=\"black\">Valid flag AIR_TIGHT. Exist and is valid.</font color> <br> ");
+		"<font color=\"black\">Valid flag AIR_TIGHT. Exists and is valid.</font color> <br> ");
 	EXPECT_FALSE(html.contains("never shown"));
 	EXPECT_FALSE(html.contains("Unknown parameter"));
 	EXPECT_EQ(html.count("<font"), 7);

@@ -160,10 +160,10 @@ TEST_F(KorOutputEditDialogTest, AcceptanceChecksInOrder) {
 		const char *	box;		// expected message, empty when accepted
 	};
 	const Case cases[] = {
-		{ -1, "", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
-		{ -1, "   ", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
-		{ -1, "a/b", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
-		{ -1, "..", 1, "Temperature", "Input error: Please enter an valid and unique filename!" },
+		{ -1, "", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
+		{ -1, "   ", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
+		{ -1, "a/b", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
+		{ -1, "..", 1, "Temperature", "Input error: Please enter a valid and unique filename!" },
 		{ -1, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
 		{ 0, "Rain", 1, "Temperature", "Input error: The ID name 'Rain' exists already. Please select a different ID name!" },
 		{ 1, "Rain", 1, "FluxRain", "" },	// its own name

@@ -100,7 +100,7 @@ TEST_F(ContactConditionDescription, AdaptiveFoilChart) {
 	foil.m_sdFunctions[ContactCond::FT_SdNegative].setValues({ 0.2, 0.9 }, { 10, 1 });
 	Cells cells = describe(foil);
 	ASSERT_EQ(cells.size(), 3u);
-	EXPECT_EQ(cells[0][0], "<B>Moisture and direction dependet vapor retarder</B>");
+	EXPECT_EQ(cells[0][0], "<B>Moisture and direction dependent vapor retarder</B>");
 	ASSERT_EQ(itemCount(), 3u);
 	const GRAFO::ReportFrameItemTimeLineDataChart * c = chart(2);
 	ASSERT_NE(c, nullptr);
@@ -115,7 +115,7 @@ TEST_F(ContactConditionDescription, AdaptiveFoilChart) {
 
 	foil.m_kind = ContactCond::CK_DirectionIndependent;
 	cells = describe(foil);
-	EXPECT_EQ(cells[0][0], "<B>Moisture dependet vapor retarder</B>");
+	EXPECT_EQ(cells[0][0], "<B>Moisture dependent vapor retarder</B>");
 	c = chart(2);
 	ASSERT_NE(c, nullptr);
 	ASSERT_EQ(c->model()->seriesCount(), 1);

@@ -159,7 +159,7 @@ TEST_F(FieldConditionDescription, FlowDirectionTexts) {
 	convective.m_additionalCCReferences[FieldCond::AC_AmbientTemperature] = "outside";
 	const Cells cells = describe(convective);
 	ASSERT_EQ(cells.size(), 12u);
-	EXPECT_EQ(cells[6][1], "Otdoor air temperature");
+	EXPECT_EQ(cells[6][1], "Outdoor air temperature");
 	EXPECT_EQ(cells[7][1], "outside");
 }
 

@@ -128,7 +128,7 @@ TEST_F(IndoorClimateDescription, Model2014Table) {
 	Cells cells = describe(user);
 	ASSERT_EQ(cells.size(), 8u);
 	EXPECT_EQ(cells[0][0], "<b>ISO 15026 / WTA adaptive indoor climate model</b>");
-	EXPECT_EQ(cells[1][0], "Userd defined moisture load");
+	EXPECT_EQ(cells[1][0], "User defined moisture load");
 	EXPECT_EQ(cells[2], (std::vector<QString>{ "Upper temperature", "25.0 °C" }));
 	EXPECT_EQ(cells[3], (std::vector<QString>{ "Lower temperature", "20.0 °C" }));
 	EXPECT_EQ(cells[4][1], "65.0 %");

@@ -116,7 +116,7 @@ const TextEntry MaterialIdentification_Flags[] = {
 	{ 8, "No liquid water transport through the materials.", true, "" },
 	{ 16, "Material is wood (timber)", true, "" },
 	{ 32, "Material is based on wood (e.g. wood fiber board)", true, "" },
-	{ 64, "Material is a foil or vapor retarder. See in comments for additional informations.", true, "" },
+	{ 64, "Material is a foil or vapor retarder. See in comments for additional information.", true, "" },
 	{ 128, "Material is liquid under normal conditions (e.g. water).", true, "" },
 	{ 256, "Liquid water transport is only valid when gravity and y-direction transport are enabled.", true, "" },
 };

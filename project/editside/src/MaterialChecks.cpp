@@ -336,7 +336,7 @@ void checkLiquidTransport(const Material & m, double thetaEff, CheckList & list)
 	else if (!air) {
 		if (!hasPoints(lgKl) && !hasPoints(lgDl)) {
 			list.error(E::C_NoLiquidTransport, E::S_LiquidTransport,
-					   "Material is not water tight and no liquid transport function exist.");
+					   "Material is not water tight and no liquid transport function exists.");
 		}
 		else {
 			bool klValid = false;
@@ -412,10 +412,10 @@ void checkLiquidTransport(const Material & m, double thetaEff, CheckList & list)
 		if (isSet(aw))
 			list.warning(E::C_Excluded, E::S_KindWaterTight, "Material is water tight and Aw exist.", E::S_Aw);
 		if (hasPoints(lgKl))
-			list.warning(E::C_UnusedData, E::S_KindWaterTight, "Material is water atight and Kl(Thetal) function exist.",
+			list.warning(E::C_UnusedData, E::S_KindWaterTight, "Material is water tight and Kl(Thetal) function exists.",
 						 E::S_LgKl);
 		if (hasPoints(lgDl))
-			list.warning(E::C_UnusedData, E::S_KindWaterTight, "Material is water tight and Dl(Thetal) function exist.",
+			list.warning(E::C_UnusedData, E::S_KindWaterTight, "Material is water tight and Dl(Thetal) function exists.",
 						 E::S_LgDl);
 	}
 }

@@ -131,7 +131,7 @@ TEST(MaterialChecks, ThermalMaterialWithAndWithoutKinds) {
 		{ true, false, 16, E::S_ThetaEff, N, 3, "Theta_Eff not given! It is necessary for moisture storage" },
 		{ false, true, 16, E::S_ThetaPor, N, 3, "Theta_Por not given!" },
 		{ true, false, 21, E::S_MoistureStorage, N, 3, "No moisture storage function or model given" },
-		{ true, false, 18, E::S_LiquidTransport, N, 3, "Material is not water tight and no liquid transport function exist." },
+		{ true, false, 18, E::S_LiquidTransport, N, 3, "Material is not water tight and no liquid transport function exists." },
 		{ true, false, 16, E::S_ThetaPor, E::S_VaporTransport, 3, "Material is not vapor tight and Theta_Por doesn't exist." },
 		{ true, false, 16, E::S_Mew, E::S_LgKv, 3, "Material is not vapor tight and no vapor transport model exist (no myDry and no Kv(Thetal))." },
 		{ true, false, 16, E::S_Kg, N, 3, "Material is not air tight and Kg doesn't exist." },
@@ -255,7 +255,7 @@ TEST(MaterialChecks, EveryCheckFiresOnItsFixture) {
 		{ "invalid unfrozen water", [&](M & m) { storage(m, MS::F_mwu_T) = invalidSpline(); }, { { true, false, 8, 9, N, 3, "" } } },
 		// liquid transport
 		{ "no liquid function", [&](M & m) { transport(m, MT::F_lgKl_Thetal).clear(); },
-			{ { true, false, 18, 12, N, 3, "Material is not water tight and no liquid transport function exist." } } },
+			{ { true, false, 18, 12, N, 3, "Material is not water tight and no liquid transport function exists." } } },
 		{ "Kl without KLEFF and AW", [&](M & m) { unset(m.m_paraTransport[M::MP_KLEFF]); unset(m.m_paraTransport[M::MP_AW]); }, {
 			{ false, true, 16, 19, N, 3, "Kl(Thetal) exist but Kleff not given!" },
 			{ false, true, 16, 21, N, 3, "" } } },
@@ -291,8 +291,8 @@ TEST(MaterialChecks, EveryCheckFiresOnItsFixture) {
 			{ false, true, 17, 34, 19, 3, "Material is water tight and Kl_Eff exist." },
 			{ false, true, 17, 34, 20, 3, "Material is water tight and Dl_Eff exist." },
 			{ false, true, 17, 34, 21, 3, "Material is water tight and Aw exist." },
-			{ false, true, 5, 34, 10, 3, "Material is water atight and Kl(Thetal) function exist." },
-			{ false, true, 5, 34, 11, 3, "Material is water tight and Dl(Thetal) function exist." } } },
+			{ false, true, 5, 34, 10, 3, "Material is water tight and Kl(Thetal) function exists." },
+			{ false, true, 5, 34, 11, 3, "Material is water tight and Dl(Thetal) function exists." } } },
 		// vapour transport
 		{ "vapour tight", [](M & m) { m.m_identification.m_flags = ID::VAPOR_TIGHT; }, {
 			{ false, false, 23, 33, N, 3, "" },
