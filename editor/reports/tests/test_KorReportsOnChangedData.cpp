@@ -35,33 +35,18 @@
 #include <KorvinaTest/SolverRun.h>
 
 #include "EditorTestPaths.h"
+#include "ReportTextSupport.h"
 #include "KorReportInput1D.h"
 #include "KorReportLocationClimate.h"
 #include "KorReportOutput1D.h"
 #include "KorReportOutput2D.h"
 #include "KorReportSettings.h"
 
+using namespace ReportTextSupport;
+
 namespace {
 
 enum ReportKind { InputReport1D, AssessmentReport1D, AssessmentReport2D, LocationReport };
-
-/*! Copies the directory from to to, file by file, with the modification times of the files. */
-void copyDirectory(const QString & from, const QString & to) {
-	QDir().mkpath(to);
-	QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-	while (it.hasNext()) {
-		const QString file = it.next();
-		const QString target = to + "/" + QDir(from).relativeFilePath(file);
-		QDir().mkpath(QFileInfo(target).absolutePath());
-		QFile::copy(file, target);
-		QFile copy(target);
-		copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-		if (copy.open(QIODevice::ReadWrite)) {
-			copy.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime);
-			copy.close();
-		}
-	}
-}
 
 /*! Replaces texts in a file; every text must be there. */
 void editFile(const QString & fileName, const std::vector<std::pair<QString, QString> > & replacements) {
@@ -75,33 +60,6 @@ void editFile(const QString & fileName, const std::vector<std::pair<QString, QSt
 	}
 	ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
 	file.write(text.toUtf8());
-}
-
-QString plain(const QString & html) {
-	return QTextDocumentFragment::fromHtml(html).toPlainText().trimmed();
-}
-
-/*! The frame's elements as text: tables row by row, cells joined by " | ". */
-QString elementsText(const std::vector<Panelo::ReportDocumentElement> & elements) {
-	QStringList lines;
-	for (const Panelo::ReportDocumentElement & e : elements) {
-		switch (e.kind) {
-			case Panelo::ReportDocumentElement::TableKind:
-				for (const auto & row : e.table.cells) {
-					QStringList cells;
-					for (const Panelo::ReportDocumentTableCell & c : row)
-						if (!c.covered)
-							cells << plain(c.htmlText);
-					lines << cells.join(" | ");
-				}
-				break;
-			case Panelo::ReportDocumentElement::ChartImage: lines << "[chart]"; break;
-			case Panelo::ReportDocumentElement::ConstructionSketchImage: lines << "[sketch]"; break;
-			case Panelo::ReportDocumentElement::PageBreak: break;
-			default: lines << plain(e.htmlText.isEmpty() ? e.plainText : e.htmlText);
-		}
-	}
-	return lines.join("\n");
 }
 
 /*! The words of a text, one space between them (line breaks of the PDF and of cells alike). */
@@ -181,7 +139,7 @@ protected:
 	/*! WallHM run by the solver over the interval; with the moisture, frost and mould assessments. */
 	QString runWallHM(const QString & name, const QString & interval) {
 		const QString target = dir(name);
-		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM", target);
+		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM", target, true);
 		const QString file = target + "/WallHM.k6p";
 		editFile(file, {
 			{ "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n\t\t\t\t<ZEK:Parameter name=\"Duration\" unit=\"a\">1</ZEK:Parameter>",
@@ -199,7 +157,7 @@ protected:
 
 	QString runFrostCorner2D() {
 		const QString target = dir("FrostCorner2D");
-		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM/materials", target + "/materials");
+		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM/materials", target + "/materials", true);
 		const QString file = target + "/FrostCorner2D.k6p";
 		QFile::copy(QString(KORVINA_EDITOR_TEST_DATA_DIR) + "/FrostCorner2D.k6p", file);
 		QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -218,7 +176,7 @@ protected:
 			copyName = "Other.k6p";
 		const QString target = dir(name);
 		QDir(target).removeRecursively();
-		copyDirectory(info.absolutePath(), target);
+		copyDirectory(info.absolutePath(), target, true);
 		const QString copied = target + "/" + copyName;
 		if (change == AnotherProject) {
 			QFile::rename(target + "/" + info.fileName(), copied);
@@ -400,7 +358,7 @@ TEST_F(ReportsOnChangedData, AssessmentFramesJudgeOnlyTheDataThereAre) {
 	// the input report of both examples: the U-value from the exchange coefficients of their detailed
 	// interfaces, the coordinate outputs as points
 	const QString wall1D = dir("Wall1DInput") + "/Wall1D.k6p";
-	copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir("Wall1DInput"));
+	copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir("Wall1DInput"), true);
 	editFile(wall1D, { { "${Material Database}", dir("Wall1DInput") + "/materials" } });
 	for (const QString & example : { wall1D, yearEnd }) {
 		const QString name = QFileInfo(example).completeBaseName();

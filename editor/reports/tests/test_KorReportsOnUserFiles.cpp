@@ -25,6 +25,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
+#include "ReportTextSupport.h"
 #include "KorReportFrameClimateCharts.h"
 #include "KorReportInput1D.h"
 #include "KorReportLocationClimate.h"
@@ -32,22 +33,12 @@
 #include "KorReportOutput2D.h"
 #include "KorReportSettings.h"
 
+using namespace ReportTextSupport;
+
 namespace {
 
 /*! The reports the cases look at. */
 enum ReportKind { InputReport1D, AssessmentReport1D, AssessmentReport2D, LocationReport };
-
-/*! Copies the directory from to to, file by file. */
-void copyDirectory(const QString & from, const QString & to) {
-	QDir().mkpath(to);
-	QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-	while (it.hasNext()) {
-		const QString file = it.next();
-		const QString target = to + "/" + QDir(from).relativeFilePath(file);
-		QDir().mkpath(QFileInfo(target).absolutePath());
-		QFile::copy(file, target);
-	}
-}
 
 /*! Replaces texts in a file; the texts from firstOptional on may be missing, the others fail
 	the test when they are not there. */
@@ -96,41 +87,6 @@ std::string epwText() {
 		}
 	}
 	return text;
-}
-
-/*! Plain text of an HTML cell or text. */
-QString plain(const QString & html) {
-	return QTextDocumentFragment::fromHtml(html).toPlainText().trimmed();
-}
-
-/*! The text of the elements of one frame: texts as they read, tables row by row with the cells
-	joined by " | ", charts as "[chart]" and sketches as "[sketch]", one element a line. */
-QString elementsText(const std::vector<Panelo::ReportDocumentElement> & elements) {
-	QStringList lines;
-	for (const Panelo::ReportDocumentElement & e : elements) {
-		switch (e.kind) {
-			case Panelo::ReportDocumentElement::TableKind:
-				for (const auto & row : e.table.cells) {
-					QStringList cells;
-					for (const Panelo::ReportDocumentTableCell & c : row)
-						if (!c.covered)
-							cells << plain(c.htmlText);
-					lines << cells.join(" | ");
-				}
-				break;
-			case Panelo::ReportDocumentElement::ChartImage:
-				lines << "[chart]";
-				break;
-			case Panelo::ReportDocumentElement::ConstructionSketchImage:
-				lines << "[sketch]";
-				break;
-			case Panelo::ReportDocumentElement::PageBreak:
-				break;
-			default:
-				lines << plain(e.htmlText.isEmpty() ? e.plainText : e.htmlText);
-		}
-	}
-	return lines.join("\n");
 }
 
 
