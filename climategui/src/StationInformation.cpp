@@ -34,7 +34,7 @@ QString languageText(const std::string & encoded, const QString & langId) {
 	const ZEK::MultiLanguageString mls(encoded);
 	std::string s = langId.isEmpty() ? std::string() : mls.string(langId.toStdString(), false);
 	if (s.empty())
-		s = mls.string("en", false);
+		s = mls.string("en", true);	// a text without language ids holds for every language
 	return QString::fromStdString(s);
 }
 

@@ -104,6 +104,10 @@ TEST(StationInformation, CityFallsBackToEnglishOnly) {
 		{ "fr: Paris |en: Paris-en", "de", "Paris-en" },
 		{ "fr: Paris", "de", "" },
 		{ "fr: Paris", "fr", "Paris" },
+		// a name without language ids holds for every language
+		{ "Sample Town", "en", "Sample Town" },
+		{ "Sample Town", "de", "Sample Town" },
+		{ "Sample Town", "", "Sample Town" },
 	};
 	for (const auto & c : cases) {
 		const std::string path = writeClimateFile(dir.path("c.c6b"), completeYear(c.city));
