@@ -34,8 +34,11 @@ QString languageText(const std::string & encoded, const QString & langId) {
 	const ZEK::MultiLanguageString mls(encoded);
 	std::string s = langId.isEmpty() ? std::string() : mls.string(langId.toStdString(), false);
 	if (s.empty())
-		s = mls.string("en", true);	// a text without language ids holds for every language
-	return QString::fromStdString(s);
+		s = mls.string("en", false);
+	// a text without any language id holds for every language
+	if (s.empty() && encoded.find(':') == std::string::npos)
+		s = encoded;
+	return QString::fromStdString(s).trimmed();
 }
 
 bool complete(const WTX::ClimateDataLoader & data, int component) {
