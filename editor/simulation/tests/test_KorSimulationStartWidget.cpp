@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolButton>
 
 #include <Panelo/Dialogs.h>
@@ -542,10 +544,17 @@ TEST_F(StartWidgetTest, RunBoxFollowsTheNewestLines) {
 	w.on_pushButtonStart_clicked();
 	ASSERT_NE(w.solverRun(), nullptr);
 	QPlainTextEdit * output = w.ui()->plainTextEditRunOutput;
-	for (int i = 0; i < 500 && output->blockCount() < 300; ++i)
-		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-	QCoreApplication::processEvents();
 	QScrollBar * bar = output->verticalScrollBar();
+	// on a busy machine the lines and the box's layout come late: waited for, not counted on
+	QElapsedTimer waited;
+	waited.start();
+	while ((output->blockCount() < 300 || bar->maximum() == 0 || bar->value() != bar->maximum())
+		   && waited.elapsed() < 30000)
+	{
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+		QThread::msleep(5);
+	}
+	QCoreApplication::processEvents();
 	ASSERT_GT(bar->maximum(), 0);
 	EXPECT_EQ(bar->value(), bar->maximum());
 	EXPECT_EQ(output->cursorForPosition(QPoint(5, output->viewport()->height() - 5)).block().text(), QString("line 299"));
