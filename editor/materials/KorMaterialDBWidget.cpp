@@ -191,6 +191,17 @@ KorMaterialDBWidget::KorMaterialDBWidget(QWidget * parent) :
 			this, &KorMaterialDBWidget::onMaterialSelectionChanged);
 	// a reset drops the selection without a selection signal: the panes and buttons follow
 	connect(m_proxy, &QAbstractItemModel::modelReset, this, &KorMaterialDBWidget::updateSelection);
+	// a reset also gives every column the header's default width: the widths are kept over it
+	connect(m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, [this]() {
+		m_columnWidths.clear();
+		for (int c = 0; c < KorMaterialDBTableModel::NUM_Columns; ++c)
+			m_columnWidths.push_back(m_ui->tableViewMaterialDB->columnWidth(c));
+	});
+	connect(m_proxy, &QAbstractItemModel::modelReset, this, [this]() {
+		for (int c = 0; c < static_cast<int>(m_columnWidths.size()); ++c)
+			m_ui->tableViewMaterialDB->setColumnWidth(c, m_columnWidths[static_cast<std::size_t>(c)]);
+		fitColumns();
+	});
 	for (QCheckBox * box : { ui.checkBoxVapor, ui.checkBoxLiquid, ui.checkBoxAirFlow })
 		connect(box, &QCheckBox::clicked, this, &KorMaterialDBWidget::checkBoxCapabilitiesClicked);
 	ui.checkBoxVapor->setChecked(false);
@@ -756,11 +767,20 @@ void KorMaterialDBWidget::importMaterial(int sourceRow) {
 void KorMaterialDBWidget::fitColumns() {
 	QTableView * table = m_ui->tableViewMaterialDB;
 	QHeaderView * header = table->horizontalHeader();
-	// every column shows its whole title (the icon column has none, the file path column stretches)
+	const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
+	// every column shows its whole title (the icon column has none, the file path column stretches);
+	// titles may be drawn in bold, and the sorted column carries the sort indicator besides
+	QFont boldHeader = header->font();
+	boldHeader.setBold(true);
+	const QFontMetrics headerMetrics(boldHeader);
+	const int indicator = table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header)
+		+ table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 	for (int c = 0; c < KorMaterialDBTableModel::NUM_Columns; ++c) {
 		if (c == KorMaterialDBTableModel::Col_Parametrization || c == KorMaterialDBTableModel::Col_FilePath)
 			continue;
-		const int needed = header->sectionSizeHint(c);
+		const QString title = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+		const int needed = std::max(header->sectionSizeHint(c),
+			headerMetrics.horizontalAdvance(title) + margin + indicator);
 		if (table->columnWidth(c) < needed)
 			table->setColumnWidth(c, needed);
 	}
@@ -768,7 +788,6 @@ void KorMaterialDBWidget::fitColumns() {
 	QFont bold = table->font();
 	bold.setBold(true);
 	const QFontMetrics metrics(bold);
-	const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
 	int needed = 0;
 	for (int row = 0; row < m_model->rowCount(); ++row) {
 		const QString id = m_model->index(row, KorMaterialDBTableModel::Col_ID).data().toString();

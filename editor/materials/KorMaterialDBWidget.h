@@ -2,6 +2,7 @@
 #define KorMaterialDBWidgetH
 
 #include <memory>
+#include <vector>
 
 #include <QDialog>
 #include <QItemSelection>
@@ -130,6 +131,8 @@ private:
 
 	std::unique_ptr<Form>		m_ui;
 	KorMaterialDBTableModel *	m_model = nullptr;
+	/*! The column widths while the model is being reset. */
+	std::vector<int>			m_columnWidths;
 	KorMaterialDBProxyModel *	m_proxy = nullptr;
 	KorMaterialEditDialog *		m_editDialog = nullptr;
 };
