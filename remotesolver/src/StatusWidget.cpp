@@ -133,10 +133,13 @@ int StatusWidget::selectedRow() const {
 
 
 void StatusWidget::on_pushButtonStatus_clicked() {
+	// one request at a time: the reply of the one outstanding comes first
+	if (m_clientBase->isAwaitingReply())
+		return;
 	if (!checkConnected())
 		return;
 	if (Cmd::sendCommand(m_clientBase->m_tcpSocket, Cmd::MSG_REQUEST_JOB_LIST))
-		m_clientBase->waitForReply(false);
+		m_clientBase->waitForReply(Cmd::MSG_REQUEST_JOB_LIST, false);
 }
 
 
@@ -334,14 +337,14 @@ void StatusWidget::onConnectionStateChanged(bool connected) {
 
 
 void StatusWidget::sendJobCommand(int msgType) {
-	if (!checkConnected())
+	if (m_clientBase->isAwaitingReply() || !checkConnected())
 		return;
 	const int row = selectedRow();
 	if (row == -1)
 		return;
 	Cmd::sendJobCommand(m_clientBase->m_tcpSocket, msgType, m_ui->tableWidgetStatus->item(row, COL_PATH)->text());
 	m_lastSelectedRow = row;
-	m_clientBase->waitForReply(false);
+	m_clientBase->waitForReply(static_cast<Cmd::ClientMessage>(msgType), false);
 }
 
 
@@ -356,7 +359,7 @@ void StatusWidget::on_pushButtonRemove_clicked() {
 
 
 void StatusWidget::on_pushButtonDownload_clicked() {
-	if (!checkConnected())
+	if (m_clientBase->isAwaitingReply() || !checkConnected())
 		return;
 	const int row = selectedRow();
 	if (row == -1)

@@ -272,9 +272,10 @@ TEST_F(RemoteSolverReplies, aFailedDownloadRequestEndsTheDownload) {
 	EXPECT_EQ(JobcTest::shownBoxes(), QStringList("Command failed|Error processing command, see server log."));
 	EXPECT_FALSE(m_client.isDownloading());
 	EXPECT_FALSE(QFileInfo::exists(m_status.m_target));
-	// Logout now logs out, over the connection that stays
+	// Logout now logs out, over the connection that stays, and then closes it
 	m_server->reply(2, Server::message(101));
 	button(m_login, "pushButtonLogout")->click();
 	ASSERT_TRUE(Server::waitFor([&]() { return lastStatusLine() == "Logged out"; }));
-	EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+	EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::UnconnectedState);
+	EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
 }
