@@ -253,6 +253,9 @@ bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, c
 			reportError(tr("Archive '%1' would unpack to more than results can plausibly take up and was not extracted.")
 				.arg(archivePath));
 			break;
+		case KorRemoteSolverArchive::Unverifiable :
+			reportError(tr("Archive '%1' is no 7z archive whose sizes can be checked and was not extracted.").arg(archivePath));
+			break;
 		case KorRemoteSolverArchive::Cancelled :
 			reportError(tr("Extraction of archive '%1' was cancelled or took too long.").arg(archivePath));
 			break;

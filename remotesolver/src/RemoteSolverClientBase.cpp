@@ -468,6 +468,9 @@ void RemoteSolverClientBase::onServerReplyTimeout() {
 
 
 void RemoteSolverClientBase::onSocketDisconnected() {
+	// an upload stopped by its sender closes the connection itself: sendingFailed() follows
+	if (m_sending)
+		return;
 	const bool wasAwaiting = m_awaiting;
 	endRequest();
 	resetReceiveState();
