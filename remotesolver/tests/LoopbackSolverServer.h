@@ -113,6 +113,8 @@ public:
 	/*! The complete messages received, in order. */
 	QList<QByteArray>			m_messages;
 	std::map<qint64, Reply>		m_replies;
+	/*! Called whenever bytes arrived (before they are framed). */
+	std::function<void()>		m_onData;
 	/*! Connections the client (or the server) has closed. */
 	int							m_closedConnections = 0;
 
@@ -121,6 +123,8 @@ private:
 		const QByteArray data = m_client->readAll();
 		m_raw += data;
 		m_buffer += data;
+		if (m_onData)
+			m_onData();
 		while (m_buffer.size() >= 16) {
 			const qint64 total = readInt64(m_buffer, 0);
 			if (total < 16 || m_buffer.size() < total)
