@@ -209,14 +209,18 @@ void StatusWidget::readJobList() {
 	QTableWidget * table = m_ui->tableWidgetStatus;
 	m_currentProgressMsgs.clear();
 	QList<JobInfo> jobs;
-	if (!Cmd::readJobList(m_clientBase->message(), jobs)) {
+	qint64 jobCount = 0;
+	if (!Cmd::readJobList(m_clientBase->message(), jobs, MAX_JOBS_SHOWN, &jobCount)) {
 		Panelo::Dialogs::critical(this, tr("Invalid server reply"),
 			tr("Invalid server reply (mismatching versions of server and client?)."));
 		table->setRowCount(0);
 		table->setColumnCount(0);
 		return;
 	}
-	emit m_clientBase->addStatusMessage(tr("%1 jobs for this user").arg(jobs.size()));
+	if (jobCount > jobs.size())
+		emit m_clientBase->addStatusMessage(tr("%1 jobs for this user, the first %2 shown").arg(jobCount).arg(jobs.size()));
+	else
+		emit m_clientBase->addStatusMessage(tr("%1 jobs for this user").arg(jobs.size()));
 
 	bool firstBuild = false;
 	if (table->columnCount() == COLUMN_COUNT) {

@@ -297,3 +297,30 @@ TEST_F(RemoteSolverJobs, refreshNeedsAConnectionAndReadyClient) {
 	m_status.on_pushButtonStatus_clicked();
 	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Not connected|Login and connection required.");
 }
+
+
+TEST_F(RemoteSolverJobs, aLongListShowsItsFirstJobs) {
+	// every entry is checked, the table holds the first MAX_JOBS_SHOWN
+	const int shown = JOBC::StatusWidget::MAX_JOBS_SHOWN;
+	const int n = shown + 2;
+	QList<QByteArray> jobs;
+	for (int i = 0; i < n; ++i)
+		jobs << job(QString("job%1/P.k6p").arg(i), "Queued", "");
+	listJobs(Server::list(102, jobs), __LINE__);
+	EXPECT_EQ(table()->rowCount(), shown);
+	EXPECT_NE(rowOf("job0/P.k6p"), -1);
+	EXPECT_EQ(rowOf(QString("job%1/P.k6p").arg(n - 1)), -1);
+	// the status line says so (the client's signal reaches the login widget)
+	QSignalSpy lines(&m_client, &JOBC::RemoteSolverClientBase::addStatusMessage);
+	jobs.back() = "one\ntwo";
+	listJobs(Server::list(102, jobs), __LINE__);
+	EXPECT_EQ(table()->rowCount(), 0);
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
+		<< "Invalid server reply|Invalid server reply (mismatching versions of server and client?).");
+	JobcTest::shownBoxes().clear();
+	jobs.back() = job("last/P.k6p", "Queued", "");
+	listJobs(Server::list(102, jobs), __LINE__);
+	ASSERT_FALSE(lines.isEmpty());
+	EXPECT_EQ(lines.back()[0].toString(), QString("%1 jobs for this user, the first %2 shown").arg(n).arg(shown));
+}
+
