@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -390,6 +392,23 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_EQ(readFile(target + "/X/Wall1D/results/T.d6o"), "new results");
 	EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/X/Wall1D.k6p"));
 	EXPECT_EQ(entries(target), QStringList() << "X" << "keep.7z" << "unpack.7z");
+
+	// a staging folder an interrupted extraction left there goes with the next extraction; a
+	// recent one (another extraction may be running) and other hidden folders stay
+	writeFile(target + "/.extract-Ab12Cd/X/Wall1D.k6p", "left over");
+	writeFile(target + "/.extract-Zz99yy/X/Wall1D.k6p", "running");
+	writeFile(target + "/.extract-mine/notes.txt", "mine");
+	const struct timespec times[2] = { { time(nullptr) - 3 * 3600, 0 }, { time(nullptr) - 3 * 3600, 0 } };
+	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-Ab12Cd").constData(), times, 0), 0);
+	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-mine").constData(), times, 0), 0);
+	archive = pack("tidy.7z", QStringList() << "X");
+	ASSERT_TRUE(QDir(target + "/X").removeRecursively());
+	process(archive);
+	EXPECT_TRUE(m_boxes.isEmpty());
+	EXPECT_EQ(entries(target), QStringList() << ".extract-Zz99yy" << ".extract-mine" << "X" << "keep.7z" << "tidy.7z" << "unpack.7z");
+	ASSERT_TRUE(QDir(target + "/.extract-Zz99yy").removeRecursively());
+	ASSERT_TRUE(QDir(target + "/.extract-mine").removeRecursively());
+	ASSERT_TRUE(QFile::remove(target + "/tidy.7z"));
 
 	// what is there already is not replaced
 	writeFile(target + "/X/Wall1D.k6p", "mine");
