@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -609,7 +608,8 @@ TEST_F(KorRemoteSolverResultDownload, anExtractionThatWritesMoreThanListedIsStop
 		"for a in \"$@\"; do case \"$a\" in -o*) dir=\"${a#-o}\";; esac; done\n"
 		"mkdir -p \"$dir/X\"\n"
 		"i=0\n"
-		"while [ $i -lt 96 ]; do head -c 262144 /dev/zero >> \"$dir/X/Wall1D.k6p\"; sleep 0.02; i=$((i+1)); done\n");
+		"while [ $i -lt 96 ]; do head -c 262144 /dev/zero >> \"$dir/X/Wall1D.k6p\"; printf x >> \"$LIAR_LOG\"; sleep 0.02; "
+		"i=$((i+1)); done\n");
 	ASSERT_TRUE(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 	m_objects.m_settings->m_7zExecutable = fake;
 	stageResults("Wall1D.k6p");
@@ -623,14 +623,15 @@ TEST_F(KorRemoteSolverResultDownload, anExtractionThatWritesMoreThanListedIsStop
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.size);
 		qputenv("LIAR_SIZE", c.size);
+		const QString pieces = QString::fromStdString(m_dir.path("pieces.log"));
+		QFile::remove(pieces);
+		qputenv("LIAR_LOG", QFile::encodeName(pieces));
 		m_boxes.clear();
 		KorvinaTest::MessageRecorder log;
-		QElapsedTimer clock;
-		clock.start();
 		process(archive);
 		EXPECT_EQ(m_boxes, QStringList() << c.box.arg(archive));
-		// stopped long before it wrote all it would (96 pieces take two seconds at least)
-		EXPECT_LT(clock.elapsed(), 1500);
+		// stopped long before it wrote all it would (or, without sizes, not started)
+		EXPECT_LT(QFileInfo(pieces).size(), 48);
 		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 		EXPECT_TRUE(oldResultsUntouched());
 		// the custom folder's staging folder goes as well
@@ -643,5 +644,6 @@ TEST_F(KorRemoteSolverResultDownload, anExtractionThatWritesMoreThanListedIsStop
 		answerWith(true, false, QString(), false);
 	}
 	qunsetenv("LIAR_SIZE");
+	qunsetenv("LIAR_LOG");
 	m_objects.m_settings->m_7zExecutable = "7z";
 }
