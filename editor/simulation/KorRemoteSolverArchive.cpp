@@ -1,10 +1,14 @@
 #include "KorRemoteSolverArchive.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <filesystem>
 #include <system_error>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,28 +16,112 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+namespace {
+
+/*! Pause between two measurements of the extracted tree, in ms. */
+const int WATCH_INTERVAL_MS = 50;
+/*! Longest step of a measurement before the event loop runs again, in ms. */
+const int WATCH_STEP_MS = 10;
+
+/*! Measures a directory tree in short steps: the sum of its regular files' sizes, and whether it
+	holds anything but directories and regular files. Links are not followed. */
+class TreeMeter {
+public:
+	explicit TreeMeter(const QString & dir) : m_dir(dir.toStdString()) {}
+
+	/*! Starts a new pass. */
+	void restart() {
+		m_started = false;
+		m_total = 0;
+		m_plain = true;
+		m_failed = false;
+	}
+
+	/*! Goes on with the pass for about budgetMs; true when the pass is complete. */
+	bool step(int budgetMs) {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		if (!m_started) {
+			m_started = true;
+			m_it = fs::recursive_directory_iterator(m_dir, fs::directory_options::none, ec);
+			if (ec) {
+				m_failed = true;
+				return true;
+			}
+		}
+		QElapsedTimer clock;
+		clock.start();
+		int n = 0;
+		while (m_it != fs::recursive_directory_iterator()) {
+			const fs::file_status st = m_it->symlink_status(ec);
+			if (ec) {
+				m_failed = true;
+				return true;
+			}
+			if (fs::is_regular_file(st)) {
+				const std::uintmax_t size = m_it->file_size(ec);
+				if (ec) {
+					m_failed = true;
+					return true;
+				}
+				m_total += static_cast<qint64>(std::min<std::uintmax_t>(size, std::numeric_limits<qint64>::max() / 2));
+			}
+			else if (!fs::is_directory(st))
+				m_plain = false;
+			m_it.increment(ec);
+			if (ec) {
+				m_failed = true;
+				return true;
+			}
+			if (++n % 64 == 0 && clock.elapsed() >= budgetMs)
+				return false;
+		}
+		return true;
+	}
+
+	qint64 total() const { return m_total; }
+	/*! Only directories and regular files, and the whole tree could be read. */
+	bool isPlain() const { return m_plain && !m_failed; }
+
+private:
+	std::string									m_dir;
+	std::filesystem::recursive_directory_iterator	m_it;
+	bool										m_started = false;
+	qint64										m_total = 0;
+	bool										m_plain = true;
+	bool										m_failed = false;
+};
+
+} // namespace
+
+
 KorRemoteSolverArchive::Result KorRemoteSolverArchive::extract(const QString & archivePath, const QString & targetDir) const {
-	QString listing;
+	ListingReader listing;
 	Result res = run(QStringList() << "l" << "-slt" << archivePath, &listing);
 	if (res != Extracted)
 		return res;
-	if (!isSafeListing(listing))
+	if (!listing.m_safe)
 		return Unsafe;
-	if (!isPlausibleSize(listedSize(listing), QFileInfo(archivePath).size()))
+	// only the format whose sizes 7z lists for every entry (other formats under a ".7z" name
+	// list none, or sizes modulo 2^32)
+	if (listing.m_types.isEmpty() || listing.m_types.count("7z") != listing.m_types.size() || !listing.m_sizesKnown)
+		return Unverifiable;
+	if (!isPlausibleSize(listing.m_total, QFileInfo(archivePath).size()))
 		return TooLarge;
-	res = run(QStringList() << "x" << archivePath << "-o" + targetDir, nullptr);
-	if (res != Extracted)
-		return res;
-	return isPlainTree(targetDir) ? Extracted : Unsafe;
+	// "-t7z": the extraction opens the archive as the format checked; what it writes may not
+	// pass the listed sizes
+	return run(QStringList() << "x" << "-t7z" << archivePath << "-o" + targetDir, nullptr, targetDir, listing.m_total);
 }
 
 
-KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & arguments, QString * output) const {
+KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & arguments, ListingReader * reader,
+	const QString & watchedDir, qint64 sizeLimit) const
+{
 	QProcess process;
 	process.setProgram(m_executable);
 	process.setArguments(arguments);
 	process.setStandardInputFile(QProcess::nullDevice());
-	if (output == nullptr)
+	if (reader == nullptr)
 		process.setStandardOutputFile(QProcess::nullDevice());
 	process.setStandardErrorFile(QProcess::nullDevice());
 	process.start(QIODevice::ReadOnly);
@@ -42,11 +130,73 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & a
 
 	// the event loop runs on while 7z works: the window repaints, and Cancel or the time limit stops it
 	QEventLoop loop;
+	bool over = false;
 	bool stopped = false;
-	QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+	bool tooLarge = false;
+	bool checking = false;
+	auto end = [&]() {
+		over = true;
+		loop.quit();
+	};
+
+	// the listing, line by line as it comes: a long one is never held or parsed at once
+	QByteArray pending;
+	auto readLines = [&](bool all) {
+		pending += process.readAllStandardOutput();
+		int from = 0;
+		for (int nl = pending.indexOf('\n'); nl != -1; nl = pending.indexOf('\n', from)) {
+			reader->addLine(QString::fromUtf8(pending.constData() + from, nl - from));
+			from = nl + 1;
+		}
+		pending.remove(0, from);
+		if (all && !pending.isEmpty()) {
+			reader->addLine(QString::fromUtf8(pending));
+			pending.clear();
+		}
+	};
+	if (reader != nullptr)
+		QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&]() { readLines(false); });
+
+	// the extracted tree is measured while 7z writes it and checked once more after its end
+	std::unique_ptr<TreeMeter> meter;
+	QTimer watch;
+	watch.setSingleShot(true);
+	if (!watchedDir.isEmpty()) {
+		meter = std::make_unique<TreeMeter>(watchedDir);
+		QObject::connect(&watch, &QTimer::timeout, &loop, [&]() {
+			if (!meter->step(WATCH_STEP_MS)) {
+				watch.start(0);
+				return;
+			}
+			if (meter->total() > sizeLimit) {
+				tooLarge = true;
+				end();
+			}
+			else if (checking)
+				end();
+			else {
+				meter->restart();
+				watch.start(WATCH_INTERVAL_MS);
+			}
+		});
+		watch.start(WATCH_INTERVAL_MS);
+	}
+	auto onFinished = [&]() {
+		if (over || checking)
+			return;
+		if (meter == nullptr) {
+			end();
+			return;
+		}
+		checking = true;
+		meter->restart();
+		watch.start(0);
+	};
+	QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, onFinished);
+
 	QTimer limit;
 	limit.setSingleShot(true);
-	QObject::connect(&limit, &QTimer::timeout, &loop, [&]() { stopped = true; loop.quit(); });
+	QObject::connect(&limit, &QTimer::timeout, &loop, [&]() { stopped = true; end(); });
 	limit.start(m_timeLimit);
 	QProgressDialog progressDialog(QCoreApplication::translate("KorRemoteSolverArchive", "Extracting result archive..."),
 		QCoreApplication::translate("KorRemoteSolverArchive", "Cancel"), 0, 0, m_parent);
@@ -54,19 +204,29 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::run(const QStringList & a
 	progressDialog.setMinimumDuration(1000);
 	progressDialog.setAutoClose(false);
 	progressDialog.setAutoReset(false);
-	QObject::connect(&progressDialog, &QProgressDialog::canceled, &loop, [&]() { stopped = true; loop.quit(); });
+	QObject::connect(&progressDialog, &QProgressDialog::canceled, &loop, [&]() { stopped = true; end(); });
 	progressDialog.setValue(0);
-	if (process.state() != QProcess::NotRunning)
+	if (process.state() == QProcess::NotRunning)
+		onFinished();
+	if (!over)
 		loop.exec();
-	if (stopped && process.state() != QProcess::NotRunning) {
+	watch.stop();
+	if ((stopped || tooLarge) && process.state() != QProcess::NotRunning) {
 		process.kill();
 		process.waitForFinished(5000);
-		return Cancelled;
 	}
-	if (output != nullptr)
-		*output = QString::fromUtf8(process.readAllStandardOutput());
+	if (tooLarge)
+		return TooLarge;
+	if (stopped)
+		return Cancelled;
+	if (reader != nullptr) {
+		readLines(true);
+		reader->finish();
+	}
 	if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
 		return Failed;
+	if (meter != nullptr && !meter->isPlain())
+		return Unsafe;
 	return Extracted;
 }
 
@@ -86,42 +246,119 @@ bool isPlainPermissions(const QString & text) {
 } // namespace
 
 
-bool KorRemoteSolverArchive::isSafeListing(const QString & listing) {
-	const QStringList lines = listing.split('\n');
+void KorRemoteSolverArchive::ListingReader::addLine(QString line) {
+	if (line.endsWith('\r'))
+		line.chop(1);
 	// the entries follow the line of dashes; the block before it describes the archive itself
-	int i = lines.indexOf(QRegularExpression("^-{10}\\s*$"));
-	if (i == -1)
-		return !listing.contains("Path = ");
-	// Each format lists its own properties: 7z and zip give the permissions in "Attributes"
-	// ("A -rw-r--r--", " lrwxrwxrwx"), tar and cpio in "Mode" and name link targets in
-	// "Symbolic Link" and "Hard Link", others in "Link". Every one of them is checked.
-	static const QRegularExpression property("^([A-Za-z][A-Za-z ]*) = (.*)$");
-	for (++i; i < lines.size(); ++i) {
-		QString line = lines[i];
-		if (line.endsWith('\r'))
-			line.chop(1);
-		const QRegularExpressionMatch m = property.match(line);
-		if (!m.hasMatch())
-			continue;
-		const QString name = m.captured(1);
-		const QString value = m.captured(2);
-		if (name == "Path") {
-			if (value.startsWith('/') || value.startsWith('\\') || (value.size() > 1 && value[1] == ':'))
-				return false;
-			const QStringList parts = value.split(QRegularExpression("[/\\\\]"));
-			if (parts.contains(".."))
-				return false;
-		}
-		else if (name == "Attributes" || name == "Mode") {
-			for (const QString & p : value.split(' ', Qt::SkipEmptyParts))
-				if (!isPlainPermissions(p))
-					return false;
-		}
-		else if (name.endsWith("Link") && !value.trimmed().isEmpty()) {
-			return false;
-		}
+	if (!m_inEntries) {
+		static const QRegularExpression dashes("^-{10}\\s*$");
+		if (dashes.match(line).hasMatch())
+			m_inEntries = true;
+		else if (line.startsWith("Type = "))
+			m_types << line.mid(7).trimmed();
+		else if (line.startsWith("Path = "))
+			m_sawPath = true;
+		return;
 	}
-	return true;
+	// entries are separated by blank lines
+	if (line.trimmed().isEmpty()) {
+		endEntry();
+		return;
+	}
+	// "Name = value" with a name of letters and blanks; other lines (warnings) are no property
+	const int eq = line.indexOf(" = ");
+	if (eq <= 0 || !line[0].isLetter())
+		return;
+	const QString name = line.left(eq);
+	for (const QChar & c : name)
+		if (!c.isLetter() && c != ' ')
+			return;
+	const QString value = line.mid(eq + 3);
+	m_entryHasProperties = true;
+	// Each format lists its own properties: 7z and zip give the permissions in "Attributes"
+	// ("A -rw-r--r--", "D drwxr-xr-x"), tar and cpio in "Mode" and name link targets in
+	// "Symbolic Link" and "Hard Link", others in "Link". Every one of them is checked.
+	if (name == "Path") {
+		if (value.startsWith('/') || value.startsWith('\\') || (value.size() > 1 && value[1] == ':'))
+			m_safe = false;
+		static const QRegularExpression separators("[/\\\\]");
+		if (value.split(separators).contains(".."))
+			m_safe = false;
+	}
+	else if (name == "Attributes" || name == "Mode") {
+		const QStringList parts = value.split(' ', Qt::SkipEmptyParts);
+		for (const QString & p : parts)
+			if (!isPlainPermissions(p))
+				m_safe = false;
+		if (!parts.isEmpty() && (name == "Mode" ? parts.front().startsWith('d') : parts.front().contains('D')))
+			m_entryIsDir = true;
+	}
+	else if (name == "Folder") {
+		if (value.trimmed() == "+")
+			m_entryIsDir = true;
+	}
+	else if (name.endsWith("Link")) {
+		if (!value.trimmed().isEmpty())
+			m_safe = false;
+	}
+	else if (name == "Size") {
+		if (value.trimmed().isEmpty())
+			return;		// a directory's; for a file: the size is unknown (endEntry())
+		bool ok = false;
+		const qint64 n = value.trimmed().toLongLong(&ok);
+		if (!ok || n < 0) {
+			m_sizesKnown = false;
+			return;
+		}
+		m_entryHasSize = true;
+		// beyond the limit the exact sum does not matter (and must not overflow)
+		m_total = std::min(m_total + std::min(n, MAX_UNPACKED_SIZE + 1), MAX_UNPACKED_SIZE + 1);
+	}
+}
+
+
+void KorRemoteSolverArchive::ListingReader::endEntry() {
+	// an entry that writes bytes without saying how many cannot be checked
+	if (m_entryHasProperties && !m_entryHasSize && !m_entryIsDir)
+		m_sizesKnown = false;
+	m_entryHasProperties = false;
+	m_entryHasSize = false;
+	m_entryIsDir = false;
+}
+
+
+void KorRemoteSolverArchive::ListingReader::finish() {
+	endEntry();
+	if (!m_inEntries) {
+		// no entry list: nothing can be checked
+		m_sizesKnown = false;
+		if (m_sawPath)
+			m_safe = false;
+	}
+}
+
+
+namespace {
+
+KorRemoteSolverArchive::ListingReader readListing(const QString & listing) {
+	KorRemoteSolverArchive::ListingReader reader;
+	for (const QString & line : listing.split('\n'))
+		reader.addLine(line);
+	reader.finish();
+	return reader;
+}
+
+} // namespace
+
+
+bool KorRemoteSolverArchive::isSafeListing(const QString & listing) {
+	return readListing(listing).m_safe;
+}
+
+
+bool KorRemoteSolverArchive::isSevenZipListing(const QString & listing) {
+	const QStringList types = readListing(listing).m_types;
+	return !types.isEmpty() && types.count("7z") == types.size();
 }
 
 
@@ -143,29 +380,8 @@ bool KorRemoteSolverArchive::isPlainTree(const QString & dir) {
 
 
 qint64 KorRemoteSolverArchive::listedSize(const QString & listing) {
-	const QStringList lines = listing.split('\n');
-	int i = lines.indexOf(QRegularExpression("^-{10}\\s*$"));
-	if (i == -1)
-		return 0;
-	static const QRegularExpression size("^Size = (.*)$");
-	qint64 total = 0;
-	for (++i; i < lines.size(); ++i) {
-		QString line = lines[i];
-		if (line.endsWith('\r'))
-			line.chop(1);
-		const QRegularExpressionMatch m = size.match(line);
-		if (!m.hasMatch() || m.captured(1).trimmed().isEmpty())
-			continue;
-		bool ok = false;
-		const qint64 n = m.captured(1).trimmed().toLongLong(&ok);
-		if (!ok || n < 0)
-			return -1;
-		// beyond the limit the exact sum does not matter (and must not overflow)
-		total += std::min(n, MAX_UNPACKED_SIZE + 1);
-		if (total > MAX_UNPACKED_SIZE)
-			return total;
-	}
-	return total;
+	const ListingReader reader = readListing(listing);
+	return reader.m_sizesKnown ? reader.m_total : -1;
 }
 
 

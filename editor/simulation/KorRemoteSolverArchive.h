@@ -12,12 +12,15 @@ class QWidget;
 	extracted the archive's listing is read: an entry with an absolute path, a ".." component or
 	a symbolic link refuses the whole archive. After the extraction the extracted tree is walked
 	once more without following links; a link or a special file refuses it as well. The checks
-	hold for every archive format 7z reads (a tar archive under a ".7z" name included). An archive
-	whose listed sizes add up to more than a result archive can plausibly hold (those of a project
+	hold for every archive format 7z reads (a tar archive under a ".7z" name included). Only the 7z
+	format is extracted, and only when every entry lists its size: 7z opens other formats under a
+	".7z" name too, and streams (gzip, bzip2, lzma) list no sizes or wrong ones. An archive whose
+	listed sizes add up to more than a result archive can plausibly hold (those of a project
 	package: 4 GiB in all, or beyond 16 MiB more than 200 times the archive's own size) is not
-	extracted either.
+	extracted either, and an extraction whose written bytes pass the listed sizes is stopped.
 
-	7z runs while the event loop goes on: after a moment a progress window with Cancel appears
+	7z runs while the event loop goes on: the listing is read as it comes, the extracted tree is
+	measured and checked in short steps; after a moment a progress window with Cancel appears
 	(parent: the given widget), and a run longer than the time limit is stopped.
 */
 class KorRemoteSolverArchive {
@@ -34,7 +37,9 @@ public:
 		/*! The entries would unpack to more than is plausible. */
 		TooLarge,
 		/*! The user cancelled the run, or it took longer than the time limit. */
-		Cancelled
+		Cancelled,
+		/*! Not a 7z archive, or an entry without a listed size. */
+		Unverifiable
 	};
 
 	/*! Above this many unpacked bytes an archive is refused. */
@@ -66,15 +71,42 @@ public:
 		devices, pipes or sockets); links are not followed. */
 	static bool isPlainTree(const QString & dir);
 	/*! The sum of the entry sizes ("Size = ") of a listing as isSafeListing() takes it; -1 when a
-		size cannot be read. */
+		size cannot be read or an entry other than a directory lists none. */
 	static qint64 listedSize(const QString & listing);
+	/*! True when the listing describes an archive of the 7z format ("Type = 7z"). */
+	static bool isSevenZipListing(const QString & listing);
 	/*! True when unpackedSize bytes are plausible for an archive of archiveSize bytes. */
 	static bool isPlausibleSize(qint64 unpackedSize, qint64 archiveSize);
 
+	/*! Reads a listing line by line, as 7z writes it. */
+	class ListingReader {
+	public:
+		void addLine(QString line);
+		/*! Ends the listing (its last entry). */
+		void finish();
+		bool		m_safe = true;
+		/*! Every entry but the directories lists its size. */
+		bool		m_sizesKnown = true;
+		/*! Sum of the listed sizes, held just above MAX_UNPACKED_SIZE. */
+		qint64		m_total = 0;
+		/*! The archive's "Type" values. */
+		QStringList	m_types;
+	private:
+		void endEntry();
+		bool		m_inEntries = false;
+		bool		m_sawPath = false;
+		bool		m_entryHasProperties = false;
+		bool		m_entryHasSize = false;
+		bool		m_entryIsDir = false;
+	};
+
 private:
 	/*! Runs 7z with the arguments and waits for its end without blocking the event loop; its
-		standard output goes into output unless that is nullptr. */
-	Result run(const QStringList & arguments, QString * output) const;
+		standard output goes line by line into reader unless that is nullptr. With a watched
+		directory the bytes written there are measured meanwhile: beyond sizeLimit 7z is stopped
+		(TooLarge); after its end the tree is checked (isPlainTree(), Unsafe otherwise). */
+	Result run(const QStringList & arguments, ListingReader * reader, const QString & watchedDir = QString(),
+		qint64 sizeLimit = 0) const;
 
 	QString		m_executable;
 	QWidget *	m_parent;

@@ -1,8 +1,10 @@
 #include "KorRemoteSolverResultDownloadDialog.h"
 #include "ui_KorRemoteSolverResultDownloadDialog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <Panelo/Dialogs.h>
@@ -46,6 +48,23 @@ public:
 private:
 	QString		m_dir;
 };
+
+/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
+	hidden folders of the staging name that nobody has changed for longer than any extraction may
+	run. A folder of another running extraction is younger and stays. */
+void removeStaleStagingFolders(const QString & dir) {
+	static const QRegularExpression stagingName("^\\.extract-[A-Za-z0-9]{6}$");
+	const qint64 staleAfterSeconds = 2 * qint64(KorRemoteSolverArchive::DEFAULT_TIME_LIMIT) / 1000;
+	const QDateTime now = QDateTime::currentDateTimeUtc();
+	const QFileInfoList folders = QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+	for (const QFileInfo & f : folders) {
+		if (f.isSymLink() || !stagingName.match(f.fileName()).hasMatch())
+			continue;
+		if (f.lastModified().toUTC().secsTo(now) > staleAfterSeconds && !Panelo::Directories::removeDirRecursively(f.absoluteFilePath()))
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the staging folder '%1' of an earlier extraction.")
+				.arg(f.absoluteFilePath().toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
+	}
+}
 
 } // namespace
 
@@ -208,6 +227,7 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 
 	// unpacked beside the archive into a staging directory first, so that nothing there is replaced
 	const QString extractError = tr("Error extracting archive. Attempt extraction of archive '%1' manually!").arg(movedArchive);
+	removeStaleStagingFolders(targetDir);
 	QTemporaryDir staging(QDir(targetDir).filePath(".extract-XXXXXX"));
 	if (!staging.isValid()) {
 		reportError(extractError);
@@ -252,6 +272,9 @@ bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, c
 		case KorRemoteSolverArchive::TooLarge :
 			reportError(tr("Archive '%1' would unpack to more than results can plausibly take up and was not extracted.")
 				.arg(archivePath));
+			break;
+		case KorRemoteSolverArchive::Unverifiable :
+			reportError(tr("Archive '%1' is no 7z archive whose sizes can be checked and was not extracted.").arg(archivePath));
 			break;
 		case KorRemoteSolverArchive::Cancelled :
 			reportError(tr("Extraction of archive '%1' was cancelled or took too long.").arg(archivePath));

@@ -161,6 +161,9 @@ void KorRemoteSolverSubmitWidget::removeSubmittedPackage() {
 
 
 void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
+	// one request at a time
+	if (isAwaitingReply())
+		return;
 	QString solver;
 	const int current = m_ui->comboBoxSolver->currentIndex();
 	if (current != -1 && m_ui->comboBoxSolver->itemData(current, UsableRole).toBool())
@@ -190,14 +193,22 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 		return;
 	}
 
-	JOBC::SubmitProgressDialog dlg;
-	dlg.show();
-	if (Cmd::submitJob(m_tcpSocket, packageFile, m_ui->radioButtonSlow->isChecked(), projectInfo.fileName(),
-		"--verbosity-level=0", solver, &dlg.m_aborted, dlg.m_notification.get()))
+	// The dialog lets the event loop run after every chunk: until the package has been handed
+	// over no other command is sent, and what the server sends meanwhile is read only afterwards.
+	beginSending();
+	bool sent = false;
 	{
-		m_packageFile = packageFile;
-		waitForReply(false);
+		JOBC::SubmitProgressDialog dlg;
+		dlg.show();
+		sent = Cmd::submitJob(m_tcpSocket, packageFile, m_ui->radioButtonSlow->isChecked(), projectInfo.fileName(),
+			"--verbosity-level=0", solver, &dlg.m_aborted, dlg.m_notification.get());
 	}
+	if (sent) {
+		m_packageFile = packageFile;
+		waitForReply(Cmd::MSG_SUBMIT_JOB, false);
+	}
+	else
+		sendingFailed();
 }
 
 

@@ -46,11 +46,6 @@ void LoginWidget::setClientBase(RemoteSolverClientBase * clientBase) {
 	connect(m_clientBase, &RemoteSolverClientBase::addStatusMessage, this, &LoginWidget::onAddStatusMessage);
 	connect(m_clientBase, &RemoteSolverClientBase::connectionStateChanged, this, &LoginWidget::onConnectionStateChanged);
 	connect(m_clientBase, &RemoteSolverClientBase::connectionEstablished, this, &LoginWidget::onConnectionEstablished);
-	// a download may take long: Logout stays usable and gives it up
-	connect(m_clientBase, &RemoteSolverClientBase::downloadStateChanged, this, [this](bool downloading) {
-		if (downloading)
-			m_ui->pushButtonLogout->setEnabled(true);
-	});
 }
 
 
@@ -99,8 +94,10 @@ void LoginWidget::onAddStatusMessage(QString text) {
 
 
 void LoginWidget::onConnectionStateChanged(bool connected) {
-	m_ui->pushButtonLogin->setEnabled(!connected);
-	m_ui->pushButtonLogout->setEnabled(connected);
+	// while a reply is awaited (however long it takes) Logout gives the request up
+	const bool awaiting = m_clientBase != nullptr && m_clientBase->isAwaitingReply();
+	m_ui->pushButtonLogin->setEnabled(!connected && !awaiting);
+	m_ui->pushButtonLogout->setEnabled(connected || awaiting);
 }
 
 
@@ -108,13 +105,17 @@ void LoginWidget::onConnectionEstablished() {
 	m_ui->pushButtonLogin->setEnabled(false);
 	onAddStatusMessage(tr("Connected"));
 	QCoreApplication::processEvents();
+	if (!m_clientBase->isAwaitingReply())
+		return;		// Logout was clicked meanwhile
 	// the digest is built only for the message and not kept
 	if (RemoteSolverClientCommands::sendLogin(m_clientBase->m_tcpSocket, m_ui->lineEditUser->text(),
 		RemoteSolverClientCommands::passwordDigest(m_ui->lineEditPassword->text())))
 	{
-		m_clientBase->waitForReply(false);
+		m_clientBase->waitForReply(RemoteSolverClientCommands::MSG_LOGIN, false);
 	}
 	else {
+		// no reply can come: the connection is given up
+		m_clientBase->cancelRequest();
 		Panelo::Dialogs::critical(this, tr("Login failure"), tr("Error sending login message."));
 		onAddStatusMessage(tr("Not connected"));
 	}
@@ -144,9 +145,10 @@ void LoginWidget::on_pushButtonLogin_clicked() {
 
 
 void LoginWidget::on_pushButtonLogout_clicked() {
-	// the rest of the archive would come before any answer to the logout: the connection is closed
-	if (m_clientBase->isDownloading()) {
-		m_clientBase->cancelDownload();
+	// the rest of the reply awaited (an archive, a dripping list) would come before any answer to
+	// the logout: the request is given up and the connection closed
+	if (m_clientBase->isAwaitingReply() || m_clientBase->isDownloading()) {
+		m_clientBase->cancelRequest();
 		return;
 	}
 	if (m_clientBase->m_tcpSocket->state() != QAbstractSocket::ConnectedState) {
@@ -154,7 +156,7 @@ void LoginWidget::on_pushButtonLogout_clicked() {
 		return;
 	}
 	if (RemoteSolverClientCommands::sendCommand(m_clientBase->m_tcpSocket, RemoteSolverClientCommands::MSG_LOGOUT))
-		m_clientBase->waitForReply(false);
+		m_clientBase->waitForReply(RemoteSolverClientCommands::MSG_LOGOUT, false);
 }
 
 

@@ -1,5 +1,8 @@
 #include "JOBC/RemoteSolverClientBase.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QTcpSocket>
@@ -36,24 +39,47 @@ bool isServerMessage(qint64 msgType) {
 	}
 }
 
+/*! The reply that answers the request (204 and 205 answer every request as well). */
+qint64 expectedReply(qint64 request) {
+	switch (request) {
+		case Cmd::MSG_LOGIN :				return Cmd::MSG_LOGGED_IN;
+		case Cmd::MSG_LOGOUT :				return Cmd::MSG_LOGGED_OUT;
+		case Cmd::MSG_SUBMIT_JOB :			return Cmd::MSG_JOB_SUBMITTED;
+		case Cmd::MSG_REQUEST_JOB_LIST :	return Cmd::MSG_JOB_LIST;
+		case Cmd::MSG_FETCH_RESULTS :		return Cmd::MSG_DOWNLOAD;
+		case Cmd::MSG_KILL_JOB :			return Cmd::MSG_JOB_KILLED;
+		case Cmd::MSG_REMOVE_JOB :			return Cmd::MSG_JOB_REMOVED;
+		case Cmd::MSG_REQUEST_SOLVER_LIST :	return Cmd::MSG_SOLVER_LIST;
+		default:							return 0;
+	}
+}
+
+void logError(const QString & text, const char * functionId) {
+	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Error, functionId, -1);
+}
+
 } // namespace
 
 RemoteSolverClientBase::RemoteSolverClientBase(QWidget * parent) :
 	QWidget(parent),
 	m_tcpSocket(new QTcpSocket(this)),
 	m_replyTimer(new QTimer(this)),
-	m_connectTimer(new QTimer(this))
+	m_connectTimer(new QTimer(this)),
+	m_replyDeadlineTimer(new QTimer(this))
 {
 	m_replyTimer->setSingleShot(true);
 	m_replyTimer->setInterval(REPLY_TIMEOUT);
 	m_connectTimer->setSingleShot(true);
 	m_connectTimer->setInterval(CONNECT_TIMEOUT);
+	m_replyDeadlineTimer->setSingleShot(true);
 	connect(m_tcpSocket, &QTcpSocket::readyRead, this, &RemoteSolverClientBase::onReadyRead);
 	connect(m_tcpSocket, &QTcpSocket::connected, this, &RemoteSolverClientBase::onSocketConnected);
 	connect(m_tcpSocket, &QTcpSocket::errorOccurred, this, &RemoteSolverClientBase::onSocketError);
 	connect(m_tcpSocket, &QTcpSocket::disconnected, this, &RemoteSolverClientBase::onSocketDisconnected);
+	connect(m_tcpSocket, &QTcpSocket::bytesWritten, this, &RemoteSolverClientBase::onBytesWritten);
 	connect(m_connectTimer, &QTimer::timeout, this, &RemoteSolverClientBase::onSocketTimeout);
 	connect(m_replyTimer, &QTimer::timeout, this, &RemoteSolverClientBase::onServerReplyTimeout);
+	connect(m_replyDeadlineTimer, &QTimer::timeout, this, &RemoteSolverClientBase::onServerReplyTimeout);
 }
 
 
@@ -63,15 +89,51 @@ RemoteSolverClientBase::~RemoteSolverClientBase() {
 }
 
 
+void RemoteSolverClientBase::setReplyDeadline(int baseMs, qint64 minBytesPerSecond) {
+	m_deadlineBase = baseMs;
+	m_minTransferRate = std::max<qint64>(minBytesPerSecond, 1);
+}
+
+
 void RemoteSolverClientBase::connectToServer(const QString & host, quint16 port) {
+	// a connection still closing is given up: the new login starts from a closed socket
+	if (m_tcpSocket->state() != QAbstractSocket::UnconnectedState)
+		m_tcpSocket->abort();
+	// nothing is asked yet: what the server sends before the login is refused
+	startWaiting(0, true);
 	m_connectTimer->start();
 	m_tcpSocket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-	waitForReply(false);
+}
+
+
+void RemoteSolverClientBase::beginSending() {
+	resetReceiveState();
+	m_awaiting = true;
+	m_sending = true;
+	m_request = 0;
+	m_timeLimited = false;
+	m_replyTimer->stop();
+	m_replyDeadlineTimer->stop();
+	emit connectionStateChanged(false);
+}
+
+
+void RemoteSolverClientBase::sendingFailed() {
+	if (!m_awaiting)
+		return;		// the connection failed meanwhile, and that was reported
+	endRequest();
+	resetReceiveState();
+	// the server holds part of a message: only a new connection can carry the next one
+	if (m_tcpSocket->state() != QAbstractSocket::UnconnectedState)
+		m_tcpSocket->disconnectFromHost();
+	emit addStatusMessage(tr("Job not submitted"));
+	emit progress(0, false);
+	emit connectionStateChanged(false);
 }
 
 
 void RemoteSolverClientBase::waitForDownload(const QString & targetFile) {
-	waitForReply(false);
+	waitForReply(Cmd::MSG_FETCH_RESULTS, false);
 	m_downloadedFile.clear();
 	m_downloadFile.reset(new QSaveFile(targetFile));
 	// a file that cannot be written is reported when the archive has arrived
@@ -83,23 +145,71 @@ void RemoteSolverClientBase::waitForDownload(const QString & targetFile) {
 
 
 void RemoteSolverClientBase::cancelDownload() {
-	if (!m_downloadRequested)
+	if (m_downloadRequested)
+		cancelRequest();
+}
+
+
+void RemoteSolverClientBase::cancelRequest() {
+	if (!m_awaiting && !m_downloadRequested)
 		return;
-	m_replyTimer->stop();
+	const bool downloading = m_downloadRequested;
+	endRequest();
 	resetReceiveState();
 	m_tcpSocket->abort();
-	emit addStatusMessage(tr("Download cancelled"));
+	emit addStatusMessage(downloading ? tr("Download cancelled") : tr("Request cancelled"));
 	emit progress(0, false);
 	emit connectionStateChanged(false);
 }
 
 
-void RemoteSolverClientBase::waitForReply(bool withoutTimeout) {
+void RemoteSolverClientBase::waitForReply(Cmd::ClientMessage request, bool withoutTimeout) {
+	startWaiting(request, !withoutTimeout);
+	// a reply that came while the request was being sent is read now, from the event loop
+	if (m_tcpSocket->bytesAvailable() > 0)
+		QMetaObject::invokeMethod(this, &RemoteSolverClientBase::readHeldReply, Qt::QueuedConnection);
+}
+
+
+void RemoteSolverClientBase::startWaiting(qint64 request, bool withTimeout) {
 	resetReceiveState();
-	emit connectionStateChanged(false);
+	m_awaiting = true;
+	m_sending = false;
+	m_request = request;
+	m_timeLimited = withTimeout;
 	m_replyTimer->stop();
-	if (!withoutTimeout)
+	m_replyDeadlineTimer->stop();
+	m_requestClock.start();
+	if (withTimeout) {
 		m_replyTimer->start();
+		m_replyDeadlineTimer->start(m_deadlineBase);
+	}
+	emit connectionStateChanged(false);
+}
+
+
+void RemoteSolverClientBase::endRequest() {
+	m_awaiting = false;
+	m_sending = false;
+	m_request = 0;
+	m_replyTimer->stop();
+	m_replyDeadlineTimer->stop();
+}
+
+
+void RemoteSolverClientBase::onBytesWritten() {
+	// the time limits of a reply count from the request's last byte sent
+	if (m_awaiting && !m_sending && m_timeLimited && m_messageSize == 0) {
+		m_requestClock.start();
+		m_replyTimer->start();
+		m_replyDeadlineTimer->start(m_deadlineBase);
+	}
+}
+
+
+void RemoteSolverClientBase::readHeldReply() {
+	if (!m_sending && m_tcpSocket->bytesAvailable() > 0)
+		readBlock();
 }
 
 
@@ -123,12 +233,43 @@ void RemoteSolverClientBase::onReadyRead() {
 }
 
 
+QString RemoteSolverClientBase::replyProblem(qint64 msgType) const {
+	if (msgType == Cmd::MSG_DOWNLOAD && !m_downloadRequested)
+		return tr("result archive not asked for.");
+	if (!m_awaiting || m_request == 0)
+		return tr("reply of type %1 not asked for.").arg(msgType);
+	if (msgType == Cmd::MSG_COMMAND_FAILED || msgType == Cmd::MSG_COMMAND_FAILED2)
+		return QString();
+	if (msgType != expectedReply(m_request))
+		return tr("reply of type %1 does not answer the request of type %2.").arg(msgType).arg(m_request);
+	return QString();
+}
+
+
 void RemoteSolverClientBase::readBlock() {
+	// the request is still being sent: its reply is read once it has been handed over
+	if (m_sending)
+		return;
+	if (m_tcpSocket->bytesAvailable() <= 0)
+		return;
 	// the time limit counts from the last byte received: a slow reply that keeps coming is no timeout
-	if (m_replyTimer->isActive() && m_tcpSocket->bytesAvailable() > 0)
+	// (the overall limit of the reply still holds)
+	if (m_replyTimer->isActive())
 		m_replyTimer->start();
 
 	if (m_messageSize == 0) {
+		// nothing asked: the server never speaks unasked, whatever the bytes are
+		if (!m_awaiting || m_request == 0) {
+			if (m_tcpSocket->bytesAvailable() < Cmd::HEADER_SIZE) {
+				refuseReply(tr("reply not asked for."));
+				return;
+			}
+			qint64 totalSize = 0;
+			qint64 msgType = 0;
+			Cmd::readHeader(m_tcpSocket->peek(Cmd::HEADER_SIZE), totalSize, msgType);
+			refuseReply(isServerMessage(msgType) ? replyProblem(msgType) : tr("unknown message type %1.").arg(msgType));
+			return;
+		}
 		// a header arriving in pieces is completed by the next ones
 		if (m_tcpSocket->bytesAvailable() < Cmd::HEADER_SIZE)
 			return;
@@ -136,15 +277,17 @@ void RemoteSolverClientBase::readBlock() {
 		qint64 totalSize = 0;
 		qint64 msgType = 0;
 		Cmd::readHeader(header, totalSize, msgType);
-		// Only a result archive the client asked for may be large (and it goes to its file);
-		// every other reply is small and held in memory. A size the header cannot have, or one
-		// beyond the limit of its type, is refused before anything is allocated.
+		// Only the reply to the request is taken. Only a result archive the client asked for may
+		// be large (and it goes to its file); every other reply is small and held in memory. A
+		// size the header cannot have, or one beyond the limit of its type, is refused before
+		// anything is allocated.
 		if (!isServerMessage(msgType)) {
 			refuseReply(tr("unknown message type %1.").arg(msgType));
 			return;
 		}
-		if (msgType == Cmd::MSG_DOWNLOAD && !m_downloadRequested) {
-			refuseReply(tr("result archive not asked for."));
+		const QString problem = replyProblem(msgType);
+		if (!problem.isEmpty()) {
+			refuseReply(problem);
 			return;
 		}
 		const qint64 limit = msgType == Cmd::MSG_DOWNLOAD ? Cmd::MAX_DOWNLOAD_MESSAGE_SIZE : Cmd::MAX_MESSAGE_SIZE;
@@ -152,6 +295,12 @@ void RemoteSolverClientBase::readBlock() {
 			refuseReply(tr("announced size of %1 bytes is outside the range of %2 to %3 bytes.")
 				.arg(totalSize).arg(Cmd::HEADER_SIZE).arg(limit));
 			return;
+		}
+		// the whole reply may take the time its size needs at the slowest rate allowed
+		if (m_timeLimited) {
+			const qint64 allowed = m_deadlineBase + totalSize * 1000 / m_minTransferRate;
+			const qint64 remaining = allowed - m_requestClock.elapsed();
+			m_replyDeadlineTimer->start(static_cast<int>(qBound<qint64>(0, remaining, std::numeric_limits<int>::max())));
 		}
 		emit newMessageReceived(static_cast<int>(msgType), totalSize);
 		m_messageSize = totalSize;
@@ -175,6 +324,10 @@ void RemoteSolverClientBase::readBlock() {
 			m_downloadFile->cancelWriting();		// reported when the archive is complete
 		m_bytesReceived += data.size();
 	}
+	else if (m_tcpSocket->bytesAvailable() > 0) {
+		refuseReply(tr("more bytes than the header announced."));
+		return;
+	}
 
 	emit progress(static_cast<int>(m_bytesReceived), true);
 
@@ -195,8 +348,8 @@ void RemoteSolverClientBase::readBlock() {
 
 void RemoteSolverClientBase::refuseReply(const QString & reason) {
 	const QString text = tr("Server reply refused: %1").arg(reason);
-	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Error, "[RemoteSolverClientBase::readBlock]", -1);
-	m_replyTimer->stop();
+	logError(text, "[RemoteSolverClientBase::readBlock]");
+	endRequest();
 	resetReceiveState();
 	m_tcpSocket->abort();
 	emit addStatusMessage(text);
@@ -206,22 +359,36 @@ void RemoteSolverClientBase::refuseReply(const QString & reason) {
 
 
 void RemoteSolverClientBase::processMessage() {
+	const int msgType = m_messageType;
+	endRequest();
 	emit progress(0, false);
+	if (msgType == Cmd::MSG_LOGGED_IN) {
+		// not ready yet: the solver list is asked for at once, and until it has been sent no
+		// other command goes out and no reply is taken
+		m_awaiting = true;
+		emit addStatusMessage(tr("Login successful"));
+		emit msgReceived(msgType);
+		emit addStatusMessage(tr("Requesting solver list..."));
+		QCoreApplication::processEvents();
+		if (!m_awaiting)
+			return;		// given up meanwhile
+		m_solverNames.clear();
+		if (Cmd::sendCommand(m_tcpSocket, Cmd::MSG_REQUEST_SOLVER_LIST))
+			waitForReply(Cmd::MSG_REQUEST_SOLVER_LIST, false);
+		else {
+			endRequest();
+			emit addStatusMessage(tr("Not connected"));
+			emit connectionStateChanged(false);
+		}
+		return;
+	}
 	emit connectionStateChanged(true);
-	m_replyTimer->stop();
-	switch (m_messageType) {
-		case Cmd::MSG_LOGGED_IN :
-			emit addStatusMessage(tr("Login successful"));
-			emit msgReceived(m_messageType);
-			emit addStatusMessage(tr("Requesting solver list..."));
-			QCoreApplication::processEvents();
-			m_solverNames.clear();
-			if (Cmd::sendCommand(m_tcpSocket, Cmd::MSG_REQUEST_SOLVER_LIST))
-				waitForReply(false);
-			break;
+	switch (msgType) {
 		case Cmd::MSG_LOGGED_OUT :
 			emit addStatusMessage(tr("Logged out"));
-			emit msgReceived(m_messageType);
+			emit msgReceived(msgType);
+			// the login has ended, and so has its connection: the next login opens a new one
+			m_tcpSocket->disconnectFromHost();
 			emit connectionStateChanged(false);
 			break;
 		case Cmd::MSG_JOB_LIST :
@@ -230,7 +397,7 @@ void RemoteSolverClientBase::processMessage() {
 		case Cmd::MSG_JOB_KILLED :
 		case Cmd::MSG_JOB_REMOVED :
 		case Cmd::MSG_SOLVER_LIST :
-			emit msgReceived(m_messageType);
+			emit msgReceived(msgType);
 			break;
 		case Cmd::MSG_COMMAND_FAILED :
 		case Cmd::MSG_COMMAND_FAILED2 :
@@ -243,15 +410,16 @@ void RemoteSolverClientBase::processMessage() {
 
 void RemoteSolverClientBase::onSocketConnected() {
 	m_connectTimer->stop();
-	m_replyTimer->stop();
+	// the reply time limits go on: the login widget sends the login now and waits for its reply
 	emit connectionEstablished();
 }
 
 
 void RemoteSolverClientBase::onSocketTimeout() {
+	logError(tr("Timeout on server connection."), "[RemoteSolverClientBase::onSocketTimeout]");
+	endRequest();
 	m_tcpSocket->abort();
 	m_connectTimer->stop();
-	m_replyTimer->stop();
 	Panelo::Dialogs::critical(this, tr("Connection timeout"), tr("Timeout on server connection."));
 	emit connectionStateChanged(false);
 }
@@ -259,28 +427,36 @@ void RemoteSolverClientBase::onSocketTimeout() {
 
 void RemoteSolverClientBase::onSocketError(QAbstractSocket::SocketError socketError) {
 	m_connectTimer->stop();
-	m_replyTimer->stop();
+	endRequest();
+	QString text;
 	switch (socketError) {
 		case QAbstractSocket::ConnectionRefusedError :
-			Panelo::Dialogs::information(this, tr("Client"),
-				tr("The connection was refused by the peer. Make sure the server is running."));
+			text = tr("The connection was refused by the peer. Make sure the server is running.");
 			break;
 		case QAbstractSocket::RemoteHostClosedError :
-			Panelo::Dialogs::information(this, tr("Client"), tr("Remote host closed the connection."));
+			text = tr("Remote host closed the connection.");
 			break;
 		case QAbstractSocket::HostNotFoundError :
-			Panelo::Dialogs::information(this, tr("Client"), tr("The host was not found."));
+			text = tr("The host was not found.");
 			break;
 		default:
-			Panelo::Dialogs::information(this, tr("Client"),
-				tr("The following error occurred: %1.").arg(m_tcpSocket->errorString()));
+			text = tr("The following error occurred: %1.").arg(m_tcpSocket->errorString());
 	}
+	logError(text, "[RemoteSolverClientBase::onSocketError]");
+	// what arrived of a reply is of no use any more, and the connection cannot carry the next one
+	resetReceiveState();
+	if (m_tcpSocket->state() != QAbstractSocket::UnconnectedState)
+		m_tcpSocket->abort();
+	Panelo::Dialogs::information(this, tr("Client"), text);
 	emit addStatusMessage(tr("Not connected"));
+	emit progress(0, false);
 	emit connectionStateChanged(false);
 }
 
 
 void RemoteSolverClientBase::onServerReplyTimeout() {
+	logError(tr("Server timed out."), "[RemoteSolverClientBase::onServerReplyTimeout]");
+	endRequest();
 	// what arrived of the reply is of no use any more
 	resetReceiveState();
 	m_tcpSocket->abort();
@@ -292,8 +468,14 @@ void RemoteSolverClientBase::onServerReplyTimeout() {
 
 
 void RemoteSolverClientBase::onSocketDisconnected() {
-	m_replyTimer->stop();
+	// an upload stopped by its sender closes the connection itself: sendingFailed() follows
+	if (m_sending)
+		return;
+	const bool wasAwaiting = m_awaiting;
+	endRequest();
 	resetReceiveState();
+	if (wasAwaiting)
+		emit connectionStateChanged(false);
 }
 
 } // namespace JOBC

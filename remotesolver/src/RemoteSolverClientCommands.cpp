@@ -1,5 +1,8 @@
 #include "JOBC/RemoteSolverClientCommands.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
@@ -76,11 +79,12 @@ bool isConnected(QTcpSocket * socket) {
 	return true;
 }
 
-/*! Reads the texts of a list message (count, then length-prefixed entries). Every count and
-	length is checked against the bytes of the message before anything is allocated. Returns
-	false for an invalid message; texts read before a faulty entry are kept in texts. */
-bool readTextList(const QByteArray & msg, QList<QByteArray> & texts) {
-	texts.clear();
+/*! Hands the texts of a list message (count, then length-prefixed entries) one by one to
+	take(bytes, length), which returns false for a text it refuses. Every count and length is
+	checked against the bytes of the message before it is used; nothing is copied. Returns false
+	for an invalid message (the texts before the faulty one have been handed over). */
+template <typename Take>
+bool forEachText(const QByteArray & msg, Take && take) {
 	qint64 totalSize = 0;
 	qint64 msgType = 0;
 	if (!readHeader(msg, totalSize, msgType))
@@ -93,21 +97,22 @@ bool readTextList(const QByteArray & msg, QList<QByteArray> & texts) {
 	in.skipRawData(HEADER_SIZE);
 	qint64 count = 0;
 	in >> count;
-	qint64 remaining = totalSize - HEADER_SIZE - 8;
+	qint64 pos = HEADER_SIZE + 8;
 	// every entry needs at least its length field
-	if (count < 0 || count > remaining/8)
+	if (count < 0 || count > (totalSize - pos)/8)
 		return false;
 	for (qint64 i = 0; i < count; ++i) {
+		if (totalSize - pos < 8)
+			return false;
 		qint64 length = 0;
 		in >> length;
-		remaining -= 8;
-		if (in.status() != QDataStream::Ok || length < 0 || length > remaining)
+		pos += 8;
+		if (in.status() != QDataStream::Ok || length < 0 || length > totalSize - pos)
 			return false;
-		QByteArray text(static_cast<int>(length), '\0');
-		if (in.readRawData(text.data(), static_cast<int>(length)) != length)
+		if (!take(msg.constData() + pos, static_cast<int>(length)))
 			return false;
-		remaining -= length;
-		texts.append(text);
+		in.skipRawData(static_cast<int>(length));
+		pos += length;
 	}
 	return true;
 }
@@ -258,20 +263,30 @@ bool readDownload(const QByteArray & msg, const QString & targetFilePath) {
 
 bool readSolverList(const QByteArray & msg, QStringList & solverNames) {
 	solverNames.clear();
-	QList<QByteArray> texts;
-	const bool valid = readTextList(msg, texts);
-	for (const QByteArray & t : texts)
-		solverNames.append(QString::fromUtf8(t));
-	return valid;
+	return forEachText(msg, [&](const char * text, int length) {
+		solverNames.append(QString::fromUtf8(text, length));
+		return true;
+	});
 }
 
 
 bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs) {
+	return readJobList(msg, jobs, std::numeric_limits<int>::max(), nullptr);
+}
+
+
+bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs, int maxJobs, qint64 * jobCount) {
 	jobs.clear();
-	QList<QByteArray> texts;
-	const bool valid = readTextList(msg, texts);
-	for (const QByteArray & t : texts) {
-		const QStringList fields = QString::fromUtf8(t).split('\n', Qt::KeepEmptyParts);
+	qint64 count = 0;
+	const bool valid = forEachText(msg, [&](const char * text, int length) {
+		// four or six fields (a line feed never occurs inside a UTF-8 sequence)
+		const auto lineFeeds = std::count(text, text + length, '\n');
+		if (lineFeeds != 3 && lineFeeds != 5)
+			return false;
+		++count;
+		if (jobs.size() >= maxJobs)
+			return true;		// checked, not kept
+		const QStringList fields = QString::fromUtf8(text, length).split('\n', Qt::KeepEmptyParts);
 		JobInfo job;
 		if (fields.size() == 4) {
 			job.accessible = true;
@@ -280,7 +295,7 @@ bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs) {
 			job.status = fields[2];
 			job.progressMessages = fields[3];
 		}
-		else if (fields.size() == 6) {
+		else {
 			job.userId = fields[0];
 			job.solverId = fields[1];
 			job.path = fields[2];
@@ -288,10 +303,11 @@ bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs) {
 			job.progressMessages = fields[4];
 			job.accessible = fields[5] == "yes";
 		}
-		else
-			return false;
 		jobs.append(job);
-	}
+		return true;
+	});
+	if (jobCount != nullptr)
+		*jobCount = count;
 	return valid;
 }
 

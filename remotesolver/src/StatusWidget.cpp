@@ -133,10 +133,13 @@ int StatusWidget::selectedRow() const {
 
 
 void StatusWidget::on_pushButtonStatus_clicked() {
+	// one request at a time: the reply of the one outstanding comes first
+	if (m_clientBase->isAwaitingReply())
+		return;
 	if (!checkConnected())
 		return;
 	if (Cmd::sendCommand(m_clientBase->m_tcpSocket, Cmd::MSG_REQUEST_JOB_LIST))
-		m_clientBase->waitForReply(false);
+		m_clientBase->waitForReply(Cmd::MSG_REQUEST_JOB_LIST, false);
 }
 
 
@@ -206,14 +209,18 @@ void StatusWidget::readJobList() {
 	QTableWidget * table = m_ui->tableWidgetStatus;
 	m_currentProgressMsgs.clear();
 	QList<JobInfo> jobs;
-	if (!Cmd::readJobList(m_clientBase->message(), jobs)) {
+	qint64 jobCount = 0;
+	if (!Cmd::readJobList(m_clientBase->message(), jobs, MAX_JOBS_SHOWN, &jobCount)) {
 		Panelo::Dialogs::critical(this, tr("Invalid server reply"),
 			tr("Invalid server reply (mismatching versions of server and client?)."));
 		table->setRowCount(0);
 		table->setColumnCount(0);
 		return;
 	}
-	emit m_clientBase->addStatusMessage(tr("%1 jobs for this user").arg(jobs.size()));
+	if (jobCount > jobs.size())
+		emit m_clientBase->addStatusMessage(tr("%1 jobs for this user, the first %2 shown").arg(jobCount).arg(jobs.size()));
+	else
+		emit m_clientBase->addStatusMessage(tr("%1 jobs for this user").arg(jobs.size()));
 
 	bool firstBuild = false;
 	if (table->columnCount() == COLUMN_COUNT) {
@@ -334,14 +341,14 @@ void StatusWidget::onConnectionStateChanged(bool connected) {
 
 
 void StatusWidget::sendJobCommand(int msgType) {
-	if (!checkConnected())
+	if (m_clientBase->isAwaitingReply() || !checkConnected())
 		return;
 	const int row = selectedRow();
 	if (row == -1)
 		return;
 	Cmd::sendJobCommand(m_clientBase->m_tcpSocket, msgType, m_ui->tableWidgetStatus->item(row, COL_PATH)->text());
 	m_lastSelectedRow = row;
-	m_clientBase->waitForReply(false);
+	m_clientBase->waitForReply(static_cast<Cmd::ClientMessage>(msgType), false);
 }
 
 
@@ -356,7 +363,7 @@ void StatusWidget::on_pushButtonRemove_clicked() {
 
 
 void StatusWidget::on_pushButtonDownload_clicked() {
-	if (!checkConnected())
+	if (m_clientBase->isAwaitingReply() || !checkConnected())
 		return;
 	const int row = selectedRow();
 	if (row == -1)

@@ -14,7 +14,7 @@
 #include <QTcpSocket>
 
 /*! A stand-in remote solver server for tests: listens on an ephemeral port of 127.0.0.1,
-	takes one connection, frames what the client sends into messages and answers each with the
+	takes one connection at a time, frames what the client sends into messages and answers each with the
 	reply registered for its type (none: no answer). It answers at most MAX_REQUESTS messages.
 	Header-only (no other file); used by the library's and by the editor's tests. */
 class LoopbackSolverServer : public QObject {
@@ -34,7 +34,15 @@ public:
 				return;
 			}
 			m_client = s;
+			m_buffer.clear();
 			QObject::connect(s, &QTcpSocket::readyRead, this, [this]() { onReadyRead(); });
+			// a closed connection makes room for the next login
+			QObject::connect(s, &QTcpSocket::disconnected, this, [this, s]() {
+				if (m_client == s)
+					m_client = nullptr;
+				s->deleteLater();
+				++m_closedConnections;
+			});
 		});
 	}
 
@@ -105,12 +113,18 @@ public:
 	/*! The complete messages received, in order. */
 	QList<QByteArray>			m_messages;
 	std::map<qint64, Reply>		m_replies;
+	/*! Called whenever bytes arrived (before they are framed). */
+	std::function<void()>		m_onData;
+	/*! Connections the client (or the server) has closed. */
+	int							m_closedConnections = 0;
 
 private:
 	void onReadyRead() {
 		const QByteArray data = m_client->readAll();
 		m_raw += data;
 		m_buffer += data;
+		if (m_onData)
+			m_onData();
 		while (m_buffer.size() >= 16) {
 			const qint64 total = readInt64(m_buffer, 0);
 			if (total < 16 || m_buffer.size() < total)

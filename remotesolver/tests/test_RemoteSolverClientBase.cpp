@@ -284,9 +284,17 @@ TEST_F(RemoteSolverLogin, addressesAndStatusLines) {
 	EXPECT_EQ(QSettings(ORGANIZATION, APPLICATION).value("RemoteSolverServerLoginData/IPAddresses").toStringList(), expected);
 	EXPECT_EQ(combo()->count(), 2);
 
+	// the login has ended with its connection: the next login opens a new one
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.m_client == nullptr; }));
+	EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::UnconnectedState);
+	EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+	EXPECT_FALSE(button("pushButtonLogout")->isEnabled());
+	m_server.m_messages.clear();
+	clickLogin();
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types() == QList<qint64>() << 1 << 8; }));
 	// a second login while connected is refused
 	ASSERT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
-	clickLogin();
+	emit edit("lineEditPassword")->returnPressed();
 	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Already connected|Already connected, logout first.");
 
 	for (int i = 1; i <= 11; ++i)

@@ -201,8 +201,7 @@ TEST_F(RemoteSolverUpload, abortStopsAfterTheChunkAndDisconnects) {
 	EXPECT_EQ(recorder.m_calls.size(), 2);
 	// the bytes already queued still leave, then the connection ends
 	ASSERT_TRUE(Server::waitFor([&]() { return m_socket.state() == QAbstractSocket::UnconnectedState; }));
-	ASSERT_TRUE(Server::waitFor([&]() { return m_server.m_client != nullptr
-		&& m_server.m_client->state() != QAbstractSocket::ConnectedState; }));
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.m_closedConnections == 1; }));
 	EXPECT_LT(m_server.m_raw.size(), 150000);
 	EXPECT_GT(m_server.m_raw.size(), 64000);
 }

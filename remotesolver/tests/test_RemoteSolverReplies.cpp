@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -61,6 +63,8 @@ private:
 };
 
 const int SHORT_TIMEOUT = 300;
+/*! The overall reply limit of the tests: SHORT_TIMEOUT plus the announced size at MIN_RATE. */
+const qint64 MIN_RATE = 100;
 
 /*! A logged-in client with its login and status widgets; the server lists one job whose results
 	can be fetched. The reply time limit is short. */
@@ -77,6 +81,7 @@ protected:
 	/*! Logs in to a fresh server and selects its one job. */
 	void logIn() {
 		m_client.m_replyTimer->setInterval(SHORT_TIMEOUT);
+		m_client.setReplyDeadline(SHORT_TIMEOUT, MIN_RATE);
 		m_server = std::make_unique<Server>();
 		m_server->reply(1, Server::message(100));
 		m_server->reply(8, Server::list(107, { "Korvina_6.1" }));
@@ -141,7 +146,7 @@ TEST_F(RemoteSolverReplies, everyReplyIsTakenOrEndsWithAMessage) {
 		{ "header stops halfway", JobList, sendAll(list.left(9)), timedOut, "Server timeout", false },
 		{ "download stops halfway", Results, sendAll(archiveMessage.left(2000)), timedOut, "Server timeout", false },
 		// a piece every 50 ms, in all longer than the time limit: a steady slow reply is no timeout
-		{ "dripping job list", JobList, drip(list, 4, 50), "", "2 jobs for this user", true },
+		{ "dripping job list", JobList, drip(list, 8, 50), "", "2 jobs for this user", true },
 		{ "dripping archive", Results, drip(archiveMessage, 400, 50), "", "Downloading job #1", true },
 		{ "header byte by byte", JobList, drip(list, 1, 5), "", "2 jobs for this user", true },
 		{ "archive header byte by byte", Results, drip(archiveMessage.left(16), 1, 5)  , timedOut, "Server timeout", false },
@@ -272,9 +277,327 @@ TEST_F(RemoteSolverReplies, aFailedDownloadRequestEndsTheDownload) {
 	EXPECT_EQ(JobcTest::shownBoxes(), QStringList("Command failed|Error processing command, see server log."));
 	EXPECT_FALSE(m_client.isDownloading());
 	EXPECT_FALSE(QFileInfo::exists(m_status.m_target));
-	// Logout now logs out, over the connection that stays
+	// Logout now logs out, over the connection that stays, and then closes it
 	m_server->reply(2, Server::message(101));
 	button(m_login, "pushButtonLogout")->click();
 	ASSERT_TRUE(Server::waitFor([&]() { return lastStatusLine() == "Logged out"; }));
-	EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+	EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::UnconnectedState);
+	EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
+}
+
+
+namespace {
+
+/*! Receives the upload's chunks and lets the event loop run after each, as the progress dialog does. */
+class UploadEvents : public Cmd::ProgressNotification {
+public:
+	void notify(qint64 bytesSent, qint64 /*totalBytes*/) override {
+		++m_calls;
+		if (m_afterChunk)
+			m_afterChunk(bytesSent);
+		QCoreApplication::processEvents();
+	}
+	std::function<void(qint64)>	m_afterChunk;
+	int							m_calls = 0;
+};
+
+const QByteArray SMALL_ARCHIVE("7z-archive of a few bytes");
+
+QByteArray threeJobs() {
+	return Server::list(102, { "Korvina_6.1\njob17/P.k6p\nProcessed\nReady for download: 1 kB",
+		"Korvina_6.1\njob18/P.k6p\nRunning\nstep 4", "Korvina_6.1\njob19/P.k6p\nQueued\n" });
+}
+
+/*! A well-formed server message of the type (lists and archives with content). */
+QByteArray replyOfType(qint64 type) {
+	switch (type) {
+		case Cmd::MSG_JOB_LIST :	return threeJobs();
+		case Cmd::MSG_SOLVER_LIST :	return Server::list(107, { "Korvina_6.1" });
+		case Cmd::MSG_DOWNLOAD :	return Server::message(104, SMALL_ARCHIVE);
+		default:					return Server::message(type);
+	}
+}
+
+qint64 answerTo(qint64 request) {
+	const qint64 answers[] = { 0, 100, 101, 103, 102, 104, 105, 106, 107 };
+	return answers[request];
+}
+
+const qint64 SERVER_TYPES[] = { 100, 101, 102, 103, 104, 105, 106, 107, 204, 205 };
+
+} // namespace
+
+
+TEST_F(RemoteSolverReplies, everyRequestAgainstEveryKindOfReply) {
+	// Every request the client sends, answered rightly, by every other type, not at all, a byte
+	// at a time (each byte within the inactivity limit, the whole beyond the overall one), cut
+	// off, or given up with Logout; and every reply type unasked. Each ends within a bounded
+	// time, Logout usable while the reply is awaited, with a visible message.
+	enum Kind { Right, Wrong, Silent, Drip, Cut, LogoutWhileWaiting, Unasked };
+	struct Case { qint64 request; Kind kind; qint64 type; };
+	QList<Case> cases;
+	for (qint64 r = Cmd::MSG_LOGIN; r <= Cmd::MSG_REQUEST_SOLVER_LIST; ++r) {
+		if (r == Cmd::MSG_SUBMIT_JOB)
+			continue;		// the upload has its own table below
+		for (Kind k : { Right, Silent, Drip, Cut, LogoutWhileWaiting })
+			cases << Case{ r, k, answerTo(r) };
+		for (qint64 t : SERVER_TYPES)
+			if (t != answerTo(r) && t != Cmd::MSG_COMMAND_FAILED && t != Cmd::MSG_COMMAND_FAILED2)
+				cases << Case{ r, Wrong, t };
+	}
+	for (qint64 t : SERVER_TYPES)
+		cases << Case{ 0, Unasked, t };
+	const char * const kindNames[] = { "right", "wrong", "silent", "drip", "cut", "logout", "unasked" };
+
+	std::unique_ptr<Dripper> dripper;
+	QTableWidget * table = m_status.findChild<QTableWidget *>();
+	auto selectJob = [&](const QString & path) {
+		for (int row = 0; row < table->rowCount(); ++row)
+			if (table->item(row, 3)->text() == path)
+				table->selectRow(row);
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(QString("request %1, %2 reply of type %3").arg(c.request).arg(kindNames[c.kind]).arg(c.type).toStdString());
+		dripper.reset();
+		m_client.m_tcpSocket->abort();
+		logIn();
+		if (HasFatalFailure())
+			return;
+		m_server->reply(4, threeJobs());
+		askForJobList();
+		ASSERT_TRUE(Server::waitFor([&]() { return table->rowCount() == 3 && button(m_status, "pushButtonStatus")->isEnabled(); }));
+		m_server->m_messages.clear();
+		m_server->m_replies.clear();
+		// the refresh that follows a 103, 105 or 106 is answered
+		if (c.request != Cmd::MSG_REQUEST_JOB_LIST)
+			m_server->reply(4, threeJobs());
+		// the reply under test
+		const QByteArray right = replyOfType(answerTo(c.request));
+		Server::Reply reply;
+		switch (c.kind) {
+			case Right :	reply = [=](const QByteArray &) { return right; }; break;
+			case Wrong :	reply = [=](const QByteArray &) { return replyOfType(c.type); }; break;
+			case Drip :
+				reply = [&, right](const QByteArray &) {
+					dripper = std::make_unique<Dripper>(*m_server, right, 1, SHORT_TIMEOUT / 2);
+					return QByteArray();
+				};
+				break;
+			case Cut :
+				reply = [&, right](const QByteArray &) {
+					m_server->send(right.left(right.size() > 16 ? 20 : 9));
+					QTimer::singleShot(20, m_server.get(), [&]() { m_server->m_client->disconnectFromHost(); });
+					return QByteArray();
+				};
+				break;
+			default: ;
+		}
+		KorvinaTest::MessageRecorder log;
+		const QString statusBefore = lastStatusLine();
+		QElapsedTimer clock;
+		clock.start();
+		if (c.request == Cmd::MSG_LOGIN || c.request == Cmd::MSG_REQUEST_SOLVER_LIST) {
+			// a new login: the reply under test answers the login or the solver list that follows it
+			m_client.m_tcpSocket->abort();
+			ASSERT_TRUE(Server::waitFor([&]() { return m_server->m_client == nullptr; }));
+			m_server->m_replies.clear();
+			m_server->reply(1, Server::message(100));
+			m_server->reply(8, Server::list(107, { "Korvina_6.1" }));
+			m_server->reply(4, threeJobs());
+			if (reply)
+				m_server->reply(c.request, reply);
+			else
+				m_server->m_replies.erase(c.request);
+			m_client.connectToServer("127.0.0.1", m_server->port());
+		}
+		else if (c.kind == Unasked) {
+			m_server->send(replyOfType(c.type));
+		}
+		else {
+			if (reply)
+				m_server->reply(c.request, reply);
+			switch (c.request) {
+				case Cmd::MSG_LOGOUT :			button(m_login, "pushButtonLogout")->click(); break;
+				case Cmd::MSG_REQUEST_JOB_LIST :	askForJobList(); break;
+				case Cmd::MSG_FETCH_RESULTS :	selectJob("job17/P.k6p"); button(m_status, "pushButtonDownload")->click(); break;
+				case Cmd::MSG_KILL_JOB :		selectJob("job18/P.k6p"); button(m_status, "pushButtonKill")->click(); break;
+				case Cmd::MSG_REMOVE_JOB :		selectJob("job19/P.k6p"); button(m_status, "pushButtonRemove")->click(); break;
+				default: ;
+			}
+		}
+		if (c.kind != Unasked) {
+			// awaited: Logout is usable, Login is not, no other command goes out
+			ASSERT_TRUE(m_client.isAwaitingReply());
+			EXPECT_TRUE(button(m_login, "pushButtonLogout")->isEnabled());
+			EXPECT_FALSE(button(m_login, "pushButtonLogin")->isEnabled());
+			EXPECT_FALSE(button(m_status, "pushButtonStatus")->isEnabled());
+		}
+		if (c.kind == LogoutWhileWaiting) {
+			ASSERT_TRUE(Server::waitFor([&]() { return m_server->types().contains(c.request); }));
+			if (c.request == Cmd::MSG_REQUEST_SOLVER_LIST) {
+				ASSERT_TRUE(Server::waitFor([&]() { return m_client.isAwaitingReply() && m_client.m_tcpSocket->bytesToWrite() == 0; }));
+			}
+			button(m_login, "pushButtonLogout")->click();
+		}
+		// the end: the reply taken, or the request ended with a message; bounded in time
+		if (c.kind == Unasked) {
+			ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }, 5000));
+		}
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isAwaitingReply(); }, 5000));
+		Server::waitFor([]() { return false; }, 30);		// what follows at once (a refresh) is sent
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isAwaitingReply(); }, 5000));
+		EXPECT_LT(clock.elapsed(), 4000);
+		const QString boxes = JobcTest::shownBoxes().join("\n");
+		const QString status = lastStatusLine();
+		const bool connected = m_client.m_tcpSocket->state() == QAbstractSocket::ConnectedState;
+		QString expectedBox;
+		QString expectedStatus;
+		bool expectConnected = false;
+		switch (c.kind) {
+			case Right :
+				expectConnected = c.request != Cmd::MSG_LOGOUT;
+				if (c.request == Cmd::MSG_KILL_JOB)
+					expectedBox = "Job Kill|Job terminated via signal (may take a second to actually stop).";
+				if (c.request == Cmd::MSG_LOGOUT)
+					expectedStatus = "Logged out";
+				break;
+			case Wrong :
+			case Unasked :
+				expectedStatus = "Server reply refused: " + (c.type == Cmd::MSG_DOWNLOAD ? QString("result archive not asked for.")
+					: c.kind == Unasked ? QString("reply of type %1 not asked for.").arg(c.type)
+					: QString("reply of type %1 does not answer the request of type %2.").arg(c.type).arg(c.request));
+				break;
+			case Silent :
+			case Drip :
+				expectedBox = "Server timeout|Server timed out.";
+				expectedStatus = "Server timeout";
+				break;
+			case Cut :
+				expectedBox = "Client|Remote host closed the connection.";
+				expectedStatus = "Not connected";
+				break;
+			case LogoutWhileWaiting :
+				expectedStatus = c.request == Cmd::MSG_FETCH_RESULTS ? "Download cancelled" : "Request cancelled";
+				break;
+		}
+		EXPECT_EQ(boxes.toStdString(), expectedBox.toStdString());
+		if (!expectedStatus.isEmpty()) {
+			EXPECT_EQ(status.toStdString(), expectedStatus.toStdString());
+		}
+		EXPECT_EQ(connected, expectConnected);
+		// a visible outcome: a box, a new status line or the effect of the reply
+		EXPECT_TRUE(!boxes.isEmpty() || status != statusBefore || c.kind == Right);
+		// the buttons of the state reached: ready, or free to log in again
+		EXPECT_EQ(button(m_login, "pushButtonLogout")->isEnabled(), expectConnected);
+		EXPECT_EQ(button(m_login, "pushButtonLogin")->isEnabled(), !expectConnected);
+		// failures of the connection and refusals are errors in the log
+		const int errors = log.count(ZEK::MessageType::Error, "");
+		EXPECT_EQ(errors > 0, c.kind == Wrong || c.kind == Unasked || c.kind == Silent || c.kind == Drip || c.kind == Cut);
+		if (c.kind == Drip) {
+			// given up by the overall limit, long before the last byte would have come
+			ASSERT_NE(dripper, nullptr);
+			EXPECT_FALSE(dripper->done());
+		}
+		if (c.kind == Right && c.request == Cmd::MSG_FETCH_RESULTS) {
+			QFile f(m_status.m_target);
+			ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+			EXPECT_EQ(f.readAll(), SMALL_ARCHIVE);
+		}
+		JobcTest::shownBoxes().clear();
+	}
+	dripper.reset();
+}
+
+
+TEST_F(RemoteSolverReplies, repliesDuringAnUploadWaitUntilItHasBeenHandedOver) {
+	// the upload as the remote page streams it; the server answers after the first chunk, and the
+	// auto-refresh falls due meanwhile: nothing is written into the upload, the reply is taken
+	// (or refused) only after the last chunk
+	const QString package = QString::fromStdString(m_dir.path("P.1.k6pp"));
+	{
+		QFile f(package);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+		f.write(QByteArray(200000, 'p'));
+	}
+	QTableWidget * table = m_status.findChild<QTableWidget *>();
+	for (qint64 type : SERVER_TYPES) {
+		SCOPED_TRACE(type);
+		m_client.m_tcpSocket->abort();
+		logIn();
+		if (HasFatalFailure())
+			return;
+		m_server->reply(4, threeJobs());
+		KorvinaTest::MessageRecorder log;
+		UploadEvents events;
+		bool aborted = false;
+		events.m_afterChunk = [&](qint64 sent) {
+			if (sent == Cmd::SUBMIT_CHUNK_SIZE) {
+				m_server->send(replyOfType(type));
+				m_status.m_autoRefreshTimer->start(1);
+				ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->bytesAvailable() > 0; }, 2000));
+			}
+			// not taken yet, and nothing sent but the upload
+			EXPECT_TRUE(m_client.isAwaitingReply());
+			EXPECT_EQ(m_client.message().size(), 0);
+			EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+		};
+		const int rawBefore = m_server->m_raw.size();
+		m_server->m_messages.clear();
+		m_client.beginSending();
+		EXPECT_FALSE(button(m_status, "pushButtonStatus")->isEnabled());
+		const bool sent = Cmd::submitJob(m_client.m_tcpSocket, package, false, "P.k6p", "--verbosity-level=0", "Korvina_6.1",
+			&aborted, &events);
+		ASSERT_TRUE(sent);
+		EXPECT_EQ(events.m_calls, 5);
+		m_status.m_autoRefreshTimer->stop();
+		m_client.waitForReply(Cmd::MSG_SUBMIT_JOB);
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isAwaitingReply(); }, 5000));
+		Server::waitFor([]() { return false; }, 30);
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isAwaitingReply(); }, 5000));
+		// the server received the upload whole, and after it at most the refresh a 103 asks for
+		ASSERT_GE(m_server->m_messages.size(), 1);
+		const QByteArray & upload = m_server->m_messages.front();
+		EXPECT_EQ(Server::typeOf(upload), 3);
+		EXPECT_EQ(upload.right(200000), QByteArray(200000, 'p'));
+		qint64 framed = 0;
+		for (const QByteArray & m : m_server->m_messages)
+			framed += m.size();
+		EXPECT_EQ(framed, m_server->m_raw.size() - rawBefore);
+		const QList<qint64> after = m_server->types().mid(1);
+		if (type == Cmd::MSG_JOB_SUBMITTED) {
+			EXPECT_EQ(after, QList<qint64>() << 4);
+			ASSERT_TRUE(Server::waitFor([&]() { return table->rowCount() == 3; }));
+			EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+			EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+		}
+		else if (type == Cmd::MSG_COMMAND_FAILED || type == Cmd::MSG_COMMAND_FAILED2) {
+			// the failure answers the upload: one box, no time-out after it
+			EXPECT_TRUE(after.isEmpty());
+			Server::waitFor([]() { return false; }, 2 * SHORT_TIMEOUT);
+			EXPECT_EQ(JobcTest::shownBoxes(), QStringList("Command failed|Error processing command, see server log."));
+			EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+			EXPECT_TRUE(button(m_login, "pushButtonLogout")->isEnabled());
+		}
+		else {
+			EXPECT_TRUE(after.isEmpty());
+			EXPECT_EQ(lastStatusLine(), "Server reply refused: " + (type == Cmd::MSG_DOWNLOAD ? QString("result archive not asked for.")
+				: QString("reply of type %1 does not answer the request of type 3.").arg(type)));
+			EXPECT_EQ(log.count(ZEK::MessageType::Error, "Server reply refused: "), 1);
+			EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
+		}
+	}
+
+	// a cancelled upload gives the request up and closes the connection
+	m_client.m_tcpSocket->abort();
+	logIn();
+	UploadEvents events;
+	bool aborted = false;
+	events.m_afterChunk = [&](qint64) { aborted = true; };
+	m_client.beginSending();
+	EXPECT_FALSE(Cmd::submitJob(m_client.m_tcpSocket, package, false, "P.k6p", "", "Korvina_6.1", &aborted, &events));
+	m_client.sendingFailed();
+	EXPECT_FALSE(m_client.isAwaitingReply());
+	EXPECT_EQ(lastStatusLine(), "Job not submitted");
+	ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
+	EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "JOBC/RemoteSolverClientBase.h"
+#include "JOBC/RemoteSolverClientCommands.h"
 #include "JOBC/StatusWidget.h"
 #include "JobcTestEnvironment.h"
 #include "LoopbackSolverServer.h"
@@ -51,6 +52,22 @@ protected:
 		m_client.connectToServer("127.0.0.1", m_server.port());
 		ASSERT_TRUE(Server::waitFor([&]() { return m_server.m_client != nullptr
 			&& m_client.m_tcpSocket->state() == QAbstractSocket::ConnectedState; }));
+		// logged in (the client takes only replies to its requests): the solver list follows
+		m_server.reply(8, Server::list(107, {}));
+		m_client.waitForReply(JOBC::RemoteSolverClientCommands::MSG_LOGIN);
+		m_server.send(Server::message(100));
+		ASSERT_TRUE(Server::waitFor([&]() { return button("pushButtonStatus")->isEnabled(); }));
+		m_server.m_messages.clear();
+	}
+
+	/*! Refresh, answered by the server with the job list. */
+	void listJobs(const QByteArray & list, int line) {
+		SCOPED_TRACE(line);
+		m_server.reply(4, list);
+		QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);
+		button("pushButtonStatus")->click();
+		ASSERT_TRUE(Server::waitFor([&]() { return received.count() >= 1; }));
+		m_server.m_messages.clear();
 	}
 
 	/*! The server sends the message; returns once the client has dispatched it (and maybe the
@@ -88,7 +105,7 @@ protected:
 
 TEST_F(RemoteSolverJobs, actionsFollowTheSelectedJob) {
 	EXPECT_EQ(actions(), "---");
-	deliver(Server::list(102, {
+	listJobs(Server::list(102, {
 		job("job1/P.k6p", "Processed", "started\\|Ready for download: 2 MB"),
 		job("job2/P.k6p", "Processed (error)", "started\\|Solver failed"),
 		job("job3/P.k6p", "Queued at 3", ""),
@@ -130,7 +147,7 @@ TEST_F(RemoteSolverJobs, actionsFollowTheSelectedJob) {
 
 TEST_F(RemoteSolverJobs, refreshKeepsRowsAndProgressTogether) {
 	const QString longPiece = QString(20, 'a') + QString(80, 'z');
-	deliver(Server::list(102, {
+	listJobs(Server::list(102, {
 		job("b/P.k6p", "Running", "first\\|" + longPiece),
 		job("a/P.k6p", "Queued", "wait\\|\\|queued"),
 		job("c/P.k6p", "Running", "c1") }), __LINE__);
@@ -187,7 +204,7 @@ TEST_F(RemoteSolverJobs, refreshKeepsRowsAndProgressTogether) {
 
 TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 	KorvinaTest::ScratchDir dir;
-	deliver(Server::list(102, {
+	listJobs(Server::list(102, {
 		job("job17/Project.k6p", "Processed", "Ready for download: yes"),
 		job(QString::fromUtf8("Gr\xc3\xbc" "n/P.k6p"), "Running", "r"),
 		job("job9/P.k6p", "Queued", "") }), __LINE__);
@@ -244,7 +261,7 @@ TEST_F(RemoteSolverJobs, suggestedNamesStayPlainFileNames) {
 	QList<QByteArray> jobs;
 	for (const auto & c : cases)
 		jobs << job(c.path, "Processed", "Ready for download: x");
-	deliver(Server::list(102, jobs), __LINE__);
+	listJobs(Server::list(102, jobs), __LINE__);
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.path);
 		m_status.m_asked.clear();
@@ -280,3 +297,30 @@ TEST_F(RemoteSolverJobs, refreshNeedsAConnectionAndReadyClient) {
 	m_status.on_pushButtonStatus_clicked();
 	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Not connected|Login and connection required.");
 }
+
+
+TEST_F(RemoteSolverJobs, aLongListShowsItsFirstJobs) {
+	// every entry is checked, the table holds the first MAX_JOBS_SHOWN
+	const int shown = JOBC::StatusWidget::MAX_JOBS_SHOWN;
+	const int n = shown + 2;
+	QList<QByteArray> jobs;
+	for (int i = 0; i < n; ++i)
+		jobs << job(QString("job%1/P.k6p").arg(i), "Queued", "");
+	listJobs(Server::list(102, jobs), __LINE__);
+	EXPECT_EQ(table()->rowCount(), shown);
+	EXPECT_NE(rowOf("job0/P.k6p"), -1);
+	EXPECT_EQ(rowOf(QString("job%1/P.k6p").arg(n - 1)), -1);
+	// the status line says so (the client's signal reaches the login widget)
+	QSignalSpy lines(&m_client, &JOBC::RemoteSolverClientBase::addStatusMessage);
+	jobs.back() = "one\ntwo";
+	listJobs(Server::list(102, jobs), __LINE__);
+	EXPECT_EQ(table()->rowCount(), 0);
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
+		<< "Invalid server reply|Invalid server reply (mismatching versions of server and client?).");
+	JobcTest::shownBoxes().clear();
+	jobs.back() = job("last/P.k6p", "Queued", "");
+	listJobs(Server::list(102, jobs), __LINE__);
+	ASSERT_FALSE(lines.isEmpty());
+	EXPECT_EQ(lines.back()[0].toString(), QString("%1 jobs for this user, the first %2 shown").arg(n).arg(shown));
+}
+

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <Panelo/BrowseFilenameWidget.h>
@@ -389,6 +392,23 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/X/Wall1D.k6p"));
 	EXPECT_EQ(entries(target), QStringList() << "X" << "keep.7z" << "unpack.7z");
 
+	// a staging folder an interrupted extraction left there goes with the next extraction; a
+	// recent one (another extraction may be running) and other hidden folders stay
+	writeFile(target + "/.extract-Ab12Cd/X/Wall1D.k6p", "left over");
+	writeFile(target + "/.extract-Zz99yy/X/Wall1D.k6p", "running");
+	writeFile(target + "/.extract-mine/notes.txt", "mine");
+	const struct timespec times[2] = { { time(nullptr) - 3 * 3600, 0 }, { time(nullptr) - 3 * 3600, 0 } };
+	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-Ab12Cd").constData(), times, 0), 0);
+	ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(target + "/.extract-mine").constData(), times, 0), 0);
+	archive = pack("tidy.7z", QStringList() << "X");
+	ASSERT_TRUE(QDir(target + "/X").removeRecursively());
+	process(archive);
+	EXPECT_TRUE(m_boxes.isEmpty());
+	EXPECT_EQ(entries(target), QStringList() << ".extract-Zz99yy" << ".extract-mine" << "X" << "keep.7z" << "tidy.7z" << "unpack.7z");
+	ASSERT_TRUE(QDir(target + "/.extract-Zz99yy").removeRecursively());
+	ASSERT_TRUE(QDir(target + "/.extract-mine").removeRecursively());
+	ASSERT_TRUE(QFile::remove(target + "/tidy.7z"));
+
 	// what is there already is not replaced
 	writeFile(target + "/X/Wall1D.k6p", "mine");
 	archive = pack("again.7z", QStringList() << "X");
@@ -413,8 +433,11 @@ TEST_F(KorRemoteSolverResultDownload, archivesBeyondPlausibleSizesAndEndlessRuns
 		EXPECT_EQ(KorRemoteSolverArchive::isPlausibleSize(c.unpacked, c.archive), c.plausible) << c.unpacked << " in " << c.archive;
 	const QString listing = "Path = a.7z\nType = 7z\nPhysical Size = 900\n\n----------\nPath = X\nSize = 0\n"
 		"Attributes = D\n\nPath = X/a\nSize = 5000000000\n\nPath = X/b\nSize = 12\n\nPath = X/c\nSize = \n";
-	EXPECT_GT(KorRemoteSolverArchive::listedSize(listing), KorRemoteSolverArchive::MAX_UNPACKED_SIZE);
-	EXPECT_EQ(KorRemoteSolverArchive::listedSize(QString(listing).replace("5000000000", "30")), 42);
+	// X/c lists no size: the sum cannot be checked; listed as 0 it can
+	EXPECT_EQ(KorRemoteSolverArchive::listedSize(listing), -1);
+	const QString listed = QString(listing).replace("Size = \n", "Size = 0\n");
+	EXPECT_GT(KorRemoteSolverArchive::listedSize(listed), KorRemoteSolverArchive::MAX_UNPACKED_SIZE);
+	EXPECT_EQ(KorRemoteSolverArchive::listedSize(QString(listed).replace("5000000000", "30")), 42);
 
 	// a bomb: 40 MiB of zeros packed into some kB is refused before anything is unpacked
 	stageResults("Wall1D.k6p");
@@ -447,5 +470,180 @@ TEST_F(KorRemoteSolverResultDownload, archivesBeyondPlausibleSizesAndEndlessRuns
 	EXPECT_EQ(m_boxes, QStringList() << "Download error|Extraction of archive '" + archive + "' was cancelled or took too long.");
 	EXPECT_GT(ticks, 0);
 	EXPECT_TRUE(oldResultsUntouched());
+	m_objects.m_settings->m_7zExecutable = "7z";
+}
+
+
+namespace {
+
+/*! The formats this 7z can write, from its own list ("7z i": "C" first in the flags). */
+QStringList creatableFormats() {
+	QProcess p;
+	p.setStandardInputFile(QProcess::nullDevice());
+	p.start("7z", QStringList() << "i");
+	if (!p.waitForFinished(60000))
+		return QStringList();
+	QStringList names;
+	bool inFormats = false;
+	static const QRegularExpression extraFlags("^[wudn.]{4}[0-9]$");
+	for (const QString & line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+		if (line.startsWith("Formats:"))
+			inFormats = true;
+		else if (line.startsWith("Codecs:") || line.trimmed().isEmpty())
+			inFormats = inFormats && !line.startsWith("Codecs:");
+		else if (inFormats) {
+			QStringList tokens = line.split(' ', Qt::SkipEmptyParts);
+			if (!tokens.isEmpty() && tokens[0].toInt() >= 0 && tokens[0].at(0).isDigit())
+				tokens.removeFirst();
+			if (tokens.size() < 2 || !tokens[0].startsWith('C'))
+				continue;
+			const QString name = extraFlags.match(tokens[1]).hasMatch() && tokens.size() > 2 ? tokens[2] : tokens[1];
+			if (name != "Hash")		// checksums, no archive
+				names << name;
+		}
+	}
+	return names;
+}
+
+/*! Runs a program with arguments in a directory, standard output into a file when given. */
+bool runTool(const QString & dir, const QString & program, const QStringList & args, const QString & outputFile = QString()) {
+	QProcess p;
+	p.setWorkingDirectory(dir);
+	p.setStandardInputFile(QProcess::nullDevice());
+	if (!outputFile.isEmpty())
+		p.setStandardOutputFile(outputFile);
+	p.start(program, args);
+	return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+
+TEST_F(KorRemoteSolverResultDownload, onlySevenZipArchivesWithListedSizesAreExtracted) {
+	// the project's results with 2 MiB of zeros, in every format this 7z writes and in the streams
+	// other programs here write, each under a ".7z" name; a stream holds the zeros alone
+	stageResults("Wall1D.k6p");
+	const QString zeros = "X/Wall1D/results/zeros.d6o";
+	writeFile(m_stage + "/" + zeros, QByteArray(2 * 1024 * 1024, '\0'));
+	struct Archive { QString format; QString path; };
+	QList<Archive> archives;
+	const QStringList formats = creatableFormats();
+	for (const QString & f : formats) {
+		const QString path = m_downloads + "/fmt-" + f + ".7z";
+		if (runTool(m_stage, "7z", QStringList() << "a" << "-t" + f << path << "X")
+			|| runTool(m_stage, "7z", QStringList() << "a" << "-t" + f << path << zeros))
+			archives << Archive{ f, path };
+		else
+			ADD_FAILURE() << "7z does not write the format it lists: " << f.toStdString();
+	}
+	EXPECT_GE(formats.size(), 7) << formats.join(' ').toStdString();
+	const struct { const char * format; const char * program; QStringList args; } streams[] = {
+		{ "lzma (alone)", "xz", QStringList() << "--format=lzma" << "-c" << zeros },
+		{ "xz (stream)", "xz", QStringList() << "-c" << zeros },
+		{ "gzip (stream)", "gzip", QStringList() << "-c" << zeros },
+		{ "bzip2 (stream)", "bzip2", QStringList() << "-c" << zeros },
+		{ "zstd", "zstd", QStringList() << "-c" << zeros },
+		{ "compress", "compress", QStringList() << "-c" << zeros },
+	};
+	for (const auto & st : streams) {
+		const QString path = m_downloads + "/stream-" + QString(st.program) + QString::number(archives.size()) + ".7z";
+		if (!QStandardPaths::findExecutable(st.program).isEmpty() && runTool(m_stage, st.program, st.args, path))
+			archives << Archive{ st.format, path };
+	}
+	const QString custom = QString::fromStdString(m_dir.path("custom"));
+	QDir().mkpath(custom);
+	int sevenZips = 0;
+	for (const Archive & a : archives) {
+		SCOPED_TRACE(a.format.toStdString());
+		const bool sevenZip = a.format == "7z";
+		sevenZips += sevenZip ? 1 : 0;
+		const QString refused = "Download error|Archive '%1' is no 7z archive whose sizes can be checked and was not extracted.";
+		// into the project's results
+		m_boxes.clear();
+		KorvinaTest::MessageRecorder log;
+		process(a.path);
+		ASSERT_EQ(m_boxes.size(), 1);
+		if (sevenZip) {
+			EXPECT_TRUE(m_boxes[0].startsWith("Download successful|")) << m_boxes[0].toStdString();
+			EXPECT_EQ(QFileInfo(m_outputRoot + "/results/zeros.d6o").size(), 2 * 1024 * 1024);
+			ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+			writeFile(m_outputRoot + "/log/old.txt", "old results");
+		}
+		else {
+			EXPECT_EQ(m_boxes[0], refused.arg(a.path));
+			EXPECT_TRUE(oldResultsUntouched());
+		}
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+		// into a custom folder: nothing but the archive is added there
+		m_boxes.clear();
+		const QStringList before = entries(custom);
+		answerWith(true, true, custom, false);
+		process(a.path);
+		const QString moved = custom + "/" + QFileInfo(a.path).fileName();
+		if (sevenZip) {
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+			EXPECT_EQ(QFileInfo(custom + "/X/Wall1D/results/zeros.d6o").size(), 2 * 1024 * 1024);
+			ASSERT_TRUE(QDir(custom + "/X").removeRecursively());
+		}
+		else
+			EXPECT_EQ(m_boxes, QStringList() << refused.arg(moved));
+		EXPECT_EQ(entries(custom), QStringList(before) << QFileInfo(a.path).fileName());
+		QFile::rename(moved, a.path);
+		answerWith(true, false, QString(), false);
+	}
+	EXPECT_EQ(sevenZips, 1);
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, anExtractionThatWritesMoreThanListedIsStopped) {
+	// A 7z that lists a 7z archive of one small file, and then writes far more (in pieces, until
+	// stopped, at most 24 MiB), or lists the file without a size.
+	const QString fake = QString::fromStdString(m_dir.path("bin/7z-liar"));
+	writeFile(fake, "#!/bin/sh\n"
+		"if [ \"$1\" = l ]; then\n"
+		"  printf 'Listing archive: a\\n\\n--\\nPath = a\\nType = 7z\\n\\n----------\\nPath = X/Wall1D.k6p\\n"
+		"Size = %s\\nAttributes = A -rw-r--r--\\n\\n' \"$LIAR_SIZE\"\n"
+		"  exit 0\n"
+		"fi\n"
+		"for a in \"$@\"; do case \"$a\" in -o*) dir=\"${a#-o}\";; esac; done\n"
+		"mkdir -p \"$dir/X\"\n"
+		"i=0\n"
+		"while [ $i -lt 96 ]; do head -c 262144 /dev/zero >> \"$dir/X/Wall1D.k6p\"; printf x >> \"$LIAR_LOG\"; sleep 0.02; "
+		"i=$((i+1)); done\n");
+	ASSERT_TRUE(QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+	m_objects.m_settings->m_7zExecutable = fake;
+	stageResults("Wall1D.k6p");
+	const QString archive = pack("liar.7z", QStringList() << "X");
+	const QString custom = QString::fromStdString(m_dir.path("custom"));
+	QDir().mkpath(custom);
+	const struct { const char * size; QString box; } cases[] = {
+		{ "1000", "Download error|Archive '%1' would unpack to more than results can plausibly take up and was not extracted." },
+		{ "", "Download error|Archive '%1' is no 7z archive whose sizes can be checked and was not extracted." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.size);
+		qputenv("LIAR_SIZE", c.size);
+		const QString pieces = QString::fromStdString(m_dir.path("pieces.log"));
+		QFile::remove(pieces);
+		qputenv("LIAR_LOG", QFile::encodeName(pieces));
+		m_boxes.clear();
+		KorvinaTest::MessageRecorder log;
+		process(archive);
+		EXPECT_EQ(m_boxes, QStringList() << c.box.arg(archive));
+		// stopped long before it wrote all it would (or, without sizes, not started)
+		EXPECT_LT(QFileInfo(pieces).size(), 48);
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+		EXPECT_TRUE(oldResultsUntouched());
+		// the custom folder's staging folder goes as well
+		m_boxes.clear();
+		answerWith(true, true, custom, false);
+		process(archive);
+		EXPECT_EQ(m_boxes, QStringList() << c.box.arg(custom + "/liar.7z"));
+		EXPECT_EQ(entries(custom), QStringList() << "liar.7z");
+		QFile::rename(custom + "/liar.7z", archive);
+		answerWith(true, false, QString(), false);
+	}
+	qunsetenv("LIAR_SIZE");
+	qunsetenv("LIAR_LOG");
 	m_objects.m_settings->m_7zExecutable = "7z";
 }

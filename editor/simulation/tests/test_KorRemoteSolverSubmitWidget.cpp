@@ -207,6 +207,63 @@ TEST_F(KorRemoteSolverPage, cancelledUploadKeepsThePackage) {
 }
 
 
+TEST_F(KorRemoteSolverPage, repliesDuringTheUploadAreTakenOnlyAfterIt) {
+	// the server answers after the first chunk and the auto-refresh falls due meanwhile: the
+	// package arrives whole, no command inside it, and the answer is taken once it has been sent
+	logIn({ "Korvina_6.1" });
+	m_page->m_replyTimer->setInterval(300);
+	m_app.m_packageSize = 200000;
+	m_server.reply(4, Server::list(102, { "Korvina_6.1\njob1/Project.final.k6p\nQueued\n" }));
+	KorRemoteSolverStatusWidget * status = m_page->findChild<KorRemoteSolverStatusWidget *>();
+	ASSERT_NE(status, nullptr);
+	const QByteArray text("Project.1.k6pp\nKorvina_6.1\nProject.final.k6p\n--verbosity-level=0\n0");
+	for (qint64 early : { 103, 204 }) {
+		SCOPED_TRACE(early);
+		m_boxes.clear();
+		const int rawBefore = m_server.m_raw.size();
+		const int messagesBefore = m_server.m_messages.size();
+		bool sentEarly = false;
+		m_server.m_onData = [&]() {
+			if (!sentEarly && m_server.m_raw.size() - rawBefore > 64000) {
+				sentEarly = true;
+				m_server.send(Server::message(early));
+				status->m_autoRefreshTimer->start(1);
+			}
+		};
+		submitButton()->click();
+		status->m_autoRefreshTimer->stop();
+		EXPECT_TRUE(sentEarly);
+		ASSERT_TRUE(Server::waitFor([&]() { return submitButton()->isEnabled() && m_server.m_raw.size() - rawBefore >= 200000; }));
+		m_server.m_onData = nullptr;
+		// a false time-out would come by now
+		Server::waitFor([]() { return false; }, 700);
+		ASSERT_GT(m_server.m_messages.size(), messagesBefore);
+		const QByteArray upload = m_server.m_messages[messagesBefore];
+		EXPECT_EQ(Server::typeOf(upload), 3);
+		EXPECT_EQ(upload.size(), 24 + text.size() + 200000);
+		EXPECT_EQ(upload.mid(24, text.size()), text);
+		qint64 framed = 0;
+		for (int i = messagesBefore; i < m_server.m_messages.size(); ++i)
+			framed += m_server.m_messages[i].size();
+		EXPECT_EQ(framed, m_server.m_raw.size() - rawBefore);
+		const QList<qint64> after = m_server.types().mid(messagesBefore + 1);
+		if (early == 103) {
+			EXPECT_EQ(after, QList<qint64>() << 4);
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+			EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.1.k6pp"));
+			ASSERT_TRUE(Server::waitFor([&]() { return jobTable()->rowCount() == 1; }));
+		}
+		else {
+			// the failure answers the upload: its box, and no time-out after it
+			EXPECT_TRUE(after.isEmpty());
+			EXPECT_EQ(m_boxes, QStringList() << "Command failed|Error processing command, see server log.");
+			EXPECT_TRUE(QFileInfo::exists(m_projectDir + "/Project.1.k6pp"));
+		}
+		EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+	}
+}
+
+
 TEST_F(KorRemoteSolverPage, downloadsGoIntoThePrivateTemporaryDirectory) {
 	const QString tmp = Panelo::Directories::tmpDir();
 	ASSERT_TRUE(Panelo::Directories::makePrivateDir(tmp));

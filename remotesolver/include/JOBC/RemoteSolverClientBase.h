@@ -5,8 +5,11 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
+
+#include "JOBC/RemoteSolverClientCommands.h"
 
 class QSaveFile;
 class QTcpSocket;
@@ -31,15 +34,32 @@ public:
 	/*! Time allowed without a received byte while a reply is awaited, in ms (the interval of
 		m_replyTimer). */
 	static const int REPLY_TIMEOUT = 10000;
+	/*! Time allowed for a reply as a whole beyond what its announced size takes at
+		MIN_TRANSFER_RATE, in ms. */
+	static const int REPLY_DEADLINE = 10000;
+	/*! The slowest transfer a reply may take, in bytes per second: a reply dripping in more
+		slowly is given up even though its bytes keep coming. */
+	static const qint64 MIN_TRANSFER_RATE = 8192;
 
 	explicit RemoteSolverClientBase(QWidget * parent = nullptr);
 	~RemoteSolverClientBase() override;
 
-	/*! Connects to the server; the login is sent once the connection stands. */
+	/*! Connects to the server; the login is sent once the connection stands. Until the login
+		has been sent, every byte the server sends is refused. */
 	void connectToServer(const QString & host, quint16 port);
-	/*! Called after a command has been sent: resets the receive state, reports "not ready" and
-		starts the reply time limit unless withoutTimeout is set. */
-	void waitForReply(bool withoutTimeout = false);
+	/*! Called before a command is sent that takes longer than one write (the upload of a job):
+		the client is no longer ready, no other command may be sent, and what the server sends
+		meanwhile stays unread until waitForReply() (or is dropped with the connection when the
+		sending fails, see sendingFailed()). */
+	void beginSending();
+	/*! Called after the command request has been sent: resets the receive state, reports "not
+		ready" and starts the reply time limits unless withoutTimeout is set. Only a reply to that
+		request (or a failure reply 204/205) is taken; any other is refused and ends the
+		connection. Replies that arrived while the command was being sent are read now. */
+	void waitForReply(RemoteSolverClientCommands::ClientMessage request, bool withoutTimeout = false);
+	/*! Called when the sending begun with beginSending() failed or was cancelled: the request
+		is given up and the connection, which holds part of a message, is closed. */
+	void sendingFailed();
 	/*! Called after the results of a job were asked for: waits for the result archive with the
 		reply time limit, and only now may a reply be a result archive, as large as
 		MAX_DOWNLOAD_MESSAGE_SIZE; until then, and again after the archive, every reply is held to
@@ -48,9 +68,19 @@ public:
 	void waitForDownload(const QString & targetFile);
 	/*! True from waitForDownload() until the archive has arrived or the download was given up. */
 	bool isDownloading() const { return m_downloadRequested; }
+	/*! True from connectToServer(), beginSending() or waitForReply() until the reply has arrived
+		or the request was given up: no other command may be sent meanwhile, and cancelRequest()
+		gives the request up. */
+	bool isAwaitingReply() const { return m_awaiting; }
 	/*! Gives up the download under way: the bytes received are dropped, and the connection, on
 		which the rest of the archive would arrive, is closed. */
 	void cancelDownload();
+	/*! Gives up the request under way (a download included): what arrived of its reply is
+		dropped and the connection, on which the rest would still arrive, is closed. */
+	void cancelRequest();
+	/*! Sets the overall time limit of a reply: baseMs plus the time its announced size takes at
+		minBytesPerSecond (the defaults: REPLY_DEADLINE and MIN_TRANSFER_RATE). */
+	void setReplyDeadline(int baseMs, qint64 minBytesPerSecond);
 	/*! The file holding the last complete archive; empty when it could not be written. */
 	const QString & downloadedFile() const { return m_downloadedFile; }
 	/*! The message being received (complete when msgReceived() is emitted), header included;
@@ -61,10 +91,12 @@ public:
 	QTcpSocket *		m_tcpSocket;
 	/*! Solver names of the last solver list. */
 	QStringList			m_solverNames;
-	/*! Reply time limit (single shot). */
+	/*! Reply time limit without a received byte (single shot). */
 	QTimer *			m_replyTimer;
 	/*! Connection time limit (single shot). */
 	QTimer *			m_connectTimer;
+	/*! Overall reply time limit (single shot), set anew once the reply's size is known. */
+	QTimer *			m_replyDeadlineTimer;
 
 signals:
 	void connectionStateChanged(bool connected);
@@ -94,8 +126,18 @@ private:
 	/*! Drops the connection after a reply that cannot be taken, with the reason in the status
 		messages and the log. */
 	void refuseReply(const QString & reason);
+	/*! The reason a reply of that type cannot be taken now; empty when it can. */
+	QString replyProblem(qint64 msgType) const;
 	/*! Forgets the message being received; a download under way is given up (its bytes dropped). */
 	void resetReceiveState();
+	/*! Marks the client as waiting for the reply to request (0: no reply may come yet). */
+	void startWaiting(qint64 request, bool withTimeout);
+	/*! Ends the request: no reply is awaited any more, the time limits stop. */
+	void endRequest();
+	/*! Time limits anew while the request's bytes still leave. */
+	void onBytesWritten();
+	/*! Reads replies that came while the request was being sent. */
+	void readHeldReply();
 
 	/*! Total size of the message being received; 0 while waiting for a header. */
 	qint64				m_messageSize = 0;
@@ -107,6 +149,18 @@ private:
 	/*! The file the archive being received goes to; null when it cannot be written. */
 	std::unique_ptr<QSaveFile>	m_downloadFile;
 	QString				m_downloadedFile;
+	/*! A request is outstanding (see isAwaitingReply()). */
+	bool				m_awaiting = false;
+	/*! The request being sent (beginSending()): replies wait in the socket. */
+	bool				m_sending = false;
+	/*! The request whose reply may be taken; 0: none. */
+	qint64				m_request = 0;
+	/*! The time limits run for the request. */
+	bool				m_timeLimited = false;
+	int					m_deadlineBase = REPLY_DEADLINE;
+	qint64				m_minTransferRate = MIN_TRANSFER_RATE;
+	/*! Runs from the request's last byte sent; the overall limit counts from there. */
+	QElapsedTimer		m_requestClock;
 };
 
 } // namespace JOBC

@@ -103,6 +103,9 @@ bool readSolverList(const QByteArray & msg, QStringList & solverNames);
 /*! Reads a job list (102); false for an invalid reply (the jobs read before the faulty entry
 	stay in the list). */
 bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs);
+/*! Reads a job list (102) as above, keeping at most maxJobs jobs; the rest is checked only.
+	jobCount (if given) receives the number of valid entries. */
+bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs, int maxJobs, qint64 * jobCount);
 
 /*! The error text of the last failed send of this process. */
 QString lastErrorText();

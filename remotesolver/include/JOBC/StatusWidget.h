@@ -25,6 +25,9 @@ class StatusWidget : public QWidget {
 public:
 	/*! Longest progress text shown; longer ones are reduced to their end. */
 	static const int MAX_PROGRESS_LENGTH = 80;
+	/*! Most jobs the table shows; a longer list shows its first ones (every table cell costs
+		memory, and a list may hold a million entries). */
+	static const int MAX_JOBS_SHOWN = 10000;
 
 	explicit StatusWidget(QWidget * parent = nullptr);
 	~StatusWidget() override;
