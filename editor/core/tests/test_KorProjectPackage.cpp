@@ -1072,6 +1072,59 @@ TEST_F(KorProjectPackageTest, Version5ProjectIsFoundInAnyCaseAndChosenAmongSever
 }
 
 
+namespace {
+
+void appendLE(QByteArray & d, quint64 value, int width) {
+	for (int i = 0; i < width; ++i)
+		d.append(char((value >> (8 * i)) & 0xFF));
+}
+
+/*! Gives the archive the end records of the 64-bit format, as an archive of more than 65,535
+	entries or 4 GiB has them: a zip64 end record and its locator, the classic end record holding
+	only 0xFFFF and 0xFFFFFFFF. */
+bool useZip64EndRecords(const QString & archive) {
+	QFile f(archive);
+	if (!f.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray d = f.readAll();
+	f.close();
+	const int end = d.size() - 22;
+	if (end < 0 || d.mid(end, 4) != QByteArray("PK\x05\x06"))
+		return false;
+	auto read = [&](int pos, int width) {
+		quint64 v = 0;
+		for (int i = width - 1; i >= 0; --i)
+			v = (v << 8) | uchar(d[pos + i]);
+		return v;
+	};
+	const quint64 entries = read(end + 10, 2);
+	const quint64 centralSize = read(end + 12, 4);
+	const quint64 centralOffset = read(end + 16, 4);
+	QByteArray tail("PK\x06\x06");
+	appendLE(tail, 44, 8);
+	appendLE(tail, 45, 2);
+	appendLE(tail, 45, 2);
+	appendLE(tail, 0, 4);
+	appendLE(tail, 0, 4);
+	appendLE(tail, entries, 8);
+	appendLE(tail, entries, 8);
+	appendLE(tail, centralSize, 8);
+	appendLE(tail, centralOffset, 8);
+	tail += "PK\x06\x07";
+	appendLE(tail, 0, 4);
+	appendLE(tail, quint64(end), 8);
+	appendLE(tail, 1, 4);
+	tail += QByteArray("PK\x05\x06") + QByteArray(4, '\0') + QByteArray(4, char(0xFF)) + QByteArray(8, char(0xFF))
+		+ QByteArray(2, '\0');
+	d = d.left(end) + tail;
+	if (!f.open(QIODevice::WriteOnly))
+		return false;
+	return f.write(d) == d.size();
+}
+
+} // namespace
+
+
 TEST_F(KorProjectPackageTest, Zip64PackagesGetTheLocalHeaderCheck) {
 	const std::vector<RawEntry> entries = { { "wall.k6p", "packed project" }, { "materials/brick.m6", "packed brick" } };
 	struct Case {
@@ -1079,15 +1132,22 @@ TEST_F(KorProjectPackageTest, Zip64PackagesGetTheLocalHeaderCheck) {
 		int				localField;		// -1: sound
 		bool			extracted;
 	};
-	for (const Case & c : { Case{ "sound", -1, true }, Case{ "local checksum differs", 14, false },
-		Case{ "local size differs", -2, false } })
-	{
-		SCOPED_TRACE(c.label);
+	const Case cases[] = { { "sound", -1, true }, { "local checksum differs", 14, false },
+		{ "local size differs", -2, false } };
+	for (const Case & base : cases)
+	for (const bool zip64Entries : { false, true })
+	for (const bool zip64End : { false, true }) {
+		struct { const char * label; int localField; bool extracted; bool zip64Entries; bool zip64End; } c = {
+			base.label, base.localField, base.extracted, zip64Entries, zip64End };
+		SCOPED_TRACE(std::string(c.label) + (zip64Entries ? ", zip64 entries" : "") + (zip64End ? ", zip64 end records" : ""));
 		m_critical.clear();
 		fs::remove_all(m_dir.path("z"));
 		const QString package = path("z/p.k6pp");
 		fs::create_directories(m_dir.path("z/target"));
-		writeRawArchive(package, entries, true);
+		writeRawArchive(package, entries, c.zip64Entries);
+		if (c.zip64End) {
+			ASSERT_TRUE(useZip64EndRecords(package));
+		}
 		if (c.localField == 14) {
 			ASSERT_TRUE(patchEntryField(package, "materials/brick.m6", 14, -1, 0x12345678u));
 		}
