@@ -735,7 +735,7 @@ bool moveProjectDirectoryReferences(const QString & file, const QString & folder
 		project.readXML(KorGuiUtils::toPath(file));
 		rewritten(project);
 		const bool writeComplete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
-		project.writeXML(file.toStdString(), writeComplete);
+		project.writeXML(nativePath(file).string(), writeComplete);
 		// the writer reports some failures only as messages: the file read back tells
 		KORVINA::Project written;
 		written.readXML(KorGuiUtils::toPath(file));
@@ -1001,7 +1001,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 		packed.m_created = now;
 		packed.m_lastEdited = now;
 		const bool writeComplete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
-		packed.writeXML(copiedProjectFile.toStdString(), writeComplete);
+		packed.writeXML(nativePath(copiedProjectFile).string(), writeComplete);
 
 		// The file as written decides: every file it refers to must be one of the package
 		// (the writer reports some failures only as messages).
