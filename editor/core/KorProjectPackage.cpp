@@ -732,13 +732,13 @@ bool moveProjectDirectoryReferences(const QString & file, const QString & folder
 	};
 	try {
 		KORVINA::Project project;
-		project.readXML(KorGuiUtils::toPath(file));
+		project.readXML(ZEK::Path(nativePath(file).string()));
 		rewritten(project);
 		const bool writeComplete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
 		project.writeXML(nativePath(file).string(), writeComplete);
 		// the writer reports some failures only as messages: the file read back tells
 		KORVINA::Project written;
-		written.readXML(KorGuiUtils::toPath(file));
+		written.readXML(ZEK::Path(nativePath(file).string()));
 		std::vector<std::string> expected, got;
 		forEachReference(project, [&](ZEK::Path & path) { expected.push_back(path.str()); });
 		forEachReference(written, [&](ZEK::Path & path) { got.push_back(path.str()); });
@@ -988,7 +988,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 
 	try {
 		KORVINA::Project packed;
-		packed.readXML(KorGuiUtils::toPath(copiedProjectFile));
+		packed.readXML(ZEK::Path(nativePath(copiedProjectFile).string()));
 		packed.m_placeholders.clear();
 		packed.clean();
 		packed.m_init = project.m_init;
@@ -1006,7 +1006,7 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 		// The file as written decides: every file it refers to must be one of the package
 		// (the writer reports some failures only as messages).
 		KORVINA::Project written;
-		written.readXML(KorGuiUtils::toPath(copiedProjectFile));
+		written.readXML(ZEK::Path(nativePath(copiedProjectFile).string()));
 		QString outside;
 		forEachReference(written, [&](ZEK::Path & path) {
 			const QString text = toQString(path);

@@ -32,12 +32,17 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "CoreTestEnvironment.h"
+#include "PackageTestArchives.h"
 #include "EditorTestPaths.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
 #include "KorSettings.h"
 
 namespace fs = std::filesystem;
+using PackageTest::RawEntry;
+using PackageTest::treeOf;
+using PackageTest::unsafeEntryNames;
+using PackageTest::writeRawArchive;
 
 namespace {
 
@@ -551,19 +556,6 @@ TEST_F(KorProjectPackageTest, PackagesThatUnpackBeyondTheirSizeWriteNothing) {
 
 namespace {
 
-/*! Every file and folder below dir, hidden ones included: relative path -> contents, "<dir>" for
-	a folder. */
-std::map<std::string, std::string> treeOf(const std::string & dir) {
-	std::map<std::string, std::string> tree;
-	if (!fs::exists(dir))
-		return tree;
-	for (const fs::directory_entry & e : fs::recursive_directory_iterator(dir)) {
-		const std::string rel = fs::relative(e.path(), dir).generic_string();
-		tree[rel] = e.is_directory() ? std::string("<dir>") : fileContents(e.path().string());
-	}
-	return tree;
-}
-
 /*! Patches one 32-bit field of the named entry: in its local header (at offset localField) and/or
 	in its central directory record (at centralField); -1 leaves that header alone. */
 bool patchEntryField(const QString & archive, const QByteArray & name, int localField, int centralField, quint32 value) {
@@ -716,94 +708,12 @@ TEST_F(KorProjectPackageTest, RefusedPackageLeavesNoFolderItCreated) {
 
 namespace {
 
-/*! One entry of a hand-made archive whose name is given as the very bytes to store. */
-struct RawEntry {
-	QByteArray	name;
-	QByteArray	data;
-};
-
-/*! Writes the archive with placeholder names of the same lengths, then puts the stored names into
-	the local headers and the central directory, byte for byte (the archive writer would cut a
-	name at a NUL). The data must not hold a header signature. */
-void writeRawArchive(const QString & archive, const std::vector<RawEntry> & entries, bool zip64 = false) {
-	{
-		QuaZip zip(archive);
-		zip.setZip64Enabled(zip64);
-		ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-		for (const RawEntry & e : entries) {
-			QuaZipNewInfo info(QString(e.name.size(), QChar('n')));
-			info.externalAttr = 0100644u << 16;
-			QuaZipFile file(&zip);
-			ASSERT_TRUE(file.open(QIODevice::WriteOnly, info));
-			file.write(e.data);
-			file.close();
-		}
-		zip.close();
-		ASSERT_EQ(ZIP_OK, zip.getZipError());
-	}
-	QFile f(archive);
-	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-	QByteArray d = f.readAll();
-	f.close();
-	for (const auto & header : { std::make_pair(QByteArray("PK\x03\x04"), 30), std::make_pair(QByteArray("PK\x01\x02"), 46) }) {
-		std::size_t k = 0;
-		for (int at = d.indexOf(header.first); at != -1; at = d.indexOf(header.first, at + 4), ++k) {
-			ASSERT_LT(k, entries.size());
-			d.replace(at + header.second, entries[k].name.size(), entries[k].name);
-		}
-		ASSERT_EQ(entries.size(), k);
-	}
-	ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-	ASSERT_EQ(d.size(), f.write(d));
-}
-
 /*! Writes the user's project into dir: the files of tree ("<dir>" entries are made on the way). */
 void writeTree(KorvinaTest::ScratchDir & scratch, const std::string & dir, const std::map<std::string, std::string> & tree) {
 	fs::create_directories(scratch.path(dir));
 	for (const auto & e : tree)
 		if (e.second != "<dir>")
 			scratch.write(dir + "/" + e.first, e.second);
-}
-
-/*! The entry names no package may use, built from a table of bytes and parts; projectName is the
-	name of the package's project file, brick.m6 lies in its "materials" folder. */
-std::vector<QByteArray> unsafeEntryNames(const QByteArray & projectName) {
-	std::vector<QByteArray> names;
-	std::vector<char> control;
-	for (int c = 0; c < 0x20; ++c)
-		control.push_back(char(c));
-	control.push_back(char(0x7F));
-	for (const char c : control) {
-		const QByteArray b(1, c);
-		// each would land on a file of the user's project once the kernel cut or changed it
-		names.push_back("materials/brick.m6" + b);
-		names.push_back("wall.k6p" + b + ".bak");
-		names.push_back("materials" + b + "/brick.m6");
-		names.push_back(b + projectName);
-	}
-	const std::vector<QByteArray> parts = {
-		// backslashes
-		"materials\\brick.m6", "..\\outside.txt", "\\outside.txt", "materials\\..\\..\\outside.txt",
-		// parent, current and empty parts, absolute paths
-		"../outside.txt", "materials/../../outside.txt", "..", "materials/..", "./" + projectName,
-		"materials/./brick.m6", "materials//brick.m6", "/outside.txt", "//outside.txt", "/",
-		// drive letters
-		"C:outside.txt", "c:/outside.txt", "Z:\\outside.txt",
-		// parts longer than a file system takes
-		QByteArray(256, 'a'), "materials/" + QByteArray(253, 'b') + ".m6",
-		// twins of the package's own names, in another case or the same
-		projectName.toUpper(), "Materials/brick.m6", "materials/BRICK.m6", "materials/brick.m6",
-		"materials", // a file where the package has a folder
-	};
-	names.insert(names.end(), parts.begin(), parts.end());
-	// bytes that do not read back as the same file name (in a UTF-8 locale, all of them)
-	for (const QByteArray & raw : { QByteArray("\xff\xfe.m6"), QByteArray("materials/\xc0\xaf.m6"),
-		QByteArray("materials/\xed\xa0\x80.m6"), QByteArray("wall.k6p\xc0\x80") })
-	{
-		if (QFile::encodeName(QFile::decodeName(raw)) != raw)
-			names.push_back(raw);
-	}
-	return names;
 }
 
 } // namespace
@@ -1291,8 +1201,10 @@ TEST(KorProjectPackageSweep, HundredThousandEntriesByHand) {
 	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
 	QStringList critical;
 	h.critical = [&](QWidget *, const QString & title, const QString & text) { critical << title + "|" + text; };
+	const int count = qEnvironmentVariableIsSet("KORVINA_PACKAGE_SWEEP_ENTRIES")
+		? qEnvironmentVariableIntValue("KORVINA_PACKAGE_SWEEP_ENTRIES") : 100000;
 	std::vector<Entry> entries = { { "wall.k6p", "packed project", false } };
-	for (int i = 0; i < 100000; ++i)
+	for (int i = 0; i < count; ++i)
 		entries.push_back({ QString("d%1/f.txt").arg(i), "x", false });
 	const QString package = q(dir.path("many.k6pp"));
 	QElapsedTimer clock;
@@ -1303,9 +1215,9 @@ TEST(KorProjectPackageSweep, HundredThousandEntriesByHand) {
 	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, q(dir.path("t")), projectFile, true));
 	std::cout << "extracted in " << clock.restart() << " ms" << std::endl;
 	EXPECT_TRUE(critical.isEmpty()) << critical.join("\n").toStdString();
-	EXPECT_TRUE(QFileInfo::exists(q(dir.path("t/d99999/f.txt"))));
-	// a damaged local header in the middle of a zip64 central directory is found
-	ASSERT_TRUE(patchEntryField(package, "d50000/f.txt", 14, -1, 0x12345678u));
+	EXPECT_TRUE(QFileInfo::exists(q(dir.path("t/d" + std::to_string(count - 1) + "/f.txt"))));
+	// a damaged local header in the middle of the central directory (zip64 beyond 65,535 entries) is found
+	ASSERT_TRUE(patchEntryField(package, QString("d%1/f.txt").arg(count / 2).toUtf8(), 14, -1, 0x12345678u));
 	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, q(dir.path("t2")), projectFile, true));
 	std::cout << "refused in " << clock.restart() << " ms" << std::endl;
 	EXPECT_FALSE(QFileInfo::exists(q(dir.path("t2"))));

@@ -28,6 +28,7 @@
 #include "KorResources.h"
 #include "KorSettings.h"
 #include "MainWindowTestEnvironment.h"
+#include "core/tests/PackageTestArchives.h"
 
 namespace {
 
@@ -348,5 +349,50 @@ TEST_F(KorProjectPackageActionsTest, SaltAndPollutantProjectsRunTheSameFromTheir
 		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(&window(), package, q(m_dir.path("run/unpacked")), unpacked, true));
 		EXPECT_EQ(expected, runResults(unpacked.toStdString()));
 		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	}
+}
+
+
+TEST_F(KorProjectPackageActionsTest, UnsafeEntryNamesChangeNothingOnTheWindowsRoads) {
+	using Tree = std::map<std::string, std::string>;
+	const Tree userProject = { { "wall.k6p", "my project" }, { "wall.kpj", "my old project" },
+		{ "materials", "<dir>" }, { "materials/brick.m6", "my brick" }, { "notes.txt", "mine" } };
+	enum Road { FileOpen, Template, Version5Import };
+	const char * const roadNames[] = { "File > Open into the proposed folder", "a template under the name of the user's project",
+		"the version-5 import beside the package" };
+	QString package;
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	for (const Road road : { FileOpen, Template, Version5Import }) {
+		const QByteArray projectName = road == Version5Import ? "wall.kpj" : "wall.k6p";
+		for (const QByteArray & name : PackageTest::unsafeEntryNames(projectName)) {
+			SCOPED_TRACE(std::string(roadNames[road]) + ", entry " + QString::fromLatin1(name.toPercentEncoding()).toStdString());
+			m_boxes.clear();
+			std::filesystem::remove_all(m_dir.path("case"));
+			for (const auto & e : userProject)
+				if (e.second != "<dir>")
+					m_dir.write("case/u/" + e.first, e.second);
+			// a version-5 package is unpacked beside itself
+			package = q(m_dir.path(road == Version5Import ? "case/u/p.kpp" : "case/p.k6pp"));
+			PackageTest::writeRawArchive(package, { { projectName, "packed project" },
+				{ "materials/brick.m6", "packed brick" }, { name, "unsafe entry" } });
+			const Tree before = PackageTest::treeOf(m_dir.path("case/u"));
+			switch (road) {
+				case FileOpen :
+					m_chosen = q(m_dir.path("case/u"));
+					window().findChild<QAction*>("actionFileOpen")->trigger();
+					break;
+				case Template :
+					m_chosen = q(m_dir.path("case/u/wall"));
+					ASSERT_TRUE(QMetaObject::invokeMethod(&window(), "onOpenTemplateByFilename", Q_ARG(QString, package)));
+					break;
+				case Version5Import :
+					window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+					break;
+			}
+			EXPECT_EQ(before, PackageTest::treeOf(m_dir.path("case/u")));
+			EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_boxes);
+			EXPECT_FALSE(window().projectHandler().isValid());
+		}
 	}
 }
