@@ -1,6 +1,7 @@
 #include "KorProjectPackage.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -10,15 +11,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegExp>
+#include <QHash>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+#include <quazip/unzip.h>
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
@@ -28,7 +36,10 @@
 
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
+#include "KorReportSettings.h"
 #include "KorSettings.h"
+
+namespace fs = std::filesystem;
 
 namespace KorProjectPackage {
 
@@ -36,6 +47,8 @@ namespace {
 
 const char * const MATERIALS_REFERENCE = "${Project Directory}/materials/";
 const char * const CLIMATE_REFERENCE = "${Project Directory}/climate/";
+const char * const DATABASES_REFERENCE = "${Project Directory}/databases/";
+const char * const PROJECT_DIRECTORY_REFERENCE = "${Project Directory}/";
 
 QString tr(const char * text) {
 	return QCoreApplication::translate("KorProjectPackage", text);
@@ -130,55 +143,168 @@ bool resolvesInside(const QString & path, const QString & canonicalDir) {
 	return !canonical.isEmpty() && (canonical == canonicalDir || canonical.startsWith(canonicalDir + "/"));
 }
 
-/*! True when the entry is written below targetDir: a relative path without "..", no link. */
-bool isSafeEntry(const QuaZipFileInfo64 & info, const QString & targetDir, const QString & canonicalTargetDir) {
-	const QString & name = info.name;
-	if (name.isEmpty() || name.startsWith('/') || name.startsWith('\\'))
-		return false;
-	if (name.size() > 1 && name[1] == ':' && name[0].isLetter())		// drive letter
-		return false;
-	for (const QString & part : name.split(QRegExp("[/\\\\]")))
-		if (part == "..")
-			return false;
-	const quint32 unixFileType = (info.externalAttr >> 16) & 0170000;
-	if (info.isSymbolicLink() || unixFileType == 0120000)
-		return false;
-	const QString destination = QDir::cleanPath(targetDir + "/" + name);
-	if (!destination.startsWith(QDir::cleanPath(targetDir) + "/"))
-		return false;
-	return resolvesInside(destination, canonicalTargetDir);
+/*! The path as the file system receives it: the very bytes QFile hands to the kernel, so that a
+	path checked with QFileInfo and one renamed with std::filesystem are the same path. */
+fs::path nativePath(const QString & path) {
+	const QByteArray bytes = QFile::encodeName(path);
+	return fs::path(std::string(bytes.constData(), std::size_t(bytes.size())));
 }
 
-/*! True when every entry of the archive may be extracted into the (existing) directory. */
-bool allEntriesSafe(const QString & packageFile, const QString & targetDir) {
+/*! The longest name of one file or folder most file systems take, in bytes. */
+const int MAX_NAME_BYTES = 255;
+
+/*! True when the entry name, as stored in the archive (raw) and as the reader decoded it, names a
+	file or folder below the target: a relative path of non-empty parts other than "." and "..",
+	"/" as the only separator, no control character (NUL included), no backslash, no drive
+	letter, no part longer than a file system takes, and decoded text that gives back exactly the
+	stored bytes as a file name (so that the name checked is the name written). */
+bool isSafeEntryName(const QByteArray & raw, const QString & decoded) {
+	if (raw.isEmpty() || raw.startsWith('/'))
+		return false;
+	for (const char c : raw) {
+		const unsigned char u = static_cast<unsigned char>(c);
+		if (u < 0x20 || u == 0x7F || c == '\\')
+			return false;
+	}
+	if (raw.size() > 1 && raw[1] == ':' && QChar::fromLatin1(raw[0]).isLetter())
+		return false;
+	if (QFile::encodeName(decoded) != raw)
+		return false;
+	QByteArray path = raw;
+	if (path.endsWith('/'))
+		path.chop(1);
+	for (const QByteArray & part : path.split('/'))
+		if (part.isEmpty() || part == "." || part == ".." || part.size() > MAX_NAME_BYTES)
+			return false;
+	return true;
+}
+
+/*! One entry of a package as its central directory lists it. */
+struct PackageEntry {
+	/*! The relative path, without a trailing "/". */
+	QString		name;
+	bool		folder = false;
+};
+
+/*! Spellings of the paths a package uses, compared as a file system that ignores case would:
+	two entries (or the folders on their way) whose names differ only in case are refused, as is
+	an entry listed twice or a name used for a file and a folder. */
+class PackageNames {
+public:
+	bool add(const QString & name, bool folder) {
+		const QStringList parts = name.split('/');
+		QString path;
+		for (int i = 0; i < parts.size(); ++i) {
+			path += (i == 0 ? QString() : QString("/")) + parts[i];
+			const bool last = i + 1 == parts.size();
+			const bool isFolder = !last || folder;
+			const QString key = path.toCaseFolded();
+			const auto it = m_names.find(key);
+			if (it == m_names.end()) {
+				m_names.insert(key, Name{ path, isFolder });
+				continue;
+			}
+			// a folder may appear on the way to many entries and as an entry of its own
+			if (it->spelling != path || !it->folder || !isFolder || (last && !folder))
+				return false;
+		}
+		return true;
+	}
+
+private:
+	struct Name {
+		QString		spelling;
+		bool		folder;
+	};
+	QHash<QString, Name>	m_names;
+};
+
+/*! Above this many unpacked bytes a package is refused (projects hold text files and a few
+	climate data sets, far below it). */
+const qint64 MAX_UNPACKED_SIZE = qint64(4) * 1024 * 1024 * 1024;
+/*! Above this many unpacked bytes the package may unpack to at most MAX_PACKING_RATIO times its
+	own size: text compresses some ten times, a "zip bomb" a thousand times. */
+const qint64 RATIO_CHECK_ABOVE = 16 * 1024 * 1024;
+const qint64 MAX_PACKING_RATIO = 200;
+
+/*! Lists the entries of the archive; false unless every entry may be extracted into the
+	(existing) directory: a safe name (isSafeEntryName()), no link, no name twice in any case, and
+	sizes that add up to what a project package can plausibly hold. */
+bool listSafeEntries(const QString & packageFile, const QString & targetDir, std::vector<PackageEntry> & entries) {
 	const QString canonicalTargetDir = QFileInfo(targetDir).canonicalFilePath();
 	if (canonicalTargetDir.isEmpty())
 		return false;
 	QuaZip zip(packageFile);
 	if (!zip.open(QuaZip::mdUnzip))
 		return false;
+	PackageNames names;
+	qint64 total = 0;
 	bool safe = true;
-	bool hasEntry = zip.goToFirstFile();
-	while (safe && hasEntry) {
+	for (bool hasEntry = zip.goToFirstFile(); safe && hasEntry; hasEntry = zip.goToNextFile()) {
 		QuaZipFileInfo64 info;
-		safe = zip.getCurrentFileInfo(&info) && isSafeEntry(info, targetDir, canonicalTargetDir);
-		hasEntry = zip.goToNextFile();
+		unz_file_info64 rawInfo;
+		safe = zip.getCurrentFileInfo(&info)
+			&& unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+		if (!safe)
+			break;
+		QByteArray raw(int(rawInfo.size_filename), '\0');
+		safe = unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) == UNZ_OK
+			&& isSafeEntryName(raw, info.name);
+		const quint32 unixFileType = (info.externalAttr >> 16) & 0170000;
+		safe = safe && !info.isSymbolicLink() && unixFileType != 0120000;
+		if (!safe)
+			break;
+		PackageEntry entry;
+		entry.folder = info.name.endsWith('/');
+		entry.name = entry.folder ? info.name.left(info.name.size() - 1) : info.name;
+		safe = names.add(entry.name, entry.folder)
+			&& resolvesInside(QDir::cleanPath(targetDir) + "/" + entry.name, canonicalTargetDir);
+		safe = safe && info.uncompressedSize <= quint64(MAX_UNPACKED_SIZE);
+		if (safe)
+			total += qint64(info.uncompressedSize);
+		safe = safe && total <= MAX_UNPACKED_SIZE;
+		entries.push_back(entry);
 	}
 	zip.close();
-	return safe && zip.getZipError() == UNZ_OK;
+	const qint64 packedSize = std::max<qint64>(QFileInfo(packageFile).size(), 1);
+	return safe && zip.getZipError() == UNZ_OK
+		&& (total <= RATIO_CHECK_ABOVE || total / packedSize <= MAX_PACKING_RATIO);
 }
 
-quint32 readLE(const QByteArray & d, int pos, int width) {
-	quint32 v = 0;
+quint64 readLE(const QByteArray & d, qint64 pos, int width) {
+	quint64 v = 0;
 	for (int i = width - 1; i >= 0; --i)
-		v = (v << 8) | static_cast<unsigned char>(d[pos + i]);
+		v = (v << 8) | static_cast<unsigned char>(d[int(pos + i)]);
 	return v;
+}
+
+/*! The 64-bit values of a zip64 extra field (id 1) among the extra fields: those of the 32-bit
+	fields that hold 0xFFFFFFFF, in their order; false when the field is missing or short. */
+bool zip64Values(const QByteArray & extra, std::vector<quint64 *> wanted) {
+	if (wanted.empty())
+		return true;
+	for (int at = 0; at + 4 <= extra.size(); ) {
+		const int id = int(readLE(extra, at, 2));
+		const int length = int(readLE(extra, at + 2, 2));
+		if (at + 4 + length > extra.size())
+			return false;
+		if (id == 1) {
+			if (length < 8 * int(wanted.size()))
+				return false;
+			for (std::size_t i = 0; i < wanted.size(); ++i)
+				*wanted[i] = readLE(extra, at + 4 + 8 * qint64(i), 8);
+			return true;
+		}
+		at += 4 + length;
+	}
+	return false;
 }
 
 /*! True when the local header of every entry agrees with its central directory record: the same
 	name, and the same checksum and sizes unless the local header leaves them to a data descriptor
 	(then it holds zeros). The reader trusts the central directory, so an entry whose local header
-	says otherwise is a damaged package. Archives in the 64-bit format are left to the reader. */
+	says otherwise is a damaged package. Archives in the 64-bit format are checked the same way,
+	with the sizes and offsets of their zip64 records. */
 bool localHeadersAgree(const QString & packageFile) {
 	QFile f(packageFile);
 	if (!f.open(QIODevice::ReadOnly))
@@ -191,38 +317,69 @@ bool localHeadersAgree(const QString & packageFile) {
 	const int end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
 	if (end < 0 || end + 22 > tail.size())
 		return false;
-	const quint32 entries = readLE(tail, end + 10, 2);
-	const quint32 centralSize = readLE(tail, end + 12, 4);
-	const quint32 centralOffset = readLE(tail, end + 16, 4);
-	if (entries == 0xFFFF || centralOffset == 0xFFFFFFFFu || centralSize == 0xFFFFFFFFu)
-		return true;
-	if (qint64(centralOffset) + centralSize > size || !f.seek(centralOffset))
+	quint64 entries = readLE(tail, end + 10, 2);
+	quint64 centralSize = readLE(tail, end + 12, 4);
+	quint64 centralOffset = readLE(tail, end + 16, 4);
+	const qint64 endAt = size - tailSize + end;
+	// a zip64 archive has its end record located just before the classic one
+	QByteArray locator;
+	if (endAt >= 20 && f.seek(endAt - 20))
+		locator = f.read(20);
+	const bool zip64 = locator.size() == 20 && locator.left(4) == QByteArray("PK\x06\x07", 4);
+	if (zip64) {
+		const quint64 recordAt = readLE(locator, 8, 8);
+		if (recordAt + 56 > quint64(endAt) || !f.seek(qint64(recordAt)))
+			return false;
+		const QByteArray record = f.read(56);
+		if (record.size() != 56 || record.left(4) != QByteArray("PK\x06\x06", 4))
+			return false;
+		entries = readLE(record, 32, 8);
+		centralSize = readLE(record, 40, 8);
+		centralOffset = readLE(record, 48, 8);
+	}
+	else if (entries == 0xFFFF || centralOffset == 0xFFFFFFFFu || centralSize == 0xFFFFFFFFu)
 		return false;
-	const QByteArray central = f.read(centralSize);
+	if (centralOffset > quint64(size) || centralSize > quint64(size) - centralOffset || !f.seek(qint64(centralOffset)))
+		return false;
+	const QByteArray central = f.read(qint64(centralSize));
+	if (quint64(central.size()) != centralSize)
+		return false;
 	int at = 0;
-	for (quint32 n = 0; n < entries; ++n) {
+	for (quint64 n = 0; n < entries; ++n) {
 		if (at + 46 > central.size() || central.mid(at, 4) != QByteArray("PK\x01\x02", 4))
 			return false;
-		const quint32 crc = readLE(central, at + 16, 4);
-		const quint32 packed = readLE(central, at + 20, 4);
-		const quint32 unpacked = readLE(central, at + 24, 4);
+		const quint64 crc = readLE(central, at + 16, 4);
+		quint64 packed = readLE(central, at + 20, 4);
+		quint64 unpacked = readLE(central, at + 24, 4);
 		const int nameLength = int(readLE(central, at + 28, 2));
-		const int recordLength = 46 + nameLength + int(readLE(central, at + 30, 2)) + int(readLE(central, at + 32, 2));
-		const quint32 localOffset = readLE(central, at + 42, 4);
+		const int extraLength = int(readLE(central, at + 30, 2));
+		const int recordLength = 46 + nameLength + extraLength + int(readLE(central, at + 32, 2));
+		quint64 localOffset = readLE(central, at + 42, 4);
 		if (at + recordLength > central.size())
 			return false;
 		const QByteArray name = central.mid(at + 46, nameLength);
-		at += recordLength;
-		if (packed == 0xFFFFFFFFu || unpacked == 0xFFFFFFFFu || localOffset == 0xFFFFFFFFu)
-			continue;
-		if (!f.seek(localOffset))
+		std::vector<quint64 *> wide;
+		for (quint64 * v : { &unpacked, &packed, &localOffset })
+			if (*v == 0xFFFFFFFFu)
+				wide.push_back(v);
+		if (!zip64Values(central.mid(at + 46 + nameLength, extraLength), wide))
 			return false;
-		const QByteArray local = f.read(30 + nameLength);
+		at += recordLength;
+		if (localOffset + 30 + quint64(nameLength) > quint64(size) || !f.seek(qint64(localOffset)))
+			return false;
+		QByteArray local = f.read(30 + nameLength);
 		if (local.size() != 30 + nameLength || local.left(4) != QByteArray("PK\x03\x04", 4) || local.mid(30) != name)
 			return false;
-		const quint32 localCrc = readLE(local, 14, 4);
-		const quint32 localPacked = readLE(local, 18, 4);
-		const quint32 localUnpacked = readLE(local, 22, 4);
+		const quint64 localCrc = readLE(local, 14, 4);
+		quint64 localPacked = readLE(local, 18, 4);
+		quint64 localUnpacked = readLE(local, 22, 4);
+		if (localPacked == 0xFFFFFFFFu || localUnpacked == 0xFFFFFFFFu) {
+			// a local zip64 field holds both sizes, the unpacked one first
+			const int localExtraLength = int(readLE(local, 28, 2));
+			const QByteArray localExtra = f.read(localExtraLength);
+			if (localExtra.size() != localExtraLength || !zip64Values(localExtra, { &localUnpacked, &localPacked }))
+				return false;
+		}
 		const bool descriptor = (readLE(local, 6, 2) & 0x8) != 0;
 		const bool same = localCrc == crc && localPacked == packed && localUnpacked == unpacked;
 		const bool deferred = descriptor && localCrc == 0 && localPacked == 0 && localUnpacked == 0;
@@ -232,42 +389,52 @@ bool localHeadersAgree(const QString & packageFile) {
 	return true;
 }
 
-/*! Above this many unpacked bytes a package is refused (projects hold text files and a few
-	climate data sets, far below it). */
-const qint64 MAX_UNPACKED_SIZE = qint64(4) * 1024 * 1024 * 1024;
-/*! Above this many unpacked bytes the package may unpack to at most MAX_PACKING_RATIO times its
-	own size: text compresses some ten times, a "zip bomb" a thousand times. */
-const qint64 RATIO_CHECK_ABOVE = 16 * 1024 * 1024;
-const qint64 MAX_PACKING_RATIO = 200;
-
-/*! True when the sizes the entries announce, summed, are plausible for a project package. */
-bool plausibleUnpackedSize(const QString & packageFile) {
-	QuaZip zip(packageFile);
-	if (!zip.open(QuaZip::mdUnzip))
-		return false;
-	qint64 total = 0;
-	bool plausible = true;
-	for (bool hasEntry = zip.goToFirstFile(); plausible && hasEntry; hasEntry = zip.goToNextFile()) {
-		QuaZipFileInfo64 info;
-		plausible = zip.getCurrentFileInfo(&info) && info.uncompressedSize <= quint64(MAX_UNPACKED_SIZE);
-		if (plausible)
-			total += qint64(info.uncompressedSize);
-		plausible = plausible && total <= MAX_UNPACKED_SIZE;
+/*! Progress of a long extraction with a Cancel button; the window repaints meanwhile. The
+	dialog shows up only when the work takes a while. */
+class ExtractionProgress {
+public:
+	ExtractionProgress(QWidget * parent, int steps) :
+		m_dialog(tr("Extracting project package..."), tr("Cancel"), 0, std::max(steps, 1), parent)
+	{
+		m_dialog.setWindowModality(Qt::WindowModal);
+		m_dialog.setMinimumDuration(700);
+		m_dialog.setAutoClose(false);
+		m_dialog.setAutoReset(false);
+		m_dialog.setValue(0);
+		m_clock.start();
 	}
-	zip.close();
-	const qint64 packedSize = std::max<qint64>(QFileInfo(packageFile).size(), 1);
-	return plausible && zip.getZipError() == UNZ_OK
-		&& (total <= RATIO_CHECK_ABOVE || total / packedSize <= MAX_PACKING_RATIO);
-}
+
+	/*! Counts one step; false once the user has cancelled. */
+	bool step() {
+		++m_done;
+		if (m_done == 1 || m_clock.elapsed() >= 50) {
+			m_clock.restart();
+			m_dialog.setValue(std::min(m_done, m_dialog.maximum()));
+			// until the dialog is up, the clicks into the window wait
+			QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents
+				: QEventLoop::ExcludeUserInputEvents);
+		}
+		return !m_dialog.wasCanceled();
+	}
+	bool cancelled() const { return m_dialog.wasCanceled(); }
+
+private:
+	QProgressDialog		m_dialog;
+	QElapsedTimer		m_clock;
+	int					m_done = 0;
+};
 
 /*! Writes the current entry of the open archive to destination; false when it cannot be read or
 	written, when it gives more bytes than its header announced or fails its checksum. */
-bool extractEntry(QuaZip & zip, const QuaZipFileInfo64 & info, const QString & destination) {
+bool extractEntry(QuaZip & zip, const QString & destination) {
+	QuaZipFileInfo64 info;
+	if (!zip.getCurrentFileInfo(&info))
+		return false;
 	QuaZipFile in(&zip);
 	if (!in.open(QIODevice::ReadOnly))
 		return false;
 	QFile out(destination);
-	if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+	if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
 		return false;
 	const quint64 announced = info.uncompressedSize;
 	quint64 written = 0;
@@ -289,33 +456,36 @@ bool extractEntry(QuaZip & zip, const QuaZipFileInfo64 & info, const QString & d
 	return ok && out.error() == QFile::NoError;
 }
 
-/*! Extracts every entry below the (fresh, empty) staging directory; false after any failure.
-	files receives the relative paths of the file entries, dirs those of the folder entries, both
-	in the order of the archive. */
-bool extractEntries(const QString & packageFile, const QString & stagingDir, QStringList & files, QStringList & dirs) {
+/*! Extracts the listed entries (in the archive's order) below the fresh, empty staging directory;
+	false after any failure or when cancelled. */
+bool extractEntries(const QString & packageFile, const std::vector<PackageEntry> & entries, const QString & stagingDir,
+	ExtractionProgress & progress)
+{
 	QuaZip zip(packageFile);
 	if (!zip.open(QuaZip::mdUnzip))
 		return false;
+	QSet<QString> madeFolders;
+	auto makeFolder = [&](const QString & dir) {
+		if (madeFolders.contains(dir))
+			return true;
+		madeFolders.insert(dir);
+		return QDir().mkpath(dir);
+	};
 	bool ok = true;
-	for (bool hasEntry = zip.goToFirstFile(); ok && hasEntry; hasEntry = zip.goToNextFile()) {
-		QuaZipFileInfo64 info;
-		ok = zip.getCurrentFileInfo(&info);
+	std::size_t i = 0;
+	for (bool hasEntry = zip.goToFirstFile(); ok && hasEntry; hasEntry = zip.goToNextFile(), ++i) {
+		ok = i < entries.size() && progress.step();
 		if (!ok)
 			break;
-		const QString relative = QDir::cleanPath(info.name);
-		const QString destination = stagingDir + "/" + relative;
-		if (info.name.endsWith('/')) {
-			ok = QDir().mkpath(destination);
-			dirs << relative;
-			continue;
-		}
-		// an entry of a name the package already used, as file or folder, is no sound package
-		ok = !QFileInfo::exists(destination) && QDir().mkpath(QFileInfo(destination).absolutePath())
-			&& extractEntry(zip, info, destination);
-		files << relative;
+		const PackageEntry & entry = entries[i];
+		const QString destination = stagingDir + "/" + entry.name;
+		if (entry.folder)
+			ok = makeFolder(destination);
+		else
+			ok = makeFolder(QFileInfo(destination).path()) && extractEntry(zip, destination);
 	}
 	zip.close();
-	return ok && zip.getZipError() == UNZ_OK;
+	return ok && i == entries.size() && zip.getZipError() == UNZ_OK;
 }
 
 
@@ -340,6 +510,42 @@ void removeEmptyFolders(const QStringList & deepestFirst) {
 }
 
 
+/*! Name prefix of the hidden staging folders inside the target directory. */
+const char * const STAGING_PREFIX = ".k6pp-extract-";
+/*! The name of a marker file in a staging folder whose backups are the only copy of files that
+	could not be restored; such a folder is never removed as stale. */
+const char * const RESTORE_FAILED_MARKER = "restore-failed";
+
+/*! Removes the staging folders that an extraction interrupted by a crash left in the directory;
+	those of a running extraction hold their lock and stay. */
+void removeStaleStagingFolders(const QString & targetDir) {
+	const QDir dir(targetDir);
+	const QStringList names = dir.entryList({ QString(STAGING_PREFIX) + "*" },
+		QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+	static const QRegularExpression pattern(QString("^") + QRegularExpression::escape(STAGING_PREFIX) + "[A-Za-z0-9]{6}$");
+	for (const QString & name : names) {
+		if (!pattern.match(name).hasMatch())
+			continue;
+		const QString folder = dir.filePath(name);
+		if (QFileInfo::exists(folder + "/" + RESTORE_FAILED_MARKER))
+			continue;
+		QLockFile lock(folder + "/lock");
+		lock.setStaleLockTime(0);	// stale only when its process is gone
+		if (!lock.tryLock(0))
+			continue;
+		lock.unlock();
+		QDir(folder).removeRecursively();
+	}
+}
+
+
+/*! One entry to install: its path in the staging folder and in the target, both relative. */
+struct StagedEntry {
+	QString		staged;
+	QString		target;
+	bool		folder;
+};
+
 /*! Moves the checked entries of a staging directory into the target directory. A file of the
 	target is replaced only by a complete file (renamed over it) and only after the user agreed;
 	nothing of the target is removed. Should a move fail, everything moved is undone: the files
@@ -349,28 +555,28 @@ class StagedInstallation {
 public:
 	enum Result { Installed, Conflict, Declined, Failed };
 
-	StagedInstallation(const QString & stagingDir, const QString & targetDir) :
-		m_stagingDir(stagingDir), m_targetDir(QDir::cleanPath(targetDir))
+	StagedInstallation(const QString & stagingDir, const QString & backupDir, const QString & targetDir) :
+		m_stagingDir(stagingDir), m_backupDir(backupDir), m_targetDir(QDir::cleanPath(targetDir))
 	{}
 	StagedInstallation(const StagedInstallation &) = delete;
 	StagedInstallation & operator=(const StagedInstallation &) = delete;
 
-	Result install(QWidget * parent, const QStringList & files, const QStringList & dirs) {
+	Result install(QWidget * parent, const std::vector<StagedEntry> & entries, ExtractionProgress & progress) {
 		// a target path where the package needs a folder (or a file) of another kind refuses it
 		QStringList replaced;
-		for (const QString & f : files) {
-			if (!parentsAreFolders(f))
+		for (const StagedEntry & e : entries) {
+			if (!parentsAreFolders(e.target))
 				return Conflict;
-			const QFileInfo target(m_targetDir + "/" + f);
+			const QFileInfo target(m_targetDir + "/" + e.target);
+			if (e.folder) {
+				if (target.exists() && !target.isDir())
+					return Conflict;
+				continue;
+			}
 			if (target.isSymLink() || (target.exists() && !target.isFile()))
 				return Conflict;
 			if (target.exists())
-				replaced << f;
-		}
-		for (const QString & d : dirs) {
-			const QFileInfo target(m_targetDir + "/" + d);
-			if (!parentsAreFolders(d) || (target.exists() && !target.isDir()))
-				return Conflict;
+				replaced << e.target;
 		}
 		if (!replaced.isEmpty() && !Panelo::Dialogs::question(parent, tr("Import project package"),
 			tr("The directory '%1' already holds %2 of the files in the project package, among them '%3'. "
@@ -379,64 +585,83 @@ public:
 			return Declined;
 		}
 
-		const QString backupDir = m_stagingDir + "/.k6pp-replaced-files";
 		bool ok = true;
-		for (const QString & d : dirs)
-			ok = ok && makeFolder(m_targetDir + "/" + d);
-		for (int i = 0; ok && i < files.size(); ++i) {
-			const QString & f = files[i];
-			const QString target = m_targetDir + "/" + f;
-			ok = makeFolder(QFileInfo(target).absolutePath());
+		for (const StagedEntry & e : entries) {
+			ok = progress.step();
+			if (!ok)
+				break;
+			const QString target = m_targetDir + "/" + e.target;
+			if (e.folder) {
+				ok = makeFolder(target);
+				if (!ok)
+					break;
+				continue;
+			}
+			ok = makeFolder(QFileInfo(target).path());
 			if (ok && QFileInfo::exists(target)) {
 				// the old file stays reachable until the package's file has replaced it
-				const QString backup = backupDir + "/" + f;
-				ok = QDir().mkpath(QFileInfo(backup).absolutePath()) && hardLinkOrCopy(target, backup);
+				const QString backup = m_backupDir + "/" + e.target;
+				ok = QDir().mkpath(QFileInfo(backup).path()) && hardLinkOrCopy(target, backup);
 				if (ok)
 					m_backups.push_back({ target, backup });
 			}
 			else if (ok)
 				m_created << target;
-			ok = ok && renameOver(m_stagingDir + "/" + f, target);
+			ok = ok && renameOver(m_stagingDir + "/" + e.staged, target);
+			if (!ok)
+				break;
 		}
 		if (!ok) {
 			undo();
-			return Failed;
+			return progress.cancelled() ? Declined : Failed;
 		}
 		return Installed;
 	}
 
+	/*! True when an undo could not give a replaced file its old contents back; they are kept in
+		the backup folder then. */
+	bool restoreFailed() const { return m_restoreFailed; }
+
 private:
 	/*! True when everything on the way to the relative path that exists already is a folder (or a
-		link to one, which allEntriesSafe() has found to stay inside the target). */
-	bool parentsAreFolders(const QString & relative) const {
+		link to one, which listSafeEntries() has found to stay inside the target). */
+	bool parentsAreFolders(const QString & relative) {
 		const QStringList parts = relative.split('/');
 		QString path = m_targetDir;
 		for (int i = 0; i + 1 < parts.size(); ++i) {
 			path += "/" + parts[i];
+			if (m_checkedFolders.contains(path))
+				continue;
 			const QFileInfo info(path);
 			if ((info.exists() || info.isSymLink()) && !info.isDir())
 				return false;
+			m_checkedFolders.insert(path);
 		}
 		return true;
 	}
 
 	bool makeFolder(const QString & dir) {
+		if (m_knownFolders.contains(dir))
+			return true;
 		const QStringList missing = missingFolders(dir);
 		if (!QDir().mkpath(dir))
 			return false;
-		m_createdFolders = missing + m_createdFolders;	// deepest first
+		m_knownFolders.insert(dir);
+		// kept shallowest first: undone from the end, each folder goes before its parent
+		for (int i = missing.size() - 1; i >= 0; --i)
+			m_createdFolders << missing[i];
 		return true;
 	}
 
 	static bool renameOver(const QString & source, const QString & target) {
 		std::error_code ec;
-		std::filesystem::rename(source.toStdString(), target.toStdString(), ec);
+		fs::rename(nativePath(source), nativePath(target), ec);
 		return !ec || KorGuiUtils::copyReplacing(source, target);
 	}
 
 	static bool hardLinkOrCopy(const QString & source, const QString & target) {
 		std::error_code ec;
-		std::filesystem::create_hard_link(source.toStdString(), target.toStdString(), ec);
+		fs::create_hard_link(nativePath(source), nativePath(target), ec);
 		return !ec || QFile::copy(source, target);
 	}
 
@@ -444,23 +669,220 @@ private:
 		for (const QString & f : m_created)
 			QFile::remove(f);
 		for (const auto & b : m_backups)
-			if (!renameOver(b.second, b.first))
+			if (!renameOver(b.second, b.first)) {
+				m_restoreFailed = true;
 				ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
 					+ b.second.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
-		removeEmptyFolders(m_createdFolders);
+			}
+		QStringList deepestFirst;
+		for (int i = m_createdFolders.size() - 1; i >= 0; --i)
+			deepestFirst << m_createdFolders[i];
+		removeEmptyFolders(deepestFirst);
 	}
 
 	QString										m_stagingDir;
+	QString										m_backupDir;
 	QString										m_targetDir;
 	/*! Files of the target that did not exist before. */
 	QStringList									m_created;
-	/*! Folders made in the target, deepest first. */
+	/*! Folders made in the target, shallowest first. */
 	QStringList									m_createdFolders;
+	/*! Folders of the target known to exist (made or found). */
+	QSet<QString>								m_knownFolders;
+	/*! Folders of the target found to be folders (or missing). */
+	QSet<QString>								m_checkedFolders;
 	/*! Replaced file -> its old contents. */
 	std::vector<std::pair<QString, QString>>	m_backups;
+	bool										m_restoreFailed = false;
 };
 
+
+/*! True for a file name of a project of the version asked for, whatever the case of its
+	extension. */
+bool isProjectFileName(const QString & name, bool version6) {
+	return name.endsWith(version6 ? ".k6p" : ".kpj", Qt::CaseInsensitive);
+}
+
+/*! Asks which of the project files of a package shall be opened; -1 when cancelled. */
+int chooseProjectFile(QWidget * parent, const QStringList & candidates) {
+	QInputDialog input(parent);
+	input.setWindowTitle(tr("Import project package"));
+	input.setLabelText(tr("The project package holds several projects. Which one shall be opened?"));
+	input.setComboBoxItems(candidates);
+	input.setComboBoxEditable(false);
+	input.setTextValue(candidates.front());
+	if (Panelo::Dialogs::exec(input) != QDialog::Accepted)
+		return -1;
+	return candidates.indexOf(input.textValue());
+}
+
+/*! Rewrites the references of the project file that lead into the project's directory so that
+	they lead into folder (relative to the project's directory) instead: the project file moves
+	out of folder, the files it refers to stay there. False when the file cannot be read or
+	written. */
+bool moveProjectDirectoryReferences(const QString & file, const QString & folder) {
+	const std::string from = PROJECT_DIRECTORY_REFERENCE;
+	const std::string to = from + folder.toStdString() + "/";
+	auto rewritten = [&](KORVINA::Project & p) {
+		forEachReference(p, [&](ZEK::Path & path) {
+			const std::string text = path.str();
+			if (text.compare(0, from.size(), from) == 0)
+				path = ZEK::Path(to + text.substr(from.size()));
+		});
+	};
+	try {
+		KORVINA::Project project;
+		project.readXML(ZEK::Path(nativePath(file).string()));
+		rewritten(project);
+		const bool writeComplete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
+		project.writeXML(nativePath(file).string(), writeComplete);
+		// the writer reports some failures only as messages: the file read back tells
+		KORVINA::Project written;
+		written.readXML(ZEK::Path(nativePath(file).string()));
+		std::vector<std::string> expected, got;
+		forEachReference(project, [&](ZEK::Path & path) { expected.push_back(path.str()); });
+		forEachReference(written, [&](ZEK::Path & path) { got.push_back(path.str()); });
+		return expected == got;
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
+	}
+	return false;
+}
+
+/*! Extracts the package into targetDir (see extractProjectPackage()); with a chosen project file
+	(absolute, inside targetDir) the project file of the package is written under that name. */
+bool extractPackage(QWidget * parent, const QString & packageFile, const QString & chosenTargetDir,
+	QString & projectFile, bool version6, const QString & chosenProjectFile)
+{
+	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
+	const QStringList madeFolders = missingFolders(targetDir);
+	auto refuse = [&](const QString & text) {
+		removeEmptyFolders(madeFolders);
+		Panelo::Dialogs::critical(parent, tr("Import error"), text);
+		return false;
+	};
+	const QString cannotExtract = tr("Cannot extract project package '%1'.").arg(packageFile);
+
+	// nothing is written unless every entry stays inside the target directory
+	std::vector<PackageEntry> entries;
+	if (!QDir().mkpath(targetDir) || !listSafeEntries(packageFile, targetDir, entries) || !localHeadersAgree(packageFile))
+		return refuse(cannotExtract);
+
+	// the project file is known before anything is unpacked
+	std::vector<std::size_t> candidates;
+	QStringList candidateNames;
+	for (std::size_t i = 0; i < entries.size(); ++i)
+		if (!entries[i].folder && isProjectFileName(entries[i].name, version6)) {
+			candidates.push_back(i);
+			candidateNames << entries[i].name;
+		}
+	if (candidates.empty())
+		return refuse(version6 ? tr("Project package does not contain a KORVINA project file (k6p file).")
+			: tr("The package holds no version-5 project (.kpj)."));
+	std::size_t project = candidates.front();
+	if (candidates.size() > 1) {
+		const int chosen = chooseProjectFile(parent, candidateNames);
+		if (chosen < 0) {
+			removeEmptyFolders(madeFolders);
+			return false;
+		}
+		project = candidates[std::size_t(chosen)];
+	}
+
+	// the final names: the project file may get the name the user chose, which no other entry may take
+	const QString projectEntry = entries[project].name;
+	QString projectTarget = projectEntry;
+	if (!chosenProjectFile.isEmpty())
+		projectTarget = QDir(targetDir).relativeFilePath(QDir::cleanPath(QFileInfo(chosenProjectFile).absoluteFilePath()));
+	const bool chosenInside = !projectTarget.isEmpty() && !projectTarget.startsWith("../")
+		&& (!projectTarget.contains('/') || projectTarget == projectEntry);
+	if (!chosenInside)
+		return refuse(cannotExtract);
+	const QString projectFolder = QFileInfo(projectEntry).path();
+	const bool projectMoves = projectTarget != projectEntry && projectFolder != ".";
+	// the sketch settings of the reports follow the project file's name
+	const QString sketchEntry = KorReportSettings::sketchFileName(projectEntry);
+	const QString sketchTarget = KorReportSettings::sketchFileName(projectTarget);
+	QStringList takenNames;
+	if (projectTarget != projectEntry)
+		takenNames << projectTarget.toCaseFolded() << sketchTarget.toCaseFolded();
+	std::vector<StagedEntry> staged;
+	staged.reserve(entries.size());
+	for (std::size_t i = 0; i < entries.size(); ++i) {
+		const PackageEntry & e = entries[i];
+		if (i == project) {
+			staged.push_back({ e.name, projectTarget, false });
+			continue;
+		}
+		if (!e.folder && e.name == sketchEntry) {
+			staged.push_back({ e.name, sketchTarget, false });
+			continue;
+		}
+		const QString name = e.name.toCaseFolded();
+		for (const QString & taken : takenNames)
+			if (name == taken || name.startsWith(taken + "/"))
+				return refuse(cannotExtract);
+		staged.push_back({ e.name, e.name, e.folder });
+	}
+
+	// The package is unpacked and checked completely in a fresh folder of the target's file
+	// system first; only a sound package gets moved into the target.
+	removeStaleStagingFolders(targetDir);
+	ExtractionProgress progress(parent, int(std::min<std::size_t>(2 * entries.size(), INT_MAX)));
+	StagedInstallation::Result result = StagedInstallation::Failed;
+	{
+		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
+		if (staging.isValid()) {
+			QLockFile lock(staging.path() + "/lock");
+			lock.setStaleLockTime(0);
+			const QString entriesDir = staging.path() + "/entries";
+			bool ok = lock.tryLock(0) && QDir().mkpath(entriesDir) && extractEntries(packageFile, entries, entriesDir, progress);
+			if (ok && projectMoves)
+				ok = moveProjectDirectoryReferences(entriesDir + "/" + projectEntry, projectFolder);
+			if (ok) {
+				StagedInstallation installation(entriesDir, staging.path() + "/replaced", targetDir);
+				result = installation.install(parent, staged, progress);
+				if (installation.restoreFailed()) {
+					staging.setAutoRemove(false);
+					QFile marker(staging.path() + "/" + RESTORE_FAILED_MARKER);
+					marker.open(QIODevice::WriteOnly);
+				}
+			}
+			else if (progress.cancelled())
+				result = StagedInstallation::Declined;
+		}
+	}
+	if (result == StagedInstallation::Declined) {
+		removeEmptyFolders(madeFolders);
+		return false;
+	}
+	if (result != StagedInstallation::Installed)
+		return refuse(cannotExtract);
+	projectFile = QDir::cleanPath(targetDir + "/" + projectTarget);
+	return true;
+}
+
 } // namespace
+
+
+void forEachReference(KORVINA::Project & project, const std::function<void(ZEK::Path &)> & visit) {
+	for (KORVINA::MaterialReference & ref : project.m_materials.m_materials)
+		visit(ref.m_filename);
+	for (KORVINA::ClimateCond & cond : project.m_conditions.m_climateConditions)
+		if (cond.m_kind == KORVINA::ClimateCond::CK_TabulatedData)
+			visit(cond.m_filename);
+	KORVINA::Init & init = project.m_init;
+	if (init.m_climateDataFilePath.isValid())
+		visit(init.m_climateDataFilePath);
+	if (init.m_modelSettingsSalt.m_saltDatabase.isValid())
+		visit(init.m_modelSettingsSalt.m_saltDatabase);
+	if (init.m_modelSettingsVOC.m_vocDatabase.isValid())
+		visit(init.m_modelSettingsVOC.m_vocDatabase);
+}
 
 
 bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
@@ -527,25 +949,75 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 		climateContainer = KorGuiUtils::toPath(CLIMATE_REFERENCE + QFileInfo(source).fileName());
 	}
 
+	// the databases of the salt and the pollutant model
+	CopiedFiles databaseCopies(targetDir + "/databases");
+	const QString duplicateDatabase = tr("Duplicate database file '%1' referenced in project.");
+	auto packDatabase = [&](const ZEK::Path & path, const QString & missingText, ZEK::Path & packedPath) {
+		if (!path.isValid())
+			return QString();
+		const QString source = resolvedPath(handler, path);
+		if (!QFileInfo(source).isFile())
+			return missingText.arg(source, toQString(path));
+		if (!QDir().mkpath(targetDir + "/databases"))
+			return copyFailedMessage(source, databaseCopies.destination(source));
+		const QString error = copyInto(databaseCopies, source, duplicateDatabase);
+		packedPath = KorGuiUtils::toPath(DATABASES_REFERENCE + QFileInfo(source).fileName());
+		return error;
+	};
+	ZEK::Path saltDatabase;
+	ZEK::Path vocDatabase;
+	QString error = packDatabase(project.m_init.m_modelSettingsSalt.m_saltDatabase,
+		tr("Cannot open/access referenced salt database '%1' [%2]."), saltDatabase);
+	if (error.isEmpty())
+		error = packDatabase(project.m_init.m_modelSettingsVOC.m_vocDatabase,
+			tr("Cannot open/access referenced VOC database '%1' [%2]."), vocDatabase);
+	if (!error.isEmpty())
+		return collectionFailed(parent, targetDir, error);
+
 	const QString projectFile = handler.projectFile();
 	const QString copiedProjectFile = targetDir + "/" + QFileInfo(projectFile).fileName();
 	if (!QFile::copy(projectFile, copiedProjectFile))
 		return collectionFailed(parent, targetDir, copyFailedMessage(projectFile, copiedProjectFile));
+	// the sketch settings of the reports lie beside the project file, named after it
+	const QString sketchFile = KorReportSettings::sketchFileName(projectFile);
+	if (QFileInfo(sketchFile).isFile()) {
+		const QString copiedSketchFile = KorReportSettings::sketchFileName(copiedProjectFile);
+		if (!QFile::copy(sketchFile, copiedSketchFile))
+			return collectionFailed(parent, targetDir, copyFailedMessage(sketchFile, copiedSketchFile));
+	}
 
 	try {
 		KORVINA::Project packed;
-		packed.readXML(KorGuiUtils::toPath(copiedProjectFile));
+		packed.readXML(ZEK::Path(nativePath(copiedProjectFile).string()));
 		packed.m_placeholders.clear();
 		packed.clean();
 		packed.m_init = project.m_init;
 		packed.m_materials.m_materials = materials;
 		packed.m_conditions.m_climateConditions = climateConditions;
 		packed.m_init.m_climateDataFilePath = climateContainer;
+		packed.m_init.m_modelSettingsSalt.m_saltDatabase = saltDatabase;
+		packed.m_init.m_modelSettingsVOC.m_vocDatabase = vocDatabase;
 		const std::string now = handler.currentTimeText().toStdString();
 		packed.m_created = now;
 		packed.m_lastEdited = now;
 		const bool writeComplete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
-		packed.writeXML(copiedProjectFile.toStdString(), writeComplete);
+		packed.writeXML(nativePath(copiedProjectFile).string(), writeComplete);
+
+		// The file as written decides: every file it refers to must be one of the package
+		// (the writer reports some failures only as messages).
+		KORVINA::Project written;
+		written.readXML(ZEK::Path(nativePath(copiedProjectFile).string()));
+		QString outside;
+		forEachReference(written, [&](ZEK::Path & path) {
+			const QString text = toQString(path);
+			if (outside.isEmpty() && !text.startsWith(PROJECT_DIRECTORY_REFERENCE))
+				outside = text;
+		});
+		if (!outside.isEmpty())
+			return collectionFailed(parent, targetDir,
+				tr("The project refers to the file '%1', which the project package cannot carry.").arg(outside));
+		if (!written.m_placeholders.empty())
+			return collectionFailed(parent, targetDir, tr("Error processing copied project file."));
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
@@ -596,7 +1068,7 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	Panelo::Directories::removeDirRecursively(folder);
 	if (written) {
 		std::error_code ec;
-		std::filesystem::rename(partial.toStdString(), packageFile.toStdString(), ec);
+		fs::rename(nativePath(partial), nativePath(packageFile), ec);
 		written = !ec;
 	}
 	if (!written && QFileInfo::exists(partial))
@@ -612,41 +1084,7 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
 	QString & projectFile, bool version6)
 {
-	const QStringList madeFolders = missingFolders(targetDir);
-	auto refuse = [&]() {
-		removeEmptyFolders(madeFolders);
-		Panelo::Dialogs::critical(parent, tr("Import error"), tr("Cannot extract project package '%1'.").arg(packageFile));
-		return false;
-	};
-	// nothing is written unless every entry stays inside the target directory
-	if (!QDir().mkpath(targetDir) || !allEntriesSafe(packageFile, targetDir) || !plausibleUnpackedSize(packageFile)
-		|| !localHeadersAgree(packageFile))
-		return refuse();
-
-	// The package is unpacked and checked completely in a fresh folder of the target's file
-	// system first; only a sound package gets moved into the target.
-	StagedInstallation::Result result = StagedInstallation::Failed;
-	QStringList files;
-	{
-		QTemporaryDir staging(QDir(targetDir).filePath(".k6pp-extract-XXXXXX"));
-		QStringList dirs;
-		if (staging.isValid() && extractEntries(packageFile, staging.path(), files, dirs) && !files.isEmpty())
-			result = StagedInstallation(staging.path(), targetDir).install(parent, files, dirs);
-	}
-	if (result == StagedInstallation::Declined) {
-		removeEmptyFolders(madeFolders);
-		return false;
-	}
-	if (result != StagedInstallation::Installed)
-		return refuse();
-
-	const QString projectSuffix = version6 ? ".k6p" : ".kpj";
-	for (const QString & file : files)
-		if (file.endsWith(projectSuffix, Qt::CaseSensitive)) {
-			projectFile = QDir::cleanPath(QDir(targetDir).absoluteFilePath(file));
-			break;
-		}
-	return true;
+	return extractPackage(parent, packageFile, targetDir, projectFile, version6, QString());
 }
 
 
@@ -669,6 +1107,7 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 			return false;
 		if (!chosenProjectFile.endsWith(".k6p"))
 			chosenProjectFile += ".k6p";
+		chosenProjectFile = QDir::cleanPath(QFileInfo(chosenProjectFile).absoluteFilePath());
 		targetDir = QFileInfo(chosenProjectFile).absolutePath();
 	}
 	else {
@@ -678,38 +1117,11 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 			return false;
 	}
 
+	// the package's project file is written under the chosen name right away: no other file moves
 	QString extractedProjectFile;
-	if (!extractProjectPackage(parent, fileName, targetDir, extractedProjectFile, true))
+	if (!extractPackage(parent, fileName, targetDir, extractedProjectFile, true, chosenProjectFile))
 		return false;
-	if (extractedProjectFile.isEmpty()) {
-		Panelo::Dialogs::critical(parent, tr("Import error"),
-			tr("Project package does not contain a KORVINA project file (k6p file)."));
-		return false;
-	}
-	if (!askForProjectFile) {
-		fileName = extractedProjectFile;
-		return true;
-	}
-
-	// the extracted file may already carry the chosen name; another file of the chosen name is
-	// replaced only by the complete project file, renamed over it
-	if (cleanAbsolutePath(extractedProjectFile) != cleanAbsolutePath(chosenProjectFile)) {
-		std::error_code ec;
-		if (QFileInfo(chosenProjectFile).isDir())
-			ec = std::make_error_code(std::errc::is_a_directory);
-		else
-			std::filesystem::rename(extractedProjectFile.toStdString(), chosenProjectFile.toStdString(), ec);
-		if (ec && KorGuiUtils::copyReplacing(extractedProjectFile, chosenProjectFile)) {
-			QFile::remove(extractedProjectFile);
-			ec.clear();
-		}
-		if (ec) {
-			Panelo::Dialogs::critical(parent, tr("Write error"),
-				tr("Cannot rename project file to target file (invalid file name?)."));
-			return false;
-		}
-	}
-	fileName = chosenProjectFile;
+	fileName = extractedProjectFile;
 	return true;
 }
 

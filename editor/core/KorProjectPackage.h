@@ -1,28 +1,43 @@
 #ifndef KorProjectPackageH
 #define KorProjectPackageH
 
+#include <functional>
+
 #include <QString>
 
 namespace KORVINA {
 	class Project;
 }
+namespace ZEK {
+	class Path;
+}
 
 class QWidget;
 class KorProjectHandler;
 
-/*! Project packages (".k6pp"): a zip archive holding a project file together with every material
-	file (folder "materials/") and climate data file (folder "climate/") it references, the
-	references rewritten to "${Project Directory}/...", so that the unpacked project reads its
-	files from its own directory.
+/*! Project packages (".k6pp"): a zip archive holding a project file together with every file it
+	references (forEachReference()): material files (folder "materials/"), climate data files and
+	the climate data container (folder "climate/"), the salt and the VOC database (folder
+	"databases/"), the references rewritten to "${Project Directory}/...", so that the unpacked
+	project reads its files from its own directory; the sketch settings of the reports (".rps")
+	lie beside the project file, as they do beside every project file.
 
 	Every operation shows its failures itself, with the given parent for the message boxes.
 */
 namespace KorProjectPackage {
 
-/*! Fills targetDir with the project file named by the handler, "materials/" and "climate/".
-	The material references, climate conditions and Init block come from project, everything
-	else from the saved project file (reduced to the definitions in use). On failure one message
-	has been shown and targetDir has been deleted.
+/*! Calls visit with every reference of the project to a file it needs: the material files, the
+	data files of the tabulated climate conditions (with their "?" suffix), the climate data
+	container, the salt and the VOC database (the last three when set).
+*/
+void forEachReference(KORVINA::Project & project, const std::function<void(ZEK::Path &)> & visit);
+
+/*! Fills targetDir with the project file named by the handler, its report sketch settings,
+	"materials/", "climate/" and (when the project uses them) "databases/". The material
+	references, climate conditions and Init block come from project, everything else from the
+	saved project file (reduced to the definitions in use). The written project file is read
+	back: a reference it holds that does not lead into the package refuses the collection. On
+	failure one message has been shown and targetDir has been deleted.
 */
 bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
 	const KORVINA::Project & project);
@@ -34,26 +49,36 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
 	bool topFolder);
 
-/*! Extracts every entry of the package into targetDir and sets projectFile to the first extracted
-	file ending in ".k6p" (version6) or ".kpj"; projectFile stays unchanged when none does.
-	The package is unpacked into a fresh staging folder inside targetDir and checked completely
-	first: an entry that would land outside targetDir (a "..", an absolute path, a link), a package
-	that would unpack to more than a project can plausibly hold (4 GiB in all, or beyond 16 MiB
-	more than 200 times its own size), an entry that fails its checksum, gives other bytes than
-	announced or whose local header disagrees with the central directory, and a file entry where
-	targetDir holds a folder (or the reverse) refuse the whole package. Only then are the entries
-	moved in; files of targetDir of the same names are replaced (each by a complete file) only
-	after the user agreed. Files the package does not hold are never touched.
-	False when the package was refused (reported) or the user declined to replace files (not
-	reported); targetDir then is as it was, and folders made for the extraction are gone.
+/*! Extracts every entry of the package into targetDir and sets projectFile to the extracted
+	project file: the entry ending in ".k6p" (version6) or ".kpj", in any case; of several the
+	user chooses one. A package without one is refused before anything is written ("Project
+	package does not contain a KORVINA project file (k6p file)." or "The package holds no
+	version-5 project (.kpj).").
+	The package is checked completely first and then unpacked into a fresh hidden staging folder
+	inside targetDir (staging folders an interrupted extraction left there are removed first): an
+	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
+	drive letter, a backslash, a NUL or other control character, a part longer than 255 bytes,
+	bytes that do not read back as the same file name), a link, two entries whose names differ
+	only in case, a package that would unpack to more than a project can plausibly hold (4 GiB in
+	all, or beyond 16 MiB more than 200 times its own size), an entry that fails its checksum,
+	gives other bytes than announced or whose local header disagrees with the central directory
+	(zip64 included), and a file entry where targetDir holds a folder (or the reverse) refuse the
+	whole package. Only then are the entries moved in; files of targetDir of the same names are
+	replaced (each by a complete file) only after the user agreed. Files the package does not
+	hold are never touched. Large packages show their progress and can be cancelled.
+	False when the package was refused (reported) or the user cancelled or declined to replace
+	files (not reported); targetDir then is as it was, and folders made for the extraction are gone.
 */
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
 	QString & projectFile, bool version6);
 
 /*! A file name ending in ".k6pp" is extracted into a directory the user chooses and replaced by
-	the extracted project file; with askForProjectFile the user names the project file instead and
-	the extracted one is renamed over it (an existing file of that name is replaced only by the
-	complete project file). Other names are left alone (true). False when cancelled or failed.
+	the extracted project file; with askForProjectFile the user names the project file instead:
+	the package's project file is written under that name (its report sketch settings along with
+	it), the question to replace files names only the files really replaced, and when the
+	project file leaves a folder of the package its references into the project's directory are
+	rewritten to lead into that folder. Other names are left alone (true). False when cancelled or
+	failed.
 */
 bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile);
 

@@ -1146,8 +1146,8 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 		return;
 
 	const QFileInfo file(fileName);
-	// only the lower-case suffix marks a package
-	if (file.suffix() == "kpp") {
+	// a package, whatever the case of its suffix: its version-5 project is converted, never the zip itself
+	if (file.suffix().compare("kpp", Qt::CaseInsensitive) == 0) {
 		const QFileInfo target(QDir(file.absolutePath()).filePath(file.completeBaseName()));
 		if (target.exists() || target.isSymLink()) {
 			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"),

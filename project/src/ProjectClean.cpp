@@ -7,6 +7,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/StringUtils.h>
 
 #include <KORVINA/InterfaceModelKey.h>
 #include <KORVINA/KeywordList.h>
@@ -205,6 +206,11 @@ std::vector<OutputGrid> Project::extractUsedOutputGrids() const {
 		used.emplace(it->m_name, &*it);
 	}
 	std::vector<OutputGrid> result;
+	// the salt model writes its outputs on the first grid: that one is in use, and stays first
+	if (!grids.empty() && ZEK::findNoCase(m_init.m_balanceEquationModule, "Salt") >= 0) {
+		result.push_back(grids.front());
+		used.erase(grids.front().m_name);
+	}
 	for (const auto & e : used)
 		result.push_back(*e.second);
 	return result;

@@ -65,3 +65,25 @@ TEST(ProjectCleanReferences, OnlyReallyMissingReferencesAreReported) {
 		}
 	}
 }
+
+
+// The salt model writes its outputs on the first output grid, with no output file naming it.
+TEST(ProjectCleanReferences, SaltProjectsKeepTheirFirstOutputGrid) {
+	for (const char * module : { "BEHeatMoistureSalt", "BEHeatMoisture" }) {
+		SCOPED_TRACE(module);
+		Project p;
+		p.m_init.m_balanceEquationModule = module;
+		for (const char * name : { "Zeta", "Alpha" }) {
+			OutputGrid g;
+			g.m_name = name;
+			p.m_outputs.m_grids.push_back(g);
+		}
+		MessageRecorder rec;
+		p.clean();
+		std::vector<std::string> kept;
+		for (const OutputGrid & g : p.m_outputs.m_grids)
+			kept.push_back(g.m_name);
+		EXPECT_EQ(std::string(module) == "BEHeatMoisture" ? std::vector<std::string>() : std::vector<std::string>{ "Zeta" },
+			kept);
+	}
+}

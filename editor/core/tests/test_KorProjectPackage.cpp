@@ -7,10 +7,19 @@
 #include <map>
 #include <sstream>
 
+#include <iostream>
+
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLockFile>
+#include <QProgressDialog>
+#include <QSysInfo>
+#include <QTimer>
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
@@ -23,12 +32,17 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include "CoreTestEnvironment.h"
+#include "PackageTestArchives.h"
 #include "EditorTestPaths.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
 #include "KorSettings.h"
 
 namespace fs = std::filesystem;
+using PackageTest::RawEntry;
+using PackageTest::treeOf;
+using PackageTest::unsafeEntryNames;
+using PackageTest::writeRawArchive;
 
 namespace {
 
@@ -387,11 +401,16 @@ TEST_F(KorProjectPackageTest, OtherFilesPassAndPackagesWithoutProjectFileAreRefu
 	EXPECT_EQ(QStringList("Import error|Project package does not contain a KORVINA project file (k6p file)."), m_critical);
 	EXPECT_EQ(package, fileName);
 
-	// a search for a version-5 project leaves the project file alone when the package holds none
+	EXPECT_FALSE(QFileInfo::exists(path("target")));
+
+	// a search for a version-5 project refuses a package that holds none before anything is written
+	m_critical.clear();
 	QString projectFile = "unchanged";
 	ASSERT_TRUE(createPackage(path("wall.k6pp")));
-	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("wall.k6pp"), path("t"), projectFile, false));
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, path("wall.k6pp"), path("t"), projectFile, false));
 	EXPECT_EQ("unchanged", projectFile);
+	EXPECT_EQ(QStringList("Import error|The package holds no version-5 project (.kpj)."), m_critical);
+	EXPECT_FALSE(QFileInfo::exists(path("t")));
 	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, false));
 	EXPECT_EQ(path("t/old/wall.kpj"), projectFile);
 }
@@ -536,19 +555,6 @@ TEST_F(KorProjectPackageTest, PackagesThatUnpackBeyondTheirSizeWriteNothing) {
 
 
 namespace {
-
-/*! Every file and folder below dir, hidden ones included: relative path -> contents, "<dir>" for
-	a folder. */
-std::map<std::string, std::string> treeOf(const std::string & dir) {
-	std::map<std::string, std::string> tree;
-	if (!fs::exists(dir))
-		return tree;
-	for (const fs::directory_entry & e : fs::recursive_directory_iterator(dir)) {
-		const std::string rel = fs::relative(e.path(), dir).generic_string();
-		tree[rel] = e.is_directory() ? std::string("<dir>") : fileContents(e.path().string());
-	}
-	return tree;
-}
 
 /*! Patches one 32-bit field of the named entry: in its local header (at offset localField) and/or
 	in its central directory record (at centralField); -1 leaves that header alone. */
@@ -697,4 +703,522 @@ TEST_F(KorProjectPackageTest, RefusedPackageLeavesNoFolderItCreated) {
 	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("new/target"), projectFile, true));
 	EXPECT_FALSE(QFileInfo::exists(path("new/target")));
 	EXPECT_EQ(1, m_critical.size());
+}
+
+
+namespace {
+
+/*! Writes the user's project into dir: the files of tree ("<dir>" entries are made on the way). */
+void writeTree(KorvinaTest::ScratchDir & scratch, const std::string & dir, const std::map<std::string, std::string> & tree) {
+	fs::create_directories(scratch.path(dir));
+	for (const auto & e : tree)
+		if (e.second != "<dir>")
+			scratch.write(dir + "/" + e.first, e.second);
+}
+
+} // namespace
+
+
+TEST_F(KorProjectPackageTest, UnsafeEntryNamesChangeNothingOnAnyRoad) {
+	using Tree = std::map<std::string, std::string>;
+	enum Road { ProposedFolder, ChosenName, TemplateUnderTheUsersName, Version5Import };
+	const char * const roadNames[] = { "File > Open into the proposed folder", "a chosen project name",
+		"a template opened under the name of the user's project", "the version-5 import" };
+	const Tree userProject = { { "wall.k6p", "my project" }, { "wall.kpj", "my old project" },
+		{ "materials", "<dir>" }, { "materials/brick.m6", "my brick" }, { "notes.txt", "mine" } };
+	auto runRoad = [&](Road road, const QString & package, const QString & target) {
+		QString fileName = package;
+		QString projectFile;
+		switch (road) {
+			case ProposedFolder :
+				m_chosen = target;
+				return KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false);
+			case ChosenName :
+				m_chosen = target + "/restored";
+				return KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true);
+			case TemplateUnderTheUsersName :
+				m_chosen = target + "/wall.k6p";
+				return KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true);
+			case Version5Import :
+				return KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, false);
+		}
+		return false;
+	};
+
+	int cases = 0;
+	for (const Road road : { ProposedFolder, ChosenName, TemplateUnderTheUsersName, Version5Import }) {
+		const QByteArray projectName = road == Version5Import ? "wall.kpj" : "wall.k6p";
+		for (const QByteArray & name : unsafeEntryNames(projectName)) {
+			for (const bool intoProject : { false, true }) {
+				SCOPED_TRACE(std::string(roadNames[road]) + (intoProject ? ", over the user's project" : ", empty folder")
+					+ ", entry " + QString::fromLatin1(name.toPercentEncoding()).toStdString());
+				++cases;
+				m_critical.clear();
+				m_questions.clear();
+				m_answerYes = true;
+				fs::remove_all(m_dir.path("case"));
+				const std::string target = m_dir.path("case/target");
+				fs::create_directories(target);
+				if (intoProject)
+					writeTree(m_dir, "case/target", userProject);
+				const Tree before = treeOf(target);
+				const QString package = path(road == Version5Import ? "case/p.kpp" : "case/p.k6pp");
+				// the unsafe entry comes last: the entries before it are sound
+				writeRawArchive(package, { { projectName, "packed project" }, { "materials/brick.m6", "packed brick" },
+					{ name, "unsafe entry" } });
+
+				EXPECT_FALSE(runRoad(road, package, q(target)));
+				EXPECT_EQ(before, treeOf(target));
+				EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+				EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+				EXPECT_EQ((std::vector<std::string>{ road == Version5Import ? "p.kpp" : "p.k6pp", "target" }),
+					namesIn(m_dir.path("case")));
+			}
+		}
+	}
+	EXPECT_GT(cases, 1000);
+
+	// sound names on the same roads: into an empty folder they are written, over the user's
+	// project only after Yes, and then only where the package has files
+	for (const Road road : { ProposedFolder, ChosenName, TemplateUnderTheUsersName, Version5Import }) {
+		const QByteArray projectName = road == Version5Import ? "wall.kpj" : "wall.k6p";
+		for (const QByteArray & name : { QByteArray("materials/plaster.m6"), QByteArray(255, 'a'),
+			QByteArray("climate/") + QByteArray(255, 'c'), QByteArray("notes.txt.bak") })
+		{
+			for (const bool yes : { false, true }) {
+				SCOPED_TRACE(std::string(roadNames[road]) + ", sound entry " + name.left(30).toStdString()
+					+ (yes ? ", Yes" : ", No"));
+				m_critical.clear();
+				m_questions.clear();
+				m_answerYes = yes;
+				fs::remove_all(m_dir.path("case"));
+				const std::string target = m_dir.path("case/target");
+				writeTree(m_dir, "case/target", userProject);
+				const Tree before = treeOf(target);
+				const QString package = path(road == Version5Import ? "case/p.kpp" : "case/p.k6pp");
+				writeRawArchive(package, { { projectName, "packed project" }, { "materials/brick.m6", "packed brick" },
+					{ name, "sound entry" } });
+
+				EXPECT_EQ(yes, runRoad(road, package, q(target)));
+				EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+				ASSERT_EQ(1, m_questions.size());
+				Tree expected = before;
+				if (yes) {
+					expected["materials/brick.m6"] = "packed brick";
+					const std::string project = road == ChosenName ? "restored.k6p" : projectName.toStdString();
+					expected[project] = "packed project";
+					expected[name.toStdString()] = "sound entry";
+					if (name.startsWith("climate/"))
+						expected["climate"] = "<dir>";
+				}
+				EXPECT_EQ(expected, treeOf(target));
+				EXPECT_EQ((std::vector<std::string>{ road == Version5Import ? "p.kpp" : "p.k6pp", "target" }),
+					namesIn(m_dir.path("case")));
+			}
+		}
+	}
+}
+
+
+TEST_F(KorProjectPackageTest, ChosenProjectNameReplacesOnlyWhatTheQuestionNames) {
+	using Tree = std::map<std::string, std::string>;
+	ASSERT_TRUE(createPackage(path("wall.k6pp")));
+	m_dir.write("project/wall.rps", "sketches");
+	ASSERT_TRUE(createPackage(path("sketched.k6pp")));
+	const Tree userProject = { { "wall.k6p", "my project" }, { "materials", "<dir>" },
+		{ "materials/brick.m6", "my brick" }, { "notes.txt", "mine" } };
+
+	for (const char * chosen : { "restored", "notes.txt", "materials", "restored.k6p" }) {
+		SCOPED_TRACE(chosen);
+		const QString projectName = QString(chosen).endsWith(".k6p") ? QString(chosen) : QString(chosen) + ".k6p";
+		fs::remove_all(m_dir.path("u"));
+		writeTree(m_dir, "u", userProject);
+		m_chosen = path("u/") + chosen;
+
+		// No: nothing changes, and the question names the one file that would be replaced
+		m_questions.clear();
+		m_answerYes = false;
+		QString fileName = path("wall.k6pp");
+		EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+		EXPECT_EQ(userProject, treeOf(m_dir.path("u")));
+		EXPECT_EQ(QStringList("Import project package|The directory '" + path("u") + "' already holds 1 of the files in "
+			"the project package, among them 'materials/brick.m6'. Replace them with those of the package?"), m_questions);
+
+		// Yes: the project file is written under the chosen name, the user's own project file stays
+		m_answerYes = true;
+		ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+		EXPECT_EQ(path("u/") + projectName, fileName);
+		const Tree after = treeOf(m_dir.path("u"));
+		EXPECT_EQ("my project", after.at("wall.k6p"));
+		EXPECT_EQ("mine", after.at("notes.txt"));
+		EXPECT_EQ("brick", after.at("materials/brick.m6"));
+		EXPECT_EQ("spare", after.at("materials/spare.m6"));
+		EXPECT_NE(std::string::npos, after.at(projectName.toStdString()).find("KorvinaProject"));
+		EXPECT_EQ(8u, after.size()) << [&]() { std::string t; for (const auto & e : after) t += e.first + " "; return t; }();
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	}
+
+	// the report sketch settings follow the project file to its chosen name
+	fs::remove_all(m_dir.path("u"));
+	writeTree(m_dir, "u", userProject);
+	m_dir.write("u/wall.rps", "my sketches");
+	m_chosen = path("u/restored");
+	QString fileName = path("sketched.k6pp");
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+	EXPECT_EQ("sketches", fileContents(m_dir.path("u/restored.rps")));
+	EXPECT_EQ("my sketches", fileContents(m_dir.path("u/wall.rps")));
+
+	// a package without a project file is refused before anything is written
+	const QString noProject = path("noproject.k6pp");
+	writeArchive(noProject, { { "materials/brick.m6", "packed brick", false }, { "notes.txt", "packed", false } });
+	fs::remove_all(m_dir.path("u"));
+	writeTree(m_dir, "u", userProject);
+	for (const bool ask : { false, true }) {
+		m_critical.clear();
+		m_questions.clear();
+		m_chosen = ask ? path("u/restored") : path("u");
+		fileName = noProject;
+		EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, ask));
+		EXPECT_EQ(userProject, treeOf(m_dir.path("u")));
+		EXPECT_TRUE(m_questions.isEmpty());
+		EXPECT_EQ(QStringList("Import error|Project package does not contain a KORVINA project file (k6p file)."), m_critical);
+	}
+
+	// an entry of the package that would take the chosen name refuses it
+	const QString taken = path("taken.k6pp");
+	writeArchive(taken, { { "wall.k6p", "packed project", false }, { "Restored.k6p/x.txt", "packed", false } });
+	m_critical.clear();
+	m_chosen = path("u/restored");
+	fileName = taken;
+	EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+	EXPECT_EQ(userProject, treeOf(m_dir.path("u")));
+	EXPECT_EQ(1, m_critical.size());
+}
+
+
+TEST_F(KorProjectPackageTest, TopFolderPackageUnderAChosenNameReadsThePackagesFiles) {
+	const QString package = path("remote.k6pp");
+	ASSERT_TRUE(createPackage(package, true));
+	// the user's folder has files of the package's names outside its top folder
+	m_dir.write("u/wall.k6p", "my project");
+	m_dir.write("u/materials/brick.m6", "my brick");
+	m_dir.write("u/climate/x.csv", "my climate");
+	m_chosen = path("u/restored");
+	QString fileName = package;
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+	EXPECT_EQ(path("u/restored.k6p"), fileName);
+	EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+	EXPECT_EQ("my project", fileContents(m_dir.path("u/wall.k6p")));
+	EXPECT_EQ("my brick", fileContents(m_dir.path("u/materials/brick.m6")));
+	EXPECT_FALSE(QFileInfo::exists(path("u/wall_package/wall.k6p")));
+
+	handler().loadProject(nullptr, fileName, false);
+	ASSERT_TRUE(handler().isValid());
+	const std::string packageDir = QFileInfo(path("u/wall_package")).canonicalFilePath().toStdString();
+	int references = 0;
+	KorProjectPackage::forEachReference(project(), [&](ZEK::Path & p) {
+		std::string file = handler().replacePathPlaceholders(p).str();
+		file = file.substr(0, file.find('?'));
+		EXPECT_EQ(0u, file.find(packageDir + "/")) << file;
+		EXPECT_TRUE(fs::exists(file)) << file;
+		++references;
+	});
+	EXPECT_EQ(4, references);		// three materials and one climate data file
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+TEST_F(KorProjectPackageTest, Version5ProjectIsFoundInAnyCaseAndChosenAmongSeveral) {
+	QStringList offered;
+	QString answer;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		auto * input = dynamic_cast<QInputDialog *>(&d);
+		if (input == nullptr)
+			return int(QDialog::Rejected);
+		offered = input->comboBoxItems();
+		if (answer.isEmpty())
+			return int(QDialog::Rejected);
+		input->setTextValue(answer);
+		return int(QDialog::Accepted);
+	};
+	struct Case {
+		const char *			label;
+		std::vector<Entry>		entries;
+		QString					answer;
+		QString					projectFile;		// empty: nothing extracted
+		QStringList				offered;
+		QString					message;
+	};
+	const std::vector<Case> cases = {
+		{ "no version-5 project", { { "readme.txt", "r", false }, { "old/wall.k6p", "k6", false },
+			{ "old/wall.kpj.bak", "b", false } }, "", "", {}, "Import error|The package holds no version-5 project (.kpj)." },
+		{ "upper-case extension", { { "readme.txt", "r", false }, { "old/OLD.KPJ", "k5", false } }, "", "old/OLD.KPJ", {}, "" },
+		{ "two projects, the second chosen", { { "a/one.kpj", "1", false }, { "b/two.Kpj", "2", false } },
+			"b/two.Kpj", "b/two.Kpj", { "a/one.kpj", "b/two.Kpj" }, "" },
+		{ "two projects, the choice cancelled", { { "a/one.kpj", "1", false }, { "b/two.Kpj", "2", false } },
+			"", "", { "a/one.kpj", "b/two.Kpj" }, "" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		offered.clear();
+		answer = c.answer;
+		fs::remove_all(m_dir.path("k5"));
+		m_dir.write("k5/mine.txt", "mine");
+		const QString package = path("k5/old.kpp");
+		writeArchive(package, c.entries);
+		QString projectFile = "unchanged";
+		EXPECT_EQ(!c.projectFile.isEmpty(),
+			KorProjectPackage::extractProjectPackage(nullptr, package, path("k5"), projectFile, false));
+		EXPECT_EQ(c.offered, offered);
+		EXPECT_EQ(c.message.isEmpty() ? QStringList() : QStringList(c.message), m_critical);
+		if (c.projectFile.isEmpty()) {
+			EXPECT_EQ("unchanged", projectFile);
+			EXPECT_EQ((std::vector<std::string>{ "mine.txt", "old.kpp" }), namesIn(m_dir.path("k5")));
+		}
+		else
+			EXPECT_EQ(path("k5/") + c.projectFile, projectFile);
+	}
+}
+
+
+namespace {
+
+void appendLE(QByteArray & d, quint64 value, int width) {
+	for (int i = 0; i < width; ++i)
+		d.append(char((value >> (8 * i)) & 0xFF));
+}
+
+/*! Gives the archive the end records of the 64-bit format, as an archive of more than 65,535
+	entries or 4 GiB has them: a zip64 end record and its locator, the classic end record holding
+	only 0xFFFF and 0xFFFFFFFF. */
+bool useZip64EndRecords(const QString & archive) {
+	QFile f(archive);
+	if (!f.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray d = f.readAll();
+	f.close();
+	const int end = d.size() - 22;
+	if (end < 0 || d.mid(end, 4) != QByteArray("PK\x05\x06"))
+		return false;
+	auto read = [&](int pos, int width) {
+		quint64 v = 0;
+		for (int i = width - 1; i >= 0; --i)
+			v = (v << 8) | uchar(d[pos + i]);
+		return v;
+	};
+	const quint64 entries = read(end + 10, 2);
+	const quint64 centralSize = read(end + 12, 4);
+	const quint64 centralOffset = read(end + 16, 4);
+	QByteArray tail("PK\x06\x06");
+	appendLE(tail, 44, 8);
+	appendLE(tail, 45, 2);
+	appendLE(tail, 45, 2);
+	appendLE(tail, 0, 4);
+	appendLE(tail, 0, 4);
+	appendLE(tail, entries, 8);
+	appendLE(tail, entries, 8);
+	appendLE(tail, centralSize, 8);
+	appendLE(tail, centralOffset, 8);
+	tail += "PK\x06\x07";
+	appendLE(tail, 0, 4);
+	appendLE(tail, quint64(end), 8);
+	appendLE(tail, 1, 4);
+	tail += QByteArray("PK\x05\x06") + QByteArray(4, '\0') + QByteArray(4, char(0xFF)) + QByteArray(8, char(0xFF))
+		+ QByteArray(2, '\0');
+	d = d.left(end) + tail;
+	if (!f.open(QIODevice::WriteOnly))
+		return false;
+	return f.write(d) == d.size();
+}
+
+} // namespace
+
+
+TEST_F(KorProjectPackageTest, Zip64PackagesGetTheLocalHeaderCheck) {
+	const std::vector<RawEntry> entries = { { "wall.k6p", "packed project" }, { "materials/brick.m6", "packed brick" } };
+	struct Case {
+		const char *	label;
+		int				localField;		// -1: sound
+		bool			extracted;
+	};
+	const Case cases[] = { { "sound", -1, true }, { "local checksum differs", 14, false },
+		{ "local size differs", -2, false } };
+	for (const Case & base : cases)
+	for (const bool zip64Entries : { false, true })
+	for (const bool zip64End : { false, true }) {
+		struct { const char * label; int localField; bool extracted; bool zip64Entries; bool zip64End; } c = {
+			base.label, base.localField, base.extracted, zip64Entries, zip64End };
+		SCOPED_TRACE(std::string(c.label) + (zip64Entries ? ", zip64 entries" : "") + (zip64End ? ", zip64 end records" : ""));
+		m_critical.clear();
+		fs::remove_all(m_dir.path("z"));
+		const QString package = path("z/p.k6pp");
+		fs::create_directories(m_dir.path("z/target"));
+		writeRawArchive(package, entries, c.zip64Entries);
+		if (c.zip64End) {
+			ASSERT_TRUE(useZip64EndRecords(package));
+		}
+		if (c.localField == 14) {
+			ASSERT_TRUE(patchEntryField(package, "materials/brick.m6", 14, -1, 0x12345678u));
+		}
+		else if (c.localField == -2) {
+			ASSERT_TRUE(patchEntryField(package, "materials/brick.m6", 22, -1, 11));
+		}
+		QString projectFile;
+		EXPECT_EQ(c.extracted, KorProjectPackage::extractProjectPackage(nullptr, package, path("z/target"), projectFile, true));
+		EXPECT_EQ(c.extracted, QFileInfo::exists(path("z/target/wall.k6p")));
+		EXPECT_EQ(c.extracted ? 0 : 1, m_critical.size());
+	}
+}
+
+
+TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
+	const QString package = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+	// left by a crash: without a lock, with the lock of a process that is gone
+	m_dir.write("t/.k6pp-extract-AbC123/entries/wall.k6p", "half");
+	{
+		// the lock of a process that is gone: a lock of this process, its process id replaced
+		fs::create_directories(m_dir.path("t/.k6pp-extract-Zz9999"));
+		QLockFile gone(path("t/.k6pp-extract-Zz9999/lock"));
+		ASSERT_TRUE(gone.lock());
+		std::string info = fileContents(m_dir.path("t/.k6pp-extract-Zz9999/lock"));
+		gone.unlock();
+		ASSERT_NE(std::string::npos, info.find('\n'));
+		info = "999999" + info.substr(info.find('\n'));
+		m_dir.write("t/.k6pp-extract-Zz9999/lock", info);
+	}
+	// a running extraction holds its lock; a folder of another name is the user's
+	m_dir.write("t/.k6pp-extract-Run001/entries/x", "busy");
+	QLockFile running(path("t/.k6pp-extract-Run001/lock"));
+	ASSERT_TRUE(running.lock());
+	m_dir.write("t/.k6pp-extract-notes/mine.txt", "mine");
+	// one whose replaced files could not be restored keeps them
+	m_dir.write("t/.k6pp-extract-Keep01/restore-failed", "");
+	m_dir.write("t/.k6pp-extract-Keep01/replaced/wall.k6p", "old contents");
+
+	m_chosen = path("t");
+	QString fileName = package;
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	const std::vector<std::string> expected = { ".k6pp-extract-Keep01", ".k6pp-extract-Run001", ".k6pp-extract-notes",
+		"climate", "materials", "wall.k6p" };
+	EXPECT_EQ(expected, namesIn(m_dir.path("t")));
+	running.unlock();
+}
+
+
+TEST_F(KorProjectPackageTest, CancelDuringTheExtractionChangesNothing) {
+	std::vector<Entry> entries = { { "wall.k6p", "packed project", false } };
+	for (int i = 0; i < 300; ++i)
+		entries.push_back({ QString("materials/m%1.m6").arg(i), "m", false });
+	const QString package = path("many.k6pp");
+	writeArchive(package, entries);
+	m_dir.write("t/wall.k6p", "my project");
+	int shown = 0;
+	QTimer::singleShot(0, [&]() {
+		for (QWidget * w : QApplication::topLevelWidgets())
+			if (auto * progress = qobject_cast<QProgressDialog *>(w)) {
+				++shown;
+				progress->cancel();
+			}
+	});
+	QString projectFile;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true));
+	EXPECT_EQ(1, shown);
+	EXPECT_TRUE(m_critical.isEmpty());
+	EXPECT_TRUE(m_questions.isEmpty());
+	EXPECT_EQ((std::vector<std::string>{ "wall.k6p" }), namesIn(m_dir.path("t")));
+	EXPECT_EQ("my project", fileContents(m_dir.path("t/wall.k6p")));
+}
+
+
+TEST_F(KorProjectPackageTest, SaltAndPollutantDatabasesTravelInThePackage) {
+	const std::string salt = m_dir.write("elsewhere/salt/sodium.sdb", "salt database");
+	const std::string voc = m_dir.write("elsewhere/voc/pollutants.vdb", "voc database");
+	KORVINA::Project p = project();
+	p.m_init.m_modelSettingsSalt.m_saltDatabase = ZEK::Path(salt);
+	p.m_init.m_modelSettingsSalt.m_saltSpeciesIDs = "NaCl_aq NaCl";
+	p.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path(voc);
+	p.m_init.m_modelSettingsVOC.m_vocID = "testvoc";
+	m_dir.write("project/wall.rps", "sketches");
+	const QString target = path("collect");
+	ASSERT_TRUE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, p));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	EXPECT_EQ("salt database", fileContents(m_dir.path("collect/databases/sodium.sdb")));
+	EXPECT_EQ("voc database", fileContents(m_dir.path("collect/databases/pollutants.vdb")));
+	EXPECT_EQ("sketches", fileContents(m_dir.path("collect/wall.rps")));
+	KORVINA::Project packed;
+	packed.readXML(m_dir.path("collect/wall.k6p"));
+	EXPECT_EQ("${Project Directory}/databases/sodium.sdb", packed.m_init.m_modelSettingsSalt.m_saltDatabase.str());
+	EXPECT_EQ("NaCl_aq NaCl", packed.m_init.m_modelSettingsSalt.m_saltSpeciesIDs);
+	EXPECT_EQ("${Project Directory}/databases/pollutants.vdb", packed.m_init.m_modelSettingsVOC.m_vocDatabase.str());
+	// every reference of the packed project leads into the package
+	KorProjectPackage::forEachReference(packed, [&](ZEK::Path & ref) {
+		EXPECT_EQ(0u, ref.str().find("${Project Directory}/")) << ref.str();
+		const std::string file = m_dir.path("collect/" + ref.str().substr(21, ref.str().find('?') - 21));
+		EXPECT_TRUE(fs::is_regular_file(file)) << file;
+	});
+
+	// a database that cannot be read, or two of one name, refuse the export
+	struct Case {
+		const char *								label;
+		std::function<void(KORVINA::Project &)>		prepare;
+		std::string									message;
+	};
+	const std::string otherSalt = m_dir.write("other/sodium.sdb", "other");
+	const std::vector<Case> cases = {
+		{ "salt database missing",
+			[&](KORVINA::Project & q) { q.m_init.m_modelSettingsSalt.m_saltDatabase = ZEK::Path("${Salt Data}/gone.sdb"); },
+			"Cannot open/access referenced salt database '${Salt Data}/gone.sdb' [${Salt Data}/gone.sdb]." },
+		{ "VOC database missing",
+			[&](KORVINA::Project & q) { q.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path(m_dir.path("gone.vdb")); },
+			"Cannot open/access referenced VOC database '" + m_dir.path("gone.vdb") + "' [" + m_dir.path("gone.vdb") + "]." },
+		{ "VOC database is a folder",
+			[&](KORVINA::Project & q) { q.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path(m_dir.path("elsewhere")); },
+			"Cannot open/access referenced VOC database '" + m_dir.path("elsewhere") + "' [" + m_dir.path("elsewhere") + "]." },
+		{ "two databases of one name",
+			[&](KORVINA::Project & q) { q.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path(otherSalt); },
+			"Duplicate database file 'sodium.sdb' referenced in project." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		KORVINA::Project q = p;
+		c.prepare(q);
+		fs::remove_all(target.toStdString());
+		EXPECT_FALSE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, q));
+		EXPECT_EQ(QStringList(QString::fromStdString("Export error|" + c.message)), m_critical);
+		EXPECT_FALSE(QFileInfo::exists(target));
+	}
+}
+
+
+TEST(KorProjectPackageSweep, HundredThousandEntriesByHand) {
+	// run by hand (KORVINA_PACKAGE_SWEEP=full): 100,000 entries in their own folders
+	if (qgetenv("KORVINA_PACKAGE_SWEEP") != "full")
+		GTEST_SKIP() << "set KORVINA_PACKAGE_SWEEP=full";
+	KorvinaTest::ScratchDir dir;
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	QStringList critical;
+	h.critical = [&](QWidget *, const QString & title, const QString & text) { critical << title + "|" + text; };
+	const int count = qEnvironmentVariableIsSet("KORVINA_PACKAGE_SWEEP_ENTRIES")
+		? qEnvironmentVariableIntValue("KORVINA_PACKAGE_SWEEP_ENTRIES") : 100000;
+	std::vector<Entry> entries = { { "wall.k6p", "packed project", false } };
+	for (int i = 0; i < count; ++i)
+		entries.push_back({ QString("d%1/f.txt").arg(i), "x", false });
+	const QString package = q(dir.path("many.k6pp"));
+	QElapsedTimer clock;
+	clock.start();
+	writeArchive(package, entries);
+	std::cout << "written in " << clock.restart() << " ms" << std::endl;
+	QString projectFile;
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, q(dir.path("t")), projectFile, true));
+	std::cout << "extracted in " << clock.restart() << " ms" << std::endl;
+	EXPECT_TRUE(critical.isEmpty()) << critical.join("\n").toStdString();
+	EXPECT_TRUE(QFileInfo::exists(q(dir.path("t/d" + std::to_string(count - 1) + "/f.txt"))));
+	// a damaged local header in the middle of the central directory (zip64 beyond 65,535 entries) is found
+	ASSERT_TRUE(patchEntryField(package, QString("d%1/f.txt").arg(count / 2).toUtf8(), 14, -1, 0x12345678u));
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, q(dir.path("t2")), projectFile, true));
+	std::cout << "refused in " << clock.restart() << " ms" << std::endl;
+	EXPECT_FALSE(QFileInfo::exists(q(dir.path("t2"))));
 }

@@ -199,8 +199,9 @@ TEST_F(KorImportActionsTest, K5PackageBesideItsFolderIsRefusedBeforeExtraction) 
 
 
 TEST_F(KorImportActionsTest, K5FileGoesToTheConversionAndItsResultIsOpened) {
-	// "KPP" in upper case is no package, even with a folder of its name beside it
-	const QString upper = q(m_dir.write("WALL.KPP", "x"));
+	// a project file in upper case goes to the conversion, even with a folder of its name beside it
+	// (a package, ".kpp" in any case, is unpacked first)
+	const QString upper = q(m_dir.write("WALL.KPJ", "x"));
 	QDir().mkpath(q(m_dir.path("WALL")));
 	m_settings->m_propertyMap[KorSettings::PT_LastImportDirectory] = "/nowhere";
 	choose(upper);

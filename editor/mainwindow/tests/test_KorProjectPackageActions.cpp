@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 
 #include <QAction>
 #include <QDir>
@@ -17,12 +20,15 @@
 #include <Panelo/Dialogs.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/SolverRun.h>
 
 #include "EditorTestPaths.h"
 #include "KorMainWindow.h"
+#include "KorProjectPackage.h"
 #include "KorResources.h"
 #include "KorSettings.h"
 #include "MainWindowTestEnvironment.h"
+#include "core/tests/PackageTestArchives.h"
 
 namespace {
 
@@ -217,4 +223,176 @@ TEST_F(KorProjectPackageActionsTest, DamagedVersion5PackageLeavesTheFilesBesideI
 	EXPECT_EQ(kept.readAll(), "the user's notes");
 	EXPECT_EQ(QDir(q(m_dir.path("import"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
 		QStringList({ "old.kpp", "readme.txt" }));
+}
+
+
+TEST_F(KorProjectPackageActionsTest, Version5PackageWithoutProjectIsRefusedBeforeUnpacking) {
+	// the suffix in any case marks a package; without a version-5 project nothing is unpacked
+	// and the zip itself is not handed to the conversion
+	for (const char * name : { "old.kpp", "old.KPP" }) {
+		SCOPED_TRACE(name);
+		m_boxes.clear();
+		std::filesystem::remove_all(m_dir.path("import"));
+		const QString package = q(m_dir.path(std::string("import/") + name));
+		m_dir.write("import/readme.txt", "the user's notes");
+		{
+			QuaZip zip(package);
+			ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+			const std::pair<const char *, QByteArray> entries[] = {
+				{ "readme.txt", "packed notes" }, { "old/old.kpj.txt", "not a project" }, { "old/materials/a.m5", "m" } };
+			for (const auto & e : entries) {
+				QuaZipFile f(&zip);
+				ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first)));
+				f.write(e.second);
+				f.close();
+			}
+			zip.close();
+		}
+		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return package; };
+		QAction * a = window().findChild<QAction*>("actionFileImportK5Project");
+		ASSERT_NE(nullptr, a);
+		a->trigger();
+		EXPECT_EQ(QStringList("Import error|The package holds no version-5 project (.kpj)."), m_boxes);
+		EXPECT_EQ(QDir(q(m_dir.path("import"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+			QStringList({ name, "readme.txt" }));
+	}
+}
+
+
+namespace {
+
+std::string contentsOf(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+/*! Runs the solver on the project; what the run leaves that does not depend on the folder: the
+	restart state and the result files without their time of creation and the name of their
+	geometry file (made from the folder; its contents' hash stays). */
+std::map<std::string, std::string> runResults(const std::string & projectFile) {
+	const QString file = QString::fromStdString(projectFile);
+	const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { file }, file, 120000);
+	EXPECT_EQ(0, run.m_exitCode) << run.m_output;
+	std::map<std::string, std::string> results;
+	const std::filesystem::path root = std::filesystem::path(projectFile).replace_extension("");
+	if (std::filesystem::exists(root / "var/restart.bin"))
+		results["restart.bin"] = contentsOf((root / "var/restart.bin").string());
+	if (std::filesystem::exists(root / "results"))
+		for (const auto & e : std::filesystem::directory_iterator(root / "results")) {
+			if (e.path().extension() != ".k6o")
+				continue;
+			std::istringstream in(contentsOf(e.path().string()));
+			std::string kept;
+			for (std::string line; std::getline(in, line); )
+				if (line.rfind("CREATED", 0) != 0 && line.rfind("GEO_FILE ", 0) != 0)
+					kept += line + "\n";
+			results[e.path().filename().string()] = kept;
+		}
+	return results;
+}
+
+void replaceAll(std::string & text, const std::string & from, const std::string & to) {
+	for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+		text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+
+TEST_F(KorProjectPackageActionsTest, SaltAndPollutantProjectsRunTheSameFromTheirPackage) {
+	const std::string data = std::string(KORVINA_SOURCE_DIR) + "/model/tests/data/";
+	struct Case {
+		const char *					project;
+		std::vector<const char *>		projectFiles;	// beside the project
+		std::vector<const char *>		dataFiles;		// in a folder of a placeholder of the project's own
+		std::vector<std::pair<std::string, std::string>>	edits;
+	};
+	const std::string dataDir = m_dir.path("data");
+	const std::vector<Case> cases = {
+		{ "salt_wall", { "salt_brick_801.m6" }, { "salt_sodium.sdb" }, {
+			{ "</ProjectInfo>", "</ProjectInfo>\n\t<DirectoryPlaceholders>\n\t\t<Placeholder name=\"Salt Data\">" + dataDir
+				+ "</Placeholder>\n\t</DirectoryPlaceholders>" },
+			{ "${Project Directory}/salt_sodium.sdb", "${Salt Data}/salt_sodium.sdb" } } },
+		{ "voc_closed", {}, { "voc_board_951.m6", "voc_dense_953.m6", "voc_pollutants.vdb" }, { { "@DATA@", dataDir } } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.project);
+		m_boxes.clear();
+		std::filesystem::remove_all(m_dir.path("run"));
+		std::filesystem::remove_all(dataDir);
+		std::filesystem::create_directories(dataDir);
+		std::string text = contentsOf(data + c.project + ".k6p");
+		for (const auto & e : c.edits)
+			replaceAll(text, e.first, e.second);
+		const std::string original = m_dir.write(std::string("run/original/") + c.project + ".k6p", text);
+		for (const char * f : c.projectFiles)
+			std::filesystem::copy(data + f, m_dir.path(std::string("run/original/") + f));
+		for (const char * f : c.dataFiles)
+			std::filesystem::copy(data + f, dataDir + "/" + f);
+		const std::map<std::string, std::string> expected = runResults(original);
+		ASSERT_FALSE(expected.empty());
+
+		KorProjectHandler & handler = window().projectHandler();
+		handler.loadProject(&window(), q(original), false);
+		ASSERT_TRUE(handler.isValid());
+		const QString package = q(m_dir.path("run/p.k6pp"));
+		ASSERT_TRUE(KorProjectPackage::createProjectPackage(&window(), handler, package, false))
+			<< m_boxes.join("\n").toStdString();
+		ASSERT_TRUE(handler.closeProject(&window()));
+		// the unpacked project reads nothing from where the original lies
+		std::filesystem::remove_all(dataDir);
+		std::filesystem::remove_all(m_dir.path("run/original"));
+		QString unpacked;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(&window(), package, q(m_dir.path("run/unpacked")), unpacked, true));
+		EXPECT_EQ(expected, runResults(unpacked.toStdString()));
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	}
+}
+
+
+TEST_F(KorProjectPackageActionsTest, UnsafeEntryNamesChangeNothingOnTheWindowsRoads) {
+	using Tree = std::map<std::string, std::string>;
+	const Tree userProject = { { "wall.k6p", "my project" }, { "wall.kpj", "my old project" },
+		{ "materials", "<dir>" }, { "materials/brick.m6", "my brick" }, { "notes.txt", "mine" } };
+	enum Road { FileOpen, Template, Version5Import };
+	const char * const roadNames[] = { "File > Open into the proposed folder", "a template under the name of the user's project",
+		"the version-5 import beside the package" };
+	QString package;
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	for (const Road road : { FileOpen, Template, Version5Import }) {
+		const QByteArray projectName = road == Version5Import ? "wall.kpj" : "wall.k6p";
+		for (const QByteArray & name : PackageTest::unsafeEntryNames(projectName)) {
+			SCOPED_TRACE(std::string(roadNames[road]) + ", entry " + QString::fromLatin1(name.toPercentEncoding()).toStdString());
+			m_boxes.clear();
+			std::filesystem::remove_all(m_dir.path("case"));
+			for (const auto & e : userProject)
+				if (e.second != "<dir>")
+					m_dir.write("case/u/" + e.first, e.second);
+			// a version-5 package is unpacked beside itself
+			package = q(m_dir.path(road == Version5Import ? "case/u/p.kpp" : "case/p.k6pp"));
+			PackageTest::writeRawArchive(package, { { projectName, "packed project" },
+				{ "materials/brick.m6", "packed brick" }, { name, "unsafe entry" } });
+			const Tree before = PackageTest::treeOf(m_dir.path("case/u"));
+			switch (road) {
+				case FileOpen :
+					m_chosen = q(m_dir.path("case/u"));
+					window().findChild<QAction*>("actionFileOpen")->trigger();
+					break;
+				case Template :
+					m_chosen = q(m_dir.path("case/u/wall"));
+					ASSERT_TRUE(QMetaObject::invokeMethod(&window(), "onOpenTemplateByFilename", Q_ARG(QString, package)));
+					break;
+				case Version5Import :
+					window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+					break;
+			}
+			EXPECT_EQ(before, PackageTest::treeOf(m_dir.path("case/u")));
+			EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_boxes);
+			EXPECT_FALSE(window().projectHandler().isValid());
+		}
+	}
 }

@@ -1,0 +1,131 @@
+#ifndef PackageTestArchivesH
+#define PackageTestArchivesH
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+/*! Hand-made project packages for the tests of every road that extracts one. */
+namespace PackageTest {
+
+namespace detail {
+inline std::string contents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+} // namespace detail
+
+/*! Every file and folder below dir, hidden ones included: relative path -> contents, "<dir>" for
+	a folder. */
+inline std::map<std::string, std::string> treeOf(const std::string & dir) {
+	std::map<std::string, std::string> tree;
+	if (!std::filesystem::exists(dir))
+		return tree;
+	for (const std::filesystem::directory_entry & e : std::filesystem::recursive_directory_iterator(dir)) {
+		const std::string rel = std::filesystem::relative(e.path(), dir).generic_string();
+		tree[rel] = e.is_directory() ? std::string("<dir>") : detail::contents(e.path().string());
+	}
+	return tree;
+}
+
+/*! One entry of a hand-made archive whose name is given as the very bytes to store. */
+struct RawEntry {
+	QByteArray	name;
+	QByteArray	data;
+};
+
+/*! Writes the archive with placeholder names of the same lengths, then puts the stored names into
+	the local headers and the central directory, byte for byte (the archive writer would cut a
+	name at a NUL). The data must not hold a header signature. */
+inline void writeRawArchive(const QString & archive, const std::vector<RawEntry> & entries, bool zip64 = false) {
+	{
+		QuaZip zip(archive);
+		zip.setZip64Enabled(zip64);
+		ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+		for (const RawEntry & e : entries) {
+			QuaZipNewInfo info(QString(e.name.size(), QChar('n')));
+			info.externalAttr = 0100644u << 16;
+			QuaZipFile file(&zip);
+			ASSERT_TRUE(file.open(QIODevice::WriteOnly, info));
+			file.write(e.data);
+			file.close();
+		}
+		zip.close();
+		ASSERT_EQ(ZIP_OK, zip.getZipError());
+	}
+	QFile f(archive);
+	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+	QByteArray d = f.readAll();
+	f.close();
+	for (const auto & header : { std::make_pair(QByteArray("PK\x03\x04"), 30), std::make_pair(QByteArray("PK\x01\x02"), 46) }) {
+		std::size_t k = 0;
+		for (int at = d.indexOf(header.first); at != -1; at = d.indexOf(header.first, at + 4), ++k) {
+			ASSERT_LT(k, entries.size());
+			d.replace(at + header.second, entries[k].name.size(), entries[k].name);
+		}
+		ASSERT_EQ(entries.size(), k);
+	}
+	ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+	ASSERT_EQ(d.size(), f.write(d));
+}
+
+/*! The entry names no package may use, built from a table of bytes and parts; projectName is the
+	name of the package's project file, brick.m6 lies in its "materials" folder. */
+inline std::vector<QByteArray> unsafeEntryNames(const QByteArray & projectName) {
+	std::vector<QByteArray> names;
+	std::vector<char> control;
+	for (int c = 0; c < 0x20; ++c)
+		control.push_back(char(c));
+	control.push_back(char(0x7F));
+	for (const char c : control) {
+		const QByteArray b(1, c);
+		// each would land on a file of the user's project once the kernel cut or changed it
+		names.push_back("materials/brick.m6" + b);
+		names.push_back("wall.k6p" + b + ".bak");
+		names.push_back("materials" + b + "/brick.m6");
+		names.push_back(b + projectName);
+	}
+	const std::vector<QByteArray> parts = {
+		// backslashes
+		"materials\\brick.m6", "..\\outside.txt", "\\outside.txt", "materials\\..\\..\\outside.txt",
+		// parent, current and empty parts, absolute paths
+		"../outside.txt", "materials/../../outside.txt", "..", "materials/..", "./" + projectName,
+		"materials/./brick.m6", "materials//brick.m6", "/outside.txt", "//outside.txt", "/",
+		// drive letters
+		"C:outside.txt", "c:/outside.txt", "Z:\\outside.txt",
+		// parts longer than a file system takes
+		QByteArray(256, 'a'), "materials/" + QByteArray(253, 'b') + ".m6",
+		// twins of the package's own names, in another case or the same
+		projectName.toUpper(), "Materials/brick.m6", "materials/BRICK.m6", "materials/brick.m6",
+		"materials", // a file where the package has a folder
+	};
+	names.insert(names.end(), parts.begin(), parts.end());
+	// bytes that do not read back as the same file name (in a UTF-8 locale, all of them)
+	for (const QByteArray & raw : { QByteArray("\xff\xfe.m6"), QByteArray("materials/\xc0\xaf.m6"),
+		QByteArray("materials/\xed\xa0\x80.m6"), QByteArray("wall.k6p\xc0\x80") })
+	{
+		if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+			names.push_back(raw);
+	}
+	return names;
+}
+
+} // namespace PackageTest
+
+#endif // PackageTestArchivesH
