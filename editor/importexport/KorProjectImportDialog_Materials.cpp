@@ -102,7 +102,11 @@ void KorProjectImportDialog::importMaterials() {
 			material.readASCII(text, true);
 			material.prepareCalculation(true);
 			const std::string displayName = embeddedDisplayName(material.m_identification.m_name);
-			const std::string fileName = embeddedFileName(displayName, counter++);
+			// the folder may hold the materials of earlier conversions, maybe edited since: a
+			// material goes into a file of a name not taken yet, nothing there is replaced
+			std::string fileName = embeddedFileName(displayName, counter++);
+			while ((embeddedDir / fileName).exists())
+				fileName = embeddedFileName(displayName, counter++);
 			const ZEK::Path target = embeddedDir / fileName;
 			// the name may come from anywhere: the file must stay in the materials directory
 			if (target.parentPath() != embeddedDir)
