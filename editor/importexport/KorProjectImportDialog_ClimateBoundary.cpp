@@ -94,6 +94,61 @@ const KeywordTable & boundaryParameters() {
 	return TABLE;
 }
 
+/*! A range of a parameter in its base unit, and the text that tells it. */
+struct ParameterRange {
+	double		m_min;
+	double		m_max;
+	const char *	m_text;
+};
+
+/*! The range a boundary-condition parameter must hold for its type so that the solver can
+	calculate with it (the ranges of the editor's forms); null for a parameter without one. */
+const ParameterRange * boundaryRange(BC::condition_t type, int parameter) {
+	static const ParameterRange HEAT_EXCHANGE = { 0, 10000, QT_TRANSLATE_NOOP("KorProjectImportDialog",
+		"a heat exchange coefficient must lie between 0 and 10000 W/m2K") };
+	static const ParameterRange VAPOR_EXCHANGE = { 0, 100, QT_TRANSLATE_NOOP("KorProjectImportDialog",
+		"a vapour exchange coefficient must lie between 0 and 100 s/m") };
+	static const ParameterRange COEFFICIENT = { 0, 1, QT_TRANSLATE_NOOP("KorProjectImportDialog",
+		"the coefficient must lie between 0 and 1") };
+	static const ParameterRange NOT_NEGATIVE = { 0, 1e30, QT_TRANSLATE_NOOP("KorProjectImportDialog",
+		"the value must not be negative") };
+	switch (parameter) {
+		case BC::BP_ExchangeCoefficient :
+			return type == BC::BT_HeatConduction ? &HEAT_EXCHANGE : type == BC::BT_VaporDiffusion ? &VAPOR_EXCHANGE
+				: &NOT_NEGATIVE;
+		case BC::BP_SurfaceAbsorptionCoefficient :
+		case BC::BP_SurfaceEmissionCoefficient :
+			return &COEFFICIENT;
+		case BC::BP_ExposureCoefficient :
+		case BC::BP_SDValue :
+			return &NOT_NEGATIVE;
+		default :
+			return nullptr;
+	}
+}
+
+/*! The range a climate-condition parameter must hold for its quantity; null for none. */
+const ParameterRange * climateRange(CC::condition_t type, int parameter) {
+	// in K
+	static const ParameterRange TEMPERATURE = { 173.15, 373.15, QT_TRANSLATE_NOOP("KorProjectImportDialog",
+		"a temperature must lie between -100 and 100 C") };
+	static const ParameterRange TEMPERATURE_AMPLITUDE = { -200, 200, QT_TRANSLATE_NOOP("KorProjectImportDialog",
+		"a temperature amplitude must lie between -200 and 200 K") };
+	if (type != CC::CT_Temperature)
+		return nullptr;
+	switch (parameter) {
+		case CC::CP_ConstantValue :
+		case CC::CP_MeanValue :
+			return &TEMPERATURE;
+		case CC::CP_Amplitude1 :
+		case CC::CP_Amplitude2 :
+		case CC::CP_ShiftValue :
+			return &TEMPERATURE_AMPLITUDE;
+		default :
+			return nullptr;
+	}
+}
+
 /*! The table's index of the value, or -1. */
 int lookUp(const KeywordTable & table, const std::string & value) {
 	const auto it = table.find(value);
@@ -136,6 +191,8 @@ void KorProjectImportDialog::importClimateConditions(const std::vector<std::stri
 		cc.m_kind = static_cast<CC::kind_t>(kindIndex);
 		reportRejectedParameters(readParameters(block, climateParameters(), "ClimateCond::para_t", cc.m_para),
 			tr("climate condition definition"), cc.m_name);
+		rejectOutOfRange(block, climateParameters(), cc.m_para, [&cc](int parameter) {
+			return climateRange(cc.m_type, parameter); }, tr("climate condition definition"), cc.m_name);
 
 		const std::string fileName = keywordValue(block, "FILENAME");
 		if (!fileName.empty()) {
@@ -190,6 +247,8 @@ void KorProjectImportDialog::importBoundaryConditions(const std::vector<std::str
 		bc.m_kind = static_cast<BC::kind_t>(kindIndex);
 		reportRejectedParameters(readParameters(block, boundaryParameters(), "BoundaryCond::para_t", bc.m_para),
 			tr("boundary condition definition"), bc.m_name);
+		rejectOutOfRange(block, boundaryParameters(), bc.m_para, [&bc](int parameter) {
+			return boundaryRange(bc.m_type, parameter); }, tr("boundary condition definition"), bc.m_name);
 		readClimateReferences(block, bc.m_ccReferences);
 
 		if (keywordValue(block, "BF_USE_VAPOR_PRESSURE") == "yes")
@@ -221,6 +280,23 @@ void KorProjectImportDialog::reportRejectedParameters(const std::vector<Rejected
 	for (const RejectedParameter & r : rejected)
 		appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped")
 			.arg(html(r.m_keyword), html(r.m_value), definition, html(name)));
+}
+
+
+template <typename RangeOf>
+void KorProjectImportDialog::rejectOutOfRange(const std::vector<std::string> & block, const KeywordTable & table,
+	ZEK::Parameter * parameters, const RangeOf & rangeOf, const QString & definition, const std::string & name)
+{
+	for (const auto & entry : table) {
+		ZEK::Parameter & p = parameters[entry.second];
+		const ParameterRange * range = rangeOf(entry.second);
+		if (p.name.empty() || range == nullptr || (p.value >= range->m_min && p.value <= range->m_max))
+			continue;
+		appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped")
+			.arg(html(entry.first), html(keywordValue(block, entry.first)), definition, html(name))
+			+ " (" + tr(range->m_text) + ")");
+		p = ZEK::Parameter();
+	}
 }
 
 
