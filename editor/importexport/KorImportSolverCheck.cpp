@@ -100,7 +100,7 @@ KorImportSolverCheck::Result KorImportSolverCheck::testInit(const QString & proj
 		process.kill();
 		process.waitForFinished();
 		result.m_reason = result.m_cancelled ? tr("The check was cancelled.")
-			: tr("The solver's initialisation did not finish within %1 s.").arg(timeoutMs / 1000);
+			: tr("The solver's initialisation did not finish within %1 s.").arg(timeoutMs / 1000.0);
 		return result;
 	}
 	const QString printed = QString::fromLocal8Bit(process.readAll());

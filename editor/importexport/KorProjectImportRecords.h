@@ -62,4 +62,9 @@ struct RejectedParameter {
 std::vector<RejectedParameter> readParameters(const std::vector<std::string> & lines, const KeywordTable & table,
 	const char * enumName, ZEK::Parameter * parameters);
 
+/*! Why a temperature or relative humidity (as set) cannot be calculated with, or empty: a
+	temperature must lie between -100 and 100 C, a relative humidity between 0 and 100 %. */
+std::string temperatureRangeProblem(const ZEK::Parameter & temperature);
+std::string relativeHumidityRangeProblem(const ZEK::Parameter & relativeHumidity);
+
 #endif // KorProjectImportRecordsH
