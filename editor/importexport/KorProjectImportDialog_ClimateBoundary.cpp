@@ -5,6 +5,7 @@
 #include <ZEK/StringUtils.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "KorProjectImportRecords.h"
 
@@ -94,58 +95,48 @@ const KeywordTable & boundaryParameters() {
 	return TABLE;
 }
 
-/*! A range of a parameter in its base unit, and the text that tells it. */
-struct ParameterRange {
-	double		m_min;
-	double		m_max;
-	const char *	m_text;
-};
+typedef KORVINA::PhysicalRange PR;
 
-/*! The range a boundary-condition parameter must hold for its type so that the solver can
-	calculate with it (the ranges of the editor's forms); null for a parameter without one. */
-const ParameterRange * boundaryRange(BC::condition_t type, int parameter) {
-	static const ParameterRange HEAT_EXCHANGE = { 0, 10000, QT_TRANSLATE_NOOP("KorProjectImportDialog",
-		"a heat exchange coefficient must lie between 0 and 10000 W/m2K") };
-	static const ParameterRange VAPOR_EXCHANGE = { 0, 100, QT_TRANSLATE_NOOP("KorProjectImportDialog",
-		"a vapour exchange coefficient must lie between 0 and 100 s/m") };
-	static const ParameterRange COEFFICIENT = { 0, 1, QT_TRANSLATE_NOOP("KorProjectImportDialog",
-		"the coefficient must lie between 0 and 1") };
-	static const ParameterRange NOT_NEGATIVE = { 0, 1e30, QT_TRANSLATE_NOOP("KorProjectImportDialog",
-		"the value must not be negative") };
+/*! The quantity whose range a boundary-condition parameter must hold for its type, or
+	NUM_Quantity for a parameter without one. */
+PR::Quantity boundaryRange(BC::condition_t type, int parameter) {
 	switch (parameter) {
 		case BC::BP_ExchangeCoefficient :
-			return type == BC::BT_HeatConduction ? &HEAT_EXCHANGE : type == BC::BT_VaporDiffusion ? &VAPOR_EXCHANGE
-				: &NOT_NEGATIVE;
+			return type == BC::BT_HeatConduction ? PR::HeatTransferCoefficient
+				: type == BC::BT_VaporDiffusion ? PR::VaporTransferCoefficient : PR::NUM_Quantity;
 		case BC::BP_SurfaceAbsorptionCoefficient :
 		case BC::BP_SurfaceEmissionCoefficient :
-			return &COEFFICIENT;
-		case BC::BP_ExposureCoefficient :
+			return PR::SurfaceCoefficient;
 		case BC::BP_SDValue :
-			return &NOT_NEGATIVE;
+			return PR::SdValue;
+		case BC::BP_MinRainTemperature :
+			return PR::Temperature;
 		default :
-			return nullptr;
+			return PR::NUM_Quantity;
 	}
 }
 
-/*! The range a climate-condition parameter must hold for its quantity; null for none. */
-const ParameterRange * climateRange(CC::condition_t type, int parameter) {
-	// in K
-	static const ParameterRange TEMPERATURE = { 173.15, 373.15, QT_TRANSLATE_NOOP("KorProjectImportDialog",
-		"a temperature must lie between -100 and 100 C") };
-	static const ParameterRange TEMPERATURE_AMPLITUDE = { -200, 200, QT_TRANSLATE_NOOP("KorProjectImportDialog",
-		"a temperature amplitude must lie between -200 and 200 K") };
-	if (type != CC::CT_Temperature)
-		return nullptr;
-	switch (parameter) {
-		case CC::CP_ConstantValue :
-		case CC::CP_MeanValue :
-			return &TEMPERATURE;
-		case CC::CP_Amplitude1 :
-		case CC::CP_Amplitude2 :
-		case CC::CP_ShiftValue :
-			return &TEMPERATURE_AMPLITUDE;
-		default :
-			return nullptr;
+/*! The quantity whose range a climate-condition parameter (a value of the climate, not an
+	amplitude or a period) must hold for the condition's quantity, or NUM_Quantity. */
+PR::Quantity climateRange(CC::condition_t type, int parameter) {
+	if (parameter != CC::CP_ConstantValue && parameter != CC::CP_MeanValue)
+		return PR::NUM_Quantity;
+	switch (type) {
+		case CC::CT_Temperature :
+		case CC::CT_SkyTemperature :			return PR::Temperature;
+		case CC::CT_RelativeHumidity :			return PR::RelativeHumidity;
+		case CC::CT_VaporPressure :				return PR::VaporPressure;
+		case CC::CT_GasPressure :				return PR::GasPressure;
+		case CC::CT_WindVelocity :				return PR::WindVelocity;
+		case CC::CT_SWRadiationImposed :
+		case CC::CT_SWRadiationDirect :
+		case CC::CT_SWRadiationDiffuse :		return PR::ShortWaveRadiation;
+		case CC::CT_LWRadiationFlux :
+		case CC::CT_LWRadiationSkyEmission :
+		case CC::CT_LWRadiationGroundEmission :	return PR::LongWaveRadiation;
+		case CC::CT_CloudCoverage :				return PR::CloudCover;
+		case CC::CT_HeatTransferCoefficient :	return PR::HeatTransferCoefficient;
+		default :								return PR::NUM_Quantity;
 	}
 }
 
@@ -289,12 +280,15 @@ void KorProjectImportDialog::rejectOutOfRange(const std::vector<std::string> & b
 {
 	for (const auto & entry : table) {
 		ZEK::Parameter & p = parameters[entry.second];
-		const ParameterRange * range = rangeOf(entry.second);
-		if (p.name.empty() || range == nullptr || (p.value >= range->m_min && p.value <= range->m_max))
+		const PR::Quantity quantity = rangeOf(entry.second);
+		if (p.name.empty() || quantity == PR::NUM_Quantity)
+			continue;
+		const std::string problem = physicalRangeProblem(quantity, p);
+		if (problem.empty())
 			continue;
 		appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped")
 			.arg(html(entry.first), html(keywordValue(block, entry.first)), definition, html(name))
-			+ " (" + tr(range->m_text) + ")");
+			+ ": " + tr("the value is %1").arg(html(problem)));
 		p = ZEK::Parameter();
 	}
 }

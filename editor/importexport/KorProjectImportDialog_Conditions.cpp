@@ -94,16 +94,18 @@ void KorProjectImportDialog::importConditions(BCAssignmentMap & bcAssignments) {
 				.arg(html(r.m_keyword), html(r.m_value)));
 		// values the solver cannot start from
 		struct { KORVINA::Init::defaultInitialCondition_t index; const char * keyword; std::string text;
-			std::string (*problem)(const ZEK::Parameter &); } const checks[] = {
-			{ KORVINA::Init::DIC_DefaultTemperature, "DEFAULT_TEMPERATURE", temperature, &temperatureRangeProblem },
-			{ KORVINA::Init::DIC_DefaultRelativeHumidity, "DEFAULT_RELHUM", relHum, &relativeHumidityRangeProblem },
+			KORVINA::PhysicalRange::Quantity quantity; } const checks[] = {
+			{ KORVINA::Init::DIC_DefaultTemperature, "DEFAULT_TEMPERATURE", temperature, KORVINA::PhysicalRange::Temperature },
+			{ KORVINA::Init::DIC_DefaultRelativeHumidity, "DEFAULT_RELHUM", relHum,
+				KORVINA::PhysicalRange::RelativeHumidity },
 		};
 		for (const auto & check : checks) {
-			const std::string problem = check.text.empty() ? std::string() : check.problem(defaults[check.index]);
+			const std::string problem = check.text.empty() || defaults[check.index].name.empty() ? std::string()
+				: physicalRangeProblem(check.quantity, defaults[check.index]);
 			if (problem.empty())
 				continue;
 			appendError(tr("Invalid value '%2' of default condition '%1', default kept").arg(check.keyword,
-				html(check.text)) + " (" + tr(problem.c_str()) + ")");
+				html(check.text)) + ": " + tr("the value is %1").arg(html(problem)));
 			defaults[check.index] = before[check.index];
 		}
 	}

@@ -232,11 +232,14 @@ void KorProjectImportDialog::importInitialConditions(const std::vector<std::stri
 				ic.m_name);
 		else if (!value.empty()) {
 			// a start the solver cannot calculate from
-			const std::string problem = ic.m_type == IC::IT_Temperature ? temperatureRangeProblem(ic.m_value)
-				: ic.m_type == IC::IT_RelativeHumidity ? relativeHumidityRangeProblem(ic.m_value) : std::string();
+			const std::string problem = ic.m_type == IC::IT_Temperature
+				? physicalRangeProblem(KORVINA::PhysicalRange::Temperature, ic.m_value)
+				: ic.m_type == IC::IT_RelativeHumidity
+				? physicalRangeProblem(KORVINA::PhysicalRange::RelativeHumidity, ic.m_value) : std::string();
 			if (!problem.empty()) {
 				appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped").arg("VALUE",
-					html(value), tr("initial condition definition"), html(ic.m_name)) + " (" + tr(problem.c_str()) + ")");
+					html(value), tr("initial condition definition"), html(ic.m_name)) + ": "
+					+ tr("the value is %1").arg(html(problem)));
 				ic.m_value = ZEK::Parameter();
 			}
 		}

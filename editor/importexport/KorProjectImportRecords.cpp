@@ -149,17 +149,13 @@ std::vector<RejectedParameter> readParameters(const std::vector<std::string> & l
 }
 
 
-std::string temperatureRangeProblem(const ZEK::Parameter & temperature) {
-	const double c = temperature.get_value(ZEK::Unit("C"));
-	if (std::isfinite(c) && c >= -100 && c <= 100)
-		return std::string();
-	return "a temperature must lie between -100 and 100 C";
-}
-
-
-std::string relativeHumidityRangeProblem(const ZEK::Parameter & relativeHumidity) {
-	const double percent = relativeHumidity.get_value(ZEK::Unit("%"));
-	if (std::isfinite(percent) && percent >= 0 && percent <= 100)
-		return std::string();
-	return "a relative humidity must lie between 0 and 100 %";
+std::string physicalRangeProblem(KORVINA::PhysicalRange::Quantity quantity, const ZEK::Parameter & parameter) {
+	double value = 0;
+	try {
+		value = parameter.get_value(ZEK::Unit(KORVINA::PhysicalRange::baseUnit(quantity)));
+	}
+	catch (ZEK::Exception &) {
+		return "not given in a unit of this quantity.";
+	}
+	return KORVINA::PhysicalRange::problem(quantity, value);
 }

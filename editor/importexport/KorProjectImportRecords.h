@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <KORVINA/PhysicalRange.h>
+
 namespace ZEK {
 	class Parameter;
 }
@@ -62,9 +64,9 @@ struct RejectedParameter {
 std::vector<RejectedParameter> readParameters(const std::vector<std::string> & lines, const KeywordTable & table,
 	const char * enumName, ZEK::Parameter * parameters);
 
-/*! Why a temperature or relative humidity (as set) cannot be calculated with, or empty: a
-	temperature must lie between -100 and 100 C, a relative humidity between 0 and 100 %. */
-std::string temperatureRangeProblem(const ZEK::Parameter & temperature);
-std::string relativeHumidityRangeProblem(const ZEK::Parameter & relativeHumidity);
+/*! Why the parameter's value lies outside the physical range of the quantity (the end of a
+	sentence, see KORVINA::PhysicalRange::problem()), or empty; a value in a unit that cannot be
+	converted to the quantity's base unit has no range either. */
+std::string physicalRangeProblem(KORVINA::PhysicalRange::Quantity quantity, const ZEK::Parameter & parameter);
 
 #endif // KorProjectImportRecordsH

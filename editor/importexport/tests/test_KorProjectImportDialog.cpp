@@ -386,8 +386,9 @@ TEST_F(KorProjectImportTest, ParametersOutsideThePhysicalRangeAreSkippedWithARed
 		const char *	red;
 	} cases[] = {
 		{ "EXCOEFF = -25 W/m2K", "Invalid value '-25 W/m2K' of parameter 'EXCOEFF' in boundary condition definition 'b', "
-			"parameter skipped (a heat exchange coefficient must lie between 0 and 10000 W/m2K)" },
-		{ "EXCOEFF = 1e12 W/m2K", "Invalid value '1e12 W/m2K' of parameter 'EXCOEFF'" },
+			"parameter skipped: the value is negative, which this quantity cannot be." },
+		{ "EXCOEFF = 1e12 W/m2K", "Invalid value '1e12 W/m2K' of parameter 'EXCOEFF' in boundary condition definition "
+			"'b', parameter skipped: the value is above 10000 W/m2K." },
 		{ "EXCOEFF = 1e300 W/m2K", "Invalid value '1e300 W/m2K' of parameter 'EXCOEFF'" },
 		{ "EXCOEFF = 8 W/m2K\n  SUREMISS = 1.5 ---", "Invalid value '1.5 ---' of parameter 'SUREMISS'" },
 	};
@@ -398,12 +399,23 @@ TEST_F(KorProjectImportTest, ParametersOutsideThePhysicalRangeAreSkippedWithARed
 		EXPECT_TRUE(log().contains("<span style=\"color:#D00000\">" + QString(c.red))) << log().toStdString();
 		ASSERT_EQ(project().m_conditions.m_boundaryConditions.size(), 1u);
 	}
-	for (const char * value : { "1e30 C", "-300 C" }) {
-		SCOPED_TRACE(value);
+	const struct { const char * value; const char * reason; } temperatures[] = {
+		{ "1e30 C", "above 200 C." }, { "-300 C", "below absolute zero (-273.15 C)." } };
+	for (const auto & t : temperatures) {
+		SCOPED_TRACE(t.value);
 		convertSections({ { "CONDITIONS", std::string("[CLIMATE_CONDITIONS]\n[CLIMATE_COND]\n  NAME = t\n  TYPE = TEMPER\n"
-			"  KIND = CONSTANT\n  CONSTVALUE = ") + value + "\n" } });
+			"  KIND = CONSTANT\n  CONSTVALUE = ") + t.value + "\n" } });
 		EXPECT_TRUE(log().contains(QString("<span style=\"color:#D00000\">Invalid value '%1' of parameter 'CONSTVALUE' in "
-			"climate condition definition 't', parameter skipped (a temperature must lie between -100 and 100 C)")
-			.arg(value))) << log().toStdString();
+			"climate condition definition 't', parameter skipped: the value is %2").arg(t.value, t.reason)))
+			<< log().toStdString();
 	}
+	// the defaults and the initial values by the same rule
+	convertSections({ { "CONDITIONS", "[DEFAULT_CONDITIONS]\n  DEFAULT_TEMPERATURE = 1e30 C\n  DEFAULT_RELHUM = 180 %\n" } });
+	EXPECT_TRUE(log().contains(error("Invalid value '1e30 C' of default condition 'DEFAULT_TEMPERATURE', default kept: the "
+		"value is above 200 C."))) << log().toStdString();
+	EXPECT_TRUE(log().contains(error("Invalid value '180 %' of default condition 'DEFAULT_RELHUM', default kept: the "
+		"value is outside 0 to 100 %."))) << log().toStdString();
+	EXPECT_DOUBLE_EQ(project().m_init.m_defaultInitialCondition[KORVINA::Init::DIC_DefaultTemperature].get_value(
+		ZEK::Unit("C")), KORVINA::Init().m_defaultInitialCondition[KORVINA::Init::DIC_DefaultTemperature].get_value(
+		ZEK::Unit("C")));
 }
