@@ -171,6 +171,14 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 			}
 		}
 		climateDir = directory;
+		// a place that cannot take its file is found before anything is asked or changed
+		for (const auto & file : generatedFiles) {
+			const QString target = climateDir + "/" + QString::fromStdString(file.second);
+			const QFileInfo info(target);
+			if (info.exists() && (!info.isFile() || !info.isWritable()))
+				return fail(tr("Cannot create necessary climate data!") + "\n"
+					+ tr("Cannot open climate data file '%1' for writing.").arg(target));
+		}
 	}
 
 	// a condition of the same name comes from an earlier conversion of this interface: it is

@@ -15,12 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <KorvinaTest/SolverRun.h>
@@ -51,8 +51,8 @@ std::string fileText(const std::string & path) {
 
 /*! True when the text is a plain number ("5", "-0.5", "1e-9"). */
 bool isNumber(const std::string & text) {
-	static const std::regex NUMBER("[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?");
-	return std::regex_match(text, NUMBER);
+	static const QRegularExpression NUMBER("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$");
+	return NUMBER.match(QString::fromStdString(text)).hasMatch();
 }
 
 std::string lower(std::string text) {
@@ -96,19 +96,25 @@ std::vector<NumberField> keywordFields(const std::string & text) {
 	return fields;
 }
 
-/*! The numeric fields of an XML file: attributes name="number" and elements <name>number</name>. */
+/*! The numeric fields of an XML file: attributes name="number" and elements <name>number</name>
+	(the file is ASCII, so that character and byte positions agree). */
 std::vector<NumberField> xmlFields(const std::string & text) {
 	std::vector<NumberField> fields;
-	static const std::regex ATTRIBUTE("([A-Za-z_0-9]+)=\"([^\"]*)\"");
-	for (auto it = std::sregex_iterator(text.begin(), text.end(), ATTRIBUTE); it != std::sregex_iterator(); ++it)
-		if (isNumber((*it)[2].str()) && (*it)[1].str() != "version")
-			fields.push_back(NumberField{ (*it)[1].str(), static_cast<std::size_t>(it->position(2)),
-				static_cast<std::size_t>(it->position(2) + it->length(2)) });
-	static const std::regex ELEMENT("<([A-Za-z_0-9]+)>([^<]*)</");
-	for (auto it = std::sregex_iterator(text.begin(), text.end(), ELEMENT); it != std::sregex_iterator(); ++it)
-		if (isNumber((*it)[2].str()))
-			fields.push_back(NumberField{ (*it)[1].str(), static_cast<std::size_t>(it->position(2)),
-				static_cast<std::size_t>(it->position(2) + it->length(2)) });
+	const QString q = QString::fromStdString(text);
+	static const QRegularExpression ATTRIBUTE("([A-Za-z_0-9]+)=\"([^\"]*)\"");
+	for (auto it = ATTRIBUTE.globalMatch(q); it.hasNext();) {
+		const QRegularExpressionMatch m = it.next();
+		if (isNumber(m.captured(2).toStdString()) && m.captured(1) != "version")
+			fields.push_back(NumberField{ m.captured(1).toStdString(), static_cast<std::size_t>(m.capturedStart(2)),
+				static_cast<std::size_t>(m.capturedEnd(2)) });
+	}
+	static const QRegularExpression ELEMENT("<([A-Za-z_0-9]+)>([^<]*)</");
+	for (auto it = ELEMENT.globalMatch(q); it.hasNext();) {
+		const QRegularExpressionMatch m = it.next();
+		if (isNumber(m.captured(2).toStdString()))
+			fields.push_back(NumberField{ m.captured(1).toStdString(), static_cast<std::size_t>(m.capturedStart(2)),
+				static_cast<std::size_t>(m.capturedEnd(2)) });
+	}
 	return fields;
 }
 
