@@ -220,9 +220,9 @@ bool KorCalidorProjectReader_v3_4_3_5::readRoomConstruction(QXmlStreamReader & r
 	while (reader.readNextStartElement()) {
 		const QString name = reader.name().toString();
 		if (name == "orientation")
-			construction.m_orientation = value(name, construction.m_orientation, 0, 360);
+			construction.m_orientation = value(name, construction.m_orientation, -360, 360);
 		else if (name == "inclination")
-			construction.m_inclination = value(name, construction.m_inclination, 0, 180);
+			construction.m_inclination = value(name, construction.m_inclination, -360, 360);
 		else if (name == "AW")
 			construction.m_AW = value(name, construction.m_AW, 0, MAX_AREA);
 		else if (name == "AF")

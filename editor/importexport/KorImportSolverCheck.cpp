@@ -80,6 +80,8 @@ KorImportSolverCheck::Result KorImportSolverCheck::testInit(const QString & proj
 	progress.setMinimumDuration(500);
 	progress.setAutoClose(false);
 	progress.setAutoReset(false);
+	// starts the time after which the box shows
+	progress.setValue(0);
 	QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&]() {
 		result.m_cancelled = true;
 		loop.quit();

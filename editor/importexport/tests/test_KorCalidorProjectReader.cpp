@@ -84,7 +84,8 @@ TEST(KorCalidorProjectReader, RoomsConstructionTypesAndMaterialsAreCollected) {
 	ASSERT_TRUE(reader.readProject(KORVINA_EDITOR_TEST_DATA_DIR "/imp/house.rmxml", project, messages, error))
 		<< error.toStdString();
 	EXPECT_EQ(texts(messages), QStringList({ "Using Calidor reader v3.4-3.5.",
-		"Read Calidor project 'house.rmxml' with 6 room constructions, 5 construction types and 4 materials." }));
+		"Read Calidor project 'house.rmxml' with 6 room constructions, 5 construction types and 4 materials.",
+		"The element <orientation> of room construction 3 'none' is no number, the default 0 is used." }));
 	// the last room's texts replace those before
 	EXPECT_EQ(project.m_projectName, QString("House B"));
 	EXPECT_EQ(project.m_description, QString("Two rooms"));
@@ -103,7 +104,7 @@ TEST(KorCalidorProjectReader, RoomsConstructionTypesAndMaterialsAreCollected) {
 	EXPECT_EQ(floor.m_inclination, 0);
 	EXPECT_EQ(floor.m_windowId, 0u);
 	EXPECT_EQ(floor.m_AF, 0);	// only direct children count
-	// missing children keep their defaults, texts that are no numbers give 0
+	// missing children keep their defaults, and so do texts that are no numbers (named above)
 	const KorCalidorRoomConstruction & fixed = project.m_roomConstructions[2];
 	EXPECT_EQ(fixed.m_usage, 2);
 	EXPECT_EQ(fixed.m_orientation, 0);
@@ -211,7 +212,7 @@ TEST(KorCalidorProjectReader, NumbersThatCannotBeReadKeepTheDefaultAndAreNamed) 
 		{ "inclination", "12.5", 12.5, 0, 0, nullptr },
 		{ "inclination", "nan", 90, 0, 0, "The element <inclination> of room construction 1 'nan' is no number, the default 90 is used." },
 		{ "inclination", "", 90, 0, 0, "The element <inclination> of room construction 1 is empty, the default 90 is used." },
-		{ "inclination", "1e300", 90, 0, 0, "The element <inclination> of room construction 1 '1e300' lies outside 0 to 180, "
+		{ "inclination", "1e300", 90, 0, 0, "The element <inclination> of room construction 1 '1e300' lies outside -360 to 360, "
 			"the default 90 is used." },
 		{ "orientation", "180,5", 90, 180.5, 0, nullptr },
 		{ "orientation", "north", 90, 0, 0, "The element <orientation> of room construction 1 'north' is no number" },

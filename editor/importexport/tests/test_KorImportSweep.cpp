@@ -450,7 +450,7 @@ TEST_F(KorProjectImportTest, SweepTrevoAndCalidorFieldsAndCutsAreRefusedNamedOrG
 			EXPECT_NEAR(seed.m_layers[l].m_thickness, thicknesses[l], 1e-12) << "layer " << l + 1;
 		// the inclination decides wall or roof: as read, else the default wall
 		if (row.m_calidor && row.m_field == "inclination") {
-			const double inclination = readable && value >= 0 && value <= 180 ? value : 90;
+			const double inclination = readable && value >= -360 && value <= 360 ? value : 90;
 			EXPECT_EQ(seed.m_geometryType, KorCalidorConstructionSelectionDialog::geometryTypeForInclination(inclination))
 				<< allMessages.toStdString();
 		}
