@@ -263,8 +263,9 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 
 		static const std::vector<std::string> SECTION_NAMES = { "PROJECT_INFO", "DIRECTORIES", "INIT",
 			"MATERIALS", "CONDITIONS", "DISCRETISATION", "OUTPUTS", "ASSIGNMENTS" };
-		ZEK::explode_sections(m_lines, SECTION_NAMES, m_sections, "#;");
+		// before the sections are split up: a file cut inside its first section has no sections
 		checkComplete(sourcePath, SECTION_NAMES);
+		ZEK::explode_sections(m_lines, SECTION_NAMES, m_sections, "#;");
 
 		BCAssignmentMap bcAssignments;
 		importMaterials();
@@ -443,6 +444,7 @@ void KorProjectImportDialog::checkComplete(const ZEK::Path & sourcePath, const s
 	if (!lineEnd)
 		appendError(tr("The file ends inside section %1: line %2 has no line end, the file seems to be cut off.")
 			.arg(html(section.toStdString())).arg(lastLine));
+
 	else
 		appendError(tr("The file ends inside section %1: section [ASSIGNMENTS] is missing, the file seems to be cut "
 			"off.").arg(html(section.toStdString())));

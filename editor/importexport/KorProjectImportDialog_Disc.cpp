@@ -64,6 +64,9 @@ void readWidths(const char * keyword, const std::string & text, ZEK::UnitVector 
 			break;
 		numbers.push_back(w);
 	}
+	if (numbers.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("The project has no calculation grid: %1 of section "
+			"[DISCRETISATION] holds no width ('%2').").arg(keyword).arg(text), FUNC_ID);
 	const std::string unit = numbers.size() < tokens.size() ? tokens[numbers.size()] : std::string();
 	const bool marker = zeroMarker && numbers.size() == 1 && numbers[0] == 0;
 	auto refuse = [&](std::size_t i, double widthInM) {

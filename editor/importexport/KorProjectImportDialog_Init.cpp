@@ -55,8 +55,8 @@ void KorProjectImportDialog::importInit() {
 			const std::string first = startTime.substr(0, startTime.find_first_of(" \t"));
 			if (!readNumberToken(first, start))
 				start = std::numeric_limits<double>::quiet_NaN();
-			// within the years a simulation can cover
-			if (!std::isfinite(start) || std::fabs(start) > MAX_SECONDS)
+			// not before the start of the year, within the years a simulation can cover
+			if (!std::isfinite(start) || start < 0 || start > MAX_SECONDS)
 				throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into value of START_TIME.")
 					.arg(startTime), "[string2val]");
 			init.m_interval.m_para[KORVINA::Interval::IP_START].value = start;

@@ -243,6 +243,7 @@ public:
 			: std::random_device()();
 		std::cout << "[ sweep    ] seed " << seed << (m_all ? ", every row through the solver" : "") << std::endl;
 		std::mt19937 random(seed);
+		m_random.seed(seed + 1);
 		std::vector<std::size_t> order(rows);
 		for (std::size_t i = 0; i < rows; ++i)
 			order[i] = i;
@@ -252,10 +253,13 @@ public:
 			m_chosen[order[i]] = true;
 	}
 	bool operator()(std::size_t row) const { return row < m_chosen.size() && m_chosen[row]; }
+	/*! True for one call in ten, by the seed; always with every row chosen. */
+	bool coin() { return m_all || std::uniform_int_distribution<int>(0, 9)(m_random) == 0; }
 	bool all() const { return m_all; }
 private:
 	bool				m_all = false;
 	std::vector<bool>	m_chosen;
+	std::mt19937		m_random;
 };
 
 } // namespace
@@ -298,7 +302,7 @@ TEST_F(KorProjectImportTest, SweepVersion5FieldsAndCutsEndInANamedRedLineOrARunn
 	const std::vector<std::pair<std::string, double> > fullLayers = projectLayers(readBack());
 	ASSERT_EQ(fullLayers.size(), 2u);
 
-	const SolverSample sample(rows.size(), 24);
+	SolverSample sample(rows.size(), 24);
 	std::size_t solverRuns = 0, refused = 0;
 	for (std::size_t i = 0; i < rows.size(); ++i) {
 		const Row & row = rows[i];
@@ -320,10 +324,14 @@ TEST_F(KorProjectImportTest, SweepVersion5FieldsAndCutsEndInANamedRedLineOrARunn
 			++refused;
 			// a red line that names the field, or says where the file ends
 			bool named = false;
+			// a grid field may also be named by what it changed: ranges beyond the new grid, a
+			// rotation-symmetric grid (one plane of width 0) with an interface on its axis
+			const bool gridField = row.m_field.size() == 7 && row.m_field.compare(1, 6, "_STEPS") == 0;
 			for (const std::string & line : red)
 				named = named || (row.m_cut ? line.find("The file ends inside") != std::string::npos
-					|| line.find("cannot read") != std::string::npos || line.find("Error during project conversion") != std::string::npos
-					: lower(line).find(lower(row.m_field)) != std::string::npos);
+					: lower(line).find(lower(row.m_field)) != std::string::npos
+						|| (gridField && (line.find("lies outside the grid") != std::string::npos
+							|| line.find("rotation symmetric geometry") != std::string::npos)));
 			EXPECT_TRUE(named) << log().toStdString();
 			if (m_openEnabled && throughSolver) {
 				EXPECT_EQ(KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, m_target), "") << log().toStdString();
@@ -334,18 +342,41 @@ TEST_F(KorProjectImportTest, SweepVersion5FieldsAndCutsEndInANamedRedLineOrARunn
 		EXPECT_TRUE(m_openEnabled) << log().toStdString();
 		const KORVINA::Project p = readBack();
 		const std::vector<std::pair<std::string, double> > layers = projectLayers(p);
-		const std::vector<std::pair<std::string, double> > expected = row.m_cut ? fullLayers : fileLayers(row.m_text);
-		ASSERT_EQ(layers.size(), expected.size()) << log().toStdString();
-		for (std::size_t l = 0; l < layers.size(); ++l) {
-			EXPECT_EQ(layers[l].first, expected[l].first) << "layer " << l + 1;
-			EXPECT_NEAR(layers[l].second, expected[l].second, 1e-12) << "layer " << l + 1;
+		if (!row.m_cut) {
+			const std::vector<std::pair<std::string, double> > expected = fileLayers(row.m_text);
+			ASSERT_EQ(layers.size(), expected.size()) << log().toStdString();
+			for (std::size_t l = 0; l < layers.size(); ++l) {
+				EXPECT_EQ(layers[l].first, expected[l].first) << "layer " << l + 1;
+				EXPECT_NEAR(layers[l].second, expected[l].second, 1e-12) << "layer " << l + 1;
+			}
 		}
-		// a cut file without red line lost at most assignments, and then says which definitions are unused
-		if (row.m_cut && p.m_assignments.m_assignments.size() < 6) {
-			EXPECT_NE(log().indexOf("is not used by any assignment."), -1) << log().toStdString();
+		else {
+			// a cut between two assignments: every layer of the file, or an orange line for its
+			// material, which no assignment uses now
+			std::size_t found = 0;
+			for (const auto & full : fullLayers) {
+				const auto at = std::find_if(layers.begin(), layers.end(), [&full](const auto & l) {
+					return l.first == full.first; });
+				if (at == layers.end()) {
+					EXPECT_NE(log().indexOf(warning("The definition of material '" + QString::fromStdString(full.first)
+						+ "' is not used by any assignment.")), -1) << log().toStdString();
+					continue;
+				}
+				++found;
+				EXPECT_NEAR(at->second, full.second, 1e-12) << full.first;
+			}
+			EXPECT_EQ(found, layers.size());
+			if (p.m_assignments.m_assignments.size() < 6) {
+				EXPECT_NE(log().indexOf("is not used by any assignment."), -1) << log().toStdString();
+			}
 		}
-		if (throughSolver) {
+		// the solver's initialisation ran in the import for the rows of the sample; a short run
+		// follows for them and for a seeded share of the other rows that passed
+		if (throughSolver || sample.coin()) {
 			++solverRuns;
+			if (!throughSolver) {
+				EXPECT_EQ(KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, m_target), "") << log().toStdString();
+			}
 			EXPECT_EQ(solverRunFailure(m_target), "") << log().toStdString();
 		}
 	}

@@ -271,7 +271,7 @@ TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 	EXPECT_EQ(o.m_grids[1].m_intervals.size(), 2u);
 	// a grid without interval cannot be used by the engine
 	EXPECT_EQ(logCount(error("Invalid grid definition 'first', skipped")), 1);
-	EXPECT_EQ(logCount(error("Invalid grid definition 'broken', skipped")), 1);
+	EXPECT_EQ(logCount(error("Invalid grid definition 'broken' (INTERVAL '1 a 1'), skipped")), 1);
 
 	ASSERT_EQ(o.m_outputFiles.size(), 2u);
 	EXPECT_EQ(o.m_outputFiles[0].m_name, "T_left");
