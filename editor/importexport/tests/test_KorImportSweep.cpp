@@ -332,6 +332,9 @@ TEST_F(KorProjectImportTest, SweepVersion5FieldsAndCutsEndInANamedRedLineOrARunn
 					: lower(line).find(lower(row.m_field)) != std::string::npos
 						|| (gridField && (line.find("lies outside the grid") != std::string::npos
 							|| line.find("rotation symmetric geometry") != std::string::npos)));
+			// a file cut right after the header of the assignments: nothing assigned, every
+			// definition named as unused, and the solver's refusal takes Open away
+			named = named || (row.m_cut && !m_openEnabled && log().contains("is not used by any assignment."));
 			EXPECT_TRUE(named) << log().toStdString();
 			if (m_openEnabled && throughSolver) {
 				EXPECT_EQ(KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, m_target), "") << log().toStdString();
