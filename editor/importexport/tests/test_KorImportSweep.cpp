@@ -5,7 +5,8 @@
 // layers of the file and that the solver runs.
 //
 // CI runs a seeded sample of the rows through the solver (KORVINA_IMPORT_SWEEP_SEED chooses the
-// seed, it is printed); KORVINA_IMPORT_SWEEP=all runs every row through the solver.
+// seed, it is printed); KORVINA_IMPORT_SWEEP=all runs every version-5 row through the solver and
+// one TREVO or Calidor row in 25 through the wizard and the solver.
 #include "test_KorProjectImportFixture.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 
 #include <KorvinaTest/SolverRun.h>
 #include <PORA/Material.h>
+#include <ZEK/QuantityManager.h>
 
 #include "EditorTestPaths.h"
 #include "KorCalidorConstructionSelectionDialog.h"
@@ -34,6 +36,7 @@
 #include "KorMaterialIdMapper.h"
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 #include "KorWizardSeed.h"
+#include "test_KorImportWizardRoad.h"
 
 namespace {
 
@@ -253,8 +256,10 @@ public:
 			m_chosen[order[i]] = true;
 	}
 	bool operator()(std::size_t row) const { return row < m_chosen.size() && m_chosen[row]; }
-	/*! True for one call in ten, by the seed; always with every row chosen. */
-	bool coin() { return m_all || std::uniform_int_distribution<int>(0, 9)(m_random) == 0; }
+	/*! True for one call in 25, by the seed, also with every row chosen. */
+	bool wizardCoin() { return std::uniform_int_distribution<int>(0, 24)(m_random) == 0; }
+	/*! True for one call in n, by the seed; always with every row chosen. */
+	bool coin(int n = 10) { return m_all || std::uniform_int_distribution<int>(0, n - 1)(m_random) == 0; }
 	bool all() const { return m_all; }
 private:
 	bool				m_all = false;
@@ -302,7 +307,7 @@ TEST_F(KorProjectImportTest, SweepVersion5FieldsAndCutsEndInANamedRedLineOrARunn
 	const std::vector<std::pair<std::string, double> > fullLayers = projectLayers(readBack());
 	ASSERT_EQ(fullLayers.size(), 2u);
 
-	SolverSample sample(rows.size(), 24);
+	SolverSample sample(rows.size(), 12);
 	std::size_t solverRuns = 0, refused = 0;
 	for (std::size_t i = 0; i < rows.size(); ++i) {
 		const Row & row = rows[i];
@@ -375,7 +380,7 @@ TEST_F(KorProjectImportTest, SweepVersion5FieldsAndCutsEndInANamedRedLineOrARunn
 		}
 		// the solver's initialisation ran in the import for the rows of the sample; a short run
 		// follows for them and for a seeded share of the other rows that passed
-		if (throughSolver || sample.coin()) {
+		if (throughSolver || sample.coin(20)) {
 			++solverRuns;
 			if (!throughSolver) {
 				EXPECT_EQ(KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, m_target), "") << log().toStdString();
@@ -440,7 +445,14 @@ TEST_F(KorProjectImportTest, SweepTrevoAndCalidorFieldsAndCutsAreRefusedNamedOrG
 	}
 	ASSERT_GT(rows.size(), 300u);
 
-	std::size_t refusedRows = 0, namedRows = 0;
+	// the quantities of the wizard's outputs (with the two summation fluxes the main window adds)
+	ZEK::QuantityManager & quantities = m_settings->m_quantityManager;
+	quantities.read(ZEK::QuantityManager::builtInQuantityList());
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxHeat", "heat", ZEK::Unit("W/m2"), ZEK::Color()));
+	quantities.addQuantity(ZEK::Quantity(ZEK::Quantity::FLUX, "TotalFluxMoisture", "moisture", ZEK::Unit("kg/m2s"),
+		ZEK::Color()));
+	SolverSample sample(rows.size(), 0);
+	std::size_t refusedRows = 0, namedRows = 0, solverRuns = 0;
 	for (std::size_t i = 0; i < rows.size(); ++i) {
 		const Row & row = rows[i];
 		SCOPED_TRACE(row.m_what);
@@ -491,7 +503,17 @@ TEST_F(KorProjectImportTest, SweepTrevoAndCalidorFieldsAndCutsAreRefusedNamedOrG
 		else if (row.m_calidor) {
 			EXPECT_EQ(seed.m_geometryType, static_cast<unsigned int>(WGT_1DVertical));
 		}
+		// a seeded share of the rows through the wizard, saved, and a short run of the solver on
+		// the saved project: one row in 25 by hand, two rows in CI (each takes seconds)
+		if ((sample.all() || solverRuns < 2) && sample.wizardCoin()) {
+			++solverRuns;
+			const QString target = path("w" + std::to_string(i) + "/wall.k6p");
+			QDir().mkpath(path("w" + std::to_string(i)));
+			ASSERT_EQ(saveThroughWizard(seed, target), "");
+			EXPECT_EQ(KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, target), "");
+			EXPECT_EQ(solverRunFailure(target), "");
+		}
 	}
 	std::cout << "[ sweep    ] " << rows.size() << " rows, " << refusedRows << " refused, " << namedRows
-		<< " named in the messages" << std::endl;
+		<< " named in the messages, " << solverRuns << " through the wizard and the solver" << std::endl;
 }

@@ -31,6 +31,7 @@
 #include "KorProjectHandler.h"
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 #include "KorWizardSeed.h"
+#include "test_KorImportWizardRoad.h"
 
 namespace {
 
@@ -53,57 +54,6 @@ std::string fixtureTextAt(const std::string & path) {
 /*! KorvinaSolver --test-init on the project; empty when it exits 0, else what it printed. */
 std::string solverInitFailure(const QString & projectFile) {
 	return KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, projectFile);
-}
-
-/*! The seed through the new-project wizard as the import action runs it (every page taken as
-	shown, Finish on the last one), saved by the project handler as the editor saves; empty when
-	saved, else why not. */
-std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target,
-	const std::function<void(QWizardPage &)> & onPage = std::function<void(QWizardPage &)>())
-{
-	Panelo::Dialogs::Hooks & hooks = Panelo::Dialogs::hooks();
-	const auto previousExec = hooks.exec;
-	std::string failure;
-	hooks.exec = [&](QDialog & dialog) {
-		QWizard * wizard = qobject_cast<QWizard *>(&dialog);
-		if (wizard == nullptr)
-			return previousExec(dialog);
-		wizard->restart();
-		while (wizard->nextId() != -1) {
-			const int id = wizard->currentId();
-			if (onPage)
-				onPage(*wizard->currentPage());
-			if (!wizard->currentPage()->isComplete()) {
-				failure = "the wizard's page '" + wizard->currentPage()->title().toStdString() + "' is not complete";
-				wizard->reject();
-				return wizard->result();
-			}
-			wizard->next();
-			if (wizard->currentId() == id) {
-				failure = "the wizard stays on page '" + wizard->currentPage()->title().toStdString() + "'";
-				wizard->reject();
-				return wizard->result();
-			}
-		}
-		if (!wizard->currentPage()->isComplete())
-			failure = "the last page of the wizard is not complete";
-		wizard->accept();
-		return wizard->result();
-	};
-	KorProjectHandler handler;
-	handler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed * s) {
-		KorNewProjectWizardDialog wizard(parent);
-		return wizard.createProjectFromSeed(project, *s);
-	});
-	const bool created = handler.newProjectFromImport(nullptr, seed);
-	hooks.exec = previousExec;
-	if (!failure.empty())
-		return failure;
-	if (!created)
-		return "no project was created";
-	if (handler.saveProject(nullptr, target, false) != 0)
-		return "the project was not saved";
-	return std::string();
 }
 
 /*! One layer of a saved construction: its material and thickness. */
