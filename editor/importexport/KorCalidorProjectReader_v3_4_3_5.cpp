@@ -13,20 +13,12 @@
 
 namespace {
 
-/*! A number; 0 when the text is none. */
-template <typename Text>
-double toNumber(const Text & text) {
-	bool ok = false;
-	const double value = text.toDouble(&ok);
-	return ok && std::isfinite(value) ? value : 0;
-}
-
 /*! An unsigned decimal number; 0 when the text is none. */
 template <typename Text>
 quint32 toId(const Text & text) {
 	bool ok = false;
 	const quint32 value = text.toUInt(&ok, 10);
-	return ok && std::isfinite(value) ? value : 0;
+	return ok ? value : 0;
 }
 
 /*! The element's text without the texts of child elements. */
@@ -87,9 +79,19 @@ QString KorCalidorProjectReader_v3_4_3_5::languageText(const QString & text) {
 }
 
 
+double KorCalidorProjectReader_v3_4_3_5::number(const QString & text, double defaultValue, const QString & what) {
+	double value = defaultValue;
+	if (!KorImportLayerThickness::readNumber(text, value))
+		m_unreadable << KorImportLayerThickness::unreadableNumberText(what, text, defaultValue);
+	return value;
+}
+
+
 bool KorCalidorProjectReader_v3_4_3_5::readProjectFile(const QString & filePath, KorCalidorProject & project,
 	QVector<KorImportMessage> & messages, QString & errorText)
 {
+	m_unreadable.clear();
+	m_roomConstructionCount = 0;
 	QFile file(filePath);
 	if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
 		errorText = tr("Cannot open source file '%1' for reading.").arg(filePath);
@@ -140,6 +142,8 @@ bool KorCalidorProjectReader_v3_4_3_5::readProjectFile(const QString & filePath,
 		"types and %4 materials.").arg(QFileInfo(filePath).fileName(),
 			QString::number(project.m_roomConstructions.size()), QString::number(project.m_constructionTypes.size()),
 			QString::number(project.m_materials.size())));
+	for (const QString & text : m_unreadable)
+		KorImportMessage::addWarning(messages, text);
 	return true;
 }
 
@@ -200,17 +204,29 @@ bool KorCalidorProjectReader_v3_4_3_5::readGeometry(QXmlStreamReader & reader, K
 bool KorCalidorProjectReader_v3_4_3_5::readRoomConstruction(QXmlStreamReader & reader,
 	KorCalidorRoomConstruction & construction)
 {
-	// a child that is missing keeps the default
+	// a child that is missing keeps the default, and so does one that is no number (named in the messages)
+	const int index = ++m_roomConstructionCount;
+	auto value = [&](const QString & element, double defaultValue, double minimum, double maximum) {
+		const QString what = tr("The element <%1> of room construction %2").arg(element).arg(index);
+		const QString text = elementText(reader);
+		const double v = number(text, defaultValue, what);
+		if (v >= minimum && v <= maximum)
+			return v;
+		m_unreadable << tr("%1 '%2' lies outside %3 to %4, the default %5 is used.").arg(what, text.trimmed())
+			.arg(minimum).arg(maximum).arg(defaultValue);
+		return defaultValue;
+	};
+	const double MAX_AREA = 1e6;
 	while (reader.readNextStartElement()) {
 		const QString name = reader.name().toString();
 		if (name == "orientation")
-			construction.m_orientation = toNumber(elementText(reader));
+			construction.m_orientation = value(name, construction.m_orientation, -360, 360);
 		else if (name == "inclination")
-			construction.m_inclination = toNumber(elementText(reader));
+			construction.m_inclination = value(name, construction.m_inclination, -360, 360);
 		else if (name == "AW")
-			construction.m_AW = toNumber(elementText(reader));
+			construction.m_AW = value(name, construction.m_AW, 0, MAX_AREA);
 		else if (name == "AF")
-			construction.m_AF = toNumber(elementText(reader));
+			construction.m_AF = value(name, construction.m_AF, 0, MAX_AREA);
 		else if (name == "constructionId")
 			construction.m_constructionId = toId(elementText(reader));
 		else if (name == "windowId")
@@ -246,12 +262,19 @@ bool KorCalidorProjectReader_v3_4_3_5::readMaterial(QXmlStreamReader & reader, K
 	material.m_name = languageText(attributes.value("name").toString());
 	material.m_producer = languageText(attributes.value("producer").toString());
 	material.m_productID = languageText(attributes.value("productID").toString());
-	material.m_lambda = toNumber(attributes.value("lambda"));
-	material.m_rho = toNumber(attributes.value("rho"));
-	material.m_mu = toNumber(attributes.value("mu"));
+	// a missing attribute means no value; one that is no number is named in the messages
+	auto value = [&](const char * attribute) {
+		const QStringRef text = attributes.value(attribute);
+		if (!attributes.hasAttribute(attribute))
+			return 0.0;
+		return number(text.toString(), 0, tr("The attribute '%1' of material %2").arg(attribute).arg(material.m_id));
+	};
+	material.m_lambda = value("lambda");
+	material.m_rho = value("rho");
+	material.m_mu = value("mu");
 	// the file gives the moisture contents scaled by 1000; zero or less means none
-	const double w80 = toNumber(attributes.value("w80"));
-	const double wsat = toNumber(attributes.value("wsat"));
+	const double w80 = value("w80");
+	const double wsat = value("wsat");
 	material.m_w80 = w80 > 0 ? w80 / 1000 : 0;
 	material.m_wsat = wsat > 0 ? wsat / 1000 : 0;
 	reader.skipCurrentElement();

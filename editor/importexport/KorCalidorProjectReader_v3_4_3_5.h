@@ -2,6 +2,7 @@
 #define KorCalidorProjectReader_v3_4_3_5H
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "IKorVersionedCalidorProjectReader.h"
 
@@ -37,6 +38,14 @@ private:
 	bool readMaterial(QXmlStreamReader & reader, KorCalidorProject & project);
 	bool readConstructionTypes(QXmlStreamReader & reader, KorCalidorProject & project);
 	bool readConstructionType(QXmlStreamReader & reader, KorCalidorProject & project);
+	/*! The text as a number by the rule of the layer thicknesses (decimal comma too); a text that
+		is no finite number gives defaultValue and a message naming what. */
+	double number(const QString & text, double defaultValue, const QString & what);
+
+	/*! The messages about numbers that could not be read, of the file being read. */
+	QStringList	m_unreadable;
+	/*! The room constructions read so far, for the messages. */
+	int			m_roomConstructionCount = 0;
 };
 
 #endif // KorCalidorProjectReader_v3_4_3_5H

@@ -30,6 +30,22 @@ bool KorImportLayerThickness::read(const QString & text, double & value) {
 }
 
 
+bool KorImportLayerThickness::readNumber(const QString & text, double & value) {
+	double v = 0;
+	if (!read(text, v) || !std::isfinite(v))
+		return false;
+	value = v;
+	return true;
+}
+
+
+QString KorImportLayerThickness::unreadableNumberText(const QString & what, const QString & text, double defaultValue) {
+	if (text.trimmed().isEmpty())
+		return tr("%1 is empty, the default %2 is used.").arg(what).arg(defaultValue);
+	return tr("%1 '%2' is no number, the default %3 is used.").arg(what, text.trimmed()).arg(defaultValue);
+}
+
+
 QString KorImportLayerThickness::errorText(const QString & construction, int layer, const QString & thickness) {
 	if (thickness.trimmed().isEmpty())
 		return tr("Layer %2 of construction '%1' has no thickness.").arg(construction).arg(layer);

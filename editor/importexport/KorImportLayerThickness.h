@@ -26,6 +26,15 @@ public:
 		any other text (the value is then NaN). */
 	static bool read(const QString & text, double & value);
 
+	/*! Reads any other number of such files by the same rule as read(), and takes only a finite
+		one: false for NaN, infinity, an empty text and any other text (value is then unchanged). */
+	static bool readNumber(const QString & text, double & value);
+
+	/*! The message for a number that cannot be read: what names the value (its element or
+		attribute and whose it is), text is the text as given; the value is taken as missing and
+		defaultValue is used instead. */
+	static QString unreadableNumberText(const QString & what, const QString & text, double defaultValue);
+
 	/*! The message for a layer that is refused: the construction's name, the layer's number
 		(counted from 1) and its thickness as given (in m); an empty thickness text is a layer
 		without thickness. */

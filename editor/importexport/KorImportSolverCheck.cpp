@@ -1,10 +1,13 @@
 #include "KorImportSolverCheck.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "KorSettings.h"
 
@@ -38,7 +41,9 @@ QString errorMessages(const QString & log) {
 } // namespace
 
 
-KorImportSolverCheck::Result KorImportSolverCheck::testInit(const QString & projectFile, int timeoutMs) {
+KorImportSolverCheck::Result KorImportSolverCheck::testInit(const QString & projectFile, QWidget * parent,
+	int timeoutMs)
+{
 	Result result;
 	const QString solver = program();
 	if (!QFileInfo(solver).isFile()) {
@@ -53,16 +58,51 @@ KorImportSolverCheck::Result KorImportSolverCheck::testInit(const QString & proj
 	QProcess process;
 	process.setWorkingDirectory(QFileInfo(projectFile).absolutePath());
 	process.setProcessChannelMode(QProcess::MergedChannels);
+	// the window keeps being drawn and answering while the solver works (a large grid takes minutes)
+	QEventLoop loop;
+	bool timedOut = false;
+	QTimer timeout;
+	timeout.setSingleShot(true);
+	QObject::connect(&timeout, &QTimer::timeout, &loop, [&]() { timedOut = true; loop.quit(); });
+	QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+	bool failedToStart = false;
+	QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+		if (error != QProcess::FailedToStart)
+			return;
+		failedToStart = true;
+		loop.quit();
+	});
+	QProgressDialog progress(tr("The solver checks the converted project..."), tr("Cancel"), 0, 0, parent);
+	progress.setObjectName("KorImportSolverCheckProgress");
+	progress.setWindowTitle(tr("Checking the converted project"));
+	// nothing else of the program may start meanwhile (another conversion into the same dialog)
+	progress.setWindowModality(Qt::ApplicationModal);
+	progress.setMinimumDuration(500);
+	progress.setAutoClose(false);
+	progress.setAutoReset(false);
+	// starts the time after which the box shows
+	progress.setValue(0);
+	QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&]() {
+		result.m_cancelled = true;
+		loop.quit();
+	});
 	process.start(solver, QStringList() << "--test-init" << "--output-dir=" + outputDir.path()
 		<< QFileInfo(projectFile).absoluteFilePath());
-	if (!process.waitForStarted()) {
+	timeout.start(timeoutMs);
+	if (!failedToStart && process.state() != QProcess::NotRunning)
+		loop.exec();
+	progress.reset();
+	progress.hide();
+	if (failedToStart) {
 		result.m_reason = tr("The solver '%1' could not be started.").arg(solver);
 		return result;
 	}
-	if (!process.waitForFinished(timeoutMs)) {
+	result.m_started = true;
+	if (result.m_cancelled || timedOut) {
 		process.kill();
 		process.waitForFinished();
-		result.m_reason = tr("The solver's initialisation did not finish within %1 s.").arg(timeoutMs / 1000);
+		result.m_reason = result.m_cancelled ? tr("The check was cancelled.")
+			: tr("The solver's initialisation did not finish within %1 s.").arg(timeoutMs / 1000.0);
 		return result;
 	}
 	const QString printed = QString::fromLocal8Bit(process.readAll());

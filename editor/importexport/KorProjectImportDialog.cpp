@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextCodec>
 
 #include <ZEK/Exception.h>
@@ -262,8 +263,9 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 
 		static const std::vector<std::string> SECTION_NAMES = { "PROJECT_INFO", "DIRECTORIES", "INIT",
 			"MATERIALS", "CONDITIONS", "DISCRETISATION", "OUTPUTS", "ASSIGNMENTS" };
-		ZEK::explode_sections(m_lines, SECTION_NAMES, m_sections, "#;");
+		// before the sections are split up: a file cut inside its first section has no sections
 		checkComplete(sourcePath, SECTION_NAMES);
+		ZEK::explode_sections(m_lines, SECTION_NAMES, m_sections, "#;");
 
 		BCAssignmentMap bcAssignments;
 		importMaterials();
@@ -286,6 +288,7 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 
 		redirectClimateReferences(climateSelection.selectedClimateConditions());
 		removeUnresolvedAssignments();
+		reportUnusedDefinitions();
 		showLog();
 
 		const bool writeComplete = settings != nullptr && settings->m_writeCompleteProject;
@@ -419,10 +422,11 @@ void KorProjectImportDialog::checkComplete(const ZEK::Path & sourcePath, const s
 		if (line.empty())
 			continue;
 		lastLine = i + 1;
-		if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
-			const std::string name = line.substr(1, line.size() - 2);
-			if (std::find(sectionNames.begin(), sectionNames.end(), name) != sectionNames.end())
-				lastSection = name;
+		// a section header as the section reader takes it: "[NAME]", "NAME" or "NAME="
+		std::string name = line;
+		ZEK::extractSectionTitle(name);
+		if (std::find(sectionNames.begin(), sectionNames.end(), name) != sectionNames.end()) {
+			lastSection = name;
 			assignments = assignments || name == "ASSIGNMENTS";
 		}
 	}
@@ -440,6 +444,7 @@ void KorProjectImportDialog::checkComplete(const ZEK::Path & sourcePath, const s
 	if (!lineEnd)
 		appendError(tr("The file ends inside section %1: line %2 has no line end, the file seems to be cut off.")
 			.arg(html(section.toStdString())).arg(lastLine));
+
 	else
 		appendError(tr("The file ends inside section %1: section [ASSIGNMENTS] is missing, the file seems to be cut "
 			"off.").arg(html(section.toStdString())));
@@ -448,7 +453,15 @@ void KorProjectImportDialog::checkComplete(const ZEK::Path & sourcePath, const s
 
 void KorProjectImportDialog::checkWithSolver(const ZEK::Path & targetPath) {
 	appendInfo(tr("Initialising the converted project in the solver"));
-	const KorImportSolverCheck::Result check = KorImportSolverCheck::testInit(QString::fromStdString(targetPath.str()));
+	const KorImportSolverCheck::Result check = KorImportSolverCheck::testInit(QString::fromStdString(targetPath.str()),
+		this);
+	if (check.m_started && !check.m_ran) {
+		// written, but not known to run: not offered as if it had been checked
+		appendError(tr("The solver's check of the converted project did not finish: %1 The project was written to "
+			"'%2', but is not offered for opening.").arg(html(check.m_reason.toStdString()), html(targetPath.str())));
+		m_ui->pushButtonOpen->setEnabled(false);
+		return;
+	}
 	if (!check.m_ran) {
 		appendWarning(tr("The converted project could not be checked by the solver: %1").arg(html(check.m_reason.toStdString())));
 		return;
@@ -520,4 +533,43 @@ void KorProjectImportDialog::removeUnresolvedAssignments() {
 			appendError(error.arg(html(ref)));
 	}
 	m_project.m_assignments.m_assignments.swap(kept);
+}
+
+
+void KorProjectImportDialog::reportUnusedDefinitions() {
+	const std::vector<KORVINA::Assignment> & assignments = m_project.m_assignments.m_assignments;
+	auto assigned = [&assignments](KORVINA::Assignment::type_t type, const std::string & name) {
+		for (const KORVINA::Assignment & a : assignments)
+			if (a.m_type == type && a.m_reference == name)
+				return true;
+		return false;
+	};
+	// a definition nothing uses is no fault of its own, but often the sign of assignments lost
+	QStringList unused;
+	for (const KORVINA::MaterialReference & m : m_project.m_materials.m_materials)
+		if (!assigned(KORVINA::Assignment::AT_Material, m.m_displayName))
+			unused << tr("material '%1'").arg(html(m.m_displayName));
+	const KORVINA::Conditions & conditions = m_project.m_conditions;
+	for (const KORVINA::BoundaryCond & bc : conditions.m_boundaryConditions) {
+		bool used = false;
+		for (const KORVINA::Interface & iface : conditions.m_interfaces)
+			used = used || std::find(iface.m_bcReferences.begin(), iface.m_bcReferences.end(), bc.m_name)
+				!= iface.m_bcReferences.end();
+		if (!used)
+			unused << tr("boundary condition '%1'").arg(html(bc.m_name));
+	}
+	for (const KORVINA::InitialCond & ic : conditions.m_initialConditions)
+		if (!assigned(KORVINA::Assignment::AT_InitialCondition, ic.m_name))
+			unused << tr("initial condition '%1'").arg(html(ic.m_name));
+	for (const KORVINA::FieldCond & fc : conditions.m_fieldConditions)
+		if (!assigned(KORVINA::Assignment::AT_FieldCondition, fc.m_name))
+			unused << tr("field condition '%1'").arg(html(fc.m_name));
+	for (const KORVINA::ContactCond & cc : conditions.m_contactConditions)
+		if (!assigned(KORVINA::Assignment::AT_ContactCondition, cc.m_name))
+			unused << tr("contact condition '%1'").arg(html(cc.m_name));
+	for (const KORVINA::OutputFile & of : m_project.m_outputs.m_outputFiles)
+		if (!assigned(KORVINA::Assignment::AT_Output, of.m_name))
+			unused << tr("output '%1'").arg(html(of.m_name));
+	for (const QString & name : unused)
+		appendWarning(tr("The definition of %1 is not used by any assignment.").arg(name));
 }

@@ -86,6 +86,8 @@ private:
 	/*! Steps after the section import: climate references and the assignment check. */
 	void redirectClimateReferences(const std::vector<bool> & ticked);
 	void removeUnresolvedAssignments();
+	/*! An orange line for each definition that no assignment (or interface) uses. */
+	void reportUnusedDefinitions();
 	/*! Removes the conditions without name, with a red line each. */
 	void removeUnnamedDefinitions();
 	/*! Renames climate conditions and outputs whose names cannot be file names (the engine's
@@ -124,6 +126,11 @@ private:
 		definition (translated), name is its name. */
 	void reportRejectedParameters(const std::vector<RejectedParameter> & rejected, const QString & definition,
 		const std::string & name);
+	/*! Takes back the parameters of the table whose value lies outside the range rangeOf(index)
+		gives (a pointer to a range, or null for none), with a red line each as for a rejected text. */
+	template <typename RangeOf>
+	void rejectOutOfRange(const std::vector<std::string> & block, const KeywordTable & table,
+		ZEK::Parameter * parameters, const RangeOf & rangeOf, const QString & definition, const std::string & name);
 	/*! The name of a schedule with one interval from start to end: an existing one or a new one. */
 	std::string createSchedule(const ZEK::Parameter & start, const ZEK::Parameter & end);
 

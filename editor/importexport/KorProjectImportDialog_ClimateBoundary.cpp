@@ -5,6 +5,7 @@
 #include <ZEK/StringUtils.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "KorProjectImportRecords.h"
 
@@ -94,6 +95,51 @@ const KeywordTable & boundaryParameters() {
 	return TABLE;
 }
 
+typedef KORVINA::PhysicalRange PR;
+
+/*! The quantity whose range a boundary-condition parameter must hold for its type, or
+	NUM_Quantity for a parameter without one. */
+PR::Quantity boundaryRange(BC::condition_t type, int parameter) {
+	switch (parameter) {
+		case BC::BP_ExchangeCoefficient :
+			return type == BC::BT_HeatConduction ? PR::HeatTransferCoefficient
+				: type == BC::BT_VaporDiffusion ? PR::VaporTransferCoefficient : PR::NUM_Quantity;
+		case BC::BP_SurfaceAbsorptionCoefficient :
+		case BC::BP_SurfaceEmissionCoefficient :
+			return PR::SurfaceCoefficient;
+		case BC::BP_SDValue :
+			return PR::SdValue;
+		case BC::BP_MinRainTemperature :
+			return PR::Temperature;
+		default :
+			return PR::NUM_Quantity;
+	}
+}
+
+/*! The quantity whose range a climate-condition parameter (a value of the climate, not an
+	amplitude or a period) must hold for the condition's quantity, or NUM_Quantity. */
+PR::Quantity climateRange(CC::condition_t type, int parameter) {
+	if (parameter != CC::CP_ConstantValue && parameter != CC::CP_MeanValue)
+		return PR::NUM_Quantity;
+	switch (type) {
+		case CC::CT_Temperature :
+		case CC::CT_SkyTemperature :			return PR::Temperature;
+		case CC::CT_RelativeHumidity :			return PR::RelativeHumidity;
+		case CC::CT_VaporPressure :				return PR::VaporPressure;
+		case CC::CT_GasPressure :				return PR::GasPressure;
+		case CC::CT_WindVelocity :				return PR::WindVelocity;
+		case CC::CT_SWRadiationImposed :
+		case CC::CT_SWRadiationDirect :
+		case CC::CT_SWRadiationDiffuse :		return PR::ShortWaveRadiation;
+		case CC::CT_LWRadiationFlux :
+		case CC::CT_LWRadiationSkyEmission :
+		case CC::CT_LWRadiationGroundEmission :	return PR::LongWaveRadiation;
+		case CC::CT_CloudCoverage :				return PR::CloudCover;
+		case CC::CT_HeatTransferCoefficient :	return PR::HeatTransferCoefficient;
+		default :								return PR::NUM_Quantity;
+	}
+}
+
 /*! The table's index of the value, or -1. */
 int lookUp(const KeywordTable & table, const std::string & value) {
 	const auto it = table.find(value);
@@ -136,6 +182,8 @@ void KorProjectImportDialog::importClimateConditions(const std::vector<std::stri
 		cc.m_kind = static_cast<CC::kind_t>(kindIndex);
 		reportRejectedParameters(readParameters(block, climateParameters(), "ClimateCond::para_t", cc.m_para),
 			tr("climate condition definition"), cc.m_name);
+		rejectOutOfRange(block, climateParameters(), cc.m_para, [&cc](int parameter) {
+			return climateRange(cc.m_type, parameter); }, tr("climate condition definition"), cc.m_name);
 
 		const std::string fileName = keywordValue(block, "FILENAME");
 		if (!fileName.empty()) {
@@ -190,6 +238,8 @@ void KorProjectImportDialog::importBoundaryConditions(const std::vector<std::str
 		bc.m_kind = static_cast<BC::kind_t>(kindIndex);
 		reportRejectedParameters(readParameters(block, boundaryParameters(), "BoundaryCond::para_t", bc.m_para),
 			tr("boundary condition definition"), bc.m_name);
+		rejectOutOfRange(block, boundaryParameters(), bc.m_para, [&bc](int parameter) {
+			return boundaryRange(bc.m_type, parameter); }, tr("boundary condition definition"), bc.m_name);
 		readClimateReferences(block, bc.m_ccReferences);
 
 		if (keywordValue(block, "BF_USE_VAPOR_PRESSURE") == "yes")
@@ -221,6 +271,26 @@ void KorProjectImportDialog::reportRejectedParameters(const std::vector<Rejected
 	for (const RejectedParameter & r : rejected)
 		appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped")
 			.arg(html(r.m_keyword), html(r.m_value), definition, html(name)));
+}
+
+
+template <typename RangeOf>
+void KorProjectImportDialog::rejectOutOfRange(const std::vector<std::string> & block, const KeywordTable & table,
+	ZEK::Parameter * parameters, const RangeOf & rangeOf, const QString & definition, const std::string & name)
+{
+	for (const auto & entry : table) {
+		ZEK::Parameter & p = parameters[entry.second];
+		const PR::Quantity quantity = rangeOf(entry.second);
+		if (p.name.empty() || quantity == PR::NUM_Quantity)
+			continue;
+		const std::string problem = physicalRangeProblem(quantity, p);
+		if (problem.empty())
+			continue;
+		appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped")
+			.arg(html(entry.first), html(keywordValue(block, entry.first)), definition, html(name))
+			+ ": " + tr("the value is %1").arg(html(problem)));
+		p = ZEK::Parameter();
+	}
 }
 
 

@@ -78,6 +78,7 @@ void KorProjectImportDialog::importConditions(BCAssignmentMap & bcAssignments) {
 	try {
 		const char * const DEFAULTS = "Init::defaultInitialCondition_t";
 		ZEK::Parameter * defaults = m_project.m_init.m_defaultInitialCondition;
+		const std::vector<ZEK::Parameter> before(defaults, defaults + KORVINA::Init::NUM_DIC);
 		// a value that is not taken keeps the default, with a red line
 		std::vector<RejectedParameter> rejected;
 		const std::string temperature = lineValue(findKeywordLine(lines, "DEFAULT_TEMPERATURE"));
@@ -91,6 +92,22 @@ void KorProjectImportDialog::importConditions(BCAssignmentMap & bcAssignments) {
 		for (const RejectedParameter & r : rejected)
 			appendError(tr("Invalid value '%2' of default condition '%1', default kept")
 				.arg(html(r.m_keyword), html(r.m_value)));
+		// values the solver cannot start from
+		struct { KORVINA::Init::defaultInitialCondition_t index; const char * keyword; std::string text;
+			KORVINA::PhysicalRange::Quantity quantity; } const checks[] = {
+			{ KORVINA::Init::DIC_DefaultTemperature, "DEFAULT_TEMPERATURE", temperature, KORVINA::PhysicalRange::Temperature },
+			{ KORVINA::Init::DIC_DefaultRelativeHumidity, "DEFAULT_RELHUM", relHum,
+				KORVINA::PhysicalRange::RelativeHumidity },
+		};
+		for (const auto & check : checks) {
+			const std::string problem = check.text.empty() || defaults[check.index].name.empty() ? std::string()
+				: physicalRangeProblem(check.quantity, defaults[check.index]);
+			if (problem.empty())
+				continue;
+			appendError(tr("Invalid value '%2' of default condition '%1', default kept").arg(check.keyword,
+				html(check.text)) + ": " + tr("the value is %1").arg(html(problem)));
+			defaults[check.index] = before[check.index];
+		}
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Error converting default initial conditions.",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include <ZEK/Conversion.h>
@@ -63,6 +64,9 @@ void readWidths(const char * keyword, const std::string & text, ZEK::UnitVector 
 			break;
 		numbers.push_back(w);
 	}
+	if (numbers.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("The project has no calculation grid: %1 of section "
+			"[DISCRETISATION] holds no width ('%2').").arg(keyword).arg(text), FUNC_ID);
 	const std::string unit = numbers.size() < tokens.size() ? tokens[numbers.size()] : std::string();
 	const bool marker = zeroMarker && numbers.size() == 1 && numbers[0] == 0;
 	auto refuse = [&](std::size_t i, double widthInM) {
@@ -74,6 +78,11 @@ void readWidths(const char * keyword, const std::string & text, ZEK::UnitVector 
 	for (std::size_t i = 0; i < numbers.size(); ++i)
 		if (!marker && (!std::isfinite(numbers[i]) || numbers[i] <= 0))
 			refuse(i, numbers[i]);
+	// a text that is no number before the unit (a decimal comma, a word): named with its column
+	if (tokens.size() > numbers.size() + 1)
+		throw ZEK::Exception(KorImportLayerThickness::gridWidthErrorText(keyword, static_cast<int>(numbers.size()) + 1,
+			QString::fromStdString(tokens[numbers.size()] + " " + tokens.back()),
+			std::numeric_limits<double>::quiet_NaN()).toStdString(), FUNC_ID);
 	widths.read(text, true);
 	// in metres
 	if (marker && widths.m_data.size() == 1 && widths.m_data[0] == 0)
@@ -154,6 +163,16 @@ void KorProjectImportDialog::importDisc(BCAssignmentMap & bcAssignments) {
 	for (const std::vector<std::string> & block : blocks) {
 		KORVINA::Assignment a;
 		a.m_reference = keywordValue(block, "NAME");
+		// a block that lacks what every assignment has is where a cut file ends
+		const char * missing = nullptr;
+		for (const char * keyword : { "RANGE", "TYPE", "LOCATION" })
+			if (missing == nullptr && findKeywordLine(block, keyword).empty())
+				missing = keyword;
+		if (missing != nullptr) {
+			appendError(tr("The file ends inside a SELECTION block: the assignment of '%1' has no %2, the file seems "
+				"to be cut off; the assignment is skipped.").arg(html(a.m_reference), missing));
+			continue;
+		}
 		const std::string rangeText = keywordValue(block, "RANGE");
 		const std::array<long long, 6> indexes = readRangeIndexes(rangeText);
 		const std::string type = keywordValue(block, "TYPE");

@@ -230,6 +230,19 @@ void KorProjectImportDialog::importInitialConditions(const std::vector<std::stri
 		if (!value.empty() && !setFiniteParameter(ic.m_value, "Value", value))
 			reportRejectedParameters({ RejectedParameter{ "VALUE", value } }, tr("initial condition definition"),
 				ic.m_name);
+		else if (!value.empty()) {
+			// a start the solver cannot calculate from
+			const std::string problem = ic.m_type == IC::IT_Temperature
+				? physicalRangeProblem(KORVINA::PhysicalRange::Temperature, ic.m_value)
+				: ic.m_type == IC::IT_RelativeHumidity
+				? physicalRangeProblem(KORVINA::PhysicalRange::RelativeHumidity, ic.m_value) : std::string();
+			if (!problem.empty()) {
+				appendError(tr("Invalid value '%2' of parameter '%1' in %3 '%4', parameter skipped").arg("VALUE",
+					html(value), tr("initial condition definition"), html(ic.m_name)) + ": "
+					+ tr("the value is %1").arg(html(problem)));
+				ic.m_value = ZEK::Parameter();
+			}
+		}
 		ic.m_reference = keywordValue(block, "REFERENCED_NAME");
 		m_project.m_conditions.m_initialConditions.push_back(ic);
 	}

@@ -2,6 +2,7 @@
 #include "KorProjectImportDialog.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include <QLocale>
@@ -15,6 +16,14 @@
 #include <KORVINA/KeywordList.h>
 
 #include "KorProjectImportRecords.h"
+
+namespace {
+
+/*! The longest span of time a simulation covers (1000 years), in s. */
+const double MAX_SECONDS = 1000 * 365 * 86400.0;
+
+} // namespace
+
 
 void KorProjectImportDialog::importInit() {
 	const std::vector<std::string> & lines = m_sections[S_Init];
@@ -41,22 +50,40 @@ void KorProjectImportDialog::importInit() {
 	try {
 		const std::string startTime = keywordValue(lines, "START_TIME");
 		if (!startTime.empty()) {
-			const double start = ZEK::string2val<double>(startTime);
-			if (!std::isfinite(start))
-				throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into value.").arg(startTime),
-					"[string2val]");
+			// the whole first word a number: "0,5" is none
+			double start = std::numeric_limits<double>::quiet_NaN();
+			const std::string first = startTime.substr(0, startTime.find_first_of(" \t"));
+			if (!readNumberToken(first, start))
+				start = std::numeric_limits<double>::quiet_NaN();
+			// not before the start of the year, within the years a simulation can cover
+			if (!std::isfinite(start) || start < 0 || start > MAX_SECONDS)
+				throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into value of START_TIME.")
+					.arg(startTime), "[string2val]");
 			init.m_interval.m_para[KORVINA::Interval::IP_START].value = start;
 		}
 		const std::string startYear = keywordValue(lines, "START_YEAR");
-		if (!startYear.empty())
-			init.m_intpara[KORVINA::Init::IP_StartYear].value = ZEK::string2val<int>(startYear);
+		if (!startYear.empty()) {
+			int year = 0;
+			bool ok = startYear.find_first_not_of("+-0123456789") == std::string::npos && startYear.size() < 7;
+			try {
+				if (ok)
+					year = ZEK::string2val<int>(startYear);
+			}
+			catch (ZEK::Exception &) {
+				ok = false;
+			}
+			if (!ok || year < -10000 || year > 10000)
+				throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into value of START_YEAR.")
+					.arg(startYear), "[string2val]");
+			init.m_intpara[KORVINA::Init::IP_StartYear].value = year;
+		}
 		const std::string duration = keywordValue(lines, "DURATION");
 		ZEK::Parameter & durationPara = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
 		ZEK::Parameter read;
 		if (!duration.empty()) {
 			// the simulation needs a duration above zero
 			if (setFiniteParameter(read, KORVINA::KeywordList::Keyword("Interval::para_t", KORVINA::Interval::IP_DURATION),
-					duration) && read.value > 0)
+					duration) && read.value > 0 && read.value <= MAX_SECONDS)
 				durationPara = read;
 			else
 				appendError(tr("Invalid DURATION '%1', the default duration is kept").arg(html(duration)));

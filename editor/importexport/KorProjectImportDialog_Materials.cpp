@@ -2,10 +2,14 @@
 // as material files below the new project.
 #include "KorProjectImportDialog.h"
 
+#include <cmath>
+#include <map>
+
 #include <ZEK/Color.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MultiLanguageString.h>
+#include <ZEK/Parameter.h>
 #include <ZEK/StringUtils.h>
 
 #include <PORA/Material.h>
@@ -53,6 +57,23 @@ std::string embeddedFileName(const std::string & displayName, unsigned int count
 	return name;
 }
 
+/*! A range of a basic material parameter, in the unit given. */
+struct MaterialRange {
+	const char *	m_unit;
+	double			m_min;
+	double			m_max;
+};
+
+/*! The basic parameters of an embedded material and the ranges of real building materials. */
+const std::map<std::string, MaterialRange> GENERAL_RANGES = {
+	{ "RHO", { "kg/m3", 1, 30000 } },
+	{ "CE", { "J/kgK", 1, 100000 } },
+	{ "LAMBDA", { "W/mK", 1e-4, 1000 } },
+	{ "OPOR", { "m3/m3", 1e-3, 1 } },
+	{ "OEFF", { "m3/m3", 1e-3, 1 } },
+	{ "KG", { "s", 0, 1 } },
+};
+
 } // namespace
 
 
@@ -98,11 +119,50 @@ void KorProjectImportDialog::importMaterials() {
 					text += '\n';
 				text += line;
 			}
+			// the parameters of [GENERAL] are numbers with units: a text that is none is named
+			// with its parameter (the material reader would only name the unit it then expects)
+			bool general = false;
+			for (const std::string & line : block) {
+				const std::string trimmedLine = ZEK::trimmed(line);
+				if (!trimmedLine.empty() && trimmedLine.front() == '[') {
+					general = trimmedLine == "[GENERAL]";
+					continue;
+				}
+				const std::size_t eq = trimmedLine.find('=');
+				if (!general || eq == std::string::npos)
+					continue;
+				const std::string value = lineValue(trimmedLine);
+				const std::string first = value.substr(0, value.find_first_of(" \t"));
+				double number = 0;
+				const std::string keyword = ZEK::trimmed(trimmedLine.substr(0, eq));
+				bool valid = readNumberToken(first, number) && std::isfinite(number);
+				// the basic parameters the solver calculates with, in the range of real materials
+				const auto range = GENERAL_RANGES.find(keyword);
+				if (valid && range != GENERAL_RANGES.end()) {
+					ZEK::Parameter p;
+					try {
+						valid = p.set(keyword, value);
+						const double v = p.get_value(ZEK::Unit(range->second.m_unit));
+						valid = valid && v >= range->second.m_min && v <= range->second.m_max;
+					}
+					catch (ZEK::Exception &) {
+						valid = false;
+					}
+				}
+				if (!valid)
+					throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of parameter '%2' in embedded "
+						"material '%3'.").arg(value).arg(keyword)
+						.arg(keywordValue(block, "MATERIAL_NAME")), "[KorProjectImportDialog::importMaterials]");
+			}
 			PORA::Material material;
 			material.readASCII(text, true);
 			material.prepareCalculation(true);
 			const std::string displayName = embeddedDisplayName(material.m_identification.m_name);
-			const std::string fileName = embeddedFileName(displayName, counter++);
+			// the folder may hold the materials of earlier conversions, maybe edited since: a
+			// material goes into a file of a name not taken yet, nothing there is replaced
+			std::string fileName = embeddedFileName(displayName, counter++);
+			while ((embeddedDir / fileName).exists())
+				fileName = embeddedFileName(displayName, counter++);
 			const ZEK::Path target = embeddedDir / fileName;
 			// the name may come from anywhere: the file must stay in the materials directory
 			if (target.parentPath() != embeddedDir)

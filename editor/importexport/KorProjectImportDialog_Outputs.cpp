@@ -97,7 +97,8 @@ void KorProjectImportDialog::importOutputs() {
 			std::vector<std::string> tokens;
 			ZEK::explodeWithFlags(lineValue(block[i]), tokens, ZEK::BLANKS, 0);
 			if (tokens.size() != 4) {
-				appendError(tr("Invalid grid definition '%1', skipped").arg(html(grid.m_name)));
+				appendError(tr("Invalid grid definition '%1' (INTERVAL '%2'), skipped").arg(html(grid.m_name),
+					html(lineValue(block[i]))));
 				valid = false;
 				break;
 			}
@@ -108,7 +109,8 @@ void KorProjectImportDialog::importOutputs() {
 			if (!setFiniteParameter(duration, durationName, tokens[0] + " " + tokens[1]) || duration.value < 0
 				|| !setFiniteParameter(step, stepName, tokens[2] + " " + tokens[3]) || step.value <= 0)
 			{
-				appendError(tr("Invalid grid definition '%1', skipped").arg(html(grid.m_name)));
+				appendError(tr("Invalid grid definition '%1' (INTERVAL '%2'), skipped").arg(html(grid.m_name),
+					html(lineValue(block[i]))));
 				valid = false;
 				break;
 			}

@@ -147,3 +147,15 @@ std::vector<RejectedParameter> readParameters(const std::vector<std::string> & l
 	}
 	return rejected;
 }
+
+
+std::string physicalRangeProblem(KORVINA::PhysicalRange::Quantity quantity, const ZEK::Parameter & parameter) {
+	double value = 0;
+	try {
+		value = parameter.get_value(ZEK::Unit(KORVINA::PhysicalRange::baseUnit(quantity)));
+	}
+	catch (ZEK::Exception &) {
+		return "not given in a unit of this quantity.";
+	}
+	return KORVINA::PhysicalRange::problem(quantity, value);
+}

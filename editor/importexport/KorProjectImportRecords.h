@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <KORVINA/PhysicalRange.h>
+
 namespace ZEK {
 	class Parameter;
 }
@@ -61,5 +63,10 @@ struct RejectedParameter {
 */
 std::vector<RejectedParameter> readParameters(const std::vector<std::string> & lines, const KeywordTable & table,
 	const char * enumName, ZEK::Parameter * parameters);
+
+/*! Why the parameter's value lies outside the physical range of the quantity (the end of a
+	sentence, see KORVINA::PhysicalRange::problem()), or empty; a value in a unit that cannot be
+	converted to the quantity's base unit has no range either. */
+std::string physicalRangeProblem(KORVINA::PhysicalRange::Quantity quantity, const ZEK::Parameter & parameter);
 
 #endif // KorProjectImportRecordsH

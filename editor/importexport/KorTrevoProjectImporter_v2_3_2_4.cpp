@@ -11,18 +11,6 @@
 #include "KorWizardSeed.h"
 #include "readImportRootElement.h"
 
-namespace {
-
-/*! The attribute as a number; 0 when it is missing or no number. */
-double numberAttribute(const QXmlStreamAttributes & attributes, const char * name) {
-	bool ok = false;
-	const double value = attributes.value(name).toDouble(&ok);
-	return ok && std::isfinite(value) ? value : 0;
-}
-
-} // namespace
-
-
 QString KorTrevoProjectImporter_v2_3_2_4::description() const {
 	return tr("TREVO importer (program range 2.3-2.4, schema 2.0)");
 }
@@ -56,6 +44,7 @@ bool KorTrevoProjectImporter_v2_3_2_4::importProject(const QString & filePath, K
 bool KorTrevoProjectImporter_v2_3_2_4::readProject(const QString & filePath, KorTrevoProject & project,
 	QVector<KorImportMessage> & messages, QString & errorText)
 {
+	m_unreadable.clear();
 	QFile file(filePath);
 	if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
 		errorText = tr("Cannot open source file '%1' for reading.").arg(filePath);
@@ -103,6 +92,8 @@ bool KorTrevoProjectImporter_v2_3_2_4::readProject(const QString & filePath, Kor
 	}
 	KorImportMessage::addInfo(messages, tr("Read TREVO project '%1' with %2 layers.")
 		.arg(QFileInfo(filePath).fileName(), QString::number(project.m_layers.size())));
+	for (const QString & text : m_unreadable)
+		KorImportMessage::addWarning(messages, text);
 	return true;
 }
 
@@ -174,6 +165,14 @@ bool KorTrevoProjectImporter_v2_3_2_4::readMaterial(QXmlStreamReader & reader, K
 	layer.m_name = attributes.value("name").toString();
 	layer.m_productName = attributes.value("productName").toString();
 	layer.m_producer = attributes.value("producer").toString();
+	// a missing attribute means no value; one that is no number is named in the messages
+	auto numberAttribute = [&](const QXmlStreamAttributes & a, const char * name) {
+		double value = 0;
+		if (a.hasAttribute(name) && !KorImportLayerThickness::readNumber(a.value(name).toString(), value))
+			m_unreadable << KorImportLayerThickness::unreadableNumberText(tr("The attribute '%1' of material %2")
+				.arg(name).arg(id), a.value(name).toString(), 0);
+		return value;
+	};
 	layer.m_rho = numberAttribute(attributes, "rho");
 	layer.m_lambda = numberAttribute(attributes, "lambda");
 	layer.m_mu = numberAttribute(attributes, "mu");

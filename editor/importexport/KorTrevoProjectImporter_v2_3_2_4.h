@@ -2,6 +2,7 @@
 #define KorTrevoProjectImporter_v2_3_2_4H
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "IKorVersionedTrevoProjectImporter.h"
 #include "KorMaterialIdMapper.h"
@@ -43,6 +44,8 @@ private:
 	bool readProjectInformation(QXmlStreamReader & reader, KorTrevoProject & project);
 
 	KorMaterialIdMapper		m_mapper;
+	/*! The messages about numbers that could not be read, of the file being read. */
+	QStringList				m_unreadable;
 };
 
 #endif // KorTrevoProjectImporter_v2_3_2_4H

@@ -1,12 +1,16 @@
 #include "KorInterfaceDetailedConversion.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include <tinyxml.h>
 
@@ -49,6 +53,12 @@ std::string xmlText(const T & item) {
 	return printer.CStr();
 }
 
+/*! The bytes of a file; empty when it cannot be read. */
+QByteArray fileBytes(const QString & path) {
+	QFile file(path);
+	return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 /*! Position of the item with that name; -1 for none. */
 template <typename T>
 int indexOfName(const std::vector<T> & items, const std::string & name) {
@@ -70,6 +80,11 @@ bool KorInterfaceDetailedConversion::fail(const QString & text) const {
 bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, KORVINA::Interface & detailed) {
 	std::vector<KORVINA::BoundaryCond> bcs;
 	std::vector<KORVINA::ClimateCond> ccs;
+	// the folder the climate data files are generated into, the file of each condition's name
+	// there, and the folder they belong in
+	std::unique_ptr<QTemporaryDir> generated;
+	std::map<std::string, std::string> generatedFiles;
+	QString climateDir;
 	try {
 		source.generateDetailedInterface(detailed, bcs, ccs);
 	}
@@ -125,8 +140,14 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 
 		if (!climateModel->hasConditions(ccs, true))
 			return fail(tr("Cannot create necessary climate data!"));
+		// the files are written into a folder of their own first: those of an earlier conversion
+		// stay as they are until the user decided which conditions are replaced (same file
+		// system, so that they can be moved in)
+		generated.reset(new QTemporaryDir(directory + "/.conversion-XXXXXX"));
+		if (!generated->isValid())
+			return fail(tr("Cannot create directory '%1' for CCD climate data (maybe missing permissions?).").arg(directory));
 		KORVINA::ClimateDataFileOptions options;
-		options.m_directory = ZEK::Path(directory.toStdString());
+		options.m_directory = ZEK::Path(generated->path().toStdString());
 		options.m_referToFile = true;
 		// the project is changed only after every file was written
 		try {
@@ -140,11 +161,23 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		}
 
 		// the files are found through the project's own folder, so that the project can be moved
-		const std::string prefix = directory.toStdString() + "/";
+		const std::string prefix = generated->path().toStdString() + "/";
 		for (KORVINA::ClimateCond & cc : ccs) {
 			const std::string file = cc.m_filename.str();
-			if (file.compare(0, prefix.size(), prefix) == 0)
-				cc.m_filename = ZEK::Path("${Project Directory}/climate/" + file.substr(prefix.size()));
+			if (file.compare(0, prefix.size(), prefix) == 0) {
+				const std::string name = file.substr(prefix.size());
+				generatedFiles[cc.m_name] = name;
+				cc.m_filename = ZEK::Path("${Project Directory}/climate/" + name);
+			}
+		}
+		climateDir = directory;
+		// a place that cannot take its file is found before anything is asked or changed
+		for (const auto & file : generatedFiles) {
+			const QString target = climateDir + "/" + QString::fromStdString(file.second);
+			const QFileInfo info(target);
+			if (info.exists() && (!info.isFile() || !info.isWritable()))
+				return fail(tr("Cannot create necessary climate data!") + "\n"
+					+ tr("Cannot open climate data file '%1' for writing.").arg(target));
 		}
 	}
 
@@ -157,6 +190,14 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
 		if (index >= 0 && xmlText(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]) != xmlText(cc))
 			changed << QString::fromStdString(cc.m_name);
+		// a file there that differs from the one generated now (edited, or of other weather data)
+		// is not replaced without asking either
+		else if (generatedFiles.count(cc.m_name) != 0) {
+			const std::string & name = generatedFiles[cc.m_name];
+			const QString existing = climateDir + "/" + QString::fromStdString(name);
+			if (QFileInfo::exists(existing) && fileBytes(existing) != fileBytes(generated->filePath(QString::fromStdString(name))))
+				changed << QString::fromStdString(cc.m_name);
+		}
 	}
 	for (const KORVINA::BoundaryCond & bc : bcs) {
 		const int index = indexOfName(project.m_conditions.m_boundaryConditions, bc.m_name);
@@ -173,6 +214,20 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 			return false;
 		if (answer != QMessageBox::Yes)
 			m_keptConditions = changed;
+	}
+	// only now the files of the conditions that are replaced or added go to their place; a kept
+	// condition keeps reading its file as it was
+	for (const KORVINA::ClimateCond & cc : ccs) {
+		const auto file = generatedFiles.find(cc.m_name);
+		if (file == generatedFiles.end() || m_keptConditions.contains(QString::fromStdString(cc.m_name)))
+			continue;
+		const std::filesystem::path from = std::filesystem::path(generated->path().toStdString()) / file->second;
+		const std::filesystem::path to = std::filesystem::path(climateDir.toStdString()) / file->second;
+		std::error_code ec;
+		std::filesystem::rename(from, to, ec);
+		if (ec)
+			return fail(tr("Cannot write climate data file '%1' (maybe missing permissions?).")
+				.arg(QString::fromStdString(to.string())));
 	}
 	for (const KORVINA::ClimateCond & cc : ccs) {
 		if (m_keptConditions.contains(QString::fromStdString(cc.m_name)))

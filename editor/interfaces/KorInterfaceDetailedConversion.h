@@ -15,8 +15,11 @@ class QWidget;
 	into the directory "climate" beside the project file (referred to as "${Project Directory}/climate/..."),
 	and adds the conditions to the project (one undo command each, climate conditions first);
 	conditions of the same name, left by an earlier conversion, are replaced (those the user changed
-	since only after asking: "No" keeps them, "Cancel" stops the conversion). A failed
-	precondition is reported to the user and leaves the project unchanged.
+	since, or whose file there differs from the one generated now, only after asking: "No" keeps
+	them, "Cancel" stops the conversion). The files are generated into a temporary folder beside
+	them and only those of the conditions that are replaced or added are moved in after the
+	answer: the file of a kept condition, and every file after Cancel, stays byte for byte. A
+	failed precondition is reported to the user and leaves the project unchanged.
 */
 class KorInterfaceDetailedConversion {
 public:

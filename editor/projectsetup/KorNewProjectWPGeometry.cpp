@@ -189,12 +189,16 @@ void KorNewProjectWPGeometry::storeGeometry(KORVINA::Disc & disc, std::vector<KO
 	};
 	switch (type) {
 		case WGT_1DVertical:
-		case WGT_2DRotationSymmetric:
 			disc.YSteps.m_data.assign(1, 1.0);
 			for (unsigned int i = 0; i < columns; ++i)
 				disc.XSteps.m_data[i] = thickness(i);
-			if (type == WGT_2DRotationSymmetric)
-				disc.ZSteps.m_data.assign(1, 0.0);
+			break;
+		case WGT_2DRotationSymmetric:
+			// the first column lies on the axis: the layer shown as outside is the last one
+			disc.YSteps.m_data.assign(1, 1.0);
+			for (unsigned int i = 0; i < columns; ++i)
+				disc.XSteps.m_data[columns - 1 - i] = thickness(i);
+			disc.ZSteps.m_data.assign(1, 0.0);
 			break;
 		case WGT_1DHorizontal:
 			disc.XSteps.m_data.assign(1, 1.0);
@@ -222,6 +226,8 @@ void KorNewProjectWPGeometry::storeGeometry(KORVINA::Disc & disc, std::vector<KO
 		assignment.m_reference = m_layers[i].m_materialName;
 		if (type == WGT_1DHorizontal)
 			assignment.m_range.set(0, n - 1 - i, 0, 0, n - 1 - i, 0);
+		else if (type == WGT_2DRotationSymmetric)
+			assignment.m_range.set(n - 1 - i, 0, 0, n - 1 - i, 0, 0);
 		else
 			assignment.m_range.set(i, 0, 0, i, 0, 0);
 		assignments.push_back(assignment);
@@ -294,6 +300,42 @@ void KorNewProjectWPGeometry::createDiscretisation(KORVINA::Disc & disc, std::ve
 		if (*target > 0)
 			std::copy(refined.begin(), refined.end(), steps.begin() + first);
 	}
+}
+
+
+QString KorNewProjectWPGeometry::geometryProblem() const {
+	const int type = geometryType();
+	if (!isLayerGeometryType(static_cast<unsigned int>(type))) {
+		bool material = false;
+		for (const KORVINA::Assignment & a : m_assignments2D)
+			material = material || a.m_type == KORVINA::Assignment::AT_Material;
+		if (m_columnWidths.empty() || m_rowHeights.empty() || !material)
+			return tr("This geometry needs a construction: please draw it with '%1' first. Without it the grid "
+				"holds no material and cannot be calculated.").arg(m_ui->pushButton2DConstruction->text());
+		if (m_columnWidths.size() * m_rowHeights.size() < 2)
+			return tr("The construction has a single element; the solver cannot calculate a grid of one element. "
+				"Please add columns or rows.");
+		return QString();
+	}
+	const unsigned int n = layerCount();
+	bool material = false;
+	for (unsigned int i = 0; i < n && i < m_layers.size(); ++i)
+		material = material || !m_layers[i].m_materialName.empty();
+	if (n == 0 || !material)
+		return tr("No layer has a material; please choose a material for the layers.");
+	if (n == 1 && !m_ui->checkBoxDiscretisation->isChecked())
+		return tr("A construction of one layer is one element of the grid, which the solver cannot calculate. "
+			"Please tick '%1' or add a layer.").arg(m_ui->checkBoxDiscretisation->text());
+	return QString();
+}
+
+
+bool KorNewProjectWPGeometry::validatePage() {
+	const QString problem = geometryProblem();
+	if (problem.isEmpty())
+		return true;
+	Panelo::Dialogs::critical(this, tr("Geometry setup"), problem);
+	return false;
 }
 
 

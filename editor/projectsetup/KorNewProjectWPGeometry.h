@@ -33,6 +33,12 @@ public:
 
 	/*! Inputs survive going back. */
 	void cleanupPage() override {}
+	/*! Refuses Next, with the reason in a message box, for a geometry the solver cannot
+		calculate: a free grid without a drawn construction, a layer geometry without material or
+		of a single element. */
+	bool validatePage() override;
+	/*! Why the geometry as entered cannot be calculated; empty when it can. */
+	QString geometryProblem() const;
 
 	/*! Number of layers the current type shows (columns for types 0 and 4, rows for type 1,
 		0 for the free grids). */

@@ -40,6 +40,8 @@ const RangeRule RULES[] = {
 	{ PhysicalRange::SdValue,				"m",		"m",		0,	1e5,	NEGATIVE_TEXT, nullptr },
 	{ PhysicalRange::VOCTransferCoefficient, "m/s",		"m/s",		0,	1000,	NEGATIVE_TEXT, nullptr },
 	{ PhysicalRange::MoistureContent,		"kg/m3",	"kg/m3",	0,	1000,	NEGATIVE_TEXT, nullptr },
+	{ PhysicalRange::VaporTransferCoefficient, "s/m",	"s/m",		0,	100,	NEGATIVE_TEXT, nullptr },
+	{ PhysicalRange::SurfaceCoefficient,	"---",		"---",		0,	1,		"outside 0 to 1.", "outside 0 to 1." },
 };
 
 static_assert(sizeof(RULES) / sizeof(RULES[0]) == PhysicalRange::NUM_Quantity,

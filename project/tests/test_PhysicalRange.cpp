@@ -45,6 +45,12 @@ TEST(PhysicalRange, ValuesAndTheirVerdicts) {
 		{ PhysicalRange::SdValue, -1, "negative, which this quantity cannot be." },
 		{ PhysicalRange::VOCTransferCoefficient, -1, "negative, which this quantity cannot be." },
 		{ PhysicalRange::MoistureContent, -1, "negative, which this quantity cannot be." },
+		{ PhysicalRange::VaporTransferCoefficient, 2.5e-8, "" },
+		{ PhysicalRange::VaporTransferCoefficient, -1e-8, "negative, which this quantity cannot be." },
+		{ PhysicalRange::VaporTransferCoefficient, 1e12, "above 100 s/m." },
+		{ PhysicalRange::SurfaceCoefficient, 0.6, "" },
+		{ PhysicalRange::SurfaceCoefficient, 1.5, "outside 0 to 1." },
+		{ PhysicalRange::SurfaceCoefficient, -0.1, "outside 0 to 1." },
 	};
 	for (const RangeCase & c : cases)
 		EXPECT_EQ(PhysicalRange::problem(c.quantity, c.baseValue), c.expected)

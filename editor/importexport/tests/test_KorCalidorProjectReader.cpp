@@ -84,7 +84,8 @@ TEST(KorCalidorProjectReader, RoomsConstructionTypesAndMaterialsAreCollected) {
 	ASSERT_TRUE(reader.readProject(KORVINA_EDITOR_TEST_DATA_DIR "/imp/house.rmxml", project, messages, error))
 		<< error.toStdString();
 	EXPECT_EQ(texts(messages), QStringList({ "Using Calidor reader v3.4-3.5.",
-		"Read Calidor project 'house.rmxml' with 6 room constructions, 5 construction types and 4 materials." }));
+		"Read Calidor project 'house.rmxml' with 6 room constructions, 5 construction types and 4 materials.",
+		"The element <orientation> of room construction 3 'none' is no number, the default 0 is used." }));
 	// the last room's texts replace those before
 	EXPECT_EQ(project.m_projectName, QString("House B"));
 	EXPECT_EQ(project.m_description, QString("Two rooms"));
@@ -103,7 +104,7 @@ TEST(KorCalidorProjectReader, RoomsConstructionTypesAndMaterialsAreCollected) {
 	EXPECT_EQ(floor.m_inclination, 0);
 	EXPECT_EQ(floor.m_windowId, 0u);
 	EXPECT_EQ(floor.m_AF, 0);	// only direct children count
-	// missing children keep their defaults, texts that are no numbers give 0
+	// missing children keep their defaults, and so do texts that are no numbers (named above)
 	const KorCalidorRoomConstruction & fixed = project.m_roomConstructions[2];
 	EXPECT_EQ(fixed.m_usage, 2);
 	EXPECT_EQ(fixed.m_orientation, 0);
@@ -189,4 +190,62 @@ TEST(KorCalidorProjectReader, FilesWithoutRoomConstructionsOrBrokenXmlAreRefused
 	const QString missing = q(dir.path("missing.xml"));
 	EXPECT_FALSE(reader.readProject(missing, project, messages, error));
 	EXPECT_EQ(error, QString("Cannot open source file '%1' for reading.").arg(missing));
+}
+
+
+/*! The numbers of a room construction and of a material are read by the rule of the layer
+	thicknesses (a decimal comma too); a text that is no number, or lies outside the angles and
+	areas a construction has, keeps the default and is named in the messages: an unreadable
+	inclination leaves the wall a wall. */
+TEST(KorCalidorProjectReader, NumbersThatCannotBeReadKeepTheDefaultAndAreNamed) {
+	KorvinaTest::ScratchDir dir;
+	struct Case {
+		const char *	element;
+		const char *	text;
+		double			inclination;
+		double			orientation;
+		double			aw;
+		const char *	message;	// nothing: no message
+	};
+	const Case cases[] = {
+		{ "inclination", "90,0", 90, 0, 0, nullptr },
+		{ "inclination", "12.5", 12.5, 0, 0, nullptr },
+		{ "inclination", "nan", 90, 0, 0, "The element <inclination> of room construction 1 'nan' is no number, the default 90 is used." },
+		{ "inclination", "", 90, 0, 0, "The element <inclination> of room construction 1 is empty, the default 90 is used." },
+		{ "inclination", "1e300", 90, 0, 0, "The element <inclination> of room construction 1 '1e300' lies outside -360 to 360, "
+			"the default 90 is used." },
+		{ "orientation", "180,5", 90, 180.5, 0, nullptr },
+		{ "orientation", "north", 90, 0, 0, "The element <orientation> of room construction 1 'north' is no number" },
+		{ "AW", "12,25", 90, 0, 12.25, nullptr },
+		{ "AW", "-3", 90, 0, 0, "The element <AW> of room construction 1 '-3' lies outside 0 to 1e+06" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.element) + " " + c.text);
+		const std::string file = dir.write("c.rmxml", std::string("<RoomModelProject version=\"3.5\"><Room><Geometry><Constructions>"
+			"<RoomConstruction><constructionId>1</constructionId><") + c.element + ">" + c.text + "</" + c.element
+			+ "></RoomConstruction></Constructions></Geometry></Room>"
+			"<EmbeddedDataBase><Materials><Material id=\"1\" name=\"en:Brick\" lambda=\"0,6\" rho=\"x\"/></Materials>"
+			"</EmbeddedDataBase></RoomModelProject>");
+		KorCalidorProject project;
+		QVector<KorImportMessage> messages;
+		QString error;
+		ASSERT_TRUE(KorCalidorProjectReader_v3_4_3_5().readProject(q(file), project, messages, error)) << error.toStdString();
+		ASSERT_EQ(project.m_roomConstructions.size(), 1u);
+		const KorCalidorRoomConstruction & rc = project.m_roomConstructions[0];
+		EXPECT_DOUBLE_EQ(rc.m_inclination, c.inclination);
+		EXPECT_DOUBLE_EQ(rc.m_orientation, c.orientation);
+		EXPECT_DOUBLE_EQ(rc.m_AW, c.aw);
+		const QStringList all = texts(messages);
+		if (c.message != nullptr) {
+			EXPECT_EQ(all.filter(c.message).size(), 1) << all.join("\n").toStdString();
+		}
+		// the material's numbers: a decimal comma read, a word named
+		EXPECT_DOUBLE_EQ(project.m_materials[1].m_lambda, 0.6);
+		EXPECT_EQ(all.filter("The attribute 'rho' of material 1 'x' is no number, the default 0 is used.").size(), 1)
+			<< all.join("\n").toStdString();
+		for (const KorImportMessage & m : messages)
+			if (m.m_text.startsWith("The ")) {
+				EXPECT_EQ(m.m_kind, 1) << m.m_text.toStdString();
+			}
+	}
 }

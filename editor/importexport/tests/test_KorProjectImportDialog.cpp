@@ -2,8 +2,14 @@
 // the removal of assignments to definitions that were not converted.
 #include "test_KorProjectImportFixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -276,4 +282,140 @@ TEST_F(KorProjectImportTest, ProjectFileThatCannotBeWrittenIsNotOfferedForOpenin
 	EXPECT_FALSE(QFileInfo::exists(m_target));
 	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:")));
 	EXPECT_TRUE(log().endsWith("Error writing new project file '" + m_target + "'.</span><br>")) << log().toStdString();
+}
+
+
+/*! The solver's check of a large project does not hold the window: the event loop runs (the
+	timers fire), a progress box with Cancel shows, and a check that did not finish (cancelled,
+	or beyond the time allowed) is no check: Open is not offered. */
+TEST_F(KorProjectImportTest, SolverCheckKeepsTheWindowAliveAndAnUnfinishedCheckOffersNoOpen) {
+	// a solver that takes long
+	const std::string slow = m_dir.write("slow-solver.sh", "#!/bin/sh\nexec sleep 30\n");
+	QFile::setPermissions(QString::fromStdString(slow), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+		| QFileDevice::ExeOwner);
+	KorImportSolverCheck::setProgram(QString::fromStdString(slow));
+	int ticks = 0;
+	QTimer ticker;
+	QObject::connect(&ticker, &QTimer::timeout, [&ticks]() { ++ticks; });
+	ticker.start(20);
+	bool progressShown = false;
+	QTimer::singleShot(1200, [&progressShown]() {
+		for (QWidget * w : QApplication::topLevelWidgets()) {
+			QProgressDialog * progress = qobject_cast<QProgressDialog *>(w);
+			if (progress == nullptr || progress->objectName() != "KorImportSolverCheckProgress" || !progress->isVisible())
+				continue;
+			progressShown = true;
+			progress->findChild<QPushButton *>()->click();
+		}
+	});
+	QElapsedTimer clock;
+	clock.start();
+	convertSections({});
+	EXPECT_LT(clock.elapsed(), 20000);
+	EXPECT_TRUE(progressShown);
+	EXPECT_GT(ticks, 10);
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_TRUE(log().contains(error("The solver's check of the converted project did not finish: The check was "
+		"cancelled. The project was written to '" + m_target + "', but is not offered for opening.")))
+		<< log().toStdString();
+
+	// beyond the time allowed: the same
+	const KorImportSolverCheck::Result late = KorImportSolverCheck::testInit(m_target, nullptr, 300);
+	EXPECT_TRUE(late.m_started);
+	EXPECT_FALSE(late.m_ran);
+	EXPECT_FALSE(late.m_cancelled);
+	EXPECT_EQ(late.m_reason, "The solver's initialisation did not finish within 0.3 s.");
+	// a solver that is not there: no check at all, said in orange
+	KorImportSolverCheck::setProgram(path("no-solver"));
+	convertSections({});
+	EXPECT_TRUE(m_openEnabled);
+	EXPECT_TRUE(log().contains(warning("The converted project could not be checked by the solver: The solver '"
+		+ path("no-solver") + "' was not found.")));
+}
+
+
+/*! Small faults of the reading: a whole file with bare section headers is not taken as cut; a
+	width with a decimal comma is named with its column; a SELECTION block without TYPE or
+	LOCATION is where a cut file ends; definitions nothing uses are named. */
+TEST_F(KorProjectImportTest, BareHeadersCommaWidthsCutSelectionsAndUnusedDefinitions) {
+	for (const char * header : { "ASSIGNMENTS", "ASSIGNMENTS=", "[ASSIGNMENTS]" }) {
+		SCOPED_TRACE(header);
+		m_execCount = 0;
+		convertBytes("[PROJECT_INFO]\nFILE_VERSION = 5.9.3\nDISCRETISATION\nX_STEPS = 1 1 m\nY_STEPS = 1 m\nZ_STEPS = 1 m\n"
+			+ std::string(header) + "\n");
+		ASSERT_EQ(m_execCount, 1);
+		EXPECT_EQ(errorCount(), 0) << log().toStdString();
+	}
+
+	convertSections({ { "DISCRETISATION", "  X_STEPS = 5 5,5 10 mm\n  Y_STEPS = 1 m\n  Z_STEPS = 1 m\n" } });
+	EXPECT_TRUE(log().contains("Column 2 of X_STEPS has the width '5,5 mm'")) << log().toStdString();
+	EXPECT_FALSE(m_openEnabled);
+
+	const std::string bc = "[BOUNDARY_CONDITIONS]\n[BOUND_COND]\n  NAME = b\n  TYPE = HEATCOND\n  KIND = EXCHANGE\n"
+		"  EXCOEFF = 8 W/m2K\n[BOUND_COND]\n  NAME = spare\n  TYPE = HEATCOND\n  KIND = EXCHANGE\n  EXCOEFF = 8 W/m2K\n";
+	const struct Case {
+		const char *	what;
+		const char *	selection;
+		const char *	red;		// the red line, or nothing
+	} cases[] = {
+		{ "whole", "  NAME = b\n  RANGE = 0 0 0 0\n  TYPE = BOUNDARYCOND\n  LOCATION = LEFT\n", nullptr },
+		{ "without LOCATION", "  NAME = b\n  RANGE = 0 0 0 0\n  TYPE = BOUNDARYCOND\n",
+			"The file ends inside a SELECTION block: the assignment of 'b' has no LOCATION, the file seems to be cut off; "
+			"the assignment is skipped." },
+		{ "without TYPE", "  NAME = b\n  RANGE = 0 0 0 0\n",
+			"The file ends inside a SELECTION block: the assignment of 'b' has no TYPE" },
+		{ "without RANGE", "  NAME = b\n", "The file ends inside a SELECTION block: the assignment of 'b' has no RANGE" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		convertSections({ { "CONDITIONS", bc }, { "ASSIGNMENTS", std::string("[SELECTION]\n") + c.selection } });
+		EXPECT_EQ(log().contains("<span style=\"color:#D00000\">" + QString(c.red == nullptr ? "" : c.red)), c.red != nullptr)
+			<< log().toStdString();
+		EXPECT_TRUE(log().contains(warning("The definition of boundary condition 'spare' is not used by any assignment.")))
+			<< log().toStdString();
+		EXPECT_EQ(log().contains("boundary condition 'b' is not used"), c.red != nullptr) << log().toStdString();
+	}
+}
+
+
+/*! Values the solver cannot calculate with are skipped as the texts that are no number are: one
+	red line each, naming the parameter and the range. */
+TEST_F(KorProjectImportTest, ParametersOutsideThePhysicalRangeAreSkippedWithARedLine) {
+	const struct Case {
+		const char *	line;
+		const char *	red;
+	} cases[] = {
+		{ "EXCOEFF = -25 W/m2K", "Invalid value '-25 W/m2K' of parameter 'EXCOEFF' in boundary condition definition 'b', "
+			"parameter skipped: the value is negative, which this quantity cannot be." },
+		{ "EXCOEFF = 1e12 W/m2K", "Invalid value '1e12 W/m2K' of parameter 'EXCOEFF' in boundary condition definition "
+			"'b', parameter skipped: the value is above 10000 W/m2K." },
+		{ "EXCOEFF = 1e300 W/m2K", "Invalid value '1e300 W/m2K' of parameter 'EXCOEFF'" },
+		{ "EXCOEFF = 8 W/m2K\n  SUREMISS = 1.5 ---", "Invalid value '1.5 ---' of parameter 'SUREMISS'" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.line);
+		convertSections({ { "CONDITIONS", std::string("[BOUNDARY_CONDITIONS]\n[BOUND_COND]\n  NAME = b\n  TYPE = HEATCOND\n"
+			"  KIND = EXCHANGE\n  ") + c.line + "\n" } });
+		EXPECT_TRUE(log().contains("<span style=\"color:#D00000\">" + QString(c.red))) << log().toStdString();
+		ASSERT_EQ(project().m_conditions.m_boundaryConditions.size(), 1u);
+	}
+	const struct { const char * value; const char * reason; } temperatures[] = {
+		{ "1e30 C", "above 200 C." }, { "-300 C", "below absolute zero (-273.15 C)." } };
+	for (const auto & t : temperatures) {
+		SCOPED_TRACE(t.value);
+		convertSections({ { "CONDITIONS", std::string("[CLIMATE_CONDITIONS]\n[CLIMATE_COND]\n  NAME = t\n  TYPE = TEMPER\n"
+			"  KIND = CONSTANT\n  CONSTVALUE = ") + t.value + "\n" } });
+		EXPECT_TRUE(log().contains(QString("<span style=\"color:#D00000\">Invalid value '%1' of parameter 'CONSTVALUE' in "
+			"climate condition definition 't', parameter skipped: the value is %2").arg(t.value, t.reason)))
+			<< log().toStdString();
+	}
+	// the defaults and the initial values by the same rule
+	convertSections({ { "CONDITIONS", "[DEFAULT_CONDITIONS]\n  DEFAULT_TEMPERATURE = 1e30 C\n  DEFAULT_RELHUM = 180 %\n" } });
+	EXPECT_TRUE(log().contains(error("Invalid value '1e30 C' of default condition 'DEFAULT_TEMPERATURE', default kept: the "
+		"value is above 200 C."))) << log().toStdString();
+	EXPECT_TRUE(log().contains(error("Invalid value '180 %' of default condition 'DEFAULT_RELHUM', default kept: the "
+		"value is outside 0 to 100 %."))) << log().toStdString();
+	EXPECT_DOUBLE_EQ(project().m_init.m_defaultInitialCondition[KORVINA::Init::DIC_DefaultTemperature].get_value(
+		ZEK::Unit("C")), KORVINA::Init().m_defaultInitialCondition[KORVINA::Init::DIC_DefaultTemperature].get_value(
+		ZEK::Unit("C")));
 }

@@ -31,6 +31,7 @@
 #include "KorProjectHandler.h"
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 #include "KorWizardSeed.h"
+#include "test_KorImportWizardRoad.h"
 
 namespace {
 
@@ -42,60 +43,17 @@ std::string fixtureText(const std::string & name) {
 	return text.str();
 }
 
+/*! The bytes of a file (any path); empty when there is none. */
+std::string fixtureTextAt(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
 /*! KorvinaSolver --test-init on the project; empty when it exits 0, else what it printed. */
 std::string solverInitFailure(const QString & projectFile) {
 	return KorvinaTest::testInitFailure(KORVINA_SOLVER_APP, projectFile);
-}
-
-/*! The seed through the new-project wizard as the import action runs it (every page taken as
-	shown, Finish on the last one), saved by the project handler as the editor saves; empty when
-	saved, else why not. */
-std::string saveThroughWizard(const KorWizardSeed & seed, const QString & target,
-	const std::function<void(QWizardPage &)> & onPage = std::function<void(QWizardPage &)>())
-{
-	Panelo::Dialogs::Hooks & hooks = Panelo::Dialogs::hooks();
-	const auto previousExec = hooks.exec;
-	std::string failure;
-	hooks.exec = [&](QDialog & dialog) {
-		QWizard * wizard = qobject_cast<QWizard *>(&dialog);
-		if (wizard == nullptr)
-			return previousExec(dialog);
-		wizard->restart();
-		while (wizard->nextId() != -1) {
-			const int id = wizard->currentId();
-			if (onPage)
-				onPage(*wizard->currentPage());
-			if (!wizard->currentPage()->isComplete()) {
-				failure = "the wizard's page '" + wizard->currentPage()->title().toStdString() + "' is not complete";
-				wizard->reject();
-				return wizard->result();
-			}
-			wizard->next();
-			if (wizard->currentId() == id) {
-				failure = "the wizard stays on page '" + wizard->currentPage()->title().toStdString() + "'";
-				wizard->reject();
-				return wizard->result();
-			}
-		}
-		if (!wizard->currentPage()->isComplete())
-			failure = "the last page of the wizard is not complete";
-		wizard->accept();
-		return wizard->result();
-	};
-	KorProjectHandler handler;
-	handler.setNewProjectWizard([](QWidget * parent, KORVINA::Project & project, const KorWizardSeed * s) {
-		KorNewProjectWizardDialog wizard(parent);
-		return wizard.createProjectFromSeed(project, *s);
-	});
-	const bool created = handler.newProjectFromImport(nullptr, seed);
-	hooks.exec = previousExec;
-	if (!failure.empty())
-		return failure;
-	if (!created)
-		return "no project was created";
-	if (handler.saveProject(nullptr, target, false) != 0)
-		return "the project was not saved";
-	return std::string();
 }
 
 /*! One layer of a saved construction: its material and thickness. */
@@ -463,5 +421,60 @@ TEST_F(KorProjectImportTest, ImportRowsRunOrAreRefusedWithTheirReason) {
 		// reopening asks for no upgrade
 		EXPECT_EQ(singleElementOutputs(saved), std::vector<std::string>());
 		EXPECT_EQ(solverInitFailure(target), "");
+	}
+}
+
+
+/*! Two version-5 conversions into one folder, the user's edit of the first one's embedded
+	material between them: whatever the second conversion's target (another project, the same
+	one again, none), the user's material file stays byte for byte and the second project reads
+	its own material. */
+TEST_F(KorProjectImportTest, ASecondConversionIntoTheFolderKeepsTheFirstOnesMaterialFiles) {
+	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
+	const std::string wall = fixtureText("k5/Wall1D.kpj");
+	std::string otherWall = wall;
+	const std::size_t lambda = otherWall.find("LAMBDA        = 0.04 W/mK");
+	ASSERT_NE(lambda, std::string::npos);
+	otherWall.replace(lambda, 25, "LAMBDA        = 0.05 W/mK");
+	const struct Case {
+		const char *	what;
+		const char *	secondTarget;	// empty: the target dialog cancelled
+	} cases[] = {
+		{ "another project", "converted/second.k6p" },
+		{ "the same project again", "converted/first.k6p" },
+		{ "no target", "" },
+	};
+	m_execResult = 1;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		std::filesystem::remove_all(m_dir.path("converted"));
+		QDir().mkpath(path("converted"));
+		m_target = path("converted/first.k6p");
+		ASSERT_EQ(convertBytes(wall, "first.kpj"), 1);
+		const std::string userFile = m_dir.path("converted/materials/Mineral_wool_100000.m6");
+		std::string edited = fixtureTextAt(userFile);
+		const std::size_t at = edited.find("0.04");
+		ASSERT_NE(at, std::string::npos) << edited;
+		edited.replace(at, 4, "0.035");
+		{
+			std::ofstream out(userFile, std::ios::binary | std::ios::trunc);
+			out << edited;
+		}
+
+		m_target = *c.secondTarget == '\0' ? QString() : path(c.secondTarget);
+		const int result = convertBytes(otherWall, "second.kpj");
+		EXPECT_EQ(fixtureTextAt(userFile), edited);
+		if (m_target.isEmpty()) {
+			EXPECT_EQ(result, 0);
+			continue;
+		}
+		ASSERT_EQ(result, 1);
+		const KORVINA::Project p = readBack();
+		ASSERT_EQ(p.m_materials.m_materials.size(), 2u);
+		const std::string own = p.m_materials.m_materials[1].m_filename.str();
+		EXPECT_EQ(own, "${Project Directory}/materials/Mineral_wool_100001.m6");
+		PORA::Material material;
+		material.read(ZEK::Path(m_dir.path("converted/materials/Mineral_wool_100001.m6")));
+		EXPECT_DOUBLE_EQ(material.m_paraTransport[PORA::Material::MP_LAMBDA].value, 0.05);
 	}
 }

@@ -62,11 +62,13 @@ TEST_F(KorProjectImportTest, SimulationIntervalAndSaltSettings) {
 	EXPECT_EQ(init.m_modelSettingsSalt.m_saltSpeciesIDs, "Na+ Cl-");
 	EXPECT_EQ(logCount("Simulation time: start in year 2007, at 86400 s, duration   2.000 a"), 1) << log().toStdString();
 
-	for (const char * line : { "  START_TIME = x\n", "  START_YEAR = x\n" }) {
-		convertBytes(kpj({ { "INIT", line } }));
-		EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
-			+ error("Could not convert 'x' into value. <br>Error converting simulation interval.")))
-			<< log().toStdString();
+	for (const char * keyword : { "START_TIME", "START_YEAR" }) {
+		for (const char * value : { "x", "1e300" }) {
+			convertBytes(kpj({ { "INIT", std::string("  ") + keyword + " = " + value + "\n" } }));
+			EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
+				+ error(QString("Could not convert '%1' into value of %2. <br>Error converting simulation interval.")
+					.arg(value, keyword)))) << log().toStdString();
+		}
 	}
 }
 
@@ -269,7 +271,7 @@ TEST_F(KorProjectImportTest, OutputGridsAndFiles) {
 	EXPECT_EQ(o.m_grids[1].m_intervals.size(), 2u);
 	// a grid without interval cannot be used by the engine
 	EXPECT_EQ(logCount(error("Invalid grid definition 'first', skipped")), 1);
-	EXPECT_EQ(logCount(error("Invalid grid definition 'broken', skipped")), 1);
+	EXPECT_EQ(logCount(error("Invalid grid definition 'broken' (INTERVAL '1 a 1'), skipped")), 1);
 
 	ASSERT_EQ(o.m_outputFiles.size(), 2u);
 	EXPECT_EQ(o.m_outputFiles[0].m_name, "T_left");

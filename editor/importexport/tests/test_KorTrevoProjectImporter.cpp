@@ -108,7 +108,7 @@ TEST_F(KorTrevoImportTest, LayersAndMaterialsFillTheSeed) {
 	EXPECT_EQ(plaster.m_m_Aw, 0.1);
 	EXPECT_EQ(plaster.m_reference.m_displayName, "Lime plaster K");
 	EXPECT_EQ(plaster.m_reference.m_filename.str(), "${Material Database}/plaster/Lime_plaster_12.m6");
-	// the last material of a layer counts; missing and broken values are 0, missing texts empty
+	// the last material of a layer counts; missing and broken values are 0 (a broken one named), missing texts empty
 	const KorWizardSeedMaterial & brick = m_seed.m_materials[1];
 	EXPECT_EQ(brick.m_sourceId, 20u);
 	EXPECT_EQ(brick.m_name, QString("Brick"));
@@ -124,6 +124,8 @@ TEST_F(KorTrevoImportTest, LayersAndMaterialsFillTheSeed) {
 	EXPECT_EQ(texts(m_messages), QStringList({
 		"I Using TREVO importer (program range 2.3-2.4, schema 2.0).",
 		"I Read TREVO project 'wall.tvp' with 3 layers.",
+		// a broken value is named
+		"W The attribute 'lambda' of material 20 'oops' is no number, the default 0 is used.",
 		"W Skipping unreadable material file '" + path("db/Broken_5.m6") + "'.",
 		multiple.arg("Lime plaster"),
 		"I Mapped TREVO material 'Lime plaster' (id 12) to Korvina material 'Lime plaster K' from material database.",

@@ -2,9 +2,11 @@
 // of the adaptive models, the generated conditions (one undo command each) and the CCD files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -281,5 +283,101 @@ TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversionT
 			m_app.m_undoStack.undo();
 		EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, "edited after the first conversion");
 		EXPECT_EQ(project().m_conditions.m_climateConditions.size(), ccsFirst.size());
+	}
+}
+
+
+namespace {
+
+/*! The bytes of a file; empty when there is none. */
+std::string bytesOf(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+} // namespace
+
+
+/*! A second conversion after the user changed the first one's condition in the project and
+	edited another one's climate data file by hand, with other weather data: the question names
+	both, and until the answer nothing in the folder "climate" changes; "No" and "Cancel" leave
+	every file of the user byte for byte. */
+TEST_F(ConversionTest, ConvertingAgainLeavesTheUsersClimateFilesUntilTheAnswer) {
+	for (const QMessageBox::StandardButton answer : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
+		SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "Cancel");
+		std::filesystem::remove_all(m_dir.str());
+		std::filesystem::create_directories(m_dir.str());
+		m_handler->newProject(nullptr);
+		saveProject();
+		weather();
+		m_app.m_undoStack.clear();
+		m_questions.clear();
+		m_answer = answer;
+
+		Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
+		ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+		ASSERT_TRUE(m_questions.isEmpty());
+		const std::vector<KORVINA::ClimateCond> ccsFirst = project().m_conditions.m_climateConditions;
+		ASSERT_EQ(ccsFirst.size(), 2u);
+		std::vector<std::string> files;
+		for (const KORVINA::ClimateCond & cc : ccsFirst)
+			files.push_back(m_handler->replacePathPlaceholders(cc.m_filename).str());
+		// the user's changes: the first condition in the project, the second one's file by hand
+		project().m_conditions.m_climateConditions[0].m_species = "edited after the first conversion";
+		{
+			std::ofstream out(files[1], std::ios::app | std::ios::binary);
+			out << "# checked by hand\n";
+		}
+		const std::vector<std::string> before = { bytesOf(files[0]), bytesOf(files[1]) };
+		ASSERT_FALSE(before[0].empty());
+		// and a warmer year
+		EpwContent warmer;
+		warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
+		setLocationClimate(writeEpwFile(m_dir.path("weather2.epw"), warmer));
+		const int commandsFirst = m_app.m_undoStack.count();
+
+		// the question comes before any file changed
+		std::vector<std::string> atQuestion;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString &, const QString & text,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			m_questions << text;
+			atQuestion = { bytesOf(files[0]), bytesOf(files[1]) };
+			return answer;
+		};
+		Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
+		KorInterfaceEditDialog().edit(second, -1);
+		ASSERT_EQ(m_questions.size(), 1);
+		for (const KORVINA::ClimateCond & cc : ccsFirst)
+			EXPECT_TRUE(m_questions[0].contains(QString::fromStdString(cc.m_name))) << m_questions[0].toStdString();
+		EXPECT_EQ(atQuestion, before);
+
+		const std::vector<std::string> after = { bytesOf(files[0]), bytesOf(files[1]) };
+		if (answer == QMessageBox::Yes) {
+			// replaced by the data of the warmer year
+			for (int i = 0; i < 2; ++i) {
+				EXPECT_NE(after[i], before[i]) << i;
+				EXPECT_EQ(after[i].rfind("# Indoor climate data generated for interface 'Kitchen'", 0), 0u);
+			}
+			EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, ccsFirst[0].m_species);
+		}
+		else {
+			EXPECT_EQ(after, before);
+			EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, "edited after the first conversion");
+		}
+		if (answer == QMessageBox::Cancel) {
+			EXPECT_EQ(m_app.m_undoStack.count(), commandsFirst);
+		}
+		// nothing of the generation is left behind
+		std::vector<std::string> inClimate;
+		for (const auto & entry : std::filesystem::directory_iterator(m_dir.path("climate")))
+			inClimate.push_back(entry.path().filename().string());
+		std::sort(inClimate.begin(), inClimate.end());
+		std::vector<std::string> expected = { std::filesystem::path(files[0]).filename().string(),
+			std::filesystem::path(files[1]).filename().string() };
+		std::sort(expected.begin(), expected.end());
+		EXPECT_EQ(inClimate, expected);
 	}
 }

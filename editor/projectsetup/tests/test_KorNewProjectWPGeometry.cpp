@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTest>
 #include <QWizard>
 
 #include <KORVINA/Disc.h>
+#include <Panelo/Dialogs.h>
 
 #include "KorInput2DConstructionDialog.h"
 #include "KorNewProjectWPGeometry.h"
@@ -103,8 +105,9 @@ TEST_F(GeometryPageTest, LayerGeometriesGiveStepsAndOneAssignmentPerLayer) {
 		{ 0, { 0.2, 0.1, 0.05 }, { 1.0 }, { 1.0 }, { { 0, 0 }, { 1, 0 }, { 2, 0 } } },
 		// the outermost layer in the top row
 		{ 1, { 1.0 }, { 0.05, 0.1, 0.2 }, { 1.0 }, { { 0, 2 }, { 0, 1 }, { 0, 0 } } },
-		// a single z step of width 0 marks the rotation-symmetric project
-		{ 4, { 0.2, 0.1, 0.05 }, { 1.0 }, { 0.0 }, { { 0, 0 }, { 1, 0 }, { 2, 0 } } },
+		// a single z step of width 0 marks the rotation-symmetric project; its first column lies
+		// on the axis, so the layer shown as outside is the last column
+		{ 4, { 0.05, 0.1, 0.2 }, { 1.0 }, { 0.0 }, { { 2, 0 }, { 1, 0 }, { 0, 0 } } },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(testing::Message() << "type " << c.type);
@@ -384,4 +387,60 @@ TEST_F(GeometryPageTest, FreshPageTakesTheFirstMaterialForItsOneLayer) {
 	// new layers take the first material too
 	spin("spinBoxColumnCount")->setValue(2);
 	EXPECT_EQ(table()->item(1, 1)->text(), "A");
+}
+
+
+/*! Next is refused, with the reason, for every geometry the solver would refuse: a free grid
+	without a drawn construction has no material, a single layer without discretisation is one
+	element, layers without material give no construction. */
+TEST_F(GeometryPageTest, NextIsRefusedForAGeometryTheSolverCannotCalculate) {
+	QStringList criticals;
+	Panelo::Dialogs::hooks().critical = [&criticals](QWidget *, const QString &, const QString & text) {
+		criticals << text; };
+	struct Case {
+		const char *	what;
+		int				type;
+		int				layers;			// of A, for the layer types
+		bool			discretisation;
+		bool			materials;
+		const char *	refusal;		// nothing: Next is taken
+	};
+	const Case cases[] = {
+		{ "2D without drawing", 2, 0, true, true, "This geometry needs a construction: please draw it with '2D construction'" },
+		{ "3D without drawing", 3, 0, true, true, "This geometry needs a construction" },
+		{ "3D rotation-symmetric without drawing", 5, 0, true, true, "This geometry needs a construction" },
+		{ "one layer, discretisation unticked", 0, 1, false, true,
+			"A construction of one layer is one element of the grid, which the solver cannot calculate. Please tick "
+			"'Create discretisation' or add a layer." },
+		{ "one horizontal layer, discretisation unticked", 1, 1, false, true, "A construction of one layer" },
+		{ "one rotation-symmetric layer, discretisation unticked", 4, 1, false, true, "A construction of one layer" },
+		{ "one layer, discretisation ticked", 0, 1, true, true, nullptr },
+		{ "two layers, discretisation unticked", 0, 2, false, true, nullptr },
+		{ "layers without material", 0, 2, true, false, "No layer has a material" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		KorNewProjectWPGeometry * page = new KorNewProjectWPGeometry(&m_wizard);
+		page->setMaterials(c.materials ? m_materials : std::vector<KORVINA::MaterialReference>());
+		if (c.layers > 0) {
+			std::vector<KorWizardSeedLayer> layers;
+			for (int i = 0; i < c.layers; ++i)
+				layers.push_back(KorWizardSeedLayer{ 0.1, c.materials ? "A" : "" });
+			page->setFromSeed(static_cast<unsigned int>(c.type), layers);
+		}
+		else
+			page->findChild<QComboBox *>("comboBoxGeometryType")->setCurrentIndex(c.type);
+		page->findChild<QCheckBox *>("checkBoxDiscretisation")->setChecked(c.discretisation);
+		criticals.clear();
+		const bool taken = page->validatePage();
+		EXPECT_EQ(taken, c.refusal == nullptr);
+		if (c.refusal != nullptr) {
+			ASSERT_EQ(criticals.size(), 1);
+			EXPECT_TRUE(criticals[0].startsWith(c.refusal)) << criticals[0].toStdString();
+		}
+		else
+			EXPECT_TRUE(criticals.isEmpty());
+		delete page;
+	}
+	Panelo::Dialogs::restoreDefaults();
 }

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <KorvinaTest/SolverRun.h>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,6 +23,7 @@
 #include <ZEK/QuantityManager.h>
 
 #include "EditorTestPaths.h"
+#include "KorInput2DConstructionDialog.h"
 #include "KorMaterialDBWidget.h"
 #include "KorNewProjectWizardDialog.h"
 #include "KorNewProjectWPCalculationType.h"
@@ -75,6 +77,19 @@ protected:
 					emit db->materialAddedFromDB(m_dbAnswers.front());
 					m_dbAnswers.erase(m_dbAnswers.begin());
 				}
+				return int(QDialog::Accepted);
+			}
+			// the 2D construction drawn: A and B side by side
+			if (KorInput2DConstructionDialog * drawing = qobject_cast<KorInput2DConstructionDialog *>(&dialog)) {
+				KORVINA::Assignment a;
+				a.m_type = KORVINA::Assignment::AT_Material;
+				a.m_location = KORVINA::Assignment::AL_Element;
+				a.m_reference = m_a.m_displayName;
+				a.m_range.set(0, 0, 0, 0, 0, 0);
+				KORVINA::Assignment b = a;
+				b.m_reference = m_b.m_displayName;
+				b.m_range.set(1, 0, 0, 1, 0, 0);
+				drawing->setConstructionGrid({ 0.1, 0.2 }, { 0.5 }, { a, b });
 				return int(QDialog::Accepted);
 			}
 			KorNewProjectWizardDialog & wizard = static_cast<KorNewProjectWizardDialog &>(dialog);
@@ -210,8 +225,12 @@ TEST_F(NewProjectWizardTest, OnlyOneDimensionalProjectsSwitchTheReinitHeuristicO
 	for (int type = 0; type < 6; ++type) {
 		SCOPED_TRACE(type);
 		answerWizard([this, type](KorNewProjectWizardDialog & wizard, int id) {
-			if (id == Geometry)
+			if (id == Geometry) {
 				child<QComboBox>(*wizard.geometryPage(), "comboBoxGeometryType")->setCurrentIndex(type);
+				// a free grid needs its construction drawn
+				if (!isLayerGeometryType(static_cast<unsigned int>(type)))
+					child<QPushButton>(*wizard.geometryPage(), "pushButton2DConstruction")->click();
+			}
 			return addTwoMaterials(wizard, id, m_a, m_b);
 		});
 		KORVINA::Project project;

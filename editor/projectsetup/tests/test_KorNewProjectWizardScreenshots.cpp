@@ -6,14 +6,17 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QWizard>
 
 #include <KORVINA/Init.h>
 #include <KORVINA/Project.h>
+#include <Panelo/Dialogs.h>
 #include <ZEK/Parameter.h>
 
 #include "EditorTestPaths.h"
+#include "KorInput2DConstructionDialog.h"
 #include "KorNewProjectWizardDialog.h"
 #include "KorNewProjectWPGeometry.h"
 #include "KorNewProjectWPInterfaces.h"
@@ -63,6 +66,23 @@ TEST(KorNewProjectWizardScreenshots, IntroductionInterfacesAndOutputs) {
 		wizard.materialsPage()->materialAdded(brick);
 		goTo(wizard, 5);
 		wizard.geometryPage()->findChild<QComboBox *>("comboBoxGeometryType")->setCurrentIndex(geometryType);
+		if (geometryType == 2) {
+			// a free grid goes on with its construction drawn: one element of brick beside one of none
+			Panelo::Dialogs::hooks().exec = [&brick](QDialog & dialog) {
+				KorInput2DConstructionDialog * drawing = qobject_cast<KorInput2DConstructionDialog *>(&dialog);
+				if (drawing == nullptr)
+					return int(QDialog::Rejected);
+				KORVINA::Assignment a;
+				a.m_type = KORVINA::Assignment::AT_Material;
+				a.m_location = KORVINA::Assignment::AL_Element;
+				a.m_reference = brick.m_displayName;
+				a.m_range.set(0, 0, 0, 1, 0, 0);
+				drawing->setConstructionGrid({ 0.1, 0.2 }, { 0.5 }, { a });
+				return int(QDialog::Accepted);
+			};
+			wizard.geometryPage()->findChild<QPushButton *>("pushButton2DConstruction")->click();
+			Panelo::Dialogs::restoreDefaults();
+		}
 		goTo(wizard, 6);
 		picture(wizard, geometryType == 0 ? "wizard_interfaces_wall.png" : "wizard_interfaces_2d.png");
 		if (geometryType == 0) {

@@ -28,6 +28,8 @@ public:
 		SdValue,					///< m, 0 to 100000
 		VOCTransferCoefficient,		///< m/s, 0 to 1000
 		MoistureContent,			///< kg/m3, 0 to 1000
+		VaporTransferCoefficient,	///< s/m, 0 to 100
+		SurfaceCoefficient,			///< ---, 0 to 1 (absorption and emission coefficients of a surface)
 		NUM_Quantity
 	};
 
