@@ -1,6 +1,7 @@
 #ifndef Panelo_ScreenFitH
 #define Panelo_ScreenFitH
 
+class QCoreApplication;
 class QScrollArea;
 class QWidget;
 
@@ -20,6 +21,17 @@ QScrollArea * scrollAreaAround(QWidget * widget);
 /*! Holds a top-level window to the available area of its screen: larger windows shrink to it
 	(never below their minimum size), windows beyond an edge are moved back. */
 void fitToScreen(QWidget * window);
+
+/*! Makes a dialog (not an assistant) whose smallest size is larger than the available area of its screen fit it:
+	its content, all but its bottom row of buttons, moves into a scroll area, so that the
+	buttons stay in view. Returns true when it did; false for a window that fits, has no layout
+	or has been wrapped before. */
+bool scrollContentToFit(QWidget * window);
+
+/*! Applies scrollContentToFit() and fitToScreen() to every window and dialog of the application
+	as it is shown (not to menus, tool tips and other pop-ups). Once per application; later calls
+	do nothing. */
+void installScreenFit(QCoreApplication * application);
 
 } // namespace Panelo
 
