@@ -12,6 +12,7 @@
 
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/OutputGridRules.h>
+#include <KORVINA/PhysicalRange.h>
 
 namespace KORVINA {
 
@@ -93,11 +94,8 @@ void OutputGrid::checkParameters() const {
 
 
 std::string OutputGridRules::stepSizeProblem(double stepSize) {
-	if (!std::isfinite(stepSize))
-		return "The step size is not a finite number of seconds.";
-	if (stepSize < MIN_STEP_SIZE)
-		return ZEK::MessageFormatter("The step size must be at least %1 s.").arg(MIN_STEP_SIZE).str();
-	return std::string();
+	const std::string problem = PhysicalRange::problem(PhysicalRange::OutputStepSize, stepSize);
+	return problem.empty() ? problem : "The step size is " + problem;
 }
 
 

@@ -12,13 +12,11 @@ namespace KORVINA {
 	stores a grid. Defined with OutputGrid. */
 namespace OutputGridRules {
 
-/*! The shortest output step in s: a finer step only fills the disk. */
-constexpr double MIN_STEP_SIZE = 1;
 /*! The most output times one grid may have. */
 constexpr double MAX_OUTPUT_TIMES = 1e7;
 
-/*! Empty when a step of stepSize (in s) can be run, else the reason: not a finite number, or
-	below MIN_STEP_SIZE. */
+/*! Empty when a step of stepSize (in s) can be run, else the reason (the physical range of
+	output steps: finite, at least 1 s). */
 std::string stepSizeProblem(double stepSize);
 
 /*! The number of output times of each interval (chained as OutputGrid::setupIntervals() does;

@@ -28,6 +28,9 @@ public:
 		SdValue,					///< m, 0 to 100000
 		VOCTransferCoefficient,		///< m/s, 0 to 1000
 		MoistureContent,			///< kg/m3, 0 to 1000
+		VolumetricMoistureContent,	///< m3/m3, 0 to 1
+		OutputStepSize,				///< s, 1 (a finer output step only fills the disk) to 1e12
+		CellWidth,					///< m, 1 um (as the imports) to 1e6
 		NUM_Quantity
 	};
 
