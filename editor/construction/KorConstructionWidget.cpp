@@ -156,9 +156,10 @@ KorConstructionWidget::KorConstructionWidget(QWidget * parent) :
 	connect(m_graphicsView, &KorConstructionGraphicsView::selectionCleared, this, &KorConstructionWidget::onSelectionCleared);
 	QMetaObject::connectSlotsByName(this);
 
-	const QString cellToolTip = tr("Cell dimension in [mm] must be > 0.");
+	// the smallest cell of the solver (1 um); checked once more in m after the unit's conversion
+	const QString cellToolTip = tr("Cell dimension in [mm] must be at least 0.001 mm.");
 	for (Panelo::ValidatingLineEditUnit * edit : { m_lineEditCellWidth, m_lineEditCellHeight }) {
-		edit->setup(ZEK::Unit("mm"), 1e-20, KorGridLimits::MAX_LENGTH_NUMBER, cellToolTip, false, true);
+		edit->setup(ZEK::Unit("mm"), 1e-3, KorGridLimits::MAX_LENGTH_NUMBER, cellToolTip, true, true);
 		edit->lineEdit()->setPlaceholderText("---");
 	}
 

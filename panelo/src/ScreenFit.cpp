@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -132,7 +133,14 @@ QScrollArea * scrollAreaAround(QWidget * widget) {
 	area->setObjectName(widget->objectName() + "_scrollArea");
 	area->setFrameShape(QFrame::NoFrame);
 	area->setWidgetResizable(true);
-	if (QSplitter * splitter = qobject_cast<QSplitter *>(parent)) {
+	if (QDockWidget * dock = qobject_cast<QDockWidget *>(parent)) {
+		if (dock->widget() != widget) {
+			delete area;
+			return nullptr;
+		}
+		dock->setWidget(area);
+	}
+	else if (QSplitter * splitter = qobject_cast<QSplitter *>(parent)) {
 		const int index = splitter->indexOf(widget);
 		const bool collapsible = index >= 0 && splitter->isCollapsible(index);
 		splitter->insertWidget(index, area);
@@ -184,7 +192,10 @@ bool scrollContentToFit(QWidget * window) {
 		return false;
 	const QSize frame = window->frameGeometry().size() - window->geometry().size();
 	const QSize room = available.size() - frame;
-	const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+	// a fixed smallest size beyond the screen gives way to it
+	if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+		window->setMinimumSize(window->minimumSize().boundedTo(room));
+	const QSize minimum = window->minimumSizeHint();
 	if (minimum.width() <= room.width() && minimum.height() <= room.height())
 		return false;
 	window->setProperty(WRAPPED_PROPERTY, true);
@@ -242,9 +253,12 @@ bool scrollContentToFit(QWidget * window) {
 
 
 void installScreenFit(QCoreApplication * application) {
-	if (application == nullptr || application->findChild<ScreenFitFilter *>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+	const QString name = QStringLiteral("Panelo_ScreenFitFilter");
+	if (application == nullptr || application->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)
 		return;
-	application->installEventFilter(new ScreenFitFilter(application));
+	ScreenFitFilter * filter = new ScreenFitFilter(application);
+	filter->setObjectName(name);
+	application->installEventFilter(filter);
 }
 
 } // namespace Panelo

@@ -142,6 +142,20 @@ QStringList layoutFaults(QWidget & window) {
 	return faults;
 }
 
+/*! The parts of the window that ask for most of its minimum height, for the failure text. */
+std::string tallParts(QWidget & window) {
+	std::string text;
+	for (QWidget * w : window.findChildren<QWidget *>()) {
+		if (!w->isVisibleTo(&window) || w->parentWidget() == nullptr)
+			continue;
+		const int own = w->minimumSizeHint().expandedTo(w->minimumSize()).height();
+		if (own > window.height() / 3 || (qobject_cast<QDockWidget *>(w) != nullptr && own > window.height() / 8))
+			text += "\n  " + std::string(w->metaObject()->className()) + " '" + w->objectName().toStdString() + "' "
+				+ std::to_string(own);
+	}
+	return text;
+}
+
 /*! Checks the window as its own road showed it on the screen the platform reports: within the
 	screen's available area, its buttons in view. The window is never resized here. */
 void checkShown(QWidget & window, const QString & name) {
@@ -156,7 +170,7 @@ void checkShown(QWidget & window, const QString & name) {
 		<< frame.height() << " on " << available.width() << "x" << available.height();
 	const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
 	EXPECT_LE(minimum.width(), available.width()) << "minimum width " << minimum.width();
-	EXPECT_LE(minimum.height(), available.height()) << "minimum height " << minimum.height();
+	EXPECT_LE(minimum.height(), available.height()) << "minimum height " << minimum.height() << tallParts(window);
 	const QStringList faults = layoutFaults(window);
 	EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 	saveScreenshot(window, name);

@@ -13,9 +13,9 @@ namespace Panelo {
 	nothing changed) when the widget has no layout. */
 QScrollArea * wrapInScrollArea(QWidget * widget);
 
-/*! Puts a scroll area where the widget stands (in a splitter or a layout of its parent) and the
-	widget into it, with the same content-sized hint. Returns the area; nullptr (and nothing
-	changed) when the widget stands in neither. */
+/*! Puts a scroll area where the widget stands (in a splitter, a dock widget or a layout of its
+	parent) and the widget into it, with the same content-sized hint. Returns the area; nullptr
+	(and nothing changed) when the widget stands in none of them. */
 QScrollArea * scrollAreaAround(QWidget * widget);
 
 /*! Holds a top-level window to the available area of its screen: larger windows shrink to it
