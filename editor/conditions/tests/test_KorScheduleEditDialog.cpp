@@ -210,7 +210,7 @@ TEST_F(KorScheduleEditDialogTest, IntervalFaultsKeepTheDialogOpenWithTheCellSele
 		{ {{ " 0 d", "1 d", "", "1 h" }, { "", "0 d", "", "1 h" }}, 0, 0, "Invalid start time." },
 		{ {{ "0 d", " 1 d ", "", "1 h" }, { "", "5 kg", "", "1 h" }}, 1, 1, "Invalid duration." },
 		{ {{ "0 d", "", "2 d", "1 h" }, { "", "", "3 days", "1 h" }}, 2, 1, "Invalid end time." },
-		{ {{ "0 d", "1 d", "", "0 h" }, { "", "0 d", "", "1 h" }}, 3, 0, "Invalid step size." },
+		{ {{ "0 d", "1 d", "", "0 h" }, { "", "0 d", "", "1 h" }}, 3, 0, "Invalid step size.\nThe step size is below 1 s." },
 		{ {{ "0 d", "1 d", "", "1 h" }, { "", "0 d", "", " " }}, 3, 1, "Missing step size." },
 		{ {{ "0 d", "1 d", "", "1 h" }, { "", "1 d", "", "1 m" }}, 3, 1, "Invalid step size." },
 		{ {{ "0 d", "1 d", "3 d", "1 h" }, { "", "0 d", "", "1 h" }}, 1, 0,

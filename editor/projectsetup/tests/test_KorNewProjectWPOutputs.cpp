@@ -384,8 +384,9 @@ TEST_F(OutputsPageTest, GridStepsKeepToTheSolversRule) {
 		SCOPED_TRACE(c.m_text);
 		type(singleStep(), c.m_text);
 		EXPECT_EQ(m_page->isComplete(), *c.m_problem == '\0');
-		if (*c.m_problem != '\0')
+		if (*c.m_problem != '\0') {
 			EXPECT_EQ(singleStep()->toolTip().toStdString(), std::string("Invalid step size.\n") + c.m_problem);
+		}
 	}
 	child<QComboBox>(*m_page, "comboBoxSingleGrid")->setCurrentText("s");
 	type(singleStep(), "0.5");
