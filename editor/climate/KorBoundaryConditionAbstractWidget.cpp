@@ -57,11 +57,8 @@ KorBoundaryConditionAbstractWidget::KorBoundaryConditionAbstractWidget(QWidget *
 bool KorBoundaryConditionAbstractWidget::checkLineEdit(Panelo::ValidatingLineEdit * edit) {
 	if (!edit->isEnabled() || edit->isValid())
 		return true;
-	// the field's own rule (its range) follows, so that the refusal names it
-	QString text = tr("The parameter is malformed or out of the allowed value range.");
-	if (!edit->m_toolTip.isEmpty())
-		text += "\n" + edit->m_toolTip;
-	Panelo::Dialogs::critical(this, tr("Invalid input"), text);
+	Panelo::Dialogs::critical(this, tr("Invalid input"),
+		tr("The parameter is malformed or out of the allowed value range."));
 	edit->selectAll();
 	edit->setFocus();
 	return false;

@@ -136,9 +136,9 @@ const Refusal REFUSALS[] = {
 	// heat exchange coefficients of 1e6 W/m2K (a surface held at the climate's temperature) lie
 	// beyond the physical range of 10000 W/m2K that the dialog applies
 	{ "air_wall.k6p", "boundary condition", 2, "Invalid input|The parameter is malformed or out of the allowed value "
-	  "range.\nA positive value of at most 10000 W/m2K is required." },
+	  "range." },
 	{ "air_wall.k6p", "boundary condition", 3, "Invalid input|The parameter is malformed or out of the allowed value "
-	  "range.\nA positive value of at most 10000 W/m2K is required." },
+	  "range." },
 };
 
 const Refusal * refusal(const char * file, const char * kind, size_t index) {
