@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -7,16 +8,20 @@
 #include <QAction>
 #include <QToolButton>
 
+#include <KorvinaTest/SolverRun.h>
+
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValidatingLineEditUnit.h>
 
 #include "ConstructionTestFixtures.h"
+#include "EditorTestPaths.h"
 #include "KorConstructionGraphicsView.h"
 #include "KorConstructionWidget.h"
 #include "KorGridRules.h"
 #include "KorInput2DConstructionDialog.h"
 #include "KorInput2DConstructionMaterialsDialog.h"
+#include "KorProjectHandler.h"
 
 using namespace ConstructionTest;
 using KORVINA::Assignment;
@@ -250,4 +255,33 @@ TEST(KorGridRules, CoordinatesWidthsAndInterfaceSides) {
 		const Assignment a = assignment(Assignment::AT_Interface, "I", s.m_l, s.m_b, s.m_r, s.m_t, s.m_side);
 		EXPECT_EQ(KorGridRules::interfaceProblem(a, p).isEmpty(), s.m_surface) << s.m_l << " " << s.m_side;
 	}
+}
+
+
+/*! The shipped thermal bridge with its coordinate outputs: switched to rotation symmetry in the
+	construction view, saved, and started by the solver, which finds every output point inside. */
+TEST_F(KorGeometryRulesTest, RotationSwitchOfTheThermalBridgeStartsInTheSolver) {
+	namespace fs = std::filesystem;
+	const fs::path dir = fs::path(m_dir.path("bridge"));
+	fs::copy(fs::path(KORVINA_SOURCE_DIR) / "bench/projects/ThermalBridge2D", dir, fs::copy_options::recursive);
+	const QString file = QString::fromStdString((dir / "ThermalBridge2D.k6p").string());
+	handler().loadProject(nullptr, file, false);
+	ASSERT_TRUE(handler().isValid());
+	undoStack().clear();
+	m_answer = true;	// interfaces on the axis, if any, are removed
+	QAction * rotation = m_widget->findChild<QAction *>("actionRotationSymmetricGeometry");
+	ASSERT_NE(rotation, nullptr);
+	rotation->setChecked(true);
+	ASSERT_EQ(undoStack().count(), 1);
+	EXPECT_EQ(project().m_disc.geometry(), KORVINA::Disc::GT_RSym);
+	for (const Assignment & a : project().m_assignments.m_assignments) {
+		if (a.m_location == Assignment::AL_Coordinate) {
+			EXPECT_EQ(a.m_z, 0.0) << a.m_reference;
+		}
+	}
+	const QString saved = QString::fromStdString((dir / "rotation.k6p").string());
+	ASSERT_EQ(handler().saveProject(nullptr, saved, false), 0);
+	const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { "--test-init", saved }, saved);
+	EXPECT_EQ(run.m_output.find("outside of the defined geometry"), std::string::npos) << run.m_output;
+	EXPECT_EQ(run.m_exitCode, 0) << run.m_output;
 }
