@@ -12,6 +12,7 @@
 #include <Panelo/AutoUpdater.h>
 #include <Panelo/Directories.h>
 #include <Panelo/LanguageHandler.h>
+#include <Panelo/ScreenFit.h>
 #include <WTXGUI/ClimateGuiSettings.h>
 #include <ZEK/ArgParser.h>
 #include <ZEK/Exception.h>
@@ -53,6 +54,8 @@ int main(int argc, char * argv[]) {
 	qInstallMessageHandler(qtMessageHandler);
 	app.setWindowIcon(QIcon(":/gfx/korvina_icon_black_48x48.png"));
 	app.setApplicationName("Korvina 6.1");
+	// every window and dialog within the screen it is shown on, its buttons in view
+	Panelo::installScreenFit(&app);
 
 	KorResources::init();
 	registerLibraryResources();

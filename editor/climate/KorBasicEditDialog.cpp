@@ -1,5 +1,8 @@
 #include "KorBasicEditDialog.h"
 
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
+
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 
@@ -25,6 +28,43 @@ bool KorBasicEditDialog::checkEdit(Panelo::ValidatingLineEdit * edit, const QStr
 	if (edit->isValid())
 		return true;
 	Panelo::Dialogs::critical(this, QString(), message);
+	edit->selectAll();
+	edit->setFocus();
+	return false;
+}
+
+
+QString KorBasicEditDialog::rangeProblem(const QString & what, double value, const ZEK::Unit & unit,
+	KORVINA::PhysicalRange::Quantity q)
+{
+	double base = value;
+	ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), base);
+	const std::string problem = KORVINA::PhysicalRange::problem(q, base);
+	if (problem.empty())
+		return QString();
+	return tr("%1 %2 %3 is %4").arg(what).arg(value, 0, 'g', 10).arg(QString::fromStdString(unit.name()))
+		.arg(QString::fromStdString(problem)).trimmed();
+}
+
+
+bool KorBasicEditDialog::checkRange(Panelo::ValidatingLineEdit * edit, const ZEK::Unit & unit,
+	KORVINA::PhysicalRange::Quantity q)
+{
+	if (!checkInput(edit))
+		return false;
+	double value = 0;
+	edit->parseValue(value);
+	return checkRangeValue(edit, tr("The value"), value, unit, q);
+}
+
+
+bool KorBasicEditDialog::checkRangeValue(Panelo::ValidatingLineEdit * edit, const QString & what, double value,
+	const ZEK::Unit & unit, KORVINA::PhysicalRange::Quantity q)
+{
+	const QString problem = rangeProblem(what, value, unit, q);
+	if (problem.isEmpty())
+		return true;
+	Panelo::Dialogs::critical(this, QString(), problem);
 	edit->selectAll();
 	edit->setFocus();
 	return false;

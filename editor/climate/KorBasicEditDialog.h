@@ -3,8 +3,14 @@
 
 #include <QDialog>
 
+#include <KORVINA/PhysicalRange.h>
+
 namespace Panelo {
 	class ValidatingLineEdit;
+}
+
+namespace ZEK {
+	class Unit;
 }
 
 /*! The base of the condition editors: checks of numeric fields that name the fault in a message
@@ -20,6 +26,19 @@ public:
 	bool checkInput(Panelo::ValidatingLineEdit * edit);
 	/*! As checkInput(), with the text "A number is expected here." in place of the tool tip. */
 	bool checkNumberInput(Panelo::ValidatingLineEdit * edit);
+
+	/*! As checkInput(); the value, taken in unit, must also lie in the physical range of the
+		quantity (the solver's rule). Otherwise the message box names the value and the rule. */
+	bool checkRange(Panelo::ValidatingLineEdit * edit, const ZEK::Unit & unit, KORVINA::PhysicalRange::Quantity q);
+	/*! The range check of a value computed from the edits (a sine wave's extremes, in unit); a
+		refused value is named with the text what and the cursor goes into the edit. */
+	bool checkRangeValue(Panelo::ValidatingLineEdit * edit, const QString & what, double value, const ZEK::Unit & unit,
+		KORVINA::PhysicalRange::Quantity q);
+
+	/*! The text naming a value (in unit) and the reason the quantity's range refuses it; empty
+		for a value in range. */
+	static QString rangeProblem(const QString & what, double value, const ZEK::Unit & unit,
+		KORVINA::PhysicalRange::Quantity q);
 
 private:
 	/*! The common part of both checks. */

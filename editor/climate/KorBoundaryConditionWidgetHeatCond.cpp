@@ -5,6 +5,8 @@
 #include <limits>
 
 #include <ZEK/Unit.h>
+
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/KeywordList.h>
@@ -21,7 +23,10 @@ KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget *
 	addClimateConditionRow(m_ui->widgetCCSelect, KORVINA::ClimateCond::CT_WindVelocity);
 
 	const double maxVal = std::numeric_limits<double>::max();
-	m_ui->lineEditExchange->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
+	// the solver's range of heat transfer coefficients (the field shows W/m2K, the base unit)
+	const double maxExchange = KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::HeatTransferCoefficient);
+	m_ui->lineEditExchange->setup(0, maxExchange,
+		tr("A positive value of at most %1 W/m2K is required.").arg(maxExchange), false, true);
 	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
 	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
 

@@ -6,6 +6,7 @@
 #include <ZEK/Unit.h>
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/PhysicalRange.h>
 
 using KORVINA::BoundaryCond;
 using KORVINA::ClimateCond;
@@ -18,8 +19,10 @@ KorBoundaryConditionWidgetVOCDiffusion::KorBoundaryConditionWidgetVOCDiffusion(Q
 	m_ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
 	addClimateConditionRow(m_ui->widgetCCSelect, ClimateCond::CT_VOCDensity);
 	addClimateConditionRow(m_ui->widgetCCSelect, ClimateCond::CT_Temperature);
-	m_ui->lineEditExchange->setup(0, std::numeric_limits<double>::max(),
-		tr("A positive numeric value is required."), false, false);
+	// the solver's range of VOC transfer coefficients (the field shows m/s, the base unit)
+	const double maxExchange = KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::VOCTransferCoefficient);
+	m_ui->lineEditExchange->setup(0, maxExchange,
+		tr("A positive value of at most %1 m/s is required.").arg(maxExchange), false, true);
 	m_labels[m_ui->lineEditExchange] = m_ui->labelExchange;
 	connect(m_ui->widgetCCSelect, &KorCCSelectorWidget::climateConditionEdited,
 		this, &KorBoundaryConditionWidgetVOCDiffusion::onClimateConditionEdited);

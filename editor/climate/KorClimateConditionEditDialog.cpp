@@ -15,6 +15,7 @@
 
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <ZEK/CSVReader.h>
@@ -57,6 +58,23 @@ ZEK::Path splitColumn(const ZEK::Path & path, int & column) {
 	if (column < 1)
 		column = 1;
 	return target;
+}
+
+/*! The physical range the solver applies to values of the condition type; false for types
+	without one (fluxes and sources of either sign, directions). */
+bool rangeOf(int type, KORVINA::PhysicalRange::Quantity & q) {
+	using KORVINA::PhysicalRange;
+	switch (type) {
+		case ClimateCond::CT_Temperature :
+		case ClimateCond::CT_SkyTemperature :			q = PhysicalRange::Temperature; return true;
+		case ClimateCond::CT_RelativeHumidity :			q = PhysicalRange::RelativeHumidity; return true;
+		case ClimateCond::CT_CloudCoverage :			q = PhysicalRange::CloudCover; return true;
+		case ClimateCond::CT_VaporPressure :			q = PhysicalRange::VaporPressure; return true;
+		case ClimateCond::CT_GasPressure :				q = PhysicalRange::GasPressure; return true;
+		case ClimateCond::CT_WindVelocity :				q = PhysicalRange::WindVelocity; return true;
+		case ClimateCond::CT_HeatTransferCoefficient :	q = PhysicalRange::HeatTransferCoefficient; return true;
+		default :										return false;
+	}
 }
 
 /*! The project handler when it holds a project, else nullptr. */
@@ -276,9 +294,15 @@ void KorClimateConditionEditDialog::accept() {
 		}
 	}
 
+	// values of the condition's quantity must lie in the range the solver allows
+	KORVINA::PhysicalRange::Quantity quantity = KORVINA::PhysicalRange::Temperature;
+	const bool ranged = rangeOf(m_ui->comboBoxType->currentIndex(), quantity);
+	auto checkValue = [&](Panelo::ValidatingLineEdit * edit) {
+		return ranged ? checkRange(edit, m_valueUnit, quantity) : checkInput(edit);
+	};
 	switch (m_ui->comboBoxKind->currentIndex()) {
 		case ClimateCond::CK_Constant:
-			if (!checkInput(m_ui->lineEditConstant))
+			if (!checkValue(m_ui->lineEditConstant))
 				return;
 			break;
 		case ClimateCond::CK_DoubleSinus:
@@ -289,13 +313,27 @@ void KorClimateConditionEditDialog::accept() {
 			}
 			// the first wave is checked as for one sine wave
 			[[fallthrough]];
-		case ClimateCond::CK_Sinus:
+		case ClimateCond::CK_Sinus: {
 			if (!checkInput(m_ui->lineEditAmplitude) || !checkNumberInput(m_ui->lineEditPeriod)
-				|| !checkNumberInput(m_ui->lineEditPhaseShift) || !checkInput(m_ui->lineEditMeanValue))
+				|| !checkNumberInput(m_ui->lineEditPhaseShift) || !checkValue(m_ui->lineEditMeanValue))
 			{
 				return;
 			}
-			break;
+			if (ranged) {
+				// the lowest and highest value of the wave(s); amplitudes are differences (K for temperatures)
+				double mean = 0, amplitude = 0, amplitude2 = 0;
+				m_ui->lineEditMeanValue->parseValue(mean);
+				m_ui->lineEditAmplitude->parseValue(amplitude);
+				if (m_ui->comboBoxKind->currentIndex() == ClimateCond::CK_DoubleSinus)
+					m_ui->lineEditAmplitude2->parseValue(amplitude2);
+				const double swing = std::fabs(amplitude) + std::fabs(amplitude2);
+				if (!checkRangeValue(m_ui->lineEditAmplitude, tr("The lowest value"), mean - swing, m_valueUnit, quantity)
+					|| !checkRangeValue(m_ui->lineEditAmplitude, tr("The highest value"), mean + swing, m_valueUnit, quantity))
+				{
+					return;
+				}
+			}
+		} break;
 		case ClimateCond::CK_TabulatedData:
 			if (m_ui->labelFileNameReference->text().trimmed().isEmpty()) {
 				Panelo::Dialogs::critical(this, QString(), tr("Missing file path to climate data file."));
@@ -305,7 +343,7 @@ void KorClimateConditionEditDialog::accept() {
 				return;
 			break;
 		case ClimateCond::CK_External:
-			if (!checkInput(m_ui->lineEditFMUVarDefault))
+			if (!checkValue(m_ui->lineEditFMUVarDefault))
 				return;
 			break;
 		default:

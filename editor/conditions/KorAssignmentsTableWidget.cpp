@@ -18,6 +18,7 @@
 
 #include "KorAppInterface.h"
 #include "KorDockListUtils.h"
+#include "KorGridRules.h"
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorUndoAssignments.h"
@@ -310,6 +311,12 @@ void KorAssignmentsTableWidget::on_tableWidgetAssignments_cellChanged(int row, i
 		target.m_x = parsed.m_x;
 		target.m_y = parsed.m_y;
 		target.m_z = parsed.m_z;
+		// a point of the construction, as the solver requires
+		const QString problem = KorGridRules::coordinateProblem(target, p.m_disc);
+		if (!problem.isEmpty()) {
+			markInvalid(row, column, problem);
+			return;
+		}
 	}
 	else {
 		if (!rangeFitsGrid(parsed.m_range, p.m_disc)) {
@@ -317,8 +324,10 @@ void KorAssignmentsTableWidget::on_tableWidgetAssignments_cellChanged(int row, i
 			return;
 		}
 		target.m_range = parsed.m_range;
-		if (KorDockListUtils::isInterfaceOnRotationAxis(target, p.m_disc)) {
-			markInvalid(row, column, KorDockListUtils::rotationAxisInterfaceReason());
+		// the rules of "Assign left/right/...": not on the rotation axis, on a surface all along
+		const QString problem = KorGridRules::interfaceProblem(target, p);
+		if (!problem.isEmpty()) {
+			markInvalid(row, column, problem);
 			return;
 		}
 	}

@@ -12,6 +12,7 @@
 #include <ZEK/UnitVector.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
 
 #include <PORA/Material.h>
@@ -115,6 +116,21 @@ KorContactConditionEditDialog::KorContactConditionEditDialog(QWidget * parent) :
 		 m_ui->lineEditVaporDiffusionSDValue })
 	{
 		edit->setup(0, maxValue, tr("A positive numeric value is required."), false, false);
+	}
+	// quantities with a physical range of the solver: the fields show their base units
+	using KORVINA::PhysicalRange;
+	// (the resistance and the exchange coefficient stay above 0, as before)
+	const struct { Panelo::ValidatingLineEdit * m_edit; PhysicalRange::Quantity m_quantity; bool m_zero; } ranged[] = {
+		{ m_ui->lineEditExchangeCoeff_boundHeat, PhysicalRange::HeatTransferCoefficient, false },
+		{ m_ui->lineEditFoilSDValue, PhysicalRange::SdValue, true },
+		{ m_ui->lineEditVaporDiffusionSDValue, PhysicalRange::SdValue, false },
+		{ m_ui->lineEditExchangeCoeff_VOCdiffusion, PhysicalRange::VOCTransferCoefficient, true },
+	};
+	for (const auto & r : ranged) {
+		const double low = PhysicalRange::minimum(r.m_quantity);
+		const double high = PhysicalRange::maximum(r.m_quantity);
+		r.m_edit->setup(low, high, tr("A value from %1 to %2 %3 is required.").arg(low).arg(high)
+			.arg(QString::fromLatin1(PhysicalRange::baseUnit(r.m_quantity))), r.m_zero, true);
 	}
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeffExponent_boundHeat,
 		 m_ui->lineEditExchangeCoeffExponent_boundVapor })

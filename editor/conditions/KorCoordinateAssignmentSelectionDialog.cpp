@@ -2,6 +2,7 @@
 #include "ui_KorCoordinateAssignmentSelectionDialog.h"
 
 #include <limits>
+#include <numeric>
 
 #include <QSignalBlocker>
 
@@ -11,6 +12,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/NumberLocale.h>
 
+#include "KorGridRules.h"
 #include "KorProjectHandler.h"
 
 namespace {
@@ -52,6 +54,12 @@ bool KorCoordinateAssignmentSelectionDialog::edit(unsigned int column, unsigned 
 	m_ui->lineEditY->setEnabled(coordinate);
 
 	const KORVINA::Disc & disc = KorProjectHandler::instance()->project().m_disc;
+	// points of the construction only, as the solver requires
+	for (auto edit : { std::make_pair(m_ui->lineEditX, &disc.XSteps.m_data), std::make_pair(m_ui->lineEditY, &disc.YSteps.m_data) }) {
+		const double extent = std::accumulate(edit.second->begin(), edit.second->end(), 0.0);
+		edit.first->setup(0, extent, tr("Grid coordinate must lie within the construction (0 to %1 m).").arg(extent),
+			true, true);
+	}
 	const double x = elementCentre(disc.XSteps.m_data, column);
 	const double y = elementCentre(disc.YSteps.m_data, row);
 	// six significant digits in the number locale; no group separators, which the edits refuse
@@ -78,11 +86,21 @@ void KorCoordinateAssignmentSelectionDialog::accept() {
 	if (m_ui->radioButtonCoordinate->isChecked()) {
 		for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditX, m_ui->lineEditY }) {
 			if (!edit->isValid()) {
-				Panelo::Dialogs::critical(this, tr("Input error"), tr("Grid coordinate is invalid."));
+				Panelo::Dialogs::critical(this, tr("Input error"), tr("Grid coordinate is invalid.") + "\n" + edit->m_toolTip);
 				edit->setFocus();
 				edit->selectAll();
 				return;
 			}
+		}
+		KORVINA::Assignment point;
+		point.m_location = KORVINA::Assignment::AL_Coordinate;
+		point.m_x = m_ui->lineEditX->m_lastValidValue;
+		point.m_y = m_ui->lineEditY->m_lastValidValue;
+		const QString problem = KorGridRules::coordinateProblem(point, KorProjectHandler::instance()->project().m_disc);
+		if (!problem.isEmpty()) {
+			Panelo::Dialogs::critical(this, tr("Input error"), problem);
+			m_ui->lineEditX->setFocus();
+			return;
 		}
 	}
 	QDialog::accept();

@@ -10,6 +10,7 @@
 
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
 
 #include <Panelo/Dialogs.h>
@@ -33,6 +34,18 @@ bool isSolutionType(int type) {
 	editing a condition does not round its stored value. */
 QString molalityText(double value) {
 	return QString::number(value, 'g', 15);
+}
+
+/*! The physical range of the initial condition's quantity; false for types without one. */
+bool rangeOf(int type, KORVINA::PhysicalRange::Quantity & q) {
+	using KORVINA::PhysicalRange;
+	switch (type) {
+		case InitialCond::IT_Temperature :			q = PhysicalRange::Temperature; return true;
+		case InitialCond::IT_RelativeHumidity :		q = PhysicalRange::RelativeHumidity; return true;
+		case InitialCond::IT_MoistureMass :			q = PhysicalRange::MoistureContent; return true;
+		case InitialCond::IT_MoistureContent :		q = PhysicalRange::VolumetricMoistureContent; return true;
+		default :									return false;
+	}
 }
 
 } // namespace
@@ -132,6 +145,13 @@ void KorInitialConditionEditDialog::accept() {
 	}
 	if (!checkInput(m_ui->lineEditValue))
 		return;
+	// the solver's range of the quantity, in the unit shown
+	KORVINA::PhysicalRange::Quantity quantity;
+	if (rangeOf(m_ui->comboBoxType->currentIndex(), quantity)
+		&& !checkRange(m_ui->lineEditValue, KorGuiUtils::toUnit(m_ui->labelUnit->text()), quantity))
+	{
+		return;
+	}
 
 	if (m_ui->lineEditReference->isEnabled()) {
 		const int type = m_ui->comboBoxType->currentIndex();

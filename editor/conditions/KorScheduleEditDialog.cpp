@@ -1,6 +1,8 @@
 #include "KorScheduleEditDialog.h"
 #include "ui_KorScheduleEditDialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
@@ -10,6 +12,7 @@
 
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/OutputGrid.h>
+#include <KORVINA/OutputGridRules.h>
 #include <KORVINA/Project.h>
 #include <KORVINA/Schedule.h>
 
@@ -331,8 +334,11 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			faultRow = RowStepSize;
 			if (text.isEmpty())
 				fault = tr("Missing step size.");
-			else if (!parseTime(text, Interval::IP_STEPSIZE, stepSize) || stepSize.value <= 0)
+			else if (!parseTime(text, Interval::IP_STEPSIZE, stepSize))
 				fault = tr("Invalid step size.");
+			else if (!KORVINA::OutputGridRules::stepSizeProblem(stepSize.value).empty())
+				fault = tr("Invalid step size.") + "\n"
+					+ QString::fromStdString(KORVINA::OutputGridRules::stepSizeProblem(stepSize.value));
 		}
 		if (fault.isEmpty()) {
 			faultRow = RowDuration;
@@ -353,6 +359,21 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			return false;
 		}
 		intervals.push_back(interval);
+	}
+	if (!m_isSchedule) {
+		// as many output times as the run can write, up to the end of the simulation
+		const KorProjectHandler * handler = KorProjectHandler::instance();
+		const double simulationEnd = (handler != nullptr && handler->isValid())
+			? handler->project().m_init.m_interval.endTime() : 0;
+		const std::string problem = KORVINA::OutputGridRules::outputTimesProblem(intervals, simulationEnd);
+		if (!problem.empty()) {
+			if (showErrors) {
+				const std::vector<double> counts = KORVINA::OutputGridRules::outputTimeCounts(intervals, simulationEnd);
+				const int worst = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+				showIntervalError(RowStepSize, worst, tr("Invalid step size.") + "\n" + QString::fromStdString(problem));
+			}
+			return false;
+		}
 	}
 	return true;
 }

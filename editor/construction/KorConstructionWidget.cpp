@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <KORVINA/Assignment.h>
@@ -34,6 +35,7 @@
 #include "KorConstructionSketchExportDialog1D.h"
 #include "KorDimensionInputDialog.h"
 #include "KorDiscDialog.h"
+#include "KorDockListUtils.h"
 #include "KorMaterialTableExport.h"
 #include "KorProjectHandler.h"
 #include "KorReportSettings.h"
@@ -43,6 +45,7 @@
 #include "KorUndoCellDimension.h"
 #include "KorUndoModifyGrid.h"
 #include "KorGridLimits.h"
+#include "KorGridRules.h"
 #include "KorStatusRow.h"
 
 namespace {
@@ -153,9 +156,10 @@ KorConstructionWidget::KorConstructionWidget(QWidget * parent) :
 	connect(m_graphicsView, &KorConstructionGraphicsView::selectionCleared, this, &KorConstructionWidget::onSelectionCleared);
 	QMetaObject::connectSlotsByName(this);
 
-	const QString cellToolTip = tr("Cell dimension in [mm] must be > 0.");
+	// the smallest cell of the solver (1 um); checked once more in m after the unit's conversion
+	const QString cellToolTip = tr("Cell dimension in [mm] must be at least 0.001 mm.");
 	for (Panelo::ValidatingLineEditUnit * edit : { m_lineEditCellWidth, m_lineEditCellHeight }) {
-		edit->setup(ZEK::Unit("mm"), 1e-20, KorGridLimits::MAX_LENGTH_NUMBER, cellToolTip, false, true);
+		edit->setup(ZEK::Unit("mm"), 1e-3, KorGridLimits::MAX_LENGTH_NUMBER, cellToolTip, true, true);
 		edit->lineEdit()->setPlaceholderText("---");
 	}
 
@@ -555,6 +559,14 @@ void KorConstructionWidget::changeCellDimension(int direction) {
 	const double oldSize = steps[index];
 	if (newSize == oldSize)
 		return;
+	// the smallest cell width of the solver, after the unit's conversion
+	const QString problem = KorGridRules::widthProblem(newSize);
+	if (!problem.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Invalid cell size"), tr("The size %1 m is %2").arg(newSize, 0, 'g', 10)
+			.arg(problem));
+		edit->lineEdit()->setText(columns ? m_shownWidthText : m_shownHeightText);
+		return;
+	}
 	std::vector<KORVINA::Assignment> assignments = project().m_assignments.m_assignments;
 	const double farEdge = sum(steps, 0, index);
 	for (KORVINA::Assignment & a : assignments) {
@@ -742,14 +754,52 @@ void KorConstructionWidget::insertStep(int side) {
 	const unsigned int ny = static_cast<unsigned int>(disc.YSteps.m_data.size());
 	const unsigned int nz = static_cast<unsigned int>(disc.ZSteps.m_data.size());
 	KORVINA::Disc::modifySteps(columns ? 1 : 2, replacement, i, i, nx, ny, nz, steps, assignments);
-	KorUndoCommandBase::push(new KorUndoModifyGrid(
-		(columns ? tr("Column inserted at index %1") : tr("Row inserted at index %1")).arg(i), disc, assignments));
+	if (!pushGrid((columns ? tr("Column inserted at index %1") : tr("Row inserted at index %1")).arg(i), disc,
+		assignments))
+	{
+		return;
+	}
 
 	const unsigned int selected = before ? i : i + 1;
 	if (columns)
 		selectRange(selected, bottom, selected, top);
 	else
 		selectRange(left, selected, right, selected);
+}
+
+
+bool KorConstructionWidget::pushGrid(const QString & text, const KORVINA::Disc & disc,
+	std::vector<KORVINA::Assignment> assignments)
+{
+	const QString widths = KorGridRules::stepsProblem(disc);
+	if (!widths.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Invalid cell size"), widths);
+		return false;
+	}
+	// interfaces the change put on the rotation axis
+	auto onAxis = [&disc](const KORVINA::Assignment & a) { return KorDockListUtils::isInterfaceOnRotationAxis(a, disc); };
+	const bool axis = std::any_of(assignments.begin(), assignments.end(), onAxis);
+	// coordinate outputs beyond the depth move into it; those beside the construction have no place
+	KorGridRules::moveCoordinatesIntoDepth(assignments, disc);
+	auto outside = [&disc](const KORVINA::Assignment & a) { return !KorGridRules::coordinateProblem(a, disc).isEmpty(); };
+	const std::size_t outsideCount = static_cast<std::size_t>(std::count_if(assignments.begin(), assignments.end(), outside));
+	if (axis || outsideCount > 0) {
+		QStringList reasons;
+		if (axis)
+			reasons << KorDockListUtils::rotationAxisInterfaceReason();
+		for (const KORVINA::Assignment & a : assignments)
+			if (outside(a))
+				reasons << KorGridRules::coordinateProblem(a, disc);
+		if (!Panelo::Dialogs::question(this, text, reasons.join("\n") + "\n\n"
+			+ tr("Remove these assignments and apply the change?")))
+		{
+			return false;
+		}
+		assignments.erase(std::remove_if(assignments.begin(), assignments.end(),
+			[&](const KORVINA::Assignment & a) { return onAxis(a) || outside(a); }), assignments.end());
+	}
+	KorUndoCommandBase::push(new KorUndoModifyGrid(text, disc, assignments));
+	return true;
 }
 
 
@@ -791,7 +841,7 @@ void KorConstructionWidget::removeSteps(int direction) {
 	const unsigned int ny = static_cast<unsigned int>(disc.YSteps.m_data.size());
 	const unsigned int nz = static_cast<unsigned int>(disc.ZSteps.m_data.size());
 	KORVINA::Disc::modifySteps(direction, std::vector<double>(), first, last, nx, ny, nz, steps, assignments);
-	KorUndoCommandBase::push(new KorUndoModifyGrid(columns ? tr("Columns removed") : tr("Rows removed"), disc, assignments));
+	pushGrid(columns ? tr("Columns removed") : tr("Rows removed"), disc, assignments);
 }
 
 
@@ -836,8 +886,8 @@ void KorConstructionWidget::mergeSteps(int direction) {
 	KORVINA::Range range;
 	if (!mergeCheck(direction, disc, assignments, range))
 		return;
-	KorUndoCommandBase::push(new KorUndoModifyGrid(direction == 1 ? tr("Columns merged") : tr("Rows merged"),
-		disc, assignments));
+	if (!pushGrid(direction == 1 ? tr("Columns merged") : tr("Rows merged"), disc, assignments))
+		return;
 	selectRange(range.m_left, range.m_bottom, range.m_right, range.m_top);
 }
 
@@ -879,8 +929,11 @@ void KorConstructionWidget::discretizeSteps(int direction) {
 	m_discDirection = direction;
 	if (dialog->execDiscretization(false, direction, range) != QDialog::Accepted)
 		return;
-	KorUndoCommandBase::push(new KorUndoModifyGrid(direction == 1 ? tr("Column grid generated") : tr("Row grid generated"),
-		dialog->resultDisc(), dialog->resultAssignments()));
+	if (!pushGrid(direction == 1 ? tr("Column grid generated") : tr("Row grid generated"), dialog->resultDisc(),
+		dialog->resultAssignments()))
+	{
+		return;
+	}
 	const KORVINA::Range & result = dialog->resultRange();
 	selectRange(result.m_left, result.m_bottom, result.m_right, result.m_top);
 }
@@ -900,8 +953,7 @@ void KorConstructionWidget::on_actionAutoDiscretization_triggered() {
 	m_discDirection = 1;
 	if (dialog->execDiscretization(true, 1, range) != QDialog::Accepted)
 		return;
-	KorUndoCommandBase::push(new KorUndoModifyGrid(tr("Automatic grid generation"), dialog->resultDisc(),
-		dialog->resultAssignments()));
+	pushGrid(tr("Automatic grid generation"), dialog->resultDisc(), dialog->resultAssignments());
 	updateZLayerSelection();
 }
 
@@ -914,7 +966,7 @@ void KorConstructionWidget::onDiscApplied() {
 		text = tr("Grid generated (automatic)");
 	else
 		text = m_discDirection == 1 ? tr("Column grid generated") : tr("Row grid generated");
-	KorUndoCommandBase::push(new KorUndoModifyGrid(text, m_discDialog->resultDisc(), m_discDialog->resultAssignments()));
+	pushGrid(text, m_discDialog->resultDisc(), m_discDialog->resultAssignments());
 	updateZLayerSelection();
 	QApplication::processEvents();
 }
@@ -934,7 +986,7 @@ void KorConstructionWidget::on_actionRemoveDiscretization_triggered() {
 			m_graphicsView->stackCount() - 1);
 	KORVINA::Disc::removeDiscretization(m_graphicsView->assignmentGrid(), disc.XSteps.m_data, disc.YSteps.m_data,
 		disc.ZSteps.m_data, assignments, 1 | 2, range);
-	KorUndoCommandBase::push(new KorUndoModifyGrid(tr("Calculation grid removed"), disc, assignments));
+	pushGrid(tr("Calculation grid removed"), disc, assignments);
 }
 
 
@@ -976,8 +1028,8 @@ void KorConstructionWidget::mirror(int direction) {
 			a.m_location = lowSide;
 	}
 	std::reverse(steps.begin(), steps.end());
-	KorUndoCommandBase::push(new KorUndoModifyGrid(columns ? tr("Mirrored construction left/right")
-		: tr("Mirrored construction top/bottom"), disc, assignments));
+	pushGrid(columns ? tr("Mirrored construction left/right") : tr("Mirrored construction top/bottom"), disc,
+		assignments);
 }
 
 
@@ -1023,8 +1075,12 @@ void KorConstructionWidget::on_actionRotationSymmetricGeometry_toggled(bool on) 
 	KORVINA::Disc disc = project().m_disc;
 	disc.ZSteps.m_data.assign(1, on ? 0.0 : 1.0);
 	disc.ZSteps.m_unit = ZEK::Unit("m");
+	// coordinate outputs move onto the plane of the rotation symmetric geometry in the same step
+	if (!pushGrid(tr("Switch between rotation symmetric and regular geometry"), disc, assignments)) {
+		const QSignalBlocker blocker(m_actionRotationSymmetricGeometry);
+		m_actionRotationSymmetricGeometry->setChecked(!on);
+		return;
+	}
 	m_actionMirrorLeftRight->setEnabled(!on);
-	KorUndoCommandBase::push(new KorUndoModifyGrid(tr("Switch between rotation symmetric and regular geometry"), disc,
-		assignments));
 	updateZLayerSelection();
 }

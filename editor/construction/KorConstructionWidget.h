@@ -98,6 +98,13 @@ private:
 	void insertStep(int side);
 	/*! Removes the selected columns (direction 1) or rows (direction 2). */
 	void removeSteps(int direction);
+	/*! Pushes the changed grid as one undo step, after the solver's geometry rules: a cell
+		width below the smallest (or not finite) refuses the change with its reason; interfaces
+		the change put on the rotation axis and coordinate outputs it put outside the
+		construction are removed after asking (no: nothing changes); coordinate outputs beyond
+		the depth move into it (onto the plane of a rotation symmetric geometry). False when
+		nothing was pushed. */
+	bool pushGrid(const QString & text, const KORVINA::Disc & disc, std::vector<KORVINA::Assignment> assignments);
 	/*! Merges the selection in the direction in the copies; false (after the message) when the
 		selection does not become a single column or row. */
 	bool mergeCheck(int direction, KORVINA::Disc & disc, std::vector<KORVINA::Assignment> & assignments,

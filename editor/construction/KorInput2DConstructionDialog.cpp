@@ -48,6 +48,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
 
+#include "KorGridRules.h"
 #include "KorGuiUtils.h"
 #include "KorInput2DAutoGrid.h"
 #include "KorInput2DConstructionGuidesDialog.h"
@@ -1794,6 +1795,18 @@ void KorInput2DConstructionDialog::onAcceptDialog() {
 			Panelo::Dialogs::critical(this, tr("Invalid construction"),
 				tr("The rectangles do not make a valid grid. Correct their sizes and positions."));
 			return;
+		}
+		// the smallest cell of the solver: edges closer than 1 um make no cell
+		for (const std::vector<double> * steps : { &m_columnWidths, &m_rowHeights }) {
+			for (double w : *steps) {
+				const QString problem = KorGridRules::widthProblem(w);
+				if (!problem.isEmpty()) {
+					Panelo::Dialogs::critical(this, tr("Invalid construction"),
+						tr("The rectangles make a cell of %1 m, which is %2\nMove their edges apart or onto each "
+						"other, or raise the merge tolerance.").arg(w, 0, 'g', 6).arg(problem));
+					return;
+				}
+			}
 		}
 	}
 	accept();

@@ -15,6 +15,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTextStream>
 #include <QTextDocumentFragment>
@@ -35,6 +37,7 @@
 #include <Panelo/ProcessStarter.h>
 #include <Panelo/ReportData.h>
 #include <Panelo/ReportPreview.h>
+#include <Panelo/ScreenFit.h>
 #include <WTXGUI/WebPageOpener.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
@@ -174,7 +177,18 @@ KorMainWindow::KorMainWindow() :
 	readQuantities();
 
 	m_navigationBar = new KorButtonBar(this);
-	layout->addWidget(m_navigationBar);
+	{
+		// on a low screen (a laptop at 125 %) the bar scrolls instead of holding the window taller
+		QScrollArea * barArea = new QScrollArea(this);
+		barArea->setObjectName("navigationBarScrollArea");
+		barArea->setFrameShape(QFrame::NoFrame);
+		barArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+		barArea->setWidgetResizable(true);
+		barArea->setWidget(m_navigationBar);
+		barArea->setMinimumWidth(m_navigationBar->sizeHint().width() + barArea->verticalScrollBar()->sizeHint().width());
+		barArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+		layout->addWidget(barArea);
+	}
 	m_navigationBar->m_toolButtonAbout->setDefaultAction(m_ui->actionHelpAboutKorvina);
 	m_navigationBar->m_toolButtonNew->setDefaultAction(m_ui->actionFileNew);
 	m_navigationBar->m_toolButtonOpen->setDefaultAction(m_ui->actionFileOpen);
@@ -363,6 +377,8 @@ void KorMainWindow::setupDockWidgets() {
 	};
 	auto place = [&](QDockWidget * dock, QWidget * widget) {
 		dock->setWidget(widget);
+		// the docks stacked on the right shrink below their lists on a low screen and scroll then
+		Panelo::scrollAreaAround(widget);
 		addDockWidget(Qt::RightDockWidgetArea, dock);
 	};
 

@@ -17,6 +17,7 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/OutputGrid.h>
+#include <KORVINA/OutputGridRules.h>
 #include <KORVINA/Project.h>
 
 #include "KorSettings.h"
@@ -141,7 +142,19 @@ void KorNewProjectWPOutputs::initializePage() {
 
 
 bool KorNewProjectWPOutputs::isComplete() const {
-	return m_ui->lineEditFieldsGrid->isValid() && m_ui->lineEditSingleGrid->isValid();
+	// the step rule of the solver, in s after the unit's conversion
+	for (Panelo::ParameterEdit * edit : { m_ui->lineEditFieldsGrid, m_ui->lineEditSingleGrid }) {
+		if (!edit->isValid())
+			return false;
+		const ZEK::Parameter step = edit->toParameter(KORVINA::KeywordList::Keyword("Interval::para_t",
+			KORVINA::Interval::IP_STEPSIZE));
+		const std::string problem = KORVINA::OutputGridRules::stepSizeProblem(step.value);
+		if (!problem.empty()) {
+			edit->setToolTip(tr("Invalid step size.") + "\n" + QString::fromStdString(problem));
+			return false;
+		}
+	}
+	return true;
 }
 
 

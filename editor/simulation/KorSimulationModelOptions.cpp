@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -84,8 +85,10 @@ KorSimulationModelOptions::KorSimulationModelOptions(QWidget * parent) :
 	m_ui->checkBoxPreventOverfilling->setToolTip(
 		KeywordListQt::description(FLAG_CATEGORY, KORVINA::Init::F_PreventOverfilling));
 
-	m_ui->lineEditInitialTemperature->setup(-100, largest, tr("Default initial temperature must be > -100 C."),
-		false, false);
+	// up to the solver's highest temperature (in C, as shown)
+	const double highestTemperature = KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::Temperature) - 273.15;
+	m_ui->lineEditInitialTemperature->setup(-100, highestTemperature,
+		tr("Default initial temperature must be > -100 C and at most %1 C.").arg(highestTemperature), false, true);
 	const QString rhError = tr("Default initial relative humidity must be between 0 and 100 %.");
 	m_ui->lineEditInitialRelativeHumidityT->setup(0, 100, rhError, false, true);
 	m_ui->lineEditInitialRelativeHumidity->setup(0, 100, rhError, false, true);

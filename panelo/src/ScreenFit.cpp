@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +44,59 @@ public:
 		const int lines = 6 * fontMetrics().height();
 		const int bar = verticalScrollBar()->sizeHint().width();
 		return QSize(std::max(content.width() / 3, 8 * fontMetrics().height()) + bar, std::min(content.height(), lines));
+	}
+};
+
+/*! The available area of the screen the window is on (or will be shown on); empty without screen. */
+QRect availableArea(QWidget * window) {
+	QScreen * screen = window->windowHandle() != nullptr ? window->windowHandle()->screen() : nullptr;
+	if (screen == nullptr && window->parentWidget() != nullptr && window->parentWidget()->window()->windowHandle() != nullptr)
+		screen = window->parentWidget()->window()->windowHandle()->screen();
+	if (screen == nullptr)
+		screen = QGuiApplication::screenAt(window->geometry().center());
+	if (screen == nullptr)
+		screen = QGuiApplication::primaryScreen();
+	return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+/*! True when the item holds a push button or a button box (and so belongs to a button row). */
+bool holdsButtons(QLayoutItem * item) {
+	if (QWidget * w = item->widget())
+		return qobject_cast<QDialogButtonBox *>(w) != nullptr || qobject_cast<QPushButton *>(w) != nullptr
+			|| !w->findChildren<QDialogButtonBox *>().isEmpty();
+	if (QLayout * l = item->layout()) {
+		for (int i = 0; i < l->count(); ++i)
+			if (holdsButtons(l->itemAt(i)))
+				return true;
+	}
+	return false;
+}
+
+const char * const WRAPPED_PROPERTY = "Panelo_screenFitWrapped";
+
+/*! Fits each window as it is shown. */
+class ScreenFitFilter : public QObject {
+public:
+	explicit ScreenFitFilter(QObject * parent) : QObject(parent) {}
+
+	bool eventFilter(QObject * watched, QEvent * event) override {
+		if (event->type() != QEvent::Show || !watched->isWidgetType())
+			return false;
+		QWidget * w = static_cast<QWidget *>(watched);
+		if (!w->isWindow())
+			return false;
+		const Qt::WindowType type = w->windowType();
+		if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet)
+			return false;
+		scrollContentToFit(w);
+		fitToScreen(w);
+		// a dialog places itself after its show event (centred on its parent): held once more then
+		QPointer<QWidget> guard(w);
+		QTimer::singleShot(0, w, [guard]() {
+			if (guard != nullptr && guard->isVisible())
+				fitToScreen(guard);
+		});
+		return false;
 	}
 };
 
@@ -71,7 +133,14 @@ QScrollArea * scrollAreaAround(QWidget * widget) {
 	area->setObjectName(widget->objectName() + "_scrollArea");
 	area->setFrameShape(QFrame::NoFrame);
 	area->setWidgetResizable(true);
-	if (QSplitter * splitter = qobject_cast<QSplitter *>(parent)) {
+	if (QDockWidget * dock = qobject_cast<QDockWidget *>(parent)) {
+		if (dock->widget() != widget) {
+			delete area;
+			return nullptr;
+		}
+		dock->setWidget(area);
+	}
+	else if (QSplitter * splitter = qobject_cast<QSplitter *>(parent)) {
 		const int index = splitter->indexOf(widget);
 		const bool collapsible = index >= 0 && splitter->isCollapsible(index);
 		splitter->insertWidget(index, area);
@@ -93,14 +162,9 @@ QScrollArea * scrollAreaAround(QWidget * widget) {
 void fitToScreen(QWidget * window) {
 	if (window == nullptr)
 		return;
-	QScreen * screen = window->windowHandle() != nullptr ? window->windowHandle()->screen() : nullptr;
-	if (screen == nullptr)
-		screen = QGuiApplication::screenAt(window->geometry().center());
-	if (screen == nullptr)
-		screen = QGuiApplication::primaryScreen();
-	if (screen == nullptr)
+	const QRect available = availableArea(window);
+	if (available.isEmpty())
 		return;
-	const QRect available = screen->availableGeometry();
 	// the frame a window manager adds (none without one)
 	const QSize frame = window->frameGeometry().size() - window->geometry().size();
 	const QSize room = available.size() - frame;
@@ -112,6 +176,89 @@ void fitToScreen(QWidget * window) {
 	const int y = std::max(available.top(), std::min(g.y(), available.bottom() + 1 - g.height()));
 	if (x != g.x() || y != g.y())
 		window->move(x, y);
+}
+
+
+
+bool scrollContentToFit(QWidget * window) {
+	// dialogs only: a main window and an assistant arrange their parts themselves
+	if (qobject_cast<QDialog *>(window) == nullptr || window->inherits("QWizard") || window->layout() == nullptr
+		|| window->property(WRAPPED_PROPERTY).toBool())
+	{
+		return false;
+	}
+	const QRect available = availableArea(window);
+	if (available.isEmpty())
+		return false;
+	const QSize frame = window->frameGeometry().size() - window->geometry().size();
+	const QSize room = available.size() - frame;
+	// a fixed smallest size beyond the screen gives way to it
+	if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+		window->setMinimumSize(window->minimumSize().boundedTo(room));
+	const QSize minimum = window->minimumSizeHint();
+	if (minimum.width() <= room.width() && minimum.height() <= room.height())
+		return false;
+	window->setProperty(WRAPPED_PROPERTY, true);
+
+	// the bottom row of buttons (OK, Cancel, Close and the like) stays below the scroll area
+	QLayout * layout = window->layout();
+	const QMargins margins = layout->contentsMargins();
+	std::vector<QLayoutItem *> buttonRow;
+	if (QGridLayout * grid = qobject_cast<QGridLayout *>(layout)) {
+		const int lastRow = grid->rowCount() - 1;
+		bool buttons = false;
+		for (int i = 0; i < grid->count(); ++i) {
+			int row, column, rowSpan, columnSpan;
+			grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+			if (row == lastRow && rowSpan == 1 && holdsButtons(grid->itemAt(i)))
+				buttons = true;
+		}
+		if (buttons) {
+			for (int i = grid->count() - 1; i >= 0; --i) {
+				int row, column, rowSpan, columnSpan;
+				grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+				if (row == lastRow && rowSpan == 1)
+					buttonRow.insert(buttonRow.begin(), grid->takeAt(i));
+			}
+		}
+	}
+	else if (layout->count() > 1 && holdsButtons(layout->itemAt(layout->count() - 1))) {
+		buttonRow.push_back(layout->takeAt(layout->count() - 1));
+	}
+
+	QScrollArea * area = wrapInScrollArea(window);
+	if (area == nullptr)
+		return false;
+	QBoxLayout * outer = qobject_cast<QBoxLayout *>(window->layout());
+	if (outer != nullptr && !buttonRow.empty()) {
+		QHBoxLayout * row = new QHBoxLayout;
+		row->setContentsMargins(margins.left(), 0, margins.right(), margins.bottom());
+		outer->addLayout(row);
+		for (QLayoutItem * item : buttonRow) {
+			if (QLayout * l = item->layout()) {
+				l->setParent(nullptr);
+				row->addLayout(l);
+			}
+			else if (QWidget * w = item->widget()) {
+				row->addWidget(w);
+				delete item;
+			}
+			else {
+				row->addItem(item);
+			}
+		}
+	}
+	return true;
+}
+
+
+void installScreenFit(QCoreApplication * application) {
+	const QString name = QStringLiteral("Panelo_ScreenFitFilter");
+	if (application == nullptr || application->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)
+		return;
+	ScreenFitFilter * filter = new ScreenFitFilter(application);
+	filter->setObjectName(name);
+	application->installEventFilter(filter);
 }
 
 } // namespace Panelo

@@ -11,6 +11,8 @@
 #include <ZEK/MessageHandler.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/OutputGridRules.h>
+#include <KORVINA/PhysicalRange.h>
 
 namespace KORVINA {
 
@@ -79,7 +81,57 @@ void OutputGrid::checkParameters() const {
 		if (step.value <= 0)
 			throw ZEK::Exception(ZEK::MessageFormatter("STEPSIZE  parameter of interval #%1 in Output Grid '%2' is <= 0 "
 													   "(which is invalid).").arg(k).arg(m_name), FUNC_ID);
+		const std::string problem = OutputGridRules::stepSizeProblem(step.value);
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid STEPSIZE parameter of interval #%1 in Output Grid '%2': %3")
+								 .arg(k).arg(m_name).arg(problem), FUNC_ID);
 	}
+	// intervals without an end are counted by the caller who knows the end of the simulation
+	const std::string problem = OutputGridRules::outputTimesProblem(m_intervals, 0);
+	if (!problem.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1': %2").arg(m_name).arg(problem), FUNC_ID);
+}
+
+
+std::string OutputGridRules::stepSizeProblem(double stepSize) {
+	const std::string problem = PhysicalRange::problem(PhysicalRange::OutputStepSize, stepSize);
+	return problem.empty() ? problem : "The step size is " + problem;
+}
+
+
+std::vector<double> OutputGridRules::outputTimeCounts(const std::vector<Interval> & intervals, double simulationEnd) {
+	std::vector<double> counts;
+	double start = 0;
+	for (std::size_t i = 0; i < intervals.size(); ++i) {
+		const Interval & iv = intervals[i];
+		const ZEK::Parameter & startPara = iv.m_para[Interval::IP_START];
+		if (i == 0 && !startPara.name.empty())
+			start = startPara.value;
+		const ZEK::Parameter & duration = iv.m_para[Interval::IP_DURATION];
+		const ZEK::Parameter & endPara = iv.m_para[Interval::IP_END];
+		const bool open = (!duration.name.empty() && duration.value == 0)
+			|| (duration.name.empty() && endPara.name.empty());
+		double end = open ? simulationEnd : (!duration.name.empty() ? start + duration.value : endPara.value);
+		const double step = iv.m_para[Interval::IP_STEPSIZE].value;
+		double count = 0;
+		if (step > 0 && std::isfinite(end) && std::isfinite(start) && end > start)
+			count = std::floor((end - start) / step) + 1;
+		counts.push_back(count);
+		if (!open)
+			start = end;
+	}
+	return counts;
+}
+
+
+std::string OutputGridRules::outputTimesProblem(const std::vector<Interval> & intervals, double simulationEnd) {
+	double total = 0;
+	for (double count : outputTimeCounts(intervals, simulationEnd))
+		total += count;
+	if (!(total <= MAX_OUTPUT_TIMES))
+		return ZEK::MessageFormatter("The steps give %1 output times, more than %2.").arg(total)
+			.arg(static_cast<std::size_t>(MAX_OUTPUT_TIMES)).str();
+	return std::string();
 }
 
 

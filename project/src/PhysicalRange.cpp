@@ -42,6 +42,9 @@ const RangeRule RULES[] = {
 	{ PhysicalRange::MoistureContent,		"kg/m3",	"kg/m3",	0,	1000,	NEGATIVE_TEXT, nullptr },
 	{ PhysicalRange::VaporTransferCoefficient, "s/m",	"s/m",		0,	100,	NEGATIVE_TEXT, nullptr },
 	{ PhysicalRange::SurfaceCoefficient,	"---",		"---",		0,	1,		"outside 0 to 1.", "outside 0 to 1." },
+	{ PhysicalRange::VolumetricMoistureContent, "m3/m3", "m3/m3",	0,	1,		NEGATIVE_TEXT, nullptr },
+	{ PhysicalRange::OutputStepSize,		"s",		"s",		1,	1e12,	nullptr, nullptr },
+	{ PhysicalRange::CellWidth,				"m",		"mm",		1e-6, 1e6,	"below the smallest cell width of 0.001 mm (1 um).", nullptr },
 };
 
 static_assert(sizeof(RULES) / sizeof(RULES[0]) == PhysicalRange::NUM_Quantity,

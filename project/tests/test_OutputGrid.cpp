@@ -6,6 +6,7 @@
 
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/OutputGrid.h>
+#include <KORVINA/OutputGridRules.h>
 
 #include "TestHelpers.h"
 
@@ -320,4 +321,35 @@ TEST(OutputGrid, EveryTimeOfAFractionalStepIsDueOnce) {
 			EXPECT_EQ(g.nextOutputTime(t), DBL_MAXIMUM);
 		}
 	}
+}
+
+
+/*! Steps the run cannot survive and grids with more output times than it can write are refused
+	by the check the solver runs, as the editor's roads refuse them. */
+TEST(OutputGrid, StepsAndOutputTimesTheRunCanWrite) {
+	const struct { const char * m_step; const char * m_problem; } steps[] = {
+		{ "1e308 h", "The step size is not a finite number." },	// infinite in s
+		{ "5e-324 h", "The step size is below 1 s." },
+		{ "1e-9 h", "The step size is below 1 s." },
+		{ "0.5 s", "The step size is below 1 s." },
+		{ "1e300 h", "The step size is above 1e+12 s." },
+	};
+	for (const auto & s : steps) {
+		EXPECT_EQ(thrownChain([&]() { grid({interval("", "", "1 d", s.m_step)}).checkParameters(); }),
+				  Chain{std::string("Invalid STEPSIZE parameter of interval #1 in Output Grid 'G': ") + s.m_problem})
+			<< s.m_step;
+	}
+	EXPECT_NO_THROW(grid({interval("", "", "1 d", "1 s")}).checkParameters());
+
+	// output times: finite intervals count in the check, an open one up to the simulation's end
+	EXPECT_EQ(thrownChain([&]() { grid({interval("", "", "1 a", "1 s")}).checkParameters(); }),
+			  Chain{"Output Grid 'G': The steps give 3.1536e+07 output times, more than 10000000."});
+	EXPECT_NO_THROW(grid({interval("", "", "1 a", "1 min"), interval("", "", "0 d", "1 s")}).checkParameters());
+	const std::vector<Interval> open = {interval("", "", "1 d", "1 h"), interval("", "", "0 d", "1 s")};
+	EXPECT_EQ(OutputGridRules::outputTimeCounts(open, 86400 + 100), (std::vector<double>{25, 101}));
+	EXPECT_EQ(OutputGridRules::outputTimesProblem(open, 86400 * 365.0),
+			  "The steps give 3.14496e+07 output times, more than 10000000.");
+	EXPECT_EQ(OutputGridRules::outputTimesProblem(open, 86400 * 30.0), "");
+	// an open interval after the end of the simulation writes nothing
+	EXPECT_EQ(OutputGridRules::outputTimeCounts(open, 100), (std::vector<double>{25, 0}));
 }

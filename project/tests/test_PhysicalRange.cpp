@@ -51,6 +51,20 @@ TEST(PhysicalRange, ValuesAndTheirVerdicts) {
 		{ PhysicalRange::SurfaceCoefficient, 0.6, "" },
 		{ PhysicalRange::SurfaceCoefficient, 1.5, "outside 0 to 1." },
 		{ PhysicalRange::SurfaceCoefficient, -0.1, "outside 0 to 1." },
+		{ PhysicalRange::VolumetricMoistureContent, -0.01, "negative, which this quantity cannot be." },
+		{ PhysicalRange::VolumetricMoistureContent, 1.5, "above 1 m3/m3." },
+		// an output step: 1e-9 h, 5e-324 h and 1e308 h (infinite after the conversion) are refused
+		{ PhysicalRange::OutputStepSize, 1, "" },
+		{ PhysicalRange::OutputStepSize, 3.6e-6, "below 1 s." },
+		{ PhysicalRange::OutputStepSize, 5e-324 * 3600, "below 1 s." },
+		{ PhysicalRange::OutputStepSize, 1e308 * 3600, "not a finite number." },
+		{ PhysicalRange::OutputStepSize, 1e300, "above 1e+12 s." },
+		// cell widths: the 1 um of the imports; 5e-324 mm and 1e-22 m are no cells
+		{ PhysicalRange::CellWidth, 1e-6, "" },
+		{ PhysicalRange::CellWidth, 5e-324, "below the smallest cell width of 0.001 mm (1 um)." },
+		{ PhysicalRange::CellWidth, 1e-22, "below the smallest cell width of 0.001 mm (1 um)." },
+		{ PhysicalRange::CellWidth, 0, "below the smallest cell width of 0.001 mm (1 um)." },
+		{ PhysicalRange::CellWidth, 2e6, "above 1e+09 mm." },
 	};
 	for (const RangeCase & c : cases)
 		EXPECT_EQ(PhysicalRange::problem(c.quantity, c.baseValue), c.expected)

@@ -246,7 +246,53 @@ TEST_F(KorAssignmentsTableWidgetTest, ThreeDimensionalRangesAndPoints) {
 	show(Assignment::AT_Output);
 	EXPECT_EQ(text(0, 0), "(0.250;1.500;0.500)");
 	// two values in 3D: z becomes 0
-	table()->item(0, 0)->setText("(1;2)");
-	EXPECT_DOUBLE_EQ(assignments()[4].m_x, 1);
+	table()->item(0, 0)->setText("(0.3;0.9)");
+	EXPECT_DOUBLE_EQ(assignments()[4].m_x, 0.3);
 	EXPECT_DOUBLE_EQ(assignments()[4].m_z, 0);
+}
+
+
+/*! A point outside the construction (0.4 m x 1 m x 1 m) is refused with the solver's reason, an
+	interface moved onto the rotation axis or onto a side inside the construction with the rule of
+	"Assign left/right"; the project keeps its assignments. */
+TEST_F(KorAssignmentsTableWidgetTest, EditsKeepToTheSolversGeometryRules) {
+	QLocale::setDefault(QLocale::c());
+	struct Case { int type; const char * text; bool rsym; const char * reason; };
+	const Case cases[] = {
+		{ Assignment::AT_Output, "(5;0.5)", false,
+		  "Output file assignment 'T point' to coordinate [5,0.5,0.5] is outside of the defined geometry." },
+		{ Assignment::AT_Output, "(-1;0.5)", false,
+		  "Output file assignment 'T point' to coordinate [-1,0.5,0.5] is outside of the defined geometry." },
+		{ Assignment::AT_Output, "(1e308;0.5)", false,
+		  "Output file assignment 'T point' to coordinate [1e+308,0.5,0.5] is outside of the defined geometry." },
+		{ Assignment::AT_Output, "(0.39;0.5)", false, "" },
+		{ Assignment::AT_Output, "(0.4;1)", false, "" },
+		// the left side of column 1 lies between the materials A and A
+		{ Assignment::AT_Interface, "1 0 1 1", false, "Interfaces must lie on a surface of the construction; this "
+		  "side lies in the interior of the construction (between two material elements) or at a void area, where "
+		  "the solver ignores the interface." },
+		{ Assignment::AT_Interface, "0 0 0 0", false, "" },
+		{ Assignment::AT_Interface, "0 1 0 1", true,
+		  "You must not assign interfaces to the rotation axis (left side) of a rotation symmetric geometry." },
+	};
+	// materials the project has, so that the sides of the wall are surfaces
+	const std::string material = m_handler.project().m_materials.m_materials.at(0).m_displayName;
+	for (Assignment & a : assignments())
+		if (a.m_type == Assignment::AT_Material)
+			a.m_reference = material;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.text);
+		m_handler.project().m_disc.ZSteps.m_data = { c.rsym ? 0.0 : 1.0 };
+		show(c.type);
+		const std::vector<Assignment> before = assignments();
+		const int commands = m_app.m_undoStack.count();
+		table()->item(0, 0)->setText(c.text);
+		if (*c.reason == '\0') {
+			EXPECT_EQ(m_app.m_undoStack.count(), commands + 1);
+			continue;
+		}
+		EXPECT_EQ(m_app.m_undoStack.count(), commands);
+		EXPECT_TRUE(assignments() == before);
+		EXPECT_EQ(table()->item(0, 0)->toolTip().toStdString(), c.reason);
+	}
 }

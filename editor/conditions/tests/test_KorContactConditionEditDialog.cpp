@@ -454,10 +454,10 @@ TEST_F(KorContactConditionEditDialogTest, InvalidNumbersInEnabledFieldsKeepTheDi
 		}, "lineEditExchangeCoeff_boundVapor", "Input error: A positive numeric value is required." },
 		{ "text as sd-value", ContactCond::CT_Foil, [this]() {
 			type("lineEditFoilSDValue", "x");
-		}, "lineEditFoilSDValue", "Input error: A number is expected here." },
+		}, "lineEditFoilSDValue", "Input error: A value from 0 to 100000 m is required." },
 		{ "empty VOC coefficient", ContactCond::CT_VOCMassTransfer, [this]() {
 			type("lineEditExchangeCoeff_VOCdiffusion", "");
-		}, "lineEditExchangeCoeff_VOCdiffusion", "Input error: A number is expected here." },
+		}, "lineEditExchangeCoeff_VOCdiffusion", "Input error: A value from 0 to 1000 m/s is required." },
 	};
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(cs.m_label);

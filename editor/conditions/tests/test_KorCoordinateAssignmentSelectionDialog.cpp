@@ -136,18 +136,23 @@ TEST_F(KorCoordinateAssignmentSelectionDialogTest, CoordinateOptionMakesAPointAn
 		EXPECT_TRUE(x()->isEnabled());
 		EXPECT_EQ(x()->text(), QString("0.05"));
 		x()->setText("0");
-		y()->setText("1e3");
+		y()->setText("0.6");	// on the top edge of the construction
 	}));
 	EXPECT_EQ(b.m_location, Assignment::AL_Coordinate);
 	EXPECT_DOUBLE_EQ(b.m_x, 0);
-	EXPECT_DOUBLE_EQ(b.m_y, 1000);
+	EXPECT_DOUBLE_EQ(b.m_y, 0.6);
 	EXPECT_TRUE(m_boxes.isEmpty());
 }
 
 
 TEST_F(KorCoordinateAssignmentSelectionDialogTest, InvalidCoordinateKeepsTheDialogOpen) {
-	struct Case { const char * m_x, * m_y, * m_focus; };
-	const Case cases[] = { { "-0.01", "0.1", "lineEditX" }, { "0.1", "y", "lineEditY" }, { "", "-1", "lineEditX" } };
+	// the construction is 0.5 m wide and 0.6 m high: points beside it are no points of the solver
+	struct Case { const char * m_x, * m_y, * m_focus, * m_rule; };
+	const char * const X_RULE = "Grid coordinate must lie within the construction (0 to 0.5 m).";
+	const char * const Y_RULE = "Grid coordinate must lie within the construction (0 to 0.6 m).";
+	const Case cases[] = { { "-0.01", "0.1", "lineEditX", X_RULE }, { "0.1", "y", "lineEditY", Y_RULE },
+		{ "", "-1", "lineEditX", X_RULE }, { "5", "0.1", "lineEditX", X_RULE }, { "1e308", "0.1", "lineEditX", X_RULE },
+		{ "0.1", "0.61", "lineEditY", Y_RULE } };
 	for (const Case & cs : cases) {
 		SCOPED_TRACE(std::string(cs.m_x) + " / " + cs.m_y);
 		m_boxes.clear();
@@ -161,7 +166,7 @@ TEST_F(KorCoordinateAssignmentSelectionDialogTest, InvalidCoordinateKeepsTheDial
 			ASSERT_NE(QApplication::focusWidget(), nullptr);
 			EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(cs.m_focus));
 		}, false));
-		EXPECT_EQ(m_boxes, QStringList("Input error: Grid coordinate is invalid."));
+		EXPECT_EQ(m_boxes, QStringList(QString("Input error: Grid coordinate is invalid.\n") + cs.m_rule));
 		EXPECT_EQ(a.m_location, Assignment::AL_Element);
 	}
 }

@@ -210,7 +210,7 @@ TEST_F(KorScheduleEditDialogTest, IntervalFaultsKeepTheDialogOpenWithTheCellSele
 		{ {{ " 0 d", "1 d", "", "1 h" }, { "", "0 d", "", "1 h" }}, 0, 0, "Invalid start time." },
 		{ {{ "0 d", " 1 d ", "", "1 h" }, { "", "5 kg", "", "1 h" }}, 1, 1, "Invalid duration." },
 		{ {{ "0 d", "", "2 d", "1 h" }, { "", "", "3 days", "1 h" }}, 2, 1, "Invalid end time." },
-		{ {{ "0 d", "1 d", "", "0 h" }, { "", "0 d", "", "1 h" }}, 3, 0, "Invalid step size." },
+		{ {{ "0 d", "1 d", "", "0 h" }, { "", "0 d", "", "1 h" }}, 3, 0, "Invalid step size.\nThe step size is below 1 s." },
 		{ {{ "0 d", "1 d", "", "1 h" }, { "", "0 d", "", " " }}, 3, 1, "Missing step size." },
 		{ {{ "0 d", "1 d", "", "1 h" }, { "", "1 d", "", "1 m" }}, 3, 1, "Invalid step size." },
 		{ {{ "0 d", "1 d", "3 d", "1 h" }, { "", "0 d", "", "1 h" }}, 1, 0,
@@ -326,5 +326,46 @@ TEST_F(KorScheduleEditDialogTest, NamesMustBeGivenAndUniqueInTheirOwnList) {
 		const bool accepted = c.schedule ? runSchedule(schedule, c.index, work) : runGrid(grid, c.index, work);
 		EXPECT_EQ(accepted, c.box == nullptr);
 		EXPECT_EQ(m_boxes, c.box == nullptr ? QStringList() : QStringList({ c.box }));
+	}
+}
+
+
+/*! Output steps the run cannot survive are refused with their rule, after the unit's conversion;
+	so is a grid with more output times than a run writes, counted up to the end of the example's
+	simulation (365 d) for the interval without an end. */
+TEST_F(KorScheduleEditDialogTest, OutputStepsAndOutputTimesTheRunCanWrite) {
+	const struct { const char * m_duration; const char * m_step; const char * m_problem; } cases[] = {
+		{ "0 d", "1e308 h", "The step size is not a finite number." },
+		{ "0 d", "5e-324 h", "The step size is below 1 s." },
+		{ "0 d", "1e-9 h", "The step size is below 1 s." },
+		{ "0 d", "0.5 s", "The step size is below 1 s." },
+		{ "0 d", "1e300 h", "The step size is above 1e+12 s." },
+		{ "0 d", "1 s", "The steps give 3.1536e+07 output times, more than 10000000." },
+		{ "400 d", "2 s", "The steps give 1.728e+07 output times, more than 10000000." },
+		{ "0 d", "1 min", "" },
+		{ "0 d", "1 h", "" },
+		{ "1 d", "1 s", "" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(std::string(c.m_duration) + " / " + c.m_step);
+		m_boxes.clear();
+		KORVINA::OutputGrid grid;
+		grid.m_name = "Grid";
+		grid.m_intervals = { interval(0, 0, 1) };
+		const bool accepted = runGrid(grid, -1, [&]() {
+			const QSignalBlocker block(table());
+			type(1, 0, c.m_duration);
+			type(3, 0, c.m_step);
+		});
+		if (*c.m_problem == '\0') {
+			EXPECT_TRUE(accepted);
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("|").toStdString();
+			continue;
+		}
+		EXPECT_FALSE(accepted);
+		EXPECT_EQ(m_boxes, QStringList({ QString("Invalid input: Invalid step size.\n") + c.m_problem }));
+		EXPECT_EQ(m_currentAtBox, QPoint(0, 3));
+		EXPECT_EQ(grid.m_intervals.size(), 1u);
+		EXPECT_EQ(grid.m_intervals[0].m_para[Interval::IP_STEPSIZE].value, 3600) << "the grid is unchanged";
 	}
 }

@@ -3,20 +3,30 @@
 #include <functional>
 #include <memory>
 
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTableWidget>
+
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/InitialCond.h>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 
 #include "Input2DTestFixtures.h"
+#include "KorBoundaryConditionWidgetHeatCond.h"
+#include "KorBoundaryConditionWidgetVOCDiffusion.h"
+#include "KorClimateConditionEditDialog.h"
 #include "KorConstructionWidget.h"
+#include "KorContactConditionEditDialog.h"
 #include "KorDimensionInputDialog.h"
 #include "KorDiscDialog.h"
 #include "KorInput2DConstructionDialog.h"
 #include "KorInput2DConstructionGuidesDialog.h"
 #include "KorInput2DConstructionMaterialsDialog.h"
 #include "KorInput2DConstructionSettingsDialog.h"
+#include "KorInitialConditionEditDialog.h"
 
 namespace {
 
@@ -113,4 +123,175 @@ TEST(KorNumberInputsRefused, RectangleTableSizes) {
 	EXPECT_EQ(dialog.rectangles().at(0).width, 0.4);
 	EXPECT_EQ(announced, 1);
 	Panelo::Dialogs::hooks().critical = previousCritical;
+}
+
+
+namespace {
+
+/*! A text typed into a field of a condition dialog and what OK then says: empty for accepted,
+	else the message box's text (the value and the rule of its quantity). */
+struct BoundCase {
+	int				m_type;
+	int				m_kind;
+	const char *	m_field;
+	const char *	m_text;
+	const char *	m_box;
+};
+
+/*! Runs the dialog's own road to its modal loop, fills the fields there and presses OK; returns
+	the texts of the message boxes and whether the dialog was accepted. */
+class DialogRun {
+public:
+	DialogRun() : m_previous(Panelo::Dialogs::hooks()) {
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString &, const QString & text) { m_boxes << text; };
+	}
+	~DialogRun() { Panelo::Dialogs::hooks() = m_previous; }
+
+	bool run(const std::function<bool()> & road, const std::function<void(QDialog &)> & fill) {
+		m_boxes.clear();
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			fill(d);
+			d.accept();		// the OK button's slot
+			return d.result();
+		};
+		return road();
+	}
+
+	QStringList				m_boxes;
+	Panelo::Dialogs::Hooks	m_previous;
+};
+
+} // namespace
+
+
+/*! The climate dialog takes only values the solver's range of the condition's quantity allows,
+	for the constant, the external default and the extremes of a sine wave; each refusal names
+	the value and the rule. */
+TEST(KorNumberInputsRefused, ClimateValuesKeepToThePhysicalRanges) {
+	using KORVINA::ClimateCond;
+	Input2DTest::EditorObjects editor;
+	editor.openProject({ 0.1, 0.2 }, { 1.0 }, { 1.0 }, {}, { "Brick" });
+	const BoundCase cases[] = {
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_Constant, "lineEditConstant", "20", "" },
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_Constant, "lineEditConstant", "200", "" },
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_Constant, "lineEditConstant", "-273.15", "" },
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_Constant, "lineEditConstant", "-300",
+		  "The value -300 C is below absolute zero (-273.15 C)." },
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_Constant, "lineEditConstant", "1e308", "The value 1e+308 C is above 200 C." },
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_Constant, "lineEditConstant", "200.5", "The value 200.5 C is above 200 C." },
+		{ ClimateCond::CT_RelativeHumidity, ClimateCond::CK_Constant, "lineEditConstant", "100", "" },
+		{ ClimateCond::CT_RelativeHumidity, ClimateCond::CK_Constant, "lineEditConstant", "150",
+		  "The value 150 % is outside 0 to 100 %." },
+		{ ClimateCond::CT_RelativeHumidity, ClimateCond::CK_Constant, "lineEditConstant", "-5",
+		  "The value -5 % is outside 0 to 100 %." },
+		{ ClimateCond::CT_WindVelocity, ClimateCond::CK_Constant, "lineEditConstant", "-3",
+		  "The value -3 m/s is negative, which this quantity cannot be." },
+		{ ClimateCond::CT_WindVelocity, ClimateCond::CK_Constant, "lineEditConstant", "150", "" },
+		{ ClimateCond::CT_CloudCoverage, ClimateCond::CK_Constant, "lineEditConstant", "200",
+		  "The value 200 % is outside 0 to 100 %." },
+		{ ClimateCond::CT_HeatTransferCoefficient, ClimateCond::CK_Constant, "lineEditConstant", "1e308",
+		  "The value 1e+308 W/m2K is above 10000 W/m2K." },
+		// a quantity of either sign has no range
+		{ ClimateCond::CT_HeatFlux, ClimateCond::CK_Constant, "lineEditConstant", "-300", "" },
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_External, "lineEditFMUVarDefault", "1e308",
+		  "The value 1e+308 C is above 200 C." },
+		{ ClimateCond::CT_RelativeHumidity, ClimateCond::CK_External, "lineEditFMUVarDefault", "150",
+		  "The value 150 % is outside 0 to 100 %." },
+		{ ClimateCond::CT_Temperature, ClimateCond::CK_Sinus, "lineEditMeanValue", "1e308", "The value 1e+308 C is above 200 C." },
+	};
+	DialogRun dialogRun;
+	for (const BoundCase & c : cases) {
+		SCOPED_TRACE(std::string(c.m_field) + " '" + c.m_text + "' type " + std::to_string(c.m_type));
+		ClimateCond cc;
+		cc.m_name = "Probe";
+		cc.m_type = static_cast<ClimateCond::condition_t>(c.m_type);
+		cc.m_kind = static_cast<ClimateCond::kind_t>(c.m_kind);
+		KorClimateConditionEditDialog dialog(nullptr);
+		const bool accepted = dialogRun.run([&]() { return dialog.edit(cc, -1); }, [&](QDialog & d) {
+			d.findChild<QComboBox *>("comboBoxType")->setCurrentIndex(c.m_type);
+			d.findChild<QComboBox *>("comboBoxKind")->setCurrentIndex(c.m_kind);
+			for (const char * other : { "lineEditConstant", "lineEditFMUVarDefault", "lineEditMeanValue" })
+				d.findChild<Panelo::ValidatingLineEdit *>(other)->setText("1");
+			d.findChild<Panelo::ValidatingLineEdit *>("lineEditAmplitude")->setText("1");
+			d.findChild<Panelo::ValidatingLineEdit *>("lineEditPeriod")->setText("1");
+			d.findChild<Panelo::ValidatingLineEdit *>("lineEditPhaseShift")->setText("0");
+			d.findChild<Panelo::ValidatingLineEdit *>(c.m_field)->setText(c.m_text);
+		});
+		if (*c.m_box == '\0') {
+			EXPECT_TRUE(accepted);
+			EXPECT_TRUE(dialogRun.m_boxes.isEmpty()) << dialogRun.m_boxes.join("|").toStdString();
+		}
+		else {
+			EXPECT_FALSE(accepted);
+			EXPECT_EQ(dialogRun.m_boxes, QStringList(c.m_box));
+		}
+	}
+	// a sine wave whose lowest value lies below absolute zero
+	ClimateCond cc;
+	cc.m_name = "Wave";
+	KorClimateConditionEditDialog dialog(nullptr);
+	EXPECT_FALSE(dialogRun.run([&]() { return dialog.edit(cc, -1); }, [&](QDialog & d) {
+		d.findChild<QComboBox *>("comboBoxType")->setCurrentIndex(ClimateCond::CT_Temperature);
+		d.findChild<QComboBox *>("comboBoxKind")->setCurrentIndex(ClimateCond::CK_Sinus);
+		d.findChild<Panelo::ValidatingLineEdit *>("lineEditMeanValue")->setText("20");
+		d.findChild<Panelo::ValidatingLineEdit *>("lineEditAmplitude")->setText("300");
+		d.findChild<Panelo::ValidatingLineEdit *>("lineEditPeriod")->setText("1");
+		d.findChild<Panelo::ValidatingLineEdit *>("lineEditPhaseShift")->setText("0");
+	}));
+	EXPECT_EQ(dialogRun.m_boxes, QStringList("The lowest value -280 C is below absolute zero (-273.15 C)."));
+}
+
+
+/*! The initial-condition dialog, the contact dialog's foil and VOC fields and the boundary
+	conditions' exchange coefficients keep to the same ranges. */
+TEST(KorNumberInputsRefused, InitialContactAndExchangeValuesKeepToThePhysicalRanges) {
+	using KORVINA::InitialCond;
+	Input2DTest::EditorObjects editor;
+	editor.openProject({ 0.1, 0.2 }, { 1.0 }, { 1.0 }, {}, { "Brick" });
+	const BoundCase cases[] = {
+		{ InitialCond::IT_Temperature, 0, "lineEditValue", "20", "" },
+		{ InitialCond::IT_Temperature, 0, "lineEditValue", "1e308", "The value 1e+308 C is above 200 C." },
+		{ InitialCond::IT_RelativeHumidity, 0, "lineEditValue", "-1", "The value -1 % is outside 0 to 100 %." },
+		{ InitialCond::IT_RelativeHumidity, 0, "lineEditValue", "1e308", "The value 1e+308 % is outside 0 to 100 %." },
+		{ InitialCond::IT_MoistureMass, 0, "lineEditValue", "-1", "The value -1 kg/m3 is negative, which this quantity cannot be." },
+		{ InitialCond::IT_MoistureContent, 0, "lineEditValue", "-0.1",
+		  "The value -0.1 m3/m3 is negative, which this quantity cannot be." },
+		{ InitialCond::IT_MoistureContent, 0, "lineEditValue", "0.3", "" },
+	};
+	DialogRun dialogRun;
+	for (const BoundCase & c : cases) {
+		SCOPED_TRACE(std::string(c.m_text) + " type " + std::to_string(c.m_type));
+		InitialCond ic;
+		ic.m_name = "Start";
+		KorInitialConditionEditDialog dialog(nullptr);
+		const bool accepted = dialogRun.run([&]() { return dialog.edit(ic, -1); }, [&](QDialog & d) {
+			d.findChild<QLineEdit *>("lineEditName")->setText("Start");
+			d.findChild<QComboBox *>("comboBoxType")->setCurrentIndex(c.m_type);
+			d.findChild<Panelo::ValidatingLineEdit *>(c.m_field)->setText(c.m_text);
+		});
+		EXPECT_EQ(accepted, *c.m_box == '\0');
+		EXPECT_EQ(dialogRun.m_boxes, *c.m_box == '\0' ? QStringList() : QStringList(c.m_box));
+	}
+
+	// fields whose range is their setup: below 0, beyond the upper bound and the bounds themselves
+	KorContactConditionEditDialog contact(nullptr);
+	KorBoundaryConditionWidgetHeatCond heat(nullptr);
+	KorBoundaryConditionWidgetVOCDiffusion voc(nullptr);
+	const struct { QWidget * m_form; const char * m_field; const char * m_text; bool m_valid; } fields[] = {
+		{ &contact, "lineEditFoilSDValue", "-1", false }, { &contact, "lineEditFoilSDValue", "0", true },
+		{ &contact, "lineEditFoilSDValue", "100000", true }, { &contact, "lineEditFoilSDValue", "1e308", false },
+		{ &contact, "lineEditExchangeCoeff_VOCdiffusion", "-1", false },
+		{ &contact, "lineEditExchangeCoeff_VOCdiffusion", "1000", true },
+		{ &contact, "lineEditExchangeCoeff_boundHeat", "1e308", false },
+		{ &contact, "lineEditExchangeCoeff_boundHeat", "10000", true },
+		{ &heat, "lineEditExchange", "1e308", false }, { &heat, "lineEditExchange", "10000", true },
+		{ &heat, "lineEditExchange", "10000.5", false }, { &heat, "lineEditExchange", "8", true },
+		{ &voc, "lineEditExchange", "1e308", false }, { &voc, "lineEditExchange", "1000", true },
+	};
+	for (const auto & f : fields) {
+		Panelo::ValidatingLineEdit * edit = f.m_form->findChild<Panelo::ValidatingLineEdit *>(f.m_field);
+		ASSERT_NE(edit, nullptr) << f.m_field;
+		edit->setText(f.m_text);
+		EXPECT_EQ(edit->isValid(), f.m_valid) << f.m_field << " '" << f.m_text << "'";
+	}
 }

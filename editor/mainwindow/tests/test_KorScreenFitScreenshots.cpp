@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabBar>
@@ -21,6 +23,7 @@
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/ScreenFit.h>
 #include <PORA/Material.h>
 
 #include <KorvinaTest/ScratchDir.h>
@@ -34,6 +37,7 @@
 #include "KorContactConditionEditDialog.h"
 #include "KorCreateVariantDialog.h"
 #include "KorDiscDialog.h"
+#include "KorFMIExportDialog.h"
 #include "KorFieldConditionEditDialog.h"
 #include "KorInitialConditionEditDialog.h"
 #include "KorInput2DConstructionDialog.h"
@@ -44,8 +48,12 @@
 #include "KorNewProjectWizardDialog.h"
 #include "KorOutputEditDialog.h"
 #include "KorPreferencesDialog.h"
+#include "KorProjectImportDialog.h"
 #include "KorResources.h"
+#include "KorSaltModelOptionsDialog.h"
+#include "KorScheduleEditDialog.h"
 #include "KorSettings.h"
+#include "KorVOCModelOptionsDialog.h"
 #include "MainWindowTestEnvironment.h"
 
 namespace {
@@ -53,17 +61,25 @@ namespace {
 const char * const ORGANIZATION = "KorvinaTest";
 const char * const APPLICATION = "EditorScreenFitScreenshots";
 
-/*! The screens people have: the editor must fit the smallest. */
-const QSize SCREENS[] = { QSize(1280, 720), QSize(1366, 768) };
-
-QString sizeText(const QSize & s) {
-	return QString("%1x%2").arg(s.width()).arg(s.height());
+/*! The available area of the screen the platform reports (the virtual X server's screen, at the
+	scale factor of the run: ctest runs this test on 1280x720, 1366x768 and 1366x768 at 125 %). */
+QRect availableArea() {
+	return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-void saveScreenshot(QWidget & widget, const QString & name, const QSize & screen) {
+/*! "1366x768" or, with a scale factor, "1366x768@1.25" (the screen's pixels, not the logical ones). */
+QString screenText() {
+	const QSize s = QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio();
+	QString text = QString("%1x%2").arg(s.width()).arg(s.height());
+	const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+	if (!scale.isEmpty())
+		text += "@" + scale;
+	return text;
+}
+
+void saveScreenshot(QWidget & widget, const QString & name) {
 	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-	EXPECT_TRUE(widget.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFit_" + name + "_" + sizeText(screen)
-		+ ".png"));
+	EXPECT_TRUE(widget.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/ScreenFit_" + name + "_" + screenText() + ".png"));
 }
 
 /*! The width the label's text needs in its font. */
@@ -80,18 +96,34 @@ int textWidth(const QLabel & label) {
 	return static_cast<int>(doc.idealWidth() + 0.5);
 }
 
-/*! What a user would see wrong in the window as it is laid out now: buttons of its button boxes
-	beyond its edges, one-line labels, check boxes and radio buttons narrower than their text. */
+/*! True when the widget stands in a scroll area of the window (and may be scrolled to). */
+bool inScrollArea(const QWidget * w, const QWidget * window) {
+	for (const QWidget * p = w->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+		if (qobject_cast<const QAbstractScrollArea *>(p) != nullptr)
+			return true;
+	return false;
+}
+
+/*! What a user would see wrong in the window as it is laid out now: push buttons outside a
+	scroll area not wholly in view, one-line labels, check boxes and radio buttons narrower than
+	their text. */
 QStringList layoutFaults(QWidget & window) {
 	QStringList faults;
 	const QRect inside = window.rect();
 	for (QAbstractButton * b : window.findChildren<QAbstractButton *>()) {
 		if (!b->isVisibleTo(&window))
 			continue;
-		if (qobject_cast<QDialogButtonBox *>(b->parentWidget()) != nullptr) {
+		const bool dialogButton = qobject_cast<QDialogButtonBox *>(b->parentWidget()) != nullptr;
+		if (qobject_cast<QPushButton *>(b) != nullptr && (dialogButton || !inScrollArea(b, &window))
+			&& !b->text().isEmpty())
+		{
 			const QRect r(b->mapTo(&window, QPoint(0, 0)), b->size());
 			if (!inside.contains(r))
 				faults << QString("button '%1' at %2,%3 beyond the window").arg(b->text()).arg(r.right()).arg(r.bottom());
+			else if (dialogButton && inScrollArea(b, &window))
+				faults << QString("button '%1' scrolls with the content").arg(b->text());
+			else if (b->visibleRegion().boundingRect() != b->rect())
+				faults << QString("button '%1' hidden in part").arg(b->text());
 		}
 		if ((qobject_cast<QCheckBox *>(b) != nullptr || qobject_cast<QRadioButton *>(b) != nullptr)
 			&& !b->text().isEmpty() && b->width() < b->sizeHint().width())
@@ -110,32 +142,48 @@ QStringList layoutFaults(QWidget & window) {
 	return faults;
 }
 
-/*! Shows the window on a screen of that size as a window manager would: a dialog at the size it
-	asks for but never larger than the screen, a main window filling it; and checks it there. */
-void checkOnScreen(QWidget & window, const QSize & screen, const QString & name, bool fill = false) {
-	SCOPED_TRACE((name + " on " + sizeText(screen)).toStdString());
-	window.show();
-	QCoreApplication::processEvents();
-	const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
-	EXPECT_LE(minimum.width(), screen.width()) << "minimum " << sizeText(minimum).toStdString();
-	EXPECT_LE(minimum.height(), screen.height()) << "minimum " << sizeText(minimum).toStdString();
-	window.resize(fill ? screen : window.sizeHint().expandedTo(minimum).boundedTo(screen));
-	QCoreApplication::processEvents();
-	EXPECT_LE(window.width(), screen.width());
-	EXPECT_LE(window.height(), screen.height());
-	const QStringList faults = layoutFaults(window);
-	EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-	saveScreenshot(window, name, screen);
+/*! The parts of the window that ask for most of its minimum height, for the failure text. */
+std::string tallParts(QWidget & window) {
+	std::string text;
+	for (QWidget * w : window.findChildren<QWidget *>()) {
+		if (!w->isVisibleTo(&window) || w->parentWidget() == nullptr)
+			continue;
+		const int own = w->minimumSizeHint().expandedTo(w->minimumSize()).height();
+		if (own > window.height() / 3 || (qobject_cast<QDockWidget *>(w) != nullptr && own > window.height() / 8))
+			text += "\n  " + std::string(w->metaObject()->className()) + " '" + w->objectName().toStdString() + "' "
+				+ std::to_string(own);
+	}
+	return text;
 }
 
-/*! Runs the dialog's own road to its modal loop and checks the dialog there on each screen. */
+/*! Checks the window as its own road showed it on the screen the platform reports: within the
+	screen's available area, its buttons in view. The window is never resized here. */
+void checkShown(QWidget & window, const QString & name) {
+	SCOPED_TRACE((name + " on " + screenText()).toStdString());
+	ASSERT_TRUE(window.isVisible());
+	// the dialog's own placement and the screen fit after it
+	for (int i = 0; i < 3; ++i)
+		QCoreApplication::processEvents();
+	const QRect available = availableArea();
+	const QRect frame = window.frameGeometry();
+	EXPECT_TRUE(available.contains(frame)) << "window " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+		<< frame.height() << " on " << available.width() << "x" << available.height();
+	const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+	EXPECT_LE(minimum.width(), available.width()) << "minimum width " << minimum.width();
+	EXPECT_LE(minimum.height(), available.height()) << "minimum height " << minimum.height() << tallParts(window);
+	const QStringList faults = layoutFaults(window);
+	EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+	saveScreenshot(window, name);
+}
+
+/*! Runs the dialog's own road to its modal loop, where it is shown and checked. */
 void checkModal(const QString & name, const std::function<void()> & run) {
 	int seen = 0;
 	const auto previousExec = Panelo::Dialogs::hooks().exec;
 	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
 		++seen;
-		for (const QSize & screen : SCREENS)
-			checkOnScreen(d, screen, name);
+		d.show();
+		checkShown(d, name);
 		d.reject();
 		return d.result();
 	};
@@ -148,10 +196,13 @@ void checkModal(const QString & name, const std::function<void()> & run) {
 
 
 /*! The main window with a project in each of its views, every dialog and each page of the new
-	project assistant on the small screens people have; only on a virtual X server. */
+	project assistant, each shown by its own road on the screen the platform reports; only on a
+	virtual X server (ctest runs it on the small screens people have, also at 125 %). */
 TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "screen geometry is tested on a virtual X server only";
+	// as the program does
+	Panelo::installScreenFit(QCoreApplication::instance());
 	KorResources::init();
 	MainWindowTest::declineDataUpgrade();
 	KorvinaTest::ScratchDir dir;
@@ -162,22 +213,20 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 		std::filesystem::copy_options::recursive);
 	{
 		KorMainWindow window;
-		window.show();
+		window.showMaximized();
 		window.projectHandler().loadProject(&window, QString::fromStdString(dir.path("Wall1D/Wall1D.k6p")), false);
 		ASSERT_TRUE(window.projectHandler().isValid());
 		const char * const views[] = { "properties", "construction", "simulation" };
 		for (int view = 0; view < 3; ++view) {
 			window.buttonBar()->setCurrentView(view);
-			for (const QSize & screen : SCREENS) {
-				checkOnScreen(window, screen, QString("KorMainWindow_") + views[view], true);
-				if (view == 1) {
-					// the docks shown (tabified ones behind others are not)
-					for (QDockWidget * dock : window.findChildren<QDockWidget *>()) {
-						if (!dock->isVisible() || dock->visibleRegion().isEmpty())
-							continue;
-						const QRect r(dock->mapTo(&window, QPoint(0, 0)), dock->size());
-						EXPECT_TRUE(window.rect().contains(r)) << dock->windowTitle().toStdString();
-					}
+			checkShown(window, QString("KorMainWindow_") + views[view]);
+			if (view == 1) {
+				// the docks shown (tabified ones behind others are not)
+				for (QDockWidget * dock : window.findChildren<QDockWidget *>()) {
+					if (!dock->isVisible() || dock->visibleRegion().isEmpty())
+						continue;
+					const QRect r(dock->mapTo(&window, QPoint(0, 0)), dock->size());
+					EXPECT_TRUE(window.rect().contains(r)) << dock->windowTitle().toStdString();
 				}
 			}
 		}
@@ -209,6 +258,11 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 			checkModal("KorOutputEditDialog", [&]() { dialog.edit(output, -1); });
 		}
 		{
+			KORVINA::OutputGrid grid = project.m_outputs.m_grids.at(0);
+			KorScheduleEditDialog dialog(&window);
+			checkModal("KorScheduleEditDialog_grid", [&]() { dialog.editOutputGrid(grid, 0); });
+		}
+		{
 			KORVINA::FieldCond fc;
 			KorFieldConditionEditDialog dialog(&window);
 			checkModal("KorFieldConditionEditDialog", [&]() { dialog.edit(fc, -1); });
@@ -228,6 +282,21 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 			checkModal("KorMaterialEditDialog", [&]() {
 				dialog.edit(QString::fromStdString(dir.path("plaster.m6")), PORA::Material()); });
 		}
+		{
+			KORVINA::ModelSettingsVOC voc = project.m_init.m_modelSettingsVOC;
+			KorVOCModelOptionsDialog dialog(&window);
+			checkModal("KorVOCModelOptionsDialog", [&]() { dialog.edit(voc); });
+		}
+		{
+			KORVINA::ModelSettingsSalt salt = project.m_init.m_modelSettingsSalt;
+			KorSaltModelOptionsDialog dialog(&window);
+			checkModal("KorSaltModelOptionsDialog", [&]() { dialog.edit(salt); });
+		}
+		{
+			KorFMIExportDialog dialog(&window);
+			checkModal("KorFMIExportDialog", [&]() {
+				dialog.edit(ZEK::Path(dir.path("Wall1D/Wall1D.k6p")), project); });
+		}
 		// dialogs shown as they are made
 		const std::vector<std::pair<QString, std::function<QDialog *()>>> plain = {
 			{ "KorAboutDialog", [&]() { return new KorAboutDialog(&window); } },
@@ -235,12 +304,14 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 			{ "KorCreateVariantDialog", [&]() { return new KorCreateVariantDialog(&window); } },
 			{ "KorDiscDialog", [&]() { return new KorDiscDialog(&window); } },
 			{ "KorInput2DConstructionDialog", [&]() { return new KorInput2DConstructionDialog(&window); } },
-			{ "KorLogFileDialog", [&]() { return new KorLogFileDialog(&window); } }
+			{ "KorLogFileDialog", [&]() { return new KorLogFileDialog(&window); } },
+			{ "KorProjectImportDialog", [&]() { return new KorProjectImportDialog(&window); } }
 		};
 		for (const auto & nameAndMake : plain) {
 			std::unique_ptr<QDialog> dialog(nameAndMake.second());
-			for (const QSize & screen : SCREENS)
-				checkOnScreen(*dialog, screen, nameAndMake.first);
+			dialog->show();
+			checkShown(*dialog, nameAndMake.first);
+			dialog->hide();
 		}
 
 		// each page of the assistant
@@ -248,10 +319,10 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 		for (int id : wizard.pageIds()) {
 			wizard.setStartId(id);
 			wizard.restart();
-			for (const QSize & screen : SCREENS)
-				checkOnScreen(wizard, screen, QString("KorNewProjectWizard_page%1").arg(id));
+			wizard.show();
+			checkShown(wizard, QString("KorNewProjectWizard_page%1").arg(id));
+			wizard.hide();
 		}
-		wizard.hide();
 	}
 	QSettings(ORGANIZATION, APPLICATION).clear();
 }

@@ -366,3 +366,31 @@ TEST_F(OutputsPageTest, UnknownQuantityThrowsBeforeAppending) {
 }
 
 } // namespace
+
+
+/*! Steps the run cannot survive keep the page incomplete, after the conversion of the chosen
+	unit (the edits' own range is in that unit), and the tool tip names the rule. */
+TEST_F(OutputsPageTest, GridStepsKeepToTheSolversRule) {
+	enter(0);
+	child<QComboBox>(*m_page, "comboBoxSingleGrid")->setCurrentText("h");
+	const struct { const char * m_text; const char * m_problem; } cases[] = {
+		{ "1e308", "The step size is not a finite number." },
+		{ "5e-324", "The step size is below 1 s." },
+		{ "1e-9", "The step size is below 1 s." },
+		{ "1e300", "The step size is above 1e+12 s." },
+		{ "1", "" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_text);
+		type(singleStep(), c.m_text);
+		EXPECT_EQ(m_page->isComplete(), *c.m_problem == '\0');
+		if (*c.m_problem != '\0') {
+			EXPECT_EQ(singleStep()->toolTip().toStdString(), std::string("Invalid step size.\n") + c.m_problem);
+		}
+	}
+	child<QComboBox>(*m_page, "comboBoxSingleGrid")->setCurrentText("s");
+	type(singleStep(), "0.5");
+	EXPECT_FALSE(m_page->isComplete());
+	type(singleStep(), "1");
+	EXPECT_TRUE(m_page->isComplete());
+}

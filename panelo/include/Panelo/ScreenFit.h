@@ -1,6 +1,7 @@
 #ifndef Panelo_ScreenFitH
 #define Panelo_ScreenFitH
 
+class QCoreApplication;
 class QScrollArea;
 class QWidget;
 
@@ -12,14 +13,25 @@ namespace Panelo {
 	nothing changed) when the widget has no layout. */
 QScrollArea * wrapInScrollArea(QWidget * widget);
 
-/*! Puts a scroll area where the widget stands (in a splitter or a layout of its parent) and the
-	widget into it, with the same content-sized hint. Returns the area; nullptr (and nothing
-	changed) when the widget stands in neither. */
+/*! Puts a scroll area where the widget stands (in a splitter, a dock widget or a layout of its
+	parent) and the widget into it, with the same content-sized hint. Returns the area; nullptr
+	(and nothing changed) when the widget stands in none of them. */
 QScrollArea * scrollAreaAround(QWidget * widget);
 
 /*! Holds a top-level window to the available area of its screen: larger windows shrink to it
 	(never below their minimum size), windows beyond an edge are moved back. */
 void fitToScreen(QWidget * window);
+
+/*! Makes a dialog (not an assistant) whose smallest size is larger than the available area of its screen fit it:
+	its content, all but its bottom row of buttons, moves into a scroll area, so that the
+	buttons stay in view. Returns true when it did; false for a window that fits, has no layout
+	or has been wrapped before. */
+bool scrollContentToFit(QWidget * window);
+
+/*! Applies scrollContentToFit() and fitToScreen() to every window and dialog of the application
+	as it is shown (not to menus, tool tips and other pop-ups). Once per application; later calls
+	do nothing. */
+void installScreenFit(QCoreApplication * application);
 
 } // namespace Panelo
 

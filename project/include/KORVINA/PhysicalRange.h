@@ -30,6 +30,9 @@ public:
 		MoistureContent,			///< kg/m3, 0 to 1000
 		VaporTransferCoefficient,	///< s/m, 0 to 100
 		SurfaceCoefficient,			///< ---, 0 to 1 (absorption and emission coefficients of a surface)
+		VolumetricMoistureContent,	///< m3/m3, 0 to 1
+		OutputStepSize,				///< s, 1 (a finer output step only fills the disk) to 1e12
+		CellWidth,					///< m, 1 um (as the imports) to 1e6
 		NUM_Quantity
 	};
 
