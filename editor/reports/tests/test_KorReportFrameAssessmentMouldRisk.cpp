@@ -25,15 +25,22 @@ protected:
 		m_settings.m_mouldCheckConstruction = false;
 	}
 
-	/*! Plain texts of the frame's items (charts and sketches give their captions). */
+	/*! Plain texts of the frame's items (charts and sketches give their captions); the note on
+		the judged span goes to m_spanNote. */
 	QStringList layOut() {
 		m_frame = AssessmentFrameFixture::layOut<Mould>(m_report);
 		QStringList texts;
+		m_spanNote.clear();
 		for (const auto & item : m_frame->items()) {
 			std::vector<Panelo::ReportDocumentElement> elements;
 			item->appendDocumentElements(elements);
-			for (const Panelo::ReportDocumentElement & e : elements)
-				texts << (e.plainText.isEmpty() ? e.itemType : plain(e.plainText));
+			for (const Panelo::ReportDocumentElement & e : elements) {
+				const QString text = e.plainText.isEmpty() ? e.itemType : plain(e.plainText);
+				if (text.startsWith("The run "))
+					m_spanNote = text;
+				else
+					texts << text;
+			}
 		}
 		return texts;
 	}
@@ -46,6 +53,7 @@ protected:
 
 	KorReportOutput1D							m_report{&m_settings, 10};
 	std::unique_ptr<Mould>						m_frame;
+	QString										m_spanNote;
 };
 
 } // namespace

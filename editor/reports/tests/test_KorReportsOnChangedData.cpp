@@ -377,9 +377,10 @@ TEST_F(ReportsOnChangedData, AssessmentFramesJudgeOnlyTheDataThereAre) {
 		rows.push_back({ QString("1D results of another project, frame %1").arg(frame), yearEnd, AssessmentReport1D,
 						 AnotherProject, QString(), frame, { "The results belong to another project" }, verdicts,
 						 { "The results belong to another project" } });
-		rows.push_back({ QString("1D results older than the project, frame %1").arg(frame), yearEnd, AssessmentReport1D,
-						 OlderThanProject, QString(), frame, { "The results are older than the project file" }, {},
-						 { "The results are older than the project file" } });
+		// a project saved again unchanged is newer than its results, and they are still its results
+		rows.push_back({ QString("1D project saved again unchanged, frame %1").arg(frame), yearEnd, AssessmentReport1D,
+						 OlderThanProject, QString(), frame, {},
+						 { "older than the project", "another construction", "belong to another project" }, {} });
 	}
 	rows.push_back({ "2D results of another project", corner, AssessmentReport2D, AnotherProject, QString(),
 					 KorReportSettings::FrameFrostRisk, { "The results belong to another project" }, FROST_VERDICTS,
