@@ -302,13 +302,13 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		spanNotes << tr("The run stopped at %1 of %2: the checks judge the last %3 of the partial run.")
 			.arg(KorOutputReportData::spanText(std::max(resultData->m_availableTime, surfaceEnd)),
 				 KorOutputReportData::spanText(resultData->m_simulationDuration),
-				 KorOutputReportData::spanText(windowSpan + 3600));
+				 KorOutputReportData::spanText(windowSpan));
 	else if (shortWindow)
 		spanNotes << tr("The run covers %1, not a year: the checks judge these %1 only.")
-			.arg(KorOutputReportData::spanText(windowSpan + 3600));
+			.arg(KorOutputReportData::spanText(windowSpan));
 	if (!spanNotes.isEmpty())
 		addText(m_spanNote.get(), spanNotes.join("<br>"), device, width, false);
-	const QString inWindow = shortWindow ? tr("over the %1 of the run").arg(KorOutputReportData::spanText(windowSpan + 3600))
+	const QString inWindow = shortWindow ? tr("over the %1 of the run").arg(KorOutputReportData::spanText(windowSpan))
 										 : tr("in the last year");
 
 	m_rhHeading->setText(QString("<h3>%1</h3>").arg(tr("Check for 80% relative humidity according to DIN 4108-2")));
