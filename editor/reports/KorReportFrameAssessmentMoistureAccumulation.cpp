@@ -158,7 +158,8 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	bool charts = false;
 	std::vector<double> yearly;
 	ZEK::UnitVector sumTimes, sumValues;
-	if (data == nullptr || data->m_series.empty()) {
+	// result files there but unreadable are no missing output: the reason names them
+	if (data == nullptr || (data->m_series.empty() && data->m_unreadableFiles.empty())) {
 		state = tr("No output data available.");
 		verdict = tr("Please activate it (menu: Reports - Assessment settings) and start simulation (again).");
 	}
