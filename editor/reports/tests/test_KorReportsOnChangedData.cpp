@@ -874,14 +874,16 @@ TEST_F(ReportsOnChangedData, LocationFramesTellWhatTheClimateFileHolds) {
 		  KorReportSettings::FrameClimateDescription, { "Rain load | 8760 mm/a (values missing for 1 h)" }, {}, {} },
 		{ "WAC of a leap year with 29 February: read, the day left out", "leap.wac",
 		  wacText(8784, QDateTime(QDate(2004, 1, 1), QTime(0, 0), Qt::UTC), plainValue),
-		  KorReportSettings::FrameClimateDescription, { "Mean temperature | 10.0 C" },
-		  { "Error", "Error parsing date/time" }, {} },
+		  KorReportSettings::FrameClimateDescription,
+		  { "Mean temperature | 10.0 C", "The 24 value(s) of 29 February in the file are left out" },
+		  { "Error", "Error parsing date/time" }, { "29 February" } },
 		{ "EPW of 4000 h: the loader's whole message", "short.epw", epwText(2001, 4000, plainEpwValue),
 		  KorReportSettings::FrameClimateDescription,
 		  { "Error while reading location data:", "The file holds 4000 hours of data" }, {},
 		  { "The file holds 4000 hours of data" } },
 		{ "EPW of a leap year: 29 February left out, the year read", "leap.epw", epwText(2004, 8784, plainEpwValue),
-		  KorReportSettings::FrameClimateDescription, { "Mean temperature | 10.0 C" }, { "Error" }, {} },
+		  KorReportSettings::FrameClimateDescription,
+		  { "Mean temperature | 10.0 C", "The 24 value(s) of 29 February in the file are left out" }, { "Error" }, {} },
 	};
 	int n = 0;
 	for (const Row & row : rows) {
