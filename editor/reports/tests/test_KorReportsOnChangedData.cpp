@@ -511,6 +511,13 @@ const QStringList NO_VERDICT_REASONS = { "No frost data", "no number", "No data 
 /*! What a frame says beside a verdict on data that were not whole. */
 const QStringList LEFT_OUT_NOTES = { "left out", "are not judged", "is cut" };
 
+/*! The verdicts that rest on the file: the 80 % test reads the humidities only. */
+QStringList verdictsOfFile(const QString & fileName) {
+	if (fileName.contains("MouldCheckTemperature"))
+		return { "The isopleth mould check according to WTA 6.3 shows", "The VTT mould risk assessment shows" };
+	return QStringList();
+}
+
 QStringList verdictsOfFrame(int frame) {
 	if (frame == KorReportSettings::FrameFrostRisk)
 		return FROST_VERDICTS;
@@ -656,10 +663,14 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 		}
 	}
 	int verdicts = 0, reasons = 0, unchanged = 0;
+	// by hand: KORVINA_REPORT_SWEEP_FILTER=<part of the case names> runs only those
+	const QString filter = qEnvironmentVariable("KORVINA_REPORT_SWEEP_FILTER");
 	for (const Case & c : chosen) {
 		const Run & run = runs[c.run];
 		const QString name = QString("%1: %2 %3%4").arg(run.name, c.file, DAMAGE_NAMES[c.damage])
 			.arg(c.damage == D_CutAtLineEnd ? QString(" after row %1").arg(c.cutAfter) : QString());
+		if (!filter.isEmpty() && !name.contains(filter))
+			continue;
 		SCOPED_TRACE(name.toStdString());
 		const QString copied = changedCopy(run.project, QString("case%1").arg(n), Unchanged, QString());
 		const QFileInfo info(copied);
@@ -689,7 +700,8 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 		const QString pdf = words(texts.m_pdf);
 		EXPECT_FALSE(text.contains("cannot be created")) << text.toStdString();
 		bool verdict = false;
-		for (const QString & v : verdictsOfFrame(frame))
+		const QStringList fileVerdicts = verdictsOfFile(c.file);
+		for (const QString & v : fileVerdicts.isEmpty() ? verdictsOfFrame(frame) : fileVerdicts)
 			verdict = verdict || text.contains(v);
 		QString said;
 		if (verdict) {
