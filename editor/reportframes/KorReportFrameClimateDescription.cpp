@@ -102,8 +102,12 @@ void KorReportFrameClimateDescription::update(QPaintDevice * device, double widt
 		}
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, L, 0, true));
 
-		// the comment is the file's text, shown as it is written
+		// the comment is the file's text, shown as it is written; a leap day left out is said first
 		QString comment = QString::fromStdString(loader.m_comment).toHtmlEscaped();
+		if (loader.m_leapDayValuesSkipped > 0)
+			comment = tr("The %n value(s) of 29 February in the file are left out: the simulation years have 365 days.",
+						 nullptr, static_cast<int>(loader.m_leapDayValuesSkipped))
+					+ (comment.isEmpty() ? QString() : "<br>" + comment);
 		comment.replace("\r\n", "<br>");
 		comment.replace('\n', "<br>");
 		m_message->setText(comment);

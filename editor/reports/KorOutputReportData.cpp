@@ -1,8 +1,10 @@
 #include "KorOutputReportData.h"
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <regex>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,7 +17,9 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/StringUtils.h>
 
+#include <KORVINA/Assignments.h>
 #include <KORVINA/Project.h>
+#include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
 
 #include <Panelo/Dialogs.h>
@@ -51,6 +55,7 @@ void KorOutputReportData::load(unsigned int layerCount) {
 		selectedByLayer.emplace(s.m_layer, s.m_selected);
 	m_series.clear();
 	m_unreadableFiles.clear();
+	m_cutFiles.clear();
 	m_resultsMismatch.clear();
 	m_resultsOfAnotherProject = false;
 	m_resultsDirectory = ZEK::Path();
@@ -59,6 +64,9 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	m_totalAccumulation = false;
 	m_singleAccumulation = false;
 	m_restartTime = 0;
+	m_runStart = 0;
+	m_availableTime = 0;
+	m_layerCount = layerCount;
 	m_simulationDuration = 0;
 	if (m_project == nullptr)
 		return;
@@ -82,9 +90,14 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	m_resultsAvailable = m_resultsDirectory.isDirectory() && restartFile.isFile();
 	m_restartTime = lastRestartTime(restartFile);
 	m_simulationDuration = m_project->m_init.m_interval.duration();
+	m_runStart = m_project->m_init.m_interval.m_para[KORVINA::Interval::IP_START].value;
 	m_finished = sameTime(m_restartTime, m_simulationDuration);
-	if (m_resultsDirectory.isDirectory())
+	m_availableTime = m_restartTime;
+	if (m_resultsDirectory.isDirectory()) {
 		m_resultsMismatch = resultsMismatch(m_resultsDirectory, projectFile, m_resultsOfAnotherProject);
+		if (!m_resultsOfAnotherProject)
+			checkAgainstProject();
+	}
 
 	const std::set<KORVINA::Assessment::AssessmentType> & types = m_project->m_assessment.m_selectedTypes;
 	m_totalAccumulation = types.count(KORVINA::Assessment::AT_MoistureAccumulation) > 0;
@@ -99,6 +112,11 @@ void KorOutputReportData::load(unsigned int layerCount) {
 			appendSeries(m_resultsDirectory / ("Internal_MoistMassIntegral_1h_" + std::to_string(i) + ".k6o"),
 						 1, static_cast<int>(i), false);
 	}
+
+	// a killed run may have left no restart block; its hourly rows tell how far it got
+	for (const KorMoistureMassSeries & s : m_series)
+		if (!s.m_yearly && !s.m_times.m_data.empty())
+			m_availableTime = std::max(m_availableTime, s.m_times.m_data.back() - m_runStart);
 
 	for (KorMoistureMassSeries & s : m_series) {
 		const auto it = selectedByLayer.find(s.m_layer);
@@ -131,30 +149,15 @@ QString KorOutputReportData::unreadableFileText(const ZEK::Path & file, const st
 }
 
 
-namespace {
-
-/*! Creation time of a result file in s since 1970 (UTC); -1 when the header does not say. */
-qint64 creationTime(const TABLO::Tablo & file) {
-	if (file.m_createdTime > 0)
-		return file.m_createdTime;
-	// text files: the ctime form "Sat Dec 19 12:45:32 2026" in local time
-	const QString text = QString::fromStdString(file.m_created).simplified();
-	if (text.isEmpty())
-		return -1;
-	const QDateTime t = QLocale::c().toDateTime(text, "ddd MMM d HH:mm:ss yyyy");
-	return t.isValid() ? t.toSecsSinceEpoch() : -1;
-}
-
-} // namespace
 
 
 QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory, const ZEK::Path & projectFile,
 											 bool & anotherProject)
 {
 	const QFileInfo project(QString::fromStdString(projectFile.absolutePath().str()));
-	// a second of tolerance: a project saved and run at once
-	const qint64 projectTime = project.exists() ? project.lastModified().toSecsSinceEpoch() : -1;
-	QStringList foreign, older;
+	// file times say nothing about the content: a project saved unchanged is as it was; what the
+	// run computed from is compared in checkAgainstProject()
+	QStringList foreign;
 	std::map<std::uint32_t, QStringList> geometryHashes;
 	const QDir dir(QString::fromStdString(resultsDirectory.str()));
 	for (const QFileInfo & info : dir.entryInfoList({ "*.k6o" }, QDir::Files, QDir::Name)) {
@@ -168,9 +171,6 @@ QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory,
 		if (!file.m_projectFile.empty()
 			&& QFileInfo(QString::fromStdString(file.m_projectFile)).fileName() != project.fileName())
 			foreign << QString::fromStdString(file.m_projectFile);
-		const qint64 created = creationTime(file);
-		if (projectTime >= 0 && created >= 0 && created + 1 < projectTime)
-			older << info.fileName();
 		// the files of one run share its geometry
 		if (file.m_geoFileHash != 0)
 			geometryHashes[file.m_geoFileHash].push_back(info.fileName());
@@ -182,10 +182,6 @@ QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory,
 		sentences << QCoreApplication::translate("KorOutputReportData",
 			"The results belong to another project ('%1'), not to this one: they are not evaluated.")
 			.arg(foreign.join("', '").toHtmlEscaped());
-	else if (!older.isEmpty())
-		sentences << QCoreApplication::translate("KorOutputReportData",
-			"The results are older than the project file: the project has changed since the simulation. "
-			"Please start simulation (again).");
 	if (geometryHashes.size() > 1) {
 		// the files of the smaller groups are the odd ones
 		std::size_t largest = 0;
@@ -242,16 +238,21 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 	if (!file.isFile())
 		return;
 	TABLO::Tablo tablo;
+	std::vector<double> values;
 	try {
-		tablo.read(file);
+		bool cut = false;
+		readWholeFile(file, tablo, cut);
+		if (cut)
+			m_cutFiles.push_back(file);
+		if (tablo.m_timePoints.empty())
+			return;
+		values = tablo.dataVector();
 	}
 	catch (ZEK::Exception & ex) {
-		// one unreadable file costs only its own series; the frames say why it is missing
+		// one unreadable file (or row) costs only its own series; the frames say why it is missing
 		m_unreadableFiles.push_back(UnreadableFile{ file, readerMessages(ex) });
 		return;
 	}
-	if (tablo.m_timePoints.empty())
-		return;
 	KorMoistureMassSeries series;
 	series.m_kind = kind;
 	series.m_file = file;
@@ -259,7 +260,196 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 	series.m_yearly = yearly;
 	series.m_times.m_data = tablo.m_timePoints;
 	series.m_times.m_unit = ZEK::Unit("s");
-	series.m_values.m_data = tablo.dataVector();
+	series.m_values.m_data = values;
 	series.m_values.m_unit = ZEK::Unit("kg");
 	m_series.push_back(series);
+}
+
+
+void KorOutputReportData::readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut) {
+	lastRowCut = false;
+	tablo.read(file);
+	if (!tablo.m_binary && !tablo.m_timePoints.empty()) {
+		// the writer ends every row with a line end: a last row without one is cut
+		std::ifstream in;
+		char last = '\n';
+		if (ZEK::openInputFileStream(in, file, std::ios_base::binary)) {
+			in.seekg(-1, std::ios_base::end);
+			if (!in.get(last))
+				last = '\n';
+		}
+		if (last != '\n') {
+			lastRowCut = true;
+			tablo.m_timePoints.pop_back();
+			if (!tablo.m_rawTextRows.empty())
+				tablo.m_rawTextRows.pop_back();
+			if (!tablo.m_values.empty())
+				tablo.m_values.pop_back();
+		}
+	}
+	for (unsigned int i = 0; i < tablo.m_timePoints.size(); ++i)
+		tablo.data(i);
+}
+
+
+QString KorOutputReportData::cutRowText(const ZEK::Path & file) {
+	return QCoreApplication::translate("KorOutputReportData",
+		"The last row of the result file '%1' is cut (it has no line end): it was left out.")
+		.arg(QString::fromStdString(file.str()).toHtmlEscaped());
+}
+
+
+QString KorOutputReportData::spanText(double seconds) {
+	const long long hours = std::llround(std::max(0.0, seconds)/3600);
+	const long long years = hours/8760;
+	const long long days = (hours - 8760*years)/24;
+	const long long rest = hours - 8760*years - 24*days;
+	QString text = QString("%1 a %2 d").arg(years).arg(days);
+	if (rest != 0)
+		text += QString(" %1 h").arg(rest);
+	return text;
+}
+
+
+namespace {
+
+/*! The material ID a reference names: "[4001]" at the end of its name, else the number at the
+	end of its file name ("Render_4001.m6"); 0 when neither says. */
+int materialId(const KORVINA::Project & project, const std::string & reference) {
+	static const std::regex bracketed(".*\\[(\\d+)\\]\\s*$");
+	static const std::regex trailing(".*?(\\d+)$");
+	std::smatch m;
+	for (const KORVINA::MaterialReference & r : project.m_materials.m_materials) {
+		if (r.m_displayName != reference)
+			continue;
+		if (std::regex_match(r.m_displayName, m, bracketed))
+			return std::stoi(m[1].str());
+		const std::string stem = r.m_filename.withoutExtension().filename().str();
+		if (std::regex_match(stem, m, trailing))
+			return std::stoi(m[1].str());
+	}
+	if (std::regex_match(reference, m, bracketed))
+		return std::stoi(m[1].str());
+	return 0;
+}
+
+/*! The widths agree to the digits a geometry file keeps. */
+bool sameWidths(const std::vector<double> & a, const std::vector<double> & b) {
+	if (a.size() != b.size())
+		return false;
+	for (std::size_t i = 0; i < a.size(); ++i)
+		if (!(std::fabs(a[i] - b[i]) <= 1e-5*std::max(std::fabs(a[i]), std::fabs(b[i])) + 1e-12))
+			return false;
+	return true;
+}
+
+} // namespace
+
+
+QString KorOutputReportData::constructionMismatch(const KORVINA::Project & project, const TABLO::GeoFile & geometry) {
+	auto steps = [](ZEK::UnitVector v) {
+		try {
+			v.convert(ZEK::Unit("m"));
+		}
+		catch (std::exception &) {
+			v.m_data.clear();
+		}
+		return v.m_data;
+	};
+	const std::vector<double> x = steps(project.m_disc.XSteps);
+	const std::vector<double> y = steps(project.m_disc.YSteps);
+	const QString differ = QCoreApplication::translate("KorOutputReportData",
+		"The results were computed for another construction than the project's present one (%1): "
+		"they are not evaluated. Please start simulation (again).");
+	if (!sameWidths(x, geometry.m_grid.m_xWidths) || !sameWidths(y, geometry.m_grid.m_yWidths))
+		return differ.arg(QCoreApplication::translate("KorOutputReportData", "the grid widths differ"));
+
+	// the material of every element: the last assignment that covers it
+	const std::size_t nx = x.size();
+	const std::size_t ny = std::max<std::size_t>(1, y.size());
+	std::vector<int> projectIds(nx*ny, -1);
+	const std::vector<KORVINA::Assignment> materials = KORVINA::Assignments::mergedMaterialAssignments(
+		[&project]() {
+			std::vector<KORVINA::Assignment> list;
+			for (const KORVINA::Assignment & a : project.m_assignments.m_assignments)
+				if (a.m_type == KORVINA::Assignment::AT_Material)
+					list.push_back(a);
+			return list;
+		}());
+	for (const KORVINA::Assignment & a : materials) {
+		const KORVINA::Range & r = a.m_range;
+		if (r.m_left == KORVINA::Range::NOT_SET || r.m_right == KORVINA::Range::NOT_SET)
+			continue;
+		const unsigned int bottom = r.m_bottom == KORVINA::Range::NOT_SET ? 0 : r.m_bottom;
+		const unsigned int top = r.m_top == KORVINA::Range::NOT_SET ? 0 : r.m_top;
+		const int id = materialId(project, a.m_reference);
+		for (unsigned int i = r.m_left; i <= r.m_right && i < nx; ++i)
+			for (unsigned int j = bottom; j <= top && j < ny; ++j)
+				projectIds[i*ny + j] = id;
+	}
+	std::vector<int> resultIds(nx*ny, -1);
+	for (const TABLO::GeoFile::ElementGeometry & e : geometry.m_elementsVector) {
+		if (e.m_i >= nx || e.m_j >= ny)
+			continue;
+		const int id = e.m_matIdx < geometry.m_materialsVector.size()
+			? geometry.m_materialsVector[e.m_matIdx].m_ID : 0;
+		resultIds[e.m_i*ny + e.m_j] = id;
+	}
+	for (std::size_t c = 0; c < projectIds.size(); ++c) {
+		const bool inProject = projectIds[c] != -1;
+		const bool inResults = resultIds[c] != -1;
+		// a reference without ID is compared by its place only
+		if (inProject != inResults || (inProject && projectIds[c] != 0 && resultIds[c] != 0 && projectIds[c] != resultIds[c]))
+			return differ.arg(QCoreApplication::translate("KorOutputReportData", "the materials differ"));
+	}
+	return QString();
+}
+
+
+void KorOutputReportData::checkAgainstProject() {
+	const QDir dir(QString::fromStdString(m_resultsDirectory.str()));
+	QStringList sentences;
+	if (!m_resultsMismatch.isEmpty())
+		sentences << m_resultsMismatch;
+	for (const QFileInfo & info : dir.entryInfoList({ "Internal_*.k6o", "*.k6o" }, QDir::Files, QDir::Name)) {
+		TABLO::Tablo file;
+		try {
+			file.read(ZEK::Path(info.absoluteFilePath().toStdString()), true);
+		}
+		catch (std::exception &) {
+			continue;
+		}
+		if (!file.m_geoFile.isValid())
+			continue;
+		// the files of one run share their geometry and start year: one of them tells
+		const ZEK::Path geoFile = m_resultsDirectory / file.m_geoFile.filename().str();
+		if (geoFile.isFile()) {
+			TABLO::GeoFile geometry;
+			try {
+				geometry.read(geoFile.str());
+				const QString differ = constructionMismatch(*m_project, geometry);
+				if (!differ.isEmpty()) {
+					sentences << differ;
+					m_resultsOfAnotherProject = true;
+				}
+			}
+			catch (std::exception &) {
+				// an unreadable geometry is named by the frames that read it
+			}
+		}
+		const ZEK::IntParameter & startYear = m_project->m_init.m_intpara[KORVINA::Init::IP_StartYear];
+		if (!startYear.name.empty() && file.m_startYear != -10000 && file.m_startYear != startYear.value) {
+			sentences << QCoreApplication::translate("KorOutputReportData",
+				"The results were computed for the start year %1, the project starts in %2: they are not "
+				"evaluated. Please start simulation (again).").arg(file.m_startYear).arg(startYear.value);
+			m_resultsOfAnotherProject = true;
+		}
+		break;
+	}
+	// changes not saved yet: the run computed from the saved project
+	const KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler != nullptr && handler->isValid() && handler->isModified() && &handler->project() == m_project)
+		sentences << QCoreApplication::translate("KorOutputReportData",
+			"The project has changes that are not saved: the results were computed without them.");
+	m_resultsMismatch = sentences.join(" ");
 }

@@ -16,6 +16,10 @@ namespace KORVINA {
 namespace ZEK {
 	class Exception;
 }
+namespace TABLO {
+	class GeoFile;
+	class Tablo;
+}
 
 /*! What the output reports load before they build their frames: the balances the project
 	computes, where its results lie, how far the simulation has got, the moisture-accumulation
@@ -50,6 +54,22 @@ public:
 		or holds no complete block. */
 	static double lastRestartTime(const ZEK::Path & restartFile);
 
+	/*! Reads the header and every row of the result file, so that a row that cannot be read
+		throws here and not later. The last row of a text file that has no line end was cut while
+		it was written: it is left out and lastRowCut tells. Throws a ZEK::Exception. */
+	static void readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut);
+
+	/*! "The last row of the result file '<file>' is cut (it has no line end): it was left out.",
+		HTML escaped. */
+	static QString cutRowText(const ZEK::Path & file);
+
+	/*! Empty when the geometry a run wrote (grid widths and the material of every element) is the
+		construction of the project as it is now; else the sentence that says what differs. */
+	static QString constructionMismatch(const KORVINA::Project & project, const TABLO::GeoFile & geometry);
+
+	/*! "%1 a %2 d" (with " %3 h" when there are hours) of a span in s. */
+	static QString spanText(double seconds);
+
 	/*! The project of the report (not owned). */
 	const KORVINA::Project *			m_project = nullptr;
 	/*! The balance-equation module balances heat. */
@@ -64,8 +84,16 @@ public:
 	bool								m_totalAccumulation = false;
 	/*! The project's assessments hold MoistureAccumulationSingle. */
 	bool								m_singleAccumulation = false;
-	/*! Time of the latest restart block in s. */
+	/*! Time of the latest restart block in s, counted from the start of the run. */
 	double								m_restartTime = 0;
+	/*! Start of the project's simulation interval in s from 1 January of the start year. */
+	double								m_runStart = 0;
+	/*! The span the results cover in s from the start of the run: the restart time or the last
+		time point of the hourly series, whichever is later (a killed run may have no restart
+		block, its hourly rows are there). */
+	double								m_availableTime = 0;
+	/*! Number of single-layer series the last load tried. */
+	unsigned int						m_layerCount = 0;
 	/*! Duration of the project's simulation interval in s. */
 	double								m_simulationDuration = 0;
 	/*! Output root joined with "results". */
@@ -81,12 +109,17 @@ public:
 	};
 	/*! Result files of the last load that could not be read, in loading order. */
 	std::vector<UnreadableFile>			m_unreadableFiles;
+	/*! Result files of the last load whose last row was cut and left out. */
+	std::vector<ZEK::Path>				m_cutFiles;
 
 	/*! Empty when the result files belong to the project as it is; else the sentence that says
-		they do not: written for another project (their project file has another name), older
-		than the project file, or not matching their own geometry file. The frames show it. */
+		they do not: written for another project (their project file has another name), computed
+		for another construction than the project's present one (grid widths or materials, saved
+		or not), for another start year or start, or not matching among themselves. The frames
+		show it. File times do not count: saving an unchanged project changes nothing. */
 	QString								m_resultsMismatch;
-	/*! The result files were written for another project: the assessments give no verdict. */
+	/*! The result files were written for another project or another construction: the
+		assessments give no verdict. */
 	bool								m_resultsOfAnotherProject = false;
 
 	/*! Compares the header of every result file in the results directory with the project file:
@@ -96,6 +129,10 @@ public:
 								   bool & anotherProject);
 
 private:
+	/*! Compares what the run computed from (geometry, start year) with the project as it is and
+		with its unsaved changes; adds the sentences to m_resultsMismatch. */
+	void checkAgainstProject();
+
 	/*! Appends the series of the file when it exists and holds at least one time point. */
 	void appendSeries(const ZEK::Path & file, int kind, int layer, bool yearly);
 

@@ -66,8 +66,9 @@ KorReportFrameAssessmentFrostRisk::frostAreas(const std::vector<double> & values
 
 
 bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & resultsDirectory, TABLO::Tablo & result,
-	TABLO::GeoFile & geometry, QString & error)
+	TABLO::GeoFile & geometry, QString & error, QString & cutNote)
 {
+	cutNote.clear();
 	const ZEK::Path resultFile = resultsDirectory / "Internal_IceCheckIntegral.k6o";
 	if (!resultsDirectory.isValid()) {
 		error = tr("Freezing output data doesn't exist.");
@@ -79,7 +80,10 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 		return false;
 	}
 	try {
-		result.read(resultFile);
+		bool cut = false;
+		KorOutputReportData::readWholeFile(resultFile, result, cut);
+		if (cut)
+			cutNote = KorOutputReportData::cutRowText(resultFile);
 	}
 	catch (ZEK::Exception & ex) {
 		error = tr("Freezing output data not valid. ")
@@ -121,6 +125,49 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 }
 
 
+bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const KorOutputReportData * data,
+	const double *& row, QString & span, QString & error)
+{
+	const double year = 365*24*3600.0;
+	const double runStart = data != nullptr ? data->m_runStart : 0;
+	const double tLast = result.m_timePoints.back();
+	const double judgedEnd = tLast - runStart;
+	const double available = data != nullptr ? std::max(data->m_availableTime, judgedEnd) : judgedEnd;
+	QString stopped;
+	if (data != nullptr && !data->m_finished)
+		stopped = tr(" The run stopped at %1 of %2.").arg(KorOutputReportData::spanText(available),
+														  KorOutputReportData::spanText(data->m_simulationDuration));
+	// the solver integrates the criterion over the output year: the row of the start holds nothing
+	if (judgedEnd < 1) {
+		// a run that passed a year end has a row there: the file lost it
+		const double firstYearEnd = (std::floor(runStart/year + 1e-9) + 1)*year - runStart;
+		error = available + 1 >= firstYearEnd
+			? tr("No frost data: the frost result holds only the row of the run's start, although the run passed a year end.")
+			: tr("No frost data: the run ends before the first year end.");
+		error += stopped;
+		return false;
+	}
+	row = result.data(static_cast<unsigned int>(result.m_timePoints.size() - 1));
+	std::size_t withoutNumber = 0;
+	for (std::size_t c = 0; c < result.m_nValues; ++c)
+		if (!std::isfinite(row[c]))
+			++withoutNumber;
+	if (withoutNumber > 0) {
+		error = tr("No frost verdict: %n cell(s) of the frost result hold no number.", nullptr,
+				   static_cast<int>(withoutNumber));
+		return false;
+	}
+	const double judgedStart = std::max(runStart, tLast - year) - runStart;
+	span = tr("The frost check judges the output year from %1 to %2 of the run.")
+		.arg(KorOutputReportData::spanText(judgedStart), KorOutputReportData::spanText(judgedEnd));
+	if (available > judgedEnd + 3600)
+		span += tr(" The results go on to %1: the %2 after the last year end are not judged.")
+			.arg(KorOutputReportData::spanText(available), KorOutputReportData::spanText(available - judgedEnd));
+	span += stopped;
+	return true;
+}
+
+
 void KorReportFrameAssessmentFrostRisk::setNotActivatedTable(Panelo::Table & table, const Panelo::TableFormat & format,
 	double width)
 {
@@ -151,6 +198,7 @@ KorReportFrameAssessmentFrostRisk::KorReportFrameAssessmentFrostRisk(KorReportBa
 	m_body(new Panelo::TextFrame(textDocument)),
 	m_table(new Panelo::Table(textDocument, true, QSize())),
 	m_sketchNote(new Panelo::TextFrame(textDocument)),
+	m_spanNote(new Panelo::TextFrame(textDocument)),
 	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 }
@@ -167,19 +215,23 @@ KorReportFrameAssessmentFrostRisk::~KorReportFrameAssessmentFrostRisk() {
 }
 
 
-bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> & areas, QString & error) const {
+bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> & areas, std::vector<double> & widths,
+	std::vector<std::string> & materials, QString & span, QString & error) const
+{
 	const auto * report = dynamic_cast<const KorReportOutput1D *>(m_baseReport);
+	const KorOutputReportData * data = report != nullptr ? &report->outputReportData() : nullptr;
 	TABLO::Tablo result;
 	TABLO::GeoFile geometry;
-	if (report != nullptr && report->outputReportData().m_resultsOfAnotherProject) {
-		error = report->outputReportData().m_resultsMismatch;
+	if (data != nullptr && data->m_resultsOfAnotherProject) {
+		error = data->m_resultsMismatch;
 		return false;
 	}
-	if (!readFrostResult(report != nullptr ? report->outputReportData().m_resultsDirectory : ZEK::Path(),
-						 result, geometry, error))
+	QString cutNote;
+	if (!readFrostResult(data != nullptr ? data->m_resultsDirectory : ZEK::Path(), result, geometry, error, cutNote))
 		return false;
 
-	const std::vector<double> & widths = alongX ? geometry.m_grid.m_xWidths : geometry.m_grid.m_yWidths;
+	// positions, widths and materials as the run had them
+	widths = alongX ? geometry.m_grid.m_xWidths : geometry.m_grid.m_yWidths;
 	if (widths.size() < 2) {
 		error = alongX ? tr("Freezing output data not valid (wrong geometry for 1D x calculation).")
 					   : tr("Freezing output data not valid (wrong geometry for 1D y calculation).");
@@ -187,22 +239,34 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 	}
 	const std::size_t n = widths.size();
 	std::vector<double> values(n, std::numeric_limits<double>::quiet_NaN());
+	materials.assign(n, std::string());
 	try {
-		const double * row = result.data(static_cast<unsigned int>(result.m_timePoints.size() - 1));
+		const double * row = nullptr;
+		if (!judgedRow(result, data, row, span, error))
+			return false;
 		for (std::size_t c = 0; c < result.m_indices.size() && c < result.m_nValues; ++c) {
 			const std::uint32_t element = result.m_indices[c];
 			if (element >= geometry.m_elementsVector.size())
 				continue;
 			const TABLO::GeoFile::ElementGeometry & e = geometry.m_elementsVector[element];
 			const std::size_t pos = alongX ? e.m_i : e.m_j;
-			if (pos < n)
-				values[pos] = row[c];
+			if (pos >= n)
+				continue;
+			values[pos] = row[c];
+			if (e.m_matIdx < geometry.m_materialsVector.size()) {
+				std::string name = geometry.m_materialsVector[e.m_matIdx].m_name;
+				// text geometry files give names with a blank behind every word
+				name.erase(name.find_last_not_of(' ') + 1);
+				materials[pos] = name;
+			}
 		}
 	}
 	catch (std::exception &) {
 		error = tr("Freezing output data not valid (wrong geometry).");
 		return false;
 	}
+	if (!cutNote.isEmpty())
+		span += " " + cutNote;
 	areas = frostAreas(values);
 	return true;
 }
@@ -257,13 +321,17 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 
 	const bool alongX = type == KorReportProjectHelper::Construction1DX;
 	std::vector<Area> areas;
-	QString error;
-	if (!evaluate(alongX, areas, error)) {
+	std::vector<double> steps;
+	std::vector<std::string> elementMaterials;
+	QString error, span;
+	if (!evaluate(alongX, areas, steps, elementMaterials, span, error)) {
 		setErrorTable(*m_table, format, width, error);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}
+	m_spanNote->setText(span);
+	addItem(new Panelo::ReportFrameItemTextFrame(m_spanNote.get(), device, width, 2*s, 3*s, false));
 	if (areas.empty()) {
 		setNoAreaTable(*m_table, format, width);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
@@ -272,13 +340,6 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 	}
 
 	// an area starts at the near face of its first element and spans the widths of its elements
-	std::vector<double> steps;
-	try {
-		steps = helper.gridSteps1D().m_data;
-	}
-	catch (std::exception &) {
-		steps.clear();
-	}
 	auto faceBefore = [&steps](int index) {
 		return sumOfSteps(steps, 0, static_cast<long long>(index) - 1);
 	};
@@ -305,9 +366,9 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 		ranges.emplace_back(from, to);
 		std::set<std::string> materials;
 		for (int i = area.first; i <= area.second; ++i)
-			if (static_cast<std::size_t>(i) < helper.m_elementMaterials1D.size()
-				&& !helper.m_elementMaterials1D[static_cast<std::size_t>(i)].empty())
-				materials.insert(helper.m_elementMaterials1D[static_cast<std::size_t>(i)]);
+			if (static_cast<std::size_t>(i) < elementMaterials.size()
+				&& !elementMaterials[static_cast<std::size_t>(i)].empty())
+				materials.insert(elementMaterials[static_cast<std::size_t>(i)]);
 		QStringList names;
 		for (const std::string & m : materials)
 			names << QString::fromStdString(m).toHtmlEscaped();

@@ -16,6 +16,7 @@ namespace Panelo {
 	class TextFrame;
 }
 
+class KorOutputReportData;
 class KorReportBase;
 class KorReportFrameConstructionView1DHelper;
 
@@ -34,9 +35,18 @@ public:
 	static std::vector<Area> frostAreas(const std::vector<double> & values);
 
 	/*! The frost result file of the results directory and its geometry file; false with the
-		error text when either is missing or unreadable, or the result holds no time point. */
+		error text when either is missing or unreadable (a row included), or the result holds no
+		time point. A cut last row is left out; cutNote then says so. */
 	static bool readFrostResult(const ZEK::Path & resultsDirectory, TABLO::Tablo & result,
-								TABLO::GeoFile & geometry, QString & error);
+								TABLO::GeoFile & geometry, QString & error, QString & cutNote);
+
+	/*! The row the check judges: the last one, the frost hours of the output year up to it. False
+		with the reason when that row is the one of the run's start (the run ends before its first
+		year end: nothing was integrated) or when one of its cells holds no number. span gets the
+		sentence that names the judged span, what the results hold after it and whether the run
+		stopped. data may be null (the run then starts at 0 and is taken as finished). */
+	static bool judgedRow(TABLO::Tablo & result, const KorOutputReportData * data, const double *& row,
+						  QString & span, QString & error);
 
 	/*! The 2 x 2 table telling that the frost check is switched off. */
 	static void setNotActivatedTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
@@ -57,14 +67,19 @@ public:
 	const std::vector<std::unique_ptr<KorReportFrameConstructionView1DHelper> > & viewHelpers() const { return m_viewHelpers; }
 
 private:
-	/*! Frost areas of the construction along x (or y); false with the error text on failure. */
-	bool evaluate(bool alongX, std::vector<Area> & areas, QString & error) const;
+	/*! Frost areas of the construction along x (or y) with the element widths and materials of
+		the results' own geometry; false with the error text on failure. span names the judged
+		span, notes a cut row. */
+	bool evaluate(bool alongX, std::vector<Area> & areas, std::vector<double> & widths,
+				  std::vector<std::string> & materials, QString & span, QString & error) const;
 
 	KorReportBase *		m_baseReport;
 	Panelo::TextFrame *	m_heading;
 	Panelo::TextFrame *	m_body;
 	Panelo::Table *		m_table;
 	Panelo::TextFrame *	m_sketchNote;
+	/*! Names the span the check judged. */
+	std::unique_ptr<Panelo::TextFrame>	m_spanNote;
 	/*! Says that the results belong to another project or are older than it. */
 	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 	std::vector<std::unique_ptr<KorReportFrameConstructionView1DHelper> >	m_viewHelpers;

@@ -101,6 +101,7 @@ KorReportFrameAssessmentFrostRisk2D::KorReportFrameAssessmentFrostRisk2D(KorRepo
 	m_body(new Panelo::TextFrame(textDocument)),
 	m_table(new Panelo::Table(textDocument, true, QSize())),	// cells wrap within the page width
 	m_sketchNote(new Panelo::TextFrame(textDocument)),
+	m_spanNote(new Panelo::TextFrame(textDocument)),
 	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 	m_sketchNumbers.push_back(SKETCH_NUMBER);
@@ -118,7 +119,7 @@ KorReportFrameAssessmentFrostRisk2D::~KorReportFrameAssessmentFrostRisk2D() {
 
 
 bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, std::vector<double> & x,
-	std::vector<double> & y, QString & error) const
+	std::vector<double> & y, QString & span, QString & error) const
 {
 	const auto * report = dynamic_cast<const KorReportOutput2D *>(m_baseReport);
 	TABLO::Tablo result;
@@ -127,8 +128,10 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 		error = report->outputReportData().m_resultsMismatch;
 		return false;
 	}
+	QString cutNote;
 	if (!KorReportFrameAssessmentFrostRisk::readFrostResult(
-			report != nullptr ? report->outputReportData().m_resultsDirectory : ZEK::Path(), result, geometry, error))
+			report != nullptr ? report->outputReportData().m_resultsDirectory : ZEK::Path(), result, geometry, error,
+			cutNote))
 		return false;
 
 	const int nx = static_cast<int>(geometry.m_grid.m_xWidths.size());
@@ -141,11 +144,15 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 	}
 	const double * row = nullptr;
 	try {
-		row = result.data(static_cast<unsigned int>(result.m_timePoints.size() - 1));
+		if (!KorReportFrameAssessmentFrostRisk::judgedRow(result, report != nullptr ? &report->outputReportData()
+																					 : nullptr, row, span, error))
+			return false;
 	}
 	catch (std::exception &) {
 		row = nullptr;
 	}
+	if (!cutNote.isEmpty())
+		span += " " + cutNote;
 	if (row == nullptr || result.m_nValues == 0) {
 		error = tr("Freezing output data not valid (missing values at final time point).");
 		return false;
@@ -216,13 +223,15 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 
 	std::vector<Area> areas;
 	std::vector<double> x, y;
-	QString error;
-	if (!evaluate(areas, x, y, error)) {
+	QString error, span;
+	if (!evaluate(areas, x, y, span, error)) {
 		KorReportFrameAssessmentFrostRisk::setErrorTable(*m_table, format, width, error);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}
+	m_spanNote->setText(span);
+	addItem(new Panelo::ReportFrameItemTextFrame(m_spanNote.get(), device, width, 2*s, 3*s, false));
 	if (areas.empty()) {
 		KorReportFrameAssessmentFrostRisk::setNoAreaTable(*m_table, format, width);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));

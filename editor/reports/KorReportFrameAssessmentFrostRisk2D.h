@@ -66,13 +66,16 @@ public:
 
 private:
 	/*! Frost areas from the results; false with the error text on failure. */
-	bool evaluate(std::vector<Area> & areas, std::vector<double> & x, std::vector<double> & y, QString & error) const;
+	bool evaluate(std::vector<Area> & areas, std::vector<double> & x, std::vector<double> & y, QString & span,
+				  QString & error) const;
 
 	KorReportBase *		m_baseReport;
 	Panelo::TextFrame *	m_heading;
 	Panelo::TextFrame *	m_body;
 	Panelo::Table *		m_table;
 	Panelo::TextFrame *	m_sketchNote;
+	/*! Names the span the check judged. */
+	std::unique_ptr<Panelo::TextFrame>	m_spanNote;
 	/*! Says that the results belong to another project or are older than it. */
 	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 	PLANO::Sketch2DData	m_sketchData;

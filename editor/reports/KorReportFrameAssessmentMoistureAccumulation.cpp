@@ -147,7 +147,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	m_table->setInnerBorderWidth(0);
 	m_table->setCellText(0, 0, tr("Available time"));
 	m_table->setCellText(0, 1, tr("Calculation time"));
-	m_table->setCellText(1, 0, availableTimeText(data != nullptr ? data->m_restartTime : 0));
+	m_table->setCellText(1, 0, availableTimeText(data != nullptr ? data->m_availableTime : 0));
 	const bool finished = data != nullptr && data->m_finished;
 	m_table->setCellText(1, 1, finished ? tr("Calculation finished") : tr("Calculation not finished"));
 	m_table->mergeCells(0, 2, 2, 1);
@@ -158,7 +158,8 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	bool charts = false;
 	std::vector<double> yearly;
 	ZEK::UnitVector sumTimes, sumValues;
-	if (data == nullptr || data->m_series.empty()) {
+	// result files there but unreadable are no missing output: the reason names them
+	if (data == nullptr || (data->m_series.empty() && data->m_unreadableFiles.empty())) {
 		state = tr("No output data available.");
 		verdict = tr("Please activate it (menu: Reports - Assessment settings) and start simulation (again).");
 	}
@@ -206,8 +207,10 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	m_table->setCellText(0, 3, verdict);
 	addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 3*s, false));
 
-	if (data != nullptr && !data->m_unreadableFiles.empty()) {
+	if (data != nullptr && (!data->m_unreadableFiles.empty() || !data->m_cutFiles.empty())) {
 		QStringList lines;
+		for (const ZEK::Path & f : data->m_cutFiles)
+			lines << KorOutputReportData::cutRowText(f);
 		for (const KorOutputReportData::UnreadableFile & f : data->m_unreadableFiles)
 			lines << tr("The result file '%1' could not be read: %2")
 						 .arg(QString::fromStdString(f.m_file.str()).toHtmlEscaped(),
@@ -267,19 +270,33 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 
 namespace {
 
-/*! The values at whole years of the series (time points in s). */
-std::vector<double> valuesAtWholeYears(const KorMoistureMassSeries & series) {
+/*! The values of the series at whole years from the origin (time points in s): the calendar
+	year ends for origin 0, the anniversaries of the start for the run's start. */
+std::vector<double> valuesAtWholeYears(const KorMoistureMassSeries & series, double origin = 0) {
 	std::vector<double> result;
 	ZEK::UnitVector times = series.m_times;
 	times.convert(ZEK::Unit("s"));
 	const std::vector<double> & t = times.m_data;
 	const std::vector<double> & v = series.m_values.m_data;
 	for (std::size_t i = 0; i < t.size() && i < v.size(); ++i) {
-		const long long seconds = std::llround(t[i]);
-		if (std::fabs(t[i] - static_cast<double>(seconds)) < 1e-3 && seconds % SECONDS_PER_YEAR == 0)
+		const double since = t[i] - origin;
+		const long long seconds = std::llround(since);
+		if (seconds >= 0 && std::fabs(since - static_cast<double>(seconds)) < 1e-3 && seconds % SECONDS_PER_YEAR == 0)
 			result.push_back(v[i]);
 	}
 	return result;
+}
+
+/*! The masses at the calendar year ends, else at the anniversaries of the start when those are
+	more: a run of one year from 1 July holds two of them but a single calendar year end. */
+std::vector<double> yearlyMasses(const KorMoistureMassSeries & series, double runStart) {
+	std::vector<double> masses = valuesAtWholeYears(series);
+	if (masses.size() < 2) {
+		std::vector<double> fromStart = valuesAtWholeYears(series, runStart);
+		if (fromStart.size() > masses.size())
+			masses.swap(fromStart);
+	}
+	return masses;
 }
 
 /*! The file could not be read in the last load. */
@@ -298,6 +315,16 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 {
 	yearly.clear();
 	// the masses of at least two year ends make one yearly change
+	// a mass without a number gives no yearly change
+	auto finite = [&]() {
+		for (std::size_t k = 0; k < yearly.size(); ++k)
+			if (!std::isfinite(yearly[k])) {
+				reason = k == 0 ? tr("the moisture mass at the start has no number.")
+								: tr("the moisture mass at the end of year %1 has no number.").arg(k);
+				return false;
+			}
+		return true;
+	};
 	auto enough = [&](const QString & cause) {
 		if (yearly.size() >= 2)
 			return true;
@@ -317,11 +344,12 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 				continue;
 			(series.m_yearly ? yearlySeries : hourlySeries) = &series;
 		}
+		// only rows at whole years are yearly masses: a row of a start within a year is none
 		if (yearlySeries != nullptr)
-			yearly = yearlySeries->m_values.m_data;
+			yearly = yearlyMasses(*yearlySeries, data.m_runStart);
 		// the hourly values at whole years stand in for an unreadable or missing yearly file
 		if (yearly.size() < 2 && hourlySeries != nullptr && !m_twoDimensional) {
-			const std::vector<double> atYears = valuesAtWholeYears(*hourlySeries);
+			const std::vector<double> atYears = yearlyMasses(*hourlySeries, data.m_runStart);
 			if (atYears.size() > yearly.size())
 				yearly = atYears;
 		}
@@ -329,7 +357,24 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			return enough(tr("the result file of the yearly moisture mass could not be read."));
 		if (yearlySeries == nullptr && hourlySeries == nullptr)
 			return enough(tr("no moisture-mass result file."));
-		return enough(QString());
+		return enough(QString()) && finite();
+	}
+
+	// every layer of the construction has its series, or the sum is not the construction's
+	const auto & layers = m_baseReport->projectHelper().m_layers1D;
+	for (unsigned int i = 0; i < data.m_layerCount; ++i) {
+		bool found = false;
+		for (const KorMoistureMassSeries & series : data.m_series)
+			found = found || (series.m_kind == 1 && series.m_layer == static_cast<int>(i));
+		if (found)
+			continue;
+		const std::string fileName = "Internal_MoistMassIntegral_1h_" + std::to_string(i) + ".k6o";
+		const QString layer = i < layers.size()
+			? QString("%1 (%2)").arg(i).arg(QString::fromStdString(layers[i].m_name).toHtmlEscaped()) : QString::number(i);
+		reason = unreadable(data, fileName)
+			? tr("the moisture-mass file of layer %1 ('%2') could not be read.").arg(layer, QString::fromStdString(fileName))
+			: tr("the moisture-mass file of layer %1 ('%2') is missing.").arg(layer, QString::fromStdString(fileName));
+		return false;
 	}
 
 	// sum of the selected layers
@@ -344,7 +389,7 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			reason = tr("the moisture-mass files of the layers cover different times.");
 			return false;
 		}
-		const std::vector<double> layerYearly = valuesAtWholeYears(series);
+		const std::vector<double> layerYearly = yearlyMasses(series, data.m_runStart);
 		if (previous == nullptr) {
 			yearly = layerYearly;
 			hourlySum = v;
@@ -369,7 +414,7 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		return false;
 	}
 	sumValues.m_data = hourlySum;
-	return enough(QString());
+	return enough(QString()) && finite();
 }
 
 

@@ -47,6 +47,7 @@ QString KorReportFrameAssessmentMouldRisk::unreadableFileText(const ZEK::Path & 
 QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & resultsDirectory, SurfaceData & data) {
 	const ZEK::Path temperatureFile = resultsDirectory / "Internal_MouldCheckTemperature.k6o";
 	const ZEK::Path humidityFile = resultsDirectory / "Internal_MouldCheckRH.k6o";
+	data.m_notes.clear();
 	if (!resultsDirectory.isValid())
 		return tr("Output data doesn't exist.");
 	for (const ZEK::Path & file : { temperatureFile, humidityFile })
@@ -57,23 +58,41 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 	ZEK::Path current = temperatureFile;
 	try {
 		TABLO::Tablo temperatures;
-		temperatures.read(temperatureFile);
+		bool cut = false;
+		KorOutputReportData::readWholeFile(temperatureFile, temperatures, cut);
+		const bool temperatureCut = cut;
+		if (cut)
+			data.m_notes << KorOutputReportData::cutRowText(temperatureFile);
+		if (temperatures.m_timePoints.empty())
+			return tr("Temperature data not valid (no time points in '%1').")
+				.arg(QString::fromStdString(temperatureFile.str()).toHtmlEscaped());
+		data.m_temperatures.m_data = temperatures.dataVector();
 		TABLO::Tablo humidities;
 		current = humidityFile;
-		humidities.read(humidityFile);
-		current = ZEK::Path();
-		if (temperatures.m_timePoints.empty())
-			return tr("Temperature data not valid (no time points).");
+		KorOutputReportData::readWholeFile(humidityFile, humidities, cut);
+		if (cut)
+			data.m_notes << KorOutputReportData::cutRowText(humidityFile);
 		if (humidities.m_timePoints.empty())
-			return tr("Relative humidity data not valid (no time points).");
-		if (temperatures.m_timePoints.size() != humidities.m_timePoints.size())
+			return tr("Relative humidity data not valid (no time points in '%1').")
+				.arg(QString::fromStdString(humidityFile.str()).toHtmlEscaped());
+		data.m_relativeHumidities.m_data = humidities.dataVector();
+		current = ZEK::Path();
+		// a row cut from one file only: both end with the hours they share
+		std::vector<double> & t1 = temperatures.m_timePoints;
+		std::vector<double> & t2 = humidities.m_timePoints;
+		const std::size_t n = std::min(t1.size(), t2.size());
+		const bool oneRowCut = (t1.size() == n + 1 && cut) || (t2.size() == n + 1 && temperatureCut);
+		if (t1.size() != t2.size() && !oneRowCut)
 			return tr("Temperature and relative humidity data not valid (not the same size).");
+		if (!std::equal(t1.begin(), t1.begin() + static_cast<std::ptrdiff_t>(n), t2.begin()))
+			return tr("Temperature and relative humidity data not valid (not the same time points).");
+		t1.resize(n);
+		data.m_temperatures.m_data.resize(n);
+		data.m_relativeHumidities.m_data.resize(n);
 		data.m_times.m_data = temperatures.m_timePoints;
 		data.m_times.m_unit = ZEK::Unit("s");
-		data.m_temperatures.m_data = temperatures.dataVector();
 		data.m_temperatures.m_unit = ZEK::Unit(temperatures.m_valueUnit);
 		data.m_temperatures.convert(ZEK::Unit("C"));
-		data.m_relativeHumidities.m_data = humidities.dataVector();
 		data.m_relativeHumidities.m_unit = ZEK::Unit(humidities.m_valueUnit);
 		data.m_relativeHumidities.convert(ZEK::Unit("%"));
 	}
@@ -134,6 +153,7 @@ KorReportFrameAssessmentMouldRisk::KorReportFrameAssessmentMouldRisk(KorReportBa
 	m_vttHeading(new Panelo::TextFrame(textDocument)),
 	m_vttResult(new Panelo::TextFrame(textDocument)),
 	m_vttExplanation(new Panelo::TextFrame(textDocument)),
+	m_spanNote(new Panelo::TextFrame(textDocument)),
 	m_resultsNotice(new Panelo::TextFrame(textDocument))
 {
 }
@@ -262,17 +282,50 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		return;
 	}
 
+	// surface data that end before the other results do leave the last hours of the run unjudged
+	const double runStart = resultData != nullptr ? resultData->m_runStart : 0;
+	const double surfaceEnd = data.m_times.m_data.back() - runStart;
+	if (resultData != nullptr && resultData->m_availableTime > surfaceEnd + 3600 + 1) {
+		addText(m_rhResult, tr("Data not valid.<br>") + tr("The mould check results end at %1 of the run, the other results at %2: "
+			"no verdict.").arg(KorOutputReportData::spanText(surfaceEnd), KorOutputReportData::spanText(resultData->m_availableTime))
+			+ (data.m_notes.isEmpty() ? QString() : "<br>" + data.m_notes.join("<br>")), device, width, false);
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+	const SurfaceData window = lastYear(data);
+	// the span judged: a year at most, less when the run is shorter, the partial run when it stopped
+	const double windowSpan = window.m_times.m_data.empty() ? 0
+		: window.m_times.m_data.back() - window.m_times.m_data.front();
+	const bool shortWindow = windowSpan < SECONDS_PER_YEAR - 3600 - 1;
+	QStringList spanNotes = data.m_notes;
+	if (resultData != nullptr && !resultData->m_finished)
+		spanNotes << tr("The run stopped at %1 of %2: the checks judge the last %3 of the partial run.")
+			.arg(KorOutputReportData::spanText(std::max(resultData->m_availableTime, surfaceEnd)),
+				 KorOutputReportData::spanText(resultData->m_simulationDuration),
+				 KorOutputReportData::spanText(windowSpan));
+	else if (shortWindow)
+		spanNotes << tr("The run covers %1, not a year: the checks judge these %1 only.")
+			.arg(KorOutputReportData::spanText(windowSpan));
+	if (!spanNotes.isEmpty())
+		addText(m_spanNote.get(), spanNotes.join("<br>"), device, width, false);
+	const QString inWindow = shortWindow ? tr("over the %1 of the run").arg(KorOutputReportData::spanText(windowSpan))
+										 : tr("in the last year");
+
 	m_rhHeading->setText(QString("<h3>%1</h3>").arg(tr("Check for 80% relative humidity according to DIN 4108-2")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_rhHeading, device, width, 2*s, 3*s, false));
 	const QFont titleFont = m_rhHeading->documentFont();
 
-	const SurfaceData window = lastYear(data);
 	// the charts span the samples of the window, not a whole year before its end
 	const double tEnd = data.m_times.m_data.back();
 	const double tStart = window.m_times.m_data.empty() ? tEnd : window.m_times.m_data.front();
 	const int startYear = project->m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
 	const std::vector<double> & rh = window.m_relativeHumidities.m_data;
-	const bool above80 = std::any_of(rh.begin(), rh.end(), [](double v) { return v > 80; });
+	const bool above80 = std::any_of(rh.begin(), rh.end(), [](double v) { return std::isfinite(v) && v > 80; });
+	const int rhWithoutNumber = static_cast<int>(std::count_if(rh.begin(), rh.end(),
+		[](double v) { return !std::isfinite(v); }));
+	const QString rhLeftOut = rhWithoutNumber > 0
+		? tr("<br>%n sample(s) of the surface humidity without a number were left out.", nullptr, rhWithoutNumber)
+		: QString();
 
 	{
 		std::unique_ptr<GRAFO::ReportFrameItemTimeLineDataChart> chart(new GRAFO::ReportFrameItemTimeLineDataChart(
@@ -283,11 +336,14 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		chart->addLine(lx, ly, tr("Limit"), Qt::blue, 4);
 		chart->setXAxis(true, true, startYear, 1, 1, 0, 0, ZEK::Unit("s"));
 		chart->setYAxis(false, 100, 30, ZEK::Unit("%"));
-		chart->setTitle(tr("Relative humidity at inner surface in the last year"), &titleFont);
+		chart->setTitle(tr("Relative humidity at inner surface %1").arg(inWindow), &titleFont);
 		addItem(chart.release());
 	}
-	addText(m_rhResult, (above80 ? tr("At least one value is higher than 80% RH. Mould growth is possible.")
-								 : tr("No value is higher than 80%. Mould growth is very unlikely."))
+	const QString rhVerdict = rh.empty() || rhWithoutNumber == static_cast<int>(rh.size())
+		? tr("No sample of the surface humidity has a number: the 80% test gives no verdict.")
+		: (above80 ? tr("At least one value is higher than 80% RH. Mould growth is possible.")
+				   : tr("No value is higher than 80%. Mould growth is very unlikely.")) + rhLeftOut;
+	addText(m_rhResult, rhVerdict
 		+ tr("<br>Please note that this test is very much on the safe side. Values above 80% do not mean that mould "
 			 "will grow. In this case, further testing using a dynamic prediction method is required."),
 		device, width, true);
@@ -305,6 +361,23 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	for (std::size_t j = 0; j < 5 && j < sums.size(); ++j)
 		if (sums[j] >= 1 - 1e-9)	// a day of hourly steps sums to 1 only up to rounding
 			isoplethRisk = true;
+	// the isopleth sums skip every step with a sample without a number
+	int pairWithoutNumber = 0;
+	int samplesWithoutNumber = 0;
+	{
+		const std::vector<double> & temp = window.m_temperatures.m_data;
+		auto valid = [&](std::size_t i) {
+			return i < temp.size() && i < rh.size() && std::isfinite(temp[i]) && std::isfinite(rh[i]);
+		};
+		for (std::size_t i = 0; i < window.m_times.m_data.size(); ++i) {
+			if (!valid(i))
+				++samplesWithoutNumber;
+			if (i > 0 && !(valid(i) && valid(i - 1)))
+				++pairWithoutNumber;
+		}
+	}
+	const bool isoplethJudged = window.m_times.m_data.size() >= 2
+		&& pairWithoutNumber < static_cast<int>(window.m_times.m_data.size()) - 1;
 	{
 		std::unique_ptr<GRAFO::ReportFrameItemLineDataChart> chart(new GRAFO::ReportFrameItemLineDataChart(
 			device, width, 3*s, 3*s, tr("Temperature in C"), tr("Relative humidity in %"), false));
@@ -325,14 +398,22 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 			const QColor color = limit ? QColor(Qt::red) : QColor(CURVE_COLORS[std::min<unsigned int>(j, 4)]);
 			chart->addLineSeries(x, y, names[j], color, limit ? 2 : 1);
 		}
-		chart->model()->setChartData(tr("Isopleths for the last year"), GRAFO::AbstractChartModel::TitleText);
+		chart->model()->setChartData(shortWindow ? tr("Isopleths %1").arg(inWindow) : tr("Isopleths for the last year"),
+									 GRAFO::AbstractChartModel::TitleText);
 		chart->model()->setChartData(titleFont, GRAFO::AbstractChartModel::TitleFont);
 		addItem(chart.release());
 	}
-	addText(m_isoplethResult, tr("The isopleth mould check according to WTA 6.3 shows the following result:<br>")
-		+ (isoplethRisk ? QString("<font color=\"red\">%1</font>").arg(tr("Mould growth is possible."))
-						: QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth."))),
-		device, width, true);
+	if (!isoplethJudged)
+		addText(m_isoplethResult, tr("No two successive samples of the surface temperature and humidity have numbers: "
+									 "the isopleth check gives no verdict."), device, width, true);
+	else
+		addText(m_isoplethResult, tr("The isopleth mould check according to WTA 6.3 shows the following result:<br>")
+			+ (isoplethRisk ? QString("<font color=\"red\">%1</font>").arg(tr("Mould growth is possible."))
+							: QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth.")))
+			+ (samplesWithoutNumber > 0
+				   ? tr("<br>%n sample(s) of the surface temperature or humidity without a number were left out.", nullptr,
+						samplesWithoutNumber) : QString()),
+			device, width, true);
 
 	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according to WTA 6.3")));
 	addItem(new Panelo::ReportFrameItemTextFrame(m_vttHeading, device, width, 2*s, 3*s, false));
@@ -365,8 +446,14 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		chart->addLine(lx, ly, tr("Limit red"), Qt::red, 4);
 		chart->setXAxis(true, true, startYear, 1, 1, 0, 0, ZEK::Unit("s"));
 		chart->setYAxis(false, 6, 0, ZEK::Unit("-"));
-		chart->setTitle(tr("VTT mould index in the last year"), &titleFont);
+		chart->setTitle(tr("VTT mould index %1").arg(inWindow), &titleFont);
 		addItem(chart.release());
+	}
+	if (withoutNumber >= window.m_times.m_data.size()) {
+		addText(m_vttResult, tr("No sample of the surface temperature and humidity has a number: the VTT model gives no "
+								"verdict."), device, width, true);
+		Panelo::ReportFrameBase::update(device, width);
+		return;
 	}
 	QString verdict;
 	switch (vttRiskLevel(index)) {

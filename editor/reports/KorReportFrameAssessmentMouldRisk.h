@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <Panelo/ReportFrameBase.h>
 #include <ZEK/Path.h>
@@ -32,6 +33,8 @@ public:
 		ZEK::UnitVector	m_times;
 		ZEK::UnitVector	m_temperatures;
 		ZEK::UnitVector	m_relativeHumidities;
+		/*! What the reader left out (a cut last row), one sentence each. */
+		QStringList		m_notes;
 	};
 
 	/*! Reads the mould result files of the results directory; returns the reason why they cannot be
@@ -69,6 +72,8 @@ private:
 	Panelo::TextFrame *	m_vttHeading;
 	Panelo::TextFrame *	m_vttResult;
 	Panelo::TextFrame *	m_vttExplanation;
+	/*! Names the span the checks judged and what the reader left out. */
+	std::unique_ptr<Panelo::TextFrame>	m_spanNote;
 	/*! Says that the results belong to another project or are older than it. */
 	std::unique_ptr<Panelo::TextFrame>	m_resultsNotice;
 	std::unique_ptr<KorReportFrameConstructionView1DHelper>	m_viewHelper;

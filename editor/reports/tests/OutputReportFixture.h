@@ -132,8 +132,9 @@ inline void writeFrostResult(const QString & dir, const std::vector<double> & xW
 	const std::string results = resultsDir(dir);
 	TABLO::GeoFile geo;
 	TABLO::GeoFile::MaterialData a, b;
-	a.m_ID = 1; a.m_name = "A";
-	b.m_ID = 0; b.m_name = "B";	// material number 0 names B by its id, 1 names A
+	// the ids of the project's materials A (Plaster_101.m6) and B (Insulation_102.m6)
+	a.m_ID = 101; a.m_name = "A";
+	b.m_ID = 102; b.m_name = "B";
 	geo.m_materialsVector = { a, b };
 	geo.m_grid.m_xWidths = xWidths;
 	geo.m_grid.m_yWidths = yWidths;
@@ -145,7 +146,8 @@ inline void writeFrostResult(const QString & dir, const std::vector<double> & xW
 			e.m_number = static_cast<std::uint32_t>(geo.m_elementsVector.size());
 			e.m_i = ix;
 			e.m_j = iy;
-			e.m_matIdx = e.m_number < materials.size() ? materials[e.m_number] : 0;
+			const bool wall = materials.empty() && xWidths.size() == 5 && yWidths.size() == 1;
+			e.m_matIdx = e.m_number < materials.size() ? materials[e.m_number] : (wall && ix >= 3 ? 1 : 0);
 			geo.m_elementsVector.push_back(e);
 		}
 	}

@@ -30,14 +30,17 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class FrostFrame : public AssessmentFrameFixture {
 protected:
-	/*! 3 x 3 cells of 10 mm, material A everywhere. */
-	void make2DProject() {
+	/*! 3 x 3 cells of 10 mm, material A everywhere but B in the cells listed (x, y). */
+	void make2DProject(const std::vector<std::pair<unsigned int, unsigned int> > & cellsOfB = {}) {
 		using namespace ConstructionReportTest;
 		using A = KORVINA::Assignment;
 		const QString file = QString::fromStdString(m_project.m_projectFile);
 		m_project = gridProject({ 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 });
 		addMaterial(m_project, "A", dataFile("Plaster_101.m6"));
+		addMaterial(m_project, "B", dataFile("Insulation_102.m6"));
 		m_project.m_assignments.m_assignments.push_back(assignment(A::AT_Material, "A", 0, 2, 0, 2));
+		for (const auto & c : cellsOfB)
+			m_project.m_assignments.m_assignments.push_back(assignment(A::AT_Material, "B", c.first, c.first, c.second, c.second));
 		m_project.m_init.m_balanceEquationModule = "BEHeatMoisture";
 		m_project.m_assessment.m_selectedTypes.insert(KORVINA::Assessment::AT_IceCriteriaDIN4108);
 		m_project.m_projectFile = file.toStdString();
@@ -132,7 +135,8 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 		{ "no time point", [&](const QString & d) { writeFrostResult(d, w, { 1 }, {}); },
 		  "Error in freezing assessment.", "Freezing output data not valid (no time points in '" },
 		{ "grid across", [&](const QString & d) { writeFrostResult(d, { 0.05 }, w, { { 1, 1, 1, 1, 1 } }); },
-		  "Error in freezing assessment.", "Freezing output data not valid (wrong geometry for 1D x calculation)." },
+		  "Error in freezing assessment.", "The results were computed for another construction than the project's present one "
+		  "(the grid widths differ)" },
 	};
 	for (const Case & c : cases) {
 		QDir(m_dir.path() + "/wall").removeRecursively();
@@ -145,6 +149,7 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 	}
 
 	// switched off: the not-activated table even with an old result file
+	writeFrostResult(m_dir.path(), w, { 1 }, { { 1, 1, 1, 1, 1 } });
 	m_project.m_assessment.m_selectedTypes.erase(KORVINA::Assessment::AT_IceCriteriaDIN4108);
 	const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
 	EXPECT_EQ(cell(*frame, 0, 0), "Assessment for freezing is not activated.");
@@ -171,8 +176,8 @@ TEST_F(FrostFrame, wrongDimensionAndPureThermal) {
 
 
 TEST_F(FrostFrame, areasOfTheGrid) {
-	make2DProject();
-	// F5: cells (0,0), (1,0), (0,1) form an L; element e = ix*3 + iy; material numbers are the ids 1 (A) and 0 (B)
+	// F5: cells (0,0), (1,0), (0,1) form an L; element e = ix*3 + iy; material positions 0 (A) and 1 (B)
+	make2DProject({ {0, 0}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2} });
 	std::vector<double> values(9, 0);
 	values[0] = 2; values[3] = 1; values[1] = 4;
 	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 }, { values }, { 1, 0, 1, 1, 1, 1, 1, 1, 1 });
@@ -194,6 +199,7 @@ TEST_F(FrostFrame, areasOfTheGrid) {
 	EXPECT_EQ(frame->sketchNumbers(), std::vector<int>{ 1 });
 
 	// F6: cells touching only at a corner are two areas, numbered in scan order (x outer, y inner)
+	make2DProject();
 	values.assign(9, 0);
 	values[0] = 1; values[4] = 1;
 	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 }, { values });

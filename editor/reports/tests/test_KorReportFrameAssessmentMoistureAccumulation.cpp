@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 
@@ -214,4 +216,110 @@ TEST_F(MoistureAccumulationFrame, twoDimensionalUsesOnlyTheYearlySeries) {
 	const std::size_t n = frame->items().size();
 	frame->update(&m_device, 900);
 	EXPECT_EQ(frame->items().size(), n);
+}
+
+
+TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
+	const QString yearly = QString::fromStdString(resultsDir(m_dir.path())) + "/Internal_MoistMassIntegral.k6o";
+	// the last row cut in its number: "94608000 12.05" read as "94608000 1" would be a steady state
+	auto cutLastNumber = [](const QString & fileName) {
+		QFile f(fileName);
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		QByteArray text = f.readAll().trimmed();
+		f.close();
+		text.truncate(text.lastIndexOf('\t') + 2);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+		f.write(text);
+	};
+	struct Case {
+		const char * name;
+		std::function<void()> write;
+		bool fromTotal;
+		QString state;
+	};
+	const Case cases[] = {
+		{ "a layer file missing",
+		  [&]() { writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.0, 2.2, 2.21 }); },
+		  false, "No data for the moisture-accumulation check: the moisture-mass file of layer 1 (B) "
+				 "('Internal_MoistMassIntegral_1h_1.k6o') is missing." },
+		{ "a layer file unreadable",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.0, 2.2, 2.21 });
+			  QFile f(QString::fromStdString(resultsDir(m_dir.path())) + "/Internal_MoistMassIntegral_1h_1.k6o");
+			  f.open(QIODevice::WriteOnly);
+			  f.write("K6OAPQX! 007.000\nno result\n");
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture-mass file of layer 1 (B) "
+				 "('Internal_MoistMassIntegral_1h_1.k6o') could not be read." },
+		{ "the last yearly row cut in its number",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(4), { 10.0, 11.0, 12.0, 12.05 });
+			  cutLastNumber(yearly);
+		  },
+		  true, "Steady state not reached." },
+		{ "a yearly mass without a number",
+		  [&]() { writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, NAN, 10.6 }); },
+		  true, "No data for the moisture-accumulation check: the moisture mass at the end of year 1 has no number." },
+		{ "a layer mass without a number",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.0, 2.2, 2.21 });
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(3), { 8.0, INFINITY, 8.0 });
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture mass at the end of year 1 has no number." },
+		{ "a row cut after its time stops only its own file",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+			  QFile f(yearly);
+			  f.open(QIODevice::ReadOnly);
+			  QByteArray text = f.readAll();
+			  f.close();
+			  // the middle row keeps its time only
+			  const int row = text.indexOf("\n31536000");
+			  text = text.left(text.indexOf('\t', row + 1)) + "\n" + text.mid(text.indexOf('\n', row + 1) + 1);
+			  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+			  f.write(text);
+		  },
+		  true, "No data for the moisture-accumulation check: the result file of the yearly moisture mass could not be read." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project = wallProject(m_dir.path(), 3);
+		writeRestartFile(m_dir.path(), { 3*YEAR });
+		c.write();
+		m_settings.m_moistAccumulationFromTotal = c.fromTotal;
+		const std::unique_ptr<Frame1D> frame = layOut1D();
+		EXPECT_EQ(status(*frame).first, c.state);
+		EXPECT_NE(status(*frame).second, "No risk for moisture accumulation.");
+	}
+	// the cut row is named beside the table
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	writeRestartFile(m_dir.path(), { 3*YEAR });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(4), { 10.0, 11.0, 12.0, 12.05 });
+	cutLastNumber(yearly);
+	m_settings.m_moistAccumulationFromTotal = true;
+	const std::unique_ptr<Frame1D> frame = layOut1D();
+	bool named = false;
+	for (std::size_t i = 0; i < frame->items().size(); ++i)
+		named = named || itemText(*frame, i).contains("Internal_MoistMassIntegral.k6o' is cut (it has no line end): it was "
+													 "left out.");
+	EXPECT_TRUE(named);
+}
+
+
+TEST_F(MoistureAccumulationFrame, wholeYearsFromAStartWithinTheYear) {
+	// a year from 1 July: a single calendar year end, but both ends of the simulated year
+	const double start = 181*24*3600.0;
+	m_project.m_init.m_interval.setStartAndDuration(181, 365, ZEK::Unit("d"));
+	writeRestartFile(m_dir.path(), { YEAR });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h.k6o", { start, YEAR, start + YEAR },
+					  { 10.0, 10.02, 10.05 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", { YEAR }, { 10.02 });
+	std::unique_ptr<Frame1D> frame = layOut1D();
+	EXPECT_EQ(status(*frame), std::make_pair(QString("Steady state reached after 1 year."),
+											 QString("No risk for moisture accumulation.")));
+	// a killed run without a restart block: the hourly rows tell how far it got
+	QFile::remove(m_dir.path() + "/wall/var/restart.bin");
+	frame = layOut1D();
+	EXPECT_EQ(statusTable(*frame)->constCell(1, 0).text, "1 a 0 d 0 h");
 }

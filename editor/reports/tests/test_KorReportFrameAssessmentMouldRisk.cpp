@@ -1,6 +1,8 @@
 // The mould-risk check at the inner surface on surface results written by the tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QImage>
 #include <QLocale>
 #include <QTextDocument>
@@ -25,15 +27,22 @@ protected:
 		m_settings.m_mouldCheckConstruction = false;
 	}
 
-	/*! Plain texts of the frame's items (charts and sketches give their captions). */
+	/*! Plain texts of the frame's items (charts and sketches give their captions); the note on
+		the judged span goes to m_spanNote. */
 	QStringList layOut() {
 		m_frame = AssessmentFrameFixture::layOut<Mould>(m_report);
 		QStringList texts;
+		m_spanNote.clear();
 		for (const auto & item : m_frame->items()) {
 			std::vector<Panelo::ReportDocumentElement> elements;
 			item->appendDocumentElements(elements);
-			for (const Panelo::ReportDocumentElement & e : elements)
-				texts << (e.plainText.isEmpty() ? e.itemType : plain(e.plainText));
+			for (const Panelo::ReportDocumentElement & e : elements) {
+				const QString text = e.plainText.isEmpty() ? e.itemType : plain(e.plainText);
+				if (text.startsWith("The run "))
+					m_spanNote = text;
+				else
+					texts << text;
+			}
 		}
 		return texts;
 	}
@@ -46,6 +55,7 @@ protected:
 
 	KorReportOutput1D							m_report{&m_settings, 10};
 	std::unique_ptr<Mould>						m_frame;
+	QString										m_spanNote;
 };
 
 } // namespace
@@ -184,4 +194,54 @@ TEST(KorReportFrameAssessmentMouldRiskData, lastYearAndRiskLevels) {
 		index.m_data = c.m;
 		EXPECT_EQ(Mould::vttRiskLevel(index), c.level);
 	}
+}
+
+
+TEST_F(MouldFrame, noVerdictFromSamplesWithoutNumbers) {
+	struct Case { const char * name; double t, rh; QStringList shown; QStringList notShown; };
+	const Case cases[] = {
+		{ "all humidities NaN", 20, NAN,
+		  { "No sample of the surface humidity has a number: the 80% test gives no verdict.",
+			"the isopleth check gives no verdict.", "the VTT model gives no verdict." },
+		  { "No value is higher than 80%", "No risk for mould growth." } },
+		{ "all temperatures inf", INFINITY, 95,
+		  { "the isopleth check gives no verdict.", "the VTT model gives no verdict." },
+		  { "No risk for mould growth." } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		writeMouldResults(m_dir.path(), c.t, c.rh, 48, 48);
+		const QString text = layOut().join("\n");
+		for (const QString & s : c.shown)
+			EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+		for (const QString & s : c.notShown)
+			EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+	}
+}
+
+
+TEST_F(MouldFrame, theSpanJudgedIsNamed) {
+	// 49 hourly samples: 2 d of a run of 2 d that finished, of 2 a that stopped
+	struct Case { double durationDays; double restartDays; const char * note; };
+	const Case cases[] = {
+		{ 2, 2, "The run covers 0 a 2 d, not a year: the checks judge these 0 a 2 d only." },
+		{ 730, 2, "The run stopped at 0 a 2 d of 2 a 0 d: the checks judge the last 0 a 2 d of the partial run." },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, c.durationDays, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { c.restartDays*24*3600 });
+		writeMouldResults(m_dir.path(), 20, 50, 49, 49);
+		layOut();
+		EXPECT_EQ(m_spanNote, c.note);
+	}
+	// surface results that end before the run: no verdict
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	m_project.m_init.m_interval.setStartAndDuration(0, 2, ZEK::Unit("d"));
+	writeRestartFile(m_dir.path(), { 2*24*3600.0 });
+	writeMouldResults(m_dir.path(), 20, 50, 25, 25);
+	const QStringList texts = layOut();
+	EXPECT_TRUE(texts.join("\n").contains("The mould check results end at 0 a 1 d of the run, the other results at 0 a 2 d: "
+										  "no verdict.")) << texts.join("\n").toStdString();
 }

@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include <QDateTime>
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
+#include <QRegExp>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 
@@ -66,7 +69,8 @@ void editFile(const QString & fileName, const std::vector<std::pair<QString, QSt
 QString words(const QString & text) {
 	QString t = text;
 	// the PDF's ligatures read as their letters
-	t.replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl");
+	t.replace(QChar(0xFB00), "ff").replace(QChar(0xFB01), "fi").replace(QChar(0xFB02), "fl")
+	 .replace(QChar(0xFB03), "ffi").replace(QChar(0xFB04), "ffl");
 	return t.simplified();
 }
 
@@ -137,7 +141,8 @@ protected:
 	QString dir(const QString & name) const { return QString::fromStdString(m_dir.path(name.toStdString())); }
 
 	/*! WallHM run by the solver over the interval; with the moisture, frost and mould assessments. */
-	QString runWallHM(const QString & name, const QString & interval) {
+	QString runWallHM(const QString & name, const QString & interval,
+					  const QString & assessments = "MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth") {
 		const QString target = dir(name);
 		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM", target, true);
 		const QString file = target + "/WallHM.k6p";
@@ -145,8 +150,7 @@ protected:
 			{ "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n\t\t\t\t<ZEK:Parameter name=\"Duration\" unit=\"a\">1</ZEK:Parameter>",
 			  interval },
 			{ "</KorvinaProject>",
-			  "<Assessments><AssessmentTypes>MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth</AssessmentTypes>"
-			  "</Assessments></KorvinaProject>" },
+			  "<Assessments><AssessmentTypes>" + assessments + "</AssessmentTypes></Assessments></KorvinaProject>" },
 			{ "${Material Database}", target + "/materials" },
 			{ "${Climate Database}", target + "/climate" } });
 		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { file }, file);
@@ -237,12 +241,15 @@ protected:
 	}
 
 	/*! Every frame of the report on the project file, and the report written as PDF. */
-	ReportTexts reportTexts(ReportKind kind, const QString & projectFile, const QString & pdfName) {
+	ReportTexts reportTexts(ReportKind kind, const QString & projectFile, const QString & pdfName,
+							const std::function<void(KORVINA::Project &)> & unsavedChange = nullptr) {
 		m_project = KORVINA::Project();
 		if (!projectFile.isEmpty()) {
 			m_project.readXML(ZEK::Path(projectFile.toStdString()));
 			m_project.m_projectFile = projectFile.toStdString();
 		}
+		if (unsavedChange)
+			unsavedChange(m_project);
 		return reportTexts(kind, pdfName);
 	}
 	ReportTexts reportTexts(ReportKind kind, const QString & pdfName) {
@@ -377,9 +384,10 @@ TEST_F(ReportsOnChangedData, AssessmentFramesJudgeOnlyTheDataThereAre) {
 		rows.push_back({ QString("1D results of another project, frame %1").arg(frame), yearEnd, AssessmentReport1D,
 						 AnotherProject, QString(), frame, { "The results belong to another project" }, verdicts,
 						 { "The results belong to another project" } });
-		rows.push_back({ QString("1D results older than the project, frame %1").arg(frame), yearEnd, AssessmentReport1D,
-						 OlderThanProject, QString(), frame, { "The results are older than the project file" }, {},
-						 { "The results are older than the project file" } });
+		// a project saved again unchanged is newer than its results, and they are still its results
+		rows.push_back({ QString("1D project saved again unchanged, frame %1").arg(frame), yearEnd, AssessmentReport1D,
+						 OlderThanProject, QString(), frame, {},
+						 { "older than the project", "another construction", "belong to another project" }, {} });
 	}
 	rows.push_back({ "2D results of another project", corner, AssessmentReport2D, AnotherProject, QString(),
 					 KorReportSettings::FrameFrostRisk, { "The results belong to another project" }, FROST_VERDICTS,
@@ -416,6 +424,309 @@ TEST_F(ReportsOnChangedData, AssessmentFramesJudgeOnlyTheDataThereAre) {
 	}
 }
 
+
+namespace {
+
+/*! The damages a result file can come with. */
+enum Damage { D_None, D_Removed, D_Emptied, D_HeaderOnly, D_StartRowOnly, D_CutAtLineEnd, D_CutInLastNumber,
+			  D_NaNInOne, D_NaNInAll, D_InfInOne, D_InfInAll, D_ValueMissing, NUM_D };
+const char * const DAMAGE_NAMES[] = { "as written", "removed", "emptied", "header only", "start row only",
+									  "cut at a line end", "cut in its last number", "NaN in one sample",
+									  "NaN in all samples", "inf in one sample", "inf in all samples",
+									  "a row without its value" };
+
+/*! The damage done to the text of a result file: header lines, a blank line, then the rows;
+	cutAfter rows are kept for D_CutAtLineEnd. */
+QByteArray damaged(const QByteArray & text, Damage damage, int cutAfter) {
+	QStringList lines = QString::fromUtf8(text).split('\n');
+	if (!lines.isEmpty() && lines.last().isEmpty())
+		lines.removeLast();
+	int firstRow = 0;
+	while (firstRow < lines.size() && !lines[firstRow].trimmed().isEmpty())
+		++firstRow;
+	++firstRow;	// behind the blank line
+	const QStringList header = lines.mid(0, std::min(firstRow, static_cast<int>(lines.size())));
+	QStringList rows = lines.mid(firstRow);
+	auto joined = [](const QStringList & l) { return (l.join('\n') + "\n").toUtf8(); };
+	// every value field of a row, or only its last
+	auto replaceValues = [](QString & row, const QString & value, bool all) {
+		QStringList fields = row.split('\t');
+		for (int f = fields.size() - 1; f > 0; --f) {
+			if (fields[f].trimmed().isEmpty())
+				continue;
+			fields[f] = value;
+			if (!all)
+				break;
+		}
+		row = fields.join('\t');
+	};
+	const int middle = static_cast<int>(rows.size())/2;
+	switch (damage) {
+		case D_None: return text;
+		case D_Removed: return QByteArray();
+		case D_Emptied: return QByteArray();
+		case D_HeaderOnly: return joined(header);
+		case D_StartRowOnly: return joined(header + rows.mid(0, 1));
+		case D_CutAtLineEnd: return joined(header + rows.mid(0, cutAfter));
+		case D_CutInLastNumber: {
+			QString last = rows.isEmpty() ? QString() : rows.last();
+			while (!last.isEmpty() && last.back().isSpace())
+				last.chop(1);
+			const int field = static_cast<int>(last.lastIndexOf(QRegExp("[\\s]"))) + 1;
+			// "26280 11.393" becomes "26280 1", without a line end
+			last = last.left(field + 1);
+			QStringList all = header + rows.mid(0, rows.size() - 1);
+			all << last;
+			return all.join('\n').toUtf8();
+		}
+		case D_NaNInOne: case D_InfInOne:
+			if (!rows.isEmpty())
+				replaceValues(rows[middle], damage == D_NaNInOne ? "1.#QNAN" : "inf", false);
+			return joined(header + rows);
+		case D_NaNInAll: case D_InfInAll:
+			for (QString & r : rows)
+				replaceValues(r, damage == D_NaNInAll ? "1.#QNAN" : "inf", true);
+			return joined(header + rows);
+		case D_ValueMissing:
+			if (!rows.isEmpty())
+				rows[middle] = rows[middle].split('\t').front();
+			return joined(header + rows);
+		default: return text;
+	}
+}
+
+/*! The frame that judges the result file. */
+int frameOfFile(const QString & fileName) {
+	if (fileName.contains("MoistMass"))
+		return KorReportSettings::FrameMoistureAccumulation;
+	if (fileName.contains("Mould"))
+		return KorReportSettings::FrameMouldRisk;
+	return KorReportSettings::FrameFrostRisk;
+}
+
+/*! What a frame says instead of a verdict when its data are not whole. */
+const QStringList NO_VERDICT_REASONS = { "No frost data", "no number", "No data for the moisture-accumulation check",
+	"not valid", "another construction", "belong to another project", "no verdict", "is missing", "could not be read",
+	"No output data", "Error in freezing assessment" };
+/*! What a frame says beside a verdict on data that were not whole. */
+const QStringList LEFT_OUT_NOTES = { "left out", "are not judged", "is cut" };
+
+/*! The verdicts that rest on the file: the 80 % test reads the humidities only. */
+QStringList verdictsOfFile(const QString & fileName) {
+	if (fileName.contains("MouldCheckTemperature"))
+		return { "The isopleth mould check according to WTA 6.3 shows", "The VTT mould risk assessment shows" };
+	return QStringList();
+}
+
+QStringList verdictsOfFrame(int frame) {
+	if (frame == KorReportSettings::FrameFrostRisk)
+		return FROST_VERDICTS;
+	if (frame == KorReportSettings::FrameMouldRisk)
+		return MOULD_VERDICTS + QStringList{ "The isopleth mould check according to WTA 6.3 shows" };
+	return MOISTURE_VERDICTS;
+}
+
+} // namespace
+
+
+/*! Every assessment frame on every result file it reads, each with every damage, over runs that
+	start on 1 January and in December, end before and after a year end, a stopped run and a 2D
+	detail. A frame gives a verdict only where its data are whole (or says what it left out),
+	else it names its reason; the PDF says the same. CI runs a seeded sample of the cases; set
+	KORVINA_FULL_REPORT_SWEEP=1 to run all of them. */
+TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
+	const QString all = "MoistureAccumulation,MoistureAccumulationSingle,IceCriteriaDIN4108,MoldGrowth";
+	const QString january = runWallHM("SweepJanuary60d", "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>"
+									  "<ZEK:Parameter name=\"Duration\" unit=\"d\">60</ZEK:Parameter>", all);
+	const QString december = runWallHM("SweepDecember20d", "<ZEK:Parameter name=\"Start\" unit=\"d\">350</ZEK:Parameter>"
+									   "<ZEK:Parameter name=\"Duration\" unit=\"d\">20</ZEK:Parameter>", all);
+	const QString corner = runFrostCorner2D();
+	ASSERT_FALSE(HasFailure()) << "the solver runs failed";
+	// the stopped run: the project asks for 10 a, the results hold 60 d
+	const QString stopped = changedCopy(january, "SweepStopped", Unchanged, QString());
+	editFile(stopped, { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">60</ZEK:Parameter>",
+						  "<ZEK:Parameter name=\"Duration\" unit=\"a\">10</ZEK:Parameter>" } });
+
+	struct Run { QString name; QString project; ReportKind report; };
+	const Run runs[] = { { "1 January, 60 d", january, AssessmentReport1D },
+						 { "350 d, 20 d over the year end", december, AssessmentReport1D },
+						 { "stopped after 60 d of 10 a", stopped, AssessmentReport1D },
+						 { "2D detail", corner, AssessmentReport2D } };
+
+	// explicit rows of the shapes: what each frame says about the span it judged
+	struct Row { QString name; QString project; ReportKind report; int frame; QStringList shown; QStringList notShown;
+				 std::function<void(KORVINA::Project &)> unsaved; };
+	const std::vector<Row> rows = {
+		{ "60 d from 1 January: the frost file holds the start row only", january, AssessmentReport1D,
+		  KorReportSettings::FrameFrostRisk, { "No frost data: the run ends before the first year end." }, FROST_VERDICTS,
+		  nullptr },
+		{ "60 d from 1 January: the mould checks say the run covers 60 d", january, AssessmentReport1D,
+		  KorReportSettings::FrameMouldRisk, { "The run covers 0 a 60 d, not a year" }, {}, nullptr },
+		{ "over the year end: the frost span named", december, AssessmentReport1D, KorReportSettings::FrameFrostRisk,
+		  { "The frost check judges the output year from 0 a 0 d to 0 a 15 d of the run.",
+			"The results go on to 0 a 20 d: the 0 a 5 d after the last year end are not judged." }, {}, nullptr },
+		{ "stopped run: frost says so", stopped, AssessmentReport1D, KorReportSettings::FrameFrostRisk,
+		  { "The run stopped at 0 a 60 d of 10 a 0 d." }, FROST_VERDICTS, nullptr },
+		{ "stopped run: mould says so", stopped, AssessmentReport1D, KorReportSettings::FrameMouldRisk,
+		  { "The run stopped at 0 a 60 d of 10 a 0 d: the checks judge the last 0 a 60 d of the partial run." }, {},
+		  nullptr },
+		{ "stopped run: the available time of the results", stopped, AssessmentReport1D,
+		  KorReportSettings::FrameMoistureAccumulation, { "Calculation not finished" }, { "No output data" }, nullptr },
+		{ "2D: the span of the frost verdict", corner, AssessmentReport2D, KorReportSettings::FrameFrostRisk,
+		  { "The frost check judges the output year from" }, {}, nullptr },
+		{ "unsaved change of the construction: no verdict", december, AssessmentReport1D,
+		  KorReportSettings::FrameFrostRisk, { "another construction", "the grid widths differ" }, FROST_VERDICTS,
+		  [](KORVINA::Project & p) { p.m_disc.XSteps.m_data[0] *= 2; } },
+		{ "unsaved change of a material: no verdict", december, AssessmentReport1D,
+		  KorReportSettings::FrameMouldRisk, { "another construction", "the materials differ" }, MOULD_VERDICTS,
+		  [](KORVINA::Project & p) {
+			  for (KORVINA::Assignment & a : p.m_assignments.m_assignments)
+				  if (a.m_type == KORVINA::Assignment::AT_Material && a.m_reference.find("[4002]") != std::string::npos)
+					  a.m_reference = "Exterior render [4001]";
+		  } },
+		{ "another start year: no verdict", december, AssessmentReport1D, KorReportSettings::FrameMouldRisk,
+		  { "computed for the start year 2021" }, MOULD_VERDICTS,
+		  [](KORVINA::Project & p) { p.m_init.m_intpara[KORVINA::Init::IP_StartYear].set("StartYear", 2030); } },
+	};
+	int n = 0;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name.toStdString());
+		const ReportTexts texts = reportTexts(row.report, row.project, QString("shape%1.pdf").arg(n++), row.unsaved);
+		check(texts, row.frame, row.shown, row.notShown, row.shown);
+	}
+
+	// the project saved again unchanged, and its construction changed and saved
+	{
+		const QString resaved = changedCopy(december, "SweepResaved", OlderThanProject, QString());
+		const ReportTexts texts = reportTexts(AssessmentReport1D, resaved, "resaved.pdf");
+		for (int frame : { KorReportSettings::FrameFrostRisk, KorReportSettings::FrameMouldRisk })
+			check(texts, frame, {}, { "older than the project", "another construction", "has changed" }, {});
+		const QString rebuilt = changedCopy(december, "SweepRebuilt", Unchanged, QString());
+		QFile file(rebuilt);
+		ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+		QString text = QString::fromUtf8(file.readAll());
+		file.close();
+		text.replace("<XSteps unit=\"m\">0.0003 ", "<XSteps unit=\"m\">0.0006 ");
+		ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+		file.write(text.toUtf8());
+		file.close();
+		const ReportTexts changed = reportTexts(AssessmentReport1D, rebuilt, "rebuilt.pdf");
+		for (int frame : { KorReportSettings::FrameFrostRisk, KorReportSettings::FrameMouldRisk,
+						   KorReportSettings::FrameMoistureAccumulation })
+			check(changed, frame, { "another construction" }, verdictsOfFrame(frame), { "another construction" });
+	}
+
+	// the generated cases: run x result file x damage
+	struct Case { int run; QString file; Damage damage; int cutAfter; };
+	std::vector<Case> cases;
+	std::map<int, ReportTexts> baseline;
+	for (int r = 0; r < 4; ++r) {
+		const QFileInfo info(runs[r].project);
+		const QDir results(info.absolutePath() + "/" + info.completeBaseName() + "/results");
+		QStringList files = results.entryList({ "Internal_*.k6o" }, QDir::Files, QDir::Name);
+		EXPECT_FALSE(files.isEmpty()) << runs[r].name.toStdString();
+		files << results.entryList({ "*.g6a" }, QDir::Files, QDir::Name);
+		for (const QString & f : files) {
+			QFile in(results.filePath(f));
+			in.open(QIODevice::ReadOnly);
+			const int rowCount = QString::fromUtf8(in.readAll()).split('\n').filter(QRegExp("^\\s*[0-9]")).size();
+			for (int d = D_Removed; d < NUM_D; ++d) {
+				if (f.endsWith(".g6a") && d > D_HeaderOnly)
+					continue;
+				if (d == D_CutAtLineEnd) {
+					// every line end of the yearly files; of the hourly ones every 100th and the last ones
+					for (int k = 1; k < rowCount; ++k)
+						if (rowCount <= 50 || k % 100 == 0 || k + 3 >= rowCount)
+							cases.push_back({ r, f, D_CutAtLineEnd, k });
+				}
+				else
+					cases.push_back({ r, f, static_cast<Damage>(d), 0 });
+			}
+		}
+	}
+	// the sample CI runs: every damage once, the rest drawn with a fixed seed
+	const bool full = qEnvironmentVariableIntValue("KORVINA_FULL_REPORT_SWEEP") == 1;
+	std::vector<Case> chosen;
+	if (full)
+		chosen = cases;
+	else {
+		// every damage and every file of a run once, a few more drawn
+		std::set<std::pair<int, int> > damageSeen;
+		std::set<std::pair<int, QString> > fileSeen;
+		std::uint32_t seed = 85;
+		for (const Case & c : cases) {
+			seed = seed*1664525u + 1013904223u;
+			const bool firstDamage = damageSeen.insert({ 0, c.damage }).second;
+			const bool firstFile = fileSeen.insert({ 0, c.file }).second;
+			if (firstDamage || firstFile || (seed >> 16) % 200 == 0)
+				chosen.push_back(c);
+		}
+	}
+	int verdicts = 0, reasons = 0, unchanged = 0;
+	// by hand: KORVINA_REPORT_SWEEP_FILTER=<part of the case names> runs only those
+	const QString filter = qEnvironmentVariable("KORVINA_REPORT_SWEEP_FILTER");
+	for (const Case & c : chosen) {
+		const Run & run = runs[c.run];
+		const QString name = QString("%1: %2 %3%4").arg(run.name, c.file, DAMAGE_NAMES[c.damage])
+			.arg(c.damage == D_CutAtLineEnd ? QString(" after row %1").arg(c.cutAfter) : QString());
+		if (!filter.isEmpty() && !name.contains(filter))
+			continue;
+		SCOPED_TRACE(name.toStdString());
+		const QString copied = changedCopy(run.project, QString("case%1").arg(n), Unchanged, QString());
+		const QFileInfo info(copied);
+		const QString file = info.absolutePath() + "/" + info.completeBaseName() + "/results/" + c.file;
+		if (c.damage == D_Removed)
+			QFile::remove(file);
+		else {
+			QFile f(file);
+			f.open(QIODevice::ReadOnly);
+			const QByteArray text = f.readAll();
+			f.close();
+			const QByteArray changed = damaged(text, c.damage, c.cutAfter);
+			// a file of one row is its own start row: no damage
+			if (changed == text) {
+				++unchanged;
+				continue;
+			}
+			f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+			f.write(changed);
+		}
+		const int frame = frameOfFile(c.file);
+		m_settings.m_moistAccumulationFromTotal = !c.file.contains(QRegExp("_1h_\\d"));
+		const ReportTexts texts = reportTexts(run.report, copied, QString("case%1.pdf").arg(n++));
+		m_settings.m_moistAccumulationFromTotal = true;
+		ASSERT_TRUE(texts.m_frames.count(frame)) << "frame " << frame << " not in the report";
+		const QString text = words(texts.m_frames.at(frame));
+		const QString pdf = words(texts.m_pdf);
+		EXPECT_FALSE(text.contains("cannot be created")) << text.toStdString();
+		bool verdict = false;
+		const QStringList fileVerdicts = verdictsOfFile(c.file);
+		for (const QString & v : fileVerdicts.isEmpty() ? verdictsOfFrame(frame) : fileVerdicts)
+			verdict = verdict || text.contains(v);
+		QString said;
+		if (verdict) {
+			++verdicts;
+			// a verdict on damaged data says what it left out
+			for (const QString & note : LEFT_OUT_NOTES)
+				if (said.isEmpty() && text.contains(note))
+					said = note;
+			EXPECT_FALSE(said.isEmpty()) << "a verdict on damaged data without a word:\n" << text.toStdString();
+		}
+		else {
+			++reasons;
+			for (const QString & reason : NO_VERDICT_REASONS)
+				if (said.isEmpty() && text.contains(reason))
+					said = reason;
+			EXPECT_FALSE(said.isEmpty()) << "no verdict and no reason:\n" << text.toStdString();
+		}
+		if (!said.isEmpty()) {
+			EXPECT_TRUE(pdf.contains(said)) << "not in the PDF: " << said.toStdString();
+		}
+	}
+	std::cout << "[ sweep    ] " << chosen.size() << " of " << cases.size() << " cases: " << verdicts
+			  << " verdicts with their notes, " << reasons << " reasons, " << unchanged << " left the file as it was"
+			  << std::endl;
+}
 
 namespace {
 
@@ -575,14 +886,16 @@ TEST_F(ReportsOnChangedData, LocationFramesTellWhatTheClimateFileHolds) {
 		  KorReportSettings::FrameClimateDescription, { "Rain load | 8760 mm/a (values missing for 1 h)" }, {}, {} },
 		{ "WAC of a leap year with 29 February: read, the day left out", "leap.wac",
 		  wacText(8784, QDateTime(QDate(2004, 1, 1), QTime(0, 0), Qt::UTC), plainValue),
-		  KorReportSettings::FrameClimateDescription, { "Mean temperature | 10.0 C" },
-		  { "Error", "Error parsing date/time" }, {} },
+		  KorReportSettings::FrameClimateDescription,
+		  { "Mean temperature | 10.0 C", "The 24 value(s) of 29 February in the file are left out" },
+		  { "Error", "Error parsing date/time" }, { "29 February" } },
 		{ "EPW of 4000 h: the loader's whole message", "short.epw", epwText(2001, 4000, plainEpwValue),
 		  KorReportSettings::FrameClimateDescription,
 		  { "Error while reading location data:", "The file holds 4000 hours of data" }, {},
 		  { "The file holds 4000 hours of data" } },
 		{ "EPW of a leap year: 29 February left out, the year read", "leap.epw", epwText(2004, 8784, plainEpwValue),
-		  KorReportSettings::FrameClimateDescription, { "Mean temperature | 10.0 C" }, { "Error" }, {} },
+		  KorReportSettings::FrameClimateDescription,
+		  { "Mean temperature | 10.0 C", "The 24 value(s) of 29 February in the file are left out" }, { "Error" }, {} },
 	};
 	int n = 0;
 	for (const Row & row : rows) {
