@@ -9,6 +9,7 @@
 #include <ZEK/Unit.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/OutputGridRules.h>
 
 #include "KorProjectImportRecords.h"
 
@@ -114,7 +115,23 @@ void KorProjectImportDialog::importOutputs() {
 				valid = false;
 				break;
 			}
+			// the step a run can write (finite, at least 1 s)
+			const std::string stepProblem = KORVINA::OutputGridRules::stepSizeProblem(step.value);
+			if (!stepProblem.empty()) {
+				appendError(tr("Invalid grid definition '%1' (INTERVAL '%2'): %3 Skipped.").arg(html(grid.m_name),
+					html(lineValue(block[i])), html(stepProblem)));
+				valid = false;
+				break;
+			}
 			grid.m_intervals.push_back(interval);
+		}
+		if (valid && !grid.m_intervals.empty()) {
+			const std::string countProblem = KORVINA::OutputGridRules::outputTimesProblem(grid.m_intervals,
+				m_project.m_init.m_interval.endTime());
+			if (!countProblem.empty()) {
+				appendError(tr("Invalid grid definition '%1' (INTERVAL): %2 Skipped.").arg(html(grid.m_name), html(countProblem)));
+				valid = false;
+			}
 		}
 		if (valid && grid.m_intervals.empty()) {
 			appendError(tr("Invalid grid definition '%1', skipped").arg(html(grid.m_name)));

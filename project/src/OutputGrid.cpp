@@ -109,8 +109,10 @@ std::vector<double> OutputGridRules::outputTimeCounts(const std::vector<Interval
 			start = startPara.value;
 		const ZEK::Parameter & duration = iv.m_para[Interval::IP_DURATION];
 		const ZEK::Parameter & endPara = iv.m_para[Interval::IP_END];
+		// setupIntervals() marks the end of an open last interval with the largest double
 		const bool open = (!duration.name.empty() && duration.value == 0)
-			|| (duration.name.empty() && endPara.name.empty());
+			|| (duration.name.empty() && endPara.name.empty())
+			|| (duration.name.empty() && endPara.value == std::numeric_limits<double>::max());
 		double end = open ? simulationEnd : (!duration.name.empty() ? start + duration.value : endPara.value);
 		const double step = iv.m_para[Interval::IP_STEPSIZE].value;
 		double count = 0;

@@ -352,4 +352,10 @@ TEST(OutputGrid, StepsAndOutputTimesTheRunCanWrite) {
 	EXPECT_EQ(OutputGridRules::outputTimesProblem(open, 86400 * 30.0), "");
 	// an open interval after the end of the simulation writes nothing
 	EXPECT_EQ(OutputGridRules::outputTimeCounts(open, 100), (std::vector<double>{25, 0}));
+	// a grid whose open end was set up for the run is still open: the check after the set-up
+	// gives the same verdict as before it
+	OutputGrid setUp = grid({interval("", "", "0 d", "1 h")});
+	setUp.setupIntervals();
+	EXPECT_NO_THROW(setUp.checkParameters());
+	EXPECT_EQ(OutputGridRules::outputTimeCounts(setUp.m_intervals, 86400), (std::vector<double>{25}));
 }
