@@ -55,7 +55,7 @@ TEST(IntegratorADI, RefusesModelsWithoutTheADIInterface) {
 			  "Error initializing ADI direct linear solver: solver is only defined for ADI integrator"
 			  "|[LESADIDirect::init]");
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { les.init(&model, &euler, nullptr, nullptr); }),
-			  "Error initializing ADI direct  linear solver: solver is only defined for model types derivated from "
+			  "Error initializing ADI direct  linear solver: solver is only defined for model types derived from "
 			  "ModelInterfaceADI|[LESADIDirect::init]");
 }
 
