@@ -76,6 +76,7 @@
 #include "KorReportOutput2DSketchPageWidget.h"
 #include "KorReportSettings.h"
 #include "KorSimulationStartWidget.h"
+#include "KorSolverRun.h"
 #include "KorWizardSeed.h"
 #include "X3D_KorvinaGeometrie.h"
 #include "formatImportMessages.h"
