@@ -11,10 +11,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
@@ -73,6 +75,12 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 
 	m_ui->plainTextEditRunOutput->setMaximumBlockCount(MAX_RUN_OUTPUT_LINES);
 	m_ui->plainTextEditRunOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+	// the solver writes its statistics in 80 columns, the counts in the last ones: the box shows
+	// them in full
+	const QFontMetrics runFont(m_ui->plainTextEditRunOutput->font());
+	m_ui->plainTextEditRunOutput->setMinimumWidth(runFont.horizontalAdvance(QString(80, QChar('0')))
+		+ 2 * m_ui->plainTextEditRunOutput->frameWidth() + 2 * 4
+		+ m_ui->plainTextEditRunOutput->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 	m_ui->plainTextEditRunOutput->setVisible(false);
 	// the run box takes the height left below the options
 	m_ui->gridLayoutLocal->setRowStretch(13, 1);

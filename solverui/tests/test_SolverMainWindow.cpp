@@ -85,6 +85,32 @@ void useStepClock(SolverMainWindow & window) {
 } // namespace
 
 
+// The window opens at 1200 x 800 where the screen has room, and within the available area of a
+// smaller screen, with Abort and Close in sight.
+TEST(SolverMainWindow, OpensWithinTheScreen) {
+	const struct { QRect available; QSize expected; } rows[] = {
+		{ QRect(0, 0, 1920, 1050), QSize(1200, 800) },
+		{ QRect(0, 0, 1366, 740), QSize(1200, 700) },
+		{ QRect(0, 28, 1280, 692), QSize(1200, 652) },
+		{ QRect(1920, 0, 1366, 740), QSize(1200, 700) },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.available.height());
+		SolverMainWindow window;
+		window.placeIn(row.available);
+		EXPECT_EQ(window.size(), row.expected);
+		EXPECT_LE(window.minimumSizeHint().height(), row.available.height() - 40) << "the window fits";
+		EXPECT_TRUE(row.available.contains(QRect(window.pos(), window.size()))) << window.x() << ", " << window.y();
+		window.show();
+		QCoreApplication::processEvents();
+		for (QPushButton * button : { window.pushButtonAbort, window.pushButtonClose }) {
+			const QRect onScreen(button->mapTo(&window, QPoint(0, 0)) + window.pos(), button->size());
+			EXPECT_TRUE(row.available.contains(onScreen)) << button->text().toStdString();
+		}
+	}
+}
+
+
 TEST(SolverMainWindow, FirstUpdateSetsTheTabs) {
 	for (int kind : { 0, 1, 2, 3 }) {
 		SolverMainWindow window;
@@ -211,15 +237,26 @@ TEST(SolverMainWindow, HiddenConsoleShowsItsEndWhenShownAgain) {
 		const char *	what;
 		QSize			grownTo;
 	};
-	const Case cases[] = { { "same size", QSize() }, { "window grown", QSize(900, 700) } };
+		bool consoleShownFirst;
+	};
+	// the default road: the window opens on the statistics, the console is looked at later
+	const Case cases[] = { { "same size", QSize(), true }, { "window grown", QSize(900, 700), true },
+						   { "console never shown before", QSize(), false },
+						   { "console never shown, window grown", QSize(900, 700), false } };
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
 		SolverMainWindow window;
 		window.resize(600, 400);
 		window.show();
-		window.tabWidget->setCurrentWidget(window.tabLogfile);
-		window.onNewMessage("first");
-		window.tabWidget->setCurrentWidget(window.tabSolverStats);
+		if (c.consoleShownFirst) {
+			window.tabWidget->setCurrentWidget(window.tabLogfile);
+			window.onNewMessage("first");
+			window.tabWidget->setCurrentWidget(window.tabSolverStats);
+		}
+		else {
+			QCoreApplication::processEvents();
+			window.onNewMessage("first");
+		}
 		for (int i = 0; i < 300; ++i)
 			window.onNewMessage(QString("line %1").arg(i));
 		if (c.grownTo.isValid())

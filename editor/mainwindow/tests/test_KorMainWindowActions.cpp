@@ -467,9 +467,10 @@ TEST_F(KorMainWindowActionsTest, HelpActionsOpenOnlyWebPagesFromTheSettings) {
 	preference sets them; an address set later enables them when the menu next opens. */
 TEST_F(KorMainWindowActionsTest, HelpActionsWithoutAddressNameTheirPreference) {
 	const std::pair<const char *, const char *> actions[] = {
-		{ "actionHelpBugReport", "BugReportSite" },
-		{ "actionHelpVisitDiscussionForum", "Forum" },
-		{ "actionVisit_tutorial_site", "TutorialSite" }
+		{ "actionHelpBugReport", "Bug reports" },
+		{ "actionHelpVisitDiscussionForum", "Discussion forum" },
+		{ "actionVisit_tutorial_site", "Tutorials" },
+		{ "actionHelpCheckForUpdates", "Software updates" }
 	};
 	std::vector<QUrl> opened;
 	WTXGUI::WebPageOpener::hooks().openUrl = [&](const QUrl & url) { opened.push_back(url); return true; };

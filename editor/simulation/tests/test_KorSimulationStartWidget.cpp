@@ -698,6 +698,24 @@ TEST_F(StartWidgetTest, StopInterruptsTheConsoleRun) {
 }
 
 
+// The solver's statistics end in column 80 with their counts: the run box shows such lines whole.
+TEST_F(StartWidgetTest, RunBoxShowsTheStatisticsInFull) {
+	open();
+	const std::string line = "Integrator: Function evaluation (Newton)   =    0.709 s    (23.55 %)      8850";
+	writeProgram("install/KorvinaSolver", "echo '" + line + "'\n");
+	KorSimulationStartWidget w(nullptr);
+	w.resize(w.minimumSizeHint().width(), 700);
+	w.show();
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	w.on_pushButtonStart_clicked();
+	ASSERT_TRUE(waitForEnd(w));
+	QCoreApplication::processEvents();
+	QPlainTextEdit * output = w.ui()->plainTextEditRunOutput;
+	EXPECT_EQ(output->toPlainText().toStdString(), line);
+	EXPECT_EQ(output->horizontalScrollBar()->maximum(), 0) << "the counts sit beyond the box";
+}
+
+
 // The run box belongs to the open project: opening another one after a run empties it, and the
 // log offered is that of the open project.
 TEST_F(StartWidgetTest, RunBoxBelongsToTheOpenProject) {
