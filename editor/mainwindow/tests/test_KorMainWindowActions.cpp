@@ -554,13 +554,15 @@ TEST_F(KorMainWindowActionsTest, ToolDialogsRunModallyWithTheWindowAsParent) {
 		return int(QDialog::Rejected);
 	};
 	for (const char * name : { "actionReportsProjectInformation", "actionAssessment_settings", "actionViewConstants",
-		"actionShow_logfile", "actionHelpAboutKorvina", "actionHelp2DInputDialogTest", "actionViewMaterialDatabase" })
+		"actionShow_logfile", "actionHelpAboutKorvina", "actionViewMaterialDatabase" })
 	{
 		action(name)->trigger();
 	}
 	EXPECT_EQ(shown, std::vector<QString>({ "KorProjectInformationDialog", "KorAssessmentSettingsDialog",
-		"KorConstantsWidget", "KorLogFileDialog", "KorAboutDialog", "KorInput2DConstructionDialog",
+		"KorConstantsWidget", "KorLogFileDialog", "KorAboutDialog",
 		window().materialDBWidget()->metaObject()->className() }));
+	// the Help menu holds no entry for testing a dialog
+	EXPECT_EQ(window().findChild<QAction *>("actionHelp2DInputDialogTest"), nullptr);
 
 	// the preferences open on their first page
 	int opened = 0;
