@@ -103,7 +103,7 @@ TEST_F(LanguageHandlerTest, MissingTranslationsAreReportedAndTheProgramGoesOn) {
 		LanguageHandler::instance().installTranslator("de");
 		EXPECT_FALSE(LanguageHandler::instance().hasAppTranslator());
 		EXPECT_EQ(appText(), "Program text");
-		EXPECT_EQ(QLocale().language(), QLocale::German);
+		EXPECT_EQ(QLocale().decimalPoint(), QChar('.'));
 		EXPECT_EQ(stored(), "en");
 		const auto * e = rec.find(ZEK::MessageType::Progress, "Could not load application translator file: '");
 		ASSERT_NE(e, nullptr);

@@ -96,7 +96,8 @@ TEST_F(ProfileViewFixture, DataSetsTitlesAndPens) {
 	EXPECT_TRUE(profile->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
 	EXPECT_TRUE(m_view.m_moistureModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
 	EXPECT_FALSE(m_view.m_integralModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool()) << "one curve";
-	for (const GRAFO::LineSeriesContentModel * model : { profile, m_view.m_moistureModel }) {
+	for (const GRAFO::LineSeriesContentModel * model : { profile,
+			static_cast<const GRAFO::LineSeriesContentModel *>(m_view.m_moistureModel) }) {
 		EXPECT_NE(model->chartData(GRAFO::AbstractChartModel::LegendIconStyle).toInt(), 0) << "a line, not a patch";
 		EXPECT_GE(model->chartData(GRAFO::AbstractChartModel::LegendIconWidth).toInt(), 24) << "room for the dashes";
 	}

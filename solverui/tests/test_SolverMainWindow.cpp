@@ -236,8 +236,7 @@ TEST(SolverMainWindow, HiddenConsoleShowsItsEndWhenShownAgain) {
 	struct Case {
 		const char *	what;
 		QSize			grownTo;
-	};
-		bool consoleShownFirst;
+		bool			consoleShownFirst;
 	};
 	// the default road: the window opens on the statistics, the console is looked at later
 	const Case cases[] = { { "same size", QSize(), true }, { "window grown", QSize(900, 700), true },

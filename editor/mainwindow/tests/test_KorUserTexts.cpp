@@ -153,20 +153,20 @@ const QSet<QString> & allowedTerms() {
 	static const QSet<QString> terms = {
 		"abs", "abstol", "adsorption", "airflow", "albedo", "anhydrate", "anisotropic", "anisotropy", "bool",
 		"breakpoint", "brickwork", "calidor", "ce", "cet", "cladding", "colormap", "commandline", "convective",
-		"copyable", "csv", "dataset", "deg", "dehumidification", "denormalization", "denormalized", "deselect",
+		"copyable", "csv", "dair", "dataset", "deg", "dehumidification", "denormalization", "denormalized", "deselect",
 		"desorption", "diffusivity", "dir", "discretisation", "discretise", "discretised", "discretising",
 		"discretization", "discretized", "discretizing", "div", "dl", "dleff", "dm", "dt", "dx", "dy", "enthalpy",
 		"equi", "ethylene", "exchanger", "filename", "footer", "glycol", "grained", "heatflow", "hh", "https",
 		"hygric", "hygroscopic", "hygrothermal", "hyphae", "ilut", "inf", "init", "initialisation", "initialise",
 		"initialised", "initialising", "installer", "instantiated", "integrators", "isopleth", "isopleths",
 		"isotherm", "isothermal", "jacobian", "kinetics", "kl", "kleff", "korvina", "krylov", "kv", "lfil",
-		"logfile", "longterm", "longwave", "macroscopically", "metres", "mockup", "molality", "mould", "mycelial",
+		"logfile", "localtime", "longterm", "longwave", "macroscopically", "metres", "mockup", "molality", "mould", "mwu", "mycelial",
 		"nullptr", "nx", "optimally", "ostra", "ov", "overfilling", "overhygroscopic", "overpressure",
 		"parameterisation", "parameterization", "parameterized", "parametrization", "permeance", "piecewise",
 		"pitzer", "placeholders", "pre", "preconditioner", "propylene", "psi", "radiative", "ramping",
-		"reinitialization", "reinits", "reltol", "retarder", "runtime", "setpoint", "sorption", "sqrt",
+		"reinitialization", "reinits", "reltol", "retarder", "rhosat", "runtime", "setpoint", "sorption", "sqrt",
 		"stoichiometry", "subdir", "subdirectory", "substr", "tablo", "thetal", "timeout", "tref", "unfrozen",
-		"unsaved", "untranslated", "vapour", "vari", "volumetric", "vr", "wsat", "xunit", "xvalues", "yunit",
+		"unsaved", "untranslated", "vapour", "vari", "volumetric", "vr", "wsat", "xunit", "xvalues", "ydot", "yunit",
 		"yvalues"
 	};
 	return terms;
@@ -208,7 +208,7 @@ QStringList unknownWordsIn(QString text) {
 	text.replace("&amp;", "&");
 	if (!isProse(text))
 		return unknown;
-	static const QRegularExpression word("(?<![\\w%$.\\-/\\\\{@#&])([A-Za-z][a-z]+(?:'[a-z]+)?)(?![\\w\\-/\\\\.(\\[]\\w|[\\w(])");
+	static const QRegularExpression word("(?<![\\w%$.\\-/\\\\{@#&])([A-Za-z][a-z]+(?:'[a-z]+)?)(?![\\w\\-/\\\\.\\[]\\w|\\w)");
 	for (auto it = word.globalMatch(text); it.hasNext();) {
 		QString w = it.next().captured(1).toLower();
 		if (wordList().contains(w) || allowedTerms().contains(w))

@@ -662,10 +662,11 @@ TEST_F(StartWidgetTest, ConsoleOutputGoesToATerminalOrToTheLog) {
 TEST_F(StartWidgetTest, StopInterruptsTheConsoleRun) {
 	open();
 	const std::string ready = m_dir.path("ready");
-	const fs::path restart = outputRoot() / "var" / "restart.bin";
-	writeProgram("install/KorvinaSolver", "trap \"mkdir -p '" + outputRoot().string() + "/var'; echo state > '"
-		+ restart.string() + "'; echo interrupted; exit 0\" INT\necho running\ntouch '" + ready
-		+ "'\nwhile :; do sleep 0.05; done\n");
+	// the stand-in's restart file (outside the output root, whose presence would ask how to start)
+	const fs::path restart = m_dir.path("interrupted_restart.bin");
+	// shell built-ins only: the test's PATH holds no programs
+	writeProgram("install/KorvinaSolver", "trap \"echo state > '" + restart.string()
+		+ "'; echo interrupted; exit 0\" INT\necho running\n: > '" + ready + "'\nwhile :; do :; done\n");
 	KorSimulationStartWidget w(nullptr);
 	w.ui()->radioButtonConsoleSolver->setChecked(true);
 	EXPECT_TRUE(w.ui()->pushButtonStopRun->isHidden());
