@@ -92,6 +92,12 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 		if (textBrowserConsoleLog->isVisible())
 			m_logFollowsEnd = value == textBrowserConsoleLog->verticalScrollBar()->maximum();
 	});
+	// a range that grows later (the layout of long lines, a horizontal scroll bar that takes room)
+	// keeps the end in view
+	connect(textBrowserConsoleLog->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this]() {
+		if (m_logFollowsEnd)
+			scrollLogToEnd();
+	});
 	connect(m_messageHandler, &GUIMessageHandler::progressCaption, widget1DProfiles->labelProgressCaption, &QLabel::setText);
 
 	m_timeUnit = ZEK::Unit("s");

@@ -258,6 +258,10 @@ TEST(SolverMainWindow, HiddenConsoleShowsItsEndWhenShownAgain) {
 		}
 		for (int i = 0; i < 300; ++i)
 			window.onNewMessage(QString("line %1").arg(i));
+		// the statistics and paths at the end are wider than the pane: a horizontal scroll bar
+		// comes with them and must not cover the last line
+		window.onNewMessage(QString("Integrator: Function evaluation (Newton)   =    0.709 s    (23.55 %)   ")
+			+ QString(200, 'x'));
 		if (c.grownTo.isValid())
 			window.resize(c.grownTo);
 		window.tabWidget->setCurrentWidget(window.tabLogfile);
@@ -271,8 +275,9 @@ TEST(SolverMainWindow, HiddenConsoleShowsItsEndWhenShownAgain) {
 		const QRect viewport = log->viewport()->rect();
 		QTextCursor end(log->document());
 		end.movePosition(QTextCursor::End);
+		end.movePosition(QTextCursor::StartOfLine);
 		const QRect last = log->cursorRect(end);
-		EXPECT_TRUE(viewport.contains(last)) << last.y() << " in " << viewport.height();
+		EXPECT_TRUE(last.top() >= 0 && last.bottom() <= viewport.bottom()) << last.y() << " in " << viewport.height();
 		EXPECT_GT(last.bottom(), viewport.height() - 3 * last.height()) << last.y() << " in " << viewport.height();
 		EXPECT_EQ(log->cursorForPosition(QPoint(5, 5)).block().text().isEmpty(), false);
 	}
