@@ -485,7 +485,7 @@ const KeywordEntry Interface_para_t[] = {
 	{ "OutdoorRadiantHeatTransferCoefficient", nullptr, "Radiant outdoor heat transfer coefficient (for Engineering model)", "" },
 	{ "OutdoorVaporTransferCoefficient", nullptr, "Water vapor diffusion exchange coefficient (for Engineering model)", "" },
 	{ "OutdoorSdValue", nullptr, "Sd-value of surface coating layer (for Engineering model)", "" },
-	{ "OutdoorAdsorptionCoefficient", nullptr, "Adsorption coefficient for short wave radiation (for Engineering model)", "" },
+	{ "OutdoorAdsorptionCoefficient", nullptr, "Absorption coefficient for short wave radiation (for Engineering model)", "" },
 	{ "OutdoorEmissionCoefficient", nullptr, "Emission coefficient for long-wave radiation (for Engineering model)", "" },
 	{ "OutdoorRainShelteringCoefficient", nullptr, "Sheltering coefficient for wind-driven-rain calculation (for Engineering model)", "" },
 	{ "ASHRAE160RainExposureFactor", nullptr, "Exposure factor FE for ASHRAE 160 wind-driven-rain calculation", "" },
