@@ -336,12 +336,13 @@ std::string ArgParser::optionSyntax(char shortName, const std::string & longName
 {
 	std::string shortText;
 	std::string longText;
+	const std::string valueText = "=<" + (valueDescription.empty() ? std::string("...") : valueDescription) + ">";
+	// the value is described once, after the long name ("-o, --output-dir=<directory>")
 	if (shortName != 0)
 		shortText = (groff ? "\\fB\\-" + shortNameText(shortName) + "\\fR" : "-" + shortNameText(shortName))
-				+ "=<...>";
+				+ (longName.empty() ? valueText : std::string());
 	if (!longName.empty())
-		longText = (groff ? "\\fB\\-\\-" + longName + "\\fR" : "--" + longName)
-				+ "=<" + (valueDescription.empty() ? std::string("...") : valueDescription) + ">";
+		longText = (groff ? "\\fB\\-\\-" + longName + "\\fR" : "--" + longName) + valueText;
 	if (!shortText.empty() && !longText.empty())
 		return shortText + ", " + longText;
 	return shortText + longText;

@@ -323,7 +323,7 @@ TEST(ArgParser, HelpPage) {
 		"  -x, --close       Close the window.\n"
 		"\n"
 		"Options:\n"
-		"  -o=<...>, --output=<directory>  \n"
+		"  -o, --output=<directory>  \n"
 		"                    Output directory.\n"
 		"  --level=<...>    \n"
 		"\n";
@@ -382,10 +382,10 @@ TEST(ArgParser, NameSyntax) {
 	EXPECT_EQ(P::flagSyntax(0, "close", false), "--close");
 	EXPECT_EQ(P::flagSyntax('x', "", false), "-x");
 	EXPECT_EQ(P::flagSyntax('x', "close", true), "\\fB\\-x\\fR, \\fB\\-\\-close\\fR");
-	EXPECT_EQ(P::optionSyntax('o', "output", "directory", false), "-o=<...>, --output=<directory>");
+	EXPECT_EQ(P::optionSyntax('o', "output", "directory", false), "-o, --output=<directory>");
 	EXPECT_EQ(P::optionSyntax(0, "level", "", false), "--level=<...>");
 	EXPECT_EQ(P::optionSyntax('o', "output", "directory", true),
-			  "\\fB\\-o\\fR=<...>, \\fB\\-\\-output\\fR=<directory>");
+			  "\\fB\\-o\\fR, \\fB\\-\\-output\\fR=<directory>");
 
 	// a blank one-letter name (as keyword tables write "none") gives no short form
 	P parser;
@@ -428,7 +428,7 @@ TEST(ArgParser, ManPage) {
 		"Close the window.\n"
 		"\n"
 		".SH OPTIONS\n"
-		".IP \"\\fB\\-o\\fR=<...>, \\fB\\-\\-output\\fR=<directory>\" 4\n"
+		".IP \"\\fB\\-o\\fR, \\fB\\-\\-output\\fR=<directory>\" 4\n"
 		"Output directory.\n"
 		".IP \"\\fB\\-\\-level\\fR=<...>\" 4\n"
 		"\n"

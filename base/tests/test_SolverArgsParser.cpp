@@ -428,7 +428,7 @@ TEST(SolverArgsParser, HelpPage) {
 			pad26 + "restart file during simulation, only at end of\n" +
 			pad26 + "simulation).\n",
 		"\n\nOptions:\n  --verbosity-level=<0-4>  \n" + pad26 + "Level of output detail (0-3).\n",
-		"\n  -p=<...>, --parallel-threads=<0...MaxNumThreads>  \n" +
+		"\n  -p, --parallel-threads=<0...MaxNumThreads>  \n" +
 			pad26 + "Number of threads asked for; accepted for\n" +
 			pad26 + "compatibility, the solver computes on one thread.\n",
 		"\n  --restart-from=<value unit>  \n" + pad26 + "Continue stopped simulation from the given restart\n",

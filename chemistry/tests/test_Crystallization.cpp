@@ -143,7 +143,7 @@ TEST(CrystallizationRates, InvalidDataIsReported) {
 		FAIL();
 	}
 	catch (std::runtime_error & ex) {
-		EXPECT_STREQ(ex.what(), "Invalid stoechiometry for water in species 'NaCl' and 'NaCl'.");
+		EXPECT_STREQ(ex.what(), "Invalid stoichiometry for water in species 'NaCl' and 'NaCl'.");
 	}
 }
 

@@ -416,17 +416,17 @@ TEST(SaltRecords, ReferenceErrors) {
 	struct Case { const char * content; const char * expected; };
 	const Case cases[] = {
 		{ "TABLE SPECIES\nNa+ ION\nNaCl SALT\nTABLE SALT_BASE_DATA\nENTITY NaCl\n 1 Na+ 1 K+\n 58 0 0\n",
-		  "[SaltBaseData::updateReferences]  Ion species 'K+' in dissoziation string is unknown in database!\n" },
+		  "[SaltBaseData::updateReferences]  Ion species 'K+' in dissociation string is unknown in database!\n" },
 		{ "TABLE SPECIES\nNa+ ION\nNaCl SALT\nTABLE SALT_BASE_DATA\nENTITY NaCl\n 1 Na+ 10 H2O\n 58 0 0\n",
-		  "[SaltBaseData::updateReferences]  Invalid dissoziation information for solution species 'NaCl'!\n" },
+		  "[SaltBaseData::updateReferences]  Invalid dissociation information for solution species 'NaCl'!\n" },
 		{ "TABLE SPECIES\nNa+ ION\nCl- ION\nX SALT\nTABLE SALT_BASE_DATA\nENTITY X\n 1 Na+ 0.5 Cl-\n 58 0 0\n",
-		  "[SaltBaseData::updateReferences]  Ion species '.5' in dissoziation string is unknown in database!\n" },
+		  "[SaltBaseData::updateReferences]  Ion species '.5' in dissociation string is unknown in database!\n" },
 		{ "TABLE SPECIES\nNa+ ION\nH2O OTHER\nS SOLUTION\nTABLE SALT_SOLUTION_DATA\nENTITY S\n 1 Na+ 1 H2O\n X\n 293 0\n",
-		  "[SaltSolution::updateReferences]  Species 'H2O' in dissoziation string is not defined as ion!\n" },
+		  "[SaltSolution::updateReferences]  Species 'H2O' in dissociation string is not defined as ion!\n" },
 		{ "TABLE SPECIES\nNa+ ION\nS SOLUTION\nTABLE SALT_SOLUTION_DATA\nENTITY S\n 1 Na+ 1 Cl-\n X\n 293 0\n",
-		  "[SaltSolution::updateReferences]  Ion species 'Cl-' in dissoziation string is unknown in database!\n" },
+		  "[SaltSolution::updateReferences]  Ion species 'Cl-' in dissociation string is unknown in database!\n" },
 		{ "TABLE SPECIES\nNa+ ION\nS SOLUTION\nTABLE SALT_SOLUTION_DATA\nENTITY S\n 2 Na+\n X\n 293 0\n",
-		  "[SaltSolution::updateReferences]  Invalid dissoziation information for solution species 'S'!\n" },
+		  "[SaltSolution::updateReferences]  Invalid dissociation information for solution species 'S'!\n" },
 	};
 	for (const Case & c : cases) {
 		SaltLibrary lib;

@@ -185,7 +185,7 @@ void SolarRadiationModel::setupOpticalDepthSpline() {
 		errorText = "invalid data";
 	if (!errorText.empty()) {
 		m_opticalDepthSpline.clear();
-		throw ZEK::Exception(ZEK::MessageFormatter("Error constructimng linear spline for ASHRAE optical depth values: %1")
+		throw ZEK::Exception(ZEK::MessageFormatter("Error constructing linear spline for ASHRAE optical depth values: %1")
 							 .arg(errorText), "[SolarRadiationModel::convertHorizontalToNormalRadiation]");
 	}
 }

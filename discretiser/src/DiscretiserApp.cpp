@@ -44,9 +44,9 @@ const char * const OPTIONS = "Keywords::options_t";
 
 /*! Value descriptions of the options shown in the help page, in enumerator order. */
 const char * const OPTION_VALUE_DESCRIPTIONS[Keywords::NUM_O] = {
-	"", "auto|equi|vari", "X|Y|Z|XY|YZ|XZ|XYZ", "1.25", "[(0,0,0);(1,1,1)]",
+	"level", "auto|equi|vari", "X|Y|Z|XY|YZ|XZ|XYZ", "1.25", "[(0,0,0);(1,1,1)]",
 	"double", "double", "double", "double", "double", "double", "double", "double", "double",
-	"(uint,uint,uint)", "(uint,uint,uint)", "(double,double,double)", "" };
+	"(uint,uint,uint)", "(uint,uint,uint)", "(double,double,double)", "file" };
 
 /*! Registered defaults of the options, in enumerator order. */
 const char * const OPTION_DEFAULTS[Keywords::NUM_O] = {

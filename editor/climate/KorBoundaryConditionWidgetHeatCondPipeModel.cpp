@@ -96,8 +96,8 @@ KorBoundaryConditionWidgetHeatCondPipeModel::KorBoundaryConditionWidgetHeatCondP
 
 	m_ui->comboBoxGlycolKind->clear();
 	m_ui->comboBoxGlycolKind->addItem(tr("Pure water"), 0);
-	m_ui->comboBoxGlycolKind->addItem(tr("With Ethylen Glycol"), 1);
-	m_ui->comboBoxGlycolKind->addItem(tr("With Propylen Glycol"), 2);
+	m_ui->comboBoxGlycolKind->addItem(tr("With Ethylene Glycol"), 1);
+	m_ui->comboBoxGlycolKind->addItem(tr("With Propylene Glycol"), 2);
 	m_ui->comboBoxGlycolKind->setCurrentIndex(0);
 
 	connect(sel, &KorCCSelectorWidget::climateConditionEdited,

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <KORVINA/Project.h>
@@ -416,8 +417,17 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 
 
 int KorProjectHandler::saveProjectAs(QWidget * parent) {
+	// a new project is first saved where the user last opened one, else among the documents (not
+	// in the folder the program happened to be started from)
+	QString startPath = m_projectFileName;
+	if (startPath.isEmpty()) {
+		if (KorSettings::instance() != nullptr)
+			startPath = KorSettings::instance()->m_propertyMap.value(KorSettings::PT_LastFileOpenDirectory).toString();
+		if (startPath.isEmpty() || !QFileInfo(startPath).isDir())
+			startPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+	}
 	const QString fileName = Panelo::Dialogs::getSaveFileName(parent, tr("Specify Korvina project file"),
-		m_projectFileName, tr("Korvina project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
+		startPath, tr("Korvina project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (fileName.isEmpty())
 		return 2;
 	if (QFileInfo(fileName).baseName().isEmpty()) {

@@ -62,8 +62,24 @@ bool KorWebPage::hasAddress(int urlType) {
 
 
 QString KorWebPage::noAddressText(int urlType) {
-	// the table of the preferences lists the entries by their key without the "URL" stem
 	return QCoreApplication::translate("KorWebPage",
 		"No address is set for this page. Enter it in Edit > Preferences > URLs, entry '%1'.")
-		.arg(KorSettings::urlSettingsKey(urlType).mid(3));
+		.arg(addressName(urlType));
+}
+
+
+QString KorWebPage::addressName(int urlType) {
+	switch (urlType) {
+		case KorSettings::URLUpdateType:				return QCoreApplication::translate("KorWebPage", "Software updates");
+		case KorSettings::URLNewsFile:					return QCoreApplication::translate("KorWebPage", "News of the welcome page");
+		case KorSettings::URLBugReportSite:				return QCoreApplication::translate("KorWebPage", "Bug reports");
+		case KorSettings::URLForum:						return QCoreApplication::translate("KorWebPage", "Discussion forum");
+		case KorSettings::URLTutorialSite:				return QCoreApplication::translate("KorWebPage", "Tutorials");
+		case KorSettings::URLHelper_LeakageSource:		return QCoreApplication::translate("KorWebPage", "Help: leakage sources");
+		case KorSettings::URLHelper_Climate:			return QCoreApplication::translate("KorWebPage", "Help: climate");
+		case KorSettings::URLHelper_MaterialDBDialog:	return QCoreApplication::translate("KorWebPage", "Help: material database");
+		case KorSettings::URLHelper_MaterialEdit:		return QCoreApplication::translate("KorWebPage", "Help: material editor");
+		case KorSettings::URLHelper_Outputs:			return QCoreApplication::translate("KorWebPage", "Help: outputs");
+		default:										return KorSettings::urlSettingsKey(urlType);
+	}
 }

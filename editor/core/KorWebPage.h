@@ -21,6 +21,8 @@ public:
 	static bool hasAddress(int urlType);
 	/*! Names the preference that sets the address of the type, for tool tips and boxes. */
 	static QString noAddressText(int urlType);
+	/*! The name of the address of the type, as the URLs page of the preferences lists it. */
+	static QString addressName(int urlType);
 };
 
 #endif // KorWebPageH

@@ -57,7 +57,6 @@
 #include "KorFMUExport.h"
 #include "KorImportFormatInfo.h"
 #include "KorImportMessage.h"
-#include "KorInput2DConstructionDialog.h"
 #include "KorLogFileDialog.h"
 #include "KorMaterialIdMapper.h"
 #include "KorNewProjectWizardDialog.h"
@@ -80,6 +79,7 @@
 #include "KorReportOutput2DSketchPageWidget.h"
 #include "KorReportSettings.h"
 #include "KorSimulationStartWidget.h"
+#include "KorSolverRun.h"
 #include "KorWizardSeed.h"
 #include "X3D_KorvinaGeometrie.h"
 #include "formatImportMessages.h"
@@ -674,7 +674,7 @@ QString KorMainWindow::currentThumbnail() {
 bool KorMainWindow::ensureProjectSaved() {
 	setFocus(Qt::OtherFocusReason);
 	if (!m_projectHandler.projectFile().isEmpty())
-		m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
+		saveUnlessUnchanged();
 	else
 		m_projectHandler.saveProjectAs(this);
 	currentThumbnail();
@@ -953,7 +953,8 @@ void KorMainWindow::updateWebPageActions() {
 	const std::pair<QAction *, int> actions[] = {
 		{ m_ui->actionHelpBugReport, KorSettings::URLBugReportSite },
 		{ m_ui->actionHelpVisitDiscussionForum, KorSettings::URLForum },
-		{ m_ui->actionVisit_tutorial_site, KorSettings::URLTutorialSite }
+		{ m_ui->actionVisit_tutorial_site, KorSettings::URLTutorialSite },
+		{ m_ui->actionHelpCheckForUpdates, KorSettings::URLUpdateType }
 	};
 	for (const auto & actionAndType : actions) {
 		const bool set = KorWebPage::hasAddress(actionAndType.second);
@@ -1073,6 +1074,9 @@ void KorMainWindow::on_actionVisit_tutorial_site_triggered() {
 
 
 void KorMainWindow::on_actionHelpCheckForUpdates_triggered() {
+	// without an address there is nothing to ask (the action is disabled then, the welcome page may still ask)
+	if (!KorWebPage::hasAddress(KorSettings::URLUpdateType))
+		return;
 	if (m_autoUpdater == nullptr) {
 		m_autoUpdater = new Panelo::AutoUpdater(this);
 		// The updater's reply handler runs the update dialog, which records the installer's digest;
@@ -1105,12 +1109,6 @@ void KorMainWindow::on_actionHelpAboutKorvina_triggered() {
 
 void KorMainWindow::on_actionHelpAboutQt_triggered() {
 	QMessageBox::aboutQt(this, tr("About Qt..."));
-}
-
-
-void KorMainWindow::on_actionHelp2DInputDialogTest_triggered() {
-	KorInput2DConstructionDialog dialog(this);
-	Panelo::Dialogs::exec(dialog);
 }
 
 
@@ -1481,10 +1479,19 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 }
 
 
+void KorMainWindow::saveUnlessUnchanged() {
+	// an unchanged project that is on disk is not written again: its file keeps its time, and the
+	// results of the last run stay younger than the project
+	if (!m_projectHandler.isModified() && QFileInfo(m_projectHandler.projectFile()).isFile())
+		return;
+	m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
+}
+
+
 void KorMainWindow::on_actionFileSave_triggered() {
 	setFocus(Qt::OtherFocusReason);
 	if (!m_projectHandler.projectFile().isEmpty())
-		m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
+		saveUnlessUnchanged();
 	else
 		m_projectHandler.saveProjectAs(this);
 	updateThumbnail();
@@ -1571,7 +1578,7 @@ void KorMainWindow::on_actionFileQuit_triggered() {
 void KorMainWindow::on_actionFileCreateVariant_triggered() {
 	setFocus(Qt::OtherFocusReason);
 	if (!m_projectHandler.projectFile().isEmpty()) {
-		m_projectHandler.saveProject(this, m_projectHandler.projectFile(), true);
+		saveUnlessUnchanged();
 	}
 	else {
 		Panelo::Dialogs::information(this, tr("Project file must be saved"),
@@ -1676,6 +1683,24 @@ void KorMainWindow::showEvent(QShowEvent * event) {
 
 void KorMainWindow::closeEvent(QCloseEvent * event) {
 	setFocus(Qt::OtherFocusReason);
+	// a console run started here would go on unseen: it is stopped (and can be continued later) or
+	// the editor stays open
+	KorSimulationStartWidget * startWidget = m_simulationView->startWidget();
+	if (startWidget->isRunning()) {
+		if (!Panelo::Dialogs::question(this, tr("Simulation running"),
+			tr("The solver is still running. Stop the simulation and quit? The simulation can be continued "
+			   "later from the last output time point.")))
+		{
+			event->ignore();
+			return;
+		}
+		if (!startWidget->stopRunAndWait(10000)) {
+			Panelo::Dialogs::critical(this, tr("Simulation running"),
+				tr("The solver could not be stopped (process %1).").arg(startWidget->solverRun()->processId()));
+			event->ignore();
+			return;
+		}
+	}
 	KorSettings * settings = KorSettings::instance();
 	if (m_projectHandler.isValid()) {
 		const QString projectFile = m_projectHandler.projectFile();

@@ -169,6 +169,9 @@ private:
 	void changeEvent(QEvent * event) override;
 	void showEvent(QShowEvent * event) override;
 
+	/*! Saves the project into its file, unless it is unchanged and the file is there. */
+	void saveUnlessUnchanged();
+
 	void setupDockWidgets();
 	/*! Widens the right dock area so that its tab rows show their titles in full. */
 	void fitRightDocksToTheirTabs();
@@ -252,7 +255,6 @@ private slots:
 	void on_actionHelpCheckForUpdates_triggered();
 	void on_actionHelpAboutKorvina_triggered();
 	void on_actionHelpAboutQt_triggered();
-	void on_actionHelp2DInputDialogTest_triggered();
 	void on_actionViewShowProjectInformation_triggered();
 	void on_actionViewShowConstruction_triggered();
 	void on_actionViewShowSimulationView_triggered();

@@ -2,6 +2,7 @@
 #include "ui_KorPreferencesPageURLs.h"
 
 #include "KorSettings.h"
+#include "KorWebPage.h"
 
 KorPreferencesPageURLs::KorPreferencesPageURLs(QWidget * parent) :
 	QWidget(parent),
@@ -25,7 +26,7 @@ void KorPreferencesPageURLs::updateUi() {
 		const auto it = urls.find(i);
 		if (it != urls.end())
 			address = (german && !it->second.second.isEmpty()) ? it->second.second : it->second.first;
-		m_ui->tableWidgetURLs->setItem(i, 0, new QTableWidgetItem(KorSettings::urlSettingsKey(i).mid(3)));
+		m_ui->tableWidgetURLs->setItem(i, 0, new QTableWidgetItem(KorWebPage::addressName(i)));
 		m_ui->tableWidgetURLs->setItem(i, 1, new QTableWidgetItem(address));
 	}
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QMetaMethod>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -692,9 +693,15 @@ void KorMaterialDBWidget::on_checkBoxShowMateriaData_toggled(bool checked) {
 
 // ---- import ----
 
+bool KorMaterialDBWidget::importsHandedOver() const {
+	return isSignalConnected(QMetaMethod::fromSignal(&KorMaterialDBWidget::materialAddedFromDB));
+}
+
+
 void KorMaterialDBWidget::on_tableViewMaterialDB_doubleClicked(const QModelIndex & index) {
 	const KorProjectHandler * handler = KorProjectHandler::instance();
-	if (handler == nullptr || !handler->isValid() || !index.isValid())
+	// a double click imports into the open project, never while a caller collects the imports
+	if (handler == nullptr || !handler->isValid() || importsHandedOver() || !index.isValid())
 		return;
 	importMaterial(m_proxy->mapToSource(index).row());
 }
@@ -730,7 +737,12 @@ void KorMaterialDBWidget::importMaterial(int sourceRow) {
 	}
 
 	KorProjectHandler * handler = KorProjectHandler::instance();
-	if (handler != nullptr && handler->isValid()) {
+	if (importsHandedOver()) {
+		// opened by a caller that collects the materials (the new-project assistant): the open
+		// project, if any, is not touched
+		emit materialAddedFromDB(reference);
+	}
+	else if (handler != nullptr && handler->isValid()) {
 		// a project that defines the database directory itself would find another file there
 		try {
 			if (reference.m_filename.isValid()
@@ -754,9 +766,6 @@ void KorMaterialDBWidget::importMaterial(int sourceRow) {
 		if (!dialog.edit(reference, -1))
 			return;
 		KorUndoAddMaterial::createUndoAction(reference);
-	}
-	else {
-		emit materialAddedFromDB(reference);
 	}
 	m_model->markMaterialInProject(sourceRow);
 	m_ui->labelStatus->setText(tr("Imported '%1' into the project. Import more materials, or Close.")

@@ -58,7 +58,7 @@ public:
 	void resetFilters();
 
 signals:
-	/*! An imported material while no project is open. */
+	/*! An imported material, handed to the connected caller instead of the open project. */
 	void materialAddedFromDB(KORVINA::MaterialReference matRef);
 
 private slots:
@@ -103,6 +103,9 @@ private:
 	/*! Imports the material of a table model row (see class description); the status line
 		names what was imported. */
 	void importMaterial(int sourceRow);
+	/*! True while a caller is connected to materialAddedFromDB (the new-project assistant during
+		its exec of this dialog): imports then go to that caller, never into the open project. */
+	bool importsHandedOver() const;
 	/*! Widens the columns that are too narrow for their titles, and the ID column to its widest
 		ID in bold type (the rows of imported materials). */
 	void fitColumns();

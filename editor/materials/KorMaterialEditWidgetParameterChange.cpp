@@ -142,7 +142,7 @@ bool KorMaterialEditWidget::changeBaseParameter(int group, int index, double val
 				case PORA::Material::MP_LAMBDA:
 					m_ui->widgetThermalTransport->updateContent();
 					Panelo::Dialogs::information(this, tr("Lambda changed"), tr("Change of base parameter lambda doesn't "
-						"lead to a scaling of an existing lmbda(Thetal) or lambda(T) function"));
+						"lead to a scaling of an existing lambda(Thetal) or lambda(T) function"));
 					break;
 				case PORA::Material::MP_AW:
 					updateAwRatios();
@@ -212,7 +212,7 @@ bool KorMaterialEditWidget::changeBaseParameter(int group, int index, double val
 			updateBasicPropertiesTable();
 			m_ui->widgetThermalTransport->updateContent();
 			Panelo::Dialogs::information(this, tr("Lambda changed"), tr("Change of base parameter lambda doesn't "
-				"lead to a scaling of an existing lmbda(Thetal) or lambda(T) function"));
+				"lead to a scaling of an existing lambda(Thetal) or lambda(T) function"));
 			return true;
 
 		case PORA::Material::MP_AW:

@@ -5,6 +5,11 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 
+bool LayerTableItemDelegate::isValidThickness(double thickness) {
+	return std::isfinite(thickness) && thickness > 0 && thickness <= MAX_THICKNESS;
+}
+
+
 int LayerTableItemDelegate::decimals(double thickness) {
 	int d = 3;
 	while (d < MAX_DECIMALS && std::fabs(QString::number(thickness, 'f', d).toDouble() - thickness) > 1e-12)
@@ -35,6 +40,7 @@ QWidget * LayerTableItemDelegate::createEditor(QWidget * parent, const QStyleOpt
 		QDoubleSpinBox * spinBox = new QDoubleSpinBox(parent);
 		spinBox->setAutoFillBackground(true);
 		spinBox->setMinimum(MIN_THICKNESS);
+		spinBox->setMaximum(MAX_THICKNESS);
 		spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 		spinBox->setDecimals(3);
 		if (row < m_layers->size()) {
@@ -90,7 +96,11 @@ void LayerTableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel *
 	if (index.column() == 0) {
 		QDoubleSpinBox * spinBox = static_cast<QDoubleSpinBox *>(editor);
 		spinBox->interpretText();
-		layer.m_thickness = spinBox->value();
+		const double thickness = spinBox->value();
+		// a thickness out of the rule keeps the layer as it was
+		if (!isValidThickness(thickness))
+			return;
+		layer.m_thickness = thickness;
 		// the table shows thicknesses with three decimals
 		model->setData(index, thicknessText(layer.m_thickness), Qt::EditRole);
 		return;

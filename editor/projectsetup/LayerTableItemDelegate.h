@@ -16,6 +16,12 @@ class LayerTableItemDelegate : public QItemDelegate {
 public:
 	/*! Smallest layer thickness in m: zero-width cells break the grid. */
 	static constexpr double MIN_THICKNESS = 0.001;
+	/*! Thickest layer in m, as for the layers that imports take over: a thicker one is a typing
+		slip (a wall of millions of elements), not a construction layer. */
+	static constexpr double MAX_THICKNESS = 10;
+
+	/*! True for a thickness (m) a layer may take: finite, > 0 and <= MAX_THICKNESS. */
+	static bool isValidThickness(double thickness);
 
 	/*! Most decimals the thickness editor shows. */
 	static const int MAX_DECIMALS = 6;

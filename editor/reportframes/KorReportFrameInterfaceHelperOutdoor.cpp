@@ -65,7 +65,7 @@ void KorReportFrameInterfaceHelper::addOutdoorInterface(const KORVINA::Interface
 		m_mainTable->setCellText(1, 3, tr("sd-value surface coating"), Qt::AlignLeft);
 		m_mainTable->setCellText(2, 3, number(I::IP_OutdoorSdValue, "m", "%L1 m"), Qt::AlignLeft);
 	}
-	setProcess(4, iface.flagOn(I::IF_UseShortWaveRadiation), tr("Adsorption coefficient"),
+	setProcess(4, iface.flagOn(I::IF_UseShortWaveRadiation), tr("Absorption coefficient"),
 			   number(I::IP_OutdoorAdsorptionCoefficient, "-", "%L1 -"));
 	setProcess(5, iface.flagOn(I::IF_UseLongWaveRadiation), tr("Emission coefficient"),
 			   number(I::IP_OutdoorEmissionCoefficient, "-", "%L1 -"));

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <random>
 
+#include <signal.h>
+
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
@@ -70,10 +75,18 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 
 	m_ui->plainTextEditRunOutput->setMaximumBlockCount(MAX_RUN_OUTPUT_LINES);
 	m_ui->plainTextEditRunOutput->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+	// the solver writes its statistics in 80 columns, the counts in the last ones: the box shows
+	// them in full
+	const QFontMetrics runFont(m_ui->plainTextEditRunOutput->font());
+	m_ui->plainTextEditRunOutput->setMinimumWidth(runFont.horizontalAdvance(QString(80, QChar('0')))
+		+ 2 * m_ui->plainTextEditRunOutput->frameWidth() + 2 * 4
+		+ m_ui->plainTextEditRunOutput->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 	m_ui->plainTextEditRunOutput->setVisible(false);
 	// the run box takes the height left below the options
 	m_ui->gridLayoutLocal->setRowStretch(13, 1);
 	m_ui->labelRunLog->setVisible(false);
+	m_ui->pushButtonStopRun->setVisible(false);
+	connect(m_ui->pushButtonStopRun, &QPushButton::clicked, this, &KorSimulationStartWidget::stopRun);
 	connect(m_ui->labelRunLog, &QLabel::linkActivated, this, &KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked);
 	// a scroll by the user decides whether the box keeps following the newest lines (looked at
 	// once the scroll bar has moved)
@@ -142,6 +155,7 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 		connect(handler, &KorProjectHandler::modified, this, &KorSimulationStartWidget::onProjectModified);
 		connect(handler, &KorProjectHandler::updateActions, this, &KorSimulationStartWidget::onUpdateActions);
 	}
+	m_runBoxProjectFile = currentProjectFile();
 
 	const double r = iconDrawHook() ? iconDrawHook()() : randomIconDraw();
 	if (r <= 0.5)
@@ -177,13 +191,74 @@ void KorSimulationStartWidget::setScreenLogDelay(int milliseconds) {
 
 
 void KorSimulationStartWidget::onProjectModified(int modificationType, void * /*data*/) {
-	if (modificationType == KorProjectHandler::AllModified)
+	if (modificationType == KorProjectHandler::AllModified) {
 		updateCommandLine();
+		updateRunBoxProject();
+	}
 }
 
 
 void KorSimulationStartWidget::onUpdateActions() {
 	updateCommandLine();
+	updateRunBoxProject();
+}
+
+
+QString KorSimulationStartWidget::currentProjectFile() {
+	KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler == nullptr || !handler->isValid())
+		return QString();
+	return handler->projectFile();
+}
+
+
+void KorSimulationStartWidget::updateRunBoxProject() {
+	const QString projectFile = currentProjectFile();
+	if (projectFile == m_runBoxProjectFile)
+		return;
+	// a run that still goes stays in the box: it can be watched and stopped until it ends
+	if (isRunning())
+		return;
+	m_runBoxProjectFile = projectFile;
+	// the box belongs to the open project: the run of another one (and its log) is not shown
+	delete m_run;
+	m_run = nullptr;
+	m_screenLogTimer->stop();
+	m_runLogFile.clear();
+	m_ui->plainTextEditRunOutput->clear();
+	m_ui->plainTextEditRunOutput->setVisible(false);
+	m_ui->labelRunLog->setVisible(false);
+	m_ui->pushButtonStopRun->setVisible(false);
+	m_ui->labelRunState->setText(tr("No simulation started yet."));
+}
+
+
+bool KorSimulationStartWidget::stopRun() {
+	if (!isRunning())
+		return true;
+	// an interrupt, as Ctrl+C in a terminal: the solver writes its restart file and ends
+	if (::kill(static_cast<pid_t>(m_run->processId()), SIGINT) != 0)
+		return false;
+	m_ui->pushButtonStopRun->setEnabled(false);
+	m_ui->labelRunState->setText(tr("Stopping the solver (process %1)...").arg(m_run->processId()));
+	return true;
+}
+
+
+bool KorSimulationStartWidget::stopRunAndWait(int milliseconds) {
+	if (!isRunning())
+		return true;
+	if (!stopRun())
+		return false;
+	QEventLoop loop;
+	QTimer timeout;
+	timeout.setSingleShot(true);
+	connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+	connect(m_run, &KorSolverRun::ended, &loop, &QEventLoop::quit);
+	timeout.start(milliseconds);
+	if (isRunning())
+		loop.exec(QEventLoop::ExcludeUserInputEvents);
+	return !isRunning();
 }
 
 
@@ -210,7 +285,9 @@ void KorSimulationStartWidget::updateCommandLine() {
 		m_cmdLineArgs << "--disable-headers";
 	if (m_ui->checkBoxStepStats->isChecked())
 		m_cmdLineArgs << "--step-stats";
-	if (m_ui->checkBoxCloseOnExit->isChecked())
+	// the graphical solver keeps its window open (a failure stays in view); the option is the
+	// console solver's only
+	if (m_ui->radioButtonConsoleSolver->isChecked() && m_ui->checkBoxCloseOnExit->isChecked())
 		m_cmdLineArgs << "--close-on-exit";
 	if (m_ui->checkBoxDisablePeriodicRestartFileWriting->isChecked())
 		m_cmdLineArgs << "--disable-periodic-restart-file-writing";
@@ -251,8 +328,10 @@ void KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked() {
 	QString projectFile;
 	if (KorProjectHandler * handler = KorProjectHandler::instance())
 		projectFile = handler->projectFile();
+	// after a test of the set-up its log is shown, the test runs in an output root of its own
+	const QString logFile = m_runLogFile.isEmpty() ? screenLogFile(projectFile) : m_runLogFile;
 	KorLogFileDialog dialog(this);
-	dialog.setLogFile(screenLogFile(projectFile), projectFile, false);
+	dialog.setLogFile(logFile, projectFile, false);
 	Panelo::Dialogs::exec(dialog);
 }
 
@@ -305,7 +384,10 @@ void KorSimulationStartWidget::startSolver(int mode) {
 	const QString outputRootText = QString::fromStdString(outputRoot.str());
 
 	if (mode == SM_TestInit) {
-		arguments << "--test-init";
+		// the test writes into an output root of its own: the results, the log and the restart file
+		// of a stopped run stay as they are (the run can still be continued)
+		arguments << "--test-init"
+				  << QString("--output-dir=%1").arg(QString::fromStdString(testInitOutputRoot(projectFile).str()));
 	}
 	else if (outputRoot.exists()) {
 		if (!outputRoot.isDirectory()) {
@@ -346,13 +428,16 @@ void KorSimulationStartWidget::startSolver(int mode) {
 			tr("Could not start solver executable '%1'.").arg(m_solverExecutable));
 		return;
 	}
+	m_runBoxProjectFile = projectFile;
+	const ZEK::Path runRoot = mode == SM_TestInit ? testInitOutputRoot(projectFile) : outputRoot;
+	m_runLogFile = QString::fromStdString((runRoot / "log" / "screenlog.txt").str());
 	if (!m_ui->radioButtonConsoleSolver->isChecked())
 		m_ui->labelRunState->setText(tr("The graphical solver was started: it shows the run in its own window."));
-	if (mode == SM_TestInit) {
-		const ZEK::Path restartFile = outputRoot / "var" / "restart.bin";
-		if (restartFile.exists())
-			restartFile.remove(false);
-	}
+}
+
+
+ZEK::Path KorSimulationStartWidget::testInitOutputRoot(const QString & projectFile) {
+	return ZEK::Path(projectFile.toStdString()).withoutExtension() / "test-init";
 }
 
 
@@ -398,6 +483,8 @@ bool KorSimulationStartWidget::startConsoleRun(const QString & projectFile, cons
 	}
 	m_ui->pushButtonStart->setEnabled(false);
 	m_ui->toolButtonTestInit->setEnabled(false);
+	m_ui->pushButtonStopRun->setEnabled(true);
+	m_ui->pushButtonStopRun->setVisible(true);
 	m_runClock->start();
 	updateRunState();
 	return true;
@@ -431,7 +518,10 @@ void KorSimulationStartWidget::onRunEnded() {
 	m_ui->pushButtonStart->setEnabled(true);
 	m_ui->toolButtonTestInit->setEnabled(true);
 	m_ui->labelRunLog->setVisible(true);
+	m_ui->pushButtonStopRun->setVisible(false);
 	updateRunState();
+	// a run that went on after another project was opened leaves the box to that project now
+	updateRunBoxProject();
 }
 
 

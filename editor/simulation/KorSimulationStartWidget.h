@@ -11,6 +11,7 @@ namespace Ui {
 }
 
 class QTimer;
+namespace ZEK { class Path; }
 class KorSimulationRunRequestDialog;
 class KorSolverRun;
 
@@ -58,6 +59,17 @@ public:
 	/*! The terminal program that follows a console run's output; empty when the desktop has none. */
 	static QString terminalProgram();
 
+	/*! The output root of a test of the simulation set-up: "test-init" in the project's output
+		root, so that the test leaves the files of the last run (results, log, var/) alone. */
+	static ZEK::Path testInitOutputRoot(const QString & projectFile);
+
+	/*! Interrupts the running console run (SIGINT, as Ctrl+C in a terminal, so the solver writes
+		its restart file); true when no run goes or the interrupt was sent. */
+	bool stopRun();
+	/*! Interrupts the running console run and waits at most the milliseconds for its end; true
+		when no run goes any more. */
+	bool stopRunAndWait(int milliseconds);
+
 public slots:
 	void onProjectModified(int modificationType, void * data);
 	void onUpdateActions();
@@ -98,6 +110,11 @@ private:
 	static QString quoteArgument(const QString & text);
 	/*! The solver's log file of the project. */
 	static QString screenLogFile(const QString & projectFile);
+	/*! The file of the open project, empty when none is open. */
+	static QString currentProjectFile();
+	/*! Empties the run box when it shows the run of another project than the open one (unless
+		that run still goes). */
+	void updateRunBoxProject();
 
 	Ui::KorSimulationStartWidget *		m_ui;
 	QStringList							m_cmdLineArgs;
@@ -115,6 +132,10 @@ private:
 	bool								m_runOutputScrollPending = false;
 	/*! Ticks the elapsed time of a running console run once a second. */
 	QTimer *							m_runClock;
+	/*! The project whose run the run box shows. */
+	QString								m_runBoxProjectFile;
+	/*! The log file of the last run started here (empty: the project's log). */
+	QString								m_runLogFile;
 };
 
 #endif // KorSimulationStartWidgetH

@@ -25,6 +25,9 @@ protected:
 		if (errno != 0 || current < Panelo::ProcessStarter::LOW_PRIORITY_NICE)
 			::setpriority(PRIO_PROCESS, 0, Panelo::ProcessStarter::LOW_PRIORITY_NICE);
 		::signal(SIGPIPE, SIG_IGN);
+		// an editor started in the background of a shell ignores interrupts, and so would the
+		// solver: the editor's Stop interrupts it
+		::signal(SIGINT, SIG_DFL);
 #endif
 	}
 };

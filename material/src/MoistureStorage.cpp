@@ -463,7 +463,7 @@ void MoistureStorage::doReverseCheck() const {
 		}
 	}
 	if (errors > 0)
-		warn(ZEK::MessageFormatter("Material may have inconsistant Theta_l(pC) and pC(Theta_l) functions "
+		warn(ZEK::MessageFormatter("Material may have inconsistent Theta_l(pC) and pC(Theta_l) functions "
 			"(%1 errors in rMRC check).").arg(errors).str(), FUNC_ID);
 
 	errors = 0;
@@ -478,7 +478,7 @@ void MoistureStorage::doReverseCheck() const {
 		}
 	}
 	if (errors > 0)
-		warn(ZEK::MessageFormatter("Material may have inconsistant Theta_l(pC) and pC(Theta_l) functions "
+		warn(ZEK::MessageFormatter("Material may have inconsistent Theta_l(pC) and pC(Theta_l) functions "
 			"(%1 errors in MRC check).").arg(errors).str(), FUNC_ID);
 }
 

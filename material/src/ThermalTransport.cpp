@@ -212,7 +212,7 @@ void ThermalTransport::checkLimits(const Material & m) const {
 	};
 	auto checkDryValue = [&]() {
 		if (m_lambda <= 0)
-			throw ZEK::Exception(ZEK::MessageFormatter("Material '%1' has an invalid lambda dry-value (negativ or zero).\n")
+			throw ZEK::Exception(ZEK::MessageFormatter("Material '%1' has an invalid lambda dry-value (negative or zero).\n")
 								 .arg(name), FUNC_ID);
 	};
 

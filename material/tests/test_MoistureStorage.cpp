@@ -262,7 +262,7 @@ TEST(MoistureStorage, ConsistencyAndSlopeChecks) {
 	// rMRC: the points (3, 0.2) and (6, 0.2) map back to 5
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "--(rMRC)->"), 2);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "pC = 3 -> Theta_l = 0.2 m3/m3 --(rMRC)-> pC = 5.\n"), 1);
-	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Material may have inconsistant Theta_l(pC) and pC(Theta_l) "
+	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Material may have inconsistent Theta_l(pC) and pC(Theta_l) "
 		"functions (2 errors in rMRC check)."), 1);
 	// MRC: (0.1, 9) -> 0.05 and (0.2, 5) -> 0.2 is fine
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "Theta_l = 0.1 m3/m3 -> pC = 9 --(MRC)-> Theta_l = 0.05 m3/m3\n"), 1);

@@ -77,8 +77,11 @@ void Directories::create(const ZEK::Path & projectDirectory, const ZEK::Path & o
 		if (dir.isDirectory())
 			continue;
 		// a file in the place of a directory is as fatal as a directory that cannot be made
-		if (dir.exists() || !dir.makePath())
-			throw ZEK::Exception("Cannot create directory '" + dir.str() + "'. Perhaps missing priviliges?",
+		if (dir.exists())
+			throw ZEK::Exception("Cannot create directory '" + dir.str() + "': a file of this name is in the way.",
+								 "[Directories::create]");
+		if (!dir.makePath())
+			throw ZEK::Exception("Cannot create directory '" + dir.str() + "'. Perhaps missing privileges?",
 								 "[Directories::create]");
 	}
 	rootDir = dirs[0];

@@ -38,8 +38,8 @@ void ModuleBEHeatAnisotropic::setInitialConditions(unsigned int element, double 
 	const int selection = model.m_project.m_init.m_lambdaSelection;
 	// a design value is isotropic: refused before the isotropic initial state asks for it
 	if (selection == KORVINA::Init::LS_LambdaDesign)
-		throw ZEK::Exception("Anistropic calculation with LAMBDA_DESIGN is not meaningful (LAMBDA_DESIGN is meant to be "
-							 "an isotropic parameter). Please deselect anistropic calculation or select a different "
+		throw ZEK::Exception("Anisotropic calculation with LAMBDA_DESIGN is not meaningful (LAMBDA_DESIGN is meant to be "
+							 "an isotropic parameter). Please deselect anisotropic calculation or select a different "
 							 "lambda initialization!", FUNC_ID);
 	ModuleBEHeat::setInitialConditions(element, y0);
 

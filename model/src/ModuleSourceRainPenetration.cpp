@@ -26,7 +26,7 @@ const double RAMP_WIDTH = 1e-6;
 
 [[noreturn]] void raiseMissingInterface(const KORVINA::FieldCond & fc, const char * location) {
 	throw ZEK::Exception(ZEK::MessageFormatter("Missing interface reference in field condition '%1' with type '%2'.\n"
-											   "Interface %3 needs to be specified completly.")
+											   "Interface %3 needs to be specified completely.")
 						 .arg(fc.m_name)
 						 .arg(KORVINA::KeywordList::Description("FieldCond::condition_t", fc.m_type))
 						 .arg(fc.m_otherInterfaceReference), location);

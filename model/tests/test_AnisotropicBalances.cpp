@@ -109,8 +109,8 @@ TEST(AnisotropicBalances, LambdaSelectionOfTheHeatBalance) {
 	double y = 0;
 	a.row.model.m_project.m_init.m_lambdaSelection = KORVINA::Init::LS_LambdaDesign;
 	EXPECT_EQ(KorvinaModelTest::thrownText([&] { be.setInitialConditions(0, &y); }),
-			  "Anistropic calculation with LAMBDA_DESIGN is not meaningful (LAMBDA_DESIGN is meant to be an isotropic "
-			  "parameter). Please deselect anistropic calculation or select a different lambda initialization!");
+			  "Anisotropic calculation with LAMBDA_DESIGN is not meaningful (LAMBDA_DESIGN is meant to be an isotropic "
+			  "parameter). Please deselect anisotropic calculation or select a different lambda initialization!");
 	a.row.model.m_project.m_init.m_lambdaSelection = 7;
 	EXPECT_EQ(KorvinaModelTest::thrownText([&] { be.setInitialConditions(0, &y); }), "Invalid lambda model selection.");
 

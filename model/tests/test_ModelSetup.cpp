@@ -171,7 +171,7 @@ TEST(ModelSetup, DirectoriesOfARun) {
 	// a file where a directory belongs: the error names it and no path is stored
 	dir.write("blocked/log", "not a directory");
 	EXPECT_EQ(KorvinaModelTest::thrownText([&] { dirs.create(dir.str(), "blocked"); }),
-			  "Cannot create directory '" + dir.path("blocked/log") + "'. Perhaps missing priviliges?");
+			  "Cannot create directory '" + dir.path("blocked/log") + "': a file of this name is in the way.");
 	EXPECT_FALSE(dirs.rootDir.isValid());
 
 	KORVINA::ArgParser args;

@@ -210,7 +210,7 @@ TEST(SourcesTransport, RainPenetrationWithDrivingRainModels) {
 	r.fc->m_otherInterfaceReference = "Roof";
 	EXPECT_EQ(thrownText([&] { r.m.prepareCalculations(0); }),
 			  "Missing interface reference in field condition 'Rain' with type 'A fraction of rain flow is set as "
-			  "source ISO 15026 E.4'.\nInterface Roof needs to be specified completly.");
+			  "source ISO 15026 E.4'.\nInterface Roof needs to be specified completely.");
 }
 
 

@@ -1,5 +1,7 @@
 #include "Panelo/LanguageHandler.h"
 
+#include <clocale>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
@@ -55,10 +57,17 @@ QString LanguageHandler::langId() {
 	return id;
 }
 
-void LanguageHandler::setDefaultNumberLocale(QLocale::Language language) {
-	QLocale loc(language);
+void LanguageHandler::setNumberConvention() {
+	// Numbers are shown and read with a decimal point in every language: the project files, the
+	// tables filled with QString::number and the C-locale fallback of the number inputs all use it,
+	// and a spin box reading with a decimal comma would take a typed point for a group separator
+	// ("0.015" became 15). A comma is refused rather than read as a separator.
+	QLocale loc(QLocale::English, QLocale::UnitedStates);
 	loc.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
 	QLocale::setDefault(loc);
+	// the application object takes the C library's locale from the desktop: printf, strtod and
+	// std::to_string then would write and read decimal commas
+	std::setlocale(LC_NUMERIC, "C");
 }
 
 QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {
@@ -89,7 +98,7 @@ void LanguageHandler::installTranslator(QString langId) {
 	if (langId == "en") {
 		QSettings settings(m_organization, m_program);
 		settings.setValue("LangID", QString("en"));
-		setDefaultNumberLocale(QLocale::English);
+		setNumberConvention();
 		return;
 	}
 
@@ -122,8 +131,7 @@ void LanguageHandler::installTranslator(QString langId) {
 			ZEK::MessageType::Progress, FUNC_ID, 1);
 	}
 
-	if (langId == "de")
-		setDefaultNumberLocale(QLocale::German);
+	setNumberConvention();
 }
 
 } // namespace Panelo

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QDoubleValidator>
 #include <QSettings>
 
 #include <KorvinaTest/MessageRecorder.h>
@@ -35,6 +41,12 @@ protected:
 	QString m_oldName;
 };
 
+/*! A spin box whose validation can be asked. */
+class SpinBox : public QDoubleSpinBox {
+public:
+	QValidator::State check(QString & text, int & pos) const { return validate(text, pos); }
+};
+
 } // namespace
 
 TEST_F(LanguageHandlerTest, LanguageIdFromStoreElseSystemLocale) {
@@ -51,7 +63,8 @@ TEST_F(LanguageHandlerTest, GermanTranslationsAreInstalledOnce) {
 	EXPECT_EQ(appText(), "Programmtext");
 	EXPECT_EQ(qtText(), "Bibliothekstext");
 	EXPECT_EQ(stored(), "de");
-	EXPECT_EQ(QLocale().language(), QLocale::German);
+	// the German texts, the program's number convention
+	EXPECT_EQ(QLocale().decimalPoint(), QChar('.'));
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "Qt translation file loaded successfully"), 1);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Progress, "Application translator loaded successfully"), 1);
 
@@ -90,7 +103,7 @@ TEST_F(LanguageHandlerTest, MissingTranslationsAreReportedAndTheProgramGoesOn) {
 		LanguageHandler::instance().installTranslator("de");
 		EXPECT_FALSE(LanguageHandler::instance().hasAppTranslator());
 		EXPECT_EQ(appText(), "Program text");
-		EXPECT_EQ(QLocale().language(), QLocale::German);
+		EXPECT_EQ(QLocale().decimalPoint(), QChar('.'));
 		EXPECT_EQ(stored(), "en");
 		const auto * e = rec.find(ZEK::MessageType::Progress, "Could not load application translator file: '");
 		ASSERT_NE(e, nullptr);
@@ -121,4 +134,58 @@ TEST_F(LanguageHandlerTest, NumbersFollowTheDefaultLocaleWithoutGroupSeparators)
 	}
 	QLocale::setDefault(QLocale(QLocale::German));
 	EXPECT_EQ(Panelo::numberLocale().toString(1234567.5, 'f', 1), "1234567,5");
+}
+
+
+// One number convention in every language and on every desktop: the widgets read and write
+// numbers with a decimal point, a comma is refused (never read as a group separator: "0.240" once
+// became 240 in a German spin box), and the C library reads and writes points too.
+TEST_F(LanguageHandlerTest, NumbersHaveADecimalPointInEveryLanguage) {
+	const bool germanDesktop = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+	std::setlocale(LC_ALL, "C");
+	for (const char * desktop : { "C", "de_DE.UTF-8" }) {
+		for (const char * language : { "en", "de", "it", "fr" }) {
+			SCOPED_TRACE(std::string(desktop) + ", " + language);
+			if (std::string(desktop) != "C") {
+				ASSERT_TRUE(germanDesktop) << "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh)";
+				// as the application object leaves it on a German desktop
+				std::setlocale(LC_ALL, desktop);
+				QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+			}
+			LanguageHandler::instance().installTranslator(language);
+			const QLocale locale;
+			EXPECT_EQ(locale.decimalPoint(), QChar('.'));
+			EXPECT_EQ(locale.toString(0.015, 'f', 3), QString("0.015"));
+			bool ok = false;
+			EXPECT_DOUBLE_EQ(locale.toDouble("0.240", &ok), 0.24);
+			EXPECT_TRUE(ok);
+			locale.toDouble("0,240", &ok);
+			EXPECT_FALSE(ok);
+			locale.toDouble("1,000", &ok);
+			EXPECT_FALSE(ok);
+			EXPECT_DOUBLE_EQ(Panelo::numberLocale().toDouble("0.015", &ok), 0.015);
+
+			SpinBox spin;
+			spin.setDecimals(3);
+			spin.setRange(0, 10);
+			EXPECT_DOUBLE_EQ(spin.valueFromText("0.240"), 0.24);
+			spin.setValue(0.1);
+			EXPECT_EQ(spin.text(), QString("0.100"));
+			QString text = "0,240";
+			int pos = 5;
+			EXPECT_NE(spin.check(text, pos), QValidator::Acceptable);
+
+			QDoubleValidator validator(0, 10, 3);
+			text = "0,5";
+			pos = 3;
+			EXPECT_NE(validator.validate(text, pos), QValidator::Acceptable);
+			text = "0.5";
+			EXPECT_EQ(validator.validate(text, pos), QValidator::Acceptable);
+
+			// the C library: printf, strtod and std::to_string
+			EXPECT_EQ(std::to_string(0.5), "0.500000");
+			EXPECT_DOUBLE_EQ(std::strtod("0.015", nullptr), 0.015);
+			std::setlocale(LC_ALL, "C");
+		}
+	}
 }

@@ -69,9 +69,11 @@ TEST_F(ValidatingInputTest, LineEditRangesAndNumberFormats) {
 		{ "integer only", false, true, false, "en", "3", true },
 		{ "blank, empty allowed", false, false, true, "en", "  ", true },
 		{ "blank, empty refused", false, false, false, "en", " ", false },
-		{ "German decimal comma", false, false, false, "de", "1,5", true },
-		{ "C-locale fallback", false, false, false, "de", "0.5", true },
-		{ "German group separator", false, false, false, "de", "1.000,5", false },
+		// one number convention in every language: a decimal point; a comma is refused, not
+		// read as a group separator
+		{ "German UI, decimal point", false, false, false, "de", "0.5", true },
+		{ "German UI, decimal comma", false, false, false, "de", "1,5", false },
+		{ "German UI, German group separator", false, false, false, "de", "1.000,5", false },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);

@@ -174,7 +174,7 @@ void BoundaryCond::assignClimateCond(const std::vector<ClimateCond> & climateCon
 		}
 	}
 	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Error linking climate conditions to boundary condtions!", FUNC_ID);
+		throw ZEK::Exception(ex, "Error linking climate conditions to boundary conditions!", FUNC_ID);
 	}
 }
 

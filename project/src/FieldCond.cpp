@@ -268,7 +268,7 @@ void FieldCond::assignClimateCond(const std::vector<ClimateCond> & climateConds)
 		}
 	}
 	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Error linking climate conditions to field condtions!", FUNC_ID);
+		throw ZEK::Exception(ex, "Error linking climate conditions to field conditions!", FUNC_ID);
 	}
 }
 

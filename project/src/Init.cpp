@@ -19,7 +19,7 @@ namespace {
 void readModules(const TiXmlElement * element, std::map<std::string, std::string> & modules, const char * funcId) {
 	for (const TiXmlElement * m = element->FirstChildElement(); m != nullptr; m = m->NextSiblingElement()) {
 		if (m->ValueStr() != "Module")
-			throw ZEK::Exception(ZEK::MessageFormatter("Expected child element 'Module'in element '%1'.")
+			throw ZEK::Exception(ZEK::MessageFormatter("Expected child element 'Module' in element '%1'.")
 								 .arg(element->ValueStr()), funcId);
 		const char * overrides = m->Attribute("overrides");
 		modules[SectionReading::text(m)] = overrides != nullptr ? overrides : "";

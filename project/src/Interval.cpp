@@ -70,7 +70,7 @@ void Interval::checkParameters() const {
 		if (!(end.value >= 0))
 			throw ZEK::Exception("Invalid end time point defined in interval.", FUNC_ID);
 		if (start.value > end.value)
-			throw ZEK::Exception("End time point preceedes start time point in interval.", FUNC_ID);
+			throw ZEK::Exception("End time point precedes start time point in interval.", FUNC_ID);
 	}
 }
 

@@ -214,7 +214,7 @@ const KeywordEntry ClimateCond_para_t[] = {
 };
 
 const KeywordEntry ClimateCond_flag_t[] = {
-	{ "UseInterpolation", nullptr, "Interpolate liniearly between tabulated values", "" },
+	{ "UseInterpolation", nullptr, "Interpolate linearly between tabulated values", "" },
 	{ "ExtendData", nullptr, "Extend data beyond last tabulated point using constant extrapolation", "" },
 	{ "Cyclic", nullptr, "Treat input data as cyclic data with annual cycle", "" },
 };
@@ -304,7 +304,7 @@ const KeywordEntry FieldCond_condition_t[] = {
 	{ "VOCSource", nullptr, "Simple VOC/pollutant source", "" },
 	{ "RainSource", nullptr, "A fraction of rain flow is set as source ISO 15026 E.4", "" },
 	{ "HeatExchanger", nullptr, "Heat transfer from a heat exchanger to surrounding", "" },
-	{ "WaterConvection", nullptr, "Convection caused by buyancy in pure water", "" },
+	{ "WaterConvection", nullptr, "Convection caused by buoyancy in pure water", "" },
 	{ "VolumeAbsorption", nullptr, "Absorption of radiation in transparent materials", "" },
 };
 
@@ -485,7 +485,7 @@ const KeywordEntry Interface_para_t[] = {
 	{ "OutdoorRadiantHeatTransferCoefficient", nullptr, "Radiant outdoor heat transfer coefficient (for Engineering model)", "" },
 	{ "OutdoorVaporTransferCoefficient", nullptr, "Water vapor diffusion exchange coefficient (for Engineering model)", "" },
 	{ "OutdoorSdValue", nullptr, "Sd-value of surface coating layer (for Engineering model)", "" },
-	{ "OutdoorAdsorptionCoefficient", nullptr, "Adsorption coefficient for short wave radiation (for Engineering model)", "" },
+	{ "OutdoorAdsorptionCoefficient", nullptr, "Absorption coefficient for short wave radiation (for Engineering model)", "" },
 	{ "OutdoorEmissionCoefficient", nullptr, "Emission coefficient for long-wave radiation (for Engineering model)", "" },
 	{ "OutdoorRainShelteringCoefficient", nullptr, "Sheltering coefficient for wind-driven-rain calculation (for Engineering model)", "" },
 	{ "ASHRAE160RainExposureFactor", nullptr, "Exposure factor FE for ASHRAE 160 wind-driven-rain calculation", "" },

@@ -38,7 +38,7 @@ ClimateCond namedCC(const char * name, ClimateCond::condition_t q) {
 }
 
 const std::string READ_ERR = "Error reading BoundaryCondition element.";
-const std::string LINK_ERR = "Error linking climate conditions to boundary condtions!";
+const std::string LINK_ERR = "Error linking climate conditions to boundary conditions!";
 
 } // namespace
 

@@ -205,7 +205,7 @@ TEST(FieldCond, LinkingClimateReferences) {
 	EXPECT_EQ(copy.m_climateConds[31], &copy.m_generatedClimateConds[31]);
 	EXPECT_EQ(copy.m_climateConds[ClimateCond::CT_FluidChangeRate], &model[1]);
 
-	const std::string LINK_ERR = "Error linking climate conditions to field condtions!";
+	const std::string LINK_ERR = "Error linking climate conditions to field conditions!";
 	struct Case { std::string children; std::string message; };
 	const Case cases[] = {
 		{"<CCReference type=\"AmbientTemperature\">Rate</CCReference>",

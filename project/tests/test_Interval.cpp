@@ -96,7 +96,7 @@ TEST(Interval, Checks) {
 		{param("Duration", "d", "-1"), false, "DURATION parameter is negative in interval."},
 		{param("StepSize", "h", "1"), false, "Interval has neither END nor DURATION parameter."},
 		{param("Start", "d", "0") + param("End", "d", "-1"), false, "Invalid end time point defined in interval."},
-		{param("Start", "d", "3") + param("End", "d", "2"), false, "End time point preceedes start time point in interval."},
+		{param("Start", "d", "3") + param("End", "d", "2"), false, "End time point precedes start time point in interval."},
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.children);

@@ -496,7 +496,7 @@ void GeoFile::parseGeometryData(const std::vector<std::string> & lines) {
 					if (!parseRecordLine(line, m_grid.m_zWidths.size() > 1, el, el.m_matIdx)
 						|| el.m_number != m_elementsVector.size())
 					{
-						throw ZEK::Exception("Currupt element table!", FUNC_ID);
+						throw ZEK::Exception("Corrupt element table!", FUNC_ID);
 					}
 					m_elementsVector.push_back(el);
 				} break;
@@ -506,7 +506,7 @@ void GeoFile::parseGeometryData(const std::vector<std::string> & lines) {
 					if (!parseRecordLine(line, m_grid.m_zWidths.size() > 1, sd, sd.m_orientation)
 						|| sd.m_number != m_sidesVector.size())
 					{
-						throw ZEK::Exception("Currupt sides table!", FUNC_ID);
+						throw ZEK::Exception("Corrupt sides table!", FUNC_ID);
 					}
 					m_sidesVector.push_back(sd);
 				} break;

@@ -239,11 +239,11 @@ TEST(GeoFile, ParserRefusesCorruptTables) {
 
 	std::string wrongNumber = body;
 	wrongNumber.replace(wrongNumber.find("\n1        "), 2, "\n5");
-	expectThrowWith([&] { parseText(wrongNumber); }, "Currupt element table!");
+	expectThrowWith([&] { parseText(wrongNumber); }, "Corrupt element table!");
 	expectThrowWith([&] { parseText(wrongNumber); }, "Error on parse geometry data.");
 
 	const std::string sides = "TABLE  GRID\n1\n1\n1\nTABLE  SIDES_GEOMETRY\n1 0 0 0 0 0\n";
-	expectThrowWith([&] { parseText(sides); }, "Currupt sides table!");
+	expectThrowWith([&] { parseText(sides); }, "Corrupt sides table!");
 
 	expectThrowWith([&] { parseText("TABLE  GRID\n0.1 0 \n1\n1\n"); }, "Zero element width in x direction");
 	expectThrowWith([&] { parseText("TABLE  GRID\n0.1\nabc\n1\n"); }, "Missing element widths in y direction!");

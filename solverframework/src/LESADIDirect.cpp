@@ -20,7 +20,7 @@ void LESADIDirect::init(ModelInterface * model, IntegratorInterface * integrator
 	m_adiModel = dynamic_cast<ModelInterfaceADI *>(model);
 	if (m_adiModel == nullptr)
 		throw ZEK::Exception("Error initializing ADI direct  linear solver: solver is only defined for model types "
-							 "derivated from ModelInterfaceADI", FUNC_ID);
+							 "derived from ModelInterfaceADI", FUNC_ID);
 	if (precond != nullptr)
 		ZEK::postMessage("LESADIDirect linear solver is chosen: Preconditioner will be ignored.",
 						 ZEK::MessageType::Warning, FUNC_ID, -1);

@@ -14,7 +14,7 @@ namespace ODEKIT {
 
 namespace {
 const char * const NO_ADI_MODEL =
-	"Error initializing ADI linear solver: solver is only defined for model types derivated from ModelInterfaceADI";
+	"Error initializing ADI linear solver: solver is only defined for model types derived from ModelInterfaceADI";
 }
 
 

@@ -48,7 +48,7 @@ void PrecondADISparse::init(ModelInterface * model, IntegratorInterface * integr
 	m_adiModel = dynamic_cast<ModelInterfaceADI *>(model);
 	if (m_adiModel == nullptr)
 		throw ZEK::Exception("Error initializing ADI linear solver: solver is only defined for model types "
-							 "derivated from ModelInterfaceADI", "[PrecondADISparse::init]");
+							 "derived from ModelInterfaceADI", "[PrecondADISparse::init]");
 	m_n = m_adiModel->n();
 	if (m_adiModel->nElements() != m_n)
 		throw ZEK::Exception("The sparse ADI preconditioner needs one unknown per grid element.",

@@ -43,7 +43,7 @@ void PrecondBand::init(ModelInterface * model, IntegratorInterface * integrator,
 	}
 	IntegratorSundialsCVODE * cvode = dynamic_cast<IntegratorSundialsCVODE *>(integrator);
 	if (cvode == nullptr)
-		throw ZEK::Exception("No band preconditioner implementation available for ml != mu or missig Jacobian "
+		throw ZEK::Exception("No band preconditioner implementation available for ml != mu or missing Jacobian "
 							 "interface.", FUNC_ID);
 	if (CVBandPrecInit(cvode->cvodeMem(), m_n, m_mu, m_ml) != 0)
 		throw ZEK::Exception("Error initializing band pre-conditioner.", FUNC_ID);

@@ -134,7 +134,7 @@ void SolverControlFramework::setModel(ModelInterface * model) {
 		if (m_lesSolver != nullptr)
 			throw ZEK::Exception("Providing LES solvers for explicit integrators is not needed and hence treated "
 								 "as an error.", FUNC_ID);
-		ZEK::postMessage("Explicit intergrators to not require LES solvers.\n", ZEK::MessageType::Progress, FUNC_ID, 2);
+		ZEK::postMessage("Explicit integrators do not require LES solvers.\n", ZEK::MessageType::Progress, FUNC_ID, 2);
 	}
 	else if (m_lesSolver == nullptr) {
 		ZEK::postMessage("Creating generic Dense LES solver.\n", ZEK::MessageType::Progress, FUNC_ID, 2);

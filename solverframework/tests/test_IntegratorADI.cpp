@@ -55,7 +55,7 @@ TEST(IntegratorADI, RefusesModelsWithoutTheADIInterface) {
 			  "Error initializing ADI direct linear solver: solver is only defined for ADI integrator"
 			  "|[LESADIDirect::init]");
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { les.init(&model, &euler, nullptr, nullptr); }),
-			  "Error initializing ADI direct  linear solver: solver is only defined for model types derivated from "
+			  "Error initializing ADI direct  linear solver: solver is only defined for model types derived from "
 			  "ModelInterfaceADI|[LESADIDirect::init]");
 }
 
@@ -202,7 +202,7 @@ TEST(PrecondADI, SidesAndModelChecks) {
 	KorvinaTest::MessageRecorder recorder;
 	ODEKIT_Test::DecayModel plain(4, 1.0);
 	ODEKIT::PrecondADI adi(4, 1, ODEKIT::PrecondInterface::Both);
-	const std::string msg = "Error initializing ADI linear solver: solver is only defined for model types derivated "
+	const std::string msg = "Error initializing ADI linear solver: solver is only defined for model types derived "
 							"from ModelInterfaceADI";
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { adi.init(&plain, nullptr, nullptr); }), msg + "|[PrecondADI::init]");
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { static_cast<ODEKIT::JacobianInterface &>(adi).init(&plain); }),

@@ -207,7 +207,7 @@ TEST(SparseLinearSolvers, InitRefusals) {
 			  "only be used together with CVODE.|[LESGMRES::serializationSize]");
 	ODEKIT::PrecondBand band(2, 3, ODEKIT::PrecondInterface::Right);
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { band.init(&model, &euler, eid.get()); }),
-			  "No band preconditioner implementation available for ml != mu or missig Jacobian interface."
+			  "No band preconditioner implementation available for ml != mu or missing Jacobian interface."
 			  "|[PrecondBand::init]");
 }
 

@@ -84,7 +84,8 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 	gridLayout = new QGridLayout(this);
 	gridLayout->setObjectName("gridLayout");
 	widgetProfile1 = newChart(this, "widgetProfile1");
-	widgetProfile1->setMinimumSize(200, 500);
+	// tall enough to read, low enough for the window to fit a screen of 768 pixels
+	widgetProfile1->setMinimumSize(200, 300);
 	widgetProfile2 = newChart(this, "widgetProfile2");
 	widgetIntegralMoisture = newChart(this, "widgetIntegralMoisture");
 	gridLayout->addWidget(widgetProfile1, 0, 0);
@@ -134,6 +135,10 @@ Solver1DProfileView::Solver1DProfileView(QWidget * parent) :
 		model->setChartData(true, ChartModel::LegendVisible);
 		model->setChartData(int(ChartModel::Bottom), ChartModel::LegendPositionRole);
 		model->setChartData(2, ChartModel::LegendMaxColumns);
+		// each entry shows its curve's line (solid current values, dotted minima, dashed maxima),
+		// not a patch of the colour the three share
+		model->setChartData(1, ChartModel::LegendIconStyle);
+		model->setChartData(32, ChartModel::LegendIconWidth);
 	}
 
 	widgetProfile1->setModel(m_profileModel);
@@ -192,7 +197,7 @@ void Solver1DProfileView::buildDataSets() {
 			m_profileModel->addDataSet(x, unitVector(p.m_minTemperature, "C"), tr("Min. temperature [C]"));
 			m_profileModel->addDataSet(x, unitVector(p.m_maxTemperature, "C"), tr("Max. temperature [C]"));
 			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#b02020", 2), k, LineModel::SeriesPen);
-			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 1, LineModel::SeriesPen);
+			m_profileModel->setSeriesData(pen(Qt::DotLine, "#a00000", 0), k + 1, LineModel::SeriesPen);
 			m_profileModel->setSeriesData(pen(Qt::DashLine, "#a00000", 0), k + 2, LineModel::SeriesPen);
 		}
 		if (hasRH) {
@@ -203,7 +208,7 @@ void Solver1DProfileView::buildDataSets() {
 			for (int i = k; i < k + SetsPerQuantity; ++i)
 				m_profileModel->setSeriesData(false, i, LineModel::SeriesLeftAxis);
 			m_profileModel->setSeriesData(pen(Qt::SolidLine, "#00BFFF", 3), k, LineModel::SeriesPen);
-			m_profileModel->setSeriesData(pen(Qt::DashLine, "#1E90FF", 0), k + 1, LineModel::SeriesPen);
+			m_profileModel->setSeriesData(pen(Qt::DotLine, "#1E90FF", 0), k + 1, LineModel::SeriesPen);
 			m_profileModel->setSeriesData(pen(Qt::DashLine, "#1E90FF", 0), k + 2, LineModel::SeriesPen);
 		}
 		if (hasW) {
@@ -212,7 +217,7 @@ void Solver1DProfileView::buildDataSets() {
 			m_moistureModel->addDataSet(x, unitVector(p.m_minMoistureContent, "kg/m3"), tr("Min. moisture content [kg/m3]"));
 			m_moistureModel->addDataSet(x, unitVector(p.m_maxMoistureContent, "kg/m3"), tr("Max. moisture content [kg/m3]"));
 			m_moistureModel->setSeriesData(pen(Qt::SolidLine, "#0000CD", 3), k, LineModel::SeriesPen);
-			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 1, LineModel::SeriesPen);
+			m_moistureModel->setSeriesData(pen(Qt::DotLine, "#191970", 0), k + 1, LineModel::SeriesPen);
 			m_moistureModel->setSeriesData(pen(Qt::DashLine, "#191970", 0), k + 2, LineModel::SeriesPen);
 
 			std::string unit;

@@ -1,5 +1,7 @@
 #include "SolverUI/SolverMainWindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,6 +92,12 @@ SolverMainWindow::SolverMainWindow(QWidget * parent) :
 		if (textBrowserConsoleLog->isVisible())
 			m_logFollowsEnd = value == textBrowserConsoleLog->verticalScrollBar()->maximum();
 	});
+	// a range that grows later (the layout of long lines, a horizontal scroll bar that takes room)
+	// keeps the end in view
+	connect(textBrowserConsoleLog->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this]() {
+		if (m_logFollowsEnd)
+			scrollLogToEnd();
+	});
 	connect(m_messageHandler, &GUIMessageHandler::progressCaption, widget1DProfiles->labelProgressCaption, &QLabel::setText);
 
 	m_timeUnit = ZEK::Unit("s");
@@ -121,6 +129,20 @@ SolverMainWindow::~SolverMainWindow() {
 		m_solverThread->wait();
 	}
 	// the message handler goes with the window as its child; the router then falls back to its default
+}
+
+
+void SolverMainWindow::placeIn(const QRect & available) {
+	// room for the frame and the title bar that the window manager adds
+	const int frameWidth = 16;
+	const int frameHeight = 40;
+	const QSize wanted(1200, 800);
+	const QSize room(available.width() - frameWidth, available.height() - frameHeight);
+	const QSize size = wanted.boundedTo(room).expandedTo(minimumSizeHint());
+	resize(size);
+	const int x = available.left() + std::max(0, (available.width() - size.width() - frameWidth) / 2);
+	const int y = available.top() + std::max(0, (available.height() - size.height() - frameHeight) / 2);
+	move(x, y);
 }
 
 
@@ -192,7 +214,8 @@ void SolverMainWindow::setupForm() {
 	splitter->addWidget(layoutWidget);
 	plainTextEditCurrentStats = new QPlainTextEdit(splitter);
 	plainTextEditCurrentStats->setObjectName("plainTextEditCurrentStats");
-	plainTextEditCurrentStats->setMinimumHeight(230);
+	// the statistics show their lines in full on a large screen, and scroll on a small one
+	plainTextEditCurrentStats->setMinimumHeight(120);
 	plainTextEditCurrentStats->setBaseSize(plainTextEditCurrentStats->baseSize().width(), 230);
 	splitter->addWidget(plainTextEditCurrentStats);
 	verticalLayout->addWidget(splitter);

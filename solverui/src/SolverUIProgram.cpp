@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
@@ -99,7 +100,11 @@ int SolverUIProgram::run(int argc, char * argv[]) {
 	}
 
 	std::unique_ptr<SolverMainWindow> window(new SolverMainWindow);
-	window->resize(1200, 800);
+	// 1200 x 800 where the screen has room, else the screen's available area: Abort and Close stay in sight
+	if (const QScreen * screen = QGuiApplication::primaryScreen())
+		window->placeIn(screen->availableGeometry());
+	else
+		window->resize(1200, 800);
 	// a run that cannot start is reported in the text dialog with its reason (also on standard
 	// error); the solver window is shown only for a run that started
 	std::string failure;

@@ -83,18 +83,27 @@ TEST_F(ProfileViewFixture, DataSetsTitlesAndPens) {
 	refresh(3600);
 	const GRAFO::LineSeriesContentModel * profile = m_view.m_profileModel;
 	ASSERT_EQ(profile->seriesCount(), 6);
-	// every curve named in the legend: current values, minima and maxima (dashed) on two axes
+	// every curve named in the legend: current values, minima (dotted) and maxima (dashed) on two
+	// axes; the legend shows each curve's line, so that the three of a quantity tell apart
 	const struct { const char * title; Qt::PenStyle style; const char * color; int width; bool left; } sets[] = {
 		{ "Temperature [C]",					Qt::SolidLine, "#b02020", 2, true },
-		{ "Min. temperature [C]",				Qt::DashLine,  "#a00000", 0, true },
+		{ "Min. temperature [C]",				Qt::DotLine,   "#a00000", 0, true },
 		{ "Max. temperature [C]",				Qt::DashLine,  "#a00000", 0, true },
 		{ "Relative humidity [%]",				Qt::SolidLine, "#00bfff", 3, false },
-		{ "Min. relative humidity [%]",			Qt::DashLine,  "#1e90ff", 0, false },
+		{ "Min. relative humidity [%]",			Qt::DotLine,   "#1e90ff", 0, false },
 		{ "Max. relative humidity [%]",			Qt::DashLine,  "#1e90ff", 0, false },
 	};
 	EXPECT_TRUE(profile->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
 	EXPECT_TRUE(m_view.m_moistureModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool());
 	EXPECT_FALSE(m_view.m_integralModel->chartData(GRAFO::AbstractChartModel::LegendVisible).toBool()) << "one curve";
+	for (const GRAFO::LineSeriesContentModel * model : { profile,
+			static_cast<const GRAFO::LineSeriesContentModel *>(m_view.m_moistureModel) }) {
+		EXPECT_NE(model->chartData(GRAFO::AbstractChartModel::LegendIconStyle).toInt(), 0) << "a line, not a patch";
+		EXPECT_GE(model->chartData(GRAFO::AbstractChartModel::LegendIconWidth).toInt(), 24) << "room for the dashes";
+	}
+	for (int i = 0; i < 3; ++i)
+		for (int j = i + 1; j < 3; ++j)
+			EXPECT_NE(seriesPen(profile, i).style(), seriesPen(profile, j).style()) << i << " " << j;
 	for (int i = 0; i < 6; ++i) {
 		EXPECT_EQ(title(profile, i), QString(sets[i].title));
 		const QPen pen = seriesPen(profile, i);

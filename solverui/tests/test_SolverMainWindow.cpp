@@ -85,6 +85,32 @@ void useStepClock(SolverMainWindow & window) {
 } // namespace
 
 
+// The window opens at 1200 x 800 where the screen has room, and within the available area of a
+// smaller screen, with Abort and Close in sight.
+TEST(SolverMainWindow, OpensWithinTheScreen) {
+	const struct { QRect available; QSize expected; } rows[] = {
+		{ QRect(0, 0, 1920, 1050), QSize(1200, 800) },
+		{ QRect(0, 0, 1366, 740), QSize(1200, 700) },
+		{ QRect(0, 28, 1280, 692), QSize(1200, 652) },
+		{ QRect(1920, 0, 1366, 740), QSize(1200, 700) },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.available.height());
+		SolverMainWindow window;
+		window.placeIn(row.available);
+		EXPECT_EQ(window.size(), row.expected);
+		EXPECT_LE(window.minimumSizeHint().height(), row.available.height() - 40) << "the window fits";
+		EXPECT_TRUE(row.available.contains(QRect(window.pos(), window.size()))) << window.x() << ", " << window.y();
+		window.show();
+		QCoreApplication::processEvents();
+		for (QPushButton * button : { window.pushButtonAbort, window.pushButtonClose }) {
+			const QRect onScreen(button->mapTo(&window, QPoint(0, 0)) + window.pos(), button->size());
+			EXPECT_TRUE(row.available.contains(onScreen)) << button->text().toStdString();
+		}
+	}
+}
+
+
 TEST(SolverMainWindow, FirstUpdateSetsTheTabs) {
 	for (int kind : { 0, 1, 2, 3 }) {
 		SolverMainWindow window;
@@ -210,18 +236,32 @@ TEST(SolverMainWindow, HiddenConsoleShowsItsEndWhenShownAgain) {
 	struct Case {
 		const char *	what;
 		QSize			grownTo;
+		bool			consoleShownFirst;
 	};
-	const Case cases[] = { { "same size", QSize() }, { "window grown", QSize(900, 700) } };
+	// the default road: the window opens on the statistics, the console is looked at later
+	const Case cases[] = { { "same size", QSize(), true }, { "window grown", QSize(900, 700), true },
+						   { "console never shown before", QSize(), false },
+						   { "console never shown, window grown", QSize(900, 700), false } };
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
 		SolverMainWindow window;
 		window.resize(600, 400);
 		window.show();
-		window.tabWidget->setCurrentWidget(window.tabLogfile);
-		window.onNewMessage("first");
-		window.tabWidget->setCurrentWidget(window.tabSolverStats);
+		if (c.consoleShownFirst) {
+			window.tabWidget->setCurrentWidget(window.tabLogfile);
+			window.onNewMessage("first");
+			window.tabWidget->setCurrentWidget(window.tabSolverStats);
+		}
+		else {
+			QCoreApplication::processEvents();
+			window.onNewMessage("first");
+		}
 		for (int i = 0; i < 300; ++i)
 			window.onNewMessage(QString("line %1").arg(i));
+		// the statistics and paths at the end are wider than the pane: a horizontal scroll bar
+		// comes with them and must not cover the last line
+		window.onNewMessage(QString("Integrator: Function evaluation (Newton)   =    0.709 s    (23.55 %)   ")
+			+ QString(200, 'x'));
 		if (c.grownTo.isValid())
 			window.resize(c.grownTo);
 		window.tabWidget->setCurrentWidget(window.tabLogfile);
@@ -235,8 +275,9 @@ TEST(SolverMainWindow, HiddenConsoleShowsItsEndWhenShownAgain) {
 		const QRect viewport = log->viewport()->rect();
 		QTextCursor end(log->document());
 		end.movePosition(QTextCursor::End);
+		end.movePosition(QTextCursor::StartOfLine);
 		const QRect last = log->cursorRect(end);
-		EXPECT_TRUE(viewport.contains(last)) << last.y() << " in " << viewport.height();
+		EXPECT_TRUE(last.top() >= 0 && last.bottom() <= viewport.bottom()) << last.y() << " in " << viewport.height();
 		EXPECT_GT(last.bottom(), viewport.height() - 3 * last.height()) << last.y() << " in " << viewport.height();
 		EXPECT_EQ(log->cursorForPosition(QPoint(5, 5)).block().text().isEmpty(), false);
 	}

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -49,8 +50,9 @@ TEST(SolverUIScreenshots, FinishedRunProfilesAndStatistics) {
 	const std::string project = SolverRun::copyExample(dir, "s", "WallHM", "5");
 	auto args = SolverRun::parseArgs({ project });
 	SolverMainWindow window;
-	window.resize(1200, 800);
-	window.move(0, 0);
+	// as the program places it: 1200 x 800 where the screen has room, the screen's area where not
+	const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+	window.placeIn(available);
 	window.show();
 	window.setupAndRunSolver(*args);
 	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
@@ -58,6 +60,10 @@ TEST(SolverUIScreenshots, FinishedRunProfilesAndStatistics) {
 
 	window.tabWidget->setCurrentWidget(window.tab1DProfiles);
 	const QImage profiles = grabWindow(window, "current_profiles.png");
+	// Abort and Close in sight
+	for (QPushButton * button : { window.pushButtonAbort, window.pushButtonClose })
+		EXPECT_TRUE(available.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+			<< button->text().toStdString();
 	window.tabWidget->setCurrentWidget(window.tabSolverStats);
 	const QImage statistics = grabWindow(window, "solver_statistics.png");
 	for (const QImage * image : { &profiles, &statistics }) {

@@ -91,13 +91,13 @@ bool SaltBaseData::updateReferences(const SaltLibrary & lib, std::string & errms
 		}
 		const int idx = lib.speciesIndex(id);
 		if (idx < 0) {
-			errmsg += "[SaltBaseData::updateReferences]  " + std::string("Ion species '") + id + "' in dissoziation string is unknown in database!\n";
+			errmsg += "[SaltBaseData::updateReferences]  " + std::string("Ion species '") + id + "' in dissociation string is unknown in database!\n";
 			return false;
 		}
 		m_dissociationTerms.push_back(DissociationTerm(&lib.m_species[static_cast<std::size_t>(idx)], idx, count));
 	}
 	if (m_dissociationTerms.size() < 2) {
-		errmsg += "[SaltBaseData::updateReferences]  " + std::string("Invalid dissoziation information for solution species '") + m_name + "'!\n";
+		errmsg += "[SaltBaseData::updateReferences]  " + std::string("Invalid dissociation information for solution species '") + m_name + "'!\n";
 		return false;
 	}
 	return true;

@@ -45,7 +45,7 @@ void SaltLibrary::calculateCrystallizationRates(unsigned int n, const double * c
 			const unsigned int hIdx = static_cast<unsigned int>(h);
 			const double nu_h = m_calcSpecies[hIdx]->m_saltBaseData->waterCount();
 			if (nu_h == nu_j)
-				throw std::runtime_error("Invalid stoechiometry for water in species '" + solid->m_name + "' and '" +
+				throw std::runtime_error("Invalid stoichiometry for water in species '" + solid->m_name + "' and '" +
 										 m_calcSpecies[hIdx]->m_name + "'.");
 			const double phiEq = std::exp((lnK[hIdx - static_cast<unsigned int>(m_firstSolidIndex)] - lnK[j])/(nu_h - nu_j));
 			const double R = phi/phiEq;

@@ -69,18 +69,18 @@ bool SaltSolution::updateReferences(const SaltLibrary & lib, std::string & errms
 	while (in >> count >> id) {
 		const int idx = lib.speciesIndex(id);
 		if (idx < 0) {
-			errmsg += "[SaltSolution::updateReferences]  " + std::string("Ion species '") + id + "' in dissoziation string is unknown in database!\n";
+			errmsg += "[SaltSolution::updateReferences]  " + std::string("Ion species '") + id + "' in dissociation string is unknown in database!\n";
 			return false;
 		}
 		const Species & s = lib.m_species[static_cast<std::size_t>(idx)];
 		if (s.m_type != Species::ION) {
-			errmsg += "[SaltSolution::updateReferences]  " + std::string("Species '") + id + "' in dissoziation string is not defined as ion!\n";
+			errmsg += "[SaltSolution::updateReferences]  " + std::string("Species '") + id + "' in dissociation string is not defined as ion!\n";
 			return false;
 		}
 		m_dissociationTerms.push_back(DissociationTerm(&s, idx, count));
 	}
 	if (m_dissociationTerms.size() < 2) {
-		errmsg += "[SaltSolution::updateReferences]  " + std::string("Invalid dissoziation information for solution species '") + m_name + "'!\n";
+		errmsg += "[SaltSolution::updateReferences]  " + std::string("Invalid dissociation information for solution species '") + m_name + "'!\n";
 		return false;
 	}
 	return true;

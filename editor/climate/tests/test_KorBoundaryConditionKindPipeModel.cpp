@@ -162,7 +162,7 @@ TEST_F(KorBCKindPipeModel, GlycolMixtureOpensAdaptiveWithItsContent) {
 	bc.m_para[BoundaryCond::BP_PipeCollectorGlycolContent].set("PipeCollectorGlycolContent", 0.3, ZEK::Unit("---"));
 	m_page.setData(bc);
 	EXPECT_EQ(combo("comboBoxPipeModelType")->currentText(), QString("Supply temperature - adaptive model"));
-	EXPECT_EQ(combo("comboBoxGlycolKind")->currentText(), QString("With Ethylen Glycol"));
+	EXPECT_EQ(combo("comboBoxGlycolKind")->currentText(), QString("With Ethylene Glycol"));
 	EXPECT_FALSE(combo("comboBoxGlycolKind")->isHidden());
 	EXPECT_EQ(spin("doubleSpinBoxGlycolContent")->value(), 30);
 	EXPECT_TRUE(spin("doubleSpinBoxGlycolContent")->isEnabled());

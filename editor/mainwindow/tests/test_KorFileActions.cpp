@@ -755,3 +755,38 @@ TEST_F(KorFileActionsTest, QuitClosesTheWindowUnlessTheSaveQuestionIsCancelled) 
 	EXPECT_EQ(m_settings->m_lastProjectFile, file);
 	QFile::remove(KorMainWindow::thumbnailPath(file));
 }
+
+
+// Save, and Create variant cancelled (which saves first), leave an unchanged project's file as it
+// is: the results of the last run stay younger than the project. A changed project, or one whose
+// file is gone, is written.
+TEST_F(KorFileActionsTest, UnchangedProjectIsNotRewritten) {
+	const QString file = openWall1D();
+	QFile f(file);
+	ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+	const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+	ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+	f.close();
+	const QByteArray before = contents(file);
+	std::vector<QString> shown;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		shown.push_back(d.metaObject()->className());
+		return int(QDialog::Rejected);
+	};
+
+	ui().actionFileSave->trigger();
+	ui().actionFileCreateVariant->trigger();
+	EXPECT_EQ(shown, std::vector<QString>({ "KorCreateVariantDialog" }));
+	EXPECT_EQ(QFileInfo(file).lastModified(), old);
+	EXPECT_EQ(contents(file), before);
+	EXPECT_FALSE(handler().isModified());
+
+	renameProject("Edited wall");
+	ui().actionFileSave->trigger();
+	EXPECT_GT(QFileInfo(file).lastModified(), old);
+	EXPECT_FALSE(handler().isModified());
+
+	ASSERT_TRUE(QFile::remove(file));
+	ui().actionFileSave->trigger();
+	EXPECT_TRUE(QFileInfo(file).isFile());
+}

@@ -5,6 +5,7 @@
 // opened again. Every step leaves a picture in the screenshot folder.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <iostream>
 
@@ -14,7 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,11 +38,14 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWizard>
 
+#include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/LanguageHandler.h>
 #include <Panelo/ProcessStarter.h>
 #include <Panelo/ReportPreview.h>
 
@@ -539,4 +545,461 @@ TEST(KorFirstProjectScreenshots, NewUserBuildsSimulatesAndReportsAWall) {
 		<< text.toStdString();
 	EXPECT_EQ(fileQuestions.size(), 3) << fileQuestions.join(" | ").toStdString();
 	std::cout << "The first project took " << timer.elapsed() / 1000.0 << " s." << std::endl;
+}
+
+
+// ---- the roads after the first project ----
+
+namespace {
+
+/*! A stand-in of the console solver with the solver's files: the log in <root>/log, the restart
+	file in <root>/var and a result in <root>/results, the output root being the project path
+	without its extension or the one of --output-dir. A run goes on until it is interrupted (and
+	then writes its restart file, as Ctrl+C should) while the file "<program>.long" exists, and
+	ends at once otherwise; --restart continues from the restart file or fails as the solver does;
+	--test-init only initialises. Every line goes to the run box and into the log. */
+const char * const STAND_IN_SOLVER = R"(#!/bin/sh
+for a in "$@"; do project="$a"; done
+root="${project%.*}"
+mode=run
+for a in "$@"; do
+	case "$a" in
+		--output-dir=*) root="${a#--output-dir=}" ;;
+		--test-init) mode=test ;;
+		--restart) mode=restart ;;
+	esac
+done
+mkdir -p "$root/log" "$root/var" "$root/results"
+log="$root/log/screenlog.txt"
+: > "$log"
+say() { echo "$1"; echo "$1" >> "$log"; }
+say "Model initialization complete."
+case "$mode" in
+	test) exit 0 ;;
+	restart)
+		if [ ! -s "$root/var/restart.bin" ]; then say "Cannot open restart file '$root/var/restart.bin'."; exit 1; fi
+		say "Continuing from $(cat "$root/var/restart.bin")." ;;
+	run) : > "$root/var/restart.bin" ;;
+esac
+if [ -e "$0.long" ]; then
+	trap 'echo "day 42" > "$root/var/restart.bin"; say "Interrupted: restart file written."; exit 130' INT
+	say "Running."
+	while :; do sleep 0.05; done
+fi
+echo "results" > "$root/results/Temperature.d6o"
+say "Statistics: 1234 steps"
+exit 0
+)";
+
+/*! What a road saw: the boxes, the questions, the dialogs and the graphical solver's starts. */
+struct RoadRecord {
+	QStringList boxes;
+	QStringList questions;
+	QStringList dialogs;
+	QStringList logShown;
+	QList<QStringList> detachedStarts;
+};
+
+/*! Waits (bounded) while the condition holds. */
+void waitWhile(const std::function<bool()> & condition, int ms = 20000) {
+	QElapsedTimer waited;
+	waited.start();
+	while (condition() && waited.elapsed() < ms)
+		settle(20);
+}
+
+QDateTime modified(const QString & path) {
+	return QFileInfo(path).lastModified();
+}
+
+/*! The German desktop for a block: the environment, the C library's locale as the application
+	object takes it, and the number locale a German system gives before the language is set. */
+class DesktopLocale {
+public:
+	explicit DesktopLocale(bool german) : m_german(german) {
+		if (!german)
+			return;
+		::setenv("LC_ALL", "de_DE.UTF-8", 1);
+		::setenv("LANG", "de_DE.UTF-8", 1);
+		EXPECT_NE(std::setlocale(LC_ALL, ""), nullptr) << "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh)";
+		QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+		// the editor's start-up on this desktop: the language of the system
+		Panelo::LanguageHandler::instance().installTranslator("de");
+	}
+	~DesktopLocale() {
+		if (!m_german)
+			return;
+		::unsetenv("LC_ALL");
+		::unsetenv("LANG");
+		std::setlocale(LC_ALL, "C");
+		Panelo::LanguageHandler::instance().installTranslator("en");
+	}
+private:
+	bool m_german;
+};
+
+} // namespace
+
+
+// A table of the roads a user takes after the first project, each on an English and on a German
+// desktop, in a folder with a blank and an umlaut: a second project with File > New while one is
+// open, reopening, saving unchanged, stopping and continuing a run, testing the set-up after a
+// stopped run, the graphical solver after the console's close box was ticked, another project
+// opened after a run, and Quit during a run. Each road checks the project files, var/, the run box
+// and the boxes shown. The console solver is a stand-in with the solver's files.
+TEST(KorFirstProjectScreenshots, RoadsAfterTheFirstProject) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "the roads run on a virtual X server only";
+	KorResources::init();
+	const QString root = QDir(QString(KORVINA_SCREENSHOT_DIR) + "/../project_roads").absolutePath();
+	QDir(root).removeRecursively();
+	const QString install = root + "/install";
+	QDir().mkpath(install);
+	for (const char * program : { "/KorvinaSolver", "/KorvinaSolverUI" }) {
+		QFile solver(install + program);
+		ASSERT_TRUE(solver.open(QIODevice::WriteOnly));
+		solver.write(STAND_IN_SOLVER);
+		solver.close();
+		solver.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+	}
+	const QString longRunMarker = install + "/KorvinaSolver.long";
+	auto longRuns = [&](bool on) {
+		if (on)
+			QFile(longRunMarker).open(QIODevice::WriteOnly);
+		else
+			QFile::remove(longRunMarker);
+	};
+
+	struct Road {
+		const char * name;
+		std::function<void(KorMainWindow &, const QString & project, RoadRecord &, Pictures &, const QString & tag)> walk;
+	};
+	KorSimulationStartWidget * start = nullptr;
+	QString runRequestAnswer;
+	std::function<void(QDialog &)> onWizard, onMaterialDB;
+
+	// the project of a road: Wall1D copied into its folder
+	auto copyWall1D = [&](const QString & dir) {
+		QDir().mkpath(dir + "/materials");
+		const QDir source(QString(KORVINA_SOURCE_DIR) + "/examples/Wall1D");
+		QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
+		while (it.hasNext()) {
+			const QString file = it.next();
+			const QString target = dir + "/" + source.relativeFilePath(file);
+			QDir().mkpath(QFileInfo(target).absolutePath());
+			QFile::copy(file, target);
+		}
+		return dir + "/Wall1D.k6p";
+	};
+	auto runState = [&]() { return child<QLabel>(start, "labelRunState")->text(); };
+	auto startRun = [&](KorMainWindow & window) {
+		click(window.findChild<KorButtonBar *>()->m_toolButtonSimulation);
+		click(child<QRadioButton>(start, "radioButtonConsoleSolver"));
+		click(child<QAbstractButton>(start, "pushButtonStart"));
+	};
+	auto waitForEnd = [&]() { waitWhile([&] { return start->isRunning(); }); };
+	auto waitForOutput = [&](const QString & line) {
+		waitWhile([&] { return !child<QPlainTextEdit>(start, "plainTextEditRunOutput")->toPlainText().contains(line); });
+	};
+
+	const Road roads[] = {
+		{ "second_project_while_one_is_open", [&](KorMainWindow & window, const QString & project, RoadRecord & rec,
+												 Pictures & pictures, const QString & tag) {
+			const std::size_t materials = window.projectHandler().project().m_materials.m_materials.size();
+			const QString before = fileText(project);
+			bool reachedGeometry = false;
+			onMaterialDB = [&](QDialog & db) {
+				QLineEdit * name = child<QLineEdit>(&db, "lineEditName");
+				name->setFocus();
+				QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+				QTest::keyClicks(name, "Solid brick");
+				settle();
+				QTableView * table = child<QTableView>(&db, "tableViewMaterialDB");
+				QModelIndex meant;
+				for (int row = 0; row < table->model()->rowCount(); ++row)
+					for (int column = 0; column < table->model()->columnCount(); ++column)
+						if (table->model()->index(row, column).data().toString() == "Solid brick")
+							meant = table->model()->index(row, column);
+				ASSERT_TRUE(meant.isValid());
+				QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(meant).center());
+				settle();
+				click(child<QPushButton>(&db, "pushButtonImport"));
+				pictures.take(&db, tag + "_database_imported");
+				click(child<QPushButton>(&db, "pushButtonClose"));
+			};
+			onWizard = [&](QDialog & dialog) {
+				KorNewProjectWizardDialog & wizard = static_cast<KorNewProjectWizardDialog &>(dialog);
+				QAbstractButton * next = wizard.button(QWizard::NextButton);
+				for (int i = 0; i < 4 && wizard.currentPage() != wizard.materialsPage(); ++i)
+					click(next);
+				ASSERT_EQ(wizard.currentPage(), wizard.materialsPage());
+				click(child<QAbstractButton>(wizard.materialsPage(), "pushButtonOpenMaterialDB"));
+				// the import is the assistant's: its list has the brick and Next is offered
+				QTableWidget * list = child<QTableWidget>(wizard.materialsPage(), "tableWidgetMaterials");
+				EXPECT_EQ(list->rowCount(), 1);
+				pictures.take(&wizard, tag + "_wizard_materials");
+				ASSERT_TRUE(next->isEnabled());
+				click(next);
+				ASSERT_EQ(wizard.currentPage(), wizard.geometryPage());
+				reachedGeometry = true;
+				// the layer thickness as typed, with a decimal point, whatever the desktop's language
+				QTableWidget * layers = child<QTableWidget>(wizard.geometryPage(), "tableWidgetLayers");
+				ASSERT_GT(layers->rowCount(), 0);
+				editLayerThickness(layers, 0, "0.015");
+				EXPECT_EQ(layers->item(0, 0)->text(), "0.015");
+				openCellEditor(layers, 0, 0);
+				QDoubleSpinBox * editor = layers->viewport()->findChild<QDoubleSpinBox *>();
+				ASSERT_NE(editor, nullptr);
+				EXPECT_EQ(editor->text(), "0.015");
+				EXPECT_EQ(editor->maximum(), 10.0);
+				QTest::keyClick(editor, Qt::Key_Escape);
+				pictures.take(&wizard, tag + "_wizard_geometry");
+			};
+			window.findChild<QAction *>("actionFileNew")->trigger();
+			settle(200);
+			EXPECT_TRUE(reachedGeometry);
+			// the open project is as it was
+			EXPECT_EQ(window.projectHandler().projectFile(), project);
+			EXPECT_FALSE(window.projectHandler().isModified());
+			EXPECT_EQ(window.projectHandler().project().m_materials.m_materials.size(), materials);
+			EXPECT_EQ(fileText(project), before);
+			EXPECT_FALSE(rec.dialogs.contains("KorMaterialReferenceEditDialog")) << rec.dialogs.join(", ").toStdString();
+		} },
+		{ "reopen", [&](KorMainWindow & window, const QString & project, RoadRecord & rec, Pictures & pictures,
+						const QString & tag) {
+			const QDateTime before = modified(project);
+			window.findChild<QAction *>("actionFileOpen")->trigger();
+			settle(300);
+			EXPECT_EQ(window.projectHandler().projectFile(), project);
+			EXPECT_FALSE(window.projectHandler().isModified());
+			EXPECT_EQ(modified(project), before);
+			EXPECT_TRUE(rec.questions.isEmpty()) << rec.questions.join(", ").toStdString();
+			pictures.take(&window, tag + "_reopened");
+		} },
+		{ "save_unchanged_after_a_run", [&](KorMainWindow & window, const QString & project, RoadRecord & rec,
+											Pictures & pictures, const QString & tag) {
+			startRun(window);
+			waitForEnd();
+			EXPECT_TRUE(runState().endsWith("with exit code 0.")) << runState().toStdString();
+			const QString result = QFileInfo(project).path() + "/Wall1D/results/Temperature.d6o";
+			ASSERT_TRUE(QFileInfo(result).isFile());
+			const QDateTime before = modified(project);
+			const QString text = fileText(project);
+			settle(1100);	// a file written now would carry a later time
+			click(window.findChild<KorButtonBar *>()->m_toolButtonSave);
+			window.findChild<QAction *>("actionFileCreateVariant")->trigger();
+			settle(200);
+			EXPECT_TRUE(rec.dialogs.contains("KorCreateVariantDialog")) << rec.dialogs.join(", ").toStdString();
+			// the project file is not rewritten: the results stay younger than the project
+			EXPECT_EQ(modified(project), before);
+			EXPECT_EQ(fileText(project), text);
+			EXPECT_FALSE(modified(result) < modified(project));
+			pictures.take(&window, tag + "_saved_unchanged");
+		} },
+		{ "stop_and_continue", [&](KorMainWindow & window, const QString & project, RoadRecord &, Pictures & pictures,
+								   const QString & tag) {
+			longRuns(true);
+			startRun(window);
+			waitForOutput("Running.");
+			ASSERT_TRUE(start->isRunning());
+			EXPECT_TRUE(child<QPushButton>(start, "pushButtonStopRun")->isVisible());
+			pictures.take(&window, tag + "_running");
+			click(child<QPushButton>(start, "pushButtonStopRun"));
+			waitForEnd();
+			const QString restart = QFileInfo(project).path() + "/Wall1D/var/restart.bin";
+			EXPECT_EQ(fileText(restart), "day 42\n");
+			EXPECT_TRUE(runState().contains("exit code 130")) << runState().toStdString();
+			pictures.take(&window, tag + "_stopped");
+			longRuns(false);
+			runRequestAnswer = "pushButtonContinue";
+			click(child<QAbstractButton>(start, "pushButtonStart"));
+			waitForEnd();
+			EXPECT_TRUE(child<QPlainTextEdit>(start, "plainTextEditRunOutput")->toPlainText().contains("Continuing from day 42."))
+				<< child<QPlainTextEdit>(start, "plainTextEditRunOutput")->toPlainText().toStdString();
+			EXPECT_TRUE(runState().endsWith("with exit code 0.")) << runState().toStdString();
+			pictures.take(&window, tag + "_continued");
+		} },
+		{ "test_set_up_after_a_stopped_run", [&](KorMainWindow & window, const QString & project, RoadRecord & rec,
+												 Pictures & pictures, const QString & tag) {
+			longRuns(true);
+			startRun(window);
+			waitForOutput("Running.");
+			click(child<QPushButton>(start, "pushButtonStopRun"));
+			waitForEnd();
+			longRuns(false);
+			const QString output = QFileInfo(project).path() + "/Wall1D";
+			const QString log = fileText(output + "/log/screenlog.txt");
+			click(child<QAbstractButton>(start, "toolButtonTestInit"));
+			waitForEnd();
+			EXPECT_TRUE(runState().endsWith("with exit code 0.")) << runState().toStdString();
+			// the stopped run's files are untouched; the test wrote its own
+			EXPECT_EQ(fileText(output + "/var/restart.bin"), "day 42\n");
+			EXPECT_EQ(fileText(output + "/log/screenlog.txt"), log);
+			EXPECT_TRUE(QFileInfo(output + "/test-init/log/screenlog.txt").isFile());
+			pictures.take(&window, tag + "_tested");
+			runRequestAnswer = "pushButtonContinue";
+			click(child<QAbstractButton>(start, "pushButtonStart"));
+			waitForEnd();
+			EXPECT_TRUE(child<QPlainTextEdit>(start, "plainTextEditRunOutput")->toPlainText().contains("Continuing from day 42."));
+			EXPECT_TRUE(rec.boxes.isEmpty()) << rec.boxes.join("\n").toStdString();
+		} },
+		{ "graphical_solver_after_the_console_close_box", [&](KorMainWindow & window, const QString &, RoadRecord & rec,
+															  Pictures & pictures, const QString & tag) {
+			click(window.findChild<KorButtonBar *>()->m_toolButtonSimulation);
+			click(child<QRadioButton>(start, "radioButtonConsoleSolver"));
+			click(child<QCheckBox>(start, "checkBoxCloseOnExit"));
+			click(child<QRadioButton>(start, "radioButtonGraphicalSolver"));
+			EXPECT_FALSE(child<QLineEdit>(start, "lineEditCmdLine")->text().contains("--close-on-exit"));
+			click(child<QAbstractButton>(start, "pushButtonStart"));
+			ASSERT_EQ(rec.detachedStarts.size(), 1);
+			EXPECT_EQ(QFileInfo(rec.detachedStarts[0].front()).fileName(), "KorvinaSolverUI");
+			EXPECT_FALSE(rec.detachedStarts[0].contains("--close-on-exit"));
+			EXPECT_FALSE(rec.detachedStarts[0].contains("-x"));
+			EXPECT_EQ(runState(), "The graphical solver was started: it shows the run in its own window.");
+			pictures.take(&window, tag + "_graphical_solver");
+		} },
+		{ "another_project_after_a_run", [&](KorMainWindow & window, const QString & project, RoadRecord & rec,
+											 Pictures & pictures, const QString & tag) {
+			startRun(window);
+			waitForEnd();
+			EXPECT_TRUE(child<QLabel>(start, "labelRunLog")->isVisible());
+			const QString other = copyWall1D(QFileInfo(project).path() + "/zweites Projekt");
+			window.projectHandler().loadProject(&window, other, false);
+			settle(200);
+			ASSERT_EQ(window.projectHandler().projectFile(), other);
+			EXPECT_EQ(runState(), "No simulation started yet.");
+			EXPECT_FALSE(child<QPlainTextEdit>(start, "plainTextEditRunOutput")->isVisible());
+			EXPECT_FALSE(child<QLabel>(start, "labelRunLog")->isVisible());
+			pictures.take(&window, tag + "_other_project");
+			QDir().mkpath(QFileInfo(other).path() + "/Wall1D/log");
+			QFile log(QFileInfo(other).path() + "/Wall1D/log/screenlog.txt");
+			ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+			log.write("the second project's log\n");
+			log.close();
+			click(child<QPushButton>(start, "pushButtonShowScreenLog"));
+			EXPECT_TRUE(rec.logShown.join("").contains("the second project's log")) << rec.logShown.join("").toStdString();
+		} },
+		{ "quit_during_a_run", [&](KorMainWindow & window, const QString & project, RoadRecord & rec, Pictures & pictures,
+								   const QString & tag) {
+			longRuns(true);
+			startRun(window);
+			waitForOutput("Running.");
+			// declined: the editor stays and so does the run
+			window.findChild<QAction *>("actionFileQuit")->trigger();
+			settle();
+			ASSERT_EQ(rec.questions.size(), 1);
+			EXPECT_TRUE(window.isVisible());
+			EXPECT_TRUE(start->isRunning());
+			pictures.take(&window, tag + "_quit_declined");
+			// confirmed: the run is stopped with its restart file, the editor closes
+			window.findChild<QAction *>("actionFileQuit")->trigger();
+			settle();
+			longRuns(false);
+			EXPECT_EQ(rec.questions.size(), 2);
+			EXPECT_FALSE(start->isRunning());
+			EXPECT_FALSE(window.isVisible());
+			EXPECT_EQ(fileText(QFileInfo(project).path() + "/Wall1D/var/restart.bin"), "day 42\n");
+		} },
+	};
+
+	for (const bool german : { false, true }) {
+		for (const Road & road : roads) {
+			const QString tag = QString(road.name) + (german ? "_de" : "");
+			SCOPED_TRACE(tag.toStdString());
+			DesktopLocale desktop(german);
+			EXPECT_EQ(QLocale().decimalPoint(), QChar('.'));
+			const QString project = copyWall1D(root + "/" + (german ? QString::fromUtf8("Straße ") : QString("road "))
+				+ road.name + QString::fromUtf8(" Ü"));
+			RoadRecord rec;
+			Pictures pictures;
+			Panelo::Dialogs::Hooks & hooks = Panelo::Dialogs::hooks();
+			const Panelo::Dialogs::Hooks saved = hooks;
+			hooks.critical = [&](QWidget *, const QString & title, const QString & text) { rec.boxes << title + "|" + text; };
+			hooks.information = hooks.critical;
+			hooks.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+				return project;
+			};
+			hooks.question = [&](QWidget *, const QString & title, const QString &) {
+				rec.questions << title;
+				return rec.questions.size() > 1;
+			};
+			hooks.questionWithButtons = [&](QWidget *, const QString & title, const QString &,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton)
+			{
+				// the example's outputs are offered an upgrade whenever it is read: declined, not counted
+				if (title != "Project Data Upgrade")
+					rec.questions << title;
+				return QMessageBox::No;
+			};
+			hooks.exec = [&](QDialog & dialog) {
+				rec.dialogs << dialog.metaObject()->className();
+				dialog.show();
+				settle(100);
+				if (qobject_cast<KorNewProjectWizardDialog *>(&dialog) != nullptr && onWizard)
+					onWizard(dialog);
+				else if (qobject_cast<KorMaterialDBWidget *>(&dialog) != nullptr && onMaterialDB)
+					onMaterialDB(dialog);
+				else if (rec.dialogs.back() == "KorSimulationRunRequestDialog") {
+					QToolButton * answer = dialog.findChild<QToolButton *>(runRequestAnswer);
+					EXPECT_NE(answer, nullptr) << runRequestAnswer.toStdString();
+					if (answer != nullptr)
+						answer->click();
+				}
+				else if (rec.dialogs.back() == "KorLogFileDialog") {
+					for (const QPlainTextEdit * e : dialog.findChildren<QPlainTextEdit *>())
+						rec.logShown << e->toPlainText();
+					for (const QTextEdit * e : dialog.findChildren<QTextEdit *>())
+						rec.logShown << e->toPlainText();
+				}
+				else if (rec.dialogs.back() != "KorCreateVariantDialog")
+					ADD_FAILURE() << "unexpected dialog " << rec.dialogs.back().toStdString();
+				if (dialog.isVisible())
+					dialog.reject();
+				return dialog.result();
+			};
+			Panelo::ProcessStarter::setStartFunction([](const QString &, const QStringList &) { return true; });
+			Panelo::ProcessStarter::setStartWithIdFunction(
+				[&](const QString & program, const QStringList & arguments, qint64 & processId) {
+					rec.detachedStarts << (QStringList() << program << arguments);
+					processId = 4711;
+					return true;
+				});
+			onWizard = nullptr;
+			onMaterialDB = nullptr;
+			runRequestAnswer.clear();
+			longRuns(false);
+			{
+				QSettings(ORGANIZATION, APPLICATION).clear();
+				KorSettings settings(ORGANIZATION, APPLICATION);
+				settings.setDefaults();
+				settings.read();
+				settings.m_directories[KorSettings::InstallDirectory] = install;
+				settings.m_installDir = install;
+				KorMainWindow window;
+				window.resize(1366, 768);
+				window.show();
+				settle(200);
+				window.projectHandler().loadProject(&window, project, false);
+				settle(200);
+				ASSERT_EQ(window.projectHandler().projectFile(), project);
+				start = window.findChild<KorSimulationStartWidget *>();
+				ASSERT_NE(start, nullptr);
+				road.walk(window, project, rec, pictures, tag);
+				if (start->isRunning())
+					start->stopRunAndWait(10000);
+				// the boxes a road shows are its own; none is expected
+				EXPECT_TRUE(rec.boxes.isEmpty()) << rec.boxes.join("\n").toStdString();
+				if (window.isVisible()) {
+					hooks.questionWithButtons = [](QWidget *, const QString &, const QString &,
+						QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::No; };
+					window.close();
+				}
+			}
+			QSettings(ORGANIZATION, APPLICATION).clear();
+			Panelo::ProcessStarter::setStartFunction(Panelo::ProcessStarter::StartFunction());
+			Panelo::ProcessStarter::setStartWithIdFunction(Panelo::ProcessStarter::StartWithIdFunction());
+			hooks = saved;
+		}
+	}
+	longRuns(false);
 }

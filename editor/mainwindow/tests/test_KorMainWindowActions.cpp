@@ -467,9 +467,10 @@ TEST_F(KorMainWindowActionsTest, HelpActionsOpenOnlyWebPagesFromTheSettings) {
 	preference sets them; an address set later enables them when the menu next opens. */
 TEST_F(KorMainWindowActionsTest, HelpActionsWithoutAddressNameTheirPreference) {
 	const std::pair<const char *, const char *> actions[] = {
-		{ "actionHelpBugReport", "BugReportSite" },
-		{ "actionHelpVisitDiscussionForum", "Forum" },
-		{ "actionVisit_tutorial_site", "TutorialSite" }
+		{ "actionHelpBugReport", "Bug reports" },
+		{ "actionHelpVisitDiscussionForum", "Discussion forum" },
+		{ "actionVisit_tutorial_site", "Tutorials" },
+		{ "actionHelpCheckForUpdates", "Software updates" }
 	};
 	std::vector<QUrl> opened;
 	WTXGUI::WebPageOpener::hooks().openUrl = [&](const QUrl & url) { opened.push_back(url); return true; };
@@ -553,13 +554,15 @@ TEST_F(KorMainWindowActionsTest, ToolDialogsRunModallyWithTheWindowAsParent) {
 		return int(QDialog::Rejected);
 	};
 	for (const char * name : { "actionReportsProjectInformation", "actionAssessment_settings", "actionViewConstants",
-		"actionShow_logfile", "actionHelpAboutKorvina", "actionHelp2DInputDialogTest", "actionViewMaterialDatabase" })
+		"actionShow_logfile", "actionHelpAboutKorvina", "actionViewMaterialDatabase" })
 	{
 		action(name)->trigger();
 	}
 	EXPECT_EQ(shown, std::vector<QString>({ "KorProjectInformationDialog", "KorAssessmentSettingsDialog",
-		"KorConstantsWidget", "KorLogFileDialog", "KorAboutDialog", "KorInput2DConstructionDialog",
+		"KorConstantsWidget", "KorLogFileDialog", "KorAboutDialog",
 		window().materialDBWidget()->metaObject()->className() }));
+	// the Help menu holds no entry for testing a dialog
+	EXPECT_EQ(window().findChild<QAction *>("actionHelp2DInputDialogTest"), nullptr);
 
 	// the preferences open on their first page
 	int opened = 0;

@@ -343,8 +343,10 @@ TEST_F(KorPreferencesDialogTest, UrlTableShowsTenAddressesInTheChosenLanguage) {
 		QString("https://help.example/climate_de"));
 	KorPreferencesDialog dlg(nullptr);
 	Ui::KorPreferencesPageURLs & u = *dlg.pageURLs()->ui();
-	const char * const keys[] = { "UpdateType", "NewsFile", "BugReportSite", "Forum", "TutorialSite",
-		"Helper_LeakageSource", "Helper_Climate", "Helper_MaterialDBDialog", "Helper_MaterialEdit", "Helper_Outputs" };
+	// the entries by their names, not by the keys of the settings file
+	const char * const keys[] = { "Software updates", "News of the welcome page", "Bug reports", "Discussion forum",
+		"Tutorials", "Help: leakage sources", "Help: climate", "Help: material database", "Help: material editor",
+		"Help: outputs" };
 	const auto address = [&](int row) { return u.tableWidgetURLs->item(row, 1)->text(); };
 
 	EXPECT_TRUE(edit(dlg, 3, [&]() {

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -145,6 +146,86 @@ QStringList misspellingsIn(const QString & text) {
 	return found;
 }
 
+/*! The words of this field that the general word list does not hold: physics and numerics
+	(hygrothermal, discretisation, preconditioner), British spellings the texts use (mould, vapour,
+	metres), abbreviations and symbols the texts name (dx, kleff, wsat), and program names. */
+const QSet<QString> & allowedTerms() {
+	static const QSet<QString> terms = {
+		"abs", "abstol", "adsorption", "airflow", "albedo", "anhydrate", "anisotropic", "anisotropy", "bool",
+		"breakpoint", "brickwork", "calidor", "ce", "cet", "cladding", "colormap", "commandline", "convective",
+		"copyable", "csv", "dair", "dataset", "deg", "dehumidification", "denormalization", "denormalized", "deselect",
+		"desorption", "diffusivity", "dir", "discretisation", "discretise", "discretised", "discretising",
+		"discretization", "discretized", "discretizing", "div", "dl", "dleff", "dm", "dt", "dx", "dy", "enthalpy",
+		"equi", "ethylene", "exchanger", "filename", "footer", "glycol", "grained", "heatflow", "hh", "https",
+		"hygric", "hygroscopic", "hygrothermal", "hyphae", "ilut", "inf", "init", "initialisation", "initialise",
+		"initialised", "initialising", "installer", "instantiated", "integrators", "isopleth", "isopleths",
+		"isotherm", "isothermal", "jacobian", "kinetics", "kl", "kleff", "korvina", "krylov", "kv", "lfil",
+		"logfile", "localtime", "longterm", "longwave", "macroscopically", "metres", "mockup", "molality", "mould", "mwu", "mycelial",
+		"nullptr", "nx", "optimally", "ostra", "ov", "overfilling", "overhygroscopic", "overpressure",
+		"parameterisation", "parameterization", "parameterized", "parametrization", "permeance", "piecewise",
+		"pitzer", "placeholders", "pre", "preconditioner", "propylene", "psi", "radiative", "ramping",
+		"reinitialization", "reinits", "reltol", "retarder", "rhosat", "runtime", "setpoint", "sorption", "sqrt",
+		"stoichiometry", "subdir", "subdirectory", "substr", "tablo", "thetal", "timeout", "tref", "unfrozen",
+		"unsaved", "untranslated", "vapour", "vari", "volumetric", "vr", "wsat", "xunit", "xvalues", "ydot", "yunit",
+		"yvalues"
+	};
+	return terms;
+}
+
+/*! Debian's American English word list (package wamerican), in lower case; empty when it is not
+	installed. */
+const QSet<QString> & wordList() {
+	static const QSet<QString> words = [] {
+		QSet<QString> list;
+		QFile file("/usr/share/dict/american-english");
+		if (!file.open(QIODevice::ReadOnly))
+			return list;
+		for (const QByteArray & line : file.readAll().split('\n'))
+			if (!line.trimmed().isEmpty())
+				list.insert(QString::fromUtf8(line.trimmed()).toLower());
+		return list;
+	}();
+	return words;
+}
+
+/*! True for a text that reads as prose (three or more words in small letters), as opposed to
+	keywords, formats, file names and identifiers. */
+bool isProse(const QString & text) {
+	static const QRegularExpression smallWord("(?:^|\\s)[a-z]{2,}(?=[\\s,.;:!?)]|$)");
+	int count = 0;
+	for (auto it = smallWord.globalMatch(text); it.hasNext() && count < 3; it.next())
+		++count;
+	return count >= 3;
+}
+
+/*! The words of a prose text that are neither in the word list nor terms of the field. Names in
+	camel case, keywords in capitals, words with digits or underscores, placeholders and paths are
+	passed over; a possessive "'s" is taken off. */
+QStringList unknownWordsIn(QString text) {
+	QStringList unknown;
+	text.replace(QRegularExpression("\\\\[ntr]"), " ");
+	text.replace(QRegularExpression("&lt;.*?&gt;|<[^>]*>"), " ");
+	text.replace("&amp;", "&");
+	if (!isProse(text))
+		return unknown;
+	static const QRegularExpression word("(?<![\\w%$.\\-/\\\\{@#&])([A-Za-z][a-z]+(?:'[a-z]+)?)(?![\\w\\-/\\\\.\\[]\\w|\\w)");
+	for (auto it = word.globalMatch(text); it.hasNext();) {
+		QString w = it.next().captured(1).toLower();
+		if (wordList().contains(w) || allowedTerms().contains(w))
+			continue;
+		if (w.endsWith("'s") && (wordList().contains(w.left(w.size() - 2)) || allowedTerms().contains(w.left(w.size() - 2))))
+			continue;
+		unknown << w;
+	}
+	return unknown;
+}
+
+/*! Files whose literals are file content rather than texts for the user (the German read-me that
+	heads an exported X3D file). */
+bool isFileContent(const QString & relativePath) {
+	return relativePath == "editor/view3d/X3D_KorvinaGeometrie.cpp";
+}
+
 /*! Standard output and error of a program run with the arguments, or a line saying why it did not run. */
 QString outputOf(const QString & program, const QStringList & arguments) {
 	QProcess p;
@@ -185,6 +266,59 @@ TEST(KorUserTexts, SourcesAndFormsHoldNoKnownMisspelling) {
 	}
 	EXPECT_GT(files, 500) << "the source folders were not found below " << KORVINA_SOURCE_DIR;
 	EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+
+TEST(KorUserTexts, SourcesAndFormsUseWordsOfTheWordList) {
+	ASSERT_GT(wordList().size(), 50000u) << "the word list /usr/share/dict/american-english is missing "
+		"(package wamerican, installed by scripts/install-deps.sh)";
+	const QDir root(KORVINA_SOURCE_DIR);
+	QStringList faults;
+	int texts = 0;
+	for (const QString & folder : sourceFolders()) {
+		QDirIterator it(root.filePath(folder), { "*.cpp", "*.h", "*.ui" }, QDir::Files, QDirIterator::Subdirectories);
+		while (it.hasNext()) {
+			const QString path = it.next();
+			const QString relative = root.relativeFilePath(path);
+			if (path.contains("/tests/") || isFileContent(relative))
+				continue;
+			for (const QString & text : textsOf(path)) {
+				++texts;
+				const QStringList unknown = unknownWordsIn(text);
+				if (!unknown.isEmpty())
+					faults << relative + ": '" + unknown.join("', '") + "' in \"" + text.left(120) + "\"";
+			}
+		}
+	}
+	EXPECT_GT(texts, 10000);
+	EXPECT_TRUE(faults.isEmpty()) << "misspelt, or a term to add to allowedTerms():\n" << faults.join("\n").toStdString();
+}
+
+
+TEST(KorUserTexts, TheWordListCheckFindsMisspellingsInProseOnly) {
+	ASSERT_FALSE(wordList().isEmpty()) << "package wamerican is not installed";
+	const struct { const char * text; const char * unknown; } rows[] = {
+		{ "Cannot create directory. Perhaps missing priviliges?", "priviliges" },
+		{ "End time point preceedes start time point in interval.", "preceedes" },
+		{ "Explicit intergrators to not require LES solvers.", "intergrators" },
+		{ "With Ethylen Glycol in the pipe", "ethylen" },
+		{ "an existing lmbda(Thetal) or lambda(T) function", "lmbda" },
+		{ "Material may have inconsistant functions", "inconsistant" },
+		{ "Currupt element table in the file", "currupt" },
+		{ "Error linking climate conditions to field condtions!", "condtions" },
+		{ "Anistropic calculation is not meaningful", "anistropic" },
+		{ "an invalid lambda dry-value (negativ or zero)", "negativ" },
+		{ "Error constructimng the linear spline", "constructimng" },
+		{ "for ml != mu or missig Jacobian matrix", "missig" },
+		{ "Interpolate liniearly between tabulated values", "liniearly" },
+		// the field's terms, possessives, keywords, names, placeholders and paths pass
+		{ "The hygrothermal discretisation of the project's mould model", "" },
+		{ "Use LAMBDA_DESIGN with KorvinaSolver and %1 in ${Project Directory}/xyzfile.txt", "" },
+		{ "Wall1D", "" },
+		{ "qwertz", "" },
+	};
+	for (const auto & row : rows)
+		EXPECT_EQ(unknownWordsIn(row.text).join(","), QString(row.unknown)) << row.text;
 }
 
 
@@ -239,6 +373,18 @@ TEST(KorUserTexts, HelpPagesNameTheProgramAndItsOptions) {
 		// placeholders of a generic help text instead of the program's own name and options
 		for (const char * placeholder : { "<application>", "arg1 arg2", "- =<", "Syntax: Korvina 6.1" })
 			EXPECT_FALSE(help.contains(placeholder)) << placeholder << " in\n" << help.toStdString();
+		// every option's value is described where it is named ("-o, --output-dir=<directory>"): no
+		// "<...>" stands in for a description, and a short name is not followed by a second copy
+		for (const QRegularExpression & pattern : { QRegularExpression("=<\\.\\.\\.>"),
+				QRegularExpression("(?:^|[\\s\"])(?:\\\\fB\\\\)?-[A-Za-z](?:\\\\fR)?=<[^>]*>, ") })
+		{
+			const QRegularExpressionMatch m = pattern.match(help);
+			EXPECT_FALSE(m.hasMatch()) << "'" << m.captured(0).toStdString() << "' in\n" << help.toStdString();
+		}
+		QStringList unknown;
+		for (const QString & line : help.split('\n'))
+			unknown << unknownWordsIn(line);
+		EXPECT_TRUE(unknown.isEmpty()) << unknown.join(", ").toStdString();
 		EXPECT_TRUE(misspellingsIn(help).isEmpty()) << misspellingsIn(help).join("\n").toStdString();
 		if (row.arguments.contains("--man-page")) {
 			// the man page's DESCRIPTION section says what the program does

@@ -362,6 +362,38 @@ TEST_F(KorMaterialDBWidgetTest, WithProjectImportAddsTheReferenceOnce) {
 }
 
 
+TEST_F(KorMaterialDBWidgetTest, WithProjectOpenACollectingCallerStillGetsTheImport) {
+	// the new-project assistant opens the dialog while a project is open: the import is the
+	// assistant's, the open project stays as it is
+	EditorTest::TestAppInterface app;
+	loadProject();
+	standardDatabase();
+	const size_t before = m_handler.project().m_materials.m_materials.size();
+	std::vector<KORVINA::MaterialReference> added;
+	QMetaObject::Connection connection = QObject::connect(m_widget.get(), &KorMaterialDBWidget::materialAddedFromDB,
+		[&](const KORVINA::MaterialReference & r) { added.push_back(r); });
+	m_execResult = QDialog::Accepted;
+
+	emit table()->doubleClicked(table()->model()->index(proxyRow(12), 0));
+	select(12);
+	click("pushButtonImport");
+	ASSERT_EQ(added.size(), 1u);
+	EXPECT_EQ(added[0].m_displayName, "Brick [12]");
+	EXPECT_TRUE(m_shown.isEmpty());		// no reference dialog of the project
+	EXPECT_EQ(app.m_undoStack.count(), 0);
+	EXPECT_EQ(m_handler.project().m_materials.m_materials.size(), before);
+	EXPECT_FALSE(m_handler.isModified());
+
+	// once the caller is gone the dialog imports into the project again
+	QObject::disconnect(connection);
+	select(13);
+	click("pushButtonImport");
+	EXPECT_EQ(m_shown, QStringList({ "KorMaterialReferenceEditDialog" }));
+	EXPECT_EQ(app.m_undoStack.count(), 1);
+	EXPECT_EQ(added.size(), 1u);
+}
+
+
 TEST_F(KorMaterialDBWidgetTest, ProjectWithItsOwnMaterialFolderReferencesDatabaseFilesByPath) {
 	EditorTest::TestAppInterface app;
 	fs::create_directories(dir("p").toStdString() + "/materials");

@@ -316,7 +316,7 @@ TEST_F(KorMaterialEditBaseParametersTest, LambdaNoticeAlsoForTheSameValue) {
 	typeInto(LAMBDA, "0.7");
 	typeInto(LAMBDA, "0.8");
 	const QString notice = "Lambda changed|Change of base parameter lambda doesn't lead to a scaling of an existing "
-		"lmbda(Thetal) or lambda(T) function";
+		"lambda(Thetal) or lambda(T) function";
 	EXPECT_EQ(QStringList({ notice, notice }), boxes.m_shown);
 	EXPECT_DOUBLE_EQ(0.8, value(TRANSPORT, PORA::Material::MP_LAMBDA));
 }

@@ -78,7 +78,7 @@ TEST_F(OutdoorModelDescription, UserModelWithAllProcesses) {
 	EXPECT_EQ(rows[1], QStringList({ "Heat conduction", "Exchange coefficient", "17 W/m<sup>2</sup>K" }));
 	EXPECT_EQ(rows[2], QStringList({ "Vapor diffusion", "Exchange coefficient", "7.5e-08 s/m" }));
 	EXPECT_EQ(rows[3], QStringList({ "", "sd-value surface coating", "0.02 m" }));
-	EXPECT_EQ(rows[4], QStringList({ "Short-wave solar radiation", "Adsorption coefficient", "0.6 -" }));
+	EXPECT_EQ(rows[4], QStringList({ "Short-wave solar radiation", "Absorption coefficient", "0.6 -" }));
 	// a process without its coefficient shows 0
 	EXPECT_EQ(rows[5], QStringList({ "Long-wave radiation", "Emission coefficient", "0 -" }));
 	EXPECT_EQ(rows[6], QStringList({ "Wind driven rain", "Reduction coefficient", "0.7 -" }));

@@ -193,6 +193,18 @@ TEST_F(StartWidgetTest, DefaultCommandLineStartsTheGraphicalSolver) {
 	w.ui()->comboBoxVerboseLevel->setCurrentIndex(3);
 	EXPECT_EQ(w.commandLineArgs(), QStringList({ "--disable-headers", "--step-stats", "--close-on-exit",
 		"--disable-periodic-restart-file-writing", "--verbosity-level=3", "--restart-realtime-dt=600" }));
+
+	// back to the graphical solver: the ticked close box is the console's only, the graphical
+	// solver's window stays open after a failure
+	w.ui()->radioButtonGraphicalSolver->setChecked(true);
+	EXPECT_TRUE(w.ui()->checkBoxCloseOnExit->isChecked());
+	EXPECT_FALSE(w.commandLineArgs().contains("--close-on-exit"));
+	EXPECT_FALSE(w.commandLine().contains("--close-on-exit"));
+	w.on_pushButtonStart_clicked();
+	ASSERT_EQ(m_starts.size(), 1u);
+	EXPECT_EQ(m_starts[0].program, install("KorvinaSolverUI"));
+	EXPECT_FALSE(m_starts[0].arguments.contains("--close-on-exit"));
+	EXPECT_FALSE(m_starts[0].arguments.contains("-x"));
 }
 
 
@@ -426,17 +438,38 @@ TEST_F(StartWidgetTest, ClearBoxSurvivesARestartOfTheEditor) {
 }
 
 
-TEST_F(StartWidgetTest, TestStartAsksNothingAndRemovesTheOldRestartFile) {
+TEST_F(StartWidgetTest, TestStartAsksNothingAndLeavesTheLastRunAlone) {
 	open();
 	makeOutput({ "results", "log", "var" });
 	std::ofstream(outputRoot() / "var" / "restart.bin") << "old";
-	KorSimulationStartWidget w(nullptr);
-	w.on_toolButtonTestInit_clicked();		// the guard fails on any dialog
-	ASSERT_EQ(m_starts.size(), 1u);
-	EXPECT_EQ(m_starts[0].arguments, QStringList({ "--verbosity-level=1", "--restart-realtime-dt=600",
-		"--test-init", m_project }));
-	EXPECT_FALSE(fs::exists(outputRoot() / "var" / "restart.bin"));
-	EXPECT_TRUE(fs::is_directory(outputRoot() / "results"));
+	std::ofstream(outputRoot() / "log" / "screenlog.txt") << "old log";
+	const QString testRoot = QString::fromStdString((outputRoot() / "test-init").string());
+	EXPECT_EQ(QString::fromStdString(KorSimulationStartWidget::testInitOutputRoot(m_project).str()), testRoot);
+	for (const bool console : { false, true }) {
+		SCOPED_TRACE(console ? "console solver" : "graphical solver");
+		m_starts.clear();
+		KorSimulationStartWidget w(nullptr);
+		w.ui()->radioButtonConsoleSolver->setChecked(console);
+		if (console)
+			writeProgram("install/KorvinaSolver", "echo tested\n");
+		w.on_toolButtonTestInit_clicked();		// the guard fails on any dialog
+		if (console) {
+			ASSERT_TRUE(waitForEnd(w));
+			EXPECT_EQ(w.solverRun()->exitCode(), 0);
+		}
+		else {
+			ASSERT_EQ(m_starts.size(), 1u);
+			EXPECT_EQ(m_starts[0].arguments, QStringList({ "--verbosity-level=1", "--restart-realtime-dt=600",
+				"--test-init", "--output-dir=" + testRoot, m_project }));
+		}
+		// the stopped run can still be continued, its log is still there
+		std::ifstream restart(outputRoot() / "var" / "restart.bin");
+		std::string content;
+		std::getline(restart, content);
+		EXPECT_EQ(content, "old");
+		EXPECT_TRUE(fs::is_regular_file(outputRoot() / "log" / "screenlog.txt"));
+		EXPECT_TRUE(fs::is_directory(outputRoot() / "results"));
+	}
 }
 
 
@@ -469,6 +502,8 @@ TEST_F(StartWidgetTest, LogFileOfTheProjectIsShown) {
 	w.ui()->radioButtonConsoleSolver->setChecked(true);
 	w.ui()->checkBoxCloseOnExit->setChecked(true);
 	w.setScreenLogDelay(0);
+	// the test's own log is shown after a test
+	m_dir.write("project/a.b/test-init/log/screenlog.txt", "Model initialization complete.\n");
 	w.on_toolButtonTestInit_clicked();
 	EXPECT_EQ(shown, 1);
 	for (int i = 0; i < 5 && shown == 1; ++i)
@@ -622,6 +657,103 @@ TEST_F(StartWidgetTest, ConsoleOutputGoesToATerminalOrToTheLog) {
 }
 
 
+// Stop interrupts the solver as Ctrl+C in a terminal does: a solver that writes its restart file
+// on the interrupt leaves it for a continued run.
+TEST_F(StartWidgetTest, StopInterruptsTheConsoleRun) {
+	open();
+	const std::string ready = m_dir.path("ready");
+	// the stand-in's restart file (outside the output root, whose presence would ask how to start)
+	const fs::path restart = m_dir.path("interrupted_restart.bin");
+	// shell built-ins only: the test's PATH holds no programs
+	writeProgram("install/KorvinaSolver", "trap \"echo state > '" + restart.string()
+		+ "'; echo interrupted; exit 0\" INT\necho running\n: > '" + ready + "'\nwhile :; do :; done\n");
+	KorSimulationStartWidget w(nullptr);
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	EXPECT_TRUE(w.ui()->pushButtonStopRun->isHidden());
+	EXPECT_TRUE(w.stopRun()) << "nothing to stop";
+	w.on_pushButtonStart_clicked();
+	ASSERT_TRUE(w.isRunning());
+	EXPECT_FALSE(w.ui()->pushButtonStopRun->isHidden());
+	EXPECT_TRUE(w.ui()->pushButtonStopRun->isEnabled());
+	QElapsedTimer waited;
+	waited.start();
+	while (!fs::exists(ready) && waited.elapsed() < 20000)
+		QThread::msleep(5);
+	w.ui()->pushButtonStopRun->click();
+	EXPECT_TRUE(w.ui()->labelRunState->text().startsWith("Stopping the solver")) << w.ui()->labelRunState->text().toStdString();
+	ASSERT_TRUE(waitForEnd(w));
+	EXPECT_EQ(w.solverRun()->state(), KorSolverRun::Finished);
+	EXPECT_TRUE(fs::is_regular_file(restart));
+	EXPECT_TRUE(w.ui()->pushButtonStopRun->isHidden());
+	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->toPlainText().contains("interrupted"));
+
+	// stopRunAndWait ends a run and returns once it has ended
+	fs::remove(ready);
+	w.on_pushButtonStart_clicked();
+	ASSERT_TRUE(w.isRunning());
+	waited.restart();
+	while (!fs::exists(ready) && waited.elapsed() < 20000)
+		QThread::msleep(5);
+	EXPECT_TRUE(w.stopRunAndWait(20000));
+	EXPECT_FALSE(w.isRunning());
+}
+
+
+// The solver's statistics end in column 80 with their counts: the run box shows such lines whole.
+TEST_F(StartWidgetTest, RunBoxShowsTheStatisticsInFull) {
+	open();
+	const std::string line = "Integrator: Function evaluation (Newton)   =    0.709 s    (23.55 %)      8850";
+	writeProgram("install/KorvinaSolver", "echo '" + line + "'\n");
+	KorSimulationStartWidget w(nullptr);
+	w.resize(w.minimumSizeHint().width(), 700);
+	w.show();
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	w.on_pushButtonStart_clicked();
+	ASSERT_TRUE(waitForEnd(w));
+	QCoreApplication::processEvents();
+	QPlainTextEdit * output = w.ui()->plainTextEditRunOutput;
+	EXPECT_EQ(output->toPlainText().toStdString(), line);
+	EXPECT_EQ(output->horizontalScrollBar()->maximum(), 0) << "the counts sit beyond the box";
+}
+
+
+// The run box belongs to the open project: opening another one after a run empties it, and the
+// log offered is that of the open project.
+TEST_F(StartWidgetTest, RunBoxBelongsToTheOpenProject) {
+	open("first");
+	writeProgram("install/KorvinaSolver", "echo 'Statistics of the first run'\nexit 3\n");
+	KorSimulationStartWidget w(nullptr);
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	w.on_pushButtonStart_clicked();
+	ASSERT_TRUE(waitForEnd(w));
+	EXPECT_TRUE(w.ui()->labelRunState->text().contains("exit code 3"));
+	EXPECT_FALSE(w.ui()->labelRunLog->isHidden());
+
+	// the same project reloaded keeps its run in the box
+	m_objects.m_handler->loadProject(nullptr, m_project, true);
+	EXPECT_TRUE(w.ui()->labelRunState->text().contains("exit code 3"));
+
+	const QString first = m_project;
+	open("second");
+	ASSERT_NE(m_project, first);
+	EXPECT_EQ(w.solverRun(), nullptr);
+	EXPECT_EQ(w.ui()->labelRunState->text(), QString("No simulation started yet."));
+	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->isHidden());
+	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->toPlainText().isEmpty());
+	EXPECT_TRUE(w.ui()->labelRunLog->isHidden());
+
+	QString logShown;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & dialog) {
+		for (const QPlainTextEdit * e : dialog.findChildren<QPlainTextEdit *>())
+			logShown += e->toPlainText();
+		return 0;
+	};
+	m_dir.write("second/Wall1D/log/screenlog.txt", "log of the second project\n");
+	w.ui()->pushButtonShowScreenLog->click();
+	EXPECT_TRUE(logShown.contains("log of the second project")) << logShown.toStdString();
+}
+
+
 #ifdef KORVINA_SOLVER_APP
 TEST_F(StartWidgetTest, ConsoleSolverTestsTheSetUpOfWall1D) {
 	open("Wall1D");
@@ -638,7 +770,7 @@ TEST_F(StartWidgetTest, ConsoleSolverTestsTheSetUpOfWall1D) {
 	EXPECT_EQ(w.solverRun()->state(), KorSolverRun::Finished);
 	EXPECT_EQ(w.solverRun()->exitCode(), 0);
 	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->toPlainText().contains("Model initialization complete."));
-	std::ifstream log(outputRoot() / "log" / "screenlog.txt");
+	std::ifstream log(outputRoot() / "test-init" / "log" / "screenlog.txt");
 	std::stringstream text;
 	text << log.rdbuf();
 	EXPECT_NE(text.str().find("Model initialization complete."), std::string::npos) << text.str();

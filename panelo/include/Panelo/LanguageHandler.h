@@ -22,8 +22,14 @@ public:
 	/*! The language to use: the stored one, else that of the system locale, else "en". */
 	static QString langId();
 
-	/*! Removes the current translations and installs those of the language. */
+	/*! Removes the current translations and installs those of the language; sets the number
+		convention (setNumberConvention()). */
 	void installTranslator(QString langId);
+
+	/*! Sets the one number convention of the program, whatever the language: the default QLocale
+		writes and reads numbers with a decimal point and without group separators (a text with a
+		comma is refused), and the C library's numeric locale is "C". */
+	static void setNumberConvention();
 
 	/*! True while a translator of the program / of Qt is installed. */
 	bool hasAppTranslator() const { return m_appTranslator != nullptr; }
@@ -35,8 +41,6 @@ private:
 	LanguageHandler(const LanguageHandler &) = delete;
 	LanguageHandler & operator=(const LanguageHandler &) = delete;
 
-	/*! Sets the default locale with group separators omitted and rejected. */
-	static void setDefaultNumberLocale(QLocale::Language language);
 	/*! Loads a translation file into a new translator; null when it cannot be loaded. */
 	static QTranslator * loadTranslator(const QString & filePath);
 

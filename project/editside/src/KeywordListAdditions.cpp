@@ -122,10 +122,10 @@ const TextEntry MaterialIdentification_Flags[] = {
 };
 
 const TextEntry MaterialIdentification_SamplingMethods[] = {
-	{ 1, "casted and cutted by producer", true, "" },
-	{ 2, "casted by producer", true, "" },
-	{ 3, "casted and cutted by ZEK", true, "" },
-	{ 4, "casted by ZEK", true, "" },
+	{ 1, "cast and cut by producer", true, "" },
+	{ 2, "cast by producer", true, "" },
+	{ 3, "cast and cut by ZEK", true, "" },
+	{ 4, "cast by ZEK", true, "" },
 };
 
 const TextEntry MaterialIdentification_FlagsPreV6[] = {
@@ -163,7 +163,7 @@ const TextEntry Material_ParaStorage[] = {
 	{ 2, "Open porosity", true, "m3/m3" },
 	{ 3, "Effective saturation (long term process)", true, "m3/m3" },
 	{ 4, "Capillary saturation content (short term process)", true, "m3/m3" },
-	{ 5, "Maxiumum moisture content allowed (material must not get wet)", true, "m3/m3" },
+	{ 5, "Maximum moisture content allowed (material must not get wet)", true, "m3/m3" },
 	{ 6, "Hygroscopic sorption value at RH=80%", true, "m3/m3" },
 };
 

@@ -53,6 +53,10 @@ public:
 	/*! The program's exit code: 0 after a completed run and in restart-information mode, else 1. */
 	int exitCode() const;
 
+	/*! Gives the window its first size, 1200 x 800 pixels, held to the available area of the screen
+		(less room for the window frame, never below the minimum size), and puts it in that area. */
+	void placeIn(const QRect & available);
+
 	/*! The solver thread (a child of the window). */
 	SolverThread * solverThread() const { return m_solverThread; }
 
