@@ -676,7 +676,14 @@ TEST_F(FmuHost, InstancesCalledInTurnKeepTheirOwnModels) {
 	ASSERT_EQ(initialize(c, outC), fmi2OK) << logText();
 	for (int i = 0; i < 3; ++i)
 		ASSERT_EQ(m_lib.DoStep(c, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
-	EXPECT_EQ(serializedState(c), stateA);
+	// the same state, apart from the identity of the result files it continues (the instance
+	// part: that identity, the number of inputs, the input and the time of the last rows)
+	std::vector<fmi2Byte> stateC = serializedState(c);
+	ASSERT_EQ(stateC.size(), stateA.size());
+	const std::size_t idOffset = stateA.size() - 32;
+	EXPECT_NE(std::memcmp(stateC.data() + idOffset, stateA.data() + idOffset, 8), 0) << "one identity for two instances";
+	std::memcpy(stateC.data() + idOffset, stateA.data() + idOffset, 8);
+	EXPECT_EQ(stateC, stateA);
 	EXPECT_NE(stateA, stateB);
 	m_lib.FreeInstance(c);
 
@@ -1266,7 +1273,8 @@ HostOp runTo(double hours) { return { OpKind::Run, hours*3600, "", 0, "" }; }
 HostOp branchTo(double hours) { return { OpKind::Branch, hours*3600, "", 0, "" }; }
 HostOp getState() { return { OpKind::Get, 0, "", 0, "" }; }
 HostOp setState() { return { OpKind::Set, 0, "", 0, "" }; }
-HostOp newInstance() { return { OpKind::NewInstance, 0, "", 0, "" }; }
+/*! stepFirst > 0: the new instance steps that long (s) on its own before it restores the state. */
+HostOp newInstance(double stepFirst = 0) { return { OpKind::NewInstance, 0, "", stepFirst, "" }; }
 HostOp corrupt(const char * field, double value, const char * reason) {
 	return { OpKind::Corrupt, 0, field, value, reason };
 }
@@ -1380,6 +1388,7 @@ protected:
 		std::size_t nextA = 0, nextB = 0, nextSaved = 0;
 		fmi2FMUstate saved = nullptr;
 		std::vector<double> readAtSave;
+		std::vector<double> restoredAt;
 		for (const HostOp & op : row.ops) {
 			switch (op.kind) {
 				case OpKind::Run :
@@ -1414,6 +1423,12 @@ protected:
 					saved = nullptr;
 					a = start("a", outA);
 					ASSERT_NE(a, nullptr);
+					if (op.value > 0) {
+						double tOwn = 0;
+						std::size_t nextOwn = 0;
+						ASSERT_NO_FATAL_FAILURE(stepTo(a, tOwn, op.value, row.steps, nextOwn, true));
+					}
+					restoredAt.push_back(tSaved);
 					ASSERT_EQ(m_lib.GetFMUstate(a, &saved), fmi2OK);
 					ASSERT_EQ(m_lib.DeSerializeFMUstate(a, bytes.data(), size, &saved), fmi2OK) << logText();
 					ASSERT_EQ(m_lib.SetFMUstate(a, saved), fmi2OK) << logText();
@@ -1444,6 +1459,26 @@ protected:
 		}
 		m_lib.FreeInstance(a);
 		m_lib.FreeInstance(b);
+
+		// a file continued in a new instance is the uninterrupted run's file up to the state, byte
+		// for byte, whatever the new instance did before
+		for (double tState : restoredAt) {
+			for (int k = 0; k < 5; ++k) {
+				const fs::path name = fs::path("results") / (std::string(FLUX_OUTPUTS[k]) + ".k6o");
+				const std::string a = readFile(outA / name), b = readFile(outB / name);
+				const std::vector<double> times = resultTimes(outB / name);
+				const std::size_t rowsUpTo = static_cast<std::size_t>(
+						std::upper_bound(times.begin(), times.end(), tState + 1e-6) - times.begin());
+				// the header, then one line per row
+				std::size_t end = b.size();
+				const std::size_t rowsAfter = times.size() - rowsUpTo;
+				for (std::size_t r = 0; r < rowsAfter && end > 0; ++r)
+					end = b.rfind('\n', end - 2) + 1;
+				ASSERT_GE(a.size(), end) << name;
+				EXPECT_EQ(a.substr(0, end), b.substr(0, end)) << name << " up to the state at " << tState << " s";
+				EXPECT_TRUE(a.empty() || a.back() == '\n') << name << " ends in a broken line";
+			}
+		}
 
 		// the same rows as the uninterrupted run, within what a restored integrator changes
 		const FluxRows rowsA = fluxRows(outA);
@@ -1514,6 +1549,12 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		  { runTo(0.05), getState(), branchTo(0.1), setState(), runTo(0.15) } },
 		{ "new instance from the serialized state", "1 h", { 3600 },
 		  { runTo(3), getState(), runTo(5), newInstance(), runTo(6) } },
+		{ "serialized, freed at once, new instance", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstance(), runTo(13) } },
+		{ "serialized, freed at once, new instance, no row after the state", "1 h", { 1800 },
+		  { runTo(40), getState(), newInstance(), runTo(40.5) } },
+		{ "new instance steps on its own before it restores", "1 h", { 3600 },
+		  { runTo(12), getState(), runTo(14), newInstance(2*3600), runTo(15) } },
 		{ "corrupted fields are refused", "1 h", { 3600 },
 		  { runTo(3),
 			corrupt("interval time 0", -1e12, "interval"),

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include <ZEK/Exception.h>
@@ -81,11 +82,25 @@ double ModelImpl::intervalStart() const {
 double ModelImpl::nextOutputTime(double t) {
 	const double start = intervalStart();
 	double next = std::numeric_limits<double>::max();
-	for (const KORVINA::OutputGrid & grid : m_project.m_outputs.m_grids) {
-		const double gridNext = grid.nextOutputTime(start + t);
+	const std::vector<KORVINA::OutputGrid> & grids = m_project.m_outputs.m_grids;
+	for (std::size_t g = 0; g < grids.size(); ++g) {
+		// a grid time already written (met by another grid's time) is not due again
+		double from = start + t;
+		if (g < m_gridTimesWritten.size() && m_gridTimesWritten[g] > from)
+			from = m_gridTimesWritten[g];
+		const double gridNext = grids[g].nextOutputTime(from);
 		if (gridNext < next)
 			next = gridNext;
 	}
+	return next - start;
+}
+
+
+double ModelImpl::gridOutputTimeAfter(double t) const {
+	const double start = intervalStart();
+	double next = std::numeric_limits<double>::max();
+	for (const KORVINA::OutputGrid & grid : m_project.m_outputs.m_grids)
+		next = std::min(next, grid.nextOutputTime(start + t));
 	return next - start;
 }
 
@@ -96,6 +111,12 @@ bool ModelImpl::isOutputTime(double t) const {
 		if (grid.isOutputTime(start + t))
 			return true;
 	return false;
+}
+
+
+bool ModelImpl::outputDue(double tOut, double t) const {
+	const double start = intervalStart();
+	return withinOutputTolerance(start + tOut, start + t);
 }
 
 
@@ -347,6 +368,9 @@ void ModelImpl::deserialize(void *& dataPtr) {
 	}
 	if (accumulating)
 		m_tLastCompletedStep = tStored == -1 ? -1 : tRestored;
+	// the rows up to the time restored were written (none before the run started)
+	const bool started = accumulating ? tStored != -1 : tRestored != t0();
+	setRowsWrittenUpTo(started ? tRestored : -std::numeric_limits<double>::infinity());
 
 	void * pos = const_cast<double *>(data);
 	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)

@@ -307,24 +307,29 @@ void SolverControlFramework::run(double t) {
 			}
 
 			bool outputDone = false;
-			while (nextOutput <= x + 1e-8) {
-				const double * yo = m_integrator->y_out(nextOutput);
+			// one rule says when an output time is due; it is written at its own time (one within
+			// the tolerance of the end at the end), with the solution at the latest time the
+			// integrator has reached
+			const double xDue = std::min(x, tEnd);
+			while (m_outputScheduler->outputDue(nextOutput, xDue)) {
+				const double tWrite = m_outputScheduler->outputWriteTime(nextOutput, tEnd);
+				const double * yo = m_integrator->y_out(std::min(tWrite, x));
 				{
 					TimingGuard outputTime(TS_OutputWriting);
-					m_model->writeOutputs(nextOutput, yo);
+					m_model->writeOutputs(tWrite, yo);
 				}
-				if (nextOutput + 1e-8 > tEnd) {
+				if (tWrite >= tEnd) {
 					appendRestartInfo(tEnd, yo);
 					finalBlockWritten = true;
 				}
-				writeProgress(nextOutput, true);
+				writeProgress(tWrite, true);
 				outputDone = true;
 				double next = m_outputScheduler->nextOutputTime(nextOutput);
 				if (nextOutput >= next)
 					throw ZEK::Exception(ZEK::MessageFormatter("Output scheduler returned output time %1, which is <= "
 															   "last output time %2.").arg(next).arg(nextOutput), FUNC_ID);
 				nextOutput = next;
-				if (next > tEnd + 1e-8)
+				if (tWrite >= tEnd)
 					break;
 			}
 
