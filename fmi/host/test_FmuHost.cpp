@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1570,5 +1571,142 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		SCOPED_TRACE(rows[i].name);
 		LOG.clear();
 		runRow(rows[i], "row" + std::to_string(i));
+	}
+}
+
+
+// ---- Every grid time once, on any host's step, as the console solver writes it ----
+
+namespace {
+
+/*! A grid step written with the given number of significant digits, in its unit. */
+std::string stepText(double value, int digits, const char * unit) {
+	char buffer[64];
+	std::snprintf(buffer, sizeof(buffer), "%.*g %s", digits, value, unit);
+	return buffer;
+}
+
+/*! The project of the host table with its grid of step first and a second grid of step second
+	for the mean and the maximum, over 6 h. */
+std::string twoGridProject(const std::string & original, const std::string & first, const std::string & second) {
+	std::string project = withFluxOutputs(original);
+	auto parameter = [](const std::string & name, const std::string & step) {
+		const std::size_t blank = step.find(' ');
+		return "<ZEK:Parameter name=\"" + name + "\" unit=\"" + step.substr(blank + 1) + "\">" + step.substr(0, blank)
+				+ "</ZEK:Parameter>";
+	};
+	project = replaced(project, "<ZEK:Parameter name=\"StepSize\" unit=\"h\">1</ZEK:Parameter>", parameter("StepSize", first));
+	project = replaced(project, "<ZEK:Parameter name=\"End\" unit=\"d\">2</ZEK:Parameter>", parameter("End", "6 h"));
+	project = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>",
+					   parameter("Duration", "6 h"));
+	project = replaced(project, "\t\t</OutputGrids>",
+					   "\t\t\t<OutputGrid name=\"Second\">\n\t\t\t\t<Interval>\n"
+					   "\t\t\t\t\t<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n"
+					   "\t\t\t\t\t" + parameter("StepSize", second) + "\n"
+					   "\t\t\t\t\t<ZEK:Parameter name=\"End\" unit=\"h\">6</ZEK:Parameter>\n"
+					   "\t\t\t\t</Interval>\n\t\t\t</OutputGrid>\n\t\t</OutputGrids>");
+	for (const char * name : { "Flux mean", "Flux max" })
+		project = replaced(project, std::string("<OutputFile name=\"") + name + "\">\n"
+						   "\t\t\t\t<Quantity>FluxHeatConduction</Quantity>\n",
+						   std::string("<OutputFile name=\"") + name + "\">\n"
+						   "\t\t\t\t<Quantity>FluxHeatConduction</Quantity>\n\t\t\t\t<!--second-->\n");
+	// the grid reference follows the time type and the space type
+	for (const char * type : { "Mean", "Max" })
+		project = replaced(project, std::string("<!--second-->\n\t\t\t\t<TimeType>") + type + "</TimeType>\n"
+						   "\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>",
+						   std::string("<TimeType>") + type + "</TimeType>\n"
+						   "\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Second</OutputGrid>");
+	project = replaced(project, "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>",
+					   "<ZEK:Unit name=\"TimeUnit\">s</ZEK:Unit>\n\t\t<AsciiPrecision>15</AsciiPrecision>");
+	// a constant outdoor climate for the console solver, the same value set by the host
+	return replaced(project, "<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"External\">",
+					"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"Constant\">");
+}
+
+struct GridBase { double value; const char * unit; };
+
+} // namespace
+
+
+TEST_F(FmuHost, EveryGridTimeOnceOnAnyHostStep) {
+	// grids of 1/7 h and 1/3 h written with 10 to 17 digits, 0.3 h, 13 s and 7 min; the host steps
+	// summed (t += h), multiplied (t = k h), fractional (random, not whole seconds) or mixed
+	const GridBase bases[] = { { 1.0/7, "h" }, { 1.0/3, "h" }, { 0.3, "h" }, { 13, "s" }, { 7, "min" } };
+	struct Case { std::string first, second; int pattern; double h; };
+	std::vector<Case> all;
+	std::mt19937 random(90);
+	for (const GridBase & a : bases)
+		for (int digits = 10; digits <= 17; ++digits)
+			for (int pattern = 0; pattern < 4; ++pattern) {
+				const GridBase & b = bases[random() % 5];
+				const double hs[] = { 3600.0/7, 3600, 1200, 13, 420, 1080 };
+				all.push_back({ stepText(a.value, digits, a.unit), stepText(b.value, 10 + random() % 8, b.unit), pattern,
+								hs[random() % 6] });
+			}
+	// CI takes a seeded sample; KORVINA_FULL_SWEEP=1 runs every case
+	std::vector<Case> cases;
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	for (std::size_t i = 0; i < all.size(); ++i)
+		if (full || random() % 16 == 0)
+			cases.push_back(all[i]);
+	// the cases of the report always
+	cases.push_back({ "0.142857142857 h", "1 h", 0, 3600.0/7 });
+	cases.push_back({ "0.1428571428572 h", "1 h", 1, 3600 });
+	cases.push_back({ "0.1428571428572 h", "0.142857142857 h", 1, 3600 });
+	std::cout << "[ sweep    ] " << cases.size() << " of " << all.size() + 3 << " cases" << std::endl;
+
+	const std::string original = readFile(m_resources / "Project.k6p");
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & k = cases[i];
+		SCOPED_TRACE(k.first + " and " + k.second + ", pattern " + std::to_string(k.pattern) + ", h " + std::to_string(k.h));
+		const std::string project = twoGridProject(original, k.first, k.second);
+		ASSERT_NE(project.find("<OutputGrid>Second</OutputGrid>"), std::string::npos);
+		const fs::path tree = fs::path(m_dir.str()) / ("case" + std::to_string(i));
+		fs::create_directories(tree / "resources" / "materials");
+		fs::copy_file(m_resources / "materials" / "Masonry.m6", tree / "resources" / "materials" / "Masonry.m6");
+		std::ofstream(tree / "resources" / "Project.k6p") << project;
+		ASSERT_EQ(runSolver(tree / "resources" / "Project.k6p", tree / "console.txt"), 0) << readFile(tree / "console.txt");
+
+		fmi2Component c = m_lib.Instantiate("sweep", fmi2CoSimulation, GUID, uri(tree / "resources").c_str(), &CALLBACKS,
+											fmi2False, fmi2True);
+		ASSERT_NE(c, nullptr);
+		ASSERT_EQ(initialize(c, tree / "fmu"), fmi2OK) << logText();
+		const double end = 6*3600;
+		std::uniform_real_distribution<double> fraction(0.37, 2.9);
+		double t = 0;
+		for (long n = 1; t < end; ++n) {
+			double h = k.h;
+			if (k.pattern == 2 || (k.pattern == 3 && n % 3 == 0))
+				h = k.h * fraction(random);
+			double next = k.pattern == 1 ? n * k.h : t + h;
+			if (k.pattern == 1 && next <= t)
+				next = t + h;
+			// the last point: the end itself, or a rounding error before it when the host sums
+			if (next > end || (k.pattern != 0 && next > end - 1e-6))
+				next = end;
+			ASSERT_EQ(m_lib.DoStep(c, t, next - t, fmi2False), fmi2OK) << logText();
+			t = next;
+			if (k.pattern == 0 && end - t < 1e-6 && t != end)
+				break;	// a summed host ends a rounding error away from the end
+		}
+		m_lib.FreeInstance(c);
+		for (const char * name : FLUX_OUTPUTS) {
+			const std::string file = std::string(name) + ".k6o";
+			const std::vector<double> console = resultTimes(tree / "resources" / "Project" / "results" / file);
+			const std::vector<double> fmu = resultTimes(tree / "fmu" / "results" / file);
+			const bool second = std::string(name) == "Flux mean" || std::string(name) == "Flux max";
+			const std::string step = second ? k.second : k.first;
+			const double unit = step.back() == 'h' ? 3600 : step.back() == 'n' ? 60 : 1;
+			const double D = std::stod(step) * unit;
+			std::size_t expected = 0;
+			while (expected * D <= end * (1 + 1e-12) + 1e-12)
+				++expected;
+			ASSERT_EQ(console.size(), expected) << "console, " << name;
+			ASSERT_EQ(fmu.size(), expected) << "FMU, " << name;
+			for (std::size_t r = 0; r < expected; ++r) {
+				EXPECT_NEAR(console[r], r * D, 1e-9 * end) << "console, " << name << ", row " << r;
+				EXPECT_NEAR(fmu[r], console[r], 1e-9 * end) << name << ", row " << r;
+			}
+		}
 	}
 }
