@@ -401,5 +401,22 @@ TEST(ClimateCond, WriteCCDFile) {
 	auto chain = thrownChain([&]{ cc.writeCCDFile(ZEK::Path((dir / "missing" / "T.ccd").string()), "", true); });
 	ASSERT_EQ(chain.size(), 1u);
 	EXPECT_EQ(chain[0].rfind("Cannot open climate data file '", 0), 0u);
+
+	// times with a fraction of a second keep it, the rain unit is written as the quantity names it
+	ClimateCond rain = tabulated({0, 43200.5, 86400.25, 90061.125}, {0, 1e-4, 2e-4, 0});
+	rain.m_type = ClimateCond::CT_RainFluxNormal;
+	rain.m_para[ClimateCond::CP_ConstantValue].IO_unit = ZEK::Unit("l/m2s");
+	rain.writeCCDFile(ZEK::Path(file.string()), "", true);
+	const std::string written = readFile(file);
+	EXPECT_NE(written.find("RainFluxNormal l/m2s\n"), std::string::npos) << written;
+	EXPECT_NE(written.find("0 12:00:00.5 "), std::string::npos) << written;
+	EXPECT_NE(written.find("1  0:00:00.25 "), std::string::npos) << written;
+	EXPECT_NE(written.find("1  1:01:01.125 "), std::string::npos) << written;
+
+	// a write that fails keeps the old file as it was (here the temporary file cannot be created)
+	const std::string before = readFile(file);
+	fs::create_directories(file.string() + ".tmp" + std::to_string(::getpid()));
+	EXPECT_FALSE(thrownChain([&]{ cc.writeCCDFile(ZEK::Path(file.string()), "", true); }).empty());
+	EXPECT_EQ(readFile(file), before);
 	fs::remove_all(dir);
 }
