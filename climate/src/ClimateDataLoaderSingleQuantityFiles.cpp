@@ -95,8 +95,10 @@ bool timeInSeconds(std::int64_t days, std::int64_t hours, std::int64_t minutes, 
 
 int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> & timePoints,
 								   std::vector<double> & values, std::string & comment, std::string & quantity,
-								   ZEK::Unit & unit, std::string & errorLine) const
+								   ZEK::Unit & unit, std::string & errorLine, std::vector<std::size_t> * lineNumbers) const
 {
+	if (lineNumbers != nullptr)
+		lineNumbers->clear();
 	const char * const FUNC_ID = "[ClimateDataLoader::readCCDFile]";
 	std::vector<std::string> lines;
 	if (!readTextLines(fname, lines))
@@ -187,6 +189,8 @@ int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> 
 		}
 		timePoints.push_back(t);
 		values.push_back(value);
+		if (lineNumbers != nullptr)
+			lineNumbers->push_back(i + 1);
 	}
 	if (timePoints.empty()) {
 		errorLine = "(end of file reached, no data lines found)";

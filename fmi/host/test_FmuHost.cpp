@@ -1201,6 +1201,8 @@ TEST_F(FmuHost, InputsOutsideThePhysicalRangeAreRefused) {
 		{ 101, -300, "fmi2SetReal: Invalid value -300 for variable 'ClimateCond.Outdoor_T': below absolute zero "
 					 "(-273.15 C)." },
 		{ 101, -1e300, "below absolute zero" },
+		{ 101, 1e300, "above 200 C." },
+		{ 101, 1e6, "Invalid value 1e+06 for variable 'ClimateCond.Outdoor_T': above 200 C." },
 		{ 101, -273.150001, "Invalid value -273.150001 for variable 'ClimateCond.Outdoor_T'" },
 		{ 102, 150, "fmi2SetReal: Invalid value 150 for variable 'ClimateCond.Outdoor_RH': outside 0 to 100 %." },
 		{ 102, -10, "outside 0 to 100 %." },
@@ -1220,24 +1222,9 @@ TEST_F(FmuHost, InputsOutsideThePhysicalRangeAreRefused) {
 	EXPECT_EQ(setReal(c, 101, 0), fmi2OK);
 	EXPECT_EQ(setReal(c, 102, 80), fmi2OK);
 
-	// a value inside the range that the model cannot follow: the step fails, and the values left
-	// behind are no results until a state is restored
-	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
-	fmi2FMUstate saved = nullptr;
-	ASSERT_EQ(m_lib.GetFMUstate(c, &saved), fmi2OK);
-	const double outside = getReal(c, 103);
-	ASSERT_EQ(setReal(c, 101, 1e300), fmi2OK);
-	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2Error);
-	LOG.clear();
-	fmi2Real value = 0;
-	const fmi2ValueReference vr = 103;
-	EXPECT_EQ(m_lib.GetReal(c, &vr, 1, &value), fmi2Error);
-	EXPECT_TRUE(logged("fmi2GetReal: No values after the failed communication step: go back to an earlier FMU "
-					   "state to continue.")) << logText();
-	ASSERT_EQ(m_lib.SetFMUstate(c, saved), fmi2OK) << logText();
-	EXPECT_DOUBLE_EQ(getReal(c, 103), outside);
-	EXPECT_DOUBLE_EQ(getReal(c, 101), 0) << "the input of the state";
-	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	// the refused values left the input as it was
+	EXPECT_DOUBLE_EQ(getReal(c, 101), 0);
+	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
 
 	// a value kept before the initialisation is checked when it is applied
 	fmi2Component early = instantiate("early");
@@ -1466,7 +1453,15 @@ protected:
 		for (double tState : restoredAt) {
 			for (int k = 0; k < 5; ++k) {
 				const fs::path name = fs::path("results") / (std::string(FLUX_OUTPUTS[k]) + ".k6o");
-				const std::string a = readFile(outA / name), b = readFile(outB / name);
+				// (the creation time in the header is the second each run opened its file)
+				auto withoutCreationTime = [](std::string text) {
+					const std::size_t at = text.find("\nCREATED ");
+					if (at != std::string::npos)
+						text.erase(at + 1, text.find('\n', at + 1) - at);
+					return text;
+				};
+				const std::string a = withoutCreationTime(readFile(outA / name));
+				const std::string b = withoutCreationTime(readFile(outB / name));
 				const std::vector<double> times = resultTimes(outB / name);
 				const std::size_t rowsUpTo = static_cast<std::size_t>(
 						std::upper_bound(times.begin(), times.end(), tState + 1e-6) - times.begin());

@@ -25,6 +25,7 @@
 
 #include <KORVINA/FileNameCheck.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "XmlTextHelpers.h"
 
@@ -199,27 +200,74 @@ void ClimateCond::setData(int dataStartYear, const std::vector<double> & timePoi
 
 
 std::string ClimateCond::physicalRangeProblem(double baseValue) const {
+	PhysicalRange::Quantity q = PhysicalRange::NUM_Quantity;
 	switch (m_type) {
 		case CT_Temperature :
-		case CT_SkyTemperature :
-			if (baseValue < 0)
-				return "below absolute zero (-273.15 C).";
-			break;
-		case CT_RelativeHumidity :
-		case CT_CloudCoverage : {
-			double percent = baseValue;
-			ZEK::UnitList::instance().convert(ZEK::Unit("%").baseId(), ZEK::Unit("%").id(), percent);
-			if (percent < 0 || percent > 100)
-				return "outside 0 to 100 %.";
-		} break;
-		case CT_VaporPressure :
-		case CT_GasPressure :
-		case CT_WindVelocity :
-			if (baseValue < 0)
-				return "negative, which this quantity cannot be.";
-			break;
+		case CT_SkyTemperature :				q = PhysicalRange::Temperature; break;
+		case CT_RelativeHumidity :				q = PhysicalRange::RelativeHumidity; break;
+		case CT_CloudCoverage :					q = PhysicalRange::CloudCover; break;
+		case CT_VaporPressure :					q = PhysicalRange::VaporPressure; break;
+		case CT_GasPressure :					q = PhysicalRange::GasPressure; break;
+		case CT_WindVelocity :					q = PhysicalRange::WindVelocity; break;
+		case CT_RainFluxNormal :
+		case CT_RainFluxHorizontal :			q = PhysicalRange::RainFlux; break;
+		case CT_SWRadiationImposed :
+		case CT_SWRadiationDirect :
+		case CT_SWRadiationDiffuse :			q = PhysicalRange::ShortWaveRadiation; break;
+		case CT_LWRadiationSkyEmission :
+		case CT_LWRadiationGroundEmission :		q = PhysicalRange::LongWaveRadiation; break;
+		case CT_HeatTransferCoefficient :		q = PhysicalRange::HeatTransferCoefficient; break;
+		case CT_MassFlowRate :					q = PhysicalRange::MassFlow; break;
 		default :
-			break;
+			// fluxes, sources and the like may take either sign; a value is still a number
+			return std::isfinite(baseValue) ? std::string() : std::string("not a finite number.");
+	}
+	return PhysicalRange::problem(q, baseValue);
+}
+
+
+std::string ClimateCond::valueText(double baseValue, para_t p) const {
+	// the unit the parameter is entered in, else the quantity's own
+	const ZEK::Unit quantityUnit(KeywordList::Unit("ClimateCond::condition_t", m_type));
+	const ZEK::Unit unit = !m_para[p].name.empty() && m_para[p].IO_unit.baseId() == quantityUnit.baseId()
+			? m_para[p].IO_unit : quantityUnit;
+	if (!std::isfinite(baseValue))
+		return ZEK::roundTripText(baseValue) + " " + unit.name();
+	return ZEK::valueTextInUnit(baseValue, unit, 6) + " " + unit.name();
+}
+
+
+void ClimateCond::checkGeneratedExtremes(double amplitude, const char * funcId) const {
+	// the extremes the wave reaches, after the clipping
+	double lowest = m_para[CP_MeanValue].value - amplitude;
+	double highest = m_para[CP_MeanValue].value + amplitude;
+	if (paraSet(CP_MaxClippingValue)) {
+		lowest = std::min(lowest, m_para[CP_MaxClippingValue].value);
+		highest = std::min(highest, m_para[CP_MaxClippingValue].value);
+	}
+	if (paraSet(CP_MinClippingValue)) {
+		lowest = std::max(lowest, m_para[CP_MinClippingValue].value);
+		highest = std::max(highest, m_para[CP_MinClippingValue].value);
+	}
+	for (double extreme : { lowest, highest }) {
+		const std::string problem = physicalRangeProblem(extreme);
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Climate condition '%1' reaches the value %2: %3")
+								 .arg(m_name).arg(valueText(extreme, CP_MeanValue)).arg(problem), funcId);
+	}
+}
+
+
+std::string ClimateCond::tabulatedValueProblem(const std::vector<double> & values, const ZEK::Unit & unit,
+											   std::size_t & index) const
+{
+	for (index = 0; index < values.size(); ++index) {
+		double v = values[index];
+		if (std::isfinite(v))
+			ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), v);
+		const std::string problem = physicalRangeProblem(v);
+		if (!problem.empty())
+			return problem;
 	}
 	return std::string();
 }
@@ -256,6 +304,7 @@ void ClimateCond::prepareCalculation() {
 			requirePositive(CP_OscPeriod1);
 			requirePositive(CP_Amplitude1);
 			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;
+			checkGeneratedExtremes(m_para[CP_Amplitude1].value, FUNC_ID);
 			break;
 
 		case CK_DoubleSinus :
@@ -267,6 +316,7 @@ void ClimateCond::prepareCalculation() {
 			requirePositive(CP_Amplitude2);
 			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;
 			m_angularFrequency2 = 2 * PI / m_para[CP_OscPeriod2].value;
+			checkGeneratedExtremes(m_para[CP_Amplitude1].value + m_para[CP_Amplitude2].value, FUNC_ID);
 			break;
 
 		case CK_TabulatedData : {

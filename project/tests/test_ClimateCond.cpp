@@ -212,6 +212,56 @@ ClimateCond withParas(ClimateCond::kind_t kind, const std::vector<std::pair<Clim
 } // namespace
 
 
+TEST(ClimateCond, EveryKindKeepsToThePhysicalRange) {
+	using C = ClimateCond;
+	auto kinded = [](C::condition_t type, C::kind_t kind, const std::vector<std::pair<C::para_t, double> > & paras) {
+		C c = withParas(kind, paras);
+		c.m_type = type;
+		return c;
+	};
+	const std::vector<std::pair<C::para_t, double> > sine = { {C::CP_MeanValue, 273.15}, {C::CP_Amplitude1, 400},
+															   {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0} };
+	struct Case { C cc; const char * message; };
+	const Case cases[] = {
+		// a sine of 0 C +- 400 K reaches -400 C
+		{ kinded(C::CT_Temperature, C::CK_Sinus, sine),
+		  "Climate condition 'cc' reaches the value -400 C: below absolute zero (-273.15 C)." },
+		{ kinded(C::CT_Temperature, C::CK_DoubleSinus, { {C::CP_MeanValue, 273.15}, {C::CP_Amplitude1, 200},
+				 {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0}, {C::CP_Amplitude2, 200}, {C::CP_OscPeriod2, 3600},
+				 {C::CP_PhaseShift2, 0} }),
+		  "Climate condition 'cc' reaches the value -400 C: below absolute zero (-273.15 C)." },
+		// clipped at the bottom only, the top still reaches 400 C
+		{ kinded(C::CT_Temperature, C::CK_Sinus, { {C::CP_MeanValue, 273.15}, {C::CP_Amplitude1, 400},
+				 {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0}, {C::CP_MinClippingValue, 200} }),
+		  "Climate condition 'cc' reaches the value 400 C: above 200 C." },
+		{ kinded(C::CT_RelativeHumidity, C::CK_Sinus, { {C::CP_MeanValue, 0.8}, {C::CP_Amplitude1, 0.3},
+				 {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0} }), "outside 0 to 100 %." },
+		{ kinded(C::CT_SWRadiationImposed, C::CK_Constant, { {C::CP_ConstantValue, -1000} }),
+		  "negative, which this quantity cannot be." },
+		{ kinded(C::CT_HeatTransferCoefficient, C::CK_Constant, { {C::CP_ConstantValue, -500} }),
+		  "negative, which this quantity cannot be." },
+		{ kinded(C::CT_MassFlowRate, C::CK_External, { {C::CP_ConstantValue, -0.01} }),
+		  "negative, which this quantity cannot be." },
+		{ kinded(C::CT_HeatFlux, C::CK_Constant, { {C::CP_ConstantValue, std::nan("")} }), "not a finite number." },
+	};
+	for (const Case & c : cases) {
+		C cc = c.cc;
+		auto chain = thrownChain([&]{ cc.prepareCalculation(); });
+		ASSERT_EQ(chain.size(), 1u) << c.message;
+		EXPECT_NE(chain[0].find(c.message), std::string::npos) << chain[0];
+	}
+	// a sine clipped into the range, a negative heat flux and the limits are values
+	C clipped = kinded(C::CT_Temperature, C::CK_Sinus, sine);
+	clipped.m_para[C::CP_MinClippingValue].set("MinClippingValue", 200);
+	clipped.m_para[C::CP_MaxClippingValue].set("MaxClippingValue", 320);
+	EXPECT_NO_THROW(clipped.prepareCalculation());
+	C flux = kinded(C::CT_HeatFlux, C::CK_Constant, { {C::CP_ConstantValue, -500} });
+	EXPECT_NO_THROW(flux.prepareCalculation());
+	C zero = kinded(C::CT_SWRadiationImposed, C::CK_Constant, { {C::CP_ConstantValue, 0} });
+	EXPECT_NO_THROW(zero.prepareCalculation());
+}
+
+
 TEST(ClimateCond, PrepareChecksParametersByKind) {
 	using C = ClimateCond;
 	const std::string MISSING = "Missing parameter in climate condition 'cc'!";
