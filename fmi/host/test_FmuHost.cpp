@@ -1705,3 +1705,61 @@ TEST_F(FmuHost, EveryGridTimeOnceOnAnyHostStep) {
 		}
 	}
 }
+
+
+TEST_F(FmuHost, EveryCorruptedWordOfAStateIsRefusedOrGivesNumbers) {
+	// every 8-byte word of a serialised state with the outputs of every time type, set to NaN,
+	// infinity, a huge and a slightly other value: the state is refused, or it is taken and the
+	// next step gives finite values or fails; never a NaN read with fmi2OK
+	const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
+	std::ofstream(m_resources / "Project.k6p") << project;
+	fmi2Component c = instantiate("sweep", fmi2False);
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "sweep"), fmi2OK) << logText();
+	for (int hour = 0; hour < 3; ++hour)
+		ASSERT_EQ(m_lib.DoStep(c, hour*3600.0, 3600, fmi2False), fmi2OK);
+	const std::vector<fmi2Byte> original = serializedState(c);
+	fmi2FMUstate good = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &good), fmi2OK);
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(90);
+	std::size_t tried = 0, refused = 0;
+	for (std::size_t word = 1; word < original.size()/8; ++word) {
+		if (!full && random() % 8 != 0)
+			continue;
+		double stored = 0;
+		std::memcpy(&stored, original.data() + 8*word, 8);
+		const double values[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+								  1e300, stored + 3600, stored*(1 + 1e-9) };
+		for (double value : values) {
+			std::vector<fmi2Byte> bytes = original;
+			std::memcpy(bytes.data() + 8*word, &value, 8);
+			if (bytes == original)
+				continue;
+			++tried;
+			fmi2FMUstate target = nullptr;
+			ASSERT_EQ(m_lib.GetFMUstate(c, &target), fmi2OK);
+			const bool taken = m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &target) == fmi2OK
+							   && m_lib.SetFMUstate(c, target) == fmi2OK;
+			ASSERT_EQ(m_lib.FreeFMUstate(c, &target), fmi2OK);
+			if (!taken) {
+				++refused;
+			}
+			else if (m_lib.DoStep(c, 3*3600.0, 3600, fmi2False) == fmi2OK) {
+				for (fmi2ValueReference vr = 101; vr <= 107; ++vr) {
+					fmi2Real v = 0;
+					if (m_lib.GetReal(c, &vr, 1, &v) == fmi2OK) {
+						EXPECT_TRUE(std::isfinite(v)) << "word " << word << " = " << value << ": vr " << vr << " reads " << v;
+					}
+				}
+			}
+			// back to the sound state (an instance in the error state takes it too)
+			ASSERT_EQ(m_lib.SetFMUstate(c, good), fmi2OK) << "word " << word << " = " << value << "\n" << logText();
+			LOG.clear();
+		}
+	}
+	std::cout << "[ sweep    ] " << tried << " corrupted states, " << refused << " refused, of " << original.size()/8
+			  << " words" << std::endl;
+	ASSERT_EQ(m_lib.FreeFMUstate(c, &good), fmi2OK);
+	m_lib.FreeInstance(c);
+}

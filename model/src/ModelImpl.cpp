@@ -295,16 +295,34 @@ void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const
 	const double tStored = data[1];
 	// -1: no step yet (data of a model that never ran)
 	const bool started = tStored != -1;
-	if (started && !std::isfinite(tStored))
+	// the last step ends at the time of the data, or (the data at the end time of a run) one step
+	// after it, a step no longer than the time run so far or an hour
+	const bool plausible = std::isfinite(tStored) && std::isfinite(tState) && tStored >= t0() && tStored >= tState
+			&& tStored - tState <= std::max(tState - t0(), 3600.0);
+	if (started && !plausible)
 		throw ZEK::Exception(ZEK::MessageFormatter("Restart data of the outputs hold the invalid time %1 s of the "
-												   "last step.").arg(ODEKIT::exactNumberText(tStored)), FUNC_ID);
+												   "last step. It must lie at or one step after the time %2 s of "
+												   "the data.").arg(ODEKIT::exactNumberText(tStored))
+							 .arg(ODEKIT::exactNumberText(tState)), FUNC_ID);
 	data += 2;
 	for (std::size_t i = 0; i < m_outputFiles.size(); ++i) {
 		const std::size_t n = m_outputFiles[i].m_integrals.size();
 		if (n == 0)
 			continue;
 		const double tInterval = data[3*n];
+		// integrals, last values and the integrals at the last row are numbers
+		bool finite = true;
+		for (std::size_t k = 0; k < 3*n; ++k)
+			finite = finite && std::isfinite(data[k]);
 		data += 3*n + 1;
+		if (!finite) {
+			std::string name = i < m_project.m_outputs.m_outputFiles.size() ? m_project.m_outputs.m_outputFiles[i].m_name
+																				: std::string();
+			if (name.empty())
+				name = std::to_string(i + 1);
+			throw ZEK::Exception(ZEK::MessageFormatter("Restart data of the outputs hold a value of output '%1' that "
+													   "is not a finite number.").arg(name), FUNC_ID);
+		}
 		if (!started && tInterval == -1)
 			continue;
 		// the start of the interval a row closes: its values are condensed from there
