@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <ZEK/Exception.h>
@@ -165,6 +168,29 @@ TEST(OutputRestart, RunContinuedFromTheEndOfAShorterRunWritesTheUninterruptedRow
 	parts.rewrite(project);
 	parts.run(true);
 	expectSameDailyRows(whole, parts);
+}
+
+
+TEST(OutputRestart, CopiesOfARunKilledDuringACheckPointAreRemoved) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun run(dir, "run", withDuration(project, 24));
+	run.run();
+	// the copy of a process that no longer runs goes; one of a running process and other names stay
+	const pid_t child = ::fork();
+	if (child == 0)
+		::_exit(0);
+	ASSERT_GT(child, 0);
+	::waitpid(child, nullptr, 0);
+	const std::string stale = run.restartFile() + ".tmp" + std::to_string(child);
+	const std::string running = run.restartFile() + ".tmp" + std::to_string(::getppid());
+	const std::string other = run.restartFile() + ".tmpx";
+	for (const std::string & path : { stale, running, other })
+		std::ofstream(path) << "partial";
+	run.run(true);
+	EXPECT_FALSE(std::filesystem::exists(stale));
+	EXPECT_TRUE(std::filesystem::exists(running));
+	EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 
