@@ -197,7 +197,10 @@ TEST(KorFMUDescription, VariablesUnitsAndOutputsFromTheList) {
 	EXPECT_EQ(vars[0].attribute("variability"), "continuous");
 	EXPECT_EQ(vars[2].attribute("initial"), "calculated");
 	EXPECT_EQ(vars[3].attribute("name"), "ResultsRootDir");
-	EXPECT_EQ(elements(doc, "Unknown").size(), 1u);
+	// the output once among the outputs and once among the initial unknowns
+	EXPECT_EQ(elements(doc, "Unknown").size(), 2u);
+	EXPECT_EQ(unknownIndices(doc, "Outputs"), std::vector<int>{ 3 });
+	EXPECT_EQ(unknownIndices(doc, "InitialUnknowns"), std::vector<int>{ 3 });
 	EXPECT_TRUE(text.contains(" \t\t\t<Unknown index=\"3\"/>\n"));
 	EXPECT_EQ(elements(doc, "Unit").size(), 2u);
 	EXPECT_TRUE(text.contains("\t\t<!-- Index of variable = \"2\" -->\n\t\t<ScalarVariable\n\t\t\tname=\"ClimateCond.RH\"\n"));
