@@ -497,7 +497,13 @@ void ClimateCond::writeCCDFile(const ZEK::Path & fname, const std::string & head
 	out.close();
 	if (out.fail())
 		throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
-	replacement.commit(FUNC_ID);
+	try {
+		replacement.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception &) {
+		// the target itself cannot be written (a folder of that name, a read-only place)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open climate data file '%1' for writing.").arg(fname.str()), FUNC_ID);
+	}
 }
 
 } // namespace KORVINA
