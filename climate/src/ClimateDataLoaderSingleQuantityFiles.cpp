@@ -95,8 +95,10 @@ bool timeInSeconds(std::int64_t days, std::int64_t hours, std::int64_t minutes, 
 
 int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> & timePoints,
 								   std::vector<double> & values, std::string & comment, std::string & quantity,
-								   ZEK::Unit & unit, std::string & errorLine) const
+								   ZEK::Unit & unit, std::string & errorLine, std::vector<std::size_t> * lineNumbers) const
 {
+	if (lineNumbers != nullptr)
+		lineNumbers->clear();
 	const char * const FUNC_ID = "[ClimateDataLoader::readCCDFile]";
 	std::vector<std::string> lines;
 	if (!readTextLines(fname, lines))
@@ -157,6 +159,18 @@ int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> 
 		ZEK::explodeWithFlags(data, tokens, " \t", 0);
 		std::int64_t days, hours, minutes, seconds;
 		double value;
+		// the seconds may carry a fraction (12:00:00.5): the whole seconds and the digits after the point
+		double fraction = 0;
+		if (tokens.size() == 5) {
+			const std::size_t point = tokens[3].find('.');
+			if (point != std::string::npos && point > 0 && point + 1 < tokens[3].size()
+				&& tokens[3].find_first_not_of("0123456789", point + 1) == std::string::npos)
+			{
+				const std::string digits = "0" + tokens[3].substr(point);
+				std::from_chars(digits.data(), digits.data() + digits.size(), fraction);
+				tokens[3].erase(point);
+			}
+		}
 		if (tokens.size() != 5 || !wholeInt(tokens[0], days) || !wholeInt(tokens[1], hours) ||
 			!wholeInt(tokens[2], minutes) || !wholeInt(tokens[3], seconds) || !wholeDouble(tokens[4], value))
 		{
@@ -168,13 +182,15 @@ int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> 
 			errorLine = errorLineText(i + 1, line);
 			return 4;
 		}
-		const double t = static_cast<double>(seconds64);
+		const double t = static_cast<double>(seconds64) + fraction;
 		if (!timePoints.empty() && t <= timePoints.back()) {
 			errorLine = errorLineText(i + 1, line);
 			return 3;
 		}
 		timePoints.push_back(t);
 		values.push_back(value);
+		if (lineNumbers != nullptr)
+			lineNumbers->push_back(i + 1);
 	}
 	if (timePoints.empty()) {
 		errorLine = "(end of file reached, no data lines found)";

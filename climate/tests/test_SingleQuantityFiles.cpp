@@ -80,6 +80,11 @@ TEST(SingleQuantityCCD, ReadsCommentHeaderAndData) {
 	EXPECT_EQ(r.values[2], -15);
 	EXPECT_TRUE(std::isnan(r.values[3]));
 	EXPECT_EQ(r.values[4], 7);
+
+	// seconds with a fraction, as the writer keeps them
+	const Result f = readCCD(dir.write("f.ccd", "TEMPER C\n0 12:00:00.5 1\n1 01:01:01.125 2\n"));
+	EXPECT_EQ(f.code, 0);
+	EXPECT_EQ(f.timePoints, (std::vector<double>{ 43200.5, 90061.125 }));
 }
 
 
@@ -89,7 +94,9 @@ TEST(SingleQuantityCCD, ErrorCodesAndLines) {
 		{ "TEMPER C\n0 00:00:00 5.0\n\n# c\n0 01:00:00 6.0 x\n", 4, "#  5: 0 01:00:00 6.0 x" },
 		{ "TEMPER C\n0 00:00:00 5.0x\n", 4, "#  2: 0 00:00:00 5.0x" },
 		{ "TEMPER C\n0 00:00 5.0\n", 4, "#  2: 0 00:00 5.0" },
-		{ "TEMPER C\n0 00:00:0.5 5.0\n", 4, "#  2: 0 00:00:0.5 5.0" },
+		// seconds with a fraction are times (the writer keeps 43200.5 s); a bare fraction is not
+		{ "TEMPER C\n0 00:00:.5 5.0\n", 4, "#  2: 0 00:00:.5 5.0" },
+		{ "TEMPER C\n0 00:00:0.5x 5.0\n", 4, "#  2: 0 00:00:0.5x 5.0" },
 		{ "TEMPER C\n0 01:00:00 5.0\n0 01:00:00 6.0\n", 3, "#  3: 0 01:00:00 6.0" },
 		{ "TEMPER C\n0 01:00:00 5.0\n0 00:59:59 6.0\n", 3, "#  3: 0 00:59:59 6.0" },
 		{ "# c\nTEMPER Grad\n0 00:00:00 5.0\n", 2, "#  2: TEMPER Grad" },

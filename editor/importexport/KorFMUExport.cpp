@@ -132,13 +132,20 @@ QString KorFMUExport::modelDescription(const QString & templateText, const QStri
 		{ "MODELVARIABLES", variables },
 		{ "UNIT_DEFINITIONS", unitDefinitions },
 		{ "MODEL_STRUCTURE_OUTPUTS", outputs },
+		// every output is calculated at the initialisation: FMI 2.0 lists it among the initial
+		// unknowns as well (there are no calculated parameters and, in co-simulation, no states)
+		{ "MODEL_STRUCTURE_INITIAL_UNKNOWNS", outputs },
 	};
 	QString text = templateText;
 	if (outputs.isEmpty()) {
-		// FMI 2.0 needs at least one Unknown in an Outputs element: without outputs it goes
+		// FMI 2.0 needs at least one Unknown in an Outputs or InitialUnknowns element: without
+		// outputs both go
 		static const QRegularExpression emptyOutputs("[ \\t]*<Outputs>\\r?\\n\\$\\{MODEL_STRUCTURE_OUTPUTS\\}\\r?\\n"
 													 "[ \\t]*</Outputs>\\r?\\n");
+		static const QRegularExpression emptyInitialUnknowns("[ \\t]*<InitialUnknowns>\\r?\\n"
+			"\\$\\{MODEL_STRUCTURE_INITIAL_UNKNOWNS\\}\\r?\\n[ \\t]*</InitialUnknowns>\\r?\\n");
 		text.remove(emptyOutputs);
+		text.remove(emptyInitialUnknowns);
 	}
 	// one pass over the template, so that a replaced text is never searched again (a name may
 	// hold anything that looks like a placeholder)

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -676,7 +677,14 @@ TEST_F(FmuHost, InstancesCalledInTurnKeepTheirOwnModels) {
 	ASSERT_EQ(initialize(c, outC), fmi2OK) << logText();
 	for (int i = 0; i < 3; ++i)
 		ASSERT_EQ(m_lib.DoStep(c, i*3600.0, 3600, fmi2False), fmi2OK) << logText();
-	EXPECT_EQ(serializedState(c), stateA);
+	// the same state, apart from the identity of the result files it continues (the instance
+	// part: that identity, the number of inputs, the input and the time of the last rows)
+	std::vector<fmi2Byte> stateC = serializedState(c);
+	ASSERT_EQ(stateC.size(), stateA.size());
+	const std::size_t idOffset = stateA.size() - 32;
+	EXPECT_NE(std::memcmp(stateC.data() + idOffset, stateA.data() + idOffset, 8), 0) << "one identity for two instances";
+	std::memcpy(stateC.data() + idOffset, stateA.data() + idOffset, 8);
+	EXPECT_EQ(stateC, stateA);
 	EXPECT_NE(stateA, stateB);
 	m_lib.FreeInstance(c);
 
@@ -1193,6 +1201,8 @@ TEST_F(FmuHost, InputsOutsideThePhysicalRangeAreRefused) {
 		{ 101, -300, "fmi2SetReal: Invalid value -300 for variable 'ClimateCond.Outdoor_T': below absolute zero "
 					 "(-273.15 C)." },
 		{ 101, -1e300, "below absolute zero" },
+		{ 101, 1e300, "above 200 C." },
+		{ 101, 1e6, "Invalid value 1e+06 for variable 'ClimateCond.Outdoor_T': above 200 C." },
 		{ 101, -273.150001, "Invalid value -273.150001 for variable 'ClimateCond.Outdoor_T'" },
 		{ 102, 150, "fmi2SetReal: Invalid value 150 for variable 'ClimateCond.Outdoor_RH': outside 0 to 100 %." },
 		{ 102, -10, "outside 0 to 100 %." },
@@ -1212,24 +1222,9 @@ TEST_F(FmuHost, InputsOutsideThePhysicalRangeAreRefused) {
 	EXPECT_EQ(setReal(c, 101, 0), fmi2OK);
 	EXPECT_EQ(setReal(c, 102, 80), fmi2OK);
 
-	// a value inside the range that the model cannot follow: the step fails, and the values left
-	// behind are no results until a state is restored
-	ASSERT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
-	fmi2FMUstate saved = nullptr;
-	ASSERT_EQ(m_lib.GetFMUstate(c, &saved), fmi2OK);
-	const double outside = getReal(c, 103);
-	ASSERT_EQ(setReal(c, 101, 1e300), fmi2OK);
-	ASSERT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2Error);
-	LOG.clear();
-	fmi2Real value = 0;
-	const fmi2ValueReference vr = 103;
-	EXPECT_EQ(m_lib.GetReal(c, &vr, 1, &value), fmi2Error);
-	EXPECT_TRUE(logged("fmi2GetReal: No values after the failed communication step: go back to an earlier FMU "
-					   "state to continue.")) << logText();
-	ASSERT_EQ(m_lib.SetFMUstate(c, saved), fmi2OK) << logText();
-	EXPECT_DOUBLE_EQ(getReal(c, 103), outside);
-	EXPECT_DOUBLE_EQ(getReal(c, 101), 0) << "the input of the state";
-	EXPECT_EQ(m_lib.DoStep(c, 3600, 3600, fmi2False), fmi2OK) << logText();
+	// the refused values left the input as it was
+	EXPECT_DOUBLE_EQ(getReal(c, 101), 0);
+	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2OK) << logText();
 
 	// a value kept before the initialisation is checked when it is applied
 	fmi2Component early = instantiate("early");
@@ -1266,7 +1261,8 @@ HostOp runTo(double hours) { return { OpKind::Run, hours*3600, "", 0, "" }; }
 HostOp branchTo(double hours) { return { OpKind::Branch, hours*3600, "", 0, "" }; }
 HostOp getState() { return { OpKind::Get, 0, "", 0, "" }; }
 HostOp setState() { return { OpKind::Set, 0, "", 0, "" }; }
-HostOp newInstance() { return { OpKind::NewInstance, 0, "", 0, "" }; }
+/*! stepFirst > 0: the new instance steps that long (s) on its own before it restores the state. */
+HostOp newInstance(double stepFirst = 0) { return { OpKind::NewInstance, 0, "", stepFirst, "" }; }
 HostOp corrupt(const char * field, double value, const char * reason) {
 	return { OpKind::Corrupt, 0, field, value, reason };
 }
@@ -1380,6 +1376,7 @@ protected:
 		std::size_t nextA = 0, nextB = 0, nextSaved = 0;
 		fmi2FMUstate saved = nullptr;
 		std::vector<double> readAtSave;
+		std::vector<double> restoredAt;
 		for (const HostOp & op : row.ops) {
 			switch (op.kind) {
 				case OpKind::Run :
@@ -1414,6 +1411,12 @@ protected:
 					saved = nullptr;
 					a = start("a", outA);
 					ASSERT_NE(a, nullptr);
+					if (op.value > 0) {
+						double tOwn = 0;
+						std::size_t nextOwn = 0;
+						ASSERT_NO_FATAL_FAILURE(stepTo(a, tOwn, op.value, row.steps, nextOwn, true));
+					}
+					restoredAt.push_back(tSaved);
 					ASSERT_EQ(m_lib.GetFMUstate(a, &saved), fmi2OK);
 					ASSERT_EQ(m_lib.DeSerializeFMUstate(a, bytes.data(), size, &saved), fmi2OK) << logText();
 					ASSERT_EQ(m_lib.SetFMUstate(a, saved), fmi2OK) << logText();
@@ -1444,6 +1447,34 @@ protected:
 		}
 		m_lib.FreeInstance(a);
 		m_lib.FreeInstance(b);
+
+		// a file continued in a new instance is the uninterrupted run's file up to the state, byte
+		// for byte, whatever the new instance did before
+		for (double tState : restoredAt) {
+			for (int k = 0; k < 5; ++k) {
+				const fs::path name = fs::path("results") / (std::string(FLUX_OUTPUTS[k]) + ".k6o");
+				// (the creation time in the header is the second each run opened its file)
+				auto withoutCreationTime = [](std::string text) {
+					const std::size_t at = text.find("\nCREATED ");
+					if (at != std::string::npos)
+						text.erase(at + 1, text.find('\n', at + 1) - at);
+					return text;
+				};
+				const std::string a = withoutCreationTime(readFile(outA / name));
+				const std::string b = withoutCreationTime(readFile(outB / name));
+				const std::vector<double> times = resultTimes(outB / name);
+				const std::size_t rowsUpTo = static_cast<std::size_t>(
+						std::upper_bound(times.begin(), times.end(), tState + 1e-6) - times.begin());
+				// the header, then one line per row
+				std::size_t end = b.size();
+				const std::size_t rowsAfter = times.size() - rowsUpTo;
+				for (std::size_t r = 0; r < rowsAfter && end > 0; ++r)
+					end = b.rfind('\n', end - 2) + 1;
+				ASSERT_GE(a.size(), end) << name;
+				EXPECT_EQ(a.substr(0, end), b.substr(0, end)) << name << " up to the state at " << tState << " s";
+				EXPECT_TRUE(a.empty() || a.back() == '\n') << name << " ends in a broken line";
+			}
+		}
 
 		// the same rows as the uninterrupted run, within what a restored integrator changes
 		const FluxRows rowsA = fluxRows(outA);
@@ -1514,6 +1545,12 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		  { runTo(0.05), getState(), branchTo(0.1), setState(), runTo(0.15) } },
 		{ "new instance from the serialized state", "1 h", { 3600 },
 		  { runTo(3), getState(), runTo(5), newInstance(), runTo(6) } },
+		{ "serialized, freed at once, new instance", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstance(), runTo(13) } },
+		{ "serialized, freed at once, new instance, no row after the state", "1 h", { 1800 },
+		  { runTo(40), getState(), newInstance(), runTo(40.5) } },
+		{ "new instance steps on its own before it restores", "1 h", { 3600 },
+		  { runTo(12), getState(), runTo(14), newInstance(2*3600), runTo(15) } },
 		{ "corrupted fields are refused", "1 h", { 3600 },
 		  { runTo(3),
 			corrupt("interval time 0", -1e12, "interval"),
@@ -1530,4 +1567,199 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		LOG.clear();
 		runRow(rows[i], "row" + std::to_string(i));
 	}
+}
+
+
+// ---- Every grid time once, on any host's step, as the console solver writes it ----
+
+namespace {
+
+/*! A grid step written with the given number of significant digits, in its unit. */
+std::string stepText(double value, int digits, const char * unit) {
+	char buffer[64];
+	std::snprintf(buffer, sizeof(buffer), "%.*g %s", digits, value, unit);
+	return buffer;
+}
+
+/*! The project of the host table with its grid of step first and a second grid of step second
+	for the mean and the maximum, over 6 h. */
+std::string twoGridProject(const std::string & original, const std::string & first, const std::string & second) {
+	std::string project = withFluxOutputs(original);
+	auto parameter = [](const std::string & name, const std::string & step) {
+		const std::size_t blank = step.find(' ');
+		return "<ZEK:Parameter name=\"" + name + "\" unit=\"" + step.substr(blank + 1) + "\">" + step.substr(0, blank)
+				+ "</ZEK:Parameter>";
+	};
+	project = replaced(project, "<ZEK:Parameter name=\"StepSize\" unit=\"h\">1</ZEK:Parameter>", parameter("StepSize", first));
+	project = replaced(project, "<ZEK:Parameter name=\"End\" unit=\"d\">2</ZEK:Parameter>", parameter("End", "6 h"));
+	project = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>",
+					   parameter("Duration", "6 h"));
+	project = replaced(project, "\t\t</OutputGrids>",
+					   "\t\t\t<OutputGrid name=\"Second\">\n\t\t\t\t<Interval>\n"
+					   "\t\t\t\t\t<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n"
+					   "\t\t\t\t\t" + parameter("StepSize", second) + "\n"
+					   "\t\t\t\t\t<ZEK:Parameter name=\"End\" unit=\"h\">6</ZEK:Parameter>\n"
+					   "\t\t\t\t</Interval>\n\t\t\t</OutputGrid>\n\t\t</OutputGrids>");
+	for (const char * name : { "Flux mean", "Flux max" })
+		project = replaced(project, std::string("<OutputFile name=\"") + name + "\">\n"
+						   "\t\t\t\t<Quantity>FluxHeatConduction</Quantity>\n",
+						   std::string("<OutputFile name=\"") + name + "\">\n"
+						   "\t\t\t\t<Quantity>FluxHeatConduction</Quantity>\n\t\t\t\t<!--second-->\n");
+	// the grid reference follows the time type and the space type
+	for (const char * type : { "Mean", "Max" })
+		project = replaced(project, std::string("<!--second-->\n\t\t\t\t<TimeType>") + type + "</TimeType>\n"
+						   "\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>",
+						   std::string("<TimeType>") + type + "</TimeType>\n"
+						   "\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Second</OutputGrid>");
+	project = replaced(project, "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>",
+					   "<ZEK:Unit name=\"TimeUnit\">s</ZEK:Unit>\n\t\t<AsciiPrecision>15</AsciiPrecision>");
+	// a constant outdoor climate for the console solver, the same value set by the host
+	return replaced(project, "<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"External\">",
+					"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"Constant\">");
+}
+
+struct GridBase { double value; const char * unit; };
+
+} // namespace
+
+
+TEST_F(FmuHost, EveryGridTimeOnceOnAnyHostStep) {
+	// grids of 1/7 h and 1/3 h written with 10 to 17 digits, 0.3 h, 13 s and 7 min; the host steps
+	// summed (t += h), multiplied (t = k h), fractional (random, not whole seconds) or mixed
+	const GridBase bases[] = { { 1.0/7, "h" }, { 1.0/3, "h" }, { 0.3, "h" }, { 13, "s" }, { 7, "min" } };
+	struct Case { std::string first, second; int pattern; double h; };
+	std::vector<Case> all;
+	std::mt19937 random(90);
+	for (const GridBase & a : bases)
+		for (int digits = 10; digits <= 17; ++digits)
+			for (int pattern = 0; pattern < 4; ++pattern) {
+				const GridBase & b = bases[random() % 5];
+				const double hs[] = { 3600.0/7, 3600, 1200, 13, 420, 1080 };
+				all.push_back({ stepText(a.value, digits, a.unit), stepText(b.value, 10 + random() % 8, b.unit), pattern,
+								hs[random() % 6] });
+			}
+	// CI takes a seeded sample; KORVINA_FULL_SWEEP=1 runs every case
+	std::vector<Case> cases;
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	for (std::size_t i = 0; i < all.size(); ++i)
+		if (full || random() % 16 == 0)
+			cases.push_back(all[i]);
+	// the cases of the report always
+	cases.push_back({ "0.142857142857 h", "1 h", 0, 3600.0/7 });
+	cases.push_back({ "0.1428571428572 h", "1 h", 1, 3600 });
+	cases.push_back({ "0.1428571428572 h", "0.142857142857 h", 1, 3600 });
+	std::cout << "[ sweep    ] " << cases.size() << " of " << all.size() + 3 << " cases" << std::endl;
+
+	const std::string original = readFile(m_resources / "Project.k6p");
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & k = cases[i];
+		SCOPED_TRACE(k.first + " and " + k.second + ", pattern " + std::to_string(k.pattern) + ", h " + std::to_string(k.h));
+		const std::string project = twoGridProject(original, k.first, k.second);
+		ASSERT_NE(project.find("<OutputGrid>Second</OutputGrid>"), std::string::npos);
+		const fs::path tree = fs::path(m_dir.str()) / ("case" + std::to_string(i));
+		fs::create_directories(tree / "resources" / "materials");
+		fs::copy_file(m_resources / "materials" / "Masonry.m6", tree / "resources" / "materials" / "Masonry.m6");
+		std::ofstream(tree / "resources" / "Project.k6p") << project;
+		ASSERT_EQ(runSolver(tree / "resources" / "Project.k6p", tree / "console.txt"), 0) << readFile(tree / "console.txt");
+
+		fmi2Component c = m_lib.Instantiate("sweep", fmi2CoSimulation, GUID, uri(tree / "resources").c_str(), &CALLBACKS,
+											fmi2False, fmi2True);
+		ASSERT_NE(c, nullptr);
+		ASSERT_EQ(initialize(c, tree / "fmu"), fmi2OK) << logText();
+		const double end = 6*3600;
+		std::uniform_real_distribution<double> fraction(0.37, 2.9);
+		double t = 0;
+		for (long n = 1; t < end; ++n) {
+			double h = k.h;
+			if (k.pattern == 2 || (k.pattern == 3 && n % 3 == 0))
+				h = k.h * fraction(random);
+			double next = k.pattern == 1 ? n * k.h : t + h;
+			if (k.pattern == 1 && next <= t)
+				next = t + h;
+			// the last point: the end itself, or a rounding error before it when the host sums
+			if (next > end || (k.pattern != 0 && next > end - 1e-6))
+				next = end;
+			ASSERT_EQ(m_lib.DoStep(c, t, next - t, fmi2False), fmi2OK) << logText();
+			t = next;
+			if (k.pattern == 0 && end - t < 1e-6 && t != end)
+				break;	// a summed host ends a rounding error away from the end
+		}
+		m_lib.FreeInstance(c);
+		for (const char * name : FLUX_OUTPUTS) {
+			const std::string file = std::string(name) + ".k6o";
+			const std::vector<double> console = resultTimes(tree / "resources" / "Project" / "results" / file);
+			const std::vector<double> fmu = resultTimes(tree / "fmu" / "results" / file);
+			const bool second = std::string(name) == "Flux mean" || std::string(name) == "Flux max";
+			const std::string step = second ? k.second : k.first;
+			const double unit = step.back() == 'h' ? 3600 : step.back() == 'n' ? 60 : 1;
+			const double D = std::stod(step) * unit;
+			std::size_t expected = 0;
+			while (expected * D <= end * (1 + 1e-12) + 1e-12)
+				++expected;
+			ASSERT_EQ(console.size(), expected) << "console, " << name;
+			ASSERT_EQ(fmu.size(), expected) << "FMU, " << name;
+			for (std::size_t r = 0; r < expected; ++r) {
+				EXPECT_NEAR(console[r], r * D, 1e-9 * end) << "console, " << name << ", row " << r;
+				EXPECT_NEAR(fmu[r], console[r], 1e-9 * end) << name << ", row " << r;
+			}
+		}
+	}
+}
+
+
+TEST_F(FmuHost, EveryCorruptedWordOfAStateIsRefusedOrGivesNumbers) {
+	// every 8-byte word of a serialised state with the outputs of every time type, set to NaN,
+	// infinity, a huge and a slightly other value: the state is refused, or it is taken and the
+	// next step gives finite values or fails; never a NaN read with fmi2OK
+	const std::string project = withFluxOutputs(readFile(m_resources / "Project.k6p"));
+	std::ofstream(m_resources / "Project.k6p") << project;
+	fmi2Component c = instantiate("sweep", fmi2False);
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "sweep"), fmi2OK) << logText();
+	for (int hour = 0; hour < 3; ++hour)
+		ASSERT_EQ(m_lib.DoStep(c, hour*3600.0, 3600, fmi2False), fmi2OK);
+	const std::vector<fmi2Byte> original = serializedState(c);
+	fmi2FMUstate good = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &good), fmi2OK);
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(90);
+	std::size_t tried = 0, refused = 0;
+	for (std::size_t word = 1; word < original.size()/8; ++word) {
+		if (!full && random() % 8 != 0)
+			continue;
+		double stored = 0;
+		std::memcpy(&stored, original.data() + 8*word, 8);
+		const double values[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+								  1e300, stored + 3600, stored*(1 + 1e-9) };
+		for (double value : values) {
+			std::vector<fmi2Byte> bytes = original;
+			std::memcpy(bytes.data() + 8*word, &value, 8);
+			if (bytes == original)
+				continue;
+			++tried;
+			fmi2FMUstate target = nullptr;
+			ASSERT_EQ(m_lib.GetFMUstate(c, &target), fmi2OK);
+			const bool taken = m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &target) == fmi2OK
+							   && m_lib.SetFMUstate(c, target) == fmi2OK;
+			ASSERT_EQ(m_lib.FreeFMUstate(c, &target), fmi2OK);
+			if (!taken) {
+				++refused;
+			}
+			else if (m_lib.DoStep(c, 3*3600.0, 3600, fmi2False) == fmi2OK) {
+				for (fmi2ValueReference vr = 101; vr <= 107; ++vr) {
+					fmi2Real v = 0;
+					if (m_lib.GetReal(c, &vr, 1, &v) == fmi2OK) {
+						EXPECT_TRUE(std::isfinite(v)) << "word " << word << " = " << value << ": vr " << vr << " reads " << v;
+					}
+				}
+			}
+			// back to the sound state (an instance in the error state takes it too)
+			ASSERT_EQ(m_lib.SetFMUstate(c, good), fmi2OK) << "word " << word << " = " << value << "\n" << logText();
+			LOG.clear();
+		}
+	}
+	std::cout << "[ sweep    ] " << tried << " corrupted states, " << refused << " refused, of " << original.size()/8
+			  << " words" << std::endl;
+	ASSERT_EQ(m_lib.FreeFMUstate(c, &good), fmi2OK);
+	m_lib.FreeInstance(c);
 }

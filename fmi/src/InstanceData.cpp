@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -82,10 +83,23 @@ StateComponents componentsOf(KORVINA_MODEL::KorvinaModelFMU & fmuModel) {
 	return c;
 }
 
-/*! Bytes of the instance's own part at the end of an FMU state: the number of inputs, their
-	values (base units) and the time of the last result rows. */
+/*! Bytes of the instance's own part at the end of an FMU state: the identity of the result
+	files the state belongs to, the number of inputs, their values (base units) and the time of
+	the last result rows. */
 std::size_t instancePartSize(const KORVINA_MODEL::KorvinaModelFMU & model) {
-	return 8 + 8*model.m_inputRefs.size() + 8;
+	return 8 + 8 + 8*model.m_inputRefs.size() + 8;
+}
+
+/*! The file in var/ of an output root that names the instance whose result files lie there. */
+const char * const RESULTS_ID_FILE = "results.id";
+
+/*! A number that tells the result files of one instance from those of every other. */
+std::uint64_t newResultsId() {
+	std::random_device random;
+	const std::uint64_t clock = static_cast<std::uint64_t>(
+				std::chrono::steady_clock::now().time_since_epoch().count());
+	std::uint64_t id = (static_cast<std::uint64_t>(random()) << 32) ^ random() ^ (clock * 0x9E3779B97F4A7C15ull);
+	return id == 0 ? 1 : id;
 }
 
 /*! Result files larger than this in sum are not kept for a restored state of an earlier instance. */
@@ -155,6 +169,12 @@ void InstanceData::initSteps() {
 	outputRoot = outputRoot.absolutePath();
 	// the rows an earlier instance left there, before the directories are cleared
 	keepPreviousResults(outputRoot / "results");
+	m_previousResultsId = 0;
+	{
+		std::ifstream idFile((outputRoot / "var" / RESULTS_ID_FILE).str());
+		if (!(idFile >> m_previousResultsId))
+			m_previousResultsId = 0;
+	}
 	OutputRoot::prepare(outputRoot);
 	args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
@@ -163,6 +183,8 @@ void InstanceData::initSteps() {
 		const KORVINA_MODEL::Directories & dirs = m_fmuModel.dirs();
 		for (const ZEK::Path & dir : { dirs.logDir, dirs.varDir, dirs.resultsDir })
 			OutputRoot::mark(dir);
+		m_resultsId = newResultsId();
+		std::ofstream((dirs.varDir / RESULTS_ID_FILE).str()) << m_resultsId << '\n';
 		setupMessageHandler(dirs.logDir / "screenlog.txt");
 	}
 	catch (ZEK::Exception & ex) {
@@ -232,7 +254,9 @@ void InstanceData::initSteps() {
 
 
 void InstanceData::writeOutputsAt(double t, const double * y) {
-	if (t <= m_lastOutputTime)
+	// (two grid times within the tolerance of the end are both written at the end; the model
+	// writes each grid time once)
+	if (t < m_lastOutputTime)
 		return;
 	m_fmuModel.writeOutputs(t, y);
 	m_lastOutputTime = t;
@@ -243,8 +267,6 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
-	// this instance writes its own rows from now on
-	m_previousResults.clear();
 	bool stepping = false;
 	try {
 		// communication points are absolute; model time 0 is the start time
@@ -283,12 +305,16 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 				throw ZEK::Exception("Integrator step failed!", STEP_ID);
 			t = integrator->t();
 			model.stepCompleted(t, integrator->y_out(t));
-			while (t >= tOut) {
-				const double * y = integrator->y_out(tOut);
-				model.setTime(tOut);
+			// the due rule of the solver: an output time within the tolerance after t is due now,
+			// written at its own time (at the end time when it lies within the tolerance of the end)
+			// with the solution at t
+			while (scheduler->outputDue(tOut, t)) {
+				const double tWrite = scheduler->outputWriteTime(tOut, model.tEnd());
+				const double * y = integrator->y_out(std::min(tWrite, t));
+				model.setTime(tWrite);
 				model.setY(y);
 				model.ydot(nullptr);
-				writeOutputsAt(tOut, y);
+				writeOutputsAt(tWrite, y);
 				const double tNext = scheduler->nextOutputTime(tOut);
 				if (tNext <= tOut)
 					throw ZEK::Exception(ZEK::MessageFormatter("Output scheduler returned output time %1, which is <= "
@@ -351,7 +377,8 @@ void InstanceData::serializeFMUState(char * block) {
 	// of the last result rows of this instance
 	c.m_model->serializeLastRows(pos);
 	// the inputs travel with the state: a read right after restoring it gives its values
-	double * p = static_cast<double *>(pos);
+	std::memcpy(pos, &m_resultsId, 8);
+	double * p = reinterpret_cast<double *>(static_cast<char *>(pos) + 8);
 	*p++ = static_cast<double>(m_fmuModel.m_inputRefs.size());
 	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs)
 		*p++ = m_fmuModel.inputValue(input.first);
@@ -362,10 +389,10 @@ void InstanceData::serializeFMUState(char * block) {
 double InstanceData::checkInstancePart(const char * pos) const {
 	const char * const FUNC_ID = "[InstanceData::deserializeFMUState]";
 	double count = 0;
-	std::memcpy(&count, pos, 8);
+	std::memcpy(&count, pos + 8, 8);
 	if (count != static_cast<double>(m_fmuModel.m_inputRefs.size()))
 		throw ZEK::Exception("Serialized FMU state holds another number of inputs than this instance.", FUNC_ID);
-	const char * p = pos + 8;
+	const char * p = pos + 16;
 	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs) {
 		double value = 0;
 		std::memcpy(&value, p, 8);
@@ -384,7 +411,8 @@ double InstanceData::checkInstancePart(const char * pos) const {
 
 
 void InstanceData::applyInstancePart(const char * pos) {
-	const char * p = pos + 8;
+	std::memcpy(&m_restoredResultsId, pos, 8);
+	const char * p = pos + 16;
 	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs) {
 		double value = 0;
 		std::memcpy(&value, p, 8);
@@ -404,8 +432,8 @@ void InstanceData::checkLastRowsTime(double tLast, double t) const {
 		valid = t == t0;
 	}
 	else if (std::isfinite(tLast) && tLast >= t0 && tLast <= t && (tLast == t0 || model.isOutputTime(tLast))) {
-		// the rows of every output time up to the state's time were written
-		valid = model.nextOutputTime(tLast) > t;
+		// the rows of every output time due at the state's time were written
+		valid = !model.outputDue(model.gridOutputTimeAfter(tLast), t);
 	}
 	if (!valid)
 		throw ZEK::Exception(ZEK::MessageFormatter("Serialized FMU state has the invalid time %1 s of its last "
@@ -433,6 +461,8 @@ void InstanceData::readComponents(const char * block) {
 	const char * instancePart = static_cast<const char *>(pos);
 	checkLastRowsTime(checkInstancePart(instancePart), c.m_integrator->t());
 	applyInstancePart(instancePart);
+	// no grid time up to the state's last rows is written again
+	c.m_model->setRowsWrittenUpTo(m_lastOutputTime);
 }
 
 
@@ -480,9 +510,9 @@ void InstanceData::deserializeFMUState(const char * block) {
 		restoreCurrent();
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), FUNC_ID);
 	}
-	// a state of an earlier instance with the same output root continues its result files, as a
-	// run continued with -r does
-	if (!m_previousResults.empty())
+	// a state of the earlier instance with the same output root continues its result files, as a
+	// run continued with -r does, whatever this instance wrote before
+	if (m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0 && !m_previousResults.empty())
 		restorePreviousResults();
 	// rows after the state's last rows would come again, as duplicates or backwards in time; a
 	// state taken before the initial rows were written removes them all, so that the next step
@@ -533,12 +563,19 @@ void InstanceData::restorePreviousResults() {
 		const auto kept = m_previousResults.find(path.filename().string());
 		if (kept == m_previousResults.end())
 			continue;
-		// the rows of the earlier instance in place of the fresh file; the rows after the
-		// restored state are cut next
-		std::ofstream out(path, std::ios::binary | std::ios::trunc);
-		out << kept->second;
+		// the rows of the earlier instance in place of this instance's file; the file's writer
+		// continues behind them (the rows after the restored state are cut next)
+		{
+			std::ofstream out(path, std::ios::binary | std::ios::trunc);
+			out << kept->second;
+			out.close();
+			if (out.fail())
+				throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state.")
+									 .arg(file->m_filename), "[InstanceData::deserializeFMUState]");
+		}
+		const ZEK::Path fileName = file->m_filename;
+		file->reopenForWriting(fileName);
 	}
-	m_previousResults.clear();
 }
 
 

@@ -28,10 +28,10 @@ void cutRows(TABLO::Tablo & file, double tFile) {
 	TABLO::Tablo existing;
 	existing.read(path);
 	existing.m_precision = file.m_precision;
-	// the row at the restored time itself stays, as when a run is continued
-	if (!existing.truncateData(tFile + 1e-6))
-		return;
-	existing.write();
+	// the row at the restored time itself stays, as when a run is continued; the writer continues
+	// behind the last row kept, whether rows were cut or not
+	if (existing.truncateData(tFile + 1e-6))
+		existing.write();
 	file.reopenForWriting(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include <ZEK/Exception.h>
@@ -81,11 +82,25 @@ double ModelImpl::intervalStart() const {
 double ModelImpl::nextOutputTime(double t) {
 	const double start = intervalStart();
 	double next = std::numeric_limits<double>::max();
-	for (const KORVINA::OutputGrid & grid : m_project.m_outputs.m_grids) {
-		const double gridNext = grid.nextOutputTime(start + t);
+	const std::vector<KORVINA::OutputGrid> & grids = m_project.m_outputs.m_grids;
+	for (std::size_t g = 0; g < grids.size(); ++g) {
+		// a grid time already written (met by another grid's time) is not due again
+		double from = start + t;
+		if (g < m_gridTimesWritten.size() && m_gridTimesWritten[g] > from)
+			from = m_gridTimesWritten[g];
+		const double gridNext = grids[g].nextOutputTime(from);
 		if (gridNext < next)
 			next = gridNext;
 	}
+	return next - start;
+}
+
+
+double ModelImpl::gridOutputTimeAfter(double t) const {
+	const double start = intervalStart();
+	double next = std::numeric_limits<double>::max();
+	for (const KORVINA::OutputGrid & grid : m_project.m_outputs.m_grids)
+		next = std::min(next, grid.nextOutputTime(start + t));
 	return next - start;
 }
 
@@ -96,6 +111,12 @@ bool ModelImpl::isOutputTime(double t) const {
 		if (grid.isOutputTime(start + t))
 			return true;
 	return false;
+}
+
+
+bool ModelImpl::outputDue(double tOut, double t) const {
+	const double start = intervalStart();
+	return withinOutputTolerance(start + tOut, start + t);
 }
 
 
@@ -274,16 +295,34 @@ void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const
 	const double tStored = data[1];
 	// -1: no step yet (data of a model that never ran)
 	const bool started = tStored != -1;
-	if (started && !std::isfinite(tStored))
+	// the last step ends at the time of the data, or (the data at the end time of a run) one step
+	// after it, a step no longer than the time run so far or an hour
+	const bool plausible = std::isfinite(tStored) && std::isfinite(tState) && tStored >= t0() && tStored >= tState
+			&& tStored - tState <= std::max(tState - t0(), 3600.0);
+	if (started && !plausible)
 		throw ZEK::Exception(ZEK::MessageFormatter("Restart data of the outputs hold the invalid time %1 s of the "
-												   "last step.").arg(ODEKIT::exactNumberText(tStored)), FUNC_ID);
+												   "last step. It must lie at or one step after the time %2 s of "
+												   "the data.").arg(ODEKIT::exactNumberText(tStored))
+							 .arg(ODEKIT::exactNumberText(tState)), FUNC_ID);
 	data += 2;
 	for (std::size_t i = 0; i < m_outputFiles.size(); ++i) {
 		const std::size_t n = m_outputFiles[i].m_integrals.size();
 		if (n == 0)
 			continue;
 		const double tInterval = data[3*n];
+		// integrals, last values and the integrals at the last row are numbers
+		bool finite = true;
+		for (std::size_t k = 0; k < 3*n; ++k)
+			finite = finite && std::isfinite(data[k]);
 		data += 3*n + 1;
+		if (!finite) {
+			std::string name = i < m_project.m_outputs.m_outputFiles.size() ? m_project.m_outputs.m_outputFiles[i].m_name
+																				: std::string();
+			if (name.empty())
+				name = std::to_string(i + 1);
+			throw ZEK::Exception(ZEK::MessageFormatter("Restart data of the outputs hold a value of output '%1' that "
+													   "is not a finite number.").arg(name), FUNC_ID);
+		}
 		if (!started && tInterval == -1)
 			continue;
 		// the start of the interval a row closes: its values are condensed from there
@@ -347,6 +386,9 @@ void ModelImpl::deserialize(void *& dataPtr) {
 	}
 	if (accumulating)
 		m_tLastCompletedStep = tStored == -1 ? -1 : tRestored;
+	// the rows up to the time restored were written (none before the run started)
+	const bool started = accumulating ? tStored != -1 : tRestored != t0();
+	setRowsWrittenUpTo(started ? tRestored : -std::numeric_limits<double>::infinity());
 
 	void * pos = const_cast<double *>(data);
 	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)

@@ -18,6 +18,8 @@
 
 #include <TABLO/Tablo.h>
 
+#include <ODEKIT/NumberText.h>
+
 namespace KORVINA_MODEL {
 
 namespace {
@@ -84,9 +86,10 @@ void readTabulatedData(KORVINA::ClimateCond & cc, const ZEK::Path & resolved, in
 	std::string quantity, errorLine;
 	ZEK::Unit unit;
 	int errorCode = 0;
+	std::vector<std::size_t> lineNumbers;
 	if (ext == "ccd") {
 		std::string comment;
-		errorCode = loader.readCCDFile(resolved, timePoints, values, comment, quantity, unit, errorLine);
+		errorCode = loader.readCCDFile(resolved, timePoints, values, comment, quantity, unit, errorLine, &lineNumbers);
 	}
 	else if (ext.compare(0, 3, "csv") == 0 || ext.compare(0, 3, "tsv") == 0) {
 		errorCode = loader.readCSVFile(resolved, timePoints, values, quantity, unit, errorLine);
@@ -107,6 +110,19 @@ void readTabulatedData(KORVINA::ClimateCond & cc, const ZEK::Path & resolved, in
 	}
 	if (errorCode != 0)
 		throw ZEK::Exception(WTX::ClimateDataLoader::errorMessage(errorCode, resolved, errorLine), CLIMATE_ID);
+	// every value of the table lies in the physical range of the quantity, as a constant value must
+	std::size_t bad = 0;
+	const std::string problem = cc.tabulatedValueProblem(values, unit, bad);
+	if (!problem.empty()) {
+		std::string where;
+		if (bad < lineNumbers.size())
+			where = ZEK::MessageFormatter("line %1").arg(lineNumbers[bad]).str();
+		else if (bad < timePoints.size())
+			where = ZEK::MessageFormatter("the row of time %1 s").arg(ODEKIT::exactNumberText(timePoints[bad])).str();
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 in %3 of climate data file '%4' of climate "
+												   "condition '%5': %6").arg(ODEKIT::exactNumberText(values[bad]))
+							 .arg(unit.name()).arg(where).arg(resolved).arg(cc.m_name).arg(problem), CLIMATE_ID);
+	}
 	cc.setData(startYear, timePoints, values, quantity, unit);
 }
 

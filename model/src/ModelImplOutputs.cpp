@@ -164,6 +164,22 @@ void ModelImpl::setupOutputs(bool restart) {
 	// modules that use an output as a control input read it through the model
 	OutputSensor::setReader(&readSensorValue);
 	m_tLastCompletedStep = -1.0;
+	setRowsWrittenUpTo(-std::numeric_limits<double>::infinity());
+}
+
+
+void ModelImpl::setRowsWrittenUpTo(double t) {
+	const std::vector<KORVINA::OutputGrid> & grids = m_project.m_outputs.m_grids;
+	m_gridTimesWritten.assign(grids.size(), -std::numeric_limits<double>::infinity());
+	m_pipeRowsWritten = t;
+	if (!(t > -std::numeric_limits<double>::infinity()))
+		return;
+	const double tAbs = t + intervalStart();
+	for (std::size_t g = 0; g < grids.size(); ++g) {
+		double gridTime = 0;
+		// a grid time that matches t was written with it; every other one up to t before it
+		m_gridTimesWritten[g] = grids[g].matchOutputTime(tAbs, gridTime) ? gridTime : tAbs;
+	}
 }
 
 
@@ -192,13 +208,34 @@ void ModelImpl::writeOutputLines() {
 			m->updatePostStepQuantities(i);
 
 	const double tOut = m_t + intervalStart();
+	// the grids whose time is due now and not yet written (one grid time may be met by the output
+	// times of other grids within the tolerance: it is written once)
+	const std::vector<KORVINA::OutputGrid> & grids = m_project.m_outputs.m_grids;
+	if (m_gridTimesWritten.size() != grids.size())
+		m_gridTimesWritten.assign(grids.size(), -std::numeric_limits<double>::infinity());
+	m_gridsDue.assign(grids.size(), 0);
+	for (std::size_t g = 0; g < grids.size(); ++g) {
+		double gridTime = 0;
+		if (grids[g].matchOutputTime(tOut, gridTime) && gridTime > m_gridTimesWritten[g]) {
+			m_gridTimesWritten[g] = gridTime;
+			m_gridsDue[g] = 1;
+		}
+	}
 	const std::vector<KORVINA::OutputFile> & definitions = m_project.m_outputs.m_outputFiles;
 	for (unsigned int k = 0; k < m_outputFiles.size(); ++k) {
 		OutputFileState & state = m_outputFiles[k];
 		if (state.m_file == nullptr)
 			continue;
 		const KORVINA::OutputGrid * grid = definitions[k].m_grid;
-		if (grid == nullptr || !grid->isOutputTime(tOut))
+		if (grid == nullptr)
+			continue;
+		std::size_t g = 0;
+		if (!grids.empty() && grid >= &grids.front() && grid <= &grids.back())
+			g = static_cast<std::size_t>(grid - &grids.front());
+		else
+			while (g < grids.size() && grids[g].m_name != grid->m_name)
+				++g;
+		if (g >= grids.size() || !m_gridsDue[g])
 			continue;
 		TABLO::Tablo & file = *state.m_file;
 		if (!updateOutputDataForWriting(file, state, k, true))
@@ -211,6 +248,10 @@ void ModelImpl::writeOutputLines() {
 		file.appendData(tOut, m_outputValues.data());
 	}
 
+	// the pipe-collector rows at every output time, once
+	if (!(m_t > m_pipeRowsWritten))
+		return;
+	m_pipeRowsWritten = m_t;
 	for (PipeOutputFile & record : m_interfaceModelOutputs) {
 		const ModuleBCFluxHeatConduction::ModelData * data = pipeData(*record.m_interface);
 		if (data != nullptr)

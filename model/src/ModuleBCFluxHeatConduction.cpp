@@ -242,10 +242,37 @@ ModuleBCFluxHeatConduction::ModelData * ModuleBCFluxHeatConduction::findPipeChai
 
 void ModuleBCFluxHeatConduction::prepareEvaluation() {
 	const std::vector<KORVINA::Interface> & interfaces = currentModel()->m_project.m_conditions.m_interfaces;
-	for (const KORVINA::Interface & iface : interfaces) {
-		ModelData * data = dynamic_cast<ModelData*>(iface.m_modelData.get());
+	if (!m_flowOrderKnown || m_flowOrderInterfaces != interfaces.size()) {
+		// the depth of each pipe in its chain: 0 for a pipe fed from a climate condition; a chain
+		// that is broken or closes on itself keeps the file order (its evaluation reports it)
+		std::vector<std::pair<std::size_t, std::size_t> > depths;
+		for (std::size_t i = 0; i < interfaces.size(); ++i) {
+			const ModelData * data = pipeDataOf(&interfaces[i]);
+			if (data == nullptr)
+				continue;
+			std::size_t depth = 0;
+			const ModelData * current = data;
+			while (current != nullptr && !current->m_upstreamInterface.empty() && depth <= interfaces.size()) {
+				current = pipeDataOf(BoundaryFluxTools::interfaceNamed(current->m_upstreamInterface, interfaces));
+				++depth;
+			}
+			if (depth > interfaces.size())
+				depth = 0;
+			depths.emplace_back(depth, i);
+		}
+		std::stable_sort(depths.begin(), depths.end(),
+						 [](const std::pair<std::size_t, std::size_t> & a, const std::pair<std::size_t, std::size_t> & b) {
+							 return a.first < b.first; });
+		m_flowOrder.clear();
+		for (const std::pair<std::size_t, std::size_t> & d : depths)
+			m_flowOrder.push_back(d.second);
+		m_flowOrderInterfaces = interfaces.size();
+		m_flowOrderKnown = true;
+	}
+	for (std::size_t i : m_flowOrder) {
+		ModelData * data = pipeDataOf(&interfaces[i]);
 		if (data != nullptr)
-			evaluatePipe(iface, *data, interfaces);
+			evaluatePipe(interfaces[i], *data, interfaces);
 	}
 }
 

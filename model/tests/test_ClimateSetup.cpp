@@ -159,6 +159,43 @@ TEST(ClimateSetup, TabulatedDataEndingAtTheSimulationEndAreExtended) {
 }
 
 
+TEST(ClimateSetup, TabulatedValuesOutsideThePhysicalRangeNameTheFileAndLine) {
+	struct Case { const char * type; const char * unit; const char * value; const char * problem; };
+	const std::vector<Case> cases = {
+		{ "Temperature", "C", "-300", "below absolute zero (-273.15 C)." },
+		{ "Temperature", "C", "nan", "not a finite number." },
+		{ "RelativeHumidity", "%", "150", "outside 0 to 100 %." },
+		{ "RelativeHumidity", "%", "-20", "outside 0 to 100 %." },
+		{ "SWRadiationImposed", "W/m2", "-1000", "negative, which this quantity cannot be." },
+		{ "HeatTransferCoefficient", "W/m2K", "-500", "negative, which this quantity cannot be." },
+		{ "MassFlowRate", "kg/s", "-0.01", "negative, which this quantity cannot be." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.type) + " " + c.value);
+		const std::string cc = std::string("			<ClimateCondition name=\"Data\" type=\"") + c.type
+				+ "\" kind=\"TabulatedData\">\n"
+				  "				<Filename>${Project Directory}/t.ccd</Filename>\n"
+				  "				<ZEK:Flag name=\"Cyclic\">true</ZEK:Flag>\n"
+				  "			</ClimateCondition>\n";
+		ClimateModel m(projectText("", cc, ""));
+		// comments and a blank line before the values: the line is the file's own
+		m.dir.write("t.ccd", std::string("# data\n\n") + c.type + " " + c.unit + "\n0 00:00:00 0\n1 00:00:00 "
+					+ c.value + "\n2 00:00:00 0\n");
+		const std::string stack = KorvinaModelTest::thrownStack([&] { m.model.setupClimateData(); });
+		EXPECT_NE(stack.find(std::string("Invalid value ") + c.value + " " + c.unit + " in line 5 of climate data file '"),
+				  std::string::npos) << stack;
+		EXPECT_NE(stack.find("t.ccd' of climate condition 'Data': " + std::string(c.problem)), std::string::npos) << stack;
+	}
+	// the limits themselves are values
+	ClimateModel m(projectText("", "			<ClimateCondition name=\"Data\" type=\"RelativeHumidity\" kind=\"TabulatedData\">\n"
+									 "				<Filename>${Project Directory}/t.ccd</Filename>\n"
+									 "				<ZEK:Flag name=\"Cyclic\">true</ZEK:Flag>\n"
+									 "			</ClimateCondition>\n", ""));
+	m.dir.write("t.ccd", "RelativeHumidity %\n0 00:00:00 0\n1 00:00:00 100\n");
+	EXPECT_NO_THROW(m.model.setupClimateData());
+}
+
+
 TEST(ClimateSetup, MissingScheduleFailsTheLinking) {
 	ClimateModel m(projectText(detailedInterface("Wall", angles("180", "90"), OUTSIDE_HEAT), "",
 							   "			<BoundaryCondition name=\"Timed\" type=\"HeatConduction\" kind=\"Exchange\">\n"

@@ -266,6 +266,32 @@ TEST(ModuleBCFluxHeatConduction, PipesInSeriesAndModePerInterface) {
 }
 
 
+TEST(ModuleBCFluxHeatConduction, ChainedPipesAreEvaluatedInFlowOrder) {
+	// the downstream pipe comes first in the project: one evaluation still feeds it with the return
+	// temperature of its upstream pipe of the same evaluation, whatever the supply was before
+	BCFixture f;
+	BC & downstream = f.pipe("Right", 0, 0);
+	BC & upstream = f.pipe("", 303.15, 0.01);
+	f.assign(0, downstream);
+	f.assign(1, upstream);
+	f.createModelData();
+	f.module.prepareCalculations(1);
+	f.module.prepareCalculations(2);
+	const double UA = fixtureConductance();
+	const double W = 40;
+	const double e = std::exp(-UA * 10 / W);
+	for (double supply : { 303.15, 273.15, 353.15 }) {
+		SCOPED_TRACE(supply);
+		f.climates[2].m_currentValue = supply;	// the upstream pipe's supply temperature (after its coefficient)
+		f.module.prepareEvaluation();
+		const double Tr1 = supply - (supply - 283.15) * (1 - e);
+		EXPECT_NEAR(f.data(1).m_returnTemperature, Tr1, 1e-9);
+		EXPECT_NEAR(f.data(0).m_supplyTemperature, Tr1, 1e-9);
+		EXPECT_NEAR(f.data(0).m_returnTemperature, Tr1 - (Tr1 - 283.15) * (1 - e), 1e-9);
+	}
+}
+
+
 TEST(ModuleBCFluxHeatConduction, InvalidPipeConnections) {
 	{
 		BCFixture f;

@@ -4,14 +4,21 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
+#include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +172,91 @@ TEST(OutputRestart, RunContinuedFromTheEndOfAShorterRunWritesTheUninterruptedRow
 	parts.rewrite(project);
 	parts.run(true);
 	expectSameDailyRows(whole, parts);
+}
+
+
+TEST(OutputRestart, CopiesOfARunKilledDuringACheckPointAreRemoved) {
+	const std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun run(dir, "run", withDuration(project, 24));
+	run.run();
+	// the copy of a process that no longer runs goes; one of a running process and other names stay
+	const pid_t child = ::fork();
+	if (child == 0)
+		::_exit(0);
+	ASSERT_GT(child, 0);
+	::waitpid(child, nullptr, 0);
+	const std::string stale = run.restartFile() + ".tmp" + std::to_string(child);
+	const std::string running = run.restartFile() + ".tmp" + std::to_string(::getppid());
+	const std::string other = run.restartFile() + ".tmpx";
+	for (const std::string & path : { stale, running, other })
+		std::ofstream(path) << "partial";
+	run.run(true);
+	EXPECT_FALSE(std::filesystem::exists(stale));
+	EXPECT_TRUE(std::filesystem::exists(running));
+	EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+
+TEST(OutputRestart, EveryCorruptedWordOfARestartFileIsRefusedOrContinuesSoundly) {
+	// every 8-byte word of a restart file (a seeded sample in CI, all with KORVINA_FULL_SWEEP=1) set
+	// to NaN, a huge value or a value an hour later: the continued run is refused, or its result
+	// files hold every output time once, in order, with numbers
+	const std::string project = withDuration(fixture("output_restart/wall.k6p"), 48);
+	KorvinaTest::ScratchDir dir;
+	SineWallRun first(dir, "first", withDuration(fixture("output_restart/wall.k6p"), 30));
+	first.run();
+	const std::string restart = readFile(first.restartFile());
+	const std::string results = first.m_dir.path("first/wall/results");
+	std::map<std::string, std::string> resultFiles;
+	for (const auto & entry : std::filesystem::directory_iterator(results))
+		resultFiles[entry.path().filename().string()] = readFile(entry.path().string());
+	first.rewrite(project);
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(90);
+	std::size_t tried = 0, refused = 0;
+	for (std::size_t word = 0; word < restart.size() / 8; ++word) {
+		if (!full && random() % 3 != 0)
+			continue;
+		double stored = 0;
+		std::memcpy(&stored, restart.data() + 8*word, 8);
+		for (double value : { std::numeric_limits<double>::quiet_NaN(), 1e300, stored + 3600 }) {
+			std::string bytes = restart;
+			std::memcpy(&bytes[8*word], &value, 8);
+			if (bytes == restart)
+				continue;
+			++tried;
+			dir.write("first/wall/var/restart.bin", bytes);
+			for (const auto & file : resultFiles)
+				dir.write("first/wall/results/" + file.first, file.second);
+			bool ok = true;
+			try {
+				first.run(true);
+			}
+			catch (ZEK::Exception &) {
+				ok = false;
+			}
+			if (!ok) {
+				++refused;
+				continue;
+			}
+			for (const auto & file : resultFiles) {
+				if (file.first.size() < 4 || file.first.compare(file.first.size() - 4, 4, ".k6o") != 0)
+					continue;
+				TABLO::Tablo t;
+				t.read(ZEK::Path(results + "/" + file.first));
+				for (std::size_t r = 1; r < t.m_timePoints.size(); ++r)
+					ASSERT_GT(t.m_timePoints[r], t.m_timePoints[r - 1]) << file.first << ", word " << word << " = " << value;
+				ASSERT_FALSE(t.m_timePoints.empty());
+				EXPECT_NEAR(t.m_timePoints.back(), 48*3600.0, 1e-6) << file.first << ", word " << word << " = " << value;
+				for (std::size_t r = 0; r < t.m_timePoints.size(); ++r)
+					for (unsigned int c = 0; c < t.m_nValues; ++c)
+						ASSERT_TRUE(std::isfinite(t.data(r)[c])) << file.first << ", word " << word << " = " << value;
+			}
+		}
+	}
+	std::cout << "[ sweep    ] " << tried << " corrupted restart files, " << refused << " refused, of "
+			  << restart.size() / 8 << " words" << std::endl;
 }
 
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <locale>
@@ -14,6 +16,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/Parameter.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/StringUtils.h>
 #include <ZEK/Time.h>
 #include <ZEK/UnitList.h>
@@ -22,6 +25,7 @@
 
 #include <KORVINA/FileNameCheck.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "XmlTextHelpers.h"
 
@@ -196,27 +200,74 @@ void ClimateCond::setData(int dataStartYear, const std::vector<double> & timePoi
 
 
 std::string ClimateCond::physicalRangeProblem(double baseValue) const {
+	PhysicalRange::Quantity q = PhysicalRange::NUM_Quantity;
 	switch (m_type) {
 		case CT_Temperature :
-		case CT_SkyTemperature :
-			if (baseValue < 0)
-				return "below absolute zero (-273.15 C).";
-			break;
-		case CT_RelativeHumidity :
-		case CT_CloudCoverage : {
-			double percent = baseValue;
-			ZEK::UnitList::instance().convert(ZEK::Unit("%").baseId(), ZEK::Unit("%").id(), percent);
-			if (percent < 0 || percent > 100)
-				return "outside 0 to 100 %.";
-		} break;
-		case CT_VaporPressure :
-		case CT_GasPressure :
-		case CT_WindVelocity :
-			if (baseValue < 0)
-				return "negative, which this quantity cannot be.";
-			break;
+		case CT_SkyTemperature :				q = PhysicalRange::Temperature; break;
+		case CT_RelativeHumidity :				q = PhysicalRange::RelativeHumidity; break;
+		case CT_CloudCoverage :					q = PhysicalRange::CloudCover; break;
+		case CT_VaporPressure :					q = PhysicalRange::VaporPressure; break;
+		case CT_GasPressure :					q = PhysicalRange::GasPressure; break;
+		case CT_WindVelocity :					q = PhysicalRange::WindVelocity; break;
+		case CT_RainFluxNormal :
+		case CT_RainFluxHorizontal :			q = PhysicalRange::RainFlux; break;
+		case CT_SWRadiationImposed :
+		case CT_SWRadiationDirect :
+		case CT_SWRadiationDiffuse :			q = PhysicalRange::ShortWaveRadiation; break;
+		case CT_LWRadiationSkyEmission :
+		case CT_LWRadiationGroundEmission :		q = PhysicalRange::LongWaveRadiation; break;
+		case CT_HeatTransferCoefficient :		q = PhysicalRange::HeatTransferCoefficient; break;
+		case CT_MassFlowRate :					q = PhysicalRange::MassFlow; break;
 		default :
-			break;
+			// fluxes, sources and the like may take either sign; a value is still a number
+			return std::isfinite(baseValue) ? std::string() : std::string("not a finite number.");
+	}
+	return PhysicalRange::problem(q, baseValue);
+}
+
+
+std::string ClimateCond::valueText(double baseValue, para_t p) const {
+	// the unit the parameter is entered in, else the quantity's own
+	const ZEK::Unit quantityUnit(KeywordList::Unit("ClimateCond::condition_t", m_type));
+	const ZEK::Unit unit = !m_para[p].name.empty() && m_para[p].IO_unit.baseId() == quantityUnit.baseId()
+			? m_para[p].IO_unit : quantityUnit;
+	if (!std::isfinite(baseValue))
+		return ZEK::roundTripText(baseValue) + " " + unit.name();
+	return ZEK::valueTextInUnit(baseValue, unit, 6) + " " + unit.name();
+}
+
+
+void ClimateCond::checkGeneratedExtremes(double amplitude, const char * funcId) const {
+	// the extremes the wave reaches, after the clipping
+	double lowest = m_para[CP_MeanValue].value - amplitude;
+	double highest = m_para[CP_MeanValue].value + amplitude;
+	if (paraSet(CP_MaxClippingValue)) {
+		lowest = std::min(lowest, m_para[CP_MaxClippingValue].value);
+		highest = std::min(highest, m_para[CP_MaxClippingValue].value);
+	}
+	if (paraSet(CP_MinClippingValue)) {
+		lowest = std::max(lowest, m_para[CP_MinClippingValue].value);
+		highest = std::max(highest, m_para[CP_MinClippingValue].value);
+	}
+	for (double extreme : { lowest, highest }) {
+		const std::string problem = physicalRangeProblem(extreme);
+		if (!problem.empty())
+			throw ZEK::Exception(ZEK::MessageFormatter("Climate condition '%1' reaches the value %2: %3")
+								 .arg(m_name).arg(valueText(extreme, CP_MeanValue)).arg(problem), funcId);
+	}
+}
+
+
+std::string ClimateCond::tabulatedValueProblem(const std::vector<double> & values, const ZEK::Unit & unit,
+											   std::size_t & index) const
+{
+	for (index = 0; index < values.size(); ++index) {
+		double v = values[index];
+		if (std::isfinite(v))
+			ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), v);
+		const std::string problem = physicalRangeProblem(v);
+		if (!problem.empty())
+			return problem;
 	}
 	return std::string();
 }
@@ -253,6 +304,7 @@ void ClimateCond::prepareCalculation() {
 			requirePositive(CP_OscPeriod1);
 			requirePositive(CP_Amplitude1);
 			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;
+			checkGeneratedExtremes(m_para[CP_Amplitude1].value, FUNC_ID);
 			break;
 
 		case CK_DoubleSinus :
@@ -264,6 +316,7 @@ void ClimateCond::prepareCalculation() {
 			requirePositive(CP_Amplitude2);
 			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;
 			m_angularFrequency2 = 2 * PI / m_para[CP_OscPeriod2].value;
+			checkGeneratedExtremes(m_para[CP_Amplitude1].value + m_para[CP_Amplitude2].value, FUNC_ID);
 			break;
 
 		case CK_TabulatedData : {
@@ -380,10 +433,17 @@ void ClimateCond::writeCCDFile(const ZEK::Path & fname, const std::string & head
 	const ZEK::Unit baseUnit(defaultUnit.baseId());
 	const ZEK::Unit & targetUnit = convertToDefaultUnit ? defaultUnit : baseUnit;
 
-	std::ofstream out(fname.str(), std::ios_base::out | std::ios_base::trunc);
+	// the new content goes to a temporary file that replaces the old one only when complete: a
+	// full disk leaves the old file as it was
+	ZEK::SafeFileReplacement replacement(fname);
+	std::ofstream out(replacement.temporaryPath().str(), std::ios_base::out | std::ios_base::trunc);
 	if (!out)
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open climate data file '%1' for writing.").arg(fname.str()), FUNC_ID);
 	out.imbue(std::locale::classic());
+	auto checked = [&]() {
+		if (!out)
+			throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
+	};
 
 	std::vector<std::string> lines;
 	ZEK::explode(header, lines, '\n', true);
@@ -397,23 +457,53 @@ void ClimateCond::writeCCDFile(const ZEK::Path & fname, const std::string & head
 	if (anyComment)
 		out << '\n';
 
-	out << keyword << ' ' << targetUnit.name() << '\n';
+	// the unit as the quantity names it (l/m2s, not the unit list's spelling of it)
+	const std::string unitName = convertToDefaultUnit ? std::string(KeywordList::Unit("ClimateCond::condition_t", m_type))
+													  : targetUnit.name();
+	out << keyword << ' ' << unitName << '\n';
+	checked();
 
 	const std::vector<double> & x = m_data.x();
 	const std::vector<double> & y = m_data.y();
 	for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-		const std::int64_t day = static_cast<std::int64_t>(x[i]) / 86400;
+		// whole seconds as day and time of day, a fraction of a second with the digits it needs
+		const double whole = std::floor(x[i]);
+		const double fraction = x[i] - whole;
+		const std::int64_t seconds = static_cast<std::int64_t>(whole);
+		const std::int64_t day = seconds / 86400;
+		std::string timeOfDay = ZEK::Time(2011, whole).timeOfDayString();
+		if (fraction > 0) {
+			// the fewest decimals that read back as the time held (43200.5 as 12:00:00.5)
+			char digits[32] = "";
+			for (int decimals = 1; decimals <= 17; ++decimals) {
+				std::snprintf(digits, sizeof(digits), "%.*f", decimals, fraction);
+				double back = 0;
+				std::sscanf(digits, "%lf", &back);
+				if (whole + back == x[i] && digits[0] == '0')
+					break;
+			}
+			const char * point = std::strchr(digits, '.');
+			if (point != nullptr)
+				timeOfDay += point;
+		}
 		// the value reads back (in the unit written) as the one held
 		const std::string value = convertToDefaultUnit ? ZEK::valueTextInUnit(y[i], defaultUnit, 6)
 			: ZEK::roundTripText(y[i]);
-		out << day << ' ' << ZEK::Time(2011, x[i]).timeOfDayString() << ' ' << value << '\n';
+		out << day << ' ' << timeOfDay << ' ' << value << '\n';
+		checked();
 	}
 	out.flush();
-	if (!out)
-		throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
+	checked();
 	out.close();
 	if (out.fail())
 		throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
+	try {
+		replacement.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception &) {
+		// the target itself cannot be written (a folder of that name, a read-only place)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open climate data file '%1' for writing.").arg(fname.str()), FUNC_ID);
+	}
 }
 
 } // namespace KORVINA

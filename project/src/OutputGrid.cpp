@@ -199,6 +199,12 @@ double OutputGrid::nextOutputTime(double t) const {
 
 
 bool OutputGrid::isOutputTime(double t) const {
+	double gridTime = 0;
+	return matchOutputTime(t, gridTime);
+}
+
+
+bool OutputGrid::matchOutputTime(double t, double & gridTime) const {
 	const double tRelaxed = relaxed(t);
 	for (const Interval & iv : m_intervals) {
 		const double S = iv.m_para[Interval::IP_START].value;
@@ -209,13 +215,16 @@ bool OutputGrid::isOutputTime(double t) const {
 		if (S < tRelaxed && t < relaxed(E)) {
 			// the grid point nearest to t is compared: a step that is no whole number of seconds
 			// (0.1666666667 h) puts its points k*D + S a rounding error below or above k, and a
-			// time computed as such a point must be recognised on either side
+			// time computed as such a point must be recognised on either side (the bounds of the
+			// tolerance included, as the due rule of the output scheduler includes them)
 			const double k = std::round((t - S) / D);
 			if (k < 0)
 				continue;
 			const double c = k * D + S;
-			if (relaxed(c) > t && tRelaxed > c)
+			if (relaxed(c) >= t && tRelaxed >= c) {
+				gridTime = c;
 				return true;
+			}
 		}
 	}
 	return false;

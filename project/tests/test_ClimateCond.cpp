@@ -212,6 +212,56 @@ ClimateCond withParas(ClimateCond::kind_t kind, const std::vector<std::pair<Clim
 } // namespace
 
 
+TEST(ClimateCond, EveryKindKeepsToThePhysicalRange) {
+	using C = ClimateCond;
+	auto kinded = [](C::condition_t type, C::kind_t kind, const std::vector<std::pair<C::para_t, double> > & paras) {
+		C c = withParas(kind, paras);
+		c.m_type = type;
+		return c;
+	};
+	const std::vector<std::pair<C::para_t, double> > sine = { {C::CP_MeanValue, 273.15}, {C::CP_Amplitude1, 400},
+															   {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0} };
+	struct Case { C cc; const char * message; };
+	const Case cases[] = {
+		// a sine of 0 C +- 400 K reaches -400 C
+		{ kinded(C::CT_Temperature, C::CK_Sinus, sine),
+		  "Climate condition 'cc' reaches the value -400 C: below absolute zero (-273.15 C)." },
+		{ kinded(C::CT_Temperature, C::CK_DoubleSinus, { {C::CP_MeanValue, 273.15}, {C::CP_Amplitude1, 200},
+				 {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0}, {C::CP_Amplitude2, 200}, {C::CP_OscPeriod2, 3600},
+				 {C::CP_PhaseShift2, 0} }),
+		  "Climate condition 'cc' reaches the value -400 C: below absolute zero (-273.15 C)." },
+		// clipped at the bottom only, the top still reaches 400 C
+		{ kinded(C::CT_Temperature, C::CK_Sinus, { {C::CP_MeanValue, 273.15}, {C::CP_Amplitude1, 400},
+				 {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0}, {C::CP_MinClippingValue, 200} }),
+		  "Climate condition 'cc' reaches the value 400 C: above 200 C." },
+		{ kinded(C::CT_RelativeHumidity, C::CK_Sinus, { {C::CP_MeanValue, 0.8}, {C::CP_Amplitude1, 0.3},
+				 {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0} }), "outside 0 to 100 %." },
+		{ kinded(C::CT_SWRadiationImposed, C::CK_Constant, { {C::CP_ConstantValue, -1000} }),
+		  "negative, which this quantity cannot be." },
+		{ kinded(C::CT_HeatTransferCoefficient, C::CK_Constant, { {C::CP_ConstantValue, -500} }),
+		  "negative, which this quantity cannot be." },
+		{ kinded(C::CT_MassFlowRate, C::CK_External, { {C::CP_ConstantValue, -0.01} }),
+		  "negative, which this quantity cannot be." },
+		{ kinded(C::CT_HeatFlux, C::CK_Constant, { {C::CP_ConstantValue, std::nan("")} }), "not a finite number." },
+	};
+	for (const Case & c : cases) {
+		C cc = c.cc;
+		auto chain = thrownChain([&]{ cc.prepareCalculation(); });
+		ASSERT_EQ(chain.size(), 1u) << c.message;
+		EXPECT_NE(chain[0].find(c.message), std::string::npos) << chain[0];
+	}
+	// a sine clipped into the range, a negative heat flux and the limits are values
+	C clipped = kinded(C::CT_Temperature, C::CK_Sinus, sine);
+	clipped.m_para[C::CP_MinClippingValue].set("MinClippingValue", 200);
+	clipped.m_para[C::CP_MaxClippingValue].set("MaxClippingValue", 320);
+	EXPECT_NO_THROW(clipped.prepareCalculation());
+	C flux = kinded(C::CT_HeatFlux, C::CK_Constant, { {C::CP_ConstantValue, -500} });
+	EXPECT_NO_THROW(flux.prepareCalculation());
+	C zero = kinded(C::CT_SWRadiationImposed, C::CK_Constant, { {C::CP_ConstantValue, 0} });
+	EXPECT_NO_THROW(zero.prepareCalculation());
+}
+
+
 TEST(ClimateCond, PrepareChecksParametersByKind) {
 	using C = ClimateCond;
 	const std::string MISSING = "Missing parameter in climate condition 'cc'!";
@@ -401,5 +451,22 @@ TEST(ClimateCond, WriteCCDFile) {
 	auto chain = thrownChain([&]{ cc.writeCCDFile(ZEK::Path((dir / "missing" / "T.ccd").string()), "", true); });
 	ASSERT_EQ(chain.size(), 1u);
 	EXPECT_EQ(chain[0].rfind("Cannot open climate data file '", 0), 0u);
+
+	// times with a fraction of a second keep it, the rain unit is written as the quantity names it
+	ClimateCond rain = tabulated({0, 43200.5, 86400.25, 90061.125}, {0, 1e-4, 2e-4, 0});
+	rain.m_type = ClimateCond::CT_RainFluxNormal;
+	rain.m_para[ClimateCond::CP_ConstantValue].IO_unit = ZEK::Unit("l/m2s");
+	rain.writeCCDFile(ZEK::Path(file.string()), "", true);
+	const std::string written = readFile(file);
+	EXPECT_NE(written.find("RainFluxNormal l/m2s\n"), std::string::npos) << written;
+	EXPECT_NE(written.find("0 12:00:00.5 "), std::string::npos) << written;
+	EXPECT_NE(written.find("1  0:00:00.25 "), std::string::npos) << written;
+	EXPECT_NE(written.find("1  1:01:01.125 "), std::string::npos) << written;
+
+	// a write that fails keeps the old file as it was (here the temporary file cannot be created)
+	const std::string before = readFile(file);
+	fs::create_directories(file.string() + ".tmp" + std::to_string(::getpid()));
+	EXPECT_FALSE(thrownChain([&]{ cc.writeCCDFile(ZEK::Path(file.string()), "", true); }).empty());
+	EXPECT_EQ(readFile(file), before);
 	fs::remove_all(dir);
 }

@@ -23,4 +23,9 @@ double OutputScheduler::nextOutputTime(double t) {
 	return candidate;
 }
 
+
+bool OutputScheduler::outputDue(double tOut, double t) const {
+	return withinOutputTolerance(tOut, t);
+}
+
 } // namespace ODEKIT

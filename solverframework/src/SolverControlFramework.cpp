@@ -1,11 +1,15 @@
 #include "ODEKIT/SolverControlFramework.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <sundials/sundials_version.h>
 #include <SuiteSparse_config.h>
@@ -40,6 +44,28 @@ void removeFile(const ZEK::Path & path) {
 		return;
 	std::error_code ec;
 	std::filesystem::remove(std::filesystem::path(path.str()), ec);
+}
+
+/*! Removes the temporary copies "<restart file>.tmp<pid>" that a run killed while writing a check
+	point left behind: those of processes that no longer run. */
+void removeStaleRestartCopies(const ZEK::Path & restartFile) {
+	if (!restartFile.isValid())
+		return;
+	namespace fs = std::filesystem;
+	const fs::path file(restartFile.str());
+	const std::string prefix = file.filename().string() + ".tmp";
+	std::error_code ec;
+	for (const fs::directory_entry & entry : fs::directory_iterator(file.parent_path(), ec)) {
+		const std::string name = entry.path().filename().string();
+		if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0
+			|| name.find_first_not_of("0123456789", prefix.size()) != std::string::npos || name.size() - prefix.size() > 9)
+			continue;
+		const long pid = std::stol(name.substr(prefix.size()));
+		if (pid == static_cast<long>(::getpid()) || (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+			continue;
+		std::error_code removeError;
+		fs::remove(entry.path(), removeError);
+	}
 }
 
 } // namespace
@@ -174,8 +200,9 @@ void SolverControlFramework::restart(int mode) {
 
 	ZEK::Path tmpPath = m_restartFilename;
 	tmpPath.addExtension("tmp");
-	// the copy of a run that stopped while continuing
+	// the copy of a run that stopped while continuing, and those of runs killed during a check point
 	removeFile(tmpPath);
+	removeStaleRestartCopies(m_restartFilename);
 	if (mode == 0) {
 		initIntegrator(m_model->t0(), m_model->y0(), FUNC_ID);
 		if (m_stopAfterInit) {
@@ -307,24 +334,29 @@ void SolverControlFramework::run(double t) {
 			}
 
 			bool outputDone = false;
-			while (nextOutput <= x + 1e-8) {
-				const double * yo = m_integrator->y_out(nextOutput);
+			// one rule says when an output time is due; it is written at its own time (one within
+			// the tolerance of the end at the end), with the solution at the latest time the
+			// integrator has reached
+			const double xDue = std::min(x, tEnd);
+			while (m_outputScheduler->outputDue(nextOutput, xDue)) {
+				const double tWrite = m_outputScheduler->outputWriteTime(nextOutput, tEnd);
+				const double * yo = m_integrator->y_out(std::min(tWrite, x));
 				{
 					TimingGuard outputTime(TS_OutputWriting);
-					m_model->writeOutputs(nextOutput, yo);
+					m_model->writeOutputs(tWrite, yo);
 				}
-				if (nextOutput + 1e-8 > tEnd) {
+				if (tWrite >= tEnd) {
 					appendRestartInfo(tEnd, yo);
 					finalBlockWritten = true;
 				}
-				writeProgress(nextOutput, true);
+				writeProgress(tWrite, true);
 				outputDone = true;
 				double next = m_outputScheduler->nextOutputTime(nextOutput);
 				if (nextOutput >= next)
 					throw ZEK::Exception(ZEK::MessageFormatter("Output scheduler returned output time %1, which is <= "
 															   "last output time %2.").arg(next).arg(nextOutput), FUNC_ID);
 				nextOutput = next;
-				if (next > tEnd + 1e-8)
+				if (tWrite >= tEnd)
 					break;
 			}
 

@@ -114,9 +114,11 @@ public:
 	/*! Reads a CCD file.
 		\return 0 on success, 1 file cannot be opened, 2 bad header, 3 time points not strictly
 			increasing, 4 bad data line; errorLine then holds "#NNN: <line text>".
+		lineNumbers, when given, receives the line number (from 1) of each value.
 	*/
 	int readCCDFile(const ZEK::Path & fname, std::vector<double> & timePoints, std::vector<double> & values,
-					std::string & comment, std::string & quantity, ZEK::Unit & unit, std::string & errorLine) const;
+					std::string & comment, std::string & quantity, ZEK::Unit & unit, std::string & errorLine,
+					std::vector<std::size_t> * lineNumbers = nullptr) const;
 
 	/*! Reads a tab-separated table (csv/tsv); the value column is taken from a "?N" suffix of
 		the file name (default 1), column 0 is the time in the unit of its caption.

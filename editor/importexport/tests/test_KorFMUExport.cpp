@@ -86,6 +86,48 @@ std::vector<QDomElement> elements(const QDomDocument & doc, const QString & tag)
 	return list;
 }
 
+/*! The indices (from 1) of the Unknown elements of a ModelStructure part, in document order. */
+std::vector<int> unknownIndices(const QDomDocument & doc, const QString & part) {
+	std::vector<int> list;
+	for (const QDomElement & e : elements(doc, part))
+		for (QDomElement u = e.firstChildElement("Unknown"); !u.isNull(); u = u.nextSiblingElement("Unknown"))
+			list.push_back(u.attribute("index").toInt());
+	return list;
+}
+
+/*! The rules of FMI 2.0 for ModelStructure, units and start values, as the standard states them:
+	Outputs lists every variable of causality "output", once each, in ascending order of index;
+	InitialUnknowns lists exactly the outputs whose initial is "approx" or "calculated" (the default
+	of an output) and the calculated parameters with such an initial, in ascending order (in
+	co-simulation without states and derivatives); neither element is present without an Unknown;
+	an input has a start value. */
+void checkModelStructure(const QDomDocument & doc, const std::vector<QDomElement> & variables) {
+	std::vector<int> outputs, initialUnknowns;
+	for (std::size_t i = 0; i < variables.size(); ++i) {
+		const QDomElement & v = variables[i];
+		const QString causality = v.attribute("causality", "local");
+		const QString initial = v.attribute("initial", causality == "output" || causality == "calculatedParameter"
+			? "calculated" : "");
+		const QDomElement real = v.firstChildElement("Real");
+		if (causality == "output") {
+			outputs.push_back(static_cast<int>(i + 1));
+			EXPECT_FALSE(real.hasAttribute("start") && initial == "calculated") << "a calculated output has no start";
+		}
+		if ((causality == "output" || causality == "calculatedParameter") && (initial == "approx" || initial == "calculated"))
+			initialUnknowns.push_back(static_cast<int>(i + 1));
+		if (causality == "input") {
+			EXPECT_TRUE(v.firstChildElement().hasAttribute("start")) << "input without start: " << v.attribute("name").toStdString();
+		}
+	}
+	EXPECT_EQ(unknownIndices(doc, "Outputs"), outputs);
+	EXPECT_EQ(unknownIndices(doc, "InitialUnknowns"), initialUnknowns);
+	EXPECT_TRUE(unknownIndices(doc, "Derivatives").empty());
+	for (const char * part : { "Outputs", "Derivatives", "InitialUnknowns" })
+		for (const QDomElement & e : elements(doc, part))
+			EXPECT_FALSE(e.firstChildElement("Unknown").isNull()) << "empty " << part;
+	EXPECT_LE(elements(doc, "ModelStructure").size(), 1u);
+}
+
 /*! Checks what every description must satisfy and returns the parsed document: well-formed, valid
 	for xmllint, unique names and value references, every Real unit defined, every Unknown an output. */
 QDomDocument checkedDescription(const QString & text, const std::string & file) {
@@ -124,6 +166,7 @@ QDomDocument checkedDescription(const QString & text, const std::string & file) 
 			EXPECT_EQ(variables[index - 1].attribute("causality"), "output");
 		}
 	}
+	checkModelStructure(doc, variables);
 	return doc;
 }
 
@@ -154,7 +197,10 @@ TEST(KorFMUDescription, VariablesUnitsAndOutputsFromTheList) {
 	EXPECT_EQ(vars[0].attribute("variability"), "continuous");
 	EXPECT_EQ(vars[2].attribute("initial"), "calculated");
 	EXPECT_EQ(vars[3].attribute("name"), "ResultsRootDir");
-	EXPECT_EQ(elements(doc, "Unknown").size(), 1u);
+	// the output once among the outputs and once among the initial unknowns
+	EXPECT_EQ(elements(doc, "Unknown").size(), 2u);
+	EXPECT_EQ(unknownIndices(doc, "Outputs"), std::vector<int>{ 3 });
+	EXPECT_EQ(unknownIndices(doc, "InitialUnknowns"), std::vector<int>{ 3 });
 	EXPECT_TRUE(text.contains(" \t\t\t<Unknown index=\"3\"/>\n"));
 	EXPECT_EQ(elements(doc, "Unit").size(), 2u);
 	EXPECT_TRUE(text.contains("\t\t<!-- Index of variable = \"2\" -->\n\t\t<ScalarVariable\n\t\t\tname=\"ClimateCond.RH\"\n"));

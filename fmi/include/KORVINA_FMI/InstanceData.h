@@ -1,6 +1,7 @@
 #ifndef KORVINA_FMI_InstanceDataH
 #define KORVINA_FMI_InstanceDataH
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
@@ -79,8 +80,13 @@ private:
 	double							m_tReached = 0;
 	/*! See valuesValid(). */
 	bool							m_valuesValid = true;
-	/*! Bytes of the result files found at the initialisation, by path; dropped at the first step. */
+	/*! Bytes of the result files found at the initialisation, by path. */
 	std::map<std::string, std::string>	m_previousResults;
+	/*! Identity of the instance that wrote them (0: unknown), of this instance's result files, and
+		of the result files of the state read last. */
+	std::uint64_t					m_previousResultsId = 0;
+	std::uint64_t					m_resultsId = 0;
+	std::uint64_t					m_restoredResultsId = 0;
 };
 
 } // namespace KORVINA_FMI

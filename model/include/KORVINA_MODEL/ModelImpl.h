@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -167,6 +168,15 @@ public:
 	double nextOutputTime(double t) override;
 	/*! True when model time t is an output time of one of the output grids. */
 	bool isOutputTime(double t) const;
+	/*! The earliest output time of the grids after t (beyond the tolerance), whatever was written. */
+	double gridOutputTimeAfter(double t) const;
+	/*! The due rule of the output scheduler on the project's absolute times (the tolerance of the
+		output grids). */
+	bool outputDue(double tOut, double t) const override;
+	/*! Marks the rows of every output time up to model time t (within the tolerance) as written,
+		as after a run that wrote them; -infinity: none written yet. A restored state calls it with
+		the time of its last rows, so that no grid time is written twice. */
+	void setRowsWrittenUpTo(double t);
 
 	// ---- Model interface ----
 
@@ -466,6 +476,14 @@ public:
 	std::vector<AbstractModuleFlux*>	m_boundaryFluxModules;
 
 	std::vector<OutputFileState>		m_outputFiles;
+	/*! Per output grid (project order) the grid time (absolute) whose rows were written last;
+		-infinity before the first. A grid time is written once, however many output times of
+		other grids meet it within the tolerance. */
+	std::vector<double>					m_gridTimesWritten;
+	/*! Model time of the last rows of the pipe-collector outputs (-infinity: none yet). */
+	double								m_pipeRowsWritten = -std::numeric_limits<double>::infinity();
+	/*! Work list of writeOutputLines(): 1 for the grids due at the time written. */
+	std::vector<char>					m_gridsDue;
 	unsigned int						m_nOutputFiles = 0;
 	std::vector<double>					m_outputValues;
 	std::vector<PipeOutputFile>			m_interfaceModelOutputs;

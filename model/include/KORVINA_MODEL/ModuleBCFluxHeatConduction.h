@@ -93,6 +93,13 @@ private:
 
 	/*! Interfaces passed while following a pipe chain (kept to reuse its capacity). */
 	std::vector<const KORVINA::Interface*>	m_visited;
+	/*! The interfaces with pipe data in flow order (each pipe after the one it is fed from),
+		worked out at the first evaluation: one evaluation gives every pipe of a chain the return
+		temperature of its upstream pipe of the same evaluation. */
+	std::vector<std::size_t>				m_flowOrder;
+	/*! Number of interfaces m_flowOrder was worked out for. */
+	std::size_t								m_flowOrderInterfaces = 0;
+	bool									m_flowOrderKnown = false;
 
 	unsigned int	m_idxFlux = 0;
 	unsigned int	m_idxGain = 0;

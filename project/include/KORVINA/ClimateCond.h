@@ -133,13 +133,25 @@ public:
 	/*! Checks the parameters of the kind and prepares the evaluation; throws on failure. */
 	void prepareCalculation();
 
-	/*! Why a value (in the base unit) of this quantity cannot be physical: below absolute zero
-		for temperatures, outside 0 to 100 % for relative humidity and cloud cover, negative for
-		pressures and wind speed; the empty text for a value that can be. */
+	/*! Why a value (in the base unit) of this quantity cannot be physical, by the shared range
+		rule of its quantity (temperatures, humidity and cloud cover, pressures, wind speed, rain,
+		radiation, heat transfer coefficients, mass flows); a quantity without a rule refuses only
+		values that are no finite number. The empty text for a value that can be. */
 	std::string physicalRangeProblem(double baseValue) const;
+	/*! The reason why the first value of a table (values in unit) lies outside the physical range
+		of the condition's quantity, with index set to its position; empty (index = size) when every
+		value lies inside. */
+	std::string tabulatedValueProblem(const std::vector<double> & values, const ZEK::Unit & unit,
+									  std::size_t & index) const;
+	/*! A value of the quantity (base unit) in the unit parameter p is entered in, with that unit. */
+	std::string valueText(double baseValue, para_t p) const;
 
 	/*! Updates m_currentValue for time t (s since the start of simulationStartYear). */
 	void calcCurrentValue(unsigned int simulationStartYear, double t);
+
+	/*! Throws unless the extremes of a generated wave (mean value plus and minus amplitude, then
+		clipped) lie in the physical range. */
+	void checkGeneratedExtremes(double amplitude, const char * funcId) const;
 
 	/*! Writes the raw tabulated data as a single-quantity climate data file, replacing a file
 		at the path. Each line of header becomes a comment line. With convertToDefaultUnit the

@@ -35,6 +35,9 @@ public:
 
 	/*! True when t is an output time (within a relative and absolute tolerance of 1e-12). */
 	bool isOutputTime(double t) const;
+	/*! As isOutputTime(), and gives the grid's own time that t matches (the nearest grid point),
+		so that callers can tell two matches of one grid time apart from two grid times. */
+	bool matchOutputTime(double t, double & gridTime) const;
 
 	/*! Identifies the grid; output files refer to it. */
 	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
