@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 
 namespace ZEK {
@@ -18,19 +19,50 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target) :
 
 
 SafeFileReplacement::~SafeFileReplacement() {
+	// a failed write on the way must not throw from here (the stream's exception mask is never
+	// set, and the removal reports through the error code)
 	if (!m_committed) {
+		if (m_stream.is_open())
+			m_stream.close();
 		std::error_code ec;
 		std::filesystem::remove(std::filesystem::u8path(m_temporary.str()), ec);
 	}
 }
 
 
+std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::openmode mode) {
+	if (m_opened)
+		return m_stream;
+	m_opened = true;
+	if (!ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc))
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(m_temporary), funcId);
+	return m_stream;
+}
+
+
 void SafeFileReplacement::commit(const char * funcId) {
+	if (m_committed)
+		return;
+	if (m_opened) {
+		// flushing and closing are where a full disk shows when the last writes were buffered
+		m_stream.flush();
+		m_stream.close();
+		if (m_stream.fail())
+			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary), funcId);
+	}
 	std::error_code ec;
 	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_target.str()), ec);
 	if (ec)
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_target), funcId);
 	m_committed = true;
+}
+
+
+void SafeFileReplacement::replace(const ZEK::Path & target, const std::string & content, const char * funcId) {
+	SafeFileReplacement replacement(target);
+	std::ostream & out = replacement.open(funcId);
+	out.write(content.data(), static_cast<std::streamsize>(content.size()));
+	replacement.commit(funcId);
 }
 
 } // namespace ZEK
