@@ -26,6 +26,15 @@
 
 namespace {
 
+/*! Whether the user typed into the field since its text was last set; a field left without
+	typing stores nothing, since its shown text may be rounded. */
+bool typedInto(QLineEdit * edit) {
+	if (!edit->isModified())
+		return false;
+	edit->setModified(false);
+	return true;
+}
+
 const char * const FLAG_CATEGORY = "Init::flag_t";
 const char * const DIC_CATEGORY = "Init::defaultInitialCondition_t";
 /*! Seconds of a year of 365 days. */
@@ -205,6 +214,8 @@ void KorSimulationModelOptions::on_checkBoxUpperTemperatureRange_clicked(bool) {
 
 
 void KorSimulationModelOptions::on_lineEditInitialTemperature_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditInitialTemperature))
+		return;
 	KORVINA::Init init = theProject().m_init;
 	KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditInitialTemperature, DIC_CATEGORY,
 		KORVINA::Init::DIC_DefaultTemperature, init.m_defaultInitialCondition, "C");
@@ -213,11 +224,15 @@ void KorSimulationModelOptions::on_lineEditInitialTemperature_editingFinishedSuc
 
 
 void KorSimulationModelOptions::on_lineEditInitialRelativeHumidityT_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditInitialRelativeHumidityT))
+		return;
 	storeRelativeHumidity(m_ui->lineEditInitialRelativeHumidityT);
 }
 
 
 void KorSimulationModelOptions::on_lineEditInitialRelativeHumidity_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditInitialRelativeHumidity))
+		return;
 	storeRelativeHumidity(m_ui->lineEditInitialRelativeHumidity);
 }
 
@@ -253,6 +268,8 @@ void KorSimulationModelOptions::on_pushButtonVOCOptions_clicked() {
 
 
 void KorSimulationModelOptions::on_lineEditStartDate_editingFinished() {
+	if (!typedInto(m_ui->lineEditStartDate))
+		return;
 	const ZEK::Time t = ZEK::Time::fromDateTimeString(m_ui->lineEditStartDate->text().toStdString());
 	if (!t.isValid())
 		return;
@@ -275,6 +292,8 @@ void KorSimulationModelOptions::on_lineEditStartDate_editingFinished() {
 
 
 void KorSimulationModelOptions::on_lineEditEndDate_editingFinished() {
+	if (!typedInto(m_ui->lineEditEndDate))
+		return;
 	ZEK::Time t = ZEK::Time::fromDateTimeString(m_ui->lineEditEndDate->text().toStdString());
 	if (!t.isValid())
 		return;
@@ -296,6 +315,8 @@ void KorSimulationModelOptions::on_lineEditEndDate_editingFinished() {
 
 
 void KorSimulationModelOptions::on_lineEditDuration_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditDuration))
+		return;
 	storeDuration();
 }
 
@@ -327,6 +348,8 @@ void KorSimulationModelOptions::on_comboBoxOutputTimeUnit_currentIndexChanged(in
 
 
 void KorSimulationModelOptions::on_lineEditOverHygRH_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditOverHygRH))
+		return;
 	const KORVINA::Outputs & outputs = theProject().m_outputs;
 	const ZEK::Parameter limit("MaximumHygricRH", m_ui->lineEditOverHygRH->m_lastValidValue, ZEK::Unit("%"));
 	if (sameParameter(limit, outputs.m_para[KORVINA::Outputs::P_MaximumHygricRH]))

@@ -81,6 +81,9 @@ void KorSimulationSolverOptions::onProjectModified(int modificationType, void * 
 void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSettings::para_t index,
 	Panelo::ParameterEdit * edit)
 {
+	// a field left without typing stores nothing (its shown text may be rounded)
+	if (!edit->isModified())
+		return;
 	const ZEK::Parameter p = edit->toParameter(KORVINA::KeywordList::Keyword(PARA_CATEGORY, index));
 	KORVINA::SolverSettings settings = KorProjectHandler::instance()->project().m_init.m_solverSettings;
 	if (sameParameter(p, settings.m_para[index]))
@@ -93,6 +96,9 @@ void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSetting
 void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSettings::para_t index,
 	Panelo::ValidatingLineEdit * edit)
 {
+	// a field left without typing stores nothing (its shown text may be rounded)
+	if (!edit->isModified())
+		return;
 	KORVINA::SolverSettings settings = KorProjectHandler::instance()->project().m_init.m_solverSettings;
 	ZEK::Parameter & para = settings.m_para[index];
 	if (!edit->isValid())
