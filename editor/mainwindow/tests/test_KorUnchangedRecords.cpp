@@ -18,6 +18,9 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
@@ -194,10 +197,36 @@ std::string changedLines(const std::string & before, const std::string & after) 
 	return diff;
 }
 
+/*! When set, pressOk first clicks into every field of the dialog and leaves it without typing. */
+bool g_leaveEveryField = false;
+
+/*! Every field the user can type into, as the dialog holds them (spin boxes through their line
+	edits), clicked into and left again without typing. */
+int leaveEveryField(QDialog & dialog) {
+	QApplication::setActiveWindow(&dialog);
+	QApplication::processEvents();
+	int fields = 0;
+	for (QWidget * w : dialog.findChildren<QWidget *>()) {
+		if (qobject_cast<QLineEdit *>(w) == nullptr && qobject_cast<QTextEdit *>(w) == nullptr
+			&& qobject_cast<QPlainTextEdit *>(w) == nullptr)
+			continue;
+		if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+			continue;
+		w->setFocus(Qt::MouseFocusReason);
+		QApplication::processEvents();
+		w->clearFocus();
+		QApplication::processEvents();
+		++fields;
+	}
+	return fields;
+}
+
 /*! Presses OK of the dialog as a user does; an OK that is missing or disabled is a failure. */
 int pressOk(QDialog & dialog) {
 	dialog.show();
 	QApplication::processEvents();
+	if (g_leaveEveryField)
+		leaveEveryField(dialog);
 	QPushButton * ok = nullptr;
 	for (QDialogButtonBox * box : dialog.findChildren<QDialogButtonBox *>()) {
 		if (box->button(QDialogButtonBox::Ok) != nullptr && box->window() == &dialog) {
@@ -420,6 +449,33 @@ TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 		const std::string saved = fileContents(m);
 		EXPECT_TRUE(original == saved) << m.filename() << " after OK without change:\n" << changedLines(original, saved);
 	}
+}
+
+TEST_P(UnchangedRecordsTest, LeavingEveryFieldWithoutTypingKeepsTheProject) {
+	const ProjectCase c = GetParam();
+	const fs::path file = copyProject(c);
+	if (c.m_prepare != nullptr)
+		c.m_prepare(file);
+	m_handler->loadProject(nullptr, q(file.string()), true);
+	ASSERT_TRUE(m_handler->isValid()) << c.m_file;
+	if (c.m_schedules)
+		m_handler->project().m_conditions.m_schedules = schedules();
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string before = fileContents(file);
+
+	g_leaveEveryField = true;
+	for (const RecordKind & kind : recordKinds()) {
+		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
+			m_boxes.clear();
+			const bool accepted = kind.m_editUnchanged(m_handler->project(), i);
+			EXPECT_EQ(refusal(c.m_file, kind.m_name, i) == nullptr, accepted) << c.m_file << ": " << kind.m_name << " " << i;
+		}
+	}
+	g_leaveEveryField = false;
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string after = fileContents(file);
+	EXPECT_TRUE(before == after) << c.m_file << " after every field of every dialog was left without typing:\n"
+		<< changedLines(before, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExamplesAndFixtures, UnchangedRecordsTest, ::testing::ValuesIn(PROJECTS),
