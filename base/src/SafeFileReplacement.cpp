@@ -19,11 +19,16 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target) :
 
 
 SafeFileReplacement::~SafeFileReplacement() {
-	// a failed write on the way must not throw from here (the stream's exception mask is never
-	// set, and the removal reports through the error code)
+	// runs while a failed write unwinds: nothing here may throw (a writer may have asked its
+	// stream for exceptions, and the removal reports through the error code)
 	if (!m_committed) {
-		if (m_stream.is_open())
-			m_stream.close();
+		try {
+			m_stream.exceptions(std::ios_base::goodbit);
+			if (m_stream.is_open())
+				m_stream.close();
+		}
+		catch (...) {
+		}
 		std::error_code ec;
 		std::filesystem::remove(std::filesystem::u8path(m_temporary.str()), ec);
 	}
@@ -44,13 +49,20 @@ void SafeFileReplacement::commit(const char * funcId) {
 	if (m_committed)
 		return;
 	if (m_opened) {
-		// flushing and closing are where a full disk shows when the last writes were buffered
+		// flushing and closing are where a full disk shows when the last writes were buffered;
+		// the result is read from the state, whatever exceptions the writer asked for
+		m_stream.exceptions(std::ios_base::goodbit);
 		m_stream.flush();
 		m_stream.close();
 		if (m_stream.fail())
 			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary), funcId);
 	}
 	std::error_code ec;
+	// the new file keeps the permissions of the one it replaces
+	const std::filesystem::file_status old = std::filesystem::status(std::filesystem::u8path(m_target.str()), ec);
+	if (!ec && std::filesystem::is_regular_file(old))
+		std::filesystem::permissions(std::filesystem::u8path(m_temporary.str()), old.permissions(), ec);
+	ec.clear();
 	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_target.str()), ec);
 	if (ec)
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_target), funcId);
