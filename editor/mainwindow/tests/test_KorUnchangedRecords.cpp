@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -27,12 +28,14 @@
 
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/Init.h>
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Interval.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <KORVINA/Schedule.h>
+#include <KORVINA/SolverSettings.h>
 #include <Panelo/Dialogs.h>
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
@@ -53,9 +56,13 @@
 #include "KorMaterialEditDialog.h"
 #include "KorOutputEditDialog.h"
 #include "KorProjectHandler.h"
+#include "KorProjectInformationEditWidget.h"
 #include "KorResources.h"
 #include "KorSaltModelOptionsDialog.h"
 #include "KorScheduleEditDialog.h"
+#include "KorSimulationModelOptions.h"
+#include "KorSimulationPerformanceOptions.h"
+#include "KorSimulationSolverOptions.h"
 #include "KorSettings.h"
 #include "KorVOCModelOptionsDialog.h"
 #include "MainWindowTestEnvironment.h"
@@ -87,6 +94,22 @@ void pipeFractionOfSixTenths(const fs::path & projectFile) {
 	p.writeXML(projectFile.string(), false);
 }
 
+/*! Settings that the pages show rounded and a plain description with markup characters. */
+void awkwardSettings(const fs::path & projectFile) {
+	KORVINA::Project p;
+	p.readXML(ZEK::Path(projectFile.string()));
+	p.m_description = "U < 0.24 W/m2K & RH > 80 %";
+	p.m_init.m_interval.m_para[KORVINA::Interval::IP_START] = ZEK::Parameter("Start", 1.1144755, "h");
+	p.m_init.m_solverSettings.m_para[KORVINA::SolverSettings::P_RelTol] = ZEK::Parameter("RelTol", 1.0 / 30000, "---");
+	p.m_init.m_solverSettings.m_para[KORVINA::SolverSettings::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", 30.0000001, "min");
+	p.m_init.m_defaultInitialCondition[KORVINA::Init::DIC_DefaultTemperature] =
+		ZEK::Parameter("DefaultTemperature", 20.0000001, "C");
+	for (KORVINA::Interface & i : p.m_conditions.m_interfaces)
+		if (!i.m_para[KORVINA::Interface::IP_Inclination].name.empty())
+			i.m_para[KORVINA::Interface::IP_Inclination] = ZEK::Parameter("Inclination", 89.9999997, "Deg");
+	p.writeXML(projectFile.string(), false);
+}
+
 const ProjectCase PROJECTS[] = {
 	{ "examples/Wall1D",					"Wall1D.k6p" },
 	{ "examples/WallHM",					"WallHM.k6p" },
@@ -100,7 +123,8 @@ const ProjectCase PROJECTS[] = {
 	{ "model/tests/data/shortwave",			"sw_wall.k6p" },
 	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p" },
 	{ "examples/WallHM",					"WallHM.k6p", true },
-	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p", false, pipeFractionOfSixTenths }
+	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p", false, pipeFractionOfSixTenths },
+	{ "examples/WallHM",					"WallHM.k6p", false, awkwardSettings }
 };
 
 /*! Two schedules: a heating period of start and duration or end, and an open-ended one (duration 0). */
@@ -200,9 +224,9 @@ std::string changedLines(const std::string & before, const std::string & after) 
 /*! When set, pressOk first clicks into every field of the dialog and leaves it without typing. */
 bool g_leaveEveryField = false;
 
-/*! Every field the user can type into, as the dialog holds them (spin boxes through their line
+/*! Every field the user can type into, as the dialog or page holds them (spin boxes through their line
 	edits), clicked into and left again without typing. */
-int leaveEveryField(QDialog & dialog) {
+int leaveEveryField(QWidget & dialog) {
 	QApplication::setActiveWindow(&dialog);
 	QApplication::processEvents();
 	int fields = 0;
@@ -475,6 +499,37 @@ TEST_P(UnchangedRecordsTest, LeavingEveryFieldWithoutTypingKeepsTheProject) {
 	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
 	const std::string after = fileContents(file);
 	EXPECT_TRUE(before == after) << c.m_file << " after every field of every dialog was left without typing:\n"
+		<< changedLines(before, after);
+}
+
+TEST_P(UnchangedRecordsTest, LeavingEveryFieldOfThePagesKeepsTheProject) {
+	const ProjectCase c = GetParam();
+	const fs::path file = copyProject(c);
+	if (c.m_prepare != nullptr)
+		c.m_prepare(file);
+	m_handler->loadProject(nullptr, q(file.string()), true);
+	ASSERT_TRUE(m_handler->isValid()) << c.m_file;
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string before = fileContents(file);
+
+	// the pages without OK: what they show is what they store on leaving a field
+	KorProjectInformationEditWidget information;
+	KorSimulationModelOptions model;
+	KorSimulationSolverOptions solver;
+	KorSimulationPerformanceOptions performance;
+	m_handler->setModified(KorProjectHandler::AllModified, nullptr);
+	information.updateFromProject();
+	int fields = 0;
+	for (QWidget * page : std::initializer_list<QWidget *>{ &information, &model, &solver, &performance }) {
+		page->show();
+		QApplication::processEvents();
+		fields += leaveEveryField(*page);
+		page->hide();
+	}
+	EXPECT_GT(fields, 20);
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string after = fileContents(file);
+	EXPECT_TRUE(before == after) << c.m_file << " after every field of the pages was left without typing:\n"
 		<< changedLines(before, after);
 }
 
