@@ -40,14 +40,11 @@ const char * const DIC_CATEGORY = "Init::defaultInitialCondition_t";
 /*! Seconds of a year of 365 days. */
 const double SECONDS_PER_YEAR = 31536000;
 
-/*! Same name, same unit and values equal within 1e-8 of the larger magnitude. */
+/*! Same name, same unit and exactly the same value: a typed value next to the stored one is a change. */
 bool sameParameter(const ZEK::Parameter & a, const ZEK::Parameter & b) {
 	if (a.name != b.name || a.IO_unit.id() != b.IO_unit.id())
 		return false;
-	if (a.value == b.value)
-		return true;
-	const double tolerance = 1e-8 * std::max(std::fabs(a.value), std::fabs(b.value));
-	return a.value + tolerance >= b.value && b.value + tolerance >= a.value;
+	return a.value == b.value;
 }
 
 bool isOn(const ZEK::Flag & flag) {

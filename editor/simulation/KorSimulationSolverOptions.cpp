@@ -16,14 +16,11 @@ namespace {
 
 const char * const PARA_CATEGORY = "SolverSettings::para_t";
 
-/*! Same name, same unit and values equal within 1e-8 of the larger magnitude. */
+/*! Same name, same unit and exactly the same value: a typed value next to the stored one is a change. */
 bool sameParameter(const ZEK::Parameter & a, const ZEK::Parameter & b) {
 	if (a.name != b.name || a.IO_unit.id() != b.IO_unit.id())
 		return false;
-	if (a.value == b.value)
-		return true;
-	const double tolerance = 1e-8 * std::max(std::fabs(a.value), std::fabs(b.value));
-	return a.value + tolerance >= b.value && b.value + tolerance >= a.value;
+	return a.value == b.value;
 }
 
 } // namespace
