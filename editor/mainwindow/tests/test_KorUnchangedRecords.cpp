@@ -835,3 +835,38 @@ TEST_F(GeneratedRecordsTest, OkOnEveryRecordOfEveryKindKeepsTheFileAndTheResults
 		EXPECT_TRUE(r.second == other->second) << r.first << ":\n" << changedLines(r.second, other->second);
 	}
 }
+
+
+TEST_F(GeneratedRecordsTest, LeavingEveryFieldOfEveryRecordWithoutTypingKeepsTheFile) {
+	// a ground moisture that its rounded relative humidity does not give back
+	const fs::path generated = generateProject();
+	m_handler->loadProject(nullptr, q(generated.string()), true);
+	ASSERT_TRUE(m_handler->isValid());
+	int grounds = 0;
+	for (Interface & i : m_handler->project().m_conditions.m_interfaces) {
+		if (!i.m_para[Interface::IP_GroundCapillaryPressure].name.empty()) {
+			i.m_para[Interface::IP_GroundCapillaryPressure] = ZEK::Parameter("GroundCapillaryPressure", -12345.68, "Pa");
+			++grounds;
+		}
+	}
+	EXPECT_GT(grounds, 0);
+	const fs::path file = generated.parent_path() / "Awkward.k6p";
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string before = fileContents(file);
+
+	g_leaveEveryField = true;
+	std::string dialogs;
+	for (const RecordKind & kind : recordKinds()) {
+		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
+			m_boxes.clear();
+			EXPECT_TRUE(kind.m_editUnchanged(m_handler->project(), i)) << kind.m_name << " " << i;
+			EXPECT_EQ(std::string(), m_boxes.join('\n').toStdString()) << kind.m_name << " " << i;
+		}
+		dialogs += std::string(kind.m_name) + " " + std::to_string(kind.m_count(m_handler->project())) + ", ";
+	}
+	g_leaveEveryField = false;
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string after = fileContents(file);
+	EXPECT_TRUE(before == after) << "after every field of " << dialogs << "was left without typing:\n"
+		<< changedLines(before, after);
+}
