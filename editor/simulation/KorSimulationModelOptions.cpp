@@ -312,7 +312,11 @@ void KorSimulationModelOptions::on_lineEditEndDate_editingFinished() {
 
 
 void KorSimulationModelOptions::on_lineEditDuration_editingFinishedSuccessfully() {
-	if (!typedInto(m_ui->lineEditDuration))
+	// another unit chosen for the shown duration is a change, as is a typed one
+	const ZEK::Parameter shown = m_ui->lineEditDuration->toParameter("Duration");
+	const ZEK::Parameter & stored = theProject().m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
+	const bool otherUnit = !stored.name.empty() && shown.IO_unit.id() != stored.IO_unit.id();
+	if (!typedInto(m_ui->lineEditDuration) && !otherUnit)
 		return;
 	storeDuration();
 }

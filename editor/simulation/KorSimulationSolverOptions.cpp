@@ -78,11 +78,14 @@ void KorSimulationSolverOptions::onProjectModified(int modificationType, void * 
 void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSettings::para_t index,
 	Panelo::ParameterEdit * edit)
 {
-	// a field left without typing stores nothing (its shown text may be rounded)
-	if (!edit->isModified())
-		return;
 	const ZEK::Parameter p = edit->toParameter(KORVINA::KeywordList::Keyword(PARA_CATEGORY, index));
 	KORVINA::SolverSettings settings = KorProjectHandler::instance()->project().m_init.m_solverSettings;
+	// a field left without typing stores nothing (its shown text may be rounded); another unit
+	// chosen for the shown value is a change
+	const ZEK::Parameter & stored = settings.m_para[index];
+	if (!edit->isModified() && (stored.name.empty() || p.IO_unit.id() == stored.IO_unit.id()))
+		return;
+	edit->setModified(false);
 	if (sameParameter(p, settings.m_para[index]))
 		return;
 	settings.m_para[index] = p;
