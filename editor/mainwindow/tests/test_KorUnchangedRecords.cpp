@@ -844,7 +844,7 @@ TEST_F(GeneratedRecordsTest, LeavingEveryFieldOfEveryRecordWithoutTypingKeepsThe
 	ASSERT_TRUE(m_handler->isValid());
 	int grounds = 0;
 	for (Interface & i : m_handler->project().m_conditions.m_interfaces) {
-		if (!i.m_para[Interface::IP_GroundCapillaryPressure].name.empty()) {
+		if (i.m_type == Interface::IT_GroundContact) {
 			i.m_para[Interface::IP_GroundCapillaryPressure] = ZEK::Parameter("GroundCapillaryPressure", -12345.68, "Pa");
 			++grounds;
 		}
