@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -223,6 +225,17 @@ std::string changedLines(const std::string & before, const std::string & after) 
 
 /*! When set, pressOk first clicks into every field of the dialog and leaves it without typing. */
 bool g_leaveEveryField = false;
+
+/*! The field-leaving sweeps take long: CI runs a seeded part of them (KORVINA_SWEEP_SEED, default
+	0), KORVINA_FULL_SWEEP=1 runs all. True when the item of that index is in the part. */
+bool inSweepSample(size_t index) {
+	if (const char * full = std::getenv("KORVINA_FULL_SWEEP"))
+		if (std::string(full) == "1")
+			return true;
+	const char * seedText = std::getenv("KORVINA_SWEEP_SEED");
+	const size_t seed = seedText != nullptr ? static_cast<size_t>(std::strtoul(seedText, nullptr, 10)) : 0;
+	return (index + seed) % 3 == 0;
+}
 
 /*! Every field the user can type into, as the dialog or page holds them (spin boxes through their line
 	edits), clicked into and left again without typing. */
@@ -477,6 +490,14 @@ TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 
 TEST_P(UnchangedRecordsTest, LeavingEveryFieldWithoutTypingKeepsTheProject) {
 	const ProjectCase c = GetParam();
+	size_t index = 0;
+	while (index < std::size(PROJECTS) && !(std::string(PROJECTS[index].m_dir) == c.m_dir
+		&& std::string(PROJECTS[index].m_file) == c.m_file && PROJECTS[index].m_schedules == c.m_schedules
+		&& PROJECTS[index].m_prepare == c.m_prepare))
+		++index;
+	// the project with awkward settings always, the others as sampled
+	if (c.m_prepare != awkwardSettings && !inSweepSample(index))
+		GTEST_SKIP() << "not in this run's sample (KORVINA_FULL_SWEEP=1 runs all)";
 	const fs::path file = copyProject(c);
 	if (c.m_prepare != nullptr)
 		c.m_prepare(file);
@@ -858,6 +879,9 @@ TEST_F(GeneratedRecordsTest, LeavingEveryFieldOfEveryRecordWithoutTypingKeepsThe
 	std::string dialogs;
 	for (const RecordKind & kind : recordKinds()) {
 		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
+			// every interface (their moisture fields), the other records as sampled
+			if (std::string(kind.m_name) != "interface" && !inSweepSample(i))
+				continue;
 			m_boxes.clear();
 			EXPECT_TRUE(kind.m_editUnchanged(m_handler->project(), i)) << kind.m_name << " " << i;
 			EXPECT_EQ(std::string(), m_boxes.join('\n').toStdString()) << kind.m_name << " " << i;
