@@ -879,8 +879,10 @@ TEST_F(GeneratedRecordsTest, LeavingEveryFieldOfEveryRecordWithoutTypingKeepsThe
 	std::string dialogs;
 	for (const RecordKind & kind : recordKinds()) {
 		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
-			// every interface (their moisture fields), the other records as sampled
-			if (std::string(kind.m_name) != "interface" && !inSweepSample(i))
+			// every ground interface (their moisture fields), the other records as sampled
+			const bool ground = std::string(kind.m_name) == "interface"
+				&& m_handler->project().m_conditions.m_interfaces[i].m_type == Interface::IT_GroundContact;
+			if (!ground && !inSweepSample(i))
 				continue;
 			m_boxes.clear();
 			EXPECT_TRUE(kind.m_editUnchanged(m_handler->project(), i)) << kind.m_name << " " << i;
