@@ -245,7 +245,7 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "LATITUDE")		m_latitudeInDeg = ZEK::string2val<double>(value);
 		else if (key == "LONGITUDE")	m_longitudeInDeg = ZEK::string2val<double>(value);
 		else if (key == "STARTYEAR")	m_startYear = ZEK::string2val<int>(value);
-		else if (key == "ELEVATION")	m_elevation = ZEK::string2val<int>(value);
+		else if (key == "ELEVATION")	m_elevation = ZEK::string2val<double>(value);
 		else if (key == "COMMENT")		m_comment = value;
 		// unknown keys are ignored
 	}

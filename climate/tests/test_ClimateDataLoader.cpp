@@ -60,7 +60,7 @@ TEST(ClimateDataLoaderBinary, HeaderValuesAreConverted) {
 	EXPECT_DOUBLE_EQ(loader.m_latitudeInDeg, 59.91);
 	EXPECT_DOUBLE_EQ(loader.m_longitudeInDeg, 10.75);
 	EXPECT_EQ(loader.m_startYear, 2011);
-	EXPECT_EQ(loader.m_elevation, 112);
+	EXPECT_EQ(loader.m_elevation, 112.7);	// every digit, not the integer part
 	EXPECT_EQ(loader.m_comment, "a=b");
 }
 
@@ -104,7 +104,7 @@ TEST(ClimateDataLoaderBinary, MalformedFilesAreRefused) {
 		{ "CLD", "Wrong first magic number!", ZEK_READER },
 		{ c6bImage({ "CITY" }, emptySeries(), {}), "Invalid key-value format.", ZEK_READER },
 		{ c6bImage({ "CITY=Oslo", std::string(2001, 'x') }, emptySeries(), {}), "String length exceeds given maximum!", "[read_string_binary]" },
-		{ c6bImage({ "ELEVATION=high", "CITY=Oslo" }, emptySeries(), {}), "Could not convert 'high' into value.", "[string2val]" },
+		{ c6bImage({ "ELEVATION=high", "CITY=Oslo" }, emptySeries(), {}), "Could not convert 'high' into value.", "[ZEK::string2val<double>]" },
 	};
 	for (const Case & c : cases) {
 		ClimateDataLoader loader;

@@ -32,6 +32,9 @@ using KORVINA::ClimateCond;
 
 namespace {
 
+/*! Property of the file chooser: the file name that the shown reference was made from. */
+const char * const REFERENCED_FILE = "referencedFile";
+
 const char * const PARA = "ClimateCond::para_t";
 const char * const FLAG = "ClimateCond::flag_t";
 
@@ -500,7 +503,9 @@ void KorClimateConditionEditDialog::on_checkBoxUseCyclicData_toggled(bool /*chec
 
 
 void KorClimateConditionEditDialog::on_filepathClimateDataFile_editingFinished() {
-	updateFileNameReference();
+	// the reference is rebuilt only for another file: leaving the field keeps "${…}/…" as stored
+	if (m_ui->filepathClimateDataFile->filename() != m_ui->filepathClimateDataFile->property(REFERENCED_FILE).toString())
+		updateFileNameReference();
 	onParameterEditingFinished();
 }
 
@@ -565,6 +570,7 @@ void KorClimateConditionEditDialog::loadFilePage(const ClimateCond & cc) {
 		}
 	}
 	m_ui->filepathClimateDataFile->setFilename(chooserText);
+	m_ui->filepathClimateDataFile->setProperty(REFERENCED_FILE, m_ui->filepathClimateDataFile->filename());
 
 	if (reference.contains("${Project Directory}") || reference.contains("${User Climate Database}")
 		|| !cc.m_filename.hasPlaceholder() || chooserText == reference)
@@ -685,6 +691,7 @@ void KorClimateConditionEditDialog::clearOtherKindParameters(ClimateCond & cc) c
 
 void KorClimateConditionEditDialog::updateFileNameReference() {
 	const QString chosen = m_ui->filepathClimateDataFile->filename().trimmed();
+	m_ui->filepathClimateDataFile->setProperty(REFERENCED_FILE, m_ui->filepathClimateDataFile->filename());
 	if (chosen.isEmpty()) {
 		m_ui->labelFileNameReference->setText(QString());
 		return;

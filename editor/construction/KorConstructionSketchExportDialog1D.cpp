@@ -82,7 +82,8 @@ bool setExactPageBox(const QString & fileName, double points) {
 		return true;
 	data.replace(from, to);
 	QSaveFile out(fileName);
-	return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+	// a full disk shows only when the buffer is flushed: commit() alone would keep a cut file
+	return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.flush() && out.commit();
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 
+#include <ZEK/Conversion.h>
+#include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileReplacement.h>
 
 namespace {
 
@@ -22,7 +24,7 @@ QString tr(const char * text) {
 void appendLines(QDomDocument & doc, QDomElement & parent, const std::vector<double> & positions) {
 	for (double pos : positions) {
 		QDomElement line = doc.createElement("line");
-		line.setAttribute("pos", QString::number(pos, 'g', 16));
+		line.setAttribute("pos", QString::fromStdString(ZEK::roundTripText(pos)));
 		parent.appendChild(line);
 	}
 }
@@ -69,14 +71,13 @@ bool KorInput2DHelperLineFile::write(const QString & fileName, const std::vector
 	appendLines(doc, h, horizontal);
 	appendLines(doc, v, vertical);
 
-	// the old file is replaced only when the new one is complete
-	QSaveFile file(fileName);
-	if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-		errorText = tr("Cannot open file for writing:\n%1").arg(fileName);
-		return false;
+	// the old file is replaced only when the new one is complete (every write checked)
+	try {
+		const QByteArray bytes = doc.toByteArray(2);
+		ZEK::SafeFileReplacement::replace(ZEK::Path(fileName.toStdString()), std::string(bytes.constData(),
+			static_cast<std::size_t>(bytes.size())), "[KorInput2DHelperLineFile::write]");
 	}
-	file.write(doc.toByteArray(2));
-	if (!file.commit()) {
+	catch (ZEK::Exception &) {
 		errorText = tr("Cannot open file for writing:\n%1").arg(fileName);
 		return false;
 	}

@@ -227,7 +227,8 @@ bool KorFMUExport::run(QWidget * parent, const Sources & sources, const KORVINA:
 		const QString text = modelDescription(QString::fromUtf8(templateFile.readAll()),
 			QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss"), project.m_init.m_interval.endTime());
 		const QByteArray bytes = text.toUtf8();
-		written = description.write(bytes) == bytes.size();
+		// a full disk shows only when the buffer is flushed
+		written = description.write(bytes) == bytes.size() && description.flush();
 		description.close();
 	}
 	if (!written) {

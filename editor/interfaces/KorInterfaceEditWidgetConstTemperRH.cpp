@@ -214,8 +214,10 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundLiquidControls() {
 
 
 void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromRelativeHumidity() {
-	if (m_updating)
+	// a field left without typing recomputes nothing (its shown text is rounded)
+	if (m_updating || !m_ui->lineEditRelativeHumidity->isModified())
 		return;
+	m_ui->lineEditRelativeHumidity->setModified(false);
 	m_updating = true;
 	const double relHum = m_ui->lineEditRelativeHumidity->m_lastValidValue;
 	m_ui->lineEditRelativeHumidity->setValue(relHum);
@@ -225,8 +227,10 @@ void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromRelative
 
 
 void KorInterfaceEditWidgetConstTemperRH::updateGroundMoistureFieldsFromCapillaryPressure() {
-	if (m_updating)
+	// a field left without typing recomputes nothing (its shown text is rounded)
+	if (m_updating || !m_ui->lineEditGroundCapillaryPressure->isModified())
 		return;
+	m_ui->lineEditGroundCapillaryPressure->setModified(false);
 	m_updating = true;
 	const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
 	m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);

@@ -144,7 +144,8 @@ bool KorInterfaceEditWidgetGroundDIN4108Critical::checkInput() {
 
 
 void KorInterfaceEditWidgetGroundDIN4108Critical::onRelativeHumidityEdited() {
-	if (!m_updating) {
+	if (!m_updating && m_ui->lineEditGroundRH->isModified()) {
+		m_ui->lineEditGroundRH->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
 		m_ui->lineEditGroundRH->setValue(relHum);
@@ -156,7 +157,8 @@ void KorInterfaceEditWidgetGroundDIN4108Critical::onRelativeHumidityEdited() {
 
 
 void KorInterfaceEditWidgetGroundDIN4108Critical::onCapillaryPressureEdited() {
-	if (!m_updating) {
+	if (!m_updating && m_ui->lineEditGroundCapillaryPressure->isModified()) {
+		m_ui->lineEditGroundCapillaryPressure->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
 		m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);

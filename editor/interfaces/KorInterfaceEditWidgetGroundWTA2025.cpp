@@ -282,7 +282,8 @@ void KorInterfaceEditWidgetGroundWTA2025::onInputEdited() {
 
 
 void KorInterfaceEditWidgetGroundWTA2025::onGroundRelativeHumidityEdited() {
-	if (!m_updating) {
+	if (!m_updating && m_ui->lineEditGroundRH->isModified()) {
+		m_ui->lineEditGroundRH->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double relHum = m_ui->lineEditGroundRH->m_lastValidValue;
 		m_ui->lineEditGroundRH->setValue(relHum);
@@ -294,7 +295,8 @@ void KorInterfaceEditWidgetGroundWTA2025::onGroundRelativeHumidityEdited() {
 
 
 void KorInterfaceEditWidgetGroundWTA2025::onGroundCapillaryPressureEdited() {
-	if (!m_updating) {
+	if (!m_updating && m_ui->lineEditGroundCapillaryPressure->isModified()) {
+		m_ui->lineEditGroundCapillaryPressure->setModified(false);	// a field left without typing recomputes nothing
 		m_updating = true;
 		const double capillaryPressure = m_ui->lineEditGroundCapillaryPressure->m_lastValidValue;
 		m_ui->lineEditGroundCapillaryPressure->setValue(capillaryPressure);

@@ -210,9 +210,9 @@ bool KorMaterialEditDialog::writeEdit(const PORA::Material & edited) const {
 	try {
 		ZEK::SafeFileReplacement replacement(path);
 		{
-			std::ofstream out(replacement.temporaryPath().str(), std::ios::binary | std::ios::trunc);
+			std::ostream & out = replacement.open(FUNC_ID);
 			out << merged;
-			out.close();
+			out.flush();
 			if (out.fail())
 				return false;
 		}

@@ -9,12 +9,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <Panelo/Dialogs.h>
+#include <ZEK/Exception.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include "KorGuiUtils.h"
 #include "KorMaterialDBEntry.h"
@@ -157,13 +159,15 @@ bool KorMaterialListExportDialog::exportMaterials() {
 	const std::string langId = KorSettings::instance() != nullptr
 			? KorSettings::instance()->m_langId.toStdString() : std::string("en");
 	// an old list is replaced only by a completely written new one
-	QSaveFile file(fileName);
-	bool written = file.open(QIODevice::WriteOnly);
-	if (written) {
-		QTextStream out(&file);
-		out << listText(m_materials, langId);
-		out.flush();
-		written = file.commit();
+	bool written = true;
+	try {
+		// in the encoding a text stream on the file used: the system's
+		const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(listText(m_materials, langId));
+		ZEK::SafeFileReplacement::replace(KorGuiUtils::toPath(fileName),
+			std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), "[KorMaterialListExportDialog::exportMaterials]");
+	}
+	catch (ZEK::Exception &) {
+		written = false;
 	}
 	if (!written) {
 		Panelo::Dialogs::critical(nullptr, tr("Cannot open file"), tr("file '%1' is not valid.").arg(fileName));

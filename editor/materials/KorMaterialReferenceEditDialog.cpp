@@ -183,6 +183,7 @@ bool KorMaterialReferenceEditDialog::edit(KORVINA::MaterialReference & reference
 	const QString stored = QString::fromStdString(reference.m_filename.str());
 	m_matFilePath->setFilename(resolved(stored));
 	m_labelFileNameReference->setText(stored);
+	m_referencedFile = m_matFilePath->filename();
 	// an unchanged reference keeps its exact text: the options are set without rebuilding it
 	int kind = RK_Absolute;
 	if (stored.contains(PROJECT_DIRECTORY))
@@ -237,6 +238,7 @@ void KorMaterialReferenceEditDialog::accept() {
 
 void KorMaterialReferenceEditDialog::updateReferenceText() {
 	const QString file = m_matFilePath->filename();
+	m_referencedFile = file;
 	if (file.isEmpty()) {
 		m_labelFileNameReference->clear();
 		return;
@@ -272,7 +274,9 @@ void KorMaterialReferenceEditDialog::updateReferenceText() {
 
 
 void KorMaterialReferenceEditDialog::on_matFilePath_editingFinished() {
-	updateReferenceText();
+	// the reference is rebuilt only for another file: leaving the field keeps "${…}/…" as stored
+	if (m_matFilePath->filename() != m_referencedFile)
+		updateReferenceText();
 }
 
 

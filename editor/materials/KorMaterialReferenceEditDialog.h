@@ -77,6 +77,8 @@ private:
 	QLineEdit *						m_lineEditName;
 	Panelo::ColorButton *			m_colorButton;
 	Panelo::BrowseFilenameWidget *	m_matFilePath;
+	/*! The file name that the shown reference was made from. */
+	QString							m_referencedFile;
 	QLabel *						m_labelFileNameReference;
 	QRadioButton *					m_options[4];
 	QTableWidget *					m_tableWidgetBasePara;

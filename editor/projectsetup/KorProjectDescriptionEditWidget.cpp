@@ -1,6 +1,9 @@
 #include "KorProjectDescriptionEditWidget.h"
 #include "ui_KorProjectDescriptionEditWidget.h"
 
+#include <QTextDocument>
+#include <QTextEdit>
+
 #include <KORVINA/Project.h>
 #include <Panelo/SignalingTextEdit.h>
 
@@ -26,7 +29,14 @@ void KorProjectDescriptionEditWidget::updateFromProject() {
 	const KorProjectHandler * handler = KorProjectHandler::instance();
 	if (m_pushing || handler == nullptr || !handler->isValid())
 		return;
-	m_ui->widgetRichTextEdit->textEdit()->setHtml(QString::fromStdString(handler->project().m_comment));
+	// a plain comment is shown as the text it is ("U < 0.24 & RH > 80 %" is no markup)
+	const QString comment = QString::fromStdString(handler->project().m_comment);
+	QTextEdit * text = m_ui->widgetRichTextEdit->textEdit();
+	if (Qt::mightBeRichText(comment))
+		text->setHtml(comment);
+	else
+		text->setPlainText(comment);
+	text->document()->setModified(false);
 }
 
 
@@ -34,6 +44,11 @@ void KorProjectDescriptionEditWidget::onEditingFinished() {
 	const KorProjectHandler * handler = KorProjectHandler::instance();
 	if (handler == nullptr || !handler->isValid())
 		return;
+	// leaving the editor without typing stores nothing
+	QTextDocument * document = m_ui->widgetRichTextEdit->textEdit()->document();
+	if (!document->isModified())
+		return;
+	document->setModified(false);
 	QString text = m_ui->widgetRichTextEdit->htmlBody();
 	if (!text.isEmpty() && text.at(0) == QLatin1Char('\n'))
 		text.remove(0, 1);

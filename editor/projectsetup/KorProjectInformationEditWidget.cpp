@@ -2,6 +2,8 @@
 #include "ui_KorProjectInformationEditWidget.h"
 
 #include <QSignalBlocker>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <KORVINA/Project.h>
 #include <Panelo/SignalingTextEdit.h>
@@ -39,7 +41,14 @@ void KorProjectInformationEditWidget::updateFromProject() {
 		// loading the project's text is no edit: neither the editor nor its text edit report it
 		const QSignalBlocker blocker(m_ui->textEditDescription);
 		const QSignalBlocker textBlocker(m_ui->textEditDescription->textEdit());
-		m_ui->textEditDescription->textEdit()->setHtml(QString::fromStdString(p.m_description));
+		// a plain description is shown as the text it is ("U < 0.24 & RH > 80 %" is no markup)
+		const QString description = QString::fromStdString(p.m_description);
+		QTextEdit * text = m_ui->textEditDescription->textEdit();
+		if (Qt::mightBeRichText(description))
+			text->setHtml(description);
+		else
+			text->setPlainText(description);
+		text->document()->setModified(false);
 	}
 	for (const auto & e : edits)
 		connect(e.first, &QLineEdit::editingFinished, this, &KorProjectInformationEditWidget::onEditingFinished,
@@ -50,12 +59,34 @@ void KorProjectInformationEditWidget::updateFromProject() {
 
 
 void KorProjectInformationEditWidget::onEditingFinished() {
+	// only what the user typed is stored: leaving a field without typing changes nothing
+	const KORVINA::Project & current = KorProjectHandler::instance()->project();
 	KORVINA::Project p;
-	p.m_projectName = m_ui->lineEditProjectName->text().toStdString();
-	p.m_location = m_ui->lineEditLocation->text().toStdString();
-	p.m_constructionID = m_ui->lineEditConstructionID->text().toStdString();
-	p.m_userName = m_ui->lineEditUser->text().toStdString();
-	p.m_company = m_ui->lineEditCompany->text().toStdString();
-	p.m_description = m_ui->textEditDescription->htmlBody().toStdString();
-	KorUndoCommandBase::push(new KorUndoProjectInformation(p));
+	bool changed = false;
+	const std::pair<QLineEdit *, std::string KORVINA::Project::*> edits[] = {
+		{ m_ui->lineEditProjectName, &KORVINA::Project::m_projectName },
+		{ m_ui->lineEditLocation, &KORVINA::Project::m_location },
+		{ m_ui->lineEditConstructionID, &KORVINA::Project::m_constructionID },
+		{ m_ui->lineEditUser, &KORVINA::Project::m_userName },
+		{ m_ui->lineEditCompany, &KORVINA::Project::m_company }
+	};
+	for (const auto & e : edits) {
+		p.*e.second = current.*e.second;
+		if (e.first->isModified()) {
+			e.first->setModified(false);
+			const std::string text = e.first->text().toStdString();
+			changed = changed || text != current.*e.second;
+			p.*e.second = text;
+		}
+	}
+	p.m_description = current.m_description;
+	QTextDocument * document = m_ui->textEditDescription->textEdit()->document();
+	if (document->isModified()) {
+		document->setModified(false);
+		const std::string text = m_ui->textEditDescription->htmlBody().toStdString();
+		changed = changed || text != current.m_description;
+		p.m_description = text;
+	}
+	if (changed)
+		KorUndoCommandBase::push(new KorUndoProjectInformation(p));
 }

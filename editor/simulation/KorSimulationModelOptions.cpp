@@ -27,19 +27,25 @@
 
 namespace {
 
+/*! Whether the user typed into the field since its text was last set; a field left without
+	typing stores nothing, since its shown text may be rounded. */
+bool typedInto(QLineEdit * edit) {
+	if (!edit->isModified())
+		return false;
+	edit->setModified(false);
+	return true;
+}
+
 const char * const FLAG_CATEGORY = "Init::flag_t";
 const char * const DIC_CATEGORY = "Init::defaultInitialCondition_t";
 /*! Seconds of a year of 365 days. */
 const double SECONDS_PER_YEAR = 31536000;
 
-/*! Same name, same unit and values equal within 1e-8 of the larger magnitude. */
+/*! Same name, same unit and exactly the same value: a typed value next to the stored one is a change. */
 bool sameParameter(const ZEK::Parameter & a, const ZEK::Parameter & b) {
 	if (a.name != b.name || a.IO_unit.id() != b.IO_unit.id())
 		return false;
-	if (a.value == b.value)
-		return true;
-	const double tolerance = 1e-8 * std::max(std::fabs(a.value), std::fabs(b.value));
-	return a.value + tolerance >= b.value && b.value + tolerance >= a.value;
+	return a.value == b.value;
 }
 
 bool isOn(const ZEK::Flag & flag) {
@@ -208,6 +214,8 @@ void KorSimulationModelOptions::on_checkBoxUpperTemperatureRange_clicked(bool) {
 
 
 void KorSimulationModelOptions::on_lineEditInitialTemperature_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditInitialTemperature))
+		return;
 	KORVINA::Init init = theProject().m_init;
 	KorGuiUtils::setParameterFromLineEdit(m_ui->lineEditInitialTemperature, DIC_CATEGORY,
 		KORVINA::Init::DIC_DefaultTemperature, init.m_defaultInitialCondition, "C");
@@ -216,11 +224,15 @@ void KorSimulationModelOptions::on_lineEditInitialTemperature_editingFinishedSuc
 
 
 void KorSimulationModelOptions::on_lineEditInitialRelativeHumidityT_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditInitialRelativeHumidityT))
+		return;
 	storeRelativeHumidity(m_ui->lineEditInitialRelativeHumidityT);
 }
 
 
 void KorSimulationModelOptions::on_lineEditInitialRelativeHumidity_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditInitialRelativeHumidity))
+		return;
 	storeRelativeHumidity(m_ui->lineEditInitialRelativeHumidity);
 }
 
@@ -256,6 +268,8 @@ void KorSimulationModelOptions::on_pushButtonVOCOptions_clicked() {
 
 
 void KorSimulationModelOptions::on_lineEditStartDate_editingFinished() {
+	if (!typedInto(m_ui->lineEditStartDate))
+		return;
 	const ZEK::Time t = ZEK::Time::fromDateTimeString(m_ui->lineEditStartDate->text().toStdString());
 	if (!t.isValid())
 		return;
@@ -278,6 +292,8 @@ void KorSimulationModelOptions::on_lineEditStartDate_editingFinished() {
 
 
 void KorSimulationModelOptions::on_lineEditEndDate_editingFinished() {
+	if (!typedInto(m_ui->lineEditEndDate))
+		return;
 	ZEK::Time t = ZEK::Time::fromDateTimeString(m_ui->lineEditEndDate->text().toStdString());
 	if (!t.isValid())
 		return;
@@ -299,6 +315,12 @@ void KorSimulationModelOptions::on_lineEditEndDate_editingFinished() {
 
 
 void KorSimulationModelOptions::on_lineEditDuration_editingFinishedSuccessfully() {
+	// another unit chosen for the shown duration is a change, as is a typed one
+	const ZEK::Parameter shown = m_ui->lineEditDuration->toParameter("Duration");
+	const ZEK::Parameter & stored = theProject().m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
+	const bool otherUnit = !stored.name.empty() && shown.IO_unit.id() != stored.IO_unit.id();
+	if (!typedInto(m_ui->lineEditDuration) && !otherUnit)
+		return;
 	storeDuration();
 }
 
@@ -330,6 +352,8 @@ void KorSimulationModelOptions::on_comboBoxOutputTimeUnit_currentIndexChanged(in
 
 
 void KorSimulationModelOptions::on_lineEditOverHygRH_editingFinishedSuccessfully() {
+	if (!typedInto(m_ui->lineEditOverHygRH))
+		return;
 	const KORVINA::Outputs & outputs = theProject().m_outputs;
 	const ZEK::Parameter limit("MaximumHygricRH", m_ui->lineEditOverHygRH->m_lastValidValue, ZEK::Unit("%"));
 	if (sameParameter(limit, outputs.m_para[KORVINA::Outputs::P_MaximumHygricRH]))

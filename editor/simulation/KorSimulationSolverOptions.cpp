@@ -16,14 +16,11 @@ namespace {
 
 const char * const PARA_CATEGORY = "SolverSettings::para_t";
 
-/*! Same name, same unit and values equal within 1e-8 of the larger magnitude. */
+/*! Same name, same unit and exactly the same value: a typed value next to the stored one is a change. */
 bool sameParameter(const ZEK::Parameter & a, const ZEK::Parameter & b) {
 	if (a.name != b.name || a.IO_unit.id() != b.IO_unit.id())
 		return false;
-	if (a.value == b.value)
-		return true;
-	const double tolerance = 1e-8 * std::max(std::fabs(a.value), std::fabs(b.value));
-	return a.value + tolerance >= b.value && b.value + tolerance >= a.value;
+	return a.value == b.value;
 }
 
 } // namespace
@@ -83,6 +80,12 @@ void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSetting
 {
 	const ZEK::Parameter p = edit->toParameter(KORVINA::KeywordList::Keyword(PARA_CATEGORY, index));
 	KORVINA::SolverSettings settings = KorProjectHandler::instance()->project().m_init.m_solverSettings;
+	// a field left without typing stores nothing (its shown text may be rounded); another unit
+	// chosen for the shown value is a change
+	const ZEK::Parameter & stored = settings.m_para[index];
+	if (!edit->isModified() && (stored.name.empty() || p.IO_unit.id() == stored.IO_unit.id()))
+		return;
+	edit->setModified(false);
 	if (sameParameter(p, settings.m_para[index]))
 		return;
 	settings.m_para[index] = p;
@@ -93,6 +96,9 @@ void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSetting
 void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSettings::para_t index,
 	Panelo::ValidatingLineEdit * edit)
 {
+	// a field left without typing stores nothing (its shown text may be rounded)
+	if (!edit->isModified())
+		return;
 	KORVINA::SolverSettings settings = KorProjectHandler::instance()->project().m_init.m_solverSettings;
 	ZEK::Parameter & para = settings.m_para[index];
 	if (!edit->isValid())

@@ -221,7 +221,8 @@ void KorVOCModelOptionsDialog::showError(const QString & text) {
 
 
 void KorVOCModelOptionsDialog::collectMaterialMapping() {
-	m_materialMapping.clear();
+	// only the rows shown change the mapping: while the database cannot be read (or lacks the
+	// chosen VOC) the table is empty and the stored mapping stays as it is
 	const QTableWidget * table = m_ui->tableWidgetMaterialMapping;
 	for (int row = 0; row < table->rowCount(); ++row) {
 		const QTableWidgetItem * name = table->item(row, 0);
@@ -229,7 +230,9 @@ void KorVOCModelOptionsDialog::collectMaterialMapping() {
 		if (name == nullptr || mapping == nullptr)
 			continue;
 		const QString value = mapping->data(MAPPING_VALUE_ROLE).toString();
-		if (!value.isEmpty())	// VOC-tight materials have no entry
+		if (value.isEmpty())	// VOC-tight materials have no entry
+			m_materialMapping.erase(name->text().toStdString());
+		else
 			m_materialMapping[name->text().toStdString()] = value.toStdString();
 	}
 }

@@ -1,6 +1,7 @@
 #ifndef ZEK_SafeFileReplacementH
 #define ZEK_SafeFileReplacementH
 
+#include <fstream>
 #include <string>
 
 #include <ZEK/Path.h>
@@ -12,12 +13,15 @@ namespace ZEK {
 	The new content is written to a temporary file in the target's directory; commit() renames
 	it over the target. Without commit (a failure on the way) the temporary file is removed and
 	the old target stays untouched.
+
+	Writers either use the stream of open() (commit() then checks that every write reached the
+	file before it renames) or write temporaryPath() themselves and check their own writes.
 */
 class SafeFileReplacement {
 public:
 	/*! Chooses the temporary file name next to the target. */
 	explicit SafeFileReplacement(const ZEK::Path & target);
-	/*! Removes the temporary file unless it was committed. */
+	/*! Removes the temporary file unless it was committed. Never throws. */
 	~SafeFileReplacement();
 
 	SafeFileReplacement(const SafeFileReplacement &) = delete;
@@ -26,14 +30,26 @@ public:
 	/*! Where the new content is to be written. */
 	const ZEK::Path & temporaryPath() const { return m_temporary; }
 
-	/*! Renames the temporary file over the target; throws ZEK::Exception "Couldn't rename '%1' to '%2'."
-		with the given location on failure. */
+	/*! Creates the temporary file and returns its stream (classic locale); throws ZEK::Exception
+		"Couldn't create file '%1'." with the given location when the file cannot be created. */
+	std::ostream & open(const char * funcId, std::ios_base::openmode mode = std::ios_base::binary);
+
+	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't
+		write file '%1'." if any write failed (a full disk shows only there). Then renames the
+		temporary file over the target; throws ZEK::Exception "Couldn't rename '%1' to '%2'." with
+		the given location on failure. */
 	void commit(const char * funcId);
 
+	/*! Replaces the target by the given bytes through a temporary file, checking every write;
+		throws ZEK::Exception (see open() and commit()) and keeps the old target on failure. */
+	static void replace(const ZEK::Path & target, const std::string & content, const char * funcId);
+
 private:
-	ZEK::Path	m_target;
-	ZEK::Path	m_temporary;
-	bool		m_committed = false;
+	ZEK::Path		m_target;
+	ZEK::Path		m_temporary;
+	std::ofstream	m_stream;
+	bool			m_opened = false;
+	bool			m_committed = false;
 };
 
 } // namespace ZEK

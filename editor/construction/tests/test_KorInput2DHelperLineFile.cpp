@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "Input2DTestFixtures.h"
 #include "KorInput2DConstructionDialog.h"
@@ -80,15 +82,16 @@ TEST_F(KorInput2DHelperLineFileTest, SavedGuidesLoadBackExactly) {
 		"  </vertical>\n"
 		"</helperLines>\n");
 
-	// 16 significant digits survive the round trip
-	const std::vector<double> h = { 1.0 / 3, 1e-20 };
+	// every position reads back as the same double
+	const std::vector<double> h = { 1.0 / 3, 1e-20, 0.1 + 0.2 };
 	QString error;
 	ASSERT_TRUE(KorInput2DHelperLineFile::write(path("x.HLML"), h, {}, error));
 	chooseFile(path("x.HLML"));
 	d.onLoadGuides();
-	ASSERT_EQ(d.horizontalGuides().size(), 2u);
-	EXPECT_DOUBLE_EQ(d.horizontalGuides()[0], 1e-20);
-	EXPECT_DOUBLE_EQ(d.horizontalGuides()[1], 1.0 / 3);
+	ASSERT_EQ(d.horizontalGuides().size(), 3u);
+	EXPECT_EQ(d.horizontalGuides()[0], 1e-20);
+	EXPECT_EQ(d.horizontalGuides()[1], 0.1 + 0.2);
+	EXPECT_EQ(d.horizontalGuides()[2], 1.0 / 3);
 	EXPECT_TRUE(d.verticalGuides().empty());
 	EXPECT_TRUE(m_warnings.isEmpty());
 }
@@ -181,4 +184,33 @@ TEST_F(KorInput2DHelperLineFileTest, FileErrorsKeepGuidesAndOldFiles) {
 	d.onSaveGuides();
 	d.onLoadGuides();
 	EXPECT_TRUE(m_warnings.isEmpty());
+}
+
+
+TEST_F(KorInput2DHelperLineFileTest, FullDiskAndReadOnlyFolderKeepTheOldFile) {
+	QDir().mkpath(path("out"));
+	const QString file = path("out/g.hlml");
+	const QByteArray old = "the complete old file";
+	std::vector<double> many;
+	for (int i = 0; i < 200; ++i)
+		many.push_back(0.1 * i);
+	for (int c = 0; c < 2; ++c) {
+		SCOPED_TRACE(c == 0 ? "full disk" : "read-only folder");
+		writeFile(file, old);
+		QString error;
+		bool written = true;
+		if (c == 0) {
+			const KorvinaTest::FullDisk full(64);
+			written = KorInput2DHelperLineFile::write(file, many, many, error);
+		}
+		else {
+			const KorvinaTest::ReadOnlyFolder readOnly(path("out").toStdString());
+			ASSERT_TRUE(readOnly.holds());
+			written = KorInput2DHelperLineFile::write(file, many, many, error);
+		}
+		EXPECT_FALSE(written);
+		EXPECT_EQ(error, "Cannot open file for writing:\n" + file);
+		EXPECT_EQ(readFile(file), old);
+		EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList() << "g.hlml");
+	}
 }

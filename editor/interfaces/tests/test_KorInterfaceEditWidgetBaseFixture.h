@@ -46,6 +46,7 @@ T * child(const QObject & parent, const char * name) {
 /*! Types text into the edit and ends the edit as the user does (Return or leaving the field). */
 inline void enterText(Panelo::ValidatingLineEdit * edit, const QString & text) {
 	static_cast<QLineEdit *>(edit)->setText(text);
+	edit->setModified(true);	// as typing does
 	emit edit->editingFinished();
 }
 

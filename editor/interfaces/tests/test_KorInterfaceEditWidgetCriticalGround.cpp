@@ -166,15 +166,19 @@ TEST_F(KorInterfaceEditWidgetCriticalGroundTest, MoistureEditsAndChecks) {
 	enterText(in.relHum, "100");
 	EXPECT_EQ(in.capillary->text(), "-1");
 
-	// a typed pressure is re-derived from the four-decimal humidity when alpha is edited
+	// a typed pressure stays when alpha is edited or the humidity is left without typing: it is
+	// never re-derived from the four-decimal humidity
 	in.liquid->setChecked(true);
 	enterText(in.capillary, "-123456");
 	EXPECT_EQ(in.relHum->text(), "99.9098");
 	enterText(in.alpha, "110");
-	EXPECT_EQ(in.capillary->text(), QString::number(std::round(kelvin(0.999098)), 'f', 0));
+	in.relHum->setFocus();
+	emit in.relHum->editingFinished();
+	EXPECT_EQ(in.capillary->text(), "-123456");
 	Interface target;
 	w.storeInterface(target);
 	EXPECT_DOUBLE_EQ(paraValue(target, Interface::IP_OutdoorHeatTransferCoefficient, "W/m2K"), 110);
+	EXPECT_DOUBLE_EQ(paraValue(target, Interface::IP_GroundCapillaryPressure, "Pa"), -123456);
 
 	// 0 % gives a pressure below its range: refused with the pressure focused, also read-only
 	enterText(in.relHum, "0");

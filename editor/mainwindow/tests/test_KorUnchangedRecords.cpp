@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,18 +21,23 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/Init.h>
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Interval.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 #include <KORVINA/Schedule.h>
+#include <KORVINA/SolverSettings.h>
 #include <Panelo/Dialogs.h>
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
@@ -50,9 +58,13 @@
 #include "KorMaterialEditDialog.h"
 #include "KorOutputEditDialog.h"
 #include "KorProjectHandler.h"
+#include "KorProjectInformationEditWidget.h"
 #include "KorResources.h"
 #include "KorSaltModelOptionsDialog.h"
 #include "KorScheduleEditDialog.h"
+#include "KorSimulationModelOptions.h"
+#include "KorSimulationPerformanceOptions.h"
+#include "KorSimulationSolverOptions.h"
 #include "KorSettings.h"
 #include "KorVOCModelOptionsDialog.h"
 #include "MainWindowTestEnvironment.h"
@@ -84,6 +96,22 @@ void pipeFractionOfSixTenths(const fs::path & projectFile) {
 	p.writeXML(projectFile.string(), false);
 }
 
+/*! Settings that the pages show rounded and a plain description with markup characters. */
+void awkwardSettings(const fs::path & projectFile) {
+	KORVINA::Project p;
+	p.readXML(ZEK::Path(projectFile.string()));
+	p.m_description = "U < 0.24 W/m2K & RH > 80 %";
+	p.m_init.m_interval.m_para[KORVINA::Interval::IP_START] = ZEK::Parameter("Start", 1.1144755, "h");
+	p.m_init.m_solverSettings.m_para[KORVINA::SolverSettings::P_RelTol] = ZEK::Parameter("RelTol", 1.0 / 30000, "---");
+	p.m_init.m_solverSettings.m_para[KORVINA::SolverSettings::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", 30.0000001, "min");
+	p.m_init.m_defaultInitialCondition[KORVINA::Init::DIC_DefaultTemperature] =
+		ZEK::Parameter("DefaultTemperature", 20.0000001, "C");
+	for (KORVINA::Interface & i : p.m_conditions.m_interfaces)
+		if (!i.m_para[KORVINA::Interface::IP_Inclination].name.empty())
+			i.m_para[KORVINA::Interface::IP_Inclination] = ZEK::Parameter("Inclination", 89.9999997, "Deg");
+	p.writeXML(projectFile.string(), false);
+}
+
 const ProjectCase PROJECTS[] = {
 	{ "examples/Wall1D",					"Wall1D.k6p" },
 	{ "examples/WallHM",					"WallHM.k6p" },
@@ -97,7 +125,8 @@ const ProjectCase PROJECTS[] = {
 	{ "model/tests/data/shortwave",			"sw_wall.k6p" },
 	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p" },
 	{ "examples/WallHM",					"WallHM.k6p", true },
-	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p", false, pipeFractionOfSixTenths }
+	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p", false, pipeFractionOfSixTenths },
+	{ "examples/WallHM",					"WallHM.k6p", false, awkwardSettings }
 };
 
 /*! Two schedules: a heating period of start and duration or end, and an open-ended one (duration 0). */
@@ -200,10 +229,47 @@ std::string changedLines(const std::string & before, const std::string & after) 
 	return diff;
 }
 
+/*! When set, pressOk first clicks into every field of the dialog and leaves it without typing. */
+bool g_leaveEveryField = false;
+
+/*! The field-leaving sweeps take long: CI runs a seeded part of them (KORVINA_SWEEP_SEED, default
+	0), KORVINA_FULL_SWEEP=1 runs all. True when the item of that index is in the part. */
+bool inSweepSample(size_t index) {
+	if (const char * full = std::getenv("KORVINA_FULL_SWEEP"))
+		if (std::string(full) == "1")
+			return true;
+	const char * seedText = std::getenv("KORVINA_SWEEP_SEED");
+	const size_t seed = seedText != nullptr ? static_cast<size_t>(std::strtoul(seedText, nullptr, 10)) : 0;
+	return (index + seed) % 3 == 0;
+}
+
+/*! Every field the user can type into, as the dialog or page holds them (spin boxes through their line
+	edits), clicked into and left again without typing. */
+int leaveEveryField(QWidget & dialog) {
+	QApplication::setActiveWindow(&dialog);
+	QApplication::processEvents();
+	int fields = 0;
+	for (QWidget * w : dialog.findChildren<QWidget *>()) {
+		if (qobject_cast<QLineEdit *>(w) == nullptr && qobject_cast<QTextEdit *>(w) == nullptr
+			&& qobject_cast<QPlainTextEdit *>(w) == nullptr)
+			continue;
+		if (!w->isVisible() || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus)
+			continue;
+		w->setFocus(Qt::MouseFocusReason);
+		QApplication::processEvents();
+		w->clearFocus();
+		QApplication::processEvents();
+		++fields;
+	}
+	return fields;
+}
+
 /*! Presses OK of the dialog as a user does; an OK that is missing or disabled is a failure. */
 int pressOk(QDialog & dialog) {
 	dialog.show();
 	QApplication::processEvents();
+	if (g_leaveEveryField)
+		leaveEveryField(dialog);
 	QPushButton * ok = nullptr;
 	for (QDialogButtonBox * box : dialog.findChildren<QDialogButtonBox *>()) {
 		if (box->button(QDialogButtonBox::Ok) != nullptr && box->window() == &dialog) {
@@ -426,6 +492,72 @@ TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 		const std::string saved = fileContents(m);
 		EXPECT_TRUE(original == saved) << m.filename() << " after OK without change:\n" << changedLines(original, saved);
 	}
+}
+
+TEST_P(UnchangedRecordsTest, LeavingEveryFieldWithoutTypingKeepsTheProject) {
+	const ProjectCase c = GetParam();
+	size_t index = 0;
+	while (index < std::size(PROJECTS) && !(std::string(PROJECTS[index].m_dir) == c.m_dir
+		&& std::string(PROJECTS[index].m_file) == c.m_file && PROJECTS[index].m_schedules == c.m_schedules
+		&& PROJECTS[index].m_prepare == c.m_prepare))
+		++index;
+	// the project with awkward settings always, the others as sampled
+	if (c.m_prepare != awkwardSettings && !inSweepSample(index))
+		GTEST_SKIP() << "not in this run's sample (KORVINA_FULL_SWEEP=1 runs all)";
+	const fs::path file = copyProject(c);
+	if (c.m_prepare != nullptr)
+		c.m_prepare(file);
+	m_handler->loadProject(nullptr, q(file.string()), true);
+	ASSERT_TRUE(m_handler->isValid()) << c.m_file;
+	if (c.m_schedules)
+		m_handler->project().m_conditions.m_schedules = schedules();
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string before = fileContents(file);
+
+	g_leaveEveryField = true;
+	for (const RecordKind & kind : recordKinds()) {
+		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
+			m_boxes.clear();
+			const bool accepted = kind.m_editUnchanged(m_handler->project(), i);
+			EXPECT_EQ(refusal(c.m_file, kind.m_name, i) == nullptr, accepted) << c.m_file << ": " << kind.m_name << " " << i;
+		}
+	}
+	g_leaveEveryField = false;
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string after = fileContents(file);
+	EXPECT_TRUE(before == after) << c.m_file << " after every field of every dialog was left without typing:\n"
+		<< changedLines(before, after);
+}
+
+TEST_P(UnchangedRecordsTest, LeavingEveryFieldOfThePagesKeepsTheProject) {
+	const ProjectCase c = GetParam();
+	const fs::path file = copyProject(c);
+	if (c.m_prepare != nullptr)
+		c.m_prepare(file);
+	m_handler->loadProject(nullptr, q(file.string()), true);
+	ASSERT_TRUE(m_handler->isValid()) << c.m_file;
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string before = fileContents(file);
+
+	// the pages without OK: what they show is what they store on leaving a field
+	KorProjectInformationEditWidget information;
+	KorSimulationModelOptions model;
+	KorSimulationSolverOptions solver;
+	KorSimulationPerformanceOptions performance;
+	m_handler->setModified(KorProjectHandler::AllModified, nullptr);
+	information.updateFromProject();
+	int fields = 0;
+	for (QWidget * page : std::initializer_list<QWidget *>{ &information, &model, &solver, &performance }) {
+		page->show();
+		QApplication::processEvents();
+		fields += leaveEveryField(*page);
+		page->hide();
+	}
+	EXPECT_GT(fields, 20);
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string after = fileContents(file);
+	EXPECT_TRUE(before == after) << c.m_file << " after every field of the pages was left without typing:\n"
+		<< changedLines(before, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExamplesAndFixtures, UnchangedRecordsTest, ::testing::ValuesIn(PROJECTS),
@@ -729,4 +861,44 @@ TEST_F(GeneratedRecordsTest, OkOnEveryRecordOfEveryKindKeepsTheFileAndTheResults
 		ASSERT_TRUE(other != again.end()) << r.first;
 		EXPECT_TRUE(r.second == other->second) << r.first << ":\n" << changedLines(r.second, other->second);
 	}
+}
+
+
+TEST_F(GeneratedRecordsTest, LeavingEveryFieldOfEveryRecordWithoutTypingKeepsTheFile) {
+	// a ground moisture that its rounded relative humidity does not give back
+	const fs::path generated = generateProject();
+	m_handler->loadProject(nullptr, q(generated.string()), true);
+	ASSERT_TRUE(m_handler->isValid());
+	int grounds = 0;
+	for (Interface & i : m_handler->project().m_conditions.m_interfaces) {
+		if (i.m_type == Interface::IT_GroundContact) {
+			i.m_para[Interface::IP_GroundCapillaryPressure] = ZEK::Parameter("GroundCapillaryPressure", -12345.68, "Pa");
+			++grounds;
+		}
+	}
+	EXPECT_GT(grounds, 0);
+	const fs::path file = generated.parent_path() / "Awkward.k6p";
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string before = fileContents(file);
+
+	g_leaveEveryField = true;
+	std::string dialogs;
+	for (const RecordKind & kind : recordKinds()) {
+		for (size_t i = 0; i < kind.m_count(m_handler->project()); ++i) {
+			// every ground interface (their moisture fields), the other records as sampled
+			const bool ground = std::string(kind.m_name) == "interface"
+				&& m_handler->project().m_conditions.m_interfaces[i].m_type == Interface::IT_GroundContact;
+			if (!ground && !inSweepSample(i))
+				continue;
+			m_boxes.clear();
+			EXPECT_TRUE(kind.m_editUnchanged(m_handler->project(), i)) << kind.m_name << " " << i;
+			EXPECT_EQ(std::string(), m_boxes.join('\n').toStdString()) << kind.m_name << " " << i;
+		}
+		dialogs += std::string(kind.m_name) + " " + std::to_string(kind.m_count(m_handler->project())) + ", ";
+	}
+	g_leaveEveryField = false;
+	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
+	const std::string after = fileContents(file);
+	EXPECT_TRUE(before == after) << "after every field of " << dialogs << "was left without typing:\n"
+		<< changedLines(before, after);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include <QAbstractSpinBox>
@@ -24,6 +25,7 @@
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "EditorTestPaths.h"
 #include "KorMaterialChartTableWidget.h"
@@ -250,6 +252,41 @@ TEST_F(KorMaterialEditDialogTest, OkSavesAndClosesOnlyAfterASuccessfulSave) {
 	PORA::Material saved;
 	saved.read(ZEK::Path(file.toStdString()));
 	EXPECT_EQ("Saved plaster", nameOf(saved));
+}
+
+
+TEST_F(KorMaterialEditDialogTest, OkOnAFullDiskOrInAReadOnlyFolderKeepsTheFileAndSaysSo) {
+	// the edited text merged into the file (the whole material's write is covered where it is made)
+	{
+		for (int failure = 0; failure < 2; ++failure) {
+			SCOPED_TRACE(failure == 0 ? "full disk" : "read-only folder");
+			const std::string folder = m_dir.path("full" + std::to_string(failure));
+			QDir().mkpath(QString::fromStdString(folder));
+			const QString file = writeMaterial(hygrothermalMaterial(), folder + "/brick_1.m6");
+			const std::string old = [&]() { std::ifstream in(file.toStdString(), std::ios::binary);
+				std::ostringstream s; s << in.rdbuf(); return s.str(); }();
+			PORA::Material original;
+			original.read(ZEK::Path(file.toStdString()));
+			DialogRecorder boxes;
+			Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+				rename(d, "A much longer name of the brick that does not fit on the full disk");
+				std::unique_ptr<KorvinaTest::FullDisk> full;
+				std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+				if (failure == 0)
+					full.reset(new KorvinaTest::FullDisk(64));
+				else
+					readOnly.reset(new KorvinaTest::ReadOnlyFolder(folder));
+				click(d, QDialogButtonBox::Ok);
+				return d.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+			};
+			EXPECT_FALSE(m_dialog->edit(file, original));
+			EXPECT_EQ(QStringList{ "Error saving file|Could not save material file '" + file + "'." }, boxes.m_shown);
+			const std::string now = [&]() { std::ifstream in(file.toStdString(), std::ios::binary);
+				std::ostringstream s; s << in.rdbuf(); return s.str(); }();
+			EXPECT_TRUE(old == now);
+			EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{ "brick_1.m6" });
+		}
+	}
 }
 
 

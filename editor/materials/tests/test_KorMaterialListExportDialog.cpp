@@ -11,6 +11,7 @@
 #include <Panelo/Dialogs.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "KorMaterialDBEntry.h"
 #include "KorMaterialListExportDialog.h"
@@ -117,6 +118,32 @@ TEST(KorMaterialListExportDialog, ExportWritesTheChosenFileOrSaysWhyNot) {
 	EXPECT_FALSE(dialog.exportMaterials());
 	ASSERT_EQ(critical.size(), 1);
 	EXPECT_EQ(critical[0], "Cannot open file|file '" + QString::fromStdString(dir.str()) + "' is not valid.");
+
+	// a full disk or a read-only folder: the old list stays whole and the user is told
+	dialog.findChild<QLineEdit *>("lineEdit")->setText(QString::fromStdString(target));
+	std::vector<KorMaterialDBEntry> many(300, b);
+	std::vector<const KorMaterialDBEntry *> pointers;
+	for (const KorMaterialDBEntry & e : many)
+		pointers.push_back(&e);
+	dialog.setMaterials(pointers);
+	const std::string old = fileText(target);
+	for (int c = 0; c < 2; ++c) {
+		SCOPED_TRACE(c == 0 ? "full disk" : "read-only folder");
+		critical.clear();
+		bool exported = true;
+		if (c == 0) {
+			const KorvinaTest::FullDisk full(64);
+			exported = dialog.exportMaterials();
+		}
+		else {
+			const KorvinaTest::ReadOnlyFolder readOnly(dir.str());
+			ASSERT_TRUE(readOnly.holds());
+			exported = dialog.exportMaterials();
+		}
+		EXPECT_FALSE(exported);
+		EXPECT_EQ(critical, QStringList() << "Cannot open file|file '" + QString::fromStdString(target) + "' is not valid.");
+		EXPECT_EQ(fileText(target), old);
+	}
 	Panelo::Dialogs::restoreDefaults();
 	QSettings("KorvinaTest", "EditorMaterialListExport").clear();
 }

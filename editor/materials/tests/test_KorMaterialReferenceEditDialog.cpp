@@ -149,6 +149,25 @@ TEST_F(KorMaterialReferenceEditDialogTest, StoredTextStaysUntilAnOptionChanges) 
 }
 
 
+TEST_F(KorMaterialReferenceEditDialogTest, LeavingTheFileFieldWithoutTypingKeepsTheReference) {
+	loadProject();
+	m_handler.project().m_placeholders["Own Stuff"] = ZEK::Path(dir("own").toStdString());
+	writeMaterial(dir("own") + "/brick_7.m6", 1800);
+	writeMaterial(dir("db_user") + "/brick_20001.m6", 1800);
+	for (const char * stored : { "${Own Stuff}/brick_7.m6", "${User Material Database}/brick_20001.m6" }) {
+		SCOPED_TRACE(stored);
+		KORVINA::MaterialReference r = ref("Brick [1]", stored);
+		EXPECT_TRUE(run(r, -1, [&](KorMaterialReferenceEditDialog & d) {
+			QLineEdit * edit = child<QWidget>(d, "matFilePath")->findChild<QLineEdit *>();
+			emit edit->editingFinished();		// clicked into and left
+			EXPECT_EQ(reference(d), stored);
+			return pressOk(d);
+		}));
+		EXPECT_EQ(r.m_filename.str(), stored);
+	}
+}
+
+
 TEST_F(KorMaterialReferenceEditDialogTest, DatabaseReferenceIsRelativeToTheFolderTheProjectNamesForIt) {
 	loadProject();		// Wall1D: "Material Database" is its own materials folder, not the settings' db/
 	const QString file = writeMaterial(dir("p/materials") + "/x.m6", 1000);

@@ -62,7 +62,7 @@ protected:
 };
 
 
-TEST_F(InformationEditorTest, DialogShowsTheProjectAndTabbingPushesOneCommandPerField) {
+TEST_F(InformationEditorTest, DialogShowsTheProjectAndTabbingWithoutTypingPushesNothing) {
 	KorProjectInformationDialog dialog(nullptr);
 	const char * const edits[] = { "lineEditProjectName", "lineEditLocation", "lineEditConstructionID", "lineEditUser",
 		"lineEditCompany" };
@@ -81,9 +81,43 @@ TEST_F(InformationEditorTest, DialogShowsTheProjectAndTabbingPushesOneCommandPer
 		QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 	}
 	EXPECT_EQ(QApplication::focusWidget(), description->textEdit());
-	EXPECT_EQ(commandTexts(), std::vector<QString>(5, "Project information modified"));
+	// leaving a field without typing stores nothing (the description stays as stored)
+	EXPECT_EQ(commandTexts(), std::vector<QString>());
 	EXPECT_EQ(project().m_projectName, "Wall");
 	EXPECT_EQ(project().m_company, "Lab");
+	EXPECT_EQ(project().m_description, "<p>d</p>");
+
+	// a typed field is stored, the others stay as they are
+	QTest::keyClicks(child<QLineEdit>(dialog, edits[1]), "er");
+	QTest::keyClick(child<QLineEdit>(dialog, edits[1]), Qt::Key_Return);
+	EXPECT_EQ(commandTexts(), std::vector<QString>(1, "Project information modified"));
+	EXPECT_EQ(project().m_description, "<p>d</p>");
+}
+
+
+TEST_F(InformationEditorTest, PlainDescriptionStaysPlainText) {
+	for (const char * text : { "U < 0.24 W/m2K & RH > 80 %", "a <b> c", "" }) {
+		SCOPED_TRACE(text);
+		project().m_description = text;
+		project().m_comment = text;
+		KorProjectInformationDialog dialog(nullptr);
+		Panelo::RichTextEditWidget * description = child<Panelo::RichTextEditWidget>(dialog, "textEditDescription");
+		if (std::string(text) != "a <b> c") {
+			EXPECT_EQ(description->textEdit()->toPlainText().toStdString(), text);
+		}
+		dialog.show();
+		QApplication::setActiveWindow(&dialog);
+		child<QLineEdit>(dialog, "lineEditProjectName")->setFocus();
+		QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+		child<QLineEdit>(dialog, "lineEditProjectName")->setFocus();
+		EXPECT_EQ(project().m_description, text);
+
+		KorProjectDescriptionEditWidget editor(nullptr);
+		editor.updateFromProject();
+		editor.onEditingFinished();
+		EXPECT_EQ(project().m_comment, text);
+	}
+	EXPECT_EQ(undoStack().count(), 0);
 }
 
 
@@ -123,11 +157,12 @@ TEST_F(InformationEditorTest, DescriptionEditorPushesOnlyChanges) {
 	// the project's text in the editor's own form: finishing unchanged pushes nothing
 	editor.onEditingFinished();
 	const int afterFirst = undoStack().count();
-	EXPECT_LE(afterFirst, 1);
+	EXPECT_EQ(afterFirst, 0);
 	editor.onEditingFinished();
 	EXPECT_EQ(undoStack().count(), afterFirst);
 
 	rich->textEdit()->setPlainText("new comment");
+	rich->textEdit()->document()->setModified(true);	// as typing does
 	emit rich->editingFinished();
 	ASSERT_EQ(undoStack().count(), afterFirst + 1);
 	EXPECT_EQ(undoStack().command(afterFirst)->text(), "Project description modified");

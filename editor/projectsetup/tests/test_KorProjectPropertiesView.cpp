@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
+
 #include <QFile>
 #include <QRadioButton>
 #include <QSettings>
@@ -192,6 +194,7 @@ TEST_F(PropertiesViewTest, OnlyLocationAndProjectNoticesRefreshTheForm) {
 TEST_F(PropertiesViewTest, DescriptionEditsAreUndoneInTheEditor) {
 	Panelo::RichTextEditWidget * rich = child<Panelo::RichTextEditWidget>(*m_view, "widgetRichTextEdit");
 	rich->textEdit()->setPlainText("changed");
+	rich->textEdit()->document()->setModified(true);	// as typing does
 	emit rich->editingFinished();
 	ASSERT_EQ(undoStack().count(), 1);
 	EXPECT_EQ(undoStack().command(0)->text(), "Project description modified");

@@ -27,6 +27,7 @@ void click(QGroupBox * group) {
 
 void type(QLineEdit * edit, const QString & text) {
 	edit->setText(text);
+	edit->setModified(true);	// as typing does
 	emit edit->editingFinished();
 }
 

@@ -20,6 +20,7 @@ using KORVINA::SolverSettings;
 /*! Types the text into the edit and finishes editing, as the user does. */
 void type(Panelo::ValidatingLineEdit * edit, const QString & text) {
 	edit->setText(text);
+	edit->setModified(true);	// as typing does
 	emit edit->editingFinished();
 }
 

@@ -173,7 +173,34 @@ TEST_F(VOCDialogTest, StoredVOCMissingFromTheDatabaseIsKept) {
 		EXPECT_FALSE(paintedBold(ui->tableWidgetVOCSpecies, 0, 0));
 	});
 	EXPECT_EQ(m_settings.m_vocID, "benzene");
-	EXPECT_TRUE(m_settings.m_materialMapping.empty());
+	// nothing was shown, so nothing changed: the stored mapping stays
+	EXPECT_EQ(m_settings.m_materialMapping, (std::map<std::string, std::string>{ { RENDER, "Air" }, { MASONRY, "Wood" } }));
+}
+
+
+TEST_F(VOCDialogTest, OKWithoutReadableDatabaseKeepsTheStoredMapping) {
+	const std::map<std::string, std::string> stored{ { RENDER, "Air" }, { MASONRY, "Wood" }, { "Gone [9]", "Concrete" } };
+	const struct {
+		const char *	m_name;
+		std::string		m_database;
+		const char *	m_vocId;
+	} cases[] = {
+		{ "missing database", m_dir.path("nowhere/pollutants.vdb"), "toluene" },
+		{ "broken database", m_dir.write("broken.vdb", "TABLE VOC_DATA\nENTITY x\n"), "toluene" },
+		{ "stored VOC missing from the database", std::string(KORVINA_EDITOR_TEST_DATA_DIR) + "/pollutants.vdb", "benzene" },
+		{ "readable database, a material not in the project", std::string(KORVINA_EDITOR_TEST_DATA_DIR) + "/pollutants.vdb", "toluene" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		m_settings.m_vocDatabase = ZEK::Path(c.m_database);
+		m_settings.m_vocID = c.m_vocId;
+		m_settings.m_materialMapping = stored;
+		KorVOCModelOptionsDialog dialog(nullptr);
+		Panelo::Dialogs::hooks().exec = [](QDialog &) { return QDialog::Accepted; };
+		EXPECT_EQ(QDialog::Accepted, dialog.edit(m_settings));
+		EXPECT_EQ(stored, m_settings.m_materialMapping);
+		EXPECT_EQ(c.m_vocId, m_settings.m_vocID);
+	}
 }
 
 

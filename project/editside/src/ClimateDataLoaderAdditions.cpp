@@ -66,10 +66,8 @@ void ClimateDataLoader::writeClimateDataZEK(const std::string & fname) const {
 
 	// the old file is replaced only by a completely written new one
 	ZEK::SafeFileReplacement replacement(target);
-	{
-		std::ofstream out;
-		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
-			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write climate data file '%1'.").arg(fname), FUNC_ID);
+	try {
+		std::ostream & out = replacement.open(FUNC_ID);
 
 		out.write("CLDF", 4);
 		out.write("PQX!", 4);
@@ -85,7 +83,7 @@ void ClimateDataLoader::writeClimateDataZEK(const std::string & fname) const {
 			"LATITUDE=" + exactNumberText(m_latitudeInDeg),
 			"LONGITUDE=" + exactNumberText(m_longitudeInDeg),
 			"STARTYEAR=" + ZEK::valueToString<int>(m_startYear),
-			"ELEVATION=" + ZEK::valueToString<double>(m_elevation),
+			"ELEVATION=" + exactNumberText(m_elevation),
 			"COMMENT=" + m_comment
 		};
 		writeUInt32(out, 10);
@@ -95,12 +93,12 @@ void ClimateDataLoader::writeClimateDataZEK(const std::string & fname) const {
 			writeSeries(out, series);
 		writeSeries(out, m_dataTimePoints);
 
-		out.close();
-		// a full disk or a lost device shows only in the stream state
-		if (out.fail())
-			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write climate data file '%1'.").arg(fname), FUNC_ID);
+		// a full disk or a lost device shows only in the stream state, checked before the rename
+		replacement.commit(FUNC_ID);
 	}
-	replacement.commit(FUNC_ID);
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't write climate data file '%1'.").arg(fname), FUNC_ID);
+	}
 }
 
 

@@ -221,7 +221,7 @@ void Init::writeGeneralParametersXML(TiXmlElement * parent, bool detailedOutput)
 		TiXmlElement * d = writer::appendTextElement(e, "DefaultInitialCondition", std::string());
 		d->SetAttribute("name", p.name);
 		d->SetAttribute("unit", p.IO_unit.name());
-		d->LinkEndChild(new TiXmlText(ZEK::valueToString<double>(writer::valueInIOUnit(p))));
+		d->LinkEndChild(new TiXmlText(ZEK::roundTripText(writer::valueInIOUnit(p))));
 	}
 	if (detailedOutput || m_lambdaSelection != defaults.m_lambdaSelection)
 		writer::appendTextElement(e, "LambdaSelection", writer::keyword("Init::lambdaSelection_t", m_lambdaSelection));

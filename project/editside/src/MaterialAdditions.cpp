@@ -48,11 +48,18 @@ public:
 		out.precision(6);
 		out.fill(' ');
 	}
-	~DefaultStreamFormat() {
+	/*! Runs while a failed write unwinds too: restoring the locale of a stream that failed may
+		throw (std::bad_cast, or the failure a caller's exception mask asks for), and a throw from
+		here would end the program, so whatever cannot be restored stays as it is. */
+	~DefaultStreamFormat() noexcept {
 		m_out.flags(m_flags);
 		m_out.precision(m_precision);
 		m_out.fill(m_fill);
-		m_out.imbue(m_locale);
+		try {
+			m_out.imbue(m_locale);
+		}
+		catch (...) {
+		}
 	}
 	DefaultStreamFormat(const DefaultStreamFormat &) = delete;
 	DefaultStreamFormat & operator=(const DefaultStreamFormat &) = delete;
@@ -88,23 +95,24 @@ void Material::write(const ZEK::Path & path, bool binary, bool writeAllKeywords)
 
 	// the old file is replaced only by a completely written new one
 	ZEK::SafeFileReplacement replacement(target);
-	{
-		std::ofstream out;
-		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
-			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write material file '%1'.").arg(target), FUNC_ID);
-
+	try {
+		std::ostream & out = replacement.open(FUNC_ID);
 		ZEK::Version::write(out, MAGIC_MATERIAL_BINARY, MAGIC_SECOND, MAGIC_MATERIAL_TEXT, MAGIC_SECOND,
 							binary, MATERIAL_MAJOR_VERSION, MATERIAL_MINOR_VERSION);
 		if (!binary) {
 			out << '\n';
 			writeASCII(out, 0, writeAllKeywords);
 		}
-		out.close();
-		// a full disk or a lost device shows only in the stream state
-		if (out.fail())
-			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write material file '%1'.").arg(target), FUNC_ID);
+		// a full disk or a lost device shows only in the stream state, checked before the rename
+		replacement.commit(FUNC_ID);
 	}
-	replacement.commit(FUNC_ID);
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't write material file '%1'.").arg(target), FUNC_ID);
+	}
+	catch (std::exception & ex) {
+		// a stream that failed on the way may throw from its locale handling
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't write material file '%1'.").arg(target), FUNC_ID);
+	}
 }
 
 

@@ -91,18 +91,7 @@ void saveDocument(const TiXmlDocument & doc, const std::string & filename) {
 	doc.Accept(&printer);
 	try {
 		const ZEK::Path target(filename);
-		ZEK::SafeFileReplacement replacement(target);
-		{
-			std::ofstream out;
-			if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::out | std::ios_base::trunc))
-				throw ZEK::Exception("Cannot create temporary file.", FUNC_ID);
-			out.write(printer.CStr(), static_cast<std::streamsize>(printer.Size()));
-			out.flush();
-			out.close();
-			if (out.fail())
-				throw ZEK::Exception("Cannot write temporary file.", FUNC_ID);
-		}
-		replacement.commit(FUNC_ID);
+		ZEK::SafeFileReplacement::replace(target, std::string(printer.CStr(), printer.Size()), FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing project file '%1'").arg(filename), FUNC_ID);

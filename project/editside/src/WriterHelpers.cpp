@@ -18,10 +18,9 @@ namespace writer {
 bool differ(const ZEK::Parameter & a, const ZEK::Parameter & b) {
 	if (a.IO_unit != b.IO_unit || a.name != b.name)
 		return true;
-	if (a.value == b.value)
-		return false;
-	const double m = std::max(std::fabs(a.value * 1e-8), std::fabs(b.value * 1e-8));
-	return !(a.value <= b.value + m && b.value <= a.value + m);
+	// a value is left out only when it is the default exactly: any difference, however small,
+	// may move the results (not-a-number always differs, as before)
+	return !(a.value == b.value);
 }
 
 

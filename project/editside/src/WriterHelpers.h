@@ -17,7 +17,7 @@ namespace KORVINA {
 namespace writer {
 
 /*! True when two parameters differ: another IO unit, another name, or values (base unit) that are
-	further apart than 1e-8 times the larger magnitude. */
+	not exactly equal (not-a-number always differs). */
 bool differ(const ZEK::Parameter & a, const ZEK::Parameter & b);
 
 /*! True when name or state differ. */

@@ -36,11 +36,11 @@ TEST(InitWriter, ChangedDefaultTemperatureOnly) {
 	EXPECT_EQ(e->NextSibling()->Type(), TiXmlNode::TINYXML_COMMENT);
 }
 
-TEST(InitWriter, DefaultConditionValueTextHasSixDigits) {
+TEST(InitWriter, DefaultConditionValueTextReadsBackExactly) {
 	struct Case { double value; const char * unit; const char * text; };
 	const Case cases[] = {
 		{ 293.15, "K", "293.15" },
-		{ 293.1512345, "K", "293.151" },
+		{ 293.1512345, "K", "293.1512345" },	// every digit: the value must read back as it is
 		{ 1.5e6, "K", "1.5e+06" },
 	};
 	for (const Case & c : cases) {

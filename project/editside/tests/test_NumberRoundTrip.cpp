@@ -23,6 +23,10 @@
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/Init.h>
+#include <KORVINA/Interface.h>
+#include <KORVINA/Outputs.h>
+#include <KORVINA/SolverSettings.h>
 #include <KORVINA/Project.h>
 #include <PORA/Material.h>
 #include <WTX/ClimateDataLoader.h>
@@ -203,6 +207,17 @@ const std::vector<WriterCase> & writerCases() {
 				<< errorLine;
 			EXPECT_EQ(times, t);
 			return toBase(v, unit.name()); } },
+		{ "binary climate data file: elevation", same, [](const std::vector<double> & values, KorvinaTest::ScratchDir & dir) {
+			std::vector<double> result;
+			for (double v : values) {
+				WTX::ClimateDataLoader c;
+				c.m_elevation = v;
+				c.writeClimateDataZEK(dir.path("climate.c6b"));
+				WTX::ClimateDataLoader back;
+				back.readClimateData(ZEK::Path(dir.path("climate.c6b")), true);
+				result.push_back(back.m_elevation);
+			}
+			return result; } },
 		{ "project file: grid widths, point, climate and interval parameters", same,
 			[](const std::vector<double> & values, KorvinaTest::ScratchDir & dir) {
 			KORVINA::Project project;
@@ -276,4 +291,73 @@ TEST(NumberRoundTrip, ShortTextsStayAsWritten) {
 	EXPECT_EQ("55", ZEK::Parameter("RH", 55, "%").valueText());
 	EXPECT_EQ("0.1666666667", ZEK::Parameter("StepSize", 0.1666666667, "h").valueText());
 	EXPECT_EQ("20", ZEK::Parameter("T", 20, "C").valueText());
+}
+
+
+namespace {
+
+/*! The parameters of a section list. */
+template <typename T, std::size_t N>
+std::vector<ZEK::Parameter> asVector(const T (&a)[N]) { return std::vector<ZEK::Parameter>(a, a + N); }
+
+} // namespace
+
+
+TEST(NumberRoundTrip, ValuesNextToTheirDefaultsAreWritten) {
+	// the section lists and their defaults as the writers take them
+	const KORVINA::SolverSettings solver;
+	const KORVINA::Init init;
+	const KORVINA::Outputs outputs;
+	struct Section {
+		const char *	m_name;
+		std::vector<ZEK::Parameter>	m_defaults;
+		std::function<ZEK::Parameter &(KORVINA::Project &, std::size_t)>	m_parameter;
+	};
+	const Section sections[] = {
+		{ "solver settings", asVector(solver.m_para),
+			[](KORVINA::Project & p, std::size_t i) -> ZEK::Parameter & { return p.m_init.m_solverSettings.m_para[i]; } },
+		{ "simulation parameters", asVector(init.m_para),
+			[](KORVINA::Project & p, std::size_t i) -> ZEK::Parameter & { return p.m_init.m_para[i]; } },
+		{ "default initial conditions", asVector(init.m_defaultInitialCondition),
+			[](KORVINA::Project & p, std::size_t i) -> ZEK::Parameter & { return p.m_init.m_defaultInitialCondition[i]; } },
+		{ "outputs", asVector(outputs.m_para),
+			[](KORVINA::Project & p, std::size_t i) -> ZEK::Parameter & { return p.m_outputs.m_para[i]; } },
+		{ "interface orientation and inclination",
+			{ ZEK::Parameter("Orientation", 0, "Deg"), ZEK::Parameter("Inclination", 90, "Deg") },
+			[](KORVINA::Project & p, std::size_t i) -> ZEK::Parameter & {
+				return p.m_conditions.m_interfaces[0].m_para[i == 0 ? KORVINA::Interface::IP_Orientation
+					: KORVINA::Interface::IP_Inclination]; } },
+	};
+	KorvinaTest::ScratchDir dir;
+	KORVINA::Project original;
+	original.readXML(ZEK::Path(std::string(KORVINA_TEST_DATA_DIR) + "/Wall1D.k6p"));
+	ASSERT_FALSE(original.m_conditions.m_interfaces.empty());
+	int checked = 0;
+	for (const Section & s : sections) {
+		for (std::size_t i = 0; i < s.m_defaults.size(); ++i) {
+			const ZEK::Parameter & d = s.m_defaults[i];
+			if (d.name.empty())
+				continue;
+			for (const double relative : { 1e-9, 1e-15, -1e-15 }) {
+				SCOPED_TRACE(std::string(s.m_name) + " " + d.name + " " + ZEK::roundTripText(relative));
+				// the IO value next to the default, as a user enters it in the shown unit
+				const double ioDefault = d.get_value();
+				const double io = ioDefault == 0 ? relative : ioDefault * (1 + relative);
+				if (io == ioDefault)
+					continue;
+				KORVINA::Project p = original;
+				ZEK::Parameter & held = s.m_parameter(p, i);
+				held = ZEK::Parameter(d.name, io, d.IO_unit);
+				const std::string path = dir.path("written.k6p");
+				p.writeXML(path, false);
+				KORVINA::Project back;
+				back.readXML(ZEK::Path(path));
+				const ZEK::Parameter & read = s.m_parameter(back, i);
+				EXPECT_EQ(d.name, read.name);
+				EXPECT_EQ(std::string(), bitDifferences({ held.value }, { read.value }));
+				++checked;
+			}
+		}
+	}
+	EXPECT_GT(checked, 40);
 }

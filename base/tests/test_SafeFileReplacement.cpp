@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <ZEK/Exception.h>
+#include <ZEK/SafeFileReplacement.h>
+
+#include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+const std::string BIG(100000, 'n');
+
+} // namespace
+
+
+TEST(SafeFileReplacement, EveryRoadOfAFailedWriteKeepsTheOldFile) {
+	const struct {
+		const char *	m_name;
+		int				m_failure;	// 0 full disk, 1 read-only folder, 2 a folder in the target's place
+		bool			m_exceptions;	// the writer asks its stream for exceptions
+	} cases[] = {
+		{ "full disk", 0, false }, { "full disk, stream with exceptions", 0, true },
+		{ "read-only folder", 1, false }, { "a folder in the target's place", 2, false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("out"));
+		const std::string target = dir.path("out/file.txt");
+		if (c.m_failure == 2)
+			fs::create_directories(target);
+		else
+			dir.write("out/file.txt", "old");
+		std::string message;
+		try {
+			std::unique_ptr<KorvinaTest::FullDisk> full;
+			std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+			if (c.m_failure == 0)
+				full.reset(new KorvinaTest::FullDisk(64));
+			if (c.m_failure == 1) {
+				readOnly.reset(new KorvinaTest::ReadOnlyFolder(dir.path("out")));
+				ASSERT_TRUE(readOnly->holds());
+			}
+			ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+			std::ostream & out = replacement.open("[test]");
+			if (c.m_exceptions)
+				out.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+			out << BIG;
+			replacement.commit("[test]");
+		}
+		catch (ZEK::Exception & ex) {
+			message = ex.what();
+		}
+		catch (std::ios_base::failure &) {
+			message = "stream failure";
+		}
+		EXPECT_NE(std::string(), message);
+		if (c.m_failure != 2) {
+			EXPECT_EQ("old", contents(target));
+		}
+		std::size_t entries = 0;
+		for (const fs::directory_entry & e : fs::directory_iterator(dir.path("out"))) {
+			EXPECT_EQ("file.txt", e.path().filename().string());
+			++entries;
+		}
+		EXPECT_EQ(1u, entries);
+	}
+}
+
+
+TEST(SafeFileReplacement, CompleteWriteReplacesTheFile) {
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("file.txt", "old");
+	const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+	fs::permissions(target, kept);
+	ZEK::SafeFileReplacement::replace(ZEK::Path(target), BIG, "[test]");
+	EXPECT_EQ(BIG, contents(target));
+	// the replaced file keeps the old one's permissions
+	EXPECT_EQ(kept, fs::status(target).permissions());
+	// the stream form, committed twice: the second commit changes nothing
+	ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+	replacement.open("[test]") << "new";
+	replacement.commit("[test]");
+	replacement.commit("[test]");
+	EXPECT_EQ("new", contents(target));
+	EXPECT_FALSE(fs::exists(replacement.temporaryPath().str()));
+}
