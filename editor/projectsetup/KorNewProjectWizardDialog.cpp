@@ -101,6 +101,26 @@ void KorNewProjectWizardDialog::showEvent(QShowEvent * event) {
 }
 
 
+void KorNewProjectWizardDialog::resizeEvent(QResizeEvent * event) {
+	QWizard::resizeEvent(event);
+	fitSubTitle();
+}
+
+
+void KorNewProjectWizardDialog::fitSubTitle() {
+	const QWizardPage * current = currentPage();
+	if (current == nullptr || current->subTitle().isEmpty())
+		return;
+	for (QLabel * label : findChildren<QLabel *>()) {
+		// the header's label, not one of a page
+		if (!label->wordWrap() || label->text() != current->subTitle() || current->isAncestorOf(label))
+			continue;
+		if (label->width() > 0)
+			label->setMinimumHeight(label->heightForWidth(label->width()));
+	}
+}
+
+
 bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {
 	m_projectTemplate.reset(new KORVINA::Project(project));
 	m_createdProject.reset();
@@ -180,6 +200,7 @@ bool KorNewProjectWizardDialog::createProjectFromSeed(KORVINA::Project & project
 
 
 void KorNewProjectWizardDialog::onChangedId(int id) {
+	fitSubTitle();
 	if (page(id) != m_geometryPage || !hasVisitedPage(m_materialsPageId))
 		return;
 	m_geometryPage->setMaterials(m_materialsPage->materialReferences());

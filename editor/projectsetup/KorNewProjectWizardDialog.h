@@ -9,6 +9,7 @@ namespace KORVINA {
 	class Project;
 }
 
+class QResizeEvent;
 class KorNewProjectWPAssessments;
 class KorNewProjectWPCalculationType;
 class KorNewProjectWPGeometry;
@@ -23,6 +24,8 @@ class KorWizardSeed;
 	materials, geometry, interfaces, outputs and assessments and then fills a project from the
 	answers in one pass. Importers pre-fill the pages through a seed.
 */
+class QResizeEvent;
+
 class KorNewProjectWizardDialog : public QWizard {
 	Q_OBJECT
 public:
@@ -56,8 +59,14 @@ public slots:
 protected:
 	/*! Holds the wizard to the screen (its pages scroll where it is smaller than they wish). */
 	void showEvent(QShowEvent * event) override;
+	/*! Keeps every line of the current page's subtitle in the header. */
+	void resizeEvent(QResizeEvent * event) override;
 
 private:
+	/*! The wizard's header keeps the height it had for the widest layout, so a subtitle wrapped to
+		more lines would lose its last ones: the header's subtitle label is held to the height
+		its text needs at its width. */
+	void fitSubTitle();
 	/*! Runs the project steps of all pages in their fixed order; throws when one fails. */
 	void fillProject(KORVINA::Project & project) const;
 

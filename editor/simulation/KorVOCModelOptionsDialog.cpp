@@ -64,6 +64,9 @@ KorVOCModelOptionsDialog::KorVOCModelOptionsDialog(QWidget * parent) :
 		speciesHeader->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 	m_ui->tableWidgetVOCSpecies->verticalHeader()->setVisible(false);
 	m_ui->tableWidgetMaterialMapping->verticalHeader()->setVisible(false);
+	// every title readable: the sections are as wide as their titles (or contents), the last takes the rest
+	m_ui->tableWidgetMaterialMapping->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+	m_ui->tableWidgetMaterialMapping->horizontalHeader()->setStretchLastSection(true);
 
 	connect(m_ui->tableWidgetMaterialMapping, &QTableWidget::cellChanged, this, &KorVOCModelOptionsDialog::onTableCellChanged);
 	connect(m_ui->radioButtonRelativeFilePathInstallDir, &QRadioButton::toggled,
