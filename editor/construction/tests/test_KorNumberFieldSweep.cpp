@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QDialog>
+
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
+
+#include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
+
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
+
+#include "Input2DTestFixtures.h"
+#include "KorClimateConditionEditDialog.h"
+
+namespace {
+
+using KORVINA::ClimateCond;
+using KORVINA::PhysicalRange;
+
+/*! The texts tried in a value field of a quantity: its limits (in the field's unit), just beyond
+	them, and what is no value. */
+std::vector<std::string> sweepTexts(double lowBase, double highBase, const ZEK::Unit & unit) {
+	std::vector<std::string> texts = { "nan", "1e308", "5e-324", "-1", "text", "" };
+	for (double base : { lowBase, highBase }) {
+		if (!std::isfinite(base))
+			continue;
+		const double step = std::max(1.0, std::fabs(base)) * 1e-6;
+		for (double b : { base, base == lowBase ? base - step : base + step }) {
+			double shown = b;
+			ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), shown);
+			char text[64];
+			std::snprintf(text, sizeof(text), "%.17g", shown);
+			texts.push_back(text);
+		}
+	}
+	return texts;
+}
+
+/*! Runs the dialog's road to its modal loop, fills the fields and presses OK. */
+class OkRun {
+public:
+	OkRun() : m_previous(Panelo::Dialogs::hooks()) {
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString &, const QString & text) { m_boxes << text; };
+	}
+	~OkRun() { Panelo::Dialogs::hooks() = m_previous; }
+
+	bool run(const std::function<bool()> & road, const std::function<void(QDialog &)> & fill) {
+		m_boxes.clear();
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			fill(d);
+			d.accept();
+			return d.result();
+		};
+		return road();
+	}
+
+	QStringList				m_boxes;
+	Panelo::Dialogs::Hooks	m_previous;
+};
+
+} // namespace
+
+
+/*! Every climate condition type (from the type list) in each kind with a value field, with the
+	texts generated from the limits of its quantity: what OK takes the solver's rule takes, what
+	OK refuses is named by a box (for a number, the rule's own reason). */
+TEST(KorNumberFieldSweep, ClimateConditionValuesFollowTheSolversRule) {
+	Input2DTest::EditorObjects editor;
+	editor.openProject({ 0.1, 0.2 }, { 1.0 }, { 1.0 }, {}, { "Brick" });
+	const struct { ClimateCond::kind_t m_kind; const char * m_field; } kinds[] = {
+		{ ClimateCond::CK_Constant, "lineEditConstant" },
+		{ ClimateCond::CK_External, "lineEditFMUVarDefault" },
+		{ ClimateCond::CK_Sinus, "lineEditMeanValue" },
+	};
+	OkRun ok;
+	int tried = 0, accepted = 0;
+	for (int type = 0; type < ClimateCond::NUM_CT; ++type) {
+		const ZEK::Unit unit(KORVINA::KeywordList::Unit("ClimateCond::condition_t", type));
+		ClimateCond probe;
+		probe.m_type = static_cast<ClimateCond::condition_t>(type);
+		// the limits of the quantity, when the solver's rule has one
+		double low = -INFINITY, high = INFINITY;
+		for (int q = 0; q < PhysicalRange::NUM_Quantity; ++q) {
+			const auto quantity = static_cast<PhysicalRange::Quantity>(q);
+			if (probe.physicalRangeProblem(PhysicalRange::minimum(quantity)).empty()
+				&& probe.physicalRangeProblem(PhysicalRange::maximum(quantity)).empty()
+				&& !probe.physicalRangeProblem(PhysicalRange::maximum(quantity) * 2 + 1).empty())
+			{
+				low = PhysicalRange::minimum(quantity);
+				high = PhysicalRange::maximum(quantity);
+				break;
+			}
+		}
+		for (const auto & kind : kinds) {
+			for (const std::string & text : sweepTexts(low, high, unit)) {
+				SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("ClimateCond::condition_t", type)) + " "
+					+ kind.m_field + " '" + text + "'");
+				++tried;
+				ClimateCond cc;
+				cc.m_name = "Probe";
+				cc.m_type = probe.m_type;
+				cc.m_kind = kind.m_kind;
+				KorClimateConditionEditDialog dialog(nullptr);
+				const bool taken = ok.run([&]() { return dialog.edit(cc, -1); }, [&](QDialog & d) {
+					d.findChild<QComboBox *>("comboBoxType")->setCurrentIndex(type);
+					d.findChild<QComboBox *>("comboBoxKind")->setCurrentIndex(kind.m_kind);
+					for (const char * other : { "lineEditConstant", "lineEditFMUVarDefault", "lineEditMeanValue",
+						"lineEditAmplitude", "lineEditPhaseShift" })
+					{
+						d.findChild<Panelo::ValidatingLineEdit *>(other)->setText("0");
+					}
+					d.findChild<Panelo::ValidatingLineEdit *>("lineEditPeriod")->setText("1");
+					d.findChild<Panelo::ValidatingLineEdit *>(kind.m_field)->setText(QString::fromStdString(text));
+				});
+				bool isNumber = false;
+				double value = QString::fromStdString(text).toDouble(&isNumber);
+				ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), value);
+				const std::string rule = isNumber ? probe.physicalRangeProblem(value) : std::string("no number");
+				if (taken) {
+					++accepted;
+					EXPECT_TRUE(isNumber && std::isfinite(value));
+					EXPECT_EQ(rule, "");
+					EXPECT_TRUE(ok.m_boxes.isEmpty()) << ok.m_boxes.join("|").toStdString();
+				}
+				else {
+					ASSERT_EQ(ok.m_boxes.size(), 1);
+					EXPECT_FALSE(ok.m_boxes[0].trimmed().isEmpty());
+					EXPECT_NE(rule, "") << ok.m_boxes[0].toStdString();
+					if (isNumber && std::isfinite(value))
+						EXPECT_TRUE(ok.m_boxes[0].endsWith(QString::fromStdString(rule))) << ok.m_boxes[0].toStdString();
+				}
+			}
+		}
+	}
+	// the limits themselves are values: some of each type are taken
+	EXPECT_GT(accepted, ClimateCond::NUM_CT);
+	std::printf("[ sweep ] climate values: %d tried, %d accepted\n", tried, accepted);
+}
