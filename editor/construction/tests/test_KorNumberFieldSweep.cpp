@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 
 #include <KORVINA/ClimateCond.h>
+#include <KORVINA/InitialCond.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/PhysicalRange.h>
 
@@ -20,6 +25,7 @@
 
 #include "Input2DTestFixtures.h"
 #include "KorClimateConditionEditDialog.h"
+#include "KorInitialConditionEditDialog.h"
 
 namespace {
 
@@ -144,4 +150,63 @@ TEST(KorNumberFieldSweep, ClimateConditionValuesFollowTheSolversRule) {
 	// the limits themselves are values: some of each type are taken
 	EXPECT_GT(accepted, ClimateCond::NUM_CT);
 	std::printf("[ sweep ] climate values: %d tried, %d accepted\n", tried, accepted);
+}
+
+
+/*! Every initial condition type (from the type list) with the texts generated from the limits of
+	its quantity: temperatures, relative humidity and moisture contents keep to the solver's
+	ranges, with the rule in the box; no type takes what is no finite number. */
+TEST(KorNumberFieldSweep, InitialConditionValuesFollowTheRanges) {
+	using KORVINA::InitialCond;
+	Input2DTest::EditorObjects editor;
+	editor.openProject({ 0.1, 0.2 }, { 1.0 }, { 1.0 }, {}, { "Brick" });
+	const std::map<int, PhysicalRange::Quantity> ranged = {
+		{ InitialCond::IT_Temperature, PhysicalRange::Temperature },
+		{ InitialCond::IT_RelativeHumidity, PhysicalRange::RelativeHumidity },
+		{ InitialCond::IT_MoistureMass, PhysicalRange::MoistureContent },
+		{ InitialCond::IT_MoistureContent, PhysicalRange::VolumetricMoistureContent },
+	};
+	OkRun ok;
+	int tried = 0, accepted = 0;
+	for (int type = 0; type < InitialCond::NUM_IT; ++type) {
+		const ZEK::Unit unit(KORVINA::KeywordList::Unit("InitialCond::condition_t", type));
+		const auto range = ranged.find(type);
+		const double low = range == ranged.end() ? -INFINITY : PhysicalRange::minimum(range->second);
+		const double high = range == ranged.end() ? INFINITY : PhysicalRange::maximum(range->second);
+		for (const std::string & text : sweepTexts(low, high, unit)) {
+			SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("InitialCond::condition_t", type)) + " '" + text + "'");
+			++tried;
+			InitialCond ic;
+			ic.m_name = "Probe";
+			KorInitialConditionEditDialog dialog(nullptr);
+			const bool taken = ok.run([&]() { return dialog.edit(ic, -1); }, [&](QDialog & d) {
+				d.findChild<QComboBox *>("comboBoxType")->setCurrentIndex(type);
+				QLineEdit * reference = d.findChild<QLineEdit *>("lineEditReference");
+				if (reference != nullptr)
+					reference->setText("1");
+				d.findChild<Panelo::ValidatingLineEdit *>("lineEditValue")->setText(QString::fromStdString(text));
+			});
+			bool isNumber = false;
+			double value = QString::fromStdString(text).toDouble(&isNumber);
+			ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), value);
+			std::string rule = isNumber ? std::string() : std::string("no number");
+			if (isNumber && range != ranged.end())
+				rule = PhysicalRange::problem(range->second, value);
+			else if (isNumber && !std::isfinite(value))
+				rule = "not finite";
+			if (taken) {
+				++accepted;
+				EXPECT_EQ(rule, "");
+				EXPECT_TRUE(ok.m_boxes.isEmpty()) << ok.m_boxes.join("|").toStdString();
+			}
+			else {
+				ASSERT_FALSE(ok.m_boxes.isEmpty());
+				EXPECT_NE(rule, "") << ok.m_boxes.join("|").toStdString();
+				if (isNumber && std::isfinite(value) && range != ranged.end())
+					EXPECT_TRUE(ok.m_boxes.back().endsWith(QString::fromStdString(rule))) << ok.m_boxes.back().toStdString();
+			}
+		}
+	}
+	EXPECT_GT(accepted, InitialCond::NUM_IT);
+	std::printf("[ sweep ] initial values: %d tried, %d accepted\n", tried, accepted);
 }
