@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <QComboBox>
+#include <QtGlobal>
 #include <QDialog>
 #include <QLineEdit>
 
@@ -51,6 +53,27 @@ std::vector<std::string> sweepTexts(double lowBase, double highBase, const ZEK::
 	return texts;
 }
 
+/*! The quantities of climate condition types that have a range: the measured and imposed
+	values of the weather; fluxes and sources of either sign, directions and factors have none. */
+const std::map<int, PhysicalRange::Quantity> & climateRanges() {
+	static const std::map<int, PhysicalRange::Quantity> ranges = {
+		{ ClimateCond::CT_Temperature, PhysicalRange::Temperature },
+		{ ClimateCond::CT_SkyTemperature, PhysicalRange::Temperature },
+		{ ClimateCond::CT_RelativeHumidity, PhysicalRange::RelativeHumidity },
+		{ ClimateCond::CT_CloudCoverage, PhysicalRange::CloudCover },
+		{ ClimateCond::CT_VaporPressure, PhysicalRange::VaporPressure },
+		{ ClimateCond::CT_GasPressure, PhysicalRange::GasPressure },
+		{ ClimateCond::CT_WindVelocity, PhysicalRange::WindVelocity },
+		{ ClimateCond::CT_SWRadiationImposed, PhysicalRange::ShortWaveRadiation },
+		{ ClimateCond::CT_SWRadiationDirect, PhysicalRange::ShortWaveRadiation },
+		{ ClimateCond::CT_SWRadiationDiffuse, PhysicalRange::ShortWaveRadiation },
+		{ ClimateCond::CT_LWRadiationSkyEmission, PhysicalRange::LongWaveRadiation },
+		{ ClimateCond::CT_LWRadiationGroundEmission, PhysicalRange::LongWaveRadiation },
+		{ ClimateCond::CT_HeatTransferCoefficient, PhysicalRange::HeatTransferCoefficient },
+	};
+	return ranges;
+}
+
 /*! Runs the dialog's road to its modal loop, fills the fields and presses OK. */
 class OkRun {
 public:
@@ -77,9 +100,9 @@ public:
 
 
 /*! Every climate condition type (from the type list) in each kind with a value field, with the
-	texts generated from the limits of its quantity: what OK takes the solver's rule takes, what
-	OK refuses is named by a box (for a number, the rule's own reason). */
-TEST(KorNumberFieldSweep, ClimateConditionValuesFollowTheSolversRule) {
+	texts generated from the limits of its quantity: what OK takes lies in the quantity's range,
+	what OK refuses is named by a box (for a number, the range's own reason). */
+TEST(KorNumberFieldSweep, ClimateConditionValuesFollowTheRanges) {
 	Input2DTest::EditorObjects editor;
 	editor.openProject({ 0.1, 0.2 }, { 1.0 }, { 1.0 }, {}, { "Brick" });
 	const struct { ClimateCond::kind_t m_kind; const char * m_field; } kinds[] = {
@@ -89,23 +112,16 @@ TEST(KorNumberFieldSweep, ClimateConditionValuesFollowTheSolversRule) {
 	};
 	OkRun ok;
 	int tried = 0, accepted = 0;
+	// CI: every type with a range and a seeded share of the others; KORVINA_FULL_SWEEP=1: all
+	const bool full = qEnvironmentVariableIntValue("KORVINA_FULL_SWEEP") == 1;
+	std::mt19937 random(91);
 	for (int type = 0; type < ClimateCond::NUM_CT; ++type) {
+		if (!full && climateRanges().count(type) == 0 && random() % 4 != 0)
+			continue;
 		const ZEK::Unit unit(KORVINA::KeywordList::Unit("ClimateCond::condition_t", type));
-		ClimateCond probe;
-		probe.m_type = static_cast<ClimateCond::condition_t>(type);
-		// the limits of the quantity, when the solver's rule has one
-		double low = -INFINITY, high = INFINITY;
-		for (int q = 0; q < PhysicalRange::NUM_Quantity; ++q) {
-			const auto quantity = static_cast<PhysicalRange::Quantity>(q);
-			if (probe.physicalRangeProblem(PhysicalRange::minimum(quantity)).empty()
-				&& probe.physicalRangeProblem(PhysicalRange::maximum(quantity)).empty()
-				&& !probe.physicalRangeProblem(PhysicalRange::maximum(quantity) * 2 + 1).empty())
-			{
-				low = PhysicalRange::minimum(quantity);
-				high = PhysicalRange::maximum(quantity);
-				break;
-			}
-		}
+		const auto range = climateRanges().find(type);
+		const double low = range == climateRanges().end() ? -INFINITY : PhysicalRange::minimum(range->second);
+		const double high = range == climateRanges().end() ? INFINITY : PhysicalRange::maximum(range->second);
 		for (const auto & kind : kinds) {
 			for (const std::string & text : sweepTexts(low, high, unit)) {
 				SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("ClimateCond::condition_t", type)) + " "
@@ -113,24 +129,40 @@ TEST(KorNumberFieldSweep, ClimateConditionValuesFollowTheSolversRule) {
 				++tried;
 				ClimateCond cc;
 				cc.m_name = "Probe";
-				cc.m_type = probe.m_type;
+				cc.m_type = static_cast<ClimateCond::condition_t>(type);
 				cc.m_kind = kind.m_kind;
 				KorClimateConditionEditDialog dialog(nullptr);
 				const bool taken = ok.run([&]() { return dialog.edit(cc, -1); }, [&](QDialog & d) {
 					d.findChild<QComboBox *>("comboBoxType")->setCurrentIndex(type);
 					d.findChild<QComboBox *>("comboBoxKind")->setCurrentIndex(kind.m_kind);
 					for (const char * other : { "lineEditConstant", "lineEditFMUVarDefault", "lineEditMeanValue",
-						"lineEditAmplitude", "lineEditPhaseShift" })
+						"lineEditPhaseShift" })
 					{
 						d.findChild<Panelo::ValidatingLineEdit *>(other)->setText("0");
 					}
+					// a wave that does not move the mean in double precision
+					d.findChild<Panelo::ValidatingLineEdit *>("lineEditAmplitude")->setText("1e-300");
 					d.findChild<Panelo::ValidatingLineEdit *>("lineEditPeriod")->setText("1");
 					d.findChild<Panelo::ValidatingLineEdit *>(kind.m_field)->setText(QString::fromStdString(text));
 				});
 				bool isNumber = false;
-				double value = QString::fromStdString(text).toDouble(&isNumber);
+				const double shown = QString::fromStdString(text).toDouble(&isNumber);
+				double value = shown;
 				ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), value);
-				const std::string rule = isNumber ? probe.physicalRangeProblem(value) : std::string("no number");
+				std::string rule = isNumber ? std::string() : std::string("no number");
+				if (isNumber && range != climateRanges().end()) {
+					rule = PhysicalRange::problem(range->second, value);
+					// the wave's lowest and highest values
+					for (double extreme : { shown - 1e-300, shown + 1e-300 }) {
+						if (kind.m_kind != ClimateCond::CK_Sinus || !rule.empty())
+							break;
+						ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), extreme);
+						rule = PhysicalRange::problem(range->second, extreme);
+					}
+				}
+				else if (isNumber && !std::isfinite(value)) {
+					rule = "not finite";
+				}
 				if (taken) {
 					++accepted;
 					EXPECT_TRUE(isNumber && std::isfinite(value));
@@ -141,8 +173,9 @@ TEST(KorNumberFieldSweep, ClimateConditionValuesFollowTheSolversRule) {
 					ASSERT_EQ(ok.m_boxes.size(), 1);
 					EXPECT_FALSE(ok.m_boxes[0].trimmed().isEmpty());
 					EXPECT_NE(rule, "") << ok.m_boxes[0].toStdString();
-					if (isNumber && std::isfinite(value))
+					if (isNumber && std::isfinite(value)) {
 						EXPECT_TRUE(ok.m_boxes[0].endsWith(QString::fromStdString(rule))) << ok.m_boxes[0].toStdString();
+					}
 				}
 			}
 		}
@@ -202,8 +235,9 @@ TEST(KorNumberFieldSweep, InitialConditionValuesFollowTheRanges) {
 			else {
 				ASSERT_FALSE(ok.m_boxes.isEmpty());
 				EXPECT_NE(rule, "") << ok.m_boxes.join("|").toStdString();
-				if (isNumber && std::isfinite(value) && range != ranged.end())
+				if (isNumber && std::isfinite(value) && range != ranged.end()) {
 					EXPECT_TRUE(ok.m_boxes.back().endsWith(QString::fromStdString(rule))) << ok.m_boxes.back().toStdString();
+				}
 			}
 		}
 	}
