@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -115,9 +116,25 @@ void KorNewProjectWizardDialog::fitSubTitle() {
 		// the header's label, not one of a page
 		if (!label->wordWrap() || label->text() != current->subTitle() || current->isAncestorOf(label))
 			continue;
+		label->removeEventFilter(this);
+		label->installEventFilter(this);
 		if (label->width() > 0)
 			label->setMinimumHeight(label->heightForWidth(label->width()));
 	}
+}
+
+
+bool KorNewProjectWizardDialog::eventFilter(QObject * watched, QEvent * event) {
+	if (event->type() == QEvent::Resize) {
+		QLabel * label = qobject_cast<QLabel *>(watched);
+		const QWizardPage * current = currentPage();
+		if (label != nullptr && current != nullptr && label->text() == current->subTitle() && label->width() > 0) {
+			const int needed = label->heightForWidth(label->width());
+			if (label->minimumHeight() != needed)
+				label->setMinimumHeight(needed);
+		}
+	}
+	return QWizard::eventFilter(watched, event);
 }
 
 

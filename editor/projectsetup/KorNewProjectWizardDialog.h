@@ -9,6 +9,7 @@ namespace KORVINA {
 	class Project;
 }
 
+class QEvent;
 class QResizeEvent;
 class KorNewProjectWPAssessments;
 class KorNewProjectWPCalculationType;
@@ -24,7 +25,6 @@ class KorWizardSeed;
 	materials, geometry, interfaces, outputs and assessments and then fills a project from the
 	answers in one pass. Importers pre-fill the pages through a seed.
 */
-class QResizeEvent;
 
 class KorNewProjectWizardDialog : public QWizard {
 	Q_OBJECT
@@ -61,6 +61,8 @@ protected:
 	void showEvent(QShowEvent * event) override;
 	/*! Keeps every line of the current page's subtitle in the header. */
 	void resizeEvent(QResizeEvent * event) override;
+	/*! Refits the header's subtitle when its label gets a new width. */
+	bool eventFilter(QObject * watched, QEvent * event) override;
 
 private:
 	/*! The wizard's header keeps the height it had for the widest layout, so a subtitle wrapped to

@@ -152,7 +152,8 @@ QStringList layoutFaults(QWidget & window) {
 		if (!h->isVisibleTo(&window) || h->orientation() != Qt::Horizontal || h->model() == nullptr)
 			continue;
 		for (int section = 0; section < h->count(); ++section) {
-			if (h->isSectionHidden(section))
+			// sections sized by the program (a stretched one follows the table's width)
+			if (h->isSectionHidden(section) || h->sectionResizeMode(section) == QHeaderView::Stretch)
 				continue;
 			const QString title = h->model()->headerData(section, Qt::Horizontal).toString();
 			if (!title.isEmpty() && h->sectionSize(section) < h->sectionSizeHint(section))
