@@ -97,7 +97,7 @@ TEST(ResultRowsOnFractionalGrids, EveryGridTimeHasOneTrueRow) {
 		{ "7.3 min", "360 min", 6, 438 },
 		{ "0.15 h", "6 h", 6, 540 },
 		{ "450.5 s", "21600 s", 6, 450.5 },
-		{ "0.5 s", "60 s", 1.0 / 60, 0.5 },
+		{ "1.5 s", "180 s", 180.0 / 3600, 1.5 },	// the finest step an output grid may have is 1 s
 	};
 	KorvinaTest::ScratchDir dir;
 	for (const Case & c : cases) {

@@ -54,7 +54,7 @@ TEST_F(KorOutputHelpTest, EveryOutputViewOpensTheOutputsPage) {
 	KorOutputGridListWidget grids(nullptr);
 	KorOutputListWidget outputs(nullptr, nullptr);
 	const QString preference = KorWebPage::noAddressText(KorSettings::URLHelper_Outputs);
-	EXPECT_TRUE(preference.contains("'Helper_Outputs'")) << preference.toStdString();
+	EXPECT_TRUE(preference.contains("'" + KorWebPage::addressName(KorSettings::URLHelper_Outputs) + "'")) << preference.toStdString();
 	{
 		KorOutputEditDialog dlg(nullptr);
 		KorOutputQuantitySelectionDialog picker(nullptr);
