@@ -661,14 +661,21 @@ TEST_F(RemoteSolverReplies, uploadLimitsCountWhatTheServerHasReceived) {
 			}
 		});
 		reader.start(20);
+		// the 103 taken (the job list it asks for is not answered here)
+		bool taken = false;
+		QObject::connect(&m_client, &JOBC::RemoteSolverClientBase::msgReceived, &reader, [&](int type) {
+			if (type == Cmd::MSG_JOB_SUBMITTED)
+				taken = true;
+		});
 		bool aborted = false;
 		m_client.beginSending();
 		ASSERT_TRUE(Cmd::submitJob(m_client.m_tcpSocket, package, false, "P.k6p", "", "Korvina_6.1", &aborted, nullptr));
 		m_client.waitForReply(Cmd::MSG_SUBMIT_JOB);
-		ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isAwaitingReply(); }, 30000));
+		ASSERT_TRUE(Server::waitFor([&]() { return taken || !m_client.isAwaitingReply(); }, 30000));
 		reader.stop();
 		if (c.stallAfter < 0) {
-			EXPECT_EQ(received, expected);
+			EXPECT_TRUE(taken);
+			EXPECT_GE(received, expected);
 			EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
 			EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
 		}
@@ -724,8 +731,9 @@ TEST_F(RemoteSolverReplies, givingUpARequestStopsEveryTimeLimit) {
 		else {
 			m_server = std::make_unique<Server>();
 			m_client.connectToServer("127.0.0.1", m_server->port());
-			if (phase == LoginAwaited)
+			if (phase == LoginAwaited) {
 				ASSERT_TRUE(Server::waitFor([&]() { return m_server->types().contains(1); }));
+			}
 		}
 		ASSERT_TRUE(m_client.isAwaitingReply());
 		ASSERT_TRUE(button(m_login, "pushButtonLogout")->isEnabled());

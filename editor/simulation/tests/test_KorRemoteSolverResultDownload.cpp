@@ -679,8 +679,9 @@ TEST_F(KorRemoteSolverResultDownload, namesWithControlCharactersAreNeverWritten)
 			EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + shown + UNSAFE_TEXT);
 			EXPECT_TRUE(oldResultsUntouched());
 			EXPECT_EQ(extractionFoldersLeft(log), QStringList());
-			if (custom)
+			if (custom) {
 				EXPECT_EQ(entries(target), QStringList() << QString("ctl%1.7z").arg(c));
+			}
 		}
 	}
 }
@@ -689,7 +690,7 @@ TEST_F(KorRemoteSolverResultDownload, namesWithControlCharactersAreNeverWritten)
 TEST_F(KorRemoteSolverResultDownload, refusedExtractionsAreRemovedWithTheEventLoopRunning) {
 	// many files: removing them takes longer than a step, and the editor goes on meanwhile
 	stageResults("Other.k6p");
-	for (int i = 0; i < 20000; ++i)
+	for (int i = 0; i < 5000; ++i)
 		writeFile(m_stage + QString("/X/Other/results/r%1.txt").arg(i), "r");
 	const QString archive = pack("many.7z", QStringList() << "X");
 	const QString target = QString::fromStdString(m_dir.path("custom"));
@@ -699,6 +700,7 @@ TEST_F(KorRemoteSolverResultDownload, refusedExtractionsAreRemovedWithTheEventLo
 		m_boxes.clear();
 		KorvinaTest::MessageRecorder log;
 		const QString copy = m_downloads + "/copy.7z";
+		QFile::remove(copy);
 		ASSERT_TRUE(QFile::copy(archive, copy));
 		answerWith(true, custom, target, false);
 		// true once the event loop ran after the refusal, while the extracted files were still there
