@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
@@ -23,16 +24,17 @@ const int WATCH_INTERVAL_MS = 50;
 /*! Longest step of a measurement before the event loop runs again, in ms. */
 const int WATCH_STEP_MS = 10;
 
-/*! True for a name as it is written on disk that holds no control character and is valid
-	UTF-8 (so that the name Qt gives back is the one written). */
+/*! True for a name as it is written on disk that holds no control character and that the
+	file name encoding gives back unchanged (so that the name the editor works with afterwards
+	is the one written). */
 bool isPlainName(const std::string & name) {
 	for (const char c : name) {
 		const unsigned char u = static_cast<unsigned char>(c);
 		if (u < 0x20 || u == 0x7f)
 			return false;
 	}
-	return QString::fromUtf8(name.data(), static_cast<int>(name.size())).toUtf8()
-		== QByteArray(name.data(), static_cast<int>(name.size()));
+	const QByteArray bytes(name.data(), static_cast<int>(name.size()));
+	return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
 /*! Measures a directory tree in short steps: the sum of its regular files' sizes, and whether it

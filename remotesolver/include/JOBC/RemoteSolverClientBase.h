@@ -32,7 +32,9 @@ public:
 	/*! Time allowed for the connection to stand, in ms. */
 	static const int CONNECT_TIMEOUT = 5000;
 	/*! Time allowed without a received byte while a reply is awaited, in ms (the interval of
-		m_replyTimer). */
+		m_replyTimer). The time limits of a reply count from the moment the server has received
+		the request's last byte: while the request is still on its way (a large upload on a slow
+		link) they start anew whenever the server has received more of it. */
 	static const int REPLY_TIMEOUT = 10000;
 	/*! Time allowed for a reply as a whole beyond what its announced size takes at
 		MIN_TRANSFER_RATE, in ms. */
@@ -50,7 +52,8 @@ public:
 	/*! Called before a command is sent that takes longer than one write (the upload of a job):
 		the client is no longer ready, no other command may be sent, and what the server sends
 		meanwhile stays unread until waitForReply() (or is dropped with the connection when the
-		sending fails, see sendingFailed()). */
+		sending fails, see sendingFailed()); the client holds at most MAX_MESSAGE_SIZE bytes of
+		it, the rest waits in the system. */
 	void beginSending();
 	/*! Called after the command request has been sent: resets the receive state, reports "not
 		ready" and starts the reply time limits unless withoutTimeout is set. Only a reply to that
