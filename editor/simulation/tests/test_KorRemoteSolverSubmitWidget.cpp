@@ -268,6 +268,9 @@ TEST_F(KorRemoteSolverPage, repliesDuringTheUploadAreTakenOnlyAfterIt) {
 TEST_F(KorRemoteSolverPage, downloadsGoIntoThePrivateTemporaryDirectory) {
 	const QString tmp = Panelo::Directories::tmpDir();
 	ASSERT_TRUE(Panelo::Directories::makePrivateDir(tmp));
+	// archives that could not be installed stay there for the user: those of earlier runs go first
+	for (const QString & left : QDir(tmp).entryList(QStringList() << "job17*.7z", QDir::Files))
+		QFile::remove(tmp + "/" + left);
 	QFile(tmp + "/job17.7z").open(QIODevice::WriteOnly);
 	QFile(tmp + "/job17.1.7z").open(QIODevice::WriteOnly);
 	KorRemoteSolverStatusWidget status;
