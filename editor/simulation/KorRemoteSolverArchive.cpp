@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
@@ -22,6 +23,19 @@ namespace {
 const int WATCH_INTERVAL_MS = 50;
 /*! Longest step of a measurement before the event loop runs again, in ms. */
 const int WATCH_STEP_MS = 10;
+
+/*! True for a name as it is written on disk that holds no control character and that the
+	file name encoding gives back unchanged (so that the name the editor works with afterwards
+	is the one written). */
+bool isPlainName(const std::string & name) {
+	for (const char c : name) {
+		const unsigned char u = static_cast<unsigned char>(c);
+		if (u < 0x20 || u == 0x7f)
+			return false;
+	}
+	const QByteArray bytes(name.data(), static_cast<int>(name.size()));
+	return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
 
 /*! Measures a directory tree in short steps: the sum of its regular files' sizes, and whether it
 	holds anything but directories and regular files. Links are not followed. */
@@ -37,7 +51,8 @@ public:
 		m_failed = false;
 	}
 
-	/*! Goes on with the pass for about budgetMs; true when the pass is complete. */
+	/*! Goes on with the pass for about budgetMs; true when the pass is complete. Names with
+		control characters count as not plain. */
 	bool step(int budgetMs) {
 		namespace fs = std::filesystem;
 		std::error_code ec;
@@ -58,6 +73,8 @@ public:
 				m_failed = true;
 				return true;
 			}
+			if (!isPlainName(m_it->path().filename().native()))
+				m_plain = false;
 			if (fs::is_regular_file(st)) {
 				const std::uintmax_t size = m_it->file_size(ec);
 				if (ec) {
@@ -284,6 +301,9 @@ void KorRemoteSolverArchive::ListingReader::addLine(QString line) {
 		static const QRegularExpression separators("[/\\\\]");
 		if (value.split(separators).contains(".."))
 			m_safe = false;
+		for (const QChar & ch : value)
+			if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+				m_safe = false;
 	}
 	else if (name == "Attributes" || name == "Mode") {
 		const QStringList parts = value.split(' ', Qt::SkipEmptyParts);
@@ -372,7 +392,7 @@ bool KorRemoteSolverArchive::isPlainTree(const QString & dir) {
 		if (ec)
 			return false;
 		const fs::file_status st = it->symlink_status(ec);
-		if (ec || !(fs::is_directory(st) || fs::is_regular_file(st)))
+		if (ec || !(fs::is_directory(st) || fs::is_regular_file(st)) || !isPlainName(it->path().filename().native()))
 			return false;
 	}
 	return !ec;

@@ -9,9 +9,12 @@ class QWidget;
 /*! Unpacks a result archive of a remote job with the external 7z program.
 
 	7z runs with an argument list (never a shell) and closed standard input. Before anything is
-	extracted the archive's listing is read: an entry with an absolute path, a ".." component or
-	a symbolic link refuses the whole archive. After the extraction the extracted tree is walked
-	once more without following links; a link or a special file refuses it as well. The checks
+	extracted the archive's listing is read: an entry with an absolute path, a ".." component, a
+	control character or a symbolic link refuses the whole archive. After the extraction the
+	extracted tree is walked once more without following links; a link, a special file or a name
+	with a control character (7z lists such names altered, but writes them as they are) or one
+	the file name encoding cannot give back unchanged refuses it as well: the names checked are
+	the names written. The checks
 	hold for every archive format 7z reads (a tar archive under a ".7z" name included). Only the 7z
 	format is extracted, and only when every entry lists its size: 7z opens other formats under a
 	".7z" name too, and streams (gzip, bzip2, lzma) list no sizes or wrong ones. An archive whose
@@ -32,7 +35,7 @@ public:
 		CannotRun,
 		/*! 7z ended with an exit code other than 0 or crashed. */
 		Failed,
-		/*! Entries with absolute paths, ".." or links. */
+		/*! Entries with absolute paths, "..", links or names with control characters. */
 		Unsafe,
 		/*! The entries would unpack to more than is plausible. */
 		TooLarge,
@@ -68,7 +71,8 @@ public:
 		targets in "Symbolic Link", "Hard Link" or "Link"). */
 	static bool isSafeListing(const QString & listing);
 	/*! True when the tree below dir holds only directories and regular files (no links,
-		devices, pipes or sockets); links are not followed. */
+		devices, pipes or sockets) whose names hold no control character and survive the file
+		name encoding unchanged; links are not followed. */
 	static bool isPlainTree(const QString & dir);
 	/*! The sum of the entry sizes ("Size = ") of a listing as isSafeListing() takes it; -1 when a
 		size cannot be read or an entry other than a directory lists none. */

@@ -1,11 +1,18 @@
 #include "KorRemoteSolverResultDownloadDialog.h"
 #include "ui_KorRemoteSolverResultDownloadDialog.h"
 
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
@@ -35,13 +42,72 @@ bool pathExists(const QString & path) {
 	return info.exists() || info.isSymLink();
 }
 
+/*! Longest step of a removal before the event loop runs again, in ms. */
+const int REMOVAL_STEP_MS = 10;
+
+/*! Removes a directory tree in short steps while the event loop goes on, so that a large
+	extraction that was refused (or old results of many files) does not freeze the editor. Links
+	are removed, never followed. True when nothing is left. */
+bool removeTreeInSteps(const QString & dir) {
+	namespace fs = std::filesystem;
+	if (!pathExists(dir))
+		return true;
+	std::error_code ec;
+	const fs::path root(QFile::encodeName(dir).toStdString());
+	if (fs::is_directory(fs::symlink_status(root, ec))) {
+		fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
+		bool failed = static_cast<bool>(ec);
+		std::vector<fs::path> dirs;
+		// files and links as they are met, the directories afterwards, deepest first
+		auto step = [&]() {
+			QElapsedTimer clock;
+			clock.start();
+			for (int n = 1; !failed && it != fs::recursive_directory_iterator(); ++n) {
+				const fs::path p = it->path();
+				const bool isDir = fs::is_directory(it->symlink_status(ec));
+				if (ec) {
+					failed = true;
+					break;
+				}
+				it.increment(ec);
+				if (ec)
+					failed = true;
+				if (isDir)
+					dirs.push_back(p);
+				else
+					fs::remove(p, ec);
+				if (n % 64 == 0 && clock.elapsed() >= REMOVAL_STEP_MS)
+					return false;
+			}
+			for (int n = 1; !dirs.empty(); ++n) {
+				fs::remove(dirs.back(), ec);
+				dirs.pop_back();
+				if (n % 64 == 0 && clock.elapsed() >= REMOVAL_STEP_MS)
+					return false;
+			}
+			return true;
+		};
+		if (!step()) {
+			QEventLoop loop;
+			QTimer next;
+			QObject::connect(&next, &QTimer::timeout, &loop, [&]() {
+				if (step())
+					loop.quit();
+			});
+			next.start(0);
+			loop.exec();
+		}
+	}
+	// the emptied folder, and whatever the steps could not remove
+	return Panelo::Directories::removeDirRecursively(dir) || !pathExists(dir);
+}
+
 /*! Removes the private extraction directory when the installation ends, whatever the outcome. */
 class ExtractionDirRemover {
 public:
 	explicit ExtractionDirRemover(const QString & dir) : m_dir(dir) {}
 	~ExtractionDirRemover() {
-		if (pathExists(m_dir))
-			Panelo::Directories::removeDirRecursively(m_dir);
+		removeTreeInSteps(m_dir);
 	}
 	ExtractionDirRemover(const ExtractionDirRemover &) = delete;
 	ExtractionDirRemover & operator=(const ExtractionDirRemover &) = delete;
@@ -60,7 +126,7 @@ void removeStaleStagingFolders(const QString & dir) {
 	for (const QFileInfo & f : folders) {
 		if (f.isSymLink() || !stagingName.match(f.fileName()).hasMatch())
 			continue;
-		if (f.lastModified().toUTC().secsTo(now) > staleAfterSeconds && !Panelo::Directories::removeDirRecursively(f.absoluteFilePath()))
+		if (f.lastModified().toUTC().secsTo(now) > staleAfterSeconds && !removeTreeInSteps(f.absoluteFilePath()))
 			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the staging folder '%1' of an earlier extraction.")
 				.arg(f.absoluteFilePath().toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
@@ -189,7 +255,7 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		reportError(tr("Cannot rename temporary results directory into current directory."));
 		return;
 	}
-	if (!oldResults.isEmpty() && !Panelo::Directories::removeDirRecursively(oldResults))
+	if (!oldResults.isEmpty() && !removeTreeInSteps(oldResults))
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove previous results directory '%1'.")
 			.arg(oldResults.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
 	Panelo::Dialogs::information(this, tr("Download successful"),
@@ -203,8 +269,7 @@ bool KorRemoteSolverResultDownloadDialog::moveResultsDirectory(const QString & s
 	// another file system: copy
 	if (ZEK::Path(source.toStdString()).copy(ZEK::Path(target.toStdString())))
 		return true;
-	if (pathExists(target))
-		Panelo::Directories::removeDirRecursively(target);
+	removeTreeInSteps(target);
 	return false;
 }
 
@@ -233,12 +298,15 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		reportError(extractError);
 		return;
 	}
+	// removed in steps, whatever it holds when the installation ends
+	staging.setAutoRemove(false);
+	const ExtractionDirRemover stagingRemover(staging.path());
 	if (!extract(movedArchive, staging.path(), extractError))
 		return;
 	const QStringList entries = QDir(staging.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 	for (const QString & e : entries)
 		if (pathExists(QDir(targetDir).filePath(e))) {
-			reportError(extractError);
+			reportError(tr("Archive '%1' was not unpacked: '%2' exists already.").arg(movedArchive, QDir(targetDir).filePath(e)));
 			return;
 		}
 	for (const QString & e : entries)
@@ -267,7 +335,8 @@ bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, c
 			reportError(failedText);
 			break;
 		case KorRemoteSolverArchive::Unsafe :
-			reportError(tr("Archive '%1' contains absolute paths, '..' or links and was not extracted.").arg(archivePath));
+			reportError(tr("Archive '%1' contains absolute paths, '..', links or names with control characters and was not "
+				"extracted.").arg(archivePath));
 			break;
 		case KorRemoteSolverArchive::TooLarge :
 			reportError(tr("Archive '%1' would unpack to more than results can plausibly take up and was not extracted.")

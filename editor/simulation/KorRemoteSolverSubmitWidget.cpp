@@ -177,6 +177,9 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 	KorAppInterface * app = KorAppInterface::instance();
 	if (app == nullptr || !app->ensureProjectSaved())
 		return;
+	// saving may have opened Save As, whose event loop may have sent another request meanwhile
+	if (!readyToSend())
+		return;
 	const QFileInfo projectInfo(KorProjectHandler::instance()->projectFile());
 
 	// the first free package name beside the project
@@ -193,6 +196,10 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 		return;
 	}
 
+	if (!readyToSend()) {
+		QFile::remove(packageFile);
+		return;
+	}
 	// The dialog lets the event loop run after every chunk: until the package has been handed
 	// over no other command is sent, and what the server sends meanwhile is read only afterwards.
 	beginSending();
@@ -209,6 +216,19 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 	}
 	else
 		sendingFailed();
+}
+
+
+bool KorRemoteSolverSubmitWidget::readyToSend() {
+	if (isAwaitingReply()) {
+		emit addStatusMessage(tr("Job not submitted: another request is under way."));
+		return false;
+	}
+	if (m_tcpSocket->state() != QAbstractSocket::ConnectedState) {
+		emit addStatusMessage(tr("Job not submitted"));
+		return false;
+	}
+	return true;
 }
 
 

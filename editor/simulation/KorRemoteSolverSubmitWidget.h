@@ -41,6 +41,9 @@ private:
 	void readSolverList();
 	/*! Deletes the package the server has accepted. */
 	void removeSubmittedPackage();
+	/*! True when no request is outstanding and the connection stands; otherwise the reason is
+		in the status messages. */
+	bool readyToSend();
 
 	Ui::KorRemoteSolverSubmitWidget *	m_ui;
 	QString								m_packageFile;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
+
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QTcpSocket>
@@ -54,6 +59,9 @@ qint64 expectedReply(qint64 request) {
 	}
 }
 
+/*! Pause between two looks at the bytes the server has not received yet, in ms. */
+const int HANDOVER_CHECK_INTERVAL = 100;
+
 void logError(const QString & text, const char * functionId) {
 	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Error, functionId, -1);
 }
@@ -65,13 +73,15 @@ RemoteSolverClientBase::RemoteSolverClientBase(QWidget * parent) :
 	m_tcpSocket(new QTcpSocket(this)),
 	m_replyTimer(new QTimer(this)),
 	m_connectTimer(new QTimer(this)),
-	m_replyDeadlineTimer(new QTimer(this))
+	m_replyDeadlineTimer(new QTimer(this)),
+	m_handoverTimer(new QTimer(this))
 {
 	m_replyTimer->setSingleShot(true);
 	m_replyTimer->setInterval(REPLY_TIMEOUT);
 	m_connectTimer->setSingleShot(true);
 	m_connectTimer->setInterval(CONNECT_TIMEOUT);
 	m_replyDeadlineTimer->setSingleShot(true);
+	m_handoverTimer->setInterval(HANDOVER_CHECK_INTERVAL);
 	connect(m_tcpSocket, &QTcpSocket::readyRead, this, &RemoteSolverClientBase::onReadyRead);
 	connect(m_tcpSocket, &QTcpSocket::connected, this, &RemoteSolverClientBase::onSocketConnected);
 	connect(m_tcpSocket, &QTcpSocket::errorOccurred, this, &RemoteSolverClientBase::onSocketError);
@@ -80,6 +90,7 @@ RemoteSolverClientBase::RemoteSolverClientBase(QWidget * parent) :
 	connect(m_connectTimer, &QTimer::timeout, this, &RemoteSolverClientBase::onSocketTimeout);
 	connect(m_replyTimer, &QTimer::timeout, this, &RemoteSolverClientBase::onServerReplyTimeout);
 	connect(m_replyDeadlineTimer, &QTimer::timeout, this, &RemoteSolverClientBase::onServerReplyTimeout);
+	connect(m_handoverTimer, &QTimer::timeout, this, &RemoteSolverClientBase::watchHandover);
 }
 
 
@@ -114,6 +125,9 @@ void RemoteSolverClientBase::beginSending() {
 	m_timeLimited = false;
 	m_replyTimer->stop();
 	m_replyDeadlineTimer->stop();
+	m_handoverTimer->stop();
+	// what the server sends meanwhile is not read: beyond the largest reply it waits in the system
+	m_tcpSocket->setReadBufferSize(Cmd::MAX_MESSAGE_SIZE);
 	emit connectionStateChanged(false);
 }
 
@@ -179,10 +193,16 @@ void RemoteSolverClientBase::startWaiting(qint64 request, bool withTimeout) {
 	m_timeLimited = withTimeout;
 	m_replyTimer->stop();
 	m_replyDeadlineTimer->stop();
+	m_tcpSocket->setReadBufferSize(0);
 	m_requestClock.start();
+	m_handoverTimer->stop();
+	m_handoverClock.invalidate();
 	if (withTimeout) {
 		m_replyTimer->start();
-		m_replyDeadlineTimer->start(m_deadlineBase);
+		m_unsent = unsentBytes();
+		m_replyDeadlineTimer->start(m_unsent > 0 ? deadlineWhileSending(m_unsent) : m_deadlineBase);
+		if (m_unsent > 0)
+			m_handoverTimer->start();
 	}
 	emit connectionStateChanged(false);
 }
@@ -192,18 +212,76 @@ void RemoteSolverClientBase::endRequest() {
 	m_awaiting = false;
 	m_sending = false;
 	m_request = 0;
+	m_bytesHandedOver = 0;
+	m_connectTimer->stop();
 	m_replyTimer->stop();
 	m_replyDeadlineTimer->stop();
+	m_handoverTimer->stop();
+	m_tcpSocket->setReadBufferSize(0);
 }
 
 
-void RemoteSolverClientBase::onBytesWritten() {
-	// the time limits of a reply count from the request's last byte sent
-	if (m_awaiting && !m_sending && m_timeLimited && m_messageSize == 0) {
-		m_requestClock.start();
-		m_replyTimer->start();
-		m_replyDeadlineTimer->start(m_deadlineBase);
+void RemoteSolverClientBase::onBytesWritten(qint64 bytes) {
+	m_bytesHandedOver += bytes;
+	watchHandover();
+}
+
+
+qint64 RemoteSolverClientBase::unsentBytes() {
+	const qint64 inQt = m_tcpSocket->bytesToWrite();
+#ifdef Q_OS_LINUX
+	// the system's send queue: bytes not sent yet and those the server has not acknowledged
+	int queued = 0;
+	const qintptr fd = m_tcpSocket->socketDescriptor();
+	if (fd != -1 && ::ioctl(static_cast<int>(fd), SIOCOUTQ, &queued) == 0 && queued > 0)
+		return inQt + queued;
+	return inQt;
+#else
+	const qint64 sendBuffer = std::min(m_bytesHandedOver,
+		m_tcpSocket->socketOption(QAbstractSocket::SendBufferSizeSocketOption).toLongLong());
+	if (inQt > 0) {
+		m_handoverClock.invalidate();
+		return inQt + std::max<qint64>(sendBuffer, 0);
 	}
+	if (!m_handoverClock.isValid())
+		m_handoverClock.start();
+	return std::max<qint64>(0, sendBuffer - m_handoverClock.elapsed() * m_minTransferRate / 1000);
+#endif
+}
+
+
+int RemoteSolverClientBase::deadlineWhileSending(qint64 unsent) const {
+	const qint64 allowed = m_deadlineBase + unsent * 1000 / m_minTransferRate;
+	return static_cast<int>(std::min<qint64>(allowed, std::numeric_limits<int>::max()));
+}
+
+
+void RemoteSolverClientBase::watchHandover() {
+	if (!m_awaiting || m_sending || !m_timeLimited || m_messageSize != 0) {
+		m_handoverTimer->stop();
+		return;
+	}
+	const qint64 unsent = unsentBytes();
+	if (unsent < m_unsent) {
+		// the server goes on receiving: no time-out while it does; once it has the last byte
+		// the limits of the reply count from there
+		m_unsent = unsent;
+		m_replyTimer->start();
+		if (unsent == 0) {
+			m_requestClock.start();
+			m_replyDeadlineTimer->start(m_deadlineBase);
+		}
+	}
+	else if (unsent > m_unsent) {
+		// more bytes of the request (a second write): the overall limit grows with them
+		m_unsent = unsent;
+		m_replyTimer->start();
+		m_replyDeadlineTimer->start(deadlineWhileSending(unsent));
+	}
+	if (unsent == 0)
+		m_handoverTimer->stop();
+	else if (!m_handoverTimer->isActive())
+		m_handoverTimer->start();
 }
 
 

@@ -387,6 +387,14 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 	m_downloadFileName = downloadFileName(row, suggestedName, jobPath);
 	if (m_downloadFileName.isEmpty())
 		return;
+	// the save dialog ran an event loop: another request may have gone out meanwhile, and its
+	// reply comes first
+	if (m_clientBase->isAwaitingReply()) {
+		emit m_clientBase->addStatusMessage(tr("Results not asked for: another request is under way."));
+		return;
+	}
+	if (!checkConnected())
+		return;
 	Cmd::sendJobCommand(m_clientBase->m_tcpSocket, Cmd::MSG_FETCH_RESULTS, jobPath);
 	m_lastSelectedRow = row;
 	m_clientBase->waitForDownload(m_downloadFileName);

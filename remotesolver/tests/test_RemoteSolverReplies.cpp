@@ -2,6 +2,7 @@
 // with the reply taken or with a message, within a bounded time and memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -35,8 +36,14 @@ namespace {
 /*! Stores downloads at a fixed path. */
 class FixedTargetStatusWidget : public JOBC::StatusWidget {
 public:
-	QString downloadFileName(int, const QString &, const QString &) override { return m_target; }
-	QString		m_target;
+	QString downloadFileName(int, const QString &, const QString &) override {
+		// the save dialog runs an event loop of its own: whatever falls due meanwhile happens here
+		if (m_whileAsking)
+			m_whileAsking();
+		return m_target;
+	}
+	QString					m_target;
+	std::function<void()>	m_whileAsking;
 };
 
 /*! Sends bytes to the client in pieces, one piece per interval, from the event loop. */
@@ -600,4 +607,165 @@ TEST_F(RemoteSolverReplies, repliesDuringAnUploadWaitUntilItHasBeenHandedOver) {
 	EXPECT_EQ(lastStatusLine(), "Job not submitted");
 	ASSERT_TRUE(Server::waitFor([&]() { return m_client.m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
 	EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
+}
+
+
+namespace {
+
+/*! A package file of the size, beside the other scratch files. */
+QString writePackage(KorvinaTest::ScratchDir & dir, qint64 size) {
+	const QString package = QString::fromStdString(dir.path("P.1.k6pp"));
+	QFile f(package);
+	EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+	f.write(QByteArray(static_cast<int>(size), 'p'));
+	return package;
+}
+
+} // namespace
+
+
+TEST_F(RemoteSolverReplies, uploadLimitsCountWhatTheServerHasReceived) {
+	// The server takes the package slowly, 32 kB at a time: long after Qt has handed the last byte
+	// to the system, most of the package still waits in the system's send queue. A steady uplink,
+	// however slow, is no time-out; one that stops is.
+	const qint64 size = 3 * 1024 * 1024;
+	const QString package = writePackage(m_dir, size);
+	const struct { const char * label; qint64 stallAfter; } cases[] = {
+		{ "steady", -1 },
+		{ "stalled", 512 * 1024 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_client.m_tcpSocket->abort();
+		logIn();
+		if (HasFatalFailure())
+			return;
+		// a send queue larger than what the server takes within the reply time limit
+		m_client.m_tcpSocket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 2 * 1024 * 1024);
+		QTcpSocket * peer = m_server->m_client;
+		ASSERT_NE(peer, nullptr);
+		QObject::disconnect(peer, &QTcpSocket::readyRead, nullptr, nullptr);
+		peer->setReadBufferSize(32 * 1024);
+		qint64 received = 0;
+		qint64 expected = -1;
+		QTimer reader;
+		QObject::connect(&reader, &QTimer::timeout, [&]() {
+			if (c.stallAfter >= 0 && received >= c.stallAfter)
+				return;
+			if (received == 0 && peer->bytesAvailable() >= 8)
+				expected = Server::readInt64(peer->peek(8), 0);
+			received += peer->read(32 * 1024).size();
+			if (received == expected) {
+				peer->write(Server::message(103));
+				peer->flush();
+			}
+		});
+		reader.start(20);
+		// the 103 taken (the job list it asks for is not answered here)
+		bool taken = false;
+		QObject::connect(&m_client, &JOBC::RemoteSolverClientBase::msgReceived, &reader, [&](int type) {
+			if (type == Cmd::MSG_JOB_SUBMITTED)
+				taken = true;
+		});
+		bool aborted = false;
+		m_client.beginSending();
+		ASSERT_TRUE(Cmd::submitJob(m_client.m_tcpSocket, package, false, "P.k6p", "", "Korvina_6.1", &aborted, nullptr));
+		m_client.waitForReply(Cmd::MSG_SUBMIT_JOB);
+		ASSERT_TRUE(Server::waitFor([&]() { return taken || !m_client.isAwaitingReply(); }, 30000));
+		reader.stop();
+		if (c.stallAfter < 0) {
+			EXPECT_TRUE(taken);
+			EXPECT_GE(received, expected);
+			EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+			EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+		}
+		else {
+			EXPECT_LT(received, size);
+			EXPECT_EQ(JobcTest::shownBoxes(), QStringList("Server timeout|Server timed out."));
+			EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
+		}
+		JobcTest::shownBoxes().clear();
+	}
+}
+
+
+TEST_F(RemoteSolverReplies, whatTheServerSendsDuringAnUploadStaysBounded) {
+	// 4 MiB after every chunk: the client holds no more than the largest message it takes, the
+	// rest waits with the system
+	const QString package = writePackage(m_dir, 12 * Cmd::SUBMIT_CHUNK_SIZE);
+	const QByteArray push(4 * 1024 * 1024, 'x');
+	qint64 mostHeld = 0;
+	UploadEvents events;
+	events.m_afterChunk = [&](qint64) {
+		m_server->send(push);
+		Server::waitFor([]() { return false; }, 20);
+		mostHeld = std::max(mostHeld, m_client.m_tcpSocket->bytesAvailable());
+	};
+	bool aborted = false;
+	m_client.beginSending();
+	ASSERT_TRUE(Cmd::submitJob(m_client.m_tcpSocket, package, false, "P.k6p", "", "Korvina_6.1", &aborted, &events));
+	EXPECT_GT(mostHeld, 0);
+	EXPECT_LE(mostHeld, Cmd::MAX_MESSAGE_SIZE);
+	m_client.waitForReply(Cmd::MSG_SUBMIT_JOB);
+	ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isAwaitingReply(); }, 5000));
+	EXPECT_TRUE(lastStatusLine().startsWith("Server reply refused: unknown message type"));
+	EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
+}
+
+
+TEST_F(RemoteSolverReplies, givingUpARequestStopsEveryTimeLimit) {
+	// Logout while connecting, while the login is awaited and while a job list is: afterwards no
+	// time limit runs and no box appears
+	m_client.m_connectTimer->setInterval(SHORT_TIMEOUT);
+	enum Phase { Connecting, LoginAwaited, ListAwaited };
+	for (Phase phase : { Connecting, LoginAwaited, ListAwaited }) {
+		SCOPED_TRACE(phase);
+		m_client.m_tcpSocket->abort();
+		if (phase == ListAwaited) {
+			logIn();
+			if (HasFatalFailure())
+				return;
+			askForJobList();
+			ASSERT_TRUE(Server::waitFor([&]() { return m_server->types().contains(4); }));
+		}
+		else {
+			m_server = std::make_unique<Server>();
+			m_client.connectToServer("127.0.0.1", m_server->port());
+			if (phase == LoginAwaited) {
+				ASSERT_TRUE(Server::waitFor([&]() { return m_server->types().contains(1); }));
+			}
+		}
+		ASSERT_TRUE(m_client.isAwaitingReply());
+		ASSERT_TRUE(button(m_login, "pushButtonLogout")->isEnabled());
+		button(m_login, "pushButtonLogout")->click();
+		EXPECT_EQ(lastStatusLine(), "Request cancelled");
+		EXPECT_FALSE(m_client.m_connectTimer->isActive());
+		EXPECT_FALSE(m_client.m_replyTimer->isActive());
+		EXPECT_FALSE(m_client.m_replyDeadlineTimer->isActive());
+		Server::waitFor([]() { return false; }, 3 * SHORT_TIMEOUT);
+		EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+		EXPECT_EQ(lastStatusLine(), "Request cancelled");
+		EXPECT_TRUE(button(m_login, "pushButtonLogin")->isEnabled());
+		JobcTest::shownBoxes().clear();
+	}
+}
+
+
+TEST_F(RemoteSolverReplies, aRequestSentWhileTheSaveDialogIsOpenComesFirst) {
+	// the auto-refresh falls due while the user picks the file: the results are not asked for
+	// on top of the job list, and the job list is taken
+	m_server->reply(4, threeJobs());
+	m_status.m_whileAsking = [&]() { m_status.on_pushButtonStatus_clicked(); };
+	KorvinaTest::MessageRecorder log;
+	button(m_status, "pushButtonDownload")->click();
+	QTableWidget * table = m_status.findChild<QTableWidget *>();
+	ASSERT_TRUE(Server::waitFor([&]() { return table->rowCount() == 3 && !m_client.isAwaitingReply(); }));
+	Server::waitFor([]() { return false; }, 50);
+	EXPECT_EQ(m_server->types(), QList<qint64>() << 4);
+	EXPECT_FALSE(m_client.isDownloading());
+	EXPECT_EQ(log.count(ZEK::MessageType::Error, ""), 0);
+	EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+	EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+	EXPECT_TRUE(m_login.findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText()
+		.contains("Results not asked for: another request is under way."));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +122,8 @@ bool patchEntryNames(const QString & archive, const QString & from, const QStrin
 		return false;
 	return f.write(d) == d.size();
 }
+
+const QString UNSAFE_TEXT("' contains absolute paths, '..', links or names with control characters and was not extracted.");
 
 /*! A project in its own folder with an output root, and the archives for it. */
 class KorRemoteSolverResultDownload : public ::testing::Test {
@@ -313,8 +316,7 @@ TEST_F(KorRemoteSolverResultDownload, unsafeEntriesAreNeverExtracted) {
 		m_boxes.clear();
 		KorvinaTest::MessageRecorder log;
 		process(archive);
-		EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + archive
-			+ "' contains absolute paths, '..' or links and was not extracted.");
+		EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + archive + UNSAFE_TEXT);
 		EXPECT_TRUE(oldResultsUntouched());
 		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
 	}
@@ -413,8 +415,8 @@ TEST_F(KorRemoteSolverResultDownload, customDirectory) {
 	writeFile(target + "/X/Wall1D.k6p", "mine");
 	archive = pack("again.7z", QStringList() << "X");
 	process(archive);
-	EXPECT_EQ(m_boxes, QStringList() << "Download error|Error extracting archive. Attempt extraction of archive '"
-		+ target + "/again.7z' manually!");
+	EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + target + "/again.7z' was not unpacked: '"
+		+ target + "/X' exists already.");
 	EXPECT_EQ(readFile(target + "/X/Wall1D.k6p"), "mine");
 	EXPECT_EQ(entries(target), QStringList() << "X" << "again.7z" << "keep.7z" << "unpack.7z");
 	EXPECT_TRUE(oldResultsUntouched());
@@ -646,4 +648,83 @@ TEST_F(KorRemoteSolverResultDownload, anExtractionThatWritesMoreThanListedIsStop
 	qunsetenv("LIAR_SIZE");
 	qunsetenv("LIAR_LOG");
 	m_objects.m_settings->m_7zExecutable = "7z";
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, namesWithControlCharactersAreNeverWritten) {
+	// 7z lists such a name with the character replaced, but writes it as it is: every control
+	// character, patched into the header, on the project road; a line break on the custom road too
+	stageResults("Wall1D.k6p");
+	writeFile(m_stage + "/X/Wall1D/results/qZq", "odd name");
+	const QString plain = pack("plain.7z", QStringList() << "X", QStringList() << "-mhc=off");
+	const QString target = QString::fromStdString(m_dir.path("custom"));
+	QDir().mkpath(target);
+	std::vector<int> controls;
+	for (int c = 1; c < 0x20; ++c)
+		controls.push_back(c);
+	controls.push_back(0x7f);
+	for (int c : controls) {
+		SCOPED_TRACE(c);
+		const QString archive = m_downloads + QString("/ctl%1.7z").arg(c);
+		ASSERT_TRUE(QFile::copy(plain, archive));
+		ASSERT_TRUE(patchEntryNames(archive, "qZq", QString("q") + QChar(c) + "q"));
+		for (bool custom : { false, true }) {
+			if (custom && c != '\n')
+				continue;
+			m_boxes.clear();
+			KorvinaTest::MessageRecorder log;
+			answerWith(true, custom, target, false);
+			process(archive);
+			const QString shown = custom ? target + QString("/ctl%1.7z").arg(c) : archive;
+			EXPECT_EQ(m_boxes, QStringList() << "Download error|Archive '" + shown + UNSAFE_TEXT);
+			EXPECT_TRUE(oldResultsUntouched());
+			EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+			if (custom) {
+				EXPECT_EQ(entries(target), QStringList() << QString("ctl%1.7z").arg(c));
+			}
+		}
+	}
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, refusedExtractionsAreRemovedWithTheEventLoopRunning) {
+	// many files: removing them takes longer than a step, and the editor goes on meanwhile
+	stageResults("Other.k6p");
+	for (int i = 0; i < 5000; ++i)
+		writeFile(m_stage + QString("/X/Other/results/r%1.txt").arg(i), "r");
+	const QString archive = pack("many.7z", QStringList() << "X");
+	const QString target = QString::fromStdString(m_dir.path("custom"));
+	writeFile(target + "/X/mine.txt", "mine");
+	for (bool custom : { false, true }) {
+		SCOPED_TRACE(custom);
+		m_boxes.clear();
+		KorvinaTest::MessageRecorder log;
+		const QString copy = m_downloads + "/copy.7z";
+		QFile::remove(copy);
+		ASSERT_TRUE(QFile::copy(archive, copy));
+		answerWith(true, custom, target, false);
+		// true once the event loop ran after the refusal, while the extracted files were still there
+		bool ranDuringRemoval = false;
+		QTimer tick;
+		QObject::connect(&tick, &QTimer::timeout, [&]() {
+			if (m_boxes.isEmpty())
+				return;
+			const QStringList staging = QDir(target).entryList(QStringList() << ".extract-*", QDir::Dirs | QDir::Hidden);
+			if (!extractionFoldersLeft(log).isEmpty() || !staging.isEmpty())
+				ranDuringRemoval = true;
+		});
+		tick.start(0);
+		process(copy);
+		tick.stop();
+		ASSERT_EQ(m_boxes.size(), 1);
+		EXPECT_TRUE(m_boxes.front().startsWith(custom ? "Download error|Archive '" + target + "/copy.7z' was not unpacked"
+			: "Download error|Downloaded results are not for the current project")) << m_boxes.front().toStdString();
+		EXPECT_TRUE(ranDuringRemoval);
+		EXPECT_EQ(extractionFoldersLeft(log), QStringList());
+		EXPECT_TRUE(oldResultsUntouched());
+		if (custom) {
+			EXPECT_EQ(entries(target), QStringList() << "X" << "copy.7z");
+			EXPECT_EQ(entries(target + "/X"), QStringList() << "mine.txt");
+		}
+	}
 }

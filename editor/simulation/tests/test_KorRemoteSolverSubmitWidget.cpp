@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -267,6 +268,9 @@ TEST_F(KorRemoteSolverPage, repliesDuringTheUploadAreTakenOnlyAfterIt) {
 TEST_F(KorRemoteSolverPage, downloadsGoIntoThePrivateTemporaryDirectory) {
 	const QString tmp = Panelo::Directories::tmpDir();
 	ASSERT_TRUE(Panelo::Directories::makePrivateDir(tmp));
+	// archives that could not be installed stay there for the user: those of earlier runs go first
+	for (const QString & left : QDir(tmp).entryList(QStringList() << "job17*.7z", QDir::Files))
+		QFile::remove(tmp + "/" + left);
 	QFile(tmp + "/job17.7z").open(QIODevice::WriteOnly);
 	QFile(tmp + "/job17.1.7z").open(QIODevice::WriteOnly);
 	KorRemoteSolverStatusWidget status;
@@ -377,4 +381,25 @@ TEST_F(KorRemoteSolverPage, downloadedArchivesThatCannotBeInstalledAreReported) 
 		// the project's own results directory was not touched
 		EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.final"));
 	}
+}
+
+
+TEST_F(KorRemoteSolverPage, aRequestSentWhileTheProjectIsSavedComesFirst) {
+	// saving the project can open Save As, whose event loop lets the auto-refresh send the job
+	// list request: the package is then not sent on top of it
+	logIn({ "Korvina_6.1" });
+	m_server.reply(4, Server::list(102, { "Korvina_6.1\njob1/Project.final.k6p\nQueued\n" }));
+	KorRemoteSolverStatusWidget * status = m_page->findChild<KorRemoteSolverStatusWidget *>();
+	ASSERT_NE(status, nullptr);
+	m_app.m_ensureProjectSaved = [&]() { status->on_pushButtonStatus_clicked(); return true; };
+	const int messagesBefore = m_server.m_messages.size();
+	submitButton()->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return jobTable()->rowCount() == 1 && submitButton()->isEnabled(); }));
+	Server::waitFor([]() { return false; }, 50);
+	EXPECT_EQ(m_server.types().mid(messagesBefore), QList<qint64>() << 4);
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.1.k6pp"));
+	EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+	EXPECT_TRUE(m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText()
+		.contains("Job not submitted: another request is under way."));
 }

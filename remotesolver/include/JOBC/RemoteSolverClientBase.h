@@ -32,7 +32,9 @@ public:
 	/*! Time allowed for the connection to stand, in ms. */
 	static const int CONNECT_TIMEOUT = 5000;
 	/*! Time allowed without a received byte while a reply is awaited, in ms (the interval of
-		m_replyTimer). */
+		m_replyTimer). The time limits of a reply count from the moment the server has received
+		the request's last byte: while the request is still on its way (a large upload on a slow
+		link) they start anew whenever the server has received more of it. */
 	static const int REPLY_TIMEOUT = 10000;
 	/*! Time allowed for a reply as a whole beyond what its announced size takes at
 		MIN_TRANSFER_RATE, in ms. */
@@ -50,7 +52,8 @@ public:
 	/*! Called before a command is sent that takes longer than one write (the upload of a job):
 		the client is no longer ready, no other command may be sent, and what the server sends
 		meanwhile stays unread until waitForReply() (or is dropped with the connection when the
-		sending fails, see sendingFailed()). */
+		sending fails, see sendingFailed()); the client holds at most MAX_MESSAGE_SIZE bytes of
+		it, the rest waits in the system. */
 	void beginSending();
 	/*! Called after the command request has been sent: resets the receive state, reports "not
 		ready" and starts the reply time limits unless withoutTimeout is set. Only a reply to that
@@ -97,6 +100,8 @@ public:
 	QTimer *			m_connectTimer;
 	/*! Overall reply time limit (single shot), set anew once the reply's size is known. */
 	QTimer *			m_replyDeadlineTimer;
+	/*! Watches the request's bytes leave while the server has not received them all. */
+	QTimer *			m_handoverTimer;
 
 signals:
 	void connectionStateChanged(bool connected);
@@ -132,10 +137,19 @@ private:
 	void resetReceiveState();
 	/*! Marks the client as waiting for the reply to request (0: no reply may come yet). */
 	void startWaiting(qint64 request, bool withTimeout);
-	/*! Ends the request: no reply is awaited any more, the time limits stop. */
+	/*! Ends the request: no reply is awaited any more, every time limit stops. */
 	void endRequest();
-	/*! Time limits anew while the request's bytes still leave. */
-	void onBytesWritten();
+	/*! Counts the bytes handed to the system for the request. */
+	void onBytesWritten(qint64 bytes);
+	/*! The time limits of a reply count from the moment the server has received the request's
+		last byte: while the bytes not yet received keep getting fewer, they start anew. */
+	void watchHandover();
+	/*! Bytes of the request the server has not received yet: those Qt still holds and those in
+		the system's send queue (where the system cannot tell, an allowance of the send buffer
+		that drains at the slowest transfer rate allowed). */
+	qint64 unsentBytes();
+	/*! The overall time limit of a reply while bytes of the request are still on their way. */
+	int deadlineWhileSending(qint64 unsent) const;
 	/*! Reads replies that came while the request was being sent. */
 	void readHeldReply();
 
@@ -159,8 +173,15 @@ private:
 	bool				m_timeLimited = false;
 	int					m_deadlineBase = REPLY_DEADLINE;
 	qint64				m_minTransferRate = MIN_TRANSFER_RATE;
-	/*! Runs from the request's last byte sent; the overall limit counts from there. */
+	/*! Runs from the request's last byte received by the server; the overall limit counts from there. */
 	QElapsedTimer		m_requestClock;
+	/*! The bytes of the request the server had not received at the last look. */
+	qint64				m_unsent = 0;
+	/*! Bytes handed to the system since the last request ended. */
+	qint64				m_bytesHandedOver = 0;
+	/*! Runs from the moment Qt handed the request's last byte to the system (where the system's
+		send queue cannot be seen). */
+	QElapsedTimer		m_handoverClock;
 };
 
 } // namespace JOBC
