@@ -399,7 +399,7 @@ TEST_F(KorProjectPackageTest, ProjectFileNamedByTheUser) {
 
 
 TEST_F(KorProjectPackageTest, OtherFilesPassAndPackagesWithoutProjectFileAreRefused) {
-	for (const char * name : { "wall.k6p", "wall.K6PP", "wall.k6pp.png", "" }) {
+	for (const char * name : { "wall.k6p", "wall.k6pp.png", "wall.k6p.zip", "" }) {
 		QString fileName = name;
 		EXPECT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false)) << name;
 		EXPECT_EQ(QString(name), fileName);
@@ -859,7 +859,7 @@ TEST_F(KorProjectPackageTest, ChosenProjectNameReplacesOnlyWhatTheQuestionNames)
 		EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
 		EXPECT_EQ(userProject, treeOf(m_dir.path("u")));
 		EXPECT_EQ(QStringList("Import project package|The directory '" + path("u") + "' already holds 1 of the files in "
-			"the project package, among them 'materials/brick.m6'. Replace them with those of the package?"), m_questions);
+			"the project package:\n'materials/brick.m6'\nReplace them with those of the package?"), m_questions);
 
 		// Yes: the project file is written under the chosen name, the user's own project file stays
 		m_answerYes = true;
@@ -1373,7 +1373,7 @@ TEST_F(KorProjectPackageTest, ReferencesOfAnOpenedPackageLeadIntoItOrAreNamed) {
 			m_dir.write("u/materials/brick.m6", "the user's brick");
 			m_dir.write("u/w_package/materials/keep.txt", "the user's");
 			m_dir.write("outside.m6", "outside");
-			const std::string before = treeOf(m_dir.path("u"));
+			const auto before = treeOf(m_dir.path("u"));
 			std::vector<Entry> entries = { { c.top + "wall.k6p", c.projectText, false },
 				{ c.top + "materials/spare.m6", "spare", false }, { c.top + "climate/x.csv", "0,1,2,3\n", false } };
 			if (c.top.size())

@@ -427,9 +427,11 @@ TEST_F(ConversionTest, ConvertingAgainKeepsTheFileOfAConditionTheUserRenamed) {
 
 			EXPECT_EQ(bytesOf(file), before);
 			for (const QString & question : m_questions)
-				for (const QString & line : question.split('\n'))
-					if (line.startsWith("Kitchen:"))
+				for (const QString & line : question.split('\n')) {
+					if (line.startsWith("Kitchen:")) {
 						EXPECT_TRUE(held.contains(line)) << line.toStdString() << " is not in the project";
+					}
+				}
 			// the renamed condition still reads its file, and no other condition reads it
 			std::map<std::string, std::vector<std::string>> readers;
 			for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions)
