@@ -425,7 +425,7 @@ TEST_F(ConversionTest, ConvertingAgainKeepsTheFileOfAConditionTheUserRenamed) {
 			Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
 			KorInterfaceEditDialog().edit(second, -1);
 
-			EXPECT_EQ(bytesOf(file), before);
+			EXPECT_TRUE(bytesOf(file) == before) << "the renamed condition's file changed";
 			for (const QString & question : m_questions)
 				for (const QString & line : question.split('\n')) {
 					if (line.startsWith("Kitchen:")) {
