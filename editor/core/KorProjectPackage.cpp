@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
 #include <quazip/unzip.h>
 
 #include <KORVINA/Project.h>
@@ -83,29 +85,40 @@ public:
 
 	enum Result { Copied, Shared, Duplicate, CopyFailed };
 
-	/*! Copies the source into the folder unless it is there already. */
+	/*! Copies the source into the folder unless it is there already. Names are compared as a
+		file system that ignores case would (as the package reader does): a name that differs
+		from a copy's name only in case is a duplicate, too. */
 	Result add(const QString & source) {
 		const QString name = QFileInfo(source).fileName();
 		const QString cleanSource = cleanAbsolutePath(source);
-		if (QFileInfo::exists(destination(source)) || QFileInfo(destination(source)).isSymLink()) {
-			const auto it = m_sources.find(name);
-			if (it == m_sources.end() || it->second != cleanSource)
+		const auto it = m_sources.find(name.toCaseFolded());
+		if (it != m_sources.end()) {
+			if (it->second.first != name || it->second.second != cleanSource) {
+				m_twin = it->second.first;
 				return Duplicate;
+			}
 			return Shared;
 		}
+		if (QFileInfo::exists(destination(source)) || QFileInfo(destination(source)).isSymLink())
+			return Duplicate;
 		if (!QFile::copy(source, destination(source)))
 			return CopyFailed;
-		m_sources[name] = cleanSource;
+		m_sources[name.toCaseFolded()] = { name, cleanSource };
 		return Copied;
 	}
+
+	/*! After a Duplicate: the name of the copy it clashes with. */
+	const QString & twin() const { return m_twin; }
 
 	QString destination(const QString & source) const {
 		return m_dir + "/" + QFileInfo(source).fileName();
 	}
 
 private:
-	QString							m_dir;
-	std::map<QString, QString>		m_sources;
+	QString										m_dir;
+	/*! Case-folded file name -> (file name, source path). */
+	std::map<QString, std::pair<QString, QString>>	m_sources;
+	QString										m_twin;
 };
 
 /*! Shows the collection failure and removes the target directory with everything in it. */
@@ -123,7 +136,13 @@ QString copyFailedMessage(const QString & source, const QString & destination) {
 	file name), empty on success. */
 QString copyInto(CopiedFiles & copies, const QString & source, const QString & duplicateText) {
 	switch (copies.add(source)) {
-		case CopiedFiles::Duplicate :	return duplicateText.arg(QFileInfo(source).fileName());
+		case CopiedFiles::Duplicate : {
+			const QString name = QFileInfo(source).fileName();
+			QString text = duplicateText.arg(name);
+			if (!copies.twin().isEmpty() && copies.twin() != name)
+				text += " " + tr("Its name differs only in case from '%1', and a package cannot hold both.").arg(copies.twin());
+			return text;
+		}
 		case CopiedFiles::CopyFailed :	return copyFailedMessage(source, copies.destination(source));
 		default :						return QString();
 	}
@@ -230,13 +249,27 @@ const qint64 MAX_PACKING_RATIO = 200;
 /*! Lists the entries of the archive; false unless every entry may be extracted into the
 	(existing) directory: a safe name (isSafeEntryName()), no link, no name twice in any case, and
 	sizes that add up to what a project package can plausibly hold. */
-bool listSafeEntries(const QString & packageFile, const QString & targetDir, std::vector<PackageEntry> & entries) {
+bool listSafeEntries(const QString & packageFile, const QString & targetDir, std::vector<PackageEntry> & entries,
+	QString & reason)
+{
 	const QString canonicalTargetDir = QFileInfo(targetDir).canonicalFilePath();
-	if (canonicalTargetDir.isEmpty())
+	if (canonicalTargetDir.isEmpty()) {
+		reason = tr("The folder '%1' cannot be made.").arg(targetDir);
 		return false;
+	}
 	QuaZip zip(packageFile);
-	if (!zip.open(QuaZip::mdUnzip))
+	if (!zip.open(QuaZip::mdUnzip)) {
+		reason = tr("The file is not a readable zip archive.");
 		return false;
+	}
+	// names are shown with their control characters made visible
+	auto shown = [](const QByteArray & raw) {
+		QString text = QString::fromUtf8(raw);
+		for (QChar & c : text)
+			if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+				c = QChar(0xFFFD);
+		return text;
+	};
 	PackageNames names;
 	qint64 total = 0;
 	bool safe = true;
@@ -245,21 +278,32 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 		unz_file_info64 rawInfo;
 		safe = zip.getCurrentFileInfo(&info)
 			&& unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
-		if (!safe)
+		if (!safe) {
+			reason = tr("The package's list of entries cannot be read.");
 			break;
+		}
 		QByteArray raw(int(rawInfo.size_filename), '\0');
-		safe = unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) == UNZ_OK
-			&& isSafeEntryName(raw, info.name);
-		const quint32 unixFileType = (info.externalAttr >> 16) & 0170000;
-		safe = safe && !info.isSymbolicLink() && unixFileType != 0120000;
-		if (!safe)
+		if (unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) != UNZ_OK
+			|| !isSafeEntryName(raw, info.name))
+		{
+			reason = tr("The entry '%1' is not a plain relative file name.").arg(shown(raw));
+			safe = false;
 			break;
+		}
+		const quint32 unixFileType = (info.externalAttr >> 16) & 0170000;
+		if (info.isSymbolicLink() || unixFileType == 0120000) {
+			reason = tr("The entry '%1' is a link.").arg(info.name);
+			safe = false;
+			break;
+		}
 		PackageEntry entry;
 		entry.folder = info.name.endsWith('/');
 		entry.name = entry.folder ? info.name.left(info.name.size() - 1) : info.name;
-		safe = names.add(entry.name, entry.folder)
-			&& resolvesInside(QDir::cleanPath(targetDir) + "/" + entry.name, canonicalTargetDir);
-		safe = safe && info.uncompressedSize <= quint64(MAX_UNPACKED_SIZE);
+		if (!names.add(entry.name, entry.folder))
+			reason = tr("The entry '%1' is listed twice, or its name differs from another entry's only in case.").arg(info.name);
+		else if (!resolvesInside(QDir::cleanPath(targetDir) + "/" + entry.name, canonicalTargetDir))
+			reason = tr("The entry '%1' would be written outside the folder '%2'.").arg(info.name, targetDir);
+		safe = reason.isEmpty() && info.uncompressedSize <= quint64(MAX_UNPACKED_SIZE);
 		if (safe)
 			total += qint64(info.uncompressedSize);
 		safe = safe && total <= MAX_UNPACKED_SIZE;
@@ -267,8 +311,13 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 	}
 	zip.close();
 	const qint64 packedSize = std::max<qint64>(QFileInfo(packageFile).size(), 1);
-	return safe && zip.getZipError() == UNZ_OK
+	const bool sizesPlausible = total <= MAX_UNPACKED_SIZE
 		&& (total <= RATIO_CHECK_ABOVE || total / packedSize <= MAX_PACKING_RATIO);
+	if (safe && zip.getZipError() != UNZ_OK)
+		reason = tr("The package's list of entries cannot be read.");
+	else if (reason.isEmpty() && (!safe || !sizesPlausible))
+		reason = tr("The package would unpack to more than a project can hold.");
+	return reason.isEmpty();
 }
 
 quint64 readLE(const QByteArray & d, qint64 pos, int width) {
@@ -565,6 +614,7 @@ public:
 		// a target path where the package needs a folder (or a file) of another kind refuses it
 		QStringList replaced;
 		for (const StagedEntry & e : entries) {
+			m_failedFile = m_targetDir + "/" + e.target;
 			if (!parentsAreFolders(e.target))
 				return Conflict;
 			const QFileInfo target(m_targetDir + "/" + e.target);
@@ -578,9 +628,10 @@ public:
 			if (target.exists())
 				replaced << e.target;
 		}
+		m_failedFile.clear();
 		if (!replaced.isEmpty() && !Panelo::Dialogs::question(parent, tr("Import project package"),
-			tr("The directory '%1' already holds %2 of the files in the project package, among them '%3'. "
-			   "Replace them with those of the package?").arg(m_targetDir).arg(replaced.size()).arg(replaced.front())))
+			tr("The directory '%1' already holds %2 of the files in the project package:\n%3\n"
+			   "Replace them with those of the package?").arg(m_targetDir).arg(replaced.size()).arg(fileList(replaced))))
 		{
 			return Declined;
 		}
@@ -598,18 +649,23 @@ public:
 				continue;
 			}
 			ok = makeFolder(QFileInfo(target).path());
-			if (ok && QFileInfo::exists(target)) {
+			const bool replacing = ok && QFileInfo::exists(target);
+			QString backup;
+			if (replacing) {
 				// the old file stays reachable until the package's file has replaced it
-				const QString backup = m_backupDir + "/" + e.target;
+				backup = m_backupDir + "/" + e.target;
 				ok = QDir().mkpath(QFileInfo(backup).path()) && hardLinkOrCopy(target, backup);
-				if (ok)
-					m_backups.push_back({ target, backup });
 			}
-			else if (ok)
-				m_created << target;
+			// only a file really moved in is undone: a failed move left the target as it was
 			ok = ok && renameOver(m_stagingDir + "/" + e.staged, target);
-			if (!ok)
+			if (!ok) {
+				m_failedFile = target;
 				break;
+			}
+			if (replacing)
+				m_backups.push_back({ target, backup });
+			else
+				m_created << target;
 		}
 		if (!ok) {
 			undo();
@@ -622,7 +678,23 @@ public:
 		the backup folder then. */
 	bool restoreFailed() const { return m_restoreFailed; }
 
+	/*! After Failed: the file of the target that could not be written (empty when unknown);
+		after Conflict: the path of the target that is in the way. */
+	const QString & failedFile() const { return m_failedFile; }
+
+	/*! The names, one a line; beyond MAX_LISTED the first ones and how many more. */
+	static QString fileList(const QStringList & names) {
+		const int MAX_LISTED = 20;
+		QStringList lines;
+		for (int i = 0; i < names.size() && i < MAX_LISTED; ++i)
+			lines << "'" + names[i] + "'";
+		if (names.size() > MAX_LISTED)
+			lines << tr("and %1 more").arg(names.size() - MAX_LISTED);
+		return lines.join("\n");
+	}
+
 private:
+
 	/*! True when everything on the way to the relative path that exists already is a folder (or a
 		link to one, which listSafeEntries() has found to stay inside the target). */
 	bool parentsAreFolders(const QString & relative) {
@@ -694,6 +766,7 @@ private:
 	/*! Replaced file -> its old contents. */
 	std::vector<std::pair<QString, QString>>	m_backups;
 	bool										m_restoreFailed = false;
+	QString										m_failedFile;
 };
 
 
@@ -729,6 +802,14 @@ bool moveProjectDirectoryReferences(const QString & file, const QString & folder
 			if (text.compare(0, from.size(), from) == 0)
 				path = ZEK::Path(to + text.substr(from.size()));
 		});
+		// placeholders the project defines through its own directory lead into the folder, too
+		for (auto & placeholder : p.m_placeholders) {
+			const std::string text = placeholder.second.str();
+			if (text.compare(0, from.size(), from) == 0)
+				placeholder.second = ZEK::Path(to + text.substr(from.size()));
+			else if (text + "/" == from)
+				placeholder.second = ZEK::Path(to.substr(0, to.size() - 1));
+		}
 	};
 	try {
 		KORVINA::Project project;
@@ -742,6 +823,10 @@ bool moveProjectDirectoryReferences(const QString & file, const QString & folder
 		std::vector<std::string> expected, got;
 		forEachReference(project, [&](ZEK::Path & path) { expected.push_back(path.str()); });
 		forEachReference(written, [&](ZEK::Path & path) { got.push_back(path.str()); });
+		for (const auto & placeholder : project.m_placeholders)
+			expected.push_back(placeholder.first + "=" + placeholder.second.str());
+		for (const auto & placeholder : written.m_placeholders)
+			got.push_back(placeholder.first + "=" + placeholder.second.str());
 		return expected == got;
 	}
 	catch (ZEK::Exception & ex) {
@@ -751,6 +836,37 @@ bool moveProjectDirectoryReferences(const QString & file, const QString & folder
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
 	}
 	return false;
+}
+
+/*! The references of the staged project file (as it will lie at projectTarget, relative to
+	entriesDir) that do not lead to one of the package's files (files: their final names relative
+	to the target); a project file that cannot be read gives none (it fails when it is opened). */
+QStringList referencesOutsideThePackage(const QString & entriesDir, const QString & stagedProjectFile,
+	const QString & projectTarget, const QSet<QString> & files)
+{
+	QStringList outside;
+	try {
+		KORVINA::Project project;
+		project.readXML(ZEK::Path(nativePath(stagedProjectFile).string()));
+		const QString finalProjectFile = entriesDir + "/" + projectTarget;
+		forEachReference(project, [&](ZEK::Path & path) {
+			QString file;
+			try {
+				file = toQString(KorProjectHandler::resolvePath(path, project, finalProjectFile));
+			}
+			catch (ZEK::Exception &) {}
+			const int suffix = file.indexOf('?');
+			if (suffix >= 0)
+				file.truncate(suffix);
+			const QString relative = QDir(entriesDir).relativeFilePath(QDir::cleanPath(file));
+			if (file.isEmpty() || QDir::isAbsolutePath(relative) || relative.startsWith("../") || !files.contains(relative))
+				outside << toQString(path);
+		});
+	}
+	catch (ZEK::Exception &) {}
+	catch (std::exception &) {}
+	outside.removeDuplicates();
+	return outside;
 }
 
 /*! Extracts the package into targetDir (see extractProjectPackage()); with a chosen project file
@@ -766,11 +882,19 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 		return false;
 	};
 	const QString cannotExtract = tr("Cannot extract project package '%1'.").arg(packageFile);
+	auto refuseFor = [&](const QString & reason) {
+		return refuse(cannotExtract + "\n" + reason);
+	};
 
 	// nothing is written unless every entry stays inside the target directory
 	std::vector<PackageEntry> entries;
-	if (!QDir().mkpath(targetDir) || !listSafeEntries(packageFile, targetDir, entries) || !localHeadersAgree(packageFile))
-		return refuse(cannotExtract);
+	if (!QDir().mkpath(targetDir))
+		return refuseFor(tr("The folder '%1' cannot be made.").arg(targetDir));
+	QString reason;
+	if (!listSafeEntries(packageFile, targetDir, entries, reason))
+		return refuseFor(reason);
+	if (!localHeadersAgree(packageFile))
+		return refuseFor(tr("The package is damaged: its entries disagree with its list of entries."));
 
 	// the project file is known before anything is unpacked
 	std::vector<std::size_t> candidates;
@@ -801,7 +925,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	const bool chosenInside = !projectTarget.isEmpty() && !projectTarget.startsWith("../")
 		&& (!projectTarget.contains('/') || projectTarget == projectEntry);
 	if (!chosenInside)
-		return refuse(cannotExtract);
+		return refuseFor(tr("The project file '%1' of the package cannot be written as '%2'.").arg(projectEntry, projectTarget));
 	const QString projectFolder = QFileInfo(projectEntry).path();
 	const bool projectMoves = projectTarget != projectEntry && projectFolder != ".";
 	// the sketch settings of the reports follow the project file's name
@@ -825,7 +949,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 		const QString name = e.name.toCaseFolded();
 		for (const QString & taken : takenNames)
 			if (name == taken || name.startsWith(taken + "/"))
-				return refuse(cannotExtract);
+				return refuseFor(tr("The package holds '%1', which is the name chosen for the project file.").arg(e.name));
 		staged.push_back({ e.name, e.name, e.folder });
 	}
 
@@ -834,18 +958,49 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	removeStaleStagingFolders(targetDir);
 	ExtractionProgress progress(parent, int(std::min<std::size_t>(2 * entries.size(), INT_MAX)));
 	StagedInstallation::Result result = StagedInstallation::Failed;
+	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	{
 		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
 		if (staging.isValid()) {
 			QLockFile lock(staging.path() + "/lock");
 			lock.setStaleLockTime(0);
 			const QString entriesDir = staging.path() + "/entries";
-			bool ok = lock.tryLock(0) && QDir().mkpath(entriesDir) && extractEntries(packageFile, entries, entriesDir, progress);
-			if (ok && projectMoves)
+			bool ok = lock.tryLock(0) && QDir().mkpath(entriesDir);
+			if (ok) {
+				ok = extractEntries(packageFile, entries, entriesDir, progress);
+				if (!ok)
+					reason = tr("The package cannot be unpacked: an entry is damaged, or the disk is full.");
+			}
+			if (ok && projectMoves) {
 				ok = moveProjectDirectoryReferences(entriesDir + "/" + projectEntry, projectFolder);
+				if (!ok)
+					reason = tr("The references of the project file '%1' cannot be rewritten.").arg(projectEntry);
+			}
+			if (ok && version6) {
+				// the unpacked project reads the package's files, or the user knows that it does not
+				QSet<QString> files;
+				for (const StagedEntry & e : staged)
+					if (!e.folder)
+						files.insert(e.target);
+				const QStringList outside = referencesOutsideThePackage(entriesDir, entriesDir + "/" + projectEntry,
+					projectTarget, files);
+				if (!outside.isEmpty() && !Panelo::Dialogs::question(parent, tr("Import project package"),
+					tr("The project of the package refers to files that the package does not hold; it would read "
+					   "them from elsewhere or not find them:\n%1\nOpen the project all the same?")
+						.arg(StagedInstallation::fileList(outside))))
+				{
+					ok = false;
+					result = StagedInstallation::Declined;
+				}
+			}
 			if (ok) {
 				StagedInstallation installation(entriesDir, staging.path() + "/replaced", targetDir);
 				result = installation.install(parent, staged, progress);
+				if (result == StagedInstallation::Conflict)
+					reason = tr("'%1' is in the way: the package holds a file where there is a folder or a link, "
+						"or a folder where there is a file.").arg(installation.failedFile());
+				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
+					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
 				if (installation.restoreFailed()) {
 					staging.setAutoRemove(false);
 					QFile marker(staging.path() + "/" + RESTORE_FAILED_MARKER);
@@ -861,9 +1016,51 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 		return false;
 	}
 	if (result != StagedInstallation::Installed)
-		return refuse(cannotExtract);
+		return refuseFor(reason);
 	projectFile = QDir::cleanPath(targetDir + "/" + projectTarget);
 	return true;
+}
+
+/*! Writes every file and folder below dir into a new zip archive, the names relative to dir and
+	marked as UTF-8 (general purpose flag bit 11), so that every reader takes them as written.
+	False when anything could not be read or written. */
+bool compressFolder(const QString & archive, const QString & dir) {
+	QStringList paths;
+	QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+	while (it.hasNext())
+		paths << it.next();
+	paths.sort();
+	QuaZip zip(archive);
+	zip.setUtf8Enabled(true);
+	if (!zip.open(QuaZip::mdCreate))
+		return false;
+	const QDir base(dir);
+	bool ok = true;
+	for (const QString & path : paths) {
+		const QFileInfo info(path);
+		const QString name = base.relativeFilePath(path) + (info.isDir() ? "/" : "");
+		QuaZipFile out(&zip);
+		ok = out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, path));
+		if (ok && !info.isDir()) {
+			QFile in(path);
+			ok = in.open(QIODevice::ReadOnly);
+			QByteArray buffer(64 * 1024, '\0');
+			while (ok) {
+				const qint64 n = in.read(buffer.data(), buffer.size());
+				if (n <= 0) {
+					ok = n == 0;
+					break;
+				}
+				ok = out.write(buffer.constData(), n) == n;
+			}
+		}
+		out.close();
+		ok = ok && out.getZipError() == ZIP_OK;
+		if (!ok)
+			break;
+	}
+	zip.close();
+	return ok && zip.getZipError() == ZIP_OK;
 }
 
 } // namespace
@@ -1064,7 +1261,7 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	QString partial = packageFile + ".writing";
 	for (int n = 2; QFileInfo::exists(partial) || QFileInfo(partial).isSymLink(); ++n)
 		partial = packageFile + ".writing" + QString::number(n);
-	bool written = JlCompress::compressDir(partial, folder, true);
+	bool written = compressFolder(partial, folder);
 	Panelo::Directories::removeDirRecursively(folder);
 	if (written) {
 		std::error_code ec;
@@ -1089,7 +1286,7 @@ bool extractProjectPackage(QWidget * parent, const QString & packageFile, const 
 
 
 bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile) {
-	if (!fileName.endsWith(".k6pp", Qt::CaseSensitive))
+	if (!fileName.endsWith(".k6pp", Qt::CaseInsensitive))
 		return true;
 
 	QString startDir;
@@ -1105,7 +1302,7 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 			tr("KORVINA project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 		if (chosenProjectFile.isEmpty())
 			return false;
-		if (!chosenProjectFile.endsWith(".k6p"))
+		if (!chosenProjectFile.endsWith(".k6p", Qt::CaseInsensitive))
 			chosenProjectFile += ".k6p";
 		chosenProjectFile = QDir::cleanPath(QFileInfo(chosenProjectFile).absoluteFilePath());
 		targetDir = QFileInfo(chosenProjectFile).absolutePath();

@@ -35,16 +35,18 @@ void forEachReference(KORVINA::Project & project, const std::function<void(ZEK::
 /*! Fills targetDir with the project file named by the handler, its report sketch settings,
 	"materials/", "climate/" and (when the project uses them) "databases/". The material
 	references, climate conditions and Init block come from project, everything else from the
-	saved project file (reduced to the definitions in use). The written project file is read
-	back: a reference it holds that does not lead into the package refuses the collection. On
-	failure one message has been shown and targetDir has been deleted.
+	saved project file (reduced to the definitions in use). Two referenced files of one folder
+	whose names are equal or differ only in case refuse the collection (the package could not be
+	opened again). The written project file is read back: a reference it holds that does not lead
+	into the package refuses the collection. On failure one message has been shown and targetDir
+	has been deleted.
 */
 bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, const QString & targetDir,
 	const KORVINA::Project & project);
 
 /*! Writes the package of the handler's project into packageFile; with topFolder the files lie in
-	one folder "<project base name>_package" inside the archive. An existing packageFile is
-	replaced only by the complete new package.
+	one folder "<project base name>_package" inside the archive. Entry names are stored as UTF-8
+	and marked so. An existing packageFile is replaced only by the complete new package.
 */
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
 	bool topFolder);
@@ -63,21 +65,25 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	all, or beyond 16 MiB more than 200 times its own size), an entry that fails its checksum,
 	gives other bytes than announced or whose local header disagrees with the central directory
 	(zip64 included), and a file entry where targetDir holds a folder (or the reverse) refuse the
-	whole package. Only then are the entries moved in; files of targetDir of the same names are
-	replaced (each by a complete file) only after the user agreed. Files the package does not
-	hold are never touched. Large packages show their progress and can be cancelled.
+	whole package; the message names the reason. A reference of the project file that does not
+	lead to a file of the package (out of it, or to a file it lacks) is named, and the user
+	decides whether the project is opened all the same. Only then are the entries moved in;
+	files of targetDir of the same names are replaced (each by a complete file) only after the
+	user agreed to the question naming them. Files the package does not hold are never touched.
+	Large packages show their progress and can be cancelled.
 	False when the package was refused (reported) or the user cancelled or declined to replace
 	files (not reported); targetDir then is as it was, and folders made for the extraction are gone.
 */
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
 	QString & projectFile, bool version6);
 
-/*! A file name ending in ".k6pp" is extracted into a directory the user chooses and replaced by
+/*! A file name ending in ".k6pp" (in any case) is extracted into a directory the user chooses and replaced by
 	the extracted project file; with askForProjectFile the user names the project file instead:
 	the package's project file is written under that name (its report sketch settings along with
 	it), the question to replace files names only the files really replaced, and when the
-	project file leaves a folder of the package its references into the project's directory are
-	rewritten to lead into that folder. Other names are left alone (true). False when cancelled or
+	project file leaves a folder of the package its references into the project's directory (and
+	the placeholders it defines through the project's directory) are rewritten to lead into that
+	folder. Other names are left alone (true). False when cancelled or
 	failed.
 */
 bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile);

@@ -93,7 +93,7 @@ bool KorCalidorProjectReader_v3_4_3_5::readProjectFile(const QString & filePath,
 	m_unreadable.clear();
 	m_roomConstructionCount = 0;
 	QFile file(filePath);
-	if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+	if (!file.open(QIODevice::ReadOnly)) {
 		errorText = tr("Cannot open source file '%1' for reading.").arg(filePath);
 		return false;
 	}

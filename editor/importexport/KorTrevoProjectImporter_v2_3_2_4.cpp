@@ -46,7 +46,7 @@ bool KorTrevoProjectImporter_v2_3_2_4::readProject(const QString & filePath, Kor
 {
 	m_unreadable.clear();
 	QFile file(filePath);
-	if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+	if (!file.open(QIODevice::ReadOnly)) {
 		errorText = tr("Cannot open source file '%1' for reading.").arg(filePath);
 		return false;
 	}

@@ -17,7 +17,7 @@ QString tr(const char * text) {
 
 bool detectImportFormat(const QString & filePath, KorImportFormatInfo & info, QString & errorText) {
 	QFile file(filePath);
-	if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+	if (!file.open(QIODevice::ReadOnly)) {
 		errorText = tr("Cannot open source file '%1' for reading.").arg(filePath);
 		return false;
 	}

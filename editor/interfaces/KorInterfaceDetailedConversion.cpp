@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -66,6 +67,28 @@ int indexOfName(const std::vector<T> & items, const std::string & name) {
 		if (items[i].m_name == name)
 			return static_cast<int>(i);
 	return -1;
+}
+
+/*! The files (clean absolute paths) that the project's tabulated climate conditions read whose
+	names are none of the generated conditions' names. */
+QStringList filesReadByOtherConditions(const KORVINA::Project & project, const std::vector<KORVINA::ClimateCond> & generated) {
+	QStringList files;
+	for (const KORVINA::ClimateCond & cc : project.m_conditions.m_climateConditions) {
+		if (cc.m_kind != KORVINA::ClimateCond::CK_TabulatedData || indexOfName(generated, cc.m_name) >= 0)
+			continue;
+		QString file;
+		try {
+			file = QString::fromStdString(KorProjectHandler::instance()->replacePathPlaceholders(cc.m_filename).str());
+		}
+		catch (ZEK::Exception &) {
+			continue;
+		}
+		const int suffix = file.indexOf('?');
+		if (suffix >= 0)
+			file.truncate(suffix);
+		files << QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+	}
+	return files;
 }
 
 } // namespace
@@ -171,6 +194,32 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 			}
 		}
 		climateDir = directory;
+		// A file that a condition of another name reads (one the user renamed, or made) is never
+		// replaced: the new condition gets a file name that no condition reads.
+		const QStringList readByOthers = filesReadByOtherConditions(handler->project(), ccs);
+		for (KORVINA::ClimateCond & cc : ccs) {
+			const auto file = generatedFiles.find(cc.m_name);
+			if (file == generatedFiles.end())
+				continue;
+			auto taken = [&](const QString & name) {
+				const QString target = QDir::cleanPath(climateDir + "/" + name);
+				return readByOthers.contains(target) || QFileInfo::exists(target) || QFileInfo(target).isSymLink()
+					|| QFileInfo::exists(generated->filePath(name));
+			};
+			const QString name = QString::fromStdString(file->second);
+			if (!readByOthers.contains(QDir::cleanPath(climateDir + "/" + name)))
+				continue;
+			const QFileInfo info(name);
+			QString freeName;
+			for (int n = 2; freeName.isEmpty() || taken(freeName); ++n)
+				freeName = info.completeBaseName() + "_" + QString::number(n)
+					+ (info.suffix().isEmpty() ? QString() : "." + info.suffix());
+			if (!QFile::rename(generated->filePath(name), generated->filePath(freeName)))
+				return fail(tr("Cannot create necessary climate data!") + "\n"
+					+ tr("Cannot open climate data file '%1' for writing.").arg(generated->filePath(freeName)));
+			file->second = freeName.toStdString();
+			cc.m_filename = ZEK::Path("${Project Directory}/climate/" + file->second);
+		}
 		// a place that cannot take its file is found before anything is asked or changed
 		for (const auto & file : generatedFiles) {
 			const QString target = climateDir + "/" + QString::fromStdString(file.second);

@@ -1761,7 +1761,7 @@ void KorMainWindow::on_actionFileExport_triggered() {
 		tr("KORVINA project packages (*.k6pp);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (packageFile.isEmpty())
 		return;
-	if (!packageFile.endsWith(".k6pp", Qt::CaseSensitive))
+	if (!packageFile.endsWith(".k6pp", Qt::CaseInsensitive))
 		packageFile += ".k6pp";
 	if (QFileInfo(packageFile).baseName().isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Invalid file name"), tr("Please enter a valid file name!"));

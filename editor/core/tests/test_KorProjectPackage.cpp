@@ -5,6 +5,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <iostream>
@@ -29,7 +30,9 @@
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 
+#include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "CoreTestEnvironment.h"
 #include "PackageTestArchives.h"
@@ -138,6 +141,16 @@ protected:
 	KORVINA::Project & project() { return handler().project(); }
 	QString projectFile() const { return q(m_dir.path("project/wall.k6p")); }
 	QString path(const std::string & name) const { return q(m_dir.path(name)); }
+
+	/*! One refusal of the package was shown, with the reason on its second line. */
+	void expectRefusedWithAReason(const QString & package, const QString & reason = QString()) {
+		ASSERT_EQ(1, m_critical.size()) << m_critical.join("\n").toStdString();
+		const QStringList lines = m_critical.front().split('\n');
+		EXPECT_EQ("Import error|Cannot extract project package '" + package + "'.", lines.front());
+		ASSERT_EQ(2, lines.size()) << m_critical.front().toStdString();
+		EXPECT_FALSE(lines[1].isEmpty());
+		EXPECT_TRUE(lines[1].contains(reason)) << lines[1].toStdString() << " lacks " << reason.toStdString();
+	}
 
 	bool createPackage(const QString & packageFile, bool topFolder = false) {
 		return KorProjectPackage::createProjectPackage(nullptr, handler(), packageFile, topFolder);
@@ -386,7 +399,7 @@ TEST_F(KorProjectPackageTest, ProjectFileNamedByTheUser) {
 
 
 TEST_F(KorProjectPackageTest, OtherFilesPassAndPackagesWithoutProjectFileAreRefused) {
-	for (const char * name : { "wall.k6p", "wall.K6PP", "wall.k6pp.png", "" }) {
+	for (const char * name : { "wall.k6p", "wall.k6pp.png", "wall.k6p.zip", "" }) {
 		QString fileName = name;
 		EXPECT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false)) << name;
 		EXPECT_EQ(QString(name), fileName);
@@ -439,7 +452,7 @@ TEST_F(KorProjectPackageTest, EntriesOutsideTheTargetWriteNothing) {
 		writeArchive(package, c.entries);
 		QString projectFile;
 		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true));
-		EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+		expectRefusedWithAReason(package);
 		EXPECT_TRUE(projectFile.isEmpty());
 		EXPECT_TRUE(namesIn(outside).empty());
 		EXPECT_TRUE(QDir(target).isEmpty());
@@ -542,7 +555,7 @@ TEST_F(KorProjectPackageTest, PackagesThatUnpackBeyondTheirSizeWriteNothing) {
 			EXPECT_EQ(QFileInfo(path("target/climate/x.csv")).size(), noise.size());
 		}
 		else {
-			EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+			expectRefusedWithAReason(package);
 			EXPECT_TRUE(projectFile.isEmpty());
 			// nothing written stays behind
 			QStringList files;
@@ -614,23 +627,27 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 		Tree					intoEmpty;		// what the empty folder holds afterwards
 		Tree					intoProject;	// what the folder with the user's project holds, replacing agreed
 		bool					asksToReplace;	// over the user's project
+		const char *			reason = "";	// a part of the reason a refusal gives
 	};
 	const std::vector<Case> cases = {
 		{ "sound package", sound, None, soundTree, soundOverUser, true },
-		{ "wrong checksum", damaged, WrongCrc, nothing, userProject, false },
-		{ "local and central sizes disagree", damaged, LocalSizeDiffers, nothing, userProject, false },
-		{ "entry larger than announced", damaged, ForgedSize, nothing, userProject, false },
+		{ "wrong checksum", damaged, WrongCrc, nothing, userProject, false, "an entry is damaged" },
+		{ "local and central sizes disagree", damaged, LocalSizeDiffers, nothing, userProject, false, "The package is damaged" },
+		{ "entry larger than announced", damaged, ForgedSize, nothing, userProject, false, "an entry is damaged" },
 		{ "file entry where the user has a folder", { { "wall.k6p", "packed project", false },
 			{ "materials", "not a folder", false } }, None,
-			Tree{ { "wall.k6p", "packed project" }, { "materials", "not a folder" } }, userProject, false },
+			Tree{ { "wall.k6p", "packed project" }, { "materials", "not a folder" } }, userProject, false, "materials' is in the way" },
 		{ "file and folder of one name in the package", { { "wall.k6p", "packed project", false },
-			{ "climate", "a file", false }, { "climate/x.csv", "packed climate", false } }, None, nothing, userProject, false },
+			{ "climate", "a file", false }, { "climate/x.csv", "packed climate", false } }, None, nothing, userProject, false,
+			"The entry 'climate/x.csv' is listed twice" },
 		{ "entry leaving the folder", { { "wall.k6p", "packed project", false },
-			{ "../outside.txt", "evil", false } }, None, nothing, userProject, false },
+			{ "../outside.txt", "evil", false } }, None, nothing, userProject, false,
+			"The entry '../outside.txt' is not a plain relative file name." },
 		{ "link entry", { { "wall.k6p", "packed project", false }, { "materials/brick.m6", "/etc/passwd", true } },
-			None, nothing, userProject, false },
+			None, nothing, userProject, false, "The entry 'materials/brick.m6' is a link." },
 		{ "zip bomb", { { "wall.k6p", "packed project", false },
-			{ "climate/x.csv", QByteArray(32 * 1024 * 1024, '\0'), false } }, None, nothing, userProject, false },
+			{ "climate/x.csv", QByteArray(32 * 1024 * 1024, '\0'), false } }, None, nothing, userProject, false,
+			"would unpack to more than a project can hold" },
 	};
 	for (const Case & c : cases) {
 		for (const bool intoProject : { false, true }) {
@@ -667,7 +684,7 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 				EXPECT_EQ(q(target + "/wall.k6p"), projectFile);
 			}
 			else {
-				EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+				expectRefusedWithAReason(package, c.reason);
 				EXPECT_TRUE(projectFile.isEmpty());
 			}
 			EXPECT_EQ(m_questions.size(), intoProject && c.asksToReplace ? 1 : 0) << m_questions.join("\n").toStdString();
@@ -769,7 +786,7 @@ TEST_F(KorProjectPackageTest, UnsafeEntryNamesChangeNothingOnAnyRoad) {
 
 				EXPECT_FALSE(runRoad(road, package, q(target)));
 				EXPECT_EQ(before, treeOf(target));
-				EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_critical);
+				expectRefusedWithAReason(package);
 				EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
 				EXPECT_EQ((std::vector<std::string>{ road == Version5Import ? "p.kpp" : "p.k6pp", "target" }),
 					namesIn(m_dir.path("case")));
@@ -842,7 +859,7 @@ TEST_F(KorProjectPackageTest, ChosenProjectNameReplacesOnlyWhatTheQuestionNames)
 		EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
 		EXPECT_EQ(userProject, treeOf(m_dir.path("u")));
 		EXPECT_EQ(QStringList("Import project package|The directory '" + path("u") + "' already holds 1 of the files in "
-			"the project package, among them 'materials/brick.m6'. Replace them with those of the package?"), m_questions);
+			"the project package:\n'materials/brick.m6'\nReplace them with those of the package?"), m_questions);
 
 		// Yes: the project file is written under the chosen name, the user's own project file stays
 		m_answerYes = true;
@@ -1190,6 +1207,268 @@ TEST_F(KorProjectPackageTest, SaltAndPollutantDatabasesTravelInThePackage) {
 		EXPECT_EQ(QStringList(QString::fromStdString("Export error|" + c.message)), m_critical);
 		EXPECT_FALSE(QFileInfo::exists(target));
 	}
+}
+
+
+// The export compares names as the package reader does: two referenced files whose names differ
+// only in case cannot both lie in one folder of a package, on every road that copies files.
+TEST_F(KorProjectPackageTest, CaseTwinsOfReferencedFilesRefuseTheExportNamingBoth) {
+	const std::string upper = m_dir.write("other/Brick.m6", "another brick");
+	const std::string upperClimate = m_dir.write("other/X.csv", "0,5\n");
+	const std::string salt = m_dir.write("salt/base.sdb", "salt");
+	const std::string upperVoc = m_dir.write("voc/Base.sdb", "voc");
+	struct Case {
+		const char *								label;
+		std::function<void(KORVINA::Project &)>		prepare;
+		std::string									message;
+	};
+	const std::vector<Case> cases = {
+		{ "material files",
+			[&](KORVINA::Project & q) { q.m_materials.m_materials[2].m_filename = ZEK::Path(upper); },
+			"Duplicate material file 'Brick.m6' referenced in project. Its name differs only in case from 'brick.m6', "
+			"and a package cannot hold both." },
+		{ "climate data file and container",
+			[&](KORVINA::Project & q) { q.m_init.m_climateDataFilePath = ZEK::Path(upperClimate); },
+			"Duplicate climate data file 'X.csv' referenced in project. Its name differs only in case from 'x.csv', "
+			"and a package cannot hold both." },
+		{ "salt and VOC database",
+			[&](KORVINA::Project & q) {
+				q.m_init.m_modelSettingsSalt.m_saltDatabase = ZEK::Path(salt);
+				q.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path(upperVoc);
+			},
+			"Duplicate database file 'Base.sdb' referenced in project. Its name differs only in case from 'base.sdb', "
+			"and a package cannot hold both." },
+	};
+	const QString target = path("collect");
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		KORVINA::Project q = project();
+		c.prepare(q);
+		EXPECT_FALSE(KorProjectPackage::collectProjectFiles(nullptr, handler(), target, q));
+		EXPECT_EQ(QStringList(QString::fromStdString("Export error|" + c.message)), m_critical);
+		EXPECT_FALSE(QFileInfo::exists(target));
+	}
+
+	// the real export road: refused with one message, no package written
+	project().m_materials.m_materials[2].m_filename = ZEK::Path(upper);
+	m_critical.clear();
+	EXPECT_FALSE(createPackage(path("out/wall.k6pp")));
+	EXPECT_EQ(1, m_critical.size());
+	EXPECT_FALSE(QFileInfo::exists(path("out/wall.k6pp")));
+}
+
+
+// Exported entry names are stored as UTF-8 and marked so (general purpose flag bit 11).
+TEST_F(KorProjectPackageTest, ExportedNamesCarryTheUtf8Flag) {
+	m_dir.write("db_materials/cihla \xC4\x8D.m6", "brick");
+	project().m_materials.m_materials[2].m_filename = ZEK::Path("${Material Database}/cihla \xC4\x8D.m6");
+	const QString package = path("out/wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+	const QByteArray bytes = QByteArray::fromStdString(fileContents(package.toStdString()));
+	int central = 0;
+	QStringList names;
+	for (int at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+		const int flags = quint8(bytes[at + 8]) | (quint8(bytes[at + 9]) << 8);
+		const int nameSize = quint8(bytes[at + 28]) | (quint8(bytes[at + 29]) << 8);
+		const QByteArray name = bytes.mid(at + 46, nameSize);
+		EXPECT_TRUE(flags & 0x800) << name.toStdString();
+		names << QString::fromUtf8(name);
+		++central;
+	}
+	EXPECT_GT(central, 3);
+	EXPECT_TRUE(names.contains(QString::fromUtf8("materials/cihla \xC4\x8D.m6"))) << names.join(" ").toStdString();
+	// and the package opens again with the name as written
+	m_chosen = path("unpacked");
+	QString fileName = package;
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false)) << m_critical.join("\n").toStdString();
+	EXPECT_EQ("brick", fileContents(m_dir.path("unpacked/materials/cihla \xC4\x8D.m6")));
+}
+
+
+// Every file the answer replaces is named in the question; a long list names the first ones and
+// how many more.
+TEST_F(KorProjectPackageTest, QuestionNamesEveryFileReplaced) {
+	for (int count : { 3, 25 }) {
+		SCOPED_TRACE(count);
+		fs::remove_all(m_dir.path("u"));
+		m_questions.clear();
+		std::vector<Entry> entries = { { "wall.k6p", "packed", false } };
+		QStringList names = { "wall.k6p" };
+		m_dir.write("u/wall.k6p", "mine");
+		for (int i = 1; i < count; ++i) {
+			const QString name = QString("wall/results/out%1.k6o").arg(i, 2, 10, QChar('0'));
+			entries.push_back({ name, "packed", false });
+			names << name;
+			m_dir.write("u/" + name.toStdString(), "mine");
+		}
+		const QString package = path("p.k6pp");
+		writeArchive(package, entries);
+		QString projectFileName;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFileName, true));
+		ASSERT_EQ(1, m_questions.size());
+		const QString question = m_questions.front();
+		EXPECT_TRUE(question.contains(QString("already holds %1 of the files").arg(count))) << question.toStdString();
+		const int listed = std::min(count, 20);
+		for (int i = 0; i < count; ++i)
+			EXPECT_EQ(i < listed, question.contains("'" + names[i] + "'")) << names[i].toStdString();
+		EXPECT_EQ(count > 20, question.contains(QString("and %1 more").arg(count - 20)));
+	}
+}
+
+
+// A package's project reads the package's files, also through placeholders of its own defined by
+// the project's directory; a reference that does not lead to a file of the package (out of it, or
+// to a file it lacks that the user's folder may have) is named before anything is written, and No
+// leaves the folder as it was.
+TEST_F(KorProjectPackageTest, ReferencesOfAnOpenedPackageLeadIntoItOrAreNamed) {
+	const std::string fixture = fileContents(FIXTURE);
+	auto withReferences = [&](const std::string & placeholders, const std::string & brick, const std::string & spare) {
+		std::string p = fixture;
+		p.replace(p.find("<Init>"), 6, placeholders + "<Init>");
+		for (const auto & r : { std::make_pair(std::string("${Material Database}/brick.m6"), brick),
+				std::make_pair(std::string("${Material Database}/spare.m6"), spare) })
+			for (std::size_t at = p.find(r.first); at != std::string::npos; at = p.find(r.first, at + r.second.size()))
+				p.replace(at, r.first.size(), r.second);
+		const std::string climate = "${Climate Database}/x.csv";
+		p.replace(p.find(climate), climate.size(), "${Project Directory}/climate/x.csv");
+		return QByteArray::fromStdString(p);
+	};
+	const std::string ownPlaceholder = "<DirectoryPlaceholders><Placeholder name=\"Material Database\">"
+		"${Project Directory}/materials</Placeholder></DirectoryPlaceholders>";
+	const std::string ownFolderPlaceholder = "<DirectoryPlaceholders><Placeholder name=\"Packed\">"
+		"${Project Directory}</Placeholder></DirectoryPlaceholders>";
+	struct Case {
+		const char *	label;
+		QByteArray		projectText;
+		QString			top;
+		bool			chosenName;
+		QString			named;		// the reference the question names; empty: no question
+	};
+	const std::string absolute = m_dir.path("outside.m6");
+	const std::vector<Case> cases = {
+		{ "top folder, own placeholder, chosen name", withReferences(ownPlaceholder, "${Material Database}/brick.m6",
+			"${Material Database}/spare.m6"), "w_package/", true, "" },
+		{ "top folder, placeholder of the project's folder, chosen name", withReferences(ownFolderPlaceholder,
+			"${Packed}/materials/brick.m6", "${Project Directory}/materials/spare.m6"), "w_package/", true, "" },
+		{ "top folder, plain references, chosen name", withReferences("", "${Project Directory}/materials/brick.m6",
+			"${Project Directory}/materials/spare.m6"), "w_package/", true, "" },
+		{ "reference to ../outside.m6", withReferences("", "${Project Directory}/../outside.m6",
+			"${Project Directory}/materials/spare.m6"), "", false, "${Project Directory}/../outside.m6" },
+		{ "absolute reference", withReferences("", absolute, "${Project Directory}/materials/spare.m6"), "", false,
+			q(absolute) },
+		{ "out of the top folder and back", withReferences("", "${Project Directory}/../w_package/materials/brick.m6",
+			"${Project Directory}/materials/spare.m6"), "w_package/", false, "" },
+		{ "out of the package's top folder", withReferences("", "${Project Directory}/../materials/brick.m6",
+			"${Project Directory}/materials/spare.m6"), "w_package/", false, "${Project Directory}/../materials/brick.m6" },
+		{ "file the package lacks, the user has", withReferences("", "${Project Directory}/materials/brick.m6",
+			"${Project Directory}/materials/spare.m6"), "", false, "${Project Directory}/materials/brick.m6" },
+	};
+	for (const Case & c : cases) {
+		for (bool answer : { false, true }) {
+			SCOPED_TRACE(std::string(c.label) + (answer ? ", yes" : ", no"));
+			if (answer && c.named.isEmpty())
+				continue;
+			fs::remove_all(m_dir.path("u"));
+			m_dir.write("u/materials/brick.m6", "the user's brick");
+			m_dir.write("u/w_package/materials/keep.txt", "the user's");
+			m_dir.write("outside.m6", "outside");
+			const auto before = treeOf(m_dir.path("u"));
+			std::vector<Entry> entries = { { c.top + "wall.k6p", c.projectText, false },
+				{ c.top + "materials/spare.m6", "spare", false }, { c.top + "climate/x.csv", "0,1,2,3\n", false } };
+			if (c.top.size())
+				entries.push_back({ c.top + "materials/brick.m6", "packed brick", false });
+			const QString package = path("p.k6pp");
+			writeArchive(package, entries);
+			m_chosen = c.chosenName ? path("u/restored") : path("u");
+			m_critical.clear();
+			m_questions.clear();
+			m_answerYes = answer;
+			QString fileName = package;
+			const bool opened = KorProjectPackage::extractIfProjectPackage(nullptr, fileName, c.chosenName);
+			EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+			if (!c.named.isEmpty()) {
+				ASSERT_FALSE(m_questions.isEmpty());
+				EXPECT_TRUE(m_questions.front().contains("'" + c.named + "'")) << m_questions.front().toStdString();
+				EXPECT_EQ(answer, opened);
+				if (!answer) {
+					EXPECT_EQ(before, treeOf(m_dir.path("u")));
+					continue;
+				}
+			}
+			else {
+				EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+				ASSERT_TRUE(opened);
+				handler().loadProject(nullptr, fileName, false);
+				ASSERT_TRUE(handler().isValid());
+				const std::string unpacked = fs::weakly_canonical(m_dir.path("u") + "/" + c.top.toStdString()).string();
+				KorProjectPackage::forEachReference(handler().project(), [&](ZEK::Path & p) {
+					std::string file = handler().replacePathPlaceholders(p).str();
+					file = fs::weakly_canonical(file.substr(0, file.find('?'))).string();
+					EXPECT_TRUE(file.rfind(unpacked, 0) == 0 && fs::is_regular_file(file)
+						&& fileContents(file) != "the user's brick") << p.str() << " -> " << file;
+				});
+			}
+		}
+	}
+}
+
+
+// A target the package cannot be written into keeps the user's files, says which file could not
+// be written, logs no false restore failure and leaves no staging folder behind.
+TEST_F(KorProjectPackageTest, UnwritableTargetKeepsTheUsersFilesAndSaysWhy) {
+	const std::string target = m_dir.path("u");
+	struct Case {
+		const char *	label;
+		bool			fullDisk;
+		QString			reason;
+	};
+	const std::vector<Case> cases = {
+		{ "read-only folder inside the target", false,
+			"The file '" + q(target) + "/materials/brick.m6' cannot be written (read-only folder or full disk?)." },
+		{ "full disk", true, "The package cannot be unpacked: an entry is damaged, or the disk is full." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		fs::remove_all(target);
+		m_dir.write("u/wall.k6p", "my project");
+		m_dir.write("u/materials/brick.m6", "my brick");
+		const auto before = treeOf(target);
+		const QString package = path("p.k6pp");
+		writeArchive(package, { { "wall.k6p", "packed project", false },
+			{ "materials/brick.m6", QByteArray(4096, 'b'), false } });
+		m_critical.clear();
+		m_questions.clear();
+		KorvinaTest::MessageRecorder messages;
+		QString projectFileName;
+		bool extracted = true;
+		{
+			std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+			std::unique_ptr<KorvinaTest::FullDisk> full;
+			if (c.fullDisk)
+				full.reset(new KorvinaTest::FullDisk(1024));
+			else
+				readOnly.reset(new KorvinaTest::ReadOnlyFolder(m_dir.path("u/materials")));
+			extracted = KorProjectPackage::extractProjectPackage(nullptr, package, q(target), projectFileName, true);
+		}
+		EXPECT_FALSE(extracted);
+		expectRefusedWithAReason(package, c.reason);
+		EXPECT_EQ(before, treeOf(target));
+		EXPECT_EQ((std::vector<std::string>{ "materials", "wall.k6p" }), namesIn(target));
+		EXPECT_EQ(0, messages.count(ZEK::MessageType::Error, "Cannot restore"));
+	}
+}
+
+
+// Packages are recognised whatever the case of their suffix.
+TEST_F(KorProjectPackageTest, UpperCasePackageSuffixIsUnpacked) {
+	const QString package = path("P.K6PP");
+	writeArchive(package, { { "wall.k6p", "packed", false } });
+	m_chosen = path("u");
+	QString fileName = package;
+	EXPECT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	EXPECT_EQ(path("u/wall.k6p"), fileName);
+	EXPECT_EQ("packed", fileContents(m_dir.path("u/wall.k6p")));
 }
 
 

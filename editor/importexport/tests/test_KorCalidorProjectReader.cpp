@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include <QFile>
 
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
+#include "ImportTestEncodings.h"
 #include "KorCalidorProject.h"
 #include "KorCalidorProjectReader_v3_4_3_5.h"
 #include "detectImportFormat.h"
@@ -247,5 +252,48 @@ TEST(KorCalidorProjectReader, NumbersThatCannotBeReadKeepTheDefaultAndAreNamed) 
 			if (m.m_text.startsWith("The ")) {
 				EXPECT_EQ(m.m_kind, 1) << m.m_text.toStdString();
 			}
+	}
+}
+
+
+// The file's bytes reach the XML reader as stored: UTF-16 with any line end is read, and a name
+// whose code units hold the byte 0x0D (U+010D, U+0D0A) keeps every character.
+TEST(KorCalidorProjectReader, EveryEncodingAndLineEndReadsTheSameProject) {
+	KorvinaTest::ScratchDir dir;
+	std::ifstream in(KORVINA_EDITOR_TEST_DATA_DIR "/imp/house.rmxml", std::ios::binary);
+	std::stringstream buffer;
+	buffer << in.rdbuf();
+	std::string text = buffer.str();
+	const std::string plain = "House B";
+	ASSERT_NE(std::string::npos, text.find(plain));
+	text.replace(text.find(plain), plain.size(), "Cihla \xC4\x8D \xE0\xB4\x8A B");
+	KorCalidorProject expected;
+	QVector<KorImportMessage> expectedMessages;
+	QString error;
+	ASSERT_TRUE(KorCalidorProjectReader_v3_4_3_5().readProject(q(dir.write("reference.rmxml", text)), expected,
+		expectedMessages, error)) << error.toStdString();
+	ASSERT_EQ(QString::fromUtf8("Cihla \xC4\x8D \xE0\xB4\x8A B"), expected.m_projectName);
+	for (const ImportTest::Encoding & e : ImportTest::encodings()) {
+		SCOPED_TRACE(ImportTest::lineEndLabel(e));
+		const QString file = q(dir.path("reference.rmxml"));
+		QFile out(file);
+		ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+		out.write(ImportTest::encoded(text, e));
+		out.close();
+		KorImportFormatInfo info;
+		ASSERT_TRUE(detectImportFormat(file, info, error)) << error.toStdString();
+		EXPECT_EQ(2, info.m_kind);
+		KorCalidorProject project;
+		QVector<KorImportMessage> messages;
+		error.clear();
+		ASSERT_TRUE(KorCalidorProjectReader_v3_4_3_5().readProject(file, project, messages, error)) << error.toStdString();
+		EXPECT_EQ(expected.m_projectName, project.m_projectName);
+		EXPECT_EQ(expected.m_description, project.m_description);
+		EXPECT_EQ(texts(expectedMessages), texts(messages));
+		ASSERT_EQ(expected.m_roomConstructions.size(), project.m_roomConstructions.size());
+		for (std::size_t i = 0; i < project.m_roomConstructions.size(); ++i) {
+			EXPECT_EQ(expected.m_roomConstructions[i].m_inclination, project.m_roomConstructions[i].m_inclination) << i;
+			EXPECT_EQ(expected.m_roomConstructions[i].m_AW, project.m_roomConstructions[i].m_AW) << i;
+		}
 	}
 }

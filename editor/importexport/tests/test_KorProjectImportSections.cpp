@@ -2,6 +2,7 @@
 #include "test_KorProjectImportFixture.h"
 
 #include <QDir>
+#include <KorvinaTest/WriteFailures.h>
 #include <QFileInfo>
 
 #include <ZEK/Color.h>
@@ -149,6 +150,28 @@ TEST_F(KorProjectImportTest, UnreadableEmbeddedMaterialStopsTheConversion) {
 	EXPECT_FALSE(m_openEnabled);
 	// the material written before stays
 	EXPECT_TRUE(QFileInfo(path("materials/Good_100000.m6")).isFile());
+	EXPECT_FALSE(QFileInfo::exists(m_target));
+}
+
+
+// A material that cannot be written (full disk) stops the conversion with its red line: the
+// editor goes on, nothing is offered for opening and no part of a file is left.
+TEST_F(KorProjectImportTest, EmbeddedMaterialOnAFullDiskStopsTheConversionAndLeavesNoFile) {
+	m_target = path("new/p.k6p");
+	QDir().mkpath(path("new/materials"));
+	m_fileName = QString::fromStdString(m_dir.write("p.kpj", kpj({ { "MATERIALS", embeddedMaterial("en:Mineral wool") } })));
+	m_execCount = 0;
+	{
+		const KorvinaTest::FullDisk full(16);
+		m_dialog->convert(m_fileName);
+	}
+	ASSERT_EQ(m_execCount, 1);
+	const QString file = path("new/materials/Mineral_wool_100000.m6");
+	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:"))) << log().toStdString();
+	EXPECT_TRUE(log().contains("Couldn't write material file '" + file + "'.")) << log().toStdString();
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_EQ(QDir(path("new/materials")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+		QStringList());
 	EXPECT_FALSE(QFileInfo::exists(m_target));
 }
 

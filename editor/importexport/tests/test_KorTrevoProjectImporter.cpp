@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include <QFile>
+
 #include "EditorTestPaths.h"
+#include "ImportTestEncodings.h"
 #include "KorTrevoProjectImporter_v2_3_2_4.h"
 #include "KorWizardSeed.h"
 #include "detectImportFormat.h"
@@ -250,4 +255,45 @@ TEST_F(KorTrevoImportTest, ExternalEntitiesAreNotRead) {
 	EXPECT_FALSE(m_importer.importProject(file, m_seed, m_messages, m_error));
 	EXPECT_EQ(m_error, QString("External entity 'xxe' is not supported in imported project files."));
 	EXPECT_FALSE(m_seed.m_description.contains("SECRET"));
+}
+
+
+// The file's bytes reach the XML reader as stored: UTF-16 with any line end is read, and a name
+// whose code units hold the byte 0x0D (U+010D, U+0D0A) keeps every character.
+TEST_F(KorTrevoImportTest, EveryEncodingAndLineEndReadsTheSameProject) {
+	std::ifstream in(KORVINA_EDITOR_TEST_DATA_DIR "/imp/wall.tvp", std::ios::binary);
+	std::stringstream buffer;
+	buffer << in.rdbuf();
+	std::string text = buffer.str();
+	const std::string plain = "Old <b>brick</b> wall";
+	ASSERT_NE(std::string::npos, text.find(plain));
+	text.replace(text.find(plain), plain.size(), "Old \xC4\x8D <b>brick</b> \xE0\xB4\x8A wall");
+	const QString reference = write("reference.tvp", text);
+	KorWizardSeed expected;
+	ASSERT_TRUE(m_importer.importProject(reference, expected, m_messages, m_error)) << m_error.toStdString();
+	ASSERT_TRUE(expected.m_description.contains(QString::fromUtf8("Old \xC4\x8D "))
+		&& expected.m_description.contains(QString::fromUtf8(" \xE0\xB4\x8A wall")))
+		<< expected.m_description.toStdString();
+	for (const ImportTest::Encoding & e : ImportTest::encodings()) {
+		SCOPED_TRACE(ImportTest::lineEndLabel(e));
+		const QString file = path("reference.tvp");
+		QFile out(file);
+		ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+		out.write(ImportTest::encoded(text, e));
+		out.close();
+		KorImportFormatInfo info;
+		QString detectError;
+		ASSERT_TRUE(detectImportFormat(file, info, detectError)) << detectError.toStdString();
+		EXPECT_EQ(1, info.m_kind);
+		KorWizardSeed seed;
+		m_messages.clear();
+		m_error.clear();
+		ASSERT_TRUE(m_importer.importProject(file, seed, m_messages, m_error)) << m_error.toStdString();
+		EXPECT_EQ(expected.m_description, seed.m_description);
+		ASSERT_EQ(expected.m_layers.size(), seed.m_layers.size());
+		for (std::size_t i = 0; i < seed.m_layers.size(); ++i) {
+			EXPECT_EQ(expected.m_layers[i].m_thickness, seed.m_layers[i].m_thickness) << i;
+			EXPECT_EQ(expected.m_layers[i].m_materialName, seed.m_layers[i].m_materialName) << i;
+		}
+	}
 }

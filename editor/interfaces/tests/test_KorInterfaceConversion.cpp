@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <QMessageBox>
@@ -380,4 +381,69 @@ TEST_F(ConversionTest, ConvertingAgainLeavesTheUsersClimateFilesUntilTheAnswer) 
 		std::sort(expected.begin(), expected.end());
 		EXPECT_EQ(inClimate, expected);
 	}
+}
+
+
+// The user renamed a condition of the first conversion (and the references to it): a second
+// conversion never replaces the file the renamed condition reads, whatever the answer; the
+// question names only conditions the project holds, and no two conditions read one file.
+TEST_F(ConversionTest, ConvertingAgainKeepsTheFileOfAConditionTheUserRenamed) {
+	for (const std::size_t renamed : { std::size_t(0), std::size_t(1) })
+		for (const QMessageBox::StandardButton answer : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
+			SCOPED_TRACE(std::to_string(renamed) + (answer == QMessageBox::Yes ? " Yes" : answer == QMessageBox::No ? " No" : " Cancel"));
+			std::filesystem::remove_all(m_dir.str());
+			std::filesystem::create_directories(m_dir.str());
+			m_handler->newProject(nullptr);
+			saveProject();
+			weather();
+			m_app.m_undoStack.clear();
+			m_questions.clear();
+			m_answer = answer;
+
+			Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
+			ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+			std::vector<KORVINA::ClimateCond> & ccs = project().m_conditions.m_climateConditions;
+			ASSERT_EQ(ccs.size(), 2u);
+			const std::string oldName = ccs[renamed].m_name;
+			const std::string file = m_handler->replacePathPlaceholders(ccs[renamed].m_filename).str();
+			ccs[renamed].m_name = "My kitchen condition";
+			for (KORVINA::BoundaryCond & bc : project().m_conditions.m_boundaryConditions)
+				for (std::string & r : bc.m_ccReferences)
+					if (r == oldName)
+						r = "My kitchen condition";
+			QStringList held;
+			for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions)
+				held << QString::fromStdString(cc.m_name);
+			for (const KORVINA::BoundaryCond & bc : project().m_conditions.m_boundaryConditions)
+				held << QString::fromStdString(bc.m_name);
+			const std::string before = bytesOf(file);
+			ASSERT_FALSE(before.empty());
+
+			EpwContent warmer;
+			warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
+			setLocationClimate(writeEpwFile(m_dir.path("weather2.epw"), warmer));
+			Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
+			KorInterfaceEditDialog().edit(second, -1);
+
+			EXPECT_TRUE(bytesOf(file) == before) << "the renamed condition's file changed";
+			for (const QString & question : m_questions)
+				for (const QString & line : question.split('\n')) {
+					if (line.startsWith("Kitchen:")) {
+						EXPECT_TRUE(held.contains(line)) << line.toStdString() << " is not in the project";
+					}
+				}
+			// the renamed condition still reads its file, and no other condition reads it
+			std::map<std::string, std::vector<std::string>> readers;
+			for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions)
+				if (cc.m_kind == KORVINA::ClimateCond::CK_TabulatedData)
+					readers[m_handler->replacePathPlaceholders(cc.m_filename).str()].push_back(cc.m_name);
+			EXPECT_EQ(readers[file], std::vector<std::string>{ "My kitchen condition" });
+			for (const auto & r : readers) {
+				EXPECT_EQ(r.second.size(), 1u) << r.first;
+				EXPECT_FALSE(bytesOf(r.first).empty()) << r.first;
+			}
+			// nothing of the generation is left behind
+			for (const auto & entry : std::filesystem::directory_iterator(m_dir.path("climate")))
+				EXPECT_NE(entry.path().filename().string().rfind(".conversion-", 0), 0u) << entry.path();
+		}
 }

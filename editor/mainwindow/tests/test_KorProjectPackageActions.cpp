@@ -217,7 +217,8 @@ TEST_F(KorProjectPackageActionsTest, DamagedVersion5PackageLeavesTheFilesBesideI
 	QAction * a = window().findChild<QAction*>("actionFileImportK5Project");
 	ASSERT_NE(nullptr, a);
 	a->trigger();
-	EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_boxes);
+	ASSERT_EQ(1, m_boxes.size());
+	EXPECT_TRUE(m_boxes.front().startsWith("Import error|Cannot extract project package '" + package + "'.\n")) << m_boxes.front().toStdString();
 	QFile kept(q(readme));
 	ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
 	EXPECT_EQ(kept.readAll(), "the user's notes");
@@ -391,7 +392,9 @@ TEST_F(KorProjectPackageActionsTest, UnsafeEntryNamesChangeNothingOnTheWindowsRo
 					break;
 			}
 			EXPECT_EQ(before, PackageTest::treeOf(m_dir.path("case/u")));
-			EXPECT_EQ(QStringList("Import error|Cannot extract project package '" + package + "'."), m_boxes);
+			ASSERT_EQ(1, m_boxes.size());
+			EXPECT_TRUE(m_boxes.front().startsWith("Import error|Cannot extract project package '" + package + "'.\n"))
+				<< m_boxes.front().toStdString();
 			EXPECT_FALSE(window().projectHandler().isValid());
 		}
 	}
