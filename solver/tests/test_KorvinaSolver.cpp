@@ -349,10 +349,10 @@ TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
 	for (const int signalNumber : { SIGINT, SIGTERM }) {
 		SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
 		KorvinaTest::ScratchDir dir;
-		const Edits tenDays = { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
-								  "<ZEK:Parameter name=\"Duration\" unit=\"d\">10<" } };
-		const std::string project = copyExampleFolder(dir, "s", tenDays);
-		const std::string reference = copyExampleFolder(dir, "u", tenDays);
+		const Edits sixtyDays = { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+								  "<ZEK:Parameter name=\"Duration\" unit=\"d\">60<" } };
+		const std::string project = copyExampleFolder(dir, "s", sixtyDays);
+		const std::string reference = copyExampleFolder(dir, "u", sixtyDays);
 		ASSERT_FALSE(project.empty());
 		ASSERT_FALSE(reference.empty());
 		const std::string hourly = dir.path("s/Wall1D/results/HeatFluxOutside.k6o");
@@ -373,7 +373,7 @@ TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
 		ASSERT_GT(std::filesystem::file_size(dir.path("s/Wall1D/var/restart.bin")), 0u);
 		const std::vector<double> before = rowTimes(resultRows(hourly));
 		ASSERT_FALSE(before.empty());
-		EXPECT_LT(before.back(), 240.0) << "the run stopped before its end";
+		EXPECT_LT(before.back(), 1440.0) << "the run stopped before its end";
 
 		const RunResult continued = runSolver(dir, { "--close-on-exit", "-r", project });
 		ASSERT_FALSE(continued.timedOut);

@@ -283,25 +283,36 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		postRestartError("Failed to read first block in restart file.");
 		return false;
 	}
-	if (count + 1 == expected) {
-		// blocks of the same size without their checksum word: written before blocks were checked
-		postRestartError(ZEK::MessageFormatter("The restart file '%1' holds no checksums (it was written by an "
-			"older solver version), so its data cannot be checked. Start the run again without -r.")
-			.arg(m_restartFilename).str());
-		return false;
-	}
-	if (count != expected) {
+	// the first block is read whole: its checksum tells a block of another model from one written
+	// without a checksum
+	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
+	if (count == 0 || (restartFileSize >= 0 && restartFileSize < blockLength)) {
+		if (count == expected || count == 0) {
+			postRestartError(noCheckPoint);
+			return false;
+		}
 		postRestartError(ZEK::MessageFormatter("Size mismatch between restart file (n = %1) and size returned by "
 											   "model (n = %2)").arg(count).arg(expected).str());
 		return false;
 	}
-	if (restartFileSize >= 0 && restartFileSize < 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE) {
-		postRestartError(noCheckPoint);
+	const std::streamsize valueBytes = static_cast<std::streamsize>(count)*static_cast<std::streamsize>(sizeof(double));
+	std::vector<double> block(count);
+	in.read(reinterpret_cast<char *>(block.data()), valueBytes);
+	if (!in) {
+		postRestartError("Failed to read first block in restart file.");
 		return false;
 	}
-	const std::streamsize valueBytes = static_cast<std::streamsize>(count)*static_cast<std::streamsize>(sizeof(double));
-	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
-	std::vector<double> block(count);
+	if (count != expected) {
+		if (count + 1 == expected && !checksumMatches(tFirst, count, block))
+			// blocks of this model's size without their checksum word: written before blocks were checked
+			postRestartError(ZEK::MessageFormatter("The restart file '%1' holds no checksums (it was written by an "
+				"older solver version), so its data cannot be checked. Start the run again without -r.")
+				.arg(m_restartFilename).str());
+		else
+			postRestartError(ZEK::MessageFormatter("Size mismatch between restart file (n = %1) and size returned by "
+												   "model (n = %2)").arg(count).arg(expected).str());
+		return false;
+	}
 	// a block whose checksum does not match is refused, naming its time and number
 	auto checked = [&](double tk, std::int64_t index) {
 		if (checksumMatches(tk, count, block))
@@ -347,7 +358,11 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		return true;
 	}
 
-	// selection -2: the last block whose time is not after t - 1e-10 and that has a successor
+	// selection -2: the last block whose time is not after t - 1e-10 and that has a successor (the
+	// first block for a time before it)
+	if (!checked(tFirst, 0))
+		return false;
+	deliver();
 	in.seekg(0, std::ios_base::beg);
 	double tKept = tFirst;
 	std::int64_t k = 0;

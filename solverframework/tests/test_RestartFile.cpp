@@ -407,8 +407,9 @@ TEST(RestartFile, EveryDamagedWordIsRefused) {
 			}
 			EXPECT_FALSE(read);
 			EXPECT_EQ(recorder.count(ZEK::MessageType::Error), 1) << "one message names the fault";
-			if (offset != 8 && offset != blockLength + 8)
+			if (offset != 8 && offset != blockLength + 8) {
 				EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "does not match its data: the file is damaged."), 1);
+			}
 		}
 	}
 }
