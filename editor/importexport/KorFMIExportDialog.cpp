@@ -25,6 +25,7 @@
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/Project.h>
 
+#include <ZEK/Exception.h>
 #include <ZEK/QuantityManager.h>
 #include <ZEK/Unit.h>
 #include <ZEK/UnitList.h>
@@ -256,9 +257,16 @@ QString KorFMIExportDialog::outputUnit(const KORVINA::OutputFile & output, const
 	const std::set<ZEK::Quantity> found = solverQuantities.quantitiesWithName(output.m_quantity);
 	if (found.empty())
 		return QString();
-	const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(found.begin()->m_defaultUnit,
-		output.m_spaceType == KORVINA::OutputFile::OST_INTEGRAL, output.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL);
-	return QString::fromStdString(unit.name());
+	try {
+		const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(found.begin()->m_defaultUnit,
+			output.m_spaceType == KORVINA::OutputFile::OST_INTEGRAL, output.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL);
+		return QString::fromStdString(unit.name());
+	}
+	catch (ZEK::Exception &) {
+		// a quantity without an integral (a temperature integrated in time): the solver refuses
+		// such an output, and there is no unit to name
+		return QString();
+	}
 }
 
 

@@ -117,8 +117,9 @@ void checkModelStructure(const QDomDocument & doc, const std::vector<QDomElement
 		if (causality == "output") {
 			outputs.push_back(static_cast<int>(i + 1));
 			EXPECT_FALSE(real.hasAttribute("start") && initial == "calculated") << "a calculated output has no start";
-			if (requireOutputUnits)
+			if (requireOutputUnits) {
 				EXPECT_FALSE(real.attribute("unit").isEmpty()) << "output without unit: " << v.attribute("name").toStdString();
+			}
 		}
 		if ((causality == "output" || causality == "calculatedParameter") && (initial == "approx" || initial == "calculated"))
 			initialUnknowns.push_back(static_cast<int>(i + 1));
@@ -543,7 +544,9 @@ TEST(KorFMUDescription, EveryExampleProjectMeetsTheRulesWithEveryOutputsUnit) {
 			if (!variant.ownUnits) {
 				for (OF & of : project.m_outputs.m_outputFiles) {
 					of.m_unit.clear();
-					of.m_timeType = variant.timeType;
+					// (a quantity without an integral, a temperature, is refused by the solver when integrated)
+					if (variant.timeType != OF::OTT_INTEGRAL || of.m_quantity.find("Flux") != std::string::npos)
+						of.m_timeType = variant.timeType;
 				}
 			}
 			KorFMIExportDialog dialog(nullptr);
