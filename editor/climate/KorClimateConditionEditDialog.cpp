@@ -75,6 +75,12 @@ bool rangeOf(int type, KORVINA::PhysicalRange::Quantity & q) {
 		case ClimateCond::CT_VaporPressure :			q = PhysicalRange::VaporPressure; return true;
 		case ClimateCond::CT_GasPressure :				q = PhysicalRange::GasPressure; return true;
 		case ClimateCond::CT_WindVelocity :				q = PhysicalRange::WindVelocity; return true;
+		case ClimateCond::CT_SWRadiationImposed :
+		case ClimateCond::CT_SWRadiationDirect :
+		case ClimateCond::CT_SWRadiationDiffuse :		q = PhysicalRange::ShortWaveRadiation; return true;
+		// emissions, not the net long-wave flux (of either sign)
+		case ClimateCond::CT_LWRadiationSkyEmission :
+		case ClimateCond::CT_LWRadiationGroundEmission :	q = PhysicalRange::LongWaveRadiation; return true;
 		case ClimateCond::CT_HeatTransferCoefficient :	q = PhysicalRange::HeatTransferCoefficient; return true;
 		default :										return false;
 	}

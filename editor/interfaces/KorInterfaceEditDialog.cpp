@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QLayout>
 #include <QScreen>
 
 #include <KORVINA/FileNameCheck.h>
@@ -244,8 +245,16 @@ void KorInterfaceEditDialog::on_comboBoxType_currentIndexChanged(int /*index*/) 
 	}
 	m_ui->comboBoxOtherSideType->setCurrentIndex(m_ui->comboBoxOtherSideType->findData(side));
 	m_ui->labelTypeDescription->setText(KorInterfaceData::basicTypeName(t));
-	// the layout adapts to the new page
-	resize(static_cast<int>(std::lround(width() * 1.01)), static_cast<int>(std::lround(height() * 1.01)));
+	// the layout adapts to the new page, at least as wide as the page needs (its choice texts
+	// do not wrap) while the screen holds it
+	int newWidth = static_cast<int>(std::lround(width() * 1.01));
+	if (layout() != nullptr) {
+		int needed = layout()->minimumSize().width();
+		if (QScreen * screen = QGuiApplication::primaryScreen())
+			needed = std::min(needed, screen->availableGeometry().width() - 40);
+		newWidth = std::max(newWidth, needed);
+	}
+	resize(newWidth, static_cast<int>(std::lround(height() * 1.01)));
 }
 
 

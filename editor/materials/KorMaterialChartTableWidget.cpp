@@ -1,6 +1,7 @@
 #include "KorMaterialChartTableWidget.h"
 #include "ui_KorMaterialChartTableWidget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -626,6 +627,15 @@ bool KorMaterialChartTableWidget::readClipboardPairs(const QString & text, std::
 	}
 	if (errorText.isEmpty() && x.size() < 2)
 		errorText = tr("Less than 2 value pairs. Text not valid.");
+	// a function has one value per x: the spline would keep only one of the rows
+	if (errorText.isEmpty()) {
+		std::vector<double> sorted = x;
+		std::sort(sorted.begin(), sorted.end());
+		const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+		if (twice != sorted.end())
+			errorText = tr("The x value '%1' appears in more than one pair; each pair needs its own x value.")
+				.arg(locale.toString(*twice, 'g', 16));
+	}
 	if (!errorText.isEmpty()) {
 		x.clear();
 		y.clear();

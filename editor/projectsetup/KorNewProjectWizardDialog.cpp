@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -101,6 +102,42 @@ void KorNewProjectWizardDialog::showEvent(QShowEvent * event) {
 }
 
 
+void KorNewProjectWizardDialog::resizeEvent(QResizeEvent * event) {
+	QWizard::resizeEvent(event);
+	fitSubTitle();
+}
+
+
+void KorNewProjectWizardDialog::fitSubTitle() {
+	const QWizardPage * current = currentPage();
+	if (current == nullptr || current->subTitle().isEmpty())
+		return;
+	for (QLabel * label : findChildren<QLabel *>()) {
+		// the header's label, not one of a page
+		if (!label->wordWrap() || label->text() != current->subTitle() || current->isAncestorOf(label))
+			continue;
+		label->removeEventFilter(this);
+		label->installEventFilter(this);
+		if (label->width() > 0)
+			label->setMinimumHeight(label->heightForWidth(label->width()));
+	}
+}
+
+
+bool KorNewProjectWizardDialog::eventFilter(QObject * watched, QEvent * event) {
+	if (event->type() == QEvent::Resize) {
+		QLabel * label = qobject_cast<QLabel *>(watched);
+		const QWizardPage * current = currentPage();
+		if (label != nullptr && current != nullptr && label->text() == current->subTitle() && label->width() > 0) {
+			const int needed = label->heightForWidth(label->width());
+			if (label->minimumHeight() != needed)
+				label->setMinimumHeight(needed);
+		}
+	}
+	return QWizard::eventFilter(watched, event);
+}
+
+
 bool KorNewProjectWizardDialog::createProject(KORVINA::Project & project) {
 	m_projectTemplate.reset(new KORVINA::Project(project));
 	m_createdProject.reset();
@@ -180,6 +217,7 @@ bool KorNewProjectWizardDialog::createProjectFromSeed(KORVINA::Project & project
 
 
 void KorNewProjectWizardDialog::onChangedId(int id) {
+	fitSubTitle();
 	if (page(id) != m_geometryPage || !hasVisitedPage(m_materialsPageId))
 		return;
 	m_geometryPage->setMaterials(m_materialsPage->materialReferences());

@@ -9,6 +9,8 @@ namespace KORVINA {
 	class Project;
 }
 
+class QEvent;
+class QResizeEvent;
 class KorNewProjectWPAssessments;
 class KorNewProjectWPCalculationType;
 class KorNewProjectWPGeometry;
@@ -23,6 +25,7 @@ class KorWizardSeed;
 	materials, geometry, interfaces, outputs and assessments and then fills a project from the
 	answers in one pass. Importers pre-fill the pages through a seed.
 */
+
 class KorNewProjectWizardDialog : public QWizard {
 	Q_OBJECT
 public:
@@ -56,8 +59,16 @@ public slots:
 protected:
 	/*! Holds the wizard to the screen (its pages scroll where it is smaller than they wish). */
 	void showEvent(QShowEvent * event) override;
+	/*! Keeps every line of the current page's subtitle in the header. */
+	void resizeEvent(QResizeEvent * event) override;
+	/*! Refits the header's subtitle when its label gets a new width. */
+	bool eventFilter(QObject * watched, QEvent * event) override;
 
 private:
+	/*! The wizard's header keeps the height it had for the widest layout, so a subtitle wrapped to
+		more lines would lose its last ones: the header's subtitle label is held to the height
+		its text needs at its width. */
+	void fitSubTitle();
 	/*! Runs the project steps of all pages in their fixed order; throws when one fails. */
 	void fillProject(KORVINA::Project & project) const;
 

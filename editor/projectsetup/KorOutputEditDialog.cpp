@@ -1,6 +1,8 @@
 #include "KorOutputEditDialog.h"
 #include "ui_KorOutputEditDialog.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include <KORVINA/FileNameCheck.h>
@@ -68,6 +70,7 @@ KorOutputEditDialog::KorOutputEditDialog(QWidget * parent) :
 {
 	m_ui->setupUi(this);
 	m_placeholderText = tr("<select or create new...>");
+	updateOutputsHelp(m_ui->buttonBox->button(QDialogButtonBox::Help));
 }
 
 
@@ -269,6 +272,30 @@ void KorOutputEditDialog::on_toolButtonBrowseQuantity_clicked() {
 		return;
 	m_ui->lineEditQuantity->setText(quantity);
 	on_lineEditQuantity_editingFinished();
+}
+
+
+namespace {
+
+/*! Enables the help entry of the output definitions when its page has an address. */
+template <typename T>
+void updateHelpEntry(T * entry) {
+	const bool set = KorWebPage::hasAddress(KorSettings::URLHelper_Outputs);
+	entry->setEnabled(set);
+	entry->setToolTip(set ? KorSettings::instance()->url(KorSettings::URLHelper_Outputs)
+		: KorWebPage::noAddressText(KorSettings::URLHelper_Outputs));
+}
+
+} // namespace
+
+
+void KorOutputEditDialog::updateOutputsHelp(QAction * action) {
+	updateHelpEntry(action);
+}
+
+
+void KorOutputEditDialog::updateOutputsHelp(QAbstractButton * button) {
+	updateHelpEntry(button);
 }
 
 

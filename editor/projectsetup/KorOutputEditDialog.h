@@ -20,6 +20,8 @@ namespace ZEK {
 	class Quantity;
 }
 
+class QAbstractButton;
+class QAction;
 class QComboBox;
 class KorOutputQuantitySelectionDialog;
 class KorScheduleEditDialog;
@@ -48,6 +50,11 @@ public:
 
 	/*! Opens the help page of the output definitions. */
 	static void openOutputsHelp();
+	/*! As the main window's help entries: enabled with the address as tool tip when the help
+		page of the output definitions has an address, else disabled with a tool tip naming the
+		preference that sets it. */
+	static void updateOutputsHelp(QAction * action);
+	static void updateOutputsHelp(QAbstractButton * button);
 	/*! The quantity of that ID name in the settings' list, nullptr when there is none. */
 	static const ZEK::Quantity * findQuantity(const std::string & name);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -46,6 +47,7 @@ KorOutputGridListWidget::KorOutputGridListWidget(QWidget * parent) :
 	KorGuiUtils::setTableRowHeight(m_ui->tableWidget, false);
 	if (m_ui->actionHelp->icon().availableSizes().isEmpty())	// the picture is not installed
 		m_ui->actionHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+	KorOutputEditDialog::updateOutputsHelp(m_ui->actionHelp);
 	m_ui->actionRemove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 	m_ui->tableWidget->addAction(m_ui->actionRemove);
 
@@ -190,6 +192,19 @@ void KorOutputGridListWidget::on_actionRemove_triggered() {
 
 void KorOutputGridListWidget::on_tableWidget_cellDoubleClicked(int, int) {
 	on_actionEdit_triggered();
+}
+
+
+void KorOutputGridListWidget::showEvent(QShowEvent * event) {
+	KorOutputEditDialog::updateOutputsHelp(m_ui->actionHelp);
+	QWidget::showEvent(event);
+}
+
+
+void KorOutputGridListWidget::changeEvent(QEvent * event) {
+	if (event->type() == QEvent::ActivationChange)
+		KorOutputEditDialog::updateOutputsHelp(m_ui->actionHelp);
+	QWidget::changeEvent(event);
 }
 
 

@@ -13,6 +13,9 @@ class KorScheduleEditDialog;
 	edited (in the interval editor) and removed through undo commands; grids that no output
 	uses are shown in grey italics.
 */
+class QEvent;
+class QShowEvent;
+
 class KorOutputGridListWidget : public QWidget {
 	Q_OBJECT
 public:
@@ -21,6 +24,12 @@ public:
 
 	/*! The form (tool bar and grid table). */
 	Ui::KorOutputGridListWidget * ui() const { return m_ui; }
+
+protected:
+	/*! The help entry follows the address set in the preferences (edited while the window is
+		inactive). */
+	void showEvent(QShowEvent * event) override;
+	void changeEvent(QEvent * event) override;
 
 private slots:
 	/*! Rebuilds the list when outputs or output grids changed. */

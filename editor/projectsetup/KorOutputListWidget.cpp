@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QStyle>
@@ -83,6 +84,7 @@ KorOutputListWidget::KorOutputListWidget(QWidget * parent, KorConstructionGraphi
 	m_ui->toolBar->insertWidget(m_ui->actionToggleAssignmentWindow, spacer);
 	if (m_ui->actionHelp->icon().availableSizes().isEmpty())	// the picture is not installed
 		m_ui->actionHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+	KorOutputEditDialog::updateOutputsHelp(m_ui->actionHelp);
 
 	m_ui->assignmentsWidget->setAssignmentType(Assignment::AT_Output);
 
@@ -390,6 +392,19 @@ void KorOutputListWidget::onAssignTriggered() {
 	KorUndoCommandBase::push(new KorUndoAssignments(text, assignments));
 	// the view's rebuild cleared the selection: put it back
 	m_constructionView->selectCells(rect);
+}
+
+
+void KorOutputListWidget::showEvent(QShowEvent * event) {
+	KorOutputEditDialog::updateOutputsHelp(m_ui->actionHelp);
+	QWidget::showEvent(event);
+}
+
+
+void KorOutputListWidget::changeEvent(QEvent * event) {
+	if (event->type() == QEvent::ActivationChange)
+		KorOutputEditDialog::updateOutputsHelp(m_ui->actionHelp);
+	QWidget::changeEvent(event);
 }
 
 

@@ -25,6 +25,9 @@ class KorOutputEditDialog;
 	as far as the output's quantity type allows. Selecting an output highlights its assignments;
 	outputs that nothing refers to are shown in grey italics.
 */
+class QEvent;
+class QShowEvent;
+
 class KorOutputListWidget : public QWidget {
 	Q_OBJECT
 public:
@@ -43,6 +46,12 @@ public:
 	Ui::KorOutputListWidget * ui() const { return m_ui; }
 	/*! The output dialog; nullptr before its first use. */
 	KorOutputEditDialog * outputEditDialog() const { return m_outputEditDialog; }
+
+protected:
+	/*! The help entry follows the address set in the preferences (edited while the window is
+		inactive). */
+	void showEvent(QShowEvent * event) override;
+	void changeEvent(QEvent * event) override;
 
 private slots:
 	/*! Rebuilds the assignment table always and the list when the modification concerns it. */

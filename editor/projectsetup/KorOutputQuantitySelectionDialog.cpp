@@ -1,6 +1,8 @@
 #include "KorOutputQuantitySelectionDialog.h"
 #include "ui_KorOutputQuantitySelectionDialog.h"
 
+#include <QPushButton>
+
 #include <ZEK/Exception.h>
 #include <ZEK/QuantityManager.h>
 
@@ -15,6 +17,7 @@ KorOutputQuantitySelectionDialog::KorOutputQuantitySelectionDialog(QWidget * par
 	m_ui(new Ui::KorOutputQuantitySelectionDialog)
 {
 	m_ui->setupUi(this);
+	KorOutputEditDialog::updateOutputsHelp(m_ui->buttonBox->button(QDialogButtonBox::Help));
 }
 
 

@@ -1,6 +1,7 @@
 #include "KorVOCModelOptionsDialog.h"
 #include "ui_KorVOCModelOptionsDialog.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QFileInfo>
@@ -62,8 +63,14 @@ KorVOCModelOptionsDialog::KorVOCModelOptionsDialog(QWidget * parent) :
 	speciesHeader->setSectionResizeMode(1, QHeaderView::Interactive);
 	for (int column = 2; column < 6; ++column)
 		speciesHeader->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+	// the resizable sections start no narrower than their titles
+	for (int column = 0; column < 2 && column < speciesHeader->count(); ++column)
+		speciesHeader->resizeSection(column, std::max(speciesHeader->sectionSize(column), speciesHeader->sectionSizeHint(column)));
 	m_ui->tableWidgetVOCSpecies->verticalHeader()->setVisible(false);
 	m_ui->tableWidgetMaterialMapping->verticalHeader()->setVisible(false);
+	// every title readable: the sections are as wide as their titles (or contents), the last takes the rest
+	m_ui->tableWidgetMaterialMapping->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+	m_ui->tableWidgetMaterialMapping->horizontalHeader()->setStretchLastSection(true);
 
 	connect(m_ui->tableWidgetMaterialMapping, &QTableWidget::cellChanged, this, &KorVOCModelOptionsDialog::onTableCellChanged);
 	connect(m_ui->radioButtonRelativeFilePathInstallDir, &QRadioButton::toggled,

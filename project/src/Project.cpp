@@ -11,6 +11,8 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
+#include <KORVINA/OutputGridRules.h>
+
 #include "XmlTextHelpers.h"
 
 namespace KORVINA {
@@ -163,6 +165,13 @@ void Project::checkParameters() const {
 		m_disc.checkParameters();
 		m_assignments.checkParameters(m_disc);
 		m_outputs.checkParameters();
+		// a grid's open-ended last interval lasts to the end of the simulation, known only here
+		for (const OutputGrid & grid : m_outputs.m_grids) {
+			const std::string problem = OutputGridRules::outputTimesProblem(grid.m_intervals, m_init.m_interval.endTime());
+			if (!problem.empty())
+				throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1' up to the end of the simulation: %2")
+									 .arg(grid.m_name).arg(problem), FUNC_ID);
+		}
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Project has invalid/missing parameters.", FUNC_ID);

@@ -398,3 +398,30 @@ TEST(Project, CheckParametersStopsAtFirstSection) {
 	EXPECT_EQ(chain[chain.size() - 2], "Conditions have invalid parameters.");
 	EXPECT_EQ(chain.back(), "Project has invalid/missing parameters.");
 }
+
+
+/*! A grid whose last interval stays open is counted up to the end of the simulation: the same
+	grid can be written for a month but not for a year. */
+TEST(Project, CheckParametersCountsOpenOutputGridsToTheSimulationEnd) {
+	Project p;
+	p.m_disc.XSteps.m_data = {0.1};
+	p.m_disc.YSteps.m_data = {1};
+	p.m_disc.ZSteps.m_data = {1};
+	OutputGrid g = named<OutputGrid>("Seconds");
+	Interval hourly;
+	hourly.m_para[Interval::IP_DURATION].set("Duration", "1 d");
+	hourly.m_para[Interval::IP_STEPSIZE].set("StepSize", "1 h");
+	Interval open;
+	open.m_para[Interval::IP_DURATION].set("Duration", "0 d");
+	open.m_para[Interval::IP_STEPSIZE].set("StepSize", "1 s");
+	g.m_intervals = { hourly, open };
+	p.m_outputs.m_grids = { g };
+	p.m_init.m_interval.setStartAndDuration(0, 30, ZEK::Unit("d"));
+	EXPECT_NO_THROW(p.checkParameters());
+	p.m_init.m_interval.setStartAndDuration(0, 365, ZEK::Unit("d"));
+	const auto chain = thrownChain([&]() { p.checkParameters(); });
+	ASSERT_EQ(chain.size(), 2u);
+	EXPECT_EQ(chain[0], "Output Grid 'Seconds' up to the end of the simulation: "
+						"The steps give 3.14496e+07 output times, more than 10000000.");
+	EXPECT_EQ(chain[1], "Project has invalid/missing parameters.");
+}

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,12 +133,33 @@ QStringList layoutFaults(QWidget & window) {
 		}
 	}
 	for (QLabel * l : window.findChildren<QLabel *>()) {
-		if (!l->isVisibleTo(&window) || l->wordWrap() || l->text().trimmed().isEmpty() || l->width() == 0)
+		if (!l->isVisibleTo(&window) || l->text().trimmed().isEmpty() || l->width() == 0)
 			continue;
+		if (l->wordWrap()) {
+			// a wrapped text needs its lines' height
+			if (l->height() < l->heightForWidth(l->width()))
+				faults << QString("label '%1' loses lines (%2 < %3)").arg(l->text().left(60)).arg(l->height())
+					.arg(l->heightForWidth(l->width()));
+			continue;
+		}
 		const int room = l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
 		const int needed = textWidth(*l);
 		if (needed > room + 1)
 			faults << QString("label '%1' cut (%2 > %3)").arg(l->text().left(60)).arg(needed).arg(room);
+	}
+	// the titles of table columns
+	for (QHeaderView * h : window.findChildren<QHeaderView *>()) {
+		if (!h->isVisibleTo(&window) || h->orientation() != Qt::Horizontal || h->model() == nullptr)
+			continue;
+		for (int section = 0; section < h->count(); ++section) {
+			// sections sized by the program (a stretched one follows the table's width)
+			if (h->isSectionHidden(section) || h->sectionResizeMode(section) == QHeaderView::Stretch)
+				continue;
+			const QString title = h->model()->headerData(section, Qt::Horizontal).toString();
+			if (!title.isEmpty() && h->sectionSize(section) < h->sectionSizeHint(section))
+				faults << QString("column title '%1' cut (%2 < %3)").arg(title).arg(h->sectionSize(section))
+					.arg(h->sectionSizeHint(section));
+		}
 	}
 	return faults;
 }
@@ -250,6 +272,13 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 			KORVINA::Interface iface = project.m_conditions.m_interfaces.at(0);
 			KorInterfaceEditDialog dialog(&window);
 			checkModal("KorInterfaceEditDialog", [&]() { dialog.edit(iface, 0); });
+		}
+		{
+			// the kind with the longest choice texts
+			KORVINA::Interface iface = project.m_conditions.m_interfaces.at(0);
+			iface.m_type = KORVINA::Interface::IT_External;
+			KorInterfaceEditDialog dialog(&window);
+			checkModal("KorInterfaceEditDialog_External", [&]() { dialog.edit(iface, 0); });
 		}
 		{
 			KORVINA::OutputFile output;

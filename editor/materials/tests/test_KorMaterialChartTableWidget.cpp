@@ -141,6 +141,9 @@ TEST_F(TableWidget, PasteRefusesTextThatIsNoListOfPairs) {
 		{ "1\t2\na\t5", "'a' is not a valid value pair." },
 		{ "1\t2\n3\tb\n", "'b' is not a valid value pair." },
 		{ "1 2\n3 4", "'1 2' is not a valid value pair." },
+		// one value per x: no row may be dropped without a word
+		{ "0\t-20\n0.1\t-14\n0.1\t-12\n", "The x value '0.1' appears in more than one pair; each pair needs its own x value." },
+		{ "0.3\t-9\n0\t-20\n0.3\t-12", "The x value '0.3' appears in more than one pair; each pair needs its own x value." },
 	};
 	for (const Case & c : cases) {
 		EXPECT_EQ(paste(c.m_text), c.m_error) << c.m_text;

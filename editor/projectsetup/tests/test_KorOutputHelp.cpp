@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QUrl>
 
@@ -14,6 +16,8 @@
 #include "KorOutputGridListWidget.h"
 #include "KorOutputListWidget.h"
 #include "KorOutputQuantitySelectionDialog.h"
+#include "KorSettings.h"
+#include "KorWebPage.h"
 #include "test_KorOutputFixture.h"
 
 using namespace OutputTest;
@@ -44,15 +48,39 @@ using KorOutputHelpTest = OutputFixture;
 
 TEST_F(KorOutputHelpTest, EveryOutputViewOpensTheOutputsPage) {
 	UrlCatcher catcher;
-	// without an address nothing is opened
+	// without an address (as shipped) every help entry is disabled and names the preference, as
+	// the main window's are
+	m_settings->m_urlTable[KorSettings::URLHelper_Outputs] = { QString(), QString() };
 	KorOutputGridListWidget grids(nullptr);
+	KorOutputListWidget outputs(nullptr, nullptr);
+	const QString preference = KorWebPage::noAddressText(KorSettings::URLHelper_Outputs);
+	EXPECT_TRUE(preference.contains("'Helper_Outputs'")) << preference.toStdString();
+	{
+		KorOutputEditDialog dlg(nullptr);
+		KorOutputQuantitySelectionDialog picker(nullptr);
+		for (QObject * o : std::initializer_list<QObject *>{ grids.findChild<QAction *>("actionHelp"),
+			outputs.findChild<QAction *>("actionHelp"),
+			dlg.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help),
+			picker.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help) })
+		{
+			EXPECT_FALSE(o->property("enabled").toBool()) << o->objectName().toStdString();
+			EXPECT_EQ(o->property("toolTip").toString(), preference) << o->objectName().toStdString();
+		}
+	}
 	grids.findChild<QAction *>("actionHelp")->trigger();
 	EXPECT_TRUE(catcher.m_urls.isEmpty());
 
+	// an address entered in the preferences (the window inactive meanwhile) enables them
 	m_settings->m_urlTable[KorSettings::URLHelper_Outputs] = { "https://help.example.org/outputs", QString() };
 	const QString page = m_settings->url(KorSettings::URLHelper_Outputs);
+	grids.show();
+	QEvent activation(QEvent::ActivationChange);
+	QCoreApplication::sendEvent(&outputs, &activation);
+	for (QWidget * w : std::initializer_list<QWidget *>{ &grids, &outputs }) {
+		EXPECT_TRUE(w->findChild<QAction *>("actionHelp")->isEnabled());
+		EXPECT_EQ(w->findChild<QAction *>("actionHelp")->toolTip(), page);
+	}
 	grids.findChild<QAction *>("actionHelp")->trigger();
-	KorOutputListWidget outputs(nullptr, nullptr);
 	outputs.findChild<QAction *>("actionHelp")->trigger();
 	KorOutputEditDialog dlg(nullptr);
 	dlg.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Help)->click();
