@@ -86,7 +86,8 @@ public:
 
 	/*! Writes one restart block for time t with state y and the model's restart data. */
 	void appendRestartInfo(double t, const double * y);
-	/*! Reads one block into values (n + model data size/8 doubles, without the checksum) and tBlock. selection -1:
+	/*! Reads one block into values (n + model data size/8 doubles, without the checksum word) and
+		tBlock; a block whose checksum does not match is refused. selection -1:
 		the last complete block (copy receives the complete blocks when given; a block cut short
 		by a killed run is left out); -2: the block chosen by time t.
 		Failures are posted as error messages and give false. */
