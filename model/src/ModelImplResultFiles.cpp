@@ -21,6 +21,8 @@
 
 #include <TABLO/Tablo.h>
 
+#include <ODEKIT/SolverControlFramework.h>
+
 namespace KORVINA_MODEL {
 
 namespace {
@@ -140,8 +142,17 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 
 	// a continued run rewrites the rows after the time it continues from
 	double tRestart = 0;
-	if (restart)
-		tRestart = lastRestartTime(ZEK::Path(m_dirs.varDir.str() + "/restart.bin")) + intervalStart();
+	if (restart) {
+		const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
+		tRestart = lastRestartTime(restartFile);
+		// a damaged last block would cut the rows at a wrong time before the solver refuses it
+		double tChecked = 0;
+		if (tRestart > 0 && !ODEKIT::SolverControlFramework::lastRestartBlockTime(restartFile, tChecked))
+			throw ZEK::Exception(ZEK::MessageFormatter("The last block of the restart file '%1' does not match its "
+				"checksum (or has none): the file is damaged or was written by an older solver version. The result "
+				"files are left as they are; start the run again without -r.").arg(restartFile), FUNC_ID);
+		tRestart += intervalStart();
+	}
 
 	for (unsigned int k = 0; k < m_outputFiles.size(); ++k) {
 		const OF & of = outputs.m_outputFiles[k];

@@ -428,3 +428,37 @@ TEST(OutputRestart, AChangedOutputGridIsRefusedNamingTheGridAndTheFile) {
 	same.run(true);
 	EXPECT_EQ(same.read("TemperatureDailyMean")->m_timePoints, (std::vector<double>{ 0, 86400, 172800 }));
 }
+
+
+TEST(OutputRestart, ADamagedLastRestartBlockLeavesTheResultFilesAsTheyWere) {
+	// the rows are cut at the restart time before the solver reads the block: a block that does not
+	// match its checksum is refused first
+	KorvinaTest::ScratchDir dir;
+	SineWallRun first(dir, "run", withDuration(fixture("output_restart/wall.k6p"), 30));
+	first.run();
+	const std::string results = dir.path("run/wall/results");
+	std::map<std::string, std::string> before;
+	for (const auto & entry : std::filesystem::directory_iterator(results))
+		before[entry.path().filename().string()] = readFile(entry.path().string());
+	std::string restart = readFile(first.restartFile());
+	ASSERT_GT(restart.size(), 40u);
+	// the block's time one day earlier: the old rows after it would go
+	double t = 0;
+	std::memcpy(&t, &restart[0], 8);
+	t -= 86400;
+	std::memcpy(&restart[0], &t, 8);
+	dir.write("run/wall/var/restart.bin", restart);
+	first.rewrite(withDuration(fixture("output_restart/wall.k6p"), 48));
+	std::string message;
+	try {
+		first.run(true);
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	EXPECT_NE(message.find("does not match its checksum"), std::string::npos) << message;
+	EXPECT_NE(message.find(first.restartFile()), std::string::npos) << message;
+	for (const auto & file : before)
+		EXPECT_EQ(readFile(results + "/" + file.first), file.second) << file.first << " is left as it was";
+}

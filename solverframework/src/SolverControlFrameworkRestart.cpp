@@ -400,6 +400,34 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 }
 
 
+bool SolverControlFramework::lastRestartBlockTime(const ZEK::Path & restartFile, double & t) {
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary))
+		return false;
+	in.seekg(0, std::ios_base::end);
+	const std::int64_t fileSize = static_cast<std::int64_t>(in.tellg());
+	in.seekg(0, std::ios_base::beg);
+	double tBlock = 0;
+	std::uint32_t count = 0;
+	if (!in.read(reinterpret_cast<char *>(&tBlock), sizeof(double)) || !in.read(reinterpret_cast<char *>(&count), 4)
+		|| count == 0)
+		return false;
+	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
+	const std::int64_t completeBlocks = fileSize/blockLength;
+	if (completeBlocks < 1)
+		return false;
+	in.seekg(static_cast<std::streamoff>((completeBlocks - 1)*blockLength), std::ios_base::beg);
+	std::uint32_t countLast = 0;
+	std::vector<double> block(count);
+	if (!in.read(reinterpret_cast<char *>(&tBlock), sizeof(double)) || !in.read(reinterpret_cast<char *>(&countLast), 4)
+		|| countLast != count || !in.read(reinterpret_cast<char *>(block.data()), 8*static_cast<std::streamsize>(count))
+		|| !checksumMatches(tBlock, count, block))
+		return false;
+	t = tBlock;
+	return true;
+}
+
+
 void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile) {
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary)) {

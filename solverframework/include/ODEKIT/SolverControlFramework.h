@@ -79,6 +79,9 @@ public:
 	static void printVersionInfo();
 	/*! Lists the time points stored in a restart file. */
 	static void printRestartFileInfo(const ZEK::Path & restartFile);
+	/*! The time of the last complete block of a restart file; false (t unchanged) when the file
+		holds no complete block, or when that block does not match its checksum or has none. */
+	static bool lastRestartBlockTime(const ZEK::Path & restartFile, double & t);
 
 	/*! Progress hook: after every output (true), after every step and after the loop (false).
 		An override may throw ZEK::Exception to abort the run. */
