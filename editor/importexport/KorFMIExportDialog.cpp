@@ -25,6 +25,8 @@
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/Project.h>
 
+#include <ZEK/Exception.h>
+#include <ZEK/QuantityManager.h>
 #include <ZEK/Unit.h>
 #include <ZEK/UnitList.h>
 
@@ -205,7 +207,10 @@ int KorFMIExportDialog::edit(const ZEK::Path & projectFile, const KORVINA::Proje
 	resetTable(m_ui->tableWidgetInputVars, tr("Condition type"));
 	resetTable(m_ui->tableWidgetOutputVars, tr("Output quantity"));
 	addInputVariables(project);
-	addOutputVariables(project);
+	// the library knows the built-in quantities (the FMU carries no list of its own)
+	ZEK::QuantityManager solverQuantities;
+	solverQuantities.read(ZEK::QuantityManager::builtInQuantityList());
+	addOutputVariables(project, solverQuantities);
 	addBoundaryConditionOutputs(project);
 
 	for (QTableWidget * table : { m_ui->tableWidgetInputVars, m_ui->tableWidgetOutputVars }) {
@@ -246,7 +251,26 @@ void KorFMIExportDialog::addInputVariables(const KORVINA::Project & project) {
 }
 
 
-void KorFMIExportDialog::addOutputVariables(const KORVINA::Project & project) {
+QString KorFMIExportDialog::outputUnit(const KORVINA::OutputFile & output, const ZEK::QuantityManager & solverQuantities) {
+	if (!output.m_unit.empty())
+		return QString::fromStdString(output.m_unit);
+	const std::set<ZEK::Quantity> found = solverQuantities.quantitiesWithName(output.m_quantity);
+	if (found.empty())
+		return QString();
+	try {
+		const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(found.begin()->m_defaultUnit,
+			output.m_spaceType == KORVINA::OutputFile::OST_INTEGRAL, output.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL);
+		return QString::fromStdString(unit.name());
+	}
+	catch (ZEK::Exception &) {
+		// a quantity without an integral (a temperature integrated in time): the solver refuses
+		// such an output, and there is no unit to name
+		return QString();
+	}
+}
+
+
+void KorFMIExportDialog::addOutputVariables(const KORVINA::Project & project, const ZEK::QuantityManager & solverQuantities) {
 	const KorSettings * settings = KorSettings::instance();
 	for (const KORVINA::OutputFile & output : project.m_outputs.m_outputFiles) {
 		if (!output.yieldsScalarValue(project.m_assignments.m_assignments))
@@ -254,19 +278,9 @@ void KorFMIExportDialog::addOutputVariables(const KORVINA::Project & project) {
 		FMIVariable var;
 		var.m_isInput = false;
 		var.m_varName = KorGuiUtils::toVariableName(QString::fromStdString(output.m_name), true);
-		var.m_unit = QString::fromStdString(output.m_unit);
+		// the unit the library gives the values in, whether or not the editor's list knows the quantity
+		var.m_unit = outputUnit(output, solverQuantities);
 		var.m_keyword = QString::fromStdString(output.m_quantity);
-		if (var.m_unit.isEmpty() && settings != nullptr) {
-			// without a unit of its own the library gives the quantity's unit, integrated over space
-			// and time as the output asks
-			const std::set<ZEK::Quantity> found = settings->m_quantityManager.quantitiesWithName(output.m_quantity);
-			if (!found.empty()) {
-				const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(found.begin()->m_defaultUnit,
-					output.m_spaceType == KORVINA::OutputFile::OST_INTEGRAL,
-					output.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL);
-				var.m_unit = QString::fromStdString(unit.name());
-			}
-		}
 		// the co-simulation library numbers every scalar output, so one whose quantity the
 		// editor does not know stays in the list (with its keyword only)
 		QString description = QString("%1 [%2]").arg(tr("Unknown quantity"), var.m_keyword);

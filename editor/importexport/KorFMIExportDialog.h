@@ -9,7 +9,12 @@
 #include <ZEK/Path.h>
 
 namespace KORVINA {
+	class OutputFile;
 	class Project;
+}
+
+namespace ZEK {
+	class QuantityManager;
 }
 
 namespace Ui {
@@ -59,14 +64,21 @@ public:
 	/*! Inputs, then outputs of output definitions, then boundary-condition outputs. */
 	std::vector<FMIVariable>	m_variables;
 
+	/*! The unit the co-simulation library gives an output in, as the solver's result header names
+		it: the output's own unit, else the unit of its quantity in the solver's quantity list,
+		integrated over space and time as the output asks (W/m2, J/m2 for a time integral). Empty
+		when the list does not know the quantity. */
+	static QString outputUnit(const KORVINA::OutputFile & output, const ZEK::QuantityManager & solverQuantities);
+
 private slots:
 	void on_buttonBox_clicked(QAbstractButton * button);
 
 private:
 	/*! Adds the inputs: climate conditions of kind External. */
 	void addInputVariables(const KORVINA::Project & project);
-	/*! Adds the outputs of output definitions that yield one scalar value. */
-	void addOutputVariables(const KORVINA::Project & project);
+	/*! Adds the outputs of output definitions that yield one scalar value, with the unit the
+		library gives each in (see outputUnit()). */
+	void addOutputVariables(const KORVINA::Project & project, const ZEK::QuantityManager & solverQuantities);
 	/*! Adds the switched-on outputs of pipe-collector conditions, in the engine's interface order. */
 	void addBoundaryConditionOutputs(const KORVINA::Project & project);
 	/*! Appends the variable (its name made unique) and a row of the table; returns the row. */

@@ -1238,6 +1238,45 @@ TEST_F(FmuHost, InputsOutsideThePhysicalRangeAreRefused) {
 }
 
 
+TEST_F(FmuHost, RefusedInputsNameTheLimitsInTheHostsUnit) {
+	// a host that sets the temperature in K (and the humidity as a fraction) reads the limits so
+	std::string project = readFile(m_resources / "Project.k6p");
+	project = replaced(project, "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">0</ZEK:Parameter>",
+					   "<ZEK:Parameter name=\"ConstantValue\" unit=\"K\">273.15</ZEK:Parameter>");
+	project = replaced(project, "\t\t\t<ClimateCondition name=\"Room T\"",
+					   "\t\t\t<ClimateCondition name=\"Outdoor RH\" type=\"RelativeHumidity\" kind=\"External\">\n"
+					   "\t\t\t\t<ZEK:Parameter name=\"ConstantValue\" unit=\"---\">0.8</ZEK:Parameter>\n"
+					   "\t\t\t</ClimateCondition>\n\t\t\t<ClimateCondition name=\"Room T\"");
+	project = replaced(project, "<CCReference type=\"Temperature\">Outdoor T</CCReference>",
+					   "<CCReference type=\"Temperature\">Outdoor T</CCReference>\n"
+					   "\t\t\t\t<CCReference type=\"RelativeHumidity\">Outdoor RH</CCReference>");
+	std::ofstream(m_resources / "Project.k6p") << project;
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	ASSERT_DOUBLE_EQ(getReal(c, 101), 273.15);
+
+	struct Case { fmi2ValueReference vr; double value; const char * text; };
+	const Case cases[] = {
+		{ 101, -5, "Invalid value -5 for variable 'ClimateCond.Outdoor_T': below absolute zero (0 K)." },
+		{ 101, 500, "Invalid value 500 for variable 'ClimateCond.Outdoor_T': above 473.15 K." },
+		{ 102, 1.5, "Invalid value 1.5 for variable 'ClimateCond.Outdoor_RH': outside 0 to 1 ---." },
+	};
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.text);
+		LOG.clear();
+		EXPECT_EQ(setReal(c, k.vr, k.value), fmi2Error);
+		EXPECT_TRUE(logged(k.text)) << logText();
+		EXPECT_FALSE(logged(" C).") || logged(" C.") || logged("%.")) << "no limit in another unit\n" << logText();
+	}
+	// the limits themselves are values
+	EXPECT_EQ(setReal(c, 101, 0), fmi2OK);
+	EXPECT_EQ(setReal(c, 101, 473.15), fmi2OK);
+	EXPECT_EQ(setReal(c, 102, 1), fmi2OK);
+	m_lib.FreeInstance(c);
+}
+
+
 // ---- The host table: a project, a step pattern and state operations against an uninterrupted run ----
 
 namespace {

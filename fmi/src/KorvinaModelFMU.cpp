@@ -1,5 +1,8 @@
 #include <KORVINA_MODEL/KorvinaModelFMU.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
@@ -29,6 +32,62 @@ const char * const INIT_ID = "[InstanceData::init]";
 std::string variableName(const std::string & name) {
 	return ZEK::replaceSubstring(name, " ", "_", ZEK::RM_All);
 }
+
+/*! The limits of a range text ("below absolute zero (-273.15 C).", "above 200 C.", "outside 0 to
+	100 %.") in the unit the host sets the input in, when that unit differs from the text's and
+	converts to it; the text as it is otherwise. */
+std::string inUnitOfHost(const std::string & text, const ZEK::Unit & hostUnit) {
+	if (text.size() < 2 || text.back() != '.' || hostUnit.name().empty())
+		return text;
+	std::string body = text.substr(0, text.size() - 1);
+	const std::string close = body.back() == ')' ? ")" : "";
+	if (!close.empty())
+		body.pop_back();
+	const std::size_t space = body.rfind(' ');
+	if (space == std::string::npos)
+		return text;
+	const std::string textUnit = body.substr(space + 1);
+	body.erase(space);
+	// the last number before the unit, and the one before " to " of a range
+	auto takeNumber = [&body](double & value) {
+		const std::size_t start = body.find_last_of(" (");
+		const std::string number = body.substr(start == std::string::npos ? 0 : start + 1);
+		char * end = nullptr;
+		value = std::strtod(number.c_str(), &end);
+		if (number.empty() || end != number.c_str() + number.size())
+			return false;
+		body.erase(start == std::string::npos ? 0 : start + 1);
+		return true;
+	};
+	double upper = 0;
+	if (!takeNumber(upper))
+		return text;
+	double lower = 0;
+	const std::string TO = " to ";
+	const bool range = body.size() > TO.size() && body.compare(body.size() - TO.size(), TO.size(), TO) == 0;
+	if (range) {
+		body.erase(body.size() - TO.size());
+		if (!takeNumber(lower))
+			return text;
+	}
+	ZEK::UnitList & units = ZEK::UnitList::instance();
+	if (textUnit == hostUnit.name() || units.find(textUnit) == nullptr)
+		return text;
+	const ZEK::Unit from(textUnit);
+	if (from.baseId() != hostUnit.baseId())
+		return text;
+	auto converted = [&](double v) {
+		units.convert(from.id(), from.baseId(), v);
+		units.convert(hostUnit.baseId(), hostUnit.id(), v);
+		// 1e-9 rounds away what the conversion added (273.15 + -273.15)
+		return ODEKIT::exactNumberText(std::round(v*1e9)/1e9 + 0.0);
+	};
+	std::string limits = converted(upper);
+	if (range)
+		limits = converted(lower) + TO + limits;
+	return body + limits + " " + hostUnit.name() + close + ".";
+}
+
 
 void logVariable(int vr, const char * direction, const std::string & name, const std::string & unit) {
 	ZEK::postFormattedMessage(ZEK::MessageFormatter("VarRef[%1] -> %2: '%3' [%4]\n")
@@ -133,7 +192,7 @@ std::string KorvinaModelFMU::inputRangeProblem(int varID, double baseValue) cons
 		return std::string();
 	const KORVINA::ClimateCond & cc = const_cast<KorvinaModelFMU *>(this)->impl()->m_project.m_conditions
 			.m_climateConditions[it->second];
-	return cc.physicalRangeProblem(baseValue);
+	return inUnitOfHost(cc.physicalRangeProblem(baseValue), cc.m_para[KORVINA::ClimateCond::CP_ConstantValue].IO_unit);
 }
 
 

@@ -3,6 +3,8 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -15,8 +17,11 @@
 
 #include <KORVINA/FileNameCheck.h>
 #include <KORVINA/OutputFile.h>
+#include <KORVINA/OutputGrid.h>
 
 #include <TABLO/Tablo.h>
+
+#include <ODEKIT/SolverControlFramework.h>
 
 namespace KORVINA_MODEL {
 
@@ -93,6 +98,35 @@ struct ExpectedHeader {
 	}
 };
 
+/*! Throws when the rows of an existing file up to tRestart are not exactly the times of the grid
+	from tStart on: a continued run would append the rows of a changed grid to those of the old one. */
+void checkRowsOnGrid(const TABLO::Tablo & existing, const OF & of, double tStart, double tRestart) {
+	if (of.m_grid == nullptr)
+		return;
+	const KORVINA::OutputGrid & grid = *of.m_grid;
+	const std::string changed = ZEK::MessageFormatter("The output grid '%1' of output file '%2' was changed since "
+		"the results in '%3' were written: ").arg(grid.m_name).arg(of.m_name).arg(existing.m_filename).str();
+	const std::string advice = " A continued run would write the rows of two grids into one file. Start the "
+		"run again without -r, or restore the grid the run was started with.";
+	double gridTime = 0;
+	double due = grid.matchOutputTime(tStart, gridTime) ? gridTime : grid.nextOutputTime(tStart);
+	for (const double t : existing.m_timePoints) {
+		if (t > tRestart + 1e-6)
+			break;
+		if (!grid.matchOutputTime(t, gridTime))
+			throw ZEK::Exception(changed + ZEK::MessageFormatter("its row at t = %1 s is not one of the grid's "
+				"times.").arg(t).str() + advice, FUNC_ID);
+		// both are the grid's own times: one later than the due one leaves that without a row
+		if (gridTime - due > 1e-12*std::max(1.0, std::fabs(due)))
+			throw ZEK::Exception(changed + ZEK::MessageFormatter("the grid's time t = %1 s has no row.").arg(due).str()
+								 + advice, FUNC_ID);
+		due = grid.nextOutputTime(gridTime);
+	}
+	if (due < tRestart - 1e-6)
+		throw ZEK::Exception(changed + ZEK::MessageFormatter("the grid's time t = %1 s has no row.").arg(due).str()
+							 + advice, FUNC_ID);
+}
+
 void postNotGenerated(const std::string & quantity) {
 	ZEK::postFormattedMessage(ZEK::MessageFormatter("Quantity with ID name '%1' is not being generated with current "
 													"set of selected modules. Output is ignored.").arg(quantity),
@@ -108,8 +142,17 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 
 	// a continued run rewrites the rows after the time it continues from
 	double tRestart = 0;
-	if (restart)
-		tRestart = lastRestartTime(ZEK::Path(m_dirs.varDir.str() + "/restart.bin")) + intervalStart();
+	if (restart) {
+		const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
+		tRestart = lastRestartTime(restartFile);
+		// a damaged last block would cut the rows at a wrong time before the solver refuses it
+		double tChecked = 0;
+		if (tRestart > 0 && !ODEKIT::SolverControlFramework::lastRestartBlockTime(restartFile, tChecked))
+			throw ZEK::Exception(ZEK::MessageFormatter("The last block of the restart file '%1' does not match its "
+				"checksum (or has none): the file is damaged or was written by an older solver version. The result "
+				"files are left as they are; start the run again without -r.").arg(restartFile), FUNC_ID);
+		tRestart += intervalStart();
+	}
 
 	for (unsigned int k = 0; k < m_outputFiles.size(); ++k) {
 		const OF & of = outputs.m_outputFiles[k];
@@ -268,6 +311,7 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 				if (readable) {
 					// checked before anything is removed, so that a refused continuation keeps the file as it was
 					expected.check(existing);
+					checkRowsOnGrid(existing, of, intervalStart(), tRestart);
 					// the continued run writes the rows after the restart time; a row at that time is not
 					// written again and stays
 					existing.m_precision = file.m_precision;

@@ -377,3 +377,88 @@ TEST(OutputRestart, OutputStateRoundTripsAndForeignDataAreRefused) {
 		EXPECT_EQ(restored.m_tLastCompletedStep, 4000);
 	}
 }
+
+
+TEST(OutputRestart, AChangedOutputGridIsRefusedNamingTheGridAndTheFile) {
+	// the six-hourly grid of a stopped run changed to a coarser, a finer and a shifted grid: the
+	// continued run would mix two grids in one file; it is refused and the files stay as they were
+	const std::string project = withDuration(fixture("output_restart/wall.k6p"), 48);
+	const char * const SIX_HOURLY = "<ZEK:Parameter name=\"StepSize\" unit=\"h\">6</ZEK:Parameter>";
+	struct Case { const char * tag; std::string stepSize; const char * reason; };
+	const Case cases[] = {
+		{ "coarser", "<ZEK:Parameter name=\"StepSize\" unit=\"h\">12</ZEK:Parameter>", "is not one of the grid's times." },
+		{ "finer", "<ZEK:Parameter name=\"StepSize\" unit=\"h\">3</ZEK:Parameter>", "has no row." },
+		{ "shifted", "<ZEK:Parameter name=\"StepSize\" unit=\"h\">5</ZEK:Parameter>", "is not one of the grid's times." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.tag);
+		KorvinaTest::ScratchDir dir;
+		SineWallRun first(dir, "run", withDuration(fixture("output_restart/wall.k6p"), 30));
+		first.run();
+		const std::string results = dir.path("run/wall/results");
+		std::map<std::string, std::string> before;
+		for (const auto & entry : std::filesystem::directory_iterator(results))
+			before[entry.path().filename().string()] = readFile(entry.path().string());
+		std::string changed = project;
+		const std::size_t pos = changed.find(SIX_HOURLY);
+		ASSERT_NE(pos, std::string::npos);
+		changed.replace(pos, std::strlen(SIX_HOURLY), c.stepSize);
+		first.rewrite(changed);
+		std::string message = "<no exception>";
+		try {
+			first.run(true);
+		}
+		catch (const ZEK::Exception & ex) {
+			message.clear();
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		EXPECT_NE(message.find("The output grid 'SixHourly' of output file '"), std::string::npos) << message;
+		EXPECT_NE(message.find(results), std::string::npos) << "the file is named: " << message;
+		EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+		EXPECT_NE(message.find("Start the run again without -r"), std::string::npos) << message;
+		for (const auto & file : before)
+			EXPECT_EQ(readFile(results + "/" + file.first), file.second) << file.first << " is left as it was";
+	}
+	// the grid as it was continues
+	KorvinaTest::ScratchDir dir;
+	SineWallRun same(dir, "same", withDuration(fixture("output_restart/wall.k6p"), 30));
+	same.run();
+	same.rewrite(project);
+	same.run(true);
+	EXPECT_EQ(same.read("TemperatureDailyMean")->m_timePoints, (std::vector<double>{ 0, 86400, 172800 }));
+}
+
+
+TEST(OutputRestart, ADamagedLastRestartBlockLeavesTheResultFilesAsTheyWere) {
+	// the rows are cut at the restart time before the solver reads the block: a block that does not
+	// match its checksum is refused first
+	KorvinaTest::ScratchDir dir;
+	SineWallRun first(dir, "run", withDuration(fixture("output_restart/wall.k6p"), 30));
+	first.run();
+	const std::string results = dir.path("run/wall/results");
+	std::map<std::string, std::string> before;
+	for (const auto & entry : std::filesystem::directory_iterator(results))
+		before[entry.path().filename().string()] = readFile(entry.path().string());
+	std::string restart = readFile(first.restartFile());
+	ASSERT_GT(restart.size(), 40u);
+	// the block's time one day earlier: the old rows after it would go
+	double t = 0;
+	std::memcpy(&t, &restart[0], 8);
+	t -= 86400;
+	std::memcpy(&restart[0], &t, 8);
+	dir.write("run/wall/var/restart.bin", restart);
+	first.rewrite(withDuration(fixture("output_restart/wall.k6p"), 48));
+	std::string message;
+	try {
+		first.run(true);
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	EXPECT_NE(message.find("does not match its checksum"), std::string::npos) << message;
+	EXPECT_NE(message.find(first.restartFile()), std::string::npos) << message;
+	for (const auto & file : before)
+		EXPECT_EQ(readFile(results + "/" + file.first), file.second) << file.first << " is left as it was";
+}

@@ -1,7 +1,11 @@
 // KorvinaSolver: reads a project, sets up the simulation model and runs it with the solver framework.
 
+#include <atomic>
+#include <csignal>
 #include <exception>
 #include <iostream>
+
+#include <signal.h>
 
 #include <tinyxml.h>
 
@@ -25,6 +29,35 @@ namespace {
 
 const char * const FUNC_ID = "[main]";
 
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from a signal handler");
+
+/*! Set by an interrupt or a termination request; read by the solver framework after every step. */
+std::atomic<bool> stopRequested(false);
+/*! The signal that asked for the stop. */
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void requestStop(int signalNumber) {
+	stopSignal = signalNumber;
+	stopRequested.store(true);
+}
+
+/*! Ctrl+C, the editor's Stop (SIGINT) and a termination request (SIGTERM) end the run after the
+	current step, with its restart block written. The handler stays for one signal: a second one
+	ends the program at once. */
+void installStopHandlers() {
+	struct sigaction action = {};
+	action.sa_handler = requestStop;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESETHAND;
+	for (int signalNumber : { SIGINT, SIGTERM }) {
+		struct sigaction previous = {};
+		// an interrupt ignored by the parent (a run in the background of a shell) stays ignored
+		if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+			continue;
+		::sigaction(signalNumber, &action, nullptr);
+	}
+}
+
 /*! Reports the argument errors on standard error; true when the program must stop. */
 bool argumentErrors(const KORVINA::ArgParser & args) {
 	ZEK::MessageRouter & router = ZEK::MessageRouter::instance();
@@ -42,6 +75,7 @@ bool argumentErrors(const KORVINA::ArgParser & args) {
 int main(int argc, char * argv[]) {
 	ZEK::setupConsole();
 	TiXmlBase::SetCondenseWhiteSpace(false);
+	installStopHandlers();
 
 	bool closeOnExit = false;
 	try {
@@ -101,6 +135,7 @@ int main(int argc, char * argv[]) {
 
 		ODEKIT::SolverControlFramework framework(model.modelInterface());
 		KORVINA_MODEL::applySolverArguments(framework, args, dirs);
+		framework.m_stopRequest = &stopRequested;
 		const bool testInit = framework.m_stopAfterInit;
 
 		if (args.m_restartRequested) {
@@ -113,6 +148,11 @@ int main(int argc, char * argv[]) {
 		}
 		if (!testInit)
 			framework.writeStatistics();
+		if (framework.stoppedOnRequest()) {
+			ZEK::postMessage("Simulation aborted on user request.", ZEK::MessageType::Error, FUNC_ID, -1);
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 128 + static_cast<int>(stopSignal);
+		}
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();

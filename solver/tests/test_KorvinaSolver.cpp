@@ -1,6 +1,7 @@
 // Runs the built KorvinaSolver as a process (stdin from /dev/null, no terminal) and checks exit
 // codes, console texts and the directories it creates.
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,8 @@ std::string readFile(const std::string & path) {
 	return strm.str();
 }
 
-/*! Runs the solver with the arguments; output goes to files in the scratch directory. */
-RunResult runSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::string> & arguments) {
+/*! Starts the solver with the arguments; output goes to files in the scratch directory. */
+pid_t startSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::string> & arguments) {
 	const std::string outPath = dir.path("stdout.txt");
 	const std::string errPath = dir.path("stderr.txt");
 	std::vector<std::string> argStrings;
@@ -58,6 +59,13 @@ RunResult runSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::
 		::execv(argv[0], argv.data());
 		::_exit(127);
 	}
+	return pid;
+}
+
+/*! Waits (at most a minute) for the solver started by startSolver(). */
+RunResult waitForSolver(const KorvinaTest::ScratchDir & dir, pid_t pid) {
+	const std::string outPath = dir.path("stdout.txt");
+	const std::string errPath = dir.path("stderr.txt");
 	RunResult res;
 	int status = 0;
 	const auto start = std::chrono::steady_clock::now();
@@ -75,6 +83,11 @@ RunResult runSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::
 	res.out = readFile(outPath);
 	res.err = readFile(errPath);
 	return res;
+}
+
+/*! Runs the solver with the arguments; output goes to files in the scratch directory. */
+RunResult runSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::string> & arguments) {
+	return waitForSolver(dir, startSolver(dir, arguments));
 }
 
 /*! A copy of the bundled example project in the scratch directory. */
@@ -301,4 +314,79 @@ TEST(KorvinaSolver, ExampleWallRunsToItsEnd) {
 	const std::string log = readFile(dir.path("w/Wall1D/log/screenlog.txt"));
 	EXPECT_EQ(res.exitCode, 0) << log;
 	EXPECT_TRUE(std::filesystem::exists(dir.path("w/Wall1D/log/summary.txt")));
+}
+
+
+namespace {
+
+/*! The rows of a result file (lines that begin with a number), as text. */
+std::vector<std::string> resultRows(const std::string & path) {
+	std::vector<std::string> rows;
+	std::istringstream in(readFile(path));
+	std::string line;
+	while (std::getline(in, line)) {
+		const std::size_t pos = line.find_first_not_of(" \t");
+		if (pos != std::string::npos && (std::isdigit(static_cast<unsigned char>(line[pos])) != 0))
+			rows.push_back(line);
+	}
+	return rows;
+}
+
+/*! The first column of each row. */
+std::vector<double> rowTimes(const std::vector<std::string> & rows) {
+	std::vector<double> times;
+	for (const std::string & row : rows)
+		times.push_back(std::stod(row));
+	return times;
+}
+
+} // namespace
+
+
+TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
+	// SIGINT (Ctrl+C, the editor's Stop) and SIGTERM end the run after the current step with its
+	// restart block and summary; -r then continues with every output time once
+	for (const int signalNumber : { SIGINT, SIGTERM }) {
+		SCOPED_TRACE(signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+		KorvinaTest::ScratchDir dir;
+		const Edits sixtyDays = { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+								  "<ZEK:Parameter name=\"Duration\" unit=\"d\">60<" } };
+		const std::string project = copyExampleFolder(dir, "s", sixtyDays);
+		const std::string reference = copyExampleFolder(dir, "u", sixtyDays);
+		ASSERT_FALSE(project.empty());
+		ASSERT_FALSE(reference.empty());
+		const std::string hourly = dir.path("s/Wall1D/results/HeatFluxOutside.k6o");
+
+		const pid_t pid = startSolver(dir, { "--close-on-exit", project });
+		// stopped once the run has written a few hours
+		const auto start = std::chrono::steady_clock::now();
+		while (resultRows(hourly).size() < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		ASSERT_EQ(::kill(pid, signalNumber), 0);
+		const RunResult stopped = waitForSolver(dir, pid);
+		ASSERT_FALSE(stopped.timedOut);
+		const std::string log = readFile(dir.path("s/Wall1D/log/screenlog.txt"));
+		EXPECT_EQ(stopped.exitCode, 128 + signalNumber) << log;
+		EXPECT_TRUE(contains(log, "Simulation aborted on user request.")) << log;
+		EXPECT_TRUE(contains(log, "Solver statistics")) << log;
+		EXPECT_TRUE(std::filesystem::exists(dir.path("s/Wall1D/log/summary.txt")));
+		ASSERT_GT(std::filesystem::file_size(dir.path("s/Wall1D/var/restart.bin")), 0u);
+		const std::vector<double> before = rowTimes(resultRows(hourly));
+		ASSERT_FALSE(before.empty());
+		EXPECT_LT(before.back(), 1440.0) << "the run stopped before its end";
+
+		const RunResult continued = runSolver(dir, { "--close-on-exit", "-r", project });
+		ASSERT_FALSE(continued.timedOut);
+		EXPECT_EQ(continued.exitCode, 0) << readFile(dir.path("s/Wall1D/log/screenlog.txt"));
+		const RunResult whole = runSolver(dir, { "--close-on-exit", reference });
+		ASSERT_EQ(whole.exitCode, 0);
+		for (const char * file : { "HeatFluxOutside.k6o", "TemperatureProfile.k6o" }) {
+			const std::vector<std::string> rows = resultRows(dir.path(std::string("s/Wall1D/results/") + file));
+			const std::vector<std::string> expected = resultRows(dir.path(std::string("u/Wall1D/results/") + file));
+			EXPECT_EQ(rowTimes(rows), rowTimes(expected)) << file << ": every output time once, in order";
+			// the rows written before the stop are kept as they were
+			for (std::size_t i = 0; i < before.size() && i < rows.size() && std::string(file) == "HeatFluxOutside.k6o"; ++i)
+				EXPECT_EQ(rows[i], expected[i]) << file << " row " << i;
+		}
+	}
 }

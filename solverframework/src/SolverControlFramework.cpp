@@ -286,6 +286,7 @@ void SolverControlFramework::run(double t) {
 	m_wallClock.start();
 	m_statisticsFlushClock.start();
 	startRestartPeriod();
+	m_stoppedOnRequest = false;
 	const bool restarting = (t != m_model->t0());
 
 	try {
@@ -383,6 +384,7 @@ void SolverControlFramework::run(double t) {
 
 			writeProgress(x, false);
 
+			bool blockAtX = false;
 			if (!finalBlockWritten) {
 				if (x >= tEnd) {
 					appendRestartInfo(tEnd, m_integrator->y_out(tEnd));
@@ -390,7 +392,17 @@ void SolverControlFramework::run(double t) {
 				}
 				else if (outputDone && restartBlockDue()) {
 					appendRestartInfo(x, y);
+					blockAtX = true;
 				}
+			}
+
+			if (!finalBlockWritten && m_stopRequest != nullptr && m_stopRequest->load()) {
+				// a stop ends the run after this step: every output up to it is written, and the
+				// run continues from it
+				if (!blockAtX)
+					appendRestartInfo(x, y);
+				m_stoppedOnRequest = true;
+				break;
 			}
 
 			if (triggered)

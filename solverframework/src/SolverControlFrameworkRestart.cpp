@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -59,16 +60,51 @@ std::string restartTimeText(double t) {
 	return strm.str();
 }
 
-/*! Writes one block: t, count and the values. */
+/*! 64-bit FNV-1a over bytes, continued from hash. */
+std::uint64_t fnv1a(const void * data, std::size_t size, std::uint64_t hash) {
+	const unsigned char * bytes = static_cast<const unsigned char *>(data);
+	for (std::size_t i = 0; i < size; ++i) {
+		hash ^= bytes[i];
+		hash *= 1099511628211ull;
+	}
+	return hash;
+}
+
+const std::uint64_t FNV_OFFSET = 14695981039346656037ull;
+
+/*! Checksum of a block: over t, count and the values before the checksum word. */
+std::uint64_t blockChecksum(double t, std::uint32_t count, const double * y, unsigned int n,
+							const double * modelData, std::size_t modelDoubles)
+{
+	std::uint64_t hash = fnv1a(&t, sizeof(double), FNV_OFFSET);
+	hash = fnv1a(&count, sizeof(std::uint32_t), hash);
+	hash = fnv1a(y, n*sizeof(double), hash);
+	if (modelDoubles > 0)
+		hash = fnv1a(modelData, modelDoubles*sizeof(double), hash);
+	return hash;
+}
+
+/*! Writes one block: t, count and the values, the last of which holds the block's checksum. */
 void writeBlock(std::ostream & out, double t, std::uint32_t count, const double * y, unsigned int n,
 				const std::vector<double> & modelData)
 {
+	const std::uint64_t checksum = blockChecksum(t, count, y, n, modelData.data(), modelData.size());
 	out.write(reinterpret_cast<const char *>(&t), sizeof(double));
 	out.write(reinterpret_cast<const char *>(&count), sizeof(std::uint32_t));
 	out.write(reinterpret_cast<const char *>(y), static_cast<std::streamsize>(n*sizeof(double)));
 	if (!modelData.empty())
 		out.write(reinterpret_cast<const char *>(modelData.data()),
 				  static_cast<std::streamsize>(modelData.size()*sizeof(double)));
+	out.write(reinterpret_cast<const char *>(&checksum), sizeof(std::uint64_t));
+}
+
+/*! True when the last of the count values read after t holds the checksum of the block. */
+bool checksumMatches(double t, std::uint32_t count, const std::vector<double> & values) {
+	if (count == 0 || values.size() < count)
+		return false;
+	std::uint64_t stored = 0;
+	std::memcpy(&stored, &values[count - 1], sizeof(std::uint64_t));
+	return stored == blockChecksum(t, count, values.data(), count - 1, nullptr, 0);
 }
 
 } // namespace
@@ -81,7 +117,8 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 
 	const unsigned int n = m_model->n();
 	const std::size_t modelDoubles = m_model->serializationSize()/8;
-	const std::uint32_t count = static_cast<std::uint32_t>(n + modelDoubles);
+	// the state, the model's data and the checksum word
+	const std::uint32_t count = static_cast<std::uint32_t>(n + modelDoubles + 1);
 	std::vector<double> modelData(modelDoubles, 0.0);
 	if (modelDoubles > 0) {
 		void * dataPtr = modelData.data();
@@ -224,7 +261,8 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		postRestartError(ZEK::MessageFormatter("Cannot open restart file '%1' for reading.").arg(m_restartFilename).str());
 		return false;
 	}
-	const std::uint32_t expected = static_cast<std::uint32_t>(m_model->n() + m_model->serializationSize()/8);
+	// the state, the model's data and the checksum word
+	const std::uint32_t expected = static_cast<std::uint32_t>(m_model->n() + m_model->serializationSize()/8 + 1);
 	// a run stopped before its first check point leaves an empty file (or a first block cut short)
 	in.seekg(0, std::ios_base::end);
 	const std::int64_t restartFileSize = static_cast<std::int64_t>(in.tellg());
@@ -245,23 +283,47 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		postRestartError("Failed to read first block in restart file.");
 		return false;
 	}
-	if (count != expected) {
+	// the first block is read whole: its checksum tells a block of another model from one written
+	// without a checksum
+	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
+	if (count == 0 || (restartFileSize >= 0 && restartFileSize < blockLength)) {
+		if (count == expected || count == 0) {
+			postRestartError(noCheckPoint);
+			return false;
+		}
 		postRestartError(ZEK::MessageFormatter("Size mismatch between restart file (n = %1) and size returned by "
-											   "model (n = %2)").arg(count).arg(m_model->n()).str());
+											   "model (n = %2)").arg(count).arg(expected).str());
 		return false;
 	}
-	if (restartFileSize >= 0 && restartFileSize < 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE) {
-		postRestartError(noCheckPoint);
-		return false;
-	}
-	// the caller's buffer holds exactly 'expected' values; no block may deliver more
 	const std::streamsize valueBytes = static_cast<std::streamsize>(count)*static_cast<std::streamsize>(sizeof(double));
-	in.read(reinterpret_cast<char *>(values), valueBytes);
+	std::vector<double> block(count);
+	in.read(reinterpret_cast<char *>(block.data()), valueBytes);
 	if (!in) {
 		postRestartError("Failed to read first block in restart file.");
 		return false;
 	}
-	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
+	if (count != expected) {
+		if (count + 1 == expected && !checksumMatches(tFirst, count, block))
+			// blocks of this model's size without their checksum word: written before blocks were checked
+			postRestartError(ZEK::MessageFormatter("The restart file '%1' holds no checksums (it was written by an "
+				"older solver version), so its data cannot be checked. Start the run again without -r.")
+				.arg(m_restartFilename).str());
+		else
+			postRestartError(ZEK::MessageFormatter("Size mismatch between restart file (n = %1) and size returned by "
+												   "model (n = %2)").arg(count).arg(expected).str());
+		return false;
+	}
+	// a block whose checksum does not match is refused, naming its time and number
+	auto checked = [&](double tk, std::int64_t index) {
+		if (checksumMatches(tk, count, block))
+			return true;
+		postRestartError(ZEK::MessageFormatter("Restart file '%1': the checksum of block #%2 (t = %3 s) does not "
+			"match its data: the file is damaged. Start the run again without -r.")
+			.arg(m_restartFilename).arg(static_cast<int>(index + 1)).arg(tk).str());
+		return false;
+	};
+	// the caller's buffer holds the values without the checksum word
+	auto deliver = [&]() { std::copy(block.begin(), block.end() - 1, values); };
 
 	if (selection == -1) {
 		// the last complete block: a run killed while appending may have left a block cut short
@@ -276,11 +338,14 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		in.read(reinterpret_cast<char *>(&tLast), sizeof(double));
 		in.read(reinterpret_cast<char *>(&countLast), sizeof(std::uint32_t));
 		if (in && countLast == count)
-			in.read(reinterpret_cast<char *>(values), valueBytes);
+			in.read(reinterpret_cast<char *>(block.data()), valueBytes);
 		if (!in || countLast != count) {
 			postRestartError("Error reading last block in restart file.");
 			return false;
 		}
+		if (!checked(tLast, completeBlocks - 1))
+			return false;
+		deliver();
 		tBlock = tLast;
 		if (copy != nullptr) {
 			// the complete blocks only, so that blocks appended later stay aligned
@@ -293,10 +358,13 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		return true;
 	}
 
-	// selection -2: the last block whose time is not after t - 1e-10 and that has a successor
+	// selection -2: the last block whose time is not after t - 1e-10 and that has a successor (the
+	// first block for a time before it)
+	if (!checked(tFirst, 0))
+		return false;
+	deliver();
 	in.seekg(0, std::ios_base::beg);
 	double tKept = tFirst;
-	std::vector<double> candidate(count);
 	std::int64_t k = 0;
 	for (;;) {
 		double tk = 0;
@@ -312,12 +380,14 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 		std::uint32_t countK = 0;
 		in.read(reinterpret_cast<char *>(&countK), sizeof(std::uint32_t));
 		if (in && countK == count)
-			in.read(reinterpret_cast<char *>(candidate.data()), valueBytes);
+			in.read(reinterpret_cast<char *>(block.data()), valueBytes);
 		if (!in || countK != count) {
 			postRestartError(ZEK::MessageFormatter("Error reading block after time t = %1 in restart file.").arg(tKept).str());
 			return false;
 		}
-		std::copy(candidate.begin(), candidate.end(), values);
+		if (!checked(tk, k))
+			return false;
+		deliver();
 		tKept = tk;
 		++k;
 		in.seekg(static_cast<std::streamoff>(k*blockLength), std::ios_base::beg);
@@ -327,6 +397,34 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 			return false;
 		}
 	}
+}
+
+
+bool SolverControlFramework::lastRestartBlockTime(const ZEK::Path & restartFile, double & t) {
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary))
+		return false;
+	in.seekg(0, std::ios_base::end);
+	const std::int64_t fileSize = static_cast<std::int64_t>(in.tellg());
+	in.seekg(0, std::ios_base::beg);
+	double tBlock = 0;
+	std::uint32_t count = 0;
+	if (!in.read(reinterpret_cast<char *>(&tBlock), sizeof(double)) || !in.read(reinterpret_cast<char *>(&count), 4)
+		|| count == 0)
+		return false;
+	const std::int64_t blockLength = 8*static_cast<std::int64_t>(count) + BLOCK_HEADER_SIZE;
+	const std::int64_t completeBlocks = fileSize/blockLength;
+	if (completeBlocks < 1)
+		return false;
+	in.seekg(static_cast<std::streamoff>((completeBlocks - 1)*blockLength), std::ios_base::beg);
+	std::uint32_t countLast = 0;
+	std::vector<double> block(count);
+	if (!in.read(reinterpret_cast<char *>(&tBlock), sizeof(double)) || !in.read(reinterpret_cast<char *>(&countLast), 4)
+		|| countLast != count || !in.read(reinterpret_cast<char *>(block.data()), 8*static_cast<std::streamsize>(count))
+		|| !checksumMatches(tBlock, count, block))
+		return false;
+	t = tBlock;
+	return true;
 }
 
 

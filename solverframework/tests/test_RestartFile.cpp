@@ -47,17 +47,41 @@ std::vector<Block> readBlocks(const std::string & path) {
 	return blocks;
 }
 
-/*! Writes blocks with n values each at the given times; value i of a block is t + i. */
-void writeBlocks(const std::string & path, const std::vector<double> & times, std::uint32_t n) {
+/*! 64-bit FNV-1a, the checksum of a restart block. */
+std::uint64_t fnv1a(const void * data, std::size_t size, std::uint64_t hash) {
+	const unsigned char * bytes = static_cast<const unsigned char *>(data);
+	for (std::size_t i = 0; i < size; ++i) {
+		hash ^= bytes[i];
+		hash *= 1099511628211ull;
+	}
+	return hash;
+}
+
+/*! Writes blocks with n values each at the given times; value i of a block is t + i. With a
+	checksum (as the solver writes them) the count holds n + 1 and the last word the checksum over
+	t, count and the values. */
+void writeBlocks(const std::string & path, const std::vector<double> & times, std::uint32_t n, bool checksum = true) {
 	std::ofstream out(path, std::ios::binary);
 	for (double t : times) {
+		const std::uint32_t count = checksum ? n + 1 : n;
+		std::vector<double> values;
+		for (std::uint32_t i = 0; i < n; ++i)
+			values.push_back(t + i);
 		out.write(reinterpret_cast<const char *>(&t), 8);
-		out.write(reinterpret_cast<const char *>(&n), 4);
-		for (std::uint32_t i = 0; i < n; ++i) {
-			double v = t + i;
-			out.write(reinterpret_cast<const char *>(&v), 8);
+		out.write(reinterpret_cast<const char *>(&count), 4);
+		out.write(reinterpret_cast<const char *>(values.data()), static_cast<std::streamsize>(8*values.size()));
+		if (checksum) {
+			std::uint64_t hash = fnv1a(&t, 8, 14695981039346656037ull);
+			hash = fnv1a(&count, 4, hash);
+			hash = fnv1a(values.data(), 8*values.size(), hash);
+			out.write(reinterpret_cast<const char *>(&hash), 8);
 		}
 	}
+}
+
+std::string fileBytes(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 /*! A decay model that keeps two restart values: the number of outputs and the last output time. */
@@ -114,9 +138,9 @@ TEST(RestartFile, BlocksForEachRestartMode) {
 
 		std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
 		ASSERT_FALSE(blocks.empty());
-		// t, count, 3 doubles
-		EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 36u*blocks.size());
-		EXPECT_EQ(blocks.front().count, 3u);
+		// t, count, 3 doubles and the checksum
+		EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 44u*blocks.size());
+		EXPECT_EQ(blocks.front().count, 4u);
 		EXPECT_EQ(blocks.back().t, model.tEnd());
 		EXPECT_LT(model.maxRelError(model.tEnd(), blocks.back().values.data()), 1e-4);
 		if (mode == 2) {
@@ -134,7 +158,7 @@ TEST(RestartFile, BlocksForEachRestartMode) {
 				EXPECT_EQ(framework.m_sizes[i], 0u);
 			}
 			else if (mode == 1) {
-				EXPECT_LE(framework.m_sizes[i], 36u);
+				EXPECT_LE(framework.m_sizes[i], 44u);
 			}
 		}
 	}
@@ -163,7 +187,7 @@ TEST(RestartFile, ContinuedRunEqualsUninterruptedRun) {
 		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
 		framework.restart(0);
 	}
-	ASSERT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 12u + 8*5);
+	ASSERT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 12u + 8*6);
 	EXPECT_FALSE(std::filesystem::exists(dir.path("restart.bin.tmp"))) << "the leftover of a stopped run is removed";
 
 	// continuation from the last block
@@ -217,9 +241,9 @@ TEST(RestartFile, ModelOfAnotherSizeIsRefused) {
 	EXPECT_EQ(KorvinaTest::thrownMessage([&] { framework.restart(-1); }),
 			  "Error reading restart data.|[SolverControlFramework::restart]");
 	EXPECT_EQ(recorder.count(ZEK::MessageType::Error,
-							 "Size mismatch between restart file (n = 3) and size returned by model (n = 4)"), 1);
+							 "Size mismatch between restart file (n = 4) and size returned by model (n = 5)"), 1);
 	// the file is left as it was
-	EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 36u);
+	EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 44u);
 }
 
 
@@ -236,10 +260,10 @@ TEST(RestartFile, BrokenFilesAreReadFailures) {
 		std::ifstream in(dir.path("b"), std::ios::binary);
 		twoBlocks.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 	}
-	// second block claims 4 values
+	// second block claims 3 values
 	std::string otherCount = twoBlocks;
-	std::uint32_t four = 4;
-	std::memcpy(&otherCount[36 + 8], &four, 4);
+	std::uint32_t four = 3;
+	std::memcpy(&otherCount[44 + 8], &four, 4);
 	const Case cases[] = {
 		// a run stopped before its first check point: the user is told to start without -r
 		{"empty", std::string(), "No check point was written yet to the restart file '"},
@@ -344,4 +368,63 @@ TEST(RestartFile, FailedWriteKeepsThePreviousFile) {
 	std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
 	ASSERT_EQ(blocks.size(), 1u);
 	EXPECT_EQ(blocks[0].t, 100);
+}
+
+
+TEST(RestartFile, EveryDamagedWordIsRefused) {
+	// each 8-byte word of a two-block file (and the count of each block) changed in one bit: the
+	// block read is refused, naming the file, unless the change lies in a block that is not read
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("good.bin"), {100, 200}, 3);
+	const std::string good = fileBytes(dir.path("good.bin"));
+	const std::size_t blockLength = 44;
+	std::vector<std::size_t> offsets;
+	for (std::size_t b = 0; b < 2; ++b) {
+		offsets.push_back(b*blockLength);		// t
+		offsets.push_back(b*blockLength + 8);	// count
+		for (std::size_t w = 0; w < 4; ++w)
+			offsets.push_back(b*blockLength + 12 + 8*w);
+	}
+	for (const std::size_t offset : offsets) {
+		for (const int selection : { -1, -2 }) {
+			SCOPED_TRACE("byte " + std::to_string(offset) + ", selection " + std::to_string(selection));
+			std::string bytes = good;
+			bytes[offset + 1] = static_cast<char>(bytes[offset + 1] ^ 0x10);
+			dir.write("restart.bin", bytes);
+			DecayModel model(3, 3e-5);
+			SolverControlFramework framework(&model);
+			framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+			KorvinaTest::MessageRecorder recorder;
+			std::vector<double> values(3, 0.0);
+			double tBlock = 0;
+			// -1 reads the last block; -2 (continuing from 250 s) reads both
+			const bool read = framework.readRestartInfo(selection, 250, tBlock, values.data(), nullptr);
+			const bool untouchedBlock = selection == -1 && offset < blockLength && offset != 8;
+			if (untouchedBlock) {
+				EXPECT_TRUE(read);
+				EXPECT_EQ(tBlock, 200);
+				continue;
+			}
+			EXPECT_FALSE(read);
+			EXPECT_EQ(recorder.count(ZEK::MessageType::Error), 1) << "one message names the fault";
+			if (offset != 8 && offset != blockLength + 8) {
+				EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "does not match its data: the file is damaged."), 1);
+			}
+		}
+	}
+}
+
+
+TEST(RestartFile, BlocksWithoutChecksumAreRefused) {
+	// files of an older solver version hold no checksum: their data cannot be checked
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("restart.bin"), {100, 200}, 3, false);
+	DecayModel model(3, 3e-5);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	KorvinaTest::MessageRecorder recorder;
+	EXPECT_EQ(KorvinaTest::thrownMessage([&] { framework.restart(-1); }),
+			  "Error reading restart data.|[SolverControlFramework::restart]");
+	EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "holds no checksums (it was written by an older solver version)"), 1);
+	EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 72u) << "the file is left as it was";
 }

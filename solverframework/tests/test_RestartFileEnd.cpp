@@ -37,7 +37,7 @@ TEST(RestartFileEnd, FinalBlockHoldsTheStateAtTheEndTime) {
 	std::stringstream bytes;
 	bytes << in.rdbuf();
 	const std::string block = bytes.str();
-	ASSERT_EQ(block.size(), 12u + 3*8) << "one block, written at the end";
+	ASSERT_EQ(block.size(), 12u + 4*8) << "one block, written at the end: the state and the checksum";
 	double t = 0;
 	std::memcpy(&t, block.data(), 8);
 	EXPECT_EQ(t, model.tEnd());

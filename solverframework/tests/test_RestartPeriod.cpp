@@ -20,11 +20,11 @@ using namespace ODEKIT_Test;
 
 namespace {
 
-/*! Times of all blocks of a restart file with n values per block. */
+/*! Times of all blocks of a restart file with n state values (and the checksum) per block. */
 std::vector<double> blockTimes(const std::string & path, unsigned int n) {
 	std::ifstream in(path, std::ios::binary);
 	std::vector<double> times;
-	std::vector<char> values(8*n);
+	std::vector<char> values(8*(n + 1));
 	double t = 0;
 	std::uint32_t count = 0;
 	while (in.read(reinterpret_cast<char *>(&t), 8) && in.read(reinterpret_cast<char *>(&count), 4)

@@ -444,3 +444,32 @@ TEST_F(KorFMIExportDialogTest, GenerateChecksTheInput) {
 		EXPECT_EQ(m_dialog->m_fmuFilePath, c.accepted ? dir + "/" + c.acceptedFile : QString("before.fmu"));
 	}
 }
+
+
+TEST_F(KorFMIExportDialogTest, OutputsWithoutOwnUnitTakeTheUnitTheLibraryGivesThemIn) {
+	// the library's quantity list, integrated as the output asks, whatever list the editor has read
+	typedef KORVINA::OutputFile OF;
+	struct Case { const char * quantity; OF::time_type_t time; OF::space_type_t space; const char * unit; };
+	const Case cases[] = {
+		{ "FluxHeatConduction", OF::OTT_NONE, OF::OST_SINGLE, "W/m2" },
+		{ "FluxHeatConduction", OF::OTT_MEAN, OF::OST_SINGLE, "W/m2" },
+		{ "FluxHeatConduction", OF::OTT_INTEGRAL, OF::OST_SINGLE, "J/m2" },
+		{ "FluxHeatConduction", OF::OTT_MAX, OF::OST_SINGLE, "W/m2" },
+		{ "Temperature", OF::OTT_MEAN, OF::OST_MEAN, "C" },
+		// no integral of a temperature: the solver refuses the output, the list names no unit
+		{ "Temperature", OF::OTT_INTEGRAL, OF::OST_SINGLE, "" },
+	};
+	for (const bool editorList : { true, false }) {
+		if (!editorList)
+			m_settings->m_quantityManager = ZEK::QuantityManager();
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(c.quantity) + " " + std::to_string(c.time) + (editorList ? "" : ", no editor list"));
+			ProjectBuilder b;
+			b.output("Out", c.quantity, "", c.space);
+			b.p.m_outputs.m_outputFiles.back().m_timeType = c.time;
+			b.assign("Out", 0, 0);
+			edit(b.p);
+			EXPECT_EQ(variables(), QStringList(QString("o:Out[%1]").arg(c.unit)));
+		}
+	}
+}

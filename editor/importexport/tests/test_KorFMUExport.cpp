@@ -20,12 +20,14 @@
 #include <quazip/JlCompress.h>
 
 #include <KORVINA/Interval.h>
+#include <KORVINA/OutputFile.h>
 #include <KORVINA/Project.h>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 
 #include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
 
 #include <KorvinaTest/ScratchDir.h>
 
@@ -100,8 +102,11 @@ std::vector<int> unknownIndices(const QDomDocument & doc, const QString & part) 
 	InitialUnknowns lists exactly the outputs whose initial is "approx" or "calculated" (the default
 	of an output) and the calculated parameters with such an initial, in ascending order (in
 	co-simulation without states and derivatives); neither element is present without an Unknown;
-	an input has a start value. */
-void checkModelStructure(const QDomDocument & doc, const std::vector<QDomElement> & variables) {
+	an input has a start value; and (with requireOutputUnits) every output names the unit its
+	values are given in. */
+void checkModelStructure(const QDomDocument & doc, const std::vector<QDomElement> & variables,
+						 bool requireOutputUnits = true)
+{
 	std::vector<int> outputs, initialUnknowns;
 	for (std::size_t i = 0; i < variables.size(); ++i) {
 		const QDomElement & v = variables[i];
@@ -112,6 +117,9 @@ void checkModelStructure(const QDomDocument & doc, const std::vector<QDomElement
 		if (causality == "output") {
 			outputs.push_back(static_cast<int>(i + 1));
 			EXPECT_FALSE(real.hasAttribute("start") && initial == "calculated") << "a calculated output has no start";
+			if (requireOutputUnits) {
+				EXPECT_FALSE(real.attribute("unit").isEmpty()) << "output without unit: " << v.attribute("name").toStdString();
+			}
 		}
 		if ((causality == "output" || causality == "calculatedParameter") && (initial == "approx" || initial == "calculated"))
 			initialUnknowns.push_back(static_cast<int>(i + 1));
@@ -130,7 +138,7 @@ void checkModelStructure(const QDomDocument & doc, const std::vector<QDomElement
 
 /*! Checks what every description must satisfy and returns the parsed document: well-formed, valid
 	for xmllint, unique names and value references, every Real unit defined, every Unknown an output. */
-QDomDocument checkedDescription(const QString & text, const std::string & file) {
+QDomDocument checkedDescription(const QString & text, const std::string & file, bool requireOutputUnits = true) {
 	QDomDocument doc;
 	QString error;
 	int line = 0;
@@ -166,7 +174,7 @@ QDomDocument checkedDescription(const QString & text, const std::string & file) 
 			EXPECT_EQ(variables[index - 1].attribute("causality"), "output");
 		}
 	}
-	checkModelStructure(doc, variables);
+	checkModelStructure(doc, variables, requireOutputUnits);
 	return doc;
 }
 
@@ -239,7 +247,8 @@ TEST(KorFMUDescription, ProjectStartValuesCapabilitiesAndMissingUnits) {
 	Var outdoor = var(true, "ClimateCond.Outdoor", "C");
 	outdoor.m_start = "-7.25";
 	const QString text = description({ outdoor, var(true, "ClimateCond.RH", "%"), var(false, "Odd", "") });
-	const QDomDocument doc = checkedDescription(text, dir.path("modelDescription.xml"));
+	// an output of a quantity no list knows: the only one without a unit
+	const QDomDocument doc = checkedDescription(text, dir.path("modelDescription.xml"), false);
 	// the project's value, else the fallback by unit; no unit attribute where none is known
 	EXPECT_EQ(variableSummary(doc), QStringList({ "101 input -7.25 C", "102 input 50 %", "103 output - -",
 												  "42 parameter  -" }));
@@ -499,4 +508,64 @@ TEST_F(KorFMUExportTest, FailuresWriteNoArchiveAndLeaveNoWorkingFolder) {
 		QFile::remove(path("install/KorvinaSolverFMI.dll"));
 		QFile::remove(path("install/libKorvinaSolverFMI.dylib"));
 	}
+}
+
+
+TEST(KorFMUDescription, EveryExampleProjectMeetsTheRulesWithEveryOutputsUnit) {
+	// each example as shipped and with its outputs' own units removed, under every time type:
+	// the description meets the ModelStructure rules, and every output names the unit the
+	// library gives it in (the quantity's, integrated as the output asks)
+	typedef KORVINA::OutputFile OF;
+	KorvinaTest::ScratchDir dir;
+	// the editor's quantity list stays empty: the units are those of the library's list, whatever
+	// the editor has read
+	KorSettings settings("KorvinaTest", "EditorImportexportTests");
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	const Panelo::Dialogs::Hooks previous = h;
+	h.exec = [](QDialog &) { return 0; };
+	std::vector<std::string> projects;
+	for (const QFileInfo & folder : QDir(KORVINA_SOURCE_DIR "/examples").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+		for (const QFileInfo & file : QDir(folder.filePath()).entryInfoList({ "*.k6p" }, QDir::Files))
+			projects.push_back(file.filePath().toStdString());
+	ASSERT_GE(projects.size(), 2u);
+	int outputsChecked = 0;
+	int heatFluxesChecked = 0;
+	for (const std::string & projectFile : projects) {
+		KORVINA::Project shipped;
+		shipped.readXML(projectFile);
+		shipped.clean();
+		struct Variant { std::string tag; bool ownUnits; OF::time_type_t timeType; };
+		std::vector<Variant> variants = { { "as shipped", true, OF::OTT_NONE } };
+		for (const OF::time_type_t t : { OF::OTT_NONE, OF::OTT_MEAN, OF::OTT_INTEGRAL, OF::OTT_MIN, OF::OTT_MAX })
+			variants.push_back({ "without own units, time type " + std::to_string(t), false, t });
+		for (const Variant & variant : variants) {
+			SCOPED_TRACE(projectFile + ", " + variant.tag);
+			KORVINA::Project project = shipped;
+			if (!variant.ownUnits) {
+				for (OF & of : project.m_outputs.m_outputFiles) {
+					of.m_unit.clear();
+					// (a quantity without an integral, a temperature, is refused by the solver when integrated)
+					if (variant.timeType != OF::OTT_INTEGRAL || of.m_quantity.find("Flux") != std::string::npos)
+						of.m_timeType = variant.timeType;
+				}
+			}
+			KorFMIExportDialog dialog(nullptr);
+			dialog.edit(ZEK::Path(projectFile), project);
+			ASSERT_FALSE(dialog.m_variables.empty());
+			const QDomDocument doc = checkedDescription(description(dialog.m_variables), dir.path("example.xml"));
+			for (const Var & v : dialog.m_variables) {
+				if (v.m_isInput)
+					continue;
+				++outputsChecked;
+				EXPECT_NE(ZEK::UnitList::instance().find(v.m_unit.toStdString()), nullptr) << v.m_unit.toStdString();
+				if (!variant.ownUnits && v.m_keyword == "FluxHeatConduction") {
+					++heatFluxesChecked;
+					EXPECT_EQ(v.m_unit, variant.timeType == OF::OTT_INTEGRAL ? "J/m2" : "W/m2") << v.m_varName.toStdString();
+				}
+			}
+		}
+	}
+	h = previous;
+	EXPECT_GT(outputsChecked, 0);
+	EXPECT_GT(heatFluxesChecked, 0) << "the examples hold heat-flux outputs";
 }

@@ -49,7 +49,8 @@ public:
 	void writeOutputs(double t, const double * y);
 
 	/*! Why an input value (base unit) lies outside the physical range of its quantity, as the
-		end of a sentence ("below absolute zero (-273.15 C)."); empty when it lies inside. */
+		end of a sentence with the limits in the unit the host sets the input in ("below absolute
+		zero (-273.15 C).", "below absolute zero (0 K)."); empty when it lies inside. */
 	std::string inputRangeProblem(int varID, double baseValue) const;
 	/*! An input value in the unit it is set in, converted to the base unit; unchanged for a
 		reference that names no input. */

@@ -1,6 +1,7 @@
 #ifndef ODEKIT_SolverControlFrameworkH
 #define ODEKIT_SolverControlFrameworkH
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -31,8 +32,10 @@ class OutputScheduler;
 	CVODE integrator, a dense linear solver and an hourly output scheduler only where the model
 	provides none.
 
-	Restart file: a sequence of blocks (t as double, count = n + model data size/8 as uint32,
-	count doubles: the state, then the model's restart data), without header. During the run a
+	Restart file: a sequence of blocks (t as double, count = n + model data size/8 + 1 as uint32,
+	count doubles: the state, then the model's restart data, then the block's checksum: a 64-bit
+	FNV-1a over t, count and the values before it), without header. A block whose checksum does
+	not match is refused; so are files of blocks without the checksum word. During the run a
 	block is written after a step with outputs once m_restartRealtimeDt seconds of wall-clock time
 	have passed since the last block (or the start of the run); the block at the end time is
 	always written.
@@ -76,6 +79,9 @@ public:
 	static void printVersionInfo();
 	/*! Lists the time points stored in a restart file. */
 	static void printRestartFileInfo(const ZEK::Path & restartFile);
+	/*! The time of the last complete block of a restart file; false (t unchanged) when the file
+		holds no complete block, or when that block does not match its checksum or has none. */
+	static bool lastRestartBlockTime(const ZEK::Path & restartFile, double & t);
 
 	/*! Progress hook: after every output (true), after every step and after the loop (false).
 		An override may throw ZEK::Exception to abort the run. */
@@ -83,7 +89,8 @@ public:
 
 	/*! Writes one restart block for time t with state y and the model's restart data. */
 	void appendRestartInfo(double t, const double * y);
-	/*! Reads one block into values (n + model data size/8 doubles) and tBlock. selection -1:
+	/*! Reads one block into values (n + model data size/8 doubles, without the checksum word) and
+		tBlock; a block whose checksum does not match is refused. selection -1:
 		the last complete block (copy receives the complete blocks when given; a block cut short
 		by a killed run is left out); -2: the block chosen by time t.
 		Failures are posted as error messages and give false. */
@@ -102,6 +109,8 @@ public:
 	int reinitTriggerCount() const { return m_reinitTriggerCount; }
 	/*! True when the re-initialisation heuristic was switched off for the rest of the run. */
 	bool reinitDisabled() const { return m_reinitDisabled; }
+	/*! True when the last run ended before the end time because m_stopRequest was set. */
+	bool stoppedOnRequest() const { return m_stoppedOnRequest; }
 
 	/*! Directory of the statistics files and of summary.txt; empty = no summary.txt. */
 	ZEK::Path		m_logDir;
@@ -116,6 +125,11 @@ public:
 	bool			m_stopAfterInit;
 	/*! Statistics rows after every step instead of only after steps with outputs. */
 	bool			m_stepStatistics;
+	/*! A stop request (set from a signal handler, for instance), read after every step; null: none.
+		When it reads true, the run ends after the step it is in: the outputs up to that step are
+		written, the restart block of that step is written (in every restart mode), and run()
+		returns with stoppedOnRequest() true. */
+	const std::atomic<bool> *	m_stopRequest = nullptr;
 
 protected:
 	/*! Records the step (CVODE only). */
@@ -170,6 +184,8 @@ protected:
 	Clock					m_restartClock;
 	/*! Restart clock reading (ms) when the last block was written or the run started. */
 	double					m_lastRestartBlock = 0;
+	/*! Set by run() when m_stopRequest ended the run. */
+	bool					m_stoppedOnRequest = false;
 
 	// state of the automatic re-initialisation heuristic
 	/*! The last steps (one more than the window while a step is added). */
