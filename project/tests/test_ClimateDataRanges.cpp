@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <random>
 #include <functional>
 #include <locale>
 #include <sstream>
@@ -272,60 +276,73 @@ std::string allMessages(const ZEK::Exception & ex) {
 
 
 TEST(ClimateDataRanges, EveryFormatsColumnsKeepToTheirQuantitysRange) {
-	KorvinaTest::ScratchDir dir;
-	std::size_t row = 17;		// a different row for every case, walking through the year
-	for (const Format & f : formats()) {
+	// every format's component columns x (not a number, below the range, above it, its lower end,
+	// the missing-value marker); each read is a year of hourly lines, so CI reads a seeded share
+	// of four cases per format and KORVINA_FULL_SWEEP=1 reads them all
+	struct Case { std::size_t format; Component k; double value; bool refused; bool missing; const char * what; };
+	const std::vector<Format> all = formats();
+	std::vector<std::vector<Case> > byFormat(all.size());
+	for (std::size_t fi = 0; fi < all.size(); ++fi) {
 		for (const Component & k : COMPONENTS) {
-			if (!f.hasColumn(k.component))
+			if (!all[fi].hasColumn(k.component))
 				continue;
-			// cases: (loader value, refused?); a value just outside each end of the range
-			struct Case { double value; bool refused; const char * what; };
-			std::vector<Case> cases;
-			cases.push_back({ std::nan(""), true, "not a number" });
+			byFormat[fi].push_back({ fi, k, std::nan(""), true, false, "not a number" });
 			if (k.ranged) {
 				const double lo = PhysicalRange::minimum(k.quantity), hi = PhysicalRange::maximum(k.quantity);
 				const double margin = 0.2*(hi - lo);
-				cases.push_back({ (lo - margin - k.offset)/k.factor, true, "below" });
-				cases.push_back({ (hi + margin - k.offset)/k.factor, true, "above" });
-				cases.push_back({ (lo - k.offset)/k.factor, false, "the lower end" });
+				byFormat[fi].push_back({ fi, k, (lo - margin - k.offset)/k.factor, true, false, "below" });
+				byFormat[fi].push_back({ fi, k, (hi + margin - k.offset)/k.factor, true, false, "above" });
+				byFormat[fi].push_back({ fi, k, (lo - k.offset)/k.factor, false, false, "the lower end" });
 			}
-			for (const Case & c : cases) {
-				row = (row*37 + 11) % HOURS;
-				const std::string text = std::isnan(c.value) ? std::string("nan") : num(fileValue(f, k.component, c.value));
-				const std::string file = dir.write(std::string("c.") + f.extension, f.write(k.component, row, c.value, text));
-				SCOPED_TRACE(std::string(f.name) + " " + C6B_NAMES[k.component] + " " + c.what + " " + text);
-				ClimateDataLoader loader;
-				loader.m_valueCheck = &ClimateCond::locationValueProblem;
-				KorvinaTest::MessageRecorder quiet;
-				if (!c.refused) {
-					EXPECT_NO_THROW(loader.readClimateData(ZEK::Path(file), false));
-					continue;
-				}
-				try {
-					loader.readClimateData(ZEK::Path(file), false);
-					ADD_FAILURE() << "taken";
-				}
-				catch (ZEK::Exception & ex) {
-					const std::string m = ex.messageStack().front().m_message;
-					EXPECT_EQ(m.rfind("Invalid value ", 0), 0u) << allMessages(ex);
-					EXPECT_NE(m.find(" in " + f.place(k.component, row)), std::string::npos) << m;
-					EXPECT_NE(m.find("of climate data file '" + file + "': "), std::string::npos) << m;
-					const std::string problem = k.ranged ? PhysicalRange::problem(k.quantity, c.value*k.factor + k.offset)
-														 : std::string("not a finite number.");
-					EXPECT_EQ(m.substr(m.size() - problem.size()), problem) << m;
-				}
-			}
-			// the format's missing-value marker is no value: read as missing
-			row = (row*37 + 11) % HOURS;
-			const std::string file = dir.write(std::string("m.") + f.extension,
-											   f.write(k.component, row, -9999, f.missingText(k.component)));
-			ClimateDataLoader loader;
-			loader.m_valueCheck = &ClimateCond::locationValueProblem;
-			KorvinaTest::MessageRecorder quiet;
-			ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(file), false)) << f.name << " " << C6B_NAMES[k.component];
-			EXPECT_TRUE(WTX::isMissingClimateValue(loader.m_data[k.component][row])) << f.name << " " << C6B_NAMES[k.component];
+			byFormat[fi].push_back({ fi, k, -9999, false, true, "missing marker" });
 		}
 	}
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(90);
+	std::vector<Case> cases;
+	for (std::vector<Case> & list : byFormat) {
+		std::shuffle(list.begin(), list.end(), random);
+		cases.insert(cases.end(), list.begin(), list.begin() + (full ? list.size() : std::min<std::size_t>(4, list.size())));
+	}
+
+	KorvinaTest::ScratchDir dir;
+	std::size_t row = 17;		// a different row for every case, walking through the year
+	std::size_t read = 0, refused = 0;
+	for (const Case & c : cases) {
+		const Format & f = all[c.format];
+		const Component & k = c.k;
+		row = (row*37 + 11) % HOURS;
+		const std::string text = c.missing ? f.missingText(k.component)
+				: std::isnan(c.value) ? std::string("nan") : num(fileValue(f, k.component, c.value));
+		const std::string file = dir.write(std::string("c.") + f.extension, f.write(k.component, row, c.value, text));
+		SCOPED_TRACE(std::string(f.name) + " " + C6B_NAMES[k.component] + " " + c.what + " " + text);
+		ClimateDataLoader loader;
+		loader.m_valueCheck = &ClimateCond::locationValueProblem;
+		KorvinaTest::MessageRecorder quiet;
+		++read;
+		if (!c.refused) {
+			ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(file), false));
+			// the format's missing-value marker is no value: read as missing
+			EXPECT_EQ(WTX::isMissingClimateValue(loader.m_data[k.component][row]), c.missing);
+			continue;
+		}
+		try {
+			loader.readClimateData(ZEK::Path(file), false);
+			ADD_FAILURE() << "taken";
+		}
+		catch (ZEK::Exception & ex) {
+			++refused;
+			const std::string m = ex.messageStack().front().m_message;
+			EXPECT_EQ(m.rfind("Invalid value ", 0), 0u) << allMessages(ex);
+			EXPECT_NE(m.find(" in " + f.place(k.component, row)), std::string::npos) << m;
+			EXPECT_NE(m.find("of climate data file '" + file + "': "), std::string::npos) << m;
+			const std::string problem = k.ranged ? PhysicalRange::problem(k.quantity, c.value*k.factor + k.offset)
+												 : std::string("not a finite number.");
+			EXPECT_EQ(m.substr(m.size() - problem.size()), problem) << m;
+		}
+	}
+	std::cout << "climate files read: " << read << ", refused: " << refused << (full ? " (full sweep)" : " (seeded share)")
+			  << std::endl;
 }
 
 
