@@ -173,6 +173,8 @@ void ClimateDataLoader::readClimateData(const ZEK::Path & fname, bool headerOnly
 									 .arg(fname), "[ClimateDataLoader::readClimateDataZEK]");
 			try {
 				readClimateDataZEK(in, headerOnly);
+				if (!headerOnly)
+					checkBinaryValues(fname);
 			}
 			catch (ZEK::Exception & ex) {
 				// the stream reader cannot name the file; the text readers add the same entry
@@ -274,6 +276,77 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 												   "per component, but the file holds %2 values.")
 							 .arg(HOURS_PER_YEAR).arg(m_data[0].size()), FUNC_ID);
 
+	checkDataQuality();
+}
+
+
+namespace {
+
+/*! Unit of each component in the loader. */
+const char * const COMPONENT_UNIT[ClimateDataLoader::NUM_CLIMATE_COMPONENTS] = {
+	"C", "%", "W/m2", "W/m2", "Deg", "m/s", "W/m2", "Pa", "mm/h"
+};
+
+/*! The value as it reads back, with the unit of its component. */
+std::string componentValueText(unsigned int component, double value) {
+	return ZEK::MessageFormatter("%1 %2").arg(ZEK::roundTripText(value)).arg(COMPONENT_UNIT[component]).str();
+}
+
+} // namespace
+
+
+void ClimateDataLoader::checkReadValue(unsigned int component, double & value, const std::string & place,
+									   const ZEK::Path & fname, const char * functionId,
+									   std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> & changes) const
+{
+	// a missing value is no value: it is replaced when the data are interpolated
+	if (!m_valueCheck || isMissingClimateValue(value))
+		return;
+	const double read = value;
+	const std::string problem = m_valueCheck(component, value);
+	if (!problem.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 in %2 of climate data file '%3': %4")
+							 .arg(componentValueText(component, read)).arg(place).arg(fname).arg(problem), functionId);
+	if (!(value == read)) {
+		if (changes[component].first == 0)
+			changes[component].second = ZEK::MessageFormatter("%1 (%2 read, %3 used)").arg(place)
+					.arg(componentValueText(component, read)).arg(componentValueText(component, value)).str();
+		++changes[component].first;
+	}
+}
+
+
+void ClimateDataLoader::reportChangedValues(const std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> & changes,
+											const ZEK::Path & fname, const char * functionId)
+{
+	for (const std::pair<unsigned int, std::string> & c : changes) {
+		if (c.first == 0)
+			continue;
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 value(s) of climate data file '%2' lay within the measuring "
+														"tolerance outside the physical range and were clipped into it, "
+														"the first in %3.").arg(c.first).arg(fname).arg(c.second),
+								  ZEK::MessageType::Warning, functionId, 1);
+	}
+}
+
+
+void ClimateDataLoader::checkBinaryValues(const ZEK::Path & fname) {
+	const char * const FUNC_ID = "[ClimateDataLoader::readClimateDataZEK]";
+	static const char * const NAMES[NUM_CLIMATE_COMPONENTS] = {
+		"Temperature", "RelativeHumidity", "DirectRadiationNormal", "DiffuseRadiationHorizontal", "WindDirection",
+		"WindVelocity", "LongWaveCounterRadiation", "AirPressure", "Rain"
+	};
+	if (!m_valueCheck)
+		return;
+	std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> changes;
+	for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i) {
+		for (std::size_t k = 0; k < m_data[i].size(); ++k) {
+			// a binary file has no lines: the value is named by its row of the series
+			checkReadValue(i, m_data[i][k], ZEK::MessageFormatter("row %1, column '%2'")
+						   .arg(static_cast<unsigned int>(k + 1)).arg(NAMES[i]).str(), fname, FUNC_ID, changes);
+		}
+	}
+	reportChangedValues(changes, fname, FUNC_ID);
 	checkDataQuality();
 }
 

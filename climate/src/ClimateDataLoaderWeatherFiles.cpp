@@ -59,6 +59,46 @@ std::string wacHeaderValue(const std::string & line) {
 	return ZEK::trimmed(line.substr(0, line.find('\t')));
 }
 
+/*! An EPW data field read into a component. */
+struct EPWField {
+	unsigned int	field;		///< counted from 0
+	unsigned int	component;
+	double			marker;		///< the missing-value marker
+	const char *	name;
+};
+
+/*! The EPW data fields read into components. */
+const EPWField EPW_FIELDS[] = {
+	{ 6, ClimateDataLoader::Temperature, 99.9, "dry bulb temperature" },
+	{ 8, ClimateDataLoader::RelativeHumidity, 999, "relative humidity" },
+	{ 9, ClimateDataLoader::AirPressure, 999999, "atmospheric station pressure" },
+	{ 12, ClimateDataLoader::LongWaveCounterRadiation, 9999, "horizontal infrared radiation" },
+	{ 14, ClimateDataLoader::DirectRadiationNormal, 9999, "direct normal radiation" },
+	{ 15, ClimateDataLoader::DiffuseRadiationHorizontal, 9999, "diffuse horizontal radiation" },
+	{ 20, ClimateDataLoader::WindDirection, 999, "wind direction" },
+	{ 21, ClimateDataLoader::WindVelocity, 999, "wind speed" }
+};
+
+/*! A column of the test reference year read into a component. */
+struct DatColumn {
+	unsigned int	column;		///< counted from 0
+	unsigned int	component;
+	double			factor;		///< to the loader's unit
+	const char *	name;		///< the caption of the format
+};
+
+/*! The columns of the test reference year read into components. */
+const DatColumn DAT_COLUMNS[] = {
+	{ 5, ClimateDataLoader::Temperature, 1, "t" },
+	{ 6, ClimateDataLoader::AirPressure, 100, "p" },
+	{ 7, ClimateDataLoader::WindDirection, 1, "WR" },
+	{ 8, ClimateDataLoader::WindVelocity, 1, "WG" },
+	{ 11, ClimateDataLoader::RelativeHumidity, 1, "RF" },
+	{ 12, ClimateDataLoader::DirectRadiationNormal, 1, "B" },
+	{ 13, ClimateDataLoader::DiffuseRadiationHorizontal, 1, "D" },
+	{ 14, ClimateDataLoader::LongWaveCounterRadiation, 1, "A" }
+};
+
 /*! Roles of the WAC columns. */
 enum WACColumn {
 	WAC_TA, WAC_HREL, WAC_ISDH, WAC_ISGH, WAC_ISD, WAC_WD, WAC_WS, WAC_ILAH, WAC_PSTA, WAC_RN, WAC_TIME,
@@ -162,6 +202,7 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		series.reserve(HOURS_PER_YEAR);
 	m_cloudCover.reserve(HOURS_PER_YEAR);
 
+	std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> changes;
 	unsigned int hour = 0;
 	for (; hour < HOURS_PER_YEAR; ++dataLine) {
 		if (dataLine >= lines.size())
@@ -181,20 +222,21 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		}
 		if (hour == 0)
 			m_startYear = ZEK::string2val<int>(tokens[0]);
-		m_data[Temperature].push_back(withMissingMarker(fieldValue(tokens[6]), 99.9));
-		m_data[RelativeHumidity].push_back(withMissingMarker(fieldValue(tokens[8]), 999));
-		m_data[AirPressure].push_back(withMissingMarker(fieldValue(tokens[9]), 999999));
-		m_data[LongWaveCounterRadiation].push_back(withMissingMarker(fieldValue(tokens[12]), 9999));
-		m_data[DirectRadiationNormal].push_back(withMissingMarker(fieldValue(tokens[14]), 9999));
-		m_data[DiffuseRadiationHorizontal].push_back(withMissingMarker(fieldValue(tokens[15]), 9999));
-		m_data[WindDirection].push_back(withMissingMarker(fieldValue(tokens[20]), 999));
-		m_data[WindVelocity].push_back(withMissingMarker(fieldValue(tokens[21]), 999));
+		for (const EPWField & f : EPW_FIELDS) {
+			double v = withMissingMarker(fieldValue(tokens[f.field]), f.marker);
+			checkReadValue(f.component, v, ZEK::MessageFormatter("line %1, field %2 (%3)")
+						   .arg(static_cast<unsigned int>(dataLine + 1)).arg(f.field + 1).arg(f.name).str(),
+						   fname, FUNC_ID, changes);
+			m_data[f.component].push_back(v);
+		}
 		m_cloudCover.push_back(withMissingMarker(fieldValue(tokens[22]), 99));
 		++hour;
 	}
 	if (hour < HOURS_PER_YEAR)
 		throw ZEK::Exception(ZEK::MessageFormatter("The file holds %1 hours of data, an EPW file must hold a whole "
 												   "year of 8760 hours.").arg(hour), FUNC_ID);
+
+	reportChangedValues(changes, fname, FUNC_ID);
 
 	m_data[Rain].assign(HOURS_PER_YEAR, MISSING_VALUE);
 	checkDataQuality();
@@ -319,6 +361,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	const std::vector<int> timeFormat = ZEK::Time::parseDateTimeFormat("yyyy-MM-dd hh:mm");
 
 	std::vector<std::string> fields;
+	std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> changes;
 	for (unsigned int j = 0; j < C; ++j) {
 		const unsigned int lineNo = j + 1;
 		const unsigned int totalLineNo = static_cast<unsigned int>(N) + 1 + j;
@@ -374,18 +417,23 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 			}
 		}
 
-		auto valueOf = [&](int role, double factor) {
-			return column[role] == -1 ? MISSING_VALUE : scaled(fieldValue(fields[column[role]]), factor);
+		auto valueOf = [&](int role, double factor, unsigned int component) {
+			if (column[role] == -1)
+				return MISSING_VALUE;
+			double v = scaled(fieldValue(fields[column[role]]), factor);
+			checkReadValue(component, v, ZEK::MessageFormatter("line %1, column '%2'").arg(static_cast<unsigned int>(idx + 1))
+						   .arg(captions[static_cast<std::size_t>(column[role])]).str(), fname, FUNC_ID, changes);
+			return v;
 		};
-		m_data[Temperature].push_back(valueOf(WAC_TA, 1));
-		m_data[RelativeHumidity].push_back(valueOf(WAC_HREL, 100));
-		m_data[DirectRadiationNormal].push_back(valueOf(WAC_ISDH, 1));
-		m_data[DiffuseRadiationHorizontal].push_back(valueOf(WAC_ISD, 1));
-		m_data[WindDirection].push_back(valueOf(WAC_WD, 1));
-		m_data[WindVelocity].push_back(valueOf(WAC_WS, 1));
-		m_data[LongWaveCounterRadiation].push_back(valueOf(WAC_ILAH, 1));
-		m_data[AirPressure].push_back(valueOf(WAC_PSTA, 100));
-		m_data[Rain].push_back(valueOf(WAC_RN, 1));
+		m_data[Temperature].push_back(valueOf(WAC_TA, 1, Temperature));
+		m_data[RelativeHumidity].push_back(valueOf(WAC_HREL, 100, RelativeHumidity));
+		m_data[DirectRadiationNormal].push_back(valueOf(WAC_ISDH, 1, DirectRadiationNormal));
+		m_data[DiffuseRadiationHorizontal].push_back(valueOf(WAC_ISD, 1, DiffuseRadiationHorizontal));
+		m_data[WindDirection].push_back(valueOf(WAC_WD, 1, WindDirection));
+		m_data[WindVelocity].push_back(valueOf(WAC_WS, 1, WindVelocity));
+		m_data[LongWaveCounterRadiation].push_back(valueOf(WAC_ILAH, 1, LongWaveCounterRadiation));
+		m_data[AirPressure].push_back(valueOf(WAC_PSTA, 100, AirPressure));
+		m_data[Rain].push_back(valueOf(WAC_RN, 1, Rain));
 
 		if (hasGlobal) {
 			double & direct = m_data[DirectRadiationNormal].back();
@@ -404,6 +452,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	if (m_leapDayValuesSkipped > 0)
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 values of 29 February left out: the simulation's years have 365 days.")
 						 .arg(m_leapDayValuesSkipped), ZEK::MessageType::Warning, FUNC_ID, 1);
+	reportChangedValues(changes, fname, FUNC_ID);
 
 	convertDirectRadiationToNormal();
 	checkDataQuality();
@@ -457,6 +506,7 @@ void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 
 	std::vector<double> values;
 	std::size_t count = 0;
+	std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> changes;
 	for (++i; i < lines.size(); ++i) {
 		if (ZEK::trimmed(lines[i]).empty())
 			break;
@@ -464,20 +514,20 @@ void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 		if (values.size() != 17)
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid data line: %1, invalid number of columns (expected 17).")
 								 .arg(lines[i]), FUNC_ID);
-		m_data[Temperature].push_back(values[5]);
-		m_data[AirPressure].push_back(scaled(values[6], 100));
-		m_data[WindDirection].push_back(values[7]);
-		m_data[WindVelocity].push_back(values[8]);
-		m_data[RelativeHumidity].push_back(values[11]);
-		m_data[DirectRadiationNormal].push_back(values[12]);
-		m_data[DiffuseRadiationHorizontal].push_back(values[13]);
-		m_data[LongWaveCounterRadiation].push_back(values[14]);
+		for (const DatColumn & c : DAT_COLUMNS) {
+			double v = scaled(values[c.column], c.factor);
+			checkReadValue(c.component, v, ZEK::MessageFormatter("line %1, column %2 (%3)")
+						   .arg(static_cast<unsigned int>(i + 1)).arg(c.column + 1).arg(c.name).str(),
+						   fname, FUNC_ID, changes);
+			m_data[c.component].push_back(v);
+		}
 		m_data[Rain].push_back(MISSING_VALUE);
 		++count;
 	}
 	if (count != HOURS_PER_YEAR)
 		throw ZEK::Exception(ZEK::MessageFormatter("Missing data, only got %1 values, expected 8760 hourly values.")
 							 .arg(static_cast<unsigned int>(count)), FUNC_ID);
+	reportChangedValues(changes, fname, FUNC_ID);
 
 	convertDirectRadiationToNormal();
 	checkDataQuality();

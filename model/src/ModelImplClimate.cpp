@@ -147,6 +147,8 @@ void ModelImpl::setupClimateData() {
 		const ZEK::Path resolved = written.withReplacedPlaceholders(m_project.m_placeholders);
 		progress(ZEK::MessageFormatter("Reading climate data container '%1'\n").arg(written), CLIMATE_ID, 2);
 		try {
+			// every value read keeps to the range of its location climate condition
+			loader.m_valueCheck = &KORVINA::ClimateCond::locationValueProblem;
 			loader.readClimateData(resolved, false);
 		}
 		catch (ZEK::Exception & ex) {

@@ -27,11 +27,14 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/PhysicalRange.h>
 
+#include <WTX/ClimateDataLoader.h>
+
 #include "XmlTextHelpers.h"
 
 namespace KORVINA {
 
 const double ClimateCond::SECONDS_PER_YEAR = 31536000.0;
+const double ClimateCond::MEASURED_RH_TOLERANCE = 0.03;
 
 namespace {
 
@@ -258,17 +261,66 @@ void ClimateCond::checkGeneratedExtremes(double amplitude, const char * funcId) 
 }
 
 
-std::string ClimateCond::tabulatedValueProblem(const std::vector<double> & values, const ZEK::Unit & unit,
+std::string ClimateCond::measuredValueProblem(double & baseValue) const {
+	// humidity sensors read a little above saturation within their accuracy
+	if (m_type == CT_RelativeHumidity && baseValue > 1 && baseValue <= 1 + MEASURED_RH_TOLERANCE)
+		baseValue = 1;
+	return physicalRangeProblem(baseValue);
+}
+
+
+std::string ClimateCond::locationValueProblem(unsigned int component, double & value) {
+	typedef WTX::ClimateDataLoader L;
+	condition_t type = NUM_CT;
+	double factor = 1;
+	double offset = 0;
+	switch (component) {
+		case L::Temperature :					type = CT_Temperature; offset = 273.15; break;
+		case L::RelativeHumidity :				type = CT_RelativeHumidity; factor = 0.01; break;
+		case L::DirectRadiationNormal :			type = CT_SWRadiationDirect; break;
+		case L::DiffuseRadiationHorizontal :	type = CT_SWRadiationDiffuse; break;
+		case L::WindDirection :					type = CT_WindDirection; break;
+		case L::WindVelocity :					type = CT_WindVelocity; break;
+		case L::LongWaveCounterRadiation :		type = CT_LWRadiationSkyEmission; break;
+		case L::AirPressure :					type = CT_GasPressure; break;
+		case L::Rain :							type = CT_RainFluxHorizontal; factor = 1.0/3600; break;	// mm/h = kg/m2h
+		default :
+			return std::isfinite(value) ? std::string() : std::string("not a finite number.");
+	}
+	ClimateCond cc;
+	cc.m_type = type;
+	double base = value*factor + offset;
+	const double read = base;
+	const std::string problem = cc.measuredValueProblem(base);
+	if (problem.empty() && !(base == read))
+		value = (base - offset)/factor;
+	return problem;
+}
+
+
+std::string ClimateCond::tabulatedValueProblem(std::vector<double> & values, const ZEK::Unit & unit,
 											   std::size_t & index) const
 {
+	const char * const FUNC_ID = "[ClimateCond::tabulatedValueProblem]";
+	std::size_t clipped = 0;
 	for (index = 0; index < values.size(); ++index) {
 		double v = values[index];
 		if (std::isfinite(v))
 			ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), v);
-		const std::string problem = physicalRangeProblem(v);
+		const double read = v;
+		const std::string problem = measuredValueProblem(v);
 		if (!problem.empty())
 			return problem;
+		if (!(v == read)) {
+			ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), v);
+			values[index] = v;
+			++clipped;
+		}
 	}
+	if (clipped > 0)
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1 value(s) of climate condition '%2' lay within the measuring "
+														"tolerance above 100 % and were clipped to 100 %.")
+								  .arg(clipped).arg(m_name), ZEK::MessageType::Warning, FUNC_ID, 1);
 	return std::string();
 }
 
@@ -354,6 +406,24 @@ void ClimateCond::prepareCalculation() {
 				throw ZEK::Exception(ZEK::MessageFormatter("Initializing of climate data in climate condition '%1' for "
 														   "calculation failed with error message: %2")
 									 .arg(m_name).arg(errmsg), FUNC_ID);
+			}
+			// the values the calculation uses, after shift and clipping, keep to the range of the
+			// quantity as the values read did (generated tables are checked here only)
+			const std::vector<double> & py = m_preparedData.y();
+			for (std::size_t i = 0; i < py.size(); ++i) {
+				const std::string problem = physicalRangeProblem(py[i]);
+				if (problem.empty())
+					continue;
+				const bool changed = paraSet(CP_ShiftValue) || paraSet(CP_MaxClippingValue) || paraSet(CP_MinClippingValue);
+				const std::string file = m_filename.str().empty() ? std::string()
+						: ZEK::MessageFormatter(" (data of file '%1')").arg(m_filename).str();
+				const std::string value = valueText(py[i], changed && paraSet(CP_ShiftValue) ? CP_ShiftValue : CP_ConstantValue);
+				const std::string time = ZEK::roundTripText(m_preparedData.x()[i]);
+				m_preparedData.clear();
+				throw ZEK::Exception(ZEK::MessageFormatter(changed
+						? "Climate condition '%1'%2 reaches the value %3 at time %4 s after its shift and clipping: %5"
+						: "Climate condition '%1'%2 reaches the value %3 at time %4 s: %5")
+									 .arg(m_name).arg(file).arg(value).arg(time).arg(problem), FUNC_ID);
 			}
 		} break;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <unistd.h>
@@ -363,6 +364,8 @@ TEST(ClimateCond, CyclicTimeFolding) {
 	// value equals the time in s: evaluation shows the folded time
 	ClimateCond cc = tabulated({0, 3600}, {0, 0});
 	cc.m_data.setValues({1, YEAR}, {1, YEAR});
+	// a quantity of either sign and any size: the prepared values are no temperatures
+	cc.m_type = ClimateCond::CT_HeatFlux;
 	cc.prepareCalculation();
 	struct Case { double t; double x; };
 	const Case cases[] = { {YEAR, YEAR}, {YEAR + 1, 1}, {2 * YEAR + 1, 1}, {2 * YEAR, YEAR}, {5000, 5000} };
@@ -469,4 +472,129 @@ TEST(ClimateCond, WriteCCDFile) {
 	EXPECT_FALSE(thrownChain([&]{ cc.writeCCDFile(ZEK::Path(file.string()), "", true); }).empty());
 	EXPECT_EQ(readFile(file), before);
 	fs::remove_all(dir);
+}
+
+
+TEST(ClimateCond, ShiftedAndClippedTablesKeepToThePhysicalRange) {
+	using C = ClimateCond;
+	// values of the table in the unit given; shift and clipping limits in base units (NaN: not set)
+	struct Case {
+		C::condition_t type; const char * unit; std::vector<double> values;
+		double shift; double minClip; double maxClip; const char * problem;
+	};
+	const double NONE = std::nan("");
+	const Case cases[] = {
+		// 50 % shifted by 60 % is 110 %
+		{ C::CT_RelativeHumidity, "%", {50, 60}, 0.6, NONE, NONE, "outside 0 to 100 %." },
+		// clipped back into the range: a value
+		{ C::CT_RelativeHumidity, "%", {50, 60}, 0.6, NONE, 1, nullptr },
+		// a clipping limit outside the range is reached
+		{ C::CT_RelativeHumidity, "%", {50, 95}, 0.3, NONE, 1.2, "outside 0 to 100 %." },
+		{ C::CT_RelativeHumidity, "%", {10, 20}, -0.2, NONE, NONE, "outside 0 to 100 %." },
+		{ C::CT_SWRadiationDirect, "W/m2", {0, 400}, -500, NONE, NONE, "negative, which this quantity cannot be." },
+		{ C::CT_SWRadiationDirect, "W/m2", {0, 400}, -500, -50, NONE, "negative, which this quantity cannot be." },
+		{ C::CT_SWRadiationDirect, "W/m2", {0, 400}, -500, 0, NONE, nullptr },
+		{ C::CT_Temperature, "C", {-20, 20}, -300, NONE, NONE, "below absolute zero (-273.15 C)." },
+		{ C::CT_Temperature, "C", {-20, 20}, 1e308, NONE, NONE, "above 200 C." },
+		{ C::CT_WindVelocity, "m/s", {0, 3}, -1, NONE, NONE, "negative, which this quantity cannot be." },
+		{ C::CT_HeatTransferCoefficient, "W/m2K", {5, 8}, -10, NONE, NONE, "negative, which this quantity cannot be." },
+		{ C::CT_MassFlowRate, "kg/s", {0.1, 0.2}, -0.15, NONE, NONE, "negative, which this quantity cannot be." },
+		// a flux takes either sign
+		{ C::CT_HeatFlux, "W/m2", {-5, 8}, -100, NONE, NONE, nullptr },
+	};
+	for (const Case & c : cases) {
+		C cc;
+		cc.m_name = "table";
+		cc.m_type = c.type;
+		cc.m_kind = C::CK_TabulatedData;
+		cc.m_filename = ZEK::Path("climate/table.ccd");
+		{
+			MessageRecorder quiet;
+			cc.setData(2010, {0, 3600}, c.values, KORVINA::KeywordList::Keyword("ClimateCond::condition_t", c.type),
+					   ZEK::Unit(c.unit));
+		}
+		const std::string baseUnit = ZEK::Unit(ZEK::Unit(c.unit).baseId()).name();
+		if (!std::isnan(c.shift))
+			cc.m_para[C::CP_ShiftValue].set("ShiftValue", c.shift, ZEK::Unit(baseUnit));
+		if (!std::isnan(c.minClip))
+			cc.m_para[C::CP_MinClippingValue].set("MinClippingValue", c.minClip, ZEK::Unit(baseUnit));
+		if (!std::isnan(c.maxClip))
+			cc.m_para[C::CP_MaxClippingValue].set("MaxClippingValue", c.maxClip, ZEK::Unit(baseUnit));
+		SCOPED_TRACE(std::string(KORVINA::KeywordList::Keyword("ClimateCond::condition_t", c.type)) + " shift "
+					 + ZEK::roundTripText(c.shift));
+		if (c.problem == nullptr) {
+			EXPECT_NO_THROW(cc.prepareCalculation());
+			continue;
+		}
+		const std::vector<std::string> chain = thrownChain([&]{ cc.prepareCalculation(); });
+		ASSERT_EQ(chain.size(), 1u);
+		EXPECT_EQ(chain[0].rfind("Climate condition 'table' (data of file 'climate/table.ccd') reaches the value ", 0), 0u)
+				<< chain[0];
+		EXPECT_NE(chain[0].find("after its shift and clipping: " + std::string(c.problem)), std::string::npos) << chain[0];
+		// nothing half-prepared is left to evaluate
+		EXPECT_TRUE(cc.m_preparedData.empty());
+	}
+}
+
+
+TEST(ClimateCond, HugeAndNonFiniteValuesAreRefused) {
+	using C = ClimateCond;
+	C t;
+	t.m_type = C::CT_Temperature;
+	// 1e308 C, its base value and not-a-number are no temperatures; the range's ends are
+	EXPECT_EQ(t.physicalRangeProblem(1e308 + 273.15), "above 200 C.");
+	EXPECT_EQ(t.physicalRangeProblem(1e308), "above 200 C.");
+	EXPECT_EQ(t.physicalRangeProblem(std::nan("")), "not a finite number.");
+	EXPECT_EQ(t.physicalRangeProblem(-std::numeric_limits<double>::infinity()), "not a finite number.");
+	EXPECT_EQ(t.physicalRangeProblem(-1e308), "below absolute zero (-273.15 C).");
+	EXPECT_EQ(t.physicalRangeProblem(473.15), "");
+	EXPECT_EQ(t.physicalRangeProblem(0), "");
+	// the same through every kind: a constant, a table and a sine
+	ClimateCond k = withParas(C::CK_Constant, {});
+	k.m_para[C::CP_ConstantValue].set("ConstantValue", 1e308, ZEK::Unit("C"));
+	EXPECT_NE(thrownChain([&]{ k.prepareCalculation(); }).at(0).find("above 200 C."), std::string::npos);
+	k.m_para[C::CP_ConstantValue].set("ConstantValue", std::nan(""), ZEK::Unit("C"));
+	EXPECT_NE(thrownChain([&]{ k.prepareCalculation(); }).at(0).find("not a finite number."), std::string::npos);
+	std::vector<double> table = {10, 1e308};
+	std::size_t index = 0;
+	EXPECT_EQ(t.tabulatedValueProblem(table, ZEK::Unit("C"), index), "above 200 C.");
+	EXPECT_EQ(index, 1u);
+	table = {std::nan(""), 10};
+	EXPECT_EQ(t.tabulatedValueProblem(table, ZEK::Unit("C"), index), "not a finite number.");
+	EXPECT_EQ(index, 0u);
+	ClimateCond s = withParas(C::CK_Sinus, { {C::CP_MeanValue, 1e308}, {C::CP_Amplitude1, 1e308},
+											 {C::CP_OscPeriod1, 86400}, {C::CP_PhaseShift1, 0} });
+	EXPECT_FALSE(thrownChain([&]{ s.prepareCalculation(); }).empty());
+}
+
+
+TEST(ClimateCond, MeasuredHumidityJustAboveSaturationIsClipped) {
+	using C = ClimateCond;
+	C rh;
+	rh.m_name = "rh";
+	rh.m_type = C::CT_RelativeHumidity;
+	// up to 3 % above saturation: clipped to 100 % with one warning; beyond: refused
+	std::vector<double> values = {50, 100.4, 103, 99};
+	std::size_t index = 0;
+	{
+		MessageRecorder rec;
+		EXPECT_EQ(rh.tabulatedValueProblem(values, ZEK::Unit("%"), index), "");
+		EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "2 value(s) of climate condition 'rh'"), 1);
+	}
+	EXPECT_EQ(values, (std::vector<double>{50, 100, 100, 99}));
+	values = {50, 103.5};
+	EXPECT_EQ(rh.tabulatedValueProblem(values, ZEK::Unit("%"), index), "outside 0 to 100 %.");
+	EXPECT_EQ(index, 1u);
+	values = {0.5, 1.01};
+	MessageRecorder quiet;
+	EXPECT_EQ(rh.tabulatedValueProblem(values, ZEK::Unit("---"), index), "");
+	EXPECT_EQ(values[1], 1);
+	// other quantities have no tolerance
+	C cloud;
+	cloud.m_type = C::CT_CloudCoverage;
+	values = {100.4};
+	EXPECT_EQ(cloud.tabulatedValueProblem(values, ZEK::Unit("%"), index), "outside 0 to 100 %.");
+	// generated and shifted tables have none either: the user's own shift is no measuring error
+	double v = 1.01;
+	EXPECT_EQ(rh.physicalRangeProblem(v), "outside 0 to 100 %.");
 }

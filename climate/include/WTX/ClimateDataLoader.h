@@ -2,6 +2,7 @@
 #define WTX_ClimateDataLoaderH
 
 #include <array>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -55,6 +56,14 @@ public:
 	static constexpr unsigned int HOURS_PER_YEAR = 8760;
 	/*! Seconds of a 365-day year. */
 	static constexpr double SECONDS_PER_YEAR = 31536000;
+
+	/*! A check of one value read from a climate data container: the component and the value in
+		the loader's unit of it (degC, %, W/m2, Deg, m/s, Pa, mm/h), as the file gives it (direct
+		radiation still on the horizontal plane where the file gives it so). Returns the reason
+		why the value cannot be used, or the empty text; it may change the value (for example
+		clip a measured value lying a sensor's tolerance outside the range).
+	*/
+	typedef std::function<std::string(unsigned int component, double & value)> ValueCheck;
 
 	ClimateDataLoader();
 
@@ -168,6 +177,11 @@ public:
 	std::array<int, NUM_CLIMATE_COMPONENTS>	m_firstMissingIndex;
 	/*! Index of the first value out of range per component; -1 for none. */
 	std::array<int, NUM_CLIMATE_COMPONENTS>	m_firstOutOfRangeIndex;
+	/*! When set, the full reads of the container files pass every value that is not missing
+		through it and throw, naming the file, the line (or row) and the column, for a value it
+		refuses; values it changed are reported in one warning per column. Unset (the default),
+		values are only flagged by checkDataQuality(). */
+	ValueCheck								m_valueCheck;
 
 private:
 	/*! Reads all lines of a text file: lines end at LF, CR or CR LF (as the base line reader
@@ -186,6 +200,17 @@ private:
 	void readEPW(const ZEK::Path & fname, bool headerOnly);
 	void readWAC(const ZEK::Path & fname, bool headerOnly);
 	void readBBSRDat(const ZEK::Path & fname, bool headerOnly);
+
+	/*! Runs m_valueCheck (when set) on the value of the component just read; throws "Invalid value
+		%1 %2 in %3 of climate data file '%4': %5" (%3 the place, such as "line 14, column 'TA'")
+		for a refused value. Counts changed values in changes. */
+	void checkReadValue(unsigned int component, double & value, const std::string & place, const ZEK::Path & fname,
+						const char * functionId, std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> & changes) const;
+	/*! Runs checkReadValue() on every value of a binary file just read. */
+	void checkBinaryValues(const ZEK::Path & fname);
+	/*! Posts one warning per component with changed values. */
+	static void reportChangedValues(const std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> & changes,
+									const ZEK::Path & fname, const char * functionId);
 
 	/*! Replaces the horizontal direct radiation values by direct normal values, using the
 		loader's location and time zone. */

@@ -140,9 +140,21 @@ public:
 	std::string physicalRangeProblem(double baseValue) const;
 	/*! The reason why the first value of a table (values in unit) lies outside the physical range
 		of the condition's quantity, with index set to its position; empty (index = size) when every
-		value lies inside. */
-	std::string tabulatedValueProblem(const std::vector<double> & values, const ZEK::Unit & unit,
+		value lies inside. Measured relative humidities up to MEASURED_RH_TOLERANCE above 100 % are
+		clipped to 100 % in values (a warning names the condition and the count). */
+	std::string tabulatedValueProblem(std::vector<double> & values, const ZEK::Unit & unit,
 									  std::size_t & index) const;
+	/*! physicalRangeProblem() for a measured value (base unit): a relative humidity up to
+		MEASURED_RH_TOLERANCE above 1 (100 %), as humidity sensors give it, is clipped to 1. */
+	std::string measuredValueProblem(double & baseValue) const;
+	/*! The check the location climate data are read with (WTX::ClimateDataLoader::ValueCheck):
+		the component's value in the loader's unit by measuredValueProblem() of the location
+		climate condition of that component. */
+	static std::string locationValueProblem(unsigned int component, double & value);
+
+	/*! How far above 100 % a measured relative humidity may lie to be clipped to 100 % instead
+		of being refused (base unit: 0.03 = 3 %). */
+	static const double MEASURED_RH_TOLERANCE;
 	/*! A value of the quantity (base unit) in the unit parameter p is entered in, with that unit. */
 	std::string valueText(double baseValue, para_t p) const;
 
