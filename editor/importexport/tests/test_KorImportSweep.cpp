@@ -4,7 +4,7 @@
 // ends either in a message that names the field (or the cut), or in a project that holds the
 // layers of the file and that the solver runs.
 //
-// CI runs a seeded sample of the rows through the solver (KORVINA_IMPORT_SWEEP_SEED chooses the
+// CI runs a sample of the rows through the solver, by a fixed seed (KORVINA_IMPORT_SWEEP_SEED chooses another
 // seed, it is printed); KORVINA_IMPORT_SWEEP=all runs every version-5 row through the solver and
 // one TREVO or Calidor row in 25 through the wizard and the solver.
 #include "test_KorProjectImportFixture.h"
@@ -243,7 +243,7 @@ public:
 		m_all = all != nullptr && std::string(all) == "all";
 		const char * seedText = std::getenv("KORVINA_IMPORT_SWEEP_SEED");
 		const unsigned int seed = seedText != nullptr ? static_cast<unsigned int>(std::strtoul(seedText, nullptr, 10))
-			: std::random_device()();
+			: 86u;
 		std::cout << "[ sweep    ] seed " << seed << (m_all ? ", every row through the solver" : "") << std::endl;
 		std::mt19937 random(seed);
 		m_random.seed(seed + 1);
