@@ -128,6 +128,20 @@ public:
 	static QString resultsMismatch(const ZEK::Path & resultsDirectory, const ZEK::Path & projectFile,
 								   bool & anotherProject);
 
+	/*! Empty when the record of the inputs the run wrote below the output root matches the project
+		(in memory); else the sentence naming what changed, or noInputRecordText() when the
+		results hold no record. */
+	static QString inputRecordMismatch(const KORVINA::Project & project, const ZEK::Path & outputRoot,
+									   const ZEK::Path & projectDirectory);
+
+	/*! The notice of results without a record of their inputs: their currency cannot be checked. */
+	static QString noInputRecordText();
+
+	/*! The project file without its extension. */
+	ZEK::Path							m_outputRoot;
+	/*! The directory of the project file. */
+	ZEK::Path							m_projectDirectory;
+
 private:
 	/*! Compares what the run computed from (geometry, start year) with the project as it is and
 		with its unsaved changes; adds the sentences to m_resultsMismatch. */
