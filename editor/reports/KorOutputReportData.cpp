@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <regex>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -121,7 +120,7 @@ void KorOutputReportData::load(unsigned int layerCount) {
 
 	// a killed run may have left no restart block; its hourly rows tell how far it got
 	for (const KorMoistureMassSeries & s : m_series)
-		if (!s.m_yearly && !s.m_times.m_data.empty())
+		if (!s.m_times.m_data.empty())
 			m_availableTime = std::max(m_availableTime, s.m_times.m_data.back() - m_runStart);
 
 	for (KorMoistureMassSeries & s : m_series) {
@@ -335,20 +334,41 @@ namespace {
 /*! The material ID a reference names: "[4001]" at the end of its name, else the number at the
 	end of its file name ("Render_4001.m6"); 0 when neither says. */
 int materialId(const KORVINA::Project & project, const std::string & reference) {
-	static const std::regex bracketed(".*\\[(\\d+)\\]\\s*$");
-	static const std::regex trailing(".*?(\\d+)$");
-	std::smatch m;
+	// "...[digits]" with blanks after it
+	auto bracketed = [](const std::string & s, int & id) {
+		std::size_t end = s.find_last_not_of(" \t\r\n");
+		if (end == std::string::npos || s[end] != ']')
+			return false;
+		const std::size_t open = s.rfind('[', end);
+		if (open == std::string::npos || open + 1 == end)
+			return false;
+		const std::string digits = s.substr(open + 1, end - open - 1);
+		if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+			return false;
+		id = std::stoi(digits);
+		return true;
+	};
+	// digits at the very end
+	auto trailing = [](const std::string & s, int & id) {
+		std::size_t first = s.size();
+		while (first > 0 && s[first - 1] >= '0' && s[first - 1] <= '9')
+			--first;
+		if (first == s.size() || s.size() - first > 9)
+			return false;
+		id = std::stoi(s.substr(first));
+		return true;
+	};
+	int id = 0;
 	for (const KORVINA::MaterialReference & r : project.m_materials.m_materials) {
 		if (r.m_displayName != reference)
 			continue;
-		if (std::regex_match(r.m_displayName, m, bracketed))
-			return std::stoi(m[1].str());
-		const std::string stem = r.m_filename.withoutExtension().filename().str();
-		if (std::regex_match(stem, m, trailing))
-			return std::stoi(m[1].str());
+		if (bracketed(r.m_displayName, id))
+			return id;
+		if (trailing(r.m_filename.withoutExtension().filename().str(), id))
+			return id;
 	}
-	if (std::regex_match(reference, m, bracketed))
-		return std::stoi(m[1].str());
+	if (bracketed(reference, id))
+		return id;
 	return 0;
 }
 

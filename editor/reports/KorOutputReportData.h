@@ -89,8 +89,8 @@ public:
 	/*! Start of the project's simulation interval in s from 1 January of the start year. */
 	double								m_runStart = 0;
 	/*! The span the results cover in s from the start of the run: the restart time or the last
-		time point of the hourly series, whichever is later (a killed run may have no restart
-		block, its hourly rows are there). */
+		time point of a moisture-mass series, whichever is later (a killed run may have no restart
+		block, its rows are there). */
 	double								m_availableTime = 0;
 	/*! Number of single-layer series the last load tried. */
 	unsigned int						m_layerCount = 0;

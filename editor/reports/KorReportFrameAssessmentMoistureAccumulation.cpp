@@ -328,6 +328,9 @@ std::vector<double> yearlyMasses(const KorMoistureMassSeries * yearly, const Kor
 		else
 			missing << KorOutputReportData::spanText(static_cast<double>(k)*SECONDS_PER_YEAR);
 	}
+	// a run shorter than a year has no yearly change to miss: the frame says it is too short
+	if (years == 0)
+		missing.clear();
 	const bool withinYear = std::fmod(runStart, SECONDS_PER_YEAR) > 1e-3;
 	if (!missing.isEmpty() && withinYear && hourly == nullptr && yearly != nullptr) {
 		std::vector<double> calendar = valuesAtWholeYears(*yearly);
