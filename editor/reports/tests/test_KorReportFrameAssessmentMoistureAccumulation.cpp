@@ -166,7 +166,7 @@ TEST_F(MoistureAccumulationFrame, missingData) {
 
 TEST_F(MoistureAccumulationFrame, criterionTextAndAvailableTime) {
 	writeRestartFile(m_dir.path(), { 34578000 });
-	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(2), { 10.0, 10.5 });
 	struct Case { double p; bool sentence; const char * value; };
 	for (const Case & c : { Case{ 1.0, false, "" }, Case{ 1.5, true, "1.5" }, Case{ 0.5, true, "0.5" } }) {
 		m_settings.m_moistureAccumulationCheckPercentage = c.p;
