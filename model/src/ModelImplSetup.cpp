@@ -65,6 +65,8 @@ namespace {
 	of an earlier run is removed, so that the results are not taken for those of that run. */
 void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & file) {
 	try {
+		if (record.m_sections.empty())
+			throw ZEK::Exception("The project's inputs could not be recorded.", "[ModelImpl::init]");
 		record.write(file);
 	}
 	catch (ZEK::Exception & ex) {
@@ -101,8 +103,16 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	progress(ZEK::MessageFormatter("Reading project file  : %1\n").arg(m_projectFileName), FUNC_ID, 1);
 	m_project.readXML(ZEK::Path(m_projectDir.str() + "/" + m_projectFileName));
 	progress("Project read successfully.\n", FUNC_ID, 1);
-	// what the results are computed from, as read (setup completes the project in memory)
-	const KORVINA::InputRecord inputRecord = KORVINA::InputRecord::of(m_project, m_projectDir);
+	// what the results are computed from, as read (setup completes the project in memory); a
+	// project the writer cannot render gets no record, the reports then say they cannot check it
+	KORVINA::InputRecord inputRecord;
+	try {
+		inputRecord = KORVINA::InputRecord::of(m_project, m_projectDir);
+	}
+	catch (std::exception & ex) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("No record of the run's inputs: %1").arg(ex.what()),
+								  ZEK::MessageType::Warning, FUNC_ID, 1);
+	}
 
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{
