@@ -4,8 +4,17 @@
 #include <Panelo/ReportFrameItemTextFrame.h>
 #include <Panelo/Table.h>
 #include <Panelo/TextFrame.h>
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include <QStringList>
+
+#include <KORVINA/PhysicalRange.h>
 #include <WTX/ClimateDataLoader.h>
 #include <ZEK/Exception.h>
+#include <ZEK/FileStreams.h>
+#include <ZEK/StringUtils.h>
 
 #include "KorReportFrameClimateData.h"
 #include "KorReportLocationClimate.h"
@@ -20,7 +29,74 @@ QString withMissingNote(const QString & value, double missingHours) {
 	return KorReportFrameClimateDescription::tr("%1 (values missing for %L2 h)").arg(value).arg(missingHours, 0, 'f', 0);
 }
 
+/*! The data rows of an EPW file (the lines after its eight header lines that are not empty). */
+std::size_t epwDataRows(const ZEK::Path & file) {
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, file))
+		return 0;
+	std::string line;
+	std::size_t lines = 0, rows = 0;
+	while (std::getline(in, line)) {
+		if (++lines > 8 && line.find_first_not_of(" \t\r") != std::string::npos)
+			++rows;
+	}
+	return rows;
+}
+
 } // namespace
+
+
+QStringList KorReportFrameClimateDescription::fileNotes(const ZEK::Path & file, const WTX::ClimateDataLoader & loader) {
+	QStringList notes;
+	if (ZEK::equalNoCase(file.extension(), "epw")) {
+		const std::size_t rows = epwDataRows(file);
+		if (rows > 8760 + loader.m_leapDayValuesSkipped)
+			notes << tr("The file holds %1 h; the first year (8760 h) is used.").arg(rows);
+	}
+	struct Check {
+		WTX::ClimateDataLoader::ClimateComponents	m_component;
+		KORVINA::PhysicalRange::Quantity			m_quantity;
+		double										m_toBase;
+		double										m_offset;
+		const char *								m_name;
+	};
+	static const Check CHECKS[] = {
+		{ WTX::ClimateDataLoader::Temperature, KORVINA::PhysicalRange::Temperature, 1, 273.15,
+		  QT_TRANSLATE_NOOP("KorReportFrameClimateDescription", "air temperature") },
+		{ WTX::ClimateDataLoader::RelativeHumidity, KORVINA::PhysicalRange::RelativeHumidity, 0.01, 0,
+		  QT_TRANSLATE_NOOP("KorReportFrameClimateDescription", "relative humidity") },
+		{ WTX::ClimateDataLoader::DirectRadiationNormal, KORVINA::PhysicalRange::ShortWaveRadiation, 1, 0,
+		  QT_TRANSLATE_NOOP("KorReportFrameClimateDescription", "direct radiation") },
+		{ WTX::ClimateDataLoader::DiffuseRadiationHorizontal, KORVINA::PhysicalRange::ShortWaveRadiation, 1, 0,
+		  QT_TRANSLATE_NOOP("KorReportFrameClimateDescription", "diffuse radiation") },
+		{ WTX::ClimateDataLoader::LongWaveCounterRadiation, KORVINA::PhysicalRange::LongWaveRadiation, 1, 0,
+		  QT_TRANSLATE_NOOP("KorReportFrameClimateDescription", "long-wave counter radiation") },
+	};
+	for (const Check & c : CHECKS) {
+		const std::vector<double> & values = loader.m_data[c.m_component];
+		int count = 0;
+		std::size_t first = 0;
+		std::string reason;
+		for (std::size_t i = 0; i < values.size(); ++i) {
+			if (!std::isfinite(values[i]) || WTX::isMissingClimateValue(values[i]))
+				continue;	// a missing value, named with the means
+			const std::string problem = KORVINA::PhysicalRange::problem(c.m_quantity, values[i]*c.m_toBase + c.m_offset);
+			if (problem.empty())
+				continue;
+			if (count++ == 0) {
+				first = i;
+				reason = problem.back() == '.' ? problem.substr(0, problem.size() - 1) : problem;
+			}
+		}
+		if (count > 0)
+			notes << tr("%n value(s) of the %1 lie outside the physical range (%2; the first in hour %3 of the "
+						"file): the charts and sums show them as they are.", nullptr, count)
+						 .arg(tr(c.m_name), QString::fromStdString(reason).toHtmlEscaped())
+						 .arg(static_cast<qulonglong>(first + 1));
+	}
+	return notes;
+}
+
 
 KorReportFrameClimateDescription::KorReportFrameClimateDescription(KorReportLocationClimate * report,
 																   QTextDocument * textDocument) :
@@ -108,6 +184,10 @@ void KorReportFrameClimateDescription::update(QPaintDevice * device, double widt
 			comment = tr("The %n value(s) of 29 February in the file are left out: the simulation years have 365 days.",
 						 nullptr, static_cast<int>(loader.m_leapDayValuesSkipped))
 					+ (comment.isEmpty() ? QString() : "<br>" + comment);
+		// what the file holds beyond the year the simulation uses, and values no climate can have
+		QStringList notes = fileNotes(file, loader);
+		if (!notes.isEmpty())
+			comment = notes.join("<br>") + (comment.isEmpty() ? QString() : "<br>" + comment);
 		comment.replace("\r\n", "<br>");
 		comment.replace('\n', "<br>");
 		m_message->setText(comment);

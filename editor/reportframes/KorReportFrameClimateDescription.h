@@ -1,6 +1,9 @@
 #ifndef KorReportFrameClimateDescriptionH
 #define KorReportFrameClimateDescriptionH
 
+#include <QStringList>
+
+#include <ZEK/Path.h>
 #include <QCoreApplication>
 
 #include <Panelo/ReportFrameBase.h>
@@ -11,6 +14,9 @@ namespace Panelo {
 }
 
 class KorReportLocationClimate;
+namespace WTX {
+	class ClimateDataLoader;
+}
 
 /*! Describes the project's location climate file: station data, mean air temperature, yearly rain
 	load and the file's comment. */
@@ -22,6 +28,10 @@ public:
 
 	/*! Rebuilds the items (earlier ones are dropped) and measures the frame. */
 	void update(QPaintDevice * device, double width) override;
+
+	/*! Notes on what the climate file holds and the location report takes as it is: the hours of
+		an EPW file beyond its first year and the values outside the physical range, by component. */
+	static QStringList fileNotes(const ZEK::Path & file, const WTX::ClimateDataLoader & loader);
 
 private:
 	KorReportLocationClimate *	m_locationReport;

@@ -1,6 +1,8 @@
 #ifndef KorMoistureMassSeriesH
 #define KorMoistureMassSeriesH
 
+#include <vector>
+
 #include <ZEK/Path.h>
 #include <ZEK/UnitVector.h>
 
@@ -16,6 +18,8 @@ struct KorMoistureMassSeries {
 	ZEK::UnitVector		m_values;
 	/*! Layer index for kind 1, -1 for the whole construction. */
 	int					m_layer = -2;
+	/*! The element indices the file's values integrate over (its INDICES). */
+	std::vector<unsigned int>	m_indices;
 	/*! True only for the series with the yearly output grid. */
 	bool				m_yearly = false;
 	/*! The series takes part in the layer evaluation of the moisture-accumulation frame. */

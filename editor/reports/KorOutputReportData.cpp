@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <regex>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,9 +14,11 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
+#include <ZEK/MessageFormatter.h>
 #include <ZEK/StringUtils.h>
 
 #include <KORVINA/Assignments.h>
+#include <KORVINA/InputRecord.h>
 #include <KORVINA/Project.h>
 #include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
@@ -59,6 +60,8 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	m_resultsMismatch.clear();
 	m_resultsOfAnotherProject = false;
 	m_resultsDirectory = ZEK::Path();
+	m_outputRoot = ZEK::Path();
+	m_projectDirectory = ZEK::Path();
 	m_resultsAvailable = false;
 	m_finished = false;
 	m_totalAccumulation = false;
@@ -85,6 +88,8 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	}
 
 	const ZEK::Path outputRoot = projectFile.withoutExtension();
+	m_outputRoot = outputRoot;
+	m_projectDirectory = projectFile.absolutePath().parentPath();
 	const ZEK::Path restartFile = outputRoot / "var" / "restart.bin";
 	m_resultsDirectory = outputRoot / "results";
 	m_resultsAvailable = m_resultsDirectory.isDirectory() && restartFile.isFile();
@@ -115,7 +120,7 @@ void KorOutputReportData::load(unsigned int layerCount) {
 
 	// a killed run may have left no restart block; its hourly rows tell how far it got
 	for (const KorMoistureMassSeries & s : m_series)
-		if (!s.m_yearly && !s.m_times.m_data.empty())
+		if (!s.m_times.m_data.empty())
 			m_availableTime = std::max(m_availableTime, s.m_times.m_data.back() - m_runStart);
 
 	for (KorMoistureMassSeries & s : m_series) {
@@ -258,6 +263,7 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 	series.m_file = file;
 	series.m_layer = layer;
 	series.m_yearly = yearly;
+	series.m_indices.assign(tablo.m_indices.begin(), tablo.m_indices.end());
 	series.m_times.m_data = tablo.m_timePoints;
 	series.m_times.m_unit = ZEK::Unit("s");
 	series.m_values.m_data = values;
@@ -286,6 +292,18 @@ void KorOutputReportData::readWholeFile(const ZEK::Path & file, TABLO::Tablo & t
 			if (!tablo.m_values.empty())
 				tablo.m_values.pop_back();
 		}
+	}
+	// every report judges rows in time order: a repeated or backward time is no continuation
+	for (std::size_t i = 1; i < tablo.m_timePoints.size(); ++i) {
+		const double previous = tablo.m_timePoints[i - 1];
+		const double t = tablo.m_timePoints[i];
+		if (t == previous)
+			throw ZEK::Exception(ZEK::MessageFormatter("The time %1 h is repeated in row %2: the rows are not in time order.")
+				.arg(t/3600).arg(i + 1), "[KorOutputReportData::readWholeFile]");
+		if (!(t > previous))
+			throw ZEK::Exception(ZEK::MessageFormatter("The time %1 h in row %2 comes before the time %3 h of the row "
+				"above: the rows are not in time order.").arg(t/3600).arg(i + 1).arg(previous/3600),
+				"[KorOutputReportData::readWholeFile]");
 	}
 	for (unsigned int i = 0; i < tablo.m_timePoints.size(); ++i)
 		tablo.data(i);
@@ -316,20 +334,41 @@ namespace {
 /*! The material ID a reference names: "[4001]" at the end of its name, else the number at the
 	end of its file name ("Render_4001.m6"); 0 when neither says. */
 int materialId(const KORVINA::Project & project, const std::string & reference) {
-	static const std::regex bracketed(".*\\[(\\d+)\\]\\s*$");
-	static const std::regex trailing(".*?(\\d+)$");
-	std::smatch m;
+	// "...[digits]" with blanks after it
+	auto bracketed = [](const std::string & s, int & id) {
+		std::size_t end = s.find_last_not_of(" \t\r\n");
+		if (end == std::string::npos || s[end] != ']')
+			return false;
+		const std::size_t open = s.rfind('[', end);
+		if (open == std::string::npos || open + 1 == end)
+			return false;
+		const std::string digits = s.substr(open + 1, end - open - 1);
+		if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+			return false;
+		id = std::stoi(digits);
+		return true;
+	};
+	// digits at the very end
+	auto trailing = [](const std::string & s, int & id) {
+		std::size_t first = s.size();
+		while (first > 0 && s[first - 1] >= '0' && s[first - 1] <= '9')
+			--first;
+		if (first == s.size() || s.size() - first > 9)
+			return false;
+		id = std::stoi(s.substr(first));
+		return true;
+	};
+	int id = 0;
 	for (const KORVINA::MaterialReference & r : project.m_materials.m_materials) {
 		if (r.m_displayName != reference)
 			continue;
-		if (std::regex_match(r.m_displayName, m, bracketed))
-			return std::stoi(m[1].str());
-		const std::string stem = r.m_filename.withoutExtension().filename().str();
-		if (std::regex_match(stem, m, trailing))
-			return std::stoi(m[1].str());
+		if (bracketed(r.m_displayName, id))
+			return id;
+		if (trailing(r.m_filename.withoutExtension().filename().str(), id))
+			return id;
 	}
-	if (std::regex_match(reference, m, bracketed))
-		return std::stoi(m[1].str());
+	if (bracketed(reference, id))
+		return id;
 	return 0;
 }
 
@@ -423,7 +462,16 @@ void KorOutputReportData::checkAgainstProject() {
 			continue;
 		// the files of one run share their geometry and start year: one of them tells
 		const ZEK::Path geoFile = m_resultsDirectory / file.m_geoFile.filename().str();
-		if (geoFile.isFile()) {
+		// without the geometry the construction the results belong to cannot be compared: no frame judges
+		const QString noGeometry = QCoreApplication::translate("KorOutputReportData",
+			"The geometry file '%1' of the results %2: the construction they were computed for cannot be "
+			"compared with the project's, they are not evaluated. Please start simulation (again).")
+			.arg(QString::fromStdString(geoFile.str()).toHtmlEscaped());
+		if (!geoFile.isFile()) {
+			sentences << noGeometry.arg(QCoreApplication::translate("KorOutputReportData", "is missing"));
+			m_resultsOfAnotherProject = true;
+		}
+		else {
 			TABLO::GeoFile geometry;
 			try {
 				geometry.read(geoFile.str());
@@ -434,7 +482,8 @@ void KorOutputReportData::checkAgainstProject() {
 				}
 			}
 			catch (std::exception &) {
-				// an unreadable geometry is named by the frames that read it
+				sentences << noGeometry.arg(QCoreApplication::translate("KorOutputReportData", "could not be read"));
+				m_resultsOfAnotherProject = true;
 			}
 		}
 		const ZEK::IntParameter & startYear = m_project->m_init.m_intpara[KORVINA::Init::IP_StartYear];
@@ -446,10 +495,64 @@ void KorOutputReportData::checkAgainstProject() {
 		}
 		break;
 	}
+	// everything the run computed from, compared with the project in memory (unsaved changes count)
+	const QString record = inputRecordMismatch(*m_project, m_outputRoot, m_projectDirectory);
+	if (!record.isEmpty()) {
+		sentences << record;
+		if (!record.startsWith(noInputRecordText()))
+			m_resultsOfAnotherProject = true;
+	}
 	// changes not saved yet: the run computed from the saved project
 	const KorProjectHandler * handler = KorProjectHandler::instance();
 	if (handler != nullptr && handler->isValid() && handler->isModified() && &handler->project() == m_project)
 		sentences << QCoreApplication::translate("KorOutputReportData",
 			"The project has changes that are not saved: the results were computed without them.");
 	m_resultsMismatch = sentences.join(" ");
+}
+
+
+QString KorOutputReportData::noInputRecordText() {
+	return QCoreApplication::translate("KorOutputReportData",
+		"The results hold no record of the input they were computed from (a run of an older version): "
+		"whether they belong to the project as it is now cannot be checked.");
+}
+
+
+QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & project, const ZEK::Path & outputRoot,
+												 const ZEK::Path & projectDirectory)
+{
+	KORVINA::InputRecord recorded;
+	if (!recorded.read(KORVINA::InputRecord::recordFile(outputRoot)))
+		return noInputRecordText();
+	KORVINA::InputRecord present;
+	try {
+		present = KORVINA::InputRecord::of(project, projectDirectory);
+	}
+	catch (std::exception &) {
+		return QCoreApplication::translate("KorOutputReportData",
+			"The project cannot be compared with the input the results were computed from: they are not evaluated.");
+	}
+	static const std::map<std::string, const char *> SECTION_TEXTS = {
+		{ "Init", QT_TRANSLATE_NOOP("KorOutputReportData", "the simulation settings (interval, start, climate and solver settings)") },
+		{ "Materials", QT_TRANSLATE_NOOP("KorOutputReportData", "the material references") },
+		{ "Discretization", QT_TRANSLATE_NOOP("KorOutputReportData", "the grid") },
+		{ "Conditions", QT_TRANSLATE_NOOP("KorOutputReportData", "the conditions") },
+		{ "Outputs", QT_TRANSLATE_NOOP("KorOutputReportData", "the outputs") },
+		{ "Assignments", QT_TRANSLATE_NOOP("KorOutputReportData", "the assignments") },
+		{ "Assessments", QT_TRANSLATE_NOOP("KorOutputReportData", "the assessments") },
+	};
+	QStringList changes;
+	for (const std::string & name : recorded.differingSections(present)) {
+		const auto it = SECTION_TEXTS.find(name);
+		changes << (it != SECTION_TEXTS.end() ? QCoreApplication::translate("KorOutputReportData", it->second)
+											  : QString::fromStdString(name).toHtmlEscaped());
+	}
+	for (const std::string & file : recorded.changedFiles())
+		changes << QCoreApplication::translate("KorOutputReportData", "the file '%1'")
+					   .arg(QString::fromStdString(file).toHtmlEscaped());
+	if (changes.isEmpty())
+		return QString();
+	return QCoreApplication::translate("KorOutputReportData",
+		"The project has changed since the simulation: %1 differ from what the results were computed from. "
+		"They are not evaluated. Please start simulation (again).").arg(changes.join(", "));
 }

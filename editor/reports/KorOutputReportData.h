@@ -89,8 +89,8 @@ public:
 	/*! Start of the project's simulation interval in s from 1 January of the start year. */
 	double								m_runStart = 0;
 	/*! The span the results cover in s from the start of the run: the restart time or the last
-		time point of the hourly series, whichever is later (a killed run may have no restart
-		block, its hourly rows are there). */
+		time point of a moisture-mass series, whichever is later (a killed run may have no restart
+		block, its rows are there). */
 	double								m_availableTime = 0;
 	/*! Number of single-layer series the last load tried. */
 	unsigned int						m_layerCount = 0;
@@ -127,6 +127,20 @@ public:
 		tells whether a file names another project file. */
 	static QString resultsMismatch(const ZEK::Path & resultsDirectory, const ZEK::Path & projectFile,
 								   bool & anotherProject);
+
+	/*! Empty when the record of the inputs the run wrote below the output root matches the project
+		(in memory); else the sentence naming what changed, or noInputRecordText() when the
+		results hold no record. */
+	static QString inputRecordMismatch(const KORVINA::Project & project, const ZEK::Path & outputRoot,
+									   const ZEK::Path & projectDirectory);
+
+	/*! The notice of results without a record of their inputs: their currency cannot be checked. */
+	static QString noInputRecordText();
+
+	/*! The project file without its extension. */
+	ZEK::Path							m_outputRoot;
+	/*! The directory of the project file. */
+	ZEK::Path							m_projectDirectory;
 
 private:
 	/*! Compares what the run computed from (geometry, start year) with the project as it is and

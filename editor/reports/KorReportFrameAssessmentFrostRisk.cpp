@@ -184,6 +184,32 @@ void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, co
 }
 
 
+double KorReportFrameAssessmentFrostRisk::judgedSeconds(const TABLO::Tablo & result, const KorOutputReportData * data) {
+	if (result.m_timePoints.empty())
+		return 0;
+	const double year = 365*24*3600.0;
+	const double runStart = data != nullptr ? data->m_runStart : 0;
+	const double tLast = result.m_timePoints.back();
+	return tLast - std::max(runStart, tLast - year);
+}
+
+
+void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format,
+	double width, double judgedSeconds)
+{
+	const double year = 365*24*3600.0;
+	if (judgedSeconds + 1 >= year) {
+		setNoAreaTable(table, format, width);
+		return;
+	}
+	setTwoLineTable(table, format, width,
+		tr("No frost verdict: the results hold %1 of the judged output year, not the whole year.")
+			.arg(KorOutputReportData::spanText(judgedSeconds)),
+		tr("No area reaches the frost criterion within these hours, but the missing ones may. "
+		   "Extend simulation time to at least one whole output year."), 0, 0);
+}
+
+
 void KorReportFrameAssessmentFrostRisk::setErrorTable(Panelo::Table & table, const Panelo::TableFormat & format,
 	double width, const QString & error)
 {
@@ -244,6 +270,7 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 		const double * row = nullptr;
 		if (!judgedRow(result, data, row, span, error))
 			return false;
+		m_judgedSeconds = judgedSeconds(result, data);
 		for (std::size_t c = 0; c < result.m_indices.size() && c < result.m_nValues; ++c) {
 			const std::uint32_t element = result.m_indices[c];
 			if (element >= geometry.m_elementsVector.size())
@@ -333,7 +360,7 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 	m_spanNote->setText(span);
 	addItem(new Panelo::ReportFrameItemTextFrame(m_spanNote.get(), device, width, 2*s, 3*s, false));
 	if (areas.empty()) {
-		setNoAreaTable(*m_table, format, width);
+		setNoAreaTable(*m_table, format, width, m_judgedSeconds);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
 		Panelo::ReportFrameBase::update(device, width);
 		return;

@@ -52,6 +52,14 @@ public:
 	static void setNotActivatedTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
 	/*! The 2 x 2 table of a construction without frost area. */
 	static void setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
+	/*! The seconds of the output year the judged (last) row integrates over that the run simulated:
+		from the later of the run's start and a year before the row up to the row. */
+	static double judgedSeconds(const TABLO::Tablo & result, const KorOutputReportData * data);
+	/*! The 2 x 2 table of a construction without frost area, or, when the judged output year is
+		not whole (judgedSeconds below a year), the table that gives no verdict and says why: hours
+		missing from the year can only hide frost. */
+	static void setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format, double width,
+							   double judgedSeconds);
 	/*! The 2 x 2 table of an evaluation error. */
 	static void setErrorTable(Panelo::Table & table, const Panelo::TableFormat & format, double width,
 							  const QString & error);
@@ -78,6 +86,8 @@ private:
 	Panelo::TextFrame *	m_body;
 	Panelo::Table *		m_table;
 	Panelo::TextFrame *	m_sketchNote;
+	/*! The seconds of the output year the last evaluation judged (see judgedSeconds()). */
+	mutable double		m_judgedSeconds = 0;
 	/*! Names the span the check judged. */
 	std::unique_ptr<Panelo::TextFrame>	m_spanNote;
 	/*! Says that the results belong to another project or are older than it. */

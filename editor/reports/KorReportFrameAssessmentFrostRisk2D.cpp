@@ -147,6 +147,8 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 		if (!KorReportFrameAssessmentFrostRisk::judgedRow(result, report != nullptr ? &report->outputReportData()
 																					 : nullptr, row, span, error))
 			return false;
+		m_judgedSeconds = KorReportFrameAssessmentFrostRisk::judgedSeconds(result,
+			report != nullptr ? &report->outputReportData() : nullptr);
 	}
 	catch (std::exception &) {
 		row = nullptr;
@@ -233,7 +235,7 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 	m_spanNote->setText(span);
 	addItem(new Panelo::ReportFrameItemTextFrame(m_spanNote.get(), device, width, 2*s, 3*s, false));
 	if (areas.empty()) {
-		KorReportFrameAssessmentFrostRisk::setNoAreaTable(*m_table, format, width);
+		KorReportFrameAssessmentFrostRisk::setNoAreaTable(*m_table, format, width, m_judgedSeconds);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
 		Panelo::ReportFrameBase::update(device, width);
 		return;

@@ -74,6 +74,8 @@ private:
 	Panelo::TextFrame *	m_body;
 	Panelo::Table *		m_table;
 	Panelo::TextFrame *	m_sketchNote;
+	/*! The seconds of the output year the last evaluation judged (see judgedSeconds()). */
+	mutable double		m_judgedSeconds = 0;
 	/*! Names the span the check judged. */
 	std::unique_ptr<Panelo::TextFrame>	m_spanNote;
 	/*! Says that the results belong to another project or are older than it. */

@@ -1,5 +1,6 @@
 #include "KorReportFrameAssessmentMoistureAccumulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -154,7 +155,8 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	m_table->mergeCells(0, 3, 2, 1);
 
 	const bool fromTotal = m_twoDimensional || settings->m_moistAccumulationFromTotal;
-	QString state, verdict;
+	QString state, verdict, span;
+	bool tooShort = false;
 	bool charts = false;
 	std::vector<double> yearly;
 	ZEK::UnitVector sumTimes, sumValues;
@@ -175,10 +177,11 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		state = tr("Moisture accumulation check from single layers activated but no data available.");
 		verdict = tr("Please check assessment and solver settings and run simulation again.");
 	}
-	else if (QString reason; !collectMasses(*data, fromTotal, yearly, sumTimes, sumValues, reason)) {
+	else if (QString reason; !collectMasses(*data, fromTotal, yearly, sumTimes, sumValues, reason, span, tooShort)) {
 		state = tr("No data for the moisture-accumulation check: %1").arg(reason);
-		verdict = data->m_finished ? tr("Extend simulation time to at least one whole year.")
-								   : tr("Please start simulation (again).");
+		// only a run too short for two whole years to compare asks for more time
+		verdict = data->m_finished && tooShort ? tr("Extend simulation time to at least one whole year.")
+											   : tr("Please start simulation (again).");
 		charts = true;
 	}
 	else {
@@ -207,8 +210,10 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	m_table->setCellText(0, 3, verdict);
 	addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 3*s, false));
 
-	if (data != nullptr && (!data->m_unreadableFiles.empty() || !data->m_cutFiles.empty())) {
+	if (data != nullptr && (!data->m_unreadableFiles.empty() || !data->m_cutFiles.empty() || !span.isEmpty())) {
 		QStringList lines;
+		if (!span.isEmpty())
+			lines << span;
 		for (const ZEK::Path & f : data->m_cutFiles)
 			lines << KorOutputReportData::cutRowText(f);
 		for (const KorOutputReportData::UnreadableFile & f : data->m_unreadableFiles)
@@ -287,15 +292,72 @@ std::vector<double> valuesAtWholeYears(const KorMoistureMassSeries & series, dou
 	return result;
 }
 
-/*! The masses at the calendar year ends, else at the anniversaries of the start when those are
-	more: a run of one year from 1 July holds two of them but a single calendar year end. */
-std::vector<double> yearlyMasses(const KorMoistureMassSeries & series, double runStart) {
-	std::vector<double> masses = valuesAtWholeYears(series);
-	if (masses.size() < 2) {
-		std::vector<double> fromStart = valuesAtWholeYears(series, runStart);
-		if (fromStart.size() > masses.size())
-			masses.swap(fromStart);
+/*! The value of the series at the time (s), if it has a row there. */
+bool valueAt(const KorMoistureMassSeries * series, double time, double & value) {
+	if (series == nullptr)
+		return false;
+	ZEK::UnitVector times = series->m_times;
+	times.convert(ZEK::Unit("s"));
+	const std::vector<double> & t = times.m_data;
+	const auto it = std::lower_bound(t.begin(), t.end(), time - 1e-3);
+	if (it == t.end() || std::fabs(*it - time) > 1e-3)
+		return false;
+	const std::size_t i = static_cast<std::size_t>(it - t.begin());
+	if (i >= series->m_values.m_data.size())
+		return false;
+	value = series->m_values.m_data[i];
+	return true;
+}
+
+/*! The masses at the start and at every whole year from the start up to the available time (s
+	from the start): from the yearly series, else from the hourly one. The whole years the series
+	lack are listed in missing. Without an hourly series (2D) a run from within a year is compared
+	at the calendar year ends of the yearly series; span says so. */
+std::vector<double> yearlyMasses(const KorMoistureMassSeries * yearly, const KorMoistureMassSeries * hourly,
+								 double runStart, double available, QString & span, QStringList & missing)
+{
+	std::vector<double> masses;
+	missing.clear();
+	span.clear();
+	const long long years = static_cast<long long>(std::floor((std::max(0.0, available) + 1)/SECONDS_PER_YEAR));
+	for (long long k = 0; k <= years; ++k) {
+		const double time = runStart + static_cast<double>(k)*SECONDS_PER_YEAR;
+		double value = 0;
+		if (valueAt(yearly, time, value) || valueAt(hourly, time, value))
+			masses.push_back(value);
+		else
+			missing << KorOutputReportData::spanText(static_cast<double>(k)*SECONDS_PER_YEAR);
 	}
+	// a run shorter than a year has no yearly change to miss: the frame says it is too short
+	if (years == 0)
+		missing.clear();
+	const bool withinYear = std::fmod(runStart, SECONDS_PER_YEAR) > 1e-3;
+	if (!missing.isEmpty() && withinYear && hourly == nullptr && yearly != nullptr) {
+		std::vector<double> calendar = valuesAtWholeYears(*yearly);
+		if (calendar.size() >= 2) {
+			ZEK::UnitVector times = yearly->m_times;
+			times.convert(ZEK::Unit("s"));
+			double first = 0, last = 0;
+			for (double tp : times.m_data) {
+				const long long s = std::llround(tp);
+				if (s % SECONDS_PER_YEAR == 0) {
+					if (first == 0)
+						first = tp;
+					last = tp;
+				}
+			}
+			missing.clear();
+			span = KorReportFrameAssessmentMoistureAccumulation::tr(
+				"The check compares the calendar year ends from %1 to %2 of the run; the %3 before the first "
+				"year end are not compared.").arg(KorOutputReportData::spanText(first - runStart),
+				KorOutputReportData::spanText(last - runStart), KorOutputReportData::spanText(first - runStart));
+			return calendar;
+		}
+	}
+	if (missing.isEmpty() && masses.size() >= 2)
+		span = KorReportFrameAssessmentMoistureAccumulation::tr(
+			"The check compares the moisture masses at the start and at every whole year from the start, "
+			"up to %1 of the run.").arg(KorOutputReportData::spanText(static_cast<double>(years)*SECONDS_PER_YEAR));
 	return masses;
 }
 
@@ -311,9 +373,12 @@ bool unreadable(const KorOutputReportData & data, const std::string & fileName) 
 
 
 bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutputReportData & data, bool fromTotal,
-	std::vector<double> & yearly, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason) const
+	std::vector<double> & yearly, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason,
+	QString & span, bool & tooShort) const
 {
 	yearly.clear();
+	span.clear();
+	tooShort = false;
 	// the masses of at least two year ends make one yearly change
 	// a mass without a number gives no yearly change
 	auto finite = [&]() {
@@ -344,19 +409,22 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 				continue;
 			(series.m_yearly ? yearlySeries : hourlySeries) = &series;
 		}
-		// only rows at whole years are yearly masses: a row of a start within a year is none
-		if (yearlySeries != nullptr)
-			yearly = yearlyMasses(*yearlySeries, data.m_runStart);
-		// the hourly values at whole years stand in for an unreadable or missing yearly file
-		if (yearly.size() < 2 && hourlySeries != nullptr && !m_twoDimensional) {
-			const std::vector<double> atYears = yearlyMasses(*hourlySeries, data.m_runStart);
-			if (atYears.size() > yearly.size())
-				yearly = atYears;
-		}
+		if (m_twoDimensional)
+			hourlySeries = nullptr;
+		// the masses at whole years from the start; the hourly values stand in for missing yearly rows
+		QStringList missing;
+		yearly = yearlyMasses(yearlySeries, hourlySeries, data.m_runStart, data.m_availableTime, span, missing);
+		tooShort = yearly.size() < 2 && missing.isEmpty();
 		if (unreadable(data, "Internal_MoistMassIntegral.k6o"))
-			return enough(tr("the result file of the yearly moisture mass could not be read."));
+			return enough(tr("the result file of the yearly moisture mass could not be read.")) && finite();
 		if (yearlySeries == nullptr && hourlySeries == nullptr)
 			return enough(tr("no moisture-mass result file."));
+		if (!missing.isEmpty()) {
+			reason = tr("the results hold no moisture mass at %1 from the start of the run (the results reach %2).")
+				.arg(missing.join(", "), KorOutputReportData::spanText(data.m_availableTime));
+			return false;
+		}
+		tooShort = yearly.size() < 2;
 		return enough(QString()) && finite();
 	}
 
@@ -377,6 +445,36 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		return false;
 	}
 
+	// each layer file integrates over its own layer: as many elements as the layer has, all after
+	// those of the layer before (a file copied over another one is not that layer's)
+	std::vector<std::size_t> elementCounts;
+	const std::vector<std::string> & elements = m_baseReport->projectHelper().m_elementMaterials1D;
+	for (std::size_t e = 0; e < elements.size(); ++e) {
+		if (e == 0 || elements[e] != elements[e - 1])
+			elementCounts.push_back(0);
+		++elementCounts.back();
+	}
+	long long lastElement = -1;
+	for (unsigned int i = 0; i < data.m_layerCount; ++i) {
+		for (const KorMoistureMassSeries & series : data.m_series) {
+			if (series.m_kind != 1 || series.m_layer != static_cast<int>(i) || series.m_indices.empty())
+				continue;
+			const std::vector<unsigned int> & idx = series.m_indices;
+			bool contiguous = true;
+			for (std::size_t k = 1; k < idx.size(); ++k)
+				contiguous = contiguous && idx[k] == idx[k - 1] + 1;
+			const bool sized = elementCounts.size() != data.m_layerCount || idx.size() == elementCounts[i];
+			if (!contiguous || !sized || static_cast<long long>(idx.front()) <= lastElement) {
+				reason = tr("the moisture-mass file of layer %1 ('%2') holds the elements %3 to %4, which are not "
+							"those of the layer.").arg(i)
+					.arg(QString::fromStdString(series.m_file.filename().str()).toHtmlEscaped())
+					.arg(idx.front()).arg(idx.back());
+				return false;
+			}
+			lastElement = static_cast<long long>(idx.back());
+		}
+	}
+
 	// sum of the selected layers
 	const KorMoistureMassSeries * previous = nullptr;
 	std::vector<double> hourlySum;
@@ -386,10 +484,24 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		const std::vector<double> & t = series.m_times.m_data;
 		const std::vector<double> & v = series.m_values.m_data;
 		if (previous != nullptr && t.size() != previous->m_times.m_data.size()) {
-			reason = tr("the moisture-mass files of the layers cover different times.");
+			auto end = [&data](const KorMoistureMassSeries & s) {
+				return QString("'%1' (%2)").arg(QString::fromStdString(s.m_file.filename().str()).toHtmlEscaped(),
+					s.m_times.m_data.empty() ? QString("-") : KorOutputReportData::spanText(s.m_times.m_data.back() - data.m_runStart));
+			};
+			reason = tr("the moisture-mass files of the layers cover different times: %1 and %2 end at different "
+						"times of the run.").arg(end(*previous), end(series));
 			return false;
 		}
-		const std::vector<double> layerYearly = yearlyMasses(series, data.m_runStart);
+		QStringList missing;
+		const std::vector<double> layerYearly = yearlyMasses(nullptr, &series, data.m_runStart, data.m_availableTime,
+															 span, missing);
+		if (!missing.isEmpty()) {
+			reason = tr("the moisture-mass file of layer %1 ('%2') holds no moisture mass at %3 from the start of the "
+						"run (the results reach %4).").arg(series.m_layer)
+				.arg(QString::fromStdString(series.m_file.filename().str()).toHtmlEscaped(), missing.join(", "),
+					 KorOutputReportData::spanText(data.m_availableTime));
+			return false;
+		}
 		if (previous == nullptr) {
 			yearly = layerYearly;
 			hourlySum = v;
@@ -414,6 +526,7 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		return false;
 	}
 	sumValues.m_data = hourlySum;
+	tooShort = yearly.size() < 2;
 	return enough(QString()) && finite();
 }
 

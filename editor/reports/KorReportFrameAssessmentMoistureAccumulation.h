@@ -57,9 +57,12 @@ private:
 	const KorOutputReportData * outputData() const;
 	/*! Chooses the yearly masses (and for the layer evaluation the summed hourly line): the yearly
 		series, else the hourly values at whole years. False with the reason when there are fewer
-		than two yearly masses to compare: hourly values are never taken for yearly ones. */
+		than two yearly masses to compare: hourly values are never taken for yearly ones. The masses are
+		those at the start and at every whole year from it up to the available time; a missing one is
+		named. span tells what was compared; tooShort that the run holds fewer than two of them. */
 	bool collectMasses(const KorOutputReportData & data, bool fromTotal, std::vector<double> & yearly,
-					   ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason) const;
+					   ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason, QString & span,
+					   bool & tooShort) const;
 	/*! Adds a time-line chart of the moisture mass. */
 	void addChart(QPaintDevice * device, double width, unsigned int s, const ZEK::UnitVector & times,
 				  const ZEK::UnitVector & values, const QString & title, const QFont * titleFont);

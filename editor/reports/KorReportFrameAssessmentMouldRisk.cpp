@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QStringList>
 
 #include <GRAFO/ReportFrameItemLineDataChart.h>
 #include <GRAFO/ReportFrameItemTimeLineDataChart.h>
 #include <GRAFO/LineSeriesContentModel.h>
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
 #include <Panelo/ReportFrameItemTextFrame.h>
 #include <Panelo/TextFrame.h>
@@ -95,6 +97,31 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 		data.m_temperatures.convert(ZEK::Unit("C"));
 		data.m_relativeHumidities.m_unit = ZEK::Unit(humidities.m_valueUnit);
 		data.m_relativeHumidities.convert(ZEK::Unit("%"));
+		// a sample no surface can have is no datum: left out and counted like one without a number
+		auto leaveOutImpossible = [&data](std::vector<double> & values, KORVINA::PhysicalRange::Quantity q,
+										 double toBase, double offset, const ZEK::Path & file) {
+			int count = 0;
+			std::string reason;
+			for (double & v : values) {
+				if (!std::isfinite(v))
+					continue;
+				const std::string problem = KORVINA::PhysicalRange::problem(q, v*toBase + offset);
+				if (problem.empty())
+					continue;
+				if (reason.empty())
+					reason = problem.back() == '.' ? problem.substr(0, problem.size() - 1) : problem;
+				v = std::numeric_limits<double>::quiet_NaN();
+				++count;
+			}
+			if (count > 0)
+				data.m_notes << tr("%n sample(s) of the result file '%1' are outside the physical range and were left "
+								   "out like samples without a number (%2).", nullptr, count)
+								.arg(QString::fromStdString(file.str()).toHtmlEscaped(),
+									 QString::fromStdString(reason).toHtmlEscaped());
+		};
+		leaveOutImpossible(data.m_temperatures.m_data, KORVINA::PhysicalRange::Temperature, 1, 273.15, temperatureFile);
+		leaveOutImpossible(data.m_relativeHumidities.m_data, KORVINA::PhysicalRange::RelativeHumidity, 0.01, 0,
+						   humidityFile);
 	}
 	catch (ZEK::Exception & ex) {
 		return tr("Mould check data not valid. ") + unreadableFileText(current, ex);

@@ -1,6 +1,7 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iomanip>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include <ZEK/SolverArgsParser.h>
 #include <ZEK/Version.h>
 
+#include <KORVINA/InputRecord.h>
 #include <KORVINA/KeywordList.h>
 
 #include <KORVINA_MODEL/AbstractModuleBE.h>
@@ -57,6 +59,26 @@ void listModules(const std::vector<std::unique_ptr<T> > & modules, const char * 
 } // namespace
 
 
+namespace {
+
+/*! Writes the record of the run's inputs next to its results; when it cannot be written, a record
+	of an earlier run is removed, so that the results are not taken for those of that run. */
+void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & file) {
+	try {
+		if (record.m_sections.empty())
+			throw ZEK::Exception("The project's inputs could not be recorded.", "[ModelImpl::init]");
+		record.write(file);
+	}
+	catch (ZEK::Exception & ex) {
+		std::remove(file.str().c_str());
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
+			.arg(file).arg(ex.what()), ZEK::MessageType::Warning, "[ModelImpl::init]", 1);
+	}
+}
+
+} // namespace
+
+
 void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	const char * const FUNC_ID = "[ModelImpl::init]";
 
@@ -81,6 +103,16 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	progress(ZEK::MessageFormatter("Reading project file  : %1\n").arg(m_projectFileName), FUNC_ID, 1);
 	m_project.readXML(ZEK::Path(m_projectDir.str() + "/" + m_projectFileName));
 	progress("Project read successfully.\n", FUNC_ID, 1);
+	// what the results are computed from, as read (setup completes the project in memory); a
+	// project the writer cannot render gets no record, the reports then say they cannot check it
+	KORVINA::InputRecord inputRecord;
+	try {
+		inputRecord = KORVINA::InputRecord::of(m_project, m_projectDir);
+	}
+	catch (std::exception & ex) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("No record of the run's inputs: %1").arg(ex.what()),
+								  ZEK::MessageType::Warning, FUNC_ID, 1);
+	}
 
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{
@@ -106,6 +138,7 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	}
 
 	setupCalculation(args);
+	writeInputRecord(inputRecord, KORVINA::InputRecord::recordFile(m_dirs.rootDir));
 }
 
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -32,6 +33,9 @@ protected:
 	template <typename FrameType, typename ReportType>
 	std::unique_ptr<FrameType> layOut(ReportType & report, unsigned int layers = 0) {
 		report.setReportData(&m_data);
+		// the run of the results was computed from the project as it is
+		if (QDir(m_dir.path() + "/wall/results").exists())
+			writeInputRecord(m_dir.path(), m_project);
 		report.outputReportData().setProject(&m_project);
 		report.outputReportData().load(layers);
 		report.m_textProperties.update(report.m_textDocument, &m_device);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <KORVINA/InputRecord.h>
 #include <KORVINA/Project.h>
 #include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
@@ -78,13 +79,14 @@ inline void writeRestartFile(const QString & dir, const std::vector<double> & ti
 inline void writeResultFile(const std::string & path, const std::string & quantity, const std::string & unit,
 							const std::vector<double> & times, const std::vector<std::vector<double> > & rows,
 							TABLO::Tablo::type_t type = TABLO::Tablo::T_FIELD,
-							std::vector<std::uint32_t> indices = {}, const std::string & geoFile = std::string())
+							std::vector<std::uint32_t> indices = {}, const std::string & geoFile = std::string(),
+							TABLO::Tablo::spaceType_t spaceType = TABLO::Tablo::ST_SINGLE)
 {
 	TABLO::Tablo result;
 	result.m_filename = ZEK::Path(path);
 	result.m_binary = false;
 	result.m_type = type;
-	result.m_spaceType = TABLO::Tablo::ST_SINGLE;
+	result.m_spaceType = spaceType;
 	result.m_timeType = TABLO::Tablo::TT_NONE;
 	result.m_valueUnit = unit;
 	result.m_timeUnit = "s";
@@ -101,14 +103,30 @@ inline void writeResultFile(const std::string & path, const std::string & quanti
 		result.appendData(times[i], rows[i].data());
 }
 
-/*! Writes a moisture-mass series (one value per time point, kg) into the results directory. */
+/*! Writes a moisture-mass series (one value per time point, kg) into the results directory: the
+	integral over the elements of the wall (0-4), of a layer file "_1h_0" over material A (0-2),
+	of "_1h_1" over B (3-4). */
 inline void writeMoistureMass(const QString & dir, const std::string & fileName,
 							  const std::vector<double> & times, const std::vector<double> & values)
 {
 	std::vector<std::vector<double> > rows;
 	for (double v : values)
 		rows.push_back({ v });
-	writeResultFile(resultsDir(dir) + "/" + fileName, "MoistureMassIntegral", "kg", times, rows);
+	std::vector<std::uint32_t> elements = { 0, 1, 2, 3, 4 };
+	if (fileName.find("_1h_0.") != std::string::npos)
+		elements = { 0, 1, 2 };
+	else if (fileName.find("_1h_1.") != std::string::npos)
+		elements = { 3, 4 };
+	writeResultFile(resultsDir(dir) + "/" + fileName, "MoistureMassIntegral", "kg", times, rows,
+					TABLO::Tablo::T_FIELD, elements, std::string(), TABLO::Tablo::ST_INTEGRAL);
+}
+
+/*! Writes the record of the inputs the run of the project in dir was computed from, as the solver
+	does: the results then belong to the project as it is. */
+inline void writeInputRecord(const QString & dir, const KORVINA::Project & project) {
+	QDir().mkpath(dir + "/wall/var");
+	KORVINA::InputRecord::of(project, ZEK::Path(dir.toStdString()))
+		.write(KORVINA::InputRecord::recordFile(ZEK::Path((dir + "/wall").toStdString())));
 }
 
 /*! Time points 0, 1, ..., n-1 years in s. */

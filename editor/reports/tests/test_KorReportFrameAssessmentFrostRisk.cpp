@@ -131,7 +131,7 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 		{ "no file", [](const QString &) {},
 		  "Error in freezing assessment.", "Freezing output data doesn't exist: the result file '" },
 		{ "no geometry", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 1, 1, 1, 1, 1 } }, {}, false); },
-		  "Error in freezing assessment.", "Freezing output data not valid (the geometry file '" },
+		  "Error in freezing assessment.", "The geometry file '" },
 		{ "no time point", [&](const QString & d) { writeFrostResult(d, w, { 1 }, {}); },
 		  "Error in freezing assessment.", "Freezing output data not valid (no time points in '" },
 		{ "grid across", [&](const QString & d) { writeFrostResult(d, { 0.05 }, w, { { 1, 1, 1, 1, 1 } }); },

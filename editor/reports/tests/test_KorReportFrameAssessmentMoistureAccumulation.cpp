@@ -97,7 +97,7 @@ TEST_F(MoistureAccumulationFrame, verdictsOfTheTotalConstruction) {
 		a3.push_back(10*std::pow(1.02, k));
 	const Case cases[] = {
 		{ "A1", { 10.0, 10.5, 10.6 }, 2, 2, "Steady state reached after 2 years.", "No risk for moisture accumulation." },
-		{ "A2", { 10.0, 9.5 }, 2, 2, "Construction is constantly drying.", "No risk for moisture accumulation." },
+		{ "A2", { 10.0, 9.5 }, 1, 1, "Construction is constantly drying.", "No risk for moisture accumulation." },
 		{ "A3", a3, 10, 10, "Steady state not reached.",
 		  "Moisture increase over 10 years. Risk for moisture accumulation is given." },
 		{ "A4", { 10.0, 10.2, 10.404 }, 2, 2, "Steady state not reached.", "Extend simulation time up to 10 years." },
@@ -166,7 +166,7 @@ TEST_F(MoistureAccumulationFrame, missingData) {
 
 TEST_F(MoistureAccumulationFrame, criterionTextAndAvailableTime) {
 	writeRestartFile(m_dir.path(), { 34578000 });
-	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(2), { 10.0, 10.5 });
 	struct Case { double p; bool sentence; const char * value; };
 	for (const Case & c : { Case{ 1.0, false, "" }, Case{ 1.5, true, "1.5" }, Case{ 0.5, true, "0.5" } }) {
 		m_settings.m_moistureAccumulationCheckPercentage = c.p;
@@ -256,12 +256,17 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(4), { 10.0, 11.0, 12.0, 12.05 });
 			  cutLastNumber(yearly);
 		  },
-		  true, "Steady state not reached." },
+		  true, "No data for the moisture-accumulation check: the results hold no moisture mass at 3 a 0 d from the "
+				"start of the run (the results reach 3 a 0 d)." },
 		{ "a yearly mass without a number",
-		  [&]() { writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, NAN, 10.6 }); },
+		  [&]() {
+			  writeRestartFile(m_dir.path(), { 2*YEAR });
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, NAN, 10.6 });
+		  },
 		  true, "No data for the moisture-accumulation check: the moisture mass at the end of year 1 has no number." },
 		{ "a layer mass without a number",
 		  [&]() {
+			  writeRestartFile(m_dir.path(), { 2*YEAR });
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.0, 2.2, 2.21 });
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(3), { 8.0, INFINITY, 8.0 });
 		  },

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTextDocumentFragment>
 
+#include <KORVINA/InputRecord.h>
 #include <KORVINA/Project.h>
 #include <Panelo/ReportData.h>
 #include <Panelo/ReportDocumentFrame.h>
@@ -546,6 +547,14 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 	const QString stopped = changedCopy(january, "SweepStopped", Unchanged, QString());
 	editFile(stopped, { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">60</ZEK:Parameter>",
 						  "<ZEK:Parameter name=\"Duration\" unit=\"a\">10</ZEK:Parameter>" } });
+	{
+		// the run of 10 a stopped: its record is that of the 10 a project
+		KORVINA::Project p;
+		p.readXML(ZEK::Path(stopped.toStdString()));
+		const QFileInfo info(stopped);
+		KORVINA::InputRecord::of(p, ZEK::Path(info.absolutePath().toStdString())).write(KORVINA::InputRecord::recordFile(
+			ZEK::Path((info.absolutePath() + "/" + info.completeBaseName()).toStdString())));
+	}
 
 	struct Run { QString name; QString project; ReportKind report; };
 	const Run runs[] = { { "1 January, 60 d", january, AssessmentReport1D },
@@ -730,6 +739,227 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 
 namespace {
 
+/*! Replaces the rows of a result file, keeping its header: one row per (time in h, value). */
+void setRows(const QString & fileName, const std::vector<std::pair<double, double> > & rows) {
+	QFile f(fileName);
+	ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fileName.toStdString();
+	const QString text = QString::fromUtf8(f.readAll());
+	f.close();
+	const int blank = static_cast<int>(text.indexOf("\n\n"));
+	ASSERT_GE(blank, 0) << fileName.toStdString();
+	QString out = text.left(blank + 2);
+	for (const auto & r : rows)
+		out += QString("%1\t%2\t\n").arg(r.first, 0, 'g', 12).arg(r.second, 0, 'g', 12);
+	ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+	f.write(out.toUtf8());
+}
+
+/*! A restart file whose one block is at the time (s): the run got that far. */
+void setRestartTime(const QString & outputRoot, double seconds) {
+	QFile f(outputRoot + "/var/restart.bin");
+	ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+	const std::uint32_t count = 0;
+	f.write(reinterpret_cast<const char *>(&seconds), sizeof(double));
+	f.write(reinterpret_cast<const char *>(&count), sizeof(count));
+}
+
+} // namespace
+
+
+/*! Members of the class found by trying the reports on runs no other test had: results of a
+	project changed and saved since the run, a missing geometry, repeated and backward rows, a layer
+	file replaced by another layer's, a start within the year, a stub of an output year, samples no
+	surface can have. Runs of years are made from a 48 h run: its files with the rows of such a run,
+	its restart file at the end of it and the record of the inputs of the changed project. */
+TEST_F(ReportsOnChangedData, TriedMembersJudgeOnlyDataTheyHold) {
+	const QString all = "MoistureAccumulation,MoistureAccumulationSingle,IceCriteriaDIN4108,MoldGrowth";
+	const QString base = runWallHM("TryDec31", "<ZEK:Parameter name=\"Start\" unit=\"h\">8759</ZEK:Parameter>"
+								   "<ZEK:Parameter name=\"Duration\" unit=\"h\">48</ZEK:Parameter>", all);
+	ASSERT_FALSE(HasFailure()) << "the solver run failed";
+	const QString interval = "<ZEK:Parameter name=\"Start\" unit=\"h\">8759</ZEK:Parameter>"
+							 "<ZEK:Parameter name=\"Duration\" unit=\"h\">48</ZEK:Parameter>";
+	auto outputRoot = [](const QString & project) {
+		const QFileInfo info(project);
+		return info.absolutePath() + "/" + info.completeBaseName();
+	};
+	ASSERT_TRUE(QFile::exists(outputRoot(base) + "/var/inputs.txt")) << "the solver wrote no record of its inputs";
+
+	// a run of years made from the 48 h run: rows per result file (time in h, value), the project's
+	// interval, the restart at its end and the record of the project as it is then
+	struct Synthetic {
+		QString		startAndDuration;
+		double		endHours;
+		std::map<QString, std::vector<std::pair<double, double> > > rows;
+		std::vector<QString> removed;
+		std::vector<std::pair<QString, QString> > copies;	// source, target
+	};
+	int n = 0;
+	auto synthetic = [&](const QString & name, const Synthetic & s) {
+		const QString copied = changedCopy(base, name, Unchanged, QString());
+		editFile(copied, { { interval, s.startAndDuration } });
+		const QString results = outputRoot(copied) + "/results/";
+		for (const auto & r : s.rows)
+			setRows(results + r.first, r.second);
+		for (const QString & f : s.removed)
+			QFile::remove(results + f);
+		for (const auto & c : s.copies) {
+			QFile::remove(results + c.second);
+			QFile::copy(results + c.first, results + c.second);
+		}
+		setRestartTime(outputRoot(copied), s.endHours*3600);
+		KORVINA::Project project;
+		project.readXML(ZEK::Path(copied.toStdString()));
+		KORVINA::InputRecord::of(project, ZEK::Path(QFileInfo(copied).absolutePath().toStdString()))
+			.write(KORVINA::InputRecord::recordFile(ZEK::Path(outputRoot(copied).toStdString())));
+		return copied;
+	};
+	const QString fromJanuary2a = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>"
+								  "<ZEK:Parameter name=\"Duration\" unit=\"a\">2</ZEK:Parameter>";
+	const QString fromJuly2a = "<ZEK:Parameter name=\"Start\" unit=\"d\">182</ZEK:Parameter>"
+							   "<ZEK:Parameter name=\"Duration\" unit=\"a\">2</ZEK:Parameter>";
+	// 2 a from 1 January, growing by 33 % and 1.02 %: steady state not reached
+	const std::vector<std::pair<double, double> > january = { { 0, 3.77 }, { 8760, 5.005 }, { 17520, 5.056 } };
+	const std::vector<std::pair<double, double> > januaryHourly = { { 0, 3.77 }, { 4380, 4.5 }, { 8760, 5.005 },
+																	 { 13140, 5.1 }, { 17520, 5.056 } };
+	// its layers: the third one replaced by the first sums to a steady state
+	const std::vector<std::pair<double, double> > layer0 = { { 0, 1 }, { 4380, 1 }, { 8760, 1.005 }, { 13140, 1 }, { 17520, 1.006 } };
+	const std::vector<std::pair<double, double> > layer1 = { { 0, 1 }, { 4380, 1.2 }, { 8760, 1.5 }, { 13140, 1.5 }, { 17520, 1.52 } };
+	const std::vector<std::pair<double, double> > layer2 = { { 0, 1.77 }, { 4380, 2.3 }, { 8760, 2.5 }, { 13140, 2.6 }, { 17520, 2.53 } };
+	auto withRow = [](std::vector<std::pair<double, double> > rows, std::size_t at, std::pair<double, double> row) {
+		rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), row);
+		return rows;
+	};
+	const Synthetic jan2a = { fromJanuary2a, 17520, {
+		{ "Internal_MoistMassIntegral.k6o", january }, { "Internal_MoistMassIntegral_1h.k6o", januaryHourly },
+		{ "Internal_MoistMassIntegral_1h_0.k6o", layer0 }, { "Internal_MoistMassIntegral_1h_1.k6o", layer1 },
+		{ "Internal_MoistMassIntegral_1h_2.k6o", layer2 } }, {}, {} };
+	Synthetic jan2aDuplicated = jan2a;
+	jan2aDuplicated.rows["Internal_MoistMassIntegral.k6o"] = withRow(january, 1, { 8760, 5.005 });
+	jan2aDuplicated.removed = { "Internal_MoistMassIntegral_1h.k6o" };
+	Synthetic jan2aBackward = jan2aDuplicated;
+	jan2aBackward.rows["Internal_MoistMassIntegral.k6o"] = { { 0, 3.77 }, { 17520, 5.056 }, { 8760, 5.005 } };
+	Synthetic jan2aYearEndLost = jan2a;
+	jan2aYearEndLost.rows["Internal_MoistMassIntegral.k6o"] = { { 0, 3.77 }, { 8760, 5.005 } };
+	jan2aYearEndLost.removed = { "Internal_MoistMassIntegral_1h.k6o" };
+	Synthetic jan2aLayerReplaced = jan2a;
+	jan2aLayerReplaced.copies = { { "Internal_MoistMassIntegral_1h_0.k6o", "Internal_MoistMassIntegral_1h_2.k6o" } };
+	Synthetic jan2aLayerShort = jan2a;
+	jan2aLayerShort.rows["Internal_MoistMassIntegral_1h_1.k6o"] = { { 0, 1 }, { 4380, 1.2 }, { 8760, 1.5 } };
+	// 2 a from 1 July: +20 % and +0.65 % from the anniversaries, +0.94 % between the calendar year ends
+	const Synthetic jul2a = { fromJuly2a, 4368 + 17520, {
+		{ "Internal_MoistMassIntegral.k6o", { { 8760, 5.0152 }, { 17520, 5.06254 } } },
+		{ "Internal_MoistMassIntegral_1h.k6o", { { 4368, 3.774 }, { 8760, 5.0152 }, { 13128, 4.534 }, { 17520, 5.06254 },
+												 { 21888, 4.563 } } } }, {}, {} };
+
+	const QString copyOfBase = changedCopy(base, "TryHumid", Unchanged, QString());
+	editFile(copyOfBase, { { "<ZEK:Parameter name=\"ConstantValue\" unit=\"%\">50</ZEK:Parameter>",
+							 "<ZEK:Parameter name=\"ConstantValue\" unit=\"%\">95</ZEK:Parameter>" } });
+	const QString startMoved = changedCopy(base, "TryStartMoved", Unchanged, QString());
+	editFile(startMoved, { { "<ZEK:Parameter name=\"Start\" unit=\"h\">8759</ZEK:Parameter>",
+							 "<ZEK:Parameter name=\"Start\" unit=\"d\">182</ZEK:Parameter>" } });
+	const QString noGeometry = changedCopy(base, "TryNoGeometry", Unchanged, QString());
+	for (const QString & g : QDir(outputRoot(noGeometry) + "/results").entryList({ "*.g6a" }, QDir::Files))
+		QFile::remove(outputRoot(noGeometry) + "/results/" + g);
+	const QString olderRun = changedCopy(base, "TryOlderRun", Unchanged, QString());
+	QFile::remove(outputRoot(olderRun) + "/var/inputs.txt");
+	const QString resaved = changedCopy(base, "TryResaved", Unchanged, QString());
+	{
+		KORVINA::Project p;
+		p.readXML(ZEK::Path(resaved.toStdString()));
+		p.writeXML(resaved.toStdString(), false);
+	}
+	auto rhAll = [&](const QString & name, const QString & value) {
+		const QString copied = changedCopy(base, name, Unchanged, QString());
+		const QString file = outputRoot(copied) + "/results/Internal_MouldCheckRH.k6o";
+		QFile f(file);
+		f.open(QIODevice::ReadOnly);
+		QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+		f.close();
+		bool data = false;
+		for (QString & l : lines) {
+			if (l.trimmed().isEmpty()) {
+				data = true;
+				continue;
+			}
+			if (!data)
+				continue;
+			QStringList fields = l.split('\t');
+			for (int k = 1; k < fields.size(); ++k)
+				if (!fields[k].trimmed().isEmpty())
+					fields[k] = value;
+			l = fields.join('\t');
+		}
+		f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+		f.write(lines.join('\n').toUtf8());
+		return copied;
+	};
+	const QString rh1e308 = rhAll("TryRH1e308", "1e308");
+	const QString rh105 = rhAll("TryRH105", "105");
+
+	const int moisture = KorReportSettings::FrameMoistureAccumulation;
+	const int frost = KorReportSettings::FrameFrostRisk;
+	const int mould = KorReportSettings::FrameMouldRisk;
+	const QStringList mouldVerdicts = MOULD_VERDICTS + QStringList{ "The isopleth mould check according to WTA 6.3 shows" };
+	struct Row { QString name; QString project; int frame; bool fromTotal; QStringList shown; QStringList notShown;
+				 std::function<void(KORVINA::Project &)> unsaved; };
+	const std::vector<Row> rows = {
+		{ "indoor humidity 50 -> 95 % saved: the project changed since the run", copyOfBase, mould, true,
+		  { "The project has changed since the simulation: the conditions differ" }, mouldVerdicts, nullptr },
+		{ "start moved to 1 July and saved: frost gives no verdict", startMoved, frost, true,
+		  { "The project has changed since the simulation: the simulation settings" }, FROST_VERDICTS, nullptr },
+		{ "an unsaved change of the humidity counts", base, mould, true,
+		  { "The project has changed since the simulation" }, mouldVerdicts,
+		  [](KORVINA::Project & p) {
+			  for (KORVINA::ClimateCond & c : p.m_conditions.m_climateConditions)
+				  if (c.m_name == "RoomHumidity")
+					  c.m_para[KORVINA::ClimateCond::CP_ConstantValue].value = 0.95;
+		  } },
+		{ "the project saved again unchanged: no notice", resaved, mould, true, { "The VTT mould risk assessment shows" },
+		  { "has changed since", "cannot be checked" }, nullptr },
+		{ "results of an older version: currency cannot be checked", olderRun, mould, true,
+		  { "whether they belong to the project as it is now cannot be checked" }, { "has changed since" }, nullptr },
+		{ "geometry file missing: the mould frame gives no verdict", noGeometry, mould, true,
+		  { "of the results is missing", ".g6a" }, mouldVerdicts, nullptr },
+		{ "geometry file missing: the moisture frame gives no verdict", noGeometry, moisture, true,
+		  { "of the results is missing" }, MOISTURE_VERDICTS, nullptr },
+		{ "1 h of an output year: no frost verdict", base, frost, true,
+		  { "No frost verdict: the results hold 0 a 0 d 1 h of the judged output year" },
+		  { "No area with frost risk found.", "fulfils the frost criterion" }, nullptr },
+		{ "humidity 1e308 everywhere: left out, no verdict", rh1e308, mould, true,
+		  { "are outside the physical range and were left out" }, mouldVerdicts, nullptr },
+		{ "humidity 105 % everywhere: left out, no verdict", rh105, mould, true,
+		  { "are outside the physical range and were left out" }, mouldVerdicts, nullptr },
+		{ "2 a from 1 January as written: not reached", synthetic("TryJan2a", jan2a), moisture, true,
+		  { "Steady state not reached." }, { "Steady state reached" }, nullptr },
+		{ "2 a, a yearly row repeated: refused, named", synthetic("TryJan2aDup", jan2aDuplicated), moisture, true,
+		  { "The time 8760 h is repeated in row 3" }, MOISTURE_VERDICTS, nullptr },
+		{ "2 a, yearly rows backward: refused, named", synthetic("TryJan2aBack", jan2aBackward), moisture, true,
+		  { "The time 8760 h in row 3 comes before the time 17520 h" }, MOISTURE_VERDICTS, nullptr },
+		{ "2 a, the last year end lost: named", synthetic("TryJan2aLost", jan2aYearEndLost), moisture, true,
+		  { "the results hold no moisture mass at 2 a 0 d from the start of the run" }, MOISTURE_VERDICTS, nullptr },
+		{ "2 a, layers as written: not reached", synthetic("TryJan2aLayers", jan2a), moisture, false,
+		  { "Steady state not reached." }, { "Steady state reached" }, nullptr },
+		{ "2 a, a layer file replaced by another layer's: refused", synthetic("TryJan2aLayerCopy", jan2aLayerReplaced),
+		  moisture, false, { "'Internal_MoistMassIntegral_1h_2.k6o') holds the elements", "which are not those of the layer" },
+		  MOISTURE_VERDICTS, nullptr },
+		{ "2 a, layer files of different lengths: the reason, not more time", synthetic("TryJan2aLayerShort", jan2aLayerShort),
+		  moisture, false, { "end at different times of the run" }, MOISTURE_VERDICTS + QStringList{ "Extend simulation time" },
+		  nullptr },
+		{ "2 a from 1 July: judged from the anniversaries of the start", synthetic("TryJul2a", jul2a), moisture, true,
+		  { "Steady state reached after 2 years.", "at the start and at every whole year from the start" },
+		  { "after 1 year" }, nullptr },
+	};
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name.toStdString());
+		m_settings.m_moistAccumulationFromTotal = row.fromTotal;
+		const ReportTexts texts = reportTexts(AssessmentReport1D, row.project, QString("try%1.pdf").arg(n++), row.unsaved);
+		m_settings.m_moistAccumulationFromTotal = true;
+		check(texts, row.frame, row.shown, row.notShown, row.shown.mid(0, 1));
+	}
+}
+
+namespace {
+
 /*! The WAC columns of the test files; the marker row puts -9999 into one column at a time. */
 const char * const WAC_COLUMNS[] = { "TA", "HREL", "ISGH", "ISD", "WD", "WS", "ILAH", "PSTA", "RN" };
 /*! The loader component each WAC column fills. */
@@ -896,6 +1126,21 @@ TEST_F(ReportsOnChangedData, LocationFramesTellWhatTheClimateFileHolds) {
 		{ "EPW of a leap year: 29 February left out, the year read", "leap.epw", epwText(2004, 8784, plainEpwValue),
 		  KorReportSettings::FrameClimateDescription,
 		  { "Mean temperature | 10.0 C", "The 24 value(s) of 29 February in the file are left out" }, { "Error" }, {} },
+		{ "EPW of two years: the first year used, the rest named", "two_years.epw", epwText(2001, 17520, plainEpwValue),
+		  KorReportSettings::FrameClimateDescription, { "The file holds 17520 h; the first year (8760 h) is used." },
+		  { "Error" }, { "The file holds 17520 h" } },
+		{ "EPW with 105 % every hour: named", "rh105.epw",
+		  epwText(2001, 8760, [](int c, unsigned int h) { return c == 8 ? std::string("105") : plainEpwValue(c, h); }),
+		  KorReportSettings::FrameClimateDescription,
+		  { "8760 value(s) of the relative humidity lie outside the physical range" }, {}, { "outside the physical range" } },
+		{ "EPW with negative direct radiation: named", "negrad.epw",
+		  epwText(2001, 8760, [](int c, unsigned int h) { return c == 14 && h % 2 == 0 ? std::string("-50") : plainEpwValue(c, h); }),
+		  KorReportSettings::FrameClimateDescription,
+		  { "4380 value(s) of the direct radiation lie outside the physical range" }, {}, {} },
+		{ "EPW with one hour of 1e308 % humidity: named with its hour", "rh1e308.epw",
+		  epwText(2001, 8760, [](int c, unsigned int h) { return c == 8 && h == 100 ? std::string("1e308") : plainEpwValue(c, h); }),
+		  KorReportSettings::FrameClimateDescription,
+		  { "1 value(s) of the relative humidity lie outside the physical range", "the first in hour 101" }, {}, {} },
 	};
 	int n = 0;
 	for (const Row & row : rows) {
