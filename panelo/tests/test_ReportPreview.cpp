@@ -349,8 +349,9 @@ TEST_F(ReportPreviewTest, PdfExportsKeepTheOldFileWhenItCannotBeWritten) {
 		const std::string locked = m_dir.write(std::string("locked/") + road.name, old);
 		{
 			KorvinaTest::ReadOnlyFolder folder(m_dir.path("locked"));
-			if (folder.holds())
+			if (folder.holds()) {
 				EXPECT_FALSE(write(locked)) << "read-only folder reported as success";
+			}
 		}
 		for (const std::string & target : { full, locked }) {
 			QFile file(QString::fromStdString(target));

@@ -416,7 +416,13 @@ TEST_F(KorConstructionSketchExportTest, AcceptedSketch2DKeepsItsSettingsForTheRe
 	an old file larger than one page stays byte for byte, and the road reports the failure. The
 	new content is larger than the old one, so that a cut write would show. */
 TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCannotBeWritten) {
-	loadProject(wall1D());
+	// forty layers, so that even the metafile is larger than the old file
+	KORVINA::Project wall = gridProject(std::vector<double>(40, 0.01), { 1.0 });
+	wall.m_assignments.m_assignments.clear();
+	for (unsigned int i = 0; i < 40; ++i)
+		wall.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Material, i % 2 == 0 ? "Brick" : "Insulation",
+			i, 0, i, 0));
+	loadProject(wall);
 	KorConstructionSketchExportDialog1D dialog(nullptr);
 	m_answer = true;
 	// the sketch export reports through a box: a road succeeds when it shows none
@@ -430,10 +436,17 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 		};
 	};
 	std::vector<Panelo::ReportDocumentFrame> frames(1);
-	for (int i = 0; i < 200; ++i) {
+	// numbers that do not repeat, so that even the packed OpenDocument file is large
+	std::uint32_t seed = 12345;
+	for (int i = 0; i < 300; ++i) {
 		Panelo::ReportDocumentElement text;
 		text.kind = Panelo::ReportDocumentElement::Text;
-		text.plainText = QString("Line %1 of the report, with enough words to fill the pages.").arg(i);
+		QString line = QString("Line %1:").arg(i);
+		for (int j = 0; j < 8; ++j) {
+			seed = seed * 1664525u + 1013904223u;
+			line += " " + QString::number(seed, 36);
+		}
+		text.plainText = line;
 		frames.front().elements.push_back(text);
 	}
 	const auto report = [&frames](const Panelo::ReportDocumentWriter & writer) {
@@ -448,7 +461,7 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 	const Panelo::HtmlReportWriter html;
 	const Panelo::AsciiDocReportWriter adoc;
 	KorReportSettings sketches;
-	for (int i = 0; i < 40; ++i)
+	for (int i = 0; i < 120; ++i)
 		sketches.m_sketchSettings2D[KorReportSettings::SketchKey(16, i)] = PLANO::ConstructionViewSettings();
 
 	const struct {
@@ -459,7 +472,7 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 		{ "wall.emf", sketch(dialog.m_radioButtonEMF, "300") },
 		{ "wall.svg", sketch(dialog.m_radioButtonSVG, "300") },
 		{ "wall.pdf", sketch(dialog.m_radioButtonPDF, "300") },
-		{ "wall.png", sketch(dialog.m_radioButtonPNG, "300") },
+		{ "wall.png", sketch(dialog.m_radioButtonPNG, "1200") },
 		{ "report.odt", report(odt) },
 		{ "report.html", report(html) },
 		{ "report.adoc", report(adoc) },
@@ -473,8 +486,9 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 		ASSERT_TRUE(road.write(fresh));
 		const qint64 complete = QFileInfo(fresh).size();
 		ASSERT_GT(complete, static_cast<qint64>(old.size()));
-		if (std::string(road.name) == "wall.emf")
+		if (std::string(road.name) == "wall.emf") {
 			EXPECT_LT(complete, 16 * 1024) << "the metafile stays within the size a failed last flush hides";
+		}
 
 		const std::string full = m_dir.write(std::string("full/") + road.name, old);
 		{
@@ -486,8 +500,9 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 		const std::string locked = m_dir.write(std::string("locked/") + road.name, old);
 		{
 			KorvinaTest::ReadOnlyFolder folder(m_dir.path("locked"));
-			if (folder.holds())
+			if (folder.holds()) {
 				EXPECT_FALSE(road.write(QString::fromStdString(locked))) << "read-only folder reported as success";
+			}
 		}
 		EXPECT_EQ(contents(locked), QByteArray::fromStdString(old)) << "read-only folder";
 		std::filesystem::remove_all(m_dir.path("full"));
