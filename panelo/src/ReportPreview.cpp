@@ -407,6 +407,15 @@ void ReportPreview::on_pushButtonWritePdf_clicked() {
 		fileName += ".pdf";
 	const QString produced = pdfDraftName(fileName);
 	{
+		// a printer that cannot open its file would print nothing: the folder is checked first
+		QFile probe(produced);
+		if (!probe.open(QIODevice::WriteOnly)) {
+			showCritical(tr("PDF export failed"), tr("Cannot create/write file '%1' (disk full, path does not exist "
+				"or missing permissions).").arg(fileName));
+			return;
+		}
+	}
+	{
 		QPrinter printer(QPrinter::HighResolution);
 		setUpPdfPrinter(printer, produced);
 		m_ready = true;

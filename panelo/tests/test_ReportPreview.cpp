@@ -358,5 +358,7 @@ TEST_F(ReportPreviewTest, PdfExportsKeepTheOldFileWhenItCannotBeWritten) {
 			ASSERT_TRUE(file.open(QIODevice::ReadOnly));
 			EXPECT_EQ(file.readAll(), QByteArray::fromStdString(old)) << target;
 		}
+		QDir(QString::fromStdString(m_dir.path("full"))).removeRecursively();
+		QDir(QString::fromStdString(m_dir.path("locked"))).removeRecursively();
 	}
 }
