@@ -10,9 +10,10 @@
 #include <QFontMetricsF>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextItem>
 #include <QtMath>
+
+#include <Panelo/FileReplacement.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -558,12 +559,8 @@ bool EmfPaintEngine::end() {
 		QApplication::clipboard()->setMimeData(mime);
 		return true;
 	}
-	QSaveFile file(m_fileName);
-	if (!file.open(QIODevice::WriteOnly))
-		return false;
-	if (file.write(m_data) != m_data.size())
-		return false;
-	return file.commit();
+	// the old file stays unless every byte reached the disk
+	return Panelo::replaceFile(m_fileName, m_data).isEmpty();
 }
 
 

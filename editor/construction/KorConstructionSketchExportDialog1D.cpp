@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <QBuffer>
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -19,7 +19,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 #include <QSvgGenerator>
 #include <QVector>
@@ -31,6 +30,7 @@
 #include <Panelo/ConstructionLayer.h>
 #include <Panelo/ConstructionView.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/FileReplacement.h>
 
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
@@ -66,24 +66,19 @@ bool finish(QPainter & painter) {
 
 /*! Qt's PDF engine writes the page in whole points (567 for 200 mm). The page box gets its exact
 	size; the number has the same length, so the cross-reference offsets stay valid. */
-bool setExactPageBox(const QString & fileName, double points) {
+void setExactPageBox(QByteArray & data, double points) {
 	const QByteArray rounded = QByteArray::number(static_cast<double>(qRound(points)), 'f', 6);
 	const QByteArray exact = QByteArray::number(points, 'f', 6);
 	const QByteArray from = "/MediaBox [0 0 " + rounded + " " + rounded + "]";
 	const QByteArray to = "/MediaBox [0 0 " + exact + " " + exact + "]";
-	if (from.size() != to.size())
-		return true;
-	QFile in(fileName);
-	if (!in.open(QIODevice::ReadOnly))
-		return false;
-	QByteArray data = in.readAll();
-	in.close();
-	if (!data.contains(from))
-		return true;
-	data.replace(from, to);
-	QSaveFile out(fileName);
-	// a full disk shows only when the buffer is flushed: commit() alone would keep a cut file
-	return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.flush() && out.commit();
+	if (from.size() == to.size())
+		data.replace(from, to);
+}
+
+/*! The drawing is rendered into memory; the file is replaced only once all of it is written
+	(the old file stays otherwise). */
+bool replaceBy(const QString & fileName, const QByteArray & data) {
+	return Panelo::replaceFile(fileName, data).isEmpty();
 }
 
 } // namespace
@@ -310,7 +305,9 @@ void KorConstructionSketchExportDialog1D::exportSketch(const QString & fileName)
 	else if (m_radioButtonPDF->isChecked()) {
 		if (!confirmedTarget(target, ".pdf"))
 			return;
-		QPdfWriter writer(target);
+		QBuffer buffer;
+		buffer.open(QIODevice::WriteOnly);
+		QPdfWriter writer(&buffer);
 		writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
 		writer.setTitle(projectTitle());
 		writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -320,7 +317,12 @@ void KorConstructionSketchExportDialog1D::exportSketch(const QString & fileName)
 		if (written) {
 			if (scene != nullptr)
 				scene->render(&painter, QRectF(0, 0, 200, 200), QRectF(), Qt::KeepAspectRatio);
-			written = finish(painter) && setExactPageBox(target, 200.0 / 25.4 * 72.0);
+			written = finish(painter);
+		}
+		if (written) {
+			QByteArray data = buffer.data();
+			setExactPageBox(data, 200.0 / 25.4 * 72.0);
+			written = replaceBy(target, data);
 		}
 		if (!written)
 			showWriteError(target);
@@ -328,8 +330,10 @@ void KorConstructionSketchExportDialog1D::exportSketch(const QString & fileName)
 	else if (m_radioButtonSVG->isChecked()) {
 		if (!confirmedTarget(target, ".svg"))
 			return;
+		QBuffer buffer;
+		buffer.open(QIODevice::WriteOnly);
 		QSvgGenerator generator;
-		generator.setFileName(target);
+		generator.setOutputDevice(&buffer);
 		generator.setTitle(projectTitle());
 		generator.setViewBox(QRectF(0, 0, d, d));
 		generator.setSize(QSize(static_cast<int>(pixels), static_cast<int>(pixels)));
@@ -340,6 +344,7 @@ void KorConstructionSketchExportDialog1D::exportSketch(const QString & fileName)
 				scene->render(&painter, QRectF(0, 0, d, d), QRectF(), Qt::KeepAspectRatio);
 			written = finish(painter);
 		}
+		written = written && replaceBy(target, buffer.data());
 		if (!written)
 			showWriteError(target);
 	}
@@ -357,7 +362,9 @@ void KorConstructionSketchExportDialog1D::exportSketch(const QString & fileName)
 		if (toFile) {
 			if (!confirmedTarget(target, ".png"))
 				return;
-			written = written && pixmap.save(target);
+			QBuffer buffer;
+			buffer.open(QIODevice::WriteOnly);
+			written = written && pixmap.save(&buffer, "PNG") && replaceBy(target, buffer.data());
 		}
 		else if (written) {
 			QGuiApplication::clipboard()->setPixmap(pixmap);

@@ -72,13 +72,25 @@ bool KorInput2DHelperLineFile::write(const QString & fileName, const std::vector
 	appendLines(doc, v, vertical);
 
 	// the old file is replaced only when the new one is complete (every write checked)
+	const char * const FUNC_ID = "[KorInput2DHelperLineFile::write]";
+	ZEK::SafeFileReplacement replacement(ZEK::Path(fileName.toStdString()));
+	std::ostream * out = nullptr;
 	try {
-		const QByteArray bytes = doc.toByteArray(2);
-		ZEK::SafeFileReplacement::replace(ZEK::Path(fileName.toStdString()), std::string(bytes.constData(),
-			static_cast<std::size_t>(bytes.size())), "[KorInput2DHelperLineFile::write]");
+		out = &replacement.open(FUNC_ID);
 	}
 	catch (ZEK::Exception &) {
+		// no file can be made in the folder (missing, read-only)
 		errorText = tr("Cannot open file for writing:\n%1").arg(fileName);
+		return false;
+	}
+	try {
+		const QByteArray bytes = doc.toByteArray(2);
+		out->write(bytes.constData(), bytes.size());
+		replacement.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception &) {
+		// the file could be made but not all of it written (a full disk)
+		errorText = tr("Cannot write file:\n%1").arg(fileName);
 		return false;
 	}
 	return true;

@@ -239,11 +239,11 @@ bool KorReportSettings::writeSketch2D(const QString & fileName) const {
 	}
 
 	try {
-		ZEK::SafeFileReplacement target(ZEK::Path(fileName.toStdString()));
-		if (!doc.SaveFile(target.temporaryPath().str()))
-			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create/write file '%1' (path does not exist or "
-				"missing permissions).").arg(fileName.toStdString()), FUNC_ID);
-		target.commit(FUNC_ID);
+		// TinyXML's SaveFile misses a failed last flush: the text is written through checked writes
+		TiXmlPrinter printer;
+		doc.Accept(&printer);
+		ZEK::SafeFileReplacement::replace(ZEK::Path(fileName.toStdString()),
+			std::string(printer.CStr(), printer.Size()), FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableWidget>
 
 #include <ZEK/Exception.h>
@@ -28,9 +29,10 @@
 
 namespace {
 
-/*! The text of a number in the tables and on the clipboard (locale-aware, six significant digits). */
+/*! The text of a number in the tables and on the clipboard (locale-aware, the shortest text that
+	reads back as the same number, so that an edit of one cell keeps the digits of the others). */
 QString numberText(double value) {
-	return QString("%L1").arg(value);
+	return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
 const char * const ROWS_CAPTION = QT_TRANSLATE_NOOP("KorMaterialChartTableWidget", "Rows:");

@@ -4,6 +4,13 @@
 
 #include "KorMaterialChartTableWidget.h"
 
+namespace {
+
+/*! Property of the editor holding the text it was opened with. */
+const char * const SHOWN_TEXT = "shownText";
+
+} // namespace
+
 TableItemDelegate::TableItemDelegate(KorMaterialChartTableWidget * owner, int tableIndex, QObject * parent) :
 	QItemDelegate(parent),
 	m_owner(owner),
@@ -21,14 +28,20 @@ QWidget * TableItemDelegate::createEditor(QWidget * parent, const QStyleOptionVi
 
 void TableItemDelegate::setEditorData(QWidget * editor, const QModelIndex & index) const {
 	Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
-	if (edit != nullptr)
-		edit->setText(index.data(Qt::DisplayRole).toString().trimmed());
 	QItemDelegate::setEditorData(editor, index);
+	if (edit != nullptr) {
+		const QString shown = index.data(Qt::DisplayRole).toString().trimmed();
+		edit->setText(shown);
+		// remembered, so that leaving the cell without typing stores nothing
+		edit->setProperty(SHOWN_TEXT, shown);
+	}
 }
 
 
 void TableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel * model, const QModelIndex & index) const {
 	Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
+	if (edit != nullptr && edit->text() == edit->property(SHOWN_TEXT).toString())
+		return;
 	if (index.isValid() && edit != nullptr && edit->isValid()) {
 		double value = 0;
 		if (edit->parseValue(value))

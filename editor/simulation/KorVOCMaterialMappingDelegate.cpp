@@ -41,8 +41,15 @@ QWidget * KorVOCMaterialMappingDelegate::createEditor(QWidget * parent, const QS
 
 void KorVOCMaterialMappingDelegate::setEditorData(QWidget * editor, const QModelIndex & index) const {
 	QComboBox * combo = static_cast<QComboBox *>(editor);
-	const int item = combo->findText(index.data(Qt::DisplayRole).toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-	combo->setCurrentIndex(item < 0 ? 0 : item);
+	const QString shown = index.data(Qt::DisplayRole).toString();
+	int item = combo->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+	if (item < 0) {
+		// a stored choice the list does not offer (database unreachable, ID unknown) is offered as
+		// it is, so that opening and leaving the cell keeps it
+		combo->addItem(shown, index.data(Qt::UserRole));
+		item = combo->count() - 1;
+	}
+	combo->setCurrentIndex(item);
 }
 
 
@@ -50,6 +57,10 @@ void KorVOCMaterialMappingDelegate::setModelData(QWidget * editor, QAbstractItem
 	const QModelIndex & index) const
 {
 	const QComboBox * combo = static_cast<const QComboBox *>(editor);
+	// a cell left without a new choice stores nothing
+	if (combo->currentText() == index.data(Qt::DisplayRole).toString()
+		&& combo->currentData() == index.data(Qt::UserRole))
+		return;
 	// label and stored value in one change, so that the cell is announced once with both
 	QMap<int, QVariant> data;
 	data[Qt::EditRole] = combo->currentText();

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QBuffer>
 #include <QMap>
@@ -107,15 +107,8 @@ public:
 	/*! Writes bytes to a file of the image directory and returns its reference. */
 	bool writeImage(const QString & name, const QByteArray & data, QString & ref, QString * error) {
 		const QString path = QDir(m_imageDir).filePath(name);
-		QFile file(path);
-		if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-			if (error) *error = tr("Cannot open file '%1' for writing.").arg(path);
+		if (!ReportDocumentContent::writeExportImage(path, data, error))
 			return false;
-		}
-		if (file.write(data) != data.size() || !file.flush()) {
-			if (error) *error = tr("Cannot write file '%1'.").arg(path);
-			return false;
-		}
 		ref = m_imageDirName + "/" + name;
 		return true;
 	}
@@ -159,7 +152,7 @@ bool AsciiDocReportWriter::write(const std::vector<ReportDocumentFrame> & frames
 								 QString * errorMessage) const
 {
 	using namespace ReportDocumentContent;
-	QFile file;
+	QBuffer file;
 	QString imageDir, imageDirName;
 	const char * const imageDirError = QT_TRANSLATE_NOOP("Panelo::AsciiDocReportWriter", "Cannot create image directory '%1'.");
 	if (!openExportFiles(fileName, "Panelo::AsciiDocReportWriter", imageDirError, file, imageDir, imageDirName, errorMessage))
@@ -266,12 +259,11 @@ bool AsciiDocReportWriter::write(const std::vector<ReportDocumentFrame> & frames
 		}
 	}
 	out.flush();
-	if (out.status() != QTextStream::Ok || !file.flush() || file.error() != QFileDevice::NoError) {
+	if (out.status() != QTextStream::Ok) {
 		if (errorMessage) *errorMessage = tr("Cannot write file '%1'.").arg(fileName);
 		return false;
 	}
-	file.close();
-	return true;
+	return finishExportFile(fileName, file, errorMessage);
 }
 
 } // namespace Panelo

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
@@ -63,7 +63,7 @@ bool HtmlReportWriter::write(const std::vector<ReportDocumentFrame> & frames, co
 							 QString * errorMessage) const
 {
 	using namespace ReportDocumentContent;
-	QFile file;
+	QBuffer file;
 	QString imageDir, imageDirName;
 	const char * const imageDirError = QT_TRANSLATE_NOOP("Panelo::HtmlReportWriter", "Cannot create directory '%1'.");
 	if (!openExportFiles(fileName, "Panelo::HtmlReportWriter", imageDirError, file, imageDir, imageDirName, errorMessage))
@@ -121,15 +121,8 @@ bool HtmlReportWriter::write(const std::vector<ReportDocumentFrame> & frames, co
 						const QString name = QString("frame_%1_block_%2_%3.png").arg(frameNumber).arg(elementNumber)
 											 .arg(counter);
 						const QString path = QDir(imageDir).filePath(name);
-						QFile image(path);
-						if (!image.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-							if (errorMessage) *errorMessage = tr("Cannot open file '%1' for writing.").arg(path);
+						if (!writeExportImage(path, element.pngData, errorMessage))
 							return false;
-						}
-						if (image.write(element.pngData) < element.pngData.size() || !image.flush()) {
-							if (errorMessage) *errorMessage = tr("Cannot write file '%1'.").arg(path);
-							return false;
-						}
 						ref = imageDirName + "/" + name;
 					}
 					else {
@@ -160,12 +153,11 @@ bool HtmlReportWriter::write(const std::vector<ReportDocumentFrame> & frames, co
 	xml.writeEndElement();
 	xml.writeEndElement();
 	xml.writeEndDocument();
-	if (xml.hasError() || !file.flush() || file.error() != QFileDevice::NoError) {
+	if (xml.hasError()) {
 		if (errorMessage) *errorMessage = tr("Cannot write file '%1'.").arg(fileName);
 		return false;
 	}
-	file.close();
-	return true;
+	return finishExportFile(fileName, file, errorMessage);
 }
 
 } // namespace Panelo

@@ -1,8 +1,10 @@
 #include <Panelo/OdtReportWriter.h>
 
+#include <Panelo/FileReplacement.h>
 #include <Panelo/ReportDocumentContent.h>
 
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -235,8 +237,11 @@ bool OdtReportWriter::write(const std::vector<ReportDocumentFrame> & frames, con
 			}
 		}
 	}
-	QTextDocumentWriter writer(fileName, "ODF");
-	if (!writer.write(&document)) {
+	// written into memory; the file is replaced only once all of it is written
+	QBuffer buffer;
+	buffer.open(QIODevice::WriteOnly);
+	QTextDocumentWriter writer(&buffer, "ODF");
+	if (!writer.write(&document) || !replaceFile(fileName, buffer.data()).isEmpty()) {
 		if (errorMessage) *errorMessage = tr("Cannot write file '%1'.").arg(fileName);
 		return false;
 	}

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include <Panelo/FileReplacement.h>
 #include <Panelo/ReportDocumentWriter.h>
 
 namespace Panelo {
@@ -115,7 +116,7 @@ bool ensureDirectory(const QString & path) {
 }
 
 bool openExportFiles(const QString & fileName, const char * translationContext, const char * imageDirError,
-					 QFile & file, QString & imageDir, QString & imageDirName, QString * errorMessage)
+					 QBuffer & file, QString & imageDir, QString & imageDirName, QString * errorMessage)
 {
 	const QFileInfo target(fileName);
 	const QString dir = target.absolutePath();
@@ -131,14 +132,28 @@ bool openExportFiles(const QString & fileName, const char * translationContext, 
 			*errorMessage = QCoreApplication::translate(translationContext, imageDirError).arg(imageDir);
 		return false;
 	}
-	file.setFileName(fileName);
-	if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+	// the document is written into memory; finishExportFile() replaces the file by it
+	if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
 		if (errorMessage)
 			*errorMessage = QCoreApplication::translate(translationContext, "Cannot open file '%1' for writing.")
 								.arg(fileName);
 		return false;
 	}
 	return true;
+}
+
+bool finishExportFile(const QString & fileName, const QBuffer & file, QString * errorMessage) {
+	const QString error = replaceFile(fileName, file.data());
+	if (!error.isEmpty() && errorMessage)
+		*errorMessage = error;
+	return error.isEmpty();
+}
+
+bool writeExportImage(const QString & path, const QByteArray & data, QString * errorMessage) {
+	const QString error = replaceFile(path, data);
+	if (!error.isEmpty() && errorMessage)
+		*errorMessage = error;
+	return error.isEmpty();
 }
 
 QString exportedLine() {

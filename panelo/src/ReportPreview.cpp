@@ -2,6 +2,7 @@
 
 #include <Panelo/AsciiDocReportWriter.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/FileReplacement.h>
 #include <Panelo/HtmlReportWriter.h>
 #include <Panelo/OdtReportWriter.h>
 #include <Panelo/Report.h>
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -403,10 +405,25 @@ void ReportPreview::on_pushButtonWritePdf_clicked() {
 		return;
 	if (QFileInfo(fileName).suffix().isEmpty())
 		fileName += ".pdf";
-	QPrinter printer(QPrinter::HighResolution);
-	setUpPdfPrinter(printer, fileName);
-	m_ready = true;
-	printReport(&printer);
+	const QString produced = pdfDraftName(fileName);
+	{
+		// a printer that cannot open its file would print nothing: the folder is checked first
+		QFile probe(produced);
+		if (!probe.open(QIODevice::WriteOnly)) {
+			showCritical(tr("PDF export failed"), tr("Cannot create/write file '%1' (disk full, path does not exist "
+				"or missing permissions).").arg(fileName));
+			return;
+		}
+	}
+	{
+		QPrinter printer(QPrinter::HighResolution);
+		setUpPdfPrinter(printer, produced);
+		m_ready = true;
+		printReport(&printer);
+	}
+	const QString error = finishPdf(fileName, produced);
+	if (!error.isEmpty())
+		showCritical(tr("PDF export failed"), error);
 }
 
 void ReportPreview::on_fontComboBoxFont_currentFontChanged(QFont f) {
@@ -446,15 +463,45 @@ void ReportPreview::on_pushButtonExportPage_clicked() {
 		return;
 	}
 
-	QPrinter printer(QPrinter::HighResolution);
 	if (QFileInfo(fileName).suffix().isEmpty()) {
 		const QString extension = extensionFromFilter(filter);
 		fileName += "." + (extension.isEmpty() ? QString("pdf") : extension);
 	}
-	setUpPdfPrinter(printer, fileName);
-	m_ready = true;
-	if (!m_report->paintPage(&printer, m_previewWidget->currentPage(), QFont(m_reportSettings->m_reportFont)))
+	const QString produced = pdfDraftName(fileName);
+	bool painted = false;
+	{
+		QPrinter printer(QPrinter::HighResolution);
+		setUpPdfPrinter(printer, produced);
+		m_ready = true;
+		painted = m_report->paintPage(&printer, m_previewWidget->currentPage(), QFont(m_reportSettings->m_reportFont));
+	}
+	if (!painted) {
+		QFile::remove(produced);
 		showCritical(tr("Cannot print report."), tr("Creating paint device failed."));
+		return;
+	}
+	const QString error = finishPdf(fileName, produced);
+	if (!error.isEmpty())
+		showCritical(tr("PDF export failed"), error);
+}
+
+
+QString ReportPreview::pdfDraftName(const QString & fileName) {
+	return fileName + ".printing";
+}
+
+
+QString ReportPreview::finishPdf(const QString & fileName, const QString & producedFile) {
+	// the printer reports no failed write: a complete PDF ends with its end-of-file marker
+	QFile produced(producedFile);
+	QByteArray bytes;
+	if (produced.open(QIODevice::ReadOnly))
+		bytes = produced.readAll();
+	produced.close();
+	QFile::remove(producedFile);
+	if (!bytes.trimmed().endsWith("%%EOF"))
+		return tr("Cannot create/write file '%1' (disk full, path does not exist or missing permissions).").arg(fileName);
+	return replaceFile(fileName, bytes);
 }
 
 void ReportPreview::on_pushButtonZoomIn_clicked() {

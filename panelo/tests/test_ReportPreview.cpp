@@ -11,9 +11,12 @@
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -309,4 +312,53 @@ TEST_F(ReportPreviewTest, DocumentExportReportsSuccessAndFailure) {
 	m_preview->findChild<QPushButton *>("pushButtonExportPage")->click();
 	EXPECT_EQ(m_preview->m_messages, (QStringList{ "critical", "HTML export failed",
 		QString("Cannot create directory '%1'.").arg(path("blocker")) }));
+}
+
+/*! The PDF roads of the preview on a full disk and into a read-only folder: the printer reports no
+	failed write, yet an old file larger than one page stays byte for byte and the user is told. */
+TEST_F(ReportPreviewTest, PdfExportsKeepTheOldFileWhenItCannotBeWritten) {
+	const struct {
+		const char *	name;
+		const char *	button;
+	} roads[] = { { "whole.pdf", "pushButtonWritePdf" }, { "page.pdf", "pushButtonExportPage" } };
+	m_preview->m_filter = "Pdf file (*.pdf)";
+	const std::string old(4500, 'o');
+	for (const auto & road : roads) {
+		SCOPED_TRACE(road.name);
+		QPushButton * button = m_preview->findChild<QPushButton *>(road.button);
+		ASSERT_NE(button, nullptr);
+		const auto write = [&](const std::string & target) {
+			m_preview->m_messages.clear();
+			m_preview->m_saveName = QString::fromStdString(target);
+			button->click();
+			return !m_preview->m_messages.contains("critical");
+		};
+		const std::string fresh = m_dir.path(std::string("fresh/") + road.name);
+		QDir().mkpath(QString::fromStdString(m_dir.path("fresh")));
+		ASSERT_TRUE(write(fresh)) << m_preview->m_messages.join("|").toStdString();
+		const qint64 complete = QFileInfo(QString::fromStdString(fresh)).size();
+		ASSERT_GT(complete, static_cast<qint64>(old.size()));
+
+		const std::string full = m_dir.write(std::string("full/") + road.name, old);
+		{
+			KorvinaTest::FullDisk disk(static_cast<rlim_t>(old.size() + (complete - old.size()) / 2));
+			EXPECT_FALSE(write(full)) << "full disk reported as success";
+		}
+		EXPECT_EQ(QDir(QString::fromStdString(m_dir.path("full"))).entryList(QDir::Files | QDir::Hidden),
+			QStringList{ road.name }) << "no draft left";
+		const std::string locked = m_dir.write(std::string("locked/") + road.name, old);
+		{
+			KorvinaTest::ReadOnlyFolder folder(m_dir.path("locked"));
+			if (folder.holds()) {
+				EXPECT_FALSE(write(locked)) << "read-only folder reported as success";
+			}
+		}
+		for (const std::string & target : { full, locked }) {
+			QFile file(QString::fromStdString(target));
+			ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+			EXPECT_EQ(file.readAll(), QByteArray::fromStdString(old)) << target;
+		}
+		QDir(QString::fromStdString(m_dir.path("full"))).removeRecursively();
+		QDir(QString::fromStdString(m_dir.path("locked"))).removeRecursively();
+	}
 }

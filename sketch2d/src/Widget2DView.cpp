@@ -10,15 +10,16 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSvgGenerator>
 #include <QTextStream>
 
 #include <Panelo/ComboBoxFontSize.h>
+#include <Panelo/FileReplacement.h>
 
 #include <PLANO/AssignmentStyleDialog.h>
 #include <PLANO/DataCollection2D.h>
@@ -58,6 +59,13 @@ QAction * makeAction(const QString & text, const QString & icon, QObject * paren
 /*! Label font size for vector exports: four times the screen size, at least 1. */
 int exportFontSize(int fontSize) {
 	return std::max(1, 4 * fontSize);
+}
+
+/*! Encodes the image in memory and replaces the file only once all of it is written. */
+bool savePng(const QPixmap & pixmap, const QString & fileName) {
+	QBuffer buffer;
+	buffer.open(QIODevice::WriteOnly);
+	return pixmap.save(&buffer, "PNG") && Panelo::replaceFile(fileName, buffer.data()).isEmpty();
 }
 
 } // namespace
@@ -307,8 +315,7 @@ void Widget2DView::saveAsPng() {
 	const QString fileName = SketchDialogs::getSaveFileName(nullptr, tr("Save Image"), QString(), tr("PNG (*.png)"));
 	if (fileName.isEmpty())
 		return;
-	const QPixmap pixmap = m_view->grab();
-	if (!pixmap.save(fileName))
+	if (!savePng(m_view->grab(), fileName))
 		SketchDialogs::warning(this, tr("Export failed"), tr("The sketch could not be exported to '%1'.").arg(fileName));
 }
 
@@ -320,19 +327,9 @@ void Widget2DView::writeStringToFile(QString content, QString filename) {
 
 bool Widget2DView::writeTextFile(const QString & content, const QString & filename) {
 	// written to a temporary file beside the target and renamed over it: a failure keeps the old file
-	QSaveFile file(filename);
-	bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-	if (ok) {
-		QTextStream stream(&file);
-		stream.setCodec("UTF-8");
-		stream << content;
-		stream.flush();
-		ok = stream.status() == QTextStream::Ok && file.commit();
-	}
-	if (!ok) {
-		file.cancelWriting();
+	const bool ok = Panelo::replaceFile(filename, content.toUtf8()).isEmpty();
+	if (!ok)
 		SketchDialogs::message(nullptr, tr("File can't be saved!"));
-	}
 	return ok;
 }
 
@@ -447,7 +444,7 @@ bool Widget2DView::exportImageToFile(const QString & fileName) {
 		return false;
 	const QString suffix = QFileInfo(fileName).suffix().toLower();
 	if (suffix == "png")
-		return m_view->grab().save(fileName, "PNG");
+		return savePng(m_view->grab(), fileName);
 	if (suffix == "svg")
 		return exportVector(fileName, false);
 	if (suffix == "pdf")
@@ -461,8 +458,11 @@ bool Widget2DView::exportVector(const QString & fileName, bool pdf) {
 	m_scene->setFontSize(exportFontSize(fontSize));
 	const QRect source = m_view->viewport()->rect();
 	bool painted = false;
+	// rendered into memory; the file is replaced only once all of it is written
+	QBuffer buffer;
+	buffer.open(QIODevice::WriteOnly);
 	if (pdf) {
-		QPdfWriter writer(fileName);
+		QPdfWriter writer(&buffer);
 		writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 		QPainter painter;
 		if (painter.begin(&writer)) {
@@ -476,7 +476,7 @@ bool Widget2DView::exportVector(const QString & fileName, bool pdf) {
 		const int w = std::max(1, source.width());
 		const int h = std::max(1, source.height());
 		QSvgGenerator generator;
-		generator.setFileName(fileName);
+		generator.setOutputDevice(&buffer);
 		generator.setSize(QSize(w, h));
 		generator.setViewBox(QRect(0, 0, w, h));
 		generator.setTitle("Sketch2D Export");
@@ -489,7 +489,7 @@ bool Widget2DView::exportVector(const QString & fileName, bool pdf) {
 		}
 	}
 	m_scene->setFontSize(fontSize);
-	return painted;
+	return painted && Panelo::replaceFile(fileName, buffer.data()).isEmpty();
 }
 
 

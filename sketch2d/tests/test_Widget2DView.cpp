@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
@@ -18,6 +21,7 @@
 #include <QSpinBox>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include <Panelo/ComboBoxFontSize.h>
 
@@ -454,4 +458,47 @@ TEST_F(WidgetFixture, FittedSceneHoldsConstructionAndChains) {
 	// right-aligned, vertically centred
 	EXPECT_NEAR(rect.right(), whole.right(), 1e-9);
 	EXPECT_NEAR(rect.center().y(), whole.center().y(), 1e-9);
+}
+
+
+/*! The sketch's file roads on a full disk and into a read-only folder: an old file larger than one
+	page stays byte for byte and the road reports the failure. */
+TEST_F(WidgetFixture, ExportsKeepTheOldFileWhenItCannotBeWritten) {
+	m_widget.setMeasurementChains(oneChain());
+	const auto image = [this](const QString & target) { return m_widget.exportImageToFile(target); };
+	const struct {
+		const char *							name;
+		std::function<bool(const QString &)>	write;
+	} roads[] = { { "x.png", image }, { "x.svg", image }, { "x.pdf", image },
+		{ "chains.xml", [this](const QString & target) {
+			m_dialogs.m_messages.clear();
+			m_widget.writeStringToFile(QString(9000, QChar('c')), target);
+			return m_dialogs.m_messages.isEmpty(); } } };
+	const std::string old(4500, 'o');
+	for (const auto & road : roads) {
+		SCOPED_TRACE(road.name);
+		const QString fresh = file(std::string("fresh/") + road.name);
+		m_dir.write("fresh/.keep", "");
+		ASSERT_TRUE(road.write(fresh));
+		const qint64 complete = QFileInfo(fresh).size();
+		ASSERT_GT(complete, static_cast<qint64>(old.size()));
+
+		const std::string full = m_dir.write(std::string("full/") + road.name, old);
+		{
+			KorvinaTest::FullDisk disk(static_cast<rlim_t>(old.size() + (complete - old.size()) / 2));
+			EXPECT_FALSE(road.write(QString::fromStdString(full))) << "full disk reported as success";
+		}
+		const std::string locked = m_dir.write(std::string("locked/") + road.name, old);
+		{
+			KorvinaTest::ReadOnlyFolder folder(m_dir.path("locked"));
+			if (folder.holds()) {
+				EXPECT_FALSE(road.write(QString::fromStdString(locked))) << "read-only folder reported as success";
+			}
+		}
+		for (const std::string & target : { full, locked }) {
+			QFile f(QString::fromStdString(target));
+			ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+			EXPECT_EQ(f.readAll(), QByteArray::fromStdString(old)) << target;
+		}
+	}
 }

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -16,6 +19,10 @@
 #include <QRegularExpression>
 
 #include <KORVINA/Interface.h>
+#include <KorvinaTest/WriteFailures.h>
+#include <Panelo/AsciiDocReportWriter.h>
+#include <Panelo/HtmlReportWriter.h>
+#include <Panelo/OdtReportWriter.h>
 #include <Panelo/ConstructionGraphicsSceneBase.h>
 #include <Panelo/ConstructionView.h>
 #include <Panelo/Dialogs.h>
@@ -402,4 +409,103 @@ TEST_F(KorConstructionSketchExportTest, AcceptedSketch2DKeepsItsSettingsForTheRe
 	const PLANO::ConstructionViewSettings stored = reports.sketch2D(16, 0);
 	EXPECT_EQ(stored.m_viewProperties.m_gridVisible, !gridVisible);
 	EXPECT_TRUE(stored.m_sourceStyles.empty()) << "area styles are not stored";
+}
+
+
+/*! Every export road writing a file the user chose, on a full disk and into a read-only folder:
+	an old file larger than one page stays byte for byte, and the road reports the failure. The
+	new content is larger than the old one, so that a cut write would show. */
+TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCannotBeWritten) {
+	// forty layers, so that even the metafile is larger than the old file
+	KORVINA::Project wall = gridProject(std::vector<double>(40, 0.01), { 1.0 });
+	wall.m_assignments.m_assignments.clear();
+	for (unsigned int i = 0; i < 40; ++i)
+		wall.m_assignments.m_assignments.push_back(assignment(Assignment::AT_Material, i % 2 == 0 ? "Brick" : "Insulation",
+			i, 0, i, 0));
+	loadProject(wall);
+	KorConstructionSketchExportDialog1D dialog(nullptr);
+	m_answer = true;
+	// the sketch export reports through a box: a road succeeds when it shows none
+	const auto sketch = [&](QRadioButton * format, const char * dimension) {
+		return [&, format, dimension](const QString & target) {
+			m_boxes.clear();
+			m_chosenFile = target.left(target.lastIndexOf('.'));
+			prepare(dialog, format, dimension);
+			dialog.m_pushButtonWriteToFile->click();
+			return m_boxes.filter("Export error").isEmpty();
+		};
+	};
+	std::vector<Panelo::ReportDocumentFrame> frames(1);
+	// numbers that do not repeat, so that even the packed OpenDocument file is large
+	std::uint32_t seed = 12345;
+	for (int i = 0; i < 300; ++i) {
+		Panelo::ReportDocumentElement text;
+		text.kind = Panelo::ReportDocumentElement::Text;
+		QString line = QString("Line %1:").arg(i);
+		for (int j = 0; j < 8; ++j) {
+			seed = seed * 1664525u + 1013904223u;
+			line += " " + QString::number(seed, 36);
+		}
+		text.plainText = line;
+		frames.front().elements.push_back(text);
+	}
+	const auto report = [&frames](const Panelo::ReportDocumentWriter & writer) {
+		return [&frames, &writer](const QString & target) {
+			QString error;
+			const bool written = writer.write(frames, target, &error);
+			EXPECT_EQ(written, error.isEmpty()) << error.toStdString();
+			return written;
+		};
+	};
+	const Panelo::OdtReportWriter odt;
+	const Panelo::HtmlReportWriter html;
+	const Panelo::AsciiDocReportWriter adoc;
+	KorReportSettings sketches;
+	for (int i = 0; i < 120; ++i)
+		sketches.m_sketchSettings2D[KorReportSettings::SketchKey(16, i)] = PLANO::ConstructionViewSettings();
+
+	const struct {
+		const char *							name;
+		std::function<bool(const QString &)>	write;
+	} roads[] = {
+		{ "sketch.rps", [&sketches](const QString & target) { return sketches.writeSketch2D(target); } },
+		{ "wall.emf", sketch(dialog.m_radioButtonEMF, "300") },
+		{ "wall.svg", sketch(dialog.m_radioButtonSVG, "300") },
+		{ "wall.pdf", sketch(dialog.m_radioButtonPDF, "300") },
+		{ "wall.png", sketch(dialog.m_radioButtonPNG, "1200") },
+		{ "report.odt", report(odt) },
+		{ "report.html", report(html) },
+		{ "report.adoc", report(adoc) },
+	};
+	const std::string old(4500, 'o');
+	for (const auto & road : roads) {
+		SCOPED_TRACE(road.name);
+		// the complete new file, written once where nothing stands in the way
+		const QString fresh = QString::fromStdString(m_dir.path(std::string("fresh/") + road.name));
+		std::filesystem::create_directories(m_dir.path("fresh"));
+		ASSERT_TRUE(road.write(fresh));
+		const qint64 complete = QFileInfo(fresh).size();
+		ASSERT_GT(complete, static_cast<qint64>(old.size()));
+		if (std::string(road.name) == "wall.emf") {
+			EXPECT_LT(complete, 16 * 1024) << "the metafile stays within the size a failed last flush hides";
+		}
+
+		const std::string full = m_dir.write(std::string("full/") + road.name, old);
+		{
+			KorvinaTest::FullDisk disk(static_cast<rlim_t>(old.size() + (complete - old.size()) / 2));
+			EXPECT_FALSE(road.write(QString::fromStdString(full))) << "full disk reported as success";
+		}
+		EXPECT_EQ(contents(full), QByteArray::fromStdString(old)) << "full disk";
+
+		const std::string locked = m_dir.write(std::string("locked/") + road.name, old);
+		{
+			KorvinaTest::ReadOnlyFolder folder(m_dir.path("locked"));
+			if (folder.holds()) {
+				EXPECT_FALSE(road.write(QString::fromStdString(locked))) << "read-only folder reported as success";
+			}
+		}
+		EXPECT_EQ(contents(locked), QByteArray::fromStdString(old)) << "read-only folder";
+		std::filesystem::remove_all(m_dir.path("full"));
+		std::filesystem::remove_all(m_dir.path("locked"));
+	}
 }

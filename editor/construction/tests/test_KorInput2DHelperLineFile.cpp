@@ -209,7 +209,7 @@ TEST_F(KorInput2DHelperLineFileTest, FullDiskAndReadOnlyFolderKeepTheOldFile) {
 			written = KorInput2DHelperLineFile::write(file, many, many, error);
 		}
 		EXPECT_FALSE(written);
-		EXPECT_EQ(error, "Cannot open file for writing:\n" + file);
+		EXPECT_EQ(error, QString(c == 0 ? "Cannot write file:\n" : "Cannot open file for writing:\n") + file);
 		EXPECT_EQ(readFile(file), old);
 		EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList() << "g.hlml");
 	}

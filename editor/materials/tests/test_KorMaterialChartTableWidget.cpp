@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -438,4 +439,30 @@ TEST(KorMaterialChartTableWidget, AxisTitlesFitTheirAxesAtTheMaterialEditorsSize
 		}
 	}
 	dialog.hide();
+}
+
+
+/*! Every cell clicked into and left without typing: the material keeps its numbers (also those
+	needing all 17 digits) and no change is announced; the cells show texts that read back as the
+	stored numbers, so that an edit of one cell keeps the digits of the others. */
+TEST_F(TableWidget, CellsLeftWithoutTypingStoreNothing) {
+	const std::vector<double> x{ 0, 0.123456789012345678, 0.1 + 0.2, 1.0 / 3 };
+	const std::vector<double> y{ -20, -14.123456789, -11.000000000000002, -1e-7 / 3 };
+	show(x, y);
+	QAbstractItemDelegate * delegate = table()->itemDelegate();
+	for (int row = 0; row < table()->rowCount(); ++row) {
+		for (int column = 0; column < 2; ++column) {
+			const QModelIndex index = table()->model()->index(row, column);
+			const double stored = column == 0 ? x[static_cast<std::size_t>(row)] : y[static_cast<std::size_t>(row)];
+			bool ok = false;
+			EXPECT_EQ(QLocale().toDouble(index.data().toString(), &ok), stored) << row << "/" << column;
+			EXPECT_TRUE(ok);
+			std::unique_ptr<QWidget> editor(delegate->createEditor(table()->viewport(), QStyleOptionViewItem(), index));
+			delegate->setEditorData(editor.get(), index);
+			delegate->setModelData(editor.get(), table()->model(), index);
+		}
+	}
+	EXPECT_EQ(lgKl(m_material).x(), x);
+	EXPECT_EQ(lgKl(m_material).y(), y);
+	EXPECT_EQ(m_changed.count(), 0);
 }

@@ -216,3 +216,27 @@ TEST_F(VOCDialogTest, BrokenDatabaseIsReportedAsPlainText) {
 }
 
 } // namespace
+
+
+/*! Every mapping cell opened and left without a new choice, as a click into it and away does: the
+	stored mapping stays, also where the database does not offer the stored material for the VOC
+	(Masonry's "Wood" for toluene) and for the VOC-tight and "Air" rows. */
+TEST_F(VOCDialogTest, MappingCellsLeftWithoutAChoiceStoreNothing) {
+	edit([&](Ui::KorVOCModelOptionsDialog * ui) {
+		QTableWidget * table = ui->tableWidgetMaterialMapping;
+		ASSERT_EQ(table->rowCount(), 3);
+		for (int row = 0; row < table->rowCount(); ++row) {
+			const QModelIndex index = table->model()->index(row, 1);
+			const QString shown = index.data().toString();
+			QAbstractItemDelegate * delegate = table->itemDelegate();
+			std::unique_ptr<QWidget> editor(delegate->createEditor(table->viewport(), QStyleOptionViewItem(), index));
+			delegate->setEditorData(editor.get(), index);
+			const QComboBox * combo = qobject_cast<QComboBox *>(editor.get());
+			ASSERT_NE(combo, nullptr);
+			EXPECT_EQ(combo->currentText(), shown) << "the editor opens on the stored choice";
+			delegate->setModelData(editor.get(), table->model(), index);
+			EXPECT_EQ(table->model()->index(row, 1).data().toString(), shown);
+		}
+	});
+	EXPECT_EQ(m_settings.m_materialMapping, (std::map<std::string, std::string>{ { RENDER, "Air" }, { MASONRY, "Wood" } }));
+}

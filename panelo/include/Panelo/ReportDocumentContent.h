@@ -2,7 +2,7 @@
 #define Panelo_ReportDocumentContentH
 
 #include <QColor>
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QString>
 
@@ -37,11 +37,17 @@ QString frameTitle(const ReportDocumentFrame & frame, int frameNumber, bool sear
 /*! Makes sure the directory exists; false when it cannot be created or is no directory. */
 bool ensureDirectory(const QString & path);
 /*! Prepares an export that keeps its images beside the document: creates the directory of
-	fileName and the image directory "<base name>_images" in it, and opens the file for writing
-	text. On failure false with the reason in errorMessage (when given), translated in
+	fileName and the image directory "<base name>_images" in it, and opens the buffer the document
+	is written into (finishExportFile() then replaces the file by it). On failure false with the reason in errorMessage (when given), translated in
 	translationContext; imageDirError is the text for an image directory that cannot be made. */
 bool openExportFiles(const QString & fileName, const char * translationContext, const char * imageDirError,
-					 QFile & file, QString & imageDir, QString & imageDirName, QString * errorMessage);
+					 QBuffer & file, QString & imageDir, QString & imageDirName, QString * errorMessage);
+/*! Replaces the file by the written document; the old file stays when not all of it can be
+	written (false, with the reason in errorMessage when given). */
+bool finishExportFile(const QString & fileName, const QBuffer & file, QString * errorMessage);
+/*! Writes one image file of an export (the old file stays on failure); false with the reason in
+	errorMessage (when given). */
+bool writeExportImage(const QString & path, const QByteArray & data, QString * errorMessage);
 /*! Text of the export line with the current local date and time. */
 QString exportedLine();
 

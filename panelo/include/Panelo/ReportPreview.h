@@ -101,6 +101,11 @@ private:
 	static QString completeFileName(const QString & fileName, const QString & filter, const ReportDocumentWriter & writer);
 	/*! A PDF printer with the dialog's page layout writing to a file. */
 	static void setUpPdfPrinter(QPrinter & printer, const QString & fileName);
+	/*! File beside the target the printer writes into before it replaces the target. */
+	static QString pdfDraftName(const QString & fileName);
+	/*! Replaces fileName by the printer's complete output (removed afterwards); the old file stays
+		when the output is cut or cannot be written. Returns "" or the reason. */
+	static QString finishPdf(const QString & fileName, const QString & producedFile);
 
 	std::unique_ptr<Form>	m_form;
 	QPrintPreviewWidget *	m_previewWidget = nullptr;

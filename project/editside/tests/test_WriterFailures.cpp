@@ -13,6 +13,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include <KORVINA/ClimateCond.h>
 #include <KORVINA/Project.h>
 #include <PORA/Material.h>
 #include <WTX/ClimateDataLoader.h>
@@ -67,6 +68,18 @@ const std::vector<Writer> & writers() {
 			KORVINA::Project p;
 			p.readXML(ZEK::Path(std::string(KORVINA_TEST_DATA_DIR) + "/Wall1D.k6p"));
 			p.writeXML(path, true); } },
+		{ "climate condition file", "T.ccd", [](const std::string & path) {
+			KORVINA::ClimateCond cc;
+			cc.m_name = "T";
+			cc.m_type = KORVINA::ClimateCond::CT_Temperature;
+			cc.m_kind = KORVINA::ClimateCond::CK_TabulatedData;
+			std::vector<double> times, values;
+			for (int i = 0; i < 200; ++i) {
+				times.push_back(3600.0 * i);
+				values.push_back(20 + 0.1 * i);
+			}
+			cc.setData(2010, times, values, "Temperature", ZEK::Unit("C"));
+			cc.writeCCDFile(ZEK::Path(path), "", true); } },
 		{ "safe replacement of given bytes", "bytes.txt", [](const std::string & path) {
 			ZEK::SafeFileReplacement::replace(ZEK::Path(path), std::string(4096, 'x'), "[test]"); } },
 	};
