@@ -18,6 +18,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageIndentor.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/Time.h>
 
 #include <KORVINA/ArgParser.h>
@@ -565,13 +566,13 @@ void InstanceData::restorePreviousResults() {
 			continue;
 		// the rows of the earlier instance in place of this instance's file; the file's writer
 		// continues behind them (the rows after the restored state are cut next)
-		{
-			std::ofstream out(path, std::ios::binary | std::ios::trunc);
-			out << kept->second;
-			out.close();
-			if (out.fail())
-				throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state.")
-									 .arg(file->m_filename), "[InstanceData::deserializeFMUState]");
+		// through a complete replacement: a write that fails leaves the file as it was
+		try {
+			ZEK::SafeFileReplacement::replace(file->m_filename, kept->second, "[InstanceData::deserializeFMUState]");
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state.")
+								 .arg(file->m_filename), "[InstanceData::deserializeFMUState]");
 		}
 		const ZEK::Path fileName = file->m_filename;
 		file->reopenForWriting(fileName);

@@ -413,8 +413,13 @@ void RemoteSolverClientBase::readBlock() {
 		m_messageSize = 0;
 		// the reply to the download request, the archive or a failure, ends the download
 		const bool endsDownload = m_downloadRequested;
-		if (m_messageType == Cmd::MSG_DOWNLOAD && m_downloadFile != nullptr && m_downloadFile->commit())
-			m_downloadedFile = m_downloadFile->fileName();
+		// a failed last flush does not always fail the commit: the flush is checked on its own
+		if (m_messageType == Cmd::MSG_DOWNLOAD && m_downloadFile != nullptr) {
+			if (!m_downloadFile->flush())
+				m_downloadFile->cancelWriting();
+			if (m_downloadFile->commit())
+				m_downloadedFile = m_downloadFile->fileName();
+		}
 		m_downloadFile.reset();
 		m_downloadRequested = false;
 		processMessage();
