@@ -3,8 +3,14 @@
 #include <clocale>
 
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QObject>
+#include <QPointer>
 #include <QSettings>
 #include <QTranslator>
 
@@ -14,6 +20,41 @@
 #include "Panelo/Directories.h"
 
 namespace Panelo {
+
+namespace {
+
+/*! Takes a comma typed into a number spin box as the decimal point. The spin boxes read a
+	decimal point only and refuse the comma key without a sign: the digits after it would run
+	together with those before ("0,5" became 5). A box that reads a decimal comma itself keeps
+	its comma. */
+class DecimalCommaFilter : public QObject {
+public:
+	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
+
+	bool eventFilter(QObject * watched, QEvent * event) override {
+		if (event->type() != QEvent::KeyPress)
+			return false;
+		QKeyEvent * key = static_cast<QKeyEvent *>(event);
+		if (key->text() != QLatin1String(","))
+			return false;
+		// the key goes to the box, or to its line edit when that has the focus of its own
+		QDoubleSpinBox * box = qobject_cast<QDoubleSpinBox *>(watched);
+		if (box == nullptr && qobject_cast<QLineEdit *>(watched) != nullptr)
+			box = qobject_cast<QDoubleSpinBox *>(watched->parent());
+		if (box == nullptr || box->decimals() == 0)
+			return false;
+		const QChar point = box->locale().decimalPoint();
+		if (point == QLatin1Char(','))
+			return false;
+		QKeyEvent pointKey(QEvent::KeyPress, point == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_unknown,
+			key->modifiers(), QString(point), key->isAutoRepeat(), key->count());
+		QCoreApplication::sendEvent(watched, &pointKey);
+		return true;
+	}
+};
+
+} // namespace
+
 
 QString LanguageHandler::m_organization;
 QString LanguageHandler::m_program;
@@ -61,13 +102,21 @@ void LanguageHandler::setNumberConvention() {
 	// Numbers are shown and read with a decimal point in every language: the project files, the
 	// tables filled with QString::number and the C-locale fallback of the number inputs all use it,
 	// and a spin box reading with a decimal comma would take a typed point for a group separator
-	// ("0.015" became 15). A comma is refused rather than read as a separator.
+	// ("0.015" became 15). A comma is never read as a group separator: in text it is refused,
+	// typed into a number spin box it is the decimal point.
 	QLocale loc(QLocale::English, QLocale::UnitedStates);
 	loc.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
 	QLocale::setDefault(loc);
 	// the application object takes the C library's locale from the desktop: printf, strtod and
 	// std::to_string then would write and read decimal commas
 	std::setlocale(LC_NUMERIC, "C");
+	// a decimal comma typed into a number spin box is the decimal point (once per application)
+	static QPointer<QObject> commaFilter;
+	QCoreApplication * app = QCoreApplication::instance();
+	if (app != nullptr && (commaFilter.isNull() || commaFilter->parent() != app)) {
+		commaFilter = new DecimalCommaFilter(app);
+		app->installEventFilter(commaFilter);
+	}
 }
 
 QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {

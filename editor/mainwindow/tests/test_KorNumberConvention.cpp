@@ -4,9 +4,13 @@
 // docks, and the sources for number inputs that choose a locale of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include <QAbstractSpinBox>
@@ -19,6 +23,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <Panelo/Dialogs.h>
@@ -32,6 +39,7 @@
 #include "KorProjectHandler.h"
 #include "KorResources.h"
 #include "KorSettings.h"
+#include "LayerTableItemDelegate.h"
 #include "MainWindowTestEnvironment.h"
 
 namespace {
@@ -42,14 +50,19 @@ const char * const APPLICATION = "EditorNumberConvention";
 } // namespace
 
 
-TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
+namespace {
+
+/*! Starts the editor as on a desktop with the locale (the environment, the C library as the
+	application object leaves it, the system's number locale, then the start-up in the system's
+	language), opens Wall1D in the main window with every view shown once, so that each has built
+	its fields, and runs the check on the window. */
+void onWindowOfDesktop(const char * desktop, const std::function<void(KorMainWindow &)> & check) {
 	KorResources::init();
-	// a German desktop: the environment, the C library as the application object leaves it, the
-	// system's number locale; then the editor's start-up in the system's language
-	::setenv("LC_ALL", "de_DE.UTF-8", 1);
-	ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh)";
-	QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-	Panelo::LanguageHandler::instance().installTranslator("de");
+	const bool german = std::string(desktop) != "C";
+	::setenv("LC_ALL", desktop, 1);
+	ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "the locale " << desktop << " is missing (scripts/install-deps.sh)";
+	QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+	Panelo::LanguageHandler::instance().installTranslator(german ? "de" : "en");
 	{
 		KorvinaTest::ScratchDir dir;
 		std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
@@ -65,17 +78,78 @@ TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
 		KorMainWindow window;
 		window.show();
 		window.projectHandler().loadProject(&window, QString::fromStdString(dir.path("Wall1D/Wall1D.k6p")), true);
-		ASSERT_TRUE(window.projectHandler().isValid());
-		// every view once, so that each has built its fields
-		for (const char * view : { "actionViewShowProjectInformation", "actionViewShowSimulationView",
-								   "actionViewShowConstruction" })
-		{
-			QAction * action = window.findChild<QAction *>(view);
-			ASSERT_NE(action, nullptr) << view;
-			action->trigger();
-			QTest::qWait(20);
+		EXPECT_TRUE(window.projectHandler().isValid());
+		if (window.projectHandler().isValid()) {
+			for (const char * view : { "actionViewShowProjectInformation", "actionViewShowSimulationView",
+									   "actionViewShowConstruction" })
+			{
+				QAction * action = window.findChild<QAction *>(view);
+				EXPECT_NE(action, nullptr) << view;
+				if (action == nullptr)
+					continue;
+				action->trigger();
+				QTest::qWait(20);
+			}
+			check(window);
+			window.projectHandler().closeProject(&window);
 		}
+	}
+	QSettings(ORGANIZATION, APPLICATION).clear();
+	Panelo::LanguageHandler::instance().installTranslator("en");
+	::unsetenv("LC_ALL");
+	std::setlocale(LC_ALL, "C");
+}
 
+
+/*! A number inside the box's range with a fraction its decimals show, as a user on a German
+	desktop types it (with a decimal comma); false when the box shows no decimals. */
+bool commaTyped(const QDoubleSpinBox & box, double & value, QString & typed) {
+	if (box.decimals() < 1)
+		return false;
+	const double candidates[] = { 1.5, 0.5, 12.25, -1.5, 250.5 };
+	value = std::numeric_limits<double>::quiet_NaN();
+	for (double c : candidates) {
+		if (c >= box.minimum() && c <= box.maximum()) {
+			value = c;
+			break;
+		}
+	}
+	if (std::isnan(value)) {
+		const double middle = std::max(-1e6, std::min(1e6, 0.5 * box.minimum() + 0.5 * box.maximum()));
+		value = std::floor(middle) + 0.5;
+		if (value < box.minimum() || value > box.maximum())
+			return false;
+	}
+	typed = QString::number(value, 'g', 12).replace('.', ',');
+	return true;
+}
+
+
+/*! Types the value with a decimal comma into the box, as a user does; the fault when the box
+	then holds another number (empty when none). The box is given back its value. */
+QString typedCommaFault(QDoubleSpinBox & box, const QString & where) {
+	double value = 0;
+	QString typed;
+	if (!commaTyped(box, value, typed))
+		return QString();
+	const QSignalBlocker blocker(&box);
+	const double before = box.value();
+	box.selectAll();
+	QTest::keyClicks(&box, typed);
+	box.interpretText();
+	const double read = box.value();
+	const QString shown = box.text();
+	box.setValue(before);
+	if (std::fabs(read - value) <= 1e-9 * std::max(1.0, std::fabs(value)))
+		return QString();
+	return where + ": \"" + typed + "\" typed gives " + QString::number(read, 'g', 12) + " (shown \"" + shown + "\")";
+}
+
+} // namespace
+
+
+TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
+	onWindowOfDesktop("de_DE.UTF-8", [](KorMainWindow & window) {
 		int spinBoxes = 0, lineEdits = 0;
 		QStringList faults;
 		for (QAbstractSpinBox * spin : window.findChildren<QAbstractSpinBox *>()) {
@@ -100,12 +174,54 @@ TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
 		std::cout << spinBoxes << " spin boxes and " << lineEdits << " number edits" << std::endl;
 		EXPECT_GT(spinBoxes + lineEdits, 10);
 		EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-		window.projectHandler().closeProject(&window);
+	});
+}
+
+
+// A decimal comma typed into a number spin box is the decimal point: "0,5" is 0.5, never 5 (the
+// comma dropped and the digits run together). Every decimal spin box of the window and the
+// thickness editor of the assistant's layer table, on a German and on a C desktop.
+TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
+	for (const char * desktop : { "de_DE.UTF-8", "C" }) {
+		SCOPED_TRACE(desktop);
+		onWindowOfDesktop(desktop, [](KorMainWindow & window) {
+			QStringList faults;
+			int typedInto = 0, skipped = 0;
+			for (QDoubleSpinBox * box : window.findChildren<QDoubleSpinBox *>()) {
+				const QString where = box->objectName() + " in " + box->parentWidget()->objectName();
+				if (!box->isEnabled() || box->isReadOnly() || box->decimals() < 1) {
+					++skipped;	// a disabled box takes no keys
+					continue;
+				}
+				++typedInto;
+				const QString fault = typedCommaFault(*box, where);
+				if (!fault.isEmpty())
+					faults << fault;
+			}
+			std::cout << typedInto << " decimal spin boxes typed into, " << skipped << " disabled or without decimals" << std::endl;
+			EXPECT_GT(typedInto, 0);
+
+			// the assistant's layer table: its thickness editor, and the layer it writes
+			std::vector<KORVINA::MaterialReference> materials;
+			std::vector<KorWizardSeedLayer> layers(1);
+			layers[0].m_thickness = 0.1;
+			LayerTableItemDelegate delegate(&materials, &layers, nullptr);
+			QStandardItemModel model(1, 2);
+			QWidget parent;
+			QDoubleSpinBox * spin = qobject_cast<QDoubleSpinBox *>(
+				delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
+			ASSERT_NE(spin, nullptr);
+			for (const char * typed : { "0,015", "0,24", "1,5" }) {
+				spin->selectAll();
+				QTest::keyClicks(spin, typed);
+				delegate.setModelData(spin, &model, model.index(0, 0));
+				const double expected = QString(typed).replace(',', '.').toDouble();
+				if (std::fabs(layers[0].m_thickness - expected) > 1e-12)
+					faults << QString("layer table: \"%1\" typed gives a %2 m layer").arg(typed).arg(layers[0].m_thickness);
+			}
+			EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+		});
 	}
-	QSettings(ORGANIZATION, APPLICATION).clear();
-	Panelo::LanguageHandler::instance().installTranslator("en");
-	::unsetenv("LC_ALL");
-	std::setlocale(LC_ALL, "C");
 }
 
 
