@@ -2,6 +2,8 @@
 
 #include <clocale>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -11,7 +13,11 @@
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QPoint>
 #include <QSettings>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QVariant>
 #include <QTranslator>
 
 #include <ZEK/MessageRouter.h>
@@ -23,24 +29,33 @@ namespace Panelo {
 
 namespace {
 
-/*! Takes a comma typed into a number spin box as the decimal point. The spin boxes read a
+/*! Takes a comma typed into a decimal spin box as the decimal point. The spin boxes read a
 	decimal point only and refuse the comma key without a sign: the digits after it would run
 	together with those before ("0,5" became 5). A box that reads a decimal comma itself keeps
-	its comma. */
+	its comma. A whole-number spin box refuses a decimal separator visibly (a tool tip) and with
+	it the digits of the fraction that follow, so that "1,5" does not become 15. */
 class DecimalCommaFilter : public QObject {
 public:
 	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
+		if (event->type() == QEvent::FocusOut) {
+			if (QSpinBox * whole = qobject_cast<QSpinBox *>(watched))
+				whole->setProperty(FRACTION_REFUSED, QVariant());
+			return false;
+		}
 		if (event->type() != QEvent::KeyPress)
 			return false;
 		QKeyEvent * key = static_cast<QKeyEvent *>(event);
+		// the key goes to the box, or to its line edit when that has the focus of its own
+		QObject * target = watched;
+		if (qobject_cast<QLineEdit *>(watched) != nullptr && qobject_cast<QAbstractSpinBox *>(watched->parent()) != nullptr)
+			target = watched->parent();
+		if (QSpinBox * whole = qobject_cast<QSpinBox *>(target))
+			return wholeNumberKey(whole, key);
 		if (key->text() != QLatin1String(","))
 			return false;
-		// the key goes to the box, or to its line edit when that has the focus of its own
-		QDoubleSpinBox * box = qobject_cast<QDoubleSpinBox *>(watched);
-		if (box == nullptr && qobject_cast<QLineEdit *>(watched) != nullptr)
-			box = qobject_cast<QDoubleSpinBox *>(watched->parent());
+		QDoubleSpinBox * box = qobject_cast<QDoubleSpinBox *>(target);
 		if (box == nullptr || box->decimals() == 0)
 			return false;
 		const QChar point = box->locale().decimalPoint();
@@ -50,6 +65,29 @@ public:
 			key->modifiers(), QString(point), key->isAutoRepeat(), key->count());
 		QCoreApplication::sendEvent(watched, &pointKey);
 		return true;
+	}
+
+private:
+	static constexpr const char * FRACTION_REFUSED = "Panelo_fractionRefused";
+
+	/*! A decimal separator in a whole-number box, and the digits typed after it, are refused. */
+	static bool wholeNumberKey(QSpinBox * box, QKeyEvent * key) {
+		const QString text = key->text();
+		if (text == QLatin1String(",") || text == QLatin1String(".")) {
+			box->setProperty(FRACTION_REFUSED, true);
+			QApplication::beep();
+			QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+				QCoreApplication::translate("Panelo::LanguageHandler",
+					"This field takes whole numbers: the decimal separator and the digits after it are not taken."),
+				box);
+			return true;
+		}
+		if (!box->property(FRACTION_REFUSED).toBool())
+			return false;
+		if (text.size() == 1 && text.at(0).isDigit())
+			return true;
+		box->setProperty(FRACTION_REFUSED, QVariant());
+		return false;
 	}
 };
 
@@ -110,7 +148,8 @@ void LanguageHandler::setNumberConvention() {
 	// the application object takes the C library's locale from the desktop: printf, strtod and
 	// std::to_string then would write and read decimal commas
 	std::setlocale(LC_NUMERIC, "C");
-	// a decimal comma typed into a number spin box is the decimal point (once per application)
+	// a decimal comma typed into a decimal spin box is the decimal point, a whole-number spin box
+	// refuses it visibly (once per application)
 	static QPointer<QObject> commaFilter;
 	QCoreApplication * app = QCoreApplication::instance();
 	if (app != nullptr && (commaFilter.isNull() || commaFilter->parent() != app)) {

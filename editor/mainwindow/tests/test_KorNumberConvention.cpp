@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -198,7 +199,27 @@ TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
 				if (!fault.isEmpty())
 					faults << fault;
 			}
-			std::cout << typedInto << " decimal spin boxes typed into, " << skipped << " disabled or without decimals" << std::endl;
+			// a whole-number box refuses the separator and the fraction: "1,5" keeps 1, never 15
+			int wholeBoxes = 0;
+			for (QSpinBox * box : window.findChildren<QSpinBox *>()) {
+				if (!box->isEnabled() || box->isReadOnly())
+					continue;
+				++wholeBoxes;
+				const int whole = std::max(box->minimum(), std::min(box->maximum(), 1));
+				for (const char * fraction : { ",5", ".5" }) {
+					const QSignalBlocker blocker(box);
+					const int before = box->value();
+					box->selectAll();
+					QTest::keyClicks(box, QString::number(whole) + fraction);
+					box->interpretText();
+					if (box->value() != whole)
+						faults << QString("whole-number box %1: \"%2%3\" typed gives %4").arg(box->objectName())
+							.arg(whole).arg(fraction).arg(box->value());
+					box->setValue(before);
+				}
+			}
+			std::cout << typedInto << " decimal spin boxes typed into, " << skipped << " disabled or without decimals, "
+					  << wholeBoxes << " whole-number spin boxes" << std::endl;
 			EXPECT_GT(typedInto, 0);
 
 			// the assistant's layer table: its thickness editor, and the layer it writes
