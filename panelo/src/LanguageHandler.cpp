@@ -40,8 +40,8 @@ public:
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
 		if (event->type() == QEvent::FocusOut) {
-			if (QSpinBox * whole = qobject_cast<QSpinBox *>(watched))
-				whole->setProperty(FRACTION_REFUSED, QVariant());
+			if (QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(watched))
+				box->setProperty(FRACTION_REFUSED, QVariant());
 			return false;
 		}
 		if (event->type() != QEvent::KeyPress)
@@ -51,12 +51,10 @@ public:
 		QObject * target = watched;
 		if (qobject_cast<QLineEdit *>(watched) != nullptr && qobject_cast<QAbstractSpinBox *>(watched->parent()) != nullptr)
 			target = watched->parent();
-		if (QSpinBox * whole = qobject_cast<QSpinBox *>(target))
-			return wholeNumberKey(whole, key);
-		if (key->text() != QLatin1String(","))
-			return false;
 		QDoubleSpinBox * box = qobject_cast<QDoubleSpinBox *>(target);
-		if (box == nullptr || box->decimals() == 0)
+		if (qobject_cast<QSpinBox *>(target) != nullptr || (box != nullptr && box->decimals() == 0))
+			return wholeNumberKey(static_cast<QAbstractSpinBox *>(target), key);
+		if (box == nullptr || key->text() != QLatin1String(","))
 			return false;
 		const QChar point = box->locale().decimalPoint();
 		if (point == QLatin1Char(','))
@@ -71,10 +69,12 @@ private:
 	static constexpr const char * FRACTION_REFUSED = "Panelo_fractionRefused";
 
 	/*! A decimal separator in a whole-number box, and the digits typed after it, are refused. */
-	static bool wholeNumberKey(QSpinBox * box, QKeyEvent * key) {
+	static bool wholeNumberKey(QAbstractSpinBox * box, QKeyEvent * key) {
 		const QString text = key->text();
+		const QLineEdit * edit = box->findChild<QLineEdit *>();
 		if (text == QLatin1String(",") || text == QLatin1String(".")) {
-			box->setProperty(FRACTION_REFUSED, true);
+			// the digits after it are refused while the text stays as it was then (no selection)
+			box->setProperty(FRACTION_REFUSED, box->text());
 			QApplication::beep();
 			QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
 				QCoreApplication::translate("Panelo::LanguageHandler",
@@ -82,10 +82,14 @@ private:
 				box);
 			return true;
 		}
-		if (!box->property(FRACTION_REFUSED).toBool())
+		const QVariant refused = box->property(FRACTION_REFUSED);
+		if (!refused.isValid())
 			return false;
-		if (text.size() == 1 && text.at(0).isDigit())
+		if (text.size() == 1 && text.at(0).isDigit() && refused.toString() == box->text()
+			&& (edit == nullptr || !edit->hasSelectedText()))
+		{
 			return true;
+		}
 		box->setProperty(FRACTION_REFUSED, QVariant());
 		return false;
 	}
