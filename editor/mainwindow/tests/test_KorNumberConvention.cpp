@@ -12,6 +12,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -22,12 +23,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
@@ -146,6 +149,53 @@ QString typedCommaFault(QDoubleSpinBox & box, const QString & where) {
 	return where + ": \"" + typed + "\" typed gives " + QString::number(read, 'g', 12) + " (shown \"" + shown + "\")";
 }
 
+/*! A spin box of a form: its class, name and the range and decimals the form gives it. */
+struct FormSpinBox {
+	QString m_form;
+	QString m_class;
+	QString m_name;
+	QMap<QString, double> m_numbers;
+};
+
+/*! Every QDoubleSpinBox and QSpinBox of the editor's forms (*.ui) with the numbers set there. */
+std::vector<FormSpinBox> formSpinBoxes() {
+	std::vector<FormSpinBox> boxes;
+	const QDir root(KORVINA_SOURCE_DIR);
+	for (QDirIterator it(root.filePath("editor"), { "*.ui" }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+		const QString path = it.next();
+		QFile file(path);
+		if (!file.open(QIODevice::ReadOnly))
+			continue;
+		QXmlStreamReader xml(&file);
+		int depth = 0, boxDepth = -1;
+		QString property;
+		while (!xml.atEnd()) {
+			xml.readNext();
+			if (xml.isStartElement()) {
+				++depth;
+				const QString cls = xml.attributes().value("class").toString();
+				if (xml.name() == QLatin1String("widget") && (cls == "QDoubleSpinBox" || cls == "QSpinBox")) {
+					boxes.push_back(FormSpinBox{ root.relativeFilePath(path), cls, xml.attributes().value("name").toString(), {} });
+					boxDepth = depth;
+				}
+				else if (boxDepth != -1 && depth == boxDepth + 1 && xml.name() == QLatin1String("property"))
+					property = xml.attributes().value("name").toString();
+				else if (boxDepth != -1 && depth == boxDepth + 2 && !property.isEmpty()
+						 && (xml.name() == QLatin1String("double") || xml.name() == QLatin1String("number")))
+					boxes.back().m_numbers[property] = xml.readElementText().toDouble(), --depth;
+			}
+			else if (xml.isEndElement()) {
+				if (depth == boxDepth)
+					boxDepth = -1;
+				if (boxDepth != -1 && depth == boxDepth + 1)
+					property.clear();
+				--depth;
+			}
+		}
+	}
+	return boxes;
+}
+
 } // namespace
 
 
@@ -199,28 +249,71 @@ TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
 				if (!fault.isEmpty())
 					faults << fault;
 			}
+			// every spin box of the forms, with the range and decimals the form gives it
+			QWidget forms;
+			for (const FormSpinBox & f : formSpinBoxes()) {
+				QAbstractSpinBox * made = nullptr;
+				if (f.m_class == "QDoubleSpinBox") {
+					QDoubleSpinBox * box = new QDoubleSpinBox(&forms);
+					box->setDecimals(static_cast<int>(f.m_numbers.value("decimals", 2)));
+					box->setRange(f.m_numbers.value("minimum", 0), f.m_numbers.value("maximum", 99.99));
+					made = box;
+				}
+				else {
+					QSpinBox * box = new QSpinBox(&forms);
+					box->setRange(static_cast<int>(f.m_numbers.value("minimum", 0)), static_cast<int>(f.m_numbers.value("maximum", 99)));
+					made = box;
+				}
+				made->setObjectName(f.m_name + " of " + f.m_form);
+			}
+			QList<QDoubleSpinBox *> wholeDecimalBoxes;
+			for (QDoubleSpinBox * box : forms.findChildren<QDoubleSpinBox *>()) {
+				if (box->decimals() < 1) {
+					wholeDecimalBoxes << box;
+					continue;
+				}
+				++typedInto;
+				const QString fault = typedCommaFault(*box, box->objectName());
+				if (!fault.isEmpty())
+					faults << fault;
+			}
+
 			// a whole-number box refuses the separator and the fraction: "1,5" keeps 1, never 15
 			int wholeBoxes = 0;
-			for (QSpinBox * box : window.findChildren<QSpinBox *>()) {
+			QList<QSpinBox *> wholeNumberBoxes = window.findChildren<QSpinBox *>();
+			wholeNumberBoxes += forms.findChildren<QSpinBox *>();
+			QList<QAbstractSpinBox *> wholes;
+			for (QSpinBox * box : wholeNumberBoxes)
+				wholes << box;
+			for (QDoubleSpinBox * box : wholeDecimalBoxes)
+				wholes << box;
+			for (QAbstractSpinBox * box : wholes) {
 				if (!box->isEnabled() || box->isReadOnly())
 					continue;
 				++wholeBoxes;
-				const int whole = std::max(box->minimum(), std::min(box->maximum(), 1));
+				QSpinBox * intBox = qobject_cast<QSpinBox *>(box);
+				QDoubleSpinBox * doubleBox = qobject_cast<QDoubleSpinBox *>(box);
+				const auto value = [&]() { return intBox != nullptr ? double(intBox->value()) : doubleBox->value(); };
+				const int whole = intBox != nullptr ? std::max(intBox->minimum(), std::min(intBox->maximum(), 1))
+					: static_cast<int>(std::ceil(std::max(doubleBox->minimum(), std::min(doubleBox->maximum(), 1.0))));
 				for (const char * fraction : { ",5", ".5" }) {
 					const QSignalBlocker blocker(box);
-					const int before = box->value();
+					const double before = value();
 					box->selectAll();
 					QTest::keyClicks(box, QString::number(whole) + fraction);
 					box->interpretText();
-					if (box->value() != whole)
+					if (value() != whole)
 						faults << QString("whole-number box %1: \"%2%3\" typed gives %4").arg(box->objectName())
-							.arg(whole).arg(fraction).arg(box->value());
-					box->setValue(before);
+							.arg(whole).arg(fraction).arg(value());
+					if (intBox != nullptr)
+						intBox->setValue(static_cast<int>(before));
+					else
+						doubleBox->setValue(before);
 				}
 			}
-			std::cout << typedInto << " decimal spin boxes typed into, " << skipped << " disabled or without decimals, "
-					  << wholeBoxes << " whole-number spin boxes" << std::endl;
-			EXPECT_GT(typedInto, 0);
+			std::cout << typedInto << " decimal spin boxes typed into (of the window and the forms), " << skipped
+					  << " of the window disabled or without decimals, " << wholeBoxes << " whole-number spin boxes" << std::endl;
+			EXPECT_GE(typedInto, 2);
 
 			// the assistant's layer table: its thickness editor, and the layer it writes
 			std::vector<KORVINA::MaterialReference> materials;
