@@ -36,6 +36,21 @@ bool projectText(const KORVINA::Project & p, std::string & text) {
 		TiXmlPrinter printer;
 		doc.Accept(&printer);
 		text = printer.CStr();
+		// the writers leave out records that are not complete yet (a material reference without
+		// file): their number and the references' own fields count as well
+		const KORVINA::Conditions & c = p.m_conditions;
+		for (size_t n : { c.m_interfaces.size(), c.m_schedules.size(), c.m_climateConditions.size(),
+						  c.m_boundaryConditions.size(), c.m_initialConditions.size(), c.m_fieldConditions.size(),
+						  c.m_contactConditions.size(), c.m_solutionDefinitions.size(), p.m_outputs.m_grids.size(),
+						  p.m_outputs.m_outputFiles.size(), p.m_materials.m_materials.size(), p.m_assignments.m_assignments.size() })
+			text += " " + std::to_string(n);
+		for (const KORVINA::MaterialReference & m : p.m_materials.m_materials)
+			text += "\n" + m.m_displayName + "|" + m.m_filename.str() + "|" + std::to_string(m.m_color.toARGB())
+				+ "|" + std::to_string(m.m_hatchCode);
+		for (const KORVINA::ClimateCond & cc : c.m_climateConditions)
+			text += "\n" + cc.m_name;
+		for (const KORVINA::BoundaryCond & bc : c.m_boundaryConditions)
+			text += "\n" + bc.m_name;
 		return true;
 	}
 	catch (...) {
