@@ -261,8 +261,9 @@ TEST_F(ModelOptionsTest, ModelDialogsPushACommandWhenAcceptedWithAChange) {
 	EXPECT_EQ(commands(), 0);
 	m_page.ui()->pushButtonVOCOptions->click();
 	EXPECT_LE(commands(), 1);
-	if (commands() == 1)
+	if (commands() == 1) {
 		EXPECT_EQ(m_app.m_undoStack.text(0), QString("VOC parameter changed"));
+	}
 }
 
 } // namespace
