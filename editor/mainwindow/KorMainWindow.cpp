@@ -1687,9 +1687,12 @@ void KorMainWindow::closeEvent(QCloseEvent * event) {
 	// the editor stays open
 	KorSimulationStartWidget * startWidget = m_simulationView->startWidget();
 	if (startWidget->isRunning()) {
+		const QString continuation = startWidget->runHasCheckPoint()
+			? tr("The run has written a check point: it can be continued later from the last check point.")
+			: tr("The run has not written a check point yet: unless the solver writes one when it stops, "
+				 "the simulation has to start again from the beginning.");
 		if (!Panelo::Dialogs::question(this, tr("Simulation running"),
-			tr("The solver is still running. Stop the simulation and quit? The simulation can be continued "
-			   "later from the last output time point.")))
+			tr("The solver is still running. Stop the simulation and quit?") + " " + continuation))
 		{
 			event->ignore();
 			return;

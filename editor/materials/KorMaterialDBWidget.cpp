@@ -700,8 +700,9 @@ bool KorMaterialDBWidget::importsHandedOver() const {
 
 void KorMaterialDBWidget::on_tableViewMaterialDB_doubleClicked(const QModelIndex & index) {
 	const KorProjectHandler * handler = KorProjectHandler::instance();
-	// a double click imports into the open project, never while a caller collects the imports
-	if (handler == nullptr || !handler->isValid() || importsHandedOver() || !index.isValid())
+	// a double click imports the row as Import does: to the caller that collects the imports (the
+	// new-project assistant), else into the open project
+	if (!index.isValid() || (!importsHandedOver() && (handler == nullptr || !handler->isValid())))
 		return;
 	importMaterial(m_proxy->mapToSource(index).row());
 }

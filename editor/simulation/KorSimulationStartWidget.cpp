@@ -156,6 +156,7 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 		connect(handler, &KorProjectHandler::updateActions, this, &KorSimulationStartWidget::onUpdateActions);
 	}
 	m_runBoxProjectFile = currentProjectFile();
+	m_ui->labelRunState->setText(idleRunState(m_runBoxProjectFile));
 
 	const double r = iconDrawHook() ? iconDrawHook()() : randomIconDraw();
 	if (r <= 0.5)
@@ -229,7 +230,35 @@ void KorSimulationStartWidget::updateRunBoxProject() {
 	m_ui->plainTextEditRunOutput->setVisible(false);
 	m_ui->labelRunLog->setVisible(false);
 	m_ui->pushButtonStopRun->setVisible(false);
-	m_ui->labelRunState->setText(tr("No simulation started yet."));
+	m_ui->labelRunState->setText(idleRunState(projectFile));
+}
+
+
+QString KorSimulationStartWidget::idleRunState(const QString & projectFile) {
+	if (projectFile.isEmpty())
+		return tr("No simulation started yet.");
+	const QDir outputRoot(QString::fromStdString(ZEK::Path(projectFile.toStdString()).withoutExtension().str()));
+	const bool results = outputRoot.exists("results")
+		&& !QDir(outputRoot.filePath("results")).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+	const QFileInfo restart(outputRoot.filePath("var/restart.bin"));
+	const bool checkPoint = restart.isFile() && restart.size() > 0;
+	if (!results && !checkPoint)
+		return tr("No simulation started yet.");
+	QString text = tr("No simulation started in this session.");
+	if (results)
+		text += " " + tr("The project has results of an earlier run.");
+	if (checkPoint)
+		text += " " + tr("A run can be continued from its last check point.");
+	return text;
+}
+
+
+bool KorSimulationStartWidget::runHasCheckPoint() const {
+	if (m_runBoxProjectFile.isEmpty())
+		return false;
+	const QFileInfo restart(QString::fromStdString(
+		(ZEK::Path(m_runBoxProjectFile.toStdString()).withoutExtension() / "var" / "restart.bin").str()));
+	return restart.isFile() && restart.size() > 0;
 }
 
 

@@ -63,6 +63,14 @@ public:
 		root, so that the test leaves the files of the last run (results, log, var/) alone. */
 	static ZEK::Path testInitOutputRoot(const QString & projectFile);
 
+	/*! The run box's state before a run of the session: whether the project has results of an
+		earlier run and a check point to continue from. */
+	static QString idleRunState(const QString & projectFile);
+
+	/*! True when the run of the box's project has written a check point to continue from (its
+		restart file var/restart.bin is there and not empty). */
+	bool runHasCheckPoint() const;
+
 	/*! Interrupts the running console run (SIGINT, as Ctrl+C in a terminal, so the solver writes
 		its restart file); true when no run goes or the interrupt was sent. */
 	bool stopRun();

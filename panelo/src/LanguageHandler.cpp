@@ -2,10 +2,22 @@
 
 #include <clocale>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QPoint>
 #include <QSettings>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QVariant>
 #include <QTranslator>
 
 #include <ZEK/MessageRouter.h>
@@ -14,6 +26,77 @@
 #include "Panelo/Directories.h"
 
 namespace Panelo {
+
+namespace {
+
+/*! Takes a comma typed into a decimal spin box as the decimal point. The spin boxes read a
+	decimal point only and refuse the comma key without a sign: the digits after it would run
+	together with those before ("0,5" became 5). A box that reads a decimal comma itself keeps
+	its comma. A whole-number spin box refuses a decimal separator visibly (a tool tip) and with
+	it the digits of the fraction that follow, so that "1,5" does not become 15. */
+class DecimalCommaFilter : public QObject {
+public:
+	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
+
+	bool eventFilter(QObject * watched, QEvent * event) override {
+		if (event->type() == QEvent::FocusOut) {
+			if (QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(watched))
+				box->setProperty(FRACTION_REFUSED, QVariant());
+			return false;
+		}
+		if (event->type() != QEvent::KeyPress)
+			return false;
+		QKeyEvent * key = static_cast<QKeyEvent *>(event);
+		// the key goes to the box, or to its line edit when that has the focus of its own
+		QObject * target = watched;
+		if (qobject_cast<QLineEdit *>(watched) != nullptr && qobject_cast<QAbstractSpinBox *>(watched->parent()) != nullptr)
+			target = watched->parent();
+		QDoubleSpinBox * box = qobject_cast<QDoubleSpinBox *>(target);
+		if (qobject_cast<QSpinBox *>(target) != nullptr || (box != nullptr && box->decimals() == 0))
+			return wholeNumberKey(static_cast<QAbstractSpinBox *>(target), key);
+		if (box == nullptr || key->text() != QLatin1String(","))
+			return false;
+		const QChar point = box->locale().decimalPoint();
+		if (point == QLatin1Char(','))
+			return false;
+		QKeyEvent pointKey(QEvent::KeyPress, point == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_unknown,
+			key->modifiers(), QString(point), key->isAutoRepeat(), key->count());
+		QCoreApplication::sendEvent(watched, &pointKey);
+		return true;
+	}
+
+private:
+	static constexpr const char * FRACTION_REFUSED = "Panelo_fractionRefused";
+
+	/*! A decimal separator in a whole-number box, and the digits typed after it, are refused. */
+	static bool wholeNumberKey(QAbstractSpinBox * box, QKeyEvent * key) {
+		const QString text = key->text();
+		const QLineEdit * edit = box->findChild<QLineEdit *>();
+		if (text == QLatin1String(",") || text == QLatin1String(".")) {
+			// the digits after it are refused while the text stays as it was then (no selection)
+			box->setProperty(FRACTION_REFUSED, box->text());
+			QApplication::beep();
+			QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+				QCoreApplication::translate("Panelo::LanguageHandler",
+					"This field takes whole numbers: the decimal separator and the digits after it are not taken."),
+				box);
+			return true;
+		}
+		const QVariant refused = box->property(FRACTION_REFUSED);
+		if (!refused.isValid())
+			return false;
+		if (text.size() == 1 && text.at(0).isDigit() && refused.toString() == box->text()
+			&& (edit == nullptr || !edit->hasSelectedText()))
+		{
+			return true;
+		}
+		box->setProperty(FRACTION_REFUSED, QVariant());
+		return false;
+	}
+};
+
+} // namespace
+
 
 QString LanguageHandler::m_organization;
 QString LanguageHandler::m_program;
@@ -61,13 +144,22 @@ void LanguageHandler::setNumberConvention() {
 	// Numbers are shown and read with a decimal point in every language: the project files, the
 	// tables filled with QString::number and the C-locale fallback of the number inputs all use it,
 	// and a spin box reading with a decimal comma would take a typed point for a group separator
-	// ("0.015" became 15). A comma is refused rather than read as a separator.
+	// ("0.015" became 15). A comma is never read as a group separator: in text it is refused,
+	// typed into a number spin box it is the decimal point.
 	QLocale loc(QLocale::English, QLocale::UnitedStates);
 	loc.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
 	QLocale::setDefault(loc);
 	// the application object takes the C library's locale from the desktop: printf, strtod and
 	// std::to_string then would write and read decimal commas
 	std::setlocale(LC_NUMERIC, "C");
+	// a decimal comma typed into a decimal spin box is the decimal point, a whole-number spin box
+	// refuses it visibly (once per application)
+	static QPointer<QObject> commaFilter;
+	QCoreApplication * app = QCoreApplication::instance();
+	if (app != nullptr && (commaFilter.isNull() || commaFilter->parent() != app)) {
+		commaFilter = new DecimalCommaFilter(app);
+		app->installEventFilter(commaFilter);
+	}
 }
 
 QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {

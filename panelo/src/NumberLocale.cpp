@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace Panelo {
 
 QLocale numberLocale() {
@@ -20,6 +22,19 @@ double localeToDouble(const QLocale & locale, const QString & text, bool & ok) {
 		return val;
 	ok = false;
 	return 0;
+}
+
+QString noNumberText(const QString & refusal, const QString & text) {
+	if (!text.contains(QLatin1Char(',')))
+		return refusal;
+	QString pointed = text.trimmed();
+	pointed.replace(QLatin1Char(','), QLatin1Char('.'));
+	bool ok = false;
+	localeToDouble(QLocale::c(), pointed, ok);
+	if (!ok)
+		return refusal;
+	return refusal + " " + QCoreApplication::translate("Panelo::NumberLocale",
+		"Numbers are typed with a decimal point: '%1', not '%2'.").arg(pointed, text.trimmed());
 }
 
 } // namespace Panelo

@@ -90,7 +90,7 @@ bool ValueInputComboBox::checkValue(double minVal, double maxVal, bool minInclus
 	bool ok;
 	const double val = localeToDouble(numberLocale(), currentText(), ok);
 	if (!ok) {
-		Dialogs::critical(this, tr("Input error"), tr("A valid numeric number is needed."));
+		Dialogs::critical(this, tr("Input error"), noNumberText(tr("A valid numeric number is needed."), currentText()));
 		setFocus();
 		return false;
 	}

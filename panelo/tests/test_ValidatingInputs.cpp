@@ -230,6 +230,9 @@ TEST_F(ValidatingInputTest, ComboBoxExplicitCheck) {
 		{ "abc", false, "Input error|A valid numeric number is needed." },
 		{ "nan", false, "Input error|A valid numeric number is needed." },
 		{ "-inf", false, "Input error|A valid numeric number is needed." },
+		{ "20,5", false, "Input error|A valid numeric number is needed. Numbers are typed with a decimal point: "
+						 "'20.5', not '20,5'." },
+		{ "1,2,3", false, "Input error|A valid numeric number is needed." },
 	};
 	ValueInputComboBox box;
 	for (const Case & c : cases) {

@@ -264,9 +264,10 @@ TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversionT
 		EXPECT_EQ(second.m_bcReferences, bcNames);
 		EXPECT_EQ(first.m_bcReferences, second.m_bcReferences);
 		const bool replaced = c.answer == QMessageBox::Yes;
-		// replaced by the new conversion, one undo command each; or the user's version kept
+		// the edited condition replaced by the new conversion (one undo command), or the user's version
+		// kept; the conditions the conversion gives as they are make no undo step
 		EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species == "edited after the first conversion", !replaced);
-		const int commands = int(ccsFirst.size() + bcsFirst.size()) - (replaced ? 0 : 1);
+		const int commands = replaced ? 1 : 0;
 		EXPECT_EQ(m_app.m_undoStack.count() - commandsFirst, commands);
 		ASSERT_FALSE(m_informations.empty());
 		EXPECT_EQ(m_informations.back().second.contains(edited), !replaced) << m_informations.back().second.toStdString();

@@ -595,6 +595,7 @@ exit 0
 struct RoadRecord {
 	QStringList boxes;
 	QStringList questions;
+	QStringList questionTexts;
 	QStringList dialogs;
 	QStringList logShown;
 	QList<QStringList> detachedStarts;
@@ -888,14 +889,24 @@ TEST(KorFirstProjectScreenshots, RoadsAfterTheFirstProject) {
 			window.findChild<QAction *>("actionFileQuit")->trigger();
 			settle();
 			ASSERT_EQ(rec.questions.size(), 1);
+			// the question says whether the run can be continued: no check point yet
+			EXPECT_TRUE(rec.questionTexts[0].contains("has not written a check point yet")) << rec.questionTexts[0].toStdString();
 			EXPECT_TRUE(window.isVisible());
 			EXPECT_TRUE(start->isRunning());
 			pictures.take(&window, tag + "_quit_declined");
+			// a check point written by the run in the meantime
+			{
+				QFile restart(QFileInfo(project).path() + "/Wall1D/var/restart.bin");
+				ASSERT_TRUE(restart.open(QIODevice::WriteOnly));
+				restart.write("day 7\n");
+			}
 			// confirmed: the run is stopped with its restart file, the editor closes
 			window.findChild<QAction *>("actionFileQuit")->trigger();
 			settle();
 			longRuns(false);
 			EXPECT_EQ(rec.questions.size(), 2);
+			EXPECT_TRUE(rec.questionTexts.value(1).contains("can be continued later from the last check point"))
+				<< rec.questionTexts.value(1).toStdString();
 			EXPECT_FALSE(start->isRunning());
 			EXPECT_FALSE(window.isVisible());
 			EXPECT_EQ(fileText(QFileInfo(project).path() + "/Wall1D/var/restart.bin"), "day 42\n");
@@ -919,8 +930,9 @@ TEST(KorFirstProjectScreenshots, RoadsAfterTheFirstProject) {
 			hooks.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
 				return project;
 			};
-			hooks.question = [&](QWidget *, const QString & title, const QString &) {
+			hooks.question = [&](QWidget *, const QString & title, const QString & text) {
 				rec.questions << title;
+				rec.questionTexts << text;
 				return rec.questions.size() > 1;
 			};
 			hooks.questionWithButtons = [&](QWidget *, const QString & title, const QString &,

@@ -4,10 +4,15 @@
 // docks, and the sources for number inputs that choose a locale of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -18,8 +23,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/LanguageHandler.h>
@@ -32,6 +43,7 @@
 #include "KorProjectHandler.h"
 #include "KorResources.h"
 #include "KorSettings.h"
+#include "LayerTableItemDelegate.h"
 #include "MainWindowTestEnvironment.h"
 
 namespace {
@@ -42,14 +54,19 @@ const char * const APPLICATION = "EditorNumberConvention";
 } // namespace
 
 
-TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
+namespace {
+
+/*! Starts the editor as on a desktop with the locale (the environment, the C library as the
+	application object leaves it, the system's number locale, then the start-up in the system's
+	language), opens Wall1D in the main window with every view shown once, so that each has built
+	its fields, and runs the check on the window. */
+void onWindowOfDesktop(const char * desktop, const std::function<void(KorMainWindow &)> & check) {
 	KorResources::init();
-	// a German desktop: the environment, the C library as the application object leaves it, the
-	// system's number locale; then the editor's start-up in the system's language
-	::setenv("LC_ALL", "de_DE.UTF-8", 1);
-	ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh)";
-	QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-	Panelo::LanguageHandler::instance().installTranslator("de");
+	const bool german = std::string(desktop) != "C";
+	::setenv("LC_ALL", desktop, 1);
+	ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "the locale " << desktop << " is missing (scripts/install-deps.sh)";
+	QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+	Panelo::LanguageHandler::instance().installTranslator(german ? "de" : "en");
 	{
 		KorvinaTest::ScratchDir dir;
 		std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
@@ -65,17 +82,125 @@ TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
 		KorMainWindow window;
 		window.show();
 		window.projectHandler().loadProject(&window, QString::fromStdString(dir.path("Wall1D/Wall1D.k6p")), true);
-		ASSERT_TRUE(window.projectHandler().isValid());
-		// every view once, so that each has built its fields
-		for (const char * view : { "actionViewShowProjectInformation", "actionViewShowSimulationView",
-								   "actionViewShowConstruction" })
-		{
-			QAction * action = window.findChild<QAction *>(view);
-			ASSERT_NE(action, nullptr) << view;
-			action->trigger();
-			QTest::qWait(20);
+		EXPECT_TRUE(window.projectHandler().isValid());
+		if (window.projectHandler().isValid()) {
+			for (const char * view : { "actionViewShowProjectInformation", "actionViewShowSimulationView",
+									   "actionViewShowConstruction" })
+			{
+				QAction * action = window.findChild<QAction *>(view);
+				EXPECT_NE(action, nullptr) << view;
+				if (action == nullptr)
+					continue;
+				action->trigger();
+				QTest::qWait(20);
+			}
+			check(window);
+			window.projectHandler().closeProject(&window);
 		}
+	}
+	QSettings(ORGANIZATION, APPLICATION).clear();
+	Panelo::LanguageHandler::instance().installTranslator("en");
+	::unsetenv("LC_ALL");
+	std::setlocale(LC_ALL, "C");
+}
 
+
+/*! A number inside the box's range with a fraction its decimals show, as a user on a German
+	desktop types it (with a decimal comma); false when the box shows no decimals. */
+bool commaTyped(const QDoubleSpinBox & box, double & value, QString & typed) {
+	if (box.decimals() < 1)
+		return false;
+	const double candidates[] = { 1.5, 0.5, 12.25, -1.5, 250.5 };
+	value = std::numeric_limits<double>::quiet_NaN();
+	for (double c : candidates) {
+		if (c >= box.minimum() && c <= box.maximum()) {
+			value = c;
+			break;
+		}
+	}
+	if (std::isnan(value)) {
+		const double middle = std::max(-1e6, std::min(1e6, 0.5 * box.minimum() + 0.5 * box.maximum()));
+		value = std::floor(middle) + 0.5;
+		if (value < box.minimum() || value > box.maximum())
+			return false;
+	}
+	typed = QString::number(value, 'g', 12).replace('.', ',');
+	return true;
+}
+
+
+/*! Types the value with a decimal comma into the box, as a user does; the fault when the box
+	then holds another number (empty when none). The box is given back its value. */
+QString typedCommaFault(QDoubleSpinBox & box, const QString & where) {
+	double value = 0;
+	QString typed;
+	if (!commaTyped(box, value, typed))
+		return QString();
+	const QSignalBlocker blocker(&box);
+	const double before = box.value();
+	box.selectAll();
+	QTest::keyClicks(&box, typed);
+	box.interpretText();
+	const double read = box.value();
+	const QString shown = box.text();
+	box.setValue(before);
+	if (std::fabs(read - value) <= 1e-9 * std::max(1.0, std::fabs(value)))
+		return QString();
+	return where + ": \"" + typed + "\" typed gives " + QString::number(read, 'g', 12) + " (shown \"" + shown + "\")";
+}
+
+/*! A spin box of a form: its class, name and the range and decimals the form gives it. */
+struct FormSpinBox {
+	QString m_form;
+	QString m_class;
+	QString m_name;
+	QMap<QString, double> m_numbers;
+};
+
+/*! Every QDoubleSpinBox and QSpinBox of the editor's forms (*.ui) with the numbers set there. */
+std::vector<FormSpinBox> formSpinBoxes() {
+	std::vector<FormSpinBox> boxes;
+	const QDir root(KORVINA_SOURCE_DIR);
+	for (QDirIterator it(root.filePath("editor"), { "*.ui" }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+		const QString path = it.next();
+		QFile file(path);
+		if (!file.open(QIODevice::ReadOnly))
+			continue;
+		QXmlStreamReader xml(&file);
+		int depth = 0, boxDepth = -1;
+		QString property;
+		while (!xml.atEnd()) {
+			xml.readNext();
+			if (xml.isStartElement()) {
+				++depth;
+				const QString cls = xml.attributes().value("class").toString();
+				if (xml.name() == QLatin1String("widget") && (cls == "QDoubleSpinBox" || cls == "QSpinBox")) {
+					boxes.push_back(FormSpinBox{ root.relativeFilePath(path), cls, xml.attributes().value("name").toString(), {} });
+					boxDepth = depth;
+				}
+				else if (boxDepth != -1 && depth == boxDepth + 1 && xml.name() == QLatin1String("property"))
+					property = xml.attributes().value("name").toString();
+				else if (boxDepth != -1 && depth == boxDepth + 2 && !property.isEmpty()
+						 && (xml.name() == QLatin1String("double") || xml.name() == QLatin1String("number")))
+					boxes.back().m_numbers[property] = xml.readElementText().toDouble(), --depth;
+			}
+			else if (xml.isEndElement()) {
+				if (depth == boxDepth)
+					boxDepth = -1;
+				if (boxDepth != -1 && depth == boxDepth + 1)
+					property.clear();
+				--depth;
+			}
+		}
+	}
+	return boxes;
+}
+
+} // namespace
+
+
+TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
+	onWindowOfDesktop("de_DE.UTF-8", [](KorMainWindow & window) {
 		int spinBoxes = 0, lineEdits = 0;
 		QStringList faults;
 		for (QAbstractSpinBox * spin : window.findChildren<QAbstractSpinBox *>()) {
@@ -100,12 +225,117 @@ TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
 		std::cout << spinBoxes << " spin boxes and " << lineEdits << " number edits" << std::endl;
 		EXPECT_GT(spinBoxes + lineEdits, 10);
 		EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-		window.projectHandler().closeProject(&window);
+	});
+}
+
+
+// A decimal comma typed into a number spin box is the decimal point: "0,5" is 0.5, never 5 (the
+// comma dropped and the digits run together). Every decimal spin box of the window and the
+// thickness editor of the assistant's layer table, on a German and on a C desktop.
+TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
+	for (const char * desktop : { "de_DE.UTF-8", "C" }) {
+		SCOPED_TRACE(desktop);
+		onWindowOfDesktop(desktop, [](KorMainWindow & window) {
+			QStringList faults;
+			int typedInto = 0, skipped = 0;
+			for (QDoubleSpinBox * box : window.findChildren<QDoubleSpinBox *>()) {
+				const QString where = box->objectName() + " in " + box->parentWidget()->objectName();
+				if (!box->isEnabled() || box->isReadOnly() || box->decimals() < 1) {
+					++skipped;	// a disabled box takes no keys
+					continue;
+				}
+				++typedInto;
+				const QString fault = typedCommaFault(*box, where);
+				if (!fault.isEmpty())
+					faults << fault;
+			}
+			// every spin box of the forms, with the range and decimals the form gives it
+			QWidget forms;
+			for (const FormSpinBox & f : formSpinBoxes()) {
+				QAbstractSpinBox * made = nullptr;
+				if (f.m_class == "QDoubleSpinBox") {
+					QDoubleSpinBox * box = new QDoubleSpinBox(&forms);
+					box->setDecimals(static_cast<int>(f.m_numbers.value("decimals", 2)));
+					box->setRange(f.m_numbers.value("minimum", 0), f.m_numbers.value("maximum", 99.99));
+					made = box;
+				}
+				else {
+					QSpinBox * box = new QSpinBox(&forms);
+					box->setRange(static_cast<int>(f.m_numbers.value("minimum", 0)), static_cast<int>(f.m_numbers.value("maximum", 99)));
+					made = box;
+				}
+				made->setObjectName(f.m_name + " of " + f.m_form);
+			}
+			QList<QDoubleSpinBox *> wholeDecimalBoxes;
+			for (QDoubleSpinBox * box : forms.findChildren<QDoubleSpinBox *>()) {
+				if (box->decimals() < 1) {
+					wholeDecimalBoxes << box;
+					continue;
+				}
+				++typedInto;
+				const QString fault = typedCommaFault(*box, box->objectName());
+				if (!fault.isEmpty())
+					faults << fault;
+			}
+
+			// a whole-number box refuses the separator and the fraction: "1,5" keeps 1, never 15
+			int wholeBoxes = 0;
+			QList<QSpinBox *> wholeNumberBoxes = window.findChildren<QSpinBox *>();
+			wholeNumberBoxes += forms.findChildren<QSpinBox *>();
+			QList<QAbstractSpinBox *> wholes;
+			for (QSpinBox * box : wholeNumberBoxes)
+				wholes << box;
+			for (QDoubleSpinBox * box : wholeDecimalBoxes)
+				wholes << box;
+			for (QAbstractSpinBox * box : wholes) {
+				if (!box->isEnabled() || box->isReadOnly())
+					continue;
+				++wholeBoxes;
+				QSpinBox * intBox = qobject_cast<QSpinBox *>(box);
+				QDoubleSpinBox * doubleBox = qobject_cast<QDoubleSpinBox *>(box);
+				const auto value = [&]() { return intBox != nullptr ? double(intBox->value()) : doubleBox->value(); };
+				const int whole = intBox != nullptr ? std::max(intBox->minimum(), std::min(intBox->maximum(), 1))
+					: static_cast<int>(std::ceil(std::max(doubleBox->minimum(), std::min(doubleBox->maximum(), 1.0))));
+				for (const char * fraction : { ",5", ".5" }) {
+					const QSignalBlocker blocker(box);
+					const double before = value();
+					box->selectAll();
+					QTest::keyClicks(box, QString::number(whole) + fraction);
+					box->interpretText();
+					if (value() != whole)
+						faults << QString("whole-number box %1: \"%2%3\" typed gives %4").arg(box->objectName())
+							.arg(whole).arg(fraction).arg(value());
+					if (intBox != nullptr)
+						intBox->setValue(static_cast<int>(before));
+					else
+						doubleBox->setValue(before);
+				}
+			}
+			std::cout << typedInto << " decimal spin boxes typed into (of the window and the forms), " << skipped
+					  << " of the window disabled or without decimals, " << wholeBoxes << " whole-number spin boxes" << std::endl;
+			EXPECT_GE(typedInto, 2);
+
+			// the assistant's layer table: its thickness editor, and the layer it writes
+			std::vector<KORVINA::MaterialReference> materials;
+			std::vector<KorWizardSeedLayer> layers(1);
+			layers[0].m_thickness = 0.1;
+			LayerTableItemDelegate delegate(&materials, &layers, nullptr);
+			QStandardItemModel model(1, 2);
+			QWidget parent;
+			QDoubleSpinBox * spin = qobject_cast<QDoubleSpinBox *>(
+				delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
+			ASSERT_NE(spin, nullptr);
+			for (const char * typed : { "0,015", "0,24", "1,5" }) {
+				spin->selectAll();
+				QTest::keyClicks(spin, typed);
+				delegate.setModelData(spin, &model, model.index(0, 0));
+				const double expected = QString(typed).replace(',', '.').toDouble();
+				if (std::fabs(layers[0].m_thickness - expected) > 1e-12)
+					faults << QString("layer table: \"%1\" typed gives a %2 m layer").arg(typed).arg(layers[0].m_thickness);
+			}
+			EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+		});
 	}
-	QSettings(ORGANIZATION, APPLICATION).clear();
-	Panelo::LanguageHandler::instance().installTranslator("en");
-	::unsetenv("LC_ALL");
-	std::setlocale(LC_ALL, "C");
 }
 
 

@@ -66,6 +66,16 @@
 #include "KorSimulationPerformanceOptions.h"
 #include "KorSimulationSolverOptions.h"
 #include "KorSettings.h"
+#include "KorUndoInit.h"
+#include "KorUndoModifyBoundaryCond.h"
+#include "KorUndoModifyClimateCond.h"
+#include "KorUndoModifyContactCond.h"
+#include "KorUndoModifyFieldCond.h"
+#include "KorUndoModifyInitialCond.h"
+#include "KorUndoModifyInterface.h"
+#include "KorUndoModifyOutput.h"
+#include "KorUndoModifyOutputGrid.h"
+#include "KorUndoModifySchedule.h"
 #include "KorVOCModelOptionsDialog.h"
 #include "MainWindowTestEnvironment.h"
 
@@ -291,20 +301,20 @@ int pressOk(QDialog & dialog) {
 }
 
 /*! One kind of record with its editor: how many the project has, and one edit accepted unchanged
-	(the edited copy is put back into the project, as the list's undo command does). */
+	(the edited copy goes back into the project through the undo command the list pushes). */
 struct RecordKind {
 	const char *								m_name;
 	std::function<size_t(const KORVINA::Project &)>	m_count;
 	std::function<bool(KORVINA::Project &, size_t)>	m_editUnchanged;
 };
 
-template <typename Dialog, typename Record>
+template <typename Dialog, typename Command, typename Record>
 bool editCopy(std::vector<Record> & records, size_t i) {
 	Dialog dialog(nullptr);
 	Record copy = records[i];
 	if (!dialog.edit(copy, static_cast<int>(i)))
 		return false;
-	records[i] = copy;
+	Command::createUndoAction(static_cast<unsigned int>(i), copy);
 	return true;
 }
 
@@ -313,31 +323,31 @@ const std::vector<RecordKind> & recordKinds() {
 		{ "climate condition",
 			[](const KORVINA::Project & p) { return p.m_conditions.m_climateConditions.size(); },
 			[](KORVINA::Project & p, size_t i) {
-				return editCopy<KorClimateConditionEditDialog>(p.m_conditions.m_climateConditions, i); } },
+				return editCopy<KorClimateConditionEditDialog, KorUndoModifyClimateCond>(p.m_conditions.m_climateConditions, i); } },
 		{ "boundary condition",
 			[](const KORVINA::Project & p) { return p.m_conditions.m_boundaryConditions.size(); },
 			[](KORVINA::Project & p, size_t i) {
-				return editCopy<KorBoundaryConditionEditDialog>(p.m_conditions.m_boundaryConditions, i); } },
+				return editCopy<KorBoundaryConditionEditDialog, KorUndoModifyBoundaryCond>(p.m_conditions.m_boundaryConditions, i); } },
 		{ "field condition",
 			[](const KORVINA::Project & p) { return p.m_conditions.m_fieldConditions.size(); },
 			[](KORVINA::Project & p, size_t i) {
-				return editCopy<KorFieldConditionEditDialog>(p.m_conditions.m_fieldConditions, i); } },
+				return editCopy<KorFieldConditionEditDialog, KorUndoModifyFieldCond>(p.m_conditions.m_fieldConditions, i); } },
 		{ "contact condition",
 			[](const KORVINA::Project & p) { return p.m_conditions.m_contactConditions.size(); },
 			[](KORVINA::Project & p, size_t i) {
-				return editCopy<KorContactConditionEditDialog>(p.m_conditions.m_contactConditions, i); } },
+				return editCopy<KorContactConditionEditDialog, KorUndoModifyContactCond>(p.m_conditions.m_contactConditions, i); } },
 		{ "initial condition",
 			[](const KORVINA::Project & p) { return p.m_conditions.m_initialConditions.size(); },
 			[](KORVINA::Project & p, size_t i) {
-				return editCopy<KorInitialConditionEditDialog>(p.m_conditions.m_initialConditions, i); } },
+				return editCopy<KorInitialConditionEditDialog, KorUndoModifyInitialCond>(p.m_conditions.m_initialConditions, i); } },
 		{ "interface",
 			[](const KORVINA::Project & p) { return p.m_conditions.m_interfaces.size(); },
 			[](KORVINA::Project & p, size_t i) {
-				return editCopy<KorInterfaceEditDialog>(p.m_conditions.m_interfaces, i); } },
+				return editCopy<KorInterfaceEditDialog, KorUndoModifyInterface>(p.m_conditions.m_interfaces, i); } },
 		{ "output",
 			[](const KORVINA::Project & p) { return p.m_outputs.m_outputFiles.size(); },
 			[](KORVINA::Project & p, size_t i) {
-				return editCopy<KorOutputEditDialog>(p.m_outputs.m_outputFiles, i); } },
+				return editCopy<KorOutputEditDialog, KorUndoModifyOutput>(p.m_outputs.m_outputFiles, i); } },
 		{ "output grid",
 			[](const KORVINA::Project & p) { return p.m_outputs.m_grids.size(); },
 			[](KORVINA::Project & p, size_t i) {
@@ -345,7 +355,7 @@ const std::vector<RecordKind> & recordKinds() {
 				KORVINA::OutputGrid copy = p.m_outputs.m_grids[i];
 				if (!dialog.editOutputGrid(copy, static_cast<int>(i)))
 					return false;
-				p.m_outputs.m_grids[i] = copy;
+				KorUndoModifyOutputGrid::createUndoAction(static_cast<unsigned int>(i), copy);
 				return true; } },
 		{ "schedule",
 			[](const KORVINA::Project & p) { return p.m_conditions.m_schedules.size(); },
@@ -354,7 +364,7 @@ const std::vector<RecordKind> & recordKinds() {
 				KORVINA::Schedule copy = p.m_conditions.m_schedules[i];
 				if (!dialog.editSchedule(copy, static_cast<int>(i)))
 					return false;
-				p.m_conditions.m_schedules[i] = copy;
+				KorUndoModifySchedule::createUndoAction(static_cast<unsigned int>(i), copy);
 				return true; } },
 		{ "salt model options",
 			[](const KORVINA::Project & p) { return p.m_init.m_modelSettingsSalt.m_saltDatabase.str().empty() ? 0u : 1u; },
@@ -363,7 +373,9 @@ const std::vector<RecordKind> & recordKinds() {
 				KORVINA::ModelSettingsSalt copy = p.m_init.m_modelSettingsSalt;
 				if (dialog.edit(copy) != QDialog::Accepted)
 					return false;
-				p.m_init.m_modelSettingsSalt = copy;
+				KORVINA::Init init = p.m_init;
+				init.m_modelSettingsSalt = copy;
+				KorUndoInit::createUndoAction("Salt model options", init);
 				return true; } },
 		{ "VOC model options",
 			[](const KORVINA::Project & p) { return p.m_init.m_modelSettingsVOC.m_vocDatabase.str().empty() ? 0u : 1u; },
@@ -372,7 +384,9 @@ const std::vector<RecordKind> & recordKinds() {
 				KORVINA::ModelSettingsVOC copy = p.m_init.m_modelSettingsVOC;
 				if (dialog.edit(copy) != QDialog::Accepted)
 					return false;
-				p.m_init.m_modelSettingsVOC = copy;
+				KORVINA::Init init = p.m_init;
+				init.m_modelSettingsVOC = copy;
+				KorUndoInit::createUndoAction("VOC model options", init);
 				return true; } }
 	};
 	return kinds;
@@ -471,6 +485,9 @@ TEST_P(UnchangedRecordsTest, OkWithoutChangeKeepsProjectAndMaterialFiles) {
 			++dialogs;
 		}
 	}
+	// an OK that changed nothing is no step: the title gets no "*", Save has nothing to write
+	EXPECT_FALSE(m_handler->isModified()) << c.m_file << " after " << dialogs << " dialogs accepted unchanged";
+	EXPECT_EQ(0, m_app.m_undoStack.count()) << c.m_file;
 	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
 	const std::string after = fileContents(file);
 	EXPECT_TRUE(before == after) << c.m_file << " after " << dialogs << " dialogs accepted unchanged:\n"
@@ -846,6 +863,8 @@ TEST_F(GeneratedRecordsTest, OkOnEveryRecordOfEveryKindKeepsTheFileAndTheResults
 		}
 		dialogs += std::string(kind.m_name) + " " + std::to_string(kind.m_count(m_handler->project())) + ", ";
 	}
+	EXPECT_FALSE(m_handler->isModified()) << "after OK on " << dialogs << "without change";
+	EXPECT_EQ(0, m_app.m_undoStack.count());
 	const fs::path saved = file.parent_path() / "Saved.k6p";
 	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(saved.string()), false));
 	const std::string after = fileContents(saved);

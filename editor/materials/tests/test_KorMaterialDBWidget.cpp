@@ -311,12 +311,8 @@ TEST_F(KorMaterialDBWidgetTest, WithoutProjectImportHandsTheReferenceToTheCaller
 	std::vector<KORVINA::MaterialReference> added;
 	QObject::connect(m_widget.get(), &KorMaterialDBWidget::materialAddedFromDB,
 					 [&](const KORVINA::MaterialReference & r) { added.push_back(r); });
-	select(12);
+	// a double click imports as Import does
 	emit table()->doubleClicked(table()->model()->index(proxyRow(12), Col::Col_Name));
-	EXPECT_TRUE(added.empty());
-	EXPECT_FALSE(bold(12));
-
-	click("pushButtonImport");
 	ASSERT_EQ(added.size(), 1u);
 	EXPECT_EQ(added[0].m_displayName, "Brick [12]");
 	EXPECT_EQ(added[0].m_filename.str(), "${Material Database}/brick_12.m6");
@@ -374,11 +370,13 @@ TEST_F(KorMaterialDBWidgetTest, WithProjectOpenACollectingCallerStillGetsTheImpo
 		[&](const KORVINA::MaterialReference & r) { added.push_back(r); });
 	m_execResult = QDialog::Accepted;
 
+	// by a double click and by Import
 	emit table()->doubleClicked(table()->model()->index(proxyRow(12), 0));
-	select(12);
+	select(20001);
 	click("pushButtonImport");
-	ASSERT_EQ(added.size(), 1u);
+	ASSERT_EQ(added.size(), 2u);
 	EXPECT_EQ(added[0].m_displayName, "Brick [12]");
+	EXPECT_EQ(added[1].m_filename.str(), "${User Material Database}/own_20001.m6");
 	EXPECT_TRUE(m_shown.isEmpty());		// no reference dialog of the project
 	EXPECT_EQ(app.m_undoStack.count(), 0);
 	EXPECT_EQ(m_handler.project().m_materials.m_materials.size(), before);
@@ -390,7 +388,7 @@ TEST_F(KorMaterialDBWidgetTest, WithProjectOpenACollectingCallerStillGetsTheImpo
 	click("pushButtonImport");
 	EXPECT_EQ(m_shown, QStringList({ "KorMaterialReferenceEditDialog" }));
 	EXPECT_EQ(app.m_undoStack.count(), 1);
-	EXPECT_EQ(added.size(), 1u);
+	EXPECT_EQ(added.size(), 2u);
 }
 
 

@@ -268,17 +268,17 @@ TEST_F(KorMaterialListWidgetTest, ReplaceMovesTheAssignmentsToTheChosenMaterial)
 	EXPECT_EQ(names(), (QStringList{ "Brick", "Insulation", "Plaster" })) << "the references stay";
 	EXPECT_EQ(lastCommand(), "Assigned material 'Plaster' instead of 'Brick'");
 
-	// an unused material is replaced all the same: one more undo step
+	// an unused material replaced changes no assignment: no undo step, the project unmodified
 	const int steps = m_app.m_undoStack.count();
 	m_exec = [](QDialog &) { return int(QDialog::Accepted); };
 	ui()->actionReplaceMaterial->trigger();
-	EXPECT_EQ(m_app.m_undoStack.count(), steps + 1);
-	EXPECT_EQ(lastCommand(), "Assigned material 'Insulation' instead of 'Brick'");
+	EXPECT_EQ(m_app.m_undoStack.count(), steps);
+	EXPECT_EQ(lastCommand(), "Assigned material 'Plaster' instead of 'Brick'");
 
 	// cancelled: nothing
 	m_exec = [](QDialog &) { return int(QDialog::Rejected); };
 	ui()->actionReplaceMaterial->trigger();
-	EXPECT_EQ(m_app.m_undoStack.count(), steps + 1);
+	EXPECT_EQ(m_app.m_undoStack.count(), steps);
 }
 
 

@@ -160,10 +160,11 @@ TEST_F(PropertiesViewTest, ClimateFileChoicesBecomeOneUndoableCommand) {
 }
 
 
-TEST_F(PropertiesViewTest, EveryAlbedoSignalIsACommand) {
+TEST_F(PropertiesViewTest, EveryAlbedoSignalThatChangesTheValueIsACommand) {
+	// the stored 0.3 again is no step
 	for (double albedo : { 0.3, 0.3, 0.45 })
 		emit form()->albedoChanged(albedo);
-	EXPECT_EQ(undoStack().count(), 3);
+	EXPECT_EQ(undoStack().count(), 1);
 	EXPECT_DOUBLE_EQ(init().m_para[KORVINA::Init::P_Albedo].get_value(ZEK::Unit("---")), 0.45);
 	EXPECT_EQ(init().m_para[KORVINA::Init::P_Albedo].name, "Albedo");
 	EXPECT_EQ(init().m_climateDataFilePath.str(), "${Climate Database}/DE/a.epw");

@@ -754,6 +754,37 @@ TEST_F(StartWidgetTest, RunBoxBelongsToTheOpenProject) {
 }
 
 
+// A project reopened in a new session says what its earlier runs left: results, and a check point
+// to continue from.
+TEST_F(StartWidgetTest, RunBoxOfAReopenedProjectNamesResultsAndCheckPoint) {
+	const struct { const char * name; const char * results; const char * restart; const char * state; } rows[] = {
+		{ "fresh", nullptr, nullptr, "No simulation started yet." },
+		{ "emptycheckpoint", nullptr, "", "No simulation started yet." },
+		{ "finished", "Temperature.d6o", nullptr,
+		  "No simulation started in this session. The project has results of an earlier run." },
+		{ "stopped", "Temperature.d6o", "day 42\n",
+		  "No simulation started in this session. The project has results of an earlier run. "
+		  "A run can be continued from its last check point." },
+		{ "stoppedearly", nullptr, "day 1\n",
+		  "No simulation started in this session. A run can be continued from its last check point." },
+	};
+	KorSimulationStartWidget w(nullptr);
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.name);
+		open(row.name);
+		const QString project = m_project;
+		makeOutput({ "results", "var" });
+		if (row.results != nullptr)
+			std::ofstream(outputRoot() / "results" / row.results) << "results\n";
+		if (row.restart != nullptr)
+			std::ofstream(outputRoot() / "var" / "restart.bin") << row.restart;
+		open(std::string(row.name) + "_other");
+		m_objects.m_handler->loadProject(nullptr, project, true);
+		EXPECT_EQ(w.ui()->labelRunState->text().toStdString(), row.state);
+	}
+}
+
+
 #ifdef KORVINA_SOLVER_APP
 TEST_F(StartWidgetTest, ConsoleSolverTestsTheSetUpOfWall1D) {
 	open("Wall1D");

@@ -28,7 +28,8 @@ public:
 
 	/*! Sets the one number convention of the program, whatever the language: the default QLocale
 		writes and reads numbers with a decimal point and without group separators (a text with a
-		comma is refused), and the C library's numeric locale is "C". */
+		comma is refused), a comma typed into a number spin box (QDoubleSpinBox) is taken as the
+		decimal point, and the C library's numeric locale is "C". */
 	static void setNumberConvention();
 
 	/*! True while a translator of the program / of Qt is installed. */

@@ -14,6 +14,10 @@ QLocale numberLocale();
 	or give no finite number ("nan", "inf"). */
 double localeToDouble(const QLocale & locale, const QString & text, bool & ok);
 
+/*! The refusal of a text that is no number: with a note on the decimal point when the text is
+	a number written with a decimal comma ("20,5"). */
+QString noNumberText(const QString & refusal, const QString & text);
+
 } // namespace Panelo
 
 #endif // Panelo_NumberLocaleH
