@@ -1,6 +1,9 @@
 #include "KorInterfaceEditWidgetOutdoorASHRAE160.h"
 #include "ui_KorInterfaceEditWidgetOutdoorASHRAE160.h"
 
+#include <QLabel>
+#include <QResizeEvent>
+
 #include <algorithm>
 #include <limits>
 
@@ -196,6 +199,14 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::storeInterface(KORVINA::Interface &
 		iface.m_para[Interface::IP_ASHRAE160RainDepositionFactor].set(paraName(Interface::IP_ASHRAE160RainDepositionFactor),
 			m_ui->comboBoxOutdoorRainDepositionFactor->value(), ZEK::Unit("-"));
 	}
+}
+
+
+void KorInterfaceEditWidgetOutdoorASHRAE160::resizeEvent(QResizeEvent * event) {
+	KorInterfaceEditWidgetBase::resizeEvent(event);
+	QLabel * note = m_ui->labelRainModelNote;
+	if (note->width() > 0)
+		note->setMinimumHeight(note->heightForWidth(note->width()));
 }
 
 
