@@ -11,6 +11,7 @@
 #include <ZEK/UnitList.h>
 
 #include "test_KorBCKindFixture.h"
+#include "KorBoundaryConditionAbstractWidget.h"
 #include "KorBoundaryConditionWidgetHeatCond.h"
 #include "KorBoundaryConditionWidgetVapDiff.h"
 #include "KorBoundaryConditionWidgetVOCDiffusion.h"
@@ -18,13 +19,14 @@
 #include "KorBoundaryConditionWidgetWindDrivenRainASHRAE160.h"
 #include "KorRangeRule.h"
 
+using KORVINA::BoundaryCond;
 using KORVINA::PhysicalRange;
 
 namespace {
 
 struct Field {
 	const char *					page;
-	std::function<QWidget *()>		make;
+	std::function<KorBoundaryConditionAbstractWidget *()>	make;
 	int								kind;
 	const char *					edit;
 	PhysicalRange::Quantity			quantity;
@@ -66,7 +68,8 @@ TEST_F(BCRangeTest, EveryRangedFieldTakesItsQuantitysRange) {
 	};
 	for (const Field & f : fields) {
 		SCOPED_TRACE(std::string(f.page) + " " + f.edit);
-		std::unique_ptr<QWidget> page(f.make());
+		std::unique_ptr<KorBoundaryConditionAbstractWidget> page(f.make());
+		page->setKind(f.kind);
 		Panelo::ValidatingLineEdit * edit = page->findChild<Panelo::ValidatingLineEdit *>(f.edit);
 		ASSERT_NE(edit, nullptr);
 		const double low = inUnit(PhysicalRange::minimum(f.quantity), f.unit);
