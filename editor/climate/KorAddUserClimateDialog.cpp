@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,14 @@ bool liesInside(const QString & path, const QString & directory) {
 }
 
 } // namespace
+
+
+void KorAddUserClimateDialog::resizeEvent(QResizeEvent * event) {
+	QDialog::resizeEvent(event);
+	QLabel * note = m_ui->label_4;
+	if (note->width() > 0)
+		note->setMinimumHeight(note->heightForWidth(note->width()));
+}
 
 
 KorAddUserClimateDialog::KorAddUserClimateDialog(QWidget * parent) :

@@ -20,6 +20,11 @@ public:
 	explicit KorAddUserClimateDialog(QWidget * parent);
 	~KorAddUserClimateDialog() override;
 
+protected:
+	/*! Keeps every line of the note on the categories (a wrapped label is otherwise squeezed to
+		one line when the dialog is low). */
+	void resizeEvent(QResizeEvent * event) override;
+
 private slots:
 	/*! Moves the entry of the new file in the tree of the user database to its target place. */
 	void updateUI();

@@ -11,6 +11,8 @@
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/KeywordList.h>
 
+#include "KorRangeRule.h"
+
 KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget * parent) :
 	KorBoundaryConditionAbstractWidget(parent),
 	m_ui(new Ui::KorBoundaryConditionWidgetHeatCond)
@@ -23,10 +25,8 @@ KorBoundaryConditionWidgetHeatCond::KorBoundaryConditionWidgetHeatCond(QWidget *
 	addClimateConditionRow(m_ui->widgetCCSelect, KORVINA::ClimateCond::CT_WindVelocity);
 
 	const double maxVal = std::numeric_limits<double>::max();
-	// the solver's range of heat transfer coefficients (the field shows W/m2K, the base unit)
-	const double maxExchange = KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::HeatTransferCoefficient);
-	m_ui->lineEditExchange->setup(0, maxExchange,
-		tr("A positive value of at most %1 W/m2K is required.").arg(maxExchange), false, true);
+	// the solver's range of heat transfer coefficients; the coefficient stays above 0
+	KorRangeRule::setup(*m_ui->lineEditExchange, KORVINA::PhysicalRange::HeatTransferCoefficient, "W/m2K", false);
 	m_ui->lineEditExchangeSlope->setup(0, maxVal, tr("A positive numeric value is required."), false, false);
 	m_ui->lineEditExchangeExp->setup(-maxVal, maxVal, tr("A numeric value is required."), false, false);
 

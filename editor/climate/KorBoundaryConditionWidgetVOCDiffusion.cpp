@@ -1,5 +1,6 @@
 #include "KorBoundaryConditionWidgetVOCDiffusion.h"
 #include "ui_KorBoundaryConditionWidgetVOCDiffusion.h"
+#include "KorRangeRule.h"
 
 #include <limits>
 
@@ -19,10 +20,8 @@ KorBoundaryConditionWidgetVOCDiffusion::KorBoundaryConditionWidgetVOCDiffusion(Q
 	m_ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
 	addClimateConditionRow(m_ui->widgetCCSelect, ClimateCond::CT_VOCDensity);
 	addClimateConditionRow(m_ui->widgetCCSelect, ClimateCond::CT_Temperature);
-	// the solver's range of VOC transfer coefficients (the field shows m/s, the base unit)
-	const double maxExchange = KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::VOCTransferCoefficient);
-	m_ui->lineEditExchange->setup(0, maxExchange,
-		tr("A positive value of at most %1 m/s is required.").arg(maxExchange), false, true);
+	// the solver's range of VOC transfer coefficients; the coefficient stays above 0
+	KorRangeRule::setup(*m_ui->lineEditExchange, KORVINA::PhysicalRange::VOCTransferCoefficient, "m/s", false);
 	m_labels[m_ui->lineEditExchange] = m_ui->labelExchange;
 	connect(m_ui->widgetCCSelect, &KorCCSelectorWidget::climateConditionEdited,
 		this, &KorBoundaryConditionWidgetVOCDiffusion::onClimateConditionEdited);

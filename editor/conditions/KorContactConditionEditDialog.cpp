@@ -1,5 +1,6 @@
 #include "KorContactConditionEditDialog.h"
 #include "ui_KorContactConditionEditDialog.h"
+#include "KorRangeRule.h"
 
 #include <algorithm>
 #include <limits>
@@ -126,12 +127,8 @@ KorContactConditionEditDialog::KorContactConditionEditDialog(QWidget * parent) :
 		{ m_ui->lineEditVaporDiffusionSDValue, PhysicalRange::SdValue, false },
 		{ m_ui->lineEditExchangeCoeff_VOCdiffusion, PhysicalRange::VOCTransferCoefficient, true },
 	};
-	for (const auto & r : ranged) {
-		const double low = PhysicalRange::minimum(r.m_quantity);
-		const double high = PhysicalRange::maximum(r.m_quantity);
-		r.m_edit->setup(low, high, tr("A value from %1 to %2 %3 is required.").arg(low).arg(high)
-			.arg(QString::fromLatin1(PhysicalRange::baseUnit(r.m_quantity))), r.m_zero, true);
-	}
+	for (const auto & r : ranged)
+		KorRangeRule::setup(*r.m_edit, r.m_quantity, QString(), r.m_zero);
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditExchangeCoeffExponent_boundHeat,
 		 m_ui->lineEditExchangeCoeffExponent_boundVapor })
 	{

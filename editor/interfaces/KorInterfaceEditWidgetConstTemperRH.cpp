@@ -1,5 +1,6 @@
 #include "KorInterfaceEditWidgetConstTemperRH.h"
 #include "ui_KorInterfaceEditWidgetConstTemperRH.h"
+#include "KorRangeRule.h"
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
@@ -21,8 +22,8 @@ KorInterfaceEditWidgetConstTemperRH::KorInterfaceEditWidgetConstTemperRH(QWidget
 	m_ui->lineEditRelativeHumidity->setFormat('f', 4);
 	m_ui->lineEditGroundCapillaryPressure->setup(-1e9, -1, tr("Must be a value between -1e9 and -1 Pa."), true, true);
 	m_ui->lineEditGroundCapillaryPressure->setFormat('f', 0);
-	m_ui->lineEditHeatConductionCoefficient->setup(0, 10000, tr("Must be a value between 0 and 10000 W/m2K."), true, true);
-	m_ui->lineEditVaporDiffusionCoefficient->setup(0, 100, tr("Must be a value between 0 and 100 s/m."), true, true);
+	KorRangeRule::setup(*m_ui->lineEditHeatConductionCoefficient, KORVINA::PhysicalRange::HeatTransferCoefficient);
+	KorRangeRule::setup(*m_ui->lineEditVaporDiffusionCoefficient, KORVINA::PhysicalRange::VaporTransferCoefficient);
 
 	m_ui->checkBoxGroundLiquidTransport->setVisible(false);
 	m_ui->labelGroundCapillaryPressure->setVisible(false);

@@ -1,5 +1,6 @@
 #include "KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
 #include "ui_KorInterfaceEditWidgetIndoorASHRAE160Simplified.h"
+#include "KorRangeRule.h"
 
 #include <QColor>
 #include <QFont>
@@ -70,8 +71,8 @@ KorInterfaceEditWidgetIndoorASHRAE160Simplified::KorInterfaceEditWidgetIndoorASH
 {
 	m_ui->setupUi(this);
 
-	m_ui->lineEditHeatConductionCoefficient->setup(0, 10000, tr("Must be a value between 0 and 10000 W/m2K."), true, true);
-	m_ui->lineEditVaporDiffusionCoefficient->setup(0, 100, tr("Must be a value between 0 and 100 s/m."), true, true);
+	KorRangeRule::setup(*m_ui->lineEditHeatConductionCoefficient, KORVINA::PhysicalRange::HeatTransferCoefficient);
+	KorRangeRule::setup(*m_ui->lineEditVaporDiffusionCoefficient, KORVINA::PhysicalRange::VaporTransferCoefficient);
 
 	const QString outdoorTemperature = tr("Outdoor temperature [°C]");
 	const QString indoorTemperature = tr("Indoor temperature [°C]");

@@ -1,5 +1,6 @@
 #include "KorInterfaceEditWidgetIndoorWTA2014.h"
 #include "ui_KorInterfaceEditWidgetIndoorWTA2014.h"
+#include "KorRangeRule.h"
 
 #include <QColor>
 #include <QFont>
@@ -55,10 +56,8 @@ KorInterfaceEditWidgetIndoorWTA2014::KorInterfaceEditWidgetIndoorWTA2014(QWidget
 	m_ui->lineEditWTARHHigh->setup(0, 100, tr("Must be a value between 0 and 100 %."), true, true);
 	m_ui->lineEditWTARHLow->setup(0, 100, tr("Must be a value between 0 and 100 %."), true, true);
 	// negative coefficients would reach the solver
-	m_ui->lineEditIndoorHeatConductionCoefficientWTA->setup(0, 10000,
-		tr("Must be a value between 0 and 10000 W/m2K."), true, true);
-	m_ui->lineEditIndoorVaporDiffusionCoefficientWTA->setup(0, 100,
-		tr("Must be a value between 0 and 100 s/m."), true, true);
+	KorRangeRule::setup(*m_ui->lineEditIndoorHeatConductionCoefficientWTA, KORVINA::PhysicalRange::HeatTransferCoefficient);
+	KorRangeRule::setup(*m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, KORVINA::PhysicalRange::VaporTransferCoefficient);
 
 	const QString ambient = tr("Ambient temperature [°C]");
 	const QString time = tr("Time [d]");

@@ -1,5 +1,6 @@
 #include "KorInterfaceEditWidgetIndoorWTA2025.h"
 #include "ui_KorInterfaceEditWidgetIndoorWTA2025.h"
+#include "KorRangeRule.h"
 
 #include <GRAFO/Chart.h>
 #include <GRAFO/LineSeriesContentModel.h>
@@ -49,10 +50,8 @@ KorInterfaceEditWidgetIndoorWTA2025::KorInterfaceEditWidgetIndoorWTA2025(QWidget
 	m_ui->lineEditWTAmLoadHigh->setup(-100, 1000, tr("Must be a value between -100 and 1000 g/m3."), true, true);
 	m_ui->lineEditWTAmLoadLow->setup(-100, 1000, tr("Must be a value between -100 and 1000 g/m3."), true, true);
 	// negative coefficients would reach the solver
-	m_ui->lineEditIndoorHeatConductionCoefficientWTA->setup(0, 10000,
-		tr("Must be a value between 0 and 10000 W/m2K."), true, true);
-	m_ui->lineEditIndoorVaporDiffusionCoefficientWTA->setup(0, 100,
-		tr("Must be a value between 0 and 100 s/m."), true, true);
+	KorRangeRule::setup(*m_ui->lineEditIndoorHeatConductionCoefficientWTA, KORVINA::PhysicalRange::HeatTransferCoefficient);
+	KorRangeRule::setup(*m_ui->lineEditIndoorVaporDiffusionCoefficientWTA, KORVINA::PhysicalRange::VaporTransferCoefficient);
 	// the limits are those of the model, never typed
 	for (Panelo::ValidatingLineEdit * edit : { m_ui->lineEditWTATemperHigh, m_ui->lineEditWTATemperLow,
 		m_ui->lineEditWTAmLoadHigh, m_ui->lineEditWTAmLoadLow })

@@ -1,6 +1,9 @@
 #include "KorInterfaceEditWidgetOutdoorASHRAE160.h"
 #include "ui_KorInterfaceEditWidgetOutdoorASHRAE160.h"
 
+#include <QLabel>
+#include <QResizeEvent>
+
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +20,7 @@
 #include "KorBoundaryConditionWidgetShortWaveRadiation.h"
 #include "KorInterfaceEditWidgetOutdoorUserData.h"
 #include "KorPresetList.h"
+#include "KorRangeRule.h"
 
 using KORVINA::Interface;
 
@@ -43,7 +47,7 @@ KorInterfaceEditWidgetOutdoorASHRAE160::KorInterfaceEditWidgetOutdoorASHRAE160(Q
 	m_ui->lineEditOutdoorHr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	m_ui->lineEditOutdoorAlpha->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	// a negative radiant coefficient would reach the solver
-	m_ui->lineEditOutdoorHr->setup(0, 10000, tr("Must be a value between 0 and 10000 W/m2K."), true, true);
+	KorRangeRule::setup(*m_ui->lineEditOutdoorHr, KORVINA::PhysicalRange::HeatTransferCoefficient);
 
 	static const KorPresetList::Preset exposurePresets[] = {
 		{ QT_TRANSLATE_NOOP("KorInterfaceEditWidgetOutdoorASHRAE160", "1.4 - severe exposure, building height < 10 m"), 1.4 },
@@ -198,19 +202,29 @@ void KorInterfaceEditWidgetOutdoorASHRAE160::storeInterface(KORVINA::Interface &
 }
 
 
+void KorInterfaceEditWidgetOutdoorASHRAE160::resizeEvent(QResizeEvent * event) {
+	KorInterfaceEditWidgetBase::resizeEvent(event);
+	QLabel * note = m_ui->labelRainModelNote;
+	if (note->width() > 0)
+		note->setMinimumHeight(note->heightForWidth(note->width()));
+}
+
+
 bool KorInterfaceEditWidgetOutdoorASHRAE160::checkInput() {
 	const QString positive = tr("A positive numeric value is required.");
 	const QString fraction = tr("Value must be between 0 and 1.");
-	if (!m_ui->comboBoxOutdoorHc->checkValue(0, MAX_VALUE, true, true, positive))
+	if (!KorRangeRule::check(m_ui->comboBoxOutdoorHc, KORVINA::PhysicalRange::HeatTransferCoefficient))
 		return false;
 	if (m_ui->lineEditOutdoorHr->isEnabled() && !m_ui->lineEditOutdoorHr->isValid()) {
 		m_ui->lineEditOutdoorHr->selectAll();
 		m_ui->lineEditOutdoorHr->setFocus();
-		Panelo::Dialogs::critical(this, tr("Invalid input"), tr("The parameter is malformed or out of the allowed value range."));
+		Panelo::Dialogs::critical(this, tr("Invalid input"),
+			KorRangeRule::text(KORVINA::PhysicalRange::HeatTransferCoefficient));
 		return false;
 	}
-	return m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->checkValue(0, MAX_VALUE, true, true, positive)
-		&& m_ui->comboBoxOutdoorSdValue->checkValue(0, MAX_VALUE, true, true, positive)
+	return KorRangeRule::check(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
+			KORVINA::PhysicalRange::VaporTransferCoefficient)
+		&& KorRangeRule::check(m_ui->comboBoxOutdoorSdValue, KORVINA::PhysicalRange::SdValue)
 		&& m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorLongWaveEmissivity->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorRainExposureFactor->checkValue(0, MAX_VALUE, true, true, positive)

@@ -22,6 +22,10 @@ public:
 	void storeInterface(KORVINA::Interface & iface) override;
 	bool checkInput() override;
 
+protected:
+	/*! Keeps every line of the note on the rain model at the page's width. */
+	void resizeEvent(QResizeEvent * event) override;
+
 private slots:
 	void on_checkBoxOutdoorHeatConduction_toggled(bool checked);
 	void on_checkBoxOutdoorVaporDiffusion_toggled(bool checked);

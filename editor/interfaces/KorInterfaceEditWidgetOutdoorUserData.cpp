@@ -15,12 +15,12 @@
 #include "KorBoundaryConditionWidgetLongWaveRadiation.h"
 #include "KorBoundaryConditionWidgetShortWaveRadiation.h"
 #include "KorPresetList.h"
+#include "KorRangeRule.h"
 
 using KORVINA::Interface;
 
 namespace {
 
-const double MAX_VALUE = std::numeric_limits<double>::max();
 /*! Radiant share of a stored total coefficient when the radiant coefficient is not stored, in W/m2K. */
 const double DEFAULT_RADIANT_COEFFICIENT = 5;
 /*! Lewis relation: vapour transfer coefficient per convective heat transfer coefficient, in s/m per W/m2K. */
@@ -41,7 +41,7 @@ KorInterfaceEditWidgetOutdoorUserData::KorInterfaceEditWidgetOutdoorUserData(QWi
 	m_ui->lineEditOutdoorHr->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	m_ui->lineEditOutdoorAlpha->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 	// a negative radiant coefficient would reach the solver
-	m_ui->lineEditOutdoorHr->setup(0, 10000, tr("Must be a value between 0 and 10000 W/m2K."), true, true);
+	KorRangeRule::setup(*m_ui->lineEditOutdoorHr, KORVINA::PhysicalRange::HeatTransferCoefficient);
 
 	addSurfacePresets(m_ui->comboBoxOutdoorHc, m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
 		m_ui->comboBoxOutdoorSdValue, m_ui->comboBoxOutdoorSolarAbsorptionCoefficient, m_ui->comboBoxOutdoorLongWaveEmissivity);
@@ -202,18 +202,19 @@ void KorInterfaceEditWidgetOutdoorUserData::storeInterface(KORVINA::Interface & 
 
 
 bool KorInterfaceEditWidgetOutdoorUserData::checkInput() {
-	const QString positive = tr("A positive numeric value is required.");
 	const QString fraction = tr("Value must be between 0 and 1.");
-	if (!m_ui->comboBoxOutdoorHc->checkValue(0, MAX_VALUE, true, true, positive))
+	if (!KorRangeRule::check(m_ui->comboBoxOutdoorHc, KORVINA::PhysicalRange::HeatTransferCoefficient))
 		return false;
 	if (m_ui->lineEditOutdoorHr->isEnabled() && !m_ui->lineEditOutdoorHr->isValid()) {
 		m_ui->lineEditOutdoorHr->selectAll();
 		m_ui->lineEditOutdoorHr->setFocus();
-		Panelo::Dialogs::critical(this, tr("Invalid input"), tr("The parameter is malformed or out of the allowed value range."));
+		Panelo::Dialogs::critical(this, tr("Invalid input"),
+			KorRangeRule::text(KORVINA::PhysicalRange::HeatTransferCoefficient));
 		return false;
 	}
-	return m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient->checkValue(0, MAX_VALUE, true, true, positive)
-		&& m_ui->comboBoxOutdoorSdValue->checkValue(0, MAX_VALUE, true, true, positive)
+	return KorRangeRule::check(m_ui->comboBoxOutdoorVaporDiffusionExchangeCoefficient,
+			KORVINA::PhysicalRange::VaporTransferCoefficient)
+		&& KorRangeRule::check(m_ui->comboBoxOutdoorSdValue, KORVINA::PhysicalRange::SdValue)
 		&& m_ui->comboBoxOutdoorSolarAbsorptionCoefficient->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorLongWaveEmissivity->checkValue(0, 1, true, true, fraction)
 		&& m_ui->comboBoxOutdoorShelteringCoefficient->checkValue(0, 1, true, true, fraction);

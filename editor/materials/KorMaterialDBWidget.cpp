@@ -778,15 +778,16 @@ void KorMaterialDBWidget::fitColumns() {
 	QTableView * table = m_ui->tableViewMaterialDB;
 	QHeaderView * header = table->horizontalHeader();
 	const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 8;
-	// every column shows its whole title (the icon column has none, the file path column stretches);
-	// titles may be drawn in bold, and the sorted column carries the sort indicator besides
+	// every column shows its whole title (the icon column has none; the file path column, the last,
+	// stretches beyond its title when there is room); titles may be drawn in bold, and the sorted
+	// column carries the sort indicator besides
 	QFont boldHeader = header->font();
 	boldHeader.setBold(true);
 	const QFontMetrics headerMetrics(boldHeader);
 	const int indicator = table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header)
 		+ table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 	for (int c = 0; c < KorMaterialDBTableModel::NUM_Columns; ++c) {
-		if (c == KorMaterialDBTableModel::Col_Parametrization || c == KorMaterialDBTableModel::Col_FilePath)
+		if (c == KorMaterialDBTableModel::Col_Parametrization)
 			continue;
 		const QString title = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
 		const int needed = std::max(header->sectionSizeHint(c),

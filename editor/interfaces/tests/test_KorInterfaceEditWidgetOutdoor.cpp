@@ -9,6 +9,7 @@
 
 #include <KORVINA/Interface.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
@@ -164,9 +165,9 @@ TYPED_TEST(OutdoorWidgetTest, CheckInputRefusesFirstInvalidEnabledInput) {
 	const Case cases[] = {
 		{ "comboBoxOutdoorLongWaveEmissivity", "1.2", true, "Input error", "Value must be between 0 and 1." },
 		{ "comboBoxOutdoorSolarAbsorptionCoefficient", "1.2", true, "Input error", "Value must be between 0 and 1." },
-		{ "comboBoxOutdoorHc", "-1", true, "Input error", "A positive numeric value is required." },
+		{ "comboBoxOutdoorHc", "-1", true, "Input error", "A value from 0 to 10000 W/m2K is required." },
 		{ "comboBoxOutdoorSdValue", "abc", true, "Input error", "A valid numeric number is needed." },
-		{ "lineEditOutdoorHr", "-1", false, "Invalid input", "The parameter is malformed or out of the allowed value range." },
+		{ "lineEditOutdoorHr", "-1", false, "Invalid input", "A value from 0 to 10000 W/m2K is required." },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.object);
@@ -189,6 +190,46 @@ TYPED_TEST(OutdoorWidgetTest, CheckInputRefusesFirstInvalidEnabledInput) {
 	this->combo("comboBoxOutdoorHc")->setEditText("0");
 	EXPECT_TRUE(this->m_widget.checkInput());
 	EXPECT_TRUE(this->m_criticals.empty());
+}
+
+TYPED_TEST(OutdoorWidgetTest, SurfaceCoefficientsKeepToTheirQuantitysRange) {
+	// the coefficients the solver takes only within their physical range (all shown in the base unit)
+	using KORVINA::PhysicalRange;
+	struct Field { const char * object; PhysicalRange::Quantity quantity; bool longWaveOn; };
+	const Field fields[] = {
+		{ "comboBoxOutdoorHc", PhysicalRange::HeatTransferCoefficient, true },
+		{ "lineEditOutdoorHr", PhysicalRange::HeatTransferCoefficient, false },
+		{ "comboBoxOutdoorVaporDiffusionExchangeCoefficient", PhysicalRange::VaporTransferCoefficient, true },
+		{ "comboBoxOutdoorSdValue", PhysicalRange::SdValue, true },
+	};
+	for (const Field & f : fields) {
+		const double low = PhysicalRange::minimum(f.quantity);
+		const double high = PhysicalRange::maximum(f.quantity);
+		const QString rule = QString("A value from %1 to %2 %3 is required.").arg(low).arg(high)
+			.arg(PhysicalRange::baseUnit(f.quantity));
+		const struct { QString text; bool valid; } tries[] = {
+			{ QString::number(low), true }, { QString::number(high), true }, { QString::number(high * 1.0001), false },
+			{ QString::number(low - 1e-9), false }, { "1e308", false }, { "-1e308", false },
+		};
+		for (const auto & t : tries) {
+			SCOPED_TRACE(std::string(f.object) + " '" + t.text.toStdString() + "'");
+			this->m_widget.populateUi(Interface());
+			this->m_criticals.clear();
+			this->box("checkBoxOutdoorLongWaveRadiation")->setChecked(f.longWaveOn);
+			if (QComboBox * cb = this->m_widget.template findChild<QComboBox *>(f.object))
+				cb->setEditText(t.text);
+			else
+				this->edit(f.object)->setText(t.text);
+			EXPECT_EQ(this->m_widget.checkInput(), t.valid);
+			if (t.valid) {
+				EXPECT_TRUE(this->m_criticals.empty());
+			}
+			else {
+				ASSERT_EQ(this->m_criticals.size(), 1u);
+				EXPECT_EQ(this->m_criticals[0].second, rule);
+			}
+		}
+	}
 }
 
 TYPED_TEST(OutdoorWidgetTest, GroupSwitchedOffStoresNeitherFlagNorParameters) {

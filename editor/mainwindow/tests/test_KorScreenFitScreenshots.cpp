@@ -31,6 +31,22 @@
 
 #include "EditorTestPaths.h"
 #include "KorAboutDialog.h"
+#include "KorAddUserClimateDialog.h"
+#include "KorAssessmentSettingsDialog.h"
+#include "KorBasicEditDialog.h"
+#include "KorCalidorConstructionSelectionDialog.h"
+#include "KorConstructionSketchExportDialog1D.h"
+#include "KorCoordinateAssignmentSelectionDialog.h"
+#include "KorDimensionInputDialog.h"
+#include "KorMaterialDBWidget.h"
+#include "KorMaterialListExportDialog.h"
+#include "KorMaterialReferenceEditDialog.h"
+#include "KorOutputQuantitySelectionDialog.h"
+#include "KorPreview3DDialog.h"
+#include "KorPreview3DOptionsDialog.h"
+#include "KorProjectImportClimateSelectionDialog.h"
+#include "KorProjectInformationDialog.h"
+#include "KorRemoteSolverResultDownloadDialog.h"
 #include "KorBoundaryConditionEditDialog.h"
 #include "KorButtonBar.h"
 #include "KorClimateConditionEditDialog.h"
@@ -351,6 +367,108 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 			wizard.show();
 			checkShown(wizard, QString("KorNewProjectWizard_page%1").arg(id));
 			wizard.hide();
+		}
+	}
+	QSettings(ORGANIZATION, APPLICATION).clear();
+}
+
+
+TEST(KorScreenFitScreenshots, EveryConditionPageAndSmallDialogFits) {
+	if (QGuiApplication::platformName() != "xcb")
+		GTEST_SKIP() << "screen geometry is tested on a virtual X server only";
+	Panelo::installScreenFit(QCoreApplication::instance());
+	KorResources::init();
+	MainWindowTest::declineDataUpgrade();
+	KorvinaTest::ScratchDir dir;
+	std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
+	settings->m_directories[0] = QString::fromStdString(dir.path("db"));
+	settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
+		std::filesystem::copy_options::recursive);
+	{
+		KorMainWindow window;
+		window.showMaximized();
+		window.projectHandler().loadProject(&window, QString::fromStdString(dir.path("Wall1D/Wall1D.k6p")), false);
+		ASSERT_TRUE(window.projectHandler().isValid());
+		const KORVINA::Project project = window.projectHandler().project();
+		using KORVINA::Interface;
+		using KORVINA::BoundaryCond;
+
+		// every climate kind of the outdoor, indoor and ground interfaces
+		std::vector<std::pair<QString, Interface>> interfaces;
+		for (int cto = 0; cto < Interface::NUM_CTO; ++cto) {
+			Interface iface = project.m_conditions.m_interfaces.at(0);
+			iface.m_type = Interface::IT_EngineeringOutdoor;
+			iface.m_climateTypeOutdoor = static_cast<Interface::climateTypeOutdoor_t>(cto);
+			interfaces.emplace_back(QString("Outdoor%1").arg(cto), iface);
+		}
+		for (int cti = 0; cti < Interface::NUM_CTI; ++cti) {
+			Interface iface = project.m_conditions.m_interfaces.at(0);
+			iface.m_type = Interface::IT_EngineeringIndoor;
+			iface.m_climateTypeIndoor = static_cast<Interface::climateTypeIndoor_t>(cti);
+			interfaces.emplace_back(QString("Indoor%1").arg(cti), iface);
+		}
+		for (int ctg = 0; ctg < Interface::NUM_CTG; ++ctg) {
+			Interface iface = project.m_conditions.m_interfaces.at(0);
+			iface.m_type = Interface::IT_GroundContact;
+			iface.m_climateTypeGround = static_cast<Interface::climateTypeGround_t>(ctg);
+			interfaces.emplace_back(QString("Ground%1").arg(ctg), iface);
+		}
+		for (auto & named : interfaces) {
+			KorInterfaceEditDialog dialog(&window);
+			checkModal("KorInterfaceEditDialog_" + named.first, [&]() { dialog.edit(named.second, 0); });
+		}
+
+		// the boundary condition pages besides the one of the project
+		const std::pair<BoundaryCond::condition_t, BoundaryCond::kind_t> pages[] = {
+			{ BoundaryCond::BT_HeatConduction, BoundaryCond::BK_PipeCollectorModel },
+			{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BK_ASHRAE160RainModel },
+			{ BoundaryCond::BT_WindDrivenRain, BoundaryCond::BK_StandardRainModel },
+			{ BoundaryCond::BT_VaporDiffusion, BoundaryCond::BK_ExchangeVelocity },
+			{ BoundaryCond::BT_SolutionContact, BoundaryCond::BK_Exchange },
+			{ BoundaryCond::BT_WaterContact, BoundaryCond::BK_Exchange },
+			{ BoundaryCond::BT_VOCDiffusion, BoundaryCond::BK_Exchange },
+			{ BoundaryCond::BT_AirConvection, BoundaryCond::BK_Exchange },
+			{ BoundaryCond::BT_ShortWaveRadiation, BoundaryCond::BK_Exchange }
+		};
+		for (const auto & page : pages) {
+			BoundaryCond bc;
+			bc.m_name = "New condition";
+			bc.m_type = page.first;
+			bc.m_kind = page.second;
+			KorBoundaryConditionEditDialog dialog(&window);
+			checkModal(QString("KorBoundaryConditionEditDialog_%1_%2").arg(page.first).arg(page.second),
+				[&]() { dialog.edit(bc, -1); });
+		}
+
+		// dialogs shown as they are made
+		const std::vector<std::pair<QString, std::function<QDialog *()>>> plain = {
+			{ "KorAddUserClimateDialog", [&]() { return new KorAddUserClimateDialog(&window); } },
+			{ "KorAssessmentSettingsDialog", [&]() { return new KorAssessmentSettingsDialog(&window); } },
+			{ "KorBasicEditDialog", [&]() { return new KorBasicEditDialog(&window); } },
+			{ "KorCalidorConstructionSelectionDialog", [&]() { return new KorCalidorConstructionSelectionDialog(&window); } },
+			{ "KorConstructionSketchExportDialog1D", [&]() { return new KorConstructionSketchExportDialog1D(&window); } },
+			{ "KorCoordinateAssignmentSelectionDialog", [&]() { return new KorCoordinateAssignmentSelectionDialog(&window); } },
+			{ "KorDimensionInputDialog", [&]() { return new KorDimensionInputDialog(&window); } },
+			{ "KorMaterialListExportDialog", [&]() { return new KorMaterialListExportDialog(&window); } },
+			{ "KorMaterialReferenceEditDialog", [&]() { return new KorMaterialReferenceEditDialog(&window); } },
+			{ "KorOutputQuantitySelectionDialog", [&]() { return new KorOutputQuantitySelectionDialog(&window); } },
+			{ "KorPreview3DDialog", [&]() { return new KorPreview3DDialog(&window); } },
+			{ "KorPreview3DOptionsDialog", [&]() { return new KorPreview3DOptionsDialog(&window); } },
+			{ "KorProjectImportClimateSelectionDialog", [&]() { return new KorProjectImportClimateSelectionDialog(&window); } },
+			{ "KorProjectInformationDialog", [&]() { return new KorProjectInformationDialog(&window); } },
+			{ "KorRemoteSolverResultDownloadDialog", [&]() { return new KorRemoteSolverResultDownloadDialog(&window); } }
+		};
+		for (const auto & nameAndMake : plain) {
+			std::unique_ptr<QDialog> dialog(nameAndMake.second());
+			dialog->show();
+			checkShown(*dialog, nameAndMake.first);
+			dialog->hide();
+		}
+		{
+			KorMaterialDBWidget database(&window);
+			database.show();
+			checkShown(database, "KorMaterialDBWidget");
 		}
 	}
 	QSettings(ORGANIZATION, APPLICATION).clear();
