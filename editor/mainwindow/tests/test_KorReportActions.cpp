@@ -131,7 +131,10 @@ TEST_F(KorReportActionsTest, UnreadableResultFileIsNamedAndTheReportOpens) {
 	const std::string unreadable = m_dir.write("Wall1D/Wall1D/results/Internal_MoistMassIntegral.k6o",
 											   "K6OAPQX! 007.000\nTYPE = NOTHING\nthis is no result file\n");
 	invoke("on_actionReportsOutputData_triggered");
-	ASSERT_EQ(m_critical.size(), 1) << m_critical.join("\n").toStdString();
+	// the fixture's results come without the record of their inputs, which the report names too
+	ASSERT_GE(m_critical.size(), 1) << m_critical.join("\n").toStdString();
+	for (int i = 1; i < m_critical.size(); ++i)
+		EXPECT_TRUE(m_critical[i].contains("hold no record of the input")) << m_critical[i].toStdString();
 	EXPECT_TRUE(m_critical[0].startsWith("Assessment report: The result file '"
 										 + QString::fromStdString(unreadable) + "' could not be read:"))
 		<< m_critical[0].toStdString();

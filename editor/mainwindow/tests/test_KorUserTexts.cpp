@@ -152,7 +152,7 @@ QStringList misspellingsIn(const QString & text) {
 const QSet<QString> & allowedTerms() {
 	static const QSet<QString> terms = {
 		"abs", "abstol", "adsorption", "airflow", "albedo", "anhydrate", "anisotropic", "anisotropy", "bool",
-		"breakpoint", "brickwork", "calidor", "ce", "cet", "cladding", "colormap", "commandline", "convective",
+		"breakpoint", "brickwork", "calidor", "ce", "cet", "checksum", "checksums", "cladding", "colormap", "commandline", "convective",
 		"copyable", "csv", "dair", "dataset", "deg", "dehumidification", "denormalization", "denormalized", "deselect",
 		"desorption", "diffusivity", "dir", "discretisation", "discretise", "discretised", "discretising",
 		"discretization", "discretized", "discretizing", "div", "dl", "dleff", "dm", "dt", "dx", "dy", "enthalpy",
