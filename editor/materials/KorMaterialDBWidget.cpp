@@ -809,6 +809,12 @@ void KorMaterialDBWidget::fitColumns() {
 }
 
 
+void KorMaterialDBWidget::showEvent(QShowEvent * event) {
+	QDialog::showEvent(event);
+	fitColumns();
+}
+
+
 void KorMaterialDBWidget::on_pushButtonClose_clicked() {
 	close();
 }

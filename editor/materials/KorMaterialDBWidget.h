@@ -61,6 +61,10 @@ signals:
 	/*! An imported material, handed to the connected caller instead of the open project. */
 	void materialAddedFromDB(KORVINA::MaterialReference matRef);
 
+protected:
+	/*! Fits the columns to their titles once the window has its final fonts and widths. */
+	void showEvent(QShowEvent * event) override;
+
 private slots:
 	void on_comboBoxCategory_currentIndexChanged(int index);
 	void on_lineEditName_textEdited(const QString & arg1);

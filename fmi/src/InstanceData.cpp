@@ -513,8 +513,13 @@ void InstanceData::deserializeFMUState(const char * block) {
 	}
 	// a state of the earlier instance with the same output root continues its result files, as a
 	// run continued with -r does, whatever this instance wrote before
-	if (m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0 && !m_previousResults.empty())
+	if (m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0 && !m_previousResults.empty()) {
 		restorePreviousResults();
+		// the files now continue the earlier instance's rows: this instance carries their identity on,
+		// so that a later instance restoring the same state (or one of this instance's) keeps them too
+		m_resultsId = m_restoredResultsId;
+		std::ofstream((m_fmuModel.dirs().varDir / RESULTS_ID_FILE).str()) << m_resultsId << '\n';
+	}
 	// rows after the state's last rows would come again, as duplicates or backwards in time; a
 	// state taken before the initial rows were written removes them all, so that the next step
 	// writes them with the inputs of then

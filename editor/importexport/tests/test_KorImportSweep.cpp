@@ -140,20 +140,9 @@ std::vector<std::size_t> cutPoints(const std::string & text) {
 
 /*! The material layers of a saved 1D wall, left to right: material and thickness. */
 std::vector<std::pair<std::string, double> > projectLayers(const KORVINA::Project & project) {
-	std::vector<const KORVINA::Assignment *> materials;
-	for (const KORVINA::Assignment & a : project.m_assignments.m_assignments)
-		if (a.m_type == KORVINA::Assignment::AT_Material)
-			materials.push_back(&a);
-	std::sort(materials.begin(), materials.end(), [](const KORVINA::Assignment * a, const KORVINA::Assignment * b) {
-		return a->m_range.m_left < b->m_range.m_left; });
 	std::vector<std::pair<std::string, double> > layers;
-	const std::vector<double> & dx = project.m_disc.XSteps.m_data;
-	for (const KORVINA::Assignment * a : materials) {
-		double d = 0;
-		for (unsigned int i = a->m_range.m_left; i <= a->m_range.m_right && i < dx.size(); ++i)
-			d += dx[i];
-		layers.emplace_back(a->m_reference, d);
-	}
+	for (const SavedLayer & l : savedLayers(project))
+		layers.emplace_back(l.m_material, l.m_thickness);
 	return layers;
 }
 

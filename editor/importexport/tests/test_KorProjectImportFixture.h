@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -145,5 +146,31 @@ protected:
 	std::vector<Box>						m_saveDialogs;
 	std::vector<Box>						m_critical;
 };
+
+/*! One layer of a saved construction: its material and thickness. */
+struct SavedLayer {
+	std::string	m_material;
+	double		m_thickness;
+};
+
+/*! The layers of a saved 1D wall: one per material assignment, left to right, each as thick as
+	the widths of its columns add up to. */
+inline std::vector<SavedLayer> savedLayers(const KORVINA::Project & project) {
+	std::vector<const KORVINA::Assignment *> materials;
+	for (const KORVINA::Assignment & a : project.m_assignments.m_assignments)
+		if (a.m_type == KORVINA::Assignment::AT_Material)
+			materials.push_back(&a);
+	std::sort(materials.begin(), materials.end(), [](const KORVINA::Assignment * a, const KORVINA::Assignment * b) {
+		return a->m_range.m_left < b->m_range.m_left; });
+	std::vector<SavedLayer> layers;
+	const std::vector<double> & dx = project.m_disc.XSteps.m_data;
+	for (const KORVINA::Assignment * a : materials) {
+		double d = 0;
+		for (unsigned int i = a->m_range.m_left; i <= a->m_range.m_right && i < dx.size(); ++i)
+			d += dx[i];
+		layers.push_back(SavedLayer{ a->m_reference, d });
+	}
+	return layers;
+}
 
 #endif // test_KorProjectImportFixtureH

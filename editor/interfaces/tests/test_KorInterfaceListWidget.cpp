@@ -300,10 +300,11 @@ TEST_F(InterfaceListTest, NewAndDuplicatedNames) {
 		EXPECT_EQ(project().m_conditions.m_interfaces.back().m_name, c.duplicated);
 	}
 
-	// edit modifies in place; remove asks nothing for an unused interface
+	// an edit confirmed without a change pushes nothing; remove asks nothing for an unused interface
 	table()->setCurrentCell(0, 1);
+	const int steps = undoTexts().size();
 	action("actionEdit")->trigger();
-	EXPECT_EQ(undoTexts().back(), "Modify interface");
+	EXPECT_EQ(undoTexts().size(), steps);
 	action("actionRemove")->trigger();
 	EXPECT_EQ(project().m_conditions.m_interfaces.size(), 1u);
 	EXPECT_EQ(table()->rowCount(), 1);
