@@ -1588,6 +1588,8 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		  { runTo(12), getState(), newInstance(), runTo(13) } },
 		{ "serialized, freed at once, new instance, no row after the state", "1 h", { 1800 },
 		  { runTo(40), getState(), newInstance(), runTo(40.5) } },
+		{ "serialized, restored in a new instance, freed, restored again in a third", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstance(), newInstance(), runTo(13) } },
 		{ "new instance steps on its own before it restores", "1 h", { 3600 },
 		  { runTo(12), getState(), runTo(14), newInstance(2*3600), runTo(15) } },
 		{ "corrupted fields are refused", "1 h", { 3600 },
