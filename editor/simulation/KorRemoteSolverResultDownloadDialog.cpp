@@ -115,6 +115,33 @@ private:
 	QString		m_dir;
 };
 
+/*! True when the file lies in the editor's private temporary directory (where downloads go that
+	the user has not placed anywhere). */
+bool inPrivateTempDir(const QString & file) {
+	const QString tmp = QFileInfo(Panelo::Directories::tmpDir()).canonicalFilePath();
+	return !tmp.isEmpty() && QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath() == tmp;
+}
+
+/*! Removes a downloaded archive from the private temporary directory when the installation
+	ends, whatever the outcome: nobody can reach it there, and it may be large. An archive the
+	user placed elsewhere stays. */
+class TempArchiveRemover {
+public:
+	explicit TempArchiveRemover(const QString & archive) : m_archive(archive) {}
+	~TempArchiveRemover() {
+		const QFileInfo info(m_archive);
+		if (!m_archive.isEmpty() && (info.isFile() || info.isSymLink()) && inPrivateTempDir(m_archive) && !QFile::remove(m_archive))
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove the downloaded archive '%1'.")
+				.arg(m_archive.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
+	}
+	/*! The archive stays where it is. */
+	void keep() { m_archive.clear(); }
+	TempArchiveRemover(const TempArchiveRemover &) = delete;
+	TempArchiveRemover & operator=(const TempArchiveRemover &) = delete;
+private:
+	QString		m_archive;
+};
+
 /*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
 	hidden folders of the staging name that nobody has changed for longer than any extraction may
 	run. A folder of another running extraction is younger and stays. */
@@ -168,10 +195,16 @@ void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & 
 	m_ui->lineEditExtractDir->setFilename(QDir(QFileInfo(projectFile).absolutePath()).filePath(QFileInfo(archivePath).fileName()));
 	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
 		return;
+	// extracted or refused: the archive does not stay in the private temporary directory,
+	// unless the user has chosen a directory for it
+	TempArchiveRemover archiveRemover(archivePath);
 	if (m_ui->radioButtonCurrentDirectory->isChecked())
 		extractIntoProjectDirectory(archivePath, projectFile);
-	else
+	else {
+		// moved there, or (when it cannot be moved) left where the message names it
+		archiveRemover.keep();
 		storeInCustomDirectory(archivePath);
+	}
 }
 
 
@@ -238,6 +271,8 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 	// 4. the old output root is kept aside until the new one is in place
 	const QString outputRoot = projectInfo.absoluteDir().filePath(projectInfo.completeBaseName());
 	QString oldResults;
+	// a link (results kept on another disk) is set aside as a link: what it leads to stays untouched
+	const QString linkTarget = QFileInfo(outputRoot).isSymLink() ? QFileInfo(outputRoot).symLinkTarget() : QString();
 	if (pathExists(outputRoot)) {
 		oldResults = outputRoot + ".previous";
 		for (int n = 2; pathExists(oldResults); ++n)
@@ -255,11 +290,17 @@ void KorRemoteSolverResultDownloadDialog::extractIntoProjectDirectory(const QStr
 		reportError(tr("Cannot rename temporary results directory into current directory."));
 		return;
 	}
-	if (!oldResults.isEmpty() && !removeTreeInSteps(oldResults))
+	QString text = tr("Extracted results of project '%1' into project result directory '%2'.").arg(projectInfo.fileName(), outputRoot);
+	if (!linkTarget.isEmpty()) {
+		text += "\n\n" + tr("The previous result directory was a link to '%1'. The new results are in the project "
+			"directory; the link was kept as '%2' and the linked directory was not changed.").arg(linkTarget, oldResults);
+	}
+	else if (!oldResults.isEmpty() && !removeTreeInSteps(oldResults)) {
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot remove previous results directory '%1'.")
 			.arg(oldResults.toStdString()), ZEK::MessageType::Warning, FUNC_ID, -1);
-	Panelo::Dialogs::information(this, tr("Download successful"),
-		tr("Extracted results of project '%1' into project result directory '%2'.").arg(projectInfo.fileName(), outputRoot));
+		text += "\n\n" + tr("The previous results could not be removed completely and remain in '%1'.").arg(oldResults);
+	}
+	Panelo::Dialogs::information(this, tr("Download successful"), text);
 }
 
 
@@ -282,10 +323,24 @@ void KorRemoteSolverResultDownloadDialog::storeInCustomDirectory(const QString &
 		reportError(tr("Cannot create target directory '%1'.").arg(targetDir));
 		return;
 	}
-	const QString movedArchive = QDir(targetDir).filePath(QFileInfo(archivePath).fileName());
-	if (!QFile::rename(archivePath, movedArchive)) {
-		reportError(tr("Couldn't move downloaded archive '%1' into target directory.").arg(archivePath));
-		return;
+	// the archive already lies there, or goes there under the first free name (an archive of an
+	// earlier download of the job, or any other file of that name, stays)
+	QString movedArchive = archivePath;
+	const QString archiveDir = QFileInfo(QFileInfo(archivePath).absolutePath()).canonicalFilePath();
+	if (archiveDir.isEmpty() || archiveDir != QFileInfo(targetDir).canonicalFilePath()) {
+		const QString baseName = QFileInfo(archivePath).completeBaseName();
+		const QString suffix = QFileInfo(archivePath).suffix();
+		movedArchive = QDir(targetDir).filePath(QFileInfo(archivePath).fileName());
+		for (int n = 1; pathExists(movedArchive); ++n)
+			movedArchive = QDir(targetDir).filePath(baseName + "." + QString::number(n) + (suffix.isEmpty() ? QString() : "." + suffix));
+		QFile archive(archivePath);
+		if (!archive.rename(movedArchive)) {
+			reportError(tr("Couldn't move downloaded archive '%1' into target directory '%2': %3")
+				.arg(archivePath, targetDir, archive.errorString()));
+			return;
+		}
+		if (QFileInfo(movedArchive).fileName() != QFileInfo(archivePath).fileName())
+			logProgress(QString("Stored downloaded archive as '%1' (the original name is taken).").arg(movedArchive.trimmed()));
 	}
 	if (m_ui->checkBoxKeepArchive->isChecked())
 		return;

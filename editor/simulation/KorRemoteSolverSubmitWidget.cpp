@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 #include <Panelo/Dialogs.h>
@@ -12,6 +13,7 @@
 #include <ZEK/MessageRouter.h>
 
 #include <JOBC/RemoteSolverClientCommands.h>
+#include <JOBC/SubmitJobData.h>
 #include <JOBC/SubmitProgressDialog.h>
 
 #include "KorAppInterface.h"
@@ -28,16 +30,20 @@ namespace {
 /*! Item data of the solver box: whether the solver can run this editor's projects. */
 const int UsableRole = Qt::UserRole + 1;
 
-/*! Reads "major.minor" of two unsigned integers. */
+/*! The arguments the solver is started with on the server. */
+const char * const SOLVER_ARGUMENTS = "--verbosity-level=0";
+
+/*! Reads "major.minor" of two unsigned integers written in digits only (the number reader
+	alone would pass blanks and line feeds around them, and the name goes back to the server in
+	the submit message, whose values are separated by line feeds). */
 bool splitVersion(const QString & version, unsigned int & major, unsigned int & minor) {
+	static const QRegularExpression digitsOnly(QRegularExpression::anchoredPattern("[0-9]{1,9}"));
 	const QStringList parts = version.split('.');
-	if (parts.size() != 2)
+	if (parts.size() != 2 || !digitsOnly.match(parts[0]).hasMatch() || !digitsOnly.match(parts[1]).hasMatch())
 		return false;
-	bool okMajor = false;
-	bool okMinor = false;
-	major = parts[0].toUInt(&okMajor);
-	minor = parts[1].toUInt(&okMinor);
-	return okMajor && okMinor;
+	major = parts[0].toUInt();
+	minor = parts[1].toUInt();
+	return true;
 }
 
 } // namespace
@@ -187,6 +193,17 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 	QString packageFile;
 	for (int n = 1; packageFile.isEmpty() || QFileInfo::exists(packageFile) || QFileInfo(packageFile).isSymLink(); ++n)
 		packageFile = projectDir.filePath(projectInfo.baseName() + "." + QString::number(n) + ".k6pp");
+	// a name holding a line feed would shift the values of the submit message
+	JOBC::SubmitJobData head;
+	head.packageFileName = QFileInfo(packageFile).fileName();
+	head.solverName = solver;
+	head.projectFileName = projectInfo.fileName();
+	head.solverArguments = SOLVER_ARGUMENTS;
+	const QString headProblem = head.problem();
+	if (!headProblem.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Submission error"), headProblem);
+		return;
+	}
 	if (!Panelo::Directories::canCreateFile(packageFile)) {
 		Panelo::Dialogs::critical(this, tr("Submission error"), tr("Cannot write to temporary file '%1'").arg(packageFile));
 		return;
@@ -208,7 +225,7 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 		JOBC::SubmitProgressDialog dlg;
 		dlg.show();
 		sent = Cmd::submitJob(m_tcpSocket, packageFile, m_ui->radioButtonSlow->isChecked(), projectInfo.fileName(),
-			"--verbosity-level=0", solver, &dlg.m_aborted, dlg.m_notification.get());
+			SOLVER_ARGUMENTS, solver, &dlg.m_aborted, dlg.m_notification.get());
 	}
 	if (sent) {
 		m_packageFile = packageFile;

@@ -443,8 +443,27 @@ void RemoteSolverClientBase::refuseReply(const QString & reason) {
 
 void RemoteSolverClientBase::processMessage() {
 	const int msgType = m_messageType;
+	const qint64 request = m_request;
 	endRequest();
 	emit progress(0, false);
+	const bool failed = msgType == Cmd::MSG_COMMAND_FAILED || msgType == Cmd::MSG_COMMAND_FAILED2;
+	if (failed && (request == Cmd::MSG_LOGIN || request == Cmd::MSG_LOGOUT)) {
+		// A refused login ends the login, and a logout the server could not process ends it as
+		// well: the client is not logged in either way, and the next login opens a new connection.
+		m_tcpSocket->abort();
+		if (request == Cmd::MSG_LOGIN) {
+			logError(tr("Login failed"), "[RemoteSolverClientBase::processMessage]");
+			emit addStatusMessage(tr("Login failed"));
+			emit connectionStateChanged(false);
+			Panelo::Dialogs::critical(this, tr("Login failed"), tr("The server refused the login, see server log."));
+		}
+		else {
+			emit addStatusMessage(tr("Not connected"));
+			emit connectionStateChanged(false);
+			Panelo::Dialogs::critical(this, tr("Command failed"), tr("Error processing command, see server log."));
+		}
+		return;
+	}
 	if (msgType == Cmd::MSG_LOGGED_IN) {
 		// not ready yet: the solver list is asked for at once, and until it has been sent no
 		// other command goes out and no reply is taken

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTcpSocket>
 
@@ -58,13 +59,6 @@ void appendInt64(QByteArray & msg, qint64 value) {
 	setupStream(out);
 	out << value;
 	msg.append(bytes);
-}
-
-/*! Appends a length field and the UTF-8 bytes of the text. */
-void appendText(QByteArray & msg, const QString & text) {
-	const QByteArray utf8 = text.toUtf8();
-	appendInt64(msg, utf8.size());
-	msg.append(utf8);
 }
 
 bool writeAll(QTcpSocket * socket, const QByteArray & data) {
@@ -145,8 +139,14 @@ void buildLoginMessage(QByteArray & msg, const QString & userName, const QString
 
 
 void buildJobCommandMessage(QByteArray & msg, const QString & jobPath, qint64 msgType) {
+	buildJobCommandMessageBytes(msg, jobPath.toUtf8(), msgType);
+}
+
+
+void buildJobCommandMessageBytes(QByteArray & msg, const QByteArray & jobPathBytes, qint64 msgType) {
 	startMessage(msg, msgType);
-	appendText(msg, jobPath);
+	appendInt64(msg, jobPathBytes.size());
+	msg.append(jobPathBytes);
 	setTotalSize(msg, msg.size());
 }
 
@@ -186,10 +186,15 @@ bool sendLogin(QTcpSocket * socket, const QString & userName, const QString & pa
 
 
 bool sendJobCommand(QTcpSocket * socket, qint64 msgType, const QString & jobPath) {
+	return sendJobCommandBytes(socket, msgType, jobPath.toUtf8());
+}
+
+
+bool sendJobCommandBytes(QTcpSocket * socket, qint64 msgType, const QByteArray & jobPathBytes) {
 	if (!isConnected(socket))
 		return false;
 	QByteArray msg;
-	buildJobCommandMessage(msg, jobPath, msgType);
+	buildJobCommandMessageBytes(msg, jobPathBytes, msgType);
 	return writeAll(socket, msg);
 }
 
@@ -210,6 +215,10 @@ bool submitJob(QTcpSocket * socket, const QString & packageFilePath, bool slowQu
 	data.projectFileName = projectFileName;
 	data.solverArguments = solverArguments;
 	data.slowQueue = slowQueue ? 1 : 0;
+	// nothing is sent that would shift the values of the head
+	const QString problem = data.problem();
+	if (!problem.isEmpty())
+		return fail(problem);
 	QByteArray head;
 	data.buildMessageHead(head);
 	const qint64 fileSize = packageInfo.size();
@@ -287,7 +296,11 @@ bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs, int maxJobs, qin
 		if (jobs.size() >= maxJobs)
 			return true;		// checked, not kept
 		const QStringList fields = QString::fromUtf8(text, length).split('\n', Qt::KeepEmptyParts);
+		// the path goes back to the server as it came, whatever its bytes
+		const QList<QByteArray> rawFields = QByteArray::fromRawData(text, length).split('\n');
 		JobInfo job;
+		const QByteArray & rawPath = rawFields[fields.size() == 4 ? 1 : 2];
+		job.pathBytes = QByteArray(rawPath.constData(), rawPath.size());		// a copy of its own
 		if (fields.size() == 4) {
 			job.accessible = true;
 			job.solverId = fields[0];
@@ -322,6 +335,22 @@ QString lastErrorText() {
 QString SubmitJobData::text() const {
 	return packageFileName + "\n" + solverName + "\n" + projectFileName + "\n" + solverArguments + "\n"
 		+ QString::number(slowQueue);
+}
+
+
+QString SubmitJobData::problem() const {
+	const struct { const QString & value; const char * what; } fields[] = {
+		{ projectFileName, QT_TRANSLATE_NOOP("RemoteSolverClientCommands", "project file name") },
+		{ packageFileName, QT_TRANSLATE_NOOP("RemoteSolverClientCommands", "package file name") },
+		{ solverName, QT_TRANSLATE_NOOP("RemoteSolverClientCommands", "solver name") },
+		{ solverArguments, QT_TRANSLATE_NOOP("RemoteSolverClientCommands", "solver arguments") }
+	};
+	for (const auto & f : fields)
+		for (const QChar c : f.value)
+			if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+				return RemoteSolverClientCommands::tr("The %1 '%2' holds a line break or another control character.")
+					.arg(RemoteSolverClientCommands::tr(f.what), QString(f.value).replace(QRegularExpression("\\p{Cc}"), "?"));
+	return QString();
 }
 
 

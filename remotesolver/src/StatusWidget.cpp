@@ -31,6 +31,8 @@ const int COL_PATH = 3;
 const int COL_PROGRESS = 4;
 /*! Item data of column 0: the job's position in the server's list. */
 const int ListIndexRole = Qt::UserRole + 1;
+/*! Item data of column 0: the job's path as the server sent it. */
+const int PathBytesRole = Qt::UserRole + 2;
 /*! Widest path column of a new table, in pixels. */
 const int MAX_PATH_COLUMN_WIDTH = 260;
 
@@ -132,6 +134,12 @@ int StatusWidget::selectedRow() const {
 }
 
 
+QByteArray StatusWidget::jobPathBytes(int row) const {
+	const QTableWidgetItem * item = m_ui->tableWidgetStatus->item(row, COL_USER);
+	return item != nullptr ? item->data(PathBytesRole).toByteArray() : QByteArray();
+}
+
+
 void StatusWidget::on_pushButtonStatus_clicked() {
 	// one request at a time: the reply of the one outstanding comes first
 	if (m_clientBase->isAwaitingReply())
@@ -172,6 +180,7 @@ void StatusWidget::onMsgReceived(int msgType) {
 			table->setRowCount(0);
 			table->setColumnCount(0);
 			m_currentProgressMsgs.clear();
+			m_lastSelectedJob.clear();
 			break;
 		case Cmd::MSG_JOB_LIST :
 			readJobList();
@@ -226,7 +235,9 @@ void StatusWidget::readJobList() {
 	if (table->columnCount() == COLUMN_COUNT) {
 		const int row = selectedRow();
 		if (row != -1)
-			m_lastSelectedRow = row;
+			m_lastSelectedJob = jobPathBytes(row);
+		// the selection belongs to a job, not to a row: it is made anew below
+		table->clearSelection();
 		table->setRowCount(jobs.size());
 	}
 	else {
@@ -253,6 +264,7 @@ void StatusWidget::readJobList() {
 			  << new QTableWidgetItem(tail(pieces.back()));
 		items[COL_USER]->setData(Qt::UserRole, job.accessible);
 		items[COL_USER]->setData(ListIndexRole, i);
+		items[COL_USER]->setData(PathBytesRole, job.pathBytes);
 		if (job.status.startsWith("Running"))
 			items[COL_STATUS]->setForeground(QColor(200, 0, 0));
 		else if (job.status.startsWith("Queued"))
@@ -275,15 +287,28 @@ void StatusWidget::readJobList() {
 		table->setColumnWidth(COL_PATH, qMin(table->columnWidth(COL_PATH), MAX_PATH_COLUMN_WIDTH));
 	}
 
-	if (m_lastSelectedRow != -1 && table->rowCount() > 0)
-		table->selectRow(qMin(m_lastSelectedRow, table->rowCount() - 1));
+	// the job selected before, wherever the new list (and the sorting) places it
+	int selectRow = -1;
+	if (!m_lastSelectedJob.isEmpty())
+		for (int r = 0; r < table->rowCount() && selectRow == -1; ++r)
+			if (jobPathBytes(r) == m_lastSelectedJob)
+				selectRow = r;
+	if (selectRow != -1)
+		table->selectRow(selectRow);
+	else {
+		m_lastSelectedJob.clear();
+		table->clearSelection();
+		table->setCurrentItem(nullptr);
+	}
 	updateActionButtons();
+	showProgressMessages();
 }
 
 
 void StatusWidget::showProgressMessages() {
 	m_ui->plainTextEdit->clear();
-	const int row = m_ui->tableWidgetStatus->currentRow();
+	// the messages of the job the user sees selected
+	const int row = selectedRow();
 	if (row < 0)
 		return;
 	// the job's place in the server's list (rows move when the user sorts the table)
@@ -346,8 +371,8 @@ void StatusWidget::sendJobCommand(int msgType) {
 	const int row = selectedRow();
 	if (row == -1)
 		return;
-	Cmd::sendJobCommand(m_clientBase->m_tcpSocket, msgType, m_ui->tableWidgetStatus->item(row, COL_PATH)->text());
-	m_lastSelectedRow = row;
+	m_lastSelectedJob = jobPathBytes(row);
+	Cmd::sendJobCommandBytes(m_clientBase->m_tcpSocket, msgType, m_lastSelectedJob);
 	m_clientBase->waitForReply(static_cast<Cmd::ClientMessage>(msgType), false);
 }
 
@@ -369,6 +394,7 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 	if (row == -1)
 		return;
 	const QString jobPath = m_ui->tableWidgetStatus->item(row, COL_PATH)->text();
+	const QByteArray pathBytes = jobPathBytes(row);
 	// the archive is named after the job's directory: its last component, reduced to harmless
 	// characters, so that a path sent by the server cannot lead the file anywhere else
 	const int slash = jobPath.lastIndexOf('/');
@@ -381,6 +407,9 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 		name[i] = '_';
 	if (name.isEmpty())
 		name = "_";
+	// short enough for every file system, with room for a number the caller may add
+	while (name.toUtf8().size() + 3 > MAX_SUGGESTED_NAME_BYTES)
+		name.chop(1);
 	const QString suggestedName = name + ".7z";
 
 	emit m_clientBase->addStatusMessage(tr("Downloading job #%1").arg(row + 1));
@@ -395,8 +424,8 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 	}
 	if (!checkConnected())
 		return;
-	Cmd::sendJobCommand(m_clientBase->m_tcpSocket, Cmd::MSG_FETCH_RESULTS, jobPath);
-	m_lastSelectedRow = row;
+	Cmd::sendJobCommandBytes(m_clientBase->m_tcpSocket, Cmd::MSG_FETCH_RESULTS, pathBytes);
+	m_lastSelectedJob = pathBytes;
 	m_clientBase->waitForDownload(m_downloadFileName);
 	m_downloadOutstanding = true;
 }

@@ -19,6 +19,7 @@
 #include "JOBC/LoginWidget.h"
 #include "JOBC/RemoteSolverClientBase.h"
 #include "JOBC/RemoteSolverClientCommands.h"
+#include "JOBC/StatusWidget.h"
 #include "JobcTestEnvironment.h"
 #include "LoopbackSolverServer.h"
 
@@ -150,6 +151,50 @@ TEST_F(RemoteSolverLogin, failedCommandLeavesTheClientReady) {
 	ASSERT_TRUE(Server::waitFor([&]() { return statusLines().back() == "Logged out"; }));
 	EXPECT_FALSE(state.back()[0].toBool());
 	EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+}
+
+
+TEST_F(RemoteSolverLogin, aRefusedLoginEndsTheLogin) {
+	// the job table and its Refresh follow the client's state as on the editor's page
+	JOBC::StatusWidget status;
+	status.setClientBase(&m_client);
+	QPushButton * refresh = status.findChild<QPushButton *>("pushButtonStatus");
+	for (qint64 failure : { 204, 205 }) {
+		SCOPED_TRACE(failure);
+		bool refuse = true;
+		m_server.reply(1, [&](const QByteArray &) { return Server::message(refuse ? failure : 100); });
+		m_server.reply(8, Server::list(107, { "Korvina_6.1" }));
+		QSignalSpy state(&m_client, &JOBC::RemoteSolverClientBase::connectionStateChanged);
+		clickLogin();
+		ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
+		EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Login failed|The server refused the login, see server log.");
+		EXPECT_EQ(statusLines().back(), "Login failed");
+		EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::UnconnectedState);
+		EXPECT_FALSE(m_client.isAwaitingReply());
+		// never ready in between
+		for (const QList<QVariant> & s : state)
+			EXPECT_FALSE(s[0].toBool());
+		EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+		EXPECT_FALSE(button("pushButtonLogout")->isEnabled());
+		EXPECT_FALSE(refresh->isEnabled());
+		// the server has seen the connection close, and nothing but the login came
+		ASSERT_TRUE(Server::waitFor([&]() { return m_server.m_client == nullptr; }));
+		EXPECT_EQ(m_server.types(), QList<qint64>() << 1);
+
+		// the next Login is a new login, straight away
+		JobcTest::shownBoxes().clear();
+		refuse = false;
+		clickLogin();
+		ASSERT_TRUE(Server::waitFor([&]() { return refresh->isEnabled(); }));
+		EXPECT_EQ(m_server.types(), QList<qint64>() << 1 << 1 << 8);
+		EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+		EXPECT_FALSE(button("pushButtonLogin")->isEnabled());
+		EXPECT_TRUE(button("pushButtonLogout")->isEnabled());
+		m_client.m_tcpSocket->abort();
+		ASSERT_TRUE(Server::waitFor([&]() { return m_server.m_client == nullptr; }));
+		emit m_client.connectionStateChanged(false);
+		m_server.m_messages.clear();
+	}
 }
 
 

@@ -338,9 +338,10 @@ const qint64 SERVER_TYPES[] = { 100, 101, 102, 103, 104, 105, 106, 107, 204, 205
 TEST_F(RemoteSolverReplies, everyRequestAgainstEveryKindOfReply) {
 	// Every request the client sends, answered rightly, by every other type, not at all, a byte
 	// at a time (each byte within the inactivity limit, the whole beyond the overall one), cut
-	// off, or given up with Logout; and every reply type unasked. Each ends within a bounded
-	// time, Logout usable while the reply is awaited, with a visible message.
-	enum Kind { Right, Wrong, Silent, Drip, Cut, LogoutWhileWaiting, Unasked };
+	// off, given up with Logout, or failed (204, 205); and every reply type unasked. Each ends
+	// within a bounded time, Logout usable while the reply is awaited, with a visible message,
+	// in the state the outcome means: a refused login or logout leaves no login behind.
+	enum Kind { Right, Wrong, Silent, Drip, Cut, LogoutWhileWaiting, Failed, Unasked };
 	struct Case { qint64 request; Kind kind; qint64 type; };
 	QList<Case> cases;
 	for (qint64 r = Cmd::MSG_LOGIN; r <= Cmd::MSG_REQUEST_SOLVER_LIST; ++r) {
@@ -348,13 +349,15 @@ TEST_F(RemoteSolverReplies, everyRequestAgainstEveryKindOfReply) {
 			continue;		// the upload has its own table below
 		for (Kind k : { Right, Silent, Drip, Cut, LogoutWhileWaiting })
 			cases << Case{ r, k, answerTo(r) };
+		for (qint64 t : { Cmd::MSG_COMMAND_FAILED, Cmd::MSG_COMMAND_FAILED2 })
+			cases << Case{ r, Failed, t };
 		for (qint64 t : SERVER_TYPES)
 			if (t != answerTo(r) && t != Cmd::MSG_COMMAND_FAILED && t != Cmd::MSG_COMMAND_FAILED2)
 				cases << Case{ r, Wrong, t };
 	}
 	for (qint64 t : SERVER_TYPES)
 		cases << Case{ 0, Unasked, t };
-	const char * const kindNames[] = { "right", "wrong", "silent", "drip", "cut", "logout", "unasked" };
+	const char * const kindNames[] = { "right", "wrong", "silent", "drip", "cut", "logout", "failed", "unasked" };
 
 	std::unique_ptr<Dripper> dripper;
 	QTableWidget * table = m_status.findChild<QTableWidget *>();
@@ -383,7 +386,8 @@ TEST_F(RemoteSolverReplies, everyRequestAgainstEveryKindOfReply) {
 		Server::Reply reply;
 		switch (c.kind) {
 			case Right :	reply = [=](const QByteArray &) { return right; }; break;
-			case Wrong :	reply = [=](const QByteArray &) { return replyOfType(c.type); }; break;
+			case Wrong :
+			case Failed :	reply = [=](const QByteArray &) { return replyOfType(c.type); }; break;
 			case Drip :
 				reply = [&, right](const QByteArray &) {
 					dripper = std::make_unique<Dripper>(*m_server, right, 1, SHORT_TIMEOUT / 2);
@@ -486,6 +490,19 @@ TEST_F(RemoteSolverReplies, everyRequestAgainstEveryKindOfReply) {
 			case LogoutWhileWaiting :
 				expectedStatus = c.request == Cmd::MSG_FETCH_RESULTS ? "Download cancelled" : "Request cancelled";
 				break;
+			case Failed :
+				// the login (and the logout) has ended; any other command failed, the client is ready
+				expectConnected = c.request != Cmd::MSG_LOGIN && c.request != Cmd::MSG_LOGOUT;
+				if (c.request == Cmd::MSG_LOGIN) {
+					expectedBox = "Login failed|The server refused the login, see server log.";
+					expectedStatus = "Login failed";
+				}
+				else {
+					expectedBox = "Command failed|Error processing command, see server log.";
+					if (c.request == Cmd::MSG_LOGOUT)
+						expectedStatus = "Not connected";
+				}
+				break;
 		}
 		EXPECT_EQ(boxes.toStdString(), expectedBox.toStdString());
 		if (!expectedStatus.isEmpty()) {
@@ -497,9 +514,11 @@ TEST_F(RemoteSolverReplies, everyRequestAgainstEveryKindOfReply) {
 		// the buttons of the state reached: ready, or free to log in again
 		EXPECT_EQ(button(m_login, "pushButtonLogout")->isEnabled(), expectConnected);
 		EXPECT_EQ(button(m_login, "pushButtonLogin")->isEnabled(), !expectConnected);
-		// failures of the connection and refusals are errors in the log
+		EXPECT_EQ(button(m_status, "pushButtonStatus")->isEnabled(), expectConnected);
+		// failures of the connection, refusals and a refused login are errors in the log
 		const int errors = log.count(ZEK::MessageType::Error, "");
-		EXPECT_EQ(errors > 0, c.kind == Wrong || c.kind == Unasked || c.kind == Silent || c.kind == Drip || c.kind == Cut);
+		EXPECT_EQ(errors > 0, c.kind == Wrong || c.kind == Unasked || c.kind == Silent || c.kind == Drip || c.kind == Cut
+			|| (c.kind == Failed && c.request == Cmd::MSG_LOGIN));
 		if (c.kind == Drip) {
 			// given up by the overall limit, long before the last byte would have come
 			ASSERT_NE(dripper, nullptr);

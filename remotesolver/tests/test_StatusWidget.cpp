@@ -1,6 +1,8 @@
 // The job table of the remote solver client: listing, selection rules, commands and download.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -177,18 +179,20 @@ TEST_F(RemoteSolverJobs, refreshKeepsRowsAndProgressTogether) {
 		EXPECT_EQ(status == "Processed", progress == "done");
 		EXPECT_EQ(QString(path) == "a/P.k6p", progress == "a2");
 	}
-	// the row selected before (by position) is selected again
-	EXPECT_EQ(table()->selectedItems().front()->row(), 0);
-	EXPECT_EQ(progressText(), table()->item(0, 4)->text());
+	// the job selected before is selected again, and its messages are shown
+	ASSERT_FALSE(table()->selectedItems().isEmpty());
+	EXPECT_EQ(table()->item(table()->selectedItems().front()->row(), 3)->text(), "a/P.k6p");
+	EXPECT_EQ(progressText(), "a2");
 
-	// a shorter list selects its last row
-	table()->selectRow(2);
+	// a list without it selects nothing
+	table()->selectRow(rowOf("c/P.k6p"));
 	m_server.reply(4, Server::list(102, { job("a/P.k6p", "Running", "a3") }));
 	button("pushButtonStatus")->click();
 	ASSERT_TRUE(Server::waitFor([&]() { return button("pushButtonStatus")->isEnabled(); }));
 	ASSERT_EQ(table()->rowCount(), 1);
-	EXPECT_EQ(table()->selectedItems().front()->row(), 0);
-	EXPECT_EQ(progressText(), "a3");
+	EXPECT_TRUE(table()->selectedItems().isEmpty());
+	EXPECT_EQ(progressText(), "");
+	EXPECT_EQ(actions(), "---");
 
 	// an invalid list empties the table
 	m_server.reply(4, Server::list(102, { "one\ntwo" }));
@@ -199,6 +203,118 @@ TEST_F(RemoteSolverJobs, refreshKeepsRowsAndProgressTogether) {
 	EXPECT_EQ(table()->rowCount(), 0);
 	EXPECT_EQ(table()->columnCount(), 0);
 	EXPECT_TRUE(progressText().isEmpty());
+}
+
+
+TEST_F(RemoteSolverJobs, refreshKeepsTheSelectedJobNotItsRow) {
+	// Three jobs; the user selects one; the refresh lists the three and a new one in every order
+	// (the table sorted in one of three ways), or lists the others without it. Afterwards the
+	// same job is selected, its messages shown, and Kill, Remove or Get Results name it; a job
+	// that is gone leaves nothing selected.
+	const QStringList names = { "jobA", "jobB", "jobC", "jobNEW" };
+	const struct { const char * button; qint64 request; const char * status; const char * progress; } actionCases[] = {
+		{ "pushButtonKill", 6, "Running", "step" },
+		{ "pushButtonRemove", 7, "Queued", "waiting" },
+		{ "pushButtonDownload", 5, "Processed", "Ready for download: 1 kB" },
+	};
+	const struct { int column; Qt::SortOrder order; } sortings[] = {
+		{ 0, Qt::DescendingOrder }, { 3, Qt::AscendingOrder }, { 3, Qt::DescendingOrder } };
+	KorvinaTest::ScratchDir dir;
+	m_status.m_target = QString::fromStdString(dir.path("results.7z"));
+	auto listOf = [&](const QStringList & order, const char * status, const char * progress) {
+		QList<QByteArray> jobs;
+		for (const QString & n : order)
+			jobs << job(n + "/P.k6p", status, n + "\\|" + progress);
+		return Server::list(102, jobs);
+	};
+	auto selectedPath = [&]() {
+		const QList<QTableWidgetItem *> sel = table()->selectedItems();
+		return sel.isEmpty() ? QString() : table()->item(sel.front()->row(), 3)->text();
+	};
+	// every command fails: the client stays ready and the table as it is
+	for (qint64 r : { 5, 6, 7 })
+		m_server.reply(r, Server::message(204));
+	int cases = 0;
+	for (const auto & a : actionCases) {
+		for (int selected = 0; selected < 3; ++selected) {
+			const QString path = names[selected] + "/P.k6p";
+			QStringList order = names;
+			std::sort(order.begin(), order.end());
+			int permutation = 0;
+			do {
+				SCOPED_TRACE(QString("%1, %2 selected, list %3").arg(a.button, path, order.join(",")).toStdString());
+				listJobs(listOf(names.mid(0, 3), a.status, a.progress), __LINE__);
+				table()->selectRow(rowOf(path));
+				ASSERT_EQ(selectedPath(), path);
+				const auto & sorting = sortings[permutation++ % 3];
+				table()->horizontalHeader()->setSortIndicator(sorting.column, sorting.order);
+				listJobs(listOf(order, a.status, a.progress), __LINE__);
+				ASSERT_EQ(table()->rowCount(), 4);
+				EXPECT_EQ(selectedPath(), path);
+				EXPECT_EQ(progressText(), names[selected] + "\n" + a.progress);
+				button(a.button)->click();
+				ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty() && !m_client.isAwaitingReply(); }));
+				JobcTest::shownBoxes().clear();
+				ASSERT_EQ(m_server.types(), QList<qint64>() << a.request);
+				EXPECT_EQ(m_server.m_messages.back().mid(24), path.toUtf8());
+				m_server.m_messages.clear();
+				++cases;
+			} while (std::next_permutation(order.begin(), order.end()));
+
+			// the job is gone: nothing is selected, no action is offered
+			SCOPED_TRACE(QString("%1 gone").arg(path).toStdString());
+			listJobs(listOf(names.mid(0, 3), a.status, a.progress), __LINE__);
+			table()->selectRow(rowOf(path));
+			QStringList others = names;
+			others.removeAt(selected);
+			listJobs(listOf(others, a.status, a.progress), __LINE__);
+			EXPECT_EQ(selectedPath(), QString());
+			EXPECT_EQ(progressText(), "");
+			EXPECT_EQ(actions(), "---");
+			// and a later refresh does not bring an old selection back
+			listJobs(listOf(names, a.status, a.progress), __LINE__);
+			EXPECT_EQ(selectedPath(), QString());
+		}
+	}
+	EXPECT_EQ(cases, 3 * 3 * 24);
+}
+
+
+TEST_F(RemoteSolverJobs, pathsThatAreNoUtf8GoBackAsTheServerSentThem) {
+	// two paths that show alike (a replacement character): each job is told apart by its bytes,
+	// and its commands send those bytes back
+	const QByteArray first("\xff/P.k6p");
+	const QByteArray second("\xfe/P.k6p");
+	auto entry = [](const QByteArray & path) { return QByteArray("Korvina_6.1\n") + path + "\nRunning\nstep"; };
+	m_server.reply(6, Server::message(204));
+	auto kill = [&]() {
+		m_server.m_messages.clear();
+		button("pushButtonKill")->click();
+		EXPECT_TRUE(Server::waitFor([&]() { return m_server.types().contains(6) && !m_client.isAwaitingReply(); }));
+		JobcTest::shownBoxes().clear();
+		const QByteArray msg = m_server.m_messages.isEmpty() ? QByteArray() : m_server.m_messages.back();
+		return msg.mid(24);
+	};
+	QList<QByteArray> sent;
+	for (int row = 0; row < 2; ++row) {
+		SCOPED_TRACE(row);
+		listJobs(Server::list(102, { entry(first), entry(second), entry("ok/P.k6p") }), __LINE__);
+		ASSERT_EQ(rowOf(QString::fromUtf8(first)), rowOf(QString::fromUtf8(second)));	// the same text
+		int shown = -1;
+		for (int r = 0; r < table()->rowCount(); ++r)
+			if (table()->item(r, 3)->text() == QString::fromUtf8(first) && shown++ == row - 1) {
+				table()->selectRow(r);
+				break;
+			}
+		const QByteArray bytes = kill();
+		EXPECT_TRUE(bytes == first || bytes == second) << bytes.toHex().constData();
+		sent << bytes;
+		// after a refresh in another order the same job is selected
+		listJobs(Server::list(102, { entry("new/P.k6p"), entry(second), entry("ok/P.k6p"), entry(first) }), __LINE__);
+		EXPECT_EQ(kill(), bytes);
+	}
+	ASSERT_EQ(sent.size(), 2);
+	EXPECT_NE(sent[0], sent[1]);
 }
 
 
@@ -249,7 +365,10 @@ TEST_F(RemoteSolverJobs, commandsSendTheJobPath) {
 
 
 TEST_F(RemoteSolverJobs, suggestedNamesStayPlainFileNames) {
-	const struct { const char * path; const char * suggested; } cases[] = {
+	// a directory name up to the protocol's limits is shortened to a name every file system takes
+	const int longest = JOBC::StatusWidget::MAX_SUGGESTED_NAME_BYTES;
+	const QString umlauts(300, QChar(0xFC));
+	const struct { QString path; QString suggested; } cases[] = {
 		{ "job17/Project.k6p", "job17.7z" },
 		{ "../../x/y", "x.7z" },
 		{ "/etc/z", "etc.7z" },
@@ -257,18 +376,27 @@ TEST_F(RemoteSolverJobs, suggestedNamesStayPlainFileNames) {
 		{ "users/.hidden/P.k6p", "_hidden.7z" },
 		{ "a b/c;rm -rf/P.k6p", "c_rm_-rf.7z" },
 		{ "/P.k6p", "_.7z" },
+		{ QString(300, 'x') + "/P.k6p", QString(longest - 3, 'x') + ".7z" },
+		{ QString(longest - 3, 'y') + "/P.k6p", QString(longest - 3, 'y') + ".7z" },
+		{ QString(longest - 2, 'z') + "/P.k6p", QString(longest - 3, 'z') + ".7z" },
+		{ umlauts + "/P.k6p", umlauts.left((longest - 3) / 2) + ".7z" },
 	};
+	KorvinaTest::ScratchDir dir;
 	QList<QByteArray> jobs;
 	for (const auto & c : cases)
 		jobs << job(c.path, "Processed", "Ready for download: x");
 	listJobs(Server::list(102, jobs), __LINE__);
 	for (const auto & c : cases) {
-		SCOPED_TRACE(c.path);
+		SCOPED_TRACE(c.path.toStdString());
 		m_status.m_asked.clear();
 		table()->selectRow(rowOf(c.path));
 		button("pushButtonDownload")->click();		// no target: nothing is sent
 		ASSERT_EQ(m_status.m_asked.size(), 1);
-		EXPECT_EQ(m_status.m_asked.front().section('|', 1, 1), c.suggested);
+		const QString suggested = m_status.m_asked.front().section('|', 1, 1);
+		EXPECT_EQ(suggested, c.suggested);
+		// a file of that name, with a number added, can be made
+		QFile f(QString::fromStdString(dir.path(QString(suggested).replace(".7z", ".999.7z").toStdString())));
+		EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << f.errorString().toStdString();
 	}
 	EXPECT_FALSE(m_server.types().contains(5));
 }

@@ -728,3 +728,115 @@ TEST_F(KorRemoteSolverResultDownload, refusedExtractionsAreRemovedWithTheEventLo
 		}
 	}
 }
+
+
+TEST_F(KorRemoteSolverResultDownload, customDirectoryHoldingTheArchiveNameOrBeingItsFolder) {
+	stageResults("Wall1D.k6p");
+	const QString target = QString::fromStdString(m_dir.path("custom"));
+	// the user's archive of an earlier download of the job, and a link of the next free name
+	writeFile(target + "/job17.7z", "my earlier archive");
+	ASSERT_TRUE(QFile::link(target + "/nowhere", target + "/job17.1.7z"));
+
+	// kept: stored under the first free name, the earlier one untouched
+	KorvinaTest::MessageRecorder log;
+	QString archive = pack("job17.7z", QStringList() << "X");
+	answerWith(true, true, target, true);
+	process(archive);
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ(readFile(target + "/job17.7z"), "my earlier archive");
+	EXPECT_TRUE(QFileInfo(target + "/job17.1.7z").isSymLink());
+	EXPECT_EQ(entries(target), QStringList() << "job17.1.7z" << "job17.2.7z" << "job17.7z");
+	EXPECT_FALSE(QFileInfo::exists(archive));
+	EXPECT_NE(log.find(ZEK::MessageType::Progress, "Stored downloaded archive as '" + (target + "/job17.2.7z").toStdString()
+		+ "' (the original name is taken)."), nullptr);
+
+	// unpacked: likewise, and the results are there
+	archive = pack("job17.7z", QStringList() << "X");
+	answerWith(true, true, target, false);
+	process(archive);
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ(readFile(target + "/X/Wall1D/results/T.d6o"), "new results");
+	EXPECT_EQ(readFile(target + "/job17.7z"), "my earlier archive");
+	EXPECT_EQ(entries(target), QStringList() << "X" << "job17.1.7z" << "job17.2.7z" << "job17.3.7z" << "job17.7z");
+
+	// the folder the archive already lies in (named as a folder, or by the archive itself)
+	for (const QString & field : { m_downloads, m_downloads + "/../downloads/job17.7z" }) {
+		SCOPED_TRACE(field.toStdString());
+		ASSERT_TRUE(QDir(m_downloads).removeRecursively());
+		QDir().mkpath(m_downloads);
+		archive = pack("job17.7z", QStringList() << "X");
+		answerWith(true, true, field, false);
+		process(archive);
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		EXPECT_EQ(entries(m_downloads), QStringList() << "X" << "job17.7z");
+		EXPECT_EQ(readFile(m_downloads + "/X/Wall1D/results/T.d6o"), "new results");
+	}
+	EXPECT_TRUE(oldResultsUntouched());
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, anOutputRootThatIsALinkIsNamedInTheMessage) {
+	// the output root leads to another disk: that folder stays as it is, and the message says
+	// where the new results and the link are
+	stageResults("Wall1D.k6p");
+	const QString elsewhere = QString::fromStdString(m_dir.path("otherdisk/Wall1D"));
+	writeFile(elsewhere + "/log/old.txt", "old results elsewhere");
+	writeFile(elsewhere + "/mine/keep.txt", "user file beside results");
+	ASSERT_TRUE(QDir(m_outputRoot).removeRecursively());
+	ASSERT_TRUE(QFile::link(elsewhere, m_outputRoot));
+	const QString archive = pack("job17.7z", QStringList() << "X");
+	process(archive);
+	EXPECT_EQ(m_boxes, QStringList() << "Download successful|Extracted results of project 'Wall1D.k6p' into project "
+		"result directory '" + m_outputRoot + "'.\n\nThe previous result directory was a link to '" + elsewhere + "'. The new "
+		"results are in the project directory; the link was kept as '" + m_outputRoot + ".previous' and the linked directory "
+		"was not changed.");
+	EXPECT_FALSE(QFileInfo(m_outputRoot).isSymLink());
+	EXPECT_EQ(readFile(m_outputRoot + "/results/T.d6o"), "new results");
+	EXPECT_EQ(QFileInfo(m_outputRoot + ".previous").symLinkTarget(), elsewhere);
+	EXPECT_EQ(entries(elsewhere), QStringList() << "log" << "mine");
+	EXPECT_EQ(readFile(elsewhere + "/mine/keep.txt"), "user file beside results");
+	EXPECT_EQ(readFile(elsewhere + "/log/old.txt"), "old results elsewhere");
+}
+
+
+TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoNotStayThere) {
+	// the editor stores downloads in its private temporary directory, where nobody finds them:
+	// once installed or refused on the project road they are removed; one the user has chosen a
+	// directory for goes there; an archive elsewhere is the user's and stays
+	const QString tmp = Panelo::Directories::tmpDir();
+	ASSERT_TRUE(Panelo::Directories::makePrivateDir(tmp));
+	stageResults("Wall1D.k6p");
+	const QString good = pack("good.7z", QStringList() << "X");
+	writeFile(m_stage + "/Y/Other.k6p", "project");
+	writeFile(m_stage + "/Y/Other/log/screenlog.txt", "log");
+	const QString other = pack("other.7z", QStringList() << "Y");
+	writeFile(m_downloads + "/broken.7z", "no archive at all");
+	const QString custom = QString::fromStdString(m_dir.path("custom"));
+	ASSERT_TRUE(QDir().mkpath(custom));
+	const struct { const char * label; QString archive; bool ok; bool customDir; QString boxStart; bool keptInTmp; } cases[] = {
+		{ "installed", good, true, false, "Download successful|", false },
+		{ "another project", other, true, false, "Download error|Downloaded results are not for the current project", false },
+		{ "damaged", m_downloads + "/broken.7z", true, false, "Download error|Error extracting archive.", false },
+		{ "cancelled (kept for another try)", good, false, false, QString(), true },
+		{ "custom directory", good, true, true, QString(), false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_boxes.clear();
+		const QString inTmp = tmp + "/job17.k88.7z";
+		QFile::remove(inTmp);
+		ASSERT_TRUE(QFile::copy(c.archive, inTmp));
+		answerWith(c.ok, c.customDir, custom, true);
+		process(inTmp);
+		EXPECT_EQ(QFileInfo::exists(inTmp), c.keptInTmp);
+		if (c.boxStart.isEmpty())
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		else {
+			ASSERT_EQ(m_boxes.size(), 1);
+			EXPECT_TRUE(m_boxes.front().startsWith(c.boxStart)) << m_boxes.front().toStdString();
+		}
+		// the archive the copy came from stays
+		EXPECT_TRUE(QFileInfo::exists(c.archive));
+	}
+	EXPECT_TRUE(QFileInfo::exists(custom + "/job17.k88.7z")) << entries(custom).join(",").toStdString() << " " << entries(QString::fromStdString(m_dir.path(""))).join(",").toStdString();
+}

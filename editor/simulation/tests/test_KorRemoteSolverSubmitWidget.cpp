@@ -137,6 +137,85 @@ TEST_F(KorRemoteSolverPage, solverChoiceMarksCompatibleVersions) {
 }
 
 
+TEST_F(KorRemoteSolverPage, solverNamesWithBlanksOrControlCharactersAreNotUsable) {
+	// every control character, a blank and a no-break space, at every end of every part of the
+	// name: the number reader alone would pass some of them, and the name goes back to the server
+	// in the submit head, whose values are separated by line feeds
+	QList<QByteArray> names;
+	QList<char> bytes;
+	for (int c = 0; c < 0x20; ++c)
+		bytes << char(c);
+	bytes << char(0x7f) << ' ';
+	for (char c : bytes)
+		for (int at : { 0, 7, 8, 9, 10, 11 }) {
+			QByteArray name("Korvina_6.1");
+			name.insert(at, c);
+			names << name;
+		}
+	names << "Korvina_6.1\xc2\xa0" << "Korvina_\xef\xbc\x96.1" << "Korvina_+6.1" << "Korvina_6.-1";
+	names << "Korvina_6.1";
+	logIn(names);
+	ASSERT_EQ(solvers()->count(), names.size());
+	for (int i = 0; i + 1 < names.size(); ++i) {
+		SCOPED_TRACE(names[i].toHex().toStdString());
+		EXPECT_FALSE(solvers()->itemData(i, Qt::UserRole + 1).toBool());
+		EXPECT_NE(solvers()->itemData(i, Qt::FontRole).value<QFont>().bold(), true);
+	}
+	EXPECT_TRUE(solvers()->itemData(names.size() - 1, Qt::UserRole + 1).toBool());
+	EXPECT_EQ(solvers()->currentIndex(), names.size() - 1);
+
+	// chosen anyway: nothing is packed or sent
+	solvers()->setCurrentIndex(names.indexOf("Korvina_6.1\n"));
+	submitButton()->click();
+	EXPECT_EQ(m_boxes, QStringList() << "Submission error|Server does not provide a suitable KORVINA solver or suitable version.");
+	EXPECT_TRUE(m_app.m_packages.isEmpty());
+	EXPECT_FALSE(m_server.types().contains(3));
+}
+
+
+TEST_F(KorRemoteSolverPage, aProjectFileNameWithALineFeedIsNotSubmitted) {
+	// its name would shift the values of the submit head
+	const QString odd = m_projectDir + "/Pro\nject.k6p";
+	ASSERT_TRUE(QFile::copy(m_projectDir + "/Project.final.k6p", odd));
+	m_objects.m_handler->loadProject(nullptr, odd, true);
+	ASSERT_EQ(m_objects.m_handler->projectFile(), odd);
+	logIn({ "Korvina_6.1" });
+	submitButton()->click();
+	EXPECT_EQ(m_boxes, QStringList() << "Submission error|The project file name 'Pro?ject.k6p' holds a line break or "
+		"another control character.");
+	EXPECT_TRUE(m_app.m_packages.isEmpty());
+	EXPECT_FALSE(m_server.types().contains(3));
+	// the client stays ready and logged in
+	EXPECT_TRUE(submitButton()->isEnabled());
+	EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::ConnectedState);
+}
+
+
+TEST_F(KorRemoteSolverPage, aRefusedLoginLeavesNothingToSubmit) {
+	bool refuse = true;
+	m_server.reply(1, [&](const QByteArray &) { return Server::message(refuse ? 204 : 100); });
+	m_server.reply(8, Server::list(107, { "Korvina_6.1" }));
+	QPushButton * login = m_page->findChild<QPushButton *>("pushButtonLogin");
+	login->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return !m_boxes.isEmpty() && !m_page->isAwaitingReply(); }));
+	EXPECT_EQ(m_boxes, QStringList() << "Login failed|The server refused the login, see server log.");
+	EXPECT_EQ(m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText().split('\n').back(), "Login failed");
+	EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::UnconnectedState);
+	EXPECT_TRUE(login->isEnabled());
+	for (const char * name : { "pushButtonLogout", "pushButtonStatus", "pushButtonSubmit" }) {
+		SCOPED_TRACE(name);
+		EXPECT_FALSE(m_page->findChild<QPushButton *>(name)->isEnabled());
+	}
+	// the next Login goes through
+	m_boxes.clear();
+	refuse = false;
+	login->click();
+	ASSERT_TRUE(Server::waitFor([&]() { return m_server.types().contains(4) && submitButton()->isEnabled(); }));
+	EXPECT_EQ(m_server.types(), QList<qint64>() << 1 << 1 << 8 << 4);
+	EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+
 TEST_F(KorRemoteSolverPage, submissionSendsThePackage) {
 	logIn({ "Korvina_6.1" });
 	EXPECT_EQ(solvers()->currentText(), "Korvina 6.1");

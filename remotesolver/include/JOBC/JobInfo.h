@@ -1,6 +1,7 @@
 #ifndef JOBC_JobInfoH
 #define JOBC_JobInfoH
 
+#include <QByteArray>
 #include <QString>
 
 namespace JOBC {
@@ -12,8 +13,11 @@ struct JobInfo {
 	/*! Owner of the job; empty in the short (four-field) form of an entry. */
 	QString		userId;
 	QString		solverId;
-	/*! The job's path as the server names it; the job commands send it back unchanged. */
+	/*! The job's path as the server names it, as text (bytes that are no UTF-8 shown as
+		replacement characters). */
 	QString		path;
+	/*! The job's path as the server sent it, byte for byte: the job commands send these bytes back. */
+	QByteArray	pathBytes;
 	QString		status;
 	/*! Progress messages, pieces separated by "\|". */
 	QString		progressMessages;

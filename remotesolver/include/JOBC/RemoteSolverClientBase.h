@@ -24,7 +24,8 @@ namespace JOBC {
 	act on the client through a pointer to it; the editor's remote solver page derives from it.
 
 	connectionStateChanged(true) means that the logged-in client is ready for a command (a
-	complete reply has just arrived); false that it is not.
+	complete reply has just arrived); false that it is not. A failure reply (204, 205) to the
+	login or the logout ends the login: the connection is closed and the client is not ready.
 */
 class RemoteSolverClientBase : public QWidget {
 	Q_OBJECT

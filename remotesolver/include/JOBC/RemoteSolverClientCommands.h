@@ -76,6 +76,8 @@ void buildHeader(QByteArray & msg, qint64 totalSize, qint64 msgType);
 void buildLoginMessage(QByteArray & msg, const QString & userName, const QString & passwordDigest);
 /*! Writes a job command (5, 6 or 7) with the job path into msg. */
 void buildJobCommandMessage(QByteArray & msg, const QString & jobPath, qint64 msgType);
+/*! Writes a job command (5, 6 or 7) with the job path's bytes, unchanged, into msg. */
+void buildJobCommandMessageBytes(QByteArray & msg, const QByteArray & jobPathBytes, qint64 msgType);
 /*! Reads total size and type from the first 16 bytes of data; false when there are fewer. */
 bool readHeader(const QByteArray & data, qint64 & totalSize, qint64 & msgType);
 
@@ -88,6 +90,8 @@ bool sendCommand(QTcpSocket * socket, qint64 msgType);
 bool sendLogin(QTcpSocket * socket, const QString & userName, const QString & passwordDigest);
 /*! Sends a job command (5, 6 or 7) for the job path. */
 bool sendJobCommand(QTcpSocket * socket, qint64 msgType, const QString & jobPath);
+/*! Sends a job command (5, 6 or 7) for the job path as the server sent it (JobInfo::pathBytes). */
+bool sendJobCommandBytes(QTcpSocket * socket, qint64 msgType, const QByteArray & jobPathBytes);
 /*! Sends the submit message and streams the package file in chunks of 64000 bytes. After every
 	chunk the notification (if any) is called; an abort flag set then stops the upload and
 	disconnects the socket. True when all bytes were handed to the socket. */

@@ -28,6 +28,9 @@ public:
 	/*! Most jobs the table shows; a longer list shows its first ones (every table cell costs
 		memory, and a list may hold a million entries). */
 	static const int MAX_JOBS_SHOWN = 10000;
+	/*! Longest suggested archive file name, in UTF-8 bytes: file systems take 255, and the
+		caller may add a number to make the name unique. */
+	static const int MAX_SUGGESTED_NAME_BYTES = 200;
 
 	explicit StatusWidget(QWidget * parent = nullptr);
 	~StatusWidget() override;
@@ -79,13 +82,17 @@ private:
 	void sendJobCommand(int msgType);
 	/*! The row of the first selected cell, or -1. */
 	int selectedRow() const;
+	/*! The path of the job in the row as the server sent it. */
+	QByteArray jobPathBytes(int row) const;
 
 	Ui::StatusWidget *			m_ui;
 	RemoteSolverClientBase *	m_clientBase = nullptr;
 	QString						m_downloadFileName;
 	/*! Set from the Get Results click until its archive has arrived or the download ended. */
 	bool						m_downloadOutstanding = false;
-	int							m_lastSelectedRow = -1;
+	/*! The job selected last, by its path as the server sent it (empty: none): a refresh selects
+		that job again wherever the new list places it, and no other job when it is gone. */
+	QByteArray					m_lastSelectedJob;
 	QStringList					m_currentProgressMsgs;
 };
 

@@ -20,6 +20,9 @@ struct SubmitJobData {
 	void buildMessageHead(QByteArray & msg) const;
 	/*! The text part: the five values separated by line feeds. */
 	QString text() const;
+	/*! Why the values cannot be sent (a value holding a line feed or another control character
+		would shift the values after it); empty when they can. */
+	QString problem() const;
 };
 
 } // namespace JOBC
