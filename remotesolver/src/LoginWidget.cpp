@@ -135,6 +135,12 @@ void LoginWidget::on_pushButtonLogin_clicked() {
 		Panelo::Dialogs::critical(this, tr("Already connected"), tr("Already connected, logout first."));
 		return;
 	}
+	// the user name and the digest are separated by a line feed in the login message
+	if (RemoteSolverClientCommands::holdsControlCharacter(m_ui->lineEditUser->text())) {
+		Panelo::Dialogs::critical(this, tr("Login failure"),
+			tr("The user name holds a line break or another control character."));
+		return;
+	}
 	m_ui->pushButtonLogin->setEnabled(true);
 	onAddStatusMessage(tr("Connecting to server..."));
 	QCoreApplication::processEvents();

@@ -161,6 +161,14 @@ bool readHeader(const QByteArray & data, qint64 & totalSize, qint64 & msgType) {
 }
 
 
+bool holdsControlCharacter(const QString & text) {
+	for (const QChar c : text)
+		if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+			return true;
+	return false;
+}
+
+
 QString passwordDigest(const QString & password) {
 	const QByteArray utf8 = password.toUtf8();
 	return QString::fromStdString(ZEK::md5_hex(std::string(utf8.constData(), static_cast<size_t>(utf8.size()))));
@@ -179,6 +187,8 @@ bool sendCommand(QTcpSocket * socket, qint64 msgType) {
 bool sendLogin(QTcpSocket * socket, const QString & userName, const QString & passwordDigest) {
 	if (!isConnected(socket))
 		return false;
+	if (holdsControlCharacter(userName))
+		return fail(tr("The user name holds a line break or another control character."));
 	QByteArray msg;
 	buildLoginMessage(msg, userName, passwordDigest);
 	return writeAll(socket, msg);
@@ -346,10 +356,9 @@ QString SubmitJobData::problem() const {
 		{ solverArguments, QT_TRANSLATE_NOOP("RemoteSolverClientCommands", "solver arguments") }
 	};
 	for (const auto & f : fields)
-		for (const QChar c : f.value)
-			if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-				return RemoteSolverClientCommands::tr("The %1 '%2' holds a line break or another control character.")
-					.arg(RemoteSolverClientCommands::tr(f.what), QString(f.value).replace(QRegularExpression("\\p{Cc}"), "?"));
+		if (RemoteSolverClientCommands::holdsControlCharacter(f.value))
+			return RemoteSolverClientCommands::tr("The %1 '%2' holds a line break or another control character.")
+				.arg(RemoteSolverClientCommands::tr(f.what), QString(f.value).replace(QRegularExpression("\\p{Cc}"), "?"));
 	return QString();
 }
 

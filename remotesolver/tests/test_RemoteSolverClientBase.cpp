@@ -198,6 +198,37 @@ TEST_F(RemoteSolverLogin, aRefusedLoginEndsTheLogin) {
 }
 
 
+TEST_F(RemoteSolverLogin, aUserNameWithAControlCharacterIsNotSent) {
+	// it would shift the digest in the login message (user name, line feed, digest)
+	m_server.reply(1, Server::message(100));
+	int tried = 0;
+	for (const QString & name : { QString("anna\nb"), QString("anna\r"), QString("an\tna"), QString("anna") + QChar(0x2028),
+		QString("anna") + QChar(0) })
+	{
+		SCOPED_TRACE(name.toUtf8().toHex().toStdString());
+		JobcTest::shownBoxes().clear();
+		edit("lineEditUser")->setText(name);
+		if (edit("lineEditUser")->text() != name)
+			continue;		// the field itself took it out
+		++tried;
+		clickLogin();
+		EXPECT_EQ(JobcTest::shownBoxes(), QStringList()
+			<< "Login failure|The user name holds a line break or another control character.");
+		EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::UnconnectedState);
+		EXPECT_TRUE(button("pushButtonLogin")->isEnabled());
+	}
+	EXPECT_EQ(tried, 5);
+	// and the command function refuses it as well
+	QTcpSocket socket;
+	socket.connectToHost("127.0.0.1", m_server.port());
+	ASSERT_TRUE(Server::waitFor([&]() { return socket.state() == QAbstractSocket::ConnectedState; }));
+	EXPECT_FALSE(JOBC::RemoteSolverClientCommands::sendLogin(&socket, "anna\nb", "digest"));
+	EXPECT_EQ(JOBC::RemoteSolverClientCommands::lastErrorText(), "The user name holds a line break or another control character.");
+	Server::waitFor([]() { return false; }, 50);
+	EXPECT_TRUE(m_server.m_messages.isEmpty());
+}
+
+
 TEST_F(RemoteSolverLogin, headerInPiecesIsReadWhenComplete) {
 	logIn();
 	QSignalSpy received(&m_client, &JOBC::RemoteSolverClientBase::msgReceived);

@@ -81,12 +81,16 @@ void buildJobCommandMessageBytes(QByteArray & msg, const QByteArray & jobPathByt
 /*! Reads total size and type from the first 16 bytes of data; false when there are fewer. */
 bool readHeader(const QByteArray & data, qint64 & totalSize, qint64 & msgType);
 
+/*! True when the text holds a line break or another control character: in a message whose
+	values are separated by line feeds (login, submit) it would shift the values after it. */
+bool holdsControlCharacter(const QString & text);
+
 /*! The MD5 digest of the password's UTF-8 bytes as 32 lower-case hexadecimal digits. */
 QString passwordDigest(const QString & password);
 
 /*! Sends a header-only message (log out, job list, solver list). */
 bool sendCommand(QTcpSocket * socket, qint64 msgType);
-/*! Sends the login message. */
+/*! Sends the login message; a user name that holds a control character is refused. */
 bool sendLogin(QTcpSocket * socket, const QString & userName, const QString & passwordDigest);
 /*! Sends a job command (5, 6 or 7) for the job path. */
 bool sendJobCommand(QTcpSocket * socket, qint64 msgType, const QString & jobPath);
