@@ -771,6 +771,16 @@ TEST_F(KorRemoteSolverResultDownload, customDirectoryHoldingTheArchiveNameOrBein
 		EXPECT_EQ(entries(m_downloads), QStringList() << "X" << "job17.7z");
 		EXPECT_EQ(readFile(m_downloads + "/X/Wall1D/results/T.d6o"), "new results");
 	}
+
+	// a directory nothing can be moved into: the message says why, the archive stays
+	m_boxes.clear();
+	answerWith(true, true, "/proc/self", false);
+	process(m_downloads + "/job17.7z");
+	ASSERT_EQ(m_boxes.size(), 1);
+	const QString start = "Download error|Couldn't move downloaded archive '" + m_downloads + "/job17.7z' into target directory '/proc/self': ";
+	EXPECT_TRUE(m_boxes.front().startsWith(start)) << m_boxes.front().toStdString();
+	EXPECT_GT(m_boxes.front().size(), start.size() + 3) << m_boxes.front().toStdString();
+	EXPECT_TRUE(QFileInfo::exists(m_downloads + "/job17.7z"));
 	EXPECT_TRUE(oldResultsUntouched());
 }
 
