@@ -407,7 +407,9 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 		name[i] = '_';
 	if (name.isEmpty())
 		name = "_";
-	// short enough for every file system, with room for a number the caller may add
+	// short enough for every file system, with room for a number the caller may add (a character
+	// takes one byte at least: cut to that first, however long the server's path)
+	name.truncate(MAX_SUGGESTED_NAME_BYTES);
 	while (name.toUtf8().size() + 3 > MAX_SUGGESTED_NAME_BYTES)
 		name.chop(1);
 	const QString suggestedName = name + ".7z";

@@ -380,6 +380,7 @@ TEST_F(RemoteSolverJobs, suggestedNamesStayPlainFileNames) {
 		{ QString(longest - 3, 'y') + "/P.k6p", QString(longest - 3, 'y') + ".7z" },
 		{ QString(longest - 2, 'z') + "/P.k6p", QString(longest - 3, 'z') + ".7z" },
 		{ umlauts + "/P.k6p", umlauts.left((longest - 3) / 2) + ".7z" },
+		{ QString(4 * 1000 * 1000, 'w') + "/P.k6p", QString(longest - 3, 'w') + ".7z" },
 	};
 	KorvinaTest::ScratchDir dir;
 	QList<QByteArray> jobs;
