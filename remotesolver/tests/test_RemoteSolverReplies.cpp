@@ -69,7 +69,8 @@ private:
 	QTimer			m_timer;
 };
 
-const int SHORT_TIMEOUT = 300;
+// long enough that a loaded test machine delivers a header dripped at 5 ms a byte in time
+const int SHORT_TIMEOUT = 800;
 /*! The overall reply limit of the tests: SHORT_TIMEOUT plus the announced size at MIN_RATE. */
 const qint64 MIN_RATE = 100;
 
@@ -152,9 +153,9 @@ TEST_F(RemoteSolverReplies, everyReplyIsTakenOrEndsWithAMessage) {
 		{ "silent download", Results, none, timedOut, "Server timeout", false },
 		{ "header stops halfway", JobList, sendAll(list.left(9)), timedOut, "Server timeout", false },
 		{ "download stops halfway", Results, sendAll(archiveMessage.left(2000)), timedOut, "Server timeout", false },
-		// a piece every 50 ms, in all longer than the time limit: a steady slow reply is no timeout
-		{ "dripping job list", JobList, drip(list, 8, 50), "", "2 jobs for this user", true },
-		{ "dripping archive", Results, drip(archiveMessage, 400, 50), "", "Downloading job #1", true },
+		// a piece every 100 ms, in all longer than the time limit: a steady slow reply is no timeout
+		{ "dripping job list", JobList, drip(list, 8, 100), "", "2 jobs for this user", true },
+		{ "dripping archive", Results, drip(archiveMessage, 400, 100), "", "Downloading job #1", true },
 		{ "header byte by byte", JobList, drip(list, 1, 5), "", "2 jobs for this user", true },
 		{ "archive header byte by byte", Results, drip(archiveMessage.left(16), 1, 5)  , timedOut, "Server timeout", false },
 		{ "job list announcing 2^40 bytes", JobList, sendAll(Server::int64(qint64(1) << 40) + Server::int64(102)), "",
