@@ -1454,6 +1454,11 @@ TEST_F(KorProjectPackageTest, QuestionNamesEveryFileReplaced) {
 		m_questions << box->windowTitle() + "|" + box->text();
 		details = box->detailedText();
 		EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, box->standardButtons());
+		EXPECT_EQ(QMessageBox::No, box->standardButton(box->defaultButton()));
+		box->show();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestionLongList.png");
+		box->hide();
 		return int(m_answerYes ? QMessageBox::Yes : QMessageBox::No);
 	};
 	for (int count : { 3, 20, 21, 30 }) {
