@@ -369,9 +369,9 @@ bool zip64Values(const QByteArray & extra, std::vector<quint64 *> wanted) {
 
 /*! True when the local header of every entry agrees with its central directory record: the same
 	name, and the same checksum and sizes, except that a local header that leaves them to a data
-	descriptor may hold 0 in any of these fields. The reader trusts the central directory, so an entry whose local header
-	says otherwise is a damaged package. Archives in the 64-bit format are checked the same way,
-	with the sizes and offsets of their zip64 records. */
+	descriptor may hold 0 in any of these fields. The reader trusts the central directory, so an
+	entry whose local header says otherwise is a damaged package. Archives in the 64-bit format
+	are checked the same way, with the sizes and offsets of their zip64 records. */
 bool localHeadersAgree(const QString & packageFile) {
 	QFile f(packageFile);
 	if (!f.open(QIODevice::ReadOnly))
@@ -592,7 +592,7 @@ const char * const STAGING_MARKER = "k6pp-staging";
 const char * const STAGING_MARKER_TEXT = "Staging folder of a project package extraction; removed when done.\n";
 
 /*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
-	those holding the marker an extraction writes first (or nothing at all); those of a running
+	those holding the marker every extraction writes (or nothing but a lock); those of a running
 	extraction hold their lock and stay. */
 void removeStaleStagingFolders(const QString & targetDir) {
 	const QDir dir(targetDir);
