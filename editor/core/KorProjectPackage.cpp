@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QInputDialog>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSet>
@@ -41,6 +42,11 @@
 #include "KorReportSettings.h"
 #include "KorSettings.h"
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace KorProjectPackage {
@@ -51,6 +57,8 @@ const char * const MATERIALS_REFERENCE = "${Project Directory}/materials/";
 const char * const CLIMATE_REFERENCE = "${Project Directory}/climate/";
 const char * const DATABASES_REFERENCE = "${Project Directory}/databases/";
 const char * const PROJECT_DIRECTORY_REFERENCE = "${Project Directory}/";
+/*! The placeholder of the project file's directory, which the program defines. */
+const char * const PROJECT_DIRECTORY = "Project Directory";
 
 QString tr(const char * text) {
 	return QCoreApplication::translate("KorProjectPackage", text);
@@ -172,30 +180,40 @@ fs::path nativePath(const QString & path) {
 /*! The longest name of one file or folder most file systems take, in bytes. */
 const int MAX_NAME_BYTES = 255;
 
-/*! True when the entry name, as stored in the archive (raw) and as the reader decoded it, names a
-	file or folder below the target: a relative path of non-empty parts other than "." and "..",
-	"/" as the only separator, no control character (NUL included), no backslash, no drive
-	letter, no part longer than a file system takes, and decoded text that gives back exactly the
-	stored bytes as a file name (so that the name checked is the name written). */
-bool isSafeEntryName(const QByteArray & raw, const QString & decoded) {
+/*! Why the entry name, as stored in the archive (raw) and as the reader decoded it, does not name a
+	file or folder below the target; empty when it does: a relative path of non-empty parts other
+	than "." and "..", "/" as the only separator, no control character (NUL included), no
+	backslash, no drive letter, no part longer than a file system takes, and decoded text that
+	gives back exactly the stored bytes as a file name (so that the name checked is the name
+	written). The package writer applies the same rule to every name it writes. */
+QString entryNameProblem(const QByteArray & raw, const QString & decoded) {
 	if (raw.isEmpty() || raw.startsWith('/'))
-		return false;
+		return tr("it is empty or an absolute path");
 	for (const char c : raw) {
 		const unsigned char u = static_cast<unsigned char>(c);
-		if (u < 0x20 || u == 0x7F || c == '\\')
-			return false;
+		if (u < 0x20 || u == 0x7F)
+			return tr("it holds a control character");
+		if (c == '\\')
+			return tr("it holds a backslash");
 	}
 	if (raw.size() > 1 && raw[1] == ':' && QChar::fromLatin1(raw[0]).isLetter())
-		return false;
+		return tr("it begins with a drive letter");
 	if (QFile::encodeName(decoded) != raw)
-		return false;
+		return tr("its bytes do not read back as the same file name");
 	QByteArray path = raw;
 	if (path.endsWith('/'))
 		path.chop(1);
-	for (const QByteArray & part : path.split('/'))
-		if (part.isEmpty() || part == "." || part == ".." || part.size() > MAX_NAME_BYTES)
-			return false;
-	return true;
+	for (const QByteArray & part : path.split('/')) {
+		if (part.isEmpty() || part == "." || part == "..")
+			return tr("it has an empty, \".\" or \"..\" part");
+		if (part.size() > MAX_NAME_BYTES)
+			return tr("a part of it is longer than %1 bytes").arg(MAX_NAME_BYTES);
+	}
+	return QString();
+}
+
+bool isSafeEntryName(const QByteArray & raw, const QString & decoded) {
+	return entryNameProblem(raw, decoded).isEmpty();
 }
 
 /*! One entry of a package as its central directory lists it. */
@@ -350,10 +368,10 @@ bool zip64Values(const QByteArray & extra, std::vector<quint64 *> wanted) {
 }
 
 /*! True when the local header of every entry agrees with its central directory record: the same
-	name, and the same checksum and sizes unless the local header leaves them to a data descriptor
-	(then it holds zeros). The reader trusts the central directory, so an entry whose local header
-	says otherwise is a damaged package. Archives in the 64-bit format are checked the same way,
-	with the sizes and offsets of their zip64 records. */
+	name, and the same checksum and sizes, except that a local header that leaves them to a data
+	descriptor may hold 0 in any of these fields. The reader trusts the central directory, so an
+	entry whose local header says otherwise is a damaged package. Archives in the 64-bit format
+	are checked the same way, with the sizes and offsets of their zip64 records. */
 bool localHeadersAgree(const QString & packageFile) {
 	QFile f(packageFile);
 	if (!f.open(QIODevice::ReadOnly))
@@ -429,10 +447,13 @@ bool localHeadersAgree(const QString & packageFile) {
 			if (localExtra.size() != localExtraLength || !zip64Values(localExtra, { &localUnpacked, &localPacked }))
 				return false;
 		}
+		// with a data descriptor (bit 3) a writer may leave each field 0 and fill in the others
+		// (Info-ZIP's "zip -fd" leaves the checksum and the packed size open, not the unpacked size)
 		const bool descriptor = (readLE(local, 6, 2) & 0x8) != 0;
-		const bool same = localCrc == crc && localPacked == packed && localUnpacked == unpacked;
-		const bool deferred = descriptor && localCrc == 0 && localPacked == 0 && localUnpacked == 0;
-		if (!same && !deferred)
+		auto agrees = [descriptor](quint64 localValue, quint64 centralValue) {
+			return localValue == centralValue || (descriptor && localValue == 0);
+		};
+		if (!agrees(localCrc, crc) || !agrees(localPacked, packed) || !agrees(localUnpacked, unpacked))
 			return false;
 	}
 	return true;
@@ -565,8 +586,14 @@ const char * const STAGING_PREFIX = ".k6pp-extract-";
 	could not be restored; such a folder is never removed as stale. */
 const char * const RESTORE_FAILED_MARKER = "restore-failed";
 
-/*! Removes the staging folders that an extraction interrupted by a crash left in the directory;
-	those of a running extraction hold their lock and stay. */
+/*! The name of the file that marks a staging folder as made by an extraction; a folder of the
+	staging folders' names without it is not ours and stays (unless it is empty). */
+const char * const STAGING_MARKER = "k6pp-staging";
+const char * const STAGING_MARKER_TEXT = "Staging folder of a project package extraction; removed when done.\n";
+
+/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
+	those holding the marker every extraction writes (or nothing but a lock); those of a running
+	extraction hold their lock and stay. */
 void removeStaleStagingFolders(const QString & targetDir) {
 	const QDir dir(targetDir);
 	const QStringList names = dir.entryList({ QString(STAGING_PREFIX) + "*" },
@@ -577,6 +604,11 @@ void removeStaleStagingFolders(const QString & targetDir) {
 			continue;
 		const QString folder = dir.filePath(name);
 		if (QFileInfo::exists(folder + "/" + RESTORE_FAILED_MARKER))
+			continue;
+		// a crash before the marker was written leaves the folder empty or with its lock alone
+		const QFileInfo marker(folder + "/" + STAGING_MARKER);
+		const QStringList held = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+		if ((!marker.isFile() || marker.isSymLink()) && !held.isEmpty() && held != QStringList("lock"))
 			continue;
 		QLockFile lock(folder + "/lock");
 		lock.setStaleLockTime(0);	// stale only when its process is gone
@@ -595,10 +627,43 @@ struct StagedEntry {
 	bool		folder;
 };
 
+/*! The longest list of names a question shows in its text; a longer one is given whole in the
+	box's details. */
+const int MAX_LISTED = 20;
+
+/*! Asks a Yes/No question about files: the text before, the names one a line, the text after.
+	Of a long list the text names the first ones and the box's details every one. */
+bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
+	const QString & after)
+{
+	QStringList lines;
+	for (int i = 0; i < names.size() && i < MAX_LISTED; ++i)
+		lines << "'" + names[i] + "'";
+	if (names.size() <= MAX_LISTED)
+		return Panelo::Dialogs::question(parent, title, before + "\n" + lines.join("\n") + "\n" + after);
+	lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
+	QMessageBox box(QMessageBox::Question, title, before + "\n" + lines.join("\n") + "\n" + after,
+		QMessageBox::Yes | QMessageBox::No, parent);
+	box.setDefaultButton(QMessageBox::No);
+	box.setDetailedText(names.join("\n"));
+	return Panelo::Dialogs::exec(box) == QMessageBox::Yes;
+}
+
+/*! True when files can be made in the (existing) folder by this process. */
+bool isWritableFolder(const QString & dir) {
+#ifdef Q_OS_UNIX
+	// the effective rights decide, as they do for the writes that follow
+	return ::faccessat(AT_FDCWD, QFile::encodeName(dir).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+#else
+	return QFileInfo(dir).isWritable();
+#endif
+}
+
 /*! Moves the checked entries of a staging directory into the target directory. A file of the
 	target is replaced only by a complete file (renamed over it) and only after the user agreed;
-	nothing of the target is removed. Should a move fail, everything moved is undone: the files
-	replaced get their old contents back, the files and folders made are removed.
+	nothing of the target is removed but the files named to be removed, after the same question.
+	Should a move fail, everything moved is undone: the files replaced or removed get their old
+	contents back, the files and folders made are removed.
 */
 class StagedInstallation {
 public:
@@ -610,7 +675,10 @@ public:
 	StagedInstallation(const StagedInstallation &) = delete;
 	StagedInstallation & operator=(const StagedInstallation &) = delete;
 
-	Result install(QWidget * parent, const std::vector<StagedEntry> & entries, ExtractionProgress & progress) {
+	/*! Installs the entries; the files of removals (relative to the target) that are there go. */
+	Result install(QWidget * parent, const std::vector<StagedEntry> & entries, const QStringList & removals,
+		ExtractionProgress & progress)
+	{
 		// a target path where the package needs a folder (or a file) of another kind refuses it
 		QStringList replaced;
 		for (const StagedEntry & e : entries) {
@@ -628,16 +696,65 @@ public:
 			if (target.exists())
 				replaced << e.target;
 		}
+		QStringList removed;
+		for (const QString & r : removals) {
+			const QFileInfo target(m_targetDir + "/" + r);
+			if (target.isFile() && !target.isSymLink())
+				removed << r;
+		}
+		// a folder that cannot be written is found before the question, not after Yes
+		for (const StagedEntry & e : entries) {
+			const QString target = m_targetDir + "/" + e.target;
+			if (e.folder && QFileInfo(target).isDir())
+				continue;
+			if (!canMakeIn(QFileInfo(target).path())) {
+				m_failedFile = target;
+				return Failed;
+			}
+		}
+		for (const QString & r : removed)
+			if (!canMakeIn(QFileInfo(m_targetDir + "/" + r).path())) {
+				m_failedFile = m_targetDir + "/" + r;
+				return Failed;
+			}
 		m_failedFile.clear();
-		if (!replaced.isEmpty() && !Panelo::Dialogs::question(parent, tr("Import project package"),
-			tr("The directory '%1' already holds %2 of the files in the project package:\n%3\n"
-			   "Replace them with those of the package?").arg(m_targetDir).arg(replaced.size()).arg(fileList(replaced))))
-		{
-			return Declined;
+		if (!replaced.isEmpty() || !removed.isEmpty()) {
+			QStringList quoted;
+			for (const QString & r : removed)
+				quoted << "'" + r + "'";
+			const QString removalText = tr("The package's project brings no report sketch settings: %1 would be read "
+				"as its own and is removed.").arg(quoted.join(", "));
+			const bool yes = replaced.isEmpty()
+				? Panelo::Dialogs::question(parent, tr("Import project package"), tr("The directory '%1' holds:")
+					.arg(m_targetDir) + "\n" + quoted.join("\n") + "\n" + removalText + "\n"
+					+ tr("Remove it and open the package's project?"))
+				: askAboutFiles(parent, tr("Import project package"),
+					tr("The directory '%1' already holds %2 of the files in the project package:")
+						.arg(m_targetDir).arg(replaced.size()),
+					replaced, (removed.isEmpty() ? QString() : removalText + "\n")
+						+ tr("Replace them with those of the package?"));
+			if (!yes)
+				return Declined;
 		}
 
 		bool ok = true;
-		for (const StagedEntry & e : entries) {
+		for (const QString & r : removed) {
+			const QString target = m_targetDir + "/" + r;
+			const QString backup = m_backupDir + "/removed/" + r;
+			// moved, never copied: the file must be gone (the backup lies on the same file system)
+			std::error_code ec;
+			ok = QDir().mkpath(QFileInfo(backup).path());
+			if (ok)
+				fs::rename(nativePath(target), nativePath(backup), ec);
+			ok = ok && !ec;
+			if (!ok) {
+				m_failedFile = target;
+				break;
+			}
+			m_backups.push_back({ target, backup });
+		}
+		for (std::size_t i = 0; ok && i < entries.size(); ++i) {
+			const StagedEntry & e = entries[i];
 			ok = progress.step();
 			if (!ok)
 				break;
@@ -682,18 +799,22 @@ public:
 		after Conflict: the path of the target that is in the way. */
 	const QString & failedFile() const { return m_failedFile; }
 
-	/*! The names, one a line; beyond MAX_LISTED the first ones and how many more. */
-	static QString fileList(const QStringList & names) {
-		const int MAX_LISTED = 20;
-		QStringList lines;
-		for (int i = 0; i < names.size() && i < MAX_LISTED; ++i)
-			lines << "'" + names[i] + "'";
-		if (names.size() > MAX_LISTED)
-			lines << tr("and %1 more").arg(names.size() - MAX_LISTED);
-		return lines.join("\n");
-	}
-
 private:
+
+	/*! True when the folder, or the deepest of its parents that exists, takes new files. */
+	bool canMakeIn(const QString & dir) {
+		const auto known = m_writable.constFind(dir);
+		if (known != m_writable.constEnd())
+			return *known;
+		const QFileInfo info(dir);
+		bool writable = false;
+		if (info.exists())
+			writable = info.isDir() && isWritableFolder(dir);
+		else if (info.path() != dir && dir != m_targetDir)
+			writable = canMakeIn(info.path());
+		m_writable.insert(dir, writable);
+		return writable;
+	}
 
 	/*! True when everything on the way to the relative path that exists already is a folder (or a
 		link to one, which listSafeEntries() has found to stay inside the target). */
@@ -763,7 +884,9 @@ private:
 	QSet<QString>								m_knownFolders;
 	/*! Folders of the target found to be folders (or missing). */
 	QSet<QString>								m_checkedFolders;
-	/*! Replaced file -> its old contents. */
+	/*! Folder -> whether new files can be made in it (or in its deepest existing parent). */
+	QHash<QString, bool>						m_writable;
+	/*! Replaced or removed file -> its old contents. */
 	std::vector<std::pair<QString, QString>>	m_backups;
 	bool										m_restoreFailed = false;
 	QString										m_failedFile;
@@ -774,6 +897,23 @@ private:
 	extension. */
 bool isProjectFileName(const QString & name, bool version6) {
 	return name.endsWith(version6 ? ".k6p" : ".kpj", Qt::CaseInsensitive);
+}
+
+/*! The folder of the package (relative, "." for its top) that holds its project file: the one top
+	folder that holds every entry (the top-folder layout), else the top of the package. */
+QString packageRoot(const std::vector<PackageEntry> & entries) {
+	QString top;
+	for (const PackageEntry & e : entries) {
+		const int slash = e.name.indexOf('/');
+		if (slash < 0 && !e.folder)
+			return ".";
+		const QString first = slash < 0 ? e.name : e.name.left(slash);
+		if (top.isEmpty())
+			top = first;
+		else if (first != top)
+			return ".";
+	}
+	return top.isEmpty() ? QString(".") : top;
 }
 
 /*! Asks which of the project files of a package shall be opened; -1 when cancelled. */
@@ -789,32 +929,71 @@ int chooseProjectFile(QWidget * parent, const QStringList & candidates) {
 	return candidates.indexOf(input.textValue());
 }
 
-/*! Rewrites the references of the project file that lead into the project's directory so that
-	they lead into folder (relative to the project's directory) instead: the project file moves
-	out of folder, the files it refers to stay there. False when the file cannot be read or
-	written. */
-bool moveProjectDirectoryReferences(const QString & file, const QString & folder) {
+/*! Makes the references of the package's project file lead to the package's files. A reference
+	without a placeholder that is relative is relative to the project file in a package (the solver
+	would read it relative to its working directory): it gets "${Project Directory}/" in front, as
+	do the relative directories of the project's own placeholders. With a folder (relative to the
+	project's directory; the project file moves out of that folder, the files it refers to stay
+	there) the references into the project's directory lead into that folder. The file is written
+	only when a reference changes. False when it cannot be written, or, with a folder, read; a
+	project file that cannot be read otherwise stays as it is (it fails when it is opened). */
+bool rewriteReferences(const QString & file, const QString & folder) {
 	const std::string from = PROJECT_DIRECTORY_REFERENCE;
-	const std::string to = from + folder.toStdString() + "/";
+	const std::string to = folder.isEmpty() ? from : from + folder.toStdString() + "/";
+	auto isRelative = [](const ZEK::Path & path) {
+		return path.isValid() && !path.hasPlaceholder() && !path.isAbsolute();
+	};
+	auto inProjectDirectory = [&](const std::string & relative) {
+		return from + QDir::cleanPath(QString::fromStdString(relative)).toStdString();
+	};
+	bool changed = false;
 	auto rewritten = [&](KORVINA::Project & p) {
 		forEachReference(p, [&](ZEK::Path & path) {
-			const std::string text = path.str();
+			std::string text = path.str();
+			if (isRelative(path))
+				text = inProjectDirectory(text);
 			if (text.compare(0, from.size(), from) == 0)
-				path = ZEK::Path(to + text.substr(from.size()));
+				text = to + text.substr(from.size());
+			if (text != path.str()) {
+				path = ZEK::Path(text);
+				changed = true;
+			}
 		});
 		// placeholders the project defines through its own directory lead into the folder, too
 		for (auto & placeholder : p.m_placeholders) {
-			const std::string text = placeholder.second.str();
+			std::string text = placeholder.second.str();
+			if (placeholder.first != PROJECT_DIRECTORY && isRelative(placeholder.second))
+				text = inProjectDirectory(text);
 			if (text.compare(0, from.size(), from) == 0)
-				placeholder.second = ZEK::Path(to + text.substr(from.size()));
+				text = to + text.substr(from.size());
 			else if (text + "/" == from)
-				placeholder.second = ZEK::Path(to.substr(0, to.size() - 1));
+				text = to.substr(0, to.size() - 1);
+			if (text != placeholder.second.str()) {
+				placeholder.second = ZEK::Path(text);
+				changed = true;
+			}
 		}
 	};
+	KORVINA::Project project;
 	try {
-		KORVINA::Project project;
 		project.readXML(ZEK::Path(nativePath(file).string()));
-		rewritten(project);
+	}
+	catch (ZEK::Exception & ex) {
+		if (folder.isEmpty())
+			return true;
+		ex.writeMessageStack();
+		return false;
+	}
+	catch (std::exception & ex) {
+		if (folder.isEmpty())
+			return true;
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
+		return false;
+	}
+	rewritten(project);
+	if (!changed)
+		return true;
+	try {
 		const bool writeComplete = KorSettings::instance() != nullptr && KorSettings::instance()->m_writeCompleteProject;
 		project.writeXML(nativePath(file).string(), writeComplete);
 		// the writer reports some failures only as messages: the file read back tells
@@ -859,7 +1038,9 @@ QStringList referencesOutsideThePackage(const QString & entriesDir, const QStrin
 			if (suffix >= 0)
 				file.truncate(suffix);
 			const QString relative = QDir(entriesDir).relativeFilePath(QDir::cleanPath(file));
-			if (file.isEmpty() || QDir::isAbsolutePath(relative) || relative.startsWith("../") || !files.contains(relative))
+			// a path still relative would be read relative to the working directory
+			if (file.isEmpty() || QDir::isRelativePath(file) || QDir::isAbsolutePath(relative) || relative.startsWith("../")
+				|| !files.contains(relative))
 				outside << toQString(path);
 		});
 	}
@@ -872,7 +1053,7 @@ QStringList referencesOutsideThePackage(const QString & entriesDir, const QStrin
 /*! Extracts the package into targetDir (see extractProjectPackage()); with a chosen project file
 	(absolute, inside targetDir) the project file of the package is written under that name. */
 bool extractPackage(QWidget * parent, const QString & packageFile, const QString & chosenTargetDir,
-	QString & projectFile, bool version6, const QString & chosenProjectFile)
+	QString & projectFile, bool version6, const QString & chosenProjectFile, const std::function<bool()> & beforeWriting)
 {
 	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
 	const QStringList madeFolders = missingFolders(targetDir);
@@ -896,11 +1077,15 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	if (!localHeadersAgree(packageFile))
 		return refuseFor(tr("The package is damaged: its entries disagree with its list of entries."));
 
-	// the project file is known before anything is unpacked
+	// the project file is known before anything is unpacked; a version-6 project lies at the top
+	// of the package (or of its one top folder): a material file of that suffix is no project
+	const QString root = packageRoot(entries);
 	std::vector<std::size_t> candidates;
 	QStringList candidateNames;
 	for (std::size_t i = 0; i < entries.size(); ++i)
-		if (!entries[i].folder && isProjectFileName(entries[i].name, version6)) {
+		if (!entries[i].folder && isProjectFileName(entries[i].name, version6)
+			&& (!version6 || QFileInfo(entries[i].name).path() == root))
+		{
 			candidates.push_back(i);
 			candidateNames << entries[i].name;
 		}
@@ -952,6 +1137,19 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 				return refuseFor(tr("The package holds '%1', which is the name chosen for the project file.").arg(e.name));
 		staged.push_back({ e.name, e.name, e.folder });
 	}
+	// sketch settings of the user's beside a project file that brings none would be read as its own
+	QStringList removals;
+	if (version6 && std::none_of(staged.begin(), staged.end(), [&](const StagedEntry & e) {
+			return e.target == sketchTarget; }))
+	{
+		removals << sketchTarget;
+	}
+
+	// the caller's last word before anything is written (the open project is closed, say)
+	if (beforeWriting && !beforeWriting()) {
+		removeEmptyFolders(madeFolders);
+		return false;
+	}
 
 	// The package is unpacked and checked completely in a fresh folder of the target's file
 	// system first; only a sound package gets moved into the target.
@@ -964,15 +1162,20 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 		if (staging.isValid()) {
 			QLockFile lock(staging.path() + "/lock");
 			lock.setStaleLockTime(0);
+			bool ok = lock.tryLock(0);
+			QFile marker(staging.path() + "/" + STAGING_MARKER);
+			ok = ok && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+				&& marker.write(STAGING_MARKER_TEXT) == qint64(qstrlen(STAGING_MARKER_TEXT));
+			marker.close();
 			const QString entriesDir = staging.path() + "/entries";
-			bool ok = lock.tryLock(0) && QDir().mkpath(entriesDir);
+			ok = ok && marker.error() == QFile::NoError && QDir().mkpath(entriesDir);
 			if (ok) {
 				ok = extractEntries(packageFile, entries, entriesDir, progress);
 				if (!ok)
 					reason = tr("The package cannot be unpacked: an entry is damaged, or the disk is full.");
 			}
-			if (ok && projectMoves) {
-				ok = moveProjectDirectoryReferences(entriesDir + "/" + projectEntry, projectFolder);
+			if (ok && version6) {
+				ok = rewriteReferences(entriesDir + "/" + projectEntry, projectMoves ? projectFolder : QString());
 				if (!ok)
 					reason = tr("The references of the project file '%1' cannot be rewritten.").arg(projectEntry);
 			}
@@ -984,10 +1187,9 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 						files.insert(e.target);
 				const QStringList outside = referencesOutsideThePackage(entriesDir, entriesDir + "/" + projectEntry,
 					projectTarget, files);
-				if (!outside.isEmpty() && !Panelo::Dialogs::question(parent, tr("Import project package"),
+				if (!outside.isEmpty() && !askAboutFiles(parent, tr("Import project package"),
 					tr("The project of the package refers to files that the package does not hold; it would read "
-					   "them from elsewhere or not find them:\n%1\nOpen the project all the same?")
-						.arg(StagedInstallation::fileList(outside))))
+					   "them from elsewhere or not find them:"), outside, tr("Open the project all the same?")))
 				{
 					ok = false;
 					result = StagedInstallation::Declined;
@@ -995,7 +1197,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 			}
 			if (ok) {
 				StagedInstallation installation(entriesDir, staging.path() + "/replaced", targetDir);
-				result = installation.install(parent, staged, progress);
+				result = installation.install(parent, staged, removals, progress);
 				if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: the package holds a file where there is a folder or a link, "
 						"or a folder where there is a file.").arg(installation.failedFile());
@@ -1019,6 +1221,28 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 		return refuseFor(reason);
 	projectFile = QDir::cleanPath(targetDir + "/" + projectTarget);
 	return true;
+}
+
+/*! The first name below dir that a package cannot hold as the package reader checks it (see
+	entryNameProblem(); two names that differ only in case, too); the reason in problem. Empty
+	when every name can be written. */
+QString nameThePackageCannotHold(const QString & dir, QString & problem) {
+	QStringList names;
+	const QDir base(dir);
+	QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+	while (it.hasNext())
+		names << base.relativeFilePath(it.next());
+	names.sort();
+	PackageNames taken;
+	for (const QString & name : names) {
+		// stored as UTF-8 (and marked so), read back as UTF-8
+		problem = entryNameProblem(name.toUtf8(), name);
+		if (problem.isEmpty() && !taken.add(name, QFileInfo(base.filePath(name)).isDir()))
+			problem = tr("another name of the package differs from it only in case");
+		if (!problem.isEmpty())
+			return name;
+	}
+	return QString();
 }
 
 /*! Writes every file and folder below dir into a new zip archive, the names relative to dir and
@@ -1256,6 +1480,16 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	}
 	if (!collectProjectFiles(parent, handler, collectionDir, handler.project()))
 		return false;
+	// a package that could not be opened again is not written
+	QString problem;
+	const QString refused = nameThePackageCannotHold(folder, problem);
+	if (!refused.isEmpty()) {
+		Panelo::Directories::removeDirRecursively(folder);
+		Panelo::Dialogs::critical(parent, tr("Export error"),
+			tr("The project package cannot hold the name '%1': %2. Please rename the file and export again.")
+				.arg(refused, problem));
+		return false;
+	}
 
 	// an existing package of that name is replaced only by the complete new one
 	QString partial = packageFile + ".writing";
@@ -1279,13 +1513,15 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 
 
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
-	QString & projectFile, bool version6)
+	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting)
 {
-	return extractPackage(parent, packageFile, targetDir, projectFile, version6, QString());
+	return extractPackage(parent, packageFile, targetDir, projectFile, version6, QString(), beforeWriting);
 }
 
 
-bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile) {
+bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile,
+	const std::function<bool()> & beforeWriting)
+{
 	if (!fileName.endsWith(".k6pp", Qt::CaseInsensitive))
 		return true;
 
@@ -1316,7 +1552,7 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 
 	// the package's project file is written under the chosen name right away: no other file moves
 	QString extractedProjectFile;
-	if (!extractPackage(parent, fileName, targetDir, extractedProjectFile, true, chosenProjectFile))
+	if (!extractPackage(parent, fileName, targetDir, extractedProjectFile, true, chosenProjectFile, beforeWriting))
 		return false;
 	fileName = extractedProjectFile;
 	return true;

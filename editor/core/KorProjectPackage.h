@@ -46,16 +46,20 @@ bool collectProjectFiles(QWidget * parent, const KorProjectHandler & handler, co
 
 /*! Writes the package of the handler's project into packageFile; with topFolder the files lie in
 	one folder "<project base name>_package" inside the archive. Entry names are stored as UTF-8
-	and marked so. An existing packageFile is replaced only by the complete new package.
+	and marked so. A name the package reader would refuse (a drive letter, a control character, a
+	backslash, a part longer than 255 bytes, a case twin) refuses the export with a message naming
+	it. An existing packageFile is replaced only by the complete new package.
 */
 bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, const QString & packageFile,
 	bool topFolder);
 
 /*! Extracts every entry of the package into targetDir and sets projectFile to the extracted
-	project file: the entry ending in ".k6p" (version6) or ".kpj", in any case; of several the
-	user chooses one. A package without one is refused before anything is written ("Project
-	package does not contain a KORVINA project file (k6p file)." or "The package holds no
-	version-5 project (.kpj).").
+	project file: the entry ending in ".k6p" (version6) at the top of the package or of its one
+	top folder, or ending in ".kpj" anywhere, in any case; of several the user chooses one. A
+	package without one is refused before anything is written ("Project package does not contain
+	a KORVINA project file (k6p file)." or "The package holds no version-5 project (.kpj).").
+	Once the package has been checked and before anything is written, beforeWriting (when set)
+	is called: false there ends the extraction (not reported).
 	The package is checked completely first and then unpacked into a fresh hidden staging folder
 	inside targetDir (staging folders an interrupted extraction left there are removed first): an
 	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
@@ -64,18 +68,24 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	only in case, a package that would unpack to more than a project can plausibly hold (4 GiB in
 	all, or beyond 16 MiB more than 200 times its own size), an entry that fails its checksum,
 	gives other bytes than announced or whose local header disagrees with the central directory
-	(zip64 included), and a file entry where targetDir holds a folder (or the reverse) refuse the
-	whole package; the message names the reason. A reference of the project file that does not
-	lead to a file of the package (out of it, or to a file it lacks) is named, and the user
-	decides whether the project is opened all the same. Only then are the entries moved in;
-	files of targetDir of the same names are replaced (each by a complete file) only after the
-	user agreed to the question naming them. Files the package does not hold are never touched.
-	Large packages show their progress and can be cancelled.
+	(zip64 included; with a data descriptor a local field may hold 0), a file entry where
+	targetDir holds a folder (or the reverse) and a folder that cannot be written refuse the
+	whole package; the message names the reason. Relative references of a version-6 project file
+	(without a placeholder) are relative to the project file: they are rewritten to
+	"${Project Directory}/...". A reference of the project file that does not lead to a file of
+	the package (out of it, or to a file it lacks) is named, and the user decides whether the
+	project is opened all the same. Only then are the entries moved in; files of targetDir of the
+	same names are replaced (each by a complete file) only after the user agreed to the question
+	naming them (a long list in full in the box's details). Files the package does not hold are
+	never touched, but for the report sketch settings ("<project>.rps") beside the project file
+	of a package that brings none: they are named in the same question and removed. Staging
+	folders are known by the marker file they hold; others of their name stay. Large packages
+	show their progress and can be cancelled.
 	False when the package was refused (reported) or the user cancelled or declined to replace
 	files (not reported); targetDir then is as it was, and folders made for the extraction are gone.
 */
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
-	QString & projectFile, bool version6);
+	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting = std::function<bool()>());
 
 /*! A file name ending in ".k6pp" (in any case) is extracted into a directory the user chooses and replaced by
 	the extracted project file; with askForProjectFile the user names the project file instead:
@@ -83,10 +93,12 @@ bool extractProjectPackage(QWidget * parent, const QString & packageFile, const 
 	it), the question to replace files names only the files really replaced, and when the
 	project file leaves a folder of the package its references into the project's directory (and
 	the placeholders it defines through the project's directory) are rewritten to lead into that
-	folder. Other names are left alone (true). False when cancelled or
+	folder. beforeWriting is called once the package has been checked, before anything is written
+	(see extractProjectPackage()). Other names are left alone (true). False when cancelled or
 	failed.
 */
-bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile);
+bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile,
+	const std::function<bool()> & beforeWriting = std::function<bool()>());
 
 } // namespace KorProjectPackage
 

@@ -1169,18 +1169,31 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 				   "conversion.").arg(target.absoluteFilePath()));
 			return;
 		}
+	}
+
+	// the package and the conversion may write over the open project's own files: the open project
+	// is closed (and saved, if the user wants) before either writes anything
+	QString closedFile;
+	bool closed = false;
+	auto closeFirst = [&]() { return closed = closeProjectBeforeWriting(closedFile); };
+	if (file.suffix().compare("kpp", Qt::CaseInsensitive) == 0) {
 		QString projectFile = fileName;
-		if (!extractProjectPackage(fileName, file.absolutePath(), projectFile, false))
+		if (!extractProjectPackage(fileName, file.absolutePath(), projectFile, false, closeFirst)) {
+			if (closed)
+				reopenClosedProject(closedFile);
 			return;
+		}
 		fileName = projectFile;
 	}
+	else if (!closeFirst())
+		return;
 
 	if (m_projectImportDialog == nullptr)
 		m_projectImportDialog = new KorProjectImportDialog(this);
-	if (m_projectImportDialog->convert(fileName) != 1)
+	if (m_projectImportDialog->convert(fileName) != 1) {
+		reopenClosedProject(closedFile);
 		return;
-	if (!m_projectHandler.closeProject(this))
-		return;
+	}
 	m_projectHandler.loadProject(this, fileName, false);
 	if (m_projectHandler.isValid())
 		updateThumbnail();
@@ -1340,6 +1353,11 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	const QFileInfo example(filename);
 	const QString exampleDirName = example.absoluteDir().dirName();
 	const QString target = targetDir + "/" + exampleDirName;
+	// the copy may write over the open project's own files (an earlier copy of the example): the
+	// open project is closed (and saved, if the user wants) before
+	QString closedFile;
+	if (!closeProjectBeforeWriting(closedFile))
+		return;
 	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
 	const QFileInfo targetInfo(target);
 	if (targetInfo.exists() && targetInfo.canonicalFilePath() != QFileInfo(example.absolutePath()).canonicalFilePath()
@@ -1348,10 +1366,12 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 			   "earlier copy of the example are lost.").arg(QDir::toNativeSeparators(target)),
 			QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
 	{
+		reopenClosedProject(closedFile);
 		return;
 	}
 	if (!copyRecursively(example.absolutePath(), target)) {
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?"));
+		reopenClosedProject(closedFile);
 		return;
 	}
 	onOpenProjectByFilename(target + "/" + example.fileName());
@@ -1382,18 +1402,8 @@ bool KorMainWindow::copyRecursively(const QString & source, const QString & targ
 
 void KorMainWindow::onOpenTemplateByFilename(QString filename) {
 	QString projectFile = filename;
-	if (!extractIfProjectPackage(projectFile, true))
-		return;
-	// a changed open project is not dropped without the question to save it
-	setFocus(Qt::OtherFocusReason);
-	if (!m_projectHandler.closeProject(this))
-		return;
-	m_projectHandler.loadProject(this, projectFile, false);
-	if (m_projectHandler.isValid()) {
-		updateThumbnail();
-		KorSettings::instance()->m_propertyMap[KorSettings::PT_LastFileOpenDirectory] =
-			QFileInfo(filename).absolutePath();
-	}
+	if (openProjectOrPackage(projectFile, true))
+		KorSettings::instance()->m_propertyMap[KorSettings::PT_LastFileOpenDirectory] = QFileInfo(filename).absolutePath();
 }
 
 
@@ -1467,15 +1477,51 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 			tr("The file '%1' does not exist or cannot be accessed.").arg(filename));
 		return;
 	}
-	if (!extractIfProjectPackage(filename, false))
-		return;
-	if (!m_projectHandler.closeProject(this))
-		return;
-	m_projectHandler.loadProject(this, filename, false);
-	if (m_projectHandler.isValid()) {
-		updateThumbnail();
+	if (openProjectOrPackage(filename, false))
 		settings->m_propertyMap[KorSettings::PT_LastFileOpenDirectory] = QFileInfo(filename).absolutePath();
+}
+
+
+bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
+	setFocus(Qt::OtherFocusReason);
+	const QString file = m_projectHandler.projectFile();
+	if (!m_projectHandler.closeProject(this))
+		return false;
+	closedFile = file;
+	return true;
+}
+
+
+void KorMainWindow::reopenClosedProject(const QString & closedFile) {
+	if (closedFile.isEmpty() || m_projectHandler.isValid() || !QFileInfo(closedFile).isFile())
+		return;
+	m_projectHandler.loadProject(this, closedFile, false);
+	if (m_projectHandler.isValid())
+		updateThumbnail();
+}
+
+
+bool KorMainWindow::openProjectOrPackage(QString & fileName, bool askForProjectFile) {
+	// a package may unpack over the open project's own files: the open project is closed (and
+	// saved, if the user wants) once the package has been checked, before it writes anything
+	QString closedFile;
+	bool closed = false;
+	if (!extractIfProjectPackage(fileName, askForProjectFile,
+		[&]() { return closed = closeProjectBeforeWriting(closedFile); }))
+	{
+		if (closed)
+			reopenClosedProject(closedFile);
+		return false;
 	}
+	// a changed open project is not dropped without the question to save it
+	setFocus(Qt::OtherFocusReason);
+	if (!m_projectHandler.closeProject(this))
+		return false;
+	m_projectHandler.loadProject(this, fileName, false);
+	if (!m_projectHandler.isValid())
+		return false;
+	updateThumbnail();
+	return true;
 }
 
 
@@ -1743,14 +1789,16 @@ bool KorMainWindow::createProjectPackage(const QString & packageFile, bool topFo
 
 
 bool KorMainWindow::extractProjectPackage(const QString & packageFile, const QString & targetDir,
-	QString & projectFile, bool version6)
+	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting)
 {
-	return KorProjectPackage::extractProjectPackage(this, packageFile, targetDir, projectFile, version6);
+	return KorProjectPackage::extractProjectPackage(this, packageFile, targetDir, projectFile, version6, beforeWriting);
 }
 
 
-bool KorMainWindow::extractIfProjectPackage(QString & fileName, bool askForProjectFile) {
-	return KorProjectPackage::extractIfProjectPackage(this, fileName, askForProjectFile);
+bool KorMainWindow::extractIfProjectPackage(QString & fileName, bool askForProjectFile,
+	const std::function<bool()> & beforeWriting)
+{
+	return KorProjectPackage::extractIfProjectPackage(this, fileName, askForProjectFile, beforeWriting);
 }
 
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include <functional>
 #include <vector>
 
 #include "KorAppInterface.h"
@@ -83,10 +84,11 @@ public:
 	/*! Extracts the package into targetDir; projectFile becomes the first extracted ".k6p" file
 		(version6) or ".kpj" file. False when nothing was extracted. */
 	bool extractProjectPackage(const QString & packageFile, const QString & targetDir, QString & projectFile,
-		bool version6);
+		bool version6, const std::function<bool()> & beforeWriting = std::function<bool()>());
 	/*! Replaces a ".k6pp" file name by the project file extracted from it (see KorProjectPackage);
 		other names pass unchanged. False when cancelled or failed. */
-	bool extractIfProjectPackage(QString & fileName, bool askForProjectFile);
+	bool extractIfProjectPackage(QString & fileName, bool askForProjectFile,
+		const std::function<bool()> & beforeWriting = std::function<bool()>());
 	/*! File > Export project package. */
 	Q_SLOT void on_actionFileExport_triggered();
 	/*! File > Export FMU: the dialog, then the FMU of the saved, cleaned project. */
@@ -171,6 +173,18 @@ private:
 
 	/*! Saves the project into its file, unless it is unchanged and the file is there. */
 	void saveUnlessUnchanged();
+	/*! Closes the open project before a package, an example or a conversion writes files that may
+		be its own (a later Save would write the old project over them): the question to save it
+		comes first. False when the user cancelled; closedFile is then unchanged, else the file the
+		closed project was read from (empty for one never saved). */
+	bool closeProjectBeforeWriting(QString & closedFile);
+	/*! Opens the project closed by closeProjectBeforeWriting() again when the project that was to
+		replace it is not opened after all (its folder is as it was). */
+	void reopenClosedProject(const QString & closedFile);
+	/*! Opens a project file, or the project of a package (extracted first; with askForProjectFile
+		under a name the user chooses; fileName becomes the extracted project file), closing the
+		open project as closeProjectBeforeWriting() does. True when the project was opened. */
+	bool openProjectOrPackage(QString & fileName, bool askForProjectFile);
 
 	void setupDockWidgets();
 	/*! Widens the right dock area so that its tab rows show their titles in full. */

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QSysInfo>
 #include <QTimer>
@@ -714,8 +715,8 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 TEST_F(KorProjectPackageTest, RefusedPackageLeavesNoFolderItCreated) {
 	// the chosen folder did not exist: after a refusal it is gone again, with the folders made for the entries
 	const QString package = path("bad.k6pp");
-	writeArchive(package, { { "sub/deeper/wall.k6p", "p", false }, { "sub/x.m6", "x", false } });
-	ASSERT_TRUE(patchEntryField(package, "sub/x.m6", 14, 16, 0xDEADBEEFu));
+	writeArchive(package, { { "sub/wall.k6p", "p", false }, { "sub/deeper/x.m6", "x", false } });
+	ASSERT_TRUE(patchEntryField(package, "sub/deeper/x.m6", 14, 16, 0xDEADBEEFu));
 	QString projectFile;
 	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("new/target"), projectFile, true));
 	EXPECT_FALSE(QFileInfo::exists(path("new/target")));
@@ -1089,11 +1090,93 @@ TEST_F(KorProjectPackageTest, Zip64PackagesGetTheLocalHeaderCheck) {
 }
 
 
+// With a data descriptor (general purpose bit 3) a writer may leave each of the local checksum and
+// sizes 0 (Info-ZIP's "zip -fd" fills in the unpacked size only); a local value that is set and
+// differs from the central directory's is damage, with or without the bit.
+TEST_F(KorProjectPackageTest, DataDescriptorFieldsMayEachBeLeftOpen) {
+	const QByteArray brick = "packed brick";
+	struct Case {
+		const char *	label;
+		bool			descriptor;
+		int				crc;		// local checksum: -1 as in the central directory, else this value
+		int				packed;		// local packed size, the same
+		int				unpacked;	// local unpacked size, the same
+		bool			extracted;
+	};
+	const Case cases[] = {
+		{ "every field left open", true, 0, 0, 0, true },
+		{ "checksum and packed size left open (zip -fd)", true, 0, 0, -1, true },
+		{ "checksum left open", true, 0, -1, -1, true },
+		{ "sizes left open", true, -1, 0, 0, true },
+		{ "every field filled in", true, -1, -1, -1, true },
+		{ "unpacked size differs", true, 0, 0, 5, false },
+		{ "checksum differs", true, 0x1234, 0, 0, false },
+		{ "packed size differs", true, -1, 3, -1, false },
+		{ "without a descriptor, checksum left open", false, 0, -1, -1, false },
+		{ "without a descriptor, sizes left open", false, -1, 0, 0, false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		fs::remove_all(m_dir.path("d"));
+		fs::create_directories(m_dir.path("d/target"));
+		const QString package = path("d/p.k6pp");
+		writeRawArchive(package, { { "wall.k6p", "packed project" }, { "materials/brick.m6", brick } });
+		QFile f(package);
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		QByteArray d = f.readAll();
+		f.close();
+		const int at = [&]() {
+			for (int i = d.indexOf("PK\x03\x04"); i >= 0; i = d.indexOf("PK\x03\x04", i + 4))
+				if (d.mid(i + 30, 18) == "materials/brick.m6")
+					return i;
+			return -1;
+		}();
+		ASSERT_GE(at, 0);
+		auto setLE = [&](int pos, quint32 value, int width) {
+			for (int i = 0; i < width; ++i)
+				d[pos + i] = char((value >> (8 * i)) & 0xFF);
+		};
+		// bit 3 of the flags, in the local header and the central record alike
+		auto setDescriptorBit = [&](int pos) {
+			d[pos] = char(c.descriptor ? (quint8(d[pos]) | 0x8) : (quint8(d[pos]) & ~0x8));
+		};
+		setDescriptorBit(at + 6);
+		for (int i = d.indexOf("PK\x01\x02"); i >= 0; i = d.indexOf("PK\x01\x02", i + 4))
+			if (d.mid(i + 46, 18) == "materials/brick.m6")
+				setDescriptorBit(i + 8);
+		const int fields[] = { c.crc, c.packed, c.unpacked };
+		for (int k = 0; k < 3; ++k)
+			if (fields[k] >= 0)
+				setLE(at + 14 + 4 * k, quint32(fields[k]), 4);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+		ASSERT_EQ(d.size(), f.write(d));
+		f.close();
+
+		QString projectFile;
+		EXPECT_EQ(c.extracted, KorProjectPackage::extractProjectPackage(nullptr, package, path("d/target"), projectFile, true));
+		if (c.extracted) {
+			EXPECT_EQ(brick.toStdString(), fileContents(m_dir.path("d/target/materials/brick.m6")));
+			EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		}
+		else {
+			expectRefusedWithAReason(package, "The package is damaged");
+			EXPECT_TRUE(QDir(path("d/target")).isEmpty());
+		}
+	}
+}
+
+
 TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 	const QString package = path("wall.k6pp");
 	ASSERT_TRUE(createPackage(package));
-	// left by a crash: without a lock, with the lock of a process that is gone
+	// left by a crash (each holds the marker an extraction writes first): without a lock, with
+	// the lock of a process that is gone; and one left before the marker was written
+	const std::string marker = "Staging folder of a project package extraction; removed when done.\n";
 	m_dir.write("t/.k6pp-extract-AbC123/entries/wall.k6p", "half");
+	m_dir.write("t/.k6pp-extract-AbC123/k6pp-staging", marker);
+	m_dir.write("t/.k6pp-extract-Zz9999/k6pp-staging", marker);
+	fs::create_directories(m_dir.path("t/.k6pp-extract-Empty1"));
 	{
 		// the lock of a process that is gone: a lock of this process, its process id replaced
 		fs::create_directories(m_dir.path("t/.k6pp-extract-Zz9999"));
@@ -1109,18 +1192,34 @@ TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 	m_dir.write("t/.k6pp-extract-Run001/entries/x", "busy");
 	QLockFile running(path("t/.k6pp-extract-Run001/lock"));
 	ASSERT_TRUE(running.lock());
+	m_dir.write("t/.k6pp-extract-Run001/k6pp-staging", marker);
 	m_dir.write("t/.k6pp-extract-notes/mine.txt", "mine");
+	// a folder of a staging folder's name without the marker is not ours (a package may bring one)
+	m_dir.write("t/.k6pp-extract-abcdef/mine.txt", "mine");
 	// one whose replaced files could not be restored keeps them
 	m_dir.write("t/.k6pp-extract-Keep01/restore-failed", "");
+	m_dir.write("t/.k6pp-extract-Keep01/k6pp-staging", marker);
 	m_dir.write("t/.k6pp-extract-Keep01/replaced/wall.k6p", "old contents");
 
 	m_chosen = path("t");
 	QString fileName = package;
 	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
-	const std::vector<std::string> expected = { ".k6pp-extract-Keep01", ".k6pp-extract-Run001", ".k6pp-extract-notes",
-		"climate", "materials", "wall.k6p" };
+	const std::vector<std::string> expected = { ".k6pp-extract-Keep01", ".k6pp-extract-Run001", ".k6pp-extract-abcdef",
+		".k6pp-extract-notes", "climate", "materials", "wall.k6p" };
 	EXPECT_EQ(expected, namesIn(m_dir.path("t")));
+	EXPECT_EQ("mine", fileContents(m_dir.path("t/.k6pp-extract-abcdef/mine.txt")));
 	running.unlock();
+
+	// a folder of that name that a package brought stays on the next extraction
+	m_critical.clear();
+	writeArchive(path("planted.k6pp"), { { "wall.k6p", "packed", false }, { ".k6pp-extract-qwerty/x.txt", "packed", false } });
+	fileName = path("planted.k6pp");
+	m_chosen = path("t2");
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	fileName = path("wall.k6pp");
+	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	EXPECT_EQ("packed", fileContents(m_dir.path("t2/.k6pp-extract-qwerty/x.txt")));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
 }
 
 
@@ -1259,6 +1358,63 @@ TEST_F(KorProjectPackageTest, CaseTwinsOfReferencedFilesRefuseTheExportNamingBot
 }
 
 
+// The export writes only names the package reader takes: a project whose name the reader would
+// refuse (a drive letter, a control character) is refused with a message naming the name and the
+// reason, no package written; every other exported package opens again. Both layouts.
+TEST_F(KorProjectPackageTest, ExportWritesOnlyNamesThePackageReaderTakes) {
+	struct Name {
+		QString		file;
+		QString		reason;		// empty: exported
+	};
+	std::vector<Name> names;
+	for (int c = 1; c < 0x20; ++c)
+		names.push_back({ "wall" + QString(QChar(c)) + ".k6p", "it holds a control character" });
+	names.push_back({ "wall" + QString(QChar(0x7F)) + ".k6p", "it holds a control character" });
+	for (const char * drive : { "C:wall.k6p", "z:wall.k6p" })
+		names.push_back({ drive, "it begins with a drive letter" });
+	// the reader's rule takes these
+	for (const char * sound : { "1:wall.k6p", "wall:C.k6p", "C_wall.k6p", "\xC3\x87 wall.k6p" })
+		names.push_back({ QString::fromUtf8(sound), "" });
+	int exported = 0;
+	for (const Name & n : names)
+	for (const bool topFolder : { false, true }) {
+		SCOPED_TRACE(QString::fromLatin1(n.file.toUtf8().toPercentEncoding()).toStdString() + (topFolder ? ", top folder" : ", flat"));
+		fs::remove_all(m_dir.path("e"));
+		const QString projectFile = q(m_dir.path("e/project/")) + n.file;
+		fs::create_directories(m_dir.path("e/project"));
+		{
+			QFile f(projectFile);
+			ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+			f.write(QByteArray::fromStdString(fileContents(FIXTURE)));
+		}
+		handler().loadProject(nullptr, projectFile, false);
+		ASSERT_TRUE(handler().isValid());
+		m_critical.clear();
+		const QString package = path("e/out.k6pp");
+		const bool written = createPackage(package, topFolder);
+		EXPECT_EQ(n.reason.isEmpty(), written);
+		EXPECT_EQ(written, QFileInfo::exists(package));
+		// nothing else is left beside the package
+		const std::vector<std::string> left = written ? std::vector<std::string>{ "out.k6pp", "project" }
+			: std::vector<std::string>{ "project" };
+		EXPECT_EQ(left, namesIn(m_dir.path("e")));
+		if (!written) {
+			const QString refused = topFolder ? QFileInfo(n.file).baseName() + "_package" : n.file;
+			EXPECT_EQ(QStringList("Export error|The project package cannot hold the name '" + refused + "': " + n.reason
+				+ ". Please rename the file and export again."), m_critical);
+			continue;
+		}
+		++exported;
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		QString opened;
+		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("e/open"), opened, true))
+			<< m_critical.join("\n").toStdString();
+		EXPECT_EQ(path("e/open/") + (topFolder ? QFileInfo(n.file).baseName() + "_package/" : QString()) + n.file, opened);
+	}
+	EXPECT_EQ(8, exported);
+}
+
+
 // Exported entry names are stored as UTF-8 and marked so (general purpose flag bit 11).
 TEST_F(KorProjectPackageTest, ExportedNamesCarryTheUtf8Flag) {
 	m_dir.write("db_materials/cihla \xC4\x8D.m6", "brick");
@@ -1286,33 +1442,67 @@ TEST_F(KorProjectPackageTest, ExportedNamesCarryTheUtf8Flag) {
 }
 
 
-// Every file the answer replaces is named in the question; a long list names the first ones and
-// how many more.
+// Every file the answer replaces is named in the question: a long list names the first ones and
+// how many more in its text, and every one in the box's details; No changes nothing.
 TEST_F(KorProjectPackageTest, QuestionNamesEveryFileReplaced) {
-	for (int count : { 3, 25 }) {
-		SCOPED_TRACE(count);
-		fs::remove_all(m_dir.path("u"));
-		m_questions.clear();
-		std::vector<Entry> entries = { { "wall.k6p", "packed", false } };
-		QStringList names = { "wall.k6p" };
-		m_dir.write("u/wall.k6p", "mine");
-		for (int i = 1; i < count; ++i) {
-			const QString name = QString("wall/results/out%1.k6o").arg(i, 2, 10, QChar('0'));
-			entries.push_back({ name, "packed", false });
-			names << name;
-			m_dir.write("u/" + name.toStdString(), "mine");
+	QString boxText;
+	QString details;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		auto * box = dynamic_cast<QMessageBox *>(&d);
+		if (box == nullptr)
+			return int(QDialog::Rejected);
+		m_questions << box->windowTitle() + "|" + box->text();
+		details = box->detailedText();
+		EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, box->standardButtons());
+		EXPECT_EQ(QMessageBox::No, box->standardButton(box->defaultButton()));
+		box->show();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestionLongList.png");
+		box->hide();
+		return int(m_answerYes ? QMessageBox::Yes : QMessageBox::No);
+	};
+	for (int count : { 3, 20, 21, 30 }) {
+		for (const bool yes : { false, true }) {
+			SCOPED_TRACE(std::to_string(count) + (yes ? " files, Yes" : " files, No"));
+			fs::remove_all(m_dir.path("u"));
+			m_questions.clear();
+			details.clear();
+			m_answerYes = yes;
+			std::vector<Entry> entries = { { "wall.k6p", "packed", false } };
+			QStringList names = { "wall.k6p" };
+			m_dir.write("u/wall.k6p", "mine");
+			for (int i = 1; i < count; ++i) {
+				const QString name = QString("wall/results/out%1.k6o").arg(i, 2, 10, QChar('0'));
+				entries.push_back({ name, "packed", false });
+				names << name;
+				m_dir.write("u/" + name.toStdString(), "mine");
+			}
+			const auto before = treeOf(m_dir.path("u"));
+			const QString package = path("p.k6pp");
+			writeArchive(package, entries);
+			QString projectFileName;
+			EXPECT_EQ(yes, KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFileName, true));
+			ASSERT_EQ(1, m_questions.size());
+			boxText = m_questions.front();
+			EXPECT_TRUE(boxText.startsWith("Import project package|The directory '" + path("u")
+				+ QString("' already holds %1 of the files").arg(count))) << boxText.toStdString();
+			EXPECT_TRUE(boxText.endsWith("\nReplace them with those of the package?")) << boxText.toStdString();
+			const int listed = std::min(count, 20);
+			for (int i = 0; i < count; ++i) {
+				EXPECT_EQ(i < listed, boxText.contains("'" + names[i] + "'")) << names[i].toStdString();
+				if (count > 20) {
+					EXPECT_TRUE(details.split('\n').contains(names[i])) << names[i].toStdString();
+				}
+			}
+			EXPECT_EQ(count > 20, boxText.contains(QString("and %1 more (see the details for every name)").arg(count - 20)));
+			EXPECT_EQ(count > 20, !details.isEmpty());
+			if (!yes) {
+				EXPECT_EQ(before, treeOf(m_dir.path("u")));
+			}
+			else {
+				EXPECT_EQ("packed", fileContents(m_dir.path("u/" + names.back().toStdString())));
+			}
 		}
-		const QString package = path("p.k6pp");
-		writeArchive(package, entries);
-		QString projectFileName;
-		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFileName, true));
-		ASSERT_EQ(1, m_questions.size());
-		const QString question = m_questions.front();
-		EXPECT_TRUE(question.contains(QString("already holds %1 of the files").arg(count))) << question.toStdString();
-		const int listed = std::min(count, 20);
-		for (int i = 0; i < count; ++i)
-			EXPECT_EQ(i < listed, question.contains("'" + names[i] + "'")) << names[i].toStdString();
-		EXPECT_EQ(count > 20, question.contains(QString("and %1 more").arg(count - 20)));
 	}
 }
 
@@ -1414,6 +1604,272 @@ TEST_F(KorProjectPackageTest, ReferencesOfAnOpenedPackageLeadIntoItOrAreNamed) {
 }
 
 
+// References without a placeholder are relative to the package's project file. Opened, the project
+// reads the package's files whatever the working directory (every kind of reference, both layouts,
+// into the proposed folder and under a chosen name); a relative reference that leads out of the
+// package is named before anything is written.
+TEST_F(KorProjectPackageTest, RelativeReferencesReadThePackagesFiles) {
+	// the working directory holds files of the package's names: no reference may reach them
+	const std::map<std::string, std::string> packed = { { "materials/brick.m6", "packed brick" },
+		{ "materials/spare.m6", "packed spare" }, { "climate/x.csv", "0,1,2,3\n" }, { "climate/c.ccd", "packed container" },
+		{ "databases/s.sdb", "packed salt" }, { "databases/v.vdb", "packed voc" } };
+	for (const auto & f : packed)
+		m_dir.write("cwd/" + f.first, "from the working directory");
+	const QString previousDirectory = QDir::currentPath();
+	ASSERT_TRUE(QDir::setCurrent(path("cwd")));
+	struct Restore { QString dir; ~Restore() { QDir::setCurrent(dir); } } restore{ previousDirectory };
+
+	struct Case {
+		const char *							label;
+		std::function<void(KORVINA::Project &)>	refer;
+		QString									named;		// the reference the question names; empty: none
+	};
+	auto plain = [](KORVINA::Project & p) {
+		p.m_materials.m_materials[0].m_filename = ZEK::Path("materials/brick.m6");
+		p.m_materials.m_materials[1].m_filename = ZEK::Path("./materials/brick.m6");
+		p.m_materials.m_materials[2].m_filename = ZEK::Path("materials/../materials/spare.m6");
+		p.m_conditions.m_climateConditions[0].m_filename = ZEK::Path("climate/x.csv?3");
+		p.m_init.m_climateDataFilePath = ZEK::Path("climate/c.ccd");
+		p.m_init.m_modelSettingsSalt.m_saltDatabase = ZEK::Path("databases/s.sdb");
+		p.m_init.m_modelSettingsSalt.m_saltSpeciesIDs = "NaCl_aq NaCl";
+		p.m_init.m_modelSettingsVOC.m_vocDatabase = ZEK::Path("databases/v.vdb");
+		p.m_init.m_modelSettingsVOC.m_vocID = "testvoc";
+	};
+	const std::vector<Case> cases = {
+		{ "relative references of every kind", plain, "" },
+		{ "a relative folder of the project's own placeholder", [&](KORVINA::Project & p) {
+			plain(p);
+			p.m_placeholders["Packed"] = ZEK::Path("materials");
+			p.m_materials.m_materials[2].m_filename = ZEK::Path("${Packed}/spare.m6");
+		}, "" },
+		{ "a relative reference leading out of the package", [&](KORVINA::Project & p) {
+			plain(p);
+			p.m_materials.m_materials[2].m_filename = ZEK::Path("../materials/spare.m6");
+		}, "../materials/spare.m6" },
+	};
+	struct Layout {
+		const char *	label;
+		std::string		top;
+		bool			chosenName;
+	};
+	const Layout layouts[] = { { "flat", "", false }, { "flat, chosen name", "", true },
+		{ "top folder", "w_package/", false }, { "top folder, chosen name", "w_package/", true } };
+	for (const Case & c : cases)
+	for (const Layout & layout : layouts) {
+		SCOPED_TRACE(std::string(c.label) + ", " + layout.label);
+		KORVINA::Project p;
+		p.readXML(ZEK::Path(FIXTURE));
+		c.refer(p);
+		const std::string written = m_dir.path("case/wall.k6p");
+		fs::create_directories(m_dir.path("case"));
+		p.writeXML(written, true);
+		{
+			// the writer keeps the references as given
+			KORVINA::Project back;
+			back.readXML(ZEK::Path(written));
+			std::vector<std::string> given, kept;
+			KorProjectPackage::forEachReference(p, [&](ZEK::Path & r) { given.push_back(r.str()); });
+			KorProjectPackage::forEachReference(back, [&](ZEK::Path & r) { kept.push_back(r.str()); });
+			ASSERT_EQ(given, kept);
+			ASSERT_EQ(7u, kept.size());
+		}
+		std::vector<Entry> entries = { { q(layout.top) + "wall.k6p", QByteArray::fromStdString(fileContents(written)), false } };
+		for (const auto & f : packed)
+			entries.push_back({ q(layout.top + f.first), QByteArray::fromStdString(f.second), false });
+		const QString package = path("case/p.k6pp");
+		writeArchive(package, entries);
+		fs::remove_all(m_dir.path("u"));
+		m_dir.write("u/notes.txt", "the user's");
+		const auto before = treeOf(m_dir.path("u"));
+		m_chosen = layout.chosenName ? path("u/restored") : path("u");
+		m_critical.clear();
+		m_questions.clear();
+		m_answerYes = false;
+		QString fileName = package;
+		const bool opened = KorProjectPackage::extractIfProjectPackage(nullptr, fileName, layout.chosenName);
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		if (!c.named.isEmpty()) {
+			EXPECT_FALSE(opened);
+			ASSERT_EQ(1, m_questions.size());
+			// as it reads once the project file has left the package's top folder
+			const QString named = "${Project Directory}/" + q(layout.chosenName ? layout.top : "") + c.named;
+			EXPECT_TRUE(m_questions.front().contains("'" + named + "'")) << m_questions.front().toStdString();
+			EXPECT_EQ(before, treeOf(m_dir.path("u")));
+			continue;
+		}
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+		ASSERT_TRUE(opened);
+		handler().loadProject(nullptr, fileName, false);
+		ASSERT_TRUE(handler().isValid());
+		const std::string unpacked = fs::weakly_canonical(m_dir.path("u/" + layout.top)).string() + "/";
+		int references = 0;
+		KorProjectPackage::forEachReference(handler().project(), [&](ZEK::Path & r) {
+			++references;
+			EXPECT_TRUE(r.hasPlaceholder()) << r.str();
+			std::string file = handler().replacePathPlaceholders(r).str();
+			file = fs::weakly_canonical(file.substr(0, file.find('?'))).string();
+			ASSERT_EQ(0u, file.rfind(unpacked, 0)) << r.str() << " -> " << file;
+			EXPECT_EQ(packed.at(file.substr(unpacked.size())), fileContents(file)) << r.str();
+		});
+		EXPECT_EQ(7, references);
+	}
+}
+
+
+// The project file of a package lies at its top (or at the top of its one top folder): a material
+// file whose name ends in ".k6p" is no project, and the question which project to open offers
+// only those at the top.
+TEST_F(KorProjectPackageTest, ProjectFileIsFoundAtTheTopOfThePackage) {
+	QStringList offered;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		auto * input = dynamic_cast<QInputDialog *>(&d);
+		if (input == nullptr)
+			return int(QDialog::Rejected);
+		offered = input->comboBoxItems();
+		input->setTextValue(offered.back());
+		return int(QDialog::Accepted);
+	};
+	struct Case {
+		const char *			label;
+		std::vector<Entry>		entries;
+		QString					projectFile;	// empty: refused
+		QStringList				offered;
+	};
+	const std::vector<Case> cases = {
+		{ "material named like a project", { { "materials/Render.k6p", "material", false }, { "wall.k6p", "p", false } },
+			"wall.k6p", {} },
+		{ "material named like a project, top folder", { { "w_package/materials/Render.k6p", "material", false },
+			{ "w_package/wall.k6p", "p", false }, { "w_package/climate/x.csv", "c", false } }, "w_package/wall.k6p", {} },
+		{ "two projects at the top", { { "a.k6p", "a", false }, { "materials/c.k6p", "c", false }, { "b.k6p", "b", false } },
+			"b.k6p", { "a.k6p", "b.k6p" } },
+		{ "a project below the top only", { { "materials/Render.k6p", "material", false }, { "notes.txt", "n", false } },
+			"", {} },
+		{ "projects in two top folders", { { "a/wall.k6p", "a", false }, { "b/wall.k6p", "b", false } }, "", {} },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		m_critical.clear();
+		offered.clear();
+		fs::remove_all(m_dir.path("t"));
+		const QString package = path("p.k6pp");
+		writeArchive(package, c.entries);
+		QString projectFile;
+		EXPECT_EQ(!c.projectFile.isEmpty(), KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true));
+		EXPECT_EQ(c.offered, offered);
+		if (c.projectFile.isEmpty()) {
+			EXPECT_EQ(QStringList("Import error|Project package does not contain a KORVINA project file (k6p file)."), m_critical);
+			EXPECT_FALSE(QFileInfo::exists(path("t")));
+		}
+		else {
+			EXPECT_EQ(path("t/") + c.projectFile, projectFile);
+			EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		}
+	}
+}
+
+
+// The report sketch settings beside the package's project file belong to it: the user's own ones
+// of that name, beside a package project that brings none, would be read as the package project's.
+// They are named in the question and removed after Yes; No changes nothing.
+TEST_F(KorProjectPackageTest, UsersSketchSettingsBesideAPackageProjectAreNamedAndRemoved) {
+	using Tree = std::map<std::string, std::string>;
+	const Tree userProject = { { "wall.k6p", "my project" }, { "wall.rps", "my sketches" }, { "restored.rps", "old sketches" },
+		{ "materials", "<dir>" }, { "materials/brick.m6", "my brick" } };
+	const std::vector<Entry> withoutSketches = { { "wall.k6p", "packed project", false }, { "materials/brick.m6", "packed brick", false } };
+	std::vector<Entry> withSketches = withoutSketches;
+	withSketches.push_back({ "wall.rps", "packed sketches", false });
+	struct Case {
+		const char *			label;
+		std::vector<Entry>		entries;
+		QString					chosen;			// empty: the proposed folder
+		QString					question;
+		Tree					changes;		// after Yes; "" removes
+	};
+	const std::vector<Case> cases = {
+		{ "package without sketch settings", withoutSketches, "",
+			"Import project package|The directory '" + path("u") + "' already holds 2 of the files in the project package:\n"
+			"'wall.k6p'\n'materials/brick.m6'\nThe package's project brings no report sketch settings: 'wall.rps' would be "
+			"read as its own and is removed.\nReplace them with those of the package?",
+			{ { "wall.k6p", "packed project" }, { "materials/brick.m6", "packed brick" }, { "wall.rps", "" } } },
+		{ "package with sketch settings", withSketches, "",
+			"Import project package|The directory '" + path("u") + "' already holds 3 of the files in the project package:\n"
+			"'wall.k6p'\n'materials/brick.m6'\n'wall.rps'\nReplace them with those of the package?",
+			{ { "wall.k6p", "packed project" }, { "materials/brick.m6", "packed brick" }, { "wall.rps", "packed sketches" } } },
+		{ "chosen name whose sketch settings are there", { { "wall.k6p", "packed project", false } }, "u/restored",
+			"Import project package|The directory '" + path("u") + "' holds:\n'restored.rps'\nThe package's project brings no "
+			"report sketch settings: 'restored.rps' would be read as its own and is removed.\nRemove it and open the package's project?",
+			{ { "restored.k6p", "packed project" }, { "restored.rps", "" } } },
+	};
+	for (const Case & c : cases)
+	for (const bool yes : { false, true }) {
+		SCOPED_TRACE(std::string(c.label) + (yes ? ", Yes" : ", No"));
+		fs::remove_all(m_dir.path("u"));
+		writeTree(m_dir, "u", userProject);
+		const QString package = path("p.k6pp");
+		writeArchive(package, c.entries);
+		m_critical.clear();
+		m_questions.clear();
+		m_answerYes = yes;
+		m_chosen = c.chosen.isEmpty() ? path("u") : path(c.chosen.toStdString());
+		QString fileName = package;
+		EXPECT_EQ(yes, KorProjectPackage::extractIfProjectPackage(nullptr, fileName, !c.chosen.isEmpty()));
+		EXPECT_EQ(QStringList(c.question), m_questions);
+		EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+		Tree expected = userProject;
+		if (yes)
+			for (const auto & change : c.changes) {
+				if (change.second.empty())
+					expected.erase(change.first);
+				else
+					expected[change.first] = change.second;
+			}
+		EXPECT_EQ(expected, treeOf(m_dir.path("u")));
+	}
+}
+
+
+// The caller's last word (File > Open closes the open project there) comes once the package has
+// been checked and before anything is written: false there leaves the folder as it was; a refused
+// package never gets there.
+TEST_F(KorProjectPackageTest, CallerDecidesAfterTheChecksBeforeAnythingIsWritten) {
+	m_dir.write("u/wall.k6p", "my project");
+	const auto before = treeOf(m_dir.path("u"));
+	const QString package = path("p.k6pp");
+	writeArchive(package, { { "wall.k6p", "packed project", false }, { "materials/brick.m6", "packed brick", false } });
+	for (const bool go : { false, true }) {
+		SCOPED_TRACE(go ? "go on" : "stop");
+		int calls = 0;
+		m_questions.clear();
+		m_chosen = path("u");
+		QString fileName = package;
+		const bool extracted = KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false, [&]() {
+			++calls;
+			EXPECT_EQ(before, treeOf(m_dir.path("u")));
+			EXPECT_TRUE(m_questions.isEmpty());
+			return go;
+		});
+		EXPECT_EQ(go, extracted);
+		EXPECT_EQ(1, calls);
+		EXPECT_EQ(go ? 1 : 0, m_questions.size());
+		if (!go) {
+			EXPECT_EQ(before, treeOf(m_dir.path("u")));
+		}
+		else {
+			EXPECT_EQ("packed project", fileContents(m_dir.path("u/wall.k6p")));
+		}
+	}
+	// damaged (its local header disagrees with its list of entries): refused before the caller is asked
+	m_dir.write("u/wall.k6p", "my project");
+	ASSERT_TRUE(patchEntryField(package, "materials/brick.m6", 14, -1, 0x12345678u));
+	int calls = 0;
+	QString projectFile;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFile, true,
+		[&]() { ++calls; return true; }));
+	EXPECT_EQ(1, m_critical.size());
+	EXPECT_EQ(0, calls);
+}
+
+
 // A target the package cannot be written into keeps the user's files, says which file could not
 // be written, logs no false restore failure and leaves no staging folder behind.
 TEST_F(KorProjectPackageTest, UnwritableTargetKeepsTheUsersFilesAndSaysWhy) {
@@ -1426,13 +1882,18 @@ TEST_F(KorProjectPackageTest, UnwritableTargetKeepsTheUsersFilesAndSaysWhy) {
 	const std::vector<Case> cases = {
 		{ "read-only folder inside the target", false,
 			"The file '" + q(target) + "/materials/brick.m6' cannot be written (read-only folder or full disk?)." },
+		{ "read-only folder inside the target, a new file there", false,
+			"The file '" + q(target) + "/materials/brick.m6' cannot be written (read-only folder or full disk?)." },
 		{ "full disk", true, "The package cannot be unpacked: an entry is damaged, or the disk is full." },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.label);
 		fs::remove_all(target);
 		m_dir.write("u/wall.k6p", "my project");
-		m_dir.write("u/materials/brick.m6", "my brick");
+		if (std::string(c.label).find("a new file") == std::string::npos)
+			m_dir.write("u/materials/brick.m6", "my brick");
+		else
+			fs::create_directories(m_dir.path("u/materials"));
 		const auto before = treeOf(target);
 		const QString package = path("p.k6pp");
 		writeArchive(package, { { "wall.k6p", "packed project", false },
@@ -1453,6 +1914,8 @@ TEST_F(KorProjectPackageTest, UnwritableTargetKeepsTheUsersFilesAndSaysWhy) {
 		}
 		EXPECT_FALSE(extracted);
 		expectRefusedWithAReason(package, c.reason);
+		// found before the question, not after Yes
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
 		EXPECT_EQ(before, treeOf(target));
 		EXPECT_EQ((std::vector<std::string>{ "materials", "wall.k6p" }), namesIn(target));
 		EXPECT_EQ(0, messages.count(ZEK::MessageType::Error, "Cannot restore"));

@@ -24,9 +24,11 @@
 
 #include "EditorTestPaths.h"
 #include "KorMainWindow.h"
+#include "KorProjectImportDialog.h"
 #include "KorProjectPackage.h"
 #include "KorResources.h"
 #include "KorSettings.h"
+#include "KorWelcomeScreen.h"
 #include "MainWindowTestEnvironment.h"
 #include "core/tests/PackageTestArchives.h"
 
@@ -397,5 +399,127 @@ TEST_F(KorProjectPackageActionsTest, UnsafeEntryNamesChangeNothingOnTheWindowsRo
 				<< m_boxes.front().toStdString();
 			EXPECT_FALSE(window().projectHandler().isValid());
 		}
+	}
+}
+
+
+// Every road that writes a project's files into a folder (a package opened into it, a template
+// opened under the open project's name, a version-5 conversion, a copy of an example) closes the
+// open, changed project first: its question to save it comes before any file of the folder
+// changes, so that Save cannot write the old project over the new one; Cancel leaves the folder
+// as it was and the project open.
+TEST_F(KorProjectPackageActionsTest, RoadsThatWriteAProjectCloseTheOpenOneFirst) {
+	using Tree = std::map<std::string, std::string>;
+	// the package: the example Wall1D as exported
+	openWall();
+	const QString package = q(m_dir.path("pkg/Wall1D.k6pp"));
+	QDir().mkpath(q(m_dir.path("pkg")));
+	ASSERT_TRUE(KorProjectPackage::createProjectPackage(&window(), window().projectHandler(), package, false));
+	QByteArray packedProject;
+	{
+		QuaZip zip(package);
+		ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+		ASSERT_TRUE(zip.setCurrentFile("Wall1D.k6p"));
+		QuaZipFile f(&zip);
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		packedProject = f.readAll();
+	}
+	ASSERT_FALSE(packedProject.isEmpty());
+	const std::string example = m_dir.path("examples/Wall1D");
+	std::filesystem::create_directories(m_dir.path("examples"));
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example, std::filesystem::copy_options::recursive);
+	const std::string exampleProject = contentsOf(example + "/Wall1D.k6p");
+	// the conversion writes the project file the user names: that of the open project
+	QStringList converted;
+	KorProjectImportDialog::setConversion([&](QString & fileName) {
+		converted << fileName;
+		fileName = q(m_dir.path("case/Wall1D/Wall1D.k6p"));
+		QFile out(fileName);
+		if (!out.open(QIODevice::WriteOnly) || out.write(packedProject) != packedProject.size())
+			return 0;
+		return 1;
+	});
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+	const QString kpj = q(m_dir.write("case/old.kpj", "version-5 project"));
+
+	enum Road { FileOpen, Template, Version5Conversion, Example };
+	const char * const roadNames[] = { "File > Open of a package into the project's folder",
+		"a template under the open project's name", "a version-5 conversion onto the open project's file",
+		"a copy of an example over its earlier copy" };
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	h.getOpenFileName = [&](QWidget *, const QString & caption, const QString &, const QString &, QFileDialog::Options) {
+		return caption == "Import KORVINA 5 project" ? kpj : package;
+	};
+	for (const Road road : { FileOpen, Template, Version5Conversion, Example })
+	for (const QMessageBox::StandardButton answer : { QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel }) {
+		SCOPED_TRACE(std::string(roadNames[road]) + (answer == QMessageBox::Save ? ", Save" : answer == QMessageBox::Discard
+			? ", Discard" : ", Cancel"));
+		// the user's project: an earlier copy of the example, open and changed
+		const std::string folder = m_dir.path("case/Wall1D");
+		std::filesystem::remove_all(folder);
+		std::filesystem::create_directories(m_dir.path("case"));
+		std::filesystem::copy(example, folder, std::filesystem::copy_options::recursive);
+		const QString projectFile = q(folder + "/Wall1D.k6p");
+		KorProjectHandler & handler = window().projectHandler();
+		handler.loadProject(&window(), projectFile, false);
+		ASSERT_TRUE(handler.isValid());
+		window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
+		ASSERT_TRUE(handler.isModified());
+		const Tree before = PackageTest::treeOf(folder);
+
+		QStringList asked;
+		h.questionWithButtons = [&](QWidget *, const QString & title, const QString &, QMessageBox::StandardButtons,
+			QMessageBox::StandardButton)
+		{
+			if (title == "Project Data Upgrade")
+				return QMessageBox::No;
+			asked << title;
+			if (title == "Save project before closing") {
+				// nothing of the folder has changed yet
+				EXPECT_EQ(before, PackageTest::treeOf(folder));
+				return answer;
+			}
+			return QMessageBox::Yes;
+		};
+		h.question = [&](QWidget *, const QString & title, const QString &) {
+			asked << title;
+			return true;
+		};
+		m_boxes.clear();
+		converted.clear();
+		switch (road) {
+			case FileOpen :
+				m_chosen = q(folder);
+				window().findChild<QAction*>("actionFileOpen")->trigger();
+				break;
+			case Template :
+				m_chosen = projectFile;
+				ASSERT_TRUE(QMetaObject::invokeMethod(&window(), "onOpenTemplateByFilename", Q_ARG(QString, package)));
+				break;
+			case Version5Conversion :
+				window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+				break;
+			case Example :
+				m_chosen = q(m_dir.path("case"));
+				emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+				break;
+		}
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		ASSERT_FALSE(asked.isEmpty());
+		EXPECT_EQ("Save project before closing", asked.front());
+		ASSERT_TRUE(handler.isValid());
+		EXPECT_EQ(projectFile, handler.projectFile());
+		if (answer == QMessageBox::Cancel) {
+			EXPECT_EQ(QStringList("Save project before closing"), asked);
+			EXPECT_EQ(before, PackageTest::treeOf(folder));
+			EXPECT_TRUE(handler.isModified());
+			EXPECT_TRUE(converted.isEmpty());
+			continue;
+		}
+		// the project open now is the one the road brought, as written
+		EXPECT_FALSE(handler.isModified());
+		const std::string brought = road == Example ? exampleProject : packedProject.toStdString();
+		EXPECT_EQ(brought, contentsOf(projectFile.toStdString()));
+		QFile::remove(KorMainWindow::thumbnailPath(projectFile));
 	}
 }
