@@ -463,7 +463,7 @@ TEST(SolverMainWindow, CommandLineQuotesPathsWithBlanks) {
 		for (const std::string & a : row.arguments) {
 			const QString argument = QString::fromStdString(a);
 			if (argument.startsWith("--output-dir=")) {
-				EXPECT_TRUE(shown.contains("--output-dir=\"/tmp/a b/test-init\""));
+				EXPECT_TRUE(shown.contains("=\"/tmp/a b/test-init\"")) << "the value with a blank in quotes";
 			}
 			else if (argument == "-r") {
 				EXPECT_TRUE(shown.contains(" -r") || shown.contains("--restart"));

@@ -397,8 +397,6 @@ TEST(KorNumberConvention, APastedNumberFollowsTheRuleOfATypedOne) {
 				QLineEdit * edit = box->findChild<QLineEdit *>();
 				if (edit == nullptr)
 					continue;
-				box->setFocus();
-				QCoreApplication::processEvents();
 				box->selectAll();
 				QApplication::clipboard()->setText("1,5");
 				QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
