@@ -129,6 +129,9 @@ private:
 
 /*! Puts the number validator in front of the box's own on its line edit (once per line edit). */
 void ensureNumberValidator(QAbstractSpinBox * box) {
+	// number boxes only: a date or time box has texts of its own
+	if (qobject_cast<QSpinBox *>(box) == nullptr && qobject_cast<QDoubleSpinBox *>(box) == nullptr)
+		return;
 	QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
 	if (edit == nullptr || dynamic_cast<const SpinBoxNumberValidator *>(edit->validator()) != nullptr)
 		return;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -269,4 +270,14 @@ TEST_F(LanguageHandlerTest, APastedNumberFollowsTheRuleOfATypedOne) {
 			EXPECT_NEAR(value(), r.expected, 1e-12) << "shown: " << box->text().toStdString();
 		}
 	}
+	// a date box keeps its own texts: a comma of its format stays
+	QDateEdit date(QDate(2020, 1, 1));
+	date.setDisplayFormat("MMM d, yyyy");
+	date.show();
+	date.setFocus();
+	QTest::keyClick(&date, Qt::Key_A, Qt::ControlModifier);
+	clipboard->setText(QLocale().toString(QDate(2021, 3, 4), "MMM d, yyyy"));
+	QTest::keyClick(&date, Qt::Key_V, Qt::ControlModifier);
+	date.interpretText();
+	EXPECT_EQ(date.date(), QDate(2021, 3, 4)) << date.text().toStdString();
 }
