@@ -1731,24 +1731,9 @@ void KorMainWindow::closeEvent(QCloseEvent * event) {
 	setFocus(Qt::OtherFocusReason);
 	// a console run started here would go on unseen: it is stopped (and can be continued later) or
 	// the editor stays open
-	KorSimulationStartWidget * startWidget = m_simulationView->startWidget();
-	if (startWidget->isRunning()) {
-		const QString continuation = startWidget->runHasCheckPoint()
-			? tr("The run has written a check point: it can be continued later from the last check point.")
-			: tr("The run has not written a check point yet: unless the solver writes one when it stops, "
-				 "the simulation has to start again from the beginning.");
-		if (!Panelo::Dialogs::question(this, tr("Simulation running"),
-			tr("The solver is still running. Stop the simulation and quit?") + " " + continuation))
-		{
-			event->ignore();
-			return;
-		}
-		if (!startWidget->stopRunAndWait(10000)) {
-			Panelo::Dialogs::critical(this, tr("Simulation running"),
-				tr("The solver could not be stopped (process %1).").arg(startWidget->solverRun()->processId()));
-			event->ignore();
-			return;
-		}
+	if (!m_simulationView->startWidget()->confirmQuit(this)) {
+		event->ignore();
+		return;
 	}
 	KorSettings * settings = KorSettings::instance();
 	if (m_projectHandler.isValid()) {

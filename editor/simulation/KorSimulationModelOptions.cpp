@@ -369,6 +369,10 @@ void KorSimulationModelOptions::on_spinBoxOutputASCIIPrecision_valueChanged(int)
 
 
 void KorSimulationModelOptions::on_spinBoxOutputASCIIPrecision_editingFinished() {
+	// the box loses its focus also while the window goes, after the project
+	KorProjectHandler * handler = KorProjectHandler::instance();
+	if (handler == nullptr || !handler->isValid())
+		return;
 	storeAsciiPrecision();
 }
 

@@ -8,7 +8,7 @@ namespace Ui {
 }
 
 /*! Asks how to start a simulation whose project already has output: anew (optionally clearing
-	the output directory first) or continuing from the last output time point. */
+	the output directory first) or continuing from the last check point. */
 class KorSimulationRunRequestDialog : public QDialog {
 	Q_OBJECT
 public:

@@ -1,26 +1,38 @@
 #include "KorSimulationStartWidget.h"
 #include "ui_KorSimulationStartWidget.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
 
 #include <signal.h>
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QDateTime>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ProcessStarter.h>
+#include <Panelo/ValidatingLineEdit.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Path.h>
 
@@ -61,6 +73,36 @@ QString durationText(qint64 milliseconds) {
 /*! The most lines the run box keeps. */
 const int MAX_RUN_OUTPUT_LINES = 2000;
 
+/*! The exit codes of a solver stopped by an interrupt or a termination request (128 + signal). */
+const int EXIT_INTERRUPTED = 128 + SIGINT;
+const int EXIT_TERMINATED = 128 + SIGTERM;
+
+/*! Reads the state of the process from /proc: false when there is no such process or it has
+	ended (a zombie); else startTicks holds its start time (clock ticks since boot). */
+bool processInfo(qint64 processId, quint64 & startTicks) {
+	if (processId <= 0)
+		return false;
+	QFile file(QString("/proc/%1/stat").arg(processId));
+	if (!file.open(QIODevice::ReadOnly))
+		return false;
+	const QByteArray stat = file.readAll();
+	// the program name in parentheses may hold blanks: the fields follow the last ')'
+	const int close = stat.lastIndexOf(')');
+	if (close < 0)
+		return false;
+	const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+	// fields[0] is the state, fields[19] the start time
+	if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X")
+		return false;
+	startTicks = fields[19].toULongLong();
+	return true;
+}
+
+/*! The milliseconds since the epoch. */
+qint64 nowMs() {
+	return QDateTime::currentMSecsSinceEpoch();
+}
+
 } // namespace
 
 
@@ -68,7 +110,8 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 	QWidget(parent),
 	m_ui(new Ui::KorSimulationStartWidget),
 	m_screenLogTimer(new QTimer(this)),
-	m_runClock(new QTimer(this))
+	m_runClock(new QTimer(this)),
+	m_graphicalWatch(new QTimer(this))
 {
 	m_ui->setupUi(this);
 	m_ui->tabWidgetSolverChoices->setCurrentIndex(0);
@@ -96,6 +139,8 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 	}, Qt::QueuedConnection);
 	m_runClock->setInterval(1000);
 	connect(m_runClock, &QTimer::timeout, this, &KorSimulationStartWidget::updateRunState);
+	m_graphicalWatch->setInterval(1000);
+	connect(m_graphicalWatch, &QTimer::timeout, this, &KorSimulationStartWidget::checkGraphicalRuns);
 
 	m_ui->comboBoxVerboseLevel->blockSignals(true);
 	m_ui->comboBoxVerboseLevel->addItem(tr("Minimum"), 0);
@@ -150,13 +195,14 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 	m_screenLogTimer->setInterval(1000);
 	connect(m_screenLogTimer, &QTimer::timeout, this, &KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked);
 
+	watchOptionFields(this);
 	updateCommandLine();
 	if (KorProjectHandler * handler = KorProjectHandler::instance()) {
 		connect(handler, &KorProjectHandler::modified, this, &KorSimulationStartWidget::onProjectModified);
 		connect(handler, &KorProjectHandler::updateActions, this, &KorSimulationStartWidget::onUpdateActions);
 	}
 	m_runBoxProjectFile = currentProjectFile();
-	m_ui->labelRunState->setText(idleRunState(m_runBoxProjectFile));
+	refreshRunBox();
 
 	const double r = iconDrawHook() ? iconDrawHook()() : randomIconDraw();
 	if (r <= 0.5)
@@ -173,6 +219,145 @@ KorSimulationStartWidget::~KorSimulationStartWidget() {
 
 bool KorSimulationStartWidget::isRunning() const {
 	return m_run != nullptr && m_run->state() == KorSolverRun::Running;
+}
+
+
+bool KorSimulationStartWidget::isRunningProject(const QString & projectFile) const {
+	if (projectFile.isEmpty())
+		return false;
+	if (isRunning() && m_runProjectFile == projectFile)
+		return true;
+	return graphicalSolverProcess(projectFile) != 0;
+}
+
+
+qint64 KorSimulationStartWidget::graphicalSolverProcess(const QString & projectFile) const {
+	for (const GraphicalRun & run : m_graphicalRuns) {
+		if (run.projectFile != projectFile || !run.running)
+			continue;
+		quint64 ticks = 0;
+		if (processInfo(run.processId, ticks) && (run.startTicks == 0 || ticks == run.startTicks))
+			return run.processId;
+	}
+	return 0;
+}
+
+
+void KorSimulationStartWidget::checkGraphicalRuns() {
+	bool anyRunning = false;
+	for (GraphicalRun & run : m_graphicalRuns) {
+		if (!run.running)
+			continue;
+		quint64 ticks = 0;
+		if (processInfo(run.processId, ticks) && (run.startTicks == 0 || ticks == run.startTicks)) {
+			anyRunning = true;
+			continue;
+		}
+		run.running = false;
+		run.endedAt = nowMs();
+		ZEK::postMessage(tr("The graphical solver (process %1) of the project '%2' has ended.")
+			.arg(run.processId).arg(run.projectFile).toStdString() + "\n", ZEK::MessageType::Warning, "", 0);
+	}
+	if (!anyRunning)
+		m_graphicalWatch->stop();
+	refreshRunBox();
+}
+
+
+QStringList KorSimulationStartWidget::invalidFields() const {
+	// without a project the fields are empty and nothing can run
+	if (currentProjectFile().isEmpty())
+		return QStringList();
+	QWidget * root = m_optionRoot != nullptr ? m_optionRoot : const_cast<KorSimulationStartWidget *>(this);
+	QStringList fields;
+	for (QLineEdit * edit : root->findChildren<QLineEdit *>()) {
+		// the remote solver's fields are not part of a local run; a field that is disabled or
+		// read-only is not used
+		if (m_ui->tabRemoteSolver->isAncestorOf(edit) || !edit->isEnabled() || edit->isReadOnly()
+			|| edit->isHidden())
+			continue;
+		bool valid = true;
+		if (Panelo::ValidatingLineEdit * number = qobject_cast<Panelo::ValidatingLineEdit *>(edit))
+			valid = number->isValid();
+		else if (edit->validator() != nullptr && qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) == nullptr)
+			valid = edit->hasAcceptableInput();
+		if (!valid)
+			fields << fieldLabel(edit);
+	}
+	return fields;
+}
+
+
+void KorSimulationStartWidget::watchOptionFields(QWidget * root) {
+	m_optionRoot = root;
+	for (QLineEdit * edit : root->findChildren<QLineEdit *>()) {
+		if (edit == m_ui->lineEditCmdLine || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) != nullptr)
+			continue;
+		if (qobject_cast<Panelo::ValidatingLineEdit *>(edit) != nullptr || edit->validator() != nullptr)
+			connect(edit, &QLineEdit::textChanged, this, &KorSimulationStartWidget::updateCommandLine,
+				Qt::UniqueConnection);
+	}
+	updateCommandLine();
+}
+
+
+namespace {
+
+/*! Finds the layout below the layout that holds the widget as a direct item, and its index. */
+QLayout * layoutHolding(QLayout * layout, const QWidget * widget, int & index) {
+	for (int i = 0; i < layout->count(); ++i) {
+		QLayoutItem * item = layout->itemAt(i);
+		if (item->widget() == widget) {
+			index = i;
+			return layout;
+		}
+		if (item->layout() != nullptr)
+			if (QLayout * found = layoutHolding(item->layout(), widget, index))
+				return found;
+	}
+	return nullptr;
+}
+
+/*! The label's text without mnemonic and trailing colon. */
+QString labelText(const QLabel * label) {
+	QString text = label->text();
+	if (Qt::mightBeRichText(text))
+		text = QTextDocumentFragment::fromHtml(text).toPlainText();
+	text.remove('&');
+	text = text.trimmed();
+	while (text.endsWith(':'))
+		text.chop(1);
+	return text.trimmed();
+}
+
+} // namespace
+
+
+QString KorSimulationStartWidget::fieldLabel(const QWidget * field) {
+	const QWidget * parent = field->parentWidget();
+	if (parent != nullptr) {
+		for (const QLabel * label : parent->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+			if (label->buddy() == field)
+				return labelText(label);
+		int index = -1;
+		QLayout * layout = parent->layout() != nullptr ? layoutHolding(parent->layout(), field, index) : nullptr;
+		if (QGridLayout * grid = qobject_cast<QGridLayout *>(layout)) {
+			int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+			grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+			for (int c = column - 1; c >= 0; --c) {
+				QLayoutItem * item = grid->itemAtPosition(row, c);
+				if (item != nullptr)
+					if (const QLabel * label = qobject_cast<const QLabel *>(item->widget()))
+						return labelText(label);
+			}
+		}
+		else if (layout != nullptr) {
+			for (int i = index - 1; i >= 0; --i)
+				if (const QLabel * label = qobject_cast<const QLabel *>(layout->itemAt(i)->widget()))
+					return labelText(label);
+		}
+	}
+	return field->objectName();
 }
 
 
@@ -196,12 +381,16 @@ void KorSimulationStartWidget::onProjectModified(int modificationType, void * /*
 		updateCommandLine();
 		updateRunBoxProject();
 	}
+	// the option pages show the project's values after this signal (without a signal of their
+	// fields): the command line looks at them once they have
+	QTimer::singleShot(0, this, &KorSimulationStartWidget::updateCommandLine);
 }
 
 
 void KorSimulationStartWidget::onUpdateActions() {
 	updateCommandLine();
 	updateRunBoxProject();
+	QTimer::singleShot(0, this, &KorSimulationStartWidget::updateCommandLine);
 }
 
 
@@ -217,20 +406,60 @@ void KorSimulationStartWidget::updateRunBoxProject() {
 	const QString projectFile = currentProjectFile();
 	if (projectFile == m_runBoxProjectFile)
 		return;
-	// a run that still goes stays in the box: it can be watched and stopped until it ends
-	if (isRunning())
-		return;
+	// the box belongs to the open project: the run of another one (its output and log) is not
+	// shown; a run of another project that still goes is named, and its end goes to the log
 	m_runBoxProjectFile = projectFile;
-	// the box belongs to the open project: the run of another one (and its log) is not shown
-	delete m_run;
-	m_run = nullptr;
 	m_screenLogTimer->stop();
-	m_runLogFile.clear();
-	m_ui->plainTextEditRunOutput->clear();
-	m_ui->plainTextEditRunOutput->setVisible(false);
-	m_ui->labelRunLog->setVisible(false);
-	m_ui->pushButtonStopRun->setVisible(false);
-	m_ui->labelRunState->setText(idleRunState(projectFile));
+	refreshRunBox();
+}
+
+
+void KorSimulationStartWidget::refreshRunBox() {
+	const QString & project = m_runBoxProjectFile;
+	const bool consoleHere = m_run != nullptr && !project.isEmpty() && m_runProjectFile == project;
+	const bool consoleRunning = isRunning();
+	const qint64 graphicalHere = graphicalSolverProcess(project);
+
+	m_ui->plainTextEditRunOutput->setVisible(consoleHere);
+	m_ui->labelRunLog->setVisible(consoleHere && !consoleRunning && m_run->state() != KorSolverRun::NotStarted);
+	m_ui->pushButtonStopRun->setVisible(consoleRunning);
+
+	QString text;
+	QString refusal;
+	if (consoleHere) {
+		text = consoleRunStateText();
+	}
+	else if (graphicalHere != 0) {
+		text = tr("The graphical solver is running this project (process %1): it shows the run in its own window.")
+			.arg(graphicalHere);
+	}
+	else {
+		text = idleRunState(project);
+		for (const GraphicalRun & run : m_graphicalRuns) {
+			if (run.projectFile == project && !run.running) {
+				text = tr("The graphical solver (process %1) has ended after %2: its window showed how the run ended, "
+						  "the log file keeps it.").arg(run.processId).arg(durationText(run.endedAt - run.startedAt));
+			}
+		}
+	}
+	if (consoleRunning && !consoleHere) {
+		refusal = tr("The solver is still running the project '%1' (process %2): a new run can start once it has ended.")
+			.arg(m_runProjectFile).arg(m_run->processId());
+		text = refusal;
+	}
+	else if (consoleRunning) {
+		refusal = tr("The solver is running this project.");
+	}
+	else if (graphicalHere != 0) {
+		refusal = tr("The graphical solver is running this project (process %1): a second run would write into "
+					 "its files.").arg(graphicalHere);
+	}
+	m_ui->labelRunState->setText(text);
+	const bool startable = refusal.isEmpty();
+	m_ui->pushButtonStart->setEnabled(startable);
+	m_ui->toolButtonTestInit->setEnabled(startable);
+	m_ui->pushButtonStart->setToolTip(refusal);
+	m_ui->toolButtonTestInit->setToolTip(refusal);
 }
 
 
@@ -254,10 +483,11 @@ QString KorSimulationStartWidget::idleRunState(const QString & projectFile) {
 
 
 bool KorSimulationStartWidget::runHasCheckPoint() const {
-	if (m_runBoxProjectFile.isEmpty())
+	const QString & project = m_run != nullptr ? m_runProjectFile : m_runBoxProjectFile;
+	if (project.isEmpty())
 		return false;
 	const QFileInfo restart(QString::fromStdString(
-		(ZEK::Path(m_runBoxProjectFile.toStdString()).withoutExtension() / "var" / "restart.bin").str()));
+		(ZEK::Path(project.toStdString()).withoutExtension() / "var" / "restart.bin").str()));
 	return restart.isFile() && restart.size() > 0;
 }
 
@@ -270,6 +500,43 @@ bool KorSimulationStartWidget::stopRun() {
 		return false;
 	m_ui->pushButtonStopRun->setEnabled(false);
 	m_ui->labelRunState->setText(tr("Stopping the solver (process %1)...").arg(m_run->processId()));
+	return true;
+}
+
+
+bool KorSimulationStartWidget::confirmQuit(QWidget * parent) {
+	if (!isRunning())
+		return true;
+	const QString title = tr("Simulation running");
+	QString text;
+	if (m_runMode == SM_TestInit) {
+		text = tr("The solver is testing the simulation set-up. Stop the test and quit?") + " "
+			+ tr("The test leaves the results and the check point of the last run as they are.");
+	}
+	else {
+		text = tr("The solver is still running. Stop the simulation and quit?") + " " + (runHasCheckPoint()
+			? tr("The run has written a check point: it can be continued later from the last check point.")
+			: tr("The run has not written a check point yet: unless the solver writes one when it stops, "
+				 "the simulation has to start again from the beginning."));
+	}
+	// a run that ends while the question is up leaves nothing to stop: the question goes
+	const QMetaObject::Connection closer = connect(m_run, &KorSolverRun::ended, this, [title]() {
+		for (QWidget * window : QApplication::topLevelWidgets()) {
+			QMessageBox * box = qobject_cast<QMessageBox *>(window);
+			if (box != nullptr && box->isVisible() && box->windowTitle() == title)
+				box->done(QMessageBox::Yes);
+		}
+	});
+	const bool stop = Panelo::Dialogs::question(parent, title, text);
+	disconnect(closer);
+	if (!isRunning())
+		return true;
+	if (!stop)
+		return false;
+	if (!stopRunAndWait(10000)) {
+		Panelo::Dialogs::critical(parent, title, tr("The solver could not be stopped (process %1).").arg(m_run->processId()));
+		return false;
+	}
 	return true;
 }
 
@@ -322,9 +589,10 @@ void KorSimulationStartWidget::updateCommandLine() {
 		m_cmdLineArgs << "--disable-periodic-restart-file-writing";
 	m_cmdLineArgs << QString("--verbosity-level=%1").arg(m_ui->comboBoxVerboseLevel->currentIndex());
 
-	m_ui->lineEditRestartRealTimeDt->isValid();	// refreshes the last valid value
+	// a field in red gives no option: the last value that parsed while typing is no choice
 	const double restartPeriod = m_ui->lineEditRestartRealTimeDt->m_lastValidValue;
-	if (!(restartPeriod + 1e-10 >= SOLVER_RESTART_PERIOD && restartPeriod <= SOLVER_RESTART_PERIOD + 1e-10))
+	if (m_ui->lineEditRestartRealTimeDt->isValid()
+		&& !(restartPeriod + 1e-10 >= SOLVER_RESTART_PERIOD && restartPeriod <= SOLVER_RESTART_PERIOD + 1e-10))
 		m_cmdLineArgs << QString("--restart-realtime-dt=%1")
 			.arg(QString::number(restartPeriod, 'g', QLocale::FloatingPointShortest));
 
@@ -341,7 +609,15 @@ void KorSimulationStartWidget::updateCommandLine() {
 	QString projectFile;
 	if (KorProjectHandler * handler = KorProjectHandler::instance())
 		projectFile = handler->projectFile();
-	m_cmdLine = quoteArgument(m_solverExecutable) + " " + m_cmdLineArgs.join(" ") + " " + quoteArgument(projectFile);
+	const QStringList invalid = invalidFields();
+	if (!invalid.isEmpty()) {
+		m_cmdLine = invalid.size() == 1
+			? tr("No run: the field \"%1\" holds no valid value (shown in red).").arg(invalid.front())
+			: tr("No run: the fields \"%1\" hold no valid values (shown in red).").arg(invalid.join("\", \""));
+	}
+	else {
+		m_cmdLine = quoteArgument(m_solverExecutable) + " " + m_cmdLineArgs.join(" ") + " " + quoteArgument(projectFile);
+	}
 	m_ui->lineEditCmdLine->setText(m_cmdLine);
 }
 
@@ -358,7 +634,8 @@ void KorSimulationStartWidget::on_pushButtonShowScreenLog_clicked() {
 	if (KorProjectHandler * handler = KorProjectHandler::instance())
 		projectFile = handler->projectFile();
 	// after a test of the set-up its log is shown, the test runs in an output root of its own
-	const QString logFile = m_runLogFile.isEmpty() ? screenLogFile(projectFile) : m_runLogFile;
+	const QString logFile = m_runLogFile.isEmpty() || m_runLogProjectFile != projectFile
+		? screenLogFile(projectFile) : m_runLogFile;
 	KorLogFileDialog dialog(this);
 	dialog.setLogFile(logFile, projectFile, false);
 	Panelo::Dialogs::exec(dialog);
@@ -389,9 +666,34 @@ void KorSimulationStartWidget::startSolver(int mode) {
 	KorProjectHandler * handler = KorProjectHandler::instance();
 	if (handler == nullptr || !handler->isValid())
 		return;
-	// a second run of the same project would write into the files of the running one
-	if (isRunning())
+	// a second run of the same project would write into the files of the running one (and the
+	// clear of the results folder would delete them)
+	const QString requested = handler->projectFile();
+	if (isRunningProject(requested)) {
+		const qint64 graphical = graphicalSolverProcess(requested);
+		Panelo::Dialogs::critical(this, tr("Solver running"), graphical != 0
+			? tr("The graphical solver is still running this project (process %1): a second run would write into "
+				 "its files. Close its window or wait for its end first.").arg(graphical)
+			: tr("The solver is still running this project (process %1): a second run would write into its files. "
+				 "Stop it or wait for its end first.").arg(m_run->processId()));
 		return;
+	}
+	if (m_ui->radioButtonConsoleSolver->isChecked() && isRunning()) {
+		Panelo::Dialogs::critical(this, tr("Solver running"),
+			tr("The solver is still running the project '%1' (process %2): a new run can start once it has ended.")
+			.arg(m_runProjectFile).arg(m_run->processId()));
+		return;
+	}
+	updateCommandLine();
+	const QStringList invalid = invalidFields();
+	if (!invalid.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Solver error"), invalid.size() == 1
+			? tr("The solver is not started: the field \"%1\" holds no valid value (shown in red). Correct it first.")
+				.arg(invalid.front())
+			: tr("The solver is not started: the fields \"%1\" hold no valid values (shown in red). Correct them first.")
+				.arg(invalid.join("\", \"")));
+		return;
+	}
 	if (handler->isModified() || handler->projectFile().isEmpty()) {
 		KorAppInterface * app = KorAppInterface::instance();
 		if (app == nullptr || !app->ensureProjectSaved())
@@ -449,9 +751,11 @@ void KorSimulationStartWidget::startSolver(int mode) {
 		}
 	}
 
-	const bool started = m_ui->radioButtonConsoleSolver->isChecked()
-		? startConsoleRun(projectFile, m_solverExecutable, arguments)
-		: launchProcess(projectFile, m_solverExecutable, arguments);
+	const bool console = m_ui->radioButtonConsoleSolver->isChecked();
+	qint64 processId = 0;
+	const bool started = console
+		? startConsoleRun(projectFile, m_solverExecutable, arguments, mode)
+		: launchProcess(projectFile, m_solverExecutable, arguments, processId);
 	if (!started) {
 		Panelo::Dialogs::critical(this, tr("Error running solver"),
 			tr("Could not start solver executable '%1'.").arg(m_solverExecutable));
@@ -460,8 +764,26 @@ void KorSimulationStartWidget::startSolver(int mode) {
 	m_runBoxProjectFile = projectFile;
 	const ZEK::Path runRoot = mode == SM_TestInit ? testInitOutputRoot(projectFile) : outputRoot;
 	m_runLogFile = QString::fromStdString((runRoot / "log" / "screenlog.txt").str());
-	if (!m_ui->radioButtonConsoleSolver->isChecked())
-		m_ui->labelRunState->setText(tr("The graphical solver was started: it shows the run in its own window."));
+	m_runLogProjectFile = projectFile;
+	if (!console) {
+		// the graphical solver runs in its own window: its process is watched, so that no second
+		// run starts on the project while it goes
+		GraphicalRun run;
+		run.projectFile = projectFile;
+		run.processId = processId;
+		processInfo(processId, run.startTicks);
+		run.startedAt = nowMs();
+		m_graphicalRuns.erase(std::remove_if(m_graphicalRuns.begin(), m_graphicalRuns.end(),
+			[&](const GraphicalRun & r) { return r.projectFile == projectFile; }), m_graphicalRuns.end());
+		m_graphicalRuns.push_back(run);
+		m_graphicalWatch->start();
+		// the box shows the graphical run, not the console run of the project before it
+		if (m_runProjectFile == projectFile && !isRunning()) {
+			delete m_run;
+			m_run = nullptr;
+		}
+	}
+	refreshRunBox();
 }
 
 
@@ -471,21 +793,21 @@ ZEK::Path KorSimulationStartWidget::testInitOutputRoot(const QString & projectFi
 
 
 bool KorSimulationStartWidget::launchProcess(const QString & projectFile, const QString & executable,
-	QStringList arguments)
+	QStringList arguments, qint64 & processId)
 {
 	arguments << projectFile;
-	// the process runs on its own: its id is not kept
-	qint64 processId = 0;
 	return Panelo::ProcessStarter::startDetachedLowPriority(executable, arguments, processId);
 }
 
 
 bool KorSimulationStartWidget::startConsoleRun(const QString & projectFile, const QString & executable,
-	QStringList arguments)
+	QStringList arguments, int mode)
 {
 	arguments << projectFile;
 	delete m_run;
 	m_run = new KorSolverRun(this);
+	m_runProjectFile = projectFile;
+	m_runMode = mode;
 	connect(m_run, &KorSolverRun::outputLine, this, &KorSimulationStartWidget::onRunOutput);
 	connect(m_run, &KorSolverRun::ended, this, &KorSimulationStartWidget::onRunEnded);
 	m_ui->plainTextEditRunOutput->clear();
@@ -510,12 +832,9 @@ bool KorSimulationStartWidget::startConsoleRun(const QString & projectFile, cons
 		follow << "--" << screenLogFile(projectFile);
 		m_outputToLogDock = !Panelo::ProcessStarter::startDetached(terminal, follow);
 	}
-	m_ui->pushButtonStart->setEnabled(false);
-	m_ui->toolButtonTestInit->setEnabled(false);
 	m_ui->pushButtonStopRun->setEnabled(true);
-	m_ui->pushButtonStopRun->setVisible(true);
 	m_runClock->start();
-	updateRunState();
+	refreshRunBox();
 	return true;
 }
 
@@ -544,28 +863,44 @@ void KorSimulationStartWidget::scrollRunOutputToEnd() {
 
 void KorSimulationStartWidget::onRunEnded() {
 	m_runClock->stop();
-	m_ui->pushButtonStart->setEnabled(true);
-	m_ui->toolButtonTestInit->setEnabled(true);
-	m_ui->labelRunLog->setVisible(true);
-	m_ui->pushButtonStopRun->setVisible(false);
-	updateRunState();
-	// a run that went on after another project was opened leaves the box to that project now
+	// a run of another project than the open one ends out of sight: the log says how
+	if (m_runProjectFile != currentProjectFile())
+		ZEK::postMessage(tr("The solver run of the project '%1' has ended: %2").arg(m_runProjectFile)
+			.arg(consoleRunStateText()).toStdString() + "\n", ZEK::MessageType::Warning, "", 0);
 	updateRunBoxProject();
+	refreshRunBox();
 }
 
 
 void KorSimulationStartWidget::updateRunState() {
+	refreshRunBox();
+}
+
+
+QString KorSimulationStartWidget::consoleRunStateText() const {
 	if (m_run == nullptr)
-		return;
+		return QString();
 	const QString elapsed = durationText(m_run->elapsedMilliseconds());
 	QString text;
 	switch (m_run->state()) {
 		case KorSolverRun::Running:
-			text = tr("The solver is running (process %1), elapsed time %2.").arg(m_run->processId()).arg(elapsed);
+			if (!m_ui->pushButtonStopRun->isEnabled())
+				text = tr("Stopping the solver (process %1)...").arg(m_run->processId());
+			else
+				text = tr("The solver is running (process %1), elapsed time %2.").arg(m_run->processId()).arg(elapsed);
 			break;
 		case KorSolverRun::Finished:
-			if (m_run->exitCode() == 0)
+			if (m_run->exitCode() == 0 && m_runMode == SM_TestInit)
+				text = tr("The test of the simulation set-up finished after %1 with exit code 0.").arg(elapsed);
+			else if (m_run->exitCode() == 0)
 				text = tr("The solver finished after %1 with exit code 0.").arg(elapsed);
+			else if (m_run->exitCode() == EXIT_INTERRUPTED || m_run->exitCode() == EXIT_TERMINATED)
+				text = m_runMode == SM_TestInit
+					? tr("The test of the simulation set-up was stopped by the user after %1.").arg(elapsed)
+					: runHasCheckPoint()
+					? tr("The run was stopped by the user after %1: it can be continued from its last check point.").arg(elapsed)
+					: tr("The run was stopped by the user after %1 before it wrote a check point: a new run starts "
+						 "from the beginning.").arg(elapsed);
 			else
 				text = tr("The solver stopped after %1 with exit code %2: see the log file for the reason.")
 					.arg(elapsed).arg(m_run->exitCode());
@@ -579,7 +914,7 @@ void KorSimulationStartWidget::updateRunState() {
 		case KorSolverRun::NotStarted:
 			break;
 	}
-	m_ui->labelRunState->setText(text);
+	return text;
 }
 
 

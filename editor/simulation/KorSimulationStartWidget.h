@@ -2,6 +2,7 @@
 #define KorSimulationStartWidgetH
 
 #include <functional>
+#include <vector>
 
 #include <QStringList>
 #include <QWidget>
@@ -51,10 +52,26 @@ public:
 	const QString & solverExecutable() const { return m_solverExecutable; }
 	/*! The run request dialog, nullptr until a start needed it. */
 	KorSimulationRunRequestDialog * runRequestDialog() const { return m_runRequestDialog; }
-	/*! The last console solver run started here, nullptr before the first. */
+	/*! The last console solver run started here (of whichever project), nullptr before the first. */
 	const KorSolverRun * solverRun() const { return m_run; }
 	/*! True while a console solver run started here is going. */
 	bool isRunning() const;
+	/*! True while a solver started here (console or graphical) runs the project. */
+	bool isRunningProject(const QString & projectFile) const;
+	/*! The process id of the graphical solver started last for the project while it runs, else 0. */
+	qint64 graphicalSolverProcess(const QString & projectFile) const;
+
+	/*! The number fields of the run's options (of the simulation view) that hold no valid value
+		(shown in red), by their labels; empty when all are valid. */
+	QStringList invalidFields() const;
+	/*! Makes the shown command line follow the fields of the run's options below the root (the
+		simulation view): a red field refuses the command line and the start. */
+	void watchOptionFields(QWidget * root);
+
+	/*! Asks whether a console run going here is to be stopped so that the editor can quit; true
+		when the editor may quit (no run, the run stopped, or it ended while the question was up:
+		then the question closes by itself). */
+	bool confirmQuit(QWidget * parent);
 
 	/*! The terminal program that follows a console run's output; empty when the desktop has none. */
 	static QString terminalProgram();
@@ -97,6 +114,8 @@ public slots:
 private slots:
 	void onRunOutput(const QString & line);
 	void onRunEnded();
+	/*! Looks whether the graphical solvers started here still run. */
+	void checkGraphicalRuns();
 	/*! Shows the state of the run (elapsed time while it runs, the exit code afterwards). */
 	void updateRunState();
 	void scrollRunOutputToEnd();
@@ -111,18 +130,35 @@ private:
 	void startSolver(int mode);
 	/*! Starts the program with the arguments and the project file as last argument; true when
 		the process was created. */
-	static bool launchProcess(const QString & projectFile, const QString & executable, QStringList arguments);
-	/*! Starts the console solver as a watched run; true when it runs. */
-	bool startConsoleRun(const QString & projectFile, const QString & executable, QStringList arguments);
+	static bool launchProcess(const QString & projectFile, const QString & executable, QStringList arguments,
+		qint64 & processId);
+	/*! Starts the console solver as a watched run of the kind (StartMode); true when it runs. */
+	bool startConsoleRun(const QString & projectFile, const QString & executable, QStringList arguments, int mode);
 	/*! The text in double quotes, as shown in the command line. */
 	static QString quoteArgument(const QString & text);
 	/*! The solver's log file of the project. */
 	static QString screenLogFile(const QString & projectFile);
 	/*! The file of the open project, empty when none is open. */
 	static QString currentProjectFile();
-	/*! Empties the run box when it shows the run of another project than the open one (unless
-		that run still goes). */
+	/*! Gives the run box to the open project: the run of another project is not shown. */
 	void updateRunBoxProject();
+	/*! Shows the run box and the start buttons for the box's project. */
+	void refreshRunBox();
+	/*! The text of the console run's state. */
+	QString consoleRunStateText() const;
+	/*! The label of a field (the label beside it in its layout), else its object name. */
+	static QString fieldLabel(const QWidget * field);
+
+	/*! A graphical solver started here: it runs in its own window, the editor watches its process. */
+	struct GraphicalRun {
+		QString		projectFile;
+		qint64		processId = 0;
+		/*! The start time of the process (clock ticks since boot), 0 when unknown. */
+		quint64		startTicks = 0;
+		qint64		startedAt = 0;
+		qint64		endedAt = 0;
+		bool		running = true;
+	};
 
 	Ui::KorSimulationStartWidget *		m_ui;
 	QStringList							m_cmdLineArgs;
@@ -144,6 +180,17 @@ private:
 	QString								m_runBoxProjectFile;
 	/*! The log file of the last run started here (empty: the project's log). */
 	QString								m_runLogFile;
+	/*! The project of m_runLogFile. */
+	QString								m_runLogProjectFile;
+	/*! The project of the console run m_run, and its kind (StartMode). */
+	QString								m_runProjectFile;
+	int									m_runMode = 0;
+	/*! The graphical solvers started here, the last one per project. */
+	std::vector<GraphicalRun>			m_graphicalRuns;
+	/*! Looks once a second whether the graphical solvers still run. */
+	QTimer *							m_graphicalWatch;
+	/*! The root of the run's option fields. */
+	QWidget *							m_optionRoot = nullptr;
 };
 
 #endif // KorSimulationStartWidgetH

@@ -27,6 +27,8 @@ KorSimulationView::KorSimulationView(QWidget * parent) :
 	m_ui->splitter->setStretchFactor(1, 0);
 	m_ui->splitter->setCollapsible(0, false);
 	m_ui->splitter->setCollapsible(1, false);
+	// a field of the options in red refuses the command line and the start
+	m_ui->widgetStart->watchOptionFields(this);
 }
 
 

@@ -19,6 +19,7 @@
 #include <QToolTip>
 #include <QVariant>
 #include <QTranslator>
+#include <QValidator>
 
 #include <ZEK/MessageRouter.h>
 #include <ZEK/MessageType.h>
@@ -28,6 +29,119 @@
 namespace Panelo {
 
 namespace {
+
+/*! True for a spin box that takes whole numbers only. */
+bool isWholeNumberBox(const QAbstractSpinBox * box) {
+	if (qobject_cast<const QSpinBox *>(box) != nullptr)
+		return true;
+	const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box);
+	return d != nullptr && d->decimals() == 0;
+}
+
+/*! The text of a whole-number box that refuses a decimal separator. */
+QString wholeNumberRefusal() {
+	return QCoreApplication::translate("Panelo::LanguageHandler",
+		"This field takes whole numbers: the decimal separator and the digits after it are not taken.");
+}
+
+/*! Shows a refusal below the box, with a beep. */
+void showRefusal(QAbstractSpinBox * box, const QString & text) {
+	QApplication::beep();
+	QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box);
+}
+
+/*! The validator of a spin box's line edit, in front of the box's own: every text that reaches
+	the line edit (typed, pasted, dropped, put in by an input method) follows the one number rule
+	before the box reads it. In a decimal box a comma is the decimal point; a whole-number box
+	refuses a decimal separator. The box's own reading would take a comma for a group separator
+	and drop it when its range reaches 1000 ("1,5" became 15, "0,5" became 5). */
+class SpinBoxNumberValidator : public QValidator {
+public:
+	SpinBoxNumberValidator(QAbstractSpinBox * box, const QValidator * boxValidator) :
+		QValidator(box), m_box(box), m_boxValidator(boxValidator) {}
+
+	State validate(QString & input, int & pos) const override {
+		m_refusal.clear();
+		// only the number between prefix and suffix; a special value text stays as it is
+		int begin = 0;
+		int end = input.size();
+		if (const QSpinBox * s = qobject_cast<const QSpinBox *>(m_box)) {
+			if (!s->prefix().isEmpty() && input.startsWith(s->prefix()))
+				begin = s->prefix().size();
+			if (!s->suffix().isEmpty() && input.endsWith(s->suffix()))
+				end -= s->suffix().size();
+		}
+		else if (const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(m_box)) {
+			if (!d->prefix().isEmpty() && input.startsWith(d->prefix()))
+				begin = d->prefix().size();
+			if (!d->suffix().isEmpty() && input.endsWith(d->suffix()))
+				end -= d->suffix().size();
+		}
+		if (input != m_box->specialValueText() && end > begin) {
+			const QLocale locale = m_box->locale();
+			const QChar point = locale.decimalPoint();
+			const QChar group = locale.groupSeparator();
+			if (isWholeNumberBox(m_box)) {
+				for (int i = begin; i < end; ++i) {
+					const QChar c = input.at(i);
+					if (c == QLatin1Char(',') || c == QLatin1Char('.') || c == point || c == group) {
+						m_refusal = wholeNumberRefusal();
+						return Invalid;
+					}
+				}
+			}
+			else {
+				// a comma (or a point, where a box reads a decimal comma) is the decimal point,
+				// never a group separator
+				const QChar other = point == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+				bool separator = false;
+				for (int i = begin; i < end; ++i) {
+					if (input.at(i) != point && (input.at(i) == other || input.at(i) == group)) {
+						separator = true;
+						input[i] = point;
+					}
+				}
+				if (separator) {
+					const State state = m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
+					if (state == Invalid)
+						m_refusal = QCoreApplication::translate("Panelo::LanguageHandler",
+							"Numbers are typed with one decimal point (or comma) and without group separators.");
+					return state;
+				}
+			}
+		}
+		return m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
+	}
+
+	void fixup(QString & input) const override {
+		if (m_boxValidator != nullptr)
+			m_boxValidator->fixup(input);
+	}
+
+	/*! The reason of the last refusal for a separator; empty when there was none. */
+	const QString & refusal() const { return m_refusal; }
+
+private:
+	QAbstractSpinBox *		m_box;
+	const QValidator *		m_boxValidator;
+	mutable QString			m_refusal;
+};
+
+/*! Puts the number validator in front of the box's own on its line edit (once per line edit). */
+void ensureNumberValidator(QAbstractSpinBox * box) {
+	// number boxes only: a date or time box has texts of its own
+	if (qobject_cast<QSpinBox *>(box) == nullptr && qobject_cast<QDoubleSpinBox *>(box) == nullptr)
+		return;
+	QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+	if (edit == nullptr || dynamic_cast<const SpinBoxNumberValidator *>(edit->validator()) != nullptr)
+		return;
+	SpinBoxNumberValidator * validator = new SpinBoxNumberValidator(box, edit->validator());
+	edit->setValidator(validator);
+	QObject::connect(edit, &QLineEdit::inputRejected, validator, [box, validator]() {
+		if (!validator->refusal().isEmpty())
+			showRefusal(box, validator->refusal());
+	});
+}
 
 /*! Takes a comma typed into a decimal spin box as the decimal point. The spin boxes read a
 	decimal point only and refuse the comma key without a sign: the digits after it would run
@@ -39,6 +153,25 @@ public:
 	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
+		switch (event->type()) {
+			// every road by which text reaches a spin box starts with one of these
+			case QEvent::Polish:
+			case QEvent::Show:
+			case QEvent::FocusIn:
+			case QEvent::KeyPress:
+			case QEvent::ContextMenu:
+			case QEvent::DragEnter:
+			case QEvent::Drop:
+			case QEvent::InputMethod:
+			case QEvent::MouseButtonPress: {
+				QObject * owner = qobject_cast<QLineEdit *>(watched) != nullptr ? watched->parent() : watched;
+				if (QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(owner))
+					ensureNumberValidator(box);
+				break;
+			}
+			default:
+				break;
+		}
 		if (event->type() == QEvent::FocusOut) {
 			if (QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(watched))
 				box->setProperty(FRACTION_REFUSED, QVariant());
@@ -75,11 +208,7 @@ private:
 		if (text == QLatin1String(",") || text == QLatin1String(".")) {
 			// the digits after it are refused while the text stays as it was then (no selection)
 			box->setProperty(FRACTION_REFUSED, box->text());
-			QApplication::beep();
-			QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
-				QCoreApplication::translate("Panelo::LanguageHandler",
-					"This field takes whole numbers: the decimal separator and the digits after it are not taken."),
-				box);
+			showRefusal(box, wholeNumberRefusal());
 			return true;
 		}
 		const QVariant refused = box->property(FRACTION_REFUSED);

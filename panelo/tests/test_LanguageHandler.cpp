@@ -4,8 +4,18 @@
 #include <cstdlib>
 #include <string>
 
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
 #include <QDoubleValidator>
 #include <QSettings>
 
@@ -188,4 +198,86 @@ TEST_F(LanguageHandlerTest, NumbersHaveADecimalPointInEveryLanguage) {
 			std::setlocale(LC_ALL, "C");
 		}
 	}
+}
+
+
+// A text pasted into a spin box follows the rule of a typed one: in a decimal box a comma is the
+// decimal point, a whole-number box refuses a separator (its value stays). The boxes' own reading
+// takes a comma for a group separator once the range reaches 1000 and drops it ("1,5" became 15).
+// Pasted with the keyboard and from the context menu's road (QLineEdit::paste), and dropped in
+// by an input method.
+TEST_F(LanguageHandlerTest, APastedNumberFollowsTheRuleOfATypedOne) {
+	LanguageHandler::instance().installTranslator("en");
+	struct Row { bool whole; double min, max; int decimals; const char * pasted; double expected; };
+	const Row rows[] = {
+		{ false, 0.1, 1000, 2, "1,5", 1.5 },
+		{ false, 0.1, 1000, 2, "0,5", 0.5 },
+		{ false, -2000, 2000, 2, "1,5", 1.5 },
+		{ false, 0.001, 10, 3, "0,015", 0.015 },
+		{ false, 0, 100, 1, "12,5", 12.5 },
+		{ false, 0.1, 1000, 2, "2.25", 2.25 },
+		// two separators: refused, the value stays
+		{ false, 0.1, 1000, 2, "1.234,5", 0.1 },
+		{ false, 0.1, 1000, 2, "1,234.5", 0.1 },
+		// whole numbers: refused, never 15 or 1000
+		{ true, 0, 10000, 0, "1,5", 0 },
+		{ true, 0, 10000, 0, "1.5", 0 },
+		{ true, 0, 10000, 0, "1,000", 0 },
+		{ true, 0, 10000, 0, "42", 42 },
+		{ false, 0, 10000, 0, "1,5", 0 },
+	};
+	QClipboard * clipboard = QApplication::clipboard();
+	for (const Row & r : rows) {
+		for (const char * road : { "Ctrl+V", "paste()", "input method" }) {
+			SCOPED_TRACE(std::string(r.pasted) + " into " + std::to_string(r.min) + ".." + std::to_string(r.max)
+				+ " by " + road);
+			std::unique_ptr<QAbstractSpinBox> box;
+			std::function<double()> value;
+			if (r.whole && r.decimals == 0) {
+				QSpinBox * s = new QSpinBox;
+				s->setRange(static_cast<int>(r.min), static_cast<int>(r.max));
+				s->setValue(static_cast<int>(r.min));
+				value = [s]() { return double(s->value()); };
+				box.reset(s);
+			}
+			else {
+				QDoubleSpinBox * d = new QDoubleSpinBox;
+				d->setDecimals(r.decimals);
+				d->setRange(r.min, r.max);
+				d->setValue(r.min);
+				value = [d]() { return d->value(); };
+				box.reset(d);
+			}
+			box->show();
+			box->setFocus();
+			QLineEdit * edit = box->findChild<QLineEdit *>();
+			ASSERT_NE(edit, nullptr);
+			QTest::keyClick(box.get(), Qt::Key_A, Qt::ControlModifier);
+			const QString text = QString::fromUtf8(r.pasted);
+			if (std::string(road) == "input method") {
+				QInputMethodEvent event;
+				event.setCommitString(text);
+				QCoreApplication::sendEvent(edit, &event);
+			}
+			else {
+				clipboard->setText(text);
+				if (std::string(road) == "Ctrl+V")
+					QTest::keyClick(box.get(), Qt::Key_V, Qt::ControlModifier);
+				else
+					edit->paste();
+			}
+			box->interpretText();
+			EXPECT_NEAR(value(), r.expected, 1e-12) << "shown: " << box->text().toStdString();
+		}
+	}
+	// a date box keeps its own texts: a comma of its format stays
+	QDateEdit date(QDate(2020, 1, 1));
+	date.setDisplayFormat("MMM d, yyyy");
+	date.show();
+	date.setFocus();
+	QTest::keyClick(&date, Qt::Key_A, Qt::ControlModifier);
+	clipboard->setText(QLocale().toString(QDate(2021, 3, 4), "MMM d, yyyy"));
+	QTest::keyClick(&date, Qt::Key_V, Qt::ControlModifier);
+	date.interpretText();
+	EXPECT_EQ(date.date(), QDate(2021, 3, 4)) << date.text().toStdString();
 }

@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QLocale>
 
 #include <tinyxml.h>
 
@@ -14,6 +15,11 @@ int main(int argc, char * argv[]) {
 	// the application object takes the C library's locale from the desktop: project files are read
 	// and numbers written with a decimal point whatever the language
 	std::setlocale(LC_NUMERIC, "C");
+	// the window's numbers (chart axes, statistics) follow the same convention as the editor: a
+	// decimal point and no group separators in every language
+	QLocale numbers = QLocale::c();
+	numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+	QLocale::setDefault(numbers);
 	Q_INIT_RESOURCE(SolverUI);
 	SolverUIProgram program;
 	return program.run(argc, argv);

@@ -15,6 +15,7 @@
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +39,44 @@
 #include "SolverUI/SolverThread.h"
 
 namespace {
+
+/*! The text in double quotes when a shell would split or change it. */
+QString shellQuoted(const QString & text) {
+	static const QRegularExpression special("[\\s\"'$`\\\\;&|<>()*?#~]");
+	if (!text.isEmpty() && !text.contains(special))
+		return text;
+	return "\"" + QString(text).replace("\\", "\\\\").replace("\"", "\\\"").replace("$", "\\$")
+		.replace("`", "\\`") + "\"";
+}
+
+} // namespace
+
+QString SolverMainWindow::quotedCommandLine(const KORVINA::ArgParser & args) {
+	// the program and the project as they would be typed in a shell, then the options (a value
+	// with blanks in quotes)
+	QStringList parts;
+	std::string positional;
+	for (std::size_t i = 0; i < args.m_args.size(); ++i) {
+		positional += (i > 0 ? " " : "") + args.m_args[i];
+		parts << shellQuoted(QString::fromStdString(args.m_args[i]));
+	}
+	const std::string full = args.commandLine();
+	const QString options = QString::fromStdString(full.substr(std::min(positional.size(), full.size())));
+	for (QString option : options.split('\n', Qt::SkipEmptyParts)) {
+		option = option.trimmed();
+		if (option.isEmpty())
+			continue;
+		const int equals = option.indexOf('=');
+		if (equals > 0)
+			parts << option.left(equals + 1) + shellQuoted(option.mid(equals + 1));
+		else
+			parts << option;
+	}
+	return parts.join(' ');
+}
+
+namespace {
+
 
 const char * const BUTTON_ID = "[SolverMainWindow::on_pushButton_clicked]";
 const char * const SETUP_ID = "[SolverMainWindow::setupAndRunSolver]";
@@ -304,7 +343,7 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 		const QString projectFile = QString::fromStdString(ZEK::Path(args.m_args[1]).str());
 		lineEditProjectFile->setText(projectFile.section(QLatin1Char('/'), -1));
 	}
-	lineEditCommandLine->setText(QString::fromStdString(args.commandLine()));
+	lineEditCommandLine->setText(quotedCommandLine(args));
 
 	m_closeWhenFinished = args.flagEnabled(ZEK::SolverArgsParser::DO_CLOSE_ON_EXIT);
 

@@ -5,6 +5,8 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
 
+#include <ODEKIT/ModelInterface.h>
+
 #include <KORVINA/ArgParser.h>
 
 #include <KORVINA_MODEL/ModelImpl.h>
@@ -14,6 +16,14 @@
 namespace {
 
 const char * const RUN_ID = "[SolverThread::run]";
+
+} // namespace
+
+const char * const SolverThread::ALREADY_COMPLETE_MESSAGE =
+	"The simulation is already complete: the last check point lies at its end time, there is nothing to continue.\n";
+const char * const SolverThread::ABORTED_MESSAGE = "Simulation aborted on user request.\n";
+
+namespace {
 
 void progress(const std::string & text, int verbose) {
 	ZEK::postMessage(text, ZEK::MessageType::Progress, RUN_ID, verbose);
@@ -72,6 +82,16 @@ void SolverThread::run() {
 			m_framework.restartFrom(args.m_restartTimeSeconds);
 		}
 		else if (args.m_restartRequested) {
+			// a run that has reached its end leaves nothing to continue: no step and no profile
+			// (of states never computed) is drawn
+			double tLast = 0;
+			if (!testInit && ODEKIT::SolverControlFramework::lastRestartBlockTime(m_framework.m_restartFilename, tLast)
+				&& tLast >= m_model.modelInterface()->tEnd())
+			{
+				progress(ALREADY_COMPLETE_MESSAGE, -1);
+				m_completed = true;
+				return;
+			}
 			progress("Continuing computation from last recorded check point\n\n", -1);
 			m_framework.restart(-1);
 		}
@@ -83,6 +103,12 @@ void SolverThread::run() {
 		m_completed = true;
 	}
 	catch (ZEK::Exception & ex) {
+		// an abort by the user is no failure: it is said as such, and the run can be continued
+		// from the check point written on the abort
+		if (m_framework.abortRequested()) {
+			ZEK::postMessage(ABORTED_MESSAGE, ZEK::MessageType::Warning, RUN_ID, -1);
+			return;
+		}
 		ex.writeMessageStack();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}

@@ -381,9 +381,11 @@ TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 		EXPECT_EQ(window.exitCode(), 1) << "an aborted run is no success";
 		EXPECT_TRUE(window.isVisible()) << "Abort keeps the window open";
 		const std::string log = SolverRun::readFile(logPath);
-		for (const char * text : { "Signaling solver thread to abort.", "Simulation aborted on user request.",
-								   "Critical error, simulation aborted." })
+		for (const char * text : { "Signaling solver thread to abort.", "Simulation aborted on user request." })
 			EXPECT_NE(log.find(text), std::string::npos) << text;
+		// an abort by the user is no failure of the integration
+		for (const char * text : { "Critical error", "Error during integration" })
+			EXPECT_EQ(log.find(text), std::string::npos) << text << " in\n" << log;
 	}
 	{
 		auto args = SolverRun::parseArgs({ "--restart-info", project });
@@ -413,6 +415,60 @@ TEST(SolverMainWindow, AbortRestartInformationAndRestart) {
 		const std::string log = SolverRun::readFile(logPath);
 		EXPECT_NE(log.find("----------- continued -------------"), std::string::npos);
 		EXPECT_NE(log.find("Continuing computation from last recorded check point"), std::string::npos);
+	}
+}
+
+
+// Continue after a complete run: there is nothing left to compute. The window says so (as a
+// success) and draws no profile (no state was computed: it showed absolute zero).
+TEST(SolverMainWindow, ContinuingACompleteRunSaysSoAndDrawsNothing) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "c", "2");
+	{
+		auto args = SolverRun::parseArgs({ project });
+		SolverMainWindow window;
+		window.setupAndRunSolver(*args);
+		ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+		ASSERT_EQ(window.exitCode(), 0);
+	}
+	auto args = SolverRun::parseArgs({ "-r", project });
+	SolverMainWindow window;
+	window.show();
+	window.setupAndRunSolver(*args);
+	ASSERT_TRUE(SolverRun::waitForRunEnd(window));
+	QCoreApplication::processEvents();
+	EXPECT_EQ(window.exitCode(), 0);
+	const QString console = window.textBrowserConsoleLog->toPlainText();
+	EXPECT_TRUE(console.contains(QString(SolverThread::ALREADY_COMPLETE_MESSAGE).trimmed())) << console.toStdString();
+	EXPECT_FALSE(console.contains("Running solver from time")) << console.toStdString();
+	EXPECT_TRUE(cachedTemperatures(window).empty());
+	EXPECT_FALSE(window.tabWidget->isTabEnabled(window.tabWidget->indexOf(window.tab1DProfiles)));
+	EXPECT_EQ(window.tabWidget->currentWidget(), window.tabLogfile);
+}
+
+
+// The job window's command line can be pasted into a shell: a path with blanks (or quotes) is
+// one quoted argument, an option's value too.
+TEST(SolverMainWindow, CommandLineQuotesPathsWithBlanks) {
+	const struct { std::vector<std::string> arguments; const char * shown; } rows[] = {
+		{ { "/tmp/proj \xc3\xbc x/WallHM.k6p" }, "KorvinaSolverUI \"/tmp/proj \xc3\xbc x/WallHM.k6p\"" },
+		{ { "-r", "/tmp/plain/W.k6p" }, "KorvinaSolverUI /tmp/plain/W.k6p" },
+		{ { "--output-dir=/tmp/a b/test-init", "/tmp/it's/W.k6p" }, "KorvinaSolverUI \"/tmp/it's/W.k6p\"" },
+	};
+	for (const auto & row : rows) {
+		auto args = SolverRun::parseArgs(row.arguments);
+		const QString shown = SolverMainWindow::quotedCommandLine(*args);
+		SCOPED_TRACE(shown.toStdString());
+		EXPECT_TRUE(shown.startsWith(QString::fromUtf8(row.shown)));
+		for (const std::string & a : row.arguments) {
+			const QString argument = QString::fromStdString(a);
+			if (argument.startsWith("--output-dir=")) {
+				EXPECT_TRUE(shown.contains("=\"/tmp/a b/test-init\"")) << "the value with a blank in quotes";
+			}
+			else if (argument == "-r") {
+				EXPECT_TRUE(shown.contains(" -r") || shown.contains("--restart"));
+			}
+		}
 	}
 }
 

@@ -809,7 +809,8 @@ TEST(KorFirstProjectScreenshots, RoadsAfterTheFirstProject) {
 			waitForEnd();
 			const QString restart = QFileInfo(project).path() + "/Wall1D/var/restart.bin";
 			EXPECT_EQ(fileText(restart), "day 42\n");
-			EXPECT_TRUE(runState().contains("exit code 130")) << runState().toStdString();
+			EXPECT_TRUE(runState().contains("was stopped by the user after")
+				&& runState().endsWith("it can be continued from its last check point.")) << runState().toStdString();
 			pictures.take(&window, tag + "_stopped");
 			longRuns(false);
 			runRequestAnswer = "pushButtonContinue";
@@ -856,7 +857,10 @@ TEST(KorFirstProjectScreenshots, RoadsAfterTheFirstProject) {
 			EXPECT_EQ(QFileInfo(rec.detachedStarts[0].front()).fileName(), "KorvinaSolverUI");
 			EXPECT_FALSE(rec.detachedStarts[0].contains("--close-on-exit"));
 			EXPECT_FALSE(rec.detachedStarts[0].contains("-x"));
-			EXPECT_EQ(runState(), "The graphical solver was started: it shows the run in its own window.");
+			EXPECT_EQ(runState(), QString("The graphical solver is running this project (process %1): it shows the run "
+				"in its own window.").arg(QCoreApplication::applicationPid()));
+			// no second run on the project while it goes
+			EXPECT_FALSE(child<QAbstractButton>(start, "pushButtonStart")->isEnabled());
 			pictures.take(&window, tag + "_graphical_solver");
 		} },
 		{ "another_project_after_a_run", [&](KorMainWindow & window, const QString & project, RoadRecord & rec,
@@ -973,7 +977,8 @@ TEST(KorFirstProjectScreenshots, RoadsAfterTheFirstProject) {
 			Panelo::ProcessStarter::setStartWithIdFunction(
 				[&](const QString & program, const QStringList & arguments, qint64 & processId) {
 					rec.detachedStarts << (QStringList() << program << arguments);
-					processId = 4711;
+					// a process that runs for the rest of the road stands in for the graphical solver
+					processId = QCoreApplication::applicationPid();
 					return true;
 				});
 			onWizard = nullptr;

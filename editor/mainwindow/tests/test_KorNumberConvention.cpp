@@ -16,6 +16,8 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
@@ -339,6 +341,84 @@ TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
 }
 
 
+// A number pasted into a spin box follows the rule of a typed one: "1,5" pasted is 1.5 in a
+// decimal box and refused (the value stays) in a whole-number box, never 15 (the boxes' own
+// reading drops a comma as a group separator once their range reaches 1000). Every spin box of
+// the window and of the forms, on a German and on a C desktop.
+TEST(KorNumberConvention, APastedNumberFollowsTheRuleOfATypedOne) {
+	for (const char * desktop : { "de_DE.UTF-8", "C" }) {
+		SCOPED_TRACE(desktop);
+		onWindowOfDesktop(desktop, [](KorMainWindow & window) {
+			QWidget forms;
+			for (const FormSpinBox & f : formSpinBoxes()) {
+				QAbstractSpinBox * made = nullptr;
+				if (f.m_class == "QDoubleSpinBox") {
+					QDoubleSpinBox * box = new QDoubleSpinBox(&forms);
+					box->setDecimals(static_cast<int>(f.m_numbers.value("decimals", 2)));
+					box->setRange(f.m_numbers.value("minimum", 0), f.m_numbers.value("maximum", 99.99));
+					made = box;
+				}
+				else {
+					QSpinBox * box = new QSpinBox(&forms);
+					box->setRange(static_cast<int>(f.m_numbers.value("minimum", 0)), static_cast<int>(f.m_numbers.value("maximum", 99)));
+					made = box;
+				}
+				made->setObjectName(f.m_name + " of " + f.m_form);
+			}
+			// the ranges that make the boxes drop a comma, whatever the forms hold
+			for (const double maximum : { 1000.0, 1e6 }) {
+				QDoubleSpinBox * d = new QDoubleSpinBox(&forms);
+				d->setRange(0, maximum);
+				d->setObjectName(QString("decimal box 0..%1").arg(maximum));
+				QSpinBox * i = new QSpinBox(&forms);
+				i->setRange(0, static_cast<int>(maximum));
+				i->setObjectName(QString("whole-number box 0..%1").arg(maximum));
+			}
+			QList<QAbstractSpinBox *> boxes = window.findChildren<QAbstractSpinBox *>();
+			boxes += forms.findChildren<QAbstractSpinBox *>();
+			QStringList faults;
+			int pasted = 0;
+			for (QAbstractSpinBox * box : boxes) {
+				if (!box->isEnabled() || box->isReadOnly())
+					continue;
+				QSpinBox * intBox = qobject_cast<QSpinBox *>(box);
+				QDoubleSpinBox * doubleBox = qobject_cast<QDoubleSpinBox *>(box);
+				if (intBox == nullptr && doubleBox == nullptr)
+					continue;
+				const bool whole = intBox != nullptr || doubleBox->decimals() == 0;
+				const auto value = [&]() { return intBox != nullptr ? double(intBox->value()) : doubleBox->value(); };
+				const double minimum = intBox != nullptr ? intBox->minimum() : doubleBox->minimum();
+				const double maximum = intBox != nullptr ? intBox->maximum() : doubleBox->maximum();
+				if (!whole && (minimum > 1.5 || maximum < 1.5))
+					continue;
+				++pasted;
+				const QSignalBlocker blocker(box);
+				const double before = value();
+				QLineEdit * edit = box->findChild<QLineEdit *>();
+				if (edit == nullptr)
+					continue;
+				box->selectAll();
+				QApplication::clipboard()->setText("1,5");
+				QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+				box->interpretText();
+				const double got = value();
+				const bool right = whole ? got == before : std::fabs(got - 1.5) < 1e-9;
+				if (!right)
+					faults << QString("%1: \"1,5\" pasted gives %2 (shown \"%3\")").arg(box->objectName())
+						.arg(got).arg(box->text());
+				if (intBox != nullptr)
+					intBox->setValue(static_cast<int>(before));
+				else
+					doubleBox->setValue(before);
+			}
+			std::cout << pasted << " spin boxes pasted into" << std::endl;
+			EXPECT_GT(pasted, 10);
+			EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+		});
+	}
+}
+
+
 // The number fields take their locale from the one place that sets it: no source of the editor
 // and its libraries picks a locale of its own for a field or for reading typed text.
 TEST(KorNumberConvention, NoNumberInputChoosesALocaleOfItsOwn) {
@@ -367,6 +447,8 @@ TEST(KorNumberConvention, NoNumberInputChoosesALocaleOfItsOwn) {
 	// the language handler sets the convention, and asks the system for its language only
 	const QStringList expected = {
 		"panelo/src/LanguageHandler.cpp",
+		// the graphical solver has no language handler: its entry sets the same convention
+		"solverui/app/main.cpp",
 	};
 	QStringList unexpected;
 	for (const QString & line : found)

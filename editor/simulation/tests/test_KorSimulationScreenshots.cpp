@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTabWidget>
+#include <QTest>
 
 #include <KORVINA/ModelSettingsSalt.h>
 #include <KORVINA/ModelSettingsVOC.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/ValidatingLineEdit.h>
 
 #include <KorvinaTest/ScratchDir.h>
 
@@ -63,6 +66,13 @@ TEST(KorSimulationScreenshots, ViewAndDialogs) {
 			QCoreApplication::processEvents();
 			saveScreenshot(view, names[tab]);
 		}
+		// a field in red: the command line refuses and names it
+		view.ui()->tabWidget->setCurrentIndex(0);
+		Panelo::ValidatingLineEdit * period = view.findChild<Panelo::ValidatingLineEdit *>("lineEditRestartRealTimeDt");
+		period->selectAll();
+		QTest::keyClicks(period, "1,200");
+		QCoreApplication::processEvents();
+		saveScreenshot(view, "simulation_red_field.png");
 	}
 	KorSimulationStartWidget::setIconDraw(KorSimulationStartWidget::IconDraw());
 	{

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,12 +19,16 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
+#include <QMessageBox>
+#include <QApplication>
 #include <QThread>
 #include <QToolButton>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/ProcessStarter.h>
+#include <Panelo/ValidatingLineEdit.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -33,6 +38,7 @@
 #include "KorSettings.h"
 #include "KorSimulationRunRequestDialog.h"
 #include "KorSimulationStartWidget.h"
+#include "KorSimulationView.h"
 #include "KorSolverRun.h"
 #include "SimulationTestEnvironment.h"
 #include "ui_KorSimulationRunRequestDialog.h"
@@ -93,7 +99,8 @@ protected:
 				m_starts.push_back(Start{ program, arguments });
 				if (m_onStart)
 					m_onStart();
-				processId = 4711;
+				// no such process: the stand-in start leaves nothing running
+				processId = 0x3ffffff0;
 				return m_startSucceeds;
 			});
 		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString & title, const QString & text) {
@@ -221,9 +228,10 @@ TEST_F(StartWidgetTest, RestartPeriodAndThreadFields) {
 		{ "300.00000000001", "8", { "--parallel-threads=8" }, 300.00000000001, 8 },
 		{ "0", "64", { "--restart-realtime-dt=0", "--parallel-threads=64" }, 0.0, 64 },
 		{ "1.5", "1", { "--restart-realtime-dt=1.5", "--parallel-threads=1" }, 1.5, 1 },
-		// out of range: the last valid period stays, nothing is stored
-		{ "10001", "65", { "--restart-realtime-dt=600" }, QVariant(), QVariant() },
-		{ "abc", "0", { "--restart-realtime-dt=600" }, QVariant(), QVariant() },
+		// in red: no option from a value typed before (the command line refuses), nothing is stored
+		{ "10001", "65", {}, QVariant(), QVariant() },
+		{ "abc", "0", {}, QVariant(), QVariant() },
+		{ "1,200", "", {}, QVariant(), 0 },
 	};
 	open();
 	for (const Case & c : cases) {
@@ -237,6 +245,8 @@ TEST_F(StartWidgetTest, RestartPeriodAndThreadFields) {
 		EXPECT_EQ(w.commandLineArgs(), QStringList({ "--verbosity-level=1" }) + c.tail);
 		EXPECT_EQ(m_objects.m_settings->m_propertyMap.value(KorSettings::PT_Restart_Realtime_Dt), c.storedPeriod);
 		EXPECT_EQ(m_objects.m_settings->m_propertyMap.value(KorSettings::PT_NumParallelThreads), c.storedThreads);
+		EXPECT_EQ(w.commandLine().startsWith("No run: the field"), c.storedPeriod.isNull() || c.storedThreads.isNull())
+			<< w.commandLine().toStdString();
 	}
 }
 
@@ -530,6 +540,10 @@ TEST_F(StartWidgetTest, ConsoleRunIsWatchedUntilItEnds) {
 		{ "error", "echo 'Critical error, simulation aborted.' >&2\nexit 1\n",
 		  "with exit code 1: see the log file for the reason.", { "Critical error, simulation aborted." } },
 		{ "killed", "echo started\nkill -9 $$\n", "The solver was terminated after", { "started" } },
+		// the solver's exit code after an interrupt (Stop, Ctrl+C) is no failure
+		{ "stopped", "echo 'Simulation aborted on user request.'\nexit 130\n",
+		  "was stopped by the user after 0:00:00 before it wrote a check point: a new run starts from the beginning.",
+		  { "Simulation aborted on user request." } },
 	};
 	open();
 	KorSimulationStartWidget w(nullptr);
@@ -548,9 +562,13 @@ TEST_F(StartWidgetTest, ConsoleRunIsWatchedUntilItEnds) {
 		EXPECT_FALSE(w.ui()->pushButtonStart->isEnabled());
 		EXPECT_FALSE(w.ui()->toolButtonTestInit->isEnabled());
 		EXPECT_FALSE(w.ui()->labelRunLog->isVisible());
-		// the run action while it runs starts no second solver in the same output
+		// the run action while it runs starts no second solver in the same output, and says why
 		w.on_pushButtonStart_clicked();
 		EXPECT_EQ(w.solverRun(), run);
+		ASSERT_EQ(m_boxes.size(), 1);
+		EXPECT_TRUE(m_boxes[0].startsWith("Solver running|The solver is still running this project (process "))
+			<< m_boxes[0].toStdString();
+		m_boxes.clear();
 
 		m_dir.write(std::string("go_") + c.name, "");
 		ASSERT_TRUE(waitForEnd(w));
@@ -736,10 +754,8 @@ TEST_F(StartWidgetTest, RunBoxBelongsToTheOpenProject) {
 	const QString first = m_project;
 	open("second");
 	ASSERT_NE(m_project, first);
-	EXPECT_EQ(w.solverRun(), nullptr);
 	EXPECT_EQ(w.ui()->labelRunState->text(), QString("No simulation started yet."));
 	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->isHidden());
-	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->toPlainText().isEmpty());
 	EXPECT_TRUE(w.ui()->labelRunLog->isHidden());
 
 	QString logShown;
@@ -782,6 +798,233 @@ TEST_F(StartWidgetTest, RunBoxOfAReopenedProjectNamesResultsAndCheckPoint) {
 		m_objects.m_handler->loadProject(nullptr, project, true);
 		EXPECT_EQ(w.ui()->labelRunState->text().toStdString(), row.state);
 	}
+}
+
+
+/*! Waits (with events) until the condition holds; false after the milliseconds. */
+bool waitFor(const std::function<bool()> & condition, int milliseconds = 20000) {
+	QElapsedTimer waited;
+	waited.start();
+	while (!condition() && waited.elapsed() < milliseconds) {
+		QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+		QThread::msleep(5);
+	}
+	return condition();
+}
+
+
+// The graphical solver runs in its own window, started detached: its process is watched, so that
+// neither solver starts a second run on the project while it goes, and the results folder it
+// writes is never cleared. A real process stands in for it.
+TEST_F(StartWidgetTest, GraphicalSolverRunIsWatchedAndNoSecondRunStarts) {
+	open("graphical ü");
+	Panelo::ProcessStarter::setStartWithIdFunction(Panelo::ProcessStarter::StartWithIdFunction());
+	const std::string go = m_dir.path("go");
+	const std::string results = (outputRoot() / "results").string();
+	// writes its results, then runs until the test lets it end (shell built-ins only)
+	writeProgram("install/KorvinaSolverUI", "/bin/mkdir -p '" + results + "' '" + (outputRoot() / "log").string()
+		+ "'\necho written > '" + results + "/Temperature.d6o'\nwhile [ ! -e '" + go + "' ]; do /bin/sleep 0.05; done\n");
+	m_objects.m_settings->m_propertyMap[KorSettings::PT_ClearResultDirBeforeStart] = true;
+	answerRunRequest("pushButtonStart");
+	KorSimulationStartWidget w(nullptr);
+	ASSERT_TRUE(w.ui()->radioButtonGraphicalSolver->isChecked());
+	w.on_pushButtonStart_clicked();
+	ASSERT_TRUE(waitFor([&]() { return fs::exists(results + "/Temperature.d6o"); }));
+	const qint64 pid = w.graphicalSolverProcess(m_project);
+	ASSERT_GT(pid, 0);
+	EXPECT_TRUE(w.isRunningProject(m_project));
+	EXPECT_FALSE(w.isRunning()) << "no console run";
+	EXPECT_EQ(w.ui()->labelRunState->text(), QString("The graphical solver is running this project (process %1): "
+		"it shows the run in its own window.").arg(pid));
+	EXPECT_FALSE(w.ui()->pushButtonStart->isEnabled());
+	EXPECT_FALSE(w.ui()->toolButtonTestInit->isEnabled());
+	EXPECT_TRUE(w.ui()->pushButtonStart->toolTip().contains("a second run would write into its files"));
+
+	// a second start with either solver, and a test of the set-up, are refused before anything
+	// is asked or cleared
+	const QString refusal = QString("Solver running|The graphical solver is still running this project (process %1): "
+		"a second run would write into its files. Close its window or wait for its end first.").arg(pid);
+	const int requests = m_runRequests;
+	for (const bool console : { false, true }) {
+		for (const bool test : { false, true }) {
+			SCOPED_TRACE(std::string(console ? "console" : "graphical") + (test ? " test" : " run"));
+			m_boxes.clear();
+			w.ui()->radioButtonConsoleSolver->setChecked(console);
+			w.ui()->radioButtonGraphicalSolver->setChecked(!console);
+			if (test)
+				w.on_toolButtonTestInit_clicked();
+			else
+				w.on_pushButtonStart_clicked();
+			EXPECT_EQ(m_boxes, QStringList(refusal));
+			EXPECT_EQ(w.solverRun(), nullptr);
+			EXPECT_EQ(m_runRequests, requests);
+			EXPECT_TRUE(fs::is_regular_file(results + "/Temperature.d6o"));
+		}
+	}
+	w.ui()->radioButtonGraphicalSolver->setChecked(true);
+
+	// its end is noticed: the box says so, the log too, a new run may start
+	KorvinaTest::MessageRecorder messages;
+	m_dir.write("go", "");
+	ASSERT_TRUE(waitFor([&]() { return w.graphicalSolverProcess(m_project) == 0 && w.ui()->pushButtonStart->isEnabled(); }));
+	EXPECT_TRUE(w.ui()->labelRunState->text().startsWith(QString("The graphical solver (process %1) has ended after ").arg(pid)))
+		<< w.ui()->labelRunState->text().toStdString();
+	EXPECT_EQ(messages.count(ZEK::MessageType::Warning, "has ended"), 1);
+	fs::remove(go);
+	m_boxes.clear();
+	w.on_pushButtonStart_clicked();
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
+	EXPECT_EQ(m_runRequests, requests + 1);
+	ASSERT_TRUE(waitFor([&]() { return w.graphicalSolverProcess(m_project) != 0; }));
+	m_dir.write("go", "");
+	ASSERT_TRUE(waitFor([&]() { return w.graphicalSolverProcess(m_project) == 0; }));
+}
+
+
+// A number field in red gives the run no value: neither the value typed before the field went
+// red (the last keystroke that parsed), nor the one stored before. The shown command line and
+// the start refuse and name the field; the run's options in the other pages count too.
+TEST_F(StartWidgetTest, ARedFieldRefusesTheCommandLineAndTheStart) {
+	KorSimulationView view(nullptr);
+	// the pages show the project opened after them
+	open();
+	KorSimulationStartWidget & w = *view.startWidget();
+	const struct { const char * field; const char * typed; const char * label; } rows[] = {
+		{ "lineEditRestartRealTimeDt", "1,200", "Write restart file period in s" },
+		{ "lineEditNumThreads", "2.5", "Number of parallel threads" },
+		{ "lineEditInitialTemperature", "20,5", "Default initial temperature" },
+		{ "lineEditRelTol", "1e-5,", "Relative Tolerance" },
+	};
+	for (const auto & row : rows) {
+		SCOPED_TRACE(row.field);
+		Panelo::ValidatingLineEdit * edit = view.findChild<Panelo::ValidatingLineEdit *>(row.field);
+		ASSERT_NE(edit, nullptr);
+		const QString before = edit->text();
+		const QString normalLine = w.commandLine();
+		ASSERT_FALSE(normalLine.startsWith("No run")) << normalLine.toStdString();
+		edit->selectAll();
+		QTest::keyClicks(edit, row.typed);
+		ASSERT_FALSE(edit->isValid());
+		const QString label = row.label;
+		EXPECT_EQ(w.commandLine(), "No run: the field \"" + label + "\" holds no valid value (shown in red).");
+		EXPECT_EQ(w.ui()->lineEditCmdLine->text(), w.commandLine());
+		EXPECT_EQ(w.invalidFields(), QStringList(label));
+		// the value of the first keystroke ("1" of "1,200") is no option
+		EXPECT_FALSE(w.commandLineArgs().contains("--restart-realtime-dt=1"));
+		EXPECT_FALSE(w.commandLineArgs().contains("--parallel-threads=2"));
+		m_boxes.clear();
+		m_starts.clear();
+		w.on_pushButtonStart_clicked();
+		EXPECT_EQ(m_boxes, QStringList("Solver error|The solver is not started: the field \"" + label
+			+ "\" holds no valid value (shown in red). Correct it first."));
+		EXPECT_TRUE(m_starts.empty());
+		edit->setText(before);
+		emit edit->textChanged(before);
+		EXPECT_EQ(w.commandLine(), normalLine);
+	}
+}
+
+
+// A run of one project that still goes when another project is opened stays out of the other's
+// box: the box names it and why Start waits, the log reports its end, and back in its own
+// project the box shows its outcome.
+TEST_F(StartWidgetTest, ARunOfAnotherProjectIsNamedNotShown) {
+	open("first");
+	const QString first = m_project;
+	const std::string go = m_dir.path("go");
+	writeProgram("install/KorvinaSolver", "echo 'output of the first project'\nwhile [ ! -e '" + go
+		+ "' ]; do /bin/sleep 0.05; done\nexit 3\n");
+	KorSimulationStartWidget w(nullptr);
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	w.on_pushButtonStart_clicked();
+	ASSERT_TRUE(w.isRunning());
+	const qint64 pid = w.solverRun()->processId();
+	ASSERT_TRUE(waitFor([&]() { return !w.ui()->plainTextEditRunOutput->toPlainText().isEmpty(); }));
+
+	open("second");
+	const QString named = QString("The solver is still running the project '%1' (process %2): a new run can start "
+		"once it has ended.").arg(first).arg(pid);
+	EXPECT_EQ(w.ui()->labelRunState->text(), named);
+	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->isHidden());
+	EXPECT_TRUE(w.ui()->labelRunLog->isHidden());
+	EXPECT_FALSE(w.ui()->pushButtonStart->isEnabled());
+	EXPECT_EQ(w.ui()->pushButtonStart->toolTip(), named);
+	w.on_pushButtonStart_clicked();
+	EXPECT_EQ(m_boxes, QStringList("Solver running|" + named));
+	m_boxes.clear();
+
+	KorvinaTest::MessageRecorder messages;
+	m_dir.write("go", "");
+	ASSERT_TRUE(waitForEnd(w));
+	QCoreApplication::processEvents();
+	EXPECT_EQ(messages.count(ZEK::MessageType::Warning, "The solver run of the project '" + first.toStdString()
+		+ "' has ended: The solver stopped after"), 1);
+	EXPECT_EQ(w.ui()->labelRunState->text(), QString("No simulation started yet."));
+	EXPECT_TRUE(w.ui()->pushButtonStart->isEnabled());
+	EXPECT_TRUE(w.ui()->pushButtonStart->toolTip().isEmpty());
+	EXPECT_TRUE(w.ui()->plainTextEditRunOutput->isHidden());
+
+	// its own project shows how it ended
+	m_objects.m_handler->loadProject(nullptr, first, true);
+	EXPECT_TRUE(w.ui()->labelRunState->text().contains("with exit code 3")) << w.ui()->labelRunState->text().toStdString();
+	EXPECT_FALSE(w.ui()->plainTextEditRunOutput->isHidden());
+	EXPECT_EQ(w.ui()->plainTextEditRunOutput->toPlainText(), QString("output of the first project"));
+}
+
+
+// Quit during a run: the question says what a stop means for the kind of run, and it goes by
+// itself when the run ends while it is up (nothing is left to stop, the quit goes on).
+TEST_F(StartWidgetTest, QuitQuestionFitsTheRunAndGoesWhenTheRunEnds) {
+	open();
+	const std::string go = m_dir.path("go");
+	writeProgram("install/KorvinaSolver", "while [ ! -e '" + go + "' ]; do /bin/sleep 0.05; done\n");
+	KorSimulationStartWidget w(nullptr);
+	w.ui()->radioButtonConsoleSolver->setChecked(true);
+	EXPECT_TRUE(w.confirmQuit(nullptr)) << "no run: nothing asked";
+
+	QStringList questions;
+	Panelo::Dialogs::hooks().question = [&](QWidget *, const QString & title, const QString & text) {
+		questions << title + "|" + text;
+		return false;
+	};
+	// a test of the set-up: no word of check points of the run
+	w.on_toolButtonTestInit_clicked();
+	ASSERT_TRUE(w.isRunning());
+	EXPECT_FALSE(w.confirmQuit(nullptr));
+	ASSERT_EQ(questions.size(), 1);
+	EXPECT_EQ(questions[0].toStdString(), "Simulation running|The solver is testing the simulation set-up. Stop the test "
+		"and quit? The test leaves the results and the check point of the last run as they are.");
+	EXPECT_TRUE(w.isRunning());
+
+	// the real question, left unanswered: the end of the run closes it and the quit goes on
+	Panelo::Dialogs::hooks().question = Panelo::Dialogs::defaultHooks().question;
+	bool seen = false, forced = false;
+	QTimer watch;
+	watch.setInterval(20);
+	QObject::connect(&watch, &QTimer::timeout, [&]() {
+		QMessageBox * box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+		if (box != nullptr && !seen) {
+			seen = true;
+			m_dir.write("go", "");
+		}
+	});
+	watch.start();
+	QTimer guard;
+	guard.setSingleShot(true);
+	QObject::connect(&guard, &QTimer::timeout, [&]() {
+		if (QMessageBox * box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+			forced = true;
+			box->done(QMessageBox::No);
+		}
+	});
+	guard.start(20000);
+	EXPECT_TRUE(w.confirmQuit(nullptr));
+	watch.stop();
+	EXPECT_TRUE(seen);
+	EXPECT_FALSE(forced) << "the question stayed up after the run had ended";
+	EXPECT_FALSE(w.isRunning());
+	EXPECT_TRUE(w.ui()->labelRunState->text().startsWith("The test of the simulation set-up finished after"))
+		<< w.ui()->labelRunState->text().toStdString();
 }
 
 

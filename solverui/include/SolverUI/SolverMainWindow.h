@@ -50,6 +50,10 @@ public:
 		the verbosity value is no number. */
 	void setupAndRunSolver(const KORVINA::ArgParser & args);
 
+	/*! The command line of the run as a shell would take it: an argument or option value with
+		blanks or shell characters in double quotes. */
+	static QString quotedCommandLine(const KORVINA::ArgParser & args);
+
 	/*! The program's exit code: 0 after a completed run and in restart-information mode, else 1. */
 	int exitCode() const;
 

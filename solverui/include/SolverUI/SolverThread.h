@@ -19,6 +19,11 @@ namespace KORVINA {
 class SolverThread : public QThread {
 	Q_OBJECT
 public:
+	/*! Said when a continued run's last check point lies at the end time. */
+	static const char * const ALREADY_COMPLETE_MESSAGE;
+	/*! Said when the user aborted the run. */
+	static const char * const ABORTED_MESSAGE;
+
 	explicit SolverThread(QObject * parent);
 	~SolverThread() override;
 
