@@ -509,7 +509,9 @@ void KorSimulationModelOptions::updateTimeFrame() {
 	const double duration = init.m_interval.duration();
 	ZEK::Time end = start;
 	end += duration;
-	m_ui->lineEditEndDate->setText(QString::fromStdString(end.toFullDateTimeString('.')));
+	// a duration the run cannot end has no end date to show
+	const bool endKnown = KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::SimulationDuration, duration).empty();
+	m_ui->lineEditEndDate->setText(endKnown ? QString::fromStdString(end.toFullDateTimeString('.')) : QString());
 
 	const ZEK::Parameter & storedDuration = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
 	if (!storedDuration.name.empty()) {

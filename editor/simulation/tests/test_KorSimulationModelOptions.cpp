@@ -240,6 +240,7 @@ TEST_F(ModelOptionsTest, DurationsTheRunCannotEndAreNotStored) {
 	setInit([](Init & i) { i.m_interval.m_para[KORVINA::Interval::IP_DURATION] = ZEK::Parameter("Duration", 1e20, "s"); });
 	EXPECT_EQ(ui->comboBoxUnitDuration->currentText(), QString("s"));
 	EXPECT_FALSE(ui->lineEditDuration->isValid());
+	EXPECT_EQ(ui->lineEditEndDate->text(), QString());
 }
 
 
