@@ -1,8 +1,11 @@
 #include <CMD/DiscretiserApp.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <ZEK/ArgParser.h>
@@ -12,6 +15,8 @@
 #include <ZEK/MessageHandler.h>
 #include <ZEK/Path.h>
 #include <ZEK/StringUtils.h>
+
+#include <KORVINA/PhysicalRange.h>
 
 #include <CMD/DiscretiserSettings.h>
 #include <CMD/GridRegeneration.h>
@@ -25,6 +30,7 @@ const char * const DiscretiserApp::EXIT_CODE_HELP =
 	"Exit codes:\n"
 	"  0   project written, or help page printed\n"
 	"  1   missing or unreadable project file, invalid option, or discretisation failed\n"
+	"      (also when the new grid would have a cell below 1 um; the project is left unchanged)\n"
 	"  2   first selection coordinate without three values\n"
 	"  3   second selection coordinate without three values\n"
 	"  4   selection coordinate not a number\n"
@@ -105,15 +111,85 @@ std::vector<std::string> parseTriple(const std::string & value, const std::strin
 	return parts;
 }
 
-/*! Converts the value; a failure is rethrown with the message. */
+/*! The text without the blanks and tabs around it. */
+std::string trimmed(const std::string & text) {
+	const std::size_t first = text.find_first_not_of(" \t");
+	if (first == std::string::npos)
+		return std::string();
+	return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+/*! Reads the whole text (blanks around it aside) as a number in the C locale's notation, '.'
+	the decimal point, whatever the user's locale; "0,0001" is no number and "0.5x" neither.
+	Returns the reason when the text is no finite number ("not a number ..." or "not a finite
+	number."), else an empty text. */
+std::string readNumber(const std::string & text, double & value) {
+	const std::string t = trimmed(text);
+	const char * const first = t.data();
+	const char * const last = first + t.size();
+	double parsed = 0;
+	const std::from_chars_result res = std::from_chars(first, last, parsed, std::chars_format::general);
+	if (res.ptr == first || res.ptr != last)
+		return "not a number (numbers are written with '.' as decimal point).";
+	// the library's reader rounds a value out of range to infinity or zero, as every reader here
+	value = ZEK::string2val<double>(t);
+	if (!std::isfinite(value))
+		return "not a finite number.";
+	return std::string();
+}
+
+/*! Reads the whole text (blanks around it aside) as a whole number of type T. Returns the
+	reason when it is none, else an empty text. */
 template <typename T>
-T convert(const std::string & text, const std::string & message) {
-	try {
-		return ZEK::string2val<T>(text);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, message, FUNC_ID);
-	}
+std::string readInteger(const std::string & text, T & value) {
+	const std::string t = trimmed(text);
+	const char * const first = t.data();
+	const char * const last = first + t.size();
+	const std::from_chars_result res = std::from_chars(first, last, value);
+	if (res.ptr == first || res.ptr != last || res.ec != std::errc())
+		return "not a whole number.";
+	return std::string();
+}
+
+/*! The refusal of a value, naming the option and the text as typed. */
+std::string refusal(const std::string & option, const std::string & typed, const std::string & reason) {
+	return ZEK::MessageFormatter("Invalid value '%1' of option %2: %3").arg(typed).arg(option).arg(reason).str();
+}
+
+/*! The refusal of one value of a triple option, naming its part. */
+std::string refusal(const std::string & option, const char * part, const std::string & typed, const std::string & reason) {
+	return ZEK::MessageFormatter("Invalid value '%1' for %2 of option %3: %4").arg(trimmed(typed)).arg(part)
+		.arg(option).arg(reason).str();
+}
+
+/*! Writes the refusal and then ends the run with the option's own message and exit code. */
+[[noreturn]] void refuse(const std::string & refusalText, const std::string & message, int code) {
+	error(refusalText);
+	fail(message, code);
+}
+
+/*! The double of an option's text; a text that is no finite number is refused by name, followed
+	by the option's message and exit code. */
+double numberOption(const std::string & option, const std::string & typed, const std::string & message, int code) {
+	double value = 0;
+	const std::string reason = readNumber(typed, value);
+	if (!reason.empty())
+		refuse(refusal(option, typed, reason), message, code);
+	return value;
+}
+
+/*! A value of a triple option; a failure is thrown naming the part, with the message added. */
+template <typename T>
+T tripleValue(const std::string & option, const char * part, const std::string & typed, const std::string & message) {
+	T value = 0;
+	std::string reason;
+	if constexpr (std::is_floating_point_v<T>)
+		reason = readNumber(typed, value);
+	else
+		reason = readInteger(typed, value);
+	if (!reason.empty())
+		throw ZEK::Exception(ZEK::Exception(refusal(option, part, typed, reason), FUNC_ID), message, FUNC_ID);
+	return value;
 }
 
 /*! The equidistant settings from nXYZ, nXYZEach and dXYZ. */
@@ -132,10 +208,14 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 			"Element counts not specified correctly in parameter " + optionName(o) +
 			". Please use pattern (<nxValue>,<nyValue>,<nzValue>).");
 		for (int i = 0; i < 3; ++i) {
-			const unsigned int n = convert<unsigned int>(parts[i],
-				std::string("Invalid argument for n") + AXES[i] + ". Please check command line syntax.");
-			if (i == 0)
-				s.m_n = n == 0 ? 1 : n;
+			const std::string part = std::string("n") + AXES[i];
+			const unsigned int n = tripleValue<unsigned int>(optionName(o), part.c_str(), parts[i],
+				"Invalid argument for " + part + ". Please check command line syntax.");
+			if (i != 0)
+				continue;	// rows and stack planes are not refined
+			if (n == 0)
+				throw ZEK::Exception(refusal(optionName(o), part.c_str(), parts[i], "at least 1 element is needed."), FUNC_ID);
+			s.m_n = n;
 		}
 	}
 	if (args.hasOption(optionName(Keywords::O_DXYZ))) {
@@ -144,11 +224,18 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 		s.m_perElement = false;
 		const std::vector<std::string> parts = parseTriple(args.option(optionName(Keywords::O_DXYZ)),
 			"Element counts not specified correctly in parameter t. Please use pattern (<dxValue>,<dyValue>,<dzValue>).");
+		const std::string option = optionName(Keywords::O_DXYZ);
 		for (int i = 0; i < 3; ++i) {
-			const double d = convert<double>(parts[i],
-				std::string("Invalid argument for d") + AXES[i] + ". Please check command line syntax.");
-			if (i == 0)
-				s.m_d = d > 0 ? d : 0.001;
+			const std::string part = std::string("d") + AXES[i];
+			const double d = tripleValue<double>(option, part.c_str(), parts[i],
+				"Invalid argument for " + part + ". Please check command line syntax.");
+			if (i != 0)
+				continue;	// rows and stack planes are not refined
+			// the target width is a cell width, refused rather than replaced
+			const std::string problem = KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::CellWidth, d);
+			if (!problem.empty())
+				throw ZEK::Exception(refusal(option, part.c_str(), parts[i], problem), FUNC_ID);
+			s.m_d = d;
 		}
 	}
 	if (given == 0)
@@ -179,14 +266,12 @@ void readSelection(const std::string & value, DiscretiserSettings & s) {
 		ZEK::trim((*c)[2], ")]");
 	}
 	int idx[6];
-	try {
-		for (int i = 0; i < 3; ++i) {
-			idx[i] = ZEK::string2val<int>(first[i]);
-			idx[i + 3] = ZEK::string2val<int>(second[i]);
-		}
-	}
-	catch (ZEK::Exception &) {
-		fail("Invalid selection given on commandline! Please check selection string.", DiscretiserApp::EC_SelectionValue);
+	for (int i = 0; i < 6; ++i) {
+		const std::string & typed = i < 3 ? first[i] : second[i - 3];
+		const std::string reason = readInteger(typed, idx[i]);
+		if (!reason.empty())
+			refuse(refusal(optionName(Keywords::O_Selection), trimmed(typed), reason),
+				"Invalid selection given on commandline! Please check selection string.", DiscretiserApp::EC_SelectionValue);
 	}
 	// indices are refused before any grid operation could use them
 	const std::size_t n[3] = { s.m_project.m_disc.XSteps.m_data.size(), s.m_project.m_disc.YSteps.m_data.size(),
@@ -220,9 +305,14 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 		return DiscretiserApp::EC_Success;
 	}
 
-	if (args.hasOption(optionName(Keywords::O_VerbosityLevel)))
-		ZEK::MessageRouter::instance().active()->setConsoleVerbosityLevel(
-			ZEK::string2val<int>(args.option(optionName(Keywords::O_VerbosityLevel))));
+	if (args.hasOption(optionName(Keywords::O_VerbosityLevel))) {
+		const std::string typed = args.option(optionName(Keywords::O_VerbosityLevel));
+		int level = 0;
+		const std::string reason = readInteger(typed, level);
+		if (!reason.empty())
+			throw ZEK::Exception(refusal(optionName(Keywords::O_VerbosityLevel), typed, reason), FUNC_ID);
+		ZEK::MessageRouter::instance().active()->setConsoleVerbosityLevel(level);
+	}
 
 	if (args.m_args.size() < 2)
 		fail("Missing project file specification.", DiscretiserApp::EC_Error);
@@ -253,15 +343,11 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 		s.m_mode = DiscretiserSettings::M_Automatic;
 		ZEK::postMessage("Using automatic discretization.\n", ZEK::MessageType::Progress, FUNC_ID, 1);
 		if (args.hasOption(optionName(Keywords::O_LevelOfDetail))) {
-			double lod = 0;
-			try {
-				lod = ZEK::string2val<double>(args.option(optionName(Keywords::O_LevelOfDetail)));
-			}
-			catch (ZEK::Exception &) {
-				fail("Invalid value for all stretch factors submitted to parser.", DiscretiserApp::EC_LevelOfDetail);
-			}
-			if (lod > 0)
-				s.m_stretch[0] = s.m_stretch[1] = s.m_stretch[2] = lod;
+			// every number is taken: the refinement refuses a factor it cannot work with
+			const double lod = numberOption(optionName(Keywords::O_LevelOfDetail),
+				args.option(optionName(Keywords::O_LevelOfDetail)),
+				"Invalid value for all stretch factors submitted to parser.", DiscretiserApp::EC_LevelOfDetail);
+			s.m_stretch[0] = s.m_stretch[1] = s.m_stretch[2] = lod;
 		}
 	}
 	else if (mode == "vari")
@@ -287,13 +373,9 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 		const std::string name = optionName(Keywords::O_StretchX + d);
 		if (!args.hasOption(name))
 			continue;
-		try {
-			s.m_stretch[d] = ZEK::string2val<double>(args.option(name));
-		}
-		catch (ZEK::Exception &) {
-			fail(std::string("Invalid value for stretch ") + AXES[d] + " factor submitted to parser.",
-				DiscretiserApp::EC_StretchX + d);
-		}
+		s.m_stretch[d] = numberOption(name, args.option(name),
+			std::string("Invalid value for stretch ") + AXES[d] + " factor submitted to parser.",
+			DiscretiserApp::EC_StretchX + d);
 	}
 	if (s.m_mode != DiscretiserSettings::M_Equidistant)
 		progress(ZEK::MessageFormatter("Using stretch factors: %1/%2/%3\n").arg(s.m_stretch[0]).arg(s.m_stretch[1])
@@ -333,26 +415,25 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 		const std::string maxName = optionName(Keywords::O_MaximumX + d);
 		s.m_minimum[d] = 0.001;
 		if (args.hasOption(minName)) {
-			try {
-				s.m_minimum[d] = ZEK::string2val<double>(args.option(minName));
-			}
-			catch (ZEK::Exception &) {
-				fail(std::string("Invalid argument for minimum ") + AXES[d] + " option. Please check command line syntax.",
-					DiscretiserApp::EC_Error);
-			}
+			const std::string typed = args.option(minName);
+			s.m_minimum[d] = numberOption(minName, typed,
+				std::string("Invalid argument for minimum ") + AXES[d] + " option. Please check command line syntax.",
+				DiscretiserApp::EC_Error);
+			// the smallest step is the smallest cell the refinement makes
+			const std::string problem = KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::CellWidth, s.m_minimum[d]);
+			if (!problem.empty())
+				fail(refusal(minName, typed, problem), DiscretiserApp::EC_Error);
 		}
 		s.m_maximum[d] = std::numeric_limits<double>::max();
 		if (args.hasOption(maxName)) {
-			double mx = 0;
-			try {
-				mx = ZEK::string2val<double>(args.option(maxName));
-			}
-			catch (ZEK::Exception &) {
-				fail(std::string("Invalid argument for maximum ") + AXES[d] + " option. Please check command line syntax.",
+			const std::string typed = args.option(maxName);
+			const double mx = numberOption(maxName, typed,
+				std::string("Invalid argument for maximum ") + AXES[d] + " option. Please check command line syntax.",
+				DiscretiserApp::EC_Error);
+			if (mx < s.m_minimum[d])
+				fail(refusal(maxName, typed, ZEK::MessageFormatter("below the minimum step %1 m.").arg(s.m_minimum[d]).str()),
 					DiscretiserApp::EC_Error);
-			}
-			if (mx > s.m_minimum[d])
-				s.m_maximum[d] = mx;
+			s.m_maximum[d] = mx;
 		}
 	}
 	progress(ZEK::MessageFormatter("Using minimum element widths: %1/%2/%3\n").arg(s.m_minimum[0]).arg(s.m_minimum[1])
@@ -369,6 +450,7 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 	switch (GridRegeneration::run(s)) {
 		case GridRegeneration::R_Written			: return DiscretiserApp::EC_Success;
 		case GridRegeneration::R_PreparationFailed	: return DiscretiserApp::EC_Error;
+		case GridRegeneration::R_CellTooSmall		: return DiscretiserApp::EC_Error;
 		case GridRegeneration::R_WriteFailed		: return DiscretiserApp::EC_WriteFailed;
 	}
 	return DiscretiserApp::EC_Error;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include <ZEK/Exception.h>
@@ -247,6 +248,16 @@ GridRegeneration::result_t GridRegeneration::run(DiscretiserSettings & s) {
 	}
 
 	statistics(s, w);
+
+	// the solver's own rule: a grid it would refuse is not written
+	const std::string problem = w.disc.cellWidthProblem();
+	if (!problem.empty()) {
+		ZEK::postMessage("Invalid discretization found in section 'Discretization', " + problem, ZEK::MessageType::Error,
+			FUNC_ID, -1);
+		ZEK::postMessage("The refined grid is not written, the project is left unchanged.", ZEK::MessageType::Error,
+			FUNC_ID, -1);
+		return R_CellTooSmall;
+	}
 
 	s.m_project.m_disc = w.disc;
 	s.m_project.m_assignments.m_assignments = w.assignments;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,43 @@ inline std::string copyFixture(const KorvinaTest::ScratchDir & dir, const std::s
 		std::filesystem::copy_options::overwrite_existing);
 	return target;
 }
+
+/*! Writes the wall fixture with its single layer of the width (in m, as written) under the name. */
+inline std::string writeWallOfWidth(const KorvinaTest::ScratchDir & dir, const std::string & name,
+									const std::string & width)
+{
+	std::string text = readFile(std::string(KORVINA_TEST_DATA_DIR) + "/wall.k6p");
+	const std::string layer = "<XSteps unit=\"m\">0.2</XSteps>";
+	text.replace(text.find(layer), layer.size(), "<XSteps unit=\"m\">" + width + "</XSteps>");
+	const std::string target = dir.path(name);
+	std::ofstream(target, std::ios::binary) << text;
+	return target;
+}
+
+/*! Sets an environment variable for the programs started in its lifetime. */
+class ScopedEnvironment {
+public:
+	ScopedEnvironment(const char * name, const char * value) : m_name(name) {
+		const char * old = std::getenv(name);
+		m_hadValue = old != nullptr;
+		if (m_hadValue)
+			m_old = old;
+		setenv(name, value, 1);
+	}
+	~ScopedEnvironment() {
+		if (m_hadValue)
+			setenv(m_name.c_str(), m_old.c_str(), 1);
+		else
+			unsetenv(m_name.c_str());
+	}
+	ScopedEnvironment(const ScopedEnvironment &) = delete;
+	ScopedEnvironment & operator=(const ScopedEnvironment &) = delete;
+
+private:
+	std::string	m_name;
+	std::string	m_old;
+	bool		m_hadValue = false;
+};
 
 /*! Exit code and console output of one program run. */
 struct RunResult {

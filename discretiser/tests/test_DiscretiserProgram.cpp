@@ -1,5 +1,7 @@
 // The built KorvinaDiscretiser program: exit codes, messages and the written project files.
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include <ZEK/Path.h>
@@ -42,11 +44,11 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 		{ { "-q", "--direction=zx", "wall.k6p" }, 1, "Invalid format/value for argument 'direction'" },
 		// a stretch factor of 1 or below would never end the geometric series, or only after too many steps
 		{ { "-q", "--level-of-detail=0.8", "wall.k6p" }, 1, "Invalid stretch factor 0.8, must be greater than 1." },
-		{ { "-q", "--stretchX=1", "--minimumX=1e-8", "wall.k6p" }, 1, "Invalid stretch factor 1, must be greater than 1." },
-		{ { "-q", "--stretchX=1.000000001", "--minimumX=1e-9", "wall.k6p" }, 1,
-			"is too small for the element width 0.2." },
-		{ { "-q", "--minimumX=1e-10", "--maximumX=1e-9", "wall.k6p" }, 1,
-			"Maximum step size 1e-09 is too small for the element width" },
+		{ { "-q", "--stretchX=1", "--minimumX=1e-5", "wall.k6p" }, 1, "Invalid stretch factor 1, must be greater than 1." },
+		{ { "-q", "--stretchX=1.000000001", "--minimumX=1e-6", "wide.k6p" }, 1,
+			"is too small for the element width 2." },
+		{ { "-q", "--minimumX=1e-6", "--maximumX=1e-6", "wide.k6p" }, 1,
+			"Maximum step size 1e-06 is too small for the element width" },
 		{ { "-q", "--minimumX=small", "wall.k6p" }, 1,
 			"Invalid argument for minimum x option. Please check command line syntax." },
 	};
@@ -54,23 +56,109 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 		KorvinaTest::ScratchDir dir;
 		const std::string wall = copyFixture(dir, "wall.k6p");
 		copyFixture(dir, "wall_emptyZ.k6p");
+		const std::string wide = writeWallOfWidth(dir, "wide.k6p", "2");
 		const std::string before = readFile(wall);
+		const std::string wideBefore = readFile(wide);
 		const RunResult r = runDiscretiser(c.args, dir);
 		EXPECT_EQ(r.exitCode, c.code) << c.args[1] << "\n" << r.output;
 		EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args[1] << "\n" << r.output;
 		EXPECT_EQ(readFile(wall), before) << c.args[1];	// nothing written after an error
+		EXPECT_EQ(readFile(wide), wideBefore) << c.args[1];
 	}
+}
+
+
+// Every number of the command line is read in the C notation, as a whole; a text that is no
+// finite number, a width no cell may have and a maximum below the minimum are refused naming the
+// option and the text as typed, and nothing is written. So is a refined grid the solver would
+// refuse.
+TEST(DiscretiserProgram, ValuesAreRefusedByNameWithTheTextAsTyped) {
+	const std::string NOT_A_NUMBER = "not a number (numbers are written with '.' as decimal point).";
+	const std::string TOO_SMALL = "below the smallest cell width of 0.001 mm (1 um).";
+	struct Case { std::vector<std::string> args; int code; std::vector<std::string> messages; };
+	const Case cases[] = {
+		{ { "--minimumX=1e-9" }, 1, { "Invalid value '1e-9' of option minimumX: " + TOO_SMALL } },
+		{ { "--minimumY=5e-324" }, 1, { "Invalid value '5e-324' of option minimumY: " + TOO_SMALL } },
+		{ { "--minimumX=-1" }, 1, { "Invalid value '-1' of option minimumX: " + TOO_SMALL } },
+		{ { "--minimumX=nan" }, 1, { "Invalid value 'nan' of option minimumX: not a finite number.",
+			"Invalid argument for minimum x option. Please check command line syntax." } },
+		{ { "--minimumX=1e999" }, 1, { "Invalid value '1e999' of option minimumX: not a finite number." } },
+		{ { "--minimumX=0,0001" }, 1, { "Invalid value '0,0001' of option minimumX: " + NOT_A_NUMBER } },
+		{ { "--maximumX=1e-9" }, 1, { "Invalid value '1e-9' of option maximumX: below the minimum step 0.001 m." } },
+		{ { "--minimumZ=0.01", "--maximumZ=0.005" }, 1,
+			{ "Invalid value '0.005' of option maximumZ: below the minimum step 0.01 m." } },
+		{ { "--maximumX=inf" }, 1, { "Invalid value 'inf' of option maximumX: not a finite number.",
+			"Invalid argument for maximum x option. Please check command line syntax." } },
+		{ { "--level-of-detail=nan" }, 10, { "Invalid value 'nan' of option level-of-detail: not a finite number.",
+			"Invalid value for all stretch factors submitted to parser." } },
+		// taken as given, then refused by the refinement rather than replaced by 1.25
+		{ { "--level-of-detail=0", "--minimumX=1e-5" }, 1, { "Invalid stretch factor 0, must be greater than 1." } },
+		{ { "--stretchX=inf" }, 5, { "Invalid value 'inf' of option stretchX: not a finite number." } },
+		{ { "--mode=vari", "--stretchZ=1,5" }, 7, { "Invalid value '1,5' of option stretchZ: " + NOT_A_NUMBER,
+			"Invalid value for stretch z factor submitted to parser." } },
+		{ { "--mode=equi", "--dXYZ=(nan,1,1)" }, 1, { "Invalid value 'nan' for dx of option dXYZ: not a finite number.",
+			"Invalid argument for dx. Please check command line syntax.", "Critical error, discretisation aborted." } },
+		{ { "--mode=equi", "--dXYZ=(0,1,1)" }, 1, { "Invalid value '0' for dx of option dXYZ: " + TOO_SMALL } },
+		{ { "--mode=equi", "--dXYZ=(5e-7,1,1)" }, 1, { "Invalid value '5e-7' for dx of option dXYZ: " + TOO_SMALL } },
+		{ { "--mode=equi", "--dXYZ=(0.5x,1,1)" }, 1, { "Invalid value '0.5x' for dx of option dXYZ: " + NOT_A_NUMBER } },
+		{ { "--mode=equi", "--dXYZ=(0.1,1,inf)" }, 1, { "Invalid value 'inf' for dz of option dXYZ: not a finite number." } },
+		{ { "--mode=equi", "--nXYZ=(0,1,1)" }, 1, { "Invalid value '0' for nx of option nXYZ: at least 1 element is needed." } },
+		{ { "--mode=equi", "--nXYZEach=(2.5,1,1)" }, 1, { "Invalid value '2.5' for nx of option nXYZEach: not a whole number." } },
+		{ { "--verbosity-level=2x" }, 1, { "Invalid value '2x' of option verbosity-level: not a whole number." } },
+		{ { "--selection=[(0,0,0);(0.5,0,0)]" }, 4, { "Invalid value '0.5' of option selection: not a whole number.",
+			"Invalid selection given on commandline! Please check selection string." } },
+		// the refined grid itself: 400 columns of 0.25 um from a 0.1 mm layer
+		{ { "--mode=equi", "--nXYZ=(400,1,1)" }, 1, { "Invalid discretization found in section 'Discretization', "
+			"x-steps vector: width 2.5e-07 m of column 0 is " + TOO_SMALL,
+			"The refined grid is not written, the project is left unchanged." } },
+		{ { "--mode=equi", "--nXYZEach=(50,1,1)" }, 0, { "Writing project to" } },
+	};
+	for (const Case & c : cases) {
+		KorvinaTest::ScratchDir dir;
+		const std::string thin = writeWallOfWidth(dir, "thin.k6p", "0.0001");
+		const std::string before = readFile(thin);
+		std::vector<std::string> args = c.args;
+		args.insert(args.begin(), "-q");
+		args.push_back("thin.k6p");
+		const RunResult r = runDiscretiser(args, dir);
+		EXPECT_EQ(r.exitCode, c.code) << c.args[0] << "\n" << r.output;
+		for (const std::string & m : c.messages)
+			EXPECT_NE(r.output.find(m), std::string::npos) << c.args[0] << ": " << m << "\n" << r.output;
+		if (c.code != 0) {
+			EXPECT_EQ(readFile(thin), before) << c.args[0];
+		}
+	}
+}
+
+
+// The user's locale changes nothing: a point is the decimal point, a comma is none.
+TEST(DiscretiserProgram, NumbersDoNotFollowTheUsersLocale) {
+	const ScopedEnvironment german("LC_ALL", "de_DE.UTF-8");
+	KorvinaTest::ScratchDir dir;
+	copyFixture(dir, "wall.k6p");
+	const RunResult comma = runDiscretiser({ "-q", "--minimumX=0,0001", "wall.k6p", "--output-file=out.k6p" }, dir);
+	EXPECT_EQ(comma.exitCode, 1) << comma.output;
+	EXPECT_NE(comma.output.find("Invalid value '0,0001' of option minimumX: not a number"), std::string::npos)
+		<< comma.output;
+	EXPECT_FALSE(std::filesystem::exists(dir.path("out.k6p")));
+
+	const RunResult point = runDiscretiser({ "-q", "--minimumX=0.0001", "wall.k6p", "--output-file=out.k6p" }, dir);
+	ASSERT_EQ(point.exitCode, 0) << point.output;
+	EXPECT_NE(point.output.find("Using minimum element widths: 0.0001/0.001/0.001"), std::string::npos) << point.output;
+	const std::vector<double> x = stepsOf(readFile(dir.path("out.k6p")), "XSteps");
+	ASSERT_FALSE(x.empty());
+	EXPECT_NEAR(*std::min_element(x.begin(), x.end()), 0.0001, 1e-12);
 }
 
 
 TEST(DiscretiserProgram, ErrorOfAColumnStandsOnALineOfItsOwn) {
 	KorvinaTest::ScratchDir dir;
-	copyFixture(dir, "wall.k6p");
-	const RunResult r = runDiscretiser({ "--stretchX=1.0000001", "--minimumX=1e-9", "wall.k6p" }, dir);
+	writeWallOfWidth(dir, "wide.k6p", "2");
+	const RunResult r = runDiscretiser({ "--stretchX=1.0000001", "--minimumX=1e-6", "wide.k6p" }, dir);
 	EXPECT_EQ(r.exitCode, 1) << r.output;
 	// the progress line of the column ends before the error; the factor shows why it was refused
-	EXPECT_NE(r.output.find("with discMode 1 into \nMinimum step size 1e-09 with stretch factor 1.0000001 is too "
-							"small for the element width 0.2."), std::string::npos) << r.output;
+	EXPECT_NE(r.output.find("with discMode 1 into \nMinimum step size 1e-06 with stretch factor 1.0000001 is too "
+							"small for the element width 2."), std::string::npos) << r.output;
 }
 
 
@@ -128,6 +216,10 @@ TEST(DiscretiserProgram, HelpListsTheVocabularyAndExitCodes) {
 							   "--mode=<auto|equi|vari>", "11  project file could not be written",
 							   "\n  --verbosity-level=<", "-1, --left        Discretise from the left." })
 		EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
+	// the defaults the help names are the ones the program uses
+	EXPECT_NE(r.output.find("Default value is 0.001."), std::string::npos) << r.output;
+	EXPECT_EQ(r.output.find("Default value is 0.01."), std::string::npos) << r.output;
+	EXPECT_EQ(r.output.find("Default value is 1.0."), std::string::npos) << r.output;
 	// an option without a one-letter form shows none
 	for (const char * wrong : { "<application>", "arg1", "- =", "Do disc" })
 		EXPECT_EQ(r.output.find(wrong), std::string::npos) << wrong << "\n" << r.output;

@@ -108,7 +108,7 @@ TEST(GridRegeneration, EquidistantCountsOverTheRangeOrEachColumn) {
 	const Case cases[] = {
 		{ "--nXYZ=(4,1,1)", { 0.1, 0.1, 0.1, 0.1 } },			// 0.4 m / 4: only the 0.2 m column is split
 		{ "--nXYZEach=(2,1,1)", { 0.05, 0.05, 0.1, 0.1, 0.05, 0.05 } },
-		{ "--nXYZ=(0,1,1)", { 0.1, 0.2, 0.1 } },					// a count of 0 means 1
+		{ "--nXYZ=(1,1,1)", { 0.1, 0.2, 0.1 } },					// one element over the range: no column is split
 	};
 	for (const Case & c : cases) {
 		InProcessRun run("construction2d.k6p", { "--mode=equi", c.option, "--direction=X" });
@@ -154,10 +154,19 @@ TEST(GridRegeneration, VariableModeClustersTowardTheChosenSides) {
 
 TEST(GridRegeneration, OptionValueRules) {
 	KeepWhiteSpace keep;
-	// a maximum below the minimum means no maximum; a level of detail of 0 keeps 1.25
-	InProcessRun run("wall.k6p", { "--maximumX=0.0005", "--level-of-detail=0", "--direction= ZX " });
+	// a maximum equal to the minimum is a maximum; the level of detail sets every factor
+	InProcessRun run("wall.k6p", { "--maximumX=0.001", "--level-of-detail=1.5", "--direction= ZX " });
 	ASSERT_EQ(run.exitCode, 0);
-	EXPECT_TRUE(run.said("Using maximum element widths: 1.79769e+308/1.79769e+308/1.79769e+308\n"));
-	EXPECT_TRUE(run.said("Using stretch factors: 1.25/1.25/1.25\n"));
+	EXPECT_TRUE(run.said("Using maximum element widths: 0.001/1.79769e+308/1.79769e+308\n"));
+	EXPECT_TRUE(run.said("Using stretch factors: 1.5/1.5/1.5\n"));
 	EXPECT_TRUE(run.said("Discretising in direction: ZX\n"));
+	for (double w : run.written.m_disc.XSteps.m_data)
+		EXPECT_LE(w, 0.001 * (1 + 1e-9));
+
+	// a maximum below the minimum and a level of detail of 0 are refused, not dropped
+	InProcessRun below("wall.k6p", { "--maximumX=0.0005" });
+	EXPECT_EQ(below.exitCode, 1);
+	EXPECT_TRUE(below.said("Invalid value '0.0005' of option maximumX: below the minimum step 0.001 m."));
+	InProcessRun zero("wall.k6p", { "--level-of-detail=0" });
+	EXPECT_EQ(zero.exitCode, 1);
 }

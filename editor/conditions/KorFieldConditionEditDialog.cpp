@@ -33,6 +33,7 @@
 #include "KeywordListQt.h"
 #include "KorCCSelectorWidget.h"
 #include "KorProjectHandler.h"
+#include "KorRangeRule.h"
 #include "KorScheduleEditDialog.h"
 #include "KorSettings.h"
 #include "KorWebPage.h"
@@ -222,8 +223,8 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	const double maxDouble = std::numeric_limits<double>::max();
 	const QString between01 = tr("Value must be between 0 and 1.");
 	const QString positive = tr("A positive numeric value is required.");
-	m_ui->lineEditEnergySourceLimitT->setup(std::numeric_limits<double>::lowest(), maxDouble,
-		tr("A valid number must be given."), false, false);
+	// the thermostat's limit is a temperature as any other (in C, as shown)
+	KorRangeRule::setup(*m_ui->lineEditEnergySourceLimitT, KORVINA::PhysicalRange::Temperature, "C");
 	m_ui->lineEditEnergySourceLimitDeltaT->setup(0, maxDouble, tr("A valid positive number must be given."), true, false);
 	m_ui->lineEditMoistureSourceDefaultMinimum->setup(0, 1, between01, false, true);
 	m_ui->lineEditMoistureSourceDefaultMaximum->setup(0, 1, between01, false, true);
@@ -234,7 +235,9 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	m_ui->lineEdit_WTAConvectionMechPressure->setup(0, maxDouble, positive, true, false);
 	m_ui->lineEditRainSourceFraction->setup(0, 1, between01, true, true);
 	m_ui->lineEditRainSourceFraction->setValue(0.01);
-	m_ui->lineEditHeatExchangerTransferCoefficient->setup(0, 1e30, tr("Value must be higher than 0"), false, true);
+	// a larger exchanger makes the run too stiff to solve
+	KorRangeRule::setup(*m_ui->lineEditHeatExchangerTransferCoefficient, KORVINA::PhysicalRange::HeatExchangerCoefficient,
+		QString(), false);
 	m_ui->lineEditHeatExchangerTransferCoefficient->setValue(200);
 	m_ui->lineEditWaterConvectionDampingFactor->setup(0, 1, between01, true, true);
 	m_ui->lineEditWaterConvectionDampingFactor->setValue(0.02);
@@ -791,7 +794,8 @@ bool KorFieldConditionEditDialog::checkRow(KorCCSelectorWidget * selector, int c
 bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, const QString & message) {
 	if (edit->isValid())
 		return true;
-	Panelo::Dialogs::critical(this, tr("Input error"), message);
+	// the text as typed and the field's rule
+	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1': %2").arg(edit->text(), edit->m_toolTip));
 	edit->selectAll();
 	edit->setFocus();
 	return false;
@@ -809,14 +813,9 @@ bool KorFieldConditionEditDialog::checkPage(int index) {
 			else if (!checkRow(s, ClimateCond::CT_EnergySource, tr("energy source density")))
 				return false;
 			if (m_ui->comboBoxEneSourceSensorTemperature->currentIndex() != 0) {
-				if (!checkInput(m_ui->lineEditEnergySourceLimitT)) {
-					Panelo::Dialogs::critical(this, tr("Input error"), tr("Temperature limit value is invalid."));
+				if (!checkValue(m_ui->lineEditEnergySourceLimitT, tr("Temperature limit value is invalid."))
+					|| !checkValue(m_ui->lineEditEnergySourceLimitDeltaT, tr("Delta T is invalid.")))
 					return false;
-				}
-				if (!checkInput(m_ui->lineEditEnergySourceLimitDeltaT)) {
-					Panelo::Dialogs::critical(this, tr("Input error"), tr("Delta T is invalid."));
-					return false;
-				}
 			}
 			return true;
 		}

@@ -14,6 +14,7 @@
 #include <ZEK/Time.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "KorProjectImportRecords.h"
 
@@ -81,9 +82,9 @@ void KorProjectImportDialog::importInit() {
 		ZEK::Parameter & durationPara = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
 		ZEK::Parameter read;
 		if (!duration.empty()) {
-			// the simulation needs a duration above zero
+			// the simulation duration's rule of the solver (1 s to 1000 a)
 			if (setFiniteParameter(read, KORVINA::KeywordList::Keyword("Interval::para_t", KORVINA::Interval::IP_DURATION),
-					duration) && read.value > 0 && read.value <= MAX_SECONDS)
+					duration) && KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::SimulationDuration, read.value).empty())
 				durationPara = read;
 			else
 				appendError(tr("Invalid DURATION '%1', the default duration is kept").arg(html(duration)));

@@ -1,17 +1,21 @@
 #include "KorNewProjectWPCalculationType.h"
 #include "ui_KorNewProjectWPCalculationType.h"
 
-#include <limits>
-
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QSignalBlocker>
 
 #include <KORVINA/Init.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
+#include <ZEK/Exception.h>
 #include <ZEK/Parameter.h>
 #include <ZEK/Time.h>
 #include <ZEK/Unit.h>
 #include <ZEK/UnitList.h>
+
+#include <Panelo/ParameterEdit.h>
 
 #include "DateTimeValidator.h"
 
@@ -33,6 +37,41 @@ ZEK::Time readDate(const QString & text) {
 } // namespace
 
 
+namespace KorDurationRule {
+
+void setup(Panelo::ParameterEdit * edit, QComboBox * units) {
+	edit->setup(units, ZEK::Unit("s"), KORVINA::PhysicalRange::minimum(KORVINA::PhysicalRange::SimulationDuration),
+				KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::SimulationDuration), QString(), true, true);
+	// the number index signal comes before the one the edit converts its number on, so the
+	// converted number meets the range of its new unit
+	QObject::connect(units, QOverload<int>::of(&QComboBox::currentIndexChanged), edit,
+					 [edit, units]() { followUnit(edit, units); });
+	followUnit(edit, units);
+}
+
+
+void followUnit(Panelo::ParameterEdit * edit, const QComboBox * units) {
+	const QString unitName = units->currentText();
+	if (unitName.isEmpty())
+		return;
+	double low = KORVINA::PhysicalRange::minimum(KORVINA::PhysicalRange::SimulationDuration);
+	double high = KORVINA::PhysicalRange::maximum(KORVINA::PhysicalRange::SimulationDuration);
+	try {
+		const ZEK::Unit unit(unitName.toStdString());
+		ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), low);
+		ZEK::UnitList::instance().convert(unit.baseId(), unit.id(), high);
+	}
+	catch (ZEK::Exception &) {
+		return;	// not a time unit: the range stays
+	}
+	edit->Panelo::ValidatingInputBase::setup(low, high,
+		QCoreApplication::translate("KorDurationRule", "A duration from 1 s to 1000 a is required."), true, true);
+	edit->setText(edit->text());	// colour and tool tip for the new range
+}
+
+} // namespace KorDurationRule
+
+
 KorNewProjectWPCalculationType::KorNewProjectWPCalculationType(QWidget * parent) :
 	QWizardPage(parent),
 	m_ui(new Ui::KorNewProjectWPCalculationType)
@@ -48,9 +87,7 @@ KorNewProjectWPCalculationType::KorNewProjectWPCalculationType(QWidget * parent)
 	registerField("thermalCalculation", m_ui->radioButtonPureThermal);
 	registerField("hygrothermalCalculation", m_ui->radioButtonHygrothermalSimulation);
 
-	m_ui->lineEditDuration->setup(m_ui->comboBoxUnitDuration, ZEK::Unit("s"), 0,
-								  std::numeric_limits<double>::max(),
-								  tr("Duration of the simulation."), false, false);
+	KorDurationRule::setup(m_ui->lineEditDuration, m_ui->comboBoxUnitDuration);
 
 	m_ui->lineEditStartDate->setValidator(new DateTimeValidator(m_ui->lineEditStartDate));
 	m_ui->lineEditEndDate->setValidator(new DateTimeValidator(m_ui->lineEditEndDate));
@@ -80,6 +117,7 @@ void KorNewProjectWPCalculationType::setDefaults() {
 	end += DEFAULT_DURATION_YEARS * ZEK::Time::SECONDS_PER_YEAR;
 	m_ui->lineEditEndDate->setText(dateText(end));
 	m_ui->lineEditDuration->setFromParameter(ZEK::Parameter("Duration", DEFAULT_DURATION_YEARS, "a"));
+	KorDurationRule::followUnit(m_ui->lineEditDuration, m_ui->comboBoxUnitDuration);
 	// the edit only remembers values that passed its check
 	m_ui->lineEditDuration->isValid();
 	emit completeChanged();
@@ -119,8 +157,11 @@ void KorNewProjectWPCalculationType::storeInit(KORVINA::Init & init) const {
 
 
 bool KorNewProjectWPCalculationType::isComplete() const {
-	// an unreadable duration would leave the project without one
-	return readDate(m_ui->lineEditStartDate->text()).isValid() && m_ui->lineEditDuration->isValid();
+	// an unreadable duration would leave the project without one; the rule holds in s too
+	if (!readDate(m_ui->lineEditStartDate->text()).isValid() || !m_ui->lineEditDuration->isValid())
+		return false;
+	const ZEK::Parameter duration = m_ui->lineEditDuration->toParameter("Duration");
+	return KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::SimulationDuration, duration.value).empty();
 }
 
 

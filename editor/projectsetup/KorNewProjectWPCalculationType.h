@@ -3,9 +3,28 @@
 
 #include <QWizardPage>
 
+class QComboBox;
+
 namespace KORVINA {
 	class Init;
 }
+
+namespace Panelo {
+	class ParameterEdit;
+}
+
+/*! The duration of a simulation as its edits take it: the range of
+	KORVINA::PhysicalRange::SimulationDuration (1 s to 1000 a), checked in the unit the edit's
+	unit combo box shows. Used by this page and by the simulation settings. */
+namespace KorDurationRule {
+
+/*! Sets the edit up with its unit combo box (units of s) and keeps its range in the chosen unit. */
+void setup(Panelo::ParameterEdit * edit, QComboBox * units);
+/*! Takes the range into the unit the combo box shows; needed after a unit was selected without
+	signals, as ParameterEdit::setFromParameter() does. */
+void followUnit(Panelo::ParameterEdit * edit, const QComboBox * units);
+
+} // namespace KorDurationRule
 
 namespace Ui {
 	class KorNewProjectWPCalculationType;
@@ -29,7 +48,8 @@ public:
 	/*! Writes balance-equation module, start year, interval start and duration. */
 	void storeInit(KORVINA::Init & init) const;
 
-	/*! Incomplete while the start date or the duration cannot be read. */
+	/*! Incomplete while the start date cannot be read or the duration is not one of the
+		simulation duration's range (KorDurationRule). */
 	bool isComplete() const override;
 	/*! Inputs survive going back. */
 	void cleanupPage() override {}

@@ -18,6 +18,7 @@
 #include "DateTimeValidator.h"
 #include "KeywordListQt.h"
 #include "KorGuiUtils.h"
+#include "KorNewProjectWPCalculationType.h"
 #include "KorProjectHandler.h"
 #include "KorSaltModelOptionsDialog.h"
 #include "KorSettings.h"
@@ -71,7 +72,6 @@ KorSimulationModelOptions::KorSimulationModelOptions(QWidget * parent) :
 	m_ui(new Ui::KorSimulationModelOptions)
 {
 	m_ui->setupUi(this);
-	const double largest = std::numeric_limits<double>::max();
 
 	m_ui->groupBoxBalanceEnergy->setToolTip(tr("Enables energy balance equation."));
 	m_ui->groupBoxBalanceMoisture->setToolTip(tr("Enables moisture balance equation."));
@@ -102,8 +102,7 @@ KorSimulationModelOptions::KorSimulationModelOptions(QWidget * parent) :
 
 	m_ui->lineEditStartDate->setValidator(new DateTimeValidator(m_ui->lineEditStartDate));
 	m_ui->lineEditEndDate->setValidator(new DateTimeValidator(m_ui->lineEditEndDate));
-	m_ui->lineEditDuration->setup(m_ui->comboBoxUnitDuration, ZEK::Unit("s"), 0, largest,
-		tr("Duration of the simulation."), false, false);
+	KorDurationRule::setup(m_ui->lineEditDuration, m_ui->comboBoxUnitDuration);
 
 	std::vector<ZEK::Unit> timeUnits;
 	ZEK::UnitList::instance().convertibleUnits(timeUnits, ZEK::Unit("s"), false);
@@ -514,7 +513,9 @@ void KorSimulationModelOptions::updateTimeFrame() {
 	const double duration = init.m_interval.duration();
 	ZEK::Time end = start;
 	end += duration;
-	m_ui->lineEditEndDate->setText(QString::fromStdString(end.toFullDateTimeString('.')));
+	// a duration the run cannot end has no end date to show
+	const bool endKnown = KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::SimulationDuration, duration).empty();
+	m_ui->lineEditEndDate->setText(endKnown ? QString::fromStdString(end.toFullDateTimeString('.')) : QString());
 
 	const ZEK::Parameter & storedDuration = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
 	if (!storedDuration.name.empty()) {
@@ -527,6 +528,7 @@ void KorSimulationModelOptions::updateTimeFrame() {
 		shown.IO_unit = ZEK::Unit(ZEK::Time::bestTimeUnit(duration));
 		m_ui->lineEditDuration->setFromParameter(shown);
 	}
+	KorDurationRule::followUnit(m_ui->lineEditDuration, m_ui->comboBoxUnitDuration);
 
 	for (QWidget * w : edits)
 		w->blockSignals(false);
@@ -535,7 +537,9 @@ void KorSimulationModelOptions::updateTimeFrame() {
 
 void KorSimulationModelOptions::storeDuration() {
 	const ZEK::Parameter duration = m_ui->lineEditDuration->toParameter("Duration");
-	if (duration.name.empty() || !(duration.value > 0))
+	// the solver's rule, in s after the unit's conversion
+	if (duration.name.empty()
+		|| !KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::SimulationDuration, duration.value).empty())
 		return;
 	KORVINA::Init init = theProject().m_init;
 	ZEK::Parameter & stored = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];

@@ -1,13 +1,17 @@
 #include <KORVINA/Disc.h>
 
 #include <algorithm>
+#include <string>
 
 #include <tinyxml.h>
 
+#include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/XmlElements.h>
+
+#include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
 
@@ -102,6 +106,34 @@ void Disc::checkParameters() const {
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Disc has invalid parameters.", FUNC_ID);
 	}
+}
+
+
+std::string Disc::cellWidthProblem() const {
+	struct Direction { const ZEK::UnitVector & steps; const char * vector; const char * element; };
+	const Direction directions[3] = { { XSteps, "x-steps", "column" }, { YSteps, "y-steps", "row" },
+									  { ZSteps, "z-steps", "stack plane" } };
+	for (const Direction & d : directions) {
+		const std::vector<double> & w = d.steps.m_data;
+		// a single z width of 0 marks the rotation-symmetric geometry
+		if (&d.steps == &ZSteps && w.size() == 1 && w[0] == 0)
+			continue;
+		for (std::size_t i = 0; i < w.size(); ++i) {
+			const std::string problem = PhysicalRange::problem(PhysicalRange::CellWidth, w[i]);
+			if (!problem.empty())
+				return ZEK::MessageFormatter("%1 vector: width %2 m of %3 %4 is %5").arg(d.vector)
+					.arg(ZEK::roundTripText(w[i])).arg(d.element).arg(i).arg(problem).str();
+		}
+	}
+	return std::string();
+}
+
+
+void Disc::checkCellWidths() const {
+	const std::string problem = cellWidthProblem();
+	if (!problem.empty())
+		throw ZEK::Exception("Invalid discretization found in section 'Discretization', " + problem,
+							 "[Disc::checkCellWidths]");
 }
 
 

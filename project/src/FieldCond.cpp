@@ -8,6 +8,7 @@
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "ClimateCondLinker.h"
 #include "XmlTextHelpers.h"
@@ -36,6 +37,17 @@ void checkAtLeast(const FieldCond & fc, FieldCond::para_t p, double lower, const
 void checkFraction(const FieldCond & fc, FieldCond::para_t p, const char * unit) {
 	fc.m_para[p].checkIfValueIsUpperBound(bound(p, 0, unit), true);
 	fc.m_para[p].checkIfValueIsLowerBound(bound(p, 1, unit), true);
+}
+
+/*! Parameter p of fc (set, in a unit of the quantity's base unit) must lie in the quantity's
+	physical range. */
+void checkInRange(const FieldCond & fc, FieldCond::para_t p, PhysicalRange::Quantity q) {
+	const ZEK::Parameter & para = fc.m_para[p];
+	const std::string problem = PhysicalRange::problem(q, para.value);
+	if (!problem.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': %4")
+							 .arg(para.valueText(6)).arg(para.IO_unit.name()).arg(para.name).arg(problem),
+							 "[FieldCond::checkParameters]");
 }
 
 /*! Emission coefficients are accepted in both dimensionless units "-" and "---" (with "%");
@@ -172,6 +184,8 @@ void FieldCond::checkParameters() const {
 				if (paraSet(FP_LimitT) && m_para[FP_LimitT].IO_unit.baseId() != ZEK::Unit("K").baseId())
 					throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit for parameter '%1'.").arg(m_para[FP_LimitT].name),
 										 FUNC_ID);
+				if (paraSet(FP_LimitT))
+					checkInRange(*this, FP_LimitT, PhysicalRange::Temperature);
 				if (paraSet(FP_LimitDeltaT))
 					checkAtLeast(*this, FP_LimitDeltaT, 0, "K", false);
 				break;
@@ -203,6 +217,7 @@ void FieldCond::checkParameters() const {
 
 			case FT_HeatExchanger :
 				checkAtLeast(*this, FP_HeatTransferCoefficient, 0, "W/K");
+				checkInRange(*this, FP_HeatTransferCoefficient, PhysicalRange::HeatExchangerCoefficient);
 				break;
 
 			case FT_WaterConvection :

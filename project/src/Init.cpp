@@ -5,15 +5,22 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/Parameter.h>
 #include <ZEK/Unit.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
 
 namespace KORVINA {
 
 namespace {
+
+/*! The value of the parameter as written, in its unit ("1e+20 s", "inf a"). */
+std::string valueText(const ZEK::Parameter & p) {
+	return p.valueText(6) + " " + p.IO_unit.name();
+}
 
 /*! Reads the Module children of a FluxModules or SourceModules element into modules. */
 void readModules(const TiXmlElement * element, std::map<std::string, std::string> & modules, const char * funcId) {
@@ -119,8 +126,25 @@ void Init::readGeneralParametersXML(const TiXmlElement * element) {
 
 
 void Init::checkParameters() const {
+	const char * const FUNC_ID = "[Init::checkParameters]";
 	try {
 		m_interval.checkParameters();
+		// a run whose end cannot be told from its start never ends
+		const ZEK::Parameter & start = m_interval.m_para[Interval::IP_START];
+		if (!(start.value <= PhysicalRange::maximum(PhysicalRange::SimulationDuration)))
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid simulation start %1: more than 1000 a after the start "
+				"of the start year.").arg(valueText(start)), FUNC_ID);
+		const ZEK::Parameter & duration = m_interval.m_para[Interval::IP_DURATION];
+		const bool byDuration = !duration.name.empty();
+		const double seconds = byDuration ? duration.value
+										  : m_interval.m_para[Interval::IP_END].value - start.value;
+		const std::string problem = PhysicalRange::problem(PhysicalRange::SimulationDuration, seconds);
+		if (!problem.empty()) {
+			const std::string shown = byDuration ? valueText(duration)
+				: ZEK::valueTextInUnit(seconds, ZEK::Unit("s"), 6) + " s from Start to End";
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid simulation duration %1: %2").arg(shown).arg(problem),
+								 FUNC_ID);
+		}
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Init has invalid parameters.", "[Init::checkParameters]");

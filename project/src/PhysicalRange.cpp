@@ -45,6 +45,8 @@ const RangeRule RULES[] = {
 	{ PhysicalRange::VolumetricMoistureContent, "m3/m3", "m3/m3",	0,	1,		NEGATIVE_TEXT, nullptr },
 	{ PhysicalRange::OutputStepSize,		"s",		"s",		1,	1e12,	nullptr, nullptr },
 	{ PhysicalRange::CellWidth,				"m",		"mm",		1e-6, 1e6,	"below the smallest cell width of 0.001 mm (1 um).", nullptr },
+	{ PhysicalRange::SimulationDuration,	"s",		"a",		1,	1000 * 31536000.0, "below 1 s.", nullptr },
+	{ PhysicalRange::HeatExchangerCoefficient, "W/K",	"W/K",		0,	1e6,	NEGATIVE_TEXT, nullptr },
 };
 
 static_assert(sizeof(RULES) / sizeof(RULES[0]) == PhysicalRange::NUM_Quantity,

@@ -163,6 +163,7 @@ void Project::checkParameters() const {
 		m_materials.checkParameters();
 		m_conditions.checkParameters();
 		m_disc.checkParameters();
+		m_disc.checkCellWidths();
 		m_assignments.checkParameters(m_disc);
 		m_outputs.checkParameters();
 		// a grid's open-ended last interval lasts to the end of the simulation, known only here

@@ -138,6 +138,43 @@ TEST(Disc, Check) {
 }
 
 
+// The run's own rule: no cell below 1 um (nor of absurd size); the editor's load check leaves
+// such grids to be mended, the solver refuses them.
+TEST(Disc, CellWidthsARunCanWorkWith) {
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	struct Case {
+		std::vector<double>	x, y, z;
+		const char *		problem; // empty: accepted
+	};
+	const Case CASES[] = {
+		{ {1e-6, 0.2}, {1}, {1}, "" },
+		{ {0.1}, {1}, {0}, "" },	// the rotation axis
+		{ {0.1, 1e-9}, {1}, {1}, "x-steps vector: width 1e-09 m of column 1 is below the smallest cell width of 0.001 mm (1 um)." },
+		{ {0.1}, {2e-7}, {1}, "y-steps vector: width 2e-07 m of row 0 is below the smallest cell width of 0.001 mm (1 um)." },
+		{ {0.1}, {1}, {0.1, 0}, "z-steps vector: width 0 m of stack plane 1 is below the smallest cell width of 0.001 mm (1 um)." },
+		{ {0.1}, {1}, {2e6}, "z-steps vector: width 2e+06 m of stack plane 0 is above 1e+09 mm." },
+		{ {nan}, {1}, {1}, "x-steps vector: width 1.#QNAN m of column 0 is not a finite number." },
+	};
+	for (const Case & c : CASES) {
+		SCOPED_TRACE(c.problem);
+		Disc d;
+		d.XSteps.m_data = c.x;
+		d.YSteps.m_data = c.y;
+		d.ZSteps.m_data = c.z;
+		EXPECT_EQ(d.cellWidthProblem(), c.problem);
+		if (*c.problem == 0)
+			EXPECT_NO_THROW(d.checkCellWidths());
+		else
+			EXPECT_EQ(thrownChain([&]() { d.checkCellWidths(); }),
+					  (Chain{ std::string("Invalid discretization found in section 'Discretization', ") + c.problem }));
+	}
+	// the load check of the editor keeps taking a grid the user has yet to mend
+	Disc fine;
+	fine.XSteps.m_data = { 0.1, 1e-9 };
+	EXPECT_NO_THROW(fine.checkParameters());
+}
+
+
 TEST(Disc, FullRangeNeedsWidths) {
 	Disc d;
 	EXPECT_EQ(thrownChain([&]() { d.fullRange(); }), Chain{X_MISSING});

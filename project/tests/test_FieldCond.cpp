@@ -144,6 +144,20 @@ TEST(FieldCond, Checks) {
 		{"RainSource", param("RainFraction", "---", "0"), ""},
 		{"HeatExchanger", param("HeatTransferCoefficient", "W/m2K", "1"),
 		 "Invalid or unrecognized unit in parameter 'HeatTransferCoefficient' (must be convertible into W/K)"},
+		// an exchanger far beyond any real one makes the run too stiff to solve (1e25 W/K aborts it)
+		{"HeatExchanger", param("HeatTransferCoefficient", "W/K", "1e6"), ""},
+		{"HeatExchanger", param("HeatTransferCoefficient", "W/K", "1e25"),
+		 "Invalid value 1e+25 W/K of parameter 'HeatTransferCoefficient': above 1e+06 W/K."},
+		{"HeatExchanger", param("HeatTransferCoefficient", "W/K", "inf"),
+		 "Invalid value inf W/K of parameter 'HeatTransferCoefficient': not a finite number."},
+		{"HeatExchanger", param("HeatTransferCoefficient", "W/K", "-1"),
+		 "Parameter 'HeatTransferCoefficient' out of range (must be >= 0 W/K)."},
+		// the thermostat's limit is a temperature like any other
+		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "C", "1e308"),
+		 "Invalid value 1e+308 C of parameter 'LimitT': above 200 C."},
+		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "C", "-300"),
+		 "Invalid value -300 C of parameter 'LimitT': below absolute zero (-273.15 C)."},
+		{"EnergySource", param("LimitT", "C", "1e308"), ""},
 		{"WaterConvection", param("Damping", "---", "0.5"), "PhysicalHeight is required"},
 		{"VolumeAbsorption", param("Reflection", "---", "0.1") + param("Extinction", "1/m", "2"), ""},
 		{"VolumeAbsorption", param("Reflection", "---", "0.1") + param("Extinction", "1/m", "2")

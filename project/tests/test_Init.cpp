@@ -226,3 +226,42 @@ TEST(Init, CheckParameters) {
 	EXPECT_EQ(thrownChain([&]() { init.checkParameters(); }),
 			  (Chain{"Interval defines both END and DURATION parameter, only one is allowed.", "Init has invalid parameters."}));
 }
+
+
+// A duration or start that the run cannot reach its end with is refused naming the value as
+// written; the file's own unit is kept in the text.
+TEST(Init, SimulationDurationsTheRunCanEnd) {
+	struct Case { const char * interval; const char * refusal; };
+	const Case cases[] = {
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"a\">1000</ZEK:Parameter>", nullptr },
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"s\">1</ZEK:Parameter>", nullptr },
+		{ "<ZEK:Parameter name=\"Start\" unit=\"d\">364</ZEK:Parameter>"
+		  "<ZEK:Parameter name=\"End\" unit=\"d\">730</ZEK:Parameter>", nullptr },
+		// 1e308 a is infinite in seconds, as the stored inf is
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"a\">1e308</ZEK:Parameter>",
+		  "Invalid simulation duration inf a: not a finite number." },
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"a\">inf</ZEK:Parameter>",
+		  "Invalid simulation duration inf a: not a finite number." },
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"a\">3e10</ZEK:Parameter>",
+		  "Invalid simulation duration 3e+10 a: above 1000 a." },
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"s\">1e20</ZEK:Parameter>",
+		  "Invalid simulation duration 1e+20 s: above 1000 a." },
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"s\">1e-9</ZEK:Parameter>",
+		  "Invalid simulation duration 1e-09 s: below 1 s." },
+		{ "<ZEK:Parameter name=\"Duration\" unit=\"s\">5e-324</ZEK:Parameter>",
+		  "Invalid simulation duration 4.94066e-324 s: below 1 s." },
+		{ "<ZEK:Parameter name=\"End\" unit=\"a\">2000</ZEK:Parameter>",
+		  "Invalid simulation duration 6.3072e+10 s from Start to End: above 1000 a." },
+		{ "<ZEK:Parameter name=\"Start\" unit=\"s\">1e20</ZEK:Parameter>"
+		  "<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>",
+		  "Invalid simulation start 1e+20 s: more than 1000 a after the start of the start year." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.interval);
+		const Init init = readSimulationParameters(std::string("<Interval>") + c.interval + "</Interval>");
+		if (c.refusal == nullptr)
+			EXPECT_NO_THROW(init.checkParameters());
+		else
+			EXPECT_EQ(thrownChain([&]() { init.checkParameters(); }), (Chain{ c.refusal, "Init has invalid parameters." }));
+	}
+}

@@ -65,6 +65,16 @@ TEST(PhysicalRange, ValuesAndTheirVerdicts) {
 		{ PhysicalRange::CellWidth, 1e-22, "below the smallest cell width of 0.001 mm (1 um)." },
 		{ PhysicalRange::CellWidth, 0, "below the smallest cell width of 0.001 mm (1 um)." },
 		{ PhysicalRange::CellWidth, 2e6, "above 1e+09 mm." },
+		// a simulation of 1e308 a (infinite in s) or 1e20 s never ends; 1e-9 s writes no output step
+		{ PhysicalRange::SimulationDuration, 1, "" },
+		{ PhysicalRange::SimulationDuration, 1000 * 31536000.0, "" },
+		{ PhysicalRange::SimulationDuration, 1e20, "above 1000 a." },
+		{ PhysicalRange::SimulationDuration, 1e308 * 31536000.0, "not a finite number." },
+		{ PhysicalRange::SimulationDuration, 1e-9, "below 1 s." },
+		{ PhysicalRange::SimulationDuration, 0, "below 1 s." },
+		{ PhysicalRange::HeatExchangerCoefficient, 200, "" },
+		{ PhysicalRange::HeatExchangerCoefficient, 1e25, "above 1e+06 W/K." },
+		{ PhysicalRange::HeatExchangerCoefficient, -1, "negative, which this quantity cannot be." },
 	};
 	for (const RangeCase & c : cases)
 		EXPECT_EQ(PhysicalRange::problem(c.quantity, c.baseValue), c.expected)

@@ -400,6 +400,25 @@ TEST(Project, CheckParametersStopsAtFirstSection) {
 }
 
 
+/*! The run's own checks refuse what it cannot run to its end: a cell below 1 um (as the
+	discretiser's 1 nm columns) and a duration beyond 1000 a. */
+TEST(Project, CheckParametersRefusesCellsAndDurationsTheRunCannotWorkWith) {
+	Project p;
+	p.m_disc.XSteps.m_data = {0.1, 1e-9};
+	p.m_disc.YSteps.m_data = {1};
+	p.m_disc.ZSteps.m_data = {1};
+	EXPECT_EQ(thrownChain([&]() { p.checkParameters(); }), (std::vector<std::string>{
+		"Invalid discretization found in section 'Discretization', x-steps vector: width 1e-09 m of column 1 is below "
+		"the smallest cell width of 0.001 mm (1 um).", "Project has invalid/missing parameters." }));
+	p.m_disc.XSteps.m_data = {0.1, 1e-6};
+	EXPECT_NO_THROW(p.checkParameters());
+	p.m_init.m_interval.setStartAndDuration(0, 1e308, ZEK::Unit("a"));
+	EXPECT_EQ(thrownChain([&]() { p.checkParameters(); }), (std::vector<std::string>{
+		"Invalid simulation duration inf a: not a finite number.", "Init has invalid parameters.",
+		"Project has invalid/missing parameters." }));
+}
+
+
 /*! A grid whose last interval stays open is counted up to the end of the simulation: the same
 	grid can be written for a month but not for a year. */
 TEST(Project, CheckParametersCountsOpenOutputGridsToTheSimulationEnd) {

@@ -9,9 +9,11 @@ namespace CMD {
 	grid regeneration and returns the exit code.
 
 	Exit codes: 0 project written (or help printed), 1 missing/unreadable project file, invalid
-	options and critical errors, 2/3 malformed first/second selection coordinate, 4 non-numeric
-	selection, 5/6/7 non-numeric stretch factor x/y/z, 8 a grid direction without steps,
-	9 selection outside the grid, 10 non-numeric level of detail, 11 project file not written.
+	options (also a number that is not finite, a width below 1 um, a maximum below the minimum),
+	a refined grid with a cell below 1 um (nothing written) and critical errors, 2/3 malformed
+	first/second selection coordinate, 4 non-numeric selection, 5/6/7 non-numeric stretch factor
+	x/y/z, 8 a grid direction without steps, 9 selection outside the grid, 10 non-numeric level
+	of detail, 11 project file not written.
 */
 class DiscretiserApp {
 public:

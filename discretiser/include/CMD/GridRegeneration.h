@@ -18,6 +18,7 @@ public:
 	enum result_t {
 		R_Written,				///< the project file was written
 		R_PreparationFailed,	///< the grid could not be prepared (reported)
+		R_CellTooSmall,			///< the new grid has a width no run can work with (reported; nothing written)
 		R_WriteFailed			///< the project file could not be written (reported; the old file is kept)
 	};
 

@@ -142,6 +142,13 @@ protected:
 		m_dlg.accept();
 		return m_dlg.result() == QDialog::Accepted;
 	}
+	/*! The first line of each message box: the field's message without the typed text and rule. */
+	QStringList boxHeads() const {
+		QStringList heads;
+		for (const QString & box : m_boxes)
+			heads << box.section('\n', 0, 0);
+		return heads;
+	}
 	/*! Edits fc at index; inside runs while the dialog is open (the dialog is rejected unless
 		inside accepts it). */
 	bool run(KORVINA::FieldCond & fc, int index, const std::function<void()> & inside) {

@@ -77,16 +77,18 @@ TEST_F(KorFieldConditionTest, EnergySourceSensorAndLimits) {
 		EXPECT_TRUE(edit("lineEditEnergySourceLimitT")->isEnabled());
 		EXPECT_DOUBLE_EQ(shown(edit("lineEditEnergySourceLimitT")), 21);
 
-		// an invalid limit: the field's own box, then the page's
-		type("lineEditEnergySourceLimitT", "abc");
-		EXPECT_FALSE(pressOk());
-		ASSERT_EQ(m_boxes.size(), 2);
-		EXPECT_EQ(m_boxes[0], QString(": A valid number must be given."));
-		EXPECT_EQ(m_boxes[1], QString("Input error: Temperature limit value is invalid."));
+		// an invalid limit: one box naming the field, the text as typed and the rule; the limit
+		// is a temperature like any other
+		for (const char * refused : { "abc", "1e308", "-300" }) {
+			type("lineEditEnergySourceLimitT", refused);
+			EXPECT_FALSE(pressOk());
+			EXPECT_EQ(m_boxes, QStringList(QString("Input error: Temperature limit value is invalid.\n'%1': "
+				"A value from -273.15 to 200 C is required.").arg(refused)));
+		}
 		type("lineEditEnergySourceLimitT", "-3.5");
 		type("lineEditEnergySourceLimitDeltaT", "-1");
 		EXPECT_FALSE(pressOk());
-		EXPECT_EQ(m_boxes.value(1), QString("Input error: Delta T is invalid."));
+		EXPECT_EQ(boxHeads(), QStringList("Input error: Delta T is invalid."));
 		type("lineEditEnergySourceLimitDeltaT", "0");
 		EXPECT_TRUE(pressOk()) << m_boxes.join('|').toStdString();
 	}));
@@ -145,7 +147,7 @@ TEST_F(KorFieldConditionTest, MoistureSourceLimits) {
 		});
 		if (c.box != nullptr) {
 			EXPECT_FALSE(accepted) << c.minimum << " " << c.maximum;
-			EXPECT_EQ(m_boxes, QStringList({ c.box }));
+			EXPECT_EQ(boxHeads(), QStringList({ c.box }));
 			continue;
 		}
 		ASSERT_TRUE(accepted) << m_boxes.join('|').toStdString();
@@ -206,7 +208,7 @@ TEST_F(KorFieldConditionTest, LongWaveRadiationAxes) {
 				type(e, "0.9");
 			type(c.editName, "1.1");
 			EXPECT_FALSE(pressOk());
-			EXPECT_EQ(m_boxes, QStringList({ c.box }));
+			EXPECT_EQ(boxHeads(), QStringList({ c.box }));
 		});
 	}
 
@@ -301,7 +303,7 @@ TEST_F(KorFieldConditionTest, ConvectiveSourceDefaultsAndZeros) {
 		run(fc, -1, [&] {
 			type(c.editName, "-1");
 			EXPECT_FALSE(pressOk());
-			EXPECT_EQ(m_boxes, QStringList({ c.box }));
+			EXPECT_EQ(boxHeads(), QStringList({ c.box }));
 		});
 	}
 }
@@ -382,7 +384,7 @@ TEST_F(KorFieldConditionTest, RainSourceInterfaces) {
 		if (valid)
 			EXPECT_DOUBLE_EQ(fc.m_para[FieldCond::FP_RainFraction].get_value(), QString(fraction).toDouble());
 		else
-			EXPECT_EQ(m_boxes, QStringList({ "Input error: Invalid value for fraction." }));
+			EXPECT_EQ(boxHeads(), QStringList({ "Input error: Invalid value for fraction." }));
 	}
 
 	// without any rain-carrying interface
@@ -410,8 +412,10 @@ TEST_F(KorFieldConditionTest, PollutantSourceStoresItsRowOnly) {
 // ---- heat exchanger, water convection, volume absorption ----
 
 TEST_F(KorFieldConditionTest, HeatExchangerCoefficient) {
+	// up to the solver's bound: 1e25 W/K passed the old limit of 1e30 and aborted every run
 	struct Case { const char * typed; bool ok; };
-	const Case cases[] = { { nullptr, true }, { "0", false }, { "1e30", true }, { "1e31", false } };
+	const Case cases[] = { { nullptr, true }, { "0", false }, { "1e6", true }, { "1000001", false }, { "1e25", false },
+						   { "1e30", false }, { "-1", false } };
 	for (const Case & c : cases) {
 		FieldCond fc = record(FieldCond::FT_HeatExchanger, "HX", { { ClimateCond::CT_Temperature, "40 C" } });
 		const bool accepted = run(fc, -1, [&] {
@@ -422,7 +426,8 @@ TEST_F(KorFieldConditionTest, HeatExchangerCoefficient) {
 		});
 		EXPECT_EQ(accepted, c.ok) << (c.typed ? c.typed : "default");
 		if (!c.ok) {
-			EXPECT_EQ(m_boxes, QStringList({ "Input error: Invalid value for transfer coefficient." }));
+			EXPECT_EQ(m_boxes, QStringList(QString("Input error: Invalid value for transfer coefficient.\n'%1': "
+				"A value from 0 to 1000000 W/K is required.").arg(c.typed)));
 			continue;
 		}
 		const double expected = c.typed ? QString(c.typed).toDouble() : 200;
@@ -455,7 +460,7 @@ TEST_F(KorFieldConditionTest, WaterConvectionStoresTwoParametersAndNoReference) 
 		run(fc, -1, [&] {
 			type(c.editName, c.typed);
 			EXPECT_FALSE(pressOk());
-			EXPECT_EQ(m_boxes, QStringList({ c.box }));
+			EXPECT_EQ(boxHeads(), QStringList({ c.box }));
 		});
 }
 
@@ -490,7 +495,7 @@ TEST_F(KorFieldConditionTest, VolumeAbsorptionDefaultsAndChecks) {
 		run(fc, -1, [&] {
 			type(c.editName, c.typed);
 			EXPECT_FALSE(pressOk());
-			EXPECT_EQ(m_boxes, QStringList({ c.box }));
+			EXPECT_EQ(boxHeads(), QStringList({ c.box }));
 		});
 }
 

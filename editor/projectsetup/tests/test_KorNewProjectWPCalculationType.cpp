@@ -153,3 +153,51 @@ TEST_F(CalculationTypePageTest, UnreadableDurationBlocksNextAndKeepsEndDate) {
 	EXPECT_EQ(endDate()->text(), "01.01.2022  0:00:00");
 	EXPECT_DOUBLE_EQ(stored().m_interval.m_para[KORVINA::Interval::IP_DURATION].get_value(ZEK::Unit("a")), 2);
 }
+
+
+// The duration is checked in the unit it is typed in: what passes is a duration the solver
+// runs to its end (1 s to 1000 a); 1e308 a, infinite in seconds, was taken and stored as inf.
+TEST_F(CalculationTypePageTest, DurationsTheRunCanEndInEveryUnit) {
+	QComboBox * units = m_page->findChild<QComboBox *>("comboBoxUnitDuration");
+	QAbstractButton * next = m_wizard.button(QWizard::NextButton);
+	struct Case { const char * unit; const char * text; bool accepted; double seconds; };
+	const Case cases[] = {
+		{ "a", "1000", true, 1000 * 31536000.0 },
+		{ "a", "1000.001", false, 0 },
+		{ "a", "1e308", false, 0 },
+		{ "a", "3e10", false, 0 },
+		{ "d", "1e308", false, 0 },
+		{ "d", "365000", true, 365000 * 86400.0 },
+		{ "s", "1e20", false, 0 },
+		{ "s", "1", true, 1 },
+		{ "s", "1e-9", false, 0 },
+		{ "s", "5e-324", false, 0 },
+		{ "h", "0.5", true, 1800 },
+		{ "a", "inf", false, 0 },
+		{ "a", "nan", false, 0 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.unit) + " " + c.text);
+		units->setCurrentIndex(units->findText(c.unit));
+		type(duration(), c.text);
+		EXPECT_EQ(m_page->isComplete(), c.accepted);
+		EXPECT_EQ(next->isEnabled(), c.accepted);
+		EXPECT_EQ(duration()->palette().color(QPalette::Base) == QColor("#ff7777"), !c.accepted);
+		if (!c.accepted) {
+			EXPECT_EQ(duration()->toolTip(), QString("A duration from 1 s to 1000 a is required."));
+			continue;
+		}
+		const ZEK::Parameter dur = stored().m_interval.m_para[KORVINA::Interval::IP_DURATION];
+		EXPECT_EQ(dur.IO_unit.name(), c.unit);
+		EXPECT_DOUBLE_EQ(dur.value, c.seconds);
+	}
+
+	// a duration converted into another unit keeps its verdict: 1000 a are 365000 d
+	units->setCurrentIndex(units->findText("a"));
+	type(duration(), "1000");
+	units->setCurrentIndex(units->findText("d"));
+	EXPECT_EQ(duration()->text(), QString("365000"));
+	EXPECT_TRUE(m_page->isComplete());
+	type(duration(), "400000");
+	EXPECT_FALSE(m_page->isComplete());
+}

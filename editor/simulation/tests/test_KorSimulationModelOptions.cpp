@@ -205,6 +205,45 @@ TEST_F(ModelOptionsTest, TimeFrame) {
 }
 
 
+// A duration the run cannot end (1e308 a is infinite in seconds) or one below a second is
+// refused in the unit it is typed in: the field turns red with the rule, nothing is stored.
+TEST_F(ModelOptionsTest, DurationsTheRunCannotEndAreNotStored) {
+	Ui::KorSimulationModelOptions * ui = m_page.ui();
+	const ZEK::Parameter & stored = init().m_interval.m_para[KORVINA::Interval::IP_DURATION];
+	struct Case { const char * unit; const char * text; bool accepted; double seconds; };
+	const Case cases[] = {
+		{ "a", "1e308", false, 0 },
+		{ "a", "1001", false, 0 },
+		{ "d", "1e308", false, 0 },
+		{ "s", "1e20", false, 0 },
+		{ "s", "0.5", false, 0 },
+		{ "a", "1000", true, 1000 * 31536000.0 },
+		{ "h", "2", true, 7200 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.unit) + " " + c.text);
+		const int before = commands();
+		const double storedBefore = stored.value;
+		ui->comboBoxUnitDuration->setCurrentText(c.unit);
+		type(ui->lineEditDuration, c.text);
+		EXPECT_EQ(ui->lineEditDuration->isValid(), c.accepted);
+		if (!c.accepted) {
+			EXPECT_EQ(ui->lineEditDuration->toolTip(), QString("A duration from 1 s to 1000 a is required."));
+			EXPECT_DOUBLE_EQ(stored.value, storedBefore);
+			continue;
+		}
+		EXPECT_GT(commands(), before);
+		EXPECT_DOUBLE_EQ(stored.value, c.seconds);
+		EXPECT_EQ(stored.IO_unit.name(), c.unit);
+	}
+	// a stored duration beyond the rule (an old project) is shown, marked
+	setInit([](Init & i) { i.m_interval.m_para[KORVINA::Interval::IP_DURATION] = ZEK::Parameter("Duration", 1e20, "s"); });
+	EXPECT_EQ(ui->comboBoxUnitDuration->currentText(), QString("s"));
+	EXPECT_FALSE(ui->lineEditDuration->isValid());
+	EXPECT_EQ(ui->lineEditEndDate->text(), QString());
+}
+
+
 TEST_F(ModelOptionsTest, OutputSettings) {
 	Ui::KorSimulationModelOptions * ui = m_page.ui();
 	KORVINA::Outputs & outputs = project().m_outputs;

@@ -1,6 +1,7 @@
 #ifndef KORVINA_DiscH
 #define KORVINA_DiscH
 
+#include <string>
 #include <vector>
 
 #include <ZEK/Parameter.h>
@@ -48,6 +49,17 @@ public:
 		is allowed: rotation-symmetric geometry). Throws a ZEK::Exception.
 	*/
 	void checkParameters() const;
+
+	/*! Empty when every width is a cell width a run can work with (PhysicalRange::CellWidth; a
+		single z width of 0 marks the rotation-symmetric geometry), else the reason for the first
+		width that is not, for example "x-steps vector: width 1e-09 m of column 3 is below the
+		smallest cell width of 0.001 mm (1 um)."
+	*/
+	std::string cellWidthProblem() const;
+
+	/*! Throws a ZEK::Exception "Invalid discretization found in section 'Discretization', "
+		followed by cellWidthProblem() when that is not empty. */
+	void checkCellWidths() const;
 
 	/*! The range covering the whole grid; throws when a direction has no width. */
 	Range fullRange() const;

@@ -78,7 +78,9 @@ public:
 	/*! Reads a SimulationParameter element. Unknown children are errors. Throws a ZEK::Exception. */
 	void readGeneralParametersXML(const TiXmlElement * element);
 
-	/*! Checks the simulation interval. Throws a ZEK::Exception. */
+	/*! Checks the simulation interval: the interval's own rules, a start within 1000 a of the
+		start year and a duration in the range of PhysicalRange::SimulationDuration. Throws a
+		ZEK::Exception naming the refused value. */
 	void checkParameters() const;
 
 	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----

@@ -33,6 +33,8 @@ public:
 		VolumetricMoistureContent,	///< m3/m3, 0 to 1
 		OutputStepSize,				///< s, 1 (a finer output step only fills the disk) to 1e12
 		CellWidth,					///< m, 1 um (as the imports) to 1e6
+		SimulationDuration,			///< s, 1 s to 1000 a (a longer run never ends in any useful time)
+		HeatExchangerCoefficient,	///< W/K, 0 to 1e6 (a larger exchanger only makes the run too stiff to solve)
 		NUM_Quantity
 	};
 
