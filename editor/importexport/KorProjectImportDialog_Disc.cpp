@@ -249,7 +249,8 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 	std::vector<unsigned char> count(elements, 0);
 	bool anyMaterial = false;
 	for (const KORVINA::Assignment & a : m_project.m_assignments.m_assignments) {
-		if (a.m_type != KORVINA::Assignment::AT_Material || a.m_range.m_left == KORVINA::Range::NOT_SET)
+		if (a.m_type != KORVINA::Assignment::AT_Material || a.m_location != KORVINA::Assignment::AL_Element
+			|| a.m_range.m_left == KORVINA::Range::NOT_SET)
 			continue;
 		anyMaterial = true;
 		const KORVINA::Range & r = a.m_range;
@@ -268,11 +269,14 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 		return;
 	// runs along a row, named as the file does: rows counted from the top, z only when there are layers
 	const auto ranges = [&](unsigned char wanted, std::size_t & total) {
+		const int shown = 10;
 		QStringList texts;
+		std::size_t runs = 0;
 		total = 0;
 		for (std::size_t z = 0; z < size[2]; ++z)
-			for (std::size_t y = 0; y < size[1]; ++y)
+			for (std::size_t row = 0; row < size[1]; ++row)
 				for (std::size_t x = 0; x < size[0]; ++x) {
+					const std::size_t y = size[1] - 1 - row;
 					const std::size_t first = (z * size[1] + y) * size[0];
 					if (count[first + x] != wanted)
 						continue;
@@ -280,17 +284,13 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 					while (end + 1 < size[0] && count[first + end + 1] == wanted)
 						++end;
 					total += end - x + 1;
-					const std::size_t row = size[1] - 1 - y;
-					texts << (size[2] > 1 ? QString("%1 %2 %3 %4 %5 %6").arg(x).arg(row).arg(z).arg(end).arg(row).arg(z)
-										   : QString("%1 %2 %3 %4").arg(x).arg(row).arg(end).arg(row));
+					if (++runs <= shown)
+						texts << (size[2] > 1 ? QString("%1 %2 %3 %4 %5 %6").arg(x).arg(row).arg(z).arg(end).arg(row).arg(z)
+											   : QString("%1 %2 %3 %4").arg(x).arg(row).arg(end).arg(row));
 					x = end;
 				}
-		const int shown = 10;
-		if (texts.size() > shown) {
-			const int more = texts.size() - shown;
-			texts.erase(texts.begin() + shown, texts.end());
-			texts << tr("and %1 more").arg(more);
-		}
+		if (runs > shown)
+			texts << tr("and %1 more").arg(runs - shown);
 		return texts.join("; ");
 	};
 	std::size_t uncovered = 0;

@@ -112,8 +112,15 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			"Generation of indoor climate data requires a climate data file. Please select a weather file first "
 			"in the location settings!\nUnknown or undefined path placeholder '${Nowhere}'. Known placeholders are:\n"
 			"${Climate Database} = ", {}, true },
+		// another entry of the generated name is left alone (the file gets a free name); the one
+		// that the project's condition of that name reads must be replaced
 		{ "WTA 2025, a generated file cannot be written", indoor("Room", Interface::CTI_IndoorWTA2025),
 			[this] { saveProject(); weather();
+				KORVINA::ClimateCond cc;
+				cc.m_name = "Room:IndoorTemperatureWTA2025";
+				cc.m_kind = KORVINA::ClimateCond::CK_TabulatedData;
+				cc.m_filename = ZEK::Path("${Project Directory}/climate/Room_IndoorTemperatureWTA2025.ccd");
+				project().m_conditions.m_climateConditions.push_back(cc);
 				std::filesystem::create_directories(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd")); },
 			QString("Cannot create necessary climate data!\nCannot open climate data file '%1' for writing.")
 				.arg(QString::fromStdString(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd"))), {} },
@@ -130,6 +137,7 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 		m_app.m_undoStack.clear();
 		m_criticals.clear();
 		c.setup();
+		const std::size_t ccsBefore = project().m_conditions.m_climateConditions.size();
 
 		KorInterfaceEditDialog d;
 		Interface iface = c.iface;
@@ -152,7 +160,7 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			else
 				EXPECT_EQ(m_criticals[0].second.toStdString(), c.critical.toStdString());
 			EXPECT_EQ(iface.m_type, Interface::IT_EngineeringIndoor);
-			EXPECT_TRUE(project().m_conditions.m_climateConditions.empty());
+			EXPECT_EQ(project().m_conditions.m_climateConditions.size(), ccsBefore);
 			EXPECT_TRUE(project().m_conditions.m_boundaryConditions.empty());
 		}
 	}
@@ -473,6 +481,9 @@ TEST_F(ConversionTest, ConvertingAgainNeverReplacesFilesThisProjectDoesNotRead) 
 	enum Road { OtherProject, CopyOfTheProject, ConditionsDeleted };
 	for (const Road road : { OtherProject, CopyOfTheProject, ConditionsDeleted })
 		for (const QMessageBox::StandardButton answer : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
+			// where nothing is asked, one answer stands for all
+			if (road != CopyOfTheProject && answer != QMessageBox::Yes)
+				continue;
 			SCOPED_TRACE(std::to_string(road) + (answer == QMessageBox::Yes ? " Yes" : answer == QMessageBox::No ? " No" : " Cancel"));
 			std::filesystem::remove_all(m_dir.str());
 			std::filesystem::create_directories(m_dir.str());
