@@ -30,11 +30,11 @@
 #include "KorAppInterface.h"
 #include "KorFreeFileName.h"
 #include "KorProjectHandler.h"
-#include "KorUndoReplaceClimateFiles.h"
 #include "KorUndoAddListItem.h"
 #include "KorUndoCommandBase.h"
 #include "KorUndoModifyBoundaryCond.h"
 #include "KorUndoModifyClimateCond.h"
+#include "KorUndoReplaceClimateFiles.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ bool ofGeneratedName(const QString & name, const QString & generated) {
 } // namespace
 
 
-bool KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & project, const QString & projectFile,
+void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & project, const QString & projectFile,
 	const QString & climateDir, std::vector<KORVINA::ClimateCond> & ccs, std::map<std::string, GeneratedFile> & files)
 {
 	const QString projectFolder = QFileInfo(projectFile).absolutePath();
@@ -159,13 +159,10 @@ bool KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & 
 					return chosen.contains(name.toLower()) || readByAny.contains((climateDir + "/" + name).toLower());
 				});
 		}
-		if (target.isEmpty())
-			return false;
 		chosen << target.toLower();
 		file->second.m_target = target.toStdString();
 		cc.m_filename = ZEK::Path("${Project Directory}/climate/" + file->second.m_target);
 	}
-	return true;
 }
 
 
@@ -266,8 +263,7 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 				generatedFiles[cc.m_name] = GeneratedFile{ file.substr(prefix.size()), std::string() };
 		}
 		climateDir = QDir::cleanPath(directory);
-		if (!chooseTargetNames(handler->project(), handler->projectFile(), climateDir, ccs, generatedFiles))
-			return fail(tr("Cannot create necessary climate data!"));
+		chooseTargetNames(handler->project(), handler->projectFile(), climateDir, ccs, generatedFiles);
 		// a place that cannot take its file is found before anything is asked or changed
 		for (const auto & file : generatedFiles) {
 			const QString target = climateDir + "/" + QString::fromStdString(file.second.m_target);

@@ -55,8 +55,8 @@ private:
 		conversion wrote it and nothing else (no other condition, no other project file in the
 		folder) reads it; every other file name already there, or referred to by a project file
 		in the folder or a condition of the project, is left alone: the file gets a free name
-		"<name>_<n>.ccd". False when no name could be found. */
-	static bool chooseTargetNames(const KORVINA::Project & project, const QString & projectFile, const QString & climateDir,
+		"<name>_<n>.ccd". */
+	static void chooseTargetNames(const KORVINA::Project & project, const QString & projectFile, const QString & climateDir,
 		std::vector<KORVINA::ClimateCond> & ccs, std::map<std::string, GeneratedFile> & files);
 	/*! Shows the critical box of the conversion and returns false. */
 	bool fail(const QString & text) const;
