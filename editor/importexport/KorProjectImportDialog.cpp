@@ -2,7 +2,9 @@
 #include "ui_KorProjectImportDialog.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -217,6 +219,10 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 	fileName = targetName;
 	const ZEK::Path targetPath(fileName.trimmed().toStdString());
 	m_project = KORVINA::Project();
+	m_writtenFiles.clear();
+	m_createdDir = ZEK::Path();
+	m_runnable = true;
+	bool projectWritten = false;
 	m_targetDir = targetPath.parentPath();
 	m_materialsDir = ZEK::Path("materials");
 
@@ -288,12 +294,14 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 
 		redirectClimateReferences(climateSelection.selectedClimateConditions());
 		removeUnresolvedAssignments();
+		checkMaterialCoverage();
 		reportUnusedDefinitions();
 		showLog();
 
 		const bool writeComplete = settings != nullptr && settings->m_writeCompleteProject;
 		try {
 			m_project.writeXML(targetPath.str(), writeComplete);
+			projectWritten = true;
 		}
 		catch (ZEK::Exception & ex) {
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing new project file '%1'.").arg(targetPath),
@@ -303,11 +311,16 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 		readBack(targetPath);
 		// and only one the solver takes
 		checkWithSolver(targetPath);
+		if (!m_runnable)
+			m_ui->pushButtonOpen->setEnabled(false);
 		showLog();
 	}
 	catch (ZEK::Exception & ex) {
 		appendError(tr("Error during project conversion. Detailed error message:"));
 		appendError(messageStackHtml(ex.messageStackText()));
+		// no project refers to the material files written so far
+		if (!projectWritten)
+			removeWrittenFiles();
 		showLog();
 		// no project file to open, also when only the writing failed
 		m_ui->pushButtonOpen->setEnabled(false);
@@ -315,11 +328,28 @@ int KorProjectImportDialog::convertProject(QString & fileName) {
 	catch (std::exception & ex) {
 		appendError(tr("Error during project conversion. Detailed error message:"));
 		appendError(messageStackHtml(ex.what()));
+		if (!projectWritten)
+			removeWrittenFiles();
 		showLog();
 		m_ui->pushButtonOpen->setEnabled(false);
 	}
 
 	return Panelo::Dialogs::exec(*this);
+}
+
+
+void KorProjectImportDialog::removeWrittenFiles() {
+	for (const ZEK::Path & file : m_writtenFiles) {
+		std::error_code ec;
+		std::filesystem::remove(std::filesystem::path(file.str()), ec);
+	}
+	m_writtenFiles.clear();
+	if (m_createdDir.isValid()) {
+		std::error_code ec;
+		if (std::filesystem::is_empty(std::filesystem::path(m_createdDir.str()), ec) && !ec)
+			std::filesystem::remove(std::filesystem::path(m_createdDir.str()), ec);
+	}
+	m_createdDir = ZEK::Path();
 }
 
 

@@ -88,6 +88,12 @@ private:
 	void removeUnresolvedAssignments();
 	/*! An orange line for each definition that no assignment (or interface) uses. */
 	void reportUnusedDefinitions();
+	/*! Counts the material assignments of every element of the grid: elements without material are
+		a red line (the project is not offered for opening), elements of several materials an
+		orange one; both name the elements as RANGE texts of the version-5 file. */
+	void checkMaterialCoverage();
+	/*! Removes the files of m_writtenFiles (and m_createdDir when empty). */
+	void removeWrittenFiles();
 	/*! Removes the conditions without name, with a red line each. */
 	void removeUnnamedDefinitions();
 	/*! Renames climate conditions and outputs whose names cannot be file names (the engine's
@@ -149,6 +155,14 @@ private:
 	ZEK::Path									m_materialsDir;
 	/*! The project being built. */
 	KORVINA::Project							m_project;
+	/*! The material files this conversion wrote; removed again when it fails before the project
+		file is written. */
+	std::vector<ZEK::Path>						m_writtenFiles;
+	/*! The materials directory, when this conversion created it (removed with the files, if empty). */
+	ZEK::Path									m_createdDir;
+	/*! False after a red line that makes the project one the solver calculates wrongly: Open is
+		not offered then. */
+	bool										m_runnable = true;
 };
 
 #endif // KorProjectImportDialogH

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
+
+#include <QStringList>
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
@@ -230,4 +233,77 @@ void KorProjectImportDialog::importDisc(BCAssignmentMap & bcAssignments) {
 				QString(KORVINA::KeywordList::Keyword("Assignment::location_t", loc->second))));
 		}
 	}
+}
+
+
+void KorProjectImportDialog::checkMaterialCoverage() {
+	const KORVINA::Disc & grid = m_project.m_disc;
+	const std::size_t size[3] = { std::max<std::size_t>(1, grid.XSteps.m_data.size()),
+		std::max<std::size_t>(1, grid.YSteps.m_data.size()), std::max<std::size_t>(1, grid.ZSteps.m_data.size()) };
+	// a grid too large to count (the solver check then stays the only one)
+	const std::size_t elements = size[0] * size[1] * size[2];
+	if (size[1] > 100000000 / size[0] || size[2] > 100000000 / (size[0] * size[1]))
+		return;
+	// the number of materials of each element, counted up to two; a project without any material
+	// is one the solver refuses itself
+	std::vector<unsigned char> count(elements, 0);
+	bool anyMaterial = false;
+	for (const KORVINA::Assignment & a : m_project.m_assignments.m_assignments) {
+		if (a.m_type != KORVINA::Assignment::AT_Material || a.m_location != KORVINA::Assignment::AL_Element
+			|| a.m_range.m_left == KORVINA::Range::NOT_SET)
+			continue;
+		anyMaterial = true;
+		const KORVINA::Range & r = a.m_range;
+		const std::size_t from[3] = { std::min(r.m_left, r.m_right), std::min(r.m_bottom, r.m_top), std::min(r.m_back, r.m_front) };
+		const std::size_t to[3] = { std::max(r.m_left, r.m_right), std::max(r.m_bottom, r.m_top), std::max(r.m_back, r.m_front) };
+		if (to[0] >= size[0] || to[1] >= size[1] || to[2] >= size[2])
+			continue;
+		for (std::size_t z = from[2]; z <= to[2]; ++z)
+			for (std::size_t y = from[1]; y <= to[1]; ++y)
+				for (std::size_t x = from[0]; x <= to[0]; ++x) {
+					unsigned char & n = count[(z * size[1] + y) * size[0] + x];
+					n = static_cast<unsigned char>(std::min(2, n + 1));
+				}
+	}
+	if (!anyMaterial)
+		return;
+	// runs along a row, named as the file does: rows counted from the top, z only when there are layers
+	const auto ranges = [&](unsigned char wanted, std::size_t & total) {
+		const int shown = 10;
+		QStringList texts;
+		std::size_t runs = 0;
+		total = 0;
+		for (std::size_t z = 0; z < size[2]; ++z)
+			for (std::size_t row = 0; row < size[1]; ++row)
+				for (std::size_t x = 0; x < size[0]; ++x) {
+					const std::size_t y = size[1] - 1 - row;
+					const std::size_t first = (z * size[1] + y) * size[0];
+					if (count[first + x] != wanted)
+						continue;
+					std::size_t end = x;
+					while (end + 1 < size[0] && count[first + end + 1] == wanted)
+						++end;
+					total += end - x + 1;
+					if (++runs <= shown)
+						texts << (size[2] > 1 ? QString("%1 %2 %3 %4 %5 %6").arg(x).arg(row).arg(z).arg(end).arg(row).arg(z)
+											   : QString("%1 %2 %3 %4").arg(x).arg(row).arg(end).arg(row));
+					x = end;
+				}
+		if (runs > shown)
+			texts << tr("and %1 more").arg(runs - shown);
+		return texts.join("; ");
+	};
+	std::size_t uncovered = 0;
+	const QString gaps = ranges(0, uncovered);
+	if (uncovered > 0) {
+		appendError(tr("No material is assigned to %1 of the %2 elements of the grid (RANGE as in the file): %3. "
+			"They would be calculated without material; the project is not offered for opening.")
+			.arg(uncovered).arg(elements).arg(gaps));
+		m_runnable = false;
+	}
+	std::size_t doubled = 0;
+	const QString overlaps = ranges(2, doubled);
+	if (doubled > 0)
+		appendWarning(tr("More than one material is assigned to %1 elements of the grid (RANGE as in the file): %2. "
+			"Check the material of these elements in the converted project.").arg(doubled).arg(overlaps));
 }

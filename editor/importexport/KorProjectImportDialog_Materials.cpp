@@ -14,6 +14,7 @@
 
 #include <PORA/Material.h>
 
+#include "KorFreeFileName.h"
 #include "KorProjectImportRecords.h"
 
 namespace {
@@ -83,6 +84,7 @@ void KorProjectImportDialog::importMaterials() {
 	explodeBlocks(m_sections[S_Materials], "MATERIAL", blocks);
 
 	const ZEK::Path embeddedDir = m_targetDir / m_materialsDir;
+	const QStringList projectTexts = KorFreeFileName::projectFileTexts(QString::fromStdString(m_targetDir.str()));
 	unsigned int counter = 100000;
 	for (const std::vector<std::string> & block : blocks) {
 		KORVINA::MaterialReference ref;
@@ -158,20 +160,38 @@ void KorProjectImportDialog::importMaterials() {
 			material.readASCII(text, true);
 			material.prepareCalculation(true);
 			const std::string displayName = embeddedDisplayName(material.m_identification.m_name);
-			// the folder may hold the materials of earlier conversions, maybe edited since: a
-			// material goes into a file of a name not taken yet, nothing there is replaced
+			// the folder may hold the materials of earlier conversions, maybe edited since, or
+			// files the user moved away for a while that a project there still refers to: a
+			// material goes into a file of a name not taken yet (in any case), nothing is replaced
+			const QString dir = QString::fromStdString(embeddedDir.str());
 			std::string fileName = embeddedFileName(displayName, counter++);
-			while ((embeddedDir / fileName).exists())
+			while (KorFreeFileName::existsInAnyCase(dir, QString::fromStdString(fileName))
+				|| KorFreeFileName::referenced(projectTexts, "materials", QString::fromStdString(fileName)))
+			{
 				fileName = embeddedFileName(displayName, counter++);
+			}
 			const ZEK::Path target = embeddedDir / fileName;
 			// the name may come from anywhere: the file must stay in the materials directory
 			if (target.parentPath() != embeddedDir)
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid material file name '%1'.").arg(fileName),
 					"[KorProjectImportDialog::importMaterials]");
-			if (!embeddedDir.isDirectory() && !embeddedDir.makePath())
-				throw ZEK::Exception(ZEK::MessageFormatter("Cannot create directory '%1'.").arg(embeddedDir),
-					"[KorProjectImportDialog::importMaterials]");
+			if (!embeddedDir.isDirectory()) {
+				if (!embeddedDir.makePath())
+					throw ZEK::Exception(ZEK::MessageFormatter("Cannot create directory '%1'.").arg(embeddedDir),
+						"[KorProjectImportDialog::importMaterials]");
+				m_createdDir = embeddedDir;
+			}
+			m_writtenFiles.push_back(target);
 			material.write(target);
+			const double open = material.m_paraStorage[PORA::Material::MP_THETA_POR].value;
+			const double effective = material.m_paraStorage[PORA::Material::MP_THETA_EFF].value;
+			if (!material.m_paraStorage[PORA::Material::MP_THETA_POR].name.empty()
+				&& !material.m_paraStorage[PORA::Material::MP_THETA_EFF].name.empty() && effective > open)
+			{
+				appendWarning(tr("Embedded material '%1': the effective saturation OEFF (%2 m3/m3) is greater than "
+					"the open porosity OPOR (%3 m3/m3); check the material file '%4'.").arg(html(displayName))
+					.arg(effective).arg(open).arg(html(fileName)));
+			}
 			ref.m_filename = ZEK::Path("${Project Directory}/materials/" + fileName);
 			ref.m_color = material.m_identification.m_color;
 			ref.m_displayName = displayName;

@@ -27,11 +27,14 @@
 #include <ZEK/Exception.h>
 #include <ZEK/Path.h>
 
+#include "KorAppInterface.h"
+#include "KorFreeFileName.h"
 #include "KorProjectHandler.h"
 #include "KorUndoAddListItem.h"
 #include "KorUndoCommandBase.h"
 #include "KorUndoModifyBoundaryCond.h"
 #include "KorUndoModifyClimateCond.h"
+#include "KorUndoReplaceClimateFiles.h"
 
 namespace {
 
@@ -69,29 +72,98 @@ int indexOfName(const std::vector<T> & items, const std::string & name) {
 	return -1;
 }
 
+/*! The clean absolute file (no column selection) a tabulated condition reads; empty for none. */
+QString fileRead(const KORVINA::ClimateCond & cc) {
+	if (cc.m_kind != KORVINA::ClimateCond::CK_TabulatedData)
+		return QString();
+	QString file;
+	try {
+		file = QString::fromStdString(KorProjectHandler::instance()->replacePathPlaceholders(cc.m_filename).str());
+	}
+	catch (ZEK::Exception &) {
+		return QString();
+	}
+	const int suffix = file.indexOf('?');
+	if (suffix >= 0)
+		file.truncate(suffix);
+	return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
 /*! The files (clean absolute paths) that the project's tabulated climate conditions read whose
 	names are none of the generated conditions' names. */
 QStringList filesReadByOtherConditions(const KORVINA::Project & project, const std::vector<KORVINA::ClimateCond> & generated) {
 	QStringList files;
 	for (const KORVINA::ClimateCond & cc : project.m_conditions.m_climateConditions) {
-		if (cc.m_kind != KORVINA::ClimateCond::CK_TabulatedData || indexOfName(generated, cc.m_name) >= 0)
-			continue;
-		QString file;
-		try {
-			file = QString::fromStdString(KorProjectHandler::instance()->replacePathPlaceholders(cc.m_filename).str());
-		}
-		catch (ZEK::Exception &) {
-			continue;
-		}
-		const int suffix = file.indexOf('?');
-		if (suffix >= 0)
-			file.truncate(suffix);
-		files << QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+		const QString file = fileRead(cc);
+		if (!file.isEmpty() && indexOfName(generated, cc.m_name) < 0)
+			files << file;
 	}
 	return files;
 }
 
+/*! True when name is the generated name or one of the free names made from it ("<base>_<n>.<suffix>"). */
+bool ofGeneratedName(const QString & name, const QString & generated) {
+	if (name == generated)
+		return true;
+	const QFileInfo info(generated);
+	const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+	const QString base = info.completeBaseName() + "_";
+	if (!name.startsWith(base) || !name.endsWith(suffix) || name.size() <= base.size() + suffix.size())
+		return false;
+	bool number = false;
+	name.mid(base.size(), name.size() - base.size() - suffix.size()).toUInt(&number);
+	return number;
+}
+
 } // namespace
+
+
+void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & project, const QString & projectFile,
+	const QString & climateDir, std::vector<KORVINA::ClimateCond> & ccs, std::map<std::string, GeneratedFile> & files)
+{
+	const QString projectFolder = QFileInfo(projectFile).absolutePath();
+	const QStringList allProjects = KorFreeFileName::projectFileTexts(projectFolder);
+	const QStringList otherProjects = KorFreeFileName::projectFileTexts(projectFolder, projectFile);
+	const QStringList readByOthers = filesReadByOtherConditions(project, ccs);
+	QStringList readByAny;
+	for (const KORVINA::ClimateCond & cc : project.m_conditions.m_climateConditions)
+		readByAny << fileRead(cc).toLower();
+	QStringList chosen;
+	for (KORVINA::ClimateCond & cc : ccs) {
+		const auto file = files.find(cc.m_name);
+		if (file == files.end())
+			continue;
+		const QString generatedName = QString::fromStdString(file->second.m_generated);
+		QString target;
+		// the file the condition of this name reads, written by an earlier conversion: it is
+		// replaced, after the question when it differs; unless another condition, or another
+		// project in the folder, reads it too
+		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
+		if (index >= 0) {
+			const QString own = fileRead(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]);
+			const QFileInfo info(own);
+			if (!own.isEmpty() && info.absolutePath() == climateDir && ofGeneratedName(info.fileName(), generatedName)
+				&& !readByOthers.contains(own) && !KorFreeFileName::referenced(otherProjects, "climate", info.fileName())
+				&& !chosen.contains(info.fileName().toLower()))
+			{
+				target = info.fileName();
+			}
+		}
+		// any other file there is somebody's: the new one gets a name that nothing takes
+		if (target.isEmpty()) {
+			const QFileInfo info(generatedName);
+			const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+			target = KorFreeFileName::freeName(climateDir, "climate", allProjects, generatedName,
+				[&](int n) { return info.completeBaseName() + "_" + QString::number(n) + suffix; },
+				[&](const QString & name) {
+					return chosen.contains(name.toLower()) || readByAny.contains((climateDir + "/" + name).toLower());
+				});
+		}
+		chosen << target.toLower();
+		file->second.m_target = target.toStdString();
+		cc.m_filename = ZEK::Path("${Project Directory}/climate/" + file->second.m_target);
+	}
+}
 
 
 bool KorInterfaceDetailedConversion::fail(const QString & text) const {
@@ -106,7 +178,7 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 	// the folder the climate data files are generated into, the file of each condition's name
 	// there, and the folder they belong in
 	std::unique_ptr<QTemporaryDir> generated;
-	std::map<std::string, std::string> generatedFiles;
+	std::map<std::string, GeneratedFile> generatedFiles;
 	QString climateDir;
 	try {
 		source.generateDetailedInterface(detailed, bcs, ccs);
@@ -187,42 +259,14 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		const std::string prefix = generated->path().toStdString() + "/";
 		for (KORVINA::ClimateCond & cc : ccs) {
 			const std::string file = cc.m_filename.str();
-			if (file.compare(0, prefix.size(), prefix) == 0) {
-				const std::string name = file.substr(prefix.size());
-				generatedFiles[cc.m_name] = name;
-				cc.m_filename = ZEK::Path("${Project Directory}/climate/" + name);
-			}
+			if (file.compare(0, prefix.size(), prefix) == 0)
+				generatedFiles[cc.m_name] = GeneratedFile{ file.substr(prefix.size()), std::string() };
 		}
-		climateDir = directory;
-		// A file that a condition of another name reads (one the user renamed, or made) is never
-		// replaced: the new condition gets a file name that no condition reads.
-		const QStringList readByOthers = filesReadByOtherConditions(handler->project(), ccs);
-		for (KORVINA::ClimateCond & cc : ccs) {
-			const auto file = generatedFiles.find(cc.m_name);
-			if (file == generatedFiles.end())
-				continue;
-			auto taken = [&](const QString & name) {
-				const QString target = QDir::cleanPath(climateDir + "/" + name);
-				return readByOthers.contains(target) || QFileInfo::exists(target) || QFileInfo(target).isSymLink()
-					|| QFileInfo::exists(generated->filePath(name));
-			};
-			const QString name = QString::fromStdString(file->second);
-			if (!readByOthers.contains(QDir::cleanPath(climateDir + "/" + name)))
-				continue;
-			const QFileInfo info(name);
-			QString freeName;
-			for (int n = 2; freeName.isEmpty() || taken(freeName); ++n)
-				freeName = info.completeBaseName() + "_" + QString::number(n)
-					+ (info.suffix().isEmpty() ? QString() : "." + info.suffix());
-			if (!QFile::rename(generated->filePath(name), generated->filePath(freeName)))
-				return fail(tr("Cannot create necessary climate data!") + "\n"
-					+ tr("Cannot open climate data file '%1' for writing.").arg(generated->filePath(freeName)));
-			file->second = freeName.toStdString();
-			cc.m_filename = ZEK::Path("${Project Directory}/climate/" + file->second);
-		}
+		climateDir = QDir::cleanPath(directory);
+		chooseTargetNames(handler->project(), handler->projectFile(), climateDir, ccs, generatedFiles);
 		// a place that cannot take its file is found before anything is asked or changed
 		for (const auto & file : generatedFiles) {
-			const QString target = climateDir + "/" + QString::fromStdString(file.second);
+			const QString target = climateDir + "/" + QString::fromStdString(file.second.m_target);
 			const QFileInfo info(target);
 			if (info.exists() && (!info.isFile() || !info.isWritable()))
 				return fail(tr("Cannot create necessary climate data!") + "\n"
@@ -237,15 +281,20 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 	QStringList changed;
 	for (const KORVINA::ClimateCond & cc : ccs) {
 		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
-		if (index >= 0 && xmlText(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]) != xmlText(cc))
+		if (index < 0)
+			continue;
+		if (xmlText(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]) != xmlText(cc))
 			changed << QString::fromStdString(cc.m_name);
-		// a file there that differs from the one generated now (edited, or of other weather data)
-		// is not replaced without asking either
+		// the file the condition reads that differs from the one generated now (edited, or of
+		// other weather data) is not replaced without asking either
 		else if (generatedFiles.count(cc.m_name) != 0) {
-			const std::string & name = generatedFiles[cc.m_name];
-			const QString existing = climateDir + "/" + QString::fromStdString(name);
-			if (QFileInfo::exists(existing) && fileBytes(existing) != fileBytes(generated->filePath(QString::fromStdString(name))))
+			const GeneratedFile & file = generatedFiles[cc.m_name];
+			const QString existing = climateDir + "/" + QString::fromStdString(file.m_target);
+			if (QFileInfo::exists(existing)
+				&& fileBytes(existing) != fileBytes(generated->filePath(QString::fromStdString(file.m_generated))))
+			{
 				changed << QString::fromStdString(cc.m_name);
+			}
 		}
 	}
 	for (const KORVINA::BoundaryCond & bc : bcs) {
@@ -265,19 +314,32 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 			m_keptConditions = changed;
 	}
 	// only now the files of the conditions that are replaced or added go to their place; a kept
-	// condition keeps reading its file as it was
+	// condition keeps reading its file as it was. A replaced file's bytes go with the undo step.
+	std::vector<KorUndoReplaceClimateFiles::File> replaced;
 	for (const KORVINA::ClimateCond & cc : ccs) {
 		const auto file = generatedFiles.find(cc.m_name);
 		if (file == generatedFiles.end() || m_keptConditions.contains(QString::fromStdString(cc.m_name)))
 			continue;
-		const std::filesystem::path from = std::filesystem::path(generated->path().toStdString()) / file->second;
-		const std::filesystem::path to = std::filesystem::path(climateDir.toStdString()) / file->second;
+		const QString from = generated->filePath(QString::fromStdString(file->second.m_generated));
+		const QString to = climateDir + "/" + QString::fromStdString(file->second.m_target);
+		KorUndoReplaceClimateFiles::File record;
+		if (QFileInfo::exists(to)) {
+			record.m_old = fileBytes(to);
+			record.m_new = fileBytes(from);
+			if (record.m_old != record.m_new)
+				record.m_path = to;
+		}
 		std::error_code ec;
-		std::filesystem::rename(from, to, ec);
+		std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
 		if (ec)
-			return fail(tr("Cannot write climate data file '%1' (maybe missing permissions?).")
-				.arg(QString::fromStdString(to.string())));
+			return fail(tr("Cannot write climate data file '%1' (maybe missing permissions?).").arg(to));
+		if (!record.m_path.isEmpty())
+			replaced.push_back(record);
 	}
+	// before the conditions: undone after them, it brings back the files they read
+	if (!replaced.empty() && KorAppInterface::instance() != nullptr)
+		KorAppInterface::instance()->addUndoCommand(new KorUndoReplaceClimateFiles(
+			tr("Replaced climate data files of interface '%1'").arg(QString::fromStdString(source.m_name)), replaced));
 	for (const KORVINA::ClimateCond & cc : ccs) {
 		if (m_keptConditions.contains(QString::fromStdString(cc.m_name)))
 			continue;

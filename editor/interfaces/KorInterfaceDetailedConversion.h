@@ -1,11 +1,17 @@
 #ifndef KorInterfaceDetailedConversionH
 #define KorInterfaceDetailedConversionH
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 
 namespace KORVINA {
+	class ClimateCond;
 	class Interface;
+	class Project;
 }
 
 class QWidget;
@@ -18,8 +24,11 @@ class QWidget;
 	since, or whose file there differs from the one generated now, only after asking: "No" keeps
 	them, "Cancel" stops the conversion). The files are generated into a temporary folder beside
 	them and only those of the conditions that are replaced or added are moved in after the
-	answer: the file of a kept condition, and every file after Cancel, stays byte for byte. A
-	failed precondition is reported to the user and leaves the project unchanged.
+	answer: the file of a kept condition, and every file after Cancel, stays byte for byte. Only a
+	file that the project's condition of the same name reads is ever replaced (see
+	chooseTargetNames()); the replaced files' bytes go with an undo step of their own, pushed
+	before the conditions' steps, that brings them back. A failed precondition is reported to the
+	user and leaves the project unchanged.
 */
 class KorInterfaceDetailedConversion {
 public:
@@ -34,6 +43,21 @@ public:
 	const QStringList & keptConditions() const { return m_keptConditions; }
 
 private:
+	/*! A climate data file of the conversion: its name in the folder it was generated into, and
+		the name it gets in the folder "climate". */
+	struct GeneratedFile {
+		std::string	m_generated;
+		std::string	m_target;
+	};
+
+	/*! Chooses the name in climateDir of each generated file and points its condition there. The
+		condition of the same name in the project keeps the file it reads when an earlier
+		conversion wrote it and nothing else (no other condition, no other project file in the
+		folder) reads it; every other file name already there, or referred to by a project file
+		in the folder or a condition of the project, is left alone: the file gets a free name
+		"<name>_<n>.ccd". */
+	static void chooseTargetNames(const KORVINA::Project & project, const QString & projectFile, const QString & climateDir,
+		std::vector<KORVINA::ClimateCond> & ccs, std::map<std::string, GeneratedFile> & files);
 	/*! Shows the critical box of the conversion and returns false. */
 	bool fail(const QString & text) const;
 

@@ -1,5 +1,7 @@
 #include "KorMaterialReferenceEditDialog.h"
 
+#include <functional>
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 
+#include "KorFreeFileName.h"
 #include "KorGuiUtils.h"
 #include "KorMaterialEditDialog.h"
 #include "KorMaterialSelectSavePathDialog.h"
@@ -73,6 +76,26 @@ QString resolved(const QString & pathText) {
 bool isExistingFile(const QString & path) {
 	const QFileInfo info(path);
 	return info.exists() && info.isFile();
+}
+
+/*! A free name in the folder for a file the dialog writes: no file there of that name in any
+	case, no project file beside the open project mentions it (nor a reference of the open project). */
+QString freeMaterialFileName(const QString & folder, const QString & wanted, const std::function<QString(int)> & makeName) {
+	const QString project = projectFile();
+	const QStringList texts = project.isEmpty() ? QStringList()
+		: KorFreeFileName::projectFileTexts(QFileInfo(project).absolutePath());
+	const QString subFolder = QDir(folder).dirName();
+	const auto referencedByOpenProject = [&](const QString & name) {
+		const KorProjectHandler * handler = KorProjectHandler::instance();
+		if (handler == nullptr || !handler->isValid())
+			return false;
+		const QString tail = "/" + subFolder + "/" + name;
+		for (const KORVINA::MaterialReference & m : handler->project().m_materials.m_materials)
+			if (QString::fromStdString(m.m_filename.str()).endsWith(tail, Qt::CaseInsensitive))
+				return true;
+		return false;
+	};
+	return KorFreeFileName::freeName(folder, subFolder, texts, wanted, makeName, referencedByOpenProject);
 }
 
 /*! "%L1" fixed with the decimals, or "-" for a parameter not defined. */
@@ -317,9 +340,9 @@ void KorMaterialReferenceEditDialog::on_pushButtonImportDataFile_clicked() {
 		return;
 	}
 	const QDir materialsDir(QFileInfo(project).absolutePath() + "/materials");
-	QString proposal = source.fileName();
-	for (int n = 2; materialsDir.exists(proposal); ++n)
-		proposal = QFileInfo(source.fileName()).completeBaseName() + QString(" [%1].").arg(n) + source.suffix();
+	const QString proposal = freeMaterialFileName(materialsDir.absolutePath(), source.fileName(), [&](int n) {
+		return source.completeBaseName() + QString(" [%1].").arg(n) + source.suffix();
+	});
 
 	QInputDialog input(this);
 	input.setWindowTitle(QString());
@@ -371,14 +394,17 @@ void KorMaterialReferenceEditDialog::copyMaterialFile(int referenceKind, const Q
 		return;
 	}
 	m_matFilePath->setFilename(target);
-	if (targetInfo.suffix() != "m6" &&
+	if (targetInfo.suffix().compare("m6", Qt::CaseInsensitive) != 0 &&
 		Panelo::Dialogs::question(this, tr("Convert material"), tr("Convert material file to m6-format?")))
 	{
 		try {
 			PORA::Material material;
 			material.read(ZEK::Path(target.toStdString()));
 			material.prepareCalculation(true);
-			const QString converted = targetInfo.absolutePath() + "/" + targetInfo.completeBaseName() + ".m6";
+			// the converted file never replaces one that is there (maybe read by another reference)
+			const QString base = targetInfo.completeBaseName();
+			const QString converted = targetInfo.absolutePath() + "/" + freeMaterialFileName(targetInfo.absolutePath(),
+				base + ".m6", [&](int n) { return base + QString(" [%1].m6").arg(n); });
 			material.write(ZEK::Path(converted.toStdString()));
 			m_matFilePath->setFilename(converted);
 		}

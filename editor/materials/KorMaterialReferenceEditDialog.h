@@ -64,7 +64,9 @@ private:
 	void updateReferenceText();
 	/*! Copies the chosen file to the target, offers the conversion of another format and
 		references the copy with the given kind. An existing target is replaced only after the
-		question (unless the caller asked it already) and only by a complete copy. */
+		question (unless the caller asked it already) and only by a complete copy; the converted
+		file gets a name that no file there has in any case and no project file beside the open
+		project mentions ("<name> [2].m6", ...). */
 	void copyMaterialFile(int referenceKind, const QString & target, bool overwriteConfirmed = false);
 	void updateBaseParameterTable(const ZEK::Path & reference);
 	/*! The material of the reference text read into material; false after a message. */

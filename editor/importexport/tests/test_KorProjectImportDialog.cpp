@@ -249,7 +249,11 @@ TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemo
 		+ error("Field condition definition 'Source' not converted, removing assignment to it.")
 		+ error("Contact condition definition 'Foil' not converted, removing assignment to it.")
 		+ error("Output definition 'Flux' not converted, removing assignment to it.")
+		// the element of the material not converted has none now
+		+ error("No material is assigned to 1 of the 3 elements of the grid (RANGE as in the file): 2 0 2 0. They "
+			"would be calculated without material; the project is not offered for opening.")
 		+ info("Initialising the converted project in the solver"))) << log().toStdString();
+	EXPECT_FALSE(m_openEnabled);
 	// the name from the file is shown, not interpreted
 	EXPECT_EQ(logCount("<b>x</b>"), 0);
 	EXPECT_EQ(logCount(info("&nbsp;&nbsp;&lt;b&gt;x&lt;/b&gt;&amp; : [2, 0, 0] - [2, 0, 0] : Element")), 1);

@@ -452,3 +452,127 @@ TEST_F(KorProjectImportTest, ASecondConversionIntoTheFolderKeepsTheFirstOnesMate
 		EXPECT_DOUBLE_EQ(material.m_paraTransport[PORA::Material::MP_LAMBDA].value, 0.05);
 	}
 }
+
+
+/*! Elements of the grid that no material assignment covers are calculated without material (a
+	wall with a gap gives a wrong heat flux, and runs): a red line names them as the file's RANGE
+	texts and Open is not offered. Elements of two materials are an orange line. */
+TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
+	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
+	m_execResult = 1;
+	const char * const WOOL = "RANGE           = 0 0 9 0";
+	const char * const MASONRY = "RANGE           = 10 0 15 0";
+	const struct Case {
+		const char *	what;
+		std::vector<std::pair<std::string, std::string>>	edits;
+		const char *	gap;		// the red line's text after "assigned to"; empty: none
+		const char *	overlap;	// the orange line's text; empty: none
+	} cases[] = {
+		{ "every element once", {}, "", "" },
+		{ "a gap inside", { { WOOL, "RANGE           = 0 0 7 0" } }, "2 of the 16 elements of the grid (RANGE as in the file): 8 0 9 0.", "" },
+		{ "gaps at both ends", { { WOOL, "RANGE           = 1 0 9 0" }, { MASONRY, "RANGE           = 10 0 14 0" } },
+		  "2 of the 16 elements of the grid (RANGE as in the file): 0 0 0 0; 15 0 15 0.", "" },
+		{ "an overlap", { { WOOL, "RANGE           = 0 0 12 0" } }, "", "3 elements of the grid (RANGE as in the file): 10 0 12 0." },
+		{ "a second row without material", { { "Y_STEPS           = 1 m", "Y_STEPS           = 0.5 0.5 m" } },
+		  "16 of the 32 elements of the grid (RANGE as in the file): 0 1 15 1.", "" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		std::string wall = fixtureText("k5/Wall1D.kpj");
+		for (const auto & edit : c.edits) {
+			const std::size_t at = wall.find(edit.first);
+			ASSERT_NE(at, std::string::npos) << edit.first;
+			wall.replace(at, edit.first.size(), edit.second);
+		}
+		std::filesystem::remove_all(m_dir.path("c"));
+		QDir().mkpath(path("c"));
+		m_target = path("c/p.k6p");
+		m_openEnabled = false;
+		ASSERT_EQ(convertBytes(wall), 1);
+		const QString gapLine = "No material is assigned to " + QString(c.gap)
+			+ " They would be calculated without material; the project is not offered for opening.";
+		EXPECT_EQ(logCount("No material is assigned"), *c.gap == 0 ? 0 : 1) << log().toStdString();
+		if (*c.gap != 0) {
+			EXPECT_EQ(logCount(error(gapLine)), 1) << log().toStdString();
+		}
+		EXPECT_EQ(logCount("More than one material"), *c.overlap == 0 ? 0 : 1) << log().toStdString();
+		if (*c.overlap != 0) {
+			EXPECT_EQ(logCount(warning("More than one material is assigned to " + QString(c.overlap)
+				+ " Check the material of these elements in the converted project.")), 1) << log().toStdString();
+		}
+		EXPECT_EQ(m_openEnabled, *c.gap == 0);
+	}
+}
+
+
+/*! The material files a version-5 conversion writes: never a name that another project in the
+	folder refers to (also while the user moved the file away) or a case twin of a file there,
+	and nothing left behind when the conversion fails. An effective saturation above the open
+	porosity is named. */
+TEST_F(KorProjectImportTest, EmbeddedMaterialFilesTakeFreeNamesAndGoWithAFailedConversion) {
+	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
+	m_execResult = 1;
+	const std::string wall = fixtureText("k5/Wall1D.kpj");
+	const auto edited = [&](const std::string & from, const std::string & to) {
+		std::string text = wall;
+		const std::size_t at = text.find(from);
+		EXPECT_NE(at, std::string::npos) << from;
+		if (at != std::string::npos)
+			text.replace(at, from.size(), to);
+		return text;
+	};
+	const auto materialFiles = [&]() {
+		std::vector<std::string> names;
+		std::error_code ec;
+		for (const auto & entry : std::filesystem::directory_iterator(m_dir.path("c/materials"), ec))
+			names.push_back(entry.path().filename().string());
+		std::sort(names.begin(), names.end());
+		return names;
+	};
+	const struct Case {
+		const char *	what;
+		std::string		second;				// the second conversion's text
+		bool			moveAway;			// the first project's material file moved away in between
+		std::vector<std::string>	files;	// in materials/ afterwards
+	} cases[] = {
+		{ "the file moved away", wall, true, { "Mineral_wool_100001.m6" } },
+		{ "a case twin", edited("MATERIAL_NAME = en:Mineral wool", "MATERIAL_NAME = en:MINERAL WOOL"), false,
+		  { "MINERAL_WOOL_100001.m6", "Mineral_wool_100000.m6" } },
+		{ "a failed conversion", edited("  Y_STEPS           = 1 m", "  Y_STEPS           = 1 x"), false,
+		  { "Mineral_wool_100000.m6" } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		std::filesystem::remove_all(m_dir.path("c"));
+		QDir().mkpath(path("c"));
+		m_target = path("c/first.k6p");
+		ASSERT_EQ(convertBytes(wall, "first.kpj"), 1);
+		ASSERT_EQ(materialFiles(), std::vector<std::string>{ "Mineral_wool_100000.m6" });
+		const std::string firstBytes = fixtureTextAt(m_dir.path("c/materials/Mineral_wool_100000.m6"));
+		if (c.moveAway)
+			std::filesystem::rename(m_dir.path("c/materials/Mineral_wool_100000.m6"), m_dir.path("c/backup.m6"));
+		m_target = path("c/second.k6p");
+		convertBytes(c.second, "second.kpj");
+		EXPECT_EQ(materialFiles(), c.files);
+		if (!c.moveAway) {
+			EXPECT_EQ(fixtureTextAt(m_dir.path("c/materials/Mineral_wool_100000.m6")), firstBytes);
+		}
+	}
+
+	// a failed first conversion removes the folder it created for its materials
+	std::filesystem::remove_all(m_dir.path("c"));
+	QDir().mkpath(path("c"));
+	m_target = path("c/first.k6p");
+	m_openEnabled = true;
+	convertBytes(edited("  Y_STEPS           = 1 m", "  Y_STEPS           = 1 x"), "first.kpj");
+	EXPECT_FALSE(m_openEnabled);
+	EXPECT_FALSE(std::filesystem::exists(m_dir.path("c/materials")));
+
+	// the effective saturation above the open porosity: an orange line naming both
+	std::filesystem::remove_all(m_dir.path("c"));
+	QDir().mkpath(path("c"));
+	convertBytes(edited("OPOR          = 0.95 m3/m3", "OPOR          = 0.1 m3/m3"), "first.kpj");
+	EXPECT_EQ(logCount(warning("Embedded material 'Mineral wool': the effective saturation OEFF (0.9 m3/m3) is greater "
+		"than the open porosity OPOR (0.1 m3/m3); check the material file 'Mineral_wool_100000.m6'.")), 1)
+		<< log().toStdString();
+}

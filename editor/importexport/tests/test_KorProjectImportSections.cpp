@@ -148,8 +148,9 @@ TEST_F(KorProjectImportTest, UnreadableEmbeddedMaterialStopsTheConversion) {
 	convertSections({ { "MATERIALS", embeddedMaterial("en:Good") + "[MATERIAL]\n  [GENERAL]\n    RHO = x kg/m3\n" } });
 	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:"))) << log().toStdString();
 	EXPECT_FALSE(m_openEnabled);
-	// the material written before stays
-	EXPECT_TRUE(QFileInfo(path("materials/Good_100000.m6")).isFile());
+	// the material written before goes again, with the folder the conversion made for it
+	EXPECT_FALSE(QFileInfo::exists(path("materials/Good_100000.m6")));
+	EXPECT_FALSE(QFileInfo::exists(path("materials")));
 	EXPECT_FALSE(QFileInfo::exists(m_target));
 }
 
@@ -202,7 +203,11 @@ TEST_F(KorProjectImportTest, GridRowsAreCountedFromTheBottom) {
 		+ info("&nbsp;&nbsp;VOID : [0, 1, 0] - [1, 2, 0] : Right")), 1) << log().toStdString();
 	EXPECT_EQ(logCount(warning("Unknown assignment type 'SOURCE'.")), 1);
 	EXPECT_EQ(logCount("&nbsp;&nbsp;x"), 0);
-	EXPECT_EQ(errorCount(), 0);
+	// the rows without material named as the file counts them
+	EXPECT_EQ(logCount(error("No material is assigned to 4 of the 6 elements of the grid (RANGE as in the file): "
+		"0 1 1 1; 0 2 1 2. They would be calculated without material; the project is not offered for opening.")), 1)
+		<< log().toStdString();
+	EXPECT_EQ(errorCount(), 1);
 
 	// a single row stays row 0; output names lose their extension
 	convertSections({ { "ASSIGNMENTS",

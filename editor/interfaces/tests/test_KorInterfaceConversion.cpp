@@ -112,8 +112,15 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			"Generation of indoor climate data requires a climate data file. Please select a weather file first "
 			"in the location settings!\nUnknown or undefined path placeholder '${Nowhere}'. Known placeholders are:\n"
 			"${Climate Database} = ", {}, true },
+		// another entry of the generated name is left alone (the file gets a free name); the one
+		// that the project's condition of that name reads must be replaced
 		{ "WTA 2025, a generated file cannot be written", indoor("Room", Interface::CTI_IndoorWTA2025),
 			[this] { saveProject(); weather();
+				KORVINA::ClimateCond cc;
+				cc.m_name = "Room:IndoorTemperatureWTA2025";
+				cc.m_kind = KORVINA::ClimateCond::CK_TabulatedData;
+				cc.m_filename = ZEK::Path("${Project Directory}/climate/Room_IndoorTemperatureWTA2025.ccd");
+				project().m_conditions.m_climateConditions.push_back(cc);
 				std::filesystem::create_directories(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd")); },
 			QString("Cannot create necessary climate data!\nCannot open climate data file '%1' for writing.")
 				.arg(QString::fromStdString(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd"))), {} },
@@ -130,6 +137,7 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 		m_app.m_undoStack.clear();
 		m_criticals.clear();
 		c.setup();
+		const std::size_t ccsBefore = project().m_conditions.m_climateConditions.size();
 
 		KorInterfaceEditDialog d;
 		Interface iface = c.iface;
@@ -152,7 +160,7 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			else
 				EXPECT_EQ(m_criticals[0].second.toStdString(), c.critical.toStdString());
 			EXPECT_EQ(iface.m_type, Interface::IT_EngineeringIndoor);
-			EXPECT_TRUE(project().m_conditions.m_climateConditions.empty());
+			EXPECT_EQ(project().m_conditions.m_climateConditions.size(), ccsBefore);
 			EXPECT_TRUE(project().m_conditions.m_boundaryConditions.empty());
 		}
 	}
@@ -447,4 +455,152 @@ TEST_F(ConversionTest, ConvertingAgainKeepsTheFileOfAConditionTheUserRenamed) {
 			for (const auto & entry : std::filesystem::directory_iterator(m_dir.path("climate")))
 				EXPECT_NE(entry.path().filename().string().rfind(".conversion-", 0), 0u) << entry.path();
 		}
+}
+
+
+namespace {
+
+/*! Every file of the folder "climate" with its bytes. */
+std::map<std::string, std::string> climateFiles(const std::string & dir) {
+	std::map<std::string, std::string> files;
+	std::error_code ec;
+	for (const auto & entry : std::filesystem::directory_iterator(dir, ec))
+		files[entry.path().filename().string()] = bytesOf(entry.path().string());
+	return files;
+}
+
+} // namespace
+
+
+/*! A second conversion of an interface of the same name where the files of the first one are
+	not this project's to replace: another project in the folder reads them, or the user deleted
+	the conditions that read them. Whatever the answer, those files stay byte for byte, the
+	question (if any) names only conditions the project holds, and on success every condition the
+	detailed interface refers to is in the project, reading a file of its own. */
+TEST_F(ConversionTest, ConvertingAgainNeverReplacesFilesThisProjectDoesNotRead) {
+	enum Road { OtherProject, CopyOfTheProject, ConditionsDeleted };
+	for (const Road road : { OtherProject, CopyOfTheProject, ConditionsDeleted })
+		for (const QMessageBox::StandardButton answer : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
+			// where nothing is asked, one answer stands for all
+			if (road != CopyOfTheProject && answer != QMessageBox::Yes)
+				continue;
+			SCOPED_TRACE(std::to_string(road) + (answer == QMessageBox::Yes ? " Yes" : answer == QMessageBox::No ? " No" : " Cancel"));
+			std::filesystem::remove_all(m_dir.str());
+			std::filesystem::create_directories(m_dir.str());
+			m_handler->newProject(nullptr);
+			saveProject();
+			weather();
+			m_app.m_undoStack.clear();
+			m_questions.clear();
+			m_answer = answer;
+			Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
+			ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+			saveProject();
+			const std::map<std::string, std::string> firstFiles = climateFiles(m_dir.path("climate"));
+			ASSERT_EQ(firstFiles.size(), 2u);
+
+			if (road == OtherProject) {
+				m_handler->newProject(nullptr);
+				ASSERT_EQ(m_handler->saveProject(nullptr, QString::fromStdString(m_dir.path("flat.k6p")), false), 0);
+			}
+			else if (road == CopyOfTheProject) {
+				// "Save as" beside it: both project files read the same files
+				ASSERT_EQ(m_handler->saveProject(nullptr, QString::fromStdString(m_dir.path("flat.k6p")), false), 0);
+			}
+			else {
+				project().m_conditions.m_climateConditions.clear();
+				project().m_conditions.m_boundaryConditions.clear();
+			}
+			QStringList held;
+			for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions)
+				held << QString::fromStdString(cc.m_name);
+			for (const KORVINA::BoundaryCond & bc : project().m_conditions.m_boundaryConditions)
+				held << QString::fromStdString(bc.m_name);
+			EpwContent warmer;
+			warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
+			setLocationClimate(writeEpwFile(m_dir.path("weather2.epw"), warmer));
+			Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
+			const bool converted = KorInterfaceEditDialog().edit(second, -1);
+
+			// the first conversion's files are untouched
+			const std::map<std::string, std::string> after = climateFiles(m_dir.path("climate"));
+			for (const auto & file : firstFiles) {
+				ASSERT_EQ(after.count(file.first), 1u) << file.first;
+				EXPECT_TRUE(after.at(file.first) == file.second) << file.first << " changed";
+			}
+			// nothing to keep: no question; else one about conditions the project holds
+			if (road == CopyOfTheProject) {
+				ASSERT_EQ(m_questions.size(), 1);
+				for (const QString & line : m_questions[0].split('\n'))
+					if (line.startsWith("Kitchen:")) {
+						EXPECT_TRUE(held.contains(line)) << line.toStdString() << " is not in the project";
+					}
+			}
+			else {
+				EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("|").toStdString();
+				EXPECT_TRUE(converted);
+			}
+			if (!converted)
+				continue;
+			EXPECT_TRUE(m_criticals.empty());
+			// every reference of the detailed interface resolves, and the conditions read files of their own
+			const KORVINA::Conditions & conditions = project().m_conditions;
+			for (const std::string & bcName : second.m_bcReferences) {
+				const auto bc = std::find_if(conditions.m_boundaryConditions.begin(), conditions.m_boundaryConditions.end(),
+					[&](const KORVINA::BoundaryCond & b) { return b.m_name == bcName; });
+				ASSERT_NE(bc, conditions.m_boundaryConditions.end()) << bcName;
+				for (const std::string & ccName : bc->m_ccReferences) {
+					if (ccName.empty())
+						continue;
+					EXPECT_TRUE(std::any_of(conditions.m_climateConditions.begin(), conditions.m_climateConditions.end(),
+						[&](const KORVINA::ClimateCond & cc) { return cc.m_name == ccName; })) << "dangling " << ccName;
+				}
+			}
+			ASSERT_EQ(conditions.m_climateConditions.size(), 2u);
+			for (const KORVINA::ClimateCond & cc : conditions.m_climateConditions) {
+				const std::string file = std::filesystem::path(m_handler->replacePathPlaceholders(cc.m_filename).str()).filename().string();
+				const bool kept = road == CopyOfTheProject && answer == QMessageBox::No;
+				EXPECT_EQ(firstFiles.count(file), kept ? 1u : 0u) << cc.m_name << " reads " << file;
+				EXPECT_FALSE(after.at(file).empty()) << file;
+			}
+		}
+}
+
+
+/*! Yes replaces the files of an earlier conversion; undoing the conversion brings back the
+	conditions and the files byte for byte, redoing it the new files. */
+TEST_F(ConversionTest, UndoingAConversionBringsBackTheFilesItReplaced) {
+	m_handler->newProject(nullptr);
+	saveProject();
+	weather();
+	m_app.m_undoStack.clear();
+	Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
+	ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+	project().m_conditions.m_climateConditions[0].m_species = "edited";
+	const std::vector<KORVINA::ClimateCond> ccsBefore = project().m_conditions.m_climateConditions;
+	const std::map<std::string, std::string> before = climateFiles(m_dir.path("climate"));
+	const int commands = m_app.m_undoStack.count();
+
+	EpwContent warmer;
+	warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
+	setLocationClimate(writeEpwFile(m_dir.path("weather2.epw"), warmer));
+	m_answer = QMessageBox::Yes;
+	Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
+	ASSERT_TRUE(KorInterfaceEditDialog().edit(second, -1));
+	ASSERT_EQ(m_questions.size(), 1);
+	const std::map<std::string, std::string> replaced = climateFiles(m_dir.path("climate"));
+	ASSERT_EQ(replaced.size(), before.size());
+	for (const auto & file : before)
+		ASSERT_NE(replaced.at(file.first), file.second) << file.first;
+
+	const int added = m_app.m_undoStack.count() - commands;
+	ASSERT_GT(added, 1);
+	while (m_app.m_undoStack.index() > commands)
+		m_app.m_undoStack.undo();
+	EXPECT_TRUE(climateFiles(m_dir.path("climate")) == before) << "the files of the first conversion are not back";
+	ASSERT_EQ(project().m_conditions.m_climateConditions.size(), ccsBefore.size());
+	EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, "edited");
+	while (m_app.m_undoStack.canRedo())
+		m_app.m_undoStack.redo();
+	EXPECT_TRUE(climateFiles(m_dir.path("climate")) == replaced) << "redo does not write the new files again";
 }

@@ -299,3 +299,64 @@ TEST_F(KorMaterialReferenceEditDialogTest, NeverSavedProjectKeepsFileNamesAndRef
 	});
 	EXPECT_EQ(m_boxes, QStringList({ "Missing project file|Please save the project first!" }));
 }
+
+
+/*! Import into the project and the conversion of another format: neither the copy nor the
+	converted file replaces a file in the materials folder (in any case of its name) or one that
+	a project file beside the open project refers to. */
+TEST_F(KorMaterialReferenceEditDialogTest, ImportAndConversionNeverReplaceWhatIsThere) {
+	const auto contents = [](const QString & path) {
+		std::ifstream in(path.toStdString(), std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	};
+	struct Case {
+		const char *	source;
+		const char *	existing;		// in materials/, written before; may be empty
+		const char *	mentioned;		// by another project file in the folder; may be empty
+		const char *	proposed;
+		bool			converted;		// the conversion is offered
+		const char *	referenced;		// in materials/
+	};
+	const Case cases[] = {
+		{ "brick.mat", "brick.m6", "", "brick.mat", true, "brick [2].m6" },
+		{ "brick.m6x", "BRICK.M6", "", "brick.m6x", true, "brick [2].m6" },
+		{ "brick.M6", "brick.m6", "", "brick [2].M6", false, "brick [2].M6" },
+		{ "brick.mat", "", "brick.m6", "brick.mat", true, "brick [2].m6" },
+		{ "brick.mat", "", "brick.mat", "brick [2].mat", true, "brick [2].m6" },
+		{ "brick.mat", "", "", "brick.mat", true, "brick.m6" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.source) + " / " + c.existing + " / " + c.mentioned);
+		fs::remove_all(dir("p").toStdString());
+		fs::remove_all(dir("db_user").toStdString());
+		loadProject();
+		const QString source = dir("db_user") + "/" + c.source;
+		fs::copy_file(KORVINA_SOURCE_DIR "/examples/Wall1D/materials/Masonry_2002.m6", source.toStdString());
+		QString existing;
+		std::string existingBytes;
+		if (*c.existing != 0) {
+			existing = writeMaterial(dir("p") + "/materials/" + c.existing, 1);
+			existingBytes = contents(existing);
+		}
+		if (*c.mentioned != 0) {
+			std::ofstream other(dir("p").toStdString() + "/flat.k6p", std::ios::binary);
+			other << "<Project><Materials><MaterialReference displayName=\"B\">${Project Directory}/materials/"
+				  << c.mentioned << "</MaterialReference></Materials></Project>\n";
+		}
+		m_boxes.clear();
+		QString proposed;
+		m_onInput = [&](QInputDialog & input) { proposed = input.textValue(); return int(QDialog::Accepted); };
+		KORVINA::MaterialReference r = ref("B", source);
+		EXPECT_TRUE(run(r, -1, [&](KorMaterialReferenceEditDialog & d) {
+			d.findChild<QPushButton *>("pushButtonImportDataFile")->click();
+			return pressOk(d);
+		}));
+		EXPECT_EQ(proposed.toStdString(), c.proposed);
+		EXPECT_EQ(m_boxes.join("\n").toStdString(), c.converted ? "?Convert material|Convert material file to m6-format?" : "");
+		EXPECT_EQ(r.m_filename.str(), std::string("${Project Directory}/materials/") + c.referenced);
+		EXPECT_TRUE(fs::exists(dir("p").toStdString() + "/materials/" + c.referenced));
+		if (!existing.isEmpty()) {
+			EXPECT_EQ(contents(existing), existingBytes) << "the file that was there changed";
+		}
+	}
+}

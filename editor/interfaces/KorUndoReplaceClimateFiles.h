@@ -1,0 +1,38 @@
+#ifndef KorUndoReplaceClimateFilesH
+#define KorUndoReplaceClimateFilesH
+
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QUndoCommand>
+
+/*! The climate data files an interface conversion replaced: undo() writes back the bytes they had,
+	redo() the generated ones. The conversion has put the files in place already when it pushes
+	the step, so the first redo() leaves them. The project itself does not change; the steps of
+	the conditions that read the files follow this one. Never throws: a file that cannot be
+	written is named in the log. */
+class KorUndoReplaceClimateFiles : public QUndoCommand {
+public:
+	/*! One replaced file: its path, and its bytes before and after. */
+	struct File {
+		QString		m_path;
+		QByteArray	m_old;
+		QByteArray	m_new;
+	};
+
+	KorUndoReplaceClimateFiles(const QString & text, const std::vector<File> & files);
+
+	void undo() override;
+	void redo() override;
+
+private:
+	/*! Writes the old or the new bytes of every file. */
+	void write(bool old);
+
+	std::vector<File>	m_files;
+	/*! True until the first redo(): the files hold the new bytes then. */
+	bool				m_inPlace = true;
+};
+
+#endif // KorUndoReplaceClimateFilesH
