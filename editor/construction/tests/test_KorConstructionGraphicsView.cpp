@@ -253,8 +253,12 @@ TEST_F(KorConstructionGraphicsViewTest, AThumbnailThatCannotBeWrittenLeavesNoCut
 		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 		f.write(outdated);
 	};
+	const QString complete = QString::fromStdString(m_dir.path("complete.png"));
+	m_view->createThumbnail(complete);
+	const qint64 size = QFileInfo(complete).size();
+	ASSERT_GT(size, 200);
 	// a picture that could not be renewed is not kept to be shown again as the construction's
-	for (const rlim_t limit : { rlim_t(64), rlim_t(1000) }) {
+	for (const rlim_t limit : { rlim_t(64), static_cast<rlim_t>(size / 2) }) {
 		SCOPED_TRACE(limit);
 		writeOutdated();
 		{
@@ -266,6 +270,7 @@ TEST_F(KorConstructionGraphicsViewTest, AThumbnailThatCannotBeWrittenLeavesNoCut
 	}
 	m_view->createThumbnail(file);
 	EXPECT_EQ(QImage(file).size(), QSize(150, 150));
+	EXPECT_EQ(QFileInfo(file).size(), size);
 }
 
 
