@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <Panelo/BrowseFilenameWidget.h>
+#include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <Panelo/ValueInputComboBox.h>
 #include <ZEK/Exception.h>
@@ -24,6 +25,16 @@
 #include "WTXGUI/WebPageOpener.h"
 
 namespace WTXGUI {
+
+namespace {
+
+/*! The albedo as the field shows it: the shortest text that reads back as the same number, with
+	the program's number convention, so that a field left as shown stores the value unchanged. */
+QString albedoText(double albedo) {
+	return Panelo::numberLocale().toString(albedo, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
 
 const char * const ClimateLocationWidget::DEFAULT_STATION = "DE-04-TRY-2010__Potsdam__Jahr_00000K0_00081m";
 
@@ -204,7 +215,7 @@ void ClimateLocationWidget::setProjectPath(ZEK::Path newProjectPath) {
 void ClimateLocationWidget::setAlbedo(double albedo) {
 	m_albedo = albedo;
 	const QSignalBlocker block(m_ui.comboBoxAlbedo);
-	m_ui.comboBoxAlbedo->setEditText(QString("%L1").arg(m_albedo));
+	m_ui.comboBoxAlbedo->setEditText(albedoText(m_albedo));
 }
 
 void ClimateLocationWidget::onClimateSelected(WTXGUI::StationInformation climate) {
@@ -236,6 +247,14 @@ void ClimateLocationWidget::on_lineEditClimateDataFilePath_editingFinished() {
 		const QSignalBlocker block(m_ui.lineEditClimateDataFilePath);
 		m_ui.lineEditClimateDataFilePath->setFilename(QString::fromStdString(m_climateDataFilePath.str()));
 	}
+	// the project's file as shown, left without a change: its stored reference (which may use a
+	// placeholder the form does not build) stays as it is
+	if (m_ui.lineEditClimateDataFilePath->filename() == m_shownFile)
+		return;
+	showChosenFile();
+}
+
+void ClimateLocationWidget::showChosenFile() {
 	readChosenFile();
 	updateClimateReference();
 	updateDescription(m_station);
@@ -376,7 +395,7 @@ void ClimateLocationWidget::updateLocationFields(const StationInformation & stat
 		m_ui.comboBoxTimeZone->setCurrentIndex((tz < -12 || tz > 12) ? 12 : tz + 12);
 	}
 	const QSignalBlocker blockAlbedo(m_ui.comboBoxAlbedo);
-	m_ui.comboBoxAlbedo->setEditText(QString("%L1").arg(albedo));
+	m_ui.comboBoxAlbedo->setEditText(albedoText(albedo));
 }
 
 void ClimateLocationWidget::setClimateFileReference(const ZEK::Path & projectPath, const ZEK::Path & climateDataPath,
@@ -401,6 +420,7 @@ void ClimateLocationWidget::setClimateFileReference(const ZEK::Path & projectPat
 		}
 		m_ui.labelFileNameReference->clear();
 		showSelection(false);
+		m_shownFile.clear();
 		return;
 	}
 	{
@@ -420,7 +440,7 @@ void ClimateLocationWidget::setClimateFileReference(const ZEK::Path & projectPat
 			const QSignalBlocker b(m_ui.lineEditClimateDataFilePath);
 			m_ui.lineEditClimateDataFilePath->setFilename(QString::fromStdString(climateDataPath.str()));
 		}
-		on_lineEditClimateDataFilePath_editingFinished();
+		showChosenFile();
 		const QSignalBlocker b1(m_ui.radioButtonRelativeFilePathProjectDir);
 		const QSignalBlocker b2(m_ui.radioButtonAbsoluteFilePath);
 		if (referenceKind == 3)
@@ -434,6 +454,7 @@ void ClimateLocationWidget::setClimateFileReference(const ZEK::Path & projectPat
 		m_ui.tabWidget->setCurrentIndex(aim);
 	else
 		refreshForTab(aim);
+	m_shownFile = m_ui.lineEditClimateDataFilePath->filename();
 }
 
 } // namespace WTXGUI

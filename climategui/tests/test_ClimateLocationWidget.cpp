@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <KorvinaTest/ScratchDir.h>
@@ -57,7 +58,17 @@ struct Location {
 		w.ui().lineEditClimateDataFilePath->setFilename(QString::fromStdString(path));
 		QMetaObject::invokeMethod(&w, "on_lineEditClimateDataFilePath_editingFinished");
 	}
+	QLineEdit * fileEdit() { return w.ui().lineEditClimateDataFilePath->findChild<QLineEdit *>(); }
+	QLineEdit * albedoEdit() { return w.ui().comboBoxAlbedo->lineEdit(); }
 };
+
+/*! Clicks into the field and leaves it again with the tab key, as the user does, without typing. */
+void clickInAndLeave(QLineEdit * edit) {
+	QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+	QApplication::sendEvent(edit, &in);
+	QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+	QApplication::sendEvent(edit, &out);
+}
 
 } // namespace
 
@@ -174,6 +185,90 @@ TEST(ClimateLocationWidget, AlbedoFollowsValidEdits) {
 	t.w.setAlbedo(0.33);
 	EXPECT_EQ(t.w.ui().comboBoxAlbedo->currentText(), "0.33");
 	EXPECT_EQ(albedo.count(), 1);
+}
+
+TEST(ClimateLocationWidget, LeavingTheAlbedoWithoutTypingReportsNothing) {
+	// the field shows the shortest text that reads back as the value, with a decimal point
+	const struct { double value; const char * shown; } cases[] = {
+		{ 0.2, "0.2" }, { 0.3, "0.3" }, { 0.123456789, "0.123456789" }, { 0.30000000000000004, "0.30000000000000004" },
+		{ 1e-9, "1e-09" }, { 0.7777777777777777, "0.7777777777777777" }, { 1, "1" }, { 0, "0" } };
+	Location t;
+	QSignalSpy albedo(&t.w, &ClimateLocationWidget::albedoChanged);
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.shown);
+		t.w.setAlbedo(c.value);
+		EXPECT_EQ(t.w.ui().comboBoxAlbedo->currentText(), c.shown);
+		EXPECT_EQ(t.w.ui().comboBoxAlbedo->value(), c.value) << "the shown text reads back as the value";
+		clickInAndLeave(t.albedoEdit());
+		// a refresh of the location fields shows the same text
+		t.w.ui().tabWidget->setCurrentIndex(1 - t.w.ui().tabWidget->currentIndex());
+		EXPECT_EQ(t.w.ui().comboBoxAlbedo->currentText(), c.shown);
+		clickInAndLeave(t.albedoEdit());
+	}
+	EXPECT_EQ(albedo.count(), 0);
+}
+
+TEST(ClimateLocationWidget, TypedAndPickedAlbedosAreReportedOnce) {
+	Location t;
+	t.w.setAlbedo(0.123456789);
+	QSignalSpy albedo(&t.w, &ClimateLocationWidget::albedoChanged);
+	t.albedoEdit()->selectAll();
+	QTest::keyClicks(t.w.ui().comboBoxAlbedo, "0.45");
+	clickInAndLeave(t.albedoEdit());
+	ASSERT_EQ(albedo.count(), 1);
+	EXPECT_EQ(albedo.last().at(0).toDouble(), 0.45);
+	clickInAndLeave(t.albedoEdit());
+	EXPECT_EQ(albedo.count(), 1) << "leaving it once more is no new edit";
+
+	// an entry of the list: its value, reported when the field is left
+	emit t.w.ui().comboBoxAlbedo->activated(2);
+	EXPECT_EQ(t.w.ui().comboBoxAlbedo->currentText(), "0.37");
+	clickInAndLeave(t.albedoEdit());
+	ASSERT_EQ(albedo.count(), 2);
+	EXPECT_EQ(albedo.last().at(0).toDouble(), 0.37);
+
+	// Return reports the typed value as well, once (keys reach the box, as its line edit hands them on)
+	t.albedoEdit()->selectAll();
+	QTest::keyClicks(t.w.ui().comboBoxAlbedo, "0.5");
+	QTest::keyClick(t.w.ui().comboBoxAlbedo, Qt::Key_Return);
+	clickInAndLeave(t.albedoEdit());
+	ASSERT_EQ(albedo.count(), 3);
+	EXPECT_EQ(albedo.last().at(0).toDouble(), 0.5);
+}
+
+TEST(ClimateLocationWidget, LeavingTheFileChooserWithoutTypingReportsNothing) {
+	Location t;
+	const ZEK::Path project(t.dir.path("proj/p.k6p"));
+	const std::string outside = t.file("own/Town.c6b");
+	const std::string inProject = t.file("proj/climate/Here.c6b");
+	// the references of a project as the owner hands them in: a database file that the tree does
+	// not hold (kind 0), a file behind a placeholder of the project's own (kind 2), a project file (3)
+	const struct { std::string file; int kind; } cases[] = { { t.file("std/Other/b.c6b"), 0 }, { outside, 2 },
+		{ inProject, 3 }, { t.file("user/Not/u.c6b"), 1 } };
+	QSignalSpy path(&t.w, &ClimateLocationWidget::climateDataPathChanged);
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.file);
+		t.w.setClimateFileReference(project, ZEK::Path(c.file), c.kind);
+		ASSERT_EQ(t.w.ui().tabWidget->currentIndex(), 1);
+		EXPECT_EQ(t.fileEdit()->text().toStdString(), c.file);
+		const QString label = t.w.ui().labelFileNameReference->text();
+		clickInAndLeave(t.fileEdit());
+		// an emptied chooser gets the project's file back, which is no choice either
+		t.fileEdit()->clear();
+		QMetaObject::invokeMethod(&t.w, "on_lineEditClimateDataFilePath_editingFinished");
+		EXPECT_EQ(t.fileEdit()->text().toStdString(), c.file);
+		EXPECT_EQ(t.w.ui().labelFileNameReference->text(), label);
+		EXPECT_EQ(path.count(), 0);
+	}
+
+	// another file typed into the chooser is the user's choice (referred to relative to the
+	// project, as the last reference was)
+	t.fileEdit()->selectAll();
+	QTest::keyClicks(t.fileEdit(), QString::fromStdString(outside));
+	clickInAndLeave(t.fileEdit());
+	ASSERT_EQ(path.count(), 1);
+	EXPECT_EQ(path.last().at(0).toString(), "${Project Directory}/../own/Town.c6b");
+	EXPECT_EQ(t.w.station().m_name, "Town");
 }
 
 TEST(ClimateLocationWidget, WebPagesAndButtons) {

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
@@ -22,6 +24,7 @@
 #include <KORVINA/Disc.h>
 #include <KORVINA/MaterialReference.h>
 #include <KORVINA/Project.h>
+#include <Panelo/FileReplacement.h>
 
 #include "KorConstructionGraphicsScene.h"
 #include "KorGraphicsItemCoordinateElement.h"
@@ -538,7 +541,15 @@ void KorConstructionGraphicsView::createThumbnail(const QString & filePath) {
 		const QRectF source(sr.center().x() - side / 2, sr.center().y() - side / 2, side, side);
 		m_scene->render(&painter, QRectF(10, 10, edge - 20, edge - 20), source, Qt::KeepAspectRatio);
 	}
-	picture.save(filePath);
+	// encoded in memory, in the format of the suffix; the file is replaced only by the complete
+	// picture. A picture that could not be renewed no longer shows the construction: it goes, so
+	// that it is neither shown nor taken as up to date.
+	QBuffer buffer;
+	const QByteArray format = QFileInfo(filePath).suffix().toLatin1();
+	const bool written = !format.isEmpty() && buffer.open(QIODevice::WriteOnly)
+		&& picture.save(&buffer, format.constData()) && Panelo::replaceFile(filePath, buffer.data()).isEmpty();
+	if (!written)
+		QFile::remove(filePath);
 
 	setEquidistantModeEnabled(equidistant);
 	if (gridEnabled() != meshEnabled)

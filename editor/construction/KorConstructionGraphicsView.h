@@ -48,8 +48,9 @@ public:
 		(0 1D along x, 1 1D along y, 2 otherwise). */
 	int setNiceScale();
 	/*! Writes a square picture of the construction (edge: the settings' thumbnail size) to the
-		file, creating its directory when missing; the format follows the file suffix. Zoom,
-		scroll position, modes and mesh are restored afterwards; the selection is cleared. */
+		file, creating its directory when missing; the format follows the file suffix. An old file
+		is replaced only by the complete picture; when that fails, it is removed. Zoom, scroll
+		position, modes and mesh are restored afterwards; the selection is cleared. */
 	void createThumbnail(const QString & filePath);
 
 	unsigned int columnCount() const { return m_columnCount; }

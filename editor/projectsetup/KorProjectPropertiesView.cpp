@@ -193,7 +193,8 @@ void KorProjectPropertiesView::onCopyClimateToLocation(WTXGUI::StationInformatio
 		KorGuiUtils::fileDialogOptions());
 	if (target.isEmpty())
 		return;
-	if (!source.copy(KorGuiUtils::toPath(target)))
+	// an existing file of that name is replaced only by a complete copy
+	if (!KorGuiUtils::copyReplacing(QString::fromStdString(source.str()), target))
 		Panelo::Dialogs::critical(this, tr("Copy climate file"), tr("Cannot copy climate file '%1' to '%2'.")
 			.arg(QString::fromStdString(source.str()), target));
 }

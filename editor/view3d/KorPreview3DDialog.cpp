@@ -6,6 +6,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/FileReplacement.h>
 
 #include "KorGuiUtils.h"
 #include "KorSettings.h"
@@ -336,14 +338,23 @@ QImage KorPreview3DDialog::captureImage() const {
 
 
 void KorPreview3DDialog::exportImage() {
+	// taken while nothing covers the view
+	exportPicture(captureImage());
+}
+
+
+void KorPreview3DDialog::exportPicture(const QImage & picture) {
 	QString fileName = Panelo::Dialogs::getSaveFileName(this, tr("Export preview image"), "preview.png",
 		tr("PNG image (*.png)"), KorGuiUtils::fileDialogOptions());
 	if (fileName.isEmpty())
 		return;
 	if (QFileInfo(fileName).suffix().isEmpty())
 		fileName += ".png";
-	const QImage image = captureImage();
-	if (image.isNull() || !image.save(fileName, "PNG"))
+	// encoded in memory first: QImage::save reports a cut file on a full disk as success
+	QBuffer buffer;
+	const bool written = !picture.isNull() && buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG")
+		&& Panelo::replaceFile(fileName, buffer.data()).isEmpty();
+	if (!written)
 		Panelo::Dialogs::critical(this, tr("Image export"), tr("Could not save preview image."));
 }
 

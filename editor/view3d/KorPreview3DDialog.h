@@ -50,8 +50,12 @@ public:
 
 	/*! The picture of the 3D view: grabbed from the screen, or else the frame buffer. */
 	QImage captureImage() const;
+	/*! Asks for a file name and writes the picture there as PNG. An old file is replaced only by
+		the complete picture; when that fails it stays as it was and a message says so. */
+	void exportPicture(const QImage & picture);
 
 public slots:
+	/*! Exports the picture of the view (captured before the file dialog opens, see exportPicture()). */
 	void exportImage();
 	void copyImage();
 	void editOptions();

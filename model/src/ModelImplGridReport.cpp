@@ -58,7 +58,7 @@ void ModelImpl::writeGeometryInfo() {
 	const ZEK::Path path(m_dirs.resultsDir.str() + "/GeometryInfo.txt");
 	std::ofstream out;
 	if (!m_dirs.resultsDir.isValid() || !ZEK::openOutputFileStream(out, path, std::ios_base::trunc))
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1'. for writing").arg(path), FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
 	out.imbue(std::locale::classic());
 
 	const auto writeTable = [&](const std::string & firstColumn, const std::vector<std::pair<std::string, double> > & rows,
@@ -103,8 +103,9 @@ void ModelImpl::writeGeometryInfo() {
 		writeTable("Field Condition", fieldRows, "Volumes/areas for assigned field conditions:\n\n");
 	}
 	progress("\n");
+	// a full disk shows only when the buffer reaches the file
 	if (!out.flush())
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1'. for writing").arg(path), FUNC_ID);
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(path), FUNC_ID);
 }
 
 

@@ -15,7 +15,6 @@
 #include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
@@ -26,6 +25,7 @@
 #include <ZEK/MessageType.h>
 
 #include "Panelo/Dialogs.h"
+#include "Panelo/FileReplacement.h"
 #include "Panelo/UpdateUrlPolicy.h"
 
 namespace Panelo {
@@ -195,14 +195,8 @@ void AutoUpdateDialog::onDownloadProgress(qint64 bytesReceived, qint64 bytesTota
 }
 
 bool AutoUpdateDialog::storeInstaller(const QString & target, const QByteArray & data) {
-	QSaveFile file(target);
-	if (!file.open(QIODevice::WriteOnly))
-		return false;
-	if (file.write(data) != data.size()) {
-		file.cancelWriting();
-		return false;
-	}
-	return file.commit();
+	// QSaveFile::commit() may report a cut file as complete after its last flush failed
+	return replaceFile(target, data).isEmpty();
 }
 
 void AutoUpdateDialog::onDownloadFinished(QNetworkReply * reply) {

@@ -126,8 +126,11 @@ void ValueInputComboBox::setCurrentText(const QString & text) {
 }
 
 void ValueInputComboBox::onEditingFinished() {
-	if (isValid())
-		emit editingFinishedSuccessfully();
+	// leaving the field is no edit: only a typed or picked text is reported, once
+	if (!lineEdit()->isModified() || !isValid())
+		return;
+	lineEdit()->setModified(false);
+	emit editingFinishedSuccessfully();
 }
 
 void ValueInputComboBox::onCurrentTextChanged(const QString & /*text*/) {
@@ -150,8 +153,11 @@ void ValueInputComboBox::onActivated(int index) {
 		m_keyActivation = false;
 		return;
 	}
-	if (index >= 0 && index < count())
+	if (index >= 0 && index < count()) {
 		setEditText(QString("%L1").arg(itemData(index, Qt::UserRole).toDouble()));
+		// the user's choice, reported when editing of the field finishes
+		lineEdit()->setModified(true);
+	}
 }
 
 } // namespace Panelo

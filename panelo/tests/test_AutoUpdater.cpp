@@ -17,6 +17,7 @@
 #include <KorvinaTest/LoopbackHttpServer.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 #include <ZEK/MD5Context.h>
 
 #include <Panelo/AutoUpdateDialog.h>
@@ -324,6 +325,28 @@ TEST_F(AutoUpdateDialogTest, DownloadsThatCannotBeStored) {
 	EXPECT_TRUE(download(dlg, m_server.url("/evil%2F..%2F..%2Fx_6.2.0.run")).startsWith("Download complete|The software"));
 	EXPECT_TRUE(QFileInfo(m_downloadDir + "/x_6.2.0.run").isFile());
 	EXPECT_FALSE(QFileInfo::exists(q(m_scratch.path("x_6.2.0.run"))));
+}
+
+TEST_F(AutoUpdateDialogTest, AnInstallerCutByAFullDiskIsNotReportedAsDownloaded) {
+	const QString notStored = "Download complete|The update installer could not be stored on the machine, possibly "
+		"through access restrictions. Please download and install the update manually.";
+	// small enough to sit in the file's buffer until the last flush, and one larger than it
+	for (const int size : { 10000, 200000 }) {
+		SCOPED_TRACE(size);
+		m_server.setResponse("/b_6.2.0_setup.run", QByteArray(size, 'i'));
+		QDir().mkpath(m_downloadDir);
+		const QString target = m_downloadDir + "/b_6.2.0_setup.run";
+		QFile::remove(target);
+		Panelo::AutoUpdateDialog dlg;
+		QString box;
+		{
+			KorvinaTest::FullDisk disk(64);
+			box = download(dlg, m_server.url("/b_6.2.0_setup.run"));
+		}
+		EXPECT_EQ(box, notStored);
+		EXPECT_TRUE(dlg.m_md5.empty());
+		EXPECT_FALSE(QFileInfo::exists(target)) << "no cut installer is left to be started";
+	}
 }
 
 TEST_F(AutoUpdateDialogTest, InsecureInstallerAddressIsRefused) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -183,6 +185,45 @@ TEST_F(ValidatingInputTest, LineEditFromParameter) {
 	EXPECT_EQ(e.text(), "10");
 	e.setFromParameter(ZEK::Parameter(), ZEK::Unit("m"));
 	EXPECT_TRUE(e.text().isEmpty());
+}
+
+TEST_F(ValidatingInputTest, ComboBoxReportsOnlyWhatWasTypedOrPicked) {
+	ValueInputComboBox box;
+	box.addItem("low", 0.3);
+	box.addItem("high", 0.7);
+	QSignalSpy finished(&box, &ValueInputComboBox::editingFinishedSuccessfully);
+	const auto leave = [&box]() {
+		QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+		QApplication::sendEvent(box.lineEdit(), &in);
+		QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+		QApplication::sendEvent(box.lineEdit(), &out);
+	};
+	// texts the program shows, through every setter: leaving them reports nothing
+	box.setCurrentText("0.123456789");
+	leave();
+	box.setValue(0.5);
+	leave();
+	box.setFromParameter(ZEK::Parameter("P", 0.25, "---"), "---", 1);
+	leave();
+	box.setEditText("0.4");
+	leave();
+	EXPECT_EQ(finished.count(), 0);
+
+	emit box.activated(1);		// picked from the list: reported when the field is left, once
+	leave();
+	leave();
+	EXPECT_EQ(finished.count(), 1);
+
+	box.lineEdit()->selectAll();
+	QTest::keyClicks(box.lineEdit(), "0.55");
+	leave();
+	leave();
+	EXPECT_EQ(finished.count(), 2);
+	// a typed text that is no number is not reported, and neither is leaving it again
+	box.lineEdit()->selectAll();
+	QTest::keyClicks(box.lineEdit(), "x");
+	leave();
+	EXPECT_EQ(finished.count(), 2);
 }
 
 TEST_F(ValidatingInputTest, ComboBoxEntriesAndTypedValues) {

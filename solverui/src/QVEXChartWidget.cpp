@@ -5,10 +5,12 @@
 #include <limits>
 
 #include <QAction>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
@@ -17,6 +19,10 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
+
+#include <ZEK/Exception.h>
+#include <ZEK/Path.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include "SolverUI/QVEXAbstractChartSeries.h"
 #include "SolverUI/QVEXChartAxis.h"
@@ -811,7 +817,23 @@ void QVEXChartWidget::exportChartAsPicture() {
 	drawOverlay(p);
 	p.end();
 
-	if (!image.save(fileName))
+	// encoded in memory in the format of the file's suffix; the old file is replaced only by the
+	// complete picture (QImage::save reports a cut file on a full disk as success)
+	QBuffer buffer;
+	const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
+	bool written = !format.isEmpty() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format.constData());
+	if (written) {
+		try {
+			const QByteArray & bytes = buffer.data();
+			ZEK::SafeFileReplacement::replace(ZEK::Path(fileName.toStdString()),
+				std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), "[QVEXChartWidget::exportChartAsPicture]");
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
+			written = false;
+		}
+	}
+	if (!written)
 		QVEXChartDialogs::warning(this, tr("Export chart as image"),
 			tr("The chart could not be exported to '%1'.").arg(fileName));
 }

@@ -49,7 +49,8 @@ public:
 		\param referenceKind 0 standard database, 1 user database, 2 absolute file, 3 project-relative file.
 	*/
 	void setClimateFileReference(const ZEK::Path & projectPath, const ZEK::Path & climateDataPath, int referenceKind);
-	/*! Shows the project's albedo (and holds it) without emitting a signal. */
+	/*! Shows the project's albedo (and holds it) without emitting a signal, as the shortest text
+		that reads back as the same number. */
 	void setAlbedo(double albedo);
 
 	/*! The form. */
@@ -107,6 +108,8 @@ private:
 	void showSelection(bool checked);
 	/*! Reads the chosen file into m_station (an empty station when that fails). */
 	void readChosenFile();
+	/*! Reads the chooser's file, reports its reference and shows its description and location. */
+	void showChosenFile();
 	void updateClimateReference();
 	QString databaseReference(const QString & absoluteFilePath, bool userDatabase) const;
 	void updateDescription(const StationInformation & station);
@@ -120,6 +123,8 @@ private:
 	int					m_referenceKind = 0;
 	ZEK::Path			m_climateDataFilePath;
 	ZEK::Path			m_projectPath;
+	/*! The chooser's text as the last project update showed it: leaving it unchanged reports nothing. */
+	QString				m_shownFile;
 	double				m_albedo = 0.2;
 };
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGraphicsLineItem>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
+
+#include <KorvinaTest/WriteFailures.h>
 
 #include "ConstructionTestFixtures.h"
 #include "KorConstructionGraphicsView.h"
@@ -235,6 +239,38 @@ TEST_F(KorConstructionGraphicsViewTest, ThumbnailLeavesTheViewAsItWas) {
 	EXPECT_EQ(m_view->verticalScrollBar()->value(), vScroll);
 	EXPECT_EQ(m_view->cellItems().size(), 6);
 	EXPECT_EQ(m_view->selectionRect().left, KorConstructionGraphicsView::NONE);
+}
+
+
+TEST_F(KorConstructionGraphicsViewTest, AThumbnailThatCannotBeWrittenLeavesNoCutPicture) {
+	loadProject(wallProject());
+	const QString thumbs = QString::fromStdString(m_dir.path("thumbs"));
+	const QString file = thumbs + "/wall.k6p.png";
+	const QByteArray outdated(3000, 'o');
+	const auto writeOutdated = [&]() {
+		QDir().mkpath(thumbs);
+		QFile f(file);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+		f.write(outdated);
+	};
+	const QString complete = QString::fromStdString(m_dir.path("complete.png"));
+	m_view->createThumbnail(complete);
+	const qint64 size = QFileInfo(complete).size();
+	ASSERT_GT(size, 200);
+	// a picture that could not be renewed is not kept to be shown again as the construction's
+	for (const rlim_t limit : { rlim_t(64), static_cast<rlim_t>(size / 2) }) {
+		SCOPED_TRACE(limit);
+		writeOutdated();
+		{
+			KorvinaTest::FullDisk disk(limit);
+			m_view->createThumbnail(file);
+		}
+		EXPECT_FALSE(QFileInfo::exists(file));
+		EXPECT_TRUE(QDir(thumbs).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no temporary file stays";
+	}
+	m_view->createThumbnail(file);
+	EXPECT_EQ(QImage(file).size(), QSize(150, 150));
+	EXPECT_EQ(QFileInfo(file).size(), size);
 }
 
 

@@ -27,10 +27,14 @@
 #include <Panelo/ConstructionView.h>
 #include <Panelo/Dialogs.h>
 #include <PLANO/Sketch2DDialog.h>
+#include <SolverUI/QVEXChartDialogs.h>
+#include <SolverUI/QVEXChartWidget.h>
+#include <SolverUI/QVEXDefaultChartSeries.h>
 
 #include "ConstructionTestFixtures.h"
 #include "KorConstructionSketchExportDialog1D.h"
 #include "KorConstructionWidget.h"
+#include "KorPreview3DDialog.h"
 #include "KorProjectHandler.h"
 #include "KorReportSettings.h"
 #include "KorSettings.h"
@@ -464,6 +468,48 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 	for (int i = 0; i < 120; ++i)
 		sketches.m_sketchSettings2D[KorReportSettings::SketchKey(16, i)] = PLANO::ConstructionViewSettings();
 
+	// the 3D preview's picture export with a picture as its view gives it (noise: a large PNG),
+	// through the file chooser and the box of the preview
+	KorPreview3DDialog preview(nullptr);
+	QImage picture(320, 240, QImage::Format_RGB32);
+	for (int y = 0; y < picture.height(); ++y)
+		for (int x = 0; x < picture.width(); ++x) {
+			seed = seed * 1664525u + 1013904223u;
+			picture.setPixel(x, y, seed >> 8);
+		}
+	const auto previewPicture = [&](const QString & target) {
+		m_boxes.clear();
+		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+		const auto chooser = h.getSaveFileName;
+		h.getSaveFileName = [&target](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+			return target;
+		};
+		preview.exportPicture(picture);
+		h.getSaveFileName = chooser;
+		return m_boxes.filter("Image export").isEmpty();
+	};
+	// the graphical solver's chart, with a curve of many points, through its own dialogs
+	std::vector<double> times, values;
+	for (int i = 0; i < 2000; ++i) {
+		seed = seed * 1664525u + 1013904223u;
+		times.push_back(i);
+		values.push_back(static_cast<double>(seed % 1000));
+	}
+	QVEXChartWidget chart;
+	QVEXDefaultChartSeries * curve = new QVEXDefaultChartSeries(&chart);
+	curve->setData(static_cast<int>(times.size()), times.data(), values.data());
+	chart.addSeries(curve);
+	chart.resize(800, 600);
+	const auto chartImage = [&chart](const QString & target) {
+		QStringList warnings;
+		QVEXChartDialogs::Hooks & h = QVEXChartDialogs::hooks();
+		h.getSaveFileName = [&target](QWidget *, const QString &, const QString &, const QString &) { return target; };
+		h.warning = [&warnings](QWidget *, const QString & title, const QString & text) { warnings << title + "|" + text; };
+		chart.exportChartAsPicture();
+		QVEXChartDialogs::restoreDefaults();
+		return warnings.isEmpty();
+	};
+
 	const struct {
 		const char *							name;
 		std::function<bool(const QString &)>	write;
@@ -476,6 +522,8 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 		{ "report.odt", report(odt) },
 		{ "report.html", report(html) },
 		{ "report.adoc", report(adoc) },
+		{ "preview3d.png", previewPicture },
+		{ "chart.png", chartImage },
 	};
 	const std::string old(4500, 'o');
 	for (const auto & road : roads) {
@@ -490,12 +538,15 @@ TEST_F(KorConstructionSketchExportTest, EveryExportRoadKeepsTheOldFileWhenItCann
 			EXPECT_LT(complete, 16 * 1024) << "the metafile stays within the size a failed last flush hides";
 		}
 
-		const std::string full = m_dir.write(std::string("full/") + road.name, old);
-		{
-			KorvinaTest::FullDisk disk(static_cast<rlim_t>(old.size() + (complete - old.size()) / 2));
-			EXPECT_FALSE(road.write(QString::fromStdString(full))) << "full disk reported as success";
+		// a disk full at once, after the first kilobyte, and halfway beyond the old file's size
+		for (const rlim_t limit : { rlim_t(64), rlim_t(1000), static_cast<rlim_t>(old.size() + (complete - old.size()) / 2) }) {
+			const std::string full = m_dir.write(std::string("full/") + road.name, old);
+			{
+				KorvinaTest::FullDisk disk(limit);
+				EXPECT_FALSE(road.write(QString::fromStdString(full))) << "full disk at " << limit << " bytes reported as success";
+			}
+			EXPECT_EQ(contents(full), QByteArray::fromStdString(old)) << "full disk at " << limit << " bytes";
 		}
-		EXPECT_EQ(contents(full), QByteArray::fromStdString(old)) << "full disk";
 
 		const std::string locked = m_dir.write(std::string("locked/") + road.name, old);
 		{

@@ -59,6 +59,7 @@
 #include "KorOutputEditDialog.h"
 #include "KorProjectHandler.h"
 #include "KorProjectInformationEditWidget.h"
+#include "KorProjectPropertiesView.h"
 #include "KorResources.h"
 #include "KorSaltModelOptionsDialog.h"
 #include "KorScheduleEditDialog.h"
@@ -122,6 +123,19 @@ void awkwardSettings(const fs::path & projectFile) {
 	p.writeXML(projectFile.string(), false);
 }
 
+/*! A location that the form shows rounded and a climate file behind a placeholder of the project's own. */
+void awkwardLocation(const fs::path & projectFile) {
+	KORVINA::Project p;
+	p.readXML(ZEK::Path(projectFile.string()));
+	fs::create_directories(projectFile.parent_path() / "own");
+	fs::copy_file(fs::path(KORVINA_SOURCE_DIR) / "examples/WallHM/climate/SampleTown.wac",
+		projectFile.parent_path() / "own/SampleTown.wac");
+	p.m_placeholders["Own Stuff"] = ZEK::Path((projectFile.parent_path() / "own").string());
+	p.m_init.m_climateDataFilePath = ZEK::Path("${Own Stuff}/SampleTown.wac");
+	p.m_init.m_para[KORVINA::Init::P_Albedo] = ZEK::Parameter("Albedo", 0.123456789, "---");
+	p.writeXML(projectFile.string(), false);
+}
+
 const ProjectCase PROJECTS[] = {
 	{ "examples/Wall1D",					"Wall1D.k6p" },
 	{ "examples/WallHM",					"WallHM.k6p" },
@@ -136,7 +150,8 @@ const ProjectCase PROJECTS[] = {
 	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p" },
 	{ "examples/WallHM",					"WallHM.k6p", true },
 	{ "editor/importexport/tests/data/fmu",	"PipeWall.k6p", false, pipeFractionOfSixTenths },
-	{ "examples/WallHM",					"WallHM.k6p", false, awkwardSettings }
+	{ "examples/WallHM",					"WallHM.k6p", false, awkwardSettings },
+	{ "examples/Wall1D",					"Wall1D.k6p", false, awkwardLocation }
 };
 
 /*! Two schedules: a heating period of start and duration or end, and an open-ended one (duration 0). */
@@ -561,16 +576,18 @@ TEST_P(UnchangedRecordsTest, LeavingEveryFieldOfThePagesKeepsTheProject) {
 	KorSimulationModelOptions model;
 	KorSimulationSolverOptions solver;
 	KorSimulationPerformanceOptions performance;
+	KorProjectPropertiesView location(nullptr);
 	m_handler->setModified(KorProjectHandler::AllModified, nullptr);
 	information.updateFromProject();
 	int fields = 0;
-	for (QWidget * page : std::initializer_list<QWidget *>{ &information, &model, &solver, &performance }) {
+	for (QWidget * page : std::initializer_list<QWidget *>{ &information, &model, &solver, &performance, &location }) {
 		page->show();
 		QApplication::processEvents();
 		fields += leaveEveryField(*page);
 		page->hide();
 	}
 	EXPECT_GT(fields, 20);
+	EXPECT_EQ(0, m_app.m_undoStack.count()) << c.m_file << " after every field of the pages was left without typing";
 	ASSERT_EQ(0, m_handler->saveProject(nullptr, q(file.string()), false));
 	const std::string after = fileContents(file);
 	EXPECT_TRUE(before == after) << c.m_file << " after every field of the pages was left without typing:\n"

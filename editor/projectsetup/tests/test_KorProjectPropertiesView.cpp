@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,10 @@
 
 #include <QTextDocument>
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -28,8 +32,10 @@
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "core/tests/EditorTestAppInterface.h"
+#include "EditorTestPaths.h"
 #include "KorClimateCatalogueSettings.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPropertiesView.h"
@@ -272,6 +278,24 @@ TEST_F(PropertiesViewTest, CopyingAStationIntoTheProject) {
 	emit form()->copyClimateToLocation(station);
 	EXPECT_EQ(informations.size(), 1u);
 	EXPECT_EQ(criticals.size(), 1u);
+
+	// a full disk: a file of that name stays as it was, and the failure is reported
+	const std::string big = m_dir.path("download/Big.epw");
+	std::ofstream(big) << std::string(5000, 'b');
+	station.m_fileInfo = QFileInfo(QString::fromStdString(big));
+	const std::string kept = m_dir.path("proj/climate/Kept.epw");
+	std::ofstream(kept) << "kept";
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return QString::fromStdString(kept); };
+	for (const rlim_t limit : { rlim_t(64), rlim_t(1000) }) {
+		{
+			KorvinaTest::FullDisk disk(limit);
+			emit form()->copyClimateToLocation(station);
+		}
+		std::ifstream in(kept);
+		EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept") << limit;
+	}
+	EXPECT_EQ(criticals.size(), 3u);
 }
 
 
@@ -390,6 +414,58 @@ TEST_F(PropertiesViewTest, PathsTheProjectCannotResolveNeitherThrowNorChangeIt) 
 	EXPECT_EQ(undoStack().count(), 0);
 	EXPECT_EQ(init().m_climateDataFilePath.str(), "${Climate Database}/DE/a.epw");
 	EXPECT_EQ(shownFile().toStdString(), m_dir.path("std/DE/a.epw"));
+}
+
+
+TEST_F(PropertiesViewTest, LeavingTheFieldsWithoutTypingChangesNothing) {
+	namespace fs = std::filesystem;
+	const fs::path sample = fs::path(KORVINA_SOURCE_DIR) / "examples/WallHM/climate/SampleTown.wac";
+	for (const char * d : { "std/DE", "user", "own", "proj/climate" })
+		fs::create_directories(m_dir.path(d));
+	// the database files lie beside the stations the form's trees know, not among them
+	for (const char * f : { "std/DE/b.wac", "own/SampleTown.wac", "proj/climate/SampleTown.wac", "user/u.wac" })
+		fs::copy_file(sample, m_dir.path(f));
+	saveProject("proj/p.k6p");
+	project().m_placeholders["Own Stuff"] = ZEK::Path(m_dir.path("own"));
+
+	const struct {
+		const char *	reference;
+		bool			hasAlbedo;
+		double			albedo;
+	} cases[] = {
+		{ "${Own Stuff}/SampleTown.wac", true, 0.123456789 },
+		{ "${Climate Database}/DE/b.wac", true, 0.30000000000000004 },
+		{ "${User Climate Database}/u.wac", true, 1e-9 },
+		{ "${Project Directory}/climate/SampleTown.wac", true, 0.7777777777777777 },
+		{ "${Own Stuff}/SampleTown.wac", false, 0 },
+		{ "${Climate Database}/DE/missing.wac", true, 0.3 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.reference);
+		init().m_climateDataFilePath = ZEK::Path(c.reference);
+		init().m_para[KORVINA::Init::P_Albedo] = c.hasAlbedo ? ZEK::Parameter("Albedo", c.albedo, "---") : ZEK::Parameter();
+		m_handler->setModified(KorProjectHandler::AllModified, nullptr);
+		m_view->show();
+		QApplication::processEvents();
+		const KORVINA::Init before = init();
+		int fields = 0;
+		for (QLineEdit * edit : form()->findChildren<QLineEdit *>()) {
+			if (!edit->isVisible() || edit->isReadOnly())
+				continue;
+			QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+			QApplication::sendEvent(edit, &in);
+			QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+			QApplication::sendEvent(edit, &out);
+			QApplication::processEvents();
+			++fields;
+		}
+		EXPECT_EQ(fields, 2) << "the file chooser and the albedo";
+		EXPECT_EQ(init().m_climateDataFilePath.str(), c.reference);
+		const ZEK::Parameter & albedo = init().m_para[KORVINA::Init::P_Albedo];
+		EXPECT_EQ(albedo.name, before.m_para[KORVINA::Init::P_Albedo].name);
+		EXPECT_EQ(albedo.value, before.m_para[KORVINA::Init::P_Albedo].value);
+		EXPECT_EQ(undoStack().count(), 0);
+	}
 }
 
 } // namespace

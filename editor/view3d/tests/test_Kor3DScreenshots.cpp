@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <Panelo/Dialogs.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "EditorTestPaths.h"
 #include "KorPreview3DDialog.h"
@@ -199,6 +201,59 @@ TEST_F(Kor3DScreenshots, PictureExportAndCopy) {
 	m_dialog->copyImage();
 	EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 	EXPECT_EQ(boxes.size(), 1u);
+}
+
+
+TEST_F(Kor3DScreenshots, PictureExportKeepsTheOldFileWhenItCannotBeWritten) {
+	KorvinaTest::ScratchDir dir;
+	QString answer;
+	QStringList boxes;
+	Panelo::Dialogs::hooks().getSaveFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return answer; };
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & title, const QString & text) {
+		boxes << title + "|" + text;
+	};
+	const QByteArray old(3000, 'o');
+	const auto contents = [](const QString & file) {
+		QFile f(file);
+		return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+	};
+	const auto writeOld = [&](const QString & file) {
+		QDir().mkpath(QFileInfo(file).absolutePath());
+		QFile f(file);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+		f.write(old);
+	};
+	answer = QString::fromStdString(dir.path("complete.png"));
+	m_dialog->exportImage();
+	ASSERT_TRUE(boxes.isEmpty());
+	ASSERT_GT(QFileInfo(answer).size(), old.size()) << "the picture is larger than the old file";
+
+	for (const rlim_t limit : { rlim_t(64), rlim_t(1000), rlim_t(old.size() + 100) }) {
+		SCOPED_TRACE(limit);
+		boxes.clear();
+		answer = QString::fromStdString(dir.path("full/preview.png"));
+		writeOld(answer);
+		{
+			KorvinaTest::FullDisk disk(limit);
+			m_dialog->exportImage();
+		}
+		EXPECT_EQ(contents(answer), old);
+		EXPECT_EQ(boxes, QStringList("Image export|Could not save preview image."));
+	}
+
+	boxes.clear();
+	answer = QString::fromStdString(dir.path("locked/preview.png"));
+	writeOld(answer);
+	{
+		KorvinaTest::ReadOnlyFolder folder(dir.path("locked"));
+		if (folder.holds()) {
+			m_dialog->exportImage();
+			EXPECT_EQ(boxes, QStringList("Image export|Could not save preview image."));
+		}
+	}
+	EXPECT_EQ(contents(answer), old);
+	EXPECT_EQ(QDir(QString::fromStdString(dir.path("full"))).entryList(QDir::Files).size(), 1) << "no temporary file stays";
 }
 
 

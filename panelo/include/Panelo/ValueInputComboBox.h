@@ -35,6 +35,9 @@ public:
 	bool eventFilter(QObject * watched, QEvent * event) override;
 
 signals:
+	/*! Editing finished (Return or leaving the field) with an acceptable value that the user typed
+		or picked from the list since the text was last set or reported; leaving the field without
+		an edit reports nothing. */
 	void editingFinishedSuccessfully();
 
 public slots:
