@@ -295,6 +295,14 @@ std::string componentValueText(unsigned int component, double value) {
 } // namespace
 
 
+bool ClimateDataLoader::valueFits(unsigned int component, double value) const {
+	if (!m_valueCheck || isMissingClimateValue(value))
+		return true;
+	double checked = value;
+	return m_valueCheck(component, checked).empty() && checked == value;
+}
+
+
 void ClimateDataLoader::checkReadValue(unsigned int component, double & value, const std::string & place,
 									   const ZEK::Path & fname, const char * functionId,
 									   std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> & changes) const
@@ -342,8 +350,8 @@ void ClimateDataLoader::checkBinaryValues(const ZEK::Path & fname) {
 	for (unsigned int i = 0; i < NUM_CLIMATE_COMPONENTS; ++i) {
 		for (std::size_t k = 0; k < m_data[i].size(); ++k) {
 			// a binary file has no lines: the value is named by its row of the series
-			checkReadValue(i, m_data[i][k], ZEK::MessageFormatter("row %1, column '%2'")
-						   .arg(static_cast<unsigned int>(k + 1)).arg(NAMES[i]).str(), fname, FUNC_ID, changes);
+			checkReadValue(i, m_data[i][k], [&]() { return ZEK::MessageFormatter("row %1, column '%2'")
+						   .arg(static_cast<unsigned int>(k + 1)).arg(NAMES[i]).str(); }, fname, FUNC_ID, changes);
 		}
 	}
 	reportChangedValues(changes, fname, FUNC_ID);

@@ -224,8 +224,8 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 			m_startYear = ZEK::string2val<int>(tokens[0]);
 		for (const EPWField & f : EPW_FIELDS) {
 			double v = withMissingMarker(fieldValue(tokens[f.field]), f.marker);
-			checkReadValue(f.component, v, ZEK::MessageFormatter("line %1, field %2 (%3)")
-						   .arg(static_cast<unsigned int>(dataLine + 1)).arg(f.field + 1).arg(f.name).str(),
+			checkReadValue(f.component, v, [&]() { return ZEK::MessageFormatter("line %1, field %2 (%3)")
+						   .arg(static_cast<unsigned int>(dataLine + 1)).arg(f.field + 1).arg(f.name).str(); },
 						   fname, FUNC_ID, changes);
 			m_data[f.component].push_back(v);
 		}
@@ -421,8 +421,9 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 			if (column[role] == -1)
 				return MISSING_VALUE;
 			double v = scaled(fieldValue(fields[column[role]]), factor);
-			checkReadValue(component, v, ZEK::MessageFormatter("line %1, column '%2'").arg(static_cast<unsigned int>(idx + 1))
-						   .arg(captions[static_cast<std::size_t>(column[role])]).str(), fname, FUNC_ID, changes);
+			checkReadValue(component, v, [&]() { return ZEK::MessageFormatter("line %1, column '%2'")
+						   .arg(static_cast<unsigned int>(idx + 1)).arg(captions[static_cast<std::size_t>(column[role])]).str(); },
+						   fname, FUNC_ID, changes);
 			return v;
 		};
 		m_data[Temperature].push_back(valueOf(WAC_TA, 1, Temperature));
@@ -516,8 +517,8 @@ void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 								 .arg(lines[i]), FUNC_ID);
 		for (const DatColumn & c : DAT_COLUMNS) {
 			double v = scaled(values[c.column], c.factor);
-			checkReadValue(c.component, v, ZEK::MessageFormatter("line %1, column %2 (%3)")
-						   .arg(static_cast<unsigned int>(i + 1)).arg(c.column + 1).arg(c.name).str(),
+			checkReadValue(c.component, v, [&]() { return ZEK::MessageFormatter("line %1, column %2 (%3)")
+						   .arg(static_cast<unsigned int>(i + 1)).arg(c.column + 1).arg(c.name).str(); },
 						   fname, FUNC_ID, changes);
 			m_data[c.component].push_back(v);
 		}

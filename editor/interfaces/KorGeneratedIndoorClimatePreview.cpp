@@ -1,7 +1,10 @@
 #include "KorGeneratedIndoorClimatePreview.h"
 
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -38,6 +41,37 @@ ZEK::Path projectClimateFile() {
 	}
 }
 
+/*! Reads the climate data file, or takes the data of the file read last while its bytes are the
+	same: every indoor page of a dialog previews from the location's file, and a year of values takes
+	far longer to read than its bytes to compare. Only a file read without error is kept. */
+void readClimateData(const ZEK::Path & file, WTX::ClimateDataLoader & data) {
+	struct ReadFile {
+		std::string					m_path;
+		std::string					m_bytes;
+		WTX::ClimateDataLoader		m_data;
+	};
+	static std::unique_ptr<ReadFile> lastRead;
+	std::string bytes;
+	std::ifstream in(file.str(), std::ios::binary);
+	bool bytesRead = false;
+	if (in) {
+		bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+		bytesRead = !in.bad();
+	}
+	if (bytesRead && lastRead && lastRead->m_path == file.str() && lastRead->m_bytes == bytes) {
+		data = lastRead->m_data;
+		return;
+	}
+	lastRead.reset();
+	data.readClimateData(file, false);
+	if (bytesRead) {
+		lastRead = std::make_unique<ReadFile>();
+		lastRead->m_path = file.str();
+		lastRead->m_bytes = std::move(bytes);
+		lastRead->m_data = data;
+	}
+}
+
 } // namespace
 
 
@@ -61,7 +95,7 @@ void KorGeneratedIndoorClimatePreview::run() const {
 
 	WTX::ClimateDataLoader climateData;
 	try {
-		climateData.readClimateData(climateFile, false);
+		readClimateData(climateFile, climateData);
 		if (m_checkClimateData)
 			m_checkClimateData(climateData);
 	}

@@ -206,6 +206,17 @@ private:
 		for a refused value. Counts changed values in changes. */
 	void checkReadValue(unsigned int component, double & value, const std::string & place, const ZEK::Path & fname,
 						const char * functionId, std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> & changes) const;
+	/*! As above, with the place text made by placeText() only for a value that is refused or
+		changed: a file of a year holds some 80000 values. */
+	template <typename PlaceText>
+	void checkReadValue(unsigned int component, double & value, const PlaceText & placeText, const ZEK::Path & fname,
+						const char * functionId, std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> & changes) const
+	{
+		if (!valueFits(component, value))
+			checkReadValue(component, value, std::string(placeText()), fname, functionId, changes);
+	}
+	/*! True when the value is missing, unchecked, or taken by m_valueCheck as it is. */
+	bool valueFits(unsigned int component, double value) const;
 	/*! Runs checkReadValue() on every value of a binary file just read. */
 	void checkBinaryValues(const ZEK::Path & fname);
 	/*! Posts one warning per component with changed values. */
