@@ -1300,8 +1300,10 @@ HostOp runTo(double hours) { return { OpKind::Run, hours*3600, "", 0, "" }; }
 HostOp branchTo(double hours) { return { OpKind::Branch, hours*3600, "", 0, "" }; }
 HostOp getState() { return { OpKind::Get, 0, "", 0, "" }; }
 HostOp setState() { return { OpKind::Set, 0, "", 0, "" }; }
-/*! stepFirst > 0: the new instance steps that long (s) on its own before it restores the state. */
+/*! stepFirst > 0: the new instance steps that long (s) on its own before it restores the state;
+	stepFirst < 0: an instance in between is only initialised and freed. */
 HostOp newInstance(double stepFirst = 0) { return { OpKind::NewInstance, 0, "", stepFirst, "" }; }
+HostOp newInstanceAfterAnIdleOne() { return { OpKind::NewInstance, 0, "", -1, "" }; }
 HostOp corrupt(const char * field, double value, const char * reason) {
 	return { OpKind::Corrupt, 0, field, value, reason };
 }
@@ -1448,6 +1450,11 @@ protected:
 					ASSERT_EQ(m_lib.SerializeFMUstate(a, saved, bytes.data(), size), fmi2OK);
 					m_lib.FreeInstance(a);
 					saved = nullptr;
+					if (op.value < 0) {
+						fmi2Component idle = start("a", outA);
+						ASSERT_NE(idle, nullptr);
+						m_lib.FreeInstance(idle);
+					}
 					a = start("a", outA);
 					ASSERT_NE(a, nullptr);
 					if (op.value > 0) {
@@ -1592,6 +1599,16 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		  { runTo(12), getState(), newInstance(), newInstance(), runTo(13) } },
 		{ "new instance steps on its own before it restores", "1 h", { 3600 },
 		  { runTo(12), getState(), runTo(14), newInstance(2*3600), runTo(15) } },
+		{ "restored in a new instance, steps, state taken, 1 step, set back", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstance(), runTo(17), getState(), branchTo(18), setState(), runTo(19) } },
+		{ "restored in a new instance, steps, state taken, 6 steps, set back twice", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstance(), runTo(17), getState(), branchTo(23), setState(), setState(),
+			runTo(24) } },
+		{ "an instance in between only initialised and freed, the next restores", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstanceAfterAnIdleOne(), runTo(13) } },
+		{ "an idle instance in between, restored in the next, rolled back there", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstanceAfterAnIdleOne(), runTo(14), getState(), branchTo(16), setState(),
+			runTo(17) } },
 		{ "corrupted fields are refused", "1 h", { 3600 },
 		  { runTo(3),
 			corrupt("interval time 0", -1e12, "interval"),
