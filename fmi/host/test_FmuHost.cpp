@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <map>
 #include <vector>
 
 #include <dlfcn.h>
@@ -1625,6 +1626,82 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		LOG.clear();
 		runRow(rows[i], "row" + std::to_string(i));
 	}
+}
+
+
+/*! The files of a directory with their bytes. */
+std::map<std::string, std::string> filesIn(const fs::path & dir) {
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		if (e.is_regular_file())
+			files[e.path().filename().string()] = readFile(e.path());
+	return files;
+}
+
+
+TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
+	// same inputs, outputs and state size: only the grid differs, or only the output's name
+	const struct { const char * name; const char * gridStep; const char * from; const char * to; std::size_t rowsAt3h; }
+	cases[] = {
+		{ "another output grid", "2 h", "", "", 2 },
+		{ "another output name", "1 h", "Flux mean", "Flux average", 4 },
+	};
+	int n = 0;
+	for (const auto & other : cases) {
+		SCOPED_TRACE(other.name);
+		const fs::path out = fs::path(m_dir.str()) / ("other" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+
+		writeProject(other.gridStep);
+		if (*other.from != '\0') {
+			std::string project = readFile(m_resources / "Project.k6p");
+			ASSERT_NE(project.find(other.from), std::string::npos);
+			while (project.find(other.from) != std::string::npos)
+				project = replaced(project, other.from, other.to);
+			std::ofstream(m_resources / "Project.k6p") << project;
+		}
+		fmi2Component b = start("b", out);
+		ASSERT_NE(b, nullptr);
+		t = 0;
+		next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(b, t, 2*3600, { 3600 }, next, false));
+		const std::map<std::string, std::string> before = filesIn(out / "results");
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(b, &state), fmi2OK);
+		LOG.clear();
+		const fmi2Status deserialized = m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state);
+		const fmi2Status set = deserialized == fmi2OK ? m_lib.SetFMUstate(b, state) : fmi2Error;
+		EXPECT_EQ(set, fmi2Error) << "a state of another project was taken";
+		EXPECT_TRUE(logged("of another project")) << logText();
+		EXPECT_EQ(filesIn(out / "results"), before);
+		// the instance goes on as before
+		ASSERT_NO_FATAL_FAILURE(stepTo(b, t, 3*3600, { 3600 }, next, false));
+		EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), other.rowsAt3h);
+		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
+		m_lib.FreeInstance(b);
+	}
+}
+
+
+TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "noid";
+	fmi2Component c = start("a", out);
+	ASSERT_NE(c, nullptr);
+	// a directory where the identity file goes
+	fs::create_directories(out / "var" / "results.id");
+	LOG.clear();
+	ASSERT_EQ(setReal(c, 101, 5), fmi2OK);
+	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2Error);
+	EXPECT_TRUE(logged("results.id")) << logText();
+	m_lib.FreeInstance(c);
 }
 
 
