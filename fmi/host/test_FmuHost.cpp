@@ -1705,6 +1705,50 @@ TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
 }
 
 
+TEST_F(FmuHost, StateOfAProjectWithPipeOutputsContinuesInANewInstance) {
+	// pipe outputs make the parts of a state of any length: no value of it may rely on alignment
+	const fs::path resources = fs::path(m_dir.str()) / "pipes" / "resources";
+	fs::create_directories(resources / "materials");
+	const std::string data = KORVINA_FMI_TEST_DATA_DIR;
+	fs::copy_file(data + "/pipewall/Project.k6p", resources / "Project.k6p");
+	fs::copy_file(data + "/fmu/Masonry.m6", resources / "materials" / "Masonry.m6");
+	m_resources = resources;
+	const fs::path outA = fs::path(m_dir.str()) / "pipes" / "a";
+	const fs::path outB = fs::path(m_dir.str()) / "pipes" / "b";
+	auto run = [&](const fs::path & out, double until, double from) {
+		fmi2Component c = instantiate("a");
+		EXPECT_EQ(initialize(c, out), fmi2OK) << logText();
+		for (double t = from; t < until; t += 3600)
+			EXPECT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+		return c;
+	};
+	fmi2Component b = run(outB, 14*3600, 0);
+	m_lib.FreeInstance(b);
+
+	fmi2Component a = run(outA, 12*3600, 0);
+	const std::vector<fmi2Byte> bytes = serializedState(a);
+	m_lib.FreeInstance(a);
+	a = run(outA, 0, 0);
+	fmi2FMUstate state = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(a, &state), fmi2OK);
+	ASSERT_EQ(m_lib.DeSerializeFMUstate(a, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.SetFMUstate(a, state), fmi2OK) << logText();
+	for (double t = 12*3600; t < 14*3600; t += 3600)
+		EXPECT_EQ(m_lib.DoStep(a, t, 3600, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.FreeFMUstate(a, &state), fmi2OK);
+	m_lib.FreeInstance(a);
+
+	std::size_t files = 0;
+	for (const fs::directory_entry & e : fs::directory_iterator(outB / "results")) {
+		if (e.path().extension() != ".k6o")
+			continue;
+		++files;
+		EXPECT_EQ(resultTimes(outA / "results" / e.path().filename()), resultTimes(e.path())) << e.path().filename();
+	}
+	EXPECT_GE(files, 4u);
+}
+
+
 // ---- Every grid time once, on any host's step, as the console solver writes it ----
 
 namespace {
