@@ -3,10 +3,11 @@
 // prints the wall-clock time of each block of hours. The time per block stays flat when a
 // rollback costs the same whatever the length of the result files.
 //
-//   KorvinaBenchFmuRollback [hours] [block]
+//   KorvinaBenchFmuRollback [hours] [block] [grid minutes]
 //
-// The project is the five-cell wall of the FMU tests with its duration set to the hours; the
-// output root is a fresh folder below the system's temporary directory.
+// The project is the five-cell wall of the FMU tests with its duration set to the hours and its
+// output grid to the minutes (default 7: about 75,000 rows per file in a year); the output root
+// is a fresh folder below the system's temporary directory.
 // Exit code 0 when every call succeeded.
 
 #include <algorithm>
@@ -79,6 +80,7 @@ std::string readFile(const fs::path & path) {
 int main(int argc, char ** argv) {
 	const long hours = argc > 1 ? std::atol(argv[1]) : 8760;
 	const long block = argc > 2 ? std::atol(argv[2]) : 1000;
+	const long gridMinutes = argc > 3 ? std::atol(argv[3]) : 7;
 	Library lib;
 	if (!lib.load()) {
 		std::cerr << "Cannot load " << KORVINA_FMI_LIBRARY << ": " << ::dlerror() << '\n';
@@ -98,6 +100,17 @@ int main(int argc, char ** argv) {
 	}
 	project.replace(at, duration.size(), "<ZEK:Parameter name=\"Duration\" unit=\"h\">" + std::to_string(hours)
 					+ "</ZEK:Parameter>");
+	const std::string gridStep = "<ZEK:Parameter name=\"StepSize\" unit=\"h\">1</ZEK:Parameter>";
+	const std::string gridEnd = "<ZEK:Parameter name=\"End\" unit=\"d\">2</ZEK:Parameter>";
+	const std::size_t step = project.find(gridStep);
+	if (step == std::string::npos || project.find(gridEnd) == std::string::npos) {
+		std::cerr << "The test project has no hourly grid of 2 d.\n";
+		return 1;
+	}
+	project.replace(step, gridStep.size(), "<ZEK:Parameter name=\"StepSize\" unit=\"min\">"
+					+ std::to_string(gridMinutes) + "</ZEK:Parameter>");
+	project.replace(project.find(gridEnd), gridEnd.size(), "<ZEK:Parameter name=\"End\" unit=\"h\">"
+					+ std::to_string(hours) + "</ZEK:Parameter>");
 	std::ofstream(resources / "Project.k6p") << project;
 
 	const std::string uri = "file://" + resources.string();
