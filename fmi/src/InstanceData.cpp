@@ -666,11 +666,6 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	const fs::path root = fs::u8path(outputRoot.str());
 	const fs::path moving = root / PREVIOUS_RESULTS_MOVING;
 	std::error_code ec;
-	// left by an initialisation that was cut short
-	if (fs::exists(fs::symlink_status(moving, ec)) && OutputRoot::isMarked(ZEK::Path(moving.u8string())))
-		fs::remove_all(moving, ec);
-	if (!OutputRoot::isMarked(outputRoot))
-		return ZEK::Path();
 	auto readId = [](const fs::path & file) {
 		std::uint64_t id = 0;
 		std::ifstream in(file);
@@ -678,6 +673,16 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 			id = 0;
 		return id;
 	};
+	// left by an initialisation that was cut short: the files it was keeping, once they have their
+	// identity
+	if (fs::exists(fs::symlink_status(moving, ec)) && OutputRoot::isMarked(ZEK::Path(moving.u8string()))) {
+		m_previousResultsId = readId(moving / RESULTS_ID_FILE);
+		if (m_previousResultsId != 0)
+			return ZEK::Path(moving.u8string());
+		fs::remove_all(moving, ec);
+	}
+	if (!OutputRoot::isMarked(outputRoot))
+		return ZEK::Path();
 	// the files of the last instance that wrote rows or restored a state; one that did neither
 	// hands on the files it was given
 	fs::path source = root / "results";
@@ -688,6 +693,10 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	}
 	if (id == 0 || !OutputRoot::isMarked(ZEK::Path(source.u8string())))
 		return ZEK::Path();
+	const fs::path unused = root / "var" / PREVIOUS_RESULTS_DIR;
+	if (source != unused && fs::is_directory(unused, ec))
+		logger(fmi2OK, "progress", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are not "
+			"kept any longer: the instance after it wrote result rows of its own.").arg(unused.u8string()).str());
 	// moved, not copied: the files may be large
 	fs::rename(source, moving, ec);
 	if (ec) {
