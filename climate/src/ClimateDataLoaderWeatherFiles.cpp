@@ -562,13 +562,13 @@ double ClimateDataLoader::valueFromParaString(const std::string & line) {
 	const std::size_t pos = line.find(':');
 	if (pos == std::string::npos)
 		throw ZEK::Exception("Invalid header.\n", FUNC_ID);
-	try {
-		return ZEK::string2val<double>(ZEK::trimmed(line.substr(pos + 1), " \t"));
-	}
-	catch (ZEK::Exception &) {
+	// the value is the first word after the colon, wholly a number ("4201500,5" is none)
+	const std::string text = ZEK::trimmed(line.substr(pos + 1), " \t\r");
+	double value = 0;
+	if (!wholeDouble(text.substr(0, text.find_first_of(" \t")), value))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid header line '%1', expected format <keyword> : <value> <unit>.\n")
 							 .arg(line), FUNC_ID);
-	}
+	return value;
 }
 
 } // namespace WTX

@@ -590,9 +590,14 @@ TEST(WeatherFilesTRY, HeaderValues) {
 		EXPECT_EQ(std::string(ex.what()), "Invalid header.\n");
 		EXPECT_EQ(ex.messageStack().back().m_location, "[WTX::ClimateDataLoader::valueFromParaString]");
 	});
-	WTX_EXPECT_EXCEPTION(ClimateDataLoader::valueFromParaString("Hoehenlage : hoch"), {
-		EXPECT_EQ(std::string(ex.what()), "Invalid header line 'Hoehenlage : hoch', expected format <keyword> : <value> <unit>.\n");
-	});
+	EXPECT_EQ(ClimateDataLoader::valueFromParaString("Hoehenlage : 112"), 112);
+	// the value is wholly a number
+	for (const char * line : { "Hoehenlage : hoch", "Hoehenlage : 112,5 Meter", "Hoehenlage : 112m", "Hoehenlage :" }) {
+		WTX_EXPECT_EXCEPTION(ClimateDataLoader::valueFromParaString(line), {
+			EXPECT_EQ(std::string(ex.what()), std::string("Invalid header line '") + line
+					  + "', expected format <keyword> : <value> <unit>.\n");
+		});
+	}
 }
 
 
