@@ -1,5 +1,7 @@
 #include <WTX/ClimateDataLoader.h>
 
+#include "WholeNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -225,6 +227,14 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 	const std::uint32_t headerLineCount = std::uint32_t(countBytes[0]) | (std::uint32_t(countBytes[1]) << 8)
 			| (std::uint32_t(countBytes[2]) << 16) | (std::uint32_t(countBytes[3]) << 24);
 
+	// a value that is not wholly a number ("50,5") is refused, not read as its leading digits
+	auto headerNumber = [&](const std::string & text, std::uint32_t i) {
+		double number = 0;
+		if (!wholeDouble(ZEK::trimmed(text, " \t\r"), number))
+			throw ZEK::Exception(ZEK::MessageFormatter("'%1' in header line #%2 is not a number.").arg(text).arg(i + 1),
+								 FUNC_ID);
+		return number;
+	};
 	std::string line, key, value;
 	for (std::uint32_t i = 0; i < headerLineCount; ++i) {
 		checkCountAgainstBytesLeft(in, 1, MAX_HEADER_LINE_LENGTH, "[read_string_binary]");
@@ -244,10 +254,10 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "WMO")			m_wmoCode = value;
 		else if (key == "SOURCE")		m_source = value;
 		else if (key == "TIMEZONE")		m_timeZone = truncatedTimeZone(value, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), FUNC_ID);
-		else if (key == "LATITUDE")		m_latitudeInDeg = ZEK::string2val<double>(value);
-		else if (key == "LONGITUDE")	m_longitudeInDeg = ZEK::string2val<double>(value);
+		else if (key == "LATITUDE")		m_latitudeInDeg = headerNumber(value, i);
+		else if (key == "LONGITUDE")	m_longitudeInDeg = headerNumber(value, i);
 		else if (key == "STARTYEAR")	m_startYear = ZEK::string2val<int>(value);
-		else if (key == "ELEVATION")	m_elevation = ZEK::string2val<double>(value);
+		else if (key == "ELEVATION")	m_elevation = headerNumber(value, i);
 		else if (key == "COMMENT")		m_comment = value;
 		// unknown keys are ignored
 	}

@@ -3,6 +3,8 @@
 
 #include <WTX/ClimateDataLoader.h>
 
+#include "WholeNumber.h"
+
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -33,48 +35,12 @@ std::string errorLineText(std::size_t lineNumber, const std::string & line) {
 	return ZEK::MessageFormatter("#%1: %2").arg(lineNumber, 3).arg(line).str();
 }
 
-/*! Skips an optional '+' that a stream would accept in front of a number. */
-const char * skipPlus(const std::string & token) {
-	const char * p = token.c_str();
-	if (*p == '+' && token.size() > 1)
-		++p;
-	return p;
-}
-
 /*! Reads the whole token as integer; false for any other text. */
 bool wholeInt(const std::string & token, std::int64_t & value) {
 	const char * first = skipPlus(token);
 	const char * last = token.c_str() + token.size();
 	const std::from_chars_result res = std::from_chars(first, last, value);
 	return res.ec == std::errc() && res.ptr == last;
-}
-
-/*! Reads the whole token as floating-point number (also the not-a-number and infinity texts
-	that the number writers produce); false for any other text. */
-bool wholeDouble(const std::string & token, double & value) {
-	const char * first = skipPlus(token);
-	const char * last = token.c_str() + token.size();
-	const std::from_chars_result res = std::from_chars(first, last, value);
-	if (res.ec == std::errc() && res.ptr == last)
-		return true;
-	// special texts: accepted by the shared conversion only when the token holds nothing else
-	static const char * const SPECIAL[] = {
-		"1.#qnan", "-1.#qnan", "nan", "-nan", "nan(ind)", "-nan(ind)", "1.#ind", "-1.#ind",
-		"inf", "-inf", "1.#inf", "-1.#inf", "infinity", "-infinity"
-	};
-	const std::string lower = ZEK::toLower(token);
-	for (const char * s : SPECIAL) {
-		if (lower == s) {
-			try {
-				value = ZEK::string2val<double>(token);
-				return true;
-			}
-			catch (ZEK::Exception &) {
-				return false;
-			}
-		}
-	}
-	return false;
 }
 
 /*! 86400 days + 3600 hours + 60 minutes + seconds; false when the sum leaves the 64-bit range. */

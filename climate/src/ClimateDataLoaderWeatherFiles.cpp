@@ -9,6 +9,7 @@
 #include <locale>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
@@ -21,6 +22,8 @@
 
 #include <WTX/SolarRadiationModel.h>
 
+#include "WholeNumber.h"
+
 namespace WTX {
 
 namespace {
@@ -28,9 +31,30 @@ namespace {
 /*! Degrees to rad. */
 const double DEG2RAD = 0.01745329252;
 
-/*! A number from a (trimmed) field; throws the conversion error for bad text. */
-double fieldValue(const std::string & field) {
-	return ZEK::string2val<double>(ZEK::trimmed(field));
+/*! The number of a field (blanks around it allowed); a field that is not wholly a number ("1,5",
+	"1.5abc") is refused, naming its place in the file. */
+double fieldValue(const std::string & field, const std::string & place, const ZEK::Path & fname,
+				  const char * functionId)
+{
+	const std::string text = ZEK::trimmed(field, " \t\r");
+	double value = 0;
+	if (!wholeDouble(text, value))
+		throw ZEK::Exception(ZEK::MessageFormatter("'%1' in %2 of climate data file '%3' is not a number.")
+							 .arg(text).arg(place).arg(fname), functionId);
+	return value;
+}
+
+/*! As above, with the place text made by placeText() only for a field that is refused: a data
+	line's fields are read some 80000 times a year. */
+template <typename PlaceText, typename = decltype(std::declval<const PlaceText &>()())>
+double fieldValue(const std::string & field, const PlaceText & placeText, const ZEK::Path & fname,
+				  const char * functionId)
+{
+	const std::string text = ZEK::trimmed(field, " \t\r");
+	double value = 0;
+	if (!wholeDouble(text, value))
+		return fieldValue(text, std::string(placeText()), fname, functionId);
+	return value;
 }
 
 /*! The value, or -9999 when it lies within 1e-10 of the format's missing-value marker. */
@@ -163,10 +187,10 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	m_country = tokens[3];
 	m_source = tokens[4];
 	m_wmoCode = tokens[5];
-	m_latitudeInDeg = fieldValue(tokens[6]);
-	m_longitudeInDeg = fieldValue(tokens[7]);
+	m_latitudeInDeg = fieldValue(tokens[6], "line 1, field 7 (latitude)", fname, FUNC_ID);
+	m_longitudeInDeg = fieldValue(tokens[7], "line 1, field 8 (longitude)", fname, FUNC_ID);
 	m_timeZone = truncatedTimeZone(ZEK::trimmed(tokens[8]), "line 1", FUNC_ID);
-	m_elevation = fieldValue(tokens[9]);
+	m_elevation = fieldValue(tokens[9], "line 1, field 10 (elevation)", fname, FUNC_ID);
 
 	// lines 2 to 7 (index 1 to 6) must be there
 	for (std::size_t i = 1; i < 7; ++i) {
@@ -208,7 +232,8 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		if (dataLine >= lines.size())
 			break;
 		ZEK::explodeCSVLine(ZEK::trimmed(lines[dataLine]), tokens);
-		if (tokens.size() < 35) {
+		// (a line of more fields, e.g. a decimal comma, would shift its values into other fields)
+		if (tokens.size() != 35) {
 			if (ZEK::trimmed(lines[dataLine]).empty())
 				break;
 			throw ZEK::Exception(ZEK::MessageFormatter("Line #%1 holds %2 fields, an EPW data line has 35 (hour %3 of the year).")
@@ -223,13 +248,14 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 		if (hour == 0)
 			m_startYear = ZEK::string2val<int>(tokens[0]);
 		for (const EPWField & f : EPW_FIELDS) {
-			double v = withMissingMarker(fieldValue(tokens[f.field]), f.marker);
-			checkReadValue(f.component, v, [&]() { return ZEK::MessageFormatter("line %1, field %2 (%3)")
-						   .arg(static_cast<unsigned int>(dataLine + 1)).arg(f.field + 1).arg(f.name).str(); },
-						   fname, FUNC_ID, changes);
+			const auto place = [&]() { return ZEK::MessageFormatter("line %1, field %2 (%3)")
+					.arg(static_cast<unsigned int>(dataLine + 1)).arg(f.field + 1).arg(f.name).str(); };
+			double v = withMissingMarker(fieldValue(tokens[f.field], place, fname, FUNC_ID), f.marker);
+			checkReadValue(f.component, v, place, fname, FUNC_ID, changes);
 			m_data[f.component].push_back(v);
 		}
-		m_cloudCover.push_back(withMissingMarker(fieldValue(tokens[22]), 99));
+		m_cloudCover.push_back(withMissingMarker(fieldValue(tokens[22], [&]() { return ZEK::MessageFormatter("line %1, field 23 "
+			"(total sky cover)").arg(static_cast<unsigned int>(dataLine + 1)).str(); }, fname, FUNC_ID), 99));
 		++hour;
 	}
 	if (hour < HOURS_PER_YEAR)
@@ -285,13 +311,13 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 
 	m_city = ZEK::trimmed(lines[2]);
 	m_comment = lines[3];
-	m_longitudeInDeg = ZEK::string2val<double>(wacHeaderValue(lines[4]));
-	m_latitudeInDeg = ZEK::string2val<double>(wacHeaderValue(lines[5]));
-	m_elevation = ZEK::string2val<double>(wacHeaderValue(lines[6]));
+	m_longitudeInDeg = fieldValue(wacHeaderValue(lines[4]), "line 5", fname, FUNC_ID);
+	m_latitudeInDeg = fieldValue(wacHeaderValue(lines[5]), "line 6", fname, FUNC_ID);
+	m_elevation = fieldValue(wacHeaderValue(lines[6]), "line 7", fname, FUNC_ID);
 	m_timeZone = truncatedTimeZone(wacHeaderValue(lines[7]), "line 8", FUNC_ID);
 	if (m_timeZone > 12)
 		m_timeZone -= 24;
-	const double timeStep = ZEK::string2val<double>(wacHeaderValue(lines[8]));
+	const double timeStep = fieldValue(wacHeaderValue(lines[8]), "line 9", fname, FUNC_ID);
 	const unsigned int C = ZEK::string2val<unsigned int>(wacHeaderValue(lines[9]));
 	const int K = ZEK::string2val<int>(wacHeaderValue(lines[10]));
 
@@ -364,8 +390,9 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	std::array<std::pair<unsigned int, std::string>, NUM_CLIMATE_COMPONENTS> changes;
 	for (unsigned int j = 0; j < C; ++j) {
 		const unsigned int lineNo = j + 1;
-		const unsigned int totalLineNo = static_cast<unsigned int>(N) + 1 + j;
 		const std::size_t idx = firstDataLine + j;
+		// the line of the file
+		const unsigned int totalLineNo = static_cast<unsigned int>(idx + 1);
 		if (idx >= lines.size())
 			throw ZEK::Exception(ZEK::MessageFormatter("Error reading data line #%1 (total line #%2), last successfully read line was '%3'.")
 								 .arg(lineNo).arg(totalLineNo).arg(lines[idx - 1]), FUNC_ID);
@@ -420,10 +447,10 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 		auto valueOf = [&](int role, double factor, unsigned int component) {
 			if (column[role] == -1)
 				return MISSING_VALUE;
-			double v = scaled(fieldValue(fields[column[role]]), factor);
-			checkReadValue(component, v, [&]() { return ZEK::MessageFormatter("line %1, column '%2'")
-						   .arg(static_cast<unsigned int>(idx + 1)).arg(captions[static_cast<std::size_t>(column[role])]).str(); },
-						   fname, FUNC_ID, changes);
+			const auto place = [&]() { return ZEK::MessageFormatter("line %1, column '%2'")
+					.arg(static_cast<unsigned int>(idx + 1)).arg(captions[static_cast<std::size_t>(column[role])]).str(); };
+			double v = scaled(fieldValue(fields[column[role]], place, fname, FUNC_ID), factor);
+			checkReadValue(component, v, place, fname, FUNC_ID, changes);
 			return v;
 		};
 		m_data[Temperature].push_back(valueOf(WAC_TA, 1, Temperature));
@@ -511,7 +538,16 @@ void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 	for (++i; i < lines.size(); ++i) {
 		if (ZEK::trimmed(lines[i]).empty())
 			break;
-		ZEK::string2valueVector(lines[i], values);
+		// every blank-separated word wholly a number
+		{
+			std::vector<std::string> words;
+			ZEK::explodeWithFlags(lines[i], words, " \t\r", 0);
+			values.clear();
+			for (std::size_t w = 0; w < words.size(); ++w)
+				values.push_back(fieldValue(words[w], [&]() { return ZEK::MessageFormatter("line %1, column %2")
+											.arg(static_cast<unsigned int>(i + 1)).arg(static_cast<unsigned int>(w + 1)).str(); },
+											fname, FUNC_ID));
+		}
 		if (values.size() != 17)
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid data line: %1, invalid number of columns (expected 17).")
 								 .arg(lines[i]), FUNC_ID);
@@ -540,13 +576,13 @@ double ClimateDataLoader::valueFromParaString(const std::string & line) {
 	const std::size_t pos = line.find(':');
 	if (pos == std::string::npos)
 		throw ZEK::Exception("Invalid header.\n", FUNC_ID);
-	try {
-		return ZEK::string2val<double>(ZEK::trimmed(line.substr(pos + 1), " \t"));
-	}
-	catch (ZEK::Exception &) {
+	// the value is the first word after the colon, wholly a number ("4201500,5" is none)
+	const std::string text = ZEK::trimmed(line.substr(pos + 1), " \t\r");
+	double value = 0;
+	if (!wholeDouble(text.substr(0, text.find_first_of(" \t")), value))
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid header line '%1', expected format <keyword> : <value> <unit>.\n")
 							 .arg(line), FUNC_ID);
-	}
+	return value;
 }
 
 } // namespace WTX

@@ -104,7 +104,9 @@ TEST(ClimateDataLoaderBinary, MalformedFilesAreRefused) {
 		{ "CLD", "Wrong first magic number!", ZEK_READER },
 		{ c6bImage({ "CITY" }, emptySeries(), {}), "Invalid key-value format.", ZEK_READER },
 		{ c6bImage({ "CITY=Oslo", std::string(2001, 'x') }, emptySeries(), {}), "String length exceeds given maximum!", "[read_string_binary]" },
-		{ c6bImage({ "ELEVATION=high", "CITY=Oslo" }, emptySeries(), {}), "Could not convert 'high' into value.", "[ZEK::string2val<double>]" },
+		{ c6bImage({ "ELEVATION=high", "CITY=Oslo" }, emptySeries(), {}), "'high' in header line #1 is not a number.", ZEK_READER },
+		{ c6bImage({ "CITY=Oslo", "LATITUDE=59,9" }, emptySeries(), {}), "'59,9' in header line #2 is not a number.", ZEK_READER },
+		{ c6bImage({ "CITY=Oslo", "LONGITUDE=10.7E" }, emptySeries(), {}), "'10.7E' in header line #2 is not a number.", ZEK_READER },
 	};
 	for (const Case & c : cases) {
 		ClimateDataLoader loader;

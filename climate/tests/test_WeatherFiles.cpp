@@ -404,7 +404,7 @@ TEST(WeatherFilesWAC, GlobalRadiationAndOptionalColumns) {
 	// global below diffuse in data line 3
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 2) { f[2] = "500"; f[3] = "600"; } };
 	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("bad.wac", wacText(o)), false), {
-		EXPECT_EQ(ex.messageStack().front().m_message, "Error in line #3 (total line #15): global radiation intensity "
+		EXPECT_EQ(ex.messageStack().front().m_message, "Error in line #3 (total line #17): global radiation intensity "
 													   "must not be smaller than diffuse radiation intensity!");
 	});
 }
@@ -436,11 +436,11 @@ TEST(WeatherFilesWAC, TimeColumnGivesTimePoints) {
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 5) f[0] = "2015-06-01 01:00"; };
 	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("dup.wac", wacText(o)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Time points must be strictly increasing, invalid time point in "
-													   "data line #6 (total line #16).");
+													   "data line #6 (total line #18).");
 	});
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 3) f[0] = "June 1st"; };
 	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("date.wac", wacText(o)), false), {
-		EXPECT_EQ(ex.messageStack().front().m_message, "Error parsing date/time entry in line #4 (total line #14)");
+		EXPECT_EQ(ex.messageStack().front().m_message, "Error parsing date/time entry in line #4 (total line #16)");
 	});
 }
 
@@ -509,13 +509,13 @@ TEST(WeatherFilesWAC, BrokenDataLinesAreRefused) {
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 9) f.pop_back(); };
 	ClimateDataLoader l;
 	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("cols.wac", wacText(o)), false), {
-		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading data line #10 (total line #20); not enough columns "
+		EXPECT_EQ(ex.messageStack().front().m_message, "Error reading data line #10 (total line #22); not enough columns "
 													   "(expected 5 columns, got 4 columns)!");
 	});
 	o.modify = [](std::size_t j, std::vector<std::string> & f) { if (j == 4) f.assign(1, "  "); };
 	WTX_EXPECT_EXCEPTION(l.readClimateDataWAC(dir.write("empty.wac", wacText(o)), false), {
 		EXPECT_EQ(ex.messageStack().front().m_message, "Missing data, empty line encountered in data line #5 "
-													   "(total line #15), expected 8760 lines of data.");
+													   "(total line #17), expected 8760 lines of data.");
 	});
 	// the file ends early
 	WACOptions shortFile;
@@ -590,9 +590,14 @@ TEST(WeatherFilesTRY, HeaderValues) {
 		EXPECT_EQ(std::string(ex.what()), "Invalid header.\n");
 		EXPECT_EQ(ex.messageStack().back().m_location, "[WTX::ClimateDataLoader::valueFromParaString]");
 	});
-	WTX_EXPECT_EXCEPTION(ClimateDataLoader::valueFromParaString("Hoehenlage : hoch"), {
-		EXPECT_EQ(std::string(ex.what()), "Invalid header line 'Hoehenlage : hoch', expected format <keyword> : <value> <unit>.\n");
-	});
+	EXPECT_EQ(ClimateDataLoader::valueFromParaString("Hoehenlage : 112"), 112);
+	// the value is wholly a number
+	for (const char * line : { "Hoehenlage : hoch", "Hoehenlage : 112,5 Meter", "Hoehenlage : 112m", "Hoehenlage :" }) {
+		WTX_EXPECT_EXCEPTION(ClimateDataLoader::valueFromParaString(line), {
+			EXPECT_EQ(std::string(ex.what()), std::string("Invalid header line '") + line
+					  + "', expected format <keyword> : <value> <unit>.\n");
+		});
+	}
 }
 
 

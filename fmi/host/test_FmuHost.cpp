@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <map>
 #include <vector>
 
 #include <dlfcn.h>
@@ -1300,8 +1301,10 @@ HostOp runTo(double hours) { return { OpKind::Run, hours*3600, "", 0, "" }; }
 HostOp branchTo(double hours) { return { OpKind::Branch, hours*3600, "", 0, "" }; }
 HostOp getState() { return { OpKind::Get, 0, "", 0, "" }; }
 HostOp setState() { return { OpKind::Set, 0, "", 0, "" }; }
-/*! stepFirst > 0: the new instance steps that long (s) on its own before it restores the state. */
+/*! stepFirst > 0: the new instance steps that long (s) on its own before it restores the state;
+	stepFirst < 0: an instance in between is only initialised and freed. */
 HostOp newInstance(double stepFirst = 0) { return { OpKind::NewInstance, 0, "", stepFirst, "" }; }
+HostOp newInstanceAfterAnIdleOne() { return { OpKind::NewInstance, 0, "", -1, "" }; }
 HostOp corrupt(const char * field, double value, const char * reason) {
 	return { OpKind::Corrupt, 0, field, value, reason };
 }
@@ -1448,6 +1451,11 @@ protected:
 					ASSERT_EQ(m_lib.SerializeFMUstate(a, saved, bytes.data(), size), fmi2OK);
 					m_lib.FreeInstance(a);
 					saved = nullptr;
+					if (op.value < 0) {
+						fmi2Component idle = start("a", outA);
+						ASSERT_NE(idle, nullptr);
+						m_lib.FreeInstance(idle);
+					}
 					a = start("a", outA);
 					ASSERT_NE(a, nullptr);
 					if (op.value > 0) {
@@ -1592,6 +1600,16 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		  { runTo(12), getState(), newInstance(), newInstance(), runTo(13) } },
 		{ "new instance steps on its own before it restores", "1 h", { 3600 },
 		  { runTo(12), getState(), runTo(14), newInstance(2*3600), runTo(15) } },
+		{ "restored in a new instance, steps, state taken, 1 step, set back", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstance(), runTo(17), getState(), branchTo(18), setState(), runTo(19) } },
+		{ "restored in a new instance, steps, state taken, 6 steps, set back twice", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstance(), runTo(17), getState(), branchTo(23), setState(), setState(),
+			runTo(24) } },
+		{ "an instance in between only initialised and freed, the next restores", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstanceAfterAnIdleOne(), runTo(13) } },
+		{ "an idle instance in between, restored in the next, rolled back there", "1 h", { 3600 },
+		  { runTo(12), getState(), newInstanceAfterAnIdleOne(), runTo(14), getState(), branchTo(16), setState(),
+			runTo(17) } },
 		{ "corrupted fields are refused", "1 h", { 3600 },
 		  { runTo(3),
 			corrupt("interval time 0", -1e12, "interval"),
@@ -1608,6 +1626,126 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		LOG.clear();
 		runRow(rows[i], "row" + std::to_string(i));
 	}
+}
+
+
+/*! The files of a directory with their bytes. */
+std::map<std::string, std::string> filesIn(const fs::path & dir) {
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		if (e.is_regular_file())
+			files[e.path().filename().string()] = readFile(e.path());
+	return files;
+}
+
+
+TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
+	// same inputs, outputs and state size: only the grid differs, or only the output's name
+	const struct { const char * name; const char * gridStep; const char * from; const char * to; std::size_t rowsAt3h; }
+	cases[] = {
+		{ "another output grid", "2 h", "", "", 2 },
+		{ "another output name", "1 h", "Flux mean", "Flux average", 4 },
+	};
+	int n = 0;
+	for (const auto & other : cases) {
+		SCOPED_TRACE(other.name);
+		const fs::path out = fs::path(m_dir.str()) / ("other" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+
+		writeProject(other.gridStep);
+		if (*other.from != '\0') {
+			std::string project = readFile(m_resources / "Project.k6p");
+			ASSERT_NE(project.find(other.from), std::string::npos);
+			while (project.find(other.from) != std::string::npos)
+				project = replaced(project, other.from, other.to);
+			std::ofstream(m_resources / "Project.k6p") << project;
+		}
+		fmi2Component b = start("b", out);
+		ASSERT_NE(b, nullptr);
+		t = 0;
+		next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(b, t, 2*3600, { 3600 }, next, false));
+		const std::map<std::string, std::string> before = filesIn(out / "results");
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(b, &state), fmi2OK);
+		LOG.clear();
+		const fmi2Status deserialized = m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state);
+		const fmi2Status set = deserialized == fmi2OK ? m_lib.SetFMUstate(b, state) : fmi2Error;
+		EXPECT_EQ(set, fmi2Error) << "a state of another project was taken";
+		EXPECT_TRUE(logged("of another project")) << logText();
+		EXPECT_EQ(filesIn(out / "results"), before);
+		// the instance goes on as before
+		ASSERT_NO_FATAL_FAILURE(stepTo(b, t, 3*3600, { 3600 }, next, false));
+		EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), other.rowsAt3h);
+		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
+		m_lib.FreeInstance(b);
+	}
+}
+
+
+TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "noid";
+	fmi2Component c = start("a", out);
+	ASSERT_NE(c, nullptr);
+	// a directory where the identity file goes
+	fs::create_directories(out / "var" / "results.id");
+	LOG.clear();
+	ASSERT_EQ(setReal(c, 101, 5), fmi2OK);
+	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2Error);
+	EXPECT_TRUE(logged("results.id")) << logText();
+	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, StateOfAProjectWithPipeOutputsContinuesInANewInstance) {
+	// pipe outputs make the parts of a state of any length: no value of it may rely on alignment
+	const fs::path resources = fs::path(m_dir.str()) / "pipes" / "resources";
+	fs::create_directories(resources / "materials");
+	const std::string data = KORVINA_FMI_TEST_DATA_DIR;
+	fs::copy_file(data + "/pipewall/Project.k6p", resources / "Project.k6p");
+	fs::copy_file(data + "/fmu/Masonry.m6", resources / "materials" / "Masonry.m6");
+	m_resources = resources;
+	const fs::path outA = fs::path(m_dir.str()) / "pipes" / "a";
+	const fs::path outB = fs::path(m_dir.str()) / "pipes" / "b";
+	auto run = [&](const fs::path & out, double until, double from) {
+		fmi2Component c = instantiate("a");
+		EXPECT_EQ(initialize(c, out), fmi2OK) << logText();
+		for (double t = from; t < until; t += 3600)
+			EXPECT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+		return c;
+	};
+	fmi2Component b = run(outB, 14*3600, 0);
+	m_lib.FreeInstance(b);
+
+	fmi2Component a = run(outA, 12*3600, 0);
+	const std::vector<fmi2Byte> bytes = serializedState(a);
+	m_lib.FreeInstance(a);
+	a = run(outA, 0, 0);
+	fmi2FMUstate state = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(a, &state), fmi2OK);
+	ASSERT_EQ(m_lib.DeSerializeFMUstate(a, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.SetFMUstate(a, state), fmi2OK) << logText();
+	for (double t = 12*3600; t < 14*3600; t += 3600)
+		EXPECT_EQ(m_lib.DoStep(a, t, 3600, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.FreeFMUstate(a, &state), fmi2OK);
+	m_lib.FreeInstance(a);
+
+	std::size_t files = 0;
+	for (const fs::directory_entry & e : fs::directory_iterator(outB / "results")) {
+		if (e.path().extension() != ".k6o")
+			continue;
+		++files;
+		EXPECT_EQ(resultTimes(outA / "results" / e.path().filename()), resultTimes(e.path())) << e.path().filename();
+	}
+	EXPECT_GE(files, 4u);
 }
 
 

@@ -84,11 +84,42 @@ StateComponents componentsOf(KORVINA_MODEL::KorvinaModelFMU & fmuModel) {
 	return c;
 }
 
-/*! Bytes of the instance's own part at the end of an FMU state: the identity of the result
-	files the state belongs to, the number of inputs, their values (base units) and the time of
-	the last result rows. */
+/*! Bytes of the instance's own part at the end of an FMU state: the hash of the project's output
+	definition, the identity of the result files the state belongs to, the number of inputs, their
+	values (base units) and the time of the last result rows. */
 std::size_t instancePartSize(const KORVINA_MODEL::KorvinaModelFMU & model) {
-	return 8 + 8 + 8*model.m_inputRefs.size() + 8;
+	return 8 + 8 + 8 + 8*model.m_inputRefs.size() + 8;
+}
+
+/*! Writes a double to a position of any alignment and returns the position behind it. */
+char * putDouble(char * pos, double value) {
+	std::memcpy(pos, &value, 8);
+	return pos + 8;
+}
+
+/*! Size of a file; 0 when it does not exist. */
+std::uintmax_t fileSize(const ZEK::Path & path) {
+	std::error_code ec;
+	const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path.str()), ec);
+	return ec ? 0 : size;
+}
+
+/*! FNV-1a over the bytes. */
+void hashBytes(std::uint64_t & hash, const void * data, std::size_t size) {
+	const unsigned char * p = static_cast<const unsigned char *>(data);
+	for (std::size_t i = 0; i < size; ++i) {
+		hash ^= p[i];
+		hash *= 0x100000001B3ull;
+	}
+}
+
+void hashText(std::uint64_t & hash, const std::string & text) {
+	hashBytes(hash, text.data(), text.size());
+	hashBytes(hash, "\0", 1);
+}
+
+void hashNumber(std::uint64_t & hash, double value) {
+	hashBytes(hash, &value, 8);
 }
 
 /*! The file in var/ of an output root that names the instance whose result files lie there. */
@@ -103,8 +134,10 @@ std::uint64_t newResultsId() {
 	return id == 0 ? 1 : id;
 }
 
-/*! Result files larger than this in sum are not kept for a restored state of an earlier instance. */
-const std::uintmax_t PREVIOUS_RESULTS_LIMIT = 256u*1024u*1024u;
+/*! The directory in var/ that holds the result files of the earlier instance. */
+const char * const PREVIOUS_RESULTS_DIR = "previous-results";
+/*! Where they wait in the output root while the directories are cleared. */
+const char * const PREVIOUS_RESULTS_MOVING = ".previous-results";
 
 /*! Magic number and version that open the CVODE memory block of the integrator's state. */
 const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
@@ -168,14 +201,8 @@ void InstanceData::initSteps() {
 	}
 	// one base for a relative root: the working directory of the process
 	outputRoot = outputRoot.absolutePath();
-	// the rows an earlier instance left there, before the directories are cleared
-	keepPreviousResults(outputRoot / "results");
-	m_previousResultsId = 0;
-	{
-		std::ifstream idFile((outputRoot / "var" / RESULTS_ID_FILE).str());
-		if (!(idFile >> m_previousResultsId))
-			m_previousResultsId = 0;
-	}
+	// the rows an earlier instance left there are moved aside before the directories are cleared
+	const ZEK::Path kept = keepPreviousResults(outputRoot);
 	OutputRoot::prepare(outputRoot);
 	args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
@@ -184,8 +211,26 @@ void InstanceData::initSteps() {
 		const KORVINA_MODEL::Directories & dirs = m_fmuModel.dirs();
 		for (const ZEK::Path & dir : { dirs.logDir, dirs.varDir, dirs.resultsDir })
 			OutputRoot::mark(dir);
+		// (var/ names this instance's files once it writes rows or restores a state)
 		m_resultsId = newResultsId();
-		std::ofstream((dirs.varDir / RESULTS_ID_FILE).str()) << m_resultsId << '\n';
+		m_resultsIdWritten = false;
+		m_previousResultsDir = ZEK::Path();
+		if (kept.isValid()) {
+			namespace fs = std::filesystem;
+			const ZEK::Path target = dirs.varDir / PREVIOUS_RESULTS_DIR;
+			std::error_code ec;
+			fs::rename(fs::u8path(kept.str()), fs::u8path(target.str()), ec);
+			if (ec) {
+				logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier "
+					"instance in '%1' (%2): a state of that instance restored here continues files that hold only "
+					"the rows written here.").arg(target).arg(ec.message()).str());
+				fs::remove_all(fs::u8path(kept.str()), ec);
+				m_previousResultsId = 0;
+			}
+			else {
+				m_previousResultsDir = target;
+			}
+		}
 		setupMessageHandler(dirs.logDir / "screenlog.txt");
 	}
 	catch (ZEK::Exception & ex) {
@@ -251,6 +296,63 @@ void InstanceData::initSteps() {
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Calculation of initial states failed.", INIT_ID);
 	}
+
+	m_definitionHash = outputDefinitionHash();
+	// the files before any row
+	RowEnds start{ -std::numeric_limits<double>::infinity(), {} };
+	bool headers = true;
+	for (TABLO::Tablo * file : resultFiles(model)) {
+		start.m_sizes.push_back(fileSize(file->m_filename));
+		headers = headers && start.m_sizes.back() > 0;
+	}
+	m_rowEnds.clear();
+	if (headers)
+		m_rowEnds.push_back(std::move(start));
+}
+
+
+std::uint64_t InstanceData::outputDefinitionHash() const {
+	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	std::uint64_t hash = 0xCBF29CE484222325ull;
+	hashNumber(hash, static_cast<double>(model.n()));
+	for (const KORVINA::OutputFile & of : model.m_project.m_outputs.m_outputFiles) {
+		hashText(hash, of.m_name);
+		hashText(hash, of.m_gridName);
+		hashText(hash, of.m_quantity);
+		hashText(hash, of.m_unit);
+		for (int index : of.m_indices)
+			hashNumber(hash, index);
+	}
+	for (const KORVINA::OutputGrid & grid : model.m_project.m_outputs.m_grids) {
+		hashText(hash, grid.m_name);
+		for (const KORVINA::Interval & interval : grid.m_intervals)
+			for (const ZEK::Parameter & para : interval.m_para) {
+				hashText(hash, para.name);
+				hashNumber(hash, para.name.empty() ? 0.0 : para.value);
+			}
+	}
+	for (TABLO::Tablo * file : resultFiles(model)) {
+		hashText(hash, std::filesystem::path(file->m_filename.str()).filename().string());
+		hashNumber(hash, file->m_spaceType);
+		hashNumber(hash, file->m_timeType);
+		hashText(hash, file->m_valueUnit);
+		hashText(hash, file->m_timeUnit);
+		for (std::uint32_t index : file->m_indices)
+			hashNumber(hash, index);
+	}
+	return hash;
+}
+
+
+void InstanceData::writeResultsId() {
+	const ZEK::Path path = m_fmuModel.dirs().varDir / RESULTS_ID_FILE;
+	std::ofstream out(std::filesystem::u8path(path.str()), std::ios::binary | std::ios::trunc);
+	out << m_resultsId << '\n';
+	out.close();
+	if (!out)
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the identity of the result files to '%1'.")
+							 .arg(path), "[InstanceData::writeResultsId]");
+	m_resultsIdWritten = true;
 }
 
 
@@ -259,8 +361,16 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 	// writes each grid time once)
 	if (t < m_lastOutputTime)
 		return;
+	if (!m_resultsIdWritten)
+		writeResultsId();
 	m_fmuModel.writeOutputs(t, y);
 	m_lastOutputTime = t;
+	RowEnds ends{ t, {} };
+	for (TABLO::Tablo * file : resultFiles(*m_fmuModel.impl()))
+		ends.m_sizes.push_back(fileSize(file->m_filename));
+	if (!m_rowEnds.empty() && m_rowEnds.back().m_t >= t)
+		m_rowEnds.clear();
+	m_rowEnds.push_back(std::move(ends));
 }
 
 
@@ -377,23 +487,31 @@ void InstanceData::serializeFMUState(char * block) {
 	// then what the restart data of the model do not carry: the rows last written, and the time
 	// of the last result rows of this instance
 	c.m_model->serializeLastRows(pos);
-	// the inputs travel with the state: a read right after restoring it gives its values
-	std::memcpy(pos, &m_resultsId, 8);
-	double * p = reinterpret_cast<double *>(static_cast<char *>(pos) + 8);
-	*p++ = static_cast<double>(m_fmuModel.m_inputRefs.size());
+	// the project's output definition, then the identity of the result files; the inputs travel
+	// with the state: a read right after restoring it gives its values (the block's positions
+	// have any alignment)
+	char * p = static_cast<char *>(pos);
+	std::memcpy(p, &m_definitionHash, 8);
+	std::memcpy(p + 8, &m_resultsId, 8);
+	p = putDouble(p + 16, static_cast<double>(m_fmuModel.m_inputRefs.size()));
 	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs)
-		*p++ = m_fmuModel.inputValue(input.first);
-	std::memcpy(p, &m_lastOutputTime, 8);
+		p = putDouble(p, m_fmuModel.inputValue(input.first));
+	putDouble(p, m_lastOutputTime);
 }
 
 
 double InstanceData::checkInstancePart(const char * pos) const {
 	const char * const FUNC_ID = "[InstanceData::deserializeFMUState]";
+	std::uint64_t hash = 0;
+	std::memcpy(&hash, pos, 8);
+	if (hash != m_definitionHash)
+		throw ZEK::Exception("Serialized FMU state is of another project: its outputs, output grids or "
+							 "discretization differ from those of this instance.", FUNC_ID);
 	double count = 0;
-	std::memcpy(&count, pos + 8, 8);
+	std::memcpy(&count, pos + 16, 8);
 	if (count != static_cast<double>(m_fmuModel.m_inputRefs.size()))
 		throw ZEK::Exception("Serialized FMU state holds another number of inputs than this instance.", FUNC_ID);
-	const char * p = pos + 16;
+	const char * p = pos + 24;
 	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs) {
 		double value = 0;
 		std::memcpy(&value, p, 8);
@@ -412,8 +530,8 @@ double InstanceData::checkInstancePart(const char * pos) const {
 
 
 void InstanceData::applyInstancePart(const char * pos) {
-	std::memcpy(&m_restoredResultsId, pos, 8);
-	const char * p = pos + 16;
+	std::memcpy(&m_restoredResultsId, pos + 8, 8);
+	const char * p = pos + 24;
 	for (const std::pair<const int, unsigned int> & input : m_fmuModel.m_inputRefs) {
 		double value = 0;
 		std::memcpy(&value, p, 8);
@@ -511,77 +629,159 @@ void InstanceData::deserializeFMUState(const char * block) {
 		restoreCurrent();
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()), FUNC_ID);
 	}
-	// a state of the earlier instance with the same output root continues its result files, as a
-	// run continued with -r does, whatever this instance wrote before
-	if (m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0 && !m_previousResults.empty()) {
-		restorePreviousResults();
-		// the files now continue the earlier instance's rows: this instance carries their identity on,
-		// so that a later instance restoring the same state (or one of this instance's) keeps them too
-		m_resultsId = m_restoredResultsId;
-		std::ofstream((m_fmuModel.dirs().varDir / RESULTS_ID_FILE).str()) << m_resultsId << '\n';
+	try {
+		// a state of the earlier instance with the same output root continues its result files, as
+		// a run continued with -r does, whatever this instance wrote before; they are put back once,
+		// a later restore continues this instance's files
+		if (m_previousResultsDir.isValid() && m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0) {
+			restorePreviousResults();
+			// the files now continue the earlier instance's rows: this instance carries their identity
+			// on, so that a later instance restoring the same state (or one of this instance's) keeps
+			// them too
+			m_resultsId = m_restoredResultsId;
+			writeResultsId();
+		}
+		// rows after the state's last rows would come again, as duplicates or backwards in time; a
+		// state taken before the initial rows were written removes them all, so that the next step
+		// writes them with the inputs of then
+		cutRowsAfter(m_lastOutputTime);
 	}
-	// rows after the state's last rows would come again, as duplicates or backwards in time; a
-	// state taken before the initial rows were written removes them all, so that the next step
-	// writes them with the inputs of then
-	cutResultRowsAfter(model, m_lastOutputTime);
+	catch (ZEK::Exception & ex) {
+		m_valuesValid = false;
+		throw ZEK::Exception(ex, "Cannot continue the result files from the restored state.", FUNC_ID);
+	}
+	catch (std::exception & ex) {
+		m_valuesValid = false;
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue the result files from the restored "
+													   "state: %1").arg(ex.what()), FUNC_ID);
+	}
 	m_valuesValid = true;
 	m_fmuModel.updateToIntegratorTime();
 }
 
 
-void InstanceData::keepPreviousResults(const ZEK::Path & resultsDir) {
-	m_previousResults.clear();
+ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	namespace fs = std::filesystem;
-	const fs::path dir(resultsDir.str());
+	m_previousResultsId = 0;
+	const fs::path root = fs::u8path(outputRoot.str());
+	const fs::path moving = root / PREVIOUS_RESULTS_MOVING;
 	std::error_code ec;
-	if (!fs::is_directory(dir, ec))
-		return;
-	std::uintmax_t total = 0;
-	for (const fs::directory_entry & entry : fs::directory_iterator(dir, ec)) {
-		if (!entry.is_regular_file(ec))
-			continue;
-		total += entry.file_size(ec);
-		if (total > PREVIOUS_RESULTS_LIMIT) {
-			m_previousResults.clear();
-			return;
-		}
-		std::ifstream in(entry.path(), std::ios::binary);
-		std::ostringstream bytes;
-		bytes << in.rdbuf();
-		if (in.bad())
-			continue;
-		m_previousResults[entry.path().filename().string()] = bytes.str();
+	auto readId = [](const fs::path & file) {
+		std::uint64_t id = 0;
+		std::ifstream in(file);
+		if (!(in >> id))
+			id = 0;
+		return id;
+	};
+	// left by an initialisation that was cut short: the files it was keeping, once they have their
+	// identity
+	if (fs::exists(fs::symlink_status(moving, ec)) && OutputRoot::isMarked(ZEK::Path(moving.u8string()))) {
+		m_previousResultsId = readId(moving / RESULTS_ID_FILE);
+		if (m_previousResultsId != 0)
+			return ZEK::Path(moving.u8string());
+		fs::remove_all(moving, ec);
 	}
+	if (!OutputRoot::isMarked(outputRoot))
+		return ZEK::Path();
+	// the files of the last instance that wrote rows or restored a state; one that did neither
+	// hands on the files it was given
+	fs::path source = root / "results";
+	std::uint64_t id = readId(root / "var" / RESULTS_ID_FILE);
+	if (id == 0) {
+		source = root / "var" / PREVIOUS_RESULTS_DIR;
+		id = readId(source / RESULTS_ID_FILE);
+	}
+	if (id == 0 || !OutputRoot::isMarked(ZEK::Path(source.u8string())))
+		return ZEK::Path();
+	const fs::path unused = root / "var" / PREVIOUS_RESULTS_DIR;
+	if (source != unused && fs::is_directory(unused, ec))
+		logger(fmi2OK, "progress", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are not "
+			"kept any longer: the instance after it wrote result rows of its own.").arg(unused.u8string()).str());
+	// moved, not copied: the files may be large
+	fs::rename(source, moving, ec);
+	if (ec) {
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
+			"in '%1' (%2): a state of that instance restored here continues files that hold only the rows "
+			"written here.").arg(source.u8string()).arg(ec.message()).str());
+		return ZEK::Path();
+	}
+	std::ofstream idFile(moving / RESULTS_ID_FILE, std::ios::binary | std::ios::trunc);
+	idFile << id << '\n';
+	idFile.close();
+	if (!idFile) {
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot write '%1': the result files of the earlier "
+			"instance are not kept.").arg((moving / RESULTS_ID_FILE).u8string()).str());
+		fs::remove_all(moving, ec);
+		return ZEK::Path();
+	}
+	m_previousResultsId = id;
+	return ZEK::Path(moving.u8string());
 }
 
 
 void InstanceData::restorePreviousResults() {
+	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
-	std::vector<TABLO::Tablo *> files;
-	for (KORVINA_MODEL::OutputFileState & state : model.m_outputFiles)
-		if (state.m_file != nullptr)
-			files.push_back(state.m_file.get());
-	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
-		if (record.m_file != nullptr)
-			files.push_back(record.m_file.get());
-	for (TABLO::Tablo * file : files) {
-		const std::filesystem::path path(file->m_filename.str());
-		const auto kept = m_previousResults.find(path.filename().string());
-		if (kept == m_previousResults.end())
+	const fs::path keptDir = fs::u8path(m_previousResultsDir.str());
+	for (TABLO::Tablo * file : resultFiles(model)) {
+		const fs::path path = fs::u8path(file->m_filename.str());
+		const fs::path kept = keptDir / path.filename();
+		std::error_code ec;
+		if (!fs::is_regular_file(kept, ec))
 			continue;
-		// the rows of the earlier instance in place of this instance's file; the file's writer
-		// continues behind them (the rows after the restored state are cut next)
-		// through a complete replacement: a write that fails leaves the file as it was
-		try {
-			ZEK::SafeFileReplacement::replace(file->m_filename, kept->second, "[InstanceData::deserializeFMUState]");
-		}
-		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state.")
-								 .arg(file->m_filename), "[InstanceData::deserializeFMUState]");
-		}
+		// the rows of the earlier instance in place of this instance's file (a complete replacement:
+		// a move that fails leaves the file as it was); the file's writer continues behind them
+		// (the rows after the restored state are cut next)
+		fs::rename(kept, path, ec);
+		if (ec)
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state (%2).")
+								 .arg(file->m_filename).arg(ec.message()), "[InstanceData::deserializeFMUState]");
 		const ZEK::Path fileName = file->m_filename;
 		file->reopenForWriting(fileName);
 	}
+	std::error_code ec;
+	fs::remove_all(keptDir, ec);
+	m_previousResultsDir = ZEK::Path();
+	m_previousResultsId = 0;
+	// the sizes remembered are those of this instance's rows
+	m_rowEnds.clear();
+}
+
+
+void InstanceData::cutRowsAfter(double t) {
+	namespace fs = std::filesystem;
+	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
+	const std::vector<TABLO::Tablo *> files = resultFiles(model);
+	const auto at = std::lower_bound(m_rowEnds.begin(), m_rowEnds.end(), t,
+									 [](const RowEnds & e, double time) { return e.m_t < time; });
+	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size()) {
+		bool known = true;
+		for (std::size_t i = 0; i < files.size() && known; ++i)
+			known = fileSize(files[i]->m_filename) >= at->m_sizes[i];
+		if (known) {
+			// only the files with rows after the state change
+			for (std::size_t i = 0; i < files.size(); ++i) {
+				if (fileSize(files[i]->m_filename) == at->m_sizes[i])
+					continue;
+				std::error_code ec;
+				fs::resize_file(fs::u8path(files[i]->m_filename.str()), at->m_sizes[i], ec);
+				if (ec)
+					throw ZEK::Exception(ZEK::MessageFormatter("Cannot remove the rows after the restored state from "
+															   "'%1' (%2).").arg(files[i]->m_filename).arg(ec.message()),
+										 "[InstanceData::deserializeFMUState]");
+				const ZEK::Path fileName = files[i]->m_filename;
+				files[i]->reopenForWriting(fileName);
+			}
+			m_rowEnds.erase(at + 1, m_rowEnds.end());
+			return;
+		}
+	}
+	// files of another instance, or a time of which no sizes are known: read and cut
+	cutResultRowsAfter(model, t);
+	RowEnds ends{ t, {} };
+	for (TABLO::Tablo * file : files)
+		ends.m_sizes.push_back(fileSize(file->m_filename));
+	m_rowEnds.assign(1, std::move(ends));
 }
 
 

@@ -77,6 +77,7 @@ void OutputRoot::mark(const ZEK::Path & dir) {
 		return;
 	std::ofstream out(marker, std::ios::binary);
 	out << "Created by the Korvina FMU. Its log, var and results directories are cleared at each initialization.\n";
+	out.close();
 	if (!out)
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(dir), FUNC_ID);
 }

@@ -63,14 +63,20 @@ bool outputValue(KORVINA_MODEL::ModelImpl & model, unsigned int index, double & 
 
 void cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t) {
 	const double tFile = t + intervalStart(model);
-	for (KORVINA_MODEL::OutputFileState & state : model.m_outputFiles) {
-		if (state.m_file == nullptr)
-			continue;
-		cutRows(*state.m_file, tFile);
-	}
+	for (TABLO::Tablo * file : resultFiles(model))
+		cutRows(*file, tFile);
+}
+
+
+std::vector<TABLO::Tablo *> resultFiles(KORVINA_MODEL::ModelImpl & model) {
+	std::vector<TABLO::Tablo *> files;
+	for (KORVINA_MODEL::OutputFileState & state : model.m_outputFiles)
+		if (state.m_file != nullptr)
+			files.push_back(state.m_file.get());
 	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
 		if (record.m_file != nullptr)
-			cutRows(*record.m_file, tFile);
+			files.push_back(record.m_file.get());
+	return files;
 }
 
 } // namespace KORVINA_FMI

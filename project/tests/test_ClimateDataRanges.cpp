@@ -20,6 +20,7 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/Path.h>
+#include <ZEK/StringUtils.h>
 
 #include <KORVINA/ClimateCond.h>
 #include <KORVINA/PhysicalRange.h>
@@ -382,5 +383,58 @@ TEST(ClimateDataRanges, HumidityJustAboveSaturationIsClippedInEveryFormat) {
 		ASSERT_NO_THROW(plain.readClimateData(ZEK::Path(file), false));
 		EXPECT_NEAR(plain.m_data[RH][row], 103.5, 1e-9);
 		EXPECT_NE(plain.m_dataStatus[RH] & ClimateDataLoader::DS_OutOfRange, 0);
+	}
+}
+
+
+TEST(ClimateDataRanges, FieldsThatAreNotWholeNumbersAreRefusedInEveryTextFormat) {
+	// a number followed by anything is no number: read as its leading digits it would be a plainly
+	// wrong value ("0,99" as 0); blanks around a number are fine
+	const struct { const char * text; bool refused; double value; } texts[] = {
+		{ "1,5", true, 0 }, { "1.5abc", true, 0 }, { "0,99", true, 0 }, { "1.5.2", true, 0 }, { "--1", true, 0 },
+		{ " 1.5 ", false, 1.5 }, { "+1.5", false, 1.5 }, { "1.5e0", false, 1.5 },
+	};
+	const unsigned int T = ClimateDataLoader::Temperature;
+	// each read is a year of hourly lines: CI reads a seeded half per format, KORVINA_FULL_SWEEP=1 all
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::mt19937 random(91);
+	KorvinaTest::ScratchDir dir;
+	for (const Format & f : formats()) {
+		if (std::string(f.extension) == "c6b")
+			continue;
+		std::vector<std::size_t> order(std::size(texts));
+		for (std::size_t i = 0; i < order.size(); ++i)
+			order[i] = i;
+		std::shuffle(order.begin(), order.end(), random);
+		order.resize(full ? order.size() : order.size()/2);
+		for (std::size_t i : order) {
+			const auto & t = texts[i];
+			SCOPED_TRACE(std::string(f.name) + " '" + t.text + "'");
+			const std::size_t row = 300;
+			const std::string file = dir.write(std::string("n.") + f.extension, f.write(T, row, 0, t.text));
+			ClimateDataLoader loader;
+			loader.m_valueCheck = &ClimateCond::locationValueProblem;
+			KorvinaTest::MessageRecorder quiet;
+			if (!t.refused) {
+				ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(file), false));
+				EXPECT_DOUBLE_EQ(loader.m_data[T][row], t.value);
+				continue;
+			}
+			try {
+				loader.readClimateData(ZEK::Path(file), false);
+				ADD_FAILURE() << "taken as " << loader.m_data[T][row];
+			}
+			catch (ZEK::Exception & ex) {
+				const std::string m = allMessages(ex);
+				// a comma splits an EPW line into one field more
+				if (std::string(f.extension) == "epw" && std::strchr(t.text, ',') != nullptr) {
+					EXPECT_NE(m.find("Line #" + std::to_string(row + 9) + " holds 36 fields"), std::string::npos) << m;
+					continue;
+				}
+				const std::string place = f.place(T, row).substr(0, f.place(T, row).find(" ("));
+				EXPECT_NE(m.find("'" + ZEK::trimmed(t.text) + "' in " + place), std::string::npos) << m;
+				EXPECT_NE(m.find("of climate data file '" + file + "' is not a number."), std::string::npos) << m;
+			}
+		}
 	}
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <KORVINA_MODEL/KorvinaModelFMU.h>
 
@@ -67,11 +68,22 @@ private:
 	double checkInstancePart(const char * pos) const;
 	/*! Takes the inputs and the time of the last rows from a checked part. */
 	void applyInstancePart(const char * pos);
-	/*! Keeps the result files of an earlier instance with the same output root, so that a state
-		of that instance restored into this one continues them (see deserializeFMUState). */
-	void keepPreviousResults(const ZEK::Path & resultsDir);
-	/*! Writes the kept result files back (before their rows after the restored state are cut). */
+	/*! Moves the result files of the earlier instance with the same output root (or those it was
+		handed on and left untouched) aside, before the directories are cleared, and sets
+		m_previousResultsId; see deserializeFMUState. Returns the directory they lie in now (empty
+		when there are none). */
+	ZEK::Path keepPreviousResults(const ZEK::Path & outputRoot);
+	/*! Puts the kept result files in place of this instance's files (before their rows after the
+		restored state are cut); only once: they are gone afterwards. */
 	void restorePreviousResults();
+	/*! Writes the identity of the files in results/ to var/; throws ZEK::Exception when it cannot. */
+	void writeResultsId();
+	/*! Removes the rows after model time t from every result file: by the file sizes remembered
+		for the rows of t, else by reading the files. */
+	void cutRowsAfter(double t);
+	/*! A number that tells the definition of the outputs, their grids and the number of unknowns
+		of this project from those of another project. */
+	std::uint64_t outputDefinitionHash() const;
 
 	std::map<int, double>			m_pendingInputs;
 	/*! Model time of the last result lines written; no time point is written twice. */
@@ -80,8 +92,20 @@ private:
 	double							m_tReached = 0;
 	/*! See valuesValid(). */
 	bool							m_valuesValid = true;
-	/*! Bytes of the result files found at the initialisation, by path. */
-	std::map<std::string, std::string>	m_previousResults;
+	/*! Directory with the result files of the earlier instance (kept in var/); empty once they
+		were put back or when there were none. */
+	ZEK::Path						m_previousResultsDir;
+	/*! The identity in var/ names this instance's files (written at its first rows or restore). */
+	bool							m_resultsIdWritten = false;
+	/*! Size of every result file after the rows of each output time written, in time order (the
+		first entry, at minus infinity, holds the sizes before any row). */
+	struct RowEnds {
+		double						m_t;
+		std::vector<std::uintmax_t>	m_sizes;
+	};
+	std::vector<RowEnds>			m_rowEnds;
+	/*! See outputDefinitionHash(), computed at the initialisation. */
+	std::uint64_t					m_definitionHash = 0;
 	/*! Identity of the instance that wrote them (0: unknown), of this instance's result files, and
 		of the result files of the state read last. */
 	std::uint64_t					m_previousResultsId = 0;

@@ -1,8 +1,14 @@
 #ifndef KORVINA_FMI_OutputValuesH
 #define KORVINA_FMI_OutputValuesH
 
+#include <vector>
+
 namespace KORVINA_MODEL {
 	class ModelImpl;
+}
+
+namespace TABLO {
+	class Tablo;
 }
 
 namespace KORVINA_FMI {
@@ -15,6 +21,9 @@ bool outputValue(KORVINA_MODEL::ModelImpl & model, unsigned int index, double & 
 /*! Removes the result-file rows after model time t, so that continuing from a restored state
 	writes no duplicate or backward time point. */
 void cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t);
+
+/*! The result files of the model (outputs, then pipe outputs) in a fixed order. */
+std::vector<TABLO::Tablo *> resultFiles(KORVINA_MODEL::ModelImpl & model);
 
 } // namespace KORVINA_FMI
 
