@@ -1,9 +1,9 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
 #include <ZEK/Exception.h>
