@@ -109,12 +109,12 @@ void KorOutputReportData::load(unsigned int layerCount) {
 	m_singleAccumulation = types.count(KORVINA::Assessment::AT_MoistureAccumulationSingle) > 0;
 
 	if (m_totalAccumulation) {
-		appendSeries(m_resultsDirectory / "Internal_MoistMassIntegral.k6o", 0, -1, true);
-		appendSeries(m_resultsDirectory / "Internal_MoistMassIntegral_1h.k6o", 0, -1, false);
+		appendSeries(resultFile(m_resultsDirectory, "Internal_MoistMassIntegral"), 0, -1, true);
+		appendSeries(resultFile(m_resultsDirectory, "Internal_MoistMassIntegral_1h"), 0, -1, false);
 	}
 	if (m_singleAccumulation) {
 		for (unsigned int i = 0; i < layerCount; ++i)
-			appendSeries(m_resultsDirectory / ("Internal_MoistMassIntegral_1h_" + std::to_string(i) + ".k6o"),
+			appendSeries(resultFile(m_resultsDirectory, "Internal_MoistMassIntegral_1h_" + std::to_string(i)),
 						 1, static_cast<int>(i), false);
 	}
 
@@ -164,8 +164,7 @@ QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory,
 	// run computed from is compared in checkAgainstProject()
 	QStringList foreign;
 	std::map<std::uint32_t, QStringList> geometryHashes;
-	const QDir dir(QString::fromStdString(resultsDirectory.str()));
-	for (const QFileInfo & info : dir.entryInfoList({ "*.k6o" }, QDir::Files, QDir::Name)) {
+	for (const QFileInfo & info : runResultFiles(resultsDirectory)) {
 		TABLO::Tablo file;
 		try {
 			file.read(ZEK::Path(info.absoluteFilePath().toStdString()), true);
@@ -307,6 +306,50 @@ void KorOutputReportData::readWholeFile(const ZEK::Path & file, TABLO::Tablo & t
 	}
 	for (unsigned int i = 0; i < tablo.m_timePoints.size(); ++i)
 		tablo.data(i);
+	// the record of the run below the output root tells its files and the times it covers
+	KORVINA::InputRecord record;
+	if (!record.read(KORVINA::InputRecord::recordFile(file.parentPath().parentPath())))
+		return;
+	if (record.listsResultFiles() && !record.isResultFile(file.filename().str()))
+		throw ZEK::Exception("The file was not written by the run the results belong to (the run's record lists "
+			"the files it wrote): it is left from an earlier run and is not evaluated.", "[KorOutputReportData::readWholeFile]");
+	if (record.hasSpan() && !tablo.m_timePoints.empty()) {
+		const double tolerance = 1.0;
+		const double first = tablo.m_timePoints.front();
+		const double last = tablo.m_timePoints.back();
+		if (last > record.m_spanEnd + tolerance || first < record.m_spanStart - tolerance)
+			throw ZEK::Exception(ZEK::MessageFormatter("The file holds rows from %1 h to %2 h, the run covers %3 h to %4 h: "
+				"rows outside the run are not of this run, the file is left from an earlier one and is not evaluated.")
+				.arg(first/3600).arg(last/3600).arg(record.m_spanStart/3600).arg(record.m_spanEnd/3600),
+				"[KorOutputReportData::readWholeFile]");
+	}
+}
+
+
+ZEK::Path KorOutputReportData::resultFile(const ZEK::Path & resultsDirectory, const std::string & baseName) {
+	const std::string text = baseName + ".k6o";
+	const std::string binary = baseName + ".k6b";
+	KORVINA::InputRecord record;
+	if (record.read(KORVINA::InputRecord::recordFile(resultsDirectory.parentPath())) && record.listsResultFiles())
+		return resultsDirectory / (record.isResultFile(binary) && !record.isResultFile(text) ? binary : text);
+	// results without a list of their files: the form there is
+	if (!(resultsDirectory / text).isFile() && (resultsDirectory / binary).isFile())
+		return resultsDirectory / binary;
+	return resultsDirectory / text;
+}
+
+
+QFileInfoList KorOutputReportData::runResultFiles(const ZEK::Path & resultsDirectory) {
+	const QDir dir(QString::fromStdString(resultsDirectory.str()));
+	const QFileInfoList all = dir.entryInfoList({ "*.k6o", "*.k6b" }, QDir::Files, QDir::Name);
+	KORVINA::InputRecord record;
+	if (!record.read(KORVINA::InputRecord::recordFile(resultsDirectory.parentPath())) || !record.listsResultFiles())
+		return all;
+	QFileInfoList listed;
+	for (const QFileInfo & info : all)
+		if (record.isResultFile(info.fileName().toStdString()))
+			listed << info;
+	return listed;
 }
 
 
@@ -446,11 +489,10 @@ QString KorOutputReportData::constructionMismatch(const KORVINA::Project & proje
 
 
 void KorOutputReportData::checkAgainstProject() {
-	const QDir dir(QString::fromStdString(m_resultsDirectory.str()));
 	QStringList sentences;
 	if (!m_resultsMismatch.isEmpty())
 		sentences << m_resultsMismatch;
-	for (const QFileInfo & info : dir.entryInfoList({ "Internal_*.k6o", "*.k6o" }, QDir::Files, QDir::Name)) {
+	for (const QFileInfo & info : runResultFiles(m_resultsDirectory)) {
 		TABLO::Tablo file;
 		try {
 			file.read(ZEK::Path(info.absoluteFilePath().toStdString()), true);
@@ -526,7 +568,10 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 		return noInputRecordText();
 	KORVINA::InputRecord present;
 	try {
-		present = KORVINA::InputRecord::of(project, projectDirectory);
+		// the references resolved as a run started now would resolve them (unsaved changes count)
+		ZEK::Path::PlaceholderMap placeholders = KorProjectHandler::placeholders(project, QString());
+		placeholders["Project Directory"] = projectDirectory;
+		present = KORVINA::InputRecord::of(project, projectDirectory, placeholders);
 	}
 	catch (std::exception &) {
 		return QCoreApplication::translate("KorOutputReportData",
@@ -547,7 +592,7 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 		changes << (it != SECTION_TEXTS.end() ? QCoreApplication::translate("KorOutputReportData", it->second)
 											  : QString::fromStdString(name).toHtmlEscaped());
 	}
-	for (const std::string & file : recorded.changedFiles())
+	for (const std::string & file : recorded.differingFiles(present))
 		changes << QCoreApplication::translate("KorOutputReportData", "the file '%1'")
 					   .arg(QString::fromStdString(file).toHtmlEscaped());
 	if (changes.isEmpty())

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QFileInfoList>
 #include <QString>
 
 #include <ZEK/Path.h>
@@ -56,8 +57,20 @@ public:
 
 	/*! Reads the header and every row of the result file, so that a row that cannot be read
 		throws here and not later. The last row of a text file that has no line end was cut while
-		it was written: it is left out and lastRowCut tells. Throws a ZEK::Exception. */
+		it was written: it is left out and lastRowCut tells. Throws a ZEK::Exception.
+		When the record of the run below the output root lists the files the run wrote, a file not
+		among them is refused (left from an earlier run), and so is a file with rows outside the
+		times the run covers. */
 	static void readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut);
+
+	/*! The result file of the run below the results directory with the base name: in the form
+		(text "k6o" or binary "k6b") the run's record lists; without a list the text file, or the
+		binary one when only that is there. */
+	static ZEK::Path resultFile(const ZEK::Path & resultsDirectory, const std::string & baseName);
+
+	/*! The result files of the results directory the run wrote (as its record lists them; all of
+		either form when it lists none), by name. */
+	static QFileInfoList runResultFiles(const ZEK::Path & resultsDirectory);
 
 	/*! "The last row of the result file '<file>' is cut (it has no line end): it was left out.",
 		HTML escaped. */

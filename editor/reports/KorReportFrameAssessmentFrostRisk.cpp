@@ -69,7 +69,7 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 	TABLO::GeoFile & geometry, QString & error, QString & cutNote)
 {
 	cutNote.clear();
-	const ZEK::Path resultFile = resultsDirectory / "Internal_IceCheckIntegral.k6o";
+	const ZEK::Path resultFile = KorOutputReportData::resultFile(resultsDirectory, "Internal_IceCheckIntegral");
 	if (!resultsDirectory.isValid()) {
 		error = tr("Freezing output data doesn't exist.");
 		return false;

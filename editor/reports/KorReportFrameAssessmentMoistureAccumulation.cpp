@@ -232,22 +232,10 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	// the moisture mass over time is shown whether or not a verdict could be given
 	if (charts) {
 		if (fromTotal) {
-			const ZEK::Path hourlyFile = data->m_resultsDirectory / "Internal_MoistMassIntegral_1h.k6o";
-			if (hourlyFile.isFile()) {
-				try {
-					TABLO::Tablo tablo;
-					tablo.read(hourlyFile);
-					ZEK::UnitVector times, values;
-					times.m_data = tablo.m_timePoints;
-					times.m_unit = ZEK::Unit("s");
-					values.m_data = tablo.dataVector();
-					values.m_unit = ZEK::Unit("kg");
-					addChart(device, width, s, times, values, QString(), nullptr);
-				}
-				catch (std::exception &) {
-					// an unreadable hourly file only costs the chart
-				}
-			}
+			// the series the load read (and checked), not the file again: one left from another run is not shown
+			for (const KorMoistureMassSeries & series : data->m_series)
+				if (series.m_kind == 0 && series.m_layer == -1 && !series.m_yearly)
+					addChart(device, width, s, series.m_times, series.m_values, QString(), nullptr);
 		}
 		else
 			addChart(device, width, s, sumTimes, sumValues, QString(), nullptr);
@@ -415,7 +403,8 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		QStringList missing;
 		yearly = yearlyMasses(yearlySeries, hourlySeries, data.m_runStart, data.m_availableTime, span, missing);
 		tooShort = yearly.size() < 2 && missing.isEmpty();
-		if (unreadable(data, "Internal_MoistMassIntegral.k6o"))
+		if (unreadable(data, KorOutputReportData::resultFile(data.m_resultsDirectory, "Internal_MoistMassIntegral")
+							   .filename().str()))
 			return enough(tr("the result file of the yearly moisture mass could not be read.")) && finite();
 		if (yearlySeries == nullptr && hourlySeries == nullptr)
 			return enough(tr("no moisture-mass result file."));
@@ -436,7 +425,8 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			found = found || (series.m_kind == 1 && series.m_layer == static_cast<int>(i));
 		if (found)
 			continue;
-		const std::string fileName = "Internal_MoistMassIntegral_1h_" + std::to_string(i) + ".k6o";
+		const std::string fileName = KorOutputReportData::resultFile(data.m_resultsDirectory,
+			"Internal_MoistMassIntegral_1h_" + std::to_string(i)).filename().str();
 		const QString layer = i < layers.size()
 			? QString("%1 (%2)").arg(i).arg(QString::fromStdString(layers[i].m_name).toHtmlEscaped()) : QString::number(i);
 		reason = unreadable(data, fileName)

@@ -47,8 +47,8 @@ QString KorReportFrameAssessmentMouldRisk::unreadableFileText(const ZEK::Path & 
 
 
 QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & resultsDirectory, SurfaceData & data) {
-	const ZEK::Path temperatureFile = resultsDirectory / "Internal_MouldCheckTemperature.k6o";
-	const ZEK::Path humidityFile = resultsDirectory / "Internal_MouldCheckRH.k6o";
+	const ZEK::Path temperatureFile = KorOutputReportData::resultFile(resultsDirectory, "Internal_MouldCheckTemperature");
+	const ZEK::Path humidityFile = KorOutputReportData::resultFile(resultsDirectory, "Internal_MouldCheckRH");
 	data.m_notes.clear();
 	if (!resultsDirectory.isValid())
 		return tr("Output data doesn't exist.");
@@ -347,7 +347,9 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	const double tStart = window.m_times.m_data.empty() ? tEnd : window.m_times.m_data.front();
 	const int startYear = project->m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
 	const std::vector<double> & rh = window.m_relativeHumidities.m_data;
-	const bool above80 = std::any_of(rh.begin(), rh.end(), [](double v) { return std::isfinite(v) && v > 80; });
+	// 80 % held exactly (an initial condition) may come back with a rounding error in the last
+	// digit of a binary file, where the text file reads 80: neither is above the limit
+	const bool above80 = std::any_of(rh.begin(), rh.end(), [](double v) { return std::isfinite(v) && v > 80*(1 + 1e-12); });
 	const int rhWithoutNumber = static_cast<int>(std::count_if(rh.begin(), rh.end(),
 		[](double v) { return !std::isfinite(v); }));
 	const QString rhLeftOut = rhWithoutNumber > 0

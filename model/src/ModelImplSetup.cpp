@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
 #include <ZEK/Exception.h>
@@ -14,6 +15,8 @@
 
 #include <KORVINA/InputRecord.h>
 #include <KORVINA/KeywordList.h>
+
+#include <TABLO/Tablo.h>
 
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
@@ -76,6 +79,44 @@ void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & fil
 	}
 }
 
+/*! Throws unless the run below the output root may be continued with the inputs as they are:
+	its record must be there and differ from the present inputs by the end of the run only
+	(Duration or End). Nothing is changed before, so a refused continuation leaves the result
+	files and the record as they were. */
+void checkContinuation(const KORVINA::InputRecord & present, const ZEK::Path & recordFile) {
+	const char * const FUNC_ID = "[ModelImpl::init]";
+	const std::string advice = " Start the run again without -r.";
+	if (present.m_sections.empty())
+		throw ZEK::Exception("The project's inputs could not be recorded, so they cannot be compared with those of "
+			"the run to be continued: it is not continued." + advice, FUNC_ID);
+	KORVINA::InputRecord recorded;
+	if (!recorded.read(recordFile))
+		throw ZEK::Exception(ZEK::MessageFormatter("The run holds no record of the inputs it was started with ('%1' "
+			"is missing or no record): whether the project was changed since cannot be checked, so the run is not "
+			"continued; the result files are left as they are.").arg(recordFile).str() + advice, FUNC_ID);
+	const std::vector<std::string> changes = recorded.continuationMismatch(present);
+	if (changes.empty())
+		return;
+	static const std::map<std::string, const char *> SECTION_TEXTS = {
+		{ "Init", "the simulation settings (other than the end of the run)" },
+		{ "Materials", "the material references" },
+		{ "Discretization", "the grid" },
+		{ "Conditions", "the conditions" },
+		{ "Outputs", "the outputs" },
+		{ "Assignments", "the assignments" },
+		{ "Assessments", "the assessments" },
+	};
+	std::string names;
+	for (const std::string & c : changes) {
+		const auto it = SECTION_TEXTS.find(c);
+		names += (names.empty() ? "" : ", ") + (it != SECTION_TEXTS.end() ? std::string(it->second) : "the file '" + c + "'");
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("The project was changed since the run was started: %1 differ from "
+		"what its results were computed from. A continued run would append rows of the changed project to those of "
+		"the old one, so it is not continued; the result files are left as they are. Only the end of the run "
+		"(Duration or End) may change for a continued run.").arg(names).str() + advice, FUNC_ID);
+}
+
 } // namespace
 
 
@@ -114,6 +155,11 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 								  ZEK::MessageType::Warning, FUNC_ID, 1);
 	}
 
+	// a continued run must have been started with the same inputs, checked before any file is touched
+	const ZEK::Path recordFile = KORVINA::InputRecord::recordFile(m_dirs.rootDir);
+	if (args.m_restartRequested)
+		checkContinuation(inputRecord, recordFile);
+
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{
 		ZEK::MessageIndentor indent;
@@ -138,7 +184,31 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	}
 
 	setupCalculation(args);
-	writeInputRecord(inputRecord, KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	// the files the run writes and the times it covers tell its results from those of other runs
+	if (!inputRecord.m_sections.empty()) {
+		for (const OutputFileState & state : m_outputFiles)
+			if (state.m_file != nullptr)
+				inputRecord.m_resultFiles.emplace_back(state.m_file->m_filename.filename().str(),
+													   state.m_file->m_binary ? "binary" : "text");
+		for (const PipeOutputFile & pipe : m_interfaceModelOutputs)
+			if (pipe.m_file != nullptr)
+				inputRecord.m_resultFiles.emplace_back(pipe.m_file->m_filename.filename().str(),
+													   pipe.m_file->m_binary ? "binary" : "text");
+		inputRecord.m_spanStart = intervalStart();
+		inputRecord.m_spanEnd = intervalStart() + tEnd();
+	}
+	if (args.m_restartRequested)
+		m_pendingInputRecord = std::make_shared<const KORVINA::InputRecord>(inputRecord);
+	else
+		writeInputRecord(inputRecord, recordFile);
+}
+
+
+void ModelImpl::writePendingInputRecord() {
+	if (m_pendingInputRecord == nullptr)
+		return;
+	writeInputRecord(*m_pendingInputRecord, KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	m_pendingInputRecord.reset();
 }
 
 

@@ -16,6 +16,7 @@
 #include <ZEK/MathFunctions.h>
 
 #include <KORVINA/ArgParser.h>
+#include <KORVINA/InputRecord.h>
 
 #include <TABLO/Tablo.h>
 
@@ -386,6 +387,16 @@ TEST(OutputFiles, ContinuedRunWithOtherSelectionIsRefused) {
 	// the output now covers three cells instead of two
 	w.rewrite(replaced(project, "<Reference>TemperatureColdest</Reference>\n\t\t\t<Range>0 0 1 0</Range>",
 									 "<Reference>TemperatureColdest</Reference>\n\t\t\t<Range>0 0 2 0</Range>"));
+	// the record of the run's inputs tells first
+	const std::string changed = KorvinaModelTest::thrownStack([&] { w.run(true); });
+	EXPECT_NE(changed.find("The project was changed since the run was started: the assignments differ"),
+			  std::string::npos) << changed;
+	EXPECT_EQ(readFile(w.results("TemperatureColdest.k6o")), before) << "a refused continuation keeps the file";
+	// a record that does not tell (as if of the changed project): the file's header does
+	KORVINA::Project changedProject;
+	changedProject.readXML(ZEK::Path(w.projectFile));
+	KORVINA::InputRecord::of(changedProject, ZEK::Path(w.projectFile).parentPath())
+		.write(KORVINA::InputRecord::recordFile(ZEK::Path(dir.path("a/wall"))));
 	const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(true); });
 	EXPECT_NE(stack.find("Mismatching contents of existing Tablo file and data to be appended: INDICES (selection) "
 						 "is different.|Error opening/creating output file #4, 'TemperatureColdest'."),

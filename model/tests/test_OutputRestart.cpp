@@ -25,6 +25,7 @@
 #include <ZEK/Exception.h>
 
 #include <KORVINA/ArgParser.h>
+#include <KORVINA/InputRecord.h>
 #include <KORVINA/OutputFile.h>
 
 #include <TABLO/Tablo.h>
@@ -404,15 +405,30 @@ TEST(OutputRestart, AChangedOutputGridIsRefusedNamingTheGridAndTheFile) {
 		ASSERT_NE(pos, std::string::npos);
 		changed.replace(pos, std::strlen(SIX_HOURLY), c.stepSize);
 		first.rewrite(changed);
-		std::string message = "<no exception>";
-		try {
-			first.run(true);
-		}
-		catch (const ZEK::Exception & ex) {
-			message.clear();
-			for (const std::string & m : KorvinaTest::messages(ex))
-				message += m + "\n";
-		}
+		auto refusal = [&first]() {
+			std::string message = "<no exception>";
+			try {
+				first.run(true);
+			}
+			catch (const ZEK::Exception & ex) {
+				message.clear();
+				for (const std::string & m : KorvinaTest::messages(ex))
+					message += m + "\n";
+			}
+			return message;
+		};
+		// the record of the run's inputs tells first
+		const std::string byRecord = refusal();
+		EXPECT_NE(byRecord.find("The project was changed since the run was started: the outputs differ"), std::string::npos)
+			<< byRecord;
+		for (const auto & file : before)
+			EXPECT_EQ(readFile(results + "/" + file.first), file.second) << file.first << " is left as it was";
+		// a record that does not tell (as if of the changed project): the rows of the files do
+		KORVINA::Project changedProject;
+		changedProject.readXML(ZEK::Path(first.m_projectFile));
+		KORVINA::InputRecord::of(changedProject, ZEK::Path(first.m_projectFile).parentPath())
+			.write(KORVINA::InputRecord::recordFile(ZEK::Path(dir.path("run/wall"))));
+		const std::string message = refusal();
 		EXPECT_NE(message.find("The output grid 'SixHourly' of output file '"), std::string::npos) << message;
 		EXPECT_NE(message.find(results), std::string::npos) << "the file is named: " << message;
 		EXPECT_NE(message.find(c.reason), std::string::npos) << message;

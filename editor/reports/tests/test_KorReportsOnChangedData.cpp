@@ -143,17 +143,24 @@ protected:
 
 	/*! WallHM run by the solver over the interval; with the moisture, frost and mould assessments. */
 	QString runWallHM(const QString & name, const QString & interval,
-					  const QString & assessments = "MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth") {
+					  const QString & assessments = "MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth",
+					  bool keepPlaceholders = false, bool binary = false) {
 		const QString target = dir(name);
 		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM", target, true);
 		const QString file = target + "/WallHM.k6p";
-		editFile(file, {
+		std::vector<std::pair<QString, QString> > edits = {
 			{ "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>\n\t\t\t\t<ZEK:Parameter name=\"Duration\" unit=\"a\">1</ZEK:Parameter>",
 			  interval },
 			{ "</KorvinaProject>",
-			  "<Assessments><AssessmentTypes>" + assessments + "</AssessmentTypes></Assessments></KorvinaProject>" },
-			{ "${Material Database}", target + "/materials" },
-			{ "${Climate Database}", target + "/climate" } });
+			  "<Assessments><AssessmentTypes>" + assessments + "</AssessmentTypes></Assessments></KorvinaProject>" } };
+		// the databases of the project folder by its placeholders (a copied folder reads its own), or by absolute paths
+		if (!keepPlaceholders) {
+			edits.emplace_back("${Material Database}", target + "/materials");
+			edits.emplace_back("${Climate Database}", target + "/climate");
+		}
+		if (binary)
+			edits.emplace_back("<Outputs>", "<Outputs><ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
+		editFile(file, edits);
 		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { file }, file);
 		EXPECT_EQ(run.m_exitCode, 0) << run.m_output;
 		m_solverOutput[name] = QString::fromStdString(run.m_output);
@@ -1161,4 +1168,227 @@ TEST_F(ReportsOnChangedData, LocationFramesTellWhatTheClimateFileHolds) {
 	EXPECT_EQ(loader.m_leapDayValuesSkipped, 24u);
 	EXPECT_EQ(loader.m_data[WTX::ClimateDataLoader::Temperature].size(), 8760u);
 	EXPECT_EQ(m_log.count(ZEK::MessageType::Warning, "24 values of 29 February left out"), warnings + 1);
+}
+
+
+namespace {
+
+/*! The bytes of every file below the directory, by path relative to it. */
+std::map<QString, QByteArray> filesBelow(const QString & directory) {
+	std::map<QString, QByteArray> files;
+	QDirIterator it(directory, QDir::Files, QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		const QString file = it.next();
+		QFile f(file);
+		if (f.open(QIODevice::ReadOnly))
+			files[QDir(directory).relativeFilePath(file)] = f.readAll();
+	}
+	return files;
+}
+
+/*! Rewrites one byte of the first data line of a climate file: other values, same layout. */
+void changeClimateValue(const QString & fileName) {
+	QFile f(fileName);
+	ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fileName.toStdString();
+	QByteArray bytes = f.readAll();
+	f.close();
+	// the last digit of the file stands for a value
+	int last = static_cast<int>(bytes.size()) - 1;
+	while (last >= 0 && !(bytes[last] >= '0' && bytes[last] <= '9'))
+		--last;
+	ASSERT_GE(last, 0);
+	bytes[last] = bytes[last] == '9' ? '8' : static_cast<char>(bytes[last] + 1);
+	ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+	f.write(bytes);
+}
+
+/*! The verdict texts of the list that the frame's text holds. */
+QStringList verdictsIn(const ReportTexts & texts, int frame, const QStringList & verdicts) {
+	QStringList found;
+	const QString text = texts.m_frames.count(frame) ? texts.m_frames.at(frame) : QString();
+	for (const QString & v : verdicts)
+		if (text.contains(v))
+			found << v;
+	return found;
+}
+
+const QString TWO_DAYS = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>"
+						 "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+const QString THREE_DAYS = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>"
+						   "<ZEK:Parameter name=\"Duration\" unit=\"d\">3</ZEK:Parameter>";
+const QString ONE_DAY = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>"
+						"<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>";
+const QString ROOM_50 = "<ZEK:Parameter name=\"ConstantValue\" unit=\"%\">50</ZEK:Parameter>";
+const QString ROOM_95 = "<ZEK:Parameter name=\"ConstantValue\" unit=\"%\">95</ZEK:Parameter>";
+
+} // namespace
+
+
+/*! A run continued (-r) with a changed project: the solver compares the inputs with the record of
+	the run and refuses anything but another end, leaving result files and record as they were; the
+	report then names the change. A record is rewritten only once the continuation has started. */
+TEST_F(ReportsOnChangedData, ContinuedRunsKeepTheirInputs) {
+	const QString all = "MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth";
+	auto outputRoot = [](const QString & project) {
+		const QFileInfo info(project);
+		return info.absolutePath() + "/" + info.completeBaseName();
+	};
+	struct Row {
+		QString		name;
+		std::function<void(const QString & project)> change;
+		bool		refused;
+		QString		solverSays;		// in the solver's output
+		QString		reportSays;		// in the mould frame afterwards
+		bool		judged;			// the mould frame gives its verdicts
+	};
+	const std::vector<Row> rows = {
+		{ "indoor humidity 50 -> 95 %", [](const QString & p) { editFile(p, { { ROOM_50, ROOM_95 } }); }, true,
+		  "The project was changed since the run was started: the conditions differ",
+		  "The project has changed since the simulation: the conditions differ", false },
+		{ "the climate file rewritten", [](const QString & p) {
+			  changeClimateValue(QFileInfo(p).absolutePath() + "/climate/SampleTown.wac"); }, true,
+		  "SampleTown.wac' differ", "The project has changed since the simulation: the file", false },
+		{ "the start year moved", [](const QString & p) {
+			  editFile(p, { { "<StartYear>2021</StartYear>", "<StartYear>2022</StartYear>" } }); }, true,
+		  "the simulation settings (other than the end of the run) differ", "The project has changed since the simulation",
+		  false },
+		{ "the record of the run removed", [&](const QString & p) { QFile::remove(outputRoot(p) + "/var/inputs.txt"); },
+		  true, "The run holds no record of the inputs it was started with", "cannot be checked", true },
+		{ "no check point yet, the end moved", [&](const QString & p) {
+			  editFile(p, { { TWO_DAYS, THREE_DAYS } });
+			  QFile f(outputRoot(p) + "/var/restart.bin");
+			  f.open(QIODevice::WriteOnly | QIODevice::Truncate); }, true,
+		  "No check point was written yet", "The project has changed since the simulation: the simulation settings", false },
+		{ "the end moved: continued", [](const QString & p) { editFile(p, { { TWO_DAYS, THREE_DAYS } }); }, false,
+		  "Continuing computation", "The VTT mould risk assessment shows", true },
+	};
+	int n = 0;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name.toStdString());
+		const QString project = runWallHM(QString("Continue%1").arg(n), TWO_DAYS, all);
+		ASSERT_TRUE(QFile::exists(outputRoot(project) + "/var/inputs.txt")) << "the solver run failed";
+		row.change(project);
+		const std::map<QString, QByteArray> before = filesBelow(outputRoot(project) + "/results");
+		QFile recordFile(outputRoot(project) + "/var/inputs.txt");
+		recordFile.open(QIODevice::ReadOnly);
+		const QByteArray recordBefore = recordFile.readAll();
+		recordFile.close();
+
+		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { "-r", project }, project);
+		EXPECT_TRUE(QString::fromStdString(run.m_output).contains(row.solverSays)) << run.m_output;
+		recordFile.open(QIODevice::ReadOnly);
+		const QByteArray recordAfter = recordFile.readAll();
+		recordFile.close();
+		if (row.refused) {
+			EXPECT_NE(run.m_exitCode, 0) << run.m_output;
+			EXPECT_TRUE(before == filesBelow(outputRoot(project) + "/results")) << "the result files were changed";
+			EXPECT_EQ(recordAfter, recordBefore) << "the record of the run was changed";
+		}
+		else {
+			EXPECT_EQ(run.m_exitCode, 0) << run.m_output;
+			EXPECT_NE(recordAfter, recordBefore) << "the record keeps the end of the run it continued";
+		}
+		const ReportTexts texts = reportTexts(AssessmentReport1D, project, QString("continued%1.pdf").arg(n++));
+		const int mould = KorReportSettings::FrameMouldRisk;
+		check(texts, mould, { row.reportSays }, row.judged ? QStringList{ "has changed since" } : MOULD_VERDICTS,
+			  { row.reportSays });
+	}
+}
+
+
+/*! Results judged against what the project refers to now: a folder copied with another climate
+	file, a database placeholder changed (saved or not); and results of the run's own format only:
+	binary results are read, text files left from an earlier run beside them are not, and rows
+	outside the run's times are refused. */
+TEST_F(ReportsOnChangedData, ResultsAreJudgedAgainstThePresentReferencesAndFiles) {
+	const QString all = "MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth";
+	const QString text = runWallHM("Referenced", TWO_DAYS, all, true);
+	const QString binary = runWallHM("Binary", TWO_DAYS, all, true, true);
+	// (a copied folder refers to other files: these are runs of their own)
+	const QString stale = runWallHM("BinaryStale", TWO_DAYS, all, true, true);
+	const QString shortened = runWallHM("Shortened", TWO_DAYS, all, true);
+	ASSERT_FALSE(HasFailure()) << "the solver runs failed";
+	auto outputRoot = [](const QString & project) {
+		const QFileInfo info(project);
+		return info.absolutePath() + "/" + info.completeBaseName();
+	};
+	ASSERT_FALSE(QDir(outputRoot(binary) + "/results").entryList({ "*.k6b" }, QDir::Files).isEmpty());
+	ASSERT_TRUE(QDir(outputRoot(binary) + "/results").entryList({ "*.k6o" }, QDir::Files).isEmpty());
+
+	// the folder copied, its climate file then replaced by one with other values
+	const QString copied = changedCopy(text, "ReferencedCopy", Unchanged, QString());
+	changeClimateValue(QFileInfo(copied).absolutePath() + "/climate/SampleTown.wac");
+	// another climate folder, with other values
+	const QString otherClimate = dir("OtherClimate");
+	copyDirectory(QFileInfo(text).absolutePath() + "/climate", otherClimate, true);
+	changeClimateValue(otherClimate + "/SampleTown.wac");
+	const QString savedPlaceholder = changedCopy(text, "ReferencedSaved", Unchanged, QString());
+	editFile(savedPlaceholder, { { "<Placeholder name=\"Climate Database\">${Project Directory}/climate</Placeholder>",
+								   "<Placeholder name=\"Climate Database\">" + otherClimate + "</Placeholder>" } });
+	// text files of an earlier run beside the binary ones: humid enough for mould if they were read
+	for (const QString & f : QDir(outputRoot(text) + "/results").entryList({ "*.k6o" }, QDir::Files))
+		QFile::copy(outputRoot(text) + "/results/" + f, outputRoot(stale) + "/results/" + f);
+	{
+		QFile f(outputRoot(stale) + "/results/Internal_MouldCheckRH.k6o");
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+		f.close();
+		bool data = false;
+		for (QString & l : lines) {
+			if (l.trimmed().isEmpty()) {
+				data = true;
+				continue;
+			}
+			QStringList fields = l.split('\t');
+			for (int k = 1; data && k < fields.size(); ++k)
+				if (!fields[k].trimmed().isEmpty())
+					fields[k] = "99";
+			l = fields.join('\t');
+		}
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+		f.write(lines.join('\n').toUtf8());
+	}
+	// a run of 2 d continued with the end moved to 1 d: its files hold rows after its end
+	editFile(shortened, { { TWO_DAYS, ONE_DAY } });
+	const KorvinaTest::SolverRun shortenedRun = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { "-r", shortened }, shortened);
+
+	const int moisture = KorReportSettings::FrameMoistureAccumulation;
+	const int frost = KorReportSettings::FrameFrostRisk;
+	const int mould = KorReportSettings::FrameMouldRisk;
+	const ReportTexts truth = reportTexts(AssessmentReport1D, text, "referenced.pdf");
+	ASSERT_FALSE(verdictsIn(truth, mould, MOULD_VERDICTS).isEmpty()) << truth.m_frames.at(mould).toStdString();
+
+	struct Row { QString name; QString project; int frame; QStringList shown; QStringList notShown;
+				 std::function<void(KORVINA::Project &)> unsaved; };
+	const QString changed = "The project has changed since the simulation: the file";
+	const std::vector<Row> rows = {
+		{ "folder copied, its climate file replaced", copied, frost, { changed, "SampleTown.wac" }, FROST_VERDICTS, nullptr },
+		{ "climate placeholder saved as another folder", savedPlaceholder, mould, { changed }, MOULD_VERDICTS, nullptr },
+		{ "climate placeholder changed, not saved", text, mould, { changed, otherClimate }, MOULD_VERDICTS,
+		  [&](KORVINA::Project & p) { p.m_placeholders["Climate Database"] = ZEK::Path(otherClimate.toStdString()); } },
+		{ "binary results are read", binary, mould, verdictsIn(truth, mould, MOULD_VERDICTS), { "is missing" }, nullptr },
+		{ "binary results: frost as from the text files", binary, frost, verdictsIn(truth, frost, FROST_VERDICTS),
+		  { "is missing" }, nullptr },
+		{ "binary results: moisture as from the text files", binary, moisture,
+		  verdictsIn(truth, moisture, MOISTURE_VERDICTS), { "is missing" }, nullptr },
+		{ "text files of an earlier run beside binary ones are not read", stale, mould,
+		  verdictsIn(truth, mould, MOULD_VERDICTS), { "At least one value is higher than 80%" }, nullptr },
+		{ "rows after the end of the run: refused, named", shortened, mould,
+		  { "rows outside the run are not of this run" }, MOULD_VERDICTS, nullptr },
+	};
+	int n = 0;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name.toStdString());
+		if (row.project == shortened) {
+			ASSERT_EQ(shortenedRun.m_exitCode, 0) << shortenedRun.m_output;
+		}
+		const ReportTexts texts = reportTexts(AssessmentReport1D, row.project, QString("referenced%1.pdf").arg(n++), row.unsaved);
+		check(texts, row.frame, row.shown, row.notShown, row.shown.mid(0, 1));
+		// the run's own binary files say what its text files would, word for word
+		if (row.project != binary && row.project != stale)
+			continue;
+		QString same = texts.m_frames.count(row.frame) ? texts.m_frames.at(row.frame) : QString();
+		same.replace(QFileInfo(row.project).absolutePath() + "/", QFileInfo(text).absolutePath() + "/").replace(".k6b", ".k6o");
+		EXPECT_EQ(same.toStdString(), truth.m_frames.at(row.frame).toStdString());
+	}
 }

@@ -48,6 +48,10 @@ namespace ODEKIT {
 	class JacobianInterface;
 }
 
+namespace KORVINA {
+	class InputRecord;
+}
+
 namespace KORVINA_MODEL {
 
 class AbstractModuleBE;
@@ -203,6 +207,8 @@ public:
 	std::size_t serializationSize() const override;
 	void serialize(void *& dataPtr) const override;
 	void deserialize(void *& dataPtr) override;
+	/*! Writes the record of the inputs of a continued run, once its restart data are taken. */
+	void writePendingInputRecord();
 	/*! Throws ZEK::Exception unless the restart data of the outputs at data (as deserialize()
 		reads them) fit a state at model time tState: the known layout, a finite time of the last
 		step, and each output's interval start time finite, not before the start and not after
@@ -487,6 +493,9 @@ public:
 	unsigned int						m_nOutputFiles = 0;
 	std::vector<double>					m_outputValues;
 	std::vector<PipeOutputFile>			m_interfaceModelOutputs;
+	/*! The record of the inputs of a continued run: written once its restart data are taken
+		(deserialize()), so that a refused continuation leaves the record of the run as it was. */
+	std::shared_ptr<const KORVINA::InputRecord>	m_pendingInputRecord;
 
 	std::unique_ptr<std::ofstream>		m_progressStream;
 	ODEKIT::SolverFeedback				m_feedback;

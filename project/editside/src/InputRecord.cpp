@@ -1,5 +1,9 @@
 #include <KORVINA/InputRecord.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +16,8 @@
 #include <ZEK/MD5Context.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include <KORVINA/Init.h>
+#include <KORVINA/Interval.h>
 #include <KORVINA/Project.h>
 #include <KORVINA/ProjectFileWriter.h>
 
@@ -37,6 +43,13 @@ std::string sectionText(const std::function<void(TiXmlElement *)> & writer) {
 
 
 InputRecord InputRecord::of(const Project & project, const ZEK::Path & projectDirectory) {
+	return of(project, projectDirectory, project.m_placeholders);
+}
+
+
+InputRecord InputRecord::of(const Project & project, const ZEK::Path & projectDirectory,
+							const ZEK::Path::PlaceholderMap & projectPlaceholders)
+{
 	InputRecord record;
 	const std::pair<const char *, std::function<void(TiXmlElement *)> > sections[] = {
 		{ "Init", [&](TiXmlElement * r) { project.m_init.writeXML(r, true); } },
@@ -49,8 +62,15 @@ InputRecord InputRecord::of(const Project & project, const ZEK::Path & projectDi
 	};
 	for (const auto & s : sections)
 		record.m_sections.push_back(Section{ s.first, ZEK::md5_hex(sectionText(s.second)) });
+	// the settings as a continued run may have them: another end of the run only
+	{
+		Init settings = project.m_init;
+		settings.m_interval.m_para[Interval::IP_END].clear();
+		settings.m_interval.m_para[Interval::IP_DURATION].clear();
+		record.m_settingsWithoutEndHash = ZEK::md5_hex(sectionText([&](TiXmlElement * r) { settings.writeXML(r, true); }));
+	}
 
-	ZEK::Path::PlaceholderMap placeholders = project.m_placeholders;
+	ZEK::Path::PlaceholderMap placeholders = projectPlaceholders;
 	if (placeholders.find("Project Directory") == placeholders.end())
 		placeholders["Project Directory"] = projectDirectory;
 	std::vector<ZEK::Path> files;
@@ -61,6 +81,15 @@ InputRecord InputRecord::of(const Project & project, const ZEK::Path & projectDi
 	files.push_back(project.m_init.m_climateDataFilePath);
 	files.push_back(project.m_init.m_modelSettingsSalt.m_saltDatabase);
 	files.push_back(project.m_init.m_modelSettingsVOC.m_vocDatabase);
+	// the quantities the solver adds from the project directory
+	files.push_back(placeholders["Project Directory"] / "quantities.txt");
+	auto add = [&record](const ZEK::Path & resolved) {
+		const std::string path = resolved.absolutePath().str();
+		for (const File & r : record.m_files)
+			if (r.m_path == path)
+				return;
+		record.m_files.push_back(File{ path, fileHash(resolved) });
+	};
 	for (const ZEK::Path & f : files) {
 		if (!f.isValid())
 			continue;
@@ -71,14 +100,21 @@ InputRecord InputRecord::of(const Project & project, const ZEK::Path & projectDi
 		catch (std::exception &) {
 			continue;
 		}
-		if (!resolved.isFile())
-			continue;	// directories (databases) and missing files are named by the run itself
-		const std::string path = resolved.absolutePath().str();
-		bool known = false;
-		for (const File & r : record.m_files)
-			known = known || r.m_path == path;
-		if (!known)
-			record.m_files.push_back(File{ path, fileHash(resolved) });
+		if (resolved.isFile()) {
+			add(resolved);
+			continue;
+		}
+		if (!resolved.isDirectory())
+			continue;	// missing files are named by the run itself
+		// a database directory: every file the run may read from it, in a fixed order
+		std::vector<std::string> inside;
+		std::error_code ec;
+		for (std::filesystem::recursive_directory_iterator it(resolved.str(), ec), end; !ec && it != end; it.increment(ec))
+			if (it->is_regular_file(ec))
+				inside.push_back(it->path().string());
+		std::sort(inside.begin(), inside.end());
+		for (const std::string & file : inside)
+			add(ZEK::Path(file));
 	}
 	return record;
 }
@@ -96,13 +132,22 @@ void InputRecord::write(const ZEK::Path & file) const {
 		out << "section\t" << s.m_name << '\t' << s.m_hash << '\n';
 	for (const File & f : m_files)
 		out << "file\t" << f.m_hash << '\t' << f.m_path << '\n';
+	if (!m_settingsWithoutEndHash.empty())
+		out << "continuable\tInit\t" << m_settingsWithoutEndHash << '\n';
+	if (hasSpan()) {
+		std::ostringstream span;
+		span.precision(17);
+		span << "span\t" << m_spanStart << '\t' << m_spanEnd << '\n';
+		out << span.str();
+	}
+	for (const auto & r : m_resultFiles)
+		out << "result\t" << r.second << '\t' << r.first << '\n';
 	ZEK::SafeFileReplacement::replace(file, out.str(), "[InputRecord::write]");
 }
 
 
 bool InputRecord::read(const ZEK::Path & file) {
-	m_sections.clear();
-	m_files.clear();
+	*this = InputRecord();
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, file))
 		return false;
@@ -121,6 +166,21 @@ bool InputRecord::read(const ZEK::Path & file) {
 			m_sections.push_back(Section{ first, second });
 		else if (kind == "file")
 			m_files.push_back(File{ second, first });
+		else if (kind == "continuable")
+			m_settingsWithoutEndHash = second;
+		else if (kind == "result")
+			m_resultFiles.emplace_back(second, first);
+		else if (kind == "span") {
+			char * endFirst = nullptr;
+			char * endSecond = nullptr;
+			const double start = std::strtod(first.c_str(), &endFirst);
+			const double end = std::strtod(second.c_str(), &endSecond);
+			if (endFirst == first.c_str() || *endFirst != '\0' || endSecond == second.c_str() || *endSecond != '\0'
+				|| !std::isfinite(start) || !std::isfinite(end) || end < start)
+				return false;
+			m_spanStart = start;
+			m_spanEnd = end;
+		}
 		else
 			return false;
 	}
@@ -154,6 +214,51 @@ std::vector<std::string> InputRecord::changedFiles() const {
 		if (f.m_hash.empty() || fileHash(ZEK::Path(f.m_path)) != f.m_hash)
 			changed.push_back(f.m_path);
 	return changed;
+}
+
+
+std::vector<std::string> InputRecord::differingFiles(const InputRecord & present) const {
+	std::vector<std::string> differing;
+	for (const File & f : m_files) {
+		bool same = false;
+		for (const File & p : present.m_files)
+			same = same || (p.m_path == f.m_path && p.m_hash == f.m_hash && !f.m_hash.empty());
+		if (!same)
+			differing.push_back(f.m_path);
+	}
+	for (const File & p : present.m_files) {
+		bool known = false;
+		for (const File & f : m_files)
+			known = known || p.m_path == f.m_path;
+		if (!known)
+			differing.push_back(p.m_path);
+	}
+	return differing;
+}
+
+
+std::vector<std::string> InputRecord::continuationMismatch(const InputRecord & present) const {
+	std::vector<std::string> names;
+	for (const std::string & s : differingSections(present)) {
+		// the settings may differ by the end of the run only
+		if (s == "Init" && !m_settingsWithoutEndHash.empty() && m_settingsWithoutEndHash == present.m_settingsWithoutEndHash)
+			continue;
+		names.push_back(s);
+	}
+	if (!m_settingsWithoutEndHash.empty() && m_settingsWithoutEndHash != present.m_settingsWithoutEndHash
+		&& std::find(names.begin(), names.end(), "Init") == names.end())
+		names.push_back("Init");
+	for (const std::string & f : differingFiles(present))
+		names.push_back(f);
+	return names;
+}
+
+
+bool InputRecord::isResultFile(const std::string & fileName) const {
+	for (const auto & r : m_resultFiles)
+		if (r.first == fileName)
+			return true;
+	return false;
 }
 
 

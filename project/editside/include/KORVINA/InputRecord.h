@@ -2,6 +2,7 @@
 #define KORVINA_InputRecordH
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <ZEK/Path.h>
@@ -33,8 +34,14 @@ public:
 
 	/*! The record of the project; placeholders of referenced files are replaced by the
 		project's placeholders, "Project Directory" by projectDirectory when the project does not
-		define it. Throws a ZEK::Exception when a section cannot be written. */
+		define it. A referenced directory (salt and pollutant databases) is recorded by every file
+		below it; the user quantities file of the project directory counts as referenced. Throws a
+		ZEK::Exception when a section cannot be written. */
 	static InputRecord of(const Project & project, const ZEK::Path & projectDirectory);
+	/*! The record with the references resolved by the placeholders given (as the solver would
+		resolve them now), "Project Directory" by projectDirectory when they do not define it. */
+	static InputRecord of(const Project & project, const ZEK::Path & projectDirectory,
+						  const ZEK::Path::PlaceholderMap & placeholders);
 
 	/*! The file below an output root that holds the record. */
 	static ZEK::Path recordFile(const ZEK::Path & outputRoot);
@@ -53,11 +60,40 @@ public:
 		cannot be read now). */
 	std::vector<std::string> changedFiles() const;
 
+	/*! The paths of the files that differ between this record and the present one: recorded but
+		not referenced now (another path, a file removed), referenced now but not recorded, or with
+		another content. */
+	std::vector<std::string> differingFiles(const InputRecord & present) const;
+
+	/*! What differs between this record, of the run to be continued, and the present one, other
+		than the end of the run (Duration or End): section names and file paths. A record without
+		the hash of the settings without their end compares the whole settings. */
+	std::vector<std::string> continuationMismatch(const InputRecord & present) const;
+
+	/*! The record lists the result files of its run. */
+	bool listsResultFiles() const { return !m_resultFiles.empty(); }
+
+	/*! The file name (without directory) is one of the result files the run wrote. */
+	bool isResultFile(const std::string & fileName) const;
+
+	/*! The run's span is recorded. */
+	bool hasSpan() const { return m_spanEnd >= m_spanStart; }
+
 	/*! The MD5 digest of a file's bytes; empty when the file cannot be read. */
 	static std::string fileHash(const ZEK::Path & file);
 
 	std::vector<Section>	m_sections;
 	std::vector<File>		m_files;
+	/*! Hash of the simulation settings without the end of the run: a continued run may only
+		change that. Empty in records of older versions. */
+	std::string				m_settingsWithoutEndHash;
+	/*! File names (without directory) of the result files the run writes, with their format
+		("text" or "binary"); empty when not recorded (set by the solver after its set-up). */
+	std::vector<std::pair<std::string, std::string> >	m_resultFiles;
+	/*! Times of the first and last row of the run in s from the start year, as the result files
+		count them; the end is below the start when not recorded. */
+	double					m_spanStart = 0;
+	double					m_spanEnd = -1;
 };
 
 } // namespace KORVINA
