@@ -54,6 +54,21 @@ protected:
 	void weather() {
 		setLocationClimate(writeEpwFile(m_dir.path("weather.epw")));
 	}
+	/*! An empty folder with a new saved project and its weather file, nothing to undo, nothing
+		asked yet, and the answer the questions get. */
+	void savedProjectWithWeather(QMessageBox::StandardButton answer) {
+		std::filesystem::remove_all(m_dir.str());
+		std::filesystem::create_directories(m_dir.str());
+		m_handler->newProject(nullptr);
+		saveProject();
+		weather();
+		m_app.m_undoStack.clear();
+		m_questions.clear();
+		m_answer = answer;
+	}
+	static std::string answerName(QMessageBox::StandardButton answer) {
+		return answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "Cancel";
+	}
 	std::vector<QString> undoTexts() const {
 		std::vector<QString> texts;
 		for (int i = 0; i < m_app.m_undoStack.count(); ++i)
@@ -228,15 +243,8 @@ TEST_F(ConversionTest, ConvertingAgainReplacesTheConditionsOfTheFirstConversionT
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
-		std::filesystem::remove_all(m_dir.str());
-		std::filesystem::create_directories(m_dir.str());
-		m_handler->newProject(nullptr);
-		saveProject();
-		weather();
-		m_app.m_undoStack.clear();
-		m_questions.clear();
+		savedProjectWithWeather(c.answer);
 		m_informations.clear();
-		m_answer = c.answer;
 
 		// convert; the interface change is undone (the caller keeps the simplified interface), convert again
 		Interface first = c.iface;
@@ -316,15 +324,8 @@ std::string bytesOf(const std::string & path) {
 	every file of the user byte for byte. */
 TEST_F(ConversionTest, ConvertingAgainLeavesTheUsersClimateFilesUntilTheAnswer) {
 	for (const QMessageBox::StandardButton answer : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
-		SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "Cancel");
-		std::filesystem::remove_all(m_dir.str());
-		std::filesystem::create_directories(m_dir.str());
-		m_handler->newProject(nullptr);
-		saveProject();
-		weather();
-		m_app.m_undoStack.clear();
-		m_questions.clear();
-		m_answer = answer;
+		SCOPED_TRACE(answerName(answer));
+		savedProjectWithWeather(answer);
 
 		Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
 		ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
@@ -399,15 +400,8 @@ TEST_F(ConversionTest, ConvertingAgainLeavesTheUsersClimateFilesUntilTheAnswer) 
 TEST_F(ConversionTest, ConvertingAgainKeepsTheFileOfAConditionTheUserRenamed) {
 	for (const std::size_t renamed : { std::size_t(0), std::size_t(1) })
 		for (const QMessageBox::StandardButton answer : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
-			SCOPED_TRACE(std::to_string(renamed) + (answer == QMessageBox::Yes ? " Yes" : answer == QMessageBox::No ? " No" : " Cancel"));
-			std::filesystem::remove_all(m_dir.str());
-			std::filesystem::create_directories(m_dir.str());
-			m_handler->newProject(nullptr);
-			saveProject();
-			weather();
-			m_app.m_undoStack.clear();
-			m_questions.clear();
-			m_answer = answer;
+			SCOPED_TRACE(std::to_string(renamed) + " " + answerName(answer));
+			savedProjectWithWeather(answer);
 
 			Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
 			ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
@@ -484,15 +478,8 @@ TEST_F(ConversionTest, ConvertingAgainNeverReplacesFilesThisProjectDoesNotRead) 
 			// where nothing is asked, one answer stands for all
 			if (road != CopyOfTheProject && answer != QMessageBox::Yes)
 				continue;
-			SCOPED_TRACE(std::to_string(road) + (answer == QMessageBox::Yes ? " Yes" : answer == QMessageBox::No ? " No" : " Cancel"));
-			std::filesystem::remove_all(m_dir.str());
-			std::filesystem::create_directories(m_dir.str());
-			m_handler->newProject(nullptr);
-			saveProject();
-			weather();
-			m_app.m_undoStack.clear();
-			m_questions.clear();
-			m_answer = answer;
+			SCOPED_TRACE(std::to_string(road) + " " + answerName(answer));
+			savedProjectWithWeather(answer);
 			Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
 			ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
 			saveProject();

@@ -198,6 +198,26 @@ std::vector<FormSpinBox> formSpinBoxes() {
 	return boxes;
 }
 
+/*! Every spin box of the forms, made as a child of parent with the range and decimals the form
+	gives it, named "<box> of <form>". */
+void makeFormSpinBoxes(QWidget & parent) {
+	for (const FormSpinBox & f : formSpinBoxes()) {
+		QAbstractSpinBox * made = nullptr;
+		if (f.m_class == "QDoubleSpinBox") {
+			QDoubleSpinBox * box = new QDoubleSpinBox(&parent);
+			box->setDecimals(static_cast<int>(f.m_numbers.value("decimals", 2)));
+			box->setRange(f.m_numbers.value("minimum", 0), f.m_numbers.value("maximum", 99.99));
+			made = box;
+		}
+		else {
+			QSpinBox * box = new QSpinBox(&parent);
+			box->setRange(static_cast<int>(f.m_numbers.value("minimum", 0)), static_cast<int>(f.m_numbers.value("maximum", 99)));
+			made = box;
+		}
+		made->setObjectName(f.m_name + " of " + f.m_form);
+	}
+}
+
 } // namespace
 
 
@@ -253,21 +273,7 @@ TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
 			}
 			// every spin box of the forms, with the range and decimals the form gives it
 			QWidget forms;
-			for (const FormSpinBox & f : formSpinBoxes()) {
-				QAbstractSpinBox * made = nullptr;
-				if (f.m_class == "QDoubleSpinBox") {
-					QDoubleSpinBox * box = new QDoubleSpinBox(&forms);
-					box->setDecimals(static_cast<int>(f.m_numbers.value("decimals", 2)));
-					box->setRange(f.m_numbers.value("minimum", 0), f.m_numbers.value("maximum", 99.99));
-					made = box;
-				}
-				else {
-					QSpinBox * box = new QSpinBox(&forms);
-					box->setRange(static_cast<int>(f.m_numbers.value("minimum", 0)), static_cast<int>(f.m_numbers.value("maximum", 99)));
-					made = box;
-				}
-				made->setObjectName(f.m_name + " of " + f.m_form);
-			}
+			makeFormSpinBoxes(forms);
 			QList<QDoubleSpinBox *> wholeDecimalBoxes;
 			for (QDoubleSpinBox * box : forms.findChildren<QDoubleSpinBox *>()) {
 				if (box->decimals() < 1) {
@@ -350,21 +356,7 @@ TEST(KorNumberConvention, APastedNumberFollowsTheRuleOfATypedOne) {
 		SCOPED_TRACE(desktop);
 		onWindowOfDesktop(desktop, [](KorMainWindow & window) {
 			QWidget forms;
-			for (const FormSpinBox & f : formSpinBoxes()) {
-				QAbstractSpinBox * made = nullptr;
-				if (f.m_class == "QDoubleSpinBox") {
-					QDoubleSpinBox * box = new QDoubleSpinBox(&forms);
-					box->setDecimals(static_cast<int>(f.m_numbers.value("decimals", 2)));
-					box->setRange(f.m_numbers.value("minimum", 0), f.m_numbers.value("maximum", 99.99));
-					made = box;
-				}
-				else {
-					QSpinBox * box = new QSpinBox(&forms);
-					box->setRange(static_cast<int>(f.m_numbers.value("minimum", 0)), static_cast<int>(f.m_numbers.value("maximum", 99)));
-					made = box;
-				}
-				made->setObjectName(f.m_name + " of " + f.m_form);
-			}
+			makeFormSpinBoxes(forms);
 			// the ranges that make the boxes drop a comma, whatever the forms hold
 			for (const double maximum : { 1000.0, 1e6 }) {
 				QDoubleSpinBox * d = new QDoubleSpinBox(&forms);
