@@ -43,6 +43,9 @@ TEST_F(KorProjectImportDialogScreenshots, LogWithRenamesAndRemovals) {
 		return int(QDialog::Rejected);
 	};
 	convertBytes(text, "Wall1D.kpj");
-	EXPECT_EQ(errorCount(), 3) << log().toStdString();
-	EXPECT_TRUE(m_openEnabled);
+	// the assignment outside the grid is removed, and the elements it covered are named: a wall
+	// without them would be calculated cut in two, so the project is not offered
+	EXPECT_EQ(errorCount(), 4) << log().toStdString();
+	EXPECT_TRUE(log().contains("No material is assigned to 6 of the 16 elements")) << log().toStdString();
+	EXPECT_FALSE(m_openEnabled);
 }
