@@ -193,11 +193,14 @@ void KorRemoteSolverResultDownloadDialog::on_radioButtonSelectDir_toggled(bool c
 void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & archivePath) {
 	const QString projectFile = KorProjectHandler::instance() != nullptr ? KorProjectHandler::instance()->projectFile() : QString();
 	m_ui->lineEditExtractDir->setFilename(QDir(QFileInfo(projectFile).absolutePath()).filePath(QFileInfo(archivePath).fileName()));
-	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted)
-		return;
-	// extracted or refused: the archive does not stay in the private temporary directory,
-	// unless the user has chosen a directory for it
+	// extracted, refused or cancelled: the archive does not stay in the private temporary
+	// directory (nothing offers it again), unless the user has chosen a directory for it
 	TempArchiveRemover archiveRemover(archivePath);
+	if (Panelo::Dialogs::exec(*this) != QDialog::Accepted) {
+		if (inPrivateTempDir(archivePath))
+			logProgress(QString("Installation cancelled, downloaded archive '%1' removed.").arg(archivePath.trimmed()));
+		return;
+	}
 	if (m_ui->radioButtonCurrentDirectory->isChecked())
 		extractIntoProjectDirectory(archivePath, projectFile);
 	else {

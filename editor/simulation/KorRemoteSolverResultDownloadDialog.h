@@ -16,7 +16,9 @@ public:
 	explicit KorRemoteSolverResultDownloadDialog(QWidget * parent = nullptr);
 	~KorRemoteSolverResultDownloadDialog() override;
 
-	/*! Asks where the results go and installs them; every outcome is reported to the user. */
+	/*! Asks where the results go and installs them; every outcome is reported to the user. An
+		archive in the private temporary directory is removed afterwards (after Cancel too),
+		unless it went to a directory the user chose. */
 	void processDownloadedFile(const QString & archivePath);
 	/*! Sets the longest run of the 7z program, in ms (0: its default). */
 	void setExtractionTimeLimit(int ms) { m_extractionTimeLimit = ms; }

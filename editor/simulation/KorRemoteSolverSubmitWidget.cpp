@@ -75,11 +75,26 @@ void KorRemoteSolverSubmitWidget::onConnectionStateChanged(bool connected) {
 	m_ui->pushButtonSubmit->setEnabled(connected);
 	if (connected)
 		m_ui->pushButtonSubmit->setFocus();
+	// the login has ended (or a new one starts): its server's solvers are no choice any more
+	else if (m_tcpSocket->state() == QAbstractSocket::UnconnectedState)
+		clearSolverChoice();
+}
+
+
+void KorRemoteSolverSubmitWidget::clearSolverChoice() {
+	m_ui->comboBoxSolver->clear();
+	m_solverNames.clear();
+	m_solverListRead = false;
 }
 
 
 void KorRemoteSolverSubmitWidget::onMsgReceived(int msgType) {
 	switch (msgType) {
+		case Cmd::MSG_LOGGED_IN :
+		case Cmd::MSG_LOGGED_OUT :
+			// the solvers of the server logged in to come with its solver list, and only with it
+			clearSolverChoice();
+			break;
 		case Cmd::MSG_SOLVER_LIST :
 			readSolverList();
 			break;
@@ -92,12 +107,15 @@ void KorRemoteSolverSubmitWidget::onMsgReceived(int msgType) {
 
 
 void KorRemoteSolverSubmitWidget::readSolverList() {
-	m_ui->comboBoxSolver->clear();
+	clearSolverChoice();
 	if (!Cmd::readSolverList(message(), m_solverNames)) {
+		m_solverNames.clear();
 		ZEK::postMessage("Invalid server reply (mismatching versions of server and client?).", ZEK::MessageType::Error,
 			"[KorRemoteSolverSubmitWidget::onMsgReceived]", -1);
+		emit addStatusMessage(tr("Solver list not available"));
 		return;
 	}
+	m_solverListRead = true;
 	emit addStatusMessage(tr("%1 solver(s) registered").arg(m_solverNames.size()));
 
 	unsigned int editorMajor = 0;
@@ -170,6 +188,12 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 	// one request at a time
 	if (isAwaitingReply())
 		return;
+	// the server's solver list failed or could not be read: no solver of this server is known
+	if (!m_solverListRead) {
+		Panelo::Dialogs::critical(this, tr("Submission error"),
+			tr("The server's solver list is not available. Log in again to ask for it."));
+		return;
+	}
 	QString solver;
 	const int current = m_ui->comboBoxSolver->currentIndex();
 	if (current != -1 && m_ui->comboBoxSolver->itemData(current, UsableRole).toBool())

@@ -39,6 +39,9 @@ private slots:
 private:
 	/*! Rebuilds the solver choice from a solver list reply. */
 	void readSolverList();
+	/*! Forgets the solvers of the last solver list: the login they belong to has ended, or a
+		new one has begun. */
+	void clearSolverChoice();
 	/*! Deletes the package the server has accepted. */
 	void removeSubmittedPackage();
 	/*! True when no request is outstanding and the connection stands; otherwise the reason is
@@ -47,6 +50,8 @@ private:
 
 	Ui::KorRemoteSolverSubmitWidget *	m_ui;
 	QString								m_packageFile;
+	/*! True from a valid solver list of the current login until the login ends. */
+	bool								m_solverListRead = false;
 };
 
 #endif // KorRemoteSolverSubmitWidgetH

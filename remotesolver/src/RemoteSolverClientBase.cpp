@@ -502,9 +502,27 @@ void RemoteSolverClientBase::processMessage() {
 			emit msgReceived(msgType);
 			break;
 		case Cmd::MSG_COMMAND_FAILED :
-		case Cmd::MSG_COMMAND_FAILED2 :
-			Panelo::Dialogs::critical(this, tr("Command failed"), tr("Error processing command, see server log."));
+		case Cmd::MSG_COMMAND_FAILED2 : {
+			// the status line says what was not done; the solver list is asked for by the client
+			// itself after the login, so its box names it (without it there is nothing to submit with)
+			QString undone;
+			switch (request) {
+				case Cmd::MSG_SUBMIT_JOB :			undone = tr("Job not submitted"); break;
+				case Cmd::MSG_REQUEST_JOB_LIST :	undone = tr("Job list not available"); break;
+				case Cmd::MSG_FETCH_RESULTS :		undone = tr("Results not downloaded"); break;
+				case Cmd::MSG_KILL_JOB :			undone = tr("Job not killed"); break;
+				case Cmd::MSG_REMOVE_JOB :			undone = tr("Job not removed"); break;
+				case Cmd::MSG_REQUEST_SOLVER_LIST :	undone = tr("Solver list not available"); break;
+				default: ;
+			}
+			if (!undone.isEmpty())
+				emit addStatusMessage(undone);
+			if (request == Cmd::MSG_REQUEST_SOLVER_LIST)
+				Panelo::Dialogs::critical(this, tr("Command failed"), tr("The server's solver list is not available, see server log."));
+			else
+				Panelo::Dialogs::critical(this, tr("Command failed"), tr("Error processing command, see server log."));
 			break;
+		}
 		default: ;
 	}
 }

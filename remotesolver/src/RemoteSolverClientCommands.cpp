@@ -75,8 +75,9 @@ bool isConnected(QTcpSocket * socket) {
 
 /*! Hands the texts of a list message (count, then length-prefixed entries) one by one to
 	take(bytes, length), which returns false for a text it refuses. Every count and length is
-	checked against the bytes of the message before it is used; nothing is copied. Returns false
-	for an invalid message (the texts before the faulty one have been handed over). */
+	checked against the bytes of the message before it is used; nothing is copied. The entries
+	must end exactly where the message ends: bytes after them mean a list of another layout.
+	Returns false for an invalid message (the texts before the faulty one have been handed over). */
 template <typename Take>
 bool forEachText(const QByteArray & msg, Take && take) {
 	qint64 totalSize = 0;
@@ -108,7 +109,7 @@ bool forEachText(const QByteArray & msg, Take && take) {
 		in.skipRawData(static_cast<int>(length));
 		pos += length;
 	}
-	return true;
+	return pos == totalSize;
 }
 
 } // namespace

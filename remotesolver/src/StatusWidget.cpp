@@ -33,6 +33,8 @@ const int COL_PROGRESS = 4;
 const int ListIndexRole = Qt::UserRole + 1;
 /*! Item data of column 0: the job's path as the server sent it. */
 const int PathBytesRole = Qt::UserRole + 2;
+/*! Item data of column 4: the last progress piece whole (the cell may show only its end). */
+const int FullProgressRole = Qt::UserRole;
 /*! Widest path column of a new table, in pixels. */
 const int MAX_PATH_COLUMN_WIDTH = 260;
 
@@ -140,6 +142,13 @@ QByteArray StatusWidget::jobPathBytes(int row) const {
 }
 
 
+void StatusWidget::rememberJob(int row) {
+	const QTableWidgetItem * item = m_ui->tableWidgetStatus->item(row, COL_USER);
+	m_lastSelectedJob = jobPathBytes(row);
+	m_lastSelectedUser = item != nullptr ? item->text() : QString();
+}
+
+
 void StatusWidget::on_pushButtonStatus_clicked() {
 	// one request at a time: the reply of the one outstanding comes first
 	if (m_clientBase->isAwaitingReply())
@@ -181,6 +190,7 @@ void StatusWidget::onMsgReceived(int msgType) {
 			table->setColumnCount(0);
 			m_currentProgressMsgs.clear();
 			m_lastSelectedJob.clear();
+			m_lastSelectedUser.clear();
 			break;
 		case Cmd::MSG_JOB_LIST :
 			readJobList();
@@ -235,7 +245,7 @@ void StatusWidget::readJobList() {
 	if (table->columnCount() == COLUMN_COUNT) {
 		const int row = selectedRow();
 		if (row != -1)
-			m_lastSelectedJob = jobPathBytes(row);
+			rememberJob(row);
 		// the selection belongs to a job, not to a row: it is made anew below
 		table->clearSelection();
 		table->setRowCount(jobs.size());
@@ -265,6 +275,7 @@ void StatusWidget::readJobList() {
 		items[COL_USER]->setData(Qt::UserRole, job.accessible);
 		items[COL_USER]->setData(ListIndexRole, i);
 		items[COL_USER]->setData(PathBytesRole, job.pathBytes);
+		items[COL_PROGRESS]->setData(FullProgressRole, pieces.back());
 		if (job.status.startsWith("Running"))
 			items[COL_STATUS]->setForeground(QColor(200, 0, 0));
 		else if (job.status.startsWith("Queued"))
@@ -287,16 +298,23 @@ void StatusWidget::readJobList() {
 		table->setColumnWidth(COL_PATH, qMin(table->columnWidth(COL_PATH), MAX_PATH_COLUMN_WIDTH));
 	}
 
-	// the job selected before, wherever the new list (and the sorting) places it
+	// the job selected before, wherever the new list (and the sorting) places it: a job the user
+	// may act on, of the same user and path (other users' jobs may have the same path)
 	int selectRow = -1;
 	if (!m_lastSelectedJob.isEmpty())
-		for (int r = 0; r < table->rowCount() && selectRow == -1; ++r)
-			if (jobPathBytes(r) == m_lastSelectedJob)
+		for (int r = 0; r < table->rowCount() && selectRow == -1; ++r) {
+			const QTableWidgetItem * item = table->item(r, COL_USER);
+			if (item != nullptr && item->data(Qt::UserRole).toBool() && item->text() == m_lastSelectedUser
+				&& jobPathBytes(r) == m_lastSelectedJob)
+			{
 				selectRow = r;
+			}
+		}
 	if (selectRow != -1)
 		table->selectRow(selectRow);
 	else {
 		m_lastSelectedJob.clear();
+		m_lastSelectedUser.clear();
 		table->clearSelection();
 		table->setCurrentItem(nullptr);
 	}
@@ -334,10 +352,11 @@ void StatusWidget::updateActionButtons() {
 	if (!table->item(row, COL_USER)->data(Qt::UserRole).toBool())
 		return;
 	const QString status = table->item(row, COL_STATUS)->text();
-	const QString shownProgress = table->item(row, COL_PROGRESS)->text();
+	// the whole last piece decides, not the end of it the cell shows
+	const QString lastProgress = table->item(row, COL_PROGRESS)->data(FullProgressRole).toString();
 	if (status.startsWith("Processed")) {
 		m_ui->pushButtonRemove->setEnabled(true);
-		m_ui->pushButtonDownload->setEnabled(shownProgress.startsWith("Ready for download:"));
+		m_ui->pushButtonDownload->setEnabled(lastProgress.startsWith("Ready for download:"));
 	}
 	else if (status.startsWith("Queued"))
 		m_ui->pushButtonRemove->setEnabled(true);
@@ -371,7 +390,7 @@ void StatusWidget::sendJobCommand(int msgType) {
 	const int row = selectedRow();
 	if (row == -1)
 		return;
-	m_lastSelectedJob = jobPathBytes(row);
+	rememberJob(row);
 	Cmd::sendJobCommandBytes(m_clientBase->m_tcpSocket, msgType, m_lastSelectedJob);
 	m_clientBase->waitForReply(static_cast<Cmd::ClientMessage>(msgType), false);
 }
@@ -395,6 +414,7 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 		return;
 	const QString jobPath = m_ui->tableWidgetStatus->item(row, COL_PATH)->text();
 	const QByteArray pathBytes = jobPathBytes(row);
+	const QString user = m_ui->tableWidgetStatus->item(row, COL_USER)->text();
 	// the archive is named after the job's directory: its last component, reduced to harmless
 	// characters, so that a path sent by the server cannot lead the file anywhere else
 	const int slash = jobPath.lastIndexOf('/');
@@ -428,6 +448,7 @@ void StatusWidget::on_pushButtonDownload_clicked() {
 		return;
 	Cmd::sendJobCommandBytes(m_clientBase->m_tcpSocket, Cmd::MSG_FETCH_RESULTS, pathBytes);
 	m_lastSelectedJob = pathBytes;
+	m_lastSelectedUser = user;
 	m_clientBase->waitForDownload(m_downloadFileName);
 	m_downloadOutstanding = true;
 }

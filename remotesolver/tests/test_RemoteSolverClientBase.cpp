@@ -137,9 +137,11 @@ TEST_F(RemoteSolverLogin, failuresOfTheConnection) {
 TEST_F(RemoteSolverLogin, failedCommandLeavesTheClientReady) {
 	logIn();
 	QSignalSpy state(&m_client, &JOBC::RemoteSolverClientBase::connectionStateChanged);
+	// the failure answers the solver list the client asked for after the login: it says so
 	m_server.send(Server::message(204));
 	ASSERT_TRUE(Server::waitFor([&]() { return !JobcTest::shownBoxes().isEmpty(); }));
-	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Command failed|Error processing command, see server log.");
+	EXPECT_EQ(JobcTest::shownBoxes(), QStringList() << "Command failed|The server's solver list is not available, see server log.");
+	EXPECT_EQ(statusLines().back(), "Solver list not available");
 	ASSERT_GE(state.count(), 1);
 	EXPECT_TRUE(state.back()[0].toBool());
 	EXPECT_TRUE(button("pushButtonLogout")->isEnabled());

@@ -115,6 +115,38 @@ TEST(RemoteSolverMessages, listRepliesAreCheckedAgainstTheirSize) {
 }
 
 
+TEST(RemoteSolverMessages, listsWhoseBytesAreNotAllEntriesAreRefused) {
+	// Both lists, with a count of 0 to 3 and 0 to 3 entries, followed by 0, 1, 8 or 9 further
+	// bytes (a length field that leads beyond the message among them): only a list whose
+	// counted entries end exactly at the end of the message is valid.
+	const QByteArray entry[] = { "Korvina_6.1\njob1/P.k6p\nRunning\nstep 1", "Korvina_6.1\njob2/P.k6p\nQueued\n",
+		"u\nKorvina_6.1\njob3/P.k6p\nQueued\n\nyes" };
+	const QByteArray extra[] = { QByteArray(), QByteArray("x"), Server::int64(1000), Server::int64(1000) + "x" };
+	int valid = 0;
+	for (qint64 type : { Cmd::MSG_JOB_LIST, Cmd::MSG_SOLVER_LIST })
+		for (qint64 count = 0; count <= 3; ++count)
+			for (int entries = 0; entries <= 3; ++entries)
+				for (const QByteArray & tail : extra) {
+					QByteArray payload = Server::int64(count);
+					for (int i = 0; i < entries; ++i)
+						payload += Server::int64(entry[i].size()) + entry[i];
+					payload += tail;
+					const QByteArray msg = Server::message(type, payload);
+					const bool expected = count == entries && tail.isEmpty();
+					SCOPED_TRACE(QString("type %1, count %2, %3 entries, %4 more bytes").arg(type).arg(count).arg(entries)
+						.arg(tail.size()).toStdString());
+					QList<JobInfo> jobs;
+					QStringList names;
+					if (type == Cmd::MSG_JOB_LIST)
+						EXPECT_EQ(Cmd::readJobList(msg, jobs), expected);
+					else
+						EXPECT_EQ(Cmd::readSolverList(msg, names), expected);
+					valid += expected ? 1 : 0;
+				}
+	EXPECT_EQ(valid, 2 * 4);
+}
+
+
 TEST(RemoteSolverMessages, downloadWritesTheArchiveBytes) {
 	KorvinaTest::ScratchDir dir;
 	const QByteArray archive = QByteArray::fromHex("377abcaf271c0004") + " archive bytes";

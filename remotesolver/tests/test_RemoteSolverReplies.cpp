@@ -498,10 +498,21 @@ TEST_F(RemoteSolverReplies, everyRequestAgainstEveryKindOfReply) {
 					expectedBox = "Login failed|The server refused the login, see server log.";
 					expectedStatus = "Login failed";
 				}
+				else if (c.request == Cmd::MSG_REQUEST_SOLVER_LIST) {
+					// asked for by the client itself after the login: the box says what failed
+					expectedBox = "Command failed|The server's solver list is not available, see server log.";
+					expectedStatus = "Solver list not available";
+				}
 				else {
 					expectedBox = "Command failed|Error processing command, see server log.";
-					if (c.request == Cmd::MSG_LOGOUT)
-						expectedStatus = "Not connected";
+					switch (c.request) {
+						case Cmd::MSG_LOGOUT :				expectedStatus = "Not connected"; break;
+						case Cmd::MSG_REQUEST_JOB_LIST :	expectedStatus = "Job list not available"; break;
+						case Cmd::MSG_FETCH_RESULTS :		expectedStatus = "Results not downloaded"; break;
+						case Cmd::MSG_KILL_JOB :			expectedStatus = "Job not killed"; break;
+						case Cmd::MSG_REMOVE_JOB :			expectedStatus = "Job not removed"; break;
+						default: ;
+					}
 				}
 				break;
 		}
@@ -602,6 +613,7 @@ TEST_F(RemoteSolverReplies, repliesDuringAnUploadWaitUntilItHasBeenHandedOver) {
 			EXPECT_TRUE(after.isEmpty());
 			Server::waitFor([]() { return false; }, 2 * SHORT_TIMEOUT);
 			EXPECT_EQ(JobcTest::shownBoxes(), QStringList("Command failed|Error processing command, see server log."));
+			EXPECT_EQ(lastStatusLine(), "Job not submitted");
 			EXPECT_EQ(m_client.m_tcpSocket->state(), QAbstractSocket::ConnectedState);
 			EXPECT_TRUE(button(m_login, "pushButtonLogout")->isEnabled());
 		}

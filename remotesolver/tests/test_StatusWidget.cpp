@@ -113,17 +113,22 @@ TEST_F(RemoteSolverJobs, actionsFollowTheSelectedJob) {
 		job("job3/P.k6p", "Queued at 3", ""),
 		job("job4/P.k6p", "Running", "step 5"),
 		job("job5/P.k6p", "Running", "step 9", "bert", false),
-		job("job6/P.k6p", "Processed", "Ready for download:", "anna", true) }), __LINE__);
-	ASSERT_EQ(table()->rowCount(), 6);
+		job("job6/P.k6p", "Processed", "Ready for download:", "anna", true),
+		// the decision is taken on the whole last piece, however long; only the cell shows its end
+		job("job7/P.k6p", "Processed", "started\\|Ready for download: " + QString(100, 'x')),
+		job("job8/P.k6p", "Processed", "started\\|" + QString(10, 'y') + "Ready for download:" + QString(61, 'z')) }), __LINE__);
+	ASSERT_EQ(table()->rowCount(), 8);
 	ASSERT_EQ(table()->columnCount(), 5);
 	EXPECT_EQ(table()->horizontalHeaderItem(4)->text(), "Progress Msg");
 	EXPECT_EQ(table()->item(rowOf("job4/P.k6p"), 2)->foreground().color(), QColor(200, 0, 0));
 	EXPECT_EQ(table()->item(rowOf("job3/P.k6p"), 2)->foreground().color(), QColor(0, 200, 0));
 	EXPECT_EQ(table()->item(rowOf("job1/P.k6p"), 4)->text(), "Ready for download: 2 MB");
+	EXPECT_EQ(table()->item(rowOf("job7/P.k6p"), 4)->text(), QString(80, 'x'));
+	EXPECT_EQ(table()->item(rowOf("job8/P.k6p"), 4)->text(), "Ready for download:" + QString(61, 'z'));
 
 	const struct { const char * path; const char * actions; } cases[] = {
 		{ "job1/P.k6p", "-RG" }, { "job2/P.k6p", "-R-" }, { "job3/P.k6p", "-R-" },
-		{ "job4/P.k6p", "K--" }, { "job6/P.k6p", "-RG" },
+		{ "job4/P.k6p", "K--" }, { "job6/P.k6p", "-RG" }, { "job7/P.k6p", "-RG" }, { "job8/P.k6p", "-R-" },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.path);
@@ -277,6 +282,37 @@ TEST_F(RemoteSolverJobs, refreshKeepsTheSelectedJobNotItsRow) {
 		}
 	}
 	EXPECT_EQ(cases, 3 * 3 * 24);
+}
+
+
+TEST_F(RemoteSolverJobs, aRefreshSelectsTheSameJobNotAnotherOfTheSamePath) {
+	// Jobs of other users may carry the same path. The user's job stays selected, wherever the
+	// refresh places it, and never passes to a job of another user (selectable or not).
+	const QByteArray mine = job("jobX/P.k6p", "Processed", "Ready for download: 1 kB", "anna", true);
+	const QByteArray othersLocked = job("jobX/P.k6p", "Running", "step 2", "bert", false);
+	const QByteArray othersOpen = job("jobX/P.k6p", "Running", "step 3", "carl", true);
+	const struct { const char * label; QList<QByteArray> before; QList<QByteArray> after; } cases[] = {
+		{ "locked one first", { othersLocked, mine }, { othersLocked, mine } },
+		{ "locked one moves first", { mine, othersLocked }, { othersLocked, mine } },
+		{ "selectable one first", { othersOpen, mine }, { othersOpen, mine } },
+		{ "all three, reordered", { mine, othersOpen, othersLocked }, { othersLocked, othersOpen, mine } },
+	};
+	auto selectedUser = [&]() {
+		const QList<QTableWidgetItem *> sel = table()->selectedItems();
+		return sel.isEmpty() ? QString() : table()->item(sel.front()->row(), 0)->text();
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		listJobs(Server::list(102, c.before), __LINE__);
+		for (int r = 0; r < table()->rowCount(); ++r)
+			if (table()->item(r, 0)->text() == "anna")
+				table()->selectRow(r);
+		ASSERT_EQ(selectedUser(), "anna");
+		listJobs(Server::list(102, c.after), __LINE__);
+		EXPECT_EQ(selectedUser(), "anna");
+		EXPECT_EQ(actions(), "-RG");
+		EXPECT_EQ(progressText(), "Ready for download: 1 kB");
+	}
 }
 
 

@@ -810,9 +810,10 @@ TEST_F(KorRemoteSolverResultDownload, anOutputRootThatIsALinkIsNamedInTheMessage
 
 
 TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoNotStayThere) {
-	// the editor stores downloads in its private temporary directory, where nobody finds them:
-	// once installed or refused on the project road they are removed; one the user has chosen a
-	// directory for goes there; an archive elsewhere is the user's and stays
+	// the editor stores downloads in its private temporary directory, where nobody finds them
+	// and nothing ever offers them again: once installed, refused on the project road or
+	// cancelled they are removed; one the user has chosen a directory for goes there; an archive
+	// elsewhere is the user's and stays
 	const QString tmp = Panelo::Directories::tmpDir();
 	ASSERT_TRUE(Panelo::Directories::makePrivateDir(tmp));
 	stageResults("Wall1D.k6p");
@@ -827,7 +828,7 @@ TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoN
 		{ "installed", good, true, false, "Download successful|", false },
 		{ "another project", other, true, false, "Download error|Downloaded results are not for the current project", false },
 		{ "damaged", m_downloads + "/broken.7z", true, false, "Download error|Error extracting archive.", false },
-		{ "cancelled (kept for another try)", good, false, false, QString(), true },
+		{ "cancelled", good, false, false, QString(), false },
 		{ "custom directory", good, true, true, QString(), false },
 	};
 	for (const auto & c : cases) {
@@ -849,4 +850,12 @@ TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoN
 		EXPECT_TRUE(QFileInfo::exists(c.archive));
 	}
 	EXPECT_TRUE(QFileInfo::exists(custom + "/job17.k88.7z")) << entries(custom).join(",").toStdString() << " " << entries(QString::fromStdString(m_dir.path(""))).join(",").toStdString();
+
+	// cancelled, an archive the user placed elsewhere stays where it is
+	SCOPED_TRACE("cancelled elsewhere");
+	m_boxes.clear();
+	answerWith(false, false, QString(), false);
+	process(good);
+	EXPECT_TRUE(QFileInfo::exists(good));
+	EXPECT_TRUE(m_boxes.isEmpty());
 }

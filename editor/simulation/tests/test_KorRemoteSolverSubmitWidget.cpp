@@ -216,6 +216,84 @@ TEST_F(KorRemoteSolverPage, aRefusedLoginLeavesNothingToSubmit) {
 }
 
 
+TEST_F(KorRemoteSolverPage, theSolverChoiceBelongsToTheServerLoggedInTo) {
+	// Logged in to one server, the user leaves it (Logout, a Logout the server fails, the server
+	// closing the connection) and logs in to another, whose solver list fails, cannot be read,
+	// is empty or offers nothing this editor can use: nothing of the first server's choice is
+	// offered or submitted, and Submit says why it has nothing to send.
+	const QString notAvailable("Submission error|The server's solver list is not available. Log in again to ask for it.");
+	const QString noSolver("Submission error|Server does not provide a suitable KORVINA solver or suitable version.");
+	const QString listFailed("Command failed|The server's solver list is not available, see server log.");
+	enum Leave { Logout, FailedLogout, Closed };
+	const char * const leaveNames[] = { "logout", "failed logout", "connection closed" };
+	const struct { const char * label; QByteArray answer; QString loginBox; bool listRead; QString submitBox; } answers[] = {
+		{ "204", Server::message(204), listFailed, false, notAvailable },
+		{ "205", Server::message(205), listFailed, false, notAvailable },
+		{ "count 1, two entries", Server::message(107, Server::int64(1) + Server::int64(11) + "Korvina_6.1"
+			+ Server::int64(11) + "Korvina_6.2"), QString(), false, notAvailable },
+		{ "empty list", Server::list(107, {}), QString(), true, noSolver },
+		{ "nothing usable", Server::list(107, { "Other_6.1" }), QString(), true, noSolver },
+	};
+	QPushButton * login = m_page->findChild<QPushButton *>("pushButtonLogin");
+	QPlainTextEdit * statusBox = m_page->findChild<QPlainTextEdit *>("plainTextEditStatus");
+	auto offersFirstServersSolver = [&]() {
+		for (int i = 0; i < solvers()->count(); ++i)
+			if (solvers()->itemData(i, Qt::UserRole).toString() == "Korvina_6.1")
+				return true;
+		return false;
+	};
+	for (Leave leave : { Logout, FailedLogout, Closed })
+		for (const auto & b : answers) {
+			SCOPED_TRACE(QString("%1, then %2").arg(leaveNames[leave], b.label).toStdString());
+			Server first;
+			first.reply(1, Server::message(100));
+			first.reply(8, Server::list(107, { "Korvina_6.1" }));
+			first.reply(4, Server::list(102, {}));
+			first.reply(2, Server::message(leave == FailedLogout ? 204 : 101));
+			m_page->findChild<QLineEdit *>("lineEditServerPort")->setText(QString::number(first.port()));
+			login->click();
+			ASSERT_TRUE(Server::waitFor([&]() { return first.types().contains(4) && submitButton()->isEnabled(); }));
+			ASSERT_EQ(solvers()->currentData().toString(), "Korvina_6.1");
+			if (leave == Closed)
+				first.m_client->disconnectFromHost();
+			else
+				m_page->findChild<QPushButton *>("pushButtonLogout")->click();
+			ASSERT_TRUE(Server::waitFor([&]() {
+				return !m_page->isAwaitingReply() && m_page->m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
+			EXPECT_EQ(solvers()->count(), 0);
+
+			Server second;
+			second.reply(1, Server::message(100));
+			second.reply(8, b.answer);
+			second.reply(4, Server::list(102, {}));
+			second.reply(3, Server::message(103));
+			m_page->findChild<QLineEdit *>("lineEditServerPort")->setText(QString::number(second.port()));
+			m_boxes.clear();
+			login->click();
+			ASSERT_TRUE(Server::waitFor([&]() {
+				return second.types().contains(8) && !m_page->isAwaitingReply() && submitButton()->isEnabled()
+					&& (!b.listRead || second.types().contains(4)); }));
+			Server::waitFor([]() { return false; }, 30);
+			ASSERT_FALSE(m_page->isAwaitingReply());
+			EXPECT_EQ(m_boxes.join("\n"), b.loginBox);
+			if (!b.listRead) {
+				EXPECT_EQ(statusBox->toPlainText().split('\n').back(), "Solver list not available");
+			}
+			EXPECT_FALSE(offersFirstServersSolver());
+			m_boxes.clear();
+			m_app.m_packages.clear();
+			submitButton()->click();
+			EXPECT_EQ(m_boxes, QStringList() << b.submitBox);
+			EXPECT_TRUE(m_app.m_packages.isEmpty());
+			Server::waitFor([&]() { return second.types().contains(3); }, 200);
+			EXPECT_FALSE(second.types().contains(3));
+			second.reply(2, Server::message(101));
+			m_page->findChild<QPushButton *>("pushButtonLogout")->click();
+			ASSERT_TRUE(Server::waitFor([&]() { return login->isEnabled(); }));
+		}
+}
+
+
 TEST_F(KorRemoteSolverPage, submissionSendsThePackage) {
 	logIn({ "Korvina_6.1" });
 	EXPECT_EQ(solvers()->currentText(), "Korvina 6.1");
@@ -385,24 +463,28 @@ TEST_F(KorRemoteSolverPage, downloadsGoIntoThePrivateTemporaryDirectory) {
 	m_page->findChild<QPushButton *>("pushButtonStatus")->click();
 	ASSERT_TRUE(Server::waitFor([&]() { return jobTable()->rowCount() == 2 && submitButton()->isEnabled(); }));
 	m_server.reply(5, Server::message(104, "7z archive"));
-	QStringList offered;
-	Panelo::Dialogs::hooks().exec = [&](QDialog &) { offered << "dialog"; return static_cast<int>(QDialog::Rejected); };
+	// the result dialog, cancelled here, is offered the archive in the temporary directory
+	QString path;
+	QList<QByteArray> offered;
+	Panelo::Dialogs::hooks().exec = [&](QDialog &) {
+		QFile f(path);
+		offered << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>"));
+		return static_cast<int>(QDialog::Rejected);
+	};
 	for (const char * expected : { "x.7z", "etc.7z" }) {
 		SCOPED_TRACE(expected);
-		const QString path = tmp + "/" + expected;
+		path = tmp + "/" + expected;
 		QFile::remove(path);
+		offered.clear();
 		for (int r = 0; r < jobTable()->rowCount(); ++r)
 			if (QString(expected).startsWith(jobTable()->item(r, 3)->text() == "/etc/z" ? "etc" : "x"))
 				jobTable()->selectRow(r);
 		m_page->findChild<QPushButton *>("pushButtonDownload")->click();
-		ASSERT_TRUE(Server::waitFor([&]() { return QFileInfo::exists(path) && submitButton()->isEnabled(); }));
-		QFile f(path);
-		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-		EXPECT_EQ(f.readAll(), "7z archive");
-		QFile::remove(path);
+		ASSERT_TRUE(Server::waitFor([&]() { return !offered.isEmpty() && submitButton()->isEnabled(); }));
+		EXPECT_EQ(offered, QList<QByteArray>() << "7z archive");
+		// cancelled: nothing offers it again, so it does not stay
+		EXPECT_FALSE(QFileInfo::exists(path));
 	}
-	// each archive went to the result dialog (cancelled here)
-	EXPECT_EQ(offered.size(), 2);
 	EXPECT_FALSE(QFileInfo::exists(m_dir.path("x.7z").c_str()));
 }
 

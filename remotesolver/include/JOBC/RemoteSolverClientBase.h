@@ -25,7 +25,9 @@ namespace JOBC {
 
 	connectionStateChanged(true) means that the logged-in client is ready for a command (a
 	complete reply has just arrived); false that it is not. A failure reply (204, 205) to the
-	login or the logout ends the login: the connection is closed and the client is not ready.
+	login or the logout ends the login: the connection is closed and the client is not ready. A
+	failure reply to any other request leaves the client ready; the status messages say what was
+	not done (for the solver list asked for after the login: "Solver list not available").
 */
 class RemoteSolverClientBase : public QWidget {
 	Q_OBJECT

@@ -106,10 +106,11 @@ bool submitJob(QTcpSocket * socket, const QString & packageFilePath, bool slowQu
 /*! Writes the archive bytes of a download message (104) into the file, which is replaced only
 	once they are all written; false when the file cannot be written or the message is malformed. */
 bool readDownload(const QByteArray & msg, const QString & targetFilePath);
-/*! Reads a solver list (107); false for an invalid reply. */
+/*! Reads a solver list (107); false for an invalid reply (one whose bytes are not exactly the
+	counted entries among them). */
 bool readSolverList(const QByteArray & msg, QStringList & solverNames);
-/*! Reads a job list (102); false for an invalid reply (the jobs read before the faulty entry
-	stay in the list). */
+/*! Reads a job list (102); false for an invalid reply, as for the solver list (the jobs read
+	before the faulty entry stay in the list). */
 bool readJobList(const QByteArray & msg, QList<JobInfo> & jobs);
 /*! Reads a job list (102) as above, keeping at most maxJobs jobs; the rest is checked only.
 	jobCount (if given) receives the number of valid entries. */

@@ -23,7 +23,7 @@ class RemoteSolverClientBase;
 class StatusWidget : public QWidget {
 	Q_OBJECT
 public:
-	/*! Longest progress text shown; longer ones are reduced to their end. */
+	/*! Longest progress text shown; longer ones are reduced to their end (for display only). */
 	static const int MAX_PROGRESS_LENGTH = 80;
 	/*! Most jobs the table shows; a longer list shows its first ones (every table cell costs
 		memory, and a list may hold a million entries). */
@@ -84,15 +84,19 @@ private:
 	int selectedRow() const;
 	/*! The path of the job in the row as the server sent it. */
 	QByteArray jobPathBytes(int row) const;
+	/*! Remembers the job in the row (user and path) as the one selected last. */
+	void rememberJob(int row);
 
 	Ui::StatusWidget *			m_ui;
 	RemoteSolverClientBase *	m_clientBase = nullptr;
 	QString						m_downloadFileName;
 	/*! Set from the Get Results click until its archive has arrived or the download ended. */
 	bool						m_downloadOutstanding = false;
-	/*! The job selected last, by its path as the server sent it (empty: none): a refresh selects
-		that job again wherever the new list places it, and no other job when it is gone. */
+	/*! The job selected last, by its path as the server sent it (empty: none) and its user: a
+		refresh selects that job again wherever the new list places it, and no other job when it
+		is gone (another user's job of the same path included). */
 	QByteArray					m_lastSelectedJob;
+	QString						m_lastSelectedUser;
 	QStringList					m_currentProgressMsgs;
 };
 
