@@ -478,3 +478,38 @@ TEST(OutputRestart, ADamagedLastRestartBlockLeavesTheResultFilesAsTheyWere) {
 	for (const auto & file : before)
 		EXPECT_EQ(readFile(results + "/" + file.first), file.second) << file.first << " is left as it was";
 }
+
+
+TEST(OutputRestart, ARunSetToEndBeforeTheTimeItReachedIsRefusedLeavingItsFiles) {
+	// 36 h were run; the continued run is set to end after 24 h: it would write nothing and record
+	// a span that its results do not have
+	const std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun run(dir, "run", withDuration(project, 36));
+	run.run();
+	const std::string root = dir.path("run/wall");
+	const std::string record = KORVINA::InputRecord::recordFile(ZEK::Path(root)).str();
+	std::map<std::string, std::string> before;
+	for (const auto & entry : std::filesystem::directory_iterator(root + "/results"))
+		before[entry.path().string()] = readFile(entry.path().string());
+	before[record] = readFile(record);
+	before[run.restartFile()] = readFile(run.restartFile());
+	ASSERT_FALSE(before[record].empty());
+	run.rewrite(withDuration(project, 24));
+	std::string message;
+	try {
+		run.run(true);
+		ADD_FAILURE() << "continued";
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	EXPECT_NE(message.find("The run already reached t = 129600 s"), std::string::npos) << message;
+	EXPECT_NE(message.find("a continued run must end later."), std::string::npos) << message;
+	for (const auto & file : before)
+		EXPECT_EQ(readFile(file.first), file.second) << file.first << " is left as it was";
+	// the end of the run itself may be continued to (nothing is left to compute)
+	run.rewrite(withDuration(project, 36));
+	EXPECT_NO_THROW(run.run(true));
+}
