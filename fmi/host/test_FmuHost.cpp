@@ -1021,13 +1021,14 @@ TEST_F(FmuHost, StateRefusedWhileRestoringLeavesTheInstanceUnchanged) {
 	// the earlier state with damaged rows of the outputs: the checks of the bytes pass, the model
 	// refuses them while the state is restored, after the integrator took its part. The rows
 	// follow the output data (a tag, the time of the last step and four values for each of the
-	// four outputs with accumulators); their first value is the count of the first output's
+	// four outputs with accumulators) and the tag and digest of the inputs (three words); their
+	// first value is the count of the first output's
 	const std::string tag = "KOUTST02";
 	const auto at = std::search(earlier.begin(), earlier.end(), tag.begin(), tag.end());
 	ASSERT_NE(at, earlier.end());
 	std::vector<fmi2Byte> broken = earlier;
 	const double count = 7;
-	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4), &count, 8);
+	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4 + 3), &count, 8);
 	fmi2FMUstate state = nullptr;
 	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2OK) << logText();
 	LOG.clear();
@@ -1640,11 +1641,13 @@ std::map<std::string, std::string> filesIn(const fs::path & dir) {
 
 
 TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
-	// same inputs, outputs and state size: only the grid differs, or only the output's name
+	// same inputs, outputs and state size: only the grid differs, or only the output's name, or
+	// only the room temperature (the outputs and grids the same)
 	const struct { const char * name; const char * gridStep; const char * from; const char * to; std::size_t rowsAt3h; }
 	cases[] = {
 		{ "another output grid", "2 h", "", "", 2 },
 		{ "another output name", "1 h", "Flux mean", "Flux average", 4 },
+		{ "another room temperature", "1 h", "unit=\"C\">20<", "unit=\"C\">35<", 4 },
 	};
 	int n = 0;
 	for (const auto & other : cases) {

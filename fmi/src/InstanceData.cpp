@@ -315,6 +315,9 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
 	std::uint64_t hash = 0xCBF29CE484222325ull;
 	hashNumber(hash, static_cast<double>(model.n()));
+	// the inputs the state was computed from (without the end of the run): a state of another
+	// project with the same outputs continues that project's state
+	hashText(hash, model.m_continuationHash);
 	for (const KORVINA::OutputFile & of : model.m_project.m_outputs.m_outputFiles) {
 		hashText(hash, of.m_name);
 		hashText(hash, of.m_gridName);
@@ -505,8 +508,8 @@ double InstanceData::checkInstancePart(const char * pos) const {
 	std::uint64_t hash = 0;
 	std::memcpy(&hash, pos, 8);
 	if (hash != m_definitionHash)
-		throw ZEK::Exception("Serialized FMU state is of another project: its outputs, output grids or "
-							 "discretization differ from those of this instance.", FUNC_ID);
+		throw ZEK::Exception("Serialized FMU state is of another project: its inputs (materials, conditions, "
+							 "settings), outputs, output grids or discretization differ from those of this instance.", FUNC_ID);
 	double count = 0;
 	std::memcpy(&count, pos + 16, 8);
 	if (count != static_cast<double>(m_fmuModel.m_inputRefs.size()))

@@ -513,3 +513,44 @@ TEST(OutputRestart, ARunSetToEndBeforeTheTimeItReachedIsRefusedLeavingItsFiles) 
 	run.rewrite(withDuration(project, 36));
 	EXPECT_NO_THROW(run.run(true));
 }
+
+
+TEST(OutputRestart, ARestartFileOfAnotherProjectIsRefusedLeavingTheFiles) {
+	// two projects that differ only in the room temperature (20 or 30 C), the same outputs and grid:
+	// the other's restart file would continue its state as if it were this project's
+	const std::string project = fixture("output_restart/wall.k6p");
+	const std::string room = "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20</ZEK:Parameter>";
+	ASSERT_NE(project.find(room), std::string::npos);
+	std::string warm = project;
+	warm.replace(warm.find(room), room.size(), "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">30</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun a(dir, "a", withDuration(project, 24));
+	a.run();
+	SineWallRun b(dir, "b", withDuration(warm, 24));
+	b.run();
+	const std::string own = readFile(b.restartFile());
+	dir.write("b/wall/var/restart.bin", readFile(a.restartFile()));
+	const std::string root = dir.path("b/wall");
+	std::map<std::string, std::string> before;
+	for (const auto & entry : std::filesystem::recursive_directory_iterator(root))
+		if (entry.is_regular_file() && entry.path().filename() != "screenlog.txt"
+			&& entry.path().parent_path().filename() != "log")
+			before[entry.path().string()] = readFile(entry.path().string());
+	b.rewrite(withDuration(warm, 48));
+	std::string message;
+	try {
+		b.run(true);
+		ADD_FAILURE() << "continued";
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	EXPECT_NE(message.find("was computed from other inputs than the project's"), std::string::npos) << message;
+	for (const auto & file : before)
+		EXPECT_EQ(readFile(file.first), file.second) << file.first << " is left as it was";
+	// its own restart file continues
+	dir.write("b/wall/var/restart.bin", own);
+	EXPECT_NO_THROW(b.run(true));
+	EXPECT_EQ(b.read("TemperatureDailyMean")->m_timePoints, (std::vector<double>{ 0, 86400, 172800 }));
+}
