@@ -502,6 +502,7 @@ fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 		reportError(*d, invalidStateText("fmi2SetFMUstate"));
 		return fmi2Error;
 	}
+	d->m_restoreWarned = false;
 	try {
 		d->deserializeFMUState(static_cast<const char *>(FMUstate));
 	}
@@ -516,7 +517,8 @@ fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 	}
 	// a state taken before a failed step continues from there
 	d->m_state = InstanceState::Initialized;
-	return fmi2OK;
+	// restored, but the files lack rows of the state's run (told in the log)
+	return d->m_restoreWarned ? fmi2Warning : fmi2OK;
 }
 
 

@@ -1693,6 +1693,56 @@ TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
 }
 
 
+TEST_F(FmuHostTable, StateWhoseEarlierRowsAreGoneIsRestoredWithAWarning) {
+	// A's state at 12 h restored by a later instance: A's files are kept by the next instance's
+	// initialisation; when they are gone (deleted by hand, or replaced by the rows of an instance
+	// in between) the files begin after 12 h, which the host must be told
+	const struct { const char * name; bool between; bool removeKept; bool warned; } cases[] = {
+		{ "kept files restored", false, false, false },
+		{ "kept files deleted", false, true, true },
+		{ "an instance in between wrote rows", true, false, true },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path out = fs::path(m_dir.str()) / ("gone" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+		if (c.between) {
+			fmi2Component b = start("b", out);
+			ASSERT_NE(b, nullptr);
+			double tb = 0;
+			std::size_t nb = 0;
+			ASSERT_NO_FATAL_FAILURE(stepTo(b, tb, 6*3600, { 3600 }, nb, false));
+			m_lib.FreeInstance(b);
+		}
+		fmi2Component r = start("r", out);
+		ASSERT_NE(r, nullptr);
+		if (c.removeKept)
+			fs::remove_all(out / "var" / "previous-results");
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+		LOG.clear();
+		EXPECT_EQ(m_lib.SetFMUstate(r, state), c.warned ? fmi2Warning : fmi2OK) << logText();
+		EXPECT_EQ(logged("their rows before the state are missing"), c.warned) << logText();
+		if (c.warned)
+			EXPECT_TRUE(logged("Flux min.k6o': first row at none (the next after the state's time t = 43200 s)")) << logText();
+		else
+			EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").front(), 0);
+		// the instance goes on
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+		m_lib.FreeInstance(r);
+	}
+}
+
+
 TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
 	writeProject("1 h");
 	const fs::path out = fs::path(m_dir.str()) / "noid";

@@ -636,8 +636,11 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// a state of the earlier instance with the same output root continues its result files, as
 		// a run continued with -r does, whatever this instance wrote before; they are put back once,
 		// a later restore continues this instance's files
+		// a state of another run whose files are not kept (any longer): its earlier rows are gone
+		bool rowsLost = m_restoredResultsId != 0 && m_restoredResultsId != m_resultsId
+						&& m_lastOutputTime > -std::numeric_limits<double>::infinity();
 		if (m_previousResultsDir.isValid() && m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0) {
-			restorePreviousResults();
+			rowsLost = !restorePreviousResults();
 			// the files now continue the earlier instance's rows: this instance carries their identity
 			// on, so that a later instance restoring the same state (or one of this instance's) keeps
 			// them too
@@ -648,6 +651,8 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// state taken before the initial rows were written removes them all, so that the next step
 		// writes them with the inputs of then
 		cutRowsAfter(m_lastOutputTime);
+		if (rowsLost)
+			warnOfLostRows();
 	}
 	catch (ZEK::Exception & ex) {
 		m_valuesValid = false;
@@ -722,16 +727,43 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 }
 
 
-void InstanceData::restorePreviousResults() {
+void InstanceData::warnOfLostRows() {
+	// the first time each file holds now, for the log
+	std::string firstTimes;
+	for (TABLO::Tablo * file : resultFiles(*m_fmuModel.impl())) {
+		TABLO::Tablo rows;
+		std::string first = ZEK::MessageFormatter("none (the next after the state's time t = %1 s)")
+				.arg(m_lastOutputTime).str();
+		try {
+			rows.read(file->m_filename);
+			if (!rows.m_timePoints.empty())
+				first = ZEK::MessageFormatter("t = %1 %2").arg(rows.m_timePoints.front()).arg(rows.m_timeUnit).str();
+		}
+		catch (ZEK::Exception &) {
+			first = "unreadable";
+		}
+		firstTimes += ZEK::MessageFormatter("\n  '%1': first row at %2").arg(file->m_filename).arg(first).str();
+	}
+	logger(fmi2Warning, "warning", "The restored state belongs to result files of an earlier instance that are not "
+		"kept (any longer, or not complete): their rows before the state are missing from the result files, which "
+		"now begin later:" + firstTimes);
+	m_restoreWarned = true;
+}
+
+
+bool InstanceData::restorePreviousResults() {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	const fs::path keptDir = fs::u8path(m_previousResultsDir.str());
+	bool complete = true;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		const fs::path path = fs::u8path(file->m_filename.str());
 		const fs::path kept = keptDir / path.filename();
 		std::error_code ec;
-		if (!fs::is_regular_file(kept, ec))
+		if (!fs::is_regular_file(kept, ec)) {
+			complete = false;
 			continue;
+		}
 		// the rows of the earlier instance in place of this instance's file (a complete replacement:
 		// a move that fails leaves the file as it was); the file's writer continues behind them
 		// (the rows after the restored state are cut next)
@@ -748,6 +780,7 @@ void InstanceData::restorePreviousResults() {
 	m_previousResultsId = 0;
 	// the sizes remembered are those of this instance's rows
 	m_rowEnds.clear();
+	return complete;
 }
 
 

@@ -74,8 +74,12 @@ private:
 		when there are none). */
 	ZEK::Path keepPreviousResults(const ZEK::Path & outputRoot);
 	/*! Puts the kept result files in place of this instance's files (before their rows after the
-		restored state are cut); only once: they are gone afterwards. */
-	void restorePreviousResults();
+		restored state are cut); only once: they are gone afterwards. False when a kept file was
+		missing (its earlier rows are lost). */
+	bool restorePreviousResults();
+	/*! Warns in the log (and by the status of the restore) that the result files lack the rows
+		of the restored state's run before it, naming the first time each file holds now. */
+	void warnOfLostRows();
 	/*! Writes the identity of the files in results/ to var/; throws ZEK::Exception when it cannot. */
 	void writeResultsId();
 	/*! Removes the rows after model time t from every result file: by the file sizes remembered
