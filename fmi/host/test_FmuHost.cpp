@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
@@ -1740,6 +1741,48 @@ TEST_F(FmuHostTable, StateWhoseEarlierRowsAreGoneIsRestoredWithAWarning) {
 		ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
 		m_lib.FreeInstance(r);
 	}
+}
+
+
+TEST_F(FmuHostTable, InstancesCalledFromTwoThreadsAtOnceKeepTheirResults) {
+	// A steps in a thread while another instance is made, stepped and freed in this one: the calls
+	// run one after the other, A's values are those of A alone
+	writeProject("1 h");
+	std::vector<double> alone;
+	{
+		fmi2Component r = start("ref", fs::path(m_dir.str()) / "ref");
+		ASSERT_NE(r, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 24*3600, { 3600 }, next, false));
+		alone = readAll(r);
+		m_lib.FreeInstance(r);
+	}
+	fmi2Component a = start("a", fs::path(m_dir.str()) / "a");
+	ASSERT_NE(a, nullptr);
+	std::vector<double> threaded;
+	std::thread stepping([&]() {
+		double t = 0;
+		for (; t < 24*3600 - 1e-9; t += 3600) {
+			if (setReal(a, 101, outdoorTemperature(t)) != fmi2OK || m_lib.DoStep(a, t, 3600, fmi2False) != fmi2OK)
+				return;
+		}
+		threaded = readAll(a);
+	});
+	for (int i = 0; i < 3; ++i) {
+		fmi2Component b = start("b", fs::path(m_dir.str()) / ("b" + std::to_string(i)));
+		if (b == nullptr)
+			break;
+		double t = 0;
+		std::size_t next = 0;
+		stepTo(b, t, 2*3600, { 3600 }, next, false);
+		m_lib.FreeInstance(b);
+	}
+	stepping.join();
+	m_lib.FreeInstance(a);
+	ASSERT_EQ(threaded.size(), alone.size()) << "A's steps failed";
+	for (std::size_t i = 0; i < alone.size(); ++i)
+		EXPECT_DOUBLE_EQ(threaded[i], alone[i]) << "value #" << i;
 }
 
 
