@@ -1786,6 +1786,39 @@ TEST_F(FmuHostTable, InstancesCalledFromTwoThreadsAtOnceKeepTheirResults) {
 }
 
 
+TEST_F(FmuHostTable, SecondLiveInstanceOnAnOutputRootIsRefused) {
+	// B's initialisation would move A's open files aside (A writes on there, unseen)
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "shared";
+	fmi2Component a = start("a", out);
+	ASSERT_NE(a, nullptr);
+	double t = 0;
+	std::size_t next = 0;
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 6*3600, { 3600 }, next, false));
+	fmi2Component b = instantiate("b");
+	ASSERT_NE(b, nullptr);
+	LOG.clear();
+	EXPECT_NE(initialize(b, out), fmi2OK);
+	EXPECT_TRUE(logged("is in use by another instance")) << logText();
+	m_lib.FreeInstance(b);
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 8*3600, { 3600 }, next, false));
+	EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), 9u) << "A's files stay in place";
+	m_lib.FreeInstance(a);
+	// freed, the root is free again; a lock left by a process that is gone is taken over
+	const pid_t child = ::fork();
+	if (child == 0)
+		::_exit(0);
+	ASSERT_GT(child, 0);
+	::waitpid(child, nullptr, 0);
+	std::ofstream(out / "instance.lock") << child << " 12345\n";
+	fmi2Component c = start("c", out);
+	ASSERT_NE(c, nullptr);
+	EXPECT_TRUE(fs::exists(out / "instance.lock"));
+	m_lib.FreeInstance(c);
+	EXPECT_FALSE(fs::exists(out / "instance.lock")) << "released on free";
+}
+
+
 TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
 	writeProject("1 h");
 	const fs::path out = fs::path(m_dir.str()) / "noid";

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -155,6 +158,7 @@ InstanceData::InstanceData(const fmi2CallbackFunctions & functions, const std::s
 
 
 InstanceData::~InstanceData() {
+	unlockOutputRoot();
 	// hosts that free and re-create instances at once get a moment for files to settle
 	std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
@@ -180,6 +184,74 @@ void InstanceData::init() {
 }
 
 
+namespace {
+
+/*! The lock file of an output root: the process id and start time of the instance writing there. */
+const char * const ROOT_LOCK_FILE = "instance.lock";
+
+/*! Start time of a process in clock ticks after boot (field 22 of /proc/<pid>/stat); empty when
+	the process does not exist. */
+std::string processStartTime(long pid) {
+	std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+	std::string stat;
+	std::getline(in, stat);
+	const std::size_t close = stat.rfind(')');
+	if (close == std::string::npos)
+		return std::string();
+	std::istringstream fields(stat.substr(close + 1));
+	std::string field;
+	for (int i = 3; i <= 22 && (fields >> field); ++i)
+		if (i == 22)
+			return field;
+	return std::string();
+}
+
+} // namespace
+
+
+void InstanceData::lockOutputRoot(const ZEK::Path & outputRoot) {
+	const std::string path = (outputRoot / ROOT_LOCK_FILE).str();
+	if (m_rootLockFile == path)
+		return;
+	const std::string mine = std::to_string(static_cast<long>(::getpid())) + " " + processStartTime(::getpid()) + "\n";
+	for (int attempt = 0; attempt < 2; ++attempt) {
+		const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+		if (fd >= 0) {
+			const bool written = ::write(fd, mine.data(), mine.size()) == static_cast<ssize_t>(mine.size());
+			::close(fd);
+			if (!written) {
+				::unlink(path.c_str());
+				break;
+			}
+			m_rootLockFile = path;
+			return;
+		}
+		// held: by a live instance (this process's or another's), or left by one that died
+		long pid = 0;
+		std::string start;
+		{
+			std::ifstream in(path);
+			in >> pid >> start;
+		}
+		if (pid > 0 && !start.empty() && processStartTime(pid) == start)
+			throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance "
+				"(process %2, lock file '%3'); two instances must not write to the same output directory.")
+				.arg(outputRoot).arg(std::to_string(pid)).arg(path), "[InstanceData::initSteps]");
+		::unlink(path.c_str());
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot create the lock file '%1' of the output directory.").arg(path),
+						 "[InstanceData::initSteps]");
+}
+
+
+void InstanceData::unlockOutputRoot() {
+	if (m_rootLockFile.empty())
+		return;
+	::unlink(m_rootLockFile.c_str());
+	m_rootLockFile.clear();
+}
+
+
 void InstanceData::initSteps() {
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 
@@ -201,9 +273,13 @@ void InstanceData::initSteps() {
 	}
 	// one base for a relative root: the working directory of the process
 	outputRoot = outputRoot.absolutePath();
+	// one instance at a time per output root: taken before the earlier instance's files are moved
+	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+		lockOutputRoot(outputRoot);
 	// the rows an earlier instance left there are moved aside before the directories are cleared
 	const ZEK::Path kept = keepPreviousResults(outputRoot);
 	OutputRoot::prepare(outputRoot);
+	lockOutputRoot(outputRoot);
 	args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
 	try {

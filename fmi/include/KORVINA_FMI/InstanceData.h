@@ -77,6 +77,10 @@ private:
 		restored state are cut); only once: they are gone afterwards. False when a kept file was
 		missing (its earlier rows are lost). */
 	bool restorePreviousResults();
+	/*! Takes the output root's lock file (pid and start time of this process); throws while a
+		live instance holds it, takes over one of a process that is gone. Released on free. */
+	void lockOutputRoot(const ZEK::Path & outputRoot);
+	void unlockOutputRoot();
 	/*! Warns in the log (and by the status of the restore) that the result files lack the rows
 		of the restored state's run before it, naming the first time each file holds now. */
 	void warnOfLostRows();
@@ -115,6 +119,8 @@ private:
 	std::uint64_t					m_previousResultsId = 0;
 	std::uint64_t					m_resultsId = 0;
 	std::uint64_t					m_restoredResultsId = 0;
+	/*! The lock file of the output root this instance holds; empty when none. */
+	std::string						m_rootLockFile;
 };
 
 } // namespace KORVINA_FMI
