@@ -1819,6 +1819,40 @@ TEST_F(FmuHostTable, SecondLiveInstanceOnAnOutputRootIsRefused) {
 }
 
 
+TEST_F(FmuHostTable, InitialisationCutShortWhileKeepingTheFilesIsTakenUpByTheNext) {
+	// an instance killed right after moving A's files aside, before their identity was written
+	// inside: the identity written before the move lets the next instance keep them
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "cut";
+	fmi2Component a = start("a", out);
+	ASSERT_NE(a, nullptr);
+	double t = 0;
+	std::size_t next = 0;
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+	const std::vector<fmi2Byte> bytes = serializedState(a);
+	m_lib.FreeInstance(a);
+	// what the killed initialisation left: the journal, then the move
+	std::string id;
+	std::ifstream(out / "var" / "results.id") >> id;
+	ASSERT_FALSE(id.empty());
+	std::ofstream(out / ".previous-results.id") << id << "\n";
+	fs::rename(out / "results", out / ".previous-results");
+	fmi2Component c = start("c", out);
+	ASSERT_NE(c, nullptr);
+	EXPECT_FALSE(fs::exists(out / ".previous-results.id"));
+	fmi2FMUstate state = nullptr;
+	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+	EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2OK) << logText();
+	ASSERT_NO_FATAL_FAILURE(stepTo(c, t, 14*3600, { 3600 }, next, false));
+	const std::vector<double> times = resultTimes(out / "results" / "Flux min.k6o");
+	ASSERT_FALSE(times.empty());
+	EXPECT_EQ(times.front(), 0) << "A's rows are kept";
+	EXPECT_EQ(times.size(), 15u);
+	ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+	m_lib.FreeInstance(c);
+}
+
+
 TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
 	writeProject("1 h");
 	const fs::path out = fs::path(m_dir.str()) / "noid";

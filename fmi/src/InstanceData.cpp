@@ -757,14 +757,29 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 			id = 0;
 		return id;
 	};
+	// the identity of the files being moved, written before the move (a journal): an initialisation
+	// cut short between the move and the identity inside is taken up by the next
+	const fs::path journal = root / (std::string(PREVIOUS_RESULTS_MOVING) + ".id");
 	// left by an initialisation that was cut short: the files it was keeping, once they have their
 	// identity
 	if (fs::exists(fs::symlink_status(moving, ec)) && OutputRoot::isMarked(ZEK::Path(moving.u8string()))) {
 		m_previousResultsId = readId(moving / RESULTS_ID_FILE);
+		if (m_previousResultsId == 0) {
+			m_previousResultsId = readId(journal);
+			if (m_previousResultsId != 0) {
+				std::ofstream idFile(moving / RESULTS_ID_FILE, std::ios::binary | std::ios::trunc);
+				idFile << m_previousResultsId << '\n';
+				idFile.close();
+				if (!idFile)
+					m_previousResultsId = 0;
+			}
+		}
+		fs::remove(journal, ec);
 		if (m_previousResultsId != 0)
 			return ZEK::Path(moving.u8string());
 		fs::remove_all(moving, ec);
 	}
+	fs::remove(journal, ec);
 	if (!OutputRoot::isMarked(outputRoot))
 		return ZEK::Path();
 	// the files of the last instance that wrote rows or restored a state; one that did neither
@@ -781,9 +796,15 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	if (source != unused && fs::is_directory(unused, ec))
 		logger(fmi2OK, "progress", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are not "
 			"kept any longer: the instance after it wrote result rows of its own.").arg(unused.u8string()).str());
+	{
+		std::ofstream journalFile(journal, std::ios::binary | std::ios::trunc);
+		journalFile << id << '\n';
+	}
 	// moved, not copied: the files may be large
 	fs::rename(source, moving, ec);
 	if (ec) {
+		std::error_code ignored;
+		fs::remove(journal, ignored);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
 			"in '%1' (%2): a state of that instance restored here continues files that hold only the rows "
 			"written here.").arg(source.u8string()).arg(ec.message()).str());
@@ -798,6 +819,7 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		fs::remove_all(moving, ec);
 		return ZEK::Path();
 	}
+	fs::remove(journal, ec);
 	m_previousResultsId = id;
 	return ZEK::Path(moving.u8string());
 }
