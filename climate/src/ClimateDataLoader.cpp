@@ -254,9 +254,17 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "WMO")			m_wmoCode = value;
 		else if (key == "SOURCE")		m_source = value;
 		else if (key == "TIMEZONE")		m_timeZone = truncatedTimeZone(value, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), FUNC_ID);
-		else if (key == "LATITUDE")		m_latitudeInDeg = headerNumber(value, i);
-		else if (key == "LONGITUDE")	m_longitudeInDeg = headerNumber(value, i);
-		else if (key == "STARTYEAR")	m_startYear = ZEK::string2val<int>(value);
+		else if (key == "LATITUDE") {
+			m_latitudeInDeg = headerNumber(value, i);
+			checkLocation(m_latitudeInDeg, true, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), ZEK::Path(), FUNC_ID);
+		}
+		else if (key == "LONGITUDE") {
+			m_longitudeInDeg = headerNumber(value, i);
+			checkLocation(m_longitudeInDeg, false, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), ZEK::Path(), FUNC_ID);
+		}
+		else if (key == "STARTYEAR")	m_startYear = wholeField(value, -9999, 9999,
+															 ZEK::MessageFormatter("header line #%1").arg(i + 1).str(),
+															 ZEK::Path(), FUNC_ID);
 		else if (key == "ELEVATION")	m_elevation = headerNumber(value, i);
 		else if (key == "COMMENT")		m_comment = value;
 		// unknown keys are ignored

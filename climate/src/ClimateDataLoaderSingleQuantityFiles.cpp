@@ -35,14 +35,6 @@ std::string errorLineText(std::size_t lineNumber, const std::string & line) {
 	return ZEK::MessageFormatter("#%1: %2").arg(lineNumber, 3).arg(line).str();
 }
 
-/*! Reads the whole token as integer; false for any other text. */
-bool wholeInt(const std::string & token, std::int64_t & value) {
-	const char * first = skipPlus(token);
-	const char * last = token.c_str() + token.size();
-	const std::from_chars_result res = std::from_chars(first, last, value);
-	return res.ec == std::errc() && res.ptr == last;
-}
-
 /*! 86400 days + 3600 hours + 60 minutes + seconds; false when the sum leaves the 64-bit range. */
 bool timeInSeconds(std::int64_t days, std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
 				   std::int64_t & result)

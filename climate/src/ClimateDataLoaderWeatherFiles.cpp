@@ -189,6 +189,8 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	m_wmoCode = tokens[5];
 	m_latitudeInDeg = fieldValue(tokens[6], "line 1, field 7 (latitude)", fname, FUNC_ID);
 	m_longitudeInDeg = fieldValue(tokens[7], "line 1, field 8 (longitude)", fname, FUNC_ID);
+	checkLocation(m_latitudeInDeg, true, "line 1, field 7", fname, FUNC_ID);
+	checkLocation(m_longitudeInDeg, false, "line 1, field 8", fname, FUNC_ID);
 	m_timeZone = truncatedTimeZone(ZEK::trimmed(tokens[8]), "line 1", FUNC_ID);
 	m_elevation = fieldValue(tokens[9], "line 1, field 10 (elevation)", fname, FUNC_ID);
 
@@ -241,12 +243,19 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 								 .arg(hour), FUNC_ID);
 		}
 		// data of a leap year: the hours of 29 February are skipped so that the year stays aligned
-		if (ZEK::string2val<int>(tokens[1]) == 2 && ZEK::string2val<int>(tokens[2]) == 29) {
+		// date and hour wholly whole numbers ("7.5" or "+-5" are no month)
+		int date[4];
+		static const char * const DATE_NAMES[4] = { "year", "month", "day", "hour" };
+		static const int DATE_LIMITS[4][2] = { { -9999, 9999 }, { 1, 12 }, { 1, 31 }, { 0, 24 } };
+		for (unsigned int k = 0; k < 4; ++k)
+			date[k] = wholeField(tokens[k], DATE_LIMITS[k][0], DATE_LIMITS[k][1], ZEK::MessageFormatter("line %1, field %2 (%3)")
+								 .arg(static_cast<unsigned int>(dataLine + 1)).arg(k + 1).arg(DATE_NAMES[k]).str(), fname, FUNC_ID);
+		if (date[1] == 2 && date[2] == 29) {
 			++m_leapDayValuesSkipped;
 			continue;
 		}
 		if (hour == 0)
-			m_startYear = ZEK::string2val<int>(tokens[0]);
+			m_startYear = date[0];
 		for (const EPWField & f : EPW_FIELDS) {
 			const auto place = [&]() { return ZEK::MessageFormatter("line %1, field %2 (%3)")
 					.arg(static_cast<unsigned int>(dataLine + 1)).arg(f.field + 1).arg(f.name).str(); };
@@ -296,7 +305,11 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	try {
 		if (lines.size() < 2)
 			throw ZEK::Exception("Missing line 2.", FUNC_ID);
-		N = ZEK::string2val<int>(lines[1]);
+		std::int64_t n = 0;
+		// wholly a whole number ("10.5" is none), a comment after a tab allowed as in the other header lines
+		if (!wholeInt(wacHeaderValue(lines[1]), n) || n < 0 || n > 1000000)
+			throw ZEK::Exception("", FUNC_ID);
+		N = static_cast<int>(n);
 	}
 	catch (ZEK::Exception &) {
 		throw ZEK::Exception("Error reading number of header lines from line 2.", FUNC_ID);
@@ -313,13 +326,16 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	m_comment = lines[3];
 	m_longitudeInDeg = fieldValue(wacHeaderValue(lines[4]), "line 5", fname, FUNC_ID);
 	m_latitudeInDeg = fieldValue(wacHeaderValue(lines[5]), "line 6", fname, FUNC_ID);
+	checkLocation(m_longitudeInDeg, false, "line 5", fname, FUNC_ID);
+	checkLocation(m_latitudeInDeg, true, "line 6", fname, FUNC_ID);
 	m_elevation = fieldValue(wacHeaderValue(lines[6]), "line 7", fname, FUNC_ID);
 	m_timeZone = truncatedTimeZone(wacHeaderValue(lines[7]), "line 8", FUNC_ID);
 	if (m_timeZone > 12)
 		m_timeZone -= 24;
 	const double timeStep = fieldValue(wacHeaderValue(lines[8]), "line 9", fname, FUNC_ID);
-	const unsigned int C = ZEK::string2val<unsigned int>(wacHeaderValue(lines[9]));
-	const int K = ZEK::string2val<int>(wacHeaderValue(lines[10]));
+	const unsigned int C = static_cast<unsigned int>(wholeField(wacHeaderValue(lines[9]), 0, 100000000, "line 10 (number of values)",
+																fname, FUNC_ID));
+	const int K = wholeField(wacHeaderValue(lines[10]), 0, 10000, "line 11 (number of columns)", fname, FUNC_ID);
 
 	// caption line (file line N+2)
 	const std::size_t captionLine = static_cast<std::size_t>(N) + 1;
@@ -511,6 +527,8 @@ void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 	const double northing = valueFromParaString(lines[2]);
 	m_elevation = valueFromParaString(lines[3]);
 	ZEK::lambertConformalConicToGeographic(easting, northing, m_longitudeInDeg, m_latitudeInDeg);
+	checkLocation(m_latitudeInDeg, true, "lines 2 and 3 (Lambert coordinates)", fname, FUNC_ID);
+	checkLocation(m_longitudeInDeg, false, "lines 2 and 3 (Lambert coordinates)", fname, FUNC_ID);
 	m_city = "BBSR";
 	m_comment = "Import from BBSR-Data";
 	m_country = "Germany";

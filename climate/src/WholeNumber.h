@@ -2,20 +2,70 @@
 #define WTX_WholeNumberH
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/Path.h>
 #include <ZEK/StringUtils.h>
 
 namespace WTX {
 
-/*! Skips an optional '+' that a stream would accept in front of a number. */
+/*! Skips an optional '+' that a stream would accept in front of a number: only in front of a digit
+	or the decimal point, so that "+-5", "++5" or "+nan" stay no numbers. */
 inline const char * skipPlus(const std::string & token) {
 	const char * p = token.c_str();
-	if (*p == '+' && token.size() > 1)
+	if (*p == '+' && ((p[1] >= '0' && p[1] <= '9') || p[1] == '.'))
 		++p;
 	return p;
+}
+
+/*! Reads the whole token as integer; false for any other text ("8760.5", "12abc"). */
+inline bool wholeInt(const std::string & token, std::int64_t & value) {
+	const char * first = skipPlus(token);
+	const char * last = token.c_str() + token.size();
+	const std::from_chars_result res = std::from_chars(first, last, value);
+	return res.ec == std::errc() && res.ptr == last;
+}
+
+/*! " of climate data file '<fname>'", or nothing for a stream reader (its caller names the file). */
+inline std::string inFileText(const ZEK::Path & fname) {
+	return fname.str().empty() ? std::string() : ZEK::MessageFormatter(" of climate data file '%1'").arg(fname).str();
+}
+
+/*! The whole number of a field (blanks around it allowed) that must lie within [lo, hi]; any other
+	text is refused, naming its place in the file. */
+inline int wholeField(const std::string & field, int lo, int hi, const std::string & place,
+					  const ZEK::Path & fname, const char * functionId)
+{
+	const std::string text = ZEK::trimmed(field, " \t\r");
+	std::int64_t value = 0;
+	if (!wholeInt(text, value))
+		throw ZEK::Exception(ZEK::MessageFormatter("'%1' in %2%3 is not a whole number.")
+							 .arg(text).arg(place).arg(inFileText(fname)), functionId);
+	if (value < lo || value > hi)
+		throw ZEK::Exception(ZEK::MessageFormatter("'%1' in %2%3 is outside %4 to %5.")
+							 .arg(text).arg(place).arg(inFileText(fname)).arg(lo).arg(hi), functionId);
+	return static_cast<int>(value);
+}
+
+/*! Refuses a latitude outside -90 to 90 Deg or a longitude outside -180 to 180 Deg (also a value that
+	is not a finite number), naming the place in the file: the sun's position computed from it
+	would be plainly wrong. */
+inline void checkLocation(double value, bool latitude, const std::string & place, const ZEK::Path & fname,
+						  const char * functionId)
+{
+	const int limit = latitude ? 90 : 180;
+	if (std::isfinite(value) && value >= -limit && value <= limit)
+		return;
+	const std::string reason = std::isfinite(value)
+			? ZEK::MessageFormatter("outside %1 to %2 Deg.").arg(-limit).arg(limit).str() : std::string("not a finite number.");
+	throw ZEK::Exception(ZEK::MessageFormatter("Invalid %1 %2 in %3%4: %5")
+						 .arg(latitude ? "latitude" : "longitude").arg(value).arg(place).arg(inFileText(fname)).arg(reason), functionId);
 }
 
 /*! Reads the whole token as floating-point number (also the not-a-number and infinity texts

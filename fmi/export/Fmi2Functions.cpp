@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -181,6 +182,26 @@ fmi2Status statusQuery(fmi2Component c, const char * function, const char * what
 } // namespace
 
 
+namespace {
+
+/*! Every entry point runs alone: the instances share process-wide state (the message handler,
+	the model's quantity and material registries), so that calls of two instances from two
+	threads must not overlap. Recursive: a host may call back into the FMU from its logger. */
+std::recursive_mutex & entryMutex() {
+	static std::recursive_mutex m;
+	return m;
+}
+
+struct EntryLock {
+	EntryLock() { entryMutex().lock(); }
+	~EntryLock() { entryMutex().unlock(); }
+	EntryLock(const EntryLock &) = delete;
+	EntryLock & operator=(const EntryLock &) = delete;
+};
+
+} // namespace
+
+
 extern "C" {
 
 // ---- Common functions ----
@@ -198,6 +219,7 @@ const char * fmi2GetVersion(void) {
 fmi2Component fmi2Instantiate(fmi2String instanceName, fmi2Type fmuType, fmi2String fmuGUID,
 							  fmi2String fmuResourceLocation, const fmi2CallbackFunctions * functions,
 							  fmi2Boolean /*visible*/, fmi2Boolean loggingOn) {
+	const EntryLock entry;
 	if (functions == nullptr || functions->logger == nullptr)
 		return nullptr;
 	const char * name = instanceName != nullptr ? instanceName : "";
@@ -229,6 +251,7 @@ fmi2Component fmi2Instantiate(fmi2String instanceName, fmi2Type fmuType, fmi2Str
 
 
 void fmi2FreeInstance(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (d == nullptr)
 		return;
@@ -240,6 +263,7 @@ void fmi2FreeInstance(fmi2Component c) {
 
 fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn, size_t nCategories,
 							   const fmi2String categories[]) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (d == nullptr)
 		return fmi2Error;
@@ -257,6 +281,7 @@ fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn, size_t nC
 
 fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean /*toleranceDefined*/, fmi2Real /*tolerance*/,
 							   fmi2Real startTime, fmi2Boolean stopTimeDefined, fmi2Real stopTime) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SetupExperiment", Mode::Any, { InstanceState::Instantiated }))
 		return fmi2Error;
@@ -274,6 +299,7 @@ fmi2Status fmi2SetupExperiment(fmi2Component c, fmi2Boolean /*toleranceDefined*/
 
 
 fmi2Status fmi2EnterInitializationMode(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2EnterInitializationMode", Mode::Any, { InstanceState::Instantiated }))
 		return fmi2Error;
@@ -300,6 +326,7 @@ fmi2Status fmi2EnterInitializationMode(fmi2Component c) {
 
 
 fmi2Status fmi2ExitInitializationMode(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2ExitInitializationMode", Mode::Any, { InstanceState::InitializationMode }))
 		return fmi2Error;
@@ -310,6 +337,7 @@ fmi2Status fmi2ExitInitializationMode(fmi2Component c) {
 
 
 fmi2Status fmi2Terminate(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2Terminate", Mode::Any, SET_UP))
 		return fmi2Error;
@@ -321,6 +349,7 @@ fmi2Status fmi2Terminate(fmi2Component c) {
 
 
 fmi2Status fmi2Reset(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (d == nullptr)
 		return fmi2Error;
@@ -331,6 +360,7 @@ fmi2Status fmi2Reset(fmi2Component c) {
 
 
 fmi2Status fmi2GetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Real value[]) {
+	const EntryLock entry;
 	return forEachValue(c, "fmi2GetReal", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Real & v) {
 		// the model stays where a failed step left it: its values are no results
 		if (!d.valuesValid()) {
@@ -347,6 +377,7 @@ fmi2Status fmi2GetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nv
 
 
 fmi2Status fmi2GetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Integer value[]) {
+	const EntryLock entry;
 	return forEachValue(c, "fmi2GetInteger", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Integer & v) {
 		if (d.m_modelExchange)
 			d.updateIfModified();
@@ -356,6 +387,7 @@ fmi2Status fmi2GetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t
 
 
 fmi2Status fmi2GetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2Boolean value[]) {
+	const EntryLock entry;
 	return forEachValue(c, "fmi2GetBoolean", LIVE, vr, nvr, value, [](InstanceData & d, int ref, fmi2Boolean & v) {
 		if (d.m_modelExchange)
 			d.updateIfModified();
@@ -365,6 +397,7 @@ fmi2Status fmi2GetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t
 
 
 fmi2Status fmi2GetString(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, fmi2String value[]) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetString", Mode::Any, LIVE) || !valueArraysValid(*d, "fmi2GetString", vr, nvr, value))
 		return fmi2Error;
@@ -390,6 +423,7 @@ fmi2Status fmi2GetString(fmi2Component c, const fmi2ValueReference vr[], size_t 
 
 
 fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Real value[]) {
+	const EntryLock entry;
 	return forEachValue(c, "fmi2SetReal", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Real & v) {
 		if (!std::isfinite(v)) {
 			const std::string text = ZEK::MessageFormatter("fmi2SetReal: Invalid value %1 for variable %2.")
@@ -417,6 +451,7 @@ fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nv
 
 
 fmi2Status fmi2SetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Integer value[]) {
+	const EntryLock entry;
 	return forEachValue(c, "fmi2SetInteger", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Integer & v) {
 		d.m_fmuModelInterface->setIntegerParameter(ref, v);
 	});
@@ -424,6 +459,7 @@ fmi2Status fmi2SetInteger(fmi2Component c, const fmi2ValueReference vr[], size_t
 
 
 fmi2Status fmi2SetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2Boolean value[]) {
+	const EntryLock entry;
 	return forEachValue(c, "fmi2SetBoolean", SETTABLE, vr, nvr, value, [](InstanceData & d, int ref, const fmi2Boolean & v) {
 		d.m_fmuModelInterface->setBooleanParameter(ref, v == fmi2True);
 	});
@@ -431,6 +467,7 @@ fmi2Status fmi2SetBoolean(fmi2Component c, const fmi2ValueReference vr[], size_t
 
 
 fmi2Status fmi2SetString(fmi2Component c, const fmi2ValueReference vr[], size_t nvr, const fmi2String value[]) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SetString", Mode::Any, SETTABLE) || !valueArraysValid(*d, "fmi2SetString", vr, nvr, value))
 		return fmi2Error;
@@ -462,6 +499,7 @@ fmi2Status fmi2SetString(fmi2Component c, const fmi2ValueReference vr[], size_t 
 // ---- FMU states ----
 
 fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate * FMUstate) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetFMUstate", Mode::Any, AFTER_INIT))
 		return fmi2Error;
@@ -494,6 +532,7 @@ fmi2Status fmi2GetFMUstate(fmi2Component c, fmi2FMUstate * FMUstate) {
 
 
 fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SetFMUstate", Mode::Any, RESTORABLE))
 		return fmi2Error;
@@ -502,6 +541,7 @@ fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 		reportError(*d, invalidStateText("fmi2SetFMUstate"));
 		return fmi2Error;
 	}
+	d->m_restoreWarned = false;
 	try {
 		d->deserializeFMUState(static_cast<const char *>(FMUstate));
 	}
@@ -516,11 +556,13 @@ fmi2Status fmi2SetFMUstate(fmi2Component c, fmi2FMUstate FMUstate) {
 	}
 	// a state taken before a failed step continues from there
 	d->m_state = InstanceState::Initialized;
-	return fmi2OK;
+	// restored, but the files lack rows of the state's run (told in the log)
+	return d->m_restoreWarned ? fmi2Warning : fmi2OK;
 }
 
 
 fmi2Status fmi2FreeFMUstate(fmi2Component c, fmi2FMUstate * FMUstate) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (d == nullptr)
 		return fmi2Error;
@@ -538,6 +580,7 @@ fmi2Status fmi2FreeFMUstate(fmi2Component c, fmi2FMUstate * FMUstate) {
 
 
 fmi2Status fmi2SerializedFMUstateSize(fmi2Component c, fmi2FMUstate FMUstate, size_t * size) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SerializedFMUstateSize", Mode::Any, AFTER_INIT))
 		return fmi2Error;
@@ -552,6 +595,7 @@ fmi2Status fmi2SerializedFMUstateSize(fmi2Component c, fmi2FMUstate FMUstate, si
 
 
 fmi2Status fmi2SerializeFMUstate(fmi2Component c, fmi2FMUstate FMUstate, fmi2Byte serializedState[], size_t size) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SerializeFMUstate", Mode::Any, AFTER_INIT))
 		return fmi2Error;
@@ -573,6 +617,7 @@ fmi2Status fmi2SerializeFMUstate(fmi2Component c, fmi2FMUstate FMUstate, fmi2Byt
 
 fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte serializedState[], size_t size,
 								   fmi2FMUstate * FMUstate) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2DeSerializeFMUstate", Mode::Any, AFTER_INIT))
 		return fmi2Error;
@@ -604,6 +649,7 @@ fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const fmi2Byte serializedSta
 fmi2Status fmi2GetDirectionalDerivative(fmi2Component c, const fmi2ValueReference /*vUnknown_ref*/[],
 										size_t /*nUnknown*/, const fmi2ValueReference /*vKnown_ref*/[],
 										size_t /*nKnown*/, const fmi2Real /*dvKnown*/[], fmi2Real /*dvUnknown*/[]) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetDirectionalDerivative", Mode::Any, LIVE))
 		return fmi2Error;
@@ -615,6 +661,7 @@ fmi2Status fmi2GetDirectionalDerivative(fmi2Component c, const fmi2ValueReferenc
 // ---- Model exchange ----
 
 fmi2Status fmi2EnterEventMode(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2EnterEventMode", Mode::ModelExchange, RUNNING))
 		return fmi2Error;
@@ -624,6 +671,7 @@ fmi2Status fmi2EnterEventMode(fmi2Component c) {
 
 
 fmi2Status fmi2NewDiscreteStates(fmi2Component c, fmi2EventInfo * eventInfo) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2NewDiscreteStates", Mode::ModelExchange, RUNNING))
 		return fmi2Error;
@@ -638,6 +686,7 @@ fmi2Status fmi2NewDiscreteStates(fmi2Component c, fmi2EventInfo * eventInfo) {
 
 
 fmi2Status fmi2EnterContinuousTimeMode(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2EnterContinuousTimeMode", Mode::ModelExchange, RUNNING))
 		return fmi2Error;
@@ -648,6 +697,7 @@ fmi2Status fmi2EnterContinuousTimeMode(fmi2Component c) {
 
 fmi2Status fmi2CompletedIntegratorStep(fmi2Component c, fmi2Boolean /*noSetFMUStatePriorToCurrentPoint*/,
 									   fmi2Boolean * enterEventMode, fmi2Boolean * terminateSimulation) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2CompletedIntegratorStep", Mode::ModelExchange, RUNNING))
 		return fmi2Error;
@@ -674,6 +724,7 @@ fmi2Status fmi2CompletedIntegratorStep(fmi2Component c, fmi2Boolean /*noSetFMUSt
 
 
 fmi2Status fmi2SetTime(fmi2Component c, fmi2Real time) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SetTime", Mode::ModelExchange, SET_UP))
 		return fmi2Error;
@@ -684,6 +735,7 @@ fmi2Status fmi2SetTime(fmi2Component c, fmi2Real time) {
 
 
 fmi2Status fmi2SetContinuousStates(fmi2Component c, const fmi2Real x[], size_t nx) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SetContinuousStates", Mode::ModelExchange, SET_UP))
 		return fmi2Error;
@@ -701,6 +753,7 @@ fmi2Status fmi2SetContinuousStates(fmi2Component c, const fmi2Real x[], size_t n
 
 
 fmi2Status fmi2GetDerivatives(fmi2Component c, fmi2Real derivatives[], size_t nx) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetDerivatives", Mode::ModelExchange, READABLE))
 		return fmi2Error;
@@ -728,6 +781,7 @@ fmi2Status fmi2GetDerivatives(fmi2Component c, fmi2Real derivatives[], size_t nx
 
 
 fmi2Status fmi2GetEventIndicators(fmi2Component c, fmi2Real /*eventIndicators*/[], size_t ni) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetEventIndicators", Mode::ModelExchange, READABLE))
 		return fmi2Error;
@@ -737,6 +791,7 @@ fmi2Status fmi2GetEventIndicators(fmi2Component c, fmi2Real /*eventIndicators*/[
 
 
 fmi2Status fmi2GetContinuousStates(fmi2Component c, fmi2Real x[], size_t nx) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetContinuousStates", Mode::ModelExchange, READABLE))
 		return fmi2Error;
@@ -754,6 +809,7 @@ fmi2Status fmi2GetContinuousStates(fmi2Component c, fmi2Real x[], size_t nx) {
 
 
 fmi2Status fmi2GetNominalsOfContinuousStates(fmi2Component c, fmi2Real /*x_nominal*/[], size_t nx) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetNominalsOfContinuousStates", Mode::ModelExchange, READABLE))
 		return fmi2Error;
@@ -766,6 +822,7 @@ fmi2Status fmi2GetNominalsOfContinuousStates(fmi2Component c, fmi2Real /*x_nomin
 
 fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference /*vr*/[], size_t nvr,
 									   const fmi2Integer /*order*/[], const fmi2Real /*value*/[]) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2SetRealInputDerivatives", Mode::CoSimulation, SET_UP))
 		return fmi2Error;
@@ -776,6 +833,7 @@ fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference
 
 fmi2Status fmi2GetRealOutputDerivatives(fmi2Component c, const fmi2ValueReference /*vr*/[], size_t nvr,
 										const fmi2Integer /*order*/[], fmi2Real /*value*/[]) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2GetRealOutputDerivatives", Mode::CoSimulation, READABLE))
 		return fmi2Error;
@@ -786,6 +844,7 @@ fmi2Status fmi2GetRealOutputDerivatives(fmi2Component c, const fmi2ValueReferenc
 
 fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint, fmi2Real communicationStepSize,
 					  fmi2Boolean noSetFMUStatePriorToCurrentPoint) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2DoStep", Mode::CoSimulation, RUNNING))
 		return fmi2Error;
@@ -807,6 +866,7 @@ fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint, fmi2R
 
 
 fmi2Status fmi2CancelStep(fmi2Component c) {
+	const EntryLock entry;
 	InstanceData * d = instance(c);
 	if (!callAllowed(d, "fmi2CancelStep", Mode::CoSimulation, RUNNING))
 		return fmi2Error;
@@ -818,26 +878,31 @@ fmi2Status fmi2CancelStep(fmi2Component c) {
 // Steps never run asynchronously, so there is no status to report: the queries answer fmi2Discard.
 
 fmi2Status fmi2GetStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Status * /*value*/) {
+	const EntryLock entry;
 	return statusQuery(c, "fmi2GetStatus", "get current status.");
 }
 
 
 fmi2Status fmi2GetRealStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Real * /*value*/) {
+	const EntryLock entry;
 	return statusQuery(c, "fmi2GetRealStatus", "get real status.");
 }
 
 
 fmi2Status fmi2GetIntegerStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Integer * /*value*/) {
+	const EntryLock entry;
 	return statusQuery(c, "fmi2GetIntegerStatus", "get integer status.");
 }
 
 
 fmi2Status fmi2GetBooleanStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2Boolean * /*value*/) {
+	const EntryLock entry;
 	return statusQuery(c, "fmi2GetBooleanStatus", "get boolean status.");
 }
 
 
 fmi2Status fmi2GetStringStatus(fmi2Component c, const fmi2StatusKind /*s*/, fmi2String * /*value*/) {
+	const EntryLock entry;
 	return statusQuery(c, "fmi2GetStringStatus", "get string status.");
 }
 

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
@@ -1021,13 +1022,14 @@ TEST_F(FmuHost, StateRefusedWhileRestoringLeavesTheInstanceUnchanged) {
 	// the earlier state with damaged rows of the outputs: the checks of the bytes pass, the model
 	// refuses them while the state is restored, after the integrator took its part. The rows
 	// follow the output data (a tag, the time of the last step and four values for each of the
-	// four outputs with accumulators); their first value is the count of the first output's
+	// four outputs with accumulators) and the tag and digest of the inputs (three words); their
+	// first value is the count of the first output's
 	const std::string tag = "KOUTST02";
 	const auto at = std::search(earlier.begin(), earlier.end(), tag.begin(), tag.end());
 	ASSERT_NE(at, earlier.end());
 	std::vector<fmi2Byte> broken = earlier;
 	const double count = 7;
-	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4), &count, 8);
+	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4 + 3), &count, 8);
 	fmi2FMUstate state = nullptr;
 	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2OK) << logText();
 	LOG.clear();
@@ -1640,11 +1642,13 @@ std::map<std::string, std::string> filesIn(const fs::path & dir) {
 
 
 TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
-	// same inputs, outputs and state size: only the grid differs, or only the output's name
+	// same inputs, outputs and state size: only the grid differs, or only the output's name, or
+	// only the room temperature (the outputs and grids the same)
 	const struct { const char * name; const char * gridStep; const char * from; const char * to; std::size_t rowsAt3h; }
 	cases[] = {
 		{ "another output grid", "2 h", "", "", 2 },
 		{ "another output name", "1 h", "Flux mean", "Flux average", 4 },
+		{ "another room temperature", "1 h", "unit=\"C\">20<", "unit=\"C\">35<", 4 },
 	};
 	int n = 0;
 	for (const auto & other : cases) {
@@ -1687,6 +1691,165 @@ TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
 		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
 		m_lib.FreeInstance(b);
 	}
+}
+
+
+TEST_F(FmuHostTable, StateWhoseEarlierRowsAreGoneIsRestoredWithAWarning) {
+	// A's state at 12 h restored by a later instance: A's files are kept by the next instance's
+	// initialisation; when they are gone (deleted by hand, or replaced by the rows of an instance
+	// in between) the files begin after 12 h, which the host must be told
+	const struct { const char * name; bool between; bool removeKept; bool warned; } cases[] = {
+		{ "kept files restored", false, false, false },
+		{ "kept files deleted", false, true, true },
+		{ "an instance in between wrote rows", true, false, true },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path out = fs::path(m_dir.str()) / ("gone" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+		if (c.between) {
+			fmi2Component b = start("b", out);
+			ASSERT_NE(b, nullptr);
+			double tb = 0;
+			std::size_t nb = 0;
+			ASSERT_NO_FATAL_FAILURE(stepTo(b, tb, 6*3600, { 3600 }, nb, false));
+			m_lib.FreeInstance(b);
+		}
+		fmi2Component r = start("r", out);
+		ASSERT_NE(r, nullptr);
+		if (c.removeKept)
+			fs::remove_all(out / "var" / "previous-results");
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+		LOG.clear();
+		EXPECT_EQ(m_lib.SetFMUstate(r, state), c.warned ? fmi2Warning : fmi2OK) << logText();
+		EXPECT_EQ(logged("their rows before the state are missing"), c.warned) << logText();
+		if (c.warned)
+			EXPECT_TRUE(logged("Flux min.k6o': first row at none (the next after the state's time t = 43200 s)")) << logText();
+		else
+			EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").front(), 0);
+		// the instance goes on
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+		m_lib.FreeInstance(r);
+	}
+}
+
+
+TEST_F(FmuHostTable, InstancesCalledFromTwoThreadsAtOnceKeepTheirResults) {
+	// A steps in a thread while another instance is made, stepped and freed in this one: the calls
+	// run one after the other, A's values are those of A alone
+	writeProject("1 h");
+	std::vector<double> alone;
+	{
+		fmi2Component r = start("ref", fs::path(m_dir.str()) / "ref");
+		ASSERT_NE(r, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 24*3600, { 3600 }, next, false));
+		alone = readAll(r);
+		m_lib.FreeInstance(r);
+	}
+	fmi2Component a = start("a", fs::path(m_dir.str()) / "a");
+	ASSERT_NE(a, nullptr);
+	std::vector<double> threaded;
+	std::thread stepping([&]() {
+		double t = 0;
+		for (; t < 24*3600 - 1e-9; t += 3600) {
+			if (setReal(a, 101, outdoorTemperature(t)) != fmi2OK || m_lib.DoStep(a, t, 3600, fmi2False) != fmi2OK)
+				return;
+		}
+		threaded = readAll(a);
+	});
+	for (int i = 0; i < 3; ++i) {
+		fmi2Component b = start("b", fs::path(m_dir.str()) / ("b" + std::to_string(i)));
+		if (b == nullptr)
+			break;
+		double t = 0;
+		std::size_t next = 0;
+		stepTo(b, t, 2*3600, { 3600 }, next, false);
+		m_lib.FreeInstance(b);
+	}
+	stepping.join();
+	m_lib.FreeInstance(a);
+	ASSERT_EQ(threaded.size(), alone.size()) << "A's steps failed";
+	for (std::size_t i = 0; i < alone.size(); ++i)
+		EXPECT_DOUBLE_EQ(threaded[i], alone[i]) << "value #" << i;
+}
+
+
+TEST_F(FmuHostTable, SecondLiveInstanceOnAnOutputRootIsRefused) {
+	// B's initialisation would move A's open files aside (A writes on there, unseen)
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "shared";
+	fmi2Component a = start("a", out);
+	ASSERT_NE(a, nullptr);
+	double t = 0;
+	std::size_t next = 0;
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 6*3600, { 3600 }, next, false));
+	fmi2Component b = instantiate("b");
+	ASSERT_NE(b, nullptr);
+	LOG.clear();
+	EXPECT_NE(initialize(b, out), fmi2OK);
+	EXPECT_TRUE(logged("is in use by another instance")) << logText();
+	m_lib.FreeInstance(b);
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 8*3600, { 3600 }, next, false));
+	EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), 9u) << "A's files stay in place";
+	m_lib.FreeInstance(a);
+	// freed, the root is free again; a lock left by a process that is gone is taken over
+	const pid_t child = ::fork();
+	if (child == 0)
+		::_exit(0);
+	ASSERT_GT(child, 0);
+	::waitpid(child, nullptr, 0);
+	std::ofstream(out / "instance.lock") << child << " 12345\n";
+	fmi2Component c = start("c", out);
+	ASSERT_NE(c, nullptr);
+	EXPECT_TRUE(fs::exists(out / "instance.lock"));
+	m_lib.FreeInstance(c);
+	EXPECT_FALSE(fs::exists(out / "instance.lock")) << "released on free";
+}
+
+
+TEST_F(FmuHostTable, InitialisationCutShortWhileKeepingTheFilesIsTakenUpByTheNext) {
+	// an instance killed right after moving A's files aside, before their identity was written
+	// inside: the identity written before the move lets the next instance keep them
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "cut";
+	fmi2Component a = start("a", out);
+	ASSERT_NE(a, nullptr);
+	double t = 0;
+	std::size_t next = 0;
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+	const std::vector<fmi2Byte> bytes = serializedState(a);
+	m_lib.FreeInstance(a);
+	// what the killed initialisation left: the journal, then the move
+	std::string id;
+	std::ifstream(out / "var" / "results.id") >> id;
+	ASSERT_FALSE(id.empty());
+	std::ofstream(out / ".previous-results.id") << id << "\n";
+	fs::rename(out / "results", out / ".previous-results");
+	fmi2Component c = start("c", out);
+	ASSERT_NE(c, nullptr);
+	EXPECT_FALSE(fs::exists(out / ".previous-results.id"));
+	fmi2FMUstate state = nullptr;
+	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+	EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2OK) << logText();
+	ASSERT_NO_FATAL_FAILURE(stepTo(c, t, 14*3600, { 3600 }, next, false));
+	const std::vector<double> times = resultTimes(out / "results" / "Flux min.k6o");
+	ASSERT_FALSE(times.empty());
+	EXPECT_EQ(times.front(), 0) << "A's rows are kept";
+	EXPECT_EQ(times.size(), 15u);
+	ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+	m_lib.FreeInstance(c);
 }
 
 

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -155,6 +158,7 @@ InstanceData::InstanceData(const fmi2CallbackFunctions & functions, const std::s
 
 
 InstanceData::~InstanceData() {
+	unlockOutputRoot();
 	// hosts that free and re-create instances at once get a moment for files to settle
 	std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
@@ -180,6 +184,74 @@ void InstanceData::init() {
 }
 
 
+namespace {
+
+/*! The lock file of an output root: the process id and start time of the instance writing there. */
+const char * const ROOT_LOCK_FILE = "instance.lock";
+
+/*! Start time of a process in clock ticks after boot (field 22 of /proc/<pid>/stat); empty when
+	the process does not exist. */
+std::string processStartTime(long pid) {
+	std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+	std::string stat;
+	std::getline(in, stat);
+	const std::size_t close = stat.rfind(')');
+	if (close == std::string::npos)
+		return std::string();
+	std::istringstream fields(stat.substr(close + 1));
+	std::string field;
+	for (int i = 3; i <= 22 && (fields >> field); ++i)
+		if (i == 22)
+			return field;
+	return std::string();
+}
+
+} // namespace
+
+
+void InstanceData::lockOutputRoot(const ZEK::Path & outputRoot) {
+	const std::string path = (outputRoot / ROOT_LOCK_FILE).str();
+	if (m_rootLockFile == path)
+		return;
+	const std::string mine = std::to_string(static_cast<long>(::getpid())) + " " + processStartTime(::getpid()) + "\n";
+	for (int attempt = 0; attempt < 2; ++attempt) {
+		const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+		if (fd >= 0) {
+			const bool written = ::write(fd, mine.data(), mine.size()) == static_cast<ssize_t>(mine.size());
+			::close(fd);
+			if (!written) {
+				::unlink(path.c_str());
+				break;
+			}
+			m_rootLockFile = path;
+			return;
+		}
+		// held: by a live instance (this process's or another's), or left by one that died
+		long pid = 0;
+		std::string start;
+		{
+			std::ifstream in(path);
+			in >> pid >> start;
+		}
+		if (pid > 0 && !start.empty() && processStartTime(pid) == start)
+			throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance "
+				"(process %2, lock file '%3'); two instances must not write to the same output directory.")
+				.arg(outputRoot).arg(std::to_string(pid)).arg(path), "[InstanceData::initSteps]");
+		::unlink(path.c_str());
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot create the lock file '%1' of the output directory.").arg(path),
+						 "[InstanceData::initSteps]");
+}
+
+
+void InstanceData::unlockOutputRoot() {
+	if (m_rootLockFile.empty())
+		return;
+	::unlink(m_rootLockFile.c_str());
+	m_rootLockFile.clear();
+}
+
+
 void InstanceData::initSteps() {
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 
@@ -201,9 +273,13 @@ void InstanceData::initSteps() {
 	}
 	// one base for a relative root: the working directory of the process
 	outputRoot = outputRoot.absolutePath();
+	// one instance at a time per output root: taken before the earlier instance's files are moved
+	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+		lockOutputRoot(outputRoot);
 	// the rows an earlier instance left there are moved aside before the directories are cleared
 	const ZEK::Path kept = keepPreviousResults(outputRoot);
 	OutputRoot::prepare(outputRoot);
+	lockOutputRoot(outputRoot);
 	args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
 
 	try {
@@ -315,6 +391,9 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
 	std::uint64_t hash = 0xCBF29CE484222325ull;
 	hashNumber(hash, static_cast<double>(model.n()));
+	// the inputs the state was computed from (without the end of the run): a state of another
+	// project with the same outputs continues that project's state
+	hashText(hash, model.m_continuationHash);
 	for (const KORVINA::OutputFile & of : model.m_project.m_outputs.m_outputFiles) {
 		hashText(hash, of.m_name);
 		hashText(hash, of.m_gridName);
@@ -505,8 +584,8 @@ double InstanceData::checkInstancePart(const char * pos) const {
 	std::uint64_t hash = 0;
 	std::memcpy(&hash, pos, 8);
 	if (hash != m_definitionHash)
-		throw ZEK::Exception("Serialized FMU state is of another project: its outputs, output grids or "
-							 "discretization differ from those of this instance.", FUNC_ID);
+		throw ZEK::Exception("Serialized FMU state is of another project: its inputs (materials, conditions, "
+							 "settings), outputs, output grids or discretization differ from those of this instance.", FUNC_ID);
 	double count = 0;
 	std::memcpy(&count, pos + 16, 8);
 	if (count != static_cast<double>(m_fmuModel.m_inputRefs.size()))
@@ -633,8 +712,11 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// a state of the earlier instance with the same output root continues its result files, as
 		// a run continued with -r does, whatever this instance wrote before; they are put back once,
 		// a later restore continues this instance's files
+		// a state of another run whose files are not kept (any longer): its earlier rows are gone
+		bool rowsLost = m_restoredResultsId != 0 && m_restoredResultsId != m_resultsId
+						&& m_lastOutputTime > -std::numeric_limits<double>::infinity();
 		if (m_previousResultsDir.isValid() && m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0) {
-			restorePreviousResults();
+			rowsLost = !restorePreviousResults();
 			// the files now continue the earlier instance's rows: this instance carries their identity
 			// on, so that a later instance restoring the same state (or one of this instance's) keeps
 			// them too
@@ -645,6 +727,8 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// state taken before the initial rows were written removes them all, so that the next step
 		// writes them with the inputs of then
 		cutRowsAfter(m_lastOutputTime);
+		if (rowsLost)
+			warnOfLostRows();
 	}
 	catch (ZEK::Exception & ex) {
 		m_valuesValid = false;
@@ -673,14 +757,29 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 			id = 0;
 		return id;
 	};
+	// the identity of the files being moved, written before the move (a journal): an initialisation
+	// cut short between the move and the identity inside is taken up by the next
+	const fs::path journal = root / (std::string(PREVIOUS_RESULTS_MOVING) + ".id");
 	// left by an initialisation that was cut short: the files it was keeping, once they have their
 	// identity
 	if (fs::exists(fs::symlink_status(moving, ec)) && OutputRoot::isMarked(ZEK::Path(moving.u8string()))) {
 		m_previousResultsId = readId(moving / RESULTS_ID_FILE);
+		if (m_previousResultsId == 0) {
+			m_previousResultsId = readId(journal);
+			if (m_previousResultsId != 0) {
+				std::ofstream idFile(moving / RESULTS_ID_FILE, std::ios::binary | std::ios::trunc);
+				idFile << m_previousResultsId << '\n';
+				idFile.close();
+				if (!idFile)
+					m_previousResultsId = 0;
+			}
+		}
+		fs::remove(journal, ec);
 		if (m_previousResultsId != 0)
 			return ZEK::Path(moving.u8string());
 		fs::remove_all(moving, ec);
 	}
+	fs::remove(journal, ec);
 	if (!OutputRoot::isMarked(outputRoot))
 		return ZEK::Path();
 	// the files of the last instance that wrote rows or restored a state; one that did neither
@@ -697,9 +796,15 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	if (source != unused && fs::is_directory(unused, ec))
 		logger(fmi2OK, "progress", ZEK::MessageFormatter("The result files of an earlier instance in '%1' are not "
 			"kept any longer: the instance after it wrote result rows of its own.").arg(unused.u8string()).str());
+	{
+		std::ofstream journalFile(journal, std::ios::binary | std::ios::trunc);
+		journalFile << id << '\n';
+	}
 	// moved, not copied: the files may be large
 	fs::rename(source, moving, ec);
 	if (ec) {
+		std::error_code ignored;
+		fs::remove(journal, ignored);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier instance "
 			"in '%1' (%2): a state of that instance restored here continues files that hold only the rows "
 			"written here.").arg(source.u8string()).arg(ec.message()).str());
@@ -714,21 +819,49 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		fs::remove_all(moving, ec);
 		return ZEK::Path();
 	}
+	fs::remove(journal, ec);
 	m_previousResultsId = id;
 	return ZEK::Path(moving.u8string());
 }
 
 
-void InstanceData::restorePreviousResults() {
+void InstanceData::warnOfLostRows() {
+	// the first time each file holds now, for the log
+	std::string firstTimes;
+	for (TABLO::Tablo * file : resultFiles(*m_fmuModel.impl())) {
+		TABLO::Tablo rows;
+		std::string first = ZEK::MessageFormatter("none (the next after the state's time t = %1 s)")
+				.arg(m_lastOutputTime).str();
+		try {
+			rows.read(file->m_filename);
+			if (!rows.m_timePoints.empty())
+				first = ZEK::MessageFormatter("t = %1 %2").arg(rows.m_timePoints.front()).arg(rows.m_timeUnit).str();
+		}
+		catch (ZEK::Exception &) {
+			first = "unreadable";
+		}
+		firstTimes += ZEK::MessageFormatter("\n  '%1': first row at %2").arg(file->m_filename).arg(first).str();
+	}
+	logger(fmi2Warning, "warning", "The restored state belongs to result files of an earlier instance that are not "
+		"kept (any longer, or not complete): their rows before the state are missing from the result files, which "
+		"now begin later:" + firstTimes);
+	m_restoreWarned = true;
+}
+
+
+bool InstanceData::restorePreviousResults() {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	const fs::path keptDir = fs::u8path(m_previousResultsDir.str());
+	bool complete = true;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		const fs::path path = fs::u8path(file->m_filename.str());
 		const fs::path kept = keptDir / path.filename();
 		std::error_code ec;
-		if (!fs::is_regular_file(kept, ec))
+		if (!fs::is_regular_file(kept, ec)) {
+			complete = false;
 			continue;
+		}
 		// the rows of the earlier instance in place of this instance's file (a complete replacement:
 		// a move that fails leaves the file as it was); the file's writer continues behind them
 		// (the rows after the restored state are cut next)
@@ -745,6 +878,7 @@ void InstanceData::restorePreviousResults() {
 	m_previousResultsId = 0;
 	// the sizes remembered are those of this instance's rows
 	m_rowEnds.clear();
+	return complete;
 }
 
 

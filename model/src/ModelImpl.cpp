@@ -3,10 +3,16 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include <ZEK/Exception.h>
+#include <ZEK/MD5Context.h>
+#include <ZEK/MessageFormatter.h>
 #include <ZEK/Time.h>
+
+#include <KORVINA/InputRecord.h>
 
 #include <TABLO/Tablo.h>
 
@@ -180,6 +186,62 @@ void writeValues(double *& data, const std::vector<double> & v, std::size_t n) {
 } // namespace
 
 
+namespace {
+
+/*! Tag of the continuation hash, the last three doubles of the serialized data. */
+const char INPUTS_HASH_TAG[8] = { 'K', 'I', 'N', 'P', 'H', 'S', '0', '1' };
+
+/*! The 16 bytes of a hex digest as two doubles (zero for an empty digest). */
+void hashWords(const std::string & hex, double words[2]) {
+	unsigned char bytes[16] = {};
+	for (std::size_t i = 0; i < 16 && 2*i + 1 < hex.size(); ++i)
+		bytes[i] = static_cast<unsigned char>(std::stoi(hex.substr(2*i, 2), nullptr, 16));
+	std::memcpy(words, bytes, 16);
+}
+
+} // namespace
+
+
+std::string ModelImpl::continuationHash(const KORVINA::InputRecord & record) {
+	if (record.m_sections.empty())
+		return std::string();
+	std::string text;
+	for (const KORVINA::InputRecord::Section & section : record.m_sections)
+		// the settings count without the end of the run, which a continued run may change; the
+		// outputs have their own checks, which name the output and grid that differ (and with all
+		// else equal the state is the same)
+		if (section.m_name == "Outputs")
+			continue;
+		else if (section.m_name == "Init")
+			text += "Init without end=" + record.m_settingsWithoutEndHash + "\n";
+		else
+			text += section.m_name + "=" + section.m_hash + "\n";
+	std::vector<std::string> files;
+	for (const KORVINA::InputRecord::File & f : record.m_files)
+		files.push_back(f.m_hash);
+	std::sort(files.begin(), files.end());
+	for (const std::string & f : files)
+		text += "file=" + f + "\n";
+	return ZEK::md5_hex(text);
+}
+
+
+void ModelImpl::checkContinuationHash(const double * modelDataEnd, const ZEK::Path & restartFile) const {
+	if (m_continuationHash.empty())
+		return;
+	double present[2];
+	hashWords(m_continuationHash, present);
+	if (modelDataEnd == nullptr || std::memcmp(modelDataEnd - 3, INPUTS_HASH_TAG, sizeof(double)) != 0)
+		throw ZEK::Exception(ZEK::MessageFormatter("The restart file '%1' does not say which inputs it was computed "
+			"from (it was written by another program version or is damaged), so it is not continued; the result "
+			"files are left as they are. Start the run again without -r.").arg(restartFile), "[ModelImpl::init]");
+	if (std::memcmp(modelDataEnd - 2, present, 16) != 0)
+		throw ZEK::Exception(ZEK::MessageFormatter("The restart file '%1' was computed from other inputs than the "
+			"project's (another project, or the project changed since): it is not continued; the result files are "
+			"left as they are. Start the run again without -r.").arg(restartFile), "[ModelImpl::init]");
+}
+
+
 std::size_t ModelImpl::serializationSize() const {
 	std::size_t count = 0;
 	for (const OutputFileState & record : m_outputFiles)
@@ -191,7 +253,8 @@ std::size_t ModelImpl::serializationSize() const {
 	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (dynamic_cast<const ModuleSourceControlledHeating *>(m.get()) != nullptr)
 			size += ModuleSourceControlledHeating::serializationSize();
-	return size;
+	// tag and continuation hash
+	return size + 3*8;
 }
 
 
@@ -221,6 +284,10 @@ void ModelImpl::serialize(void *& dataPtr) const {
 	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (const ModuleSourceControlledHeating * heating = dynamic_cast<const ModuleSourceControlledHeating *>(m.get()))
 			heating->serialize(pos);
+	// last the continuation hash of the inputs
+	double * tail = static_cast<double *>(dataPtr) + (serializationSize()/8 - 3);
+	std::memcpy(tail, INPUTS_HASH_TAG, sizeof(double));
+	hashWords(m_continuationHash, tail + 1);
 }
 
 

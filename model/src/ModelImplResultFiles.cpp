@@ -147,10 +147,24 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 		tRestart = lastRestartTime(restartFile);
 		// a damaged last block would cut the rows at a wrong time before the solver refuses it
 		double tChecked = 0;
-		if (tRestart > 0 && !ODEKIT::SolverControlFramework::lastRestartBlockTime(restartFile, tChecked))
+		std::vector<double> block;
+		if (tRestart > 0 && !ODEKIT::SolverControlFramework::lastRestartBlock(restartFile, tChecked, block))
 			throw ZEK::Exception(ZEK::MessageFormatter("The last block of the restart file '%1' does not match its "
 				"checksum (or has none): the file is damaged or was written by an older solver version. The result "
 				"files are left as they are; start the run again without -r.").arg(restartFile), FUNC_ID);
+		// the restart data of another project (or of changed inputs) would continue a foreign state
+		if (tRestart > 0) {
+			if (block.size() < 4)
+				checkContinuationHash(nullptr, restartFile);
+			else
+				checkContinuationHash(block.data() + block.size() - 1, restartFile);
+		}
+		// a run set to end before the time it reached would write nothing and record a wrong span
+		if (tRestart > tEnd() + 1e-6*std::max(1.0, std::fabs(tEnd())))
+			throw ZEK::Exception(ZEK::MessageFormatter("The run already reached t = %1 s (%2), after the end of the "
+				"run as set now (t = %3 s); a continued run must end later. The result files are left as they are; "
+				"set a later end (Duration or End) or start the run again without -r.")
+				.arg(tRestart).arg(simTime2DateTimeString(tRestart)).arg(tEnd()).str(), FUNC_ID);
 		tRestart += intervalStart();
 	}
 

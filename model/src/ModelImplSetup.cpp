@@ -155,6 +155,7 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 								  ZEK::MessageType::Warning, FUNC_ID, 1);
 	}
 
+	m_continuationHash = continuationHash(inputRecord);
 	// a continued run must have been started with the same inputs, checked before any file is touched
 	const ZEK::Path recordFile = KORVINA::InputRecord::recordFile(m_dirs.rootDir);
 	if (args.m_restartRequested)

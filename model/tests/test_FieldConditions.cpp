@@ -485,14 +485,15 @@ TEST(FieldConditions, ThermostatStateIsPartOfTheRestartData) {
 	heating->m_power = ModuleSourceControlledHeating::POWER_ON;
 	heating->m_lastSwitchTime = 7200;
 	model.m_sourceModules.emplace_back(heating);
-	// behind the output state (a tag, the time of the last step, three values per column and a time per output)
-	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4) + 16u);
+	// behind the output state (a tag, the time of the last step, three values per column and a time per output),
+	// before the tag and digest of the inputs
+	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4) + 16u + 24u);
 
 	std::vector<double> buffer(model.serializationSize()/8, -1);
 	void * pos = buffer.data();
 	model.serialize(pos);
 	EXPECT_EQ(pos, buffer.data()) << "the framework's position is not advanced";
-	EXPECT_EQ(std::vector<double>(buffer.end() - 2, buffer.end()),
+	EXPECT_EQ(std::vector<double>(buffer.end() - 5, buffer.end() - 3),
 			  (std::vector<double>{ ModuleSourceControlledHeating::POWER_ON, 7200 }));
 
 	ModelImpl restarted;

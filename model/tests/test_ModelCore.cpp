@@ -202,13 +202,13 @@ TEST(ModelCore, TimesAndRestartData) {
 	EXPECT_EQ(model.tEnd(), 100000 - 86400);
 	EXPECT_EQ(model.nextOutputTime(0), std::numeric_limits<double>::max() - 86400) << "no output grid: never";
 
-	EXPECT_EQ(model.serializationSize(), 0u);
+	EXPECT_EQ(model.serializationSize(), 24u) << "the tag and digest of the inputs only";
 	model.m_outputFiles.resize(3);
 	model.m_outputFiles[0].m_integrals = { 1, 2 };
 	model.m_outputFiles[2].m_integrals = { 3 };
 	// a tag and the time of the last step, then per output three values per column and the time of its last row
-	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4u));
-	std::vector<double> buffer(13, 0);
+	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4u + 3));
+	std::vector<double> buffer(16, 0);
 	void * ptr = buffer.data();
 	model.serialize(ptr);
 	EXPECT_EQ(ptr, buffer.data()) << "the buffer position is not advanced";

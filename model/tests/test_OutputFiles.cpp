@@ -398,9 +398,8 @@ TEST(OutputFiles, ContinuedRunWithOtherSelectionIsRefused) {
 	KORVINA::InputRecord::of(changedProject, ZEK::Path(w.projectFile).parentPath())
 		.write(KORVINA::InputRecord::recordFile(ZEK::Path(dir.path("a/wall"))));
 	const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(true); });
-	EXPECT_NE(stack.find("Mismatching contents of existing Tablo file and data to be appended: INDICES (selection) "
-						 "is different.|Error opening/creating output file #4, 'TemperatureColdest'."),
-			  std::string::npos) << stack;
+	// the restart data carry the digest of the inputs they were computed from
+	EXPECT_NE(stack.find("restart.bin' was computed from other inputs than the project's"), std::string::npos) << stack;
 	EXPECT_EQ(readFile(w.results("TemperatureColdest.k6o")), before) << "a refused continuation keeps the file";
 }
 

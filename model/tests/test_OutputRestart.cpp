@@ -478,3 +478,79 @@ TEST(OutputRestart, ADamagedLastRestartBlockLeavesTheResultFilesAsTheyWere) {
 	for (const auto & file : before)
 		EXPECT_EQ(readFile(results + "/" + file.first), file.second) << file.first << " is left as it was";
 }
+
+
+TEST(OutputRestart, ARunSetToEndBeforeTheTimeItReachedIsRefusedLeavingItsFiles) {
+	// 36 h were run; the continued run is set to end after 24 h: it would write nothing and record
+	// a span that its results do not have
+	const std::string project = fixture("output_restart/wall.k6p");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun run(dir, "run", withDuration(project, 36));
+	run.run();
+	const std::string root = dir.path("run/wall");
+	const std::string record = KORVINA::InputRecord::recordFile(ZEK::Path(root)).str();
+	std::map<std::string, std::string> before;
+	for (const auto & entry : std::filesystem::directory_iterator(root + "/results"))
+		before[entry.path().string()] = readFile(entry.path().string());
+	before[record] = readFile(record);
+	before[run.restartFile()] = readFile(run.restartFile());
+	ASSERT_FALSE(before[record].empty());
+	run.rewrite(withDuration(project, 24));
+	std::string message;
+	try {
+		run.run(true);
+		ADD_FAILURE() << "continued";
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	EXPECT_NE(message.find("The run already reached t = 129600 s"), std::string::npos) << message;
+	EXPECT_NE(message.find("a continued run must end later."), std::string::npos) << message;
+	for (const auto & file : before)
+		EXPECT_EQ(readFile(file.first), file.second) << file.first << " is left as it was";
+	// the end of the run itself may be continued to (nothing is left to compute)
+	run.rewrite(withDuration(project, 36));
+	EXPECT_NO_THROW(run.run(true));
+}
+
+
+TEST(OutputRestart, ARestartFileOfAnotherProjectIsRefusedLeavingTheFiles) {
+	// two projects that differ only in the room temperature (20 or 30 C), the same outputs and grid:
+	// the other's restart file would continue its state as if it were this project's
+	const std::string project = fixture("output_restart/wall.k6p");
+	const std::string room = "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">20</ZEK:Parameter>";
+	ASSERT_NE(project.find(room), std::string::npos);
+	std::string warm = project;
+	warm.replace(warm.find(room), room.size(), "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">30</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	SineWallRun a(dir, "a", withDuration(project, 24));
+	a.run();
+	SineWallRun b(dir, "b", withDuration(warm, 24));
+	b.run();
+	const std::string own = readFile(b.restartFile());
+	dir.write("b/wall/var/restart.bin", readFile(a.restartFile()));
+	const std::string root = dir.path("b/wall");
+	std::map<std::string, std::string> before;
+	for (const auto & entry : std::filesystem::recursive_directory_iterator(root))
+		if (entry.is_regular_file() && entry.path().filename() != "screenlog.txt"
+			&& entry.path().parent_path().filename() != "log")
+			before[entry.path().string()] = readFile(entry.path().string());
+	b.rewrite(withDuration(warm, 48));
+	std::string message;
+	try {
+		b.run(true);
+		ADD_FAILURE() << "continued";
+	}
+	catch (const ZEK::Exception & ex) {
+		for (const std::string & m : KorvinaTest::messages(ex))
+			message += m + "\n";
+	}
+	EXPECT_NE(message.find("was computed from other inputs than the project's"), std::string::npos) << message;
+	for (const auto & file : before)
+		EXPECT_EQ(readFile(file.first), file.second) << file.first << " is left as it was";
+	// its own restart file continues
+	dir.write("b/wall/var/restart.bin", own);
+	EXPECT_NO_THROW(b.run(true));
+	EXPECT_EQ(b.read("TemperatureDailyMean")->m_timePoints, (std::vector<double>{ 0, 86400, 172800 }));
+}

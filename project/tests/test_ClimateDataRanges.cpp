@@ -392,7 +392,8 @@ TEST(ClimateDataRanges, FieldsThatAreNotWholeNumbersAreRefusedInEveryTextFormat)
 	// wrong value ("0,99" as 0); blanks around a number are fine
 	const struct { const char * text; bool refused; double value; } texts[] = {
 		{ "1,5", true, 0 }, { "1.5abc", true, 0 }, { "0,99", true, 0 }, { "1.5.2", true, 0 }, { "--1", true, 0 },
-		{ " 1.5 ", false, 1.5 }, { "+1.5", false, 1.5 }, { "1.5e0", false, 1.5 },
+		{ "+-5", true, 0 }, { "++5", true, 0 }, { "+nan", true, 0 }, { "+ 5", true, 0 },
+		{ " 1.5 ", false, 1.5 }, { "+1.5", false, 1.5 }, { "1.5e0", false, 1.5 }, { "+.5", false, 0.5 },
 	};
 	const unsigned int T = ClimateDataLoader::Temperature;
 	// each read is a year of hourly lines: CI reads a seeded half per format, KORVINA_FULL_SWEEP=1 all
@@ -436,5 +437,152 @@ TEST(ClimateDataRanges, FieldsThatAreNotWholeNumbersAreRefusedInEveryTextFormat)
 				EXPECT_NE(m.find("of climate data file '" + file + "' is not a number."), std::string::npos) << m;
 			}
 		}
+	}
+}
+
+
+namespace {
+
+/*! The file text of the format with its location header fields replaced (latitude 50, longitude 10
+	in every written file). */
+std::string withLocation(const std::string & ext, const std::string & lat, const std::string & lon) {
+	const unsigned int T = ClimateDataLoader::Temperature;
+	if (ext == "epw") {
+		std::string s = epw(T, 0, num(typical(T)));
+		return s.replace(0, s.find('\n'), "LOCATION,Town,,DEU,Test,1," + lat + "," + lon + ",1,150");
+	}
+	if (ext == "wac") {
+		std::string s = wac(T, 0, num(typical(T)));
+		const std::string old = "10\tlongitude\n50\tlatitude\n";
+		return s.replace(s.find(old), old.size(), lon + "\tlongitude\n" + lat + "\tlatitude\n");
+	}
+	// binary: the two keys as additional header lines
+	std::string b = c6b(T, 0, typical(T));
+	std::string header;
+	bytes32(header, 3);
+	bytes32(header, 9);
+	header += "CITY=Town";
+	bytes32(header, static_cast<std::uint32_t>(9 + lat.size()));
+	header += "LATITUDE=" + lat;
+	bytes32(header, static_cast<std::uint32_t>(10 + lon.size()));
+	header += "LONGITUDE=" + lon;
+	const std::size_t at = 16;		// magic numbers and versions
+	return b.replace(at, 4 + 4 + 9, header);
+}
+
+} // namespace
+
+
+TEST(ClimateDataRanges, LocationFieldsOutsideTheGlobeAreRefusedInEveryFormat) {
+	// the sun's position follows from the location: latitude 95 or longitude nan would give a
+	// plainly wrong radiation on every facade, so the file is refused naming the field
+	const struct { const char * lat; const char * lon; const char * refused; const char * reason; } cases[] = {
+		{ "95", "10", "latitude", "outside -90 to 90 Deg." },
+		{ "-90.5", "10", "latitude", "outside -90 to 90 Deg." },
+		{ "nan", "10", "latitude", "not a finite number." },
+		{ "50", "-500", "longitude", "outside -180 to 180 Deg." },
+		{ "50", "180.01", "longitude", "outside -180 to 180 Deg." },
+		{ "50", "nan", "longitude", "not a finite number." },
+		{ "50", "inf", "longitude", "not a finite number." },
+		{ "90", "-180", nullptr, nullptr },
+		{ "-90", "180", nullptr, nullptr },
+	};
+	const struct { const char * ext; const char * latPlace; const char * lonPlace; } formats[] = {
+		{ "epw", "line 1, field 7", "line 1, field 8" },
+		{ "wac", "line 6", "line 5" },
+		{ "c6b", "header line #2", "header line #3" },
+	};
+	KorvinaTest::ScratchDir dir;
+	for (const auto & f : formats) {
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(f.ext) + " latitude " + c.lat + ", longitude " + c.lon);
+			const std::string file = dir.write(std::string("loc.") + f.ext, withLocation(f.ext, c.lat, c.lon));
+			KorvinaTest::MessageRecorder quiet;
+			ClimateDataLoader loader;
+			if (c.refused == nullptr) {
+				ASSERT_NO_THROW(loader.readClimateData(ZEK::Path(file), true));
+				EXPECT_DOUBLE_EQ(loader.m_latitudeInDeg, std::stod(c.lat));
+				EXPECT_DOUBLE_EQ(loader.m_longitudeInDeg, std::stod(c.lon));
+				continue;
+			}
+			try {
+				loader.readClimateData(ZEK::Path(file), true);
+				ADD_FAILURE() << "taken: " << loader.m_latitudeInDeg << " " << loader.m_longitudeInDeg;
+			}
+			catch (ZEK::Exception & ex) {
+				const std::string m = allMessages(ex);
+				const std::string place = std::string(c.refused) == "latitude" ? f.latPlace : f.lonPlace;
+				EXPECT_NE(m.find("Invalid " + std::string(c.refused)), std::string::npos) << m;
+				EXPECT_NE(m.find(" in " + place), std::string::npos) << m;
+				EXPECT_NE(m.find(c.reason), std::string::npos) << m;
+				EXPECT_NE(m.find(file), std::string::npos) << m;
+			}
+		}
+	}
+}
+
+
+TEST(ClimateDataRanges, CountsAndDatesMustBeWholeNumbers) {
+	// a count or date field read as its leading digits ("8760.5" as 8760, "7.5" as July) is a
+	// plainly wrong file taken silently
+	const unsigned int T = ClimateDataLoader::Temperature;
+	struct Case { const char * what; std::string text; std::string expected; };
+	auto epwWith = [&](std::size_t field, const std::string & v) {
+		std::string s = epw(T, 0, num(typical(T)));
+		const std::size_t line = s.find("\n2015,1,1,1,") + 1;
+		std::vector<std::string> f;
+		ZEK::explode(s.substr(line, s.find('\n', line) - line), f, ',', false);
+		f[field] = v;
+		std::string joined;
+		for (std::size_t i = 0; i < f.size(); ++i)
+			joined += (i ? "," : "") + f[i];
+		return s.replace(line, s.find('\n', line) - line, joined);
+	};
+	auto wacWith = [&](const std::string & old, const std::string & v) {
+		std::string s = wac(T, 0, num(typical(T)));
+		return s.replace(s.find(old), old.size(), v);
+	};
+	const std::vector<std::pair<std::string, Case> > cases = {
+		{ "epw", { "year", epwWith(0, "2015.5"), "'2015.5' in line 9, field 1 (year)" } },
+		{ "epw", { "month", epwWith(1, "1.5"), "'1.5' in line 9, field 2 (month)" } },
+		{ "epw", { "day", epwWith(2, "+-1"), "'+-1' in line 9, field 3 (day)" } },
+		{ "epw", { "hour", epwWith(3, "1x"), "'1x' in line 9, field 4 (hour)" } },
+		{ "epw", { "month 13", epwWith(1, "13"), "'13' in line 9, field 2 (month)" } },
+		{ "wac", { "values", wacWith("8760\tvalues", "8760.5\tvalues"), "'8760.5' in line 10 (number of values)" } },
+		{ "wac", { "columns", wacWith("9\tcolumns", "9.0\tcolumns"), "'9.0' in line 11 (number of columns)" } },
+		{ "wac", { "header lines", wacWith("\n10\nTown", "\n10.5\nTown"), "Error reading number of header lines from line 2." } },
+	};
+	KorvinaTest::ScratchDir dir;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.first + " " + c.second.what);
+		const std::string file = dir.write("n." + c.first, c.second.text);
+		KorvinaTest::MessageRecorder quiet;
+		ClimateDataLoader loader;
+		try {
+			loader.readClimateData(ZEK::Path(file), false);
+			ADD_FAILURE() << "taken";
+		}
+		catch (ZEK::Exception & ex) {
+			EXPECT_NE(allMessages(ex).find(c.second.expected), std::string::npos) << allMessages(ex);
+		}
+	}
+	// the binary header's start year
+	std::string b = c6b(T, 0, typical(T));
+	std::string header;
+	bytes32(header, 2);
+	bytes32(header, 9);
+	header += "CITY=Town";
+	bytes32(header, 16);
+	header += "STARTYEAR=2015.5";
+	b.replace(16, 17, header);
+	const std::string file = dir.write("n.c6b", b);
+	KorvinaTest::MessageRecorder quiet;
+	ClimateDataLoader loader;
+	try {
+		loader.readClimateData(ZEK::Path(file), false);
+		ADD_FAILURE() << "taken as " << loader.m_startYear;
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_NE(allMessages(ex).find("'2015.5' in header line #2 is not a whole number."), std::string::npos) << allMessages(ex);
 	}
 }

@@ -401,6 +401,12 @@ bool SolverControlFramework::readRestartInfo(int selection, double t, double & t
 
 
 bool SolverControlFramework::lastRestartBlockTime(const ZEK::Path & restartFile, double & t) {
+	std::vector<double> values;
+	return lastRestartBlock(restartFile, t, values);
+}
+
+
+bool SolverControlFramework::lastRestartBlock(const ZEK::Path & restartFile, double & t, std::vector<double> & values) {
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary))
 		return false;
@@ -424,6 +430,7 @@ bool SolverControlFramework::lastRestartBlockTime(const ZEK::Path & restartFile,
 		|| !checksumMatches(tBlock, count, block))
 		return false;
 	t = tBlock;
+	values.swap(block);
 	return true;
 }
 

@@ -74,8 +74,16 @@ private:
 		when there are none). */
 	ZEK::Path keepPreviousResults(const ZEK::Path & outputRoot);
 	/*! Puts the kept result files in place of this instance's files (before their rows after the
-		restored state are cut); only once: they are gone afterwards. */
-	void restorePreviousResults();
+		restored state are cut); only once: they are gone afterwards. False when a kept file was
+		missing (its earlier rows are lost). */
+	bool restorePreviousResults();
+	/*! Takes the output root's lock file (pid and start time of this process); throws while a
+		live instance holds it, takes over one of a process that is gone. Released on free. */
+	void lockOutputRoot(const ZEK::Path & outputRoot);
+	void unlockOutputRoot();
+	/*! Warns in the log (and by the status of the restore) that the result files lack the rows
+		of the restored state's run before it, naming the first time each file holds now. */
+	void warnOfLostRows();
 	/*! Writes the identity of the files in results/ to var/; throws ZEK::Exception when it cannot. */
 	void writeResultsId();
 	/*! Removes the rows after model time t from every result file: by the file sizes remembered
@@ -111,6 +119,8 @@ private:
 	std::uint64_t					m_previousResultsId = 0;
 	std::uint64_t					m_resultsId = 0;
 	std::uint64_t					m_restoredResultsId = 0;
+	/*! The lock file of the output root this instance holds; empty when none. */
+	std::string						m_rootLockFile;
 };
 
 } // namespace KORVINA_FMI

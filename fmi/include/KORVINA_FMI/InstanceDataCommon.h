@@ -100,6 +100,8 @@ public:
 	std::vector<std::string>		m_stringValues;
 	/*! Position in the FMI call sequence. */
 	InstanceState					m_state = InstanceState::Instantiated;
+	/*! The last deserializeFMUState() restored the state with a warning (earlier rows missing). */
+	bool							m_restoreWarned = false;
 };
 
 } // namespace KORVINA_FMI

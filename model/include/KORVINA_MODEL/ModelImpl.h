@@ -209,6 +209,13 @@ public:
 	void deserialize(void *& dataPtr) override;
 	/*! Writes the record of the inputs of a continued run, once its restart data are taken. */
 	void writePendingInputRecord();
+	/*! The digest of what a continued run must share with the run it continues: every section
+		of the record but the outputs (the settings without the end of the run) and the contents of the files
+		referred to; empty for a record without sections. */
+	static std::string continuationHash(const KORVINA::InputRecord & record);
+	/*! Throws ZEK::Exception unless the model data of a restart block (as serialize() writes them,
+		ending with the continuation hash) stem from a run of the present inputs. */
+	void checkContinuationHash(const double * modelDataEnd, const ZEK::Path & restartFile) const;
 	/*! Throws ZEK::Exception unless the restart data of the outputs at data (as deserialize()
 		reads them) fit a state at model time tState: the known layout, a finite time of the last
 		step, and each output's interval start time finite, not before the start and not after
@@ -496,6 +503,9 @@ public:
 	/*! The record of the inputs of a continued run: written once its restart data are taken
 		(deserialize()), so that a refused continuation leaves the record of the run as it was. */
 	std::shared_ptr<const KORVINA::InputRecord>	m_pendingInputRecord;
+	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
+		restart block, an FMU state); empty when the inputs could not be recorded. */
+	std::string							m_continuationHash;
 
 	std::unique_ptr<std::ofstream>		m_progressStream;
 	ODEKIT::SolverFeedback				m_feedback;

@@ -82,6 +82,9 @@ public:
 	/*! The time of the last complete block of a restart file; false (t unchanged) when the file
 		holds no complete block, or when that block does not match its checksum or has none. */
 	static bool lastRestartBlockTime(const ZEK::Path & restartFile, double & t);
+	/*! As lastRestartBlockTime(), with the block's values after its header (the state, the model's
+		data and the checksum word). */
+	static bool lastRestartBlock(const ZEK::Path & restartFile, double & t, std::vector<double> & values);
 
 	/*! Progress hook: after every output (true), after every step and after the loop (false).
 		An override may throw ZEK::Exception to abort the run. */
