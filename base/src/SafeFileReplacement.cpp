@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
@@ -11,10 +12,63 @@
 
 namespace ZEK {
 
+namespace {
+
+/*! The file a write through the given name reaches: a symbolic link (also a chain of them, also
+	one naming a file not there yet) is followed to its end, so that the new file is renamed onto
+	the linked file and the link stays. Empty when the links form a loop. */
+std::filesystem::path finalTarget(const std::filesystem::path & name) {
+	namespace fs = std::filesystem;
+	std::error_code ec;
+	fs::path p = name;
+	for (int hops = 0; fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+		if (hops == 40)
+			return fs::path();
+		const fs::path link = fs::read_symlink(p, ec);
+		if (ec)
+			return fs::path();
+		p = link.is_absolute() ? link : p.parent_path() / link;
+	}
+	// folders on the way may be links too: the rename needs the real folder of the file
+	const fs::path real = fs::weakly_canonical(p, ec);
+	return ec ? p : real;
+}
+
+} // namespace
+
+
 SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target) :
-	m_target(target),
-	m_temporary(target + (".tmp" + std::to_string(static_cast<long long>(::getpid()))))
+	m_target(target)
 {
+	if (std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::u8path(target.str())))) {
+		const std::filesystem::path resolved = finalTarget(std::filesystem::u8path(target.str()));
+		if (resolved.empty())
+			m_refusal = "Couldn't write file '%1': its symbolic links form a loop.";
+		else
+			m_final = ZEK::Path(resolved.u8string());
+	}
+	else
+		m_final = target;
+	m_temporary = (m_refusal.empty() ? m_final : target) + (".tmp" + std::to_string(static_cast<long long>(::getpid())));
+}
+
+
+void SafeFileReplacement::checkTarget(const char * funcId) const {
+	std::string reason = m_refusal;
+	struct stat st;
+	if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+		// a file the user marked read-only stays as it is, also for the super-user, who could
+		// otherwise rename over it in a writable folder
+		if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(m_final.str().c_str(), W_OK) != 0)
+			reason = "Couldn't write file '%1': the file is write-protected.";
+		// a new file renamed over one with other hard links would split them (the other names
+		// keep the old bytes); writing into the file itself would lose the old bytes on a full
+		// disk or a crash, so such a file is refused
+		else if (st.st_nlink > 1)
+			reason = "Couldn't write file '%1': the file has other hard links, which replacing it would separate.";
+	}
+	if (!reason.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter(reason).arg(m_target), funcId);
 }
 
 
@@ -39,6 +93,7 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 	if (m_opened)
 		return m_stream;
 	m_opened = true;
+	checkTarget(funcId);
 	if (!ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc))
 		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(m_temporary), funcId);
 	return m_stream;
@@ -57,15 +112,17 @@ void SafeFileReplacement::commit(const char * funcId) {
 		if (m_stream.fail())
 			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary), funcId);
 	}
+	// a writer that filled temporaryPath() itself meets the checks of open() only here
+	checkTarget(funcId);
 	std::error_code ec;
 	// the new file keeps the permissions of the one it replaces
-	const std::filesystem::file_status old = std::filesystem::status(std::filesystem::u8path(m_target.str()), ec);
+	const std::filesystem::file_status old = std::filesystem::status(std::filesystem::u8path(m_final.str()), ec);
 	if (!ec && std::filesystem::is_regular_file(old))
 		std::filesystem::permissions(std::filesystem::u8path(m_temporary.str()), old.permissions(), ec);
 	ec.clear();
-	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_target.str()), ec);
+	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_final.str()), ec);
 	if (ec)
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_target), funcId);
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_final), funcId);
 	m_committed = true;
 }
 

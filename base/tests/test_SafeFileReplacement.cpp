@@ -99,3 +99,83 @@ TEST(SafeFileReplacement, CompleteWriteReplacesTheFile) {
 	EXPECT_EQ("new", contents(target));
 	EXPECT_FALSE(fs::exists(replacement.temporaryPath().str()));
 }
+
+
+/*! The target of a replacement may be a symbolic link (a project kept in a synchronised folder),
+	a file with other hard links or a file the user marked read-only. A link must stay a link and
+	the file it names get the new bytes; a hard-linked or write-protected file is refused with a
+	message naming it, and keeps its bytes and its links. Both forms of writing are checked: the
+	stream of open() and a writer that fills temporaryPath() itself. */
+TEST(SafeFileReplacement, LinkedAndWriteProtectedTargets) {
+	enum Kind { Symlink, SymlinkToSymlink, DanglingSymlink, HardLink, WriteProtected };
+	const struct {
+		const char *	m_name;
+		Kind			m_kind;
+	} cases[] = {
+		{ "symbolic link", Symlink }, { "link to a link", SymlinkToSymlink },
+		{ "dangling link", DanglingSymlink }, { "hard link", HardLink }, { "write-protected", WriteProtected },
+	};
+	for (bool streamForm : { true, false }) {
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(c.m_name) + (streamForm ? ", stream" : ", own writes"));
+			KorvinaTest::ScratchDir dir;
+			fs::create_directories(dir.path("proj"));
+			const std::string linked = dir.path("synced/file.txt");
+			if (c.m_kind != DanglingSymlink)
+				dir.write("synced/file.txt", "old");
+			else
+				fs::create_directories(dir.path("synced"));
+			const std::string target = dir.path("proj/file.txt");
+			switch (c.m_kind) {
+				case Symlink :
+				case DanglingSymlink :
+					fs::create_symlink("../synced/file.txt", target); break;
+				case SymlinkToSymlink :
+					fs::create_symlink("../synced/file.txt", dir.path("proj/middle.txt"));
+					fs::create_symlink("middle.txt", target); break;
+				case HardLink :
+					fs::create_hard_link(linked, target); break;
+				case WriteProtected :
+					dir.write("proj/file.txt", "old");
+					fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+					break;
+			}
+			std::string message;
+			try {
+				ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+				if (streamForm)
+					replacement.open("[test]") << "new";
+				else {
+					std::ofstream own(replacement.temporaryPath().str(), std::ios::binary);
+					own << "new";
+				}
+				replacement.commit("[test]");
+			}
+			catch (ZEK::Exception & ex) {
+				message = ex.what();
+			}
+			const bool refused = c.m_kind == HardLink || c.m_kind == WriteProtected;
+			if (refused) {
+				EXPECT_NE(std::string::npos, message.find(target)) << message;
+				EXPECT_EQ("old", contents(target));
+				if (c.m_kind == HardLink) {
+					EXPECT_EQ(2u, fs::hard_link_count(target));
+					EXPECT_EQ("old", contents(linked));
+				}
+				else
+					EXPECT_EQ(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+						fs::status(target).permissions());
+			}
+			else {
+				EXPECT_EQ(std::string(), message);
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ("new", contents(linked));
+				EXPECT_EQ("new", contents(target));
+			}
+			// no temporary file is left in either folder
+			for (const char * folder : { "proj", "synced" })
+				for (const fs::directory_entry & e : fs::directory_iterator(dir.path(folder)))
+					EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
+		}
+	}
+}

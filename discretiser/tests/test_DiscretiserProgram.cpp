@@ -207,6 +207,58 @@ TEST(DiscretiserProgram, FailedSaveKeepsTheOldFileAndEndsWithCode11) {
 }
 
 
+/*! The output file may be a symbolic link (the project kept in a synchronised folder): the link
+	stays and the linked file gets the refined grid. A file with a second hard link or one marked
+	read-only is not replaced: the run ends with code 11 and the file keeps its bytes and links. */
+TEST(DiscretiserProgram, OutputThroughLinksAndOntoProtectedFiles) {
+	namespace fs = std::filesystem;
+	enum Kind { Symlink, SymlinkToSymlink, DanglingSymlink, HardLink, WriteProtected };
+	const struct { const char * name; Kind kind; } cases[] = {
+		{ "link", Symlink }, { "link to a link", SymlinkToSymlink }, { "dangling link", DanglingSymlink },
+		{ "hard link", HardLink }, { "write-protected", WriteProtected },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		KorvinaTest::ScratchDir dir;
+		const std::string wall = copyFixture(dir, "wall.k6p");
+		const std::string original = readFile(wall);
+		fs::create_directories(dir.path("synced"));
+		const std::string linked = dir.path("synced/out.k6p");
+		const std::string target = dir.path("out.k6p");
+		if (c.kind != DanglingSymlink)
+			fs::copy_file(wall, linked);
+		switch (c.kind) {
+			case Symlink :
+			case DanglingSymlink :
+				fs::create_symlink("synced/out.k6p", target); break;
+			case SymlinkToSymlink :
+				fs::create_symlink("synced/out.k6p", dir.path("middle.k6p"));
+				fs::create_symlink("middle.k6p", target); break;
+			case HardLink :
+				fs::create_hard_link(linked, target); break;
+			case WriteProtected :
+				fs::copy_file(wall, target);
+				fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+				break;
+		}
+		const RunResult r = runDiscretiser({ "-q", "--mode=equi", "--nXYZ=(2,1,1)", "wall.k6p", "--output-file=out.k6p" }, dir);
+		if (c.kind == HardLink || c.kind == WriteProtected) {
+			EXPECT_EQ(r.exitCode, 11) << r.output;
+			EXPECT_NE(r.output.find("Error writing project file 'out.k6p'"), std::string::npos) << r.output;
+			EXPECT_NE(r.output.find("out.k6p': the file "), std::string::npos) << r.output;
+			EXPECT_EQ(readFile(target), original);
+			EXPECT_EQ(fs::hard_link_count(target), c.kind == HardLink ? 2u : 1u);
+		}
+		else {
+			EXPECT_EQ(r.exitCode, 0) << r.output;
+			EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+			EXPECT_EQ(stepsOf(readFile(linked), "XSteps"), (std::vector<double>{ 0.1, 0.1 }));
+		}
+		EXPECT_EQ(readFile(wall), original);
+	}
+}
+
+
 TEST(DiscretiserProgram, HelpListsTheVocabularyAndExitCodes) {
 	KorvinaTest::ScratchDir dir;
 	const RunResult r = runDiscretiser({ "--help" }, dir);

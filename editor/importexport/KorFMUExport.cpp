@@ -18,6 +18,8 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 
+#include <ZEK/Conversion.h>
+
 #include "KorAppInterface.h"
 #include "KorGuiUtils.h"
 
@@ -46,8 +48,9 @@ QString xmlEscaped(const QString & text) {
 	return text.toHtmlEscaped();
 }
 
+/*! The shortest text that reads back as the value (a run length of 1234567.5 s stays that). */
 QString number(double value) {
-	return QString::number(value, 'g', 6);
+	return QString::fromStdString(ZEK::roundTripText(value));
 }
 
 QString tr(const char * text) {
@@ -236,7 +239,11 @@ bool KorFMUExport::run(QWidget * parent, const Sources & sources, const KORVINA:
 		return false;
 	}
 
-	QFile::copy(sources.m_thumbnail, fmuDir + "/model.png");
+	// the thumbnail is optional, but one that is there must reach the FMU
+	if (QFileInfo(sources.m_thumbnail).isFile() && !QFile::copy(sources.m_thumbnail, fmuDir + "/model.png")) {
+		Panelo::Dialogs::critical(parent, title, collectError);
+		return false;
+	}
 
 	if (!copyLibraries(parent, fmuDir, sources.m_installDir))
 		return false;

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include <ODEKIT/StatisticsFormat.h>
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
@@ -237,8 +238,9 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 
 		// progress file, written anew also when a run is continued
 		const ZEK::Path progressPath(m_dirs.logDir.str() + "/progress.tsv");
-		m_progressStream.reset(new std::ofstream);
-		if (!ZEK::openOutputFileStream(*m_progressStream, progressPath, std::ios_base::trunc))
+		// watched like the statistics files: a write that fails on the way is reported at the end
+		m_progressStream = ODEKIT::openLogFile(progressPath, std::ios_base::trunc);
+		if (!m_progressStream->is_open())
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create progress file '%1'.").arg(progressPath), FUNC_ID);
 		m_feedback.setup(m_progressStream.get(), t0(), tEnd(), m_projectFileName, t0(), 0, this);
 

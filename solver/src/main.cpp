@@ -153,6 +153,11 @@ int main(int argc, char * argv[]) {
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 128 + static_cast<int>(stopSignal);
 		}
+		// the run is complete, but some of its log files are cut (see the warnings)
+		if (!testInit && !framework.logFilesComplete()) {
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 1;
+		}
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 namespace {
 
@@ -389,4 +390,28 @@ TEST(KorvinaSolver, InterruptWritesRestartDataAndTheRunContinues) {
 				EXPECT_EQ(rows[i], expected[i]) << file << " row " << i;
 		}
 	}
+}
+
+
+/*! A disk that fills up while only log files still grow (the statistics of a month's run are
+	larger than its results) must not end in a success: the solver names the cut file, exits
+	with an error and leaves no cut statistics file for a continued run to append to. */
+TEST(KorvinaSolver, CutLogFilesAreNoSuccess) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "w", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">30<" } });
+	ASSERT_FALSE(project.empty());
+	RunResult res;
+	{
+		// the limit passes to the solver process
+		KorvinaTest::FullDisk disk(51000);
+		res = runSolver(dir, { "--close-on-exit", project });
+	}
+	ASSERT_FALSE(res.timedOut);
+	const std::string stats = dir.path("w/Wall1D/log/integrator_cvode_stats.tsv");
+	EXPECT_EQ(res.exitCode, 1) << res.out;
+	EXPECT_TRUE(contains(res.out + res.err, "Couldn't write log file '" + stats + "' completely")) << res.out << res.err;
+	EXPECT_FALSE(std::filesystem::exists(stats));
+	// the results themselves were written in full
+	EXPECT_FALSE(contains(res.out + res.err, "Critical error")) << res.out;
 }

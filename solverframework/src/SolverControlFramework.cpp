@@ -31,6 +31,7 @@
 #include "ODEKIT/ModelInterface.h"
 #include "ODEKIT/OutputScheduler.h"
 #include "ODEKIT/PrecondInterface.h"
+#include "ODEKIT/StatisticsFormat.h"
 #include "ODEKIT/TimingSlots.h"
 
 namespace ODEKIT {
@@ -720,7 +721,7 @@ void SolverControlFramework::writeStatistics() {
 
 	std::unique_ptr<std::ofstream> summary;
 	if (m_logDir.isValid()) {
-		summary.reset(ZEK::newOutputFileStream(m_logDir / "summary.txt", std::ios_base::trunc));
+		summary = openLogFile(m_logDir / "summary.txt", std::ios_base::trunc);
 		*summary << "WallClockTime=" << total << '\n';
 	}
 
@@ -745,6 +746,14 @@ void SolverControlFramework::writeStatistics() {
 		m_model->writeMetrics(total, summary.get());
 
 	ZEK::postMessage(SEPARATOR, ZEK::MessageType::Progress, FUNC_ID, 1);
+
+	// a full disk must not pass unnoticed because only log files were hit
+	flushStatistics();
+	for (const std::string & path : failedLogFiles()) {
+		m_logFilesComplete = false;
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Couldn't write log file '%1' completely (disk full?).")
+								  .arg(path), ZEK::MessageType::Warning, FUNC_ID, -1);
+	}
 }
 
 

@@ -6,6 +6,7 @@
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include <ODEKIT/JacobianInterface.h>
 #include <ODEKIT/LESInterfaceIterative.h>
@@ -14,6 +15,8 @@
 #include <ODEKIT/StatisticsFormat.h>
 
 #include <fstream>
+#include <filesystem>
+#include <algorithm>
 
 using namespace ODEKIT;
 
@@ -106,10 +109,75 @@ TEST(SolverInterfaces, VersionBanner) {
 
 
 TEST(SolverInterfaces, NoStatisticsFilesWithoutLogDirectory) {
-	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", false), nullptr);
-	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", true), nullptr);
+	bool fresh = false;
+	bool continued = true;
+	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", fresh), nullptr);
+	EXPECT_EQ(openStatisticsFile(ZEK::Path(), "integrator_cvode_stats.tsv", continued), nullptr);
 	KorvinaTest::ScratchDir dir;
-	std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.str()), "a_stats.tsv", false);
+	std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.str()), "a_stats.tsv", fresh);
 	ASSERT_NE(out, nullptr);
 	EXPECT_TRUE(out->good());
+}
+
+
+/*! A log file cut by a full disk is named by failedLogFiles() (the solver warns and exits with an
+	error then) and removed when its stream closes; a continued run appends only to a file that
+	ends with a complete line, and writes any other one anew with its header. */
+TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
+	KorvinaTest::ScratchDir dir;
+	const ZEK::Path logDir(dir.str());
+	{
+		bool restart = false;
+		std::unique_ptr<std::ofstream> out = openStatisticsFile(logDir, "cut_stats.tsv", restart);
+		ASSERT_NE(out, nullptr);
+		const std::string row(99, 'r');
+		{
+			KorvinaTest::FullDisk disk(5000);
+			for (int i = 0; i < 200; ++i)
+				*out << row << '\n';
+			out->flush();
+		}
+		const std::vector<std::string> failed = failedLogFiles();
+		EXPECT_NE(std::find(failed.begin(), failed.end(), dir.path("cut_stats.tsv")), failed.end());
+		EXPECT_TRUE(std::filesystem::exists(dir.path("cut_stats.tsv")));
+	}
+	EXPECT_FALSE(std::filesystem::exists(dir.path("cut_stats.tsv")));
+	// a file written completely is not named
+	{
+		bool restart = false;
+		std::unique_ptr<std::ofstream> out = openStatisticsFile(logDir, "whole_stats.tsv", restart);
+		*out << "row\n";
+	}
+	const std::vector<std::string> failed = failedLogFiles();
+	EXPECT_EQ(std::find(failed.begin(), failed.end(), dir.path("whole_stats.tsv")), failed.end());
+
+	const struct {
+		const char *	m_name;
+		const char *	m_before;		// null: no file
+		bool			m_continued;	// restart stays set: the rows are appended
+		const char *	m_after;		// the file after writing "next\n"
+	} cases[] = {
+		{ "complete file", "header\nrow 1\n", true, "header\nrow 1\nnext\n" },
+		{ "last line cut", "header\nrow 1\nro", false, "next\n" },
+		{ "empty file", "", false, "next\n" },
+		{ "no file", nullptr, false, "next\n" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		const std::string path = dir.path("stats.tsv");
+		std::filesystem::remove(path);
+		if (c.m_before != nullptr)
+			dir.write("stats.tsv", c.m_before);
+		bool restart = true;
+		{
+			std::unique_ptr<std::ofstream> out = openStatisticsFile(logDir, "stats.tsv", restart);
+			ASSERT_NE(out, nullptr);
+			*out << "next\n";
+		}
+		EXPECT_EQ(c.m_continued, restart);
+		std::ifstream in(path, std::ios::binary);
+		std::stringstream text;
+		text << in.rdbuf();
+		EXPECT_EQ(c.m_after, text.str());
+	}
 }

@@ -14,6 +14,11 @@ namespace ZEK {
 	it over the target. Without commit (a failure on the way) the temporary file is removed and
 	the old target stays untouched.
 
+	A symbolic link as target is followed: the file it names is replaced and the link stays. A
+	target with other hard links, or one marked read-only (no write permission bit, or not
+	writable for this user), is refused with "Couldn't write file '%1': ..." naming the target,
+	by open() and again by commit().
+
 	Writers either use the stream of open() (commit() then checks that every write reached the
 	file before it renames) or write temporaryPath() themselves and check their own writes.
 */
@@ -45,7 +50,14 @@ public:
 	static void replace(const ZEK::Path & target, const std::string & content, const char * funcId);
 
 private:
+	/*! Throws when the target is to be refused (see above). */
+	void checkTarget(const char * funcId) const;
+
 	ZEK::Path		m_target;
+	/*! The file that is replaced: the target, or the end of its symbolic links. */
+	ZEK::Path		m_final;
+	/*! Set when the target cannot be resolved (a loop of links). */
+	std::string		m_refusal;
 	ZEK::Path		m_temporary;
 	std::ofstream	m_stream;
 	bool			m_opened = false;

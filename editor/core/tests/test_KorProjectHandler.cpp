@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <QDateTime>
@@ -14,6 +15,9 @@
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
+#include <Panelo/FileReplacement.h>
+#include <PORA/Material.h>
+#include <ZEK/Exception.h>
 
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
@@ -570,4 +574,106 @@ TEST_F(KorProjectHandlerTest, PlaceholdersNamingMissingDirectoriesGiveWayToTheSe
 	ASSERT_TRUE(handler().isValid());
 	EXPECT_EQ(m_dir.path("A/gone") + "/x.dat",
 		fs::path(handler().replacePathPlaceholders(ZEK::Path("${User Climate Database}/x.dat")).str()).lexically_normal().string());
+}
+
+
+/*! Every writer that replaces a file through a temporary one meets targets that are not plain
+	files of their own: a symbolic link (a project in a synchronised folder), a link to a link, a
+	link whose file is not there yet, a file with a second hard link and a file marked read-only.
+	A link stays a link and the linked file gets the new content; a hard-linked or read-only file
+	keeps its bytes and its links, and the writer reports the failure. */
+TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
+	enum Kind { Symlink, SymlinkToSymlink, DanglingSymlink, HardLink, WriteProtected };
+	const struct { const char * name; Kind kind; } targets[] = {
+		{ "link", Symlink }, { "link to a link", SymlinkToSymlink }, { "dangling link", DanglingSymlink },
+		{ "hard link", HardLink }, { "write-protected", WriteProtected },
+	};
+	const std::string source = copyExample("source", true);
+	PORA::Material material;
+	material.read(ZEK::Path(m_dir.path("source/materials/Masonry_2002.m6")));
+	Panelo::Dialogs::hooks().questionWithButtons = [](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Discard; };
+
+	// each writer writes the target and says whether it reported a failure
+	const struct {
+		const char *	name;
+		const char *	extension;
+		std::function<bool(const std::string &)>	write;
+	} writers[] = {
+		{ "project save", ".k6p", [&](const std::string & target) {
+			handler().loadProject(nullptr, q(source), false);
+			handler().setModified(KorProjectHandler::ProjectSettingsModified, nullptr);
+			m_boxes = Boxes();
+			const bool failed = handler().saveProject(nullptr, q(target), false) != 0;
+			EXPECT_EQ(failed ? 1 : 0, m_boxes.critical.size());
+			if (failed) {
+				EXPECT_TRUE(m_boxes.critical.value(0).startsWith("Saving failed|"));
+			}
+			EXPECT_TRUE(handler().closeProject(nullptr));
+			return failed;
+		} },
+		{ "material", ".m6", [&](const std::string & target) {
+			try {
+				material.write(ZEK::Path(target), false, false);
+			}
+			catch (ZEK::Exception & ex) {
+				std::string text;
+				for (const std::string & m : KorvinaTest::messages(ex))
+					text += m + "\n";
+				EXPECT_NE(std::string::npos, text.find(target)) << text;
+				return true;
+			}
+			return false;
+		} },
+		{ "sketch export", ".svg", [&](const std::string & target) {
+			const QString error = Panelo::replaceFile(q(target), "<svg/>");
+			EXPECT_TRUE(error.isEmpty() || error.contains(q(target))) << error.toStdString();
+			return !error.isEmpty();
+		} },
+	};
+	for (const auto & w : writers) {
+		for (const auto & t : targets) {
+			SCOPED_TRACE(std::string(w.name) + ", " + t.name);
+			const fs::path folder = fs::path(m_dir.str()) / w.name / t.name;
+			const fs::path linked = folder / "synced" / (std::string("file") + w.extension);
+			const fs::path target = folder / "proj" / (std::string("file") + w.extension);
+			fs::create_directories(linked.parent_path());
+			fs::create_directories(target.parent_path());
+			if (t.kind != DanglingSymlink)
+				std::ofstream(linked, std::ios::binary) << "old contents";
+			switch (t.kind) {
+				case Symlink :
+				case DanglingSymlink :
+					fs::create_symlink(fs::path("..") / "synced" / linked.filename(), target); break;
+				case SymlinkToSymlink :
+					fs::create_symlink(fs::path("..") / "synced" / linked.filename(), folder / "proj" / "middle");
+					fs::create_symlink("middle", target); break;
+				case HardLink :
+					fs::create_hard_link(linked, target); break;
+				case WriteProtected :
+					std::ofstream(target, std::ios::binary) << "old contents";
+					fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+					break;
+			}
+			KorvinaTest::MessageRecorder recorder;
+			const bool failed = w.write(target.string());
+			if (t.kind == HardLink || t.kind == WriteProtected) {
+				EXPECT_TRUE(failed);
+				EXPECT_EQ("old contents", fileContents(target.string()));
+				EXPECT_EQ(t.kind == HardLink ? 2u : 1u, fs::hard_link_count(target));
+				if (t.kind == WriteProtected) {
+					EXPECT_EQ(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+						fs::status(target).permissions());
+				}
+			}
+			else {
+				EXPECT_FALSE(failed);
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+				const std::string written = fileContents(linked.string());
+				EXPECT_NE("old contents", written);
+				EXPECT_FALSE(written.empty());
+				EXPECT_EQ(written, fileContents(target.string()));
+			}
+		}
+	}
 }

@@ -30,6 +30,7 @@
 #include <ZEK/UnitList.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "EditorTestPaths.h"
 #include "KorFMUExport.h"
@@ -274,6 +275,9 @@ TEST(KorFMUDescription, StopTimeIsTheEndOfTheSimulationInterval) {
 		{ "one year", 0, 31536000, -1, "s", "3.1536e+07" },
 		{ "end only", 0, -1, 86400, "s", "86400" },
 		{ "start plus duration in days", 1, 2, -1, "d", "259200" },
+		// more digits than six: the FMU's default run must end where the project's does
+		{ "a year and half a second", 0, 31536000.5, -1, "s", "31536000.5" },
+		{ "seven digits", 0, 1234567, -1, "s", "1234567" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.tag);
@@ -471,6 +475,7 @@ TEST_F(KorFMUExportTest, FailuresWriteNoArchiveAndLeaveNoWorkingFolder) {
 		QString			target;
 		QStringList		boxes;		// %1: the scratch folder
 		int				collections;
+		rlim_t			fileSizeLimit = 0;	// a full disk while the export runs
 	};
 	const std::string material = m_dir.path("db/Masonry.m6");
 	const Case cases[] = {
@@ -489,6 +494,9 @@ TEST_F(KorFMUExportTest, FailuresWriteNoArchiveAndLeaveNoWorkingFolder) {
 			"FMU Export Error|Error while exporting project to FMU directory." }, 1 },
 		{ "target below a file", [&]() { m_dir.write("out/blocker", "file"); }, path("out/blocker/Wall_A.fmu"),
 		  { "FMU Export Error|Error compressing the FMU archive (maybe invalid target path or invalid characters used?)." }, 1 },
+		// the only file too large for the disk is the thumbnail
+		{ "thumbnail cut", [&]() { m_dir.write("project/thumb.png", std::string(400000, 'p')); }, path("out/Wall_A.fmu"),
+		  { "FMU Export Error|Error while exporting project to FMU directory." }, 1, 300000 },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.tag);
@@ -496,8 +504,14 @@ TEST_F(KorFMUExportTest, FailuresWriteNoArchiveAndLeaveNoWorkingFolder) {
 		m_app.m_collections = 0;
 		m_dir.write("install/KorvinaSolverFMI.so", "linux library");
 		m_dir.write("db/Masonry.m6", fileContents(KORVINA_EDITOR_TEST_DATA_DIR "/fmu/Masonry.m6"));
+		m_dir.write("project/thumb.png", "png");
 		c.prepare();
-		EXPECT_FALSE(run(c.target));
+		{
+			std::unique_ptr<KorvinaTest::FullDisk> disk;
+			if (c.fileSizeLimit > 0)
+				disk.reset(new KorvinaTest::FullDisk(c.fileSizeLimit));
+			EXPECT_FALSE(run(c.target));
+		}
 		QStringList boxes;
 		for (const QString & b : c.boxes)
 			boxes << QString(b).replace("%1", q(m_dir.str()));

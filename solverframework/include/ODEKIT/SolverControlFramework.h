@@ -70,8 +70,12 @@ public:
 	void restartFrom(double t);
 	/*! Integrates from t (the integrator is initialised at t) to the model's end time. */
 	void run(double t);
-	/*! Final statistics on the console and in summary.txt in the log directory. */
+	/*! Final statistics on the console and in summary.txt in the log directory. Then checks the
+		log files of the run (statistics, progress, summary): each one with a failed write is
+		named in a warning, and logFilesComplete() is false. */
 	void writeStatistics();
+	/*! False when writeStatistics() found a log file whose writes failed (a full disk). */
+	bool logFilesComplete() const { return m_logFilesComplete; }
 	/*! Writes the buffered statistics rows of integrator, linear solver and preconditioner. */
 	void flushStatistics();
 
@@ -189,6 +193,8 @@ protected:
 	double					m_lastRestartBlock = 0;
 	/*! Set by run() when m_stopRequest ended the run. */
 	bool					m_stoppedOnRequest = false;
+	/*! Cleared by writeStatistics() when a log file could not be written completely. */
+	bool					m_logFilesComplete = true;
 
 	// state of the automatic re-initialisation heuristic
 	/*! The last steps (one more than the window while a step is added). */

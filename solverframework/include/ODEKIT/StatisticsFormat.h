@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZEK {
 	class Path;
@@ -29,8 +30,21 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 
 /*! Opens the statistics file of a component in logDir: appended on restart, else truncated.
 	Without a log directory no file is opened (null), so that nothing is written elsewhere. A file
-	that cannot be opened gives a stream in the failed state. */
-std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool restart);
+	that cannot be opened gives a stream in the failed state. A continued run does not append to
+	a file that is missing or cut (its last line unfinished): the file is written anew and restart
+	is set to false, so that the caller writes the header again. The stream is watched (see
+	openLogFile()). */
+std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
+
+/*! Opens a log file the run writes along the way (statistics, progress, summary) and watches
+	it: failedLogFiles() names it when one of its writes failed (a full disk). A watched file
+	whose writes failed is removed when its stream is closed, so that a continued run never
+	appends to the cut file. */
+std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
+
+/*! Flushes the watched log files and returns the paths of those with a failed write in this
+	process (also of streams closed already), each once, in the order of their failure. */
+std::vector<std::string> failedLogFiles();
 
 /*! Writes a statistics value right-aligned in width characters: fixed with the given decimals,
 	or scientific with the given digits when scientific is true. A value that is not a number
