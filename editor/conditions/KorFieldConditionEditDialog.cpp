@@ -225,14 +225,16 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	const QString positive = tr("A positive numeric value is required.");
 	// the thermostat's limit is a temperature as any other (in C, as shown)
 	KorRangeRule::setup(*m_ui->lineEditEnergySourceLimitT, KORVINA::PhysicalRange::Temperature, "C");
-	m_ui->lineEditEnergySourceLimitDeltaT->setup(0, maxDouble, tr("A valid positive number must be given."), true, false);
+	// the switching span lies above 0 K and within the span of the temperature range
+	KorRangeRule::setup(*m_ui->lineEditEnergySourceLimitDeltaT, KORVINA::PhysicalRange::TemperatureDifference, "K", false);
 	m_ui->lineEditMoistureSourceDefaultMinimum->setup(0, 1, between01, false, true);
 	m_ui->lineEditMoistureSourceDefaultMaximum->setup(0, 1, between01, false, true);
 	for (Panelo::ValidatingLineEdit * edit : emissionEdits(m_ui))
 		edit->setup(0, 1, between01, true, true);
-	m_ui->lineEdit_WTAConvectionKCL->setup(0, maxDouble, positive, true, false);
-	m_ui->lineEdit_WTAConvectionBuildingHeight->setup(0, maxDouble, positive, true, false);
-	m_ui->lineEdit_WTAConvectionMechPressure->setup(0, maxDouble, positive, true, false);
+	// values far beyond any building make the run abort or stall
+	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionKCL, KORVINA::PhysicalRange::AirPermeance, "m3/m2hPa");
+	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionBuildingHeight, KORVINA::PhysicalRange::BuildingHeight, "m");
+	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionMechPressure, KORVINA::PhysicalRange::MechanicalPressure, "Pa");
 	m_ui->lineEditRainSourceFraction->setup(0, 1, between01, true, true);
 	m_ui->lineEditRainSourceFraction->setValue(0.01);
 	// a larger exchanger makes the run too stiff to solve
