@@ -226,6 +226,23 @@ TEST(DiscretiserProgram, HelpListsTheVocabularyAndExitCodes) {
 }
 
 
+// The documented smallest minimum step gives a grid the solver takes: the rounding of the steps'
+// sum may not push the first or last step below it.
+TEST(DiscretiserProgram, SmallestMinimumStepGivesAGridTheSolverTakes) {
+	for (const char * minimum : { "--minimumX=1e-6", "--minimumX=1.0000001e-6", "--minimumX=3e-6" }) {
+		SCOPED_TRACE(minimum);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::copy(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D", dir.path("Wall1D"),
+			std::filesystem::copy_options::recursive);
+		const RunResult r = runDiscretiser({ "-q", "--mode=auto", minimum, "Wall1D/Wall1D.k6p" }, dir);
+		ASSERT_EQ(r.exitCode, 0) << r.output;
+		KORVINA::Project p;
+		ASSERT_NO_THROW(p.readXML(ZEK::Path(dir.path("Wall1D/Wall1D.k6p"))));
+		EXPECT_NO_THROW(p.m_disc.checkCellWidths());
+	}
+}
+
+
 TEST(DiscretiserProgram, BundledExampleDiscretisesAndReadsBack) {
 	KorvinaTest::ScratchDir dir;
 	const std::string example = std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D";
