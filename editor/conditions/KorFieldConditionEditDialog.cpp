@@ -796,8 +796,10 @@ bool KorFieldConditionEditDialog::checkRow(KorCCSelectorWidget * selector, int c
 bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, const QString & message) {
 	if (edit->isValid())
 		return true;
-	// the text as typed and the field's rule
-	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1': %2").arg(edit->text(), edit->m_toolTip));
+	// the text as typed (a long paste shortened, so that the box fits the screen) and the field's rule
+	const int MAX_QUOTED = 60;
+	const QString typed = edit->text().size() > MAX_QUOTED ? edit->text().left(MAX_QUOTED) + "..." : edit->text();
+	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1': %2").arg(typed, edit->m_toolTip));
 	edit->selectAll();
 	edit->setFocus();
 	return false;

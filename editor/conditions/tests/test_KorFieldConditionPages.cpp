@@ -479,6 +479,23 @@ TEST_F(KorFieldConditionTest, HeatExchangerCoefficient) {
 }
 
 
+TEST_F(KorFieldConditionTest, RefusalQuotesALongPasteShortened) {
+	// a pasted page of text made the box wider than the screen, its OK button out of reach
+	const QString head = QString("1e308").repeated(12);	// 60 characters
+	struct Case { QString typed; QString quoted; };
+	const Case cases[] = { { head + QString("x").repeated(240), head + "..." }, { head, head }, { "abc", "abc" } };
+	for (const Case & c : cases) {
+		FieldCond fc = record(FieldCond::FT_HeatExchanger, "HX", { { ClimateCond::CT_Temperature, "40 C" } });
+		EXPECT_FALSE(run(fc, -1, [&] {
+			type("lineEditHeatExchangerTransferCoefficient", c.typed.toUtf8().constData());
+			EXPECT_FALSE(pressOk());
+		}));
+		EXPECT_EQ(m_boxes, QStringList(QString("Input error: Invalid value for transfer coefficient.\n'%1': "
+			"A value from 0 to 1000000 W/K is required.").arg(c.quoted))) << c.typed.size();
+	}
+}
+
+
 TEST_F(KorFieldConditionTest, WaterConvectionStoresTwoParametersAndNoReference) {
 	FieldCond fc = record(FieldCond::FT_WaterConvection, "WC", { { ClimateCond::CT_Temperature, "40 C" } });
 	ASSERT_TRUE(run(fc, -1, [&] {
