@@ -103,6 +103,11 @@ TEST(DiscretiserProgram, ValuesAreRefusedByNameWithTheTextAsTyped) {
 		{ { "--mode=equi", "--dXYZ=(0.5x,1,1)" }, 1, { "Invalid value '0.5x' for dx of option dXYZ: " + NOT_A_NUMBER } },
 		{ { "--mode=equi", "--dXYZ=(0.1,1,inf)" }, 1, { "Invalid value 'inf' for dz of option dXYZ: not a finite number." } },
 		{ { "--mode=equi", "--nXYZ=(0,1,1)" }, 1, { "Invalid value '0' for nx of option nXYZ: at least 1 element is needed." } },
+		// a count no grid can hold is refused by name, not by the step it would give
+		{ { "--mode=equi", "--nXYZ=(4294967295,1,1)" }, 1,
+		  { "Invalid value '4294967295' for nx of option nXYZ: more than 1000000 elements." } },
+		{ { "--mode=equi", "--nXYZEach=(1000001,1,1)" }, 1,
+		  { "Invalid value '1000001' for nx of option nXYZEach: more than 1000000 elements." } },
 		{ { "--mode=equi", "--nXYZEach=(2.5,1,1)" }, 1, { "Invalid value '2.5' for nx of option nXYZEach: not a whole number." } },
 		{ { "--verbosity-level=2x" }, 1, { "Invalid value '2x' of option verbosity-level: not a whole number." } },
 		{ { "--selection=[(0,0,0);(0.5,0,0)]" }, 4, { "Invalid value '0.5' of option selection: not a whole number.",
