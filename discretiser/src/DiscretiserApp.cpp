@@ -215,6 +215,12 @@ void readEquidistantOptions(const ZEK::ArgParser & args, DiscretiserSettings & s
 				continue;	// rows and stack planes are not refined
 			if (n == 0)
 				throw ZEK::Exception(refusal(optionName(o), part.c_str(), parts[i], "at least 1 element is needed."), FUNC_ID);
+			// as many elements as the series of the other modes may have; a count beyond gives a step
+			// that the refusal would name instead of the count
+			const unsigned int MAX_COUNT = 1000000;
+			if (n > MAX_COUNT)
+				throw ZEK::Exception(refusal(optionName(o), part.c_str(), parts[i],
+					ZEK::MessageFormatter("more than %1 elements.").arg(MAX_COUNT).str()), FUNC_ID);
 			s.m_n = n;
 		}
 	}

@@ -103,6 +103,11 @@ TEST(DiscretiserProgram, ValuesAreRefusedByNameWithTheTextAsTyped) {
 		{ { "--mode=equi", "--dXYZ=(0.5x,1,1)" }, 1, { "Invalid value '0.5x' for dx of option dXYZ: " + NOT_A_NUMBER } },
 		{ { "--mode=equi", "--dXYZ=(0.1,1,inf)" }, 1, { "Invalid value 'inf' for dz of option dXYZ: not a finite number." } },
 		{ { "--mode=equi", "--nXYZ=(0,1,1)" }, 1, { "Invalid value '0' for nx of option nXYZ: at least 1 element is needed." } },
+		// a count no grid can hold is refused by name, not by the step it would give
+		{ { "--mode=equi", "--nXYZ=(4294967295,1,1)" }, 1,
+		  { "Invalid value '4294967295' for nx of option nXYZ: more than 1000000 elements." } },
+		{ { "--mode=equi", "--nXYZEach=(1000001,1,1)" }, 1,
+		  { "Invalid value '1000001' for nx of option nXYZEach: more than 1000000 elements." } },
 		{ { "--mode=equi", "--nXYZEach=(2.5,1,1)" }, 1, { "Invalid value '2.5' for nx of option nXYZEach: not a whole number." } },
 		{ { "--verbosity-level=2x" }, 1, { "Invalid value '2x' of option verbosity-level: not a whole number." } },
 		{ { "--selection=[(0,0,0);(0.5,0,0)]" }, 4, { "Invalid value '0.5' of option selection: not a whole number.",
@@ -275,6 +280,23 @@ TEST(DiscretiserProgram, HelpListsTheVocabularyAndExitCodes) {
 	// an option without a one-letter form shows none
 	for (const char * wrong : { "<application>", "arg1", "- =", "Do disc" })
 		EXPECT_EQ(r.output.find(wrong), std::string::npos) << wrong << "\n" << r.output;
+}
+
+
+// The documented smallest minimum step gives a grid the solver takes: the rounding of the steps'
+// sum may not push the first or last step below it.
+TEST(DiscretiserProgram, SmallestMinimumStepGivesAGridTheSolverTakes) {
+	for (const char * minimum : { "--minimumX=1e-6", "--minimumX=1.0000001e-6", "--minimumX=3e-6" }) {
+		SCOPED_TRACE(minimum);
+		KorvinaTest::ScratchDir dir;
+		std::filesystem::copy(std::string(KORVINA_EXAMPLES_DIR) + "/Wall1D", dir.path("Wall1D"),
+			std::filesystem::copy_options::recursive);
+		const RunResult r = runDiscretiser({ "-q", "--mode=auto", minimum, "Wall1D/Wall1D.k6p" }, dir);
+		ASSERT_EQ(r.exitCode, 0) << r.output;
+		KORVINA::Project p;
+		ASSERT_NO_THROW(p.readXML(ZEK::Path(dir.path("Wall1D/Wall1D.k6p"))));
+		EXPECT_NO_THROW(p.m_disc.checkCellWidths());
+	}
 }
 
 

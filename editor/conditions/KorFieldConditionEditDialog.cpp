@@ -225,14 +225,16 @@ KorFieldConditionEditDialog::KorFieldConditionEditDialog(QWidget * parent) :
 	const QString positive = tr("A positive numeric value is required.");
 	// the thermostat's limit is a temperature as any other (in C, as shown)
 	KorRangeRule::setup(*m_ui->lineEditEnergySourceLimitT, KORVINA::PhysicalRange::Temperature, "C");
-	m_ui->lineEditEnergySourceLimitDeltaT->setup(0, maxDouble, tr("A valid positive number must be given."), true, false);
+	// the switching span lies above 0 K and within the span of the temperature range
+	KorRangeRule::setup(*m_ui->lineEditEnergySourceLimitDeltaT, KORVINA::PhysicalRange::TemperatureDifference, "K", false);
 	m_ui->lineEditMoistureSourceDefaultMinimum->setup(0, 1, between01, false, true);
 	m_ui->lineEditMoistureSourceDefaultMaximum->setup(0, 1, between01, false, true);
 	for (Panelo::ValidatingLineEdit * edit : emissionEdits(m_ui))
 		edit->setup(0, 1, between01, true, true);
-	m_ui->lineEdit_WTAConvectionKCL->setup(0, maxDouble, positive, true, false);
-	m_ui->lineEdit_WTAConvectionBuildingHeight->setup(0, maxDouble, positive, true, false);
-	m_ui->lineEdit_WTAConvectionMechPressure->setup(0, maxDouble, positive, true, false);
+	// values far beyond any building make the run abort or stall
+	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionKCL, KORVINA::PhysicalRange::AirPermeance, "m3/m2hPa");
+	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionBuildingHeight, KORVINA::PhysicalRange::BuildingHeight, "m");
+	KorRangeRule::setup(*m_ui->lineEdit_WTAConvectionMechPressure, KORVINA::PhysicalRange::MechanicalPressure, "Pa");
 	m_ui->lineEditRainSourceFraction->setup(0, 1, between01, true, true);
 	m_ui->lineEditRainSourceFraction->setValue(0.01);
 	// a larger exchanger makes the run too stiff to solve
@@ -794,8 +796,10 @@ bool KorFieldConditionEditDialog::checkRow(KorCCSelectorWidget * selector, int c
 bool KorFieldConditionEditDialog::checkValue(Panelo::ValidatingLineEdit * edit, const QString & message) {
 	if (edit->isValid())
 		return true;
-	// the text as typed and the field's rule
-	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1': %2").arg(edit->text(), edit->m_toolTip));
+	// the text as typed (a long paste shortened, so that the box fits the screen) and the field's rule
+	const int MAX_QUOTED = 60;
+	const QString typed = edit->text().size() > MAX_QUOTED ? edit->text().left(MAX_QUOTED) + "..." : edit->text();
+	Panelo::Dialogs::critical(this, tr("Input error"), message + "\n" + tr("'%1': %2").arg(typed, edit->m_toolTip));
 	edit->selectAll();
 	edit->setFocus();
 	return false;

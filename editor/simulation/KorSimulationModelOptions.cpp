@@ -285,6 +285,20 @@ void KorSimulationModelOptions::on_lineEditStartDate_editingFinished() {
 		storedStart = start;
 		changed = true;
 	}
+	// an interval given by its end keeps its length, as the end's road does: the end becomes a
+	// duration, so a start typed after the end cannot leave an end before the start
+	ZEK::Parameter & storedEnd = init.m_interval.m_para[KORVINA::Interval::IP_END];
+	ZEK::Parameter & storedDuration = init.m_interval.m_para[KORVINA::Interval::IP_DURATION];
+	const double length = theProject().m_init.m_interval.duration();
+	if (changed && storedDuration.name.empty() && !storedEnd.name.empty()
+		&& KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::SimulationDuration, length).empty())
+	{
+		const ZEK::Unit unit(ZEK::Time::bestTimeUnit(length));
+		double shown = length;
+		ZEK::UnitList::instance().convert(ZEK::Unit("s").id(), unit.id(), shown);
+		storedDuration = ZEK::Parameter("Duration", shown, unit);
+		storedEnd.clear();
+	}
 	if (changed)
 		KorUndoInit::createUndoAction(tr("Simulation start time changed"), init);
 }
@@ -524,7 +538,8 @@ void KorSimulationModelOptions::updateTimeFrame() {
 	else {
 		ZEK::Parameter shown;
 		shown.name = "Duration";
-		shown.value = duration;	// seconds, the base unit of every time unit
+		// an end at or before the start (an old project) shows 0, marked, as a typed one does
+		shown.value = std::max(duration, 0.0);	// seconds, the base unit of every time unit
 		shown.IO_unit = ZEK::Unit(ZEK::Time::bestTimeUnit(duration));
 		m_ui->lineEditDuration->setFromParameter(shown);
 	}

@@ -186,8 +186,10 @@ void FieldCond::checkParameters() const {
 										 FUNC_ID);
 				if (paraSet(FP_LimitT))
 					checkInRange(*this, FP_LimitT, PhysicalRange::Temperature);
-				if (paraSet(FP_LimitDeltaT))
+				if (paraSet(FP_LimitDeltaT)) {
 					checkAtLeast(*this, FP_LimitDeltaT, 0, "K", false);
+					checkInRange(*this, FP_LimitDeltaT, PhysicalRange::TemperatureDifference);
+				}
 				break;
 
 			case FT_LongWaveRadiation :
@@ -209,6 +211,10 @@ void FieldCond::checkParameters() const {
 				checkAtLeast(*this, FP_ConvectiveSourcekCL, 0, "m3/m2hPa");
 				checkAtLeast(*this, FP_ConvectiveSourceHeight, 0, "m");
 				checkAtLeast(*this, FP_ConvectiveSourcePressure, 0, "Pa");
+				// values far beyond any building make the run abort or stall
+				checkInRange(*this, FP_ConvectiveSourcekCL, PhysicalRange::AirPermeance);
+				checkInRange(*this, FP_ConvectiveSourceHeight, PhysicalRange::BuildingHeight);
+				checkInRange(*this, FP_ConvectiveSourcePressure, PhysicalRange::MechanicalPressure);
 				break;
 
 			case FT_RainSource :

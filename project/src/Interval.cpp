@@ -39,6 +39,10 @@ void Interval::readXML(const TiXmlElement * element) {
 			double value = 0;
 			ZEK::readParameterElement(c, name, unit, value);
 			int idx = KeywordList::Enumeration("Interval::para_t", name);
+			// a root unit squares the value on its way to seconds: -100 sqrt(s) would become 10000 s
+			if (!(value >= 0) && (unit == "sqrt(s)" || unit == "sqrt(h)"))
+				throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': negative, which a time "
+					"cannot be.").arg(value).arg(unit).arg(name), FUNC_ID);
 			m_para[idx].set(name, value, ZEK::Unit(unit));
 		}
 		catch (std::exception & ex) {

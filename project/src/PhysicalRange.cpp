@@ -47,6 +47,10 @@ const RangeRule RULES[] = {
 	{ PhysicalRange::CellWidth,				"m",		"mm",		1e-6, 1e6,	"below the smallest cell width of 0.001 mm (1 um).", nullptr },
 	{ PhysicalRange::SimulationDuration,	"s",		"a",		1,	1000 * 31536000.0, "below 1 s.", nullptr },
 	{ PhysicalRange::HeatExchangerCoefficient, "W/K",	"W/K",		0,	1e6,	NEGATIVE_TEXT, nullptr },
+	{ PhysicalRange::AirPermeance,			"m3/m2sPa",	"m3/m2hPa",	0,	100 / 3600.0, NEGATIVE_TEXT, nullptr },
+	{ PhysicalRange::BuildingHeight,		"m",		"m",		0,	1000,	NEGATIVE_TEXT, nullptr },
+	{ PhysicalRange::MechanicalPressure,	"Pa",		"Pa",		0,	1e4,	NEGATIVE_TEXT, nullptr },
+	{ PhysicalRange::TemperatureDifference,	"K",		"K",		0,	473.15,	NEGATIVE_TEXT, nullptr },
 };
 
 static_assert(sizeof(RULES) / sizeof(RULES[0]) == PhysicalRange::NUM_Quantity,

@@ -140,6 +140,28 @@ TEST(FieldCond, Checks) {
 		{"LongWaveRadiation", LWR_X + param("LeftEmissionCoefficient", "-", "0.9"), "RightEmissionCoefficient is required"},
 		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2hPa", "0.1") + param("ConvectiveSourceHeight", "m", "5")
 		 + param("ConvectiveSourcePressure", "Pa", "-1"), "Parameter 'ConvectiveSourcePressure' out of range (must be >= 0 Pa)."},
+		// air leakage: values far beyond any building make every run abort or stall (1e308 in any of the three)
+		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2hPa", "100") + param("ConvectiveSourceHeight", "m", "1000")
+		 + param("ConvectiveSourcePressure", "Pa", "10000"), ""},
+		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2hPa", "1e308") + param("ConvectiveSourceHeight", "m", "3")
+		 + param("ConvectiveSourcePressure", "Pa", "0"),
+		 "Invalid value 1e+308 m3/m2hPa of parameter 'ConvectiveSourcekCL': above 100 m3/m2hPa."},
+		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2sPa", "0.1") + param("ConvectiveSourceHeight", "m", "3")
+		 + param("ConvectiveSourcePressure", "Pa", "0"),
+		 "Invalid value 0.1 m3/m2sPa of parameter 'ConvectiveSourcekCL': above 100 m3/m2hPa."},
+		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2hPa", "0.007") + param("ConvectiveSourceHeight", "m", "1e308")
+		 + param("ConvectiveSourcePressure", "Pa", "0"),
+		 "Invalid value 1e+308 m of parameter 'ConvectiveSourceHeight': above 1000 m."},
+		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2hPa", "0.007") + param("ConvectiveSourceHeight", "m", "3")
+		 + param("ConvectiveSourcePressure", "Pa", "1e308"),
+		 "Invalid value 1e+308 Pa of parameter 'ConvectiveSourcePressure': above 10000 Pa."},
+		{"ConvectiveSource", param("ConvectiveSourcekCL", "m3/m2hPa", "0.007") + param("ConvectiveSourceHeight", "m", "3")
+		 + param("ConvectiveSourcePressure", "Pa", "nan"),
+		 "Parameter 'ConvectiveSourcePressure' out of range (must be >= 0 Pa)."},
+		// a switching span wider than any temperature range means the heater never switches on again
+		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "C", "21")
+		 + param("LimitDeltaT", "K", "1e308"), "Invalid value 1e+308 K of parameter 'LimitDeltaT': above 473.15 K."},
+		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitDeltaT", "K", "473.15"), ""},
 		{"RainSource", param("RainFraction", "%", "101"), "Parameter 'RainFraction' out of range (must be <= 1 ---)."},
 		{"RainSource", param("RainFraction", "---", "0"), ""},
 		{"HeatExchanger", param("HeatTransferCoefficient", "W/m2K", "1"),

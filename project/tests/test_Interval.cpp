@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <KORVINA/Interval.h>
+#include <KORVINA/KeywordList.h>
 
 #include <ZEK/Unit.h>
 
@@ -74,6 +75,24 @@ TEST(Interval, ReadErrors) {
 		EXPECT_EQ(chain[0], c.message);
 		EXPECT_EQ(thrownLocations([&]{ readInterval(c.children); }).back(), "[Interval::readXML]");
 	}
+	// a root unit squares the value on its way to seconds, so its sign is checked before: -100 sqrt(s)
+	// ran for 10000 s, an output step of -1 sqrt(h) wrote hourly rows
+	for (int p = 0; p < Interval::NUM_IP; ++p) {
+		const std::string name = KORVINA::KeywordList::Keyword("Interval::para_t", p);
+		for (const char * unit : { "sqrt(s)", "sqrt(h)" }) {
+			SCOPED_TRACE(name + " " + unit);
+			EXPECT_EQ(thrownChain([&]{ readInterval(param(name.c_str(), unit, "-100")); }),
+					  std::vector<std::string>({ "Invalid value -100 " + std::string(unit) + " of parameter '" + name
+						  + "': negative, which a time cannot be." + SUFFIX }));
+			EXPECT_EQ(thrownChain([&]{ readInterval(param(name.c_str(), unit, "-1e-300")); }).size(), 1u);
+			EXPECT_EQ(thrownChain([&]{ readInterval(param(name.c_str(), unit, "-inf")); }).size(), 1u);
+			const Interval iv = readInterval(param(name.c_str(), unit, "2"));
+			EXPECT_DOUBLE_EQ(iv.m_para[p].value, std::string(unit) == "sqrt(s)" ? 4 : 4 * 3600);
+		}
+		// other time units keep the sign for the range rules after reading
+		EXPECT_DOUBLE_EQ(readInterval(param(name.c_str(), "h", "-1")).m_para[p].value, -3600);
+	}
+
 	// parameters before the bad child keep their values
 	XmlFixture xml("<Interval>" + param("End", "d", "3") + "<Bad/></Interval>");
 	Interval iv;

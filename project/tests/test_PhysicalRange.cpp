@@ -75,6 +75,12 @@ TEST(PhysicalRange, ValuesAndTheirVerdicts) {
 		{ PhysicalRange::HeatExchangerCoefficient, 200, "" },
 		{ PhysicalRange::HeatExchangerCoefficient, 1e25, "above 1e+06 W/K." },
 		{ PhysicalRange::HeatExchangerCoefficient, -1, "negative, which this quantity cannot be." },
+		{ PhysicalRange::AirPermeance, 100 / 3600.0, "" },
+		{ PhysicalRange::AirPermeance, 1e308, "above 100 m3/m2hPa." },
+		{ PhysicalRange::BuildingHeight, 1e308, "above 1000 m." },
+		{ PhysicalRange::MechanicalPressure, 1e308, "above 10000 Pa." },
+		{ PhysicalRange::MechanicalPressure, -1, "negative, which this quantity cannot be." },
+		{ PhysicalRange::TemperatureDifference, 1e308, "above 473.15 K." },
 	};
 	for (const RangeCase & c : cases)
 		EXPECT_EQ(PhysicalRange::problem(c.quantity, c.baseValue), c.expected)

@@ -86,17 +86,23 @@ TEST_F(KorFieldConditionTest, EnergySourceSensorAndLimits) {
 				"A value from -273.15 to 200 C is required.").arg(refused)));
 		}
 		type("lineEditEnergySourceLimitT", "-3.5");
-		type("lineEditEnergySourceLimitDeltaT", "-1");
-		EXPECT_FALSE(pressOk());
-		EXPECT_EQ(boxHeads(), QStringList("Input error: Delta T is invalid."));
-		type("lineEditEnergySourceLimitDeltaT", "0");
+		// the span lies above 0 K (as the solver requires) and within the temperature range: at 1e308 K
+		// the heater never switched on again
+		for (const char * refused : { "-1", "0", "473.16", "1e308" }) {
+			type("lineEditEnergySourceLimitDeltaT", refused);
+			EXPECT_FALSE(pressOk());
+			EXPECT_EQ(m_boxes, QStringList(QString("Input error: Delta T is invalid.\n'%1': "
+				"A value from 0 to 473.15 K is required.").arg(refused)));
+		}
+		type("lineEditEnergySourceLimitDeltaT", "473.15");
 		EXPECT_TRUE(pressOk()) << m_boxes.join('|').toStdString();
 	}));
 	EXPECT_EQ(fc.m_sensorOutputReference, "MeanTemperatureInsulation");
 	EXPECT_DOUBLE_EQ(fc.m_para[FieldCond::FP_LimitT].get_value(ZEK::Unit("C")), -3.5);
 	EXPECT_EQ(fc.m_para[FieldCond::FP_LimitT].IO_unit.name(), "C");
 	ASSERT_TRUE(fc.paraSet(FieldCond::FP_LimitDeltaT));
-	EXPECT_DOUBLE_EQ(fc.m_para[FieldCond::FP_LimitDeltaT].get_value(ZEK::Unit("K")), 0);
+	EXPECT_DOUBLE_EQ(fc.m_para[FieldCond::FP_LimitDeltaT].get_value(ZEK::Unit("K")), 473.15);
+	EXPECT_NO_THROW(fc.checkParameters());
 
 	// "No limit": limits disabled, not checked and dropped
 	ASSERT_TRUE(run(fc, 0, [&] {
@@ -309,6 +315,42 @@ TEST_F(KorFieldConditionTest, ConvectiveSourceDefaultsAndZeros) {
 }
 
 
+TEST_F(KorFieldConditionTest, ConvectiveSourceRanges) {
+	// values far beyond any building passed the page and made every run abort or stall; the
+	// refusal names the typed text, and what the page stores the solver's check takes
+	struct Case { const char * editName; const char * typed; const char * head; const char * rule; };
+	const Case cases[] = {
+		{ "lineEdit_WTAConvectionKCL", "1e308", "Invalid value for permeability.", "A value from 0 to 100 m3/m2hPa is required." },
+		{ "lineEdit_WTAConvectionKCL", "100.01", "Invalid value for permeability.", "A value from 0 to 100 m3/m2hPa is required." },
+		{ "lineEdit_WTAConvectionKCL", "100", nullptr, nullptr },
+		{ "lineEdit_WTAConvectionBuildingHeight", "1e308", "Invalid value for building height.",
+		  "A value from 0 to 1000 m is required." },
+		{ "lineEdit_WTAConvectionBuildingHeight", "1000", nullptr, nullptr },
+		{ "lineEdit_WTAConvectionMechPressure", "1e308", "Invalid value for additional pressure.",
+		  "A value from 0 to 10000 Pa is required." },
+		{ "lineEdit_WTAConvectionMechPressure", "10001", "Invalid value for additional pressure.",
+		  "A value from 0 to 10000 Pa is required." },
+		{ "lineEdit_WTAConvectionMechPressure", "10000", nullptr, nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.editName) + " " + c.typed);
+		FieldCond fc = record(FieldCond::FT_ConvectiveSource, "Leak",
+			{ { ClimateCond::CT_Temperature, "20 C" }, { ClimateCond::CT_RelativeHumidity, "50 %" } });
+		fc.m_additionalCCReferences[FieldCond::AC_AmbientTemperature] = "5 C";
+		const bool accepted = run(fc, -1, [&] {
+			type(c.editName, c.typed);
+			pressOk();
+		});
+		EXPECT_EQ(accepted, c.head == nullptr);
+		if (c.head != nullptr) {
+			EXPECT_EQ(m_boxes, QStringList(QString("Input error: %1\n'%2': %3").arg(c.head, c.typed, c.rule)));
+			continue;
+		}
+		EXPECT_NO_THROW(fc.checkParameters());
+	}
+}
+
+
 TEST_F(KorFieldConditionTest, FlowDirections) {
 	// axis pages: 0/1 X, 2/3 Y, anything else Z; stored as 0, 2, 4
 	struct Case { FieldCond::condition_t type; int stored; const char * radio; int written; };
@@ -433,6 +475,23 @@ TEST_F(KorFieldConditionTest, HeatExchangerCoefficient) {
 		const double expected = c.typed ? QString(c.typed).toDouble() : 200;
 		EXPECT_DOUBLE_EQ(fc.m_para[FieldCond::FP_HeatTransferCoefficient].get_value(ZEK::Unit("W/K")), expected);
 		EXPECT_EQ(fc.m_ccReferences[ClimateCond::CT_Temperature], "40 C");
+	}
+}
+
+
+TEST_F(KorFieldConditionTest, RefusalQuotesALongPasteShortened) {
+	// a pasted page of text made the box wider than the screen, its OK button out of reach
+	const QString head = QString("1e308").repeated(12);	// 60 characters
+	struct Case { QString typed; QString quoted; };
+	const Case cases[] = { { head + QString("x").repeated(240), head + "..." }, { head, head }, { "abc", "abc" } };
+	for (const Case & c : cases) {
+		FieldCond fc = record(FieldCond::FT_HeatExchanger, "HX", { { ClimateCond::CT_Temperature, "40 C" } });
+		EXPECT_FALSE(run(fc, -1, [&] {
+			type("lineEditHeatExchangerTransferCoefficient", c.typed.toUtf8().constData());
+			EXPECT_FALSE(pressOk());
+		}));
+		EXPECT_EQ(m_boxes, QStringList(QString("Input error: Invalid value for transfer coefficient.\n'%1': "
+			"A value from 0 to 1000000 W/K is required.").arg(c.quoted))) << c.typed.size();
 	}
 }
 

@@ -205,6 +205,55 @@ TEST_F(ModelOptionsTest, TimeFrame) {
 }
 
 
+// A start typed into a time frame given by its end keeps the run's length, as an end typed does:
+// the end becomes a duration, so no start after the end is stored (the solver refuses that
+// interval), and an end before the start of an old project shows no negative duration.
+TEST_F(ModelOptionsTest, StartTypedIntoAnIntervalWithAnEnd) {
+	Ui::KorSimulationModelOptions * ui = m_page.ui();
+	const KORVINA::Interval & iv = init().m_interval;
+	struct Case { const char * typedStart; double endDays; const char * shownEnd; const char * shownDuration; };
+	const Case cases[] = {
+		{ "01.06.2020 00:00:00", 10, "11.06.2020  0:00:00", "10" },		// after the stored end
+		{ "02.01.2020 00:00:00", 10, "12.01.2020  0:00:00", "10" },		// before it
+		{ "01.01.2021 00:00:00", 365, "01.01.2022  0:00:00", "1" },		// the same offset in the next year
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.typedStart);
+		setInit([&](Init & i) {
+			i.m_intpara[Init::IP_StartYear].value = 2020;
+			i.m_interval.m_para[KORVINA::Interval::IP_START] = ZEK::Parameter("Start", 0, "s");
+			i.m_interval.m_para[KORVINA::Interval::IP_DURATION].clear();
+			i.m_interval.m_para[KORVINA::Interval::IP_END] = ZEK::Parameter("End", c.endDays, "d");
+		});
+		const int before = m_app.m_undoStack.index();
+		type(ui->lineEditStartDate, c.typedStart);
+		EXPECT_EQ(m_app.m_undoStack.index(), before + 1);
+		EXPECT_TRUE(iv.m_para[KORVINA::Interval::IP_END].name.empty());
+		EXPECT_DOUBLE_EQ(iv.m_para[KORVINA::Interval::IP_DURATION].value, c.endDays * 86400);
+		EXPECT_NO_THROW(init().checkParameters());
+		EXPECT_EQ(ui->lineEditEndDate->text(), QString(c.shownEnd));
+		EXPECT_EQ(ui->lineEditDuration->text(), QString(c.shownDuration));
+		EXPECT_TRUE(ui->lineEditDuration->isValid());
+		// undone, the end is back
+		m_app.m_undoStack.undo();
+		EXPECT_DOUBLE_EQ(iv.m_para[KORVINA::Interval::IP_END].value, c.endDays * 86400);
+	}
+
+	// an old project with its end before its start: no negative duration shown, marked
+	setInit([](Init & i) {
+		i.m_interval.m_para[KORVINA::Interval::IP_START] = ZEK::Parameter("Start", 20, "d");
+		i.m_interval.m_para[KORVINA::Interval::IP_DURATION].clear();
+		i.m_interval.m_para[KORVINA::Interval::IP_END] = ZEK::Parameter("End", 10, "d");
+	});
+	EXPECT_FALSE(ui->lineEditDuration->text().startsWith('-')) << ui->lineEditDuration->text().toStdString();
+	EXPECT_FALSE(ui->lineEditDuration->isValid());
+	EXPECT_EQ(ui->lineEditEndDate->text(), QString());
+	// a start before its end mends it
+	type(ui->lineEditStartDate, "02.01.2020 00:00:00");
+	EXPECT_NO_THROW(init().checkParameters());
+}
+
+
 // A duration the run cannot end (1e308 a is infinite in seconds) or one below a second is
 // refused in the unit it is typed in: the field turns red with the rule, nothing is stored.
 TEST_F(ModelOptionsTest, DurationsTheRunCannotEndAreNotStored) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -37,11 +38,15 @@ std::string numberText(double value) {
 }
 
 /*! Sets the last step to the width minus the sum of the others, so that the steps add up to the
-	width they replace. */
+	width they replace. A difference that is only the rounding of the sum keeps the step as it was:
+	an end step at the minimum would otherwise fall just below it. */
 void closeSum(double width, std::vector<double> & steps) {
 	if (steps.empty())
 		return;
-	steps.back() = width - std::accumulate(steps.begin(), steps.end() - 1, 0.0);
+	const double closing = width - std::accumulate(steps.begin(), steps.end() - 1, 0.0);
+	const double rounding = 64 * std::numeric_limits<double>::epsilon() * width;
+	if (!(std::fabs(closing - steps.back()) <= rounding))
+		steps.back() = closing;
 }
 
 /*! Checks the common preconditions of the geometric series of one or two sides; a minimum step

@@ -35,6 +35,10 @@ public:
 		CellWidth,					///< m, 1 um (as the imports) to 1e6
 		SimulationDuration,			///< s, 1 s to 1000 a (a longer run never ends in any useful time)
 		HeatExchangerCoefficient,	///< W/K, 0 to 1e6 (a larger exchanger only makes the run too stiff to solve)
+		AirPermeance,				///< m3/m2sPa, 0 to 100 m3/m2hPa (a wall with open joints lies far below)
+		BuildingHeight,				///< m, 0 to 1000 (above the tallest building)
+		MechanicalPressure,			///< Pa, 0 to 10000 (far above any ventilation system or storm)
+		TemperatureDifference,		///< K, 0 to 473.15 (the span of the temperature range)
 		NUM_Quantity
 	};
 
