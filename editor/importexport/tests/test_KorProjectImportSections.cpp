@@ -1,6 +1,8 @@
 // Version-5 INIT, MATERIALS, DISCRETISATION, ASSIGNMENTS and OUTPUTS sections.
 #include "test_KorProjectImportFixture.h"
 
+#include <fstream>
+
 #include <QDir>
 #include <KorvinaTest/WriteFailures.h>
 #include <QFileInfo>
@@ -141,6 +143,29 @@ TEST_F(KorProjectImportTest, EmbeddedMaterialsAreWrittenBesideTheProject) {
 	PORA::Material back;
 	back.read(ZEK::Path(m_dir.path("new/materials/Clay_100001.m6")));
 	EXPECT_EQ(back.m_identification.m_name.string("en", false), "Clay");
+}
+
+
+/*! A folder "Materials" beside the project (made on a system that ignores case) is the materials
+	folder, and a file there whose name is the material's name composed otherwise (NFD) is taken:
+	no second folder, no twin of the file. */
+TEST_F(KorProjectImportTest, EmbeddedMaterialsGoIntoACapitalisedFolderBesideDecomposedTwins) {
+	m_target = path("new/p.k6p");
+	QDir().mkpath(path("new/Materials"));
+	const std::string twin = m_dir.path("new/Materials/Wa\xCC\x88rme_100000.m6");
+	{
+		std::ofstream out(twin, std::ios::binary);
+		out << "somebody's";
+	}
+	convertSections({ { "MATERIALS", embeddedMaterial("en:W\xC3\xA4rme") } });
+	ASSERT_EQ(errorCount(), 0) << log().toStdString();
+	const std::vector<KORVINA::MaterialReference> & m = project().m_materials.m_materials;
+	ASSERT_EQ(m.size(), 1u);
+	EXPECT_EQ(m[0].m_filename.str(), "${Project Directory}/Materials/W\xC3\xA4rme_100001.m6");
+	EXPECT_TRUE(QFileInfo(path("new/Materials/W\xC3\xA4rme_100001.m6")).isFile());
+	EXPECT_FALSE(QFileInfo::exists(path("new/materials")));
+	std::ifstream in(twin, std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "somebody's");
 }
 
 
