@@ -246,7 +246,7 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 		return;
 	// the number of materials of each element, counted up to two, and whether VOID is assigned
 	// to it (it then is a void, also over a material: that is no second material); a project
-	// without any material is one the solver refuses itself
+	// without any material assignment is one the solver refuses itself
 	std::vector<unsigned char> count(elements, 0);
 	std::vector<bool> voids(elements, false);
 	bool anyMaterial = false;
@@ -254,8 +254,8 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 		if (a.m_type != KORVINA::Assignment::AT_Material || a.m_location != KORVINA::Assignment::AL_Element
 			|| a.m_range.m_left == KORVINA::Range::NOT_SET)
 			continue;
+		anyMaterial = true;
 		const bool isVoid = a.m_reference == "VOID";
-		anyMaterial = anyMaterial || !isVoid;
 		const KORVINA::Range & r = a.m_range;
 		const std::size_t from[3] = { std::min(r.m_left, r.m_right), std::min(r.m_bottom, r.m_top), std::min(r.m_back, r.m_front) };
 		const std::size_t to[3] = { std::max(r.m_left, r.m_right), std::max(r.m_bottom, r.m_top), std::max(r.m_back, r.m_front) };

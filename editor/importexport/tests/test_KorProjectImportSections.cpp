@@ -228,11 +228,11 @@ TEST_F(KorProjectImportTest, GridRowsAreCountedFromTheBottom) {
 		+ info("&nbsp;&nbsp;VOID : [0, 1, 0] - [1, 2, 0] : Right")), 1) << log().toStdString();
 	EXPECT_EQ(logCount(warning("Unknown assignment type 'SOURCE'.")), 1);
 	EXPECT_EQ(logCount("&nbsp;&nbsp;x"), 0);
-	// the rows without material named as the file counts them
-	EXPECT_EQ(logCount(error("No material is assigned to 4 of the 6 elements of the grid (RANGE as in the file): "
-		"0 1 1 1; 0 2 1 2. They would be calculated without material; the project is not offered for opening.")), 1)
+	// the rows without material named as the file counts them (voids of a 2D grid)
+	EXPECT_EQ(logCount(warning("No material is assigned to 4 of the 6 elements of the grid (RANGE as in the file): "
+		"0 1 1 1; 0 2 1 2. They are calculated as voids, as if VOID were assigned to them.")), 1)
 		<< log().toStdString();
-	EXPECT_EQ(errorCount(), 1);
+	EXPECT_EQ(errorCount(), 0);
 
 	// a single row stays row 0; output names lose their extension
 	convertSections({ { "ASSIGNMENTS",
