@@ -23,6 +23,7 @@
 #include <ZEK/StringUtils.h>
 
 #include "KeywordListQt.h"
+#include "KorFreeFileName.h"
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
@@ -742,14 +743,34 @@ void KorClimateConditionEditDialog::on_pushButtonImportDataFile_clicked() {
 	if (chosen.isEmpty())
 		return;
 
-	const QString dirPath = QFileInfo(handler->projectFile()).absoluteDir().filePath("climate");
+	// a folder "Climate" (made on a system that ignores case) is the folder
+	const QDir projectDir = QFileInfo(handler->projectFile()).absoluteDir();
+	QString climateName = "climate";
+	for (const QString & entry : projectDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+		if (entry.compare(climateName, Qt::CaseInsensitive) == 0) {
+			climateName = entry;
+			break;
+		}
+	const QString dirPath = projectDir.filePath(climateName);
 	QDir dir(dirPath);
 	if (!dir.exists() && !QDir().mkdir(dirPath)) {
 		Panelo::Dialogs::critical(this, QString(), tr("Cannot create directory '%1'.").arg(dirPath));
 		return;
 	}
 	const QFileInfo source(chosen);
-	const QString target = dirPath + "/" + source.fileName();
+	QString targetName = source.fileName();
+	// a twin of a file there (other case, other composition of its characters) or a name another
+	// project of the folder refers to is somebody else's: the copy gets a free name; the file of
+	// this very name is replaced only when the user agrees
+	if (!QFileInfo::exists(dirPath + "/" + targetName) && !QFileInfo(dirPath + "/" + targetName).isSymLink()
+		&& source.absoluteFilePath() != QFileInfo(dirPath + "/" + targetName).absoluteFilePath())
+	{
+		const QStringList otherProjects = KorFreeFileName::projectFileTexts(projectDir.absolutePath(), handler->projectFile());
+		const QString suffix = source.suffix().isEmpty() ? QString() : "." + source.suffix();
+		targetName = KorFreeFileName::freeName(dirPath, climateName, otherProjects, targetName,
+			[&](int n) { return source.completeBaseName() + "_" + QString::number(n) + suffix; });
+	}
+	const QString target = dirPath + "/" + targetName;
 	const auto useTarget = [&]() {
 		m_ui->filepathClimateDataFile->setFilename(target);
 		m_ui->radioButtonRelativeFilePath->setChecked(true);
@@ -762,7 +783,7 @@ void KorClimateConditionEditDialog::on_pushButtonImportDataFile_clicked() {
 	}
 	if (QFileInfo::exists(target)) {
 		if (!Panelo::Dialogs::question(this, QString(),
-				tr("File '%1' exists already in directory '%2', overwrite?").arg(source.fileName(), dirPath)))
+				tr("File '%1' exists already in directory '%2', overwrite?").arg(targetName, dirPath)))
 		{
 			return;
 		}

@@ -3,31 +3,107 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace KorFreeFileName {
+
+QString canonicalPath(const QString & path) {
+	const QFileInfo info(path);
+	const QString canonical = info.canonicalFilePath();
+	if (!canonical.isEmpty())
+		return canonical;
+	const QString clean = QDir::cleanPath(info.absoluteFilePath());
+	const int slash = clean.lastIndexOf('/');
+	if (slash <= 0)
+		return clean;
+	// a file that is not there (moved away for a while): the folders it lies in still count
+	return QDir::cleanPath(canonicalPath(clean.left(slash)) + "/" + clean.mid(slash + 1));
+}
+
+
+namespace {
+
+/*! The files a project file's text refers to through a placeholder (its own ones, and
+	${Project Directory} for its folder) or by an absolute path, as canonical paths. */
+QStringList referencedFiles(const QString & text, const QString & projectFolder) {
+	QMap<QString, QString> placeholders;
+	placeholders["Project Directory"] = projectFolder;
+	const QRegularExpression definition(R"re(<Placeholder\s+name\s*=\s*"([^"]*)"\s*>([^<]*)</Placeholder>)re");
+	for (auto it = definition.globalMatch(text); it.hasNext();) {
+		const QRegularExpressionMatch m = it.next();
+		if (m.captured(1) != "Project Directory")
+			placeholders[m.captured(1)] = m.captured(2).trimmed();
+	}
+	const QRegularExpression placeholder(R"(\$\{([^}]*)\})");
+	const auto resolved = [&](QString path) {
+		// a placeholder may name another one
+		for (int round = 0; round < 8; ++round) {
+			const QRegularExpressionMatch m = placeholder.match(path);
+			if (!m.hasMatch())
+				return path;
+			if (!placeholders.contains(m.captured(1)))
+				return QString();
+			path.replace(m.capturedStart(), m.capturedLength(), placeholders.value(m.captured(1)));
+		}
+		return QString();
+	};
+	QStringList files;
+	// a path runs to the end of the element or attribute, or to a column selection
+	const QRegularExpression reference(R"re((\$\{[^}]*\}|(?<=>)\s*/)[^<"'?\n]*)re");
+	for (auto it = reference.globalMatch(text); it.hasNext();) {
+		QString path = resolved(it.next().captured(0).trimmed());
+		path.replace("&amp;", "&").replace("&apos;", "'").replace("&quot;", "\"");
+		path.replace('\\', '/');
+		if (path.startsWith('/'))
+			files << canonicalPath(path);
+	}
+	return files;
+}
+
+} // namespace
+
 
 QStringList projectFileTexts(const QString & projectFolder, const QString & except) {
 	QStringList texts;
 	const QDir dir(projectFolder);
 	const QString skipped = except.isEmpty() ? QString() : QFileInfo(except).absoluteFilePath();
+	// every folder of the project folder, under every name it is found by (a symbolic link too)
+	QList<QPair<QString, QString>> folders;
+	for (const QFileInfo & info : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+		folders << qMakePair(info.fileName(), canonicalPath(info.absoluteFilePath()) + "/");
 	for (const QFileInfo & info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
 		if (info.suffix().compare("k6p", Qt::CaseInsensitive) != 0 || info.absoluteFilePath() == skipped)
 			continue;
 		QFile file(info.absoluteFilePath());
 		if (!file.open(QIODevice::ReadOnly))
 			continue;
-		QString text = QString::fromUtf8(file.readAll()).toLower();
+		const QString original = QString::fromUtf8(file.readAll());
+		QString text = original.toLower();
 		text.replace('\\', '/');
-		texts << text;
+		// the references resolved: "<folder>/<file>" for each file in a folder of the project
+		// folder, however the project file names it ("climate/./x", its own placeholders, a
+		// folder linked to that one)
+		QString resolved;
+		// a linked project file: its folder is the one it is opened from, or the one it lies in
+		const QStringList referencedHere = referencedFiles(original, info.absolutePath())
+			+ referencedFiles(original, QFileInfo(canonicalPath(info.absoluteFilePath())).absolutePath());
+		for (const QString & referenced : referencedHere)
+			for (const auto & folder : folders)
+				if (referenced.startsWith(folder.second))
+					resolved += "\n" + folder.first + "/" + referenced.mid(folder.second.size());
+		// names compared as the same characters however they are composed
+		texts << (text + resolved.toLower()).normalized(QString::NormalizationForm_C);
 	}
 	return texts;
 }
 
 
 bool referenced(const QStringList & projectTexts, const QString & subFolder, const QString & fileName) {
-	QString escaped = fileName.toHtmlEscaped();
+	const QString name = fileName.normalized(QString::NormalizationForm_C);
+	QString escaped = name.toHtmlEscaped();
 	escaped.replace("'", "&apos;");
-	const QString plain = (subFolder + "/" + fileName).toLower();
+	const QString plain = (subFolder + "/" + name).toLower();
 	const QString inXml = (subFolder + "/" + escaped).toLower();
 	// any mention counts: a name taken for nothing costs only a number in the new name
 	for (const QString & text : projectTexts)
@@ -40,9 +116,11 @@ bool referenced(const QStringList & projectTexts, const QString & subFolder, con
 bool existsInAnyCase(const QString & folder, const QString & fileName) {
 	if (QFileInfo::exists(folder + "/" + fileName) || QFileInfo(folder + "/" + fileName).isSymLink())
 		return true;
+	// a name composed otherwise (NFD from another system) is the same name to the user
+	const QString name = fileName.normalized(QString::NormalizationForm_C);
 	const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 	for (const QString & entry : entries)
-		if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+		if (entry.normalized(QString::NormalizationForm_C).compare(name, Qt::CaseInsensitive) == 0)
 			return true;
 	return false;
 }

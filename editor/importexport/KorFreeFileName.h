@@ -14,15 +14,22 @@
 	user moved away for a while, is not found among the files. */
 namespace KorFreeFileName {
 
+/*! The canonical path of a file (symbolic links resolved); for a file that is not there, that of
+	the nearest folder that is, followed by the rest of the clean path. */
+QString canonicalPath(const QString & path);
+
 /*! The texts of the project files (*.k6p, any case) in the folder, lower case, with "\" as "/";
-	the file except is left out (may be empty). */
+	the file except is left out (may be empty). Each text ends with the files it refers to
+	(through its own placeholders, ${Project Directory} for its folder, or absolute paths) that
+	lie in a folder of the project folder, one "<folder>/<file>" a line, as found through the
+	folder's entries after resolving symbolic links and "." and "..". */
 QStringList projectFileTexts(const QString & projectFolder, const QString & except = QString());
 
 /*! True when one of the texts (see projectFileTexts()) refers to "<subFolder>/<fileName>"
-	(compared without case; any mention counts). */
+	(compared without case and as NFC; any mention counts). */
 bool referenced(const QStringList & projectTexts, const QString & subFolder, const QString & fileName);
 
-/*! True when the folder holds an entry of that name, compared without case. */
+/*! True when the folder holds an entry of that name, compared without case and as NFC. */
 bool existsInAnyCase(const QString & folder, const QString & fileName);
 
 /*! The wanted name if it is free, else the first free one of makeName(2), makeName(3), ...

@@ -244,15 +244,18 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 	const std::size_t elements = size[0] * size[1] * size[2];
 	if (size[1] > 100000000 / size[0] || size[2] > 100000000 / (size[0] * size[1]))
 		return;
-	// the number of materials of each element, counted up to two; a project without any material
-	// is one the solver refuses itself
+	// the number of materials of each element, counted up to two, and whether VOID is assigned
+	// to it (it then is a void, also over a material: that is no second material); a project
+	// without any material assignment is one the solver refuses itself
 	std::vector<unsigned char> count(elements, 0);
+	std::vector<bool> voids(elements, false);
 	bool anyMaterial = false;
 	for (const KORVINA::Assignment & a : m_project.m_assignments.m_assignments) {
 		if (a.m_type != KORVINA::Assignment::AT_Material || a.m_location != KORVINA::Assignment::AL_Element
 			|| a.m_range.m_left == KORVINA::Range::NOT_SET)
 			continue;
 		anyMaterial = true;
+		const bool isVoid = a.m_reference == "VOID";
 		const KORVINA::Range & r = a.m_range;
 		const std::size_t from[3] = { std::min(r.m_left, r.m_right), std::min(r.m_bottom, r.m_top), std::min(r.m_back, r.m_front) };
 		const std::size_t to[3] = { std::max(r.m_left, r.m_right), std::max(r.m_bottom, r.m_top), std::max(r.m_back, r.m_front) };
@@ -261,10 +264,17 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 		for (std::size_t z = from[2]; z <= to[2]; ++z)
 			for (std::size_t y = from[1]; y <= to[1]; ++y)
 				for (std::size_t x = from[0]; x <= to[0]; ++x) {
-					unsigned char & n = count[(z * size[1] + y) * size[0] + x];
-					n = static_cast<unsigned char>(std::min(2, n + 1));
+					const std::size_t i = (z * size[1] + y) * size[0] + x;
+					if (isVoid)
+						voids[i] = true;
+					else
+						count[i] = static_cast<unsigned char>(std::min(2, count[i] + 1));
 				}
 	}
+	// what an element is: 0 without anything, 1 a material or a void, 2 more than one material
+	for (std::size_t i = 0; i < elements; ++i)
+		if (voids[i])
+			count[i] = 1;
 	if (!anyMaterial)
 		return;
 	// runs along a row, named as the file does: rows counted from the top, z only when there are layers
@@ -295,12 +305,18 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 	};
 	std::size_t uncovered = 0;
 	const QString gaps = ranges(0, uncovered);
-	if (uncovered > 0) {
+	// in a wall they are a gap that gives a wrong flux; in a 2D or 3D construction the solver
+	// calculates them as voids, like elements VOID is assigned to (an L shape, a hole)
+	if (uncovered > 0 && size[1] == 1 && size[2] == 1) {
 		appendError(tr("No material is assigned to %1 of the %2 elements of the grid (RANGE as in the file): %3. "
 			"They would be calculated without material; the project is not offered for opening.")
 			.arg(uncovered).arg(elements).arg(gaps));
 		m_runnable = false;
 	}
+	else if (uncovered > 0)
+		appendWarning(tr("No material is assigned to %1 of the %2 elements of the grid (RANGE as in the file): %3. "
+			"They are calculated as voids, as if VOID were assigned to them.")
+			.arg(uncovered).arg(elements).arg(gaps));
 	std::size_t doubled = 0;
 	const QString overlaps = ranges(2, doubled);
 	if (doubled > 0)

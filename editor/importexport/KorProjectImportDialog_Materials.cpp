@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include <QDir>
+
 #include <ZEK/Color.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -83,7 +85,15 @@ void KorProjectImportDialog::importMaterials() {
 	std::vector<std::vector<std::string> > blocks;
 	explodeBlocks(m_sections[S_Materials], "MATERIAL", blocks);
 
-	const ZEK::Path embeddedDir = m_targetDir / m_materialsDir;
+	// a folder of that name in another case ("Materials", made on a system that ignores case) is
+	// the folder: a second one beside it would be the same folder there
+	std::string materialsDir = m_materialsDir.str();
+	for (const QString & entry : QDir(QString::fromStdString(m_targetDir.str())).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+		if (entry.compare(QString::fromStdString(materialsDir), Qt::CaseInsensitive) == 0) {
+			materialsDir = entry.toStdString();
+			break;
+		}
+	const ZEK::Path embeddedDir = m_targetDir / materialsDir;
 	const QStringList projectTexts = KorFreeFileName::projectFileTexts(QString::fromStdString(m_targetDir.str()));
 	unsigned int counter = 100000;
 	for (const std::vector<std::string> & block : blocks) {
@@ -192,7 +202,7 @@ void KorProjectImportDialog::importMaterials() {
 					"the open porosity OPOR (%3 m3/m3); check the material file '%4'.").arg(html(displayName))
 					.arg(effective).arg(open).arg(html(fileName)));
 			}
-			ref.m_filename = ZEK::Path("${Project Directory}/materials/" + fileName);
+			ref.m_filename = ZEK::Path("${Project Directory}/" + materialsDir + "/" + fileName);
 			ref.m_color = material.m_identification.m_color;
 			ref.m_displayName = displayName;
 			appendInfo(tr("Material reference: '%1'").arg(html(material.m_filename.str())));

@@ -72,7 +72,7 @@ int indexOfName(const std::vector<T> & items, const std::string & name) {
 	return -1;
 }
 
-/*! The clean absolute file (no column selection) a tabulated condition reads; empty for none. */
+/*! The canonical file (no column selection) a tabulated condition reads; empty for none. */
 QString fileRead(const KORVINA::ClimateCond & cc) {
 	if (cc.m_kind != KORVINA::ClimateCond::CK_TabulatedData)
 		return QString();
@@ -86,10 +86,10 @@ QString fileRead(const KORVINA::ClimateCond & cc) {
 	const int suffix = file.indexOf('?');
 	if (suffix >= 0)
 		file.truncate(suffix);
-	return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+	return KorFreeFileName::canonicalPath(file);
 }
 
-/*! The files (clean absolute paths) that the project's tabulated climate conditions read whose
+/*! The files (canonical paths) that the project's tabulated climate conditions read whose
 	names are none of the generated conditions' names. */
 QStringList filesReadByOtherConditions(const KORVINA::Project & project, const std::vector<KORVINA::ClimateCond> & generated) {
 	QStringList files;
@@ -128,6 +128,8 @@ void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & 
 	QStringList readByAny;
 	for (const KORVINA::ClimateCond & cc : project.m_conditions.m_climateConditions)
 		readByAny << fileRead(cc).toLower();
+	// the folder as the conditions' files are compared: through whatever links lead there
+	const QString canonicalClimateDir = KorFreeFileName::canonicalPath(climateDir);
 	QStringList chosen;
 	for (KORVINA::ClimateCond & cc : ccs) {
 		const auto file = files.find(cc.m_name);
@@ -142,7 +144,7 @@ void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & 
 		if (index >= 0) {
 			const QString own = fileRead(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]);
 			const QFileInfo info(own);
-			if (!own.isEmpty() && info.absolutePath() == climateDir && ofGeneratedName(info.fileName(), generatedName)
+			if (!own.isEmpty() && info.absolutePath() == canonicalClimateDir && ofGeneratedName(info.fileName(), generatedName)
 				&& !readByOthers.contains(own) && !KorFreeFileName::referenced(otherProjects, "climate", info.fileName())
 				&& !chosen.contains(info.fileName().toLower()))
 			{
@@ -156,7 +158,7 @@ void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & 
 			target = KorFreeFileName::freeName(climateDir, "climate", allProjects, generatedName,
 				[&](int n) { return info.completeBaseName() + "_" + QString::number(n) + suffix; },
 				[&](const QString & name) {
-					return chosen.contains(name.toLower()) || readByAny.contains((climateDir + "/" + name).toLower());
+					return chosen.contains(name.toLower()) || readByAny.contains((canonicalClimateDir + "/" + name).toLower());
 				});
 		}
 		chosen << target.toLower();

@@ -1,12 +1,48 @@
 #include "KorUndoReplaceClimateFiles.h"
 
 #include <exception>
+#include <fstream>
+#include <memory>
 #include <string>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <Panelo/Dialogs.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
+
+namespace {
+
+QString tr(const char * text) {
+	return QCoreApplication::translate("KorUndoReplaceClimateFiles", text);
+}
+
+/*! The bytes of a file; false when it is missing or cannot be read. */
+bool readBytes(const QString & path, QByteArray & bytes) {
+	QFile file(path);
+	if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+		return false;
+	bytes = file.readAll();
+	return true;
+}
+
+/*! Writes the bytes to the temporary file of the replacement, checking every write. */
+bool writeTemporary(const ZEK::SafeFileReplacement & replacement, const QByteArray & bytes) {
+	std::ofstream out(replacement.temporaryPath().str(), std::ios::binary | std::ios::trunc);
+	if (!out)
+		return false;
+	out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+	out.flush();
+	out.close();
+	return !out.fail();
+}
+
+} // namespace
+
 
 KorUndoReplaceClimateFiles::KorUndoReplaceClimateFiles(const QString & text, const std::vector<File> & files) :
 	m_files(files)
@@ -31,17 +67,67 @@ void KorUndoReplaceClimateFiles::redo() {
 
 void KorUndoReplaceClimateFiles::write(bool old) {
 	const char * const FUNC_ID = "[KorUndoReplaceClimateFiles::write]";
+	// a file is replaced only while it holds the bytes the other direction left there: one the
+	// user edited (or removed) since is kept as it is
+	QStringList kept;
+	std::vector<const File *> due;
 	for (const File & file : m_files) {
-		const QByteArray & bytes = old ? file.m_old : file.m_new;
-		try {
-			ZEK::SafeFileReplacement::replace(ZEK::Path(file.m_path.toStdString()),
-				std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), FUNC_ID);
-		}
-		catch (ZEK::Exception & ex) {
-			ex.writeMessageStack();
-		}
-		catch (std::exception & ex) {
-			ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+		const QByteArray & wanted = old ? file.m_old : file.m_new;
+		const QByteArray & left = old ? file.m_new : file.m_old;
+		QByteArray now;
+		if (!readBytes(file.m_path, now))
+			kept << file.m_path;
+		else if (now != wanted) {
+			if (now == left)
+				due.push_back(&file);
+			else
+				kept << file.m_path;
 		}
 	}
+
+	// every file is written beside its target first: only when all are complete are they put in
+	// place, so that a full disk leaves all of them as they were
+	std::vector<std::unique_ptr<ZEK::SafeFileReplacement>> replacements;
+	QString failed;
+	try {
+		for (const File * file : due) {
+			replacements.emplace_back(new ZEK::SafeFileReplacement(ZEK::Path(file->m_path.toStdString())));
+			if (!writeTemporary(*replacements.back(), old ? file->m_old : file->m_new)) {
+				failed = file->m_path;
+				break;
+			}
+		}
+		if (failed.isEmpty()) {
+			for (std::size_t i = 0; i < replacements.size(); ++i) {
+				failed = due[i]->m_path;
+				replacements[i]->commit(FUNC_ID);
+			}
+			failed.clear();
+		}
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		if (failed.isEmpty())
+			failed = due.empty() ? QString() : due[replacements.size() - 1]->m_path;
+	}
+	catch (std::exception & ex) {
+		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+		if (failed.isEmpty())
+			failed = due.empty() ? QString() : due[replacements.size() - 1]->m_path;
+	}
+	if (!failed.isEmpty()) {
+		ZEK::postMessage("Couldn't write file '" + failed.toStdString() + "'.", ZEK::MessageType::Error, FUNC_ID, -1);
+		replacements.clear();
+		QStringList names;
+		for (const File * file : due)
+			names << file->m_path;
+		Panelo::Dialogs::critical(nullptr, text(),
+			tr("Cannot write the climate data file '%1' (disk full or missing permissions?). These climate data "
+			   "files keep the data they had:\n%2\n\nOnce they can be written, use %3 and then %4 again.")
+			.arg(failed, names.join("\n"), old ? tr("Redo") : tr("Undo"), old ? tr("Undo") : tr("Redo")));
+	}
+	if (!kept.isEmpty())
+		Panelo::Dialogs::information(nullptr, text(),
+			tr("These climate data files were changed or removed since and are kept as they are:\n%1")
+			.arg(kept.join("\n")));
 }

@@ -10,8 +10,11 @@
 /*! The climate data files an interface conversion replaced: undo() writes back the bytes they had,
 	redo() the generated ones. The conversion has put the files in place already when it pushes
 	the step, so the first redo() leaves them. The project itself does not change; the steps of
-	the conditions that read the files follow this one. Never throws: a file that cannot be
-	written is named in the log. */
+	the conditions that read the files follow this one. A file is replaced only while it holds the
+	bytes the step left there: one the user edited or removed since is kept, and named in a
+	message. Either every other file is replaced or none: when one cannot be written (a full
+	disk), all keep their bytes and a message names them; a later redo() or undo() then finds
+	them as they are and leaves them. Never throws. */
 class KorUndoReplaceClimateFiles : public QUndoCommand {
 public:
 	/*! One replaced file: its path, and its bytes before and after. */

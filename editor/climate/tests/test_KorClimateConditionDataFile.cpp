@@ -281,6 +281,60 @@ TEST_F(KorClimateConditionDataFileTest, ImportCopiesIntoTheProjectClimateDirecto
 }
 
 
+/*! The import never writes a twin of a file in the climate folder (another case, another
+	composition of its characters: a second file there on a system that ignores case or
+	composition) nor a name another project of the folder refers to (the user moved its file
+	away): the copy gets a free name without a question. A folder "Climate" is the climate folder. */
+TEST_F(KorClimateConditionDataFileTest, ImportTakesAFreeNameBesideTwinsAndReferencedNames) {
+	const std::string nfc = "W\xC3\xA4rme.ccd";		// "Wärme.ccd", composed
+	const std::string nfd = "Wa\xCC\x88rme.ccd";		// the same, decomposed
+	const struct Case {
+		const char *	what;
+		std::string		folder;			// the climate folder's name
+		std::string		existing;		// a file there; empty: none
+		std::string		otherProject;	// the text of another project in the folder; empty: none
+		std::string		chosen;			// the name of the imported file
+		std::string		expected;		// the file the condition then reads
+	} cases[] = {
+		{ "a case twin", "climate", "weather.ccd", "", "Weather.ccd", "Weather_2.ccd" },
+		{ "a decomposed twin", "climate", nfd, "", nfc, "W\xC3\xA4rme_2.ccd" },
+		{ "a name another project refers to", "climate", "",
+		  "<ClimateCondition><Filename>${Project Directory}/climate/weather.ccd</Filename></ClimateCondition>", "weather.ccd", "weather_2.ccd" },
+		{ "a capitalised folder", "Climate", "other.ccd", "", "weather.ccd", "weather.ccd" },
+	};
+	Panelo::Dialogs::hooks().question = [&](QWidget *, const QString &, const QString & text) {
+		ADD_FAILURE() << "asked: " << text.toStdString();
+		return false;
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		std::filesystem::remove_all(m_dir.path("p"));
+		saveProject("p/project.k6p");
+		if (!c.existing.empty())
+			m_dir.write("p/" + c.folder + "/" + c.existing, "somebody's");
+		else
+			std::filesystem::create_directories(m_dir.path("p/" + c.folder));
+		if (!c.otherProject.empty())
+			m_dir.write("p/other.k6p", c.otherProject);
+		const std::string source = m_dir.write("src/" + c.chosen, "imported");
+		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return QString::fromStdString(source); };
+		ClimateCond cc = fileCondition("/elsewhere/old.ccd");
+		answerDialog([&](QDialog &) {
+			child<QPushButton>(m_dialog, "pushButtonImportDataFile")->click();
+			EXPECT_EQ(reference().toStdString(), "${Project Directory}/" + c.folder + "/" + c.expected);
+		});
+		EXPECT_FALSE(m_dialog.edit(cc, -1));
+		EXPECT_EQ(readText(m_dir.path("p/" + c.folder + "/" + c.expected)), "imported");
+		if (!c.existing.empty()) {
+			EXPECT_EQ(readText(m_dir.path("p/" + c.folder + "/" + c.existing)), "somebody's");
+		}
+		EXPECT_FALSE(std::filesystem::exists(m_dir.path("p/climate")) && c.folder != "climate") << "a second climate folder";
+		EXPECT_TRUE(m_criticals.empty());
+	}
+}
+
+
 TEST_F(KorClimateConditionDataFileTest, ImportNeedsASavedProject) {
 	ClimateCond cc = fileCondition("");
 	answerDialog([&](QDialog &) {

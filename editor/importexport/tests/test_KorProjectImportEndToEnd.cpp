@@ -454,27 +454,55 @@ TEST_F(KorProjectImportTest, ASecondConversionIntoTheFolderKeepsTheFirstOnesMate
 }
 
 
-/*! Elements of the grid that no material assignment covers are calculated without material (a
-	wall with a gap gives a wrong heat flux, and runs): a red line names them as the file's RANGE
-	texts and Open is not offered. Elements of two materials are an orange line. */
+/*! Elements of the grid that no material assignment covers: in a wall they are calculated
+	without material (a gap gives a wrong heat flux, and runs): a red line names them as the file's
+	RANGE texts and Open is not offered. In a 2D or 3D grid they are voids (an L shape, a hole), as
+	if VOID were assigned: an orange line names them and Open stays. Elements of two materials are
+	an orange line; VOID over a material is no second material. */
 TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
 	m_execResult = 1;
-	const char * const WOOL = "RANGE           = 0 0 9 0";
-	const char * const MASONRY = "RANGE           = 10 0 15 0";
+	const std::string WOOL = "    NAME            = Mineral wool\n    RANGE           = 0 0 9 0";
+	const std::string MASONRY = "    NAME            = Example masonry\n    RANGE           = 10 0 15 0";
+	const std::string NEXT = "\n    TYPE            = MATERIAL\n    LOCATION        = ELEMENT\n  [SELECTION]\n";
+	const std::pair<std::string, std::string> TWO_ROWS = { "Y_STEPS           = 1 m", "Y_STEPS           = 0.5 0.5 m" };
+	const std::pair<std::string, std::string> FOUR_ROWS = { "Y_STEPS           = 1 m", "Y_STEPS           = 0.25 0.25 0.25 0.25 m" };
+	const std::pair<std::string, std::string> TWO_LAYERS = { "Z_STEPS           = 1 m", "Z_STEPS           = 0.5 0.5 m" };
+	const auto wool = [&](const std::string & range) {
+		return std::make_pair(WOOL, "    NAME            = Mineral wool\n    RANGE           = " + range);
+	};
+	const auto masonry = [&](const std::string & ranges) {
+		return std::make_pair(MASONRY, "    NAME            = Example masonry\n    RANGE           = " + ranges);
+	};
 	const struct Case {
 		const char *	what;
 		std::vector<std::pair<std::string, std::string>>	edits;
-		const char *	gap;		// the red line's text after "assigned to"; empty: none
-		const char *	overlap;	// the orange line's text; empty: none
+		std::string		gap;		// the red line's text after "assigned to"; empty: none
+		std::string		voids;		// the orange line's text about elements without material; empty: none
+		std::string		overlap;	// the orange line's text about elements of several materials; empty: none
 	} cases[] = {
-		{ "every element once", {}, "", "" },
-		{ "a gap inside", { { WOOL, "RANGE           = 0 0 7 0" } }, "2 of the 16 elements of the grid (RANGE as in the file): 8 0 9 0.", "" },
-		{ "gaps at both ends", { { WOOL, "RANGE           = 1 0 9 0" }, { MASONRY, "RANGE           = 10 0 14 0" } },
-		  "2 of the 16 elements of the grid (RANGE as in the file): 0 0 0 0; 15 0 15 0.", "" },
-		{ "an overlap", { { WOOL, "RANGE           = 0 0 12 0" } }, "", "3 elements of the grid (RANGE as in the file): 10 0 12 0." },
-		{ "a second row without material", { { "Y_STEPS           = 1 m", "Y_STEPS           = 0.5 0.5 m" } },
+		{ "every element once", {}, "", "", "" },
+		{ "a gap inside", { { "RANGE           = 0 0 9 0", "RANGE           = 0 0 7 0" } },
+		  "2 of the 16 elements of the grid (RANGE as in the file): 8 0 9 0.", "", "" },
+		{ "gaps at both ends", { { "RANGE           = 0 0 9 0", "RANGE           = 1 0 9 0" }, { "RANGE           = 10 0 15 0", "RANGE           = 10 0 14 0" } },
+		  "2 of the 16 elements of the grid (RANGE as in the file): 0 0 0 0; 15 0 15 0.", "", "" },
+		{ "a gap that VOID fills", { masonry("10 0 14 0" + NEXT + "    NAME            = VOID\n    RANGE           = 15 0 15 0") }, "", "", "" },
+		{ "an overlap", { { "RANGE           = 0 0 9 0", "RANGE           = 0 0 12 0" } }, "", "",
+		  "3 elements of the grid (RANGE as in the file): 10 0 12 0." },
+		{ "VOID over a material", { masonry("10 0 15 0" + NEXT + "    NAME            = VOID\n    RANGE           = 13 0 15 0") }, "", "", "" },
+		{ "2D: a second row without material", { TWO_ROWS }, "",
 		  "16 of the 32 elements of the grid (RANGE as in the file): 0 1 15 1.", "" },
+		{ "2D: an L shape", { TWO_ROWS, wool("0 0 9 1") }, "",
+		  "6 of the 32 elements of the grid (RANGE as in the file): 10 1 15 1.", "" },
+		{ "2D: an L shape of VOID over masonry", { TWO_ROWS, wool("0 0 9 1"),
+		  masonry("10 0 15 1" + NEXT + "    NAME            = VOID\n    RANGE           = 10 1 15 1") }, "", "", "" },
+		{ "2D: a hole", { FOUR_ROWS, wool("0 0 4 3" + NEXT + "    NAME            = Mineral wool\n    RANGE           = 6 0 9 3" + NEXT
+		  + "    NAME            = Mineral wool\n    RANGE           = 5 0 5 0" + NEXT + "    NAME            = Mineral wool\n    RANGE           = 5 3 5 3"),
+		  masonry("10 0 15 3") }, "", "2 of the 64 elements of the grid (RANGE as in the file): 5 1 5 1; 5 2 5 2.", "" },
+		{ "3D: the second layer partly without material", { TWO_LAYERS, wool("0 0 0 9 0 1"), masonry("10 0 0 15 0 0") }, "",
+		  "6 of the 32 elements of the grid (RANGE as in the file): 10 0 1 15 0 1.", "" },
+		{ "2D: an overlap", { TWO_ROWS, wool("0 0 12 1"), masonry("10 0 15 1") }, "", "",
+		  "6 elements of the grid (RANGE as in the file): 10 0 12 0; 10 1 12 1." },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
@@ -489,18 +517,21 @@ TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 		m_target = path("c/p.k6p");
 		m_openEnabled = false;
 		ASSERT_EQ(convertBytes(wall), 1);
-		const QString gapLine = "No material is assigned to " + QString(c.gap)
-			+ " They would be calculated without material; the project is not offered for opening.";
-		EXPECT_EQ(logCount("No material is assigned"), *c.gap == 0 ? 0 : 1) << log().toStdString();
-		if (*c.gap != 0) {
-			EXPECT_EQ(logCount(error(gapLine)), 1) << log().toStdString();
+		EXPECT_EQ(logCount("No material is assigned"), c.gap.empty() && c.voids.empty() ? 0 : 1) << log().toStdString();
+		if (!c.gap.empty()) {
+			EXPECT_EQ(logCount(error("No material is assigned to " + QString::fromStdString(c.gap)
+				+ " They would be calculated without material; the project is not offered for opening.")), 1) << log().toStdString();
 		}
-		EXPECT_EQ(logCount("More than one material"), *c.overlap == 0 ? 0 : 1) << log().toStdString();
-		if (*c.overlap != 0) {
-			EXPECT_EQ(logCount(warning("More than one material is assigned to " + QString(c.overlap)
+		if (!c.voids.empty()) {
+			EXPECT_EQ(logCount(warning("No material is assigned to " + QString::fromStdString(c.voids)
+				+ " They are calculated as voids, as if VOID were assigned to them.")), 1) << log().toStdString();
+		}
+		EXPECT_EQ(logCount("More than one material"), c.overlap.empty() ? 0 : 1) << log().toStdString();
+		if (!c.overlap.empty()) {
+			EXPECT_EQ(logCount(warning("More than one material is assigned to " + QString::fromStdString(c.overlap)
 				+ " Check the material of these elements in the converted project.")), 1) << log().toStdString();
 		}
-		EXPECT_EQ(m_openEnabled, *c.gap == 0);
+		EXPECT_EQ(m_openEnabled, c.gap.empty());
 	}
 }
 

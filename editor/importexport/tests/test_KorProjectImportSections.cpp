@@ -1,6 +1,8 @@
 // Version-5 INIT, MATERIALS, DISCRETISATION, ASSIGNMENTS and OUTPUTS sections.
 #include "test_KorProjectImportFixture.h"
 
+#include <fstream>
+
 #include <QDir>
 #include <KorvinaTest/WriteFailures.h>
 #include <QFileInfo>
@@ -144,6 +146,29 @@ TEST_F(KorProjectImportTest, EmbeddedMaterialsAreWrittenBesideTheProject) {
 }
 
 
+/*! A folder "Materials" beside the project (made on a system that ignores case) is the materials
+	folder, and a file there whose name is the material's name composed otherwise (NFD) is taken:
+	no second folder, no twin of the file. */
+TEST_F(KorProjectImportTest, EmbeddedMaterialsGoIntoACapitalisedFolderBesideDecomposedTwins) {
+	m_target = path("new/p.k6p");
+	QDir().mkpath(path("new/Materials"));
+	const std::string twin = m_dir.path("new/Materials/Wa\xCC\x88rme_100000.m6");
+	{
+		std::ofstream out(twin, std::ios::binary);
+		out << "somebody's";
+	}
+	convertSections({ { "MATERIALS", embeddedMaterial("en:W\xC3\xA4rme") } });
+	ASSERT_EQ(errorCount(), 0) << log().toStdString();
+	const std::vector<KORVINA::MaterialReference> & m = project().m_materials.m_materials;
+	ASSERT_EQ(m.size(), 1u);
+	EXPECT_EQ(m[0].m_filename.str(), "${Project Directory}/Materials/W\xC3\xA4rme_100001.m6");
+	EXPECT_TRUE(QFileInfo(path("new/Materials/W\xC3\xA4rme_100001.m6")).isFile());
+	EXPECT_FALSE(QFileInfo::exists(path("new/materials")));
+	std::ifstream in(twin, std::ios::binary);
+	EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "somebody's");
+}
+
+
 TEST_F(KorProjectImportTest, UnreadableEmbeddedMaterialStopsTheConversion) {
 	convertSections({ { "MATERIALS", embeddedMaterial("en:Good") + "[MATERIAL]\n  [GENERAL]\n    RHO = x kg/m3\n" } });
 	EXPECT_TRUE(log().contains(error("Error during project conversion. Detailed error message:"))) << log().toStdString();
@@ -203,11 +228,11 @@ TEST_F(KorProjectImportTest, GridRowsAreCountedFromTheBottom) {
 		+ info("&nbsp;&nbsp;VOID : [0, 1, 0] - [1, 2, 0] : Right")), 1) << log().toStdString();
 	EXPECT_EQ(logCount(warning("Unknown assignment type 'SOURCE'.")), 1);
 	EXPECT_EQ(logCount("&nbsp;&nbsp;x"), 0);
-	// the rows without material named as the file counts them
-	EXPECT_EQ(logCount(error("No material is assigned to 4 of the 6 elements of the grid (RANGE as in the file): "
-		"0 1 1 1; 0 2 1 2. They would be calculated without material; the project is not offered for opening.")), 1)
+	// the rows without material named as the file counts them (voids of a 2D grid)
+	EXPECT_EQ(logCount(warning("No material is assigned to 4 of the 6 elements of the grid (RANGE as in the file): "
+		"0 1 1 1; 0 2 1 2. They are calculated as voids, as if VOID were assigned to them.")), 1)
 		<< log().toStdString();
-	EXPECT_EQ(errorCount(), 1);
+	EXPECT_EQ(errorCount(), 0);
 
 	// a single row stays row 0; output names lose their extension
 	convertSections({ { "ASSIGNMENTS",

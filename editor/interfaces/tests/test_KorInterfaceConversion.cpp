@@ -12,14 +12,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QUndoStack>
 
 #include <KORVINA/Interface.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "InterfaceTestClimateFiles.h"
 #include "test_KorInterfaceEditWidgetBaseFixture.h"
 #include "KorInterfaceEditDialog.h"
+#include "KorUndoReplaceClimateFiles.h"
 
 using KORVINA::Interface;
 using namespace InterfaceTest;
@@ -590,4 +594,225 @@ TEST_F(ConversionTest, UndoingAConversionBringsBackTheFilesItReplaced) {
 	while (m_app.m_undoStack.canRedo())
 		m_app.m_undoStack.redo();
 	EXPECT_TRUE(climateFiles(m_dir.path("climate")) == replaced) << "redo does not write the new files again";
+}
+
+
+namespace {
+
+/*! Two climate files a conversion replaced, the undo step that holds their bytes, and the messages
+	the step gives. The files hold the new bytes, as after the conversion. */
+class ReplacedFilesStep : public ::testing::Test {
+protected:
+	ReplacedFilesStep() {
+		Panelo::Dialogs::hooks().information = [this](QWidget *, const QString &, const QString & text) { m_informations << text; };
+		Panelo::Dialogs::hooks().critical = [this](QWidget *, const QString &, const QString & text) { m_criticals << text; };
+		// the second file is large, so that a full disk lets the first one through and stops at it
+		m_old = { std::string(100, 'a'), std::string(5000, 'b') };
+		m_new = { std::string(120, 'A'), std::string(6000, 'B') };
+		std::vector<KorUndoReplaceClimateFiles::File> files;
+		for (int i = 0; i < 2; ++i) {
+			m_paths.push_back(m_dir.path(i == 0 ? "Inside_T.ccd" : "Inside_RH.ccd"));
+			write(i, m_new[i]);
+			files.push_back({ QString::fromStdString(m_paths[i]), QByteArray(m_old[i].data(), int(m_old[i].size())),
+				QByteArray(m_new[i].data(), int(m_new[i].size())) });
+		}
+		m_stack.push(new KorUndoReplaceClimateFiles("conversion", files));
+	}
+	~ReplacedFilesStep() override { Panelo::Dialogs::restoreDefaults(); }
+
+	void write(int i, const std::string & bytes) {
+		std::ofstream out(m_paths[i], std::ios::binary | std::ios::trunc);
+		out << bytes;
+	}
+	std::vector<std::string> contents() const {
+		std::vector<std::string> now;
+		for (const std::string & path : m_paths) {
+			std::ifstream in(path, std::ios::binary);
+			now.push_back(in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(missing)"));
+		}
+		return now;
+	}
+	/*! Names of files other than the climate files left in the folder (temporary files). */
+	std::vector<std::string> leftovers() const {
+		std::vector<std::string> names;
+		for (const auto & entry : std::filesystem::directory_iterator(m_dir.str()))
+			if (entry.path().extension() != ".ccd")
+				names.push_back(entry.path().filename().string());
+		return names;
+	}
+
+	KorvinaTest::ScratchDir		m_dir;
+	std::vector<std::string>	m_paths, m_old, m_new;
+	QUndoStack					m_stack;
+	QStringList					m_informations, m_criticals;
+};
+
+} // namespace
+
+
+/*! Undo and redo replace a file only while it holds the bytes the step left there: a file the user
+	edited or removed since is kept as it is and named, the others go back and forth. */
+TEST_F(ReplacedFilesStep, UndoAndRedoKeepTheFilesTheUserChangedSince) {
+	const std::string edited = "# edited by hand\n";
+	const struct Case {
+		const char *	what;
+		std::function<void()>	beforeUndo, beforeRedo;
+		std::vector<std::string>	afterUndo, afterRedo;	// "" for the step's own bytes
+		bool			namedOnUndo, namedOnRedo;			// the first file named in a message
+	} cases[] = {
+		{ "nothing changed", nullptr, nullptr, { "", "" }, { "", "" }, false, false },
+		{ "edited before the undo", [&]() { write(0, edited); }, nullptr,
+		  { edited, "" }, { edited, "" }, true, true },
+		{ "edited between undo and redo", nullptr, [&]() { write(0, edited); },
+		  { "", "" }, { edited, "" }, false, true },
+		{ "removed before the undo", [&]() { std::filesystem::remove(m_paths[0]); }, nullptr,
+		  { "(missing)", "" }, { "(missing)", "" }, true, true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		for (int i = 0; i < 2; ++i)
+			write(i, m_new[i]);
+		m_informations.clear();
+		const auto expected = [&](const std::vector<std::string> & row, const std::vector<std::string> & own) {
+			return std::vector<std::string>{ row[0].empty() ? own[0] : row[0], row[1].empty() ? own[1] : row[1] };
+		};
+		const auto named = [&]() { return m_informations.join("|").contains(QString::fromStdString(m_paths[0])); };
+		if (c.beforeUndo)
+			c.beforeUndo();
+		m_stack.undo();
+		EXPECT_EQ(contents(), expected(c.afterUndo, m_old));
+		EXPECT_EQ(named(), c.namedOnUndo) << m_informations.join("|").toStdString();
+		EXPECT_FALSE(m_informations.join("|").contains(QString::fromStdString(m_paths[1])));
+		m_informations.clear();
+		if (c.beforeRedo)
+			c.beforeRedo();
+		m_stack.redo();
+		EXPECT_EQ(contents(), expected(c.afterRedo, m_new));
+		EXPECT_EQ(named(), c.namedOnRedo) << m_informations.join("|").toStdString();
+		EXPECT_TRUE(m_criticals.isEmpty()) << m_criticals.join("|").toStdString();
+		EXPECT_TRUE(leftovers().empty());
+	}
+}
+
+
+/*! An undo or a redo that cannot write every file (a full disk) writes none, leaves no temporary
+	file and names the files in a message; once the disk has room the files follow the step again. */
+TEST_F(ReplacedFilesStep, AFullDiskChangesNoFileAndTells) {
+	for (const bool undoing : { true, false }) {
+		SCOPED_TRACE(undoing ? "undo" : "redo");
+		for (int i = 0; i < 2; ++i)
+			write(i, m_new[i]);
+		if (!undoing)
+			m_stack.undo();
+		const std::vector<std::string> before = contents();
+		m_criticals.clear();
+		{
+			KorvinaTest::FullDisk full(1000);
+			if (undoing)
+				m_stack.undo();
+			else
+				m_stack.redo();
+		}
+		EXPECT_EQ(contents(), before);
+		ASSERT_EQ(m_criticals.size(), 1);
+		for (const std::string & path : m_paths)
+			EXPECT_TRUE(m_criticals[0].contains(QString::fromStdString(path))) << m_criticals[0].toStdString();
+		EXPECT_TRUE(leftovers().empty());
+		// the files still hold what they had: the step's other direction leaves them, the next
+		// one in this direction writes them
+		if (undoing) {
+			m_stack.redo();
+			EXPECT_EQ(contents(), m_new);
+			m_stack.undo();
+			EXPECT_EQ(contents(), m_old);
+			m_stack.redo();
+		}
+		else {
+			m_stack.undo();
+			EXPECT_EQ(contents(), m_old);
+			m_stack.redo();
+			EXPECT_EQ(contents(), m_new);
+		}
+		EXPECT_EQ(m_criticals.size(), 1);
+		EXPECT_TRUE(m_informations.isEmpty()) << m_informations.join("|").toStdString();
+	}
+}
+
+
+/*! A second conversion replaces the files of the first one only when nothing else reads them:
+	another project in the folder that refers to them in any form (its own placeholder, "./" or
+	"//" in the path, a folder linked to the climate folder), or another condition of this project
+	reading them through a linked folder. Whatever the form, the answer Yes leaves them byte for
+	byte and the new files get free names. */
+TEST_F(ConversionTest, ConvertingAgainKeepsFilesReadThroughAnyForm) {
+	const std::string climate = "${Project Directory}/climate/";
+	const struct Case {
+		const char *	what;
+		std::string		form;			// replaces the climate folder in the references
+		bool			ownPlaceholder;	// the other project defines ${Shared Climate}
+		bool			linkedFolder;	// "clim" beside the project links to "climate"
+		bool			thisProject;	// a copy of a condition in the open project, not another project
+	} cases[] = {
+		{ "its own placeholder", "${Shared Climate}/", true, false, false },
+		{ "a dot folder", climate + "./", false, false, false },
+		{ "a double slash", climate + "/", false, false, false },
+		{ "a linked folder", "${Project Directory}/clim/", false, true, false },
+		{ "this project, through a linked folder", "${Project Directory}/clim/", false, true, true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		savedProjectWithWeather(QMessageBox::Yes);
+		Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
+		ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+		saveProject();
+		const std::map<std::string, std::string> firstFiles = climateFiles(m_dir.path("climate"));
+		ASSERT_EQ(firstFiles.size(), 2u);
+		if (c.linkedFolder)
+			std::filesystem::create_directory_symlink("climate", m_dir.path("clim"));
+		const auto relinked = [&](std::string text) {
+			for (std::size_t at = text.find(climate); at != std::string::npos; at = text.find(climate, at + c.form.size()))
+				text.replace(at, climate.size(), c.form);
+			return text;
+		};
+		// the files read elsewhere
+		std::vector<std::string> readElsewhere;
+		for (const auto & file : firstFiles)
+			readElsewhere.push_back(file.first);
+		if (c.thisProject) {
+			readElsewhere = { std::filesystem::path(m_handler->replacePathPlaceholders(
+				project().m_conditions.m_climateConditions[0].m_filename).str()).filename().string() };
+			const KORVINA::ClimateCond original = project().m_conditions.m_climateConditions[0];
+			KORVINA::ClimateCond copy = original;
+			copy.m_name = "Kitchen copy";
+			copy.m_filename = ZEK::Path(relinked(original.m_filename.str()));
+			ASSERT_NE(copy.m_filename.str(), original.m_filename.str());
+			project().m_conditions.m_climateConditions.push_back(copy);
+		}
+		else {
+			const std::string original = bytesOf(m_dir.path("house.k6p"));
+			std::string text = relinked(original);
+			ASSERT_NE(text, original);
+			if (c.ownPlaceholder) {
+				const std::size_t at = text.find("<ProjectInfo");
+				ASSERT_NE(at, std::string::npos);
+				text.insert(at, "<DirectoryPlaceholders>\n\t\t<Placeholder name=\"Shared Climate\">" + m_dir.path("climate")
+					+ "</Placeholder>\n\t</DirectoryPlaceholders>\n\t");
+			}
+			std::ofstream(m_dir.path("flat.k6p"), std::ios::binary) << text;
+		}
+		EpwContent warmer;
+		warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
+		setLocationClimate(writeEpwFile(m_dir.path("weather2.epw"), warmer));
+		Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
+		ASSERT_TRUE(KorInterfaceEditDialog().edit(second, -1));
+		EXPECT_TRUE(m_criticals.empty());
+		const std::map<std::string, std::string> after = climateFiles(m_dir.path("climate"));
+		for (const std::string & name : readElsewhere) {
+			ASSERT_EQ(after.count(name), 1u) << name;
+			EXPECT_TRUE(after.at(name) == firstFiles.at(name)) << name << " replaced";
+		}
+		EXPECT_EQ(after.size(), firstFiles.size() + readElsewhere.size());
+		std::filesystem::remove(m_dir.path("flat.k6p"));
+		std::filesystem::remove(m_dir.path("clim"));
+	}
 }
