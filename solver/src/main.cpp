@@ -13,6 +13,7 @@
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/OutputRootLock.h>
 
 #include <ODEKIT/SolverControlFramework.h>
 
@@ -78,6 +79,8 @@ int main(int argc, char * argv[]) {
 	installStopHandlers();
 
 	bool closeOnExit = false;
+	// held until the end, past the last message of a failed run
+	ZEK::OutputRootLock rootLock;
 	try {
 		KORVINA_MODEL::Model model;
 		KORVINA::ArgParser args;
@@ -110,6 +113,16 @@ int main(int argc, char * argv[]) {
 			ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 0;
+		}
+
+		// before the first file of the output root is written: a second run (another solver, an
+		// editor, a terminal) would write into the files of the running one
+		long holderPid = 0;
+		std::string lockError;
+		if (!rootLock.acquire(dirs.rootDir.str(), holderPid, lockError)) {
+			ZEK::postMessage(lockError, ZEK::MessageType::Error, FUNC_ID, -1);
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 1;
 		}
 
 		ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();
