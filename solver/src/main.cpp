@@ -151,7 +151,16 @@ int main(int argc, char * argv[]) {
 		framework.m_stopRequest = &stopRequested;
 		const bool testInit = framework.m_stopAfterInit;
 
-		if (args.m_restartRequested) {
+		double lastCheckPoint = 0;
+		const bool complete = args.m_restartRequested && !testInit
+			&& ODEKIT::SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, lastCheckPoint)
+			&& lastCheckPoint >= model.modelInterface()->tEnd();
+		if (complete) {
+			// a run that has reached its end leaves nothing to continue (as the graphical solver says)
+			ZEK::postMessage("The simulation is already complete: the last check point lies at its end time, "
+							 "there is nothing to continue.\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+		}
+		else if (args.m_restartRequested) {
 			ZEK::postMessage("Continuing computation from last recorded check point\n\n",
 							 ZEK::MessageType::Progress, FUNC_ID, 1);
 			framework.restart(-1);
@@ -159,7 +168,7 @@ int main(int argc, char * argv[]) {
 		else {
 			framework.restart(0);
 		}
-		if (!testInit)
+		if (!testInit && !complete)
 			framework.writeStatistics();
 		if (framework.stoppedOnRequest()) {
 			ZEK::postMessage("Simulation aborted on user request.", ZEK::MessageType::Error, FUNC_ID, -1);

@@ -318,6 +318,17 @@ TEST(KorvinaSolver, ExampleWallRunsToItsEnd) {
 	EXPECT_EQ(res.exitCode, 0) << log;
 	EXPECT_TRUE(std::filesystem::exists(dir.path("w/Wall1D/log/summary.txt")));
 
+	// continued after its end: nothing to continue, said as such; the results and the summary stay
+	const std::string results = readFile(dir.path("w/Wall1D/results/HeatFluxOutside.k6o"));
+	const std::string summary = readFile(dir.path("w/Wall1D/log/summary.txt"));
+	res = runSolver(dir, { "--close-on-exit", "-r", project });
+	ASSERT_FALSE(res.timedOut);
+	EXPECT_EQ(res.exitCode, 0) << res.out;
+	EXPECT_TRUE(contains(res.out, "The simulation is already complete: the last check point lies at its end time, "
+								  "there is nothing to continue.")) << res.out;
+	EXPECT_FALSE(contains(res.out, "Continuing computation from last recorded check point")) << res.out;
+	EXPECT_EQ(readFile(dir.path("w/Wall1D/results/HeatFluxOutside.k6o")), results);
+	EXPECT_EQ(readFile(dir.path("w/Wall1D/log/summary.txt")), summary);
 }
 
 
