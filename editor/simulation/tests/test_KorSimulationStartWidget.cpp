@@ -1126,6 +1126,27 @@ TEST_F(StartWidgetTest, ASolverStartedElsewhereIsRefusedAndItsFilesStay) {
 		EXPECT_TRUE(folderContent(outputRoot()) == before) << "the running solver's files stay as they were";
 	}
 
+	// a Save As of another project onto the running project's file: the start after the save refuses
+	{
+		const QString running = m_project;
+		const QString other = m_objects.openWall1D(m_dir.path("other"));
+		m_objects.m_handler->setModified(KorProjectHandler::SolverSettingsModified, nullptr);
+		KorSimulationStartWidget w(nullptr);
+		m_app.m_ensureProjectSaved = [&]() {
+			m_objects.m_handler->loadProject(nullptr, running, true);
+			return m_objects.m_handler->projectFile() == running;
+		};
+		m_boxes.clear();
+		w.on_pushButtonStart_clicked();
+		EXPECT_EQ(m_app.m_saveRequests, 1);
+		ASSERT_EQ(m_boxes.size(), 1);
+		EXPECT_TRUE(m_boxes.front().startsWith("Solver running|A solver not started in this session")) << m_boxes.front().toStdString();
+		EXPECT_TRUE(m_starts.empty());
+		EXPECT_TRUE(folderContent(outputRoot()) == before);
+		m_app.m_ensureProjectSaved = nullptr;
+		EXPECT_NE(other, running);
+	}
+
 	::kill(static_cast<pid_t>(solver.processId()), SIGKILL);
 	::kill(static_cast<pid_t>(solver.processId()), SIGCONT);
 	ASSERT_TRUE(solver.waitForFinished());
