@@ -19,6 +19,7 @@
 #include "KorAppInterface.h"
 #include "KorProjectHandler.h"
 #include "KorRemoteSolverResultDownloadDialog.h"
+#include "KorSimulationStartWidget.h"
 
 namespace Cmd = JOBC::RemoteSolverClientCommands;
 
@@ -188,6 +189,14 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 	// one request at a time
 	if (isAwaitingReply())
 		return;
+	// a red field of the run's options gives the server's run no value, as it gives none to a local run
+	for (QWidget * w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+		if (KorSimulationStartWidget * start = qobject_cast<KorSimulationStartWidget *>(w)) {
+			if (start->refuseInvalidFields())
+				return;
+			break;
+		}
+	}
 	// the server's solver list failed or could not be read: no solver of this server is known
 	if (!m_solverListRead) {
 		Panelo::Dialogs::critical(this, tr("Submission error"),

@@ -34,6 +34,7 @@
 #include <Panelo/ProcessStarter.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/Path.h>
 
 #include "KorAppInterface.h"
@@ -202,6 +203,8 @@ KorSimulationStartWidget::KorSimulationStartWidget(QWidget * parent) :
 		connect(handler, &KorProjectHandler::updateActions, this, &KorSimulationStartWidget::onUpdateActions);
 	}
 	m_runBoxProjectFile = currentProjectFile();
+	if (!m_runBoxProjectFile.isEmpty())
+		m_graphicalWatch->start();
 	refreshRunBox();
 
 	const double r = iconDrawHook() ? iconDrawHook()() : randomIconDraw();
@@ -227,7 +230,19 @@ bool KorSimulationStartWidget::isRunningProject(const QString & projectFile) con
 		return false;
 	if (isRunning() && m_runProjectFile == projectFile)
 		return true;
-	return graphicalSolverProcess(projectFile) != 0;
+	return graphicalSolverProcess(projectFile) != 0 || lockedSolverProcess(projectFile) != 0;
+}
+
+
+qint64 KorSimulationStartWidget::lockedSolverProcess(const QString & projectFile) {
+	if (projectFile.isEmpty())
+		return 0;
+	const ZEK::Path outputRoot = ZEK::Path(projectFile.toStdString()).withoutExtension();
+	// a clear of the output root would also remove the set-up test's root
+	long pid = ZEK::OutputRootLock::holder(outputRoot.str());
+	if (pid == 0)
+		pid = ZEK::OutputRootLock::holder(testInitOutputRoot(projectFile).str());
+	return pid;
 }
 
 
@@ -258,7 +273,8 @@ void KorSimulationStartWidget::checkGraphicalRuns() {
 		ZEK::postMessage(tr("The graphical solver (process %1) of the project '%2' has ended.")
 			.arg(run.processId).arg(run.projectFile).toStdString() + "\n", ZEK::MessageType::Warning, "", 0);
 	}
-	if (!anyRunning)
+	// a solver started elsewhere (another session, a terminal) is seen while the project is open
+	if (!anyRunning && m_runBoxProjectFile.isEmpty())
 		m_graphicalWatch->stop();
 	refreshRunBox();
 }
@@ -285,6 +301,19 @@ QStringList KorSimulationStartWidget::invalidFields() const {
 			fields << fieldLabel(edit);
 	}
 	return fields;
+}
+
+
+bool KorSimulationStartWidget::refuseInvalidFields() {
+	const QStringList invalid = invalidFields();
+	if (invalid.isEmpty())
+		return false;
+	Panelo::Dialogs::critical(this, tr("Solver error"), invalid.size() == 1
+		? tr("The solver is not started: the field \"%1\" holds no valid value (shown in red). Correct it first.")
+			.arg(invalid.front())
+		: tr("The solver is not started: the fields \"%1\" hold no valid values (shown in red). Correct them first.")
+			.arg(invalid.join("\", \"")));
+	return true;
 }
 
 
@@ -410,6 +439,8 @@ void KorSimulationStartWidget::updateRunBoxProject() {
 	// shown; a run of another project that still goes is named, and its end goes to the log
 	m_runBoxProjectFile = projectFile;
 	m_screenLogTimer->stop();
+	if (!projectFile.isEmpty())
+		m_graphicalWatch->start();
 	refreshRunBox();
 }
 
@@ -419,6 +450,8 @@ void KorSimulationStartWidget::refreshRunBox() {
 	const bool consoleHere = m_run != nullptr && !project.isEmpty() && m_runProjectFile == project;
 	const bool consoleRunning = isRunning();
 	const qint64 graphicalHere = graphicalSolverProcess(project);
+	// a solver this session did not start (or has forgotten: the editor was restarted)
+	const qint64 lockedHere = (consoleHere && consoleRunning) || graphicalHere != 0 ? 0 : lockedSolverProcess(project);
 
 	m_ui->plainTextEditRunOutput->setVisible(consoleHere);
 	m_ui->labelRunLog->setVisible(consoleHere && !consoleRunning && m_run->state() != KorSolverRun::NotStarted);
@@ -432,6 +465,10 @@ void KorSimulationStartWidget::refreshRunBox() {
 	else if (graphicalHere != 0) {
 		text = tr("The graphical solver is running this project (process %1): it shows the run in its own window.")
 			.arg(graphicalHere);
+	}
+	else if (lockedHere != 0) {
+		text = tr("A solver not started in this session is running this project (process %1): a second run "
+				  "would write into its files.").arg(lockedHere);
 	}
 	else {
 		text = idleRunState(project);
@@ -453,6 +490,9 @@ void KorSimulationStartWidget::refreshRunBox() {
 	else if (graphicalHere != 0) {
 		refusal = tr("The graphical solver is running this project (process %1): a second run would write into "
 					 "its files.").arg(graphicalHere);
+	}
+	else if (lockedHere != 0) {
+		refusal = text;
 	}
 	m_ui->labelRunState->setText(text);
 	const bool startable = refusal.isEmpty();
@@ -668,16 +708,8 @@ void KorSimulationStartWidget::startSolver(int mode) {
 		return;
 	// a second run of the same project would write into the files of the running one (and the
 	// clear of the results folder would delete them)
-	const QString requested = handler->projectFile();
-	if (isRunningProject(requested)) {
-		const qint64 graphical = graphicalSolverProcess(requested);
-		Panelo::Dialogs::critical(this, tr("Solver running"), graphical != 0
-			? tr("The graphical solver is still running this project (process %1): a second run would write into "
-				 "its files. Close its window or wait for its end first.").arg(graphical)
-			: tr("The solver is still running this project (process %1): a second run would write into its files. "
-				 "Stop it or wait for its end first.").arg(m_run->processId()));
+	if (refuseWhileRunning(handler->projectFile()))
 		return;
-	}
 	if (m_ui->radioButtonConsoleSolver->isChecked() && isRunning()) {
 		Panelo::Dialogs::critical(this, tr("Solver running"),
 			tr("The solver is still running the project '%1' (process %2): a new run can start once it has ended.")
@@ -685,15 +717,8 @@ void KorSimulationStartWidget::startSolver(int mode) {
 		return;
 	}
 	updateCommandLine();
-	const QStringList invalid = invalidFields();
-	if (!invalid.isEmpty()) {
-		Panelo::Dialogs::critical(this, tr("Solver error"), invalid.size() == 1
-			? tr("The solver is not started: the field \"%1\" holds no valid value (shown in red). Correct it first.")
-				.arg(invalid.front())
-			: tr("The solver is not started: the fields \"%1\" hold no valid values (shown in red). Correct them first.")
-				.arg(invalid.join("\", \"")));
+	if (refuseInvalidFields())
 		return;
-	}
 	if (handler->isModified() || handler->projectFile().isEmpty()) {
 		KorAppInterface * app = KorAppInterface::instance();
 		if (app == nullptr || !app->ensureProjectSaved())
@@ -701,6 +726,9 @@ void KorSimulationStartWidget::startSolver(int mode) {
 	}
 	const QString projectFile = handler->projectFile();
 	if (projectFile.isEmpty())
+		return;
+	// the save may have given the project another file (Save As onto the file of a running project)
+	if (refuseWhileRunning(projectFile))
 		return;
 
 	if (!QFileInfo(m_solverExecutable).isFile()) {
@@ -738,6 +766,9 @@ void KorSimulationStartWidget::startSolver(int mode) {
 		else {
 			const QVariant clear = KorSettings::instance()->m_propertyMap.value(
 				KorSettings::PT_ClearResultDirBeforeStart);
+			// a solver may have started on the project while the question was up
+			if (refuseWhileRunning(projectFile))
+				return;
 			if (clear.isValid() && clear.toBool() && (outputRoot / "results").isDirectory()
 				&& (outputRoot / "log").isDirectory())
 			{
@@ -784,6 +815,26 @@ void KorSimulationStartWidget::startSolver(int mode) {
 		}
 	}
 	refreshRunBox();
+}
+
+
+bool KorSimulationStartWidget::refuseWhileRunning(const QString & projectFile) {
+	if (!isRunningProject(projectFile))
+		return false;
+	const qint64 graphical = graphicalSolverProcess(projectFile);
+	QString text;
+	if (isRunning() && m_runProjectFile == projectFile)
+		text = tr("The solver is still running this project (process %1): a second run would write into its files. "
+				  "Stop it or wait for its end first.").arg(m_run->processId());
+	else if (graphical != 0)
+		text = tr("The graphical solver is still running this project (process %1): a second run would write into "
+				  "its files. Close its window or wait for its end first.").arg(graphical);
+	else
+		text = tr("A solver not started in this session is running this project (process %1): a second run "
+				  "would write into its files. Wait for its end or stop it first.").arg(lockedSolverProcess(projectFile));
+	Panelo::Dialogs::critical(this, tr("Solver running"), text);
+	refreshRunBox();
+	return true;
 }
 
 

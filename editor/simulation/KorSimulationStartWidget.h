@@ -56,14 +56,21 @@ public:
 	const KorSolverRun * solverRun() const { return m_run; }
 	/*! True while a console solver run started here is going. */
 	bool isRunning() const;
-	/*! True while a solver started here (console or graphical) runs the project. */
+	/*! True while a solver runs the project: one started here (console or graphical), or any
+		other (another editor session, a terminal) that holds its output root. */
 	bool isRunningProject(const QString & projectFile) const;
+	/*! The process id of a live solver that holds the project's output root or the one of its
+		set-up test, whoever started it; 0 when none does. */
+	static qint64 lockedSolverProcess(const QString & projectFile);
 	/*! The process id of the graphical solver started last for the project while it runs, else 0. */
 	qint64 graphicalSolverProcess(const QString & projectFile) const;
 
 	/*! The number fields of the run's options (of the simulation view) that hold no valid value
 		(shown in red), by their labels; empty when all are valid. */
 	QStringList invalidFields() const;
+	/*! Refuses a run (local or remote) while a field of the run's options is red: a box names the
+		fields; true when refused. */
+	bool refuseInvalidFields();
 	/*! Makes the shown command line follow the fields of the run's options below the root (the
 		simulation view): a red field refuses the command line and the start. */
 	void watchOptionFields(QWidget * root);
@@ -128,6 +135,8 @@ private:
 	};
 
 	void startSolver(int mode);
+	/*! Refuses a run (with a box saying why) while a solver runs the project; true when refused. */
+	bool refuseWhileRunning(const QString & projectFile);
 	/*! Starts the program with the arguments and the project file as last argument; true when
 		the process was created. */
 	static bool launchProcess(const QString & projectFile, const QString & executable, QStringList arguments,

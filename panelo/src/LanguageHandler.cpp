@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPoint>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QToolTip>
@@ -42,6 +43,28 @@ bool isWholeNumberBox(const QAbstractSpinBox * box) {
 QString wholeNumberRefusal() {
 	return QCoreApplication::translate("Panelo::LanguageHandler",
 		"This field takes whole numbers: the decimal separator and the digits after it are not taken.");
+}
+
+/*! The text of a whole-number box that refuses an exponent. */
+QString wholeNumberExponentRefusal() {
+	return QCoreApplication::translate("Panelo::LanguageHandler",
+		"This field takes whole numbers: an exponent (\"e\") and the digits after it are not taken.");
+}
+
+/*! The text of a refused number: the field's range. */
+QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
+	QString low, high;
+	if (const QSpinBox * s = qobject_cast<const QSpinBox *>(box)) {
+		low = box->locale().toString(s->minimum());
+		high = box->locale().toString(s->maximum());
+	}
+	else if (const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box)) {
+		low = box->locale().toString(d->minimum(), 'g', 15);
+		high = box->locale().toString(d->maximum(), 'g', 15);
+	}
+	return QCoreApplication::translate("Panelo::LanguageHandler",
+		"Not taken: \"%1\" is no number this field holds (from %2 to %3, with a decimal point).")
+		.arg(number, low, high);
 }
 
 /*! Shows a refusal below the box, with a beep. */
@@ -78,6 +101,10 @@ public:
 				end -= d->suffix().size();
 		}
 		if (input != m_box->specialValueText() && end > begin) {
+			// a typographic minus sign (U+2212) is a minus sign
+			for (int i = begin; i < end; ++i)
+				if (input.at(i) == QChar(0x2212))
+					input[i] = QLatin1Char('-');
 			const QLocale locale = m_box->locale();
 			const QChar point = locale.decimalPoint();
 			const QChar group = locale.groupSeparator();
@@ -110,7 +137,21 @@ public:
 				}
 			}
 		}
-		return m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
+		const State state = m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
+		if (state != Invalid || input == m_box->specialValueText())
+			return state;
+		const QString number = input.mid(begin, end - begin);
+		// a number with an exponent on the way ("1e", "1e-") is typed one key at a time: the
+		// keys are taken, as the whole text pasted would be
+		static const QRegularExpression exponentStarted(
+			QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?$"));
+		if (!isWholeNumberBox(m_box) && exponentStarted.match(number).hasMatch())
+			return Intermediate;
+		// no text is refused without the reason
+		if (m_refusal.isEmpty())
+			m_refusal = isWholeNumberBox(m_box) && number.contains(QRegularExpression(QStringLiteral("[eE]")))
+				? wholeNumberExponentRefusal() : rangeRefusal(m_box, number);
+		return Invalid;
 	}
 
 	void fixup(QString & input) const override {
@@ -205,16 +246,19 @@ private:
 	static bool wholeNumberKey(QAbstractSpinBox * box, QKeyEvent * key) {
 		const QString text = key->text();
 		const QLineEdit * edit = box->findChild<QLineEdit *>();
-		if (text == QLatin1String(",") || text == QLatin1String(".")) {
+		const bool exponent = text == QLatin1String("e") || text == QLatin1String("E");
+		if (text == QLatin1String(",") || text == QLatin1String(".") || exponent) {
 			// the digits after it are refused while the text stays as it was then (no selection)
 			box->setProperty(FRACTION_REFUSED, box->text());
-			showRefusal(box, wholeNumberRefusal());
+			showRefusal(box, exponent ? wholeNumberExponentRefusal() : wholeNumberRefusal());
 			return true;
 		}
 		const QVariant refused = box->property(FRACTION_REFUSED);
 		if (!refused.isValid())
 			return false;
-		if (text.size() == 1 && text.at(0).isDigit() && refused.toString() == box->text()
+		// the exponent's sign goes with it
+		const bool sign = text == QLatin1String("-") || text == QLatin1String("+") || text == QString(QChar(0x2212));
+		if (text.size() == 1 && (text.at(0).isDigit() || sign) && refused.toString() == box->text()
 			&& (edit == nullptr || !edit->hasSelectedText()))
 		{
 			return true;

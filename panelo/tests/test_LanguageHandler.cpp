@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
 #include <QDoubleValidator>
 #include <QSettings>
 
@@ -280,4 +281,91 @@ TEST_F(LanguageHandlerTest, APastedNumberFollowsTheRuleOfATypedOne) {
 	QTest::keyClick(&date, Qt::Key_V, Qt::ControlModifier);
 	date.interpretText();
 	EXPECT_EQ(date.date(), QDate(2021, 3, 4)) << date.text().toStdString();
+}
+
+
+// A number typed key by key into a spin box gives the value the same text pasted gives; where
+// the pasted text is refused, the typed one is refused visibly (with the reason below the box),
+// never a keystroke dropped without a word ("1e-2" became 1, "1e3" became 13, "-5" became 5).
+TEST_F(LanguageHandlerTest, ATypedNumberGivesThePastedValueOrIsRefusedVisibly) {
+	const bool germanDesktop = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+	std::setlocale(LC_ALL, "C");
+	const QString minus = QString(QChar(0x2212)) + "5";
+	const QString texts[] = { "1e-2", "5e-1", "1e-5", "1e3", "2.5E2", minus, "1,234.5" };
+	QClipboard * clipboard = QApplication::clipboard();
+	for (const char * desktop : { "C", "de_DE.UTF-8" }) {
+		if (std::string(desktop) != "C") {
+			ASSERT_TRUE(germanDesktop) << "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh)";
+			std::setlocale(LC_ALL, desktop);
+			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+		}
+		LanguageHandler::instance().installTranslator("en");
+		for (const bool whole : { false, true }) {
+			for (const QString & text : texts) {
+				SCOPED_TRACE(std::string(desktop) + (whole ? ", whole number: " : ", decimal: ") + text.toStdString());
+				double values[2] = { 0, 0 };
+				QString refusals[2];
+				for (const bool typed : { false, true }) {
+					std::unique_ptr<QAbstractSpinBox> box;
+					std::function<double()> value;
+					if (whole) {
+						QSpinBox * s = new QSpinBox;
+						s->setRange(-10000, 10000);
+						s->setValue(7);
+						value = [s]() { return double(s->value()); };
+						box.reset(s);
+					}
+					else {
+						QDoubleSpinBox * d = new QDoubleSpinBox;
+						d->setDecimals(3);
+						d->setRange(-10000, 10000);
+						d->setValue(7);
+						value = [d]() { return d->value(); };
+						box.reset(d);
+					}
+					box->show();
+					box->setFocus();
+					QTest::keyClick(box.get(), Qt::Key_A, Qt::ControlModifier);
+					QToolTip::hideText();
+					if (typed) {
+						for (const QChar c : text) {
+							Qt::Key key = Qt::Key_unknown;
+							if (c.isDigit())
+								key = static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
+							else if (c == 'e' || c == 'E')
+								key = Qt::Key_E;
+							else if (c == '-')
+								key = Qt::Key_Minus;
+							else if (c == ',')
+								key = Qt::Key_Comma;
+							else if (c == '.')
+								key = Qt::Key_Period;
+							QTest::sendKeyEvent(QTest::Click, box.get(), key, QString(c), Qt::NoModifier);
+							if (QToolTip::isVisible() && !QToolTip::text().isEmpty())
+								refusals[1] += QToolTip::text() + "\n";
+						}
+					}
+					else {
+						clipboard->setText(text);
+						QTest::keyClick(box.get(), Qt::Key_V, Qt::ControlModifier);
+						if (QToolTip::isVisible())
+							refusals[0] = QToolTip::text();
+					}
+					box->interpretText();
+					values[typed ? 1 : 0] = value();
+					QToolTip::hideText();
+				}
+				if (values[0] != 7) {
+					// the pasted text was taken: the typed one gives its value, without a refusal
+					EXPECT_DOUBLE_EQ(values[1], values[0]);
+					EXPECT_TRUE(refusals[1].isEmpty()) << refusals[1].toStdString();
+				}
+				else {
+					EXPECT_FALSE(refusals[0].isEmpty()) << "a refused paste says why";
+					EXPECT_FALSE(refusals[1].isEmpty()) << "typed: " << values[1] << " without a refusal";
+				}
+			}
+		}
+		std::setlocale(LC_ALL, "C");
+	}
 }

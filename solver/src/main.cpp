@@ -13,6 +13,7 @@
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/OutputRootLock.h>
 
 #include <ODEKIT/SolverControlFramework.h>
 
@@ -78,6 +79,8 @@ int main(int argc, char * argv[]) {
 	installStopHandlers();
 
 	bool closeOnExit = false;
+	// held until the end, past the last message of a failed run
+	ZEK::OutputRootLock rootLock;
 	try {
 		KORVINA_MODEL::Model model;
 		KORVINA::ArgParser args;
@@ -112,6 +115,16 @@ int main(int argc, char * argv[]) {
 			return 0;
 		}
 
+		// before the first file of the output root is written: a second run (another solver, an
+		// editor, a terminal) would write into the files of the running one
+		long holderPid = 0;
+		std::string lockError;
+		if (!rootLock.acquire(dirs.rootDir.str(), holderPid, lockError)) {
+			ZEK::postMessage(lockError, ZEK::MessageType::Error, FUNC_ID, -1);
+			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
+			return 1;
+		}
+
 		ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();
 		handler.setConsoleVerbosityLevel(ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL)));
 		handler.m_functionIdWidth = 48;
@@ -138,7 +151,16 @@ int main(int argc, char * argv[]) {
 		framework.m_stopRequest = &stopRequested;
 		const bool testInit = framework.m_stopAfterInit;
 
-		if (args.m_restartRequested) {
+		double lastCheckPoint = 0;
+		const bool complete = args.m_restartRequested && !testInit
+			&& ODEKIT::SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, lastCheckPoint)
+			&& lastCheckPoint >= model.modelInterface()->tEnd();
+		if (complete) {
+			// a run that has reached its end leaves nothing to continue (as the graphical solver says)
+			ZEK::postMessage("The simulation is already complete: the last check point lies at its end time, "
+							 "there is nothing to continue.\n", ZEK::MessageType::Progress, FUNC_ID, 1);
+		}
+		else if (args.m_restartRequested) {
 			ZEK::postMessage("Continuing computation from last recorded check point\n\n",
 							 ZEK::MessageType::Progress, FUNC_ID, 1);
 			framework.restart(-1);
@@ -146,7 +168,7 @@ int main(int argc, char * argv[]) {
 		else {
 			framework.restart(0);
 		}
-		if (!testInit)
+		if (!testInit && !complete)
 			framework.writeStatistics();
 		if (framework.stoppedOnRequest()) {
 			ZEK::postMessage("Simulation aborted on user request.", ZEK::MessageType::Error, FUNC_ID, -1);

@@ -1,6 +1,7 @@
 // Runs the built KorvinaSolver as a process (stdin from /dev/null, no terminal) and checks exit
 // codes, console texts and the directories it creates.
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -38,9 +39,11 @@ std::string readFile(const std::string & path) {
 }
 
 /*! Starts the solver with the arguments; output goes to files in the scratch directory. */
-pid_t startSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::string> & arguments) {
-	const std::string outPath = dir.path("stdout.txt");
-	const std::string errPath = dir.path("stderr.txt");
+pid_t startSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::string> & arguments,
+	const std::string & tag = std::string())
+{
+	const std::string outPath = dir.path("stdout" + tag + ".txt");
+	const std::string errPath = dir.path("stderr" + tag + ".txt");
 	std::vector<std::string> argStrings;
 	argStrings.push_back(KORVINA_SOLVER_EXE);
 	argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
@@ -64,9 +67,9 @@ pid_t startSolver(const KorvinaTest::ScratchDir & dir, const std::vector<std::st
 }
 
 /*! Waits (at most a minute) for the solver started by startSolver(). */
-RunResult waitForSolver(const KorvinaTest::ScratchDir & dir, pid_t pid) {
-	const std::string outPath = dir.path("stdout.txt");
-	const std::string errPath = dir.path("stderr.txt");
+RunResult waitForSolver(const KorvinaTest::ScratchDir & dir, pid_t pid, const std::string & tag = std::string()) {
+	const std::string outPath = dir.path("stdout" + tag + ".txt");
+	const std::string errPath = dir.path("stderr" + tag + ".txt");
 	RunResult res;
 	int status = 0;
 	const auto start = std::chrono::steady_clock::now();
@@ -315,6 +318,18 @@ TEST(KorvinaSolver, ExampleWallRunsToItsEnd) {
 	const std::string log = readFile(dir.path("w/Wall1D/log/screenlog.txt"));
 	EXPECT_EQ(res.exitCode, 0) << log;
 	EXPECT_TRUE(std::filesystem::exists(dir.path("w/Wall1D/log/summary.txt")));
+
+	// continued after its end: nothing to continue, said as such; the results and the summary stay
+	const std::string results = readFile(dir.path("w/Wall1D/results/HeatFluxOutside.k6o"));
+	const std::string summary = readFile(dir.path("w/Wall1D/log/summary.txt"));
+	res = runSolver(dir, { "--close-on-exit", "-r", project });
+	ASSERT_FALSE(res.timedOut);
+	EXPECT_EQ(res.exitCode, 0) << res.out;
+	EXPECT_TRUE(contains(res.out, "The simulation is already complete: the last check point lies at its end time, "
+								  "there is nothing to continue.")) << res.out;
+	EXPECT_FALSE(contains(res.out, "Continuing computation from last recorded check point")) << res.out;
+	EXPECT_EQ(readFile(dir.path("w/Wall1D/results/HeatFluxOutside.k6o")), results);
+	EXPECT_EQ(readFile(dir.path("w/Wall1D/log/summary.txt")), summary);
 }
 
 
@@ -414,4 +429,64 @@ TEST(KorvinaSolver, CutLogFilesAreNoSuccess) {
 	EXPECT_FALSE(std::filesystem::exists(stats));
 	// the results themselves were written in full
 	EXPECT_FALSE(contains(res.out + res.err, "Critical error")) << res.out;
+}
+
+
+namespace {
+
+/*! Every file below the directory with its content. */
+std::vector<std::pair<std::string, std::string> > folderContent(const std::string & root) {
+	std::vector<std::pair<std::string, std::string> > files;
+	for (const auto & entry : std::filesystem::recursive_directory_iterator(root))
+		files.emplace_back(entry.path().string(), entry.is_regular_file() ? readFile(entry.path().string()) : "<dir>");
+	std::sort(files.begin(), files.end());
+	return files;
+}
+
+} // namespace
+
+
+TEST(KorvinaSolver, SecondRunOnARunningOutputRootIsRefused) {
+	// a run started from a terminal, another editor session or a graphical solver holds its
+	// output root: a second solver on it ends with the reason and leaves every file as it was
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "s", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">3650<" } });
+	ASSERT_FALSE(project.empty());
+	const std::string root = dir.path("s/Wall1D");
+	const pid_t first = startSolver(dir, { "--close-on-exit", project });
+	const std::string hourly = root + "/results/HeatFluxOutside.k6o";
+	const auto start = std::chrono::steady_clock::now();
+	while (resultRows(hourly).size() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	ASSERT_GE(resultRows(hourly).size(), 2u) << "the first run writes results";
+	// held still, so that its own writes do not change the folder meanwhile
+	ASSERT_EQ(::kill(first, SIGSTOP), 0);
+	const auto before = folderContent(root);
+
+	const std::vector<std::vector<std::string> > secondRuns = {
+		{ "--close-on-exit", project },
+		{ "--close-on-exit", "-r", project },
+		{ "--close-on-exit", "-t", project },
+		{ "--close-on-exit", "-o=Wall1D", project },
+	};
+	for (const auto & arguments : secondRuns) {
+		SCOPED_TRACE(arguments[arguments.size() - 2]);
+		const RunResult second = waitForSolver(dir, startSolver(dir, arguments, "2"), "2");
+		ASSERT_FALSE(second.timedOut);
+		EXPECT_EQ(second.exitCode, 1);
+		EXPECT_TRUE(contains(second.out + second.err, "is in use by another solver run (process "
+			+ std::to_string(first) + ")")) << second.out << second.err;
+		EXPECT_TRUE(folderContent(root) == before) << "the running one's files stay as they were";
+	}
+
+	ASSERT_EQ(::kill(first, SIGKILL), 0);
+	::kill(first, SIGCONT);
+	int status = 0;
+	::waitpid(first, &status, 0);
+	// the lock file of a killed run is left behind: the next run takes it over
+	ASSERT_TRUE(std::filesystem::exists(root + "/solver.lock"));
+	const RunResult next = runSolver(dir, { "--close-on-exit", "-t", project });
+	EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+	EXPECT_FALSE(std::filesystem::exists(root + "/solver.lock")) << "released at the end";
 }

@@ -326,6 +326,13 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 		return;
 	}
 
+	// before the first file of the output root is written: a second run (another solver, an
+	// editor, a terminal) would write into the files of the running one
+	long holderPid = 0;
+	std::string lockError;
+	if (!m_rootLock.acquire(dirs.rootDir.str(), holderPid, lockError))
+		throw ZEK::Exception(lockError, SETUP_ID);
+
 	const std::string logFile = dirs.logDir.str() + "/screenlog.txt";
 	const int verbosity = ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL));
 	ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();

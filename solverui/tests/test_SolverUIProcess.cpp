@@ -2,12 +2,18 @@
 // project file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <signal.h>
 #include <string>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QThread>
 
 #include <KorvinaTest/QtTestApplication.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -94,4 +100,39 @@ TEST(KorvinaSolverUIProcess, MissingProjectFileIsCritical) {
 	EXPECT_TRUE(res.output.contains("Project file '" + missing + "' does not exist")) << res.output.toStdString();
 	EXPECT_FALSE(res.output.contains("Error creating solver directories.")) << res.output.toStdString();
 	EXPECT_TRUE(res.output.contains("Critical error.")) << res.output.toStdString();
+}
+
+
+TEST(KorvinaSolverUIProcess, ARunningOutputRootIsRefused) {
+	// a console solver runs the project (held still, so that its files do not change meanwhile):
+	// the graphical solver ends with the reason and leaves its files as they were
+	KorvinaTest::ScratchDir dir;
+	const std::string project = SolverRun::copyWallExample(dir, "ui");
+	QProcess console;
+	console.setStandardOutputFile(QProcess::nullDevice());
+	console.start(KORVINA_SOLVER_EXE, { "-x", QString::fromStdString(project) });
+	ASSERT_TRUE(console.waitForStarted());
+	const std::filesystem::path results = dir.path("ui/Wall1D/results");
+	const std::filesystem::path lock = dir.path("ui/Wall1D/solver.lock");
+	for (int i = 0; i < 6000 && !std::filesystem::exists(lock); ++i)
+		QThread::msleep(5);
+	ASSERT_TRUE(std::filesystem::exists(lock));
+	ASSERT_EQ(::kill(static_cast<pid_t>(console.processId()), SIGSTOP), 0);
+	const auto listing = [&]() {
+		std::vector<std::pair<std::string, std::string> > files;
+		for (const auto & entry : std::filesystem::recursive_directory_iterator(dir.path("ui/Wall1D")))
+			files.emplace_back(entry.path().string(), entry.is_regular_file() ? SolverRun::readFile(entry.path().string()) : "");
+		std::sort(files.begin(), files.end());
+		return files;
+	};
+	const auto before = listing();
+	const ProcessResult ui = runProgram(dir, KORVINA_SOLVERUI_EXE, { "-x", QString::fromStdString(project) });
+	ASSERT_TRUE(ui.finished);
+	EXPECT_EQ(ui.exitCode, 1);
+	EXPECT_TRUE(ui.output.contains(QString("is in use by another solver run (process %1)").arg(console.processId())))
+		<< ui.output.toStdString();
+	EXPECT_TRUE(listing() == before);
+	::kill(static_cast<pid_t>(console.processId()), SIGKILL);
+	::kill(static_cast<pid_t>(console.processId()), SIGCONT);
+	console.waitForFinished();
 }

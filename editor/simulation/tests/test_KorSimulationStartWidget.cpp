@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <signal.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -35,6 +38,7 @@
 
 #include "KorLogFileDialog.h"
 #include "KorProjectHandler.h"
+#include "KorRemoteSolverSubmitWidget.h"
 #include "KorSettings.h"
 #include "KorSimulationRunRequestDialog.h"
 #include "KorSimulationStartWidget.h"
@@ -918,6 +922,17 @@ TEST_F(StartWidgetTest, ARedFieldRefusesTheCommandLineAndTheStart) {
 		EXPECT_EQ(m_boxes, QStringList("Solver error|The solver is not started: the field \"" + label
 			+ "\" holds no valid value (shown in red). Correct it first."));
 		EXPECT_TRUE(m_starts.empty());
+		// nor is the project packed and sent to a server
+		m_boxes.clear();
+		KorRemoteSolverSubmitWidget * remote = view.findChild<KorRemoteSolverSubmitWidget *>();
+		ASSERT_NE(remote, nullptr);
+		int saves = 0;
+		m_app.m_ensureProjectSaved = [&saves]() { ++saves; return true; };
+		QMetaObject::invokeMethod(remote, "on_pushButtonSubmit_clicked");
+		EXPECT_EQ(m_boxes, QStringList("Solver error|The solver is not started: the field \"" + label
+			+ "\" holds no valid value (shown in red). Correct it first."));
+		EXPECT_EQ(saves, 0);
+		m_app.m_ensureProjectSaved = nullptr;
 		edit->setText(before);
 		emit edit->textChanged(before);
 		EXPECT_EQ(w.commandLine(), normalLine);
@@ -1049,6 +1064,95 @@ TEST_F(StartWidgetTest, ConsoleSolverTestsTheSetUpOfWall1D) {
 	text << log.rdbuf();
 	EXPECT_NE(text.str().find("Model initialization complete."), std::string::npos) << text.str();
 	EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+
+/*! Every file below the directory with its content. */
+std::vector<std::pair<std::string, std::string> > folderContent(const fs::path & root) {
+	std::vector<std::pair<std::string, std::string> > files;
+	for (const auto & entry : fs::recursive_directory_iterator(root)) {
+		std::ifstream in(entry.path(), std::ios::binary);
+		std::stringstream text;
+		if (entry.is_regular_file())
+			text << in.rdbuf();
+		files.emplace_back(entry.path().string(), entry.is_regular_file() ? text.str() : "<dir>");
+	}
+	std::sort(files.begin(), files.end());
+	return files;
+}
+
+
+TEST_F(StartWidgetTest, ASolverStartedElsewhereIsRefusedAndItsFilesStay) {
+	// a solver from a terminal, another editor session or an editor since restarted: this
+	// session did not start it, its output root's lock says that it runs
+	open("Wall1D");
+	m_objects.m_settings->m_installDir = QFileInfo(KORVINA_SOLVER_APP).absolutePath();
+	m_objects.m_settings->m_propertyMap[KorSettings::PT_ClearResultDirBeforeStart] = true;
+	QProcess solver;
+	solver.setStandardOutputFile(QProcess::nullDevice());
+	solver.setStandardErrorFile(QProcess::nullDevice());
+	solver.start(KORVINA_SOLVER_APP, { "--close-on-exit", m_project });
+	ASSERT_TRUE(solver.waitForStarted());
+	const fs::path hourly = outputRoot() / "results" / "HeatFluxOutside.k6o";
+	QElapsedTimer clock;
+	clock.start();
+	while ((!fs::exists(hourly) || fs::file_size(hourly) < 2000) && clock.elapsed() < 60000)
+		QThread::msleep(5);
+	ASSERT_TRUE(fs::exists(hourly)) << "the solver writes results";
+	// held still, so that its own writes do not change the folder meanwhile
+	ASSERT_EQ(::kill(static_cast<pid_t>(solver.processId()), SIGSTOP), 0);
+	const auto before = folderContent(outputRoot());
+
+	for (const bool console : { false, true }) {
+		SCOPED_TRACE(console ? "console" : "graphical");
+		m_objects.m_settings->m_propertyMap[KorSettings::PT_UseModernSolver] = !console;
+		KorSimulationStartWidget w(nullptr);
+		const QString named = QString("A solver not started in this session is running this project (process %1): "
+			"a second run would write into its files.").arg(solver.processId());
+		EXPECT_EQ(w.ui()->labelRunState->text(), named);
+		EXPECT_FALSE(w.ui()->pushButtonStart->isEnabled());
+		EXPECT_FALSE(w.ui()->toolButtonTestInit->isEnabled());
+		m_boxes.clear();
+		for (const char * answer : { "pushButtonStart", "pushButtonContinue" }) {
+			answerRunRequest(answer);
+			w.on_pushButtonStart_clicked();
+		}
+		w.on_toolButtonTestInit_clicked();
+		const QString refusal = "Solver running|" + named + " Wait for its end or stop it first.";
+		EXPECT_EQ(m_boxes, QStringList({ refusal, refusal, refusal }));
+		EXPECT_EQ(m_runRequests, 0);
+		EXPECT_TRUE(m_starts.empty());
+		EXPECT_EQ(w.solverRun(), nullptr);
+		EXPECT_TRUE(folderContent(outputRoot()) == before) << "the running solver's files stay as they were";
+	}
+
+	// a Save As of another project onto the running project's file: the start after the save refuses
+	{
+		const QString running = m_project;
+		const QString other = m_objects.openWall1D(m_dir.path("other"));
+		m_objects.m_handler->setModified(KorProjectHandler::SolverSettingsModified, nullptr);
+		KorSimulationStartWidget w(nullptr);
+		m_app.m_ensureProjectSaved = [&]() {
+			m_objects.m_handler->loadProject(nullptr, running, true);
+			return m_objects.m_handler->projectFile() == running;
+		};
+		m_boxes.clear();
+		w.on_pushButtonStart_clicked();
+		EXPECT_EQ(m_app.m_saveRequests, 1);
+		ASSERT_EQ(m_boxes.size(), 1);
+		EXPECT_TRUE(m_boxes.front().startsWith("Solver running|A solver not started in this session")) << m_boxes.front().toStdString();
+		EXPECT_TRUE(m_starts.empty());
+		EXPECT_TRUE(folderContent(outputRoot()) == before);
+		m_app.m_ensureProjectSaved = nullptr;
+		EXPECT_NE(other, running);
+	}
+
+	::kill(static_cast<pid_t>(solver.processId()), SIGKILL);
+	::kill(static_cast<pid_t>(solver.processId()), SIGCONT);
+	ASSERT_TRUE(solver.waitForFinished());
+	// a dead holder holds nothing: the box and the start are free again
+	KorSimulationStartWidget w(nullptr);
+	EXPECT_TRUE(w.ui()->pushButtonStart->isEnabled());
 }
 #endif
 

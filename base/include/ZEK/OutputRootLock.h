@@ -1,0 +1,48 @@
+#ifndef ZEK_OutputRootLockH
+#define ZEK_OutputRootLockH
+
+#include <string>
+
+namespace ZEK {
+
+/*! The lock a solver holds in its output root while it runs, so that no second run (of another
+	solver, editor session or terminal) writes into or clears the files of a running one.
+
+	The lock is a POSIX record lock on the file FILE_NAME in the output root; the file holds the
+	process id and the start time (clock ticks since boot) of its holder. The system releases the
+	lock when its holder ends, however it ends: the file of a dead holder is taken over. Other
+	processes ask holder() without taking the lock themselves.
+*/
+class OutputRootLock {
+public:
+	/*! The name of the lock file in the output root. */
+	static const char * const FILE_NAME;
+
+	OutputRootLock() = default;
+	/*! Releases the lock. */
+	~OutputRootLock();
+
+	OutputRootLock(const OutputRootLock &) = delete;
+	OutputRootLock & operator=(const OutputRootLock &) = delete;
+
+	/*! Takes the lock of the directory (which must exist). False when another live process holds
+		it (holderPid is its process id) or the lock file cannot be made (holderPid is 0); errmsg
+		then says why. */
+	bool acquire(const std::string & directory, long & holderPid, std::string & errmsg);
+	/*! Removes the lock file and releases the lock (nothing without one). */
+	void release();
+	/*! True while this object holds a lock. */
+	bool isHeld() const { return m_fd >= 0; }
+
+	/*! The process id of the live process (not this one) that holds the lock of the directory;
+		0 when there is none. */
+	static long holder(const std::string & directory);
+
+private:
+	int			m_fd = -1;
+	std::string	m_path;
+};
+
+} // namespace ZEK
+
+#endif // ZEK_OutputRootLockH
