@@ -281,8 +281,12 @@ std::vector<std::string> InputRecord::differingFiles(const InputRecord & present
 			differing.push_back(path);
 	};
 	for (const File & f : m_files) {
+		// the same file, else the file at its place in the present folder
 		const std::string place = placeOf(f.m_path, recordedDirectory);
 		const File * now = nullptr;
+		for (const File & p : present.m_files)
+			if (now == nullptr && normalized(p.m_path) == normalized(f.m_path))
+				now = &p;
 		for (const File & p : present.m_files)
 			if (now == nullptr && placeOf(p.m_path, presentDirectory) == place)
 				now = &p;
@@ -299,7 +303,7 @@ std::vector<std::string> InputRecord::differingFiles(const InputRecord & present
 		const std::string place = placeOf(p.m_path, presentDirectory);
 		bool known = false;
 		for (const File & f : m_files)
-			known = known || placeOf(f.m_path, recordedDirectory) == place;
+			known = known || normalized(f.m_path) == normalized(p.m_path) || placeOf(f.m_path, recordedDirectory) == place;
 		if (!known)
 			name(p.m_path);
 	}

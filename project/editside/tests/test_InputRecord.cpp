@@ -239,11 +239,20 @@ TEST(InputRecord, comparesFilesByTheirPlaceInTheProjectFolder) {
 	std::remove(dir.path("moved/B/quantities.txt").c_str());
 	EXPECT_EQ(read.differingFiles(presentOf(project)), std::vector<std::string>{ copied + "/quantities.txt" });
 	dir.write("moved/B/quantities.txt", "Q\n");
-	// the copy refers to a file of the old folder by its path: another place than the run read
+	// the copy refers to the file of the old folder by its path: the file the run read, unless it changed
 	KORVINA::Project pointsBack = project;
 	pointsBack.m_conditions.m_climateConditions[1].m_filename = ZEK::Path(dir.path("A/climate/indoor.ccd"));
+	EXPECT_TRUE(read.differingFiles(presentOf(pointsBack)).empty());
+	dir.write("A/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 25\n");
 	EXPECT_EQ(read.differingFiles(presentOf(pointsBack)),
-			  (std::vector<std::string>{ copied + "/climate/indoor.ccd", ZEK::Path(dir.path("A/climate/indoor.ccd")).absolutePath().str() }));
+			  std::vector<std::string>{ ZEK::Path(dir.path("A/climate/indoor.ccd")).absolutePath().str() });
+	dir.write("A/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	// another file at the place of one the run read: named
+	dir.write("moved/B/climate/other.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	KORVINA::Project renamed = project;
+	renamed.m_conditions.m_climateConditions[1].m_filename = ZEK::Path("${Project Directory}/climate/other.ccd");
+	EXPECT_EQ(read.differingFiles(presentOf(renamed)),
+			  (std::vector<std::string>{ copied + "/climate/indoor.ccd", copied + "/climate/other.ccd" }));
 
 	// a record of an older version, without its folder: paths count
 	KORVINA::InputRecord older = read;

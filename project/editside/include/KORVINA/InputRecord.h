@@ -82,10 +82,11 @@ public:
 
 	/*! The paths of the files that differ between this record and the present one: recorded but
 		not referenced now (another path, a file removed), referenced now but not recorded, or with
-		another content. When both records know their project directory, a file inside it is
-		compared by its place relative to it, so that a project folder moved or copied with its
-		results differs in nothing; a file outside by its path. A file is named by its present
-		path (one only recorded inside the project directory by its place in the present one). */
+		another content. A recorded file is compared with the same file referenced now, else,
+		when both records know their project directory, a file inside it with the file at the same
+		place in the present one (so that a project folder moved or copied with its results differs
+		in nothing); a file outside by its path only. A file is named by its present path (one only
+		recorded inside the project directory by its place in the present one). */
 	std::vector<std::string> differingFiles(const InputRecord & present) const;
 
 	/*! What differs between this record, of the run to be continued, and the present one, other
