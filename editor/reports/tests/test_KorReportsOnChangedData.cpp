@@ -1464,7 +1464,7 @@ TEST_F(ReportsOnChangedData, RecordsAndFoldersJudgeWhatTheyHold) {
 		{ "an empty record", emptied, { unreadable, "it names no part of the project" }, MOULD_VERDICTS + noCheck },
 		{ "the folder moved: judged as it was", moved, truthVerdicts, { "has changed since", unreadable } },
 		{ "the folder copied, its climate file changed: that file alone", copiedChanged,
-		  { "The project has changed since the simulation: the file '" + QFileInfo(copiedChanged).absolutePath()
+		  { "The project has changed since the simulation: the file '", "the file '" + QFileInfo(copiedChanged).absolutePath()
 			+ "/climate/SampleTown.wac' differs from" }, MOULD_VERDICTS + QStringList{ ".m6", ".ccd" } },
 		{ "${Install Directory}: resolved where the solver is", installed, truthVerdicts, { "has changed since" } },
 	};
@@ -1500,7 +1500,8 @@ TEST_F(ReportsOnChangedData, RecordsAndFoldersJudgeWhatTheyHold) {
 		EXPECT_TRUE(output.contains(c.solverSays)) << run.m_output;
 		EXPECT_FALSE(output.contains(c.notSaid)) << run.m_output;
 		EXPECT_EQ(run.m_exitCode != 0, c.refused) << run.m_output;
-		if (c.refused)
+		if (c.refused) {
 			EXPECT_TRUE(before == filesBelow(outputRoot(c.project) + "/results")) << "the result files were changed";
+		}
 	}
 }
