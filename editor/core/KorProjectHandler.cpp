@@ -1,5 +1,6 @@
 #include "KorProjectHandler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -290,11 +291,28 @@ bool mayExist(const ZEK::Path & directory, const ZEK::Path::PlaceholderMap & map
 } // namespace
 
 
+QString KorProjectHandler::installDirectory() {
+	const KorSettings * settings = KorSettings::instance();
+	if (settings != nullptr) {
+		const auto it = settings->m_directories.find(KorSettings::InstallDirectory);
+		if (it != settings->m_directories.end() && !it->second.isEmpty())
+			return QDir(it->second).absolutePath();
+		if (!settings->m_installDir.isEmpty())
+			return QDir(settings->m_installDir).absolutePath();
+	}
+	return QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath() : QString();
+}
+
+
 ZEK::Path::PlaceholderMap KorProjectHandler::placeholders(const KORVINA::Project & project, const QString & projectFile) {
 	// the project file's directory belongs to the program
 	ZEK::Path::PlaceholderMap programs;
 	if (!projectFile.isEmpty())
 		programs[PROJECT_DIRECTORY] = ZEK::Path(QFileInfo(projectFile).absoluteDir().absolutePath().toStdString());
+	// ... and so does the directory of the solver the editor starts, which the solver resolves it to
+	const QString installDir = installDirectory();
+	if (!installDir.isEmpty())
+		programs[INSTALL_DIRECTORY] = ZEK::Path(installDir.toStdString());
 	// the settings' directories stand in for the names the project leaves undefined ...
 	ZEK::Path::PlaceholderMap map;
 	if (KorSettings::instance() != nullptr)

@@ -111,6 +111,10 @@ public:
 		(a project saved on another machine); "Project Directory" (the project file's directory)
 		and "Install Directory" defined by the program. */
 	static ZEK::Path::PlaceholderMap placeholders(const KORVINA::Project & project, const QString & projectFile);
+	/*! The directory "Install Directory" stands for: that of the program, where the solver the
+		editor starts lives (the settings' directory table, else their install directory, else the
+		running program's directory); empty without any of them. */
+	static QString installDirectory();
 	/*! The path with these placeholders replaced; throws ZEK::Exception for one that is unknown. */
 	static ZEK::Path resolvePath(const ZEK::Path & path, const KORVINA::Project & project, const QString & projectFile);
 	/*! The current time of the handler's clock as written into the project's time stamps. */

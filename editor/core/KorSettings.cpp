@@ -134,6 +134,8 @@ void KorSettings::setDefaults() {
 	m_directories[UserClimateDatabase] = Panelo::Directories::userDataDir() + "/DB_climate";
 	m_directories[Examples] = m_installDir + "/examples";
 	m_directories[Templates] = Panelo::Directories::userDataDir() + "/DB_templates";
+	// the directory of the program, where the solver it starts lives: the solver's own
+	m_directories[InstallDirectory] = m_installDir;
 
 	// the addresses are installation settings: none is built in
 	for (int i = 0; i < NUM_URLTypes; ++i)

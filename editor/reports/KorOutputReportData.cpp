@@ -564,8 +564,13 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 												 const ZEK::Path & projectDirectory)
 {
 	KORVINA::InputRecord recorded;
-	if (!recorded.read(KORVINA::InputRecord::recordFile(outputRoot)))
-		return noInputRecordText();
+	KORVINA::InputRecord::ReadFault fault;
+	const ZEK::Path recordFile = KORVINA::InputRecord::recordFile(outputRoot);
+	if (!recorded.read(recordFile, &fault)) {
+		if (fault.m_kind == KORVINA::InputRecord::ReadFault::Missing)
+			return noInputRecordText();
+		return unreadableInputRecordText(recordFile, fault);
+	}
 	KORVINA::InputRecord present;
 	try {
 		// the references resolved as a run started now would resolve them (unsaved changes count)
@@ -587,17 +592,54 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 		{ "Assessments", QT_TRANSLATE_NOOP("KorOutputReportData", "the assessments") },
 	};
 	QStringList changes;
+	bool singular = false;
 	for (const std::string & name : recorded.differingSections(present)) {
+		singular = name == "Discretization";
 		const auto it = SECTION_TEXTS.find(name);
 		changes << (it != SECTION_TEXTS.end() ? QCoreApplication::translate("KorOutputReportData", it->second)
 											  : QString::fromStdString(name).toHtmlEscaped());
 	}
-	for (const std::string & file : recorded.differingFiles(present))
+	for (const std::string & file : recorded.differingFiles(present)) {
 		changes << QCoreApplication::translate("KorOutputReportData", "the file '%1'")
 					   .arg(QString::fromStdString(file).toHtmlEscaped());
+		singular = true;
+	}
 	if (changes.isEmpty())
 		return QString();
+	if (changes.size() == 1 && singular)
+		return QCoreApplication::translate("KorOutputReportData",
+			"The project has changed since the simulation: %1 differs from what the results were computed from. "
+			"They are not evaluated. Please start simulation (again).").arg(changes.front());
 	return QCoreApplication::translate("KorOutputReportData",
 		"The project has changed since the simulation: %1 differ from what the results were computed from. "
 		"They are not evaluated. Please start simulation (again).").arg(changes.join(", "));
+}
+
+
+QString KorOutputReportData::unreadableInputRecordText(const ZEK::Path & recordFile,
+													   const KORVINA::InputRecord::ReadFault & fault)
+{
+	QString why;
+	switch (fault.m_kind) {
+		case KORVINA::InputRecord::ReadFault::UnknownLine: {
+			// the tabs that part its fields shown as blanks, a long line cut
+			QString line = QString::fromStdString(fault.m_text);
+			line.replace('\t', ' ');
+			if (line.size() > 80)
+				line = line.left(77) + "...";
+			why = QCoreApplication::translate("KorOutputReportData",
+				"its line %1 \"%2\" is none a record of this version holds").arg(fault.m_line).arg(line.toHtmlEscaped());
+			break;
+		}
+		case KORVINA::InputRecord::ReadFault::NoSections:
+			why = QCoreApplication::translate("KorOutputReportData", "it names no part of the project");
+			break;
+		default:
+			why = QCoreApplication::translate("KorOutputReportData", "it cannot be opened");
+			break;
+	}
+	return QCoreApplication::translate("KorOutputReportData",
+		"The record of the input the results were computed from ('%1') cannot be read: %2. Whether the results "
+		"belong to the project as it is now cannot be checked: they are not evaluated. Please start simulation (again).")
+		.arg(QString::fromStdString(recordFile.str()).toHtmlEscaped(), why);
 }

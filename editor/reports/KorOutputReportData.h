@@ -9,6 +9,8 @@
 
 #include <ZEK/Path.h>
 
+#include <KORVINA/InputRecord.h>
+
 #include "KorMoistureMassSeries.h"
 
 namespace KORVINA {
@@ -142,13 +144,15 @@ public:
 								   bool & anotherProject);
 
 	/*! Empty when the record of the inputs the run wrote below the output root matches the project
-		(in memory); else the sentence naming what changed, or noInputRecordText() when the
-		results hold no record. */
+		(in memory); else the sentence naming what changed, noInputRecordText() when the
+		results hold no record, or unreadableInputRecordText() when it cannot be read. */
 	static QString inputRecordMismatch(const KORVINA::Project & project, const ZEK::Path & outputRoot,
 									   const ZEK::Path & projectDirectory);
 
 	/*! The notice of results without a record of their inputs: their currency cannot be checked. */
 	static QString noInputRecordText();
+	/*! The sentence for a record that is there but cannot be read (naming why, the line). */
+	static QString unreadableInputRecordText(const ZEK::Path & recordFile, const KORVINA::InputRecord::ReadFault & fault);
 
 	/*! The project file without its extension. */
 	ZEK::Path							m_outputRoot;

@@ -85,9 +85,13 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 		const std::size_t n = std::min(t1.size(), t2.size());
 		const bool oneRowCut = (t1.size() == n + 1 && cut) || (t2.size() == n + 1 && temperatureCut);
 		if (t1.size() != t2.size() && !oneRowCut)
-			return tr("Temperature and relative humidity data not valid (not the same size).");
+			return tr("Temperature and relative humidity data not valid (not the same size: %1 rows in '%2', "
+					  "%3 rows in '%4').").arg(t1.size()).arg(QString::fromStdString(temperatureFile.str()).toHtmlEscaped())
+				.arg(t2.size()).arg(QString::fromStdString(humidityFile.str()).toHtmlEscaped());
 		if (!std::equal(t1.begin(), t1.begin() + static_cast<std::ptrdiff_t>(n), t2.begin()))
-			return tr("Temperature and relative humidity data not valid (not the same time points).");
+			return tr("Temperature and relative humidity data not valid (not the same time points in '%1' and '%2').")
+				.arg(QString::fromStdString(temperatureFile.str()).toHtmlEscaped(),
+					 QString::fromStdString(humidityFile.str()).toHtmlEscaped());
 		t1.resize(n);
 		data.m_temperatures.m_data.resize(n);
 		data.m_relativeHumidities.m_data.resize(n);

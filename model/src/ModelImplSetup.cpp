@@ -91,10 +91,21 @@ void checkContinuation(const KORVINA::InputRecord & present, const ZEK::Path & r
 		throw ZEK::Exception("The project's inputs could not be recorded, so they cannot be compared with those of "
 			"the run to be continued: it is not continued." + advice, FUNC_ID);
 	KORVINA::InputRecord recorded;
-	if (!recorded.read(recordFile))
-		throw ZEK::Exception(ZEK::MessageFormatter("The run holds no record of the inputs it was started with ('%1' "
-			"is missing or no record): whether the project was changed since cannot be checked, so the run is not "
-			"continued; the result files are left as they are.").arg(recordFile).str() + advice, FUNC_ID);
+	KORVINA::InputRecord::ReadFault fault;
+	if (!recorded.read(recordFile, &fault)) {
+		if (fault.m_kind == KORVINA::InputRecord::ReadFault::Missing)
+			throw ZEK::Exception(ZEK::MessageFormatter("The run holds no record of the inputs it was started with ('%1' "
+				"is missing): whether the project was changed since cannot be checked, so the run is not "
+				"continued; the result files are left as they are.").arg(recordFile).str() + advice, FUNC_ID);
+		const std::string why = fault.m_kind == KORVINA::InputRecord::ReadFault::UnknownLine
+			? ZEK::MessageFormatter("its line %1 \"%2\" is none a record of this version holds").arg(fault.m_line)
+				  .arg(fault.m_text).str()
+			: fault.m_kind == KORVINA::InputRecord::ReadFault::NoSections ? "it names no part of the project"
+																			 : "it cannot be opened";
+		throw ZEK::Exception(ZEK::MessageFormatter("The record of the inputs the run was started with ('%1') cannot "
+			"be read: %2. Whether the project was changed since cannot be checked, so the run is not continued; "
+			"the result files are left as they are.").arg(recordFile).arg(why).str() + advice, FUNC_ID);
+	}
 	const std::vector<std::string> changes = recorded.continuationMismatch(present);
 	if (changes.empty())
 		return;
@@ -108,14 +119,17 @@ void checkContinuation(const KORVINA::InputRecord & present, const ZEK::Path & r
 		{ "Assessments", "the assessments" },
 	};
 	std::string names;
+	bool singular = false;
 	for (const std::string & c : changes) {
 		const auto it = SECTION_TEXTS.find(c);
 		names += (names.empty() ? "" : ", ") + (it != SECTION_TEXTS.end() ? std::string(it->second) : "the file '" + c + "'");
+		singular = it == SECTION_TEXTS.end() || c == "Discretization";
 	}
-	throw ZEK::Exception(ZEK::MessageFormatter("The project was changed since the run was started: %1 differ from "
+	throw ZEK::Exception(ZEK::MessageFormatter("The project was changed since the run was started: %1 %2 from "
 		"what its results were computed from. A continued run would append rows of the changed project to those of "
 		"the old one, so it is not continued; the result files are left as they are. Only the end of the run "
-		"(Duration or End) may change for a continued run.").arg(names).str() + advice, FUNC_ID);
+		"(Duration or End) may change for a continued run.").arg(names).arg(changes.size() == 1 && singular ? "differs" : "differ")
+		.str() + advice, FUNC_ID);
 }
 
 } // namespace

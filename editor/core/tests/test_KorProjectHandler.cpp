@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
@@ -492,6 +493,29 @@ TEST_F(KorProjectHandlerTest, PlaceholdersTheProjectDefinesWinOverTheSettingsOnL
 	EXPECT_EQ(m_dir.path("A/materials/Render_2001.m6"),
 		fs::path(handler().replacePathPlaceholders(ZEK::Path(cases[0].path)).str()).lexically_normal().string());
 	EXPECT_TRUE(m_boxes.critical.isEmpty());
+}
+
+
+/*! "Install Directory" stands for the directory of the solver the editor starts, which is where the
+	solver resolves it: from the defaults on, whatever the project file says, and without settings
+	the running program's directory. */
+TEST_F(KorProjectHandlerTest, InstallDirectoryIsThatOfTheSolverTheEditorStarts) {
+	settings().setDefaults();
+	EXPECT_EQ(settings().m_directories[KorSettings::InstallDirectory], settings().m_installDir);
+	EXPECT_EQ(settings().m_installDir, QCoreApplication::applicationDirPath());
+	KORVINA::Project project;
+	project.m_placeholders["Install Directory"] = ZEK::Path("/elsewhere");	// never the project's to define
+	auto resolved = [&project](const QString & projectFile) {
+		return KorProjectHandler::resolvePath(ZEK::Path("${Install Directory}/mat/Render_4001.m6"), project, projectFile).str();
+	};
+	const std::string expected = QCoreApplication::applicationDirPath().toStdString() + "/mat/Render_4001.m6";
+	EXPECT_EQ(resolved(QString()), expected);
+	EXPECT_EQ(resolved(q(m_dir.path("A/wall.k6p"))), expected);
+	// a table without the entry: the settings' install directory, where the solver is started from
+	settings().m_directories.erase(KorSettings::InstallDirectory);
+	settings().m_installDir = q(m_dir.path("bin"));
+	EXPECT_EQ(resolved(QString()), m_dir.path("bin") + "/mat/Render_4001.m6");
+	EXPECT_EQ(KorProjectHandler::placeholders(project, QString()).count("Install Directory"), 1u);
 }
 
 

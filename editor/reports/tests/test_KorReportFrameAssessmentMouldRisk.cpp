@@ -115,10 +115,12 @@ TEST_F(MouldFrame, itemsOfTheValidPath) {
 
 
 TEST_F(MouldFrame, unusableData) {
-	struct Case { std::size_t temperatures, humidities; const char * reason; };
+	struct Case { std::size_t temperatures, humidities; const char * reason; QStringList named; };
 	const Case cases[] = {
-		{ 25, 0, "Output data doesn't exist: the result file '" },
-		{ 24, 25, "Temperature and relative humidity data not valid (not the same size)." },
+		{ 25, 0, "Output data doesn't exist: the result file '", {} },
+		// both files named with their rows
+		{ 24, 25, "Temperature and relative humidity data not valid (not the same size: 24 rows in '",
+		  { "Internal_MouldCheckTemperature.k6o', 25 rows in '", "Internal_MouldCheckRH.k6o')." } },
 	};
 	for (const Case & c : cases) {
 		QDir(m_dir.path() + "/wall").removeRecursively();
@@ -127,6 +129,8 @@ TEST_F(MouldFrame, unusableData) {
 		ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();
 		// a missing file is named after the reason
 		EXPECT_TRUE(texts[2].startsWith(QString("Data not valid.\n") + c.reason)) << texts[2].toStdString();
+		for (const QString & named : c.named)
+			EXPECT_TRUE(texts[2].contains(named)) << texts[2].toStdString();
 	}
 }
 

@@ -45,6 +45,7 @@
 #include "KorReportOutput1D.h"
 #include "KorReportOutput2D.h"
 #include "KorReportSettings.h"
+#include "KorSettings.h"
 
 using namespace ReportTextSupport;
 
@@ -1390,5 +1391,117 @@ TEST_F(ReportsOnChangedData, ResultsAreJudgedAgainstThePresentReferencesAndFiles
 		QString same = texts.m_frames.count(row.frame) ? texts.m_frames.at(row.frame) : QString();
 		same.replace(QFileInfo(row.project).absolutePath() + "/", QFileInfo(text).absolutePath() + "/").replace(".k6b", ".k6o");
 		EXPECT_EQ(same.toStdString(), truth.m_frames.at(row.frame).toStdString());
+	}
+}
+
+
+/*! Results judged only on a record of their inputs the reports can read, and by what the project
+	holds, not by where its folder is: a record that is there but cannot be read gives no verdict
+	and names the line; a folder moved or copied with its results is judged (and continued) as it
+	was, a real change in a copy is the one file named; a reference to the program's own
+	directory resolves where the solver does. */
+TEST_F(ReportsOnChangedData, RecordsAndFoldersJudgeWhatTheyHold) {
+	const QString all = "MoistureAccumulation,IceCriteriaDIN4108,MoldGrowth";
+	const QString base = runWallHM("Kept", TWO_DAYS, all, true);
+	// a run that refers to the solver's directory: the render file beside a copy of the solver
+	const QString bin = dir("bin");
+	QDir().mkpath(bin + "/mat");
+	ASSERT_TRUE(QFile::copy(KORVINA_SOLVER_APP, bin + "/KorvinaSolver"));
+	QFile(bin + "/KorvinaSolver").setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+	ASSERT_TRUE(QFile::copy(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM/materials/Render_4001.m6",
+							bin + "/mat/Render_4001.m6"));
+	const QString installed = changedCopy(base, "InstallDir", Unchanged, QString());
+	editFile(installed, { { "${Material Database}/Render_4001.m6", "${Install Directory}/mat/Render_4001.m6" } });
+	const KorvinaTest::SolverRun installedRun = KorvinaTest::runSolver(bin + "/KorvinaSolver", { installed }, installed);
+	ASSERT_EQ(installedRun.m_exitCode, 0) << installedRun.m_output;
+	ASSERT_FALSE(HasFailure()) << "the solver runs failed";
+	auto outputRoot = [](const QString & project) {
+		const QFileInfo info(project);
+		return info.absolutePath() + "/" + info.completeBaseName();
+	};
+	auto editRecord = [&](const QString & project, const std::function<QString(QString)> & edit) {
+		QFile f(outputRoot(project) + "/var/inputs.txt");
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		const QString text = edit(QString::fromUtf8(f.readAll()));
+		f.close();
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+		f.write(text.toUtf8());
+	};
+	const int mould = KorReportSettings::FrameMouldRisk;
+	const ReportTexts truth = reportTexts(AssessmentReport1D, base, "kept.pdf");
+	const QStringList truthVerdicts = verdictsIn(truth, mould, MOULD_VERDICTS);
+	ASSERT_FALSE(truthVerdicts.isEmpty()) << truth.m_frames.at(mould).toStdString();
+
+	// records that are there but cannot be read, one with the humidity changed behind it
+	const QString extraLine = changedCopy(base, "RecordExtraLine", Unchanged, QString());
+	editFile(extraLine, { { ROOM_50, ROOM_95 } });
+	int noteLine = 0;
+	editRecord(extraLine, [&](QString t) { noteLine = t.count('\n') + 1; return t + "note\tedited by hand\n"; });
+	const QString blanks = changedCopy(base, "RecordBlanks", Unchanged, QString());
+	editRecord(blanks, [](QString t) { return t.replace(QRegExp("\nspan\t([^\t\n]*)\t"), "\nspan \\1 "); });
+	const QString newer = changedCopy(base, "RecordNewer", Unchanged, QString());
+	editRecord(newer, [](QString t) { return t.replace("KORVINA INPUT RECORD 1", "KORVINA INPUT RECORD 2"); });
+	const QString emptied = changedCopy(base, "RecordEmptied", Unchanged, QString());
+	editRecord(emptied, [](QString) { return QString(); });
+	// the folder moved, and copied with one real change
+	const QString movedDir = dir("Moved/Kept");
+	QDir().mkpath(dir("Moved"));
+	const QString source = changedCopy(base, "ToMove", Unchanged, QString());
+	ASSERT_TRUE(QDir().rename(QFileInfo(source).absolutePath(), movedDir));
+	const QString moved = movedDir + "/" + QFileInfo(source).fileName();
+	const QString copiedChanged = changedCopy(base, "CopiedChanged", Unchanged, QString());
+	changeClimateValue(QFileInfo(copiedChanged).absolutePath() + "/climate/SampleTown.wac");
+
+	const QString unreadable = "cannot be read";
+	const QStringList noCheck = { "has changed since", "a run of an older version" };
+	struct Row { QString name; QString project; QStringList shown; QStringList notShown; };
+	const std::vector<Row> rows = {
+		{ "a line of an unknown kind, humidity changed behind it", extraLine,
+		  { unreadable, QString("line %1 \"note edited by hand\"").arg(noteLine) }, MOULD_VERDICTS + noCheck },
+		{ "blanks instead of tabs", blanks, { unreadable, "\"span 0 " }, MOULD_VERDICTS + noCheck },
+		{ "a record of a newer solver", newer, { unreadable, "line 1 \"KORVINA INPUT RECORD 2\"" },
+		  MOULD_VERDICTS + noCheck },
+		{ "an empty record", emptied, { unreadable, "it names no part of the project" }, MOULD_VERDICTS + noCheck },
+		{ "the folder moved: judged as it was", moved, truthVerdicts, { "has changed since", unreadable } },
+		{ "the folder copied, its climate file changed: that file alone", copiedChanged,
+		  { "The project has changed since the simulation: the file '", "the file '" + QFileInfo(copiedChanged).absolutePath()
+			+ "/climate/SampleTown.wac' differs from" }, MOULD_VERDICTS + QStringList{ ".m6", ".ccd" } },
+		{ "${Install Directory}: resolved where the solver is", installed, truthVerdicts, { "has changed since" } },
+	};
+	// the editor's settings name the directory of the solver it starts
+	KorSettings settings("KorvinaTest", "EditorReportsTests");
+	settings.m_installDir = bin;
+	int n = 0;
+	for (const Row & row : rows) {
+		SCOPED_TRACE(row.name.toStdString());
+		const ReportTexts texts = reportTexts(AssessmentReport1D, row.project, QString("records%1.pdf").arg(n++));
+		check(texts, mould, row.shown, row.notShown, row.shown.mid(0, 1));
+	}
+
+	// the solver continues the moved folder, and refuses the others naming what it found
+	const QString movedLonger = moved;
+	editFile(movedLonger, { { TWO_DAYS, THREE_DAYS } });
+	editFile(copiedChanged, { { TWO_DAYS, THREE_DAYS } });
+	editFile(extraLine, { { ROOM_95, ROOM_50 }, { TWO_DAYS, THREE_DAYS } });
+	struct Continued { QString name; QString project; bool refused; QString solverSays; QString notSaid; };
+	const std::vector<Continued> continued = {
+		{ "moved folder, the end moved", movedLonger, false, "Continuing computation", "changed since" },
+		{ "copied folder with a changed climate file", copiedChanged, true,
+		  "the file '" + QFileInfo(copiedChanged).absolutePath() + "/climate/SampleTown.wac' differs from", ".m6'" },
+		{ "unreadable record", extraLine, true,
+		  QString("line %1 \"note\tedited by hand\" is none a record of this version holds").arg(noteLine),
+		  "older version" },
+	};
+	for (const Continued & c : continued) {
+		SCOPED_TRACE(c.name.toStdString());
+		const std::map<QString, QByteArray> before = filesBelow(outputRoot(c.project) + "/results");
+		const KorvinaTest::SolverRun run = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { "-r", c.project }, c.project);
+		const QString output = QString::fromStdString(run.m_output);
+		EXPECT_TRUE(output.contains(c.solverSays)) << run.m_output;
+		EXPECT_FALSE(output.contains(c.notSaid)) << run.m_output;
+		EXPECT_EQ(run.m_exitCode != 0, c.refused) << run.m_output;
+		if (c.refused) {
+			EXPECT_TRUE(before == filesBelow(outputRoot(c.project) + "/results")) << "the result files were changed";
+		}
 	}
 }

@@ -39,6 +39,33 @@ std::string sectionText(const std::function<void(TiXmlElement *)> & writer) {
 	return std::string(printer.CStr(), printer.Size());
 }
 
+/*! The element name of the line that records the project directory. */
+const char * const PROJECT_DIRECTORY = "Project Directory";
+
+/*! The path in one form, "." and ".." taken out. */
+std::string normalized(const std::string & path) {
+	std::string text = std::filesystem::path(path).lexically_normal().generic_string();
+	while (text.size() > 1 && text.back() == '/')
+		text.pop_back();
+	return text;
+}
+
+/*! The place of a file: relative to the project directory for a file inside it (marked by a
+	leading tab, which no absolute path has), else its path. */
+std::string placeOf(const std::string & path, const std::string & projectDirectory) {
+	const std::string file = normalized(path);
+	if (projectDirectory.empty())
+		return file;
+	std::string prefix = normalized(projectDirectory);
+	if (prefix.empty() || prefix == ".")
+		return file;
+	if (prefix.back() != '/')
+		prefix += '/';
+	if (file.size() > prefix.size() && file.compare(0, prefix.size(), prefix) == 0)
+		return '\t' + file.substr(prefix.size());
+	return file;
+}
+
 } // namespace
 
 
@@ -71,8 +98,10 @@ InputRecord InputRecord::of(const Project & project, const ZEK::Path & projectDi
 	}
 
 	ZEK::Path::PlaceholderMap placeholders = projectPlaceholders;
-	if (placeholders.find("Project Directory") == placeholders.end())
-		placeholders["Project Directory"] = projectDirectory;
+	if (placeholders.find(PROJECT_DIRECTORY) == placeholders.end())
+		placeholders[PROJECT_DIRECTORY] = projectDirectory;
+	if (placeholders[PROJECT_DIRECTORY].isValid() && !placeholders[PROJECT_DIRECTORY].hasPlaceholder())
+		record.m_projectDirectory = normalized(placeholders[PROJECT_DIRECTORY].absolutePath().str());
 	std::vector<ZEK::Path> files;
 	for (const MaterialReference & m : project.m_materials.m_materials)
 		files.push_back(m.m_filename);
@@ -82,7 +111,7 @@ InputRecord InputRecord::of(const Project & project, const ZEK::Path & projectDi
 	files.push_back(project.m_init.m_modelSettingsSalt.m_saltDatabase);
 	files.push_back(project.m_init.m_modelSettingsVOC.m_vocDatabase);
 	// the quantities the solver adds from the project directory
-	files.push_back(placeholders["Project Directory"] / "quantities.txt");
+	files.push_back(placeholders[PROJECT_DIRECTORY] / "quantities.txt");
 	auto add = [&record](const ZEK::Path & resolved) {
 		const std::string path = resolved.absolutePath().str();
 		for (const File & r : record.m_files)
@@ -128,6 +157,8 @@ ZEK::Path InputRecord::recordFile(const ZEK::Path & outputRoot) {
 void InputRecord::write(const ZEK::Path & file) const {
 	std::ostringstream out;
 	out << RECORD_HEADER << '\n';
+	if (!m_projectDirectory.empty())
+		out << "folder\t" << PROJECT_DIRECTORY << '\t' << m_projectDirectory << '\n';
 	for (const Section & s : m_sections)
 		out << "section\t" << s.m_name << '\t' << s.m_hash << '\n';
 	for (const File & f : m_files)
@@ -146,19 +177,35 @@ void InputRecord::write(const ZEK::Path & file) const {
 }
 
 
-bool InputRecord::read(const ZEK::Path & file) {
+bool InputRecord::read(const ZEK::Path & file, ReadFault * fault) {
 	*this = InputRecord();
+	ReadFault none;
+	ReadFault & why = fault != nullptr ? *fault : none;
+	why = ReadFault();
+	auto refuse = [&](ReadFault::Kind kind, std::size_t lineNumber, const std::string & text) {
+		*this = InputRecord();
+		why.m_kind = kind;
+		why.m_line = lineNumber;
+		why.m_text = text;
+		return false;
+	};
+	if (!file.exists())
+		return refuse(ReadFault::Missing, 0, std::string());
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, file))
-		return false;
+		return refuse(ReadFault::NotOpened, 0, std::string());
 	std::string line;
-	if (!std::getline(in, line) || line != RECORD_HEADER)
-		return false;
+	std::size_t lineNumber = 1;
+	if (!std::getline(in, line))
+		return refuse(ReadFault::NoSections, 0, std::string());
+	if (line != RECORD_HEADER)
+		return refuse(ReadFault::UnknownLine, 1, line);
 	while (std::getline(in, line)) {
+		++lineNumber;
 		const std::size_t a = line.find('\t');
 		const std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
 		if (b == std::string::npos)
-			return false;
+			return refuse(ReadFault::UnknownLine, lineNumber, line);
 		const std::string kind = line.substr(0, a);
 		const std::string first = line.substr(a + 1, b - a - 1);
 		const std::string second = line.substr(b + 1);
@@ -166,6 +213,8 @@ bool InputRecord::read(const ZEK::Path & file) {
 			m_sections.push_back(Section{ first, second });
 		else if (kind == "file")
 			m_files.push_back(File{ second, first });
+		else if (kind == "folder" && first == PROJECT_DIRECTORY && !second.empty())
+			m_projectDirectory = second;
 		else if (kind == "continuable")
 			m_settingsWithoutEndHash = second;
 		else if (kind == "result")
@@ -177,14 +226,18 @@ bool InputRecord::read(const ZEK::Path & file) {
 			const double end = std::strtod(second.c_str(), &endSecond);
 			if (endFirst == first.c_str() || *endFirst != '\0' || endSecond == second.c_str() || *endSecond != '\0'
 				|| !std::isfinite(start) || !std::isfinite(end) || end < start)
-				return false;
+				return refuse(ReadFault::UnknownLine, lineNumber, line);
 			m_spanStart = start;
 			m_spanEnd = end;
 		}
 		else
-			return false;
+			return refuse(ReadFault::UnknownLine, lineNumber, line);
 	}
-	return !m_sections.empty();
+	if (in.bad())
+		return refuse(ReadFault::NotOpened, 0, std::string());
+	if (m_sections.empty())
+		return refuse(ReadFault::NoSections, 0, std::string());
+	return true;
 }
 
 
@@ -218,20 +271,41 @@ std::vector<std::string> InputRecord::changedFiles() const {
 
 
 std::vector<std::string> InputRecord::differingFiles(const InputRecord & present) const {
+	// by place in the project folder when both records know theirs, else by path
+	const bool byPlace = !m_projectDirectory.empty() && !present.m_projectDirectory.empty();
+	const std::string recordedDirectory = byPlace ? m_projectDirectory : std::string();
+	const std::string presentDirectory = byPlace ? present.m_projectDirectory : std::string();
 	std::vector<std::string> differing;
+	auto name = [&differing](const std::string & path) {
+		if (std::find(differing.begin(), differing.end(), path) == differing.end())
+			differing.push_back(path);
+	};
 	for (const File & f : m_files) {
-		bool same = false;
+		// the same file, else the file at its place in the present folder
+		const std::string place = placeOf(f.m_path, recordedDirectory);
+		const File * now = nullptr;
 		for (const File & p : present.m_files)
-			same = same || (p.m_path == f.m_path && p.m_hash == f.m_hash && !f.m_hash.empty());
-		if (!same)
-			differing.push_back(f.m_path);
+			if (now == nullptr && normalized(p.m_path) == normalized(f.m_path))
+				now = &p;
+		for (const File & p : present.m_files)
+			if (now == nullptr && placeOf(p.m_path, presentDirectory) == place)
+				now = &p;
+		if (now != nullptr && now->m_hash == f.m_hash && !f.m_hash.empty())
+			continue;
+		if (now != nullptr)
+			name(now->m_path);
+		else if (!place.empty() && place[0] == '\t')
+			name((ZEK::Path(presentDirectory) / place.substr(1)).str());
+		else
+			name(f.m_path);
 	}
 	for (const File & p : present.m_files) {
+		const std::string place = placeOf(p.m_path, presentDirectory);
 		bool known = false;
 		for (const File & f : m_files)
-			known = known || p.m_path == f.m_path;
+			known = known || normalized(f.m_path) == normalized(p.m_path) || placeOf(f.m_path, recordedDirectory) == place;
 		if (!known)
-			differing.push_back(p.m_path);
+			name(p.m_path);
 	}
 	return differing;
 }

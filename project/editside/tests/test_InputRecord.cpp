@@ -2,8 +2,10 @@
 // naming the section that changed and the referenced file whose content changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include <KORVINA/InputRecord.h>
 #include <KORVINA/Project.h>
@@ -119,4 +121,142 @@ TEST(InputRecord, comparesDirectoriesPresentReferencesAndContinuations) {
 	EXPECT_TRUE(read.continuationMismatch(KORVINA::InputRecord::of(longer, projectDir)).empty());
 	read.m_settingsWithoutEndHash.clear();
 	EXPECT_EQ(read.continuationMismatch(KORVINA::InputRecord::of(longer, projectDir)), std::vector<std::string>{ "Init" });
+}
+
+
+/*! A record file that is there but is none this version writes is not read, and says which line;
+	only a missing file counts as results without a record. */
+TEST(InputRecord, tellsWhyARecordIsNotRead) {
+	KorvinaTest::ScratchDir dir;
+	dir.write("outdoor.ccd", "TEMPERATURE C\n0 0:00 10\n");
+	KORVINA::InputRecord record = KORVINA::InputRecord::of(projectWithClimateFile(dir.path("outdoor.ccd")),
+														   ZEK::Path(dir.path(".")));
+	record.m_spanStart = 0;
+	record.m_spanEnd = 7200;
+	record.m_resultFiles = { { "Internal_MouldCheckRH.k6o", "text" } };
+	const ZEK::Path file(dir.path("var/inputs.txt"));
+	dir.write("var/.keep", "");
+	record.write(file);
+	std::ifstream in(file.str());
+	const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	ASSERT_NE(written.find("\nspan\t0\t7200\n"), std::string::npos) << written;
+	const std::size_t lines = static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
+
+	using Fault = KORVINA::InputRecord::ReadFault;
+	auto replaced = [&written](const std::string & what, const std::string & with) {
+		std::string text = written;
+		const std::size_t at = text.find(what);
+		EXPECT_NE(at, std::string::npos) << what;
+		return at == std::string::npos ? text : text.replace(at, what.size(), with);
+	};
+	auto lineOf = [&written](const std::string & what) {
+		return static_cast<std::size_t>(std::count(written.begin(), written.begin() + written.find(what), '\n')) + 1;
+	};
+	struct Case { const char * name; std::string text; Fault::Kind kind; std::size_t line; std::string lineText; };
+	const Case cases[] = {
+		{ "a line of an unknown kind", written + "note\tedited by hand\n", Fault::UnknownLine, lines + 1, "note\tedited by hand" },
+		{ "blanks instead of tabs", replaced("\nspan\t0\t7200\n", "\nspan 0 7200\n"), Fault::UnknownLine,
+		  lineOf("\nspan\t") + 1, "span 0 7200" },
+		{ "a span that is no number", replaced("\nspan\t0\t7200\n", "\nspan\t0\t7200 h\n"), Fault::UnknownLine,
+		  lineOf("\nspan\t") + 1, "span\t0\t7200 h" },
+		{ "a record of a newer version", replaced("KORVINA INPUT RECORD 1", "KORVINA INPUT RECORD 2"), Fault::UnknownLine,
+		  1, "KORVINA INPUT RECORD 2" },
+		{ "another folder line", replaced("\tProject Directory\t", "\tInstall Directory\t"), Fault::UnknownLine, 2,
+		  "folder\tInstall Directory\t" + record.m_projectDirectory },
+		{ "an empty line at the end", written + "\n", Fault::UnknownLine, lines + 1, "" },
+		{ "emptied", "", Fault::NoSections, 0, "" },
+		{ "the header only", "KORVINA INPUT RECORD 1\n", Fault::NoSections, 0, "" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		dir.write("var/inputs.txt", c.text);
+		KORVINA::InputRecord read;
+		Fault fault;
+		EXPECT_FALSE(read.read(file, &fault));
+		EXPECT_EQ(fault.m_kind, c.kind);
+		EXPECT_EQ(fault.m_line, c.line);
+		EXPECT_EQ(fault.m_text, c.lineText);
+		// nothing of a refused record is taken
+		EXPECT_TRUE(read.m_sections.empty() && read.m_files.empty() && !read.hasSpan() && !read.listsResultFiles());
+	}
+	std::remove(file.str().c_str());
+	Fault fault;
+	fault.m_kind = Fault::UnknownLine;
+	EXPECT_FALSE(KORVINA::InputRecord().read(file, &fault));
+	EXPECT_EQ(fault.m_kind, Fault::Missing);
+}
+
+
+/*! Files inside the project folder are compared by their place in it, those outside by their path,
+	both by content: a folder moved or copied with its results differs in nothing, a real change in
+	a copy is the one file named (by its present path), and a continued run follows the same rule.
+	A record without its project directory compares paths. */
+TEST(InputRecord, comparesFilesByTheirPlaceInTheProjectFolder) {
+	KorvinaTest::ScratchDir dir;
+	dir.write("A/climate/outdoor.ccd", "TEMPERATURE C\n0 0:00 10\n");
+	dir.write("A/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	dir.write("A/quantities.txt", "Q\n");
+	dir.write("shared/radiation.ccd", "RADIATION W/m2\n0 0:00 0\n");
+	KORVINA::Project project = projectWithClimateFile("${Project Directory}/climate/outdoor.ccd");
+	KORVINA::ClimateCond indoor = project.m_conditions.m_climateConditions.front();
+	indoor.m_name = "Indoor";
+	indoor.m_filename = ZEK::Path("${Project Directory}/climate/indoor.ccd");
+	project.m_conditions.m_climateConditions.push_back(indoor);
+	KORVINA::ClimateCond shared = indoor;
+	shared.m_name = "Radiation";
+	shared.m_filename = ZEK::Path(dir.path("shared/radiation.ccd"));
+	project.m_conditions.m_climateConditions.push_back(shared);
+	const KORVINA::InputRecord recorded = KORVINA::InputRecord::of(project, ZEK::Path(dir.path("A")));
+	ASSERT_EQ(recorded.m_files.size(), 4u);
+	EXPECT_EQ(recorded.m_projectDirectory, ZEK::Path(dir.path("A")).absolutePath().str());
+	// written and read back, the folder with it
+	dir.write("A/var/.keep", "");
+	recorded.write(ZEK::Path(dir.path("A/var/inputs.txt")));
+	KORVINA::InputRecord read;
+	ASSERT_TRUE(read.read(ZEK::Path(dir.path("A/var/inputs.txt"))));
+	EXPECT_EQ(read.m_projectDirectory, recorded.m_projectDirectory);
+
+	// the folder copied elsewhere (the shared file stays where it is)
+	dir.write("moved/B/climate/outdoor.ccd", "TEMPERATURE C\n0 0:00 10\n");
+	dir.write("moved/B/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	dir.write("moved/B/quantities.txt", "Q\n");
+	const ZEK::Path copy(dir.path("moved/B"));
+	const std::string copied = copy.absolutePath().str();
+	auto presentOf = [&](const KORVINA::Project & p) { return KORVINA::InputRecord::of(p, copy); };
+	EXPECT_TRUE(read.differingFiles(presentOf(project)).empty());
+	EXPECT_TRUE(read.continuationMismatch(presentOf(project)).empty());
+
+	// one real change among them: that one only, by its present path
+	dir.write("moved/B/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 25\n");
+	EXPECT_EQ(read.differingFiles(presentOf(project)), std::vector<std::string>{ copied + "/climate/indoor.ccd" });
+	EXPECT_EQ(read.continuationMismatch(presentOf(project)), std::vector<std::string>{ copied + "/climate/indoor.ccd" });
+	dir.write("moved/B/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	// the file outside changed: by its path
+	dir.write("shared/radiation.ccd", "RADIATION W/m2\n0 0:00 100\n");
+	EXPECT_EQ(read.differingFiles(presentOf(project)), std::vector<std::string>{ dir.path("shared/radiation.ccd") });
+	dir.write("shared/radiation.ccd", "RADIATION W/m2\n0 0:00 0\n");
+	// a file removed from the copy: named where it is missing
+	std::remove(dir.path("moved/B/quantities.txt").c_str());
+	EXPECT_EQ(read.differingFiles(presentOf(project)), std::vector<std::string>{ copied + "/quantities.txt" });
+	dir.write("moved/B/quantities.txt", "Q\n");
+	// the copy refers to the file of the old folder by its path: the file the run read, unless it changed
+	KORVINA::Project pointsBack = project;
+	pointsBack.m_conditions.m_climateConditions[1].m_filename = ZEK::Path(dir.path("A/climate/indoor.ccd"));
+	EXPECT_TRUE(read.differingFiles(presentOf(pointsBack)).empty());
+	dir.write("A/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 25\n");
+	EXPECT_EQ(read.differingFiles(presentOf(pointsBack)),
+			  std::vector<std::string>{ ZEK::Path(dir.path("A/climate/indoor.ccd")).absolutePath().str() });
+	dir.write("A/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	// another file at the place of one the run read: named
+	dir.write("moved/B/climate/other.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	KORVINA::Project renamed = project;
+	renamed.m_conditions.m_climateConditions[1].m_filename = ZEK::Path("${Project Directory}/climate/other.ccd");
+	EXPECT_EQ(read.differingFiles(presentOf(renamed)),
+			  (std::vector<std::string>{ copied + "/climate/indoor.ccd", copied + "/climate/other.ccd" }));
+
+	// a record of an older version, without its folder: paths count
+	KORVINA::InputRecord older = read;
+	older.m_projectDirectory.clear();
+	EXPECT_EQ(older.differingFiles(presentOf(project)).size(), 6u);
+	EXPECT_TRUE(older.differingFiles(KORVINA::InputRecord::of(project, ZEK::Path(dir.path("A")))).empty());
 }

@@ -1,6 +1,7 @@
 #ifndef KORVINA_InputRecordH
 #define KORVINA_InputRecordH
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,23 @@ public:
 		std::string	m_path;
 		std::string	m_hash;
 	};
+	/*! Why a record file was not read. */
+	struct ReadFault {
+		enum Kind {
+			/*! There is no record file (results of an older version). */
+			Missing,
+			/*! The file is there but cannot be opened. */
+			NotOpened,
+			/*! A line is none a record of this version holds (m_line, m_text). */
+			UnknownLine,
+			/*! The file ends before it names a section of the project. */
+			NoSections
+		};
+		Kind		m_kind = Missing;
+		/*! The line that is not understood, counted from 1. */
+		std::size_t	m_line = 0;
+		std::string	m_text;
+	};
 
 	/*! The record of the project; placeholders of referenced files are replaced by the
 		project's placeholders, "Project Directory" by projectDirectory when the project does not
@@ -49,8 +67,10 @@ public:
 	/*! Writes the record; throws a ZEK::Exception when the file cannot be written. */
 	void write(const ZEK::Path & file) const;
 
-	/*! Reads a record; false when the file is missing or is no record. */
-	bool read(const ZEK::Path & file);
+	/*! Reads a record; false when the file is missing or cannot be read as a record of this
+		version (a line of an unknown kind or form, another header, no section), then fault
+		(when given) says which. */
+	bool read(const ZEK::Path & file, ReadFault * fault = nullptr);
 
 	/*! The names of the sections whose hashes differ from the other record (sections only in one
 		of them count as differing). */
@@ -62,7 +82,11 @@ public:
 
 	/*! The paths of the files that differ between this record and the present one: recorded but
 		not referenced now (another path, a file removed), referenced now but not recorded, or with
-		another content. */
+		another content. A recorded file is compared with the same file referenced now, else,
+		when both records know their project directory, a file inside it with the file at the same
+		place in the present one (so that a project folder moved or copied with its results differs
+		in nothing); a file outside by its path only. A file is named by its present path (one only
+		recorded inside the project directory by its place in the present one). */
 	std::vector<std::string> differingFiles(const InputRecord & present) const;
 
 	/*! What differs between this record, of the run to be continued, and the present one, other
@@ -84,6 +108,9 @@ public:
 
 	std::vector<Section>	m_sections;
 	std::vector<File>		m_files;
+	/*! The absolute path of the project directory the run read its project from; empty in
+		records of older versions. */
+	std::string				m_projectDirectory;
 	/*! Hash of the simulation settings without the end of the run: a continued run may only
 		change that. Empty in records of older versions. */
 	std::string				m_settingsWithoutEndHash;
