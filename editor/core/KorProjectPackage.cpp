@@ -631,18 +631,28 @@ struct StagedEntry {
 /*! The longest list of names a question shows in its text; a longer one is given whole in the
 	box's details (a box of many long names would not fit on a small screen). */
 const int MAX_LISTED = 10;
+/*! The longest name a question shows in its text; a long list holding a longer one is given in
+	the box's details only, one whole name a line. */
+const int MAX_NAME_LENGTH = 60;
 
 /*! Asks a Yes/No question about files: the text before, the names one a line, the text after.
 	Of a long list the text names the first ones and the box's details every one. */
 bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
 	const QString & after)
 {
+	// a long list with a name too long for a line of the box (the box would outgrow the screen) is
+	// given in the details only
+	const bool longNames = names.size() > MAX_LISTED
+		&& std::any_of(names.begin(), names.end(), [](const QString & n) { return n.size() > MAX_NAME_LENGTH; });
 	QStringList lines;
-	for (int i = 0; i < names.size() && i < MAX_LISTED; ++i)
+	for (int i = 0; !longNames && i < names.size() && i < MAX_LISTED; ++i)
 		lines << "'" + names[i] + "'";
-	if (names.size() <= MAX_LISTED)
+	if (!longNames && names.size() <= MAX_LISTED)
 		return Panelo::Dialogs::question(parent, title, before + "\n" + lines.join("\n") + "\n" + after);
-	lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
+	if (longNames)
+		lines << tr("%1 files, see the details for every name").arg(names.size());
+	else
+		lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
 	QMessageBox box(QMessageBox::Question, title, before + "\n" + lines.join("\n") + "\n" + after,
 		QMessageBox::Yes | QMessageBox::No, parent);
 	box.setDefaultButton(QMessageBox::No);

@@ -2082,6 +2082,9 @@ TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt
 			QApplication::processEvents(QEventLoop::AllEvents, 50);
 		for (QWidget * w : QApplication::topLevelWidgets())
 			EXPECT_FALSE(qobject_cast<QProgressDialog *>(w) != nullptr && w->isVisible());
+		// the text names no file it would have to cut; the details name every one whole
+		EXPECT_FALSE(box->text().contains("Kapillaraktiver")) << box->text().toStdString();
+		EXPECT_TRUE(box->text().contains("26 files, see the details for every name")) << box->text().toStdString();
 		const QRect screen = box->screen()->availableGeometry();
 		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 		box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestionManyLongNames.png");
