@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
@@ -628,24 +629,37 @@ struct StagedEntry {
 };
 
 /*! The longest list of names a question shows in its text; a longer one is given whole in the
-	box's details. */
-const int MAX_LISTED = 20;
+	box's details (a box of many long names would not fit on a small screen). */
+const int MAX_LISTED = 10;
+/*! The longest name a question shows in its text; a long list holding a longer one is given in
+	the box's details only, one whole name a line. */
+const int MAX_NAME_LENGTH = 60;
 
 /*! Asks a Yes/No question about files: the text before, the names one a line, the text after.
 	Of a long list the text names the first ones and the box's details every one. */
 bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
 	const QString & after)
 {
+	// a long list with a name too long for a line of the box (the box would outgrow the screen) is
+	// given in the details only
+	const bool longNames = names.size() > MAX_LISTED
+		&& std::any_of(names.begin(), names.end(), [](const QString & n) { return n.size() > MAX_NAME_LENGTH; });
 	QStringList lines;
-	for (int i = 0; i < names.size() && i < MAX_LISTED; ++i)
+	for (int i = 0; !longNames && i < names.size() && i < MAX_LISTED; ++i)
 		lines << "'" + names[i] + "'";
-	if (names.size() <= MAX_LISTED)
+	if (!longNames && names.size() <= MAX_LISTED)
 		return Panelo::Dialogs::question(parent, title, before + "\n" + lines.join("\n") + "\n" + after);
-	lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
+	if (longNames)
+		lines << tr("%1 files, see the details for every name").arg(names.size());
+	else
+		lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
 	QMessageBox box(QMessageBox::Question, title, before + "\n" + lines.join("\n") + "\n" + after,
 		QMessageBox::Yes | QMessageBox::No, parent);
 	box.setDefaultButton(QMessageBox::No);
 	box.setDetailedText(names.join("\n"));
+	// one name a line, whole (the list scrolls sideways), never broken at the box's width
+	for (QTextEdit * details : box.findChildren<QTextEdit *>())
+		details->setLineWrapMode(QTextEdit::NoWrap);
 	return Panelo::Dialogs::exec(box) == QMessageBox::Yes;
 }
 
@@ -675,10 +689,10 @@ public:
 	StagedInstallation(const StagedInstallation &) = delete;
 	StagedInstallation & operator=(const StagedInstallation &) = delete;
 
-	/*! Installs the entries; the files of removals (relative to the target) that are there go. */
-	Result install(QWidget * parent, const std::vector<StagedEntry> & entries, const QStringList & removals,
-		ExtractionProgress & progress)
-	{
+	/*! Checks that the entries can be installed and asks about the files of the target they
+		replace and the files of removals (relative to the target) that are there: Installed when
+		they may go in. Asked again, it asks only about files not agreed to before. */
+	Result check(QWidget * parent, const std::vector<StagedEntry> & entries, const QStringList & removals) {
 		// a target path where the package needs a folder (or a file) of another kind refuses it
 		QStringList replaced;
 		for (const StagedEntry & e : entries) {
@@ -718,7 +732,11 @@ public:
 				return Failed;
 			}
 		m_failedFile.clear();
-		if (!replaced.isEmpty() || !removed.isEmpty()) {
+		m_removed = removed;
+		const bool agreedBefore = std::all_of(replaced.begin(), replaced.end(),
+				[&](const QString & r) { return m_agreed.contains(r); })
+			&& std::all_of(removed.begin(), removed.end(), [&](const QString & r) { return m_agreed.contains(r); });
+		if (!agreedBefore) {
 			QStringList quoted;
 			for (const QString & r : removed)
 				quoted << "'" + r + "'";
@@ -735,10 +753,15 @@ public:
 						+ tr("Replace them with those of the package?"));
 			if (!yes)
 				return Declined;
+			m_agreed = replaced + removed;
 		}
+		return Installed;
+	}
 
+	/*! Installs the entries checked (check()) last. */
+	Result commit(const std::vector<StagedEntry> & entries, ExtractionProgress & progress) {
 		bool ok = true;
-		for (const QString & r : removed) {
+		for (const QString & r : m_removed) {
 			const QString target = m_targetDir + "/" + r;
 			const QString backup = m_backupDir + "/removed/" + r;
 			// moved, never copied: the file must be gone (the backup lies on the same file system)
@@ -790,6 +813,9 @@ public:
 		}
 		return Installed;
 	}
+
+	/*! The files and folders the installation made in the target (folders shallowest first). */
+	QStringList made() const { return m_created + m_createdFolders; }
 
 	/*! True when an undo could not give a replaced file its old contents back; they are kept in
 		the backup folder then. */
@@ -890,6 +916,10 @@ private:
 	std::vector<std::pair<QString, QString>>	m_backups;
 	bool										m_restoreFailed = false;
 	QString										m_failedFile;
+	/*! The files of the target the user agreed to have replaced or removed. */
+	QStringList									m_agreed;
+	/*! The files of removals that are there (check()). */
+	QStringList									m_removed;
 };
 
 
@@ -1050,10 +1080,55 @@ QStringList referencesOutsideThePackage(const QString & entriesDir, const QStrin
 	return outside;
 }
 
+/*! The newest message of the exception, on one line. */
+QString exceptionText(const ZEK::Exception & ex) {
+	if (ex.messageStack().empty())
+		return QString();
+	return QString::fromStdString(ex.messageStack().back().m_message).simplified();
+}
+
+/*! Why the editor could not open the staged project file (entries relative to entriesDir) with
+	its report sketch settings, read as the editor reads them; empty when it can. */
+QString unreadableProject(const QString & entriesDir, const QString & projectEntry, const QString & sketchEntry) {
+	const QString projectFile = entriesDir + "/" + projectEntry;
+	try {
+		KORVINA::Project project;
+		project.readXML(ZEK::Path(nativePath(projectFile).string()));
+		project.GUISanityChecks();
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return tr("The project file '%1' of the package cannot be read: %2").arg(projectEntry, exceptionText(ex));
+	}
+	catch (std::exception & ex) {
+		return tr("The project file '%1' of the package cannot be read: %2").arg(projectEntry, QString::fromLocal8Bit(ex.what()));
+	}
+	const QFileInfo sketch(entriesDir + "/" + sketchEntry);
+	if (!sketch.exists() && !sketch.isSymLink())
+		return QString();
+	if (!sketch.isFile())
+		return tr("The report sketch settings '%1' of the package are no file.").arg(sketchEntry);
+	try {
+		KorReportSettings settings;
+		if (!settings.readSketch2D(sketch.filePath()))
+			return tr("The report sketch settings '%1' of the package cannot be read.").arg(sketchEntry);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return tr("The report sketch settings '%1' of the package cannot be read: %2").arg(sketchEntry, exceptionText(ex));
+	}
+	catch (std::exception & ex) {
+		return tr("The report sketch settings '%1' of the package cannot be read: %2").arg(sketchEntry,
+			QString::fromLocal8Bit(ex.what()));
+	}
+	return QString();
+}
+
 /*! Extracts the package into targetDir (see extractProjectPackage()); with a chosen project file
 	(absolute, inside targetDir) the project file of the package is written under that name. */
 bool extractPackage(QWidget * parent, const QString & packageFile, const QString & chosenTargetDir,
-	QString & projectFile, bool version6, const QString & chosenProjectFile, const std::function<bool()> & beforeWriting)
+	QString & projectFile, bool version6, const QString & chosenProjectFile, const std::function<bool()> & beforeWriting,
+	QStringList * madeFiles = nullptr)
 {
 	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
 	const QStringList madeFolders = missingFolders(targetDir);
@@ -1145,17 +1220,12 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 		removals << sketchTarget;
 	}
 
-	// the caller's last word before anything is written (the open project is closed, say)
-	if (beforeWriting && !beforeWriting()) {
-		removeEmptyFolders(madeFolders);
-		return false;
-	}
-
 	// The package is unpacked and checked completely in a fresh folder of the target's file
-	// system first; only a sound package gets moved into the target.
+	// system first; only a sound package gets moved into the target, once every question has been
+	// answered and the caller has had its last word (the open project is closed, say).
 	removeStaleStagingFolders(targetDir);
-	ExtractionProgress progress(parent, int(std::min<std::size_t>(2 * entries.size(), INT_MAX)));
 	StagedInstallation::Result result = StagedInstallation::Failed;
+	bool callerStopped = false;
 	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	{
 		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
@@ -1169,8 +1239,12 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 			marker.close();
 			const QString entriesDir = staging.path() + "/entries";
 			ok = ok && marker.error() == QFile::NoError && QDir().mkpath(entriesDir);
+			bool cancelled = false;
 			if (ok) {
-				ok = extractEntries(packageFile, entries, entriesDir, progress);
+				// the progress of the unpacking is gone before any question is asked
+				ExtractionProgress unpacking(parent, int(std::min<std::size_t>(entries.size(), INT_MAX)));
+				ok = extractEntries(packageFile, entries, entriesDir, unpacking);
+				cancelled = unpacking.cancelled();
 				if (!ok)
 					reason = tr("The package cannot be unpacked: an entry is damaged, or the disk is full.");
 			}
@@ -1178,6 +1252,11 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 				ok = rewriteReferences(entriesDir + "/" + projectEntry, projectMoves ? projectFolder : QString());
 				if (!ok)
 					reason = tr("The references of the project file '%1' cannot be rewritten.").arg(projectEntry);
+			}
+			if (ok && version6) {
+				// a project the editor could not open replaces nothing of the user's
+				reason = unreadableProject(entriesDir, projectEntry, sketchEntry);
+				ok = reason.isEmpty();
 			}
 			if (ok && version6) {
 				// the unpacked project reads the package's files, or the user knows that it does not
@@ -1197,7 +1276,18 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 			}
 			if (ok) {
 				StagedInstallation installation(entriesDir, staging.path() + "/replaced", targetDir);
-				result = installation.install(parent, staged, removals, progress);
+				result = installation.check(parent, staged, removals);
+				if (result == StagedInstallation::Installed && beforeWriting) {
+					callerStopped = !beforeWriting();
+					// what the caller did (a project saved) may have made files the question did not name
+					result = callerStopped ? StagedInstallation::Declined : installation.check(parent, staged, removals);
+				}
+				if (result == StagedInstallation::Installed) {
+					ExtractionProgress installing(parent, int(std::min<std::size_t>(entries.size(), INT_MAX)));
+					result = installation.commit(staged, installing);
+					if (result == StagedInstallation::Installed && madeFiles != nullptr)
+						*madeFiles = installation.made();
+				}
 				if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: the package holds a file where there is a folder or a link, "
 						"or a folder where there is a file.").arg(installation.failedFile());
@@ -1209,7 +1299,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 					marker.open(QIODevice::WriteOnly);
 				}
 			}
-			else if (progress.cancelled())
+			else if (cancelled)
 				result = StagedInstallation::Declined;
 		}
 	}
@@ -1513,9 +1603,9 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 
 
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
-	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting)
+	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting, QStringList * madeFiles)
 {
-	return extractPackage(parent, packageFile, targetDir, projectFile, version6, QString(), beforeWriting);
+	return extractPackage(parent, packageFile, targetDir, projectFile, version6, QString(), beforeWriting, madeFiles);
 }
 
 

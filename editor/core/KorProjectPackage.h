@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 namespace KORVINA {
 	class Project;
@@ -58,8 +59,8 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	top folder, or ending in ".kpj" anywhere, in any case; of several the user chooses one. A
 	package without one is refused before anything is written ("Project package does not contain
 	a KORVINA project file (k6p file)." or "The package holds no version-5 project (.kpj).").
-	Once the package has been checked and before anything is written, beforeWriting (when set)
-	is called: false there ends the extraction (not reported).
+	Once the package has been checked and every question has been answered, before anything is
+	written, beforeWriting (when set) is called: false there ends the extraction (not reported).
 	The package is checked completely first and then unpacked into a fresh hidden staging folder
 	inside targetDir (staging folders an interrupted extraction left there are removed first): an
 	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
@@ -72,7 +73,9 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	targetDir holds a folder (or the reverse) and a folder that cannot be written refuse the
 	whole package; the message names the reason. Relative references of a version-6 project file
 	(without a placeholder) are relative to the project file: they are rewritten to
-	"${Project Directory}/...". A reference of the project file that does not lead to a file of
+	"${Project Directory}/...". A project file (or its report sketch settings: a folder of
+	their name, too) that the editor could not read refuses the package, naming the entry.
+	A reference of the project file that does not lead to a file of
 	the package (out of it, or to a file it lacks) is named, and the user decides whether the
 	project is opened all the same. Only then are the entries moved in; files of targetDir of the
 	same names are replaced (each by a complete file) only after the user agreed to the question
@@ -80,12 +83,14 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	never touched, but for the report sketch settings ("<project>.rps") beside the project file
 	of a package that brings none: they are named in the same question and removed. Staging
 	folders are known by the marker file they hold; others of their name stay. Large packages
-	show their progress and can be cancelled.
+	show their progress and can be cancelled (never while a question is open). madeFiles (when
+	given) gets the files and folders the extraction made in targetDir, folders shallowest first.
 	False when the package was refused (reported) or the user cancelled or declined to replace
 	files (not reported); targetDir then is as it was, and folders made for the extraction are gone.
 */
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
-	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting = std::function<bool()>());
+	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting = std::function<bool()>(),
+	QStringList * madeFiles = nullptr);
 
 /*! A file name ending in ".k6pp" (in any case) is extracted into a directory the user chooses and replaced by
 	the extracted project file; with askForProjectFile the user names the project file instead:
@@ -93,8 +98,8 @@ bool extractProjectPackage(QWidget * parent, const QString & packageFile, const 
 	it), the question to replace files names only the files really replaced, and when the
 	project file leaves a folder of the package its references into the project's directory (and
 	the placeholders it defines through the project's directory) are rewritten to lead into that
-	folder. beforeWriting is called once the package has been checked, before anything is written
-	(see extractProjectPackage()). Other names are left alone (true). False when cancelled or
+	folder. beforeWriting is called once the package has been checked and the questions answered,
+	before anything is written (see extractProjectPackage()). Other names are left alone (true). False when cancelled or
 	failed.
 */
 bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile,

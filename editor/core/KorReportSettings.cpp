@@ -160,6 +160,11 @@ bool KorReportSettings::readSketch2D(const QString & fileName) {
 		postError(tr("File '%1' does not exist or permissions are missing for accessing the file.").arg(fileName), FUNC_ID);
 		return false;
 	}
+	// a folder (or a device) of that name is no settings file: its "size" is no length to read
+	if (!QFileInfo(fileName).isFile()) {
+		postError(tr("'%1' is no file.").arg(fileName), FUNC_ID);
+		return false;
+	}
 	TiXmlDocument doc;
 	if (!doc.LoadFile(fileName.toStdString().c_str(), TIXML_ENCODING_UTF8)) {
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of report sketch file:\n%2")

@@ -2,6 +2,7 @@
 #include "ui_KorMainWindow.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -1176,9 +1177,13 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	QString closedFile;
 	bool closed = false;
 	auto closeFirst = [&]() { return closed = closeProjectBeforeWriting(closedFile); };
+	// the files and folders the package's extraction made go again when the conversion does not
+	QStringList unpacked;
 	if (file.suffix().compare("kpp", Qt::CaseInsensitive) == 0) {
 		QString projectFile = fileName;
-		if (!extractProjectPackage(fileName, file.absolutePath(), projectFile, false, closeFirst)) {
+		if (!KorProjectPackage::extractProjectPackage(this, fileName, file.absolutePath(), projectFile, false, closeFirst,
+				&unpacked))
+		{
 			if (closed)
 				reopenClosedProject(closedFile);
 			return;
@@ -1191,12 +1196,28 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	if (m_projectImportDialog == nullptr)
 		m_projectImportDialog = new KorProjectImportDialog(this);
 	if (m_projectImportDialog->convert(fileName) != 1) {
+		removeUnpacked(unpacked);
 		reopenClosedProject(closedFile);
 		return;
 	}
 	m_projectHandler.loadProject(this, fileName, false);
 	if (m_projectHandler.isValid())
 		updateThumbnail();
+}
+
+
+void KorMainWindow::removeUnpacked(const QStringList & made) {
+	// files first, then the folders deepest first; a folder that holds anything else stays
+	QStringList folders;
+	for (const QString & path : made) {
+		const QFileInfo info(path);
+		if (info.isDir() && !info.isSymLink())
+			folders.prepend(path);
+		else
+			QFile::remove(path);
+	}
+	for (const QString & folder : folders)
+		QDir().rmdir(folder);
 }
 
 
@@ -1353,11 +1374,6 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	const QFileInfo example(filename);
 	const QString exampleDirName = example.absoluteDir().dirName();
 	const QString target = targetDir + "/" + exampleDirName;
-	// the copy may write over the open project's own files (an earlier copy of the example): the
-	// open project is closed (and saved, if the user wants) before
-	QString closedFile;
-	if (!closeProjectBeforeWriting(closedFile))
-		return;
 	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
 	const QFileInfo targetInfo(target);
 	if (targetInfo.exists() && targetInfo.canonicalFilePath() != QFileInfo(example.absolutePath()).canonicalFilePath()
@@ -1366,9 +1382,13 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 			   "earlier copy of the example are lost.").arg(QDir::toNativeSeparators(target)),
 			QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
 	{
-		reopenClosedProject(closedFile);
 		return;
 	}
+	// the copy may write over the open project's own files (an earlier copy of the example): the
+	// open project is closed (and saved, if the user wants) once the copy goes ahead
+	QString closedFile;
+	if (!closeProjectBeforeWriting(closedFile))
+		return;
 	if (!copyRecursively(example.absolutePath(), target)) {
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?"));
 		reopenClosedProject(closedFile);
@@ -1485,19 +1505,31 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 	setFocus(Qt::OtherFocusReason);
 	const QString file = m_projectHandler.projectFile();
+	const bool modified = m_projectHandler.isValid() && m_projectHandler.isModified();
+	const QFileInfo before(file);
+	const QDateTime savedBefore = before.lastModified();
 	if (!m_projectHandler.closeProject(this))
 		return false;
 	closedFile = file;
+	// changes not saved at the question (Discard) are gone once the project is closed
+	const QFileInfo after(file);
+	m_closedWithLostChanges = modified && after.lastModified() == savedBefore && after.size() == before.size();
 	return true;
 }
 
 
 void KorMainWindow::reopenClosedProject(const QString & closedFile) {
+	const bool lostChanges = m_closedWithLostChanges;
+	m_closedWithLostChanges = false;
 	if (closedFile.isEmpty() || m_projectHandler.isValid() || !QFileInfo(closedFile).isFile())
 		return;
 	m_projectHandler.loadProject(this, closedFile, false);
 	if (m_projectHandler.isValid())
 		updateThumbnail();
+	if (lostChanges && m_projectHandler.isValid())
+		Panelo::Dialogs::information(this, tr("Project reopened"),
+			tr("The project '%1' has been opened again as it was last saved: the changes not saved are lost.")
+				.arg(QDir::toNativeSeparators(closedFile)));
 }
 
 
@@ -1563,6 +1595,9 @@ QString KorMainWindow::templatePackageName(const QString & enteredName) {
 
 void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 	setFocus(Qt::OtherFocusReason);
+	// the template is made from the saved file, which must equal the project in memory
+	if (!ensureProjectSaved())
+		return;
 	const QString templateDir = KorSettings::instance()->m_directories[KorSettings::Templates];
 	const ZEK::Path dir(templateDir.toStdString());
 	if (!dir.isDirectory())
@@ -1582,6 +1617,13 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 		return;
 
 	const QString packageFile = templateDir + "/" + templatePackageName(nameDialog.textValue());
+	// an earlier template of that name goes only when the user agrees
+	if (QFileInfo::exists(packageFile) && Panelo::Dialogs::questionWithButtons(this, tr("Save as template"),
+			tr("The template '%1' exists already. Replace it?").arg(QDir::toNativeSeparators(packageFile)),
+			QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+	{
+		return;
+	}
 	if (!createProjectPackage(packageFile, false)) {
 		Panelo::Dialogs::critical(this, tr("Error creating project package"),
 			tr("Cannot create project package '%1'.").arg(packageFile));

@@ -108,6 +108,8 @@ public:
 	bool						m_projectWasOpen = false;
 	/*! A project read before the window was shown waits for it to ask for its data upgrade. */
 	bool						m_upgradeWhenShown = false;
+	/*! The project closed last by closeProjectBeforeWriting() had changes the user did not save. */
+	bool						m_closedWithLostChanges = false;
 
 	/*! Sets the window title from the project file name and the modified flag. */
 	void updateWindowTitle();
@@ -181,6 +183,9 @@ private:
 	/*! Opens the project closed by closeProjectBeforeWriting() again when the project that was to
 		replace it is not opened after all (its folder is as it was). */
 	void reopenClosedProject(const QString & closedFile);
+	/*! Removes the files and folders (shallowest first) an extraction made; a folder that holds
+		anything else stays. */
+	static void removeUnpacked(const QStringList & made);
 	/*! Opens a project file, or the project of a package (extracted first; with askForProjectFile
 		under a name the user chooses; fileName becomes the extracted project file), closing the
 		open project as closeProjectBeforeWriting() does. True when the project was opened. */

@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSysInfo>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <quazip/JlCompress.h>
@@ -40,6 +42,7 @@
 #include "EditorTestPaths.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
+#include "KorReportSettings.h"
 #include "KorSettings.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +54,11 @@ using PackageTest::writeRawArchive;
 namespace {
 
 const char * const FIXTURE = KORVINA_EDITOR_TEST_DATA_DIR "/package/wall.k6p";
+/*! The smallest project file the editor opens: a package must bring one it can read. */
+const char * const PACKED_PROJECT = "<KorvinaProject><Discretization><XSteps unit=\"m\">1</XSteps>"
+	"<YSteps unit=\"m\">1</YSteps><ZSteps unit=\"m\">1</ZSteps></Discretization></KorvinaProject>\n";
+/*! Report sketch settings the editor reads. */
+const char * const PACKED_SKETCHES = "<KorvinaProjectReportSketchSettings/>\n";
 
 QString q(const std::string & s) { return QString::fromStdString(s); }
 
@@ -439,10 +447,10 @@ TEST_F(KorProjectPackageTest, EntriesOutsideTheTargetWriteNothing) {
 		std::vector<Entry>		entries;
 	};
 	const std::vector<Case> cases = {
-		{ "parent directory", { { "wall.k6p", "p", false }, { "../outside/x", "evil", false } } },
-		{ "parent inside a path", { { "wall.k6p", "p", false }, { "materials/../../outside/x", "evil", false } } },
-		{ "absolute path", { { "wall.k6p", "p", false }, { q(outside + "/x"), "evil", false } } },
-		{ "symbolic link", { { "wall.k6p", "p", false }, { "climate", q(outside).toUtf8(), true },
+		{ "parent directory", { { "wall.k6p", PACKED_PROJECT, false }, { "../outside/x", "evil", false } } },
+		{ "parent inside a path", { { "wall.k6p", PACKED_PROJECT, false }, { "materials/../../outside/x", "evil", false } } },
+		{ "absolute path", { { "wall.k6p", PACKED_PROJECT, false }, { q(outside + "/x"), "evil", false } } },
+		{ "symbolic link", { { "wall.k6p", PACKED_PROJECT, false }, { "climate", q(outside).toUtf8(), true },
 			{ "climate/x", "evil", false } } },
 	};
 	for (const Case & c : cases) {
@@ -464,7 +472,7 @@ TEST_F(KorProjectPackageTest, EntriesOutsideTheTargetWriteNothing) {
 	fs::create_directories(m_dir.path("target"));
 	fs::create_symlink(outside, m_dir.path("target/materials"));
 	const QString package = path("plain.k6pp");
-	writeArchive(package, { { "wall.k6p", "p", false }, { "materials/brick.m6", "evil", false } });
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "evil", false } });
 	m_critical.clear();
 	QString projectFile;
 	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true));
@@ -478,7 +486,7 @@ TEST_F(KorProjectPackageTest, EntriesOutsideTheTargetWriteNothing) {
 	m_critical.clear();
 	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true));
 	EXPECT_EQ(path("target/wall.k6p"), projectFile);
-	EXPECT_EQ("p", fileContents(m_dir.path("target/wall.k6p")));
+	EXPECT_EQ(PACKED_PROJECT, fileContents(m_dir.path("target/wall.k6p")));
 	EXPECT_TRUE(m_critical.isEmpty());
 }
 
@@ -532,11 +540,11 @@ TEST_F(KorProjectPackageTest, PackagesThatUnpackBeyondTheirSizeWriteNothing) {
 		bool					extracted;
 	};
 	const std::vector<Case> cases = {
-		{ "32 MiB of zeros in some 32 kB", { { "wall.k6p", "p", false },
+		{ "32 MiB of zeros in some 32 kB", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "climate/x.csv", QByteArray(32 * 1024 * 1024, '\0'), false } }, QByteArray(), false },
-		{ "an entry that gives more than it announced", { { "wall.k6p", "p", false },
+		{ "an entry that gives more than it announced", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "materials/brick.m6", QByteArray(1000, 'b'), false } }, "materials/brick.m6", false },
-		{ "17 MiB that do not compress", { { "wall.k6p", "p", false }, { "climate/x.csv", noise, false } },
+		{ "17 MiB that do not compress", { { "wall.k6p", PACKED_PROJECT, false }, { "climate/x.csv", noise, false } },
 			QByteArray(), true },
 	};
 	for (const Case & c : cases) {
@@ -609,9 +617,9 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 	const Tree userProject = {
 		{ "wall.k6p", "my project" }, { "materials", "<dir>" }, { "materials/brick.m6", "my brick" },
 		{ "notes.txt", "mine" } };
-	const std::vector<Entry> sound = { { "wall.k6p", "packed project", false },
+	const std::vector<Entry> sound = { { "wall.k6p", PACKED_PROJECT, false },
 		{ "materials/brick.m6", "packed brick", false }, { "climate/x.csv", "packed climate", false } };
-	const Tree soundTree = { { "wall.k6p", "packed project" }, { "materials", "<dir>" },
+	const Tree soundTree = { { "wall.k6p", PACKED_PROJECT }, { "materials", "<dir>" },
 		{ "materials/brick.m6", "packed brick" }, { "climate", "<dir>" }, { "climate/x.csv", "packed climate" } };
 	Tree soundOverUser = soundTree;
 	soundOverUser["notes.txt"] = "mine";
@@ -635,18 +643,18 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 		{ "wrong checksum", damaged, WrongCrc, nothing, userProject, false, "an entry is damaged" },
 		{ "local and central sizes disagree", damaged, LocalSizeDiffers, nothing, userProject, false, "The package is damaged" },
 		{ "entry larger than announced", damaged, ForgedSize, nothing, userProject, false, "an entry is damaged" },
-		{ "file entry where the user has a folder", { { "wall.k6p", "packed project", false },
+		{ "file entry where the user has a folder", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "materials", "not a folder", false } }, None,
-			Tree{ { "wall.k6p", "packed project" }, { "materials", "not a folder" } }, userProject, false, "materials' is in the way" },
-		{ "file and folder of one name in the package", { { "wall.k6p", "packed project", false },
+			Tree{ { "wall.k6p", PACKED_PROJECT }, { "materials", "not a folder" } }, userProject, false, "materials' is in the way" },
+		{ "file and folder of one name in the package", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "climate", "a file", false }, { "climate/x.csv", "packed climate", false } }, None, nothing, userProject, false,
 			"The entry 'climate/x.csv' is listed twice" },
-		{ "entry leaving the folder", { { "wall.k6p", "packed project", false },
+		{ "entry leaving the folder", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "../outside.txt", "evil", false } }, None, nothing, userProject, false,
 			"The entry '../outside.txt' is not a plain relative file name." },
-		{ "link entry", { { "wall.k6p", "packed project", false }, { "materials/brick.m6", "/etc/passwd", true } },
+		{ "link entry", { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "/etc/passwd", true } },
 			None, nothing, userProject, false, "The entry 'materials/brick.m6' is a link." },
-		{ "zip bomb", { { "wall.k6p", "packed project", false },
+		{ "zip bomb", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "climate/x.csv", QByteArray(32 * 1024 * 1024, '\0'), false } }, None, nothing, userProject, false,
 			"would unpack to more than a project can hold" },
 	};
@@ -715,7 +723,7 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 TEST_F(KorProjectPackageTest, RefusedPackageLeavesNoFolderItCreated) {
 	// the chosen folder did not exist: after a refusal it is gone again, with the folders made for the entries
 	const QString package = path("bad.k6pp");
-	writeArchive(package, { { "sub/wall.k6p", "p", false }, { "sub/deeper/x.m6", "x", false } });
+	writeArchive(package, { { "sub/wall.k6p", PACKED_PROJECT, false }, { "sub/deeper/x.m6", "x", false } });
 	ASSERT_TRUE(patchEntryField(package, "sub/deeper/x.m6", 14, 16, 0xDEADBEEFu));
 	QString projectFile;
 	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("new/target"), projectFile, true));
@@ -782,7 +790,7 @@ TEST_F(KorProjectPackageTest, UnsafeEntryNamesChangeNothingOnAnyRoad) {
 				const Tree before = treeOf(target);
 				const QString package = path(road == Version5Import ? "case/p.kpp" : "case/p.k6pp");
 				// the unsafe entry comes last: the entries before it are sound
-				writeRawArchive(package, { { projectName, "packed project" }, { "materials/brick.m6", "packed brick" },
+				writeRawArchive(package, { { projectName, PACKED_PROJECT }, { "materials/brick.m6", "packed brick" },
 					{ name, "unsafe entry" } });
 
 				EXPECT_FALSE(runRoad(road, package, q(target)));
@@ -814,7 +822,7 @@ TEST_F(KorProjectPackageTest, UnsafeEntryNamesChangeNothingOnAnyRoad) {
 				writeTree(m_dir, "case/target", userProject);
 				const Tree before = treeOf(target);
 				const QString package = path(road == Version5Import ? "case/p.kpp" : "case/p.k6pp");
-				writeRawArchive(package, { { projectName, "packed project" }, { "materials/brick.m6", "packed brick" },
+				writeRawArchive(package, { { projectName, PACKED_PROJECT }, { "materials/brick.m6", "packed brick" },
 					{ name, "sound entry" } });
 
 				EXPECT_EQ(yes, runRoad(road, package, q(target)));
@@ -824,7 +832,7 @@ TEST_F(KorProjectPackageTest, UnsafeEntryNamesChangeNothingOnAnyRoad) {
 				if (yes) {
 					expected["materials/brick.m6"] = "packed brick";
 					const std::string project = road == ChosenName ? "restored.k6p" : projectName.toStdString();
-					expected[project] = "packed project";
+					expected[project] = PACKED_PROJECT;
 					expected[name.toStdString()] = "sound entry";
 					if (name.startsWith("climate/"))
 						expected["climate"] = "<dir>";
@@ -841,7 +849,7 @@ TEST_F(KorProjectPackageTest, UnsafeEntryNamesChangeNothingOnAnyRoad) {
 TEST_F(KorProjectPackageTest, ChosenProjectNameReplacesOnlyWhatTheQuestionNames) {
 	using Tree = std::map<std::string, std::string>;
 	ASSERT_TRUE(createPackage(path("wall.k6pp")));
-	m_dir.write("project/wall.rps", "sketches");
+	m_dir.write("project/wall.rps", PACKED_SKETCHES);
 	ASSERT_TRUE(createPackage(path("sketched.k6pp")));
 	const Tree userProject = { { "wall.k6p", "my project" }, { "materials", "<dir>" },
 		{ "materials/brick.m6", "my brick" }, { "notes.txt", "mine" } };
@@ -883,7 +891,7 @@ TEST_F(KorProjectPackageTest, ChosenProjectNameReplacesOnlyWhatTheQuestionNames)
 	m_chosen = path("u/restored");
 	QString fileName = path("sketched.k6pp");
 	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
-	EXPECT_EQ("sketches", fileContents(m_dir.path("u/restored.rps")));
+	EXPECT_EQ(PACKED_SKETCHES, fileContents(m_dir.path("u/restored.rps")));
 	EXPECT_EQ("my sketches", fileContents(m_dir.path("u/wall.rps")));
 
 	// a package without a project file is refused before anything is written
@@ -904,7 +912,7 @@ TEST_F(KorProjectPackageTest, ChosenProjectNameReplacesOnlyWhatTheQuestionNames)
 
 	// an entry of the package that would take the chosen name refuses it
 	const QString taken = path("taken.k6pp");
-	writeArchive(taken, { { "wall.k6p", "packed project", false }, { "Restored.k6p/x.txt", "packed", false } });
+	writeArchive(taken, { { "wall.k6p", PACKED_PROJECT, false }, { "Restored.k6p/x.txt", "packed", false } });
 	m_critical.clear();
 	m_chosen = path("u/restored");
 	fileName = taken;
@@ -1054,7 +1062,7 @@ bool useZip64EndRecords(const QString & archive) {
 
 
 TEST_F(KorProjectPackageTest, Zip64PackagesGetTheLocalHeaderCheck) {
-	const std::vector<RawEntry> entries = { { "wall.k6p", "packed project" }, { "materials/brick.m6", "packed brick" } };
+	const std::vector<RawEntry> entries = { { "wall.k6p", PACKED_PROJECT }, { "materials/brick.m6", "packed brick" } };
 	struct Case {
 		const char *	label;
 		int				localField;		// -1: sound
@@ -1121,7 +1129,7 @@ TEST_F(KorProjectPackageTest, DataDescriptorFieldsMayEachBeLeftOpen) {
 		fs::remove_all(m_dir.path("d"));
 		fs::create_directories(m_dir.path("d/target"));
 		const QString package = path("d/p.k6pp");
-		writeRawArchive(package, { { "wall.k6p", "packed project" }, { "materials/brick.m6", brick } });
+		writeRawArchive(package, { { "wall.k6p", PACKED_PROJECT }, { "materials/brick.m6", brick } });
 		QFile f(package);
 		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
 		QByteArray d = f.readAll();
@@ -1212,7 +1220,7 @@ TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 
 	// a folder of that name that a package brought stays on the next extraction
 	m_critical.clear();
-	writeArchive(path("planted.k6pp"), { { "wall.k6p", "packed", false }, { ".k6pp-extract-qwerty/x.txt", "packed", false } });
+	writeArchive(path("planted.k6pp"), { { "wall.k6p", PACKED_PROJECT, false }, { ".k6pp-extract-qwerty/x.txt", "packed", false } });
 	fileName = path("planted.k6pp");
 	m_chosen = path("t2");
 	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
@@ -1224,7 +1232,7 @@ TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 
 
 TEST_F(KorProjectPackageTest, CancelDuringTheExtractionChangesNothing) {
-	std::vector<Entry> entries = { { "wall.k6p", "packed project", false } };
+	std::vector<Entry> entries = { { "wall.k6p", PACKED_PROJECT, false } };
 	for (int i = 0; i < 300; ++i)
 		entries.push_back({ QString("materials/m%1.m6").arg(i), "m", false });
 	const QString package = path("many.k6pp");
@@ -1461,14 +1469,14 @@ TEST_F(KorProjectPackageTest, QuestionNamesEveryFileReplaced) {
 		box->hide();
 		return int(m_answerYes ? QMessageBox::Yes : QMessageBox::No);
 	};
-	for (int count : { 3, 20, 21, 30 }) {
+	for (int count : { 3, 10, 11, 30 }) {
 		for (const bool yes : { false, true }) {
 			SCOPED_TRACE(std::to_string(count) + (yes ? " files, Yes" : " files, No"));
 			fs::remove_all(m_dir.path("u"));
 			m_questions.clear();
 			details.clear();
 			m_answerYes = yes;
-			std::vector<Entry> entries = { { "wall.k6p", "packed", false } };
+			std::vector<Entry> entries = { { "wall.k6p", PACKED_PROJECT, false } };
 			QStringList names = { "wall.k6p" };
 			m_dir.write("u/wall.k6p", "mine");
 			for (int i = 1; i < count; ++i) {
@@ -1487,15 +1495,15 @@ TEST_F(KorProjectPackageTest, QuestionNamesEveryFileReplaced) {
 			EXPECT_TRUE(boxText.startsWith("Import project package|The directory '" + path("u")
 				+ QString("' already holds %1 of the files").arg(count))) << boxText.toStdString();
 			EXPECT_TRUE(boxText.endsWith("\nReplace them with those of the package?")) << boxText.toStdString();
-			const int listed = std::min(count, 20);
+			const int listed = std::min(count, 10);
 			for (int i = 0; i < count; ++i) {
 				EXPECT_EQ(i < listed, boxText.contains("'" + names[i] + "'")) << names[i].toStdString();
-				if (count > 20) {
+				if (count > 10) {
 					EXPECT_TRUE(details.split('\n').contains(names[i])) << names[i].toStdString();
 				}
 			}
-			EXPECT_EQ(count > 20, boxText.contains(QString("and %1 more (see the details for every name)").arg(count - 20)));
-			EXPECT_EQ(count > 20, !details.isEmpty());
+			EXPECT_EQ(count > 10, boxText.contains(QString("and %1 more (see the details for every name)").arg(count - 10)));
+			EXPECT_EQ(count > 10, !details.isEmpty());
 			if (!yes) {
 				EXPECT_EQ(before, treeOf(m_dir.path("u")));
 			}
@@ -1736,15 +1744,15 @@ TEST_F(KorProjectPackageTest, ProjectFileIsFoundAtTheTopOfThePackage) {
 		QStringList				offered;
 	};
 	const std::vector<Case> cases = {
-		{ "material named like a project", { { "materials/Render.k6p", "material", false }, { "wall.k6p", "p", false } },
+		{ "material named like a project", { { "materials/Render.k6p", PACKED_PROJECT, false }, { "wall.k6p", PACKED_PROJECT, false } },
 			"wall.k6p", {} },
-		{ "material named like a project, top folder", { { "w_package/materials/Render.k6p", "material", false },
-			{ "w_package/wall.k6p", "p", false }, { "w_package/climate/x.csv", "c", false } }, "w_package/wall.k6p", {} },
-		{ "two projects at the top", { { "a.k6p", "a", false }, { "materials/c.k6p", "c", false }, { "b.k6p", "b", false } },
+		{ "material named like a project, top folder", { { "w_package/materials/Render.k6p", PACKED_PROJECT, false },
+			{ "w_package/wall.k6p", PACKED_PROJECT, false }, { "w_package/climate/x.csv", "c", false } }, "w_package/wall.k6p", {} },
+		{ "two projects at the top", { { "a.k6p", PACKED_PROJECT, false }, { "materials/c.k6p", PACKED_PROJECT, false }, { "b.k6p", PACKED_PROJECT, false } },
 			"b.k6p", { "a.k6p", "b.k6p" } },
-		{ "a project below the top only", { { "materials/Render.k6p", "material", false }, { "notes.txt", "n", false } },
+		{ "a project below the top only", { { "materials/Render.k6p", PACKED_PROJECT, false }, { "notes.txt", "n", false } },
 			"", {} },
-		{ "projects in two top folders", { { "a/wall.k6p", "a", false }, { "b/wall.k6p", "b", false } }, "", {} },
+		{ "projects in two top folders", { { "a/wall.k6p", PACKED_PROJECT, false }, { "b/wall.k6p", PACKED_PROJECT, false } }, "", {} },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.label);
@@ -1775,9 +1783,9 @@ TEST_F(KorProjectPackageTest, UsersSketchSettingsBesideAPackageProjectAreNamedAn
 	using Tree = std::map<std::string, std::string>;
 	const Tree userProject = { { "wall.k6p", "my project" }, { "wall.rps", "my sketches" }, { "restored.rps", "old sketches" },
 		{ "materials", "<dir>" }, { "materials/brick.m6", "my brick" } };
-	const std::vector<Entry> withoutSketches = { { "wall.k6p", "packed project", false }, { "materials/brick.m6", "packed brick", false } };
+	const std::vector<Entry> withoutSketches = { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "packed brick", false } };
 	std::vector<Entry> withSketches = withoutSketches;
-	withSketches.push_back({ "wall.rps", "packed sketches", false });
+	withSketches.push_back({ "wall.rps", PACKED_SKETCHES, false });
 	struct Case {
 		const char *			label;
 		std::vector<Entry>		entries;
@@ -1790,15 +1798,15 @@ TEST_F(KorProjectPackageTest, UsersSketchSettingsBesideAPackageProjectAreNamedAn
 			"Import project package|The directory '" + path("u") + "' already holds 2 of the files in the project package:\n"
 			"'wall.k6p'\n'materials/brick.m6'\nThe package's project brings no report sketch settings: 'wall.rps' would be "
 			"read as its own and is removed.\nReplace them with those of the package?",
-			{ { "wall.k6p", "packed project" }, { "materials/brick.m6", "packed brick" }, { "wall.rps", "" } } },
+			{ { "wall.k6p", PACKED_PROJECT }, { "materials/brick.m6", "packed brick" }, { "wall.rps", "" } } },
 		{ "package with sketch settings", withSketches, "",
 			"Import project package|The directory '" + path("u") + "' already holds 3 of the files in the project package:\n"
 			"'wall.k6p'\n'materials/brick.m6'\n'wall.rps'\nReplace them with those of the package?",
-			{ { "wall.k6p", "packed project" }, { "materials/brick.m6", "packed brick" }, { "wall.rps", "packed sketches" } } },
-		{ "chosen name whose sketch settings are there", { { "wall.k6p", "packed project", false } }, "u/restored",
+			{ { "wall.k6p", PACKED_PROJECT }, { "materials/brick.m6", "packed brick" }, { "wall.rps", PACKED_SKETCHES } } },
+		{ "chosen name whose sketch settings are there", { { "wall.k6p", PACKED_PROJECT, false } }, "u/restored",
 			"Import project package|The directory '" + path("u") + "' holds:\n'restored.rps'\nThe package's project brings no "
 			"report sketch settings: 'restored.rps' would be read as its own and is removed.\nRemove it and open the package's project?",
-			{ { "restored.k6p", "packed project" }, { "restored.rps", "" } } },
+			{ { "restored.k6p", PACKED_PROJECT }, { "restored.rps", "" } } },
 	};
 	for (const Case & c : cases)
 	for (const bool yes : { false, true }) {
@@ -1831,33 +1839,47 @@ TEST_F(KorProjectPackageTest, UsersSketchSettingsBesideAPackageProjectAreNamedAn
 // The caller's last word (File > Open closes the open project there) comes once the package has
 // been checked and before anything is written: false there leaves the folder as it was; a refused
 // package never gets there.
-TEST_F(KorProjectPackageTest, CallerDecidesAfterTheChecksBeforeAnythingIsWritten) {
+TEST_F(KorProjectPackageTest, CallerDecidesAfterTheChecksAndQuestionsBeforeAnythingIsWritten) {
 	m_dir.write("u/wall.k6p", "my project");
 	const auto before = treeOf(m_dir.path("u"));
 	const QString package = path("p.k6pp");
-	writeArchive(package, { { "wall.k6p", "packed project", false }, { "materials/brick.m6", "packed brick", false } });
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "packed brick", false } });
 	for (const bool go : { false, true }) {
 		SCOPED_TRACE(go ? "go on" : "stop");
 		int calls = 0;
 		m_questions.clear();
 		m_chosen = path("u");
 		QString fileName = package;
+		// the question to replace the user's files has been answered: nothing else is asked after
 		const bool extracted = KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false, [&]() {
 			++calls;
-			EXPECT_EQ(before, treeOf(m_dir.path("u")));
-			EXPECT_TRUE(m_questions.isEmpty());
+			// the user's files are as they were (the hidden staging folder aside)
+			auto now = treeOf(m_dir.path("u"));
+			for (auto it = now.begin(); it != now.end(); )
+				it = it->first.rfind(".k6pp-extract-", 0) == 0 ? now.erase(it) : std::next(it);
+			EXPECT_EQ(before, now);
+			EXPECT_EQ(1, m_questions.size());
 			return go;
 		});
 		EXPECT_EQ(go, extracted);
 		EXPECT_EQ(1, calls);
-		EXPECT_EQ(go ? 1 : 0, m_questions.size());
+		EXPECT_EQ(1, m_questions.size());
 		if (!go) {
 			EXPECT_EQ(before, treeOf(m_dir.path("u")));
 		}
 		else {
-			EXPECT_EQ("packed project", fileContents(m_dir.path("u/wall.k6p")));
+			EXPECT_EQ(PACKED_PROJECT, fileContents(m_dir.path("u/wall.k6p")));
 		}
 	}
+	// No at the question: the caller is not asked
+	m_answerYes = false;
+	m_questions.clear();
+	int declinedCalls = 0;
+	QString declined = package;
+	EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, declined, false, [&]() { ++declinedCalls; return true; }));
+	EXPECT_EQ(1, m_questions.size());
+	EXPECT_EQ(0, declinedCalls);
+	m_answerYes = true;
 	// damaged (its local header disagrees with its list of entries): refused before the caller is asked
 	m_dir.write("u/wall.k6p", "my project");
 	ASSERT_TRUE(patchEntryField(package, "materials/brick.m6", 14, -1, 0x12345678u));
@@ -1896,7 +1918,7 @@ TEST_F(KorProjectPackageTest, UnwritableTargetKeepsTheUsersFilesAndSaysWhy) {
 			fs::create_directories(m_dir.path("u/materials"));
 		const auto before = treeOf(target);
 		const QString package = path("p.k6pp");
-		writeArchive(package, { { "wall.k6p", "packed project", false },
+		writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false },
 			{ "materials/brick.m6", QByteArray(4096, 'b'), false } });
 		m_critical.clear();
 		m_questions.clear();
@@ -1926,12 +1948,12 @@ TEST_F(KorProjectPackageTest, UnwritableTargetKeepsTheUsersFilesAndSaysWhy) {
 // Packages are recognised whatever the case of their suffix.
 TEST_F(KorProjectPackageTest, UpperCasePackageSuffixIsUnpacked) {
 	const QString package = path("P.K6PP");
-	writeArchive(package, { { "wall.k6p", "packed", false } });
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false } });
 	m_chosen = path("u");
 	QString fileName = package;
 	EXPECT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
 	EXPECT_EQ(path("u/wall.k6p"), fileName);
-	EXPECT_EQ("packed", fileContents(m_dir.path("u/wall.k6p")));
+	EXPECT_EQ(PACKED_PROJECT, fileContents(m_dir.path("u/wall.k6p")));
 }
 
 
@@ -1945,7 +1967,7 @@ TEST(KorProjectPackageSweep, HundredThousandEntriesByHand) {
 	h.critical = [&](QWidget *, const QString & title, const QString & text) { critical << title + "|" + text; };
 	const int count = qEnvironmentVariableIsSet("KORVINA_PACKAGE_SWEEP_ENTRIES")
 		? qEnvironmentVariableIntValue("KORVINA_PACKAGE_SWEEP_ENTRIES") : 100000;
-	std::vector<Entry> entries = { { "wall.k6p", "packed project", false } };
+	std::vector<Entry> entries = { { "wall.k6p", PACKED_PROJECT, false } };
 	for (int i = 0; i < count; ++i)
 		entries.push_back({ QString("d%1/f.txt").arg(i), "x", false });
 	const QString package = q(dir.path("many.k6pp"));
@@ -1963,4 +1985,122 @@ TEST(KorProjectPackageSweep, HundredThousandEntriesByHand) {
 	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, q(dir.path("t2")), projectFile, true));
 	std::cout << "refused in " << clock.restart() << " ms" << std::endl;
 	EXPECT_FALSE(QFileInfo::exists(q(dir.path("t2"))));
+}
+
+
+// A package whose project file or report sketch settings the editor could not read replaces
+// nothing of the user's: it is refused with the entry named, before any question and before the
+// caller is asked to close the open project.
+TEST_F(KorProjectPackageTest, UnreadableProjectOrSketchSettingsRefuseThePackage) {
+	const std::string project = fileContents(FIXTURE);
+	ASSERT_GT(project.size(), 200u);
+	struct Case {
+		const char *		name;
+		std::vector<Entry>	entries;
+		QString				reason;
+	};
+	const QByteArray whole = QByteArray::fromStdString(project);
+	const QByteArray cut = whole.left(whole.indexOf("</", whole.size() / 2));
+	const std::vector<Case> cases = {
+		{ "project file cut inside an element", { { "wall.k6p", cut, false } }, "'wall.k6p'" },
+		{ "project file of another kind", { { "wall.k6p", "<Other/>", false } }, "'wall.k6p'" },
+		{ "sketch settings that are no XML", { { "wall.k6p", whole, false }, { "wall.rps", "no xml", false } }, "'wall.rps'" },
+		{ "sketch settings of another kind", { { "wall.k6p", whole, false }, { "wall.rps", "<Other/>", false } }, "'wall.rps'" },
+		{ "sketch settings as a folder", { { "wall.k6p", whole, false }, { "wall.rps/", "", false } }, "'wall.rps" },
+		{ "sketch settings as a folder with a file", { { "wall.k6p", whole, false }, { "wall.rps/inner.txt", "x", false } },
+			"'wall.rps" },
+	};
+	m_dir.write("u/wall.k6p", "my project");
+	m_dir.write("u/notes.txt", "mine");
+	const auto before = treeOf(m_dir.path("u"));
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		const QString package = path(std::string("bad-") + std::to_string(&c - cases.data()) + ".k6pp");
+		writeArchive(package, c.entries);
+		m_critical.clear();
+		m_questions.clear();
+		int calls = 0;
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFile, true,
+			[&]() { ++calls; return true; }));
+		expectRefusedWithAReason(package, c.reason);
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+		EXPECT_EQ(0, calls);
+		EXPECT_EQ(before, treeOf(m_dir.path("u")));
+	}
+	// the sound package passes the same check
+	const QString sound = path("sound.k6pp");
+	writeArchive(sound, { { "wall.k6p", whole, false } });
+	m_critical.clear();
+	QString projectFile;
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, sound, path("u"), projectFile, true));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+// The report sketch settings are read only from a file: a folder of their name is passed over
+// with an error instead of being read as a file of unknown length.
+TEST_F(KorProjectPackageTest, SketchSettingsAreReadOnlyFromAFile) {
+	m_dir.write("s/wall.rps/inner.txt", "x");
+	KorvinaTest::MessageRecorder messages;
+	KorReportSettings sketches;
+	EXPECT_FALSE(sketches.readSketch2D(path("s/wall.rps")));
+	// the editor opens the project beside it all the same
+	m_dir.write("s/wall.k6p", fileContents(FIXTURE));
+	handler().loadProject(nullptr, path("s/wall.k6p"), true);
+	EXPECT_TRUE(handler().isValid());
+}
+
+
+// The question about many long names stays on a small screen with its buttons, its details give
+// every name whole, one a line, and no progress dialog covers it.
+TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt) {
+	std::vector<Entry> entries = { { "wall.k6p", fileContents(FIXTURE).c_str(), false } };
+	m_dir.write("u/wall.k6p", "mine");
+	QStringList names = { "wall.k6p" };
+	for (int i = 0; i < 25; ++i) {
+		const QString name = QString("materials/Kapillaraktiver_Kalziumsilikat_Innendaemmung_Hersteller_Variante_%1"
+			"_Rohdichte_230.m6").arg(i, 2, 10, QChar('0'));
+		entries.push_back({ name, "<x/>", false });
+		names << name;
+		m_dir.write("u/" + name.toStdString(), "mine");
+	}
+	const QString package = path("many.k6pp");
+	writeArchive(package, entries);
+	int asked = 0;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		++asked;
+		auto * box = qobject_cast<QMessageBox *>(&d);
+		EXPECT_NE(nullptr, box);
+		if (box == nullptr)
+			return int(QMessageBox::No);
+		// the extraction's progress has not come up (nor will it while the question is open)
+		QElapsedTimer clock;
+		clock.start();
+		box->show();
+		while (clock.elapsed() < 900)
+			QApplication::processEvents(QEventLoop::AllEvents, 50);
+		for (QWidget * w : QApplication::topLevelWidgets())
+			EXPECT_FALSE(qobject_cast<QProgressDialog *>(w) != nullptr && w->isVisible());
+		// the text names no file it would have to cut; the details name every one whole
+		EXPECT_FALSE(box->text().contains("Kapillaraktiver")) << box->text().toStdString();
+		EXPECT_TRUE(box->text().contains("26 files, see the details for every name")) << box->text().toStdString();
+		const QRect screen = box->screen()->availableGeometry();
+		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+		box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestionManyLongNames.png");
+		EXPECT_LE(box->frameGeometry().height(), screen.height());
+		QTextEdit * details = box->findChild<QTextEdit *>();
+		EXPECT_NE(nullptr, details);
+		if (details != nullptr) {
+			EXPECT_EQ(QTextEdit::NoWrap, details->lineWrapMode());
+			EXPECT_EQ(names.join("\n"), details->toPlainText());
+		}
+		box->hide();
+		return int(QMessageBox::No);
+	};
+	const auto before = treeOf(m_dir.path("u"));
+	QString projectFileName;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFileName, true));
+	EXPECT_EQ(1, asked);
+	EXPECT_EQ(before, treeOf(m_dir.path("u")));
 }

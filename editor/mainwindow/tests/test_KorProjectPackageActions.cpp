@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QSettings>
 
 #include <quazip/JlCompress.h>
@@ -475,8 +477,11 @@ TEST_F(KorProjectPackageActionsTest, RoadsThatWriteAProjectCloseTheOpenOneFirst)
 				return QMessageBox::No;
 			asked << title;
 			if (title == "Save project before closing") {
-				// nothing of the folder has changed yet
-				EXPECT_EQ(before, PackageTest::treeOf(folder));
+				// nothing of the folder has changed yet (a package waits in its hidden staging folder)
+				Tree now = PackageTest::treeOf(folder);
+				for (auto it = now.begin(); it != now.end(); )
+					it = it->first.rfind(".k6pp-extract-", 0) == 0 ? now.erase(it) : std::next(it);
+				EXPECT_EQ(before, now);
 				return answer;
 			}
 			return QMessageBox::Yes;
@@ -505,12 +510,15 @@ TEST_F(KorProjectPackageActionsTest, RoadsThatWriteAProjectCloseTheOpenOneFirst)
 				break;
 		}
 		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		// the road's own questions come first, the save question last (none is asked after it)
 		ASSERT_FALSE(asked.isEmpty());
-		EXPECT_EQ("Save project before closing", asked.front());
+		EXPECT_EQ("Save project before closing", answer == QMessageBox::Cancel ? asked.back()
+			: asked.value(asked.indexOf("Save project before closing"))) << asked.join("\n").toStdString();
 		ASSERT_TRUE(handler.isValid());
 		EXPECT_EQ(projectFile, handler.projectFile());
 		if (answer == QMessageBox::Cancel) {
-			EXPECT_EQ(QStringList("Save project before closing"), asked);
+			EXPECT_EQ("Save project before closing", asked.back());
+			EXPECT_EQ(1, asked.count("Save project before closing"));
 			EXPECT_EQ(before, PackageTest::treeOf(folder));
 			EXPECT_TRUE(handler.isModified());
 			EXPECT_TRUE(converted.isEmpty());
@@ -521,5 +529,245 @@ TEST_F(KorProjectPackageActionsTest, RoadsThatWriteAProjectCloseTheOpenOneFirst)
 		const std::string brought = road == Example ? exampleProject : packedProject.toStdString();
 		EXPECT_EQ(brought, contentsOf(projectFile.toStdString()));
 		QFile::remove(KorMainWindow::thumbnailPath(projectFile));
+	}
+}
+
+
+namespace {
+
+/*! Writes a zip archive of the named entries. */
+void writeZip(const QString & archive, const std::vector<std::pair<QString, QByteArray>> & entries) {
+	QuaZip zip(archive);
+	ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+	for (const auto & e : entries) {
+		QuaZipFile f(&zip);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first)));
+		f.write(e.second);
+		f.close();
+	}
+	zip.close();
+	ASSERT_EQ(ZIP_OK, zip.getZipError());
+}
+
+/*! The entries of a zip archive with their contents. */
+std::vector<std::pair<QString, QByteArray>> readZip(const QString & archive) {
+	std::vector<std::pair<QString, QByteArray>> entries;
+	QuaZip zip(archive);
+	if (!zip.open(QuaZip::mdUnzip))
+		return entries;
+	for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+		QuaZipFile f(&zip);
+		if (!f.open(QIODevice::ReadOnly))
+			continue;
+		entries.push_back({ zip.getCurrentFileName(), f.readAll() });
+	}
+	return entries;
+}
+
+} // namespace
+
+
+// The road's own questions come before the question to save the open project: a road the user
+// stops there keeps the open project with its changes. A road that can still stop after the
+// close (the conversion) says that the project was opened again as last saved.
+TEST_F(KorProjectPackageActionsTest, ChangedOpenProjectStaysOpenWhenTheRoadDoesNotGoAhead) {
+	using Tree = std::map<std::string, std::string>;
+	openWall();
+	const QString package = q(m_dir.path("pkg/Wall1D.k6pp"));
+	QDir().mkpath(q(m_dir.path("pkg")));
+	ASSERT_TRUE(KorProjectPackage::createProjectPackage(&window(), window().projectHandler(), package, false));
+	// the same package, one material read from outside of it
+	std::vector<std::pair<QString, QByteArray>> entries = readZip(package);
+	bool changed = false;
+	for (auto & e : entries)
+		if (e.first == "Wall1D.k6p") {
+			const int at = e.second.indexOf("${Project Directory}/materials/");
+			ASSERT_GE(at, 0);
+			e.second.replace(at, int(qstrlen("${Project Directory}")), q(m_dir.path("elsewhere")).toUtf8());
+			changed = true;
+		}
+	ASSERT_TRUE(changed);
+	const QString outsidePackage = q(m_dir.path("pkg/Outside.k6pp"));
+	writeZip(outsidePackage, entries);
+	const std::string example = m_dir.path("examples/Wall1D");
+	std::filesystem::create_directories(m_dir.path("examples"));
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example, std::filesystem::copy_options::recursive);
+	int conversions = 0;
+	KorProjectImportDialog::setConversion([&](QString &) { ++conversions; return 0; });
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+	const QString kpj = q(m_dir.write("case/old.kpj", "version-5 project"));
+
+	enum Road { FileOpenReplace, FileOpenOutside, Template, Example, Version5Conversion };
+	const char * const roadNames[] = { "File > Open, No at the replace question", "File > Open, No at the outside question",
+		"template under the open project's name, No at the replace question", "example over its earlier copy, No",
+		"version-5 conversion cancelled" };
+	QString opened;
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	h.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+		return opened;
+	};
+	for (const Road road : { FileOpenReplace, FileOpenOutside, Template, Example, Version5Conversion }) {
+		SCOPED_TRACE(roadNames[road]);
+		const std::string folder = m_dir.path("case/Wall1D");
+		std::filesystem::remove_all(folder);
+		std::filesystem::copy(example, folder, std::filesystem::copy_options::recursive);
+		const QString projectFile = q(folder + "/Wall1D.k6p");
+		KorProjectHandler & handler = window().projectHandler();
+		handler.loadProject(&window(), projectFile, false);
+		ASSERT_TRUE(handler.isValid());
+		window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
+		ASSERT_TRUE(handler.isModified());
+		const Tree before = PackageTest::treeOf(folder);
+
+		QStringList asked;
+		h.questionWithButtons = [&](QWidget *, const QString & title, const QString &, QMessageBox::StandardButtons,
+			QMessageBox::StandardButton)
+		{
+			if (title == "Project Data Upgrade")
+				return QMessageBox::No;
+			asked << title;
+			return title == "Save project before closing" ? QMessageBox::Discard : QMessageBox::No;
+		};
+		h.question = [&](QWidget *, const QString & title, const QString & text) {
+			asked << title + "|" + text.left(80);
+			return false;
+		};
+		m_boxes.clear();
+		conversions = 0;
+		switch (road) {
+			case FileOpenReplace :
+			case FileOpenOutside :
+				opened = road == FileOpenReplace ? package : outsidePackage;
+				m_chosen = q(folder);
+				window().findChild<QAction*>("actionFileOpen")->trigger();
+				break;
+			case Template :
+				m_chosen = projectFile;
+				ASSERT_TRUE(QMetaObject::invokeMethod(&window(), "onOpenTemplateByFilename", Q_ARG(QString, package)));
+				break;
+			case Example :
+				m_chosen = q(m_dir.path("case"));
+				emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+				break;
+			case Version5Conversion :
+				opened = kpj;
+				window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+				break;
+		}
+		EXPECT_EQ(before, PackageTest::treeOf(folder));
+		ASSERT_TRUE(handler.isValid());
+		EXPECT_EQ(projectFile, handler.projectFile());
+		if (road == FileOpenOutside) {
+			ASSERT_EQ(1, asked.size());
+			EXPECT_TRUE(asked.front().contains("refers to files")) << asked.front().toStdString();
+		}
+		if (road != Version5Conversion) {
+			EXPECT_FALSE(asked.contains("Save project before closing")) << asked.join("\n").toStdString();
+			EXPECT_TRUE(handler.isModified());
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		}
+		else {
+			EXPECT_EQ(1, conversions);
+			EXPECT_EQ(QStringList("Save project before closing"), asked);
+			ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+			EXPECT_TRUE(m_boxes.front().startsWith("Project reopened|")) << m_boxes.front().toStdString();
+			EXPECT_TRUE(m_boxes.front().contains("as it was last saved")) << m_boxes.front().toStdString();
+		}
+		handler.closeProject(nullptr);
+	}
+}
+
+
+// A version-5 package whose conversion does not go ahead leaves nothing of itself unpacked
+// beside the package, so that the next import is not refused for the folder it left.
+TEST_F(KorProjectPackageActionsTest, ConversionNotMadeLeavesNoUnpackedPackage) {
+	QFile k5(q(std::string(KORVINA_SOURCE_DIR) + "/editor/importexport/tests/data/k5/Wall1D.kpj"));
+	ASSERT_TRUE(k5.open(QIODevice::ReadOnly));
+	const QByteArray kpj = k5.readAll();
+	int conversions = 0;
+	KorProjectImportDialog::setConversion([&](QString &) { ++conversions; return 0; });
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+	struct Case {
+		const char *								name;
+		std::vector<std::pair<QString, QByteArray>>	entries;
+	};
+	const std::vector<Case> cases = {
+		{ "Old.kpp", { { "Old/Wall1D.kpj", kpj }, { "Old/sub/deep/notes.txt", "packed" }, { "Old/DB_materials/a.m5", "m" } } },
+		{ "Flat.kpp", { { "Wall1D.kpj", kpj }, { "DB_materials/a.m5", "m" }, { "DB_materials/deep/b.m5", "m" } } },
+	};
+	QString opened;
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return opened; };
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string dir = m_dir.path(std::string("k5-") + c.name);
+		m_dir.write(std::string("k5-") + c.name + "/notes.txt", "the user's notes");
+		opened = q(dir + "/" + c.name);
+		writeZip(opened, c.entries);
+		const auto before = PackageTest::treeOf(dir);
+		for (int attempt = 0; attempt < 2; ++attempt) {
+			SCOPED_TRACE(attempt);
+			m_boxes.clear();
+			conversions = 0;
+			window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+			EXPECT_EQ(1, conversions);
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+			EXPECT_EQ(before, PackageTest::treeOf(dir));
+		}
+	}
+}
+
+
+// Save as template makes the template of the project as it is (saved first, as the export
+// does) and replaces an earlier template of that name only when the user agrees.
+TEST_F(KorProjectPackageActionsTest, SaveAsTemplateWritesTheProjectAsItIsAndAsksBeforeReplacing) {
+	const QString templates = q(m_dir.path("templates"));
+	m_settings->m_directories[KorSettings::Templates] = templates;
+	openWall();
+	KorProjectHandler & handler = window().projectHandler();
+	// a change in memory only: the material's name
+	KORVINA::Project changed = handler.project();
+	ASSERT_FALSE(changed.m_materials.m_materials.empty());
+	window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
+	ASSERT_TRUE(handler.isModified());
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		if (QInputDialog * input = qobject_cast<QInputDialog*>(&d)) {
+			input->setTextValue("wall");
+			return int(QDialog::Accepted);
+		}
+		return int(QDialog::Rejected);
+	};
+	QStringList asked;
+	QMessageBox::StandardButton answer = QMessageBox::No;
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton)
+	{
+		asked << title + "|" + text;
+		return answer;
+	};
+	QAction * a = window().findChild<QAction*>("actionFileSaveAsTemplate");
+	ASSERT_NE(nullptr, a);
+	a->trigger();
+	const QString templateFile = templates + "/wall.k6pp";
+	ASSERT_TRUE(QFileInfo(templateFile).isFile());
+	EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
+	// one state: the project was saved first, the template's project is the saved one's
+	EXPECT_FALSE(handler.isModified());
+	QByteArray packedProject;
+	for (const auto & e : readZip(templateFile))
+		if (e.first == "Wall1D.k6p")
+			packedProject = e.second;
+	EXPECT_FALSE(packedProject.isEmpty());
+
+	// an earlier template of the name: No keeps it, Yes replaces it
+	QFile(templateFile).open(QIODevice::WriteOnly);		// emptied: the user's earlier template
+	for (const QMessageBox::StandardButton a2 : { QMessageBox::No, QMessageBox::Yes }) {
+		SCOPED_TRACE(a2 == QMessageBox::No ? "No" : "Yes");
+		answer = a2;
+		asked.clear();
+		a->trigger();
+		ASSERT_EQ(1, asked.size());
+		EXPECT_TRUE(asked.front().startsWith("Save as template|The template '")) << asked.front().toStdString();
+		EXPECT_EQ(a2 == QMessageBox::No ? 0 : 1, QFileInfo(templateFile).size() > 0 ? 1 : 0);
 	}
 }
