@@ -283,8 +283,12 @@ std::map<std::string, std::string> runResults(const std::string & projectFile) {
 	EXPECT_EQ(0, run.m_exitCode) << run.m_output;
 	std::map<std::string, std::string> results;
 	const std::filesystem::path root = std::filesystem::path(projectFile).replace_extension("");
-	if (std::filesystem::exists(root / "var/restart.bin"))
-		results["restart.bin"] = contentsOf((root / "var/restart.bin").string());
+	// the restart state, without the digest of the inputs it was computed from that closes it (the
+	// unpacked project names the package's own files)
+	if (std::filesystem::exists(root / "var/restart.bin")) {
+		const std::string state = contentsOf((root / "var/restart.bin").string());
+		results["restart.bin"] = state.substr(0, state.rfind("KINPHS01"));
+	}
 	if (std::filesystem::exists(root / "results"))
 		for (const auto & e : std::filesystem::directory_iterator(root / "results")) {
 			if (e.path().extension() != ".k6o")

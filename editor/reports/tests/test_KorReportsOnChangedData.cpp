@@ -1349,7 +1349,8 @@ TEST_F(ReportsOnChangedData, ResultsAreJudgedAgainstThePresentReferencesAndFiles
 		ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
 		f.write(lines.join('\n').toUtf8());
 	}
-	// a run of 2 d continued with the end moved to 1 d: its files hold rows after its end
+	// a run of 2 d continued with the end moved to 1 d: the solver refuses to continue a run to an
+	// end it has passed, and the files holding rows after the new end are not judged
 	editFile(shortened, { { TWO_DAYS, ONE_DAY } });
 	const KorvinaTest::SolverRun shortenedRun = KorvinaTest::runSolver(KORVINA_SOLVER_APP, { "-r", shortened }, shortened);
 
@@ -1374,14 +1375,14 @@ TEST_F(ReportsOnChangedData, ResultsAreJudgedAgainstThePresentReferencesAndFiles
 		  verdictsIn(truth, moisture, MOISTURE_VERDICTS), { "is missing" }, nullptr },
 		{ "text files of an earlier run beside binary ones are not read", stale, mould,
 		  verdictsIn(truth, mould, MOULD_VERDICTS), { "At least one value is higher than 80%" }, nullptr },
-		{ "rows after the end of the run: refused, named", shortened, mould,
-		  { "rows outside the run are not of this run" }, MOULD_VERDICTS, nullptr },
+		{ "rows after the end of the run: no verdict", shortened, mould, {}, MOULD_VERDICTS, nullptr },
 	};
 	int n = 0;
 	for (const Row & row : rows) {
 		SCOPED_TRACE(row.name.toStdString());
 		if (row.project == shortened) {
-			ASSERT_EQ(shortenedRun.m_exitCode, 0) << shortenedRun.m_output;
+			ASSERT_EQ(shortenedRun.m_exitCode, 1) << shortenedRun.m_output;
+			EXPECT_NE(shortenedRun.m_output.find("a continued run must end later"), std::string::npos) << shortenedRun.m_output;
 		}
 		const ReportTexts texts = reportTexts(AssessmentReport1D, row.project, QString("referenced%1.pdf").arg(n++), row.unsaved);
 		check(texts, row.frame, row.shown, row.notShown, row.shown.mid(0, 1));

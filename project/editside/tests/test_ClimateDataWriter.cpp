@@ -131,15 +131,15 @@ TEST(ClimateDataWriter, ReadsBackThroughTheLoader) {
 		EXPECT_EQ(r.m_data[i], c.m_data[i]) << i;
 	EXPECT_EQ(r.m_dataTimePoints, c.m_dataTimePoints);
 
-	// a not-a-number position is written with the marker text and read back as such
+	// a not-a-number position is written with the marker text; reading it back refuses the file,
+	// as the sun's position follows from the location
 	WTX::ClimateDataLoader n = smallClimate();
 	n.m_latitudeInDeg = std::nan("");
 	n.writeClimateDataZEK(path);
 	std::size_t pos = 0;
 	EXPECT_EQ(headerEntries(readFile(path), pos)[5], "LATITUDE=1.#QNAN");
 	WTX::ClimateDataLoader rn;
-	rn.readClimateData(ZEK::Path(path), false);
-	EXPECT_TRUE(std::isnan(rn.m_latitudeInDeg));
+	EXPECT_THROW(rn.readClimateData(ZEK::Path(path), false), ZEK::Exception);
 }
 
 
