@@ -48,6 +48,18 @@ class KorProjectPackageActionsTest : public ::testing::Test {
 protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
+	/*! The user's project in folder: a copy of the example, open and changed. */
+	void openChangedCopy(const std::string & example, const std::string & folder) {
+		std::filesystem::remove_all(folder);
+		std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+		std::filesystem::copy(example, folder, std::filesystem::copy_options::recursive);
+		KorProjectHandler & handler = window().projectHandler();
+		handler.loadProject(&window(), q(folder + "/Wall1D.k6p"), false);
+		ASSERT_TRUE(handler.isValid());
+		window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
+		ASSERT_TRUE(handler.isModified());
+	}
+
 	void SetUp() override {
 		QSettings(ORGANIZATION, APPLICATION).clear();
 		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", m_dir.path("Wall1D"),
@@ -462,15 +474,11 @@ TEST_F(KorProjectPackageActionsTest, RoadsThatWriteAProjectCloseTheOpenOneFirst)
 			? ", Discard" : ", Cancel"));
 		// the user's project: an earlier copy of the example, open and changed
 		const std::string folder = m_dir.path("case/Wall1D");
-		std::filesystem::remove_all(folder);
-		std::filesystem::create_directories(m_dir.path("case"));
-		std::filesystem::copy(example, folder, std::filesystem::copy_options::recursive);
+		openChangedCopy(example, folder);
+		if (HasFatalFailure())
+			return;
 		const QString projectFile = q(folder + "/Wall1D.k6p");
 		KorProjectHandler & handler = window().projectHandler();
-		handler.loadProject(&window(), projectFile, false);
-		ASSERT_TRUE(handler.isValid());
-		window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
-		ASSERT_TRUE(handler.isModified());
 		const Tree before = PackageTest::treeOf(folder);
 
 		QStringList asked;
@@ -613,14 +621,11 @@ TEST_F(KorProjectPackageActionsTest, ChangedOpenProjectStaysOpenWhenTheRoadDoesN
 	for (const Road road : { FileOpenReplace, FileOpenOutside, Template, Example, Version5Conversion }) {
 		SCOPED_TRACE(roadNames[road]);
 		const std::string folder = m_dir.path("case/Wall1D");
-		std::filesystem::remove_all(folder);
-		std::filesystem::copy(example, folder, std::filesystem::copy_options::recursive);
+		openChangedCopy(example, folder);
+		if (HasFatalFailure())
+			return;
 		const QString projectFile = q(folder + "/Wall1D.k6p");
 		KorProjectHandler & handler = window().projectHandler();
-		handler.loadProject(&window(), projectFile, false);
-		ASSERT_TRUE(handler.isValid());
-		window().addUndoCommand(new MainWindowTest::TouchCommand(handler));
-		ASSERT_TRUE(handler.isModified());
 		const Tree before = PackageTest::treeOf(folder);
 
 		QStringList asked;
