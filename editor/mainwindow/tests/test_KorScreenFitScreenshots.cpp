@@ -230,6 +230,20 @@ void checkModal(const QString & name, const std::function<void()> & run) {
 	Panelo::Dialogs::hooks().exec = previousExec;
 }
 
+/*! The program's set-up for a screen-fit test: the screen fit installed as the program does,
+	fresh settings with their databases in dir, and the Wall1D example copied there. */
+std::unique_ptr<KorSettings> setUpAsTheProgram(KorvinaTest::ScratchDir & dir) {
+	Panelo::installScreenFit(QCoreApplication::instance());
+	KorResources::init();
+	MainWindowTest::declineDataUpgrade();
+	std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
+	settings->m_directories[0] = QString::fromStdString(dir.path("db"));
+	settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
+		std::filesystem::copy_options::recursive);
+	return settings;
+}
+
 } // namespace
 
 
@@ -239,16 +253,8 @@ void checkModal(const QString & name, const std::function<void()> & run) {
 TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "screen geometry is tested on a virtual X server only";
-	// as the program does
-	Panelo::installScreenFit(QCoreApplication::instance());
-	KorResources::init();
-	MainWindowTest::declineDataUpgrade();
 	KorvinaTest::ScratchDir dir;
-	std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
-	settings->m_directories[0] = QString::fromStdString(dir.path("db"));
-	settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
-	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
-		std::filesystem::copy_options::recursive);
+	const std::unique_ptr<KorSettings> settings = setUpAsTheProgram(dir);
 	{
 		KorMainWindow window;
 		window.showMaximized();
@@ -376,15 +382,8 @@ TEST(KorScreenFitScreenshots, WindowsFitSmallScreens) {
 TEST(KorScreenFitScreenshots, EveryConditionPageAndSmallDialogFits) {
 	if (QGuiApplication::platformName() != "xcb")
 		GTEST_SKIP() << "screen geometry is tested on a virtual X server only";
-	Panelo::installScreenFit(QCoreApplication::instance());
-	KorResources::init();
-	MainWindowTest::declineDataUpgrade();
 	KorvinaTest::ScratchDir dir;
-	std::unique_ptr<KorSettings> settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
-	settings->m_directories[0] = QString::fromStdString(dir.path("db"));
-	settings->m_directories[1] = QString::fromStdString(dir.path("userdb"));
-	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", dir.path("Wall1D"),
-		std::filesystem::copy_options::recursive);
+	const std::unique_ptr<KorSettings> settings = setUpAsTheProgram(dir);
 	{
 		KorMainWindow window;
 		window.showMaximized();
