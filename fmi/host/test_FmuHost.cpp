@@ -36,6 +36,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/*! Armed in a child process: the process ends as if killed right after that many more renames
+	(0: never). */
+int RENAMES_UNTIL_KILL = 0;
+
+} // namespace
+
+// Every rename of the library (its file moves) passes here; the executable exports it, so that
+// it takes the place of the C library's.
+extern "C" int rename(const char * from, const char * to) {
+	using RenameFunction = int (*)(const char *, const char *);
+	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+	const int result = next(from, to);
+	if (RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
+		::_exit(137);
+	return result;
+}
+
+namespace {
+
 const char * const GUID = "{8c4e2f7a-5b13-4d9e-a6f0-3e1b7c9d2a54}";
 
 // ---- The library's entry points ----
@@ -1850,6 +1869,97 @@ TEST_F(FmuHostTable, InitialisationCutShortWhileKeepingTheFilesIsTakenUpByTheNex
 	EXPECT_EQ(times.size(), 15u);
 	ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
 	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
+	// A's state at 12 h restored by B, which is killed after each of its file moves in turn (those
+	// of its initialisation keeping A's files, and those of the restore putting them back); C then
+	// restores the same state: its files are the uninterrupted run's up to the state, then go on
+	writeProject("1 h");
+	const fs::path base = fs::path(m_dir.str()) / "killed";
+	const fs::path ref = base / "ref";
+	fs::create_directories(base);
+	{
+		fmi2Component r = start("ref", ref);
+		ASSERT_NE(r, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		m_lib.FreeInstance(r);
+	}
+	const fs::path fresh = base / "a";
+	std::vector<fmi2Byte> bytes;
+	{
+		fmi2Component a = start("a", fresh);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+	}
+	auto withoutCreationTime = [](std::string text) {
+		const std::size_t at = text.find("\nCREATED ");
+		if (at != std::string::npos)
+			text.erase(at + 1, text.find('\n', at + 1) - at);
+		return text;
+	};
+	// B restores at once, or steps 6 h on its own first (its own rows in the files then)
+	for (const double ownSteps : { 0.0, 6*3600.0 }) {
+		bool finished = false;
+		for (int kill = 1; !finished && kill < 40; ++kill) {
+			SCOPED_TRACE("B steps " + std::to_string(ownSteps) + " s, killed after rename " + std::to_string(kill));
+			const fs::path out = base / ("k" + std::to_string(static_cast<int>(ownSteps)) + "-" + std::to_string(kill));
+			fs::copy(fresh, out, fs::copy_options::recursive);
+			const pid_t child = ::fork();
+			ASSERT_GE(child, 0);
+			if (child == 0) {
+				RENAMES_UNTIL_KILL = kill;
+				fmi2Component b = instantiate("b");
+				if (b == nullptr || initialize(b, out) != fmi2OK)
+					::_exit(2);
+				for (double t = 0; t < ownSteps; t += 3600)
+					if (setReal(b, 101, 30) != fmi2OK || m_lib.DoStep(b, t, 3600, fmi2False) != fmi2OK)
+						::_exit(3);
+				fmi2FMUstate state = nullptr;
+				if (m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state) != fmi2OK
+						|| m_lib.SetFMUstate(b, state) != fmi2OK)
+					::_exit(4);
+				// every move done without being killed: the sweep ends here
+				::_exit(0);
+			}
+			int status = 0;
+			ASSERT_EQ(::waitpid(child, &status, 0), child);
+			ASSERT_TRUE(WIFEXITED(status));
+			ASSERT_TRUE(WEXITSTATUS(status) == 137 || WEXITSTATUS(status) == 0) << "B ended with " << WEXITSTATUS(status);
+			finished = WEXITSTATUS(status) == 0;
+
+			LOG.clear();
+			fmi2Component c = start("c", out);
+			ASSERT_NE(c, nullptr);
+			fmi2FMUstate state = nullptr;
+			ASSERT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+			EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2OK) << logText();
+			double t = 12*3600;
+			std::size_t next = 0;
+			ASSERT_NO_FATAL_FAILURE(stepTo(c, t, 14*3600, { 3600 }, next, false));
+			ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+			m_lib.FreeInstance(c);
+			for (const char * output : FLUX_OUTPUTS) {
+				const fs::path name = fs::path("results") / (std::string(output) + ".k6o");
+				EXPECT_EQ(resultTimes(out / name), resultTimes(ref / name)) << name;
+				const std::string expected = withoutCreationTime(readFile(ref / name));
+				// the header and the rows up to 12 h, byte for byte
+				std::size_t end = expected.size();
+				for (int r = 0; r < 2 && end > 0; ++r)
+					end = expected.rfind('\n', end - 2) + 1;
+				EXPECT_EQ(withoutCreationTime(readFile(out / name)).substr(0, end), expected.substr(0, end)) << name;
+			}
+			EXPECT_FALSE(fs::exists(out / "var" / "previous-results")) << "left over";
+		}
+		EXPECT_TRUE(finished) << "the sweep did not reach the end of B's moves";
+	}
 }
 
 
