@@ -2072,6 +2072,13 @@ std::string twoGridProject(const std::string & original, const std::string & fir
 
 struct GridBase { double value; const char * unit; };
 
+/*! A number as the shortest text that reads back as it. */
+std::string numberText(double value) {
+	char buffer[64];
+	std::snprintf(buffer, sizeof(buffer), "%.17g", value);
+	return buffer;
+}
+
 } // namespace
 
 
@@ -2155,6 +2162,88 @@ TEST_F(FmuHost, EveryGridTimeOnceOnAnyHostStep) {
 				EXPECT_NEAR(fmu[r], console[r], 1e-9 * end) << name << ", row " << r;
 			}
 		}
+	}
+}
+
+
+TEST_F(FmuHost, LaterStartsOnAndOffTheGridGiveTheConsoleSolversRows) {
+	// the start time of the experiment is the project's start: on a grid time or between two, with
+	// grids that start at 0 or at the start itself, and the host stepping in seeded random steps;
+	// every result file holds the rows the console solver writes for the project with that start
+	const std::string original = readFile(m_resources / "Project.k6p");
+	const char * const simulationStart = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>";
+	struct Case { double start; const char * first; const char * second; bool gridsFromStart; };
+	const Case cases[] = {
+		{ 1800, "1 h", "7 min", false },
+		{ 1800, "1 h", "7 min", true },
+		{ 3600, "1 h", "13 s", false },
+		{ 1234.5, "0.3 h", "0.1428571428572 h", false },
+		{ 1234.5, "0.3 h", "1 h", true },
+		{ 86400 + 7, "0.3333333333333 h", "13 s", false },
+	};
+	std::mt19937 random(1800);
+	int n = 0;
+	for (const Case & k : cases) {
+		SCOPED_TRACE("start " + std::to_string(k.start) + " s, grids " + k.first + " and " + k.second
+					 + (k.gridsFromStart ? " from the start" : " from 0"));
+		std::string project = twoGridProject(original, k.first, k.second);
+		const std::string start = "<ZEK:Parameter name=\"Start\" unit=\"s\">" + numberText(k.start) + "</ZEK:Parameter>";
+		ASSERT_NE(project.find(simulationStart), std::string::npos);
+		project = replaced(project, simulationStart, start);
+		if (k.gridsFromStart)
+			while (project.find(simulationStart) != std::string::npos)
+				project = replaced(project, simulationStart, start);
+		// the grids end with the run
+		while (project.find("<ZEK:Parameter name=\"End\" unit=\"h\">6</ZEK:Parameter>") != std::string::npos)
+			project = replaced(project, "<ZEK:Parameter name=\"End\" unit=\"h\">6</ZEK:Parameter>",
+							   "<ZEK:Parameter name=\"End\" unit=\"s\">" + numberText(k.start + 6*3600) + "</ZEK:Parameter>");
+		const fs::path tree = fs::path(m_dir.str()) / ("start" + std::to_string(n++));
+		fs::create_directories(tree / "resources" / "materials");
+		fs::copy_file(m_resources / "materials" / "Masonry.m6", tree / "resources" / "materials" / "Masonry.m6");
+		std::ofstream(tree / "resources" / "Project.k6p") << project;
+		ASSERT_EQ(runSolver(tree / "resources" / "Project.k6p", tree / "console.txt"), 0) << readFile(tree / "console.txt");
+
+		// the host gives the start (the project's own start is the FMU's 0 otherwise)
+		std::ofstream(tree / "resources" / "Project.k6p") << replaced(project, start, simulationStart);
+		fmi2Component c = m_lib.Instantiate("start", fmi2CoSimulation, GUID, uri(tree / "resources").c_str(), &CALLBACKS,
+											fmi2False, fmi2True);
+		ASSERT_NE(c, nullptr);
+		const fmi2ValueReference rootRef = 42;
+		const std::string rootText = (tree / "fmu").string();
+		const fmi2String rootValue = rootText.c_str();
+		ASSERT_EQ(m_lib.SetString(c, &rootRef, 1, &rootValue), fmi2OK);
+		ASSERT_EQ(m_lib.SetupExperiment(c, fmi2False, 0, k.start, fmi2False, 0), fmi2OK);
+		ASSERT_EQ(m_lib.EnterInitializationMode(c), fmi2OK) << logText();
+		ASSERT_EQ(m_lib.ExitInitializationMode(c), fmi2OK);
+		std::uniform_real_distribution<double> step(60, 5400);
+		const double end = k.start + 6*3600;
+		for (double t = k.start; t < end;) {
+			const double next = std::min(end, t + step(random));
+			ASSERT_EQ(m_lib.DoStep(c, t, next - t, fmi2False), fmi2OK) << logText();
+			t = next;
+		}
+		m_lib.FreeInstance(c);
+
+		std::size_t files = 0;
+		for (const fs::directory_entry & e : fs::directory_iterator(tree / "resources" / "Project" / "results")) {
+			if (e.path().extension() != ".k6o")
+				continue;
+			++files;
+			const fs::path name = e.path().filename();
+			const std::vector<double> console = resultTimes(e.path());
+			const std::vector<double> fmu = resultTimes(tree / "fmu" / "results" / name);
+			ASSERT_FALSE(console.empty()) << name;
+			ASSERT_EQ(fmu.size(), console.size()) << name;
+			for (std::size_t r = 0; r < console.size(); ++r)
+				EXPECT_NEAR(fmu[r], console[r], 1e-9 * end) << name << ", row " << r;
+			// the same values within what the host's steps change of the integrator's
+			const std::vector<double> consoleValues = resultValues(e.path());
+			const std::vector<double> fmuValues = resultValues(tree / "fmu" / "results" / name);
+			ASSERT_EQ(fmuValues.size(), consoleValues.size()) << name;
+			for (std::size_t r = 0; r < consoleValues.size(); ++r)
+				EXPECT_NEAR(fmuValues[r], consoleValues[r], 1e-2*(1 + std::fabs(consoleValues[r]))) << name << ", row " << r;
+		}
+		EXPECT_GE(files, 5u);
 	}
 }
 
