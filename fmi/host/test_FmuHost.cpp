@@ -1763,6 +1763,83 @@ TEST_F(FmuHostTable, StateWhoseEarlierRowsAreGoneIsRestoredWithAWarning) {
 }
 
 
+TEST_F(FmuHostTable, ResultFileCutByHandBeforeARestoreIsNamed) {
+	// a file of the state's rows cut outside the simulation: the kept file of an earlier instance
+	// before a new instance restores the state, or the instance's own file before a rollback; the
+	// host is told which file lacks rows, and the file goes on without a broken line
+	enum class Where { Kept, Own };
+	const struct { const char * name; Where where; int keep; const char * said; } cases[] = {
+		{ "kept file cut within a line", Where::Kept, -37, "no row at t = 43200 s" },
+		{ "kept file cut at a line end", Where::Kept, -3, "no row at t = 36000 s" },
+		{ "kept file cut to its header", Where::Kept, 0, "no row at t = 0 s" },
+		{ "own file cut within a line", Where::Own, -37, "no row at t = 43200 s" },
+		{ "own file cut at a line end", Where::Own, -3, "no row at t = 36000 s" },
+		{ "kept file untouched", Where::Kept, 1000, "" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path out = fs::path(m_dir.str()) / ("cut" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		fmi2Component r = a;
+		fs::path file = out / "results" / "Flux mean.k6o";
+		if (c.where == Where::Kept) {
+			m_lib.FreeInstance(a);
+			r = start("r", out);
+			ASSERT_NE(r, nullptr);
+			file = out / "var" / "previous-results" / "Flux mean.k6o";
+		}
+		else {
+			ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		}
+		// the header, or the rows up to 12 h less some of the last ones (keep < 0: lines from the
+		// end, -37: within a line)
+		const std::string text = readFile(file);
+		const std::vector<double> times = resultTimes(file);
+		std::size_t end = text.size();
+		const std::size_t after = static_cast<std::size_t>(std::count_if(times.begin(), times.end(),
+				[](double time) { return time > 12*3600 + 1; }));
+		for (std::size_t i = 0; i < after; ++i)
+			end = text.rfind('\n', end - 2) + 1;
+		if (c.keep == 0)
+			end = text.find("\n0 ") + 1;
+		else if (c.keep == -37)
+			end -= 7;
+		else if (c.keep < 0)
+			for (int i = 0; i < -c.keep; ++i)
+				end = text.rfind('\n', end - 2) + 1;
+		if (c.keep != 1000)
+			fs::resize_file(file, end);
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+		LOG.clear();
+		const bool told = *c.said != '\0';
+		EXPECT_EQ(m_lib.SetFMUstate(r, state), told ? fmi2Warning : fmi2OK) << logText();
+		EXPECT_EQ(logged("Flux mean.k6o': " + std::string(c.said)), told) << logText();
+		EXPECT_FALSE(logged("Flux min.k6o'")) << "only the file cut is named\n" << logText();
+		t = 12*3600;
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+		m_lib.FreeInstance(r);
+		// whole lines, in time order, the rows after the state once
+		const fs::path continued = out / "results" / "Flux mean.k6o";
+		const std::string now = readFile(continued);
+		EXPECT_EQ(now.back(), '\n');
+		const std::vector<double> rows = resultTimes(continued);
+		ASSERT_GE(rows.size(), 2u);
+		EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && std::adjacent_find(rows.begin(), rows.end()) == rows.end());
+		EXPECT_EQ(rows.back(), 14*3600);
+		EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), 15u);
+	}
+}
+
+
 TEST_F(FmuHostTable, InstancesCalledFromTwoThreadsAtOnceKeepTheirResults) {
 	// A steps in a thread while another instance is made, stepped and freed in this one: the calls
 	// run one after the other, A's values are those of A alone

@@ -983,8 +983,18 @@ void InstanceData::cutRowsAfter(double t) {
 			return;
 		}
 	}
-	// files of another instance, or a time of which no sizes are known: read and cut
-	cutResultRowsAfter(model, t);
+	// files of another instance, or a time of which no sizes are known (a file shorter than
+	// remembered was cut by hand): read and cut, and tell the host of the rows a file lacks
+	const std::vector<std::string> problems = cutResultRowsAfter(model, t);
+	if (!problems.empty()) {
+		std::string list;
+		for (const std::string & problem : problems)
+			list += "\n  " + problem;
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
+			"state's time t = %1 s (cut or changed outside the simulation); they are continued as they are:%2")
+			.arg(t + m_startTime).arg(list).str());
+		m_restoreWarned = true;
+	}
 	RowEnds ends{ t, {} };
 	for (TABLO::Tablo * file : files)
 		ends.m_sizes.push_back(fileSize(file->m_filename));
