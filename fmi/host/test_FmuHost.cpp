@@ -170,7 +170,12 @@ std::vector<double> resultValues(const fs::path & file) {
 
 /*! Runs KorvinaSolver on the project (console output to a file); its exit code, -1 when it
 	did not end normally. */
-int runSolver(const fs::path & project, const fs::path & consoleFile) {
+int runSolver(const fs::path & project, const fs::path & consoleFile, const std::vector<std::string> & options = {}) {
+	std::vector<const char *> argv = { KORVINA_SOLVER_EXE };
+	for (const std::string & option : options)
+		argv.push_back(option.c_str());
+	argv.push_back(project.c_str());
+	argv.push_back(nullptr);
 	const pid_t pid = ::fork();
 	if (pid == 0) {
 		const int out = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -178,7 +183,7 @@ int runSolver(const fs::path & project, const fs::path & consoleFile) {
 		::dup2(in, STDIN_FILENO);
 		::dup2(out, STDOUT_FILENO);
 		::dup2(out, STDERR_FILENO);
-		::execl(KORVINA_SOLVER_EXE, KORVINA_SOLVER_EXE, project.c_str(), static_cast<char *>(nullptr));
+		::execv(KORVINA_SOLVER_EXE, const_cast<char * const *>(argv.data()));
 		::_exit(127);
 	}
 	int status = 0;
@@ -2052,6 +2057,44 @@ TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
 	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2Error);
 	EXPECT_TRUE(logged("results.id")) << logText();
 	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, ConsoleRunContinuedAfterAKillCutsEveryFileBackToItsCheckPoint) {
+	// a run killed at its end whose last check point lies at 24 h (that of the same project run
+	// for one day): continued with -r, every file, the pipe-collector files too, holds the rows of
+	// the uninterrupted run once
+	const std::string data = KORVINA_FMI_TEST_DATA_DIR;
+	const std::string project = readFile(data + "/pipewall/Project.k6p");
+	const char * const twoDays = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+	ASSERT_NE(project.find(twoDays), std::string::npos);
+	auto tree = [&](const std::string & name, const std::string & text) {
+		const fs::path dir = fs::path(m_dir.str()) / name;
+		fs::create_directories(dir / "materials");
+		fs::copy_file(data + "/fmu/Masonry.m6", dir / "materials" / "Masonry.m6");
+		std::ofstream(dir / "Project.k6p") << text;
+		return dir;
+	};
+	const fs::path whole = tree("whole", project);
+	const fs::path day = tree("day", replaced(project, twoDays, "<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>"));
+	ASSERT_EQ(runSolver(whole / "Project.k6p", whole / "console.txt"), 0) << readFile(whole / "console.txt");
+	ASSERT_EQ(runSolver(day / "Project.k6p", day / "console.txt"), 0) << readFile(day / "console.txt");
+	const fs::path killed = fs::path(m_dir.str()) / "killed";
+	fs::copy(whole, killed, fs::copy_options::recursive);
+	fs::copy_file(day / "Project" / "var" / "restart.bin", killed / "Project" / "var" / "restart.bin",
+				  fs::copy_options::overwrite_existing);
+	ASSERT_EQ(runSolver(killed / "Project.k6p", killed / "continued.txt", { "-r" }), 0)
+			<< readFile(killed / "continued.txt");
+	std::size_t files = 0;
+	for (const fs::directory_entry & e : fs::directory_iterator(whole / "Project" / "results")) {
+		if (e.path().extension() != ".k6o")
+			continue;
+		++files;
+		const std::vector<double> times = resultTimes(e.path());
+		ASSERT_EQ(times.size(), 49u) << e.path().filename();
+		EXPECT_EQ(resultTimes(killed / "Project" / "results" / e.path().filename()), times) << e.path().filename();
+	}
+	EXPECT_GE(files, 8u);
 }
 
 
