@@ -1990,6 +1990,7 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 	// B restores at once, or steps 6 h on its own first (its own rows in the files then)
 	for (const double ownSteps : { 0.0, 6*3600.0 }) {
 		bool finished = false;
+		int kills = 0;
 		for (int kill = 1; !finished && kill < 40; ++kill) {
 			SCOPED_TRACE("B steps " + std::to_string(ownSteps) + " s, killed after rename " + std::to_string(kill));
 			const fs::path out = base / ("k" + std::to_string(static_cast<int>(ownSteps)) + "-" + std::to_string(kill));
@@ -2016,6 +2017,8 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 			ASSERT_TRUE(WIFEXITED(status));
 			ASSERT_TRUE(WEXITSTATUS(status) == 137 || WEXITSTATUS(status) == 0) << "B ended with " << WEXITSTATUS(status);
 			finished = WEXITSTATUS(status) == 0;
+			if (!finished)
+				kills = kill;
 
 			LOG.clear();
 			fmi2Component c = start("c", out);
@@ -2041,6 +2044,8 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 			EXPECT_FALSE(fs::exists(out / "var" / "previous-results")) << "left over";
 		}
 		EXPECT_TRUE(finished) << "the sweep did not reach the end of B's moves";
+		std::cout << "[ kills    ] B stepping " << ownSteps << " s first: killed after each of " << kills
+				  << " renames" << std::endl;
 	}
 }
 
@@ -2292,8 +2297,8 @@ TEST_F(FmuHost, LaterStartsOnAndOffTheGridGiveTheConsoleSolversRows) {
 	// every result file holds the rows the console solver writes for the project with that start
 	const std::string original = readFile(m_resources / "Project.k6p");
 	const char * const simulationStart = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>";
-	struct Case { double start; const char * first; const char * second; bool gridsFromStart; };
-	const Case cases[] = {
+	struct Case { double start; std::string first, second; bool gridsFromStart; };
+	std::vector<Case> cases = {
 		{ 1800, "1 h", "7 min", false },
 		{ 1800, "1 h", "7 min", true },
 		{ 3600, "1 h", "13 s", false },
@@ -2301,7 +2306,21 @@ TEST_F(FmuHost, LaterStartsOnAndOffTheGridGiveTheConsoleSolversRows) {
 		{ 1234.5, "0.3 h", "1 h", true },
 		{ 86400 + 7, "0.3333333333333 h", "13 s", false },
 	};
+	// the generated sweep: starts on and off the grids, every pair of grids, from 0 or from the
+	// start; CI takes a seeded sample, KORVINA_FULL_SWEEP=1 runs every case
 	std::mt19937 random(1800);
+	const char * const grids[] = { "1 h", "0.3 h", "0.142857142857 h", "13 s", "7 min" };
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::size_t generated = 0;
+	for (const double start : { 0.0, 1234.5, 1800.0, 3600.0, 86407.0 })
+		for (const char * first : grids)
+			for (const char * second : grids)
+				for (const bool fromStart : { false, true }) {
+					++generated;
+					if (full || random() % 25 == 0)
+						cases.push_back({ start, first, second, fromStart });
+				}
+	std::cout << "[ sweep    ] " << cases.size() << " cases (" << generated << " generated)" << std::endl;
 	int n = 0;
 	for (const Case & k : cases) {
 		SCOPED_TRACE("start " + std::to_string(k.start) + " s, grids " + k.first + " and " + k.second
