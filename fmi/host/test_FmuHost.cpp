@@ -2297,8 +2297,11 @@ TEST_F(FmuHost, LaterStartsOnAndOffTheGridGiveTheConsoleSolversRows) {
 	// every result file holds the rows the console solver writes for the project with that start
 	const std::string original = readFile(m_resources / "Project.k6p");
 	const char * const simulationStart = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>";
-	struct Case { double start; std::string first, second; bool gridsFromStart; };
+	struct Case { double start; std::string first, second; bool gridsFromStart; bool pipes = false; };
 	std::vector<Case> cases = {
+		// the pipe-collector files beside the others
+		{ 1800, "1 h", "", false, true },
+		{ 3600, "1 h", "", false, true },
 		{ 1800, "1 h", "7 min", false },
 		{ 1800, "1 h", "7 min", true },
 		{ 3600, "1 h", "13 s", false },
@@ -2327,6 +2330,16 @@ TEST_F(FmuHost, LaterStartsOnAndOffTheGridGiveTheConsoleSolversRows) {
 					 + (k.gridsFromStart ? " from the start" : " from 0"));
 		std::string project = twoGridProject(original, k.first, k.second);
 		const std::string start = "<ZEK:Parameter name=\"Start\" unit=\"s\">" + numberText(k.start) + "</ZEK:Parameter>";
+		if (k.pipes) {
+			// its interval has no start of its own; the console reads its inputs' constant values
+			project = readFile(std::string(KORVINA_FMI_TEST_DATA_DIR) + "/pipewall/Project.k6p");
+			const std::string duration = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+			ASSERT_NE(project.find(duration), std::string::npos);
+			project = replaced(project, duration, simulationStart + std::string("\n")
+							   + "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>");
+			while (project.find("kind=\"External\"") != std::string::npos)
+				project = replaced(project, "kind=\"External\"", "kind=\"Constant\"");
+		}
 		ASSERT_NE(project.find(simulationStart), std::string::npos);
 		project = replaced(project, simulationStart, start);
 		if (k.gridsFromStart)
@@ -2382,7 +2395,7 @@ TEST_F(FmuHost, LaterStartsOnAndOffTheGridGiveTheConsoleSolversRows) {
 			for (std::size_t r = 0; r < consoleValues.size(); ++r)
 				EXPECT_NEAR(fmuValues[r], consoleValues[r], 1e-2*(1 + std::fabs(consoleValues[r]))) << name << ", row " << r;
 		}
-		EXPECT_GE(files, 5u);
+		EXPECT_GE(files, k.pipes ? 8u : 5u);
 	}
 }
 
