@@ -847,12 +847,12 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 	const fs::path kept = root / "var" / PREVIOUS_RESULTS_DIR;
 	const fs::path results = root / "results";
 	if (id != 0 && fs::is_directory(results, ec)) {
-		// the files not moved yet (none when the instance was cut short after the last move)
+		// the result files not moved yet (none when the instance was cut short after the last
+		// move); the restore moves the result files only
 		if (fs::is_directory(kept, ec) && readId(kept / RESULTS_ID_FILE) == id) {
 			std::vector<fs::path> rest;
 			for (const fs::directory_entry & e : fs::directory_iterator(kept, ec))
-				if (e.is_regular_file() && e.path().filename() != RESULTS_ID_FILE
-						&& e.path().filename() != OutputRoot::MARKER_FILE)
+				if (e.is_regular_file() && (e.path().extension() == ".k6o" || e.path().extension() == ".k6b"))
 					rest.push_back(e.path());
 			for (const fs::path & file : rest) {
 				fs::rename(file, results / file.filename(), ec);
