@@ -36,6 +36,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/*! Armed in a child process: the process ends as if killed right after that many more renames
+	(0: never). */
+int RENAMES_UNTIL_KILL = 0;
+
+} // namespace
+
+// Every rename of the library (its file moves) passes here; the executable exports it, so that
+// it takes the place of the C library's.
+extern "C" int rename(const char * from, const char * to) {
+	using RenameFunction = int (*)(const char *, const char *);
+	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
+	const int result = next(from, to);
+	if (RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
+		::_exit(137);
+	return result;
+}
+
+namespace {
+
 const char * const GUID = "{8c4e2f7a-5b13-4d9e-a6f0-3e1b7c9d2a54}";
 
 // ---- The library's entry points ----
@@ -151,7 +170,12 @@ std::vector<double> resultValues(const fs::path & file) {
 
 /*! Runs KorvinaSolver on the project (console output to a file); its exit code, -1 when it
 	did not end normally. */
-int runSolver(const fs::path & project, const fs::path & consoleFile) {
+int runSolver(const fs::path & project, const fs::path & consoleFile, const std::vector<std::string> & options = {}) {
+	std::vector<const char *> argv = { KORVINA_SOLVER_EXE };
+	for (const std::string & option : options)
+		argv.push_back(option.c_str());
+	argv.push_back(project.c_str());
+	argv.push_back(nullptr);
 	const pid_t pid = ::fork();
 	if (pid == 0) {
 		const int out = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -159,7 +183,7 @@ int runSolver(const fs::path & project, const fs::path & consoleFile) {
 		::dup2(in, STDIN_FILENO);
 		::dup2(out, STDOUT_FILENO);
 		::dup2(out, STDERR_FILENO);
-		::execl(KORVINA_SOLVER_EXE, KORVINA_SOLVER_EXE, project.c_str(), static_cast<char *>(nullptr));
+		::execv(KORVINA_SOLVER_EXE, const_cast<char * const *>(argv.data()));
 		::_exit(127);
 	}
 	int status = 0;
@@ -1744,6 +1768,83 @@ TEST_F(FmuHostTable, StateWhoseEarlierRowsAreGoneIsRestoredWithAWarning) {
 }
 
 
+TEST_F(FmuHostTable, ResultFileCutByHandBeforeARestoreIsNamed) {
+	// a file of the state's rows cut outside the simulation: the kept file of an earlier instance
+	// before a new instance restores the state, or the instance's own file before a rollback; the
+	// host is told which file lacks rows, and the file goes on without a broken line
+	enum class Where { Kept, Own };
+	const struct { const char * name; Where where; int keep; const char * said; } cases[] = {
+		{ "kept file cut within a line", Where::Kept, -37, "no row at t = 43200 s" },
+		{ "kept file cut at a line end", Where::Kept, -3, "no row at t = 36000 s" },
+		{ "kept file cut to its header", Where::Kept, 0, "no row at t = 0 s" },
+		{ "own file cut within a line", Where::Own, -37, "no row at t = 43200 s" },
+		{ "own file cut at a line end", Where::Own, -3, "no row at t = 36000 s" },
+		{ "kept file untouched", Where::Kept, 1000, "" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path out = fs::path(m_dir.str()) / ("cut" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		fmi2Component r = a;
+		fs::path file = out / "results" / "Flux mean.k6o";
+		if (c.where == Where::Kept) {
+			m_lib.FreeInstance(a);
+			r = start("r", out);
+			ASSERT_NE(r, nullptr);
+			file = out / "var" / "previous-results" / "Flux mean.k6o";
+		}
+		else {
+			ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		}
+		// the header, or the rows up to 12 h less some of the last ones (keep < 0: lines from the
+		// end, -37: within a line)
+		const std::string text = readFile(file);
+		const std::vector<double> times = resultTimes(file);
+		std::size_t end = text.size();
+		const std::size_t after = static_cast<std::size_t>(std::count_if(times.begin(), times.end(),
+				[](double time) { return time > 12*3600 + 1; }));
+		for (std::size_t i = 0; i < after; ++i)
+			end = text.rfind('\n', end - 2) + 1;
+		if (c.keep == 0)
+			end = text.find("\n0 ") + 1;
+		else if (c.keep == -37)
+			end -= 7;
+		else if (c.keep < 0)
+			for (int i = 0; i < -c.keep; ++i)
+				end = text.rfind('\n', end - 2) + 1;
+		if (c.keep != 1000)
+			fs::resize_file(file, end);
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+		LOG.clear();
+		const bool told = *c.said != '\0';
+		EXPECT_EQ(m_lib.SetFMUstate(r, state), told ? fmi2Warning : fmi2OK) << logText();
+		EXPECT_EQ(logged("Flux mean.k6o': " + std::string(c.said)), told) << logText();
+		EXPECT_FALSE(logged("Flux min.k6o'")) << "only the file cut is named\n" << logText();
+		t = 12*3600;
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+		m_lib.FreeInstance(r);
+		// whole lines, in time order, the rows after the state once
+		const fs::path continued = out / "results" / "Flux mean.k6o";
+		const std::string now = readFile(continued);
+		EXPECT_EQ(now.back(), '\n');
+		const std::vector<double> rows = resultTimes(continued);
+		ASSERT_GE(rows.size(), 2u);
+		EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()) && std::adjacent_find(rows.begin(), rows.end()) == rows.end());
+		EXPECT_EQ(rows.back(), 14*3600);
+		EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), 15u);
+	}
+}
+
+
 TEST_F(FmuHostTable, InstancesCalledFromTwoThreadsAtOnceKeepTheirResults) {
 	// A steps in a thread while another instance is made, stepped and freed in this one: the calls
 	// run one after the other, A's values are those of A alone
@@ -1853,6 +1954,102 @@ TEST_F(FmuHostTable, InitialisationCutShortWhileKeepingTheFilesIsTakenUpByTheNex
 }
 
 
+TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
+	// A's state at 12 h restored by B, which is killed after each of its file moves in turn (those
+	// of its initialisation keeping A's files, and those of the restore putting them back); C then
+	// restores the same state: its files are the uninterrupted run's up to the state, then go on
+	writeProject("1 h");
+	const fs::path base = fs::path(m_dir.str()) / "killed";
+	const fs::path ref = base / "ref";
+	fs::create_directories(base);
+	{
+		fmi2Component r = start("ref", ref);
+		ASSERT_NE(r, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
+		m_lib.FreeInstance(r);
+	}
+	const fs::path fresh = base / "a";
+	std::vector<fmi2Byte> bytes;
+	{
+		fmi2Component a = start("a", fresh);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+	}
+	auto withoutCreationTime = [](std::string text) {
+		const std::size_t at = text.find("\nCREATED ");
+		if (at != std::string::npos)
+			text.erase(at + 1, text.find('\n', at + 1) - at);
+		return text;
+	};
+	// B restores at once, or steps 6 h on its own first (its own rows in the files then)
+	for (const double ownSteps : { 0.0, 6*3600.0 }) {
+		bool finished = false;
+		int kills = 0;
+		for (int kill = 1; !finished && kill < 40; ++kill) {
+			SCOPED_TRACE("B steps " + std::to_string(ownSteps) + " s, killed after rename " + std::to_string(kill));
+			const fs::path out = base / ("k" + std::to_string(static_cast<int>(ownSteps)) + "-" + std::to_string(kill));
+			fs::copy(fresh, out, fs::copy_options::recursive);
+			const pid_t child = ::fork();
+			ASSERT_GE(child, 0);
+			if (child == 0) {
+				RENAMES_UNTIL_KILL = kill;
+				fmi2Component b = instantiate("b");
+				if (b == nullptr || initialize(b, out) != fmi2OK)
+					::_exit(2);
+				for (double t = 0; t < ownSteps; t += 3600)
+					if (setReal(b, 101, 30) != fmi2OK || m_lib.DoStep(b, t, 3600, fmi2False) != fmi2OK)
+						::_exit(3);
+				fmi2FMUstate state = nullptr;
+				if (m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state) != fmi2OK
+						|| m_lib.SetFMUstate(b, state) != fmi2OK)
+					::_exit(4);
+				// every move done without being killed: the sweep ends here
+				::_exit(0);
+			}
+			int status = 0;
+			ASSERT_EQ(::waitpid(child, &status, 0), child);
+			ASSERT_TRUE(WIFEXITED(status));
+			ASSERT_TRUE(WEXITSTATUS(status) == 137 || WEXITSTATUS(status) == 0) << "B ended with " << WEXITSTATUS(status);
+			finished = WEXITSTATUS(status) == 0;
+			if (!finished)
+				kills = kill;
+
+			LOG.clear();
+			fmi2Component c = start("c", out);
+			ASSERT_NE(c, nullptr);
+			fmi2FMUstate state = nullptr;
+			ASSERT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+			EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2OK) << logText();
+			double t = 12*3600;
+			std::size_t next = 0;
+			ASSERT_NO_FATAL_FAILURE(stepTo(c, t, 14*3600, { 3600 }, next, false));
+			ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+			m_lib.FreeInstance(c);
+			for (const char * output : FLUX_OUTPUTS) {
+				const fs::path name = fs::path("results") / (std::string(output) + ".k6o");
+				EXPECT_EQ(resultTimes(out / name), resultTimes(ref / name)) << name;
+				const std::string expected = withoutCreationTime(readFile(ref / name));
+				// the header and the rows up to 12 h, byte for byte
+				std::size_t end = expected.size();
+				for (int r = 0; r < 2 && end > 0; ++r)
+					end = expected.rfind('\n', end - 2) + 1;
+				EXPECT_EQ(withoutCreationTime(readFile(out / name)).substr(0, end), expected.substr(0, end)) << name;
+			}
+			EXPECT_FALSE(fs::exists(out / "var" / "previous-results")) << "left over";
+		}
+		EXPECT_TRUE(finished) << "the sweep did not reach the end of B's moves";
+		std::cout << "[ kills    ] B stepping " << ownSteps << " s first: killed after each of " << kills
+				  << " renames" << std::endl;
+	}
+}
+
+
 TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
 	writeProject("1 h");
 	const fs::path out = fs::path(m_dir.str()) / "noid";
@@ -1865,6 +2062,44 @@ TEST_F(FmuHostTable, UnwritableIdentityOfTheResultFilesFailsTheStep) {
 	EXPECT_EQ(m_lib.DoStep(c, 0, 3600, fmi2False), fmi2Error);
 	EXPECT_TRUE(logged("results.id")) << logText();
 	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, ConsoleRunContinuedAfterAKillCutsEveryFileBackToItsCheckPoint) {
+	// a run killed at its end whose last check point lies at 24 h (that of the same project run
+	// for one day): continued with -r, every file, the pipe-collector files too, holds the rows of
+	// the uninterrupted run once
+	const std::string data = KORVINA_FMI_TEST_DATA_DIR;
+	const std::string project = readFile(data + "/pipewall/Project.k6p");
+	const char * const twoDays = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+	ASSERT_NE(project.find(twoDays), std::string::npos);
+	auto tree = [&](const std::string & name, const std::string & text) {
+		const fs::path dir = fs::path(m_dir.str()) / name;
+		fs::create_directories(dir / "materials");
+		fs::copy_file(data + "/fmu/Masonry.m6", dir / "materials" / "Masonry.m6");
+		std::ofstream(dir / "Project.k6p") << text;
+		return dir;
+	};
+	const fs::path whole = tree("whole", project);
+	const fs::path day = tree("day", replaced(project, twoDays, "<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>"));
+	ASSERT_EQ(runSolver(whole / "Project.k6p", whole / "console.txt"), 0) << readFile(whole / "console.txt");
+	ASSERT_EQ(runSolver(day / "Project.k6p", day / "console.txt"), 0) << readFile(day / "console.txt");
+	const fs::path killed = fs::path(m_dir.str()) / "killed";
+	fs::copy(whole, killed, fs::copy_options::recursive);
+	fs::copy_file(day / "Project" / "var" / "restart.bin", killed / "Project" / "var" / "restart.bin",
+				  fs::copy_options::overwrite_existing);
+	ASSERT_EQ(runSolver(killed / "Project.k6p", killed / "continued.txt", { "-r" }), 0)
+			<< readFile(killed / "continued.txt");
+	std::size_t files = 0;
+	for (const fs::directory_entry & e : fs::directory_iterator(whole / "Project" / "results")) {
+		if (e.path().extension() != ".k6o")
+			continue;
+		++files;
+		const std::vector<double> times = resultTimes(e.path());
+		ASSERT_EQ(times.size(), 49u) << e.path().filename();
+		EXPECT_EQ(resultTimes(killed / "Project" / "results" / e.path().filename()), times) << e.path().filename();
+	}
+	EXPECT_GE(files, 8u);
 }
 
 
@@ -1962,6 +2197,13 @@ std::string twoGridProject(const std::string & original, const std::string & fir
 
 struct GridBase { double value; const char * unit; };
 
+/*! A number as the shortest text that reads back as it. */
+std::string numberText(double value) {
+	char buffer[64];
+	std::snprintf(buffer, sizeof(buffer), "%.17g", value);
+	return buffer;
+}
+
 } // namespace
 
 
@@ -2045,6 +2287,115 @@ TEST_F(FmuHost, EveryGridTimeOnceOnAnyHostStep) {
 				EXPECT_NEAR(fmu[r], console[r], 1e-9 * end) << name << ", row " << r;
 			}
 		}
+	}
+}
+
+
+TEST_F(FmuHost, LaterStartsOnAndOffTheGridGiveTheConsoleSolversRows) {
+	// the start time of the experiment is the project's start: on a grid time or between two, with
+	// grids that start at 0 or at the start itself, and the host stepping in seeded random steps;
+	// every result file holds the rows the console solver writes for the project with that start
+	const std::string original = readFile(m_resources / "Project.k6p");
+	const char * const simulationStart = "<ZEK:Parameter name=\"Start\" unit=\"d\">0</ZEK:Parameter>";
+	struct Case { double start; std::string first, second; bool gridsFromStart; bool pipes = false; };
+	std::vector<Case> cases = {
+		// the pipe-collector files beside the others
+		{ 1800, "1 h", "", false, true },
+		{ 3600, "1 h", "", false, true },
+		{ 1800, "1 h", "7 min", false },
+		{ 1800, "1 h", "7 min", true },
+		{ 3600, "1 h", "13 s", false },
+		{ 1234.5, "0.3 h", "0.1428571428572 h", false },
+		{ 1234.5, "0.3 h", "1 h", true },
+		{ 86400 + 7, "0.3333333333333 h", "13 s", false },
+	};
+	// the generated sweep: starts on and off the grids, every pair of grids, from 0 or from the
+	// start; CI takes a seeded sample, KORVINA_FULL_SWEEP=1 runs every case
+	std::mt19937 random(1800);
+	const char * const grids[] = { "1 h", "0.3 h", "0.142857142857 h", "13 s", "7 min" };
+	const bool full = std::getenv("KORVINA_FULL_SWEEP") != nullptr;
+	std::size_t generated = 0;
+	for (const double start : { 0.0, 1234.5, 1800.0, 3600.0, 86407.0 })
+		for (const char * first : grids)
+			for (const char * second : grids)
+				for (const bool fromStart : { false, true }) {
+					++generated;
+					if (full || random() % 25 == 0)
+						cases.push_back({ start, first, second, fromStart });
+				}
+	std::cout << "[ sweep    ] " << cases.size() << " cases (" << generated << " generated)" << std::endl;
+	int n = 0;
+	for (const Case & k : cases) {
+		SCOPED_TRACE("start " + std::to_string(k.start) + " s, grids " + k.first + " and " + k.second
+					 + (k.gridsFromStart ? " from the start" : " from 0"));
+		std::string project = twoGridProject(original, k.first, k.second);
+		const std::string start = "<ZEK:Parameter name=\"Start\" unit=\"s\">" + numberText(k.start) + "</ZEK:Parameter>";
+		if (k.pipes) {
+			// its interval has no start of its own; the console reads its inputs' constant values
+			project = readFile(std::string(KORVINA_FMI_TEST_DATA_DIR) + "/pipewall/Project.k6p");
+			const std::string duration = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+			ASSERT_NE(project.find(duration), std::string::npos);
+			project = replaced(project, duration, simulationStart + std::string("\n")
+							   + "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>");
+			while (project.find("kind=\"External\"") != std::string::npos)
+				project = replaced(project, "kind=\"External\"", "kind=\"Constant\"");
+		}
+		ASSERT_NE(project.find(simulationStart), std::string::npos);
+		project = replaced(project, simulationStart, start);
+		if (k.gridsFromStart)
+			while (project.find(simulationStart) != std::string::npos)
+				project = replaced(project, simulationStart, start);
+		// the grids end with the run
+		while (project.find("<ZEK:Parameter name=\"End\" unit=\"h\">6</ZEK:Parameter>") != std::string::npos)
+			project = replaced(project, "<ZEK:Parameter name=\"End\" unit=\"h\">6</ZEK:Parameter>",
+							   "<ZEK:Parameter name=\"End\" unit=\"s\">" + numberText(k.start + 6*3600) + "</ZEK:Parameter>");
+		const fs::path tree = fs::path(m_dir.str()) / ("start" + std::to_string(n++));
+		fs::create_directories(tree / "resources" / "materials");
+		fs::copy_file(m_resources / "materials" / "Masonry.m6", tree / "resources" / "materials" / "Masonry.m6");
+		std::ofstream(tree / "resources" / "Project.k6p") << project;
+		ASSERT_EQ(runSolver(tree / "resources" / "Project.k6p", tree / "console.txt"), 0) << readFile(tree / "console.txt");
+
+		// the host gives the start (the project's own start is the FMU's 0 otherwise)
+		std::ofstream(tree / "resources" / "Project.k6p") << replaced(project, start, simulationStart);
+		fmi2Component c = m_lib.Instantiate("start", fmi2CoSimulation, GUID, uri(tree / "resources").c_str(), &CALLBACKS,
+											fmi2False, fmi2True);
+		ASSERT_NE(c, nullptr);
+		const fmi2ValueReference rootRef = 42;
+		const std::string rootText = (tree / "fmu").string();
+		const fmi2String rootValue = rootText.c_str();
+		ASSERT_EQ(m_lib.SetString(c, &rootRef, 1, &rootValue), fmi2OK);
+		ASSERT_EQ(m_lib.SetupExperiment(c, fmi2False, 0, k.start, fmi2False, 0), fmi2OK);
+		ASSERT_EQ(m_lib.EnterInitializationMode(c), fmi2OK) << logText();
+		ASSERT_EQ(m_lib.ExitInitializationMode(c), fmi2OK);
+		std::uniform_real_distribution<double> step(60, 5400);
+		const double end = k.start + 6*3600;
+		for (double t = k.start; t < end;) {
+			const double next = std::min(end, t + step(random));
+			ASSERT_EQ(m_lib.DoStep(c, t, next - t, fmi2False), fmi2OK) << logText();
+			t = next;
+		}
+		m_lib.FreeInstance(c);
+
+		std::size_t files = 0;
+		for (const fs::directory_entry & e : fs::directory_iterator(tree / "resources" / "Project" / "results")) {
+			if (e.path().extension() != ".k6o")
+				continue;
+			++files;
+			const fs::path name = e.path().filename();
+			const std::vector<double> console = resultTimes(e.path());
+			const std::vector<double> fmu = resultTimes(tree / "fmu" / "results" / name);
+			ASSERT_FALSE(console.empty()) << name;
+			ASSERT_EQ(fmu.size(), console.size()) << name;
+			for (std::size_t r = 0; r < console.size(); ++r)
+				EXPECT_NEAR(fmu[r], console[r], 1e-9 * end) << name << ", row " << r;
+			// the same values within what the host's steps change of the integrator's
+			const std::vector<double> consoleValues = resultValues(e.path());
+			const std::vector<double> fmuValues = resultValues(tree / "fmu" / "results" / name);
+			ASSERT_EQ(fmuValues.size(), consoleValues.size()) << name;
+			for (std::size_t r = 0; r < consoleValues.size(); ++r)
+				EXPECT_NEAR(fmuValues[r], consoleValues[r], 1e-2*(1 + std::fabs(consoleValues[r]))) << name << ", row " << r;
+		}
+		EXPECT_GE(files, k.pipes ? 8u : 5u);
 	}
 }
 

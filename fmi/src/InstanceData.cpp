@@ -142,6 +142,11 @@ const char * const PREVIOUS_RESULTS_DIR = "previous-results";
 /*! Where they wait in the output root while the directories are cleared. */
 const char * const PREVIOUS_RESULTS_MOVING = ".previous-results";
 
+/*! The journal in var/ of a restore that moves the kept files back into results/: the identity
+	of the files being moved, written before the first move and removed after the last (an instance
+	cut short in between leaves it, and the next finishes the moves). */
+const char * const RESTORING_RESULTS_FILE = "restoring-results.id";
+
 /*! Magic number and version that open the CVODE memory block of the integrator's state. */
 const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
 const std::int32_t CVODE_BLOCK_VERSION = 1;
@@ -717,11 +722,6 @@ void InstanceData::deserializeFMUState(const char * block) {
 						&& m_lastOutputTime > -std::numeric_limits<double>::infinity();
 		if (m_previousResultsDir.isValid() && m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0) {
 			rowsLost = !restorePreviousResults();
-			// the files now continue the earlier instance's rows: this instance carries their identity
-			// on, so that a later instance restoring the same state (or one of this instance's) keeps
-			// them too
-			m_resultsId = m_restoredResultsId;
-			writeResultsId();
 		}
 		// rows after the state's last rows would come again, as duplicates or backwards in time; a
 		// state taken before the initial rows were written removes them all, so that the next step
@@ -757,6 +757,10 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 			id = 0;
 		return id;
 	};
+	// a restore cut short while it moved the kept files back: those moves are finished first, so
+	// that the files are whole again and belong to the state's instance
+	if (OutputRoot::isMarked(outputRoot))
+		finishInterruptedRestore(outputRoot);
 	// the identity of the files being moved, written before the move (a journal): an initialisation
 	// cut short between the move and the identity inside is taken up by the next
 	const fs::path journal = root / (std::string(PREVIOUS_RESULTS_MOVING) + ".id");
@@ -825,6 +829,59 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 }
 
 
+void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
+	namespace fs = std::filesystem;
+	const fs::path root = fs::u8path(outputRoot.str());
+	const fs::path journal = root / "var" / RESTORING_RESULTS_FILE;
+	std::error_code ec;
+	if (!fs::exists(fs::symlink_status(journal, ec)))
+		return;
+	auto readId = [](const fs::path & file) {
+		std::uint64_t id = 0;
+		std::ifstream in(file);
+		if (!(in >> id))
+			id = 0;
+		return id;
+	};
+	const std::uint64_t id = readId(journal);
+	const fs::path kept = root / "var" / PREVIOUS_RESULTS_DIR;
+	const fs::path results = root / "results";
+	if (id != 0 && fs::is_directory(results, ec)) {
+		// the result files not moved yet (none when the instance was cut short after the last
+		// move); the restore moves the result files only
+		if (fs::is_directory(kept, ec) && readId(kept / RESULTS_ID_FILE) == id) {
+			std::vector<fs::path> rest;
+			for (const fs::directory_entry & e : fs::directory_iterator(kept, ec))
+				if (e.is_regular_file() && (e.path().extension() == ".k6o" || e.path().extension() == ".k6b"))
+					rest.push_back(e.path());
+			for (const fs::path & file : rest) {
+				fs::rename(file, results / file.filename(), ec);
+				if (ec) {
+					logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot finish restoring the result file "
+						"'%1' of an earlier instance that was cut short (%2): it is left in '%3'.")
+						.arg((results / file.filename()).u8string()).arg(ec.message()).arg(kept.u8string()).str());
+					return;
+				}
+			}
+			if (!rest.empty())
+				logger(fmi2OK, "progress", ZEK::MessageFormatter("Finished restoring %1 result files of an earlier "
+					"instance that was cut short while restoring them.").arg(rest.size()).str());
+		}
+		// the files in results/ are those of the restored state now
+		std::ofstream idFile(root / "var" / RESULTS_ID_FILE, std::ios::binary | std::ios::trunc);
+		idFile << id << '\n';
+		idFile.close();
+		if (!idFile) {
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot write '%1': the result files of an earlier "
+				"instance are not kept.").arg((root / "var" / RESULTS_ID_FILE).u8string()).str());
+			return;
+		}
+		fs::remove_all(kept, ec);
+	}
+	fs::remove(journal, ec);
+}
+
+
 void InstanceData::warnOfLostRows() {
 	// the first time each file holds now, for the log
 	std::string firstTimes;
@@ -853,6 +910,17 @@ bool InstanceData::restorePreviousResults() {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	const fs::path keptDir = fs::u8path(m_previousResultsDir.str());
+	// the journal of the moves: an instance cut short while moving leaves it, and the next
+	// instance finishes the moves (see finishInterruptedRestore)
+	const fs::path journal = fs::u8path((m_fmuModel.dirs().varDir / RESTORING_RESULTS_FILE).str());
+	{
+		std::ofstream journalFile(journal, std::ios::binary | std::ios::trunc);
+		journalFile << m_previousResultsId << '\n';
+		journalFile.close();
+		if (!journalFile)
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write '%1' before restoring the result files of the "
+				"earlier instance.").arg(journal.u8string()), "[InstanceData::deserializeFMUState]");
+	}
 	bool complete = true;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		const fs::path path = fs::u8path(file->m_filename.str());
@@ -872,8 +940,13 @@ bool InstanceData::restorePreviousResults() {
 		const ZEK::Path fileName = file->m_filename;
 		file->reopenForWriting(fileName);
 	}
+	// the files now continue the earlier instance's rows: this instance carries their identity on,
+	// so that a later instance restoring the same state (or one of this instance's) keeps them too
+	m_resultsId = m_previousResultsId;
+	writeResultsId();
 	std::error_code ec;
 	fs::remove_all(keptDir, ec);
+	fs::remove(journal, ec);
 	m_previousResultsDir = ZEK::Path();
 	m_previousResultsId = 0;
 	// the sizes remembered are those of this instance's rows
@@ -910,8 +983,18 @@ void InstanceData::cutRowsAfter(double t) {
 			return;
 		}
 	}
-	// files of another instance, or a time of which no sizes are known: read and cut
-	cutResultRowsAfter(model, t);
+	// files of another instance, or a time of which no sizes are known (a file shorter than
+	// remembered was cut by hand): read and cut, and tell the host of the rows a file lacks
+	const std::vector<std::string> problems = cutResultRowsAfter(model, t);
+	if (!problems.empty()) {
+		std::string list;
+		for (const std::string & problem : problems)
+			list += "\n  " + problem;
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
+			"state's time t = %1 s (cut or changed outside the simulation); they are continued as they are:%2")
+			.arg(t + m_startTime).arg(list).str());
+		m_restoreWarned = true;
+	}
 	RowEnds ends{ t, {} };
 	for (TABLO::Tablo * file : files)
 		ends.m_sizes.push_back(fileSize(file->m_filename));

@@ -1,5 +1,11 @@
 #include <KORVINA_FMI/OutputValues.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/Unit.h>
@@ -19,12 +25,52 @@ double intervalStart(const KORVINA_MODEL::ModelImpl & model) {
 	return start.name.empty() ? 0.0 : start.value;
 }
 
+/*! True when the text file ends in the middle of a line (a file cut by hand). */
+bool endsInABrokenLine(const ZEK::Path & path) {
+	std::ifstream in(std::filesystem::u8path(path.str()), std::ios::binary | std::ios::ate);
+	if (!in || in.tellg() <= 0)
+		return false;
+	in.seekg(-1, std::ios::end);
+	char last = '\n';
+	in.get(last);
+	return last != '\n';
+}
+
+/*! What is missing of the rows up to tFile (absolute seconds, the time of the last rows written)
+	of a file whose rows began at the start (absolute): a time of its grid without a row, or the
+	rows end before tFile; empty when nothing is. grid is null for the pipe files, which have a
+	row at every output time. */
+std::string missingRows(const TABLO::Tablo & rows, const KORVINA::OutputGrid * grid, double start, double tFile) {
+	const std::vector<double> & times = rows.m_timePoints;
+	auto tolerance = [](double t) { return 1e-6*std::max(1.0, std::fabs(t)); };
+	if (grid != nullptr) {
+		double gridTime = 0;
+		double due = grid->matchOutputTime(start, gridTime) ? gridTime : grid->nextOutputTime(start);
+		for (const double t : times) {
+			if (t > tFile + tolerance(tFile))
+				break;
+			if (!grid->matchOutputTime(t, gridTime) || gridTime - due > tolerance(due))
+				break;
+			due = grid->nextOutputTime(gridTime);
+		}
+		if (due <= tFile + tolerance(tFile))
+			return ZEK::MessageFormatter("no row at t = %1 s").arg(due).str();
+		return std::string();
+	}
+	if (times.empty() || times.back() < tFile - tolerance(tFile))
+		return ZEK::MessageFormatter("its rows end at t = %1 s").arg(times.empty() ? start : times.back()).str();
+	return std::string();
+}
+
 /*! Removes the rows after tFile (absolute seconds) from the file and continues writing behind
-	the remaining rows. */
-void cutRows(TABLO::Tablo & file, double tFile) {
+	the remaining rows. Returns what is missing of the rows up to then (see missingRows). */
+std::string cutRows(TABLO::Tablo & file, double tFile, const KORVINA::OutputGrid * grid, double start) {
 	const ZEK::Path path = file.m_filename;
 	if (!path.isFile())
-		return;
+		return "the file is missing";
+	// a line cut in two is not read as a row (reopening drops it)
+	if (!file.m_binary && endsInABrokenLine(path))
+		file.reopenForWriting(path);
 	TABLO::Tablo existing;
 	existing.read(path);
 	existing.m_precision = file.m_precision;
@@ -33,6 +79,9 @@ void cutRows(TABLO::Tablo & file, double tFile) {
 	if (existing.truncateData(tFile + 1e-6))
 		existing.write();
 	file.reopenForWriting(path);
+	if (!std::isfinite(tFile))
+		return std::string();
+	return missingRows(existing, grid, start, tFile);
 }
 
 } // namespace
@@ -61,10 +110,23 @@ bool outputValue(KORVINA_MODEL::ModelImpl & model, unsigned int index, double & 
 }
 
 
-void cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t) {
-	const double tFile = t + intervalStart(model);
-	for (TABLO::Tablo * file : resultFiles(model))
-		cutRows(*file, tFile);
+std::vector<std::string> cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t) {
+	const double start = intervalStart(model);
+	const double tFile = t + start;
+	std::vector<std::string> problems;
+	auto check = [&](TABLO::Tablo & file, const KORVINA::OutputGrid * grid) {
+		const std::string missing = cutRows(file, tFile, grid, start);
+		if (!missing.empty())
+			problems.push_back(ZEK::MessageFormatter("'%1': %2").arg(file.m_filename).arg(missing).str());
+	};
+	const std::vector<KORVINA::OutputFile> & definitions = model.m_project.m_outputs.m_outputFiles;
+	for (std::size_t k = 0; k < model.m_outputFiles.size(); ++k)
+		if (model.m_outputFiles[k].m_file != nullptr)
+			check(*model.m_outputFiles[k].m_file, k < definitions.size() ? definitions[k].m_grid : nullptr);
+	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
+		if (record.m_file != nullptr)
+			check(*record.m_file, nullptr);
+	return problems;
 }
 
 

@@ -148,10 +148,21 @@ void ModelImpl::setupOutputs(bool restart) {
 				file.m_indices = { 0 };
 				file.m_precision = outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value;
 				const ZEK::Path path = file.m_filename;
-				if (restart && path.isFile())
+				if (restart && path.isFile()) {
+					// the rows after the time the run continues from are written again, as in the
+					// output files; a row at that time stays
+					if (m_restartRowsTime > 0) {
+						TABLO::Tablo existing;
+						existing.read(path);
+						existing.m_precision = file.m_precision;
+						if (existing.truncateData(m_restartRowsTime + 1e-6))
+							existing.write();
+					}
 					file.reopenForWriting(path);
-				else
+				}
+				else {
 					file.writeHeader();
+				}
 				m_interfaceModelOutputs.push_back(std::move(record));
 			}
 			catch (ZEK::Exception & ex) {

@@ -167,6 +167,7 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 				.arg(tRestart).arg(simTime2DateTimeString(tRestart)).arg(tEnd()).str(), FUNC_ID);
 		tRestart += intervalStart();
 	}
+	m_restartRowsTime = tRestart;
 
 	for (unsigned int k = 0; k < m_outputFiles.size(); ++k) {
 		const OF & of = outputs.m_outputFiles[k];

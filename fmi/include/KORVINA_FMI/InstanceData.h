@@ -77,6 +77,10 @@ private:
 		restored state are cut); only once: they are gone afterwards. False when a kept file was
 		missing (its earlier rows are lost). */
 	bool restorePreviousResults();
+	/*! Finishes the moves of a restore that an instance on the output root was cut short in (its
+		journal in var/ names the files' identity): the rest of the kept files into results/, whose
+		files then carry that identity. */
+	void finishInterruptedRestore(const ZEK::Path & outputRoot);
 	/*! Takes the output root's lock file (pid and start time of this process); throws while a
 		live instance holds it, takes over one of a process that is gone. Released on free. */
 	void lockOutputRoot(const ZEK::Path & outputRoot);

@@ -1,6 +1,7 @@
 #ifndef KORVINA_FMI_OutputValuesH
 #define KORVINA_FMI_OutputValuesH
 
+#include <string>
 #include <vector>
 
 namespace KORVINA_MODEL {
@@ -19,8 +20,10 @@ namespace KORVINA_FMI {
 bool outputValue(KORVINA_MODEL::ModelImpl & model, unsigned int index, double & value);
 
 /*! Removes the result-file rows after model time t, so that continuing from a restored state
-	writes no duplicate or backward time point. */
-void cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t);
+	writes no duplicate or backward time point. A file that lacks rows up to t (cut or emptied by
+	hand: a time of its grid without a row, or its rows ending before t) is returned as
+	"'<file>': <what is missing>"; a line cut in two is removed. */
+std::vector<std::string> cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t);
 
 /*! The result files of the model (outputs, then pipe outputs) in a fixed order. */
 std::vector<TABLO::Tablo *> resultFiles(KORVINA_MODEL::ModelImpl & model);

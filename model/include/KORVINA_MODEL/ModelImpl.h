@@ -495,6 +495,9 @@ public:
 	std::vector<double>					m_gridTimesWritten;
 	/*! Model time of the last rows of the pipe-collector outputs (-infinity: none yet). */
 	double								m_pipeRowsWritten = -std::numeric_limits<double>::infinity();
+	/*! Absolute time from which a continued run (-r) writes its rows again (createTabloFiles):
+		the pipe-collector files are cut back to it as the output files are; 0 for a fresh start. */
+	double								m_restartRowsTime = 0;
 	/*! Work list of writeOutputLines(): 1 for the grids due at the time written. */
 	std::vector<char>					m_gridsDue;
 	unsigned int						m_nOutputFiles = 0;
