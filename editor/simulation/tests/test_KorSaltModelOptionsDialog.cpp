@@ -264,8 +264,9 @@ TEST_F(SaltDialogTest, ImportNeverReplacesWhatTheUserHasUnasked) {
 		});
 		const bool sameName = !c.existing.empty() && c.existing == c.expected;
 		EXPECT_EQ(questions.size(), c.expected.empty() || sameName ? 1 : 0) << questions.join("|").toStdString();
-		if (!c.existing.empty() && c.existing != c.expected)
+		if (!c.existing.empty() && c.existing != c.expected) {
 			EXPECT_EQ(bytesOf(m_dir.path("project/" + c.folder + "/" + c.existing)), users);
+		}
 		if (c.expected.empty())
 			EXPECT_TRUE(settings.m_saltDatabase.str().empty()) << settings.m_saltDatabase.str();
 		else {
