@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace KorFreeFileName {
 
@@ -25,7 +26,8 @@ QString canonicalPath(const QString & path) {
 namespace {
 
 /*! The files a project file's text refers to through a placeholder (its own ones, and
-	${Project Directory} for its folder) or by an absolute path, as canonical paths. */
+	${Project Directory} for its folder), by an absolute path or by one relative to its folder
+	("./", "../"), as canonical paths. */
 QStringList referencedFiles(const QString & text, const QString & projectFolder) {
 	QMap<QString, QString> placeholders;
 	placeholders["Project Directory"] = projectFolder;
@@ -50,11 +52,14 @@ QStringList referencedFiles(const QString & text, const QString & projectFolder)
 	};
 	QStringList files;
 	// a path runs to the end of the element or attribute, or to a column selection
-	const QRegularExpression reference(R"re((\$\{[^}]*\}|(?<=>)\s*/)[^<"'?\n]*)re");
+	const QRegularExpression reference(R"re((\$\{[^}]*\}|(?<=>)\s*(?:/|\.\.?[/\\]))[^<"'?\n]*)re");
 	for (auto it = reference.globalMatch(text); it.hasNext();) {
 		QString path = resolved(it.next().captured(0).trimmed());
 		path.replace("&amp;", "&").replace("&apos;", "'").replace("&quot;", "\"");
 		path.replace('\\', '/');
+		// a path relative to the project file's folder ("../climate/x")
+		if (path.startsWith('.'))
+			path = projectFolder + "/" + path;
 		if (path.startsWith('/'))
 			files << canonicalPath(path);
 	}
@@ -64,26 +69,72 @@ QStringList referencedFiles(const QString & text, const QString & projectFolder)
 } // namespace
 
 
-QStringList projectFileTexts(const QString & projectFolder, const QString & except) {
+QStringList projectFileTexts(const QString & projectFolder, const QString & except, bool * complete) {
+	if (complete != nullptr)
+		*complete = true;
 	QStringList texts;
 	const QDir dir(projectFolder);
-	const QString skipped = except.isEmpty() ? QString() : QFileInfo(except).absoluteFilePath();
+	const QString skipped = except.isEmpty() ? QString() : canonicalPath(QFileInfo(except).absoluteFilePath());
 	// every folder of the project folder, under every name it is found by (a symbolic link too)
 	QList<QPair<QString, QString>> folders;
 	for (const QFileInfo & info : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
 		folders << qMakePair(info.fileName(), canonicalPath(info.absoluteFilePath()) + "/");
-	for (const QFileInfo & info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-		if (info.suffix().compare("k6p", Qt::CaseInsensitive) != 0 || info.absoluteFilePath() == skipped)
+
+	// the project files of the folder and of its folders (a variant kept in "variants" reads the
+	// files beside its parent through "..", or by absolute paths); each folder once, however it
+	// is linked, and only so deep and so many: beyond that the answer is unknown
+	const int MAX_DEPTH = 8;
+	const int MAX_FOLDERS = 4000;
+	const int MAX_PROJECT_FILES = 1000;
+	QList<QPair<QString, int>> pending;
+	pending << qMakePair(dir.absolutePath(), 0);
+	QSet<QString> visited;
+	visited.insert(canonicalPath(dir.absolutePath()));
+	QStringList projectFiles;
+	bool whole = true;
+	while (!pending.isEmpty()) {
+		const QPair<QString, int> folder = pending.takeFirst();
+		const QDir here(folder.first);
+		for (const QFileInfo & info : here.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+			if (info.suffix().compare("k6p", Qt::CaseInsensitive) == 0)
+				projectFiles << info.absoluteFilePath();
+		if (projectFiles.size() > MAX_PROJECT_FILES) {
+			whole = false;
+			break;
+		}
+		for (const QFileInfo & info : here.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+			const QString canonical = canonicalPath(info.absoluteFilePath());
+			if (visited.contains(canonical))
+				continue;
+			if (folder.second + 1 > MAX_DEPTH || visited.size() >= MAX_FOLDERS) {
+				whole = false;
+				continue;
+			}
+			visited.insert(canonical);
+			pending << qMakePair(info.absoluteFilePath(), folder.second + 1);
+		}
+	}
+	if (complete != nullptr)
+		*complete = whole;
+
+	for (const QString & path : projectFiles) {
+		const QFileInfo info(path);
+		// the project itself, also when a link in a folder leads to it
+		if (!skipped.isEmpty() && canonicalPath(info.absoluteFilePath()) == skipped)
 			continue;
 		QFile file(info.absoluteFilePath());
-		if (!file.open(QIODevice::ReadOnly))
+		if (!file.open(QIODevice::ReadOnly)) {
+			// a project that cannot be read may refer to anything
+			if (complete != nullptr)
+				*complete = false;
 			continue;
+		}
 		const QString original = QString::fromUtf8(file.readAll());
 		QString text = original.toLower();
 		text.replace('\\', '/');
 		// the references resolved: "<folder>/<file>" for each file in a folder of the project
 		// folder, however the project file names it ("climate/./x", its own placeholders, a
-		// folder linked to that one)
+		// folder linked to that one, "../climate/x" from a folder below)
 		QString resolved;
 		// a linked project file: its folder is the one it is opened from, or the one it lies in
 		const QStringList referencedHere = referencedFiles(original, info.absolutePath())

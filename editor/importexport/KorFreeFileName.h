@@ -18,12 +18,15 @@ namespace KorFreeFileName {
 	the nearest folder that is, followed by the rest of the clean path. */
 QString canonicalPath(const QString & path);
 
-/*! The texts of the project files (*.k6p, any case) in the folder, lower case, with "\" as "/";
-	the file except is left out (may be empty). Each text ends with the files it refers to
-	(through its own placeholders, ${Project Directory} for its folder, or absolute paths) that
-	lie in a folder of the project folder, one "<folder>/<file>" a line, as found through the
-	folder's entries after resolving symbolic links and "." and "..". */
-QStringList projectFileTexts(const QString & projectFolder, const QString & except = QString());
+/*! The texts of the project files (*.k6p, any case) in the folder and in its folders (to a depth
+	of 8, 4000 folders and 1000 project files), lower case, with "\" as "/"; the file except (also
+	when found through a link) is left out (may be empty). Each text ends with the files it refers
+	to (through its own placeholders, ${Project Directory} for its own folder, absolute paths, or
+	paths relative to its folder) that lie in a folder of the project folder, one "<folder>/<file>"
+	a line, as found through the folder's entries after resolving symbolic links and "." and "..".
+	complete (may be null) is false when not every project file could be read (beyond the
+	limits, or unreadable): then any file there may be somebody's. */
+QStringList projectFileTexts(const QString & projectFolder, const QString & except = QString(), bool * complete = nullptr);
 
 /*! True when one of the texts (see projectFileTexts()) refers to "<subFolder>/<fileName>"
 	(compared without case and as NFC; any mention counts). */

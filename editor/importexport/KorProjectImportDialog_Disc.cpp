@@ -271,10 +271,12 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 						count[i] = static_cast<unsigned char>(std::min(2, count[i] + 1));
 				}
 	}
-	// what an element is: 0 without anything, 1 a material or a void, 2 more than one material
+	// what an element is: 0 without anything, 1 a material or a void, 2 more than one material,
+	// 3 a void in a wall (one row of elements), where nothing passes it
+	const bool wall = size[1] == 1 && size[2] == 1;
 	for (std::size_t i = 0; i < elements; ++i)
 		if (voids[i])
-			count[i] = 1;
+			count[i] = wall ? 3 : 1;
 	if (!anyMaterial)
 		return;
 	// runs along a row, named as the file does: rows counted from the top, z only when there are layers
@@ -317,6 +319,15 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 		appendWarning(tr("No material is assigned to %1 of the %2 elements of the grid (RANGE as in the file): %3. "
 			"They are calculated as voids, as if VOID were assigned to them.")
 			.arg(uncovered).arg(elements).arg(gaps));
+	// a void in a wall cuts it in two: no flux passes, as through an element without material
+	std::size_t wallVoids = 0;
+	const QString voidRanges = wall ? ranges(3, wallVoids) : QString();
+	if (wallVoids > 0) {
+		appendError(tr("VOID is assigned to %1 of the %2 elements of the wall (RANGE as in the file): %3. "
+			"Nothing would pass through them; the project is not offered for opening.")
+			.arg(wallVoids).arg(elements).arg(voidRanges));
+		m_runnable = false;
+	}
 	std::size_t doubled = 0;
 	const QString overlaps = ranges(2, doubled);
 	if (doubled > 0)

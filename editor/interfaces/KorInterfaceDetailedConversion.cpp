@@ -123,7 +123,9 @@ void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & 
 {
 	const QString projectFolder = QFileInfo(projectFile).absolutePath();
 	const QStringList allProjects = KorFreeFileName::projectFileTexts(projectFolder);
-	const QStringList otherProjects = KorFreeFileName::projectFileTexts(projectFolder, projectFile);
+	// when not every project file of the folder could be read, any file may be read by one
+	bool allProjectsRead = true;
+	const QStringList otherProjects = KorFreeFileName::projectFileTexts(projectFolder, projectFile, &allProjectsRead);
 	const QStringList readByOthers = filesReadByOtherConditions(project, ccs);
 	QStringList readByAny;
 	for (const KORVINA::ClimateCond & cc : project.m_conditions.m_climateConditions)
@@ -141,7 +143,7 @@ void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & 
 		// replaced, after the question when it differs; unless another condition, or another
 		// project in the folder, reads it too
 		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
-		if (index >= 0) {
+		if (index >= 0 && allProjectsRead) {
 			const QString own = fileRead(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]);
 			const QFileInfo info(own);
 			if (!own.isEmpty() && info.absolutePath() == canonicalClimateDir && ofGeneratedName(info.fileName(), generatedName)

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +31,18 @@ bool readBytes(const QString & path, QByteArray & bytes) {
 		return false;
 	bytes = file.readAll();
 	return true;
+}
+
+/*! True when the file (reached through its links) can be replaced: not write-protected and
+	without other hard links, which a replacement would separate. Checked for every file before
+	any is replaced, so that one that is refused changes none. */
+bool replaceable(const QString & path) {
+	const QString target = QFileInfo(path).canonicalFilePath();
+	struct stat st;
+	if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0)
+		return false;
+	return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
+		&& ::access(QFile::encodeName(target).constData(), W_OK) == 0 && st.st_nlink <= 1;
 }
 
 /*! Writes the bytes to the temporary file of the replacement, checking every write. */
@@ -90,7 +105,14 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 	std::vector<std::unique_ptr<ZEK::SafeFileReplacement>> replacements;
 	QString failed;
 	try {
+		for (const File * file : due)
+			if (!replaceable(file->m_path)) {
+				failed = file->m_path;
+				break;
+			}
 		for (const File * file : due) {
+			if (!failed.isEmpty())
+				break;
 			replacements.emplace_back(new ZEK::SafeFileReplacement(ZEK::Path(file->m_path.toStdString())));
 			if (!writeTemporary(*replacements.back(), old ? file->m_old : file->m_new)) {
 				failed = file->m_path;

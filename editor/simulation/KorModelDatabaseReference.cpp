@@ -11,6 +11,7 @@
 #include <Panelo/BrowseFilenameWidget.h>
 #include <Panelo/Dialogs.h>
 
+#include "KorFreeFileName.h"
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorSettings.h"
@@ -116,18 +117,36 @@ bool KorModelDatabaseReference::importDatabase() {
 	if (source.isEmpty())
 		return false;
 
-	const QString targetDir = QFileInfo(project).absolutePath() + "/" + m_importDirName;
+	// a folder of that name in another case (made on a system that ignores case) is the folder
+	const QDir projectDir = QFileInfo(project).absoluteDir();
+	QString dirName = m_importDirName;
+	for (const QString & entry : projectDir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+		if (entry.compare(dirName, Qt::CaseInsensitive) == 0) {
+			dirName = entry;
+			break;
+		}
+	const QString targetDir = projectDir.filePath(dirName);
 	if (!QDir().mkpath(targetDir)) {
 		Panelo::Dialogs::critical(parent, QString(), tr("Cannot create directory '%1'.").arg(targetDir));
 		return false;
 	}
-	const QString fileName = QFileInfo(source).fileName();
+	const QFileInfo sourceInfo(source);
+	QString fileName = sourceInfo.fileName();
+	// a twin of a file there (other case, other composition of its characters) or a name another
+	// project of the folder refers to is somebody else's: the copy gets a free name; the file of
+	// this very name is replaced only when the user agrees
+	if (!QFileInfo::exists(targetDir + "/" + fileName) && !QFileInfo(targetDir + "/" + fileName).isSymLink()) {
+		const QStringList otherProjects = KorFreeFileName::projectFileTexts(projectDir.absolutePath(), project);
+		const QString suffix = sourceInfo.suffix().isEmpty() ? QString() : "." + sourceInfo.suffix();
+		fileName = KorFreeFileName::freeName(targetDir, dirName, otherProjects, fileName,
+			[&](int n) { return sourceInfo.completeBaseName() + "_" + QString::number(n) + suffix; });
+	}
 	const QString target = targetDir + "/" + fileName;
 	const QFileInfo targetInfo(target);
 	// the file that already lies in the import directory is referenced as it is
-	const bool sameFile = targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(source).canonicalFilePath();
+	const bool sameFile = targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath();
 	if (!sameFile) {
-		if (targetInfo.exists()) {
+		if (targetInfo.exists() || targetInfo.isSymLink()) {
 			if (!Panelo::Dialogs::question(parent, QString(),
 					tr("File '%1' exists already in directory '%2', overwrite?").arg(fileName).arg(targetDir)))
 				return false;

@@ -252,6 +252,8 @@ TEST_F(KorProjectImportTest, AssignmentsToDefinitionsThatWereNotConvertedAreRemo
 		// the element of the material not converted has none now
 		+ error("No material is assigned to 1 of the 3 elements of the grid (RANGE as in the file): 2 0 2 0. They "
 			"would be calculated without material; the project is not offered for opening.")
+		+ error("VOID is assigned to 1 of the 3 elements of the wall (RANGE as in the file): 0 0 0 0. Nothing "
+			"would pass through them; the project is not offered for opening.")
 		+ info("Initialising the converted project in the solver"))) << log().toStdString();
 	EXPECT_FALSE(m_openEnabled);
 	// the name from the file is shown, not interpreted

@@ -458,7 +458,8 @@ TEST_F(KorProjectImportTest, ASecondConversionIntoTheFolderKeepsTheFirstOnesMate
 	without material (a gap gives a wrong heat flux, and runs): a red line names them as the file's
 	RANGE texts and Open is not offered. In a 2D or 3D grid they are voids (an L shape, a hole), as
 	if VOID were assigned: an orange line names them and Open stays. Elements of two materials are
-	an orange line; VOID over a material is no second material. */
+	an orange line; VOID over a material is no second material. VOID in a wall lets nothing pass:
+	a red line names it and Open is not offered. */
 TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
 	m_execResult = 1;
@@ -480,16 +481,22 @@ TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 		std::string		gap;		// the red line's text after "assigned to"; empty: none
 		std::string		voids;		// the orange line's text about elements without material; empty: none
 		std::string		overlap;	// the orange line's text about elements of several materials; empty: none
+		std::string		wallVoid = "";	// the red line's text about VOID in a wall; empty: none
 	} cases[] = {
 		{ "every element once", {}, "", "", "" },
 		{ "a gap inside", { { "RANGE           = 0 0 9 0", "RANGE           = 0 0 7 0" } },
 		  "2 of the 16 elements of the grid (RANGE as in the file): 8 0 9 0.", "", "" },
 		{ "gaps at both ends", { { "RANGE           = 0 0 9 0", "RANGE           = 1 0 9 0" }, { "RANGE           = 10 0 15 0", "RANGE           = 10 0 14 0" } },
 		  "2 of the 16 elements of the grid (RANGE as in the file): 0 0 0 0; 15 0 15 0.", "", "" },
-		{ "a gap that VOID fills", { masonry("10 0 14 0" + NEXT + "    NAME            = VOID\n    RANGE           = 15 0 15 0") }, "", "", "" },
+		{ "a gap that VOID fills", { masonry("10 0 14 0" + NEXT + "    NAME            = VOID\n    RANGE           = 15 0 15 0") }, "", "", "",
+		  "1 of the 16 elements of the wall (RANGE as in the file): 15 0 15 0." },
 		{ "an overlap", { { "RANGE           = 0 0 9 0", "RANGE           = 0 0 12 0" } }, "", "",
 		  "3 elements of the grid (RANGE as in the file): 10 0 12 0." },
-		{ "VOID over a material", { masonry("10 0 15 0" + NEXT + "    NAME            = VOID\n    RANGE           = 13 0 15 0") }, "", "", "" },
+		{ "VOID over a material", { masonry("10 0 15 0" + NEXT + "    NAME            = VOID\n    RANGE           = 13 0 15 0") }, "", "", "",
+		  "3 of the 16 elements of the wall (RANGE as in the file): 13 0 15 0." },
+		{ "VOID inside the wall", { wool("0 0 4 0" + NEXT + "    NAME            = VOID\n    RANGE           = 5 0 5 0" + NEXT
+		  + "    NAME            = Mineral wool\n    RANGE           = 6 0 9 0") }, "", "", "",
+		  "1 of the 16 elements of the wall (RANGE as in the file): 5 0 5 0." },
 		{ "2D: a second row without material", { TWO_ROWS }, "",
 		  "16 of the 32 elements of the grid (RANGE as in the file): 0 1 15 1.", "" },
 		{ "2D: an L shape", { TWO_ROWS, wool("0 0 9 1") }, "",
@@ -531,7 +538,12 @@ TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 			EXPECT_EQ(logCount(warning("More than one material is assigned to " + QString::fromStdString(c.overlap)
 				+ " Check the material of these elements in the converted project.")), 1) << log().toStdString();
 		}
-		EXPECT_EQ(m_openEnabled, c.gap.empty());
+		EXPECT_EQ(logCount("VOID is assigned"), c.wallVoid.empty() ? 0 : 1) << log().toStdString();
+		if (!c.wallVoid.empty()) {
+			EXPECT_EQ(logCount(error("VOID is assigned to " + QString::fromStdString(c.wallVoid)
+				+ " Nothing would pass through them; the project is not offered for opening.")), 1) << log().toStdString();
+		}
+		EXPECT_EQ(m_openEnabled, c.gap.empty() && c.wallVoid.empty());
 	}
 }
 

@@ -624,6 +624,11 @@ protected:
 		std::ofstream out(m_paths[i], std::ios::binary | std::ios::trunc);
 		out << bytes;
 	}
+	/*! The first file becomes a link to "mine.ccd", which holds its bytes. */
+	void linkFirst() {
+		std::filesystem::rename(m_paths[0], m_dir.path("mine.ccd"));
+		std::filesystem::create_symlink("mine.ccd", m_paths[0]);
+	}
 	std::vector<std::string> contents() const {
 		std::vector<std::string> now;
 		for (const std::string & path : m_paths) {
@@ -667,11 +672,17 @@ TEST_F(ReplacedFilesStep, UndoAndRedoKeepTheFilesTheUserChangedSince) {
 		  { "", "" }, { edited, "" }, false, true },
 		{ "removed before the undo", [&]() { std::filesystem::remove(m_paths[0]); }, nullptr,
 		  { "(missing)", "" }, { "(missing)", "" }, true, true },
+		// the user keeps the file elsewhere and links it in: the file there follows the step
+		{ "made a link before the undo", [&]() { linkFirst(); }, nullptr, { "", "" }, { "", "" }, false, false },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
-		for (int i = 0; i < 2; ++i)
+		std::filesystem::remove(m_dir.path("mine.ccd"));
+		for (int i = 0; i < 2; ++i) {
+			std::filesystem::remove(m_paths[i]);
 			write(i, m_new[i]);
+		}
+		const bool linked = std::string(c.what).find("link") != std::string::npos;
 		m_informations.clear();
 		const auto expected = [&](const std::vector<std::string> & row, const std::vector<std::string> & own) {
 			return std::vector<std::string>{ row[0].empty() ? own[0] : row[0], row[1].empty() ? own[1] : row[1] };
@@ -691,6 +702,37 @@ TEST_F(ReplacedFilesStep, UndoAndRedoKeepTheFilesTheUserChangedSince) {
 		EXPECT_EQ(named(), c.namedOnRedo) << m_informations.join("|").toStdString();
 		EXPECT_TRUE(m_criticals.isEmpty()) << m_criticals.join("|").toStdString();
 		EXPECT_TRUE(leftovers().empty());
+		EXPECT_EQ(std::filesystem::is_symlink(m_paths[0]), linked);
+	}
+}
+
+
+/*! A file that cannot be replaced without harm (write-protected, or with a second hard link that
+	a replacement would separate) stops the undo before any file changes, and is named. */
+TEST_F(ReplacedFilesStep, AFileThatCannotBeReplacedChangesNoneAndTells) {
+	const struct Case {
+		const char *	what;
+		std::function<void()>	arrange, restore;
+	} cases[] = {
+		{ "write-protected", [&]() { std::filesystem::permissions(m_paths[1], std::filesystem::perms::owner_read
+			| std::filesystem::perms::group_read | std::filesystem::perms::others_read); },
+		  [&]() { std::filesystem::permissions(m_paths[1], std::filesystem::perms::owner_all); } },
+		{ "a second hard link", [&]() { std::filesystem::create_hard_link(m_paths[1], m_dir.path("copy.ccd")); },
+		  [&]() { std::filesystem::remove(m_dir.path("copy.ccd")); } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		for (int i = 0; i < 2; ++i)
+			write(i, m_new[i]);
+		m_criticals.clear();
+		c.arrange();
+		m_stack.undo();
+		EXPECT_EQ(contents(), m_new);
+		ASSERT_EQ(m_criticals.size(), 1);
+		EXPECT_TRUE(m_criticals[0].contains(QString::fromStdString(m_paths[1]))) << m_criticals[0].toStdString();
+		EXPECT_TRUE(leftovers().empty());
+		c.restore();
+		m_stack.redo();
 	}
 }
 
@@ -752,12 +794,19 @@ TEST_F(ConversionTest, ConvertingAgainKeepsFilesReadThroughAnyForm) {
 		bool			ownPlaceholder;	// the other project defines ${Shared Climate}
 		bool			linkedFolder;	// "clim" beside the project links to "climate"
 		bool			thisProject;	// a copy of a condition in the open project, not another project
+		std::string		otherFile = "flat.k6p";	// where the other project lies
 	} cases[] = {
 		{ "its own placeholder", "${Shared Climate}/", true, false, false },
 		{ "a dot folder", climate + "./", false, false, false },
 		{ "a double slash", climate + "/", false, false, false },
 		{ "a linked folder", "${Project Directory}/clim/", false, true, false },
 		{ "this project, through a linked folder", "${Project Directory}/clim/", false, true, true },
+		{ "a project in a folder below, through ..", "${Project Directory}/../climate/", false, false, false, "variants/flat.k6p" },
+		{ "a project two folders below, by an absolute path", m_dir.path("climate") + "/", false, false, false,
+			"variants/old/FLAT.K6P" },
+		{ "a project in a folder below, relative through a linked folder", "../clim/", false, true, false, "variants/flat.k6p" },
+		{ "a project in a folder below, through its own placeholder", "${Shared Climate}/", true, false, false,
+			"variants/flat.k6p" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
@@ -798,7 +847,8 @@ TEST_F(ConversionTest, ConvertingAgainKeepsFilesReadThroughAnyForm) {
 				text.insert(at, "<DirectoryPlaceholders>\n\t\t<Placeholder name=\"Shared Climate\">" + m_dir.path("climate")
 					+ "</Placeholder>\n\t</DirectoryPlaceholders>\n\t");
 			}
-			std::ofstream(m_dir.path("flat.k6p"), std::ios::binary) << text;
+			std::filesystem::create_directories(std::filesystem::path(m_dir.path(c.otherFile)).parent_path());
+			std::ofstream(m_dir.path(c.otherFile), std::ios::binary) << text;
 		}
 		EpwContent warmer;
 		warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
@@ -812,7 +862,33 @@ TEST_F(ConversionTest, ConvertingAgainKeepsFilesReadThroughAnyForm) {
 			EXPECT_TRUE(after.at(name) == firstFiles.at(name)) << name << " replaced";
 		}
 		EXPECT_EQ(after.size(), firstFiles.size() + readElsewhere.size());
-		std::filesystem::remove(m_dir.path("flat.k6p"));
+		std::filesystem::remove(m_dir.path(c.otherFile));
+		std::filesystem::remove_all(m_dir.path("variants"));
 		std::filesystem::remove(m_dir.path("clim"));
 	}
+}
+
+
+/*! Where the folder is too deep to search for every project file that may read the files of the
+	first conversion, a second conversion takes free names and leaves those files byte for byte. */
+TEST_F(ConversionTest, ConvertingAgainBesideFoldersTooDeepToSearchTakesFreeNames) {
+	savedProjectWithWeather(QMessageBox::Yes);
+	Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
+	ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+	saveProject();
+	const std::map<std::string, std::string> firstFiles = climateFiles(m_dir.path("climate"));
+	ASSERT_EQ(firstFiles.size(), 2u);
+	std::filesystem::create_directories(m_dir.path("a/b/c/d/e/f/g/h/i/j"));
+	EpwContent warmer;
+	warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
+	setLocationClimate(writeEpwFile(m_dir.path("weather2.epw"), warmer));
+	Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
+	ASSERT_TRUE(KorInterfaceEditDialog().edit(second, -1));
+	EXPECT_TRUE(m_criticals.empty());
+	const std::map<std::string, std::string> after = climateFiles(m_dir.path("climate"));
+	for (const auto & file : firstFiles) {
+		ASSERT_EQ(after.count(file.first), 1u) << file.first;
+		EXPECT_TRUE(after.at(file.first) == file.second) << file.first << " replaced";
+	}
+	EXPECT_EQ(after.size(), 4u);
 }

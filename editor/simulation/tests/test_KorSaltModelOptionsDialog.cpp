@@ -202,3 +202,78 @@ TEST_F(SaltDialogTest, ImportCopiesIntoTheProjectDirectory) {
 }
 
 } // namespace
+
+
+namespace {
+
+/*! The bytes of a file; "(missing)" when it is not there. */
+std::string bytesOf(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(missing)");
+}
+
+} // namespace
+
+
+/*! The import never writes a twin of a file there (other case) nor over a file another project
+	refers to: the copy gets a free name; the file of the very name is replaced only on Yes. The
+	user's files stay byte for byte. */
+TEST_F(SaltDialogTest, ImportNeverReplacesWhatTheUserHasUnasked) {
+	const std::string users = "the user's own salt data\n";
+	const struct Case {
+		const char *	what;
+		std::string		folder;		// the folder that lies beside the project
+		std::string		existing;	// a file of the user there ("" for none)
+		std::string		reference;	// another project's reference into the folder ("" for none)
+		bool			answerYes;	// the answer, if asked
+		std::string		expected;	// the name the copy gets ("" for no copy)
+	} cases[] = {
+		{ "a case twin", "DB_salt", "Salts.SDB", "", true, "salts_2.sdb" },
+		{ "a twin in a folder of another case", "db_SALT", "SALTS.sdb", "", true, "salts_2.sdb" },
+		{ "a file another project reads, moved away", "DB_salt", "", "${Project Directory}/DB_salt/salts.sdb", true,
+			"salts_2.sdb" },
+		{ "the same name, Yes", "DB_salt", "salts.sdb", "", true, "salts.sdb" },
+		{ "the same name, No", "DB_salt", "salts.sdb", "", false, "" },
+	};
+	const std::string source = m_dir.path("elsewhere/salts.sdb");
+	fs::create_directories(m_dir.path("elsewhere"));
+	fs::copy_file(SALT_DB, source);
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.what);
+		fs::remove_all(m_dir.path("project/DB_salt"));
+		fs::remove(m_dir.path("project/other.k6p"));
+		fs::create_directories(m_dir.path("project/" + c.folder));
+		if (!c.existing.empty())
+			std::ofstream(m_dir.path("project/" + c.folder + "/" + c.existing), std::ios::binary) << users;
+		if (!c.reference.empty())
+			std::ofstream(m_dir.path("project/other.k6p"), std::ios::binary) << "<Korvina><SaltDatabase>" << c.reference
+				<< "</SaltDatabase></Korvina>\n";
+		QStringList questions;
+		Panelo::Dialogs::hooks().question = [&](QWidget *, const QString &, const QString & text) {
+			questions << text;
+			return c.answerYes;
+		};
+		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options)
+		{
+			return QString::fromStdString(source);
+		};
+		KORVINA::ModelSettingsSalt settings;
+		edit(settings, [&](Ui::KorSaltModelOptionsDialog * ui) {
+			ui->pushButtonImportDataFile->click();
+		});
+		const bool sameName = !c.existing.empty() && c.existing == c.expected;
+		EXPECT_EQ(questions.size(), c.expected.empty() || sameName ? 1 : 0) << questions.join("|").toStdString();
+		if (!c.existing.empty() && c.existing != c.expected) {
+			EXPECT_EQ(bytesOf(m_dir.path("project/" + c.folder + "/" + c.existing)), users);
+		}
+		if (c.expected.empty())
+			EXPECT_TRUE(settings.m_saltDatabase.str().empty()) << settings.m_saltDatabase.str();
+		else {
+			EXPECT_EQ(bytesOf(m_dir.path("project/" + c.folder + "/" + c.expected)), bytesOf(SALT_DB));
+			EXPECT_EQ(settings.m_saltDatabase.str(), "${Project Directory}/" + c.folder + "/" + c.expected);
+		}
+		fs::remove_all(m_dir.path("project/" + c.folder));
+	}
+	Panelo::Dialogs::restoreDefaults();
+}
