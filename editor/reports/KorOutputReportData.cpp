@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -207,7 +208,37 @@ QString KorOutputReportData::resultsMismatch(const ZEK::Path & resultsDirectory,
 }
 
 
+bool KorOutputReportData::isAbsent(const ZEK::Path & file) {
+	if (!file.isValid())
+		return true;
+	std::error_code ec;
+	const std::filesystem::file_status link = std::filesystem::symlink_status(std::filesystem::path(file.str()), ec);
+	return ec || !std::filesystem::exists(link);
+}
+
+
+QString KorOutputReportData::notOpenedReason(const ZEK::Path & file) {
+	if (isAbsent(file))
+		return QString();
+	namespace fs = std::filesystem;
+	std::error_code ec;
+	const fs::file_status status = fs::status(fs::path(file.str()), ec);
+	if (!fs::exists(status))
+		return QCoreApplication::translate("KorOutputReportData", "it is a link to nothing");
+	if (fs::is_directory(status))
+		return QCoreApplication::translate("KorOutputReportData", "it is a directory");
+	if (!fs::is_regular_file(status))
+		return QCoreApplication::translate("KorOutputReportData", "it is not a regular file");
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, file, std::ios_base::binary))
+		return QCoreApplication::translate("KorOutputReportData", "it cannot be opened for reading");
+	return QString();
+}
+
+
 double KorOutputReportData::lastRestartTime(const ZEK::Path & restartFile) {
+	if (!notOpenedReason(restartFile).isEmpty())
+		return 0;
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary))
 		return 0;
@@ -239,7 +270,8 @@ double KorOutputReportData::lastRestartTime(const ZEK::Path & restartFile) {
 
 
 void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int layer, bool yearly) {
-	if (!file.isFile())
+	// only a file nothing has the name of is missing; a directory or a link to nothing there cannot be read
+	if (isAbsent(file))
 		return;
 	TABLO::Tablo tablo;
 	std::vector<double> values;
@@ -273,6 +305,10 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 
 void KorOutputReportData::readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut) {
 	lastRowCut = false;
+	const QString notOpened = notOpenedReason(file);
+	if (!notOpened.isEmpty())
+		throw ZEK::Exception(ZEK::MessageFormatter("The file cannot be opened: %1.").arg(notOpened.toStdString()),
+			"[KorOutputReportData::readWholeFile]");
 	tablo.read(file);
 	if (!tablo.m_binary && !tablo.m_timePoints.empty()) {
 		// the writer ends every row with a line end: a last row without one is cut
@@ -333,7 +369,7 @@ ZEK::Path KorOutputReportData::resultFile(const ZEK::Path & resultsDirectory, co
 	if (record.read(KORVINA::InputRecord::recordFile(resultsDirectory.parentPath())) && record.listsResultFiles())
 		return resultsDirectory / (record.isResultFile(binary) && !record.isResultFile(text) ? binary : text);
 	// results without a list of their files: the form there is
-	if (!(resultsDirectory / text).isFile() && (resultsDirectory / binary).isFile())
+	if (isAbsent(resultsDirectory / text) && !isAbsent(resultsDirectory / binary))
 		return resultsDirectory / binary;
 	return resultsDirectory / text;
 }
@@ -509,8 +545,14 @@ void KorOutputReportData::checkAgainstProject() {
 			"The geometry file '%1' of the results %2: the construction they were computed for cannot be "
 			"compared with the project's, they are not evaluated. Please start simulation (again).")
 			.arg(QString::fromStdString(geoFile.str()).toHtmlEscaped());
-		if (!geoFile.isFile()) {
+		const QString geoNotOpened = notOpenedReason(geoFile);
+		if (isAbsent(geoFile)) {
 			sentences << noGeometry.arg(QCoreApplication::translate("KorOutputReportData", "is missing"));
+			m_resultsOfAnotherProject = true;
+		}
+		else if (!geoNotOpened.isEmpty()) {
+			sentences << noGeometry.arg(QCoreApplication::translate("KorOutputReportData", "cannot be opened (%1)")
+											.arg(geoNotOpened));
 			m_resultsOfAnotherProject = true;
 		}
 		else {
@@ -582,6 +624,11 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 		return QCoreApplication::translate("KorOutputReportData",
 			"The project cannot be compared with the input the results were computed from: they are not evaluated.");
 	}
+	// a record of an older version does not say which folder the run read the project from: that
+	// folder is the one its files lie in at the places the project's files have in the present folder
+	// (a folder moved with its results), else its files are compared by their paths
+	if (recorded.m_projectDirectory.empty())
+		recorded.m_projectDirectory = recordedProjectDirectory(recorded, present);
 	static const std::map<std::string, const char *> SECTION_TEXTS = {
 		{ "Init", QT_TRANSLATE_NOOP("KorOutputReportData", "the simulation settings (interval, start, climate and solver settings)") },
 		{ "Materials", QT_TRANSLATE_NOOP("KorOutputReportData", "the material references") },
@@ -616,6 +663,36 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 }
 
 
+std::string KorOutputReportData::recordedProjectDirectory(const KORVINA::InputRecord & recorded,
+														  const KORVINA::InputRecord & present)
+{
+	if (present.m_projectDirectory.empty())
+		return std::string();
+	const QString presentDirectory = QDir::cleanPath(QString::fromStdString(present.m_projectDirectory)) + "/";
+	// each recorded file at the place of a present one votes for the folder above that place
+	std::map<QString, int> votes;
+	for (const KORVINA::InputRecord::File & p : present.m_files) {
+		const QString now = QDir::cleanPath(QString::fromStdString(p.m_path));
+		if (!now.startsWith(presentDirectory) || now.size() == presentDirectory.size())
+			continue;
+		const QString place = now.mid(presentDirectory.size());
+		for (const KORVINA::InputRecord::File & f : recorded.m_files) {
+			const QString then = QDir::cleanPath(QString::fromStdString(f.m_path));
+			if (then.size() > place.size() + 1 && then.endsWith("/" + place))
+				++votes[then.left(then.size() - place.size() - 1)];
+		}
+	}
+	QString best;
+	int most = 0;
+	for (const auto & v : votes)
+		if (v.second > most && !v.first.isEmpty()) {
+			best = v.first;
+			most = v.second;
+		}
+	return best.toStdString();
+}
+
+
 QString KorOutputReportData::unreadableInputRecordText(const ZEK::Path & recordFile,
 													   const KORVINA::InputRecord::ReadFault & fault)
 {
@@ -635,7 +712,9 @@ QString KorOutputReportData::unreadableInputRecordText(const ZEK::Path & recordF
 			why = QCoreApplication::translate("KorOutputReportData", "it names no part of the project");
 			break;
 		default:
-			why = QCoreApplication::translate("KorOutputReportData", "it cannot be opened");
+			why = notOpenedReason(recordFile);
+			if (why.isEmpty())
+				why = QCoreApplication::translate("KorOutputReportData", "it cannot be opened");
 			break;
 	}
 	return QCoreApplication::translate("KorOutputReportData",

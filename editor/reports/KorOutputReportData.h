@@ -53,6 +53,15 @@ public:
 	/*! "The result file '<file>' could not be read: <the reader's messages>", HTML escaped. */
 	static QString unreadableFileText(const ZEK::Path & file, const std::string & reason);
 
+	/*! True when nothing at all has the file's name (not even a link to nothing): only then is a
+		file missing; any other entry that is no readable file is one that cannot be opened. */
+	static bool isAbsent(const ZEK::Path & file);
+
+	/*! Empty when the file is a regular file that can be opened for reading or nothing has its
+		name; else why it cannot be opened ("it is a directory", "it is a link to nothing", ...),
+		found without opening it (a pipe would wait for a writer). */
+	static QString notOpenedReason(const ZEK::Path & file);
+
 	/*! Time of the last complete block of a restart file in s; 0 when the file cannot be opened
 		or holds no complete block. */
 	static double lastRestartTime(const ZEK::Path & restartFile);
@@ -151,6 +160,11 @@ public:
 
 	/*! The notice of results without a record of their inputs: their currency cannot be checked. */
 	static QString noInputRecordText();
+	/*! The project folder a record without one (of an older version) was written in, found from
+		its files: the folder in which they lie at the places the present record's files have in the
+		present project folder (a folder moved with its results); empty when none is found. */
+	static std::string recordedProjectDirectory(const KORVINA::InputRecord & recorded,
+												const KORVINA::InputRecord & present);
 	/*! The sentence for a record that is there but cannot be read (naming why, the line). */
 	static QString unreadableInputRecordText(const ZEK::Path & recordFile, const KORVINA::InputRecord::ReadFault & fault);
 

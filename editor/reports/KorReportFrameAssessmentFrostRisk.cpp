@@ -74,7 +74,7 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 		error = tr("Freezing output data doesn't exist.");
 		return false;
 	}
-	if (!resultFile.isFile()) {
+	if (KorOutputReportData::isAbsent(resultFile)) {
 		error = tr("Freezing output data doesn't exist: the result file '%1' is missing.")
 			.arg(QString::fromStdString(resultFile.str()).toHtmlEscaped());
 		return false;
@@ -102,10 +102,16 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 	}
 	const ZEK::Path geoFile = result.m_geoFile.isValid()
 		? resultFile.parentPath() / result.m_geoFile.filename().str() : ZEK::Path();
-	if (!geoFile.isValid() || !geoFile.isFile()) {
+	if (!geoFile.isValid() || KorOutputReportData::isAbsent(geoFile)) {
 		error = geoFile.isValid() ? tr("Freezing output data not valid (the geometry file '%1' is missing).")
 										.arg(QString::fromStdString(geoFile.str()).toHtmlEscaped())
 								  : tr("Freezing output data not valid (no geo file).");
+		return false;
+	}
+	const QString geoNotOpened = KorOutputReportData::notOpenedReason(geoFile);
+	if (!geoNotOpened.isEmpty()) {
+		error = tr("Freezing output data not valid (the geometry file '%1' cannot be opened: %2).")
+					.arg(QString::fromStdString(geoFile.str()).toHtmlEscaped(), geoNotOpened);
 		return false;
 	}
 	try {

@@ -53,7 +53,7 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 	if (!resultsDirectory.isValid())
 		return tr("Output data doesn't exist.");
 	for (const ZEK::Path & file : { temperatureFile, humidityFile })
-		if (!file.isFile())
+		if (KorOutputReportData::isAbsent(file))
 			return tr("Output data doesn't exist: the result file '%1' is missing.")
 				.arg(QString::fromStdString(file.str()).toHtmlEscaped());
 	// the file being read, named when it cannot be

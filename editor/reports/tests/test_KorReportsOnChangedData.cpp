@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -438,11 +439,26 @@ namespace {
 
 /*! The damages a result file can come with. */
 enum Damage { D_None, D_Removed, D_Emptied, D_HeaderOnly, D_StartRowOnly, D_CutAtLineEnd, D_CutInLastNumber,
-			  D_NaNInOne, D_NaNInAll, D_InfInOne, D_InfInAll, D_ValueMissing, NUM_D };
+			  D_NaNInOne, D_NaNInAll, D_InfInOne, D_InfInAll, D_ValueMissing,
+			  // another entry than a file at its name: none of them is missing, none can be read
+			  D_LinkToNothing, D_Directory, D_Pipe, NUM_D };
 const char * const DAMAGE_NAMES[] = { "as written", "removed", "emptied", "header only", "start row only",
 									  "cut at a line end", "cut in its last number", "NaN in one sample",
 									  "NaN in all samples", "inf in one sample", "inf in all samples",
-									  "a row without its value" };
+									  "a row without its value", "a link to nothing", "a directory", "a pipe" };
+/*! What a frame says of the entry at a result file's name that cannot be read. */
+const char * const ENTRY_REASONS[] = { "it is a link to nothing", "it is a directory", "it is not a regular file" };
+
+/*! Puts an entry of the damage's kind at the file's name, in place of the file. */
+void replaceByEntry(const QString & file, Damage damage) {
+	QFile::remove(file);
+	if (damage == D_LinkToNothing)
+		ASSERT_TRUE(QFile::link(file + ".gone", file));
+	else if (damage == D_Directory)
+		ASSERT_TRUE(QDir().mkpath(file));
+	else
+		ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+}
 
 /*! The damage done to the text of a result file: header lines, a blank line, then the rows;
 	cutAfter rows are kept for D_CutAtLineEnd. */
@@ -516,7 +532,7 @@ int frameOfFile(const QString & fileName) {
 /*! What a frame says instead of a verdict when its data are not whole. */
 const QStringList NO_VERDICT_REASONS = { "No frost data", "no number", "No data for the moisture-accumulation check",
 	"not valid", "another construction", "belong to another project", "no verdict", "is missing", "could not be read",
-	"No output data", "Error in freezing assessment" };
+	"No output data", "Error in freezing assessment", "cannot be opened" };
 /*! What a frame says beside a verdict on data that were not whole. */
 const QStringList LEFT_OUT_NOTES = { "left out", "are not judged", "is cut" };
 
@@ -648,7 +664,7 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 			in.open(QIODevice::ReadOnly);
 			const int rowCount = QString::fromUtf8(in.readAll()).split('\n').filter(QRegExp("^\\s*[0-9]")).size();
 			for (int d = D_Removed; d < NUM_D; ++d) {
-				if (f.endsWith(".g6a") && d > D_HeaderOnly)
+				if (f.endsWith(".g6a") && d > D_HeaderOnly && d < D_LinkToNothing)
 					continue;
 				if (d == D_CutAtLineEnd) {
 					// every line end of the yearly files; of the hourly ones every 100th and the last ones
@@ -694,6 +710,8 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 		const QString file = info.absolutePath() + "/" + info.completeBaseName() + "/results/" + c.file;
 		if (c.damage == D_Removed)
 			QFile::remove(file);
+		else if (c.damage >= D_LinkToNothing)
+			replaceByEntry(file, c.damage);
 		else {
 			QFile f(file);
 			f.open(QIODevice::ReadOnly);
@@ -738,6 +756,15 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 		}
 		if (!said.isEmpty()) {
 			EXPECT_TRUE(pdf.contains(said)) << "not in the PDF: " << said.toStdString();
+		}
+		if (c.damage >= D_LinkToNothing) {
+			// there is something at the name: it cannot be read, and the frame says what it is
+			const QString kind = ENTRY_REASONS[c.damage - D_LinkToNothing];
+			EXPECT_FALSE(verdict) << text.toStdString();
+			EXPECT_FALSE(text.contains("is missing")) << text.toStdString();
+			EXPECT_TRUE(text.contains(kind)) << "the frame does not say \"" << kind.toStdString() << "\":\n"
+											 << text.toStdString();
+			EXPECT_TRUE(pdf.contains(kind)) << "not in the PDF: " << kind.toStdString();
 		}
 	}
 	std::cout << "[ sweep    ] " << chosen.size() << " of " << cases.size() << " cases: " << verdicts
@@ -1453,10 +1480,25 @@ TEST_F(ReportsOnChangedData, RecordsAndFoldersJudgeWhatTheyHold) {
 	const QString copiedChanged = changedCopy(base, "CopiedChanged", Unchanged, QString());
 	changeClimateValue(QFileInfo(copiedChanged).absolutePath() + "/climate/SampleTown.wac");
 
+	// a record of an older version (no folder line) moved with its folder, once with one file changed
+	auto movedWithoutFolderLine = [&](const QString & name) {
+		const QString target = dir("MovedOld/" + name);
+		QDir().mkpath(dir("MovedOld"));
+		const QString from = changedCopy(base, name + "Source", Unchanged, QString());
+		EXPECT_TRUE(QDir().rename(QFileInfo(from).absolutePath(), target));
+		const QString project = target + "/" + QFileInfo(from).fileName();
+		editRecord(project, [](QString t) { return t.remove(QRegExp("\nfolder\t[^\n]*")); });
+		return project;
+	};
+	const QString movedOld = movedWithoutFolderLine("Old");
+	const QString movedOldChanged = movedWithoutFolderLine("OldChanged");
+	changeClimateValue(QFileInfo(movedOldChanged).absolutePath() + "/climate/SampleTown.wac");
+	const QString oldPlace = QFileInfo(base).absolutePath() + "/";
+
 	const QString unreadable = "cannot be read";
 	const QStringList noCheck = { "has changed since", "a run of an older version" };
 	struct Row { QString name; QString project; QStringList shown; QStringList notShown; };
-	const std::vector<Row> rows = {
+	std::vector<Row> rows = {
 		{ "a line of an unknown kind, humidity changed behind it", extraLine,
 		  { unreadable, QString("line %1 \"note edited by hand\"").arg(noteLine) }, MOULD_VERDICTS + noCheck },
 		{ "blanks instead of tabs", blanks, { unreadable, "\"span 0 " }, MOULD_VERDICTS + noCheck },
@@ -1468,7 +1510,33 @@ TEST_F(ReportsOnChangedData, RecordsAndFoldersJudgeWhatTheyHold) {
 		  { "The project has changed since the simulation: the file '", "the file '" + QFileInfo(copiedChanged).absolutePath()
 			+ "/climate/SampleTown.wac' differs from" }, MOULD_VERDICTS + QStringList{ ".m6", ".ccd" } },
 		{ "${Install Directory}: resolved where the solver is", installed, truthVerdicts, { "has changed since" } },
+		{ "an older record moved with its folder: judged as it was", movedOld, truthVerdicts,
+		  { "has changed since", unreadable, oldPlace } },
+		{ "an older record moved, its climate file changed: that file alone, where it is now", movedOldChanged,
+		  { "The project has changed since the simulation: the file '", "the file '"
+			+ QFileInfo(movedOldChanged).absolutePath() + "/climate/SampleTown.wac' differs from" }, MOULD_VERDICTS + QStringList{ ".m6", ".ccd", oldPlace } },
 	};
+	// something else than a record at the record's name, the humidity changed behind it: it cannot
+	// be read, and it is no record of an older version either
+	struct Entry { QString name; QString reason; std::function<bool(const QString & record)> make; };
+	const std::vector<Entry> entries = {
+		{ "a link to nothing", "it is a link to nothing",
+		  [](const QString & r) { return QFile::link(r + ".gone", r); } },
+		{ "a directory", "it is a directory", [](const QString & r) { return QDir().mkpath(r); } },
+		{ "a link to a directory", "it is a directory", [](const QString & r) {
+			  return QDir().mkpath(r + ".d") && QFile::link(r + ".d", r); } },
+		{ "a pipe", "it is not a regular file",
+		  [](const QString & r) { return ::mkfifo(QFile::encodeName(r).constData(), 0600) == 0; } },
+	};
+	for (const Entry & e : entries) {
+		const QString project = changedCopy(base, "RecordEntry" + QString::number(rows.size()), Unchanged, QString());
+		editFile(project, { { ROOM_50, ROOM_95 } });
+		const QString record = outputRoot(project) + "/var/inputs.txt";
+		QFile::remove(record);
+		EXPECT_TRUE(e.make(record)) << e.name.toStdString();
+		rows.push_back({ "the record is " + e.name + ", humidity changed behind it", project, { unreadable, e.reason },
+						 MOULD_VERDICTS + noCheck });
+	}
 	// the editor's settings name the directory of the solver it starts
 	KorSettings settings("KorvinaTest", "EditorReportsTests");
 	settings.m_installDir = bin;

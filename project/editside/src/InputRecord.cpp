@@ -189,8 +189,14 @@ bool InputRecord::read(const ZEK::Path & file, ReadFault * fault) {
 		why.m_text = text;
 		return false;
 	};
-	if (!file.exists())
+	// missing only when nothing has the name: a link to nothing, a directory or a pipe there is a
+	// record that cannot be opened (a pipe is not opened at all, it would wait for a writer)
+	std::error_code ec;
+	const std::filesystem::path where(file.str());
+	if (!file.isValid() || !std::filesystem::exists(std::filesystem::symlink_status(where, ec)))
 		return refuse(ReadFault::Missing, 0, std::string());
+	if (!std::filesystem::is_regular_file(std::filesystem::status(where, ec)))
+		return refuse(ReadFault::NotOpened, 0, std::string());
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, file))
 		return refuse(ReadFault::NotOpened, 0, std::string());
@@ -337,6 +343,10 @@ bool InputRecord::isResultFile(const std::string & fileName) const {
 
 
 std::string InputRecord::fileHash(const ZEK::Path & file) {
+	// only a regular file is read (a pipe would wait for a writer)
+	std::error_code ec;
+	if (!std::filesystem::is_regular_file(std::filesystem::status(std::filesystem::path(file.str()), ec)))
+		return std::string();
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, file, std::ios_base::binary))
 		return std::string();

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include <KORVINA/InputRecord.h>
 #include <KORVINA/Project.h>
@@ -184,6 +190,27 @@ TEST(InputRecord, tellsWhyARecordIsNotRead) {
 	fault.m_kind = Fault::UnknownLine;
 	EXPECT_FALSE(KORVINA::InputRecord().read(file, &fault));
 	EXPECT_EQ(fault.m_kind, Fault::Missing);
+
+	// something else than a file at the name is no missing record, and a pipe is not opened (nor hashed)
+	const std::string gone = dir.path("var/gone");
+	const std::string folder = dir.path("var/folder");
+	std::filesystem::create_directory(folder);
+	const std::vector<std::pair<const char *, std::function<void()> > > entries = {
+		{ "a link to nothing", [&] { std::filesystem::create_symlink(gone, file.str()); } },
+		{ "a directory", [&] { std::filesystem::create_directory(file.str()); } },
+		{ "a link to a directory", [&] { std::filesystem::create_directory_symlink(folder, file.str()); } },
+		{ "a pipe", [&] { ASSERT_EQ(::mkfifo(file.str().c_str(), 0600), 0); } },
+	};
+	for (const auto & e : entries) {
+		SCOPED_TRACE(e.first);
+		std::filesystem::remove(file.str());
+		e.second();
+		Fault entryFault;
+		EXPECT_FALSE(KORVINA::InputRecord().read(file, &entryFault));
+		EXPECT_EQ(entryFault.m_kind, Fault::NotOpened);
+		EXPECT_EQ(KORVINA::InputRecord::fileHash(file), std::string());
+	}
+	std::filesystem::remove(file.str());
 }
 
 
