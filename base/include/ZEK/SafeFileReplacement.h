@@ -1,6 +1,7 @@
 #ifndef ZEK_SafeFileReplacementH
 #define ZEK_SafeFileReplacementH
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -49,9 +50,20 @@ public:
 		throws ZEK::Exception (see open() and commit()) and keeps the old target on failure. */
 	static void replace(const ZEK::Path & target, const std::string & content, const char * funcId);
 
+	/*! Opens a file that is written along the way (a log, a statistics or result file) as a new
+		file in the target's place, so that other hard links of an old file keep their content: the
+		new file is created beside the target and renamed over it at once. It starts with the first
+		keptBytes bytes of the old file (all of it when the file is shorter). Symbolic links are
+		followed as above; a write-protected target or one that is not a regular file (a FIFO, a
+		device) is refused. Returns false with the reason (naming the target) and the old file
+		untouched on failure. */
+	static bool openAsNewFile(std::ofstream & out, const ZEK::Path & target, std::uintmax_t keptBytes,
+							  std::string & reason);
+
 private:
-	/*! Throws when the target is to be refused (see above). */
-	void checkTarget(const char * funcId) const;
+	/*! Throws when the target is to be refused (see above); a file with other hard links is
+		accepted when those are to be separated. */
+	void checkTarget(const char * funcId, bool separateHardLinks = false) const;
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
