@@ -38,8 +38,9 @@ std::filesystem::path finalTarget(const std::filesystem::path & name) {
 } // namespace
 
 
-SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target) :
-	m_target(target)
+SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks) :
+	m_target(target),
+	m_separateHardLinks(separateHardLinks)
 {
 	if (std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::u8path(target.str())))) {
 		const std::filesystem::path resolved = finalTarget(std::filesystem::u8path(target.str()));
@@ -58,9 +59,9 @@ void SafeFileReplacement::checkTarget(const char * funcId, bool separateHardLink
 	std::string reason = m_refusal;
 	struct stat st;
 	if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-		// a FIFO would block the writer or be replaced by a plain file, a device be lost
-		if (!S_ISDIR(st.st_mode))
-			reason = "Couldn't write file '%1': it is not a regular file.";
+		// a FIFO would block the writer or be replaced by a plain file, a device be lost, and a
+		// folder cannot be replaced by a file
+		reason = "Couldn't write file '%1': it is not a regular file.";
 	}
 	else if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0) {
 		// a file the user marked read-only stays as it is, also for the super-user, who could
@@ -70,7 +71,7 @@ void SafeFileReplacement::checkTarget(const char * funcId, bool separateHardLink
 		// a new file renamed over one with other hard links would split them (the other names
 		// keep the old bytes); writing into the file itself would lose the old bytes on a full
 		// disk or a crash, so such a file is refused
-		else if (st.st_nlink > 1 && !separateHardLinks)
+		else if (st.st_nlink > 1 && !separateHardLinks && !m_separateHardLinks)
 			reason = "Couldn't write file '%1': the file has other hard links, which replacing it would separate.";
 	}
 	if (!reason.empty())

@@ -295,4 +295,11 @@ TEST(SafeFileReplacement, WrittenAlongTheWayAsANewFile) {
 	}
 	EXPECT_EQ(BIG + "\n", contents(target));
 	EXPECT_EQ(2u, fs::hard_link_count(target));
+
+	// a program's own output replaced with separated hard links: the other name keeps the old bytes
+	ZEK::SafeFileReplacement own{ ZEK::Path(target), true };
+	own.open("[test]") << "new";
+	own.commit("[test]");
+	EXPECT_EQ("new", contents(target));
+	EXPECT_EQ(BIG + "\n", contents(dir.path("backup.txt")));
 }

@@ -358,21 +358,21 @@ TEST_F(RemoteSolverLogin, aDownloadKeepsLinkedAndProtectedFiles) {
 	fs::permissions(protectedFile, fs::perms::owner_read);
 	const std::string plain = dir.write("plain.7z", "old");
 	const QByteArray payload(1000, 'z');
+	Server server;
+	server.reply(1, Server::message(100));
+	edit("lineEditServerPort")->setText(QString::number(server.port()));
+	clickLogin();
+	ASSERT_TRUE(Server::waitFor([&]() { return server.types().contains(8); }));
 	for (const std::string & target : { dir.path("linked.7z"), protectedFile, plain }) {
 		SCOPED_TRACE(target);
-		Server server;
-		server.reply(1, Server::message(100));
-		edit("lineEditServerPort")->setText(QString::number(server.port()));
-		clickLogin();
-		ASSERT_TRUE(Server::waitFor([&]() { return server.types().contains(8); }));
 		m_client.waitForDownload(QString::fromStdString(target));
 		server.send(Server::int64(16 + payload.size()) + Server::int64(104) + payload);
 		ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isDownloading(); }));
 		const bool replaceable = target == plain;
 		EXPECT_EQ(m_client.downloadedFile(), replaceable ? QString::fromStdString(target) : QString());
 		EXPECT_EQ(fileBytes(target), replaceable ? payload : QByteArray("old"));
-		m_client.m_tcpSocket->abort();
 	}
+	m_client.m_tcpSocket->abort();
 	EXPECT_EQ(fileBytes(backup), QByteArray("old"));
 	EXPECT_EQ(fs::hard_link_count(backup), 2u);
 	EXPECT_EQ(fs::status(protectedFile).permissions(), fs::perms::owner_read);

@@ -172,7 +172,7 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 
 	// modes 0 and 1: the new content goes to a new file that replaces the old one when complete
 	try {
-		ZEK::SafeFileReplacement replacement(m_restartFilename);
+		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
 		std::ofstream out;
 		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
@@ -224,7 +224,7 @@ void SolverControlFramework::startEmptyRestartFile() {
 	if (!m_restartFilename.isValid())
 		return;
 	try {
-		ZEK::SafeFileReplacement replacement(m_restartFilename);
+		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
 		std::ofstream out;
 		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
 			return;

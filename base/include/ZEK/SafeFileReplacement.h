@@ -16,17 +16,20 @@ namespace ZEK {
 	the old target stays untouched.
 
 	A symbolic link as target is followed: the file it names is replaced and the link stays. A
-	target with other hard links, or one marked read-only (no write permission bit, or not
-	writable for this user), is refused with "Couldn't write file '%1': ..." naming the target,
-	by open() and again by commit().
+	target with other hard links, one marked read-only (no write permission bit, or not writable
+	for this user) and one that is not a regular file (a FIFO, a device, a folder) are refused
+	with "Couldn't write file '%1': ..." naming the target, by open() and again by commit().
 
 	Writers either use the stream of open() (commit() then checks that every write reached the
 	file before it renames) or write temporaryPath() themselves and check their own writes.
 */
 class SafeFileReplacement {
 public:
-	/*! Chooses the temporary file name next to the target. */
-	explicit SafeFileReplacement(const ZEK::Path & target);
+	/*! Chooses the temporary file name next to the target. With separateHardLinks a target with
+		other hard links is replaced too, and the other names keep the old content (for files a
+		program writes as its own output, such as a run's restart data, where a backup made with
+		hard links is to stay as it was). */
+	explicit SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks = false);
 	/*! Removes the temporary file unless it was committed. Never throws. */
 	~SafeFileReplacement();
 
@@ -72,6 +75,7 @@ private:
 	std::string		m_refusal;
 	ZEK::Path		m_temporary;
 	std::ofstream	m_stream;
+	bool			m_separateHardLinks = false;
 	bool			m_opened = false;
 	bool			m_committed = false;
 };
