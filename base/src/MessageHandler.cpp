@@ -1,10 +1,12 @@
 #include <ZEK/MessageHandler.h>
 
 #include <ZEK/Path.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include <chrono>
 #include <ctime>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -108,17 +110,18 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 	if (logfilePath.empty() || m_logfileVerbosity == 0)
 		return true;
 
-	const std::ios_base::openmode mode = append ? (std::ios_base::out | std::ios_base::app)
-												: (std::ios_base::out | std::ios_base::trunc);
-	const Path logPath(logfilePath);
-	m_logFile.reset(new std::ofstream(logPath.str(), mode));
-	if (append && m_logFile->good())
-		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
-	if (!m_logFile->good()) {
+	// a new file in the old one's place: a backup sharing the old file through a hard link keeps
+	// its log, and a continued run's log starts with the earlier rows
+	m_logFile.reset(new std::ofstream);
+	std::string reason;
+	if (!SafeFileReplacement::openAsNewFile(*m_logFile, Path(logfilePath),
+											append ? std::numeric_limits<std::uintmax_t>::max() : 0, reason)) {
 		closeLogFile();
-		errmsg = "Cannot open/create logfile '" + logfilePath + "'.";
+		errmsg = "Cannot open/create logfile '" + logfilePath + "'. " + reason;
 		return false;
 	}
+	if (append)
+		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
 	return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ZEK/SafeFileReplacement.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -37,8 +38,9 @@ std::filesystem::path finalTarget(const std::filesystem::path & name) {
 } // namespace
 
 
-SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target) :
-	m_target(target)
+SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks) :
+	m_target(target),
+	m_separateHardLinks(separateHardLinks)
 {
 	if (std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::u8path(target.str())))) {
 		const std::filesystem::path resolved = finalTarget(std::filesystem::u8path(target.str()));
@@ -53,10 +55,15 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target) :
 }
 
 
-void SafeFileReplacement::checkTarget(const char * funcId) const {
+void SafeFileReplacement::checkTarget(const char * funcId, bool separateHardLinks) const {
 	std::string reason = m_refusal;
 	struct stat st;
-	if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+	if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+		// a FIFO would block the writer or be replaced by a plain file, a device be lost, and a
+		// folder cannot be replaced by a file
+		reason = "Couldn't write file '%1': it is not a regular file.";
+	}
+	else if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0) {
 		// a file the user marked read-only stays as it is, also for the super-user, who could
 		// otherwise rename over it in a writable folder
 		if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(m_final.str().c_str(), W_OK) != 0)
@@ -64,7 +71,7 @@ void SafeFileReplacement::checkTarget(const char * funcId) const {
 		// a new file renamed over one with other hard links would split them (the other names
 		// keep the old bytes); writing into the file itself would lose the old bytes on a full
 		// disk or a crash, so such a file is refused
-		else if (st.st_nlink > 1)
+		else if (st.st_nlink > 1 && !separateHardLinks && !m_separateHardLinks)
 			reason = "Couldn't write file '%1': the file has other hard links, which replacing it would separate.";
 	}
 	if (!reason.empty())
@@ -132,6 +139,63 @@ void SafeFileReplacement::replace(const ZEK::Path & target, const std::string & 
 	std::ostream & out = replacement.open(funcId);
 	out.write(content.data(), static_cast<std::streamsize>(content.size()));
 	replacement.commit(funcId);
+}
+
+
+bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & target, std::uintmax_t keptBytes,
+										std::string & reason)
+{
+	const char * const FUNC_ID = "[SafeFileReplacement::openAsNewFile]";
+	reason.clear();
+	if (out.is_open())
+		out.close();
+	SafeFileReplacement replacement(target);
+	try {
+		// the old content stays with the other names: that is the point of a new file
+		replacement.checkTarget(FUNC_ID, true);
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
+	const std::filesystem::path finalPath = std::filesystem::u8path(replacement.m_final.str());
+	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
+	std::error_code ec;
+	const bool existed = std::filesystem::is_regular_file(finalPath, ec);
+	if (!ZEK::openOutputFileStream(out, replacement.m_temporary, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
+		reason = ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str();
+		return false;
+	}
+	if (keptBytes > 0 && existed) {
+		std::ifstream in(finalPath, std::ios_base::binary);
+		char buffer[64 * 1024];
+		while (keptBytes > 0 && in && out) {
+			in.read(buffer, static_cast<std::streamsize>(std::min<std::uintmax_t>(keptBytes, sizeof(buffer))));
+			const std::streamsize n = in.gcount();
+			out.write(buffer, n);
+			keptBytes -= static_cast<std::uintmax_t>(n);
+		}
+		if (in.bad())
+			out.setstate(std::ios_base::badbit);
+	}
+	out.flush();
+	if (existed) {
+		const std::filesystem::file_status old = std::filesystem::status(finalPath, ec);
+		if (!ec)
+			std::filesystem::permissions(temporary, old.permissions(), ec);
+		ec.clear();
+	}
+	if (out.good())
+		std::filesystem::rename(temporary, finalPath, ec);
+	if (!out.good() || ec) {
+		out.close();
+		std::filesystem::remove(temporary, ec);
+		reason = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str();
+		return false;
+	}
+	// the stream now writes the renamed file; the replacement has nothing left to remove
+	replacement.m_committed = true;
+	return true;
 }
 
 } // namespace ZEK

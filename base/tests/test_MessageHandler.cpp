@@ -13,6 +13,7 @@
 
 #include <KorvinaTest/MessageRecorder.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ZEK::MessageHandler;
@@ -242,9 +243,38 @@ TEST_F(MessageHandlerTest, AttachLogFile) {
 	// a file that cannot be created
 	const std::string bad = (m_dir / "missing" / "screenlog.txt").string();
 	EXPECT_FALSE(m_handler.attachLogFile(bad, false, errmsg));
-	EXPECT_EQ(errmsg, "Cannot open/create logfile '" + bad + "'.");
+	EXPECT_EQ(errmsg, "Cannot open/create logfile '" + bad + "'. Couldn't create file '" + bad + "'.");
 	EXPECT_EQ(m_handler.m_logFile, nullptr);
 	EXPECT_EQ(post("console only", MessageType::Error, "[R]", 1), "console only\n");
+}
+
+
+/*! A results folder copied with hard links (cp -al) shares its log with the backup: a new run,
+	and a continued one, write a new log in its place and the backup's log stays as it was. A
+	FIFO in the log's place is refused, not blocked on. */
+TEST_F(MessageHandlerTest, LogOfABackupStaysAsItWas) {
+	std::string errmsg;
+	post("good run", MessageType::Error, "[R]", 1);
+	m_handler.closeLogFile();
+	const std::string good = log();
+	const std::filesystem::path backup = m_dir / "backup.txt";
+	std::filesystem::create_hard_link(m_logPath, backup);
+	for (bool append : { true, false }) {
+		SCOPED_TRACE(append ? "continued" : "new run");
+		ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), append, errmsg)) << errmsg;
+		post("failed run", MessageType::Error, "[R]", 1);
+		m_handler.closeLogFile();
+		EXPECT_EQ(readFile(backup), good);
+		EXPECT_NE(log().find("failed run"), std::string::npos);
+		EXPECT_EQ(append, log().find("good run") != std::string::npos);
+	}
+
+	const std::filesystem::path fifo = m_dir / "fifo.txt";
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+	EXPECT_FALSE(m_handler.attachLogFile(fifo.string(), true, errmsg));
+	EXPECT_NE(errmsg.find("not a regular file"), std::string::npos) << errmsg;
+	EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+	EXPECT_EQ(m_handler.m_logFile, nullptr);
 }
 
 

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
+
+#include <sys/stat.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
@@ -107,13 +110,14 @@ TEST(SafeFileReplacement, CompleteWriteReplacesTheFile) {
 	message naming it, and keeps its bytes and its links. Both forms of writing are checked: the
 	stream of open() and a writer that fills temporaryPath() itself. */
 TEST(SafeFileReplacement, LinkedAndWriteProtectedTargets) {
-	enum Kind { Symlink, SymlinkToSymlink, DanglingSymlink, HardLink, WriteProtected };
+	enum Kind { Symlink, SymlinkToSymlink, DanglingSymlink, HardLink, WriteProtected, Fifo, LinkToFifo };
 	const struct {
 		const char *	m_name;
 		Kind			m_kind;
 	} cases[] = {
 		{ "symbolic link", Symlink }, { "link to a link", SymlinkToSymlink },
 		{ "dangling link", DanglingSymlink }, { "hard link", HardLink }, { "write-protected", WriteProtected },
+		{ "FIFO", Fifo }, { "link to a FIFO", LinkToFifo },
 	};
 	for (bool streamForm : { true, false }) {
 		for (const auto & c : cases) {
@@ -121,10 +125,14 @@ TEST(SafeFileReplacement, LinkedAndWriteProtectedTargets) {
 			KorvinaTest::ScratchDir dir;
 			fs::create_directories(dir.path("proj"));
 			const std::string linked = dir.path("synced/file.txt");
-			if (c.m_kind != DanglingSymlink)
+			const bool fifo = c.m_kind == Fifo || c.m_kind == LinkToFifo;
+			if (c.m_kind != DanglingSymlink && !fifo)
 				dir.write("synced/file.txt", "old");
 			else
 				fs::create_directories(dir.path("synced"));
+			if (c.m_kind == LinkToFifo) {
+				ASSERT_EQ(0, ::mkfifo(linked.c_str(), 0644));
+			}
 			const std::string target = dir.path("proj/file.txt");
 			switch (c.m_kind) {
 				case Symlink :
@@ -139,6 +147,10 @@ TEST(SafeFileReplacement, LinkedAndWriteProtectedTargets) {
 					dir.write("proj/file.txt", "old");
 					fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 					break;
+				case Fifo :
+					ASSERT_EQ(0, ::mkfifo(target.c_str(), 0644)); break;
+				case LinkToFifo :
+					fs::create_symlink("../synced/file.txt", target); break;
 			}
 			std::string message;
 			try {
@@ -154,8 +166,14 @@ TEST(SafeFileReplacement, LinkedAndWriteProtectedTargets) {
 			catch (ZEK::Exception & ex) {
 				message = ex.what();
 			}
-			const bool refused = c.m_kind == HardLink || c.m_kind == WriteProtected;
-			if (refused) {
+			const bool refused = c.m_kind == HardLink || c.m_kind == WriteProtected || fifo;
+			if (fifo) {
+				// neither blocked on nor replaced by a plain file
+				EXPECT_NE(std::string::npos, message.find("not a regular file")) << message;
+				EXPECT_TRUE(fs::is_fifo(fs::status(target)));
+				EXPECT_EQ(c.m_kind == LinkToFifo, fs::is_symlink(fs::symlink_status(target)));
+			}
+			else if (refused) {
 				EXPECT_NE(std::string::npos, message.find(target)) << message;
 				EXPECT_EQ("old", contents(target));
 				if (c.m_kind == HardLink) {
@@ -178,4 +196,110 @@ TEST(SafeFileReplacement, LinkedAndWriteProtectedTargets) {
 					EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
 		}
 	}
+}
+
+
+/*! A file written along the way (a log) is opened as a new file in the target's place: another
+	name of the old file (a backup made with hard links) keeps the old content; continued, the
+	new file starts with the bytes of the old file asked for. Targets refused by the replacement are
+	refused here too, naming the target and leaving it as it was, except that hard links are
+	separated on purpose. */
+TEST(SafeFileReplacement, WrittenAlongTheWayAsANewFile) {
+	enum Kind { None, Plain, HardLink, Symlink, WriteProtected, Fifo, MissingFolder };
+	const std::uintmax_t ALL = std::numeric_limits<std::uintmax_t>::max();
+	const struct {
+		const char *	m_name;
+		Kind			m_kind;
+		std::uintmax_t	m_kept;			// bytes of the old file carried over
+		const char *	m_old;			// content of the old file
+		const char *	m_expected;		// null: refused
+	} cases[] = {
+		{ "no file", None, ALL, "", "new\n" },
+		{ "plain, written anew", Plain, 0, "row 1\n", "new\n" },
+		{ "plain, continued", Plain, ALL, "row 1\n", "row 1\nnew\n" },
+		{ "continued from a part", Plain, 6, "row 1\nro", "row 1\nnew\n" },
+		{ "binary, continued", Plain, ALL, "\x01\x02\xff", "\x01\x02\xff" "new\n" },
+		{ "hard link, written anew", HardLink, 0, "row 1\n", "new\n" },
+		{ "hard link, continued", HardLink, ALL, "row 1\n", "row 1\nnew\n" },
+		{ "symbolic link, continued", Symlink, ALL, "row 1\n", "row 1\nnew\n" },
+		{ "write-protected", WriteProtected, ALL, "row 1\n", nullptr },
+		{ "FIFO", Fifo, 0, "", nullptr },
+		{ "missing folder", MissingFolder, 0, "", nullptr },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		fs::create_directories(dir.path("log"));
+		std::string target = dir.path("log/screenlog.txt");
+		const std::string other = dir.path("backup.txt");
+		switch (c.m_kind) {
+			case None : break;
+			case Plain : dir.write("log/screenlog.txt", c.m_old); break;
+			case HardLink :
+				dir.write("log/screenlog.txt", c.m_old);
+				fs::create_hard_link(target, other); break;
+			case Symlink :
+				dir.write("backup.txt", c.m_old);
+				fs::create_symlink("../backup.txt", target); break;
+			case WriteProtected :
+				dir.write("log/screenlog.txt", c.m_old);
+				fs::permissions(target, fs::perms::owner_read | fs::perms::group_read); break;
+			case Fifo :
+				ASSERT_EQ(0, ::mkfifo(target.c_str(), 0644)); break;
+			case MissingFolder :
+				target = dir.path("missing/screenlog.txt"); break;
+		}
+		std::ofstream out;
+		std::string reason;
+		const bool opened = ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(target), c.m_kept, reason);
+		if (c.m_expected == nullptr) {
+			EXPECT_FALSE(opened);
+			EXPECT_FALSE(out.is_open());
+			EXPECT_NE(std::string::npos, reason.find(target)) << reason;
+			if (c.m_kind == WriteProtected) {
+				EXPECT_EQ(c.m_old, contents(target));
+			}
+			if (c.m_kind == Fifo) {
+				EXPECT_TRUE(fs::is_fifo(fs::status(target)));
+			}
+		}
+		else {
+			ASSERT_TRUE(opened) << reason;
+			out << "new\n";
+			out.close();
+			EXPECT_EQ(c.m_expected, contents(target));
+			if (c.m_kind == HardLink) {
+				EXPECT_EQ(c.m_old, contents(other));
+				EXPECT_EQ(1u, fs::hard_link_count(target));
+			}
+			if (c.m_kind == Symlink) {
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ(c.m_expected, contents(other));
+			}
+		}
+		// no temporary file is left
+		for (const char * folder : { "", "log" })
+			for (const fs::directory_entry & e : fs::directory_iterator(dir.path(folder)))
+				EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
+	}
+	// a full disk while the old content is copied: refused, the old file and its other name kept
+	const std::uintmax_t ALL_BYTES = std::numeric_limits<std::uintmax_t>::max();
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("screenlog.txt", BIG + "\n");
+	fs::create_hard_link(target, dir.path("backup.txt"));
+	std::ofstream out;
+	std::string reason;
+	{
+		KorvinaTest::FullDisk full(64);
+		EXPECT_FALSE(ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(target), ALL_BYTES, reason));
+	}
+	EXPECT_EQ(BIG + "\n", contents(target));
+	EXPECT_EQ(2u, fs::hard_link_count(target));
+
+	// a program's own output replaced with separated hard links: the other name keeps the old bytes
+	ZEK::SafeFileReplacement own{ ZEK::Path(target), true };
+	own.open("[test]") << "new";
+	own.commit("[test]");
+	EXPECT_EQ("new", contents(target));
+	EXPECT_EQ(BIG + "\n", contents(dir.path("backup.txt")));
 }

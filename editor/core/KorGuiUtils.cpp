@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QFile>
 #include <QRegExp>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTableView>
 
@@ -18,6 +17,7 @@
 #include <Panelo/ValidatingLineEdit.h>
 #include <ZEK/Flag.h>
 #include <ZEK/Exception.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include "KorSettings.h"
 
@@ -93,31 +93,32 @@ QDate parseDate(const std::string & text) {
 
 
 bool copyReplacing(const QString & source, const QString & target) {
+	const char * const FUNC_ID = "[KorGuiUtils::copyReplacing]";
 	QFile in(source);
 	if (!in.open(QIODevice::ReadOnly))
 		return false;
-	QSaveFile out(target);
-	if (!out.open(QIODevice::WriteOnly))
-		return false;
-	char buffer[64 * 1024];
-	for (;;) {
-		const qint64 n = in.read(buffer, sizeof(buffer));
-		if (n < 0) {
-			out.cancelWriting();
-			break;
+	// the safe replacement follows symbolic links and refuses write-protected, hard-linked and
+	// special files (a FIFO), which a plain save file would replace or split
+	try {
+		ZEK::SafeFileReplacement replacement(toPath(target));
+		std::ostream & out = replacement.open(FUNC_ID);
+		char buffer[64 * 1024];
+		for (;;) {
+			const qint64 n = in.read(buffer, sizeof(buffer));
+			if (n < 0)
+				return false;		// the temporary file goes with the replacement
+			if (n == 0)
+				break;
+			if (!out.write(buffer, n))
+				return false;
 		}
-		if (n == 0)
-			break;
-		if (out.write(buffer, n) != n) {
-			out.cancelWriting();
-			break;
-		}
+		replacement.commit(FUNC_ID);
 	}
-	// a write error can show only when the buffer is flushed; commit() alone would not notice it
-	if (!out.flush())
-		out.cancelWriting();
-	// after a cancelled write commit() removes the temporary file and the target stays
-	return out.commit();
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
+		return false;
+	}
+	return true;
 }
 
 

@@ -42,7 +42,9 @@ QString toVariableName(const QString & text, bool cleanUp);
 QDate parseDate(const std::string & text);
 /*! Copies source to target through a temporary file beside the target that is renamed over it
 	once complete: an existing target is replaced only by a complete copy and stays as it was on
-	any failure (missing source or target directory, full disk). True when the copy is in place. */
+	any failure (missing source or target directory, full disk). A symbolic link is followed; a
+	write-protected or hard-linked target and one that is not a regular file are refused (see
+	ZEK::SafeFileReplacement). True when the copy is in place. */
 bool copyReplacing(const QString & source, const QString & target);
 /*! Sets the height of the table's rows from the application font. */
 void setTableRowHeight(QTableView * view, bool doubleMargin);

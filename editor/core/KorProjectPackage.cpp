@@ -36,6 +36,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 #include <ZEK/Exception.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
 
 #include "KorGuiUtils.h"
@@ -1581,19 +1582,23 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 		return false;
 	}
 
-	// an existing package of that name is replaced only by the complete new one
-	QString partial = packageFile + ".writing";
-	for (int n = 2; QFileInfo::exists(partial) || QFileInfo(partial).isSymLink(); ++n)
-		partial = packageFile + ".writing" + QString::number(n);
-	bool written = compressFolder(partial, folder);
-	Panelo::Directories::removeDirRecursively(folder);
-	if (written) {
-		std::error_code ec;
-		fs::rename(nativePath(partial), nativePath(packageFile), ec);
-		written = !ec;
+	// an existing package of that name is replaced only by the complete new one (a link followed,
+	// a write-protected, hard-linked or special file refused)
+	bool written = false;
+	{
+		ZEK::SafeFileReplacement target(ZEK::Path(packageFile.toStdString()));
+		written = compressFolder(QString::fromStdString(target.temporaryPath().str()), folder);
+		if (written) {
+			try {
+				target.commit("[KorProjectPackage::createProjectPackage]");
+			}
+			catch (ZEK::Exception & ex) {
+				ex.writeMessageStack();
+				written = false;
+			}
+		}
 	}
-	if (!written && QFileInfo::exists(partial))
-		QFile::remove(partial);
+	Panelo::Directories::removeDirRecursively(folder);
 	if (!written) {
 		Panelo::Dialogs::critical(parent, tr("Export error"), tr("Cannot create project package '%1'.").arg(packageFile));
 		return false;

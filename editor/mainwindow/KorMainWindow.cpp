@@ -13,7 +13,6 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QNetworkAccessManager>
-#include <QSaveFile>
 #include <QSettings>
 #include <QScreen>
 #include <QScrollArea>
@@ -41,6 +40,7 @@
 #include <Panelo/ScreenFit.h>
 #include <WTXGUI/WebPageOpener.h>
 #include <ZEK/Exception.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Path.h>
 #include <ZEK/Quantity.h>
@@ -897,18 +897,27 @@ void KorMainWindow::on_actionExport_X3D_triggered() {
 			text = &geometry.m_x3dText;
 		}
 
-		// an old file is replaced only by a completely written one; a failed write is reported
-		QSaveFile file(fileName);
-		if (!file.open(QIODevice::WriteOnly)) {
+		// an old file is replaced only by a completely written one (a link followed, a
+		// write-protected, hard-linked or special file refused); a failed write is reported
+		const char * const FUNC_ID = "[KorMainWindow::on_actionExport_X3D_triggered]";
+		ZEK::SafeFileReplacement file(KorGuiUtils::toPath(fileName));
+		std::ostream * out = nullptr;
+		try {
+			out = &file.open(FUNC_ID);
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
 			Panelo::Dialogs::critical(this, tr("Cannot open export file"), fileName);
 			return;
 		}
-		const QByteArray utf8 = QString::fromStdString(*text).toUtf8();
-		// a write error may show only when the buffer is flushed
-		if (file.write(utf8) != utf8.size() || !file.flush())
-			file.cancelWriting();
-		if (!file.commit())
+		try {
+			out->write(text->data(), static_cast<std::streamsize>(text->size()));
+			file.commit(FUNC_ID);
+		}
+		catch (ZEK::Exception & ex) {
+			ex.writeMessageStack();
 			Panelo::Dialogs::critical(this, tr("Cannot write export file"), fileName);
+		}
 	}
 	catch (std::exception & ex) {
 		Panelo::Dialogs::critical(this, tr("Error while 3D export"), QString::fromStdString(ex.what()));

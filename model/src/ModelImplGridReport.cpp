@@ -9,6 +9,7 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
@@ -57,8 +58,11 @@ void ModelImpl::writeGeometryInfo() {
 	// without a results directory the name would resolve against the file system root
 	const ZEK::Path path(m_dirs.resultsDir.str() + "/GeometryInfo.txt");
 	std::ofstream out;
-	if (!m_dirs.resultsDir.isValid() || !ZEK::openOutputFileStream(out, path, std::ios_base::trunc))
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
+	// a new file in the old one's place: a backup sharing the old file through a hard link keeps it
+	std::string reason;
+	if (!m_dirs.resultsDir.isValid() || !ZEK::SafeFileReplacement::openAsNewFile(out, path, 0, reason))
+		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID),
+			ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
 	out.imbue(std::locale::classic());
 
 	const auto writeTable = [&](const std::string & firstColumn, const std::vector<std::pair<std::string, double> > & rows,

@@ -9,12 +9,12 @@
 #endif
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <Panelo/Dialogs.h>
 
+#include <ZEK/Exception.h>
 #include <ZEK/MessageRouter.h>
 
 #include "JOBC/RemoteSolverClientCommands.h"
@@ -61,6 +61,9 @@ qint64 expectedReply(qint64 request) {
 
 /*! Pause between two looks at the bytes the server has not received yet, in ms. */
 const int HANDOVER_CHECK_INTERVAL = 100;
+
+/*! Where a failed download write is reported from. */
+const char * const DOWNLOAD_ID = "[RemoteSolverClientBase::download]";
 
 void logError(const QString & text, const char * functionId) {
 	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Error, functionId, -1);
@@ -149,10 +152,17 @@ void RemoteSolverClientBase::sendingFailed() {
 void RemoteSolverClientBase::waitForDownload(const QString & targetFile) {
 	waitForReply(Cmd::MSG_FETCH_RESULTS, false);
 	m_downloadedFile.clear();
-	m_downloadFile.reset(new QSaveFile(targetFile));
+	m_downloadTarget = targetFile;
+	m_downloadFile.reset(new ZEK::SafeFileReplacement(ZEK::Path(targetFile.toStdString())));
 	// a file that cannot be written is reported when the archive has arrived
-	if (!m_downloadFile->open(QIODevice::WriteOnly))
+	try {
+		m_downloadStream = &m_downloadFile->open(DOWNLOAD_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
 		m_downloadFile.reset();
+		m_downloadStream = nullptr;
+	}
 	m_downloadRequested = true;
 	emit downloadStateChanged(true);
 }
@@ -297,6 +307,7 @@ void RemoteSolverClientBase::resetReceiveState() {
 	// clear() gives the memory back, however large the message had grown
 	m_message.clear();
 	m_downloadFile.reset();		// an archive not committed leaves no file behind
+	m_downloadStream = nullptr;
 	if (m_downloadRequested) {
 		m_downloadRequested = false;
 		emit downloadStateChanged(false);
@@ -398,8 +409,8 @@ void RemoteSolverClientBase::readBlock() {
 		const QByteArray data = m_tcpSocket->readAll();
 		if (m_messageType != Cmd::MSG_DOWNLOAD)
 			m_message.append(data);
-		else if (m_downloadFile != nullptr && m_downloadFile->write(data) != data.size())
-			m_downloadFile->cancelWriting();		// reported when the archive is complete
+		else if (m_downloadFile != nullptr)
+			m_downloadStream->write(data.constData(), data.size());		// checked by the commit
 		m_bytesReceived += data.size();
 	}
 	else if (m_tcpSocket->bytesAvailable() > 0) {
@@ -413,14 +424,18 @@ void RemoteSolverClientBase::readBlock() {
 		m_messageSize = 0;
 		// the reply to the download request, the archive or a failure, ends the download
 		const bool endsDownload = m_downloadRequested;
-		// a failed last flush does not always fail the commit: the flush is checked on its own
+		// the commit checks every write and the last flush before the archive replaces the file
 		if (m_messageType == Cmd::MSG_DOWNLOAD && m_downloadFile != nullptr) {
-			if (!m_downloadFile->flush())
-				m_downloadFile->cancelWriting();
-			if (m_downloadFile->commit())
-				m_downloadedFile = m_downloadFile->fileName();
+			try {
+				m_downloadFile->commit(DOWNLOAD_ID);
+				m_downloadedFile = m_downloadTarget;
+			}
+			catch (ZEK::Exception & ex) {
+				ex.writeMessageStack();
+			}
 		}
 		m_downloadFile.reset();
+		m_downloadStream = nullptr;
 		m_downloadRequested = false;
 		processMessage();
 		if (endsDownload)

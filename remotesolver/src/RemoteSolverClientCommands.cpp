@@ -8,10 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTcpSocket>
 
+#include <ZEK/Exception.h>
 #include <ZEK/MD5Context.h>
+#include <ZEK/SafeFileReplacement.h>
 
 namespace JOBC {
 namespace RemoteSolverClientCommands {
@@ -270,14 +271,19 @@ bool readDownload(const QByteArray & msg, const QString & targetFilePath) {
 	qint64 msgType = 0;
 	if (!readHeader(msg, totalSize, msgType) || totalSize != msg.size())
 		return false;
-	// an existing file is replaced only by the complete archive
-	QSaveFile target(targetFilePath);
-	if (!target.open(QIODevice::WriteOnly))
+	// an existing file is replaced only by the complete archive (a link followed, a
+	// write-protected, hard-linked or special file refused)
+	const char * const FUNC_ID = "[RemoteSolverClientCommands::readDownload]";
+	try {
+		ZEK::SafeFileReplacement target(ZEK::Path(targetFilePath.toStdString()));
+		target.open(FUNC_ID).write(msg.constData() + HEADER_SIZE, totalSize - HEADER_SIZE);
+		target.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		ex.writeMessageStack();
 		return false;
-	const qint64 archiveSize = totalSize - HEADER_SIZE;
-	if (target.write(msg.constData() + HEADER_SIZE, archiveSize) != archiveSize || !target.flush())
-		target.cancelWriting();
-	return target.commit();
+	}
+	return true;
 }
 
 

@@ -1,6 +1,8 @@
 // Connection, login, framing of received messages and time limits of the remote solver client.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -337,6 +339,44 @@ TEST_F(RemoteSolverLogin, anAskedForArchiveGrowsWithItsBytes) {
 		}
 	}
 	EXPECT_TRUE(JobcTest::shownBoxes().isEmpty());
+}
+
+
+/*! The archive received replaces the chosen file only when that may be replaced: a file with
+	another hard link (a backup) or marked read-only keeps its bytes, and no file counts as
+	downloaded; a plain file gets the archive. */
+TEST_F(RemoteSolverLogin, aDownloadKeepsLinkedAndProtectedFiles) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const auto fileBytes = [](const std::string & path) {
+		QFile f(QString::fromStdString(path));
+		return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+	};
+	const std::string backup = dir.write("backup/a.7z", "old");
+	fs::create_hard_link(backup, dir.path("linked.7z"));
+	const std::string protectedFile = dir.write("protected.7z", "old");
+	fs::permissions(protectedFile, fs::perms::owner_read);
+	const std::string plain = dir.write("plain.7z", "old");
+	const QByteArray payload(1000, 'z');
+	Server server;
+	server.reply(1, Server::message(100));
+	edit("lineEditServerPort")->setText(QString::number(server.port()));
+	clickLogin();
+	ASSERT_TRUE(Server::waitFor([&]() { return server.types().contains(8); }));
+	for (const std::string & target : { dir.path("linked.7z"), protectedFile, plain }) {
+		SCOPED_TRACE(target);
+		m_client.waitForDownload(QString::fromStdString(target));
+		server.send(Server::int64(16 + payload.size()) + Server::int64(104) + payload);
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_client.isDownloading(); }));
+		const bool replaceable = target == plain;
+		EXPECT_EQ(m_client.downloadedFile(), replaceable ? QString::fromStdString(target) : QString());
+		EXPECT_EQ(fileBytes(target), replaceable ? payload : QByteArray("old"));
+	}
+	m_client.m_tcpSocket->abort();
+	EXPECT_EQ(fileBytes(backup), QByteArray("old"));
+	EXPECT_EQ(fs::hard_link_count(backup), 2u);
+	EXPECT_EQ(fs::status(protectedFile).permissions(), fs::perms::owner_read);
+	EXPECT_EQ(dir.entries().size(), 4u) << "no temporary file is left";
 }
 
 

@@ -1,6 +1,10 @@
 // Message layout, list readers and the upload of the remote solver protocol.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -161,6 +165,33 @@ TEST(RemoteSolverMessages, downloadWritesTheArchiveBytes) {
 	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
 	EXPECT_EQ(f.readAll(), archive);
 	EXPECT_FALSE(Cmd::readDownload(Server::message(104, archive), QString::fromStdString(dir.path("missing/dir/job.7z"))));
+
+	// a target with another hard link (a backup) or marked read-only, and a FIFO, are refused and
+	// keep what they were; a symbolic link is followed and stays
+	namespace fs = std::filesystem;
+	const auto fileBytes = [](const std::string & path) {
+		QFile f(QString::fromStdString(path));
+		return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+	};
+	const std::string backup = dir.write("backup/job.7z", "old");
+	const std::string linked = dir.path("linked.7z");
+	fs::create_hard_link(backup, linked);
+	const std::string protectedFile = dir.write("protected.7z", "old");
+	fs::permissions(protectedFile, fs::perms::owner_read);
+	const std::string fifo = dir.path("fifo.7z");
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+	for (const std::string & refused : { linked, protectedFile, fifo })
+		EXPECT_FALSE(Cmd::readDownload(Server::message(104, archive), QString::fromStdString(refused))) << refused;
+	EXPECT_EQ(fileBytes(backup), "old");
+	EXPECT_EQ(fileBytes(linked), "old");
+	EXPECT_EQ(fileBytes(protectedFile), "old");
+	EXPECT_TRUE(fs::is_fifo(fifo));
+	const std::string symlink = dir.path("symlink.7z");
+	fs::create_symlink("backup/job.7z", symlink);
+	fs::remove(linked);
+	ASSERT_TRUE(Cmd::readDownload(Server::message(104, archive), QString::fromStdString(symlink)));
+	EXPECT_TRUE(fs::is_symlink(symlink));
+	EXPECT_EQ(QByteArray::fromStdString(fileBytes(backup)), archive);
 }
 
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <iomanip>
 #include <system_error>
 
@@ -200,9 +201,12 @@ void Tablo::writeHeaderTo(const ZEK::Path & path, const char * funcId) {
 	// the type must be known before anything is written in the text form
 	const std::string typeText = m_binary ? std::string() : type2string(m_type);
 
+	// a new file in the old one's place: a backup sharing the old file through a hard link keeps it
 	m_out.reset(new std::ofstream);
-	if (!ZEK::openOutputFileStream(*m_out, path, std::ios_base::binary | std::ios_base::trunc))
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), funcId);
+	std::string reason;
+	if (!ZEK::SafeFileReplacement::openAsNewFile(*m_out, path, 0, reason))
+		throw ZEK::Exception(ZEK::Exception(reason, funcId),
+			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), funcId);
 	std::ofstream & out = *m_out;
 
 	ZEK::Version::write(out, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
@@ -378,8 +382,9 @@ void Tablo::reopenForWriting(const ZEK::Path & fname) {
 	const std::filesystem::path fsPath = std::filesystem::u8path(m_filename.str());
 	std::error_code ec;
 	const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+	std::uintmax_t keep = std::numeric_limits<std::uintmax_t>::max();
 	if (!ec && size > m_dataOffset) {
-		std::uintmax_t keep = size;
+		keep = size;
 		if (m_binary) {
 			const std::uintmax_t recordSize = 8u * (m_nValues + 1u);
 			keep = m_dataOffset + (size - m_dataOffset) / recordSize * recordSize;
@@ -401,17 +406,16 @@ void Tablo::reopenForWriting(const ZEK::Path & fname) {
 				keep = pos;
 			}
 		}
-		if (keep != size) {
-			std::filesystem::resize_file(fsPath, keep, ec);
-			if (ec)
-				throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
-		}
 	}
 
+	// the rows are appended to a new file that starts with the old one's complete records, so
+	// that a backup sharing the old file through a hard link keeps it as it was
 	m_out.reset(new std::ofstream);
-	if (!ZEK::openOutputFileStream(*m_out, m_filename, std::ios_base::binary | std::ios_base::app)) {
+	std::string reason;
+	if (!ZEK::SafeFileReplacement::openAsNewFile(*m_out, m_filename, keep, reason)) {
 		m_out.reset();
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID),
+			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
 	}
 	m_nValues = computeValuesPerRow();
 	applyNumberFormat();

@@ -366,3 +366,46 @@ TEST(TabloWriting, ReopenCutsIncompleteLastRecord) {
 		EXPECT_EQ(r.data(1)[1], 4.0);
 	}
 }
+
+
+/*! A results folder copied with hard links (a backup) shares its files with the run: a new run
+	(writing the header) and a continued one (reopening to append) write a new file in the old
+	one's place, and the backup's file keeps its bytes. */
+TEST(TabloWriting, BackupSharingTheFileKeepsIt) {
+	ScratchDir dir;
+	for (bool binary : { true, false }) {
+		SCOPED_TRACE(binary ? "binary" : "text");
+		std::string fname;
+		{
+			Tablo t;
+			setupHeader(t, dir.path(binary ? "shared" : "sharedtext"), binary);
+			fname = t.m_filename.str();
+			t.writeHeader();
+			const double row[] = { 1, 2 };
+			t.appendData(0, row);
+		}
+		const std::string backup = fname + ".backup";
+		std::filesystem::create_hard_link(fname, backup);
+		const std::string before = readFile(backup);
+		{
+			Tablo t;
+			t.reopenForWriting(fname);
+			const double row[] = { 3, 4 };
+			t.appendData(3600, row);
+		}
+		EXPECT_EQ(readFile(backup), before);
+		Tablo r;
+		r.read(fname);
+		EXPECT_EQ(r.m_timePoints, (std::vector<double>{ 0, 3600 }));
+		std::filesystem::remove(fname);
+		std::filesystem::create_hard_link(backup, fname);
+		{
+			Tablo t;
+			setupHeader(t, dir.path(binary ? "shared" : "sharedtext"), binary);
+			ASSERT_EQ(t.m_filename.str(), fname);
+			t.writeHeader();
+		}
+		EXPECT_EQ(readFile(backup), before);
+		EXPECT_EQ(std::filesystem::hard_link_count(backup), 1u);
+	}
+}

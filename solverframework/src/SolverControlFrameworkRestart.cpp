@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -144,7 +145,14 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 		if (ec)
 			oldSize = 0;
 		std::ofstream out;
-		if (!ZEK::openOutputFileStream(out, m_restartFilename, std::ios_base::binary | std::ios_base::app)) {
+		// a file shared with a backup through a hard link gets a copy of its own first, so that
+		// the new block (and cutting a failed one off again) leaves the backup as it was
+		std::string reason;
+		const bool shared = std::filesystem::hard_link_count(path, ec) > 1 && !ec;
+		if (shared ? !ZEK::SafeFileReplacement::openAsNewFile(out, m_restartFilename,
+															   std::numeric_limits<std::uintmax_t>::max(), reason)
+				   : !ZEK::openOutputFileStream(out, m_restartFilename, std::ios_base::binary | std::ios_base::app))
+		{
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
 			return;
 		}
@@ -164,7 +172,7 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 
 	// modes 0 and 1: the new content goes to a new file that replaces the old one when complete
 	try {
-		ZEK::SafeFileReplacement replacement(m_restartFilename);
+		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
 		std::ofstream out;
 		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc)) {
 			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
@@ -216,7 +224,7 @@ void SolverControlFramework::startEmptyRestartFile() {
 	if (!m_restartFilename.isValid())
 		return;
 	try {
-		ZEK::SafeFileReplacement replacement(m_restartFilename);
+		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
 		std::ofstream out;
 		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
 			return;

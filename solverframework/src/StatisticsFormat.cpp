@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <filesystem>
 #include <iomanip>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/Path.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/Time.h>
 
@@ -62,12 +65,40 @@ LogFileWatch & logFileWatch() {
 }
 
 
+/*! The length of the file's complete lines: the bytes up to its last line feed (0 without one). */
+std::uintmax_t completeLinesSize(const std::string & path) {
+	std::ifstream in(std::filesystem::u8path(path), std::ios_base::binary);
+	std::uintmax_t size = 0;
+	std::uintmax_t pos = 0;
+	char buffer[64 * 1024];
+	while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+		const std::streamsize n = in.gcount();
+		for (std::streamsize i = 0; i < n; ++i)
+			if (buffer[i] == '\n')
+				size = pos + static_cast<std::uintmax_t>(i) + 1;
+		pos += static_cast<std::uintmax_t>(n);
+	}
+	return size;
+}
+
+
 class WatchedLogStream : public std::ofstream {
 public:
 	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode) : m_path(path.str()) {
-		const bool opened = ZEK::openOutputFileStream(*this, path, mode);
 		LogFileWatch & watch = logFileWatch();
 		std::lock_guard<std::mutex> lock(watch.m_mutex);
+		// a stream still open on the file hands over its buffered rows first
+		for (WatchedLogStream * other : watch.m_open)
+			if (other->m_path == m_path)
+				other->flush();
+		// a new file in the old one's place (appended: starting with the old file's complete
+		// lines, a line a full disk or a killed run cut left out), so that a backup sharing the
+		// old file through a hard link keeps its rows
+		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
+		std::string reason;
+		const bool opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
+		if (!opened)
+			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		watch.m_open.insert(this);
 		if (!opened)
 			watch.noteFailure(m_path);
@@ -93,6 +124,8 @@ public:
 		}
 	}
 
+	const std::string & path() const { return m_path; }
+
 	/*! Flushes and notes a failed write; the watch's mutex is held. */
 	void check(LogFileWatch & watch) {
 		if (!is_open())
@@ -105,15 +138,6 @@ public:
 	std::string		m_path;
 };
 
-
-/*! True when the file ends with a complete line (a statistics row or header). */
-bool endsWithCompleteLine(const ZEK::Path & path) {
-	std::ifstream in(std::filesystem::u8path(path.str()), std::ios_base::binary);
-	if (!in.seekg(-1, std::ios_base::end))
-		return false;
-	char last = 0;
-	return in.get(last) && last == '\n';
-}
 
 } // namespace
 
@@ -136,9 +160,17 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 	if (!logDir.isValid())
 		return nullptr;
 	const ZEK::Path path = logDir / fileName;
-	// a file cut by a full disk or by a killed run would get the continued rows after a gap or
-	// inside its last line
-	if (restart && !endsWithCompleteLine(path))
+	// the line a full disk or a killed run cut is left out when the file is continued (see
+	// openLogFile()); a file without a whole line is written anew with its header
+	if (restart) {
+		// a stream still open on the file hands over its buffered rows first
+		LogFileWatch & watch = logFileWatch();
+		std::lock_guard<std::mutex> lock(watch.m_mutex);
+		for (WatchedLogStream * other : watch.m_open)
+			if (other->path() == path.str())
+				other->flush();
+	}
+	if (restart && completeLinesSize(path.str()) == 0)
 		restart = false;
 	return openLogFile(path, restart ? std::ios_base::app : std::ios_base::trunc);
 }

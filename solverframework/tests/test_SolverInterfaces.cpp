@@ -121,8 +121,8 @@ TEST(SolverInterfaces, NoStatisticsFilesWithoutLogDirectory) {
 
 
 /*! A log file cut by a full disk is named by failedLogFiles() (the solver warns and exits with an
-	error then) and removed when its stream closes; a continued run appends only to a file that
-	ends with a complete line, and writes any other one anew with its header. */
+	error then) and removed when its stream closes; a continued run appends after the last
+	complete line of a file, and writes one without any anew with its header. */
 TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
 	KorvinaTest::ScratchDir dir;
 	const ZEK::Path logDir(dir.str());
@@ -158,7 +158,8 @@ TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
 		const char *	m_after;		// the file after writing "next\n"
 	} cases[] = {
 		{ "complete file", "header\nrow 1\n", true, "header\nrow 1\nnext\n" },
-		{ "last line cut", "header\nrow 1\nro", false, "next\n" },
+		{ "last line cut", "header\nrow 1\nro", true, "header\nrow 1\nnext\n" },
+		{ "header cut", "hea", false, "next\n" },
 		{ "empty file", "", false, "next\n" },
 		{ "no file", nullptr, false, "next\n" },
 	};

@@ -1,6 +1,7 @@
 #ifndef ZEK_SafeFileReplacementH
 #define ZEK_SafeFileReplacementH
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -15,17 +16,20 @@ namespace ZEK {
 	the old target stays untouched.
 
 	A symbolic link as target is followed: the file it names is replaced and the link stays. A
-	target with other hard links, or one marked read-only (no write permission bit, or not
-	writable for this user), is refused with "Couldn't write file '%1': ..." naming the target,
-	by open() and again by commit().
+	target with other hard links, one marked read-only (no write permission bit, or not writable
+	for this user) and one that is not a regular file (a FIFO, a device, a folder) are refused
+	with "Couldn't write file '%1': ..." naming the target, by open() and again by commit().
 
 	Writers either use the stream of open() (commit() then checks that every write reached the
 	file before it renames) or write temporaryPath() themselves and check their own writes.
 */
 class SafeFileReplacement {
 public:
-	/*! Chooses the temporary file name next to the target. */
-	explicit SafeFileReplacement(const ZEK::Path & target);
+	/*! Chooses the temporary file name next to the target. With separateHardLinks a target with
+		other hard links is replaced too, and the other names keep the old content (for files a
+		program writes as its own output, such as a run's restart data, where a backup made with
+		hard links is to stay as it was). */
+	explicit SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks = false);
 	/*! Removes the temporary file unless it was committed. Never throws. */
 	~SafeFileReplacement();
 
@@ -49,9 +53,20 @@ public:
 		throws ZEK::Exception (see open() and commit()) and keeps the old target on failure. */
 	static void replace(const ZEK::Path & target, const std::string & content, const char * funcId);
 
+	/*! Opens a file that is written along the way (a log, a statistics or result file) as a new
+		file in the target's place, so that other hard links of an old file keep their content: the
+		new file is created beside the target and renamed over it at once. It starts with the first
+		keptBytes bytes of the old file (all of it when the file is shorter). Symbolic links are
+		followed as above; a write-protected target or one that is not a regular file (a FIFO, a
+		device) is refused. Returns false with the reason (naming the target) and the old file
+		untouched on failure. */
+	static bool openAsNewFile(std::ofstream & out, const ZEK::Path & target, std::uintmax_t keptBytes,
+							  std::string & reason);
+
 private:
-	/*! Throws when the target is to be refused (see above). */
-	void checkTarget(const char * funcId) const;
+	/*! Throws when the target is to be refused (see above); a file with other hard links is
+		accepted when those are to be separated. */
+	void checkTarget(const char * funcId, bool separateHardLinks = false) const;
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
@@ -60,6 +75,7 @@ private:
 	std::string		m_refusal;
 	ZEK::Path		m_temporary;
 	std::ofstream	m_stream;
+	bool			m_separateHardLinks = false;
 	bool			m_opened = false;
 	bool			m_committed = false;
 };

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
@@ -132,6 +134,61 @@ TEST(KorGuiUtils, CopyReplacesATargetOnlyWithACompleteCopy) {
 	EXPECT_EQ(contents(target), "old");
 	EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("out")), std::filesystem::directory_iterator()), 2)
 		<< "no temporary file is left";
+}
+
+
+/*! The copy goes through the safe replacement: a symbolic link is followed and stays; a target
+	with another hard link (a backup), one marked read-only (also for the super-user) and a FIFO
+	are refused and keep what they were. */
+TEST(KorGuiUtils, CopyKeepsLinksAndProtectedTargets) {
+	namespace fs = std::filesystem;
+	enum Kind { Symlink, HardLink, WriteProtected, Fifo };
+	const struct {
+		const char *	m_name;
+		Kind			m_kind;
+	} cases[] = {
+		{ "symbolic link", Symlink }, { "hard link", HardLink }, { "write-protected", WriteProtected }, { "FIFO", Fifo },
+	};
+	const auto contents = [](const std::string & path) {
+		std::ifstream in(path, std::ios::binary);
+		std::stringstream s;
+		s << in.rdbuf();
+		return s.str();
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string source = dir.write("source.fmu", "new");
+		const std::string other = dir.write("backup/target.fmu", "old");
+		const std::string target = dir.path("out/target.fmu");
+		fs::create_directories(dir.path("out"));
+		switch (c.m_kind) {
+			case Symlink : fs::create_symlink("../backup/target.fmu", target); break;
+			case HardLink : fs::create_hard_link(other, target); break;
+			case WriteProtected :
+				dir.write("out/target.fmu", "old");
+				fs::permissions(target, fs::perms::owner_read | fs::perms::group_read); break;
+			case Fifo : ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0); break;
+		}
+		const bool copied = KorGuiUtils::copyReplacing(QString::fromStdString(source), QString::fromStdString(target));
+		EXPECT_EQ(c.m_kind == Symlink, copied);
+		switch (c.m_kind) {
+			case Symlink :
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ("new", contents(other)); break;
+			case HardLink :
+				EXPECT_EQ("old", contents(target));
+				EXPECT_EQ("old", contents(other));
+				EXPECT_EQ(2u, fs::hard_link_count(target)); break;
+			case WriteProtected :
+				EXPECT_EQ("old", contents(target));
+				EXPECT_EQ(fs::perms::owner_read | fs::perms::group_read, fs::status(target).permissions()); break;
+			case Fifo :
+				EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target))); break;
+		}
+		EXPECT_EQ(std::distance(fs::directory_iterator(dir.path("out")), fs::directory_iterator()), 1)
+			<< "no temporary file is left";
+	}
 }
 
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <memory>
 
@@ -301,6 +303,20 @@ TEST_F(KorMainWindowActionsTest, ExportFailuresAreShown) {
 	QFile old(q(m_dir.path("a.x3d")));
 	ASSERT_TRUE(old.open(QIODevice::ReadOnly));
 	EXPECT_EQ(old.readAll(), QByteArray("old"));
+	old.close();
+
+	// a file with another hard link (a backup) is refused, not split from its backup
+	m_critical.clear();
+	std::filesystem::create_hard_link(m_dir.path("a.x3d"), m_dir.path("backup.x3d"));
+	action("actionExport_X3D")->trigger();
+	ASSERT_EQ(m_critical.size(), 1u);
+	EXPECT_EQ(m_critical[0].title, QString("Cannot open export file"));
+	for (const char * name : { "a.x3d", "backup.x3d" }) {
+		QFile kept(q(m_dir.path(name)));
+		ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+		EXPECT_EQ(kept.readAll(), QByteArray("old")) << name;
+	}
+	EXPECT_EQ(std::filesystem::hard_link_count(m_dir.path("a.x3d")), 2u);
 
 	// a material assignment without a material
 	m_critical.clear();

@@ -173,7 +173,11 @@ void InputRecord::write(const ZEK::Path & file) const {
 	}
 	for (const auto & r : m_resultFiles)
 		out << "result\t" << r.second << '\t' << r.first << '\n';
-	ZEK::SafeFileReplacement::replace(file, out.str(), "[InputRecord::write]");
+	// the run's own record: a backup sharing it through a hard link keeps the old one
+	const char * const FUNC_ID = "[InputRecord::write]";
+	ZEK::SafeFileReplacement replacement(file, true);
+	replacement.open(FUNC_ID) << out.str();
+	replacement.commit(FUNC_ID);
 }
 
 

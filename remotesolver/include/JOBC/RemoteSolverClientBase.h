@@ -9,9 +9,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <ZEK/SafeFileReplacement.h>
+
 #include "JOBC/RemoteSolverClientCommands.h"
 
-class QSaveFile;
 class QTcpSocket;
 class QTimer;
 
@@ -163,8 +164,13 @@ private:
 	qint64				m_bytesReceived = 0;
 	/*! Set by waitForDownload() until the archive has arrived or another command was sent. */
 	bool				m_downloadRequested = false;
-	/*! The file the archive being received goes to; null when it cannot be written. */
-	std::unique_ptr<QSaveFile>	m_downloadFile;
+	/*! The file the archive being received goes to (replaced only once complete; a link followed,
+		a write-protected, hard-linked or special file refused); null when it cannot be written. */
+	std::unique_ptr<ZEK::SafeFileReplacement>	m_downloadFile;
+	/*! The stream of m_downloadFile. */
+	std::ostream *		m_downloadStream = nullptr;
+	/*! The file name m_downloadFile was made for. */
+	QString				m_downloadTarget;
 	QString				m_downloadedFile;
 	/*! A request is outstanding (see isAwaitingReply()). */
 	bool				m_awaiting = false;

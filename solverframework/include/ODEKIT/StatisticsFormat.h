@@ -30,14 +30,17 @@ void postMetricsTimeLine(const char * text, double seconds, double totalSeconds,
 
 /*! Opens the statistics file of a component in logDir: appended on restart, else truncated.
 	Without a log directory no file is opened (null), so that nothing is written elsewhere. A file
-	that cannot be opened gives a stream in the failed state. A continued run does not append to
-	a file that is missing or cut (its last line unfinished): the file is written anew and restart
-	is set to false, so that the caller writes the header again. The stream is watched (see
+	that cannot be opened gives a stream in the failed state. A continued run appends after the
+	file's last complete line (an unfinished last line is left out); a file that is missing or
+	holds no complete line is written anew and restart is set to false, so that the caller writes
+	the header again. The stream is watched (see
 	openLogFile()). */
 std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, const char * fileName, bool & restart);
 
-/*! Opens a log file the run writes along the way (statistics, progress, summary) and watches
-	it: failedLogFiles() names it when one of its writes failed (a full disk). A watched file
+/*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
+	file in the old one's place (other hard links of the old file keep their content; appended,
+	the new file starts with the old one's complete lines; write-protected files and FIFOs are
+	refused with a warning) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). A watched file
 	whose writes failed is removed when its stream is closed, so that a continued run never
 	appends to the cut file. */
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
