@@ -1810,12 +1810,12 @@ TEST_F(FmuHostTable, SecondLiveInstanceOnAnOutputRootIsRefused) {
 		::_exit(0);
 	ASSERT_GT(child, 0);
 	::waitpid(child, nullptr, 0);
-	std::ofstream(out / "instance.lock") << child << " 12345\n";
+	std::ofstream(out / "solver.lock") << child << " 12345\n";
 	fmi2Component c = start("c", out);
 	ASSERT_NE(c, nullptr);
-	EXPECT_TRUE(fs::exists(out / "instance.lock"));
+	EXPECT_TRUE(fs::exists(out / "solver.lock"));
 	m_lib.FreeInstance(c);
-	EXPECT_FALSE(fs::exists(out / "instance.lock")) << "released on free";
+	EXPECT_FALSE(fs::exists(out / "solver.lock")) << "released on free";
 }
 
 
