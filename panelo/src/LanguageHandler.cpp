@@ -346,8 +346,11 @@ public:
 			target = watched->parent();
 		if (QAbstractSpinBox * box = numberBox(target)) {
 			switch (key->key()) {
+				// Tab too: an item view's editor is read on the key, before the box loses the focus
 				case Qt::Key_Return:
 				case Qt::Key_Enter:
+				case Qt::Key_Tab:
+				case Qt::Key_Backtab:
 					commit(box);
 					return false;
 				case Qt::Key_Up:
