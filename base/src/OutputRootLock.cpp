@@ -3,9 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,19 +23,29 @@ unsigned long long ownStartTicks() {
 	std::ifstream in("/proc/self/stat");
 	std::stringstream strm;
 	strm << in.rdbuf();
-	const std::string stat = strm.str();
-	// the program name in parentheses may hold blanks: the fields follow the last ')'
-	const std::size_t close = stat.rfind(')');
-	if (close == std::string::npos)
-		return 0;
-	std::istringstream fields(stat.substr(close + 1));
-	std::string field;
-	// the state is the first field after the name, the start time the 20th
-	for (int i = 0; i < 20 && fields >> field; ++i) {}
-	unsigned long long ticks = 0;
-	if (fields >> ticks)
-		return ticks;
-	return 0;
+	return OutputRootLock::startTicksFromStat(strm.str());
+}
+
+/*! The directories whose lock an object of this process holds: the system's record locks do not
+	keep a process from locking a file twice. */
+std::mutex & registryMutex() {
+	static std::mutex m;
+	return m;
+}
+
+std::set<std::pair<unsigned long long, unsigned long long> > & registry() {
+	static std::set<std::pair<unsigned long long, unsigned long long> > held;
+	return held;
+}
+
+/*! The name of the user with the id, else the id. */
+std::string userName(uid_t uid) {
+	struct passwd pw;
+	struct passwd * result = nullptr;
+	std::vector<char> buffer(16384);
+	if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &result) == 0 && result != nullptr)
+		return pw.pw_name;
+	return std::to_string(static_cast<unsigned long long>(uid));
 }
 
 /*! A write lock over the whole file. */
@@ -50,6 +65,22 @@ struct flock wholeFile(short type) {
 const char * const OutputRootLock::FILE_NAME = "solver.lock";
 
 
+unsigned long long OutputRootLock::startTicksFromStat(const std::string & stat) {
+	// the program name in parentheses may hold blanks and ')': the fields follow the last ')'
+	const std::size_t close = stat.rfind(')');
+	if (close == std::string::npos)
+		return 0;
+	std::istringstream fields(stat.substr(close + 1));
+	std::string field;
+	// the state (field 3) is the first field after the name, the start time field 22
+	for (int i = 3; i < 22 && fields >> field; ++i) {}
+	unsigned long long ticks = 0;
+	if (fields >> ticks)
+		return ticks;
+	return 0;
+}
+
+
 OutputRootLock::~OutputRootLock() {
 	release();
 }
@@ -59,11 +90,61 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 	release();
 	holderPid = 0;
 	const std::string path = directory + "/" + FILE_NAME;
+	struct stat dirStat;
+	if (::stat(directory.c_str(), &dirStat) != 0) {
+		errmsg = "Cannot lock the output directory '" + directory + "': " + std::strerror(errno);
+		return false;
+	}
+	const std::pair<unsigned long long, unsigned long long> key(dirStat.st_dev, dirStat.st_ino);
+	std::lock_guard<std::mutex> guard(registryMutex());
+	if (registry().count(key) != 0) {
+		holderPid = static_cast<long>(::getpid());
+		errmsg = "The output directory '" + directory + "' is in use by another run in this process (process "
+			+ std::to_string(holderPid) + "): a second run would write into its files.";
+		return false;
+	}
 	// the file of a holder that has just released its lock may go away under us: then again
 	for (int attempt = 0; attempt < 10; ++attempt) {
 		const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
 		if (fd < 0) {
-			errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(errno);
+			const int error = errno;
+			// a file another user's run left: held by a live run, or taken over when the
+			// directory lets us remove it, else named with its owner
+			const int readFd = (error == EACCES || error == EPERM) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+			if (readFd < 0) {
+				errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(error);
+				return false;
+			}
+			struct flock probe = wholeFile(F_WRLCK);
+			long pid = 0;
+			if (::fcntl(readFd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+				pid = probe.l_pid;
+			struct stat owned;
+			const bool known = ::fstat(readFd, &owned) == 0;
+			std::string content;
+			{
+				char buffer[64] = {};
+				const ssize_t n = ::read(readFd, buffer, sizeof(buffer) - 1);
+				if (n > 0)
+					content.assign(buffer, static_cast<std::size_t>(n));
+			}
+			::close(readFd);
+			if (pid != 0) {
+				holderPid = pid;
+				errmsg = "The output directory '" + directory + "' is in use by another solver run (process "
+					+ std::to_string(holderPid) + "): a second run would write into its files.";
+				return false;
+			}
+			if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+				continue;
+			std::istringstream fields(content);
+			long leftBy = 0;
+			fields >> leftBy;
+			errmsg = "The lock file '" + path + "' was left by a run of user '"
+				+ (known ? userName(owned.st_uid) : std::string("?")) + "'"
+				+ (leftBy > 0 ? " (process " + std::to_string(leftBy) + ", no longer running)" : std::string())
+				+ " and cannot be taken over: " + std::strerror(error)
+				+ ". Remove the file (as that user or an administrator) or choose another output directory.";
 			return false;
 		}
 		struct flock lock = wholeFile(F_WRLCK);
@@ -101,6 +182,8 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		}
 		m_fd = fd;
 		m_path = path;
+		m_key = key;
+		registry().insert(key);
 		return true;
 	}
 	errmsg = "Cannot lock the file '" + path + "': it is replaced all the time.";
@@ -116,6 +199,8 @@ void OutputRootLock::release() {
 	::close(m_fd);
 	m_fd = -1;
 	m_path.clear();
+	std::lock_guard<std::mutex> guard(registryMutex());
+	registry().erase(m_key);
 }
 
 

@@ -18,11 +18,13 @@
 #include <sstream>
 #include <string>
 #include <map>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1911,12 +1913,79 @@ TEST_F(FmuHostTable, SecondLiveInstanceOnAnOutputRootIsRefused) {
 		::_exit(0);
 	ASSERT_GT(child, 0);
 	::waitpid(child, nullptr, 0);
-	std::ofstream(out / "instance.lock") << child << " 12345\n";
+	std::ofstream(out / "solver.lock") << child << " 12345\n";
 	fmi2Component c = start("c", out);
 	ASSERT_NE(c, nullptr);
-	EXPECT_TRUE(fs::exists(out / "instance.lock"));
+	EXPECT_TRUE(fs::exists(out / "solver.lock"));
 	m_lib.FreeInstance(c);
-	EXPECT_FALSE(fs::exists(out / "instance.lock")) << "released on free";
+	EXPECT_FALSE(fs::exists(out / "solver.lock")) << "released on free";
+}
+
+
+// A solver and an instance share one lock of the output root: neither writes into the other's
+// files, whichever came first.
+TEST_F(FmuHostTable, ASolverAndAnInstanceOnOneOutputRootAreRefused) {
+	writeProject("1 h");
+	// a run long enough to be caught holding the root
+	const fs::path projectFile = m_resources / "Project.k6p";
+	const std::string longer = replaced(readFile(projectFile), "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>",
+										"<ZEK:Parameter name=\"Duration\" unit=\"d\">200</ZEK:Parameter>");
+	std::ofstream(projectFile) << longer;
+	const fs::path out = fs::path(m_dir.str()) / "shared";
+	auto solverOn = [&](const fs::path & console) {
+		const pid_t pid = ::fork();
+		if (pid == 0) {
+			const int fd = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			const int in = ::open("/dev/null", O_RDONLY);
+			::dup2(in, STDIN_FILENO);
+			::dup2(fd, STDOUT_FILENO);
+			::dup2(fd, STDERR_FILENO);
+			const std::string option = "--output-dir=" + out.string();
+			const std::string project = (m_resources / "Project.k6p").string();
+			::execl(KORVINA_SOLVER_EXE, KORVINA_SOLVER_EXE, option.c_str(), project.c_str(), static_cast<char *>(nullptr));
+			::_exit(127);
+		}
+		return pid;
+	};
+	// the instance first: the solver exits naming it
+	fmi2Component a = start("a", out);
+	ASSERT_NE(a, nullptr);
+	const fs::path console = fs::path(m_dir.str()) / "solver.txt";
+	const pid_t solver = solverOn(console);
+	ASSERT_GT(solver, 0);
+	int status = 0;
+	ASSERT_EQ(::waitpid(solver, &status, 0), solver);
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 1) << readFile(console);
+	EXPECT_NE(readFile(console).find(std::to_string(::getpid())), std::string::npos) << readFile(console);
+	EXPECT_TRUE(fs::exists(out / "solver.lock")) << "the instance's lock stays";
+	m_lib.FreeInstance(a);
+
+	// the solver first (stopped once it holds the root): the instance is refused
+	const pid_t running = solverOn(console);
+	ASSERT_GT(running, 0);
+	bool held = false;
+	for (int i = 0; i < 20000 && !held; ++i) {
+		std::ifstream in(out / "solver.lock");
+		long pid = 0;
+		held = (in >> pid) && pid == running;
+		if (held)
+			::kill(running, SIGSTOP);
+		else
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	EXPECT_TRUE(held) << readFile(console);
+	if (held) {
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		LOG.clear();
+		EXPECT_NE(initialize(b, out), fmi2OK);
+		EXPECT_TRUE(logged("is in use by another instance or solver run (process " + std::to_string(running)))
+			<< logText();
+		m_lib.FreeInstance(b);
+	}
+	::kill(running, SIGKILL);
+	::waitpid(running, &status, 0);
 }
 
 

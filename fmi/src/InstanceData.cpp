@@ -21,6 +21,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/MessageIndentor.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/Time.h>
 
@@ -189,71 +190,26 @@ void InstanceData::init() {
 }
 
 
-namespace {
-
-/*! The lock file of an output root: the process id and start time of the instance writing there. */
-const char * const ROOT_LOCK_FILE = "instance.lock";
-
-/*! Start time of a process in clock ticks after boot (field 22 of /proc/<pid>/stat); empty when
-	the process does not exist. */
-std::string processStartTime(long pid) {
-	std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-	std::string stat;
-	std::getline(in, stat);
-	const std::size_t close = stat.rfind(')');
-	if (close == std::string::npos)
-		return std::string();
-	std::istringstream fields(stat.substr(close + 1));
-	std::string field;
-	for (int i = 3; i <= 22 && (fields >> field); ++i)
-		if (i == 22)
-			return field;
-	return std::string();
-}
-
-} // namespace
-
-
 void InstanceData::lockOutputRoot(const ZEK::Path & outputRoot) {
-	const std::string path = (outputRoot / ROOT_LOCK_FILE).str();
-	if (m_rootLockFile == path)
+	// one lock for FMU instances and solvers alike: two of them must not write to one output root
+	if (m_rootLock.isHeld() && m_rootLock.path() == (outputRoot / ZEK::OutputRootLock::FILE_NAME).str())
 		return;
-	const std::string mine = std::to_string(static_cast<long>(::getpid())) + " " + processStartTime(::getpid()) + "\n";
-	for (int attempt = 0; attempt < 2; ++attempt) {
-		const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-		if (fd >= 0) {
-			const bool written = ::write(fd, mine.data(), mine.size()) == static_cast<ssize_t>(mine.size());
-			::close(fd);
-			if (!written) {
-				::unlink(path.c_str());
-				break;
-			}
-			m_rootLockFile = path;
-			return;
-		}
-		// held: by a live instance (this process's or another's), or left by one that died
-		long pid = 0;
-		std::string start;
-		{
-			std::ifstream in(path);
-			in >> pid >> start;
-		}
-		if (pid > 0 && !start.empty() && processStartTime(pid) == start)
-			throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance "
-				"(process %2, lock file '%3'); two instances must not write to the same output directory.")
-				.arg(outputRoot).arg(std::to_string(pid)).arg(path), "[InstanceData::initSteps]");
-		::unlink(path.c_str());
-	}
-	throw ZEK::Exception(ZEK::MessageFormatter("Cannot create the lock file '%1' of the output directory.").arg(path),
+	long holder = 0;
+	std::string errmsg;
+	if (m_rootLock.acquire(outputRoot.str(), holder, errmsg))
+		return;
+	if (holder > 0)
+		throw ZEK::Exception(ZEK::MessageFormatter("The output directory '%1' is in use by another instance or solver "
+			"run (process %2, lock file '%3'); two instances must not write to the same output directory.")
+			.arg(outputRoot).arg(std::to_string(holder)).arg((outputRoot / ZEK::OutputRootLock::FILE_NAME).str()),
+			"[InstanceData::initSteps]");
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot lock the output directory '%1': %2").arg(outputRoot).arg(errmsg),
 						 "[InstanceData::initSteps]");
 }
 
 
 void InstanceData::unlockOutputRoot() {
-	if (m_rootLockFile.empty())
-		return;
-	::unlink(m_rootLockFile.c_str());
-	m_rootLockFile.clear();
+	m_rootLock.release();
 }
 
 

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolTip>
 #include <QVariant>
 #include <QTranslator>
@@ -67,6 +68,73 @@ QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
 		.arg(number, low, high);
 }
 
+/*! The text of a number that the field would read with fewer digits after the point, else of a
+	number out of the field's range. */
+QString numberRefusal(const QAbstractSpinBox * box, const QString & number) {
+	const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box);
+	if (d != nullptr) {
+		static const QRegularExpression fraction(QStringLiteral("^[+-]?[0-9]*[.,]([0-9]+)$"));
+		const QRegularExpressionMatch m = fraction.match(number.trimmed());
+		if (m.hasMatch() && m.captured(1).size() > d->decimals())
+			return QCoreApplication::translate("Panelo::LanguageHandler",
+				"Not taken: \"%1\" has more digits after the decimal point than this field holds (%2).")
+				.arg(number).arg(d->decimals());
+	}
+	return rangeRefusal(box, number);
+}
+
+/*! True for the start of a number with an exponent that lacks its digits ("1e", "2.5E-"). */
+bool isExponentStarted(const QString & number) {
+	static const QRegularExpression exponentStarted(
+		QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?$"));
+	return exponentStarted.match(number).hasMatch();
+}
+
+/*! The text of a number with a blank inside. */
+QString blankRefusal(const QString & number) {
+	return QCoreApplication::translate("Panelo::LanguageHandler",
+		"Not taken: \"%1\": numbers are typed without blanks.").arg(number);
+}
+
+/*! The text of a number that is not complete. */
+QString incompleteRefusal(const QString & number) {
+	return QCoreApplication::translate("Panelo::LanguageHandler",
+		"Not taken: \"%1\" is an incomplete number (the exponent lacks its digits).").arg(number);
+}
+
+/*! True for a text made of the characters of numbers only: digits, signs, separators and an
+	exponent letter. */
+bool isNumberShaped(const QString & number, const QLocale & locale) {
+	for (const QChar c : number) {
+		if (!(c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.')
+			|| c == QLatin1Char(',') || c == locale.decimalPoint() || c == locale.groupSeparator()
+			|| c == QLatin1Char('e') || c == QLatin1Char('E')))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+/*! The value a number box held when its text was last taken (shown by the program, focus in,
+	Enter, a step); a text left that the box does not read gives it back. */
+const char * const COMMITTED_VALUE = "Panelo_committedValue";
+/*! Set from the first input into a number box after its text was last taken. */
+const char * const EDITING = "Panelo_editing";
+
+QVariant boxValue(const QAbstractSpinBox * box) {
+	if (const QSpinBox * s = qobject_cast<const QSpinBox *>(box))
+		return s->value();
+	return qobject_cast<const QDoubleSpinBox *>(box)->value();
+}
+
+void setBoxValue(QAbstractSpinBox * box, const QVariant & value) {
+	if (QSpinBox * s = qobject_cast<QSpinBox *>(box))
+		s->setValue(value.toInt());
+	else
+		qobject_cast<QDoubleSpinBox *>(box)->setValue(value.toDouble());
+}
+
 /*! Shows a refusal below the box, with a beep. */
 void showRefusal(QAbstractSpinBox * box, const QString & text) {
 	QApplication::beep();
@@ -101,6 +169,26 @@ public:
 				end -= d->suffix().size();
 		}
 		if (input != m_box->specialValueText() && end > begin) {
+			// blanks around the number are dropped, a blank inside refused: the box would read
+			// "1 000" typed key by key as 1000
+			while (end > begin && input.at(begin).isSpace()) {
+				input.remove(begin, 1);
+				--end;
+				if (pos > begin)
+					--pos;
+			}
+			while (end > begin && input.at(end - 1).isSpace()) {
+				input.remove(end - 1, 1);
+				--end;
+				if (pos > end)
+					--pos;
+			}
+			for (int i = begin; i < end; ++i) {
+				if (input.at(i).isSpace()) {
+					m_refusal = blankRefusal(input.mid(begin, end - begin));
+					return Invalid;
+				}
+			}
 			// a typographic minus sign (U+2212) is a minus sign
 			for (int i = begin; i < end; ++i)
 				if (input.at(i) == QChar(0x2212))
@@ -113,6 +201,11 @@ public:
 					const QChar c = input.at(i);
 					if (c == QLatin1Char(',') || c == QLatin1Char('.') || c == point || c == group) {
 						m_refusal = wholeNumberRefusal();
+						return Invalid;
+					}
+					// a decimal box without digits after the point would read "1e-2" as 0.01
+					if (c == QLatin1Char('e') || c == QLatin1Char('E')) {
+						m_refusal = wholeNumberExponentRefusal();
 						return Invalid;
 					}
 				}
@@ -130,27 +223,38 @@ public:
 				}
 				if (separator) {
 					const State state = m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
-					if (state == Invalid)
-						m_refusal = QCoreApplication::translate("Panelo::LanguageHandler",
-							"Numbers are typed with one decimal point (or comma) and without group separators.");
-					return state;
+					if (state != Invalid)
+						return state;
+					m_refusal = QCoreApplication::translate("Panelo::LanguageHandler",
+						"Not taken: \"%1\": numbers are typed with one decimal point (or comma) and without group "
+						"separators.").arg(input.mid(begin, end - begin));
 				}
 			}
 		}
 		const State state = m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
+		const QString number = input.mid(begin, end - begin);
 		if (state != Invalid || input == m_box->specialValueText())
 			return state;
-		const QString number = input.mid(begin, end - begin);
 		// a number with an exponent on the way ("1e", "1e-") is typed one key at a time: the
-		// keys are taken, as the whole text pasted would be
-		static const QRegularExpression exponentStarted(
-			QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)[eE][+-]?$"));
-		if (!isWholeNumberBox(m_box) && exponentStarted.match(number).hasMatch())
+		// keys are taken, as the whole text pasted would be, and the text left so is refused
+		if (!isWholeNumberBox(m_box) && isExponentStarted(number)) {
+			m_refusal = incompleteRefusal(number);
 			return Intermediate;
+		}
 		// no text is refused without the reason
 		if (m_refusal.isEmpty())
 			m_refusal = isWholeNumberBox(m_box) && number.contains(QRegularExpression(QStringLiteral("[eE]")))
-				? wholeNumberExponentRefusal() : rangeRefusal(m_box, number);
+				? wholeNumberExponentRefusal() : numberRefusal(m_box, number);
+		// a box keeps a text of number characters as it stands (typed or pasted alike; a
+		// whole-number box has refused a separator or an exponent above):
+		// refused as a whole when the box is left, never cut to the part the box could read
+		// ("1e400" typed became 1e4, "1,234.5" became 1.234)
+		const bool exponent = number.contains(QLatin1Char('e')) || number.contains(QLatin1Char('E'));
+		if ((!isWholeNumberBox(m_box) || !exponent) && isNumberShaped(number, m_box->locale())) {
+			if (m_box->isVisible())
+				showRefusal(m_box, m_refusal);
+			return Intermediate;
+		}
 		return Invalid;
 	}
 
@@ -178,6 +282,7 @@ void ensureNumberValidator(QAbstractSpinBox * box) {
 		return;
 	SpinBoxNumberValidator * validator = new SpinBoxNumberValidator(box, edit->validator());
 	edit->setValidator(validator);
+	box->setProperty(COMMITTED_VALUE, boxValue(box));
 	QObject::connect(edit, &QLineEdit::inputRejected, validator, [box, validator]() {
 		if (!validator->refusal().isEmpty())
 			showRefusal(box, validator->refusal());
@@ -208,14 +313,28 @@ public:
 				QObject * owner = qobject_cast<QLineEdit *>(watched) != nullptr ? watched->parent() : watched;
 				if (QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(owner))
 					ensureNumberValidator(box);
+				// the value before the first input of an edit is the one a refused text gives back
+				if (event->type() != QEvent::Polish && event->type() != QEvent::Show && event->type() != QEvent::FocusIn) {
+					QAbstractSpinBox * box = numberBox(watched);
+					if (box != nullptr && !box->property(EDITING).toBool()) {
+						box->setProperty(COMMITTED_VALUE, boxValue(box));
+						box->setProperty(EDITING, true);
+					}
+				}
 				break;
 			}
 			default:
 				break;
 		}
 		if (event->type() == QEvent::FocusOut) {
-			if (QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(watched))
-				box->setProperty(FRACTION_REFUSED, QVariant());
+			if (QAbstractSpinBox * box = numberBox(watched))
+				commit(box);
+			return false;
+		}
+		if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonRelease) {
+			// a step by the wheel or the arrow buttons is a value of its own
+			if (QAbstractSpinBox * box = numberBox(watched))
+				rememberLater(box);
 			return false;
 		}
 		if (event->type() != QEvent::KeyPress)
@@ -225,6 +344,49 @@ public:
 		QObject * target = watched;
 		if (qobject_cast<QLineEdit *>(watched) != nullptr && qobject_cast<QAbstractSpinBox *>(watched->parent()) != nullptr)
 			target = watched->parent();
+		if (QAbstractSpinBox * box = numberBox(target)) {
+			switch (key->key()) {
+				// Tab too: an item view's editor is read on the key, before the box loses the focus
+				case Qt::Key_Return:
+				case Qt::Key_Enter:
+				case Qt::Key_Tab:
+				case Qt::Key_Backtab:
+					commit(box);
+					return false;
+				case Qt::Key_Up:
+				case Qt::Key_Down:
+				case Qt::Key_PageUp:
+				case Qt::Key_PageDown:
+					rememberLater(box);
+					return false;
+				default:
+					break;
+			}
+		}
+		// a blank typed is dropped as one around a pasted number is; the next number key typed
+		// right after it makes it a blank inside the number, refused as in a pasted one (the
+		// box dropped it: "1 000" typed became 1000)
+		if (QAbstractSpinBox * box = numberBox(target)) {
+			const QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+			const bool selected = edit != nullptr && edit->hasSelectedText();
+			if (key->text() == QLatin1String(" ")) {
+				if (!selected && !box->text().isEmpty())
+					box->setProperty(BLANK_AFTER, box->text());
+				return true;
+			}
+			const QVariant blank = box->property(BLANK_AFTER);
+			box->setProperty(BLANK_AFTER, QVariant());
+			if (blank.isValid() && blank.toString() == box->text() && !selected && isNumberKey(key->text())) {
+				const QString reason = blankRefusal(box->text() + " " + key->text());
+				box->setProperty(FRACTION_REFUSED, box->text());
+				box->setProperty(CUT_TEXT, box->text());
+				box->setProperty(CUT_REASON, reason);
+				showRefusal(box, reason);
+				return true;
+			}
+			if (!isWholeNumberBox(box) && swallowedAfterCut(box, key->text()))
+				return true;
+		}
 		QDoubleSpinBox * box = qobject_cast<QDoubleSpinBox *>(target);
 		if (qobject_cast<QSpinBox *>(target) != nullptr || (box != nullptr && box->decimals() == 0))
 			return wholeNumberKey(static_cast<QAbstractSpinBox *>(target), key);
@@ -241,6 +403,71 @@ public:
 
 private:
 	static constexpr const char * FRACTION_REFUSED = "Panelo_fractionRefused";
+	/*! The text of a whole-number box when a separator was refused in it, and the reason. */
+	static constexpr const char * CUT_TEXT = "Panelo_cutText";
+	static constexpr const char * CUT_REASON = "Panelo_cutReason";
+	/*! The text of the box when a blank was typed at its end. */
+	static constexpr const char * BLANK_AFTER = "Panelo_blankAfter";
+
+	/*! The number spin box an event goes to (the box itself or its line edit); nullptr for others. */
+	static QAbstractSpinBox * numberBox(QObject * watched) {
+		QObject * owner = qobject_cast<QLineEdit *>(watched) != nullptr ? watched->parent() : watched;
+		QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(owner);
+		if (qobject_cast<QSpinBox *>(box) == nullptr && qobject_cast<QDoubleSpinBox *>(box) == nullptr)
+			return nullptr;
+		return box;
+	}
+
+	/*! Remembers the box's value once the event being handled has changed it. */
+	static void rememberLater(QAbstractSpinBox * box) {
+		QPointer<QAbstractSpinBox> guarded(box);
+		QTimer::singleShot(0, box, [guarded]() {
+			if (!guarded.isNull())
+				guarded->setProperty(COMMITTED_VALUE, boxValue(guarded));
+		});
+	}
+
+	/*! The text of the box is taken when it is left or Enter is pressed: as a whole or not at all.
+		A text the box does not read whole (an exponent without digits, a number out of range,
+		two separators, a whole-number box's fraction cut at the key) is refused with its reason
+		and the box keeps the value it had before the text was typed; the box's own reading would
+		take the part of it read while typing ("1e" typed became 1, "1e400" 10000). */
+	static void commit(QAbstractSpinBox * box) {
+		QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+		if (edit == nullptr)
+			return;
+		QString refusal;
+		const QVariant cut = box->property(CUT_TEXT);
+		if (cut.isValid() && cut.toString() == box->text()) {
+			// the separator and the digits after it were not taken, and nothing typed since
+			refusal = box->property(CUT_REASON).toString();
+		}
+		else if (edit->displayText() != box->specialValueText()) {
+			QString text = edit->displayText();
+			int pos = edit->cursorPosition();
+			const QAbstractSpinBox * constBox = box;
+			if (constBox->validate(text, pos) != QValidator::Acceptable) {
+				if (const SpinBoxNumberValidator * v = dynamic_cast<const SpinBoxNumberValidator *>(edit->validator())) {
+					QString copy = edit->displayText();
+					int p = pos;
+					v->validate(copy, p);
+					refusal = v->refusal();
+				}
+				if (refusal.isEmpty())
+					refusal = rangeRefusal(box, text);
+			}
+		}
+		box->setProperty(FRACTION_REFUSED, QVariant());
+		box->setProperty(CUT_TEXT, QVariant());
+		if (!refusal.isEmpty()) {
+			const QVariant committed = box->property(COMMITTED_VALUE);
+			setBoxValue(box, committed.isValid() ? committed : boxValue(box));
+			showRefusal(box, refusal);
+		}
+		box->interpretText();
+		box->setProperty(COMMITTED_VALUE, boxValue(box));
+		box->setProperty(EDITING, false);
+	}
 
 	/*! A decimal separator in a whole-number box, and the digits typed after it, are refused. */
 	static bool wholeNumberKey(QAbstractSpinBox * box, QKeyEvent * key) {
@@ -250,19 +477,30 @@ private:
 		if (text == QLatin1String(",") || text == QLatin1String(".") || exponent) {
 			// the digits after it are refused while the text stays as it was then (no selection)
 			box->setProperty(FRACTION_REFUSED, box->text());
+			box->setProperty(CUT_TEXT, box->text());
+			box->setProperty(CUT_REASON, exponent ? wholeNumberExponentRefusal() : wholeNumberRefusal());
 			showRefusal(box, exponent ? wholeNumberExponentRefusal() : wholeNumberRefusal());
 			return true;
 		}
+		Q_UNUSED(edit)
+		return swallowedAfterCut(box, text);
+	}
+
+	/*! True for the text of a key that belongs to a number. */
+	static bool isNumberKey(const QString & text) {
+		return text.size() == 1 && (text.at(0).isDigit() || QStringLiteral("+-.,eE").contains(text.at(0))
+			|| text.at(0) == QChar(0x2212));
+	}
+
+	/*! After a refused key, the number keys typed next are refused too while the text stays as it
+		was then (no selection): they would join the number's other part. */
+	static bool swallowedAfterCut(QAbstractSpinBox * box, const QString & text) {
 		const QVariant refused = box->property(FRACTION_REFUSED);
 		if (!refused.isValid())
 			return false;
-		// the exponent's sign goes with it
-		const bool sign = text == QLatin1String("-") || text == QLatin1String("+") || text == QString(QChar(0x2212));
-		if (text.size() == 1 && (text.at(0).isDigit() || sign) && refused.toString() == box->text()
-			&& (edit == nullptr || !edit->hasSelectedText()))
-		{
+		const QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+		if (isNumberKey(text) && refused.toString() == box->text() && (edit == nullptr || !edit->hasSelectedText()))
 			return true;
-		}
 		box->setProperty(FRACTION_REFUSED, QVariant());
 		return false;
 	}

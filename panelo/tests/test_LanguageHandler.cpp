@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -368,4 +370,136 @@ TEST_F(LanguageHandlerTest, ATypedNumberGivesThePastedValueOrIsRefusedVisibly) {
 		}
 		std::setlocale(LC_ALL, "C");
 	}
+}
+
+
+// A text left (focus out) or entered (Enter) in a spin box is taken as a whole or refused with
+// its reason, the box keeping the value it had: typed key by key, pasted, both end alike. The
+// box's own reading took the part read while typing ("1e" became 1, "1e400" the maximum 10000,
+// "1,234.5" 1.234) while the same text pasted was refused. The texts are generated: every cut of
+// numbers with exponents, huge and tiny numbers, group separators, typographic minus signs and
+// blanks, on every kind of number box, under the C and the German desktop.
+TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
+	const bool germanDesktop = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+	std::setlocale(LC_ALL, "C");
+	const QString minus(QChar(0x2212));
+	QStringList texts;
+	for (const QString & full : { QString("1e-2"), QString("2.5E3"), QString("5e-1"), minus + "1e" + minus + "2" })
+		for (int n = 1; n <= full.size(); ++n)
+			texts << full.left(n);
+	texts << "1e400" << "-1e400" << "1e-400" << "1e30" << "0.0001" << "99999" << "1,234.5" << "1.234,5"
+		  << "1,000" << "1.000" << "12,345,678" << minus + "5" << " 2 " << "1 000" << "2 ,5" << "+-5" << "0,015";
+	texts.removeDuplicates();
+
+	struct Kind { const char * name; bool whole; int decimals; const char * suffix; };
+	const Kind kinds[] = {
+		{ "whole", true, 0, "" }, { "decimal", false, 3, "" }, { "decimal, no digits", false, 0, "" },
+		{ "decimal with unit", false, 2, " m" },
+	};
+	enum Road { TypedLeft, TypedEnter, PastedLeft, PastedEnter };
+	const char * roadNames[] = { "typed, left", "typed, Enter", "pasted, left", "pasted, Enter" };
+	QClipboard * clipboard = QApplication::clipboard();
+	QStringList faults;
+	for (const char * desktop : { "C", "de_DE.UTF-8" }) {
+		if (std::string(desktop) != "C") {
+			ASSERT_TRUE(germanDesktop) << "the locale de_DE.UTF-8 is missing (scripts/install-deps.sh)";
+			std::setlocale(LC_ALL, desktop);
+			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+		}
+		LanguageHandler::instance().installTranslator("en");
+		for (const Kind & kind : kinds) {
+			for (const QString & text : texts) {
+				double values[4] = {};
+				bool refused[4] = {};
+				for (int road = TypedLeft; road <= PastedEnter; ++road) {
+					std::unique_ptr<QAbstractSpinBox> box;
+					std::function<double()> value;
+					if (kind.whole) {
+						QSpinBox * s = new QSpinBox;
+						s->setRange(-10000, 10000);
+						s->setSuffix(kind.suffix);
+						s->setValue(7);
+						value = [s]() { return double(s->value()); };
+						box.reset(s);
+					}
+					else {
+						QDoubleSpinBox * d = new QDoubleSpinBox;
+						d->setDecimals(kind.decimals);
+						d->setRange(-10000, 10000);
+						d->setSuffix(kind.suffix);
+						d->setValue(7);
+						value = [d]() { return d->value(); };
+						box.reset(d);
+					}
+					box->show();
+					box->setFocus();
+					QLineEdit * edit = box->findChild<QLineEdit *>();
+					ASSERT_NE(edit, nullptr);
+					// the number only, the unit stays
+					edit->setSelection(0, edit->text().size() - QString(kind.suffix).size());
+					QToolTip::hideText();
+					auto watch = [&]() {
+						if (QToolTip::isVisible() && !QToolTip::text().isEmpty())
+							refused[road] = true;
+					};
+					if (road == TypedLeft || road == TypedEnter) {
+						for (const QChar c : text) {
+							Qt::Key key = Qt::Key_unknown;
+							if (c.isDigit())
+								key = static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
+							else if (c == 'e' || c == 'E')
+								key = Qt::Key_E;
+							else if (c == '-')
+								key = Qt::Key_Minus;
+							else if (c == '+')
+								key = Qt::Key_Plus;
+							else if (c == ',')
+								key = Qt::Key_Comma;
+							else if (c == '.')
+								key = Qt::Key_Period;
+							else if (c == ' ')
+								key = Qt::Key_Space;
+							QTest::sendKeyEvent(QTest::Click, box.get(), key, QString(c), Qt::NoModifier);
+							watch();
+						}
+					}
+					else {
+						clipboard->setText(text);
+						QTest::keyClick(box.get(), Qt::Key_V, Qt::ControlModifier);
+						watch();
+					}
+					if (road == TypedEnter || road == PastedEnter) {
+						QTest::keyClick(box.get(), Qt::Key_Return);
+					}
+					else {
+						QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+						QCoreApplication::sendEvent(box.get(), &out);
+					}
+					watch();
+					values[road] = value();
+					QToolTip::hideText();
+				}
+				const QString row = QString("%1, %2 box, \"%3\": ").arg(desktop, kind.name, text);
+				for (int road = TypedEnter; road <= PastedEnter; ++road)
+					if (values[road] != values[TypedLeft])
+						faults << row + QString("%1 gives %2, %3 gives %4").arg(roadNames[TypedLeft])
+							.arg(values[TypedLeft]).arg(roadNames[road]).arg(values[road]);
+				for (int road = TypedLeft; road <= PastedEnter; ++road) {
+					if (values[road] == 7 && !refused[road])
+						faults << row + roadNames[road] + ": the value stays without a refusal";
+					// a value taken is the text's own number, never a part of it or the range's end
+					QString number = text.trimmed();
+					number.replace(minus, "-");
+					if (!kind.whole)
+						number.replace(',', '.');
+					bool ok = false;
+					const double own = QLocale::c().toDouble(number, &ok);
+					if (values[road] != 7 && (!ok || std::fabs(own - values[road]) > 1e-9 * std::max(1.0, std::fabs(own))))
+						faults << row + roadNames[road] + QString(": %1 taken").arg(values[road]);
+				}
+			}
+		}
+		std::setlocale(LC_ALL, "C");
+	}
+	EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
 }

@@ -2,6 +2,7 @@
 #define ZEK_OutputRootLockH
 
 #include <string>
+#include <utility>
 
 namespace ZEK {
 
@@ -11,7 +12,8 @@ namespace ZEK {
 	The lock is a POSIX record lock on the file FILE_NAME in the output root; the file holds the
 	process id and the start time (clock ticks since boot) of its holder. The system releases the
 	lock when its holder ends, however it ends: the file of a dead holder is taken over. Other
-	processes ask holder() without taking the lock themselves.
+	processes ask holder() without taking the lock themselves. Within one process a second lock
+	of the same directory is refused as well.
 */
 class OutputRootLock {
 public:
@@ -33,6 +35,12 @@ public:
 	void release();
 	/*! True while this object holds a lock. */
 	bool isHeld() const { return m_fd >= 0; }
+	/*! The lock file held; empty without a lock. */
+	const std::string & path() const { return m_path; }
+
+	/*! The start time (field 22, clock ticks since boot) in the text of /proc/<pid>/stat; 0 when
+		the text has none. */
+	static unsigned long long startTicksFromStat(const std::string & stat);
 
 	/*! The process id of the live process (not this one) that holds the lock of the directory;
 		0 when there is none. */
@@ -41,6 +49,8 @@ public:
 private:
 	int			m_fd = -1;
 	std::string	m_path;
+	/*! Device and inode of the locked directory. */
+	std::pair<unsigned long long, unsigned long long>	m_key;
 };
 
 } // namespace ZEK

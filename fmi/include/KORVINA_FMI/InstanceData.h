@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <ZEK/OutputRootLock.h>
+
 #include <KORVINA_MODEL/KorvinaModelFMU.h>
 
 #include <KORVINA_FMI/InstanceDataCommon.h>
@@ -81,8 +83,8 @@ private:
 		journal in var/ names the files' identity): the rest of the kept files into results/, whose
 		files then carry that identity. */
 	void finishInterruptedRestore(const ZEK::Path & outputRoot);
-	/*! Takes the output root's lock file (pid and start time of this process); throws while a
-		live instance holds it, takes over one of a process that is gone. Released on free. */
+	/*! Takes the output root's lock; throws while a live instance or solver (of this or another
+		process) holds it, takes over one of a process that is gone. Released on free. */
 	void lockOutputRoot(const ZEK::Path & outputRoot);
 	void unlockOutputRoot();
 	/*! Warns in the log (and by the status of the restore) that the result files lack the rows
@@ -123,8 +125,8 @@ private:
 	std::uint64_t					m_previousResultsId = 0;
 	std::uint64_t					m_resultsId = 0;
 	std::uint64_t					m_restoredResultsId = 0;
-	/*! The lock file of the output root this instance holds; empty when none. */
-	std::string						m_rootLockFile;
+	/*! The lock of the output root this instance writes to (the one the solvers hold too). */
+	ZEK::OutputRootLock				m_rootLock;
 };
 
 } // namespace KORVINA_FMI

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ZEK/OutputRootLock.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+namespace {
+
+/*! A stat line of a process with the name given; field k holds 1000*k. */
+std::string statLine(const std::string & name) {
+	std::string line = "4711 (" + name + ") S";
+	for (int k = 4; k <= 52; ++k)
+		line += " " + std::to_string(1000 * k);
+	return line + "\n";
+}
+
+} // namespace
+
+
+TEST(OutputRootLock, StartTimeIsField22AfterTheLastParenthesis) {
+	for (const char * name : { "KorvinaSolver", "a b", "x) (y", ")", ") S 1 2 3", "" }) {
+		SCOPED_TRACE(name);
+		EXPECT_EQ(ZEK::OutputRootLock::startTicksFromStat(statLine(name)), 22000u);
+	}
+	EXPECT_EQ(ZEK::OutputRootLock::startTicksFromStat("4711 (cut"), 0u);
+	EXPECT_EQ(ZEK::OutputRootLock::startTicksFromStat("4711 (short) S 1 2"), 0u);
+
+	// this process: started after boot, not the virtual memory size of field 23
+	std::ifstream in("/proc/self/stat");
+	std::stringstream strm;
+	strm << in.rdbuf();
+	const unsigned long long ticks = ZEK::OutputRootLock::startTicksFromStat(strm.str());
+	double uptime = 0;
+	std::ifstream("/proc/uptime") >> uptime;
+	EXPECT_GT(ticks, 0u);
+	EXPECT_LE(ticks, static_cast<unsigned long long>((uptime + 1) * ::sysconf(_SC_CLK_TCK)));
+
+	// the lock file holds the same
+	KorvinaTest::ScratchDir dir;
+	ZEK::OutputRootLock lock;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(lock.acquire(dir.str(), holder, errmsg)) << errmsg;
+	long pid = 0;
+	unsigned long long stored = 0;
+	std::ifstream(dir.path(ZEK::OutputRootLock::FILE_NAME)) >> pid >> stored;
+	EXPECT_EQ(pid, static_cast<long>(::getpid()));
+	EXPECT_EQ(stored, ticks);
+}
+
+
+TEST(OutputRootLock, ASecondLockInTheSameProcessIsRefused) {
+	KorvinaTest::ScratchDir dir;
+	std::filesystem::create_directories(dir.path("other"));
+	ZEK::OutputRootLock first;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(first.acquire(dir.str(), holder, errmsg)) << errmsg;
+	// the same directory by other spellings: the system's record locks would grant all of them
+	for (const std::string & spelling : { dir.str(), dir.str() + "/.", dir.path("other/..") }) {
+		SCOPED_TRACE(spelling);
+		ZEK::OutputRootLock second;
+		EXPECT_FALSE(second.acquire(spelling, holder, errmsg));
+		EXPECT_EQ(holder, static_cast<long>(::getpid()));
+		EXPECT_NE(errmsg.find("is in use"), std::string::npos) << errmsg;
+		EXPECT_FALSE(second.isHeld());
+	}
+	EXPECT_TRUE(first.isHeld()) << "a refused lock leaves the held one alone";
+	EXPECT_TRUE(std::filesystem::exists(dir.path(ZEK::OutputRootLock::FILE_NAME)));
+	// another directory, and the same once released
+	ZEK::OutputRootLock other;
+	EXPECT_TRUE(other.acquire(dir.path("other"), holder, errmsg)) << errmsg;
+	first.release();
+	ZEK::OutputRootLock again;
+	EXPECT_TRUE(again.acquire(dir.str(), holder, errmsg)) << errmsg;
+}
+
+
+// A lock file left by a dead run of another user cannot be opened for writing: taken over where
+// the directory lets it be removed, else named with its owner and what to do.
+TEST(OutputRootLock, ALockFileOfAnotherUsersDeadRunIsTakenOverOrNamed) {
+	if (::geteuid() != 0)
+		GTEST_SKIP() << "needs to run as root to act as another user";
+	const struct passwd * nobody = ::getpwnam("nobody");
+	ASSERT_NE(nobody, nullptr);
+	struct Row { mode_t dirMode; bool takenOver; };
+	for (const Row & r : { Row{ 0777, true }, Row{ 01777, false } }) {
+		SCOPED_TRACE(r.dirMode);
+		KorvinaTest::ScratchDir dir;
+		const std::string root = dir.path("root");
+		std::filesystem::create_directories(root);
+		::chmod(dir.str().c_str(), 0755);
+		::chmod(root.c_str(), r.dirMode);
+		const std::string lockFile = root + "/" + ZEK::OutputRootLock::FILE_NAME;
+		std::ofstream(lockFile) << "999999 12345\n";
+		::chmod(lockFile.c_str(), 0644);
+		int pipes[2];
+		ASSERT_EQ(::pipe(pipes), 0);
+		const pid_t child = ::fork();
+		if (child == 0) {
+			::close(pipes[0]);
+			if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+				::_exit(3);
+			ZEK::OutputRootLock lock;
+			long holder = -1;
+			std::string errmsg;
+			const bool ok = lock.acquire(root, holder, errmsg);
+			const std::string report = errmsg + "\n";
+			if (::write(pipes[1], report.data(), report.size()) < 0)
+				::_exit(4);
+			::_exit(ok ? 0 : 1);
+		}
+		ASSERT_GT(child, 0);
+		::close(pipes[1]);
+		std::string report;
+		char buffer[512];
+		for (ssize_t n; (n = ::read(pipes[0], buffer, sizeof(buffer))) > 0;)
+			report.append(buffer, static_cast<std::size_t>(n));
+		::close(pipes[0]);
+		int status = 0;
+		::waitpid(child, &status, 0);
+		ASSERT_TRUE(WIFEXITED(status));
+		if (r.takenOver) {
+			EXPECT_EQ(WEXITSTATUS(status), 0) << report;
+		}
+		else {
+			EXPECT_EQ(WEXITSTATUS(status), 1) << report;
+			for (const char * part : { "left by a run of user 'root'", "process 999999, no longer running",
+									   "Remove the file", lockFile.c_str() })
+				EXPECT_NE(report.find(part), std::string::npos) << part << " in: " << report;
+			EXPECT_EQ(report.find("Permission denied:"), std::string::npos) << report;
+			EXPECT_TRUE(std::filesystem::exists(lockFile));
+		}
+	}
+}
