@@ -1,5 +1,6 @@
 #include "Panelo/ValueInputComboBox.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -34,6 +35,9 @@ ValueInputComboBox::ValueInputComboBox(QWidget * parent) :
 	connect(lineEdit(), &QLineEdit::editingFinished, this, &ValueInputComboBox::onEditingFinished);
 	connect(this, QOverload<int>::of(&QComboBox::activated), this, &ValueInputComboBox::onActivated);
 	connect(this, &QComboBox::currentTextChanged, this, &ValueInputComboBox::onCurrentTextChanged);
+	// every road that changes the shown text passes the line edit (setEditText, an entry added or
+	// picked, typing): the colour follows each
+	connect(lineEdit(), &QLineEdit::textChanged, this, &ValueInputComboBox::onCurrentTextChanged);
 	installEventFilter(this);
 }
 
@@ -109,6 +113,13 @@ void ValueInputComboBox::setEnabled(bool enabled) {
 	onCurrentTextChanged(currentText());
 }
 
+void ValueInputComboBox::changeEvent(QEvent * event) {
+	QComboBox::changeEvent(event);
+	// enabled or disabled through QWidget or a parent: the colour of the text as it is now
+	if (event->type() == QEvent::EnabledChange)
+		onCurrentTextChanged(currentText());
+}
+
 bool ValueInputComboBox::eventFilter(QObject * watched, QEvent * event) {
 	if (event->type() == QEvent::KeyPress) {
 		const QKeyEvent * ke = static_cast<const QKeyEvent *>(event);
@@ -135,7 +146,7 @@ void ValueInputComboBox::onEditingFinished() {
 
 void ValueInputComboBox::onCurrentTextChanged(const QString & /*text*/) {
 	if (!isEnabled()) {
-		setPalette(QPalette());
+		setBaseColor(this, Style::EditFieldBackground);	// shown greyed; never the error colour
 		setToolTip(QString());
 	}
 	else if (isValid()) {

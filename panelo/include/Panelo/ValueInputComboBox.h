@@ -34,6 +34,12 @@ public:
 
 	bool eventFilter(QObject * watched, QEvent * event) override;
 
+protected:
+	/*! Updates the colour when the box is enabled or disabled on any road (its parent too). */
+	void changeEvent(QEvent * event) override;
+
+public:
+
 signals:
 	/*! Editing finished (Return or leaving the field) with an acceptable value that the user typed
 		or picked from the list since the text was last set or reported; leaving the field without
