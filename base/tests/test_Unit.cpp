@@ -203,6 +203,8 @@ TEST(UnitList, EveryUnitKeepsTheOrderOfNumbersOrRefusesThem) {
 	// the root units refuse a negative number by name and take -0, 0 and positive ones
 	for (const char * root : { "sqrt(s)", "sqrt(h)" }) {
 		for (const char * target : { "s", "h", "sqrt(s)", "sqrt(h)" }) {
+			if (std::string(target) == root)
+				continue;	// no conversion at all
 			double v = -2;
 			EXPECT_EQ(errorOf([&] { UnitList::instance().convert(Unit(root).id(), Unit(target).id(), v); }),
 					  std::string("A negative value cannot be given in the square-root unit '") + root

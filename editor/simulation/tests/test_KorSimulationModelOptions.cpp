@@ -303,9 +303,9 @@ TEST_F(ModelOptionsTest, NegativeDurationsInEveryUnitAreNeverStored) {
 		roots += units->itemText(u).startsWith("sqrt(");
 		for (int target = 0; target < units->count(); ++target) {
 			SCOPED_TRACE((units->itemText(u) + " -> " + units->itemText(target)).toStdString());
+			units->setCurrentIndex(u);	// a shown valid duration may be stored in that unit
 			const KORVINA::Interval before = init().m_interval;
 			const int commandsBefore = commands();
-			units->setCurrentIndex(u);
 			type(ui->lineEditDuration, "-10");
 			emit ui->lineEditDuration->editingFinishedSuccessfully();
 			units->setCurrentIndex(target);

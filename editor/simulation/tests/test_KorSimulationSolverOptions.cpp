@@ -133,9 +133,9 @@ TEST_F(SolverPagesTest, NegativeStepsInEveryUnitAreNeverStored) {
 			roots += unit.startsWith("sqrt(");
 			for (int target = 0; target < input.second->count(); ++target) {
 				SCOPED_TRACE((input.first->objectName() + " -2 " + unit + " -> " + input.second->itemText(target)).toStdString());
+				input.second->setCurrentIndex(u);	// a shown valid value may be stored in that unit
 				const SolverSettings before = settings();
 				const int commandsBefore = commands();
-				input.second->setCurrentIndex(u);
 				type(input.first, "-2");
 				input.second->setCurrentIndex(target);
 				EXPECT_EQ(commands(), commandsBefore);
@@ -155,24 +155,24 @@ TEST_F(SolverPagesTest, SmallestStepAboveTheLargestIsRefusedNamingBoth) {
 	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & t, const QString & x) { boxes << t + ": " + x; };
 	// Wall1D: MaxTimeStep 60 min
 	m_performance.ui()->comboBoxMinDT->setCurrentText("h");
+	m_solver.ui()->comboBoxMaxDT->setCurrentText("min");
+	const int base = commands();	// the unit switches may store the shown values in their units
 	type(m_performance.ui()->lineEditMinDT, "2");
 	EXPECT_EQ(boxes, QStringList({ "Input error: MinTimeStep 2 h is larger than MaxTimeStep 60 min." }));
-	EXPECT_EQ(commands(), 0);
+	EXPECT_EQ(commands(), base);
 	EXPECT_NE(m_performance.ui()->lineEditMinDT->text(), QString("2"));
 
 	boxes.clear();
 	type(m_performance.ui()->lineEditMinDT, "1");	// equal limits are allowed
 	EXPECT_TRUE(boxes.isEmpty());
-	EXPECT_EQ(commands(), 1);
+	EXPECT_EQ(commands(), base + 1);
 	EXPECT_DOUBLE_EQ(settings().m_para[SolverSettings::P_MinTimeStep].value, 3600);
 
-	m_solver.ui()->comboBoxMaxDT->blockSignals(true);
-	m_solver.ui()->comboBoxMaxDT->setCurrentText("min");
-	m_solver.ui()->comboBoxMaxDT->blockSignals(false);
 	type(m_solver.ui()->lineEditMaxDT, "59");
 	EXPECT_EQ(boxes, QStringList({ "Input error: MinTimeStep 1 h is larger than MaxTimeStep 59 min." }));
-	EXPECT_EQ(commands(), 1);
+	EXPECT_EQ(commands(), base + 1);
 	EXPECT_DOUBLE_EQ(settings().m_para[SolverSettings::P_MaxTimeStep].value, 3600);
+	EXPECT_EQ(m_solver.ui()->lineEditMaxDT->text(), QString("60"));
 	Panelo::Dialogs::restoreDefaults();
 }
 
