@@ -115,8 +115,11 @@ void ValueInputComboBox::setEnabled(bool enabled) {
 
 void ValueInputComboBox::changeEvent(QEvent * event) {
 	QComboBox::changeEvent(event);
-	// enabled or disabled through QWidget or a parent: the colour of the text as it is now
-	if (event->type() == QEvent::EnabledChange)
+	// enabled or disabled through QWidget or a parent, or the palette put back by a style (a style
+	// sheet set above restores the palette the box had when it was first polished): the colour
+	// of the text as it is now
+	const QEvent::Type t = event->type();
+	if ((t == QEvent::EnabledChange || t == QEvent::PaletteChange || t == QEvent::StyleChange) && !m_updatingColour)
 		onCurrentTextChanged(currentText());
 }
 
@@ -145,6 +148,14 @@ void ValueInputComboBox::onEditingFinished() {
 }
 
 void ValueInputComboBox::onCurrentTextChanged(const QString & /*text*/) {
+	// setting the colour is a palette change itself
+	const bool wasUpdating = m_updatingColour;
+	m_updatingColour = true;
+	updateColour();
+	m_updatingColour = wasUpdating;
+}
+
+void ValueInputComboBox::updateColour() {
 	if (!isEnabled()) {
 		setBaseColor(this, Style::EditFieldBackground);	// shown greyed; never the error colour
 		setToolTip(QString());

@@ -346,6 +346,20 @@ TEST_F(ValidatingInputTest, ComboBoxColourFollowsEveryWayOfSettingIt) {
 			expectColourOfValue("enabled again");
 		}
 	}
+	// a style sheet set above the box polishes it again, and the style puts back the palette the box
+	// had when first polished (here: red): the colour stays that of the value
+	QWidget sheetParent;
+	ValueInputComboBox * styled = new ValueInputComboBox(&sheetParent);
+	styled->setEditText("abc");
+	sheetParent.setStyleSheet("QLabel { color: black; }");
+	sheetParent.show();
+	styled->setEditText("12");
+	EXPECT_EQ(styled->palette().color(QPalette::Active, QPalette::Base), edit);
+	sheetParent.setStyleSheet("QLabel { color: blue; }");
+	EXPECT_EQ(styled->palette().color(QPalette::Active, QPalette::Base), edit) << "after the style sheet changed";
+	sheetParent.setStyleSheet(QString());
+	EXPECT_EQ(styled->palette().color(QPalette::Active, QPalette::Base), edit) << "after the style sheet was removed";
+
 	// a text changed while disabled shows its own colour once enabled
 	parent.setEnabled(false);
 	box->setEditText("abc");

@@ -56,7 +56,12 @@ private slots:
 	void onActivated(int index);
 
 private:
+	/*! Base colour and tool tip for the current text and enabled state. */
+	void updateColour();
+
 	bool	m_keyActivation = false;
+	/*! True while the colour is being set (its own palette change is no news). */
+	bool	m_updatingColour = false;
 };
 
 } // namespace Panelo
