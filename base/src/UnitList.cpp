@@ -332,6 +332,10 @@ void UnitList::convert_special(const UnitData & source, const UnitData & target,
 	// source unit -> base unit
 	if (source.m_operation == UnitData::OP_SPECIAL) {
 		const std::string & n = source.m_name;
+		// squaring would turn a negative number into a positive time: -10 sqrt(h) is no 100 h
+		if ((n == "sqrt(s)" || n == "sqrt(h)") && v < 0)
+			throw Exception(MessageFormatter("A negative value cannot be given in the square-root unit '%1'.").arg(n),
+							"[UnitList::convert_special]");
 		if (n == "sqrt(s)")
 			v = v * v;
 		else if (n == "sqrt(h)")

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -160,6 +161,60 @@ TEST(UnitList, ConversionErrors) {
 	double v = 1;
 	EXPECT_EQ(errorOf([&] { UnitList::instance().convert(1, 266, v); }),
 			  "[UnitList::retrieve]  Unit index 266 out of range 0..265!|[UnitList::retrieve]");
+}
+
+
+// Every unit of the built-in table: a number given in it reaches the base unit with its order
+// kept (a larger number is a larger value) or is refused; a square would turn -10 sqrt(h) into
+// +100 h and store a negative entry as a positive one.
+TEST(UnitList, EveryUnitKeepsTheOrderOfNumbersOrRefusesThem) {
+	const UnitList & list = UnitList::instance();
+	const double numbers[] = { -1e6, -10, -1, -1e-9, 0, 1e-9, 1, 10, 1e6 };
+	int units = 0;
+	int refused = 0;
+	for (unsigned int id = 1;; ++id) {
+		const UnitData * u = nullptr;
+		try {
+			u = &list.retrieve(id);
+		}
+		catch (const Exception &) {
+			break;
+		}
+		++units;
+		SCOPED_TRACE(u->m_name);
+		double previous = -std::numeric_limits<double>::infinity();
+		for (double n : numbers) {
+			double v = n;
+			try {
+				list.convert(u->m_id, u->m_baseUnit, v);
+			}
+			catch (const Exception &) {
+				++refused;
+				EXPECT_EQ(v, n) << "value changed by a failed conversion";
+				continue;
+			}
+			EXPECT_GT(v, previous) << n << " " << u->m_name << " gives " << v << " in the base unit";
+			previous = v;
+		}
+	}
+	EXPECT_GT(units, 200);
+	EXPECT_GT(refused, 0);
+
+	// the root units refuse a negative number by name and take -0, 0 and positive ones
+	for (const char * root : { "sqrt(s)", "sqrt(h)" }) {
+		for (const char * target : { "s", "h", "sqrt(s)", "sqrt(h)" }) {
+			if (std::string(target) == root)
+				continue;	// no conversion at all
+			double v = -2;
+			EXPECT_EQ(errorOf([&] { UnitList::instance().convert(Unit(root).id(), Unit(target).id(), v); }),
+					  std::string("A negative value cannot be given in the square-root unit '") + root
+						  + "'.|[UnitList::convert_special]") << root << " -> " << target;
+			EXPECT_EQ(v, -2);
+		}
+		double z = -0.0;
+		UnitList::instance().convert(Unit(root).id(), Unit("s").id(), z);
+		EXPECT_EQ(z, 0);
+	}
 }
 
 

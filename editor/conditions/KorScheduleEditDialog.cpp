@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
+#include <QRegExp>
 #include <QSignalBlocker>
 
 #include <ZEK/Unit.h>
@@ -57,6 +58,21 @@ bool parseTime(const QString & text, Interval::para_t para, ZEK::Parameter & tar
 	target = parsed;
 	return true;
 }
+
+/*! The reason a "value unit" text with a negative number in a square-root unit is refused
+	(squared, it would be stored as a positive time), quoting the text; empty otherwise. */
+QString rootUnitProblem(const QString & text) {
+	const QStringList parts = text.trimmed().split(QRegExp("[ \t]+"));
+	if (parts.size() != 2 || !parts[1].startsWith("sqrt("))
+		return QString();
+	bool ok = false;
+	const double value = KorGuiUtils::toDouble(parts[0], &ok);
+	if (!ok || !(value < 0))
+		return QString();
+	return QCoreApplication::translate("KorScheduleEditDialog",
+		"'%1': a negative value cannot be given in a square-root unit.").arg(text.trimmed());
+}
+
 
 /*! A time of seconds shown in unit. */
 ZEK::Parameter timeIn(double seconds, const ZEK::Unit & unit) {
@@ -313,12 +329,16 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 
 		if ((m_isSchedule || i == 0) && !parseTime(cellText(RowStart, i), Interval::IP_START, start)) {
 			fault = tr("Invalid start time.");
+			if (!rootUnitProblem(cellText(RowStart, i)).isEmpty())
+				fault += "\n" + rootUnitProblem(cellText(RowStart, i));
 			faultRow = RowStart;
 		}
 		if (fault.isEmpty()) {
 			const QString text = cellText(RowDuration, i).trimmed();
 			if (!text.isEmpty() && !parseTime(text, Interval::IP_DURATION, duration)) {
 				fault = tr("Invalid duration.");
+				if (!rootUnitProblem(text).isEmpty())
+					fault += "\n" + rootUnitProblem(text);
 				faultRow = RowDuration;
 			}
 		}
@@ -326,6 +346,8 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			const QString text = cellText(RowEnd, i).trimmed();
 			if (!text.isEmpty() && !parseTime(text, Interval::IP_END, end)) {
 				fault = tr("Invalid end time.");
+				if (!rootUnitProblem(text).isEmpty())
+					fault += "\n" + rootUnitProblem(text);
 				faultRow = RowEnd;
 			}
 		}
@@ -334,8 +356,11 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			faultRow = RowStepSize;
 			if (text.isEmpty())
 				fault = tr("Missing step size.");
-			else if (!parseTime(text, Interval::IP_STEPSIZE, stepSize))
+			else if (!parseTime(text, Interval::IP_STEPSIZE, stepSize)) {
 				fault = tr("Invalid step size.");
+				if (!rootUnitProblem(text).isEmpty())
+					fault += "\n" + rootUnitProblem(text);
+			}
 			else if (!KORVINA::OutputGridRules::stepSizeProblem(stepSize.value).empty())
 				fault = tr("Invalid step size.") + "\n"
 					+ QString::fromStdString(KORVINA::OutputGridRules::stepSizeProblem(stepSize.value));

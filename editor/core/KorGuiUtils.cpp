@@ -57,7 +57,11 @@ bool parseParameter(const QString & text, const std::string & name, ZEK::Paramet
 		return false;
 	try {
 		const ZEK::Unit unit(parts[1].toStdString());
-		target.set(name, value, unit);
+		// a value the unit cannot convert (a negative number in a root unit) leaves target as it was
+		ZEK::Parameter parsed;
+		if (!parsed.set(name, value, unit))
+			return false;
+		target = parsed;
 	}
 	catch (std::exception &) {
 		return false;

@@ -8,6 +8,8 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
 
+#include <Panelo/Dialogs.h>
+
 #include "KeywordListQt.h"
 #include "KorProjectHandler.h"
 #include "KorUndoSolverSettings.h"
@@ -85,10 +87,20 @@ void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSetting
 	const ZEK::Parameter & stored = settings.m_para[index];
 	if (!edit->isModified() && (stored.name.empty() || p.IO_unit.id() == stored.IO_unit.id()))
 		return;
+	// a text that gives no value of the quantity (a negative number in a root unit) stores nothing
+	if (p.name.empty() && !edit->text().trimmed().isEmpty())
+		return;
 	edit->setModified(false);
 	if (sameParameter(p, settings.m_para[index]))
 		return;
+	const ZEK::Parameter before = stored;
 	settings.m_para[index] = p;
+	const std::string stepLimits = settings.stepLimitsProblem();
+	if (!stepLimits.empty()) {
+		Panelo::Dialogs::critical(edit, tr("Input error"), QString::fromStdString(stepLimits));
+		edit->setFromParameter(before);	// the stored value again
+		return;
+	}
 	KorUndoCommandBase::push(new KorUndoSolverSettings(tr("Solver parameter changed"), settings));
 }
 

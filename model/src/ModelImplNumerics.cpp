@@ -215,6 +215,15 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 	if (!(s.m_para[SS::P_MaxTimeStep].value > 0))
 		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero.",
 							 FUNC_ID);
+	// CVODE refuses a smallest step above the largest one and runs on without either limit
+	if (!(s.m_para[SS::P_MinTimeStep].value >= 0))
+		throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter 'MinTimeStep' %1 %2 is "
+												   "negative.")
+							 .arg(s.m_para[SS::P_MinTimeStep].valueText(6)).arg(s.m_para[SS::P_MinTimeStep].IO_unit.name()),
+							 FUNC_ID);
+	const std::string stepLimits = s.stepLimitsProblem();
+	if (!stepLimits.empty())
+		throw ZEK::Exception("Error initializing solver: " + stepLimits, FUNC_ID);
 	// the integer parameters are cast to int later: values beyond its range are refused here
 	if (!(s.m_para[SS::P_MaxKrylovDim].value >= 1))
 		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero.",

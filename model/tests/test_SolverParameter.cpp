@@ -123,6 +123,31 @@ TEST(SolverParameter, InvalidSettings) {
 }
 
 
+// the step limits are checked together: CVODE would drop a smallest step above the largest one
+// and the run would report success; the refusal quotes both values in their own units
+TEST(SolverParameter, StepLimitsThatDoNotFitAreRefused) {
+	struct Case { double minValue; const char * minUnit; double maxValue; const char * maxUnit; const char * message; };
+	const Case cases[] = {
+		{ 2, "min", 1, "min", "Error initializing solver: MinTimeStep 2 min is larger than MaxTimeStep 1 min." },
+		{ 61, "s", 1, "min", "Error initializing solver: MinTimeStep 61 s is larger than MaxTimeStep 1 min." },
+		{ 3, "sqrt(s)", 8, "s", "Error initializing solver: MinTimeStep 3 sqrt(s) is larger than MaxTimeStep 8 s." },
+		{ -1, "s", 30, "min", "Error initializing solver: SolverParameter 'MinTimeStep' -1 s is negative." },
+		{ 60, "s", 1, "min", "<no exception>" },		// equal limits are one step size
+		{ 0, "s", 30, "min", "<no exception>" },
+		{ 1e-10, "s", 30, "min", "<no exception>" },	// the defaults
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::to_string(c.minValue) + " " + c.minUnit);
+		ModelImpl model;
+		KorvinaTest::MessageRecorder rec;
+		SS & s = model.m_project.m_init.m_solverSettings;
+		s.m_para[SS::P_MinTimeStep] = ZEK::Parameter("MinTimeStep", c.minValue, c.minUnit);
+		s.m_para[SS::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", c.maxValue, c.maxUnit);
+		EXPECT_EQ(setupError(model, {}), c.message);
+	}
+}
+
+
 TEST(SolverParameter, CommandLineOverrides) {
 	struct Case { std::vector<std::string> options; int integrator; int les; int precond; const char * error; };
 	const Case cases[] = {

@@ -116,7 +116,10 @@ TEST(SolverProgramArguments, SolverParameterRanges) {
 	const Case cases[] = {
 		{ SS::P_MaxTimeStep, -3600, "Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero." },
 		{ SS::P_MaxTimeStep, 0, "Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero." },
-		{ SS::P_MaxTimeStep, 1e-15, "<no exception>" },
+		{ SS::P_MaxTimeStep, 1e-4, "<no exception>" },
+		// below the default smallest step of 1e-10 s the integrator would drop both limits
+		{ SS::P_MaxTimeStep, 1e-15, "Error initializing solver: MinTimeStep 1e-10 s is larger than MaxTimeStep "
+									"1.6666666666666667e-17 min." },
 		{ SS::P_MaxOrder, 0, "Error initializing solver: SolverParameter 'MaxOrder' must be in the range 1..5." },
 		{ SS::P_MaxOrder, 6, "Error initializing solver: SolverParameter 'MaxOrder' must be in the range 1..5." },
 		{ SS::P_MaxOrder, 1e10, "Error initializing solver: SolverParameter 'MaxOrder' must be in the range 1..5." },

@@ -97,9 +97,14 @@ ZEK::Parameter ParameterEdit::toParameter(const std::string & parameterName) {
 	if (text().trimmed().isEmpty() && !placeholderText().isEmpty())
 		return ZEK::Parameter();
 	double val;
-	if (parseValue(val))
+	if (!parseValue(val))
+		return ZEK::Parameter();
+	try {
 		return ZEK::Parameter(parameterName, val, m_currentUnit);
-	return ZEK::Parameter();
+	}
+	catch (ZEK::Exception &) {
+		return ZEK::Parameter();	// no value of the quantity, e.g. a negative number in a root unit
+	}
 }
 
 void ParameterEdit::setEnabled(bool enabled) {

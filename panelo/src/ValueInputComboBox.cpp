@@ -1,5 +1,6 @@
 #include "Panelo/ValueInputComboBox.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -34,6 +35,9 @@ ValueInputComboBox::ValueInputComboBox(QWidget * parent) :
 	connect(lineEdit(), &QLineEdit::editingFinished, this, &ValueInputComboBox::onEditingFinished);
 	connect(this, QOverload<int>::of(&QComboBox::activated), this, &ValueInputComboBox::onActivated);
 	connect(this, &QComboBox::currentTextChanged, this, &ValueInputComboBox::onCurrentTextChanged);
+	// every road that changes the shown text passes the line edit (setEditText, an entry added or
+	// picked, typing): the colour follows each
+	connect(lineEdit(), &QLineEdit::textChanged, this, &ValueInputComboBox::onCurrentTextChanged);
 	installEventFilter(this);
 }
 
@@ -109,6 +113,16 @@ void ValueInputComboBox::setEnabled(bool enabled) {
 	onCurrentTextChanged(currentText());
 }
 
+void ValueInputComboBox::changeEvent(QEvent * event) {
+	QComboBox::changeEvent(event);
+	// enabled or disabled through QWidget or a parent, or the palette put back by a style (a style
+	// sheet set above restores the palette the box had when it was first polished): the colour
+	// of the text as it is now
+	const QEvent::Type t = event->type();
+	if ((t == QEvent::EnabledChange || t == QEvent::PaletteChange || t == QEvent::StyleChange) && !m_updatingColour)
+		onCurrentTextChanged(currentText());
+}
+
 bool ValueInputComboBox::eventFilter(QObject * watched, QEvent * event) {
 	if (event->type() == QEvent::KeyPress) {
 		const QKeyEvent * ke = static_cast<const QKeyEvent *>(event);
@@ -134,8 +148,16 @@ void ValueInputComboBox::onEditingFinished() {
 }
 
 void ValueInputComboBox::onCurrentTextChanged(const QString & /*text*/) {
+	// setting the colour is a palette change itself
+	const bool wasUpdating = m_updatingColour;
+	m_updatingColour = true;
+	updateColour();
+	m_updatingColour = wasUpdating;
+}
+
+void ValueInputComboBox::updateColour() {
 	if (!isEnabled()) {
-		setPalette(QPalette());
+		setBaseColor(this, Style::EditFieldBackground);	// shown greyed; never the error colour
 		setToolTip(QString());
 	}
 	else if (isValid()) {

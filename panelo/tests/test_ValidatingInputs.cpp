@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <KorvinaTest/ExceptionText.h>
@@ -286,6 +287,85 @@ TEST_F(ValidatingInputTest, ComboBoxExplicitCheck) {
 	box.setEnabled(false);
 	EXPECT_TRUE(box.checkValue(0, 1, true, false, "Value out of range"));
 	EXPECT_TRUE(box.toolTip().isEmpty());
+}
+
+// the field's colour after every road that sets its text or its enabled state: yellow for a
+// valid value, red for an invalid one, never red while disabled
+TEST_F(ValidatingInputTest, ComboBoxColourFollowsEveryWayOfSettingIt) {
+	const QColor edit("#f9f6c8");
+	const QColor error("#ff7777");
+	QWidget parent;
+	ValueInputComboBox * box = new ValueInputComboBox(&parent);
+	const auto base = [box]() { return box->palette().color(QPalette::Active, QPalette::Base); };
+	const auto expectColourOfValue = [&](const char * road) {
+		SCOPED_TRACE(road);
+		if (!box->isEnabled()) {
+			EXPECT_NE(base(), error) << qPrintable(box->currentText());
+		}
+		else {
+			EXPECT_EQ(base(), box->isValid() ? edit : error) << qPrintable(box->currentText());
+		}
+	};
+	// preset entries named with a text: the first becomes the shown text, which is no number
+	box->addItem("7.5e-8 - typical value", 7.5e-8);
+	box->addItem("0 - none", 0.0);
+	expectColourOfValue("entries added");
+	struct Road { const char * what; std::function<void()> apply; bool valid; };
+	const Road roads[] = {
+		{ "setFromParameter", [&]() { box->setFromParameter(ZEK::Parameter("C", 7.5e-8, "s/m"), "s/m", 1); }, true },
+		{ "setEditText, no number", [&]() { box->setEditText("x"); }, false },
+		{ "setEditText", [&]() { box->setEditText("0.7"); }, true },
+		{ "setCurrentIndex", [&]() { box->setCurrentIndex(1); }, false },
+		{ "setValue", [&]() { box->setValue(0.9); }, true },
+		{ "setCurrentText, no number", [&]() { box->setCurrentText("abc"); }, false },
+		{ "picked", [&]() { emit box->activated(1); }, true },
+		{ "typed", [&]() { box->lineEdit()->selectAll(); QTest::keyClicks(box->lineEdit(), "y"); }, false },
+		{ "typed again", [&]() { box->lineEdit()->selectAll(); QTest::keyClicks(box->lineEdit(), "12"); }, true },
+	};
+	for (const Road & r : roads) {
+		r.apply();
+		EXPECT_EQ(box->isValid(), r.valid) << r.what;
+		expectColourOfValue(r.what);
+	}
+	// disabled and enabled again on every road: its own setter, through QWidget, through the parent
+	const std::pair<const char *, std::function<void(bool)>> enables[] = {
+		{ "own setEnabled", [&](bool on) { box->setEnabled(on); } },
+		{ "QWidget::setEnabled", [&](bool on) { static_cast<QWidget *>(box)->setEnabled(on); } },
+		{ "parent", [&](bool on) { parent.setEnabled(on); } },
+	};
+	for (const char * text : { "12", "abc" }) {
+		box->setCurrentText(text);
+		for (const auto & e : enables) {
+			SCOPED_TRACE(std::string(e.first) + " " + text);
+			e.second(false);
+			expectColourOfValue("disabled");
+			box->setEditText(text[0] == '1' ? "abc" : "12");		// changed while disabled
+			box->setEditText(text);
+			e.second(true);
+			EXPECT_TRUE(box->isEnabled());
+			expectColourOfValue("enabled again");
+		}
+	}
+	// a style sheet set above the box polishes it again, and the style puts back the palette the box
+	// had when first polished (here: red): the colour stays that of the value
+	QWidget sheetParent;
+	ValueInputComboBox * styled = new ValueInputComboBox(&sheetParent);
+	styled->setEditText("abc");
+	sheetParent.setStyleSheet("QLabel { color: black; }");
+	sheetParent.show();
+	styled->setEditText("12");
+	EXPECT_EQ(styled->palette().color(QPalette::Active, QPalette::Base), edit);
+	sheetParent.setStyleSheet("QLabel { color: blue; }");
+	EXPECT_EQ(styled->palette().color(QPalette::Active, QPalette::Base), edit) << "after the style sheet changed";
+	sheetParent.setStyleSheet(QString());
+	EXPECT_EQ(styled->palette().color(QPalette::Active, QPalette::Base), edit) << "after the style sheet was removed";
+
+	// a text changed while disabled shows its own colour once enabled
+	parent.setEnabled(false);
+	box->setEditText("abc");
+	parent.setEnabled(true);
+	expectColourOfValue("changed while the parent was disabled");
+	EXPECT_EQ(base(), error);
 }
 
 TEST_F(ValidatingInputTest, NonFiniteNumbersAreNoInput) {

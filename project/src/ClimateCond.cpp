@@ -112,7 +112,12 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
 				int idx = KeywordList::Enumeration("ClimateCond::para_t", name);
-				m_para[idx].set(name, value, ZEK::Unit(unit));
+				// amplitudes and shifts are differences: one in C is the same number in K (no 273.15 added)
+				const bool difference = idx == CP_Amplitude1 || idx == CP_Amplitude2 || idx == CP_ShiftValue;
+				if (difference && unit == "C")
+					m_para[idx].set(name, value, ZEK::Unit("K"));
+				else
+					m_para[idx].set(name, value, ZEK::Unit(unit));
 			}
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;

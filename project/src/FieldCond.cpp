@@ -132,7 +132,11 @@ void FieldCond::readXML(const TiXmlElement * element) {
 				}
 				else {
 					int idx = KeywordList::Enumeration("FieldCond::para_t", name);
-					m_para[idx].set(name, value, ZEK::Unit(unit));
+					// a temperature difference in C is the same number in K (no 273.15 added)
+					if (idx == FP_LimitDeltaT && unit == "C")
+						m_para[idx].set(name, value, ZEK::Unit("K"));
+					else
+						m_para[idx].set(name, value, ZEK::Unit(unit));
 				}
 			}
 			else if (cName == "ZEK:Flag") {

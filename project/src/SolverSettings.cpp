@@ -40,6 +40,16 @@ SolverSettings::SolverSettings() {
 }
 
 
+std::string SolverSettings::stepLimitsProblem() const {
+	const ZEK::Parameter & minStep = m_para[P_MinTimeStep];
+	const ZEK::Parameter & maxStep = m_para[P_MaxTimeStep];
+	if (minStep.name.empty() || maxStep.name.empty() || !(minStep.value > maxStep.value))
+		return std::string();
+	return ZEK::MessageFormatter("MinTimeStep %1 %2 is larger than MaxTimeStep %3 %4.")
+		.arg(minStep.valueText(6)).arg(minStep.IO_unit.name()).arg(maxStep.valueText(6)).arg(maxStep.IO_unit.name()).str();
+}
+
+
 void SolverSettings::readXML(const TiXmlElement * element) {
 	const char * const FUNC_ID = "[SolverSettings::readXML]";
 	const char * const SECTION = "SolverParameter";

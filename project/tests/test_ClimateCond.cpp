@@ -83,6 +83,27 @@ TEST(ClimateCond, Construction) {
 }
 
 
+// amplitudes and shifts of a temperature are differences: in C they are the same number of
+// kelvins, while the mean value is a temperature and keeps its offset
+TEST(ClimateCond, AmplitudesAndShiftsInCelsiusAreDifferences) {
+	for (const char * unit : { "C", "K" }) {
+		SCOPED_TRACE(unit);
+		const std::string u(unit);
+		ClimateCond cc = readCC(
+			"<ClimateCondition name=\"T\" type=\"Temperature\" kind=\"DoubleSinus\">"
+			"<ZEK:Parameter name=\"MeanValue\" unit=\"C\">10</ZEK:Parameter>"
+			"<ZEK:Parameter name=\"Amplitude1\" unit=\"" + u + "\">8</ZEK:Parameter>"
+			"<ZEK:Parameter name=\"Amplitude2\" unit=\"" + u + "\">2</ZEK:Parameter>"
+			"<ZEK:Parameter name=\"ShiftValue\" unit=\"" + u + "\">-1.5</ZEK:Parameter>"
+			"</ClimateCondition>");
+		EXPECT_DOUBLE_EQ(cc.m_para[ClimateCond::CP_MeanValue].value, 283.15);
+		EXPECT_DOUBLE_EQ(cc.m_para[ClimateCond::CP_Amplitude1].value, 8);
+		EXPECT_DOUBLE_EQ(cc.m_para[ClimateCond::CP_Amplitude2].value, 2);
+		EXPECT_DOUBLE_EQ(cc.m_para[ClimateCond::CP_ShiftValue].value, -1.5);
+	}
+}
+
+
 TEST(ClimateCond, ReadValidElement) {
 	ClimateCond cc = readCC(
 		"<ClimateCondition name=\"Outdoor T\" type=\"Temperature\" kind=\"TabulatedData\">\n"

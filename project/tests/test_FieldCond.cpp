@@ -214,6 +214,33 @@ TEST(FieldCond, Checks) {
 }
 
 
+// a temperature difference given in C is the same number of kelvins: 2 C of switching span is
+// 2 K, not 275.15 K; the span is then checked, and refused, as that number
+TEST(FieldCond, TemperatureDifferenceInCelsiusIsTheSameInKelvin) {
+	struct Case { const char * unit; const char * value; double kelvin; const char * message; };
+	const Case cases[] = {
+		{ "C", "2", 2, "" },
+		{ "K", "2", 2, "" },
+		{ "C", "473.15", 473.15, "" },
+		{ "C", "474", 474, "Invalid value 474 K of parameter 'LimitDeltaT': above 473.15 K." },
+		{ "C", "0", 0, "Parameter 'LimitDeltaT' out of range (must be > 0 K)." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.value) + " " + c.unit);
+		FieldCond f = fc("EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "C", "21")
+			+ param("LimitDeltaT", c.unit, c.value));
+		EXPECT_DOUBLE_EQ(f.m_para[FieldCond::FP_LimitDeltaT].value, c.kelvin);
+		EXPECT_DOUBLE_EQ(f.m_para[FieldCond::FP_LimitT].value, 294.15) << "a temperature keeps its offset";
+		if (c.message[0] == 0) {
+			EXPECT_NO_THROW(f.checkParameters());
+		}
+		else {
+			EXPECT_EQ(thrownChain([&]{ f.checkParameters(); }).at(0), c.message);
+		}
+	}
+}
+
+
 TEST(FieldCond, LinkingClimateReferences) {
 	std::vector<ClimateCond> model(2);
 	model[0].m_name = "Ambient";

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <ZEK/UnitList.h>
 #include <KORVINA/OutputGrid.h>
 #include <KORVINA/Project.h>
 #include <KORVINA/Schedule.h>
@@ -255,6 +256,52 @@ TEST_F(KorScheduleEditDialogTest, IntervalFaultsKeepTheDialogOpenWithTheCellSele
 	ASSERT_EQ(schedule.m_intervals.size(), 2u);
 	EXPECT_EQ(schedule.m_intervals[0].m_para[Interval::IP_END].toString(true), "5 d");
 	EXPECT_EQ(schedule.m_intervals[1].m_para[Interval::IP_DURATION].toString(true), "0 d");
+}
+
+
+// every time unit of the unit list in every time cell, with a negative number: none is stored as a
+// positive time (a square-root unit would square it), and a root unit is refused naming the text
+TEST_F(KorScheduleEditDialogTest, NegativeNumbersInEveryTimeUnitAreNeverStoredPositive) {
+	std::vector<ZEK::Unit> units;
+	ZEK::UnitList::instance().convertibleUnits(units, ZEK::Unit("s"), false);
+	ASSERT_GT(units.size(), 5u);
+	int roots = 0;
+	const char * const rowFaults[] = { "Invalid start time.", "Invalid duration.", "Invalid end time.", "Invalid step size." };
+	for (const ZEK::Unit & unit : units) {
+		const bool root = unit.name().rfind("sqrt(", 0) == 0;
+		roots += root;
+		for (int row = 0; row < 4; ++row) {
+			const QString text = QString("-2 %1").arg(QString::fromStdString(unit.name()));
+			SCOPED_TRACE(text.toStdString() + " in row " + std::to_string(row));
+			m_boxes.clear();
+			KORVINA::Schedule schedule;
+			schedule.m_name = "S";
+			schedule.m_intervals = { interval(0, 1) };
+			KORVINA::OutputGrid grid;
+			grid.m_name = "Grid";
+			grid.m_intervals = { interval(0, 0, 1) };
+			const auto fill = [&]() {
+				const QSignalBlocker block(table());
+				type(0, 0, "0 d");
+				type(1, 0, row == 2 ? "" : (row == 3 ? "0 d" : "1 d"));	// an end cell excludes the duration
+				type(2, 0, "");
+				type(row, 0, text);
+			};
+			const bool accepted = row == 3 ? runGrid(grid, -1, fill) : runSchedule(schedule, -1, fill);
+			const Interval & iv = row == 3 ? grid.m_intervals.at(0) : schedule.m_intervals.at(0);
+			const Interval::para_t paras[] = { Interval::IP_START, Interval::IP_DURATION, Interval::IP_END,
+											   Interval::IP_STEPSIZE };
+			if (accepted) {
+				EXPECT_FALSE(iv.m_para[paras[row]].value > 0) << "stored " << iv.m_para[paras[row]].value << " s";
+			}
+			if (root) {
+				EXPECT_FALSE(accepted);
+				EXPECT_EQ(m_boxes, QStringList({ QString("Invalid input: ") + rowFaults[row] + "\n'" + text
+					+ "': a negative value cannot be given in a square-root unit." }));
+			}
+		}
+	}
+	EXPECT_EQ(roots, 2);
 }
 
 

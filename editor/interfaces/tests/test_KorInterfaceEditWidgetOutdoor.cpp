@@ -93,6 +93,47 @@ protected:
 using OutdoorWidgets = ::testing::Types<KorInterfaceEditWidgetOutdoorUserData, KorInterfaceEditWidgetOutdoorASHRAE160>;
 TYPED_TEST_SUITE(OutdoorWidgetTest, OutdoorWidgets);
 
+// every value field shows the colour of its value, after each way the page fills or switches it:
+// valid values yellow, never red (the error colour appeared on valid shown values before)
+TYPED_TEST(OutdoorWidgetTest, EveryFieldShowsTheColourOfItsValue) {
+	const QColor edit("#f9f6c8");
+	const QColor error("#ff7777");
+	const auto expectColours = [this, &edit, &error](const char * road) {
+		for (Panelo::ValueInputComboBox * c : this->m_widget.template findChildren<Panelo::ValueInputComboBox *>()) {
+			const QColor base = c->palette().color(QPalette::Active, QPalette::Base);
+			if (!c->isEnabled()) {
+				EXPECT_NE(base, error) << road << ": " << qPrintable(c->objectName());
+			}
+			else {
+				EXPECT_EQ(base, c->isValid() ? edit : error) << road << ": " << qPrintable(c->objectName()) << " '"
+					<< qPrintable(c->currentText()) << "'";
+			}
+		}
+	};
+	expectColours("new interface");
+	this->populateStored(17, false);
+	expectColours("stored interface without long-wave radiation");
+	for (const char * name : { "checkBoxOutdoorHeatConduction", "checkBoxOutdoorVaporDiffusion",
+		"checkBoxOutdoorShortWaveRadiation", "checkBoxOutdoorLongWaveRadiation", "checkBoxOutdoorWindDrivenRain" })
+	{
+		this->box(name)->setChecked(false);
+		expectColours(name);
+		this->box(name)->setChecked(true);
+		expectColours(name);
+	}
+	// the whole page disabled and enabled again, as the dialog's kind switch does
+	this->m_widget.setEnabled(false);
+	this->m_widget.setEnabled(true);
+	expectColours("page enabled again");
+	this->m_widget.populateUi(Interface());
+	expectColours("populated again");
+	// and a value the field refuses is still shown red
+	Panelo::ValueInputComboBox * sd = this->combo("comboBoxOutdoorSdValue");
+	sd->setEditText("abc");
+	EXPECT_EQ(sd->palette().color(QPalette::Active, QPalette::Base), error);
+}
+
+
 TYPED_TEST(OutdoorWidgetTest, NewInterfaceShowsDefaultsAndStoresAllGroups) {
 	for (const char * name : { "checkBoxOutdoorHeatConduction", "checkBoxOutdoorVaporDiffusion",
 		"checkBoxOutdoorShortWaveRadiation", "checkBoxOutdoorLongWaveRadiation", "checkBoxOutdoorWindDrivenRain" })

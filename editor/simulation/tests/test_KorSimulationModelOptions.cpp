@@ -293,6 +293,30 @@ TEST_F(ModelOptionsTest, DurationsTheRunCannotEndAreNotStored) {
 }
 
 
+// a negative duration in every unit of the list, then every other unit chosen: never stored (a
+// square-root unit squared -10 sqrt(h) into 100 h before), also not through the direct report
+TEST_F(ModelOptionsTest, NegativeDurationsInEveryUnitAreNeverStored) {
+	Ui::KorSimulationModelOptions * ui = m_page.ui();
+	QComboBox * units = ui->comboBoxUnitDuration;
+	int roots = 0;
+	for (int u = 0; u < units->count(); ++u) {
+		roots += units->itemText(u).startsWith("sqrt(");
+		for (int target = 0; target < units->count(); ++target) {
+			SCOPED_TRACE((units->itemText(u) + " -> " + units->itemText(target)).toStdString());
+			units->setCurrentIndex(u);	// a shown valid duration may be stored in that unit
+			const KORVINA::Interval before = init().m_interval;
+			const int commandsBefore = commands();
+			type(ui->lineEditDuration, "-10");
+			emit ui->lineEditDuration->editingFinishedSuccessfully();
+			units->setCurrentIndex(target);
+			EXPECT_EQ(commands(), commandsBefore);
+			EXPECT_TRUE(init().m_interval == before);
+		}
+	}
+	EXPECT_EQ(roots, 2);
+}
+
+
 TEST_F(ModelOptionsTest, OutputSettings) {
 	Ui::KorSimulationModelOptions * ui = m_page.ui();
 	KORVINA::Outputs & outputs = project().m_outputs;

@@ -5,6 +5,7 @@
 #include <KORVINA/Project.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <Panelo/Dialogs.h>
 
 #include "KorProjectHandler.h"
 #include "KorSimulationPerformanceOptions.h"
@@ -112,6 +113,67 @@ TEST_F(SolverPagesTest, MaximumTimeStepKeepsItsUnit) {
 	m_app.m_undoStack.undo();
 	EXPECT_EQ(edit->text(), QString("60"));
 	EXPECT_EQ(m_solver.ui()->comboBoxMaxDT->currentText(), QString("min"));
+}
+
+
+// every time-step input in every unit its list offers: a negative number is never stored, also not
+// after the unit is switched (a square-root unit squared it into a positive step before)
+TEST_F(SolverPagesTest, NegativeStepsInEveryUnitAreNeverStored) {
+	QStringList boxes;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & t, const QString & x) { boxes << t + ": " + x; };
+	const std::pair<Panelo::ParameterEdit *, QComboBox *> inputs[] = {
+		{ m_solver.ui()->lineEditMaxDT, m_solver.ui()->comboBoxMaxDT },
+		{ m_performance.ui()->lineEditMinDT, m_performance.ui()->comboBoxMinDT },
+		{ m_performance.ui()->lineEditInitialDT, m_performance.ui()->comboBoxInitialDT },
+	};
+	int roots = 0;
+	for (const auto & input : inputs) {
+		for (int u = 0; u < input.second->count(); ++u) {
+			const QString unit = input.second->itemText(u);
+			roots += unit.startsWith("sqrt(");
+			for (int target = 0; target < input.second->count(); ++target) {
+				SCOPED_TRACE((input.first->objectName() + " -2 " + unit + " -> " + input.second->itemText(target)).toStdString());
+				input.second->setCurrentIndex(u);	// a shown valid value may be stored in that unit
+				const SolverSettings before = settings();
+				const int commandsBefore = commands();
+				type(input.first, "-2");
+				input.second->setCurrentIndex(target);
+				EXPECT_EQ(commands(), commandsBefore);
+				EXPECT_TRUE(settings() == before);
+			}
+		}
+	}
+	EXPECT_EQ(roots, 6) << "both root units in all three lists";
+	EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+	Panelo::Dialogs::restoreDefaults();
+}
+
+
+// the smallest step may not exceed the largest: CVODE drops both, and the run reports success
+TEST_F(SolverPagesTest, SmallestStepAboveTheLargestIsRefusedNamingBoth) {
+	QStringList boxes;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & t, const QString & x) { boxes << t + ": " + x; };
+	// Wall1D: MaxTimeStep 60 min
+	m_performance.ui()->comboBoxMinDT->setCurrentText("h");
+	m_solver.ui()->comboBoxMaxDT->setCurrentText("min");
+	const int base = commands();	// the unit switches may store the shown values in their units
+	type(m_performance.ui()->lineEditMinDT, "2");
+	EXPECT_EQ(boxes, QStringList({ "Input error: MinTimeStep 2 h is larger than MaxTimeStep 60 min." }));
+	EXPECT_EQ(commands(), base);
+	EXPECT_NE(m_performance.ui()->lineEditMinDT->text(), QString("2"));
+
+	boxes.clear();
+	type(m_performance.ui()->lineEditMinDT, "1");	// equal limits are allowed
+	EXPECT_TRUE(boxes.isEmpty());
+	EXPECT_EQ(commands(), base + 1);
+	EXPECT_DOUBLE_EQ(settings().m_para[SolverSettings::P_MinTimeStep].value, 3600);
+
+	type(m_solver.ui()->lineEditMaxDT, "59");
+	EXPECT_EQ(boxes, QStringList({ "Input error: MinTimeStep 1 h is larger than MaxTimeStep 59 min." }));
+	EXPECT_EQ(commands(), base + 1);
+	EXPECT_DOUBLE_EQ(settings().m_para[SolverSettings::P_MaxTimeStep].value, 3600);
+	EXPECT_EQ(m_solver.ui()->lineEditMaxDT->text(), QString("60"));
+	Panelo::Dialogs::restoreDefaults();
 }
 
 

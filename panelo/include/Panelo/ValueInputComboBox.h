@@ -34,6 +34,12 @@ public:
 
 	bool eventFilter(QObject * watched, QEvent * event) override;
 
+protected:
+	/*! Updates the colour when the box is enabled or disabled on any road (its parent too). */
+	void changeEvent(QEvent * event) override;
+
+public:
+
 signals:
 	/*! Editing finished (Return or leaving the field) with an acceptable value that the user typed
 		or picked from the list since the text was last set or reported; leaving the field without
@@ -50,7 +56,12 @@ private slots:
 	void onActivated(int index);
 
 private:
+	/*! Base colour and tool tip for the current text and enabled state. */
+	void updateColour();
+
 	bool	m_keyActivation = false;
+	/*! True while the colour is being set (its own palette change is no news). */
+	bool	m_updatingColour = false;
 };
 
 } // namespace Panelo

@@ -1,6 +1,8 @@
 #ifndef KORVINA_SolverSettingsH
 #define KORVINA_SolverSettingsH
 
+#include <string>
+
 #include <ZEK/Flag.h>
 #include <ZEK/Parameter.h>
 
@@ -62,6 +64,11 @@ public:
 
 	/*! The defaults: tolerances and step limits set, both flags on, every choice "Auto". */
 	SolverSettings();
+
+	/*! The reason the step limits cannot be used together, quoting both values as given (a
+		MinTimeStep above the MaxTimeStep, which the integrator would drop without a word); empty
+		when they fit or one of them is not set. */
+	std::string stepLimitsProblem() const;
 
 	/*! Reads a SolverParameter element. Unknown children give a warning. Throws a ZEK::Exception. */
 	void readXML(const TiXmlElement * element);
