@@ -378,7 +378,7 @@ QString KorProjectHandler::currentTimeText() const {
 
 int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, bool addToRecentList) {
 	QString name = fileName;
-	if (!name.endsWith(".k6p"))
+	if (!name.endsWith(".k6p", Qt::CaseInsensitive))
 		name += ".k6p";
 
 	KORVINA::Project & p = project();
@@ -444,8 +444,13 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 		if (startPath.isEmpty() || !QFileInfo(startPath).isDir())
 			startPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 	}
-	const QString fileName = Panelo::Dialogs::getSaveFileName(parent, tr("Specify Korvina project file"),
+	const QString chosen = Panelo::Dialogs::getSaveFileName(parent, tr("Specify Korvina project file"),
 		startPath, tr("Korvina project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
+	if (chosen.isEmpty())
+		return 2;
+	// the dialog asked about the name without the suffix; an existing file of the whole name goes
+	// only when the user agrees
+	const QString fileName = KorGuiUtils::withSuffixAsked(parent, tr("Save project"), chosen, ".k6p");
 	if (fileName.isEmpty())
 		return 2;
 	if (QFileInfo(fileName).baseName().isEmpty()) {

@@ -260,12 +260,19 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 		sent = Cmd::submitJob(m_tcpSocket, packageFile, m_ui->radioButtonSlow->isChecked(), projectInfo.fileName(),
 			SOLVER_ARGUMENTS, solver, &dlg.m_aborted, dlg.m_notification.get());
 	}
-	if (sent) {
-		m_packageFile = packageFile;
+	// once the upload has ended the package is of no use here, whatever the server answers (a
+	// refusal, a cut connection or nothing)
+	m_packageFile = packageFile;
+	removeSubmittedPackage();
+	if (sent)
 		waitForReply(Cmd::MSG_SUBMIT_JOB, false);
-	}
-	else
+	else {
+		// a connection lost during the upload has been reported already, but not what it undid
+		const bool reported = !isAwaitingReply();
 		sendingFailed();
+		if (reported)
+			emit addStatusMessage(tr("Job not submitted"));
+	}
 }
 
 

@@ -343,7 +343,7 @@ TEST_F(KorRemoteSolverPage, submissionSendsThePackage) {
 }
 
 
-TEST_F(KorRemoteSolverPage, cancelledUploadKeepsThePackage) {
+TEST_F(KorRemoteSolverPage, cancelledUploadRemovesThePackage) {
 	logIn({ "Korvina_6.1" });
 	m_app.m_packageSize = 200000;
 	// the user cancels as soon as the progress dialog appears
@@ -355,7 +355,8 @@ TEST_F(KorRemoteSolverPage, cancelledUploadKeepsThePackage) {
 	submitButton()->click();
 	const QString package = m_projectDir + "/Project.1.k6pp";
 	EXPECT_EQ(m_app.m_packages, QStringList() << package);
-	EXPECT_TRUE(QFileInfo::exists(package));
+	// nothing offers it again: it does not stay beside the project
+	EXPECT_FALSE(QFileInfo::exists(package));
 	EXPECT_TRUE(m_page->packageFile().isEmpty());
 	EXPECT_FALSE(m_page->m_replyTimer->isActive());
 	ASSERT_TRUE(Server::waitFor([&]() { return m_page->m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
@@ -415,7 +416,7 @@ TEST_F(KorRemoteSolverPage, repliesDuringTheUploadAreTakenOnlyAfterIt) {
 			// the failure answers the upload: its box, and no time-out after it
 			EXPECT_TRUE(after.isEmpty());
 			EXPECT_EQ(m_boxes, QStringList() << "Command failed|Error processing command, see server log.");
-			EXPECT_TRUE(QFileInfo::exists(m_projectDir + "/Project.1.k6pp"));
+			EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.1.k6pp"));
 		}
 		EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::ConnectedState);
 	}
@@ -538,7 +539,11 @@ TEST_F(KorRemoteSolverPage, downloadedArchivesThatCannotBeInstalledAreReported) 
 		ASSERT_TRUE(Server::waitFor([&]() { return !m_boxes.isEmpty(); }, 30000));
 		ASSERT_EQ(m_boxes.size(), 1);
 		EXPECT_TRUE(m_boxes[0].startsWith("Download error|")) << m_boxes[0].toStdString();
-		EXPECT_TRUE(m_boxes[0].endsWith(c.box)) << m_boxes[0].toStdString();
+		// the box names an archive that goes with it: it says so
+		EXPECT_TRUE(m_boxes[0].contains(c.box)) << m_boxes[0].toStdString();
+		EXPECT_TRUE(m_boxes[0].endsWith("\n\nThe downloaded archive has been removed; Get Results fetches it again from "
+			"the server.")) << m_boxes[0].toStdString();
+		EXPECT_FALSE(QFileInfo::exists(Panelo::Directories::tmpDir() + "/job17.7z"));
 		// the project's own results directory was not touched
 		EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.final"));
 	}
@@ -563,4 +568,42 @@ TEST_F(KorRemoteSolverPage, aRequestSentWhileTheProjectIsSavedComesFirst) {
 	EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::ConnectedState);
 	EXPECT_TRUE(m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText()
 		.contains("Job not submitted: another request is under way."));
+}
+
+
+TEST_F(KorRemoteSolverPage, aSubmitThatFailsLeavesNoPackageAndSaysSo) {
+	// refused after the upload, or the connection closed by the server during it
+	enum End { Refused204, Refused205, ClosedDuringUpload };
+	const char * const names[] = { "204", "205", "closed during the upload" };
+	for (const End end : { Refused204, Refused205, ClosedDuringUpload }) {
+		SCOPED_TRACE(names[end]);
+		if (!submitButton()->isEnabled())
+			logIn({ "Korvina_6.1" });
+		m_app.m_packageSize = end == ClosedDuringUpload ? 2000000 : 1000;
+		m_boxes.clear();
+		const int rawBefore = m_server.m_raw.size();
+		if (end == ClosedDuringUpload) {
+			m_server.reply(3, QByteArray());
+			m_server.m_onData = [&]() {
+				if (m_server.m_client != nullptr && m_server.m_raw.size() - rawBefore > 64000)
+					m_server.m_client->abort();
+			};
+		}
+		else
+			m_server.reply(3, Server::message(end == Refused204 ? 204 : 205));
+		submitButton()->click();
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_page->isAwaitingReply() && !m_boxes.isEmpty(); }));
+		m_server.m_onData = nullptr;
+		EXPECT_EQ(QStringList(), QDir(m_projectDir).entryList({ "*.k6pp" }));
+		EXPECT_TRUE(m_page->packageFile().isEmpty());
+		const QStringList lines = m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText().split('\n');
+		EXPECT_TRUE(lines.contains("Job not submitted")) << lines.join(" / ").toStdString();
+		ASSERT_EQ(1, m_boxes.size());
+		if (end == ClosedDuringUpload)
+			EXPECT_TRUE(m_boxes.front().startsWith("Client|")) << m_boxes.front().toStdString();
+		else
+			EXPECT_EQ("Command failed|Error processing command, see server log.", m_boxes.front());
+		// the status lines of the next case start afresh
+		m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->clear();
+	}
 }
