@@ -63,7 +63,9 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	Once the package has been checked and every question has been answered, before anything is
 	written, beforeWriting (when set) is called: false there ends the extraction (not reported).
 	The package is checked completely first and then unpacked into a fresh hidden staging folder
-	inside targetDir (staging folders an interrupted extraction left there are removed first): an
+	inside targetDir (staging folders an interrupted extraction left there are removed first; one
+	holding the old contents of files it replaced is named, and removed only once the user has had
+	them put back, No keeps it for good): an
 	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
 	drive letter, a backslash, a NUL or other control character, a part longer than 255 bytes,
 	bytes that do not read back as the same file name), a link, two entries whose names differ
