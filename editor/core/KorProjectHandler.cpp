@@ -378,7 +378,7 @@ QString KorProjectHandler::currentTimeText() const {
 
 int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, bool addToRecentList) {
 	QString name = fileName;
-	if (!name.endsWith(".k6p", Qt::CaseInsensitive))
+	if (!name.endsWith(".k6p"))
 		name += ".k6p";
 
 	KORVINA::Project & p = project();
@@ -448,11 +448,19 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 		startPath, tr("Korvina project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (chosen.isEmpty())
 		return 2;
-	// the dialog asked about the name without the suffix; an existing file of the whole name goes
-	// only when the user agrees
-	const QString fileName = KorGuiUtils::withSuffixAsked(parent, tr("Save project"), chosen, ".k6p");
-	if (fileName.isEmpty())
-		return 2;
+	// the dialog asked about the name without the suffix saveProject() adds (its test is
+	// case-sensitive); an existing file of the whole name goes only when the user agrees
+	QString fileName = chosen;
+	if (!fileName.endsWith(".k6p")) {
+		fileName += ".k6p";
+		const QFileInfo whole(fileName);
+		if ((whole.exists() || whole.isSymLink()) && Panelo::Dialogs::questionWithButtons(parent, tr("Save project"),
+				tr("The file '%1' exists already. Replace it?").arg(QDir::toNativeSeparators(fileName)),
+				QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+		{
+			return 2;
+		}
+	}
 	if (QFileInfo(fileName).baseName().isEmpty()) {
 		Panelo::Dialogs::critical(parent, tr("Invalid file name"), tr("Please enter a valid file name!"));
 		return 2;
