@@ -260,12 +260,12 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 		sent = Cmd::submitJob(m_tcpSocket, packageFile, m_ui->radioButtonSlow->isChecked(), projectInfo.fileName(),
 			SOLVER_ARGUMENTS, solver, &dlg.m_aborted, dlg.m_notification.get());
 	}
-	// once the upload has ended the package is of no use here, whatever the server answers (a
-	// refusal, a cut connection or nothing)
-	m_packageFile = packageFile;
-	removeSubmittedPackage();
-	if (sent)
+	// a failed or cancelled upload leaves its package beside the project (the next submission
+	// takes the next free number); the server's acceptance removes it
+	if (sent) {
+		m_packageFile = packageFile;
 		waitForReply(Cmd::MSG_SUBMIT_JOB, false);
+	}
 	else {
 		// a connection lost during the upload has been reported already, but not what it undid
 		const bool reported = !isAwaitingReply();

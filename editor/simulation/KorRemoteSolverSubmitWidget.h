@@ -25,7 +25,7 @@ public:
 	explicit KorRemoteSolverSubmitWidget(QWidget * parent = nullptr);
 	~KorRemoteSolverSubmitWidget() override;
 
-	/*! The package being sent; empty otherwise (it is removed once its upload has ended). */
+	/*! The package last sent and not yet acknowledged; empty otherwise. */
 	const QString & packageFile() const { return m_packageFile; }
 
 public slots:
@@ -42,7 +42,7 @@ private:
 	/*! Forgets the solvers of the last solver list: the login they belong to has ended, or a
 		new one has begun. */
 	void clearSolverChoice();
-	/*! Deletes the package whose upload has ended. */
+	/*! Deletes the package the server has accepted. */
 	void removeSubmittedPackage();
 	/*! True when no request is outstanding and the connection stands; otherwise the reason is
 		in the status messages. */

@@ -343,7 +343,7 @@ TEST_F(KorRemoteSolverPage, submissionSendsThePackage) {
 }
 
 
-TEST_F(KorRemoteSolverPage, cancelledUploadRemovesThePackage) {
+TEST_F(KorRemoteSolverPage, cancelledUploadKeepsThePackage) {
 	logIn({ "Korvina_6.1" });
 	m_app.m_packageSize = 200000;
 	// the user cancels as soon as the progress dialog appears
@@ -355,8 +355,7 @@ TEST_F(KorRemoteSolverPage, cancelledUploadRemovesThePackage) {
 	submitButton()->click();
 	const QString package = m_projectDir + "/Project.1.k6pp";
 	EXPECT_EQ(m_app.m_packages, QStringList() << package);
-	// nothing offers it again: it does not stay beside the project
-	EXPECT_FALSE(QFileInfo::exists(package));
+	EXPECT_TRUE(QFileInfo::exists(package));
 	EXPECT_TRUE(m_page->packageFile().isEmpty());
 	EXPECT_FALSE(m_page->m_replyTimer->isActive());
 	ASSERT_TRUE(Server::waitFor([&]() { return m_page->m_tcpSocket->state() == QAbstractSocket::UnconnectedState; }));
@@ -416,7 +415,7 @@ TEST_F(KorRemoteSolverPage, repliesDuringTheUploadAreTakenOnlyAfterIt) {
 			// the failure answers the upload: its box, and no time-out after it
 			EXPECT_TRUE(after.isEmpty());
 			EXPECT_EQ(m_boxes, QStringList() << "Command failed|Error processing command, see server log.");
-			EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.1.k6pp"));
+			EXPECT_TRUE(QFileInfo::exists(m_projectDir + "/Project.1.k6pp"));
 		}
 		EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::ConnectedState);
 	}
@@ -571,7 +570,7 @@ TEST_F(KorRemoteSolverPage, aRequestSentWhileTheProjectIsSavedComesFirst) {
 }
 
 
-TEST_F(KorRemoteSolverPage, aSubmitThatFailsLeavesNoPackageAndSaysSo) {
+TEST_F(KorRemoteSolverPage, aSubmitThatFailsSaysSoAndKeepsItsPackage) {
 	// refused after the upload, or the connection closed by the server during it
 	enum End { Refused204, Refused205, ClosedDuringUpload };
 	const char * const names[] = { "204", "205", "closed during the upload" };
@@ -594,8 +593,8 @@ TEST_F(KorRemoteSolverPage, aSubmitThatFailsLeavesNoPackageAndSaysSo) {
 		submitButton()->click();
 		ASSERT_TRUE(Server::waitFor([&]() { return !m_page->isAwaitingReply() && !m_boxes.isEmpty(); }));
 		m_server.m_onData = nullptr;
-		EXPECT_EQ(QStringList(), QDir(m_projectDir).entryList({ "*.k6pp" }));
-		EXPECT_TRUE(m_page->packageFile().isEmpty());
+		// the package stays beside the project, as after a cancelled upload
+		EXPECT_EQ(int(end) + 1, QDir(m_projectDir).entryList({ "*.k6pp" }).size());
 		const QStringList lines = m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText().split('\n');
 		EXPECT_TRUE(lines.contains("Job not submitted")) << lines.join(" / ").toStdString();
 		ASSERT_EQ(1, m_boxes.size());
