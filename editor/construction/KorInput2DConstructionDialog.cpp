@@ -1503,8 +1503,12 @@ void KorInput2DConstructionDialog::onSaveGuides() {
 		tr("Helper Lines (*.hlml)"), KorGuiUtils::fileDialogOptions());
 	if (name.isEmpty())
 		return;
+	// the dialog asked about the name without the suffix
+	const QString file = KorGuiUtils::withSuffixAsked(this, tr("Save Helper Lines"), name, ".hlml");
+	if (file.isEmpty())
+		return;
 	QString error;
-	if (!KorInput2DHelperLineFile::write(KorInput2DHelperLineFile::withExtension(name), m_hGuides, m_vGuides, error)) {
+	if (!KorInput2DHelperLineFile::write(file, m_hGuides, m_vGuides, error)) {
 		QMessageBox box(QMessageBox::Warning, tr("Save Helper Lines"), error, QMessageBox::Ok, this);
 		Panelo::Dialogs::exec(box);
 	}

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,6 +16,7 @@
 #include <QTableView>
 
 #include <KORVINA/KeywordList.h>
+#include <Panelo/Dialogs.h>
 #include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <ZEK/Flag.h>
@@ -123,6 +127,22 @@ bool copyReplacing(const QString & source, const QString & target) {
 		return false;
 	}
 	return true;
+}
+
+
+QString withSuffixAsked(QWidget * parent, const QString & title, const QString & chosen, const QString & suffix) {
+	if (chosen.endsWith(suffix, Qt::CaseInsensitive))
+		return chosen;
+	const QString name = chosen + suffix;
+	const QFileInfo info(name);
+	if ((info.exists() || info.isSymLink()) && Panelo::Dialogs::questionWithButtons(parent, title,
+			QApplication::translate("KorGuiUtils", "The file '%1' exists already. Replace it?")
+				.arg(QDir::toNativeSeparators(name)),
+			QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+	{
+		return QString();
+	}
+	return name;
 }
 
 

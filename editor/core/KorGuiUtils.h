@@ -46,6 +46,12 @@ QDate parseDate(const std::string & text);
 	write-protected or hard-linked target and one that is not a regular file are refused (see
 	ZEK::SafeFileReplacement). True when the copy is in place. */
 bool copyReplacing(const QString & source, const QString & target);
+
+/*! The name a save file dialog returned, with the suffix (".k6pp", say) added when it does not end
+	in it (in any case). The dialog's own question about replacing a file saw the name without the
+	suffix: when the suffix was added and a file of the whole name exists, the user is asked
+	whether to replace it; empty when the user declined. */
+QString withSuffixAsked(QWidget * parent, const QString & title, const QString & chosen, const QString & suffix);
 /*! Sets the height of the table's rows from the application font. */
 void setTableRowHeight(QTableView * view, bool doubleMargin);
 /*! The row height for a line spacing (the rule of setTableRowHeight()). */

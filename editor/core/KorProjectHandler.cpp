@@ -444,10 +444,23 @@ int KorProjectHandler::saveProjectAs(QWidget * parent) {
 		if (startPath.isEmpty() || !QFileInfo(startPath).isDir())
 			startPath = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 	}
-	const QString fileName = Panelo::Dialogs::getSaveFileName(parent, tr("Specify Korvina project file"),
+	const QString chosen = Panelo::Dialogs::getSaveFileName(parent, tr("Specify Korvina project file"),
 		startPath, tr("Korvina project files (*.k6p);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
-	if (fileName.isEmpty())
+	if (chosen.isEmpty())
 		return 2;
+	// the dialog asked about the name without the suffix saveProject() adds (its test is
+	// case-sensitive); an existing file of the whole name goes only when the user agrees
+	QString fileName = chosen;
+	if (!fileName.endsWith(".k6p")) {
+		fileName += ".k6p";
+		const QFileInfo whole(fileName);
+		if ((whole.exists() || whole.isSymLink()) && Panelo::Dialogs::questionWithButtons(parent, tr("Save project"),
+				tr("The file '%1' exists already. Replace it?").arg(QDir::toNativeSeparators(fileName)),
+				QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+		{
+			return 2;
+		}
+	}
 	if (QFileInfo(fileName).baseName().isEmpty()) {
 		Panelo::Dialogs::critical(parent, tr("Invalid file name"), tr("Please enter a valid file name!"));
 		return 2;

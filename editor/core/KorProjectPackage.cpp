@@ -53,6 +53,20 @@ namespace fs = std::filesystem;
 
 namespace KorProjectPackage {
 
+/*! What an extraction did in its target, kept for an undo. */
+struct ExtractionUndo::Data {
+	/*! The staging folder holding the old contents, and its lock. */
+	QString										stagingDir;
+	std::unique_ptr<QLockFile>					lock;
+	QStringList									created;
+	/*! Folders made in the target, shallowest first. */
+	QStringList									createdFolders;
+	/*! Replaced or removed file -> its old contents. */
+	std::vector<std::pair<QString, QString>>	backups;
+	/*! The target folder and its parents made for the extraction, deepest first. */
+	QStringList									madeFolders;
+};
+
 namespace {
 
 const char * const MATERIALS_REFERENCE = "${Project Directory}/materials/";
@@ -582,6 +596,34 @@ void removeEmptyFolders(const QStringList & deepestFirst) {
 }
 
 
+bool renameOver(const QString & source, const QString & target) {
+	std::error_code ec;
+	fs::rename(nativePath(source), nativePath(target), ec);
+	return !ec || KorGuiUtils::copyReplacing(source, target);
+}
+
+/*! Takes an installation back: the files made go, the replaced and removed ones get their old
+	contents back, the folders made (shallowest first) go when empty. False (logged at Error level)
+	when a file could not get its old contents back. */
+bool undoInstallation(const QStringList & created, const std::vector<std::pair<QString, QString>> & backups,
+	const QStringList & createdFolders)
+{
+	bool restored = true;
+	for (const QString & f : created)
+		QFile::remove(f);
+	for (const auto & b : backups)
+		if (!renameOver(b.second, b.first)) {
+			restored = false;
+			ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
+				+ b.second.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
+		}
+	QStringList deepestFirst;
+	for (int i = createdFolders.size() - 1; i >= 0; --i)
+		deepestFirst << createdFolders[i];
+	removeEmptyFolders(deepestFirst);
+	return restored;
+}
+
 /*! Name prefix of the hidden staging folders inside the target directory. */
 const char * const STAGING_PREFIX = ".k6pp-extract-";
 /*! The name of a marker file in a staging folder whose backups are the only copy of files that
@@ -592,11 +634,30 @@ const char * const RESTORE_FAILED_MARKER = "restore-failed";
 	staging folders' names without it is not ours and stays (unless it is empty). */
 const char * const STAGING_MARKER = "k6pp-staging";
 const char * const STAGING_MARKER_TEXT = "Staging folder of a project package extraction; removed when done.\n";
+/*! The folders of a staging folder holding the old contents of the files replaced and removed,
+	each below its path relative to the target. */
+const char * const REPLACED_FOLDER = "replaced";
+const char * const REMOVED_FOLDER = "removed";
+
+bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
+	const QString & after);
+
+/*! The files below a folder, relative to it, in a stable order. */
+QStringList filesBelow(const QString & dir) {
+	QStringList files;
+	QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+	while (it.hasNext())
+		files << QDir(dir).relativeFilePath(it.next());
+	files.sort();
+	return files;
+}
 
 /*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
 	those holding the marker every extraction writes (or nothing but a lock); those of a running
-	extraction hold their lock and stay. */
-void removeStaleStagingFolders(const QString & targetDir) {
+	extraction hold their lock and stay. A folder holding the old contents of files the
+	interrupted extraction replaced is removed only after the user has been asked to put them
+	back (Yes: put back; No: the folder stays, never removed, and the user knows its name). */
+void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 	const QDir dir(targetDir);
 	const QStringList names = dir.entryList({ QString(STAGING_PREFIX) + "*" },
 		QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
@@ -616,6 +677,35 @@ void removeStaleStagingFolders(const QString & targetDir) {
 		lock.setStaleLockTime(0);	// stale only when its process is gone
 		if (!lock.tryLock(0))
 			continue;
+		// the old contents of the user's files go only where the user decided
+		std::vector<std::pair<QString, QString>> backups;
+		QStringList shown;
+		for (const char * const kind : { REPLACED_FOLDER, REMOVED_FOLDER })
+			for (const QString & f : filesBelow(folder + "/" + kind)) {
+				backups.push_back({ dir.filePath(f), folder + "/" + kind + "/" + f });
+				shown << f;
+			}
+		if (!backups.empty()) {
+			const bool putBack = askAboutFiles(parent, tr("Import project package"),
+				tr("An earlier extraction of a project package into '%1' "
+					"was interrupted. The folder '%2' holds the earlier contents of:").arg(targetDir, folder),
+				shown, tr("Put them back? (No keeps them in that folder.)"));
+			bool restored = putBack;
+			for (std::size_t i = 0; putBack && i < backups.size(); ++i) {
+				QDir().mkpath(QFileInfo(backups[i].first).path());
+				if (!renameOver(backups[i].second, backups[i].first)) {
+					restored = false;
+					ZEK::postMessage("Cannot restore '" + backups[i].first.toStdString() + "', its previous contents are in '"
+						+ backups[i].second.toStdString() + "'.", ZEK::MessageType::Error,
+						"[KorProjectPackage::extractProjectPackage]", -1);
+				}
+			}
+			if (!restored) {
+				QFile kept(folder + "/" + RESTORE_FAILED_MARKER);
+				kept.open(QIODevice::WriteOnly);
+				continue;
+			}
+		}
 		lock.unlock();
 		QDir(folder).removeRecursively();
 	}
@@ -632,28 +722,35 @@ struct StagedEntry {
 /*! The longest list of names a question shows in its text; a longer one is given whole in the
 	box's details (a box of many long names would not fit on a small screen). */
 const int MAX_LISTED = 10;
-/*! The longest name a question shows in its text; a long list holding a longer one is given in
-	the box's details only, one whole name a line. */
+/*! The longest name a question shows whole in its text; a longer one is shown shortened (its
+	start and its end), a long list holding one in the details only, and the box's details give
+	every name whole, one a line. */
 const int MAX_NAME_LENGTH = 60;
 
 /*! Asks a Yes/No question about files: the text before, the names one a line, the text after.
-	Of a long list the text names the first ones and the box's details every one. */
+	Of a long list the text names the first ones and the box's details every one; whenever a
+	name is shortened in the text, the details give it whole. */
 bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
 	const QString & after)
 {
+	const bool anyLong = std::any_of(names.begin(), names.end(), [](const QString & n) { return n.size() > MAX_NAME_LENGTH; });
 	// a long list with a name too long for a line of the box (the box would outgrow the screen) is
 	// given in the details only
-	const bool longNames = names.size() > MAX_LISTED
-		&& std::any_of(names.begin(), names.end(), [](const QString & n) { return n.size() > MAX_NAME_LENGTH; });
+	const bool detailsOnly = anyLong && names.size() > MAX_LISTED;
 	QStringList lines;
-	for (int i = 0; !longNames && i < names.size() && i < MAX_LISTED; ++i)
-		lines << "'" + names[i] + "'";
-	if (!longNames && names.size() <= MAX_LISTED)
+	for (int i = 0; !detailsOnly && i < names.size() && i < MAX_LISTED; ++i) {
+		const QString & n = names[i];
+		const int keep = (MAX_NAME_LENGTH - 3) / 2;
+		lines << "'" + (n.size() > MAX_NAME_LENGTH ? n.left(keep) + QString::fromUtf8("\u2026") + n.right(keep) : n) + "'";
+	}
+	if (!anyLong && names.size() <= MAX_LISTED)
 		return Panelo::Dialogs::question(parent, title, before + "\n" + lines.join("\n") + "\n" + after);
-	if (longNames)
+	if (detailsOnly)
 		lines << tr("%1 files, see the details for every name").arg(names.size());
-	else
+	else if (names.size() > MAX_LISTED)
 		lines << tr("and %1 more (see the details for every name)").arg(names.size() - MAX_LISTED);
+	else
+		lines << tr("(names shortened, see the details for every name whole)");
 	QMessageBox box(QMessageBox::Question, title, before + "\n" + lines.join("\n") + "\n" + after,
 		QMessageBox::Yes | QMessageBox::No, parent);
 	box.setDefaultButton(QMessageBox::No);
@@ -734,9 +831,9 @@ public:
 			}
 		m_failedFile.clear();
 		m_removed = removed;
-		const bool agreedBefore = std::all_of(replaced.begin(), replaced.end(),
+		const bool agreedBefore = m_agreeToAll || (std::all_of(replaced.begin(), replaced.end(),
 				[&](const QString & r) { return m_agreed.contains(r); })
-			&& std::all_of(removed.begin(), removed.end(), [&](const QString & r) { return m_agreed.contains(r); });
+			&& std::all_of(removed.begin(), removed.end(), [&](const QString & r) { return m_agreed.contains(r); }));
 		if (!agreedBefore) {
 			QStringList quoted;
 			for (const QString & r : removed)
@@ -764,7 +861,7 @@ public:
 		bool ok = true;
 		for (const QString & r : m_removed) {
 			const QString target = m_targetDir + "/" + r;
-			const QString backup = m_backupDir + "/removed/" + r;
+			const QString backup = m_backupDir + "/" + REMOVED_FOLDER + "/" + r;
 			// moved, never copied: the file must be gone (the backup lies on the same file system)
 			std::error_code ec;
 			ok = QDir().mkpath(QFileInfo(backup).path());
@@ -794,7 +891,7 @@ public:
 			QString backup;
 			if (replacing) {
 				// the old file stays reachable until the package's file has replaced it
-				backup = m_backupDir + "/" + e.target;
+				backup = m_backupDir + "/" + REPLACED_FOLDER + "/" + e.target;
 				ok = QDir().mkpath(QFileInfo(backup).path()) && hardLinkOrCopy(target, backup);
 			}
 			// only a file really moved in is undone: a failed move left the target as it was
@@ -815,8 +912,15 @@ public:
 		return Installed;
 	}
 
-	/*! The files and folders the installation made in the target (folders shallowest first). */
-	QStringList made() const { return m_created + m_createdFolders; }
+	/*! Hands the record of what commit() did over, for an undo later. */
+	void handOver(ExtractionUndo::Data & data) const {
+		data.created = m_created;
+		data.createdFolders = m_createdFolders;
+		data.backups = m_backups;
+	}
+
+	/*! The files of the target are replaced without a question (the caller has asked). */
+	void agreeToAll() { m_agreeToAll = true; }
 
 	/*! True when an undo could not give a replaced file its old contents back; they are kept in
 		the backup folder then. */
@@ -873,12 +977,6 @@ private:
 		return true;
 	}
 
-	static bool renameOver(const QString & source, const QString & target) {
-		std::error_code ec;
-		fs::rename(nativePath(source), nativePath(target), ec);
-		return !ec || KorGuiUtils::copyReplacing(source, target);
-	}
-
 	static bool hardLinkOrCopy(const QString & source, const QString & target) {
 		std::error_code ec;
 		fs::create_hard_link(nativePath(source), nativePath(target), ec);
@@ -886,18 +984,8 @@ private:
 	}
 
 	void undo() {
-		for (const QString & f : m_created)
-			QFile::remove(f);
-		for (const auto & b : m_backups)
-			if (!renameOver(b.second, b.first)) {
-				m_restoreFailed = true;
-				ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
-					+ b.second.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
-			}
-		QStringList deepestFirst;
-		for (int i = m_createdFolders.size() - 1; i >= 0; --i)
-			deepestFirst << m_createdFolders[i];
-		removeEmptyFolders(deepestFirst);
+		if (!undoInstallation(m_created, m_backups, m_createdFolders))
+			m_restoreFailed = true;
 	}
 
 	QString										m_stagingDir;
@@ -916,6 +1004,7 @@ private:
 	/*! Replaced or removed file -> its old contents. */
 	std::vector<std::pair<QString, QString>>	m_backups;
 	bool										m_restoreFailed = false;
+	bool										m_agreeToAll = false;
 	QString										m_failedFile;
 	/*! The files of the target the user agreed to have replaced or removed. */
 	QStringList									m_agreed;
@@ -1129,7 +1218,7 @@ QString unreadableProject(const QString & entriesDir, const QString & projectEnt
 	(absolute, inside targetDir) the project file of the package is written under that name. */
 bool extractPackage(QWidget * parent, const QString & packageFile, const QString & chosenTargetDir,
 	QString & projectFile, bool version6, const QString & chosenProjectFile, const std::function<bool()> & beforeWriting,
-	QStringList * madeFiles = nullptr)
+	ExtractionUndo * undo = nullptr)
 {
 	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
 	const QStringList madeFolders = missingFolders(targetDir);
@@ -1224,16 +1313,16 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	// The package is unpacked and checked completely in a fresh folder of the target's file
 	// system first; only a sound package gets moved into the target, once every question has been
 	// answered and the caller has had its last word (the open project is closed, say).
-	removeStaleStagingFolders(targetDir);
+	removeStaleStagingFolders(parent, targetDir);
 	StagedInstallation::Result result = StagedInstallation::Failed;
 	bool callerStopped = false;
 	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	{
 		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
 		if (staging.isValid()) {
-			QLockFile lock(staging.path() + "/lock");
-			lock.setStaleLockTime(0);
-			bool ok = lock.tryLock(0);
+			auto lock = std::make_unique<QLockFile>(staging.path() + "/lock");
+			lock->setStaleLockTime(0);
+			bool ok = lock->tryLock(0);
 			QFile marker(staging.path() + "/" + STAGING_MARKER);
 			ok = ok && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)
 				&& marker.write(STAGING_MARKER_TEXT) == qint64(qstrlen(STAGING_MARKER_TEXT));
@@ -1276,7 +1365,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 				}
 			}
 			if (ok) {
-				StagedInstallation installation(entriesDir, staging.path() + "/replaced", targetDir);
+				StagedInstallation installation(entriesDir, staging.path(), targetDir);
 				result = installation.check(parent, staged, removals);
 				if (result == StagedInstallation::Installed && beforeWriting) {
 					callerStopped = !beforeWriting();
@@ -1286,8 +1375,16 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 				if (result == StagedInstallation::Installed) {
 					ExtractionProgress installing(parent, int(std::min<std::size_t>(entries.size(), INT_MAX)));
 					result = installation.commit(staged, installing);
-					if (result == StagedInstallation::Installed && madeFiles != nullptr)
-						*madeFiles = installation.made();
+					if (result == StagedInstallation::Installed && undo != nullptr) {
+						// the old contents stay until the caller has decided
+						auto data = std::make_unique<ExtractionUndo::Data>();
+						installation.handOver(*data);
+						data->stagingDir = staging.path();
+						data->lock = std::move(lock);
+						data->madeFolders = madeFolders;
+						staging.setAutoRemove(false);
+						undo->m_data = std::move(data);
+					}
 				}
 				if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: the package holds a file where there is a folder or a link, "
@@ -1608,9 +1705,119 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 
 
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
-	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting, QStringList * madeFiles)
+	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting, ExtractionUndo * undo)
 {
-	return extractPackage(parent, packageFile, targetDir, projectFile, version6, QString(), beforeWriting, madeFiles);
+	return extractPackage(parent, packageFile, targetDir, projectFile, version6, QString(), beforeWriting, undo);
+}
+
+
+ExtractionUndo::ExtractionUndo() = default;
+
+
+ExtractionUndo::~ExtractionUndo() {
+	undo();
+}
+
+
+bool ExtractionUndo::pending() const {
+	return m_data != nullptr;
+}
+
+
+void ExtractionUndo::keep() {
+	if (m_data == nullptr)
+		return;
+	const QString staging = m_data->stagingDir;
+	m_data.reset();
+	QDir(staging).removeRecursively();
+}
+
+
+bool ExtractionUndo::undo() {
+	if (m_data == nullptr)
+		return true;
+	std::unique_ptr<Data> data = std::move(m_data);
+	const bool restored = undoInstallation(data->created, data->backups, data->createdFolders);
+	if (restored) {
+		data->lock.reset();
+		QDir(data->stagingDir).removeRecursively();
+		removeEmptyFolders(data->madeFolders);
+	}
+	else {
+		QFile kept(data->stagingDir + "/" + RESTORE_FAILED_MARKER);
+		kept.open(QIODevice::WriteOnly);
+	}
+	return restored;
+}
+
+
+bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & chosenTargetDir, QString & reason) {
+	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
+	const QStringList madeFolders = missingFolders(targetDir);
+	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
+	// listed before anything is made, so that a target inside the source is not copied into itself
+	QStringList folders;
+	QStringList files;
+	QDirIterator it(sourceDir, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+		QDirIterator::Subdirectories);
+	while (it.hasNext()) {
+		const QString path = it.next();
+		(it.fileInfo().isDir() ? folders : files) << QDir(sourceDir).relativeFilePath(path);
+	}
+	folders.sort();
+	files.sort();
+	if (!QDir().mkpath(targetDir))
+		return false;
+	removeStaleStagingFolders(parent, targetDir);
+	StagedInstallation::Result result = StagedInstallation::Failed;
+	{
+		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
+		if (staging.isValid()) {
+			QLockFile lock(staging.path() + "/lock");
+			lock.setStaleLockTime(0);
+			bool ok = lock.tryLock(0);
+			QFile marker(staging.path() + "/" + STAGING_MARKER);
+			ok = ok && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+				&& marker.write(STAGING_MARKER_TEXT) == qint64(qstrlen(STAGING_MARKER_TEXT));
+			marker.close();
+			const QString entriesDir = staging.path() + "/entries";
+			ok = ok && marker.error() == QFile::NoError && QDir().mkpath(entriesDir);
+			// the whole copy lies in the staging folder before anything of the target is replaced
+			std::vector<StagedEntry> entries;
+			for (int i = 0; ok && i < folders.size(); ++i) {
+				ok = QDir().mkpath(entriesDir + "/" + folders[i]);
+				entries.push_back({ folders[i], folders[i], true });
+			}
+			for (int i = 0; ok && i < files.size(); ++i) {
+				ok = KorGuiUtils::copyReplacing(sourceDir + "/" + files[i], entriesDir + "/" + files[i]);
+				entries.push_back({ files[i], files[i], false });
+			}
+			if (ok) {
+				StagedInstallation installation(entriesDir, staging.path(), targetDir);
+				installation.agreeToAll();
+				result = installation.check(parent, entries, QStringList());
+				if (result == StagedInstallation::Installed) {
+					ExtractionProgress installing(parent, int(entries.size()));
+					result = installation.commit(entries, installing);
+				}
+				if (result == StagedInstallation::Conflict)
+					reason = tr("'%1' is in the way: a file is where a folder is copied, or a folder where a file is.")
+						.arg(installation.failedFile());
+				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
+					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
+				if (installation.restoreFailed()) {
+					staging.setAutoRemove(false);
+					QFile kept(staging.path() + "/" + RESTORE_FAILED_MARKER);
+					kept.open(QIODevice::WriteOnly);
+				}
+			}
+		}
+	}
+	if (result != StagedInstallation::Installed) {
+		removeEmptyFolders(madeFolders);
+		return false;
+	}
+	return true;
 }
 
 

@@ -2,6 +2,7 @@
 #define KorProjectPackageH
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 #include <QStringList>
@@ -62,7 +63,9 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	Once the package has been checked and every question has been answered, before anything is
 	written, beforeWriting (when set) is called: false there ends the extraction (not reported).
 	The package is checked completely first and then unpacked into a fresh hidden staging folder
-	inside targetDir (staging folders an interrupted extraction left there are removed first): an
+	inside targetDir (staging folders an interrupted extraction left there are removed first; one
+	holding the old contents of files it replaced is named, and removed only once the user has had
+	them put back, No keeps it for good): an
 	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
 	drive letter, a backslash, a NUL or other control character, a part longer than 255 bytes,
 	bytes that do not read back as the same file name), a link, two entries whose names differ
@@ -83,14 +86,51 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	never touched, but for the report sketch settings ("<project>.rps") beside the project file
 	of a package that brings none: they are named in the same question and removed. Staging
 	folders are known by the marker file they hold; others of their name stay. Large packages
-	show their progress and can be cancelled (never while a question is open). madeFiles (when
-	given) gets the files and folders the extraction made in targetDir, folders shallowest first.
+	show their progress and can be cancelled (never while a question is open). With undo given,
+	the old contents of the files replaced are kept (in the staging folder) until the caller has
+	decided: undo then holds the extraction, see ExtractionUndo.
 	False when the package was refused (reported) or the user cancelled or declined to replace
 	files (not reported); targetDir then is as it was, and folders made for the extraction are gone.
 */
+class ExtractionUndo;
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
 	QString & projectFile, bool version6, const std::function<bool()> & beforeWriting = std::function<bool()>(),
-	QStringList * madeFiles = nullptr);
+	ExtractionUndo * undo = nullptr);
+
+/*! An extraction that the caller may still take back (a version-5 project unpacked for its
+	conversion): until keep() or undo() the staging folder holding the old contents of the files
+	replaced stays (locked, so that no other extraction takes it for a stale one). undo() puts
+	the target back as it was: the files made go, the files replaced and removed get their old
+	contents back, the folders made go. Destroyed while pending, it undoes. Should an editor die
+	while an extraction is pending (or moving files), the next extraction into the folder puts the
+	old contents back (see extractProjectPackage()).
+*/
+class ExtractionUndo {
+public:
+	ExtractionUndo();
+	~ExtractionUndo();
+	ExtractionUndo(const ExtractionUndo &) = delete;
+	ExtractionUndo & operator=(const ExtractionUndo &) = delete;
+
+	/*! True while an extraction is held. */
+	bool pending() const;
+	/*! The extraction stays: the old contents of the replaced files are removed. */
+	void keep();
+	/*! Takes the extraction back; false (logged at Error level) when a file could not get its old
+		contents back: they stay in the staging folder then, which is not removed. */
+	bool undo();
+
+	struct Data;
+	/*! Set by the extraction. */
+	std::unique_ptr<Data>	m_data;
+};
+
+/*! Copies the folder sourceDir (every file and folder below it) into targetDir (made when
+	missing) all or none: the copy is made in a staging folder inside targetDir first, and only a
+	complete copy is moved in, replacing the files of the same names without a question (the
+	caller has asked). Should anything fail, targetDir is as it was and reason says why.
+*/
+bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason);
 
 /*! A file name ending in ".k6pp" (in any case) is extracted into a directory the user chooses and replaced by
 	the extracted project file; with askForProjectFile the user names the project file instead:

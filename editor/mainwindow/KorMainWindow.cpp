@@ -2,6 +2,7 @@
 #include "ui_KorMainWindow.h"
 
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
@@ -1186,8 +1187,9 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	QString closedFile;
 	bool closed = false;
 	auto closeFirst = [&]() { return closed = closeProjectBeforeWriting(closedFile); };
-	// the files and folders the package's extraction made go again when the conversion does not
-	QStringList unpacked;
+	// the package's extraction is taken back (the files it replaced get their old contents) when
+	// the conversion is not made
+	KorProjectPackage::ExtractionUndo unpacked;
 	if (file.suffix().compare("kpp", Qt::CaseInsensitive) == 0) {
 		QString projectFile = fileName;
 		if (!KorProjectPackage::extractProjectPackage(this, fileName, file.absolutePath(), projectFile, false, closeFirst,
@@ -1205,28 +1207,17 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	if (m_projectImportDialog == nullptr)
 		m_projectImportDialog = new KorProjectImportDialog(this);
 	if (m_projectImportDialog->convert(fileName) != 1) {
-		removeUnpacked(unpacked);
+		if (!unpacked.undo())
+			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"),
+				tr("Not every file the package replaced could get its old contents back; the log names the files and "
+				   "where their old contents are."));
 		reopenClosedProject(closedFile);
 		return;
 	}
+	unpacked.keep();
 	m_projectHandler.loadProject(this, fileName, false);
 	if (m_projectHandler.isValid())
 		updateThumbnail();
-}
-
-
-void KorMainWindow::removeUnpacked(const QStringList & made) {
-	// files first, then the folders deepest first; a folder that holds anything else stays
-	QStringList folders;
-	for (const QString & path : made) {
-		const QFileInfo info(path);
-		if (info.isDir() && !info.isSymLink())
-			folders.prepend(path);
-		else
-			QFile::remove(path);
-	}
-	for (const QString & folder : folders)
-		QDir().rmdir(folder);
 }
 
 
@@ -1331,6 +1322,17 @@ void KorMainWindow::onWorkerThreadFinished() {
 
 namespace {
 
+/*! The SHA-256 digest of a file's bytes; empty when it cannot be read. */
+QByteArray fileDigest(const QString & file) {
+	QFile in(file);
+	if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+		return QByteArray();
+	QCryptographicHash hash(QCryptographicHash::Sha256);
+	if (!hash.addData(&in))
+		return QByteArray();
+	return hash.result();
+}
+
 /*! The centre of grid element index along one direction: the widths before it plus half its own. */
 double elementCentre(const std::vector<double> & widths, unsigned int index) {
 	double pos = 0;
@@ -1398,34 +1400,18 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	QString closedFile;
 	if (!closeProjectBeforeWriting(closedFile))
 		return;
-	if (!copyRecursively(example.absolutePath(), target)) {
+	// copying onto itself would remove the files it is about to copy; else the copy is complete
+	// or the folder is as it was
+	QString reason;
+	if (QFileInfo(target).canonicalFilePath() != QFileInfo(example.absolutePath()).canonicalFilePath()
+		&& !KorProjectPackage::copyFolderAllOrNone(this, example.absolutePath(), target, reason))
+	{
+		ZEK::postMessage(reason.toStdString(), ZEK::MessageType::Error, "[KorMainWindow::onOpenExampleByFilename]", -1);
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?"));
 		reopenClosedProject(closedFile);
 		return;
 	}
 	onOpenProjectByFilename(target + "/" + example.fileName());
-}
-
-
-bool KorMainWindow::copyRecursively(const QString & source, const QString & target) {
-	const QFileInfo sourceInfo(source);
-	const QFileInfo targetInfo(target);
-	// copying onto itself would remove the files it is about to copy
-	if (targetInfo.exists() && sourceInfo.canonicalFilePath() == targetInfo.canonicalFilePath())
-		return true;
-	if (sourceInfo.isDir()) {
-		// listed before the target exists, so that a target inside the source is not copied into itself
-		const QStringList entries = QDir(source).entryList(QDir::Dirs | QDir::Files | QDir::Hidden
-			| QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-		if (!targetInfo.exists() && !QDir(targetInfo.absolutePath()).mkdir(targetInfo.fileName()))
-			return false;
-		for (const QString & name : entries)
-			if (!copyRecursively(source + "/" + name, target + "/" + name))
-				return false;
-		return true;
-	}
-	// an existing copy is replaced only by a complete one
-	return KorGuiUtils::copyReplacing(source, target);
 }
 
 
@@ -1520,6 +1506,7 @@ bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
 	if (!m_projectHandler.closeProject(this))
 		return false;
 	closedFile = file;
+	m_closedFileDigest = fileDigest(file);
 	// changes not saved at the question (Discard) are gone once the project is closed
 	const QFileInfo after(file);
 	m_closedWithLostChanges = modified && after.lastModified() == savedBefore && after.size() == before.size();
@@ -1535,7 +1522,16 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 	m_projectHandler.loadProject(this, closedFile, false);
 	if (m_projectHandler.isValid())
 		updateThumbnail();
-	if (lostChanges && m_projectHandler.isValid())
+	// the file may not be what the project was saved as (a copy or an import that could not be undone)
+	const bool asSaved = fileDigest(closedFile) == m_closedFileDigest;
+	if (!m_projectHandler.isValid())
+		return;
+	if (!asSaved)
+		Panelo::Dialogs::critical(this, tr("Project reopened"),
+			tr("The project '%1' has been opened again, but its file is no longer as it was last saved: it has been "
+			   "written over.%2").arg(QDir::toNativeSeparators(closedFile),
+				lostChanges ? tr(" The changes not saved are lost.") : QString()));
+	else if (lostChanges)
 		Panelo::Dialogs::information(this, tr("Project reopened"),
 			tr("The project '%1' has been opened again as it was last saved: the changes not saved are lost.")
 				.arg(QDir::toNativeSeparators(closedFile)));
@@ -1594,11 +1590,11 @@ void KorMainWindow::on_actionFileSaveAs_triggered() {
 
 QString KorMainWindow::templatePackageName(const QString & enteredName) {
 	QString name = enteredName;
-	if (name.endsWith(".k6p"))
-		name += "p";
-	if (!name.endsWith(".k6pp"))
-		name += ".k6pp";
-	return name;
+	if (name.endsWith(".k6pp", Qt::CaseInsensitive))
+		return name;
+	if (name.endsWith(".k6p", Qt::CaseInsensitive))
+		name.chop(4);
+	return name + ".k6pp";
 }
 
 
@@ -1848,8 +1844,10 @@ void KorMainWindow::on_actionFileExport_triggered() {
 		tr("KORVINA project packages (*.k6pp);;All files (*.*)"), KorGuiUtils::fileDialogOptions());
 	if (packageFile.isEmpty())
 		return;
-	if (!packageFile.endsWith(".k6pp", Qt::CaseInsensitive))
-		packageFile += ".k6pp";
+	// an existing package of the name with the suffix added goes only when the user agrees
+	packageFile = KorGuiUtils::withSuffixAsked(this, tr("Export project package"), packageFile, ".k6pp");
+	if (packageFile.isEmpty())
+		return;
 	if (QFileInfo(packageFile).baseName().isEmpty()) {
 		Panelo::Dialogs::critical(this, tr("Invalid file name"), tr("Please enter a valid file name!"));
 		return;

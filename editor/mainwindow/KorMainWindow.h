@@ -110,6 +110,9 @@ public:
 	bool						m_upgradeWhenShown = false;
 	/*! The project closed last by closeProjectBeforeWriting() had changes the user did not save. */
 	bool						m_closedWithLostChanges = false;
+	/*! The digest of the file the project closed last by closeProjectBeforeWriting() was read from
+		(as saved at the close); empty when there was none. */
+	QByteArray					m_closedFileDigest;
 
 	/*! Sets the window title from the project file name and the modified flag. */
 	void updateWindowTitle();
@@ -161,11 +164,8 @@ public slots:
 	void on_actionEditTextEditProject_triggered();
 
 public:
-	/*! Copies a file, or a directory with everything below it, to the target path; files already
-		at the target are replaced, other files there stay. False at the first failure. */
-	static bool copyRecursively(const QString & source, const QString & target);
 	/*! The file name of the template package for the name the user entered: "wall.k6p" and
-		"wall" give "wall.k6pp"; the suffix test is case-sensitive. */
+		"wall" give "wall.k6pp"; the suffix test takes any case ("Wall.K6PP" stays). */
 	static QString templatePackageName(const QString & enteredName);
 
 private:
@@ -181,11 +181,10 @@ private:
 		closed project was read from (empty for one never saved). */
 	bool closeProjectBeforeWriting(QString & closedFile);
 	/*! Opens the project closed by closeProjectBeforeWriting() again when the project that was to
-		replace it is not opened after all (its folder is as it was). */
+		replace it is not opened after all. The notice that the changes not saved are lost says
+		that the project is as it was last saved only when its file is; else it says that the file
+		has been changed. */
 	void reopenClosedProject(const QString & closedFile);
-	/*! Removes the files and folders (shallowest first) an extraction made; a folder that holds
-		anything else stays. */
-	static void removeUnpacked(const QStringList & made);
 	/*! Opens a project file, or the project of a package (extracted first; with askForProjectFile
 		under a name the user chooses; fileName becomes the extracted project file), closing the
 		open project as closeProjectBeforeWriting() does. True when the project was opened. */

@@ -201,8 +201,11 @@ void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & 
 			logProgress(QString("Installation cancelled, downloaded archive '%1' removed.").arg(archivePath.trimmed()));
 		return;
 	}
-	if (m_ui->radioButtonCurrentDirectory->isChecked())
+	if (m_ui->radioButtonCurrentDirectory->isChecked()) {
+		m_archiveGoes = inPrivateTempDir(archivePath);
 		extractIntoProjectDirectory(archivePath, projectFile);
+		m_archiveGoes = false;
+	}
 	else {
 		// moved there, or (when it cannot be moved) left where the message names it
 		archiveRemover.keep();
@@ -213,7 +216,9 @@ void KorRemoteSolverResultDownloadDialog::processDownloadedFile(const QString & 
 
 void KorRemoteSolverResultDownloadDialog::reportError(const QString & text) {
 	ZEK::postMessage(text.toStdString(), ZEK::MessageType::Error, FUNC_ID, -1);
-	Panelo::Dialogs::critical(this, tr("Download error"), text);
+	// a box naming an archive that is about to go says that it goes
+	Panelo::Dialogs::critical(this, tr("Download error"), m_archiveGoes ? text + "\n\n"
+		+ tr("The downloaded archive has been removed; Get Results fetches it again from the server.") : text);
 }
 
 

@@ -39,13 +39,16 @@ private:
 	void extractIntoProjectDirectory(const QString & archivePath, const QString & projectFile);
 	/*! Moves the archive into the directory of the field and unpacks it there unless kept. */
 	void storeInCustomDirectory(const QString & archivePath);
-	/*! Shows the failure in a box titled "Download error" and logs it. */
+	/*! Shows the failure in a box titled "Download error" and logs it; when the archive goes once
+		the installation ends, the box says so. */
 	void reportError(const QString & text);
 	/*! Unpacks the archive into the directory; false (reported, failedText when 7z failed) otherwise. */
 	bool extract(const QString & archivePath, const QString & targetDir, const QString & failedText);
 
 	Ui::KorRemoteSolverResultDownloadDialog *	m_ui;
 	int											m_extractionTimeLimit = 0;
+	/*! The archive is removed from the private temporary directory when the installation ends. */
+	bool										m_archiveGoes = false;
 };
 
 #endif // KorRemoteSolverResultDownloadDialogH

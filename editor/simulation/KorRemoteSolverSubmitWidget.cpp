@@ -260,12 +260,19 @@ void KorRemoteSolverSubmitWidget::on_pushButtonSubmit_clicked() {
 		sent = Cmd::submitJob(m_tcpSocket, packageFile, m_ui->radioButtonSlow->isChecked(), projectInfo.fileName(),
 			SOLVER_ARGUMENTS, solver, &dlg.m_aborted, dlg.m_notification.get());
 	}
+	// a failed or cancelled upload leaves its package beside the project (the next submission
+	// takes the next free number); the server's acceptance removes it
 	if (sent) {
 		m_packageFile = packageFile;
 		waitForReply(Cmd::MSG_SUBMIT_JOB, false);
 	}
-	else
+	else {
+		// a connection lost during the upload has been reported already, but not what it undid
+		const bool reported = !isAwaitingReply();
 		sendingFailed();
+		if (reported)
+			emit addStatusMessage(tr("Job not submitted"));
+	}
 }
 
 

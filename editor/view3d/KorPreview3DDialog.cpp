@@ -348,8 +348,11 @@ void KorPreview3DDialog::exportPicture(const QImage & picture) {
 		tr("PNG image (*.png)"), KorGuiUtils::fileDialogOptions());
 	if (fileName.isEmpty())
 		return;
+	// the dialog asked about the name without the suffix
 	if (QFileInfo(fileName).suffix().isEmpty())
-		fileName += ".png";
+		fileName = KorGuiUtils::withSuffixAsked(this, tr("Export preview image"), fileName, ".png");
+	if (fileName.isEmpty())
+		return;
 	// encoded in memory first: QImage::save reports a cut file on a full disk as success
 	QBuffer buffer;
 	const bool written = !picture.isNull() && buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG")

@@ -65,6 +65,30 @@ protected:
 } // namespace
 
 
+// The file dialog asked about the name without the suffix: the file of the whole name is replaced
+// only when the user agrees.
+TEST_F(KorInput2DHelperLineFileTest, SavingAsksBeforeReplacingTheNameWithTheSuffix) {
+	Dialog d(nullptr);
+	addVerticalGuide(d, 0.1);
+	for (const QMessageBox::StandardButton reply : { QMessageBox::No, QMessageBox::Yes }) {
+		m_dir.write("g.hlml", "mine");
+		QStringList asked;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			asked << title + "|" + text;
+			return reply;
+		};
+		chooseFile(path("g"));
+		d.onSaveGuides();
+		EXPECT_EQ(asked, QStringList() << "Save Helper Lines|The file '" + QDir::toNativeSeparators(path("g.hlml"))
+			+ "' exists already. Replace it?");
+		EXPECT_EQ(reply == QMessageBox::No, readFile(path("g.hlml")) == "mine");
+	}
+	EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join("\n").toStdString();
+}
+
+
 TEST_F(KorInput2DHelperLineFileTest, SavedGuidesLoadBackExactly) {
 	Dialog d(nullptr);
 	addVerticalGuide(d, 0.1);

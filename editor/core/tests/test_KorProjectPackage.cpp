@@ -133,6 +133,16 @@ protected:
 			m_questions << title + "|" + text;
 			return m_answerYes;
 		};
+		// a question with details (names shortened in its text): recorded with every whole name quoted
+		h.exec = [this](QDialog & d) {
+			auto * box = qobject_cast<QMessageBox *>(&d);
+			if (box == nullptr || box->detailedText().isEmpty()) {
+				ADD_FAILURE() << "unexpected dialog";
+				return int(QDialog::Rejected);
+			}
+			m_questions << box->windowTitle() + "|" + box->text() + "\n'" + box->detailedText().split('\n').join("'\n'") + "'";
+			return int(m_answerYes ? QMessageBox::Yes : QMessageBox::No);
+		};
 		h.getExistingDirectory = [this](QWidget *, const QString & caption, const QString & dir, QFileDialog::Options) {
 			m_choosers << caption + "|" + dir;
 			return m_chosen;
@@ -1175,6 +1185,56 @@ TEST_F(KorProjectPackageTest, DataDescriptorFieldsMayEachBeLeftOpen) {
 }
 
 
+// An extraction killed while moving files in leaves the old contents of the user's files in its
+// staging folder: the next extraction into the folder offers them back and removes nothing unasked.
+TEST_F(KorProjectPackageTest, OldContentsLeftByAKilledExtractionAreOfferedBack) {
+	const QString package = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+	const std::string marker = "Staging folder of a project package extraction; removed when done.\n";
+	for (const bool putBack : { true, false }) {
+		SCOPED_TRACE(putBack ? "Yes" : "No");
+		const std::string t = putBack ? "k-yes" : "k-no";
+		const std::string staging = t + "/.k6pp-extract-Crash1";
+		m_dir.write(staging + "/k6pp-staging", marker);
+		m_dir.write(staging + "/replaced/notes.txt", "the user's notes");
+		m_dir.write(staging + "/replaced/sub/deep.txt", "the user's deep file");
+		m_dir.write(staging + "/removed/old.rps", "the user's sketch");
+		// what the killed extraction had moved in
+		m_dir.write(t + "/notes.txt", "the package's notes");
+		m_dir.write(t + "/sub/deep.txt", "the package's deep file");
+		QStringList asked;
+		Panelo::Dialogs::hooks().question = [&](QWidget *, const QString & title, const QString & text) {
+			asked << title + "|" + text;
+			return putBack;
+		};
+		m_chosen = path(t);
+		for (int attempt = 0; attempt < 2; ++attempt) {
+			SCOPED_TRACE(attempt);
+			asked.clear();
+			QString fileName = package;
+			const bool extracted = KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false);
+			asked = asked.filter("was interrupted");
+			if (attempt == 1) {
+				// asked once: what the user decided holds (the package's files are there now: No to them)
+				EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
+				continue;
+			}
+			EXPECT_TRUE(extracted);
+			ASSERT_EQ(1, asked.size());
+			for (const char * const name : { "notes.txt", "sub/deep.txt", "old.rps", ".k6pp-extract-Crash1" })
+				EXPECT_TRUE(asked.front().contains(name)) << name << ": " << asked.front().toStdString();
+		}
+		EXPECT_EQ(putBack, !fs::exists(m_dir.path(staging)));
+		EXPECT_EQ(putBack ? "the user's notes" : "the package's notes", fileContents(m_dir.path(t + "/notes.txt")));
+		EXPECT_EQ(putBack ? "the user's deep file" : "the package's deep file", fileContents(m_dir.path(t + "/sub/deep.txt")));
+		EXPECT_EQ(putBack, fs::exists(m_dir.path(t + "/old.rps")));
+		if (!putBack) {
+			EXPECT_EQ("the user's notes", fileContents(m_dir.path(staging + "/replaced/notes.txt")));
+		}
+	}
+}
+
+
 TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 	const QString package = path("wall.k6pp");
 	ASSERT_TRUE(createPackage(package));
@@ -2053,54 +2113,72 @@ TEST_F(KorProjectPackageTest, SketchSettingsAreReadOnlyFromAFile) {
 
 
 // The question about many long names stays on a small screen with its buttons, its details give
-// every name whole, one a line, and no progress dialog covers it.
+// every name whole, one a line, and no progress dialog covers it; a short list of long names, too,
+// is given whole in the details, never cut at the box's edge.
 TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt) {
-	std::vector<Entry> entries = { { "wall.k6p", fileContents(FIXTURE).c_str(), false } };
-	m_dir.write("u/wall.k6p", "mine");
-	QStringList names = { "wall.k6p" };
-	for (int i = 0; i < 25; ++i) {
-		const QString name = QString("materials/Kapillaraktiver_Kalziumsilikat_Innendaemmung_Hersteller_Variante_%1"
-			"_Rohdichte_230.m6").arg(i, 2, 10, QChar('0'));
-		entries.push_back({ name, "<x/>", false });
-		names << name;
-		m_dir.write("u/" + name.toStdString(), "mine");
-	}
-	const QString package = path("many.k6pp");
-	writeArchive(package, entries);
-	int asked = 0;
-	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
-		++asked;
-		auto * box = qobject_cast<QMessageBox *>(&d);
-		EXPECT_NE(nullptr, box);
-		if (box == nullptr)
-			return int(QMessageBox::No);
-		// the extraction's progress has not come up (nor will it while the question is open)
-		QElapsedTimer clock;
-		clock.start();
-		box->show();
-		while (clock.elapsed() < 900)
-			QApplication::processEvents(QEventLoop::AllEvents, 50);
-		for (QWidget * w : QApplication::topLevelWidgets())
-			EXPECT_FALSE(qobject_cast<QProgressDialog *>(w) != nullptr && w->isVisible());
-		// the text names no file it would have to cut; the details name every one whole
-		EXPECT_FALSE(box->text().contains("Kapillaraktiver")) << box->text().toStdString();
-		EXPECT_TRUE(box->text().contains("26 files, see the details for every name")) << box->text().toStdString();
-		const QRect screen = box->screen()->availableGeometry();
-		QDir().mkpath(KORVINA_SCREENSHOT_DIR);
-		box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestionManyLongNames.png");
-		EXPECT_LE(box->frameGeometry().height(), screen.height());
-		QTextEdit * details = box->findChild<QTextEdit *>();
-		EXPECT_NE(nullptr, details);
-		if (details != nullptr) {
-			EXPECT_EQ(QTextEdit::NoWrap, details->lineWrapMode());
-			EXPECT_EQ(names.join("\n"), details->toPlainText());
+	for (const int count : { 25, 9 }) {
+		SCOPED_TRACE(count);
+		const std::string u = "u" + std::to_string(count);
+		std::vector<Entry> entries = { { "wall.k6p", fileContents(FIXTURE).c_str(), false } };
+		m_dir.write(u + "/wall.k6p", "mine");
+		QStringList names = { "wall.k6p" };
+		for (int i = 0; i < count; ++i) {
+			const QString name = QString("materials/Kapillaraktiver_Kalziumsilikat_Innendaemmung_Hersteller_Variante_%1"
+				"_Rohdichte_230.m6").arg(i, 2, 10, QChar('0'));
+			entries.push_back({ name, "<x/>", false });
+			names << name;
+			m_dir.write(u + "/" + name.toStdString(), "mine");
 		}
-		box->hide();
-		return int(QMessageBox::No);
-	};
-	const auto before = treeOf(m_dir.path("u"));
-	QString projectFileName;
-	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFileName, true));
-	EXPECT_EQ(1, asked);
-	EXPECT_EQ(before, treeOf(m_dir.path("u")));
+		const QString package = path("many.k6pp");
+		writeArchive(package, entries);
+		int asked = 0;
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			++asked;
+			auto * box = qobject_cast<QMessageBox *>(&d);
+			EXPECT_NE(nullptr, box);
+			if (box == nullptr)
+				return int(QMessageBox::No);
+			// the extraction's progress has not come up (nor will it while the question is open)
+			QElapsedTimer clock;
+			clock.start();
+			box->show();
+			while (clock.elapsed() < 900)
+				QApplication::processEvents(QEventLoop::AllEvents, 50);
+			for (QWidget * w : QApplication::topLevelWidgets())
+				EXPECT_FALSE(qobject_cast<QProgressDialog *>(w) != nullptr && w->isVisible());
+			// the text cuts no name at its edge: a long list names none, a short one names each
+			// shortened; the details name every one whole
+			for (const QString & name : names)
+				EXPECT_FALSE(name.size() > 60 && box->text().contains(name)) << name.toStdString();
+			if (count + 1 > 10) {
+				EXPECT_FALSE(box->text().contains("Kapillaraktiver")) << box->text().toStdString();
+				EXPECT_TRUE(box->text().contains(QString("%1 files, see the details for every name").arg(count + 1)))
+					<< box->text().toStdString();
+			}
+			else {
+				EXPECT_EQ(count, box->text().count(QString::fromUtf8("'materials/Kapillaraktiver_Ka\u2026")))
+					<< box->text().toStdString();
+				EXPECT_TRUE(box->text().contains("(names shortened, see the details for every name whole)"))
+					<< box->text().toStdString();
+			}
+			const QRect screen = box->screen()->availableGeometry();
+			QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+			box->grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorProjectPackage_replaceQuestion" + QString::number(count + 1)
+				+ "LongNames.png");
+			EXPECT_LE(box->frameGeometry().height(), screen.height());
+			QTextEdit * details = box->findChild<QTextEdit *>();
+			EXPECT_NE(nullptr, details);
+			if (details != nullptr) {
+				EXPECT_EQ(QTextEdit::NoWrap, details->lineWrapMode());
+				EXPECT_EQ(names.join("\n"), details->toPlainText());
+			}
+			box->hide();
+			return int(QMessageBox::No);
+		};
+		const auto before = treeOf(m_dir.path(u));
+		QString projectFileName;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path(u), projectFileName, true));
+		EXPECT_EQ(1, asked);
+		EXPECT_EQ(before, treeOf(m_dir.path(u)));
+	}
 }

@@ -350,8 +350,10 @@ TEST(KorMainWindowStatic, TemplatePackageNames) {
 		{ "wall.k6p", "wall.k6pp" },
 		{ "wall", "wall.k6pp" },
 		{ "wall.k6pp", "wall.k6pp" },
-		{ "wall.K6PP", "wall.K6PP.k6pp" },
-		{ "wall.K6P", "wall.K6P.k6pp" },
+		// a package in any case of its suffix is known as one
+		{ "Wall.K6PP", "Wall.K6PP" },
+		{ "wall.K6P", "wall.k6pp" },
+		{ "wall.k6p.k6pp", "wall.k6p.k6pp" },
 	};
 	for (const auto & c : cases)
 		EXPECT_EQ(KorMainWindow::templatePackageName(c.first), QString(c.second)) << c.first;

@@ -23,6 +23,7 @@
 
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/SolverRun.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "EditorTestPaths.h"
 #include "KorMainWindow.h"
@@ -641,6 +642,14 @@ TEST_F(KorProjectPackageActionsTest, ChangedOpenProjectStaysOpenWhenTheRoadDoesN
 			asked << title + "|" + text.left(80);
 			return false;
 		};
+		// a question naming a long path gives it whole in its details
+		h.exec = [&](QDialog & d) {
+			auto * box = qobject_cast<QMessageBox *>(&d);
+			if (box == nullptr)
+				return int(QDialog::Rejected);
+			asked << box->windowTitle() + "|" + box->text().left(80);
+			return int(QMessageBox::No);
+		};
 		m_boxes.clear();
 		conversions = 0;
 		switch (road) {
@@ -779,4 +788,185 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateWritesTheProjectAsItIsAndAsks
 		EXPECT_TRUE(asked.front().startsWith("Save as template|The template '")) << asked.front().toStdString();
 		EXPECT_EQ(a2 == QMessageBox::No ? 0 : 1, QFileInfo(templateFile).size() > 0 ? 1 : 0);
 	}
+}
+
+
+// A version-5 package unpacked over the open, changed project's folder replaces the user's
+// files only for its conversion: a conversion not made (cancelled or failed) puts the folder back
+// byte for byte, and the project opened again is the one said.
+TEST_F(KorProjectPackageActionsTest, ConversionNotMadePutsTheReplacedFilesBack) {
+	QFile k5(q(std::string(KORVINA_SOURCE_DIR) + "/editor/importexport/tests/data/k5/Wall1D.kpj"));
+	ASSERT_TRUE(k5.open(QIODevice::ReadOnly));
+	const QByteArray kpj = k5.readAll();
+	const std::string example = m_dir.path("examples/Wall1D");
+	std::filesystem::create_directories(m_dir.path("examples"));
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example, std::filesystem::copy_options::recursive);
+	bool conversionFails = false;
+	int conversions = 0;
+	KorProjectImportDialog::setConversion([&](QString &) {
+		++conversions;
+		if (conversionFails)
+			Panelo::Dialogs::critical(nullptr, "Conversion", "The conversion failed.");
+		return 0;
+	});
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+	QString opened;
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	h.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+		return opened;
+	};
+	int replaceQuestions = 0;
+	h.question = [&](QWidget *, const QString & title, const QString &) {
+		replaceQuestions += title == "Import project package";
+		return true;
+	};
+	for (const QMessageBox::StandardButton save : { QMessageBox::Discard, QMessageBox::Save })
+		for (const bool fails : { false, true }) {
+			SCOPED_TRACE(std::string(save == QMessageBox::Save ? "Save" : "Discard") + (fails ? ", failed" : ", cancelled"));
+			const std::string folder = m_dir.path("case/Wall1D");
+			openChangedCopy(example, folder);
+			if (HasFatalFailure())
+				return;
+			m_dir.write("case/Wall1D/notes.txt", "the user's notes");
+			// the package brings a project file of the open project's name, a material and notes of the user's names
+			opened = q(folder + "/Flat.kpp");
+			writeZip(opened, { { "Wall1D.kpj", kpj }, { "Wall1D.k6p", "the package's project" },
+				{ "notes.txt", "the package's notes" }, { "materials/Masonry_2002.m6", "the package's brick" },
+				{ "materials/new.m6", "new" }, { "DB_materials/deep/a.m5", "m" } });
+			KorProjectHandler & handler = window().projectHandler();
+			h.questionWithButtons = [&](QWidget *, const QString & title, const QString &, QMessageBox::StandardButtons,
+				QMessageBox::StandardButton)
+			{
+				return title == "Save project before closing" ? save : QMessageBox::No;
+			};
+			auto before = PackageTest::treeOf(folder);
+			m_boxes.clear();
+			conversions = 0;
+			replaceQuestions = 0;
+			conversionFails = fails;
+			window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+			EXPECT_EQ(1, replaceQuestions);
+			EXPECT_EQ(1, conversions);
+			const auto after = PackageTest::treeOf(folder);
+			// saved at the question: the project file holds the project as it was in memory
+			if (save == QMessageBox::Save) {
+				ASSERT_TRUE(after.count("Wall1D.k6p"));
+				EXPECT_NE(before["Wall1D.k6p"], after.at("Wall1D.k6p"));
+				EXPECT_NE(std::string("the package's project"), after.at("Wall1D.k6p"));
+				before["Wall1D.k6p"] = after.at("Wall1D.k6p");
+			}
+			EXPECT_EQ(before, after);
+			ASSERT_TRUE(handler.isValid());
+			EXPECT_EQ(q(folder + "/Wall1D.k6p"), handler.projectFile());
+			EXPECT_FALSE(handler.isModified());
+			QStringList expected;
+			if (fails)
+				expected << "Conversion|The conversion failed.";
+			if (save == QMessageBox::Discard)
+				expected << "Project reopened|The project '" + QDir::toNativeSeparators(handler.projectFile())
+					+ "' has been opened again as it was last saved: the changes not saved are lost.";
+			EXPECT_EQ(expected, m_boxes);
+			handler.closeProject(nullptr);
+		}
+}
+
+
+// A welcome example whose copy fails midway (a full disk) leaves the earlier copy as it was, and
+// the project opened again is the one said.
+TEST_F(KorProjectPackageActionsTest, ExampleCopyThatFailsLeavesTheEarlierCopy) {
+	const std::string example = m_dir.path("examples/Wall1D");
+	std::filesystem::create_directories(m_dir.path("examples"));
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example, std::filesystem::copy_options::recursive);
+	// a file too large for the disk, after the project file in every order
+	{
+		std::ofstream big(example + "/materials/zz_large.dat", std::ios::binary);
+		big << std::string(600000, 'x');
+	}
+	const std::string folder = m_dir.path("case/Wall1D");
+	openChangedCopy(example, folder);
+	if (HasFatalFailure())
+		return;
+	// the earlier copy differs from the example in every file
+	for (const auto & e : PackageTest::treeOf(folder))
+		if (e.second != "<dir>") {
+			std::ofstream f(folder + "/" + e.first, std::ios::binary | std::ios::app);
+			f << "\n";
+		}
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	h.questionWithButtons = [&](QWidget *, const QString & title, const QString &, QMessageBox::StandardButtons,
+		QMessageBox::StandardButton)
+	{
+		if (title == "Open example")
+			return QMessageBox::Yes;
+		return title == "Save project before closing" ? QMessageBox::Discard : QMessageBox::No;
+	};
+	const auto before = PackageTest::treeOf(folder);
+	m_chosen = q(m_dir.path("case"));
+	m_boxes.clear();
+	{
+		KorvinaTest::FullDisk full(300000);
+		emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+	}
+	EXPECT_EQ(before, PackageTest::treeOf(folder));
+	KorProjectHandler & handler = window().projectHandler();
+	ASSERT_TRUE(handler.isValid());
+	EXPECT_EQ(q(folder + "/Wall1D.k6p"), handler.projectFile());
+	ASSERT_EQ(2, m_boxes.size()) << m_boxes.join("\n").toStdString();
+	EXPECT_TRUE(m_boxes[0].startsWith("Write error|Cannot copy example")) << m_boxes[0].toStdString();
+	EXPECT_TRUE(m_boxes[1].startsWith("Project reopened|") && m_boxes[1].contains("as it was last saved"))
+		<< m_boxes[1].toStdString();
+
+	// with room on the disk the copy replaces the earlier one
+	m_boxes.clear();
+	emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+	EXPECT_EQ(PackageTest::treeOf(example), PackageTest::treeOf(folder));
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+}
+
+
+// A name typed without the suffix gets it after the file dialog, whose question about replacing
+// saw the name without it: the file of the whole name is replaced only when the user agrees.
+TEST_F(KorProjectPackageActionsTest, SuffixAddedAfterTheDialogAsksBeforeReplacing) {
+	struct Case {
+		const char *	action;
+		const char *	typed;
+		const char *	written;
+	};
+	const Case cases[] = {
+		{ "actionFileExport", "out/Other", "out/Other.k6pp" },
+		{ "actionFileExport", "out/Other.k6p", "out/Other.k6p.k6pp" },
+		{ "actionFileExport", "out/climate", "out/climate.k6pp" },
+		{ "actionFileSaveAs", "out/Other", "out/Other.k6p" },
+		{ "actionFileSaveAs", "out/Other.k6pp", "out/Other.k6pp.k6p" },
+	};
+	openWall();
+	QStringList asked;
+	QMessageBox::StandardButton answer = QMessageBox::No;
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton)
+	{
+		asked << title + "|" + text;
+		return answer;
+	};
+	for (const Case & c : cases)
+		for (const QMessageBox::StandardButton a : { QMessageBox::No, QMessageBox::Yes }) {
+			SCOPED_TRACE(std::string(c.action) + " " + c.typed + (a == QMessageBox::Yes ? " Yes" : " No"));
+			const std::string written = m_dir.write(c.written, "the user's earlier file");
+			std::filesystem::remove(m_dir.path(c.typed));
+			m_chosen = q(m_dir.path(c.typed));
+			answer = a;
+			asked.clear();
+			m_boxes.clear();
+			window().findChild<QAction*>(c.action)->trigger();
+			ASSERT_EQ(1, asked.size()) << asked.join("\n").toStdString();
+			EXPECT_TRUE(asked.front().contains("'" + QDir::toNativeSeparators(q(written)) + "' exists already"))
+				<< asked.front().toStdString();
+			std::ifstream in(written, std::ios::binary);
+			const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+			EXPECT_EQ(a == QMessageBox::No, bytes == "the user's earlier file");
+			EXPECT_FALSE(std::filesystem::exists(m_dir.path(c.typed)));
+			// Save As moved the project: the next case starts from the example again
+			window().projectHandler().closeProject(nullptr);
+			openWall();
+		}
 }

@@ -538,7 +538,11 @@ TEST_F(KorRemoteSolverPage, downloadedArchivesThatCannotBeInstalledAreReported) 
 		ASSERT_TRUE(Server::waitFor([&]() { return !m_boxes.isEmpty(); }, 30000));
 		ASSERT_EQ(m_boxes.size(), 1);
 		EXPECT_TRUE(m_boxes[0].startsWith("Download error|")) << m_boxes[0].toStdString();
-		EXPECT_TRUE(m_boxes[0].endsWith(c.box)) << m_boxes[0].toStdString();
+		// the box names an archive that goes with it: it says so
+		EXPECT_TRUE(m_boxes[0].contains(c.box)) << m_boxes[0].toStdString();
+		EXPECT_TRUE(m_boxes[0].endsWith("\n\nThe downloaded archive has been removed; Get Results fetches it again from "
+			"the server.")) << m_boxes[0].toStdString();
+		EXPECT_FALSE(QFileInfo::exists(Panelo::Directories::tmpDir() + "/job17.7z"));
 		// the project's own results directory was not touched
 		EXPECT_FALSE(QFileInfo::exists(m_projectDir + "/Project.final"));
 	}
@@ -563,4 +567,42 @@ TEST_F(KorRemoteSolverPage, aRequestSentWhileTheProjectIsSavedComesFirst) {
 	EXPECT_EQ(m_page->m_tcpSocket->state(), QAbstractSocket::ConnectedState);
 	EXPECT_TRUE(m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText()
 		.contains("Job not submitted: another request is under way."));
+}
+
+
+TEST_F(KorRemoteSolverPage, aSubmitThatFailsSaysSoAndKeepsItsPackage) {
+	// refused after the upload, or the connection closed by the server during it
+	enum End { Refused204, Refused205, ClosedDuringUpload };
+	const char * const names[] = { "204", "205", "closed during the upload" };
+	for (const End end : { Refused204, Refused205, ClosedDuringUpload }) {
+		SCOPED_TRACE(names[end]);
+		if (!submitButton()->isEnabled())
+			logIn({ "Korvina_6.1" });
+		m_app.m_packageSize = end == ClosedDuringUpload ? 2000000 : 1000;
+		m_boxes.clear();
+		const int rawBefore = m_server.m_raw.size();
+		if (end == ClosedDuringUpload) {
+			m_server.reply(3, QByteArray());
+			m_server.m_onData = [&]() {
+				if (m_server.m_client != nullptr && m_server.m_raw.size() - rawBefore > 64000)
+					m_server.m_client->abort();
+			};
+		}
+		else
+			m_server.reply(3, Server::message(end == Refused204 ? 204 : 205));
+		submitButton()->click();
+		ASSERT_TRUE(Server::waitFor([&]() { return !m_page->isAwaitingReply() && !m_boxes.isEmpty(); }));
+		m_server.m_onData = nullptr;
+		// the package stays beside the project, as after a cancelled upload
+		EXPECT_EQ(int(end) + 1, QDir(m_projectDir).entryList({ "*.k6pp" }).size());
+		const QStringList lines = m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->toPlainText().split('\n');
+		EXPECT_TRUE(lines.contains("Job not submitted")) << lines.join(" / ").toStdString();
+		ASSERT_EQ(1, m_boxes.size());
+		if (end == ClosedDuringUpload)
+			EXPECT_TRUE(m_boxes.front().startsWith("Client|")) << m_boxes.front().toStdString();
+		else
+			EXPECT_EQ("Command failed|Error processing command, see server log.", m_boxes.front());
+		// the status lines of the next case start afresh
+		m_page->findChild<QPlainTextEdit *>("plainTextEditStatus")->clear();
+	}
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -185,6 +186,30 @@ TEST_F(Kor3DScreenshots, PictureExportAndCopy) {
 		QFile file(c.written);
 		ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written.toStdString();
 		EXPECT_EQ(file.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+	}
+	EXPECT_TRUE(boxes.empty());
+
+	// the file dialog asked about "shot", not about the "shot.png" it becomes: No keeps that file
+	for (const QMessageBox::StandardButton reply : { QMessageBox::No, QMessageBox::Yes }) {
+		{
+			QFile mine(d + "/shot.png");
+			ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+			mine.write("mine");
+		}
+		QStringList asked;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			asked << title + "|" + text;
+			return reply;
+		};
+		answer = d + "/shot";
+		m_dialog->exportImage();
+		EXPECT_EQ(asked, QStringList() << "Export preview image|The file '" + QDir::toNativeSeparators(d + "/shot.png")
+			+ "' exists already. Replace it?");
+		QFile file(d + "/shot.png");
+		ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+		EXPECT_EQ(reply == QMessageBox::No, file.readAll() == "mine");
 	}
 	EXPECT_TRUE(boxes.empty());
 
