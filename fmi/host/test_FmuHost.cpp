@@ -50,7 +50,10 @@ extern "C" int rename(const char * from, const char * to) {
 	using RenameFunction = int (*)(const char *, const char *);
 	static RenameFunction next = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
 	const int result = next(from, to);
-	if (RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
+	// only the moves of result files and their bookkeeping count (not the other files the
+	// instance writes through a temporary)
+	const bool ofResults = std::strstr(from, "results") != nullptr || std::strstr(to, "results") != nullptr;
+	if (ofResults && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
 		::_exit(137);
 	return result;
 }
@@ -2060,7 +2063,7 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 	for (const double ownSteps : { 0.0, 6*3600.0 }) {
 		bool finished = false;
 		int kills = 0;
-		for (int kill = 1; !finished && kill < 40; ++kill) {
+		for (int kill = 1; !finished && kill < 400; ++kill) {
 			SCOPED_TRACE("B steps " + std::to_string(ownSteps) + " s, killed after rename " + std::to_string(kill));
 			const fs::path out = base / ("k" + std::to_string(static_cast<int>(ownSteps)) + "-" + std::to_string(kill));
 			fs::copy(fresh, out, fs::copy_options::recursive);
