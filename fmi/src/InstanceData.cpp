@@ -107,6 +107,37 @@ std::uintmax_t fileSize(const ZEK::Path & path) {
 	return ec ? 0 : size;
 }
 
+/*! The bytes that tell the last row of a result file ending at byte size: the position and
+	first bytes of that row (its time) and the last bytes before size. A row duplicated or removed
+	before it, or a file replaced, moves other bytes there. */
+std::string rowMark(const TABLO::Tablo & file, std::uintmax_t size) {
+	std::string mark = std::to_string(size);
+	std::ifstream in(std::filesystem::u8path(file.m_filename.str()), std::ios::binary);
+	if (!in || size == 0)
+		return mark;
+	std::uintmax_t start = 0;
+	const std::uintmax_t chunk = std::min<std::uintmax_t>(size, 4096);
+	std::string tail(static_cast<std::size_t>(chunk), '\0');
+	in.seekg(static_cast<std::streamoff>(size - chunk));
+	if (!in.read(&tail[0], static_cast<std::streamsize>(chunk)))
+		return mark + " unreadable";
+	if (file.m_binary) {
+		const std::uintmax_t record = 8u*(static_cast<std::uintmax_t>(file.m_nValues) + 1u);
+		start = size >= record ? size - record : 0;
+	}
+	else {
+		// the line break before the last line (the last byte is that line's own)
+		const std::size_t lineBreak = chunk >= 2 ? tail.rfind('\n', static_cast<std::size_t>(chunk) - 2) : std::string::npos;
+		start = lineBreak == std::string::npos ? size - chunk : size - chunk + lineBreak + 1;
+	}
+	std::string head(48, '\0');
+	in.clear();
+	in.seekg(static_cast<std::streamoff>(start));
+	in.read(&head[0], static_cast<std::streamsize>(std::min<std::uintmax_t>(48, size - start)));
+	head.resize(static_cast<std::size_t>(in.gcount()));
+	return mark + " " + std::to_string(start) + " " + head + tail.substr(tail.size() - std::min<std::size_t>(16, tail.size()));
+}
+
 /*! FNV-1a over the bytes. */
 void hashBytes(std::uint64_t & hash, const void * data, std::size_t size) {
 	const unsigned char * p = static_cast<const unsigned char *>(data);
@@ -380,10 +411,11 @@ void InstanceData::initSteps() {
 
 	m_definitionHash = outputDefinitionHash();
 	// the files before any row
-	RowEnds start{ -std::numeric_limits<double>::infinity(), {} };
+	RowEnds start{ -std::numeric_limits<double>::infinity(), {}, {} };
 	bool headers = true;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		start.m_sizes.push_back(fileSize(file->m_filename));
+		start.m_marks.push_back(rowMark(*file, start.m_sizes.back()));
 		headers = headers && start.m_sizes.back() > 0;
 	}
 	m_rowEnds.clear();
@@ -449,11 +481,18 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 		writeResultsId();
 	m_fmuModel.writeOutputs(t, y);
 	m_lastOutputTime = t;
-	RowEnds ends{ t, {} };
-	for (TABLO::Tablo * file : resultFiles(*m_fmuModel.impl()))
-		ends.m_sizes.push_back(fileSize(file->m_filename));
+	RowEnds ends{ t, {}, {} };
 	if (!m_rowEnds.empty() && m_rowEnds.back().m_t >= t)
 		m_rowEnds.clear();
+	const RowEnds * before = m_rowEnds.empty() ? nullptr : &m_rowEnds.back();
+	const std::vector<TABLO::Tablo *> files = resultFiles(*m_fmuModel.impl());
+	for (std::size_t i = 0; i < files.size(); ++i) {
+		ends.m_sizes.push_back(fileSize(files[i]->m_filename));
+		// a file of another grid got no row
+		const bool same = before != nullptr && before->m_sizes.size() == files.size() && before->m_marks.size() == files.size()
+						  && before->m_sizes[i] == ends.m_sizes[i];
+		ends.m_marks.push_back(same ? before->m_marks[i] : rowMark(*files[i], ends.m_sizes[i]));
+	}
 	m_rowEnds.push_back(std::move(ends));
 }
 
@@ -464,6 +503,9 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
 	bool stepping = false;
 	try {
+		if (m_resultsNotContinued)
+			throw ZEK::Exception("The result files were not continued from the state set last (its restore failed): "
+								 "set a state again before stepping on.", STEP_ID);
 		// communication points are absolute; model time 0 is the start time
 		const double tEnd = tCommunicationIntervalEnd - m_startTime;
 		// an infinite end would never be reached, a NaN end never stepped to
@@ -726,20 +768,23 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// rows after the state's last rows would come again, as duplicates or backwards in time; a
 		// state taken before the initial rows were written removes them all, so that the next step
 		// writes them with the inputs of then
-		cutRowsAfter(m_lastOutputTime);
+		cutRowsAfter(m_lastOutputTime, rowsLost);
 		if (rowsLost)
 			warnOfLostRows();
 	}
 	catch (ZEK::Exception & ex) {
 		m_valuesValid = false;
+		m_resultsNotContinued = true;
 		throw ZEK::Exception(ex, "Cannot continue the result files from the restored state.", FUNC_ID);
 	}
 	catch (std::exception & ex) {
 		m_valuesValid = false;
+		m_resultsNotContinued = true;
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue the result files from the restored "
 													   "state: %1").arg(ex.what()), FUNC_ID);
 	}
 	m_valuesValid = true;
+	m_resultsNotContinued = false;
 	m_fmuModel.updateToIntegratorTime();
 }
 
@@ -937,6 +982,9 @@ bool InstanceData::restorePreviousResults() {
 		if (ec)
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state (%2).")
 								 .arg(file->m_filename).arg(ec.message()), "[InstanceData::deserializeFMUState]");
+		// an emptied file gets its header when its rows are cut (see cutResultRowsAfter)
+		if (fileSize(file->m_filename) == 0)
+			continue;
 		const ZEK::Path fileName = file->m_filename;
 		file->reopenForWriting(fileName);
 	}
@@ -955,17 +1003,19 @@ bool InstanceData::restorePreviousResults() {
 }
 
 
-void InstanceData::cutRowsAfter(double t) {
+void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	const std::vector<TABLO::Tablo *> files = resultFiles(model);
 	const auto at = std::lower_bound(m_rowEnds.begin(), m_rowEnds.end(), t,
 									 [](const RowEnds & e, double time) { return e.m_t < time; });
-	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size()) {
-		bool known = true;
-		for (std::size_t i = 0; i < files.size() && known; ++i)
-			known = fileSize(files[i]->m_filename) >= at->m_sizes[i];
-		if (known) {
+	// the files changed since their rows at t were written (edited by hand, or replaced)
+	std::vector<std::string> changed;
+	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size() && at->m_marks.size() == files.size()) {
+		for (std::size_t i = 0; i < files.size(); ++i)
+			if (fileSize(files[i]->m_filename) < at->m_sizes[i] || rowMark(*files[i], at->m_sizes[i]) != at->m_marks[i])
+				changed.push_back(files[i]->m_filename.str());
+		if (changed.empty()) {
 			// only the files with rows after the state change
 			for (std::size_t i = 0; i < files.size(); ++i) {
 				if (fileSize(files[i]->m_filename) == at->m_sizes[i])
@@ -983,21 +1033,43 @@ void InstanceData::cutRowsAfter(double t) {
 			return;
 		}
 	}
-	// files of another instance, or a time of which no sizes are known (a file shorter than
-	// remembered was cut by hand): read and cut, and tell the host of the rows a file lacks
+	// files of another instance, a time of which no sizes are known, or files changed since:
+	// read and cut by the rows' times, and tell the host of the rows a file lacks
 	const std::vector<std::string> problems = cutResultRowsAfter(model, t);
 	if (!problems.empty()) {
 		std::string list;
 		for (const std::string & problem : problems)
 			list += "\n  " + problem;
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
-			"state's time t = %1 s (cut or changed outside the simulation); they are continued as they are:%2")
-			.arg(t + m_startTime).arg(list).str());
+		if (rowsOfAnotherInstance)
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before "
+				"the state's time t = %1 s: the rows they hold were written by another instance after the state was "
+				"taken; they are continued as they are:%2").arg(t + m_startTime).arg(list).str());
+		else
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
+				"state's time t = %1 s (cut or changed outside the simulation); they are continued as they are:%2")
+				.arg(t + m_startTime).arg(list).str());
 		m_restoreWarned = true;
 	}
-	RowEnds ends{ t, {} };
-	for (TABLO::Tablo * file : files)
+	// a file edited without rows lost (a row written twice, a line changed) is named too
+	std::string edited;
+	for (const std::string & name : changed) {
+		bool named = false;
+		for (const std::string & problem : problems)
+			named = named || problem.rfind("'" + name + "'", 0) == 0;
+		if (!named)
+			edited += "\n  '" + name + "'";
+	}
+	if (!edited.empty()) {
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files were changed outside the simulation after "
+			"their rows up to the restored state's time t = %1 s were written: they were cut after the rows of that "
+			"time by the rows' times:%2").arg(t + m_startTime).arg(edited).str());
+		m_restoreWarned = true;
+	}
+	RowEnds ends{ t, {}, {} };
+	for (TABLO::Tablo * file : files) {
 		ends.m_sizes.push_back(fileSize(file->m_filename));
+		ends.m_marks.push_back(rowMark(*file, ends.m_sizes.back()));
+	}
 	m_rowEnds.assign(1, std::move(ends));
 }
 
