@@ -982,11 +982,8 @@ bool InstanceData::restorePreviousResults() {
 		if (ec)
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state (%2).")
 								 .arg(file->m_filename).arg(ec.message()), "[InstanceData::deserializeFMUState]");
-		// an emptied file gets its header when its rows are cut (see cutResultRowsAfter)
-		if (fileSize(file->m_filename) == 0)
-			continue;
-		const ZEK::Path fileName = file->m_filename;
-		file->reopenForWriting(fileName);
+		// the file's writer continues behind the rows kept once they are cut (cutResultRowsAfter,
+		// which reads the file as it is: a last row without its line break, an emptied file)
 	}
 	// the files now continue the earlier instance's rows: this instance carries their identity on,
 	// so that a later instance restoring the same state (or one of this instance's) keeps them too
@@ -997,7 +994,7 @@ bool InstanceData::restorePreviousResults() {
 	fs::remove(journal, ec);
 	m_previousResultsDir = ZEK::Path();
 	m_previousResultsId = 0;
-	// the sizes remembered are those of this instance's rows
+	// the sizes remembered are those of this instance's rows: the files are cut by their rows' times
 	m_rowEnds.clear();
 	return complete;
 }
@@ -1042,8 +1039,8 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 			list += "\n  " + problem;
 		if (rowsOfAnotherInstance)
 			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before "
-				"the state's time t = %1 s: the rows they hold were written by another instance after the state was "
-				"taken; they are continued as they are:%2").arg(t + m_startTime).arg(list).str());
+				"the state's time t = %1 s: they hold the rows of another instance than the state's, written after the "
+				"state was taken; they are continued as they are:%2").arg(t + m_startTime).arg(list).str());
 		else
 			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
 				"state's time t = %1 s (cut or changed outside the simulation); they are continued as they are:%2")
