@@ -1043,7 +1043,8 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 				"state was taken; they are continued as they are:%2").arg(t + m_startTime).arg(list).str());
 		else
 			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
-				"state's time t = %1 s (cut or changed outside the simulation); they are continued as they are:%2")
+				"state's time t = %1 s, or hold rows twice or off the output times (cut or changed outside the "
+				"simulation); they are continued as they are:%2")
 				.arg(t + m_startTime).arg(list).str());
 		m_restoreWarned = true;
 	}
