@@ -107,37 +107,6 @@ std::uintmax_t fileSize(const ZEK::Path & path) {
 	return ec ? 0 : size;
 }
 
-/*! The bytes that tell the last row of a result file ending at byte size: the position and
-	first bytes of that row (its time) and the last bytes before size. A row duplicated or removed
-	before it, or a file replaced, moves other bytes there. */
-std::string rowMark(const TABLO::Tablo & file, std::uintmax_t size) {
-	std::string mark = std::to_string(size);
-	std::ifstream in(std::filesystem::u8path(file.m_filename.str()), std::ios::binary);
-	if (!in || size == 0)
-		return mark;
-	std::uintmax_t start = 0;
-	const std::uintmax_t chunk = std::min<std::uintmax_t>(size, 4096);
-	std::string tail(static_cast<std::size_t>(chunk), '\0');
-	in.seekg(static_cast<std::streamoff>(size - chunk));
-	if (!in.read(&tail[0], static_cast<std::streamsize>(chunk)))
-		return mark + " unreadable";
-	if (file.m_binary) {
-		const std::uintmax_t record = 8u*(static_cast<std::uintmax_t>(file.m_nValues) + 1u);
-		start = size >= record ? size - record : 0;
-	}
-	else {
-		// the line break before the last line (the last byte is that line's own)
-		const std::size_t lineBreak = chunk >= 2 ? tail.rfind('\n', static_cast<std::size_t>(chunk) - 2) : std::string::npos;
-		start = lineBreak == std::string::npos ? size - chunk : size - chunk + lineBreak + 1;
-	}
-	std::string head(48, '\0');
-	in.clear();
-	in.seekg(static_cast<std::streamoff>(start));
-	in.read(&head[0], static_cast<std::streamsize>(std::min<std::uintmax_t>(48, size - start)));
-	head.resize(static_cast<std::size_t>(in.gcount()));
-	return mark + " " + std::to_string(start) + " " + head + tail.substr(tail.size() - std::min<std::size_t>(16, tail.size()));
-}
-
 /*! FNV-1a over the bytes. */
 void hashBytes(std::uint64_t & hash, const void * data, std::size_t size) {
 	const unsigned char * p = static_cast<const unsigned char *>(data);
@@ -415,7 +384,7 @@ void InstanceData::initSteps() {
 	bool headers = true;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		start.m_sizes.push_back(fileSize(file->m_filename));
-		start.m_marks.push_back(rowMark(*file, start.m_sizes.back()));
+		start.m_rowTimes.push_back(-std::numeric_limits<double>::infinity());
 		headers = headers && start.m_sizes.back() > 0;
 	}
 	m_rowEnds.clear();
@@ -489,9 +458,9 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 	for (std::size_t i = 0; i < files.size(); ++i) {
 		ends.m_sizes.push_back(fileSize(files[i]->m_filename));
 		// a file of another grid got no row
-		const bool same = before != nullptr && before->m_sizes.size() == files.size() && before->m_marks.size() == files.size()
-						  && before->m_sizes[i] == ends.m_sizes[i];
-		ends.m_marks.push_back(same ? before->m_marks[i] : rowMark(*files[i], ends.m_sizes[i]));
+		const bool same = before != nullptr && before->m_sizes.size() == files.size()
+						  && before->m_rowTimes.size() == files.size() && before->m_sizes[i] == ends.m_sizes[i];
+		ends.m_rowTimes.push_back(same ? before->m_rowTimes[i] : t);
 	}
 	m_rowEnds.push_back(std::move(ends));
 }
@@ -1008,10 +977,19 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 									 [](const RowEnds & e, double time) { return e.m_t < time; });
 	// the files changed since their rows at t were written (edited by hand, or replaced)
 	std::vector<std::string> changed;
-	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size() && at->m_marks.size() == files.size()) {
-		for (std::size_t i = 0; i < files.size(); ++i)
-			if (fileSize(files[i]->m_filename) < at->m_sizes[i] || rowMark(*files[i], at->m_sizes[i]) != at->m_marks[i])
+	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size() && at->m_rowTimes.size() == files.size()) {
+		for (std::size_t i = 0; i < files.size(); ++i) {
+			// the remembered position must still end the remembered row: a row added or removed
+			// before it (by hand) moves the rows
+			bool same = fileSize(files[i]->m_filename) >= at->m_sizes[i];
+			const double expected = at->m_rowTimes[i];
+			double found = 0;
+			if (same && expected > -std::numeric_limits<double>::infinity())
+				same = rowTimeEndingAt(model, *files[i], at->m_sizes[i], found)
+					   && std::fabs(found - expected) <= 1e-9*std::max(1.0, std::fabs(expected + m_startTime));
+			if (!same)
 				changed.push_back(files[i]->m_filename.str());
+		}
 		if (changed.empty()) {
 			// only the files with rows after the state change
 			for (std::size_t i = 0; i < files.size(); ++i) {
@@ -1066,7 +1044,9 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 	RowEnds ends{ t, {}, {} };
 	for (TABLO::Tablo * file : files) {
 		ends.m_sizes.push_back(fileSize(file->m_filename));
-		ends.m_marks.push_back(rowMark(*file, ends.m_sizes.back()));
+		double last = 0;
+		ends.m_rowTimes.push_back(rowTimeEndingAt(model, *file, ends.m_sizes.back(), last)
+								  ? last : -std::numeric_limits<double>::infinity());
 	}
 	m_rowEnds.assign(1, std::move(ends));
 }

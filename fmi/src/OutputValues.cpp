@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -174,6 +175,54 @@ std::vector<TABLO::Tablo *> resultFiles(KORVINA_MODEL::ModelImpl & model) {
 		if (record.m_file != nullptr)
 			files.push_back(record.m_file.get());
 	return files;
+}
+
+bool rowTimeEndingAt(KORVINA_MODEL::ModelImpl & model, const TABLO::Tablo & file, std::uintmax_t size, double & t) {
+	std::ifstream in(std::filesystem::u8path(file.m_filename.str()), std::ios::binary);
+	if (!in || size == 0)
+		return false;
+	double fileTime = 0;
+	if (file.m_binary) {
+		const std::uintmax_t record = 8u*(static_cast<std::uintmax_t>(file.m_nValues) + 1u);
+		if (size < record)
+			return false;
+		in.seekg(static_cast<std::streamoff>(size - record));
+		if (!in.read(reinterpret_cast<char *>(&fileTime), 8))
+			return false;
+	}
+	else {
+		// the line that ends with the byte before size (longer lines are read in larger pieces)
+		std::string line;
+		for (std::uintmax_t chunk = 4096;; chunk *= 16) {
+			const std::uintmax_t length = std::min(size, chunk);
+			std::string bytes(static_cast<std::size_t>(length), '\0');
+			in.clear();
+			in.seekg(static_cast<std::streamoff>(size - length));
+			if (!in.read(&bytes[0], static_cast<std::streamsize>(length)) || bytes.back() != '\n')
+				return false;
+			const std::size_t lineBreak = bytes.size() >= 2 ? bytes.rfind('\n', bytes.size() - 2) : std::string::npos;
+			if (lineBreak != std::string::npos) {
+				line = bytes.substr(lineBreak + 1);
+				break;
+			}
+			if (length == size)
+				return false;
+		}
+		const char * begin = line.c_str();
+		char * stop = nullptr;
+		fileTime = std::strtod(begin, &stop);
+		if (stop == begin || (*stop != ' ' && *stop != '\t'))
+			return false;
+	}
+	try {
+		const ZEK::Unit unit(file.m_timeUnit);
+		ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), fileTime);
+	}
+	catch (ZEK::Exception &) {
+		return false;
+	}
+	t = fileTime - intervalStart(model);
+	return std::isfinite(t);
 }
 
 } // namespace KORVINA_FMI

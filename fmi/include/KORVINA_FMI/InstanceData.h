@@ -117,9 +117,9 @@ private:
 	struct RowEnds {
 		double						m_t;
 		std::vector<std::uintmax_t>	m_sizes;
-		/*! Of each file the bytes that tell its last row there (see rowMark() in the source):
-			a file edited since has other bytes at that place. */
-		std::vector<std::string>	m_marks;
+		/*! Of each file the model time of its row that ends there (minus infinity: none): a
+			file edited since has another row there, or none. */
+		std::vector<double>			m_rowTimes;
 	};
 	std::vector<RowEnds>			m_rowEnds;
 	/*! See outputDefinitionHash(), computed at the initialisation. */
