@@ -193,7 +193,7 @@ bool rowTimeEndingAt(KORVINA_MODEL::ModelImpl & model, const TABLO::Tablo & file
 	else {
 		// the line that ends with the byte before size (longer lines are read in larger pieces)
 		std::string line;
-		for (std::uintmax_t chunk = 4096;; chunk *= 16) {
+		for (std::uintmax_t chunk = 512;; chunk *= 16) {
 			const std::uintmax_t length = std::min(size, chunk);
 			std::string bytes(static_cast<std::size_t>(length), '\0');
 			in.clear();
