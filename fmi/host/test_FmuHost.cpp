@@ -2623,6 +2623,17 @@ TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 				if (c.damage == Damage::None || c.damage == Damage::MissingFinalNewline) {
 					EXPECT_EQ(times, whole);
 				}
+				// untouched: every file, the Integral's too, holds every row once
+				if (c.damage == Damage::None) {
+					std::size_t files = 0;
+					for (const fs::directory_entry & e : fs::directory_iterator(out / "results")) {
+						if (e.path().extension() != ".k6o")
+							continue;
+						++files;
+						EXPECT_EQ(resultTimes(e.path()), whole) << e.path().filename();
+					}
+					EXPECT_GE(files, 7u);
+				}
 				if (c.damage == Damage::Empty) {
 					EXPECT_EQ(times, (std::vector<double>{ 13, 14 }));
 				}
@@ -2660,6 +2671,9 @@ TEST_F(FmuHost, StepAfterAFailedRestoreOfTheResultFilesIsRefused) {
 	}
 	LOG.clear();
 	EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2Error) << logText();
+	EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const fs::path & f) {
+		return logged("The result file '" + f.string() + "' cannot be read");
+	})) << "the file is named\n" << logText();
 	EXPECT_EQ(m_lib.DoStep(c, 4*3600, 3600, fmi2False), fmi2Error) << logText();
 	EXPECT_TRUE(logged("set a state again before stepping on")) << logText();
 	// the files back: the state is set again and the run goes on behind the rows of 4 h

@@ -744,7 +744,9 @@ void InstanceData::deserializeFMUState(const char * block) {
 	catch (ZEK::Exception & ex) {
 		m_valuesValid = false;
 		m_resultsNotContinued = true;
-		throw ZEK::Exception(ex, "Cannot continue the result files from the restored state.", FUNC_ID);
+		// (the host's log shows the last message only: it names the file)
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue the result files from the restored state: %1")
+							 .arg(ex.what()), FUNC_ID);
 	}
 	catch (std::exception & ex) {
 		m_valuesValid = false;

@@ -84,15 +84,21 @@ std::string cutRows(TABLO::Tablo & file, double tFile, const std::vector<const K
 	}
 	TABLO::Tablo existing;
 	try {
-		existing.read(path);
+		try {
+			existing.read(path);
+		}
+		catch (ZEK::Exception &) {
+			// a line cut in two where its time stood is not read as a row (reopening drops it)
+			if (file.m_binary || !endsInABrokenLine(path))
+				throw;
+			file.reopenForWriting(path);
+			found = "its last line was not a whole row and was removed";
+			existing.read(path);
+		}
 	}
-	catch (ZEK::Exception &) {
-		// a line cut in two where its time stood is not read as a row (reopening drops it)
-		if (file.m_binary || !endsInABrokenLine(path))
-			throw;
-		file.reopenForWriting(path);
-		found = "its last line was not a whole row and was removed";
-		existing.read(path);
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("The result file '%1' cannot be read (changed outside the "
+			"simulation?), so it cannot be continued from the state.").arg(path), "[cutResultRowsAfter]");
 	}
 	// a last row without its line break stays; a part of a row is dropped (reopening drops it)
 	const std::string dropped = KORVINA_MODEL::ModelImpl::closeLastRow(existing);
