@@ -121,7 +121,7 @@ void checkRowsOnGrid(const TABLO::Tablo & existing, const OF * of, const std::ve
 		return;
 	const std::string changed = of != nullptr
 			? ZEK::MessageFormatter("The output grid '%1' of output file '%2' was changed since the results in '%3' "
-				"were written: ").arg(of->m_grid->m_name).arg(of->m_name).arg(existing.m_filename).str()
+				"were written, or the file was edited: ").arg(of->m_grid->m_name).arg(of->m_name).arg(existing.m_filename).str()
 			: ZEK::MessageFormatter("The rows of '%1' are not those of the output grids (the file was changed since "
 				"it was written, or the grids were): ").arg(existing.m_filename).str();
 	const std::string advice = " A continued run would write the rows of two grids into one file. Start the "
