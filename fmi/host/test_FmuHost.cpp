@@ -1761,6 +1761,12 @@ TEST_F(FmuHostTable, StateWhoseEarlierRowsAreGoneIsRestoredWithAWarning) {
 		LOG.clear();
 		EXPECT_EQ(m_lib.SetFMUstate(r, state), c.warned ? fmi2Warning : fmi2OK) << logText();
 		EXPECT_EQ(logged("their rows before the state are missing"), c.warned) << logText();
+		// the files hold the rows of another instance: nobody cut them by hand
+		EXPECT_FALSE(logged("cut or changed outside the simulation")) << logText();
+		if (c.warned) {
+			EXPECT_TRUE(logged("they hold the rows of another instance than the state's, written after the state was taken"))
+					<< logText();
+		}
 		if (c.warned)
 			EXPECT_TRUE(logged("Flux min.k6o': first row at none (the next after the state's time t = 43200 s)")) << logText();
 		else
@@ -2527,4 +2533,297 @@ TEST_F(FmuHost, EveryCorruptedWordOfAStateIsRefusedOrGivesNumbers) {
 			  << " words" << std::endl;
 	ASSERT_EQ(m_lib.FreeFMUstate(c, &good), fmi2OK);
 	m_lib.FreeInstance(c);
+}
+
+
+// ---- Result files edited outside the simulation, on every road that continues them ----
+
+namespace {
+
+/*! What is done by hand to a text result file: to the row at 5 h (before every state of the
+	tests), or to the whole file. */
+enum class Damage { None, Duplicate, MiddleRow, ShiftedTime, MissingFinalNewline, Empty };
+
+const char * damageName(Damage d) {
+	switch (d) {
+		case Damage::None :					return "untouched";
+		case Damage::Duplicate :			return "row at 5 h twice";
+		case Damage::MiddleRow :			return "row at 5 h deleted";
+		case Damage::ShiftedTime :			return "row at 5 h moved to 5.5 h";
+		case Damage::MissingFinalNewline :	return "last line break removed";
+		case Damage::Empty :				return "emptied";
+	}
+	return "";
+}
+
+/*! Applies the damage to a text result file (time unit h, one row per hour from 0). */
+void damage(const fs::path & file, Damage d) {
+	const std::string text = readFile(file);
+	const std::string::size_type body = text.find("\n\n");
+	ASSERT_NE(body, std::string::npos) << file;
+	std::string head = text.substr(0, body + 2);
+	std::vector<std::string> rows;
+	std::istringstream lines(text.substr(body + 2));
+	std::string line;
+	while (std::getline(lines, line))
+		rows.push_back(line);
+	ASSERT_GT(rows.size(), 6u) << file;
+	ASSERT_EQ(rows[5].rfind("5 ", 0), 0u) << rows[5];
+	switch (d) {
+		case Damage::None :
+			return;
+		case Damage::Duplicate :
+			rows.insert(rows.begin() + 5, rows[5]);
+			break;
+		case Damage::MiddleRow :
+			rows.erase(rows.begin() + 5);
+			break;
+		case Damage::ShiftedTime :
+			rows[5].replace(0, 2, "5.5 ");
+			break;
+		case Damage::MissingFinalNewline : {
+			std::string all = text;
+			ASSERT_EQ(all.back(), '\n');
+			all.pop_back();
+			std::ofstream(file, std::ios::binary | std::ios::trunc) << all;
+			return;
+		}
+		case Damage::Empty :
+			std::ofstream(file, std::ios::binary | std::ios::trunc).close();
+			ASSERT_EQ(fs::file_size(file), 0u);
+			return;
+	}
+	std::string all = head;
+	for (const std::string & row : rows)
+		all += row + "\n";
+	std::ofstream(file, std::ios::binary | std::ios::trunc) << all;
+}
+
+/*! The pipe-collector project with its outside heat flux as an Integral output: the state's parts
+	then lie at any byte position. */
+std::string pipeProjectWithAnIntegral() {
+	const std::string project = readFile(std::string(KORVINA_FMI_TEST_DATA_DIR) + "/pipewall/Project.k6p");
+	const std::string integral = replaced(project,
+			"<Quantity unit=\"W/m2\">FluxHeatConduction</Quantity>\n                <TimeType>None</TimeType>",
+			"<Quantity unit=\"J/m2\">FluxHeatConduction</Quantity>\n                <TimeType>Integral</TimeType>");
+	EXPECT_NE(integral, project);
+	return integral;
+}
+
+/*! An element file, a Mean file and a pipe file of the pipe-collector project. */
+const char * const DAMAGED_FILES[] = { "Surface T.k6o", "Mean T.k6o", "Pipe A - PipeCollectorTr.k6o" };
+
+} // namespace
+
+
+TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
+	// a file of the state's rows edited by hand, the instance's own file before a rollback or the
+	// kept file of an earlier instance before a new instance restores the state: the rows are cut
+	// at the state's time by their times (not at a remembered byte position), the host is told
+	// which file and what, and the other files and the rows after the state are whole
+	const fs::path resources = fs::path(m_dir.str()) / "edited" / "resources";
+	fs::create_directories(resources / "materials");
+	fs::copy_file(std::string(KORVINA_FMI_TEST_DATA_DIR) + "/fmu/Masonry.m6", resources / "materials" / "Masonry.m6");
+	std::ofstream(resources / "Project.k6p") << pipeProjectWithAnIntegral();
+	m_resources = resources;
+	enum class Road { Rollback, NewInstance };
+	struct Case { Damage damage; fmi2Status set; const char * said; };
+	const Case cases[] = {
+		{ Damage::None, fmi2OK, "" },
+		{ Damage::Duplicate, fmi2Warning, "the row at t = 18000 s is there twice" },
+		{ Damage::MiddleRow, fmi2Warning, "no row at t = 18000 s" },
+		{ Damage::ShiftedTime, fmi2Warning, "its row at t = 19800 s is not one of the output times" },
+		{ Damage::MissingFinalNewline, fmi2OK, "" },
+		{ Damage::Empty, fmi2Warning, "the file was empty (a new header was written)" },
+	};
+	auto stepHourly = [&](fmi2Component c, double from, double until) {
+		for (double t = from; t < until; t += 3600)
+			ASSERT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+	};
+	int n = 0;
+	for (const Road road : { Road::Rollback, Road::NewInstance })
+		for (const char * name : DAMAGED_FILES)
+			for (const Case & c : cases) {
+				SCOPED_TRACE(std::string(road == Road::Rollback ? "rollback, " : "new instance, ") + name + ", "
+							 + damageName(c.damage));
+				const fs::path out = fs::path(m_dir.str()) / "edited" / ("out" + std::to_string(n++));
+				fmi2Component a = instantiate("a");
+				ASSERT_EQ(initialize(a, out), fmi2OK) << logText();
+				ASSERT_NO_FATAL_FAILURE(stepHourly(a, 0, 12*3600));
+				fmi2FMUstate state = nullptr;
+				ASSERT_EQ(m_lib.GetFMUstate(a, &state), fmi2OK);
+				fmi2Component r = a;
+				fs::path file = out / "results" / name;
+				if (road == Road::Rollback) {
+					ASSERT_NO_FATAL_FAILURE(stepHourly(a, 12*3600, 14*3600));
+				}
+				else {
+					std::vector<fmi2Byte> bytes = serializedState(a);
+					ASSERT_EQ(m_lib.FreeFMUstate(a, &state), fmi2OK);
+					m_lib.FreeInstance(a);
+					r = instantiate("r");
+					ASSERT_EQ(initialize(r, out), fmi2OK) << logText();
+					file = out / "var" / "previous-results" / name;
+					ASSERT_EQ(m_lib.GetFMUstate(r, &state), fmi2OK);
+					ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+				}
+				ASSERT_NO_FATAL_FAILURE(damage(file, c.damage));
+				LOG.clear();
+				EXPECT_EQ(m_lib.SetFMUstate(r, state), c.set) << logText();
+				if (*c.said != '\0') {
+					EXPECT_TRUE(logged(std::string(name) + "': ") && logged(c.said)) << logText();
+				}
+				for (const char * other : DAMAGED_FILES) {
+					if (std::strcmp(other, name) != 0) {
+						EXPECT_FALSE(logged(std::string(other) + "'")) << "only the file edited is named\n" << logText();
+					}
+				}
+				ASSERT_NO_FATAL_FAILURE(stepHourly(r, 12*3600, 14*3600));
+				ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+				m_lib.FreeInstance(r);
+				// whole lines; the rows after the state once, in time order
+				const fs::path continued = out / "results" / name;
+				const std::string text = readFile(continued);
+				ASSERT_FALSE(text.empty());
+				EXPECT_EQ(text.back(), '\n');
+				std::vector<double> times = resultTimes(continued);
+				const std::vector<double> after(std::upper_bound(times.begin(), times.end(), 12.0), times.end());
+				EXPECT_EQ(after, (std::vector<double>{ 13, 14 }));
+				std::vector<double> whole;
+				for (int h = 0; h <= 14; ++h)
+					whole.push_back(h);
+				if (c.damage == Damage::None || c.damage == Damage::MissingFinalNewline) {
+					EXPECT_EQ(times, whole);
+				}
+				// untouched: every file, the Integral's too, holds every row once
+				if (c.damage == Damage::None) {
+					std::size_t files = 0;
+					for (const fs::directory_entry & e : fs::directory_iterator(out / "results")) {
+						if (e.path().extension() != ".k6o")
+							continue;
+						++files;
+						EXPECT_EQ(resultTimes(e.path()), whole) << e.path().filename();
+					}
+					EXPECT_GE(files, 7u);
+				}
+				if (c.damage == Damage::Empty) {
+					EXPECT_EQ(times, (std::vector<double>{ 13, 14 }));
+				}
+				for (const char * other : DAMAGED_FILES) {
+					if (std::strcmp(other, name) != 0) {
+						EXPECT_EQ(resultTimes(out / "results" / other), whole) << other;
+					}
+				}
+			}
+}
+
+
+TEST_F(FmuHost, StepAfterAFailedRestoreOfTheResultFilesIsRefused) {
+	// the state is taken but its result files cannot be continued (a file in the way of the
+	// results): a step would write behind rows that were not cut; it is refused until a state is
+	// set that continues them
+	const fs::path out = fs::path(m_dir.str()) / "failed";
+	fmi2Component c = instantiate("a");
+	ASSERT_EQ(initialize(c, out), fmi2OK) << logText();
+	for (double t = 0; t < 4*3600; t += 3600)
+		ASSERT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+	fmi2FMUstate state = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &state), fmi2OK);
+	for (double t = 4*3600; t < 6*3600; t += 3600)
+		ASSERT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+	// every result file replaced by one that is no result file: it cannot be cut
+	std::vector<fs::path> files;
+	for (const fs::directory_entry & e : fs::directory_iterator(out / "results"))
+		if (e.path().extension() == ".k6o")
+			files.push_back(e.path());
+	ASSERT_FALSE(files.empty());
+	for (const fs::path & f : files) {
+		fs::rename(f, f.string() + ".moved");
+		std::ofstream(f) << "not a result file\n";
+	}
+	LOG.clear();
+	EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2Error) << logText();
+	EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const fs::path & f) {
+		return logged("The result file '" + f.string() + "' cannot be read");
+	})) << "the file is named\n" << logText();
+	EXPECT_EQ(m_lib.DoStep(c, 4*3600, 3600, fmi2False), fmi2Error) << logText();
+	EXPECT_TRUE(logged("set a state again before stepping on")) << logText();
+	// the files back: the state is set again and the run goes on behind the rows of 4 h
+	for (const fs::path & f : files) {
+		fs::remove(f);
+		fs::rename(f.string() + ".moved", f);
+	}
+	EXPECT_NE(m_lib.SetFMUstate(c, state), fmi2Error) << logText();
+	EXPECT_EQ(m_lib.DoStep(c, 4*3600, 3600, fmi2False), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+	m_lib.FreeInstance(c);
+	for (const fs::path & f : files)
+		EXPECT_EQ(resultTimes(f), (std::vector<double>{ 0, 1, 2, 3, 4, 5 })) << f.filename();
+}
+
+
+TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow) {
+	// a run stopped at its check point of 24 h continued with -r after a file was edited by hand:
+	// rows missing, twice or off the grid are refused naming the file (the pipe files are checked
+	// as the element files); a last row without its line break is kept; an emptied file is begun
+	// anew with a warning
+	const std::string data = KORVINA_FMI_TEST_DATA_DIR;
+	const std::string project = pipeProjectWithAnIntegral();
+	const char * const twoDays = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+	ASSERT_NE(project.find(twoDays), std::string::npos);
+	auto tree = [&](const std::string & name, const std::string & text) {
+		const fs::path dir = fs::path(m_dir.str()) / name;
+		fs::create_directories(dir / "materials");
+		fs::copy_file(data + "/fmu/Masonry.m6", dir / "materials" / "Masonry.m6");
+		std::ofstream(dir / "Project.k6p") << text;
+		return dir;
+	};
+	const fs::path whole = tree("whole", project);
+	const fs::path day = tree("day", replaced(project, twoDays, "<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>"));
+	ASSERT_EQ(runSolver(whole / "Project.k6p", whole / "console.txt"), 0) << readFile(whole / "console.txt");
+	ASSERT_EQ(runSolver(day / "Project.k6p", day / "console.txt"), 0) << readFile(day / "console.txt");
+	struct Case { Damage damage; bool refused; const char * said; };
+	const Case cases[] = {
+		{ Damage::Duplicate, true, "is there twice" },
+		{ Damage::MiddleRow, true, "t = 18000 s has no row" },
+		{ Damage::ShiftedTime, true, "its row at t = 19800 s is not one of the grid's times" },
+		{ Damage::MissingFinalNewline, false, "" },
+		{ Damage::Empty, false, "is empty: a new file is created" },
+	};
+	int n = 0;
+	for (const char * name : DAMAGED_FILES)
+		for (const Case & c : cases) {
+			SCOPED_TRACE(std::string(name) + ", " + damageName(c.damage));
+			const fs::path stopped = fs::path(m_dir.str()) / ("stopped" + std::to_string(n++));
+			fs::copy(day, stopped, fs::copy_options::recursive);
+			std::ofstream(stopped / "Project.k6p", std::ios::trunc) << project;
+			const fs::path file = stopped / "Project" / "results" / name;
+			ASSERT_NO_FATAL_FAILURE(damage(file, c.damage));
+			const std::string edited = readFile(file);
+			const int rc = runSolver(stopped / "Project.k6p", stopped / "continued.txt", { "-r" });
+			const std::string console = readFile(stopped / "continued.txt");
+			if (c.refused) {
+				EXPECT_NE(rc, 0) << console;
+				EXPECT_NE(console.find(c.said), std::string::npos) << console;
+				EXPECT_NE(console.find(name), std::string::npos) << "the file is named\n" << console;
+				EXPECT_EQ(readFile(file), edited) << "the file is left as it was";
+				continue;
+			}
+			EXPECT_EQ(rc, 0) << console;
+			if (*c.said != '\0') {
+				EXPECT_NE(console.find(c.said), std::string::npos) << console;
+				EXPECT_NE(console.find(name), std::string::npos) << console;
+			}
+			for (const char * other : DAMAGED_FILES) {
+				const std::vector<double> times = resultTimes(stopped / "Project" / "results" / other);
+				const std::vector<double> expected = resultTimes(whole / "Project" / "results" / other);
+				ASSERT_EQ(expected.size(), 49u);
+				if (other == name && c.damage == Damage::Empty) {
+					EXPECT_EQ(times, std::vector<double>(expected.begin() + 25, expected.end())) << other;
+				}
+				else {
+					EXPECT_EQ(times, expected) << other;
+				}
+			}
+		}
 }

@@ -336,10 +336,11 @@ void InstanceData::initSteps() {
 
 	m_definitionHash = outputDefinitionHash();
 	// the files before any row
-	RowEnds start{ -std::numeric_limits<double>::infinity(), {} };
+	RowEnds start{ -std::numeric_limits<double>::infinity(), {}, {} };
 	bool headers = true;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		start.m_sizes.push_back(fileSize(file->m_filename));
+		start.m_rowTimes.push_back(-std::numeric_limits<double>::infinity());
 		headers = headers && start.m_sizes.back() > 0;
 	}
 	m_rowEnds.clear();
@@ -405,11 +406,18 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 		writeResultsId();
 	m_fmuModel.writeOutputs(t, y);
 	m_lastOutputTime = t;
-	RowEnds ends{ t, {} };
-	for (TABLO::Tablo * file : resultFiles(*m_fmuModel.impl()))
-		ends.m_sizes.push_back(fileSize(file->m_filename));
+	RowEnds ends{ t, {}, {} };
 	if (!m_rowEnds.empty() && m_rowEnds.back().m_t >= t)
 		m_rowEnds.clear();
+	const RowEnds * before = m_rowEnds.empty() ? nullptr : &m_rowEnds.back();
+	const std::vector<TABLO::Tablo *> files = resultFiles(*m_fmuModel.impl());
+	for (std::size_t i = 0; i < files.size(); ++i) {
+		ends.m_sizes.push_back(fileSize(files[i]->m_filename));
+		// a file of another grid got no row
+		const bool same = before != nullptr && before->m_sizes.size() == files.size()
+						  && before->m_rowTimes.size() == files.size() && before->m_sizes[i] == ends.m_sizes[i];
+		ends.m_rowTimes.push_back(same ? before->m_rowTimes[i] : t);
+	}
 	m_rowEnds.push_back(std::move(ends));
 }
 
@@ -420,6 +428,9 @@ void InstanceData::integrateTo(double tCommunicationIntervalEnd) {
 	ODEKIT::IntegratorInterface * integrator = model.integratorInterface();
 	bool stepping = false;
 	try {
+		if (m_resultsNotContinued)
+			throw ZEK::Exception("The result files were not continued from the state set last (its restore failed): "
+								 "set a state again before stepping on.", STEP_ID);
 		// communication points are absolute; model time 0 is the start time
 		const double tEnd = tCommunicationIntervalEnd - m_startTime;
 		// an infinite end would never be reached, a NaN end never stepped to
@@ -682,20 +693,25 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// rows after the state's last rows would come again, as duplicates or backwards in time; a
 		// state taken before the initial rows were written removes them all, so that the next step
 		// writes them with the inputs of then
-		cutRowsAfter(m_lastOutputTime);
+		cutRowsAfter(m_lastOutputTime, rowsLost);
 		if (rowsLost)
 			warnOfLostRows();
 	}
 	catch (ZEK::Exception & ex) {
 		m_valuesValid = false;
-		throw ZEK::Exception(ex, "Cannot continue the result files from the restored state.", FUNC_ID);
+		m_resultsNotContinued = true;
+		// (the host's log shows the last message only: it names the file)
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue the result files from the restored state: %1")
+							 .arg(ex.what()), FUNC_ID);
 	}
 	catch (std::exception & ex) {
 		m_valuesValid = false;
+		m_resultsNotContinued = true;
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue the result files from the restored "
 													   "state: %1").arg(ex.what()), FUNC_ID);
 	}
 	m_valuesValid = true;
+	m_resultsNotContinued = false;
 	m_fmuModel.updateToIntegratorTime();
 }
 
@@ -893,8 +909,8 @@ bool InstanceData::restorePreviousResults() {
 		if (ec)
 			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the result file '%1' of the restored state (%2).")
 								 .arg(file->m_filename).arg(ec.message()), "[InstanceData::deserializeFMUState]");
-		const ZEK::Path fileName = file->m_filename;
-		file->reopenForWriting(fileName);
+		// the file's writer continues behind the rows kept once they are cut (cutResultRowsAfter,
+		// which reads the file as it is: a last row without its line break, an emptied file)
 	}
 	// the files now continue the earlier instance's rows: this instance carries their identity on,
 	// so that a later instance restoring the same state (or one of this instance's) keeps them too
@@ -905,23 +921,34 @@ bool InstanceData::restorePreviousResults() {
 	fs::remove(journal, ec);
 	m_previousResultsDir = ZEK::Path();
 	m_previousResultsId = 0;
-	// the sizes remembered are those of this instance's rows
+	// the sizes remembered are those of this instance's rows: the files are cut by their rows' times
 	m_rowEnds.clear();
 	return complete;
 }
 
 
-void InstanceData::cutRowsAfter(double t) {
+void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	const std::vector<TABLO::Tablo *> files = resultFiles(model);
 	const auto at = std::lower_bound(m_rowEnds.begin(), m_rowEnds.end(), t,
 									 [](const RowEnds & e, double time) { return e.m_t < time; });
-	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size()) {
-		bool known = true;
-		for (std::size_t i = 0; i < files.size() && known; ++i)
-			known = fileSize(files[i]->m_filename) >= at->m_sizes[i];
-		if (known) {
+	// the files changed since their rows at t were written (edited by hand, or replaced)
+	std::vector<std::string> changed;
+	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size() && at->m_rowTimes.size() == files.size()) {
+		for (std::size_t i = 0; i < files.size(); ++i) {
+			// the remembered position must still end the remembered row: a row added or removed
+			// before it (by hand) moves the rows
+			bool same = fileSize(files[i]->m_filename) >= at->m_sizes[i];
+			const double expected = at->m_rowTimes[i];
+			double found = 0;
+			if (same && expected > -std::numeric_limits<double>::infinity())
+				same = rowTimeEndingAt(model, *files[i], at->m_sizes[i], found)
+					   && std::fabs(found - expected) <= 1e-9*std::max(1.0, std::fabs(expected + m_startTime));
+			if (!same)
+				changed.push_back(files[i]->m_filename.str());
+		}
+		if (changed.empty()) {
 			// only the files with rows after the state change
 			for (std::size_t i = 0; i < files.size(); ++i) {
 				if (fileSize(files[i]->m_filename) == at->m_sizes[i])
@@ -939,21 +966,46 @@ void InstanceData::cutRowsAfter(double t) {
 			return;
 		}
 	}
-	// files of another instance, or a time of which no sizes are known (a file shorter than
-	// remembered was cut by hand): read and cut, and tell the host of the rows a file lacks
+	// files of another instance, a time of which no sizes are known, or files changed since:
+	// read and cut by the rows' times, and tell the host of the rows a file lacks
 	const std::vector<std::string> problems = cutResultRowsAfter(model, t);
 	if (!problems.empty()) {
 		std::string list;
 		for (const std::string & problem : problems)
 			list += "\n  " + problem;
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
-			"state's time t = %1 s (cut or changed outside the simulation); they are continued as they are:%2")
-			.arg(t + m_startTime).arg(list).str());
+		if (rowsOfAnotherInstance)
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before "
+				"the state's time t = %1 s: they hold the rows of another instance than the state's, written after the "
+				"state was taken; they are continued as they are:%2").arg(t + m_startTime).arg(list).str());
+		else
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files of the restored state lack rows before the "
+				"state's time t = %1 s, or hold rows twice or off the output times (cut or changed outside the "
+				"simulation); they are continued as they are:%2")
+				.arg(t + m_startTime).arg(list).str());
 		m_restoreWarned = true;
 	}
-	RowEnds ends{ t, {} };
-	for (TABLO::Tablo * file : files)
+	// a file edited without rows lost (a row written twice, a line changed) is named too
+	std::string edited;
+	for (const std::string & name : changed) {
+		bool named = false;
+		for (const std::string & problem : problems)
+			named = named || problem.rfind("'" + name + "'", 0) == 0;
+		if (!named)
+			edited += "\n  '" + name + "'";
+	}
+	if (!edited.empty()) {
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Result files were changed outside the simulation after "
+			"their rows up to the restored state's time t = %1 s were written: they were cut after the rows of that "
+			"time by the rows' times:%2").arg(t + m_startTime).arg(edited).str());
+		m_restoreWarned = true;
+	}
+	RowEnds ends{ t, {}, {} };
+	for (TABLO::Tablo * file : files) {
 		ends.m_sizes.push_back(fileSize(file->m_filename));
+		double last = 0;
+		ends.m_rowTimes.push_back(rowTimeEndingAt(model, *file, ends.m_sizes.back(), last)
+								  ? last : -std::numeric_limits<double>::infinity());
+	}
 	m_rowEnds.assign(1, std::move(ends));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,25 +38,29 @@ bool endsInABrokenLine(const ZEK::Path & path) {
 }
 
 /*! What is missing of the rows up to tFile (absolute seconds, the time of the last rows written)
-	of a file whose rows began at the start (absolute): a time of its grid without a row, or the
-	rows end before tFile; empty when nothing is. grid is null for the pipe files, which have a
-	row at every output time. */
-std::string missingRows(const TABLO::Tablo & rows, const KORVINA::OutputGrid * grid, double start, double tFile) {
+	of a file whose rows began at the start (absolute): a time of its grids without a row, a row
+	twice, or the rows end before tFile; empty when nothing is. The pipe files hold a row at the
+	times of every grid. */
+std::string missingRows(const TABLO::Tablo & rows, const std::vector<const KORVINA::OutputGrid *> & grids, double start,
+						double tFile) {
 	const std::vector<double> & times = rows.m_timePoints;
 	auto tolerance = [](double t) { return 1e-6*std::max(1.0, std::fabs(t)); };
-	if (grid != nullptr) {
-		double gridTime = 0;
-		double due = grid->matchOutputTime(start, gridTime) ? gridTime : grid->nextOutputTime(start);
-		for (const double t : times) {
-			if (t > tFile + tolerance(tFile))
-				break;
-			if (!grid->matchOutputTime(t, gridTime) || gridTime - due > tolerance(due))
-				break;
-			due = grid->nextOutputTime(gridTime);
+	if (!grids.empty()) {
+		// the rows at tFile itself were written too
+		const KORVINA_MODEL::ModelImpl::RowFault fault =
+				KORVINA_MODEL::ModelImpl::checkGridRows(times, grids, start, tFile + 2e-6*std::max(1.0, std::fabs(tFile)));
+		switch (fault.m_kind) {
+			case KORVINA_MODEL::ModelImpl::RowFault::None :
+				return std::string();
+			case KORVINA_MODEL::ModelImpl::RowFault::Twice :
+				return ZEK::MessageFormatter("the row at t = %1 s is there twice (or out of time order)").arg(fault.m_t).str();
+			case KORVINA_MODEL::ModelImpl::RowFault::OffGrid :
+				return ZEK::MessageFormatter("its row at t = %1 s is not one of the output times").arg(fault.m_t).str();
+			default :
+				if (fault.m_t > tFile + tolerance(tFile))
+					return std::string();
+				return ZEK::MessageFormatter("no row at t = %1 s").arg(fault.m_t).str();
 		}
-		if (due <= tFile + tolerance(tFile))
-			return ZEK::MessageFormatter("no row at t = %1 s").arg(due).str();
-		return std::string();
 	}
 	if (times.empty() || times.back() < tFile - tolerance(tFile))
 		return ZEK::MessageFormatter("its rows end at t = %1 s").arg(times.empty() ? start : times.back()).str();
@@ -63,16 +68,42 @@ std::string missingRows(const TABLO::Tablo & rows, const KORVINA::OutputGrid * g
 }
 
 /*! Removes the rows after tFile (absolute seconds) from the file and continues writing behind
-	the remaining rows. Returns what is missing of the rows up to then (see missingRows). */
-std::string cutRows(TABLO::Tablo & file, double tFile, const KORVINA::OutputGrid * grid, double start) {
+	the remaining rows. Returns what is missing of the rows up to then (see missingRows), and
+	what was wrong with the file (emptied, a part of a row at its end). */
+std::string cutRows(TABLO::Tablo & file, double tFile, const std::vector<const KORVINA::OutputGrid *> & grids,
+					double start) {
 	const ZEK::Path path = file.m_filename;
 	if (!path.isFile())
 		return "the file is missing";
-	// a line cut in two is not read as a row (reopening drops it)
-	if (!file.m_binary && endsInABrokenLine(path))
-		file.reopenForWriting(path);
+	std::string found;
+	std::error_code ec;
+	if (std::filesystem::file_size(std::filesystem::u8path(path.str()), ec) == 0 && !ec) {
+		// emptied: begun anew as a file that holds no row yet
+		file.writeHeader();
+		found = "the file was empty (a new header was written)";
+	}
 	TABLO::Tablo existing;
-	existing.read(path);
+	try {
+		try {
+			existing.read(path);
+		}
+		catch (ZEK::Exception &) {
+			// a line cut in two where its time stood is not read as a row (reopening drops it)
+			if (file.m_binary || !endsInABrokenLine(path))
+				throw;
+			file.reopenForWriting(path);
+			found = "its last line was not a whole row and was removed";
+			existing.read(path);
+		}
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("The result file '%1' cannot be read (changed outside the "
+			"simulation?), so it cannot be continued from the state.").arg(path), "[cutResultRowsAfter]");
+	}
+	// a last row without its line break stays; a part of a row is dropped (reopening drops it)
+	const std::string dropped = KORVINA_MODEL::ModelImpl::closeLastRow(existing);
+	if (!dropped.empty())
+		found = dropped;
 	existing.m_precision = file.m_precision;
 	// the row at the restored time itself stays, as when a run is continued; the writer continues
 	// behind the last row kept, whether rows were cut or not
@@ -80,8 +111,11 @@ std::string cutRows(TABLO::Tablo & file, double tFile, const KORVINA::OutputGrid
 		existing.write();
 	file.reopenForWriting(path);
 	if (!std::isfinite(tFile))
-		return std::string();
-	return missingRows(existing, grid, start, tFile);
+		return found;
+	const std::string missing = missingRows(existing, grids, start, tFile);
+	if (found.empty() || missing.empty())
+		return missing + found;
+	return missing + "; " + found;
 }
 
 } // namespace
@@ -114,18 +148,26 @@ std::vector<std::string> cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, do
 	const double start = intervalStart(model);
 	const double tFile = t + start;
 	std::vector<std::string> problems;
-	auto check = [&](TABLO::Tablo & file, const KORVINA::OutputGrid * grid) {
-		const std::string missing = cutRows(file, tFile, grid, start);
+	auto check = [&](TABLO::Tablo & file, const std::vector<const KORVINA::OutputGrid *> & grids) {
+		const std::string missing = cutRows(file, tFile, grids, start);
 		if (!missing.empty())
 			problems.push_back(ZEK::MessageFormatter("'%1': %2").arg(file.m_filename).arg(missing).str());
 	};
 	const std::vector<KORVINA::OutputFile> & definitions = model.m_project.m_outputs.m_outputFiles;
 	for (std::size_t k = 0; k < model.m_outputFiles.size(); ++k)
-		if (model.m_outputFiles[k].m_file != nullptr)
-			check(*model.m_outputFiles[k].m_file, k < definitions.size() ? definitions[k].m_grid : nullptr);
+		if (model.m_outputFiles[k].m_file != nullptr) {
+			std::vector<const KORVINA::OutputGrid *> grids;
+			if (k < definitions.size() && definitions[k].m_grid != nullptr)
+				grids.push_back(definitions[k].m_grid);
+			check(*model.m_outputFiles[k].m_file, grids);
+		}
+	// a pipe file has a row at the times of every grid
+	std::vector<const KORVINA::OutputGrid *> allGrids;
+	for (const KORVINA::OutputGrid & grid : model.m_project.m_outputs.m_grids)
+		allGrids.push_back(&grid);
 	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
 		if (record.m_file != nullptr)
-			check(*record.m_file, nullptr);
+			check(*record.m_file, allGrids);
 	return problems;
 }
 
@@ -139,6 +181,54 @@ std::vector<TABLO::Tablo *> resultFiles(KORVINA_MODEL::ModelImpl & model) {
 		if (record.m_file != nullptr)
 			files.push_back(record.m_file.get());
 	return files;
+}
+
+bool rowTimeEndingAt(KORVINA_MODEL::ModelImpl & model, const TABLO::Tablo & file, std::uintmax_t size, double & t) {
+	std::ifstream in(std::filesystem::u8path(file.m_filename.str()), std::ios::binary);
+	if (!in || size == 0)
+		return false;
+	double fileTime = 0;
+	if (file.m_binary) {
+		const std::uintmax_t record = 8u*(static_cast<std::uintmax_t>(file.m_nValues) + 1u);
+		if (size < record)
+			return false;
+		in.seekg(static_cast<std::streamoff>(size - record));
+		if (!in.read(reinterpret_cast<char *>(&fileTime), 8))
+			return false;
+	}
+	else {
+		// the line that ends with the byte before size (longer lines are read in larger pieces)
+		std::string line;
+		for (std::uintmax_t chunk = 512;; chunk *= 16) {
+			const std::uintmax_t length = std::min(size, chunk);
+			std::string bytes(static_cast<std::size_t>(length), '\0');
+			in.clear();
+			in.seekg(static_cast<std::streamoff>(size - length));
+			if (!in.read(&bytes[0], static_cast<std::streamsize>(length)) || bytes.back() != '\n')
+				return false;
+			const std::size_t lineBreak = bytes.size() >= 2 ? bytes.rfind('\n', bytes.size() - 2) : std::string::npos;
+			if (lineBreak != std::string::npos) {
+				line = bytes.substr(lineBreak + 1);
+				break;
+			}
+			if (length == size)
+				return false;
+		}
+		const char * begin = line.c_str();
+		char * stop = nullptr;
+		fileTime = std::strtod(begin, &stop);
+		if (stop == begin || (*stop != ' ' && *stop != '\t'))
+			return false;
+	}
+	try {
+		const ZEK::Unit unit(file.m_timeUnit);
+		ZEK::UnitList::instance().convert(unit.id(), unit.baseId(), fileTime);
+	}
+	catch (ZEK::Exception &) {
+		return false;
+	}
+	t = fileTime - intervalStart(model);
+	return std::isfinite(t);
 }
 
 } // namespace KORVINA_FMI

@@ -177,10 +177,32 @@ std::size_t outputStateDoubles(const OutputFileState & record) {
 	return n == 0 ? 0 : 3*n + 1;
 }
 
+/*! The blocks of a state have any alignment (they follow blocks of other sizes): every double is
+	copied byte by byte. Stores v at p and advances p. */
+void storeValue(char *& p, double v) {
+	std::memcpy(p, &v, sizeof(double));
+	p += sizeof(double);
+}
+
+/*! The k-th double after p. */
+double valueAt(const char * p, std::size_t k) {
+	double v = 0;
+	std::memcpy(&v, p + k*sizeof(double), sizeof(double));
+	return v;
+}
+
 /*! Writes n values of v (missing ones as 0) and advances data. */
-void writeValues(double *& data, const std::vector<double> & v, std::size_t n) {
+void writeValues(char *& data, const std::vector<double> & v, std::size_t n) {
 	for (std::size_t k = 0; k < n; ++k)
-		*data++ = k < v.size() ? v[k] : 0.0;
+		storeValue(data, k < v.size() ? v[k] : 0.0);
+}
+
+/*! The n doubles after p. */
+std::vector<double> valuesAt(const char * p, std::size_t n) {
+	std::vector<double> v(n);
+	if (n > 0)
+		std::memcpy(v.data(), p, n*sizeof(double));
+	return v;
 }
 
 } // namespace
@@ -260,15 +282,16 @@ std::size_t ModelImpl::serializationSize() const {
 
 void ModelImpl::serialize(void *& dataPtr) const {
 	// the framework owns the buffer position; the model writes from its start without advancing it
-	double * data = static_cast<double *>(dataPtr);
+	char * data = static_cast<char *>(dataPtr);
 	// the accumulators as they are after the last completed step; a reader restoring them at an
 	// earlier time (the end time of a run whose last step went beyond it) takes the part after it off
 	bool accumulating = false;
 	for (const OutputFileState & record : m_outputFiles)
 		accumulating = accumulating || outputStateDoubles(record) > 0;
 	if (accumulating) {
-		std::memcpy(data++, OUTPUT_DATA_TAG, sizeof(double));
-		*data++ = m_tLastCompletedStep;
+		std::memcpy(data, OUTPUT_DATA_TAG, sizeof(double));
+		data += sizeof(double);
+		storeValue(data, m_tLastCompletedStep);
 	}
 	for (const OutputFileState & record : m_outputFiles) {
 		const std::size_t n = record.m_integrals.size();
@@ -277,7 +300,7 @@ void ModelImpl::serialize(void *& dataPtr) const {
 		writeValues(data, record.m_integrals, n);
 		writeValues(data, record.m_lastValues, n);
 		writeValues(data, record.m_integralsAtLastOutput, n);
-		*data++ = record.m_lastOutputTime;
+		storeValue(data, record.m_lastOutputTime);
 	}
 	// then the thermostat states, which a restarted run must continue with
 	void * pos = data;
@@ -285,9 +308,11 @@ void ModelImpl::serialize(void *& dataPtr) const {
 		if (const ModuleSourceControlledHeating * heating = dynamic_cast<const ModuleSourceControlledHeating *>(m.get()))
 			heating->serialize(pos);
 	// last the continuation hash of the inputs
-	double * tail = static_cast<double *>(dataPtr) + (serializationSize()/8 - 3);
+	char * tail = static_cast<char *>(dataPtr) + serializationSize() - 3*sizeof(double);
 	std::memcpy(tail, INPUTS_HASH_TAG, sizeof(double));
-	hashWords(m_continuationHash, tail + 1);
+	double words[2];
+	hashWords(m_continuationHash, words);
+	std::memcpy(tail + sizeof(double), words, sizeof(words));
 }
 
 
@@ -301,56 +326,59 @@ std::size_t ModelImpl::lastRowsSerializationSize() const {
 
 
 void ModelImpl::serializeLastRows(void *& dataPtr) const {
-	double * data = static_cast<double *>(dataPtr);
+	char * data = static_cast<char *>(dataPtr);
 	for (const OutputFileState & record : m_outputFiles) {
 		if (outputStateDoubles(record) == 0)
 			continue;
 		const std::size_t n = record.m_integrals.size();
 		const bool known = record.m_lastRow.size() == n;
-		*data++ = known ? static_cast<double>(n) : 0.0;
+		storeValue(data, known ? static_cast<double>(n) : 0.0);
 		if (known)
 			writeValues(data, record.m_lastRow, n);
 		else
 			for (std::size_t k = 0; k < n; ++k)
-				*data++ = 0.0;
+				storeValue(data, 0.0);
 	}
 	dataPtr = data;
 }
 
 
 void ModelImpl::deserializeLastRows(void *& dataPtr) {
-	const double * data = static_cast<const double *>(dataPtr);
+	const char * data = static_cast<const char *>(dataPtr);
 	// all rows are checked before the first is taken
-	const double * p = data;
+	const char * p = data;
 	for (const OutputFileState & record : m_outputFiles) {
 		if (outputStateDoubles(record) == 0)
 			continue;
 		const std::size_t n = record.m_integrals.size();
-		const double count = *p++;
+		const double count = valueAt(p, 0);
+		p += sizeof(double);
 		bool valid = count == 0 || count == static_cast<double>(n);
 		for (std::size_t k = 0; k < n && count != 0; ++k)
-			valid = valid && std::isfinite(p[k]);
+			valid = valid && std::isfinite(valueAt(p, k));
 		if (!valid)
 			throw ZEK::Exception("Stored rows of the outputs are damaged.", "[ModelImpl::deserializeLastRows]");
-		p += n;
+		p += n*sizeof(double);
 	}
 	for (OutputFileState & record : m_outputFiles) {
 		if (outputStateDoubles(record) == 0)
 			continue;
 		const std::size_t n = record.m_integrals.size();
-		if (*data++ == 0)
+		const double count = valueAt(data, 0);
+		data += sizeof(double);
+		if (count == 0)
 			record.m_lastRow.clear();
 		else
-			record.m_lastRow.assign(data, data + n);
-		data += n;
+			record.m_lastRow = valuesAt(data, n);
+		data += n*sizeof(double);
 	}
-	dataPtr = const_cast<double *>(data);
+	dataPtr = const_cast<char *>(data);
 }
 
 
 void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const {
 	const char * const FUNC_ID = "[ModelImpl::deserialize]";
-	const double * data = static_cast<const double *>(dataPtr);
+	const char * data = static_cast<const char *>(dataPtr);
 	bool accumulating = false;
 	for (const OutputFileState & record : m_outputFiles)
 		accumulating = accumulating || outputStateDoubles(record) > 0;
@@ -359,7 +387,7 @@ void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const
 	if (std::memcmp(data, OUTPUT_DATA_TAG, sizeof(double)) != 0)
 		throw ZEK::Exception("Restart data of the outputs have an unknown layout: they were written by another "
 							 "program version or are damaged.", FUNC_ID);
-	const double tStored = data[1];
+	const double tStored = valueAt(data, 1);
 	// -1: no step yet (data of a model that never ran)
 	const bool started = tStored != -1;
 	// the last step ends at the time of the data, or (the data at the end time of a run) one step
@@ -371,17 +399,17 @@ void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const
 												   "last step. It must lie at or one step after the time %2 s of "
 												   "the data.").arg(ODEKIT::exactNumberText(tStored))
 							 .arg(ODEKIT::exactNumberText(tState)), FUNC_ID);
-	data += 2;
+	data += 2*sizeof(double);
 	for (std::size_t i = 0; i < m_outputFiles.size(); ++i) {
 		const std::size_t n = m_outputFiles[i].m_integrals.size();
 		if (n == 0)
 			continue;
-		const double tInterval = data[3*n];
+		const double tInterval = valueAt(data, 3*n);
 		// integrals, last values and the integrals at the last row are numbers
 		bool finite = true;
 		for (std::size_t k = 0; k < 3*n; ++k)
-			finite = finite && std::isfinite(data[k]);
-		data += 3*n + 1;
+			finite = finite && std::isfinite(valueAt(data, k));
+		data += (3*n + 1)*sizeof(double);
 		if (!finite) {
 			std::string name = i < m_project.m_outputs.m_outputFiles.size() ? m_project.m_outputs.m_outputFiles[i].m_name
 																				: std::string();
@@ -408,19 +436,19 @@ void ModelImpl::checkStoredOutputData(const void * dataPtr, double tState) const
 
 
 void ModelImpl::deserialize(void *& dataPtr) {
-	const double * data = static_cast<const double *>(dataPtr);
+	const char * data = static_cast<const char *>(dataPtr);
 	bool accumulating = false;
 	for (const OutputFileState & record : m_outputFiles)
 		accumulating = accumulating || outputStateDoubles(record) > 0;
 	double tStored = -1;
 	if (accumulating)
-		tStored = data[1];
+		tStored = valueAt(data, 1);
 	// the time the integrator continues from; the data may stem from a step that ended later
 	const double tRestored = m_integrator != nullptr ? m_integrator->t() : tStored;
 	// everything is checked before anything is taken
 	checkStoredOutputData(data, tRestored);
 	if (accumulating)
-		data += 2;
+		data += 2*sizeof(double);
 	const double overshoot = tStored > tRestored ? tStored - tRestored : 0.0;
 	// the first time of a run resets the accumulators' times: it must come before they are restored
 	if (accumulating && m_t == -1 && m_integrator != nullptr)
@@ -430,17 +458,17 @@ void ModelImpl::deserialize(void *& dataPtr) {
 		const std::size_t n = record.m_integrals.size();
 		if (n == 0)
 			continue;
-		record.m_integrals.assign(data, data + n);
-		record.m_lastValues.assign(data + n, data + 2*n);
-		record.m_integralsAtLastOutput.assign(data + 2*n, data + 3*n);
-		record.m_lastOutputTime = data[3*n];
+		record.m_integrals = valuesAt(data, n);
+		record.m_lastValues = valuesAt(data + n*sizeof(double), n);
+		record.m_integralsAtLastOutput = valuesAt(data + 2*n*sizeof(double), n);
+		record.m_lastOutputTime = valueAt(data, 3*n);
 		// the restart data carry no rows: the last one is unknown; the last step end is the
 		// break point of the integration
 		record.m_lastRow.clear();
 		record.m_breakIntegrals.clear();
 		record.m_breakValues.clear();
 		record.m_breakTime = tRestored;
-		data += 3*n + 1;
+		data += (3*n + 1)*sizeof(double);
 		const bool integrated = record.m_timeType == KORVINA::OutputFile::OTT_MEAN
 								|| record.m_timeType == KORVINA::OutputFile::OTT_INTEGRAL;
 		if (overshoot > 0 && integrated)
@@ -457,7 +485,7 @@ void ModelImpl::deserialize(void *& dataPtr) {
 	const bool started = accumulating ? tStored != -1 : tRestored != t0();
 	setRowsWrittenUpTo(started ? tRestored : -std::numeric_limits<double>::infinity());
 
-	void * pos = const_cast<double *>(data);
+	void * pos = const_cast<char *>(data);
 	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (ModuleSourceControlledHeating * heating = dynamic_cast<ModuleSourceControlledHeating *>(m.get()))
 			heating->deserialize(pos);

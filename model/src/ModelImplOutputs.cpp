@@ -3,6 +3,7 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <filesystem>
 #include <limits>
 
 #include <ZEK/Exception.h>
@@ -148,12 +149,27 @@ void ModelImpl::setupOutputs(bool restart) {
 				file.m_indices = { 0 };
 				file.m_precision = outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value;
 				const ZEK::Path path = file.m_filename;
+				// an emptied file is begun anew, as a missing one
+				std::error_code sizeError;
+				if (restart && path.isFile()
+					&& std::filesystem::file_size(std::filesystem::u8path(path.str()), sizeError) == 0 && !sizeError) {
+					ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1' is empty: a new file is created.")
+											  .arg(path), ZEK::MessageType::Warning, FUNC_ID, -1);
+					std::filesystem::remove(std::filesystem::u8path(path.str()), sizeError);
+				}
 				if (restart && path.isFile()) {
 					// the rows after the time the run continues from are written again, as in the
 					// output files; a row at that time stays
 					if (m_restartRowsTime > 0) {
 						TABLO::Tablo existing;
 						existing.read(path);
+						const std::string dropped = closeLastRow(existing);
+						if (!dropped.empty())
+							ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(path).arg(dropped),
+													  ZEK::MessageType::Warning, FUNC_ID, -1);
+						// the rows up to the restart time are those of every grid, as the rows of the
+						// output files are those of their grid
+						checkRowsOnGrids(existing, nullptr, m_project.m_outputs.m_grids, intervalStart(), m_restartRowsTime);
 						existing.m_precision = file.m_precision;
 						if (existing.truncateData(m_restartRowsTime + 1e-6))
 							existing.write();

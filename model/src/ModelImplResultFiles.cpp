@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <filesystem>
+#include <limits>
 #include <set>
+#include <sstream>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -99,32 +102,42 @@ struct ExpectedHeader {
 };
 
 /*! Throws when the rows of an existing file up to tRestart are not exactly the times of the grid
-	from tStart on: a continued run would append the rows of a changed grid to those of the old one. */
-void checkRowsOnGrid(const TABLO::Tablo & existing, const OF & of, double tStart, double tRestart) {
-	if (of.m_grid == nullptr)
+	from tStart on: a continued run would append the rows of a changed grid to those of the old one.
+	A file of pipe results (of no definition) holds the times of every grid. */
+void checkRowsOnGrid(const TABLO::Tablo & existing, const OF * of, const std::vector<KORVINA::OutputGrid> & allGrids,
+					 double tStart, double tRestart) {
+	std::vector<const KORVINA::OutputGrid *> grids;
+	if (of != nullptr) {
+		if (of->m_grid == nullptr)
+			return;
+		grids.push_back(of->m_grid);
+	}
+	else {
+		for (const KORVINA::OutputGrid & grid : allGrids)
+			grids.push_back(&grid);
+	}
+	const ModelImpl::RowFault fault = ModelImpl::checkGridRows(existing.m_timePoints, grids, tStart, tRestart);
+	if (fault.m_kind == ModelImpl::RowFault::None)
 		return;
-	const KORVINA::OutputGrid & grid = *of.m_grid;
-	const std::string changed = ZEK::MessageFormatter("The output grid '%1' of output file '%2' was changed since "
-		"the results in '%3' were written: ").arg(grid.m_name).arg(of.m_name).arg(existing.m_filename).str();
+	const std::string changed = of != nullptr
+			? ZEK::MessageFormatter("The output grid '%1' of output file '%2' was changed since the results in '%3' "
+				"were written, or the file was edited: ").arg(of->m_grid->m_name).arg(of->m_name).arg(existing.m_filename).str()
+			: ZEK::MessageFormatter("The rows of '%1' are not those of the output grids (the file was changed since "
+				"it was written, or the grids were): ").arg(existing.m_filename).str();
 	const std::string advice = " A continued run would write the rows of two grids into one file. Start the "
 		"run again without -r, or restore the grid the run was started with.";
-	double gridTime = 0;
-	double due = grid.matchOutputTime(tStart, gridTime) ? gridTime : grid.nextOutputTime(tStart);
-	for (const double t : existing.m_timePoints) {
-		if (t > tRestart + 1e-6)
+	std::string what;
+	switch (fault.m_kind) {
+		case ModelImpl::RowFault::OffGrid :
+			what = ZEK::MessageFormatter("its row at t = %1 s is not one of the grid's times.").arg(fault.m_t).str();
 			break;
-		if (!grid.matchOutputTime(t, gridTime))
-			throw ZEK::Exception(changed + ZEK::MessageFormatter("its row at t = %1 s is not one of the grid's "
-				"times.").arg(t).str() + advice, FUNC_ID);
-		// both are the grid's own times: one later than the due one leaves that without a row
-		if (gridTime - due > 1e-12*std::max(1.0, std::fabs(due)))
-			throw ZEK::Exception(changed + ZEK::MessageFormatter("the grid's time t = %1 s has no row.").arg(due).str()
-								 + advice, FUNC_ID);
-		due = grid.nextOutputTime(gridTime);
+		case ModelImpl::RowFault::Twice :
+			what = ZEK::MessageFormatter("its row at t = %1 s is there twice (or out of time order).").arg(fault.m_t).str();
+			break;
+		default :
+			what = ZEK::MessageFormatter("the grid's time t = %1 s has no row.").arg(fault.m_t).str();
 	}
-	if (due < tRestart - 1e-6)
-		throw ZEK::Exception(changed + ZEK::MessageFormatter("the grid's time t = %1 s has no row.").arg(due).str()
-							 + advice, FUNC_ID);
+	throw ZEK::Exception(changed + what + advice, FUNC_ID);
 }
 
 void postNotGenerated(const std::string & quantity) {
@@ -311,8 +324,16 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			expected.m_timeUnit = file.m_timeUnit;
 			expected.m_requestedUnit = requestedUnit;
 
+			// an emptied file is begun anew, as a missing one
+			std::error_code sizeError;
+			if (file.m_filename.isFile()
+				&& std::filesystem::file_size(std::filesystem::u8path(file.m_filename.str()), sizeError) == 0 && !sizeError) {
+				ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1' is empty: a new file is created.")
+										  .arg(file.m_filename), ZEK::MessageType::Warning, FUNC_ID, -1);
+				std::filesystem::remove(std::filesystem::u8path(file.m_filename.str()), sizeError);
+			}
 			bool readable = false;
-			if (tRestart > 0) {
+			if (tRestart > 0 && file.m_filename.isFile()) {
 				TABLO::Tablo existing;
 				try {
 					existing.read(file.m_filename);
@@ -324,9 +345,14 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 											  ZEK::MessageType::Warning, FUNC_ID, -1);
 				}
 				if (readable) {
+					// a last row without its line break is kept; a part of a row is named
+					const std::string dropped = closeLastRow(existing);
+					if (!dropped.empty())
+						ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(file.m_filename)
+												  .arg(dropped), ZEK::MessageType::Warning, FUNC_ID, -1);
 					// checked before anything is removed, so that a refused continuation keeps the file as it was
 					expected.check(existing);
-					checkRowsOnGrid(existing, of, intervalStart(), tRestart);
+					checkRowsOnGrid(existing, &of, outputs.m_grids, intervalStart(), tRestart);
 					// the continued run writes the rows after the restart time; a row at that time is not
 					// written again and stays
 					existing.m_precision = file.m_precision;
@@ -353,6 +379,147 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 								 .arg(k).arg(of.m_name), FUNC_ID);
 		}
 	}
+}
+
+void ModelImpl::checkRowsOnGrids(const TABLO::Tablo & existing, const KORVINA::OutputFile * of,
+								 const std::vector<KORVINA::OutputGrid> & grids, double tStart, double tRestart) {
+	checkRowsOnGrid(existing, of, grids, tStart, tRestart);
+}
+
+
+ModelImpl::RowFault ModelImpl::checkGridRows(const std::vector<double> & times,
+											  const std::vector<const KORVINA::OutputGrid *> & grids, double tStart,
+											  double tUpTo) {
+	RowFault fault;
+	if (grids.empty())
+		return fault;
+	auto within = [](double a, double b) {
+		return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) <= 1e-12*std::max(1.0, std::fabs(b)) + 1e-12;
+	};
+	auto match = [&](double t, double & gridTime) {
+		for (const KORVINA::OutputGrid * grid : grids)
+			if (grid->matchOutputTime(t, gridTime))
+				return true;
+		return false;
+	};
+	// the earliest grid time after t; a time of another grid that meets t within the tolerance was
+	// written with t's row
+	auto nextAfter = [&](double t) {
+		double next = std::numeric_limits<double>::max();
+		for (const KORVINA::OutputGrid * grid : grids) {
+			double n = grid->nextOutputTime(t);
+			while (within(n, t) && n < std::numeric_limits<double>::max()) {
+				const double later = grid->nextOutputTime(n);
+				if (!(later > n))
+					break;
+				n = later;
+			}
+			next = std::min(next, n);
+		}
+		return next;
+	};
+	double gridTime = 0;
+	double due = match(tStart, gridTime) ? gridTime : nextAfter(tStart);
+	double last = -std::numeric_limits<double>::infinity();
+	bool first = true;
+	for (const double t : times) {
+		if (t > tUpTo + 1e-6*std::max(1.0, std::fabs(tUpTo)))
+			break;
+		// a run started off the grids writes its start values first
+		if (first && within(t, tStart) && !match(t, gridTime)) {
+			first = false;
+			last = t;
+			continue;
+		}
+		first = false;
+		if (!match(t, gridTime)) {
+			fault.m_kind = RowFault::OffGrid;
+			fault.m_t = t;
+			return fault;
+		}
+		if (gridTime <= last || within(gridTime, last)) {
+			fault.m_kind = RowFault::Twice;
+			fault.m_t = t;
+			return fault;
+		}
+		// both are the grids' own times: one later than the due one leaves that without a row
+		if (gridTime > due && !within(gridTime, due)) {
+			fault.m_kind = RowFault::Missing;
+			fault.m_t = due;
+			return fault;
+		}
+		last = gridTime;
+		due = nextAfter(gridTime);
+	}
+	if (due < tUpTo - 1e-6) {
+		fault.m_kind = RowFault::Missing;
+		fault.m_t = due;
+	}
+	return fault;
+}
+
+
+std::string ModelImpl::closeLastRow(TABLO::Tablo & existing) {
+	if (existing.m_binary || existing.m_timePoints.empty())
+		return std::string();
+	const std::filesystem::path path = std::filesystem::u8path(existing.m_filename.str());
+	char last = '\n';
+	{
+		std::ifstream in(path, std::ios::binary | std::ios::ate);
+		if (!in || in.tellg() <= 0)
+			return std::string();
+		in.seekg(-1, std::ios::end);
+		in.get(last);
+	}
+	if (last == '\n' || last == '\r')
+		return std::string();
+	// the numbers behind the time of a row
+	auto numbers = [](const std::string & text, bool & allNumbers) {
+		std::size_t count = 0;
+		allNumbers = true;
+		std::istringstream in(text);
+		std::string word;
+		while (in >> word) {
+			++count;
+			std::size_t used = 0;
+			try {
+				const double v = std::stod(word, &used);
+				allNumbers = allNumbers && used == word.size() && std::isfinite(v);
+			}
+			catch (std::exception &) {
+				allNumbers = false;
+			}
+		}
+		return count;
+	};
+	const std::size_t n = existing.m_timePoints.size();
+	const std::string row = n <= existing.m_rawTextRows.size() ? existing.m_rawTextRows[n - 1] : std::string();
+	bool whole = false;
+	const std::size_t count = numbers(row, whole);
+	// the writer ends every value with a tab: a line cut within its last number does not
+	whole = whole && !row.empty() && (row.back() == '\t' || row.back() == ' ');
+	if (n >= 2 && n <= existing.m_rawTextRows.size()) {
+		bool before = false;
+		whole = whole && count == numbers(existing.m_rawTextRows[n - 2], before);
+	}
+	else {
+		whole = whole && count > 0;
+	}
+	if (whole) {
+		std::ofstream out(path, std::ios::binary | std::ios::app);
+		out << '\n';
+		out.close();
+		if (out)
+			return std::string();
+	}
+	const double t = existing.m_timePoints.back();
+	existing.m_timePoints.pop_back();
+	if (existing.m_values.size() > existing.m_timePoints.size())
+		existing.m_values.resize(existing.m_timePoints.size());
+	if (existing.m_rawTextRows.size() > existing.m_timePoints.size())
+		existing.m_rawTextRows.resize(existing.m_timePoints.size());
+	existing.m_firstValues.clear();
+	return ZEK::MessageFormatter("its last line (t = %1 s) is not a whole row and was removed").arg(t).str();
 }
 
 } // namespace KORVINA_MODEL

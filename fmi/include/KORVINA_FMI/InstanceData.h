@@ -94,7 +94,7 @@ private:
 	void writeResultsId();
 	/*! Removes the rows after model time t from every result file: by the file sizes remembered
 		for the rows of t, else by reading the files. */
-	void cutRowsAfter(double t);
+	void cutRowsAfter(double t, bool rowsOfAnotherInstance = false);
 	/*! A number that tells the definition of the outputs, their grids and the number of unknowns
 		of this project from those of another project. */
 	std::uint64_t outputDefinitionHash() const;
@@ -106,6 +106,9 @@ private:
 	double							m_tReached = 0;
 	/*! See valuesValid(). */
 	bool							m_valuesValid = true;
+	/*! The result files were not continued from the state set last (its restore failed): no
+		step writes behind their rows until a state is set again. */
+	bool							m_resultsNotContinued = false;
 	/*! Directory with the result files of the earlier instance (kept in var/); empty once they
 		were put back or when there were none. */
 	ZEK::Path						m_previousResultsDir;
@@ -116,6 +119,9 @@ private:
 	struct RowEnds {
 		double						m_t;
 		std::vector<std::uintmax_t>	m_sizes;
+		/*! Of each file the model time of its row that ends there (minus infinity: none): a
+			file edited since has another row there, or none. */
+		std::vector<double>			m_rowTimes;
 	};
 	std::vector<RowEnds>			m_rowEnds;
 	/*! See outputDefinitionHash(), computed at the initialisation. */

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 namespace KORVINA_MODEL {
 	class ModelImpl;
 }
@@ -27,6 +29,10 @@ std::vector<std::string> cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, do
 
 /*! The result files of the model (outputs, then pipe outputs) in a fixed order. */
 std::vector<TABLO::Tablo *> resultFiles(KORVINA_MODEL::ModelImpl & model);
+
+/*! The model time (s) of the row of a result file that ends at byte size (a whole line or
+	record); false when no whole row ends there (the file was changed since). */
+bool rowTimeEndingAt(KORVINA_MODEL::ModelImpl & model, const TABLO::Tablo & file, std::uintmax_t size, double & t);
 
 } // namespace KORVINA_FMI
 

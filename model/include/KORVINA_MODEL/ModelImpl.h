@@ -213,6 +213,28 @@ public:
 		of the record but the outputs (the settings without the end of the run) and the contents of the files
 		referred to; empty for a record without sections. */
 	static std::string continuationHash(const KORVINA::InputRecord & record);
+	/*! The first fault of the rows of a result file up to tUpTo (absolute seconds): its times must
+		be those of the grids from tStart on, each once (a file written at the times of several grids,
+		as the pipe files are, holds every time of each). */
+	struct RowFault {
+		enum Kind { None, OffGrid, Missing, Twice };
+		Kind	m_kind = None;
+		/*! The row's time (OffGrid, Twice) or the grid time without a row (Missing). */
+		double	m_t = 0;
+	};
+	static RowFault checkGridRows(const std::vector<double> & times, const std::vector<const KORVINA::OutputGrid *> & grids,
+								  double tStart, double tUpTo);
+	/*! A text result file read into existing whose last line lacks its line break (a run or an
+		editor stopped behind it): a line holding a whole row (its time and as many numbers as the
+		row before) gets its line break and stays; otherwise it is taken off existing (the writer
+		reopening the file drops it too) and the returned text names it. Empty when nothing is
+		wrong or the line was closed. */
+	static std::string closeLastRow(TABLO::Tablo & existing);
+	/*! Throws ZEK::Exception, naming the file, unless the rows of a file to be continued up to
+		tRestart (absolute seconds) are those of its grid (of every grid when of is null, the pipe
+		files) from tStart on. */
+	static void checkRowsOnGrids(const TABLO::Tablo & existing, const KORVINA::OutputFile * of,
+								 const std::vector<KORVINA::OutputGrid> & grids, double tStart, double tRestart);
 	/*! Throws ZEK::Exception unless the model data of a restart block (as serialize() writes them,
 		ending with the continuation hash) stem from a run of the present inputs. */
 	void checkContinuationHash(const double * modelDataEnd, const ZEK::Path & restartFile) const;
