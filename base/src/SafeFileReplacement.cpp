@@ -162,6 +162,21 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
 	std::error_code ec;
 	const bool existed = std::filesystem::is_regular_file(finalPath, ec);
+	struct stat st;
+	if (existed && ::stat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+		// no other name shares the file: it is continued in place (copying it would cost the
+		// whole file at every reopen, and a result file is reopened at every restore)
+		if (keptBytes < static_cast<std::uintmax_t>(st.st_size))
+			std::filesystem::resize_file(finalPath, keptBytes, ec);
+		if (ec || !ZEK::openOutputFileStream(out, replacement.m_final,
+											 std::ios_base::out | std::ios_base::app | std::ios_base::binary)) {
+			out.close();
+			reason = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str();
+			return false;
+		}
+		replacement.m_committed = true;
+		return true;
+	}
 	if (!ZEK::openOutputFileStream(out, replacement.m_temporary, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
 		reason = ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str();
 		return false;

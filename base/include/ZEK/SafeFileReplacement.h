@@ -53,9 +53,9 @@ public:
 		throws ZEK::Exception (see open() and commit()) and keeps the old target on failure. */
 	static void replace(const ZEK::Path & target, const std::string & content, const char * funcId);
 
-	/*! Opens a file that is written along the way (a log, a statistics or result file) as a new
-		file in the target's place, so that other hard links of an old file keep their content: the
-		new file is created beside the target and renamed over it at once. It starts with the first
+	/*! Opens a file that is written along the way (a log, a statistics or result file). An old
+		file that other hard links share is left to them: a new file is created beside the target
+		and renamed over it at once; an old file of one name is continued in place. It starts with the first
 		keptBytes bytes of the old file (all of it when the file is shorter). Symbolic links are
 		followed as above; a write-protected target or one that is not a regular file (a FIFO, a
 		device) is refused. Returns false with the reason (naming the target) and the old file
