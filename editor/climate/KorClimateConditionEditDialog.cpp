@@ -781,7 +781,8 @@ void KorClimateConditionEditDialog::on_pushButtonImportDataFile_clicked() {
 		useTarget();
 		return;
 	}
-	if (QFileInfo::exists(target)) {
+	// a link of that name (also one to nothing) would be written through, outside the folder
+	if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
 		if (!Panelo::Dialogs::question(this, QString(),
 				tr("File '%1' exists already in directory '%2', overwrite?").arg(targetName, dirPath)))
 		{

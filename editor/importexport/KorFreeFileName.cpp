@@ -1,5 +1,13 @@
 #include "KorFreeFileName.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +16,101 @@
 #include <QSet>
 
 namespace KorFreeFileName {
+
+bool readRegularFile(const QString & path, QByteArray & bytes, qint64 limit) {
+	bytes.clear();
+	const QByteArray name = QFile::encodeName(path);
+	struct stat before;
+	// the target of a link is looked at before it is opened: a pipe would wait for a writer
+	if (::stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_size > limit)
+		return false;
+	// non-blocking, and checked again once open: the entry may have changed in between
+	const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+	if (fd < 0)
+		return false;
+	struct stat opened;
+	bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size <= limit;
+	QByteArray read;
+	while (ok) {
+		char buffer[65536];
+		const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n < 0 || read.size() + n > limit)
+			ok = false;
+		else if (n == 0)
+			break;
+		else
+			read.append(buffer, static_cast<int>(n));
+	}
+	::close(fd);
+	if (ok)
+		bytes = read;
+	return ok;
+}
+
+
+QString decodeXmlEntities(const QString & text) {
+	if (!text.contains('&'))
+		return text;
+	QString decoded;
+	decoded.reserve(text.size());
+	for (int i = 0; i < text.size(); ++i) {
+		const int end = text[i] == '&' ? text.indexOf(';', i + 1) : -1;
+		if (end < 0 || end - i > 12) {
+			decoded += text[i];
+			continue;
+		}
+		const QString entity = text.mid(i + 1, end - i - 1);
+		uint code = 0;
+		bool ok = false;
+		if (entity.startsWith("#x") || entity.startsWith("#X"))
+			code = entity.mid(2).toUInt(&ok, 16);
+		else if (entity.startsWith('#'))
+			code = entity.mid(1).toUInt(&ok, 10);
+		else {
+			static const QMap<QString, uint> named = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' },
+				{ "quot", '"' }, { "apos", '\'' } };
+			ok = named.contains(entity);
+			code = named.value(entity);
+		}
+		if (!ok || code == 0 || code > 0x10FFFF) {
+			decoded += text[i];
+			continue;
+		}
+		decoded += QString::fromUcs4(&code, 1);
+		i = end;
+	}
+	return decoded;
+}
+
+
+bool moveWithoutReplacing(const QString & from, const QString & to, bool * taken) {
+	if (taken != nullptr)
+		*taken = false;
+	const QByteArray source = QFile::encodeName(from);
+	const QByteArray target = QFile::encodeName(to);
+	// one step that refuses a taken name; where the file system cannot, a second name for the
+	// file (refused as well when taken), then the first one removed
+	if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+		return true;
+	if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+		if (errno == EEXIST && taken != nullptr)
+			*taken = true;
+		return false;
+	}
+	if (::link(source.constData(), target.constData()) != 0) {
+		if (errno == EEXIST && taken != nullptr)
+			*taken = true;
+		return false;
+	}
+	if (::unlink(source.constData()) != 0) {
+		::unlink(target.constData());
+		return false;
+	}
+	return true;
+}
+
 
 QString canonicalPath(const QString & path) {
 	const QFileInfo info(path);
@@ -55,7 +158,7 @@ QStringList referencedFiles(const QString & text, const QString & projectFolder)
 	const QRegularExpression reference(R"re((\$\{[^}]*\}|(?<=>)\s*(?:/|\.\.?[/\\]))[^<"'?\n]*)re");
 	for (auto it = reference.globalMatch(text); it.hasNext();) {
 		QString path = resolved(it.next().captured(0).trimmed());
-		path.replace("&amp;", "&").replace("&apos;", "'").replace("&quot;", "\"");
+		path = decodeXmlEntities(path);
 		path.replace('\\', '/');
 		// a path relative to the project file's folder ("../climate/x")
 		if (path.startsWith('.'))
@@ -92,9 +195,21 @@ QStringList projectFileTexts(const QString & projectFolder, const QString & exce
 	visited.insert(canonicalPath(dir.absolutePath()));
 	QStringList projectFiles;
 	bool whole = true;
+	// a folder that cannot be listed may hold anything
+	const auto listable = [](const QString & path) {
+		DIR * d = ::opendir(QFile::encodeName(path).constData());
+		if (d == nullptr)
+			return false;
+		::closedir(d);
+		return true;
+	};
 	while (!pending.isEmpty()) {
 		const QPair<QString, int> folder = pending.takeFirst();
 		const QDir here(folder.first);
+		if (!listable(folder.first)) {
+			whole = false;
+			continue;
+		}
 		for (const QFileInfo & info : here.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
 			if (info.suffix().compare("k6p", Qt::CaseInsensitive) == 0)
 				projectFiles << info.absoluteFilePath();
@@ -122,15 +237,18 @@ QStringList projectFileTexts(const QString & projectFolder, const QString & exce
 		// the project itself, also when a link in a folder leads to it
 		if (!skipped.isEmpty() && canonicalPath(info.absoluteFilePath()) == skipped)
 			continue;
-		QFile file(info.absoluteFilePath());
-		if (!file.open(QIODevice::ReadOnly)) {
+		// only a regular file of a project's size: a link to a pipe or a device is no project
+		// file, but what it stands for is not known
+		QByteArray bytes;
+		if (!readRegularFile(info.absoluteFilePath(), bytes)) {
 			// a project that cannot be read may refer to anything
 			if (complete != nullptr)
 				*complete = false;
 			continue;
 		}
-		const QString original = QString::fromUtf8(file.readAll());
-		QString text = original.toLower();
+		const QString original = QString::fromUtf8(bytes);
+		// a name may be written with character references ("&#75;itchen")
+		QString text = decodeXmlEntities(original).toLower();
 		text.replace('\\', '/');
 		// the references resolved: "<folder>/<file>" for each file in a folder of the project
 		// folder, however the project file names it ("climate/./x", its own placeholders, a

@@ -18,6 +18,24 @@ namespace KorFreeFileName {
 	the nearest folder that is, followed by the rest of the clean path. */
 QString canonicalPath(const QString & path);
 
+/*! The largest project or data file the scans of the import roads read (64 MiB). */
+const qint64 MAX_READ_SIZE = 64 * 1024 * 1024;
+
+/*! Reads the file at path (a symbolic link is followed) into bytes, only when it is a regular
+	file of at most limit bytes: a link to a pipe, a device or a socket is never opened in a way
+	that could wait, and a file beyond the limit is not read. False (bytes empty) when it is none,
+	too large, or cannot be read. */
+bool readRegularFile(const QString & path, QByteArray & bytes, qint64 limit = MAX_READ_SIZE);
+
+/*! The text with XML's character references (&#75;, &#x4B;) and its five named entities
+	replaced by the characters they stand for. */
+QString decodeXmlEntities(const QString & text);
+
+/*! Moves the file from to the new name to in the same file system without ever replacing what
+	lies at to (nor following a link there). False when to is taken (then taken is set, if not
+	null) or the move failed; from is then unchanged. */
+bool moveWithoutReplacing(const QString & from, const QString & to, bool * taken = nullptr);
+
 /*! The texts of the project files (*.k6p, any case) in the folder and in its folders (to a depth
 	of 8, 4000 folders and 1000 project files), lower case, with "\" as "/"; the file except (also
 	when found through a link) is left out (may be empty). Each text ends with the files it refers
@@ -25,7 +43,10 @@ QString canonicalPath(const QString & path);
 	paths relative to its folder) that lie in a folder of the project folder, one "<folder>/<file>"
 	a line, as found through the folder's entries after resolving symbolic links and "." and "..".
 	complete (may be null) is false when not every project file could be read (beyond the
-	limits, or unreadable): then any file there may be somebody's. */
+	limits, a folder that cannot be listed, a project file that cannot be read, is no regular
+	file or is too large): then any file there may be somebody's. References written with
+	character references ("&#75;itchen") count as the characters. The search never sees projects
+	outside the folder (in a folder above or beside it) that read its files. */
 QStringList projectFileTexts(const QString & projectFolder, const QString & except = QString(), bool * complete = nullptr);
 
 /*! True when one of the texts (see projectFileTexts()) refers to "<subFolder>/<fileName>"

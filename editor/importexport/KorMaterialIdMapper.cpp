@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -13,6 +16,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/Path.h>
 
+#include "KorFreeFileName.h"
 #include "KorSettings.h"
 
 bool KorMaterialIdMapper::mapMaterial(quint32 sourceId, const QString & sourceName, KorMappedMaterial & result,
@@ -87,6 +91,15 @@ void KorMaterialIdMapper::scanMaterialDirectory(const QString & directory, const
 		if (!ok || id == 0)
 			continue;
 
+		// a link to a pipe or a device would make the reader wait or read without end
+		struct stat st;
+		if (::stat(QFile::encodeName(filePath).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+			|| st.st_size > KorFreeFileName::MAX_READ_SIZE)
+		{
+			KorImportMessage::addWarning(messages, QString("Skipping material file '%1': it is no regular file of at most "
+				"64 MiB.").arg(filePath));
+			continue;
+		}
 		PORA::Material material;
 		try {
 			material.read(ZEK::Path(filePath.toStdString()));

@@ -271,9 +271,13 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 						count[i] = static_cast<unsigned char>(std::min(2, count[i] + 1));
 				}
 	}
+	// the elements of material, before voids count as covered
+	std::vector<bool> material(elements, false);
+	for (std::size_t i = 0; i < elements; ++i)
+		material[i] = count[i] > 0 && !voids[i];
 	// what an element is: 0 without anything, 1 a material or a void, 2 more than one material,
-	// 3 a void in a wall (one row of elements), where nothing passes it
-	const bool wall = size[1] == 1 && size[2] == 1;
+	// 3 a void in a wall (one line of elements, in any direction), where nothing passes it
+	const bool wall = (size[0] > 1 ? 1 : 0) + (size[1] > 1 ? 1 : 0) + (size[2] > 1 ? 1 : 0) <= 1;
 	for (std::size_t i = 0; i < elements; ++i)
 		if (voids[i])
 			count[i] = wall ? 3 : 1;
@@ -309,7 +313,7 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 	const QString gaps = ranges(0, uncovered);
 	// in a wall they are a gap that gives a wrong flux; in a 2D or 3D construction the solver
 	// calculates them as voids, like elements VOID is assigned to (an L shape, a hole)
-	if (uncovered > 0 && size[1] == 1 && size[2] == 1) {
+	if (uncovered > 0 && wall) {
 		appendError(tr("No material is assigned to %1 of the %2 elements of the grid (RANGE as in the file): %3. "
 			"They would be calculated without material; the project is not offered for opening.")
 			.arg(uncovered).arg(elements).arg(gaps));
@@ -327,6 +331,42 @@ void KorProjectImportDialog::checkMaterialCoverage() {
 			"Nothing would pass through them; the project is not offered for opening.")
 			.arg(wallVoids).arg(elements).arg(voidRanges));
 		m_runnable = false;
+	}
+	// in 2D and 3D: voids (or elements without material) that cut the construction in parts, as a
+	// whole column of VOID does, let nothing pass between them
+	if (!wall && (uncovered > 0 || std::find(voids.begin(), voids.end(), true) != voids.end())) {
+		std::vector<bool> seen(elements, false);
+		std::size_t parts = 0;
+		std::vector<std::size_t> pending;
+		for (std::size_t start = 0; start < elements; ++start) {
+			if (!material[start] || seen[start])
+				continue;
+			++parts;
+			seen[start] = true;
+			pending.push_back(start);
+			while (!pending.empty()) {
+				const std::size_t i = pending.back();
+				pending.pop_back();
+				const std::size_t x = i % size[0];
+				const std::size_t y = (i / size[0]) % size[1];
+				const std::size_t z = i / (size[0] * size[1]);
+				const std::size_t step[3] = { 1, size[0], size[0] * size[1] };
+				const std::size_t at[3] = { x, y, z };
+				for (int d = 0; d < 3; ++d) {
+					if (at[d] > 0 && material[i - step[d]] && !seen[i - step[d]]) {
+						seen[i - step[d]] = true;
+						pending.push_back(i - step[d]);
+					}
+					if (at[d] + 1 < size[d] && material[i + step[d]] && !seen[i + step[d]]) {
+						seen[i + step[d]] = true;
+						pending.push_back(i + step[d]);
+					}
+				}
+			}
+		}
+		if (parts > 1)
+			appendWarning(tr("VOID or elements without material cut the construction into %1 parts that do not touch: "
+				"nothing passes between them. Check the construction in the converted project.").arg(parts));
 	}
 	std::size_t doubled = 0;
 	const QString overlaps = ranges(2, doubled);

@@ -34,7 +34,6 @@
 #include "KorUndoCommandBase.h"
 #include "KorUndoModifyBoundaryCond.h"
 #include "KorUndoModifyClimateCond.h"
-#include "KorUndoReplaceClimateFiles.h"
 
 namespace {
 
@@ -55,12 +54,6 @@ std::string xmlText(const T & item) {
 	TiXmlPrinter printer;
 	parent.Accept(&printer);
 	return printer.CStr();
-}
-
-/*! The bytes of a file; empty when it cannot be read. */
-QByteArray fileBytes(const QString & path) {
-	QFile file(path);
-	return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 /*! Position of the item with that name; -1 for none. */
@@ -89,80 +82,34 @@ QString fileRead(const KORVINA::ClimateCond & cc) {
 	return KorFreeFileName::canonicalPath(file);
 }
 
-/*! The files (canonical paths) that the project's tabulated climate conditions read whose
-	names are none of the generated conditions' names. */
-QStringList filesReadByOtherConditions(const KORVINA::Project & project, const std::vector<KORVINA::ClimateCond> & generated) {
-	QStringList files;
-	for (const KORVINA::ClimateCond & cc : project.m_conditions.m_climateConditions) {
-		const QString file = fileRead(cc);
-		if (!file.isEmpty() && indexOfName(generated, cc.m_name) < 0)
-			files << file;
-	}
-	return files;
-}
-
-/*! True when name is the generated name or one of the free names made from it ("<base>_<n>.<suffix>"). */
-bool ofGeneratedName(const QString & name, const QString & generated) {
-	if (name == generated)
-		return true;
-	const QFileInfo info(generated);
-	const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-	const QString base = info.completeBaseName() + "_";
-	if (!name.startsWith(base) || !name.endsWith(suffix) || name.size() <= base.size() + suffix.size())
-		return false;
-	bool number = false;
-	name.mid(base.size(), name.size() - base.size() - suffix.size()).toUInt(&number);
-	return number;
-}
-
 } // namespace
 
 
 void KorInterfaceDetailedConversion::chooseTargetNames(const KORVINA::Project & project, const QString & projectFile,
-	const QString & climateDir, std::vector<KORVINA::ClimateCond> & ccs, std::map<std::string, GeneratedFile> & files)
+	const QString & climateDir, std::vector<KORVINA::ClimateCond> & ccs, std::map<std::string, GeneratedFile> & files,
+	const QStringList & alsoTaken)
 {
-	const QString projectFolder = QFileInfo(projectFile).absolutePath();
-	const QStringList allProjects = KorFreeFileName::projectFileTexts(projectFolder);
-	// when not every project file of the folder could be read, any file may be read by one
-	bool allProjectsRead = true;
-	const QStringList otherProjects = KorFreeFileName::projectFileTexts(projectFolder, projectFile, &allProjectsRead);
-	const QStringList readByOthers = filesReadByOtherConditions(project, ccs);
+	// read now, after the question: a project saved in the meantime counts too
+	const QStringList allProjects = KorFreeFileName::projectFileTexts(QFileInfo(projectFile).absolutePath());
 	QStringList readByAny;
 	for (const KORVINA::ClimateCond & cc : project.m_conditions.m_climateConditions)
 		readByAny << fileRead(cc).toLower();
-	// the folder as the conditions' files are compared: through whatever links lead there
 	const QString canonicalClimateDir = KorFreeFileName::canonicalPath(climateDir);
 	QStringList chosen;
+	for (const QString & name : alsoTaken)
+		chosen << name.toLower();
 	for (KORVINA::ClimateCond & cc : ccs) {
 		const auto file = files.find(cc.m_name);
-		if (file == files.end())
+		if (file == files.end() || !file->second.m_target.empty() || file->second.m_reused)
 			continue;
 		const QString generatedName = QString::fromStdString(file->second.m_generated);
-		QString target;
-		// the file the condition of this name reads, written by an earlier conversion: it is
-		// replaced, after the question when it differs; unless another condition, or another
-		// project in the folder, reads it too
-		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
-		if (index >= 0 && allProjectsRead) {
-			const QString own = fileRead(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]);
-			const QFileInfo info(own);
-			if (!own.isEmpty() && info.absolutePath() == canonicalClimateDir && ofGeneratedName(info.fileName(), generatedName)
-				&& !readByOthers.contains(own) && !KorFreeFileName::referenced(otherProjects, "climate", info.fileName())
-				&& !chosen.contains(info.fileName().toLower()))
-			{
-				target = info.fileName();
-			}
-		}
-		// any other file there is somebody's: the new one gets a name that nothing takes
-		if (target.isEmpty()) {
-			const QFileInfo info(generatedName);
-			const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-			target = KorFreeFileName::freeName(climateDir, "climate", allProjects, generatedName,
-				[&](int n) { return info.completeBaseName() + "_" + QString::number(n) + suffix; },
-				[&](const QString & name) {
-					return chosen.contains(name.toLower()) || readByAny.contains((canonicalClimateDir + "/" + name).toLower());
-				});
-		}
+		const QFileInfo info(generatedName);
+		const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+		const QString target = KorFreeFileName::freeName(climateDir, "climate", allProjects, generatedName,
+			[&](int n) { return info.completeBaseName() + "_" + QString::number(n) + suffix; },
+			[&](const QString & name) {
+				return chosen.contains(name.toLower()) || readByAny.contains((canonicalClimateDir + "/" + name).toLower());
+			});
 		chosen << target.toLower();
 		file->second.m_target = target.toStdString();
 		cc.m_filename = ZEK::Path("${Project Directory}/climate/" + file->second.m_target);
@@ -264,41 +211,56 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		for (KORVINA::ClimateCond & cc : ccs) {
 			const std::string file = cc.m_filename.str();
 			if (file.compare(0, prefix.size(), prefix) == 0)
-				generatedFiles[cc.m_name] = GeneratedFile{ file.substr(prefix.size()), std::string() };
+				generatedFiles[cc.m_name] = GeneratedFile{ file.substr(prefix.size()), std::string(), false };
 		}
 		climateDir = QDir::cleanPath(directory);
-		chooseTargetNames(handler->project(), handler->projectFile(), climateDir, ccs, generatedFiles);
-		// a place that cannot take its file is found before anything is asked or changed
-		for (const auto & file : generatedFiles) {
-			const QString target = climateDir + "/" + QString::fromStdString(file.second.m_target);
-			const QFileInfo info(target);
-			if (info.exists() && (!info.isFile() || !info.isWritable()))
-				return fail(tr("Cannot create necessary climate data!") + "\n"
-					+ tr("Cannot open climate data file '%1' for writing.").arg(target));
-		}
 	}
 
 	// a condition of the same name comes from an earlier conversion of this interface: it is
 	// replaced, so that every name stays unique and the CCD files written just now are the ones
-	// read; one the user changed since is replaced only when the user agrees, else it is kept
+	// read; one the user changed since is replaced only when the user agrees, else it is kept.
+	// A file there is never replaced: a project anywhere (also above or beside this folder) may
+	// read it. The condition that reads a file of exactly the generated bytes reads it on; every
+	// other generated file gets a name of its own.
 	const KORVINA::Project & project = KorProjectHandler::instance()->project();
+	for (KORVINA::ClimateCond & cc : ccs) {
+		const auto file = generatedFiles.find(cc.m_name);
+		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
+		if (file == generatedFiles.end() || index < 0)
+			continue;
+		const KORVINA::ClimateCond & existing = project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)];
+		const QString own = fileRead(existing);
+		QByteArray ownBytes, newBytes;
+		if (!own.isEmpty() && KorFreeFileName::readRegularFile(own, ownBytes)
+			&& KorFreeFileName::readRegularFile(generated->filePath(QString::fromStdString(file->second.m_generated)), newBytes)
+			&& ownBytes == newBytes)
+		{
+			file->second.m_reused = true;
+			cc.m_filename = existing.m_filename;
+		}
+	}
 	QStringList changed;
 	for (const KORVINA::ClimateCond & cc : ccs) {
 		const int index = indexOfName(project.m_conditions.m_climateConditions, cc.m_name);
 		if (index < 0)
 			continue;
-		if (xmlText(project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)]) != xmlText(cc))
+		const KORVINA::ClimateCond & existing = project.m_conditions.m_climateConditions[static_cast<unsigned int>(index)];
+		const auto file = generatedFiles.find(cc.m_name);
+		// the file is compared by its bytes, the rest of the condition as the project file holds it
+		KORVINA::ClimateCond before = existing;
+		KORVINA::ClimateCond after = cc;
+		if (file != generatedFiles.end()) {
+			before.m_filename = ZEK::Path();
+			after.m_filename = ZEK::Path();
+		}
+		if (xmlText(before) != xmlText(after))
 			changed << QString::fromStdString(cc.m_name);
 		// the file the condition reads that differs from the one generated now (edited, or of
-		// other weather data) is not replaced without asking either
-		else if (generatedFiles.count(cc.m_name) != 0) {
-			const GeneratedFile & file = generatedFiles[cc.m_name];
-			const QString existing = climateDir + "/" + QString::fromStdString(file.m_target);
-			if (QFileInfo::exists(existing)
-				&& fileBytes(existing) != fileBytes(generated->filePath(QString::fromStdString(file.m_generated))))
-			{
+		// other weather data) is not given up without asking either
+		else if (file != generatedFiles.end() && !file->second.m_reused) {
+			const QString own = fileRead(existing);
+			if (!own.isEmpty() && (QFileInfo::exists(own) || QFileInfo(own).isSymLink()))
 				changed << QString::fromStdString(cc.m_name);
-			}
 		}
 	}
 	for (const KORVINA::BoundaryCond & bc : bcs) {
@@ -317,33 +279,41 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		if (answer != QMessageBox::Yes)
 			m_keptConditions = changed;
 	}
-	// only now the files of the conditions that are replaced or added go to their place; a kept
-	// condition keeps reading its file as it was. A replaced file's bytes go with the undo step.
-	std::vector<KorUndoReplaceClimateFiles::File> replaced;
-	for (const KORVINA::ClimateCond & cc : ccs) {
+	// only now the files of the conditions that are replaced or added go to their place, under
+	// names chosen now (a project saved or a file written while the question was open counts);
+	// a kept condition keeps reading its file as it was
+	for (const QString & kept : m_keptConditions)
+		generatedFiles.erase(kept.toStdString());
+	if (!generatedFiles.empty())
+		chooseTargetNames(project, KorProjectHandler::instance()->projectFile(), climateDir, ccs, generatedFiles);
+	QStringList moved;
+	const auto removeMoved = [&]() {
+		for (const QString & name : moved)
+			QFile::remove(climateDir + "/" + name);
+	};
+	for (KORVINA::ClimateCond & cc : ccs) {
 		const auto file = generatedFiles.find(cc.m_name);
-		if (file == generatedFiles.end() || m_keptConditions.contains(QString::fromStdString(cc.m_name)))
+		if (file == generatedFiles.end() || file->second.m_reused)
 			continue;
 		const QString from = generated->filePath(QString::fromStdString(file->second.m_generated));
-		const QString to = climateDir + "/" + QString::fromStdString(file->second.m_target);
-		KorUndoReplaceClimateFiles::File record;
-		if (QFileInfo::exists(to)) {
-			record.m_old = fileBytes(to);
-			record.m_new = fileBytes(from);
-			if (record.m_old != record.m_new)
-				record.m_path = to;
+		for (int attempt = 0;; ++attempt) {
+			const QString to = climateDir + "/" + QString::fromStdString(file->second.m_target);
+			bool taken = false;
+			if (KorFreeFileName::moveWithoutReplacing(from, to, &taken))
+				break;
+			if (!taken || attempt >= 100) {
+				removeMoved();
+				return fail(tr("Cannot write climate data file '%1' (maybe missing permissions?).").arg(to));
+			}
+			// somebody wrote a file of that name just now: the next free one
+			std::vector<KORVINA::ClimateCond> one = { cc };
+			std::map<std::string, GeneratedFile> oneFile = { { cc.m_name, GeneratedFile{ file->second.m_generated, std::string(), false } } };
+			chooseTargetNames(project, KorProjectHandler::instance()->projectFile(), climateDir, one, oneFile, moved);
+			file->second.m_target = oneFile.begin()->second.m_target;
+			cc.m_filename = one.front().m_filename;
 		}
-		std::error_code ec;
-		std::filesystem::rename(std::filesystem::path(from.toStdString()), std::filesystem::path(to.toStdString()), ec);
-		if (ec)
-			return fail(tr("Cannot write climate data file '%1' (maybe missing permissions?).").arg(to));
-		if (!record.m_path.isEmpty())
-			replaced.push_back(record);
+		moved << QString::fromStdString(file->second.m_target);
 	}
-	// before the conditions: undone after them, it brings back the files they read
-	if (!replaced.empty() && KorAppInterface::instance() != nullptr)
-		KorAppInterface::instance()->addUndoCommand(new KorUndoReplaceClimateFiles(
-			tr("Replaced climate data files of interface '%1'").arg(QString::fromStdString(source.m_name)), replaced));
 	for (const KORVINA::ClimateCond & cc : ccs) {
 		if (m_keptConditions.contains(QString::fromStdString(cc.m_name)))
 			continue;

@@ -1,5 +1,7 @@
 #include "KorUndoReplaceClimateFiles.h"
 
+#include "KorFreeFileName.h"
+
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -24,25 +26,29 @@ QString tr(const char * text) {
 	return QCoreApplication::translate("KorUndoReplaceClimateFiles", text);
 }
 
-/*! The bytes of a file; false when it is missing or cannot be read. */
+/*! The bytes of a file; false when it is missing, no regular file (a pipe would wait) or cannot
+	be read. */
 bool readBytes(const QString & path, QByteArray & bytes) {
-	QFile file(path);
-	if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-		return false;
-	bytes = file.readAll();
-	return true;
+	return KorFreeFileName::readRegularFile(path, bytes);
 }
 
-/*! True when the file (reached through its links) can be replaced: not write-protected and
-	without other hard links, which a replacement would separate. Checked for every file before
-	any is replaced, so that one that is refused changes none. */
-bool replaceable(const QString & path) {
+/*! Why the file (reached through its links) cannot be replaced; empty when it can: not
+	write-protected and without other hard links, which a replacement would separate. Checked for
+	every file before any is replaced, so that one that is refused changes none. */
+QString whyNotReplaceable(const QString & path) {
 	const QString target = QFileInfo(path).canonicalFilePath();
 	struct stat st;
 	if (target.isEmpty() || ::stat(QFile::encodeName(target).constData(), &st) != 0)
-		return false;
-	return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
-		&& ::access(QFile::encodeName(target).constData(), W_OK) == 0 && st.st_nlink <= 1;
+		return tr("it is not there any more");
+	if (!S_ISREG(st.st_mode))
+		return tr("it is no regular file");
+	if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+		return tr("it is write-protected");
+	if (st.st_nlink > 1)
+		return tr("it has %1 hard links, which replacing it would separate").arg(st.st_nlink);
+	if (::access(QFile::encodeName(target).constData(), W_OK) != 0)
+		return tr("missing permissions");
+	return QString();
 }
 
 /*! Writes the bytes to the temporary file of the replacement, checking every write. */
@@ -104,12 +110,16 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 	// place, so that a full disk leaves all of them as they were
 	std::vector<std::unique_ptr<ZEK::SafeFileReplacement>> replacements;
 	QString failed;
+	// what stopped it; a write that fails without a reason found before is one of the disk
+	QString reason;
 	try {
-		for (const File * file : due)
-			if (!replaceable(file->m_path)) {
+		for (const File * file : due) {
+			reason = whyNotReplaceable(file->m_path);
+			if (!reason.isEmpty()) {
 				failed = file->m_path;
 				break;
 			}
+		}
 		for (const File * file : due) {
 			if (!failed.isEmpty())
 				break;
@@ -144,9 +154,10 @@ void KorUndoReplaceClimateFiles::write(bool old) {
 		for (const File * file : due)
 			names << file->m_path;
 		Panelo::Dialogs::critical(nullptr, text(),
-			tr("Cannot write the climate data file '%1' (disk full or missing permissions?). These climate data "
-			   "files keep the data they had:\n%2\n\nOnce they can be written, use %3 and then %4 again.")
-			.arg(failed, names.join("\n"), old ? tr("Redo") : tr("Undo"), old ? tr("Undo") : tr("Redo")));
+			tr("Cannot write the climate data file '%1' (%2). These climate data "
+			   "files keep the data they had:\n%3\n\nOnce they can be written, use %4 and then %5 again.")
+			.arg(failed, reason.isEmpty() ? tr("disk full?") : reason, names.join("\n"),
+				old ? tr("Redo") : tr("Undo"), old ? tr("Undo") : tr("Redo")));
 	}
 	if (!kept.isEmpty())
 		Panelo::Dialogs::information(nullptr, text(),

@@ -13,7 +13,8 @@
 	the conditions that read the files follow this one. A file is replaced only while it holds the
 	bytes the step left there: one the user edited or removed since is kept, and named in a
 	message; a file the user made a symbolic link is written through it (the link stays). Either every other file is replaced or none: when one cannot be written (a full
-	disk, a write-protected file, one with other hard links), all keep their bytes and a message names them; a later redo() or undo() then finds
+	disk, a write-protected file, one with other hard links), all keep their bytes and a message names them and the
+	reason; a later redo() or undo() then finds
 	them as they are and leaves them. Never throws. */
 class KorUndoReplaceClimateFiles : public QUndoCommand {
 public:

@@ -119,13 +119,26 @@ bool KorModelDatabaseReference::importDatabase() {
 
 	// a folder of that name in another case (made on a system that ignores case) is the folder
 	const QDir projectDir = QFileInfo(project).absoluteDir();
+	// with several of them (another case each), the one of the very name is taken, else the first;
+	// the user is told which, and a name taken in any of them is not free
 	QString dirName = m_importDirName;
-	for (const QString & entry : projectDir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-		if (entry.compare(dirName, Qt::CaseInsensitive) == 0) {
-			dirName = entry;
-			break;
-		}
+	QStringList twins;
+	for (const QString & entry : projectDir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+		if (entry.compare(m_importDirName, Qt::CaseInsensitive) == 0)
+			twins << entry;
+	if (!twins.isEmpty() && !twins.contains(m_importDirName))
+		dirName = twins.front();
 	const QString targetDir = projectDir.filePath(dirName);
+	if (twins.size() > 1)
+		Panelo::Dialogs::information(parent, QString(),
+			tr("The project directory holds the directories %1, which are one directory on a system that ignores "
+			   "case. The file is imported into '%2'.").arg("'" + twins.join("', '") + "'", targetDir));
+	const auto takenInTwin = [&](const QString & name) {
+		for (const QString & twin : twins)
+			if (twin != dirName && KorFreeFileName::existsInAnyCase(projectDir.filePath(twin), name))
+				return true;
+		return false;
+	};
 	if (!QDir().mkpath(targetDir)) {
 		Panelo::Dialogs::critical(parent, QString(), tr("Cannot create directory '%1'.").arg(targetDir));
 		return false;
@@ -139,7 +152,7 @@ bool KorModelDatabaseReference::importDatabase() {
 		const QStringList otherProjects = KorFreeFileName::projectFileTexts(projectDir.absolutePath(), project);
 		const QString suffix = sourceInfo.suffix().isEmpty() ? QString() : "." + sourceInfo.suffix();
 		fileName = KorFreeFileName::freeName(targetDir, dirName, otherProjects, fileName,
-			[&](int n) { return sourceInfo.completeBaseName() + "_" + QString::number(n) + suffix; });
+			[&](int n) { return sourceInfo.completeBaseName() + "_" + QString::number(n) + suffix; }, takenInTwin);
 	}
 	const QString target = targetDir + "/" + fileName;
 	const QFileInfo targetInfo(target);

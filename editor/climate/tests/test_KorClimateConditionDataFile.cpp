@@ -275,6 +275,17 @@ TEST_F(KorClimateConditionDataFileTest, ImportCopiesIntoTheProjectClimateDirecto
 		// a cancelled file dialog changes nothing
 		import("");
 		EXPECT_EQ(reference(), "${Project Directory}/climate/out.ccd");
+
+		// a link of that name to nothing is asked about too: No writes nothing through it
+		const std::string linked = m_dir.path("elsewhere/linked.ccd");
+		std::filesystem::create_symlink(linked, m_dir.path("p/climate/linked.ccd"));
+		const std::string source = m_dir.write("src/linked.ccd", "linked content");
+		questions.clear();
+		overwrite = false;
+		import(source);
+		EXPECT_EQ(questions, QStringList{ QString("File 'linked.ccd' exists already in directory '%1', overwrite?").arg(climateDir) });
+		EXPECT_FALSE(std::filesystem::exists(linked));
+		EXPECT_EQ(reference(), "${Project Directory}/climate/out.ccd");
 	});
 	EXPECT_FALSE(m_dialog.edit(cc, -1));
 	EXPECT_TRUE(m_criticals.empty());

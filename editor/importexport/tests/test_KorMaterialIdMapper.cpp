@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <QSettings>
 
@@ -171,6 +175,25 @@ TEST_F(KorMaterialIdMapperTest, FailuresAndScanProblemsAreReported) {
 	EXPECT_FALSE(unconfigured.mapMaterial(12, "Brick", result, m_messages));
 	ASSERT_EQ(m_messages.size(), 1);
 	EXPECT_EQ(m_messages[0].m_kind, 2);
+}
+
+
+/*! A material file name that is a link to a pipe or a device is skipped with a word, without
+	waiting for the pipe or reading the device; the other files map. */
+TEST_F(KorMaterialIdMapperTest, LinksToPipesAndDevicesAreSkipped) {
+	m_dir.write("db/Brick_12.m6", materialFile("en:Brick"));
+	ASSERT_EQ(::mkfifo(m_dir.path("pipe").c_str(), 0600), 0);
+	std::filesystem::create_symlink(m_dir.path("pipe"), m_dir.path("db/Pipe_5.m6"));
+	std::filesystem::create_symlink("/dev/zero", m_dir.path("db/Zero_6.m6"));
+	KorMaterialIdMapper mapper;
+	KorMappedMaterial result;
+	EXPECT_TRUE(mapper.mapMaterial(12, "Brick", result, m_messages));
+	ASSERT_EQ(m_messages.size(), 2);
+	for (const char * name : { "db/Pipe_5.m6", "db/Zero_6.m6" })
+		EXPECT_TRUE(std::any_of(m_messages.begin(), m_messages.end(), [&](const KorImportMessage & m) {
+			return m.m_kind == 1 && m.m_text == QString("Skipping material file '%1': it is no regular file of at most 64 MiB.")
+				.arg(q(m_dir.path(name)));
+		})) << name;
 }
 
 

@@ -458,8 +458,9 @@ TEST_F(KorProjectImportTest, ASecondConversionIntoTheFolderKeepsTheFirstOnesMate
 	without material (a gap gives a wrong heat flux, and runs): a red line names them as the file's
 	RANGE texts and Open is not offered. In a 2D or 3D grid they are voids (an L shape, a hole), as
 	if VOID were assigned: an orange line names them and Open stays. Elements of two materials are
-	an orange line; VOID over a material is no second material. VOID in a wall lets nothing pass:
-	a red line names it and Open is not offered. */
+	an orange line; VOID over a material is no second material. VOID in a wall (a line of elements
+	in any direction) lets nothing pass: a red line names it and Open is not offered. VOID that cuts
+	a 2D or 3D construction in parts is an orange line. */
 TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 	m_settings->m_directories[KorSettings::MaterialDatabase] = KORVINA_SOURCE_DIR "/examples/Wall1D/materials";
 	m_execResult = 1;
@@ -482,6 +483,7 @@ TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 		std::string		voids;		// the orange line's text about elements without material; empty: none
 		std::string		overlap;	// the orange line's text about elements of several materials; empty: none
 		std::string		wallVoid = "";	// the red line's text about VOID in a wall; empty: none
+		int				parts = 0;		// the parts the orange line names; 0: no line
 	} cases[] = {
 		{ "every element once", {}, "", "", "" },
 		{ "a gap inside", { { "RANGE           = 0 0 9 0", "RANGE           = 0 0 7 0" } },
@@ -510,6 +512,18 @@ TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 		  "6 of the 32 elements of the grid (RANGE as in the file): 10 0 1 15 0 1.", "" },
 		{ "2D: an overlap", { TWO_ROWS, wool("0 0 12 1"), masonry("10 0 15 1") }, "", "",
 		  "6 elements of the grid (RANGE as in the file): 10 0 12 0; 10 1 12 1." },
+		{ "a vertical wall of one column, VOID inside", { { "X_STEPS           = 5 10 20 30 40 40 30 20 10 5 5 10 20 20 10 5 mm",
+		  "X_STEPS           = 1 m" }, { "Y_STEPS           = 1 m", "Y_STEPS           = 5 10 20 30 40 40 30 20 10 5 5 10 20 20 10 5 mm" },
+		  wool("0 0 0 9" + NEXT + "    NAME            = VOID\n    RANGE           = 0 5 0 5"), masonry("0 10 0 15"),
+		  { "LOCATION        = LEFT", "LOCATION        = TOP" }, { "RANGE           = 15 0 15 0", "RANGE           = 0 15 0 15" },
+		  { "LOCATION        = RIGHT", "LOCATION        = BOTTOM" }, { "RANGE           = 15 0 15 0", "RANGE           = 0 15 0 15" },
+		  { "LOCATION        = RIGHT", "LOCATION        = BOTTOM" }, { "RANGE           = 0 0 15 0", "RANGE           = 0 0 0 15" } },
+		  "", "", "", "1 of the 16 elements of the wall (RANGE as in the file): 0 5 0 5." },
+		{ "2D: a whole column of VOID", { TWO_ROWS, wool("0 0 9 1" + NEXT + "    NAME            = VOID\n    RANGE           = 5 0 5 1"),
+		  masonry("10 0 15 1") }, "", "", "", "", 2 },
+		{ "3D: one row of two layers, VOID through both", { TWO_LAYERS,
+		  wool("0 0 0 8 0 1" + NEXT + "    NAME            = VOID\n    RANGE           = 9 0 0 9 0 1"), masonry("10 0 0 15 0 1") },
+		  "", "", "", "", 2 },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
@@ -542,6 +556,12 @@ TEST_F(KorProjectImportTest, ElementsWithoutOrWithSeveralMaterialsAreNamed) {
 		if (!c.wallVoid.empty()) {
 			EXPECT_EQ(logCount(error("VOID is assigned to " + QString::fromStdString(c.wallVoid)
 				+ " Nothing would pass through them; the project is not offered for opening.")), 1) << log().toStdString();
+		}
+		EXPECT_EQ(logCount("parts that do not touch"), c.parts == 0 ? 0 : 1) << log().toStdString();
+		if (c.parts != 0) {
+			EXPECT_EQ(logCount(warning(QString("VOID or elements without material cut the construction into %1 parts that do "
+				"not touch: nothing passes between them. Check the construction in the converted project.").arg(c.parts))), 1)
+				<< log().toStdString();
 		}
 		EXPECT_EQ(m_openEnabled, c.gap.empty() && c.wallVoid.empty());
 	}

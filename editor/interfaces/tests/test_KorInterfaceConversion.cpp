@@ -131,18 +131,6 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			"Generation of indoor climate data requires a climate data file. Please select a weather file first "
 			"in the location settings!\nUnknown or undefined path placeholder '${Nowhere}'. Known placeholders are:\n"
 			"${Climate Database} = ", {}, true },
-		// another entry of the generated name is left alone (the file gets a free name); the one
-		// that the project's condition of that name reads must be replaced
-		{ "WTA 2025, a generated file cannot be written", indoor("Room", Interface::CTI_IndoorWTA2025),
-			[this] { saveProject(); weather();
-				KORVINA::ClimateCond cc;
-				cc.m_name = "Room:IndoorTemperatureWTA2025";
-				cc.m_kind = KORVINA::ClimateCond::CK_TabulatedData;
-				cc.m_filename = ZEK::Path("${Project Directory}/climate/Room_IndoorTemperatureWTA2025.ccd");
-				project().m_conditions.m_climateConditions.push_back(cc);
-				std::filesystem::create_directories(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd")); },
-			QString("Cannot create necessary climate data!\nCannot open climate data file '%1' for writing.")
-				.arg(QString::fromStdString(m_dir.path("climate/Room_IndoorTemperatureWTA2025.ccd"))), {} },
 		{ "WTA 2025, a file named climate", indoor("Room", Interface::CTI_IndoorWTA2025),
 			[this] { saveProject(); weather(); m_dir.write("climate", "not a folder"); },
 			QString("Cannot create directory '%1' for CCD climate data. A file already exists with this name. "
@@ -324,8 +312,9 @@ std::string bytesOf(const std::string & path) {
 
 /*! A second conversion after the user changed the first one's condition in the project and
 	edited another one's climate data file by hand, with other weather data: the question names
-	both, and until the answer nothing in the folder "climate" changes; "No" and "Cancel" leave
-	every file of the user byte for byte. */
+	both, and until the answer nothing in the folder "climate" changes. Whatever the answer, every
+	file of the user stays byte for byte (a project nobody finds may read it); Yes points the
+	conditions to new files of the new data, No and Cancel leave no new file. */
 TEST_F(ConversionTest, ConvertingAgainLeavesTheUsersClimateFilesUntilTheAnswer) {
 	for (const QMessageBox::StandardButton answer : { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }) {
 		SCOPED_TRACE(answerName(answer));
@@ -370,17 +359,24 @@ TEST_F(ConversionTest, ConvertingAgainLeavesTheUsersClimateFilesUntilTheAnswer) 
 		EXPECT_EQ(atQuestion, before);
 
 		const std::vector<std::string> after = { bytesOf(files[0]), bytesOf(files[1]) };
+		EXPECT_EQ(after, before);
+		std::vector<std::string> expected = { std::filesystem::path(files[0]).filename().string(),
+			std::filesystem::path(files[1]).filename().string() };
 		if (answer == QMessageBox::Yes) {
-			// replaced by the data of the warmer year
-			for (int i = 0; i < 2; ++i) {
-				EXPECT_NE(after[i], before[i]) << i;
-				EXPECT_EQ(after[i].rfind("# Indoor climate data generated for interface 'Kitchen'", 0), 0u);
+			// the conditions read new files of the warmer year
+			for (std::size_t i = 0; i < 2; ++i) {
+				const std::string now = m_handler->replacePathPlaceholders(project().m_conditions.m_climateConditions[i].m_filename).str();
+				EXPECT_NE(now, files[i]);
+				EXPECT_NE(bytesOf(now), before[i]) << i;
+				EXPECT_EQ(bytesOf(now).rfind("# Indoor climate data generated for interface 'Kitchen'", 0), 0u);
+				expected.push_back(std::filesystem::path(now).filename().string());
 			}
 			EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, ccsFirst[0].m_species);
 		}
 		else {
-			EXPECT_EQ(after, before);
 			EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, "edited after the first conversion");
+			for (std::size_t i = 0; i < 2; ++i)
+				EXPECT_EQ(project().m_conditions.m_climateConditions[i].m_filename.str(), ccsFirst[i].m_filename.str());
 		}
 		if (answer == QMessageBox::Cancel) {
 			EXPECT_EQ(m_app.m_undoStack.count(), commandsFirst);
@@ -390,8 +386,6 @@ TEST_F(ConversionTest, ConvertingAgainLeavesTheUsersClimateFilesUntilTheAnswer) 
 		for (const auto & entry : std::filesystem::directory_iterator(m_dir.path("climate")))
 			inClimate.push_back(entry.path().filename().string());
 		std::sort(inClimate.begin(), inClimate.end());
-		std::vector<std::string> expected = { std::filesystem::path(files[0]).filename().string(),
-			std::filesystem::path(files[1]).filename().string() };
 		std::sort(expected.begin(), expected.end());
 		EXPECT_EQ(inClimate, expected);
 	}
@@ -558,9 +552,9 @@ TEST_F(ConversionTest, ConvertingAgainNeverReplacesFilesThisProjectDoesNotRead) 
 }
 
 
-/*! Yes replaces the files of an earlier conversion; undoing the conversion brings back the
-	conditions and the files byte for byte, redoing it the new files. */
-TEST_F(ConversionTest, UndoingAConversionBringsBackTheFilesItReplaced) {
+/*! Yes points the conditions to new files and leaves those of the earlier conversion as they
+	are; undoing the conversion lets the conditions read them again, redoing it the new ones. */
+TEST_F(ConversionTest, UndoingAConversionLetsTheConditionsReadTheirFormerFiles) {
 	m_handler->newProject(nullptr);
 	saveProject();
 	weather();
@@ -571,6 +565,15 @@ TEST_F(ConversionTest, UndoingAConversionBringsBackTheFilesItReplaced) {
 	const std::vector<KORVINA::ClimateCond> ccsBefore = project().m_conditions.m_climateConditions;
 	const std::map<std::string, std::string> before = climateFiles(m_dir.path("climate"));
 	const int commands = m_app.m_undoStack.count();
+	const auto readNow = [&]() {
+		std::map<std::string, std::string> read;
+		for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions) {
+			const std::string path = m_handler->replacePathPlaceholders(cc.m_filename).str();
+			read[cc.m_name] = bytesOf(path);
+		}
+		return read;
+	};
+	const std::map<std::string, std::string> readBefore = readNow();
 
 	EpwContent warmer;
 	warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
@@ -579,21 +582,25 @@ TEST_F(ConversionTest, UndoingAConversionBringsBackTheFilesItReplaced) {
 	Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
 	ASSERT_TRUE(KorInterfaceEditDialog().edit(second, -1));
 	ASSERT_EQ(m_questions.size(), 1);
-	const std::map<std::string, std::string> replaced = climateFiles(m_dir.path("climate"));
-	ASSERT_EQ(replaced.size(), before.size());
+	const std::map<std::string, std::string> readAfter = readNow();
+	for (const auto & read : readBefore)
+		ASSERT_NE(readAfter.at(read.first), read.second) << read.first;
+	const std::map<std::string, std::string> all = climateFiles(m_dir.path("climate"));
+	EXPECT_EQ(all.size(), 2 * before.size());
 	for (const auto & file : before)
-		ASSERT_NE(replaced.at(file.first), file.second) << file.first;
+		EXPECT_TRUE(all.at(file.first) == file.second) << file.first << " changed";
 
 	const int added = m_app.m_undoStack.count() - commands;
 	ASSERT_GT(added, 1);
 	while (m_app.m_undoStack.index() > commands)
 		m_app.m_undoStack.undo();
-	EXPECT_TRUE(climateFiles(m_dir.path("climate")) == before) << "the files of the first conversion are not back";
+	EXPECT_TRUE(readNow() == readBefore) << "the conditions do not read the files of the first conversion";
 	ASSERT_EQ(project().m_conditions.m_climateConditions.size(), ccsBefore.size());
 	EXPECT_EQ(project().m_conditions.m_climateConditions[0].m_species, "edited");
 	while (m_app.m_undoStack.canRedo())
 		m_app.m_undoStack.redo();
-	EXPECT_TRUE(climateFiles(m_dir.path("climate")) == replaced) << "redo does not write the new files again";
+	EXPECT_TRUE(readNow() == readAfter) << "redo does not read the new files again";
+	EXPECT_TRUE(climateFiles(m_dir.path("climate")) == all);
 }
 
 
@@ -708,17 +715,19 @@ TEST_F(ReplacedFilesStep, UndoAndRedoKeepTheFilesTheUserChangedSince) {
 
 
 /*! A file that cannot be replaced without harm (write-protected, or with a second hard link that
-	a replacement would separate) stops the undo before any file changes, and is named. */
+	a replacement would separate) stops the undo before any file changes, and is named with the
+	reason (not a full disk). */
 TEST_F(ReplacedFilesStep, AFileThatCannotBeReplacedChangesNoneAndTells) {
 	const struct Case {
 		const char *	what;
 		std::function<void()>	arrange, restore;
+		const char *	reason;
 	} cases[] = {
 		{ "write-protected", [&]() { std::filesystem::permissions(m_paths[1], std::filesystem::perms::owner_read
 			| std::filesystem::perms::group_read | std::filesystem::perms::others_read); },
-		  [&]() { std::filesystem::permissions(m_paths[1], std::filesystem::perms::owner_all); } },
+		  [&]() { std::filesystem::permissions(m_paths[1], std::filesystem::perms::owner_all); }, "(it is write-protected)" },
 		{ "a second hard link", [&]() { std::filesystem::create_hard_link(m_paths[1], m_dir.path("copy.ccd")); },
-		  [&]() { std::filesystem::remove(m_dir.path("copy.ccd")); } },
+		  [&]() { std::filesystem::remove(m_dir.path("copy.ccd")); }, "(it has 2 hard links, which replacing it would separate)" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
@@ -730,6 +739,8 @@ TEST_F(ReplacedFilesStep, AFileThatCannotBeReplacedChangesNoneAndTells) {
 		EXPECT_EQ(contents(), m_new);
 		ASSERT_EQ(m_criticals.size(), 1);
 		EXPECT_TRUE(m_criticals[0].contains(QString::fromStdString(m_paths[1]))) << m_criticals[0].toStdString();
+		EXPECT_TRUE(m_criticals[0].contains(c.reason)) << m_criticals[0].toStdString();
+		EXPECT_FALSE(m_criticals[0].contains("disk full")) << m_criticals[0].toStdString();
 		EXPECT_TRUE(leftovers().empty());
 		c.restore();
 		m_stack.redo();
@@ -757,6 +768,7 @@ TEST_F(ReplacedFilesStep, AFullDiskChangesNoFileAndTells) {
 		}
 		EXPECT_EQ(contents(), before);
 		ASSERT_EQ(m_criticals.size(), 1);
+		EXPECT_TRUE(m_criticals[0].contains("disk full?")) << m_criticals[0].toStdString();
 		for (const std::string & path : m_paths)
 			EXPECT_TRUE(m_criticals[0].contains(QString::fromStdString(path))) << m_criticals[0].toStdString();
 		EXPECT_TRUE(leftovers().empty());
@@ -861,7 +873,8 @@ TEST_F(ConversionTest, ConvertingAgainKeepsFilesReadThroughAnyForm) {
 			ASSERT_EQ(after.count(name), 1u) << name;
 			EXPECT_TRUE(after.at(name) == firstFiles.at(name)) << name << " replaced";
 		}
-		EXPECT_EQ(after.size(), firstFiles.size() + readElsewhere.size());
+		// the new data in files of their own
+		EXPECT_EQ(after.size(), 2 * firstFiles.size());
 		std::filesystem::remove(m_dir.path(c.otherFile));
 		std::filesystem::remove_all(m_dir.path("variants"));
 		std::filesystem::remove(m_dir.path("clim"));
@@ -891,4 +904,104 @@ TEST_F(ConversionTest, ConvertingAgainBesideFoldersTooDeepToSearchTakesFreeNames
 		EXPECT_TRUE(after.at(file.first) == file.second) << file.first << " replaced";
 	}
 	EXPECT_EQ(after.size(), 4u);
+}
+
+
+/*! Readers no search of the project folder finds (a project in the folder above or beside it),
+	and another editor that wrote a file and saved a project while the question was open: Yes
+	leaves every file there byte for byte, the new files take names that nothing holds at the
+	moment they are moved in, and the conditions read them. */
+TEST_F(ConversionTest, ConvertingAgainNeverReplacesAFileAnyoneMayRead) {
+	enum Road { ReaderAboveByAbsolutePath, ReaderBesideThroughDotDot, WrittenDuringTheQuestion, AFolderInPlaceOfAFile };
+	for (const Road road : { ReaderAboveByAbsolutePath, ReaderBesideThroughDotDot, WrittenDuringTheQuestion, AFolderInPlaceOfAFile }) {
+		SCOPED_TRACE(road);
+		std::filesystem::remove_all(m_dir.str());
+		std::filesystem::create_directories(m_dir.path("p"));
+		m_handler->newProject(nullptr);
+		ASSERT_EQ(m_handler->saveProject(nullptr, QString::fromStdString(m_dir.path("p/house.k6p")), false), 0);
+		weather();
+		m_app.m_undoStack.clear();
+		m_questions.clear();
+		Interface first = indoor("Kitchen", Interface::CTI_IndoorWTA);
+		ASSERT_TRUE(KorInterfaceEditDialog().edit(first, -1));
+		ASSERT_EQ(m_handler->saveProject(nullptr, QString::fromStdString(m_dir.path("p/house.k6p")), false), 0);
+		const std::string climate = m_dir.path("p/climate");
+		std::map<std::string, std::string> firstFiles = climateFiles(climate);
+		ASSERT_EQ(firstFiles.size(), 2u);
+		if (road == AFolderInPlaceOfAFile) {
+			// the user put a folder where the first condition's file was
+			const std::string name = firstFiles.begin()->first;
+			std::filesystem::remove(climate + "/" + name);
+			std::filesystem::create_directories(climate + "/" + name + "/mine");
+			firstFiles = climateFiles(climate);
+		}
+		const std::string saved = bytesOf(m_dir.path("p/house.k6p"));
+		const auto readerOf = [&](const std::string & folderForm) {
+			std::string text = saved;
+			const std::string own = "${Project Directory}/climate/";
+			for (std::size_t at = text.find(own); at != std::string::npos; at = text.find(own, at + folderForm.size()))
+				text.replace(at, own.size(), folderForm);
+			return text;
+		};
+		if (road == ReaderAboveByAbsolutePath)
+			std::ofstream(m_dir.path("reader.k6p"), std::ios::binary) << readerOf(climate + "/");
+		else if (road == ReaderBesideThroughDotDot) {
+			std::filesystem::create_directories(m_dir.path("q"));
+			std::ofstream(m_dir.path("q/reader.k6p"), std::ios::binary) << readerOf("${Project Directory}/../p/climate/");
+		}
+		// the names a second conversion would take first
+		std::map<std::string, std::string> theirs;
+		if (road == WrittenDuringTheQuestion)
+			Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString &, const QString & text,
+				QMessageBox::StandardButtons, QMessageBox::StandardButton)
+			{
+				m_questions << text;
+				// a file at the first free name, and a project that refers to the next one
+				std::string referred;
+				for (const auto & file : firstFiles) {
+					const std::filesystem::path name(file.first);
+					const std::string written = name.stem().string() + "_2" + name.extension().string();
+					theirs[written] = "written by another editor\n";
+					std::ofstream(climate + "/" + written, std::ios::binary) << theirs[written];
+					referred += "<Filename>${Project Directory}/climate/" + name.stem().string() + "_3"
+						+ name.extension().string() + "</Filename>\n";
+				}
+				std::ofstream(m_dir.path("p/other.k6p"), std::ios::binary) << "<KorvinaProject>\n" << referred << "</KorvinaProject>\n";
+				return QMessageBox::Yes;
+			};
+		else
+			m_answer = QMessageBox::Yes;
+
+		EpwContent warmer;
+		warmer.m_temperature = [](unsigned int h) { return 15.0 + static_cast<double>(h % 24) / 4; };
+		setLocationClimate(writeEpwFile(m_dir.path("p/weather2.epw"), warmer));
+		Interface second = indoor("Kitchen", Interface::CTI_IndoorWTA);
+		ASSERT_TRUE(KorInterfaceEditDialog().edit(second, -1));
+		EXPECT_TRUE(m_criticals.empty());
+		ASSERT_EQ(m_questions.size(), 1);
+
+		const std::map<std::string, std::string> after = climateFiles(climate);
+		for (const auto & file : firstFiles) {
+			ASSERT_EQ(after.count(file.first), 1u) << file.first;
+			EXPECT_TRUE(after.at(file.first) == file.second) << file.first << " replaced";
+		}
+		for (const auto & file : theirs) {
+			ASSERT_EQ(after.count(file.first), 1u) << file.first;
+			EXPECT_EQ(after.at(file.first), file.second) << file.first << " replaced";
+		}
+		ASSERT_EQ(project().m_conditions.m_climateConditions.size(), 2u);
+		for (const KORVINA::ClimateCond & cc : project().m_conditions.m_climateConditions) {
+			const std::string path = m_handler->replacePathPlaceholders(cc.m_filename).str();
+			const std::string name = std::filesystem::path(path).filename().string();
+			EXPECT_EQ(firstFiles.count(name) + theirs.count(name), 0u) << cc.m_name << " reads " << name;
+			EXPECT_EQ(name.find("_3."), std::string::npos) << "a name another project refers to: " << name;
+			EXPECT_EQ(bytesOf(path).rfind("# Indoor climate data generated for interface 'Kitchen'", 0), 0u) << name;
+		}
+		Panelo::Dialogs::hooks().questionWithButtons = [this](QWidget *, const QString &, const QString & text,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			m_questions << text;
+			return m_answer;
+		};
+	}
 }

@@ -227,6 +227,7 @@ TEST_F(SaltDialogTest, ImportNeverReplacesWhatTheUserHasUnasked) {
 		std::string		reference;	// another project's reference into the folder ("" for none)
 		bool			answerYes;	// the answer, if asked
 		std::string		expected;	// the name the copy gets ("" for no copy)
+		std::string		twin = "";	// a second folder of the name in another case, where the copy goes
 	} cases[] = {
 		{ "a case twin", "DB_salt", "Salts.SDB", "", true, "salts_2.sdb" },
 		{ "a twin in a folder of another case", "db_SALT", "SALTS.sdb", "", true, "salts_2.sdb" },
@@ -234,6 +235,7 @@ TEST_F(SaltDialogTest, ImportNeverReplacesWhatTheUserHasUnasked) {
 			"salts_2.sdb" },
 		{ "the same name, Yes", "DB_salt", "salts.sdb", "", true, "salts.sdb" },
 		{ "the same name, No", "DB_salt", "salts.sdb", "", false, "" },
+		{ "two folders of the name in other cases", "Db_Salt", "salts.sdb", "", true, "salts_2.sdb", "DB_salt" },
 	};
 	const std::string source = m_dir.path("elsewhere/salts.sdb");
 	fs::create_directories(m_dir.path("elsewhere"));
@@ -243,6 +245,11 @@ TEST_F(SaltDialogTest, ImportNeverReplacesWhatTheUserHasUnasked) {
 		fs::remove_all(m_dir.path("project/DB_salt"));
 		fs::remove(m_dir.path("project/other.k6p"));
 		fs::create_directories(m_dir.path("project/" + c.folder));
+		if (!c.twin.empty())
+			fs::create_directories(m_dir.path("project/" + c.twin));
+		const std::string into = c.twin.empty() ? c.folder : c.twin;
+		QStringList informations;
+		Panelo::Dialogs::hooks().information = [&](QWidget *, const QString &, const QString & text) { informations << text; };
 		if (!c.existing.empty())
 			std::ofstream(m_dir.path("project/" + c.folder + "/" + c.existing), std::ios::binary) << users;
 		if (!c.reference.empty())
@@ -262,7 +269,18 @@ TEST_F(SaltDialogTest, ImportNeverReplacesWhatTheUserHasUnasked) {
 		edit(settings, [&](Ui::KorSaltModelOptionsDialog * ui) {
 			ui->pushButtonImportDataFile->click();
 		});
-		const bool sameName = !c.existing.empty() && c.existing == c.expected;
+		const bool sameName = !c.existing.empty() && c.existing == c.expected && c.twin.empty();
+		// which of two folders is named
+		if (c.twin.empty())
+			EXPECT_TRUE(informations.isEmpty()) << informations.join("|").toStdString();
+		else {
+			ASSERT_EQ(informations.size(), 1);
+			EXPECT_TRUE(informations[0].contains("'" + QString::fromStdString(c.twin) + "', '" + QString::fromStdString(c.folder) + "'")
+				|| informations[0].contains("'" + QString::fromStdString(c.folder) + "', '" + QString::fromStdString(c.twin) + "'"))
+				<< informations[0].toStdString();
+			EXPECT_TRUE(informations[0].contains(QString::fromStdString(m_dir.path("project/" + c.twin))))
+				<< informations[0].toStdString();
+		}
 		EXPECT_EQ(questions.size(), c.expected.empty() || sameName ? 1 : 0) << questions.join("|").toStdString();
 		if (!c.existing.empty() && c.existing != c.expected) {
 			EXPECT_EQ(bytesOf(m_dir.path("project/" + c.folder + "/" + c.existing)), users);
@@ -270,10 +288,12 @@ TEST_F(SaltDialogTest, ImportNeverReplacesWhatTheUserHasUnasked) {
 		if (c.expected.empty())
 			EXPECT_TRUE(settings.m_saltDatabase.str().empty()) << settings.m_saltDatabase.str();
 		else {
-			EXPECT_EQ(bytesOf(m_dir.path("project/" + c.folder + "/" + c.expected)), bytesOf(SALT_DB));
-			EXPECT_EQ(settings.m_saltDatabase.str(), "${Project Directory}/" + c.folder + "/" + c.expected);
+			EXPECT_EQ(bytesOf(m_dir.path("project/" + into + "/" + c.expected)), bytesOf(SALT_DB));
+			EXPECT_EQ(settings.m_saltDatabase.str(), "${Project Directory}/" + into + "/" + c.expected);
 		}
 		fs::remove_all(m_dir.path("project/" + c.folder));
+		if (!c.twin.empty())
+			fs::remove_all(m_dir.path("project/" + c.twin));
 	}
 	Panelo::Dialogs::restoreDefaults();
 }
