@@ -1,6 +1,8 @@
 #include "ZEK/SafeFileReplacement.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -36,6 +38,13 @@ std::filesystem::path finalTarget(const std::filesystem::path & name) {
 }
 
 } // namespace
+
+
+std::string SafeFileReplacement::withReason(const std::string & text, int error) {
+	if (error == 0 || text.empty() || text.back() != '.')
+		return text;
+	return text.substr(0, text.size() - 1) + ": " + std::strerror(error) + ".";
+}
 
 
 SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks) :
@@ -101,8 +110,10 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 		return m_stream;
 	m_opened = true;
 	checkTarget(funcId);
+	errno = 0;
 	if (!ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc))
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(m_temporary), funcId);
+		throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(m_temporary).str(), errno),
+							 funcId);
 	return m_stream;
 }
 
@@ -114,10 +125,12 @@ void SafeFileReplacement::commit(const char * funcId) {
 		// flushing and closing are where a full disk shows when the last writes were buffered;
 		// the result is read from the state, whatever exceptions the writer asked for
 		m_stream.exceptions(std::ios_base::goodbit);
+		errno = 0;
 		m_stream.flush();
 		m_stream.close();
 		if (m_stream.fail())
-			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary), funcId);
+			throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary).str(), errno),
+								 funcId);
 	}
 	// a writer that filled temporaryPath() itself meets the checks of open() only here
 	checkTarget(funcId);
@@ -129,7 +142,8 @@ void SafeFileReplacement::commit(const char * funcId) {
 	ec.clear();
 	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_final.str()), ec);
 	if (ec)
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_final), funcId);
+		throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_final).str(),
+										ec.value()), funcId);
 	m_committed = true;
 }
 
@@ -162,8 +176,9 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
 	std::error_code ec;
 	const bool existed = std::filesystem::is_regular_file(finalPath, ec);
+	errno = 0;
 	if (!ZEK::openOutputFileStream(out, replacement.m_temporary, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
-		reason = ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str();
+		reason = withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str(), errno);
 		return false;
 	}
 	if (keptBytes > 0 && existed) {
@@ -179,22 +194,67 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 			out.setstate(std::ios_base::badbit);
 	}
 	out.flush();
+	int error = out.good() ? 0 : errno;
 	if (existed) {
 		const std::filesystem::file_status old = std::filesystem::status(finalPath, ec);
 		if (!ec)
 			std::filesystem::permissions(temporary, old.permissions(), ec);
 		ec.clear();
 	}
-	if (out.good())
+	if (out.good()) {
 		std::filesystem::rename(temporary, finalPath, ec);
+		error = ec.value();
+	}
 	if (!out.good() || ec) {
 		out.close();
 		std::filesystem::remove(temporary, ec);
-		reason = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str();
+		reason = withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(), error);
 		return false;
 	}
 	// the stream now writes the renamed file; the replacement has nothing left to remove
 	replacement.m_committed = true;
+	return true;
+}
+
+bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason) {
+	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";
+	namespace fs = std::filesystem;
+	reason.clear();
+	SafeFileReplacement replacement(target);
+	try {
+		replacement.checkTarget(FUNC_ID, true);
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
+	struct stat st;
+	if (::stat(replacement.m_final.str().c_str(), &st) != 0) {
+		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), errno);
+		return false;
+	}
+	const std::uintmax_t size = static_cast<std::uintmax_t>(st.st_size);
+	if (st.st_nlink > 1) {
+		// the other names (a backup made with hard links) keep the whole old file
+		std::ofstream out;
+		if (!openAsNewFile(out, target, keptBytes, reason))
+			return false;
+		errno = 0;
+		out.close();
+		if (out.fail()) {
+			reason = withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(), errno);
+			return false;
+		}
+		return true;
+	}
+	if (keptBytes >= size)
+		return true;
+	std::error_code ec;
+	fs::resize_file(fs::u8path(replacement.m_final.str()), keptBytes, ec);
+	if (ec) {
+		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), ec.value());
+		return false;
+	}
 	return true;
 }
 
