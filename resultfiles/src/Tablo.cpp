@@ -336,7 +336,7 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 
 	// the new content replaces the old file only once it is complete
-	ZEK::SafeFileReplacement target(m_filename);
+	ZEK::SafeFileReplacement target(m_filename, true);
 	try {
 		writeHeaderTo(target.temporaryPath(), "[Tablo::writeHeader]");
 		ZEK::Chronometer timer;

@@ -3,6 +3,7 @@
 #include "ODEKIT/SolverControlFramework.h"
 
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -238,24 +239,32 @@ void SolverControlFramework::startEmptyRestartFile() {
 }
 
 
-bool SolverControlFramework::copyFile(const ZEK::Path & source, const ZEK::Path & target) {
+bool SolverControlFramework::copyFile(const ZEK::Path & source, const ZEK::Path & target, std::string & reason) {
+	const char * const FUNC_ID = "[SolverControlFramework::restart]";
+	reason.clear();
 	try {
 		std::ifstream in;
-		if (!ZEK::openInputFileStream(in, source, std::ios_base::binary))
+		errno = 0;
+		if (!ZEK::openInputFileStream(in, source, std::ios_base::binary)) {
+			reason = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't open file '%1'.").arg(source).str(), errno);
 			return false;
-		ZEK::SafeFileReplacement replacement(target);
-		std::ofstream out;
-		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
-			return false;
+		}
+		// the run's own file: a backup sharing it through a hard link keeps the old one
+		ZEK::SafeFileReplacement replacement(target, true);
+		std::ostream & out = replacement.open(FUNC_ID);
+		errno = 0;
 		out << in.rdbuf();
-		out.flush();
-		out.close();
-		if (out.fail() || in.bad())
+		if (in.bad()) {
+			reason = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't read file '%1'.").arg(source).str(), errno);
 			return false;
-		replacement.commit("[SolverControlFramework::restart]");
+		}
+		replacement.commit(FUNC_ID);
 		return true;
 	}
-	catch (ZEK::Exception &) {
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
 		return false;
 	}
 }
