@@ -222,20 +222,39 @@ bool SolverControlFramework::restartBlockDue() const {
 
 
 void SolverControlFramework::startEmptyRestartFile() {
+	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	if (!m_restartFilename.isValid())
 		return;
+	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
-		std::ofstream out;
-		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
-			return;
-		out.close();
-		if (!out.fail())
-			replacement.commit("[SolverControlFramework::restart]");
+		replacement.open(FUNC_ID);
+		replacement.commit(FUNC_ID);
+		return;
 	}
-	catch (ZEK::Exception &) {
-		// a fresh start goes on without an emptied restart file; the first block replaces it
+	catch (ZEK::Exception & ex) {
+		failure = ex.what();
 	}
+	// the run goes on without an emptied restart file (the first block replaces it), but the
+	// restart data of an earlier run must not stay next to this run's results: a continuation
+	// would start from them
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(m_restartFilename.str());
+	std::error_code ec;
+	const fs::file_status st = fs::symlink_status(path, ec);
+	if (ec || !fs::exists(st) || fs::is_directory(st)) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2")
+			.arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
+		return;
+	}
+	if (fs::remove(path, ec)) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2 The restart file of "
+			"the earlier run was removed.").arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
+		return;
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the restart file '%1' (%2) nor remove the one of the "
+		"earlier run (%3): a continued run would start from it.").arg(m_restartFilename).arg(failure)
+		.arg(ec.message()), FUNC_ID);
 }
 
 
