@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +216,28 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	replacement.m_committed = true;
 	return true;
 }
+
+void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder) {
+	namespace fs = std::filesystem;
+	std::error_code ec;
+	for (const fs::directory_entry & entry : fs::directory_iterator(fs::u8path(folder.str()), ec)) {
+		const std::string name = entry.path().filename().string();
+		const std::size_t at = name.rfind(".tmp");
+		if (at == std::string::npos || at == 0 || name.size() - at - 4 == 0 || name.size() - at - 4 > 9
+			|| name.find_first_not_of("0123456789", at + 4) != std::string::npos)
+			continue;
+		std::error_code statError;
+		if (!fs::is_regular_file(entry.symlink_status(statError)))
+			continue;
+		const long pid = std::stol(name.substr(at + 4));
+		// a running process may still commit it (EPERM: running under another user)
+		if (pid <= 0 || pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+			continue;
+		std::error_code removeError;
+		fs::remove(entry.path(), removeError);
+	}
+}
+
 
 bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason) {
 	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";

@@ -9,6 +9,8 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
@@ -395,4 +397,39 @@ TEST(SafeFileReplacement, CutToAFileOfItsOwn) {
 	EXPECT_NE(std::string::npos, reason.find(std::strerror(EFBIG))) << reason;
 	EXPECT_EQ(BIG + "\n", contents(target));
 	EXPECT_EQ(BIG + "\n", contents(dir.path("backup.k6o")));
+}
+
+
+/*! The temporary files of writers that were killed before their commit are removed; those of live
+	processes (this one included) and every other entry stay. */
+TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		::_exit(0);
+	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const std::string dead = std::to_string(static_cast<long>(child));
+	const std::string own = std::to_string(static_cast<long>(::getpid()));
+	KorvinaTest::ScratchDir dir;
+	const struct {
+		std::string	m_name;
+		bool		m_stays;
+	} files[] = {
+		{ "Temperature.k6o.tmp" + dead, false },
+		{ "screenlog.txt.tmp" + dead, false },
+		{ "Temperature.k6o.tmp" + own, true },
+		{ "Temperature.k6o.tmp1", true },	// process 1 runs
+		{ "Temperature.k6o", true },
+		{ "notes.tmp", true },
+		{ "Temperature.k6o.tmp" + dead + "x", true },
+	};
+	for (const auto & f : files)
+		dir.write(f.m_name, "rows");
+	fs::create_directory(dir.path("folder.tmp" + dead));
+	fs::create_symlink("Temperature.k6o", dir.path("link.tmp" + dead));
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("")));
+	for (const auto & f : files)
+		EXPECT_EQ(f.m_stays, fs::exists(dir.path(f.m_name))) << f.m_name;
+	EXPECT_TRUE(fs::is_directory(dir.path("folder.tmp" + dead)));
+	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path("link.tmp" + dead))));
 }

@@ -71,6 +71,11 @@ public:
 		refused. Returns false with the reason (naming the target) and the file as it was on failure. */
 	static bool cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
 
+	/*! Removes the temporary files ("<name>.tmp<pid>") that processes no longer running left in
+		the folder (a writer killed before its commit); those of running processes and everything
+		else stay. For a folder only this program writes into, such as a run's results folder. */
+	static void removeStaleTemporaries(const ZEK::Path & folder);
+
 	/*! The text (ending in a full stop) with the system's text of the error number before its
 		full stop, as in "Couldn't write file 'a': No space left on device."; unchanged for 0. */
 	static std::string withReason(const std::string & text, int error);
