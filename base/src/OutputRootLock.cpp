@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -179,8 +181,13 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			::unlink(fresh.c_str());
 			const int freshFd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
 			struct flock freshLock = wholeFile(F_WRLCK);
-			if (freshFd < 0 || ::fcntl(freshFd, F_SETLK, &freshLock) != 0 || ::rename(fresh.c_str(), path.c_str()) != 0) {
-				const int error = errno;
+			std::error_code renameError;
+			if (freshFd >= 0 && ::fcntl(freshFd, F_SETLK, &freshLock) == 0)
+				std::filesystem::rename(fresh, path, renameError);
+			else
+				renameError = std::error_code(errno, std::generic_category());
+			if (renameError) {
+				const int error = renameError.value();
 				errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(error);
 				if (freshFd >= 0) {
 					::unlink(fresh.c_str());
