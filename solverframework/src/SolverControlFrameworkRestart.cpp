@@ -139,7 +139,9 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 		// all blocks are kept: append in place; the history is copied, never moved away
 		std::error_code ec;
 		if (makeBackup) {
-			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
+			// a new file in the backup's place (a copy of the output folder made with hard links keeps its own)
+			std::string ignored;
+			copyFile(m_restartFilename, backupPath, ignored);
 			m_restartFileClock.start();
 		}
 		std::uintmax_t oldSize = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
@@ -187,9 +189,10 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			return;
 		}
 		if (makeBackup) {
-			// copied, so that the restart file stays even when the replacement fails
-			std::error_code ec;
-			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
+			// copied, so that the restart file stays even when the replacement fails (to a new file
+			// in the backup's place)
+			std::string ignored;
+			copyFile(m_restartFilename, backupPath, ignored);
 			m_restartFileClock.start();
 		}
 		replacement.commit(FUNC_ID);
