@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -105,7 +107,7 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 	}
 	// the file of a holder that has just released its lock may go away under us: then again
 	for (int attempt = 0; attempt < 10; ++attempt) {
-		const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+		int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
 		if (fd < 0) {
 			const int error = errno;
 			// a file another user's run left: held by a live run, or taken over when the
@@ -170,6 +172,32 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 		{
 			::close(fd);
 			continue;
+		}
+		if (opened.st_nlink > 1) {
+			// the file has another name (a backup made with hard links): this holder's content
+			// goes into a new file, locked before it takes the name, and the other name keeps the
+			// old bytes; a process that locked the old file meanwhile finds it renamed and tries again
+			const std::string fresh = path + ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+			::unlink(fresh.c_str());
+			const int freshFd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+			struct flock freshLock = wholeFile(F_WRLCK);
+			std::error_code renameError;
+			if (freshFd >= 0 && ::fcntl(freshFd, F_SETLK, &freshLock) == 0)
+				std::filesystem::rename(fresh, path, renameError);
+			else
+				renameError = std::error_code(errno, std::generic_category());
+			if (renameError) {
+				const int error = renameError.value();
+				errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(error);
+				if (freshFd >= 0) {
+					::unlink(fresh.c_str());
+					::close(freshFd);
+				}
+				::close(fd);
+				return false;
+			}
+			::close(fd);
+			fd = freshFd;
 		}
 		const std::string content = std::to_string(static_cast<long long>(::getpid())) + " "
 			+ std::to_string(ownStartTicks()) + "\n";

@@ -1,9 +1,12 @@
 #include "ZEK/SafeFileReplacement.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +39,13 @@ std::filesystem::path finalTarget(const std::filesystem::path & name) {
 }
 
 } // namespace
+
+
+std::string SafeFileReplacement::withReason(const std::string & text, int error) {
+	if (error == 0 || text.empty() || text.back() != '.')
+		return text;
+	return text.substr(0, text.size() - 1) + ": " + std::strerror(error) + ".";
+}
 
 
 SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks) :
@@ -101,8 +111,10 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 		return m_stream;
 	m_opened = true;
 	checkTarget(funcId);
+	errno = 0;
 	if (!ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc))
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(m_temporary), funcId);
+		throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(m_temporary).str(), errno),
+							 funcId);
 	return m_stream;
 }
 
@@ -114,10 +126,12 @@ void SafeFileReplacement::commit(const char * funcId) {
 		// flushing and closing are where a full disk shows when the last writes were buffered;
 		// the result is read from the state, whatever exceptions the writer asked for
 		m_stream.exceptions(std::ios_base::goodbit);
+		errno = 0;
 		m_stream.flush();
 		m_stream.close();
 		if (m_stream.fail())
-			throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary), funcId);
+			throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary).str(), errno),
+								 funcId);
 	}
 	// a writer that filled temporaryPath() itself meets the checks of open() only here
 	checkTarget(funcId);
@@ -129,7 +143,8 @@ void SafeFileReplacement::commit(const char * funcId) {
 	ec.clear();
 	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_final.str()), ec);
 	if (ec)
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_final), funcId);
+		throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_final).str(),
+										ec.value()), funcId);
 	m_committed = true;
 }
 
@@ -166,19 +181,22 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	if (existed && ::stat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
 		// no other name shares the file: it is continued in place (copying it would cost the
 		// whole file at every reopen, and a result file is reopened at every restore)
+		errno = 0;
 		if (keptBytes < static_cast<std::uintmax_t>(st.st_size))
 			std::filesystem::resize_file(finalPath, keptBytes, ec);
 		if (ec || !ZEK::openOutputFileStream(out, replacement.m_final,
 											 std::ios_base::out | std::ios_base::app | std::ios_base::binary)) {
 			out.close();
-			reason = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str();
+			reason = withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(),
+								ec ? ec.value() : errno);
 			return false;
 		}
 		replacement.m_committed = true;
 		return true;
 	}
+	errno = 0;
 	if (!ZEK::openOutputFileStream(out, replacement.m_temporary, std::ios_base::out | std::ios_base::trunc | std::ios_base::binary)) {
-		reason = ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str();
+		reason = withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(target).str(), errno);
 		return false;
 	}
 	if (keptBytes > 0 && existed) {
@@ -194,22 +212,89 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 			out.setstate(std::ios_base::badbit);
 	}
 	out.flush();
+	int error = out.good() ? 0 : errno;
 	if (existed) {
 		const std::filesystem::file_status old = std::filesystem::status(finalPath, ec);
 		if (!ec)
 			std::filesystem::permissions(temporary, old.permissions(), ec);
 		ec.clear();
 	}
-	if (out.good())
+	if (out.good()) {
 		std::filesystem::rename(temporary, finalPath, ec);
+		error = ec.value();
+	}
 	if (!out.good() || ec) {
 		out.close();
 		std::filesystem::remove(temporary, ec);
-		reason = ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str();
+		reason = withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(), error);
 		return false;
 	}
 	// the stream now writes the renamed file; the replacement has nothing left to remove
 	replacement.m_committed = true;
+	return true;
+}
+
+void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder) {
+	namespace fs = std::filesystem;
+	std::error_code ec;
+	for (const fs::directory_entry & entry : fs::directory_iterator(fs::u8path(folder.str()), ec)) {
+		const std::string name = entry.path().filename().string();
+		const std::size_t at = name.rfind(".tmp");
+		if (at == std::string::npos || at == 0 || name.size() - at - 4 == 0 || name.size() - at - 4 > 9
+			|| name.find_first_not_of("0123456789", at + 4) != std::string::npos)
+			continue;
+		std::error_code statError;
+		if (!fs::is_regular_file(entry.symlink_status(statError)))
+			continue;
+		const long pid = std::stol(name.substr(at + 4));
+		// a running process may still commit it (EPERM: running under another user)
+		if (pid <= 0 || pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+			continue;
+		std::error_code removeError;
+		fs::remove(entry.path(), removeError);
+	}
+}
+
+
+bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason) {
+	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";
+	namespace fs = std::filesystem;
+	reason.clear();
+	SafeFileReplacement replacement(target);
+	try {
+		replacement.checkTarget(FUNC_ID, true);
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
+	struct stat st;
+	if (::stat(replacement.m_final.str().c_str(), &st) != 0) {
+		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), errno);
+		return false;
+	}
+	const std::uintmax_t size = static_cast<std::uintmax_t>(st.st_size);
+	if (st.st_nlink > 1) {
+		// the other names (a backup made with hard links) keep the whole old file
+		std::ofstream out;
+		if (!openAsNewFile(out, target, keptBytes, reason))
+			return false;
+		errno = 0;
+		out.close();
+		if (out.fail()) {
+			reason = withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(), errno);
+			return false;
+		}
+		return true;
+	}
+	if (keptBytes >= size)
+		return true;
+	std::error_code ec;
+	fs::resize_file(fs::u8path(replacement.m_final.str()), keptBytes, ec);
+	if (ec) {
+		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), ec.value());
+		return false;
+	}
 	return true;
 }
 

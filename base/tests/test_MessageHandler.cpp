@@ -243,7 +243,7 @@ TEST_F(MessageHandlerTest, AttachLogFile) {
 	// a file that cannot be created
 	const std::string bad = (m_dir / "missing" / "screenlog.txt").string();
 	EXPECT_FALSE(m_handler.attachLogFile(bad, false, errmsg));
-	EXPECT_EQ(errmsg, "Cannot open/create logfile '" + bad + "'. Couldn't create file '" + bad + "'.");
+	EXPECT_EQ(errmsg, "Cannot open/create logfile '" + bad + "'. Couldn't create file '" + bad + "': No such file or directory.");
 	EXPECT_EQ(m_handler.m_logFile, nullptr);
 	EXPECT_EQ(post("console only", MessageType::Error, "[R]", 1), "console only\n");
 }

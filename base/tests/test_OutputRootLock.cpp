@@ -143,3 +143,38 @@ TEST(OutputRootLock, ALockFileOfAnotherUsersDeadRunIsTakenOverOrNamed) {
 		}
 	}
 }
+
+
+/*! A lock file that a backup made with hard links shares (a run was killed, its output folder then
+	copied with cp -al) is not written in place: the backup keeps its bytes, and the new lock file,
+	of its own, holds the lock. */
+TEST(OutputRootLock, ALockFileSharedWithABackupStaysInTheBackup) {
+	KorvinaTest::ScratchDir dir;
+	std::filesystem::create_directories(dir.path("run"));
+	const std::string lockFile = dir.path(std::string("run/") + ZEK::OutputRootLock::FILE_NAME);
+	dir.write(std::string("run/") + ZEK::OutputRootLock::FILE_NAME, "4711 1234\n");
+	std::filesystem::create_hard_link(lockFile, dir.path("backup.lock"));
+	ZEK::OutputRootLock lock;
+	long holder = 0;
+	std::string errmsg;
+	ASSERT_TRUE(lock.acquire(dir.path("run"), holder, errmsg)) << errmsg;
+	std::ifstream backup(dir.path("backup.lock"));
+	std::stringstream kept;
+	kept << backup.rdbuf();
+	EXPECT_EQ(kept.str(), "4711 1234\n");
+	EXPECT_EQ(std::filesystem::hard_link_count(lockFile), 1u);
+	std::ifstream held(lockFile);
+	long pid = 0;
+	held >> pid;
+	EXPECT_EQ(pid, static_cast<long>(::getpid()));
+	// the new file is the one locked: another process is told who holds it
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		::_exit(ZEK::OutputRootLock::holder(dir.path("run")) == static_cast<long>(::getppid()) ? 0 : 1);
+	int status = 0;
+	ASSERT_EQ(child, ::waitpid(child, &status, 0));
+	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	for (const auto & e : std::filesystem::directory_iterator(dir.path("run")))
+		EXPECT_EQ(e.path().filename().string(), ZEK::OutputRootLock::FILE_NAME);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -7,6 +9,8 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
@@ -302,4 +306,130 @@ TEST(SafeFileReplacement, WrittenAlongTheWayAsANewFile) {
 	own.commit("[test]");
 	EXPECT_EQ("new", contents(target));
 	EXPECT_EQ(BIG + "\n", contents(dir.path("backup.txt")));
+}
+
+
+/*! A file cut back before it is written on (rows after a restored state) becomes a file of its own:
+	another name of it (a backup made with hard links) keeps every byte, a symbolic link stays and
+	the file it names is cut, and the targets the replacement refuses are refused, named and left
+	as they were. */
+TEST(SafeFileReplacement, CutToAFileOfItsOwn) {
+	enum Kind { Plain, HardLink, Symlink, WriteProtected, Fifo, Folder, Missing };
+	const struct {
+		const char *	m_name;
+		Kind			m_kind;
+		std::uintmax_t	m_kept;
+		const char *	m_expected;		// null: refused
+	} cases[] = {
+		{ "plain", Plain, 6, "row 1\n" },
+		{ "plain, cut to nothing", Plain, 0, "" },
+		{ "plain, more kept than there is", Plain, 100, "row 1\nrow 2\n" },
+		{ "hard link", HardLink, 6, "row 1\n" },
+		{ "hard link, all kept", HardLink, 100, "row 1\nrow 2\n" },
+		{ "symbolic link", Symlink, 6, "row 1\n" },
+		{ "write-protected", WriteProtected, 6, nullptr },
+		{ "FIFO", Fifo, 0, nullptr },
+		{ "folder", Folder, 0, nullptr },
+		{ "missing", Missing, 0, nullptr },
+	};
+	const std::string OLD = "row 1\nrow 2\n";
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string target = dir.path("results.k6o");
+		const std::string other = dir.path("backup.k6o");
+		switch (c.m_kind) {
+			case Plain : dir.write("results.k6o", OLD); break;
+			case HardLink :
+				dir.write("results.k6o", OLD);
+				fs::create_hard_link(target, other); break;
+			case Symlink :
+				dir.write("backup.k6o", OLD);
+				fs::create_symlink("backup.k6o", target); break;
+			case WriteProtected :
+				dir.write("results.k6o", OLD);
+				fs::permissions(target, fs::perms::owner_read | fs::perms::group_read); break;
+			case Fifo : ASSERT_EQ(0, ::mkfifo(target.c_str(), 0644)); break;
+			case Folder : fs::create_directories(target); break;
+			case Missing : break;
+		}
+		std::string reason;
+		const bool cut = ZEK::SafeFileReplacement::cutToOwnFile(ZEK::Path(target), c.m_kept, reason);
+		if (c.m_expected == nullptr) {
+			EXPECT_FALSE(cut);
+			EXPECT_NE(std::string::npos, reason.find(target)) << reason;
+			if (c.m_kind == WriteProtected) {
+				EXPECT_EQ(OLD, contents(target));
+			}
+			if (c.m_kind == Fifo) {
+				EXPECT_TRUE(fs::is_fifo(fs::status(target)));
+			}
+			if (c.m_kind == Folder) {
+				EXPECT_TRUE(fs::is_directory(target));
+			}
+		}
+		else {
+			ASSERT_TRUE(cut) << reason;
+			EXPECT_EQ(c.m_expected, contents(target));
+			if (c.m_kind == HardLink) {
+				EXPECT_EQ(OLD, contents(other));
+				EXPECT_EQ(1u, fs::hard_link_count(target));
+			}
+			if (c.m_kind == Symlink) {
+				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ(c.m_expected, contents(other));
+			}
+		}
+		for (const fs::directory_entry & e : fs::directory_iterator(dir.path("")))
+			EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
+	}
+	// a full disk while the kept bytes of a shared file are copied: refused, both names keep every byte
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("results.k6o", BIG + "\n");
+	fs::create_hard_link(target, dir.path("backup.k6o"));
+	std::string reason;
+	{
+		KorvinaTest::FullDisk full(64);
+		EXPECT_FALSE(ZEK::SafeFileReplacement::cutToOwnFile(ZEK::Path(target), BIG.size(), reason));
+	}
+	// the reason says why, not only which file
+	EXPECT_NE(std::string::npos, reason.find(target)) << reason;
+	EXPECT_NE(std::string::npos, reason.find(std::strerror(EFBIG))) << reason;
+	EXPECT_EQ(BIG + "\n", contents(target));
+	EXPECT_EQ(BIG + "\n", contents(dir.path("backup.k6o")));
+}
+
+
+/*! The temporary files of writers that were killed before their commit are removed; those of live
+	processes (this one included) and every other entry stay. */
+TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		::_exit(0);
+	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const std::string dead = std::to_string(static_cast<long>(child));
+	const std::string own = std::to_string(static_cast<long>(::getpid()));
+	KorvinaTest::ScratchDir dir;
+	const struct {
+		std::string	m_name;
+		bool		m_stays;
+	} files[] = {
+		{ "Temperature.k6o.tmp" + dead, false },
+		{ "screenlog.txt.tmp" + dead, false },
+		{ "Temperature.k6o.tmp" + own, true },
+		{ "Temperature.k6o.tmp1", true },	// process 1 runs
+		{ "Temperature.k6o", true },
+		{ "notes.tmp", true },
+		{ "Temperature.k6o.tmp" + dead + "x", true },
+	};
+	for (const auto & f : files)
+		dir.write(f.m_name, "rows");
+	fs::create_directory(dir.path("folder.tmp" + dead));
+	fs::create_symlink("Temperature.k6o", dir.path("link.tmp" + dead));
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("")));
+	for (const auto & f : files)
+		EXPECT_EQ(f.m_stays, fs::exists(dir.path(f.m_name))) << f.m_name;
+	EXPECT_TRUE(fs::is_directory(dir.path("folder.tmp" + dead)));
+	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path("link.tmp" + dead))));
 }

@@ -24,7 +24,10 @@ int main(int argc, char * argv[]) {
 		loader.writeClimateDataZEK(argv[2]);
 	}
 	catch (ZEK::Exception & ex) {
-		std::cerr << ex.what() << "\nCannot convert '" << argv[1] << "' into '" << argv[2] << "'.\n";
+		// the cause first (a full disk, a write-protected file), then what it stopped
+		for (const ZEK::Exception::MessageEntry & entry : ex.messageStack())
+			std::cerr << entry.m_message << "\n";
+		std::cerr << "Cannot convert '" << argv[1] << "' into '" << argv[2] << "'.\n";
 		return 1;
 	}
 	catch (std::exception & ex) {

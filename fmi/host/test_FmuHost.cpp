@@ -2827,3 +2827,38 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 			}
 		}
 }
+
+
+/*! Going back to a saved state cuts the rows after it from the result files; a backup of the
+	results made with hard links (cp -al) meanwhile keeps every row it had. */
+TEST_F(FmuHost, RollbackLeavesAHardLinkedBackupOfTheResults) {
+	const fs::path out = fs::path(m_dir.str()) / "out";
+	fmi2Component c = instantiate();
+	ASSERT_EQ(initialize(c, out), fmi2OK) << logText();
+	const double step = 3600;
+	for (int i = 0; i < 3; ++i)
+		ASSERT_EQ(m_lib.DoStep(c, i*step, step, fmi2False), fmi2OK) << logText();
+	fmi2FMUstate saved = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(c, &saved), fmi2OK);
+	for (int i = 3; i < 6; ++i)
+		ASSERT_EQ(m_lib.DoStep(c, i*step, step, fmi2False), fmi2OK) << logText();
+	const fs::path backup = fs::path(m_dir.str()) / "backup";
+	fs::create_directories(backup);
+	for (const fs::directory_entry & e : fs::directory_iterator(out / "results"))
+		if (e.is_regular_file())
+			fs::create_hard_link(e.path(), backup / e.path().filename());
+	const std::map<std::string, std::string> before = filesIn(backup);
+	ASSERT_FALSE(before.empty());
+
+	ASSERT_EQ(m_lib.SetFMUstate(c, saved), fmi2OK) << logText();
+	for (int i = 3; i < 5; ++i)
+		ASSERT_EQ(m_lib.DoStep(c, i*step, step, fmi2False), fmi2OK) << logText();
+	EXPECT_TRUE(filesIn(backup) == before);
+	for (const auto & f : before)
+		if (f.first.size() > 4 && f.first.compare(f.first.size() - 4, 4, ".k6o") == 0) {
+			EXPECT_EQ(fs::hard_link_count(out / "results" / f.first), 1u) << f.first;
+			EXPECT_EQ(resultTimes(out / "results" / f.first).size() + 1, resultTimes(backup / f.first).size()) << f.first;
+		}
+	ASSERT_EQ(m_lib.FreeFMUstate(c, &saved), fmi2OK);
+	m_lib.FreeInstance(c);
+}

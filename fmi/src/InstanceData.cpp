@@ -953,11 +953,10 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 			for (std::size_t i = 0; i < files.size(); ++i) {
 				if (fileSize(files[i]->m_filename) == at->m_sizes[i])
 					continue;
-				std::error_code ec;
-				fs::resize_file(fs::u8path(files[i]->m_filename.str()), at->m_sizes[i], ec);
-				if (ec)
+				std::string reason;
+				if (!ZEK::SafeFileReplacement::cutToOwnFile(files[i]->m_filename, at->m_sizes[i], reason))
 					throw ZEK::Exception(ZEK::MessageFormatter("Cannot remove the rows after the restored state from "
-															   "'%1' (%2).").arg(files[i]->m_filename).arg(ec.message()),
+															   "'%1' (%2).").arg(files[i]->m_filename).arg(reason),
 										 "[InstanceData::deserializeFMUState]");
 				const ZEK::Path fileName = files[i]->m_filename;
 				files[i]->reopenForWriting(fileName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iomanip>
 #include <map>
 #include <sstream>
@@ -74,10 +75,33 @@ void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & fil
 		record.write(file);
 	}
 	catch (ZEK::Exception & ex) {
-		std::remove(file.str().c_str());
+		// a record that stays (a folder, a read-only directory) would vouch for this run's results
+		namespace fs = std::filesystem;
+		const fs::path path = fs::u8path(file.str());
+		std::error_code ec;
+		const bool there = fs::exists(fs::symlink_status(path, ec));
+		if (there && !fs::remove(path, ec))
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1' (%2) nor "
+				"remove the record of an earlier run (%3): it would be taken for the record of this run's results.")
+				.arg(file).arg(ex.what()).arg(ec ? ec.message() : std::string("it is a folder that is not empty")),
+				"[ModelImpl::init]");
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
 			.arg(file).arg(ex.what()), ZEK::MessageType::Warning, "[ModelImpl::init]", 1);
 	}
+}
+
+/*! A fresh run removes the record of an earlier run before any result file is written, so that a
+	run stopped before its own record is written leaves no record vouching for its results; throws
+	when the record is there and cannot be removed. */
+void removeEarlierInputRecord(const ZEK::Path & file) {
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(file.str());
+	std::error_code ec;
+	if (!fs::exists(fs::symlink_status(path, ec)) || fs::remove(path, ec))
+		return;
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot remove the record of an earlier run's inputs '%1' (%2): it "
+		"would be taken for the record of this run's results.").arg(file)
+		.arg(ec ? ec.message() : std::string("it is a folder that is not empty")), "[ModelImpl::init]");
 }
 
 /*! Throws unless the run below the output root may be continued with the inputs as they are:
@@ -175,6 +199,8 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	const ZEK::Path recordFile = KORVINA::InputRecord::recordFile(m_dirs.rootDir);
 	if (args.m_restartRequested)
 		checkContinuation(inputRecord, recordFile);
+	else
+		removeEarlierInputRecord(recordFile);
 
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{

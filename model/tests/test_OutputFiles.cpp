@@ -480,3 +480,69 @@ TEST(OutputFiles, EveryOutputSelectsElementsOrSides) {
 			  "Consequently, the side was removed and flux outputs may not be defined, there.");
 	EXPECT_TRUE(model.m_outputFiles.empty());
 }
+
+
+/*! A fresh run never leaves the record of an earlier run's inputs or its restart data next to its
+	own results: a write-protected one is replaced, and a record that cannot be removed (a folder
+	holding files) stops the run before any result file is written. */
+TEST(OutputFiles, EarlierRecordAndRestartDataNeverStayWithNewResults) {
+	enum Kind { ProtectedRecord, RecordFolder, ProtectedRestart, RestartFolder };
+	const struct {
+		const char *	m_name;
+		Kind			m_kind;
+	} cases[] = {
+		{ "write-protected record", ProtectedRecord }, { "a folder in the record's place", RecordFolder },
+		{ "write-protected restart file", ProtectedRestart }, { "a folder in the restart file's place", RestartFolder },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		WallRun w(dir);
+		w.run();
+		const std::string record = dir.path("a/wall/var/inputs.txt");
+		const std::string restart = dir.path("a/wall/var/restart.bin");
+		const std::string recordBefore = readFile(record);
+		const std::string restartBefore = readFile(restart);
+		// an earlier run of other inputs: a record and restart data that are not of this project
+		std::filesystem::remove(record);
+		std::filesystem::remove(restart);
+		switch (c.m_kind) {
+			case ProtectedRecord :
+				dir.write("a/wall/var/inputs.txt", "earlier record\n");
+				std::filesystem::permissions(record, std::filesystem::perms::owner_read);
+				dir.write("a/wall/var/restart.bin", restartBefore);
+				break;
+			case RecordFolder :
+				dir.write("a/wall/var/inputs.txt/file", "x");
+				dir.write("a/wall/var/restart.bin", restartBefore);
+				break;
+			case ProtectedRestart :
+				dir.write("a/wall/var/inputs.txt", recordBefore);
+				dir.write("a/wall/var/restart.bin", "earlier restart data");
+				std::filesystem::permissions(restart, std::filesystem::perms::owner_read);
+				break;
+			case RestartFolder :
+				dir.write("a/wall/var/inputs.txt", recordBefore);
+				std::filesystem::create_directories(restart);
+				break;
+		}
+		const std::string resultsBefore = readFile(w.results("TemperatureColdest.k6o"));
+		if (c.m_kind == RecordFolder) {
+			const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(); });
+			EXPECT_NE(stack.find("Cannot remove the record of an earlier run's inputs '" + record + "'"),
+					  std::string::npos) << stack;
+			EXPECT_EQ(readFile(w.results("TemperatureColdest.k6o")), resultsBefore)
+				<< "stopped before a result file is written";
+			continue;
+		}
+		ASSERT_NO_THROW(w.run());
+		EXPECT_EQ(readFile(record), recordBefore) << "the record is this run's";
+		if (c.m_kind == ProtectedRestart) {
+			EXPECT_NE(readFile(restart), "earlier restart data");
+			EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "The restart file of the earlier run was removed."), 1);
+		}
+		if (c.m_kind == RestartFolder) {
+			EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the restart file '" + restart + "'"), 1);
+		}
+	}
+}

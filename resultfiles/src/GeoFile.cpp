@@ -1,6 +1,7 @@
 #include <TABLO/GeoFile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
@@ -275,10 +276,12 @@ void GeoFile::write(ZEK::ProgressNotifier * notify) const {
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of geometry file '%1', should have been '%2'!\n")
 			.arg(m_filename).arg(expected), FUNC_ID);
 
-	ZEK::SafeFileReplacement target(m_filename);
+	ZEK::SafeFileReplacement target(m_filename, true);
 	std::ofstream out;
+	errno = 0;
 	if (!ZEK::openOutputFileStream(out, target.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1'.").arg(m_filename), FUNC_ID);
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't open file '%1'.")
+							 .arg(m_filename).str(), errno), FUNC_ID);
 
 	ZEK::Version::write(out, MAGIC_GEO_BINARY, MAGIC_SECOND, MAGIC_GEO_TEXT, MAGIC_SECOND, m_binary, 7, 0);
 	if (m_binary) {
@@ -297,9 +300,11 @@ void GeoFile::write(ZEK::ProgressNotifier * notify) const {
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing geometry file '%1'.").arg(m_filename), FUNC_ID);
 		}
 	}
+	errno = 0;
 	out.close();
 	if (out.fail())
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1'.").arg(m_filename), FUNC_ID);
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1'.")
+							 .arg(m_filename).str(), errno), FUNC_ID);
 	target.commit(FUNC_ID);
 	if (notify != nullptr)
 		notify->notify(1.0);

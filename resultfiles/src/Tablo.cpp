@@ -1,6 +1,7 @@
 #include <TABLO/Tablo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -208,6 +209,7 @@ void Tablo::writeHeaderTo(const ZEK::Path & path, const char * funcId) {
 		throw ZEK::Exception(ZEK::Exception(reason, funcId),
 			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), funcId);
 	std::ofstream & out = *m_out;
+	errno = 0;
 
 	ZEK::Version::write(out, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
 	m_nValues = computeValuesPerRow();
@@ -259,7 +261,7 @@ void Tablo::writeHeaderTo(const ZEK::Path & path, const char * funcId) {
 		applyNumberFormat();
 	}
 	if (!out)
-		throw ZEK::Exception(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename), funcId);
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename).str(), errno), funcId);
 }
 
 
@@ -289,6 +291,7 @@ void Tablo::appendData(double t, const double * values) {
 	}
 
 	std::ofstream & out = *m_out;
+	errno = 0;
 	if (m_binary) {
 		writePOD(out, t);
 		if (m_nValues != 0)
@@ -303,7 +306,7 @@ void Tablo::appendData(double t, const double * values) {
 	}
 	out.flush();
 	if (!out)
-		throw ZEK::Exception(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename), FUNC_ID);
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename).str(), errno), FUNC_ID);
 }
 
 
@@ -336,7 +339,7 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 
 	// the new content replaces the old file only once it is complete
-	ZEK::SafeFileReplacement target(m_filename);
+	ZEK::SafeFileReplacement target(m_filename, true);
 	try {
 		writeHeaderTo(target.temporaryPath(), "[Tablo::writeHeader]");
 		ZEK::Chronometer timer;
@@ -351,11 +354,14 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 			if (notify != nullptr && timer.intervalCompleted())
 				notify->notify(double(i + 1) / m_timePoints.size());
 		}
+		errno = 0;
 		m_out->close();
 		const bool failed = m_out->fail();
+		const int error = errno;
 		m_out.reset();
 		if (failed)
-			throw ZEK::Exception(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename), FUNC_ID);
+			throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
+								 .arg(m_filename).str(), error), FUNC_ID);
 		target.commit(FUNC_ID);
 	}
 	catch (...) {

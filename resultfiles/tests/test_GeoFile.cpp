@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -367,6 +368,26 @@ TEST(GeoFile, WriteFiles) {
 	expectThrowWith([&] { g.write(); }, "Error writing binary geometry file");
 	EXPECT_EQ(readFile(dir.path("geometry.g6b")), bin);
 	EXPECT_EQ(dir.entries().size(), 2u);
+}
+
+
+/*! A run after its output folder was backed up with hard links writes the geometry anew; the
+	backup's file keeps its bytes. */
+TEST(GeoFile, WriteLeavesAHardLinkedBackup) {
+	ScratchDir dir;
+	GeoFile g = makeGeometry(2, 3);
+	g.m_binary = false;
+	g.m_filename = dir.path("geometry.g6a");
+	g.write();
+	std::filesystem::create_hard_link(dir.path("geometry.g6a"), dir.path("backup.g6a"));
+	const std::string before = readFile(dir.path("backup.g6a"));
+	g = makeGeometry(3, 2);
+	g.m_binary = false;
+	g.m_filename = dir.path("geometry.g6a");
+	ASSERT_NO_THROW(g.write());
+	EXPECT_EQ(readFile(dir.path("backup.g6a")), before);
+	EXPECT_EQ(readFile(dir.path("geometry.g6a")).substr(16), textBody(g));
+	EXPECT_EQ(std::filesystem::hard_link_count(dir.path("geometry.g6a")), 1u);
 }
 
 

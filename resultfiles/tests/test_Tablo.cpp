@@ -242,6 +242,39 @@ TEST(TabloWriting, ConsistencyCheck) {
 }
 
 
+/*! A continued run cuts rows after its restart time by rewriting the file (read, truncateData,
+	write); a backup sharing the file through a hard link keeps every row. */
+TEST(TabloWriting, RewriteLeavesAHardLinkedBackup) {
+	ScratchDir dir;
+	for (bool binary : { true, false }) {
+		SCOPED_TRACE(binary ? "binary" : "text");
+		std::string fname;
+		{
+			Tablo t;
+			setupHeader(t, dir.path(binary ? "cut" : "cuttext"), binary);
+			fname = t.m_filename.str();
+			t.writeHeader();
+			for (double time : { 0.0, 3600.0, 7200.0 }) {
+				const double row[] = { time, 2 };
+				t.appendData(time, row);
+			}
+		}
+		const std::string backup = fname + ".backup";
+		std::filesystem::create_hard_link(fname, backup);
+		const std::string before = readFile(backup);
+		Tablo t;
+		t.read(fname);
+		ASSERT_TRUE(t.truncateData(3000));
+		ASSERT_NO_THROW(t.write());
+		EXPECT_EQ(readFile(backup), before);
+		EXPECT_EQ(std::filesystem::hard_link_count(fname), 1u);
+		Tablo r;
+		r.read(fname);
+		EXPECT_EQ(r.m_timePoints, (std::vector<double>{ 0 }));
+	}
+}
+
+
 TEST(TabloWriting, TruncateData) {
 	Tablo t;
 	EXPECT_FALSE(t.truncateData(0));

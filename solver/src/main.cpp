@@ -14,6 +14,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/OutputRootLock.h>
+#include <ZEK/SafeFileReplacement.h>
 
 #include <ODEKIT/SolverControlFramework.h>
 
@@ -124,6 +125,9 @@ int main(int argc, char * argv[]) {
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 1;
 		}
+		// what writers of a run killed before their commit left (no run can be using them now)
+		for (const ZEK::Path & folder : { dirs.rootDir, dirs.logDir, dirs.varDir, dirs.resultsDir })
+			ZEK::SafeFileReplacement::removeStaleTemporaries(folder);
 
 		ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();
 		handler.setConsoleVerbosityLevel(ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL)));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -489,4 +490,70 @@ TEST(KorvinaSolver, SecondRunOnARunningOutputRootIsRefused) {
 	const RunResult next = runSolver(dir, { "--close-on-exit", "-t", project });
 	EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
 	EXPECT_FALSE(std::filesystem::exists(root + "/solver.lock")) << "released at the end";
+}
+
+
+namespace {
+
+/*! Every regular file below the folder (path relative to it) with its content. */
+std::map<std::string, std::string> filesBelow(const std::string & folder) {
+	std::map<std::string, std::string> files;
+	for (const auto & e : std::filesystem::recursive_directory_iterator(folder))
+		if (e.is_regular_file())
+			files[std::filesystem::relative(e.path(), folder).string()] = readFile(e.path().string());
+	return files;
+}
+
+/*! A copy of the folder made of hard links (as cp -al makes a backup). */
+void hardLinkCopy(const std::string & from, const std::string & to) {
+	for (const auto & e : std::filesystem::recursive_directory_iterator(from)) {
+		const std::filesystem::path target = std::filesystem::path(to) / std::filesystem::relative(e.path(), from);
+		if (e.is_directory())
+			std::filesystem::create_directories(target);
+		else {
+			std::filesystem::create_directories(target.parent_path());
+			std::filesystem::create_hard_link(e.path(), target);
+		}
+	}
+}
+
+} // namespace
+
+
+/*! A backup of the output folder made with hard links (cp -al) shares every file with the run:
+	a continued run and a fresh one both run, and the backup keeps every byte. The temporary file a
+	killed writer left is removed. */
+TEST(KorvinaSolver, RunsAfterAHardLinkBackupLeaveTheBackup) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "s", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">2<" } });
+	ASSERT_FALSE(project.empty());
+	RunResult res = runSolver(dir, { "--close-on-exit", project });
+	ASSERT_EQ(res.exitCode, 0) << readFile(dir.path("s/Wall1D/log/screenlog.txt"));
+	// left by a killed run: its lock file and a result file its writer had not yet committed
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		::_exit(0);
+	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const std::string stale = dir.path("s/Wall1D/results/HeatFluxOutside.k6o.tmp" + std::to_string(static_cast<long>(child)));
+	dir.write("s/Wall1D/results/HeatFluxOutside.k6o.tmp" + std::to_string(static_cast<long>(child)), "cut rows");
+	dir.write("s/Wall1D/solver.lock", std::to_string(static_cast<long>(child)) + " 1\n");
+	hardLinkCopy(dir.path("s/Wall1D"), dir.path("backup"));
+	const std::map<std::string, std::string> backup = filesBelow(dir.path("backup"));
+
+	// continued to a later end
+	std::string text = readFile(project);
+	const std::string twoDays = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2<";
+	text.replace(text.find(twoDays), twoDays.size(), "<ZEK:Parameter name=\"Duration\" unit=\"d\">3<");
+	std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+	res = runSolver(dir, { "--close-on-exit", "-r", project });
+	EXPECT_EQ(res.exitCode, 0) << readFile(dir.path("s/Wall1D/log/screenlog.txt"));
+	EXPECT_TRUE(filesBelow(dir.path("backup")) == backup) << "continued run";
+	EXPECT_FALSE(std::filesystem::exists(stale));
+
+	// a fresh run
+	res = runSolver(dir, { "--close-on-exit", project });
+	EXPECT_EQ(res.exitCode, 0) << readFile(dir.path("s/Wall1D/log/screenlog.txt"));
+	EXPECT_TRUE(filesBelow(dir.path("backup")) == backup) << "fresh run";
 }

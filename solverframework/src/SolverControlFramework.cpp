@@ -18,6 +18,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/Time.h>
 
 #include "ODEKIT/IntegratorExplicitEuler.h"
@@ -219,23 +220,32 @@ void SolverControlFramework::restart(int mode) {
 	std::vector<double> buffer(n + m_model->serializationSize()/8, 0.0);
 	double t = 0;
 	bool copied = false;
+	std::string copyFailure;
 	{
 		std::ofstream tmp;
-		ZEK::openOutputFileStream(tmp, tmpPath, std::ios_base::binary | std::ios_base::trunc);
+		errno = 0;
+		if (!ZEK::openOutputFileStream(tmp, tmpPath, std::ios_base::binary | std::ios_base::trunc))
+			copyFailure = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't create file '%1'.").arg(tmpPath).str(), errno);
 		if (!readRestartInfo(-1, 0, t, buffer.data(), &tmp)) {
 			tmp.close();
 			removeFile(tmpPath);
 			throw ZEK::Exception("Error reading restart data.", FUNC_ID);
 		}
+		errno = 0;
 		tmp.close();
 		copied = !tmp.fail();
+		if (!copied && copyFailure.empty())
+			copyFailure = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(tmpPath).str(), errno);
 	}
 	// only a complete copy may replace the restart file
-	const bool replaced = copied && copyFile(tmpPath, m_restartFilename);
+	std::string reason = copyFailure;
+	const bool replaced = copied && copyFile(tmpPath, m_restartFilename, reason);
 	removeFile(tmpPath);
 	if (!replaced)
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't copy temporary file '%1' to '%2'.")
-							 .arg(tmpPath).arg(m_restartFilename), FUNC_ID);
+		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID), ZEK::MessageFormatter("Couldn't copy temporary file "
+							 "'%1' to '%2'.").arg(tmpPath).arg(m_restartFilename), FUNC_ID);
 
 	initIntegrator(t, buffer.data(), FUNC_ID);
 	if (buffer.size() - n != m_model->serializationSize()/8)

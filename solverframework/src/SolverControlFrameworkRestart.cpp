@@ -3,6 +3,7 @@
 #include "ODEKIT/SolverControlFramework.h"
 
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -138,7 +139,9 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 		// all blocks are kept: append in place; the history is copied, never moved away
 		std::error_code ec;
 		if (makeBackup) {
-			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
+			// a new file in the backup's place (a copy of the output folder made with hard links keeps its own)
+			std::string ignored;
+			copyFile(m_restartFilename, backupPath, ignored);
 			m_restartFileClock.start();
 		}
 		std::uintmax_t oldSize = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
@@ -186,9 +189,10 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 			return;
 		}
 		if (makeBackup) {
-			// copied, so that the restart file stays even when the replacement fails
-			std::error_code ec;
-			std::filesystem::copy_file(path, backupPath.str(), std::filesystem::copy_options::overwrite_existing, ec);
+			// copied, so that the restart file stays even when the replacement fails (to a new file
+			// in the backup's place)
+			std::string ignored;
+			copyFile(m_restartFilename, backupPath, ignored);
 			m_restartFileClock.start();
 		}
 		replacement.commit(FUNC_ID);
@@ -221,41 +225,68 @@ bool SolverControlFramework::restartBlockDue() const {
 
 
 void SolverControlFramework::startEmptyRestartFile() {
+	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	if (!m_restartFilename.isValid())
 		return;
+	std::string failure;
 	try {
 		ZEK::SafeFileReplacement replacement(m_restartFilename, true);	// a backup's copy stays
-		std::ofstream out;
-		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
-			return;
-		out.close();
-		if (!out.fail())
-			replacement.commit("[SolverControlFramework::restart]");
+		replacement.open(FUNC_ID);
+		replacement.commit(FUNC_ID);
+		return;
 	}
-	catch (ZEK::Exception &) {
-		// a fresh start goes on without an emptied restart file; the first block replaces it
+	catch (ZEK::Exception & ex) {
+		failure = ex.what();
 	}
+	// the run goes on without an emptied restart file (the first block replaces it), but the
+	// restart data of an earlier run must not stay next to this run's results: a continuation
+	// would start from them
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(m_restartFilename.str());
+	std::error_code ec;
+	const fs::file_status st = fs::symlink_status(path, ec);
+	if (ec || !fs::exists(st) || fs::is_directory(st)) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2")
+			.arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
+		return;
+	}
+	if (fs::remove(path, ec)) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the restart file '%1': %2 The restart file of "
+			"the earlier run was removed.").arg(m_restartFilename).arg(failure), ZEK::MessageType::Warning, FUNC_ID, 1);
+		return;
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the restart file '%1' (%2) nor remove the one of the "
+		"earlier run (%3): a continued run would start from it.").arg(m_restartFilename).arg(failure)
+		.arg(ec.message()), FUNC_ID);
 }
 
 
-bool SolverControlFramework::copyFile(const ZEK::Path & source, const ZEK::Path & target) {
+bool SolverControlFramework::copyFile(const ZEK::Path & source, const ZEK::Path & target, std::string & reason) {
+	const char * const FUNC_ID = "[SolverControlFramework::restart]";
+	reason.clear();
 	try {
 		std::ifstream in;
-		if (!ZEK::openInputFileStream(in, source, std::ios_base::binary))
+		errno = 0;
+		if (!ZEK::openInputFileStream(in, source, std::ios_base::binary)) {
+			reason = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't open file '%1'.").arg(source).str(), errno);
 			return false;
-		ZEK::SafeFileReplacement replacement(target);
-		std::ofstream out;
-		if (!ZEK::openOutputFileStream(out, replacement.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))
-			return false;
+		}
+		// the run's own file: a backup sharing it through a hard link keeps the old one
+		ZEK::SafeFileReplacement replacement(target, true);
+		std::ostream & out = replacement.open(FUNC_ID);
+		errno = 0;
 		out << in.rdbuf();
-		out.flush();
-		out.close();
-		if (out.fail() || in.bad())
+		if (in.bad()) {
+			reason = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't read file '%1'.").arg(source).str(), errno);
 			return false;
-		replacement.commit("[SolverControlFramework::restart]");
+		}
+		replacement.commit(FUNC_ID);
 		return true;
 	}
-	catch (ZEK::Exception &) {
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
 		return false;
 	}
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <unistd.h>
@@ -368,6 +370,47 @@ TEST(RestartFile, FailedWriteKeepsThePreviousFile) {
 	std::vector<Block> blocks = readBlocks(dir.path("restart.bin"));
 	ASSERT_EQ(blocks.size(), 1u);
 	EXPECT_EQ(blocks[0].t, 100);
+}
+
+
+/*! A run continued after its output folder was backed up with hard links (cp -al) replaces its
+	restart file with one of its own: the backup keeps its bytes. When the replacement cannot be
+	written, the failure says why. */
+TEST(RestartFile, ContinuedRunLeavesAHardLinkedBackup) {
+	KorvinaTest::MessageRecorder recorder;
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("restart.bin"), {3600}, 3);
+	std::filesystem::create_hard_link(dir.path("restart.bin"), dir.path("backup.bin"));
+	std::ifstream in(dir.path("backup.bin"), std::ios::binary);
+	const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	{
+		DecayModel model(3, 3e-5);
+		model.m_tEnd = 4*3600;
+		SolverControlFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+		EXPECT_NO_THROW(framework.restart(-1));
+	}
+	std::ifstream again(dir.path("backup.bin"), std::ios::binary);
+	EXPECT_EQ(before, std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()));
+	EXPECT_EQ(std::filesystem::hard_link_count(dir.path("restart.bin")), 1u);
+
+	// no room for the copy next to the restart file: the message names the cause
+	std::filesystem::create_directory(dir.path("restart.bin.tmp" + std::to_string(::getpid())));
+	DecayModel model(3, 3e-5);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	try {
+		framework.restart(-1);
+		ADD_FAILURE() << "no exception";
+	}
+	catch (const ZEK::Exception & ex) {
+		const std::vector<std::string> texts = KorvinaTest::messages(ex);
+		ASSERT_EQ(texts.size(), 2u);
+		EXPECT_EQ(texts[0], "Couldn't create file '" + dir.path("restart.bin.tmp" + std::to_string(::getpid())) +
+				  "': " + std::strerror(EISDIR) + ".");
+		EXPECT_EQ(texts[1], "Couldn't copy temporary file '" + dir.path("restart.bin.tmp") + "' to '" +
+				  dir.path("restart.bin") + "'.");
+	}
 }
 
 

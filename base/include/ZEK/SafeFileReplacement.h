@@ -63,6 +63,23 @@ public:
 	static bool openAsNewFile(std::ofstream & out, const ZEK::Path & target, std::uintmax_t keptBytes,
 							  std::string & reason);
 
+	/*! Makes the target a file of its own that holds its first keptBytes bytes (all of it when it
+		is shorter), for a file a program cuts back before writing on (rows after a restored state):
+		a file with other hard links is copied (the kept bytes only) to a new file renamed into the
+		target's place, so the other names keep every byte; a file with no other name is cut where
+		it is. Symbolic links are followed; a missing, write-protected or not regular target is
+		refused. Returns false with the reason (naming the target) and the file as it was on failure. */
+	static bool cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
+
+	/*! Removes the temporary files ("<name>.tmp<pid>") that processes no longer running left in
+		the folder (a writer killed before its commit); those of running processes and everything
+		else stay. For a folder only this program writes into, such as a run's results folder. */
+	static void removeStaleTemporaries(const ZEK::Path & folder);
+
+	/*! The text (ending in a full stop) with the system's text of the error number before its
+		full stop, as in "Couldn't write file 'a': No space left on device."; unchanged for 0. */
+	static std::string withReason(const std::string & text, int error);
+
 private:
 	/*! Throws when the target is to be refused (see above); a file with other hard links is
 		accepted when those are to be separated. */

@@ -108,7 +108,8 @@ public:
 	void adjustFileName();
 
 	/*! Writes header and body to m_filename (through a temporary file that replaces the old file
-		only when everything was written). Throws ZEK::Exception on failure.
+		only when everything was written). The file is the program's own output: another hard
+		link of the old file (a backup) keeps the old content. Throws ZEK::Exception on failure.
 	*/
 	void write(ZEK::ProgressNotifier * notify = nullptr) const;
 

@@ -94,7 +94,8 @@ public:
 	void checkDataConsistency() const;
 
 	/*! Rewrites the whole file from memory (header with a new creation time and every row); the old
-		file is replaced only when all was written. Closes the file at the end. */
+		file is replaced only when all was written, and another hard link of it (a backup) keeps the
+		old content. Closes the file at the end. */
 	void write(ZEK::ProgressNotifier * notify = nullptr);
 
 	/*! Takes over the header of an existing file and opens it for appending rows. The caller's

@@ -162,11 +162,13 @@ protected:
 	bool restartBlockDue() const;
 	/*! Reading of the restart clock in ms. */
 	double restartClockNow() const;
-	/*! Replaces the restart file by an empty one (fresh start); a failure is ignored. */
+	/*! Replaces the restart file by an empty one (fresh start). When that fails the run goes on
+		with a warning, and an earlier run's restart file is removed; throws when it cannot be removed. */
 	void startEmptyRestartFile();
-	/*! Replaces target by a copy of source (written next to target, then renamed over it);
-		false when the copy could not be completed, the target then stays as it was. */
-	static bool copyFile(const ZEK::Path & source, const ZEK::Path & target);
+	/*! Replaces target by a copy of source (written next to target, then renamed over it; another
+		hard link of the old target, a backup, keeps the old content); false with the reason when
+		the copy could not be completed, the target then stays as it was. */
+	static bool copyFile(const ZEK::Path & source, const ZEK::Path & target, std::string & reason);
 	/*! Initialises the integrator at t with state y; wraps failures. */
 	void initIntegrator(double t, const double * y, const char * funcId);
 
