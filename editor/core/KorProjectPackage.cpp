@@ -947,7 +947,8 @@ public:
 		}
 		QStringList removed;
 		for (const QString & r : removals) {
-			m_failedFile = linkLeadingOutside(r);
+			// the file itself may be a link: removing it moves the link, never what it leads to
+			m_failedFile = linkLeadingOutside(r, false);
 			if (!m_failedFile.isEmpty())
 				return Outside;
 			const QFileInfo target(m_targetDir + "/" + r);
@@ -1149,13 +1150,13 @@ private:
 		return m_journal.write(line) == line.size() && m_journal.flush();
 	}
 
-	/*! The path of the first link on the way to the relative path (the path itself included)
-		that leads out of the target; empty when there is none. */
-	QString linkLeadingOutside(const QString & relative) {
+	/*! The path of the first link on the way to the relative path (with withLast the path itself
+		included) that leads out of the target; empty when there is none. */
+	QString linkLeadingOutside(const QString & relative, bool withLast = true) {
 		const QStringList parts = relative.split('/');
 		QString path = m_targetDir;
-		for (const QString & part : parts) {
-			path += "/" + part;
+		for (int i = 0; i < parts.size() - (withLast ? 0 : 1); ++i) {
+			path += "/" + parts[i];
 			const QFileInfo info(path);
 			if (!info.isSymLink()) {
 				if (!info.exists())

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <quazip/JlCompress.h>
@@ -1104,4 +1105,41 @@ TEST_F(KorProjectPackageActionsTest, ExampleCopyWritesNothingThroughALinkOfTheEa
 	EXPECT_TRUE(m_boxes[0].startsWith("Write error|Cannot copy example"));
 	EXPECT_TRUE(m_boxes[0].contains("'" + q(folder + "/materials") + "' is a link leading out of the folder"))
 		<< m_boxes[0].toStdString();
+}
+
+
+// A conversion not made whose put-back fails (a folder of the user's became read-only meanwhile)
+// names the files that kept the package's bytes and the folder holding their old contents.
+TEST_F(KorProjectPackageActionsTest, ConversionNotMadeNamesTheFilesThatKeptThePackagesBytes) {
+	const std::string folder = m_dir.path("case");
+	m_dir.write("case/notes.txt", "the user's notes");
+	m_dir.write("case/materials/brick.m6", "the user's brick");
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" },
+		{ "materials/brick.m6", "the package's brick" } });
+	std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+	KorProjectImportDialog::setConversion([&](QString &) {
+		readOnly.reset(new KorvinaTest::ReadOnlyFolder(folder + "/materials"));
+		return 0;
+	});
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	h.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+		return package;
+	};
+	h.question = [&](QWidget *, const QString &, const QString &) { return true; };
+	m_boxes.clear();
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	readOnly.reset();
+	ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+	const QStringList lines = m_boxes.front().split('\n');
+	ASSERT_EQ(3, lines.size()) << m_boxes.front().toStdString();
+	EXPECT_EQ("Import KORVINA 5 project|Not every file the package replaced could get its old contents back:", lines[0]);
+	EXPECT_EQ("'" + q(folder + "/materials/brick.m6") + "'", lines[1]);
+	const QRegularExpression kept("^Their old contents are in the folder '(.*)'; the next extraction into '"
+		+ QRegularExpression::escape(q(folder)) + "' offers to put them back\\.$");
+	const QRegularExpressionMatch m = kept.match(lines[2]);
+	ASSERT_TRUE(m.hasMatch()) << lines[2].toStdString();
+	EXPECT_EQ("the user's brick", fileContents(m.captured(1).toStdString() + "/replaced/materials/brick.m6"));
+	EXPECT_EQ("the user's notes", fileContents(folder + "/notes.txt"));
 }
