@@ -606,7 +606,7 @@ bool renameOver(const QString & source, const QString & target) {
 	contents back, the folders made (shallowest first) go when empty. False (logged at Error level)
 	when a file could not get its old contents back. */
 bool undoInstallation(const QStringList & created, const std::vector<std::pair<QString, QString>> & backups,
-	const QStringList & createdFolders)
+	const QStringList & createdFolders, QStringList * notRestored = nullptr)
 {
 	bool restored = true;
 	for (const QString & f : created)
@@ -614,6 +614,8 @@ bool undoInstallation(const QStringList & created, const std::vector<std::pair<Q
 	for (const auto & b : backups)
 		if (!renameOver(b.second, b.first)) {
 			restored = false;
+			if (notRestored != nullptr)
+				*notRestored << b.first;
 			ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
 				+ b.second.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
 		}
@@ -626,9 +628,15 @@ bool undoInstallation(const QStringList & created, const std::vector<std::pair<Q
 
 /*! Name prefix of the hidden staging folders inside the target directory. */
 const char * const STAGING_PREFIX = ".k6pp-extract-";
-/*! The name of a marker file in a staging folder whose backups are the only copy of files that
-	could not be restored; such a folder is never removed as stale. */
-const char * const RESTORE_FAILED_MARKER = "restore-failed";
+/*! The name of a marker file in a staging folder whose old contents the user chose to keep
+	there (No to putting them back); such a folder is never removed as stale, nor offered again.
+	A folder whose old contents could not be put back has none: the next extraction offers them
+	again. */
+const char * const KEPT_MARKER = "kept";
+/*! The record of the files and folders an extraction made in the target, one a line ("f " or
+	"d " and the path relative to the target), written before each is made: after a crash, the
+	put-back removes them, too. */
+const char * const MADE_JOURNAL = "made";
 
 /*! The name of the file that marks a staging folder as made by an extraction; a folder of the
 	staging folders' names without it is not ours and stays (unless it is empty). */
@@ -652,27 +660,108 @@ QStringList filesBelow(const QString & dir) {
 	return files;
 }
 
-/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
-	those holding the marker every extraction writes (or nothing but a lock); those of a running
-	extraction hold their lock and stay. A folder holding the old contents of files the
-	interrupted extraction replaced is removed only after the user has been asked to put them
-	back (Yes: put back; No: the folder stays, never removed, and the user knows its name). */
-void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
+/*! Why an extraction (or copy) into the folder does not go ahead while another one is under way. */
+QString anotherExtractionText(const QString & targetDir, const QString & otherStaging) {
+	return tr("Another extraction into the folder '%1' has not ended yet (its staging folder '%2' is in use, "
+		"in this or another editor): try again once it has ended.").arg(targetDir, otherStaging);
+}
+
+/*! Why nothing is written through the link. */
+QString linkOutsideText(const QString & link, const QString & targetDir) {
+	return tr("'%1' is a link leading out of the folder '%2': nothing is written through it.").arg(link, targetDir);
+}
+
+/*! Names the files that did not get their old contents back, and where those are. */
+QString notRestoredText(const QStringList & files, const QString & stagingDir, const QString & targetDir) {
+	return tr("The earlier contents of these files could not be put back:\n%1\nThey stay in the folder '%2'; "
+		"the next extraction into '%3' offers them again.").arg("'" + files.join("'\n'") + "'", stagingDir, targetDir);
+}
+
+/*! The staging folders of extractions into the directory (by their names and their marker, or
+	nothing but a lock: made just before it), but for those kept for good (KEPT_MARKER). */
+QStringList stagingFoldersIn(const QString & targetDir) {
 	const QDir dir(targetDir);
 	const QStringList names = dir.entryList({ QString(STAGING_PREFIX) + "*" },
 		QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
 	static const QRegularExpression pattern(QString("^") + QRegularExpression::escape(STAGING_PREFIX) + "[A-Za-z0-9]{6}$");
+	QStringList folders;
 	for (const QString & name : names) {
 		if (!pattern.match(name).hasMatch())
 			continue;
 		const QString folder = dir.filePath(name);
-		if (QFileInfo::exists(folder + "/" + RESTORE_FAILED_MARKER))
+		if (QFileInfo::exists(folder + "/" + KEPT_MARKER))
 			continue;
 		// a crash before the marker was written leaves the folder empty or with its lock alone
 		const QFileInfo marker(folder + "/" + STAGING_MARKER);
 		const QStringList held = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 		if ((!marker.isFile() || marker.isSymLink()) && !held.isEmpty() && held != QStringList("lock"))
 			continue;
+		folders << folder;
+	}
+	return folders;
+}
+
+/*! The staging folder of another extraction into the directory that has not ended: its process
+	(this one, too) holds its lock, also while the extraction is held for its caller
+	(ExtractionUndo). Empty when there is none. ownStaging is skipped. */
+QString extractionUnderWayIn(const QString & targetDir, const QString & ownStaging) {
+	for (const QString & folder : stagingFoldersIn(targetDir)) {
+		if (QDir::cleanPath(folder) == QDir::cleanPath(ownStaging))
+			continue;
+		QLockFile lock(folder + "/lock");
+		lock.setStaleLockTime(0);	// stale only when its process is gone
+		if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
+			return folder;
+	}
+	return QString();
+}
+
+/*! After an undo: the journal of what was made keeps only the folders made that are still there
+	(a folder of the user's that became read-only kept them), so that the put-back offered later
+	removes those and no file of the user's made since; without any the journal goes. */
+void keepMadeFoldersInJournal(const QString & stagingDir, const QString & targetDir, const QStringList & createdFolders) {
+	QByteArray lines;
+	for (const QString & d : createdFolders)
+		if (QFileInfo(d).isDir())
+			lines += "d " + QFile::encodeName(QDir(targetDir).relativeFilePath(d)) + "\n";
+	QFile journal(stagingDir + "/" + MADE_JOURNAL);
+	if (lines.isEmpty()) {
+		journal.remove();
+		return;
+	}
+	if (journal.open(QIODevice::WriteOnly | QIODevice::Truncate))
+		journal.write(lines);
+}
+
+/*! The journal of what an extraction made (MADE_JOURNAL): made files and folders, relative. */
+void readMadeJournal(const QString & stagingDir, QStringList & files, QStringList & folders) {
+	QFile journal(stagingDir + "/" + MADE_JOURNAL);
+	if (!journal.open(QIODevice::ReadOnly))
+		return;
+	for (const QByteArray & line : journal.readAll().split('\n')) {
+		if (line.size() < 3 || line[1] != ' ')
+			continue;
+		const QString relative = QFile::decodeName(line.mid(2));
+		// what a damaged journal would name outside the target is never touched
+		if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.split('/').contains(".."))
+			continue;
+		if (line[0] == 'f')
+			files << relative;
+		else if (line[0] == 'd')
+			folders << relative;
+	}
+}
+
+/*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
+	those holding the marker every extraction writes (or nothing but a lock); those of a running
+	extraction hold their lock and stay. An interrupted extraction that replaced or made files is
+	taken back only after the user agreed (Yes: the old contents are put back and the files it
+	made removed; No: the folder holding the old contents stays, never removed, and the user knows
+	its name). Old contents that cannot be put back are named in a box; they stay in their folder,
+	which the next extraction offers again. */
+void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
+	const QDir dir(targetDir);
+	for (const QString & folder : stagingFoldersIn(targetDir)) {
 		QLockFile lock(folder + "/lock");
 		lock.setStaleLockTime(0);	// stale only when its process is gone
 		if (!lock.tryLock(0))
@@ -685,26 +774,68 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 				backups.push_back({ dir.filePath(f), folder + "/" + kind + "/" + f });
 				shown << f;
 			}
-		if (!backups.empty()) {
+		QStringList madeFiles, madeFolders;
+		readMadeJournal(folder, madeFiles, madeFolders);
+		QStringList made;
+		for (const QString & f : madeFiles) {
+			const QFileInfo info(dir.filePath(f));
+			if (info.isFile() && !info.isSymLink() && !made.contains(f))
+				made << f;
+		}
+		if (!backups.empty() || !made.isEmpty()) {
+			QStringList names;
+			for (const QString & f : shown)
+				names << tr("%1 (its earlier contents put back)").arg(f);
+			for (const QString & f : made)
+				names << tr("%1 (made by it, removed)").arg(f);
 			const bool putBack = askAboutFiles(parent, tr("Import project package"),
 				tr("An earlier extraction of a project package into '%1' "
-					"was interrupted. The folder '%2' holds the earlier contents of:").arg(targetDir, folder),
-				shown, tr("Put them back? (No keeps them in that folder.)"));
-			bool restored = putBack;
-			for (std::size_t i = 0; putBack && i < backups.size(); ++i) {
-				QDir().mkpath(QFileInfo(backups[i].first).path());
-				if (!renameOver(backups[i].second, backups[i].first)) {
-					restored = false;
-					ZEK::postMessage("Cannot restore '" + backups[i].first.toStdString() + "', its previous contents are in '"
-						+ backups[i].second.toStdString() + "'.", ZEK::MessageType::Error,
+					"was interrupted. The folder '%2' holds the earlier contents of the files it replaced, "
+					"and the names of those it made:").arg(targetDir, folder),
+				names, tr("Take it back? (No keeps the files as they are and the earlier contents in that folder.)"));
+			if (!putBack) {
+				if (!backups.empty()) {
+					QFile kept(folder + "/" + KEPT_MARKER);
+					kept.open(QIODevice::WriteOnly);
+					continue;
+				}
+				lock.unlock();
+				QDir(folder).removeRecursively();
+				continue;
+			}
+			for (const QString & f : made)
+				QFile::remove(dir.filePath(f));
+			QStringList notRestored;
+			for (const auto & b : backups) {
+				QDir().mkpath(QFileInfo(b.first).path());
+				if (!renameOver(b.second, b.first)) {
+					notRestored << b.first;
+					ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
+						+ b.second.toStdString() + "'.", ZEK::MessageType::Error,
 						"[KorProjectPackage::extractProjectPackage]", -1);
 				}
 			}
-			if (!restored) {
-				QFile kept(folder + "/" + RESTORE_FAILED_MARKER);
-				kept.open(QIODevice::WriteOnly);
+			// the folders it made go when empty, the deepest first
+			std::sort(madeFolders.begin(), madeFolders.end(), [](const QString & x, const QString & y) {
+				return x.count('/') > y.count('/'); });
+			QStringList madePaths;
+			for (const QString & d : madeFolders) {
+				QDir().rmdir(dir.filePath(d));
+				madePaths << dir.filePath(d);
+			}
+			// what could not go yet is offered again with the old contents left
+			keepMadeFoldersInJournal(folder, targetDir, madePaths);
+			if (!notRestored.isEmpty()) {
+				Panelo::Dialogs::critical(parent, tr("Import project package"), notRestoredText(notRestored, folder, targetDir));
 				continue;
 			}
+		}
+		// the folders it made go when empty, the deepest first
+		if (backups.empty() && made.isEmpty()) {
+			std::sort(madeFolders.begin(), madeFolders.end(), [](const QString & x, const QString & y) {
+				return x.count('/') > y.count('/'); });
+			for (const QString & d : madeFolders)
+				QDir().rmdir(dir.filePath(d));
 		}
 		lock.unlock();
 		QDir(folder).removeRecursively();
@@ -779,10 +910,11 @@ bool isWritableFolder(const QString & dir) {
 */
 class StagedInstallation {
 public:
-	enum Result { Installed, Conflict, Declined, Failed };
+	enum Result { Installed, Conflict, Outside, Declined, Failed };
 
 	StagedInstallation(const QString & stagingDir, const QString & backupDir, const QString & targetDir) :
-		m_stagingDir(stagingDir), m_backupDir(backupDir), m_targetDir(QDir::cleanPath(targetDir))
+		m_stagingDir(stagingDir), m_backupDir(backupDir), m_targetDir(QDir::cleanPath(targetDir)),
+		m_canonicalTargetDir(QFileInfo(targetDir).canonicalFilePath())
 	{}
 	StagedInstallation(const StagedInstallation &) = delete;
 	StagedInstallation & operator=(const StagedInstallation &) = delete;
@@ -794,6 +926,11 @@ public:
 		// a target path where the package needs a folder (or a file) of another kind refuses it
 		QStringList replaced;
 		for (const StagedEntry & e : entries) {
+			// nothing is written through a link that leads out of the target (as a package's own
+			// names never do): a folder of the target that is a link to the user's other files
+			m_failedFile = linkLeadingOutside(e.target);
+			if (!m_failedFile.isEmpty())
+				return Outside;
 			m_failedFile = m_targetDir + "/" + e.target;
 			if (!parentsAreFolders(e.target))
 				return Conflict;
@@ -810,6 +947,10 @@ public:
 		}
 		QStringList removed;
 		for (const QString & r : removals) {
+			// the file itself may be a link: removing it moves the link, never what it leads to
+			m_failedFile = linkLeadingOutside(r, false);
+			if (!m_failedFile.isEmpty())
+				return Outside;
 			const QFileInfo target(m_targetDir + "/" + r);
 			if (target.isFile() && !target.isSymLink())
 				removed << r;
@@ -858,8 +999,12 @@ public:
 
 	/*! Installs the entries checked (check()) last. */
 	Result commit(const std::vector<StagedEntry> & entries, ExtractionProgress & progress) {
-		bool ok = true;
-		for (const QString & r : m_removed) {
+		m_journal.setFileName(m_backupDir + "/" + MADE_JOURNAL);
+		bool ok = m_journal.open(QIODevice::WriteOnly | QIODevice::Append);
+		if (!ok)
+			m_failedFile = m_journal.fileName();
+		for (int i = 0; ok && i < m_removed.size(); ++i) {
+			const QString & r = m_removed[i];
 			const QString target = m_targetDir + "/" + r;
 			const QString backup = m_backupDir + "/" + REMOVED_FOLDER + "/" + r;
 			// moved, never copied: the file must be gone (the backup lies on the same file system)
@@ -894,6 +1039,8 @@ public:
 				backup = m_backupDir + "/" + REPLACED_FOLDER + "/" + e.target;
 				ok = QDir().mkpath(QFileInfo(backup).path()) && hardLinkOrCopy(target, backup);
 			}
+			// a crash after the move leaves a record of the file made, for the put-back
+			ok = ok && (replacing || journal('f', e.target));
 			// only a file really moved in is undone: a failed move left the target as it was
 			ok = ok && renameOver(m_stagingDir + "/" + e.staged, target);
 			if (!ok) {
@@ -909,6 +1056,7 @@ public:
 			undo();
 			return progress.cancelled() ? Declined : Failed;
 		}
+		m_journal.close();
 		return Installed;
 	}
 
@@ -925,6 +1073,8 @@ public:
 	/*! True when an undo could not give a replaced file its old contents back; they are kept in
 		the backup folder then. */
 	bool restoreFailed() const { return m_restoreFailed; }
+	/*! After restoreFailed(): the files that did not get their old contents back. */
+	const QStringList & notRestored() const { return m_notRestored; }
 
 	/*! After Failed: the file of the target that could not be written (empty when unknown);
 		after Conflict: the path of the target that is in the way. */
@@ -968,6 +1118,9 @@ private:
 		if (m_knownFolders.contains(dir))
 			return true;
 		const QStringList missing = missingFolders(dir);
+		for (int i = missing.size() - 1; i >= 0; --i)
+			if (!journal('d', QDir(m_targetDir).relativeFilePath(missing[i])))
+				return false;
 		if (!QDir().mkpath(dir))
 			return false;
 		m_knownFolders.insert(dir);
@@ -984,8 +1137,40 @@ private:
 	}
 
 	void undo() {
-		if (!undoInstallation(m_created, m_backups, m_createdFolders))
+		if (!undoInstallation(m_created, m_backups, m_createdFolders, &m_notRestored))
 			m_restoreFailed = true;
+		// the files made are gone: a later put-back has only the folders left to remove
+		m_journal.close();
+		keepMadeFoldersInJournal(m_backupDir, m_targetDir, m_createdFolders);
+	}
+
+	/*! Appends a line to the record of what was made (MADE_JOURNAL), on disk before it is made. */
+	bool journal(char kind, const QString & relative) {
+		const QByteArray line = QByteArray(1, kind) + ' ' + QFile::encodeName(relative) + '\n';
+		return m_journal.write(line) == line.size() && m_journal.flush();
+	}
+
+	/*! The path of the first link on the way to the relative path (with withLast the path itself
+		included) that leads out of the target; empty when there is none. */
+	QString linkLeadingOutside(const QString & relative, bool withLast = true) {
+		const QStringList parts = relative.split('/');
+		QString path = m_targetDir;
+		for (int i = 0; i < parts.size() - (withLast ? 0 : 1); ++i) {
+			path += "/" + parts[i];
+			const QFileInfo info(path);
+			if (!info.isSymLink()) {
+				if (!info.exists())
+					return QString();
+				continue;
+			}
+			const QString canonical = info.canonicalFilePath();	// empty for a dangling link
+			if (m_canonicalTargetDir.isEmpty() || canonical.isEmpty()
+				|| (canonical != m_canonicalTargetDir && !canonical.startsWith(m_canonicalTargetDir + "/")))
+			{
+				return path;
+			}
+		}
+		return QString();
 	}
 
 	QString										m_stagingDir;
@@ -1004,6 +1189,10 @@ private:
 	/*! Replaced or removed file -> its old contents. */
 	std::vector<std::pair<QString, QString>>	m_backups;
 	bool										m_restoreFailed = false;
+	QStringList									m_notRestored;
+	QString										m_canonicalTargetDir;
+	/*! The record of what commit() made, in the backup folder. */
+	QFile										m_journal;
 	bool										m_agreeToAll = false;
 	QString										m_failedFile;
 	/*! The files of the target the user agreed to have replaced or removed. */
@@ -1329,6 +1518,13 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 			marker.close();
 			const QString entriesDir = staging.path() + "/entries";
 			ok = ok && marker.error() == QFile::NoError && QDir().mkpath(entriesDir);
+			// a second extraction into the folder would take the first one's files for the user's
+			// (and keep them as the old contents): one at a time, in this editor and in others
+			const QString other = ok ? extractionUnderWayIn(targetDir, staging.path()) : QString();
+			if (!other.isEmpty()) {
+				ok = false;
+				reason = anotherExtractionText(targetDir, other);
+			}
 			bool cancelled = false;
 			if (ok) {
 				// the progress of the unpacking is gone before any question is asked
@@ -1389,12 +1585,14 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 				if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: the package holds a file where there is a folder or a link, "
 						"or a folder where there is a file.").arg(installation.failedFile());
+				else if (result == StagedInstallation::Outside)
+					reason = linkOutsideText(installation.failedFile(), targetDir);
 				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
 					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
 				if (installation.restoreFailed()) {
+					// the next extraction into the folder offers them again
 					staging.setAutoRemove(false);
-					QFile marker(staging.path() + "/" + RESTORE_FAILED_MARKER);
-					marker.open(QIODevice::WriteOnly);
+					reason += "\n" + notRestoredText(installation.notRestored(), staging.path(), targetDir);
 				}
 			}
 			else if (cancelled)
@@ -1737,16 +1935,18 @@ bool ExtractionUndo::undo() {
 	if (m_data == nullptr)
 		return true;
 	std::unique_ptr<Data> data = std::move(m_data);
-	const bool restored = undoInstallation(data->created, data->backups, data->createdFolders);
+	m_notRestored.clear();
+	m_keptIn.clear();
+	const bool restored = undoInstallation(data->created, data->backups, data->createdFolders, &m_notRestored);
+	// the files made are gone: a later put-back has only the folders left to remove
+	keepMadeFoldersInJournal(data->stagingDir, QFileInfo(data->stagingDir).path(), data->createdFolders);
+	data->lock.reset();
 	if (restored) {
-		data->lock.reset();
 		QDir(data->stagingDir).removeRecursively();
 		removeEmptyFolders(data->madeFolders);
 	}
-	else {
-		QFile kept(data->stagingDir + "/" + RESTORE_FAILED_MARKER);
-		kept.open(QIODevice::WriteOnly);
-	}
+	else
+		m_keptIn = data->stagingDir;	// unlocked: the next extraction into the folder offers them again
 	return restored;
 }
 
@@ -1754,6 +1954,16 @@ bool ExtractionUndo::undo() {
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & chosenTargetDir, QString & reason) {
 	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
 	const QStringList madeFolders = missingFolders(targetDir);
+	// the copy's folder that is a link to the user's files elsewhere is not written through
+	const QFileInfo targetInfo(targetDir);
+	if (targetInfo.isSymLink()) {
+		const QString parentDir = QFileInfo(targetInfo.path()).canonicalFilePath();
+		const QString canonical = targetInfo.canonicalFilePath();
+		if (parentDir.isEmpty() || canonical.isEmpty() || !canonical.startsWith(parentDir + "/")) {
+			reason = linkOutsideText(targetDir, targetInfo.path());
+			return false;
+		}
+	}
 	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	// listed before anything is made, so that a target inside the source is not copied into itself
 	QStringList folders;
@@ -1782,6 +1992,11 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 			marker.close();
 			const QString entriesDir = staging.path() + "/entries";
 			ok = ok && marker.error() == QFile::NoError && QDir().mkpath(entriesDir);
+			const QString other = ok ? extractionUnderWayIn(targetDir, staging.path()) : QString();
+			if (!other.isEmpty()) {
+				ok = false;
+				reason = anotherExtractionText(targetDir, other);
+			}
 			// the whole copy lies in the staging folder before anything of the target is replaced
 			std::vector<StagedEntry> entries;
 			for (int i = 0; ok && i < folders.size(); ++i) {
@@ -1803,12 +2018,13 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 				if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: a file is where a folder is copied, or a folder where a file is.")
 						.arg(installation.failedFile());
+				else if (result == StagedInstallation::Outside)
+					reason = linkOutsideText(installation.failedFile(), targetDir);
 				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
 					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
 				if (installation.restoreFailed()) {
 					staging.setAutoRemove(false);
-					QFile kept(staging.path() + "/" + RESTORE_FAILED_MARKER);
-					kept.open(QIODevice::WriteOnly);
+					reason += "\n" + notRestoredText(installation.notRestored(), staging.path(), targetDir);
 				}
 			}
 		}

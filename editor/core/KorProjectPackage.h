@@ -64,8 +64,12 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	written, beforeWriting (when set) is called: false there ends the extraction (not reported).
 	The package is checked completely first and then unpacked into a fresh hidden staging folder
 	inside targetDir (staging folders an interrupted extraction left there are removed first; one
-	holding the old contents of files it replaced is named, and removed only once the user has had
-	them put back, No keeps it for good): an
+	holding the old contents of files it replaced, or the record of files it made, is named, and
+	removed only once the user has had it taken back: the old contents put back, the files made
+	removed; No keeps the old contents there for good; contents that cannot be put back are named
+	and offered again next time). While another extraction into targetDir has not ended (in this
+	or another editor, also one held by an ExtractionUndo), the package is refused, saying so. A
+	folder or file of targetDir that is a link leading out of it refuses the package, naming it. An
 	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
 	drive letter, a backslash, a NUL or other control character, a part longer than 255 bytes,
 	bytes that do not read back as the same file name), a link, two entries whose names differ
@@ -117,18 +121,29 @@ public:
 	/*! The extraction stays: the old contents of the replaced files are removed. */
 	void keep();
 	/*! Takes the extraction back; false (logged at Error level) when a file could not get its old
-		contents back: they stay in the staging folder then, which is not removed. */
+		contents back: they stay in the staging folder then, which is not removed, and the next
+		extraction into the folder offers them again. */
 	bool undo();
+	/*! After undo() returned false: the files that did not get their old contents back, and the
+		folder holding those. */
+	const QStringList & notRestored() const { return m_notRestored; }
+	const QString & keptIn() const { return m_keptIn; }
 
 	struct Data;
 	/*! Set by the extraction. */
 	std::unique_ptr<Data>	m_data;
+
+private:
+	QStringList				m_notRestored;
+	QString					m_keptIn;
 };
 
 /*! Copies the folder sourceDir (every file and folder below it) into targetDir (made when
 	missing) all or none: the copy is made in a staging folder inside targetDir first, and only a
 	complete copy is moved in, replacing the files of the same names without a question (the
-	caller has asked). Should anything fail, targetDir is as it was and reason says why.
+	caller has asked). Nothing is written through a link of targetDir leading out of it (targetDir
+	itself a link, too), nor while another extraction into targetDir has not ended. Should
+	anything fail, targetDir is as it was and reason says why.
 */
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason);
 

@@ -1207,10 +1207,16 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	if (m_projectImportDialog == nullptr)
 		m_projectImportDialog = new KorProjectImportDialog(this);
 	if (m_projectImportDialog->convert(fileName) != 1) {
-		if (!unpacked.undo())
+		if (!unpacked.undo()) {
+			QStringList names;
+			for (const QString & f : unpacked.notRestored())
+				names << "'" + QDir::toNativeSeparators(f) + "'";
 			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"),
-				tr("Not every file the package replaced could get its old contents back; the log names the files and "
-				   "where their old contents are."));
+				tr("Not every file the package replaced could get its old contents back:\n%1\nTheir old contents are "
+				   "in the folder '%2'; the next extraction into '%3' offers to put them back.")
+					.arg(names.join("\n"), QDir::toNativeSeparators(unpacked.keptIn()),
+						QDir::toNativeSeparators(file.absolutePath())));
+		}
 		reopenClosedProject(closedFile);
 		return;
 	}
@@ -1407,7 +1413,7 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		&& !KorProjectPackage::copyFolderAllOrNone(this, example.absolutePath(), target, reason))
 	{
 		ZEK::postMessage(reason.toStdString(), ZEK::MessageType::Error, "[KorMainWindow::onOpenExampleByFilename]", -1);
-		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?"));
+		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?") + "\n" + reason);
 		reopenClosedProject(closedFile);
 		return;
 	}
@@ -1621,9 +1627,31 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 	if (Panelo::Dialogs::exec(nameDialog) != QDialog::Accepted || nameDialog.textValue().isEmpty())
 		return;
 
-	const QString packageFile = templateDir + "/" + templatePackageName(nameDialog.textValue());
-	// an earlier template of that name goes only when the user agrees
-	if (QFileInfo::exists(packageFile) && Panelo::Dialogs::questionWithButtons(this, tr("Save as template"),
+	// a template is a file of the templates folder that the welcome page shows: a plain name
+	const QString entered = nameDialog.textValue();
+	const QString templateName = templatePackageName(entered);
+	if (entered.contains('/') || entered.contains('\\') || entered.startsWith('.')
+		|| QFileInfo(templateName).completeBaseName().isEmpty())
+	{
+		Panelo::Dialogs::critical(this, tr("Invalid file name"),
+			tr("The template name '%1' cannot be used: it must not begin with a dot nor hold a slash or a "
+			   "backslash.").arg(entered));
+		return;
+	}
+	const QString packageFile = templateDir + "/" + templateName;
+	// an earlier template of that name (a link, too, even one leading nowhere) goes only when the
+	// user agrees; a link's file is written where the link leads, and the question says where
+	const QFileInfo existing(packageFile);
+	if (existing.isSymLink()) {
+		if (Panelo::Dialogs::questionWithButtons(this, tr("Save as template"),
+				tr("The template '%1' is a link to '%2'. Write the template there?")
+					.arg(QDir::toNativeSeparators(packageFile), QDir::toNativeSeparators(existing.symLinkTarget())),
+				QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+		{
+			return;
+		}
+	}
+	else if (existing.exists() && Panelo::Dialogs::questionWithButtons(this, tr("Save as template"),
 			tr("The template '%1' exists already. Replace it?").arg(QDir::toNativeSeparators(packageFile)),
 			QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
 	{

@@ -10,6 +10,8 @@
 
 #include <iostream>
 
+#include <sys/wait.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -1256,27 +1258,22 @@ TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 		info = "999999" + info.substr(info.find('\n'));
 		m_dir.write("t/.k6pp-extract-Zz9999/lock", info);
 	}
-	// a running extraction holds its lock; a folder of another name is the user's
-	m_dir.write("t/.k6pp-extract-Run001/entries/x", "busy");
-	QLockFile running(path("t/.k6pp-extract-Run001/lock"));
-	ASSERT_TRUE(running.lock());
-	m_dir.write("t/.k6pp-extract-Run001/k6pp-staging", marker);
+	// a folder of another name is the user's
 	m_dir.write("t/.k6pp-extract-notes/mine.txt", "mine");
 	// a folder of a staging folder's name without the marker is not ours (a package may bring one)
 	m_dir.write("t/.k6pp-extract-abcdef/mine.txt", "mine");
-	// one whose replaced files could not be restored keeps them
-	m_dir.write("t/.k6pp-extract-Keep01/restore-failed", "");
+	// one whose old contents the user kept keeps them
+	m_dir.write("t/.k6pp-extract-Keep01/kept", "");
 	m_dir.write("t/.k6pp-extract-Keep01/k6pp-staging", marker);
 	m_dir.write("t/.k6pp-extract-Keep01/replaced/wall.k6p", "old contents");
 
 	m_chosen = path("t");
 	QString fileName = package;
 	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
-	const std::vector<std::string> expected = { ".k6pp-extract-Keep01", ".k6pp-extract-Run001", ".k6pp-extract-abcdef",
+	const std::vector<std::string> expected = { ".k6pp-extract-Keep01", ".k6pp-extract-abcdef",
 		".k6pp-extract-notes", "climate", "materials", "wall.k6p" };
 	EXPECT_EQ(expected, namesIn(m_dir.path("t")));
 	EXPECT_EQ("mine", fileContents(m_dir.path("t/.k6pp-extract-abcdef/mine.txt")));
-	running.unlock();
 
 	// a folder of that name that a package brought stays on the next extraction
 	m_critical.clear();
@@ -2181,4 +2178,263 @@ TEST_F(KorProjectPackageTest, LongReplaceQuestionFitsTheScreenAndNothingCoversIt
 		EXPECT_EQ(1, asked);
 		EXPECT_EQ(before, treeOf(m_dir.path(u)));
 	}
+}
+
+
+// A folder or file of the copy's target that is a link leading out of it (an earlier copy whose
+// "materials" is the user's shared folder) refuses the copy, naming the link: neither the target
+// nor the folder the link leads to changes. A link that stays inside the target is followed.
+TEST_F(KorProjectPackageTest, FolderCopyWritesNothingThroughALinkLeadingOut) {
+	m_dir.write("src/Wall1D.k6p", "the example's project");
+	m_dir.write("src/materials/Render_2001.m6", "the example's render");
+	m_dir.write("src/materials/Brick.m6", "the example's brick");
+	struct Case {
+		const char *	name;
+		std::function<void(const std::string & target)>	layout;
+		const char *	link;	// relative to the case folder; empty: the copy goes in
+	};
+	const std::vector<Case> cases = {
+		{ "materials leads out", [&](const std::string & t) {
+			fs::create_directories(t);
+			fs::create_directory_symlink(m_dir.path("shared"), t + "/materials"); }, "copy/materials" },
+		{ "project file leads out", [&](const std::string & t) {
+			fs::create_directories(t);
+			fs::create_symlink(m_dir.path("shared/Render_2001.m6"), t + "/Wall1D.k6p"); }, "copy/Wall1D.k6p" },
+		{ "a dangling link", [&](const std::string & t) {
+			fs::create_directories(t);
+			fs::create_directory_symlink(m_dir.path("nowhere"), t + "/materials"); }, "copy/materials" },
+		{ "the copy's folder leads out", [&](const std::string & t) {
+			fs::create_directories(fs::path(t).parent_path());
+			fs::create_directory_symlink(m_dir.path("shared"), t); }, "copy" },
+		{ "materials leads inside", [&](const std::string & t) {
+			fs::create_directories(t + "/real");
+			fs::create_directory_symlink(t + "/real", t + "/materials"); }, "" },
+	};
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & c = cases[i];
+		SCOPED_TRACE(c.name);
+		fs::remove_all(m_dir.path("shared"));
+		m_dir.write("shared/Render_2001.m6", "the user's own render");
+		const std::string caseDir = m_dir.path("c" + std::to_string(i));
+		c.layout(caseDir + "/copy");
+		const auto shared = treeOf(m_dir.path("shared"));
+		const auto before = treeOf(caseDir);
+		QString reason;
+		const bool copied = KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), q(caseDir + "/copy"), reason);
+		EXPECT_EQ(shared, treeOf(m_dir.path("shared")));
+		if (*c.link == '\0') {
+			EXPECT_TRUE(copied) << reason.toStdString();
+			EXPECT_EQ("the example's brick", fileContents(caseDir + "/copy/real/Brick.m6"));
+			continue;
+		}
+		EXPECT_FALSE(copied);
+		EXPECT_EQ(before, treeOf(caseDir));
+		EXPECT_TRUE(reason.contains("'" + q(caseDir + "/" + c.link) + "' is a link leading out of the folder"))
+			<< reason.toStdString();
+	}
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+namespace {
+
+/*! A version-5 package holding a project and two files the user's folder holds, too. */
+void writeVersion5Package(const QString & package) {
+	writeArchive(package, { { "Flat.kpj", "the package's project", false }, { "notes.txt", "the package's notes", false },
+		{ "materials/brick.m6", "the package's brick", false }, { "materials/new/new.m6", "a new material", false } });
+}
+
+} // namespace
+
+
+// While an extraction into a folder is held (its project waits for its conversion), a second
+// extraction or folder copy into the folder is refused, saying why: otherwise it would keep the
+// first one's files as the user's old contents, and the two undos would leave the package's
+// bytes in the user's files. Other folders stay open to extractions.
+TEST_F(KorProjectPackageTest, ASecondExtractionIntoAFolderWithAHeldOneIsRefused) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	m_dir.write("K/notes.txt", "the user's notes");
+	m_dir.write("K/materials/brick.m6", "the user's brick");
+	const auto before = treeOf(m_dir.path("K"));
+	for (const bool firstUndoneFirst : { true, false }) {
+		SCOPED_TRACE(firstUndoneFirst ? "first undone first" : "second undone first");
+		m_critical.clear();
+		auto first = std::make_unique<KorProjectPackage::ExtractionUndo>();
+		QString projectFile;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("K"), projectFile, false,
+			std::function<bool()>(), first.get()));
+		ASSERT_TRUE(first->pending());
+		EXPECT_EQ("the package's notes", fileContents(m_dir.path("K/notes.txt")));
+		const auto held = treeOf(m_dir.path("K"));
+
+		auto second = std::make_unique<KorProjectPackage::ExtractionUndo>();
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("K"), projectFile, false,
+			std::function<bool()>(), second.get()));
+		EXPECT_FALSE(second->pending());
+		expectRefusedWithAReason(package, "Another extraction into the folder '" + path("K") + "' has not ended yet");
+		QString reason;
+		m_dir.write("src/notes.txt", "copied notes");
+		EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), path("K"), reason));
+		EXPECT_TRUE(reason.contains("Another extraction")) << reason.toStdString();
+		EXPECT_EQ(held, treeOf(m_dir.path("K")));
+		// another folder is not held
+		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("other"), projectFile, false));
+
+		if (firstUndoneFirst) {
+			EXPECT_TRUE(first->undo());
+			EXPECT_TRUE(second->undo());
+		}
+		else {
+			EXPECT_TRUE(second->undo());
+			EXPECT_TRUE(first->undo());
+		}
+		EXPECT_EQ(before, treeOf(m_dir.path("K")));
+	}
+}
+
+
+// The folder is held across processes, too: the lock of a staging folder taken by another running
+// process (a child of the test) refuses the extraction; once that process is gone, the
+// extraction goes ahead.
+TEST_F(KorProjectPackageTest, AnExtractionHeldByAnotherProcessRefusesTheSecond) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	m_dir.write("K/notes.txt", "the user's notes");
+	m_dir.write("K/.k6pp-extract-Other1/k6pp-staging", "Staging folder of a project package extraction; removed when done.\n");
+	int ready[2];
+	ASSERT_EQ(0, ::pipe(ready));
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		QLockFile lock(path("K/.k6pp-extract-Other1/lock"));
+		const char c = lock.tryLock(0) ? '1' : '0';
+		if (::write(ready[1], &c, 1) != 1)
+			::_exit(1);
+		::pause();
+		::_exit(0);
+	}
+	::close(ready[1]);
+	char c = 0;
+	ASSERT_EQ(1, ::read(ready[0], &c, 1));
+	::close(ready[0]);
+	ASSERT_EQ('1', c);
+	QString projectFile;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("K"), projectFile, false));
+	expectRefusedWithAReason(package, ".k6pp-extract-Other1' is in use");
+	EXPECT_EQ("the user's notes", fileContents(m_dir.path("K/notes.txt")));
+	::kill(child, SIGKILL);
+	int status = 0;
+	::waitpid(child, &status, 0);
+	m_critical.clear();
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("K"), projectFile, false));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	EXPECT_EQ("the package's notes", fileContents(m_dir.path("K/notes.txt")));
+}
+
+
+// An extraction held for its conversion when the editor died: the next extraction into the
+// folder offers to take it back, naming the files it replaced and those it made. Yes puts the old
+// contents back and removes the files and folders it made; No keeps the files, and asks no more.
+TEST_F(KorProjectPackageTest, AnInterruptedExtractionTakenBackRemovesWhatItMade) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	writeArchive(path("other.kpp"), { { "Other.kpj", "another project", false } });
+	for (const bool takeBack : { true, false }) {
+		SCOPED_TRACE(takeBack ? "Yes" : "No");
+		const std::string t = takeBack ? "yes" : "no";
+		m_dir.write(t + "/notes.txt", "the user's notes");
+		m_dir.write(t + "/materials/brick.m6", "the user's brick");
+		const auto before = treeOf(m_dir.path(t));
+		{
+			// an editor holds the extraction and dies (a child process of the test)
+			const pid_t child = ::fork();
+			ASSERT_GE(child, 0);
+			if (child == 0) {
+				KorProjectPackage::ExtractionUndo held;
+				QString projectFile;
+				const bool ok = KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
+					std::function<bool()>(), &held) && held.pending();
+				::_exit(ok ? 0 : 1);
+			}
+			int status = -1;
+			ASSERT_EQ(child, ::waitpid(child, &status, 0));
+			ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+			ASSERT_EQ("the package's notes", fileContents(m_dir.path(t + "/notes.txt")));
+		}
+		const auto afterCrash = treeOf(m_dir.path(t));
+		QStringList asked;
+		m_answerYes = takeBack;
+		for (int attempt = 0; attempt < 2; ++attempt) {
+			SCOPED_TRACE(attempt);
+			m_questions.clear();
+			QString projectFile;
+			EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path(t), projectFile, false));
+			QFile::remove(path(t + "/Other.kpj"));
+			asked = m_questions.filter("was interrupted");
+			if (attempt == 1) {
+				EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
+				continue;
+			}
+			ASSERT_EQ(1, asked.size());
+			for (const char * const name : { "notes.txt (its earlier contents put back)", "materials/brick.m6 (its earlier",
+					"Flat.kpj (made by it, removed)", "materials/new/new.m6 (made by it" })
+				EXPECT_TRUE(asked.front().contains(name)) << name << ": " << asked.front().toStdString();
+		}
+		auto now = treeOf(m_dir.path(t));
+		for (auto it = now.begin(); it != now.end(); )
+			it = it->first.rfind(".k6pp-extract-", 0) == 0 ? now.erase(it) : std::next(it);
+		auto crashed = afterCrash;
+		for (auto it = crashed.begin(); it != crashed.end(); )
+			it = it->first.rfind(".k6pp-extract-", 0) == 0 ? crashed.erase(it) : std::next(it);
+		EXPECT_EQ(takeBack ? before : crashed, now);
+		EXPECT_EQ(takeBack, namesIn(m_dir.path(t)).size() == 2) << "the staging folder goes on Yes only";
+	}
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+// Old contents that cannot be put back (the folder became read-only) are named with the folder
+// keeping them, and the next extraction into the folder offers them again.
+TEST_F(KorProjectPackageTest, OldContentsNotPutBackAreNamedAndOfferedAgain) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	m_dir.write("K/notes.txt", "the user's notes");
+	m_dir.write("K/materials/brick.m6", "the user's brick");
+	const auto before = treeOf(m_dir.path("K"));
+	KorProjectPackage::ExtractionUndo held;
+	QString projectFile;
+	ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("K"), projectFile, false,
+		std::function<bool()>(), &held));
+	{
+		KorvinaTest::ReadOnlyFolder readOnly(m_dir.path("K/materials"));
+		EXPECT_FALSE(held.undo());
+	}
+	EXPECT_EQ(QStringList(path("K/materials/brick.m6")), held.notRestored());
+	ASSERT_TRUE(held.keptIn().startsWith(path("K/.k6pp-extract-")));
+	EXPECT_TRUE(QFileInfo(held.keptIn() + "/replaced/materials/brick.m6").isFile());
+	EXPECT_EQ("the package's brick", fileContents(m_dir.path("K/materials/brick.m6")));
+
+	for (int attempt = 0; attempt < 2; ++attempt) {
+		SCOPED_TRACE(attempt);
+		m_questions.clear();
+		m_critical.clear();
+		writeArchive(path("other.kpp"), { { "Other.kpj", "another project", false } });
+		std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+		if (attempt == 0)
+			readOnly.reset(new KorvinaTest::ReadOnlyFolder(m_dir.path("K/materials")));
+		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path("K"), projectFile, false));
+		readOnly.reset();
+		QFile::remove(path("K/Other.kpj"));
+		ASSERT_EQ(1, m_questions.filter("was interrupted").size()) << m_questions.join("\n").toStdString();
+		EXPECT_TRUE(m_questions.filter("was interrupted").front().contains("materials/brick.m6"));
+		if (attempt == 0) {
+			ASSERT_EQ(1, m_critical.size());
+			EXPECT_TRUE(m_critical.front().contains("'" + path("K/materials/brick.m6") + "'")) << m_critical.front().toStdString();
+			EXPECT_TRUE(m_critical.front().contains(held.keptIn())) << m_critical.front().toStdString();
+		}
+		else
+			EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	}
+	EXPECT_EQ(before, treeOf(m_dir.path("K")));
 }

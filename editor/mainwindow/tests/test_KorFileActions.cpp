@@ -589,7 +589,9 @@ TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
 	Panelo::Dialogs::hooks().getExistingDirectory = [&](QWidget *, const QString &, const QString &,
 		QFileDialog::Options) { return chosen; };
 	emit window().welcomeScreen()->openExample(example);
-	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Write error|Cannot copy example, maybe missing permissions?" }));
+	// the reason on the second line
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Write error|Cannot copy example, maybe missing permissions?\n"
+		"No file can be written into the folder '" + dirPath("plainfile/Wall1D") + "' (read-only folder or full disk?)." }));
 	EXPECT_FALSE(handler().isValid());
 
 	// the directory that holds the example: the copy would be the example itself

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <quazip/JlCompress.h>
@@ -41,6 +42,13 @@ const char * const ORGANIZATION = "KorvinaTest";
 const char * const APPLICATION = "EditorMainwindowTests";
 
 QString q(const std::string & s) { return QString::fromStdString(s); }
+
+std::string fileContents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
 
 /*! A main window with a copy of the example Wall1D (its material database is the copy's
 	"materials" folder) and recorded or scripted dialogs.
@@ -969,4 +977,169 @@ TEST_F(KorProjectPackageActionsTest, SuffixAddedAfterTheDialogAsksBeforeReplacin
 			window().projectHandler().closeProject(nullptr);
 			openWall();
 		}
+}
+
+
+// Save as template writes a file of the templates folder that the welcome page shows: a name
+// with a path separator or a leading dot is refused, writing nothing; a template name that is a
+// link (also one leading nowhere) is written through only after the user agreed, naming where.
+TEST_F(KorProjectPackageActionsTest, SaveAsTemplateTakesPlainNamesAndAsksAboutLinks) {
+	const QString templates = q(m_dir.path("templates"));
+	m_settings->m_directories[KorSettings::Templates] = templates;
+	openWall();
+	QString entered;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		if (QInputDialog * input = qobject_cast<QInputDialog*>(&d)) {
+			input->setTextValue(entered);
+			return int(QDialog::Accepted);
+		}
+		return int(QDialog::Rejected);
+	};
+	QStringList asked;
+	QMessageBox::StandardButton answer = QMessageBox::No;
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton)
+	{
+		asked << title + "|" + text;
+		return answer;
+	};
+	QAction * a = window().findChild<QAction*>("actionFileSaveAsTemplate");
+	ASSERT_NE(nullptr, a);
+	QDir().mkpath(templates);
+	for (const char * const name : { ".k6p", ".hidden", "../x", "sub/x", "a\\b", ".k6pp", "..k6pp" }) {
+		SCOPED_TRACE(name);
+		entered = name;
+		m_boxes.clear();
+		a->trigger();
+		ASSERT_EQ(1, m_boxes.size());
+		EXPECT_TRUE(m_boxes.front().startsWith("Invalid file name|The template name '" + entered + "' cannot be used"))
+			<< m_boxes.front().toStdString();
+		EXPECT_TRUE(QDir(templates).isEmpty());
+		EXPECT_TRUE(QDir(q(m_dir.path(""))).entryList({ "x*" }).isEmpty());
+	}
+	EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
+
+	// links: a dangling one and one to a file elsewhere; No writes nothing, Yes writes where they lead
+	m_dir.write("elsewhere/old.k6pp", "the user's file");
+	std::filesystem::create_symlink(m_dir.path("elsewhere/new.k6pp"), m_dir.path("templates/dangling.k6pp"));
+	std::filesystem::create_symlink(m_dir.path("elsewhere/old.k6pp"), m_dir.path("templates/linked.k6pp"));
+	for (const char * const name : { "dangling", "linked" })
+		for (const QMessageBox::StandardButton a2 : { QMessageBox::No, QMessageBox::Yes }) {
+			SCOPED_TRACE(std::string(name) + (a2 == QMessageBox::No ? " No" : " Yes"));
+			const std::string link = m_dir.path("templates/" + std::string(name) + ".k6pp");
+			const std::string target = std::filesystem::read_symlink(link).string();
+			const std::string old = std::filesystem::exists(target) ? fileContents(target) : std::string();
+			entered = name;
+			answer = a2;
+			asked.clear();
+			m_boxes.clear();
+			a->trigger();
+			ASSERT_EQ(1, asked.size());
+			EXPECT_EQ("Save as template|The template '" + q(link) + "' is a link to '" + q(target)
+				+ "'. Write the template there?", asked.front());
+			EXPECT_TRUE(std::filesystem::is_symlink(link));
+			if (a2 == QMessageBox::No)
+				EXPECT_EQ(old, std::filesystem::exists(target) ? fileContents(target) : std::string());
+			else
+				EXPECT_FALSE(readZip(q(target)).empty());
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		}
+}
+
+
+// The export over a package name that is a link writes through it, as Save As does over a
+// project file that is a link: the link stays, the file it leads to gets the package.
+TEST_F(KorProjectPackageActionsTest, ExportAndSaveAsWriteThroughALinkAlike) {
+	openWall();
+	m_dir.write("elsewhere/wall.k6pp", "the user's old package");
+	m_dir.write("elsewhere/wall.k6p", "the user's old project");
+	std::filesystem::create_directories(m_dir.path("out"));
+	std::filesystem::create_symlink(m_dir.path("elsewhere/wall.k6pp"), m_dir.path("out/wall.k6pp"));
+	std::filesystem::create_symlink(m_dir.path("elsewhere/wall.k6p"), m_dir.path("out/wall.k6p"));
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString &, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton) { return QMessageBox::Yes; };
+	Panelo::Dialogs::hooks().question = [&](QWidget *, const QString &, const QString &) { return true; };
+	m_chosen = q(m_dir.path("out/wall.k6pp"));
+	triggerExport();
+	EXPECT_TRUE(std::filesystem::is_symlink(m_dir.path("out/wall.k6pp")));
+	EXPECT_FALSE(readZip(q(m_dir.path("elsewhere/wall.k6pp"))).empty());
+
+	m_chosen = q(m_dir.path("out/wall.k6p"));
+	KorProjectHandler & handler = window().projectHandler();
+	handler.saveProjectAs(&window());
+	EXPECT_TRUE(std::filesystem::is_symlink(m_dir.path("out/wall.k6p")));
+	EXPECT_NE("the user's old project", fileContents(m_dir.path("elsewhere/wall.k6p")));
+	EXPECT_NE(std::string::npos, fileContents(m_dir.path("elsewhere/wall.k6p")).find("<KorvinaProject"));
+}
+
+
+// The earlier copy of a welcome example whose materials folder is a link to the user's shared
+// folder elsewhere: the copy is refused, naming the link, and neither folder changes.
+TEST_F(KorProjectPackageActionsTest, ExampleCopyWritesNothingThroughALinkOfTheEarlierCopy) {
+	const std::string example = m_dir.path("examples/Wall1D");
+	std::filesystem::create_directories(m_dir.path("examples"));
+	std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example, std::filesystem::copy_options::recursive);
+	const std::string folder = m_dir.path("case/Wall1D");
+	openChangedCopy(example, folder);
+	if (HasFatalFailure())
+		return;
+	std::filesystem::remove_all(folder + "/materials");
+	for (const auto & e : PackageTest::treeOf(example + "/materials"))
+		m_dir.write("shared/" + e.first, "the user's own " + e.first);
+	std::filesystem::create_directory_symlink(m_dir.path("shared"), folder + "/materials");
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString &,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton)
+	{
+		if (title == "Open example")
+			return QMessageBox::Yes;
+		return title == "Save project before closing" ? QMessageBox::Discard : QMessageBox::No;
+	};
+	const auto shared = PackageTest::treeOf(m_dir.path("shared"));
+	const auto before = PackageTest::treeOf(m_dir.path("case"));
+	m_chosen = q(m_dir.path("case"));
+	m_boxes.clear();
+	emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+	EXPECT_EQ(shared, PackageTest::treeOf(m_dir.path("shared")));
+	EXPECT_EQ(before, PackageTest::treeOf(m_dir.path("case")));
+	ASSERT_FALSE(m_boxes.isEmpty());
+	EXPECT_TRUE(m_boxes[0].startsWith("Write error|Cannot copy example"));
+	EXPECT_TRUE(m_boxes[0].contains("'" + q(folder + "/materials") + "' is a link leading out of the folder"))
+		<< m_boxes[0].toStdString();
+}
+
+
+// A conversion not made whose put-back fails (a folder of the user's became read-only meanwhile)
+// names the files that kept the package's bytes and the folder holding their old contents.
+TEST_F(KorProjectPackageActionsTest, ConversionNotMadeNamesTheFilesThatKeptThePackagesBytes) {
+	const std::string folder = m_dir.path("case");
+	m_dir.write("case/notes.txt", "the user's notes");
+	m_dir.write("case/materials/brick.m6", "the user's brick");
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" },
+		{ "materials/brick.m6", "the package's brick" } });
+	std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+	KorProjectImportDialog::setConversion([&](QString &) {
+		readOnly.reset(new KorvinaTest::ReadOnlyFolder(folder + "/materials"));
+		return 0;
+	});
+	struct ResetConversion { ~ResetConversion() { KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion()); } } reset;
+	Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+	h.getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &, QFileDialog::Options) {
+		return package;
+	};
+	h.question = [&](QWidget *, const QString &, const QString &) { return true; };
+	m_boxes.clear();
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	readOnly.reset();
+	ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+	const QStringList lines = m_boxes.front().split('\n');
+	ASSERT_EQ(3, lines.size()) << m_boxes.front().toStdString();
+	EXPECT_EQ("Import KORVINA 5 project|Not every file the package replaced could get its old contents back:", lines[0]);
+	EXPECT_EQ("'" + q(folder + "/materials/brick.m6") + "'", lines[1]);
+	const QRegularExpression kept("^Their old contents are in the folder '(.*)'; the next extraction into '"
+		+ QRegularExpression::escape(q(folder)) + "' offers to put them back\\.$");
+	const QRegularExpressionMatch m = kept.match(lines[2]);
+	ASSERT_TRUE(m.hasMatch()) << lines[2].toStdString();
+	EXPECT_EQ("the user's brick", fileContents(m.captured(1).toStdString() + "/replaced/materials/brick.m6"));
+	EXPECT_EQ("the user's notes", fileContents(folder + "/notes.txt"));
 }
