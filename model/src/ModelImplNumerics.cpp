@@ -211,19 +211,13 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 							 "equal to zero.", FUNC_ID);
 	}
 
-	// a negative or zero largest step is no limit to the integrators but an error in their set-up
-	if (!(s.m_para[SS::P_MaxTimeStep].value > 0))
-		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero.",
-							 FUNC_ID);
-	// CVODE refuses a smallest step above the largest one and runs on without either limit
-	if (!(s.m_para[SS::P_MinTimeStep].value >= 0))
-		throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter 'MinTimeStep' %1 %2 is "
-												   "negative.")
-							 .arg(s.m_para[SS::P_MinTimeStep].valueText(6)).arg(s.m_para[SS::P_MinTimeStep].IO_unit.name()),
-							 FUNC_ID);
-	const std::string stepLimits = s.stepLimitsProblem();
-	if (!stepLimits.empty())
-		throw ZEK::Exception("Error initializing solver: " + stepLimits, FUNC_ID);
+	// the step limits and the first step: one rule with the editor's pages (a negative or zero
+	// largest step is no limit to the integrators but an error in their set-up, CVODE refuses a
+	// smallest step above the largest one and runs on without either limit, a first step of
+	// 5e-324 s ends every run at t = 0)
+	const std::string stepProblem = s.timeStepsProblem();
+	if (!stepProblem.empty())
+		throw ZEK::Exception("Error initializing solver: " + stepProblem, FUNC_ID);
 	// the integer parameters are cast to int later: values beyond its range are refused here
 	if (!(s.m_para[SS::P_MaxKrylovDim].value >= 1))
 		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero.",
@@ -292,8 +286,13 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 
 			case SS::I_ExplicitEuler :
 				progress("Using Explicit Euler integrator.\n", FUNC_ID);
-				m_integrator.reset(new ODEKIT::IntegratorExplicitEuler);
-				break;
+			{
+				std::unique_ptr<ODEKIT::IntegratorExplicitEuler> integrator(new ODEKIT::IntegratorExplicitEuler);
+				// the fixed step is the initial step, kept within the step limits
+				integrator->m_dtMin = s.m_para[SS::P_MinTimeStep].value;
+				integrator->m_dtMax = s.m_para[SS::P_MaxTimeStep].value;
+				m_integrator = std::move(integrator);
+			}	break;
 
 			case SS::I_ImplicitEuler : {
 				progress("Using Implicit Euler integrator.\n", FUNC_ID);
