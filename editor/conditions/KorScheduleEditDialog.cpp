@@ -378,18 +378,17 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			else if (hasDuration && duration.value == 0 && i + 1 != count)
 				fault = tr("A duration of zero is only allowed in the last interval.");
 		}
-		if (fault.isEmpty()) {
-			// the solver's interval rule; a later interval of an output grid starts where the
+		if (fault.isEmpty() && !m_isSchedule) {
+			// the solver's interval rule for output grids; a later interval starts where the
 			// previous one ends
 			Interval checked = interval;
-			if (!m_isSchedule && i > 0)
+			if (i > 0)
 				checked.m_para[Interval::IP_START].set(KORVINA::KeywordList::Keyword("Interval::para_t", Interval::IP_START),
 					intervals.back().endTime(), ZEK::Unit("s"));
 			const std::string rule = checked.problem();
 			if (!rule.empty()) {
 				fault = QString::fromStdString(rule);
-				faultRow = (m_isSchedule || i == 0) && !(start.value >= 0) ? RowStart
-					: (!end.name.empty() ? RowEnd : RowDuration);
+				faultRow = i == 0 && !(start.value >= 0) ? RowStart : (!end.name.empty() ? RowEnd : RowDuration);
 			}
 		}
 		if (!fault.isEmpty()) {

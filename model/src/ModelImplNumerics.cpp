@@ -1,5 +1,6 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -274,7 +275,9 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 				createAbsTolErrorVector(*integrator);
 				integrator->m_relTol = s.m_para[SS::P_RelTol].value;
 				integrator->m_maxStep = s.m_para[SS::P_MaxTimeStep].value;
-				integrator->m_minStep = s.m_para[SS::P_MinTimeStep].value;
+				// limits equal within rounding (0.011 h and 39.6 s) are one step size: CVODE refuses a
+				// smallest step a rounding error above the largest one
+				integrator->m_minStep = std::min(s.m_para[SS::P_MinTimeStep].value, s.m_para[SS::P_MaxTimeStep].value);
 				integrator->m_maxOrder = static_cast<int>(s.m_para[SS::P_MaxOrder].value);
 				integrator->m_maxNumSteps = 100000000;
 				integrator->m_nonlinConvCoef = s.m_para[SS::P_NonlinSolverConvCoeff].value;
@@ -289,7 +292,7 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 			{
 				std::unique_ptr<ODEKIT::IntegratorExplicitEuler> integrator(new ODEKIT::IntegratorExplicitEuler);
 				// the fixed step is the initial step, kept within the step limits
-				integrator->m_dtMin = s.m_para[SS::P_MinTimeStep].value;
+				integrator->m_dtMin = std::min(s.m_para[SS::P_MinTimeStep].value, s.m_para[SS::P_MaxTimeStep].value);
 				integrator->m_dtMax = s.m_para[SS::P_MaxTimeStep].value;
 				m_integrator = std::move(integrator);
 			}	break;
