@@ -28,6 +28,10 @@ void IntegratorInterface::deserialize(void *& /*dataPtr*/) {}
 LESInterface * IntegratorInterface::ownLESSolver() { return nullptr; }
 
 double IntegratorInterface::checkedInitialStep(double dt0, double dtMin, double dtMax, const char * funcId) {
+	// the proposal itself must be a step: 0 or NaN raised to the smallest step would crawl
+	if (!(dt0 > 0) || std::isnan(dt0))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid initial step size %1 s: a finite step above 0 is needed.")
+							 .arg(dt0), funcId);
 	double dt = dt0;
 	if (dtMin > 0 && dt < dtMin)
 		dt = dtMin;
