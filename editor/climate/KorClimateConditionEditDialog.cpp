@@ -359,6 +359,21 @@ void KorClimateConditionEditDialog::accept() {
 		default:
 			break;
 	}
+	// the clipping values together, by the solver's rule
+	if (m_ui->checkBoxClipMin->isChecked() && m_ui->checkBoxClipMax->isChecked()) {
+		if (!checkInput(m_ui->lineEditClipMinValue) || !checkInput(m_ui->lineEditClipMaxValue))
+			return;
+		ClimateCond cc;
+		cc.m_type = static_cast<ClimateCond::condition_t>(m_ui->comboBoxType->currentIndex());
+		storeShiftAndClipping(cc);
+		const std::string problem = cc.clippingProblem();
+		if (!problem.empty()) {
+			Panelo::Dialogs::critical(this, tr("Input error"), QString::fromStdString(problem));
+			m_ui->lineEditClipMinValue->selectAll();
+			m_ui->lineEditClipMinValue->setFocus();
+			return;
+		}
+	}
 	QDialog::accept();
 }
 

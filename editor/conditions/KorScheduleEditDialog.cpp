@@ -378,6 +378,19 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 			else if (hasDuration && duration.value == 0 && i + 1 != count)
 				fault = tr("A duration of zero is only allowed in the last interval.");
 		}
+		if (fault.isEmpty() && !m_isSchedule) {
+			// the solver's interval rule for output grids; a later interval starts where the
+			// previous one ends
+			Interval checked = interval;
+			if (i > 0)
+				checked.m_para[Interval::IP_START].set(KORVINA::KeywordList::Keyword("Interval::para_t", Interval::IP_START),
+					intervals.back().endTime(), ZEK::Unit("s"));
+			const std::string rule = checked.problem();
+			if (!rule.empty()) {
+				fault = QString::fromStdString(rule);
+				faultRow = i == 0 && !(start.value >= 0) ? RowStart : (!end.name.empty() ? RowEnd : RowDuration);
+			}
+		}
 		if (!fault.isEmpty()) {
 			if (showErrors)
 				showIntervalError(faultRow, i, fault);
@@ -390,6 +403,15 @@ bool KorScheduleEditDialog::readIntervals(std::vector<KORVINA::Interval> & inter
 		const KorProjectHandler * handler = KorProjectHandler::instance();
 		const double simulationEnd = (handler != nullptr && handler->isValid())
 			? handler->project().m_init.m_interval.endTime() : 0;
+		const std::string span = handler != nullptr && handler->isValid()
+			? KORVINA::OutputGridRules::simulationSpanProblem(intervals,
+				handler->project().m_init.m_interval.m_para[Interval::IP_START].value, simulationEnd)
+			: std::string();
+		if (!span.empty()) {
+			if (showErrors)
+				showIntervalError(RowStart, 0, QString::fromStdString(span));
+			return false;
+		}
 		const std::string problem = KORVINA::OutputGridRules::outputTimesProblem(intervals, simulationEnd);
 		if (!problem.empty()) {
 			if (showErrors) {

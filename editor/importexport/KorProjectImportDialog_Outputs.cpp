@@ -133,6 +133,15 @@ void KorProjectImportDialog::importOutputs() {
 				valid = false;
 			}
 		}
+		if (valid && !grid.m_intervals.empty()) {
+			// a grid the run never reaches, which the solver refuses
+			const std::string spanProblem = KORVINA::OutputGridRules::simulationSpanProblem(grid.m_intervals,
+				m_project.m_init.m_interval.m_para[KORVINA::Interval::IP_START].value, m_project.m_init.m_interval.endTime());
+			if (!spanProblem.empty()) {
+				appendError(tr("Invalid grid definition '%1' (INTERVAL): %2 Skipped.").arg(html(grid.m_name), html(spanProblem)));
+				valid = false;
+			}
+		}
 		if (valid && grid.m_intervals.empty()) {
 			appendError(tr("Invalid grid definition '%1', skipped").arg(html(grid.m_name)));
 			valid = false;

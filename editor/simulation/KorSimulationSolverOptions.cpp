@@ -94,10 +94,13 @@ void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSetting
 	if (sameParameter(p, settings.m_para[index]))
 		return;
 	const ZEK::Parameter before = stored;
+	// the solver's rule for the step parameters; a problem the stored settings already have
+	// does not block mending another value
+	const std::string problemBefore = settings.timeStepsProblem();
 	settings.m_para[index] = p;
-	const std::string stepLimits = settings.stepLimitsProblem();
-	if (!stepLimits.empty()) {
-		Panelo::Dialogs::critical(edit, tr("Input error"), QString::fromStdString(stepLimits));
+	const std::string stepProblem = settings.timeStepsProblem();
+	if (!stepProblem.empty() && stepProblem != problemBefore) {
+		Panelo::Dialogs::critical(edit, tr("Input error"), QString::fromStdString(stepProblem));
 		edit->setFromParameter(before);	// the stored value again
 		return;
 	}

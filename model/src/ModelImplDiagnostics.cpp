@@ -60,6 +60,22 @@ void ModelImpl::reportMinMax(std::ostream & out, const std::string & name, const
 }
 
 
+std::string ModelImpl::stateDescription(unsigned int i) const {
+	const unsigned int nbe = m_nBalanceEquations;
+	if (nbe == 0 || i/nbe >= static_cast<unsigned int>(m_nElements))
+		return ModelInterface::stateDescription(i);
+	const unsigned int b = i % nbe;
+	const unsigned int code = b < m_balanceEquationTypes.size() ? static_cast<unsigned int>(m_balanceEquationTypes[b]) : 0;
+	const char * quantity = "state";
+	if (code == BE_ENERGY)				quantity = "energy density";
+	else if (code == BE_MOISTURE)		quantity = "moisture mass density";
+	else if (code == BE_AIR)			quantity = "air mass density";
+	else if (code & BE_SALT)			quantity = "salt mass density";
+	else if (code & BE_POLLUTANT)		quantity = "pollutant mass density";
+	return std::string(quantity) + " of element " + elementDescription(i/nbe);
+}
+
+
 std::string ModelImpl::elementDescription(unsigned int i) const {
 	ZEK::MessageFormatter text("#%1 grid=(%2,%3,%4) center=(%5,%6,%7) material='%8'");
 	text.arg(i);

@@ -1,5 +1,6 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -211,19 +212,13 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 							 "equal to zero.", FUNC_ID);
 	}
 
-	// a negative or zero largest step is no limit to the integrators but an error in their set-up
-	if (!(s.m_para[SS::P_MaxTimeStep].value > 0))
-		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero.",
-							 FUNC_ID);
-	// CVODE refuses a smallest step above the largest one and runs on without either limit
-	if (!(s.m_para[SS::P_MinTimeStep].value >= 0))
-		throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter 'MinTimeStep' %1 %2 is "
-												   "negative.")
-							 .arg(s.m_para[SS::P_MinTimeStep].valueText(6)).arg(s.m_para[SS::P_MinTimeStep].IO_unit.name()),
-							 FUNC_ID);
-	const std::string stepLimits = s.stepLimitsProblem();
-	if (!stepLimits.empty())
-		throw ZEK::Exception("Error initializing solver: " + stepLimits, FUNC_ID);
+	// the step limits and the first step: one rule with the editor's pages (a negative or zero
+	// largest step is no limit to the integrators but an error in their set-up, CVODE refuses a
+	// smallest step above the largest one and runs on without either limit, a first step of
+	// 5e-324 s ends every run at t = 0)
+	const std::string stepProblem = s.timeStepsProblem();
+	if (!stepProblem.empty())
+		throw ZEK::Exception("Error initializing solver: " + stepProblem, FUNC_ID);
 	// the integer parameters are cast to int later: values beyond its range are refused here
 	if (!(s.m_para[SS::P_MaxKrylovDim].value >= 1))
 		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero.",
@@ -280,7 +275,9 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 				createAbsTolErrorVector(*integrator);
 				integrator->m_relTol = s.m_para[SS::P_RelTol].value;
 				integrator->m_maxStep = s.m_para[SS::P_MaxTimeStep].value;
-				integrator->m_minStep = s.m_para[SS::P_MinTimeStep].value;
+				// limits equal within rounding (0.011 h and 39.6 s) are one step size: CVODE refuses a
+				// smallest step a rounding error above the largest one
+				integrator->m_minStep = std::min(s.m_para[SS::P_MinTimeStep].value, s.m_para[SS::P_MaxTimeStep].value);
 				integrator->m_maxOrder = static_cast<int>(s.m_para[SS::P_MaxOrder].value);
 				integrator->m_maxNumSteps = 100000000;
 				integrator->m_nonlinConvCoef = s.m_para[SS::P_NonlinSolverConvCoeff].value;
@@ -292,8 +289,13 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 
 			case SS::I_ExplicitEuler :
 				progress("Using Explicit Euler integrator.\n", FUNC_ID);
-				m_integrator.reset(new ODEKIT::IntegratorExplicitEuler);
-				break;
+			{
+				std::unique_ptr<ODEKIT::IntegratorExplicitEuler> integrator(new ODEKIT::IntegratorExplicitEuler);
+				// the fixed step is the initial step, kept within the step limits
+				integrator->m_dtMin = std::min(s.m_para[SS::P_MinTimeStep].value, s.m_para[SS::P_MaxTimeStep].value);
+				integrator->m_dtMax = s.m_para[SS::P_MaxTimeStep].value;
+				m_integrator = std::move(integrator);
+			}	break;
 
 			case SS::I_ImplicitEuler : {
 				progress("Using Implicit Euler integrator.\n", FUNC_ID);

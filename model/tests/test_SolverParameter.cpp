@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,11 @@ TEST(SolverParameter, InvalidSettings) {
 	struct Case { SS::para_t para; double value; const char * message; };
 	const Case cases[] = {
 		{ SS::P_InitialTimeStep, -1, "Invalid value for initial dt found." },
+		// a first step the integrators cannot take ended every run at t = 0 after --test-init passed
+		{ SS::P_InitialTimeStep, 5e-324, "Error initializing solver: SolverParameter 'InitialTimeStep' 4.94066e-324 s is "
+		  "below the smallest initial step of 1e-12 s." },
+		{ SS::P_InitialTimeStep, std::numeric_limits<double>::infinity(),
+		  "Error initializing solver: SolverParameter 'InitialTimeStep' inf s is not a finite number." },
 		{ SS::P_RelTol, 0, "Error initializing solver: SolverParameter 'RelTol' is smaller than/ equal to zero." },
 		{ SS::P_MaxKrylovDim, 0.5, "Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero." },
 		{ SS::P_AbsTolEnergy, -1, "Error initializing solver: SolverParameter 'AbsTolEnergy' must not be smaller than to zero." },
@@ -133,6 +139,9 @@ TEST(SolverParameter, StepLimitsThatDoNotFitAreRefused) {
 		{ 3, "sqrt(s)", 8, "s", "Error initializing solver: MinTimeStep 3 sqrt(s) is larger than MaxTimeStep 8 s." },
 		{ -1, "s", 30, "min", "Error initializing solver: SolverParameter 'MinTimeStep' -1 s is negative." },
 		{ 60, "s", 1, "min", "<no exception>" },		// equal limits are one step size
+		{ 39.6, "s", 0.011, "h", "<no exception>" },	// also when the units do not convert back exactly
+		{ std::numeric_limits<double>::quiet_NaN(), "s", 30, "min",
+		  "Error initializing solver: SolverParameter 'MinTimeStep' is not a number." },
 		{ 0, "s", 30, "min", "<no exception>" },
 		{ 1e-10, "s", 30, "min", "<no exception>" },	// the defaults
 	};
@@ -304,6 +313,29 @@ TEST(SolverParameter, IntegratorsAndTolerances) {
 		m.setupSolverParameter(*commandLine({ k.option }));
 		ASSERT_NE(m.integratorInterface(), nullptr) << k.option;
 		EXPECT_EQ(r.count(ZEK::MessageType::Progress, k.report), 1) << k.option;
+	}
+
+	// the explicit Euler step is the initial step within the step limits (a day's step ran past
+	// MaxTimeStep into -nan results)
+	{
+		ModelImpl m;
+		makeGrid(m, 2, 1, 2, 1);
+		KorvinaTest::MessageRecorder r;
+		m.m_project.m_init.m_solverSettings.m_para[SS::P_MinTimeStep] = ZEK::Parameter("MinTimeStep", 0.011, "h");
+		m.m_project.m_init.m_solverSettings.m_para[SS::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", 39.6, "s");
+		m.setupSolverParameter(*commandLine({ "--integrator=ExplicitEuler" }));
+		ODEKIT::IntegratorExplicitEuler * ee = dynamic_cast<ODEKIT::IntegratorExplicitEuler *>(m.integratorInterface());
+		ASSERT_NE(ee, nullptr);
+		EXPECT_EQ(ee->m_dtMax, 39.6);
+		EXPECT_LE(ee->m_dtMin, ee->m_dtMax) << "equal limits within rounding";
+		ModelImpl c;
+		makeGrid(c, 2, 1, 2, 1);
+		c.m_project.m_init.m_solverSettings.m_para[SS::P_MinTimeStep] = ZEK::Parameter("MinTimeStep", 0.011, "h");
+		c.m_project.m_init.m_solverSettings.m_para[SS::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", 39.6, "s");
+		c.setupSolverParameter(*commandLine({}));
+		ODEKIT::IntegratorSundialsCVODE * cv = dynamic_cast<ODEKIT::IntegratorSundialsCVODE *>(c.integratorInterface());
+		ASSERT_NE(cv, nullptr);
+		EXPECT_LE(cv->m_minStep, cv->m_maxStep) << "CVODE refuses a smallest step a rounding error above the largest";
 	}
 
 	// salt and pollutant codes are matched by their bits; anything else is refused

@@ -10,6 +10,8 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include "SectionReading.h"
+
 #include "ClimateCondLinker.h"
 #include "XmlTextHelpers.h"
 
@@ -96,6 +98,7 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
 				int idx = KeywordList::Enumeration("BoundaryCond::para_t", name);
+				SectionReading::checkParameterUnit("BoundaryCond::para_t", idx, name, unit, value);
 				m_para[idx].set(name, value, ZEK::Unit(unit));
 			}
 			else if (cName == "ZEK:Flag" || cName == "Output") {

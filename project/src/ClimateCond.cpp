@@ -27,6 +27,8 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/PhysicalRange.h>
 
+#include "SectionReading.h"
+
 #include <WTX/ClimateDataLoader.h>
 
 #include "XmlTextHelpers.h"
@@ -112,6 +114,7 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
 				int idx = KeywordList::Enumeration("ClimateCond::para_t", name);
+				SectionReading::checkParameterUnit("ClimateCond::para_t", idx, name, unit, value);
 				// amplitudes and shifts are differences: one in C is the same number in K (no 273.15 added)
 				const bool difference = idx == CP_Amplitude1 || idx == CP_Amplitude2 || idx == CP_ShiftValue;
 				if (difference && unit == "C")
@@ -245,6 +248,19 @@ std::string ClimateCond::valueText(double baseValue, para_t p) const {
 }
 
 
+std::string ClimateCond::clippingProblem() const {
+	if (!paraSet(CP_MinClippingValue) || !paraSet(CP_MaxClippingValue))
+		return std::string();
+	const double lower = m_para[CP_MinClippingValue].value;
+	const double upper = m_para[CP_MaxClippingValue].value;
+	if (!(lower > upper))
+		return std::string();
+	return ZEK::MessageFormatter("The lower clipping value (MinClippingValue) %1 is above the upper clipping value "
+								 "(MaxClippingValue) %2.")
+		.arg(valueText(lower, CP_MinClippingValue)).arg(valueText(upper, CP_MaxClippingValue)).str();
+}
+
+
 void ClimateCond::checkGeneratedExtremes(double amplitude, const char * funcId) const {
 	// the extremes the wave reaches, after the clipping
 	double lowest = m_para[CP_MeanValue].value - amplitude;
@@ -343,6 +359,10 @@ void ClimateCond::prepareCalculation() {
 			throw ZEK::Exception(ZEK::MessageFormatter("Parameter '%1' in climate condition '%2' must not be negative or zero!")
 								 .arg(KeywordList::Keyword("ClimateCond::para_t", p)).arg(m_name), FUNC_ID);
 	};
+
+	const std::string clipping = clippingProblem();
+	if (!clipping.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Climate condition '%1': %2").arg(m_name).arg(clipping), FUNC_ID);
 
 	switch (m_kind) {
 		case CK_Constant :

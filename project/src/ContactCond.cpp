@@ -9,6 +9,8 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include "SectionReading.h"
+
 #include "XmlTextHelpers.h"
 
 namespace KORVINA {
@@ -76,6 +78,8 @@ void ContactCond::readXML(const TiXmlElement * element) {
 					throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown ZEK Parameter tag with name '%1' in "
 																   "ContactCondition element.").arg(name), FUNC_ID);
 				}
+				// a negative value in a root unit is refused by name (the units are checked with the kind)
+				SectionReading::checkParameterUnit(nullptr, idx, name, unit, value);
 				m_para[idx].set(name, value, ZEK::Unit(unit));
 			}
 			else if (cName == "ZEK:Flag") {

@@ -10,6 +10,8 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/PhysicalRange.h>
 
+#include "SectionReading.h"
+
 #include "ClimateCondLinker.h"
 #include "XmlTextHelpers.h"
 
@@ -132,6 +134,8 @@ void FieldCond::readXML(const TiXmlElement * element) {
 				}
 				else {
 					int idx = KeywordList::Enumeration("FieldCond::para_t", name);
+					// a negative value in a root unit is refused by name (the units are checked with the type)
+					SectionReading::checkParameterUnit(nullptr, idx, name, unit, value);
 					// a temperature difference in C is the same number in K (no 273.15 added)
 					if (idx == FP_LimitDeltaT && unit == "C")
 						m_para[idx].set(name, value, ZEK::Unit("K"));

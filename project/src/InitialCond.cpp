@@ -9,6 +9,8 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include "SectionReading.h"
+
 #include "XmlTextHelpers.h"
 
 namespace KORVINA {
@@ -39,6 +41,7 @@ void InitialCond::readXML(const TiXmlElement * element) {
 					ZEK::postFormattedMessage(ZEK::MessageFormatter("Expected ZEK:Parameter xml-tag with name 'Value', "
 																	"but name was '%1'.").arg(name),
 											  ZEK::MessageType::Warning, FUNC_ID, -1);
+				SectionReading::checkParameterUnit(nullptr, 0, name, unit, value);
 				m_value.set("Value", value, ZEK::Unit(unit));
 			}
 			else

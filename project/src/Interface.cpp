@@ -14,6 +14,8 @@
 #include <KORVINA/InterfaceModelKey.h>
 #include <KORVINA/KeywordList.h>
 
+#include "SectionReading.h"
+
 #include "XmlTextHelpers.h"
 
 namespace KORVINA {
@@ -88,6 +90,7 @@ void Interface::readXML(const TiXmlElement * element) {
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
 				const int idx = KeywordList::Enumeration("Interface::para_t", name);
+				SectionReading::checkParameterUnit("Interface::para_t", idx, name, unit, value);
 				m_para[idx].set(name, value, ZEK::Unit(unit));
 			}
 			else if (cName == "ZEK:Flag") {

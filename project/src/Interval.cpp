@@ -9,6 +9,8 @@
 
 #include <KORVINA/KeywordList.h>
 
+#include "SectionReading.h"
+
 namespace KORVINA {
 
 Interval::Interval() {
@@ -43,7 +45,12 @@ void Interval::readXML(const TiXmlElement * element) {
 			if (!(value >= 0) && (unit == "sqrt(s)" || unit == "sqrt(h)"))
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': negative, which a time "
 					"cannot be.").arg(value).arg(unit).arg(name), FUNC_ID);
-			m_para[idx].set(name, value, ZEK::Unit(unit));
+			// a unit of another quantity: "10 C" would become an end at 283.15 s
+			SectionReading::checkParameterUnit("Interval::para_t", idx, name, unit, value);
+			std::string errmsg;
+			if (!m_para[idx].set(name, value, ZEK::Unit(unit), &errmsg))
+				throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': %4")
+									 .arg(value).arg(unit).arg(name).arg(errmsg), FUNC_ID);
 		}
 		catch (std::exception & ex) {
 			throw ZEK::Exception(ZEK::MessageFormatter("%1\nError reading ZEK:Parameter element in 'Interval' element.")
@@ -53,29 +60,36 @@ void Interval::readXML(const TiXmlElement * element) {
 }
 
 
-void Interval::checkParameters() const {
-	const char * const FUNC_ID = "[Interval::checkParameters]";
+std::string Interval::problem() const {
 	const ZEK::Parameter & start = m_para[IP_START];
 	const ZEK::Parameter & end = m_para[IP_END];
 	const ZEK::Parameter & duration = m_para[IP_DURATION];
 	if (start.name.empty())
-		throw ZEK::Exception("Interval has no START parameter (specified or generated).", FUNC_ID);
+		return "Interval has no START parameter (specified or generated).";
 	if (!(start.value >= 0)) // also refuses not-a-number
-		throw ZEK::Exception("Interval has an invalid START parameter.", FUNC_ID);
+		return "Interval has an invalid START parameter.";
 	if (!duration.name.empty()) {
 		if (!end.name.empty())
-			throw ZEK::Exception("Interval defines both END and DURATION parameter, only one is allowed.", FUNC_ID);
+			return "Interval defines both END and DURATION parameter, only one is allowed.";
 		if (!(duration.value >= 0))
-			throw ZEK::Exception("DURATION parameter is negative in interval.", FUNC_ID);
+			return "DURATION parameter is negative in interval.";
 	}
 	else {
 		if (end.name.empty())
-			throw ZEK::Exception("Interval has neither END nor DURATION parameter.", FUNC_ID);
+			return "Interval has neither END nor DURATION parameter.";
 		if (!(end.value >= 0))
-			throw ZEK::Exception("Invalid end time point defined in interval.", FUNC_ID);
+			return "Invalid end time point defined in interval.";
 		if (start.value > end.value)
-			throw ZEK::Exception("End time point precedes start time point in interval.", FUNC_ID);
+			return "End time point precedes start time point in interval.";
 	}
+	return std::string();
+}
+
+
+void Interval::checkParameters() const {
+	const std::string text = problem();
+	if (!text.empty())
+		throw ZEK::Exception(text, "[Interval::checkParameters]");
 }
 
 } // namespace KORVINA

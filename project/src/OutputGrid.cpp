@@ -137,6 +137,35 @@ std::string OutputGridRules::outputTimesProblem(const std::vector<Interval> & in
 }
 
 
+std::string OutputGridRules::simulationSpanProblem(const std::vector<Interval> & intervals, double simulationStart,
+												  double simulationEnd)
+{
+	if (intervals.empty() || !(simulationEnd >= simulationStart))
+		return std::string();
+	const ZEK::Parameter & startPara = intervals.front().m_para[Interval::IP_START];
+	const double gridStart = startPara.name.empty() ? 0 : startPara.value;
+	// the end of the last closed interval; an open last interval lasts as long as the simulation
+	double gridEnd = gridStart;
+	bool open = false;
+	for (const Interval & iv : intervals) {
+		const ZEK::Parameter & duration = iv.m_para[Interval::IP_DURATION];
+		const ZEK::Parameter & endPara = iv.m_para[Interval::IP_END];
+		open = (!duration.name.empty() && duration.value == 0) || (duration.name.empty() && endPara.name.empty())
+			|| (duration.name.empty() && endPara.value == std::numeric_limits<double>::max());
+		if (!open)
+			gridEnd = !duration.name.empty() ? gridEnd + duration.value : endPara.value;
+	}
+	const double day = 86400;
+	if (gridStart > relaxed(simulationEnd))
+		return ZEK::MessageFormatter("The grid starts at %1 d, after the end of the simulation at %2 d: the run writes "
+									 "none of its output times.").arg(gridStart/day).arg(simulationEnd/day).str();
+	if (!open && relaxed(gridEnd) < simulationStart)
+		return ZEK::MessageFormatter("The grid ends at %1 d, before the start of the simulation at %2 d: the run "
+									 "writes none of its output times.").arg(gridEnd/day).arg(simulationStart/day).str();
+	return std::string();
+}
+
+
 void OutputGrid::setupIntervals() {
 	const char * const FUNC_ID = "[OutputGrid::setupIntervals]";
 	if (m_intervals.empty())
@@ -153,6 +182,20 @@ void OutputGrid::setupIntervals() {
 		}
 		warnAboutStartTime(m_intervals[i], i + 1, m_name, FUNC_ID);
 		m_intervals[i].m_para[Interval::IP_START].set(startKeyword, m_intervals[i - 1].endTime(), ZEK::Unit("s"));
+	}
+	// the last interval with its generated start too: an end before the previous one's end
+	// (an open last interval, without End and Duration, runs to the end of the simulation)
+	const Interval & lastInterval = m_intervals.back();
+	if (m_intervals.size() > 1 && !(lastInterval.m_para[Interval::IP_END].name.empty()
+									&& lastInterval.m_para[Interval::IP_DURATION].name.empty()))
+	{
+		try {
+			m_intervals.back().checkParameters();
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Interval #%1 from Output Grid '%2' has invalid parameters.")
+								 .arg(static_cast<unsigned int>(m_intervals.size())).arg(m_name), FUNC_ID);
+		}
 	}
 	Interval & last = m_intervals.back();
 	ZEK::Parameter & duration = last.m_para[Interval::IP_DURATION];

@@ -112,8 +112,10 @@ void Outputs::readXML(const TiXmlElement * element) {
 					throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown ZEK Parameter tag with name '%1' in Outputs element.")
 										 .arg(name), FUNC_ID);
 				}
-				if (!unit.empty())
+				if (!unit.empty()) {
+					SectionReading::checkParameterUnit("Outputs::para_t", idx, name, unit, value);
 					m_para[idx] = ZEK::Parameter(name, value, unit);
+				}
 				else
 					m_para[idx].set(name, value);
 			}

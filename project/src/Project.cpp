@@ -172,6 +172,10 @@ void Project::checkParameters() const {
 			if (!problem.empty())
 				throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1' up to the end of the simulation: %2")
 									 .arg(grid.m_name).arg(problem), FUNC_ID);
+			const std::string span = OutputGridRules::simulationSpanProblem(grid.m_intervals,
+				m_init.m_interval.m_para[Interval::IP_START].value, m_init.m_interval.endTime());
+			if (!span.empty())
+				throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1': %2").arg(grid.m_name).arg(span), FUNC_ID);
 		}
 	}
 	catch (ZEK::Exception & ex) {

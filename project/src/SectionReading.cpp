@@ -4,9 +4,12 @@
 #include <locale>
 #include <sstream>
 
+#include <ZEK/Exception.h>
 #include <ZEK/Flag.h>
+#include <ZEK/MessageFormatter.h>
 #include <ZEK/Parameter.h>
 #include <ZEK/StringUtils.h>
+#include <ZEK/Unit.h>
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/KeywordList.h>
@@ -25,7 +28,30 @@ void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter
 	double value = 0;
 	ZEK::readParameterElement(e, name, unit, value);
 	const int idx = KeywordList::Enumeration(enumType, name);
+	checkParameterUnit(enumType, idx, name, unit, value);
 	paras[idx] = ZEK::Parameter(name, value, unit);
+}
+
+
+void checkParameterUnit(const char * enumType, int idx, const std::string & name, const std::string & unitName,
+						double value)
+{
+	const char * const FUNC_ID = "[SectionReading::checkParameterUnit]";
+	const ZEK::Unit unit(unitName); // an unknown unit name throws
+	// a root unit squares the value on its way to the base unit: -100 sqrt(s) would become 10000 s
+	if (!(value >= 0) && (unitName == "sqrt(s)" || unitName == "sqrt(h)"))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': negative, which a value in a "
+												   "square-root unit cannot be.").arg(value).arg(unitName).arg(name), FUNC_ID);
+	if (enumType == nullptr)
+		return;
+	const char * expected = KeywordList::Unit(enumType, idx);
+	if (expected == nullptr || *expected == 0 || std::string(expected) == "---" || std::string(expected) == "-")
+		return;
+	const ZEK::Unit expectedUnit(expected);
+	if (unit.baseId() != expectedUnit.baseId())
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its quantity "
+												   "(a unit convertible to '%3' is expected).")
+							 .arg(unitName).arg(name).arg(expected), FUNC_ID);
 }
 
 

@@ -48,6 +48,13 @@ std::string text(const TiXmlElement * e);
 */
 void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras);
 
+/*! Throws unless unitName is a unit of the quantity of parameter idx of enumType (convertible to the
+	unit the keyword list gives it, "10 C" is no time); parameters the list gives no unit or "---"
+	take any unit, and so does every parameter when enumType is null. Negative values in a
+	square-root unit are refused with their name too. */
+void checkParameterUnit(const char * enumType, int idx, const std::string & name, const std::string & unitName,
+						double value);
+
 /*! Reads a ZEK:Flag element into flags[index of its name in enumType]. */
 void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags);
 

@@ -1,5 +1,7 @@
 #include <KORVINA/SolverSettings.h>
 
+#include <cmath>
+
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
@@ -40,13 +42,77 @@ SolverSettings::SolverSettings() {
 }
 
 
+namespace {
+
+/*! Relative tolerance of the comparisons of step sizes: a limit given in another unit does not
+	convert back exactly (1 h shown in d, 0.011 h against 39.6 s). */
+const double STEP_TOLERANCE = 1e-9;
+
+/*! "'name' 12 min" as a value is quoted in the texts of the step checks. */
+std::string quoted(const ZEK::Parameter & p) {
+	return ZEK::MessageFormatter("'%1' %2 %3").arg(p.name).arg(p.valueText(6)).arg(p.IO_unit.name()).str();
+}
+
+/*! The reason a step parameter is not a finite number, else empty. */
+std::string nonFiniteProblem(const ZEK::Parameter & p) {
+	if (std::isnan(p.value))
+		return ZEK::MessageFormatter("SolverParameter '%1' is not a number.").arg(p.name).str();
+	if (!std::isfinite(p.value))
+		return "SolverParameter " + quoted(p) + " is not a finite number.";
+	return std::string();
+}
+
+} // namespace
+
+
+const double SolverSettings::MIN_INITIAL_TIME_STEP = 1e-12;
+
+
 std::string SolverSettings::stepLimitsProblem() const {
 	const ZEK::Parameter & minStep = m_para[P_MinTimeStep];
 	const ZEK::Parameter & maxStep = m_para[P_MaxTimeStep];
-	if (minStep.name.empty() || maxStep.name.empty() || !(minStep.value > maxStep.value))
+	if (minStep.name.empty() || maxStep.name.empty() || !(minStep.value > maxStep.value*(1 + STEP_TOLERANCE)))
 		return std::string();
 	return ZEK::MessageFormatter("MinTimeStep %1 %2 is larger than MaxTimeStep %3 %4.")
 		.arg(minStep.valueText(6)).arg(minStep.IO_unit.name()).arg(maxStep.valueText(6)).arg(maxStep.IO_unit.name()).str();
+}
+
+
+std::string SolverSettings::timeStepsProblem() const {
+	const ZEK::Parameter & maxStep = m_para[P_MaxTimeStep];
+	const ZEK::Parameter & minStep = m_para[P_MinTimeStep];
+	const ZEK::Parameter & initialStep = m_para[P_InitialTimeStep];
+	if (!maxStep.name.empty()) {
+		std::string problem = nonFiniteProblem(maxStep);
+		if (!problem.empty())
+			return problem;
+		if (!(maxStep.value > 0))
+			return "SolverParameter 'MaxTimeStep' is smaller than/ equal to zero.";
+	}
+	if (!minStep.name.empty()) {
+		std::string problem = nonFiniteProblem(minStep);
+		if (!problem.empty())
+			return problem;
+		if (minStep.value < 0)
+			return "SolverParameter " + quoted(minStep) + " is negative.";
+	}
+	std::string limits = stepLimitsProblem();
+	if (!limits.empty())
+		return limits;
+	if (!initialStep.name.empty()) {
+		std::string problem = nonFiniteProblem(initialStep);
+		if (!problem.empty())
+			return problem;
+		if (initialStep.value < 0)
+			return "SolverParameter " + quoted(initialStep) + " is negative.";
+		// a first step below MinTimeStep is raised to it by the integrators
+		if (initialStep.value == 0)
+			return std::string();
+		if (initialStep.value < MIN_INITIAL_TIME_STEP)
+			return ZEK::MessageFormatter("SolverParameter %1 is below the smallest initial step of %2 s.")
+				.arg(quoted(initialStep)).arg(MIN_INITIAL_TIME_STEP).str();
+	}
+	return std::string();
 }
 
 

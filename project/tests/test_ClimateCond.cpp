@@ -619,3 +619,33 @@ TEST(ClimateCond, MeasuredHumidityJustAboveSaturationIsClipped) {
 	double v = 1.01;
 	EXPECT_EQ(rh.physicalRangeProblem(v), "outside 0 to 100 %.");
 }
+
+
+// a lower clipping value above the upper one held the condition at the lower value: refused by
+// name, in the solver's preparation and (with the same text) in the climate dialog
+TEST(ClimateCond, InvertedClippingIsRefused) {
+	ClimateCond cc;
+	cc.m_name = "sin";
+	cc.m_type = ClimateCond::CT_Temperature;
+	cc.m_kind = ClimateCond::CK_Sinus;
+	cc.m_para[ClimateCond::CP_MeanValue] = ZEK::Parameter("MeanValue", 5, "C");
+	cc.m_para[ClimateCond::CP_Amplitude1] = ZEK::Parameter("Amplitude1", 10, "K");
+	cc.m_para[ClimateCond::CP_OscPeriod1] = ZEK::Parameter("OscPeriod1", 1, "d");
+	cc.m_para[ClimateCond::CP_PhaseShift1] = ZEK::Parameter("PhaseShift1", 0, "h");
+	cc.m_para[ClimateCond::CP_MinClippingValue] = ZEK::Parameter("MinClippingValue", 10, "C");
+	cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter("MaxClippingValue", 0, "C");
+	const std::string problem = "The lower clipping value (MinClippingValue) 10 C is above the upper clipping value "
+								"(MaxClippingValue) 0 C.";
+	EXPECT_EQ(cc.clippingProblem(), problem);
+	EXPECT_EQ(thrownChain([&]() { cc.prepareCalculation(); }), std::vector<std::string>{"Climate condition 'sin': " + problem});
+	// other kinds too
+	cc.m_kind = ClimateCond::CK_Constant;
+	cc.m_para[ClimateCond::CP_ConstantValue] = ZEK::Parameter("ConstantValue", 5, "C");
+	EXPECT_EQ(thrownChain([&]() { cc.prepareCalculation(); }), std::vector<std::string>{"Climate condition 'sin': " + problem});
+	// equal limits, one limit, and limits in different units that fit are taken
+	cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter("MaxClippingValue", 283.15, "K");
+	EXPECT_EQ(cc.clippingProblem(), "");
+	cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter();
+	EXPECT_EQ(cc.clippingProblem(), "");
+	EXPECT_NO_THROW(cc.prepareCalculation());
+}

@@ -1,8 +1,11 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <ZEK/Unit.h>
 
 #include <KORVINA/Init.h>
+#include <KORVINA/KeywordList.h>
 
 #include "TestHelpers.h"
 
@@ -197,6 +200,19 @@ TEST(Init, ReadErrors) {
 		   "Invalid keyword for Integrator attribute",
 		   "Invalid format of xml element 'Integrator' in section 'SolverParameter'",
 		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },
+		// a unit of another quantity, and a negative value in a root unit, name the parameter and why
+		{ "<SolverParameter><ZEK:Parameter name=\"InitialTimeStep\" unit=\"C\">10</ZEK:Parameter></SolverParameter>",
+		  {"Invalid unit 'C' of parameter 'InitialTimeStep': not a unit of its quantity (a unit convertible to 's' is "
+		   "expected).",
+		   "Invalid format of xml element 'ZEK:Parameter' in section 'SolverParameter'",
+		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },
+		{ "<SolverParameter><ZEK:Parameter name=\"MinTimeStep\" unit=\"sqrt(s)\">-4</ZEK:Parameter></SolverParameter>",
+		  {"Invalid value -4 sqrt(s) of parameter 'MinTimeStep': negative, which a value in a square-root unit cannot be.",
+		   "Invalid format of xml element 'ZEK:Parameter' in section 'SolverParameter'",
+		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },
+		{ "<SimulationParameter><ZEK:Parameter name=\"Height\" unit=\"s\">10</ZEK:Parameter></SimulationParameter>",
+		  {"Invalid unit 's' of parameter 'Height': not a unit of its quantity (a unit convertible to 'm' is expected).",
+		   WRAP_PARAMETER, INIT_WRAP_SIM} },
 		{ "<ModelSettingsVOC><MaterialMapping>a=b</MaterialMapping></ModelSettingsVOC>",
 		  {"Invalid format of value'a=b' for 'MaterialMapping' parameter, expected == separator.",
 		   "Invalid format of xml element 'MaterialMapping' in section 'ModelSettingsVOC'",
@@ -263,5 +279,51 @@ TEST(Init, SimulationDurationsTheRunCanEnd) {
 			EXPECT_NO_THROW(init.checkParameters());
 		else
 			EXPECT_EQ(thrownChain([&]() { init.checkParameters(); }), (Chain{ c.refusal, "Init has invalid parameters." }));
+	}
+}
+
+
+// one rule for the step parameters, applied by the solver's set-up and the editor's pages
+TEST(SolverSettings, TimeStepsTheIntegratorsCanTake) {
+	const double NaN = std::numeric_limits<double>::quiet_NaN();
+	const double inf = std::numeric_limits<double>::infinity();
+	struct Case {
+		SolverSettings::para_t para; double value; const char * unit; const char * problem;
+	};
+	const Case cases[] = {
+		{ SolverSettings::P_InitialTimeStep, 0.01, "s", "" },				// the default
+		{ SolverSettings::P_InitialTimeStep, 0, "s", "" },					// the integrator chooses
+		{ SolverSettings::P_InitialTimeStep, 1e-12, "s", "" },
+		{ SolverSettings::P_InitialTimeStep, 5e-324, "s",
+		  "SolverParameter 'InitialTimeStep' 4.94066e-324 s is below the smallest initial step of 1e-12 s." },
+		{ SolverSettings::P_InitialTimeStep, inf, "s", "SolverParameter 'InitialTimeStep' inf s is not a finite number." },
+		{ SolverSettings::P_InitialTimeStep, NaN, "s", "SolverParameter 'InitialTimeStep' is not a number." },
+		{ SolverSettings::P_InitialTimeStep, -1, "s", "SolverParameter 'InitialTimeStep' -1 s is negative." },
+		{ SolverSettings::P_InitialTimeStep, 1, "a", "" },					// the integrators lower it to MaxTimeStep
+		{ SolverSettings::P_MinTimeStep, NaN, "s", "SolverParameter 'MinTimeStep' is not a number." },
+		{ SolverSettings::P_MinTimeStep, -1, "s", "SolverParameter 'MinTimeStep' -1 s is negative." },
+		{ SolverSettings::P_MinTimeStep, inf, "s", "SolverParameter 'MinTimeStep' inf s is not a finite number." },
+		{ SolverSettings::P_MinTimeStep, 30, "min", "" },					// equal to MaxTimeStep
+		{ SolverSettings::P_MinTimeStep, 0.5, "h", "" },
+		{ SolverSettings::P_MinTimeStep, 1800.01, "s", "MinTimeStep 1800.01 s is larger than MaxTimeStep 30 min." },
+		{ SolverSettings::P_MaxTimeStep, 0, "min", "SolverParameter 'MaxTimeStep' is smaller than/ equal to zero." },
+		{ SolverSettings::P_MaxTimeStep, NaN, "min", "SolverParameter 'MaxTimeStep' is not a number." },
+		{ SolverSettings::P_MaxTimeStep, inf, "min", "SolverParameter 'MaxTimeStep' inf min is not a finite number." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(KeywordList::Keyword("SolverSettings::para_t", c.para)) + " " + c.unit);
+		SolverSettings s;
+		s.m_para[c.para] = ZEK::Parameter(KeywordList::Keyword("SolverSettings::para_t", c.para), c.value, c.unit);
+		EXPECT_EQ(s.timeStepsProblem(), c.problem);
+	}
+
+	// equal limits given in units that do not convert back exactly are equal
+	struct Limits { double minValue; const char * minUnit; double maxValue; const char * maxUnit; };
+	const Limits equal[] = { { 39.6, "s", 0.011, "h" }, { 1.0/24, "d", 60, "min" }, { 1, "h", 1.0/24, "d" } };
+	for (const Limits & l : equal) {
+		SolverSettings s;
+		s.m_para[SolverSettings::P_MinTimeStep] = ZEK::Parameter("MinTimeStep", l.minValue, l.minUnit);
+		s.m_para[SolverSettings::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", l.maxValue, l.maxUnit);
+		EXPECT_EQ(s.timeStepsProblem(), "") << l.minValue << " " << l.minUnit;
 	}
 }

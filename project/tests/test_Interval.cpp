@@ -93,6 +93,20 @@ TEST(Interval, ReadErrors) {
 		EXPECT_DOUBLE_EQ(readInterval(param(name.c_str(), "h", "-1")).m_para[p].value, -3600);
 	}
 
+	// a unit of another quantity is refused by name: "10 C" was read as an end at 283.15 s
+	for (int p = 0; p < Interval::NUM_IP; ++p) {
+		const std::string name = KORVINA::KeywordList::Keyword("Interval::para_t", p);
+		for (const char * unit : { "C", "K", "m", "---", "%" }) {
+			SCOPED_TRACE(name + " " + unit);
+			EXPECT_EQ(thrownChain([&]{ readInterval(param(name.c_str(), unit, "10")); }),
+					  std::vector<std::string>({ "Invalid unit '" + std::string(unit) + "' of parameter '" + name
+						  + "': not a unit of its quantity (a unit convertible to '"
+						  + KORVINA::KeywordList::Unit("Interval::para_t", p) + "' is expected)." + SUFFIX }));
+		}
+		for (const char * unit : { "s", "min", "h", "d", "a", "ms" })
+			EXPECT_NO_THROW(readInterval(param(name.c_str(), unit, "10"))) << name << " " << unit;
+	}
+
 	// parameters before the bad child keep their values
 	XmlFixture xml("<Interval>" + param("End", "d", "3") + "<Bad/></Interval>");
 	Interval iv;
@@ -124,11 +138,13 @@ TEST(Interval, Checks) {
 			iv.m_para[Interval::IP_START].clear();
 		if (c.message == nullptr) {
 			EXPECT_NO_THROW(iv.checkParameters());
+			EXPECT_EQ(iv.problem(), "");
 			continue;
 		}
 		auto chain = thrownChain([&]{ iv.checkParameters(); });
 		ASSERT_EQ(chain.size(), 1u);
 		EXPECT_EQ(chain[0], c.message);
+		EXPECT_EQ(iv.problem(), c.message) << "the editor's dialogs show the same text";
 		EXPECT_EQ(thrownLocations([&]{ iv.checkParameters(); })[0], "[Interval::checkParameters]");
 	}
 }

@@ -359,3 +359,36 @@ TEST(OutputGrid, StepsAndOutputTimesTheRunCanWrite) {
 	EXPECT_NO_THROW(setUp.checkParameters());
 	EXPECT_EQ(OutputGridRules::outputTimeCounts(setUp.m_intervals, 86400), (std::vector<double>{25}));
 }
+
+
+// a grid the run never reaches is refused: every file on it stayed without rows while the run
+// reported success
+TEST(OutputGrid, GridOutsideTheSimulationIsRefused) {
+	const double day = 86400;
+	struct Case { std::vector<Interval> intervals; double simStart; double simEnd; const char * problem; };
+	const Case cases[] = {
+		{ {interval("400 d", "500 d", "", "1 h")}, 0, 365 * day,
+		  "The grid starts at 400 d, after the end of the simulation at 365 d: the run writes none of its output times." },
+		{ {interval("400 d", "", "0 d", "1 h")}, 0, 365 * day,
+		  "The grid starts at 400 d, after the end of the simulation at 365 d: the run writes none of its output times." },
+		{ {interval("", "", "10 d", "1 h"), interval("", "", "5 d", "1 d")}, 100 * day, 200 * day,
+		  "The grid ends at 15 d, before the start of the simulation at 100 d: the run writes none of its output times." },
+		{ {interval("365 d", "400 d", "", "1 h")}, 0, 365 * day, "" },		// its first time is the end
+		{ {interval("300 d", "500 d", "", "1 h")}, 0, 365 * day, "" },
+		{ {interval("", "", "10 d", "1 h"), interval("", "", "0 d", "1 d")}, 100 * day, 200 * day, "" },	// open end
+		{ {interval("", "100 d", "", "1 h")}, 100 * day, 200 * day, "" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.problem);
+		EXPECT_EQ(OutputGridRules::simulationSpanProblem(c.intervals, c.simStart, c.simEnd), c.problem);
+	}
+}
+
+
+TEST(OutputGrid, LastIntervalEndingBeforeThePreviousOneIsRefused) {
+	OutputGrid g = grid({interval("", "", "2 d", "1 h"), interval("", "1 d", "", "1 h")});
+	EXPECT_NO_THROW(g.checkParameters()) << "each interval alone holds";
+	EXPECT_EQ(thrownChain([&]() { g.setupIntervals(); }),
+			  (Chain{"End time point precedes start time point in interval.",
+					 "Interval #2 from Output Grid 'G' has invalid parameters."}));
+}

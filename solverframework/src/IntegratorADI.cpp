@@ -43,6 +43,7 @@ void IntegratorADI::init(ModelInterface * model, double t0, const double * y0,
 	m_t = t0;
 	if (m_dt == 0)
 		m_dt = m_model->dt0();
+	m_dt = checkedInitialStep(m_dt, 0, m_dtMax, FUNC_ID);
 	m_dtPrev = m_dtNext = m_dt;
 	m_n = m_model->n();
 	for (std::vector<double> * v : {&m_y, &m_yHalf, &m_yn, &m_ydot, &m_fx, &m_fy, &m_ydotn, &m_fxHalf, &m_fyn,

@@ -30,6 +30,8 @@ void IntegratorExplicitEuler::init(ModelInterface * model, double t0, const doub
 	m_t = t0;
 	if (m_dt == 0)
 		m_dt = model->dt0();
+	// the fixed step stays within the step limits
+	m_dt = checkedInitialStep(m_dt, m_dtMin, m_dtMax, FUNC_ID);
 	m_lastStep = m_dt;
 	m_n = model->n();
 	for (std::vector<double> * v : {&m_y, &m_yPrev, &m_ydot, &m_yOut, &m_work})
@@ -61,6 +63,9 @@ int IntegratorExplicitEuler::step() {
 	}
 
 	double h = m_dt;
+	// a step that rounding loses would repeat the same time for ever
+	if (m_t + h == m_t)
+		return -2;
 	for (;;) {
 		double tNew = m_t + h;
 		int r;

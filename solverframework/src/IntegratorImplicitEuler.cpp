@@ -52,7 +52,7 @@ void IntegratorImplicitEuler::init(ModelInterface * model, double t0, const doub
 	m_precond = precond;
 	m_t = t0;
 
-	m_dt = m_dtNext = m_dtJacobian = model->dt0();
+	m_dt = m_dtNext = m_dtJacobian = checkedInitialStep(model->dt0(), 0, m_dtMax, FUNC_ID);
 	m_n = model->n();
 	for (std::vector<double> * v : {&m_y, &m_ydot, &m_weights, &m_errors, &m_yn, &m_predictor, &m_ydotn,
 									&m_residual, &m_delta, &m_yOut})

@@ -1,7 +1,10 @@
 #include "ODEKIT/IntegratorInterface.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
 #include <ZEKMK/VectorOperations.h>
 
 namespace ODEKIT {
@@ -23,6 +26,22 @@ void IntegratorInterface::serialize(void *& /*dataPtr*/) const {}
 void IntegratorInterface::deserialize(void *& /*dataPtr*/) {}
 
 LESInterface * IntegratorInterface::ownLESSolver() { return nullptr; }
+
+double IntegratorInterface::checkedInitialStep(double dt0, double dtMin, double dtMax, const char * funcId) {
+	// the proposal itself must be a step: 0 or NaN raised to the smallest step would crawl
+	if (!(dt0 > 0) || std::isnan(dt0))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid initial step size %1 s: a finite step above 0 is needed.")
+							 .arg(dt0), funcId);
+	double dt = dt0;
+	if (dtMin > 0 && dt < dtMin)
+		dt = dtMin;
+	if (dtMax > 0 && dt > dtMax)
+		dt = dtMax;
+	if (!(dt > 0) || !std::isfinite(dt))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid initial step size %1 s: a finite step above 0 is needed.")
+							 .arg(dt0), funcId);
+	return dt;
+}
 
 const double * IntegratorInterface::interpolateLastStep(double t, double tEnd, double step, unsigned int n,
 														const double * yPrev, const double * y, double * yOut)

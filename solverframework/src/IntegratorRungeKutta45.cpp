@@ -53,6 +53,7 @@ void IntegratorRungeKutta45::init(ModelInterface * model, double t0, const doubl
 	m_t = t0;
 	if (m_dt == 0)
 		m_dt = model->dt0();
+	m_dt = checkedInitialStep(m_dt, 0, m_dtMax, FUNC_ID);
 	ZEK::postFormattedMessage(ZEK::MessageFormatter("t = %1, dt = %2\n").arg(m_t).arg(m_dt),
 							  ZEK::MessageType::Progress, FUNC_ID, 4);
 	m_dtNext = m_dt;

@@ -256,6 +256,9 @@ void IntegratorSundialsCVODE::init(ModelInterface * model, double t0, const doub
 		throw ZEK::Exception("CVodeInit init error.", FUNC_ID);
 	d.m_t = t0;
 	d.m_dt = model->dt0();
+	// 0 lets CVODE estimate the first step; a negative or non-finite one ends in "h = inf"
+	if (d.m_dt != 0)
+		d.m_dt = checkedInitialStep(d.m_dt, 0, m_maxStep, FUNC_ID);
 	d.m_initStep = d.m_dt;
 	std::memcpy(N_VGetArrayPointer(d.m_y), y0, d.m_n*sizeof(double));
 

@@ -40,6 +40,10 @@ void ModelInterface::writeMetrics(double /*totalSeconds*/, std::ostream * /*summ
 
 void ModelInterface::writeStateDiagnostics(std::ostream & /*out*/) const {}
 
+std::string ModelInterface::stateDescription(unsigned int i) const {
+	return "state #" + std::to_string(i);
+}
+
 bool ModelInterface::autoIntegratorReinitEnabled() const { return true; }
 
 } // namespace ODEKIT

@@ -14,6 +14,7 @@
 #include <sundials/sundials_version.h>
 #include <SuiteSparse_config.h>
 
+#include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
@@ -101,6 +102,20 @@ double median(const StepWindow<SolverControlFramework::StepRecord> & records, F 
 	// the largest of the lower half is the other middle value
 	const double lower = *std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(m));
 	return 0.5*(lower + v[m]);
+}
+
+/*! Throws when a state of y is not a finite number: such a solution must never be written as a
+	result of a successful run, whichever integrator made it. The message names the time and the
+	first such state, as the model describes it. */
+void checkFiniteStates(const ModelInterface & model, double t, const double * y, const char * funcId) {
+	const unsigned int n = model.n();
+	for (unsigned int i = 0; i < n; ++i) {
+		if (std::isfinite(y[i]))
+			continue;
+		throw ZEK::Exception(ZEK::MessageFormatter("The solution is not a finite number at t=%1 s (%2): %3 is %4.")
+							 .arg(t).arg(model.simTime2DateTimeString(t)).arg(model.stateDescription(i)).arg(ZEK::roundTripText(y[i])),
+							 funcId);
+	}
 }
 
 const char * const STOP_AFTER_INIT_MESSAGE = "Stopping after successful initialization of integrator.\n";
@@ -302,6 +317,7 @@ void SolverControlFramework::run(double t) {
 
 	try {
 		double ti = m_integrator->t();
+		checkFiniteStates(*m_model, ti, m_integrator->y_out(ti), FUNC_ID);
 		// the model's time first, so that the values at the start open the time integration of
 		// the outputs
 		m_model->setTime(ti);
@@ -323,6 +339,7 @@ void SolverControlFramework::run(double t) {
 				throw ZEK::Exception("Error during integrator step call.", FUNC_ID);
 			x = m_integrator->t();
 			const double * y = m_integrator->y_out(x);
+			checkFiniteStates(*m_model, x, y, FUNC_ID);
 			{
 				TimingGuard stepCompletedTime(TS_StepCompleted);
 				m_model->stepCompleted(x, y);

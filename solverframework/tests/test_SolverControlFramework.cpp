@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -275,4 +277,208 @@ TEST(SolverControlFramework, FinalStatisticsLines) {
 	const std::string & output = recorder.m_entries[4].msg;
 	EXPECT_EQ(output.find("Framework: Output writing                  = "), 0u);
 	EXPECT_EQ(output.substr(output.size() - 8), " %)    \n");
+}
+
+
+namespace {
+
+/*! y' = -k*y whose derivative turns into NaN after m_poisonTime (a model failing without a word). */
+class PoisonedDecayModel : public DecayModel {
+public:
+	PoisonedDecayModel() : DecayModel(2, 3e-5) {}
+	void rhs(double t, const double * y, double * ydot) const override {
+		DecayModel::rhs(t, y, ydot);
+		if (t > m_poisonTime)
+			ydot[1] = std::numeric_limits<double>::quiet_NaN();
+	}
+	double m_poisonTime = 5000;
+};
+
+/*! True when every value the model was given as output is a finite number. */
+bool outputsFinite(const LinearTestModel & model) {
+	for (const std::vector<double> & values : model.m_outputValues)
+		for (double v : values)
+			if (!std::isfinite(v))
+				return false;
+	return true;
+}
+
+} // namespace
+
+
+namespace {
+
+/*! Steps of 100 s whose solution turns into NaN after 5000 s, each reported as a success: what
+	any integrator could hand over. */
+class NaNAfterTimeIntegrator : public IntegratorInterface {
+public:
+	const char * identifier() const override { return "NaN after time"; }
+	void init(ModelInterface * model, double t0, const double * y0, LESInterface *, PrecondInterface *,
+			  JacobianInterface *) override
+	{
+		m_t = t0;
+		m_y.assign(y0, y0 + model->n());
+	}
+	int step() override {
+		m_t += 100;
+		if (m_t > 5000)
+			m_y.back() = std::numeric_limits<double>::quiet_NaN();
+		return 1;
+	}
+	double t() const override { return m_t; }
+	double dt() const override { return 100; }
+	const double * y_out(double) override { return m_y.data(); }
+	double				m_t = 0;
+	std::vector<double>	m_y;
+};
+
+} // namespace
+
+
+// a solution that is no longer a number ends the run with an error naming the time and the state,
+// whichever integrator made it; the outputs before stay, none of them holds such a value
+TEST(SolverControlFramework, NoIntegratorWritesANonFiniteSolution) {
+	KorvinaTest::MessageRecorder recorder;
+	PoisonedDecayModel model;
+	NaNAfterTimeIntegrator integrator;
+	model.m_integrator = &integrator;
+	LESDense les;
+	model.m_les = &les;
+	SolverControlFramework framework(&model);
+	std::vector<std::string> msgs;
+	try {
+		framework.restart(0);
+		ADD_FAILURE() << "no exception";
+	}
+	catch (ZEK::Exception & ex) {
+		msgs = KorvinaTest::messages(ex);
+	}
+	ASSERT_EQ(msgs.size(), 2u);
+	EXPECT_EQ(msgs[0], "The solution is not a finite number at t=5100 s (" + model.simTime2DateTimeString(5100)
+			  + "): state #1 is 1.#QNAN.");
+	EXPECT_EQ(msgs[1], "Error during integration.");
+	EXPECT_TRUE(outputsFinite(model));
+	EXPECT_EQ(model.m_outputTimes, (std::vector<double>{0, 3600}));
+	EXPECT_EQ(model.m_finalizeCalls, 0u);
+	EXPECT_EQ(model.m_stepTimes.back(), 5000) << "the model is not told of the failed step";
+
+	// the own integrators with a derivative that fails after 5000 s end with an error too
+	for (IntegratorKind kind : { ExplicitEuler, RK45 }) {
+		SCOPED_TRACE(kindName(kind));
+		PoisonedDecayModel poisoned;
+		poisoned.m_dt0 = 10;
+		Numerics numerics(kind);
+		numerics.attach(poisoned);
+		SolverControlFramework run(&poisoned);
+		EXPECT_THROW(run.restart(0), ZEK::Exception);
+		EXPECT_TRUE(outputsFinite(poisoned));
+		EXPECT_EQ(poisoned.m_finalizeCalls, 0u);
+	}
+}
+
+
+// a fixed explicit Euler step beyond the stability limit grows the solution until it overflows:
+// the run stops there instead of writing -nan rows and reporting success
+TEST(SolverControlFramework, UnstableExplicitEulerRunStopsWithAnError) {
+	KorvinaTest::MessageRecorder recorder;
+	DecayModel model(1, 1.0);			// y' = -y: the factor per step of 10 s is -9
+	model.m_dt0 = 10;
+	Numerics numerics(ExplicitEuler);
+	numerics.attach(model);
+	SolverControlFramework framework(&model);
+	std::string first;
+	try {
+		framework.restart(0);
+		ADD_FAILURE() << "no exception";
+	}
+	catch (ZEK::Exception & ex) {
+		first = KorvinaTest::messages(ex).front();
+	}
+	EXPECT_EQ(first.rfind("The solution is not a finite number at t=", 0), 0u) << first;
+	EXPECT_NE(first.find("state #0 is "), std::string::npos) << first;
+	EXPECT_TRUE(outputsFinite(model));
+}
+
+
+// the first step of every integrator is a finite number above 0 (CVODE: 0 lets it choose), within
+// the limits it is given; 0 or 5e-324 s made the explicit Euler run stand still at t = 0
+TEST(Integrators, FirstStepIsAFiniteNumberWithinTheLimits) {
+	const double NaN = std::numeric_limits<double>::quiet_NaN();
+	const double inf = std::numeric_limits<double>::infinity();
+	struct Case { IntegratorKind kind; double dt0; bool accepted; };
+	const Case cases[] = {
+		{ CVODE, 0, true }, { CVODE, NaN, false }, { CVODE, inf, true }, { CVODE, -1, false },
+		{ ImplicitEuler, 0, false }, { ImplicitEuler, NaN, false }, { ImplicitEuler, -1, false }, { ImplicitEuler, inf, true },
+		{ ExplicitEuler, 0, false }, { ExplicitEuler, NaN, false }, { ExplicitEuler, -1, false }, { ExplicitEuler, inf, true },
+		{ RK45, 0, false }, { RK45, NaN, false }, { RK45, -1e-300, false }, { RK45, inf, true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(kindName(c.kind)) + " " + std::to_string(c.dt0));
+		KorvinaTest::MessageRecorder recorder;
+		DecayModel model(1, 3e-5);
+		model.m_dt0 = c.dt0;
+		model.m_tEnd = 7200;
+		Numerics numerics(c.kind);
+		numerics.attach(model);
+		if (IntegratorSundialsCVODE * cvode = dynamic_cast<IntegratorSundialsCVODE *>(numerics.m_integrator.get()))
+			cvode->m_maxStep = 600;
+		if (IntegratorImplicitEuler * ie = dynamic_cast<IntegratorImplicitEuler *>(numerics.m_integrator.get()))
+			ie->m_dtMax = 600;
+		if (IntegratorExplicitEuler * ee = dynamic_cast<IntegratorExplicitEuler *>(numerics.m_integrator.get()))
+			ee->m_dtMax = 600;
+		if (IntegratorRungeKutta45 * rk = dynamic_cast<IntegratorRungeKutta45 *>(numerics.m_integrator.get()))
+			rk->m_dtMax = 600;
+		SolverControlFramework framework(&model);
+		if (!c.accepted) {
+			std::vector<std::string> msgs;
+			try {
+				framework.restart(0);
+			}
+			catch (ZEK::Exception & ex) {
+				msgs = KorvinaTest::messages(ex);
+			}
+			ASSERT_FALSE(msgs.empty()) << "no exception";
+			EXPECT_EQ(msgs.front().rfind("Invalid initial step size ", 0), 0u) << msgs.front();
+			EXPECT_EQ(msgs.back(), "Initialization of Integrator failed.");
+			EXPECT_TRUE(model.m_outputTimes.empty());
+			continue;
+		}
+		framework.restart(0);
+		EXPECT_EQ(model.m_outputTimes.back(), 7200);
+		EXPECT_TRUE(outputsFinite(model));
+		if (c.kind == ExplicitEuler) {
+			EXPECT_EQ(numerics.m_integrator->dt(), 600) << "the fixed step keeps to the largest step";
+		}
+	}
+}
+
+
+TEST(IntegratorExplicitEuler, FixedStepKeepsToTheStepLimits) {
+	KorvinaTest::MessageRecorder recorder;
+	struct Case { double dt0; double dtMin; double dtMax; double expected; };
+	const Case cases[] = {
+		{ 86400, 0, 1800, 1800 },		// a day's step with the largest step of 30 min
+		{ 1e-3, 1, 1800, 1 },			// raised to the smallest step
+		{ 5e-324, 1e-10, 0, 1e-10 },
+		{ 60, 0, 0, 60 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.dt0);
+		DecayModel model(1, 3e-5);
+		model.m_dt0 = c.dt0;
+		IntegratorExplicitEuler ee;
+		ee.m_dtMin = c.dtMin;
+		ee.m_dtMax = c.dtMax;
+		ee.init(&model, 0, model.y0(), nullptr, nullptr, nullptr);
+		EXPECT_EQ(ee.dt(), c.expected);
+		ASSERT_EQ(ee.step(), 1);
+		EXPECT_EQ(ee.t(), c.expected);
+	}
+	// a step that rounding loses at a late time does not stand still
+	DecayModel model(1, 3e-5);
+	model.m_dt0 = 1e-12;
+	IntegratorExplicitEuler ee;
+	ee.init(&model, 1e9, model.y0(), nullptr, nullptr, nullptr);
+	EXPECT_EQ(ee.step(), -2);
+	EXPECT_EQ(ee.t(), 1e9);
 }

@@ -377,3 +377,45 @@ TEST_F(KorClimateConditionEditDialogTest, HelpOpensTheClimatePage) {
 }
 
 #include "test_KorClimateConditionEditDialog.moc"
+
+
+// a lower clipping value above the upper one held the condition at the lower value (a sine between
+// -5 and 15 C ran at a constant 10 C): refused on every kind with the solver's text
+TEST_F(KorClimateConditionEditDialogTest, InvertedClippingIsRefusedNamingBoth) {
+	const struct { const char * minText; const char * maxText; bool refused; } cases[] = {
+		{ "10", "0", true },
+		{ "0.001", "0", true },
+		{ "0", "0", false },
+		{ "0", "10", false },
+	};
+	for (ClimateCond::kind_t kind : { ClimateCond::CK_Constant, ClimateCond::CK_Sinus }) {
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(c.minText) + " / " + c.maxText + " kind " + std::to_string(kind));
+			m_criticals.clear();
+			ClimateCond cc = climateCondition("W", ClimateCond::CT_Temperature, kind);
+			cc.m_para[ClimateCond::CP_ConstantValue] = ZEK::Parameter("ConstantValue", 5, "C");
+			cc.m_para[ClimateCond::CP_MeanValue] = ZEK::Parameter("MeanValue", 5, "C");
+			cc.m_para[ClimateCond::CP_Amplitude1] = ZEK::Parameter("Amplitude1", 10, "K");
+			cc.m_para[ClimateCond::CP_OscPeriod1] = ZEK::Parameter("OscPeriod1", 1, "d");
+			cc.m_para[ClimateCond::CP_PhaseShift1] = ZEK::Parameter("PhaseShift1", 0, "h");
+			cc.m_para[ClimateCond::CP_MinClippingValue] = ZEK::Parameter("MinClippingValue", -20, "C");
+			cc.m_para[ClimateCond::CP_MaxClippingValue] = ZEK::Parameter("MaxClippingValue", 30, "C");
+			const ClimateCond before = cc;
+			answerDialog([&](QDialog & d) {
+				lineEdit("lineEditClipMinValue")->setText(c.minText);
+				lineEdit("lineEditClipMaxValue")->setText(c.maxText);
+				clickOk(d);
+			});
+			const bool accepted = m_dialog.edit(cc, -1);
+			if (!c.refused) {
+				EXPECT_TRUE(accepted);
+				EXPECT_TRUE(criticalTexts().empty());
+				continue;
+			}
+			EXPECT_FALSE(accepted);
+			EXPECT_EQ(criticalTexts(), std::vector<QString>{ QString("The lower clipping value (MinClippingValue) %1 C is "
+				"above the upper clipping value (MaxClippingValue) %2 C.").arg(c.minText).arg(c.maxText) });
+			EXPECT_EQ(setParameters(cc), setParameters(before));
+		}
+	}
+}

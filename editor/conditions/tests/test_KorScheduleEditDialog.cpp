@@ -416,3 +416,45 @@ TEST_F(KorScheduleEditDialogTest, OutputStepsAndOutputTimesTheRunCanWrite) {
 		EXPECT_EQ(grid.m_intervals[0].m_para[Interval::IP_STEPSIZE].value, 3600) << "the grid is unchanged";
 	}
 }
+
+
+// the solver's interval rule, with its texts, on the grids the dialog stores; a grid the 365-day
+// run never reaches wrote files without rows while the run reported success
+TEST_F(KorScheduleEditDialogTest, GridsTheRunRefusesOrNeverReachesAreRefused) {
+	// two columns: start, duration, end, step of each and the cell the fault is shown at
+	struct Case { const char * cells[2][4]; int row; int column; const char * message; };
+	const Case cases[] = {
+		{ {{ "1 d", "", "1 h", "1 h" }, { "", "0 d", "", "1 h" }}, 2, 0,
+		  "End time point precedes start time point in interval." },
+		{ {{ "-5 h", "1 d", "", "1 h" }, { "", "0 d", "", "1 h" }}, 0, 0, "Interval has an invalid START parameter." },
+		{ {{ "0 d", "2 d", "", "1 h" }, { "", "", "1 d", "1 h" }}, 2, 1,
+		  "End time point precedes start time point in interval." },	// the second starts at 2 d
+		{ {{ "400 d", "", "500 d", "1 h" }, { "", "0 d", "", "1 h" }}, 0, 0,
+		  "The grid starts at 400 d, after the end of the simulation at 365 d: the run writes none of its output times." },
+		{ {{ "0 d", "1 d", "", "1 h" }, { "", "", "2 d", "1 h" }}, -1, -1, nullptr },
+		{ {{ "300 d", "", "500 d", "1 h" }, { "", "0 d", "", "1 h" }}, -1, -1, nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.message != nullptr ? c.message : "accepted");
+		m_boxes.clear();
+		KORVINA::OutputGrid grid;
+		grid.m_name = "Grid";
+		grid.m_intervals = { interval(0, 1, 1), interval(0, 0, 1) };
+		const KORVINA::OutputGrid before = grid;
+		const bool accepted = runGrid(grid, -1, [&]() {
+			const QSignalBlocker block(table());
+			for (int column = 0; column < 2; ++column)
+				for (int row = (column == 0 ? 0 : 1); row < 4; ++row)
+					type(row, column, c.cells[column][row]);
+		});
+		if (c.message == nullptr) {
+			EXPECT_TRUE(accepted);
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("|").toStdString();
+			continue;
+		}
+		EXPECT_FALSE(accepted);
+		EXPECT_EQ(m_boxes, QStringList({ QString("Invalid input: ") + c.message }));
+		EXPECT_EQ(m_currentAtBox, QPoint(c.column, c.row));
+		EXPECT_TRUE(grid.m_intervals[0] == before.m_intervals[0]) << "the grid is unchanged";
+	}
+}

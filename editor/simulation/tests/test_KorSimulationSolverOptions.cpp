@@ -309,3 +309,41 @@ TEST_F(SolverPagesTest, StabilityFlagsAreStoredFalseRatherThanRemoved) {
 }
 
 } // namespace
+
+
+// the pages apply the solver's rule for the step parameters: a first step the integrators cannot
+// take (5e-324 s ended every run at t = 0 after --test-init passed) is refused with the solver's
+// text; step limits equal within rounding are one step size
+TEST_F(SolverPagesTest, StepParametersFollowTheSolversRule) {
+	QStringList boxes;
+	Panelo::Dialogs::hooks().critical = [&](QWidget *, const QString & t, const QString & x) { boxes << t + ": " + x; };
+	m_performance.ui()->comboBoxInitialDT->setCurrentText("s");
+	int base = commands();
+	type(m_performance.ui()->lineEditInitialDT, "5e-324");
+	EXPECT_EQ(boxes, QStringList({ "Input error: SolverParameter 'InitialTimeStep' 4.94066e-324 s is below the smallest "
+								   "initial step of 1e-12 s." }));
+	EXPECT_EQ(commands(), base);
+	EXPECT_DOUBLE_EQ(settings().m_para[SolverSettings::P_InitialTimeStep].value, 0.01);
+	EXPECT_EQ(settings().timeStepsProblem(), "");
+
+	boxes.clear();
+	type(m_performance.ui()->lineEditInitialDT, "1e-12");
+	EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+	EXPECT_EQ(commands(), base + 1);
+
+	// MaxTimeStep 0.011 h and MinTimeStep 39.6 s are the same step; so are 1 h and 1/24 d
+	boxes.clear();
+	m_solver.ui()->comboBoxMaxDT->setCurrentText("h");
+	m_performance.ui()->comboBoxMinDT->setCurrentText("s");
+	base = commands();
+	type(m_solver.ui()->lineEditMaxDT, "0.011");
+	type(m_performance.ui()->lineEditMinDT, "39.6");
+	EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+	EXPECT_EQ(commands(), base + 2);
+	type(m_solver.ui()->lineEditMaxDT, "1");
+	m_performance.ui()->comboBoxMinDT->setCurrentText("d");
+	type(m_performance.ui()->lineEditMinDT, QString::number(1.0/24, 'g', 17));
+	EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+	EXPECT_EQ(settings().timeStepsProblem(), "");
+	Panelo::Dialogs::restoreDefaults();
+}

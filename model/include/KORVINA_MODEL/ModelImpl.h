@@ -255,6 +255,7 @@ public:
 
 	void writeMetrics(double, std::ostream *) override {}
 	void writeStateDiagnostics(std::ostream & out) const override;
+	std::string stateDescription(unsigned int i) const override;
 	bool autoIntegratorReinitEnabled() const override;
 
 	void setADIDirection(int direction) override { m_adiDirection = direction; }

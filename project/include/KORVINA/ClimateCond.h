@@ -138,6 +138,10 @@ public:
 		radiation, heat transfer coefficients, mass flows); a quantity without a rule refuses only
 		values that are no finite number. The empty text for a value that can be. */
 	std::string physicalRangeProblem(double baseValue) const;
+	/*! The reason the clipping values cannot be used together (the lower one above the upper one,
+		which would hold the condition at the lower value), naming both; empty when they fit or
+		one of them is not set. */
+	std::string clippingProblem() const;
 	/*! The reason why the first value of a table (values in unit) lies outside the physical range
 		of the condition's quantity, with index set to its position; empty (index = size) when every
 		value lies inside. Measured relative humidities up to MEASURED_RH_TOLERANCE above 100 % are

@@ -1,6 +1,8 @@
 #ifndef KORVINA_IntervalH
 #define KORVINA_IntervalH
 
+#include <string>
+
 #include <ZEK/Parameter.h>
 
 class TiXmlElement;
@@ -42,6 +44,8 @@ public:
 		End and Duration, neither negative, and End not before Start.
 	*/
 	void checkParameters() const;
+	/*! The text of the first rule of checkParameters() the interval violates; empty when it holds. */
+	std::string problem() const;
 
 	// ---- Writers that come with the editor-side library (KORVINAEDIT); defined there ----
 

@@ -28,6 +28,12 @@ std::vector<double> outputTimeCounts(const std::vector<Interval> & intervals, do
 /*! Empty when the intervals have at most MAX_OUTPUT_TIMES output times, else the reason. */
 std::string outputTimesProblem(const std::vector<Interval> & intervals, double simulationEnd);
 
+/*! Empty when the intervals reach into the simulation from simulationStart to simulationEnd (in s),
+	else the reason: a grid that starts after the end of the simulation, or ends before its start,
+	has no output time the run writes (its files would stay without rows). */
+std::string simulationSpanProblem(const std::vector<Interval> & intervals, double simulationStart,
+								  double simulationEnd);
+
 } // namespace OutputGridRules
 
 } // namespace KORVINA

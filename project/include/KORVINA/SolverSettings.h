@@ -69,6 +69,15 @@ public:
 		MinTimeStep above the MaxTimeStep, which the integrator would drop without a word); empty
 		when they fit or one of them is not set. */
 	std::string stepLimitsProblem() const;
+	/*! The first reason the step parameters cannot run, empty when they can: MaxTimeStep a finite
+		number above 0, MinTimeStep a finite number of at least 0, the step limits together
+		(stepLimitsProblem()), and InitialTimeStep a finite number, either 0 (the integrator
+		chooses) or at least MIN_INITIAL_TIME_STEP (the integrators raise it to MinTimeStep and
+		lower it to MaxTimeStep). Equal limits given in other units count as equal. The solver's set-up and the editor's pages apply this one rule. */
+	std::string timeStepsProblem() const;
+
+	/*! Smallest initial step in s: a smaller one breaks the integrators' first step. */
+	static const double MIN_INITIAL_TIME_STEP;
 
 	/*! Reads a SolverParameter element. Unknown children give a warning. Throws a ZEK::Exception. */
 	void readXML(const TiXmlElement * element);

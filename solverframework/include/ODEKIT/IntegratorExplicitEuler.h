@@ -12,7 +12,7 @@ namespace ODEKIT {
 
 /*! Explicit Euler steps of one fixed step size, without error control.
 
-	A recoverable model error (result 1) within a step repeats the step with half the step size
+	The step is the model's dt0() (or m_dt), kept within m_dtMin..m_dtMax. A recoverable model error (result 1) within a step repeats the step with half the step size
 	(the fixed step size stays for the following steps); when the step can no longer be made
 	smaller, step() returns -2. Any other model failure returns -1.
 */
@@ -41,8 +41,13 @@ public:
 	std::uint32_t numSteps() const { return m_statSteps; }
 	std::uint32_t numRHSEvals() const { return m_statRHSEvals; }
 
-	/*! Fixed step size; 0 = the model's dt0(). */
+	/*! Fixed step size; 0 = the model's dt0(). init() keeps it within m_dtMin..m_dtMax and
+		refuses a step that is not a finite number above 0. */
 	double	m_dt = 0;
+	/*! Smallest step size in s; 0 = no limit. */
+	double	m_dtMin = 0;
+	/*! Largest step size in s; 0 = no limit. */
+	double	m_dtMax = 0;
 
 private:
 	ModelInterface *		m_model = nullptr;

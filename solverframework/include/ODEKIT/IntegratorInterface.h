@@ -64,6 +64,11 @@ public:
 		model's solver in the solver framework (the ADI integrator's line solver); null by default. */
 	virtual LESInterface * ownLESSolver();
 
+	/*! The first step size of an integrator from the model's proposal dt0: dt0 raised to dtMin
+		(when dtMin > 0) and limited to dtMax (when dtMax > 0). Throws ZEK::Exception, naming funcId, unless the result is a finite number
+		above 0 (a step of 0 or NaN never ends the run). */
+	static double checkedInitialStep(double dt0, double dtMin, double dtMax, const char * funcId);
+
 protected:
 	/*! y_out() of the integrators that keep the states before (yPrev) and after (y) their
 		last step of size step ending at tEnd: y itself at tEnd, else the linear interpolation

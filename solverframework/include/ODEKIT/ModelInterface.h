@@ -85,6 +85,9 @@ public:
 	virtual void writeMetrics(double totalSeconds, std::ostream * summary);
 	/*! Writes a readable description of the current model state (after a failed step). */
 	virtual void writeStateDiagnostics(std::ostream & out) const;
+	/*! What state i of y is, for messages (for example "energy density of element #3 ..."); by
+		default "state #i". */
+	virtual std::string stateDescription(unsigned int i) const;
 	/*! Whether the automatic integrator re-initialisation of the solver framework may act. */
 	virtual bool autoIntegratorReinitEnabled() const;
 };
