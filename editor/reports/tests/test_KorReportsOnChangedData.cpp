@@ -36,6 +36,7 @@
 #include <ZEK/Exception.h>
 
 #include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/PipeWatch.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/SolverRun.h>
 
@@ -771,6 +772,52 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 			  << " verdicts with their notes, " << reasons << " reasons, " << unchanged << " left the file as it was"
 			  << std::endl;
 }
+
+/*! Input files of the project that are pipes (a material file, the location climate, a climate
+	condition's file) or directories: every report is built without waiting on them, and the frames
+	that read them name them as not opened. */
+TEST_F(ReportsOnChangedData, InputFilesThatAreNoFilesAreNotOpened) {
+	struct Entry { const char * file; Damage kind; };
+	const std::vector<Entry> entries = {
+		{ "materials/CapillaryBrick_4002.m6", D_Pipe }, { "climate/SampleTown.wac", D_Pipe },
+		{ "climate/FacadeSW_Radiation.ccd", D_Pipe }, { "materials/CapillaryBrick_4002.m6", D_Directory },
+		{ "climate/SampleTown.wac", D_Directory } };
+	int n = 0;
+	for (const Entry & e : entries) {
+		SCOPED_TRACE(std::string(e.file) + ": " + DAMAGE_NAMES[e.kind]);
+		const QString target = dir(QString("inputs%1").arg(n));
+		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM", target, true);
+		const QString project = target + "/WallHM.k6p";
+		editFile(project, { { "${Material Database}", target + "/materials" }, { "${Climate Database}", target + "/climate" } });
+		const QString entry = target + "/" + e.file;
+		replaceByEntry(entry, e.kind);
+		const bool material = QString(e.file).endsWith(".m6");
+		const bool location = QString(e.file).endsWith(".wac");
+		for (ReportKind kind : { InputReport1D, AssessmentReport1D, LocationReport }) {
+			if (kind == LocationReport && !location)
+				continue;
+			SCOPED_TRACE(kind);
+			KorvinaTest::PipeWatch watch(entry.toStdString());
+			ReportTexts texts;
+			if (kind == LocationReport) {
+				m_project = KORVINA::Project();
+				m_project.m_init.m_climateDataFilePath = ZEK::Path(entry.toStdString());
+				texts = reportTexts(kind, QString("inputs%1.pdf").arg(n++));
+			}
+			else
+				texts = reportTexts(kind, project, QString("inputs%1.pdf").arg(n++));
+			EXPECT_FALSE(watch.blocked()) << "a report waited on the pipe";
+			if (material)
+				check(texts, KorReportSettings::FrameConstruction,
+					  { "Layer 2 (Capillary brick [4002]): the material file '" + entry + "' could not be read" }, {}, {});
+			if (kind == LocationReport)
+				check(texts, KorReportSettings::FrameClimateDescription,
+					  { "Error while reading location data", "'" + entry + "' cannot be opened: it is not a regular file." },
+					  {}, { "it is not a regular file" });
+		}
+	}
+}
+
 
 namespace {
 
