@@ -52,7 +52,8 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 	m_target(target),
 	m_separateHardLinks(separateHardLinks)
 {
-	if (std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::u8path(target.str())))) {
+	// a program's own file never writes through a link at its name: the link is replaced
+	if (!separateHardLinks && std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::u8path(target.str())))) {
 		const std::filesystem::path resolved = finalTarget(std::filesystem::u8path(target.str()));
 		if (resolved.empty())
 			m_refusal = "Couldn't write file '%1': its symbolic links form a loop.";
@@ -68,7 +69,11 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 void SafeFileReplacement::checkTarget(const char * funcId, bool separateHardLinks) const {
 	std::string reason = m_refusal;
 	struct stat st;
-	if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+	const bool ownLink = m_separateHardLinks && ::lstat(m_final.str().c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+	if (ownLink) {
+		// the link is replaced by the new file: what it names is not touched
+	}
+	else if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
 		// a FIFO would block the writer or be replaced by a plain file, a device be lost, and a
 		// folder cannot be replaced by a file
 		reason = "Couldn't write file '%1': it is not a regular file.";
@@ -137,7 +142,9 @@ void SafeFileReplacement::commit(const char * funcId) {
 	checkTarget(funcId);
 	std::error_code ec;
 	// the new file keeps the permissions of the one it replaces
-	const std::filesystem::file_status old = std::filesystem::status(std::filesystem::u8path(m_final.str()), ec);
+	const std::filesystem::path finalPath = std::filesystem::u8path(m_final.str());
+	const std::filesystem::file_status old = m_separateHardLinks ? std::filesystem::symlink_status(finalPath, ec)
+																 : std::filesystem::status(finalPath, ec);
 	if (!ec && std::filesystem::is_regular_file(old))
 		std::filesystem::permissions(std::filesystem::u8path(m_temporary.str()), old.permissions(), ec);
 	ec.clear();
@@ -164,7 +171,7 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	reason.clear();
 	if (out.is_open())
 		out.close();
-	SafeFileReplacement replacement(target);
+	SafeFileReplacement replacement(target, true);
 	try {
 		// the old content stays with the other names: that is the point of a new file
 		replacement.checkTarget(FUNC_ID, true);
@@ -178,7 +185,8 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	std::error_code ec;
 	const bool existed = std::filesystem::is_regular_file(finalPath, ec);
 	struct stat st;
-	if (existed && ::stat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+	// (a link at the name is no file of one name: it is replaced, what it names is not written)
+	if (existed && ::lstat(finalPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
 		// no other name shares the file: it is continued in place (copying it would cost the
 		// whole file at every reopen, and a result file is reopened at every restore)
 		errno = 0;

@@ -277,8 +277,9 @@ TEST(SafeFileReplacement, WrittenAlongTheWayAsANewFile) {
 				EXPECT_EQ(1u, fs::hard_link_count(target));
 			}
 			if (c.m_kind == Symlink) {
-				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
-				EXPECT_EQ(c.m_expected, contents(other));
+				// a program's own file: the link is replaced, the file it named keeps its bytes
+				EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ(c.m_old, contents(other));
 			}
 		}
 		// no temporary file is left
@@ -432,4 +433,55 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 		EXPECT_EQ(f.m_stays, fs::exists(dir.path(f.m_name))) << f.m_name;
 	EXPECT_TRUE(fs::is_directory(dir.path("folder.tmp" + dead)));
 	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path("link.tmp" + dead))));
+}
+
+
+/*! A program's own file (the replacement with separated hard links) never writes through a link at
+	its name, whatever the link names: the link is replaced by the file, the linked entry stays. */
+TEST(SafeFileReplacement, OwnFileReplacesALinkAtItsName) {
+	enum Kind { ToFile, ToReadOnlyFile, ToFifo, Dangling, Loop };
+	const struct { const char * m_name; Kind m_kind; } cases[] = {
+		{ "link to a file", ToFile }, { "link to a read-only file", ToReadOnlyFile }, { "link to a FIFO", ToFifo },
+		{ "link to nothing", Dangling }, { "links in a loop", Loop },
+	};
+	for (bool streamForm : { true, false })
+		for (const auto & c : cases) {
+			SCOPED_TRACE(std::string(c.m_name) + (streamForm ? ", stream" : ", own writes"));
+			KorvinaTest::ScratchDir dir;
+			const std::string linked = dir.path("project.k6p");
+			if (c.m_kind == ToFile || c.m_kind == ToReadOnlyFile)
+				dir.write("project.k6p", "the user's project");
+			if (c.m_kind == ToReadOnlyFile)
+				fs::permissions(linked, fs::perms::owner_read);
+			if (c.m_kind == ToFifo) {
+				ASSERT_EQ(0, ::mkfifo(linked.c_str(), 0644));
+			}
+			fs::create_directories(dir.path("var"));
+			const std::string target = dir.path("var/inputs.txt");
+			if (c.m_kind == Loop) {
+				fs::create_symlink("other.txt", target);
+				fs::create_symlink("inputs.txt", dir.path("var/other.txt"));
+			}
+			else
+				fs::create_symlink("../project.k6p", target);
+			ZEK::SafeFileReplacement replacement{ ZEK::Path(target), true };
+			if (streamForm)
+				replacement.open("[test]") << "record";
+			else
+				std::ofstream(replacement.temporaryPath().str(), std::ios::binary) << "record";
+			EXPECT_NO_THROW(replacement.commit("[test]"));
+			EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+			EXPECT_EQ("record", contents(target));
+			if (c.m_kind == ToFile || c.m_kind == ToReadOnlyFile) {
+				EXPECT_EQ("the user's project", contents(linked));
+			}
+			if (c.m_kind == ToFifo) {
+				EXPECT_TRUE(fs::is_fifo(fs::status(linked)));
+			}
+			if (c.m_kind == Dangling) {
+				EXPECT_FALSE(fs::exists(fs::symlink_status(linked)));
+			}
+			for (const fs::directory_entry & e : fs::directory_iterator(dir.path("var")))
+				EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
+		}
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 
@@ -126,8 +127,18 @@ ClimateDataLoader::ClimateDataLoader() {
 }
 
 
+bool ClimateDataLoader::isOtherThanRegularFile(const ZEK::Path & fname) {
+	std::error_code ec;
+	const std::filesystem::file_status status = std::filesystem::status(fname.str(), ec);
+	return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+
 bool ClimateDataLoader::readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines) {
 	lines.clear();
+	// a pipe or a device would wait for a writer: only regular files are opened
+	if (isOtherThanRegularFile(fname))
+		return false;
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, fname, std::ios_base::binary))
 		return false;
@@ -169,6 +180,9 @@ void ClimateDataLoader::readClimateData(const ZEK::Path & fname, bool headerOnly
 			readClimateDataEPW(fname, headerOnly);
 		}
 		else if (ZEK::equalNoCase(ext, "c6b")) {
+			if (isOtherThanRegularFile(fname))
+				throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' cannot be opened: it is not a regular "
+														   "file.").arg(fname), "[ClimateDataLoader::readClimateDataZEK]");
 			std::ifstream in;
 			if (!ZEK::openInputFileStream(in, fname, std::ios_base::binary))
 				throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' does not exist or is not accessible.")

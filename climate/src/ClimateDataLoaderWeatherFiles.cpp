@@ -135,6 +135,9 @@ enum WACColumn {
 void ClimateDataLoader::readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines,
 											 const char * functionId)
 {
+	if (isOtherThanRegularFile(fname))
+		throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' cannot be opened: it is not a regular file.")
+							 .arg(fname), functionId);
 	if (!readTextLines(fname, lines))
 		throw ZEK::Exception(ZEK::MessageFormatter("Climate data file '%1' does not exist or is not accessible.")
 							 .arg(fname), functionId);

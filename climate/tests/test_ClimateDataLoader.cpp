@@ -1,11 +1,16 @@
 // Binary climate file, dispatch by extension and data quality flags.
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <WTX/ClimateDataLoader.h>
+
+#include <KorvinaTest/PipeWatch.h>
 
 #include "wtx_TestSupport.h"
 
@@ -226,6 +231,37 @@ TEST(ClimateDataLoaderDispatch, ExtensionSelectsReader) {
 			"Unknown/unsupported climate data file format.", "Error reading climate data file." }));
 		EXPECT_EQ(ex.messageStack().back().m_location, "[ClimateDataLoader::readClimateData]");
 	});
+}
+
+
+/*! Every reader of climate files refuses a pipe or a directory at the file's name without opening
+	it (a pipe would wait for a writer), naming the file. */
+TEST(ClimateDataLoaderDispatch, NoReaderOpensAPipe) {
+	ScratchDir dir;
+	for (const char * extension : { "wac", "epw", "dat", "c6b", "ccd" }) {
+		for (bool pipe : { true, false }) {
+			const std::string path = dir.path(std::string(pipe ? "pipe." : "folder.") + extension);
+			SCOPED_TRACE(path);
+			if (pipe)
+				ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+			else
+				std::filesystem::create_directory(path);
+			KorvinaTest::PipeWatch watch(pipe ? path : dir.path("none"));
+			ClimateDataLoader loader;
+			if (std::string(extension) == "ccd") {
+				std::vector<double> times, values;
+				std::string comment, quantity, errorLine;
+				ZEK::Unit unit;
+				EXPECT_NE(loader.readCCDFile(ZEK::Path(path), times, values, comment, quantity, unit, errorLine), 0);
+			}
+			else {
+				WTX_EXPECT_EXCEPTION(loader.readClimateData(path, false), {
+					EXPECT_EQ(messages(ex).front(), "Climate data file '" + path + "' cannot be opened: it is not a regular file.");
+				});
+			}
+			EXPECT_FALSE(watch.blocked());
+		}
+	}
 }
 
 

@@ -10,9 +10,11 @@
 #include <WTX/ClimateDataLoader.h>
 #include <ZEK/CSVReader.h>
 #include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
 #include <ZEK/StringUtils.h>
 #include <ZEK/UnitVector.h>
 
+#include "KorOutputReportData.h"
 #include "KorProjectHandler.h"
 
 using KORVINA::ClimateCond;
@@ -29,8 +31,19 @@ struct ClimateFileData {
 	ZEK::Unit			m_valueUnit;
 };
 
+/*! Throws when something other than a readable regular file is at the name: a pipe would wait
+	for a writer. */
+void checkOpenable(const ZEK::Path & path) {
+	const QString reason = KorOutputReportData::notOpenedReason(path);
+	if (!reason.isEmpty())
+		throw ZEK::Exception(ZEK::MessageFormatter("The file '%1' cannot be opened: %2.").arg(path)
+							 .arg(reason.toStdString()), LOCATION);
+}
+
+
 /*! Reads column 0 (time) and the value column of a tab-separated file. Throws ZEK::Exception. */
 void readDelimitedText(const ZEK::Path & path, unsigned int column, ClimateFileData & data) {
+	checkOpenable(path);
 	ZEK::CSVReader reader;
 	reader.m_separationCharacter = '\t';
 	reader.read(path, false, true);
@@ -68,6 +81,7 @@ void readDelimitedText(const ZEK::Path & path, unsigned int column, ClimateFileD
 
 /*! Reads the first value column of a result file. Throws ZEK::Exception. */
 void readResultFile(const ZEK::Path & path, ClimateFileData & data) {
+	checkOpenable(path);
 	TABLO::Tablo tablo;
 	tablo.read(path);
 	data.m_timePoints = tablo.m_timePoints;

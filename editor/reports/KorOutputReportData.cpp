@@ -124,6 +124,18 @@ void KorOutputReportData::load(unsigned int layerCount) {
 		if (!s.m_times.m_data.empty())
 			m_availableTime = std::max(m_availableTime, s.m_times.m_data.back() - m_runStart);
 
+	// a restart file that is no file (a pipe is not opened: it would wait for a writer) is named;
+	// how far the run got is then what its rows hold
+	const QString restartNotOpened = notOpenedReason(restartFile);
+	if (!restartNotOpened.isEmpty()) {
+		m_finished = sameTime(m_availableTime, m_simulationDuration);
+		const QString sentence = QCoreApplication::translate("KorOutputReportData",
+			"The restart file '%1' cannot be opened: %2. How far the run got is taken from its result rows (%3 of %4).")
+			.arg(QString::fromStdString(restartFile.str()).toHtmlEscaped(), restartNotOpened,
+				 spanText(m_availableTime), spanText(m_simulationDuration));
+		m_resultsMismatch = m_resultsMismatch.isEmpty() ? sentence : m_resultsMismatch + " " + sentence;
+	}
+
 	for (KorMoistureMassSeries & s : m_series) {
 		const auto it = selectedByLayer.find(s.m_layer);
 		if (it != selectedByLayer.end())
@@ -628,7 +640,7 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 	// folder is the one its files lie in at the places the project's files have in the present folder
 	// (a folder moved with its results), else its files are compared by their paths
 	if (recorded.m_projectDirectory.empty())
-		recorded.m_projectDirectory = recordedProjectDirectory(recorded, present);
+		recorded.m_projectDirectory = recorded.projectDirectoryFromFiles(present);
 	static const std::map<std::string, const char *> SECTION_TEXTS = {
 		{ "Init", QT_TRANSLATE_NOOP("KorOutputReportData", "the simulation settings (interval, start, climate and solver settings)") },
 		{ "Materials", QT_TRANSLATE_NOOP("KorOutputReportData", "the material references") },
@@ -660,36 +672,6 @@ QString KorOutputReportData::inputRecordMismatch(const KORVINA::Project & projec
 	return QCoreApplication::translate("KorOutputReportData",
 		"The project has changed since the simulation: %1 differ from what the results were computed from. "
 		"They are not evaluated. Please start simulation (again).").arg(changes.join(", "));
-}
-
-
-std::string KorOutputReportData::recordedProjectDirectory(const KORVINA::InputRecord & recorded,
-														  const KORVINA::InputRecord & present)
-{
-	if (present.m_projectDirectory.empty())
-		return std::string();
-	const QString presentDirectory = QDir::cleanPath(QString::fromStdString(present.m_projectDirectory)) + "/";
-	// each recorded file at the place of a present one votes for the folder above that place
-	std::map<QString, int> votes;
-	for (const KORVINA::InputRecord::File & p : present.m_files) {
-		const QString now = QDir::cleanPath(QString::fromStdString(p.m_path));
-		if (!now.startsWith(presentDirectory) || now.size() == presentDirectory.size())
-			continue;
-		const QString place = now.mid(presentDirectory.size());
-		for (const KORVINA::InputRecord::File & f : recorded.m_files) {
-			const QString then = QDir::cleanPath(QString::fromStdString(f.m_path));
-			if (then.size() > place.size() + 1 && then.endsWith("/" + place))
-				++votes[then.left(then.size() - place.size() - 1)];
-		}
-	}
-	QString best;
-	int most = 0;
-	for (const auto & v : votes)
-		if (v.second > most && !v.first.isEmpty()) {
-			best = v.first;
-			most = v.second;
-		}
-	return best.toStdString();
 }
 
 

@@ -140,7 +140,8 @@ public:
 		they do not: written for another project (their project file has another name), computed
 		for another construction than the project's present one (grid widths or materials, saved
 		or not), for another start year or start, or not matching among themselves. The frames
-		show it. File times do not count: saving an unchanged project changes nothing. */
+		show it. File times do not count: saving an unchanged project changes nothing. A restart
+		file that cannot be opened is named here too. */
 	QString								m_resultsMismatch;
 	/*! The result files were written for another project or another construction: the
 		assessments give no verdict. */
@@ -160,11 +161,6 @@ public:
 
 	/*! The notice of results without a record of their inputs: their currency cannot be checked. */
 	static QString noInputRecordText();
-	/*! The project folder a record without one (of an older version) was written in, found from
-		its files: the folder in which they lie at the places the present record's files have in the
-		present project folder (a folder moved with its results); empty when none is found. */
-	static std::string recordedProjectDirectory(const KORVINA::InputRecord & recorded,
-												const KORVINA::InputRecord & present);
 	/*! The sentence for a record that is there but cannot be read (naming why, the line). */
 	static QString unreadableInputRecordText(const ZEK::Path & recordFile, const KORVINA::InputRecord::ReadFault & fault);
 

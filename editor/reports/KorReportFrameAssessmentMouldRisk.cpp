@@ -328,6 +328,23 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	const double windowSpan = window.m_times.m_data.empty() ? 0
 		: window.m_times.m_data.back() - window.m_times.m_data.front();
 	const bool shortWindow = windowSpan < SECONDS_PER_YEAR - 3600 - 1;
+	// one time point is no span: a run killed before its first output step holds its start only
+	if (!(windowSpan > 0)) {
+		const bool stopped = resultData != nullptr && !resultData->m_finished;
+		QString why = stopped
+			? tr("No mould data: the run stopped before its first output step.")
+			: tr("No mould data: the results hold one output time only (%1 of the run): the checks judge a span of time.")
+				  .arg(KorOutputReportData::spanText(surfaceEnd));
+		if (stopped)
+			why += " " + tr("The run stopped at %1 of %2.")
+				.arg(KorOutputReportData::spanText(std::max(resultData->m_availableTime, surfaceEnd)),
+					 KorOutputReportData::spanText(resultData->m_simulationDuration));
+		if (!data.m_notes.isEmpty())
+			why += "<br>" + data.m_notes.join("<br>");
+		addText(m_rhResult, why, device, width, false);
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
 	QStringList spanNotes = data.m_notes;
 	if (resultData != nullptr && !resultData->m_finished)
 		spanNotes << tr("The run stopped at %1 of %2: the checks judge the last %3 of the partial run.")

@@ -1,5 +1,7 @@
 #include <PORA/Material.h>
 
+#include <filesystem>
+
 #include <ZEK/Exception.h>
 #include <ZEK/FileReader.h>
 #include <ZEK/MathFunctions.h>
@@ -105,6 +107,12 @@ void Material::read(const ZEK::Path & filename) {
 
 	clear();
 
+	// only a regular file is read: opening a pipe or a device would wait for a writer
+	std::error_code ec;
+	if (std::filesystem::exists(std::filesystem::status(filename.str(), ec))
+		&& !std::filesystem::is_regular_file(std::filesystem::status(filename.str(), ec)))
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open file: '%1' (it is not a regular file)").arg(filename),
+							 FUNC_ID);
 	ZEK::FileReader reader(filename, 4096);
 	if (!reader.valid())
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open file: '%1'").arg(filename), FUNC_ID);

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/PipeWatch.h>
 
 using namespace PORA;
 
@@ -194,6 +198,18 @@ TEST(MaterialRead, HeaderAndFileErrors) {
 	// a file that cannot be opened: one message, not wrapped
 	Material m;
 	EXPECT_EQ(readErrors(m, missing), (std::vector<std::string>{ "Cannot open file: '" + missing + "'" }));
+	// a pipe or a directory at the name is not opened (a pipe would wait for a writer)
+	const std::string pipe = dir.path("pipe_1.m6");
+	ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+	const std::string folder = dir.path("folder_1.m6");
+	std::filesystem::create_directory(folder);
+	for (const std::string & entry : { pipe, folder }) {
+		KorvinaTest::PipeWatch watch(pipe);
+		Material read;
+		EXPECT_EQ(readErrors(read, entry),
+				  (std::vector<std::string>{ "Cannot open file: '" + entry + "' (it is not a regular file)" }));
+		EXPECT_FALSE(watch.blocked()) << entry;
+	}
 }
 
 TEST(MaterialRead, HeaderlessFileOfThePreviousGeneration) {

@@ -276,7 +276,7 @@ void GeoFile::write(ZEK::ProgressNotifier * notify) const {
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of geometry file '%1', should have been '%2'!\n")
 			.arg(m_filename).arg(expected), FUNC_ID);
 
-	ZEK::SafeFileReplacement target(m_filename, true);
+	ZEK::SafeFileReplacement target(m_filename, true);	// a result of the run: a link at its name is replaced
 	std::ofstream out;
 	errno = 0;
 	if (!ZEK::openOutputFileStream(out, target.temporaryPath(), std::ios_base::binary | std::ios_base::trunc))

@@ -334,6 +334,57 @@ TEST(KorvinaSolver, ExampleWallRunsToItsEnd) {
 }
 
 
+/*! The files a run writes below its output root are its own: a symbolic link at one of their
+	names (to the project file, to a file of the user's) is replaced by the file, never written
+	through. The names are those a first run wrote. */
+TEST(KorvinaSolver, OwnFilesReplaceLinksAtTheirNames) {
+	namespace fs = std::filesystem;
+	KorvinaTest::ScratchDir dir;
+	const Edits oneDay = { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+							 "<ZEK:Parameter name=\"Duration\" unit=\"d\">1<" } };
+	const std::string first = copyExampleFolder(dir, "a", oneDay);
+	ASSERT_FALSE(first.empty());
+	const RunResult firstRun = runSolver(dir, { "--close-on-exit", first });
+	ASSERT_EQ(firstRun.exitCode, 0) << firstRun.out;
+	std::vector<std::string> places;
+	const fs::path firstRoot = dir.path("a/Wall1D");
+	for (const fs::directory_entry & e : fs::recursive_directory_iterator(firstRoot))
+		if (e.is_regular_file())
+			places.push_back(fs::relative(e.path(), firstRoot).generic_string());
+	for (const char * own : { "var/inputs.txt", "var/restart.bin", "log/screenlog.txt" })
+		ASSERT_NE(std::find(places.begin(), places.end(), own), places.end()) << own;
+
+	// the record's name links to the project file, every other name to a file of the user's
+	const std::string project = copyExampleFolder(dir, "b", oneDay);
+	const std::string projectText = readFile(project);
+	const fs::path root = dir.path("b/Wall1D");
+	std::vector<std::pair<std::string, std::string> > linked;	// place, file linked to
+	for (const std::string & place : places) {
+		fs::create_directories((root / place).parent_path());
+		std::string target = project;
+		if (place != "var/inputs.txt") {
+			std::string name = place;
+			std::replace(name.begin(), name.end(), '/', '_');
+			target = dir.write("user/" + name, "the user's file\n");
+		}
+		fs::create_symlink(target, root / place);
+		linked.emplace_back(place, target);
+	}
+	const RunResult res = runSolver(dir, { "--close-on-exit", project });
+	ASSERT_FALSE(res.timedOut);
+	EXPECT_EQ(res.exitCode, 0) << res.out;
+	EXPECT_EQ(readFile(project), projectText);
+	for (const auto & l : linked) {
+		SCOPED_TRACE(l.first);
+		EXPECT_FALSE(fs::is_symlink(fs::symlink_status(root / l.first)));
+		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / l.first)));
+		if (l.second != project) {
+			EXPECT_TRUE(readFile(l.second) == "the user's file\n") << "written through the link";
+		}
+	}
+}
+
+
 namespace {
 
 /*! The rows of a result file (lines that begin with a number), as text. */

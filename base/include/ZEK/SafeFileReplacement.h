@@ -28,7 +28,8 @@ public:
 	/*! Chooses the temporary file name next to the target. With separateHardLinks a target with
 		other hard links is replaced too, and the other names keep the old content (for files a
 		program writes as its own output, such as a run's restart data, where a backup made with
-		hard links is to stay as it was). */
+		hard links is to stay as it was). Such a file is the program's own: a symbolic link at its
+		name is replaced by the new file, never written through. */
 	explicit SafeFileReplacement(const ZEK::Path & target, bool separateHardLinks = false);
 	/*! Removes the temporary file unless it was committed. Never throws. */
 	~SafeFileReplacement();
@@ -56,9 +57,10 @@ public:
 	/*! Opens a file that is written along the way (a log, a statistics or result file). An old
 		file that other hard links share is left to them: a new file is created beside the target
 		and renamed over it at once; an old file of one name is continued in place. It starts with the first
-		keptBytes bytes of the old file (all of it when the file is shorter). Symbolic links are
-		followed as above; a write-protected target or one that is not a regular file (a FIFO, a
-		device) is refused. Returns false with the reason (naming the target) and the old file
+		keptBytes bytes of the old file (all of it when the file is shorter). These are the program's
+		own files: a symbolic link at the name is replaced by a new file (which starts with the kept
+		bytes of the file it named); a write-protected target or one that is not a regular file (a
+		FIFO, a device) is refused. Returns false with the reason (naming the target) and the old file
 		untouched on failure. */
 	static bool openAsNewFile(std::ofstream & out, const ZEK::Path & target, std::uintmax_t keptBytes,
 							  std::string & reason);

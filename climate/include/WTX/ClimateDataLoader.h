@@ -188,6 +188,9 @@ private:
 		splits them), a UTF-8 byte-order mark is skipped, empty lines are kept and a last line
 		without line break is delivered. \return False when the file cannot be opened or read. */
 	static bool readTextLines(const ZEK::Path & fname, std::vector<std::string> & lines);
+	/*! True when something other than a regular file (a pipe, a device, a directory) is at the
+		name: such an entry is never opened, it would wait for a writer. */
+	static bool isOtherThanRegularFile(const ZEK::Path & fname);
 	/*! readTextLines(); throws "Climate data file '%1' does not exist or is not accessible."
 		with the given location when the file cannot be opened. */
 	static void readClimateTextLines(const ZEK::Path & fname, std::vector<std::string> & lines, const char * functionId);

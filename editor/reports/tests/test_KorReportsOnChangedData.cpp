@@ -36,6 +36,7 @@
 #include <ZEK/Exception.h>
 
 #include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/PipeWatch.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <KorvinaTest/SolverRun.h>
 
@@ -532,7 +533,7 @@ int frameOfFile(const QString & fileName) {
 /*! What a frame says instead of a verdict when its data are not whole. */
 const QStringList NO_VERDICT_REASONS = { "No frost data", "no number", "No data for the moisture-accumulation check",
 	"not valid", "another construction", "belong to another project", "no verdict", "is missing", "could not be read",
-	"No output data", "Error in freezing assessment", "cannot be opened" };
+	"No output data", "Error in freezing assessment", "cannot be opened", "No mould data" };
 /*! What a frame says beside a verdict on data that were not whole. */
 const QStringList LEFT_OUT_NOTES = { "left out", "are not judged", "is cut" };
 
@@ -772,6 +773,52 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 			  << std::endl;
 }
 
+/*! Input files of the project that are pipes (a material file, the location climate, a climate
+	condition's file) or directories: every report is built without waiting on them, and the frames
+	that read them name them as not opened. */
+TEST_F(ReportsOnChangedData, InputFilesThatAreNoFilesAreNotOpened) {
+	struct Entry { const char * file; Damage kind; };
+	const std::vector<Entry> entries = {
+		{ "materials/CapillaryBrick_4002.m6", D_Pipe }, { "climate/SampleTown.wac", D_Pipe },
+		{ "climate/FacadeSW_Radiation.ccd", D_Pipe }, { "materials/CapillaryBrick_4002.m6", D_Directory },
+		{ "climate/SampleTown.wac", D_Directory } };
+	int n = 0;
+	for (const Entry & e : entries) {
+		SCOPED_TRACE(std::string(e.file) + ": " + DAMAGE_NAMES[e.kind]);
+		const QString target = dir(QString("inputs%1").arg(n));
+		copyDirectory(QString(KORVINA_SOURCE_DIR) + "/examples/WallHM", target, true);
+		const QString project = target + "/WallHM.k6p";
+		editFile(project, { { "${Material Database}", target + "/materials" }, { "${Climate Database}", target + "/climate" } });
+		const QString entry = target + "/" + e.file;
+		replaceByEntry(entry, e.kind);
+		const bool material = QString(e.file).endsWith(".m6");
+		const bool location = QString(e.file).endsWith(".wac");
+		for (ReportKind kind : { InputReport1D, AssessmentReport1D, LocationReport }) {
+			if (kind == LocationReport && !location)
+				continue;
+			SCOPED_TRACE(kind);
+			KorvinaTest::PipeWatch watch(entry.toStdString());
+			ReportTexts texts;
+			if (kind == LocationReport) {
+				m_project = KORVINA::Project();
+				m_project.m_init.m_climateDataFilePath = ZEK::Path(entry.toStdString());
+				texts = reportTexts(kind, QString("inputs%1.pdf").arg(n++));
+			}
+			else
+				texts = reportTexts(kind, project, QString("inputs%1.pdf").arg(n++));
+			EXPECT_FALSE(watch.blocked()) << "a report waited on the pipe";
+			if (material)
+				check(texts, KorReportSettings::FrameConstruction,
+					  { "Layer 2 (Capillary brick [4002]): the material file '" + entry + "' could not be read" }, {}, {});
+			if (kind == LocationReport)
+				check(texts, KorReportSettings::FrameClimateDescription,
+					  { "Error while reading location data", "'" + entry + "' cannot be opened: it is not a regular file." },
+					  {}, { "it is not a regular file" });
+		}
+	}
+}
+
+
 namespace {
 
 /*! Replaces the rows of a result file, keeping its header: one row per (time in h, value). */
@@ -990,6 +1037,114 @@ TEST_F(ReportsOnChangedData, TriedMembersJudgeOnlyDataTheyHold) {
 		const ReportTexts texts = reportTexts(AssessmentReport1D, row.project, QString("try%1.pdf").arg(n++), row.unsaved);
 		m_settings.m_moistAccumulationFromTotal = true;
 		check(texts, row.frame, row.shown, row.notShown, row.shown.mid(0, 1));
+	}
+}
+
+/*! Every frame of the assessment reports over results that end at the start or one output step
+	after it (a run killed before its first output step, files of a header and the start row), each
+	with the restart file as written, empty and removed. No frame judges a window without span: each
+	names why; a frame that judges the one step says so. */
+TEST_F(ReportsOnChangedData, NoVerdictFromAWindowWithoutSpan) {
+	const QString all = "MoistureAccumulation,MoistureAccumulationSingle,IceCriteriaDIN4108,MoldGrowth";
+	const QString wall = runWallHM("SpanJanuary", FIRST_THREE_DAYS, all);
+	const QString corner = runFrostCorner2D();
+	ASSERT_FALSE(HasFailure()) << "the solver runs failed";
+	struct Run { QString name; QString project; ReportKind report; };
+	const Run runs[] = { { "1D from 1 January", wall, AssessmentReport1D }, { "2D detail", corner, AssessmentReport2D } };
+	struct Window { const char * name; Damage damage; int rows; };
+	const Window windows[] = { { "header only", D_HeaderOnly, 0 }, { "start row only", D_StartRowOnly, 1 },
+							   { "start and one output step", D_CutAtLineEnd, 2 } };
+	enum Restart { R_AsWritten, R_Emptied, R_Removed };
+	const char * const RESTART_NAMES[] = { "restart as written", "restart empty", "restart removed" };
+	const QStringList verdicts = MOISTURE_VERDICTS + FROST_VERDICTS + MOULD_VERDICTS
+		+ QStringList{ "The isopleth mould check according to WTA 6.3 shows" };
+	int n = 0;
+	for (const Run & run : runs)
+		for (const Window & window : windows)
+			for (int restart = R_AsWritten; restart <= R_Removed; ++restart) {
+				const QString name = QString("%1, %2, %3").arg(run.name, window.name, RESTART_NAMES[restart]);
+				SCOPED_TRACE(name.toStdString());
+				const QString copied = changedCopy(run.project, QString("span%1").arg(n), Unchanged, QString());
+				const QFileInfo info(copied);
+				const QString root = info.absolutePath() + "/" + info.completeBaseName();
+				const QDir results(root + "/results");
+				for (const QString & f : results.entryList({ "*.k6o" }, QDir::Files)) {
+					QFile file(results.filePath(f));
+					ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+					const QByteArray text = file.readAll();
+					file.close();
+					ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+					file.write(damaged(text, window.damage, window.rows));
+				}
+				if (restart == R_Emptied)
+					QFile(root + "/var/restart.bin").resize(0);
+				else if (restart == R_Removed)
+					QFile::remove(root + "/var/restart.bin");
+				const ReportTexts texts = reportTexts(run.report, copied, QString("span%1.pdf").arg(n++));
+				const QString pdf = words(texts.m_pdf);
+				// every frame the report builds, not only those named here
+				for (const auto & frame : texts.m_frames) {
+					const QString text = words(frame.second);
+					QString verdict;
+					for (const QString & v : verdicts)
+						if (verdict.isEmpty() && text.contains(v))
+							verdict = v;
+					if (verdict.isEmpty())
+						continue;
+					// the 1D files begin at the start of the run: a header or the start row is no span
+					EXPECT_FALSE(run.report == AssessmentReport1D && window.rows < 2)
+						<< "frame " << frame.first << ": \"" << verdict.toStdString() << "\" on a start row:\n"
+						<< text.toStdString();
+					// a verdict says the span it judged, and that span is not nought
+					bool spanSaid = false;
+					for (const char * note : { "The frost check judges the output year from", "The run covers",
+												  "the checks judge the last" })
+						spanSaid = spanSaid || text.contains(note);
+					EXPECT_TRUE(spanSaid) << "frame " << frame.first << " does not say the span:\n" << text.toStdString();
+					for (const char * nought : { "to 0 a 0 d of the run", "the last 0 a 0 d of", "covers 0 a 0 d," })
+						EXPECT_FALSE(text.contains(nought)) << "frame " << frame.first << ": \"" << verdict.toStdString()
+															<< "\" on no span:\n" << text.toStdString();
+				}
+				std::vector<int> assessments = { KorReportSettings::FrameMoistureAccumulation, KorReportSettings::FrameFrostRisk };
+				if (run.report == AssessmentReport1D)
+					assessments.push_back(KorReportSettings::FrameMouldRisk);
+				for (int frame : assessments) {
+					ASSERT_TRUE(texts.m_frames.count(frame)) << "frame " << frame << " not in the report";
+					const QString text = words(texts.m_frames.at(frame));
+					bool verdict = false;
+					for (const QString & v : verdicts)
+						verdict = verdict || text.contains(v);
+					if (verdict)
+						continue;
+					QString said;
+					for (const QString & reason : NO_VERDICT_REASONS)
+						if (said.isEmpty() && text.contains(reason))
+							said = reason;
+					EXPECT_FALSE(said.isEmpty()) << "frame " << frame << ": no verdict and no reason:\n" << text.toStdString();
+					EXPECT_TRUE(said.isEmpty() || pdf.contains(said)) << "not in the PDF: " << said.toStdString();
+				}
+				// the mould checks of a start row name it (with the restart at the end, the other results
+				// are said to go on)
+				if (run.report == AssessmentReport1D && window.rows == 1 && restart != R_AsWritten) {
+					const QString text = words(texts.m_frames.at(KorReportSettings::FrameMouldRisk));
+					EXPECT_TRUE(text.contains("No mould data:")) << text.toStdString();
+					EXPECT_TRUE(pdf.contains("No mould data:"));
+				}
+			}
+
+	// a whole run whose restart file is no file: named as not opened, the span from the rows, no
+	// run said to have stopped at its end
+	for (int entry = D_LinkToNothing; entry < NUM_D; ++entry) {
+		SCOPED_TRACE(std::string("restart file: ") + DAMAGE_NAMES[entry]);
+		const QString copied = changedCopy(wall, QString("span%1").arg(n), Unchanged, QString());
+		const QFileInfo info(copied);
+		replaceByEntry(info.absolutePath() + "/" + info.completeBaseName() + "/var/restart.bin", static_cast<Damage>(entry));
+		const ReportTexts texts = reportTexts(AssessmentReport1D, copied, QString("span%1.pdf").arg(n++));
+		const QString notice = QString("restart.bin' cannot be opened: ") + ENTRY_REASONS[entry - D_LinkToNothing];
+		for (int frame : { KorReportSettings::FrameMoistureAccumulation, KorReportSettings::FrameFrostRisk,
+						   KorReportSettings::FrameMouldRisk })
+			check(texts, frame, { notice, "How far the run got is taken from its result rows (0 a 3 d of 0 a 3 d)." },
+				  { "The run stopped at", "Calculation not finished" }, { notice });
 	}
 }
 

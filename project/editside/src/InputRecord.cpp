@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include <tinyxml.h>
@@ -208,6 +209,9 @@ bool InputRecord::read(const ZEK::Path & file, ReadFault * fault) {
 	std::size_t lineNumber = 1;
 	if (!std::getline(in, line))
 		return refuse(ReadFault::NoSections, 0, std::string());
+	// an editor may have put a byte-order mark before the header: it is no part of it
+	if (line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+		line.erase(0, 3);
 	if (line != RECORD_HEADER)
 		return refuse(ReadFault::UnknownLine, 1, line);
 	while (std::getline(in, line)) {
@@ -280,10 +284,42 @@ std::vector<std::string> InputRecord::changedFiles() const {
 }
 
 
+std::string InputRecord::projectDirectoryFromFiles(const InputRecord & present) const {
+	if (present.m_projectDirectory.empty())
+		return std::string();
+	const std::string presentDirectory = normalized(present.m_projectDirectory) + "/";
+	// each recorded file at the place of a present one votes for the folder above that place
+	std::map<std::string, int> votes;
+	for (const File & p : present.m_files) {
+		const std::string now = normalized(p.m_path);
+		if (now.size() <= presentDirectory.size() || now.compare(0, presentDirectory.size(), presentDirectory) != 0)
+			continue;
+		const std::string place = "/" + now.substr(presentDirectory.size());
+		for (const File & f : m_files) {
+			const std::string then = normalized(f.m_path);
+			if (then.size() > place.size() && then.compare(then.size() - place.size(), place.size(), place) == 0)
+				++votes[then.substr(0, then.size() - place.size())];
+		}
+	}
+	std::string best;
+	int most = 0;
+	for (const auto & v : votes)
+		if (v.second > most && !v.first.empty()) {
+			best = v.first;
+			most = v.second;
+		}
+	return best;
+}
+
+
 std::vector<std::string> InputRecord::differingFiles(const InputRecord & present) const {
+	// a record of an older version does not say which folder the run read the project from: that
+	// is the folder its files lie in at the places the present files have in the present folder
+	// (a folder moved with its results)
+	const std::string ownDirectory = m_projectDirectory.empty() ? projectDirectoryFromFiles(present) : m_projectDirectory;
 	// by place in the project folder when both records know theirs, else by path
-	const bool byPlace = !m_projectDirectory.empty() && !present.m_projectDirectory.empty();
-	const std::string recordedDirectory = byPlace ? m_projectDirectory : std::string();
+	const bool byPlace = !ownDirectory.empty() && !present.m_projectDirectory.empty();
+	const std::string recordedDirectory = byPlace ? ownDirectory : std::string();
 	const std::string presentDirectory = byPlace ? present.m_projectDirectory : std::string();
 	std::vector<std::string> differing;
 	auto name = [&differing](const std::string & path) {

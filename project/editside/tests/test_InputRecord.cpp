@@ -185,6 +185,12 @@ TEST(InputRecord, tellsWhyARecordIsNotRead) {
 		// nothing of a refused record is taken
 		EXPECT_TRUE(read.m_sections.empty() && read.m_files.empty() && !read.hasSpan() && !read.listsResultFiles());
 	}
+	// a byte-order mark an editor put before the header is no part of it
+	dir.write("var/inputs.txt", "\xEF\xBB\xBF" + written);
+	KORVINA::InputRecord withMark;
+	EXPECT_TRUE(withMark.read(file));
+	EXPECT_EQ(withMark.m_sections.size(), record.m_sections.size());
+	EXPECT_TRUE(withMark.differingSections(record).empty());
 	std::remove(file.str().c_str());
 	Fault fault;
 	fault.m_kind = Fault::UnknownLine;
@@ -281,9 +287,22 @@ TEST(InputRecord, comparesFilesByTheirPlaceInTheProjectFolder) {
 	EXPECT_EQ(read.differingFiles(presentOf(renamed)),
 			  (std::vector<std::string>{ copied + "/climate/indoor.ccd", copied + "/climate/other.ccd" }));
 
-	// a record of an older version, without its folder: paths count
+	// a record of an older version, without its folder: the folder is the one its files lie in at
+	// the places of the present ones, for the report and for a continued run alike
 	KORVINA::InputRecord older = read;
 	older.m_projectDirectory.clear();
-	EXPECT_EQ(older.differingFiles(presentOf(project)).size(), 6u);
+	EXPECT_EQ(older.projectDirectoryFromFiles(presentOf(project)), recorded.m_projectDirectory);
+	EXPECT_TRUE(older.differingFiles(presentOf(project)).empty());
+	EXPECT_TRUE(older.continuationMismatch(presentOf(project)).empty());
 	EXPECT_TRUE(older.differingFiles(KORVINA::InputRecord::of(project, ZEK::Path(dir.path("A")))).empty());
+	dir.write("moved/B/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 25\n");
+	EXPECT_EQ(older.differingFiles(presentOf(project)), std::vector<std::string>{ copied + "/climate/indoor.ccd" });
+	EXPECT_EQ(older.continuationMismatch(presentOf(project)), std::vector<std::string>{ copied + "/climate/indoor.ccd" });
+	dir.write("moved/B/climate/indoor.ccd", "TEMPERATURE C\n0 0:00 20\n");
+	// no file at a place of the present folder: paths count
+	KORVINA::InputRecord outside = older;
+	outside.m_files.erase(std::remove_if(outside.m_files.begin(), outside.m_files.end(),
+		[&](const KORVINA::InputRecord::File & f) { return f.m_path.find("/A/") != std::string::npos; }), outside.m_files.end());
+	EXPECT_EQ(outside.projectDirectoryFromFiles(presentOf(project)), std::string());
+	EXPECT_EQ(outside.differingFiles(presentOf(project)).size(), 3u);
 }

@@ -69,7 +69,7 @@ public:
 
 	/*! Reads a record; false when the file is missing or cannot be read as a record of this
 		version (a line of an unknown kind or form, another header, no section), then fault
-		(when given) says which. */
+		(when given) says which. A byte-order mark before the header is skipped. */
 	bool read(const ZEK::Path & file, ReadFault * fault = nullptr);
 
 	/*! The names of the sections whose hashes differ from the other record (sections only in one
@@ -88,6 +88,11 @@ public:
 		in nothing); a file outside by its path only. A file is named by its present path (one only
 		recorded inside the project directory by its place in the present one). */
 	std::vector<std::string> differingFiles(const InputRecord & present) const;
+	/*! The project directory a record without one (of an older version) was written in, found
+		from its files: the folder in which they lie at the places the present record's files have
+		in the present project folder (a folder moved with its results); empty when none is found.
+		differingFiles() and continuationMismatch() use it for such a record. */
+	std::string projectDirectoryFromFiles(const InputRecord & present) const;
 
 	/*! What differs between this record, of the run to be continued, and the present one, other
 		than the end of the run (Duration or End): section names and file paths. A record without
