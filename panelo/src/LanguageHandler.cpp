@@ -201,10 +201,16 @@ void holdCommittedValue(QAbstractSpinBox * box) {
 }
 
 /*! Shows a refusal below the box, with a beep. */
-void showRefusal(QAbstractSpinBox * box, const QString & text) {
+void showRefusal(QAbstractSpinBox * box, const QString & text, bool beep = true) {
 	if (box->property(RESTORING).toBool())
 		return;
-	QApplication::beep();
+	if (beep)
+		QApplication::beep();
+	if (QToolTip::isVisible() && QToolTip::text() == text) {
+		// the same tip shown again is left as it is, hiding as well when a key's release has
+		// begun to hide it: renewed by way of another text
+		QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text + QLatin1Char(' '), box);
+	}
 	QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box);
 }
 
@@ -473,19 +479,27 @@ public:
 		}
 		if (event->type() == QEvent::MouseButtonRelease && !m_pressHeld.isNull()) {
 			// the tip is hidden by the press and its release: shown once both are over
-			QAbstractSpinBox * box = m_pressHeld;
+			showLater(m_pressHeld, m_refusal);
 			m_pressHeld.clear();
-			showRefusal(box, m_refusal);
 			return true;
+		}
+		if (event->type() == QEvent::KeyRelease && !m_keyHeld.isNull()) {
+			// the tip is hidden by the release of a key: shown again once it is up
+			const int k = static_cast<QKeyEvent *>(event)->key();
+			if (k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta
+				&& k != Qt::Key_AltGr)
+			{
+				showLater(m_keyHeld, m_refusal);
+				m_keyHeld.clear();
+			}
+			return false;
 		}
 		if (event->type() == QEvent::Shortcut && qobject_cast<QAbstractButton *>(watched) != nullptr) {
 			// a button's shortcut (a dialog's or a wizard's mnemonic) while the focused box shows
 			// a text it does not take: refused, the button not pressed
-			if (QAbstractSpinBox * box = numberBox(QApplication::focusWidget())) {
-				QVariant held;
-				if (!refusalOf(box, held).isEmpty() && !commit(box).isEmpty())
-					return true;
-			}
+			// a refused text, the button not pressed; a text taken is the value the button reads
+			if (QAbstractSpinBox * box = numberBox(QApplication::focusWidget()))
+				return keyRefused(box, commit(box));
 		}
 		if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonRelease) {
 			// a step by the wheel or the arrow buttons is a value of its own (a click into the
@@ -508,7 +522,7 @@ public:
 				// a refused text keeps the box: Enter does not accept the dialog
 				case Qt::Key_Return:
 				case Qt::Key_Enter:
-					return !commit(box).isEmpty();
+					return keyRefused(box, commit(box));
 				// Tab too: an item view's editor is read on the key, before the box loses the focus
 				case Qt::Key_Tab:
 				case Qt::Key_Backtab:
@@ -582,6 +596,27 @@ private:
 	QString						m_refusal;
 	/*! The box whose click elsewhere was held back, until the button is released. */
 	QPointer<QAbstractSpinBox>	m_pressHeld;
+	/*! The box whose key was refused, until the key is released. */
+	QPointer<QAbstractSpinBox>	m_keyHeld;
+
+	/*! Shows the refusal again once the event being handled has gone through every filter (the
+		tool tip's own hides it on a key's or a button's release). */
+	static void showLater(QAbstractSpinBox * box, const QString & refusal) {
+		QPointer<QAbstractSpinBox> guarded(box);
+		QTimer::singleShot(0, box, [guarded, refusal]() {
+			if (!guarded.isNull() && guarded->isVisible())
+				showRefusal(guarded, refusal, false);
+		});
+	}
+
+	/*! True for a refusal of the key pressed (the refusal shown again once the key is up). */
+	bool keyRefused(QAbstractSpinBox * box, const QString & refusal) {
+		if (refusal.isEmpty())
+			return false;
+		m_keyHeld = box;
+		m_refusal = refusal;
+		return true;
+	}
 
 	/*! The number spin box an event goes to (the box itself or its line edit); nullptr for others. */
 	static QAbstractSpinBox * numberBox(QObject * watched) {

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWizard>
 #include <QDoubleValidator>
 #include <QSettings>
 
@@ -550,6 +551,8 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 					}
 					else if (road == OkClicked) {
 						QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+						// the reason is shown again once the button is up
+						QCoreApplication::processEvents();
 					}
 					else {
 						if (road == ReadMeanwhile) {
@@ -609,4 +612,59 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 		std::setlocale(LC_ALL, "C");
 	}
 	EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+
+// A wizard's Next (Enter, a click, its mnemonic) does not go on past a refused text: the page
+// stays with the box in focus and the value from before; a text the box takes goes on.
+TEST_F(LanguageHandlerTest, AWizardStaysOnThePageOfARefusedText) {
+	LanguageHandler::instance().installTranslator("en");
+	enum Road { Enter, NextClicked, Mnemonic };
+	for (const Road road : { Enter, NextClicked, Mnemonic }) {
+		for (const QString & text : { QString("1e40"), QString("2.5e-2") }) {
+			SCOPED_TRACE(text.toStdString() + ", road " + std::to_string(road));
+			QWizard wizard;
+			QWizardPage * first = new QWizardPage;
+			QVBoxLayout * layout = new QVBoxLayout(first);
+			QDoubleSpinBox * box = new QDoubleSpinBox;
+			box->setRange(0.001, 10);
+			box->setDecimals(3);
+			box->setValue(0.24);
+			layout->addWidget(box);
+			wizard.addPage(first);
+			wizard.addPage(new QWizardPage);
+			wizard.show();
+			QApplication::setActiveWindow(&wizard);
+			box->setFocus();
+			QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+			QTest::keyClicks(box, text);
+			QAbstractButton * next = wizard.button(QWizard::NextButton);
+			if (road == Enter) {
+				QTest::keyClick(box, Qt::Key_Return);
+			}
+			else if (road == NextClicked) {
+				QTest::mouseClick(next, Qt::LeftButton);
+			}
+			else {
+				const int amp = next->text().indexOf('&');
+				ASSERT_GE(amp, 0) << next->text().toStdString();
+				const QChar letter = next->text().at(amp + 1).toUpper();
+				QTest::keyClick(box, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+				// the button's shortcut clicks it a moment later
+			}
+			// the reason stays after the key or the button is up
+			QTest::qWait(350);
+			if (text == "1e40") {
+				EXPECT_EQ(wizard.currentPage(), first);
+				EXPECT_TRUE(box->hasFocus());
+				EXPECT_DOUBLE_EQ(box->value(), 0.24);
+				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("1e40")) << QToolTip::text().toStdString();
+			}
+			else {
+				EXPECT_NE(wizard.currentPage(), first);
+				EXPECT_DOUBLE_EQ(box->value(), 0.025);
+			}
+			QToolTip::hideText();
+		}
+	}
 }
