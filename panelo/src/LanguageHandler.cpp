@@ -504,10 +504,13 @@ public:
 		if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonRelease) {
 			// a step by the wheel or the arrow buttons is a value of its own (a click into the
 			// text is none: the text typed so far is still no value)
-			if (QAbstractSpinBox * box = numberBox(watched)) {
-				const QString before = event->type() == QEvent::Wheel ? box->text() : box->property(PRESS_TEXT).toString();
-				rememberLater(box, before);
-			}
+			// (the arrows belong to the box itself; a text pasted into its line edit by the middle
+			// button is no step either)
+			QAbstractSpinBox * box = numberBox(watched);
+			if (box != nullptr && event->type() == QEvent::Wheel)
+				rememberLater(box, box->text());
+			else if (box != nullptr && watched == box)
+				rememberLater(box, box->property(PRESS_TEXT).toString());
 			return false;
 		}
 		if (event->type() != QEvent::KeyPress)

@@ -23,7 +23,10 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWizard>
@@ -66,6 +69,12 @@ protected:
 class SpinBox : public QDoubleSpinBox {
 public:
 	QValidator::State check(QString & text, int & pos) const { return validate(text, pos); }
+	/*! The middle of the step-up arrow. */
+	QPoint upArrow() const {
+		QStyleOptionSpinBox option;
+		initStyleOption(&option);
+		return style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this).center();
+	}
 };
 
 } // namespace
@@ -666,5 +675,53 @@ TEST_F(LanguageHandlerTest, AWizardStaysOnThePageOfARefusedText) {
 			}
 			QToolTip::hideText();
 		}
+	}
+}
+
+
+// A step (the arrow, the wheel, the Up key) is a value of its own that a text refused later gives
+// back; a click into the text is none: the part typed before it is no value of the box.
+TEST_F(LanguageHandlerTest, AStepIsAValueOfItsOwnAClickIntoTheTextIsNone) {
+	LanguageHandler::instance().installTranslator("en");
+	enum Road { Arrow, Wheel, UpKey, ClickIntoText };
+	for (const Road road : { Arrow, Wheel, UpKey, ClickIntoText }) {
+		SCOPED_TRACE(road);
+		QWidget window;
+		QVBoxLayout * layout = new QVBoxLayout(&window);
+		SpinBox * box = new SpinBox;
+		box->setRange(0, 30);
+		box->setDecimals(0);
+		box->setValue(7);
+		layout->addWidget(box);
+		window.show();
+		QApplication::setActiveWindow(&window);
+		box->setFocus();
+		QLineEdit * edit = box->findChild<QLineEdit *>();
+		QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+		QTest::keyClicks(box, "12");
+		if (road == Arrow) {
+			QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->upArrow());
+		}
+		else if (road == Wheel) {
+			QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+				Qt::NoModifier, Qt::NoScrollPhase, false);
+			QCoreApplication::sendEvent(box, &wheel);
+		}
+		else if (road == UpKey) {
+			QTest::keyClick(box, Qt::Key_Up);
+		}
+		else {
+			QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 2, edit->height() / 2));
+		}
+		QCoreApplication::processEvents();
+		const double stepped = road == ClickIntoText ? 7 : 13;
+		// a digit more makes a number out of the range
+		edit->deselect();
+		edit->setCursorPosition(edit->text().size());
+		QTest::keyClick(box, Qt::Key_9);
+		QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+		QCoreApplication::sendEvent(box, &out);
+		EXPECT_DOUBLE_EQ(box->value(), stepped) << edit->text().toStdString();
+		QToolTip::hideText();
 	}
 }
