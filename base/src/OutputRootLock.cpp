@@ -1,6 +1,8 @@
 #include "ZEK/OutputRootLock.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace ZEK {
@@ -59,6 +62,63 @@ struct flock wholeFile(short type) {
 	lock.l_start = 0;
 	lock.l_len = 0;
 	return lock;
+}
+
+/*! What the entry at the path is when it is no regular file (a lock file is one); empty for a
+	regular file or no entry. */
+std::string otherKind(const std::string & path) {
+	struct stat st;
+	if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+		return std::string();
+	if (S_ISLNK(st.st_mode))
+		return "a symbolic link";
+	if (S_ISDIR(st.st_mode))
+		return "a directory";
+	if (S_ISFIFO(st.st_mode))
+		return "a FIFO (named pipe)";
+	if (S_ISSOCK(st.st_mode))
+		return "a socket";
+	if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+		return "a device";
+	return "no regular file";
+}
+
+/*! The text of a lock file that is no regular file. */
+std::string otherKindRefusal(const std::string & path, const std::string & kind) {
+	return "The lock file '" + path + "' is " + kind + ", not a regular file: remove it or choose another "
+		"output directory.";
+}
+
+/*! True for an open regular file. */
+bool isRegularFile(int fd) {
+	struct stat st;
+	return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+/*! The process (not this one) holding a record lock on the file, from the system's list of locks;
+	0 when there is none. This finds the holder of a file this process may not open. */
+long holderFromLockList(const struct stat & file) {
+	std::ifstream in("/proc/locks");
+	std::string line;
+	while (std::getline(in, line)) {
+		std::istringstream fields(line);
+		std::string number, kind, mode, access, pid, where;
+		if (!(fields >> number >> kind) || kind == "->")
+			continue; // a waiter, not a holder
+		if (!(fields >> mode >> access >> pid >> where) || kind != "POSIX")
+			continue;
+		// major:minor:inode, the device numbers in hexadecimal
+		unsigned int devMajor = 0, devMinor = 0;
+		unsigned long long inode = 0;
+		if (std::sscanf(where.c_str(), "%x:%x:%llu", &devMajor, &devMinor, &inode) != 3)
+			continue;
+		if (devMajor != major(file.st_dev) || devMinor != minor(file.st_dev) || inode != file.st_ino)
+			continue;
+		const long holder = std::strtol(pid.c_str(), nullptr, 10);
+		if (holder > 0 && holder != static_cast<long>(::getpid()))
+			return holder;
+	}
+	return 0;
 }
 
 } // namespace
@@ -107,30 +167,43 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 	}
 	// the file of a holder that has just released its lock may go away under us: then again
 	for (int attempt = 0; attempt < 10; ++attempt) {
-		int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+		// never blocking: a FIFO in its place would keep the open waiting for a writer for good
+		int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
 		if (fd < 0) {
 			const int error = errno;
+			const std::string kind = otherKind(path);
+			if (!kind.empty()) {
+				errmsg = otherKindRefusal(path, kind);
+				return false;
+			}
 			// a file another user's run left: held by a live run, or taken over when the
 			// directory lets us remove it, else named with its owner
-			const int readFd = (error == EACCES || error == EPERM) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
-			if (readFd < 0) {
+			struct stat named;
+			if ((error != EACCES && error != EPERM) || ::lstat(path.c_str(), &named) != 0) {
 				errmsg = "Cannot create the lock file '" + path + "': " + std::strerror(error);
 				return false;
 			}
-			struct flock probe = wholeFile(F_WRLCK);
 			long pid = 0;
-			if (::fcntl(readFd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
-				pid = probe.l_pid;
-			struct stat owned;
-			const bool known = ::fstat(readFd, &owned) == 0;
 			std::string content;
-			{
+			const int readFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+			if (readFd >= 0) {
+				if (!isRegularFile(readFd)) {
+					::close(readFd);
+					continue; // replaced meanwhile: asked again
+				}
+				struct flock probe = wholeFile(F_WRLCK);
+				if (::fcntl(readFd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK)
+					pid = probe.l_pid;
 				char buffer[64] = {};
 				const ssize_t n = ::read(readFd, buffer, sizeof(buffer) - 1);
 				if (n > 0)
 					content.assign(buffer, static_cast<std::size_t>(n));
+				::close(readFd);
 			}
-			::close(readFd);
+			else {
+				// a file we may not even read (0600): its holder is in the system's list of locks
+				pid = holderFromLockList(named);
+			}
 			if (pid != 0) {
 				holderPid = pid;
 				errmsg = "The output directory '" + directory + "' is in use by another solver run (process "
@@ -142,11 +215,16 @@ bool OutputRootLock::acquire(const std::string & directory, long & holderPid, st
 			std::istringstream fields(content);
 			long leftBy = 0;
 			fields >> leftBy;
-			errmsg = "The lock file '" + path + "' was left by a run of user '"
-				+ (known ? userName(owned.st_uid) : std::string("?")) + "'"
+			errmsg = "The lock file '" + path + "' was left by a run of user '" + userName(named.st_uid) + "'"
 				+ (leftBy > 0 ? " (process " + std::to_string(leftBy) + ", no longer running)" : std::string())
 				+ " and cannot be taken over: " + std::strerror(error)
 				+ ". Remove the file (as that user or an administrator) or choose another output directory.";
+			return false;
+		}
+		if (!isRegularFile(fd)) {
+			::close(fd);
+			const std::string kind = otherKind(path);
+			errmsg = otherKindRefusal(path, kind.empty() ? std::string("no regular file") : kind);
 			return false;
 		}
 		struct flock lock = wholeFile(F_WRLCK);
@@ -234,9 +312,20 @@ void OutputRootLock::release() {
 
 long OutputRootLock::holder(const std::string & directory) {
 	const std::string path = directory + "/" + FILE_NAME;
-	const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-	if (fd < 0)
+	// a lock file is a regular file: anything else in its place (a FIFO would keep the open
+	// waiting for good) has no holder
+	struct stat named;
+	if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
 		return 0;
+	const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	if (fd < 0) {
+		// another user's lock file that we may not read
+		return errno == EACCES ? holderFromLockList(named) : 0;
+	}
+	if (!isRegularFile(fd)) {
+		::close(fd);
+		return 0;
+	}
 	// a probe, not a lock: F_GETLK names the holder without taking the lock
 	struct flock probe = wholeFile(F_WRLCK);
 	long pid = 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -177,4 +178,110 @@ TEST(OutputRootLock, ALockFileSharedWithABackupStaysInTheBackup) {
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 	for (const auto & e : std::filesystem::directory_iterator(dir.path("run")))
 		EXPECT_EQ(e.path().filename().string(), ZEK::OutputRootLock::FILE_NAME);
+}
+
+
+// Whatever stands where the lock file goes, holder() and acquire() answer: a FIFO kept the
+// open waiting for good (the editor hung opening the project), and another user's live run with
+// a file we may not read was "Permission denied" instead of named. Each row runs in a child
+// process (as another user where the row says so) that an alarm ends should a call hang.
+TEST(OutputRootLock, AnyLockFileIsAnsweredWithoutWaiting) {
+	const struct passwd * nobody = ::getpwnam("nobody");
+	enum Kind { Fifo, Directory, Symlink, OthersFifo, OthersLiveRun };
+	struct Row { const char * name; Kind kind; bool asOther; const char * refusal; };
+	const Row rows[] = {
+		{ "FIFO", Fifo, false, "is a FIFO (named pipe), not a regular file" },
+		{ "directory", Directory, false, "is a directory, not a regular file" },
+		{ "symbolic link", Symlink, false, "is a symbolic link, not a regular file" },
+		{ "FIFO of another user", OthersFifo, true, "is a FIFO (named pipe), not a regular file" },
+		{ "0600 file of another user's live run", OthersLiveRun, true, "is in use by another solver run (process " },
+	};
+	for (const Row & r : rows) {
+		SCOPED_TRACE(r.name);
+		if (r.asOther && (::geteuid() != 0 || nobody == nullptr)) {
+			std::cout << "skipped (needs root to act as another user): " << r.name << std::endl;
+			continue;
+		}
+		KorvinaTest::ScratchDir dir;
+		const std::string root = dir.path("root");
+		std::filesystem::create_directories(root);
+		::chmod(dir.str().c_str(), 0755);
+		::chmod(root.c_str(), r.asOther ? 01777 : 0755);
+		const std::string lockFile = root + "/" + ZEK::OutputRootLock::FILE_NAME;
+		const std::string target = dir.path("target");
+		std::ofstream(target) << "keep\n";
+		switch (r.kind) {
+			case Fifo: case OthersFifo: ASSERT_EQ(::mkfifo(lockFile.c_str(), 0644), 0); break;
+			case Directory: std::filesystem::create_directory(lockFile); break;
+			case Symlink: std::filesystem::create_symlink(target, lockFile); break;
+			case OthersLiveRun: break;
+		}
+		// the child waits for the go: a lock taken before the fork would be its own
+		int go[2], answer[2];
+		ASSERT_EQ(::pipe(go), 0);
+		ASSERT_EQ(::pipe(answer), 0);
+		const pid_t child = ::fork();
+		if (child == 0) {
+			::close(go[1]);
+			::close(answer[0]);
+			::alarm(10);
+			char c = 0;
+			if (::read(go[0], &c, 1) != 1)
+				::_exit(5);
+			if (r.asOther && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+				::_exit(3);
+			const long held = ZEK::OutputRootLock::holder(root);
+			ZEK::OutputRootLock lock;
+			long holderPid = -1;
+			std::string errmsg;
+			const bool ok = lock.acquire(root, holderPid, errmsg);
+			const std::string report = std::to_string(held) + " " + std::to_string(ok) + " "
+				+ std::to_string(holderPid) + " " + errmsg;
+			if (::write(answer[1], report.data(), report.size()) < 0)
+				::_exit(4);
+			::_exit(0);
+		}
+		ASSERT_GT(child, 0);
+		::close(go[0]);
+		::close(answer[1]);
+		ZEK::OutputRootLock live;
+		if (r.kind == OthersLiveRun) {
+			long holderPid = 0;
+			std::string errmsg;
+			ASSERT_TRUE(live.acquire(root, holderPid, errmsg)) << errmsg;
+			::chmod(lockFile.c_str(), 0600);
+		}
+		ASSERT_EQ(::write(go[1], "g", 1), 1);
+		::close(go[1]);
+		std::string report;
+		char buffer[1024];
+		for (ssize_t n; (n = ::read(answer[0], buffer, sizeof(buffer))) > 0;)
+			report.append(buffer, static_cast<std::size_t>(n));
+		::close(answer[0]);
+		int status = 0;
+		::waitpid(child, &status, 0);
+		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+			ADD_FAILURE() << "the child hung or failed (" << (WIFEXITED(status) ? "exit code " : "ended by signal ")
+				<< (WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)) << ")";
+			continue;
+		}
+		std::istringstream fields(report);
+		long held = -1, holderPid = -1;
+		int ok = -1;
+		fields >> held >> ok >> holderPid;
+		std::string errmsg;
+		std::getline(fields, errmsg);
+		EXPECT_EQ(ok, 0) << errmsg;
+		EXPECT_NE(errmsg.find(r.refusal), std::string::npos) << errmsg;
+		EXPECT_NE(errmsg.find(r.kind == OthersLiveRun ? root : lockFile), std::string::npos) << errmsg;
+		const long expected = r.kind == OthersLiveRun ? static_cast<long>(::getpid()) : 0;
+		EXPECT_EQ(held, expected);
+		EXPECT_EQ(holderPid, expected);
+		// nothing of it removed or written through
+		struct stat st;
+		EXPECT_EQ(::lstat(lockFile.c_str(), &st), 0);
+		std::string kept;
+		std::ifstream(target) >> kept;
+		EXPECT_EQ(kept, "keep");
+	}
 }

@@ -1,6 +1,8 @@
 #include "Panelo/LanguageHandler.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,8 +17,10 @@
 #include <QPointer>
 #include <QPoint>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSettings>
 #include <QSpinBox>
+#include <QAbstractButton>
 #include <QTimer>
 #include <QToolTip>
 #include <QVariant>
@@ -63,22 +67,62 @@ QString rangeRefusal(const QAbstractSpinBox * box, const QString & number) {
 		low = box->locale().toString(d->minimum(), 'g', 15);
 		high = box->locale().toString(d->maximum(), 'g', 15);
 	}
+	if (isWholeNumberBox(box))
+		return QCoreApplication::translate("Panelo::LanguageHandler",
+			"Not taken: \"%1\" is no number this field holds (whole numbers from %2 to %3).")
+			.arg(number, low, high);
 	return QCoreApplication::translate("Panelo::LanguageHandler",
 		"Not taken: \"%1\" is no number this field holds (from %2 to %3, with a decimal point).")
 		.arg(number, low, high);
+}
+
+/*! The value of a complete number with a decimal point (point or comma) and an exponent allowed;
+	false for other texts and for a number too large or too small for a double. */
+bool plainValue(const QString & text, double & value) {
+	static const QRegularExpression complete(
+		QStringLiteral("^[+-]?([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][+-]?[0-9]+)?$"));
+	const QString number = text.trimmed();
+	if (!complete.match(number).hasMatch())
+		return false;
+	QString c = number;
+	c.replace(QLatin1Char(','), QLatin1Char('.'));
+	bool ok = false;
+	value = QLocale::c().toDouble(c, &ok);
+	if (!ok || !std::isfinite(value))
+		return false;
+	// an underflow to zero is no value of the text
+	const int exponent = c.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+	const QString mantissa = exponent < 0 ? c : c.left(exponent);
+	return value != 0 || !mantissa.contains(QRegularExpression(QStringLiteral("[1-9]")));
+}
+
+/*! True when the number has more digits after the decimal point than a decimal box holds. */
+bool tooManyDecimals(const QDoubleSpinBox * d, double value) {
+	const double scaled = value * std::pow(10.0, d->decimals());
+	return std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::fabs(scaled)) * 1e-3;
+}
+
+/*! The value of a number that a decimal box holds by its value although the box's own reading
+	refuses its text: the box counts the digits after the point up to the end of the text, the
+	exponent's too ("2.5e-2" is 0.025, with three decimals). False for other texts. */
+bool heldByValue(const QAbstractSpinBox * box, const QString & number, double & value) {
+	const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box);
+	if (d == nullptr || d->decimals() == 0 || !plainValue(number, value))
+		return false;
+	return value >= d->minimum() && value <= d->maximum() && !tooManyDecimals(d, value);
 }
 
 /*! The text of a number that the field would read with fewer digits after the point, else of a
 	number out of the field's range. */
 QString numberRefusal(const QAbstractSpinBox * box, const QString & number) {
 	const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box);
-	if (d != nullptr) {
-		static const QRegularExpression fraction(QStringLiteral("^[+-]?[0-9]*[.,]([0-9]+)$"));
-		const QRegularExpressionMatch m = fraction.match(number.trimmed());
-		if (m.hasMatch() && m.captured(1).size() > d->decimals())
-			return QCoreApplication::translate("Panelo::LanguageHandler",
-				"Not taken: \"%1\" has more digits after the decimal point than this field holds (%2).")
-				.arg(number).arg(d->decimals());
+	double value = 0;
+	if (d != nullptr && plainValue(number, value) && value >= d->minimum() && value <= d->maximum()
+		&& tooManyDecimals(d, value))
+	{
+		return QCoreApplication::translate("Panelo::LanguageHandler",
+			"Not taken: \"%1\" has more digits after the decimal point than this field holds (%2).")
+			.arg(number).arg(d->decimals());
 	}
 	return rangeRefusal(box, number);
 }
@@ -121,6 +165,8 @@ bool isNumberShaped(const QString & number, const QLocale & locale) {
 const char * const COMMITTED_VALUE = "Panelo_committedValue";
 /*! Set from the first input into a number box after its text was last taken. */
 const char * const EDITING = "Panelo_editing";
+/*! Set while the box's value is put back under a text it does not read: no second refusal. */
+const char * const RESTORING = "Panelo_restoring";
 
 QVariant boxValue(const QAbstractSpinBox * box) {
 	if (const QSpinBox * s = qobject_cast<const QSpinBox *>(box))
@@ -135,9 +181,36 @@ void setBoxValue(QAbstractSpinBox * box, const QVariant & value) {
 		qobject_cast<QDoubleSpinBox *>(box)->setValue(value.toDouble());
 }
 
+/*! Puts the value from before the edit back under the text the box shows (a text it does not
+	read), the text and the cursor left as they are. */
+void holdCommittedValue(QAbstractSpinBox * box) {
+	QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+	const QVariant committed = box->property(COMMITTED_VALUE);
+	if (edit == nullptr || !committed.isValid() || boxValue(box) == committed)
+		return;
+	const QString shown = edit->text();
+	const int cursor = edit->cursorPosition();
+	box->setProperty(RESTORING, true);
+	setBoxValue(box, committed);
+	{
+		const QSignalBlocker blocker(edit);
+		edit->setText(shown);
+		edit->setCursorPosition(cursor);
+	}
+	box->setProperty(RESTORING, false);
+}
+
 /*! Shows a refusal below the box, with a beep. */
-void showRefusal(QAbstractSpinBox * box, const QString & text) {
-	QApplication::beep();
+void showRefusal(QAbstractSpinBox * box, const QString & text, bool beep = true) {
+	if (box->property(RESTORING).toBool())
+		return;
+	if (beep)
+		QApplication::beep();
+	if (QToolTip::isVisible() && QToolTip::text() == text) {
+		// the same tip shown again is left as it is, hiding as well when a key's release has
+		// begun to hide it: renewed by way of another text
+		QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text + QLatin1Char(' '), box);
+	}
 	QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box);
 }
 
@@ -233,8 +306,29 @@ public:
 		}
 		const State state = m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
 		const QString number = input.mid(begin, end - begin);
+		// the box's own reading counts the digits after the point, not those of the value: it
+		// takes "5e-3" into a box of two decimals and rounds it to 0.01
+		if (state == Acceptable && !isWholeNumberBox(m_box) && input != m_box->specialValueText()
+			&& number.contains(QRegularExpression(QStringLiteral("[eE]"))))
+		{
+			double value = 0;
+			const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(m_box);
+			if (d != nullptr && plainValue(number, value) && tooManyDecimals(d, value)) {
+				m_refusal = numberRefusal(m_box, number);
+				if (m_box->isVisible())
+					showRefusal(m_box, m_refusal);
+				return Intermediate;
+			}
+		}
 		if (state != Invalid || input == m_box->specialValueText())
 			return state;
+		// a number the box holds by its value, though not by its digits ("2.5e-2" in a box of
+		// three decimals), is taken when the box is left
+		double held = 0;
+		if (!isWholeNumberBox(m_box) && heldByValue(m_box, number, held)) {
+			m_refusal.clear();
+			return Intermediate;
+		}
 		// a number with an exponent on the way ("1e", "1e-") is typed one key at a time: the
 		// keys are taken, as the whole text pasted would be, and the text left so is refused
 		if (!isWholeNumberBox(m_box) && isExponentStarted(number)) {
@@ -272,6 +366,25 @@ private:
 	mutable QString			m_refusal;
 };
 
+/*! How the box's line edit takes the text it shows (asked, no refusal shown), and the reason of a
+	refusal. */
+QValidator::State shownState(QAbstractSpinBox * box, const QLineEdit * edit, QString & refusal) {
+	QString text = edit->displayText();
+	int pos = edit->cursorPosition();
+	refusal.clear();
+	const SpinBoxNumberValidator * v = dynamic_cast<const SpinBoxNumberValidator *>(edit->validator());
+	if (v == nullptr) {
+		const QAbstractSpinBox * constBox = box;
+		return constBox->validate(text, pos);
+	}
+	const bool restoring = box->property(RESTORING).toBool();
+	box->setProperty(RESTORING, true);
+	const QValidator::State state = v->validate(text, pos);
+	box->setProperty(RESTORING, restoring);
+	refusal = v->refusal();
+	return state;
+}
+
 /*! Puts the number validator in front of the box's own on its line edit (once per line edit). */
 void ensureNumberValidator(QAbstractSpinBox * box) {
 	// number boxes only: a date or time box has texts of its own
@@ -287,13 +400,26 @@ void ensureNumberValidator(QAbstractSpinBox * box) {
 		if (!validator->refusal().isEmpty())
 			showRefusal(box, validator->refusal());
 	});
+	// while the box shows a text it does not read, its value is the one from before the edit:
+	// the box's own reading keeps the last part it read ("1e4" of "1e40"), and a shortcut or a
+	// button that takes no focus would read that
+	QObject::connect(edit, &QLineEdit::textChanged, box, [box, edit]() {
+		if (box->property(RESTORING).toBool() || edit->text() == box->specialValueText())
+			return;
+		QString refusal;
+		if (shownState(box, edit, refusal) == QValidator::Acceptable)
+			return;
+		holdCommittedValue(box);
+	});
 }
 
 /*! Takes a comma typed into a decimal spin box as the decimal point. The spin boxes read a
 	decimal point only and refuse the comma key without a sign: the digits after it would run
 	together with those before ("0,5" became 5). A box that reads a decimal comma itself keeps
 	its comma. A whole-number spin box refuses a decimal separator visibly (a tool tip) and with
-	it the digits of the fraction that follow, so that "1,5" does not become 15. */
+	it the digits of the fraction that follow, so that "1,5" does not become 15. A text refused
+	when the box is left or Enter is pressed keeps the box in focus: the Enter, the click or the
+	button's shortcut that would accept the dialog is not passed on. */
 class DecimalCommaFilter : public QObject {
 public:
 	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
@@ -320,6 +446,9 @@ public:
 						box->setProperty(COMMITTED_VALUE, boxValue(box));
 						box->setProperty(EDITING, true);
 					}
+					// a press on the arrow buttons steps at once: the text before tells a step
+					if (box != nullptr && event->type() == QEvent::MouseButtonPress)
+						box->setProperty(PRESS_TEXT, box->text());
 				}
 				break;
 			}
@@ -327,14 +456,61 @@ public:
 				break;
 		}
 		if (event->type() == QEvent::FocusOut) {
-			if (QAbstractSpinBox * box = numberBox(watched))
-				commit(box);
+			if (QAbstractSpinBox * box = numberBox(watched)) {
+				const QString refusal = commit(box);
+				// a click elsewhere that took the focus from a refused text is not passed on
+				if (!refusal.isEmpty() && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+					m_refusedBox = box;
+					m_refusal = refusal;
+					// the press comes right after the focus change; nothing else is held up
+					QTimer::singleShot(0, this, [this]() { m_refusedBox.clear(); });
+				}
+			}
 			return false;
 		}
+		if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+			if (!m_refusedBox.isNull() && m_refusedBox->isVisible() && numberBox(watched) != m_refusedBox) {
+				QAbstractSpinBox * box = m_refusedBox;
+				m_refusedBox.clear();
+				box->setFocus(Qt::OtherFocusReason);
+				m_pressHeld = box;
+				return true;
+			}
+		}
+		if (event->type() == QEvent::MouseButtonRelease && !m_pressHeld.isNull()) {
+			// the tip is hidden by the press and its release: shown once both are over
+			showLater(m_pressHeld, m_refusal);
+			m_pressHeld.clear();
+			return true;
+		}
+		if (event->type() == QEvent::KeyRelease && !m_keyHeld.isNull()) {
+			// the tip is hidden by the release of a key: shown again once it is up
+			const int k = static_cast<QKeyEvent *>(event)->key();
+			if (k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta
+				&& k != Qt::Key_AltGr)
+			{
+				showLater(m_keyHeld, m_refusal);
+				m_keyHeld.clear();
+			}
+			return false;
+		}
+		if (event->type() == QEvent::Shortcut && qobject_cast<QAbstractButton *>(watched) != nullptr) {
+			// a button's shortcut (a dialog's or a wizard's mnemonic) while the focused box shows
+			// a text it does not take: refused, the button not pressed
+			// a refused text, the button not pressed; a text taken is the value the button reads
+			if (QAbstractSpinBox * box = numberBox(QApplication::focusWidget()))
+				return keyRefused(box, commit(box));
+		}
 		if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonRelease) {
-			// a step by the wheel or the arrow buttons is a value of its own
-			if (QAbstractSpinBox * box = numberBox(watched))
-				rememberLater(box);
+			// a step by the wheel or the arrow buttons is a value of its own (a click into the
+			// text is none: the text typed so far is still no value)
+			// (the arrows belong to the box itself; a text pasted into its line edit by the middle
+			// button is no step either)
+			QAbstractSpinBox * box = numberBox(watched);
+			if (box != nullptr && event->type() == QEvent::Wheel)
+				rememberLater(box, box->text());
+			else if (box != nullptr && watched == box)
+				rememberLater(box, box->property(PRESS_TEXT).toString());
 			return false;
 		}
 		if (event->type() != QEvent::KeyPress)
@@ -346,9 +522,11 @@ public:
 			target = watched->parent();
 		if (QAbstractSpinBox * box = numberBox(target)) {
 			switch (key->key()) {
-				// Tab too: an item view's editor is read on the key, before the box loses the focus
+				// a refused text keeps the box: Enter does not accept the dialog
 				case Qt::Key_Return:
 				case Qt::Key_Enter:
+					return keyRefused(box, commit(box));
+				// Tab too: an item view's editor is read on the key, before the box loses the focus
 				case Qt::Key_Tab:
 				case Qt::Key_Backtab:
 					commit(box);
@@ -357,7 +535,7 @@ public:
 				case Qt::Key_Down:
 				case Qt::Key_PageUp:
 				case Qt::Key_PageDown:
-					rememberLater(box);
+					rememberLater(box, box->text());
 					return false;
 				default:
 					break;
@@ -375,12 +553,15 @@ public:
 				return true;
 			}
 			const QVariant blank = box->property(BLANK_AFTER);
-			box->setProperty(BLANK_AFTER, QVariant());
+			// a key that only moves the cursor ends nothing by itself
+			if (!key->text().isEmpty())
+				box->setProperty(BLANK_AFTER, QVariant());
 			if (blank.isValid() && blank.toString() == box->text() && !selected && isNumberKey(key->text())) {
 				const QString reason = blankRefusal(box->text() + " " + key->text());
-				box->setProperty(FRACTION_REFUSED, box->text());
+				refuseFollowing(box);
 				box->setProperty(CUT_TEXT, box->text());
 				box->setProperty(CUT_REASON, reason);
+				holdCommittedValue(box);
 				showRefusal(box, reason);
 				return true;
 			}
@@ -403,14 +584,47 @@ public:
 
 private:
 	static constexpr const char * FRACTION_REFUSED = "Panelo_fractionRefused";
+	/*! The cursor position when the keys after a refused one began to be refused. */
+	static constexpr const char * FRACTION_CURSOR = "Panelo_fractionCursor";
 	/*! The text of a whole-number box when a separator was refused in it, and the reason. */
 	static constexpr const char * CUT_TEXT = "Panelo_cutText";
 	static constexpr const char * CUT_REASON = "Panelo_cutReason";
 	/*! The text of the box when a blank was typed at its end. */
 	static constexpr const char * BLANK_AFTER = "Panelo_blankAfter";
+	/*! The text of the box when a mouse button was pressed on it. */
+	static constexpr const char * PRESS_TEXT = "Panelo_pressText";
+
+	/*! The box whose refused text a click elsewhere has just tried to leave, and the reason. */
+	QPointer<QAbstractSpinBox>	m_refusedBox;
+	QString						m_refusal;
+	/*! The box whose click elsewhere was held back, until the button is released. */
+	QPointer<QAbstractSpinBox>	m_pressHeld;
+	/*! The box whose key was refused, until the key is released. */
+	QPointer<QAbstractSpinBox>	m_keyHeld;
+
+	/*! Shows the refusal again once the event being handled has gone through every filter (the
+		tool tip's own hides it on a key's or a button's release). */
+	static void showLater(QAbstractSpinBox * box, const QString & refusal) {
+		QPointer<QAbstractSpinBox> guarded(box);
+		QTimer::singleShot(0, box, [guarded, refusal]() {
+			if (!guarded.isNull() && guarded->isVisible())
+				showRefusal(guarded, refusal, false);
+		});
+	}
+
+	/*! True for a refusal of the key pressed (the refusal shown again once the key is up). */
+	bool keyRefused(QAbstractSpinBox * box, const QString & refusal) {
+		if (refusal.isEmpty())
+			return false;
+		m_keyHeld = box;
+		m_refusal = refusal;
+		return true;
+	}
 
 	/*! The number spin box an event goes to (the box itself or its line edit); nullptr for others. */
 	static QAbstractSpinBox * numberBox(QObject * watched) {
+		if (watched == nullptr)
+			return nullptr;
 		QObject * owner = qobject_cast<QLineEdit *>(watched) != nullptr ? watched->parent() : watched;
 		QAbstractSpinBox * box = qobject_cast<QAbstractSpinBox *>(owner);
 		if (qobject_cast<QSpinBox *>(box) == nullptr && qobject_cast<QDoubleSpinBox *>(box) == nullptr)
@@ -418,48 +632,78 @@ private:
 		return box;
 	}
 
-	/*! Remembers the box's value once the event being handled has changed it. */
-	static void rememberLater(QAbstractSpinBox * box) {
+	/*! Remembers the box's value once the event being handled has changed its text (a step). */
+	static void rememberLater(QAbstractSpinBox * box, const QString & before) {
 		QPointer<QAbstractSpinBox> guarded(box);
-		QTimer::singleShot(0, box, [guarded]() {
-			if (!guarded.isNull())
+		QTimer::singleShot(0, box, [guarded, before]() {
+			if (!guarded.isNull() && guarded->text() != before)
 				guarded->setProperty(COMMITTED_VALUE, boxValue(guarded));
 		});
+	}
+
+	/*! The reason the box does not take its text as a whole; empty when it takes it. A text the
+		box holds by its value only gives that value in heldValue (invalid for others). */
+	static QString refusalOf(QAbstractSpinBox * box, QVariant & heldValue) {
+		heldValue = QVariant();
+		QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+		if (edit == nullptr)
+			return QString();
+		const QVariant cut = box->property(CUT_TEXT);
+		if (cut.isValid() && cut.toString() == box->text()) {
+			// the separator and the digits after it were not taken, and nothing typed since
+			return box->property(CUT_REASON).toString();
+		}
+		if (edit->displayText() == box->specialValueText())
+			return QString();
+		QString refusal;
+		if (shownState(box, edit, refusal) == QValidator::Acceptable)
+			return QString();
+		double held = 0;
+		if (!isWholeNumberBox(box) && heldByValue(box, numberOf(box, edit->displayText()), held)) {
+			heldValue = held;
+			return QString();
+		}
+		if (refusal.isEmpty())
+			refusal = rangeRefusal(box, edit->displayText());
+		return refusal;
+	}
+
+	/*! The number of a box's text, without its prefix and suffix. */
+	static QString numberOf(const QAbstractSpinBox * box, QString text) {
+		QString prefix, suffix;
+		if (const QSpinBox * s = qobject_cast<const QSpinBox *>(box)) {
+			prefix = s->prefix();
+			suffix = s->suffix();
+		}
+		else if (const QDoubleSpinBox * d = qobject_cast<const QDoubleSpinBox *>(box)) {
+			prefix = d->prefix();
+			suffix = d->suffix();
+		}
+		if (!prefix.isEmpty() && text.startsWith(prefix))
+			text.remove(0, prefix.size());
+		if (!suffix.isEmpty() && text.endsWith(suffix))
+			text.chop(suffix.size());
+		return text.trimmed();
 	}
 
 	/*! The text of the box is taken when it is left or Enter is pressed: as a whole or not at all.
 		A text the box does not read whole (an exponent without digits, a number out of range,
 		two separators, a whole-number box's fraction cut at the key) is refused with its reason
 		and the box keeps the value it had before the text was typed; the box's own reading would
-		take the part of it read while typing ("1e" typed became 1, "1e400" 10000). */
-	static void commit(QAbstractSpinBox * box) {
+		take the part of it read while typing ("1e" typed became 1, "1e400" 10000). Returns the
+		reason of a refusal, empty when the text was taken. */
+	static QString commit(QAbstractSpinBox * box) {
 		QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
 		if (edit == nullptr)
-			return;
-		QString refusal;
-		const QVariant cut = box->property(CUT_TEXT);
-		if (cut.isValid() && cut.toString() == box->text()) {
-			// the separator and the digits after it were not taken, and nothing typed since
-			refusal = box->property(CUT_REASON).toString();
-		}
-		else if (edit->displayText() != box->specialValueText()) {
-			QString text = edit->displayText();
-			int pos = edit->cursorPosition();
-			const QAbstractSpinBox * constBox = box;
-			if (constBox->validate(text, pos) != QValidator::Acceptable) {
-				if (const SpinBoxNumberValidator * v = dynamic_cast<const SpinBoxNumberValidator *>(edit->validator())) {
-					QString copy = edit->displayText();
-					int p = pos;
-					v->validate(copy, p);
-					refusal = v->refusal();
-				}
-				if (refusal.isEmpty())
-					refusal = rangeRefusal(box, text);
-			}
-		}
+			return QString();
+		QVariant held;
+		const QString refusal = refusalOf(box, held);
 		box->setProperty(FRACTION_REFUSED, QVariant());
 		box->setProperty(CUT_TEXT, QVariant());
-		if (!refusal.isEmpty()) {
+		if (held.isValid()) {
+			setBoxValue(box, held);
+		}
+		else if (!refusal.isEmpty()) {
 			const QVariant committed = box->property(COMMITTED_VALUE);
 			setBoxValue(box, committed.isValid() ? committed : boxValue(box));
 			showRefusal(box, refusal);
@@ -467,22 +711,29 @@ private:
 		box->interpretText();
 		box->setProperty(COMMITTED_VALUE, boxValue(box));
 		box->setProperty(EDITING, false);
+		return refusal;
+	}
+
+	/*! The number keys typed next are refused while the text and the cursor stay as they are. */
+	static void refuseFollowing(QAbstractSpinBox * box) {
+		const QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+		box->setProperty(FRACTION_REFUSED, box->text());
+		box->setProperty(FRACTION_CURSOR, edit != nullptr ? edit->cursorPosition() : -1);
 	}
 
 	/*! A decimal separator in a whole-number box, and the digits typed after it, are refused. */
 	static bool wholeNumberKey(QAbstractSpinBox * box, QKeyEvent * key) {
 		const QString text = key->text();
-		const QLineEdit * edit = box->findChild<QLineEdit *>();
 		const bool exponent = text == QLatin1String("e") || text == QLatin1String("E");
 		if (text == QLatin1String(",") || text == QLatin1String(".") || exponent) {
 			// the digits after it are refused while the text stays as it was then (no selection)
-			box->setProperty(FRACTION_REFUSED, box->text());
+			refuseFollowing(box);
 			box->setProperty(CUT_TEXT, box->text());
 			box->setProperty(CUT_REASON, exponent ? wholeNumberExponentRefusal() : wholeNumberRefusal());
+			holdCommittedValue(box);
 			showRefusal(box, exponent ? wholeNumberExponentRefusal() : wholeNumberRefusal());
 			return true;
 		}
-		Q_UNUSED(edit)
 		return swallowedAfterCut(box, text);
 	}
 
@@ -493,14 +744,21 @@ private:
 	}
 
 	/*! After a refused key, the number keys typed next are refused too while the text stays as it
-		was then (no selection): they would join the number's other part. */
+		was then, with the cursor where it was (no selection): they would join the number's other
+		part. A key that only moves the cursor, or a click into the box, ends nothing by itself. */
 	static bool swallowedAfterCut(QAbstractSpinBox * box, const QString & text) {
 		const QVariant refused = box->property(FRACTION_REFUSED);
 		if (!refused.isValid())
 			return false;
+		if (text.isEmpty())
+			return false; // a key without text (End, an arrow): the text is asked at the next key
 		const QLineEdit * edit = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
-		if (isNumberKey(text) && refused.toString() == box->text() && (edit == nullptr || !edit->hasSelectedText()))
+		if (isNumberKey(text) && refused.toString() == box->text()
+			&& (edit == nullptr || (!edit->hasSelectedText()
+				&& edit->cursorPosition() == box->property(FRACTION_CURSOR).toInt())))
+		{
 			return true;
+		}
 		box->setProperty(FRACTION_REFUSED, QVariant());
 		return false;
 	}

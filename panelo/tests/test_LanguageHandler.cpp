@@ -12,13 +12,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QAction>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QToolTip>
+#include <QVBoxLayout>
+#include <QWizard>
 #include <QDoubleValidator>
 #include <QSettings>
 
@@ -58,6 +69,12 @@ protected:
 class SpinBox : public QDoubleSpinBox {
 public:
 	QValidator::State check(QString & text, int & pos) const { return validate(text, pos); }
+	/*! The middle of the step-up arrow. */
+	QPoint upArrow() const {
+		QStyleOptionSpinBox option;
+		initStyleOption(&option);
+		return style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this).center();
+	}
 };
 
 } // namespace
@@ -353,7 +370,9 @@ TEST_F(LanguageHandlerTest, ATypedNumberGivesThePastedValueOrIsRefusedVisibly) {
 						if (QToolTip::isVisible())
 							refusals[0] = QToolTip::text();
 					}
-					box->interpretText();
+					// left: the text is taken as a whole or refused
+					QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+					QCoreApplication::sendEvent(box.get(), &out);
 					values[typed ? 1 : 0] = value();
 					QToolTip::hideText();
 				}
@@ -374,7 +393,10 @@ TEST_F(LanguageHandlerTest, ATypedNumberGivesThePastedValueOrIsRefusedVisibly) {
 
 
 // A text left (focus out) or entered (Enter) in a spin box is taken as a whole or refused with
-// its reason, the box keeping the value it had: typed key by key, pasted, both end alike. The
+// its reason, the box keeping the value it had before the edit: typed key by key, pasted, typed
+// in two goes with a click into the box between them, all end alike. A refused text keeps its
+// dialog open (Enter and OK), and what the program reads meanwhile (a shortcut, a button that
+// takes no focus) is the value before the edit or the text's own, never a part of the text. The
 // box's own reading took the part read while typing ("1e" became 1, "1e400" the maximum 10000,
 // "1,234.5" 1.234) while the same text pasted was refused. The texts are generated: every cut of
 // numbers with exponents, huge and tiny numbers, group separators, typographic minus signs and
@@ -384,20 +406,26 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 	std::setlocale(LC_ALL, "C");
 	const QString minus(QChar(0x2212));
 	QStringList texts;
-	for (const QString & full : { QString("1e-2"), QString("2.5E3"), QString("5e-1"), minus + "1e" + minus + "2" })
+	for (const QString & full : { QString("1e-2"), QString("2.5E3"), QString("5e-1"), minus + "1e" + minus + "2",
+								  QString("2.5e-2"), QString("1e40") })
 		for (int n = 1; n <= full.size(); ++n)
 			texts << full.left(n);
 	texts << "1e400" << "-1e400" << "1e-400" << "1e30" << "0.0001" << "99999" << "1,234.5" << "1.234,5"
-		  << "1,000" << "1.000" << "12,345,678" << minus + "5" << " 2 " << "1 000" << "2 ,5" << "+-5" << "0,015";
+		  << "1,000" << "1.000" << "12,345,678" << minus + "5" << " 2 " << "1 000" << "2 ,5" << "+-5" << "0,015"
+		  << "35" << "0.5e-2" << "1.25e-1" << "2.4E-1" << "5e-3" << "1.5e-4" << "2.5e1";
 	texts.removeDuplicates();
 
-	struct Kind { const char * name; bool whole; int decimals; const char * suffix; };
+	struct Kind { const char * name; bool whole; int decimals; const char * suffix; double low, high; };
 	const Kind kinds[] = {
-		{ "whole", true, 0, "" }, { "decimal", false, 3, "" }, { "decimal, no digits", false, 0, "" },
-		{ "decimal with unit", false, 2, " m" },
+		{ "whole", true, 0, "", -10000, 10000 }, { "whole, 0 to 30", true, 0, "", 0, 30 },
+		{ "decimal", false, 3, "", -10000, 10000 }, { "decimal, no digits", false, 0, "", -10000, 10000 },
+		{ "decimal with unit", false, 2, " m", -10000, 10000 }, { "decimal, 0.001 to 10", false, 3, "", 0.001, 10 },
 	};
-	enum Road { TypedLeft, TypedEnter, PastedLeft, PastedEnter };
-	const char * roadNames[] = { "typed, left", "typed, Enter", "pasted, left", "pasted, Enter" };
+	enum Road { TypedLeft, TypedEnter, PastedLeft, PastedEnter, ClickedInside, ClickedBeforeLast, OkClicked,
+		ReadMeanwhile, Roads };
+	const char * roadNames[] = { "typed, left", "typed, Enter", "pasted, left", "pasted, Enter",
+								 "typed with a click into the box, left", "typed with a click before the last key, left",
+								 "typed, OK clicked", "typed, read meanwhile" };
 	QClipboard * clipboard = QApplication::clipboard();
 	QStringList faults;
 	for (const char * desktop : { "C", "de_DE.UTF-8" }) {
@@ -409,29 +437,69 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 		LanguageHandler::instance().installTranslator("en");
 		for (const Kind & kind : kinds) {
 			for (const QString & text : texts) {
-				double values[4] = {};
-				bool refused[4] = {};
-				for (int road = TypedLeft; road <= PastedEnter; ++road) {
-					std::unique_ptr<QAbstractSpinBox> box;
+				const QString row = QString("%1, %2 box, \"%3\": ").arg(desktop, kind.name, text);
+				// the number of a text as the program reads it: a decimal box reads a comma as
+				// the decimal point, a whole-number box none
+				auto ownNumber = [&](const QString & t) {
+					QString number = t.trimmed();
+					number.replace(minus, "-");
+					if (!kind.whole && kind.decimals > 0)
+						number.replace(',', '.');
+					return number;
+				};
+				double values[Roads] = {};
+				bool refused[Roads] = {};
+				bool open[Roads] = {};
+				bool accepted[Roads] = {};
+				QString shown[Roads];
+				bool focused[Roads] = {};
+				double read[2] = { 0, 0 };
+				const bool isWholeNumberBox = kind.whole || kind.decimals == 0;
+				for (int road = TypedLeft; road < Roads; ++road) {
+					if (road == ClickedBeforeLast && text.size() < 2) {
+						// nothing typed before the click
+						values[road] = values[TypedLeft];
+						refused[road] = refused[TypedLeft];
+						continue;
+					}
+					// the box in a dialog with OK as its default button, a shortcut and a tool
+					// button that takes no focus, both reading the box
+					QDialog dialog;
+					QVBoxLayout * layout = new QVBoxLayout(&dialog);
+					QAbstractSpinBox * box = nullptr;
 					std::function<double()> value;
 					if (kind.whole) {
 						QSpinBox * s = new QSpinBox;
-						s->setRange(-10000, 10000);
+						s->setRange(int(kind.low), int(kind.high));
 						s->setSuffix(kind.suffix);
 						s->setValue(7);
 						value = [s]() { return double(s->value()); };
-						box.reset(s);
+						box = s;
 					}
 					else {
 						QDoubleSpinBox * d = new QDoubleSpinBox;
 						d->setDecimals(kind.decimals);
-						d->setRange(-10000, 10000);
+						d->setRange(kind.low, kind.high);
 						d->setSuffix(kind.suffix);
 						d->setValue(7);
 						value = [d]() { return d->value(); };
-						box.reset(d);
+						box = d;
 					}
-					box->show();
+					layout->addWidget(box);
+					QToolButton * tool = new QToolButton;
+					tool->setFocusPolicy(Qt::NoFocus);
+					layout->addWidget(tool);
+					QObject::connect(tool, &QToolButton::clicked, [&]() { read[1] = value(); });
+					QAction * shortcut = new QAction(&dialog);
+					shortcut->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_S));
+					dialog.addAction(shortcut);
+					QObject::connect(shortcut, &QAction::triggered, [&]() { read[0] = value(); });
+					QDialogButtonBox * buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+					QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+					QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+					layout->addWidget(buttons);
+					dialog.show();
+					QApplication::setActiveWindow(&dialog);
 					box->setFocus();
 					QLineEdit * edit = box->findChild<QLineEdit *>();
 					ASSERT_NE(edit, nullptr);
@@ -439,11 +507,15 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 					edit->setSelection(0, edit->text().size() - QString(kind.suffix).size());
 					QToolTip::hideText();
 					auto watch = [&]() {
-						if (QToolTip::isVisible() && !QToolTip::text().isEmpty())
+						if (QToolTip::isVisible() && !QToolTip::text().isEmpty()) {
 							refused[road] = true;
+							// a whole-number box says what it holds
+							if (isWholeNumberBox && QToolTip::text().contains("decimal point"))
+								faults << row + roadNames[road] + ": " + QToolTip::text();
+						}
 					};
-					if (road == TypedLeft || road == TypedEnter) {
-						for (const QChar c : text) {
+					auto type = [&](const QString & part) {
+						for (const QChar c : part) {
 							Qt::Key key = Qt::Key_unknown;
 							if (c.isDigit())
 								key = static_cast<Qt::Key>(Qt::Key_0 + c.digitValue());
@@ -459,47 +531,197 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 								key = Qt::Key_Period;
 							else if (c == ' ')
 								key = Qt::Key_Space;
-							QTest::sendKeyEvent(QTest::Click, box.get(), key, QString(c), Qt::NoModifier);
+							QTest::sendKeyEvent(QTest::Click, box, key, QString(c), Qt::NoModifier);
 							watch();
 						}
-					}
-					else {
+					};
+					if (road == PastedLeft || road == PastedEnter) {
 						clipboard->setText(text);
-						QTest::keyClick(box.get(), Qt::Key_V, Qt::ControlModifier);
+						QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 						watch();
 					}
-					if (road == TypedEnter || road == PastedEnter) {
-						QTest::keyClick(box.get(), Qt::Key_Return);
+					else if (road == ClickedInside || road == ClickedBeforeLast) {
+						// the rest typed after a click at the end of the text
+						const int half = road == ClickedInside ? (text.size() + 1) / 2 : text.size() - 1;
+						type(text.left(half));
+						QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier,
+							QPoint(edit->width() - 2, edit->height() / 2));
+						QTest::keyClick(box, Qt::Key_End);
+						// the unit stays behind the number
+						edit->setCursorPosition(edit->text().size() - QString(kind.suffix).size());
+						type(text.mid(half));
 					}
 					else {
+						type(text);
+					}
+					shown[road] = edit->text();
+					if (road == TypedEnter || road == PastedEnter) {
+						QTest::keyClick(box, Qt::Key_Return);
+					}
+					else if (road == OkClicked) {
+						QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+						// the reason is shown again once the button is up
+						QCoreApplication::processEvents();
+					}
+					else {
+						if (road == ReadMeanwhile) {
+							read[0] = read[1] = -1;
+							QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+							QTest::mouseClick(tool, Qt::LeftButton);
+						}
 						QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-						QCoreApplication::sendEvent(box.get(), &out);
+						QCoreApplication::sendEvent(box, &out);
 					}
 					watch();
 					values[road] = value();
+					open[road] = dialog.isVisible();
+					accepted[road] = dialog.result() == QDialog::Accepted;
+					focused[road] = QApplication::focusWidget() == box || QApplication::focusWidget() == edit;
 					QToolTip::hideText();
 				}
-				const QString row = QString("%1, %2 box, \"%3\": ").arg(desktop, kind.name, text);
-				for (int road = TypedEnter; road <= PastedEnter; ++road)
+				for (int road = TypedEnter; road < ReadMeanwhile; ++road)
 					if (values[road] != values[TypedLeft])
 						faults << row + QString("%1 gives %2, %3 gives %4").arg(roadNames[TypedLeft])
 							.arg(values[TypedLeft]).arg(roadNames[road]).arg(values[road]);
-				for (int road = TypedLeft; road <= PastedEnter; ++road) {
+				for (int road = TypedLeft; road < Roads; ++road) {
 					if (values[road] == 7 && !refused[road])
 						faults << row + roadNames[road] + ": the value stays without a refusal";
 					// a value taken is the text's own number, never a part of it or the range's end
-					QString number = text.trimmed();
-					number.replace(minus, "-");
-					if (!kind.whole)
-						number.replace(',', '.');
 					bool ok = false;
+					const QString number = ownNumber(text);
 					const double own = QLocale::c().toDouble(number, &ok);
 					if (values[road] != 7 && (!ok || std::fabs(own - values[road]) > 1e-9 * std::max(1.0, std::fabs(own))))
 						faults << row + roadNames[road] + QString(": %1 taken").arg(values[road]);
+					// a number the box holds is taken (in a decimal box with its exponent too)
+					const double scaled = own * std::pow(10.0, kind.decimals);
+					const bool holds = ok && own >= kind.low && own <= kind.high && std::fabs(own) >= 1e-300
+						&& std::fabs(scaled - std::round(scaled)) < 1e-6 && !number.contains(' ')
+						&& ((!kind.whole && kind.decimals > 0) || !number.contains(QRegularExpression("[eE.,]")));
+					if (holds && std::fabs(own - values[road]) > 1e-9 * std::max(1.0, std::fabs(own)))
+						faults << row + roadNames[road] + QString(": a number the box holds not taken (%1)").arg(values[road]);
 				}
+				// a refused text keeps the dialog open and the box in focus; an accepted dialog has
+				// taken the number it showed
+				for (const int road : { TypedEnter, PastedEnter, OkClicked }) {
+					QString number = shown[road];
+					number.chop(QString(kind.suffix).size());
+					bool ok = false;
+					const double own = QLocale::c().toDouble(ownNumber(number), &ok);
+					if (accepted[road] && (open[road] || !ok || std::fabs(own - values[road]) > 1e-9 * std::max(1.0, std::fabs(own))))
+						faults << row + roadNames[road] + QString(": the dialog took %1 for \"%2\"").arg(values[road]).arg(shown[road]);
+					if (!accepted[road] && (!open[road] || !focused[road] || values[road] != 7))
+						faults << row + roadNames[road] + QString(": refused, yet the dialog %1")
+							.arg(open[road] ? "took the focus from the box" : "closed");
+				}
+				for (const double r : read)
+					if (r != 7 && r != values[TypedLeft])
+						faults << row + QString("read meanwhile: %1, left: %2").arg(r).arg(values[TypedLeft]);
 			}
 		}
 		std::setlocale(LC_ALL, "C");
 	}
 	EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+
+// A wizard's Next (Enter, a click, its mnemonic) does not go on past a refused text: the page
+// stays with the box in focus and the value from before; a text the box takes goes on.
+TEST_F(LanguageHandlerTest, AWizardStaysOnThePageOfARefusedText) {
+	LanguageHandler::instance().installTranslator("en");
+	enum Road { Enter, NextClicked, Mnemonic };
+	for (const Road road : { Enter, NextClicked, Mnemonic }) {
+		for (const QString & text : { QString("1e40"), QString("2.5e-2") }) {
+			SCOPED_TRACE(text.toStdString() + ", road " + std::to_string(road));
+			QWizard wizard;
+			QWizardPage * first = new QWizardPage;
+			QVBoxLayout * layout = new QVBoxLayout(first);
+			QDoubleSpinBox * box = new QDoubleSpinBox;
+			box->setRange(0.001, 10);
+			box->setDecimals(3);
+			box->setValue(0.24);
+			layout->addWidget(box);
+			wizard.addPage(first);
+			wizard.addPage(new QWizardPage);
+			wizard.show();
+			QApplication::setActiveWindow(&wizard);
+			box->setFocus();
+			QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+			QTest::keyClicks(box, text);
+			QAbstractButton * next = wizard.button(QWizard::NextButton);
+			if (road == Enter) {
+				QTest::keyClick(box, Qt::Key_Return);
+			}
+			else if (road == NextClicked) {
+				QTest::mouseClick(next, Qt::LeftButton);
+			}
+			else {
+				const int amp = next->text().indexOf('&');
+				ASSERT_GE(amp, 0) << next->text().toStdString();
+				const QChar letter = next->text().at(amp + 1).toUpper();
+				QTest::keyClick(box, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+				// the button's shortcut clicks it a moment later
+			}
+			// the reason stays after the key or the button is up
+			QTest::qWait(350);
+			if (text == "1e40") {
+				EXPECT_EQ(wizard.currentPage(), first);
+				EXPECT_TRUE(box->hasFocus());
+				EXPECT_DOUBLE_EQ(box->value(), 0.24);
+				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("1e40")) << QToolTip::text().toStdString();
+			}
+			else {
+				EXPECT_NE(wizard.currentPage(), first);
+				EXPECT_DOUBLE_EQ(box->value(), 0.025);
+			}
+			QToolTip::hideText();
+		}
+	}
+}
+
+
+// A step (the arrow, the wheel, the Up key) is a value of its own that a text refused later gives
+// back; a click into the text is none: the part typed before it is no value of the box.
+TEST_F(LanguageHandlerTest, AStepIsAValueOfItsOwnAClickIntoTheTextIsNone) {
+	LanguageHandler::instance().installTranslator("en");
+	enum Road { Arrow, Wheel, UpKey, ClickIntoText };
+	for (const Road road : { Arrow, Wheel, UpKey, ClickIntoText }) {
+		SCOPED_TRACE(road);
+		QWidget window;
+		QVBoxLayout * layout = new QVBoxLayout(&window);
+		SpinBox * box = new SpinBox;
+		box->setRange(0, 30);
+		box->setDecimals(0);
+		box->setValue(7);
+		layout->addWidget(box);
+		window.show();
+		QApplication::setActiveWindow(&window);
+		box->setFocus();
+		QLineEdit * edit = box->findChild<QLineEdit *>();
+		QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+		QTest::keyClicks(box, "12");
+		if (road == Arrow) {
+			QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->upArrow());
+		}
+		else if (road == Wheel) {
+			QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+				Qt::NoModifier, Qt::NoScrollPhase, false);
+			QCoreApplication::sendEvent(box, &wheel);
+		}
+		else if (road == UpKey) {
+			QTest::keyClick(box, Qt::Key_Up);
+		}
+		else {
+			QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 2, edit->height() / 2));
+		}
+		QCoreApplication::processEvents();
+		const double stepped = road == ClickIntoText ? 7 : 13;
+		// a digit more makes a number out of the range
+		edit->deselect();
+		edit->setCursorPosition(edit->text().size());
+		QTest::keyClick(box, Qt::Key_9);
+		QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+		QCoreApplication::sendEvent(box, &out);
+		EXPECT_DOUBLE_EQ(box->value(), stepped) << edit->text().toStdString();
+		QToolTip::hideText();
+	}
 }
