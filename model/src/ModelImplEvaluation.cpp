@@ -218,7 +218,8 @@ void ModelImpl::throwTemperatureOutOfRange(unsigned int element, double T) const
 											   "is %4 K, %5")
 						 .arg(m_t).arg(simTime2DateTimeString(m_t)).arg(elementDescription(element))
 						 .arg(ZEK::roundTripText(T))
-						 .arg(KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::Temperature, T)),
+						 .arg(T < m_rangeTemperatureMin ? KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::Temperature, T)
+								: std::string("above 1000 C, which no construction reaches.")),
 						 "[ModelImpl::updateVariables]");
 }
 

@@ -556,6 +556,8 @@ public:
 	int									m_rangeTemperatureIndex = -1;
 	double								m_rangeTemperatureMin = 0;
 	double								m_rangeTemperatureMax = 0;
+	/*! The highest temperature of a solution in K (1000 C). */
+	static constexpr double				SOLUTION_TEMPERATURE_MAX = 1273.15;
 	/*! Set while the states evaluated are those of a taken step (output, post-step update), and
 		always for integrators without error control, whose every step is taken: a temperature
 		outside the physical range then ends the run. */
