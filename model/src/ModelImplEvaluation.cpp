@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/Time.h>
+
+#include <KORVINA/PhysicalRange.h>
 
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
@@ -139,6 +142,14 @@ int ModelImpl::updateVariables(bool all) {
 			if (sources)
 				std::memset(m_elementSources[i].data(), 0, m_nElementSources * sizeof(double));
 			code |= m_moduleBE->updateStates(i, yNew);
+			if (m_rangeTemperatureIndex >= 0) {
+				const double T = m_elementStates[i][static_cast<unsigned int>(m_rangeTemperatureIndex)];
+				if (!(T >= m_rangeTemperatureMin && T <= m_rangeTemperatureMax)) {
+					if (m_rangeStops || m_rangeStopsAlways)
+						throwTemperatureOutOfRange(i, T);
+					code |= 1;
+				}
+			}
 		}
 		if (code != 0)
 			return (code & 2) ? 2 : 1;
@@ -202,6 +213,17 @@ int ModelImpl::updateVariables(bool all) {
 }
 
 
+void ModelImpl::throwTemperatureOutOfRange(unsigned int element, double T) const {
+	throw ZEK::Exception(ZEK::MessageFormatter("The solution left the physical range at t=%1 s (%2): temperature of element %3 "
+											   "is %4 K, %5")
+						 .arg(m_t).arg(simTime2DateTimeString(m_t)).arg(elementDescription(element))
+						 .arg(ZEK::roundTripText(T))
+						 .arg(T < m_rangeTemperatureMin ? KORVINA::PhysicalRange::problem(KORVINA::PhysicalRange::Temperature, T)
+								: std::string("above 1000 C, which no construction reaches.")),
+						 "[ModelImpl::updateVariables]");
+}
+
+
 void ModelImpl::stepCompleted(double t, const double * y) {
 	bool post = m_moduleBE != nullptr && m_moduleBE->requiresPostStepUpdate(t, y);
 	for (std::unique_ptr<AbstractModuleFlux> & m : m_fluxModules)
@@ -218,6 +240,8 @@ void ModelImpl::stepCompleted(double t, const double * y) {
 								  ZEK::MessageType::Progress, "[ModelImpl::stepCompleted]", 4);
 	}
 	{
+		// the states of a taken step: a temperature outside the physical range ends the run
+		const RangeStopGuard stops(m_rangeStops);
 		setTime(t);
 		setY(y);
 		ydot(m_ydot.data());

@@ -295,6 +295,9 @@ ODEKIT::IntegratorInterface * ModelImpl::integratorInterface() {
 				integrator->m_dtMin = std::min(s.m_para[SS::P_MinTimeStep].value, s.m_para[SS::P_MaxTimeStep].value);
 				integrator->m_dtMax = s.m_para[SS::P_MaxTimeStep].value;
 				m_integrator = std::move(integrator);
+				// without error control every step is taken: a state outside the physical range
+				// is never taken back
+				m_rangeStopsAlways = true;
 			}	break;
 
 			case SS::I_ImplicitEuler : {

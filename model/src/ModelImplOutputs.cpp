@@ -213,6 +213,8 @@ void ModelImpl::setRowsWrittenUpTo(double t) {
 void ModelImpl::writeOutputs(double t, const double * y) {
 	{
 		ODEKIT::TimingGuard evaluation(0);
+		// the states written must lie in the physical range, else the run ends
+		const RangeStopGuard stops(m_rangeStops);
 		setTime(t);
 		setY(y);
 		ydot(nullptr);

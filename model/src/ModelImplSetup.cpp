@@ -16,6 +16,7 @@
 #include <ZEK/Version.h>
 
 #include <KORVINA/InputRecord.h>
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/KeywordList.h>
 
 #include <TABLO/Tablo.h>
@@ -291,6 +292,11 @@ void ModelImpl::setupCalculation(const ZEK::SolverArgsParser & args) {
 						resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "Temperature")));
 		}
 		catch (ZEK::Exception &) {}
+		m_rangeTemperatureIndex = m_profileData.m_temperatureIndex;
+		m_rangeTemperatureMin = KORVINA::PhysicalRange::minimum(KORVINA::PhysicalRange::Temperature);
+		// the entered temperatures end at 200 C, but sources (sun, heat exchangers) may lift a
+		// construction above them: only a temperature no construction reaches ends the run
+		m_rangeTemperatureMax = SOLUTION_TEMPERATURE_MAX;
 		try {
 			const int rh = static_cast<int>(resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "RelativeHumidity")));
 			const int mmd = static_cast<int>(resolveReadQuantityIndex(ZEK::Quantity(ZEK::Quantity::STATE, "MoistureMassDensity")));

@@ -73,6 +73,8 @@ int IntegratorExplicitEuler::step() {
 			TimingGuard rhsTime(TS_RHSEvals);
 			r = m_model->setTime(tNew);
 			if (r == 0)
+				r = m_model->setY(m_y.data());
+			if (r == 0)
 				r = m_model->ydot(m_ydot.data());
 		}
 		if (r == 0) {

@@ -391,8 +391,21 @@ public:
 
 	/*! Brings all climate conditions to the time m_t. */
 	void updateClimateConditions();
-	/*! Updates states, fluxes and sources; 0, 1 or 2. */
+	/*! Updates states, fluxes and sources; 0, 1 or 2. A temperature outside the physical range
+		is 1 (a trial state the integrator may take back), or an exception naming time, element
+		and value when m_rangeStops is set (the states of a taken step). */
 	int updateVariables(bool all);
+	/*! Sets a flag for its lifetime and puts its former value back. */
+	struct RangeStopGuard {
+		explicit RangeStopGuard(bool & flag) : m_flag(flag), m_old(flag) { flag = true; }
+		~RangeStopGuard() { m_flag = m_old; }
+		RangeStopGuard(const RangeStopGuard &) = delete;
+		RangeStopGuard & operator=(const RangeStopGuard &) = delete;
+		bool &	m_flag;
+		bool	m_old;
+	};
+	/*! Throws the error of an element temperature T outside the physical range. */
+	[[noreturn]] void throwTemperatureOutOfRange(unsigned int element, double T) const;
 	/*! Time integration of the outputs over the step that ended at t (Mean, Integral, Min, Max). */
 	void integrateOutputs(double t);
 
@@ -539,6 +552,17 @@ public:
 	int									m_constructionType = 0;
 	std::vector<ProfileLayer>			m_profileLayers;
 	ProfileData							m_profileData;
+	/*! State slot of the element temperature checked against the physical range (-1: none). */
+	int									m_rangeTemperatureIndex = -1;
+	double								m_rangeTemperatureMin = 0;
+	double								m_rangeTemperatureMax = 0;
+	/*! The highest temperature of a solution in K (1000 C). */
+	static constexpr double				SOLUTION_TEMPERATURE_MAX = 1273.15;
+	/*! Set while the states evaluated are those of a taken step (output, post-step update), and
+		always for integrators without error control, whose every step is taken: a temperature
+		outside the physical range then ends the run. */
+	bool								m_rangeStops = false;
+	bool								m_rangeStopsAlways = false;
 
 	mutable std::vector<unsigned int>	m_jacobianPattern;
 	mutable int							m_jacobianEntriesPerRow = 0;
