@@ -136,7 +136,7 @@ std::string cutRows(TABLO::Tablo & file, double tFile, const std::vector<const K
 		if (!(existing.m_timePoints[i] > existing.m_timePoints[i - 1]))
 			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (its "
 				"row %2 at t = %3 %4 is not later than the row before it), so it cannot be continued from the state.")
-				.arg(path).arg(i + 1).arg(existing.m_timePoints[i]).arg(existing.m_timeUnit), "[cutResultRowsAfter]");
+				.arg(path).arg(i + 1).arg(existing.m_timePoints[i]).arg("s"), "[cutResultRowsAfter]");
 	// a last row without its line break stays; a part of a row is dropped (reopening drops it)
 	const std::string dropped = KORVINA_MODEL::ModelImpl::closeLastRow(existing);
 	if (!dropped.empty())

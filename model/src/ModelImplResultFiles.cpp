@@ -107,10 +107,10 @@ void checkRowOrder(const TABLO::Tablo & existing) {
 	const std::vector<double> & times = existing.m_timePoints;
 	for (std::size_t i = 1; i < times.size(); ++i)
 		if (!(times[i] > times[i - 1]))
-			throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file and data to be "
+			throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file '%5' and data to be "
 													   "appended: its row %1 (t = %2 %3) is not later than the row "
 													   "before it (t = %4 %3).").arg(i + 1).arg(times[i])
-								 .arg(existing.m_timeUnit).arg(times[i - 1]), "[checkRowOrder]");
+								 .arg("s").arg(times[i - 1]).arg(existing.m_filename), "[checkRowOrder]");
 }
 
 /*! Throws when the rows of an existing file up to tRestart are not exactly the times of the grid
@@ -374,10 +374,16 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 						ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(file.m_filename)
 												  .arg(dropped), ZEK::MessageType::Warning, FUNC_ID, -1);
 					// checked before anything is removed, so that a refused continuation keeps the file as it was
-					expected.check(existing);
+					try {
+						expected.check(existing);
+					}
+					catch (ZEK::Exception & ex) {
+						throw ZEK::Exception(ex, ZEK::MessageFormatter("Output file '%1' cannot be continued.")
+											 .arg(file.m_filename), FUNC_ID);
+					}
+					checkRowsOnGrid(existing, &of, outputs.m_grids, intervalStart(), tRestart);
 					// the rows after the restart time are removed, but one out of time order among them would stay
 					checkRowOrder(existing);
-					checkRowsOnGrid(existing, &of, outputs.m_grids, intervalStart(), tRestart);
 					// the continued run writes the rows after the restart time; a row at that time is not
 					// written again and stays
 					existing.m_precision = file.m_precision;
