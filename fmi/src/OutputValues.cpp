@@ -132,11 +132,16 @@ std::string cutRows(TABLO::Tablo & file, double tFile, const std::vector<const K
 	if (!header.empty())
 		throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (%2), so "
 			"it cannot be continued from the state.").arg(path).arg(header), "[cutResultRowsAfter]");
-	for (std::size_t i = 1; i < existing.m_timePoints.size(); ++i)
-		if (!(existing.m_timePoints[i] > existing.m_timePoints[i - 1]))
+	// (rows twice or out of order up to the state's time are named below and stay)
+	const std::vector<double> & times = existing.m_timePoints;
+	const double kept = tFile + 1e-6;
+	const std::size_t later = static_cast<std::size_t>(std::find_if(times.begin(), times.end(),
+		[kept](double t) { return !(t <= kept); }) - times.begin());
+	for (std::size_t i = later + 1; i < times.size(); ++i)
+		if (times[i] <= kept)
 			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (its "
-				"row %2 at t = %3 %4 is not later than the row before it), so it cannot be continued from the state.")
-				.arg(path).arg(i + 1).arg(existing.m_timePoints[i]).arg("s"), "[cutResultRowsAfter]");
+				"row %2 at t = %3 %4 lies behind a row after the state's time), so it cannot be continued from the state.")
+				.arg(path).arg(i + 1).arg(times[i]).arg("s"), "[cutResultRowsAfter]");
 	// a last row without its line break stays; a part of a row is dropped (reopening drops it)
 	const std::string dropped = KORVINA_MODEL::ModelImpl::closeLastRow(existing);
 	if (!dropped.empty())
