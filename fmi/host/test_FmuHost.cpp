@@ -25,6 +25,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -2542,7 +2543,8 @@ namespace {
 
 /*! What is done by hand to a text result file: to the row at 5 h (before every state of the
 	tests), or to the whole file. */
-enum class Damage { None, Duplicate, MiddleRow, ShiftedTime, MissingFinalNewline, Empty };
+enum class Damage { None, Duplicate, MiddleRow, ShiftedTime, MissingFinalNewline, Empty, JunkLine, EarlyLastRow,
+					LongerIndices, ValueUnit, CrLf, Directory, Fifo };
 
 const char * damageName(Damage d) {
 	switch (d) {
@@ -2552,6 +2554,13 @@ const char * damageName(Damage d) {
 		case Damage::ShiftedTime :			return "row at 5 h moved to 5.5 h";
 		case Damage::MissingFinalNewline :	return "last line break removed";
 		case Damage::Empty :				return "emptied";
+		case Damage::JunkLine :				return "unreadable line before the row at 5 h";
+		case Damage::EarlyLastRow :			return "rows an hour after the last and at 3 h appended";
+		case Damage::LongerIndices :		return "INDICES line with one more index";
+		case Damage::ValueUnit :			return "VALUE_UNIT C changed to K";
+		case Damage::CrLf :					return "CR LF line breaks";
+		case Damage::Directory :			return "replaced by a directory";
+		case Damage::Fifo :					return "replaced by a FIFO";
 	}
 	return "";
 }
@@ -2591,6 +2600,42 @@ void damage(const fs::path & file, Damage d) {
 		case Damage::Empty :
 			std::ofstream(file, std::ios::binary | std::ios::trunc).close();
 			ASSERT_EQ(fs::file_size(file), 0u);
+			return;
+		case Damage::JunkLine :
+			rows.insert(rows.begin() + 5, std::string("\x01garbage here"));
+			break;
+		case Damage::EarlyLastRow : {
+			// a row an hour after the last one, then the row of 3 h again
+			std::istringstream last(rows.back());
+			double t = 0;
+			last >> t;
+			rows.push_back(std::to_string(static_cast<int>(t) + 1) + rows.back().substr(rows.back().find_first_of(" \t")));
+			rows.push_back(rows[3]);
+			break;
+		}
+		case Damage::LongerIndices :
+		case Damage::ValueUnit : {
+			const char * const from = d == Damage::ValueUnit ? "VALUE_UNIT    = C\n" : "INDICES       = 0 ";
+			const char * const to = d == Damage::ValueUnit ? "VALUE_UNIT    = K\n" : "INDICES       = 0 1 ";
+			const std::string::size_type at = head.find(from);
+			ASSERT_NE(at, std::string::npos) << head;
+			head.replace(at, std::strlen(from), to);
+			break;
+		}
+		case Damage::CrLf : {
+			std::string all;
+			for (const char ch : text)
+				all += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+			std::ofstream(file, std::ios::binary | std::ios::trunc) << all;
+			return;
+		}
+		case Damage::Directory :
+			fs::remove(file);
+			fs::create_directory(file);
+			return;
+		case Damage::Fifo :
+			fs::remove(file);
+			ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
 			return;
 	}
 	std::string all = head;
@@ -2718,6 +2763,77 @@ TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 }
 
 
+TEST_F(FmuHost, ResultFileChangedBeforeARollbackIsRefusedOrContinuedWhole) {
+	// a result file edited by hand (its header too), or replaced by a directory or a FIFO, before
+	// a rollback to a state taken before any row, after the first rows or in the middle of the
+	// run: the state is refused with the entry as it was, or the file goes on with every row once
+	// (never cut inside its header, never with a row twice or out of order)
+	const fs::path resources = fs::path(m_dir.str()) / "changed" / "resources";
+	fs::create_directories(resources / "materials");
+	fs::copy_file(std::string(KORVINA_FMI_TEST_DATA_DIR) + "/fmu/Masonry.m6", resources / "materials" / "Masonry.m6");
+	std::ofstream(resources / "Project.k6p") << pipeProjectWithAnIntegral();
+	m_resources = resources;
+	const char * const name = "Surface T.k6o";
+	enum class Outcome { Refused, Whole, Either };
+	struct Case { Damage damage; Outcome outcome; };
+	const Case cases[] = {
+		{ Damage::CrLf, Outcome::Whole },
+		{ Damage::LongerIndices, Outcome::Refused },
+		{ Damage::ValueUnit, Outcome::Refused },
+		{ Damage::Directory, Outcome::Refused },
+		{ Damage::Fifo, Outcome::Refused },
+		// after the state's rows these are cut with the rows after it; among them they are refused
+		{ Damage::JunkLine, Outcome::Either },
+		{ Damage::EarlyLastRow, Outcome::Either },
+	};
+	auto stepHourly = [&](fmi2Component c, double from, double until) {
+		for (double t = from; t < until; t += 3600)
+			ASSERT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+	};
+	std::vector<double> whole;
+	for (int h = 0; h <= 14; ++h)
+		whole.push_back(h);
+	int n = 0;
+	for (const double ts : { 0.0, 3600.0, 12*3600.0 })
+		for (const Case & c : cases) {
+			SCOPED_TRACE("state at " + std::to_string(ts) + " s, " + damageName(c.damage));
+			const fs::path out = fs::path(m_dir.str()) / "changed" / ("out" + std::to_string(n++));
+			fmi2Component a = instantiate("a");
+			ASSERT_EQ(initialize(a, out), fmi2OK) << logText();
+			ASSERT_NO_FATAL_FAILURE(stepHourly(a, 0, ts));
+			fmi2FMUstate state = nullptr;
+			ASSERT_EQ(m_lib.GetFMUstate(a, &state), fmi2OK);
+			ASSERT_NO_FATAL_FAILURE(stepHourly(a, ts, 14*3600));
+			const fs::path file = out / "results" / name;
+			ASSERT_NO_FATAL_FAILURE(damage(file, c.damage));
+			const bool regular = fs::is_regular_file(file);
+			const fs::file_type type = fs::status(file).type();
+			const std::string edited = regular ? readFile(file) : std::string();
+			LOG.clear();
+			const fmi2Status set = m_lib.SetFMUstate(a, state);
+			if (c.outcome == Outcome::Refused || (c.outcome == Outcome::Either && set == fmi2Error)) {
+				EXPECT_EQ(set, fmi2Error) << logText();
+				EXPECT_TRUE(logged(std::string(name) + "'")) << "the file is named\n" << logText();
+				EXPECT_EQ(fs::status(file).type(), type);
+				if (regular) {
+					EXPECT_EQ(readFile(file), edited) << "the file is left as it was";
+				}
+				EXPECT_EQ(m_lib.DoStep(a, ts, 3600, fmi2False), fmi2Error) << "no row is written nowhere";
+			}
+			else {
+				EXPECT_NE(set, fmi2Error) << logText();
+				if (c.outcome == Outcome::Whole) {
+					EXPECT_TRUE(logged(name)) << "the edit is named\n" << logText();
+				}
+				ASSERT_NO_FATAL_FAILURE(stepHourly(a, ts, 14*3600));
+				EXPECT_EQ(resultTimes(file), whole);
+			}
+			ASSERT_EQ(m_lib.FreeFMUstate(a, &state), fmi2OK);
+			m_lib.FreeInstance(a);
+		}
+}
+
+
 TEST_F(FmuHost, StepAfterAFailedRestoreOfTheResultFilesIsRefused) {
 	// the state is taken but its result files cannot be continued (a file in the way of the
 	// results): a step would write behind rows that were not cut; it is refused until a state is
@@ -2789,6 +2905,14 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 		{ Damage::ShiftedTime, true, "its row at t = 19800 s is not one of the grid's times" },
 		{ Damage::MissingFinalNewline, false, "" },
 		{ Damage::Empty, false, "is empty: a new file is created" },
+		// kept and appended to, the rows after the unreadable line written twice
+		{ Damage::JunkLine, true, "Error reading Tablo file" },
+		// a row earlier than the restart time behind the rows cut would stay
+		{ Damage::EarlyLastRow, true, "is not later than the row before it" },
+		{ Damage::LongerIndices, true, "Mismatching contents of existing Tablo file" },
+		// reading a FIFO would wait for a writer for good
+		{ Damage::Directory, true, "is not a regular file" },
+		{ Damage::Fifo, true, "is not a regular file" },
 	};
 	int n = 0;
 	for (const char * name : DAMAGED_FILES)
@@ -2799,14 +2923,19 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 			std::ofstream(stopped / "Project.k6p", std::ios::trunc) << project;
 			const fs::path file = stopped / "Project" / "results" / name;
 			ASSERT_NO_FATAL_FAILURE(damage(file, c.damage));
-			const std::string edited = readFile(file);
+			const bool regular = fs::is_regular_file(file);
+			const fs::file_type type = fs::status(file).type();
+			const std::string edited = regular ? readFile(file) : std::string();
 			const int rc = runSolver(stopped / "Project.k6p", stopped / "continued.txt", { "-r" });
 			const std::string console = readFile(stopped / "continued.txt");
 			if (c.refused) {
 				EXPECT_NE(rc, 0) << console;
 				EXPECT_NE(console.find(c.said), std::string::npos) << console;
 				EXPECT_NE(console.find(name), std::string::npos) << "the file is named\n" << console;
-				EXPECT_EQ(readFile(file), edited) << "the file is left as it was";
+				EXPECT_EQ(fs::status(file).type(), type);
+				if (regular) {
+					EXPECT_EQ(readFile(file), edited) << "the file is left as it was";
+				}
 				continue;
 			}
 			EXPECT_EQ(rc, 0) << console;

@@ -346,6 +346,74 @@ void InstanceData::initSteps() {
 	m_rowEnds.clear();
 	if (headers)
 		m_rowEnds.push_back(std::move(start));
+	takeHeaderPrints();
+}
+
+
+namespace {
+
+/*! FNV-1a over the first size bytes of the file; false when it holds fewer. */
+bool hashOfFirstBytes(const ZEK::Path & path, std::uintmax_t size, std::uint64_t & hash) {
+	std::ifstream in(std::filesystem::u8path(path.str()), std::ios::binary);
+	if (!in || size > (std::uintmax_t(1) << 26))
+		return false;
+	std::string bytes(static_cast<std::size_t>(size), '\0');
+	if (size > 0 && !in.read(&bytes[0], static_cast<std::streamsize>(size)))
+		return false;
+	hash = 0xCBF29CE484222325ull;
+	for (const char c : bytes) {
+		hash ^= static_cast<unsigned char>(c);
+		hash *= 0x100000001B3ull;
+	}
+	return true;
+}
+
+/*! True for a regular file (a symbolic link to one too). */
+bool isRegularFile(const ZEK::Path & path) {
+	std::error_code ec;
+	return std::filesystem::is_regular_file(std::filesystem::u8path(path.str()), ec) && !ec;
+}
+
+} // namespace
+
+
+void InstanceData::takeHeaderPrints() {
+	m_headerPrints.clear();
+	std::vector<HeaderPrint> prints;
+	for (TABLO::Tablo * file : resultFiles(*m_fmuModel.impl())) {
+		if (!isRegularFile(file->m_filename))
+			return;
+		TABLO::Tablo header;
+		HeaderPrint print;
+		try {
+			header.read(file->m_filename, true);
+		}
+		catch (ZEK::Exception &) {
+			return;
+		}
+		print.m_size = header.m_dataOffset;
+		if (!header.m_binary) {
+			// a text header ends with its empty line
+			std::ifstream in(std::filesystem::u8path(file->m_filename.str()), std::ios::binary);
+			std::string bytes(65536, '\0');
+			in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+			bytes.resize(static_cast<std::size_t>(in.gcount()));
+			const std::size_t end = bytes.find("\n\n");
+			if (end == std::string::npos)
+				return;
+			print.m_size = end + 2;
+		}
+		if (print.m_size == 0 || !hashOfFirstBytes(file->m_filename, print.m_size, print.m_hash))
+			return;
+		prints.push_back(print);
+	}
+	m_headerPrints = std::move(prints);
+}
+
+
+bool InstanceData::sameHeader(const ZEK::Path & path, const HeaderPrint & print) {
+	std::uint64_t hash = 0;
+	return hashOfFirstBytes(path, print.m_size, hash) && hash == print.m_hash;
 }
 
 
@@ -933,13 +1001,26 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 	const std::vector<TABLO::Tablo *> files = resultFiles(model);
 	const auto at = std::lower_bound(m_rowEnds.begin(), m_rowEnds.end(), t,
 									 [](const RowEnds & e, double time) { return e.m_t < time; });
+	// a directory or a FIFO put in a file's place: the rows would be written nowhere (and a FIFO
+	// opened would wait for a reader); refused before any file is changed
+	for (TABLO::Tablo * file : files) {
+		std::error_code ec;
+		const fs::file_status status = fs::status(fs::u8path(file->m_filename.str()), ec);
+		if (!ec && fs::exists(status) && !fs::is_regular_file(status))
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is not a regular file (replaced outside "
+				"the simulation?), so it cannot be continued from the state.").arg(file->m_filename),
+				"[InstanceData::deserializeFMUState]");
+	}
 	// the files changed since their rows at t were written (edited by hand, or replaced)
 	std::vector<std::string> changed;
-	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size() && at->m_rowTimes.size() == files.size()) {
+	if (at != m_rowEnds.end() && at->m_t == t && at->m_sizes.size() == files.size() && at->m_rowTimes.size() == files.size()
+		&& m_headerPrints.size() == files.size()) {
 		for (std::size_t i = 0; i < files.size(); ++i) {
 			// the remembered position must still end the remembered row: a row added or removed
-			// before it (by hand) moves the rows
-			bool same = fileSize(files[i]->m_filename) >= at->m_sizes[i];
+			// before it (by hand) moves the rows; with no row before it, it must still end the
+			// header, which an edit of the header (line ends, a longer line) moves
+			bool same = fileSize(files[i]->m_filename) >= at->m_sizes[i]
+						&& sameHeader(files[i]->m_filename, m_headerPrints[i]);
 			const double expected = at->m_rowTimes[i];
 			double found = 0;
 			if (same && expected > -std::numeric_limits<double>::infinity())
@@ -1006,6 +1087,7 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 								  ? last : -std::numeric_limits<double>::infinity());
 	}
 	m_rowEnds.assign(1, std::move(ends));
+	takeHeaderPrints();
 }
 
 

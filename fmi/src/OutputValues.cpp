@@ -67,14 +67,39 @@ std::string missingRows(const TABLO::Tablo & rows, const std::vector<const KORVI
 	return std::string();
 }
 
+/*! The header line of the file read that differs from the writer's own, empty when none does. */
+std::string headerDifference(const TABLO::Tablo & existing, const TABLO::Tablo & writer) {
+	if (existing.m_binary != writer.m_binary)
+		return "its format";
+	if (existing.m_type != writer.m_type)
+		return "its TYPE line";
+	if (existing.m_spaceType != writer.m_spaceType)
+		return "its SPACE_TYPE line";
+	if (existing.m_timeType != writer.m_timeType)
+		return "its TIME_TYPE line";
+	if (existing.m_indices != writer.m_indices)
+		return "its INDICES line";
+	if (existing.m_timeUnit != writer.m_timeUnit)
+		return "its TIME_UNIT line";
+	if (existing.m_valueUnit != writer.m_valueUnit)
+		return "its VALUE_UNIT line";
+	if (existing.m_quantityKW != writer.m_quantityKW)
+		return "its QUANTITY_KW line";
+	return std::string();
+}
+
 /*! Removes the rows after tFile (absolute seconds) from the file and continues writing behind
 	the remaining rows. Returns what is missing of the rows up to then (see missingRows), and
 	what was wrong with the file (emptied, a part of a row at its end). */
 std::string cutRows(TABLO::Tablo & file, double tFile, const std::vector<const KORVINA::OutputGrid *> & grids,
 					double start) {
 	const ZEK::Path path = file.m_filename;
-	if (!path.isFile())
+	if (!path.exists())
 		return "the file is missing";
+	std::error_code status;
+	if (!std::filesystem::is_regular_file(std::filesystem::u8path(path.str()), status))
+		throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is not a regular file (replaced outside the "
+			"simulation?), so it cannot be continued from the state.").arg(path), "[cutResultRowsAfter]");
 	std::string found;
 	std::error_code ec;
 	if (std::filesystem::file_size(std::filesystem::u8path(path.str()), ec) == 0 && !ec) {
@@ -100,6 +125,23 @@ std::string cutRows(TABLO::Tablo & file, double tFile, const std::vector<const K
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("The result file '%1' cannot be read (changed outside the "
 			"simulation?), so it cannot be continued from the state.").arg(path), "[cutResultRowsAfter]");
 	}
+	// a header that no longer describes the rows this instance writes (another unit, other
+	// indices), or rows out of time order (one kept behind the rows cut): checked before the file
+	// is changed, so that a refused restore leaves it as it is
+	const std::string header = headerDifference(existing, file);
+	if (!header.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (%2), so "
+			"it cannot be continued from the state.").arg(path).arg(header), "[cutResultRowsAfter]");
+	// (rows twice or out of order up to the state's time are named below and stay)
+	const std::vector<double> & times = existing.m_timePoints;
+	const double kept = tFile + 1e-6;
+	const std::size_t later = static_cast<std::size_t>(std::find_if(times.begin(), times.end(),
+		[kept](double t) { return !(t <= kept); }) - times.begin());
+	for (std::size_t i = later + 1; i < times.size(); ++i)
+		if (times[i] <= kept)
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (its "
+				"row %2 at t = %3 %4 lies behind a row after the state's time), so it cannot be continued from the state.")
+				.arg(path).arg(i + 1).arg(times[i]).arg("s"), "[cutResultRowsAfter]");
 	// a last row without its line break stays; a part of a row is dropped (reopening drops it)
 	const std::string dropped = KORVINA_MODEL::ModelImpl::closeLastRow(existing);
 	if (!dropped.empty())

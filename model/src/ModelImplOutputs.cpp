@@ -170,11 +170,31 @@ void ModelImpl::setupOutputs(bool restart) {
 						// the rows up to the restart time are those of every grid, as the rows of the
 						// output files are those of their grid
 						checkRowsOnGrids(existing, nullptr, m_project.m_outputs.m_grids, intervalStart(), m_restartRowsTime);
+						// a row out of time order after the restart time would stay behind the rows cut
+						for (std::size_t i = 1; i < existing.m_timePoints.size(); ++i)
+							if (!(existing.m_timePoints[i] > existing.m_timePoints[i - 1]))
+								throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file "
+									"'%4' and data to be appended: its row %1 (t = %2 s) is not later than the row before it "
+									"(t = %3 s).").arg(i + 1).arg(existing.m_timePoints[i]).arg(existing.m_timePoints[i - 1])
+									.arg(path),
+									FUNC_ID);
 						existing.m_precision = file.m_precision;
 						if (existing.truncateData(m_restartRowsTime + 1e-6))
 							existing.write();
 					}
+					// the header read back must describe the rows written (one value each): an edited
+					// INDICES line would make every row read past its value
+					const bool binary = file.m_binary;
+					const std::vector<std::uint32_t> indices = file.m_indices;
+					const std::string timeUnit = file.m_timeUnit;
+					const std::string valueUnit = file.m_valueUnit;
 					file.reopenForWriting(path);
+					if (file.m_binary != binary || file.m_type != TABLO::Tablo::T_FIELD
+						|| file.m_spaceType != TABLO::Tablo::ST_SINGLE || file.m_timeType != TABLO::Tablo::TT_NONE
+						|| file.m_indices != indices || file.m_timeUnit != timeUnit || file.m_valueUnit != valueUnit)
+						throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file '%1' and "
+							"data to be appended: its header differs (TYPE, SPACE_TYPE, TIME_TYPE, INDICES, TIME_UNIT or "
+							"VALUE_UNIT).").arg(path), FUNC_ID);
 				}
 				else {
 					file.writeHeader();

@@ -101,6 +101,18 @@ struct ExpectedHeader {
 	}
 };
 
+/*! Throws when a row of an existing file is not later than the row before it (the rows after the
+	restart time too: one earlier than the restart time would be kept). */
+void checkRowOrder(const TABLO::Tablo & existing) {
+	const std::vector<double> & times = existing.m_timePoints;
+	for (std::size_t i = 1; i < times.size(); ++i)
+		if (!(times[i] > times[i - 1]))
+			throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file '%5' and data to be "
+													   "appended: its row %1 (t = %2 %3) is not later than the row "
+													   "before it (t = %4 %3).").arg(i + 1).arg(times[i])
+								 .arg("s").arg(times[i - 1]).arg(existing.m_filename), "[checkRowOrder]");
+}
+
 /*! Throws when the rows of an existing file up to tRestart are not exactly the times of the grid
 	from tStart on: a continued run would append the rows of a changed grid to those of the old one.
 	A file of pipe results (of no definition) holds the times of every grid. */
@@ -324,8 +336,18 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			expected.m_timeUnit = file.m_timeUnit;
 			expected.m_requestedUnit = requestedUnit;
 
-			// an emptied file is begun anew, as a missing one
+			// a directory or a FIFO in the file's place is not continued (reading a FIFO would wait for a
+			// writer); the run is refused with the entry left as it is
 			std::error_code sizeError;
+			{
+				const std::filesystem::file_status status =
+						std::filesystem::status(std::filesystem::u8path(file.m_filename.str()), sizeError);
+				if (!sizeError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+					throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is not a regular file: the run cannot "
+															   "be continued.").arg(file.m_filename), FUNC_ID);
+				sizeError.clear();
+			}
+			// an emptied file is begun anew, as a missing one
 			if (file.m_filename.isFile()
 				&& std::filesystem::file_size(std::filesystem::u8path(file.m_filename.str()), sizeError) == 0 && !sizeError) {
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1' is empty: a new file is created.")
@@ -340,9 +362,10 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 					readable = true;
 				}
 				catch (ZEK::Exception & ex) {
-					ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot read output file: '%1'. Expected existing file "
-																	"to append data to. A new file is created.").arg(ex.what()),
-											  ZEK::MessageType::Warning, FUNC_ID, -1);
+					// the rows it holds would be lost or written twice: the file is kept as it is
+					throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot read output file '%1' (changed outside the "
+																   "simulation?): the run cannot be continued.")
+										 .arg(file.m_filename), FUNC_ID);
 				}
 				if (readable) {
 					// a last row without its line break is kept; a part of a row is named
@@ -351,8 +374,16 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 						ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(file.m_filename)
 												  .arg(dropped), ZEK::MessageType::Warning, FUNC_ID, -1);
 					// checked before anything is removed, so that a refused continuation keeps the file as it was
-					expected.check(existing);
+					try {
+						expected.check(existing);
+					}
+					catch (ZEK::Exception & ex) {
+						throw ZEK::Exception(ex, ZEK::MessageFormatter("Output file '%1' cannot be continued.")
+											 .arg(file.m_filename), FUNC_ID);
+					}
 					checkRowsOnGrid(existing, &of, outputs.m_grids, intervalStart(), tRestart);
+					// the rows after the restart time are removed, but one out of time order among them would stay
+					checkRowOrder(existing);
 					// the continued run writes the rows after the restart time; a row at that time is not
 					// written again and stays
 					existing.m_precision = file.m_precision;

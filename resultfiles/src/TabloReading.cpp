@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
@@ -106,6 +107,13 @@ void Tablo::openAndReadHeader(const ZEK::Path & fname, std::ifstream & in, ZEK::
 			throw ZEK::Exception("No filename or invalid file path given.", FUNC_ID);
 		if (!fname.exists())
 			throw ZEK::Exception(ZEK::MessageFormatter("File '%1' doesn't exist.").arg(fname), FUNC_ID);
+		{
+			// a directory, a FIFO or a device is no result file: opening a FIFO would wait for a writer
+			std::error_code ec;
+			const std::filesystem::file_status status = std::filesystem::status(std::filesystem::u8path(fname.str()), ec);
+			if (ec || !std::filesystem::is_regular_file(status))
+				throw ZEK::Exception(ZEK::MessageFormatter("'%1' is not a regular file.").arg(fname), FUNC_ID);
+		}
 
 		// number format and precision are settings of the writer, not contents of the file:
 		// they survive, so that rewriting a read file keeps the digits of its rows

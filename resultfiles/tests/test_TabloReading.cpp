@@ -1,5 +1,8 @@
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,34 @@ TEST(TabloReading, UnknownFormats) {
 	binary[8] = 9;
 	std::ofstream(dir.path("b9.k6b"), std::ios_base::binary) << binary;
 	expectThrowWith([&] { t.read(dir.path("b9.k6b")); }, "File format not recognized!");
+}
+
+
+TEST(TabloReading, EntriesThatAreNoRegularFilesAreRefused) {
+	// a directory or a FIFO in a result file's place: reading a FIFO would wait for a writer for
+	// good, so it is refused before it is opened; reopening for appending likewise
+	ScratchDir dir;
+	const std::string folder = dir.path("folder.k6o");
+	const std::string fifo = dir.path("fifo.k6o");
+	ASSERT_TRUE(std::filesystem::create_directory(folder));
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+	for (const std::string & name : { folder, fifo }) {
+		SCOPED_TRACE(name);
+		Tablo t;
+		expectThrowWith([&] { t.read(ZEK::Path(name)); }, "'" + name + "' is not a regular file.");
+		expectThrowWith([&] { t.read(ZEK::Path(name), true); }, "'" + name + "' is not a regular file.");
+		Tablo writer;
+		expectThrowWith([&] { writer.reopenForWriting(ZEK::Path(name)); }, "'" + name + "' is not a regular file.");
+	}
+	EXPECT_TRUE(std::filesystem::is_directory(folder));
+	EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+	// a link to a result file is read as the file
+	const std::string real = dir.write("real.k6o", std::string(TEXT_HEADER) + "INDICES       = 1 \n\n0 5\n");
+	const std::string link = dir.path("link.k6o");
+	std::filesystem::create_symlink(real, link);
+	Tablo t;
+	t.read(ZEK::Path(link));
+	EXPECT_EQ(t.m_timePoints.size(), 1u);
 }
 
 

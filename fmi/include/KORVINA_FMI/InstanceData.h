@@ -124,6 +124,18 @@ private:
 		std::vector<double>			m_rowTimes;
 	};
 	std::vector<RowEnds>			m_rowEnds;
+	/*! Of each result file the length and a hash of its header as written (or as found when the
+		files were cut by the rows' times): the remembered sizes hold only while the header is
+		unchanged (an edit that adds bytes to it moves every row). Empty: unknown. */
+	struct HeaderPrint {
+		std::uintmax_t				m_size = 0;
+		std::uint64_t				m_hash = 0;
+	};
+	std::vector<HeaderPrint>		m_headerPrints;
+	/*! Takes the header prints of the present result files (none when a header cannot be read). */
+	void takeHeaderPrints();
+	/*! True when the file's first bytes are still the header of the print. */
+	static bool sameHeader(const ZEK::Path & path, const HeaderPrint & print);
 	/*! See outputDefinitionHash(), computed at the initialisation. */
 	std::uint64_t					m_definitionHash = 0;
 	/*! Identity of the instance that wrote them (0: unknown), of this instance's result files, and
