@@ -66,6 +66,33 @@ std::string nonFiniteProblem(const ZEK::Parameter & p) {
 
 
 const double SolverSettings::MIN_INITIAL_TIME_STEP = 1e-12;
+const double SolverSettings::MAX_FIXED_STEPS = 1e9;
+
+
+std::string SolverSettings::fixedStepCountProblem(double duration) const {
+	if (m_integrator != I_ExplicitEuler || !(duration > 0))
+		return std::string();
+	const ZEK::Parameter & maxStep = m_para[P_MaxTimeStep];
+	const ZEK::Parameter & minStep = m_para[P_MinTimeStep];
+	const ZEK::Parameter & initialStep = m_para[P_InitialTimeStep];
+	// the integrator's own rule: the first step is kept for the whole run, within the step limits
+	double step = !initialStep.name.empty() ? initialStep.value : 0;
+	if (!(step > 0) && !minStep.name.empty())
+		step = minStep.value;
+	if (!maxStep.name.empty() && maxStep.value > 0 && step > maxStep.value)
+		step = maxStep.value;
+	if (!minStep.name.empty() && step < minStep.value)
+		step = minStep.value;
+	if (!(step > 0) || !std::isfinite(step))
+		return std::string(); // timeStepsProblem() names these
+	const double count = duration/step;
+	if (!(count > MAX_FIXED_STEPS))
+		return std::string();
+	return ZEK::MessageFormatter("The Explicit Euler integrator's fixed step of %1 s needs %2 steps for the "
+								 "simulation duration of %3 s, more than the %4 steps allowed; choose a larger "
+								 "InitialTimeStep/MinTimeStep or another integrator.")
+		.arg(step).arg(count).arg(duration).arg(MAX_FIXED_STEPS).str();
+}
 
 
 std::string SolverSettings::stepLimitsProblem() const {
