@@ -1,5 +1,6 @@
 #include <KORVINA/SolverSettings.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <tinyxml.h>
@@ -75,16 +76,19 @@ std::string SolverSettings::fixedStepCountProblem(double duration) const {
 	const ZEK::Parameter & maxStep = m_para[P_MaxTimeStep];
 	const ZEK::Parameter & minStep = m_para[P_MinTimeStep];
 	const ZEK::Parameter & initialStep = m_para[P_InitialTimeStep];
-	// the integrator's own rule: the first step is kept for the whole run, within the step limits
+	// the integrator's own rule: the first step, raised to MinTimeStep and lowered to MaxTimeStep,
+	// is kept for the whole run (a first step of 0 it refuses itself)
 	double step = !initialStep.name.empty() ? initialStep.value : 0;
-	if (!(step > 0) && !minStep.name.empty())
-		step = minStep.value;
-	if (!maxStep.name.empty() && maxStep.value > 0 && step > maxStep.value)
-		step = maxStep.value;
-	if (!minStep.name.empty() && step < minStep.value)
-		step = minStep.value;
 	if (!(step > 0) || !std::isfinite(step))
-		return std::string(); // timeStepsProblem() names these
+		return std::string();
+	const double maxValue = !maxStep.name.empty() ? maxStep.value : 0;
+	double minValue = !minStep.name.empty() ? minStep.value : 0;
+	if (maxValue > 0)
+		minValue = std::min(minValue, maxValue);
+	if (minValue > 0 && step < minValue)
+		step = minValue;
+	if (maxValue > 0 && step > maxValue)
+		step = maxValue;
 	const double count = duration/step;
 	if (!(count > MAX_FIXED_STEPS))
 		return std::string();

@@ -81,7 +81,7 @@ public:
 
 	/*! The reason a fixed-step integrator (Explicit Euler) cannot cover a run of the given
 		duration in s, empty when it can or another integrator is chosen: its step (InitialTimeStep,
-		else MinTimeStep, kept within the step limits) would need more than MAX_FIXED_STEPS steps.
+		raised to MinTimeStep and lowered to MaxTimeStep) would need more than MAX_FIXED_STEPS steps.
 		The text names the step, the duration and the step count. */
 	std::string fixedStepCountProblem(double duration) const;
 
