@@ -96,9 +96,15 @@ void KorSimulationSolverOptions::parameterEditingFinished(KORVINA::SolverSetting
 	const ZEK::Parameter before = stored;
 	// the solver's rule for the step parameters; a problem the stored settings already have
 	// does not block mending another value
-	const std::string problemBefore = settings.timeStepsProblem();
+	// (a fixed step far below the run's duration would never end)
+	const double duration = KorProjectHandler::instance()->project().m_init.m_interval.duration();
+	auto problemOf = [duration](const KORVINA::SolverSettings & s) {
+		const std::string problem = s.timeStepsProblem();
+		return problem.empty() ? s.fixedStepCountProblem(duration) : problem;
+	};
+	const std::string problemBefore = problemOf(settings);
 	settings.m_para[index] = p;
-	const std::string stepProblem = settings.timeStepsProblem();
+	const std::string stepProblem = problemOf(settings);
 	if (!stepProblem.empty() && stepProblem != problemBefore) {
 		Panelo::Dialogs::critical(edit, tr("Input error"), QString::fromStdString(stepProblem));
 		edit->setFromParameter(before);	// the stored value again

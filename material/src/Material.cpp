@@ -16,6 +16,22 @@ namespace PORA {
 
 namespace {
 
+/*! The unit of the quantity a storage or transport base parameter holds (by its keyword), empty
+	where the parameter is dimensionless or its unit is not fixed. */
+std::string baseParameterUnit(const std::string & keyword) {
+	auto starts = [&keyword](const char * prefix) { return keyword.rfind(prefix, 0) == 0; };
+	if (keyword == "RHO")		return "kg/m3";
+	if (keyword == "CE")		return "J/kgK";
+	if (starts("THETA_"))		return "m3/m3";
+	if (starts("LAMBDA"))		return "W/mK";
+	if (starts("AW"))			return "kg/m2s05";
+	if (starts("SD"))			return "m";
+	if (starts("KLEFF"))		return "s";
+	if (starts("DLEFF"))		return "m2/s";
+	if (starts("KG"))			return "s";
+	return std::string();
+}
+
 /*! The check of checkStorageParameter() and checkTransportParameter(). */
 bool checkParameter(const ZEK::Parameter & p, const char * keyword, const std::string & group,
 					const std::string & location, double minimum, double maximum)
@@ -257,6 +273,14 @@ void Material::readASCIIParameterFromLine(const std::string & line) {
 			if (!g.para[index].set(currentKeyword, value, &errmsg))
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid format of argument '%2' to keyword '%1'.")
 									 .arg(keyword).arg(value), FUNC_ID);
+			// a unit of another quantity would be converted silently ("1700 mm" taken as 1.7 kg/m3)
+			if (g.para != m_paraMechanical) {
+				const std::string expected = baseParameterUnit(currentKeyword);
+				if (!expected.empty() && ZEK::Unit(expected).baseId() != g.para[index].IO_unit.baseId())
+					throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its "
+															   "quantity (a unit convertible to '%3' is expected).")
+										 .arg(g.para[index].IO_unit.name()).arg(keyword).arg(expected), FUNC_ID);
+			}
 			return;
 		}
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Invalid or deprecated keyword '%1'.").arg(keyword),

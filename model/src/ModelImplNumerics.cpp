@@ -219,6 +219,10 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 	const std::string stepProblem = s.timeStepsProblem();
 	if (!stepProblem.empty())
 		throw ZEK::Exception("Error initializing solver: " + stepProblem, FUNC_ID);
+	// a fixed step far below the run's length would never end
+	const std::string countProblem = s.fixedStepCountProblem(tEnd());
+	if (!countProblem.empty())
+		throw ZEK::Exception("Error initializing solver: " + countProblem, FUNC_ID);
 	// the integer parameters are cast to int later: values beyond its range are refused here
 	if (!(s.m_para[SS::P_MaxKrylovDim].value >= 1))
 		throw ZEK::Exception("Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero.",

@@ -23,6 +23,25 @@ namespace {
 
 std::mutex availableOutputsMutex;
 
+/*! The unit of the quantity a parameter of a condition of the given type holds, empty where it is
+	dimensionless or depends on the model. */
+std::string parameterUnit(BoundaryCond::condition_t type, BoundaryCond::para_t p) {
+	switch (p) {
+		case BoundaryCond::BP_ExchangeCoefficient :
+			if (type == BoundaryCond::BT_HeatConduction)	return "W/m2K";
+			if (type == BoundaryCond::BT_VaporDiffusion)	return "s/m";
+			return std::string();
+		case BoundaryCond::BP_MinRainTemperature :				return "C";
+		case BoundaryCond::BP_SDValue :							return "m";
+		case BoundaryCond::BP_PipeCollectorDiameter :
+		case BoundaryCond::BP_PipeCollectorThickness :
+		case BoundaryCond::BP_PipeCollectorLength :				return "m";
+		case BoundaryCond::BP_PipeCollectorThermalConductivity :	return "W/mK";
+		case BoundaryCond::BP_PipeCollectorFluidHeatCapacity :	return "J/kgK";
+		default :												return std::string();
+	}
+}
+
 } // namespace
 
 
@@ -99,6 +118,7 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 				ZEK::readParameterElement(c, name, unit, value);
 				int idx = KeywordList::Enumeration("BoundaryCond::para_t", name);
 				SectionReading::checkParameterUnit("BoundaryCond::para_t", idx, name, unit, value);
+				SectionReading::checkUnitOfQuantity(name, unit, parameterUnit(m_type, static_cast<para_t>(idx)));
 				m_para[idx].set(name, value, ZEK::Unit(unit));
 			}
 			else if (cName == "ZEK:Flag" || cName == "Output") {

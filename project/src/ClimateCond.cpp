@@ -115,6 +115,11 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 				ZEK::readParameterElement(c, name, unit, value);
 				int idx = KeywordList::Enumeration("ClimateCond::para_t", name);
 				SectionReading::checkParameterUnit("ClimateCond::para_t", idx, name, unit, value);
+				// periods and shifts are times, every other value one of the condition's quantity
+				const bool time = idx == CP_OscPeriod1 || idx == CP_OscPeriod2 || idx == CP_PhaseShift1
+						|| idx == CP_PhaseShift2;
+				SectionReading::checkUnitOfQuantity(name, unit, time ? "s"
+													: KeywordList::Unit("ClimateCond::condition_t", m_type));
 				// amplitudes and shifts are differences: one in C is the same number in K (no 273.15 added)
 				const bool difference = idx == CP_Amplitude1 || idx == CP_Amplitude2 || idx == CP_ShiftValue;
 				if (difference && unit == "C")

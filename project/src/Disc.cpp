@@ -69,6 +69,8 @@ void Disc::readXML(const TiXmlElement * element) {
 				std::string unit, text;
 				ZEK::readElementTextAndAttribute(c, "unit", unit, text, true);
 				vec->read(text + " " + unit, true);
+				// the step widths are lengths: "0.01 s" would be taken as 0.01 m
+				SectionReading::checkUnitOfQuantity(cName, unit, "m");
 			}
 			else if (cName == "ZEK:Parameter") {
 				std::string name, unit;

@@ -42,6 +42,7 @@ void InitialCond::readXML(const TiXmlElement * element) {
 																	"but name was '%1'.").arg(name),
 											  ZEK::MessageType::Warning, FUNC_ID, -1);
 				SectionReading::checkParameterUnit(nullptr, 0, name, unit, value);
+				SectionReading::checkUnitOfQuantity(name, unit, KeywordList::Unit("InitialCond::condition_t", m_type));
 				m_value.set("Value", value, ZEK::Unit(unit));
 			}
 			else

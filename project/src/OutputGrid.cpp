@@ -166,6 +166,28 @@ std::string OutputGridRules::simulationSpanProblem(const std::vector<Interval> &
 }
 
 
+std::string OutputGridRules::intervalsBeyondEndWarning(const std::vector<Interval> & intervals, double simulationEnd) {
+	if (intervals.size() < 2)
+		return std::string();
+	const ZEK::Parameter & startPara = intervals.front().m_para[Interval::IP_START];
+	double start = startPara.name.empty() ? 0 : startPara.value;
+	for (std::size_t i = 0; i < intervals.size(); ++i) {
+		if (i > 0 && start > relaxed(simulationEnd))
+			return ZEK::MessageFormatter("Interval #%1 starts at %2 d, after the end of the simulation at %3 d: the run "
+										 "writes none of its output times.").arg(static_cast<unsigned int>(i + 1))
+				.arg(start/86400).arg(simulationEnd/86400).str();
+		const ZEK::Parameter & duration = intervals[i].m_para[Interval::IP_DURATION];
+		const ZEK::Parameter & endPara = intervals[i].m_para[Interval::IP_END];
+		const bool open = (!duration.name.empty() && duration.value == 0) || (duration.name.empty() && endPara.name.empty())
+			|| (duration.name.empty() && endPara.value == std::numeric_limits<double>::max());
+		if (open)
+			break; // lasts to the end of the simulation: no interval follows it in time
+		start = !duration.name.empty() ? start + duration.value : endPara.value;
+	}
+	return std::string();
+}
+
+
 void OutputGrid::setupIntervals() {
 	const char * const FUNC_ID = "[OutputGrid::setupIntervals]";
 	if (m_intervals.empty())

@@ -176,6 +176,11 @@ void Project::checkParameters() const {
 				m_init.m_interval.m_para[Interval::IP_START].value, m_init.m_interval.endTime());
 			if (!span.empty())
 				throw ZEK::Exception(ZEK::MessageFormatter("Output Grid '%1': %2").arg(grid.m_name).arg(span), FUNC_ID);
+			const std::string beyond = OutputGridRules::intervalsBeyondEndWarning(grid.m_intervals,
+																				   m_init.m_interval.endTime());
+			if (!beyond.empty())
+				ZEK::postFormattedMessage(ZEK::MessageFormatter("Output Grid '%1': %2").arg(grid.m_name).arg(beyond),
+										  ZEK::MessageType::Warning, FUNC_ID, -1);
 		}
 	}
 	catch (ZEK::Exception & ex) {

@@ -45,8 +45,15 @@ void checkParameterUnit(const char * enumType, int idx, const std::string & name
 	if (enumType == nullptr)
 		return;
 	const char * expected = KeywordList::Unit(enumType, idx);
-	if (expected == nullptr || *expected == 0 || std::string(expected) == "---" || std::string(expected) == "-")
+	checkUnitOfQuantity(name, unitName, expected != nullptr ? expected : "");
+}
+
+
+void checkUnitOfQuantity(const std::string & name, const std::string & unitName, const std::string & expected) {
+	const char * const FUNC_ID = "[SectionReading::checkUnitOfQuantity]";
+	if (expected.empty() || expected == "---" || expected == "-")
 		return;
+	const ZEK::Unit unit(unitName); // an unknown unit name throws
 	const ZEK::Unit expectedUnit(expected);
 	if (unit.baseId() != expectedUnit.baseId())
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its quantity "

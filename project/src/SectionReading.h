@@ -55,6 +55,10 @@ void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter
 void checkParameterUnit(const char * enumType, int idx, const std::string & name, const std::string & unitName,
 						double value);
 
+/*! Throws unless unitName is a unit of the quantity whose unit is expectedUnit (convertible to it);
+	an empty, "-" or "---" expectedUnit takes any unit. */
+void checkUnitOfQuantity(const std::string & name, const std::string & unitName, const std::string & expectedUnit);
+
 /*! Reads a ZEK:Flag element into flags[index of its name in enumType]. */
 void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags);
 

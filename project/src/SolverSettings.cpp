@@ -1,5 +1,6 @@
 #include <KORVINA/SolverSettings.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <tinyxml.h>
@@ -66,6 +67,36 @@ std::string nonFiniteProblem(const ZEK::Parameter & p) {
 
 
 const double SolverSettings::MIN_INITIAL_TIME_STEP = 1e-12;
+const double SolverSettings::MAX_FIXED_STEPS = 1e9;
+
+
+std::string SolverSettings::fixedStepCountProblem(double duration) const {
+	if (m_integrator != I_ExplicitEuler || !(duration > 0))
+		return std::string();
+	const ZEK::Parameter & maxStep = m_para[P_MaxTimeStep];
+	const ZEK::Parameter & minStep = m_para[P_MinTimeStep];
+	const ZEK::Parameter & initialStep = m_para[P_InitialTimeStep];
+	// the integrator's own rule: the first step, raised to MinTimeStep and lowered to MaxTimeStep,
+	// is kept for the whole run (a first step of 0 it refuses itself)
+	double step = !initialStep.name.empty() ? initialStep.value : 0;
+	if (!(step > 0) || !std::isfinite(step))
+		return std::string();
+	const double maxValue = !maxStep.name.empty() ? maxStep.value : 0;
+	double minValue = !minStep.name.empty() ? minStep.value : 0;
+	if (maxValue > 0)
+		minValue = std::min(minValue, maxValue);
+	if (minValue > 0 && step < minValue)
+		step = minValue;
+	if (maxValue > 0 && step > maxValue)
+		step = maxValue;
+	const double count = duration/step;
+	if (!(count > MAX_FIXED_STEPS))
+		return std::string();
+	return ZEK::MessageFormatter("The Explicit Euler integrator's fixed step of %1 s needs %2 steps for the "
+								 "simulation duration of %3 s, more than the %4 steps allowed; choose a larger "
+								 "InitialTimeStep/MinTimeStep or another integrator.")
+		.arg(step).arg(count).arg(duration).arg(MAX_FIXED_STEPS).str();
+}
 
 
 std::string SolverSettings::stepLimitsProblem() const {

@@ -327,3 +327,51 @@ TEST(SolverSettings, TimeStepsTheIntegratorsCanTake) {
 		EXPECT_EQ(s.timeStepsProblem(), "") << l.minValue << " " << l.minUnit;
 	}
 }
+
+
+// A fixed-step integrator whose step count over the run would never end is refused, naming
+// step, duration and count; other integrators and counts within the limit pass.
+TEST(SolverSettings, FixedStepCountProblem) {
+	const double DAY = 86400;
+	struct Case {
+		SolverSettings::integrator_t integrator;
+		double initial;			// s, 0 leaves it unset
+		double minStep;			// s, negative keeps the default
+		double duration;		// s
+		const char * problem;	// part of the text, "" for none
+	};
+	const Case CASES[] = {
+		{ SolverSettings::I_ExplicitEuler, 1e-12, 0, 2*DAY, "fixed step of 1e-12 s needs 1.728e+17 steps for the simulation duration of 172800 s" },
+		{ SolverSettings::I_ExplicitEuler, 1e-12, -1, 2*DAY, "fixed step of 1e-10 s needs" },	// raised to the default MinTimeStep
+		{ SolverSettings::I_ExplicitEuler, 1e-12, 1e-3, 2*DAY, "" },		// raised to MinTimeStep: 1.7e8 steps
+		{ SolverSettings::I_ExplicitEuler, 0.5, 0, 5e8, "" },				// exactly 1e9 steps
+		{ SolverSettings::I_ExplicitEuler, 0.5, 0, 5.0001e8, "more than the 1e+09 steps allowed" },
+		{ SolverSettings::I_ExplicitEuler, 1e-12, 0, 0, "" },				// no run
+		{ SolverSettings::I_ExplicitEuler, 0, 0, 2*DAY, "" },				// the integrator refuses a first step of 0
+		{ SolverSettings::I_CVODE, 1e-12, 0, 2*DAY, "" },
+		{ SolverSettings::I_ImplicitEuler, 1e-12, 0, 2*DAY, "" },
+		{ SolverSettings::I_ExplicitEuler, 1e3, 0, 1e300, "needs 1e+297 steps" },
+	};
+	for (const Case & c : CASES) {
+		SCOPED_TRACE(std::to_string(c.initial) + " s over " + std::to_string(c.duration) + " s");
+		SolverSettings s;
+		s.m_integrator = c.integrator;
+		s.m_para[SolverSettings::P_InitialTimeStep] = ZEK::Parameter("InitialTimeStep", c.initial, "s");
+		if (c.minStep >= 0)
+			s.m_para[SolverSettings::P_MinTimeStep] = ZEK::Parameter("MinTimeStep", c.minStep, "s");
+		const std::string problem = s.fixedStepCountProblem(c.duration);
+		if (*c.problem == 0) {
+			EXPECT_EQ(problem, "");
+		}
+		else {
+			EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+		}
+	}
+	// a first step above MaxTimeStep is lowered to it
+	SolverSettings s;
+	s.m_integrator = SolverSettings::I_ExplicitEuler;
+	s.m_para[SolverSettings::P_InitialTimeStep] = ZEK::Parameter("InitialTimeStep", 1, "d");
+	s.m_para[SolverSettings::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", 1e-6, "s");
+	EXPECT_NE(s.fixedStepCountProblem(1e4).find("fixed step of 1e-06 s needs 1e+10 steps"), std::string::npos)
+		<< s.fixedStepCountProblem(1e4);
+}

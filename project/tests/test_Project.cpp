@@ -444,3 +444,48 @@ TEST(Project, CheckParametersCountsOpenOutputGridsToTheSimulationEnd) {
 						"The steps give 3.14496e+07 output times, more than 10000000.");
 	EXPECT_EQ(chain[1], "Project has invalid/missing parameters.");
 }
+
+
+// An interval after the first that starts after the end of the run writes none of its output
+// times: the check names it (the first interval starting late refuses the whole grid instead).
+TEST(Project, CheckParametersWarnsAboutGridIntervalsAfterTheSimulationEnd) {
+	Project p;
+	p.m_disc.XSteps.m_data = {0.1};
+	p.m_disc.YSteps.m_data = {1};
+	p.m_disc.ZSteps.m_data = {1};
+	OutputGrid g = named<OutputGrid>("Days");
+	Interval day;
+	day.m_para[Interval::IP_DURATION].set("Duration", "1 d");
+	day.m_para[Interval::IP_STEPSIZE].set("StepSize", "1 h");
+	Interval open;
+	open.m_para[Interval::IP_DURATION].set("Duration", "0 d");
+	open.m_para[Interval::IP_STEPSIZE].set("StepSize", "1 h");
+	struct Case {
+		std::vector<Interval> intervals;
+		double days;
+		const char * warning;	// "" for none
+	};
+	const Case CASES[] = {
+		{ { day, day, day }, 30, "" },
+		{ { day, day, day }, 3, "" },
+		{ { day, day, day }, 2, "" },		// the third starts at the end: its first output time is written
+		{ { day, day, day }, 1.5, "Output Grid 'Days': Interval #3 starts at 2 d, after the end of the simulation at 1.5 d" },
+		{ { day, day, day }, 0.5, "Output Grid 'Days': Interval #2 starts at 1 d, after the end of the simulation at 0.5 d" },
+		{ { day, open }, 0.5, "Output Grid 'Days': Interval #2 starts at 1 d" },
+		{ { open }, 0.5, "" },
+	};
+	for (const Case & c : CASES) {
+		SCOPED_TRACE(std::to_string(c.days) + " d, " + std::to_string(c.intervals.size()) + " intervals");
+		g.m_intervals = c.intervals;
+		p.m_outputs.m_grids = { g };
+		p.m_init.m_interval.setStartAndDuration(0, c.days, ZEK::Unit("d"));
+		MessageRecorder rec;
+		EXPECT_NO_THROW(p.checkParameters());
+		if (*c.warning == 0) {
+			EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Interval #"), 0);
+		}
+		else {
+			EXPECT_EQ(rec.count(ZEK::MessageType::Warning, c.warning), 1);
+		}
+	}
+}

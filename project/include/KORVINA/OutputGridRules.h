@@ -34,6 +34,10 @@ std::string outputTimesProblem(const std::vector<Interval> & intervals, double s
 std::string simulationSpanProblem(const std::vector<Interval> & intervals, double simulationStart,
 								  double simulationEnd);
 
+/*! Empty unless an interval after the first starts after simulationEnd (in s), else a text naming
+	the first such interval (1-based) and its start: the run writes none of its output times. */
+std::string intervalsBeyondEndWarning(const std::vector<Interval> & intervals, double simulationEnd);
+
 } // namespace OutputGridRules
 
 } // namespace KORVINA

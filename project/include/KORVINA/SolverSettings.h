@@ -79,6 +79,15 @@ public:
 	/*! Smallest initial step in s: a smaller one breaks the integrators' first step. */
 	static const double MIN_INITIAL_TIME_STEP;
 
+	/*! The reason a fixed-step integrator (Explicit Euler) cannot cover a run of the given
+		duration in s, empty when it can or another integrator is chosen: its step (InitialTimeStep,
+		raised to MinTimeStep and lowered to MaxTimeStep) would need more than MAX_FIXED_STEPS steps.
+		The text names the step, the duration and the step count. */
+	std::string fixedStepCountProblem(double duration) const;
+
+	/*! Largest number of steps a fixed-step integrator is let take over one run. */
+	static const double MAX_FIXED_STEPS;
+
 	/*! Reads a SolverParameter element. Unknown children give a warning. Throws a ZEK::Exception. */
 	void readXML(const TiXmlElement * element);
 
