@@ -251,6 +251,16 @@ void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder) {
 		if (at == std::string::npos || at == 0 || name.size() - at - 4 == 0 || name.size() - at - 4 > 9
 			|| name.find_first_not_of("0123456789", at + 4) != std::string::npos)
 			continue;
+		// only the run's own kinds of file: a user's "thesis.tmp2026" is no temporary of ours
+		const std::string written = name.substr(0, at);
+		static const char * const OWN_EXTENSIONS[] = { ".k6o", ".k6b", ".g6a", ".g6b", ".txt", ".tsv", ".bin", ".id" };
+		bool own = false;
+		for (const char * extension : OWN_EXTENSIONS) {
+			const std::size_t length = std::strlen(extension);
+			own = own || (written.size() > length && written.compare(written.size() - length, length, extension) == 0);
+		}
+		if (!own)
+			continue;
 		std::error_code statError;
 		if (!fs::is_regular_file(entry.symlink_status(statError)))
 			continue;
@@ -268,7 +278,8 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 	const char * const FUNC_ID = "[SafeFileReplacement::cutToOwnFile]";
 	namespace fs = std::filesystem;
 	reason.clear();
-	SafeFileReplacement replacement(target);
+	// the program's own file: a link at its name is replaced, what it names is not cut
+	SafeFileReplacement replacement(target, true);
 	try {
 		replacement.checkTarget(FUNC_ID, true);
 	}
@@ -281,9 +292,15 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), errno);
 		return false;
 	}
+	if (!S_ISREG(st.st_mode)) {
+		reason = ZEK::MessageFormatter("Couldn't write file '%1': it is not a regular file.").arg(target).str();
+		return false;
+	}
+	struct stat linkStat;
+	const bool link = ::lstat(replacement.m_final.str().c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode);
 	const std::uintmax_t size = static_cast<std::uintmax_t>(st.st_size);
-	if (st.st_nlink > 1) {
-		// the other names (a backup made with hard links) keep the whole old file
+	if (st.st_nlink > 1 || link) {
+		// the other names (a backup made with hard links, the file a link named) keep the whole old file
 		std::ofstream out;
 		if (!openAsNewFile(out, target, keptBytes, reason))
 			return false;

@@ -311,8 +311,8 @@ TEST(SafeFileReplacement, WrittenAlongTheWayAsANewFile) {
 
 
 /*! A file cut back before it is written on (rows after a restored state) becomes a file of its own:
-	another name of it (a backup made with hard links) keeps every byte, a symbolic link stays and
-	the file it names is cut, and the targets the replacement refuses are refused, named and left
+	another name of it (a backup made with hard links) keeps every byte, a symbolic link at its name
+	is replaced by a file of its own with the kept bytes and the file it named stays whole, and the targets the replacement refuses are refused, named and left
 	as they were. */
 TEST(SafeFileReplacement, CutToAFileOfItsOwn) {
 	enum Kind { Plain, HardLink, Symlink, WriteProtected, Fifo, Folder, Missing };
@@ -377,8 +377,8 @@ TEST(SafeFileReplacement, CutToAFileOfItsOwn) {
 				EXPECT_EQ(1u, fs::hard_link_count(target));
 			}
 			if (c.m_kind == Symlink) {
-				EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
-				EXPECT_EQ(c.m_expected, contents(other));
+				EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+				EXPECT_EQ(OLD, contents(other));
 			}
 		}
 		for (const fs::directory_entry & e : fs::directory_iterator(dir.path("")))
@@ -418,21 +418,28 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 	} files[] = {
 		{ "Temperature.k6o.tmp" + dead, false },
 		{ "screenlog.txt.tmp" + dead, false },
+		{ "restart.bin.tmp" + dead, false },
+		{ "results.id.tmp" + dead, false },
+		{ "progress.tsv.tmp" + dead, false },
 		{ "Temperature.k6o.tmp" + own, true },
 		{ "Temperature.k6o.tmp1", true },	// process 1 runs
 		{ "Temperature.k6o", true },
 		{ "notes.tmp", true },
 		{ "Temperature.k6o.tmp" + dead + "x", true },
+		// a user's files of other kinds that only look like temporaries
+		{ "thesis.tmp" + dead, true },
+		{ "draft.docx.tmp" + dead, true },
+		{ ".k6o.tmp" + dead, true },
 	};
 	for (const auto & f : files)
 		dir.write(f.m_name, "rows");
-	fs::create_directory(dir.path("folder.tmp" + dead));
-	fs::create_symlink("Temperature.k6o", dir.path("link.tmp" + dead));
+	fs::create_directory(dir.path("folder.k6o.tmp" + dead));
+	fs::create_symlink("Temperature.k6o", dir.path("link.k6o.tmp" + dead));
 	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("")));
 	for (const auto & f : files)
 		EXPECT_EQ(f.m_stays, fs::exists(dir.path(f.m_name))) << f.m_name;
-	EXPECT_TRUE(fs::is_directory(dir.path("folder.tmp" + dead)));
-	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path("link.tmp" + dead))));
+	EXPECT_TRUE(fs::is_directory(dir.path("folder.k6o.tmp" + dead)));
+	EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path("link.k6o.tmp" + dead))));
 }
 
 

@@ -4,6 +4,7 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageRouter.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/UnitList.h>
 
 #include <KORVINA/FileNameCheck.h>
@@ -537,11 +539,23 @@ std::string ModelImpl::closeLastRow(TABLO::Tablo & existing) {
 		whole = whole && count > 0;
 	}
 	if (whole) {
-		std::ofstream out(path, std::ios::binary | std::ios::app);
+		// the file is the run's own: another name of it (a backup made with hard links) and the
+		// file a link at its name names keep their bytes, a write-protected file is refused
+		std::error_code ec;
+		const std::uintmax_t size = std::filesystem::file_size(path, ec);
+		std::ofstream out;
+		std::string reason;
+		if (ec || !ZEK::SafeFileReplacement::openAsNewFile(out, existing.m_filename, size, reason))
+			throw ZEK::Exception(reason.empty() ? ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+				"Couldn't write file '%1'.").arg(existing.m_filename).str(), ec.value()) : reason,
+				"[ModelImpl::closeLastRow]");
+		errno = 0;
 		out << '\n';
 		out.close();
-		if (out)
-			return std::string();
+		if (!out)
+			throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+				"Couldn't write file '%1'.").arg(existing.m_filename).str(), errno), "[ModelImpl::closeLastRow]");
+		return std::string();
 	}
 	const double t = existing.m_timePoints.back();
 	existing.m_timePoints.pop_back();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -544,5 +545,61 @@ TEST(OutputFiles, EarlierRecordAndRestartDataNeverStayWithNewResults) {
 		if (c.m_kind == RestartFolder) {
 			EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the restart file '" + restart + "'"), 1);
 		}
+	}
+}
+
+
+/*! The line break closing a whole last row is written as to the run's own file: another hard link
+	of it (a backup) and the file a symbolic link at its name names keep their bytes, and a
+	write-protected file is refused (named) and left as it was. */
+TEST(OutputFiles, ClosingTheLastRowKeepsOtherNamesAsTheyWere) {
+	namespace fs = std::filesystem;
+	enum Kind { Plain, HardLink, Symlink, WriteProtected };
+	const struct { const char * m_name; Kind m_kind; } cases[] = {
+		{ "plain", Plain }, { "hard link", HardLink }, { "symbolic link", Symlink }, { "write-protected", WriteProtected },
+	};
+	const std::string OLD = "0\t1\t\n3600\t2\t";
+	auto contents = [](const std::string & path) {
+		std::ifstream in(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string target = dir.path("Temperature.k6o");
+		const std::string other = dir.path("backup.k6o");
+		switch (c.m_kind) {
+			case Plain : dir.write("Temperature.k6o", OLD); break;
+			case HardLink : dir.write("Temperature.k6o", OLD); fs::create_hard_link(target, other); break;
+			case Symlink : dir.write("backup.k6o", OLD); fs::create_symlink("backup.k6o", target); break;
+			case WriteProtected :
+				dir.write("Temperature.k6o", OLD);
+				fs::permissions(target, fs::perms::owner_read | fs::perms::group_read); break;
+		}
+		TABLO::Tablo existing;
+		existing.m_filename = ZEK::Path(target);
+		existing.m_binary = false;
+		existing.m_timePoints = { 0, 3600 };
+		existing.m_rawTextRows = { "0\t1\t", "3600\t2\t" };
+		if (c.m_kind == WriteProtected) {
+			try {
+				KORVINA_MODEL::ModelImpl::closeLastRow(existing);
+				ADD_FAILURE() << "a write-protected file was written";
+			}
+			catch (ZEK::Exception & ex) {
+				EXPECT_NE(std::string::npos, std::string(ex.what()).find(target)) << ex.what();
+			}
+			EXPECT_EQ(OLD, contents(target));
+			continue;
+		}
+		EXPECT_EQ("", KORVINA_MODEL::ModelImpl::closeLastRow(existing));
+		EXPECT_EQ(OLD + "\n", contents(target));
+		EXPECT_EQ(2u, existing.m_timePoints.size());
+		EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+		if (c.m_kind != Plain) {
+			EXPECT_EQ(OLD, contents(other));
+		}
+		for (const fs::directory_entry & e : fs::directory_iterator(dir.path("")))
+			EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
 	}
 }

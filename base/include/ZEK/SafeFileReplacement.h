@@ -69,13 +69,14 @@ public:
 		is shorter), for a file a program cuts back before writing on (rows after a restored state):
 		a file with other hard links is copied (the kept bytes only) to a new file renamed into the
 		target's place, so the other names keep every byte; a file with no other name is cut where
-		it is. Symbolic links are followed; a missing, write-protected or not regular target is
-		refused. Returns false with the reason (naming the target) and the file as it was on failure. */
+		it is. A symbolic link at the name is replaced by a file of its own with the kept bytes (the
+		file it names stays as it is); a missing, write-protected or not regular target is refused. Returns false with the reason (naming the target) and the file as it was on failure. */
 	static bool cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
 
 	/*! Removes the temporary files ("<name>.tmp<pid>") that processes no longer running left in
-		the folder (a writer killed before its commit); those of running processes and everything
-		else stay. For a folder only this program writes into, such as a run's results folder. */
+		the folder (a writer killed before its commit): regular files whose name before ".tmp<pid>"
+		ends in an extension of the files a run writes (.k6o, .k6b, .g6a, .g6b, .txt, .tsv, .bin,
+		.id). Those of running processes and everything else (a user's "thesis.tmp2026") stay. For a folder only this program writes into, such as a run's results folder. */
 	static void removeStaleTemporaries(const ZEK::Path & folder);
 
 	/*! The text (ending in a full stop) with the system's text of the error number before its

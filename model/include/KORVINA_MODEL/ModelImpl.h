@@ -228,7 +228,9 @@ public:
 		editor stopped behind it): a line holding a whole row (its time and as many numbers as the
 		row before) gets its line break and stays; otherwise it is taken off existing (the writer
 		reopening the file drops it too) and the returned text names it. Empty when nothing is
-		wrong or the line was closed. */
+		wrong or the line was closed. The line break is written as to the run's own file (another
+		hard link and the file a symbolic link at the name names keep their bytes); throws
+		ZEK::Exception naming the file when it cannot be written (write-protected). */
 	static std::string closeLastRow(TABLO::Tablo & existing);
 	/*! Throws ZEK::Exception, naming the file, unless the rows of a file to be continued up to
 		tRestart (absolute seconds) are those of its grid (of every grid when of is null, the pipe
