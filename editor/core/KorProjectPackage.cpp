@@ -2030,6 +2030,14 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 {
 	const QFileInfo packageInfo(packageFile);
 	const QString folder = packageInfo.absolutePath() + "/" + packageInfo.baseName() + "_folder2zip";
+	// a name too long for the folder the package is made in would fail on the first file copied
+	if (QFile::encodeName(QFileInfo(folder).fileName()).size() > 255
+		|| QFile::encodeName(packageInfo.fileName()).size() + 11 > 255)	// its temporary file: ".tmp<pid>"
+	{
+		Panelo::Dialogs::critical(parent, tr("Export error"),
+			tr("The package name '%1' is too long for a file name: choose a shorter one.").arg(packageInfo.fileName()));
+		return false;
+	}
 	if (QFileInfo::exists(folder)) {
 		if (!Panelo::Dialogs::question(parent, tr("Export error"),
 			tr("Export directory '%1' exists already. Overwrite?").arg(folder)))
