@@ -1,6 +1,7 @@
 #include "KorProjectPackage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -22,8 +23,10 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QUuid>
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
@@ -53,11 +56,103 @@ namespace fs = std::filesystem;
 
 namespace KorProjectPackage {
 
+/*! The record of an extraction (or copy) under way, in a folder every editor of the user shares:
+	its target by real path, held by a lock while it lasts (also while held by an ExtractionUndo).
+	An extraction into a folder above or below another one's target would take the other's files
+	for the user's (and keep them as the old contents, or put them back over the user's), so
+	extractions whose targets are nested go one at a time; the staging folders of the target find
+	those into the same folder. */
+class TargetRegistration {
+public:
+	TargetRegistration() = default;
+	TargetRegistration(const TargetRegistration &) = delete;
+	TargetRegistration & operator=(const TargetRegistration &) = delete;
+	~TargetRegistration() {
+		if (m_lock == nullptr)
+			return;
+		// the record goes first: a record without a held lock is a dead one
+		QFile::remove(m_recordFile);
+		m_lock.reset();
+	}
+
+	/*! Registers the target (its real path) and returns the target of another extraction under
+		way that lies above or below it (or is it); empty when there is none. False in ok when no
+		record can be written. */
+	QString registerTarget(const QString & canonicalTarget, bool & ok) {
+		ok = false;
+		const QString dir = registryFolder();
+		if (dir.isEmpty() || !QDir().mkpath(dir))
+			return QString();
+		QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+		const QString id = QUuid::createUuid().toString(QUuid::Id128);
+		m_lock = std::make_unique<QLockFile>(dir + "/" + id + ".lock");
+		m_lock->setStaleLockTime(0);
+		if (!m_lock->tryLock(0)) {
+			m_lock.reset();
+			return QString();
+		}
+		// written only while the lock is held: another one reading it sees a live record
+		m_recordFile = dir + "/" + id + ".target";
+		QFile record(m_recordFile);
+		if (!record.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+			|| record.write(QFile::encodeName(canonicalTarget)) != QFile::encodeName(canonicalTarget).size()
+			|| !record.flush())
+		{
+			record.close();
+			QFile::remove(m_recordFile);
+			m_lock.reset();
+			return QString();
+		}
+		record.close();
+		ok = true;
+		// registered before looking: of two starting together, each sees the other
+		const QStringList records = QDir(dir).entryList({ "*.target" }, QDir::Files | QDir::Hidden);
+		for (const QString & name : records) {
+			const QString path = dir + "/" + name;
+			if (path == m_recordFile)
+				continue;
+			QFile other(path);
+			if (!other.open(QIODevice::ReadOnly))
+				continue;
+			const QString otherTarget = QFile::decodeName(other.readAll());
+			other.close();
+			QLockFile otherLock(path.left(path.size() - int(qstrlen(".target"))) + ".lock");
+			otherLock.setStaleLockTime(0);	// stale only when its process is gone
+			if (otherLock.tryLock(0)) {
+				// its process died: the record goes
+				QFile::remove(path);
+				otherLock.unlock();
+				continue;
+			}
+			if (otherLock.error() != QLockFile::LockFailedError || otherTarget.isEmpty())
+				continue;
+			if (otherTarget == canonicalTarget || otherTarget.startsWith(canonicalTarget + "/")
+				|| canonicalTarget.startsWith(otherTarget + "/") || otherTarget == "/" || canonicalTarget == "/")
+			{
+				return otherTarget;
+			}
+		}
+		return QString();
+	}
+
+private:
+	static QString registryFolder() {
+		// the user's own runtime folder (made private by Qt), shared by the user's editors
+		const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+		return runtime.isEmpty() ? QString() : runtime + "/korvina-extractions";
+	}
+
+	std::unique_ptr<QLockFile>	m_lock;
+	QString						m_recordFile;
+};
+
 /*! What an extraction did in its target, kept for an undo. */
 struct ExtractionUndo::Data {
 	/*! The staging folder holding the old contents, and its lock. */
 	QString										stagingDir;
 	std::unique_ptr<QLockFile>					lock;
+	/*! The record of the extraction for extractions into nested folders. */
+	std::unique_ptr<TargetRegistration>			registration;
 	QStringList									created;
 	/*! Folders made in the target, shallowest first. */
 	QStringList									createdFolders;
@@ -666,6 +761,31 @@ QString anotherExtractionText(const QString & targetDir, const QString & otherSt
 		"in this or another editor): try again once it has ended.").arg(targetDir, otherStaging);
 }
 
+/*! Why an extraction (or copy) into the folder does not go ahead while another one into a folder
+	above or below it is under way. */
+QString nestedExtractionText(const QString & targetDir, const QString & otherTarget) {
+	return tr("Another extraction into the folder '%1', which holds the folder '%2' or lies in it, has not ended "
+		"yet (in this or another editor): try again once it has ended.").arg(otherTarget, targetDir);
+}
+
+/*! Registers an extraction (or copy) into targetDir: false, with the reason, while another one into
+	a folder above or below it (by real path) has not ended. */
+bool registerExtraction(TargetRegistration & registration, const QString & targetDir, QString & reason) {
+	const QString canonical = QFileInfo(targetDir).canonicalFilePath();
+	bool written = false;
+	const QString other = canonical.isEmpty() ? QString() : registration.registerTarget(canonical, written);
+	if (!written) {
+		reason = tr("The extraction into the folder '%1' cannot be recorded (no private runtime folder?), "
+			"so that no other one into a folder above or below it interferes.").arg(targetDir);
+		return false;
+	}
+	if (!other.isEmpty()) {
+		reason = nestedExtractionText(targetDir, other);
+		return false;
+	}
+	return true;
+}
+
 /*! Why nothing is written through the link. */
 QString linkOutsideText(const QString & link, const QString & targetDir) {
 	return tr("'%1' is a link leading out of the folder '%2': nothing is written through it.").arg(link, targetDir);
@@ -733,20 +853,51 @@ void keepMadeFoldersInJournal(const QString & stagingDir, const QString & target
 		journal.write(lines);
 }
 
-/*! The journal of what an extraction made (MADE_JOURNAL): made files and folders, relative. */
-void readMadeJournal(const QString & stagingDir, QStringList & files, QStringList & folders) {
+/*! The size and the time of the last change of a file ("<size>:<nanoseconds>"); empty when it
+	cannot be read. A file made by an extraction and changed since has another one. */
+QByteArray fileStamp(const QString & path) {
+	std::error_code ec;
+	const fs::path native = nativePath(path);
+	const auto size = fs::file_size(native, ec);
+	if (ec)
+		return QByteArray();
+	const auto time = fs::last_write_time(native, ec);
+	if (ec)
+		return QByteArray();
+	return QByteArray::number(qulonglong(size)) + ':'
+		+ QByteArray::number(qlonglong(std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count()));
+}
+
+/*! The journal of what an extraction made (MADE_JOURNAL): made files and folders, relative, and
+	of each file the stamp it was made with (fileStamp(); empty in a journal of an older editor). */
+void readMadeJournal(const QString & stagingDir, QStringList & files, QStringList & folders,
+	QList<QByteArray> * stamps = nullptr)
+{
 	QFile journal(stagingDir + "/" + MADE_JOURNAL);
 	if (!journal.open(QIODevice::ReadOnly))
 		return;
 	for (const QByteArray & line : journal.readAll().split('\n')) {
 		if (line.size() < 3 || line[1] != ' ')
 			continue;
-		const QString relative = QFile::decodeName(line.mid(2));
+		QByteArray stamp;
+		QByteArray name = line.mid(2);
+		if (line[0] == 'F') {
+			// "F <stamp> <path>"
+			const int space = name.indexOf(' ');
+			if (space <= 0)
+				continue;
+			stamp = name.left(space);
+			name = name.mid(space + 1);
+		}
+		const QString relative = QFile::decodeName(name);
 		// what a damaged journal would name outside the target is never touched
 		if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.split('/').contains(".."))
 			continue;
-		if (line[0] == 'f')
+		if (line[0] == 'f' || line[0] == 'F') {
 			files << relative;
+			if (stamps != nullptr)
+				stamps->append(stamp);
+		}
 		else if (line[0] == 'd')
 			folders << relative;
 	}
@@ -775,19 +926,28 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 				shown << f;
 			}
 		QStringList madeFiles, madeFolders;
-		readMadeJournal(folder, madeFiles, madeFolders);
-		QStringList made;
-		for (const QString & f : madeFiles) {
+		QList<QByteArray> madeStamps;
+		readMadeJournal(folder, madeFiles, madeFolders, &madeStamps);
+		// a file made by it that changed since (the user edited it) is the user's now: it stays
+		QStringList made, changed;
+		for (int i = 0; i < madeFiles.size(); ++i) {
+			const QString & f = madeFiles[i];
 			const QFileInfo info(dir.filePath(f));
-			if (info.isFile() && !info.isSymLink() && !made.contains(f))
+			if (!info.isFile() || info.isSymLink() || made.contains(f) || changed.contains(f))
+				continue;
+			if (!madeStamps[i].isEmpty() && fileStamp(dir.filePath(f)) != madeStamps[i])
+				changed << f;
+			else
 				made << f;
 		}
-		if (!backups.empty() || !made.isEmpty()) {
+		if (!backups.empty() || !made.isEmpty() || !changed.isEmpty()) {
 			QStringList names;
 			for (const QString & f : shown)
 				names << tr("%1 (its earlier contents put back)").arg(f);
 			for (const QString & f : made)
 				names << tr("%1 (made by it, removed)").arg(f);
+			for (const QString & f : changed)
+				names << tr("%1 (made by it and changed since, kept)").arg(f);
 			const bool putBack = askAboutFiles(parent, tr("Import project package"),
 				tr("An earlier extraction of a project package into '%1' "
 					"was interrupted. The folder '%2' holds the earlier contents of the files it replaced, "
@@ -831,7 +991,7 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 			}
 		}
 		// the folders it made go when empty, the deepest first
-		if (backups.empty() && made.isEmpty()) {
+		if (backups.empty() && made.isEmpty() && changed.isEmpty()) {
 			std::sort(madeFolders.begin(), madeFolders.end(), [](const QString & x, const QString & y) {
 				return x.count('/') > y.count('/'); });
 			for (const QString & d : madeFolders)
@@ -999,6 +1159,7 @@ public:
 
 	/*! Installs the entries checked (check()) last. */
 	Result commit(const std::vector<StagedEntry> & entries, ExtractionProgress & progress) {
+		Result result = Failed;
 		m_journal.setFileName(m_backupDir + "/" + MADE_JOURNAL);
 		bool ok = m_journal.open(QIODevice::WriteOnly | QIODevice::Append);
 		if (!ok)
@@ -1006,6 +1167,13 @@ public:
 		for (int i = 0; ok && i < m_removed.size(); ++i) {
 			const QString & r = m_removed[i];
 			const QString target = m_targetDir + "/" + r;
+			// a link made since check() (while a question was up) is found just before the move
+			if (!linkLeadingOutside(r, false).isEmpty()) {
+				m_failedFile = linkLeadingOutside(r, false);
+				result = Outside;
+				ok = false;
+				break;
+			}
 			const QString backup = m_backupDir + "/" + REMOVED_FOLDER + "/" + r;
 			// moved, never copied: the file must be gone (the backup lies on the same file system)
 			std::error_code ec;
@@ -1025,6 +1193,14 @@ public:
 			if (!ok)
 				break;
 			const QString target = m_targetDir + "/" + e.target;
+			// the folders on the way are checked again just before the move: a link made since
+			// check() (while a question was up) leads nothing out of the target
+			m_failedFile = linkLeadingOutside(e.target);
+			if (!m_failedFile.isEmpty()) {
+				result = Outside;
+				ok = false;
+				break;
+			}
 			if (e.folder) {
 				ok = makeFolder(target);
 				if (!ok)
@@ -1039,8 +1215,10 @@ public:
 				backup = m_backupDir + "/" + REPLACED_FOLDER + "/" + e.target;
 				ok = QDir().mkpath(QFileInfo(backup).path()) && hardLinkOrCopy(target, backup);
 			}
-			// a crash after the move leaves a record of the file made, for the put-back
-			ok = ok && (replacing || journal('f', e.target));
+			// a crash after the move leaves a record of the file made (and of its size and time,
+			// which the move keeps), for the put-back
+			ok = ok && (replacing || journal('F', fileStamp(m_stagingDir + "/" + e.staged) + ' '
+				+ QFile::encodeName(e.target)));
 			// only a file really moved in is undone: a failed move left the target as it was
 			ok = ok && renameOver(m_stagingDir + "/" + e.staged, target);
 			if (!ok) {
@@ -1054,6 +1232,8 @@ public:
 		}
 		if (!ok) {
 			undo();
+			if (result == Outside)
+				return Outside;
 			return progress.cancelled() ? Declined : Failed;
 		}
 		m_journal.close();
@@ -1146,7 +1326,10 @@ private:
 
 	/*! Appends a line to the record of what was made (MADE_JOURNAL), on disk before it is made. */
 	bool journal(char kind, const QString & relative) {
-		const QByteArray line = QByteArray(1, kind) + ' ' + QFile::encodeName(relative) + '\n';
+		return journal(kind, QFile::encodeName(relative));
+	}
+	bool journal(char kind, const QByteArray & text) {
+		const QByteArray line = QByteArray(1, kind) + ' ' + text + '\n';
 		return m_journal.write(line) == line.size() && m_journal.flush();
 	}
 
@@ -1525,6 +1708,9 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 				ok = false;
 				reason = anotherExtractionText(targetDir, other);
 			}
+			// nor while another one into a folder above or below it has not ended
+			auto registration = std::make_unique<TargetRegistration>();
+			ok = ok && registerExtraction(*registration, targetDir, reason);
 			bool cancelled = false;
 			if (ok) {
 				// the progress of the unpacking is gone before any question is asked
@@ -1577,6 +1763,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 						installation.handOver(*data);
 						data->stagingDir = staging.path();
 						data->lock = std::move(lock);
+						data->registration = std::move(registration);
 						data->madeFolders = madeFolders;
 						staging.setAutoRemove(false);
 						undo->m_data = std::move(data);
@@ -1843,6 +2030,14 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 {
 	const QFileInfo packageInfo(packageFile);
 	const QString folder = packageInfo.absolutePath() + "/" + packageInfo.baseName() + "_folder2zip";
+	// a name too long for the folder the package is made in would fail on the first file copied
+	if (QFile::encodeName(QFileInfo(folder).fileName()).size() > 255
+		|| QFile::encodeName(packageInfo.fileName()).size() + 11 > 255)	// its temporary file: ".tmp<pid>"
+	{
+		Panelo::Dialogs::critical(parent, tr("Export error"),
+			tr("The package name '%1' is too long for a file name: choose a shorter one.").arg(packageInfo.fileName()));
+		return false;
+	}
 	if (QFileInfo::exists(folder)) {
 		if (!Panelo::Dialogs::question(parent, tr("Export error"),
 			tr("Export directory '%1' exists already. Overwrite?").arg(folder)))
@@ -1997,6 +2192,8 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 				ok = false;
 				reason = anotherExtractionText(targetDir, other);
 			}
+			TargetRegistration registration;
+			ok = ok && registerExtraction(registration, targetDir, reason);
 			// the whole copy lies in the staging folder before anything of the target is replaced
 			std::vector<StagedEntry> entries;
 			for (int i = 0; ok && i < folders.size(); ++i) {

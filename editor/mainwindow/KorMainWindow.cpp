@@ -1630,15 +1630,38 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 	// a template is a file of the templates folder that the welcome page shows: a plain name
 	const QString entered = nameDialog.textValue();
 	const QString templateName = templatePackageName(entered);
-	if (entered.contains('/') || entered.contains('\\') || entered.startsWith('.')
-		|| QFileInfo(templateName).completeBaseName().isEmpty())
+	const bool control = std::any_of(entered.begin(), entered.end(), [](QChar c) {
+		return c.category() == QChar::Other_Control; });
+	if (entered.contains('/') || entered.contains('\\') || entered.startsWith('.') || control
+		|| QFileInfo(templateName).completeBaseName().trimmed().isEmpty())
 	{
+		// a control character (a line break) would break the welcome page's list and every box naming it
+		QString shown = entered;
+		for (QChar & c : shown)
+			if (c.category() == QChar::Other_Control)
+				c = QChar(0xFFFD);
 		Panelo::Dialogs::critical(this, tr("Invalid file name"),
-			tr("The template name '%1' cannot be used: it must not begin with a dot nor hold a slash or a "
-			   "backslash.").arg(entered));
+			tr("The template name '%1' cannot be used: it must not begin with a dot nor hold a slash, a "
+			   "backslash or a control character, nor be blank.").arg(shown));
 		return;
 	}
 	const QString packageFile = templateDir + "/" + templateName;
+	// the template, its picture (".png" added), the folder it is made in and the temporary file it
+	// is written as (".tmp" and a process id of up to 7 digits) must be names the file system takes
+	if (QFile::encodeName(templateName + ".png").size() > 255
+		|| QFile::encodeName(QFileInfo(templateName).baseName() + "_folder2zip").size() > 255
+		|| QFile::encodeName(templateName).size() + 11 > 255)
+	{
+		Panelo::Dialogs::critical(this, tr("Invalid file name"),
+			tr("The template name '%1' is too long for a file name: choose a shorter one.").arg(entered));
+		return;
+	}
+	if (QFileInfo(packageFile).isDir()) {
+		Panelo::Dialogs::critical(this, tr("Save as template"),
+			tr("The template '%1' is a folder (or a link to one): choose another name.")
+				.arg(QDir::toNativeSeparators(packageFile)));
+		return;
+	}
 	// an earlier template of that name (a link, too, even one leading nowhere) goes only when the
 	// user agrees; a link's file is written where the link leads, and the question says where
 	const QFileInfo existing(packageFile);

@@ -2438,3 +2438,153 @@ TEST_F(KorProjectPackageTest, OldContentsNotPutBackAreNamedAndOfferedAgain) {
 	}
 	EXPECT_EQ(before, treeOf(m_dir.path("K")));
 }
+
+
+// Extractions into nested folders go one at a time, too: an extraction held in K, another into a
+// folder below it (directly, or through a link inside K, or into K through a link above it) would
+// take the first one's file for the user's and put the package's bytes back over the user's file
+// when both are undone. Whichever comes second is refused, saying so; once the first has ended,
+// the second goes ahead.
+TEST_F(KorProjectPackageTest, ExtractionsIntoNestedFoldersAreOneAtATime) {
+	const QString outer = path("Flat.kpp");
+	writeVersion5Package(outer);
+	const QString inner = path("Sub.kpp");
+	writeArchive(inner, { { "Sub.kpj", "the inner project", false }, { "brick.m6", "the inner brick", false } });
+	struct Layout {
+		const char *	label;
+		/*! Makes the user's folders below root; returns the inner target and the file holding
+			the user's brick. */
+		std::function<std::pair<std::string, std::string>(const std::string & root)>	make;
+	};
+	const Layout layouts[] = {
+		{ "a folder of the target", [this](const std::string & root) {
+			m_dir.write(root + "/K/materials/brick.m6", "the user's brick");
+			return std::make_pair(root + "/K/materials", root + "/K/materials/brick.m6"); } },
+		{ "a folder a link inside the target leads to", [this](const std::string & root) {
+			m_dir.write(root + "/K/store/brick.m6", "the user's brick");
+			fs::create_directory_symlink("store", m_dir.path(root + "/K/materials"));
+			return std::make_pair(root + "/K/store", root + "/K/store/brick.m6"); } },
+		{ "below the target through a link above it", [this](const std::string & root) {
+			m_dir.write(root + "/K/materials/brick.m6", "the user's brick");
+			fs::create_directory_symlink("K", m_dir.path(root + "/L"));
+			return std::make_pair(root + "/L/materials", root + "/K/materials/brick.m6"); } },
+	};
+	int n = 0;
+	for (const Layout & layout : layouts)
+		for (const bool outerFirst : { true, false }) {
+			SCOPED_TRACE(std::string(layout.label) + (outerFirst ? ", outer first" : ", inner first"));
+			const std::string root = "n" + std::to_string(n++);
+			m_dir.write(root + "/K/notes.txt", "the user's notes");
+			const auto made = layout.make(root);
+			const QString outerTarget = path(root + "/K");
+			const QString innerTarget = path(made.first);
+			m_critical.clear();
+			QString projectFile;
+			KorProjectPackage::ExtractionUndo first, second;
+			const QString firstPackage = outerFirst ? outer : inner;
+			const QString secondPackage = outerFirst ? inner : outer;
+			ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, firstPackage, outerFirst ? outerTarget : innerTarget,
+				projectFile, false, std::function<bool()>(), &first));
+			ASSERT_TRUE(first.pending());
+			EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, secondPackage, outerFirst ? innerTarget : outerTarget,
+				projectFile, false, std::function<bool()>(), &second));
+			EXPECT_FALSE(second.pending());
+			expectRefusedWithAReason(secondPackage, "has not ended yet");
+			QString reason;
+			m_dir.write("src/brick.m6", "copied brick");
+			EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), outerFirst ? innerTarget : outerTarget, reason));
+			EXPECT_TRUE(reason.contains("has not ended yet")) << reason.toStdString();
+			EXPECT_TRUE(first.undo());
+			EXPECT_TRUE(second.undo());
+			EXPECT_EQ("the user's brick", fileContents(m_dir.path(made.second)));
+			EXPECT_EQ("the user's notes", fileContents(m_dir.path(root + "/K/notes.txt")));
+			// the first one has ended: the second goes ahead
+			m_critical.clear();
+			EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, secondPackage, outerFirst ? innerTarget : outerTarget,
+				projectFile, false, std::function<bool()>(), &second));
+			EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+			EXPECT_TRUE(second.undo());
+			EXPECT_EQ("the user's brick", fileContents(m_dir.path(made.second)));
+		}
+}
+
+
+// A link leading out of the target made after the checks (while the caller saves its project, or
+// while the question about a file that appeared meanwhile is up) is found before anything is moved
+// through it: the package is refused and the folder it leads to is as it was.
+TEST_F(KorProjectPackageTest, ALinkMadeAfterTheChecksIsNotWrittenThrough) {
+	const QString package = path("p.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "packed brick", false },
+		{ "materials/render.m6", "packed render", false } });
+	for (const bool duringTheQuestion : { false, true }) {
+		SCOPED_TRACE(duringTheQuestion ? "during the question asked again" : "while the caller saves");
+		const std::string t = duringTheQuestion ? "q" : "s";
+		m_dir.write(t + "/u/materials/brick.m6", "the user's brick");
+		m_dir.write(t + "/shared/brick.m6", "shared brick");
+		m_dir.write(t + "/shared/render.m6", "shared render");
+		const auto shared = treeOf(m_dir.path(t + "/shared"));
+		const QString materials = path(t + "/u/materials");
+		auto swap = [&]() {
+			ASSERT_TRUE(QDir().rename(materials, path(t + "/u/materials.old")));
+			fs::create_directory_symlink(m_dir.path(t + "/shared"), m_dir.path(t + "/u/materials"));
+		};
+		m_critical.clear();
+		m_questions.clear();
+		Panelo::Dialogs::hooks().question = [&](QWidget *, const QString & title, const QString & text) {
+			m_questions << title + "|" + text;
+			if (duringTheQuestion && m_questions.size() == 2)
+				swap();
+			return true;
+		};
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t + "/u"), projectFile, true, [&]() {
+			if (duringTheQuestion)
+				m_dir.write(t + "/u/materials/render.m6", "the user's render");	// asked about again
+			else
+				swap();
+			return true;
+		}));
+		EXPECT_EQ(duringTheQuestion ? 2 : 1, m_questions.size()) << m_questions.join("\n").toStdString();
+		expectRefusedWithAReason(package, "'" + path(t + "/u/materials") + "' is a link leading out of the folder");
+		EXPECT_EQ(shared, treeOf(m_dir.path(t + "/shared")));
+		EXPECT_EQ("the user's brick", fileContents(m_dir.path(t + "/u/materials.old/brick.m6")));
+		EXPECT_FALSE(QFileInfo::exists(path(t + "/u/wall.k6p")));
+	}
+}
+
+
+// A file an interrupted extraction made and the user changed since is the user's: the put-back
+// keeps it (naming it), and removes the files made that are unchanged.
+TEST_F(KorProjectPackageTest, PutBackRemovesOnlyTheFilesMadeThatAreUnchanged) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	writeArchive(path("other.kpp"), { { "Other.kpj", "another project", false } });
+	m_dir.write("K/notes.txt", "the user's notes");
+	m_dir.write("K/materials/brick.m6", "the user's brick");
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		KorProjectPackage::ExtractionUndo held;
+		QString projectFile;
+		const bool ok = KorProjectPackage::extractProjectPackage(nullptr, package, path("K"), projectFile, false,
+			std::function<bool()>(), &held) && held.pending();
+		::_exit(ok ? 0 : 1);
+	}
+	int status = -1;
+	ASSERT_EQ(child, ::waitpid(child, &status, 0));
+	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	// the user edits a material the extraction made (the same size, a later time, too)
+	m_dir.write("K/materials/new/new.m6", "a NEW material");
+	m_questions.clear();
+	QString projectFile;
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path("K"), projectFile, false));
+	const QStringList asked = m_questions.filter("was interrupted");
+	ASSERT_EQ(1, asked.size()) << m_questions.join("\n").toStdString();
+	EXPECT_TRUE(asked.front().contains("materials/new/new.m6 (made by it and changed since, kept)")) << asked.front().toStdString();
+	EXPECT_TRUE(asked.front().contains("Flat.kpj (made by it, removed)")) << asked.front().toStdString();
+	EXPECT_EQ("a NEW material", fileContents(m_dir.path("K/materials/new/new.m6")));
+	EXPECT_FALSE(QFileInfo::exists(path("K/Flat.kpj")));
+	EXPECT_EQ("the user's brick", fileContents(m_dir.path("K/materials/brick.m6")));
+	EXPECT_EQ("the user's notes", fileContents(m_dir.path("K/notes.txt")));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}

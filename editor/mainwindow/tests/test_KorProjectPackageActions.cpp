@@ -1047,6 +1047,63 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateTakesPlainNamesAndAsksAboutLi
 }
 
 
+// Template names the welcome page and the file system cannot take are refused with one box naming
+// the template, writing nothing: control characters (a line break), blanks only, a name too long
+// for a file (with the picture's ".png"), a folder of that name or a link to one.
+TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
+	const QString templates = q(m_dir.path("templates"));
+	m_settings->m_directories[KorSettings::Templates] = templates;
+	openWall();
+	QString entered;
+	Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+		if (QInputDialog * input = qobject_cast<QInputDialog*>(&d)) {
+			input->setTextValue(entered);
+			return int(QDialog::Accepted);
+		}
+		return int(QDialog::Rejected);
+	};
+	QStringList asked;
+	Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString & text,
+		QMessageBox::StandardButtons, QMessageBox::StandardButton)
+	{
+		asked << title + "|" + text;
+		return QMessageBox::Yes;
+	};
+	QAction * a = window().findChild<QAction*>("actionFileSaveAsTemplate");
+	ASSERT_NE(nullptr, a);
+	QDir().mkpath(templates + "/folder.k6pp");
+	m_dir.write("elsewhere/keep.txt", "the user's file");
+	std::filesystem::create_directory_symlink(m_dir.path("elsewhere"), m_dir.path("templates/linked.k6pp"));
+	const auto before = PackageTest::treeOf(m_dir.path(""));
+	const QString tooLong(240, QChar('w'));		// 240 + ".k6pp.tmp" and a process id > 255
+	const struct { QString name; QString box; } cases[] = {
+		{ "two\nlines", "Invalid file name|The template name 'two\uFFFDlines' cannot be used" },
+		{ "tab\tname", "Invalid file name|The template name 'tab\uFFFDname' cannot be used" },
+		{ "   ", "Invalid file name|The template name '   ' cannot be used" },
+		{ " .k6pp", "Invalid file name|The template name ' .k6pp' cannot be used" },
+		{ tooLong, "Invalid file name|The template name '" + tooLong + "' is too long" },
+		{ "folder", "Save as template|The template '" + templates + "/folder.k6pp' is a folder" },
+		{ "linked", "Save as template|The template '" + templates + "/linked.k6pp' is a folder" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name.toStdString());
+		entered = c.name;
+		m_boxes.clear();
+		a->trigger();
+		ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+		EXPECT_TRUE(m_boxes.front().startsWith(c.box)) << m_boxes.front().toStdString();
+		EXPECT_EQ(before, PackageTest::treeOf(m_dir.path("")));
+	}
+	EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
+	// one shorter than the limit is written
+	entered = QString(230, QChar('w'));
+	m_boxes.clear();
+	a->trigger();
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_FALSE(readZip(templates + "/" + entered + ".k6pp").empty());
+}
+
+
 // The export over a package name that is a link writes through it, as Save As does over a
 // project file that is a link: the link stays, the file it leads to gets the package.
 TEST_F(KorProjectPackageActionsTest, ExportAndSaveAsWriteThroughALinkAlike) {
