@@ -276,7 +276,10 @@ void Material::readASCIIParameterFromLine(const std::string & line) {
 			// a unit of another quantity would be converted silently ("1700 mm" taken as 1.7 kg/m3)
 			if (g.para != m_paraMechanical) {
 				const std::string expected = baseParameterUnit(currentKeyword);
-				if (!expected.empty() && ZEK::Unit(expected).baseId() != g.para[index].IO_unit.baseId())
+				// (a value without a unit of its own, "-" or "---", is taken in the base unit, as always)
+				const std::string given = g.para[index].IO_unit.name();
+				const bool unitless = given.empty() || given == "-" || given == "---" || given == "undefined";
+				if (!expected.empty() && !unitless && ZEK::Unit(expected).baseId() != g.para[index].IO_unit.baseId())
 					throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its "
 															   "quantity (a unit convertible to '%3' is expected).")
 										 .arg(g.para[index].IO_unit.name()).arg(keyword).arg(expected), FUNC_ID);

@@ -53,6 +53,9 @@ void checkUnitOfQuantity(const std::string & name, const std::string & unitName,
 	const char * const FUNC_ID = "[SectionReading::checkUnitOfQuantity]";
 	if (expected.empty() || expected == "---" || expected == "-")
 		return;
+	// a parameter written without a unit of its own (an unset value) is read as it always was
+	if (unitName == "undefined")
+		return;
 	const ZEK::Unit unit(unitName); // an unknown unit name throws
 	const ZEK::Unit expectedUnit(expected);
 	if (unit.baseId() != expectedUnit.baseId())

@@ -330,7 +330,7 @@ TEST_F(KorProjectImportTest, DefaultsAreFoundAnywhereInTheSection) {
 	EXPECT_DOUBLE_EQ(d[KORVINA::Init::DIC_DefaultRelativeHumidity].get_value(ZEK::Unit("%")), 80);
 	EXPECT_EQ(logCount(error("Invalid value '60' of default condition 'DEFAULT_RELHUM', default kept")), 1)
 		<< log().toStdString();
-	EXPECT_EQ(errorCount(), 1);
+	EXPECT_EQ(errorCount(), 1) << log().toStdString();
 
 	convertBytes(kpj({ { "CONDITIONS", "[DEFAULT_CONDITIONS]\n  DEFAULT_RELHUM = 60 percent\n" } }));
 	EXPECT_TRUE(log().contains("Error converting default initial conditions.")) << log().toStdString();
