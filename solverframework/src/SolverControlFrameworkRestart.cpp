@@ -494,15 +494,15 @@ bool SolverControlFramework::lastRestartBlock(const ZEK::Path & restartFile, dou
 }
 
 
-void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile) {
+bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile) {
 	if (isOtherThanRegularFile(restartFile)) {
 		postRestartError(notRegularRestartFile(restartFile));
-		return;
+		return false;
 	}
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary)) {
 		postRestartError(ZEK::MessageFormatter("Cannot open restart file '%1' for reading.").arg(restartFile).str());
-		return;
+		return false;
 	}
 	double t = 0;
 	std::uint32_t count = 0;
@@ -510,7 +510,7 @@ void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
 	if (!in) {
 		postRestartError("Failed to read first block in restart file.");
-		return;
+		return false;
 	}
 	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress,
 					 "[SolverControlFramework::printRestartFileInfo]", 1);
@@ -525,6 +525,7 @@ void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(restartTimeText(t), 10),
 								  ZEK::MessageType::Progress, nullptr, -1);
 	}
+	return true;
 }
 
 } // namespace ODEKIT

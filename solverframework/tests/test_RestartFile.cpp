@@ -345,7 +345,7 @@ TEST(RestartFile, ListingOfTimePoints) {
 	KorvinaTest::ScratchDir dir;
 	writeBlocks(dir.path("restart.bin"), {30, 7200, 3.1536e7}, 2);
 	KorvinaTest::MessageRecorder recorder;
-	SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("restart.bin")));
+	EXPECT_TRUE(SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("restart.bin"))));
 	ASSERT_EQ(recorder.m_entries.size(), 4u);
 	EXPECT_EQ(recorder.m_entries[0].msg, "Time points stored in restart file:\n");
 	EXPECT_EQ(recorder.m_entries[1].msg, "  30.000 s\n");
@@ -354,7 +354,7 @@ TEST(RestartFile, ListingOfTimePoints) {
 	EXPECT_EQ(recorder.m_entries[1].verbose, -1);
 
 	KorvinaTest::MessageRecorder missing;
-	SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("none.bin")));
+	EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("none.bin"))));
 	EXPECT_EQ(missing.count(ZEK::MessageType::Error, "Cannot open restart file '"), 1);
 }
 
@@ -513,7 +513,7 @@ TEST(RestartFile, EntriesOtherThanRegularFilesAreRefused) {
 				EXPECT_EQ(recorder.count(ZEK::MessageType::Error, expected), 1);
 			}
 			else if (road == Listing) {
-				SolverControlFramework::printRestartFileInfo(ZEK::Path(path));
+				EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)));
 				EXPECT_EQ(recorder.count(ZEK::MessageType::Error, expected), 1);
 			}
 			else {
