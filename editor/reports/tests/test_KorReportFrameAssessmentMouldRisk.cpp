@@ -249,3 +249,23 @@ TEST_F(MouldFrame, theSpanJudgedIsNamed) {
 	EXPECT_TRUE(texts.join("\n").contains("The mould check results end at 0 a 1 d of the run, the other results at 0 a 2 d: "
 										  "no verdict.")) << texts.join("\n").toStdString();
 }
+
+
+TEST_F(MouldFrame, noVerdictFromLessThanADay) {
+	// hourly samples of a finished run: 1 h and 23 h are too short to judge, a day is judged
+	struct Case { std::size_t samples; bool verdict; };
+	const Case cases[] = { { 2, false }, { 24, false }, { 25, true } };
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.samples);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		const double hours = static_cast<double>(c.samples - 1);
+		m_project.m_init.m_interval.setStartAndDuration(0, hours, ZEK::Unit("h"));
+		writeRestartFile(m_dir.path(), { hours*3600 });
+		writeMouldResults(m_dir.path(), 20, 50, c.samples, c.samples);
+		const QString all = layOut().join("\n");
+		EXPECT_EQ(all.contains("No risk for mould growth."), c.verdict) << all.toStdString();
+		const QString refusal = "No mould verdict: the results span " + KorOutputReportData::spanText(hours*3600)
+			+ " only, the checks need at least " + KorOutputReportData::spanText(24*3600) + ".";
+		EXPECT_EQ(all.contains(refusal), !c.verdict) << all.toStdString();
+	}
+}
