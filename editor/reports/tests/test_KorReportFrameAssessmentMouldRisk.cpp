@@ -69,7 +69,7 @@ TEST_F(MouldFrame, verdictsOfTheThreeChecks) {
 	const Case cases[] = {
 		{ "M1", 30, 70, 25, SAFE, NO_RISK, NO_RISK },
 		{ "M2", 30, 95, 25, ABOVE, "Mould growth is possible.", NO_RISK },
-		{ "M3", 30, 95, 24, ABOVE, NO_RISK, NO_RISK },
+		// 23 h of results give no verdict at all (see noVerdictFromLessThanADay)
 		{ "M4", 30, 100, 150, ABOVE, "Mould growth is possible.", "Medium risk for mould growth." },
 		{ "M5", 30, 100, 200, ABOVE, "Mould growth is possible.", "High risk for mould growth." },
 		{ "M6", 20, 80, 300, SAFE, nullptr, NO_RISK },
