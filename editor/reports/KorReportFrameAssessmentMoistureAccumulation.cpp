@@ -166,7 +166,9 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		verdict = tr("Please activate it (menu: Reports - Assessment settings) and start simulation (again).");
 	}
 	else if (data->m_resultsOfAnotherProject) {
-		state = tr("No data for the moisture-accumulation check: the results belong to another project.");
+		// the reason as found: another project, another construction, a record that cannot be read
+		state = tr("No data for the moisture-accumulation check: the results are not evaluated.")
+			+ (data->m_resultsMismatch.isEmpty() ? QString() : "<br>" + data->m_resultsMismatch);
 		verdict = tr("Please start simulation (again).");
 	}
 	else if (!m_twoDimensional && fromTotal && !data->m_totalAccumulation) {

@@ -345,6 +345,17 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}
+	// a few hours say nothing about mould growth, which needs days of high humidity: no verdict
+	const double MINIMUM_WINDOW = 24*3600;
+	if (windowSpan < MINIMUM_WINDOW - 1) {
+		QString why = tr("No mould verdict: the results span %1 only, the checks need at least %2.")
+			.arg(KorOutputReportData::spanText(windowSpan), KorOutputReportData::spanText(MINIMUM_WINDOW));
+		if (!data.m_notes.isEmpty())
+			why += "<br>" + data.m_notes.join("<br>");
+		addText(m_rhResult, why, device, width, false);
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
 	QStringList spanNotes = data.m_notes;
 	if (resultData != nullptr && !resultData->m_finished)
 		spanNotes << tr("The run stopped at %1 of %2: the checks judge the last %3 of the partial run.")

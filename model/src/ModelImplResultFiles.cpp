@@ -171,6 +171,12 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 	double tRestart = 0;
 	if (restart) {
 		const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
+		// a pipe or a device there is not opened: reading it would wait for a writer
+		std::error_code ec;
+		const std::filesystem::file_status status = std::filesystem::status(restartFile.str(), ec);
+		if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+			throw ZEK::Exception(ZEK::MessageFormatter("The restart file '%1' is not a regular file.")
+								 .arg(restartFile), FUNC_ID);
 		tRestart = lastRestartTime(restartFile);
 		// a damaged last block would cut the rows at a wrong time before the solver refuses it
 		double tChecked = 0;

@@ -1,5 +1,6 @@
 #include <KORVINA/Project.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -31,6 +32,12 @@ void Project::readXML(const ZEK::Path & fileName, bool headerOnly) {
 	const char * const FUNC_ID = "[Project::readXML]";
 
 	TiXmlDocument doc;
+	// only a regular file is read: opening a pipe or a device would wait for a writer
+	std::error_code ec;
+	const std::filesystem::file_status status = std::filesystem::status(fileName.str(), ec);
+	if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open project file '%1': it is not a regular file.")
+							 .arg(fileName), FUNC_ID);
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, fileName, std::ios_base::binary))
 		throw ZEK::Exception(ZEK::MessageFormatter("Error in line %1 of project file:\n%2")

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <KORVINA/Project.h>
 
@@ -149,6 +155,36 @@ TEST(Project, ReadFileNameNumberAndParseErrors) {
 	auto missing = thrownChain([&]() { p.readXML(ZEK::Path(bad.str() + ".none")); });
 	ASSERT_EQ(missing.size(), 1u);
 	EXPECT_EQ(missing[0].rfind("Error in line 0 of project file:\n", 0), 0u);
+}
+
+
+// A pipe or a directory given as project file is refused before it is opened (reading a pipe would wait
+// for a writer; one opening it after two seconds turns a mistaken open into a wrong message, not a hang).
+TEST(Project, EntriesOtherThanRegularFilesAreRefused) {
+	TempDir dir;
+	const std::string base = dir.write("proj.k6p", projectText("", "")).str();
+	for (const bool pipe : { true, false }) {
+		SCOPED_TRACE(pipe ? "pipe" : "directory");
+		const std::string path = base + (pipe ? ".fifo" : ".dir");
+		if (pipe)
+			ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+		else
+			std::filesystem::create_directory(path);
+		std::thread unblock;
+		if (pipe)
+			unblock = std::thread([path] {
+				std::this_thread::sleep_for(std::chrono::seconds(2));
+				const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+				if (fd >= 0)
+					::close(fd);
+			});
+		Project p;
+		auto chain = thrownChain([&]() { p.readXML(ZEK::Path(path)); });
+		ASSERT_EQ(chain.size(), 1u);
+		EXPECT_EQ(chain[0], "Cannot open project file '" + path + "': it is not a regular file.");
+		if (unblock.joinable())
+			unblock.join();
+	}
 }
 
 

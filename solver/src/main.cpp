@@ -111,9 +111,9 @@ int main(int argc, char * argv[]) {
 		const KORVINA_MODEL::Directories & dirs = model.dirs();
 
 		if (args.flagEnabled(ZEK::SolverArgsParser::DO_RESTART_INFO)) {
-			ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
+			const bool listed = ODEKIT::SolverControlFramework::printRestartFileInfo(dirs.varDir.str() + "/restart.bin");
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
-			return 0;
+			return listed ? 0 : 1;
 		}
 
 		// before the first file of the output root is written: a second run (another solver, an

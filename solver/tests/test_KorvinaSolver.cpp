@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,6 +251,41 @@ TEST(KorvinaSolver, RestartAppendsToTheLog) {
 	runSolver(dir, { "-x", project });
 	const std::string fresh = readFile(dir.path("r/wall/log/screenlog.txt"));
 	EXPECT_FALSE(contains(fresh, "continued")) << "without restart the log is written anew";
+}
+
+
+// A pipe or a directory in place of the project file or of the restart file of a continued run is
+// refused before it is opened (a pipe would wait for a writer that never comes)
+TEST(KorvinaSolver, InputsOtherThanRegularFilesAreRefused) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExample(dir, "r", "wall.k6p");
+	ASSERT_EQ(runSolver(dir, { "-x", project }).exitCode, 0);
+	const std::string restart = dir.path("r/wall/var/restart.bin");
+	const std::string otherProject = dir.path("r/other.k6p");
+	struct Case { const char * name; std::string entry; std::vector<std::string> args; std::string message; };
+	const Case cases[] = {
+		{ "continued run", restart, { "-x", "-r", project },
+		  "The restart file '" + dir.path("r/wall/var") + "/restart.bin' is not a regular file." },
+		{ "restart listing", restart, { "-x", "--restart-info", project },
+		  "The restart file '" + dir.path("r/wall/var") + "/restart.bin' is not a regular file." },
+		{ "project file", otherProject, { "-x", otherProject },
+		  "Cannot open project file '" + otherProject + "': it is not a regular file." },
+	};
+	for (const Case & c : cases) {
+		for (const bool pipe : { true, false }) {
+			SCOPED_TRACE(std::string(c.name) + (pipe ? " (pipe)" : " (directory)"));
+			std::filesystem::remove_all(c.entry);
+			if (pipe)
+				ASSERT_EQ(::mkfifo(c.entry.c_str(), 0600), 0);
+			else
+				std::filesystem::create_directory(c.entry);
+			const RunResult res = runSolver(dir, c.args);
+			ASSERT_FALSE(res.timedOut);
+			EXPECT_EQ(res.exitCode, 1);
+			EXPECT_TRUE(contains(res.out + res.err, c.message)) << res.out << res.err;
+			std::filesystem::remove_all(c.entry);
+		}
+	}
 }
 
 

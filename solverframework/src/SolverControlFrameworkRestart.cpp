@@ -33,6 +33,18 @@ void postRestartError(const std::string & msg) {
 	ZEK::postMessage(msg, ZEK::MessageType::Error, std::string(), -1);
 }
 
+/*! True for an existing entry that is not a regular file: opening a pipe or a device for reading would
+	wait for a writer. */
+bool isOtherThanRegularFile(const ZEK::Path & path) {
+	std::error_code ec;
+	const std::filesystem::file_status status = std::filesystem::status(path.str(), ec);
+	return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+std::string notRegularRestartFile(const ZEK::Path & path) {
+	return ZEK::MessageFormatter("The restart file '%1' is not a regular file.").arg(path).str();
+}
+
 /*! Restart time format: fixed with 3 decimals in 6 characters and the unit. */
 std::string restartTimeText(double t) {
 	double value = t;
@@ -265,6 +277,10 @@ bool SolverControlFramework::copyFile(const ZEK::Path & source, const ZEK::Path 
 	const char * const FUNC_ID = "[SolverControlFramework::restart]";
 	reason.clear();
 	try {
+		if (isOtherThanRegularFile(source)) {
+			reason = ZEK::MessageFormatter("Couldn't read file '%1': it is not a regular file.").arg(source).str();
+			return false;
+		}
 		std::ifstream in;
 		errno = 0;
 		if (!ZEK::openInputFileStream(in, source, std::ios_base::binary)) {
@@ -295,6 +311,10 @@ bool SolverControlFramework::copyFile(const ZEK::Path & source, const ZEK::Path 
 bool SolverControlFramework::readRestartInfo(int selection, double t, double & tBlock, double * values,
 											 std::ostream * copy)
 {
+	if (isOtherThanRegularFile(m_restartFilename)) {
+		postRestartError(notRegularRestartFile(m_restartFilename));
+		return false;
+	}
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, m_restartFilename, std::ios_base::binary)) {
 		postRestartError(ZEK::MessageFormatter("Cannot open restart file '%1' for reading.").arg(m_restartFilename).str());
@@ -447,7 +467,7 @@ bool SolverControlFramework::lastRestartBlockTime(const ZEK::Path & restartFile,
 
 bool SolverControlFramework::lastRestartBlock(const ZEK::Path & restartFile, double & t, std::vector<double> & values) {
 	std::ifstream in;
-	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary))
+	if (isOtherThanRegularFile(restartFile) || !ZEK::openInputFileStream(in, restartFile, std::ios_base::binary))
 		return false;
 	in.seekg(0, std::ios_base::end);
 	const std::int64_t fileSize = static_cast<std::int64_t>(in.tellg());
@@ -474,11 +494,15 @@ bool SolverControlFramework::lastRestartBlock(const ZEK::Path & restartFile, dou
 }
 
 
-void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile) {
+bool SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile) {
+	if (isOtherThanRegularFile(restartFile)) {
+		postRestartError(notRegularRestartFile(restartFile));
+		return false;
+	}
 	std::ifstream in;
 	if (!ZEK::openInputFileStream(in, restartFile, std::ios_base::binary)) {
 		postRestartError(ZEK::MessageFormatter("Cannot open restart file '%1' for reading.").arg(restartFile).str());
-		return;
+		return false;
 	}
 	double t = 0;
 	std::uint32_t count = 0;
@@ -486,7 +510,7 @@ void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 	in.read(reinterpret_cast<char *>(&count), sizeof(std::uint32_t));
 	if (!in) {
 		postRestartError("Failed to read first block in restart file.");
-		return;
+		return false;
 	}
 	ZEK::postMessage("Time points stored in restart file:\n", ZEK::MessageType::Progress,
 					 "[SolverControlFramework::printRestartFileInfo]", 1);
@@ -501,6 +525,7 @@ void SolverControlFramework::printRestartFileInfo(const ZEK::Path & restartFile)
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("%1\n").arg(restartTimeText(t), 10),
 								  ZEK::MessageType::Progress, nullptr, -1);
 	}
+	return true;
 }
 
 } // namespace ODEKIT

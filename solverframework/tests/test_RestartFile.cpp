@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
@@ -341,7 +345,7 @@ TEST(RestartFile, ListingOfTimePoints) {
 	KorvinaTest::ScratchDir dir;
 	writeBlocks(dir.path("restart.bin"), {30, 7200, 3.1536e7}, 2);
 	KorvinaTest::MessageRecorder recorder;
-	SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("restart.bin")));
+	EXPECT_TRUE(SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("restart.bin"))));
 	ASSERT_EQ(recorder.m_entries.size(), 4u);
 	EXPECT_EQ(recorder.m_entries[0].msg, "Time points stored in restart file:\n");
 	EXPECT_EQ(recorder.m_entries[1].msg, "  30.000 s\n");
@@ -350,7 +354,7 @@ TEST(RestartFile, ListingOfTimePoints) {
 	EXPECT_EQ(recorder.m_entries[1].verbose, -1);
 
 	KorvinaTest::MessageRecorder missing;
-	SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("none.bin")));
+	EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(dir.path("none.bin"))));
 	EXPECT_EQ(missing.count(ZEK::MessageType::Error, "Cannot open restart file '"), 1);
 }
 
@@ -470,4 +474,56 @@ TEST(RestartFile, BlocksWithoutChecksumAreRefused) {
 			  "Error reading restart data.|[SolverControlFramework::restart]");
 	EXPECT_EQ(recorder.count(ZEK::MessageType::Error, "holds no checksums (it was written by an older solver version)"), 1);
 	EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 72u) << "the file is left as it was";
+}
+
+
+// A pipe or a directory in place of the restart file is refused before it is opened: reading a pipe
+// would wait for a writer. A writer opening the pipe later lets a reader that did open it go on, so a
+// mistaken open shows up as a wrong message instead of a hang.
+TEST(RestartFile, EntriesOtherThanRegularFilesAreRefused) {
+	enum Road { ReadBlock, Listing, LastBlock };
+	const char * const kinds[] = { "pipe", "directory" };
+	for (const char * kind : kinds) {
+		for (Road road : { ReadBlock, Listing, LastBlock }) {
+			SCOPED_TRACE(std::string(kind) + " road " + std::to_string(road));
+			KorvinaTest::ScratchDir dir;
+			const std::string path = dir.path("restart.bin");
+			const bool pipe = std::string(kind) == "pipe";
+			if (pipe)
+				ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+			else
+				std::filesystem::create_directory(path);
+			std::thread unblock;
+			if (pipe)
+				unblock = std::thread([path] {
+					std::this_thread::sleep_for(std::chrono::seconds(2));
+					const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+					if (fd >= 0)
+						::close(fd);
+				});
+			KorvinaTest::MessageRecorder recorder;
+			const std::string expected = "The restart file '" + path + "' is not a regular file.";
+			if (road == ReadBlock) {
+				DecayModel model(3, 3e-5);
+				SolverControlFramework framework(&model);
+				framework.m_restartFilename = ZEK::Path(path);
+				std::vector<double> values(3, 0.0);
+				double tBlock = 0;
+				EXPECT_FALSE(framework.readRestartInfo(-1, 0, tBlock, values.data(), nullptr));
+				EXPECT_EQ(recorder.count(ZEK::MessageType::Error, expected), 1);
+			}
+			else if (road == Listing) {
+				EXPECT_FALSE(SolverControlFramework::printRestartFileInfo(ZEK::Path(path)));
+				EXPECT_EQ(recorder.count(ZEK::MessageType::Error, expected), 1);
+			}
+			else {
+				double t = 0;
+				const auto start = std::chrono::steady_clock::now();
+				EXPECT_FALSE(SolverControlFramework::lastRestartBlockTime(ZEK::Path(path), t));
+				EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+			}
+			if (unblock.joinable())
+				unblock.join();
+		}
+	}
 }

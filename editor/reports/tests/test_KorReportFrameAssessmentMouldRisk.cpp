@@ -69,7 +69,7 @@ TEST_F(MouldFrame, verdictsOfTheThreeChecks) {
 	const Case cases[] = {
 		{ "M1", 30, 70, 25, SAFE, NO_RISK, NO_RISK },
 		{ "M2", 30, 95, 25, ABOVE, "Mould growth is possible.", NO_RISK },
-		{ "M3", 30, 95, 24, ABOVE, NO_RISK, NO_RISK },
+		// 23 h of results give no verdict at all (see noVerdictFromLessThanADay)
 		{ "M4", 30, 100, 150, ABOVE, "Mould growth is possible.", "Medium risk for mould growth." },
 		{ "M5", 30, 100, 200, ABOVE, "Mould growth is possible.", "High risk for mould growth." },
 		{ "M6", 20, 80, 300, SAFE, nullptr, NO_RISK },
@@ -248,4 +248,24 @@ TEST_F(MouldFrame, theSpanJudgedIsNamed) {
 	const QStringList texts = layOut();
 	EXPECT_TRUE(texts.join("\n").contains("The mould check results end at 0 a 1 d of the run, the other results at 0 a 2 d: "
 										  "no verdict.")) << texts.join("\n").toStdString();
+}
+
+
+TEST_F(MouldFrame, noVerdictFromLessThanADay) {
+	// hourly samples of a finished run: 1 h and 23 h are too short to judge, a day is judged
+	struct Case { std::size_t samples; bool verdict; };
+	const Case cases[] = { { 2, false }, { 24, false }, { 25, true } };
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.samples);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		const double hours = static_cast<double>(c.samples - 1);
+		m_project.m_init.m_interval.setStartAndDuration(0, hours, ZEK::Unit("h"));
+		writeRestartFile(m_dir.path(), { hours*3600 });
+		writeMouldResults(m_dir.path(), 20, 50, c.samples, c.samples);
+		const QString all = layOut().join("\n");
+		EXPECT_EQ(all.contains("No risk for mould growth."), c.verdict) << all.toStdString();
+		const QString refusal = "No mould verdict: the results span " + KorOutputReportData::spanText(hours*3600)
+			+ " only, the checks need at least " + KorOutputReportData::spanText(24*3600) + ".";
+		EXPECT_EQ(all.contains(refusal), !c.verdict) << all.toStdString();
+	}
 }

@@ -207,14 +207,22 @@ bool InputRecord::read(const ZEK::Path & file, ReadFault * fault) {
 		return refuse(ReadFault::NotOpened, 0, std::string());
 	std::string line;
 	std::size_t lineNumber = 1;
-	if (!std::getline(in, line))
+	// a record saved by an editor with Windows line ends: the '\r' is no part of the line
+	auto nextLine = [&in, &line] {
+		if (!std::getline(in, line))
+			return false;
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		return true;
+	};
+	if (!nextLine())
 		return refuse(ReadFault::NoSections, 0, std::string());
 	// an editor may have put a byte-order mark before the header: it is no part of it
 	if (line.compare(0, 3, "\xEF\xBB\xBF") == 0)
 		line.erase(0, 3);
 	if (line != RECORD_HEADER)
 		return refuse(ReadFault::UnknownLine, 1, line);
-	while (std::getline(in, line)) {
+	while (nextLine()) {
 		++lineNumber;
 		const std::size_t a = line.find('\t');
 		const std::size_t b = a == std::string::npos ? a : line.find('\t', a + 1);

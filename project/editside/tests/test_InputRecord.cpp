@@ -185,12 +185,30 @@ TEST(InputRecord, tellsWhyARecordIsNotRead) {
 		// nothing of a refused record is taken
 		EXPECT_TRUE(read.m_sections.empty() && read.m_files.empty() && !read.hasSpan() && !read.listsResultFiles());
 	}
-	// a byte-order mark an editor put before the header is no part of it
-	dir.write("var/inputs.txt", "\xEF\xBB\xBF" + written);
-	KORVINA::InputRecord withMark;
-	EXPECT_TRUE(withMark.read(file));
-	EXPECT_EQ(withMark.m_sections.size(), record.m_sections.size());
-	EXPECT_TRUE(withMark.differingSections(record).empty());
+	// a byte-order mark an editor put before the header and the '\r' of Windows line ends are no part
+	// of the lines: the record reads as written
+	std::string windows;
+	for (char ch : written)
+		windows += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+	const std::pair<const char *, std::string> edited[] = {
+		{ "a byte-order mark", "\xEF\xBB\xBF" + written },
+		{ "Windows line ends", windows },
+		{ "a byte-order mark and Windows line ends", "\xEF\xBB\xBF" + windows },
+	};
+	for (const auto & e : edited) {
+		SCOPED_TRACE(e.first);
+		dir.write("var/inputs.txt", e.second);
+		KORVINA::InputRecord editedRecord;
+		Fault editedFault;
+		EXPECT_TRUE(editedRecord.read(file, &editedFault)) << editedFault.m_line << ": '" << editedFault.m_text << "'";
+		EXPECT_EQ(editedRecord.m_sections.size(), record.m_sections.size());
+		EXPECT_TRUE(editedRecord.differingSections(record).empty());
+		EXPECT_TRUE(editedRecord.differingFiles(record).empty());
+		EXPECT_EQ(editedRecord.m_projectDirectory, record.m_projectDirectory);
+		EXPECT_EQ(editedRecord.m_resultFiles, record.m_resultFiles);
+		EXPECT_TRUE(editedRecord.hasSpan());
+		EXPECT_EQ(editedRecord.m_spanEnd, 7200);
+	}
 	std::remove(file.str().c_str());
 	Fault fault;
 	fault.m_kind = Fault::UnknownLine;

@@ -81,8 +81,9 @@ public:
 
 	/*! Prints the versions of the framework and of the numerical libraries linked. */
 	static void printVersionInfo();
-	/*! Lists the time points stored in a restart file. */
-	static void printRestartFileInfo(const ZEK::Path & restartFile);
+	/*! Lists the time points stored in a restart file; false (the reason posted as error) when it
+		cannot be read. */
+	static bool printRestartFileInfo(const ZEK::Path & restartFile);
 	/*! The time of the last complete block of a restart file; false (t unchanged) when the file
 		holds no complete block, or when that block does not match its checksum or has none. */
 	static bool lastRestartBlockTime(const ZEK::Path & restartFile, double & t);
