@@ -533,7 +533,7 @@ int frameOfFile(const QString & fileName) {
 /*! What a frame says instead of a verdict when its data are not whole. */
 const QStringList NO_VERDICT_REASONS = { "No frost data", "no number", "No data for the moisture-accumulation check",
 	"not valid", "another construction", "belong to another project", "no verdict", "is missing", "could not be read",
-	"No output data", "Error in freezing assessment", "cannot be opened", "No mould data" };
+	"No output data", "Error in freezing assessment", "cannot be opened", "No mould data", "No mould verdict" };
 /*! What a frame says beside a verdict on data that were not whole. */
 const QStringList LEFT_OUT_NOTES = { "left out", "are not judged", "is cut" };
 
