@@ -280,6 +280,25 @@ protected:
 		return bytes;
 	}
 
+	/*! Runs the console solver on a two-day project in "whole" and on its first day in "day",
+		each folder with its material: the day's check point is the whole run's at 24 h. */
+	void runTwoDaysAndTheFirst(const std::string & project, fs::path & whole, fs::path & day) {
+		const char * const twoDays = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
+		ASSERT_NE(project.find(twoDays), std::string::npos);
+		const std::string data = KORVINA_FMI_TEST_DATA_DIR;
+		auto tree = [&](const std::string & name, const std::string & text) {
+			const fs::path dir = fs::path(m_dir.str()) / name;
+			fs::create_directories(dir / "materials");
+			fs::copy_file(data + "/fmu/Masonry.m6", dir / "materials" / "Masonry.m6");
+			std::ofstream(dir / "Project.k6p") << text;
+			return dir;
+		};
+		whole = tree("whole", project);
+		day = tree("day", replaced(project, twoDays, "<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>"));
+		ASSERT_EQ(runSolver(whole / "Project.k6p", whole / "console.txt"), 0) << readFile(whole / "console.txt");
+		ASSERT_EQ(runSolver(day / "Project.k6p", day / "console.txt"), 0) << readFile(day / "console.txt");
+	}
+
 	KorvinaTest::ScratchDir	m_dir;
 	Fmi2Library				m_lib;
 	fs::path				m_home;
@@ -2150,19 +2169,9 @@ TEST_F(FmuHost, ConsoleRunContinuedAfterAKillCutsEveryFileBackToItsCheckPoint) {
 	// the uninterrupted run once
 	const std::string data = KORVINA_FMI_TEST_DATA_DIR;
 	const std::string project = readFile(data + "/pipewall/Project.k6p");
-	const char * const twoDays = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
-	ASSERT_NE(project.find(twoDays), std::string::npos);
-	auto tree = [&](const std::string & name, const std::string & text) {
-		const fs::path dir = fs::path(m_dir.str()) / name;
-		fs::create_directories(dir / "materials");
-		fs::copy_file(data + "/fmu/Masonry.m6", dir / "materials" / "Masonry.m6");
-		std::ofstream(dir / "Project.k6p") << text;
-		return dir;
-	};
-	const fs::path whole = tree("whole", project);
-	const fs::path day = tree("day", replaced(project, twoDays, "<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>"));
-	ASSERT_EQ(runSolver(whole / "Project.k6p", whole / "console.txt"), 0) << readFile(whole / "console.txt");
-	ASSERT_EQ(runSolver(day / "Project.k6p", day / "console.txt"), 0) << readFile(day / "console.txt");
+	fs::path whole;
+	fs::path day;
+	ASSERT_NO_FATAL_FAILURE(runTwoDaysAndTheFirst(project, whole, day));
 	const fs::path killed = fs::path(m_dir.str()) / "killed";
 	fs::copy(whole, killed, fs::copy_options::recursive);
 	fs::copy_file(day / "Project" / "var" / "restart.bin", killed / "Project" / "var" / "restart.bin",
@@ -2883,21 +2892,10 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 	// rows missing, twice or off the grid are refused naming the file (the pipe files are checked
 	// as the element files); a last row without its line break is kept; an emptied file is begun
 	// anew with a warning
-	const std::string data = KORVINA_FMI_TEST_DATA_DIR;
 	const std::string project = pipeProjectWithAnIntegral();
-	const char * const twoDays = "<ZEK:Parameter name=\"Duration\" unit=\"d\">2</ZEK:Parameter>";
-	ASSERT_NE(project.find(twoDays), std::string::npos);
-	auto tree = [&](const std::string & name, const std::string & text) {
-		const fs::path dir = fs::path(m_dir.str()) / name;
-		fs::create_directories(dir / "materials");
-		fs::copy_file(data + "/fmu/Masonry.m6", dir / "materials" / "Masonry.m6");
-		std::ofstream(dir / "Project.k6p") << text;
-		return dir;
-	};
-	const fs::path whole = tree("whole", project);
-	const fs::path day = tree("day", replaced(project, twoDays, "<ZEK:Parameter name=\"Duration\" unit=\"d\">1</ZEK:Parameter>"));
-	ASSERT_EQ(runSolver(whole / "Project.k6p", whole / "console.txt"), 0) << readFile(whole / "console.txt");
-	ASSERT_EQ(runSolver(day / "Project.k6p", day / "console.txt"), 0) << readFile(day / "console.txt");
+	fs::path whole;
+	fs::path day;
+	ASSERT_NO_FATAL_FAILURE(runTwoDaysAndTheFirst(project, whole, day));
 	struct Case { Damage damage; bool refused; const char * said; };
 	const Case cases[] = {
 		{ Damage::Duplicate, true, "is there twice" },

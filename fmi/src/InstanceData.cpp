@@ -374,6 +374,15 @@ bool isRegularFile(const ZEK::Path & path) {
 	return std::filesystem::is_regular_file(std::filesystem::u8path(path.str()), ec) && !ec;
 }
 
+/*! The identity a results-id file holds, 0 when it is missing or unreadable. */
+std::uint64_t readId(const std::filesystem::path & file) {
+	std::uint64_t id = 0;
+	std::ifstream in(file);
+	if (!(in >> id))
+		id = 0;
+	return id;
+}
+
 } // namespace
 
 
@@ -790,13 +799,6 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	const fs::path root = fs::u8path(outputRoot.str());
 	const fs::path moving = root / PREVIOUS_RESULTS_MOVING;
 	std::error_code ec;
-	auto readId = [](const fs::path & file) {
-		std::uint64_t id = 0;
-		std::ifstream in(file);
-		if (!(in >> id))
-			id = 0;
-		return id;
-	};
 	// a restore cut short while it moved the kept files back: those moves are finished first, so
 	// that the files are whole again and belong to the state's instance
 	if (OutputRoot::isMarked(outputRoot))
@@ -876,13 +878,6 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 	std::error_code ec;
 	if (!fs::exists(fs::symlink_status(journal, ec)))
 		return;
-	auto readId = [](const fs::path & file) {
-		std::uint64_t id = 0;
-		std::ifstream in(file);
-		if (!(in >> id))
-			id = 0;
-		return id;
-	};
 	const std::uint64_t id = readId(journal);
 	const fs::path kept = root / "var" / PREVIOUS_RESULTS_DIR;
 	const fs::path results = root / "results";
