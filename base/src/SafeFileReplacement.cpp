@@ -1,9 +1,11 @@
 #include "ZEK/SafeFileReplacement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include <signal.h>
@@ -38,7 +40,131 @@ std::filesystem::path finalTarget(const std::filesystem::path & name) {
 	return ec ? p : real;
 }
 
+/*! Marks a temporary file in its name: "<name>.tmp<pid>", or ".<kind>.tmp<pid>-<n>". */
+const char * const TEMPORARY_MARK = ".tmp";
+
+/*! The kinds of file a run writes: their stale temporaries are the run's own. */
+const char * const OWN_KINDS[] = { "k6o", "k6b", "g6a", "g6b", "txt", "tsv", "bin", "id" };
+
+bool isOwnKind(const std::string & kind) {
+	return std::find_if(std::begin(OWN_KINDS), std::end(OWN_KINDS),
+						[&kind](const char * own) { return kind == own; }) != std::end(OWN_KINDS);
+}
+
+bool allDigits(const std::string & text, std::size_t from, std::size_t to) {
+	if (from >= to)
+		return false;
+	for (std::size_t i = from; i < to; ++i)
+		if (text[i] < '0' || text[i] > '9')
+			return false;
+	return true;
+}
+
+/*! The parts of a temporary file's name. */
+struct TemporaryName {
+	/*! The name of the file it is written for ("<name>.tmp<pid>"); empty for a short name. */
+	std::string	m_written;
+	/*! The kind it carries (".<kind>.tmp<pid>-<n>"), for a short name. */
+	std::string	m_kind;
+	long		m_pid = 0;
+	bool		m_short = false;
+};
+
+/*! Reads a name of one of the two forms of temporary file names; false for any other name. */
+bool parseTemporaryName(const std::string & name, TemporaryName & parsed) {
+	const std::size_t at = name.rfind(TEMPORARY_MARK);
+	if (at == std::string::npos)
+		return false;
+	const std::size_t digits = at + std::strlen(TEMPORARY_MARK);
+	const std::size_t dash = name.find('-', digits);
+	if (dash == std::string::npos) {
+		// "<name>.tmp<pid>"
+		if (at == 0 || !allDigits(name, digits, name.size()) || name.size() - digits > 9)
+			return false;
+		parsed.m_written = name.substr(0, at);
+		parsed.m_kind.clear();
+		parsed.m_short = false;
+	}
+	else {
+		// ".<kind>.tmp<pid>-<n>" (".tmp<pid>-<n>" without a kind)
+		if (name[0] != '.' || !allDigits(name, digits, dash) || dash - digits > 9
+			|| !allDigits(name, dash + 1, name.size()) || name.size() - dash - 1 > 20)
+			return false;
+		parsed.m_written.clear();
+		parsed.m_kind = at == 0 ? std::string() : name.substr(1, at - 1);
+		if (parsed.m_kind.find('.') != std::string::npos)
+			return false;
+		parsed.m_short = true;
+	}
+	parsed.m_pid = std::stol(name.substr(digits, (dash == std::string::npos ? name.size() : dash) - digits));
+	return true;
+}
+
+/*! The kind of file a name is for: its extension of up to 8 letters and digits (empty without
+	one), and for a temporary file the kind of the file it is written for. */
+std::string kindOf(const std::string & name) {
+	TemporaryName temporary;
+	if (parseTemporaryName(name, temporary))
+		return temporary.m_short ? temporary.m_kind : kindOf(temporary.m_written);
+	const std::size_t dot = name.rfind('.');
+	if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 > 8)
+		return std::string();
+	const std::string kind = name.substr(dot + 1);
+	for (char c : kind)
+		if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+			return std::string();
+	return kind;
+}
+
+/*! True for a temporary file that a process no longer running left: one that is running (this
+	one included) may still commit it (EPERM: running under another user). */
+bool ofAProcessGone(const TemporaryName & temporary) {
+	return temporary.m_pid > 0 && temporary.m_pid != static_cast<long>(::getpid())
+		&& ::kill(static_cast<pid_t>(temporary.m_pid), 0) != 0 && errno != EPERM;
+}
+
+/*! Removes the regular files of the folder whose names are those of stale temporary files the
+	test accepts. */
+template <typename Test>
+void removeStale(const std::filesystem::path & folder, Test test) {
+	namespace fs = std::filesystem;
+	std::error_code ec;
+	for (const fs::directory_entry & entry : fs::directory_iterator(folder, ec)) {
+		TemporaryName temporary;
+		if (!parseTemporaryName(entry.path().filename().string(), temporary) || !test(temporary))
+			continue;
+		std::error_code statError;
+		if (!fs::is_regular_file(entry.symlink_status(statError)) || !ofAProcessGone(temporary))
+			continue;
+		std::error_code removeError;
+		fs::remove(entry.path(), removeError);
+	}
+}
+
 } // namespace
+
+
+ZEK::Path SafeFileReplacement::temporaryPathFor(const ZEK::Path & target, const std::string & suffix) {
+	namespace fs = std::filesystem;
+	const fs::path path = fs::u8path(target.str());
+	const fs::path folder = path.parent_path();
+	const std::string name = path.filename().u8string();
+	const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+	if (name.size() + suffix.size() <= (longest > 0 ? static_cast<std::size_t>(longest) : 255u))
+		return target + suffix;
+	// a name near the longest the folder takes: a short one of this process, whatever the target's
+	// name; the kind in it lets the clean-up tell the run's own temporaries from other files
+	static std::atomic<unsigned long long> counter(0);
+	const std::string kind = kindOf(name);
+	const std::string start = "." + kind + (kind.empty() ? "" : ".") + std::string(TEMPORARY_MARK + 1)
+		+ std::to_string(static_cast<long long>(::getpid())) + "-";
+	for (;;) {
+		const fs::path candidate = folder / fs::u8path(start + std::to_string(counter++));
+		std::error_code ec;
+		if (!fs::exists(fs::symlink_status(candidate, ec)))
+			return ZEK::Path(candidate.u8string());
+	}
+}
 
 
 std::string SafeFileReplacement::withReason(const std::string & text, int error) {
@@ -62,7 +188,8 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 	}
 	else
 		m_final = target;
-	m_temporary = (m_refusal.empty() ? m_final : target) + (".tmp" + std::to_string(static_cast<long long>(::getpid())));
+	m_temporary = temporaryPathFor(m_refusal.empty() ? m_final : target,
+								   TEMPORARY_MARK + std::to_string(static_cast<long long>(::getpid())));
 }
 
 
@@ -243,34 +370,24 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 }
 
 void SafeFileReplacement::removeStaleTemporaries(const ZEK::Path & folder) {
-	namespace fs = std::filesystem;
-	std::error_code ec;
-	for (const fs::directory_entry & entry : fs::directory_iterator(fs::u8path(folder.str()), ec)) {
-		const std::string name = entry.path().filename().string();
-		const std::size_t at = name.rfind(".tmp");
-		if (at == std::string::npos || at == 0 || name.size() - at - 4 == 0 || name.size() - at - 4 > 9
-			|| name.find_first_not_of("0123456789", at + 4) != std::string::npos)
-			continue;
-		// only the run's own kinds of file: a user's "thesis.tmp2026" is no temporary of ours
-		const std::string written = name.substr(0, at);
-		static const char * const OWN_EXTENSIONS[] = { ".k6o", ".k6b", ".g6a", ".g6b", ".txt", ".tsv", ".bin", ".id" };
-		bool own = false;
-		for (const char * extension : OWN_EXTENSIONS) {
-			const std::size_t length = std::strlen(extension);
-			own = own || (written.size() > length && written.compare(written.size() - length, length, extension) == 0);
-		}
-		if (!own)
-			continue;
-		std::error_code statError;
-		if (!fs::is_regular_file(entry.symlink_status(statError)))
-			continue;
-		const long pid = std::stol(name.substr(at + 4));
-		// a running process may still commit it (EPERM: running under another user)
-		if (pid <= 0 || pid == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
-			continue;
-		std::error_code removeError;
-		fs::remove(entry.path(), removeError);
-	}
+	// only the run's own kinds of file: a user's "thesis.tmp2026" is no temporary of ours
+	removeStale(std::filesystem::u8path(folder.str()), [](const TemporaryName & temporary) {
+		if (temporary.m_short)
+			return isOwnKind(temporary.m_kind);
+		const std::string kind = kindOf(temporary.m_written);
+		return temporary.m_written.size() > kind.size() + 1 && isOwnKind(kind);
+	});
+}
+
+
+void SafeFileReplacement::removeStaleTemporariesOf(const ZEK::Path & target) {
+	const std::filesystem::path path = std::filesystem::u8path(target.str());
+	const std::string name = path.filename().u8string();
+	const std::string kind = kindOf(name);
+	removeStale(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
+				[&](const TemporaryName & temporary) {
+					return temporary.m_short ? temporary.m_kind == kind : temporary.m_written == name;
+				});
 }
 
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -430,6 +431,17 @@ TEST(SafeFileReplacement, StaleTemporariesOfDeadProcessesAreRemoved) {
 		{ "thesis.tmp" + dead, true },
 		{ "draft.docx.tmp" + dead, true },
 		{ ".k6o.tmp" + dead, true },
+		// the short names of temporaries for names near the longest the folder takes
+		{ ".k6o.tmp" + dead + "-0", false },
+		{ ".txt.tmp" + dead + "-17", false },
+		{ ".bin.tmp" + dead + "-3", false },
+		{ ".k6o.tmp" + own + "-0", true },
+		{ ".k6o.tmp1-0", true },
+		{ ".tmp" + dead + "-0", true },			// no kind: not known to be the run's own
+		{ ".docx.tmp" + dead + "-0", true },
+		{ ".k6o.tmp" + dead + "-", true },
+		{ ".k6o.tmp" + dead + "-0x", true },
+		{ "notes.k6o.tmp" + dead + "-0", true },
 	};
 	for (const auto & f : files)
 		dir.write(f.m_name, "rows");
@@ -491,4 +503,203 @@ TEST(SafeFileReplacement, OwnFileReplacesALinkAtItsName) {
 			for (const fs::directory_entry & e : fs::directory_iterator(dir.path("var")))
 				EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
 		}
+}
+
+
+namespace {
+
+/*! A file name of the given length in bytes with the given extension. */
+std::string nameOfLength(std::size_t length, const std::string & extension) {
+	return std::string(length - extension.size(), 'w') + extension;
+}
+
+/*! The names in the folder. */
+std::vector<std::string> namesIn(const std::string & folder) {
+	std::vector<std::string> names;
+	for (const fs::directory_entry & e : fs::directory_iterator(folder))
+		names.push_back(e.path().filename().string());
+	return names;
+}
+
+} // namespace
+
+
+/*! Every name the folder takes is written, also one too long for the temporary file's usual name
+	(the target's name with ".tmp<pid>" is longer than 255 bytes from 245 bytes on): by every kind of
+	writer and whatever stands at the name. A link stays a link where the replacement follows it and
+	is replaced where the file is the program's own; a backup sharing the file keeps its bytes; no
+	temporary file is left. */
+TEST(SafeFileReplacement, NamesUpToTheLongestAreWritten) {
+	enum Writer { Replace, OwnWrites, OwnFile, Continued, Cut };
+	enum Kind { Missing, Plain, HardLink, Symlink, Dangling };
+	const char * const WRITERS[] = { "replace", "own writes", "own file", "continued", "cut" };
+	const char * const KINDS[] = { "missing", "plain", "hard link", "symbolic link", "dangling link" };
+	const std::string OLD = "row 1\nrow 2\n";
+	for (std::size_t length : { 20u, 244u, 246u, 248u, 250u, 251u, 252u, 255u })
+		for (Writer writer : { Replace, OwnWrites, OwnFile, Continued, Cut })
+			for (Kind kind : { Missing, Plain, HardLink, Symlink, Dangling }) {
+				// refused on purpose (see above): a shared file replaced as it is, nothing to cut
+				if ((kind == HardLink && (writer == Replace || writer == OwnWrites))
+					|| (writer == Cut && (kind == Missing || kind == Dangling)))
+					continue;
+				SCOPED_TRACE(std::to_string(length) + " bytes, " + WRITERS[writer] + ", " + KINDS[kind]);
+				KorvinaTest::ScratchDir dir;
+				fs::create_directories(dir.path("out"));
+				const std::string target = dir.path("out/" + nameOfLength(length, ".k6o"));
+				const std::string linked = dir.path("linked.k6o");
+				const std::string backup = dir.path("backup.k6o");
+				switch (kind) {
+					case Missing : break;
+					case Plain : dir.write("out/" + nameOfLength(length, ".k6o"), OLD); break;
+					case HardLink :
+						dir.write("out/" + nameOfLength(length, ".k6o"), OLD);
+						fs::create_hard_link(target, backup); break;
+					case Symlink :
+						dir.write("linked.k6o", OLD);
+						fs::create_symlink("../linked.k6o", target); break;
+					case Dangling :
+						fs::create_symlink("../linked.k6o", target); break;
+				}
+				std::string expected = "new\n";
+				try {
+					switch (writer) {
+						case Replace : ZEK::SafeFileReplacement::replace(ZEK::Path(target), "new\n", "[test]"); break;
+						case OwnWrites : {
+							ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+							std::ofstream(replacement.temporaryPath().str(), std::ios::binary) << "new\n";
+							replacement.commit("[test]");
+						} break;
+						case OwnFile : {
+							ZEK::SafeFileReplacement replacement{ ZEK::Path(target), true };
+							replacement.open("[test]") << "new\n";
+							replacement.commit("[test]");
+						} break;
+						case Continued : {
+							std::ofstream out;
+							std::string reason;
+							ASSERT_TRUE(ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(target),
+								std::numeric_limits<std::uintmax_t>::max(), reason)) << reason;
+							out << "new\n";
+							out.close();
+							ASSERT_FALSE(out.fail());
+							if (kind != Missing && kind != Dangling)
+								expected = OLD + "new\n";
+						} break;
+						case Cut : {
+							std::string reason;
+							ASSERT_TRUE(ZEK::SafeFileReplacement::cutToOwnFile(ZEK::Path(target), 6, reason)) << reason;
+							expected = "row 1\n";
+						} break;
+					}
+				}
+				catch (ZEK::Exception & ex) {
+					ADD_FAILURE() << ex.what();
+					continue;
+				}
+				EXPECT_EQ(expected, contents(target));
+				const bool followed = writer == Replace || writer == OwnWrites;
+				EXPECT_EQ(followed && (kind == Symlink || kind == Dangling), fs::is_symlink(fs::symlink_status(target)));
+				if (kind == Symlink) {
+					EXPECT_EQ(followed ? expected : OLD, contents(linked));
+				}
+				if (kind == Dangling) {
+					EXPECT_EQ(followed, fs::exists(linked));
+				}
+				if (kind == HardLink) {
+					EXPECT_EQ(OLD, contents(backup));
+					EXPECT_EQ(1u, fs::hard_link_count(target));
+				}
+				EXPECT_EQ(std::vector<std::string>{ fs::path(target).filename().string() }, namesIn(dir.path("out")));
+				for (const std::string & name : namesIn(dir.path("")))
+					EXPECT_EQ(std::string::npos, name.find(".tmp")) << name;
+			}
+}
+
+
+/*! A write that fails (a full disk) leaves the old file of a long name as it was and no temporary. */
+TEST(SafeFileReplacement, FailedWriteOfALongNameKeepsTheOldFile) {
+	for (std::size_t length : { 20u, 250u, 255u })
+		for (bool continued : { false, true }) {
+			SCOPED_TRACE(std::to_string(length) + (continued ? " bytes, continued" : " bytes, replaced"));
+			KorvinaTest::ScratchDir dir;
+			const std::string name = nameOfLength(length, ".txt");
+			const std::string target = dir.write("out/" + name, "old");
+			// continued: a shared file is copied before it is written on
+			if (continued)
+				fs::create_hard_link(target, dir.path("backup.txt"));
+			bool failed = false;
+			{
+				KorvinaTest::FullDisk full(64);
+				if (continued) {
+					std::ofstream out;
+					std::string reason;
+					failed = !ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(target),
+						std::numeric_limits<std::uintmax_t>::max(), reason) || !(out << BIG).flush();
+				}
+				else {
+					try {
+						ZEK::SafeFileReplacement::replace(ZEK::Path(target), BIG, "[test]");
+					}
+					catch (ZEK::Exception &) {
+						failed = true;
+					}
+				}
+			}
+			EXPECT_TRUE(failed);
+			if (continued) {
+				EXPECT_EQ("old", contents(dir.path("backup.txt")));
+			}
+			else {
+				EXPECT_EQ("old", contents(target));
+			}
+			EXPECT_EQ(std::vector<std::string>{ name }, namesIn(dir.path("out")));
+		}
+}
+
+
+/*! The temporary files a writer killed before its commit left for names near the longest are
+	removed by the clean-ups like those of shorter names: the folder's of the run's own kinds, and
+	those of one file beside it. Other files stay. */
+TEST(SafeFileReplacement, TemporariesOfLongNamesLeftByAKilledWriterAreRemoved) {
+	KorvinaTest::ScratchDir dir;
+	fs::create_directories(dir.path("results"));
+	fs::create_directories(dir.path("var"));
+	const std::string results[] = { dir.path("results/" + nameOfLength(250, ".k6o")),
+									dir.path("results/" + nameOfLength(255, ".tsv")),
+									dir.path("results/short.g6a") };
+	const std::string restart = dir.path("var/" + nameOfLength(252, ".bin"));
+	const std::string other = dir.path("var/" + nameOfLength(252, ".txt"));
+	const pid_t child = ::fork();
+	ASSERT_GE(child, 0);
+	if (child == 0) {
+		// killed before the commit: neither destructor nor commit runs
+		for (const std::string & target : { results[0], results[1], results[2], restart, other }) {
+			ZEK::SafeFileReplacement * replacement = new ZEK::SafeFileReplacement(ZEK::Path(target), true);
+			replacement->open("[test]") << "cut rows";
+			replacement->open("[test]").flush();
+		}
+		::_exit(0);
+	}
+	ASSERT_EQ(child, ::waitpid(child, nullptr, 0));
+	const std::string dead = std::to_string(static_cast<long>(child));
+	dir.write("results/.docx.tmp" + dead + "-0", "a user's file");
+	EXPECT_EQ(4u, namesIn(dir.path("results")).size());
+	ASSERT_EQ(2u, namesIn(dir.path("var")).size());
+
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("results")));
+	EXPECT_EQ(std::vector<std::string>{ ".docx.tmp" + dead + "-0" }, namesIn(dir.path("results")));
+
+	// one file's: the restart data's, not the other file's beside it
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(restart));
+	const std::vector<std::string> left = namesIn(dir.path("var"));
+	ASSERT_EQ(1u, left.size());
+	EXPECT_NE(std::string::npos, left[0].find(".txt.tmp" + dead + "-")) << left[0];
+	ZEK::SafeFileReplacement::removeStaleTemporaries(ZEK::Path(dir.path("var")));
+	EXPECT_TRUE(namesIn(dir.path("var")).empty());
+
+	// the usual names of one file: its own, not another's
+	dir.write("var/restart.bin.tmp" + dead, "cut");
+	dir.write("var/other.bin.tmp" + dead, "cut");
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(dir.path("var/restart.bin")));
+	EXPECT_EQ(std::vector<std::string>{ "other.bin.tmp" + dead }, namesIn(dir.path("var")));
 }

@@ -49,26 +49,12 @@ void removeFile(const ZEK::Path & path) {
 	std::filesystem::remove(std::filesystem::path(path.str()), ec);
 }
 
-/*! Removes the temporary copies "<restart file>.tmp<pid>" that a run killed while writing a check
-	point left behind: those of processes that no longer run. */
+/*! Removes the temporary copies that runs killed while writing a check point left beside the
+	restart file: those of processes that no longer run. */
 void removeStaleRestartCopies(const ZEK::Path & restartFile) {
 	if (!restartFile.isValid())
 		return;
-	namespace fs = std::filesystem;
-	const fs::path file(restartFile.str());
-	const std::string prefix = file.filename().string() + ".tmp";
-	std::error_code ec;
-	for (const fs::directory_entry & entry : fs::directory_iterator(file.parent_path(), ec)) {
-		const std::string name = entry.path().filename().string();
-		if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0
-			|| name.find_first_not_of("0123456789", prefix.size()) != std::string::npos || name.size() - prefix.size() > 9)
-			continue;
-		const long pid = std::stol(name.substr(prefix.size()));
-		if (pid == static_cast<long>(::getpid()) || (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
-			continue;
-		std::error_code removeError;
-		fs::remove(entry.path(), removeError);
-	}
+	ZEK::SafeFileReplacement::removeStaleTemporariesOf(restartFile);
 }
 
 } // namespace
@@ -220,6 +206,9 @@ void SolverControlFramework::restart(int mode) {
 	// the copy of a run that stopped while continuing, and those of runs killed during a check point
 	removeFile(tmpPath);
 	removeStaleRestartCopies(m_restartFilename);
+	// a restart file name too long for the extension gets a short name of this run's own for its copy
+	if (m_restartFilename.isValid())
+		tmpPath = ZEK::SafeFileReplacement::temporaryPathFor(m_restartFilename, ".tmp");
 	if (mode == 0) {
 		initIntegrator(m_model->t0(), m_model->y0(), FUNC_ID);
 		if (m_stopAfterInit) {

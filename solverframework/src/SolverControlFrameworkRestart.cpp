@@ -148,37 +148,49 @@ void SolverControlFramework::appendRestartInfo(double t, const double * y) {
 	openWarning.arg(m_restartFilename);
 
 	if (m_restartMode == 2) {
-		// all blocks are kept: append in place; the history is copied, never moved away
-		std::error_code ec;
+		// all blocks are kept: the file is continued; the history is copied, never moved away
 		if (makeBackup) {
 			// a new file in the backup's place (a copy of the output folder made with hard links keeps its own)
 			std::string ignored;
 			copyFile(m_restartFilename, backupPath, ignored);
 			m_restartFileClock.start();
 		}
-		std::uintmax_t oldSize = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+		// whole blocks only: a block cut short (a killed run, a failed write that could not be cut
+		// off again) would misalign every block after it
+		const std::uintmax_t blockLength = 8u*count + static_cast<std::uintmax_t>(BLOCK_HEADER_SIZE);
+		std::error_code ec;
+		std::uintmax_t oldSize = std::filesystem::file_size(std::filesystem::u8path(path), ec);
 		if (ec)
 			oldSize = 0;
+		const std::uintmax_t kept = oldSize - oldSize % blockLength;
+		// the run's own file: one of one name is continued in place, one shared with a backup
+		// through a hard link or a link at the name becomes a file of its own first, so that the
+		// new block (and cutting a failed one off again) leaves the backup or the linked file as it was
 		std::ofstream out;
-		// a file shared with a backup through a hard link gets a copy of its own first, so that
-		// the new block (and cutting a failed one off again) leaves the backup as it was
 		std::string reason;
-		const bool shared = std::filesystem::hard_link_count(path, ec) > 1 && !ec;
-		if (shared ? !ZEK::SafeFileReplacement::openAsNewFile(out, m_restartFilename,
-															   std::numeric_limits<std::uintmax_t>::max(), reason)
-				   : !ZEK::openOutputFileStream(out, m_restartFilename, std::ios_base::binary | std::ios_base::app))
-		{
-			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+		if (!ZEK::SafeFileReplacement::openAsNewFile(out, m_restartFilename, kept, reason)) {
+			ZEK::postMessage(openWarning.str() + " " + reason, ZEK::MessageType::Warning, FUNC_ID, 1);
 			return;
 		}
+		errno = 0;
 		writeBlock(out, t, count, y, n, modelData);
 		out.flush();
-		bool ok = out.good();
+		const bool written = out.good();
+		int error = written ? 0 : errno;
 		out.close();
-		if (!ok || out.fail()) {
-			// a partly written block would misalign every later read: cut it off again
-			std::filesystem::resize_file(path, oldSize, ec);
-			ZEK::postFormattedMessage(openWarning, ZEK::MessageType::Warning, FUNC_ID, 1);
+		if (written && out.fail())
+			error = errno;
+		if (!written || out.fail()) {
+			// the file is the run's own now: the partly written block is cut off where it is
+			std::string failure = ZEK::SafeFileReplacement::withReason(
+				ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_restartFilename).str(), error);
+			std::filesystem::resize_file(std::filesystem::u8path(path), kept, ec);
+			if (ec)
+				failure += " " + ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't cut "
+					"file '%1' back to its complete blocks.").arg(m_restartFilename).str(), ec.value())
+					+ " The next block written cuts it.";
+			ZEK::postMessage(ZEK::MessageFormatter("Cannot write restart file '%1', trying again shortly.")
+				.arg(m_restartFilename).str() + " " + failure, ZEK::MessageType::Warning, FUNC_ID, 1);
 			return;
 		}
 		m_lastRestartBlock = restartClockNow();

@@ -20,6 +20,7 @@
 #include <KorvinaTest/ExceptionText.h>
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include <ODEKIT/IntegratorSundialsCVODE.h>
 #include <ODEKIT/SolverControlFramework.h>
@@ -526,4 +527,173 @@ TEST(RestartFile, EntriesOtherThanRegularFilesAreRefused) {
 				unblock.join();
 		}
 	}
+}
+
+
+namespace {
+
+/*! A file name of the given length in bytes ending in ".bin"; "restart.bin" for 11. */
+std::string restartNameOfLength(std::size_t length) {
+	return length == 11 ? std::string("restart.bin") : std::string(length - 4, 'r') + ".bin";
+}
+
+std::vector<std::string> namesIn(const std::string & folder) {
+	std::vector<std::string> names;
+	for (const std::filesystem::directory_entry & e : std::filesystem::directory_iterator(folder))
+		names.push_back(e.path().filename().string());
+	return names;
+}
+
+std::vector<double> blockTimes(const std::string & path) {
+	std::vector<double> times;
+	for (const Block & b : readBlocks(path))
+		times.push_back(b.t);
+	return times;
+}
+
+} // namespace
+
+
+/*! The restart file is the run's own: whatever stands at its name (a link into another folder, a
+	link to nothing, a file shared with a backup through a hard link) and however long its name (up
+	to the longest the folder takes), a block replacing the file (mode 1), a block appended (mode 2)
+	and a continued run write a file of its own at that name; the linked file and the backup keep
+	their bytes, and no temporary file is left. */
+TEST(RestartFile, EveryWriterKeepsToAFileOfItsOwn) {
+	namespace fs = std::filesystem;
+	enum Kind { Missing, Plain, Symlink, Dangling, HardLink };
+	enum Writer { Replaced, Appended, Continued };
+	const char * const KINDS[] = { "missing", "plain", "symbolic link", "dangling link", "hard link" };
+	const char * const WRITERS[] = { "block replacing the file", "block appended", "continued run" };
+	for (std::size_t length : { 11u, 246u, 251u, 252u, 255u })
+		for (Writer writer : { Replaced, Appended, Continued })
+			for (Kind kind : { Missing, Plain, Symlink, Dangling, HardLink }) {
+				if (writer == Continued && (kind == Missing || kind == Dangling))
+					continue;	// nothing to continue from
+				SCOPED_TRACE(std::to_string(length) + " bytes, " + WRITERS[writer] + ", " + KINDS[kind]);
+				KorvinaTest::ScratchDir dir;
+				fs::create_directories(dir.path("var"));
+				const std::string name = restartNameOfLength(length);
+				const std::string target = dir.path("var/" + name);
+				const std::string linked = dir.path("linked.bin");
+				const std::string backup = dir.path("backup.bin");
+				const double tOld = writer == Continued ? 3600 : 100;
+				switch (kind) {
+					case Missing : break;
+					case Plain : writeBlocks(target, {tOld}, 3); break;
+					case Symlink :
+						writeBlocks(linked, {tOld}, 3);
+						fs::create_symlink("../linked.bin", target); break;
+					case Dangling : fs::create_symlink("../linked.bin", target); break;
+					case HardLink :
+						writeBlocks(target, {tOld}, 3);
+						fs::create_hard_link(target, backup); break;
+				}
+				const std::string old = kind == Symlink ? fileBytes(linked) : fileBytes(target);
+				KorvinaTest::MessageRecorder recorder;
+				DecayModel model(3, 3e-5);
+				model.m_tEnd = 4*3600;
+				SolverControlFramework framework(&model);
+				framework.m_restartFilename = ZEK::Path(target);
+				if (writer == Continued) {
+					EXPECT_NO_THROW(framework.restart(-1));
+					const std::vector<double> times = blockTimes(target);
+					ASSERT_FALSE(times.empty());
+					EXPECT_EQ(times.back(), model.tEnd());
+					EXPECT_EQ(fs::file_size(target) % 44, 0u);
+				}
+				else {
+					framework.m_restartMode = writer == Replaced ? 1 : 2;
+					const std::vector<double> y = {1, 2, 3};
+					framework.appendRestartInfo(200, y.data());
+					const bool kept = writer == Appended && kind != Missing && kind != Dangling;
+					EXPECT_EQ(blockTimes(target), kept ? (std::vector<double>{100, 200}) : (std::vector<double>{200}));
+				}
+				EXPECT_EQ(recorder.count(ZEK::MessageType::Warning), 0);
+				EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+				std::error_code ec;
+				EXPECT_EQ(fs::hard_link_count(target, ec), 1u) << ec.message();
+				if (kind == Symlink) {
+					EXPECT_EQ(fileBytes(linked), old) << "the linked file keeps its bytes";
+				}
+				if (kind == Dangling) {
+					EXPECT_FALSE(fs::exists(linked)) << "nothing is written through the link";
+				}
+				if (kind == HardLink) {
+					EXPECT_EQ(fileBytes(backup), old) << "the backup keeps its bytes";
+				}
+				EXPECT_EQ(namesIn(dir.path("var")), std::vector<std::string>{name});
+			}
+}
+
+
+/*! A block that cannot be written whole (a full disk) leaves the restart file with its earlier
+	blocks, and the warning says why; a linked file or a backup sharing the file keeps its bytes. The
+	next block is written once there is room again. */
+TEST(RestartFile, FailedBlockWriteLeavesTheFileWhole) {
+	namespace fs = std::filesystem;
+	enum Kind { Plain, Symlink, HardLink };
+	const char * const KINDS[] = { "plain", "symbolic link", "hard link" };
+	for (unsigned int mode : { 1u, 2u })
+		for (Kind kind : { Plain, Symlink, HardLink }) {
+			SCOPED_TRACE("mode " + std::to_string(mode) + ", " + KINDS[kind]);
+			KorvinaTest::ScratchDir dir;
+			fs::create_directories(dir.path("var"));
+			const std::string target = dir.path("var/restart.bin");
+			const std::string other = dir.path("other.bin");
+			writeBlocks(kind == Symlink ? other : target, {100}, 3);
+			if (kind == Symlink)
+				fs::create_symlink("../other.bin", target);
+			if (kind == HardLink)
+				fs::create_hard_link(target, other);
+			const std::string old = fileBytes(kind == Symlink ? other : target);
+			DecayModel model(3, 3e-5);
+			SolverControlFramework framework(&model);
+			framework.m_restartFilename = ZEK::Path(target);
+			framework.m_restartMode = mode;
+			const std::vector<double> y = {1, 2, 3};
+			{
+				KorvinaTest::MessageRecorder recorder;
+				// mode 2: room for the old block, not for the new one after it; mode 1: not for a new file's block
+				KorvinaTest::FullDisk full(mode == 2 ? 64 : 30);
+				framework.appendRestartInfo(200, y.data());
+				EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "restart file '" + target + "'"), 1);
+				if (mode == 2) {
+					EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, std::strerror(EFBIG)), 1);
+				}
+			}
+			EXPECT_EQ(fileBytes(target), old);
+			if (kind != Plain) {
+				EXPECT_EQ(fileBytes(other), old);
+			}
+			EXPECT_EQ(namesIn(dir.path("var")), std::vector<std::string>{"restart.bin"});
+			// room again
+			KorvinaTest::MessageRecorder recorder;
+			framework.appendRestartInfo(300, y.data());
+			EXPECT_EQ(recorder.count(ZEK::MessageType::Warning), 0);
+			EXPECT_EQ(blockTimes(target), mode == 2 ? (std::vector<double>{100, 300}) : (std::vector<double>{300}));
+			if (kind != Plain) {
+				EXPECT_EQ(fileBytes(other), old);
+			}
+		}
+}
+
+
+/*! Blocks are appended after the last whole block: a block cut short (a run killed while writing
+	it, a failed write that could not be cut off again) goes first, so that the new one is read. */
+TEST(RestartFile, AppendedBlockFollowsTheLastWholeBlock) {
+	KorvinaTest::ScratchDir dir;
+	writeBlocks(dir.path("restart.bin"), {100, 200}, 3);
+	std::filesystem::resize_file(dir.path("restart.bin"), 44 + 20);
+	DecayModel model(3, 3e-5);
+	SolverControlFramework framework(&model);
+	framework.m_restartFilename = ZEK::Path(dir.path("restart.bin"));
+	framework.m_restartMode = 2;
+	const std::vector<double> y = {1, 2, 3};
+	framework.appendRestartInfo(300, y.data());
+	EXPECT_EQ(blockTimes(dir.path("restart.bin")), (std::vector<double>{100, 300}));
+	EXPECT_EQ(std::filesystem::file_size(dir.path("restart.bin")), 88u);
+	double t = 0;
+	ASSERT_TRUE(SolverControlFramework::lastRestartBlockTime(ZEK::Path(dir.path("restart.bin")), t));
+	EXPECT_EQ(t, 300);
 }

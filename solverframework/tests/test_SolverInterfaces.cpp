@@ -182,3 +182,69 @@ TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
 		EXPECT_EQ(c.m_after, text.str());
 	}
 }
+
+
+/*! The log and statistics files are the run's own: continued on restart or written anew, a link at
+	the name is replaced by a file of its own, a backup sharing the file through a hard link keeps
+	its bytes, and a name near the longest the folder takes is written like a short one. */
+TEST(SolverInterfaces, LogFilesAreTheRunsOwnWhateverStandsAtTheirName) {
+	namespace fs = std::filesystem;
+	enum Kind { Missing, Plain, Symlink, Dangling, HardLink };
+	const char * const KINDS[] = { "missing", "plain", "symbolic link", "dangling link", "hard link" };
+	const std::string OLD = "header\nrow 1\n";
+	for (std::size_t length : { 26u, 246u, 251u, 255u })
+		for (bool statistics : { true, false })
+			for (Kind kind : { Missing, Plain, Symlink, Dangling, HardLink }) {
+				SCOPED_TRACE(std::to_string(length) + " bytes, " + (statistics ? "statistics continued, " : "log written anew, ")
+							 + KINDS[kind]);
+				KorvinaTest::ScratchDir dir;
+				fs::create_directories(dir.path("log"));
+				const std::string name = std::string(length - 4, 's') + ".tsv";
+				const std::string target = dir.path("log/" + name);
+				const std::string other = dir.path("other.tsv");
+				switch (kind) {
+					case Missing : break;
+					case Plain : dir.write("log/" + name, OLD); break;
+					case Symlink :
+						dir.write("other.tsv", OLD);
+						fs::create_symlink("../other.tsv", target); break;
+					case Dangling : fs::create_symlink("../other.tsv", target); break;
+					case HardLink :
+						dir.write("log/" + name, OLD);
+						fs::create_hard_link(target, other); break;
+				}
+				KorvinaTest::MessageRecorder recorder;
+				bool restart = true;
+				{
+					std::unique_ptr<std::ofstream> out = statistics
+						? openStatisticsFile(ZEK::Path(dir.path("log")), name.c_str(), restart)
+						: openLogFile(ZEK::Path(target), std::ios_base::trunc);
+					ASSERT_NE(out, nullptr);
+					ASSERT_TRUE(out->is_open());
+					*out << "next\n";
+				}
+				const bool continued = statistics && kind != Missing && kind != Dangling;
+				if (statistics) {
+					EXPECT_EQ(continued, restart);
+				}
+				std::ifstream in(target, std::ios::binary);
+				std::stringstream text;
+				text << in.rdbuf();
+				EXPECT_EQ(continued ? OLD + "next\n" : std::string("next\n"), text.str());
+				EXPECT_EQ(recorder.count(ZEK::MessageType::Warning), 0);
+				EXPECT_FALSE(fs::is_symlink(fs::symlink_status(target)));
+				if (kind == Symlink || kind == HardLink) {
+					std::ifstream kept(other, std::ios::binary);
+					std::stringstream keptText;
+					keptText << kept.rdbuf();
+					EXPECT_EQ(OLD, keptText.str());
+				}
+				if (kind == Dangling) {
+					EXPECT_FALSE(fs::exists(other));
+				}
+				std::vector<std::string> names;
+				for (const fs::directory_entry & e : fs::directory_iterator(dir.path("log")))
+					names.push_back(e.path().filename().string());
+				EXPECT_EQ(names, std::vector<std::string>{name});
+			}
+}

@@ -25,7 +25,7 @@ namespace ZEK {
 */
 class SafeFileReplacement {
 public:
-	/*! Chooses the temporary file name next to the target. With separateHardLinks a target with
+	/*! Chooses the temporary file name next to the target ("<name>.tmp<pid>", see temporaryPathFor()). With separateHardLinks a target with
 		other hard links is replaced too, and the other names keep the old content (for files a
 		program writes as its own output, such as a run's restart data, where a backup made with
 		hard links is to stay as it was). Such a file is the program's own: a symbolic link at its
@@ -73,11 +73,24 @@ public:
 		file it names stays as it is); a missing, write-protected or not regular target is refused. Returns false with the reason (naming the target) and the file as it was on failure. */
 	static bool cutToOwnFile(const ZEK::Path & target, std::uintmax_t keptBytes, std::string & reason);
 
-	/*! Removes the temporary files ("<name>.tmp<pid>") that processes no longer running left in
-		the folder (a writer killed before its commit): regular files whose name before ".tmp<pid>"
+	/*! A name for a temporary file beside the target: the target's name with the suffix when the
+		folder takes a name that long, otherwise a short hidden name of this process that names no
+		entry yet, ".<extension>.tmp<pid>-<n>" (the target's extension of up to 8 letters and
+		digits; ".tmp<pid>-<n>" without one), so that every name the folder takes can be written. */
+	static ZEK::Path temporaryPathFor(const ZEK::Path & target, const std::string & suffix);
+
+	/*! Removes the temporary files that processes no longer running left in the folder (a writer
+		killed before its commit): regular files named "<name>.tmp<pid>" whose name before ".tmp<pid>"
 		ends in an extension of the files a run writes (.k6o, .k6b, .g6a, .g6b, .txt, .tsv, .bin,
-		.id). Those of running processes and everything else (a user's "thesis.tmp2026") stay. For a folder only this program writes into, such as a run's results folder. */
+		.id), and the short ".<extension>.tmp<pid>-<n>" of those extensions. Those of running
+		processes and everything else (a user's "thesis.tmp2026") stay. For a folder only this
+		program writes into, such as a run's results folder. */
 	static void removeStaleTemporaries(const ZEK::Path & folder);
+
+	/*! Removes the temporary files that processes no longer running left for the target: regular
+		files "<target's name>.tmp<pid>" and the short ".<extension>.tmp<pid>-<n>" of the target's
+		extension beside it. For a file of the program's own in a folder that may hold other files. */
+	static void removeStaleTemporariesOf(const ZEK::Path & target);
 
 	/*! The text (ending in a full stop) with the system's text of the error number before its
 		full stop, as in "Couldn't write file 'a': No space left on device."; unchanged for 0. */
