@@ -54,6 +54,22 @@ std::string quoted(const ZEK::Parameter & p) {
 	return ZEK::MessageFormatter("'%1' %2 %3").arg(p.name).arg(p.valueText(6)).arg(p.IO_unit.name()).str();
 }
 
+/*! True for the parameters that count something (an order, iterations, dimensions, band widths):
+	plain numbers, given without a unit or in "---"/"-", never in percent. */
+bool isCount(int p) {
+	switch (p) {
+		case SolverSettings::P_MaxOrder :
+		case SolverSettings::P_MaxNonlinIter :
+		case SolverSettings::P_MaxKrylovDim :
+		case SolverSettings::P_LESBandWidth :
+		case SolverSettings::P_PreBandWidth :
+		case SolverSettings::P_PreILUWidth :
+			return true;
+		default :
+			return false;
+	}
+}
+
 /*! The reason a step parameter is not a finite number, else empty. */
 std::string nonFiniteProblem(const ZEK::Parameter & p) {
 	if (std::isnan(p.value))
@@ -171,7 +187,7 @@ void SolverSettings::readXML(const TiXmlElement * element) {
 			else if (cName == "Preconditioner")
 				m_preconditioner = choice(c, "SolverSettings::precond_t", "Invalid keyword for Preconditioner attribute");
 			else if (cName == "ZEK:Parameter")
-				SectionReading::readParameter(c, "SolverSettings::para_t", m_para);
+				SectionReading::readParameter(c, "SolverSettings::para_t", m_para, isCount);
 			else if (cName == "ZEK:Flag")
 				SectionReading::readFlag(c, "SolverSettings::flag_t", m_flags);
 			else
