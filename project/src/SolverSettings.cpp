@@ -99,19 +99,44 @@ std::string SolverSettings::fixedStepCountProblem(double duration) const {
 		return std::string();
 	const double maxValue = !maxStep.name.empty() ? maxStep.value : 0;
 	double minValue = !minStep.name.empty() ? minStep.value : 0;
-	if (maxValue > 0)
-		minValue = std::min(minValue, maxValue);
-	if (minValue > 0 && step < minValue)
+	// the limit the step comes from, named in the text with the remedy that applies to it
+	const ZEK::Parameter * source = &initialStep;
+	const ZEK::Parameter * minSource = &minStep;
+	if (maxValue > 0 && minValue > maxValue) {
+		minValue = maxValue;
+		minSource = &maxStep;
+	}
+	if (minValue > 0 && step < minValue) {
 		step = minValue;
-	if (maxValue > 0 && step > maxValue)
+		source = minSource;
+	}
+	if (maxValue > 0 && step > maxValue) {
 		step = maxValue;
+		source = &maxStep;
+	}
 	const double count = duration/step;
 	if (!(count > MAX_FIXED_STEPS))
 		return std::string();
-	return ZEK::MessageFormatter("The Explicit Euler integrator's fixed step of %1 s needs %2 steps for the "
-								 "simulation duration of %3 s, more than the %4 steps allowed; choose a larger "
-								 "InitialTimeStep/MinTimeStep or another integrator.")
-		.arg(step).arg(count).arg(duration).arg(MAX_FIXED_STEPS).str();
+	std::string origin;
+	std::string remedy;
+	if (source == &maxStep) {
+		// MaxTimeStep lowers a larger first step, or caps a MinTimeStep above it
+		origin = quoted(maxStep) + (initialStep.value > maxValue ? ", which lowers " + quoted(initialStep)
+																 : ", which caps " + quoted(minStep));
+		remedy = "a larger MaxTimeStep";
+	}
+	else if (source == &minStep) {
+		origin = quoted(minStep) + ", which raises " + quoted(initialStep);
+		remedy = "a larger MinTimeStep";
+	}
+	else {
+		origin = quoted(initialStep);
+		remedy = "a larger InitialTimeStep";
+	}
+	return ZEK::MessageFormatter("The Explicit Euler integrator's fixed step of %1 s (from %2) needs %3 steps for the "
+								 "simulation duration of %4 s, more than the %5 steps allowed; choose %6 or another "
+								 "integrator.")
+		.arg(step).arg(origin).arg(count).arg(duration).arg(MAX_FIXED_STEPS).arg(remedy).str();
 }
 
 
