@@ -10,6 +10,7 @@
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Interval.h>
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/Outputs.h>
 #include <KORVINA/SolverSettings.h>
 
 #include <ZEK/Unit.h>
@@ -70,16 +71,19 @@ struct ParameterList {
 	std::function<bool(int)>							count;
 };
 
-/*! Every keyword of the list in every unit: the own quantity's units and the unit-less forms
-	taken, every other unit refused naming the unit and the parameter. Returns the number refused. */
+/*! Every keyword of the list (each has a quantity) in every unit: the own quantity's units and the
+	unit-less forms taken, every other unit refused naming the unit and the parameter. Returns the
+	number refused. */
 int sweep(const ParameterList & list) {
 	int refused = 0;
 	const std::vector<std::string> units = unitOfEveryQuantity();
 	for (int p = 0; p <= KeywordList::MaxIndex(list.enumType); ++p) {
 		const std::string name = KeywordList::Keyword(list.enumType, p);
 		const std::string expected = KeywordList::Unit(list.enumType, p);
+		// a keyword without a unit of its quantity would take any unit
+		EXPECT_NE(expected, "") << list.enumType << " " << name << " has no quantity";
 		if (expected.empty())
-			continue; // the quantity is given by the reader's own rule (checked below)
+			continue;
 		SCOPED_TRACE(std::string(list.enumType) + " " + name + " [" + expected + "]");
 		const bool count = list.count && list.count(p);
 		for (const std::string & unit : units) {
@@ -125,8 +129,9 @@ bool isSolverCount(int p) {
 } // namespace
 
 
-// The solver and simulation settings: "RelTol = 1e-5 m" or "MaxOrder = 500 %" would be converted
-// or taken silently; every value takes only units of its own quantity.
+// The solver, simulation and output settings: "RelTol = 1e-5 m", "MaxOrder = 500 %" or
+// "IsothermalTRef = 20 m" would be converted or taken silently; every value takes only units of
+// its own quantity.
 TEST(ParameterUnitSweep, SolverAndSimulationSettings) {
 	const ParameterList LISTS[] = {
 		{ "SolverSettings::para_t", [](const std::string & name, const std::string & unit) {
@@ -139,6 +144,13 @@ TEST(ParameterUnitSweep, SolverAndSimulationSettings) {
 		{ "Init::defaultInitialCondition_t", [](const std::string & name, const std::string & unit) {
 			return readInit("<SimulationParameter>" + parameterElement("DefaultInitialCondition", name, unit)
 							+ "</SimulationParameter>");
+		}, nullptr },
+		{ "Outputs::para_t", [](const std::string & name, const std::string & unit) {
+			return errorOf([&]() {
+				XmlFixture f("<Outputs>" + parameterElement("ZEK:Parameter", name, unit) + "</Outputs>");
+				Outputs outputs;
+				outputs.readXML(f.root());
+			});
 		}, nullptr },
 		{ "Interval::para_t", [](const std::string & name, const std::string & unit) {
 			return errorOf([&]() {
