@@ -16,20 +16,71 @@ namespace PORA {
 
 namespace {
 
-/*! The unit of the quantity a storage or transport base parameter holds (by its keyword), empty
-	where the parameter is dimensionless or its unit is not fixed. */
-std::string baseParameterUnit(const std::string & keyword) {
-	auto starts = [&keyword](const char * prefix) { return keyword.rfind(prefix, 0) == 0; };
-	if (keyword == "RHO")		return "kg/m3";
-	if (keyword == "CE")		return "J/kgK";
-	if (starts("THETA_"))		return "m3/m3";
-	if (starts("LAMBDA"))		return "W/mK";
-	if (starts("AW"))			return "kg/m2s05";
-	if (starts("SD"))			return "m";
-	if (starts("KLEFF"))		return "s";
-	if (starts("DLEFF"))		return "m2/s";
-	if (starts("KG"))			return "s";
-	return std::string();
+/*! The quantity of a base parameter: a unit of it and, where the files give the quantity in units
+	of two groups, a unit of the other ("1e-5 1/K" and "0.01 mm/mK" are both thermal expansions).
+	The unit "-" marks a dimensionless parameter (a factor such as MEW). */
+struct Quantity {
+	const char * unit;
+	const char * otherUnit;
+};
+
+const Quantity DIMENSIONLESS		= { "-", nullptr };
+const Quantity VOLUME_FRACTION		= { "m3/m3", nullptr };
+const Quantity THERMAL_CONDUCTIVITY	= { "W/mK", nullptr };
+const Quantity WATER_UPTAKE			= { "kg/m2s05", nullptr };
+const Quantity LENGTH				= { "m", nullptr };
+const Quantity TIME					= { "s", nullptr };
+const Quantity DIFFUSIVITY			= { "m2/s", nullptr };
+const Quantity THERMAL_EXPANSION	= { "1/K", "mm/mK" };
+const Quantity HYGRIC_EXPANSION		= { "m3m/m3m", nullptr };
+
+/*! Quantities of the storage parameters, in the order of Material::ParaStorage. */
+const Quantity STORAGE_QUANTITIES[] = {
+	{ "kg/m3", nullptr }, { "J/kgK", nullptr }, VOLUME_FRACTION, VOLUME_FRACTION, VOLUME_FRACTION, VOLUME_FRACTION,
+	VOLUME_FRACTION,
+};
+
+/*! Quantities of the transport parameters, in the order of Material::ParaTransport (three
+	directions of LAMBDA, AW, MEW, SD, KLEFF, DLEFF, KG, then LAMBDA_DESIGN). */
+const Quantity TRANSPORT_QUANTITIES[] = {
+	THERMAL_CONDUCTIVITY, WATER_UPTAKE, DIMENSIONLESS, LENGTH, TIME, DIFFUSIVITY, TIME,
+	THERMAL_CONDUCTIVITY, WATER_UPTAKE, DIMENSIONLESS, LENGTH, TIME, DIFFUSIVITY, TIME,
+	THERMAL_CONDUCTIVITY, WATER_UPTAKE, DIMENSIONLESS, LENGTH, TIME, DIFFUSIVITY, TIME,
+	THERMAL_CONDUCTIVITY,
+};
+
+/*! Quantities of the mechanical parameters, in the order of Material::ParaMechanical. */
+const Quantity MECHANICAL_QUANTITIES[] = {
+	THERMAL_EXPANSION, HYGRIC_EXPANSION, VOLUME_FRACTION, THERMAL_EXPANSION, HYGRIC_EXPANSION, THERMAL_EXPANSION,
+	HYGRIC_EXPANSION,
+};
+
+static_assert(sizeof(STORAGE_QUANTITIES)/sizeof(STORAGE_QUANTITIES[0]) == Material::NUM_ParaStorage,
+			  "every storage parameter needs its quantity");
+static_assert(sizeof(TRANSPORT_QUANTITIES)/sizeof(TRANSPORT_QUANTITIES[0]) == Material::NUM_ParaTransport,
+			  "every transport parameter needs its quantity");
+static_assert(sizeof(MECHANICAL_QUANTITIES)/sizeof(MECHANICAL_QUANTITIES[0]) == Material::NUM_ParaMechanical,
+			  "every mechanical parameter needs its quantity");
+
+/*! Throws unless the parameter read for keyword is given in a unit of quantity q. A value without
+	a unit of its own ("undefined", "-" or "---") is taken in the base unit, as always; a
+	dimensionless parameter takes nothing else (no "%", no unit of another quantity). */
+void checkQuantity(const Quantity & q, const ZEK::Parameter & p, const std::string & keyword) {
+	const char * const FUNC_ID = "[Material::readASCIIParameterFromLine]";
+	const std::string & given = p.IO_unit.name();
+	if (given.empty() || given == "-" || given == "---" || given == "undefined")
+		return;
+	if (std::string(q.unit) == DIMENSIONLESS.unit)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': the parameter is dimensionless "
+												   "('-' or '---' is expected).").arg(given).arg(keyword), FUNC_ID);
+	const unsigned int base = p.IO_unit.baseId();
+	if (ZEK::Unit(q.unit).baseId() == base || (q.otherUnit != nullptr && ZEK::Unit(q.otherUnit).baseId() == base))
+		return;
+	const std::string expected = q.otherUnit != nullptr ? std::string("'") + q.unit + "' or '" + q.otherUnit + "'"
+														: std::string("'") + q.unit + "'";
+	throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its quantity "
+											   "(a unit convertible to %3 is expected).")
+						 .arg(given).arg(keyword).arg(expected), FUNC_ID);
 }
 
 /*! The check of checkStorageParameter() and checkTransportParameter(). */
@@ -254,11 +305,12 @@ void Material::readASCIIParameterFromLine(const std::string & line) {
 		struct ParaGroup {
 			const char *		enumType;
 			ZEK::Parameter *	para;
+			const Quantity *	quantities;
 		};
 		const ParaGroup groups[3] = {
-			{ "Material::ParaTransport", m_paraTransport },
-			{ "Material::ParaStorage", m_paraStorage },
-			{ "Material::ParaMechanical", m_paraMechanical }
+			{ "Material::ParaTransport", m_paraTransport, TRANSPORT_QUANTITIES },
+			{ "Material::ParaStorage", m_paraStorage, STORAGE_QUANTITIES },
+			{ "Material::ParaMechanical", m_paraMechanical, MECHANICAL_QUANTITIES }
 		};
 		for (const ParaGroup & g : groups) {
 			if (!KeywordList::KeywordExists(g.enumType, keyword))
@@ -270,20 +322,13 @@ void Material::readASCIIParameterFromLine(const std::string & line) {
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Keyword '%1' is deprecated (new -> '%2').")
 					.arg(keyword).arg(currentKeyword), ZEK::MessageType::Warning, FUNC_ID, 2);
 			std::string errmsg;
-			if (!g.para[index].set(currentKeyword, value, &errmsg))
+			ZEK::Parameter read;
+			if (!read.set(currentKeyword, value, &errmsg))
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid format of argument '%2' to keyword '%1'.")
 									 .arg(keyword).arg(value), FUNC_ID);
 			// a unit of another quantity would be converted silently ("1700 mm" taken as 1.7 kg/m3)
-			if (g.para != m_paraMechanical) {
-				const std::string expected = baseParameterUnit(currentKeyword);
-				// (a value without a unit of its own, "-" or "---", is taken in the base unit, as always)
-				const std::string given = g.para[index].IO_unit.name();
-				const bool unitless = given.empty() || given == "-" || given == "---" || given == "undefined";
-				if (!expected.empty() && !unitless && ZEK::Unit(expected).baseId() != g.para[index].IO_unit.baseId())
-					throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its "
-															   "quantity (a unit convertible to '%3' is expected).")
-										 .arg(g.para[index].IO_unit.name()).arg(keyword).arg(expected), FUNC_ID);
-			}
+			checkQuantity(g.quantities[index], read, keyword);
+			g.para[index] = read;
 			return;
 		}
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Invalid or deprecated keyword '%1'.").arg(keyword),

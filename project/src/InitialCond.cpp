@@ -1,5 +1,7 @@
 #include <KORVINA/InitialCond.h>
 
+#include <cmath>
+
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
@@ -8,6 +10,7 @@
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
 
@@ -68,13 +71,20 @@ void InitialCond::checkParameters() const {
 	if (m_value.name.empty())
 		fail("Initial condition '%1' does not have a value.");
 	const double v = m_value.value;
+	if (!std::isfinite(v))
+		fail("Initial condition '%1' has a value that is not a finite number.");
 	switch (m_type) {
-		case IT_Temperature :
+		case IT_Temperature : {
+			// the rule every temperature a user enters is held to (climate values too)
+			const std::string problem = PhysicalRange::problem(PhysicalRange::Temperature, v);
+			if (!problem.empty())
+				throw ZEK::Exception(ZEK::MessageFormatter("Initial condition '%1' has an invalid temperature %2 C: %3")
+									 .arg(m_name).arg(v - 273.15).arg(problem), FUNC_ID);
 			if (v <= 273.15 - 50)
 				warn("Initial condition '%1' has probably an invalid temperature (<= -50 C).");
 			if (v >= 373.15)
 				warn("Initial condition '%1' has probably an invalid temperature (>= 100 C).");
-			break;
+		} break;
 		case IT_MoistureContent :
 		case IT_SolutionContent :
 			if (v < 0)

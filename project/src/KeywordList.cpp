@@ -365,7 +365,7 @@ const KeywordEntry Init_flag_t[] = {
 };
 
 const KeywordEntry Init_para_t[] = {
-	{ "IsothermalTRef", nullptr, "Reference temperature to use for isothermal calculations.", "" },
+	{ "IsothermalTRef", nullptr, "Reference temperature to use for isothermal calculations.", "C" },
 	{ "Longitude", nullptr, "Longitude of a location for a construction.", "Deg" },
 	{ "Latitude", nullptr, "Latitude of a location for a construction.", "Deg" },
 	{ "Height", nullptr, "Height of a location for a construction.", "m" },
@@ -543,9 +543,9 @@ const KeywordEntry OutputFile_time_type_t[] = {
 };
 
 const KeywordEntry Outputs_para_t[] = {
-	{ "MaximumHygricRH", nullptr, "The maximum hygroscopic relative humidity, used for overhygroscopic moisture outputs formats.", "" },
-	{ "ThermalExpansionTRef", nullptr, "The reference temperature for thermal expansion calculation.", "" },
-	{ "HygricExpansionRHRef", nullptr, "The reference relative humidity for hygric expansion calculation.", "" },
+	{ "MaximumHygricRH", nullptr, "The maximum hygroscopic relative humidity, used for overhygroscopic moisture outputs formats.", "%" },
+	{ "ThermalExpansionTRef", nullptr, "The reference temperature for thermal expansion calculation.", "C" },
+	{ "HygricExpansionRHRef", nullptr, "The reference relative humidity for hygric expansion calculation.", "%" },
 };
 
 const KeywordEntry Outputs_intpara_t[] = {

@@ -23,12 +23,14 @@ std::string text(const TiXmlElement * e) {
 }
 
 
-void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras) {
+void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras, bool (*isCount)(int idx)) {
 	std::string name, unit;
 	double value = 0;
 	ZEK::readParameterElement(e, name, unit, value);
 	const int idx = KeywordList::Enumeration(enumType, name);
 	checkParameterUnit(enumType, idx, name, unit, value);
+	if (isCount != nullptr && isCount(idx))
+		checkDimensionlessUnit(name, unit, false);
 	paras[idx] = ZEK::Parameter(name, value, unit);
 }
 
@@ -51,8 +53,13 @@ void checkParameterUnit(const char * enumType, int idx, const std::string & name
 
 void checkUnitOfQuantity(const std::string & name, const std::string & unitName, const std::string & expected) {
 	const char * const FUNC_ID = "[SectionReading::checkUnitOfQuantity]";
-	if (expected.empty() || expected == "---" || expected == "-")
+	if (expected.empty())
 		return;
+	// a ratio may be given in percent, a plain number (a factor, an exponent) not
+	if (expected == "---" || expected == "-") {
+		checkDimensionlessUnit(name, unitName, expected == "---");
+		return;
+	}
 	// a parameter written without a unit of its own (an unset value) is read as it always was
 	if (unitName == "undefined")
 		return;
@@ -62,6 +69,19 @@ void checkUnitOfQuantity(const std::string & name, const std::string & unitName,
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its quantity "
 												   "(a unit convertible to '%3' is expected).")
 							 .arg(unitName).arg(name).arg(expected), FUNC_ID);
+}
+
+
+void checkDimensionlessUnit(const std::string & name, const std::string & unitName, bool percentAllowed) {
+	const char * const FUNC_ID = "[SectionReading::checkDimensionlessUnit]";
+	if (unitName.empty() || unitName == "undefined" || unitName == "-" || unitName == "---")
+		return;
+	if (percentAllowed && unitName == "%")
+		return;
+	const ZEK::Unit unit(unitName); // an unknown unit name throws
+	throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': the parameter is dimensionless "
+											   "('---' or '-'%3 is expected).")
+						 .arg(unitName).arg(name).arg(percentAllowed ? " or '%'" : ""), FUNC_ID);
 }
 
 

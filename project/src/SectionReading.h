@@ -44,20 +44,31 @@ void readChild(const TiXmlElement * c, const char * section, const char * funcId
 std::string text(const TiXmlElement * e);
 
 /*! Reads a parameter element (ZEK:Parameter form) into paras[index of its name in enumType],
-	the value converted into the base unit. Unknown names throw the keyword list's error.
+	the value converted into the base unit. Unknown names throw the keyword list's error. isCount,
+	when given, tells the parameters that count something: they take no percent (see
+	checkDimensionlessUnit()).
 */
-void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras);
+void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras,
+				  bool (*isCount)(int idx) = nullptr);
 
-/*! Throws unless unitName is a unit of the quantity of parameter idx of enumType (convertible to the
-	unit the keyword list gives it, "10 C" is no time); parameters the list gives no unit or "---"
-	take any unit, and so does every parameter when enumType is null. Negative values in a
-	square-root unit are refused with their name too. */
+/*! Throws unless unitName is a unit of the quantity of parameter idx of enumType (see
+	checkUnitOfQuantity() with the unit the keyword list gives it, "10 C" is no time); parameters the
+	list gives no unit take any unit, and so does every parameter when enumType is null. Negative
+	values in a square-root unit are refused with their name too. */
 void checkParameterUnit(const char * enumType, int idx, const std::string & name, const std::string & unitName,
 						double value);
 
-/*! Throws unless unitName is a unit of the quantity whose unit is expectedUnit (convertible to it);
-	an empty, "-" or "---" expectedUnit takes any unit. */
+/*! Throws unless unitName is a unit of the quantity whose unit is expectedUnit (convertible to it).
+	An empty expectedUnit takes any unit; a dimensionless one ("---" for a ratio, "-" for a plain
+	number) takes the units checkDimensionlessUnit() takes. Any quantity takes "undefined" (a value
+	written without a unit of its own), read in the base unit. */
 void checkUnitOfQuantity(const std::string & name, const std::string & unitName, const std::string & expectedUnit);
+
+/*! Throws unless unitName is a unit of a dimensionless value: "undefined", "-" or "---" (all
+	meaning the plain number; an empty name too), and "%" where the value is a ratio
+	(percentAllowed). A unit of any other quantity ("1e-5 m", "5 s") is refused, naming the
+	parameter and the unit. */
+void checkDimensionlessUnit(const std::string & name, const std::string & unitName, bool percentAllowed);
 
 /*! Reads a ZEK:Flag element into flags[index of its name in enumType]. */
 void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags);

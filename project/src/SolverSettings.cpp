@@ -54,6 +54,22 @@ std::string quoted(const ZEK::Parameter & p) {
 	return ZEK::MessageFormatter("'%1' %2 %3").arg(p.name).arg(p.valueText(6)).arg(p.IO_unit.name()).str();
 }
 
+/*! True for the parameters that count something (an order, iterations, dimensions, band widths):
+	plain numbers, given without a unit or in "---"/"-", never in percent. */
+bool isCount(int p) {
+	switch (p) {
+		case SolverSettings::P_MaxOrder :
+		case SolverSettings::P_MaxNonlinIter :
+		case SolverSettings::P_MaxKrylovDim :
+		case SolverSettings::P_LESBandWidth :
+		case SolverSettings::P_PreBandWidth :
+		case SolverSettings::P_PreILUWidth :
+			return true;
+		default :
+			return false;
+	}
+}
+
 /*! The reason a step parameter is not a finite number, else empty. */
 std::string nonFiniteProblem(const ZEK::Parameter & p) {
 	if (std::isnan(p.value))
@@ -83,19 +99,44 @@ std::string SolverSettings::fixedStepCountProblem(double duration) const {
 		return std::string();
 	const double maxValue = !maxStep.name.empty() ? maxStep.value : 0;
 	double minValue = !minStep.name.empty() ? minStep.value : 0;
-	if (maxValue > 0)
-		minValue = std::min(minValue, maxValue);
-	if (minValue > 0 && step < minValue)
+	// the limit the step comes from, named in the text with the remedy that applies to it
+	const ZEK::Parameter * source = &initialStep;
+	const ZEK::Parameter * minSource = &minStep;
+	if (maxValue > 0 && minValue > maxValue) {
+		minValue = maxValue;
+		minSource = &maxStep;
+	}
+	if (minValue > 0 && step < minValue) {
 		step = minValue;
-	if (maxValue > 0 && step > maxValue)
+		source = minSource;
+	}
+	if (maxValue > 0 && step > maxValue) {
 		step = maxValue;
+		source = &maxStep;
+	}
 	const double count = duration/step;
 	if (!(count > MAX_FIXED_STEPS))
 		return std::string();
-	return ZEK::MessageFormatter("The Explicit Euler integrator's fixed step of %1 s needs %2 steps for the "
-								 "simulation duration of %3 s, more than the %4 steps allowed; choose a larger "
-								 "InitialTimeStep/MinTimeStep or another integrator.")
-		.arg(step).arg(count).arg(duration).arg(MAX_FIXED_STEPS).str();
+	std::string origin;
+	std::string remedy;
+	if (source == &maxStep) {
+		// MaxTimeStep lowers a larger first step, or caps a MinTimeStep above it
+		origin = quoted(maxStep) + (initialStep.value > maxValue ? ", which lowers " + quoted(initialStep)
+																 : ", which caps " + quoted(minStep));
+		remedy = "a larger MaxTimeStep";
+	}
+	else if (source == &minStep) {
+		origin = quoted(minStep) + ", which raises " + quoted(initialStep);
+		remedy = "a larger MinTimeStep";
+	}
+	else {
+		origin = quoted(initialStep);
+		remedy = "a larger InitialTimeStep";
+	}
+	return ZEK::MessageFormatter("The Explicit Euler integrator's fixed step of %1 s (from %2) needs %3 steps for the "
+								 "simulation duration of %4 s, more than the %5 steps allowed; choose %6 or another "
+								 "integrator.")
+		.arg(step).arg(origin).arg(count).arg(duration).arg(MAX_FIXED_STEPS).arg(remedy).str();
 }
 
 
@@ -171,7 +212,7 @@ void SolverSettings::readXML(const TiXmlElement * element) {
 			else if (cName == "Preconditioner")
 				m_preconditioner = choice(c, "SolverSettings::precond_t", "Invalid keyword for Preconditioner attribute");
 			else if (cName == "ZEK:Parameter")
-				SectionReading::readParameter(c, "SolverSettings::para_t", m_para);
+				SectionReading::readParameter(c, "SolverSettings::para_t", m_para, isCount);
 			else if (cName == "ZEK:Flag")
 				SectionReading::readFlag(c, "SolverSettings::flag_t", m_flags);
 			else

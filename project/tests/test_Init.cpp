@@ -341,8 +341,8 @@ TEST(SolverSettings, FixedStepCountProblem) {
 		const char * problem;	// part of the text, "" for none
 	};
 	const Case CASES[] = {
-		{ SolverSettings::I_ExplicitEuler, 1e-12, 0, 2*DAY, "fixed step of 1e-12 s needs 1.728e+17 steps for the simulation duration of 172800 s" },
-		{ SolverSettings::I_ExplicitEuler, 1e-12, -1, 2*DAY, "fixed step of 1e-10 s needs" },	// raised to the default MinTimeStep
+		{ SolverSettings::I_ExplicitEuler, 1e-12, 0, 2*DAY, "fixed step of 1e-12 s (from 'InitialTimeStep' 1e-12 s) needs 1.728e+17 steps for the simulation duration of 172800 s" },
+		{ SolverSettings::I_ExplicitEuler, 1e-12, -1, 2*DAY, "fixed step of 1e-10 s (from 'MinTimeStep' 1e-10 s, which raises 'InitialTimeStep' 1e-12 s) needs" },	// raised to the default MinTimeStep
 		{ SolverSettings::I_ExplicitEuler, 1e-12, 1e-3, 2*DAY, "" },		// raised to MinTimeStep: 1.7e8 steps
 		{ SolverSettings::I_ExplicitEuler, 0.5, 0, 5e8, "" },				// exactly 1e9 steps
 		{ SolverSettings::I_ExplicitEuler, 0.5, 0, 5.0001e8, "more than the 1e+09 steps allowed" },
@@ -372,6 +372,38 @@ TEST(SolverSettings, FixedStepCountProblem) {
 	s.m_integrator = SolverSettings::I_ExplicitEuler;
 	s.m_para[SolverSettings::P_InitialTimeStep] = ZEK::Parameter("InitialTimeStep", 1, "d");
 	s.m_para[SolverSettings::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", 1e-6, "s");
-	EXPECT_NE(s.fixedStepCountProblem(1e4).find("fixed step of 1e-06 s needs 1e+10 steps"), std::string::npos)
+	EXPECT_NE(s.fixedStepCountProblem(1e4).find("fixed step of 1e-06 s (from 'MaxTimeStep' 1e-06 s, which lowers "
+												"'InitialTimeStep' 1 d) needs 1e+10 steps"), std::string::npos)
 		<< s.fixedStepCountProblem(1e4);
+}
+
+
+// The refusal names the limit the fixed step comes from and the remedy for that limit: a larger
+// first step does not help when MaxTimeStep lowers it.
+TEST(SolverSettings, FixedStepCountNamesTheLimitThatApplies) {
+	struct Case {
+		double initial;			// s
+		double minStep;			// s
+		double maxStep;			// min
+		const char * remedy;
+		const char * notSaid;
+	};
+	const Case CASES[] = {
+		{ 1e-6, 0, 30, "choose a larger InitialTimeStep or another integrator", "MinTimeStep" },
+		{ 1e-9, 1e-6, 30, "choose a larger MinTimeStep or another integrator", "MaxTimeStep" },
+		{ 60, 0, 1e-8, "choose a larger MaxTimeStep or another integrator", "larger InitialTimeStep" },
+		// MinTimeStep above MaxTimeStep: the step is MaxTimeStep
+		{ 1e-9, 1, 1e-8, "choose a larger MaxTimeStep or another integrator", "larger MinTimeStep" },
+	};
+	for (const Case & c : CASES) {
+		SCOPED_TRACE(std::to_string(c.initial) + " " + std::to_string(c.minStep) + " " + std::to_string(c.maxStep));
+		SolverSettings s;
+		s.m_integrator = SolverSettings::I_ExplicitEuler;
+		s.m_para[SolverSettings::P_InitialTimeStep] = ZEK::Parameter("InitialTimeStep", c.initial, "s");
+		s.m_para[SolverSettings::P_MinTimeStep] = ZEK::Parameter("MinTimeStep", c.minStep, "s");
+		s.m_para[SolverSettings::P_MaxTimeStep] = ZEK::Parameter("MaxTimeStep", c.maxStep, "min");
+		const std::string problem = s.fixedStepCountProblem(1e6);
+		EXPECT_NE(problem.find(c.remedy), std::string::npos) << problem;
+		EXPECT_EQ(problem.find(c.notSaid), std::string::npos) << problem;
+	}
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <KORVINA/InitialCond.h>
 
 #include "TestHelpers.h"
@@ -126,4 +128,36 @@ TEST(InitialCond, Checks) {
 	EXPECT_EQ(thrownLocations([&]{ noType.checkParameters(); })[0], "[InitialCond::checkParameters]");
 	noType.m_type = static_cast<InitialCond::condition_t>(11);
 	EXPECT_NO_THROW(noType.checkParameters());
+}
+
+
+// A temperature below absolute zero (or beyond the range of every temperature entered, or no
+// number at all) cannot start a run: refused with the value and the rule, as climate values are.
+TEST(InitialCond, TemperatureOutsideThePhysicalRangeIsRefused) {
+	struct Case { const char * unit; const char * value; const char * error; };
+	const Case cases[] = {
+		{"K", "-5", "Initial condition 'ic' has an invalid temperature -278.15 C: below absolute zero (-273.15 C)."},
+		{"C", "-273.16", "Initial condition 'ic' has an invalid temperature -273.16 C: below absolute zero (-273.15 C)."},
+		{"C", "1e308", "Initial condition 'ic' has an invalid temperature 1e+308 C: above 200 C."},
+		{"C", "200.01", "Initial condition 'ic' has an invalid temperature 200.01 C: above 200 C."},
+		{"K", "0", nullptr},
+		{"C", "200", nullptr},
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.value) + " " + c.unit);
+		InitialCond cond = ic("Temperature", c.unit, c.value);
+		MessageRecorder rec;
+		if (c.error == nullptr)
+			EXPECT_NO_THROW(cond.checkParameters());
+		else
+			EXPECT_EQ(thrownChain([&]{ cond.checkParameters(); }), std::vector<std::string>{c.error});
+	}
+	// a value that is no finite number is refused for every type
+	for (int t = 0; t < InitialCond::NUM_IT; ++t) {
+		InitialCond cond = ic("Temperature", "C", "20");
+		cond.m_type = static_cast<InitialCond::condition_t>(t);
+		cond.m_value.value = std::numeric_limits<double>::infinity();
+		EXPECT_EQ(thrownChain([&]{ cond.checkParameters(); }),
+				  std::vector<std::string>{"Initial condition 'ic' has a value that is not a finite number."}) << t;
+	}
 }

@@ -148,13 +148,14 @@ TEST(KeywordList, DescriptionsAndTheNoDescriptionFlag) {
 TEST(KeywordList, DefaultUnits) {
 	struct Case { const char * type; int idx; const char * unit; };
 	const Case cases[] = {
-		{"Init::para_t", 0, ""}, {"Init::para_t", 1, "Deg"}, {"Init::para_t", 4, "---"},
+		{"Init::para_t", 0, "C"}, {"Init::para_t", 1, "Deg"}, {"Init::para_t", 4, "---"},
 		{"FieldCond::para_t", 9, "-"}, {"FieldCond::para_t", 17, "---"},
 		{"ClimateCond::condition_t", 0, "C"}, {"ClimateCond::condition_t", 20, "\xC2\xB5g/m3"},
 		{"ContactCond::para_t", 6, "m/s"}, {"Interval::para_t", 3, "h"}, {"Interval::para_t", 0, "d"},
 		{"BoundaryCond::output_t", 3, "W/m2K"}, {"InitialCond::condition_t", 4, "%"},
 		{"Init::defaultInitialCondition_t", 0, "C"}, {"SolverSettings::para_t", 0, "min"},
 		{"BoundaryCond::para_t", 0, ""}, {"Interface::para_t", 0, ""}, {"ClimateCond::para_t", 0, ""},
+		{"Outputs::para_t", 0, "%"}, {"Outputs::para_t", 1, "C"},
 	};
 	for (const Case & c : cases)
 		EXPECT_STREQ(KL::Unit(c.type, c.idx), c.unit) << c.type << " " << c.idx;
