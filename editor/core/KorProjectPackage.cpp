@@ -1058,10 +1058,11 @@ void keepForGood(const QString & stagingDir) {
 	kept.open(QIODevice::WriteOnly);
 }
 
-/*! Names the files changed since the extraction that were kept as they are, and the folder
-	holding the old contents of those among them that it replaced (keptIn, when any). */
+/*! Names the files changed since an extraction (or copy) put them in place, kept as they are,
+	and the folder holding the old contents of those among them that it replaced (keptIn, when
+	any). */
 QString changedSinceText(const QStringList & files, const QString & keptIn) {
-	QString text = tr("These files were changed since the extraction and are kept as they are:\n%1")
+	QString text = tr("These files were changed after they had been put in place and are kept as they are:\n%1")
 		.arg("'" + files.join("'\n'") + "'");
 	if (!keptIn.isEmpty())
 		text += "\n" + tr("The earlier contents of those it replaced stay in the folder '%1'.").arg(keptIn);

@@ -23,6 +23,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QScreen>
 #include <QTextEdit>
@@ -2874,4 +2875,46 @@ TEST_F(KorProjectPackageTest, TakingAnExtractionBackKeepsWhatWasChangedSince) {
 		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path(t), projectFile, false));
 	}
 	EXPECT_TRUE(m_questions.filter("was interrupted").isEmpty()) << m_questions.filter("was interrupted").join("\n").toStdString();
+}
+
+
+// The folder copy (the welcome examples) takes a copy cancelled midway back by the same rule: a
+// file of the earlier copy that the user edited after the copy had replaced it stays as edited,
+// the reason names it and the folder keeping its old contents; the other files are as they were.
+TEST_F(KorProjectPackageTest, FolderCopyCancelledMidwayKeepsAFileEditedMeanwhile) {
+	m_dir.write("example/a.txt", "the example's a");
+	m_dir.write("example/b.txt", "the example's b");
+	m_dir.write("example/c.txt", "the example's c");
+	m_dir.write("copy/a.txt", "the user's earlier a");
+	m_dir.write("copy/b.txt", "the user's earlier b");
+	const std::string edited = m_dir.path("copy/a.txt");
+	QTimer timer;
+	bool acted = false;
+	QObject::connect(&timer, &QTimer::timeout, [&]() {
+		if (acted)
+			return;
+		if (fileContents(edited) != "the example's a") {
+			// every step of the move waits long enough for the next one to let the timer in
+			std::this_thread::sleep_for(std::chrono::milliseconds(60));
+			return;
+		}
+		acted = true;
+		writeFile(edited, "the user's edit of the example's a");
+		for (QWidget * w : QApplication::topLevelWidgets())
+			if (auto * progress = qobject_cast<QProgressDialog *>(w))
+				progress->cancel();
+	});
+	timer.start(0);
+	QString reason;
+	EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("example"), path("copy"), reason));
+	timer.stop();
+	ASSERT_TRUE(acted);
+	EXPECT_EQ("the user's edit of the example's a", fileContents(edited));
+	EXPECT_EQ("the user's earlier b", fileContents(m_dir.path("copy/b.txt")));
+	EXPECT_FALSE(fs::exists(m_dir.path("copy/c.txt")));
+	EXPECT_TRUE(reason.contains("changed after they had been put in place and are kept as they are:\n'" + q(edited) + "'"))
+		<< reason.toStdString();
+	const QRegularExpressionMatch kept = QRegularExpression("stay in the folder '([^']*)'").match(reason);
+	ASSERT_TRUE(kept.hasMatch()) << reason.toStdString();
+	EXPECT_EQ("the user's earlier a", fileContents(kept.captured(1).toStdString() + "/replaced/a.txt"));
 }
