@@ -2418,7 +2418,9 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 					ExtractionProgress installing(parent, int(entries.size()));
 					result = installation.commit(entries, installing);
 				}
-				if (result == StagedInstallation::Conflict)
+				if (result == StagedInstallation::Declined)
+					reason = tr("The copy was cancelled.");
+				else if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: a file is where a folder is copied, or a folder where a file is.")
 						.arg(installation.failedFile());
 				else if (result == StagedInstallation::Outside)

@@ -2912,6 +2912,7 @@ TEST_F(KorProjectPackageTest, FolderCopyCancelledMidwayKeepsAFileEditedMeanwhile
 	EXPECT_EQ("the user's edit of the example's a", fileContents(edited));
 	EXPECT_EQ("the user's earlier b", fileContents(m_dir.path("copy/b.txt")));
 	EXPECT_FALSE(fs::exists(m_dir.path("copy/c.txt")));
+	EXPECT_TRUE(reason.startsWith("The copy was cancelled.\n")) << reason.toStdString();
 	EXPECT_TRUE(reason.contains("changed after they had been put in place and are kept as they are:\n'" + q(edited) + "'"))
 		<< reason.toStdString();
 	const QRegularExpressionMatch kept = QRegularExpression("stay in the folder '([^']*)'").match(reason);
