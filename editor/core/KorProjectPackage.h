@@ -154,7 +154,9 @@ private:
 	complete copy is moved in, replacing the files of the same names without a question (the
 	caller has asked). Nothing is written through a link of targetDir leading out of it (targetDir
 	itself a link, too), nor while another extraction into targetDir has not ended. Should
-	anything fail, targetDir is as it was and reason says why.
+	anything fail (or the copy be cancelled), targetDir is as it was and reason says why; a file
+	changed after the copy had put it in place stays as it is (the rule of ExtractionUndo), and
+	reason names it.
 */
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason);
 
