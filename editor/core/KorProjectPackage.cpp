@@ -121,19 +121,19 @@ public:
 			other.close();
 			QLockFile otherLock(path.left(path.size() - int(qstrlen(".target"))) + ".lock");
 			otherLock.setStaleLockTime(0);	// stale only when its process is gone
-			if (otherLock.tryLock(0)) {
+			const bool nested = !otherTarget.isEmpty() && (otherTarget == canonicalTarget
+				|| otherTarget.startsWith(canonicalTarget + "/") || canonicalTarget.startsWith(otherTarget + "/")
+				|| otherTarget == "/" || canonicalTarget == "/");
+			// another editor removing the record of a dead one holds its lock for a moment only; a
+			// live extraction holds it until it ends
+			if (otherLock.tryLock(nested ? 300 : 0)) {
 				// its process died: the record goes
 				QFile::remove(path);
 				otherLock.unlock();
 				continue;
 			}
-			if (otherLock.error() != QLockFile::LockFailedError || otherTarget.isEmpty())
-				continue;
-			if (otherTarget == canonicalTarget || otherTarget.startsWith(canonicalTarget + "/")
-				|| canonicalTarget.startsWith(otherTarget + "/") || otherTarget == "/" || canonicalTarget == "/")
-			{
+			if (nested && otherLock.error() == QLockFile::LockFailedError && QFileInfo::exists(path))
 				return otherTarget;
-			}
 		}
 		return QString();
 	}

@@ -2813,7 +2813,8 @@ TEST_F(KorProjectPackageTest, TakingAnExtractionBackKeepsWhatWasChangedSince) {
 					ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 					if (road.road == PutBackAfterCrash)
 						applyChange();
-					EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path(t), projectFile, false));
+					EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path(t), projectFile, false))
+						<< m_critical.join("\n").toStdString();
 					QFile::remove(path(t + "/Other.kpj"));
 					ASSERT_EQ(1, asked.size());
 					const QString relative = target.file;
