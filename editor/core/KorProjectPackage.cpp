@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -48,7 +49,9 @@
 #include "KorSettings.h"
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -118,19 +121,19 @@ public:
 			other.close();
 			QLockFile otherLock(path.left(path.size() - int(qstrlen(".target"))) + ".lock");
 			otherLock.setStaleLockTime(0);	// stale only when its process is gone
-			if (otherLock.tryLock(0)) {
+			const bool nested = !otherTarget.isEmpty() && (otherTarget == canonicalTarget
+				|| otherTarget.startsWith(canonicalTarget + "/") || canonicalTarget.startsWith(otherTarget + "/")
+				|| otherTarget == "/" || canonicalTarget == "/");
+			// another editor removing the record of a dead one holds its lock for a moment only; a
+			// live extraction holds it until it ends
+			if (otherLock.tryLock(nested ? 300 : 0)) {
 				// its process died: the record goes
 				QFile::remove(path);
 				otherLock.unlock();
 				continue;
 			}
-			if (otherLock.error() != QLockFile::LockFailedError || otherTarget.isEmpty())
-				continue;
-			if (otherTarget == canonicalTarget || otherTarget.startsWith(canonicalTarget + "/")
-				|| canonicalTarget.startsWith(otherTarget + "/") || otherTarget == "/" || canonicalTarget == "/")
-			{
+			if (nested && otherLock.error() == QLockFile::LockFailedError && QFileInfo::exists(path))
 				return otherTarget;
-			}
 		}
 		return QString();
 	}
@@ -146,6 +149,20 @@ private:
 	QString						m_recordFile;
 };
 
+/*! A file of the target that an extraction made, replaced or removed, and what it left there:
+	taking the extraction back touches the file only while it holds just that. */
+struct TouchedFile {
+	enum Kind { Made, Replaced, Removed };
+	Kind		kind;
+	/*! The file in the target. */
+	QString		path;
+	/*! Where its old contents are kept (Replaced and Removed). */
+	QString		backup;
+	/*! What the extraction left at path (Made and Replaced; see contentStamp()); empty when not
+		recorded (a staging folder of an older editor). A Removed file left nothing. */
+	QByteArray	left;
+};
+
 /*! What an extraction did in its target, kept for an undo. */
 struct ExtractionUndo::Data {
 	/*! The staging folder holding the old contents, and its lock. */
@@ -153,11 +170,10 @@ struct ExtractionUndo::Data {
 	std::unique_ptr<QLockFile>					lock;
 	/*! The record of the extraction for extractions into nested folders. */
 	std::unique_ptr<TargetRegistration>			registration;
-	QStringList									created;
+	/*! The files made, replaced and removed, in that order of the extraction. */
+	std::vector<TouchedFile>					files;
 	/*! Folders made in the target, shallowest first. */
 	QStringList									createdFolders;
-	/*! Replaced or removed file -> its old contents. */
-	std::vector<std::pair<QString, QString>>	backups;
 	/*! The target folder and its parents made for the extraction, deepest first. */
 	QStringList									madeFolders;
 };
@@ -697,30 +713,6 @@ bool renameOver(const QString & source, const QString & target) {
 	return !ec || KorGuiUtils::copyReplacing(source, target);
 }
 
-/*! Takes an installation back: the files made go, the replaced and removed ones get their old
-	contents back, the folders made (shallowest first) go when empty. False (logged at Error level)
-	when a file could not get its old contents back. */
-bool undoInstallation(const QStringList & created, const std::vector<std::pair<QString, QString>> & backups,
-	const QStringList & createdFolders, QStringList * notRestored = nullptr)
-{
-	bool restored = true;
-	for (const QString & f : created)
-		QFile::remove(f);
-	for (const auto & b : backups)
-		if (!renameOver(b.second, b.first)) {
-			restored = false;
-			if (notRestored != nullptr)
-				*notRestored << b.first;
-			ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
-				+ b.second.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
-		}
-	QStringList deepestFirst;
-	for (int i = createdFolders.size() - 1; i >= 0; --i)
-		deepestFirst << createdFolders[i];
-	removeEmptyFolders(deepestFirst);
-	return restored;
-}
-
 /*! Name prefix of the hidden staging folders inside the target directory. */
 const char * const STAGING_PREFIX = ".k6pp-extract-";
 /*! The name of a marker file in a staging folder whose old contents the user chose to keep
@@ -728,9 +720,11 @@ const char * const STAGING_PREFIX = ".k6pp-extract-";
 	A folder whose old contents could not be put back has none: the next extraction offers them
 	again. */
 const char * const KEPT_MARKER = "kept";
-/*! The record of the files and folders an extraction made in the target, one a line ("f " or
-	"d " and the path relative to the target), written before each is made: after a crash, the
-	put-back removes them, too. */
+/*! The record of what an extraction did in the target, one a line, written before each step:
+	"F <stamp> <path>" a file made, "R <stamp> <path>" a file replaced (the stamp of what it left
+	there, contentStamp()), "d <path>" a folder made, the paths relative to the target ("f <path>":
+	a file made, of an older editor). After a crash, the put-back takes those back, too, where
+	nobody changed them since. */
 const char * const MADE_JOURNAL = "made";
 
 /*! The name of the file that marks a staging folder as made by an extraction; a folder of the
@@ -836,25 +830,8 @@ QString extractionUnderWayIn(const QString & targetDir, const QString & ownStagi
 	return QString();
 }
 
-/*! After an undo: the journal of what was made keeps only the folders made that are still there
-	(a folder of the user's that became read-only kept them), so that the put-back offered later
-	removes those and no file of the user's made since; without any the journal goes. */
-void keepMadeFoldersInJournal(const QString & stagingDir, const QString & targetDir, const QStringList & createdFolders) {
-	QByteArray lines;
-	for (const QString & d : createdFolders)
-		if (QFileInfo(d).isDir())
-			lines += "d " + QFile::encodeName(QDir(targetDir).relativeFilePath(d)) + "\n";
-	QFile journal(stagingDir + "/" + MADE_JOURNAL);
-	if (lines.isEmpty()) {
-		journal.remove();
-		return;
-	}
-	if (journal.open(QIODevice::WriteOnly | QIODevice::Truncate))
-		journal.write(lines);
-}
-
 /*! The size and the time of the last change of a file ("<size>:<nanoseconds>"); empty when it
-	cannot be read. A file made by an extraction and changed since has another one. */
+	cannot be read. The journal of an earlier editor holds it for each file made. */
 QByteArray fileStamp(const QString & path) {
 	std::error_code ec;
 	const fs::path native = nativePath(path);
@@ -868,10 +845,71 @@ QByteArray fileStamp(const QString & path) {
 		+ QByteArray::number(qlonglong(std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count()));
 }
 
-/*! The journal of what an extraction made (MADE_JOURNAL): made files and folders, relative, and
-	of each file the stamp it was made with (fileStamp(); empty in a journal of an older editor). */
+/*! The prefix of a stamp made by contentStamp(). */
+const char * const CONTENT_STAMP_PREFIX = "sha256:";
+
+/*! What a regular file holds: "sha256:<size>:<permissions, octal>:<SHA-256 of its bytes, hex>",
+	read without following a link; empty for anything else (a link, a folder, a special file, a
+	file missing or unreadable). Two files of equal stamps hold the same bytes and the same
+	permissions; a file the user edited, made read-only or replaced has another one. */
+QByteArray contentStamp(const QString & path) {
+	QCryptographicHash hash(QCryptographicHash::Sha256);
+	qint64 size = 0;
+	uint permissions = 0;
+#ifdef Q_OS_UNIX
+	// opened without following a link and without waiting for the writer of a pipe
+	const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if (fd < 0)
+		return QByteArray();
+	struct stat status;
+	bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+	if (ok) {
+		permissions = uint(status.st_mode & 07777);
+		char buffer[64 * 1024];
+		for (;;) {
+			const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+			if (n < 0 && errno == EINTR)
+				continue;
+			if (n <= 0) {
+				ok = n == 0;
+				break;
+			}
+			hash.addData(buffer, int(n));
+			size += n;
+		}
+		ok = ok && size == qint64(status.st_size);
+	}
+	::close(fd);
+	if (!ok)
+		return QByteArray();
+#else
+	const QFileInfo info(path);
+	if (info.isSymLink() || !info.isFile())
+		return QByteArray();
+	QFile file(path);
+	if (!file.open(QIODevice::ReadOnly))
+		return QByteArray();
+	permissions = uint(file.permissions());
+	QByteArray buffer(64 * 1024, '\0');
+	for (;;) {
+		const qint64 n = file.read(buffer.data(), buffer.size());
+		if (n < 0)
+			return QByteArray();
+		if (n == 0)
+			break;
+		hash.addData(buffer.constData(), int(n));
+		size += n;
+	}
+#endif
+	return CONTENT_STAMP_PREFIX + QByteArray::number(size) + ':' + QByteArray::number(permissions, 8) + ':'
+		+ hash.result().toHex();
+}
+
+/*! The journal of what an extraction did (MADE_JOURNAL): the files made, each with the stamp
+	of what it left there (empty in a journal of an older editor), the folders made, all relative,
+	and the stamps of what it left in the places of the files it replaced (relative path -> stamp). */
 void readMadeJournal(const QString & stagingDir, QStringList & files, QStringList & folders,
-	QList<QByteArray> * stamps = nullptr)
+	QList<QByteArray> * stamps = nullptr, QHash<QString, QByteArray> * replaced = nullptr)
 {
 	QFile journal(stagingDir + "/" + MADE_JOURNAL);
 	if (!journal.open(QIODevice::ReadOnly))
@@ -881,8 +919,8 @@ void readMadeJournal(const QString & stagingDir, QStringList & files, QStringLis
 			continue;
 		QByteArray stamp;
 		QByteArray name = line.mid(2);
-		if (line[0] == 'F') {
-			// "F <stamp> <path>"
+		if (line[0] == 'F' || line[0] == 'R') {
+			// "F <stamp> <path>", "R <stamp> <path>"
 			const int space = name.indexOf(' ');
 			if (space <= 0)
 				continue;
@@ -898,18 +936,148 @@ void readMadeJournal(const QString & stagingDir, QStringList & files, QStringLis
 			if (stamps != nullptr)
 				stamps->append(stamp);
 		}
+		else if (line[0] == 'R') {
+			if (replaced != nullptr)
+				replaced->insert(relative, stamp);
+		}
 		else if (line[0] == 'd')
 			folders << relative;
 	}
+}
+
+/*! True while the place of the file holds what the extraction left there: a file made or
+	replaced, a regular file of the very bytes (and permissions) it wrote; a file removed,
+	nothing, in a folder that is still there. Of a record of an older editor: a file made, a
+	regular file (of the size and time recorded, when there is a record); a file replaced, no
+	link nor folder. */
+bool holdsWhatWasLeft(const TouchedFile & file) {
+	const QFileInfo info(file.path);
+	if (file.kind == TouchedFile::Removed)
+		return !info.exists() && !info.isSymLink() && QFileInfo(info.path()).isDir();
+	if (file.left.startsWith(CONTENT_STAMP_PREFIX))
+		return contentStamp(file.path) == file.left;
+	if (file.kind == TouchedFile::Replaced)
+		return !info.isSymLink() && !info.isDir();
+	return info.isFile() && !info.isSymLink() && (file.left.isEmpty() || fileStamp(file.path) == file.left);
+}
+
+/*! What taking an extraction back (takeBack()) left as it is. */
+struct TakeBackResult {
+	/*! Files that did not get their old contents back (they stay in their backups). */
+	QStringList					notRestored;
+	/*! Files made, replaced or removed that were changed since (by the user or another
+		program): they stay as they are, the old contents of those replaced or removed in their
+		backups. */
+	QStringList					changed;
+	/*! What is still to be taken back: the files whose old contents are still held, the files
+		made that could not be removed. */
+	std::vector<TouchedFile>	left;
+
+	bool complete() const { return notRestored.isEmpty() && changed.isEmpty(); }
+	/*! True when old contents are still held in their backups. */
+	bool holdsOldContents() const {
+		return std::any_of(left.begin(), left.end(), [](const TouchedFile & f) { return f.kind != TouchedFile::Made; });
+	}
+};
+
+/*! Takes an extraction back where nobody changed its work since (holdsWhatWasLeft()): the files
+	made go, the files replaced and removed get their old contents back, then the folders made
+	(deepest first) go when empty. A file whose place already holds its old contents needs no
+	backup any more. Old contents that cannot be put back are logged at Error level. */
+TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringList & foldersDeepestFirst) {
+	TakeBackResult result;
+	for (const TouchedFile & f : files) {
+		if (f.kind != TouchedFile::Made)
+			continue;
+		const QFileInfo info(f.path);
+		if (!info.exists() && !info.isSymLink())
+			continue;	// gone already
+		if (!holdsWhatWasLeft(f))
+			result.changed << f.path;
+		else if (!QFile::remove(f.path)) {
+			result.left.push_back(f);
+			ZEK::postMessage("Cannot remove '" + f.path.toStdString() + "', which the extraction made.",
+				ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
+		}
+	}
+	for (const TouchedFile & f : files) {
+		if (f.kind == TouchedFile::Made)
+			continue;
+		if (!holdsWhatWasLeft(f)) {
+			const QByteArray old = contentStamp(f.backup);
+			if (!old.isEmpty() && contentStamp(f.path) == old) {
+				QFile::remove(f.backup);
+				continue;
+			}
+			result.changed << f.path;
+			result.left.push_back(f);
+			continue;
+		}
+		if (!renameOver(f.backup, f.path)) {
+			result.notRestored << f.path;
+			result.left.push_back(f);
+			ZEK::postMessage("Cannot restore '" + f.path.toStdString() + "', its previous contents are in '"
+				+ f.backup.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
+		}
+	}
+	removeEmptyFolders(foldersDeepestFirst);
+	return result;
+}
+
+/*! After a take-back: the journal of the staging folder (MADE_JOURNAL) keeps only what is left to
+	take back (takeBack()) and the folders made that are still there (a folder of the user's that
+	became read-only kept them), so that a put-back offered later touches nothing else; with
+	nothing left the journal goes. */
+void keepLeftInJournal(const QString & stagingDir, const QString & targetDir, const std::vector<TouchedFile> & left,
+	const QStringList & createdFolders)
+{
+	const QDir dir(targetDir);
+	QByteArray lines;
+	for (const TouchedFile & f : left) {
+		const QByteArray relative = QFile::encodeName(dir.relativeFilePath(f.path));
+		if (f.kind == TouchedFile::Made)
+			lines += f.left.isEmpty() ? "f " + relative + "\n" : "F " + f.left + " " + relative + "\n";
+		else if (f.kind == TouchedFile::Replaced && !f.left.isEmpty())
+			lines += "R " + f.left + " " + relative + "\n";
+	}
+	for (const QString & d : createdFolders)
+		if (QFileInfo(d).isDir())
+			lines += "d " + QFile::encodeName(dir.relativeFilePath(d)) + "\n";
+	QFile journal(stagingDir + "/" + MADE_JOURNAL);
+	if (lines.isEmpty()) {
+		journal.remove();
+		return;
+	}
+	if (journal.open(QIODevice::WriteOnly | QIODevice::Truncate))
+		journal.write(lines);
+}
+
+/*! Marks the staging folder as one whose old contents stay there for good (KEPT_MARKER). */
+void keepForGood(const QString & stagingDir) {
+	QFile kept(stagingDir + "/" + KEPT_MARKER);
+	kept.open(QIODevice::WriteOnly);
+}
+
+/*! Names the files changed since an extraction (or copy) put them in place, kept as they are,
+	and the folder holding the old contents of those among them that it replaced (keptIn, when
+	any). */
+QString changedSinceText(const QStringList & files, const QString & keptIn) {
+	QString text = tr("These files were changed after they had been put in place and are kept as they are:\n%1")
+		.arg("'" + files.join("'\n'") + "'");
+	if (!keptIn.isEmpty())
+		text += "\n" + tr("The earlier contents of those it replaced stay in the folder '%1'.").arg(keptIn);
+	return text;
 }
 
 /*! Removes the staging folders that an extraction interrupted by a crash left in the directory:
 	those holding the marker every extraction writes (or nothing but a lock); those of a running
 	extraction hold their lock and stay. An interrupted extraction that replaced or made files is
 	taken back only after the user agreed (Yes: the old contents are put back and the files it
-	made removed; No: the folder holding the old contents stays, never removed, and the user knows
-	its name). Old contents that cannot be put back are named in a box; they stay in their folder,
-	which the next extraction offers again. */
+	made removed where nobody changed them since; No: the folder holding the old contents stays,
+	never removed, and the user knows its name). A file changed since stays as it is and is named
+	(old contents of its place stay in the folder, kept there for good). Old contents that cannot
+	be put back are named in a box; they stay in their folder, which the next extraction offers
+	again. */
 void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 	const QDir dir(targetDir);
 	for (const QString & folder : stagingFoldersIn(targetDir)) {
@@ -917,85 +1085,90 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 		lock.setStaleLockTime(0);	// stale only when its process is gone
 		if (!lock.tryLock(0))
 			continue;
-		// the old contents of the user's files go only where the user decided
-		std::vector<std::pair<QString, QString>> backups;
-		QStringList shown;
-		for (const char * const kind : { REPLACED_FOLDER, REMOVED_FOLDER })
-			for (const QString & f : filesBelow(folder + "/" + kind)) {
-				backups.push_back({ dir.filePath(f), folder + "/" + kind + "/" + f });
-				shown << f;
-			}
 		QStringList madeFiles, madeFolders;
 		QList<QByteArray> madeStamps;
-		readMadeJournal(folder, madeFiles, madeFolders, &madeStamps);
-		// a file made by it that changed since (the user edited it) is the user's now: it stays
-		QStringList made, changed;
+		QHash<QString, QByteArray> replacedStamps;
+		readMadeJournal(folder, madeFiles, madeFolders, &madeStamps, &replacedStamps);
+		// the files made that are still there (or some other thing in their place), then the old
+		// contents of the user's files, which go only where the user decided
+		std::vector<TouchedFile> files;
+		QSet<QString> listed;
 		for (int i = 0; i < madeFiles.size(); ++i) {
-			const QString & f = madeFiles[i];
-			const QFileInfo info(dir.filePath(f));
-			if (!info.isFile() || info.isSymLink() || made.contains(f) || changed.contains(f))
+			const QString path = dir.filePath(madeFiles[i]);
+			const QFileInfo info(path);
+			if (listed.contains(madeFiles[i]) || (!info.exists() && !info.isSymLink()))
 				continue;
-			if (!madeStamps[i].isEmpty() && fileStamp(dir.filePath(f)) != madeStamps[i])
-				changed << f;
-			else
-				made << f;
+			listed.insert(madeFiles[i]);
+			files.push_back({ TouchedFile::Made, path, QString(), madeStamps[i] });
 		}
-		if (!backups.empty() || !made.isEmpty() || !changed.isEmpty()) {
+		bool backups = false;
+		for (const char * const kind : { REPLACED_FOLDER, REMOVED_FOLDER })
+			for (const QString & f : filesBelow(folder + "/" + kind)) {
+				const bool replaced = kind == REPLACED_FOLDER;
+				files.push_back({ replaced ? TouchedFile::Replaced : TouchedFile::Removed, dir.filePath(f),
+					folder + "/" + kind + "/" + f, replaced ? replacedStamps.value(f) : QByteArray() });
+				backups = true;
+			}
+		std::sort(madeFolders.begin(), madeFolders.end(), [](const QString & x, const QString & y) {
+			return x.count('/') > y.count('/'); });
+		QStringList madePaths;
+		for (const QString & d : madeFolders)
+			madePaths << dir.filePath(d);
+		if (!files.empty()) {
 			QStringList names;
-			for (const QString & f : shown)
-				names << tr("%1 (its earlier contents put back)").arg(f);
-			for (const QString & f : made)
-				names << tr("%1 (made by it, removed)").arg(f);
-			for (const QString & f : changed)
-				names << tr("%1 (made by it and changed since, kept)").arg(f);
+			QSet<QString> namedChanged;
+			for (const TouchedFile & f : files) {
+				const QString relative = dir.relativeFilePath(f.path);
+				const bool unchanged = holdsWhatWasLeft(f);
+				if (!unchanged)
+					namedChanged.insert(f.path);
+				if (f.kind == TouchedFile::Made)
+					names << (unchanged ? tr("%1 (made by it, removed)") : tr("%1 (made by it and changed since, kept)"))
+						.arg(relative);
+				else
+					names << (unchanged ? tr("%1 (its earlier contents put back)")
+						: tr("%1 (changed since, kept; its earlier contents stay in that folder)")).arg(relative);
+			}
 			const bool putBack = askAboutFiles(parent, tr("Import project package"),
 				tr("An earlier extraction of a project package into '%1' "
 					"was interrupted. The folder '%2' holds the earlier contents of the files it replaced, "
 					"and the names of those it made:").arg(targetDir, folder),
 				names, tr("Take it back? (No keeps the files as they are and the earlier contents in that folder.)"));
 			if (!putBack) {
-				if (!backups.empty()) {
-					QFile kept(folder + "/" + KEPT_MARKER);
-					kept.open(QIODevice::WriteOnly);
+				if (backups) {
+					keepForGood(folder);
 					continue;
 				}
 				lock.unlock();
 				QDir(folder).removeRecursively();
 				continue;
 			}
-			for (const QString & f : made)
-				QFile::remove(dir.filePath(f));
-			QStringList notRestored;
-			for (const auto & b : backups) {
-				QDir().mkpath(QFileInfo(b.first).path());
-				if (!renameOver(b.second, b.first)) {
-					notRestored << b.first;
-					ZEK::postMessage("Cannot restore '" + b.first.toStdString() + "', its previous contents are in '"
-						+ b.second.toStdString() + "'.", ZEK::MessageType::Error,
-						"[KorProjectPackage::extractProjectPackage]", -1);
-				}
-			}
-			// the folders it made go when empty, the deepest first
-			std::sort(madeFolders.begin(), madeFolders.end(), [](const QString & x, const QString & y) {
-				return x.count('/') > y.count('/'); });
-			QStringList madePaths;
-			for (const QString & d : madeFolders) {
-				QDir().rmdir(dir.filePath(d));
-				madePaths << dir.filePath(d);
-			}
+			// what changed while the question was up is kept, too
+			const TakeBackResult result = takeBack(files, madePaths);
 			// what could not go yet is offered again with the old contents left
-			keepMadeFoldersInJournal(folder, targetDir, madePaths);
-			if (!notRestored.isEmpty()) {
-				Panelo::Dialogs::critical(parent, tr("Import project package"), notRestoredText(notRestored, folder, targetDir));
+			keepLeftInJournal(folder, targetDir, result.left, madePaths);
+			QStringList changedMeanwhile;
+			for (const QString & f : result.changed)
+				if (!namedChanged.contains(f))
+					changedMeanwhile << f;
+			QStringList texts;
+			if (!result.notRestored.isEmpty())
+				texts << notRestoredText(result.notRestored, folder, targetDir);
+			if (!changedMeanwhile.isEmpty())
+				texts << changedSinceText(changedMeanwhile, result.holdsOldContents() ? folder : QString());
+			if (!texts.isEmpty())
+				Panelo::Dialogs::critical(parent, tr("Import project package"), texts.join("\n"));
+			if (!result.notRestored.isEmpty())
+				continue;
+			if (result.holdsOldContents()) {
+				// the old contents of files changed since stay, and are not offered again
+				keepForGood(folder);
 				continue;
 			}
 		}
-		// the folders it made go when empty, the deepest first
-		if (backups.empty() && made.isEmpty() && changed.isEmpty()) {
-			std::sort(madeFolders.begin(), madeFolders.end(), [](const QString & x, const QString & y) {
-				return x.count('/') > y.count('/'); });
-			for (const QString & d : madeFolders)
-				QDir().rmdir(dir.filePath(d));
+		else {
+			// the folders it made go when empty, the deepest first
+			removeEmptyFolders(madePaths);
 		}
 		lock.unlock();
 		QDir(folder).removeRecursively();
@@ -1065,8 +1238,8 @@ bool isWritableFolder(const QString & dir) {
 /*! Moves the checked entries of a staging directory into the target directory. A file of the
 	target is replaced only by a complete file (renamed over it) and only after the user agreed;
 	nothing of the target is removed but the files named to be removed, after the same question.
-	Should a move fail, everything moved is undone: the files replaced or removed get their old
-	contents back, the files and folders made are removed.
+	Should a move fail, everything moved is undone where nobody changed it since (takeBack()): the
+	files replaced or removed get their old contents back, the files and folders made are removed.
 */
 class StagedInstallation {
 public:
@@ -1185,7 +1358,7 @@ public:
 				m_failedFile = target;
 				break;
 			}
-			m_backups.push_back({ target, backup });
+			m_files.push_back({ TouchedFile::Removed, target, backup, QByteArray() });
 		}
 		for (std::size_t i = 0; ok && i < entries.size(); ++i) {
 			const StagedEntry & e = entries[i];
@@ -1215,10 +1388,10 @@ public:
 				backup = m_backupDir + "/" + REPLACED_FOLDER + "/" + e.target;
 				ok = QDir().mkpath(QFileInfo(backup).path()) && hardLinkOrCopy(target, backup);
 			}
-			// a crash after the move leaves a record of the file made (and of its size and time,
-			// which the move keeps), for the put-back
-			ok = ok && (replacing || journal('F', fileStamp(m_stagingDir + "/" + e.staged) + ' '
-				+ QFile::encodeName(e.target)));
+			// a crash after the move leaves a record of the file made or replaced and of the bytes
+			// it left there (which the move keeps), for the put-back
+			const QByteArray stamp = ok ? contentStamp(m_stagingDir + "/" + e.staged) : QByteArray();
+			ok = ok && !stamp.isEmpty() && journal(replacing ? 'R' : 'F', stamp + ' ' + QFile::encodeName(e.target));
 			// only a file really moved in is undone: a failed move left the target as it was
 			ok = ok && renameOver(m_stagingDir + "/" + e.staged, target);
 			if (!ok) {
@@ -1226,9 +1399,9 @@ public:
 				break;
 			}
 			if (replacing)
-				m_backups.push_back({ target, backup });
+				m_files.push_back({ TouchedFile::Replaced, target, backup, stamp });
 			else
-				m_created << target;
+				m_files.push_back({ TouchedFile::Made, target, QString(), stamp });
 		}
 		if (!ok) {
 			undo();
@@ -1242,19 +1415,23 @@ public:
 
 	/*! Hands the record of what commit() did over, for an undo later. */
 	void handOver(ExtractionUndo::Data & data) const {
-		data.created = m_created;
+		data.files = m_files;
 		data.createdFolders = m_createdFolders;
-		data.backups = m_backups;
 	}
 
 	/*! The files of the target are replaced without a question (the caller has asked). */
 	void agreeToAll() { m_agreeToAll = true; }
 
 	/*! True when an undo could not give a replaced file its old contents back; they are kept in
-		the backup folder then. */
-	bool restoreFailed() const { return m_restoreFailed; }
+		the backup folder then, which the next extraction offers again. */
+	bool restoreFailed() const { return !m_takenBack.notRestored.isEmpty(); }
 	/*! After restoreFailed(): the files that did not get their old contents back. */
-	const QStringList & notRestored() const { return m_notRestored; }
+	const QStringList & notRestored() const { return m_takenBack.notRestored; }
+	/*! After an undo: the files changed since they were moved in, kept as they are. */
+	const QStringList & changedSince() const { return m_takenBack.changed; }
+	/*! True when an undo left old contents in the backup folder (restoreFailed(), or the place
+		changed since). */
+	bool holdsOldContents() const { return m_takenBack.holdsOldContents(); }
 
 	/*! After Failed: the file of the target that could not be written (empty when unknown);
 		after Conflict: the path of the target that is in the way. */
@@ -1317,11 +1494,13 @@ private:
 	}
 
 	void undo() {
-		if (!undoInstallation(m_created, m_backups, m_createdFolders, &m_notRestored))
-			m_restoreFailed = true;
-		// the files made are gone: a later put-back has only the folders left to remove
+		QStringList deepestFirst;
+		for (int i = m_createdFolders.size() - 1; i >= 0; --i)
+			deepestFirst << m_createdFolders[i];
+		m_takenBack = takeBack(m_files, deepestFirst);
+		// a later put-back has only what is left to take back
 		m_journal.close();
-		keepMadeFoldersInJournal(m_backupDir, m_targetDir, m_createdFolders);
+		keepLeftInJournal(m_backupDir, m_targetDir, m_takenBack.left, m_createdFolders);
 	}
 
 	/*! Appends a line to the record of what was made (MADE_JOURNAL), on disk before it is made. */
@@ -1359,8 +1538,6 @@ private:
 	QString										m_stagingDir;
 	QString										m_backupDir;
 	QString										m_targetDir;
-	/*! Files of the target that did not exist before. */
-	QStringList									m_created;
 	/*! Folders made in the target, shallowest first. */
 	QStringList									m_createdFolders;
 	/*! Folders of the target known to exist (made or found). */
@@ -1369,10 +1546,10 @@ private:
 	QSet<QString>								m_checkedFolders;
 	/*! Folder -> whether new files can be made in it (or in its deepest existing parent). */
 	QHash<QString, bool>						m_writable;
-	/*! Replaced or removed file -> its old contents. */
-	std::vector<std::pair<QString, QString>>	m_backups;
-	bool										m_restoreFailed = false;
-	QStringList									m_notRestored;
+	/*! The files removed, made and replaced, in that order. */
+	std::vector<TouchedFile>					m_files;
+	/*! What the last undo left. */
+	TakeBackResult								m_takenBack;
 	QString										m_canonicalTargetDir;
 	/*! The record of what commit() made, in the backup folder. */
 	QFile										m_journal;
@@ -1383,6 +1560,23 @@ private:
 	/*! The files of removals that are there (check()). */
 	QStringList									m_removed;
 };
+
+/*! After the installation was undone: names what the undo left as it is (empty when nothing). A
+	staging folder still holding old contents stays: offered again by the next extraction when
+	some could not be put back, else kept there for good (they belong to places changed since). */
+QString keptAfterUndo(const StagedInstallation & installation, QTemporaryDir & staging, const QString & targetDir) {
+	if (installation.holdsOldContents()) {
+		staging.setAutoRemove(false);
+		if (!installation.restoreFailed())
+			keepForGood(staging.path());
+	}
+	QStringList texts;
+	if (installation.restoreFailed())
+		texts << notRestoredText(installation.notRestored(), staging.path(), targetDir);
+	if (!installation.changedSince().isEmpty())
+		texts << changedSinceText(installation.changedSince(), installation.holdsOldContents() ? staging.path() : QString());
+	return texts.join("\n");
+}
 
 
 /*! True for a file name of a project of the version asked for, whatever the case of its
@@ -1688,6 +1882,8 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	removeStaleStagingFolders(parent, targetDir);
 	StagedInstallation::Result result = StagedInstallation::Failed;
 	bool callerStopped = false;
+	// what an undo of a failed or cancelled move left as it is
+	QString keptText;
 	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	{
 		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
@@ -1776,11 +1972,9 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 					reason = linkOutsideText(installation.failedFile(), targetDir);
 				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
 					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
-				if (installation.restoreFailed()) {
-					// the next extraction into the folder offers them again
-					staging.setAutoRemove(false);
-					reason += "\n" + notRestoredText(installation.notRestored(), staging.path(), targetDir);
-				}
+				keptText = keptAfterUndo(installation, staging, targetDir);
+				if (!keptText.isEmpty())
+					reason += "\n" + keptText;
 			}
 			else if (cancelled)
 				result = StagedInstallation::Declined;
@@ -1788,6 +1982,9 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	}
 	if (result == StagedInstallation::Declined) {
 		removeEmptyFolders(madeFolders);
+		// cancelled while moving in: what the undo left as it is is named all the same
+		if (!keptText.isEmpty())
+			Panelo::Dialogs::critical(parent, tr("Import project package"), keptText);
 		return false;
 	}
 	if (result != StagedInstallation::Installed)
@@ -2131,18 +2328,27 @@ bool ExtractionUndo::undo() {
 		return true;
 	std::unique_ptr<Data> data = std::move(m_data);
 	m_notRestored.clear();
+	m_changedSince.clear();
 	m_keptIn.clear();
-	const bool restored = undoInstallation(data->created, data->backups, data->createdFolders, &m_notRestored);
-	// the files made are gone: a later put-back has only the folders left to remove
-	keepMadeFoldersInJournal(data->stagingDir, QFileInfo(data->stagingDir).path(), data->createdFolders);
+	QStringList deepestFirst;
+	for (int i = data->createdFolders.size() - 1; i >= 0; --i)
+		deepestFirst << data->createdFolders[i];
+	const TakeBackResult result = takeBack(data->files, deepestFirst);
+	// a later put-back has only what is left to take back
+	keepLeftInJournal(data->stagingDir, QFileInfo(data->stagingDir).path(), result.left, data->createdFolders);
+	m_notRestored = result.notRestored;
+	m_changedSince = result.changed;
+	// old contents of places changed since stay for good; those not put back are offered again
+	if (result.holdsOldContents() && result.notRestored.isEmpty())
+		keepForGood(data->stagingDir);
 	data->lock.reset();
-	if (restored) {
+	if (result.holdsOldContents())
+		m_keptIn = data->stagingDir;	// unlocked: the next extraction into the folder offers what was not put back
+	else {
 		QDir(data->stagingDir).removeRecursively();
 		removeEmptyFolders(data->madeFolders);
 	}
-	else
-		m_keptIn = data->stagingDir;	// unlocked: the next extraction into the folder offers them again
-	return restored;
+	return result.complete();
 }
 
 
@@ -2212,17 +2418,18 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 					ExtractionProgress installing(parent, int(entries.size()));
 					result = installation.commit(entries, installing);
 				}
-				if (result == StagedInstallation::Conflict)
+				if (result == StagedInstallation::Declined)
+					reason = tr("The copy was cancelled.");
+				else if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: a file is where a folder is copied, or a folder where a file is.")
 						.arg(installation.failedFile());
 				else if (result == StagedInstallation::Outside)
 					reason = linkOutsideText(installation.failedFile(), targetDir);
 				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
 					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
-				if (installation.restoreFailed()) {
-					staging.setAutoRemove(false);
-					reason += "\n" + notRestoredText(installation.notRestored(), staging.path(), targetDir);
-				}
+				const QString keptText = keptAfterUndo(installation, staging, targetDir);
+				if (!keptText.isEmpty())
+					reason += "\n" + keptText;
 			}
 		}
 	}

@@ -66,8 +66,9 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	inside targetDir (staging folders an interrupted extraction left there are removed first; one
 	holding the old contents of files it replaced, or the record of files it made, is named, and
 	removed only once the user has had it taken back: the old contents put back, the files made
-	removed; No keeps the old contents there for good; contents that cannot be put back are named
-	and offered again next time). While another extraction into targetDir has not ended (in this
+	removed, both only where nobody changed them since (see ExtractionUndo), a file changed since
+	kept and named; No keeps the old contents there for good; contents that cannot be put back are
+	named and offered again next time). While another extraction into targetDir has not ended (in this
 	or another editor, also one held by an ExtractionUndo), the package is refused, saying so. A
 	folder or file of targetDir that is a link leading out of it refuses the package, naming it. An
 	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
@@ -94,7 +95,9 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	the old contents of the files replaced are kept (in the staging folder) until the caller has
 	decided: undo then holds the extraction, see ExtractionUndo.
 	False when the package was refused (reported) or the user cancelled or declined to replace
-	files (not reported); targetDir then is as it was, and folders made for the extraction are gone.
+	files (not reported); targetDir then is as it was, and folders made for the extraction are gone
+	(a move failed or cancelled midway is taken back by the rule of ExtractionUndo, what it kept is
+	named).
 */
 class ExtractionUndo;
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
@@ -104,10 +107,14 @@ bool extractProjectPackage(QWidget * parent, const QString & packageFile, const 
 /*! An extraction that the caller may still take back (a version-5 project unpacked for its
 	conversion): until keep() or undo() the staging folder holding the old contents of the files
 	replaced stays (locked, so that no other extraction takes it for a stale one). undo() puts
-	the target back as it was: the files made go, the files replaced and removed get their old
-	contents back, the folders made go. Destroyed while pending, it undoes. Should an editor die
-	while an extraction is pending (or moving files), the next extraction into the folder puts the
-	old contents back (see extractProjectPackage()).
+	the target back as it was where nobody changed it since: a file made goes, and a file replaced
+	or removed gets its old contents back, only while its place holds exactly what the extraction
+	left there (a regular file of the same bytes and permissions; for a file removed, nothing);
+	the folders made go when empty. A file changed since (edited, made read-only, replaced by a
+	link or a folder, deleted) stays as it is, the old contents of its place in the staging
+	folder. Destroyed while pending, it undoes. Should an editor die while an extraction is
+	pending (or moving files), the next extraction into the folder offers to take it back by the
+	same rule (see extractProjectPackage()).
 */
 class ExtractionUndo {
 public:
@@ -120,13 +127,16 @@ public:
 	bool pending() const;
 	/*! The extraction stays: the old contents of the replaced files are removed. */
 	void keep();
-	/*! Takes the extraction back; false (logged at Error level) when a file could not get its old
-		contents back: they stay in the staging folder then, which is not removed, and the next
-		extraction into the folder offers them again. */
+	/*! Takes the extraction back; false when anything stays as it is: a file that could not get
+		its old contents back (logged at Error level; they stay in the staging folder, which the
+		next extraction into the folder offers again), or a file changed since (see above; the old
+		contents of its place stay in the staging folder for good). */
 	bool undo();
-	/*! After undo() returned false: the files that did not get their old contents back, and the
-		folder holding those. */
+	/*! After undo() returned false: the files that did not get their old contents back, the files
+		changed since (kept as they are), and the folder holding the old contents left (empty
+		when none are). */
 	const QStringList & notRestored() const { return m_notRestored; }
+	const QStringList & changedSince() const { return m_changedSince; }
 	const QString & keptIn() const { return m_keptIn; }
 
 	struct Data;
@@ -135,6 +145,7 @@ public:
 
 private:
 	QStringList				m_notRestored;
+	QStringList				m_changedSince;
 	QString					m_keptIn;
 };
 
@@ -143,7 +154,9 @@ private:
 	complete copy is moved in, replacing the files of the same names without a question (the
 	caller has asked). Nothing is written through a link of targetDir leading out of it (targetDir
 	itself a link, too), nor while another extraction into targetDir has not ended. Should
-	anything fail, targetDir is as it was and reason says why.
+	anything fail (or the copy be cancelled), targetDir is as it was and reason says why; a file
+	changed after the copy had put it in place stays as it is (the rule of ExtractionUndo), and
+	reason names it.
 */
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason);
 

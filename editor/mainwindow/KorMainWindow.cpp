@@ -1208,14 +1208,27 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 		m_projectImportDialog = new KorProjectImportDialog(this);
 	if (m_projectImportDialog->convert(fileName) != 1) {
 		if (!unpacked.undo()) {
-			QStringList names;
-			for (const QString & f : unpacked.notRestored())
-				names << "'" + QDir::toNativeSeparators(f) + "'";
-			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"),
-				tr("Not every file the package replaced could get its old contents back:\n%1\nTheir old contents are "
+			auto quoted = [](const QStringList & files) {
+				QStringList names;
+				for (const QString & f : files)
+					names << "'" + QDir::toNativeSeparators(f) + "'";
+				return names.join("\n");
+			};
+			QStringList texts;
+			if (!unpacked.notRestored().isEmpty())
+				texts << tr("Not every file the package replaced could get its old contents back:\n%1\nTheir old contents are "
 				   "in the folder '%2'; the next extraction into '%3' offers to put them back.")
-					.arg(names.join("\n"), QDir::toNativeSeparators(unpacked.keptIn()),
-						QDir::toNativeSeparators(file.absolutePath())));
+					.arg(quoted(unpacked.notRestored()), QDir::toNativeSeparators(unpacked.keptIn()),
+						QDir::toNativeSeparators(file.absolutePath()));
+			// files edited (or replaced) while the conversion was under way are the user's
+			if (!unpacked.changedSince().isEmpty()) {
+				texts << tr("These files were changed since the package was unpacked and are kept as they are:\n%1")
+					.arg(quoted(unpacked.changedSince()));
+				if (unpacked.notRestored().isEmpty() && !unpacked.keptIn().isEmpty())
+					texts << tr("The old contents of those the package replaced are in the folder '%1'.")
+						.arg(QDir::toNativeSeparators(unpacked.keptIn()));
+			}
+			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"), texts.join("\n"));
 		}
 		reopenClosedProject(closedFile);
 		return;

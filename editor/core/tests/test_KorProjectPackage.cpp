@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <iostream>
 
@@ -22,6 +23,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QScreen>
 #include <QTextEdit>
@@ -2587,4 +2589,334 @@ TEST_F(KorProjectPackageTest, PutBackRemovesOnlyTheFilesMadeThatAreUnchanged) {
 	EXPECT_EQ("the user's brick", fileContents(m_dir.path("K/materials/brick.m6")));
 	EXPECT_EQ("the user's notes", fileContents(m_dir.path("K/notes.txt")));
 	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+namespace {
+
+/*! What lies at a path, without following a link: "absent", "link to <target>", "folder" with
+	its files, or "file <permissions> <bytes>". */
+std::string placeState(const std::string & path) {
+	std::error_code ec;
+	const fs::file_status status = fs::symlink_status(path, ec);
+	if (ec || !fs::exists(status))
+		return "absent";
+	if (fs::is_symlink(status))
+		return "link to " + fs::read_symlink(path).string();
+	if (fs::is_directory(status)) {
+		std::string text = "folder";
+		for (const std::string & name : namesIn(path))
+			text += " " + name + "=" + fileContents(path + "/" + name);
+		return text;
+	}
+	return "file " + std::to_string(int(status.permissions() & fs::perms::mask)) + " " + fileContents(path);
+}
+
+/*! Every path below dir with what lies there (placeState()), links not followed, but for the
+	staging folders and the paths skip accepts. */
+std::map<std::string, std::string> userFolder(const std::string & dir, const std::function<bool(const std::string &)> & skip) {
+	std::map<std::string, std::string> tree;
+	for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
+		const std::string rel = fs::relative(it->path(), dir).generic_string();
+		const bool folder = it->is_directory() && !it->is_symlink();
+		if (rel.rfind(".k6pp-extract-", 0) == 0 || skip(rel)) {
+			if (folder && !skip(rel + "/"))
+				it.disable_recursion_pending();
+			continue;
+		}
+		tree[rel] = folder ? std::string("folder") : placeState(it->path().string());
+	}
+	return tree;
+}
+
+void writeFile(const std::string & path, const std::string & bytes) {
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out << bytes;
+}
+
+/*! A change the user (or another program) makes to a file of the target while an extraction
+	can still be taken back. */
+struct PlaceChange {
+	const char *	label;
+	/*! False for a change that needs a file (the place of a file the extraction removed is empty). */
+	bool			onEmptyPlace;
+	std::function<void(const std::string & path)>	apply;
+};
+
+const std::vector<PlaceChange> & placeChanges() {
+	static const std::vector<PlaceChange> changes = {
+		{ "unchanged", true, [](const std::string &) {} },
+		{ "other bytes", true, [](const std::string & p) { writeFile(p, "the user's own bytes, longer than those before"); } },
+		{ "the same size and time", false, [](const std::string & p) {
+			const auto time = fs::last_write_time(p);
+			std::string bytes = fileContents(p);
+			for (char & c : bytes)
+				c = c == 'X' ? 'Y' : 'X';
+			writeFile(p, bytes);
+			fs::last_write_time(p, time); } },
+		{ "a link to the same bytes", true, [](const std::string & p) {
+			writeFile(p + ".elsewhere", fs::exists(p) ? fileContents(p) : std::string("the user's linked file"));
+			std::error_code ec;
+			fs::remove(p, ec);
+			fs::create_symlink(fs::path(p).filename().string() + ".elsewhere", p); } },
+		{ "a folder", true, [](const std::string & p) {
+			std::error_code ec;
+			fs::remove(p, ec);
+			fs::create_directory(p);
+			writeFile(p + "/inside.txt", "the user's file in it"); } },
+		{ "deleted", false, [](const std::string & p) { fs::remove(p); } },
+		{ "read-only", false, [](const std::string & p) {
+			fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); } },
+	};
+	return changes;
+}
+
+} // namespace
+
+
+// Every road that takes an extraction back (the caller's undo, the put-back of an interrupted
+// extraction offered by the next one, the undo of a move cancelled midway) removes a file the
+// extraction made, and puts old contents back, only while the place holds exactly what the
+// extraction left there; a file made, replaced or removed whose place anybody changed since
+// (whenever: before the undo, before or while the put-back question is up, during the move)
+// stays as it is and is named, the old contents stay in the staging folder. Everything else
+// is taken back.
+TEST_F(KorProjectPackageTest, TakingAnExtractionBackKeepsWhatWasChangedSince) {
+	enum Road { CallersUndo, PutBackAfterCrash, PutBackChangedDuringItsQuestion, CancelledWhileMovingIn };
+	const struct { Road road; const char * label; } roads[] = {
+		{ CallersUndo, "the caller's undo, changed before it" },
+		{ PutBackAfterCrash, "the put-back of a crashed extraction, changed before the next extraction" },
+		{ PutBackChangedDuringItsQuestion, "the put-back of a crashed extraction, changed while its question is up" },
+		{ CancelledWhileMovingIn, "the undo of a move cancelled midway, changed during the move" },
+	};
+	enum Target { Made, Replaced, Removed };
+	const struct { Target target; const char * label; const char * file; } targets[] = {
+		{ Made, "a file made", "materials/new/new.m6" },
+		{ Replaced, "a file replaced", "notes.txt" },
+		{ Removed, "a file removed", "wall.rps" },
+	};
+	const std::vector<Entry> entries = { { "wall.k6p", PACKED_PROJECT, false }, { "notes.txt", "the package's notes", false },
+		{ "materials/brick.m6", "the package's brick", false }, { "materials/new/new.m6", "the package's new material", false } };
+	writeArchive(path("other.kpp"), { { "Other.kpj", "another project", false } });
+	int n = 0;
+	for (const auto & road : roads)
+		for (const auto & target : targets)
+			for (const PlaceChange & change : placeChanges()) {
+				if (target.target == Removed && !change.onEmptyPlace)
+					continue;
+				SCOPED_TRACE(std::string(road.label) + "; " + target.label + ", " + change.label);
+				const std::string t = "tb" + std::to_string(n++);
+				const std::string file = m_dir.path(t + "/" + target.file);
+				m_dir.write(t + "/notes.txt", "the user's notes");
+				m_dir.write(t + "/materials/brick.m6", "the user's brick");
+				m_dir.write(t + "/wall.rps", "the user's sketch");
+				const bool unchanged = std::string(change.label) == "unchanged";
+				// the changed place and what it holds, the folders on its way (which it keeps) and the
+				// file a link leads to are the user's; "<folder>/" asks whether to look into it
+				auto skip = [&](const std::string & rel) {
+					const std::string changed = target.file;
+					if (unchanged)
+						return false;
+					if (!rel.empty() && rel.back() == '/')
+						return changed.rfind(rel, 0) == 0;
+					return rel == changed || rel.rfind(changed + "/", 0) == 0 || changed.rfind(rel + "/", 0) == 0
+						|| rel == changed + ".elsewhere";
+				};
+				const auto before = userFolder(m_dir.path(t), skip);
+				const std::string original = placeState(file);
+				// the entry changed comes first: moved in first, it is in place while the others are moved
+				std::vector<Entry> packed;
+				for (const Entry & e : entries)
+					if (e.name == target.file)
+						packed.push_back(e);
+				for (const Entry & e : entries)
+					if (e.name != target.file)
+						packed.push_back(e);
+				const QString package = path(t + ".k6pp");
+				writeArchive(package, packed);
+
+				std::string changedState;
+				auto applyChange = [&]() {
+					change.apply(file);
+					changedState = placeState(file);
+				};
+				m_critical.clear();
+				m_questions.clear();
+				// the put-back question of an interrupted extraction is answered Yes (and, on that road,
+				// the change made while it is up), every other question Yes
+				QStringList asked;
+				auto answer = [&](const QString & text) {
+					if (!text.contains("was interrupted"))
+						return true;
+					asked << text;
+					if (road.road == PutBackChangedDuringItsQuestion)
+						applyChange();
+					return true;
+				};
+				Panelo::Dialogs::hooks().question = [&](QWidget *, const QString &, const QString & text) {
+					return answer(text); };
+				Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+					auto * box = qobject_cast<QMessageBox *>(&d);
+					return int(box != nullptr && answer(box->text() + "\n" + box->detailedText()) ? QMessageBox::Yes : QMessageBox::No);
+				};
+				QStringList named;		// what the road named as kept
+				QString projectFile;
+				if (road.road == CallersUndo) {
+					KorProjectPackage::ExtractionUndo held;
+					ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, true,
+						std::function<bool()>(), &held));
+					applyChange();
+					const bool complete = held.undo();
+					named = held.changedSince();
+					EXPECT_EQ(named.isEmpty(), complete);
+				}
+				else if (road.road == CancelledWhileMovingIn) {
+					// the move has begun once the journal of what it made is there; every step waits
+					// long enough for the next one to let the timer in
+					QTimer timer;
+					bool acted = false;
+					QObject::connect(&timer, &QTimer::timeout, [&]() {
+						if (acted)
+							return;
+						const bool inPlace = target.target == Made ? fs::exists(fs::symlink_status(file))
+							: target.target == Replaced ? fileContents(file) == "the package's notes" : !fs::exists(file);
+						if (!inPlace) {
+							for (const std::string & name : namesIn(m_dir.path(t)))
+								if (name.rfind(".k6pp-extract-", 0) == 0 && fs::exists(m_dir.path(t + "/" + name + "/made")))
+									std::this_thread::sleep_for(std::chrono::milliseconds(60));
+							return;
+						}
+						acted = true;
+						applyChange();
+						for (QWidget * w : QApplication::topLevelWidgets())
+							if (auto * progress = qobject_cast<QProgressDialog *>(w))
+								progress->cancel();
+					});
+					timer.start(0);
+					EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, true));
+					timer.stop();
+					ASSERT_TRUE(acted);
+					named = m_critical;
+				}
+				else {
+					// an editor holds the extraction and dies (a child process of the test)
+					const pid_t child = ::fork();
+					ASSERT_GE(child, 0);
+					if (child == 0) {
+						KorProjectPackage::ExtractionUndo held;
+						const bool ok = KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, true,
+							std::function<bool()>(), &held) && held.pending();
+						::_exit(ok ? 0 : 1);
+					}
+					int status = -1;
+					ASSERT_EQ(child, ::waitpid(child, &status, 0));
+					ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+					if (road.road == PutBackAfterCrash)
+						applyChange();
+					EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path(t), projectFile, false))
+						<< m_critical.join("\n").toStdString();
+					QFile::remove(path(t + "/Other.kpj"));
+					ASSERT_EQ(1, asked.size());
+					const QString relative = target.file;
+					if (road.road == PutBackAfterCrash) {
+						// the question says what stays
+						const bool listed = asked.front().contains(relative + " (");
+						EXPECT_EQ(!(target.target == Made && std::string(change.label) == "deleted"), listed)
+							<< asked.front().toStdString();
+						if (listed) {
+							EXPECT_EQ(!unchanged, asked.front().contains(relative + " (made by it and changed since, kept)")
+								|| asked.front().contains(relative + " (changed since, kept")) << asked.front().toStdString();
+						}
+						EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+						if (!unchanged && listed)
+							named << relative;
+					}
+					else
+						named = m_critical;
+				}
+
+				// the other files are taken back, as the user had them
+				EXPECT_EQ(before, userFolder(m_dir.path(t), skip));
+				const bool namedExpected = !unchanged && !(target.target == Made && std::string(change.label) == "deleted");
+				EXPECT_EQ(namedExpected, named.join("\n").contains(q(target.file))) << named.join("\n").toStdString();
+				if (unchanged) {
+					EXPECT_EQ(target.target == Made ? std::string("absent") : original, placeState(file));
+					continue;
+				}
+				// the change stays as it was made; the old contents of its place are kept
+				EXPECT_EQ(changedState, placeState(file));
+				if (target.target != Made) {
+					bool oldContentsKept = false;
+					for (const fs::directory_entry & e : fs::recursive_directory_iterator(m_dir.path(t)))
+						oldContentsKept = oldContentsKept || (e.is_regular_file() && !e.is_symlink()
+							&& e.path().generic_string().find("/.k6pp-extract-") != std::string::npos
+							&& e.path().filename() == fs::path(target.file).filename()
+							&& "file " + std::to_string(int(e.status().permissions() & fs::perms::mask)) + " "
+								+ fileContents(e.path().string()) == original);
+					EXPECT_TRUE(oldContentsKept);
+				}
+			}
+	// no other question was asked in the end: the kept old contents are not offered again
+	m_questions.clear();
+	for (int i = 0; i < n; ++i) {
+		QString projectFile;
+		const std::string t = "tb" + std::to_string(i);
+		if (!fs::exists(m_dir.path(t)))
+			continue;
+		Panelo::Dialogs::hooks().question = [&](QWidget *, const QString & title, const QString & text) {
+			m_questions << title + "|" + text;
+			return true;
+		};
+		Panelo::Dialogs::hooks().exec = [&](QDialog & d) {
+			auto * box = qobject_cast<QMessageBox *>(&d);
+			if (box != nullptr)
+				m_questions << box->text();
+			return int(QMessageBox::No);
+		};
+		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path(t), projectFile, false));
+	}
+	EXPECT_TRUE(m_questions.filter("was interrupted").isEmpty()) << m_questions.filter("was interrupted").join("\n").toStdString();
+}
+
+
+// The folder copy (the welcome examples) takes a copy cancelled midway back by the same rule: a
+// file of the earlier copy that the user edited after the copy had replaced it stays as edited,
+// the reason names it and the folder keeping its old contents; the other files are as they were.
+TEST_F(KorProjectPackageTest, FolderCopyCancelledMidwayKeepsAFileEditedMeanwhile) {
+	m_dir.write("example/a.txt", "the example's a");
+	m_dir.write("example/b.txt", "the example's b");
+	m_dir.write("example/c.txt", "the example's c");
+	m_dir.write("copy/a.txt", "the user's earlier a");
+	m_dir.write("copy/b.txt", "the user's earlier b");
+	const std::string edited = m_dir.path("copy/a.txt");
+	QTimer timer;
+	bool acted = false;
+	QObject::connect(&timer, &QTimer::timeout, [&]() {
+		if (acted)
+			return;
+		if (fileContents(edited) != "the example's a") {
+			// every step of the move waits long enough for the next one to let the timer in
+			std::this_thread::sleep_for(std::chrono::milliseconds(60));
+			return;
+		}
+		acted = true;
+		writeFile(edited, "the user's edit of the example's a");
+		for (QWidget * w : QApplication::topLevelWidgets())
+			if (auto * progress = qobject_cast<QProgressDialog *>(w))
+				progress->cancel();
+	});
+	timer.start(0);
+	QString reason;
+	EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("example"), path("copy"), reason));
+	timer.stop();
+	ASSERT_TRUE(acted);
+	EXPECT_EQ("the user's edit of the example's a", fileContents(edited));
+	EXPECT_EQ("the user's earlier b", fileContents(m_dir.path("copy/b.txt")));
+	EXPECT_FALSE(fs::exists(m_dir.path("copy/c.txt")));
+	EXPECT_TRUE(reason.startsWith("The copy was cancelled.\n")) << reason.toStdString();
+	EXPECT_TRUE(reason.contains("changed after they had been put in place and are kept as they are:\n'" + q(edited) + "'"))
+		<< reason.toStdString();
+	const QRegularExpressionMatch kept = QRegularExpression("stay in the folder '([^']*)'").match(reason);
+	ASSERT_TRUE(kept.hasMatch()) << reason.toStdString();
+	EXPECT_EQ("the user's earlier a", fileContents(kept.captured(1).toStdString() + "/replaced/a.txt"));
 }

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include <QAction>
+#include <QDir>
+#include <QSettings>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <Panelo/Dialogs.h>
+
+#include <KorvinaTest/ScratchDir.h>
+
+#include "KorMainWindow.h"
+#include "KorProjectImportDialog.h"
+#include "KorResources.h"
+#include "KorSettings.h"
+#include "MainWindowTestEnvironment.h"
+#include "core/tests/PackageTestArchives.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char * const ORGANIZATION = "KorvinaTest";
+const char * const APPLICATION = "EditorMainwindowTakeBackTests";
+
+QString q(const std::string & s) { return QString::fromStdString(s); }
+
+std::string fileContents(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+void writeFile(const std::string & path, const std::string & bytes) {
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out << bytes;
+}
+
+void writeZip(const QString & archive, const std::vector<std::pair<QString, QByteArray>> & entries) {
+	QuaZip zip(archive);
+	ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+	for (const auto & e : entries) {
+		QuaZipFile f(&zip);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first)));
+		f.write(e.second);
+		f.close();
+	}
+	zip.close();
+	ASSERT_EQ(ZIP_OK, zip.getZipError());
+}
+
+/*! What lies at a path, without following a link. */
+std::string placeState(const std::string & path) {
+	std::error_code ec;
+	const fs::file_status status = fs::symlink_status(path, ec);
+	if (ec || !fs::exists(status))
+		return "absent";
+	if (fs::is_symlink(status))
+		return "link to " + fs::read_symlink(path).string();
+	if (fs::is_directory(status))
+		return "folder";
+	return "file " + std::to_string(int(status.permissions() & fs::perms::mask)) + " " + fileContents(path);
+}
+
+/*! A main window with recorded message boxes and a conversion stand-in. */
+class KorVersion5ImportTakeBackTest : public ::testing::Test {
+protected:
+	static void SetUpTestSuite() { KorResources::init(); }
+
+	void SetUp() override {
+		QSettings(ORGANIZATION, APPLICATION).clear();
+		m_settings.reset(new KorSettings(ORGANIZATION, APPLICATION));
+		m_settings->setDefaults();
+		m_settings->m_directories[KorSettings::UserMaterialDatabase] = q(m_dir.path("userdb"));
+		Panelo::Dialogs::Hooks & h = Panelo::Dialogs::hooks();
+		h.critical = [this](QWidget *, const QString & title, const QString & text) { m_boxes << title + "|" + text; };
+		h.information = [this](QWidget *, const QString & title, const QString & text) { m_boxes << title + "|" + text; };
+		h.question = [](QWidget *, const QString &, const QString &) { return true; };
+		MainWindowTest::declineDataUpgrade();
+	}
+	void TearDown() override {
+		KorProjectImportDialog::setConversion(KorProjectImportDialog::Conversion());
+		m_window.reset();
+		m_settings.reset();
+		QSettings(ORGANIZATION, APPLICATION).clear();
+	}
+
+	KorMainWindow & window() {
+		if (!m_window)
+			m_window.reset(new KorMainWindow);
+		return *m_window;
+	}
+
+	KorvinaTest::ScratchDir				m_dir;
+	std::unique_ptr<KorSettings>		m_settings;
+	std::unique_ptr<KorMainWindow>		m_window;
+	QStringList							m_boxes;		// "title|text"
+};
+
+} // namespace
+
+
+// A version-5 package whose conversion is not made is taken back; a file it made or replaced
+// that the user changed while the conversion was under way (another program, or the user beside
+// the conversion's questions) stays as the user left it and is named, the old contents of its
+// place kept in the folder named. The files nobody touched are taken back.
+TEST_F(KorVersion5ImportTakeBackTest, ConversionNotMadeKeepsTheFilesChangedMeanwhile) {
+	const struct { const char * label; std::function<void(const std::string &)> apply; } changes[] = {
+		{ "unchanged", [](const std::string &) {} },
+		{ "other bytes", [](const std::string & p) { writeFile(p, "the user's edit of it"); } },
+		{ "read-only", [](const std::string & p) {
+			fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); } },
+		{ "a link", [](const std::string & p) {
+			writeFile(p + ".mine", fileContents(p));
+			fs::remove(p);
+			fs::create_symlink(fs::path(p).filename().string() + ".mine", p); } },
+		{ "a folder", [](const std::string & p) { fs::remove(p); fs::create_directory(p); } },
+	};
+	const struct { const char * label; const char * file; bool made; } targets[] = {
+		{ "a file made", "materials/new.m6", true },
+		{ "a file replaced", "notes.txt", false },
+	};
+	int n = 0;
+	for (const auto & target : targets)
+		for (const auto & change : changes) {
+			SCOPED_TRACE(std::string(target.label) + ", " + change.label);
+			const std::string folder = m_dir.path("case" + std::to_string(n++));
+			m_dir.write("case" + std::to_string(n - 1) + "/notes.txt", "the user's notes");
+			m_dir.write("case" + std::to_string(n - 1) + "/materials/brick.m6", "the user's brick");
+			const QString package = q(folder + "/Flat.kpp");
+			writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" },
+				{ "materials/brick.m6", "the package's brick" }, { "materials/new.m6", "the package's new material" } });
+			const std::string file = folder + "/" + target.file;
+			const std::string original = placeState(file);
+			std::string changed;
+			KorProjectImportDialog::setConversion([&](QString &) {
+				change.apply(file);
+				changed = placeState(file);
+				return 0;
+			});
+			Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+				QFileDialog::Options) { return package; };
+			m_boxes.clear();
+			window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+
+			EXPECT_EQ("the user's brick", fileContents(folder + "/materials/brick.m6"));
+			EXPECT_FALSE(fs::exists(folder + "/Flat.kpj"));
+			if (std::string(change.label) == "unchanged") {
+				EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+				EXPECT_EQ(target.made ? std::string("absent") : original, placeState(file));
+				EXPECT_EQ("the user's notes", fileContents(folder + "/notes.txt"));
+				continue;
+			}
+			EXPECT_EQ(changed, placeState(file));
+			ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+			const QStringList lines = m_boxes.front().split('\n');
+			EXPECT_EQ("Import KORVINA 5 project|These files were changed since the package was unpacked and are kept as "
+				"they are:", lines.front());
+			EXPECT_TRUE(lines.contains("'" + q(file) + "'")) << m_boxes.front().toStdString();
+			if (target.made) {
+				EXPECT_EQ(2, lines.size()) << m_boxes.front().toStdString();
+				EXPECT_EQ("the user's notes", fileContents(folder + "/notes.txt"));
+				continue;
+			}
+			// the user's old notes are in the folder named
+			ASSERT_EQ(3, lines.size()) << m_boxes.front().toStdString();
+			const QString start = "The old contents of those the package replaced are in the folder '";
+			ASSERT_TRUE(lines[2].startsWith(start) && lines[2].endsWith("'.")) << lines[2].toStdString();
+			const QString keptIn = lines[2].mid(start.size(), lines[2].size() - start.size() - 2);
+			EXPECT_EQ("the user's notes", fileContents(keptIn.toStdString() + "/replaced/notes.txt"));
+		}
+}
