@@ -454,6 +454,11 @@ void ModelImpl::continueResultFiles() {
 		return;
 	const std::vector<ContinuedFile> files = std::move(m_continuedFiles);
 	m_continuedFiles.clear();
+	// the rows after the time the run continues from are written again: the last check point, or
+	// an earlier one chosen to continue from (the restored state marked the rows up to it written)
+	double tCut = m_restartRowsTime;
+	if (std::isfinite(m_pipeRowsWritten))
+		tCut = std::min(tCut, m_pipeRowsWritten + intervalStart());
 	for (const ContinuedFile & continued : files) {
 		TABLO::Tablo & file = *continued.m_file;
 		const ZEK::Path path = file.m_filename;
@@ -472,7 +477,7 @@ void ModelImpl::continueResultFiles() {
 				existing.read(path);
 				closeLastRow(existing);
 				existing.m_precision = file.m_precision;
-				if (existing.truncateData(m_restartRowsTime + 1e-6))
+				if (existing.truncateData(tCut + 1e-6))
 					existing.write();
 			}
 			// (the reader clears the object, the name included; the header read is the one checked)

@@ -80,7 +80,7 @@ struct WallRun {
 
 	/*! Integrates to the end, continuing from the restart file when asked; restart mode 2 keeps
 		every block. */
-	void run(bool restart = false, unsigned int restartMode = 1) const {
+	void run(bool restart = false, unsigned int restartMode = 1, double restartFrom = -1) const {
 		KORVINA::ArgParser args;
 		std::vector<const char *> argv = { "KorvinaSolver" };
 		if (restart)
@@ -94,7 +94,11 @@ struct WallRun {
 		framework.m_logDir = model.dirs().logDir;
 		framework.m_restartFilename = restartFile();
 		framework.m_restartMode = restartMode;
-		framework.restart(restart ? -1 : 0);
+		// (the graphical solver's continuation from a chosen check point)
+		if (restartFrom >= 0)
+			framework.restartFrom(restartFrom);
+		else
+			framework.restart(restart ? -1 : 0);
 	}
 
 	/*! The messages of the refusal of a continued run; empty when it continued. */
@@ -536,4 +540,19 @@ TEST(ContinuedRunChecks, TheLastRowIsJudgedWithoutWritingBeforeTheFilesAreCut) {
 		EXPECT_EQ(existing.m_timePoints.size(), c.rowsLeft);
 		EXPECT_EQ(readFile(path), c.bytes) << "the file is left as it is";
 	}
+}
+
+
+TEST(ContinuedRunChecks, ARunContinuedFromAnEarlierCheckPointWritesEveryRowOnce) {
+	// the graphical solver continues from a chosen check point before the last one: the rows after
+	// it are written again, in every file, once
+	KorvinaTest::ScratchDir dir;
+	const std::string project = withDuration(fixture("output_restart/pipewall.k6p"), 30);
+	WallRun run(dir, "run", project);
+	run.run(false, 2);
+	run.rewrite(withDuration(fixture("output_restart/pipewall.k6p"), 48));
+	run.run(true, 2, 12*3600.0);
+	for (const char * f : { "Pipe - PipeCollectorTr", "TemperatureProfile" })
+		EXPECT_EQ(run.hours(std::string(f) + ".k6o"), SIX_HOURLY_TO_48) << f;
+	EXPECT_EQ(run.hours("HeatFluxDailyIntegral.k6o"), (std::vector<double>{ 0, 24, 48 }));
 }

@@ -245,8 +245,9 @@ public:
 		bool			m_reopened = false;
 		/*! The file is there but empty: it is removed before it is begun anew. */
 		bool			m_emptied = false;
-		/*! Its rows were checked up to the restart time: those after it are removed (and a last
-			whole row gets its line break). */
+		/*! Its rows were checked up to the restart time: those after the time the run continues
+			from (that check point or an earlier one) are removed, and a last whole row gets its
+			line break. */
 		bool			m_cut = false;
 	};
 	/*! Checks the result file at file.m_filename that a continued run would go on writing
@@ -257,8 +258,9 @@ public:
 		(of every grid for of null, the pipe files) in time order. Throws ZEK::Exception naming the
 		file; changes nothing on disk. */
 	ContinuedFile checkContinuedFile(TABLO::Tablo & file, const KORVINA::OutputFile * of, double tRestart) const;
-	/*! Cuts back and reopens the files setupOutputs() checked for a continued run; does nothing
-		once done or for a fresh run. */
+	/*! Cuts back and reopens the files setupOutputs() checked for a continued run, once its state
+		is restored (the rows up to the time it continues from marked written); does nothing once
+		done or for a fresh run. */
 	void continueResultFiles();
 	/*! Throws ZEK::Exception, naming the file, unless the rows of a file to be continued up to
 		tRestart (absolute seconds) are those of its grid (of every grid when of is null, the pipe
