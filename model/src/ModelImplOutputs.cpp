@@ -3,7 +3,6 @@
 
 #include <KORVINA_MODEL/ModelImpl.h>
 
-#include <filesystem>
 #include <limits>
 
 #include <ZEK/Exception.h>
@@ -78,6 +77,7 @@ void ModelImpl::setupOutputs(bool restart) {
 				"defined, there.").arg(of.m_name), FUNC_ID);
 
 	m_nOutputFiles = static_cast<unsigned int>(outputs.m_outputFiles.size());
+	m_continuedFiles.clear();
 	m_outputFiles.clear();
 	m_outputFiles.resize(m_nOutputFiles);
 	for (unsigned int k = 0; k < m_nOutputFiles; ++k) {
@@ -148,58 +148,13 @@ void ModelImpl::setupOutputs(bool restart) {
 				file.m_startYear = m_project.m_init.m_intpara[KORVINA::Init::IP_StartYear].value;
 				file.m_indices = { 0 };
 				file.m_precision = outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value;
-				const ZEK::Path path = file.m_filename;
-				// an emptied file is begun anew, as a missing one
-				std::error_code sizeError;
-				if (restart && path.isFile()
-					&& std::filesystem::file_size(std::filesystem::u8path(path.str()), sizeError) == 0 && !sizeError) {
-					ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1' is empty: a new file is created.")
-											  .arg(path), ZEK::MessageType::Warning, FUNC_ID, -1);
-					std::filesystem::remove(std::filesystem::u8path(path.str()), sizeError);
-				}
-				if (restart && path.isFile()) {
-					// the rows after the time the run continues from are written again, as in the
-					// output files; a row at that time stays
-					if (m_restartRowsTime > 0) {
-						TABLO::Tablo existing;
-						existing.read(path);
-						const std::string dropped = closeLastRow(existing);
-						if (!dropped.empty())
-							ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(path).arg(dropped),
-													  ZEK::MessageType::Warning, FUNC_ID, -1);
-						// the rows up to the restart time are those of every grid, as the rows of the
-						// output files are those of their grid
-						checkRowsOnGrids(existing, nullptr, m_project.m_outputs.m_grids, intervalStart(), m_restartRowsTime);
-						// a row out of time order after the restart time would stay behind the rows cut
-						for (std::size_t i = 1; i < existing.m_timePoints.size(); ++i)
-							if (!(existing.m_timePoints[i] > existing.m_timePoints[i - 1]))
-								throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file "
-									"'%4' and data to be appended: its row %1 (t = %2 s) is not later than the row before it "
-									"(t = %3 s).").arg(i + 1).arg(existing.m_timePoints[i]).arg(existing.m_timePoints[i - 1])
-									.arg(path),
-									FUNC_ID);
-						existing.m_precision = file.m_precision;
-						if (existing.truncateData(m_restartRowsTime + 1e-6))
-							existing.write();
-					}
-					// the header read back must describe the rows written (one value each): an edited
-					// INDICES line would make every row read past its value
-					const bool binary = file.m_binary;
-					const std::vector<std::uint32_t> indices = file.m_indices;
-					const std::string timeUnit = file.m_timeUnit;
-					const std::string valueUnit = file.m_valueUnit;
-					file.reopenForWriting(path);
-					if (file.m_binary != binary || file.m_type != TABLO::Tablo::T_FIELD
-						|| file.m_spaceType != TABLO::Tablo::ST_SINGLE || file.m_timeType != TABLO::Tablo::TT_NONE
-						|| file.m_indices != indices || file.m_timeUnit != timeUnit || file.m_valueUnit != valueUnit)
-						throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file '%1' and "
-							"data to be appended: its header differs (TYPE, SPACE_TYPE, TIME_TYPE, INDICES, TIME_UNIT or "
-							"VALUE_UNIT).").arg(path), FUNC_ID);
-				}
-				else {
-					file.writeHeader();
-				}
 				m_interfaceModelOutputs.push_back(std::move(record));
+				// a continued run checks every file before it changes any
+				if (restart)
+					m_continuedFiles.push_back(checkContinuedFile(*m_interfaceModelOutputs.back().m_file, nullptr,
+																  m_restartRowsTime));
+				else
+					m_interfaceModelOutputs.back().m_file->writeHeader();
 			}
 			catch (ZEK::Exception & ex) {
 				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error opening/creating output file #%1, '%2'.")
@@ -255,6 +210,9 @@ void ModelImpl::writeOutputLines() {
 	for (std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		for (unsigned int i = 0; i < static_cast<unsigned int>(m_nElements); ++i)
 			m->updatePostStepQuantities(i);
+
+	// a continued run's files are cut back to the restart time and reopened with its first rows
+	continueResultFiles();
 
 	const double tOut = m_t + intervalStart();
 	// the grids whose time is due now and not yet written (one grid time may be met by the output

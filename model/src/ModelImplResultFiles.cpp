@@ -13,6 +13,9 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
@@ -80,28 +83,55 @@ int headerTimeType(int timeType) {
 	}
 }
 
-/*! The header fields a continued run must find in the existing file. */
-struct ExpectedHeader {
-	int							m_spaceType = 0;
-	int							m_timeType = 0;
-	std::vector<std::uint32_t>	m_indices;
-	std::string					m_timeUnit;
-	/*! Empty when no unit was requested. */
-	std::string					m_requestedUnit;
+/*! The first header field in which an existing result file differs from the one the run writes
+	(as "its QUANTITY_KW is 'X', the run writes 'Y'"); empty when they agree. A continued run appends its rows
+	only to a file that holds the same kind of rows. */
+std::string headerDifference(const TABLO::Tablo & existing, const TABLO::Tablo & run) {
+	auto differs = [](const char * field, const std::string & found, const std::string & written) {
+		return ZEK::MessageFormatter("its %1 is '%2', the run writes '%3'").arg(field).arg(found).arg(written).str();
+	};
+	auto typeText = [](int type) {
+		return type >= 0 && type < TABLO::Tablo::NUM_T ? TABLO::Tablo::type2string(type) : std::string("UNKNOWN");
+	};
+	if (existing.m_binary != run.m_binary)
+		return differs("form", existing.m_binary ? "binary" : "text", run.m_binary ? "binary" : "text");
+	if (existing.m_type != run.m_type)
+		return differs("TYPE", typeText(existing.m_type), typeText(run.m_type));
+	// the keyword names the quantity; files without one (pipe files) are told by its description
+	if (existing.m_quantityKW != run.m_quantityKW)
+		return differs("QUANTITY_KW", existing.m_quantityKW, run.m_quantityKW);
+	if (run.m_quantityKW.empty() && existing.m_quantity != run.m_quantity)
+		return differs("QUANTITY", existing.m_quantity, run.m_quantity);
+	if (existing.m_spaceType != run.m_spaceType)
+		return differs("SPACE_TYPE", TABLO::Tablo::spaceType2string(existing.m_spaceType),
+					   TABLO::Tablo::spaceType2string(run.m_spaceType));
+	if (existing.m_timeType != run.m_timeType)
+		return differs("TIME_TYPE", TABLO::Tablo::timeType2string(existing.m_timeType),
+					   TABLO::Tablo::timeType2string(run.m_timeType));
+	if (existing.m_indices != run.m_indices)
+		return ZEK::MessageFormatter("its INDICES (the selection of %1 values) differ from the run's (%2 values)")
+				.arg(existing.m_indices.size()).arg(run.m_indices.size()).str();
+	if (existing.m_valueUnit != run.m_valueUnit)
+		return differs("VALUE_UNIT", existing.m_valueUnit, run.m_valueUnit);
+	if (existing.m_timeUnit != run.m_timeUnit)
+		return differs("TIME_UNIT", existing.m_timeUnit, run.m_timeUnit);
+	// the year the times count from
+	if (existing.m_startYear != run.m_startYear)
+		return differs("START_YEAR", std::to_string(existing.m_startYear), std::to_string(run.m_startYear));
+	return std::string();
+}
 
-	/*! Throws when the existing file holds other data than the definition produces. */
-	void check(const TABLO::Tablo & existing) const {
-		const char * const prefix = "Mismatching contents of existing Tablo file and data to be appended: ";
-		if (existing.m_spaceType != m_spaceType || existing.m_timeType != m_timeType)
-			throw ZEK::Exception(std::string(prefix) + "SPACE_TYPE or TIME_TYPE is different.", FUNC_ID);
-		if (existing.m_indices != m_indices)
-			throw ZEK::Exception(std::string(prefix) + "INDICES (selection) is different.", FUNC_ID);
-		if (existing.m_timeUnit != m_timeUnit)
-			throw ZEK::Exception(std::string(prefix) + "TIME_UNIT is different.", FUNC_ID);
-		if (!m_requestedUnit.empty() && existing.m_valueUnit != m_requestedUnit)
-			throw ZEK::Exception(std::string(prefix) + "VALUE_UNIT is different.", FUNC_ID);
-	}
-};
+/*! True when a result file cannot be written as the run's own (write-protected). A symbolic link
+	at the name is replaced by the run's file and needs no check. */
+bool writeProtected(const ZEK::Path & path) {
+	struct stat st;
+	if (::lstat(path.str().c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+		return false;
+	if (::stat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return false;
+	// a file marked read-only stays as it is, also for the super-user
+	return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.str().c_str(), W_OK) != 0;
+}
 
 /*! Throws when a row of an existing file is not later than the row before it (the rows after the
 	restart time too: one earlier than the restart time would be kept). */
@@ -287,7 +317,6 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			const ZEK::Unit unit = ZEK::UnitList::instance().integralQuantity(quantity.m_defaultUnit,
 				of.m_spaceType == OF::OST_INTEGRAL, of.m_timeType == OF::OTT_INTEGRAL);
 			file.m_valueUnit = unit.name();
-			std::string requestedUnit;
 			if (!of.m_unit.empty()) {
 				if (ZEK::UnitList::instance().find(of.m_unit) == nullptr)
 					throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit %1 requested for output file %2.")
@@ -297,8 +326,7 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 					throw ZEK::Exception(ZEK::MessageFormatter("Unit %1 requested for output file %2 cannot be converted "
 															   "to base unit %3 defined for output quantity %4.")
 										 .arg(of.m_unit).arg(of.m_name).arg(unit.name()).arg(of.m_quantity), FUNC_ID);
-				requestedUnit = requested.name();
-				file.m_valueUnit = requestedUnit;
+				file.m_valueUnit = requested.name();
 			}
 
 			file.m_timeUnit = outputs.m_timeUnit.name();
@@ -336,82 +364,8 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 				file.writeHeader();
 				continue;
 			}
-
-			ExpectedHeader expected;
-			expected.m_spaceType = file.m_spaceType;
-			expected.m_timeType = file.m_timeType;
-			expected.m_indices = file.m_indices;
-			expected.m_timeUnit = file.m_timeUnit;
-			expected.m_requestedUnit = requestedUnit;
-
-			// a directory or a FIFO in the file's place is not continued (reading a FIFO would wait for a
-			// writer); the run is refused with the entry left as it is
-			std::error_code sizeError;
-			{
-				const std::filesystem::file_status status =
-						std::filesystem::status(std::filesystem::u8path(file.m_filename.str()), sizeError);
-				if (!sizeError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-					throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is not a regular file: the run cannot "
-															   "be continued.").arg(file.m_filename), FUNC_ID);
-				sizeError.clear();
-			}
-			// an emptied file is begun anew, as a missing one
-			if (file.m_filename.isFile()
-				&& std::filesystem::file_size(std::filesystem::u8path(file.m_filename.str()), sizeError) == 0 && !sizeError) {
-				ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1' is empty: a new file is created.")
-										  .arg(file.m_filename), ZEK::MessageType::Warning, FUNC_ID, -1);
-				std::filesystem::remove(std::filesystem::u8path(file.m_filename.str()), sizeError);
-			}
-			bool readable = false;
-			if (tRestart > 0 && file.m_filename.isFile()) {
-				TABLO::Tablo existing;
-				try {
-					existing.read(file.m_filename);
-					readable = true;
-				}
-				catch (ZEK::Exception & ex) {
-					// the rows it holds would be lost or written twice: the file is kept as it is
-					throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot read output file '%1' (changed outside the "
-																   "simulation?): the run cannot be continued.")
-										 .arg(file.m_filename), FUNC_ID);
-				}
-				if (readable) {
-					// a last row without its line break is kept; a part of a row is named
-					const std::string dropped = closeLastRow(existing);
-					if (!dropped.empty())
-						ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(file.m_filename)
-												  .arg(dropped), ZEK::MessageType::Warning, FUNC_ID, -1);
-					// checked before anything is removed, so that a refused continuation keeps the file as it was
-					try {
-						expected.check(existing);
-					}
-					catch (ZEK::Exception & ex) {
-						throw ZEK::Exception(ex, ZEK::MessageFormatter("Output file '%1' cannot be continued.")
-											 .arg(file.m_filename), FUNC_ID);
-					}
-					checkRowsOnGrid(existing, &of, outputs.m_grids, intervalStart(), tRestart);
-					// the rows after the restart time are removed, but one out of time order among them would stay
-					checkRowOrder(existing);
-					// the continued run writes the rows after the restart time; a row at that time is not
-					// written again and stays
-					existing.m_precision = file.m_precision;
-					if (existing.truncateData(tRestart + 1e-6))
-						existing.write();
-				}
-			}
-			if (!file.m_filename.isFile()) {
-				if (tRestart <= 0)
-					ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot read output file: '%1'. Expected existing file "
-																	"to append data to. A new file is created.")
-											  .arg(ZEK::MessageFormatter("File '%1' does not exist.").arg(file.m_filename).str()),
-											  ZEK::MessageType::Warning, FUNC_ID, -1);
-				file.writeHeader();
-				continue;
-			}
-			// (the reader clears the object, the name included)
-			const ZEK::Path path = file.m_filename;
-			file.reopenForWriting(path);
-			expected.check(file);
+			// checked now, cut back and reopened with the run's first rows
+			m_continuedFiles.push_back(checkContinuedFile(file, &of, tRestart));
 		}
 		catch (ZEK::Exception & ex) {
 			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error opening/creating output file #%1, '%2'.")
@@ -419,6 +373,123 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 		}
 	}
 }
+
+
+ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, const KORVINA::OutputFile * of,
+														double tRestart) const {
+	ContinuedFile continued;
+	continued.m_file = &file;
+	// the values per row, as writing or reopening the file sets them (the accumulators are sized
+	// by them before the file is reopened)
+	file.m_nValues = file.m_spaceType != TABLO::Tablo::ST_SINGLE ? 1u : static_cast<std::uint32_t>(file.m_indices.size());
+	const ZEK::Path path = file.m_filename;
+	const std::filesystem::path fsPath = std::filesystem::u8path(path.str());
+	// a directory or a FIFO in the file's place is not continued (reading a FIFO would wait for a
+	// writer); the run is refused with the entry left as it is
+	std::error_code ec;
+	const std::filesystem::file_status status = std::filesystem::status(fsPath, ec);
+	if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is not a regular file: the run cannot be "
+												   "continued.").arg(path), FUNC_ID);
+	if (!path.isFile()) {
+		// the rows written so far in the other form would be left behind
+		const ZEK::Path other(path.withoutExtension().str() + (file.m_binary ? ".k6o" : ".k6b"));
+		if (other.isFile())
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is missing, but '%2' holds its results in the "
+				"other form (%3): the output format was changed since the results were written, so the run cannot be "
+				"continued. Start the run again without -r, or set the format back.").arg(path).arg(other)
+				.arg(file.m_binary ? "text" : "binary"), FUNC_ID);
+		if (tRestart <= 0)
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot read output file: '%1'. Expected existing file "
+															"to append data to. A new file is created.")
+									  .arg(ZEK::MessageFormatter("File '%1' does not exist.").arg(path).str()),
+									  ZEK::MessageType::Warning, FUNC_ID, -1);
+		return continued;
+	}
+	// an emptied file is begun anew, as a missing one
+	ec.clear();
+	if (std::filesystem::file_size(fsPath, ec) == 0 && !ec) {
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1' is empty: a new file is created.").arg(path),
+								  ZEK::MessageType::Warning, FUNC_ID, -1);
+		continued.m_emptied = true;
+		return continued;
+	}
+	if (writeProtected(path))
+		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is write-protected: the run cannot be continued.")
+							 .arg(path), FUNC_ID);
+	// without a restart time the rows are not cut: the header is what must fit
+	TABLO::Tablo existing;
+	try {
+		existing.read(path, tRestart <= 0);
+	}
+	catch (ZEK::Exception & ex) {
+		// the rows it holds would be lost or written twice: the file is kept as it is
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot read output file '%1' (changed outside the simulation?): "
+													   "the run cannot be continued.").arg(path), FUNC_ID);
+	}
+	const std::string difference = headerDifference(existing, file);
+	if (!difference.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file '%1' and data to be "
+			"appended: %2. The file holds other results than the run writes (the output or the project was changed "
+			"since the results were written, or the file was edited); start the run again without -r.")
+			.arg(path).arg(difference), FUNC_ID);
+	continued.m_reopened = true;
+	if (tRestart <= 0)
+		return continued;
+	// a last row without its line break is kept; a part of a row is named
+	const std::string dropped = closeLastRow(existing, false);
+	if (!dropped.empty())
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(path).arg(dropped),
+								  ZEK::MessageType::Warning, FUNC_ID, -1);
+	checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
+	// the rows after the restart time are removed, but one out of time order among them would stay
+	checkRowOrder(existing);
+	continued.m_cut = true;
+	return continued;
+}
+
+
+void ModelImpl::continueResultFiles() {
+	if (m_continuedFiles.empty())
+		return;
+	const std::vector<ContinuedFile> files = std::move(m_continuedFiles);
+	m_continuedFiles.clear();
+	// the rows after the time the run continues from are written again: the last check point, or
+	// an earlier one chosen to continue from (the restored state marked the rows up to it written)
+	double tCut = m_restartRowsTime;
+	if (std::isfinite(m_pipeRowsWritten))
+		tCut = std::min(tCut, m_pipeRowsWritten + intervalStart());
+	for (const ContinuedFile & continued : files) {
+		TABLO::Tablo & file = *continued.m_file;
+		const ZEK::Path path = file.m_filename;
+		try {
+			if (continued.m_emptied) {
+				std::error_code ec;
+				std::filesystem::remove(std::filesystem::u8path(path.str()), ec);
+			}
+			if (!continued.m_reopened) {
+				file.writeHeader();
+				continue;
+			}
+			if (continued.m_cut) {
+				// the rows after the restart time are written again; a row at that time stays
+				TABLO::Tablo existing;
+				existing.read(path);
+				closeLastRow(existing);
+				existing.m_precision = file.m_precision;
+				if (existing.truncateData(tCut + 1e-6))
+					existing.write();
+			}
+			// (the reader clears the object, the name included; the header read is the one checked)
+			file.reopenForWriting(path);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error continuing output file '%1'.").arg(path),
+								 "[ModelImpl::continueResultFiles]");
+		}
+	}
+}
+
 
 void ModelImpl::checkRowsOnGrids(const TABLO::Tablo & existing, const KORVINA::OutputFile * of,
 								 const std::vector<KORVINA::OutputGrid> & grids, double tStart, double tRestart) {
@@ -498,7 +569,7 @@ ModelImpl::RowFault ModelImpl::checkGridRows(const std::vector<double> & times,
 }
 
 
-std::string ModelImpl::closeLastRow(TABLO::Tablo & existing) {
+std::string ModelImpl::closeLastRow(TABLO::Tablo & existing, bool onDisk) {
 	if (existing.m_binary || existing.m_timePoints.empty())
 		return std::string();
 	const std::filesystem::path path = std::filesystem::u8path(existing.m_filename.str());
@@ -544,6 +615,8 @@ std::string ModelImpl::closeLastRow(TABLO::Tablo & existing) {
 	else {
 		whole = whole && count > 0;
 	}
+	if (whole && !onDisk)
+		return std::string();
 	if (whole) {
 		// the file is the run's own: another name of it (a backup made with hard links) and the
 		// file a link at its name names keep their bytes, a write-protected file is refused
@@ -570,6 +643,9 @@ std::string ModelImpl::closeLastRow(TABLO::Tablo & existing) {
 	if (existing.m_rawTextRows.size() > existing.m_timePoints.size())
 		existing.m_rawTextRows.resize(existing.m_timePoints.size());
 	existing.m_firstValues.clear();
+	// (a time that is no finite number is none to name)
+	if (!std::isfinite(t))
+		return "its last line is not a whole row and was removed";
 	return ZEK::MessageFormatter("its last line (t = %1 s) is not a whole row and was removed").arg(t).str();
 }
 

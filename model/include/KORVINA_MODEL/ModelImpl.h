@@ -230,8 +230,38 @@ public:
 		reopening the file drops it too) and the returned text names it. Empty when nothing is
 		wrong or the line was closed. The line break is written as to the run's own file (another
 		hard link and the file a symbolic link at the name names keep their bytes); throws
-		ZEK::Exception naming the file when it cannot be written (write-protected). */
-	static std::string closeLastRow(TABLO::Tablo & existing);
+		ZEK::Exception naming the file when it cannot be written (write-protected). Without onDisk
+		the file is left as it is: a whole last row stays, a part of a row is taken off existing
+		and named. */
+	static std::string closeLastRow(TABLO::Tablo & existing, bool onDisk = true);
+	/*! A result file a continued run goes on writing, as setupOutputs() found it. Every file is
+		checked before any is changed; the files are cut back and reopened with the run's first
+		rows (continueResultFiles()), so that a continuation refused on the way (by the restart
+		data, by a check of the set-up) leaves every result file as it was. */
+	struct ContinuedFile {
+		/*! The run's file with the header it writes (not owned). */
+		TABLO::Tablo *	m_file = nullptr;
+		/*! The file is there with rows: it is reopened for appending; else it is begun anew. */
+		bool			m_reopened = false;
+		/*! The file is there but empty: it is removed before it is begun anew. */
+		bool			m_emptied = false;
+		/*! Its rows were checked up to the restart time: those after the time the run continues
+			from (that check point or an earlier one) are removed, and a last whole row gets its
+			line break. */
+		bool			m_cut = false;
+	};
+	/*! Checks the result file at file.m_filename that a continued run would go on writing
+		(file holds the header the run writes): a regular file that can be written, the header
+		of the file (form, TYPE, QUANTITY_KW or QUANTITY, SPACE_TYPE, TIME_TYPE, INDICES,
+		VALUE_UNIT, TIME_UNIT, START_YEAR) that of the run, and, with a restart time (absolute
+		seconds, 0 for none), its rows up to it the times of the output grid of the definition
+		(of every grid for of null, the pipe files) in time order. Throws ZEK::Exception naming the
+		file; changes nothing on disk. */
+	ContinuedFile checkContinuedFile(TABLO::Tablo & file, const KORVINA::OutputFile * of, double tRestart) const;
+	/*! Cuts back and reopens the files setupOutputs() checked for a continued run, once its state
+		is restored (the rows up to the time it continues from marked written); does nothing once
+		done or for a fresh run. */
+	void continueResultFiles();
 	/*! Throws ZEK::Exception, naming the file, unless the rows of a file to be continued up to
 		tRestart (absolute seconds) are those of its grid (of every grid when of is null, the pipe
 		files) from tStart on. */
@@ -536,6 +566,8 @@ public:
 	/*! Absolute time from which a continued run (-r) writes its rows again (createTabloFiles):
 		the pipe-collector files are cut back to it as the output files are; 0 for a fresh start. */
 	double								m_restartRowsTime = 0;
+	/*! The result files of a continued run still to be cut back and reopened (see ContinuedFile). */
+	std::vector<ContinuedFile>			m_continuedFiles;
 	/*! Work list of writeOutputLines(): 1 for the grids due at the time written. */
 	std::vector<char>					m_gridsDue;
 	unsigned int						m_nOutputFiles = 0;

@@ -1,0 +1,558 @@
+// A continued run (-r) either continues every result file whole or is refused with every result
+// file as it was: each file is checked (header, rows, form, the project's inputs) before any is cut
+// back, and the files are only cut once the run has taken its restart data.
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <ZEK/Exception.h>
+
+#include <KORVINA/ArgParser.h>
+#include <KORVINA/InputRecord.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/Project.h>
+
+#include <TABLO/Tablo.h>
+
+#include <ODEKIT/SolverControlFramework.h>
+
+#include <KORVINA_MODEL/Model.h>
+#include <KORVINA_MODEL/ModelImpl.h>
+
+#include <KorvinaTest/ExceptionText.h>
+#include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/ScratchDir.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string & path) {
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream strm;
+	strm << in.rdbuf();
+	return strm.str();
+}
+
+std::string fixture(const std::string & name) {
+	return readFile(std::string(KORVINA_TEST_DATA_DIR) + "/" + name);
+}
+
+/*! The text with the first occurrence of from replaced; empty when it is not there. */
+std::string replaced(const std::string & text, const std::string & from, const std::string & to) {
+	const std::size_t pos = text.find(from);
+	if (pos == std::string::npos)
+		return std::string();
+	std::string result = text;
+	result.replace(pos, from.size(), to);
+	return result;
+}
+
+const char * const DURATION_72 = "<ZEK:Parameter name=\"Duration\" unit=\"h\">72</ZEK:Parameter>";
+
+std::string withDuration(const std::string & project, int hours) {
+	return replaced(project, DURATION_72, "<ZEK:Parameter name=\"Duration\" unit=\"h\">" + std::to_string(hours)
+					+ "</ZEK:Parameter>");
+}
+
+/*! A project of the output_restart fixtures in its own folder (output root <folder>/wall), run
+	through the model and the solver framework as the solver program does it. */
+struct WallRun {
+	WallRun(const KorvinaTest::ScratchDir & dir, const std::string & folder, const std::string & project) :
+		m_dir(dir), m_folder(folder)
+	{
+		dir.write(folder + "/out_Masonry_2002.m6", fixture("out_Masonry_2002.m6"));
+		m_projectFile = dir.write(folder + "/wall.k6p", project);
+	}
+
+	void rewrite(const std::string & project) const { m_dir.write(m_folder + "/wall.k6p", project); }
+
+	/*! Integrates to the end, continuing from the restart file when asked; restart mode 2 keeps
+		every block. */
+	void run(bool restart = false, unsigned int restartMode = 1, double restartFrom = -1) const {
+		KORVINA::ArgParser args;
+		std::vector<const char *> argv = { "KorvinaSolver" };
+		if (restart)
+			argv.push_back("-r");
+		argv.push_back(m_projectFile.c_str());
+		args.parse(static_cast<int>(argv.size()), argv.data());
+		KORVINA_MODEL::Model model;
+		model.setupDirectories(args, args.m_projectFile);
+		model.init(args);
+		ODEKIT::SolverControlFramework framework(model.modelInterface());
+		framework.m_logDir = model.dirs().logDir;
+		framework.m_restartFilename = restartFile();
+		framework.m_restartMode = restartMode;
+		// (the graphical solver's continuation from a chosen check point)
+		if (restartFrom >= 0)
+			framework.restartFrom(restartFrom);
+		else
+			framework.restart(restart ? -1 : 0);
+	}
+
+	/*! The messages of the refusal of a continued run; empty when it continued. */
+	std::string refusal() const {
+		std::string message;
+		try {
+			run(true);
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+			if (message.empty())
+				message = "(refused without a message)";
+		}
+		return message;
+	}
+
+	std::string root() const { return m_dir.path(m_folder + "/wall"); }
+	std::string results() const { return root() + "/results"; }
+	std::string restartFile() const { return root() + "/var/restart.bin"; }
+	std::string recordFile() const { return KORVINA::InputRecord::recordFile(ZEK::Path(root())).str(); }
+
+	/*! The result files, the record of the inputs and the restart file, by path. */
+	std::map<std::string, std::string> files() const {
+		std::map<std::string, std::string> bytes;
+		for (const fs::directory_entry & e : fs::directory_iterator(results()))
+			if (e.is_regular_file())
+				bytes[e.path().string()] = readFile(e.path().string());
+		for (const std::string & f : { recordFile(), restartFile() })
+			bytes[f] = readFile(f);
+		return bytes;
+	}
+
+	/*! The names of the result files (of rows, no geometry file) in the results folder. */
+	std::vector<std::string> resultFileNames() const {
+		std::map<std::string, std::string> listed;
+		for (const fs::directory_entry & e : fs::directory_iterator(results()))
+			if (e.is_regular_file())
+				listed[e.path().string()] = std::string();
+		return names(listed);
+	}
+
+	/*! The names of the result files (of rows) among the paths. */
+	static std::vector<std::string> names(const std::map<std::string, std::string> & files) {
+		std::vector<std::string> found;
+		for (const auto & f : files) {
+			const std::string extension = fs::path(f.first).extension().string();
+			if (extension == ".k6o" || extension == ".k6b")
+				found.push_back(fs::path(f.first).filename().string());
+		}
+		return found;
+	}
+
+	/*! Writes the files back as they were (a folder or protection in a file's place undone). */
+	void restore(const std::map<std::string, std::string> & bytes) const {
+		for (const auto & f : bytes) {
+			std::error_code ec;
+			if (fs::is_directory(fs::symlink_status(f.first, ec)))
+				fs::remove_all(f.first, ec);
+			fs::permissions(f.first, fs::perms::owner_read | fs::perms::owner_write, ec);
+			std::ofstream(f.first, std::ios::binary | std::ios::trunc) << f.second;
+		}
+	}
+
+	/*! Writes the record of the inputs as if the run had been started with the project as it is
+		now: the continuation is then checked by the restart data and the result files alone. */
+	void recordPresentProject() const {
+		KORVINA::Project present;
+		present.readXML(ZEK::Path(m_projectFile));
+		KORVINA::InputRecord::of(present, ZEK::Path(m_projectFile).parentPath()).write(ZEK::Path(recordFile()));
+	}
+
+	/*! The time points (in hours) of a result file. */
+	std::vector<double> hours(const std::string & file) const {
+		TABLO::Tablo t;
+		t.read(ZEK::Path(results() + "/" + file));
+		std::vector<double> h;
+		for (double s : t.m_timePoints)
+			h.push_back(s / 3600);
+		return h;
+	}
+
+	const KorvinaTest::ScratchDir &	m_dir;
+	std::string						m_folder;
+	std::string						m_projectFile;
+	KorvinaTest::MessageRecorder	m_messages;
+};
+
+/*! A run of 30 h whose restart file keeps only its blocks up to 18 h, as of a run killed after
+	writing its rows up to 30 h: a continued run cuts every result file back to 18 h. */
+void runStoppedBehindItsLastCheckPoint(const WallRun & run) {
+	run.run(false, 2);
+	const std::string bytes = readFile(run.restartFile());
+	ASSERT_GT(bytes.size(), 12u);
+	std::uint32_t count = 0;
+	std::memcpy(&count, bytes.data() + 8, 4);
+	const std::size_t blockLength = 12 + 8*static_cast<std::size_t>(count);
+	std::size_t kept = 0;
+	for (std::size_t pos = 0; pos + blockLength <= bytes.size(); pos += blockLength) {
+		double t = 0;
+		std::memcpy(&t, bytes.data() + pos, 8);
+		if (t > 18*3600.0)
+			break;
+		kept = pos + blockLength;
+	}
+	ASSERT_GT(kept, 0u);
+	ASSERT_LT(kept, bytes.size()) << "blocks after 18 h";
+	fs::resize_file(run.restartFile(), kept);
+}
+
+/*! The first stored value of the outputs in the last block of a restart file set to NaN, the
+	block's checksum (64-bit FNV-1a over time, count and values) written anew: the block is read,
+	its data are refused once the run takes them, after the set-up. */
+void storeNaNInTheOutputData(const std::string & restartFile) {
+	std::string bytes = readFile(restartFile);
+	std::uint32_t count = 0;
+	std::memcpy(&count, bytes.data() + 8, 4);
+	const std::size_t blockLength = 12 + 8*static_cast<std::size_t>(count);
+	const std::size_t block = (bytes.size()/blockLength - 1)*blockLength;
+	const std::size_t tag = bytes.find("KOUTST02", block);
+	ASSERT_NE(tag, std::string::npos);
+	ASSERT_LT(tag, block + blockLength);
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	std::memcpy(&bytes[tag + 16], &nan, 8);
+	std::uint64_t hash = 14695981039346656037ull;
+	for (std::size_t i = block; i < block + blockLength - 8; ++i) {
+		hash ^= static_cast<unsigned char>(bytes[i]);
+		hash *= 1099511628211ull;
+	}
+	std::memcpy(&bytes[block + blockLength - 8], &hash, 8);
+	std::ofstream(restartFile, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+const std::vector<double> SIX_HOURLY_TO_48 = { 0, 6, 12, 18, 24, 30, 36, 42, 48 };
+
+} // namespace
+
+
+TEST(ContinuedRunChecks, ARefusalOnAnyResultFileLeavesEveryFileAsItWas) {
+	// a run stopped behind its last check point with daily outputs of every time type, a six-hourly
+	// profile and two pipe files (checked last); one file that cannot be continued refuses the run
+	// before any other is cut back, in either form, also when the refusal comes from the restart
+	// data after the set-up
+	const std::string PIPE_TR = "Pipe - PipeCollectorTr";
+	struct Case {
+		const char *	label;
+		bool			binary;
+		/*! Makes one file unfit for continuing (or the project unfit for its restart data). */
+		std::function<void(const WallRun &)>	damage;
+		const char *	named;
+	};
+	auto editText = [](const std::string & path, const std::string & from, const std::string & to) {
+		const std::string text = replaced(readFile(path), from, to);
+		ASSERT_FALSE(text.empty()) << from << " in " << path;
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+	};
+	const Case cases[] = {
+		{ "nothing damaged", false, nullptr, nullptr },
+		{ "pipe file of another unit", false, [&](const WallRun & r) {
+			editText(r.results() + "/" + PIPE_TR + ".k6o", "VALUE_UNIT    = C", "VALUE_UNIT    = K"); },
+		  "its VALUE_UNIT is 'K', the run writes 'C'" },
+		{ "pipe file with a row off the grid", false, [&](const WallRun & r) {
+			editText(r.results() + "/" + PIPE_TR + ".k6o", "\n12 ", "\n11 "); },
+		  "is not one of the grid's times" },
+		{ "write-protected pipe file", false, [&](const WallRun & r) {
+			fs::permissions(r.results() + "/" + PIPE_TR + ".k6o", fs::perms::owner_read | fs::perms::group_read); },
+		  "is write-protected" },
+		{ "folder in a pipe file's place", false, [&](const WallRun & r) {
+			fs::remove(r.results() + "/" + PIPE_TR + ".k6o");
+			fs::create_directory(r.results() + "/" + PIPE_TR + ".k6o"); },
+		  "is not a regular file" },
+		{ "last output file of another quantity", false, [&](const WallRun & r) {
+			editText(r.results() + "/HeatFluxDailyIntegral.k6o", "QUANTITY_KW   = FluxHeatConduction",
+					 "QUANTITY_KW   = FluxVaporDiffusion"); },
+		  "its QUANTITY_KW is 'FluxVaporDiffusion', the run writes 'FluxHeatConduction'" },
+		{ "binary: write-protected pipe file", true, [&](const WallRun & r) {
+			fs::permissions(r.results() + "/" + PIPE_TR + ".k6b", fs::perms::owner_read | fs::perms::group_read); },
+		  "is write-protected" },
+		{ "binary: last output file of another time unit", true, [&](const WallRun & r) {
+			// the binary header holds the time unit as a short string: "h" becomes "d"
+			const std::string path = r.results() + "/HeatFluxDailyIntegral.k6b";
+			std::string bytes = readFile(path);
+			const std::string unit = std::string("\x01\x00\x00\x00h", 5);
+			const std::size_t pos = bytes.find(unit);
+			ASSERT_NE(pos, std::string::npos);
+			bytes[pos + 4] = 'd';
+			std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; },
+		  "its TIME_UNIT is 'd', the run writes 'h'" },
+		{ "restart data holding a stored value that is no number", false, [&](const WallRun & r) {
+			storeNaNInTheOutputData(r.restartFile()); },
+		  "that is not a finite number" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.label);
+		KorvinaTest::ScratchDir dir;
+		std::string project = withDuration(fixture("output_restart/pipewall.k6p"), 30);
+		if (c.binary)
+			project = replaced(project, "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>",
+							   "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
+		ASSERT_FALSE(project.empty());
+		WallRun run(dir, "run", project);
+		runStoppedBehindItsLastCheckPoint(run);
+		ASSERT_EQ(run.hours(PIPE_TR + (c.binary ? ".k6b" : ".k6o")), (std::vector<double>{ 0, 6, 12, 18, 24, 30 }));
+		run.rewrite(replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">30</ZEK:Parameter>",
+							 "<ZEK:Parameter name=\"Duration\" unit=\"h\">48</ZEK:Parameter>"));
+		if (c.damage == nullptr) {
+			// every file continued whole: the rows after the check point written once again
+			const std::string message = run.refusal();
+			ASSERT_EQ(message, "");
+			for (const std::string & f : { PIPE_TR, std::string("Pipe - PipeCollectorQdot"), std::string("TemperatureProfile") })
+				EXPECT_EQ(run.hours(f + ".k6o"), SIX_HOURLY_TO_48) << f;
+			for (const char * f : { "TemperatureDailyMean", "HeatFluxDailyMax", "HeatFluxDailyMin", "HeatFluxDailyIntegral" })
+				EXPECT_EQ(run.hours(std::string(f) + ".k6o"), (std::vector<double>{ 0, 24, 48 })) << f;
+			continue;
+		}
+		c.damage(run);
+		const std::map<std::string, std::string> before = run.files();
+		const std::string message = run.refusal();
+		EXPECT_NE(message.find(c.named), std::string::npos) << message;
+		for (const auto & f : before)
+			EXPECT_TRUE(readFile(f.first) == f.second) << f.first << " was changed";
+		EXPECT_EQ(run.resultFileNames(), WallRun::names(before)) << "no result file was begun";
+	}
+}
+
+
+namespace {
+
+/*! One changed input of the sweep: its name, the change on the project, the section a continued
+	run names for it, and whether the result files tell it too (their header or rows) when the
+	record of the inputs does not. */
+struct InputChange {
+	std::string								m_name;
+	std::function<void(KORVINA::Project &)>	m_change;
+	/*! Empty for a change a continued run may have (the end of the run). */
+	std::string								m_section;
+	bool									m_filesTell = true;
+};
+
+/*! A parameter set to another value: half again its value in its unit (1 when 0 or not set). */
+void changeParameter(ZEK::Parameter & p, const char * enumType, int i) {
+	if (p.name.empty()) {
+		const std::string unit = KORVINA::KeywordList::Unit(enumType, i);
+		p = ZEK::Parameter(KORVINA::KeywordList::Keyword(enumType, i), 1, unit.empty() ? "---" : unit);
+		return;
+	}
+	const double value = p.get_value();
+	p.set(value == 0 ? 1.0 : 1.5*value, p.IO_unit);
+}
+
+void toggleFlag(ZEK::Flag & f, const char * enumType, int i) {
+	f.set(KORVINA::KeywordList::Keyword(enumType, i), !(!f.name.empty() && f.state));
+}
+
+const char * const SETTINGS = "the simulation settings (other than the end of the run)";
+const char * const OUTPUTS = "the outputs";
+
+/*! Every simulation parameter of the project's keyword lists, every field of an output definition
+	and of an output grid, each changed alone. */
+std::vector<InputChange> inputChanges() {
+	using KORVINA::KeywordList::Keyword;
+	using KORVINA::KeywordList::MaxIndex;
+	std::vector<InputChange> changes;
+	for (int i = 0; i <= MaxIndex("Init::para_t"); ++i)
+		changes.push_back({ Keyword("Init::para_t", i), [i](KORVINA::Project & p) {
+			changeParameter(p.m_init.m_para[i], "Init::para_t", i); }, SETTINGS });
+	for (int i = 0; i <= MaxIndex("Init::intpara_t"); ++i)
+		changes.push_back({ Keyword("Init::intpara_t", i), [i](KORVINA::Project & p) {
+			ZEK::IntParameter & ip = p.m_init.m_intpara[i];
+			ip.set(Keyword("Init::intpara_t", i), ip.name.empty() ? 1 : ip.value + 1); }, SETTINGS });
+	for (int i = 0; i <= MaxIndex("Init::flag_t"); ++i)
+		changes.push_back({ Keyword("Init::flag_t", i), [i](KORVINA::Project & p) {
+			toggleFlag(p.m_init.m_flags[i], "Init::flag_t", i); }, SETTINGS });
+	for (int i = 0; i <= MaxIndex("Init::defaultInitialCondition_t"); ++i)
+		changes.push_back({ Keyword("Init::defaultInitialCondition_t", i), [i](KORVINA::Project & p) {
+			changeParameter(p.m_init.m_defaultInitialCondition[i], "Init::defaultInitialCondition_t", i); }, SETTINGS });
+	changes.push_back({ "LambdaSelection", [](KORVINA::Project & p) {
+		p.m_init.m_lambdaSelection = (p.m_init.m_lambdaSelection + 1) % (MaxIndex("Init::lambdaSelection_t") + 1); },
+		SETTINGS });
+	changes.push_back({ "BalanceEquationModule", [](KORVINA::Project & p) {
+		p.m_init.m_balanceEquationModule = "BEHeatMoisture"; }, SETTINGS });
+	for (int i = 0; i <= MaxIndex("SolverSettings::para_t"); ++i)
+		changes.push_back({ std::string("SolverParameter ") + Keyword("SolverSettings::para_t", i), [i](KORVINA::Project & p) {
+			changeParameter(p.m_init.m_solverSettings.m_para[i], "SolverSettings::para_t", i); }, SETTINGS });
+	for (int i = 0; i <= MaxIndex("SolverSettings::flag_t"); ++i)
+		changes.push_back({ std::string("SolverParameter ") + Keyword("SolverSettings::flag_t", i), [i](KORVINA::Project & p) {
+			toggleFlag(p.m_init.m_solverSettings.m_flags[i], "SolverSettings::flag_t", i); }, SETTINGS });
+	changes.push_back({ "Integrator", [](KORVINA::Project & p) {
+		p.m_init.m_solverSettings.m_integrator = KORVINA::SolverSettings::I_ImplicitEuler; }, SETTINGS });
+	changes.push_back({ "LESSolver", [](KORVINA::Project & p) {
+		p.m_init.m_solverSettings.m_lesSolver = KORVINA::SolverSettings::LES_Dense; }, SETTINGS });
+	// the simulation interval: only its end may change
+	for (int i = 0; i <= MaxIndex("Interval::para_t"); ++i) {
+		const std::string name = std::string("Interval ") + Keyword("Interval::para_t", i);
+		if (i == KORVINA::Interval::IP_DURATION)
+			changes.push_back({ name, [](KORVINA::Project & p) {
+				p.m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION].set(48, ZEK::Unit("h")); }, "" });
+		else if (i == KORVINA::Interval::IP_END)
+			changes.push_back({ name, [](KORVINA::Project & p) {
+				p.m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION].clear();
+				p.m_init.m_interval.m_para[KORVINA::Interval::IP_END] = ZEK::Parameter("End", 48, "h"); }, "" });
+		else
+			changes.push_back({ name, [i](KORVINA::Project & p) {
+				ZEK::Parameter & para = p.m_init.m_interval.m_para[i];
+				if (para.name.empty() || para.value == 0)
+					para = ZEK::Parameter(Keyword("Interval::para_t", i), 1, "h");
+				else
+					para.set(1.5*para.get_value(), para.IO_unit); }, SETTINGS });
+	}
+	// the settings of all result files; the reference values and the digits of text rows do not
+	// show in a file's header or rows
+	for (int i = 0; i <= MaxIndex("Outputs::para_t"); ++i)
+		changes.push_back({ std::string("Outputs ") + Keyword("Outputs::para_t", i), [i](KORVINA::Project & p) {
+			changeParameter(p.m_outputs.m_para[i], "Outputs::para_t", i); }, OUTPUTS, false });
+	for (int i = 0; i <= MaxIndex("Outputs::intpara_t"); ++i)
+		changes.push_back({ std::string("Outputs ") + Keyword("Outputs::intpara_t", i), [i](KORVINA::Project & p) {
+			p.m_outputs.m_intpara[i].set(Keyword("Outputs::intpara_t", i), 9); }, OUTPUTS, false });
+	changes.push_back({ "Outputs TimeUnit", [](KORVINA::Project & p) { p.m_outputs.m_timeUnit = ZEK::Unit("min"); },
+						OUTPUTS });
+	changes.push_back({ "Outputs BinaryFormat", [](KORVINA::Project & p) {
+		p.m_outputs.m_binaryFormat.set("BinaryFormat", true); }, OUTPUTS });
+	// the fields of an output definition (the six-hourly temperature profile, in C)
+	auto profile = [](KORVINA::Project & p) -> KORVINA::OutputFile & { return p.m_outputs.m_outputFiles[0]; };
+	changes.push_back({ "OutputFile Quantity", [profile](KORVINA::Project & p) {
+		profile(p).m_quantity = "ThermalConductivity";
+		profile(p).m_unit.clear(); }, OUTPUTS });
+	changes.push_back({ "OutputFile unit", [profile](KORVINA::Project & p) { profile(p).m_unit = "K"; }, OUTPUTS });
+	changes.push_back({ "OutputFile TimeType", [profile](KORVINA::Project & p) {
+		profile(p).m_timeType = KORVINA::OutputFile::OTT_MAX; }, OUTPUTS });
+	changes.push_back({ "OutputFile SpaceType", [profile](KORVINA::Project & p) {
+		profile(p).m_spaceType = KORVINA::OutputFile::OST_MEAN; }, OUTPUTS });
+	changes.push_back({ "OutputFile OutputGrid", [profile](KORVINA::Project & p) { profile(p).m_gridName = "Daily"; },
+						OUTPUTS });
+	// the fields of its grid: a later end shows in no row written so far
+	for (int i = 0; i <= MaxIndex("Interval::para_t"); ++i) {
+		const bool shown = i == KORVINA::Interval::IP_START || i == KORVINA::Interval::IP_STEPSIZE;
+		changes.push_back({ std::string("OutputGrid ") + Keyword("Interval::para_t", i), [i](KORVINA::Project & p) {
+			ZEK::Parameter & para = p.m_outputs.m_grids[1].m_intervals[0].m_para[i];
+			if (i == KORVINA::Interval::IP_DURATION)
+				p.m_outputs.m_grids[1].m_intervals[0].m_para[KORVINA::Interval::IP_END].clear();
+			if (i == KORVINA::Interval::IP_START || para.name.empty())
+				para = ZEK::Parameter(Keyword("Interval::para_t", i), i == KORVINA::Interval::IP_START ? 1 : 96, "h");
+			else
+				para.set(1.5*para.get_value(), para.IO_unit); }, OUTPUTS, shown });
+	}
+	return changes;
+}
+
+} // namespace
+
+
+TEST(ContinuedRunChecks, EveryChangedInputButTheEndIsRefusedLeavingTheFiles) {
+	// a run stopped behind its last check point, continued with one input changed: refused, naming
+	// the part of the project that differs, every file as it was; the end of the run may change.
+	// With a record of the inputs as of the changed project (as a state restored into a new
+	// instance has none), the restart data (the settings) or the result files (the outputs) refuse.
+	KorvinaTest::ScratchDir dir;
+	const std::string project = withDuration(fixture("output_restart/wall.k6p"), 30);
+	WallRun run(dir, "run", project);
+	runStoppedBehindItsLastCheckPoint(run);
+	const std::map<std::string, std::string> stopped = run.files();
+	KORVINA::Project original;
+	original.readXML(ZEK::Path(run.m_projectFile));
+	// the project as its writer writes it is the same project
+	original.writeXML(run.m_projectFile, false);
+	ASSERT_EQ(run.refusal(), "") << "compared as the same inputs";
+	run.restore(stopped);
+
+	const std::vector<InputChange> changes = inputChanges();
+	std::size_t refused = 0;
+	for (const InputChange & c : changes) {
+		SCOPED_TRACE(c.m_name);
+		KORVINA::Project changed;
+		changed.readXML(ZEK::Path(std::string(KORVINA_TEST_DATA_DIR) + "/output_restart/wall.k6p"));
+		changed.m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION].set(30, ZEK::Unit("h"));
+		c.m_change(changed);
+		if (!c.m_section.empty())
+			changed.m_init.m_interval.m_para[KORVINA::Interval::IP_DURATION].set(48, ZEK::Unit("h"));
+		changed.writeXML(run.m_projectFile, false);
+		const std::string message = run.refusal();
+		if (c.m_section.empty()) {
+			EXPECT_EQ(message, "") << "the end of the run may change";
+			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
+			run.restore(stopped);
+			continue;
+		}
+		++refused;
+		EXPECT_NE(message.find("The project was changed since the run was started: " + c.m_section), std::string::npos)
+			<< message;
+		for (const auto & f : stopped)
+			EXPECT_TRUE(readFile(f.first) == f.second) << f.first << " was changed";
+		if (!c.m_filesTell)
+			continue;
+		// the record does not tell
+		run.recordPresentProject();
+		const std::map<std::string, std::string> before = run.files();
+		const std::string second = run.refusal();
+		EXPECT_NE(second, "") << "continued";
+		if (c.m_section == OUTPUTS) {
+			EXPECT_NE(second.find(run.results()), std::string::npos) << "the file is named: " << second;
+		}
+		for (const auto & f : before)
+			EXPECT_TRUE(readFile(f.first) == f.second) << f.first << " was changed";
+		EXPECT_EQ(run.resultFileNames(), WallRun::names(before)) << "no result file was begun";
+		run.restore(stopped);
+	}
+	EXPECT_GT(refused, 40u);
+}
+
+
+TEST(ContinuedRunChecks, TheLastRowIsJudgedWithoutWritingBeforeTheFilesAreCut) {
+	// the check of a continued run judges the last line of a text file without its line break and
+	// leaves the file as it is; only a time that is a number is named
+	const std::string WHOLE = "0\t1\t\n3600\t2\t";
+	const std::string PART = "0\t1\t\n3600\t";
+	const struct {
+		const char *	label;
+		std::string		bytes;
+		double			lastTime;
+		std::string		lastRow;
+		std::string		said;
+		std::size_t		rowsLeft;
+	} cases[] = {
+		{ "whole row", WHOLE, 3600, "\t2\t", "", 2 },
+		{ "part of a row", PART, 3600, "\t", "its last line (t = 3600 s) is not a whole row and was removed", 1 },
+		{ "part of a row of no time", PART, -std::numeric_limits<double>::infinity(), "\t",
+		  "its last line is not a whole row and was removed", 1 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.write("Temperature.k6o", c.bytes);
+		TABLO::Tablo existing;
+		existing.m_filename = ZEK::Path(path);
+		existing.m_binary = false;
+		existing.m_timePoints = { 0, c.lastTime };
+		existing.m_rawTextRows = { "\t1\t", c.lastRow };
+		EXPECT_EQ(KORVINA_MODEL::ModelImpl::closeLastRow(existing, false), c.said);
+		EXPECT_EQ(existing.m_timePoints.size(), c.rowsLeft);
+		EXPECT_EQ(readFile(path), c.bytes) << "the file is left as it is";
+	}
+}
+
+
+TEST(ContinuedRunChecks, ARunContinuedFromAnEarlierCheckPointWritesEveryRowOnce) {
+	// the graphical solver continues from a chosen check point before the last one: the rows after
+	// it are written again, in every file, once
+	KorvinaTest::ScratchDir dir;
+	const std::string project = withDuration(fixture("output_restart/pipewall.k6p"), 30);
+	WallRun run(dir, "run", project);
+	run.run(false, 2);
+	run.rewrite(withDuration(fixture("output_restart/pipewall.k6p"), 48));
+	run.run(true, 2, 12*3600.0);
+	for (const char * f : { "Pipe - PipeCollectorTr", "TemperatureProfile" })
+		EXPECT_EQ(run.hours(std::string(f) + ".k6o"), SIX_HOURLY_TO_48) << f;
+	EXPECT_EQ(run.hours("HeatFluxDailyIntegral.k6o"), (std::vector<double>{ 0, 24, 48 }));
+}
