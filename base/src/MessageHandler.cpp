@@ -83,6 +83,7 @@ void MessageHandler::writeMessage(const std::string & msg, MessageType type, con
 				*m_logFile << '\n';
 		}
 		m_logFile->flush();
+		checkLogFile();
 	}
 
 	if (toConsole) {
@@ -107,6 +108,8 @@ void MessageHandler::writeMessage(const std::string & msg, MessageType type, con
 
 bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append, std::string & errmsg) {
 	closeLogFile();
+	m_logFilePath.clear();
+	m_logFileWriteFailed = false;
 	if (logfilePath.empty() || m_logfileVerbosity == 0)
 		return true;
 
@@ -120,8 +123,11 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 		errmsg = "Cannot open/create logfile '" + logfilePath + "'. " + reason;
 		return false;
 	}
-	if (append)
+	m_logFilePath = logfilePath;
+	if (append) {
 		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
+		checkLogFile();
+	}
 	return true;
 }
 
@@ -130,7 +136,16 @@ void MessageHandler::closeLogFile() {
 	if (m_logFile == nullptr)
 		return;
 	m_logFile->close();
+	checkLogFile();
 	m_logFile.reset();
+}
+
+
+void MessageHandler::checkLogFile() {
+	// a failed stream writes nothing more: the console still gets every message, and the
+	// program names the cut file at its end
+	if (m_logFile->fail())
+		m_logFileWriteFailed = true;
 }
 
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <KorvinaTest/MessageRecorder.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,6 +276,55 @@ TEST_F(MessageHandlerTest, LogOfABackupStaysAsItWas) {
 	EXPECT_NE(errmsg.find("not a regular file"), std::string::npos) << errmsg;
 	EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 	EXPECT_EQ(m_handler.m_logFile, nullptr);
+}
+
+
+/*! A log file cut by a full disk is remembered with its path (the program names it at its end);
+	the handler neither throws nor stops writing to the console, and a newly attached file starts
+	anew. */
+TEST_F(MessageHandlerTest, FailedLogWriteIsRemembered) {
+	// console off: only the log file is written (a captured console is a file too)
+	m_handler.setConsoleVerbosityLevel(0);
+	const std::string line(100, 'x');
+	const struct { const char * name; std::size_t messages; bool failed; } cases[] = {
+		{ "within the limit", 2, false },
+		{ "past the limit", 8, true },
+	};
+	for (const auto & c : cases) {
+		std::string errmsg;
+		ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), false, errmsg)) << errmsg;
+		{
+			KorvinaTest::FullDisk disk(500);
+			for (std::size_t i = 0; i < c.messages; ++i)
+				EXPECT_NO_THROW(m_handler.writeMessage(line, MessageType::Progress, "[test]", 1)) << c.name;
+			// errors too, which always reach the log
+			EXPECT_NO_THROW(m_handler.writeMessage("closing error", MessageType::Error, "[test]", 1)) << c.name;
+		}
+		EXPECT_EQ(m_handler.logFileWriteFailed(), c.failed) << c.name;
+		EXPECT_EQ(m_handler.logFilePath(), m_logPath.string()) << c.name;
+		EXPECT_EQ(readFile(m_logPath).find("closing error") != std::string::npos, !c.failed) << c.name;
+		// the failure stays known after the file was closed
+		m_handler.closeLogFile();
+		EXPECT_EQ(m_handler.logFileWriteFailed(), c.failed) << c.name;
+	}
+
+	// the console still gets every message of a handler whose log is cut
+	std::string errmsg;
+	ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), false, errmsg)) << errmsg;
+	m_handler.setConsoleVerbosityLevel(1);
+	{
+		KorvinaTest::FullDisk disk(0);
+		m_handler.writeMessage("to the cut log", MessageType::Progress, "[test]", 1);
+	}
+	EXPECT_TRUE(m_handler.logFileWriteFailed());
+	EXPECT_EQ(post("still shown", MessageType::Progress, "[test]", 1), "still shown");
+
+	// a file attached anew, or none, is no cut file
+	ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), true, errmsg)) << errmsg;
+	EXPECT_FALSE(m_handler.logFileWriteFailed());
+	ASSERT_TRUE(m_handler.attachLogFile(std::string(), false, errmsg));
+	EXPECT_FALSE(m_handler.logFileWriteFailed());
+	EXPECT_TRUE(m_handler.logFilePath().empty());
 }
 
 

@@ -344,7 +344,8 @@ fmi2Status fmi2Terminate(fmi2Component c) {
 	d->commitCurrentPoint();
 	reportProgress(*d, "fmi2Terminate: Terminate model.");
 	d->m_state = InstanceState::Terminated;
-	return fmi2OK;
+	// the results are complete, a cut log file is named once more
+	return d->checkLogFiles(true) ? fmi2OK : fmi2Warning;
 }
 
 
@@ -861,7 +862,8 @@ fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunicationPoint, fmi2R
 		d->m_state = InstanceState::Error;
 		return fmi2Error;
 	}
-	return fmi2OK;
+	// the step's values are valid; a log file cut by a full disk is named in the step that found it
+	return d->checkLogFiles(false) ? fmi2OK : fmi2Warning;
 }
 
 

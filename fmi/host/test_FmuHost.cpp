@@ -3,6 +3,7 @@
 // process.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <map>
+#include <memory>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -26,12 +28,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include <KORVINA_FMI/Fmi2Api.h>
 
@@ -57,6 +61,49 @@ extern "C" int rename(const char * from, const char * to) {
 	if (ofResults && RENAMES_UNTIL_KILL > 0 && --RENAMES_UNTIL_KILL == 0)
 		::_exit(137);
 	return result;
+}
+
+namespace {
+
+/*! Armed with a file name: every write to a file of that name fails as on a full disk (empty: none). */
+std::string FULL_FILE_NAME;
+
+/*! True when the descriptor is open on a file named FULL_FILE_NAME. */
+bool onFullFile(int fd) {
+	if (FULL_FILE_NAME.empty())
+		return false;
+	char link[4096];
+	const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+	const ssize_t n = ::readlink(proc.c_str(), link, sizeof(link) - 1);
+	if (n <= 0)
+		return false;
+	const std::string target(link, static_cast<std::size_t>(n));
+	const std::string tail = "/" + FULL_FILE_NAME;
+	return target.size() >= tail.size() && target.compare(target.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
+// The writes of the library's streams pass here (as rename() above), so that one file alone can
+// meet a full disk.
+extern "C" ssize_t write(int fd, const void * buffer, size_t count) {
+	using WriteFunction = ssize_t (*)(int, const void *, size_t);
+	static WriteFunction next = reinterpret_cast<WriteFunction>(::dlsym(RTLD_NEXT, "write"));
+	if (onFullFile(fd)) {
+		errno = ENOSPC;
+		return -1;
+	}
+	return next(fd, buffer, count);
+}
+
+extern "C" ssize_t writev(int fd, const struct iovec * iov, int count) {
+	using WritevFunction = ssize_t (*)(int, const struct iovec *, int);
+	static WritevFunction next = reinterpret_cast<WritevFunction>(::dlsym(RTLD_NEXT, "writev"));
+	if (onFullFile(fd)) {
+		errno = ENOSPC;
+		return -1;
+	}
+	return next(fd, iov, count);
 }
 
 namespace {
@@ -1003,6 +1050,67 @@ TEST_F(FmuHost, FailedStepLeavesTheInstanceInTheErrorState) {
 	EXPECT_EQ(m_lib.Terminate(c), fmi2OK);
 	EXPECT_EQ(m_lib.DoStep(c, 7200, 3600, fmi2False), fmi2Error) << "terminated";
 	m_lib.FreeInstance(c);
+}
+
+
+/*! A log file of the instance cut by a full disk (its screen log, or the progress file the model
+	writes along the way) is named to the host: the step that finds it and the termination answer
+	fmi2Warning, the steps' values stay valid. Without a cut file every call answers fmi2OK. */
+TEST_F(FmuHost, CutLogFileIsNamedWithAWarning) {
+	const struct {
+		const char * name;
+		rlim_t limit;			// for every file of the process; 0: none
+		const char * fullFile;	// the one file whose writes fail; empty: none
+		const char * cutFile;	// the file named; empty: none
+	} cases[] = {
+		// the screen log is the largest file the initialisation writes
+		{ "screen log cut", 10000, "", "screenlog.txt" },
+		{ "progress file cut", 0, "progress.tsv", "progress.tsv" },
+		{ "nothing cut", 0, "", "" },
+	};
+	int index = 0;
+	for (const auto & c : cases) {
+		LOG.clear();
+		const fs::path root = fs::path(m_dir.str()) / ("out" + std::to_string(index++));
+		const std::string named = c.cutFile[0] == '\0' ? std::string()
+			: "Couldn't write log file '" + (root / "log" / c.cutFile).string() + "' completely (disk full?).";
+		const auto warnings = [&named]() {
+			int n = 0;
+			for (const LogEntry & e : LOG)
+				if (e.status == fmi2Warning && e.text == named)
+					++n;
+			return n;
+		};
+		fmi2Component c1 = instantiate();
+		ASSERT_NE(c1, nullptr) << c.name;
+		fmi2Status first = fmi2Error, second = fmi2Error;
+		{
+			std::unique_ptr<KorvinaTest::FullDisk> disk;
+			if (c.limit > 0)
+				disk.reset(new KorvinaTest::FullDisk(c.limit));
+			FULL_FILE_NAME = c.fullFile;
+			ASSERT_EQ(initialize(c1, root), fmi2OK) << c.name << "\n" << logText();
+			first = m_lib.DoStep(c1, 0, 3600, fmi2False);
+			second = m_lib.DoStep(c1, 3600, 3600, fmi2False);
+			FULL_FILE_NAME.clear();
+		}
+		EXPECT_EQ(resultTimes(root / "results" / "Surface T inside.k6o"), std::vector<double>({ 0, 1, 2 })) << c.name;
+		const fmi2Status terminated = m_lib.Terminate(c1);
+		if (named.empty()) {
+			EXPECT_EQ(first, fmi2OK) << c.name << "\n" << logText();
+			EXPECT_EQ(second, fmi2OK) << c.name << "\n" << logText();
+			EXPECT_EQ(terminated, fmi2OK) << c.name << "\n" << logText();
+			EXPECT_FALSE(logged("Couldn't write log file")) << c.name << "\n" << logText();
+		}
+		else {
+			// named in the step that found it, once, and again at the end
+			EXPECT_EQ(first, fmi2Warning) << c.name << "\n" << logText();
+			EXPECT_EQ(second, fmi2OK) << c.name << "\n" << logText();
+			EXPECT_EQ(terminated, fmi2Warning) << c.name << "\n" << logText();
+			EXPECT_EQ(warnings(), 2) << c.name << "\n" << logText();
+		}
+		m_lib.FreeInstance(c1);
+	}
 }
 
 

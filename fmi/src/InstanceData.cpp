@@ -36,6 +36,7 @@
 #include <ODEKIT/NumberText.h>
 #include <ODEKIT/PrecondInterface.h>
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/StatisticsFormat.h>
 
 #include <TABLO/Tablo.h>
 
@@ -173,6 +174,8 @@ InstanceData::~InstanceData() {
 
 void InstanceData::init() {
 	logger(fmi2OK, "progress", "Starting initialization.");
+	m_cutLogFiles.clear();
+	m_earlierLogFailures = ODEKIT::failedLogFiles();
 	KORVINA_MODEL::setCurrentModel(m_fmuModel.impl());
 	try {
 		initSteps();
@@ -187,6 +190,35 @@ void InstanceData::init() {
 	}
 	logger(fmi2OK, "progress", "Initialization complete.");
 	logProgress("Model initialization finished.\n");
+}
+
+
+bool InstanceData::checkLogFiles(bool nameAll) {
+	if (m_messageHandler == nullptr)
+		return true;
+	const std::string logDir = m_fmuModel.dirs().logDir.str() + "/";
+	std::vector<std::string> cut;
+	for (const std::string & path : ODEKIT::failedLogFiles())
+		if (path.compare(0, logDir.size(), logDir) == 0
+			&& std::find(m_earlierLogFailures.begin(), m_earlierLogFailures.end(), path) == m_earlierLogFailures.end())
+			cut.push_back(path);
+	if (m_messageHandler->logFileWriteFailed())
+		cut.push_back(m_messageHandler->logFilePath());
+	bool complete = true;
+	for (const std::string & path : cut) {
+		const bool named = std::find(m_cutLogFiles.begin(), m_cutLogFiles.end(), path) != m_cutLogFiles.end();
+		if (!named)
+			m_cutLogFiles.push_back(path);
+		if (named && !nameAll)
+			continue;
+		complete = false;
+		const std::string text = ZEK::MessageFormatter("Couldn't write log file '%1' completely (disk full?).")
+			.arg(path).str();
+		logger(fmi2Warning, "warning", text);
+		// straight to the instance's handler: the call may have left another one active
+		m_messageHandler->writeMessage(text, ZEK::MessageType::Warning, "[InstanceData::checkLogFiles]", 1);
+	}
+	return complete;
 }
 
 

@@ -13,10 +13,9 @@
 #include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
-#include <ZEK/OutputRootLock.h>
-#include <ZEK/SafeFileReplacement.h>
 
 #include <ODEKIT/SolverControlFramework.h>
+#include <ODEKIT/SolverSession.h>
 
 #include <KORVINA/ArgParser.h>
 
@@ -80,8 +79,8 @@ int main(int argc, char * argv[]) {
 	installStopHandlers();
 
 	bool closeOnExit = false;
-	// held until the end, past the last message of a failed run
-	ZEK::OutputRootLock rootLock;
+	// holds the output root until the end, past the last message of a failed run
+	ODEKIT::SolverSession session(FUNC_ID, 1);
 	try {
 		KORVINA_MODEL::Model model;
 		KORVINA::ArgParser args;
@@ -116,28 +115,14 @@ int main(int argc, char * argv[]) {
 			return listed ? 0 : 1;
 		}
 
-		// before the first file of the output root is written: a second run (another solver, an
-		// editor, a terminal) would write into the files of the running one
-		long holderPid = 0;
 		std::string lockError;
-		if (!rootLock.acquire(dirs.rootDir.str(), holderPid, lockError)) {
+		if (!session.start({ dirs.rootDir, dirs.logDir, dirs.varDir, dirs.resultsDir }, *ZEK::MessageRouter::instance().active(),
+						   ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL)),
+						   args.m_restartRequested, lockError))
+		{
 			ZEK::postMessage(lockError, ZEK::MessageType::Error, FUNC_ID, -1);
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 1;
-		}
-		// what writers of a run killed before their commit left (no run can be using them now)
-		for (const ZEK::Path & folder : { dirs.rootDir, dirs.logDir, dirs.varDir, dirs.resultsDir })
-			ZEK::SafeFileReplacement::removeStaleTemporaries(folder);
-
-		ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();
-		handler.setConsoleVerbosityLevel(ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL)));
-		handler.m_functionIdWidth = 48;
-
-		std::string errmsg;
-		if (!handler.attachLogFile(dirs.logDir.str() + "/screenlog.txt", args.m_restartRequested, errmsg)) {
-			ZEK::postMessage(errmsg, ZEK::MessageType::Warning, FUNC_ID, -1);
-			ZEK::postMessage("Cannot create log file, outputs will only be printed on screen.",
-							 ZEK::MessageType::Warning, FUNC_ID, -1);
 		}
 
 		ZEK::postMessage(KORVINA_MODEL::solverBanner(), ZEK::MessageType::Progress, FUNC_ID, 1);
@@ -153,34 +138,17 @@ int main(int argc, char * argv[]) {
 		ODEKIT::SolverControlFramework framework(model.modelInterface());
 		KORVINA_MODEL::applySolverArguments(framework, args, dirs);
 		framework.m_stopRequest = &stopRequested;
-		const bool testInit = framework.m_stopAfterInit;
 
-		double lastCheckPoint = 0;
-		const bool complete = args.m_restartRequested && !testInit
-			&& ODEKIT::SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, lastCheckPoint)
-			&& lastCheckPoint >= model.modelInterface()->tEnd();
-		if (complete) {
-			// a run that has reached its end leaves nothing to continue (as the graphical solver says)
-			ZEK::postMessage("The simulation is already complete: the last check point lies at its end time, "
-							 "there is nothing to continue.\n", ZEK::MessageType::Progress, FUNC_ID, 1);
-		}
-		else if (args.m_restartRequested) {
-			ZEK::postMessage("Continuing computation from last recorded check point\n\n",
-							 ZEK::MessageType::Progress, FUNC_ID, 1);
-			framework.restart(-1);
-		}
-		else {
-			framework.restart(0);
-		}
-		if (!testInit && !complete)
-			framework.writeStatistics();
-		if (framework.stoppedOnRequest()) {
+		ODEKIT::SolverSession::Start start;
+		start.m_continue = args.m_restartRequested;
+		const ODEKIT::SolverSession::Outcome outcome = session.run(framework, start);
+		if (outcome == ODEKIT::SolverSession::Outcome::Stopped) {
 			ZEK::postMessage("Simulation aborted on user request.", ZEK::MessageType::Error, FUNC_ID, -1);
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 128 + static_cast<int>(stopSignal);
 		}
 		// the run is complete, but some of its log files are cut (see the warnings)
-		if (!testInit && !framework.logFilesComplete()) {
+		if (!ODEKIT::SolverSession::succeeded(outcome)) {
 			KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 			return 1;
 		}

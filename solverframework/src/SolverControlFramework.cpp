@@ -18,6 +18,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/Time.h>
@@ -763,13 +764,26 @@ void SolverControlFramework::writeStatistics() {
 
 	ZEK::postMessage(SEPARATOR, ZEK::MessageType::Progress, FUNC_ID, 1);
 
-	// a full disk must not pass unnoticed because only log files were hit
 	flushStatistics();
-	for (const std::string & path : failedLogFiles()) {
-		m_logFilesComplete = false;
+	checkLogFiles();
+}
+
+
+bool SolverControlFramework::checkLogFiles() {
+	const char * const FUNC_ID = "[SolverControlFramework::checkLogFiles]";
+	// a full disk must not pass unnoticed because only log files were hit
+	std::vector<std::string> cut = failedLogFiles();
+	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
+	if (handler != nullptr && handler->logFileWriteFailed())
+		cut.push_back(handler->logFilePath());
+	for (const std::string & path : cut) {
+		if (std::find(m_cutLogFiles.begin(), m_cutLogFiles.end(), path) != m_cutLogFiles.end())
+			continue;
+		m_cutLogFiles.push_back(path);
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Couldn't write log file '%1' completely (disk full?).")
 								  .arg(path), ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
+	return logFilesComplete();
 }
 
 

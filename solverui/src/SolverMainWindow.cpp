@@ -326,25 +326,12 @@ void SolverMainWindow::setupAndRunSolver(const KORVINA::ArgParser & args) {
 		return;
 	}
 
-	// before the first file of the output root is written: a second run (another solver, an
-	// editor, a terminal) would write into the files of the running one
-	long holderPid = 0;
+	// the output root is taken as by the console solver: a refused lock starts no run
 	std::string lockError;
-	if (!m_rootLock.acquire(dirs.rootDir.str(), holderPid, lockError))
+	if (!m_solverThread->startSession(*ZEK::MessageRouter::instance().active(),
+									  ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL)),
+									  lockError))
 		throw ZEK::Exception(lockError, SETUP_ID);
-
-	const std::string logFile = dirs.logDir.str() + "/screenlog.txt";
-	const int verbosity = ZEK::string2val<int>(args.option(ZEK::SolverArgsParser::DO_VERBOSITY_LEVEL));
-	ZEK::MessageHandler & handler = *ZEK::MessageRouter::instance().active();
-	handler.setConsoleVerbosityLevel(verbosity);
-	handler.m_functionIdWidth = 48;
-
-	std::string errmsg;
-	if (!handler.attachLogFile(logFile, args.m_restartRequested, errmsg)) {
-		ZEK::postMessage(errmsg, ZEK::MessageType::Warning, SETUP_ID, -1);
-		ZEK::postMessage("Cannot create log file, outputs will only be printed on screen.",
-						 ZEK::MessageType::Warning, SETUP_ID, -1);
-	}
 
 	if (args.m_args.size() >= 2) {
 		const QString projectFile = QString::fromStdString(ZEK::Path(args.m_args[1]).str());

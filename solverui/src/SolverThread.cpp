@@ -19,8 +19,7 @@ const char * const RUN_ID = "[SolverThread::run]";
 
 } // namespace
 
-const char * const SolverThread::ALREADY_COMPLETE_MESSAGE =
-	"The simulation is already complete: the last check point lies at its end time, there is nothing to continue.\n";
+const char * const SolverThread::ALREADY_COMPLETE_MESSAGE = ODEKIT::SolverSession::ALREADY_COMPLETE_MESSAGE;
 const char * const SolverThread::ABORTED_MESSAGE = "Simulation aborted on user request.\n";
 
 namespace {
@@ -34,7 +33,8 @@ void progress(const std::string & text, int verbose) {
 
 SolverThread::SolverThread(QObject * parent) :
 	QThread(parent),
-	m_framework(this)
+	m_framework(this),
+	m_session(RUN_ID, -1)
 {
 }
 
@@ -46,6 +46,17 @@ void SolverThread::setupDirectories(const KORVINA::ArgParser & args) {
 	m_args = &args;
 	// the model's exception names the reason (a missing project file, a directory that cannot be made)
 	m_model.setupDirectories(args, args.m_projectFile);
+}
+
+
+bool SolverThread::startSession(ZEK::MessageHandler & handler, int consoleVerbosity, std::string & errmsg) {
+	if (m_args == nullptr) {
+		errmsg = "Output directories have not been set up.";
+		return false;
+	}
+	const KORVINA_MODEL::Directories & dirs = m_model.dirs();
+	return m_session.start({ dirs.rootDir, dirs.logDir, dirs.varDir, dirs.resultsDir }, handler, consoleVerbosity,
+						   m_args->m_restartRequested, errmsg);
 }
 
 
@@ -75,32 +86,13 @@ void SolverThread::run() {
 		const KORVINA_MODEL::Directories & dirs = m_model.dirs();
 		// the same settings as the command-line solver
 		KORVINA_MODEL::applySolverArguments(m_framework, args, dirs);
-		const bool testInit = m_framework.m_stopAfterInit;
 
-		if (args.m_restartFromRequested) {
-			progress("Continuing computation from selected check point\n\n", -1);
-			m_framework.restartFrom(args.m_restartTimeSeconds);
-		}
-		else if (args.m_restartRequested) {
-			// a run that has reached its end leaves nothing to continue: no step and no profile
-			// (of states never computed) is drawn
-			double tLast = 0;
-			if (!testInit && ODEKIT::SolverControlFramework::lastRestartBlockTime(m_framework.m_restartFilename, tLast)
-				&& tLast >= m_model.modelInterface()->tEnd())
-			{
-				progress(ALREADY_COMPLETE_MESSAGE, -1);
-				m_completed = true;
-				return;
-			}
-			progress("Continuing computation from last recorded check point\n\n", -1);
-			m_framework.restart(-1);
-		}
-		else {
-			m_framework.restart(0);
-		}
-		if (!testInit)
-			m_framework.writeStatistics();
-		m_completed = true;
+		ODEKIT::SolverSession::Start start;
+		start.m_continue = args.m_restartRequested;
+		start.m_fromCheckPoint = args.m_restartFromRequested;
+		start.m_checkPointTime = args.m_restartTimeSeconds;
+		// a cut log file fails the run as in the console solver (named in a warning)
+		m_completed = ODEKIT::SolverSession::succeeded(m_session.run(m_framework, start));
 	}
 	catch (ZEK::Exception & ex) {
 		// an abort by the user is no failure: it is said as such, and the run can be continued

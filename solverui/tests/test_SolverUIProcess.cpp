@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 #include <QProcess>
@@ -17,6 +19,7 @@
 
 #include <KorvinaTest/QtTestApplication.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "SolverRunSupport.h"
 
@@ -135,4 +138,80 @@ TEST(KorvinaSolverUIProcess, ARunningOutputRootIsRefused) {
 	::kill(static_cast<pid_t>(console.processId()), SIGKILL);
 	::kill(static_cast<pid_t>(console.processId()), SIGCONT);
 	console.waitForFinished();
+}
+
+
+namespace {
+
+/*! The id of a process that has ended: a temporary named after it is stale. */
+long endedProcessId() {
+	const pid_t child = ::fork();
+	if (child == 0)
+		::_exit(0);
+	int status = 0;
+	::waitpid(child, &status, 0);
+	return static_cast<long>(child);
+}
+
+} // namespace
+
+
+/*! Both solvers end a run alike: a log file cut by a full disk (the screen log, or a statistics file)
+	fails the run with exit code 1 and is named; a run without one succeeds. Both also clear the
+	temporaries that a killed writer left in the output folders before they start. */
+TEST(KorvinaSolverUIProcess, BothSolversFailOnACutLogFileAndNameIt) {
+	const struct {
+		const char * name;
+		const char * days;
+		bool binary;
+		rlim_t limit;		// 0: no limit
+		const char * cutFile;	// below the output root; empty: none
+	} cases[] = {
+		// a day of binary outputs: the screen log is the largest file
+		{ "screen log cut", "1", true, 20000, "log/screenlog.txt" },
+		// a month: the integrator's statistics outgrow the results
+		{ "statistics cut", "30", false, 51000, "log/integrator_cvode_stats.tsv" },
+		{ "nothing cut", "1", true, 0, "" },
+	};
+	const struct { const char * name; const char * exe; } programs[] = {
+		{ "console", KORVINA_SOLVER_EXE },
+		{ "graphical", KORVINA_SOLVERUI_EXE },
+	};
+	int run = 0;
+	for (const auto & c : cases) {
+		for (const auto & program : programs) {
+			const std::string what = std::string(program.name) + ", " + c.name;
+			KorvinaTest::ScratchDir dir;
+			const std::string sub = "p" + std::to_string(run++);
+			const std::string project = SolverRun::copyWallExample(dir, sub, c.days);
+			if (c.binary)
+				SolverRun::replaceInFile(project, "<Outputs>", "<Outputs>\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
+			const std::string root = dir.path(sub + "/Wall1D");
+			const std::string stale = root + "/results/HeatFluxOutside.k6o.tmp" + std::to_string(endedProcessId());
+			std::filesystem::create_directories(root + "/results");
+			dir.write(sub + "/Wall1D/results/" + std::filesystem::path(stale).filename().string(), "cut rows");
+
+			ProcessResult res;
+			{
+				// the limit passes to the program's process
+				std::unique_ptr<KorvinaTest::FullDisk> disk;
+				if (c.limit > 0)
+					disk.reset(new KorvinaTest::FullDisk(c.limit));
+				res = runProgram(dir, program.exe, { "-x", QString::fromStdString(project) });
+			}
+			ASSERT_TRUE(res.finished) << what;
+			const std::string output = res.output.toStdString();
+			EXPECT_FALSE(std::filesystem::exists(stale)) << what << ": stale temporary left";
+			EXPECT_EQ(output.find("Critical error"), std::string::npos) << what << ": the results were written\n" << output;
+			if (*c.cutFile != '\0') {
+				EXPECT_EQ(res.exitCode, 1) << what << "\n" << output;
+				const std::string named = "Couldn't write log file '" + root + "/" + c.cutFile + "' completely";
+				EXPECT_NE(output.find(named), std::string::npos) << what << "\n" << output;
+			}
+			else {
+				EXPECT_EQ(res.exitCode, 0) << what << "\n" << output;
+				EXPECT_EQ(output.find("Couldn't write log file"), std::string::npos) << what << "\n" << output;
+			}
+		}
+	}
 }

@@ -48,6 +48,12 @@ public:
 	/*! Closes the log file, if one is open. */
 	void closeLogFile();
 
+	/*! True when a write to the log file attached last failed (a full disk): the file is cut. The
+		handler then writes on to the console only; it never throws for it. attachLogFile() starts anew. */
+	bool logFileWriteFailed() const { return m_logFileWriteFailed; }
+	/*! The path of the log file attached last (also after it was closed); empty when none. */
+	const std::string & logFilePath() const { return m_logFilePath; }
+
 	/*! Sets m_consoleVerbosity. */
 	void setConsoleVerbosityLevel(int level) { m_consoleVerbosity = level; }
 	/*! Sets m_logfileVerbosity. */
@@ -67,6 +73,14 @@ public:
 	int								m_indentation = 0;
 
 private:
+	/*! Notes a failed write of the open log file. */
+	void checkLogFile();
+
+	/*! Path of the log file attached last. */
+	std::string						m_logFilePath;
+	/*! Set when a write to that log file failed. */
+	bool							m_logFileWriteFailed = false;
+
 	/*! Current local time in m_timeStampFormat followed by a tab; a tab alone when the time
 		cannot be formatted; empty with an empty format. */
 	std::string timeStamp() const;

@@ -46,6 +46,12 @@ public:
 		model's values are then no results. */
 	bool valuesValid() const { return m_valuesValid; }
 
+	/*! Checks the instance's log files (screenlog.txt and those the model writes along the way,
+		such as progress.tsv): each one whose writes failed (a full disk) is named in a warning to
+		the host and in the log, once; with nameAll every cut one is named again (at the end of
+		the instance's run). False when a cut file was named by this call. */
+	bool checkLogFiles(bool nameAll);
+
 	KORVINA_MODEL::KorvinaModelFMU	m_fmuModel;
 	/*! Start time of fmi2SetupExperiment (absolute time of model time 0). */
 	double							m_startTime = 0;
@@ -145,6 +151,10 @@ private:
 	std::uint64_t					m_restoredResultsId = 0;
 	/*! The lock of the output root this instance writes to (the one the solvers hold too). */
 	ZEK::OutputRootLock				m_rootLock;
+	/*! The cut log files of this instance named so far. */
+	std::vector<std::string>		m_cutLogFiles;
+	/*! The failed log files of the process before this instance was set up (earlier instances). */
+	std::vector<std::string>		m_earlierLogFailures;
 };
 
 } // namespace KORVINA_FMI

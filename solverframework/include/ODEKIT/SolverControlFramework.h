@@ -7,6 +7,8 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <ZEK/Chronometer.h>
 #include <ZEK/Path.h>
@@ -70,12 +72,15 @@ public:
 	void restartFrom(double t);
 	/*! Integrates from t (the integrator is initialised at t) to the model's end time. */
 	void run(double t);
-	/*! Final statistics on the console and in summary.txt in the log directory. Then checks the
-		log files of the run (statistics, progress, summary): each one with a failed write is
-		named in a warning, and logFilesComplete() is false. */
+	/*! Final statistics on the console and in summary.txt in the log directory, then
+		checkLogFiles(). */
 	void writeStatistics();
-	/*! False when writeStatistics() found a log file whose writes failed (a full disk). */
-	bool logFilesComplete() const { return m_logFilesComplete; }
+	/*! Checks the log files of the run: those it writes along the way (statistics, progress,
+		summary) and the log file of the active message handler (screenlog.txt). Each one with a
+		failed write (a full disk) is named in a warning, once; returns logFilesComplete(). */
+	bool checkLogFiles();
+	/*! False when checkLogFiles() found a log file whose writes failed. */
+	bool logFilesComplete() const { return m_cutLogFiles.empty(); }
 	/*! Writes the buffered statistics rows of integrator, linear solver and preconditioner. */
 	void flushStatistics();
 
@@ -196,8 +201,8 @@ protected:
 	double					m_lastRestartBlock = 0;
 	/*! Set by run() when m_stopRequest ended the run. */
 	bool					m_stoppedOnRequest = false;
-	/*! Cleared by writeStatistics() when a log file could not be written completely. */
-	bool					m_logFilesComplete = true;
+	/*! The log files checkLogFiles() found cut, in the order they were named. */
+	std::vector<std::string>	m_cutLogFiles;
 
 	// state of the automatic re-initialisation heuristic
 	/*! The last steps (one more than the window while a step is added). */

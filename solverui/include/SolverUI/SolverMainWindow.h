@@ -6,7 +6,6 @@
 #include <QDialog>
 
 #include <ZEK/Chronometer.h>
-#include <ZEK/OutputRootLock.h>
 #include <ZEK/Unit.h>
 #include <ZEK/UnitVector.h>
 
@@ -118,8 +117,6 @@ private:
 	void scrollLogToEnd();
 
 	SolverThread *				m_solverThread;
-	/*! Held while the window's run may write into its output root. */
-	ZEK::OutputRootLock			m_rootLock;
 	GUIMessageHandler *			m_messageHandler;
 	bool						m_closeWhenFinished = false;
 	/*! True while the console log is to show its end (the user has not scrolled up). */

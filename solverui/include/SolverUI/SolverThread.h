@@ -1,7 +1,11 @@
 #ifndef SolverUI_SolverThreadH
 #define SolverUI_SolverThreadH
 
+#include <string>
+
 #include <QThread>
+
+#include <ODEKIT/SolverSession.h>
 
 #include <KORVINA_MODEL/Model.h>
 
@@ -10,6 +14,10 @@
 
 namespace KORVINA {
 	class ArgParser;
+}
+
+namespace ZEK {
+	class MessageHandler;
 }
 
 /*! Runs one simulation (model set-up and time integration) on a worker thread. It owns the model
@@ -31,8 +39,13 @@ public:
 		Throws ZEK::Exception with "Error creating solver directories." on top. */
 	void setupDirectories(const KORVINA::ArgParser & args);
 
+	/*! Takes the output root for the run, as the console solver does (GUI thread, after
+		setupDirectories()): locks it for the life of the thread, removes stale temporaries and
+		attaches the screen log to the handler. False with the reason when another run holds it. */
+	bool startSession(ZEK::MessageHandler & handler, int consoleVerbosity, std::string & errmsg);
+
 	/*! True when the last run reached its end (or the end of its initialisation with test-init)
-		without error or abort; read after finished(). */
+		without error or abort, with every log file complete; read after finished(). */
 	bool completed() const { return m_completed; }
 
 	/*! The monitor data of the model. */
@@ -50,6 +63,8 @@ protected:
 	void run() override;
 
 private:
+	/*! The start and the end of a run, shared with the console solver. */
+	ODEKIT::SolverSession			m_session;
 	/*! The parsed arguments, borrowed from the program entry. */
 	const KORVINA::ArgParser *		m_args = nullptr;
 	/*! Set at the end of a run without failure. */

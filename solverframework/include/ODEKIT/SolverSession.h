@@ -1,0 +1,94 @@
+#ifndef ODEKIT_SolverSessionH
+#define ODEKIT_SolverSessionH
+
+#include <string>
+
+#include <ZEK/OutputRootLock.h>
+#include <ZEK/Path.h>
+
+namespace ZEK {
+	class MessageHandler;
+}
+
+namespace ODEKIT {
+
+class SolverControlFramework;
+
+/*! What the solver programs (the console and the graphical solver) do around one run of the solver
+	framework, in one place, so that both start and end a run alike.
+
+	start() takes the output root: its lock (held while the session lives), then the temporaries
+	that writers of a killed run left in the output folders are removed, and the screen log is
+	attached to the message handler. run() integrates (fresh, from the last check point or from a
+	chosen one), writes the final statistics and checks every log file of the run.
+*/
+class SolverSession {
+public:
+	/*! How a run ended. */
+	enum class Outcome {
+		/*! The end time (or the end of the initialisation with test-init) was reached, and every
+			log file of the run is complete. */
+		Completed,
+		/*! A continued run whose last check point lies at its end time: nothing was computed. */
+		AlreadyComplete,
+		/*! The framework's stop request ended the run before its end time. */
+		Stopped,
+		/*! The run reached its end, but a log file of it is cut (named in a warning). */
+		LogFilesCut
+	};
+
+	/*! The folders of a run's output root. */
+	struct Folders {
+		ZEK::Path	m_root;
+		ZEK::Path	m_log;
+		ZEK::Path	m_var;
+		ZEK::Path	m_results;
+	};
+
+	/*! Where the run starts. */
+	struct Start {
+		/*! Continue from the restart file (the last check point, or the chosen one). */
+		bool	m_continue = false;
+		/*! Continue from the check point chosen by m_checkPointTime. */
+		bool	m_fromCheckPoint = false;
+		/*! The time of the chosen check point in s. */
+		double	m_checkPointTime = 0;
+	};
+
+	/*! Said when a continued run's last check point lies at its end time. */
+	static const char * const ALREADY_COMPLETE_MESSAGE;
+
+	/*! The messages of the session carry the location and the verbosity level. */
+	SolverSession(const char * location, int verbose);
+
+	SolverSession(const SolverSession &) = delete;
+	SolverSession & operator=(const SolverSession &) = delete;
+
+	/*! Locks the output root, removes stale temporaries of its folders and attaches
+		"screenlog.txt" of the log folder to the handler (appended when append is set) with the
+		given console verbosity. False with the reason when the output root is in use by another
+		run; nothing is written then. A log file that cannot be opened gives warnings only. */
+	bool start(const Folders & folders, ZEK::MessageHandler & handler, int consoleVerbosity, bool append,
+			   std::string & errmsg);
+
+	/*! Runs the framework from the start to the end time, writes the final statistics (not with
+		test-init) and checks the log files of the run. Exceptions of the framework pass through. */
+	Outcome run(SolverControlFramework & framework, const Start & start) const;
+
+	/*! True for the outcomes that end a program with success. */
+	static bool succeeded(Outcome outcome) {
+		return outcome == Outcome::Completed || outcome == Outcome::AlreadyComplete;
+	}
+
+private:
+	/*! Posts a progress message with the session's location and verbosity. */
+	void progress(const std::string & text) const;
+
+	const char *		m_location;
+	int					m_verbose;
+	ZEK::OutputRootLock	m_rootLock;
+};
+
+} // namespace ODEKIT
+
+#endif // ODEKIT_SolverSessionH

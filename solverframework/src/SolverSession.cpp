@@ -1,0 +1,80 @@
+#include "ODEKIT/SolverSession.h"
+
+#include <ZEK/MessageHandler.h>
+#include <ZEK/SafeFileReplacement.h>
+
+#include "ODEKIT/ModelInterface.h"
+#include "ODEKIT/SolverControlFramework.h"
+
+namespace ODEKIT {
+
+const char * const SolverSession::ALREADY_COMPLETE_MESSAGE =
+	"The simulation is already complete: the last check point lies at its end time, there is nothing to continue.\n";
+
+
+SolverSession::SolverSession(const char * location, int verbose) :
+	m_location(location),
+	m_verbose(verbose)
+{
+}
+
+
+bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler, int consoleVerbosity, bool append,
+						  std::string & errmsg)
+{
+	// before the first file of the output root is written: a second run (another solver, an
+	// editor, a terminal) would write into the files of the running one
+	long holderPid = 0;
+	if (!m_rootLock.acquire(folders.m_root.str(), holderPid, errmsg))
+		return false;
+	// what writers of a run killed before their commit left (no run can be using them now)
+	for (const ZEK::Path & folder : { folders.m_root, folders.m_log, folders.m_var, folders.m_results })
+		ZEK::SafeFileReplacement::removeStaleTemporaries(folder);
+
+	handler.setConsoleVerbosityLevel(consoleVerbosity);
+	handler.m_functionIdWidth = 48;
+	std::string logError;
+	if (!handler.attachLogFile((folders.m_log / "screenlog.txt").str(), append, logError)) {
+		ZEK::postMessage(logError, ZEK::MessageType::Warning, m_location, -1);
+		ZEK::postMessage("Cannot create log file, outputs will only be printed on screen.",
+						 ZEK::MessageType::Warning, m_location, -1);
+	}
+	return true;
+}
+
+
+SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, const Start & start) const {
+	const bool testInit = framework.m_stopAfterInit;
+	if (start.m_fromCheckPoint) {
+		progress("Continuing computation from selected check point\n\n");
+		framework.restartFrom(start.m_checkPointTime);
+	}
+	else if (start.m_continue) {
+		// a run that has reached its end leaves nothing to continue: no step is taken
+		double tLast = 0;
+		if (!testInit && framework.model() != nullptr
+			&& SolverControlFramework::lastRestartBlockTime(framework.m_restartFilename, tLast)
+			&& tLast >= framework.model()->tEnd())
+		{
+			progress(ALREADY_COMPLETE_MESSAGE);
+			return framework.checkLogFiles() ? Outcome::AlreadyComplete : Outcome::LogFilesCut;
+		}
+		progress("Continuing computation from last recorded check point\n\n");
+		framework.restart(-1);
+	}
+	else {
+		framework.restart(0);
+	}
+	if (!testInit)
+		framework.writeStatistics();
+	if (framework.stoppedOnRequest())
+		return Outcome::Stopped;
+	return framework.checkLogFiles() ? Outcome::Completed : Outcome::LogFilesCut;
+}
+
+
+void SolverSession::progress(const std::string & text) const {
+	ZEK::postMessage(text, ZEK::MessageType::Progress, m_location, m_verbose);
+}
+
+} // namespace ODEKIT
