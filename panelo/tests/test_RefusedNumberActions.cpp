@@ -41,6 +41,7 @@ enum class Road {
 	MenuAction,			// the menu bar clicked, then the menu's item
 	MenuLetter,			// Alt+F, then the item's letter
 	NoFocusButton,		// a dialog's button that takes no focus
+	ContextMenu,		// that button's context menu (the window sends it with the press)
 	DefaultButtonEnter,	// Enter in the box: the dialog's default button
 	WizardNext			// a wizard's Next clicked
 };
@@ -54,6 +55,7 @@ const char * roadName(Road road) {
 		case Road::MenuAction:			return "menu item clicked";
 		case Road::MenuLetter:			return "menu by its letters";
 		case Road::NoFocusButton:		return "button without focus";
+		case Road::ContextMenu:			return "context menu of a button without focus";
 		case Road::DefaultButtonEnter:	return "default button by Enter";
 		case Road::WizardNext:			return "wizard Next";
 	}
@@ -110,6 +112,7 @@ public:
 			}
 			case Road::DialogShortcut:
 			case Road::NoFocusButton:
+			case Road::ContextMenu:
 			case Road::DefaultButtonEnter: {
 				QDialog * dialog = new QDialog;
 				QVBoxLayout * layout = new QVBoxLayout(dialog);
@@ -124,6 +127,9 @@ public:
 				layout->addWidget(button);
 				if (road == Road::NoFocusButton)
 					QObject::connect(button, &QPushButton::clicked, read);
+				button->setContextMenuPolicy(Qt::CustomContextMenu);
+				if (road == Road::ContextMenu)
+					QObject::connect(button, &QWidget::customContextMenuRequested, read);
 				m_tool = button;
 				QDialogButtonBox * buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 				buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -194,6 +200,14 @@ public:
 			case Road::NoFocusButton:
 				QTest::mouseClick(m_tool, Qt::LeftButton);
 				break;
+			case Road::ContextMenu: {
+				const QPoint middle = m_tool->rect().center();
+				QTest::mousePress(m_tool, Qt::RightButton, Qt::NoModifier, middle);
+				QContextMenuEvent menu(QContextMenuEvent::Mouse, middle, m_tool->mapToGlobal(middle));
+				QCoreApplication::sendEvent(m_tool, &menu);
+				QTest::mouseRelease(m_tool, Qt::RightButton, Qt::NoModifier, middle);
+				break;
+			}
 			case Road::ToolBarDoubleClick:
 				// as the window system gives it: press, release, double click, release
 				QTest::mouseClick(m_tool, Qt::LeftButton);
@@ -248,8 +262,8 @@ private:
 };
 
 const Road ROADS[] = { Road::WindowShortcut, Road::DialogShortcut, Road::ToolBarButton, Road::ToolBarDoubleClick,
-					   Road::MenuAction, Road::MenuLetter, Road::NoFocusButton, Road::DefaultButtonEnter,
-					   Road::WizardNext };
+					   Road::MenuAction, Road::MenuLetter, Road::NoFocusButton, Road::ContextMenu,
+					   Road::DefaultButtonEnter, Road::WizardNext };
 
 /*! The number convention of the program on a C or a German desktop; the C desktop again after. */
 class RefusedNumberActionsTest : public ::testing::TestWithParam<const char *> {
