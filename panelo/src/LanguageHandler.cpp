@@ -461,8 +461,10 @@ public:
 		if (event->type() == QEvent::FocusOut) {
 			if (QAbstractSpinBox * box = numberBox(watched)) {
 				const QString refusal = commit(box);
-				// a click elsewhere that took the focus from a refused text is not passed on
-				if (!refusal.isEmpty() && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+				// a click elsewhere that took the focus from a refused text is not passed on, nor
+				// one into another window, which the window system activates before the press
+				const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+				if (!refusal.isEmpty() && (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason)) {
 					m_refusedBox = box;
 					m_refusal = refusal;
 					// the press comes right after the focus change; nothing else is held up

@@ -43,6 +43,7 @@ enum class Road {
 	NoFocusButton,		// a dialog's button that takes no focus
 	ContextMenu,		// that button's context menu (the window sends it with the press)
 	DefaultButtonEnter,	// Enter in the box: the dialog's default button
+	OtherWindowButton,	// a button of another window, activated by the click
 	WizardNext			// a wizard's Next clicked
 };
 
@@ -57,6 +58,7 @@ const char * roadName(Road road) {
 		case Road::NoFocusButton:		return "button without focus";
 		case Road::ContextMenu:			return "context menu of a button without focus";
 		case Road::DefaultButtonEnter:	return "default button by Enter";
+		case Road::OtherWindowButton:	return "button of another window";
 		case Road::WizardNext:			return "wizard Next";
 	}
 	return "";
@@ -139,6 +141,21 @@ public:
 					QObject::connect(dialog, &QDialog::accepted, read);
 				layout->addWidget(buttons);
 				m_window.reset(dialog);
+				break;
+			}
+			case Road::OtherWindowButton: {
+				QWidget * window = new QWidget;
+				QVBoxLayout * layout = new QVBoxLayout(window);
+				layout->addWidget(m_box);
+				m_other.reset(new QWidget);
+				QVBoxLayout * otherLayout = new QVBoxLayout(m_other.get());
+				QPushButton * button = new QPushButton("Run");
+				otherLayout->addWidget(button);
+				QObject::connect(button, &QPushButton::clicked, read);
+				m_tool = button;
+				m_other->move(400, 0);
+				m_other->show();
+				m_window.reset(window);
 				break;
 			}
 			case Road::WizardNext: {
@@ -235,6 +252,11 @@ public:
 			case Road::WizardNext:
 				QTest::mouseClick(m_wizard->button(QWizard::NextButton), Qt::LeftButton);
 				break;
+			case Road::OtherWindowButton:
+				// the window system activates the window, then gives it the press
+				QApplication::setActiveWindow(m_other.get());
+				QTest::mouseClick(m_tool, Qt::LeftButton);
+				break;
 		}
 		QCoreApplication::processEvents();
 	}
@@ -253,6 +275,7 @@ public:
 private:
 	Road						m_road;
 	std::unique_ptr<QWidget>	m_window;
+	std::unique_ptr<QWidget>	m_other;
 	QAbstractSpinBox *			m_box = nullptr;
 	std::function<double()>		m_value;
 	QWidget *					m_tool = nullptr;
@@ -263,7 +286,7 @@ private:
 
 const Road ROADS[] = { Road::WindowShortcut, Road::DialogShortcut, Road::ToolBarButton, Road::ToolBarDoubleClick,
 					   Road::MenuAction, Road::MenuLetter, Road::NoFocusButton, Road::ContextMenu,
-					   Road::DefaultButtonEnter, Road::WizardNext };
+					   Road::DefaultButtonEnter, Road::WizardNext, Road::OtherWindowButton };
 
 /*! The number convention of the program on a C or a German desktop; the C desktop again after. */
 class RefusedNumberActionsTest : public ::testing::TestWithParam<const char *> {
@@ -329,7 +352,8 @@ TEST_P(RefusedNumberActionsTest, ARefusedTextHoldsEveryActionBack) {
 				EXPECT_FALSE(scene.windowMovedOn());
 				EXPECT_EQ(scene.value(), 7);
 				EXPECT_TRUE(QToolTip::isVisible() && !QToolTip::text().trimmed().isEmpty()) << "no reason shown";
-				EXPECT_TRUE(scene.box()->hasFocus());
+				// the box keeps the focus of its window (another window may have been activated)
+				EXPECT_EQ(scene.box()->window()->focusWidget(), scene.box());
 			}
 		}
 	}
