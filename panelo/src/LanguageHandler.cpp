@@ -6,6 +6,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -20,7 +21,6 @@
 #include <QSignalBlocker>
 #include <QSettings>
 #include <QSpinBox>
-#include <QAbstractButton>
 #include <QTimer>
 #include <QToolTip>
 #include <QVariant>
@@ -419,7 +419,10 @@ void ensureNumberValidator(QAbstractSpinBox * box) {
 	its comma. A whole-number spin box refuses a decimal separator visibly (a tool tip) and with
 	it the digits of the fraction that follow, so that "1,5" does not become 15. A text refused
 	when the box is left or Enter is pressed keeps the box in focus: the Enter, the click or the
-	button's shortcut that would accept the dialog is not passed on. */
+	button's shortcut that would accept the dialog is not passed on. So are the other actions
+	that would read the box while it shows a text it does not take (a shortcut of the window, a
+	click on a tool bar, a menu bar or a button that takes no focus): the text is taken first,
+	and a refused one holds the action back. */
 class DecimalCommaFilter : public QObject {
 public:
 	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
@@ -458,8 +461,10 @@ public:
 		if (event->type() == QEvent::FocusOut) {
 			if (QAbstractSpinBox * box = numberBox(watched)) {
 				const QString refusal = commit(box);
-				// a click elsewhere that took the focus from a refused text is not passed on
-				if (!refusal.isEmpty() && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+				// a click elsewhere that took the focus from a refused text is not passed on, nor
+				// one into another window, which the window system activates before the press
+				const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+				if (!refusal.isEmpty() && (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason)) {
 					m_refusedBox = box;
 					m_refusal = refusal;
 					// the press comes right after the focus change; nothing else is held up
@@ -468,14 +473,10 @@ public:
 			}
 			return false;
 		}
-		if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-			if (!m_refusedBox.isNull() && m_refusedBox->isVisible() && numberBox(watched) != m_refusedBox) {
-				QAbstractSpinBox * box = m_refusedBox;
-				m_refusedBox.clear();
-				box->setFocus(Qt::OtherFocusReason);
-				m_pressHeld = box;
-				return true;
-			}
+		if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+			|| event->type() == QEvent::ContextMenu) && clickHeld(watched, event))
+		{
+			return true;
 		}
 		if (event->type() == QEvent::MouseButtonRelease && !m_pressHeld.isNull()) {
 			// the tip is hidden by the press and its release: shown once both are over
@@ -494,11 +495,12 @@ public:
 			}
 			return false;
 		}
-		if (event->type() == QEvent::Shortcut && qobject_cast<QAbstractButton *>(watched) != nullptr) {
-			// a button's shortcut (a dialog's or a wizard's mnemonic) while the focused box shows
-			// a text it does not take: refused, the button not pressed
-			// a refused text, the button not pressed; a text taken is the value the button reads
-			if (QAbstractSpinBox * box = numberBox(QApplication::focusWidget()))
+		if (event->type() == QEvent::Shortcut) {
+			// every shortcut while a number box has the focus (an action of the window or the
+			// dialog, a menu bar's letter, a button's mnemonic) is an action reading the box: its
+			// text is taken first, a refused text holds the action back
+			QAbstractSpinBox * box = numberBox(QApplication::focusWidget());
+			if (box != nullptr && !isInside(watched, box))
 				return keyRefused(box, commit(box));
 		}
 		if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonRelease) {
@@ -599,6 +601,9 @@ private:
 	QString						m_refusal;
 	/*! The box whose click elsewhere was held back, until the button is released. */
 	QPointer<QAbstractSpinBox>	m_pressHeld;
+	/*! The widget of the last click held back and its box, until another press. */
+	QPointer<QObject>			m_clickHeld;
+	QPointer<QAbstractSpinBox>	m_clickBox;
 	/*! The box whose key was refused, until the key is released. */
 	QPointer<QAbstractSpinBox>	m_keyHeld;
 
@@ -610,6 +615,58 @@ private:
 			if (!guarded.isNull() && guarded->isVisible())
 				showRefusal(guarded, refusal, false);
 		});
+	}
+
+	/*! True for an object of the box: the box, its line edit and the line edit's context menu. */
+	static bool isInside(const QObject * object, const QAbstractSpinBox * box) {
+		for (; object != nullptr; object = object->parent())
+			if (object == box)
+				return true;
+		return false;
+	}
+
+	/*! A click outside the focused number box is an action reading the box as well (a tool bar's
+		or a menu bar's button, a button that takes no focus; one that takes it has left a refused
+		text behind, m_refusedBox): the box's text is taken first, and a refused text holds the
+		press back until the button is released, with the double click and the context menu of
+		the same click. True for an event held back. */
+	bool clickHeld(QObject * watched, QEvent * event) {
+		// a window's event is passed on to its widgets, and judged there
+		if (!watched->isWidgetType())
+			return false;
+		if (event->type() == QEvent::ContextMenu) {
+			return !m_clickHeld.isNull() && watched == m_clickHeld
+				&& static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+		}
+		QAbstractSpinBox * held = nullptr;
+		if (event->type() == QEvent::MouseButtonDblClick && !m_clickHeld.isNull() && watched == m_clickHeld
+			&& !m_clickBox.isNull())
+		{
+			// the second click of a held one: the text was refused at the first
+			held = m_clickBox;
+		}
+		else if (!m_refusedBox.isNull() && m_refusedBox->isVisible() && numberBox(watched) != m_refusedBox) {
+			held = m_refusedBox;
+			m_refusedBox.clear();
+			held->setFocus(Qt::OtherFocusReason);
+		}
+		else if (QAbstractSpinBox * box = numberBox(QApplication::focusWidget())) {
+			if (!isInside(watched, box)) {
+				const QString refusal = commit(box);
+				if (!refusal.isEmpty()) {
+					held = box;
+					m_refusal = refusal;
+				}
+			}
+		}
+		if (held == nullptr) {
+			m_clickHeld.clear();
+			return false;
+		}
+		m_pressHeld = held;
+		m_clickHeld = watched;
+		m_clickBox = held;
+		return true;
 	}
 
 	/*! True for a refusal of the key pressed (the refusal shown again once the key is up). */

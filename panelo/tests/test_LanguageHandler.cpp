@@ -395,8 +395,9 @@ TEST_F(LanguageHandlerTest, ATypedNumberGivesThePastedValueOrIsRefusedVisibly) {
 // A text left (focus out) or entered (Enter) in a spin box is taken as a whole or refused with
 // its reason, the box keeping the value it had before the edit: typed key by key, pasted, typed
 // in two goes with a click into the box between them, all end alike. A refused text keeps its
-// dialog open (Enter and OK), and what the program reads meanwhile (a shortcut, a button that
-// takes no focus) is the value before the edit or the text's own, never a part of the text. The
+// dialog open (Enter and OK). A shortcut meanwhile takes the text first: a refused text holds
+// it back, a text taken is what it reads; a button that takes no focus, clicked after it, reads
+// what the box shows then. No action reads a part of the text. The
 // box's own reading took the part read while typing ("1e" became 1, "1e400" the maximum 10000,
 // "1,234.5" 1.234) while the same text pasted was refused. The texts are generated: every cut of
 // numbers with exponents, huge and tiny numbers, group separators, typographic minus signs and
@@ -567,6 +568,9 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 						if (road == ReadMeanwhile) {
 							read[0] = read[1] = -1;
 							QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+							// a refused text is refused at the shortcut, the reason shown once the key is up
+							QCoreApplication::processEvents();
+							watch();
 							QTest::mouseClick(tool, Qt::LeftButton);
 						}
 						QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -613,9 +617,11 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 						faults << row + roadNames[road] + QString(": refused, yet the dialog %1")
 							.arg(open[road] ? "took the focus from the box" : "closed");
 				}
-				for (const double r : read)
-					if (r != 7 && r != values[TypedLeft])
-						faults << row + QString("read meanwhile: %1, left: %2").arg(r).arg(values[TypedLeft]);
+				// -1: the shortcut did not run
+				const double shortcutRead = values[TypedLeft] == 7 ? -1 : values[TypedLeft];
+				if (read[0] != shortcutRead || read[1] != values[TypedLeft])
+					faults << row + QString("read meanwhile: %1 by the shortcut, %2 by the button, left: %3")
+						.arg(read[0]).arg(read[1]).arg(values[TypedLeft]);
 			}
 		}
 		std::setlocale(LC_ALL, "C");

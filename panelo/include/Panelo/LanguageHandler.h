@@ -29,7 +29,10 @@ public:
 	/*! Sets the one number convention of the program, whatever the language: the default QLocale
 		writes and reads numbers with a decimal point and without group separators (a text with a
 		comma is refused), a comma typed into a number spin box (QDoubleSpinBox) is taken as the
-		decimal point, and the C library's numeric locale is "C". */
+		decimal point, and the C library's numeric locale is "C". A number box's text is taken
+		whole or refused with the reason when the box is left, at Enter and before every action
+		set off while it has the focus (a shortcut, a click on a tool bar, a menu bar or a button
+		that takes no focus); a refused text keeps the box's value and holds the action back. */
 	static void setNumberConvention();
 
 	/*! True while a translator of the program / of Qt is installed. */
