@@ -411,8 +411,9 @@ TEST(RestartFile, ContinuedRunLeavesAHardLinkedBackup) {
 	catch (const ZEK::Exception & ex) {
 		const std::vector<std::string> texts = KorvinaTest::messages(ex);
 		ASSERT_EQ(texts.size(), 2u);
-		EXPECT_EQ(texts[0], "Couldn't create file '" + dir.path("restart.bin.tmp" + std::to_string(::getpid())) +
-				  "': " + std::strerror(EISDIR) + ".");
+		EXPECT_EQ(texts[0], "Couldn't write file '" + dir.path("restart.bin") + "': its temporary file '"
+				  + dir.path("restart.bin.tmp" + std::to_string(::getpid())) + "' could not be created: "
+				  + std::strerror(EISDIR) + ".");
 		EXPECT_EQ(texts[1], "Couldn't copy temporary file '" + dir.path("restart.bin.tmp") + "' to '" +
 				  dir.path("restart.bin") + "'.");
 	}
