@@ -72,14 +72,23 @@ void listModules(const std::vector<std::unique_ptr<T> > & modules, const char * 
 namespace {
 
 /*! Writes the record of the run's inputs next to its results; when it cannot be written, a record
-	of an earlier run is removed, so that the results are not taken for those of that run. */
-void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & file) {
+	of an earlier run is removed, so that the results are not taken for those of that run. A
+	continued run keeps the record of the run it continues instead: it was checked to differ from
+	the inputs by the end of the run only, the next continuation is checked against it, and the
+	rows past its span are not taken for its run's. */
+void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & file, bool continued) {
 	try {
 		if (record.m_sections.empty())
 			throw ZEK::Exception("The project's inputs could not be recorded.", "[ModelImpl::init]");
 		record.write(file);
 	}
 	catch (ZEK::Exception & ex) {
+		if (continued && !record.m_sections.empty()) {
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2 The "
+				"record of the run it continues is kept.").arg(file).arg(ex.what()), ZEK::MessageType::Warning,
+				"[ModelImpl::init]", 1);
+			return;
+		}
 		// a record that stays (a folder, a read-only directory) would vouch for this run's results
 		namespace fs = std::filesystem;
 		const fs::path path = fs::u8path(file.str());
@@ -264,14 +273,14 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	if (args.m_restartRequested)
 		m_pendingInputRecord = std::make_shared<const KORVINA::InputRecord>(inputRecord);
 	else
-		writeInputRecord(inputRecord, recordFile);
+		writeInputRecord(inputRecord, recordFile, false);
 }
 
 
 void ModelImpl::writePendingInputRecord() {
 	if (m_pendingInputRecord == nullptr)
 		return;
-	writeInputRecord(*m_pendingInputRecord, KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	writeInputRecord(*m_pendingInputRecord, KORVINA::InputRecord::recordFile(m_dirs.rootDir), true);
 	m_pendingInputRecord.reset();
 }
 

@@ -631,3 +631,29 @@ TEST(OutputFiles, ClosingTheLastRowKeepsOtherNamesAsTheyWere) {
 			EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
 	}
 }
+
+
+/*! A continued run whose record of the inputs cannot be replaced (something stands in the way of
+	its new file) keeps the earlier run's record, which differs from the inputs by the end of the
+	run only: a warning names it, and the run can be continued again once the way is clear. */
+TEST(OutputFiles, ContinuedRunKeepsTheEarlierRecordWhenItCannotReplaceIt) {
+	namespace fs = std::filesystem;
+	const std::string project = fixture("out_wall.k6p");
+	const std::string firstHalf = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+										   "<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	WallRun w(dir, firstHalf);
+	w.run();
+	w.rewrite(project);
+	const std::string record = dir.path("a/wall/var/inputs.txt");
+	const std::string earlier = readFile(record);
+	const std::string blocker = record + ".tmp" + std::to_string(::getpid());
+	fs::create_directories(blocker);
+	ASSERT_NO_THROW(w.run(true));
+	EXPECT_EQ(readFile(record), earlier);
+	EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the record of the run's inputs '" + record + "'"), 1);
+	EXPECT_EQ(hours(*w.read("TemperatureProfile")), SIX_HOURS);
+	fs::remove(blocker);
+	ASSERT_NO_THROW(w.run(true)) << "continued again from the earlier record";
+	EXPECT_NE(readFile(record), earlier) << "the record is the continued run's now";
+}
