@@ -224,8 +224,9 @@ void SafeFileReplacement::checkTarget(const char * funcId, bool separateHardLink
 			reason = "Couldn't write file '%1': the file is write-protected.";
 		else if (::access(m_final.str().c_str(), W_OK) != 0) {
 			// not for this user: write-protected for them; a read-only file system says so
-			reason = errno == EACCES || errno == EPERM ? std::string("Couldn't write file '%1': the file is write-protected.")
-													   : withReason("Couldn't write file '%1'.", errno);
+			const int error = errno;
+			reason = error == EACCES || error == EPERM ? std::string("Couldn't write file '%1': the file is write-protected.")
+													   : withReason("Couldn't write file '%1'.", error);
 		}
 		// a new file renamed over one with other hard links would split them (the other names
 		// keep the old bytes); writing into the file itself would lose the old bytes on a full
@@ -308,7 +309,6 @@ void SafeFileReplacement::commit(const char * funcId) {
 		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
 	m_committed = true;
 }
-
 
 
 void SafeFileReplacement::replace(const ZEK::Path & target, const std::string & content, const char * funcId) {
