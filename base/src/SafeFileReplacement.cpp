@@ -116,6 +116,18 @@ std::string kindOf(const std::string & name) {
 	return kind;
 }
 
+/*! True for the error numbers a write that reached the file system fails with: one of them found
+	after a stream failed earlier is taken for its reason. */
+bool isWriteError(int error) {
+	return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO || error == EROFS;
+}
+
+/*! "Couldn't write file '<target>': <the system's reason>." for the file the user asked for (never
+	the temporary one, which is gone once the failure is reported). */
+std::string writeFailure(const ZEK::Path & target, int error) {
+	return SafeFileReplacement::withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(), error);
+}
+
 /*! True for a temporary file that a process no longer running left: one that is running (this
 	one included) may still commit it (EPERM: running under another user). */
 bool ofAProcessGone(const TemporaryName & temporary) {
@@ -208,8 +220,14 @@ void SafeFileReplacement::checkTarget(const char * funcId, bool separateHardLink
 	else if (reason.empty() && ::stat(m_final.str().c_str(), &st) == 0) {
 		// a file the user marked read-only stays as it is, also for the super-user, who could
 		// otherwise rename over it in a writable folder
-		if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(m_final.str().c_str(), W_OK) != 0)
+		if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
 			reason = "Couldn't write file '%1': the file is write-protected.";
+		else if (::access(m_final.str().c_str(), W_OK) != 0) {
+			// not for this user: write-protected for them; a read-only file system says so
+			const int error = errno;
+			reason = error == EACCES || error == EPERM ? std::string("Couldn't write file '%1': the file is write-protected.")
+													   : withReason("Couldn't write file '%1'.", error);
+		}
 		// a new file renamed over one with other hard links would split them (the other names
 		// keep the old bytes); writing into the file itself would lose the old bytes on a full
 		// disk or a crash, so such a file is refused
@@ -244,9 +262,16 @@ std::ostream & SafeFileReplacement::open(const char * funcId, std::ios_base::ope
 	m_opened = true;
 	checkTarget(funcId);
 	errno = 0;
-	if (!ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc))
-		throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't create file '%1'.").arg(m_temporary).str(), errno),
-							 funcId);
+	if (!ZEK::openOutputFileStream(m_stream, m_temporary, mode | std::ios_base::trunc)) {
+		const int error = errno;
+		// the user asked for the target; the temporary is named only when it is in the way
+		struct stat st;
+		const bool inTheWay = ::lstat(m_temporary.str().c_str(), &st) == 0;
+		throw ZEK::Exception(withReason(inTheWay
+			? ZEK::MessageFormatter("Couldn't write file '%1': its temporary file '%2' could not be created.")
+				  .arg(m_target).arg(m_temporary).str()
+			: ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_target).str(), error), funcId);
+	}
 	return m_stream;
 }
 
@@ -258,12 +283,16 @@ void SafeFileReplacement::commit(const char * funcId) {
 		// flushing and closing are where a full disk shows when the last writes were buffered;
 		// the result is read from the state, whatever exceptions the writer asked for
 		m_stream.exceptions(std::ios_base::goodbit);
+		// a write that failed before (a full disk) left its reason in errno, the flush adds none
+		const bool failedBefore = m_stream.fail();
+		const int earlier = errno;
 		errno = 0;
 		m_stream.flush();
 		m_stream.close();
-		if (m_stream.fail())
-			throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(m_temporary).str(), errno),
-								 funcId);
+		if (m_stream.fail()) {
+			const int error = errno == 0 && failedBefore && isWriteError(earlier) ? earlier : errno;
+			throw ZEK::Exception(writeFailure(m_target, error), funcId);
+		}
 	}
 	// a writer that filled temporaryPath() itself meets the checks of open() only here
 	checkTarget(funcId);
@@ -277,8 +306,7 @@ void SafeFileReplacement::commit(const char * funcId) {
 	ec.clear();
 	std::filesystem::rename(std::filesystem::u8path(m_temporary.str()), std::filesystem::u8path(m_final.str()), ec);
 	if (ec)
-		throw ZEK::Exception(withReason(ZEK::MessageFormatter("Couldn't rename '%1' to '%2'.").arg(m_temporary).arg(m_final).str(),
-										ec.value()), funcId);
+		throw ZEK::Exception(writeFailure(m_target, ec.value()), funcId);
 	m_committed = true;
 }
 
@@ -286,7 +314,10 @@ void SafeFileReplacement::commit(const char * funcId) {
 void SafeFileReplacement::replace(const ZEK::Path & target, const std::string & content, const char * funcId) {
 	SafeFileReplacement replacement(target);
 	std::ostream & out = replacement.open(funcId);
+	errno = 0;
 	out.write(content.data(), static_cast<std::streamsize>(content.size()));
+	if (!out)
+		throw ZEK::Exception(writeFailure(target, errno), funcId);
 	replacement.commit(funcId);
 }
 

@@ -4,11 +4,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -702,4 +707,195 @@ TEST(SafeFileReplacement, TemporariesOfLongNamesLeftByAKilledWriterAreRemoved) {
 	dir.write("var/other.bin.tmp" + dead, "cut");
 	ZEK::SafeFileReplacement::removeStaleTemporariesOf(ZEK::Path(dir.path("var/restart.bin")));
 	EXPECT_EQ(std::vector<std::string>{ "other.bin.tmp" + dead }, namesIn(dir.path("var")));
+}
+
+
+namespace {
+
+/*! What a writer left on a small file system of its own. */
+struct MountedOutcome {
+	/*! False where the system gives the test no mount namespace of its own. */
+	bool						m_ran = false;
+	std::string					m_message;
+	std::string					m_content;
+	std::vector<std::string>	m_entries;
+};
+
+/*! Runs the writer in a child process with a mount namespace of its own, on a tmpfs of 64 KiB
+	mounted at the folder that holds "file.txt" with "old": the file system filled up first, or
+	remounted read-only. The writer returns the message it failed with. */
+MountedOutcome onSmallFileSystem(const std::string & folder, bool readOnly,
+								 const std::function<std::string()> & writer)
+{
+	fs::create_directories(folder);
+	const std::string report = folder + ".report";
+	fs::remove(report);
+	const pid_t child = ::fork();
+	if (child == 0) {
+		if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+			|| ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+			::_exit(77);
+		std::ofstream(folder + "/file.txt", std::ios::binary) << "old";
+		if (readOnly) {
+			if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+				::_exit(77);
+		}
+		else {
+			std::ofstream fill(folder + "/fill", std::ios::binary);
+			const std::string block(4096, 'f');
+			while (fill.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {}
+		}
+		std::string message;
+		try {
+			message = writer();
+		}
+		catch (ZEK::Exception & ex) {
+			message = ex.what();
+		}
+		std::ofstream out(report, std::ios::binary);
+		out << message << '\n' << contents(folder + "/file.txt") << '\n';
+		for (const fs::directory_entry & e : fs::directory_iterator(folder))
+			out << e.path().filename().string() << '\n';
+		out.close();
+		::_exit(out ? 0 : 1);
+	}
+	MountedOutcome outcome;
+	int status = 0;
+	if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+		return outcome;
+	outcome.m_ran = true;
+	std::ifstream in(report, std::ios::binary);
+	std::getline(in, outcome.m_message);
+	std::getline(in, outcome.m_content);
+	for (std::string name; std::getline(in, name);)
+		if (name != "fill")
+			outcome.m_entries.push_back(name);
+	return outcome;
+}
+
+} // namespace
+
+
+/*! A write that fails names the file the user asked for, never the temporary one, and the system's
+	reason: a full disk and a read-only file system say so (a file system is not write-protected,
+	the file is not). Every road: the whole content at once, the stream of open(), and a file
+	written along the way. The old file stays. */
+TEST(SafeFileReplacement, FailureNamesTheTargetAndTheSystemsReason) {
+	enum Road { Replace, Stream, AlongTheWay };
+	const char * const ROADS[] = { "replace", "stream", "along the way" };
+	auto write = [](Road road, const std::string & target) {
+		switch (road) {
+			case Replace : ZEK::SafeFileReplacement::replace(ZEK::Path(target), BIG, "[test]"); break;
+			case Stream : {
+				ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+				std::ostream & out = replacement.open("[test]");
+				for (int i = 0; i < 20; ++i)
+					out << BIG.substr(0, 9999) << '\n';
+				replacement.commit("[test]");
+			} break;
+			case AlongTheWay : {
+				std::ofstream out;
+				std::string reason;
+				if (!ZEK::SafeFileReplacement::openAsNewFile(out, ZEK::Path(target), 0, reason))
+					return reason;
+			} break;
+		}
+		return std::string();
+	};
+	const std::string FULL = std::string(": ") + std::strerror(ENOSPC) + ".";
+	const std::string READ_ONLY = std::string(": ") + std::strerror(EROFS) + ".";
+	// a small file system of its own: a full one, a read-only one with the file and without it
+	const struct {
+		const char *	m_name;
+		bool			m_readOnly;
+		const char *	m_target;
+		const std::string &	m_reason;
+		bool			m_alongTheWay;	// that road fails too (on a full disk it opens, the writes fail later)
+	} mounted[] = {
+		{ "full disk", false, "file.txt", FULL, false },
+		{ "read-only file system", true, "file.txt", READ_ONLY, true },
+		{ "read-only file system, new file", true, "new.txt", READ_ONLY, true },
+	};
+	for (const auto & c : mounted)
+		for (Road road : { Replace, Stream, AlongTheWay }) {
+			if (road == AlongTheWay && !c.m_alongTheWay)
+				continue;
+			SCOPED_TRACE(std::string(c.m_name) + ", " + ROADS[road]);
+			KorvinaTest::ScratchDir dir;
+			const std::string folder = dir.path("mnt");
+			const std::string target = folder + "/" + c.m_target;
+			const MountedOutcome outcome = onSmallFileSystem(folder, c.m_readOnly, [&]() { return write(road, target); });
+			if (!outcome.m_ran) {
+				std::cout << "no mount namespace for this test: '" << c.m_name << "' not tried\n";
+				continue;
+			}
+			// a file written along the way that is not there yet is created
+			const bool created = road == AlongTheWay && std::string(c.m_target) != "file.txt";
+			EXPECT_EQ(std::string(created ? "Couldn't create file '" : "Couldn't write file '") + target + "'" + c.m_reason,
+					  outcome.m_message);
+			EXPECT_EQ("old", outcome.m_content);
+			EXPECT_EQ(std::vector<std::string>{ "file.txt" }, outcome.m_entries) << "no temporary file is left";
+		}
+
+	// the same on the folders of every system: a file that may not grow (EFBIG), a folder this
+	// user may not write into, a write-protected file
+	enum Kind { Growth, ReadOnlyFolder, WriteProtected };
+	const struct {
+		const char *	m_name;
+		Kind			m_kind;
+		std::string		m_reason;
+		bool			m_alongTheWay;
+	} local[] = {
+		{ "file size limit", Growth, std::string(": ") + std::strerror(EFBIG) + ".", false },
+		{ "read-only folder", ReadOnlyFolder, std::string(": ") + std::strerror(EACCES) + ".", false },
+		{ "write-protected file", WriteProtected, ": the file is write-protected.", true },
+	};
+	for (const auto & c : local)
+		for (Road road : { Replace, Stream, AlongTheWay }) {
+			if (road == AlongTheWay && !c.m_alongTheWay)
+				continue;
+			SCOPED_TRACE(std::string(c.m_name) + ", " + ROADS[road]);
+			KorvinaTest::ScratchDir dir;
+			const std::string target = dir.write("out/file.txt", "old");
+			if (c.m_kind == WriteProtected)
+				fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+			std::string message;
+			{
+				std::unique_ptr<KorvinaTest::FullDisk> full;
+				std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+				if (c.m_kind == Growth)
+					full.reset(new KorvinaTest::FullDisk(64));
+				if (c.m_kind == ReadOnlyFolder) {
+					readOnly.reset(new KorvinaTest::ReadOnlyFolder(dir.path("out")));
+					ASSERT_TRUE(readOnly->holds());
+				}
+				try {
+					message = write(road, target);
+				}
+				catch (ZEK::Exception & ex) {
+					message = ex.what();
+				}
+			}
+			EXPECT_EQ("Couldn't write file '" + target + "'" + c.m_reason, message);
+			EXPECT_EQ("old", contents(target));
+			EXPECT_EQ(std::vector<std::string>{ "file.txt" }, namesIn(dir.path("out")));
+		}
+}
+
+
+/*! Something in the temporary file's place: the message names the target and that temporary. */
+TEST(SafeFileReplacement, BlockedTemporaryIsNamedWithTheTarget) {
+	KorvinaTest::ScratchDir dir;
+	const std::string target = dir.write("file.txt", "old");
+	ZEK::SafeFileReplacement replacement{ ZEK::Path(target) };
+	fs::create_directories(replacement.temporaryPath().str());
+	try {
+		replacement.open("[test]");
+		ADD_FAILURE() << "no exception";
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_EQ("Couldn't write file '" + target + "': its temporary file '" + replacement.temporaryPath().str()
+				  + "' could not be created: " + std::strerror(EISDIR) + ".", std::string(ex.what()));
+	}
+	EXPECT_EQ("old", contents(target));
 }

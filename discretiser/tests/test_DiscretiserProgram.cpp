@@ -1,12 +1,16 @@
 // The built KorvinaDiscretiser program: exit codes, messages and the written project files.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <ZEK/Path.h>
 
 #include <KORVINA/Project.h>
+
+#include <KorvinaTest/WriteFailures.h>
 
 #include "DiscretiserTestSupport.h"
 
@@ -209,6 +213,33 @@ TEST(DiscretiserProgram, FailedSaveKeepsTheOldFileAndEndsWithCode11) {
 	const RunResult missingDir = runDiscretiser({ "-q", "--mode=equi", "--dXYZ=(0.03,1,1)", "wall.k6p",
 		"--output-file=no/such/dir/out.k6p" }, dir);
 	EXPECT_EQ(missingDir.exitCode, 11) << missingDir.output;
+}
+
+
+/*! A save that fails on the way (here: the file may not grow as far as the refined project) names
+	the file asked for and the system's reason, never the temporary file; the old file stays. */
+TEST(DiscretiserProgram, FailedSaveNamesTheFileAndTheReason) {
+	KorvinaTest::ScratchDir dir;
+	const std::string wall = copyFixture(dir, "wall.k6p");
+	std::filesystem::copy_file(wall, dir.path("out.k6p"));
+	const std::string before = readFile(wall);
+	RunResult r;
+	{
+		// the console output stays below the limit, the project does not
+		KorvinaTest::FullDisk full(1000);
+		r = runDiscretiser({ "-q", "--mode=equi", "--nXYZ=(40,1,1)", "wall.k6p", "--output-file=out.k6p" }, dir);
+	}
+	EXPECT_EQ(r.exitCode, 11) << r.output;
+	EXPECT_NE(r.output.find(std::string("Couldn't write file 'out.k6p': ") + std::strerror(EFBIG) + "."),
+			  std::string::npos) << r.output;
+	EXPECT_NE(r.output.find("Error writing project file 'out.k6p'"), std::string::npos) << r.output;
+	EXPECT_EQ(r.output.find(".tmp"), std::string::npos) << r.output;
+	EXPECT_EQ(readFile(dir.path("out.k6p")), before);
+	std::vector<std::string> names;
+	for (const std::filesystem::directory_entry & e : std::filesystem::directory_iterator(dir.str()))
+		names.push_back(e.path().filename().string());
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{ "console.txt", "out.k6p", "wall.k6p" }));
 }
 
 

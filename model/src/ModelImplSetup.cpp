@@ -1,11 +1,15 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
 #include <map>
 #include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ODEKIT/StatisticsFormat.h>
 #include <ZEK/Exception.h>
@@ -68,14 +72,23 @@ void listModules(const std::vector<std::unique_ptr<T> > & modules, const char * 
 namespace {
 
 /*! Writes the record of the run's inputs next to its results; when it cannot be written, a record
-	of an earlier run is removed, so that the results are not taken for those of that run. */
-void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & file) {
+	of an earlier run is removed, so that the results are not taken for those of that run. A
+	continued run keeps the record of the run it continues instead: it was checked to differ from
+	the inputs by the end of the run only, the next continuation is checked against it, and the
+	rows past its span are not taken for its run's. */
+void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & file, bool continued) {
 	try {
 		if (record.m_sections.empty())
 			throw ZEK::Exception("The project's inputs could not be recorded.", "[ModelImpl::init]");
 		record.write(file);
 	}
 	catch (ZEK::Exception & ex) {
+		if (continued && !record.m_sections.empty()) {
+			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2 The "
+				"record of the run it continues is kept.").arg(file).arg(ex.what()), ZEK::MessageType::Warning,
+				"[ModelImpl::init]", 1);
+			return;
+		}
 		// a record that stays (a folder, a read-only directory) would vouch for this run's results
 		namespace fs = std::filesystem;
 		const fs::path path = fs::u8path(file.str());
@@ -89,6 +102,20 @@ void writeInputRecord(const KORVINA::InputRecord & record, const ZEK::Path & fil
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
 			.arg(file).arg(ex.what()), ZEK::MessageType::Warning, "[ModelImpl::init]", 1);
 	}
+}
+
+/*! Throws, naming the file, when a file of the run's own is write-protected: the user marked it
+	read-only, so it is neither replaced nor removed, and the run is refused before it writes
+	anything. A link at the name is the run's to replace (the file it names is not written). */
+void refuseWriteProtected(const ZEK::Path & file) {
+	struct stat st;
+	if (::lstat(file.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return;
+	if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
+		&& (::access(file.str().c_str(), W_OK) == 0 || (errno != EACCES && errno != EPERM)))
+		return;
+	throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': the file is write-protected.").arg(file),
+						 "[ModelImpl::init]");
 }
 
 /*! A fresh run removes the record of an earlier run before any result file is written, so that a
@@ -198,6 +225,9 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	m_continuationHash = continuationHash(inputRecord);
 	// a continued run must have been started with the same inputs, checked before any file is touched
 	const ZEK::Path recordFile = KORVINA::InputRecord::recordFile(m_dirs.rootDir);
+	// the record and the restart data are replaced by every run, fresh or continued
+	refuseWriteProtected(recordFile);
+	refuseWriteProtected(ZEK::Path(m_dirs.varDir.str() + "/restart.bin"));
 	if (args.m_restartRequested)
 		checkContinuation(inputRecord, recordFile);
 	else
@@ -243,14 +273,14 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	if (args.m_restartRequested)
 		m_pendingInputRecord = std::make_shared<const KORVINA::InputRecord>(inputRecord);
 	else
-		writeInputRecord(inputRecord, recordFile);
+		writeInputRecord(inputRecord, recordFile, false);
 }
 
 
 void ModelImpl::writePendingInputRecord() {
 	if (m_pendingInputRecord == nullptr)
 		return;
-	writeInputRecord(*m_pendingInputRecord, KORVINA::InputRecord::recordFile(m_dirs.rootDir));
+	writeInputRecord(*m_pendingInputRecord, KORVINA::InputRecord::recordFile(m_dirs.rootDir), true);
 	m_pendingInputRecord.reset();
 }
 

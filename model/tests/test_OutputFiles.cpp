@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -484,16 +485,15 @@ TEST(OutputFiles, EveryOutputSelectsElementsOrSides) {
 
 
 /*! A fresh run never leaves the record of an earlier run's inputs or its restart data next to its
-	own results: a write-protected one is replaced, and a record that cannot be removed (a folder
-	holding files) stops the run before any result file is written. */
+	own results: a record that cannot be removed (a folder holding files) stops the run before any
+	result file is written (write-protected ones: see below). */
 TEST(OutputFiles, EarlierRecordAndRestartDataNeverStayWithNewResults) {
-	enum Kind { ProtectedRecord, RecordFolder, ProtectedRestart, RestartFolder };
+	enum Kind { RecordFolder, RestartFolder };
 	const struct {
 		const char *	m_name;
 		Kind			m_kind;
 	} cases[] = {
-		{ "write-protected record", ProtectedRecord }, { "a folder in the record's place", RecordFolder },
-		{ "write-protected restart file", ProtectedRestart }, { "a folder in the restart file's place", RestartFolder },
+		{ "a folder in the record's place", RecordFolder }, { "a folder in the restart file's place", RestartFolder },
 	};
 	for (const auto & c : cases) {
 		SCOPED_TRACE(c.m_name);
@@ -508,19 +508,9 @@ TEST(OutputFiles, EarlierRecordAndRestartDataNeverStayWithNewResults) {
 		std::filesystem::remove(record);
 		std::filesystem::remove(restart);
 		switch (c.m_kind) {
-			case ProtectedRecord :
-				dir.write("a/wall/var/inputs.txt", "earlier record\n");
-				std::filesystem::permissions(record, std::filesystem::perms::owner_read);
-				dir.write("a/wall/var/restart.bin", restartBefore);
-				break;
 			case RecordFolder :
 				dir.write("a/wall/var/inputs.txt/file", "x");
 				dir.write("a/wall/var/restart.bin", restartBefore);
-				break;
-			case ProtectedRestart :
-				dir.write("a/wall/var/inputs.txt", recordBefore);
-				dir.write("a/wall/var/restart.bin", "earlier restart data");
-				std::filesystem::permissions(restart, std::filesystem::perms::owner_read);
 				break;
 			case RestartFolder :
 				dir.write("a/wall/var/inputs.txt", recordBefore);
@@ -538,14 +528,52 @@ TEST(OutputFiles, EarlierRecordAndRestartDataNeverStayWithNewResults) {
 		}
 		ASSERT_NO_THROW(w.run());
 		EXPECT_EQ(readFile(record), recordBefore) << "the record is this run's";
-		if (c.m_kind == ProtectedRestart) {
-			EXPECT_NE(readFile(restart), "earlier restart data");
-			EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "The restart file of the earlier run was removed."), 1);
-		}
-		if (c.m_kind == RestartFolder) {
-			EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the restart file '" + restart + "'"), 1);
-		}
+		EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the restart file '" + restart + "'"), 1);
 	}
+}
+
+
+namespace {
+
+/*! Every file below the folder with its bytes and permissions, by its path relative to it. */
+std::map<std::string, std::pair<std::string, std::filesystem::perms> > filesBelow(const std::string & folder) {
+	namespace fs = std::filesystem;
+	std::map<std::string, std::pair<std::string, fs::perms> > files;
+	for (const fs::directory_entry & e : fs::recursive_directory_iterator(folder))
+		if (e.is_regular_file())
+			files[fs::relative(e.path(), folder).string()] = { readFile(e.path().string()), e.status().permissions() };
+	return files;
+}
+
+} // namespace
+
+
+/*! The record of the inputs and the restart data are the run's own files like its results: marked
+	read-only, they refuse a fresh and a continued run before anything is written, naming the file
+	and that it is write-protected, and every file of the earlier run stays as it was. */
+TEST(OutputFiles, WriteProtectedRecordOrRestartDataRefuseTheRun) {
+	namespace fs = std::filesystem;
+	const std::string project = fixture("out_wall.k6p");
+	const std::string firstHalf = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+										   "<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>");
+	for (const char * file : { "inputs.txt", "restart.bin" })
+		for (bool continued : { false, true }) {
+			SCOPED_TRACE(std::string(file) + (continued ? ", continued run" : ", fresh run"));
+			KorvinaTest::ScratchDir dir;
+			WallRun w(dir, continued ? firstHalf : project);
+			w.run();
+			if (continued)
+				w.rewrite(project);
+			const std::string path = dir.path("a/wall/var/" + std::string(file));
+			fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+			const auto before = filesBelow(dir.path("a/wall"));
+			const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(continued); });
+			EXPECT_NE(stack.find("Couldn't write file '" + path + "': the file is write-protected."), std::string::npos)
+				<< stack;
+			EXPECT_TRUE(before == filesBelow(dir.path("a/wall"))) << "nothing is written";
+			std::error_code ec;
+			fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
+		}
 }
 
 
@@ -602,4 +630,30 @@ TEST(OutputFiles, ClosingTheLastRowKeepsOtherNamesAsTheyWere) {
 		for (const fs::directory_entry & e : fs::directory_iterator(dir.path("")))
 			EXPECT_EQ(std::string::npos, e.path().filename().string().find(".tmp")) << e.path();
 	}
+}
+
+
+/*! A continued run whose record of the inputs cannot be replaced (something stands in the way of
+	its new file) keeps the earlier run's record, which differs from the inputs by the end of the
+	run only: a warning names it, and the run can be continued again once the way is clear. */
+TEST(OutputFiles, ContinuedRunKeepsTheEarlierRecordWhenItCannotReplaceIt) {
+	namespace fs = std::filesystem;
+	const std::string project = fixture("out_wall.k6p");
+	const std::string firstHalf = replaced(project, "<ZEK:Parameter name=\"Duration\" unit=\"h\">6</ZEK:Parameter>",
+										   "<ZEK:Parameter name=\"Duration\" unit=\"h\">3</ZEK:Parameter>");
+	KorvinaTest::ScratchDir dir;
+	WallRun w(dir, firstHalf);
+	w.run();
+	w.rewrite(project);
+	const std::string record = dir.path("a/wall/var/inputs.txt");
+	const std::string earlier = readFile(record);
+	const std::string blocker = record + ".tmp" + std::to_string(::getpid());
+	fs::create_directories(blocker);
+	ASSERT_NO_THROW(w.run(true));
+	EXPECT_EQ(readFile(record), earlier);
+	EXPECT_EQ(w.rec.count(ZEK::MessageType::Warning, "Cannot write the record of the run's inputs '" + record + "'"), 1);
+	EXPECT_EQ(hours(*w.read("TemperatureProfile")), SIX_HOURS);
+	fs::remove(blocker);
+	ASSERT_NO_THROW(w.run(true)) << "continued again from the earlier record";
+	EXPECT_NE(readFile(record), earlier) << "the record is the continued run's now";
 }

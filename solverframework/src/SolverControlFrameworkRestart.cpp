@@ -14,6 +14,9 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
@@ -39,6 +42,16 @@ bool isOtherThanRegularFile(const ZEK::Path & path) {
 	std::error_code ec;
 	const std::filesystem::file_status status = std::filesystem::status(path.str(), ec);
 	return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+/*! True for a regular file at the name (not a link, which the run replaces) that the user marked
+	read-only or that this user may not write. */
+bool isWriteProtectedFile(const ZEK::Path & path) {
+	struct stat st;
+	if (::lstat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return false;
+	return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+		|| (::access(path.str().c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM));
 }
 
 std::string notRegularRestartFile(const ZEK::Path & path) {
@@ -262,6 +275,9 @@ void SolverControlFramework::startEmptyRestartFile() {
 	catch (ZEK::Exception & ex) {
 		failure = ex.what();
 	}
+	// a file the user marked read-only is neither replaced nor removed: the run is refused
+	if (isWriteProtectedFile(m_restartFilename))
+		throw ZEK::Exception(failure, FUNC_ID);
 	// the run goes on without an emptied restart file (the first block replaces it), but the
 	// restart data of an earlier run must not stay next to this run's results: a continuation
 	// would start from them

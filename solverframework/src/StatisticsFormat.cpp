@@ -97,6 +97,7 @@ public:
 		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
 		std::string reason;
 		const bool opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
+		m_continued = opened && kept > 0;
 		if (!opened)
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		watch.m_open.insert(this);
@@ -115,9 +116,19 @@ public:
 				close();
 			if (opened && fail()) {
 				watch.noteFailure(m_path);
-				// the cut file goes: a continued run then writes it anew instead of appending
-				std::error_code ec;
-				std::filesystem::remove(std::filesystem::u8path(m_path), ec);
+				if (m_continued) {
+					// the rows of the earlier run stay, and this run's whole ones with them: the
+					// line the failed write cut goes (a continued run skips it should the cut fail)
+					std::string reason;
+					if (!ZEK::SafeFileReplacement::cutToOwnFile(ZEK::Path(m_path), completeLinesSize(m_path), reason))
+						ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
+				}
+				else {
+					// a file this run began holds nothing of before: the cut file goes, and a
+					// continued run writes it anew with its header
+					std::error_code ec;
+					std::filesystem::remove(std::filesystem::u8path(m_path), ec);
+				}
 			}
 		}
 		catch (...) {
@@ -136,6 +147,8 @@ public:
 	}
 
 	std::string		m_path;
+	/*! Set when the file was continued with the complete lines of an earlier run. */
+	bool			m_continued = false;
 };
 
 

@@ -411,8 +411,9 @@ TEST(RestartFile, ContinuedRunLeavesAHardLinkedBackup) {
 	catch (const ZEK::Exception & ex) {
 		const std::vector<std::string> texts = KorvinaTest::messages(ex);
 		ASSERT_EQ(texts.size(), 2u);
-		EXPECT_EQ(texts[0], "Couldn't create file '" + dir.path("restart.bin.tmp" + std::to_string(::getpid())) +
-				  "': " + std::strerror(EISDIR) + ".");
+		EXPECT_EQ(texts[0], "Couldn't write file '" + dir.path("restart.bin") + "': its temporary file '"
+				  + dir.path("restart.bin.tmp" + std::to_string(::getpid())) + "' could not be created: "
+				  + std::strerror(EISDIR) + ".");
 		EXPECT_EQ(texts[1], "Couldn't copy temporary file '" + dir.path("restart.bin.tmp") + "' to '" +
 				  dir.path("restart.bin") + "'.");
 	}
@@ -696,4 +697,38 @@ TEST(RestartFile, AppendedBlockFollowsTheLastWholeBlock) {
 	double t = 0;
 	ASSERT_TRUE(SolverControlFramework::lastRestartBlockTime(ZEK::Path(dir.path("restart.bin")), t));
 	EXPECT_EQ(t, 300);
+}
+
+
+/*! A restart file the user marked read-only is neither replaced nor removed: a fresh start and a
+	continued run are refused before the first output, naming the file and that it is
+	write-protected; the file keeps its bytes and its permissions. */
+TEST(RestartFile, WriteProtectedFileRefusesTheRun) {
+	namespace fs = std::filesystem;
+	const fs::perms READ_ONLY = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+	for (bool continued : { false, true }) {
+		SCOPED_TRACE(continued ? "continued run" : "fresh start");
+		KorvinaTest::ScratchDir dir;
+		const std::string path = dir.path("restart.bin");
+		writeBlocks(path, {100, 200}, 5);	// the three states and the model's two values
+		fs::permissions(path, READ_ONLY);
+		const std::string before = fileBytes(path);
+		DecayModelWithData model(3, 3e-5);
+		SolverControlFramework framework(&model);
+		framework.m_restartFilename = ZEK::Path(path);
+		KorvinaTest::MessageRecorder recorder;
+		try {
+			framework.restart(continued ? -1 : 0);
+			ADD_FAILURE() << "the run was not refused";
+		}
+		catch (const ZEK::Exception & ex) {
+			const std::vector<std::string> texts = KorvinaTest::messages(ex);
+			EXPECT_NE(std::find(texts.begin(), texts.end(), "Couldn't write file '" + path + "': the file is write-protected."),
+					  texts.end()) << ::testing::PrintToString(texts);
+		}
+		EXPECT_EQ(model.m_outputCount, 0);
+		EXPECT_EQ(fileBytes(path), before);
+		EXPECT_EQ(fs::status(path).permissions(), READ_ONLY);
+		EXPECT_EQ(recorder.count(ZEK::MessageType::Warning, "was removed"), 0);
+	}
 }

@@ -248,3 +248,74 @@ TEST(SolverInterfaces, LogFilesAreTheRunsOwnWhateverStandsAtTheirName) {
 				EXPECT_EQ(names, std::vector<std::string>{name});
 			}
 }
+
+
+/*! A statistics file continued from an earlier run keeps that run's rows when a write of this run
+	fails (a full disk): it is cut back to its last complete line, and failedLogFiles() names it.
+	Only a file this run began anew goes. A backup sharing the old file keeps its bytes. */
+TEST(SolverInterfaces, FailedWriteKeepsTheRowsOfTheEarlierRun) {
+	namespace fs = std::filesystem;
+	const std::string OLD = "header\nrow 1\n";
+	const std::string ROW = std::string(99, 'r') + '\n';
+	const struct {
+		const char *	m_name;
+		const char *	m_before;		// null: no file
+		bool			m_backup;		// a hard link of the old file
+		rlim_t			m_room;			// bytes the file may grow to
+		const char *	m_kept;			// the earlier rows kept; null: the file goes
+		std::size_t		m_rows;			// complete rows of this run kept
+	} cases[] = {
+		{ "room for some rows", "header\nrow 1\n", false, 13 + 5*100 + 50, "header\nrow 1\n", 5 },
+		{ "no room at all", "header\nrow 1\n", false, 5, "header\nrow 1\n", 0 },
+		{ "last line of the earlier run cut", "header\nrow 1\nro", false, 13 + 2*100 + 7, "header\nrow 1\n", 2 },
+		{ "backup through a hard link", "header\nrow 1\n", true, 13 + 3*100 + 99, "header\nrow 1\n", 3 },
+		{ "written anew", nullptr, false, 13 + 3*100 + 10, nullptr, 0 },
+		{ "earlier file without a whole line", "hea", false, 13 + 3*100 + 10, nullptr, 0 },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string target = dir.path("cvode_stats.tsv");
+		if (c.m_before != nullptr)
+			dir.write("cvode_stats.tsv", c.m_before);
+		if (c.m_backup)
+			fs::create_hard_link(target, dir.path("backup.tsv"));
+		bool restart = true;
+		std::unique_ptr<std::ofstream> out = openStatisticsFile(ZEK::Path(dir.str()), "cvode_stats.tsv", restart);
+		ASSERT_NE(out, nullptr);
+		ASSERT_TRUE(out->is_open());
+		EXPECT_EQ(c.m_kept != nullptr, restart);
+		if (!restart)
+			*out << "header\nrow 1\n";
+		{
+			KorvinaTest::FullDisk full(c.m_room);
+			for (int i = 0; i < 100; ++i)
+				*out << ROW;
+			out->flush();
+			out.reset();
+		}
+		const std::vector<std::string> failed = failedLogFiles();
+		EXPECT_NE(std::find(failed.begin(), failed.end(), target), failed.end()) << "the failure is named";
+		if (c.m_kept == nullptr) {
+			EXPECT_FALSE(fs::exists(target));
+			continue;
+		}
+		std::string expected = c.m_kept;
+		for (std::size_t i = 0; i < c.m_rows; ++i)
+			expected += ROW;
+		std::ifstream in(target, std::ios::binary);
+		std::stringstream text;
+		text << in.rdbuf();
+		EXPECT_EQ(expected, text.str());
+		if (c.m_backup) {
+			std::ifstream kept(dir.path("backup.tsv"), std::ios::binary);
+			std::stringstream keptText;
+			keptText << kept.rdbuf();
+			EXPECT_EQ(c.m_before, keptText.str());
+		}
+		// continued once more, after the last complete line
+		bool again = true;
+		openStatisticsFile(ZEK::Path(dir.str()), "cvode_stats.tsv", again);
+		EXPECT_TRUE(again);
+	}
+}

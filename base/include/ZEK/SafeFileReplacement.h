@@ -41,13 +41,14 @@ public:
 	const ZEK::Path & temporaryPath() const { return m_temporary; }
 
 	/*! Creates the temporary file and returns its stream (classic locale); throws ZEK::Exception
-		"Couldn't create file '%1'." with the given location when the file cannot be created. */
+		"Couldn't write file '%1': <reason>." naming the target (and the temporary file when
+		something stands in its place) with the given location when the file cannot be created. */
 	std::ostream & open(const char * funcId, std::ios_base::openmode mode = std::ios_base::binary);
 
 	/*! When open() was used: flushes and closes its stream and throws ZEK::Exception "Couldn't
-		write file '%1'." if any write failed (a full disk shows only there). Then renames the
-		temporary file over the target; throws ZEK::Exception "Couldn't rename '%1' to '%2'." with
-		the given location on failure. */
+		write file '%1': <reason>." naming the target if any write failed (a full disk shows only
+		there). Then renames the temporary file over the target; throws the same with the given
+		location on failure. */
 	void commit(const char * funcId);
 
 	/*! Replaces the target by the given bytes through a temporary file, checking every write;

@@ -169,7 +169,8 @@ protected:
 	/*! Reading of the restart clock in ms. */
 	double restartClockNow() const;
 	/*! Replaces the restart file by an empty one (fresh start). When that fails the run goes on
-		with a warning, and an earlier run's restart file is removed; throws when it cannot be removed. */
+		with a warning, and an earlier run's restart file is removed; throws when it cannot be removed
+		and when it is write-protected (it is left as it is). */
 	void startEmptyRestartFile();
 	/*! Replaces target by a copy of source (written next to target, then renamed over it; another
 		hard link of the old target, a backup, keeps the old content); false with the reason when

@@ -40,9 +40,10 @@ std::unique_ptr<std::ofstream> openStatisticsFile(const ZEK::Path & logDir, cons
 /*! Opens a log file the run writes along the way (statistics, progress, summary) as a new
 	file in the old one's place (other hard links of the old file keep their content; appended,
 	the new file starts with the old one's complete lines; write-protected files and FIFOs are
-	refused with a warning) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). A watched file
-	whose writes failed is removed when its stream is closed, so that a continued run never
-	appends to the cut file. */
+	refused with a warning) and watches it: failedLogFiles() names it when one of its writes failed (a full disk). When its
+	stream is closed, a watched file whose writes failed is cut back to its last complete line
+	when it was continued from an earlier run's lines, which stay; one this run began anew is
+	removed. A continued run never appends to a cut line. */
 std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base::openmode mode);
 
 /*! Flushes the watched log files and returns the paths of those with a failed write in this
