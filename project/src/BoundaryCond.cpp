@@ -1,5 +1,6 @@
 #include <KORVINA/BoundaryCond.h>
 
+#include <cmath>
 #include <mutex>
 
 #include <tinyxml.h>
@@ -9,6 +10,7 @@
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
 
@@ -40,6 +42,24 @@ std::string parameterUnit(BoundaryCond::condition_t type, BoundaryCond::para_t p
 		case BoundaryCond::BP_PipeCollectorFluidHeatCapacity :	return "J/kgK";
 		default :												return std::string();
 	}
+}
+
+/*! Throws when a heat or vapour exchange coefficient (in its base unit) is negative or no finite
+	number: the same lower bound as the interface dialogs take for the quantity. Large values stay:
+	stored projects use them for a surface that follows its climate. */
+void checkExchangeCoefficient(BoundaryCond::condition_t type, double baseValue) {
+	PhysicalRange::Quantity q;
+	if (type == BoundaryCond::BT_HeatConduction)
+		q = PhysicalRange::HeatTransferCoefficient;
+	else if (type == BoundaryCond::BT_VaporDiffusion)
+		q = PhysicalRange::VaporTransferCoefficient;
+	else
+		return;
+	if (std::isfinite(baseValue) && baseValue >= PhysicalRange::minimum(q))
+		return;
+	throw ZEK::Exception(ZEK::MessageFormatter("The exchange coefficient %1 %2 is %3")
+						 .arg(baseValue).arg(PhysicalRange::baseUnit(q)).arg(PhysicalRange::problem(q, baseValue)),
+						 "[BoundaryCond::readXML]");
 }
 
 } // namespace
@@ -120,6 +140,8 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 				SectionReading::checkParameterUnit("BoundaryCond::para_t", idx, name, unit, value);
 				SectionReading::checkUnitOfQuantity(name, unit, parameterUnit(m_type, static_cast<para_t>(idx)));
 				m_para[idx].set(name, value, ZEK::Unit(unit));
+				if (idx == BP_ExchangeCoefficient)
+					checkExchangeCoefficient(m_type, m_para[idx].value);
 			}
 			else if (cName == "ZEK:Flag" || cName == "Output") {
 				std::string name, text;

@@ -128,6 +128,35 @@ TEST(BoundaryCond, ReadErrors) {
 }
 
 
+TEST(BoundaryCond, ExchangeCoefficientsNotNegative) {
+	// the heat and vapour exchange coefficients take the interface dialogs' lower bound; large
+	// values (a surface that follows its climate) stay readable
+	struct Case { const char * type; const char * unit; const char * value; bool refused; };
+	const Case cases[] = {
+		{ "HeatConduction", "W/m2K", "-8", true },
+		{ "HeatConduction", "W/m2K", "-0.19", true },
+		{ "HeatConduction", "W/m2K", "0", false },
+		{ "HeatConduction", "W/m2K", "1e6", false },
+		{ "VaporDiffusion", "s/m", "-3e-08", true },
+		{ "VaporDiffusion", "s/m", "3e-8", false },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.type) + " " + c.value);
+		const std::string xml = std::string("<BoundaryCondition name=\"bc\" type=\"") + c.type + "\" kind=\"Exchange\">\n"
+			+ param("ExchangeCoefficient", c.unit, c.value) + "</BoundaryCondition>";
+		if (!c.refused) {
+			EXPECT_DOUBLE_EQ(readBC(xml).m_para[BoundaryCond::BP_ExchangeCoefficient].value, std::stod(c.value));
+			continue;
+		}
+		const std::vector<std::string> chain = thrownChain([&]{ readBC(xml); });
+		ASSERT_EQ(chain.size(), 2u);
+		EXPECT_NE(chain[0].find("negative, which this quantity cannot be."), std::string::npos) << chain[0];
+		EXPECT_NE(chain[0].find(c.value), std::string::npos) << chain[0];
+		EXPECT_EQ(chain[1], READ_ERR);
+	}
+}
+
+
 TEST(BoundaryCond, PipeCollectorChecks) {
 	const std::string GOOD = param("PipeCollectorDiameter", "m", "0.02") + param("PipeCollectorThickness", "m", "0.009")
 			+ param("PipeCollectorThermalConductivity", "W/mK", "0.4") + param("PipeCollectorFluidHeatCapacity", "J/kgK", "4000")
