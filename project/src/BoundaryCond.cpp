@@ -47,7 +47,7 @@ std::string parameterUnit(BoundaryCond::condition_t type, BoundaryCond::para_t p
 /*! Throws when a heat or vapour exchange coefficient (in its base unit) is negative or no finite
 	number: the same lower bound as the interface dialogs take for the quantity. Large values stay:
 	stored projects use them for a surface that follows its climate. */
-void checkExchangeCoefficient(BoundaryCond::condition_t type, double baseValue) {
+void checkExchangeCoefficient(BoundaryCond::condition_t type, const ZEK::Parameter & para, const char * location) {
 	PhysicalRange::Quantity q;
 	if (type == BoundaryCond::BT_HeatConduction)
 		q = PhysicalRange::HeatTransferCoefficient;
@@ -55,11 +55,11 @@ void checkExchangeCoefficient(BoundaryCond::condition_t type, double baseValue) 
 		q = PhysicalRange::VaporTransferCoefficient;
 	else
 		return;
-	if (std::isfinite(baseValue) && baseValue >= PhysicalRange::minimum(q))
+	if (para.name.empty() || (std::isfinite(para.value) && para.value >= PhysicalRange::minimum(q)))
 		return;
 	throw ZEK::Exception(ZEK::MessageFormatter("The exchange coefficient %1 %2 is %3")
-						 .arg(baseValue).arg(PhysicalRange::baseUnit(q)).arg(PhysicalRange::problem(q, baseValue)),
-						 "[BoundaryCond::readXML]");
+						 .arg(para.value).arg(PhysicalRange::baseUnit(q)).arg(PhysicalRange::problem(q, para.value)),
+						 location);
 }
 
 } // namespace
@@ -140,8 +140,6 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 				SectionReading::checkParameterUnit("BoundaryCond::para_t", idx, name, unit, value);
 				SectionReading::checkUnitOfQuantity(name, unit, parameterUnit(m_type, static_cast<para_t>(idx)));
 				m_para[idx].set(name, value, ZEK::Unit(unit));
-				if (idx == BP_ExchangeCoefficient)
-					checkExchangeCoefficient(m_type, m_para[idx].value);
 			}
 			else if (cName == "ZEK:Flag" || cName == "Output") {
 				std::string name, text;
@@ -178,9 +176,10 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 
 void BoundaryCond::checkParameters() const {
 	const char * const FUNC_ID = "[BoundaryCond::checkParameters]";
-	if (m_type != BT_HeatConduction || m_kind != BK_PipeCollectorModel)
-		return;
 	try {
+		checkExchangeCoefficient(m_type, m_para[BP_ExchangeCoefficient], FUNC_ID);
+		if (m_type != BT_HeatConduction || m_kind != BK_PipeCollectorModel)
+			return;
 		auto checkPositive = [this](para_t p, const char * unit) {
 			const ZEK::Parameter bound(KeywordList::Keyword("BoundaryCond::para_t", p), 0, unit);
 			m_para[p].checkIfValueIsUpperBound(bound, false);

@@ -129,30 +129,29 @@ TEST(BoundaryCond, ReadErrors) {
 
 
 TEST(BoundaryCond, ExchangeCoefficientsNotNegative) {
-	// the heat and vapour exchange coefficients take the interface dialogs' lower bound; large
-	// values (a surface that follows its climate) stay readable
-	struct Case { const char * type; const char * unit; const char * value; bool refused; };
+	// the heat and vapour exchange coefficients take the interface dialogs' lower bound when the
+	// parameters are checked (a file with one still opens); large values (a surface that follows
+	// its climate) stay
+	struct Case { const char * type; const char * unit; const char * value; const char * message; };
 	const Case cases[] = {
-		{ "HeatConduction", "W/m2K", "-8", true },
-		{ "HeatConduction", "W/m2K", "-0.19", true },
-		{ "HeatConduction", "W/m2K", "0", false },
-		{ "HeatConduction", "W/m2K", "1e6", false },
-		{ "VaporDiffusion", "s/m", "-3e-08", true },
-		{ "VaporDiffusion", "s/m", "3e-8", false },
+		{ "HeatConduction", "W/m2K", "-8", "The exchange coefficient -8 W/m2K is negative, which this quantity cannot be." },
+		{ "HeatConduction", "W/m2K", "-0.19", "The exchange coefficient -0.19 W/m2K is negative, which this quantity cannot be." },
+		{ "HeatConduction", "W/m2K", "0", nullptr },
+		{ "HeatConduction", "W/m2K", "1e6", nullptr },
+		{ "VaporDiffusion", "s/m", "-3e-8", "The exchange coefficient -3e-08 s/m is negative, which this quantity cannot be." },
+		{ "VaporDiffusion", "s/m", "3e-8", nullptr },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(std::string(c.type) + " " + c.value);
-		const std::string xml = std::string("<BoundaryCondition name=\"bc\" type=\"") + c.type + "\" kind=\"Exchange\">\n"
-			+ param("ExchangeCoefficient", c.unit, c.value) + "</BoundaryCondition>";
-		if (!c.refused) {
-			EXPECT_DOUBLE_EQ(readBC(xml).m_para[BoundaryCond::BP_ExchangeCoefficient].value, std::stod(c.value));
+		const BoundaryCond b = bc(param("ExchangeCoefficient", c.unit, c.value), c.type, "Exchange");
+		EXPECT_DOUBLE_EQ(b.m_para[BoundaryCond::BP_ExchangeCoefficient].value, std::stod(c.value));
+		if (c.message == nullptr) {
+			EXPECT_NO_THROW(b.checkParameters());
 			continue;
 		}
-		const std::vector<std::string> chain = thrownChain([&]{ readBC(xml); });
-		ASSERT_EQ(chain.size(), 2u);
-		EXPECT_NE(chain[0].find("negative, which this quantity cannot be."), std::string::npos) << chain[0];
-		EXPECT_NE(chain[0].find(c.value), std::string::npos) << chain[0];
-		EXPECT_EQ(chain[1], READ_ERR);
+		const std::string type = std::string(c.type) == "HeatConduction" ? "Heat conduction" : "Vapor diffusion";
+		EXPECT_EQ(thrownChain([&]{ b.checkParameters(); }),
+				  (std::vector<std::string>{c.message, "Error in boundary condition 'bc' with type '" + type + "'."}));
 	}
 }
 
