@@ -22,12 +22,14 @@ const int ALIGN_CENTER = 132;
 /*! Surface resistances from 10 m2K/W on stand for "no surface resistance given". */
 const double UNDEFINED_RESISTANCE = 10;
 
+/*! A resistance below 0 (from a negative exchange coefficient) is none a surface can have. */
+
 QString heading(const QString & title) {
 	return QString("<h2>%1</h2>").arg(title);
 }
 
 bool isDefinedResistance(double resistance) {
-	return resistance < UNDEFINED_RESISTANCE;	// also false for NaN
+	return resistance >= 0 && resistance < UNDEFINED_RESISTANCE;	// also false for NaN
 }
 
 } // namespace
@@ -63,7 +65,10 @@ QString KorReportFrameConstruction1D::uValueText(double layersResistance, double
 {
 	if (!isDefinedResistance(surfaceResistance1) || !isDefinedResistance(surfaceResistance2))
 		return tr("Not defined");
-	const double uValue = 1.0 / (surfaceResistance1 + layersResistance + surfaceResistance2);
+	const double total = surfaceResistance1 + layersResistance + surfaceResistance2;
+	if (!std::isfinite(total) || !(total > 0))
+		return tr("Not defined");
+	const double uValue = 1.0 / total;
 	return tr("%L1 W/m2K").arg(uValue, 0, 'f', 3);
 }
 

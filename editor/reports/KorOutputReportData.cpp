@@ -294,12 +294,39 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 			m_cutFiles.push_back(file);
 		if (tablo.m_timePoints.empty())
 			return;
+		// one mass per row: a file of several columns or of a mean over space holds no moisture mass
+		if (tablo.m_nValues > 1) {
+			m_unreadableFiles.push_back(UnreadableFile{ file, "it holds " + std::to_string(tablo.m_nValues)
+				+ " columns, a moisture mass is one column" });
+			return;
+		}
+		if (tablo.m_spaceType == TABLO::Tablo::ST_MEAN) {
+			m_unreadableFiles.push_back(UnreadableFile{ file, "its values are a mean over space, not a moisture mass" });
+			return;
+		}
 		values = tablo.dataVector();
 	}
 	catch (ZEK::Exception & ex) {
 		// one unreadable file (or row) costs only its own series; the frames say why it is missing
 		m_unreadableFiles.push_back(UnreadableFile{ file, readerMessages(ex) });
 		return;
+	}
+	// masses in another unit of mass are converted; a value without a unit of its own is in kg
+	std::string unit = tablo.m_valueUnit;
+	unit.erase(0, unit.find_first_not_of(" \t"));
+	unit.erase(unit.find_last_not_of(" \t") + 1);
+	if (!unit.empty() && unit != "kg") {
+		try {
+			ZEK::UnitVector masses;
+			masses.m_data = values;
+			masses.m_unit = ZEK::Unit(unit);
+			masses.convert(ZEK::Unit("kg"));
+			values = masses.m_data;
+		}
+		catch (ZEK::Exception &) {
+			m_unreadableFiles.push_back(UnreadableFile{ file, "its values are in '" + unit + "', which is no unit of mass" });
+			return;
+		}
 	}
 	KorMoistureMassSeries series;
 	series.m_kind = kind;

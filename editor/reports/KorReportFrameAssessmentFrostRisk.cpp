@@ -10,6 +10,7 @@
 #include <Panelo/Table.h>
 #include <Panelo/TextFrame.h>
 #include <ZEK/Exception.h>
+#include <ZEK/UnitVector.h>
 
 #include "KorOutputReportData.h"
 #include "KorReportBase.h"
@@ -100,6 +101,24 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 			.arg(QString::fromStdString(resultFile.str()).toHtmlEscaped());
 		return false;
 	}
+	// the criterion counts hours: values in a unit that is no time are another quantity
+	std::string unit = result.m_valueUnit;
+	unit.erase(0, unit.find_first_not_of(" \t"));
+	unit.erase(unit.find_last_not_of(" \t") + 1);
+	if (!unit.empty()) {
+		try {
+			ZEK::UnitVector hours;
+			hours.m_data = { 0 };
+			hours.m_unit = ZEK::Unit(unit);
+			hours.convert(ZEK::Unit("h"));
+		}
+		catch (ZEK::Exception &) {
+			error = tr("Freezing output data not valid: the values of the result file '%1' are in '%2', which is no "
+					   "unit of time (the frost check counts hours).")
+				.arg(QString::fromStdString(resultFile.str()).toHtmlEscaped(), QString::fromStdString(unit).toHtmlEscaped());
+			return false;
+		}
+	}
 	const ZEK::Path geoFile = result.m_geoFile.isValid()
 		? resultFile.parentPath() / result.m_geoFile.filename().str() : ZEK::Path();
 	if (!geoFile.isValid() || KorOutputReportData::isAbsent(geoFile)) {
@@ -163,9 +182,10 @@ bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const K
 				   static_cast<int>(withoutNumber));
 		return false;
 	}
-	const double judgedStart = std::max(runStart, tLast - year) - runStart;
-	span = tr("The frost check judges the output year from %1 to %2 of the run.")
-		.arg(KorOutputReportData::spanText(judgedStart), KorOutputReportData::spanText(judgedEnd));
+	// the criterion is integrated from the start on and never reset: the row sums the whole run
+	span = tr("The frost check judges the run from %1 to %2 of the run (the frost result sums the frost hours "
+			  "from its start).")
+		.arg(KorOutputReportData::spanText(0), KorOutputReportData::spanText(judgedEnd));
 	if (available > judgedEnd + 3600)
 		span += tr(" The results go on to %1: the %2 after the last year end are not judged.")
 			.arg(KorOutputReportData::spanText(available), KorOutputReportData::spanText(available - judgedEnd));
@@ -193,10 +213,47 @@ void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, co
 double KorReportFrameAssessmentFrostRisk::judgedSeconds(const TABLO::Tablo & result, const KorOutputReportData * data) {
 	if (result.m_timePoints.empty())
 		return 0;
-	const double year = 365*24*3600.0;
 	const double runStart = data != nullptr ? data->m_runStart : 0;
-	const double tLast = result.m_timePoints.back();
-	return tLast - std::max(runStart, tLast - year);
+	return std::max(0.0, result.m_timePoints.back() - runStart);
+}
+
+
+bool KorReportFrameAssessmentFrostRisk::columnsWhole(const TABLO::Tablo & result, const TABLO::GeoFile & geometry,
+	QString & error)
+{
+	const std::size_t columns = std::min<std::size_t>(result.m_indices.size(), result.m_nValues);
+	if (columns == 0) {
+		error = tr("No frost data: the frost result holds no column.");
+		return false;
+	}
+	const std::size_t elements = geometry.m_elementsVector.size();
+	std::vector<char> seen(elements, 0);
+	for (std::size_t c = 0; c < columns; ++c) {
+		const std::uint32_t element = result.m_indices[c];
+		if (element >= elements) {
+			error = tr("No frost data: column %1 of the frost result is for element %2, which the results' geometry "
+					   "does not hold (%3 elements).").arg(c + 1).arg(element).arg(elements);
+			return false;
+		}
+		if (seen[element]) {
+			error = tr("No frost data: element %1 has more than one column in the frost result.").arg(element);
+			return false;
+		}
+		seen[element] = 1;
+	}
+	QStringList missing;
+	std::size_t missingCount = 0;
+	for (std::size_t e = 0; e < elements; ++e)
+		if (!seen[e] && ++missingCount <= 5)
+			missing << QString::number(e);
+	if (missingCount > 0) {
+		if (missingCount > 5)
+			missing << "...";
+		error = tr("No frost data: %n element(s) of the results' geometry have no column in the frost result "
+				   "(element %1).", nullptr, static_cast<int>(missingCount)).arg(missing.join(", "));
+		return false;
+	}
+	return true;
 }
 
 
@@ -209,10 +266,10 @@ void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, co
 		return;
 	}
 	setTwoLineTable(table, format, width,
-		tr("No frost verdict: the results hold %1 of the judged output year, not the whole year.")
+		tr("No frost verdict: the judged results cover %1, not a whole year.")
 			.arg(KorOutputReportData::spanText(judgedSeconds)),
 		tr("No area reaches the frost criterion within these hours, but the missing ones may. "
-		   "Extend simulation time to at least one whole output year."), 0, 0);
+		   "Extend simulation time to at least one whole year."), 0, 0);
 }
 
 
@@ -277,6 +334,8 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 		if (!judgedRow(result, data, row, span, error))
 			return false;
 		m_judgedSeconds = judgedSeconds(result, data);
+		if (!columnsWhole(result, geometry, error))
+			return false;
 		for (std::size_t c = 0; c < result.m_indices.size() && c < result.m_nValues; ++c) {
 			const std::uint32_t element = result.m_indices[c];
 			if (element >= geometry.m_elementsVector.size())

@@ -40,24 +40,29 @@ public:
 	static bool readFrostResult(const ZEK::Path & resultsDirectory, TABLO::Tablo & result,
 								TABLO::GeoFile & geometry, QString & error, QString & cutNote);
 
-	/*! The row the check judges: the last one, the frost hours of the output year up to it. False
-		with the reason when that row is the one of the run's start (the run ends before its first
-		year end: nothing was integrated) or when one of its cells holds no number. span gets the
-		sentence that names the judged span, what the results hold after it and whether the run
-		stopped. data may be null (the run then starts at 0 and is taken as finished). */
+	/*! The row the check judges: the last one. The solver integrates the criterion from the start
+		of the run on and never resets it, so that row holds the frost hours of the whole run up to
+		it. False with the reason when that row is the one of the run's start (the run ends before
+		its first year end: nothing was integrated) or when one of its cells holds no number. span
+		gets the sentence that names the judged span, what the results hold after it and whether
+		the run stopped. data may be null (the run then starts at 0 and is taken as finished). */
 	static bool judgedRow(TABLO::Tablo & result, const KorOutputReportData * data, const double *& row,
 						  QString & span, QString & error);
+
+	/*! True when every element of the results' geometry has exactly one column in the frost
+		result and every column names an element of that geometry; else false with the reason
+		("No frost data: ..."), the elements or columns named. */
+	static bool columnsWhole(const TABLO::Tablo & result, const TABLO::GeoFile & geometry, QString & error);
 
 	/*! The 2 x 2 table telling that the frost check is switched off. */
 	static void setNotActivatedTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
 	/*! The 2 x 2 table of a construction without frost area. */
 	static void setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
-	/*! The seconds of the output year the judged (last) row integrates over that the run simulated:
-		from the later of the run's start and a year before the row up to the row. */
+	/*! The seconds the judged (last) row integrates over: from the run's start up to the row. */
 	static double judgedSeconds(const TABLO::Tablo & result, const KorOutputReportData * data);
-	/*! The 2 x 2 table of a construction without frost area, or, when the judged output year is
-		not whole (judgedSeconds below a year), the table that gives no verdict and says why: hours
-		missing from the year can only hide frost. */
+	/*! The 2 x 2 table of a construction without frost area, or, when the judged span is shorter
+		than a year (judgedSeconds below a year), the table that gives no verdict and says why:
+		the hours missing from a year can only hide frost. */
 	static void setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format, double width,
 							   double judgedSeconds);
 	/*! The 2 x 2 table of an evaluation error. */

@@ -155,10 +155,13 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 	}
 	if (!cutNote.isEmpty())
 		span += " " + cutNote;
-	if (row == nullptr || result.m_nValues == 0) {
+	if (row == nullptr) {
 		error = tr("Freezing output data not valid (missing values at final time point).");
 		return false;
 	}
+	// every element has its column (voids hold no element and need none)
+	if (!KorReportFrameAssessmentFrostRisk::columnsWhole(result, geometry, error))
+		return false;
 
 	const std::size_t cells = static_cast<std::size_t>(nx)*static_cast<std::size_t>(ny);
 	std::vector<double> values(cells, std::numeric_limits<double>::quiet_NaN());

@@ -196,6 +196,16 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		else
 			state = tr("Steady state reached after %1 %2.").arg(e.m_steadyYear)
 						.arg(e.m_steadyYear == 1 ? tr("year") : tr("years"));
+		// a verdict from some of the layers is one on those layers only
+		if (!m_twoDimensional && !fromTotal) {
+			QStringList judged, deselected;
+			for (const KorMoistureMassSeries & series : data->m_series)
+				if (series.m_kind == 1 && series.m_layer >= 0)
+					(series.m_selected ? judged : deselected) << QString::number(series.m_layer);
+			if (!deselected.isEmpty())
+				state += " " + tr("Judged: layer %1 only, not the whole construction (deselected: layer %2).")
+					.arg(judged.join(", "), deselected.join(", "));
+		}
 
 		if (e.m_steadyYear != -1)
 			verdict = tr("No risk for moisture accumulation.");

@@ -68,6 +68,10 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 		if (temperatures.m_timePoints.empty())
 			return tr("Temperature data not valid (no time points in '%1').")
 				.arg(QString::fromStdString(temperatureFile.str()).toHtmlEscaped());
+		if (temperatures.m_nValues > 1)
+			return tr("Temperature data not valid: the result file '%1' holds %2 columns, the check judges one "
+					  "surface.").arg(QString::fromStdString(temperatureFile.str()).toHtmlEscaped())
+				.arg(temperatures.m_nValues);
 		data.m_temperatures.m_data = temperatures.dataVector();
 		TABLO::Tablo humidities;
 		current = humidityFile;
@@ -77,6 +81,10 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 		if (humidities.m_timePoints.empty())
 			return tr("Relative humidity data not valid (no time points in '%1').")
 				.arg(QString::fromStdString(humidityFile.str()).toHtmlEscaped());
+		if (humidities.m_nValues > 1)
+			return tr("Relative humidity data not valid: the result file '%1' holds %2 columns, the check judges "
+					  "one surface.").arg(QString::fromStdString(humidityFile.str()).toHtmlEscaped())
+				.arg(humidities.m_nValues);
 		data.m_relativeHumidities.m_data = humidities.dataVector();
 		current = ZEK::Path();
 		// a row cut from one file only: both end with the hours they share
@@ -97,10 +105,14 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 		data.m_relativeHumidities.m_data.resize(n);
 		data.m_times.m_data = temperatures.m_timePoints;
 		data.m_times.m_unit = ZEK::Unit("s");
+		// a unit that is none of the quantity's names the file it came from
+		current = temperatureFile;
 		data.m_temperatures.m_unit = ZEK::Unit(temperatures.m_valueUnit);
 		data.m_temperatures.convert(ZEK::Unit("C"));
+		current = humidityFile;
 		data.m_relativeHumidities.m_unit = ZEK::Unit(humidities.m_valueUnit);
 		data.m_relativeHumidities.convert(ZEK::Unit("%"));
+		current = ZEK::Path();
 		// a sample no surface can have is no datum: left out and counted like one without a number
 		auto leaveOutImpossible = [&data](std::vector<double> & values, KORVINA::PhysicalRange::Quantity q,
 										 double toBase, double offset, const ZEK::Path & file) {
@@ -131,7 +143,9 @@ QString KorReportFrameAssessmentMouldRisk::readSurfaceData(const ZEK::Path & res
 		return tr("Mould check data not valid. ") + unreadableFileText(current, ex);
 	}
 	catch (std::exception & ex) {
-		return tr("Mould check data not valid. ") + QString::fromStdString(ex.what()).toHtmlEscaped();
+		return tr("Mould check data not valid. ") + (current.isValid()
+			? KorOutputReportData::unreadableFileText(current, ex.what())
+			: QString::fromStdString(ex.what()).toHtmlEscaped());
 	}
 	return QString();
 }
@@ -156,6 +170,35 @@ KorReportFrameAssessmentMouldRisk::SurfaceData KorReportFrameAssessmentMouldRisk
 	window.m_temperatures.m_data = tail(data.m_temperatures.m_data);
 	window.m_relativeHumidities.m_data = tail(data.m_relativeHumidities.m_data);
 	return window;
+}
+
+
+std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std::vector<double> & times) {
+	if (times.size() < 3)
+		return { 0, 0 };
+	// the own step: the one most neighbouring times have (whole seconds, so that rounding agrees)
+	std::vector<double> steps;
+	steps.reserve(times.size() - 1);
+	for (std::size_t i = 1; i < times.size(); ++i)
+		steps.push_back(std::round(times[i] - times[i - 1]));
+	std::vector<double> sorted = steps;
+	std::sort(sorted.begin(), sorted.end());
+	double step = sorted.front();
+	std::size_t best = 0;
+	for (std::size_t i = 0; i < sorted.size();) {
+		std::size_t j = i;
+		while (j < sorted.size() && sorted[j] == sorted[i])
+			++j;
+		if (j - i >= best) {	// a tie goes to the longer step
+			best = j - i;
+			step = sorted[i];
+		}
+		i = j;
+	}
+	for (std::size_t i = 0; i < steps.size(); ++i)
+		if (steps[i] > step + 1)
+			return { times[i], times[i + 1] };
+	return { 0, 0 };
 }
 
 
@@ -350,6 +393,19 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	if (windowSpan < MINIMUM_WINDOW - 1) {
 		QString why = tr("No mould verdict: the results span %1 only, the checks need at least %2.")
 			.arg(KorOutputReportData::spanText(windowSpan), KorOutputReportData::spanText(MINIMUM_WINDOW));
+		if (!data.m_notes.isEmpty())
+			why += "<br>" + data.m_notes.join("<br>");
+		addText(m_rhResult, why, device, width, false);
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+	// hours missing inside the window can hide any growth: no verdict from a window with a gap
+	const std::pair<double, double> gap = firstGap(window.m_times.m_data);
+	if (gap.second > gap.first) {
+		QString why = tr("No mould verdict: the results have a gap from %1 to %2 of the run (%3 without a sample, "
+						 "longer than the results' own step): the checks judge a span without gaps.")
+			.arg(KorOutputReportData::spanText(gap.first - runStart), KorOutputReportData::spanText(gap.second - runStart),
+				 KorOutputReportData::spanText(gap.second - gap.first));
 		if (!data.m_notes.isEmpty())
 			why += "<br>" + data.m_notes.join("<br>");
 		addText(m_rhResult, why, device, width, false);

@@ -2,6 +2,7 @@
 #define KorReportFrameAssessmentMouldRiskH
 
 #include <memory>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -46,6 +47,10 @@ public:
 
 	/*! The samples from one year before the last time point (not before 0) to the end. */
 	static SurfaceData lastYear(const SurfaceData & data);
+
+	/*! The first gap between two neighbouring times that is longer than the times' own step (the
+		step most of them have, the longer one on a tie): its start and end; (0, 0) when there is none. */
+	static std::pair<double, double> firstGap(const std::vector<double> & times);
 
 	/*! 0 when the index stays below 1, 1 when it reaches 1 but not 2, 2 when it reaches 2. */
 	static int vttRiskLevel(const ZEK::UnitVector & mouldIndex);

@@ -1,5 +1,6 @@
 #include <KORVINA/BoundaryCond.h>
 
+#include <cmath>
 #include <mutex>
 
 #include <tinyxml.h>
@@ -9,6 +10,7 @@
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
 
@@ -40,6 +42,24 @@ std::string parameterUnit(BoundaryCond::condition_t type, BoundaryCond::para_t p
 		case BoundaryCond::BP_PipeCollectorFluidHeatCapacity :	return "J/kgK";
 		default :												return std::string();
 	}
+}
+
+/*! Throws when a heat or vapour exchange coefficient (in its base unit) is negative or no finite
+	number: the same lower bound as the interface dialogs take for the quantity. Large values stay:
+	stored projects use them for a surface that follows its climate. */
+void checkExchangeCoefficient(BoundaryCond::condition_t type, const ZEK::Parameter & para, const char * location) {
+	PhysicalRange::Quantity q;
+	if (type == BoundaryCond::BT_HeatConduction)
+		q = PhysicalRange::HeatTransferCoefficient;
+	else if (type == BoundaryCond::BT_VaporDiffusion)
+		q = PhysicalRange::VaporTransferCoefficient;
+	else
+		return;
+	if (para.name.empty() || (std::isfinite(para.value) && para.value >= PhysicalRange::minimum(q)))
+		return;
+	throw ZEK::Exception(ZEK::MessageFormatter("The exchange coefficient %1 %2 is %3")
+						 .arg(para.value).arg(PhysicalRange::baseUnit(q)).arg(PhysicalRange::problem(q, para.value)),
+						 location);
 }
 
 } // namespace
@@ -156,9 +176,10 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 
 void BoundaryCond::checkParameters() const {
 	const char * const FUNC_ID = "[BoundaryCond::checkParameters]";
-	if (m_type != BT_HeatConduction || m_kind != BK_PipeCollectorModel)
-		return;
 	try {
+		checkExchangeCoefficient(m_type, m_para[BP_ExchangeCoefficient], FUNC_ID);
+		if (m_type != BT_HeatConduction || m_kind != BK_PipeCollectorModel)
+			return;
 		auto checkPositive = [this](para_t p, const char * unit) {
 			const ZEK::Parameter bound(KeywordList::Keyword("BoundaryCond::para_t", p), 0, unit);
 			m_para[p].checkIfValueIsUpperBound(bound, false);

@@ -128,6 +128,34 @@ TEST(BoundaryCond, ReadErrors) {
 }
 
 
+TEST(BoundaryCond, ExchangeCoefficientsNotNegative) {
+	// the heat and vapour exchange coefficients take the interface dialogs' lower bound when the
+	// parameters are checked (a file with one still opens); large values (a surface that follows
+	// its climate) stay
+	struct Case { const char * type; const char * unit; const char * value; const char * message; };
+	const Case cases[] = {
+		{ "HeatConduction", "W/m2K", "-8", "The exchange coefficient -8 W/m2K is negative, which this quantity cannot be." },
+		{ "HeatConduction", "W/m2K", "-0.19", "The exchange coefficient -0.19 W/m2K is negative, which this quantity cannot be." },
+		{ "HeatConduction", "W/m2K", "0", nullptr },
+		{ "HeatConduction", "W/m2K", "1e6", nullptr },
+		{ "VaporDiffusion", "s/m", "-3e-8", "The exchange coefficient -3e-08 s/m is negative, which this quantity cannot be." },
+		{ "VaporDiffusion", "s/m", "3e-8", nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.type) + " " + c.value);
+		const BoundaryCond b = bc(param("ExchangeCoefficient", c.unit, c.value), c.type, "Exchange");
+		EXPECT_DOUBLE_EQ(b.m_para[BoundaryCond::BP_ExchangeCoefficient].value, std::stod(c.value));
+		if (c.message == nullptr) {
+			EXPECT_NO_THROW(b.checkParameters());
+			continue;
+		}
+		const std::string type = std::string(c.type) == "HeatConduction" ? "Heat conduction" : "Vapor diffusion";
+		EXPECT_EQ(thrownChain([&]{ b.checkParameters(); }),
+				  (std::vector<std::string>{c.message, "Error in boundary condition 'bc' with type '" + type + "'."}));
+	}
+}
+
+
 TEST(BoundaryCond, PipeCollectorChecks) {
 	const std::string GOOD = param("PipeCollectorDiameter", "m", "0.02") + param("PipeCollectorThickness", "m", "0.009")
 			+ param("PipeCollectorThermalConductivity", "W/mK", "0.4") + param("PipeCollectorFluidHeatCapacity", "J/kgK", "4000")

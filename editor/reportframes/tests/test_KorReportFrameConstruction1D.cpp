@@ -118,6 +118,12 @@ TEST_F(KorReportFrameConstruction1DTest, UValueNeedsBothSurfaceResistancesBelowT
 		{ 2.0, 10, 0.04, "Not defined", "Not defined" },
 		{ 2.0, 0.13, 1e25, "0.130 m2K/W", "Not defined" },
 		{ 2.0, nan, 0.04, "Not defined", "Not defined" },
+		// a negative exchange coefficient gives a negative resistance: no surface has one
+		{ 2.0, -0.125, 0.04, "Not defined", "Not defined" },
+		{ 2.0, -5.0, 0.04, "Not defined", "Not defined" },
+		{ 2.0, -std::numeric_limits<double>::infinity(), 0.04, "Not defined", "Not defined" },
+		{ 2.0, 0.0, 0.04, "0.000 m2K/W", "0.490 W/m2K" },
+		{ 2.0, 0.13, -0.04, "0.130 m2K/W", "Not defined" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.m_rs1);

@@ -114,11 +114,73 @@ TEST_F(FrostFrame, areasOfTheWall) {
 	EXPECT_EQ(frame->items().size(), items);
 	EXPECT_EQ(frame->viewHelpers().size(), 2u);
 
-	// F2: the second element has no column; the run across it is one area, both materials listed
+	// F2: the second element has no column: the hours there are unknown, no verdict (see columnsNotWhole)
 	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 }, { { 4, 6, 0, 0 } }, {}, true, { 0, 2, 3, 4 });
 	frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 0), "Error in freezing assessment.");
+	EXPECT_TRUE(frame->viewHelpers().empty());
+}
+
+
+TEST_F(FrostFrame, columnsNotWhole) {
+	// every element of the results' geometry needs its one column, else the hours there are unknown
+	struct Case { const char * name; std::vector<double> row; std::vector<std::uint32_t> columns; QString reason; };
+	const std::vector<double> w = { 0.01, 0.01, 0.01, 0.01, 0.01 };
+	const Case cases[] = {
+		{ "element 3 without column", { 0, 0, 0, 0 }, { 0, 1, 2, 4 },
+		  "No frost data: 1 element(s) of the results' geometry have no column in the frost result (element 3)." },
+		{ "element 3 twice, 7 h then 0 h", { 0, 0, 0, 7, 0, 0 }, { 0, 1, 2, 3, 3, 4 },
+		  "No frost data: element 3 has more than one column in the frost result." },
+		{ "a column for element 7 of 5", { 0, 0, 0, 0, 9 }, { 0, 1, 2, 3, 7 },
+		  "No frost data: column 5 of the frost result is for element 7, which the results' geometry does not hold "
+		  "(5 elements)." },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		writeFrostResult(m_dir.path(), w, { 1 }, { c.row }, {}, true, c.columns);
+		const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+		EXPECT_EQ(cell(*frame, 0, 0), "Error in freezing assessment.") << c.name;
+		EXPECT_EQ(cell(*frame, 0, 1), c.reason) << c.name;
+	}
+
+	// a file whose header lists no element and whose rows hold the time only
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	writeFrostResult(m_dir.path(), w, { 1 }, { { 0, 0, 0, 0, 0 } });
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_IceCheckIntegral.k6o", "IceCriteriaDIN4108_3", "h", { YEAR },
+					{ {} }, TABLO::Tablo::T_FIELD, {}, "wall_1.g6a");
+	std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 1), "No frost data: the frost result holds no column.");
+
+	// 2D: the centre cell (element 4) holds material but no column
+	make2DProject();
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 }, { std::vector<double>(8, 0.0) }, {}, true,
+					 { 0, 1, 2, 3, 5, 6, 7, 8 });
+	std::unique_ptr<Frost2D> frame2D = layOut<Frost2D>(m_report2D);
+	EXPECT_EQ(cell(*frame2D, 0, 0), "Error in freezing assessment.");
+	EXPECT_EQ(cell(*frame2D, 0, 1),
+			  "No frost data: 1 element(s) of the results' geometry have no column in the frost result (element 4).");
+}
+
+
+TEST_F(FrostFrame, theWholeRunIsJudged) {
+	// the solver sums the frost hours from the start and never resets them: 50 h in the first
+	// year stay in the rows of the later years, and the span said is the whole run
+	m_project = wallProject(m_dir.path(), 3);
+	writeRestartFile(m_dir.path(), { 3*YEAR });
+	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 },
+					 { { 0, 50, 0, 0, 0 }, { 0, 50, 0, 0, 0 }, { 0, 50, 0, 0, 0 } });
+	const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
 	EXPECT_EQ(cell(*frame, 0, 0), "One area with frost risk found.");
-	EXPECT_EQ(row(*frame, 3, 4), (std::vector<QString>{ "1", "0.0", "30.0", "A" }));
+	QStringList texts;
+	for (const auto & item : frame->items()) {
+		std::vector<Panelo::ReportDocumentElement> elements;
+		item->appendDocumentElements(elements);
+		for (const Panelo::ReportDocumentElement & e : elements)
+			texts << e.plainText;
+	}
+	EXPECT_TRUE(texts.contains("The frost check judges the run from 0 a 0 d to 3 a 0 d of the run (the frost result sums "
+							   "the frost hours from its start).")) << texts.join("\n").toStdString();
 }
 
 
@@ -134,6 +196,11 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 		  "Error in freezing assessment.", "The geometry file '" },
 		{ "no time point", [&](const QString & d) { writeFrostResult(d, w, { 1 }, {}); },
 		  "Error in freezing assessment.", "Freezing output data not valid (no time points in '" },
+		{ "values in kg", [&](const QString & d) {
+			  writeFrostResult(d, w, { 1 }, { { 0, 0, 0, 0, 0 } });
+			  writeResultFile(resultsDir(d) + "/Internal_IceCheckIntegral.k6o", "IceCriteriaDIN4108_3", "kg", { YEAR },
+							  { { 0, 0, 0, 0, 0 } }, TABLO::Tablo::T_FIELD, {}, "wall_1.g6a"); },
+		  "Error in freezing assessment.", "Freezing output data not valid: the values of the result file '" },
 		{ "grid across", [&](const QString & d) { writeFrostResult(d, { 0.05 }, w, { { 1, 1, 1, 1, 1 } }); },
 		  "Error in freezing assessment.", "The results were computed for another construction than the project's present one "
 		  "(the grid widths differ)" },

@@ -126,10 +126,19 @@ TEST_F(MoistureAccumulationFrame, layerEvaluation) {
 											 QString("No risk for moisture accumulation.")));
 	EXPECT_EQ(chartCount(*frame), 1);	// the summed line
 
-	// the settings widget unchecks layer 1: layer 0 alone grows by 10 % a year
+	// the settings widget unchecks layer 1: layer 0 alone grows by 10 % a year, and the state
+	// says that it judged layer 0 only
 	m_report1D.outputReportData().m_series[1].m_selected = false;
 	frame = layOut1D();
-	EXPECT_EQ(status(*frame).first, "Steady state not reached.");
+	EXPECT_EQ(status(*frame).first, "Steady state not reached. Judged: layer 0 only, not the whole construction "
+									"(deselected: layer 1).");
+	// unchecking the growing layer instead: the steady state is one of layer 1 only
+	m_report1D.outputReportData().m_series[0].m_selected = false;
+	m_report1D.outputReportData().m_series[1].m_selected = true;
+	std::unique_ptr<Frame1D> other(new Frame1D(&m_report1D, m_report1D.m_textDocument));
+	other->update(&m_device, 900);
+	EXPECT_EQ(status(*other).first, "Steady state reached after 2 years. Judged: layer 1 only, not the whole construction "
+									"(deselected: layer 0).");
 
 	// per-layer charts of the selected layers
 	m_settings.m_singleMoistAccumulationOutput = true;
@@ -327,4 +336,41 @@ TEST_F(MoistureAccumulationFrame, wholeYearsFromAStartWithinTheYear) {
 	QFile::remove(m_dir.path() + "/wall/var/restart.bin");
 	frame = layOut1D();
 	EXPECT_EQ(statusTable(*frame)->constCell(1, 0).text, "1 a 0 d 0 h");
+}
+
+
+TEST_F(MoistureAccumulationFrame, layerFilesInOtherUnitsOrKinds) {
+	// layer 0 in kg grows by 10 % a year, layer 1 holds 2 kg written in g: 10, 10.8, 11.68 kg
+	writeRestartFile(m_dir.path(), { 2*YEAR });
+	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 8.0, 8.8, 9.68 });
+	const std::string layer1 = resultsDir(m_dir.path()) + "/Internal_MoistMassIntegral_1h_1.k6o";
+	writeResultFile(layer1, "MoistureMassIntegral", "g", yearlyTimes(3), { {2000}, {2000}, {2000} }, TABLO::Tablo::T_FIELD,
+					{ 3, 4 }, std::string(), TABLO::Tablo::ST_INTEGRAL);
+	m_settings.m_moistAccumulationFromTotal = false;
+	std::unique_ptr<Frame1D> frame = layOut1D();
+	EXPECT_EQ(status(*frame).first, "Steady state not reached.");
+	ASSERT_EQ(m_report1D.outputReportData().m_series.size(), 2u);
+	EXPECT_DOUBLE_EQ(m_report1D.outputReportData().m_series[1].m_values.m_data[0], 2.0);
+
+	// no mass at all: a mean density, a unit that is no mass, two columns
+	struct Case { const char * name; const char * unit; TABLO::Tablo::spaceType_t space; std::vector<double> row;
+				  const char * reason; };
+	const Case cases[] = {
+		{ "a mean in kg/m3", "kg/m3", TABLO::Tablo::ST_MEAN, { 100 }, "its values are a mean over space, not a moisture mass" },
+		{ "an integral in kg/m3", "kg/m3", TABLO::Tablo::ST_INTEGRAL, { 100 }, "its values are in 'kg/m3', which is no unit of mass" },
+		{ "two columns", "kg", TABLO::Tablo::ST_SINGLE, { 1, 1 }, "it holds 2 columns, a moisture mass is one column" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		writeResultFile(layer1, "MoistureMassIntegral", c.unit, yearlyTimes(3), { c.row, c.row, c.row },
+						TABLO::Tablo::T_FIELD, { 3, 4 }, std::string(), c.space);
+		frame = layOut1D();
+		EXPECT_TRUE(status(*frame).first.startsWith("No data for the moisture-accumulation check: the moisture-mass file of "
+													"layer 1")) << status(*frame).first.toStdString();
+		QString all;
+		for (std::size_t i = 0; i < frame->items().size(); ++i)
+			all += itemText(*frame, i) + "\n";
+		EXPECT_TRUE(all.contains("Internal_MoistMassIntegral_1h_1.k6o' could not be read: " + QString(c.reason)))
+			<< all.toStdString();
+	}
 }

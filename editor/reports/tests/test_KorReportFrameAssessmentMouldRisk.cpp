@@ -269,3 +269,74 @@ TEST_F(MouldFrame, noVerdictFromLessThanADay) {
 		EXPECT_EQ(all.contains(refusal), !c.verdict) << all.toStdString();
 	}
 }
+
+
+TEST(KorReportFrameAssessmentMouldRiskData, firstGapLongerThanTheOwnStep) {
+	struct Case { const char * name; std::vector<double> hours; std::pair<double, double> gap; };
+	const Case cases[] = {
+		{ "hourly", { 0, 1, 2, 3 }, { 0, 0 } },
+		{ "six-hourly", { 0, 6, 12, 18 }, { 0, 0 } },
+		{ "hour 3 missing", { 0, 1, 2, 4, 5 }, { 2, 4 } },
+		// a run continued between two output times writes shorter steps, no gap
+		{ "restart half-way", { 0, 1, 1.5, 2, 3 }, { 0, 0 } },
+		{ "two blocks", { 0, 1, 2, 5000, 5001, 5002 }, { 2, 5000 } },
+		{ "two samples", { 0, 100 }, { 0, 0 } },
+	};
+	for (const Case & c : cases) {
+		std::vector<double> seconds;
+		for (double h : c.hours)
+			seconds.push_back(3600*h);
+		const std::pair<double, double> gap = Mould::firstGap(seconds);
+		EXPECT_EQ(gap.first, 3600*c.gap.first) << c.name;
+		EXPECT_EQ(gap.second, 3600*c.gap.second) << c.name;
+	}
+}
+
+
+TEST_F(MouldFrame, noVerdictFromAGapOrSeveralSurfaces) {
+	const char * const VERDICTS[] = { "Mould growth is very unlikely.", "Mould growth is possible.", "No risk for mould growth.",
+									  "risk for mould growth." };
+	// hours 0-47 and 5000-5047 of a run of 5047 h at 70 %
+	std::vector<double> t;
+	for (int h = 0; h < 48; ++h)
+		t.push_back(3600.0*h);
+	for (int h = 5000; h < 5048; ++h)
+		t.push_back(3600.0*h);
+	m_project.m_init.m_interval.setStartAndDuration(0, 5047, ZEK::Unit("h"));
+	writeRestartFile(m_dir.path(), { 5047*3600.0 });
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t,
+					std::vector<std::vector<double> >(t.size(), { 20 }));
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t,
+					std::vector<std::vector<double> >(t.size(), { 70 }));
+	QString all = layOut().join("\n");
+	EXPECT_TRUE(all.contains("No mould verdict: the results have a gap from 0 a 1 d 23 h to 0 a 208 d 8 h of the run "
+							 "(0 a 206 d 9 h without a sample")) << all.toStdString();
+	for (const char * v : VERDICTS)
+		EXPECT_FALSE(all.contains(v)) << v;
+
+	// two surfaces in each file (50 % and 95 %): only one can be judged, the file is named
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	t.clear();
+	for (int h = 0; h <= 48; ++h)
+		t.push_back(3600.0*h);
+	m_project.m_init.m_interval.setStartAndDuration(0, 48, ZEK::Unit("h"));
+	writeRestartFile(m_dir.path(), { 48*3600.0 });
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t,
+					std::vector<std::vector<double> >(t.size(), { 20 }));
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t,
+					std::vector<std::vector<double> >(t.size(), { 50, 95 }), TABLO::Tablo::T_FIELD, { 0, 1 });
+	all = layOut().join("\n");
+	EXPECT_TRUE(all.contains("Relative humidity data not valid: the result file '")) << all.toStdString();
+	EXPECT_TRUE(all.contains("Internal_MouldCheckRH.k6o' holds 2 columns, the check judges one surface."))
+		<< all.toStdString();
+	for (const char * v : VERDICTS)
+		EXPECT_FALSE(all.contains(v)) << v;
+
+	// a humidity file in kg: the file is named with the reader's reason
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "kg", t,
+					std::vector<std::vector<double> >(t.size(), { 70 }));
+	all = layOut().join("\n");
+	EXPECT_TRUE(all.contains("Internal_MouldCheckRH.k6o' could not be read: ")) << all.toStdString();
+	for (const char * v : VERDICTS)
+		EXPECT_FALSE(all.contains(v)) << v;
+}

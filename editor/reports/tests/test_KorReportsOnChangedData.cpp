@@ -597,7 +597,8 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 		{ "60 d from 1 January: the mould checks say the run covers 60 d", january, AssessmentReport1D,
 		  KorReportSettings::FrameMouldRisk, { "The run covers 0 a 60 d, not a year" }, {}, nullptr },
 		{ "over the year end: the frost span named", december, AssessmentReport1D, KorReportSettings::FrameFrostRisk,
-		  { "The frost check judges the output year from 0 a 0 d to 0 a 15 d of the run.",
+		  { "The frost check judges the run from 0 a 0 d to 0 a 15 d of the run (the frost result sums the frost hours "
+			"from its start).",
 			"The results go on to 0 a 20 d: the 0 a 5 d after the last year end are not judged." }, {}, nullptr },
 		{ "stopped run: frost says so", stopped, AssessmentReport1D, KorReportSettings::FrameFrostRisk,
 		  { "The run stopped at 0 a 60 d of 10 a 0 d." }, FROST_VERDICTS, nullptr },
@@ -607,7 +608,7 @@ TEST_F(ReportsOnChangedData, AssessmentSweepOverDamagedResults) {
 		{ "stopped run: the available time of the results", stopped, AssessmentReport1D,
 		  KorReportSettings::FrameMoistureAccumulation, { "Calculation not finished" }, { "No output data" }, nullptr },
 		{ "2D: the span of the frost verdict", corner, AssessmentReport2D, KorReportSettings::FrameFrostRisk,
-		  { "The frost check judges the output year from" }, {}, nullptr },
+		  { "The frost check judges the run from" }, {}, nullptr },
 		{ "unsaved change of the construction: no verdict", december, AssessmentReport1D,
 		  KorReportSettings::FrameFrostRisk, { "another construction", "the grid widths differ" }, FROST_VERDICTS,
 		  [](KORVINA::Project & p) { p.m_disc.XSteps.m_data[0] *= 2; } },
@@ -1005,7 +1006,7 @@ TEST_F(ReportsOnChangedData, TriedMembersJudgeOnlyDataTheyHold) {
 		{ "geometry file missing: the moisture frame gives no verdict", noGeometry, moisture, true,
 		  { "of the results is missing" }, MOISTURE_VERDICTS, nullptr },
 		{ "1 h of an output year: no frost verdict", base, frost, true,
-		  { "No frost verdict: the results hold 0 a 0 d 1 h of the judged output year" },
+		  { "No frost verdict: the judged results cover 0 a 0 d 1 h, not a whole year." },
 		  { "No area with frost risk found.", "fulfils the frost criterion" }, nullptr },
 		{ "humidity 1e308 everywhere: left out, no verdict", rh1e308, mould, true,
 		  { "are outside the physical range and were left out" }, mouldVerdicts, nullptr },
@@ -1097,7 +1098,7 @@ TEST_F(ReportsOnChangedData, NoVerdictFromAWindowWithoutSpan) {
 						<< text.toStdString();
 					// a verdict says the span it judged, and that span is not nought
 					bool spanSaid = false;
-					for (const char * note : { "The frost check judges the output year from", "The run covers",
+					for (const char * note : { "The frost check judges the run from", "The run covers",
 												  "the checks judge the last" })
 						spanSaid = spanSaid || text.contains(note);
 					EXPECT_TRUE(spanSaid) << "frame " << frame.first << " does not say the span:\n" << text.toStdString();

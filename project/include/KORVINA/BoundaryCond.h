@@ -131,7 +131,8 @@ public:
 	/*! Reads a BoundaryCondition element. */
 	void readXML(const TiXmlElement * element);
 
-	/*! Validates the pipe collector model (the only type and kind with checks). */
+	/*! Validates the heat and vapour exchange coefficients (not negative, finite) and the pipe
+		collector model. */
 	void checkParameters() const;
 
 	/*! Resolves the climate references against the model's climate conditions. The references
