@@ -175,6 +175,16 @@ std::vector<double> resultValues(const fs::path & file) {
 	return resultColumn(file, 1);
 }
 
+/*! The files of a directory with their bytes. */
+std::map<std::string, std::string> filesIn(const fs::path & dir) {
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		if (e.is_regular_file())
+			files[e.path().filename().string()] = readFile(e.path());
+	return files;
+}
+
+
 /*! Runs KorvinaSolver on the project (console output to a file); its exit code, -1 when it
 	did not end normally. */
 int runSolver(const fs::path & project, const fs::path & consoleFile, const std::vector<std::string> & options = {}) {
@@ -666,6 +676,54 @@ TEST_F(FmuHost, StartTimeMakesCommunicationPointsAbsolute) {
 	const std::string screenlog = readFile(fs::path(rootText) / "log" / "screenlog.txt");
 	EXPECT_NE(screenlog.find("Settings simulation start time to t=86400 s"), std::string::npos) << screenlog;
 	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, StateOfAnotherStartTimeIsRefusedInANewInstance) {
+	// the start time of the experiment places every row: a state of an instance started at 0 h,
+	// restored into a new instance started a day later, would continue its files a day late; it
+	// is refused with the files as they were, and taken by an instance of the same start
+	const fs::path out = fs::path(m_dir.str()) / "start";
+	auto startAt = [&](const char * name, double start) {
+		fmi2Component c = instantiate(name);
+		EXPECT_NE(c, nullptr);
+		const fmi2ValueReference vr = 42;
+		const std::string rootText = out.string();
+		const fmi2String rootValue = rootText.c_str();
+		EXPECT_EQ(m_lib.SetString(c, &vr, 1, &rootValue), fmi2OK);
+		EXPECT_EQ(m_lib.SetupExperiment(c, fmi2False, 0, start, fmi2False, 0), fmi2OK);
+		EXPECT_EQ(m_lib.EnterInitializationMode(c), fmi2OK) << logText();
+		EXPECT_EQ(m_lib.ExitInitializationMode(c), fmi2OK);
+		return c;
+	};
+	fmi2Component a = startAt("a", 0);
+	for (double t = 0; t < 6*3600; t += 3600)
+		ASSERT_EQ(m_lib.DoStep(a, t, 3600, fmi2False), fmi2OK) << logText();
+	const std::vector<fmi2Byte> bytes = serializedState(a);
+	m_lib.FreeInstance(a);
+	for (const double start : { 86400.0, 0.0 }) {
+		SCOPED_TRACE("started at " + std::to_string(start) + " s");
+		fmi2Component b = startAt("b", start);
+		const std::map<std::string, std::string> results = filesIn(out / "results");
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(b, &state), fmi2OK);
+		LOG.clear();
+		const fmi2Status deserialized = m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state);
+		const fmi2Status set = deserialized == fmi2OK ? m_lib.SetFMUstate(b, state) : fmi2Error;
+		if (start != 0) {
+			EXPECT_EQ(set, fmi2Error) << logText();
+			EXPECT_TRUE(logged("of another project")) << logText();
+			EXPECT_EQ(filesIn(out / "results"), results);
+		}
+		else {
+			EXPECT_EQ(set, fmi2OK) << logText();
+			ASSERT_EQ(m_lib.DoStep(b, 6*3600, 3600, fmi2False), fmi2OK) << logText();
+			EXPECT_EQ(resultTimes(out / "results" / "Surface T outside.k6o"),
+					  (std::vector<double>{ 0, 1, 2, 3, 4, 5, 6, 7 }));
+		}
+		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
+		m_lib.FreeInstance(b);
+	}
 }
 
 
@@ -1678,16 +1736,6 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 		LOG.clear();
 		runRow(rows[i], "row" + std::to_string(i));
 	}
-}
-
-
-/*! The files of a directory with their bytes. */
-std::map<std::string, std::string> filesIn(const fs::path & dir) {
-	std::map<std::string, std::string> files;
-	for (const fs::directory_entry & e : fs::directory_iterator(dir))
-		if (e.is_regular_file())
-			files[e.path().filename().string()] = readFile(e.path());
-	return files;
 }
 
 

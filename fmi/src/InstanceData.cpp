@@ -461,6 +461,9 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 	// the inputs the state was computed from (without the end of the run): a state of another
 	// project with the same outputs continues that project's state
 	hashText(hash, model.m_continuationHash);
+	// the start of the experiment places every row (the host's start time replaces the project's)
+	const ZEK::Parameter & start = model.m_project.m_init.m_interval.m_para[KORVINA::Interval::IP_START];
+	hashNumber(hash, start.name.empty() ? 0.0 : start.value);
 	for (const KORVINA::OutputFile & of : model.m_project.m_outputs.m_outputFiles) {
 		hashText(hash, of.m_name);
 		hashText(hash, of.m_gridName);
