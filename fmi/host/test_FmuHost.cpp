@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -220,6 +221,16 @@ std::vector<double> resultTimes(const fs::path & file) {
 std::vector<double> resultValues(const fs::path & file) {
 	return resultColumn(file, 1);
 }
+
+/*! The files of a directory with their bytes. */
+std::map<std::string, std::string> filesIn(const fs::path & dir) {
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		if (e.is_regular_file())
+			files[e.path().filename().string()] = readFile(e.path());
+	return files;
+}
+
 
 /*! Runs KorvinaSolver on the project (console output to a file); its exit code, -1 when it
 	did not end normally. */
@@ -712,6 +723,54 @@ TEST_F(FmuHost, StartTimeMakesCommunicationPointsAbsolute) {
 	const std::string screenlog = readFile(fs::path(rootText) / "log" / "screenlog.txt");
 	EXPECT_NE(screenlog.find("Settings simulation start time to t=86400 s"), std::string::npos) << screenlog;
 	m_lib.FreeInstance(c);
+}
+
+
+TEST_F(FmuHost, StateOfAnotherStartTimeIsRefusedInANewInstance) {
+	// the start time of the experiment places every row: a state of an instance started at 0 h,
+	// restored into a new instance started a day later, would continue its files a day late; it
+	// is refused with the files as they were, and taken by an instance of the same start
+	const fs::path out = fs::path(m_dir.str()) / "start";
+	auto startAt = [&](const char * name, double start) {
+		fmi2Component c = instantiate(name);
+		EXPECT_NE(c, nullptr);
+		const fmi2ValueReference vr = 42;
+		const std::string rootText = out.string();
+		const fmi2String rootValue = rootText.c_str();
+		EXPECT_EQ(m_lib.SetString(c, &vr, 1, &rootValue), fmi2OK);
+		EXPECT_EQ(m_lib.SetupExperiment(c, fmi2False, 0, start, fmi2False, 0), fmi2OK);
+		EXPECT_EQ(m_lib.EnterInitializationMode(c), fmi2OK) << logText();
+		EXPECT_EQ(m_lib.ExitInitializationMode(c), fmi2OK);
+		return c;
+	};
+	fmi2Component a = startAt("a", 0);
+	for (double t = 0; t < 6*3600; t += 3600)
+		ASSERT_EQ(m_lib.DoStep(a, t, 3600, fmi2False), fmi2OK) << logText();
+	const std::vector<fmi2Byte> bytes = serializedState(a);
+	m_lib.FreeInstance(a);
+	for (const double start : { 86400.0, 0.0 }) {
+		SCOPED_TRACE("started at " + std::to_string(start) + " s");
+		fmi2Component b = startAt("b", start);
+		const std::map<std::string, std::string> results = filesIn(out / "results");
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(b, &state), fmi2OK);
+		LOG.clear();
+		const fmi2Status deserialized = m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state);
+		const fmi2Status set = deserialized == fmi2OK ? m_lib.SetFMUstate(b, state) : fmi2Error;
+		if (start != 0) {
+			EXPECT_EQ(set, fmi2Error) << logText();
+			EXPECT_TRUE(logged("of another project")) << logText();
+			EXPECT_EQ(filesIn(out / "results"), results);
+		}
+		else {
+			EXPECT_EQ(set, fmi2OK) << logText();
+			ASSERT_EQ(m_lib.DoStep(b, 6*3600, 3600, fmi2False), fmi2OK) << logText();
+			EXPECT_EQ(resultTimes(out / "results" / "Surface T outside.k6o"),
+					  (std::vector<double>{ 0, 1, 2, 3, 4, 5, 6, 7 }));
+		}
+		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
+		m_lib.FreeInstance(b);
+	}
 }
 
 
@@ -1788,16 +1847,6 @@ TEST_F(FmuHostTable, RowsAndValuesFollowTheUninterruptedRun) {
 }
 
 
-/*! The files of a directory with their bytes. */
-std::map<std::string, std::string> filesIn(const fs::path & dir) {
-	std::map<std::string, std::string> files;
-	for (const fs::directory_entry & e : fs::directory_iterator(dir))
-		if (e.is_regular_file())
-			files[e.path().filename().string()] = readFile(e.path());
-	return files;
-}
-
-
 TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
 	// same inputs, outputs and state size: only the grid differs, or only the output's name, or
 	// only the room temperature (the outputs and grids the same)
@@ -1845,6 +1894,116 @@ TEST_F(FmuHostTable, StateOfAnotherProjectIsRefusedAndTheFilesStayAsTheyWere) {
 		// the instance goes on as before
 		ASSERT_NO_FATAL_FAILURE(stepTo(b, t, 3*3600, { 3600 }, next, false));
 		EXPECT_EQ(resultTimes(out / "results" / "Flux min.k6o").size(), other.rowsAt3h);
+		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
+		m_lib.FreeInstance(b);
+	}
+}
+
+
+TEST_F(FmuHostTable, StateOfOtherOutputSettingsIsRefusedInANewInstance) {
+	// every setting of the outputs changes the rows (the reference values, the largest humidity
+	// of the hygric values, the digits of text rows, the time unit, the form): a state of the
+	// project with another one, restored into a new instance on the same output root, is refused,
+	// the files of both instances as they were
+	const std::string PRECISION = "<AsciiPrecision>12</AsciiPrecision>";
+	const struct { const char * name; std::string from; std::string to; } cases[] = {
+		{ "MaximumHygricRH", PRECISION, PRECISION + "\n\t\t<ZEK:Parameter name=\"MaximumHygricRH\" unit=\"%\">80</ZEK:Parameter>" },
+		{ "ThermalExpansionTRef", PRECISION,
+		  PRECISION + "\n\t\t<ZEK:Parameter name=\"ThermalExpansionTRef\" unit=\"C\">5</ZEK:Parameter>" },
+		{ "HygricExpansionRHRef", PRECISION,
+		  PRECISION + "\n\t\t<ZEK:Parameter name=\"HygricExpansionRHRef\" unit=\"%\">40</ZEK:Parameter>" },
+		{ "AsciiPrecision", PRECISION, "<AsciiPrecision>9</AsciiPrecision>" },
+		{ "TimeUnit", "<ZEK:Unit name=\"TimeUnit\">s</ZEK:Unit>", "<ZEK:Unit name=\"TimeUnit\">min</ZEK:Unit>" },
+		{ "BinaryFormat", PRECISION, PRECISION + "\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path out = fs::path(m_dir.str()) / ("settings" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+
+		const std::string project = readFile(m_resources / "Project.k6p");
+		ASSERT_NE(project.find(c.from), std::string::npos);
+		std::ofstream(m_resources / "Project.k6p", std::ios::trunc) << replaced(project, c.from, c.to);
+		fmi2Component b = start("b", out);
+		ASSERT_NE(b, nullptr);
+		const std::map<std::string, std::string> results = filesIn(out / "results");
+		const std::map<std::string, std::string> kept = filesIn(out / "var" / "previous-results");
+		ASSERT_FALSE(kept.empty());
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(b, &state), fmi2OK);
+		LOG.clear();
+		const fmi2Status deserialized = m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state);
+		const fmi2Status set = deserialized == fmi2OK ? m_lib.SetFMUstate(b, state) : fmi2Error;
+		EXPECT_EQ(set, fmi2Error) << "a state of other output settings was taken\n" << logText();
+		EXPECT_TRUE(logged("of another project")) << logText();
+		EXPECT_EQ(filesIn(out / "results"), results);
+		EXPECT_EQ(filesIn(out / "var" / "previous-results"), kept);
+		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
+		m_lib.FreeInstance(b);
+	}
+}
+
+
+TEST_F(FmuHostTable, KeptFileOfAnotherKindIsRefusedBeforeAnyFileIsMoved) {
+	// a new instance restoring the state of the earlier one continues its kept files only when
+	// each holds the rows the instance writes, as a continued run checks them (every header field,
+	// a file that can be written): else the state is refused before any kept file is moved, the
+	// kept files and the instance's own as they were, and no step is taken
+	auto editLine = [](const fs::path & file, const std::string & field, const std::string & value) {
+		std::string text = readFile(file);
+		const std::size_t at = text.find("\n" + field);
+		ASSERT_NE(at, std::string::npos) << field;
+		const std::size_t begin = text.find("= ", at) + 2;
+		text.replace(begin, text.find('\n', begin) - begin, value);
+		std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+	};
+	const struct { const char * name; std::function<void(const fs::path &)> change; const char * said; } cases[] = {
+		{ "another start year", [&](const fs::path & f) { editLine(f, "START_YEAR", "1999"); },
+		  "its START_YEAR is '1999'" },
+		{ "another quantity", [&](const fs::path & f) { editLine(f, "QUANTITY_KW", "FluxVaporDiffusion"); },
+		  "its QUANTITY_KW is 'FluxVaporDiffusion'" },
+		{ "another time unit", [&](const fs::path & f) { editLine(f, "TIME_UNIT", "h"); }, "its TIME_UNIT is 'h'" },
+		{ "write-protected", [](const fs::path & f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); },
+		  "is write-protected" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path out = fs::path(m_dir.str()) / ("kept" + std::to_string(n++));
+		writeProject("1 h");
+		fmi2Component a = start("a", out);
+		ASSERT_NE(a, nullptr);
+		double t = 0;
+		std::size_t next = 0;
+		ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 12*3600, { 3600 }, next, false));
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		m_lib.FreeInstance(a);
+		fmi2Component b = start("b", out);
+		ASSERT_NE(b, nullptr);
+		// the last of the files in the order the instance continues them
+		const fs::path keptFile = out / "var" / "previous-results" / "Flux max.k6o";
+		ASSERT_TRUE(fs::is_regular_file(keptFile));
+		ASSERT_NO_FATAL_FAILURE(c.change(keptFile));
+		const std::map<std::string, std::string> results = filesIn(out / "results");
+		const std::map<std::string, std::string> kept = filesIn(out / "var" / "previous-results");
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.DeSerializeFMUstate(b, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+		LOG.clear();
+		EXPECT_EQ(m_lib.SetFMUstate(b, state), fmi2Error) << logText();
+		EXPECT_TRUE(logged("Flux max.k6o'") && logged(c.said)) << logText();
+		EXPECT_EQ(filesIn(out / "results"), results);
+		EXPECT_EQ(filesIn(out / "var" / "previous-results"), kept);
+		EXPECT_FALSE(fs::exists(out / "var" / "restoring-results.id")) << "no restore begun";
+		EXPECT_EQ(m_lib.DoStep(b, 12*3600, 3600, fmi2False), fmi2Error) << logText();
+		fs::permissions(keptFile, fs::perms::owner_read | fs::perms::owner_write);
 		ASSERT_EQ(m_lib.FreeFMUstate(b, &state), fmi2OK);
 		m_lib.FreeInstance(b);
 	}
@@ -2661,7 +2820,7 @@ namespace {
 /*! What is done by hand to a text result file: to the row at 5 h (before every state of the
 	tests), or to the whole file. */
 enum class Damage { None, Duplicate, MiddleRow, ShiftedTime, MissingFinalNewline, Empty, JunkLine, EarlyLastRow,
-					LongerIndices, ValueUnit, CrLf, Directory, Fifo };
+					LongerIndices, ValueUnit, CrLf, Directory, Fifo, WriteProtected };
 
 const char * damageName(Damage d) {
 	switch (d) {
@@ -2678,6 +2837,7 @@ const char * damageName(Damage d) {
 		case Damage::CrLf :					return "CR LF line breaks";
 		case Damage::Directory :			return "replaced by a directory";
 		case Damage::Fifo :					return "replaced by a FIFO";
+		case Damage::WriteProtected :		return "write-protected";
 	}
 	return "";
 }
@@ -2753,6 +2913,9 @@ void damage(const fs::path & file, Damage d) {
 		case Damage::Fifo :
 			fs::remove(file);
 			ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+			return;
+		case Damage::WriteProtected :
+			fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
 			return;
 	}
 	std::string all = head;
@@ -2890,15 +3053,18 @@ TEST_F(FmuHost, ResultFileChangedBeforeARollbackIsRefusedOrContinuedWhole) {
 	fs::copy_file(std::string(KORVINA_FMI_TEST_DATA_DIR) + "/fmu/Masonry.m6", resources / "materials" / "Masonry.m6");
 	std::ofstream(resources / "Project.k6p") << pipeProjectWithAnIntegral();
 	m_resources = resources;
-	const char * const name = "Surface T.k6o";
 	enum class Outcome { Refused, Whole, Either };
-	struct Case { Damage damage; Outcome outcome; };
+	/*! The file damaged: "Surface T.k6o" when not given. */
+	struct Case { Damage damage; Outcome outcome; const char * file = nullptr; };
 	const Case cases[] = {
 		{ Damage::CrLf, Outcome::Whole },
 		{ Damage::LongerIndices, Outcome::Refused },
 		{ Damage::ValueUnit, Outcome::Refused },
 		{ Damage::Directory, Outcome::Refused },
 		{ Damage::Fifo, Outcome::Refused },
+		// the files before it would be cut, this one not, and the next step would fail (the
+		// pipe file is continued last)
+		{ Damage::WriteProtected, Outcome::Refused, "Pipe A - PipeCollectorTr.k6o" },
 		// after the state's rows these are cut with the rows after it; among them they are refused
 		{ Damage::JunkLine, Outcome::Either },
 		{ Damage::EarlyLastRow, Outcome::Either },
@@ -2913,7 +3079,8 @@ TEST_F(FmuHost, ResultFileChangedBeforeARollbackIsRefusedOrContinuedWhole) {
 	int n = 0;
 	for (const double ts : { 0.0, 3600.0, 12*3600.0 })
 		for (const Case & c : cases) {
-			SCOPED_TRACE("state at " + std::to_string(ts) + " s, " + damageName(c.damage));
+			const char * const name = c.file != nullptr ? c.file : "Surface T.k6o";
+			SCOPED_TRACE("state at " + std::to_string(ts) + " s, " + damageName(c.damage) + ", " + name);
 			const fs::path out = fs::path(m_dir.str()) / "changed" / ("out" + std::to_string(n++));
 			fmi2Component a = instantiate("a");
 			ASSERT_EQ(initialize(a, out), fmi2OK) << logText();
@@ -2926,11 +3093,13 @@ TEST_F(FmuHost, ResultFileChangedBeforeARollbackIsRefusedOrContinuedWhole) {
 			const bool regular = fs::is_regular_file(file);
 			const fs::file_type type = fs::status(file).type();
 			const std::string edited = regular ? readFile(file) : std::string();
+			const std::map<std::string, std::string> all = filesIn(out / "results");
 			LOG.clear();
 			const fmi2Status set = m_lib.SetFMUstate(a, state);
 			if (c.outcome == Outcome::Refused || (c.outcome == Outcome::Either && set == fmi2Error)) {
 				EXPECT_EQ(set, fmi2Error) << logText();
 				EXPECT_TRUE(logged(std::string(name) + "'")) << "the file is named\n" << logText();
+				EXPECT_EQ(filesIn(out / "results"), all) << "every file is left as it was";
 				EXPECT_EQ(fs::status(file).type(), type);
 				if (regular) {
 					EXPECT_EQ(readFile(file), edited) << "the file is left as it was";
@@ -3019,6 +3188,7 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 		// reading a FIFO would wait for a writer for good
 		{ Damage::Directory, true, "is not a regular file" },
 		{ Damage::Fifo, true, "is not a regular file" },
+		{ Damage::WriteProtected, true, "is write-protected" },
 	};
 	int n = 0;
 	for (const char * name : DAMAGED_FILES)

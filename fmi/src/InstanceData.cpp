@@ -415,6 +415,34 @@ std::uint64_t readId(const std::filesystem::path & file) {
 	return id;
 }
 
+/*! Throws, naming it, unless the kept file of an earlier instance at kept can take the place
+	of the instance's result file written by writer: the header of the rows the writer writes
+	(the check of a continued run) in a file that can be written. A file that is not there (or
+	no regular file), or an emptied one, passes: it is not restored, or begun anew. */
+void checkKeptFile(const TABLO::Tablo & writer, const ZEK::Path & kept) {
+	const char * const FUNC_ID = "[InstanceData::deserializeFMUState]";
+	std::error_code ec;
+	const std::filesystem::path path = std::filesystem::u8path(kept.str());
+	if (!std::filesystem::is_regular_file(path, ec) || ec || std::filesystem::file_size(path, ec) == 0 || ec)
+		return;
+	if (KORVINA_MODEL::ModelImpl::resultFileWriteProtected(kept))
+		throw ZEK::Exception(ZEK::MessageFormatter("The kept result file '%1' of the earlier instance is write-protected, "
+			"so it cannot be continued from the state.").arg(kept), FUNC_ID);
+	TABLO::Tablo header;
+	try {
+		header.read(kept, true);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("The kept result file '%1' of the earlier instance cannot be read "
+			"(changed outside the simulation?), so it cannot be continued from the state.").arg(kept), FUNC_ID);
+	}
+	const std::string difference = KORVINA_MODEL::ModelImpl::resultHeaderDifference(header, writer);
+	if (!difference.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("The kept result file '%1' of the earlier instance holds other results "
+			"than this instance writes (%2), so it cannot be continued from the state.").arg(kept).arg(difference),
+			FUNC_ID);
+}
+
 } // namespace
 
 
@@ -465,6 +493,9 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 	// the inputs the state was computed from (without the end of the run): a state of another
 	// project with the same outputs continues that project's state
 	hashText(hash, model.m_continuationHash);
+	// the start of the experiment places every row (the host's start time replaces the project's)
+	const ZEK::Parameter & start = model.m_project.m_init.m_interval.m_para[KORVINA::Interval::IP_START];
+	hashNumber(hash, start.name.empty() ? 0.0 : start.value);
 	for (const KORVINA::OutputFile & of : model.m_project.m_outputs.m_outputFiles) {
 		hashText(hash, of.m_name);
 		hashText(hash, of.m_gridName);
@@ -977,6 +1008,10 @@ bool InstanceData::restorePreviousResults() {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *m_fmuModel.impl();
 	const fs::path keptDir = fs::u8path(m_previousResultsDir.str());
+	// every kept file must hold the rows this instance writes, checked before any is moved: a
+	// refused restore leaves them and this instance's files as they are
+	for (TABLO::Tablo * file : resultFiles(model))
+		checkKeptFile(*file, ZEK::Path((keptDir / fs::u8path(file->m_filename.str()).filename()).u8string()));
 	// the journal of the moves: an instance cut short while moving leaves it, and the next
 	// instance finishes the moves (see finishInterruptedRestore)
 	const fs::path journal = fs::u8path((m_fmuModel.dirs().varDir / RESTORING_RESULTS_FILE).str());
@@ -1037,6 +1072,11 @@ void InstanceData::cutRowsAfter(double t, bool rowsOfAnotherInstance) {
 			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is not a regular file (replaced outside "
 				"the simulation?), so it cannot be continued from the state.").arg(file->m_filename),
 				"[InstanceData::deserializeFMUState]");
+		// (one that cannot be cut or written would stop the restore or the next step with the
+		// other files cut)
+		if (KORVINA_MODEL::ModelImpl::resultFileWriteProtected(file->m_filename))
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is write-protected, so it cannot be "
+				"continued from the state.").arg(file->m_filename), "[InstanceData::deserializeFMUState]");
 	}
 	// the files changed since their rows at t were written (edited by hand, or replaced)
 	std::vector<std::string> changed;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -67,25 +69,65 @@ std::string missingRows(const TABLO::Tablo & rows, const std::vector<const KORVI
 	return std::string();
 }
 
-/*! The header line of the file read that differs from the writer's own, empty when none does. */
-std::string headerDifference(const TABLO::Tablo & existing, const TABLO::Tablo & writer) {
-	if (existing.m_binary != writer.m_binary)
-		return "its format";
-	if (existing.m_type != writer.m_type)
-		return "its TYPE line";
-	if (existing.m_spaceType != writer.m_spaceType)
-		return "its SPACE_TYPE line";
-	if (existing.m_timeType != writer.m_timeType)
-		return "its TIME_TYPE line";
-	if (existing.m_indices != writer.m_indices)
-		return "its INDICES line";
-	if (existing.m_timeUnit != writer.m_timeUnit)
-		return "its TIME_UNIT line";
-	if (existing.m_valueUnit != writer.m_valueUnit)
-		return "its VALUE_UNIT line";
-	if (existing.m_quantityKW != writer.m_quantityKW)
-		return "its QUANTITY_KW line";
-	return std::string();
+/*! The rows after kept (absolute seconds) must follow in time order behind the rows up to it:
+	one out of order would stay behind the rows cut. Throws naming the file. */
+void checkRowOrderAfter(const TABLO::Tablo & existing, double kept, const ZEK::Path & path) {
+	const std::vector<double> & times = existing.m_timePoints;
+	const std::size_t later = static_cast<std::size_t>(std::find_if(times.begin(), times.end(),
+		[kept](double t) { return !(t <= kept); }) - times.begin());
+	for (std::size_t i = later + 1; i < times.size(); ++i)
+		if (times[i] <= kept)
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (its "
+				"row %2 at t = %3 %4 lies behind a row after the state's time), so it cannot be continued from the state.")
+				.arg(path).arg(i + 1).arg(times[i]).arg("s"), "[cutResultRowsAfter]");
+}
+
+/*! Throws, naming the file, unless the file can be continued by its writer from tFile (absolute
+	seconds): a regular file that can be written, holding the header the writer writes (the
+	check of a continued run) and the rows after tFile in time order. A missing or emptied file
+	passes (it is begun anew). Changes nothing: every file is checked before any is cut. */
+void checkContinuable(const TABLO::Tablo & file, double tFile) {
+	const ZEK::Path path = file.m_filename;
+	const std::filesystem::path fsPath = std::filesystem::u8path(path.str());
+	std::error_code ec;
+	const std::filesystem::file_status status = std::filesystem::status(fsPath, ec);
+	if (ec || !std::filesystem::exists(status))
+		return;
+	if (!std::filesystem::is_regular_file(status))
+		throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is not a regular file (replaced outside the "
+			"simulation?), so it cannot be continued from the state.").arg(path), "[cutResultRowsAfter]");
+	if (std::filesystem::file_size(fsPath, ec) == 0 && !ec)
+		return;
+	if (KORVINA_MODEL::ModelImpl::resultFileWriteProtected(path))
+		throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is write-protected, so it cannot be continued "
+			"from the state.").arg(path), "[cutResultRowsAfter]");
+	TABLO::Tablo existing;
+	bool rowsRead = true;
+	try {
+		try {
+			existing.read(path);
+		}
+		catch (ZEK::Exception &) {
+			// a line cut in two where its time stood is not read as a row: the header is checked
+			// now, the rows once the line is dropped
+			if (file.m_binary || !endsInABrokenLine(path))
+				throw;
+			existing.read(path, true);
+			rowsRead = false;
+		}
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("The result file '%1' cannot be read (changed outside the "
+			"simulation?), so it cannot be continued from the state.").arg(path), "[cutResultRowsAfter]");
+	}
+	// a header that no longer describes the rows this instance writes (another quantity, unit,
+	// indices, form or start year): the check of a continued run
+	const std::string header = KORVINA_MODEL::ModelImpl::resultHeaderDifference(existing, file);
+	if (!header.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' holds other results than this instance "
+			"writes (%2), so it cannot be continued from the state.").arg(path).arg(header), "[cutResultRowsAfter]");
+	if (rowsRead)
+		checkRowOrderAfter(existing, tFile + 1e-6, path);
 }
 
 /*! Removes the rows after tFile (absolute seconds) from the file and continues writing behind
@@ -125,23 +167,9 @@ std::string cutRows(TABLO::Tablo & file, double tFile, const std::vector<const K
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("The result file '%1' cannot be read (changed outside the "
 			"simulation?), so it cannot be continued from the state.").arg(path), "[cutResultRowsAfter]");
 	}
-	// a header that no longer describes the rows this instance writes (another unit, other
-	// indices), or rows out of time order (one kept behind the rows cut): checked before the file
-	// is changed, so that a refused restore leaves it as it is
-	const std::string header = headerDifference(existing, file);
-	if (!header.empty())
-		throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (%2), so "
-			"it cannot be continued from the state.").arg(path).arg(header), "[cutResultRowsAfter]");
-	// (rows twice or out of order up to the state's time are named below and stay)
-	const std::vector<double> & times = existing.m_timePoints;
-	const double kept = tFile + 1e-6;
-	const std::size_t later = static_cast<std::size_t>(std::find_if(times.begin(), times.end(),
-		[kept](double t) { return !(t <= kept); }) - times.begin());
-	for (std::size_t i = later + 1; i < times.size(); ++i)
-		if (times[i] <= kept)
-			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed outside the simulation (its "
-				"row %2 at t = %3 %4 lies behind a row after the state's time), so it cannot be continued from the state.")
-				.arg(path).arg(i + 1).arg(times[i]).arg("s"), "[cutResultRowsAfter]");
+	// (checked with every other file before any was changed, checkContinuable(); rows twice or
+	// out of order up to the state's time are named below and stay)
+	checkRowOrderAfter(existing, tFile + 1e-6, path);
 	// a last row without its line break stays; a part of a row is dropped (reopening drops it)
 	const std::string dropped = KORVINA_MODEL::ModelImpl::closeLastRow(existing);
 	if (!dropped.empty())
@@ -189,27 +217,31 @@ bool outputValue(KORVINA_MODEL::ModelImpl & model, unsigned int index, double & 
 std::vector<std::string> cutResultRowsAfter(KORVINA_MODEL::ModelImpl & model, double t) {
 	const double start = intervalStart(model);
 	const double tFile = t + start;
-	std::vector<std::string> problems;
-	auto check = [&](TABLO::Tablo & file, const std::vector<const KORVINA::OutputGrid *> & grids) {
-		const std::string missing = cutRows(file, tFile, grids, start);
-		if (!missing.empty())
-			problems.push_back(ZEK::MessageFormatter("'%1': %2").arg(file.m_filename).arg(missing).str());
-	};
+	// every file with the grids of its rows (a pipe file has a row at the times of every grid)
+	std::vector<std::pair<TABLO::Tablo *, std::vector<const KORVINA::OutputGrid *> > > files;
 	const std::vector<KORVINA::OutputFile> & definitions = model.m_project.m_outputs.m_outputFiles;
 	for (std::size_t k = 0; k < model.m_outputFiles.size(); ++k)
 		if (model.m_outputFiles[k].m_file != nullptr) {
 			std::vector<const KORVINA::OutputGrid *> grids;
 			if (k < definitions.size() && definitions[k].m_grid != nullptr)
 				grids.push_back(definitions[k].m_grid);
-			check(*model.m_outputFiles[k].m_file, grids);
+			files.emplace_back(model.m_outputFiles[k].m_file.get(), grids);
 		}
-	// a pipe file has a row at the times of every grid
 	std::vector<const KORVINA::OutputGrid *> allGrids;
 	for (const KORVINA::OutputGrid & grid : model.m_project.m_outputs.m_grids)
 		allGrids.push_back(&grid);
 	for (KORVINA_MODEL::PipeOutputFile & record : model.m_interfaceModelOutputs)
 		if (record.m_file != nullptr)
-			check(*record.m_file, allGrids);
+			files.emplace_back(record.m_file.get(), allGrids);
+	// every file is checked before any is cut: a refused restore leaves them all as they were
+	for (const auto & f : files)
+		checkContinuable(*f.first, tFile);
+	std::vector<std::string> problems;
+	for (const auto & f : files) {
+		const std::string missing = cutRows(*f.first, tFile, f.second, start);
+		if (!missing.empty())
+			problems.push_back(ZEK::MessageFormatter("'%1': %2").arg(f.first->m_filename).arg(missing).str());
+	}
 	return problems;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <limits>
+#include <sstream>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MD5Context.h>
@@ -224,20 +225,33 @@ void hashWords(const std::string & hex, double words[2]) {
 } // namespace
 
 
-std::string ModelImpl::continuationHash(const KORVINA::InputRecord & record) {
+std::string ModelImpl::continuationHash(const KORVINA::InputRecord & record) const {
 	if (record.m_sections.empty())
 		return std::string();
 	std::string text;
 	for (const KORVINA::InputRecord::Section & section : record.m_sections)
 		// the settings count without the end of the run, which a continued run may change; the
-		// outputs have their own checks, which name the output and grid that differ (and with all
-		// else equal the state is the same)
+		// output definitions and grids have their own checks, which name the output and grid that
+		// differ (and with all else equal the state is the same)
 		if (section.m_name == "Outputs")
 			continue;
 		else if (section.m_name == "Init")
 			text += "Init without end=" + record.m_settingsWithoutEndHash + "\n";
 		else
 			text += section.m_name + "=" + section.m_hash + "\n";
+	// the output settings change the rows (the reference values of the expansions and the
+	// largest humidity of the hygric values, the digits of text rows) but show in no header; the
+	// time unit and the form show in every result file's header and name, which are checked
+	{
+		const KORVINA::Outputs & outputs = m_project.m_outputs;
+		std::ostringstream settings;
+		settings.precision(17);
+		for (const ZEK::Parameter & para : outputs.m_para)
+			settings << "Outputs " << para.name << "=" << (para.name.empty() ? 0.0 : para.value) << "\n";
+		for (const ZEK::IntParameter & para : outputs.m_intpara)
+			settings << "Outputs " << para.name << "=" << (para.name.empty() ? 0 : para.value) << "\n";
+		text += settings.str();
+	}
 	std::vector<std::string> files;
 	for (const KORVINA::InputRecord::File & f : record.m_files)
 		files.push_back(f.m_hash);

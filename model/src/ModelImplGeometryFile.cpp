@@ -3,6 +3,7 @@
 #include <KORVINA_MODEL/ModelImpl.h>
 
 #include <fstream>
+#include <memory>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileStreams.h>
@@ -39,7 +40,7 @@ std::string geometryDefiningText(std::istream & in) {
 } // namespace
 
 
-void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & geoFileHash) {
+void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & geoFileHash, bool restart) {
 	const char * const FUNC_ID = "[ModelImpl::createGeometryFile]";
 
 	TABLO::GeoFile geo;
@@ -103,15 +104,25 @@ void ModelImpl::createGeometryFile(std::string & geoFileName, std::uint32_t & ge
 	geo.m_filename = ZEK::Path(m_dirs.resultsDir.str() + "/" + baseName + "_" + std::to_string(nameHash));
 	geo.adjustFileName();
 
+	geoFileName = geo.m_filename.filename().str();
+	geoFileHash = geo.hashCode();
+	// a continued run writes nothing before its checks have passed: the file is written with its
+	// first rows
+	if (restart)
+		m_pendingGeoFile = std::make_shared<const TABLO::GeoFile>(std::move(geo));
+	else
+		writeGeometryFile(geo);
+}
+
+
+void ModelImpl::writeGeometryFile(const TABLO::GeoFile & geo) {
 	try {
 		geo.write();
 	}
 	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing geometry file '%1'.").arg(geo.m_filename), FUNC_ID);
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing geometry file '%1'.").arg(geo.m_filename),
+							 "[ModelImpl::createGeometryFile]");
 	}
-
-	geoFileName = geo.m_filename.filename().str();
-	geoFileHash = geo.hashCode();
 }
 
 } // namespace KORVINA_MODEL

@@ -87,7 +87,8 @@ void ModelImpl::setupOutputs(bool restart) {
 
 	std::string geoFileName;
 	std::uint32_t geoFileHash = 0;
-	createGeometryFile(geoFileName, geoFileHash);
+	m_pendingGeoFile.reset();
+	createGeometryFile(geoFileName, geoFileHash, restart);
 	createTabloFiles(geoFileName, geoFileHash, restart);
 
 	// accumulators of the outputs that condense values over time

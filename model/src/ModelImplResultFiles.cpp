@@ -27,6 +27,7 @@
 #include <KORVINA/OutputFile.h>
 #include <KORVINA/OutputGrid.h>
 
+#include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
 
 #include <ODEKIT/SolverControlFramework.h>
@@ -81,56 +82,6 @@ int headerTimeType(int timeType) {
 		case OF::OTT_INTEGRAL :	return TABLO::Tablo::TT_INTEGRAL;
 		default :				return TABLO::Tablo::TT_MEAN;
 	}
-}
-
-/*! The first header field in which an existing result file differs from the one the run writes
-	(as "its QUANTITY_KW is 'X', the run writes 'Y'"); empty when they agree. A continued run appends its rows
-	only to a file that holds the same kind of rows. */
-std::string headerDifference(const TABLO::Tablo & existing, const TABLO::Tablo & run) {
-	auto differs = [](const char * field, const std::string & found, const std::string & written) {
-		return ZEK::MessageFormatter("its %1 is '%2', the run writes '%3'").arg(field).arg(found).arg(written).str();
-	};
-	auto typeText = [](int type) {
-		return type >= 0 && type < TABLO::Tablo::NUM_T ? TABLO::Tablo::type2string(type) : std::string("UNKNOWN");
-	};
-	if (existing.m_binary != run.m_binary)
-		return differs("form", existing.m_binary ? "binary" : "text", run.m_binary ? "binary" : "text");
-	if (existing.m_type != run.m_type)
-		return differs("TYPE", typeText(existing.m_type), typeText(run.m_type));
-	// the keyword names the quantity; files without one (pipe files) are told by its description
-	if (existing.m_quantityKW != run.m_quantityKW)
-		return differs("QUANTITY_KW", existing.m_quantityKW, run.m_quantityKW);
-	if (run.m_quantityKW.empty() && existing.m_quantity != run.m_quantity)
-		return differs("QUANTITY", existing.m_quantity, run.m_quantity);
-	if (existing.m_spaceType != run.m_spaceType)
-		return differs("SPACE_TYPE", TABLO::Tablo::spaceType2string(existing.m_spaceType),
-					   TABLO::Tablo::spaceType2string(run.m_spaceType));
-	if (existing.m_timeType != run.m_timeType)
-		return differs("TIME_TYPE", TABLO::Tablo::timeType2string(existing.m_timeType),
-					   TABLO::Tablo::timeType2string(run.m_timeType));
-	if (existing.m_indices != run.m_indices)
-		return ZEK::MessageFormatter("its INDICES (the selection of %1 values) differ from the run's (%2 values)")
-				.arg(existing.m_indices.size()).arg(run.m_indices.size()).str();
-	if (existing.m_valueUnit != run.m_valueUnit)
-		return differs("VALUE_UNIT", existing.m_valueUnit, run.m_valueUnit);
-	if (existing.m_timeUnit != run.m_timeUnit)
-		return differs("TIME_UNIT", existing.m_timeUnit, run.m_timeUnit);
-	// the year the times count from
-	if (existing.m_startYear != run.m_startYear)
-		return differs("START_YEAR", std::to_string(existing.m_startYear), std::to_string(run.m_startYear));
-	return std::string();
-}
-
-/*! True when a result file cannot be written as the run's own (write-protected). A symbolic link
-	at the name is replaced by the run's file and needs no check. */
-bool writeProtected(const ZEK::Path & path) {
-	struct stat st;
-	if (::lstat(path.str().c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-		return false;
-	if (::stat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-		return false;
-	// a file marked read-only stays as it is, also for the super-user
-	return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.str().c_str(), W_OK) != 0;
 }
 
 /*! Throws when a row of an existing file is not later than the row before it (the rows after the
@@ -375,6 +326,52 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 }
 
 
+std::string ModelImpl::resultHeaderDifference(const TABLO::Tablo & existing, const TABLO::Tablo & run) {
+	auto differs = [](const char * field, const std::string & found, const std::string & written) {
+		return ZEK::MessageFormatter("its %1 is '%2', the run writes '%3'").arg(field).arg(found).arg(written).str();
+	};
+	auto typeText = [](int type) {
+		return type >= 0 && type < TABLO::Tablo::NUM_T ? TABLO::Tablo::type2string(type) : std::string("UNKNOWN");
+	};
+	if (existing.m_binary != run.m_binary)
+		return differs("form", existing.m_binary ? "binary" : "text", run.m_binary ? "binary" : "text");
+	if (existing.m_type != run.m_type)
+		return differs("TYPE", typeText(existing.m_type), typeText(run.m_type));
+	// the keyword names the quantity; files without one (pipe files) are told by its description
+	if (existing.m_quantityKW != run.m_quantityKW)
+		return differs("QUANTITY_KW", existing.m_quantityKW, run.m_quantityKW);
+	if (run.m_quantityKW.empty() && existing.m_quantity != run.m_quantity)
+		return differs("QUANTITY", existing.m_quantity, run.m_quantity);
+	if (existing.m_spaceType != run.m_spaceType)
+		return differs("SPACE_TYPE", TABLO::Tablo::spaceType2string(existing.m_spaceType),
+					   TABLO::Tablo::spaceType2string(run.m_spaceType));
+	if (existing.m_timeType != run.m_timeType)
+		return differs("TIME_TYPE", TABLO::Tablo::timeType2string(existing.m_timeType),
+					   TABLO::Tablo::timeType2string(run.m_timeType));
+	if (existing.m_indices != run.m_indices)
+		return ZEK::MessageFormatter("its INDICES (the selection of %1 values) differ from the run's (%2 values)")
+				.arg(existing.m_indices.size()).arg(run.m_indices.size()).str();
+	if (existing.m_valueUnit != run.m_valueUnit)
+		return differs("VALUE_UNIT", existing.m_valueUnit, run.m_valueUnit);
+	if (existing.m_timeUnit != run.m_timeUnit)
+		return differs("TIME_UNIT", existing.m_timeUnit, run.m_timeUnit);
+	// the year the times count from
+	if (existing.m_startYear != run.m_startYear)
+		return differs("START_YEAR", std::to_string(existing.m_startYear), std::to_string(run.m_startYear));
+	return std::string();
+}
+
+bool ModelImpl::resultFileWriteProtected(const ZEK::Path & path) {
+	struct stat st;
+	if (::lstat(path.str().c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+		return false;
+	if (::stat(path.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return false;
+	// a file marked read-only stays as it is, also for the super-user
+	return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.str().c_str(), W_OK) != 0;
+}
+
+
 ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, const KORVINA::OutputFile * of,
 														double tRestart) const {
 	ContinuedFile continued;
@@ -399,11 +396,18 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 				"other form (%3): the output format was changed since the results were written, so the run cannot be "
 				"continued. Start the run again without -r, or set the format back.").arg(path).arg(other)
 				.arg(file.m_binary ? "text" : "binary"), FUNC_ID);
-		if (tRestart <= 0)
-			ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot read output file: '%1'. Expected existing file "
-															"to append data to. A new file is created.")
-									  .arg(ZEK::MessageFormatter("File '%1' does not exist.").arg(path).str()),
-									  ZEK::MessageType::Warning, FUNC_ID, -1);
+		// the run that wrote the restart data began every file it wrote with its header: a file
+		// missing now was removed, or its output was renamed since (the rows of the old name would
+		// stay behind, those up to the restart time would be lost)
+		if (tRestart > 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is missing, but the run to be continued "
+				"wrote it (its restart data reach t = %2 s): the file was removed or its output renamed since, so its "
+				"rows up to then would be lost and the run is not continued. Start the run again without -r, or put "
+				"the file back.").arg(path).arg(tRestart - intervalStart()), FUNC_ID);
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot read output file: '%1'. Expected existing file "
+														"to append data to. A new file is created.")
+								  .arg(ZEK::MessageFormatter("File '%1' does not exist.").arg(path).str()),
+								  ZEK::MessageType::Warning, FUNC_ID, -1);
 		return continued;
 	}
 	// an emptied file is begun anew, as a missing one
@@ -414,7 +418,7 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 		continued.m_emptied = true;
 		return continued;
 	}
-	if (writeProtected(path))
+	if (resultFileWriteProtected(path))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is write-protected: the run cannot be continued.")
 							 .arg(path), FUNC_ID);
 	// without a restart time the rows are not cut: the header is what must fit
@@ -427,7 +431,7 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot read output file '%1' (changed outside the simulation?): "
 													   "the run cannot be continued.").arg(path), FUNC_ID);
 	}
-	const std::string difference = headerDifference(existing, file);
+	const std::string difference = resultHeaderDifference(existing, file);
 	if (!difference.empty())
 		throw ZEK::Exception(ZEK::MessageFormatter("Mismatching contents of existing Tablo file '%1' and data to be "
 			"appended: %2. The file holds other results than the run writes (the output or the project was changed "
@@ -450,6 +454,12 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 
 
 void ModelImpl::continueResultFiles() {
+	// the geometry file the result files name, written once every check has passed
+	if (m_pendingGeoFile != nullptr) {
+		const std::shared_ptr<const TABLO::GeoFile> geo = std::move(m_pendingGeoFile);
+		m_pendingGeoFile.reset();
+		writeGeometryFile(*geo);
+	}
 	if (m_continuedFiles.empty())
 		return;
 	const std::vector<ContinuedFile> files = std::move(m_continuedFiles);

@@ -2,6 +2,7 @@
 // file as it was: each file is checked (header, rows, form, the project's inputs) before any is cut
 // back, and the files are only cut once the run has taken its restart data.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -328,14 +329,16 @@ TEST(ContinuedRunChecks, ARefusalOnAnyResultFileLeavesEveryFileAsItWas) {
 namespace {
 
 /*! One changed input of the sweep: its name, the change on the project, the section a continued
-	run names for it, and whether the result files tell it too (their header or rows) when the
-	record of the inputs does not. */
+	run names for it, and whether the result files (their header or rows) or the restart data tell
+	it too when the record of the inputs does not. */
 struct InputChange {
 	std::string								m_name;
 	std::function<void(KORVINA::Project &)>	m_change;
 	/*! Empty for a change a continued run may have (the end of the run). */
 	std::string								m_section;
 	bool									m_filesTell = true;
+	/*! An output setting that shows in no result file: the restart data tell it. */
+	bool									m_restartDataTell = false;
 };
 
 /*! A parameter set to another value: half again its value in its unit (1 when 0 or not set). */
@@ -409,13 +412,18 @@ std::vector<InputChange> inputChanges() {
 					para.set(1.5*para.get_value(), para.IO_unit); }, SETTINGS });
 	}
 	// the settings of all result files; the reference values and the digits of text rows do not
-	// show in a file's header or rows
+	// show in a file's header, the restart data carry them
 	for (int i = 0; i <= MaxIndex("Outputs::para_t"); ++i)
 		changes.push_back({ std::string("Outputs ") + Keyword("Outputs::para_t", i), [i](KORVINA::Project & p) {
-			changeParameter(p.m_outputs.m_para[i], "Outputs::para_t", i); }, OUTPUTS, false });
+			// (within the range: the largest humidity of the hygric values is 95 % or less)
+			ZEK::Parameter & para = p.m_outputs.m_para[i];
+			if (para.name.empty())
+				changeParameter(para, "Outputs::para_t", i);
+			else
+				para.set(0.9*para.get_value(), para.IO_unit); }, OUTPUTS, true, true });
 	for (int i = 0; i <= MaxIndex("Outputs::intpara_t"); ++i)
 		changes.push_back({ std::string("Outputs ") + Keyword("Outputs::intpara_t", i), [i](KORVINA::Project & p) {
-			p.m_outputs.m_intpara[i].set(Keyword("Outputs::intpara_t", i), 9); }, OUTPUTS, false });
+			p.m_outputs.m_intpara[i].set(Keyword("Outputs::intpara_t", i), 9); }, OUTPUTS, true, true });
 	changes.push_back({ "Outputs TimeUnit", [](KORVINA::Project & p) { p.m_outputs.m_timeUnit = ZEK::Unit("min"); },
 						OUTPUTS });
 	changes.push_back({ "Outputs BinaryFormat", [](KORVINA::Project & p) {
@@ -454,7 +462,8 @@ TEST(ContinuedRunChecks, EveryChangedInputButTheEndIsRefusedLeavingTheFiles) {
 	// a run stopped behind its last check point, continued with one input changed: refused, naming
 	// the part of the project that differs, every file as it was; the end of the run may change.
 	// With a record of the inputs as of the changed project (as a state restored into a new
-	// instance has none), the restart data (the settings) or the result files (the outputs) refuse.
+	// instance has none), the restart data (the settings, the output settings no file shows) or the
+	// result files (the outputs) refuse.
 	KorvinaTest::ScratchDir dir;
 	const std::string project = withDuration(fixture("output_restart/wall.k6p"), 30);
 	WallRun run(dir, "run", project);
@@ -497,7 +506,10 @@ TEST(ContinuedRunChecks, EveryChangedInputButTheEndIsRefusedLeavingTheFiles) {
 		const std::map<std::string, std::string> before = run.files();
 		const std::string second = run.refusal();
 		EXPECT_NE(second, "") << "continued";
-		if (c.m_section == OUTPUTS) {
+		if (c.m_restartDataTell) {
+			EXPECT_NE(second.find("was computed from other inputs than the project's"), std::string::npos) << second;
+		}
+		else if (c.m_section == OUTPUTS) {
 			EXPECT_NE(second.find(run.results()), std::string::npos) << "the file is named: " << second;
 		}
 		for (const auto & f : before)
@@ -555,4 +567,87 @@ TEST(ContinuedRunChecks, ARunContinuedFromAnEarlierCheckPointWritesEveryRowOnce)
 	for (const char * f : { "Pipe - PipeCollectorTr", "TemperatureProfile" })
 		EXPECT_EQ(run.hours(std::string(f) + ".k6o"), SIX_HOURLY_TO_48) << f;
 	EXPECT_EQ(run.hours("HeatFluxDailyIntegral.k6o"), (std::vector<double>{ 0, 24, 48 }));
+}
+
+
+TEST(ContinuedRunChecks, ARefusedRunBeginsNoFileAndAFileItsRestartDataExpectIsThere) {
+	// nothing is written into the results folder before every check has passed (the geometry file
+	// neither); a result file the run to be continued wrote that is missing now (removed, or its
+	// output renamed) is refused, naming it: its rows up to the restart time would be lost. With a
+	// record of the inputs as of the changed project, so that the result files have to tell.
+	const std::string PROJECT = fixture("output_restart/pipewall.k6p");
+	const std::string BINARY = replaced(PROJECT, "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>",
+		"<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
+	// (the output and its assignment)
+	const std::string RENAMED = replaced(replaced(PROJECT, "<OutputFile name=\"TemperatureProfile\">",
+		"<OutputFile name=\"TemperatureProfile2\">"), ">TemperatureProfile<", ">TemperatureProfile2<");
+	ASSERT_FALSE(BINARY.empty());
+	ASSERT_FALSE(RENAMED.empty());
+	auto geometryFile = [](const WallRun & r) {
+		for (const fs::directory_entry & e : fs::directory_iterator(r.results()))
+			if (e.path().extension() == ".g6a" || e.path().extension() == ".g6b")
+				return e.path().string();
+		return std::string();
+	};
+	auto removeResult = [](const std::string & name) {
+		return [name](const WallRun & r) { ASSERT_TRUE(fs::remove(r.results() + "/" + name)) << name; };
+	};
+	const struct {
+		const char *							label;
+		const std::string *						project;
+		std::function<void(const WallRun &)>	change;
+		/*! Empty: continued. */
+		const char *							named;
+	} cases[] = {
+		{ "text form changed to binary", &BINARY, nullptr, "holds its results in the other form (text)" },
+		// (the assignment names the output: the restart data tell)
+		{ "output renamed", &RENAMED, nullptr, "was computed from other inputs than the project's" },
+		{ "output file removed", &PROJECT, removeResult("HeatFluxDailyMax.k6o"), "HeatFluxDailyMax.k6o' is missing" },
+		{ "pipe file removed", &PROJECT, removeResult("Pipe - PipeCollectorQdot.k6o"),
+		  "Pipe - PipeCollectorQdot.k6o' is missing" },
+		{ "geometry file removed, a file of another unit", &PROJECT, [&](const WallRun & r) {
+			ASSERT_TRUE(fs::remove(geometryFile(r)));
+			const std::string path = r.results() + "/Pipe - PipeCollectorTr.k6o";
+			const std::string text = replaced(readFile(path), "VALUE_UNIT    = C", "VALUE_UNIT    = K");
+			ASSERT_FALSE(text.empty());
+			std::ofstream(path, std::ios::binary | std::ios::trunc) << text; },
+		  "its VALUE_UNIT is 'K', the run writes 'C'" },
+		{ "geometry file removed", &PROJECT, [&](const WallRun & r) { ASSERT_TRUE(fs::remove(geometryFile(r))); },
+		  "" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		KorvinaTest::ScratchDir dir;
+		WallRun run(dir, "run", withDuration(PROJECT, 30));
+		runStoppedBehindItsLastCheckPoint(run);
+		const std::string geometry = geometryFile(run);
+		ASSERT_FALSE(geometry.empty());
+		const std::string geometryBytes = readFile(geometry);
+		run.rewrite(withDuration(*c.project, 48));
+		run.recordPresentProject();
+		if (c.change != nullptr) {
+			ASSERT_NO_FATAL_FAILURE(c.change(run));
+		}
+		std::vector<std::string> entries;
+		for (const fs::directory_entry & e : fs::directory_iterator(run.results()))
+			entries.push_back(e.path().filename().string());
+		std::sort(entries.begin(), entries.end());
+		const std::map<std::string, std::string> before = run.files();
+		const std::string message = run.refusal();
+		if (*c.named == '\0') {
+			// continued: the geometry file is written with the first rows
+			EXPECT_EQ(message, "");
+			EXPECT_EQ(readFile(geometry), geometryBytes);
+			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
+			continue;
+		}
+		EXPECT_NE(message.find(c.named), std::string::npos) << message;
+		for (const auto & f : before)
+			EXPECT_TRUE(readFile(f.first) == f.second) << f.first << " was changed";
+		std::vector<std::string> after;
+		for (const fs::directory_entry & e : fs::directory_iterator(run.results()))
+			after.push_back(e.path().filename().string());
+		std::sort(after.begin(), after.end());
+		EXPECT_EQ(after, entries) << "a file was begun in the results folder";
+	}
 }

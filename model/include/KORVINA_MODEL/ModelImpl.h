@@ -37,6 +37,7 @@ namespace ZEK {
 }
 
 namespace TABLO {
+	class GeoFile;
 	class Tablo;
 }
 
@@ -210,9 +211,21 @@ public:
 	/*! Writes the record of the inputs of a continued run, once its restart data are taken. */
 	void writePendingInputRecord();
 	/*! The digest of what a continued run must share with the run it continues: every section
-		of the record but the outputs (the settings without the end of the run) and the contents of the files
-		referred to; empty for a record without sections. */
-	static std::string continuationHash(const KORVINA::InputRecord & record);
+		of the record but the outputs (the settings without the end of the run), the contents of the
+		files referred to, and the output settings of the project that change the rows but show in
+		no result file's header or name (the reference values, the digits of text rows, any other
+		setting of the outputs but the time unit and the form; the output definitions and grids
+		are checked by the result files); empty for a record without sections. */
+	std::string continuationHash(const KORVINA::InputRecord & record) const;
+	/*! The first header field in which an existing result file differs from the one a writer
+		writes (form, TYPE, QUANTITY_KW or QUANTITY, SPACE_TYPE, TIME_TYPE, INDICES, VALUE_UNIT,
+		TIME_UNIT, START_YEAR), as "its QUANTITY_KW is 'X', the run writes 'Y'"; empty when they
+		agree. Rows are appended only to a file that holds the same kind of rows (a continued run,
+		a restored FMU state). */
+	static std::string resultHeaderDifference(const TABLO::Tablo & existing, const TABLO::Tablo & writer);
+	/*! True when the regular file at path cannot be written as a writer's own (write-protected);
+		false for a symbolic link at the name (replaced by the writer's file) or no regular file. */
+	static bool resultFileWriteProtected(const ZEK::Path & path);
 	/*! The first fault of the rows of a result file up to tUpTo (absolute seconds): its times must
 		be those of the grids from tStart on, each once (a file written at the times of several grids,
 		as the pipe files are, holds every time of each). */
@@ -255,12 +268,14 @@ public:
 		of the file (form, TYPE, QUANTITY_KW or QUANTITY, SPACE_TYPE, TIME_TYPE, INDICES,
 		VALUE_UNIT, TIME_UNIT, START_YEAR) that of the run, and, with a restart time (absolute
 		seconds, 0 for none), its rows up to it the times of the output grid of the definition
-		(of every grid for of null, the pipe files) in time order. Throws ZEK::Exception naming the
+		(of every grid for of null, the pipe files) in time order. With a restart time the file
+		must be there (the run that wrote the restart data began it with its header): a missing
+		one (removed, or the output renamed since) is refused. Throws ZEK::Exception naming the
 		file; changes nothing on disk. */
 	ContinuedFile checkContinuedFile(TABLO::Tablo & file, const KORVINA::OutputFile * of, double tRestart) const;
 	/*! Cuts back and reopens the files setupOutputs() checked for a continued run, once its state
-		is restored (the rows up to the time it continues from marked written); does nothing once
-		done or for a fresh run. */
+		is restored (the rows up to the time it continues from marked written), after writing the
+		geometry file; does nothing once done or for a fresh run. */
 	void continueResultFiles();
 	/*! Throws ZEK::Exception, naming the file, unless the rows of a file to be continued up to
 		tRestart (absolute seconds) are those of its grid (of every grid when of is null, the pipe
@@ -340,8 +355,11 @@ public:
 	void buildBalanceSides();
 	/*! Output files (appended to when restarting). */
 	void setupOutputs(bool restart);
-	/*! Writes the geometry file; returns its name (without directory) and hash. */
-	void createGeometryFile(std::string & geoFileName, std::uint32_t & geoFileHash);
+	/*! Writes the geometry file; returns its name (without directory) and hash. A continued run
+		writes it with its first rows (continueResultFiles()), after every check has passed. */
+	void createGeometryFile(std::string & geoFileName, std::uint32_t & geoFileHash, bool restart);
+	/*! Writes the geometry file; throws ZEK::Exception naming it. */
+	static void writeGeometryFile(const TABLO::GeoFile & geo);
 	/*! Creates (or, when restarting, reopens) the result file of every output definition. */
 	void createTabloFiles(const std::string & geoFileName, std::uint32_t geoFileHash, bool restart);
 	/*! Appends the rows due at the time m_t to the result files. */
@@ -576,6 +594,8 @@ public:
 	/*! The record of the inputs of a continued run: written once its restart data are taken
 		(deserialize()), so that a refused continuation leaves the record of the run as it was. */
 	std::shared_ptr<const KORVINA::InputRecord>	m_pendingInputRecord;
+	/*! The geometry file of a continued run, written with its first rows (see ContinuedFile). */
+	std::shared_ptr<const TABLO::GeoFile>		m_pendingGeoFile;
 	/*! continuationHash() of the present inputs, carried at the end of the serialized data (a
 		restart block, an FMU state); empty when the inputs could not be recorded. */
 	std::string							m_continuationHash;
