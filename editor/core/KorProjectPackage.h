@@ -129,13 +129,17 @@ public:
 	void keep();
 	/*! Takes the extraction back; false when anything stays as it is: a file that could not get
 		its old contents back (logged at Error level; they stay in the staging folder, which the
-		next extraction into the folder offers again), or a file changed since (see above; the old
+		next extraction into the folder offers again), a file made that could not be removed (the
+		same), or a file changed since (see above; the old
 		contents of its place stay in the staging folder for good). */
 	bool undo();
 	/*! After undo() returned false: the files that did not get their old contents back, the files
 		changed since (kept as they are), and the folder holding the old contents left (empty
 		when none are). */
 	const QStringList & notRestored() const { return m_notRestored; }
+	/*! After undo() returned false: the files made that could not be removed (logged at Error
+		level; the next extraction into the folder offers to remove them again). */
+	const QStringList & notRemoved() const { return m_notRemoved; }
 	const QStringList & changedSince() const { return m_changedSince; }
 	const QString & keptIn() const { return m_keptIn; }
 
@@ -145,6 +149,7 @@ public:
 
 private:
 	QStringList				m_notRestored;
+	QStringList				m_notRemoved;
 	QStringList				m_changedSince;
 	QString					m_keptIn;
 };
@@ -172,6 +177,15 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 */
 bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile,
 	const std::function<bool()> & beforeWriting = std::function<bool()>());
+
+/*! True for a character no name of a package, a project or a template may hold: a control
+	character (Unicode category Cc: U+0000-U+001F, U+007F-U+009F) or a bidirectional formatting
+	character (U+202A-U+202E, U+2066-U+2069), which makes a name look like another. */
+bool isControlCharacter(uint c);
+/*! True when the text holds a character of isControlCharacter(). */
+bool holdsControlCharacter(const QString & text);
+/*! The text with every character of isControlCharacter() shown as U+FFFD. */
+QString withControlsVisible(const QString & text);
 
 } // namespace KorProjectPackage
 
