@@ -808,10 +808,66 @@ bool holdsOwnStagingMarker(const QString & folder) {
 	return !expected.isEmpty() && marker.readAll() == expected;
 }
 
+/*! A folder followed wherever it is moved or renamed to: it tells whether it still lies at a path,
+	and where it lies now. */
+class FollowedFolder {
+public:
+	explicit FollowedFolder(const QString & path) {
+#ifdef Q_OS_UNIX
+		m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#else
+		Q_UNUSED(path)
+#endif
+	}
+	~FollowedFolder() {
+#ifdef Q_OS_UNIX
+		if (m_fd >= 0)
+			::close(m_fd);
+#endif
+	}
+	FollowedFolder(const FollowedFolder &) = delete;
+	FollowedFolder & operator=(const FollowedFolder &) = delete;
+
+	/*! True when the folder is the one at path (true, too, when it cannot be told). */
+	bool isAt(const QString & path) const {
+#ifdef Q_OS_UNIX
+		struct stat followed, there;
+		if (m_fd < 0 || ::fstat(m_fd, &followed) != 0)
+			return true;
+		return ::stat(QFile::encodeName(path).constData(), &there) == 0 && there.st_dev == followed.st_dev
+			&& there.st_ino == followed.st_ino;
+#else
+		Q_UNUSED(path)
+		return true;
+#endif
+	}
+
+	/*! Where the folder lies now; empty when that cannot be told (or it was removed). */
+	QString currentPath() const {
+#ifdef Q_OS_LINUX
+		if (m_fd < 0)
+			return QString();
+		char buffer[PATH_MAX + 1];
+		const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
+		const ssize_t n = ::readlink(link.constData(), buffer, PATH_MAX);
+		if (n <= 0)
+			return QString();
+		const QString path = QFile::decodeName(QByteArray(buffer, int(n)));
+		return isAt(path) ? path : QString();
+#else
+		return QString();
+#endif
+	}
+
+private:
+	int		m_fd = -1;
+};
+
 /*! Removes a staging folder whose lock this process holds: everything but the lock first (the
 	marker, the old contents and the journal go while the lock is held, so that no other editor
-	takes what is left for an interrupted extraction), then the lock, then the empty folder. */
-void removeLockedStagingFolder(const QString & folder, QLockFile & lock) {
+	takes what is left for an interrupted extraction), then the lock, then the empty folder. With
+	moved the folder lies elsewhere now than where its lock was taken: its lock file goes, too. */
+void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool moved = false) {
 	QDir dir(folder);
 	// the marker first: a folder without it is no longer an extraction of ours
 	QFile::remove(folder + "/" + STAGING_MARKER);
@@ -823,6 +879,8 @@ void removeLockedStagingFolder(const QString & folder, QLockFile & lock) {
 		else
 			QFile::remove(entry.filePath());
 	}
+	if (moved)
+		QFile::remove(folder + "/lock");
 	lock.unlock();
 	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
 	dir.rmdir(folder);
@@ -2042,6 +2100,9 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	{
 		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
+		// the user may move or rename the target while a question is open
+		const FollowedFolder followedStaging(staging.path());
+		bool moved = false;
 		if (staging.isValid()) {
 			auto lock = std::make_unique<QLockFile>(staging.path() + "/lock");
 			lock->setStaleLockTime(0);
@@ -2102,6 +2163,15 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 					// what the caller did (a project saved) may have made files the question did not name
 					result = callerStopped ? StagedInstallation::Declined : installation.check(parent, staged, removals);
 				}
+				moved = result == StagedInstallation::Installed && !followedStaging.isAt(staging.path());
+				if (moved) {
+					const QString now = QFileInfo(followedStaging.currentPath()).path();
+					reason = tr("The folder '%1' was moved or renamed while a question was open: nothing was written "
+						"into it.").arg(targetDir);
+					if (!now.isEmpty() && now != ".")
+						reason += " " + tr("It is now '%1': open the package again to extract it there.").arg(now);
+					result = StagedInstallation::Failed;
+				}
 				if (result == StagedInstallation::Installed) {
 					ExtractionProgress installing(parent, int(std::min<std::size_t>(entries.size(), INT_MAX)));
 					result = installation.commit(staged, installing);
@@ -2126,16 +2196,20 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 					reason = linkOutsideText(installation.failedFile(), targetDir);
 				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
 					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
-				keptText = keptAfterUndo(installation, staging, targetDir);
-				if (!keptText.isEmpty())
-					reason += "\n" + keptText;
+				if (!moved) {
+					keptText = keptAfterUndo(installation, staging, targetDir);
+					if (!keptText.isEmpty())
+						reason += "\n" + keptText;
+				}
 			}
 			else if (cancelled)
 				result = StagedInstallation::Declined;
-			// the lock (and the record) is held until the folder is gone
-			if (staging.autoRemove() && lock != nullptr) {
+			// the lock (and the record) is held until the folder is gone, at its new place when the
+			// target was moved
+			const QString stagingNow = moved ? followedStaging.currentPath() : staging.path();
+			if (staging.autoRemove() && lock != nullptr && !stagingNow.isEmpty()) {
 				staging.setAutoRemove(false);
-				removeLockedStagingFolder(staging.path(), *lock);
+				removeLockedStagingFolder(stagingNow, *lock, moved);
 			}
 		}
 	}

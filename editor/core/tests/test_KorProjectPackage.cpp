@@ -2578,6 +2578,35 @@ TEST_F(KorProjectPackageTest, TakingBackWritesNothingThroughALinkLeadingOut) {
 }
 
 
+// The folder renamed while the question to replace files is open: nothing is written, the box
+// says the folder moved and where it is now, the staging folder goes from its new place, and the
+// next extraction into the renamed folder goes ahead.
+TEST_F(KorProjectPackageTest, AFolderRenamedWhileTheQuestionIsOpenIsNamedAndLeftAsItWas) {
+	const QString package = path("wall.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "notes.txt", "the package's notes", false } });
+	m_dir.write("t/notes.txt", "the user's notes");
+	m_dir.write("t/wall.k6p", "the user's project");
+	const auto before = treeOf(m_dir.path("t"));
+	int asked = 0;
+	Panelo::Dialogs::hooks().question = [&](QWidget *, const QString &, const QString & text) {
+		if (text.contains("already holds") && asked++ == 0)
+			fs::rename(m_dir.path("t"), m_dir.path("renamed"));
+		return true;
+	};
+	QString projectFile;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true));
+	expectRefusedWithAReason(package, "The folder '" + path("t") + "' was moved or renamed while a question was open");
+	EXPECT_TRUE(m_critical.front().contains("It is now '" + path("renamed") + "'")) << m_critical.front().toStdString();
+	EXPECT_EQ(before, treeOf(m_dir.path("renamed")));
+	EXPECT_FALSE(fs::exists(m_dir.path("t")));
+
+	m_critical.clear();
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("renamed"), projectFile, true));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	EXPECT_EQ("the package's notes", fileContents(m_dir.path("renamed/notes.txt")));
+}
+
+
 // Extractions into nested folders go one at a time, too: an extraction held in K, another into a
 // folder below it (directly, or through a link inside K, or into K through a link above it) would
 // take the first one's file for the user's and put the package's bytes back over the user's file
