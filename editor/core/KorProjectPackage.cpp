@@ -456,6 +456,9 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 	PackageNames names;
 	qint64 total = 0;
 	bool safe = true;
+	// "<target>/.k6pp-extract-XXXXXX/entries/<name>"
+	const int stagingPathBytes = QFile::encodeName(QDir::cleanPath(targetDir)).size() + 1 + int(qstrlen(STAGING_PREFIX)) + 6
+		+ int(qstrlen("/entries/"));
 	for (bool hasEntry = zip.goToFirstFile(); safe && hasEntry; hasEntry = zip.goToNextFile()) {
 		QuaZipFileInfo64 info;
 		unz_file_info64 rawInfo;
@@ -476,6 +479,19 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 		const quint32 unixFileType = (info.externalAttr >> 16) & 0170000;
 		if (info.isSymbolicLink() || unixFileType == 0120000) {
 			reason = tr("The entry '%1' is a link.").arg(info.name);
+			safe = false;
+			break;
+		}
+		// the reader unpacks stored and deflated entries without a password, into the staging
+		// folder, whose paths the file system must take
+		if (info.isEncrypted())
+			reason = tr("The entry '%1' is encrypted: the package cannot be unpacked.").arg(info.name);
+		else if (info.method != 0 && info.method != Z_DEFLATED)
+			reason = tr("The entry '%1' is packed by a method the package reader does not know (method %2).")
+				.arg(info.name).arg(info.method);
+		else if (stagingPathBytes + raw.size() >= PATH_MAX)
+			reason = tr("The entry '%1' makes a path longer than the file system takes.").arg(info.name);
+		if (!reason.isEmpty()) {
 			safe = false;
 			break;
 		}

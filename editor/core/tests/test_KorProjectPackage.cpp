@@ -2607,6 +2607,57 @@ TEST_F(KorProjectPackageTest, AFolderRenamedWhileTheQuestionIsOpenIsNamedAndLeft
 }
 
 
+// Entries the reader cannot unpack are refused before anything is written, naming the real reason
+// (not a damaged entry or a full disk): an encrypted one (an empty one, too), one packed by an
+// unknown method, one whose path in the staging folder would be longer than the file system takes.
+TEST_F(KorProjectPackageTest, EntriesTheReaderCannotUnpackAreRefusedNamingWhy) {
+	// sets the general purpose flags or the method of the last entry in its local and central header
+	auto patchLast = [](const QString & archive, int localOffset, quint16 value) {
+		QFile f(archive);
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		QByteArray d = f.readAll();
+		f.close();
+		const int local = d.lastIndexOf(QByteArray("PK\x03\x04"));
+		const int central = d.lastIndexOf(QByteArray("PK\x01\x02"));
+		ASSERT_GE(local, 0);
+		ASSERT_GE(central, 0);
+		for (const int at : { local + localOffset, central + localOffset + 2 }) {
+			d[at] = char(value & 0xFF);
+			d[at + 1] = char(value >> 8);
+		}
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+		ASSERT_EQ(d.size(), f.write(d));
+	};
+	QByteArray deep;
+	while (deep.size() < 4200)
+		deep += "x/";
+	const struct { const char * what; QByteArray name; QByteArray data; int offset; quint16 value; const char * reason; } cases[] = {
+		{ "encrypted", "notes.txt", "the package's notes", 6, 1, "is encrypted" },
+		{ "encrypted and empty", "empty.txt", "", 6, 1, "is encrypted" },
+		{ "bzip2", "notes.txt", "the package's notes", 8, 12, "(method 12)" },
+		{ "AES", "notes.txt", "the package's notes", 8, 99, "(method 99)" },
+		{ "too deep", deep + "notes.txt", "deep", 0, 0, "longer than the file system takes" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		m_critical.clear();
+		fs::remove_all(m_dir.path("t"));
+		m_dir.write("t/wall.k6p", "the user's project");
+		m_dir.write("t/notes.txt", "the user's notes");
+		const auto before = treeOf(m_dir.path("t"));
+		const QString package = path("p.k6pp");
+		writeRawArchive(package, { { "wall.k6p", PACKED_PROJECT }, { c.name, c.data } });
+		if (c.offset != 0)
+			patchLast(package, c.offset, c.value);
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true));
+		expectRefusedWithAReason(package, c.reason);
+		EXPECT_EQ(before, treeOf(m_dir.path("t")));
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+	}
+}
+
+
 // Extractions into nested folders go one at a time, too: an extraction held in K, another into a
 // folder below it (directly, or through a link inside K, or into K through a link above it) would
 // take the first one's file for the user's and put the package's bytes back over the user's file
