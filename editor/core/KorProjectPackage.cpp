@@ -347,9 +347,10 @@ bool isProgramsOwnName(const QString & part) {
 
 /*! Why the entry name, as stored in the archive (raw) and as the reader decoded it, does not name a
 	file or folder below the target; empty when it does: a relative path of non-empty parts other
-	than "." and "..", "/" as the only separator, no control character (NUL included), no
-	backslash, no drive letter, no part longer than a file system takes, and decoded text that
-	gives back exactly the stored bytes as a file name (so that the name checked is the name
+	than "." and "..", "/" as the only separator, no control character (NUL included, see
+	isControlCharacter()), no backslash, no drive letter, no part longer than a file system takes,
+	no part that is a name the program keeps for itself (isProgramsOwnName()), and decoded text
+	that gives back exactly the stored bytes as a file name (so that the name checked is the name
 	written). The package writer applies the same rule to every name it writes. */
 QString entryNameProblem(const QByteArray & raw, const QString & decoded) {
 	if (raw.isEmpty() || raw.startsWith('/'))
@@ -379,10 +380,6 @@ QString entryNameProblem(const QByteArray & raw, const QString & decoded) {
 			return tr("a part of it is a name the program keeps for its own files");
 	}
 	return QString();
-}
-
-bool isSafeEntryName(const QByteArray & raw, const QString & decoded) {
-	return entryNameProblem(raw, decoded).isEmpty();
 }
 
 /*! One entry of a package as its central directory lists it. */
@@ -434,7 +431,7 @@ const qint64 RATIO_CHECK_ABOVE = 16 * 1024 * 1024;
 const qint64 MAX_PACKING_RATIO = 200;
 
 /*! Lists the entries of the archive; false unless every entry may be extracted into the
-	(existing) directory: a safe name (isSafeEntryName()), no link, no name twice in any case, and
+	(existing) directory: a safe name (entryNameProblem()), no link, no name twice in any case, and
 	sizes that add up to what a project package can plausibly hold. */
 bool listSafeEntries(const QString & packageFile, const QString & targetDir, std::vector<PackageEntry> & entries,
 	QString & reason)
@@ -469,10 +466,14 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 			break;
 		}
 		QByteArray raw(int(rawInfo.size_filename), '\0');
-		if (unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) != UNZ_OK
-			|| !isSafeEntryName(raw, info.name))
-		{
-			reason = tr("The entry '%1' is not a plain relative file name.").arg(shown(raw));
+		if (unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) != UNZ_OK) {
+			reason = tr("The package's list of entries cannot be read.");
+			safe = false;
+			break;
+		}
+		const QString problem = entryNameProblem(raw, info.name);
+		if (!problem.isEmpty()) {
+			reason = tr("The entry '%1' is not a plain relative file name: %2.").arg(shown(raw), problem);
 			safe = false;
 			break;
 		}
@@ -2482,6 +2483,12 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 			tr("The package name '%1' is too long for a file name: choose a shorter one.").arg(packageInfo.fileName()));
 		return false;
 	}
+	// a name that looks like another one (or like none) would be shown as such wherever it is named
+	if (holdsControlCharacter(packageInfo.fileName())) {
+		Panelo::Dialogs::critical(parent, tr("Export error"), tr("The package name '%1' cannot be used: it holds a "
+			"control character.").arg(withControlsVisible(packageInfo.fileName())));
+		return false;
+	}
 	if (QFileInfo::exists(folder)) {
 		if (!Panelo::Dialogs::question(parent, tr("Export error"),
 			tr("Export directory '%1' exists already. Overwrite?").arg(folder)))
@@ -2740,6 +2747,13 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 			chosenProjectFile += ".k6p";
 		chosenProjectFile = QDir::cleanPath(QFileInfo(chosenProjectFile).absoluteFilePath());
 		targetDir = QFileInfo(chosenProjectFile).absolutePath();
+		// the project's name follows the rule of every name of a package
+		const QString chosenName = QFileInfo(chosenProjectFile).fileName();
+		if (holdsControlCharacter(chosenName)) {
+			Panelo::Dialogs::critical(parent, tr("Import error"),
+				tr("The project name '%1' cannot be used: it holds a control character.").arg(withControlsVisible(chosenName)));
+			return false;
+		}
 	}
 	else {
 		targetDir = Panelo::Dialogs::getExistingDirectory(parent,

@@ -433,6 +433,37 @@ TEST_F(KorProjectPackageTest, ProjectFileNamedByTheUser) {
 }
 
 
+// A package name or a chosen project name holding a control character (C0, C1) or a bidirectional
+// formatting character is refused as an entry name of that kind is, one box showing it, nothing
+// written.
+TEST_F(KorProjectPackageTest, PackageAndChosenProjectNamesFollowTheEntryNameRule) {
+	const QString flat = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(flat));
+	for (const QString & name : { QString("tab\tname"), QString("next\u0085line"), QString("wall\u202Ep6k"),
+		QString("iso\u2066late") })
+	{
+		SCOPED_TRACE(name.toStdString());
+		QString shown = name;
+		shown.replace(QRegularExpression("[\t\u0085\u202E\u2066]"), QString(QChar(0xFFFD)));
+		fs::remove_all(m_dir.path("t"));
+		fs::create_directories(m_dir.path("t"));
+		m_critical.clear();
+		EXPECT_FALSE(createPackage(path("t/" + name.toStdString() + ".k6pp")));
+		ASSERT_EQ(1, m_critical.size());
+		EXPECT_EQ("Export error|The package name '" + shown + ".k6pp' cannot be used: it holds a control character.",
+			m_critical.front());
+		m_critical.clear();
+		m_chosen = path("t/" + name.toStdString());
+		QString fileName = flat;
+		EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+		ASSERT_EQ(1, m_critical.size());
+		EXPECT_EQ("Import error|The project name '" + shown + ".k6p' cannot be used: it holds a control character.",
+			m_critical.front());
+		EXPECT_TRUE(namesIn(m_dir.path("t")).empty());
+	}
+}
+
+
 TEST_F(KorProjectPackageTest, OtherFilesPassAndPackagesWithoutProjectFileAreRefused) {
 	for (const char * name : { "wall.k6p", "wall.k6pp.png", "wall.k6p.zip", "" }) {
 		QString fileName = name;
@@ -677,7 +708,7 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 			"The entry 'climate/x.csv' is listed twice" },
 		{ "entry leaving the folder", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "../outside.txt", "evil", false } }, None, nothing, userProject, false,
-			"The entry '../outside.txt' is not a plain relative file name." },
+			"The entry '../outside.txt' is not a plain relative file name: it has an empty, \".\" or \"..\" part." },
 		{ "link entry", { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "/etc/passwd", true } },
 			None, nothing, userProject, false, "The entry 'materials/brick.m6' is a link." },
 		{ "zip bomb", { { "wall.k6p", PACKED_PROJECT, false },
