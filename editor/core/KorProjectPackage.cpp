@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QUuid>
@@ -297,6 +298,32 @@ bool resolvesInside(const QString & path, const QString & canonicalDir) {
 	return !canonical.isEmpty() && (canonical == canonicalDir || canonical.startsWith(canonicalDir + "/"));
 }
 
+/*! The path of the first link on the way from the target (its clean path and its real path) to
+	the relative path (with withLast the path itself included) that leads out of the target; empty
+	when there is none. */
+QString linkOnTheWayOutside(const QString & targetDir, const QString & canonicalTargetDir, const QString & relative,
+	bool withLast)
+{
+	const QStringList parts = relative.split('/');
+	QString path = targetDir;
+	for (int i = 0; i < parts.size() - (withLast ? 0 : 1); ++i) {
+		path += "/" + parts[i];
+		const QFileInfo info(path);
+		if (!info.isSymLink()) {
+			if (!info.exists())
+				return QString();
+			continue;
+		}
+		const QString canonical = info.canonicalFilePath();	// empty for a dangling link
+		if (canonicalTargetDir.isEmpty() || canonical.isEmpty()
+			|| (canonical != canonicalTargetDir && !canonical.startsWith(canonicalTargetDir + "/")))
+		{
+			return path;
+		}
+	}
+	return QString();
+}
+
 /*! The path as the file system receives it: the very bytes QFile hands to the kernel, so that a
 	path checked with QFileInfo and one renamed with std::filesystem are the same path. */
 fs::path nativePath(const QString & path) {
@@ -307,11 +334,23 @@ fs::path nativePath(const QString & path) {
 /*! The longest name of one file or folder most file systems take, in bytes. */
 const int MAX_NAME_BYTES = 255;
 
+/*! Name prefix of the hidden staging folders inside the target directory. */
+const char * const STAGING_PREFIX = ".k6pp-extract-";
+
+/*! True for a name the program keeps for itself in a project folder: a staging folder of an
+	extraction (in any case), or a temporary file of a file being saved ("<name>.tmp<pid>",
+	".<kind>.tmp<pid>-<n>"), which the program removes once its process is gone. */
+bool isProgramsOwnName(const QString & part) {
+	static const QRegularExpression temporary("^(?:.+\\.tmp[0-9]{1,9}|\\.(?:[^.]*\\.)?tmp[0-9]{1,9}-[0-9]{1,20})$");
+	return part.startsWith(STAGING_PREFIX, Qt::CaseInsensitive) || temporary.match(part).hasMatch();
+}
+
 /*! Why the entry name, as stored in the archive (raw) and as the reader decoded it, does not name a
 	file or folder below the target; empty when it does: a relative path of non-empty parts other
-	than "." and "..", "/" as the only separator, no control character (NUL included), no
-	backslash, no drive letter, no part longer than a file system takes, and decoded text that
-	gives back exactly the stored bytes as a file name (so that the name checked is the name
+	than "." and "..", "/" as the only separator, no control character (NUL included, see
+	isControlCharacter()), no backslash, no drive letter, no part longer than a file system takes,
+	no part that is a name the program keeps for itself (isProgramsOwnName()), and decoded text
+	that gives back exactly the stored bytes as a file name (so that the name checked is the name
 	written). The package writer applies the same rule to every name it writes. */
 QString entryNameProblem(const QByteArray & raw, const QString & decoded) {
 	if (raw.isEmpty() || raw.startsWith('/'))
@@ -327,6 +366,8 @@ QString entryNameProblem(const QByteArray & raw, const QString & decoded) {
 		return tr("it begins with a drive letter");
 	if (QFile::encodeName(decoded) != raw)
 		return tr("its bytes do not read back as the same file name");
+	if (holdsControlCharacter(decoded))
+		return tr("it holds a control character");
 	QByteArray path = raw;
 	if (path.endsWith('/'))
 		path.chop(1);
@@ -335,12 +376,10 @@ QString entryNameProblem(const QByteArray & raw, const QString & decoded) {
 			return tr("it has an empty, \".\" or \"..\" part");
 		if (part.size() > MAX_NAME_BYTES)
 			return tr("a part of it is longer than %1 bytes").arg(MAX_NAME_BYTES);
+		if (isProgramsOwnName(QFile::decodeName(part)))
+			return tr("a part of it is a name the program keeps for its own files");
 	}
 	return QString();
-}
-
-bool isSafeEntryName(const QByteArray & raw, const QString & decoded) {
-	return entryNameProblem(raw, decoded).isEmpty();
 }
 
 /*! One entry of a package as its central directory lists it. */
@@ -392,7 +431,7 @@ const qint64 RATIO_CHECK_ABOVE = 16 * 1024 * 1024;
 const qint64 MAX_PACKING_RATIO = 200;
 
 /*! Lists the entries of the archive; false unless every entry may be extracted into the
-	(existing) directory: a safe name (isSafeEntryName()), no link, no name twice in any case, and
+	(existing) directory: a safe name (entryNameProblem()), no link, no name twice in any case, and
 	sizes that add up to what a project package can plausibly hold. */
 bool listSafeEntries(const QString & packageFile, const QString & targetDir, std::vector<PackageEntry> & entries,
 	QString & reason)
@@ -409,15 +448,14 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 	}
 	// names are shown with their control characters made visible
 	auto shown = [](const QByteArray & raw) {
-		QString text = QString::fromUtf8(raw);
-		for (QChar & c : text)
-			if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-				c = QChar(0xFFFD);
-		return text;
+		return withControlsVisible(QString::fromUtf8(raw));
 	};
 	PackageNames names;
 	qint64 total = 0;
 	bool safe = true;
+	// "<target>/.k6pp-extract-XXXXXX/entries/<name>"
+	const int stagingPathBytes = QFile::encodeName(QDir::cleanPath(targetDir)).size() + 1 + int(qstrlen(STAGING_PREFIX)) + 6
+		+ int(qstrlen("/entries/"));
 	for (bool hasEntry = zip.goToFirstFile(); safe && hasEntry; hasEntry = zip.goToNextFile()) {
 		QuaZipFileInfo64 info;
 		unz_file_info64 rawInfo;
@@ -428,16 +466,33 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 			break;
 		}
 		QByteArray raw(int(rawInfo.size_filename), '\0');
-		if (unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) != UNZ_OK
-			|| !isSafeEntryName(raw, info.name))
-		{
-			reason = tr("The entry '%1' is not a plain relative file name.").arg(shown(raw));
+		if (unzGetCurrentFileInfo64(zip.getUnzFile(), &rawInfo, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) != UNZ_OK) {
+			reason = tr("The package's list of entries cannot be read.");
+			safe = false;
+			break;
+		}
+		const QString problem = entryNameProblem(raw, info.name);
+		if (!problem.isEmpty()) {
+			reason = tr("The entry '%1' is not a plain relative file name: %2.").arg(shown(raw), problem);
 			safe = false;
 			break;
 		}
 		const quint32 unixFileType = (info.externalAttr >> 16) & 0170000;
 		if (info.isSymbolicLink() || unixFileType == 0120000) {
 			reason = tr("The entry '%1' is a link.").arg(info.name);
+			safe = false;
+			break;
+		}
+		// the reader unpacks stored and deflated entries without a password, into the staging
+		// folder, whose paths the file system must take
+		if (info.isEncrypted())
+			reason = tr("The entry '%1' is encrypted: the package cannot be unpacked.").arg(info.name);
+		else if (info.method != 0 && info.method != Z_DEFLATED)
+			reason = tr("The entry '%1' is packed by a method the package reader does not know (method %2).")
+				.arg(info.name).arg(info.method);
+		else if (stagingPathBytes + raw.size() >= PATH_MAX)
+			reason = tr("The entry '%1' makes a path longer than the file system takes.").arg(info.name);
+		if (!reason.isEmpty()) {
 			safe = false;
 			break;
 		}
@@ -713,8 +768,6 @@ bool renameOver(const QString & source, const QString & target) {
 	return !ec || KorGuiUtils::copyReplacing(source, target);
 }
 
-/*! Name prefix of the hidden staging folders inside the target directory. */
-const char * const STAGING_PREFIX = ".k6pp-extract-";
 /*! The name of a marker file in a staging folder whose old contents the user chose to keep
 	there (No to putting them back); such a folder is never removed as stale, nor offered again.
 	A folder whose old contents could not be put back has none: the next extraction offers them
@@ -731,6 +784,124 @@ const char * const MADE_JOURNAL = "made";
 	staging folders' names without it is not ours and stays (unless it is empty). */
 const char * const STAGING_MARKER = "k6pp-staging";
 const char * const STAGING_MARKER_TEXT = "Staging folder of a project package extraction; removed when done.\n";
+
+/*! What the marker of the staging folder holds: the text above, the folder's real path, the host
+	and the user whose editor made it. A folder copied or unpacked from elsewhere (a package's
+	names never take a staging folder's name) holds no marker of its own place, so that it is
+	never taken for ours: nothing in it is put back, removed or waited for. */
+QByteArray stagingMarkerText(const QString & folder) {
+	const QString canonical = QFileInfo(folder).canonicalFilePath();
+	if (canonical.isEmpty())
+		return QByteArray();
+	QByteArray text = QByteArray(STAGING_MARKER_TEXT) + "folder: " + QFile::encodeName(canonical) + "\n"
+		+ "host: " + QSysInfo::machineHostName().toUtf8() + "\n";
+#ifdef Q_OS_UNIX
+	text += "user: " + QByteArray::number(qulonglong(::getuid())) + "\n";
+#endif
+	return text;
+}
+
+/*! Writes the marker of the (fresh) staging folder; false when it cannot be written. */
+bool writeStagingMarker(const QString & folder) {
+	const QByteArray text = stagingMarkerText(folder);
+	QFile marker(folder + "/" + STAGING_MARKER);
+	const bool ok = !text.isEmpty() && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+		&& marker.write(text) == text.size();
+	marker.close();
+	return ok && marker.error() == QFile::NoError;
+}
+
+/*! True when the folder holds the marker an extraction of this user on this host wrote for this
+	very folder (a regular file, not a link). */
+bool holdsOwnStagingMarker(const QString & folder) {
+	const QString path = folder + "/" + STAGING_MARKER;
+	const QFileInfo info(path);
+	if (!info.isFile() || info.isSymLink() || info.size() > 64 * 1024)
+		return false;
+	QFile marker(path);
+	if (!marker.open(QIODevice::ReadOnly))
+		return false;
+	const QByteArray expected = stagingMarkerText(folder);
+	return !expected.isEmpty() && marker.readAll() == expected;
+}
+
+/*! A folder followed wherever it is moved or renamed to: it tells whether it still lies at a path,
+	and where it lies now. */
+class FollowedFolder {
+public:
+	explicit FollowedFolder(const QString & path) {
+#ifdef Q_OS_UNIX
+		m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#else
+		Q_UNUSED(path)
+#endif
+	}
+	~FollowedFolder() {
+#ifdef Q_OS_UNIX
+		if (m_fd >= 0)
+			::close(m_fd);
+#endif
+	}
+	FollowedFolder(const FollowedFolder &) = delete;
+	FollowedFolder & operator=(const FollowedFolder &) = delete;
+
+	/*! True when the folder is the one at path (true, too, when it cannot be told). */
+	bool isAt(const QString & path) const {
+#ifdef Q_OS_UNIX
+		struct stat followed, there;
+		if (m_fd < 0 || ::fstat(m_fd, &followed) != 0)
+			return true;
+		return ::stat(QFile::encodeName(path).constData(), &there) == 0 && there.st_dev == followed.st_dev
+			&& there.st_ino == followed.st_ino;
+#else
+		Q_UNUSED(path)
+		return true;
+#endif
+	}
+
+	/*! Where the folder lies now; empty when that cannot be told (or it was removed). */
+	QString currentPath() const {
+#ifdef Q_OS_LINUX
+		if (m_fd < 0)
+			return QString();
+		char buffer[PATH_MAX + 1];
+		const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
+		const ssize_t n = ::readlink(link.constData(), buffer, PATH_MAX);
+		if (n <= 0)
+			return QString();
+		const QString path = QFile::decodeName(QByteArray(buffer, int(n)));
+		return isAt(path) ? path : QString();
+#else
+		return QString();
+#endif
+	}
+
+private:
+	int		m_fd = -1;
+};
+
+/*! Removes a staging folder whose lock this process holds: everything but the lock first (the
+	marker, the old contents and the journal go while the lock is held, so that no other editor
+	takes what is left for an interrupted extraction), then the lock, then the empty folder. With
+	moved the folder lies elsewhere now than where its lock was taken: its lock file goes, too. */
+void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool moved = false) {
+	QDir dir(folder);
+	// the marker first: a folder without it is no longer an extraction of ours
+	QFile::remove(folder + "/" + STAGING_MARKER);
+	for (const QFileInfo & entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+		if (entry.fileName() == "lock")
+			continue;
+		if (entry.isDir() && !entry.isSymLink())
+			QDir(entry.filePath()).removeRecursively();
+		else
+			QFile::remove(entry.filePath());
+	}
+	if (moved)
+		QFile::remove(folder + "/lock");
+	lock.unlock();
+	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
+	dir.rmdir(folder);
+}
 /*! The folders of a staging folder holding the old contents of the files replaced and removed,
 	each below its path relative to the target. */
 const char * const REPLACED_FOLDER = "replaced";
@@ -791,6 +962,18 @@ QString notRestoredText(const QStringList & files, const QString & stagingDir, c
 		"the next extraction into '%3' offers them again.").arg("'" + files.join("'\n'") + "'", stagingDir, targetDir);
 }
 
+/*! Why two files are not written: a link of the target makes them one file. */
+QString sameFileText(const QString & first, const QString & second) {
+	return tr("'%1' and '%2' are one file (a link of the folder leads one to the other): nothing is written.")
+		.arg(first, second);
+}
+
+/*! Names the files an extraction made that could not be removed when it was taken back. */
+QString notRemovedText(const QStringList & files, const QString & targetDir) {
+	return tr("These files the extraction made could not be removed:\n%1\nThe next extraction into '%2' offers "
+		"to remove them again.").arg("'" + files.join("'\n'") + "'", targetDir);
+}
+
 /*! The staging folders of extractions into the directory (by their names and their marker, or
 	nothing but a lock: made just before it), but for those kept for good (KEPT_MARKER). */
 QStringList stagingFoldersIn(const QString & targetDir) {
@@ -803,12 +986,12 @@ QStringList stagingFoldersIn(const QString & targetDir) {
 		if (!pattern.match(name).hasMatch())
 			continue;
 		const QString folder = dir.filePath(name);
-		if (QFileInfo::exists(folder + "/" + KEPT_MARKER))
-			continue;
-		// a crash before the marker was written leaves the folder empty or with its lock alone
-		const QFileInfo marker(folder + "/" + STAGING_MARKER);
+		// a crash before the marker was written (or while the folder was being removed) leaves the
+		// folder empty or with its lock alone
 		const QStringList held = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-		if ((!marker.isFile() || marker.isSymLink()) && !held.isEmpty() && held != QStringList("lock"))
+		if (!held.isEmpty() && held != QStringList("lock") && !holdsOwnStagingMarker(folder))
+			continue;
+		if (QFileInfo::exists(folder + "/" + KEPT_MARKER))
 			continue;
 		folders << folder;
 	}
@@ -820,11 +1003,15 @@ QStringList stagingFoldersIn(const QString & targetDir) {
 	(ExtractionUndo). Empty when there is none. ownStaging is skipped. */
 QString extractionUnderWayIn(const QString & targetDir, const QString & ownStaging) {
 	for (const QString & folder : stagingFoldersIn(targetDir)) {
-		if (QDir::cleanPath(folder) == QDir::cleanPath(ownStaging))
+		// an extraction writes its marker before it looks for others, and removes it first when
+		// done: a folder without one is being made or removed
+		if (QDir::cleanPath(folder) == QDir::cleanPath(ownStaging) || !holdsOwnStagingMarker(folder))
 			continue;
 		QLockFile lock(folder + "/lock");
 		lock.setStaleLockTime(0);	// stale only when its process is gone
-		if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
+		// another editor removing a dead one holds its lock for a moment only; a live extraction
+		// holds it until it ends
+		if (!lock.tryLock(300) && lock.error() == QLockFile::LockFailedError && holdsOwnStagingMarker(folder))
 			return folder;
 	}
 	return QString();
@@ -961,10 +1148,21 @@ bool holdsWhatWasLeft(const TouchedFile & file) {
 	return info.isFile() && !info.isSymLink() && (file.left.isEmpty() || fileStamp(file.path) == file.left);
 }
 
+/*! True when the way from the target to the path (a file of it) passes a link leading out of the
+	target, or the path lies outside it: nothing of an extraction is taken back there. */
+bool reachedThroughLinkOutside(const QString & targetDir, const QString & path) {
+	const QString target = QDir::cleanPath(targetDir);
+	const QString relative = QDir(target).relativeFilePath(path);
+	return relative.startsWith("../") || QDir::isAbsolutePath(relative)
+		|| !linkOnTheWayOutside(target, QFileInfo(target).canonicalFilePath(), relative, false).isEmpty();
+}
+
 /*! What taking an extraction back (takeBack()) left as it is. */
 struct TakeBackResult {
 	/*! Files that did not get their old contents back (they stay in their backups). */
 	QStringList					notRestored;
+	/*! Files made that could not be removed. */
+	QStringList					notRemoved;
 	/*! Files made, replaced or removed that were changed since (by the user or another
 		program): they stay as they are, the old contents of those replaced or removed in their
 		backups. */
@@ -973,7 +1171,9 @@ struct TakeBackResult {
 		made that could not be removed. */
 	std::vector<TouchedFile>	left;
 
-	bool complete() const { return notRestored.isEmpty() && changed.isEmpty(); }
+	bool complete() const { return notRestored.isEmpty() && notRemoved.isEmpty() && changed.isEmpty(); }
+	/*! True when something could not be taken back yet: it is offered again. */
+	bool offeredAgain() const { return !notRestored.isEmpty() || !notRemoved.isEmpty(); }
 	/*! True when old contents are still held in their backups. */
 	bool holdsOldContents() const {
 		return std::any_of(left.begin(), left.end(), [](const TouchedFile & f) { return f.kind != TouchedFile::Made; });
@@ -983,18 +1183,24 @@ struct TakeBackResult {
 /*! Takes an extraction back where nobody changed its work since (holdsWhatWasLeft()): the files
 	made go, the files replaced and removed get their old contents back, then the folders made
 	(deepest first) go when empty. A file whose place already holds its old contents needs no
-	backup any more. Old contents that cannot be put back are logged at Error level. */
-TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringList & foldersDeepestFirst) {
+	backup any more. A file whose way from targetDir passes a link leading out of it is taken
+	for one changed since: nothing is written through the link. Old contents that cannot be put
+	back, and files made that cannot be removed, are logged at Error level. */
+TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringList & foldersDeepestFirst,
+	const QString & targetDir)
+{
 	TakeBackResult result;
+	auto throughLinkOutside = [&](const TouchedFile & f) { return reachedThroughLinkOutside(targetDir, f.path); };
 	for (const TouchedFile & f : files) {
 		if (f.kind != TouchedFile::Made)
 			continue;
 		const QFileInfo info(f.path);
 		if (!info.exists() && !info.isSymLink())
 			continue;	// gone already
-		if (!holdsWhatWasLeft(f))
+		if (throughLinkOutside(f) || !holdsWhatWasLeft(f))
 			result.changed << f.path;
 		else if (!QFile::remove(f.path)) {
+			result.notRemoved << f.path;
 			result.left.push_back(f);
 			ZEK::postMessage("Cannot remove '" + f.path.toStdString() + "', which the extraction made.",
 				ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
@@ -1003,6 +1209,11 @@ TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringLis
 	for (const TouchedFile & f : files) {
 		if (f.kind == TouchedFile::Made)
 			continue;
+		if (throughLinkOutside(f)) {
+			result.changed << f.path;
+			result.left.push_back(f);
+			continue;
+		}
 		if (!holdsWhatWasLeft(f)) {
 			const QByteArray old = contentStamp(f.backup);
 			if (!old.isEmpty() && contentStamp(f.path) == old) {
@@ -1119,7 +1330,7 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 			QSet<QString> namedChanged;
 			for (const TouchedFile & f : files) {
 				const QString relative = dir.relativeFilePath(f.path);
-				const bool unchanged = holdsWhatWasLeft(f);
+				const bool unchanged = !reachedThroughLinkOutside(targetDir, f.path) && holdsWhatWasLeft(f);
 				if (!unchanged)
 					namedChanged.insert(f.path);
 				if (f.kind == TouchedFile::Made)
@@ -1139,12 +1350,11 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 					keepForGood(folder);
 					continue;
 				}
-				lock.unlock();
-				QDir(folder).removeRecursively();
+				removeLockedStagingFolder(folder, lock);
 				continue;
 			}
 			// what changed while the question was up is kept, too
-			const TakeBackResult result = takeBack(files, madePaths);
+			const TakeBackResult result = takeBack(files, madePaths, targetDir);
 			// what could not go yet is offered again with the old contents left
 			keepLeftInJournal(folder, targetDir, result.left, madePaths);
 			QStringList changedMeanwhile;
@@ -1154,11 +1364,13 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 			QStringList texts;
 			if (!result.notRestored.isEmpty())
 				texts << notRestoredText(result.notRestored, folder, targetDir);
+			if (!result.notRemoved.isEmpty())
+				texts << notRemovedText(result.notRemoved, targetDir);
 			if (!changedMeanwhile.isEmpty())
 				texts << changedSinceText(changedMeanwhile, result.holdsOldContents() ? folder : QString());
 			if (!texts.isEmpty())
 				Panelo::Dialogs::critical(parent, tr("Import project package"), texts.join("\n"));
-			if (!result.notRestored.isEmpty())
+			if (result.offeredAgain())
 				continue;
 			if (result.holdsOldContents()) {
 				// the old contents of files changed since stay, and are not offered again
@@ -1170,8 +1382,7 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 			// the folders it made go when empty, the deepest first
 			removeEmptyFolders(madePaths);
 		}
-		lock.unlock();
-		QDir(folder).removeRecursively();
+		removeLockedStagingFolder(folder, lock);
 	}
 }
 
@@ -1243,7 +1454,7 @@ bool isWritableFolder(const QString & dir) {
 */
 class StagedInstallation {
 public:
-	enum Result { Installed, Conflict, Outside, Declined, Failed };
+	enum Result { Installed, Conflict, SamePlace, Outside, Declined, Failed };
 
 	StagedInstallation(const QString & stagingDir, const QString & backupDir, const QString & targetDir) :
 		m_stagingDir(stagingDir), m_backupDir(backupDir), m_targetDir(QDir::cleanPath(targetDir)),
@@ -1258,6 +1469,10 @@ public:
 	Result check(QWidget * parent, const std::vector<StagedEntry> & entries, const QStringList & removals) {
 		// a target path where the package needs a folder (or a file) of another kind refuses it
 		QStringList replaced;
+		// two files that a link inside the target makes one: the second would take the first one's
+		// place (and its backup), and an undo would put the wrong contents back
+		QHash<QString, QString> realPaths;
+		QHash<QString, QString> realFolders;
 		for (const StagedEntry & e : entries) {
 			// nothing is written through a link that leads out of the target (as a package's own
 			// names never do): a folder of the target that is a link to the user's other files
@@ -1275,6 +1490,14 @@ public:
 			}
 			if (target.isSymLink() || (target.exists() && !target.isFile()))
 				return Conflict;
+			const QString real = (realFolder(QFileInfo(m_targetDir + "/" + e.target).path(), realFolders) + "/"
+				+ target.fileName()).toCaseFolded();
+			const auto other = realPaths.constFind(real);
+			if (other != realPaths.constEnd()) {
+				m_otherFile = m_targetDir + "/" + *other;
+				return SamePlace;
+			}
+			realPaths.insert(real, e.target);
 			if (target.exists())
 				replaced << e.target;
 		}
@@ -1427,6 +1650,10 @@ public:
 	bool restoreFailed() const { return !m_takenBack.notRestored.isEmpty(); }
 	/*! After restoreFailed(): the files that did not get their old contents back. */
 	const QStringList & notRestored() const { return m_takenBack.notRestored; }
+	/*! After an undo: the files made that could not be removed (offered again, too). */
+	const QStringList & notRemoved() const { return m_takenBack.notRemoved; }
+	/*! True when an undo left something to take back later (the next extraction offers it). */
+	bool offeredAgain() const { return m_takenBack.offeredAgain(); }
 	/*! After an undo: the files changed since they were moved in, kept as they are. */
 	const QStringList & changedSince() const { return m_takenBack.changed; }
 	/*! True when an undo left old contents in the backup folder (restoreFailed(), or the place
@@ -1434,10 +1661,27 @@ public:
 	bool holdsOldContents() const { return m_takenBack.holdsOldContents(); }
 
 	/*! After Failed: the file of the target that could not be written (empty when unknown);
-		after Conflict: the path of the target that is in the way. */
+		after Conflict: the path of the target that is in the way; after SamePlace: the second of
+		two files that are one file of the target. */
 	const QString & failedFile() const { return m_failedFile; }
+	/*! After SamePlace: the first of the two files. */
+	const QString & otherFile() const { return m_otherFile; }
 
 private:
+
+	/*! The real path of a folder of the target (its links resolved; the part that is not there
+		yet as named), known folders from the cache. */
+	static QString realFolder(const QString & dir, QHash<QString, QString> & cache) {
+		const auto known = cache.constFind(dir);
+		if (known != cache.constEnd())
+			return *known;
+		const QFileInfo info(dir);
+		QString real = info.canonicalFilePath();
+		if (real.isEmpty())
+			real = info.path() == dir ? dir : realFolder(info.path(), cache) + "/" + info.fileName();
+		cache.insert(dir, real);
+		return real;
+	}
 
 	/*! True when the folder, or the deepest of its parents that exists, takes new files. */
 	bool canMakeIn(const QString & dir) {
@@ -1497,7 +1741,7 @@ private:
 		QStringList deepestFirst;
 		for (int i = m_createdFolders.size() - 1; i >= 0; --i)
 			deepestFirst << m_createdFolders[i];
-		m_takenBack = takeBack(m_files, deepestFirst);
+		m_takenBack = takeBack(m_files, deepestFirst, m_targetDir);
 		// a later put-back has only what is left to take back
 		m_journal.close();
 		keepLeftInJournal(m_backupDir, m_targetDir, m_takenBack.left, m_createdFolders);
@@ -1515,24 +1759,7 @@ private:
 	/*! The path of the first link on the way to the relative path (with withLast the path itself
 		included) that leads out of the target; empty when there is none. */
 	QString linkLeadingOutside(const QString & relative, bool withLast = true) {
-		const QStringList parts = relative.split('/');
-		QString path = m_targetDir;
-		for (int i = 0; i < parts.size() - (withLast ? 0 : 1); ++i) {
-			path += "/" + parts[i];
-			const QFileInfo info(path);
-			if (!info.isSymLink()) {
-				if (!info.exists())
-					return QString();
-				continue;
-			}
-			const QString canonical = info.canonicalFilePath();	// empty for a dangling link
-			if (m_canonicalTargetDir.isEmpty() || canonical.isEmpty()
-				|| (canonical != m_canonicalTargetDir && !canonical.startsWith(m_canonicalTargetDir + "/")))
-			{
-				return path;
-			}
-		}
-		return QString();
+		return linkOnTheWayOutside(m_targetDir, m_canonicalTargetDir, relative, withLast);
 	}
 
 	QString										m_stagingDir;
@@ -1555,6 +1782,7 @@ private:
 	QFile										m_journal;
 	bool										m_agreeToAll = false;
 	QString										m_failedFile;
+	QString										m_otherFile;
 	/*! The files of the target the user agreed to have replaced or removed. */
 	QStringList									m_agreed;
 	/*! The files of removals that are there (check()). */
@@ -1565,14 +1793,16 @@ private:
 	staging folder still holding old contents stays: offered again by the next extraction when
 	some could not be put back, else kept there for good (they belong to places changed since). */
 QString keptAfterUndo(const StagedInstallation & installation, QTemporaryDir & staging, const QString & targetDir) {
-	if (installation.holdsOldContents()) {
+	if (installation.holdsOldContents() || installation.offeredAgain()) {
 		staging.setAutoRemove(false);
-		if (!installation.restoreFailed())
+		if (!installation.offeredAgain())
 			keepForGood(staging.path());
 	}
 	QStringList texts;
 	if (installation.restoreFailed())
 		texts << notRestoredText(installation.notRestored(), staging.path(), targetDir);
+	if (!installation.notRemoved().isEmpty())
+		texts << notRemovedText(installation.notRemoved(), targetDir);
 	if (!installation.changedSince().isEmpty())
 		texts << changedSinceText(installation.changedSince(), installation.holdsOldContents() ? staging.path() : QString());
 	return texts.join("\n");
@@ -1887,16 +2117,16 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	reason = tr("No file can be written into the folder '%1' (read-only folder or full disk?).").arg(targetDir);
 	{
 		QTemporaryDir staging(QDir(targetDir).filePath(QString(STAGING_PREFIX) + "XXXXXX"));
+		// the user may move or rename the target while a question is open
+		const FollowedFolder followedStaging(staging.path());
+		bool moved = false;
 		if (staging.isValid()) {
 			auto lock = std::make_unique<QLockFile>(staging.path() + "/lock");
 			lock->setStaleLockTime(0);
 			bool ok = lock->tryLock(0);
-			QFile marker(staging.path() + "/" + STAGING_MARKER);
-			ok = ok && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-				&& marker.write(STAGING_MARKER_TEXT) == qint64(qstrlen(STAGING_MARKER_TEXT));
-			marker.close();
+			ok = ok && writeStagingMarker(staging.path());
 			const QString entriesDir = staging.path() + "/entries";
-			ok = ok && marker.error() == QFile::NoError && QDir().mkpath(entriesDir);
+			ok = ok && QDir().mkpath(entriesDir);
 			// a second extraction into the folder would take the first one's files for the user's
 			// (and keep them as the old contents): one at a time, in this editor and in others
 			const QString other = ok ? extractionUnderWayIn(targetDir, staging.path()) : QString();
@@ -1950,6 +2180,15 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 					// what the caller did (a project saved) may have made files the question did not name
 					result = callerStopped ? StagedInstallation::Declined : installation.check(parent, staged, removals);
 				}
+				moved = result == StagedInstallation::Installed && !followedStaging.isAt(staging.path());
+				if (moved) {
+					const QString now = QFileInfo(followedStaging.currentPath()).path();
+					reason = tr("The folder '%1' was moved or renamed while a question was open: nothing was written "
+						"into it.").arg(targetDir);
+					if (!now.isEmpty() && now != ".")
+						reason += " " + tr("It is now '%1': open the package again to extract it there.").arg(now);
+					result = StagedInstallation::Failed;
+				}
 				if (result == StagedInstallation::Installed) {
 					ExtractionProgress installing(parent, int(std::min<std::size_t>(entries.size(), INT_MAX)));
 					result = installation.commit(staged, installing);
@@ -1968,16 +2207,27 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 				if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: the package holds a file where there is a folder or a link, "
 						"or a folder where there is a file.").arg(installation.failedFile());
+				else if (result == StagedInstallation::SamePlace)
+					reason = sameFileText(installation.otherFile(), installation.failedFile());
 				else if (result == StagedInstallation::Outside)
 					reason = linkOutsideText(installation.failedFile(), targetDir);
 				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
 					reason = tr("The file '%1' cannot be written (read-only folder or full disk?).").arg(installation.failedFile());
-				keptText = keptAfterUndo(installation, staging, targetDir);
-				if (!keptText.isEmpty())
-					reason += "\n" + keptText;
+				if (!moved) {
+					keptText = keptAfterUndo(installation, staging, targetDir);
+					if (!keptText.isEmpty())
+						reason += "\n" + keptText;
+				}
 			}
 			else if (cancelled)
 				result = StagedInstallation::Declined;
+			// the lock (and the record) is held until the folder is gone, at its new place when the
+			// target was moved
+			const QString stagingNow = moved ? followedStaging.currentPath() : staging.path();
+			if (staging.autoRemove() && lock != nullptr && !stagingNow.isEmpty()) {
+				staging.setAutoRemove(false);
+				removeLockedStagingFolder(stagingNow, *lock, moved);
+			}
 		}
 	}
 	if (result == StagedInstallation::Declined) {
@@ -2228,11 +2478,15 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	const QFileInfo packageInfo(packageFile);
 	const QString folder = packageInfo.absolutePath() + "/" + packageInfo.baseName() + "_folder2zip";
 	// a name too long for the folder the package is made in would fail on the first file copied
-	if (QFile::encodeName(QFileInfo(folder).fileName()).size() > 255
-		|| QFile::encodeName(packageInfo.fileName()).size() + 11 > 255)	// its temporary file: ".tmp<pid>"
-	{
+	if (QFile::encodeName(QFileInfo(folder).fileName()).size() > 255 || QFile::encodeName(packageInfo.fileName()).size() > 255) {
 		Panelo::Dialogs::critical(parent, tr("Export error"),
 			tr("The package name '%1' is too long for a file name: choose a shorter one.").arg(packageInfo.fileName()));
+		return false;
+	}
+	// a name that looks like another one (or like none) would be shown as such wherever it is named
+	if (holdsControlCharacter(packageInfo.fileName())) {
+		Panelo::Dialogs::critical(parent, tr("Export error"), tr("The package name '%1' cannot be used: it holds a "
+			"control character.").arg(withControlsVisible(packageInfo.fileName())));
 		return false;
 	}
 	if (QFileInfo::exists(folder)) {
@@ -2317,9 +2571,9 @@ bool ExtractionUndo::pending() const {
 void ExtractionUndo::keep() {
 	if (m_data == nullptr)
 		return;
-	const QString staging = m_data->stagingDir;
-	m_data.reset();
-	QDir(staging).removeRecursively();
+	const std::unique_ptr<Data> data = std::move(m_data);
+	// the lock and the record are held until the folder is gone
+	removeLockedStagingFolder(data->stagingDir, *data->lock);
 }
 
 
@@ -2328,24 +2582,29 @@ bool ExtractionUndo::undo() {
 		return true;
 	std::unique_ptr<Data> data = std::move(m_data);
 	m_notRestored.clear();
+	m_notRemoved.clear();
 	m_changedSince.clear();
 	m_keptIn.clear();
 	QStringList deepestFirst;
 	for (int i = data->createdFolders.size() - 1; i >= 0; --i)
 		deepestFirst << data->createdFolders[i];
-	const TakeBackResult result = takeBack(data->files, deepestFirst);
+	const QString targetDir = QFileInfo(data->stagingDir).path();
+	const TakeBackResult result = takeBack(data->files, deepestFirst, targetDir);
 	// a later put-back has only what is left to take back
-	keepLeftInJournal(data->stagingDir, QFileInfo(data->stagingDir).path(), result.left, data->createdFolders);
+	keepLeftInJournal(data->stagingDir, targetDir, result.left, data->createdFolders);
 	m_notRestored = result.notRestored;
+	m_notRemoved = result.notRemoved;
 	m_changedSince = result.changed;
-	// old contents of places changed since stay for good; those not put back are offered again
-	if (result.holdsOldContents() && result.notRestored.isEmpty())
+	// old contents of places changed since stay for good; what could not be taken back is offered again
+	if (result.holdsOldContents() && !result.offeredAgain())
 		keepForGood(data->stagingDir);
-	data->lock.reset();
-	if (result.holdsOldContents())
-		m_keptIn = data->stagingDir;	// unlocked: the next extraction into the folder offers what was not put back
+	if (result.holdsOldContents() || result.offeredAgain()) {
+		data->lock.reset();
+		m_keptIn = data->stagingDir;	// unlocked: the next extraction into the folder offers what was not taken back
+	}
 	else {
-		QDir(data->stagingDir).removeRecursively();
+		// the lock and the record are held until the folder is gone
+		removeLockedStagingFolder(data->stagingDir, *data->lock);
 		removeEmptyFolders(data->madeFolders);
 	}
 	return result.complete();
@@ -2387,12 +2646,9 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 			QLockFile lock(staging.path() + "/lock");
 			lock.setStaleLockTime(0);
 			bool ok = lock.tryLock(0);
-			QFile marker(staging.path() + "/" + STAGING_MARKER);
-			ok = ok && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-				&& marker.write(STAGING_MARKER_TEXT) == qint64(qstrlen(STAGING_MARKER_TEXT));
-			marker.close();
+			ok = ok && writeStagingMarker(staging.path());
 			const QString entriesDir = staging.path() + "/entries";
-			ok = ok && marker.error() == QFile::NoError && QDir().mkpath(entriesDir);
+			ok = ok && QDir().mkpath(entriesDir);
 			const QString other = ok ? extractionUnderWayIn(targetDir, staging.path()) : QString();
 			if (!other.isEmpty()) {
 				ok = false;
@@ -2423,6 +2679,8 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 				else if (result == StagedInstallation::Conflict)
 					reason = tr("'%1' is in the way: a file is where a folder is copied, or a folder where a file is.")
 						.arg(installation.failedFile());
+				else if (result == StagedInstallation::SamePlace)
+					reason = sameFileText(installation.otherFile(), installation.failedFile());
 				else if (result == StagedInstallation::Outside)
 					reason = linkOutsideText(installation.failedFile(), targetDir);
 				else if (result == StagedInstallation::Failed && !installation.failedFile().isEmpty())
@@ -2431,6 +2689,11 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 				if (!keptText.isEmpty())
 					reason += "\n" + keptText;
 			}
+			// the lock (and the record) is held until the folder is gone
+			if (staging.autoRemove()) {
+				staging.setAutoRemove(false);
+				removeLockedStagingFolder(staging.path(), lock);
+			}
 		}
 	}
 	if (result != StagedInstallation::Installed) {
@@ -2438,6 +2701,26 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 		return false;
 	}
 	return true;
+}
+
+
+bool isControlCharacter(uint c) {
+	return QChar::category(c) == QChar::Other_Control || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+
+bool holdsControlCharacter(const QString & text) {
+	const QVector<uint> characters = text.toUcs4();
+	return std::any_of(characters.begin(), characters.end(), isControlCharacter);
+}
+
+
+QString withControlsVisible(const QString & text) {
+	QVector<uint> characters = text.toUcs4();
+	for (uint & c : characters)
+		if (isControlCharacter(c))
+			c = 0xFFFD;
+	return QString::fromUcs4(characters.constData(), characters.size());
 }
 
 
@@ -2464,6 +2747,13 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 			chosenProjectFile += ".k6p";
 		chosenProjectFile = QDir::cleanPath(QFileInfo(chosenProjectFile).absoluteFilePath());
 		targetDir = QFileInfo(chosenProjectFile).absolutePath();
+		// the project's name follows the rule of every name of a package
+		const QString chosenName = QFileInfo(chosenProjectFile).fileName();
+		if (holdsControlCharacter(chosenName)) {
+			Panelo::Dialogs::critical(parent, tr("Import error"),
+				tr("The project name '%1' cannot be used: it holds a control character.").arg(withControlsVisible(chosenName)));
+			return false;
+		}
 	}
 	else {
 		targetDir = Panelo::Dialogs::getExistingDirectory(parent,

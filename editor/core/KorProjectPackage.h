@@ -72,8 +72,11 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	or another editor, also one held by an ExtractionUndo), the package is refused, saying so. A
 	folder or file of targetDir that is a link leading out of it refuses the package, naming it. An
 	entry name that is not a plain relative path (a "..", "." or empty part, an absolute path, a
-	drive letter, a backslash, a NUL or other control character, a part longer than 255 bytes,
-	bytes that do not read back as the same file name), a link, two entries whose names differ
+	drive letter, a backslash, a NUL or other control character (isControlCharacter()), a part
+	longer than 255 bytes, a part that is a name the editor keeps for itself in a project folder
+	(a staging folder, a temporary file of a file being saved), bytes that do not read back as the
+	same file name), a path in the staging folder longer than the file system takes, an entry
+	encrypted or packed by another method than stored or deflated, a link, two entries whose names differ
 	only in case, a package that would unpack to more than a project can plausibly hold (4 GiB in
 	all, or beyond 16 MiB more than 200 times its own size), an entry that fails its checksum,
 	gives other bytes than announced or whose local header disagrees with the central directory
@@ -90,7 +93,11 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	naming them (a long list in full in the box's details). Files the package does not hold are
 	never touched, but for the report sketch settings ("<project>.rps") beside the project file
 	of a package that brings none: they are named in the same question and removed. Staging
-	folders are known by the marker file they hold; others of their name stay. Large packages
+	folders are known by the marker file they hold, which names the folder itself, the host and
+	the user (a folder copied from elsewhere is not taken for one); others of their name stay.
+	Nothing is taken back through a link leading out of targetDir. Two files that a link of
+	targetDir makes one file refuse the package. A targetDir moved or renamed while a question is
+	open refuses the package, naming its new place; its staging folder goes from there. Large packages
 	show their progress and can be cancelled (never while a question is open). With undo given,
 	the old contents of the files replaced are kept (in the staging folder) until the caller has
 	decided: undo then holds the extraction, see ExtractionUndo.
@@ -129,13 +136,17 @@ public:
 	void keep();
 	/*! Takes the extraction back; false when anything stays as it is: a file that could not get
 		its old contents back (logged at Error level; they stay in the staging folder, which the
-		next extraction into the folder offers again), or a file changed since (see above; the old
+		next extraction into the folder offers again), a file made that could not be removed (the
+		same), or a file changed since (see above; the old
 		contents of its place stay in the staging folder for good). */
 	bool undo();
 	/*! After undo() returned false: the files that did not get their old contents back, the files
 		changed since (kept as they are), and the folder holding the old contents left (empty
 		when none are). */
 	const QStringList & notRestored() const { return m_notRestored; }
+	/*! After undo() returned false: the files made that could not be removed (logged at Error
+		level; the next extraction into the folder offers to remove them again). */
+	const QStringList & notRemoved() const { return m_notRemoved; }
 	const QStringList & changedSince() const { return m_changedSince; }
 	const QString & keptIn() const { return m_keptIn; }
 
@@ -145,6 +156,7 @@ public:
 
 private:
 	QStringList				m_notRestored;
+	QStringList				m_notRemoved;
 	QStringList				m_changedSince;
 	QString					m_keptIn;
 };
@@ -172,6 +184,15 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 */
 bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForProjectFile,
 	const std::function<bool()> & beforeWriting = std::function<bool()>());
+
+/*! True for a character no name of a package, a project or a template may hold: a control
+	character (Unicode category Cc: U+0000-U+001F, U+007F-U+009F) or a bidirectional formatting
+	character (U+202A-U+202E, U+2066-U+2069), which makes a name look like another. */
+bool isControlCharacter(uint c);
+/*! True when the text holds a character of isControlCharacter(). */
+bool holdsControlCharacter(const QString & text);
+/*! The text with every character of isControlCharacter() shown as U+FFFD. */
+QString withControlsVisible(const QString & text);
 
 } // namespace KorProjectPackage
 

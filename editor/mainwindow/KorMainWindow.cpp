@@ -1220,6 +1220,9 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 				   "in the folder '%2'; the next extraction into '%3' offers to put them back.")
 					.arg(quoted(unpacked.notRestored()), QDir::toNativeSeparators(unpacked.keptIn()),
 						QDir::toNativeSeparators(file.absolutePath()));
+			if (!unpacked.notRemoved().isEmpty())
+				texts << tr("Not every file the package made could be removed:\n%1\nThe next extraction into '%2' offers "
+				   "to remove them again.").arg(quoted(unpacked.notRemoved()), QDir::toNativeSeparators(file.absolutePath()));
 			// files edited (or replaced) while the conversion was under way are the user's
 			if (!unpacked.changedSince().isEmpty()) {
 				texts << tr("These files were changed since the package was unpacked and are kept as they are:\n%1")
@@ -1643,27 +1646,22 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 	// a template is a file of the templates folder that the welcome page shows: a plain name
 	const QString entered = nameDialog.textValue();
 	const QString templateName = templatePackageName(entered);
-	const bool control = std::any_of(entered.begin(), entered.end(), [](QChar c) {
-		return c.category() == QChar::Other_Control; });
+	const bool control = KorProjectPackage::holdsControlCharacter(entered);
 	if (entered.contains('/') || entered.contains('\\') || entered.startsWith('.') || control
 		|| QFileInfo(templateName).completeBaseName().trimmed().isEmpty())
 	{
 		// a control character (a line break) would break the welcome page's list and every box naming it
-		QString shown = entered;
-		for (QChar & c : shown)
-			if (c.category() == QChar::Other_Control)
-				c = QChar(0xFFFD);
+		const QString shown = KorProjectPackage::withControlsVisible(entered);
 		Panelo::Dialogs::critical(this, tr("Invalid file name"),
 			tr("The template name '%1' cannot be used: it must not begin with a dot nor hold a slash, a "
 			   "backslash or a control character, nor be blank.").arg(shown));
 		return;
 	}
 	const QString packageFile = templateDir + "/" + templateName;
-	// the template, its picture (".png" added), the folder it is made in and the temporary file it
-	// is written as (".tmp" and a process id of up to 7 digits) must be names the file system takes
+	// the template, its picture (".png" added) and the folder it is made in must be names the file
+	// system takes (a temporary file of a long name gets a short name of its own)
 	if (QFile::encodeName(templateName + ".png").size() > 255
-		|| QFile::encodeName(QFileInfo(templateName).baseName() + "_folder2zip").size() > 255
-		|| QFile::encodeName(templateName).size() + 11 > 255)
+		|| QFile::encodeName(QFileInfo(templateName).baseName() + "_folder2zip").size() > 255)
 	{
 		Panelo::Dialogs::critical(this, tr("Invalid file name"),
 			tr("The template name '%1' is too long for a file name: choose a shorter one.").arg(entered));

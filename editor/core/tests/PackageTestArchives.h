@@ -116,6 +116,33 @@ inline std::vector<QByteArray> unsafeEntryNames(const QByteArray & projectName) 
 		"materials", // a file where the package has a folder
 	};
 	names.insert(names.end(), parts.begin(), parts.end());
+	// the other control characters (C1) and the bidirectional formatting characters: a name that
+	// holds one looks like another name, or like none
+	std::vector<uint> invisible;
+	for (uint c = 0x80; c <= 0x9F; ++c)
+		invisible.push_back(c);
+	for (const uint c : { 0x202Au, 0x202Bu, 0x202Cu, 0x202Du, 0x202Eu, 0x2066u, 0x2067u, 0x2068u, 0x2069u })
+		invisible.push_back(c);
+	for (const uint c : invisible) {
+		const QByteArray b = QString::fromUcs4(&c, 1).toUtf8();
+		names.push_back("materials/brick" + b + ".m6");
+		names.push_back(b + projectName);
+	}
+	// the names the program keeps for itself in a project folder: a staging folder of an extraction
+	// (its marker, old contents, journal, lock), in any case and at any depth, and the temporary
+	// files of files being saved
+	for (const QByteArray & staging : { QByteArray(".k6pp-extract-Abc123/"), QByteArray(".K6PP-EXTRACT-abc123/"),
+		QByteArray("materials/.k6pp-extract-Zz9999/"), QByteArray(".k6pp-extract-notes/") })
+	{
+		for (const char * const inside : { "k6pp-staging", "replaced/wall.k6p", "removed/wall.rps", "made", "lock", "kept" })
+			names.push_back(staging + inside);
+	}
+	names.push_back(".k6pp-extract-Abc123/");
+	for (const QByteArray & temporary : { projectName + ".tmp12345", QByteArray("materials/brick.m6.tmp1"),
+		QByteArray(".k6p.tmp4711-2"), QByteArray(".tmp4711-0") })
+	{
+		names.push_back(temporary);
+	}
 	// bytes that do not read back as the same file name (in a UTF-8 locale, all of them)
 	for (const QByteArray & raw : { QByteArray("\xff\xfe.m6"), QByteArray("materials/\xc0\xaf.m6"),
 		QByteArray("materials/\xed\xa0\x80.m6"), QByteArray("wall.k6p\xc0\x80") })

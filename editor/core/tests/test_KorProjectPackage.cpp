@@ -175,6 +175,18 @@ protected:
 		EXPECT_TRUE(lines[1].contains(reason)) << lines[1].toStdString() << " lacks " << reason.toStdString();
 	}
 
+	/*! Writes the marker an extraction of this editor writes into its staging folder (relative to
+		the scratch folder), as a crash leaves it. */
+	void writeStagingMarker(const std::string & staging) {
+		fs::create_directories(m_dir.path(staging));
+		m_dir.write(staging + "/k6pp-staging", stagingMarker(m_dir.path(staging)));
+	}
+	static std::string stagingMarker(const std::string & folder) {
+		return "Staging folder of a project package extraction; removed when done.\nfolder: "
+			+ QFileInfo(q(folder)).canonicalFilePath().toStdString() + "\nhost: " + QSysInfo::machineHostName().toStdString()
+			+ "\nuser: " + std::to_string(::getuid()) + "\n";
+	}
+
 	bool createPackage(const QString & packageFile, bool topFolder = false) {
 		return KorProjectPackage::createProjectPackage(nullptr, handler(), packageFile, topFolder);
 	}
@@ -418,6 +430,37 @@ TEST_F(KorProjectPackageTest, ProjectFileNamedByTheUser) {
 	EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
 	EXPECT_EQ(flat, fileName);
 	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+// A package name or a chosen project name holding a control character (C0, C1) or a bidirectional
+// formatting character is refused as an entry name of that kind is, one box showing it, nothing
+// written.
+TEST_F(KorProjectPackageTest, PackageAndChosenProjectNamesFollowTheEntryNameRule) {
+	const QString flat = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(flat));
+	for (const QString & name : { QString("tab\tname"), QString("next\u0085line"), QString("wall\u202Ep6k"),
+		QString("iso\u2066late") })
+	{
+		SCOPED_TRACE(name.toStdString());
+		QString shown = name;
+		shown.replace(QRegularExpression("[\t\u0085\u202E\u2066]"), QString(QChar(0xFFFD)));
+		fs::remove_all(m_dir.path("t"));
+		fs::create_directories(m_dir.path("t"));
+		m_critical.clear();
+		EXPECT_FALSE(createPackage(path("t/" + name.toStdString() + ".k6pp")));
+		ASSERT_EQ(1, m_critical.size());
+		EXPECT_EQ("Export error|The package name '" + shown + ".k6pp' cannot be used: it holds a control character.",
+			m_critical.front());
+		m_critical.clear();
+		m_chosen = path("t/" + name.toStdString());
+		QString fileName = flat;
+		EXPECT_FALSE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true));
+		ASSERT_EQ(1, m_critical.size());
+		EXPECT_EQ("Import error|The project name '" + shown + ".k6p' cannot be used: it holds a control character.",
+			m_critical.front());
+		EXPECT_TRUE(namesIn(m_dir.path("t")).empty());
+	}
 }
 
 
@@ -665,7 +708,7 @@ TEST_F(KorProjectPackageTest, ExtractionKeepsTheUsersFilesUnlessThePackageIsSoun
 			"The entry 'climate/x.csv' is listed twice" },
 		{ "entry leaving the folder", { { "wall.k6p", PACKED_PROJECT, false },
 			{ "../outside.txt", "evil", false } }, None, nothing, userProject, false,
-			"The entry '../outside.txt' is not a plain relative file name." },
+			"The entry '../outside.txt' is not a plain relative file name: it has an empty, \".\" or \"..\" part." },
 		{ "link entry", { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "/etc/passwd", true } },
 			None, nothing, userProject, false, "The entry 'materials/brick.m6' is a link." },
 		{ "zip bomb", { { "wall.k6p", PACKED_PROJECT, false },
@@ -1194,12 +1237,11 @@ TEST_F(KorProjectPackageTest, DataDescriptorFieldsMayEachBeLeftOpen) {
 TEST_F(KorProjectPackageTest, OldContentsLeftByAKilledExtractionAreOfferedBack) {
 	const QString package = path("wall.k6pp");
 	ASSERT_TRUE(createPackage(package));
-	const std::string marker = "Staging folder of a project package extraction; removed when done.\n";
 	for (const bool putBack : { true, false }) {
 		SCOPED_TRACE(putBack ? "Yes" : "No");
 		const std::string t = putBack ? "k-yes" : "k-no";
 		const std::string staging = t + "/.k6pp-extract-Crash1";
-		m_dir.write(staging + "/k6pp-staging", marker);
+		writeStagingMarker(staging);
 		m_dir.write(staging + "/replaced/notes.txt", "the user's notes");
 		m_dir.write(staging + "/replaced/sub/deep.txt", "the user's deep file");
 		m_dir.write(staging + "/removed/old.rps", "the user's sketch");
@@ -1244,10 +1286,9 @@ TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 	ASSERT_TRUE(createPackage(package));
 	// left by a crash (each holds the marker an extraction writes first): without a lock, with
 	// the lock of a process that is gone; and one left before the marker was written
-	const std::string marker = "Staging folder of a project package extraction; removed when done.\n";
 	m_dir.write("t/.k6pp-extract-AbC123/entries/wall.k6p", "half");
-	m_dir.write("t/.k6pp-extract-AbC123/k6pp-staging", marker);
-	m_dir.write("t/.k6pp-extract-Zz9999/k6pp-staging", marker);
+	writeStagingMarker("t/.k6pp-extract-AbC123");
+	writeStagingMarker("t/.k6pp-extract-Zz9999");
 	fs::create_directories(m_dir.path("t/.k6pp-extract-Empty1"));
 	{
 		// the lock of a process that is gone: a lock of this process, its process id replaced
@@ -1266,7 +1307,7 @@ TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 	m_dir.write("t/.k6pp-extract-abcdef/mine.txt", "mine");
 	// one whose old contents the user kept keeps them
 	m_dir.write("t/.k6pp-extract-Keep01/kept", "");
-	m_dir.write("t/.k6pp-extract-Keep01/k6pp-staging", marker);
+	writeStagingMarker("t/.k6pp-extract-Keep01");
 	m_dir.write("t/.k6pp-extract-Keep01/replaced/wall.k6p", "old contents");
 
 	m_chosen = path("t");
@@ -1277,15 +1318,24 @@ TEST_F(KorProjectPackageTest, StaleStagingFoldersGoOnTheNextExtraction) {
 	EXPECT_EQ(expected, namesIn(m_dir.path("t")));
 	EXPECT_EQ("mine", fileContents(m_dir.path("t/.k6pp-extract-abcdef/mine.txt")));
 
-	// a folder of that name that a package brought stays on the next extraction
+	// a staging folder with its marker, old contents and journal that was copied or moved here
+	// from another folder is not ours: nothing in it is put back, removed or asked about
 	m_critical.clear();
-	writeArchive(path("planted.k6pp"), { { "wall.k6p", PACKED_PROJECT, false }, { ".k6pp-extract-qwerty/x.txt", "packed", false } });
-	fileName = path("planted.k6pp");
+	m_questions.clear();
+	writeStagingMarker("elsewhere/.k6pp-extract-qwerty");
+	m_dir.write("elsewhere/.k6pp-extract-qwerty/replaced/notes.txt", "copied contents");
+	m_dir.write("elsewhere/.k6pp-extract-qwerty/made", "f mine.txt\nd materials\n");
+	m_dir.write("t2/notes.txt", "the user's notes");
+	m_dir.write("t2/mine.txt", "the user's file");
+	fs::copy(m_dir.path("elsewhere"), m_dir.path("t2"), fs::copy_options::recursive);
+	const auto copied = treeOf(m_dir.path("t2/.k6pp-extract-qwerty"));
+	fileName = path("wall.k6pp");
 	m_chosen = path("t2");
 	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
-	fileName = path("wall.k6pp");
-	ASSERT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
-	EXPECT_EQ("packed", fileContents(m_dir.path("t2/.k6pp-extract-qwerty/x.txt")));
+	EXPECT_EQ(copied, treeOf(m_dir.path("t2/.k6pp-extract-qwerty")));
+	EXPECT_EQ("the user's notes", fileContents(m_dir.path("t2/notes.txt")));
+	EXPECT_EQ("the user's file", fileContents(m_dir.path("t2/mine.txt")));
+	EXPECT_TRUE(m_questions.filter("interrupted").isEmpty()) << m_questions.join("\n").toStdString();
 	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
 }
 
@@ -2303,7 +2353,7 @@ TEST_F(KorProjectPackageTest, AnExtractionHeldByAnotherProcessRefusesTheSecond) 
 	const QString package = path("Flat.kpp");
 	writeVersion5Package(package);
 	m_dir.write("K/notes.txt", "the user's notes");
-	m_dir.write("K/.k6pp-extract-Other1/k6pp-staging", "Staging folder of a project package extraction; removed when done.\n");
+	writeStagingMarker("K/.k6pp-extract-Other1");
 	int ready[2];
 	ASSERT_EQ(0, ::pipe(ready));
 	const pid_t child = ::fork();
@@ -2439,6 +2489,203 @@ TEST_F(KorProjectPackageTest, OldContentsNotPutBackAreNamedAndOfferedAgain) {
 			EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
 	}
 	EXPECT_EQ(before, treeOf(m_dir.path("K")));
+}
+
+
+// A file the extraction made that cannot be removed when it is taken back (its folder became
+// read-only) is not reported as taken back: the undo says false and names it, the record of it
+// stays, and the next extraction into the folder offers to remove it again.
+TEST_F(KorProjectPackageTest, AMadeFileThatCannotBeRemovedIsNamedAndOfferedAgain) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	m_dir.write("K/notes.txt", "the user's notes");
+	fs::create_directories(m_dir.path("K/materials"));
+	const auto before = treeOf(m_dir.path("K"));
+	KorProjectPackage::ExtractionUndo held;
+	QString projectFile;
+	ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("K"), projectFile, false,
+		std::function<bool()>(), &held));
+	{
+		KorvinaTest::ReadOnlyFolder readOnly(m_dir.path("K/materials"));
+		ASSERT_TRUE(readOnly.holds());
+		EXPECT_FALSE(held.undo());
+	}
+	EXPECT_EQ(QStringList(path("K/materials/brick.m6")), held.notRemoved());
+	EXPECT_TRUE(held.notRestored().isEmpty());
+	EXPECT_TRUE(held.changedSince().isEmpty());
+	ASSERT_TRUE(held.keptIn().startsWith(path("K/.k6pp-extract-")));
+	EXPECT_TRUE(QFileInfo(held.keptIn() + "/made").isFile());
+	EXPECT_EQ("the user's notes", fileContents(m_dir.path("K/notes.txt")));
+
+	for (int attempt = 0; attempt < 2; ++attempt) {
+		SCOPED_TRACE(attempt);
+		m_questions.clear();
+		m_critical.clear();
+		writeArchive(path("other.kpp"), { { "Other.kpj", "another project", false } });
+		std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+		if (attempt == 0)
+			readOnly.reset(new KorvinaTest::ReadOnlyFolder(m_dir.path("K/materials")));
+		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), path("K"), projectFile, false));
+		readOnly.reset();
+		QFile::remove(path("K/Other.kpj"));
+		ASSERT_EQ(1, m_questions.filter("was interrupted").size()) << m_questions.join("\n").toStdString();
+		EXPECT_TRUE(m_questions.filter("was interrupted").front().contains("materials/brick.m6 (made by it, removed)"));
+		if (attempt == 0) {
+			ASSERT_EQ(1, m_critical.size());
+			EXPECT_TRUE(m_critical.front().contains("could not be removed:\n'" + path("K/materials/brick.m6") + "'"))
+				<< m_critical.front().toStdString();
+		}
+		else
+			EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	}
+	EXPECT_EQ(before, treeOf(m_dir.path("K")));
+}
+
+
+// A link inside the folder that makes two entries of the package one file (materials -> store;
+// the package holds materials/brick.m6 and store/brick.m6) refuses the package on every road
+// before anything is written: the second file would take the first one's place and its kept old
+// contents, and an undo would put the package's bytes back as the user's.
+TEST_F(KorProjectPackageTest, TwoEntriesThatALinkMakesOneFileRefuseThePackage) {
+	enum Road { Open, HeldThenUndone, FolderCopy };
+	for (const Road road : { Open, HeldThenUndone, FolderCopy }) {
+		SCOPED_TRACE(int(road));
+		m_critical.clear();
+		m_questions.clear();
+		fs::remove_all(m_dir.path("case"));
+		m_dir.write("case/K/store/brick.m6", "the user's brick");
+		m_dir.write("case/K/wall.kpj", "the user's project");
+		fs::create_directory_symlink("store", m_dir.path("case/K/materials"));
+		const auto before = treeOf(m_dir.path("case/K"));
+		const QString package = path("case/p.kpp");
+		writeArchive(package, { { "wall.kpj", "the package's project", false },
+			{ "materials/brick.m6", "the package's first brick", false }, { "store/brick.m6", "the package's second brick", false } });
+		QString projectFile;
+		QString reason;
+		if (road == FolderCopy) {
+			m_dir.write("case/source/materials/brick.m6", "first");
+			m_dir.write("case/source/store/brick.m6", "second");
+			EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("case/source"), path("case/K"), reason));
+			EXPECT_TRUE(reason.contains("are one file")) << reason.toStdString();
+		}
+		else {
+			KorProjectPackage::ExtractionUndo held;
+			EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("case/K"), projectFile, false,
+				std::function<bool()>(), road == HeldThenUndone ? &held : nullptr));
+			EXPECT_FALSE(held.pending());
+			EXPECT_TRUE(held.undo());
+			expectRefusedWithAReason(package, "are one file");
+		}
+		EXPECT_EQ(before, treeOf(m_dir.path("case/K")));
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+	}
+}
+
+
+// An interrupted extraction's record naming files through a link that leads out of the folder
+// (made by the user after the extraction) touches nothing outside: the take-back names them as
+// kept, and the user's files elsewhere keep their contents.
+TEST_F(KorProjectPackageTest, TakingBackWritesNothingThroughALinkLeadingOut) {
+	const QString package = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+	const std::string staging = "t/.k6pp-extract-Crash2";
+	writeStagingMarker(staging);
+	m_dir.write(staging + "/replaced/out/notes.txt", "the extraction's old notes");
+	m_dir.write(staging + "/made", "f out/made.txt\n");
+	m_dir.write("elsewhere/notes.txt", "the user's notes elsewhere");
+	m_dir.write("elsewhere/made.txt", "the user's file elsewhere");
+	fs::create_directory_symlink(m_dir.path("elsewhere"), m_dir.path("t/out"));
+	const auto elsewhere = treeOf(m_dir.path("elsewhere"));
+	m_chosen = path("t");
+	QString fileName = package;
+	EXPECT_TRUE(KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false));
+	EXPECT_EQ(elsewhere, treeOf(m_dir.path("elsewhere")));
+	const QStringList asked = m_questions.filter("was interrupted");
+	ASSERT_EQ(1, asked.size()) << m_questions.join("\n").toStdString();
+	EXPECT_TRUE(asked.front().contains("out/notes.txt (changed since, kept")) << asked.front().toStdString();
+	EXPECT_TRUE(asked.front().contains("out/made.txt (made by it and changed since, kept)")) << asked.front().toStdString();
+	// the old contents stay where the user can find them
+	EXPECT_EQ("the extraction's old notes", fileContents(m_dir.path(staging + "/replaced/out/notes.txt")));
+}
+
+
+// The folder renamed while the question to replace files is open: nothing is written, the box
+// says the folder moved and where it is now, the staging folder goes from its new place, and the
+// next extraction into the renamed folder goes ahead.
+TEST_F(KorProjectPackageTest, AFolderRenamedWhileTheQuestionIsOpenIsNamedAndLeftAsItWas) {
+	const QString package = path("wall.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "notes.txt", "the package's notes", false } });
+	m_dir.write("t/notes.txt", "the user's notes");
+	m_dir.write("t/wall.k6p", "the user's project");
+	const auto before = treeOf(m_dir.path("t"));
+	int asked = 0;
+	Panelo::Dialogs::hooks().question = [&](QWidget *, const QString &, const QString & text) {
+		if (text.contains("already holds") && asked++ == 0)
+			fs::rename(m_dir.path("t"), m_dir.path("renamed"));
+		return true;
+	};
+	QString projectFile;
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true));
+	expectRefusedWithAReason(package, "The folder '" + path("t") + "' was moved or renamed while a question was open");
+	EXPECT_TRUE(m_critical.front().contains("It is now '" + path("renamed") + "'")) << m_critical.front().toStdString();
+	EXPECT_EQ(before, treeOf(m_dir.path("renamed")));
+	EXPECT_FALSE(fs::exists(m_dir.path("t")));
+
+	m_critical.clear();
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("renamed"), projectFile, true));
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+	EXPECT_EQ("the package's notes", fileContents(m_dir.path("renamed/notes.txt")));
+}
+
+
+// Entries the reader cannot unpack are refused before anything is written, naming the real reason
+// (not a damaged entry or a full disk): an encrypted one (an empty one, too), one packed by an
+// unknown method, one whose path in the staging folder would be longer than the file system takes.
+TEST_F(KorProjectPackageTest, EntriesTheReaderCannotUnpackAreRefusedNamingWhy) {
+	// sets the general purpose flags or the method of the last entry in its local and central header
+	auto patchLast = [](const QString & archive, int localOffset, quint16 value) {
+		QFile f(archive);
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		QByteArray d = f.readAll();
+		f.close();
+		const int local = d.lastIndexOf(QByteArray("PK\x03\x04"));
+		const int central = d.lastIndexOf(QByteArray("PK\x01\x02"));
+		ASSERT_GE(local, 0);
+		ASSERT_GE(central, 0);
+		for (const int at : { local + localOffset, central + localOffset + 2 }) {
+			d[at] = char(value & 0xFF);
+			d[at + 1] = char(value >> 8);
+		}
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+		ASSERT_EQ(d.size(), f.write(d));
+	};
+	QByteArray deep;
+	while (deep.size() < 4200)
+		deep += "x/";
+	const struct { const char * what; QByteArray name; QByteArray data; int offset; quint16 value; const char * reason; } cases[] = {
+		{ "encrypted", "notes.txt", "the package's notes", 6, 1, "is encrypted" },
+		{ "encrypted and empty", "empty.txt", "", 6, 1, "is encrypted" },
+		{ "bzip2", "notes.txt", "the package's notes", 8, 12, "(method 12)" },
+		{ "AES", "notes.txt", "the package's notes", 8, 99, "(method 99)" },
+		{ "too deep", deep + "notes.txt", "deep", 0, 0, "longer than the file system takes" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		m_critical.clear();
+		fs::remove_all(m_dir.path("t"));
+		m_dir.write("t/wall.k6p", "the user's project");
+		m_dir.write("t/notes.txt", "the user's notes");
+		const auto before = treeOf(m_dir.path("t"));
+		const QString package = path("p.k6pp");
+		writeRawArchive(package, { { "wall.k6p", PACKED_PROJECT }, { c.name, c.data } });
+		if (c.offset != 0)
+			patchLast(package, c.offset, c.value);
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true));
+		expectRefusedWithAReason(package, c.reason);
+		EXPECT_EQ(before, treeOf(m_dir.path("t")));
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+	}
 }
 
 

@@ -1075,10 +1075,14 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
 	m_dir.write("elsewhere/keep.txt", "the user's file");
 	std::filesystem::create_directory_symlink(m_dir.path("elsewhere"), m_dir.path("templates/linked.k6pp"));
 	const auto before = PackageTest::treeOf(m_dir.path(""));
-	const QString tooLong(240, QChar('w'));		// 240 + ".k6pp.tmp" and a process id > 255
+	const QString tooLong(245, QChar('w'));		// 245 + "_folder2zip" > 255
 	const struct { QString name; QString box; } cases[] = {
 		{ "two\nlines", "Invalid file name|The template name 'two\uFFFDlines' cannot be used" },
 		{ "tab\tname", "Invalid file name|The template name 'tab\uFFFDname' cannot be used" },
+		// a C1 control and a bidirectional override make a name look like another
+		{ "next\u0085line", "Invalid file name|The template name 'next\uFFFDline' cannot be used" },
+		{ "wall\u202Ep6k", "Invalid file name|The template name 'wall\uFFFDp6k' cannot be used" },
+		{ "iso\u2066late", "Invalid file name|The template name 'iso\uFFFDlate' cannot be used" },
 		{ "   ", "Invalid file name|The template name '   ' cannot be used" },
 		{ " .k6pp", "Invalid file name|The template name ' .k6pp' cannot be used" },
 		{ tooLong, "Invalid file name|The template name '" + tooLong + "' is too long" },
@@ -1095,8 +1099,8 @@ TEST_F(KorProjectPackageActionsTest, SaveAsTemplateRefusesNamesItCannotWrite) {
 		EXPECT_EQ(before, PackageTest::treeOf(m_dir.path("")));
 	}
 	EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
-	// one shorter than the limit is written
-	entered = QString(230, QChar('w'));
+	// the longest name is written (its temporary file gets a short name of its own)
+	entered = QString(244, QChar('w'));
 	m_boxes.clear();
 	a->trigger();
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
