@@ -25,16 +25,34 @@ namespace {
 
 std::mutex availableOutputsMutex;
 
-/*! The unit of the quantity a parameter of a condition of the given type holds, empty where it is
-	dimensionless or depends on the model. */
+/*! A unit of the quantity a parameter of a condition of the given type holds: "---" for a ratio
+	(percent taken), "-" for a plain factor or exponent (no percent); empty where no model of the
+	type reads the parameter (or, for the flow coefficient, no model at all). */
 std::string parameterUnit(BoundaryCond::condition_t type, BoundaryCond::para_t p) {
 	switch (p) {
 		case BoundaryCond::BP_ExchangeCoefficient :
-			if (type == BoundaryCond::BT_HeatConduction)	return "W/m2K";
-			if (type == BoundaryCond::BT_VaporDiffusion)	return "s/m";
+			switch (type) {
+				case BoundaryCond::BT_HeatConduction :	return "W/m2K";
+				case BoundaryCond::BT_VaporDiffusion :
+				case BoundaryCond::BT_AirConvection :	return "s/m";
+				case BoundaryCond::BT_VOCDiffusion :	return "m/s";
+				default :								return std::string();
+			}
+		case BoundaryCond::BP_ExchangeSlope :
+			if (type == BoundaryCond::BT_HeatConduction)	return "J/m3K";
+			if (type == BoundaryCond::BT_VaporDiffusion)	return "s2/m2";
 			return std::string();
+		case BoundaryCond::BP_ExchangeExponent :
+		case BoundaryCond::BP_RainExposureFactor :
+		case BoundaryCond::BP_RainDepositionFactor :
+		case BoundaryCond::BP_SurfaceLiquidFraction :			return "-";
+		case BoundaryCond::BP_ExposureCoefficient :
+		case BoundaryCond::BP_SurfaceAbsorptionCoefficient :
+		case BoundaryCond::BP_SurfaceEmissionCoefficient :
+		case BoundaryCond::BP_PipeCollectorModelFraction :
+		case BoundaryCond::BP_PipeCollectorGlycolContent :		return "---";
 		case BoundaryCond::BP_MinRainTemperature :				return "C";
-		case BoundaryCond::BP_SDValue :							return "m";
+		case BoundaryCond::BP_SDValue :
 		case BoundaryCond::BP_PipeCollectorDiameter :
 		case BoundaryCond::BP_PipeCollectorThickness :
 		case BoundaryCond::BP_PipeCollectorLength :				return "m";
@@ -44,14 +62,14 @@ std::string parameterUnit(BoundaryCond::condition_t type, BoundaryCond::para_t p
 	}
 }
 
-/*! Throws when a heat or vapour exchange coefficient (in its base unit) is negative or no finite
-	number: the same lower bound as the interface dialogs take for the quantity. Large values stay:
-	stored projects use them for a surface that follows its climate. */
-void checkExchangeCoefficient(BoundaryCond::condition_t type, const ZEK::Parameter & para, const char * location) {
+} // namespace
+
+
+void BoundaryCond::checkExchangeCoefficient(condition_t type, const ZEK::Parameter & para, const char * location) {
 	PhysicalRange::Quantity q;
-	if (type == BoundaryCond::BT_HeatConduction)
+	if (type == BT_HeatConduction)
 		q = PhysicalRange::HeatTransferCoefficient;
-	else if (type == BoundaryCond::BT_VaporDiffusion)
+	else if (type == BT_VaporDiffusion)
 		q = PhysicalRange::VaporTransferCoefficient;
 	else
 		return;
@@ -61,8 +79,6 @@ void checkExchangeCoefficient(BoundaryCond::condition_t type, const ZEK::Paramet
 						 .arg(para.value).arg(PhysicalRange::baseUnit(q)).arg(PhysicalRange::problem(q, para.value)),
 						 location);
 }
-
-} // namespace
 
 
 BoundaryCond::BoundaryCond() {

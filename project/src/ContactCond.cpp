@@ -78,8 +78,10 @@ void ContactCond::readXML(const TiXmlElement * element) {
 					throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown ZEK Parameter tag with name '%1' in "
 																   "ContactCondition element.").arg(name), FUNC_ID);
 				}
-				// a negative value in a root unit is refused by name (the units are checked with the kind)
-				SectionReading::checkParameterUnit(nullptr, idx, name, unit, value);
+				SectionReading::checkParameterUnit("ContactCond::para_t", idx, name, unit, value);
+				// an exponent is a plain number, never a percentage
+				if (idx == CP_HeatExchangeExponent || idx == CP_VaporExchangeExponent)
+					SectionReading::checkDimensionlessUnit(name, unit, false);
 				m_para[idx].set(name, value, ZEK::Unit(unit));
 			}
 			else if (cName == "ZEK:Flag") {

@@ -126,16 +126,18 @@ void FieldCond::readXML(const TiXmlElement * element) {
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
 				if (name == "ConvectiveSourceQ50Value") {
-					// an air permeability at 50 Pa becomes the kCL value per Pa
+					// an air permeability at 50 Pa becomes the kCL value per Pa; a value without a
+					// unit of its own is in the base unit
 					const ZEK::Unit perHour("m3/m2h");
-					ZEK::UnitList::instance().convert(ZEK::Unit(unit).id(), perHour.id(), value);
+					SectionReading::checkUnitOfQuantity(name, unit, perHour.name());
+					const ZEK::Unit given(unit == "undefined" ? ZEK::Unit(perHour.baseId()) : ZEK::Unit(unit));
+					ZEK::UnitList::instance().convert(given.id(), perHour.id(), value);
 					m_para[FP_ConvectiveSourcekCL].set(KeywordList::Keyword("FieldCond::para_t", FP_ConvectiveSourcekCL),
 													   value / 50, ZEK::Unit("m3/m2hPa"));
 				}
 				else {
 					int idx = KeywordList::Enumeration("FieldCond::para_t", name);
-					// a negative value in a root unit is refused by name (the units are checked with the type)
-					SectionReading::checkParameterUnit(nullptr, idx, name, unit, value);
+					SectionReading::checkParameterUnit("FieldCond::para_t", idx, name, unit, value);
 					// a temperature difference in C is the same number in K (no 273.15 added)
 					if (idx == FP_LimitDeltaT && unit == "C")
 						m_para[idx].set(name, value, ZEK::Unit("K"));

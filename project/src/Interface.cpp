@@ -20,6 +20,57 @@
 
 namespace KORVINA {
 
+namespace {
+
+/*! A unit of the quantity of an interface parameter as the climate models take it: "---" for a
+	ratio (percent taken), "-" for a plain factor or a count (no percent); empty for the
+	ventilation rate, which no model reads. */
+std::string parameterUnit(Interface::para_t p) {
+	switch (p) {
+		case Interface::IP_Orientation :
+		case Interface::IP_Inclination :							return "Deg";
+		case Interface::IP_Area :									return "m2";
+		case Interface::IP_CustomIndoorTemperature :
+		case Interface::IP_WTALowTemperature :
+		case Interface::IP_WTAHighTemperature :						return "C";
+		case Interface::IP_CustomIndoorRelativeHumidity :
+		case Interface::IP_WTALowRelativeHumidity :
+		case Interface::IP_WTAHighRelativeHumidity :
+		case Interface::IP_ASHRAE160HumiditySetpoint :
+		case Interface::IP_GroundRelativeHumidity :					return "%";
+		case Interface::IP_CustomIndoorHeatTransferCoefficient :
+		case Interface::IP_OutdoorHeatTransferCoefficient :
+		case Interface::IP_OutdoorConvectiveHeatTransferCoefficient :
+		case Interface::IP_OutdoorRadiantHeatTransferCoefficient :	return "W/m2K";
+		case Interface::IP_CustomIndoorVaporTransferCoefficient :
+		case Interface::IP_OutdoorVaporTransferCoefficient :		return "s/m";
+		case Interface::IP_OutdoorSdValue :
+		case Interface::IP_GroundDepth :							return "m";
+		case Interface::IP_OutdoorAdsorptionCoefficient :
+		case Interface::IP_OutdoorEmissionCoefficient :
+		case Interface::IP_OutdoorRainShelteringCoefficient :		return "---";
+		case Interface::IP_ASHRAE160RainExposureFactor :
+		case Interface::IP_ASHRAE160RainDepositionFactor :
+		case Interface::IP_ASHRAE160Bedrooms :						return "-";
+		case Interface::IP_ASHRAE160MoistureGenerationRate :		return "kg/s";
+		case Interface::IP_ASHRAE160BuildingVolume :				return "m3";
+		case Interface::IP_ASHRAE160AirChangeRate :					return "1/h";
+		case Interface::IP_GroundMaterialDiffusivity :				return "m2/h";
+		case Interface::IP_GroundPhaseShiftSurface :				return "h";
+		case Interface::IP_GroundCapillaryPressure :				return "Pa";
+		default :													return std::string();
+	}
+}
+
+/*! The type of the boundary condition an exchange coefficient of the interface feeds. */
+BoundaryCond::condition_t exchangeConditionType(Interface::para_t p) {
+	return p == Interface::IP_CustomIndoorVaporTransferCoefficient || p == Interface::IP_OutdoorVaporTransferCoefficient
+		? BoundaryCond::BT_VaporDiffusion : BoundaryCond::BT_HeatConduction;
+}
+
+} // namespace
+
+
 Interface::Interface() {
 	m_para[IP_Orientation] = ZEK::Parameter("Orientation", 0, "Deg");
 	m_para[IP_Inclination] = ZEK::Parameter("Inclination", 90, "Deg");
@@ -91,6 +142,7 @@ void Interface::readXML(const TiXmlElement * element) {
 				ZEK::readParameterElement(c, name, unit, value);
 				const int idx = KeywordList::Enumeration("Interface::para_t", name);
 				SectionReading::checkParameterUnit("Interface::para_t", idx, name, unit, value);
+				SectionReading::checkUnitOfQuantity(name, unit, parameterUnit(static_cast<para_t>(idx)));
 				m_para[idx].set(name, value, ZEK::Unit(unit));
 			}
 			else if (cName == "ZEK:Flag") {
@@ -152,7 +204,7 @@ void Interface::readXML(const TiXmlElement * element) {
 }
 
 
-std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
+std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData(std::vector<para_t> * exchangeCoefficients) const {
 	const char * const FUNC_ID = "[Interface::createInterfaceData]";
 	// value of a set parameter converted into the unit, else the default
 	auto take = [this](para_t p, const char * unit, double & target) {
@@ -163,6 +215,15 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 		if (paraSet(p))
 			target = m_para[p].value;
 	};
+	// an exchange coefficient taken over (in its base unit, W/m2K or s/m) is listed for the
+	// caller's check
+	auto takeCoefficient = [this, exchangeCoefficients](para_t p, double & target) {
+		if (!paraSet(p))
+			return;
+		target = m_para[p].value;
+		if (exchangeCoefficients != nullptr)
+			exchangeCoefficients->push_back(p);
+	};
 
 	switch (m_type) {
 		case IT_EngineeringIndoor :
@@ -171,8 +232,8 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 					std::unique_ptr<InterfaceDataIndoorWTA2014> d(new InterfaceDataIndoorWTA2014(m_indoorWTAType));
 					if (m_indoorWTAType == IWTA_IndoorWTAUserData) {
 						d->m_loadType = IWTA_IndoorWTAUserData;
-						takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
-						takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+						takeCoefficient(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+						takeCoefficient(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
 						// the record holds the limits in C and %, the parameters in base units
 						take(IP_WTAHighTemperature, "C", d->m_temperatureHigh);
 						take(IP_WTALowTemperature, "C", d->m_temperatureLow);
@@ -189,8 +250,8 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 				case CTI_IndoorASHRAE160Simplified : {
 					std::unique_ptr<InterfaceDataIndoorASHRAE160Simplified> d(new InterfaceDataIndoorASHRAE160Simplified);
 					d->m_useIndoorCooling = m_flag[IF_UseIndoorCooling].name.empty() ? true : m_flag[IF_UseIndoorCooling].state;
-					takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
-					takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+					takeCoefficient(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+					takeCoefficient(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
 					return d;
 				}
 				case CTI_IndoorASHRAE160Intermediate : {
@@ -200,12 +261,13 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 					d->m_jettedTub = flagOn(IF_ASHRAE160JettedTub);
 					d->m_occupancy = m_indoorASHRAE160OccupancyType == NUM_IAO ? 0 : m_indoorASHRAE160OccupancyType;
 					d->m_ventilation = m_indoorASHRAE160VentilationType == NUM_IAV ? 0 : m_indoorASHRAE160VentilationType;
-					takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
-					takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+					takeCoefficient(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+					takeCoefficient(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
 					if (paraSet(IP_ASHRAE160Bedrooms)) {
-						// truncated to a count; a value that is no count of at least one is refused
-						// before the cast, which would turn -1 into 4294967295 bedrooms
-						const double bedrooms = m_para[IP_ASHRAE160Bedrooms].get_value(ZEK::Unit("---"));
+						// truncated to a count (the plain number, written in "-" or "---"); a value that
+						// is no count of at least one is refused before the cast, which would turn -1
+						// into 4294967295 bedrooms
+						const double bedrooms = m_para[IP_ASHRAE160Bedrooms].value;
 						if (!(bedrooms >= 1 && bedrooms < 2147483648.0))
 							throw ZEK::Exception(ZEK::MessageFormatter("Parameter 'ASHRAE160Bedrooms' of interface '%1' "
 								"must lie between 1 and 2147483647 (value %2).").arg(m_name).arg(bedrooms), FUNC_ID);
@@ -223,8 +285,8 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 						d->m_temperature = m_para[IP_CustomIndoorTemperature].get_value(ZEK::Unit("C")) + 273.15;
 					if (paraSet(IP_CustomIndoorRelativeHumidity))
 						d->m_relativeHumidity = m_para[IP_CustomIndoorRelativeHumidity].get_value(ZEK::Unit("%")) / 100;
-					takeBase(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
-					takeBase(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+					takeCoefficient(IP_CustomIndoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+					takeCoefficient(IP_CustomIndoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
 					return d;
 				}
 				default :
@@ -243,8 +305,8 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 			}
 			else
 				return nullptr;
-			takeBase(IP_OutdoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
-			takeBase(IP_OutdoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
+			takeCoefficient(IP_OutdoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+			takeCoefficient(IP_OutdoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
 			takeBase(IP_OutdoorSdValue, d->m_sdValue);
 			takeBase(IP_OutdoorAdsorptionCoefficient, d->m_absorptionCoefficient);
 			takeBase(IP_OutdoorEmissionCoefficient, d->m_emissionCoefficient);
@@ -270,8 +332,8 @@ std::unique_ptr<InterfaceDataBase> Interface::createInterfaceData() const {
 			d->m_useLiquidTransport = flagOn(IF_UseGroundLiquidTransport);
 			// unit errors are reported: a wrong ground definition must not silently run with defaults
 			if (m_climateTypeGround == CTG_GroundDIN4108_3_Critical) {
-				take(IP_OutdoorHeatTransferCoefficient, "W/m2K", d->m_heatTransferCoefficient);
-				take(IP_OutdoorVaporTransferCoefficient, "s/m", d->m_vaporTransferCoefficient);
+				takeCoefficient(IP_OutdoorHeatTransferCoefficient, d->m_heatTransferCoefficient);
+				takeCoefficient(IP_OutdoorVaporTransferCoefficient, d->m_vaporTransferCoefficient);
 			}
 			else if (m_climateTypeGround == CTG_GroundWTA_6_2_2025) {
 				take(IP_GroundDepth, "m", d->m_depth);
@@ -313,7 +375,10 @@ void Interface::generateDetailedInterface(Interface & target, std::vector<Bounda
 	target.m_interfaceModel = std::shared_ptr<InterfaceModelBase>(createInterfaceModel(InterfaceModelKey(*this)));
 	if (!target.m_interfaceModel)
 		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create model for interface '%1'.").arg(m_name), FUNC_ID);
-	std::unique_ptr<InterfaceDataBase> data = createInterfaceData();
+	std::vector<para_t> coefficients;
+	std::unique_ptr<InterfaceDataBase> data = createInterfaceData(&coefficients);
+	// the generated conditions must not carry what their own rule refuses
+	checkExchangeCoefficients(coefficients, FUNC_ID);
 	Interface source(*this);
 	target.m_interfaceModel->setup(source, data.get());
 	// a surface whose conditions cannot be generated must not become adiabatic without a word
@@ -341,9 +406,25 @@ void Interface::checkParameters() const {
 		m_para[IP_Inclination].checkIfValueIsLowerBound(ZEK::Parameter("Inclination", 180, "Deg"), true);
 		if (m_type == IT_External)
 			m_para[IP_Area].checkIfValueIsUpperBound(ZEK::Parameter("Area", 0, "m2"), false);
+		std::vector<para_t> coefficients;
+		createInterfaceData(&coefficients);
+		checkExchangeCoefficients(coefficients, FUNC_ID);
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error in Interface definition '%1'.").arg(m_name), FUNC_ID);
+	}
+}
+
+
+void Interface::checkExchangeCoefficients(const std::vector<para_t> & coefficients, const char * location) const {
+	for (para_t p : coefficients) {
+		try {
+			BoundaryCond::checkExchangeCoefficient(exchangeConditionType(p), m_para[p], location);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid parameter '%1' of interface '%2'.")
+								 .arg(KeywordList::Keyword("Interface::para_t", p)).arg(m_name), location);
+		}
 	}
 }
 

@@ -168,8 +168,10 @@ TEST(BoundaryCond, PipeCollectorChecks) {
 		{GOOD + param("PipeCollectorThickness", "m", "0.01"), "PipeCollectorModel", "Pipe diameter must be larger than twice the thickness!"},
 		{GOOD + param("PipeCollectorLength", "m", "0"), "PipeCollectorModel",
 		 "Parameter 'PipeCollectorLength' out of range (must be > 0 m)."},
+		// a unit of another quantity is refused when the file is read
 		{GOOD + param("PipeCollectorModelFraction", "m", "1"), "PipeCollectorModel",
-		 "Invalid or unrecognized unit in parameter 'PipeCollectorModelFraction' (must be convertible into ---)"},
+		 "Invalid unit 'm' of parameter 'PipeCollectorModelFraction': the parameter is dimensionless ('---' or '-' or "
+		 "'%' is expected)."},
 		// heat pipe fluid settings: no heat capacity needed, but a glycol content for glycol kinds
 		{GOOD + param("PipeCollectorFluidHeatCapacity", "J/kgK", "0") + "<ZEK:Flag name=\"FluidSettingsHeatPipe\">1</ZEK:Flag>",
 		 "PipeCollectorModel", ""},
@@ -180,6 +182,11 @@ TEST(BoundaryCond, PipeCollectorChecks) {
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.children);
+		if (c.message.rfind("Invalid unit '", 0) == 0) {
+			EXPECT_EQ(thrownChain([&]{ bc(c.children, "HeatConduction", c.kind); }),
+					  (std::vector<std::string>{c.message, READ_ERR}));
+			continue;
+		}
 		BoundaryCond b = bc(c.children, "HeatConduction", c.kind);
 		if (c.message.empty()) {
 			EXPECT_NO_THROW(b.checkParameters());

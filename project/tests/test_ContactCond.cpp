@@ -107,8 +107,10 @@ TEST(ContactCond, Checks) {
 		{AMB, VX, "HeatExchangeCoefficient is required"},
 		{AMB, param("HeatExchangeCoefficient", "W/m2K", "-1") + VX,
 		 "Parameter 'HeatExchangeCoefficient' out of range (must be >= 0 W/m2K)."},
+		// a unit of another quantity is refused when the file is read
 		{AMB, HX + param("VaporExchangeCoefficient", "m/s", "0"),
-		 "Invalid or unrecognized unit in parameter 'VaporExchangeCoefficient' (must be convertible into s/m)"},
+		 "Invalid unit 'm/s' of parameter 'VaporExchangeCoefficient': not a unit of its quantity (a unit convertible "
+		 "to 's/m' is expected)."},
 		{AMB_V, HX + VX + param("HeatExchangeSlope", "J/m3K", "1"), "VaporExchangeSlope is required"},
 		{"type=\"AirMaterialBoundary\" kind=\"DirectionDependent\"", HX + VX,
 		 "Invalid or undefined kind for contact condition of this type."},
@@ -145,10 +147,15 @@ TEST(ContactCond, Checks) {
 		{"type=\"VOCMassTransfer\" kind=\"Exchange\"", param("VOCMassTransferCoefficient", "m/s", "-0.001"),
 		 "Parameter 'VOCMassTransferCoefficient' out of range (must be >= 0 m/s)."},
 		{"type=\"VOCMassTransfer\" kind=\"Exchange\"", param("VOCMassTransferCoefficient", "m2/s", "0.001"),
-		 "Invalid or unrecognized unit in parameter 'VOCMassTransferCoefficient' (must be convertible into m/s)"},
+		 "Invalid unit 'm2/s' of parameter 'VOCMassTransferCoefficient': not a unit of its quantity (a unit "
+		 "convertible to 'm/s' is expected)."},
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.attributes + " " + c.children);
+		if (c.message.rfind("Invalid unit '", 0) == 0) {
+			EXPECT_EQ(thrownChain([&]{ cond(c.attributes, c.children); }), (std::vector<std::string>{c.message, READ_ERR}));
+			continue;
+		}
 		ContactCond cc = cond(c.attributes, c.children);
 		if (c.message.empty()) {
 			EXPECT_NO_THROW(cc.checkParameters());

@@ -126,8 +126,9 @@ TEST(FieldCond, Checks) {
 		{"EnergySource", param("LimitDeltaT", "K", "-1"), ""},
 		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitDeltaT", "K", "-1"),
 		 "Parameter 'LimitDeltaT' out of range (must be > 0 K)."},
+		// a unit of another quantity is refused when the file is read
 		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "W", "1"),
-		 "Invalid unit for parameter 'LimitT'."},
+		 "Invalid unit 'W' of parameter 'LimitT': not a unit of its quantity (a unit convertible to 'C' is expected)."},
 		{"EnergySource", "<SensorOutputReference>s</SensorOutputReference>" + param("LimitT", "C", "40")
 		 + param("LimitDeltaT", "K", "2"), ""},
 		// long wave radiation: by direction flag; both dimensionless units are accepted
@@ -165,7 +166,8 @@ TEST(FieldCond, Checks) {
 		{"RainSource", param("RainFraction", "%", "101"), "Parameter 'RainFraction' out of range (must be <= 1 ---)."},
 		{"RainSource", param("RainFraction", "---", "0"), ""},
 		{"HeatExchanger", param("HeatTransferCoefficient", "W/m2K", "1"),
-		 "Invalid or unrecognized unit in parameter 'HeatTransferCoefficient' (must be convertible into W/K)"},
+		 "Invalid unit 'W/m2K' of parameter 'HeatTransferCoefficient': not a unit of its quantity (a unit convertible "
+		 "to 'W/K' is expected)."},
 		// an exchanger far beyond any real one makes the run too stiff to solve (1e25 W/K aborts it)
 		{"HeatExchanger", param("HeatTransferCoefficient", "W/K", "1e6"), ""},
 		{"HeatExchanger", param("HeatTransferCoefficient", "W/K", "1e25"),
@@ -193,6 +195,10 @@ TEST(FieldCond, Checks) {
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(std::string(c.type) + " " + c.children);
+		if (c.message.rfind("Invalid unit '", 0) == 0) {
+			EXPECT_EQ(thrownChain([&]{ fc(c.type, c.children); }), (std::vector<std::string>{c.message, READ_ERR}));
+			continue;
+		}
 		FieldCond f = fc(c.type, c.children);
 		if (c.message.empty()) {
 			EXPECT_NO_THROW(f.checkParameters());

@@ -210,3 +210,74 @@ TEST(InterfaceReading, FailedDetailedGenerationThrows) {
 	EXPECT_TRUE(bcs.empty());
 	EXPECT_TRUE(ccs.empty());
 }
+
+
+// A heat or vapour exchange coefficient the interface's climate model takes over is refused, by
+// the rule of the boundary conditions, when it is negative: the project opens, but neither the
+// run nor a conversion into a detailed interface generates a condition from it. Values no model
+// of the interface takes stay unjudged.
+TEST(InterfaceReading, NegativeExchangeCoefficientsRefusedByTheirParameter) {
+	struct Case {
+		const char * type;
+		const char * climate;		// the climate selection elements
+		const char * para;
+		const char * unit;
+		const char * value;
+		const char * message;		// null: generated without complaint
+	};
+	const Case cases[] = {
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorUserData</ClimateTypeIndoor>",
+		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "-8", "The exchange coefficient -8 W/m2K is negative, which "
+		  "this quantity cannot be." },
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorUserData</ClimateTypeIndoor>",
+		  "CustomIndoorVaporTransferCoefficient", "s/m", "-3e-8", "The exchange coefficient -3e-08 s/m is negative, "
+		  "which this quantity cannot be." },
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorWTA</ClimateTypeIndoor><IndoorWTAType>IndoorWTAUserData"
+		  "</IndoorWTAType>", "CustomIndoorHeatTransferCoefficient", "W/m2K", "-0.5", "The exchange coefficient -0.5 "
+		  "W/m2K is negative, which this quantity cannot be." },
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorASHRAE160Simplified</ClimateTypeIndoor>",
+		  "CustomIndoorVaporTransferCoefficient", "kg/m2sPa", "-1e-8", "The exchange coefficient -1e-08 s/m is "
+		  "negative, which this quantity cannot be." },
+		{ "EngineeringOutdoor", "<ClimateTypeOutdoor>OutdoorUserData</ClimateTypeOutdoor><ZEK:Flag name=\"UseHeatCond\">"
+		  "true</ZEK:Flag>", "OutdoorHeatTransferCoefficient", "W/m2K", "-25", "The exchange coefficient -25 W/m2K is "
+		  "negative, which this quantity cannot be." },
+		{ "GroundContact", "<ClimateTypeGround>GroundDIN4108_3_Critical</ClimateTypeGround>",
+		  "OutdoorVaporTransferCoefficient", "s/m", "-1e-9", "The exchange coefficient -1e-09 s/m is negative, which "
+		  "this quantity cannot be." },
+		// the lower end and large values are taken
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorUserData</ClimateTypeIndoor>",
+		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "0", nullptr },
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorUserData</ClimateTypeIndoor>",
+		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "1e6", nullptr },
+		// the standard models use their own coefficients
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorDIN4108_2014</ClimateTypeIndoor>",
+		  "CustomIndoorHeatTransferCoefficient", "W/m2K", "-8", nullptr },
+		{ "EngineeringIndoor", "<ClimateTypeIndoor>IndoorWTA</ClimateTypeIndoor><IndoorWTAType>IndoorWTANormalLoad"
+		  "</IndoorWTAType>", "CustomIndoorHeatTransferCoefficient", "W/m2K", "-8", nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.climate) + " " + c.para + " " + c.value);
+		const Interface iface = readInterface(std::string("<Interface name=\"Surf\" type=\"") + c.type + "\">" + c.climate
+			+ "<ZEK:Parameter name=\"" + c.para + "\" unit=\"" + c.unit + "\">" + c.value + "</ZEK:Parameter></Interface>");
+		Interface target;
+		std::vector<BoundaryCond> bcs;
+		std::vector<ClimateCond> ccs;
+		if (c.message == nullptr) {
+			EXPECT_NO_THROW(iface.checkParameters());
+			EXPECT_NO_THROW(iface.generateDetailedInterface(target, bcs, ccs));
+			EXPECT_FALSE(bcs.empty());
+			continue;
+		}
+		const std::vector<std::string> expected = { c.message,
+			std::string("Invalid parameter '") + c.para + "' of interface 'Surf'." };
+		const std::vector<std::string> generated = thrownChain([&]() { iface.generateDetailedInterface(target, bcs, ccs); });
+		ASSERT_GE(generated.size(), 2u);
+		EXPECT_EQ(std::vector<std::string>(generated.begin(), generated.begin() + 2), expected);
+		EXPECT_TRUE(bcs.empty());
+		EXPECT_TRUE(ccs.empty());
+		const std::vector<std::string> checked = thrownChain([&]() { iface.checkParameters(); });
+		ASSERT_GE(checked.size(), 2u);
+		EXPECT_EQ(std::vector<std::string>(checked.begin(), checked.begin() + 2), expected);
+		EXPECT_EQ(checked.back(), "Error in Interface definition 'Surf'.");
+	}
+}

@@ -328,6 +328,14 @@ TEST(KorvinaSolver, SetupErrorsReachTheLog) {
 			{ "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<", "<ZEK:Parameter name=\"Duration\" unit=\"d\">1<" } },
 		  { "Error initializing solver: SolverParameter 'MaxTimeStep' is smaller than/ equal to zero.",
 			"Error during model setup." } },
+		// an interface's own coefficient is judged by the rule of the condition it generates, and named
+		{ "negative indoor exchange coefficient",
+		  { { "<Interface name=\"Inside\" type=\"Detailed\">\n\t\t\t\t<BCReference>InsideHeat</BCReference>",
+			  "<Interface name=\"Inside\" type=\"EngineeringIndoor\">\n\t\t\t\t"
+			  "<ClimateTypeIndoor>IndoorUserData</ClimateTypeIndoor>\n\t\t\t\t"
+			  "<ZEK:Parameter name=\"CustomIndoorHeatTransferCoefficient\" unit=\"W/m2K\">-8</ZEK:Parameter>" } },
+		  { "The exchange coefficient -8 W/m2K is negative, which this quantity cannot be.",
+			"Invalid parameter 'CustomIndoorHeatTransferCoefficient' of interface 'Inside'.", "Error during model setup." } },
 	};
 	for (const auto & c : cases) {
 		KorvinaTest::ScratchDir dir;

@@ -135,6 +135,13 @@ public:
 		collector model. */
 	void checkParameters() const;
 
+	/*! The rule for an exchange coefficient of a condition of type HeatConduction or
+		VaporDiffusion, wherever it is given (here or on an interface that generates the
+		condition): throws, at location, when para is set and its value (in the base unit) is
+		negative or no finite number. Large values stay: stored projects use them for a surface
+		that follows its climate. Other types: nothing is checked. */
+	static void checkExchangeCoefficient(condition_t type, const ZEK::Parameter & para, const char * location);
+
 	/*! Resolves the climate references against the model's climate conditions. The references
 		point into climateConds or into m_generatedClimateConds, which must not be resized or
 		moved while they are used.

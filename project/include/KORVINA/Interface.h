@@ -216,8 +216,9 @@ public:
 	*/
 	void readXML(const TiXmlElement * element);
 
-	/*! Checks orientation and inclination (and the area of External interfaces).
-		Throws a ZEK::Exception.
+	/*! Checks orientation and inclination (and the area of External interfaces), and the heat and
+		vapour exchange coefficients the selected climate model takes over by the rule of the
+		boundary conditions (BoundaryCond::checkExchangeCoefficient()). Throws a ZEK::Exception.
 	*/
 	void checkParameters() const;
 
@@ -229,15 +230,18 @@ public:
 
 	/*! The climate-model input record of the selected standard model, or none. Throws a
 		ZEK::Exception for a parameter in a wrong unit or out of range ("ASHRAE160Bedrooms" below 1,
-		beyond the integer range or not a number; a negative "GroundDepth").
+		beyond the integer range or not a number; a negative "GroundDepth"). When
+		exchangeCoefficients is given, the heat and vapour exchange coefficients the record takes
+		over from the parameters are appended to it.
 	*/
-	std::unique_ptr<InterfaceDataBase> createInterfaceData() const;
+	std::unique_ptr<InterfaceDataBase> createInterfaceData(std::vector<para_t> * exchangeCoefficients = nullptr) const;
 
 	/*! Turns this engineering interface into a detailed one: target gets the name, parameters and
 		flags, a fresh model of this interface's key, and the names of the generated boundary
 		conditions; the generated climate and boundary conditions are appended to the vectors.
 		A generation that fails throws a ZEK::Exception (the surface must not become adiabatic
-		silently); nothing is appended then.
+		silently), and so does an exchange coefficient taken over that the boundary conditions'
+		rule refuses; nothing is appended then.
 	*/
 	void generateDetailedInterface(Interface & target, std::vector<BoundaryCond> & bcs,
 								   std::vector<ClimateCond> & ccs) const;
@@ -304,6 +308,11 @@ public:
 	std::unique_ptr<ModelData>		m_modelData;
 	/*! Generator of boundary and climate conditions, shared by copies. */
 	std::shared_ptr<InterfaceModelBase>	m_interfaceModel;
+
+private:
+	/*! Throws, at location, for the first of the listed exchange coefficients that the boundary
+		conditions' rule refuses, naming the parameter and the interface. */
+	void checkExchangeCoefficients(const std::vector<para_t> & coefficients, const char * location) const;
 };
 
 } // namespace KORVINA
