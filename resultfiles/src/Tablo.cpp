@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <iomanip>
+#include <sstream>
 #include <system_error>
 
 #include <ZEK/BinaryIO.h>
@@ -30,7 +32,7 @@ namespace TABLO {
 namespace {
 
 /*! The offset of the data offset field in binary files. */
-const std::streamoff DATA_OFFSET_POSITION = 16;
+const std::size_t DATA_OFFSET_POSITION = 16;
 
 template <typename T>
 void writePOD(std::ostream & out, const T & value) {
@@ -211,35 +213,40 @@ void Tablo::writeHeaderTo(const ZEK::Path & path, const char * funcId) {
 	std::ofstream & out = *m_out;
 	errno = 0;
 
-	ZEK::Version::write(out, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
 	m_nValues = computeValuesPerRow();
 
 	if (m_binary) {
-		writePOD(out, std::uint32_t(0)); // data offset, patched below
-		writePOD(out, m_nValues);
-		writePOD(out, static_cast<std::int32_t>(m_type));
-		ZEK::write_string_binary(out, m_projectFile);
-		ZEK::write_string_binary(out, m_geoFile.str());
-		writePOD(out, m_geoFileHash);
-		writePOD(out, static_cast<std::int64_t>(std::time(nullptr)));
-		ZEK::write_string_binary(out, m_quantity);
-		ZEK::write_string_binary(out, m_quantityKW);
-		writePOD(out, static_cast<std::int32_t>(m_spaceType));
-		writePOD(out, static_cast<std::int32_t>(m_timeType));
-		ZEK::write_string_binary(out, m_valueUnit);
-		ZEK::write_string_binary(out, m_timeUnit);
-		writePOD(out, m_startYear);
-		writePOD(out, static_cast<std::uint32_t>(m_indices.size()));
+		// the header is put together in memory and written in one go: the data offset in it is
+		// known only at its end, and a stream that continues an old file in place only appends
+		std::ostringstream header(std::ios_base::out | std::ios_base::binary);
+		ZEK::Version::write(header, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
+		writePOD(header, std::uint32_t(0)); // data offset, set below
+		writePOD(header, m_nValues);
+		writePOD(header, static_cast<std::int32_t>(m_type));
+		ZEK::write_string_binary(header, m_projectFile);
+		ZEK::write_string_binary(header, m_geoFile.str());
+		writePOD(header, m_geoFileHash);
+		writePOD(header, static_cast<std::int64_t>(std::time(nullptr)));
+		ZEK::write_string_binary(header, m_quantity);
+		ZEK::write_string_binary(header, m_quantityKW);
+		writePOD(header, static_cast<std::int32_t>(m_spaceType));
+		writePOD(header, static_cast<std::int32_t>(m_timeType));
+		ZEK::write_string_binary(header, m_valueUnit);
+		ZEK::write_string_binary(header, m_timeUnit);
+		writePOD(header, m_startYear);
+		writePOD(header, static_cast<std::uint32_t>(m_indices.size()));
 		if (!m_indices.empty())
-			out.write(reinterpret_cast<const char *>(m_indices.data()),
+			header.write(reinterpret_cast<const char *>(m_indices.data()),
 				static_cast<std::streamsize>(m_indices.size() * sizeof(std::uint32_t)));
-		const std::streamoff dataOffset = out.tellp();
-		out.seekp(DATA_OFFSET_POSITION);
-		writePOD(out, static_cast<std::uint32_t>(dataOffset));
-		out.seekp(dataOffset);
-		m_dataOffset = static_cast<std::uint64_t>(dataOffset);
+		std::string bytes = header.str();
+		const std::uint32_t dataOffset = static_cast<std::uint32_t>(bytes.size());
+		std::memcpy(&bytes[DATA_OFFSET_POSITION], &dataOffset, sizeof(dataOffset));
+		out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+		out.flush();
+		m_dataOffset = dataOffset;
 	}
 	else {
+		ZEK::Version::write(out, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
 		out << '\n';
 		out << "TYPE          = " << typeText << '\n';
 		out << "PROJECT_FILE  = " << m_projectFile << '\n';
