@@ -62,6 +62,63 @@ void checkOutputFileName(const ZEK::Path & filename, const ZEK::Path & expected,
 			.arg(filename).arg(expected), funcId);
 }
 
+/*! The time in seconds in the given unit; throws when the unit is no time unit. */
+double timeInUnit(double t, const std::string & unit, const char * funcId) {
+	try {
+		const ZEK::Unit seconds("s");
+		const ZEK::Unit target(unit);
+		ZEK::UnitList::instance().convert(seconds.id(), target.id(), t);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Invalid time unit in Tablo container.", funcId);
+	}
+	return t;
+}
+
+/*! Writes one row (the time already in the file's unit). */
+void writeRow(std::ostream & out, bool binary, double t, const double * values, std::uint32_t nValues) {
+	if (binary) {
+		writePOD(out, t);
+		if (nValues != 0)
+			out.write(reinterpret_cast<const char *>(values), static_cast<std::streamsize>(nValues * sizeof(double)));
+	}
+	else {
+		// time points with all their digits, so that close output times never look equal
+		out << std::left << std::setw(12) << roundTripText(t) << " \t";
+		for (std::uint32_t i = 0; i < nValues; ++i)
+			out << std::left << std::setw(15) << values[i] << '\t';
+		out << '\n';
+	}
+}
+
+/*! The size of the file's first size bytes up to the end of their last whole row: whole records
+	after the data offset of a binary file, the last line break of a text file. */
+std::uintmax_t wholeRowsSize(const ZEK::Path & path, bool binary, std::uint64_t dataOffset, std::uint32_t nValues,
+							 std::uintmax_t size)
+{
+	if (size <= dataOffset)
+		return size;
+	if (binary) {
+		const std::uintmax_t recordSize = 8u * (nValues + 1u);
+		return dataOffset + (size - dataOffset) / recordSize * recordSize;
+	}
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, path, std::ios_base::binary))
+		return size;
+	// search backwards for the last line break of the data section
+	std::uintmax_t pos = size;
+	char c = 0;
+	while (pos > dataOffset) {
+		in.seekg(static_cast<std::streamoff>(pos - 1));
+		if (!in.get(c))
+			break;
+		if (c == '\n' || c == '\r')
+			break;
+		--pos;
+	}
+	return pos;
+}
+
 } // namespace
 
 
@@ -287,33 +344,28 @@ void Tablo::appendData(double t, const double * values) {
 	const char * const FUNC_ID = "[Tablo::appendData]";
 	if (!m_out)
 		throw ZEK::Exception("File not opened for writing.", FUNC_ID);
-
-	try {
-		const ZEK::Unit seconds("s");
-		const ZEK::Unit target(m_timeUnit);
-		ZEK::UnitList::instance().convert(seconds.id(), target.id(), t);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Invalid time unit in Tablo container.", FUNC_ID);
-	}
+	t = timeInUnit(t, m_timeUnit, FUNC_ID);
 
 	std::ofstream & out = *m_out;
 	errno = 0;
-	if (m_binary) {
-		writePOD(out, t);
-		if (m_nValues != 0)
-			out.write(reinterpret_cast<const char *>(values), static_cast<std::streamsize>(m_nValues * sizeof(double)));
-	}
-	else {
-		// time points with all their digits, so that close output times never look equal
-		out << std::left << std::setw(12) << roundTripText(t) << " \t";
-		for (std::uint32_t i = 0; i < m_nValues; ++i)
-			out << std::left << std::setw(15) << values[i] << '\t';
-		out << '\n';
-	}
+	writeRow(out, m_binary, t, values, m_nValues);
 	out.flush();
-	if (!out)
-		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename).str(), errno), FUNC_ID);
+	if (out)
+		return;
+	// a row cut by a full disk would garble what is read or appended behind it: the file ends
+	// with its last whole row
+	const int error = errno;
+	out.close();
+	m_out.reset();
+	std::string message = ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
+															   .arg(m_filename).str(), error);
+	std::error_code ec;
+	const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(m_filename.str()), ec);
+	std::string reason;
+	if (!ec && !ZEK::SafeFileReplacement::cutToOwnFile(m_filename,
+			wholeRowsSize(m_filename, m_binary, m_dataOffset, m_nValues, size), reason))
+		message += " " + reason;
+	throw ZEK::Exception(message, FUNC_ID);
 }
 
 
@@ -351,13 +403,14 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 		writeHeaderTo(target.temporaryPath(), "[Tablo::writeHeader]");
 		ZEK::Chronometer timer;
 		timer.setInterval(1);
+		// (a failed write leaves the old file: the temporary one goes)
 		for (std::size_t i = 0; i < m_timePoints.size(); ++i) {
-			try {
-				appendData(m_timePoints[i], m_values[i].data());
-			}
-			catch (ZEK::Exception & ex) {
-				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing data at time index %1.").arg(i), FUNC_ID);
-			}
+			errno = 0;
+			writeRow(*m_out, m_binary, timeInUnit(m_timePoints[i], m_timeUnit, FUNC_ID), m_values[i].data(), m_nValues);
+			if (!*m_out)
+				throw ZEK::Exception(ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+					"Error writing file '%1'.").arg(m_filename).str(), errno), "[Tablo::appendData]"),
+					ZEK::MessageFormatter("Error writing data at time index %1.").arg(i), FUNC_ID);
 			if (notify != nullptr && timer.intervalCompleted())
 				notify->notify(double(i + 1) / m_timePoints.size());
 		}
@@ -396,30 +449,8 @@ void Tablo::reopenForWriting(const ZEK::Path & fname) {
 	std::error_code ec;
 	const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
 	std::uintmax_t keep = std::numeric_limits<std::uintmax_t>::max();
-	if (!ec && size > m_dataOffset) {
-		keep = size;
-		if (m_binary) {
-			const std::uintmax_t recordSize = 8u * (m_nValues + 1u);
-			keep = m_dataOffset + (size - m_dataOffset) / recordSize * recordSize;
-		}
-		else {
-			std::ifstream in;
-			if (ZEK::openInputFileStream(in, m_filename, std::ios_base::binary)) {
-				// search backwards for the last line break of the data section
-				std::uintmax_t pos = size;
-				char c = 0;
-				while (pos > m_dataOffset) {
-					in.seekg(static_cast<std::streamoff>(pos - 1));
-					if (!in.get(c))
-						break;
-					if (c == '\n' || c == '\r')
-						break;
-					--pos;
-				}
-				keep = pos;
-			}
-		}
-	}
+	if (!ec && size > m_dataOffset)
+		keep = wholeRowsSize(m_filename, m_binary, m_dataOffset, m_nValues, size);
 
 	// the rows are appended to a new file that starts with the old one's complete records, so
 	// that a backup sharing the old file through a hard link keeps it as it was
