@@ -253,7 +253,40 @@ void Tablo::writeHeader() {
 	const char * const FUNC_ID = "[Tablo::writeHeader]";
 	m_out.reset();
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
-	writeHeaderTo(m_filename, FUNC_ID);
+
+	// the header replaces the old file only once it is complete: a full disk leaves the old file,
+	// never an emptied or cut one
+	ZEK::SafeFileReplacement target(m_filename, true);
+	try {
+		writeHeaderTo(target.temporaryPath(), FUNC_ID);
+		errno = 0;
+		m_out->close();
+		const bool failed = m_out->fail();
+		const int error = errno;
+		m_out.reset();
+		if (failed)
+			throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
+								 .arg(m_filename).str(), error), FUNC_ID);
+		try {
+			target.commit(FUNC_ID);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+		}
+	}
+	catch (...) {
+		m_out.reset();
+		throw;
+	}
+	// the rows follow in place
+	m_out.reset(new std::ofstream);
+	std::string reason;
+	if (!ZEK::SafeFileReplacement::openAsNewFile(*m_out, m_filename, std::numeric_limits<std::uintmax_t>::max(), reason)) {
+		m_out.reset();
+		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID),
+			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+	}
+	applyNumberFormat();
 }
 
 

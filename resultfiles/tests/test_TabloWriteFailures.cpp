@@ -105,3 +105,41 @@ TEST(TabloWriteFailures, RewriteOnAFullDiskKeepsTheOldFile) {
 		EXPECT_EQ(entries, 1u) << "no temporary file left";
 	}
 }
+
+
+/*! A fresh run writing its header over an old complete file on a full disk: the write fails with
+	the file and the reason named, and the old file stays whole, never emptied or cut (also when
+	a backup shares it through a hard link), with no temporary file left. */
+TEST(TabloWriteFailures, HeaderOnAFullDiskKeepsTheOldFile) {
+	for (bool binary : { true, false })
+		for (bool backup : { false, true }) {
+			SCOPED_TRACE(std::string(binary ? "binary" : "text") + (backup ? ", with a backup" : ""));
+			ScratchDir dir;
+			std::string fname;
+			{
+				Tablo t;
+				startFile(t, dir.path("temp"), binary);
+				fname = t.m_filename.str();
+			}
+			if (backup)
+				std::filesystem::create_hard_link(fname, dir.path("backup"));
+			const std::string before = readFile(fname);
+			Tablo t;
+			{
+				KorvinaTest::FullDisk disk(20);
+				try {
+					startFile(t, dir.path("temp"), binary);
+					ADD_FAILURE() << "no exception";
+				}
+				catch (ZEK::Exception & ex) {
+					EXPECT_TRUE(stackContains(ex, "'" + fname + "'")) << stackText(ex);
+					EXPECT_TRUE(stackContains(ex, "File too large")) << stackText(ex);
+				}
+			}
+			EXPECT_EQ(readFile(fname), before);
+			std::size_t entries = 0;
+			for (const auto & e : std::filesystem::directory_iterator(dir.path("")))
+				entries += e.is_regular_file() ? 1 : 0;
+			EXPECT_EQ(entries, backup ? 2u : 1u) << "no temporary file left";
+		}
+}
