@@ -3267,3 +3267,66 @@ TEST_F(FmuHost, RollbackLeavesAHardLinkedBackupOfTheResults) {
 	ASSERT_EQ(m_lib.FreeFMUstate(c, &saved), fmi2OK);
 	m_lib.FreeInstance(c);
 }
+
+
+namespace {
+
+/*! Every file below the folder: its bytes, permissions and inode (a file replaced by another of
+	the same bytes shows). */
+std::map<std::string, std::string> treeOf(const fs::path & folder) {
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & e : fs::recursive_directory_iterator(folder)) {
+		struct stat st;
+		if (!e.is_regular_file() || ::stat(e.path().c_str(), &st) != 0)
+			continue;
+		files[fs::relative(e.path(), folder).string()] = std::to_string(st.st_ino) + " "
+			+ std::to_string(st.st_mode & 07777) + " " + readFile(e.path());
+	}
+	return files;
+}
+
+} // namespace
+
+
+TEST_F(FmuHostTable, WriteProtectedFileOfAnEarlierInstanceRefusesTheNextOne) {
+	// a new instance on the output root of earlier ones clears it and keeps their results; a file
+	// the user marked read-only there (a log, the record, a result file, a kept one) stops the
+	// initialisation with the file named, and every file stays where and as it was
+	const char * const cases[] = {
+		"var/inputs.txt", "var/results.id", "log/screenlog.txt", "log/progress.tsv",
+		"results/GeometryInfo.txt", "results/Flux max.k6o", "var/previous-results/Flux max.k6o",
+	};
+	writeProject("1 h");
+	int n = 0;
+	for (const char * file : cases) {
+		SCOPED_TRACE(file);
+		const fs::path out = fs::path(m_dir.str()) / ("protected" + std::to_string(n++));
+		for (const char * name : { "a", "b" }) {
+			fmi2Component c = start(name, out);
+			ASSERT_NE(c, nullptr);
+			double t = 0;
+			std::size_t next = 0;
+			ASSERT_NO_FATAL_FAILURE(stepTo(c, t, 3*3600, { 3600 }, next, false));
+			m_lib.FreeInstance(c);
+		}
+		const fs::path path = out / file;
+		ASSERT_TRUE(fs::is_regular_file(path));
+		fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+		const std::map<std::string, std::string> before = treeOf(out);
+
+		LOG.clear();
+		fmi2Component c = instantiate("c");
+		ASSERT_NE(c, nullptr);
+		EXPECT_EQ(initialize(c, out), fmi2Error) << logText();
+		EXPECT_TRUE(logged("Couldn't write file '" + path.string() + "': the file is write-protected.")) << logText();
+		m_lib.FreeInstance(c);
+		EXPECT_TRUE(treeOf(out) == before) << "nothing is moved, replaced or removed";
+
+		// writable again, the next instance clears the root as before
+		std::error_code ec;
+		fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
+		c = start("d", out);
+		ASSERT_NE(c, nullptr);
+		m_lib.FreeInstance(c);
+	}
+}

@@ -153,6 +153,30 @@ const char * const RESTORING_RESULTS_FILE = "restoring-results.id";
 const std::int32_t CVODE_BLOCK_MAGIC = 0x464D4932;
 const std::int32_t CVODE_BLOCK_VERSION = 1;
 
+/*! Throws, naming the first one found, when a file an earlier instance left in the output root
+	(its logs, its record, its result files and those it kept) is write-protected: the user marked
+	it read-only, so the directories are neither cleared nor the files moved, and nothing is changed. */
+void refuseWriteProtectedFiles(const ZEK::Path & outputRoot) {
+	namespace fs = std::filesystem;
+	const fs::path root = fs::u8path(outputRoot.str());
+	for (const char * sub : { "log", "var", "results", PREVIOUS_RESULTS_MOVING }) {
+		std::error_code ec;
+		const fs::path dir = root / sub;
+		if (!fs::is_directory(fs::symlink_status(dir, ec)))
+			continue;
+		std::vector<fs::path> found;
+		for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+			if (KORVINA_MODEL::ModelImpl::resultFileWriteProtected(ZEK::Path(it->path().u8string())))
+				found.push_back(it->path());
+		if (found.empty())
+			continue;
+		std::sort(found.begin(), found.end());
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1': the file is write-protected. The files of "
+			"the earlier run in the output directory '%2' are left as they are; make the file writable or choose "
+			"another output directory.").arg(found.front().u8string()).arg(outputRoot), INIT_ID);
+	}
+}
+
 } // namespace
 
 
@@ -269,6 +293,9 @@ void InstanceData::initSteps() {
 	// one instance at a time per output root: taken before the earlier instance's files are moved
 	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
 		lockOutputRoot(outputRoot);
+	// a file the user marked read-only keeps the earlier instance's files where they are
+	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+		refuseWriteProtectedFiles(outputRoot);
 	// the rows an earlier instance left there are moved aside before the directories are cleared
 	const ZEK::Path kept = keepPreviousResults(outputRoot);
 	OutputRoot::prepare(outputRoot);

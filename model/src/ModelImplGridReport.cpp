@@ -57,12 +57,19 @@ void ModelImpl::writeGeometryInfo() {
 
 	// without a results directory the name would resolve against the file system root
 	const ZEK::Path path(m_dirs.resultsDir.str() + "/GeometryInfo.txt");
-	std::ofstream out;
-	// a new file in the old one's place: a backup sharing the old file through a hard link keeps it
-	std::string reason;
-	if (!m_dirs.resultsDir.isValid() || !ZEK::SafeFileReplacement::openAsNewFile(out, path, 0, reason))
-		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID),
-			ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
+	if (!m_dirs.resultsDir.isValid())
+		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
+	// a new file in the old one's place once it is complete: a full disk keeps the old file, and
+	// a backup sharing the old file through a hard link keeps it
+	ZEK::SafeFileReplacement replacement(path, true);
+	std::ostream * file = nullptr;
+	try {
+		file = &replacement.open(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open file '%1' for writing.").arg(path), FUNC_ID);
+	}
+	std::ostream & out = *file;
 	out.imbue(std::locale::classic());
 
 	const auto writeTable = [&](const std::string & firstColumn, const std::vector<std::pair<std::string, double> > & rows,
@@ -107,9 +114,8 @@ void ModelImpl::writeGeometryInfo() {
 		writeTable("Field Condition", fieldRows, "Volumes/areas for assigned field conditions:\n\n");
 	}
 	progress("\n");
-	// a full disk shows only when the buffer reaches the file
-	if (!out.flush())
-		throw ZEK::Exception(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(path), FUNC_ID);
+	// a full disk shows only when the buffer reaches the file: the message names it with its reason
+	replacement.commit(FUNC_ID);
 }
 
 

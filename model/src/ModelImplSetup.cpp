@@ -118,6 +118,58 @@ void refuseWriteProtected(const ZEK::Path & file) {
 						 "[ModelImpl::init]");
 }
 
+/*! Throws, naming the first one, when a file the run writes anew is write-protected, before the
+	run changes any file: the logs it starts again (progress, summary, solver statistics), the
+	geometry report and, for a fresh run, its result and geometry files (a continued run checks
+	those with their rows). */
+void refuseWriteProtectedOwnFiles(const KORVINA::Project & project, const ZEK::Path & logDir,
+								  const ZEK::Path & resultsDir, const std::string & projectFileName, bool restart)
+{
+	namespace fs = std::filesystem;
+	std::vector<ZEK::Path> files;
+	if (logDir.isValid()) {
+		files.emplace_back(logDir.str() + "/progress.tsv");
+		files.emplace_back(logDir.str() + "/summary.txt");
+		std::error_code ec;
+		for (fs::directory_iterator it(fs::u8path(logDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+			const std::string name = it->path().filename().u8string();
+			const std::string suffix = "_stats.tsv";
+			if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+				files.emplace_back(it->path().u8string());
+		}
+	}
+	if (resultsDir.isValid()) {
+		files.emplace_back(resultsDir.str() + "/GeometryInfo.txt");
+		if (!restart) {
+			const bool binary = !project.m_outputs.m_binaryFormat.name.empty() && project.m_outputs.m_binaryFormat.state;
+			for (const KORVINA::OutputFile & of : project.m_outputs.m_outputFiles) {
+				if (of.m_name.empty() || of.m_name.find('/') != std::string::npos)
+					continue;	// refused by name when the files are set up
+				TABLO::Tablo file;
+				file.m_binary = binary;
+				file.m_filename = ZEK::Path(resultsDir.str() + "/" + of.m_name);
+				file.adjustFileName();
+				files.push_back(file.m_filename);
+			}
+			// the geometry file: the project's name and a number that stands for its geometry
+			const std::string prefix = ZEK::Path(projectFileName).withoutExtension().filename().str() + "_";
+			const std::string extension = binary ? ".g6b" : ".g6a";
+			std::error_code ec;
+			for (fs::directory_iterator it(fs::u8path(resultsDir.str()), ec), end; !ec && it != end; it.increment(ec)) {
+				const std::string name = it->path().filename().u8string();
+				if (name.size() <= prefix.size() + extension.size() || name.compare(0, prefix.size(), prefix) != 0
+					|| name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+					continue;
+				const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+				if (number.find_first_not_of("0123456789") == std::string::npos)
+					files.emplace_back(it->path().u8string());
+			}
+		}
+	}
+	for (const ZEK::Path & file : files)
+		refuseWriteProtected(file);
+}
+
 /*! A fresh run removes the record of an earlier run before any result file is written, so that a
 	run stopped before its own record is written leaves no record vouching for its results; throws
 	when the record is there and cannot be removed. */
@@ -228,6 +280,7 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	// the record and the restart data are replaced by every run, fresh or continued
 	refuseWriteProtected(recordFile);
 	refuseWriteProtected(ZEK::Path(m_dirs.varDir.str() + "/restart.bin"));
+	refuseWriteProtectedOwnFiles(m_project, m_dirs.logDir, m_dirs.resultsDir, m_projectFileName, args.m_restartRequested);
 	if (args.m_restartRequested)
 		checkContinuation(inputRecord, recordFile);
 	else

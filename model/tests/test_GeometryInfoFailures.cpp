@@ -1,6 +1,8 @@
 // The grid report file that cannot be opened or written: the run stops with a message that says
 // which of the two failed.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,7 +53,8 @@ TEST(GeometryInfoFailures, OpenAndWriteFailuresSayWhichFailed) {
 		// the header and the rule of the table alone are longer than the disk holds
 		KorvinaTest::FullDisk disk(64);
 		EXPECT_EQ(KorvinaModelTest::thrownText([&] { model.setupDiscretization(); }),
-				  "Couldn't write file '" + file + "'.");
+				  "Couldn't write file '" + file + "': File too large.");
+		EXPECT_FALSE(std::filesystem::exists(file)) << "no cut file is left";
 	}
 	{
 		ModelImpl model;
@@ -69,4 +72,40 @@ TEST(GeometryInfoFailures, OpenAndWriteFailuresSayWhichFailed) {
 	setUpModel(model, scratch.path("results"));
 	EXPECT_NO_THROW(model.setupDiscretization());
 	EXPECT_TRUE(std::filesystem::file_size(file) > 64u);
+}
+
+
+/*! A re-run on a full disk keeps the report of the earlier run whole (also when a backup shares
+	it through a hard link), never an emptied or cut one. */
+TEST(GeometryInfoFailures, FullDiskKeepsTheEarlierReport) {
+	for (bool backup : { false, true }) {
+		SCOPED_TRACE(backup ? "with a backup" : "plain");
+		KorvinaTest::ScratchDir scratch;
+		KorvinaTest::MessageRecorder rec;
+		const std::string file = scratch.path("results/GeometryInfo.txt");
+		std::filesystem::create_directories(scratch.path("results"));
+		{
+			ModelImpl model;
+			setUpModel(model, scratch.path("results"));
+			ASSERT_NO_THROW(model.setupDiscretization());
+		}
+		if (backup)
+			std::filesystem::create_hard_link(file, scratch.path("backup.txt"));
+		std::ifstream in(file, std::ios::binary);
+		const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		in.close();
+		ModelImpl model;
+		setUpModel(model, scratch.path("results"));
+		{
+			KorvinaTest::FullDisk disk(64);
+			EXPECT_EQ(KorvinaModelTest::thrownText([&] { model.setupDiscretization(); }),
+					  "Couldn't write file '" + file + "': File too large.");
+		}
+		std::ifstream after(file, std::ios::binary);
+		EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+		std::size_t entries = 0;
+		for (const auto & e : std::filesystem::directory_iterator(scratch.path("results")))
+			entries += e.is_regular_file() ? 1 : 0;
+		EXPECT_EQ(entries, 1u) << "no temporary file left";
+	}
 }

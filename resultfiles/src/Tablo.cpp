@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <iomanip>
+#include <sstream>
 #include <system_error>
 
 #include <ZEK/BinaryIO.h>
@@ -30,7 +32,7 @@ namespace TABLO {
 namespace {
 
 /*! The offset of the data offset field in binary files. */
-const std::streamoff DATA_OFFSET_POSITION = 16;
+const std::size_t DATA_OFFSET_POSITION = 16;
 
 template <typename T>
 void writePOD(std::ostream & out, const T & value) {
@@ -58,6 +60,63 @@ void checkOutputFileName(const ZEK::Path & filename, const ZEK::Path & expected,
 	if (expected != filename)
 		throw ZEK::Exception(ZEK::MessageFormatter("Invalid filename (extension) of output file '%1', should have been '%2'!\n")
 			.arg(filename).arg(expected), funcId);
+}
+
+/*! The time in seconds in the given unit; throws when the unit is no time unit. */
+double timeInUnit(double t, const std::string & unit, const char * funcId) {
+	try {
+		const ZEK::Unit seconds("s");
+		const ZEK::Unit target(unit);
+		ZEK::UnitList::instance().convert(seconds.id(), target.id(), t);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, "Invalid time unit in Tablo container.", funcId);
+	}
+	return t;
+}
+
+/*! Writes one row (the time already in the file's unit). */
+void writeRow(std::ostream & out, bool binary, double t, const double * values, std::uint32_t nValues) {
+	if (binary) {
+		writePOD(out, t);
+		if (nValues != 0)
+			out.write(reinterpret_cast<const char *>(values), static_cast<std::streamsize>(nValues * sizeof(double)));
+	}
+	else {
+		// time points with all their digits, so that close output times never look equal
+		out << std::left << std::setw(12) << roundTripText(t) << " \t";
+		for (std::uint32_t i = 0; i < nValues; ++i)
+			out << std::left << std::setw(15) << values[i] << '\t';
+		out << '\n';
+	}
+}
+
+/*! The size of the file's first size bytes up to the end of their last whole row: whole records
+	after the data offset of a binary file, the last line break of a text file. */
+std::uintmax_t wholeRowsSize(const ZEK::Path & path, bool binary, std::uint64_t dataOffset, std::uint32_t nValues,
+							 std::uintmax_t size)
+{
+	if (size <= dataOffset)
+		return size;
+	if (binary) {
+		const std::uintmax_t recordSize = 8u * (nValues + 1u);
+		return dataOffset + (size - dataOffset) / recordSize * recordSize;
+	}
+	std::ifstream in;
+	if (!ZEK::openInputFileStream(in, path, std::ios_base::binary))
+		return size;
+	// search backwards for the last line break of the data section
+	std::uintmax_t pos = size;
+	char c = 0;
+	while (pos > dataOffset) {
+		in.seekg(static_cast<std::streamoff>(pos - 1));
+		if (!in.get(c))
+			break;
+		if (c == '\n' || c == '\r')
+			break;
+		--pos;
+	}
+	return pos;
 }
 
 } // namespace
@@ -194,7 +253,40 @@ void Tablo::writeHeader() {
 	const char * const FUNC_ID = "[Tablo::writeHeader]";
 	m_out.reset();
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
-	writeHeaderTo(m_filename, FUNC_ID);
+
+	// the header replaces the old file only once it is complete: a full disk leaves the old file,
+	// never an emptied or cut one
+	ZEK::SafeFileReplacement target(m_filename, true);
+	try {
+		writeHeaderTo(target.temporaryPath(), FUNC_ID);
+		errno = 0;
+		m_out->close();
+		const bool failed = m_out->fail();
+		const int error = errno;
+		m_out.reset();
+		if (failed)
+			throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
+								 .arg(m_filename).str(), error), FUNC_ID);
+		try {
+			target.commit(FUNC_ID);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+		}
+	}
+	catch (...) {
+		m_out.reset();
+		throw;
+	}
+	// the rows follow in place
+	m_out.reset(new std::ofstream);
+	std::string reason;
+	if (!ZEK::SafeFileReplacement::openAsNewFile(*m_out, m_filename, std::numeric_limits<std::uintmax_t>::max(), reason)) {
+		m_out.reset();
+		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID),
+			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+	}
+	applyNumberFormat();
 }
 
 
@@ -211,35 +303,40 @@ void Tablo::writeHeaderTo(const ZEK::Path & path, const char * funcId) {
 	std::ofstream & out = *m_out;
 	errno = 0;
 
-	ZEK::Version::write(out, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
 	m_nValues = computeValuesPerRow();
 
 	if (m_binary) {
-		writePOD(out, std::uint32_t(0)); // data offset, patched below
-		writePOD(out, m_nValues);
-		writePOD(out, static_cast<std::int32_t>(m_type));
-		ZEK::write_string_binary(out, m_projectFile);
-		ZEK::write_string_binary(out, m_geoFile.str());
-		writePOD(out, m_geoFileHash);
-		writePOD(out, static_cast<std::int64_t>(std::time(nullptr)));
-		ZEK::write_string_binary(out, m_quantity);
-		ZEK::write_string_binary(out, m_quantityKW);
-		writePOD(out, static_cast<std::int32_t>(m_spaceType));
-		writePOD(out, static_cast<std::int32_t>(m_timeType));
-		ZEK::write_string_binary(out, m_valueUnit);
-		ZEK::write_string_binary(out, m_timeUnit);
-		writePOD(out, m_startYear);
-		writePOD(out, static_cast<std::uint32_t>(m_indices.size()));
+		// the header is put together in memory and written in one go: the data offset in it is
+		// known only at its end, and a stream that continues an old file in place only appends
+		std::ostringstream header(std::ios_base::out | std::ios_base::binary);
+		ZEK::Version::write(header, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
+		writePOD(header, std::uint32_t(0)); // data offset, set below
+		writePOD(header, m_nValues);
+		writePOD(header, static_cast<std::int32_t>(m_type));
+		ZEK::write_string_binary(header, m_projectFile);
+		ZEK::write_string_binary(header, m_geoFile.str());
+		writePOD(header, m_geoFileHash);
+		writePOD(header, static_cast<std::int64_t>(std::time(nullptr)));
+		ZEK::write_string_binary(header, m_quantity);
+		ZEK::write_string_binary(header, m_quantityKW);
+		writePOD(header, static_cast<std::int32_t>(m_spaceType));
+		writePOD(header, static_cast<std::int32_t>(m_timeType));
+		ZEK::write_string_binary(header, m_valueUnit);
+		ZEK::write_string_binary(header, m_timeUnit);
+		writePOD(header, m_startYear);
+		writePOD(header, static_cast<std::uint32_t>(m_indices.size()));
 		if (!m_indices.empty())
-			out.write(reinterpret_cast<const char *>(m_indices.data()),
+			header.write(reinterpret_cast<const char *>(m_indices.data()),
 				static_cast<std::streamsize>(m_indices.size() * sizeof(std::uint32_t)));
-		const std::streamoff dataOffset = out.tellp();
-		out.seekp(DATA_OFFSET_POSITION);
-		writePOD(out, static_cast<std::uint32_t>(dataOffset));
-		out.seekp(dataOffset);
-		m_dataOffset = static_cast<std::uint64_t>(dataOffset);
+		std::string bytes = header.str();
+		const std::uint32_t dataOffset = static_cast<std::uint32_t>(bytes.size());
+		std::memcpy(&bytes[DATA_OFFSET_POSITION], &dataOffset, sizeof(dataOffset));
+		out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+		out.flush();
+		m_dataOffset = dataOffset;
 	}
 	else {
+		ZEK::Version::write(out, MAGIC_RESULT_BINARY, MAGIC_SECOND, MAGIC_RESULT_TEXT, MAGIC_SECOND, m_binary, 7, 0);
 		out << '\n';
 		out << "TYPE          = " << typeText << '\n';
 		out << "PROJECT_FILE  = " << m_projectFile << '\n';
@@ -280,33 +377,28 @@ void Tablo::appendData(double t, const double * values) {
 	const char * const FUNC_ID = "[Tablo::appendData]";
 	if (!m_out)
 		throw ZEK::Exception("File not opened for writing.", FUNC_ID);
-
-	try {
-		const ZEK::Unit seconds("s");
-		const ZEK::Unit target(m_timeUnit);
-		ZEK::UnitList::instance().convert(seconds.id(), target.id(), t);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Invalid time unit in Tablo container.", FUNC_ID);
-	}
+	t = timeInUnit(t, m_timeUnit, FUNC_ID);
 
 	std::ofstream & out = *m_out;
 	errno = 0;
-	if (m_binary) {
-		writePOD(out, t);
-		if (m_nValues != 0)
-			out.write(reinterpret_cast<const char *>(values), static_cast<std::streamsize>(m_nValues * sizeof(double)));
-	}
-	else {
-		// time points with all their digits, so that close output times never look equal
-		out << std::left << std::setw(12) << roundTripText(t) << " \t";
-		for (std::uint32_t i = 0; i < m_nValues; ++i)
-			out << std::left << std::setw(15) << values[i] << '\t';
-		out << '\n';
-	}
+	writeRow(out, m_binary, t, values, m_nValues);
 	out.flush();
-	if (!out)
-		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.").arg(m_filename).str(), errno), FUNC_ID);
+	if (out)
+		return;
+	// a row cut by a full disk would garble what is read or appended behind it: the file ends
+	// with its last whole row
+	const int error = errno;
+	out.close();
+	m_out.reset();
+	std::string message = ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
+															   .arg(m_filename).str(), error);
+	std::error_code ec;
+	const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(m_filename.str()), ec);
+	std::string reason;
+	if (!ec && !ZEK::SafeFileReplacement::cutToOwnFile(m_filename,
+			wholeRowsSize(m_filename, m_binary, m_dataOffset, m_nValues, size), reason))
+		message += " " + reason;
+	throw ZEK::Exception(message, FUNC_ID);
 }
 
 
@@ -344,13 +436,14 @@ void Tablo::write(ZEK::ProgressNotifier * notify) {
 		writeHeaderTo(target.temporaryPath(), "[Tablo::writeHeader]");
 		ZEK::Chronometer timer;
 		timer.setInterval(1);
+		// (a failed write leaves the old file: the temporary one goes)
 		for (std::size_t i = 0; i < m_timePoints.size(); ++i) {
-			try {
-				appendData(m_timePoints[i], m_values[i].data());
-			}
-			catch (ZEK::Exception & ex) {
-				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing data at time index %1.").arg(i), FUNC_ID);
-			}
+			errno = 0;
+			writeRow(*m_out, m_binary, timeInUnit(m_timePoints[i], m_timeUnit, FUNC_ID), m_values[i].data(), m_nValues);
+			if (!*m_out)
+				throw ZEK::Exception(ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+					"Error writing file '%1'.").arg(m_filename).str(), errno), "[Tablo::appendData]"),
+					ZEK::MessageFormatter("Error writing data at time index %1.").arg(i), FUNC_ID);
 			if (notify != nullptr && timer.intervalCompleted())
 				notify->notify(double(i + 1) / m_timePoints.size());
 		}
@@ -389,30 +482,8 @@ void Tablo::reopenForWriting(const ZEK::Path & fname) {
 	std::error_code ec;
 	const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
 	std::uintmax_t keep = std::numeric_limits<std::uintmax_t>::max();
-	if (!ec && size > m_dataOffset) {
-		keep = size;
-		if (m_binary) {
-			const std::uintmax_t recordSize = 8u * (m_nValues + 1u);
-			keep = m_dataOffset + (size - m_dataOffset) / recordSize * recordSize;
-		}
-		else {
-			std::ifstream in;
-			if (ZEK::openInputFileStream(in, m_filename, std::ios_base::binary)) {
-				// search backwards for the last line break of the data section
-				std::uintmax_t pos = size;
-				char c = 0;
-				while (pos > m_dataOffset) {
-					in.seekg(static_cast<std::streamoff>(pos - 1));
-					if (!in.get(c))
-						break;
-					if (c == '\n' || c == '\r')
-						break;
-					--pos;
-				}
-				keep = pos;
-			}
-		}
-	}
+	if (!ec && size > m_dataOffset)
+		keep = wholeRowsSize(m_filename, m_binary, m_dataOffset, m_nValues, size);
 
 	// the rows are appended to a new file that starts with the old one's complete records, so
 	// that a backup sharing the old file through a hard link keeps it as it was

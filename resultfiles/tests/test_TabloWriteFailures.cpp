@@ -1,0 +1,145 @@
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <TABLO/Tablo.h>
+
+#include <KorvinaTest/WriteFailures.h>
+
+#include "TabloTestSupport.h"
+
+using TABLO::Tablo;
+using namespace tablotest;
+
+namespace {
+
+/*! A result file of three values per row with a header and two rows written. */
+void startFile(Tablo & t, const std::string & base, bool binary) {
+	t.m_startYear = 2011;
+	t.m_binary = binary;
+	t.m_filename = base;
+	t.adjustFileName();
+	t.m_projectFile = "/home/user/wall.k6p";
+	t.m_type = Tablo::T_FIELD;
+	t.m_spaceType = Tablo::ST_SINGLE;
+	t.m_timeType = Tablo::TT_NONE;
+	t.m_valueUnit = "C";
+	t.m_timeUnit = "h";
+	t.m_quantity = "Temperature";
+	t.m_quantityKW = "Temperature";
+	t.m_indices = { 1, 2, 3 };
+	t.m_geoFile = "wall.g6b";
+	t.m_geoFileHash = 17;
+	t.writeHeader();
+	for (double time : { 0.0, 3600.0 }) {
+		const double row[] = { 20.125, 19.0933, 18.5 };
+		t.appendData(time, row);
+	}
+}
+
+std::uintmax_t sizeOf(const Tablo & t) {
+	return std::filesystem::file_size(t.m_filename.str());
+}
+
+} // namespace
+
+
+/*! A full disk that takes only part of a row: the write fails with the file named, and the file
+	ends with its last whole row, so that it reads back and a continued run appends to it. The
+	room left is a few bytes, half a row and all but one byte of a row. */
+TEST(TabloWriteFailures, RowCutByAFullDiskIsRemoved) {
+	for (bool binary : { true, false })
+		for (int room : { 3, 15, 31 }) {
+			SCOPED_TRACE(std::string(binary ? "binary" : "text") + ", room for " + std::to_string(room) + " bytes");
+			ScratchDir dir;
+			Tablo t;
+			startFile(t, dir.path("temp"), binary);
+			const std::string before = readFile(t.m_filename.str());
+			{
+				KorvinaTest::FullDisk disk(sizeOf(t) + static_cast<rlim_t>(room));
+				const double row[] = { 21.5, 19.0933, 18.25 };
+				expectThrowWith([&] { t.appendData(7200, row); }, "Error writing file '" + t.m_filename.str() + "'");
+			}
+			EXPECT_EQ(readFile(t.m_filename.str()), before);
+
+			Tablo r;
+			ASSERT_NO_THROW(r.read(t.m_filename));
+			EXPECT_EQ(r.m_timePoints, (std::vector<double>{ 0, 3600 }));
+
+			Tablo cont;
+			cont.m_timeUnit = "h";
+			ASSERT_NO_THROW(cont.reopenForWriting(t.m_filename));
+			const double row[] = { 21.5, 19.0933, 18.25 };
+			ASSERT_NO_THROW(cont.appendData(7200, row));
+		}
+}
+
+
+/*! Rows rewritten (a continued run cutting rows after its restart time) on a full disk: the old
+	file stays as it was and no temporary file is left. */
+TEST(TabloWriteFailures, RewriteOnAFullDiskKeepsTheOldFile) {
+	for (bool binary : { true, false }) {
+		SCOPED_TRACE(binary ? "binary" : "text");
+		ScratchDir dir;
+		std::string fname;
+		{
+			Tablo t;
+			startFile(t, dir.path("temp"), binary);
+			fname = t.m_filename.str();
+		}
+		const std::string before = readFile(fname);
+		Tablo t;
+		t.read(fname);
+		ASSERT_TRUE(t.truncateData(3000));
+		{
+			KorvinaTest::FullDisk disk(before.size() / 2);
+			expectThrowWith([&] { t.write(); }, "Error writing file '" + fname + "'");
+		}
+		EXPECT_EQ(readFile(fname), before);
+		std::size_t entries = 0;
+		for (const auto & e : std::filesystem::directory_iterator(dir.path("")))
+			entries += e.is_regular_file() ? 1 : 0;
+		EXPECT_EQ(entries, 1u) << "no temporary file left";
+	}
+}
+
+
+/*! A fresh run writing its header over an old complete file on a full disk: the write fails with
+	the file and the reason named, and the old file stays whole, never emptied or cut (also when
+	a backup shares it through a hard link), with no temporary file left. */
+TEST(TabloWriteFailures, HeaderOnAFullDiskKeepsTheOldFile) {
+	for (bool binary : { true, false })
+		for (bool backup : { false, true }) {
+			SCOPED_TRACE(std::string(binary ? "binary" : "text") + (backup ? ", with a backup" : ""));
+			ScratchDir dir;
+			std::string fname;
+			{
+				Tablo t;
+				startFile(t, dir.path("temp"), binary);
+				fname = t.m_filename.str();
+			}
+			if (backup)
+				std::filesystem::create_hard_link(fname, dir.path("backup"));
+			const std::string before = readFile(fname);
+			Tablo t;
+			{
+				KorvinaTest::FullDisk disk(20);
+				try {
+					startFile(t, dir.path("temp"), binary);
+					ADD_FAILURE() << "no exception";
+				}
+				catch (ZEK::Exception & ex) {
+					EXPECT_TRUE(stackContains(ex, "'" + fname + "'")) << stackText(ex);
+					EXPECT_TRUE(stackContains(ex, "File too large")) << stackText(ex);
+				}
+			}
+			EXPECT_EQ(readFile(fname), before);
+			std::size_t entries = 0;
+			for (const auto & e : std::filesystem::directory_iterator(dir.path("")))
+				entries += e.is_regular_file() ? 1 : 0;
+			EXPECT_EQ(entries, backup ? 2u : 1u) << "no temporary file left";
+		}
+}
