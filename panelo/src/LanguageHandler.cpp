@@ -483,6 +483,21 @@ public:
 			}
 			return false;
 		}
+		if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+			&& numberBox(watched) == watched && qobject_cast<QLineEdit *>(watched) == nullptr
+			&& stepRefused(static_cast<QAbstractSpinBox *>(watched)))
+		{
+			// the arrow buttons on a refused text: no step, the reason once the button is up
+			m_pressHeld = static_cast<QWidget *>(watched);
+			return true;
+		}
+		if (event->type() == QEvent::Wheel) {
+			QAbstractSpinBox * box = numberBox(watched);
+			if (box != nullptr && box->hasFocus() && stepRefused(box)) {
+				showLater(box, m_refusal);
+				return true;
+			}
+		}
 		if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
 			|| event->type() == QEvent::ContextMenu) && clickHeld(watched, event))
 		{
@@ -563,6 +578,9 @@ public:
 				case Qt::Key_Down:
 				case Qt::Key_PageUp:
 				case Qt::Key_PageDown:
+					// a step from a refused text would step from the value hidden under it
+					if (stepRefused(box))
+						return keyRefused(box, m_refusal);
 					rememberLater(box, box->text());
 					return false;
 				default:
@@ -706,6 +724,18 @@ private:
 		m_pressHeld = held;
 		m_clickHeld = watched;
 		m_clickBox = held;
+		return true;
+	}
+
+	/*! True when the box shows a text it does not take: a step (a key, the wheel, the arrow
+		buttons) is refused with the reason, kept in m_refusal, and shown. */
+	bool stepRefused(QAbstractSpinBox * box) {
+		QVariant held;
+		const QString refusal = refusalOf(box, held);
+		if (refusal.isEmpty())
+			return false;
+		m_refusal = refusal;
+		showRefusal(box, refusal);
 		return true;
 	}
 
