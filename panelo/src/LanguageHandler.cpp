@@ -559,6 +559,13 @@ public:
 		if (event->type() != QEvent::KeyPress)
 			return false;
 		QKeyEvent * key = static_cast<QKeyEvent *>(event);
+		// a letter with Alt is a mnemonic, never text of a number field (one of a disabled button
+		// reaches the field as a key)
+		if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)
+			&& !key->text().isEmpty() && isNumberField(watched))
+		{
+			return true;
+		}
 		// the key goes to the box, or to its line edit when that has the focus of its own
 		QObject * target = watched;
 		if (qobject_cast<QLineEdit *>(watched) != nullptr && qobject_cast<QAbstractSpinBox *>(watched->parent()) != nullptr)
@@ -571,9 +578,15 @@ public:
 					return keyRefused(box, commit(box));
 				// Tab too: an item view's editor is read on the key, before the box loses the focus
 				case Qt::Key_Tab:
-				case Qt::Key_Backtab:
-					commit(box);
+				case Qt::Key_Backtab: {
+					// the focus change hides the reason: shown again once the key is up
+					const QString refusal = commit(box);
+					if (!refusal.isEmpty()) {
+						m_keyHeld = box;
+						m_refusal = refusal;
+					}
 					return false;
+				}
 				case Qt::Key_Up:
 				case Qt::Key_Down:
 				case Qt::Key_PageUp:
@@ -725,6 +738,18 @@ private:
 		m_clickHeld = watched;
 		m_clickBox = held;
 		return true;
+	}
+
+	/*! True for a number field's object: a number spin box, a validating line edit, a number
+		combo box, or their line edits. */
+	static bool isNumberField(QObject * watched) {
+		if (numberBox(watched) != nullptr || watched->inherits("Panelo::ValidatingLineEdit")
+			|| watched->inherits("Panelo::ValueInputComboBox"))
+		{
+			return true;
+		}
+		return qobject_cast<QLineEdit *>(watched) != nullptr && watched->parent() != nullptr
+			&& watched->parent()->inherits("Panelo::ValueInputComboBox");
 	}
 
 	/*! True when the box shows a text it does not take: a step (a key, the wheel, the arrow

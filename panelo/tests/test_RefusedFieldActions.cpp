@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
@@ -251,6 +252,23 @@ TEST_P(RefusedFieldActionsTest, ATakenTextIsWhatTheActionReads) {
 			ASSERT_EQ(scene.reads().size(), 1u);
 			EXPECT_EQ(scene.reads().front(), "2.5");
 		}
+	}
+}
+
+
+// A letter with Alt whose mnemonic is disabled (a wizard's Next not yet allowed) is no text of a
+// number field: the field's text stays as it was.
+TEST_P(RefusedFieldActionsTest, AnAltLetterIsNoTextOfANumberField) {
+	for (const Field field : { Field::LineEdit, Field::ComboBox, Field::CellSpinBox }) {
+		SCOPED_TRACE(fieldName(field));
+		FieldScene scene(field);
+		ASSERT_NE(scene.input(), nullptr);
+		QPushButton * next = new QPushButton("&Next", scene.window());
+		next->setEnabled(false);
+		scene.type("12");
+		QTest::keyClick(scene.input(), Qt::Key_N, Qt::AltModifier);
+		QCoreApplication::processEvents();
+		EXPECT_EQ(scene.shown(), "12");
 	}
 }
 

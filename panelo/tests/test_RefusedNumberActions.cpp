@@ -452,6 +452,25 @@ TEST_P(RefusedNumberActionsTest, AStepFromARefusedTextIsRefused) {
 }
 
 
+// Tab or Backtab from a refused text moves on with the value from before; the reason is shown
+// once the focus has moved (the focus change hid it).
+TEST_P(RefusedNumberActionsTest, TabFromARefusedTextShowsTheReason) {
+	for (const bool whole : { false, true }) {
+		for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+			SCOPED_TRACE(std::string(whole ? "whole-number box, " : "decimal box, ") + (key == Qt::Key_Tab ? "Tab" : "Backtab"));
+			ActionScene scene(Road::DialogShortcut, whole);
+			scene.type("1e400");
+			QTest::keyClick(scene.box(), key);
+			for (int i = 0; i < 3; ++i)
+				QCoreApplication::processEvents();
+			EXPECT_EQ(scene.value(), 7);
+			EXPECT_FALSE(scene.box()->hasFocus());
+			EXPECT_TRUE(QToolTip::isVisible() && !QToolTip::text().trimmed().isEmpty()) << "no reason shown";
+		}
+	}
+}
+
+
 INSTANTIATE_TEST_SUITE_P(Desktops, RefusedNumberActionsTest, ::testing::Values("C", "de_DE.UTF-8"),
 	[](const ::testing::TestParamInfo<const char *> & info) {
 		return std::string(info.param) == "C" ? std::string("C") : std::string("German");
