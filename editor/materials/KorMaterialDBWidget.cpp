@@ -859,11 +859,19 @@ void KorMaterialDBWidget::clearSimilarity() {
 
 void KorMaterialDBWidget::runSimilarSearch() {
 	const Form & ui = *m_ui;
+	// the number of a field's whole text; a text the field does not take is no criterion (the
+	// last number taken while typing, "2000" of "2000e", is none of the user's)
+	auto taken = [](Panelo::ValidatingLineEdit * edit) {
+		double value = 0;
+		return edit->isValid() && edit->parseValue(value) ? value : -1.0;
+	};
 	// RHO, LAMBDA, MEW, AW, THETA_80, THETA_POR, THETA_EFF
+	const double theta80 = taken(ui.lineEditTheta80);
+	const double thetaEff = taken(ui.lineEditThetaEff);
 	const KorMaterialDBTableModel::ReferenceValues values = {
-		ui.lineEditDensity->m_lastValidValue, ui.lineEditLambda->m_lastValidValue, ui.lineEditMy->m_lastValidValue,
-		ui.lineEditAw->m_lastValidValue, ui.lineEditTheta80->m_lastValidValue / 1000, -1,
-		ui.lineEditThetaEff->m_lastValidValue / 1000 };
+		taken(ui.lineEditDensity), taken(ui.lineEditLambda), taken(ui.lineEditMy),
+		taken(ui.lineEditAw), theta80 > 0 ? theta80 / 1000 : -1, -1,
+		thetaEff > 0 ? thetaEff / 1000 : -1 };
 	const int flags = KorMaterialDBTableModel::similarityFlags(values);
 	clearSimilarity();
 	const int rows = m_proxy->rowCount();

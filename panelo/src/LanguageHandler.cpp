@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -201,7 +202,7 @@ void holdCommittedValue(QAbstractSpinBox * box) {
 }
 
 /*! Shows a refusal below the box, with a beep. */
-void showRefusal(QAbstractSpinBox * box, const QString & text, bool beep = true) {
+void showRefusal(QWidget * box, const QString & text, bool beep = true) {
 	if (box->property(RESTORING).toBool())
 		return;
 	if (beep)
@@ -458,6 +459,15 @@ public:
 			default:
 				break;
 		}
+		if (event->type() == QEvent::FocusOut && numberBox(watched) == nullptr) {
+			QWidget * field = refusedField(qobject_cast<QWidget *>(watched));
+			const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+			if (field != nullptr && (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason)) {
+				m_refusedBox = field;
+				m_refusal = LanguageHandler::refusedText(field);
+				QTimer::singleShot(0, this, [this]() { m_refusedBox.clear(); });
+			}
+		}
 		if (event->type() == QEvent::FocusOut) {
 			if (QAbstractSpinBox * box = numberBox(watched)) {
 				const QString refusal = commit(box);
@@ -472,6 +482,21 @@ public:
 				}
 			}
 			return false;
+		}
+		if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+			&& numberBox(watched) == watched && qobject_cast<QLineEdit *>(watched) == nullptr
+			&& stepRefused(static_cast<QAbstractSpinBox *>(watched)))
+		{
+			// the arrow buttons on a refused text: no step, the reason once the button is up
+			m_pressHeld = static_cast<QWidget *>(watched);
+			return true;
+		}
+		if (event->type() == QEvent::Wheel) {
+			QAbstractSpinBox * box = numberBox(watched);
+			if (box != nullptr && box->hasFocus() && stepRefused(box)) {
+				showLater(box, m_refusal);
+				return true;
+			}
 		}
 		if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
 			|| event->type() == QEvent::ContextMenu) && clickHeld(watched, event))
@@ -499,9 +524,25 @@ public:
 			// every shortcut while a number box has the focus (an action of the window or the
 			// dialog, a menu bar's letter, a button's mnemonic) is an action reading the box: its
 			// text is taken first, a refused text holds the action back
-			QAbstractSpinBox * box = numberBox(QApplication::focusWidget());
-			if (box != nullptr && !isInside(watched, box))
-				return keyRefused(box, commit(box));
+			QWidget * focus = QApplication::focusWidget();
+			QAbstractSpinBox * box = numberBox(focus);
+			if (box != nullptr && !isInside(watched, box)) {
+				const QString refusal = commit(box);
+				if (refusal.isEmpty())
+					commitOpenEditor(box);
+				return keyRefused(box, refusal);
+			}
+			// a line edit or a combo box that shows a refused text holds the action back too
+			if (QWidget * field = refusedField(focus)) {
+				if (!isInside(watched, field)) {
+					showRefusal(field, LanguageHandler::refusedText(field));
+					return keyRefused(field, LanguageHandler::refusedText(field));
+				}
+			}
+			// an item view's open editor is read before the action, which reads the view's data
+			else if (focus != nullptr && !isInside(watched, focus)) {
+				commitOpenEditor(focus);
+			}
 		}
 		if (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonRelease) {
 			// a step by the wheel or the arrow buttons is a value of its own (a click into the
@@ -518,6 +559,13 @@ public:
 		if (event->type() != QEvent::KeyPress)
 			return false;
 		QKeyEvent * key = static_cast<QKeyEvent *>(event);
+		// a letter with Alt is a mnemonic, never text of a number field (one of a disabled button
+		// reaches the field as a key)
+		if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)
+			&& !key->text().isEmpty() && isNumberField(watched))
+		{
+			return true;
+		}
 		// the key goes to the box, or to its line edit when that has the focus of its own
 		QObject * target = watched;
 		if (qobject_cast<QLineEdit *>(watched) != nullptr && qobject_cast<QAbstractSpinBox *>(watched->parent()) != nullptr)
@@ -530,13 +578,22 @@ public:
 					return keyRefused(box, commit(box));
 				// Tab too: an item view's editor is read on the key, before the box loses the focus
 				case Qt::Key_Tab:
-				case Qt::Key_Backtab:
-					commit(box);
+				case Qt::Key_Backtab: {
+					// the focus change hides the reason: shown again once the key is up
+					const QString refusal = commit(box);
+					if (!refusal.isEmpty()) {
+						m_keyHeld = box;
+						m_refusal = refusal;
+					}
 					return false;
+				}
 				case Qt::Key_Up:
 				case Qt::Key_Down:
 				case Qt::Key_PageUp:
 				case Qt::Key_PageDown:
+					// a step from a refused text would step from the value hidden under it
+					if (stepRefused(box))
+						return keyRefused(box, m_refusal);
 					rememberLater(box, box->text());
 					return false;
 				default:
@@ -597,20 +654,20 @@ private:
 	static constexpr const char * PRESS_TEXT = "Panelo_pressText";
 
 	/*! The box whose refused text a click elsewhere has just tried to leave, and the reason. */
-	QPointer<QAbstractSpinBox>	m_refusedBox;
+	QPointer<QWidget>			m_refusedBox;
 	QString						m_refusal;
 	/*! The box whose click elsewhere was held back, until the button is released. */
-	QPointer<QAbstractSpinBox>	m_pressHeld;
+	QPointer<QWidget>			m_pressHeld;
 	/*! The widget of the last click held back and its box, until another press. */
 	QPointer<QObject>			m_clickHeld;
-	QPointer<QAbstractSpinBox>	m_clickBox;
+	QPointer<QWidget>			m_clickBox;
 	/*! The box whose key was refused, until the key is released. */
-	QPointer<QAbstractSpinBox>	m_keyHeld;
+	QPointer<QWidget>			m_keyHeld;
 
 	/*! Shows the refusal again once the event being handled has gone through every filter (the
 		tool tip's own hides it on a key's or a button's release). */
-	static void showLater(QAbstractSpinBox * box, const QString & refusal) {
-		QPointer<QAbstractSpinBox> guarded(box);
+	static void showLater(QWidget * box, const QString & refusal) {
+		QPointer<QWidget> guarded(box);
 		QTimer::singleShot(0, box, [guarded, refusal]() {
 			if (!guarded.isNull() && guarded->isVisible())
 				showRefusal(guarded, refusal, false);
@@ -618,7 +675,7 @@ private:
 	}
 
 	/*! True for an object of the box: the box, its line edit and the line edit's context menu. */
-	static bool isInside(const QObject * object, const QAbstractSpinBox * box) {
+	static bool isInside(const QObject * object, const QObject * box) {
 		for (; object != nullptr; object = object->parent())
 			if (object == box)
 				return true;
@@ -638,14 +695,14 @@ private:
 			return !m_clickHeld.isNull() && watched == m_clickHeld
 				&& static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
 		}
-		QAbstractSpinBox * held = nullptr;
+		QWidget * held = nullptr;
 		if (event->type() == QEvent::MouseButtonDblClick && !m_clickHeld.isNull() && watched == m_clickHeld
 			&& !m_clickBox.isNull())
 		{
 			// the second click of a held one: the text was refused at the first
 			held = m_clickBox;
 		}
-		else if (!m_refusedBox.isNull() && m_refusedBox->isVisible() && numberBox(watched) != m_refusedBox) {
+		else if (!m_refusedBox.isNull() && m_refusedBox->isVisible() && !isInside(watched, m_refusedBox)) {
 			held = m_refusedBox;
 			m_refusedBox.clear();
 			held->setFocus(Qt::OtherFocusReason);
@@ -657,7 +714,21 @@ private:
 					held = box;
 					m_refusal = refusal;
 				}
+				else {
+					commitOpenEditor(box);
+				}
 			}
+		}
+		else if (QWidget * field = refusedField(QApplication::focusWidget())) {
+			if (!isInside(watched, field)) {
+				held = field;
+				m_refusal = LanguageHandler::refusedText(field);
+				showRefusal(field, m_refusal);
+			}
+		}
+		else if (QWidget * focus = QApplication::focusWidget()) {
+			if (!isInside(watched, focus))
+				commitOpenEditor(focus);
 		}
 		if (held == nullptr) {
 			m_clickHeld.clear();
@@ -669,13 +740,65 @@ private:
 		return true;
 	}
 
+	/*! True for a number field's object: a number spin box, a validating line edit, a number
+		combo box, or their line edits. */
+	static bool isNumberField(QObject * watched) {
+		if (numberBox(watched) != nullptr || watched->inherits("Panelo::ValidatingLineEdit")
+			|| watched->inherits("Panelo::ValueInputComboBox"))
+		{
+			return true;
+		}
+		return qobject_cast<QLineEdit *>(watched) != nullptr && watched->parent() != nullptr
+			&& watched->parent()->inherits("Panelo::ValueInputComboBox");
+	}
+
+	/*! True when the box shows a text it does not take: a step (a key, the wheel, the arrow
+		buttons) is refused with the reason, kept in m_refusal, and shown. */
+	bool stepRefused(QAbstractSpinBox * box) {
+		QVariant held;
+		const QString refusal = refusalOf(box, held);
+		if (refusal.isEmpty())
+			return false;
+		m_refusal = refusal;
+		showRefusal(box, refusal);
+		return true;
+	}
+
 	/*! True for a refusal of the key pressed (the refusal shown again once the key is up). */
-	bool keyRefused(QAbstractSpinBox * box, const QString & refusal) {
+	bool keyRefused(QWidget * box, const QString & refusal) {
 		if (refusal.isEmpty())
 			return false;
 		m_keyHeld = box;
 		m_refusal = refusal;
 		return true;
+	}
+
+	/*! The field marked by LanguageHandler::setRefusedText() that the widget belongs to (the
+		widget, or the combo box of its line edit); nullptr when there is none. */
+	static QWidget * refusedField(QWidget * widget) {
+		for (int level = 0; widget != nullptr && level < 2; ++level, widget = widget->parentWidget()) {
+			if (!LanguageHandler::refusedText(widget).isEmpty())
+				return widget;
+			if (widget->isWindow())
+				break;
+		}
+		return nullptr;
+	}
+
+	/*! Hands the text of an item view's open editor that holds the widget (its number taken) to
+		the view's model, as Enter would: an action then reads the number shown. */
+	static void commitOpenEditor(QWidget * widget) {
+		for (QWidget * editor = widget; editor != nullptr && !editor->isWindow(); editor = editor->parentWidget()) {
+			QWidget * viewport = editor->parentWidget();
+			QAbstractItemView * view = viewport != nullptr
+				? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+			if (view != nullptr && view->viewport() == viewport) {
+				// the editor open on the current cell (the program sets no index widgets of its own)
+				if (view->indexWidget(view->currentIndex()) == editor)
+					QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+				return;
+			}
+		}
 	}
 
 	/*! The number spin box an event goes to (the box itself or its line edit); nullptr for others. */
@@ -886,6 +1009,22 @@ void LanguageHandler::setNumberConvention() {
 		commaFilter = new DecimalCommaFilter(app);
 		app->installEventFilter(commaFilter);
 	}
+}
+
+namespace {
+
+/*! The reason a field shows a text it does not take (LanguageHandler::setRefusedText()). */
+const char * const REFUSED_TEXT = "Panelo_refusedText";
+
+} // namespace
+
+void LanguageHandler::setRefusedText(QObject * field, const QString & reason) {
+	if (field != nullptr)
+		field->setProperty(REFUSED_TEXT, reason.isEmpty() ? QVariant() : QVariant(reason));
+}
+
+QString LanguageHandler::refusedText(const QObject * field) {
+	return field != nullptr ? field->property(REFUSED_TEXT).toString() : QString();
 }
 
 QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {

@@ -8,6 +8,7 @@
 #include <ZEK/Parameter.h>
 #include <ZEK/Unit.h>
 
+#include "Panelo/LanguageHandler.h"
 #include "Panelo/NumberLocale.h"
 #include "Panelo/Style.h"
 
@@ -79,6 +80,8 @@ void ValidatingLineEdit::setReadOnly(bool readOnly) {
 }
 
 void ValidatingLineEdit::setText(const QString & str) {
+	// a text shown by the program is no refused input
+	LanguageHandler::setRefusedText(this, QString());
 	blockSignals(true);
 	QLineEdit::setText(str.trimmed());
 	blockSignals(false);
@@ -153,7 +156,22 @@ void ValidatingLineEdit::onTextChanged(const QString & /*str*/) {
 	}
 }
 
+QString ValidatingLineEdit::refusal() {
+	if (!isEnabled() || isReadOnly() || isValid())
+		return QString();
+	const QString number = text().trimmed();
+	double val = 0;
+	QString reason = parse(val)
+		? tr("Not taken: \"%1\" is out of this field's range.").arg(number)
+		: noNumberText(tr("Not taken: \"%1\" is no number.").arg(number), number);
+	if (!m_toolTip.isEmpty())
+		reason += QLatin1Char(' ') + m_toolTip;
+	return reason;
+}
+
 void ValidatingLineEdit::onTextEdited(const QString & /*str*/) {
+	// a typed text the field does not take holds back the actions that would read the field
+	LanguageHandler::setRefusedText(this, refusal());
 	if (m_delayedSignals)
 		m_delayTimer->start(m_delayInterval);
 }

@@ -9,6 +9,7 @@
 #include <ZEK/Unit.h>
 
 #include "Panelo/Dialogs.h"
+#include "Panelo/LanguageHandler.h"
 #include "Panelo/NumberLocale.h"
 #include "Panelo/Style.h"
 
@@ -38,6 +39,13 @@ ValueInputComboBox::ValueInputComboBox(QWidget * parent) :
 	// every road that changes the shown text passes the line edit (setEditText, an entry added or
 	// picked, typing): the colour follows each
 	connect(lineEdit(), &QLineEdit::textChanged, this, &ValueInputComboBox::onCurrentTextChanged);
+	// a typed text the box does not take holds back the actions that would read it; a text set
+	// by the program or picked from the list is no refused input
+	connect(lineEdit(), &QLineEdit::textEdited, this, [this]() { LanguageHandler::setRefusedText(this, refusal()); });
+	connect(lineEdit(), &QLineEdit::textChanged, this, [this]() {
+		if (!lineEdit()->isModified() || refusal().isEmpty())
+			LanguageHandler::setRefusedText(this, QString());
+	});
 	installEventFilter(this);
 }
 
@@ -132,7 +140,21 @@ bool ValueInputComboBox::eventFilter(QObject * watched, QEvent * event) {
 	return QComboBox::eventFilter(watched, event);
 }
 
+QString ValueInputComboBox::refusal() {
+	if (!isEnabled() || lineEdit() == nullptr || lineEdit()->isReadOnly() || isValid())
+		return QString();
+	const QString number = currentText().trimmed();
+	bool ok = false;
+	localeToDouble(numberLocale(), number, ok);
+	QString reason = ok ? tr("Not taken: \"%1\" is out of this field's range.").arg(number)
+		: noNumberText(tr("Not taken: \"%1\" is no number.").arg(number), number);
+	if (!m_toolTip.isEmpty())
+		reason += QLatin1Char(' ') + m_toolTip;
+	return reason;
+}
+
 void ValueInputComboBox::setCurrentText(const QString & text) {
+	LanguageHandler::setRefusedText(this, QString());
 	blockSignals(true);
 	QComboBox::setEditText(text);
 	blockSignals(false);

@@ -20,6 +20,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QWheelEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolTip>
@@ -397,6 +400,76 @@ TEST_P(RefusedNumberActionsTest, TheReasonIsShownBelowTheBox) {
 	EXPECT_TRUE(QToolTip::text().contains("\"1e\"")) << QToolTip::text().toStdString();
 	saveScreenshot(scene.window(), QString("refused_number_tool_bar_%1.png").arg(QString(GetParam()).left(2)));
 }
+
+// A step from a refused text (the Up and Page keys, the wheel, the arrow buttons) would step from
+// the value hidden under the text: it is refused with the reason, the text and the value kept.
+TEST_P(RefusedNumberActionsTest, AStepFromARefusedTextIsRefused) {
+	enum Step { UpKey, PageDownKey, Wheel, UpArrow };
+	const char * stepNames[] = { "Up", "PageDown", "wheel", "up arrow" };
+	for (const bool whole : { false, true }) {
+		for (const Step step : { UpKey, PageDownKey, Wheel, UpArrow }) {
+			for (const QString text : { "1e", "1e400", "--1" }) {
+				SCOPED_TRACE(std::string(whole ? "whole-number box, " : "decimal box, ") + stepNames[step] + ", \""
+					+ text.toStdString() + "\"");
+				ActionScene scene(Road::WindowShortcut, whole);
+				scene.type(text);
+				const QString shown = scene.box()->text();
+				QAbstractSpinBox * box = scene.box();
+				switch (step) {
+					case UpKey:			QTest::keyClick(box, Qt::Key_Up); break;
+					case PageDownKey:	QTest::keyClick(box, Qt::Key_PageDown); break;
+					case Wheel: {
+						const QPointF at(box->rect().center());
+						QWheelEvent wheel(at, QPointF(box->mapToGlobal(box->rect().center())), QPoint(), QPoint(0, 120), Qt::NoButton,
+							Qt::NoModifier, Qt::NoScrollPhase, false);
+						QCoreApplication::sendEvent(box, &wheel);
+						break;
+					}
+					case UpArrow: {
+						QStyleOptionSpinBox option;
+						option.initFrom(box);
+						option.subControls = QStyle::SC_SpinBoxUp;
+						const QRect up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+						QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, up.center());
+						break;
+					}
+				}
+				QCoreApplication::processEvents();
+				EXPECT_EQ(scene.value(), 7);
+				EXPECT_EQ(box->text(), shown);
+				EXPECT_TRUE(QToolTip::isVisible() && !QToolTip::text().trimmed().isEmpty()) << "no reason shown";
+				// the text taken afterwards is still refused, and the value from before kept
+				scene.trigger();
+				EXPECT_TRUE(scene.reads().empty());
+			}
+		}
+	}
+	// a step from a text the box takes steps from that number
+	ActionScene scene(Road::WindowShortcut, false);
+	scene.type("12");
+	QTest::keyClick(scene.box(), Qt::Key_Up);
+	EXPECT_EQ(scene.value(), 13);
+}
+
+
+// Tab or Backtab from a refused text moves on with the value from before; the reason is shown
+// once the focus has moved (the focus change hid it).
+TEST_P(RefusedNumberActionsTest, TabFromARefusedTextShowsTheReason) {
+	for (const bool whole : { false, true }) {
+		for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+			SCOPED_TRACE(std::string(whole ? "whole-number box, " : "decimal box, ") + (key == Qt::Key_Tab ? "Tab" : "Backtab"));
+			ActionScene scene(Road::DialogShortcut, whole);
+			scene.type("1e400");
+			QTest::keyClick(scene.box(), key);
+			for (int i = 0; i < 3; ++i)
+				QCoreApplication::processEvents();
+			EXPECT_EQ(scene.value(), 7);
+			EXPECT_FALSE(scene.box()->hasFocus());
+			EXPECT_TRUE(QToolTip::isVisible() && !QToolTip::text().trimmed().isEmpty()) << "no reason shown";
+		}
+	}
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RefusedNumberActionsTest, ::testing::Values("C", "de_DE.UTF-8"),
 	[](const ::testing::TestParamInfo<const char *> & info) {

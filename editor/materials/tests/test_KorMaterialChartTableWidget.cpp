@@ -275,11 +275,16 @@ TEST_F(TableWidget, CellEditsReachTheMaterial) {
 	EXPECT_EQ(table()->item(1, 1)->text(), "-13.5");
 	EXPECT_EQ(m_changed.count(), 1);
 
-	// no number: the cell shows the text, nothing else changes
-	edit->setText("x");
-	delegate->setModelData(edit, table()->model(), index);
-	EXPECT_EQ(lgKl(m_material).y(), std::vector<double>({ -20, -13.5, -11 }));
-	EXPECT_EQ(m_changed.count(), 1);
+	// a text the cell does not take (no number, a decimal comma, an exponent without digits, out
+	// of range): neither the cell nor the material changes
+	for (const char * refused : { "x", "-13,5", "1e", "-1e40", "" }) {
+		SCOPED_TRACE(refused);
+		edit->setText(refused);
+		delegate->setModelData(edit, table()->model(), index);
+		EXPECT_EQ(lgKl(m_material).y(), std::vector<double>({ -20, -13.5, -11 }));
+		EXPECT_EQ(table()->item(1, 1)->text(), "-13.5");
+		EXPECT_EQ(m_changed.count(), 1);
+	}
 }
 
 

@@ -293,6 +293,35 @@ TEST_F(KorMaterialDBWidgetTest, SimilarSearchKeepsTheNearestMaterials) {
 }
 
 
+// A similarity field showing a text it does not take is no criterion: the search does not rank
+// by the number typed before the refused key ("2000" of "2000e").
+TEST_F(KorMaterialDBWidgetTest, SimilarSearchReadsOnlyWholeTexts) {
+	for (int i = 0; i < 20; ++i)
+		m_settings->m_dbMaterials.push_back(written({ 100 + i, "M", ("m_" + std::to_string(100 + i) + ".m6").c_str(),
+			1000.0 + 100 * i }, dir("db")));
+	m_widget = std::make_unique<KorMaterialDBWidget>();
+	KorMaterialDBWidget::SearchPreset preset;
+	preset.m_density = 1800;
+	m_widget->presetSearch(preset, true);
+	child<QSpinBox>("spinBoxSimilarMaterialsNumber")->setValue(2);
+	ASSERT_EQ(visibleIds(), std::set<int>({ 107, 108, 109 }));
+	Panelo::ValidatingLineEdit * density = child<Panelo::ValidatingLineEdit>("lineEditDensity");
+	for (const char * refused : { "2000e", "2000,5", "2000x" }) {
+		SCOPED_TRACE(refused);
+		density->selectAll();
+		QTest::keyClicks(density, refused);
+		emit density->editingFinished();
+		child<QPushButton>("pushButtonUpdateSimilarity")->click();
+		EXPECT_EQ(visibleIds().size(), 20u) << "ranked by a number the field does not hold";
+	}
+	// a whole number is the criterion again
+	density->selectAll();
+	QTest::keyClicks(density, "2000");
+	child<QPushButton>("pushButtonUpdateSimilarity")->click();
+	EXPECT_EQ(visibleIds(), std::set<int>({ 109, 110, 111 }));
+}
+
+
 TEST_F(KorMaterialDBWidgetTest, ResetFiltersShowsEveryCurrentMaterial) {
 	standardDatabase();
 	child<QComboBox>("comboBoxCategory")->setCurrentIndex(4);

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 
+class QObject;
 class QTranslator;
 
 namespace Panelo {
@@ -34,6 +35,14 @@ public:
 		set off while it has the focus (a shortcut, a click on a tool bar, a menu bar or a button
 		that takes no focus); a refused text keeps the box's value and holds the action back. */
 	static void setNumberConvention();
+
+	/*! Marks a number field other than a spin box (a line edit, an editable combo box) as showing
+		a typed text it does not take, with the reason; an empty reason clears the mark. While the
+		marked field has the focus, the actions that would read it (a shortcut, a click elsewhere)
+		are held back and the reason is shown, as for a number spin box. */
+	static void setRefusedText(QObject * field, const QString & reason);
+	/*! The reason set by setRefusedText(); empty for a field that takes its text. */
+	static QString refusedText(const QObject * field);
 
 	/*! True while a translator of the program / of Qt is installed. */
 	bool hasAppTranslator() const { return m_appTranslator != nullptr; }

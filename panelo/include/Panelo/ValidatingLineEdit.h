@@ -24,6 +24,9 @@ public:
 
 	/*! True when the text holds an acceptable value (remembered as last valid value). */
 	bool isValid();
+	/*! Why the text is not taken (no number, out of range), with the field's tool tip; empty for
+		an acceptable text and for a field that is disabled or read-only. */
+	QString refusal();
 	/*! The number in the text without checking the range; false when it is no number. */
 	bool parseValue(double & val) const;
 

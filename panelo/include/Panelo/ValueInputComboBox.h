@@ -20,6 +20,9 @@ public:
 
 	/*! True when the current text holds an acceptable value. */
 	bool isValid();
+	/*! Why the text is not taken, with the box's tool tip; empty for an acceptable text and for
+		a disabled box. */
+	QString refusal();
 	/*! The number of the current text; 0 when it is no number. */
 	double value() const;
 	/*! Shows the number in the default locale without emitting signals. */
