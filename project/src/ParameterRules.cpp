@@ -22,10 +22,10 @@ struct IntegerRule {
 	const char *				unit;
 };
 
-// the ranges of the editor's fields: the year of a calendar the climate data can be placed in,
-// the hours of the location widget's time zones, -1 (default precision) to the digits of a double
+// a year of four digits at most (the imports take years before the calendar's start), the hours of
+// the location widget's time zones, -1 (default precision) to the digits of a double
 const IntegerRule INTEGER_RULES[] = {
-	{ "StartYear", { 0, 9999 }, nullptr },
+	{ "StartYear", { -9999, 9999 }, nullptr },
 	{ "TimeZone", { -12, 12 }, "h" },
 	{ "AsciiPrecision", { -1, 15 }, nullptr },
 };

@@ -47,14 +47,15 @@ std::string firstMessage(const std::function<void()> & f) {
 TEST(ParameterRules, WholeNumberElements) {
 	struct Case { const char * element; const char * text; bool taken; int value; const char * range; };
 	const Case cases[] = {
-		{ "StartYear", "2021", true, 2021, "0..9999" },
-		{ "StartYear", " 2021\n", true, 2021, "0..9999" },
-		{ "StartYear", "2021.9", false, 0, "0..9999" },
-		{ "StartYear", "20%", false, 0, "0..9999" },
-		{ "StartYear", "2021 1", false, 0, "0..9999" },
-		{ "StartYear", "-1", false, 0, "0..9999" },
-		{ "StartYear", "", false, 0, "0..9999" },
-		{ "StartYear", "99999999999999999999", false, 0, "0..9999" },
+		{ "StartYear", "2021", true, 2021, "-9999..9999" },
+		{ "StartYear", " 2021\n", true, 2021, "-9999..9999" },
+		{ "StartYear", "2021.9", false, 0, "-9999..9999" },
+		{ "StartYear", "20%", false, 0, "-9999..9999" },
+		{ "StartYear", "2021 1", false, 0, "-9999..9999" },
+		{ "StartYear", "-1", true, -1, "-9999..9999" },
+		{ "StartYear", "10000", false, 0, "-9999..9999" },
+		{ "StartYear", "", false, 0, "-9999..9999" },
+		{ "StartYear", "99999999999999999999", false, 0, "-9999..9999" },
 		{ "TimeZone", "-12", true, -12, "-12..12" },
 		{ "TimeZone", "+1", true, 1, "-12..12" },
 		{ "TimeZone", " -2 h", true, -2, "-12..12" },
