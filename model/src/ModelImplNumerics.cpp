@@ -248,7 +248,7 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 	for (SS::para_t p : ABS_TOLS) {
 		if (s.m_para[p].value < 0)
 			throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter '%1' must not be "
-													   "smaller than to zero.")
+													   "smaller than zero.")
 								 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)), FUNC_ID);
 	}
 
