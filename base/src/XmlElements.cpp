@@ -1,9 +1,11 @@
 #include <ZEK/XmlElements.h>
 
+#include <cmath>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
 
+#include <fast_float/fast_float.h>
 #include <tinyxml.h>
 
 #include <ZEK/Conversion.h>
@@ -37,6 +39,16 @@ const std::string & requiredAttribute(const TiXmlElement * element, const char *
 	return attrib->ValueStr();
 }
 
+/*! True when the whole token is one number: the ordinary form read up to its last character,
+	or one of the runtime's texts for not-a-number and infinity. */
+bool isWholeNumber(const std::string & token, double value) {
+	double parsed = 0;
+	const fast_float::from_chars_result res = fast_float::from_chars(token.data(), token.data() + token.size(), parsed);
+	if (res.ptr == token.data() + token.size())
+		return true;
+	return !std::isfinite(value) && token.find("1.#") != std::string::npos && token.size() <= 8;
+}
+
 } // namespace
 
 
@@ -56,12 +68,23 @@ void readParameterElement(const TiXmlElement * element, std::string & name, std:
 	unit = requiredAttribute(element, "unit", "ZEK:Parameter");
 	// white space is kept in element texts, the number conversion needs it removed
 	const std::string text = trimmed(elementText(element), " \t\r\n");
+	double read = 0;
 	try {
-		value = string2val<double>(text);
+		read = string2val<double>(text);
 	}
 	catch (Exception & ex) {
 		throw xmlError(element, std::string("Cannot read value in ZEK:Parameter element.") + ex.what());
 	}
+	// the text is one number, written with '.' as decimal point, followed at most by the element's own
+	// unit: a decimal comma or trailing text would otherwise be cut off without a word ("25,5" read as 25)
+	const std::size_t numberEnd = text.find_first_of(" \t\r\n");
+	const std::string number = text.substr(0, numberEnd);
+	const std::string rest = numberEnd == std::string::npos ? std::string()
+															: trimmed(text.substr(numberEnd), " \t\r\n");
+	if (!isWholeNumber(number, read) || (!rest.empty() && rest != unit))
+		throw xmlError(element, "Cannot read value of parameter '" + name + "': the text '" + text + "' is not one "
+					   "number in unit '" + unit + "' (with '.' as decimal point).");
+	value = read;
 }
 
 

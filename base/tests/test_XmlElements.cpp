@@ -58,7 +58,7 @@ TEST_F(XmlElements, Parameter) {
 	EXPECT_EQ(unit, "mm");
 	EXPECT_EQ(value, 20);
 
-	// surrounding white space is kept by the parser and trimmed before conversion; text after the number is ignored
+	// surrounding white space is kept by the parser and trimmed before conversion; the element's own unit may follow
 	ZEK::readParameterElement(child("<R><ZEK:Parameter unit=\"m\" name=\"L\">\n\t 2.5 m\n</ZEK:Parameter></R>"), name, unit, value);
 	EXPECT_EQ(value, 2.5);
 	ZEK::readParameterElement(child("<R><ZEK:Parameter name=\"L\" unit=\"-\">1.#QNAN</ZEK:Parameter></R>"), name, unit, value);
@@ -88,6 +88,42 @@ TEST_F(XmlElements, ParameterErrors) {
 	EXPECT_EQ(errorText([&]{ ZEK::readParameterElement(e, name, unit, value); }),
 			  "Error in XML file, line 1: Cannot read value in ZEK:Parameter element.Could not convert '' into value.");
 	EXPECT_EQ(value, 42);	// unchanged by the failed read
+}
+
+
+// the whole text is one number ('.' as decimal point), followed at most by the element's unit: a
+// decimal comma or trailing text is refused naming the parameter instead of being cut off
+TEST_F(XmlElements, ParameterTakesOnlyTheWholeText) {
+	struct Case { const char * text; bool taken; double value; };
+	const Case cases[] = {
+		{ "25", true, 25 }, { " 25.5 ", true, 25.5 }, { "2.5e1 W/m2K", true, 25 }, { "-1e-3", true, -1e-3 },
+		{ "25,5", false, 0 }, { "25abc", false, 0 }, { "25 5", false, 0 }, { "1,5 W/m2K", false, 0 },
+		{ "25 W/m2", false, 0 }, { "25%", false, 0 }, { "25 W/m2K x", false, 0 }, { "0x10", false, 0 },
+	};
+	for (const Case & c : cases) {
+		std::string name, unit;
+		double value = -7;
+		const TiXmlElement * e = child(std::string("<R><ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">")
+									   + c.text + "</ZEK:Parameter></R>");
+		const std::string error = errorText([&]{ ZEK::readParameterElement(e, name, unit, value); });
+		if (c.taken) {
+			EXPECT_EQ(error, "") << c.text;
+			EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+		}
+		else {
+			EXPECT_EQ(error, std::string("Error in XML file, line 1: Cannot read value of parameter "
+										 "'ExchangeCoefficient': the text '") + c.text + "' is not one number in "
+										 "unit 'W/m2K' (with '.' as decimal point).") << c.text;
+			EXPECT_EQ(value, -7) << c.text;	// nothing half-read is stored
+		}
+	}
+	// the runtime's texts for not-a-number and infinity are whole numbers as well
+	double value = 0;
+	std::string name, unit;
+	ZEK::readParameterElement(child("<R><ZEK:Parameter name=\"L\" unit=\"m\">-1.#INF</ZEK:Parameter></R>"), name, unit, value);
+	EXPECT_EQ(value, -HUGE_VAL);
+	ZEK::readParameterElement(child("<R><ZEK:Parameter name=\"L\" unit=\"m\">nan</ZEK:Parameter></R>"), name, unit, value);
+	EXPECT_TRUE(std::isnan(value));
 }
 
 

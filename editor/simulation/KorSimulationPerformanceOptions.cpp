@@ -5,6 +5,7 @@
 
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
+#include <KORVINA/SolverParameterRanges.h>
 #include <KORVINA/SolverSettings.h>
 
 #include "KeywordListQt.h"
@@ -38,24 +39,21 @@ KorSimulationPerformanceOptions::KorSimulationPerformanceOptions(QWidget * paren
 	struct Input {
 		Panelo::ValidatingLineEdit *	edit;
 		KORVINA::SolverSettings::para_t	index;
-		double							minVal;
-		double							maxVal;
-		bool							minInclusive;
-		bool							maxInclusive;
-		bool							integer;
 	};
+	// the ranges the project reader applies as well
 	const Input inputs[] = {
-		{ m_ui->lineEditMaxOrder, KORVINA::SolverSettings::P_MaxOrder, 1, 5, true, true, true },
-		{ m_ui->lineEditNonLin, KORVINA::SolverSettings::P_NonlinSolverConvCoeff, 1e-10, 1, false, false, false },
-		{ m_ui->lineEditMaxKry, KORVINA::SolverSettings::P_MaxKrylovDim, 1, 100000, true, false, true },
-		{ m_ui->lineEditIterative, KORVINA::SolverSettings::P_IterativeSolverConvCoeff, 1e-10, 1, false, false, false },
-		{ m_ui->lineEditPreBand, KORVINA::SolverSettings::P_PreBandWidth, 1, 100000, true, false, true },
-		{ m_ui->lineEditPreILU, KORVINA::SolverSettings::P_PreILUWidth, 1, 100000, true, false, true },
+		{ m_ui->lineEditMaxOrder, KORVINA::SolverSettings::P_MaxOrder },
+		{ m_ui->lineEditNonLin, KORVINA::SolverSettings::P_NonlinSolverConvCoeff },
+		{ m_ui->lineEditMaxKry, KORVINA::SolverSettings::P_MaxKrylovDim },
+		{ m_ui->lineEditIterative, KORVINA::SolverSettings::P_IterativeSolverConvCoeff },
+		{ m_ui->lineEditPreBand, KORVINA::SolverSettings::P_PreBandWidth },
+		{ m_ui->lineEditPreILU, KORVINA::SolverSettings::P_PreILUWidth },
 	};
 	for (const Input & input : inputs) {
+		const KORVINA::SolverParameterRanges::Range & range = KORVINA::SolverParameterRanges::range(input.index);
 		const QString description = KeywordListQt::description(PARA_CATEGORY, input.index);
-		input.edit->setup(input.minVal, input.maxVal, description, input.minInclusive, input.maxInclusive);
-		input.edit->m_acceptOnlyInteger = input.integer;
+		input.edit->setup(range.minimum, range.maximum, description, range.minInclusive, range.maxInclusive);
+		input.edit->m_acceptOnlyInteger = range.integer;
 		input.edit->setEmptyAllowed(true, tr("auto", "as in automatic"));
 		input.edit->setToolTip(description);
 	}

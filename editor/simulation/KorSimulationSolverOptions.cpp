@@ -7,6 +7,7 @@
 
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
+#include <KORVINA/SolverParameterRanges.h>
 
 #include <Panelo/Dialogs.h>
 
@@ -37,20 +38,20 @@ KorSimulationSolverOptions::KorSimulationSolverOptions(QWidget * parent) :
 	struct Input {
 		Panelo::ValidatingLineEdit *	edit;
 		KORVINA::SolverSettings::para_t	index;
-		double							minVal;
-		double							maxVal;
 	};
+	// the ranges the project reader applies as well
 	const Input inputs[] = {
-		{ m_ui->lineEditRelTol, KORVINA::SolverSettings::P_RelTol, 1e-15, 1 },
-		{ m_ui->lineEditAbsTolEnergy, KORVINA::SolverSettings::P_AbsTolEnergy, 1e-15, largest },
-		{ m_ui->lineEditAbsTolMoisture, KORVINA::SolverSettings::P_AbsTolMoisture, 1e-15, largest },
-		{ m_ui->lineEditAbsTolAir, KORVINA::SolverSettings::P_AbsTolAir, 1e-15, largest },
-		{ m_ui->lineEditAbsTolSalt, KORVINA::SolverSettings::P_AbsTolSalt, 1e-15, largest },
-		{ m_ui->lineEditAbsTolVOC, KORVINA::SolverSettings::P_AbsTolPollutant, 1e-15, largest },
+		{ m_ui->lineEditRelTol, KORVINA::SolverSettings::P_RelTol },
+		{ m_ui->lineEditAbsTolEnergy, KORVINA::SolverSettings::P_AbsTolEnergy },
+		{ m_ui->lineEditAbsTolMoisture, KORVINA::SolverSettings::P_AbsTolMoisture },
+		{ m_ui->lineEditAbsTolAir, KORVINA::SolverSettings::P_AbsTolAir },
+		{ m_ui->lineEditAbsTolSalt, KORVINA::SolverSettings::P_AbsTolSalt },
+		{ m_ui->lineEditAbsTolVOC, KORVINA::SolverSettings::P_AbsTolPollutant },
 	};
 	for (const Input & input : inputs) {
+		const KORVINA::SolverParameterRanges::Range & range = KORVINA::SolverParameterRanges::range(input.index);
 		const QString description = KeywordListQt::description(PARA_CATEGORY, input.index);
-		input.edit->setup(input.minVal, input.maxVal, description, false, false);
+		input.edit->setup(range.minimum, range.maximum, description, range.minInclusive, range.maxInclusive);
 		input.edit->setToolTip(description);
 	}
 	m_ui->lineEditMaxDT->setup(m_ui->comboBoxMaxDT, ZEK::Unit("s"), 1e-15, largest,

@@ -1,6 +1,8 @@
 #include <PORA/Material.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <ZEK/Exception.h>
 #include <ZEK/FileReader.h>
@@ -22,21 +24,30 @@ namespace {
 struct Quantity {
 	const char * unit;
 	const char * otherUnit;
+	/*! The smallest and the largest value the quantity takes, in its base unit. */
+	double minimum;
+	double maximum;
 };
 
-const Quantity DIMENSIONLESS		= { "-", nullptr };
-const Quantity VOLUME_FRACTION		= { "m3/m3", nullptr };
-const Quantity THERMAL_CONDUCTIVITY	= { "W/mK", nullptr };
-const Quantity WATER_UPTAKE			= { "kg/m2s05", nullptr };
-const Quantity LENGTH				= { "m", nullptr };
-const Quantity TIME					= { "s", nullptr };
-const Quantity DIFFUSIVITY			= { "m2/s", nullptr };
-const Quantity THERMAL_EXPANSION	= { "1/K", "mm/mK" };
-const Quantity HYGRIC_EXPANSION		= { "m3m/m3m", nullptr };
+const double LARGEST = std::numeric_limits<double>::max();
+
+const Quantity DIMENSIONLESS		= { "-", nullptr, 0, LARGEST };
+const Quantity VOLUME_FRACTION		= { "m3/m3", nullptr, 0, 1 };
+// far above the best conductor (diamond, about 2000 W/mK)
+const Quantity THERMAL_CONDUCTIVITY	= { "W/mK", nullptr, 0, 1e4 };
+const Quantity WATER_UPTAKE			= { "kg/m2s05", nullptr, 0, LARGEST };
+const Quantity LENGTH				= { "m", nullptr, 0, LARGEST };
+const Quantity TIME					= { "s", nullptr, 0, LARGEST };
+const Quantity DIFFUSIVITY			= { "m2/s", nullptr, 0, LARGEST };
+const Quantity THERMAL_EXPANSION	= { "1/K", "mm/mK", -LARGEST, LARGEST };
+const Quantity HYGRIC_EXPANSION		= { "m3m/m3m", nullptr, -LARGEST, LARGEST };
+// above the densest element (about 22600 kg/m3) and the largest heat capacity (hydrogen, 14300 J/kgK)
+const Quantity DENSITY				= { "kg/m3", nullptr, 0, 1e5 };
+const Quantity HEAT_CAPACITY		= { "J/kgK", nullptr, 0, 1e5 };
 
 /*! Quantities of the storage parameters, in the order of Material::ParaStorage. */
 const Quantity STORAGE_QUANTITIES[] = {
-	{ "kg/m3", nullptr }, { "J/kgK", nullptr }, VOLUME_FRACTION, VOLUME_FRACTION, VOLUME_FRACTION, VOLUME_FRACTION,
+	DENSITY, HEAT_CAPACITY, VOLUME_FRACTION, VOLUME_FRACTION, VOLUME_FRACTION, VOLUME_FRACTION,
 	VOLUME_FRACTION,
 };
 
@@ -81,6 +92,25 @@ void checkQuantity(const Quantity & q, const ZEK::Parameter & p, const std::stri
 	throw ZEK::Exception(ZEK::MessageFormatter("Invalid unit '%1' of parameter '%2': not a unit of its quantity "
 											   "(a unit convertible to %3 is expected).")
 						 .arg(given).arg(keyword).arg(expected), FUNC_ID);
+}
+
+/*! Throws unless the parameter's value (in the base unit) lies within its quantity's range: a
+	density of 1e308 kg/m3 passed the start and ended every run at t = 0, a negative water uptake
+	coefficient would be squared on its way through the square-root unit. */
+void checkMagnitude(const Quantity & q, const ZEK::Parameter & p, const std::string & keyword) {
+	const char * const FUNC_ID = "[Material::readASCIIParameterFromLine]";
+	const double v = p.value;
+	std::string problem;
+	if (!std::isfinite(v))
+		problem = "not a finite number";
+	else if (v < q.minimum)
+		problem = q.minimum == 0 ? std::string("negative, which it cannot be")
+				: ZEK::MessageFormatter("below %1 %2").arg(q.minimum).arg(ZEK::Unit(p.IO_unit.baseId()).name()).str();
+	else if (v > q.maximum)
+		problem = ZEK::MessageFormatter("above %1 %2").arg(q.maximum).arg(ZEK::Unit(p.IO_unit.baseId()).name()).str();
+	if (!problem.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': %4.")
+							 .arg(p.valueText(6)).arg(p.IO_unit.name()).arg(keyword).arg(problem), FUNC_ID);
 }
 
 /*! The check of checkStorageParameter() and checkTransportParameter(). */
@@ -275,6 +305,14 @@ void Material::readASCII(const std::vector<std::string> & lines, bool preV6) {
 			for (const std::string & line : sections[static_cast<std::size_t>(s)])
 				readASCIIParameterFromLine(line);
 
+		// the effective saturation is a part of the pore volume
+		const ZEK::Parameter & por = m_paraStorage[MP_THETA_POR];
+		const ZEK::Parameter & eff = m_paraStorage[MP_THETA_EFF];
+		if (!por.name.empty() && !eff.name.empty() && eff.value > por.value)
+			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter 'THETA_EFF': larger than the "
+													   "pore volume THETA_POR %3 %4.").arg(eff.valueText(6))
+								 .arg(eff.IO_unit.name()).arg(por.valueText(6)).arg(por.IO_unit.name()), FUNC_ID);
+
 		readFunctionGroups(sections, FUNC_ID);
 		// measured data are kept by the editor's database only
 	}
@@ -328,6 +366,7 @@ void Material::readASCIIParameterFromLine(const std::string & line) {
 									 .arg(keyword).arg(value), FUNC_ID);
 			// a unit of another quantity would be converted silently ("1700 mm" taken as 1.7 kg/m3)
 			checkQuantity(g.quantities[index], read, keyword);
+			checkMagnitude(g.quantities[index], read, keyword);
 			g.para[index] = read;
 			return;
 		}

@@ -128,7 +128,7 @@ TEST(MaterialParameterUnits, EveryParameterInEveryQuantity) {
 				bool taken = unit == "-" || unit == "---" || unit == "undefined";
 				for (const std::string & o : *own)
 					taken = taken || ZEK::Unit(o).baseId() == ZEK::Unit(unit).baseId();
-				const std::string error = lineError(keyword + " = 2 " + unit);
+				const std::string error = lineError(keyword + " = 0.5 " + unit);	// within every quantity's range
 				if (taken) {
 					EXPECT_EQ(error, "");
 				}

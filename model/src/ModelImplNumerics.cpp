@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <ZEK/Conversion.h>
 #include <ZEK/ElementIndexGrid.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -247,7 +248,7 @@ void ModelImpl::setupSolverParameter(const ZEK::SolverArgsParser & args) {
 	for (SS::para_t p : ABS_TOLS) {
 		if (s.m_para[p].value < 0)
 			throw ZEK::Exception(ZEK::MessageFormatter("Error initializing solver: SolverParameter '%1' must not be "
-													   "smaller than to zero.")
+													   "smaller than zero.")
 								 .arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p)), FUNC_ID);
 	}
 
@@ -385,9 +386,25 @@ ODEKIT::LESInterface * ModelImpl::lesInterface() {
 	progress(ZEK::MessageFormatter("Number of unknowns           : %1\n").arg(m_n), FUNC_ID);
 	progress(ZEK::MessageFormatter("Element-based half-Bandwidth : %1\n").arg(m_halfBandwidth), FUNC_ID);
 
+	// a band wider than the matrix adds nothing but memory (a band of 1e9 cannot be allocated and twice
+	// a band of INT_MAX overflows): every half-bandwidth is kept below the number of unknowns
+	const int widest = m_n > 0 ? static_cast<int>(std::min<unsigned int>(m_n - 1,
+		static_cast<unsigned int>(std::numeric_limits<int>::max() / 2 - 1))) : 0;
+	const auto bandWidth = [&](SS::para_t p, int automatic) {
+		if (!isSet(s.m_para[p]))
+			return automatic;
+		const double value = s.m_para[p].value;
+		if (value > widest) {
+			progress(ZEK::MessageFormatter("SolverParameter '%1' %2 is not smaller than the number of unknowns "
+										   "%3: using %4.\n").arg(KORVINA::KeywordList::Keyword("SolverSettings::para_t", p))
+					 .arg(ZEK::roundTripText(value)).arg(m_n).arg(widest), FUNC_ID);
+			return widest;
+		}
+		return static_cast<int>(value);
+	};
 	const int m = (m_halfBandwidth + 1) * static_cast<int>(m_nBalanceEquations) - 1;
-	const int lesBandWidth = isSet(s.m_para[SS::P_LESBandWidth]) ? static_cast<int>(s.m_para[SS::P_LESBandWidth].value) : m;
-	const int preBandWidth = isSet(s.m_para[SS::P_PreBandWidth]) ? static_cast<int>(s.m_para[SS::P_PreBandWidth].value) : m;
+	const int lesBandWidth = bandWidth(SS::P_LESBandWidth, m);
+	const int preBandWidth = bandWidth(SS::P_PreBandWidth, m);
 	const int iluWidth = isSet(s.m_para[SS::P_PreILUWidth]) ? static_cast<int>(s.m_para[SS::P_PreILUWidth].value) : 0;
 
 	if (s.m_lesSolver == SS::LES_Auto) {

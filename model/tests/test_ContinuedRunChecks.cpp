@@ -23,6 +23,7 @@
 #include <KORVINA/InputRecord.h>
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/Project.h>
+#include <KORVINA/SolverParameterRanges.h>
 
 #include <TABLO/Tablo.h>
 
@@ -346,10 +347,26 @@ void changeParameter(ZEK::Parameter & p, const char * enumType, int i) {
 	if (p.name.empty()) {
 		const std::string unit = KORVINA::KeywordList::Unit(enumType, i);
 		p = ZEK::Parameter(KORVINA::KeywordList::Keyword(enumType, i), 1, unit.empty() ? "---" : unit);
+		// a convergence factor is below one
+		if (std::string(enumType) == "SolverSettings::para_t"
+			&& !KORVINA::SolverParameterRanges::problem(static_cast<KORVINA::SolverSettings::para_t>(i), p.value).empty())
+			p = ZEK::Parameter(p.name, 0.5, p.IO_unit);
 		return;
 	}
 	const double value = p.get_value();
-	p.set(value == 0 ? 1.0 : 1.5*value, p.IO_unit);
+	double changed = value == 0 ? 1.0 : 1.5*value;
+	// a solver setting stays within the range the project reader takes (MaxOrder 5 becomes 4)
+	if (std::string(enumType) == "SolverSettings::para_t") {
+		const KORVINA::SolverSettings::para_t para = static_cast<KORVINA::SolverSettings::para_t>(i);
+		for (double candidate : { changed, 0.5*value, value - 1, value + 1 }) {
+			ZEK::Parameter trial(p.name, candidate, p.IO_unit);
+			if (KORVINA::SolverParameterRanges::problem(para, trial.value).empty()) {
+				changed = candidate;
+				break;
+			}
+		}
+	}
+	p.set(changed, p.IO_unit);
 }
 
 void toggleFlag(ZEK::Flag & f, const char * enumType, int i) {

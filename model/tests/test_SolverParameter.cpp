@@ -109,9 +109,9 @@ TEST(SolverParameter, InvalidSettings) {
 		  "Error initializing solver: SolverParameter 'InitialTimeStep' inf s is not a finite number." },
 		{ SS::P_RelTol, 0, "Error initializing solver: SolverParameter 'RelTol' is smaller than/ equal to zero." },
 		{ SS::P_MaxKrylovDim, 0.5, "Error initializing solver: SolverParameter 'MaxKrylovDim' is smaller than/ equal to zero." },
-		{ SS::P_AbsTolEnergy, -1, "Error initializing solver: SolverParameter 'AbsTolEnergy' must not be smaller than to zero." },
-		{ SS::P_AbsTolSalt, -1e-12, "Error initializing solver: SolverParameter 'AbsTolSalt' must not be smaller than to zero." },
-		{ SS::P_AbsTolPollutant, -1, "Error initializing solver: SolverParameter 'AbsTolPollutant' must not be smaller than to zero." }
+		{ SS::P_AbsTolEnergy, -1, "Error initializing solver: SolverParameter 'AbsTolEnergy' must not be smaller than zero." },
+		{ SS::P_AbsTolSalt, -1e-12, "Error initializing solver: SolverParameter 'AbsTolSalt' must not be smaller than zero." },
+		{ SS::P_AbsTolPollutant, -1, "Error initializing solver: SolverParameter 'AbsTolPollutant' must not be smaller than zero." }
 	};
 	for (const Case & c : cases) {
 		ModelImpl model;

@@ -357,12 +357,21 @@ void ClimateCond::prepareCalculation() {
 	auto requireSet = [&](std::initializer_list<para_t> paras) {
 		for (para_t p : paras)
 			if (!paraSet(p))
-				throw ZEK::Exception(ZEK::MessageFormatter("Missing parameter in climate condition '%1'!").arg(m_name), FUNC_ID);
+				throw ZEK::Exception(ZEK::MessageFormatter("Missing parameter '%1' in climate condition '%2'!")
+									 .arg(KeywordList::Keyword("ClimateCond::para_t", p)).arg(m_name), FUNC_ID);
 	};
 	auto requirePositive = [&](para_t p) {
 		if (!(m_para[p].value > 0))
 			throw ZEK::Exception(ZEK::MessageFormatter("Parameter '%1' in climate condition '%2' must not be negative or zero!")
 								 .arg(KeywordList::Keyword("ClimateCond::para_t", p)).arg(m_name), FUNC_ID);
+	};
+	// a period below a second cannot be followed by any time step (5e-324 s ends the run at t = 0)
+	auto requirePeriod = [&](para_t p) {
+		if (!(m_para[p].value >= 1 && std::isfinite(m_para[p].value)))
+			throw ZEK::Exception(ZEK::MessageFormatter("Parameter '%1' (%2 s) in climate condition '%3' must be a finite "
+													   "period of at least 1 s!")
+								 .arg(KeywordList::Keyword("ClimateCond::para_t", p))
+								 .arg(ZEK::valueTextInUnit(m_para[p].value, ZEK::Unit("s"), 6)).arg(m_name), FUNC_ID);
 	};
 
 	const std::string clipping = clippingProblem();
@@ -383,7 +392,7 @@ void ClimateCond::prepareCalculation() {
 
 		case CK_Sinus :
 			requireSet({CP_MeanValue, CP_Amplitude1, CP_OscPeriod1, CP_PhaseShift1});
-			requirePositive(CP_OscPeriod1);
+			requirePeriod(CP_OscPeriod1);
 			requirePositive(CP_Amplitude1);
 			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;
 			checkGeneratedExtremes(m_para[CP_Amplitude1].value, FUNC_ID);
@@ -392,8 +401,8 @@ void ClimateCond::prepareCalculation() {
 		case CK_DoubleSinus :
 			requireSet({CP_MeanValue, CP_Amplitude1, CP_OscPeriod1, CP_PhaseShift1,
 						CP_Amplitude2, CP_OscPeriod2, CP_PhaseShift2});
-			requirePositive(CP_OscPeriod1);
-			requirePositive(CP_OscPeriod2);
+			requirePeriod(CP_OscPeriod1);
+			requirePeriod(CP_OscPeriod2);
 			requirePositive(CP_Amplitude1);
 			requirePositive(CP_Amplitude2);
 			m_angularFrequency1 = 2 * PI / m_para[CP_OscPeriod1].value;

@@ -9,6 +9,7 @@
 #include <ZEK/Unit.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/ParameterRules.h>
 #include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
@@ -101,8 +102,15 @@ void Init::readGeneralParametersXML(const TiXmlElement * element) {
 			}
 			else if (cName == "ClimateDataFilePath")
 				m_climateDataFilePath = ZEK::Path(SectionReading::text(c));
-			else if (cName == "ZEK:Parameter")
+			else if (cName == "ZEK:Parameter") {
 				SectionReading::readParameter(c, "Init::para_t", m_para);
+				// the location as the location widget takes it (a latitude of 200 Deg is none)
+				for (para_t p : { P_Latitude, P_Longitude, P_Height, P_Albedo }) {
+					const std::string problem = ParameterRules::locationProblem(m_para[p]);
+					if (!problem.empty())
+						throw ZEK::Exception(problem, FUNC_ID);
+				}
+			}
 			else if (cName == "ZEK:Flag")
 				SectionReading::readFlag(c, "Init::flag_t", m_flags);
 			else if (cName == "DefaultInitialCondition")
@@ -117,7 +125,7 @@ void Init::readGeneralParametersXML(const TiXmlElement * element) {
 			}
 			else if (KeywordList::IsValidKeyword("Init::intpara_t", cName))
 				m_intpara[KeywordList::Enumeration("Init::intpara_t", cName)].set(cName,
-																				   SectionReading::readInteger(c, FUNC_ID));
+																				   ParameterRules::readInteger(c, FUNC_ID));
 			else
 				throw ZEK::Exception(ZEK::MessageFormatter("Unknown element '%1' in 'Init' section.").arg(cName), FUNC_ID);
 		});

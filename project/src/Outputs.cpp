@@ -10,6 +10,8 @@
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/read_range_XML.h>
 
+#include <KORVINA/ParameterRules.h>
+
 #include "SectionReading.h"
 
 namespace KORVINA {
@@ -139,7 +141,7 @@ void Outputs::readXML(const TiXmlElement * element) {
 			}
 			else if (KeywordList::IsValidKeyword("Outputs::intpara_t", cName)) {
 				m_intpara[KeywordList::Enumeration("Outputs::intpara_t", cName)].set(cName,
-																					  SectionReading::readInteger(c, FUNC_ID));
+																					  ParameterRules::readInteger(c, FUNC_ID));
 			}
 			// other elements are skipped silently
 		}

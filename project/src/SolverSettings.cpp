@@ -10,6 +10,7 @@
 #include <ZEK/MessageHandler.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/SolverParameterRanges.h>
 
 #include "SectionReading.h"
 
@@ -211,8 +212,24 @@ void SolverSettings::readXML(const TiXmlElement * element) {
 				m_lesSolver = choice(c, "SolverSettings::lesSolver_t", "Invalid keyword for LESSolver attribute");
 			else if (cName == "Preconditioner")
 				m_preconditioner = choice(c, "SolverSettings::precond_t", "Invalid keyword for Preconditioner attribute");
-			else if (cName == "ZEK:Parameter")
+			else if (cName == "ZEK:Parameter") {
+				// a count takes no percent: its unit is refused as a count's, before the ratio rule
+				const char * countName = c->Attribute("name");
+				const char * countUnit = c->Attribute("unit");
+				if (countName != nullptr && countUnit != nullptr
+					&& KeywordList::IsValidKeyword("SolverSettings::para_t", countName)
+					&& isCount(KeywordList::Enumeration("SolverSettings::para_t", countName)))
+					SectionReading::checkDimensionlessUnit(countName, countUnit, false);
 				SectionReading::readParameter(c, "SolverSettings::para_t", m_para, isCount);
+				// the ranges of the editor's solver pages (a RelTol of 150 % or an AbsTol of 0 ends the run)
+				const std::string name = c->Attribute("name") != nullptr ? c->Attribute("name") : "";
+				const para_t p = static_cast<para_t>(KeywordList::Enumeration("SolverSettings::para_t", name));
+				const std::string problem = SolverParameterRanges::problem(p, m_para[p].value);
+				if (!problem.empty()) {
+					m_para[p].clear();
+					throw ZEK::Exception(problem, FUNC_ID);
+				}
+			}
 			else if (cName == "ZEK:Flag")
 				SectionReading::readFlag(c, "SolverSettings::flag_t", m_flags);
 			else

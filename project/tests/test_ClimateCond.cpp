@@ -286,22 +286,31 @@ TEST(ClimateCond, EveryKindKeepsToThePhysicalRange) {
 
 TEST(ClimateCond, PrepareChecksParametersByKind) {
 	using C = ClimateCond;
-	const std::string MISSING = "Missing parameter in climate condition 'cc'!";
+	const auto missing = [](const char * name) {
+		return std::string("Missing parameter '") + name + "' in climate condition 'cc'!";
+	};
 	struct Case { ClimateCond cc; std::string message; };
 	const Case cases[] = {
-		{withParas(C::CK_Constant, {}), MISSING},
-		{withParas(C::CK_External, {}), MISSING},
-		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1}}), MISSING},
+		{withParas(C::CK_Constant, {}), missing("ConstantValue")},
+		{withParas(C::CK_External, {}), missing("ConstantValue")},
+		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1}}), missing("PhaseShift1")},
 		// the period is checked before the amplitude
 		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 0}, {C::CP_OscPeriod1, 0}, {C::CP_PhaseShift1, 0}}),
-		 "Parameter 'OscPeriod1' in climate condition 'cc' must not be negative or zero!"},
+		 "Parameter 'OscPeriod1' (0 s) in climate condition 'cc' must be a finite period of at least 1 s!"},
+		// a period below a second ends the run at its start (5e-324 s) or cannot be followed (1e-300 s)
+		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1e-300}, {C::CP_PhaseShift1, 0}}),
+		 "Parameter 'OscPeriod1' (1e-300 s) in climate condition 'cc' must be a finite period of at least 1 s!"},
+		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 0.5}, {C::CP_PhaseShift1, 0}}),
+		 "Parameter 'OscPeriod1' (0.5 s) in climate condition 'cc' must be a finite period of at least 1 s!"},
+		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, HUGE_VAL}, {C::CP_PhaseShift1, 0}}),
+		 "Parameter 'OscPeriod1' (inf s) in climate condition 'cc' must be a finite period of at least 1 s!"},
 		{withParas(C::CK_Sinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, -1}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0}}),
 		 "Parameter 'Amplitude1' in climate condition 'cc' must not be negative or zero!"},
 		{withParas(C::CK_DoubleSinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0},
-									   {C::CP_Amplitude2, 1}, {C::CP_OscPeriod2, 1}}), MISSING},
+									   {C::CP_Amplitude2, 1}, {C::CP_OscPeriod2, 1}}), missing("PhaseShift2")},
 		{withParas(C::CK_DoubleSinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 0}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0},
 									   {C::CP_Amplitude2, 1}, {C::CP_OscPeriod2, 0}, {C::CP_PhaseShift2, 0}}),
-		 "Parameter 'OscPeriod2' in climate condition 'cc' must not be negative or zero!"},
+		 "Parameter 'OscPeriod2' (0 s) in climate condition 'cc' must be a finite period of at least 1 s!"},
 		{withParas(C::CK_DoubleSinus, {{C::CP_MeanValue, 1}, {C::CP_Amplitude1, 1}, {C::CP_OscPeriod1, 1}, {C::CP_PhaseShift1, 0},
 									   {C::CP_Amplitude2, 0}, {C::CP_OscPeriod2, 1}, {C::CP_PhaseShift2, 0}}),
 		 "Parameter 'Amplitude2' in climate condition 'cc' must not be negative or zero!"},

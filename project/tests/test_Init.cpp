@@ -169,7 +169,7 @@ TEST(Init, ReadErrors) {
 		  {"Unknown element 'Duration' in 'Init' section.", "Invalid format of xml element 'Duration' in section 'Init'",
 		   INIT_WRAP_SIM} },
 		{ "<SimulationParameter><StartYear>abc</StartYear></SimulationParameter>",
-		  {"Invalid parameter value for 'StartYear' property.",
+		  {"Invalid value 'abc' of 'StartYear': a whole number in the range -9999..9999 is expected.",
 		   "Invalid format of xml element 'StartYear' in section 'Init'", INIT_WRAP_SIM} },
 		{ "<SimulationParameter><ZEK:Parameter name=\"MaxTimeStep\" unit=\"h\">1</ZEK:Parameter></SimulationParameter>",
 		  {"Cannot determine enumeration value for enumeration type 'Init::para_t' and keyword 'MaxTimeStep'.",

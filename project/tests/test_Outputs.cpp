@@ -83,7 +83,7 @@ TEST(Outputs, ReadErrors) {
 		{ "<ZEK:Unit name=\"Time\">h</ZEK:Unit>", {"Unknown unit 'Time' in 'Outputs' section.", WRAP} },
 		{ "<ZEK:Unit name=\"TimeUnit\">hours</ZEK:Unit>", {"Unit 'hours' not found.", WRAP} },
 		{ "<ZEK:Flag name=\"Binary\">1</ZEK:Flag>", {"Unknown flag 'Binary' in 'Outputs' section.", WRAP} },
-		{ "<AsciiPrecision>x</AsciiPrecision>", {"Invalid parameter value for 'AsciiPrecision' property.", WRAP} },
+		{ "<AsciiPrecision>x</AsciiPrecision>", {"Invalid value 'x' of 'AsciiPrecision': a whole number in the range -1..15 is expected.", WRAP} },
 		{ "<ZEK:Parameter name=\"MaxRH\" unit=\"%\">1</ZEK:Parameter>",
 		  {"Cannot determine enumeration value for enumeration type 'Outputs::para_t' and keyword 'MaxRH'.",
 		   "Unknown ZEK Parameter tag with name 'MaxRH' in Outputs element.", WRAP} },

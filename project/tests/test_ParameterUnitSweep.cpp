@@ -54,8 +54,9 @@ std::string errorOf(const std::function<void()> & f) {
 	return std::string();
 }
 
-std::string parameterElement(const char * tag, const std::string & name, const std::string & unit) {
-	return std::string("<") + tag + " name=\"" + name + "\" unit=\"" + unit + "\">1</" + tag + ">";
+std::string parameterElement(const char * tag, const std::string & name, const std::string & unit,
+							 const char * value = "1") {
+	return std::string("<") + tag + " name=\"" + name + "\" unit=\"" + unit + "\">" + value + "</" + tag + ">";
 }
 
 /*! Whether a parameter whose quantity has the unit expected takes a value in unit: its own
@@ -168,7 +169,10 @@ bool isSolverCount(int p) {
 TEST(ParameterUnitSweep, SolverAndSimulationSettings) {
 	const ParameterList LISTS[] = {
 		{ "SolverSettings::para_t", [](const std::string & name, const std::string & unit) {
-			return readInit("<SolverParameter>" + parameterElement("ZEK:Parameter", name, unit) + "</SolverParameter>");
+			// a value within every range: counts are whole, tolerances and convergence factors below one
+			const bool count = isSolverCount(KeywordList::Enumeration("SolverSettings::para_t", name));
+			return readInit("<SolverParameter>" + parameterElement("ZEK:Parameter", name, unit, count ? "1" : "0.5")
+							+ "</SolverParameter>");
 		}, isSolverCount },
 		{ "Init::para_t", [](const std::string & name, const std::string & unit) {
 			return readInit("<SimulationParameter>" + parameterElement("ZEK:Parameter", name, unit)

@@ -1,0 +1,43 @@
+#ifndef KORVINA_ParameterRulesH
+#define KORVINA_ParameterRulesH
+
+#include <string>
+
+class TiXmlElement;
+
+namespace ZEK {
+	class Parameter;
+}
+
+namespace KORVINA {
+
+/*! The rules of the project values that are not physical quantities of their own: whole numbers
+	(start year, time zone, output precision) and the location of a construction. The readers and
+	the editor's fields ask here, so a value one of them takes is a value the others take too.
+*/
+class ParameterRules {
+public:
+	/*! A range of whole numbers, both ends included. */
+	struct IntegerRange {
+		int minimum;
+		int maximum;
+	};
+
+	/*! The range of the whole-number element with the given keyword ("StartYear", "TimeZone",
+		"AsciiPrecision"); the range of an int for any other keyword. */
+	static IntegerRange integerRange(const std::string & keyword);
+
+	/*! Reads the text of the element as one whole number in the range of its keyword.
+		\throw ZEK::Exception naming the element, its text and the rule otherwise ("2021.9", "20%", "99").
+	*/
+	static int readInteger(const TiXmlElement * e, const char * funcId);
+
+	/*! Empty when the location parameter (Latitude, Longitude, Height, Albedo, keywords of
+		"Init::para_t") lies in its range, else the message naming it, its value and its range.
+		Parameters without a location rule give an empty text. */
+	static std::string locationProblem(const ZEK::Parameter & p);
+};
+
+} // namespace KORVINA
+
+#endif // KORVINA_ParameterRulesH

@@ -1,0 +1,121 @@
+#include <KORVINA/ParameterRules.h>
+
+#include <cmath>
+#include <limits>
+
+#include <tinyxml.h>
+
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/Parameter.h>
+#include <ZEK/StringUtils.h>
+#include <ZEK/Unit.h>
+
+namespace KORVINA {
+
+namespace {
+
+struct IntegerRule {
+	const char *				keyword;
+	ParameterRules::IntegerRange range;
+	/*! The unit the number may be followed by ("-2 h"), nullptr for none. */
+	const char *				unit;
+};
+
+// a year of four digits at most (the imports take years before the calendar's start), the hours of
+// the location widget's time zones, -1 (default precision) to the digits of a double
+const IntegerRule INTEGER_RULES[] = {
+	{ "StartYear", { -9999, 9999 }, nullptr },
+	{ "TimeZone", { -12, 12 }, "h" },
+	{ "AsciiPrecision", { -1, 15 }, nullptr },
+};
+
+struct LocationRule {
+	const char *	keyword;
+	const char *	unit;
+	double			minimum;
+	double			maximum;
+};
+
+// the ranges of the location widget; the height of a construction site from the Dead Sea shore to
+// above the highest mountain
+const LocationRule LOCATION_RULES[] = {
+	{ "Latitude", "Deg", -90, 90 },
+	{ "Longitude", "Deg", -180, 180 },
+	{ "Height", "m", -500, 9000 },
+	{ "Albedo", "---", 0, 1 },
+};
+
+
+const IntegerRule * integerRule(const std::string & keyword) {
+	for (const IntegerRule & r : INTEGER_RULES) {
+		if (keyword == r.keyword)
+			return &r;
+	}
+	return nullptr;
+}
+
+} // namespace
+
+
+ParameterRules::IntegerRange ParameterRules::integerRange(const std::string & keyword) {
+	const IntegerRule * rule = integerRule(keyword);
+	if (rule != nullptr)
+		return rule->range;
+	return { std::numeric_limits<int>::min(), std::numeric_limits<int>::max() };
+}
+
+
+int ParameterRules::readInteger(const TiXmlElement * e, const char * funcId) {
+	const std::string & keyword = e->ValueStr();
+	const char * raw = e->GetText();
+	const std::string text = ZEK::trimmed(raw != nullptr ? raw : "", " \t\r\n");
+	const IntegerRange range = integerRange(keyword);
+	// the number, without the element's unit where it has one
+	std::string number = text;
+	const IntegerRule * rule = integerRule(keyword);
+	const std::size_t blank = text.find_last_of(" \t\r\n");
+	if (rule != nullptr && rule->unit != nullptr && blank != std::string::npos && text.substr(blank + 1) == rule->unit)
+		number = ZEK::trimmed(text.substr(0, blank), " \t\r\n");
+	// digits with an optional sign and nothing else: "2021.9" or "20%" would otherwise be cut to 2021 or 20
+	bool whole = !number.empty();
+	for (std::size_t i = 0; whole && i < number.size(); ++i)
+		whole = (number[i] >= '0' && number[i] <= '9')
+				|| (i == 0 && (number[i] == '-' || number[i] == '+') && number.size() > 1);
+	long long value = 0;
+	if (whole) {
+		for (char ch : number) {
+			if (ch < '0' || ch > '9')
+				continue;
+			value = value*10 + (ch - '0');
+			if (value > 1e12)
+				break;
+		}
+		if (number[0] == '-')
+			value = -value;
+	}
+	if (!whole || value < range.minimum || value > range.maximum)
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of '%2': a whole number in the range %3..%4 "
+												   "is expected.").arg(text).arg(keyword).arg(range.minimum)
+							 .arg(range.maximum), funcId);
+	return static_cast<int>(value);
+}
+
+
+std::string ParameterRules::locationProblem(const ZEK::Parameter & p) {
+	for (const LocationRule & r : LOCATION_RULES) {
+		if (p.name != r.keyword)
+			continue;
+		const ZEK::Unit unit(r.unit);
+		double value = p.value;
+		if (p.IO_unit.baseId() == unit.baseId())
+			value = p.get_value(unit);
+		if (value >= r.minimum && value <= r.maximum)
+			return std::string();
+		return ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': it must be in the range %4..%5 %6.")
+				.arg(p.valueText(6)).arg(p.IO_unit.name()).arg(p.name).arg(r.minimum).arg(r.maximum).arg(r.unit).str();
+	}
+	return std::string();
+}
+
+} // namespace KORVINA
