@@ -3167,8 +3167,7 @@ TEST_F(FmuHost, StepAfterAFailedRestoreOfTheResultFilesIsRefused) {
 TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow) {
 	// a run stopped at its check point of 24 h continued with -r after a file was edited by hand:
 	// rows missing, twice or off the grid are refused naming the file (the pipe files are checked
-	// as the element files); a last row without its line break is kept; an emptied file is begun
-	// anew with a warning
+	// as the element files), an emptied file too; a last row without its line break is kept
 	const std::string project = pipeProjectWithAnIntegral();
 	fs::path whole;
 	fs::path day;
@@ -3179,7 +3178,8 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 		{ Damage::MiddleRow, true, "t = 18000 s has no row" },
 		{ Damage::ShiftedTime, true, "its row at t = 19800 s is not one of the grid's times" },
 		{ Damage::MissingFinalNewline, false, "" },
-		{ Damage::Empty, false, "is empty: a new file is created" },
+		// its rows up to the check point are gone: begun anew, it would hide a gap from the start
+		{ Damage::Empty, true, "is empty, but the run to be continued wrote it" },
 		// kept and appended to, the rows after the unreadable line written twice
 		{ Damage::JunkLine, true, "Error reading Tablo file" },
 		// a row earlier than the restart time behind the rows cut would stay
@@ -3223,12 +3223,7 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 				const std::vector<double> times = resultTimes(stopped / "Project" / "results" / other);
 				const std::vector<double> expected = resultTimes(whole / "Project" / "results" / other);
 				ASSERT_EQ(expected.size(), 49u);
-				if (other == name && c.damage == Damage::Empty) {
-					EXPECT_EQ(times, std::vector<double>(expected.begin() + 25, expected.end())) << other;
-				}
-				else {
-					EXPECT_EQ(times, expected) << other;
-				}
+				EXPECT_EQ(times, expected) << other;
 			}
 		}
 }
