@@ -365,6 +365,14 @@ TEST(SolverArgsParser, HandleErrors) {
 		  { "Could not convert 'abc' into value.", "Invalid argument for option '--verbosity-level'.", help } },
 		// the project file is checked first
 		{ { "solver", "--verbosity-level=9" }, { "Missing or invalid project file argument.", help } },
+		// an option the parser does not know never starts a run (a misspelt --restart would begin
+		// every result file anew); it is named before anything else
+		{ { "solver", "p.k6p", "--restrat" }, { "Unknown option '--restrat'.", help } },
+		{ { "solver", "p.k6p", "--restart=true", "-q" }, { "Unknown option '-q'.", help } },
+		{ { "solver", "-z", "--no-such-option=1" }, { "Unknown options '-z', '--no-such-option=1'.", help } },
+		{ { "solver", "p.k6p", "-", "-r" }, { "Unknown option '-'.", help } },
+		// a negative number is an argument, not an option
+		{ { "solver", "p.k6p", "-3" }, {} },
 	};
 	for (const Case & c : cases) {
 		SolverArgsParser parser;
@@ -491,9 +499,13 @@ TEST(SolverArgsParser, DerivedParserReplacesOptions) {
 	EXPECT_EQ(parser.m_restartTimeSeconds, -1);
 	EXPECT_EQ(parser.m_lesSolverName, "GMRES");
 	EXPECT_EQ(parser.m_lesSolverParameter, 30);
+	// and refused by name: the run would otherwise start afresh and rewrite every result file
+	parser.m_applicationName = "KorvinaSolver";
 	std::ostringstream err;
 	CapturingHandler capture;
-	EXPECT_FALSE(parser.handleErrors(err));
+	EXPECT_TRUE(parser.handleErrors(err));
+	EXPECT_EQ(capture.texts(), std::vector<std::string>({ "Unknown option '--restart-from=10 d'.",
+														  "Use 'KorvinaSolver --help' for help." }));
 }
 
 
@@ -513,8 +525,8 @@ TEST(SolverArgsParser, SolverProgramCommandLines) {
 		{ { "KorvinaSolver", "-v" }, 0, { "version info\n" }, {} },
 		{ { "KorvinaSolver", "p.k6p", "--verbosity-level=5" }, 1, {},
 		  { "Invalid argument for option '--verbosity-level', number must be in the range 0..4.", help } },
-		{ { "KorvinaSolver", "p.k6p", "--options-left", "--no-such-option", "-z", "-3" }, 0,
-		  { "Options left:\n--no-such-option -z \n" }, {} },
+		{ { "KorvinaSolver", "p.k6p", "--options-left", "--no-such-option", "-z", "-3" }, 1,
+		  { "Options left:\n--no-such-option -z \n" }, { "Unknown options '--no-such-option', '-z'.", help } },
 		{ { "KorvinaSolver", "p.k6p", "--cmd-line", "-x", "--restart-from=10 d" }, 0,
 		  { "Command line: KorvinaSolver p.k6p\n --cmd-line\n -x\n --restart-from=10 d\n" }, {} },
 		{ { "KorvinaSolver" }, 1, {}, { "Missing or invalid project file argument.", help } },

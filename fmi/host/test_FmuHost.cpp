@@ -3167,8 +3167,7 @@ TEST_F(FmuHost, StepAfterAFailedRestoreOfTheResultFilesIsRefused) {
 TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow) {
 	// a run stopped at its check point of 24 h continued with -r after a file was edited by hand:
 	// rows missing, twice or off the grid are refused naming the file (the pipe files are checked
-	// as the element files); a last row without its line break is kept; an emptied file is begun
-	// anew with a warning
+	// as the element files), an emptied file too; a last row without its line break is kept
 	const std::string project = pipeProjectWithAnIntegral();
 	fs::path whole;
 	fs::path day;
@@ -3179,7 +3178,8 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 		{ Damage::MiddleRow, true, "t = 18000 s has no row" },
 		{ Damage::ShiftedTime, true, "its row at t = 19800 s is not one of the grid's times" },
 		{ Damage::MissingFinalNewline, false, "" },
-		{ Damage::Empty, false, "is empty: a new file is created" },
+		// its rows up to the check point are gone: begun anew, it would hide a gap from the start
+		{ Damage::Empty, true, "is empty, but the run to be continued wrote it" },
 		// kept and appended to, the rows after the unreadable line written twice
 		{ Damage::JunkLine, true, "Error reading Tablo file" },
 		// a row earlier than the restart time behind the rows cut would stay
@@ -3223,12 +3223,7 @@ TEST_F(FmuHost, ConsoleRunContinuedWithEditedResultFilesNamesThemOrKeepsEveryRow
 				const std::vector<double> times = resultTimes(stopped / "Project" / "results" / other);
 				const std::vector<double> expected = resultTimes(whole / "Project" / "results" / other);
 				ASSERT_EQ(expected.size(), 49u);
-				if (other == name && c.damage == Damage::Empty) {
-					EXPECT_EQ(times, std::vector<double>(expected.begin() + 25, expected.end())) << other;
-				}
-				else {
-					EXPECT_EQ(times, expected) << other;
-				}
+				EXPECT_EQ(times, expected) << other;
 			}
 		}
 }
@@ -3327,6 +3322,64 @@ TEST_F(FmuHostTable, WriteProtectedFileOfAnEarlierInstanceRefusesTheNextOne) {
 		fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
 		c = start("d", out);
 		ASSERT_NE(c, nullptr);
+		m_lib.FreeInstance(c);
+	}
+}
+
+
+TEST_F(FmuHost, StateARoundingErrorBeforeAnOutputTimeIsRestored) {
+	// a host that ends a step a rounding error before a full hour gets that hour's rows (the time
+	// is due); the state it takes there carries those rows and is taken back, by a rollback in
+	// the same instance and by a new instance on the same folder, each row then once
+	struct Case {
+		const char *	what;
+		double			tState;
+		bool			newInstance;
+	};
+	// a host's steps of 514.285714285714 s summed: 14 of them end 6e-12 s before 2 h
+	const double summed = [] { double t = 0; for (int i = 0; i < 14; ++i) t += 514.285714285714; return t; }();
+	ASSERT_LT(summed, 7200.0);
+	const Case cases[] = {
+		{ "rollback at 1 h - 2 ulp", 3599.999999999998, false },
+		{ "new instance at 1 h - 2 ulp", 3599.999999999998, true },
+		{ "new instance at summed 2 h", summed, true },
+	};
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.what);
+		const fs::path out = fs::path(m_dir.str()) / (std::string("due") + (k.newInstance ? "N" : "R")
+													  + std::to_string(static_cast<int>(k.tState)));
+		const fs::path resultFile = out / "results" / "Surface T outside.k6o";
+		fmi2Component c = instantiate("a");
+		ASSERT_NE(c, nullptr);
+		ASSERT_EQ(initialize(c, out), fmi2OK) << logText();
+		ASSERT_EQ(m_lib.DoStep(c, 0, k.tState, fmi2False), fmi2OK) << logText();
+		const std::size_t hours = static_cast<std::size_t>(std::lround(k.tState/3600));
+		std::vector<double> expected;
+		for (std::size_t h = 0; h <= hours; ++h)
+			expected.push_back(static_cast<double>(h));
+		ASSERT_EQ(resultTimes(resultFile), expected);
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(c, &state), fmi2OK);
+		const std::vector<fmi2Byte> bytes = serializedState(c);
+		ASSERT_EQ(m_lib.DoStep(c, k.tState, 3*3600, fmi2False), fmi2OK) << logText();
+		if (k.newInstance) {
+			ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
+			m_lib.FreeInstance(c);
+			c = instantiate("b");
+			ASSERT_NE(c, nullptr);
+			ASSERT_EQ(initialize(c, out), fmi2OK) << logText();
+			ASSERT_EQ(m_lib.GetFMUstate(c, &state), fmi2OK);
+			LOG.clear();
+			ASSERT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+		}
+		LOG.clear();
+		ASSERT_EQ(m_lib.SetFMUstate(c, state), fmi2OK) << logText();
+		EXPECT_EQ(resultTimes(resultFile), expected);
+		ASSERT_EQ(m_lib.DoStep(c, k.tState, (hours + 2)*3600.0 - k.tState, fmi2False), fmi2OK) << logText();
+		expected.push_back(static_cast<double>(hours + 1));
+		expected.push_back(static_cast<double>(hours + 2));
+		EXPECT_EQ(resultTimes(resultFile), expected);
+		ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
 		m_lib.FreeInstance(c);
 	}
 }

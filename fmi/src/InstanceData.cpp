@@ -768,8 +768,10 @@ void InstanceData::checkLastRowsTime(double tLast, double t) const {
 		// no rows yet: only before the first step wrote the initial ones
 		valid = t == t0;
 	}
-	else if (std::isfinite(tLast) && tLast >= t0 && tLast <= t && (tLast == t0 || model.isOutputTime(tLast))) {
-		// the rows of every output time due at the state's time were written
+	else if (std::isfinite(tLast) && tLast >= t0 && model.outputDue(tLast, t)
+			 && (tLast == t0 || model.isOutputTime(tLast))) {
+		// the rows of every output time due at the state's time were written; by the due rule of the
+		// write loop a row may carry an output time a rounding error after the state's time
 		valid = !model.outputDue(model.gridOutputTimeAfter(tLast), t);
 	}
 	if (!valid)

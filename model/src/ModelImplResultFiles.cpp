@@ -410,9 +410,16 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 								  ZEK::MessageType::Warning, FUNC_ID, -1);
 		return continued;
 	}
-	// an emptied file is begun anew, as a missing one
+	// an emptied file is treated as a missing one: the run that wrote the restart data began it
+	// with its header, so its rows up to the restart time were lost (begun anew it would start
+	// at the restart time, a gap no one sees); only without restart data is it begun anew
 	ec.clear();
 	if (std::filesystem::file_size(fsPath, ec) == 0 && !ec) {
+		if (tRestart > 0)
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is empty, but the run to be continued "
+				"wrote it (its restart data reach t = %2 s): its rows up to then were removed, so the run is not "
+				"continued. Start the run again without -r, or put the file back.").arg(path)
+				.arg(tRestart - intervalStart()), FUNC_ID);
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1' is empty: a new file is created.").arg(path),
 								  ZEK::MessageType::Warning, FUNC_ID, -1);
 		continued.m_emptied = true;

@@ -177,6 +177,41 @@ TEST(KorvinaSolver, ArgumentErrorsGoToStandardError) {
 }
 
 
+// An option the solver does not know (misspelt, or one the solver no longer has) must not start
+// a fresh run that rewrites the results and the restart data of the run it was meant to continue
+TEST(KorvinaSolver, UnknownOptionsAreRefusedBeforeAnyFileIsWritten) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "u", { { "<ZEK:Parameter name=\"Duration\" unit=\"d\">365<",
+															   "<ZEK:Parameter name=\"Duration\" unit=\"d\">1<" } });
+	ASSERT_FALSE(project.empty());
+	RunResult res = runSolver(dir, { "-x", project });
+	ASSERT_FALSE(res.timedOut);
+	ASSERT_EQ(res.exitCode, 0) << res.out;
+	const std::filesystem::path root = dir.path("u/Wall1D");
+	auto snapshot = [&] {
+		std::map<std::string, std::string> files;
+		for (const auto & entry : std::filesystem::recursive_directory_iterator(root))
+			if (entry.is_regular_file())
+				files[entry.path().string()] = readFile(entry.path().string());
+		return files;
+	};
+	const std::map<std::string, std::string> before = snapshot();
+	ASSERT_TRUE(before.count((root / "var" / "restart.bin").string()));
+	const struct { std::vector<std::string> args; std::string message; } cases[] = {
+		{ { "-x", "--restart-from=100 h", project }, "Unknown option '--restart-from=100 h'." },
+		{ { "-x", "--restrat", project }, "Unknown option '--restrat'." },
+		{ { "-x", "-q", "--verbosity-level=9", project }, "Unknown option '-q'." },
+	};
+	for (const auto & c : cases) {
+		res = runSolver(dir, c.args);
+		ASSERT_FALSE(res.timedOut);
+		EXPECT_EQ(res.exitCode, 1) << c.message;
+		EXPECT_TRUE(contains(res.err, c.message)) << res.out << res.err;
+		EXPECT_TRUE(snapshot() == before) << c.message << ": the files of the finished run stay as they were";
+	}
+}
+
+
 TEST(KorvinaSolver, MissingProjectFileIsCritical) {
 	KorvinaTest::ScratchDir dir;
 	const std::string missing = dir.path("nowhere/none.k6p");

@@ -2,6 +2,7 @@
 // collected messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,27 @@ TEST(SolverUIProgram, HelpVersionAndArgumentErrors) {
 	EXPECT_TRUE(badValue.dialogTexts[0].contains("Use 'KorvinaSolverUI --help' for help."));
 
 	EXPECT_EQ(ZEK::MessageRouter::instance().active(), before) << "the entry restores the message handler";
+}
+
+
+// an option the program does not know would otherwise be dropped and a fresh run would begin
+// every result file and the restart data anew
+TEST(SolverUIProgram, UnknownOptionsAreRefusedByName) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = dir.path("wall.k6p");
+	const struct { std::vector<std::string> args; const char * message; } cases[] = {
+		{ { "--restart-from=100 h", project }, "Unknown option '--restart-from=100 h'." },
+		{ { "--restrat", project }, "Unknown option '--restrat'." },
+		{ { "-r", "-q", "--nope", project }, "Unknown options '-q', '--nope'." },
+	};
+	for (const auto & c : cases) {
+		EntryRun run = runEntry(c.args);
+		EXPECT_EQ(run.code, 1) << c.message;
+		ASSERT_EQ(run.dialogTexts.size(), 1u) << c.message;
+		EXPECT_TRUE(run.dialogTexts[0].contains(c.message)) << run.dialogTexts[0].toStdString();
+		EXPECT_TRUE(run.dialogTexts[0].contains("Use 'KorvinaSolverUI --help' for help."));
+		EXPECT_FALSE(std::filesystem::exists(dir.path("wall"))) << c.message << ": nothing is written";
+	}
 }
 
 
