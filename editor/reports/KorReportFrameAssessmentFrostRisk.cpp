@@ -150,11 +150,32 @@ bool KorReportFrameAssessmentFrostRisk::readFrostResult(const ZEK::Path & result
 }
 
 
+double KorReportFrameAssessmentFrostRisk::neededSeconds(double runStart) {
+	const double year = 365*24*3600.0;
+	// the first calendar year end a whole year after the start
+	const double yearEnd = std::ceil((runStart + year)/year - 1e-9)*year;
+	return yearEnd - runStart;
+}
+
+
 bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const KorOutputReportData * data,
 	const double *& row, QString & span, QString & error)
 {
 	const double year = 365*24*3600.0;
 	const double runStart = data != nullptr ? data->m_runStart : 0;
+	const std::size_t rows = result.m_timePoints.size();
+	// the run writes no row after its end: such rows come from another run
+	if (data != nullptr && data->m_simulationDuration > 0) {
+		for (std::size_t r = 0; r < rows; ++r) {
+			const double t = result.m_timePoints[r] - runStart;
+			if (t > data->m_simulationDuration + 60) {
+				error = tr("No frost data: the frost result holds a row at %1 of the run, after the run's end at %2 "
+						   "(the rows belong to another run). Please start simulation (again).")
+					.arg(KorOutputReportData::spanText(t), KorOutputReportData::spanText(data->m_simulationDuration));
+				return false;
+			}
+		}
+	}
 	const double tLast = result.m_timePoints.back();
 	const double judgedEnd = tLast - runStart;
 	const double available = data != nullptr ? std::max(data->m_availableTime, judgedEnd) : judgedEnd;
@@ -169,10 +190,43 @@ bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const K
 		error = available + 1 >= firstYearEnd
 			? tr("No frost data: the frost result holds only the row of the run's start, although the run passed a year end.")
 			: tr("No frost data: the run ends before the first year end.");
+		if (available + 1 < firstYearEnd)
+			error += " " + tr("The frost result is written at calendar year ends; a verdict needs a whole year between "
+							  "the run's start and a later year end: the run would have to reach %1.")
+							   .arg(KorOutputReportData::spanText(neededSeconds(runStart)));
 		error += stopped;
 		return false;
 	}
-	row = result.data(static_cast<unsigned int>(result.m_timePoints.size() - 1));
+	const std::size_t columns = std::min<std::size_t>(result.m_indices.size(), result.m_nValues);
+	auto elementOf = [&result](std::size_t c) { return QString::number(result.m_indices[c]); };
+	auto hoursText = [&result](double v) {
+		return QString("%1 %2").arg(v, 0, 'g', 6).arg(QString::fromStdString(result.m_valueUnit).trimmed()).trimmed();
+	};
+	// the frost hours are summed from the run's start: no count is negative, no sum falls
+	for (std::size_t r = 0; r < rows; ++r) {
+		const double * values = result.data(static_cast<unsigned int>(r));
+		const double * previous = r > 0 ? result.data(static_cast<unsigned int>(r - 1)) : nullptr;
+		for (std::size_t c = 0; c < columns; ++c) {
+			const double v = values[c];
+			if (std::isfinite(v) && v < 0) {
+				error = tr("No frost data: element %1 holds a negative number of frost hours (%2 at %3 of the run), "
+						   "which is no count.")
+					.arg(elementOf(c), hoursText(v), KorOutputReportData::spanText(result.m_timePoints[r] - runStart));
+				return false;
+			}
+			if (previous != nullptr && std::isfinite(v) && std::isfinite(previous[c])
+				&& v < previous[c] - 1e-9*std::fabs(previous[c]))
+			{
+				error = tr("No frost data: the frost sum of element %1 falls from %2 at %3 to %4 at %5 of the run; "
+						   "a sum from the run's start can only grow.")
+					.arg(elementOf(c), hoursText(previous[c]),
+						 KorOutputReportData::spanText(result.m_timePoints[r - 1] - runStart), hoursText(v),
+						 KorOutputReportData::spanText(result.m_timePoints[r] - runStart));
+				return false;
+			}
+		}
+	}
+	row = result.data(static_cast<unsigned int>(rows - 1));
 	std::size_t withoutNumber = 0;
 	for (std::size_t c = 0; c < result.m_nValues; ++c)
 		if (!std::isfinite(row[c]))
@@ -258,7 +312,7 @@ bool KorReportFrameAssessmentFrostRisk::columnsWhole(const TABLO::Tablo & result
 
 
 void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format,
-	double width, double judgedSeconds)
+	double width, double judgedSeconds, double runStart)
 {
 	const double year = 365*24*3600.0;
 	if (judgedSeconds + 1 >= year) {
@@ -269,7 +323,9 @@ void KorReportFrameAssessmentFrostRisk::setNoAreaTable(Panelo::Table & table, co
 		tr("No frost verdict: the judged results cover %1, not a whole year.")
 			.arg(KorOutputReportData::spanText(judgedSeconds)),
 		tr("No area reaches the frost criterion within these hours, but the missing ones may. "
-		   "Extend simulation time to at least one whole year."), 0, 0);
+		   "The frost result is written at calendar year ends; a verdict needs a whole year between the run's start "
+		   "and a later year end: the run would have to reach %1.")
+			.arg(KorOutputReportData::spanText(neededSeconds(runStart))), 0, 0);
 }
 
 
@@ -329,6 +385,7 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 	const std::size_t n = widths.size();
 	std::vector<double> values(n, std::numeric_limits<double>::quiet_NaN());
 	materials.assign(n, std::string());
+	std::vector<long long> owners(n, -1);
 	try {
 		const double * row = nullptr;
 		if (!judgedRow(result, data, row, span, error))
@@ -342,8 +399,18 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 				continue;
 			const TABLO::GeoFile::ElementGeometry & e = geometry.m_elementsVector[element];
 			const std::size_t pos = alongX ? e.m_i : e.m_j;
-			if (pos >= n)
-				continue;
+			if (pos >= n) {
+				error = tr("No frost data: element %1 of the results' geometry lies at position %2, outside its "
+						   "%3 elements.").arg(element).arg(pos).arg(n);
+				return false;
+			}
+			// a second element in the same place would hide the hours of the first
+			if (owners[pos] != -1) {
+				error = tr("No frost data: elements %1 and %2 of the results' geometry lie at the same position %3; "
+						   "the frost hours there are not one value.").arg(owners[pos]).arg(element).arg(pos);
+				return false;
+			}
+			owners[pos] = element;
 			values[pos] = row[c];
 			if (e.m_matIdx < geometry.m_materialsVector.size()) {
 				std::string name = geometry.m_materialsVector[e.m_matIdx].m_name;
@@ -425,7 +492,8 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 	m_spanNote->setText(span);
 	addItem(new Panelo::ReportFrameItemTextFrame(m_spanNote.get(), device, width, 2*s, 3*s, false));
 	if (areas.empty()) {
-		setNoAreaTable(*m_table, format, width, m_judgedSeconds);
+		setNoAreaTable(*m_table, format, width, m_judgedSeconds,
+					   outputReport != nullptr ? outputReport->outputReportData().m_runStart : 0);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
 		Panelo::ReportFrameBase::update(device, width);
 		return;

@@ -42,8 +42,10 @@ public:
 
 	/*! The row the check judges: the last one. The solver integrates the criterion from the start
 		of the run on and never resets it, so that row holds the frost hours of the whole run up to
-		it. False with the reason when that row is the one of the run's start (the run ends before
-		its first year end: nothing was integrated) or when one of its cells holds no number. span
+		it. False with the reason when a row lies after the run's end (data's simulation duration),
+		when a count is negative or a column's sum falls from one row to the next (element and rows
+		named), when the last row is the one of the run's start (the run ends before its first year
+		end: nothing was integrated) or when one of its cells holds no number. span
 		gets the sentence that names the judged span, what the results hold after it and whether
 		the run stopped. data may be null (the run then starts at 0 and is taken as finished). */
 	static bool judgedRow(TABLO::Tablo & result, const KorOutputReportData * data, const double *& row,
@@ -60,11 +62,16 @@ public:
 	static void setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format, double width);
 	/*! The seconds the judged (last) row integrates over: from the run's start up to the row. */
 	static double judgedSeconds(const TABLO::Tablo & result, const KorOutputReportData * data);
+	/*! The span in s from the run's start (runStart in s from 1 January of the start year) to
+		the first calendar year end a whole year after it: the frost result is written at calendar
+		year ends, so a run needs to reach this for a verdict. */
+	static double neededSeconds(double runStart);
 	/*! The 2 x 2 table of a construction without frost area, or, when the judged span is shorter
 		than a year (judgedSeconds below a year), the table that gives no verdict and says why:
-		the hours missing from a year can only hide frost. */
+		the hours missing from a year can only hide frost; it names the span the run would have to
+		reach (see neededSeconds()). */
 	static void setNoAreaTable(Panelo::Table & table, const Panelo::TableFormat & format, double width,
-							   double judgedSeconds);
+							   double judgedSeconds, double runStart);
 	/*! The 2 x 2 table of an evaluation error. */
 	static void setErrorTable(Panelo::Table & table, const Panelo::TableFormat & format, double width,
 							  const QString & error);

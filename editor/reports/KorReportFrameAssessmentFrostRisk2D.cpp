@@ -166,14 +166,26 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 	const std::size_t cells = static_cast<std::size_t>(nx)*static_cast<std::size_t>(ny);
 	std::vector<double> values(cells, std::numeric_limits<double>::quiet_NaN());
 	std::vector<int> materials(cells, -1);
+	std::vector<long long> owners(cells, -1);
 	for (std::size_t c = 0; c < result.m_indices.size() && c < result.m_nValues; ++c) {
 		const std::uint32_t element = result.m_indices[c];
 		if (element >= geometry.m_elementsVector.size())
 			continue;
 		const TABLO::GeoFile::ElementGeometry & e = geometry.m_elementsVector[element];
-		if (e.m_i >= static_cast<std::uint32_t>(nx) || e.m_j >= static_cast<std::uint32_t>(ny))
-			continue;
+		if (e.m_i >= static_cast<std::uint32_t>(nx) || e.m_j >= static_cast<std::uint32_t>(ny)) {
+			error = tr("No frost data: element %1 of the results' geometry lies in cell (%2, %3), outside its "
+					   "%4 x %5 cells.").arg(element).arg(e.m_i).arg(e.m_j).arg(nx).arg(ny);
+			return false;
+		}
 		const std::size_t index = static_cast<std::size_t>(e.m_i)*static_cast<std::size_t>(ny) + e.m_j;
+		// a second element in the same cell would hide the hours of the first
+		if (owners[index] != -1) {
+			error = tr("No frost data: elements %1 and %2 of the results' geometry lie in the same cell (%3, %4); "
+					   "the frost hours there are not one value.")
+				.arg(owners[index]).arg(element).arg(e.m_i).arg(e.m_j);
+			return false;
+		}
+		owners[index] = element;
 		values[index] = row[c];
 		materials[index] = static_cast<int>(e.m_matIdx);
 	}
@@ -238,7 +250,8 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 	m_spanNote->setText(span);
 	addItem(new Panelo::ReportFrameItemTextFrame(m_spanNote.get(), device, width, 2*s, 3*s, false));
 	if (areas.empty()) {
-		KorReportFrameAssessmentFrostRisk::setNoAreaTable(*m_table, format, width, m_judgedSeconds);
+		KorReportFrameAssessmentFrostRisk::setNoAreaTable(*m_table, format, width, m_judgedSeconds,
+			outputReport != nullptr ? outputReport->outputReportData().m_runStart : 0);
 		addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));
 		Panelo::ReportFrameBase::update(device, width);
 		return;

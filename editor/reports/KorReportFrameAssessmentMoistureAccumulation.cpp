@@ -203,7 +203,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 				if (series.m_kind == 1 && series.m_layer >= 0)
 					(series.m_selected ? judged : deselected) << QString::number(series.m_layer);
 			if (!deselected.isEmpty())
-				state += " " + tr("Judged: layer %1 only, not the whole construction (deselected: layer %2).")
+				state += " " + tr("Judged: layer %1 only, not the whole construction (not selected: layer %2).")
 					.arg(judged.join(", "), deselected.join(", "));
 		}
 

@@ -43,6 +43,8 @@ protected:
 			m_project.m_assignments.m_assignments.push_back(assignment(A::AT_Material, "B", c.first, c.first, c.second, c.second));
 		m_project.m_init.m_balanceEquationModule = "BEHeatMoisture";
 		m_project.m_assessment.m_selectedTypes.insert(KORVINA::Assessment::AT_IceCriteriaDIN4108);
+		// a run of a year: the frost rows of the tests lie at its end
+		m_project.m_init.m_interval.setStartAndDuration(0, 1, ZEK::Unit("a"));
 		m_project.m_projectFile = file.toStdString();
 	}
 
@@ -188,7 +190,7 @@ TEST_F(FrostFrame, tablesWithoutAreas) {
 	struct Case { const char * name; std::function<void(const QString &)> write; QString first; QString second; };
 	const std::vector<double> w = { 0.01, 0.01, 0.01, 0.01, 0.01 };
 	const Case cases[] = {
-		{ "F3", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 5, 5, 5, 5, 5 }, { 0, 0, 0, 0, 0 } }); },
+		{ "F3", [&](const QString & d) { writeFrostResult(d, w, { 1 }, { { 0, 0, 0, 0, 0 }, { 0, 0, 0, 0, 0 } }); },
 		  "No area with frost risk found.", "Construction fulfils the frost criterion." },
 		{ "no file", [](const QString &) {},
 		  "Error in freezing assessment.", "Freezing output data doesn't exist: the result file '" },
@@ -288,4 +290,152 @@ TEST(KorReportFrameAssessmentFrostRisk2DMaterials, nameOfAMaterialPosition) {
 	EXPECT_EQ(Frost2D::materialName(geo, 1), "B");
 	EXPECT_EQ(Frost2D::materialName(geo, 2), "");
 	EXPECT_EQ(Frost2D::materialName(geo, -1), "");
+}
+
+
+namespace {
+
+/*! Writes a frost result of the given rows (times in s from 1 January of the start year) with a
+	geometry of xWidths x yWidths whose elements lie in the cells listed, one column each; elements
+	from x index bFrom on are of material B, the others of A. */
+void writePlacedFrostResult(const QString & dir, const std::vector<double> & xWidths, const std::vector<double> & yWidths,
+							const std::vector<std::pair<unsigned int, unsigned int> > & cells, unsigned int bFrom,
+							const std::vector<double> & times, const std::vector<std::vector<double> > & rows)
+{
+	const std::string results = resultsDir(dir);
+	TABLO::GeoFile geo;
+	TABLO::GeoFile::MaterialData a, b;
+	a.m_ID = 101; a.m_name = "A";
+	b.m_ID = 102; b.m_name = "B";
+	geo.m_materialsVector = { a, b };
+	geo.m_grid.m_xWidths = xWidths;
+	geo.m_grid.m_yWidths = yWidths;
+	geo.m_grid.m_zWidths = { 1 };
+	geo.m_grid.updateGridType();
+	std::vector<std::uint32_t> columns;
+	for (const auto & c : cells) {
+		TABLO::GeoFile::ElementGeometry e;
+		e.m_number = static_cast<std::uint32_t>(geo.m_elementsVector.size());
+		e.m_i = c.first;
+		e.m_j = c.second;
+		e.m_matIdx = c.first >= bFrom ? 1 : 0;
+		columns.push_back(e.m_number);
+		geo.m_elementsVector.push_back(e);
+	}
+	geo.m_filename = ZEK::Path(results + "/wall_1.g6a");
+	geo.write();
+	writeResultFile(results + "/Internal_IceCheckIntegral.k6o", "IceCriteriaDIN4108_3", "h", times, rows,
+					TABLO::Tablo::T_FIELD, columns, "wall_1.g6a");
+}
+
+} // namespace
+
+
+TEST_F(FrostFrame, sumsThatAreNoCounts) {
+	// the frost hours are summed from the run's start: rows after the run's end, negative counts
+	// and falling sums are no data, whatever the last row would give
+	struct Case { const char * name; double years; std::vector<std::vector<double> > rows; QString reason; };
+	const Case cases[] = {
+		{ "a row at 2 a of a 1 a run, 40 h then 0 h", 1, { { 0, 40, 0, 0, 0 }, { 0, 0, 0, 0, 0 } },
+		  "No frost data: the frost result holds a row at 2 a 0 d of the run, after the run's end at 1 a 0 d (the rows "
+		  "belong to another run). Please start simulation (again)." },
+		{ "40 h, then 0 h a year later", 2, { { 0, 40, 0, 0, 0 }, { 0, 0, 0, 0, 0 } },
+		  "No frost data: the frost sum of element 1 falls from 40 h at 1 a 0 d to 0 h at 2 a 0 d of the run; a sum "
+		  "from the run's start can only grow." },
+		{ "-5 h in element 2", 1, { { 0, 0, -5, 0, 0 } },
+		  "No frost data: element 2 holds a negative number of frost hours (-5 h at 1 a 0 d of the run), which is no "
+		  "count." },
+		{ "-5 h in an earlier row only", 2, { { 0, 0, -5, 0, 0 }, { 0, 0, 0, 0, 0 } },
+		  "No frost data: element 2 holds a negative number of frost hours (-5 h at 1 a 0 d of the run), which is no "
+		  "count." },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project = wallProject(m_dir.path(), c.years);
+		writeRestartFile(m_dir.path(), { c.years*YEAR });
+		writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 }, c.rows);
+		const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+		EXPECT_EQ(cell(*frame, 0, 0), "Error in freezing assessment.") << c.name;
+		EXPECT_EQ(cell(*frame, 0, 1), c.reason) << c.name;
+	}
+
+	// a sum that stays or grows is judged
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	m_project = wallProject(m_dir.path(), 2);
+	writeRestartFile(m_dir.path(), { 2*YEAR });
+	writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 }, { { 0, 40, 0, 0, 0 }, { 0, 40, 3, 0, 0 } });
+	const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 0), "One area with frost risk found.");
+}
+
+
+TEST_F(FrostFrame, elementsInTheSamePlace) {
+	// a second element in a cell would hide the hours of the first: 50 h and 0 h in one place
+	m_project = wallProject(m_dir.path(), 1);
+	writeRestartFile(m_dir.path(), { YEAR });
+	writePlacedFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 },
+						   { {0, 0}, {1, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0} }, 3, { 0, YEAR },
+						   { std::vector<double>(6, 0.0), { 0, 50, 0, 0, 0, 0 } });
+	const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 0), "Error in freezing assessment.");
+	EXPECT_EQ(cell(*frame, 0, 1).toStdString(), "No frost data: elements 1 and 2 of the results' geometry lie at the same position 1; "
+								  "the frost hours there are not one value.");
+
+	make2DProject({ {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2} });
+	QDir(m_dir.path() + "/wall").removeRecursively();
+	writeRestartFile(m_dir.path(), { YEAR });
+	writePlacedFrostResult(m_dir.path(), { 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 },
+						   { {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2} }, 0, { 0, YEAR },
+						   { std::vector<double>(10, 0.0), { 0, 0, 0, 0, 50, 0, 0, 0, 0, 0 } });
+	const std::unique_ptr<Frost2D> frame2D = layOut<Frost2D>(m_report2D);
+	EXPECT_EQ(cell(*frame2D, 0, 0), "Error in freezing assessment.");
+	EXPECT_EQ(cell(*frame2D, 0, 1).toStdString(), "No frost data: elements 4 and 5 of the results' geometry lie in the same cell "
+									"(1, 1); the frost hours there are not one value.");
+}
+
+
+TEST_F(FrostFrame, calendarYearEnds) {
+	// the frost sum is written at calendar year ends: a run needs a whole year between its start
+	// and a later year end, and the frame names how far the run would have to go
+	const double day = 24*3600.0;
+	struct Case { const char * name; double startDays; double days; std::vector<double> times; QString first;
+				  QString second; };
+	const Case cases[] = {
+		{ "1 July, 1 a", 181, 365, { YEAR },
+		  "No frost verdict: the judged results cover 0 a 184 d, not a whole year.",
+		  "No area reaches the frost criterion within these hours, but the missing ones may. The frost result is "
+		  "written at calendar year ends; a verdict needs a whole year between the run's start and a later year end: "
+		  "the run would have to reach 1 a 184 d." },
+		{ "1 July, 2 a", 181, 730, { YEAR, 2*YEAR },
+		  "No area with frost risk found.", "Construction fulfils the frost criterion." },
+		{ "1 January, 1 a", 0, 365, { 0, YEAR },
+		  "No area with frost risk found.", "Construction fulfils the frost criterion." },
+		{ "1 October, 400 d", 273, 400, { YEAR },
+		  "No frost verdict: the judged results cover 0 a 92 d, not a whole year.",
+		  "No area reaches the frost criterion within these hours, but the missing ones may. The frost result is "
+		  "written at calendar year ends; a verdict needs a whole year between the run's start and a later year end: "
+		  "the run would have to reach 1 a 92 d." },
+		{ "1 January, 60 d", 0, 60, { 0 }, "Error in freezing assessment.",
+		  "No frost data: the run ends before the first year end. The frost result is written at calendar year ends; "
+		  "a verdict needs a whole year between the run's start and a later year end: the run would have to reach "
+		  "1 a 0 d." },
+		{ "1 July, 100 d", 181, 100, { 181*day }, "Error in freezing assessment.",
+		  "No frost data: the run ends before the first year end. The frost result is written at calendar year ends; "
+		  "a verdict needs a whole year between the run's start and a later year end: the run would have to reach "
+		  "1 a 184 d." },
+	};
+	for (const Case & c : cases) {
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project = wallProject(m_dir.path(), 1);
+		m_project.m_init.m_interval.setStartAndDuration(c.startDays, c.days, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { c.days*day });
+		writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 }, { { 0, 0, 0, 0, 0 } });
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_IceCheckIntegral.k6o", "IceCriteriaDIN4108_3", "h", c.times,
+						std::vector<std::vector<double> >(c.times.size(), { 0, 0, 0, 0, 0 }), TABLO::Tablo::T_FIELD,
+						{ 0, 1, 2, 3, 4 }, "wall_1.g6a");
+		const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+		EXPECT_EQ(cell(*frame, 0, 0), c.first) << c.name;
+		EXPECT_EQ(cell(*frame, 0, 1), c.second) << c.name;
+		EXPECT_FALSE(cell(*frame, 0, 1).contains("Extend simulation time")) << c.name;
+	}
 }

@@ -131,14 +131,14 @@ TEST_F(MoistureAccumulationFrame, layerEvaluation) {
 	m_report1D.outputReportData().m_series[1].m_selected = false;
 	frame = layOut1D();
 	EXPECT_EQ(status(*frame).first, "Steady state not reached. Judged: layer 0 only, not the whole construction "
-									"(deselected: layer 1).");
+									"(not selected: layer 1).");
 	// unchecking the growing layer instead: the steady state is one of layer 1 only
 	m_report1D.outputReportData().m_series[0].m_selected = false;
 	m_report1D.outputReportData().m_series[1].m_selected = true;
 	std::unique_ptr<Frame1D> other(new Frame1D(&m_report1D, m_report1D.m_textDocument));
 	other->update(&m_device, 900);
 	EXPECT_EQ(status(*other).first, "Steady state reached after 2 years. Judged: layer 1 only, not the whole construction "
-									"(deselected: layer 0).");
+									"(not selected: layer 0).");
 
 	// per-layer charts of the selected layers
 	m_settings.m_singleMoistAccumulationOutput = true;
