@@ -3340,8 +3340,8 @@ TEST_F(FmuHost, StateARoundingErrorBeforeAnOutputTimeIsRestored) {
 	const double summed = [] { double t = 0; for (int i = 0; i < 14; ++i) t += 514.285714285714; return t; }();
 	ASSERT_LT(summed, 7200.0);
 	const Case cases[] = {
-		{ "rollback at 1 h - 2 ulp", 3599.999999999998, false },
-		{ "new instance at 1 h - 2 ulp", 3599.999999999998, true },
+		{ "rollback two rounding steps before 1 h", 3599.999999999998, false },
+		{ "new instance two rounding steps before 1 h", 3599.999999999998, true },
 		{ "new instance at summed 2 h", summed, true },
 	};
 	for (const Case & k : cases) {

@@ -37,7 +37,7 @@ TEST_F(KorMaterialTableExportTest, OneLinePerExistingFileInListOrder) {
 	brick.m_kleff = 2e-9;
 	writeMaterial("brick.m6", brick);
 	MaterialDef numbers{ "Numbers" };
-	numbers.m_rho = 1234567;
+	numbers.m_rho = 12345.678;
 	numbers.m_lambda = 0.000123456789;
 	writeMaterial("numbers.m6", numbers);
 	m_dir.write("materials/broken.m6", "this is no material file\n");
@@ -48,7 +48,7 @@ TEST_F(KorMaterialTableExportTest, OneLinePerExistingFileInListOrder) {
 	const QStringList semicolon = lines(';');
 	ASSERT_EQ(semicolon.size(), 5) << semicolon.join('\n').toStdString();
 	EXPECT_EQ(semicolon[0], "Name;Density;Lambda;HeatCapacity;My;Theta80;ThetaEff;ThetaPor;Aw;Kleff");
-	EXPECT_EQ(semicolon[1], "\"Numbers\";1.23457e+06;0.000123457;No;No;No;No;No;No;No");
+	EXPECT_EQ(semicolon[1], "\"Numbers\";12345.7;0.000123457;No;No;No;No;No;No;No");
 	// the missing file leaves no line
 	EXPECT_EQ(semicolon[2], "\"Brick\";1800;0.7;850;10;0.0235;No;No;No;2e-09");
 	// an unreadable file: its path and "Not valid", ten fields like every line
@@ -82,12 +82,12 @@ TEST_F(KorMaterialTableExportTest, GermanNumbersKeepTheirThousandsUngrouped) {
 	MaterialDef brick{ "Brick" };
 	brick.m_rho = 1800;
 	brick.m_lambda = 0.7;
-	brick.m_ce = 1234567;
+	brick.m_ce = 12345.678;
 	writeMaterial("brick.m6", brick);
 	loadReferences({ reference("Brick", "brick.m6") });
 	// a German locale that would group thousands
 	QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-	EXPECT_EQ(lines(';')[1], "\"Brick\";1800;0,7;1,23457e+06;No;No;No;No;No;No");
+	EXPECT_EQ(lines(';')[1], "\"Brick\";1800;0,7;12345,7;No;No;No;No;No;No");
 }
 
 

@@ -176,18 +176,19 @@ const std::vector<WriterCase> & writerCases() {
 			back.read(xText, yText);
 			EXPECT_EQ(x, back.x());
 			return back.y(); } },
-		{ "material file", [](const std::vector<double> & v) { return toBase(v, "kg/m3"); },
+		{ "material file", [](const std::vector<double> & v) { return toBase(v, "1/K"); },
 			[](const std::vector<double> & values, KorvinaTest::ScratchDir & dir) {
 			std::vector<double> result;
 			PORA::Material material;
 			material.read(ZEK::Path(edittest::materialFixtureDir() + "/wall_123.m6"));
 			std::filesystem::create_directories(dir.path("m"));
 			for (double v : values) {
-				material.m_paraStorage[PORA::Material::MP_RHO] = ZEK::Parameter("RHO", v, "kg/m3");
+				// the expansion coefficient has no bound, so every awkward value is a material's
+				material.m_paraMechanical[PORA::Material::MP_ALPHA] = ZEK::Parameter("ALPHA", v, "1/K");
 				material.write(ZEK::Path(dir.path("m/wall_123.m6")), false, false);
 				PORA::Material back;
 				back.read(ZEK::Path(dir.path("m/wall_123.m6")));
-				result.push_back(back.m_paraStorage[PORA::Material::MP_RHO].value);
+				result.push_back(back.m_paraMechanical[PORA::Material::MP_ALPHA].value);
 			}
 			return result; } },
 		{ "climate data file (CCD) in C", [](const std::vector<double> & v) { return toBase(v, "C"); },
@@ -351,7 +352,16 @@ TEST(NumberRoundTrip, ValuesNextToTheirDefaultsAreWritten) {
 				const std::string path = dir.path("written.k6p");
 				p.writeXML(path, false);
 				KORVINA::Project back;
-				back.readXML(ZEK::Path(path));
+				try {
+					back.readXML(ZEK::Path(path));
+				}
+				catch (const ZEK::Exception & e) {
+					// a count next to its default is no whole number: its rule refuses it
+					const std::string text = e.messageStackText();
+					if (text.find("must be a whole number") == std::string::npos)
+						ADD_FAILURE() << "refused on reading: " << text;
+					continue;
+				}
 				const ZEK::Parameter & read = s.m_parameter(back, i);
 				EXPECT_EQ(d.name, read.name);
 				EXPECT_EQ(std::string(), bitDifferences({ held.value }, { read.value }));
