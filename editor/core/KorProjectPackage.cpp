@@ -836,6 +836,27 @@ bool holdsOwnStagingMarker(const QString & folder) {
 	return !expected.isEmpty() && marker.readAll() == expected;
 }
 
+/*! True when the folder holds the marker an extraction on this host wrote for this very folder,
+	of this or of any other user (a regular file, not a link): another user's extraction into a
+	shared folder is under way as much as one's own. */
+bool holdsStagingMarkerOfAnyUser(const QString & folder) {
+	const QString path = folder + "/" + STAGING_MARKER;
+	const QFileInfo info(path);
+	if (!info.isFile() || info.isSymLink() || info.size() > 64 * 1024)
+		return false;
+	QFile marker(path);
+	if (!marker.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray expected = stagingMarkerText(folder);
+	const int user = expected.indexOf("user: ");
+	if (user >= 0)
+		expected.truncate(user);
+	static const QRegularExpression userLine("^(?:user: [0-9]{1,10}\n)?$");
+	const QByteArray text = marker.readAll();
+	return !expected.isEmpty() && text.startsWith(expected)
+		&& userLine.match(QString::fromLatin1(text.mid(expected.size()))).hasMatch();
+}
+
 /*! A folder followed wherever it is moved or renamed to: it tells whether it still lies at a path,
 	and where it lies now. */
 class FollowedFolder {
@@ -1031,8 +1052,10 @@ QString notRemovedText(const QStringList & files, const QString & targetDir) {
 }
 
 /*! The staging folders of extractions into the directory (by their names and their marker, or
-	nothing but a lock: made just before it), but for those kept for good (KEPT_MARKER). */
-QStringList stagingFoldersIn(const QString & targetDir) {
+	nothing but a lock: made just before it), but for those kept for good (KEPT_MARKER). With
+	anyUser the marker may be another user's (holdsStagingMarkerOfAnyUser()), else it is this
+	user's (holdsOwnStagingMarker()). */
+QStringList stagingFoldersIn(const QString & targetDir, bool anyUser = false) {
 	const QDir dir(targetDir);
 	const QStringList names = dir.entryList({ QString(STAGING_PREFIX) + "*" },
 		QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
@@ -1045,8 +1068,11 @@ QStringList stagingFoldersIn(const QString & targetDir) {
 		// a crash before the marker was written (or while the folder was being removed) leaves the
 		// folder empty or with its lock alone
 		const QStringList held = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-		if (!held.isEmpty() && held != QStringList("lock") && !holdsOwnStagingMarker(folder))
+		if (!held.isEmpty() && held != QStringList("lock")
+			&& !(anyUser ? holdsStagingMarkerOfAnyUser(folder) : holdsOwnStagingMarker(folder)))
+		{
 			continue;
+		}
 		if (QFileInfo::exists(folder + "/" + KEPT_MARKER))
 			continue;
 		folders << folder;
@@ -1058,17 +1084,21 @@ QStringList stagingFoldersIn(const QString & targetDir) {
 	(this one, too) holds its lock, also while the extraction is held for its caller
 	(ExtractionUndo). Empty when there is none. ownStaging is skipped. */
 QString extractionUnderWayIn(const QString & targetDir, const QString & ownStaging) {
-	for (const QString & folder : stagingFoldersIn(targetDir)) {
+	for (const QString & folder : stagingFoldersIn(targetDir, true)) {
 		// an extraction writes its marker before it looks for others, and removes it first when
 		// done: a folder without one is being made or removed
-		if (QDir::cleanPath(folder) == QDir::cleanPath(ownStaging) || !holdsOwnStagingMarker(folder))
+		if (QDir::cleanPath(folder) == QDir::cleanPath(ownStaging) || !holdsStagingMarkerOfAnyUser(folder))
 			continue;
 		QLockFile lock(folder + "/lock");
 		lock.setStaleLockTime(0);	// stale only when its process is gone
 		// another editor removing a dead one holds its lock for a moment only; a live extraction
-		// holds it until it ends
-		if (!lock.tryLock(300) && lock.error() == QLockFile::LockFailedError && holdsOwnStagingMarker(folder))
+		// holds it until it ends (another user's lock that cannot be read is taken as live)
+		if (!lock.tryLock(300)
+			&& (lock.error() == QLockFile::LockFailedError || lock.error() == QLockFile::PermissionError)
+			&& holdsStagingMarkerOfAnyUser(folder))
+		{
 			return folder;
+		}
 	}
 	return QString();
 }

@@ -2761,6 +2761,51 @@ TEST_F(KorProjectPackageTest, NothingIsWrittenIntoTheOutputFolderOfARunningSolve
 }
 
 
+// Another user's editor holding an extraction into a shared folder (its marker names that user,
+// its lock is held by a live process) is an extraction under way: this user's extraction into the
+// folder is refused, nothing written; once that process has gone the folder is open again.
+TEST_F(KorProjectPackageTest, AnotherUsersExtractionUnderWayIsSeen) {
+	const QString package = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+	const std::string staging = "t/.k6pp-extract-Other1";
+	writeStagingMarker(staging);
+	std::string marker = fileContents(m_dir.path(staging + "/k6pp-staging"));
+	const std::string ownUser = "user: " + std::to_string(::getuid()) + "\n";
+	ASSERT_NE(std::string::npos, marker.find(ownUser));
+	marker.replace(marker.find(ownUser), ownUser.size(), "user: 65534\n");
+	m_dir.write(staging + "/k6pp-staging", marker);
+	m_dir.write("t/notes.txt", "the user's notes");
+	int ready[2];
+	ASSERT_EQ(0, ::pipe(ready));
+	const pid_t other = ::fork();
+	if (other == 0) {
+		QLockFile lock(path(staging + "/lock"));
+		const char held = lock.tryLock(0) ? 'y' : 'n';
+		if (::write(ready[1], &held, 1) != 1)
+			::_exit(1);
+		for (;;)
+			::pause();
+	}
+	char held = 'n';
+	ASSERT_EQ(1, ::read(ready[0], &held, 1));
+	::close(ready[0]);
+	::close(ready[1]);
+	const auto before = treeOf(m_dir.path("t"));
+	QString projectFile;
+	const bool extracted = KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true);
+	::kill(other, SIGKILL);
+	int status = 0;
+	::waitpid(other, &status, 0);
+	ASSERT_EQ('y', held);
+	EXPECT_FALSE(extracted);
+	expectRefusedWithAReason(package, "Another extraction into the folder '" + path("t") + "' has not ended yet");
+	EXPECT_EQ(before, treeOf(m_dir.path("t")));
+	m_critical.clear();
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true))
+		<< m_critical.join("\n").toStdString();
+}
+
+
 // The folder renamed while the question to replace files is open: nothing is written, the box
 // says the folder moved and where it is now, the staging folder goes from its new place, and the
 // next extraction into the renamed folder goes ahead.
