@@ -102,7 +102,8 @@ void moveEntry(const fs::path & from, const fs::path & to, std::error_code & ec)
 		return;
 	if (ec == std::errc::cross_device_link) {
 		// copy first; the source is removed only when the copy is complete
-		const bool targetExisted = fs::exists(fs::symlink_status(to));
+		std::error_code statusEc;
+		const bool targetExisted = fs::exists(fs::symlink_status(to, statusEc));
 		ec.clear();
 		fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks
 			| fs::copy_options::overwrite_existing, ec);
@@ -115,8 +116,9 @@ void moveEntry(const fs::path & from, const fs::path & to, std::error_code & ec)
 		fs::remove_all(from, ec);
 		return;
 	}
+	std::error_code fromEc, toEc;
 	if ((ec == std::errc::directory_not_empty || ec == std::errc::file_exists)
-		&& fs::is_directory(fs::symlink_status(from)) && fs::is_directory(fs::symlink_status(to)))
+		&& fs::is_directory(fs::symlink_status(from, fromEc)) && fs::is_directory(fs::symlink_status(to, toEc)))
 	{
 		// the target already holds a directory of that name: move the contents into it
 		ec.clear();

@@ -141,7 +141,9 @@ template <typename Test>
 void removeStale(const std::filesystem::path & folder, Test test) {
 	namespace fs = std::filesystem;
 	std::error_code ec;
-	for (const fs::directory_entry & entry : fs::directory_iterator(folder, ec)) {
+	// increment(ec): a folder that vanishes or turns unreadable while listed ends the listing
+	for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+		const fs::directory_entry & entry = *it;
 		TemporaryName temporary;
 		if (!parseTemporaryName(entry.path().filename().string(), temporary) || !test(temporary))
 			continue;
@@ -191,7 +193,11 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 	m_separateHardLinks(separateHardLinks)
 {
 	// a program's own file never writes through a link at its name: the link is replaced
-	if (!separateHardLinks && std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::u8path(target.str())))) {
+	// a name the file system refuses (too long, say) is no link: writing it fails with its reason
+	std::error_code statusError;
+	if (!separateHardLinks
+		&& std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::u8path(target.str()), statusError)))
+	{
 		const std::filesystem::path resolved = finalTarget(std::filesystem::u8path(target.str()));
 		if (resolved.empty())
 			m_refusal = "Couldn't write file '%1': its symbolic links form a loop.";

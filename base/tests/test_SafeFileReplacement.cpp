@@ -114,6 +114,33 @@ TEST(SafeFileReplacement, CompleteWriteReplacesTheFile) {
 }
 
 
+/*! A name the file system refuses (a part longer than 255 bytes) fails as any write does, with the
+	program's own error naming the file, for both kinds of replacement: it never escapes as a
+	file system error, and nothing is left in the folder. */
+TEST(SafeFileReplacement, NameTheFileSystemRefusesFailsAsAWrite) {
+	KorvinaTest::ScratchDir dir;
+	dir.write("kept.txt", "mine");
+	for (const std::string & name : { std::string(256, 'p'), std::string(300, 'q') + ".k6p", std::string(256, 'f') + "/file.txt" }) {
+		for (const bool separateHardLinks : { false, true }) {
+			SCOPED_TRACE(name.substr(0, 10) + (separateHardLinks ? " separate" : ""));
+			const std::string target = dir.path(name);
+			try {
+				ZEK::SafeFileReplacement replacement{ ZEK::Path(target), separateHardLinks };
+				replacement.open("[test]") << "new";
+				replacement.commit("[test]");
+				ADD_FAILURE() << "written";
+			}
+			catch (const ZEK::Exception &) {
+			}
+			catch (const std::exception & ex) {
+				ADD_FAILURE() << "escaped: " << ex.what();
+			}
+			EXPECT_EQ(std::vector<std::string>{ "kept.txt" }, dir.entries());
+		}
+	}
+}
+
+
 /*! The target of a replacement may be a symbolic link (a project kept in a synchronised folder),
 	a file with other hard links or a file the user marked read-only. A link must stay a link and
 	the file it names get the new bytes; a hard-linked or write-protected file is refused with a

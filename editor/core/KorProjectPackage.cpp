@@ -41,6 +41,7 @@
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 #include <ZEK/Exception.h>
+#include <ZEK/OutputRootLock.h>
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
 
@@ -337,12 +338,22 @@ const int MAX_NAME_BYTES = 255;
 /*! Name prefix of the hidden staging folders inside the target directory. */
 const char * const STAGING_PREFIX = ".k6pp-extract-";
 
+/*! The names a solver run or a co-simulation instance keeps for itself in its output root (in a
+	project folder, the folder named after the project): the run lock, the mark of a co-simulation
+	output root, and the place and journals of the earlier results being moved or restored. A
+	planted one would defeat the lock or have the next run move files that are not its own. */
+const char * const OUTPUT_ROOT_NAMES[] = { ZEK::OutputRootLock::FILE_NAME, ".korvina-fmu-output", ".previous-results",
+	".previous-results.id", "restoring-results.id" };
+
 /*! True for a name the program keeps for itself in a project folder: a staging folder of an
-	extraction (in any case), or a temporary file of a file being saved ("<name>.tmp<pid>",
-	".<kind>.tmp<pid>-<n>"), which the program removes once its process is gone. */
+	extraction (in any case), a temporary file of a file being saved ("<name>.tmp<pid>",
+	".<kind>.tmp<pid>-<n>"), which the program removes once its process is gone, or a name of
+	OUTPUT_ROOT_NAMES (in any case). */
 bool isProgramsOwnName(const QString & part) {
 	static const QRegularExpression temporary("^(?:.+\\.tmp[0-9]{1,9}|\\.(?:[^.]*\\.)?tmp[0-9]{1,9}-[0-9]{1,20})$");
-	return part.startsWith(STAGING_PREFIX, Qt::CaseInsensitive) || temporary.match(part).hasMatch();
+	return part.startsWith(STAGING_PREFIX, Qt::CaseInsensitive) || temporary.match(part).hasMatch()
+		|| std::any_of(std::begin(OUTPUT_ROOT_NAMES), std::end(OUTPUT_ROOT_NAMES),
+			[&part](const char * own) { return part.compare(QLatin1String(own), Qt::CaseInsensitive) == 0; });
 }
 
 /*! Why the entry name, as stored in the archive (raw) and as the reader decoded it, does not name a
@@ -825,6 +836,27 @@ bool holdsOwnStagingMarker(const QString & folder) {
 	return !expected.isEmpty() && marker.readAll() == expected;
 }
 
+/*! True when the folder holds the marker an extraction on this host wrote for this very folder,
+	of this or of any other user (a regular file, not a link): another user's extraction into a
+	shared folder is under way as much as one's own. */
+bool holdsStagingMarkerOfAnyUser(const QString & folder) {
+	const QString path = folder + "/" + STAGING_MARKER;
+	const QFileInfo info(path);
+	if (!info.isFile() || info.isSymLink() || info.size() > 64 * 1024)
+		return false;
+	QFile marker(path);
+	if (!marker.open(QIODevice::ReadOnly))
+		return false;
+	QByteArray expected = stagingMarkerText(folder);
+	const int user = expected.indexOf("user: ");
+	if (user >= 0)
+		expected.truncate(user);
+	static const QRegularExpression userLine("^(?:user: [0-9]{1,10}\n)?$");
+	const QByteArray text = marker.readAll();
+	return !expected.isEmpty() && text.startsWith(expected)
+		&& userLine.match(QString::fromLatin1(text.mid(expected.size()))).hasMatch();
+}
+
 /*! A folder followed wherever it is moved or renamed to: it tells whether it still lies at a path,
 	and where it lies now. */
 class FollowedFolder {
@@ -926,6 +958,51 @@ QString anotherExtractionText(const QString & targetDir, const QString & otherSt
 		"in this or another editor): try again once it has ended.").arg(targetDir, otherStaging);
 }
 
+/*! The name of the running process (its command name), or empty. */
+QString processName(long pid) {
+	QFile comm(QString("/proc/%1/comm").arg(pid));
+	if (!comm.open(QIODevice::ReadOnly))
+		return QString();
+	return withControlsVisible(QString::fromLocal8Bit(comm.readAll()).trimmed());
+}
+
+/*! Why nothing is written into the folder (or copied into it) along the relative names: the
+	folder, a folder above it or a folder on the way of one of the names (or named by one) is the
+	output root of a running solver or co-simulation instance, whose lock a live process holds;
+	its files are the run's. Empty when none is. */
+QString runningSolverText(const QString & targetDir, const QStringList & names) {
+	QStringList folders;
+	for (QString d = QDir::cleanPath(targetDir); ; ) {
+		folders << d;
+		const QString up = QFileInfo(d).path();
+		if (up == d || up.isEmpty() || up == ".")
+			break;
+		d = up;
+	}
+	QSet<QString> inside;
+	for (const QString & n : names)
+		for (QString part = QDir::cleanPath(n); !part.isEmpty() && part != "." && !inside.contains(part);
+			part = QFileInfo(part).path())
+		{
+			inside.insert(part);
+		}
+	QStringList below(inside.begin(), inside.end());
+	below.sort();
+	for (const QString & b : below)
+		folders << QDir::cleanPath(targetDir) + "/" + b;
+	for (const QString & folder : folders) {
+		const QByteArray bytes = QFile::encodeName(folder);
+		const long pid = ZEK::OutputRootLock::holder(std::string(bytes.constData(), std::size_t(bytes.size())));
+		if (pid <= 0)
+			continue;
+		const QString name = processName(pid);
+		const QString holder = name.isEmpty() ? tr("process %1").arg(pid) : tr("%1, process %2").arg(name).arg(pid);
+		return tr("The folder '%1' is the output folder of a running solver (%2): nothing is written into it "
+			"while the run holds it. Try again once the run has ended.").arg(withControlsVisible(folder), holder);
+	}
+	return QString();
+}
+
 /*! Why an extraction (or copy) into the folder does not go ahead while another one into a folder
 	above or below it is under way. */
 QString nestedExtractionText(const QString & targetDir, const QString & otherTarget) {
@@ -975,8 +1052,10 @@ QString notRemovedText(const QStringList & files, const QString & targetDir) {
 }
 
 /*! The staging folders of extractions into the directory (by their names and their marker, or
-	nothing but a lock: made just before it), but for those kept for good (KEPT_MARKER). */
-QStringList stagingFoldersIn(const QString & targetDir) {
+	nothing but a lock: made just before it), but for those kept for good (KEPT_MARKER). With
+	anyUser the marker may be another user's (holdsStagingMarkerOfAnyUser()), else it is this
+	user's (holdsOwnStagingMarker()). */
+QStringList stagingFoldersIn(const QString & targetDir, bool anyUser = false) {
 	const QDir dir(targetDir);
 	const QStringList names = dir.entryList({ QString(STAGING_PREFIX) + "*" },
 		QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
@@ -989,8 +1068,11 @@ QStringList stagingFoldersIn(const QString & targetDir) {
 		// a crash before the marker was written (or while the folder was being removed) leaves the
 		// folder empty or with its lock alone
 		const QStringList held = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-		if (!held.isEmpty() && held != QStringList("lock") && !holdsOwnStagingMarker(folder))
+		if (!held.isEmpty() && held != QStringList("lock")
+			&& !(anyUser ? holdsStagingMarkerOfAnyUser(folder) : holdsOwnStagingMarker(folder)))
+		{
 			continue;
+		}
 		if (QFileInfo::exists(folder + "/" + KEPT_MARKER))
 			continue;
 		folders << folder;
@@ -1002,17 +1084,21 @@ QStringList stagingFoldersIn(const QString & targetDir) {
 	(this one, too) holds its lock, also while the extraction is held for its caller
 	(ExtractionUndo). Empty when there is none. ownStaging is skipped. */
 QString extractionUnderWayIn(const QString & targetDir, const QString & ownStaging) {
-	for (const QString & folder : stagingFoldersIn(targetDir)) {
+	for (const QString & folder : stagingFoldersIn(targetDir, true)) {
 		// an extraction writes its marker before it looks for others, and removes it first when
 		// done: a folder without one is being made or removed
-		if (QDir::cleanPath(folder) == QDir::cleanPath(ownStaging) || !holdsOwnStagingMarker(folder))
+		if (QDir::cleanPath(folder) == QDir::cleanPath(ownStaging) || !holdsStagingMarkerOfAnyUser(folder))
 			continue;
 		QLockFile lock(folder + "/lock");
 		lock.setStaleLockTime(0);	// stale only when its process is gone
 		// another editor removing a dead one holds its lock for a moment only; a live extraction
-		// holds it until it ends
-		if (!lock.tryLock(300) && lock.error() == QLockFile::LockFailedError && holdsOwnStagingMarker(folder))
+		// holds it until it ends (another user's lock that cannot be read is taken as live)
+		if (!lock.tryLock(300)
+			&& (lock.error() == QLockFile::LockFailedError || lock.error() == QLockFile::PermissionError)
+			&& holdsStagingMarkerOfAnyUser(folder))
+		{
 			return folder;
+		}
 	}
 	return QString();
 }
@@ -1405,9 +1491,14 @@ const int MAX_NAME_LENGTH = 60;
 /*! Asks a Yes/No question about files: the text before, the names one a line, the text after.
 	Of a long list the text names the first ones and the box's details every one; whenever a
 	name is shortened in the text, the details give it whole. */
-bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
+bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & listed,
 	const QString & after)
 {
+	// a name read from the disk may hold a line separator or an invisible mark: it is shown made
+	// visible, so that it can neither forge a line of the question nor look like another name
+	QStringList names;
+	for (const QString & n : listed)
+		names << withControlsVisible(n);
 	const bool anyLong = std::any_of(names.begin(), names.end(), [](const QString & n) { return n.size() > MAX_NAME_LENGTH; });
 	// a long list with a name too long for a line of the box (the box would outgrow the screen) is
 	// given in the details only
@@ -2035,6 +2126,13 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	QString reason;
 	if (!listSafeEntries(packageFile, targetDir, entries, reason))
 		return refuseFor(reason);
+	QStringList entryNames;
+	for (const PackageEntry & e : entries)
+		entryNames << e.name;
+	// a running solver's files are its own: checked again right before anything is written
+	reason = runningSolverText(targetDir, entryNames);
+	if (!reason.isEmpty())
+		return refuseFor(reason);
 	if (!localHeadersAgree(packageFile))
 		return refuseFor(tr("The package is damaged: its entries disagree with its list of entries."));
 
@@ -2179,6 +2277,13 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 					callerStopped = !beforeWriting();
 					// what the caller did (a project saved) may have made files the question did not name
 					result = callerStopped ? StagedInstallation::Declined : installation.check(parent, staged, removals);
+				}
+				// a run may have started while a question was open
+				const QString running = result == StagedInstallation::Installed
+					? runningSolverText(targetDir, entryNames) : QString();
+				if (!running.isEmpty()) {
+					reason = running;
+					result = StagedInstallation::Failed;
 				}
 				moved = result == StagedInstallation::Installed && !followedStaging.isAt(staging.path());
 				if (moved) {
@@ -2636,6 +2741,11 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 	}
 	folders.sort();
 	files.sort();
+	const QString running = runningSolverText(targetDir, folders + files);
+	if (!running.isEmpty()) {
+		reason = running;
+		return false;
+	}
 	if (!QDir().mkpath(targetDir))
 		return false;
 	removeStaleStagingFolders(parent, targetDir);
@@ -2705,7 +2815,17 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 
 
 bool isControlCharacter(uint c) {
-	return QChar::category(c) == QChar::Other_Control || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+	// Cf holds every bidirectional mark and control (U+061C, U+200E/F, U+202A-E, U+2066-9) and the
+	// invisible ones (U+00AD, U+200B, U+FEFF); a line or paragraph separator breaks a line in a box
+	switch (QChar::category(c)) {
+		case QChar::Other_Control:
+		case QChar::Other_Format:
+		case QChar::Separator_Line:
+		case QChar::Separator_Paragraph:
+			return true;
+		default:
+			return false;
+	}
 }
 
 
@@ -2752,6 +2872,11 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 		if (holdsControlCharacter(chosenName)) {
 			Panelo::Dialogs::critical(parent, tr("Import error"),
 				tr("The project name '%1' cannot be used: it holds a control character.").arg(withControlsVisible(chosenName)));
+			return false;
+		}
+		if (QFile::encodeName(chosenName).size() > MAX_NAME_BYTES) {
+			Panelo::Dialogs::critical(parent, tr("Import error"),
+				tr("The project name '%1' cannot be used: it is longer than %2 bytes.").arg(chosenName).arg(MAX_NAME_BYTES));
 			return false;
 		}
 	}

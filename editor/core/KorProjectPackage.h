@@ -186,8 +186,10 @@ bool extractIfProjectPackage(QWidget * parent, QString & fileName, bool askForPr
 	const std::function<bool()> & beforeWriting = std::function<bool()>());
 
 /*! True for a character no name of a package, a project or a template may hold: a control
-	character (Unicode category Cc: U+0000-U+001F, U+007F-U+009F) or a bidirectional formatting
-	character (U+202A-U+202E, U+2066-U+2069), which makes a name look like another. */
+	character (Unicode category Cc: U+0000-U+001F, U+007F-U+009F), a format character (category Cf:
+	every bidirectional mark and control, such as U+200E, U+061C, U+202A-U+202E, U+2066-U+2069, and
+	the invisible ones, such as U+00AD, U+200B, U+FEFF), which makes a name look like another, or a
+	line or paragraph separator (U+2028, U+2029), which breaks a line in a box naming it. */
 bool isControlCharacter(uint c);
 /*! True when the text holds a character of isControlCharacter(). */
 bool holdsControlCharacter(const QString & text);

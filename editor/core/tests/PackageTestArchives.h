@@ -116,12 +116,14 @@ inline std::vector<QByteArray> unsafeEntryNames(const QByteArray & projectName) 
 		"materials", // a file where the package has a folder
 	};
 	names.insert(names.end(), parts.begin(), parts.end());
-	// the other control characters (C1) and the bidirectional formatting characters: a name that
-	// holds one looks like another name, or like none
+	// the other control characters (C1), the bidirectional marks and formatting characters, the
+	// invisible format characters and the line and paragraph separators: a name that holds one
+	// looks like another name, or like none, or breaks a line of a question naming it
 	std::vector<uint> invisible;
 	for (uint c = 0x80; c <= 0x9F; ++c)
 		invisible.push_back(c);
-	for (const uint c : { 0x202Au, 0x202Bu, 0x202Cu, 0x202Du, 0x202Eu, 0x2066u, 0x2067u, 0x2068u, 0x2069u })
+	for (const uint c : { 0x202Au, 0x202Bu, 0x202Cu, 0x202Du, 0x202Eu, 0x2066u, 0x2067u, 0x2068u, 0x2069u,
+		0x200Eu, 0x200Fu, 0x061Cu, 0x2028u, 0x2029u, 0xFEFFu, 0x200Bu, 0x00ADu, 0x2060u, 0xE0001u })
 		invisible.push_back(c);
 	for (const uint c : invisible) {
 		const QByteArray b = QString::fromUcs4(&c, 1).toUtf8();
@@ -142,6 +144,14 @@ inline std::vector<QByteArray> unsafeEntryNames(const QByteArray & projectName) 
 		QByteArray(".k6p.tmp4711-2"), QByteArray(".tmp4711-0") })
 	{
 		names.push_back(temporary);
+	}
+	// the names a run keeps for itself in its output root (the folder named after the project): its
+	// lock, the mark of a co-simulation output root, the earlier results and their journals
+	for (const QByteArray & own : { QByteArray("wall/solver.lock"), QByteArray("wall/SOLVER.LOCK"), QByteArray("solver.lock"),
+		QByteArray("wall/.korvina-fmu-output"), QByteArray("wall/.previous-results/results/flux.tsv"),
+		QByteArray("wall/.previous-results.id"), QByteArray("wall/var/restoring-results.id") })
+	{
+		names.push_back(own);
 	}
 	// bytes that do not read back as the same file name (in a UTF-8 locale, all of them)
 	for (const QByteArray & raw : { QByteArray("\xff\xfe.m6"), QByteArray("materials/\xc0\xaf.m6"),

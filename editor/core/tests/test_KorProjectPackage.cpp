@@ -11,7 +11,9 @@
 
 #include <iostream>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -36,6 +38,7 @@
 
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <ZEK/OutputRootLock.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
@@ -433,18 +436,20 @@ TEST_F(KorProjectPackageTest, ProjectFileNamedByTheUser) {
 }
 
 
-// A package name or a chosen project name holding a control character (C0, C1) or a bidirectional
-// formatting character is refused as an entry name of that kind is, one box showing it, nothing
-// written.
+// A package name or a chosen project name holding a control character (C0, C1), a bidirectional
+// mark or formatting character, an invisible format character or a line or paragraph separator
+// is refused as an entry name of that kind is, one box showing it, nothing written.
 TEST_F(KorProjectPackageTest, PackageAndChosenProjectNamesFollowTheEntryNameRule) {
 	const QString flat = path("wall.k6pp");
 	ASSERT_TRUE(createPackage(flat));
 	for (const QString & name : { QString("tab\tname"), QString("next\u0085line"), QString("wall\u202Ep6k"),
-		QString("iso\u2066late") })
+		QString("iso\u2066late"), QString("rtl\u200Fmark"), QString("arabic\u061Cmark"), QString("line\u2028break"),
+		QString("para\u2029break"), QString("byte\uFEFForder"), QString("zero\u200Bwidth"), QString("soft\u00ADhyphen") })
 	{
 		SCOPED_TRACE(name.toStdString());
 		QString shown = name;
-		shown.replace(QRegularExpression("[\t\u0085\u202E\u2066]"), QString(QChar(0xFFFD)));
+		shown.replace(QRegularExpression("[\t\u0085\u202E\u2066\u200F\u061C\u2028\u2029\uFEFF\u200B\u00AD]"),
+			QString(QChar(0xFFFD)));
 		fs::remove_all(m_dir.path("t"));
 		fs::create_directories(m_dir.path("t"));
 		m_critical.clear();
@@ -459,6 +464,36 @@ TEST_F(KorProjectPackageTest, PackageAndChosenProjectNamesFollowTheEntryNameRule
 		ASSERT_EQ(1, m_critical.size());
 		EXPECT_EQ("Import error|The project name '" + shown + ".k6p' cannot be used: it holds a control character.",
 			m_critical.front());
+		EXPECT_TRUE(namesIn(m_dir.path("t")).empty());
+	}
+}
+
+
+// A chosen project name longer than a file system takes is refused before any question, with its
+// reason, nothing written; a name of exactly 255 bytes is taken.
+TEST_F(KorProjectPackageTest, ChosenProjectNameLongerThanAFileNameIsRefused) {
+	const QString flat = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(flat));
+	for (const int bytes : { 256, 300, 255 }) {
+		SCOPED_TRACE(bytes);
+		fs::remove_all(m_dir.path("t"));
+		fs::create_directories(m_dir.path("t"));
+		m_critical.clear();
+		m_questions.clear();
+		const QString name = QString(bytes - 4, QChar('p')) + ".k6p";
+		m_chosen = path("t/" + name.toStdString());
+		QString fileName = flat;
+		const bool opened = KorProjectPackage::extractIfProjectPackage(nullptr, fileName, true);
+		if (bytes == 255) {
+			EXPECT_TRUE(opened) << m_critical.join("\n").toStdString();
+			EXPECT_EQ(m_chosen, fileName);
+			EXPECT_TRUE(QFileInfo(m_chosen).isFile());
+			continue;
+		}
+		EXPECT_FALSE(opened);
+		EXPECT_EQ(QStringList("Import error|The project name '" + name + "' cannot be used: it is longer than 255 bytes."),
+			m_critical);
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
 		EXPECT_TRUE(namesIn(m_dir.path("t")).empty());
 	}
 }
@@ -1487,6 +1522,9 @@ TEST_F(KorProjectPackageTest, ExportWritesOnlyNamesThePackageReaderTakes) {
 	for (int c = 1; c < 0x20; ++c)
 		names.push_back({ "wall" + QString(QChar(c)) + ".k6p", "it holds a control character" });
 	names.push_back({ "wall" + QString(QChar(0x7F)) + ".k6p", "it holds a control character" });
+	// a bidirectional mark, a line separator, an invisible hyphen: the name looks like another one
+	for (const uint c : { 0x200Fu, 0x2028u, 0x00ADu })
+		names.push_back({ "wall" + QString::fromUcs4(&c, 1) + ".k6p", "it holds a control character" });
 	for (const char * drive : { "C:wall.k6p", "z:wall.k6p" })
 		names.push_back({ drive, "it begins with a drive letter" });
 	// the reader's rule takes these
@@ -2606,6 +2644,165 @@ TEST_F(KorProjectPackageTest, TakingBackWritesNothingThroughALinkLeadingOut) {
 	EXPECT_TRUE(asked.front().contains("out/made.txt (made by it and changed since, kept)")) << asked.front().toStdString();
 	// the old contents stay where the user can find them
 	EXPECT_EQ("the extraction's old notes", fileContents(m_dir.path(staging + "/replaced/out/notes.txt")));
+}
+
+
+// An interrupted extraction's record naming a file whose name holds a line separator and a
+// bidirectional mark (left by an older program, or written by hand): the take-back question shows
+// those characters made visible, so the name can neither forge a line of the question nor pass
+// for another name.
+TEST_F(KorProjectPackageTest, TakingBackShowsRecordedNamesWithTheirMarksMadeVisible) {
+	const QString package = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+	const std::string staging = "t/.k6pp-extract-Crash3";
+	writeStagingMarker(staging);
+	const std::string forged = "x (made by it, removed)\u2028wall.k6p (its earlier contents put back)\u200Fnotes.txt";
+	m_dir.write(staging + "/made", "f " + forged + "\n");
+	m_dir.write("t/" + forged, "left");
+	m_chosen = path("t");
+	QString fileName = package;
+	KorProjectPackage::extractIfProjectPackage(nullptr, fileName, false);
+	const QStringList asked = m_questions.filter("was interrupted");
+	ASSERT_EQ(1, asked.size()) << m_questions.join("\n").toStdString();
+	EXPECT_FALSE(asked.front().contains(QChar(0x2028))) << asked.front().toStdString();
+	EXPECT_FALSE(asked.front().contains(QChar(0x200F))) << asked.front().toStdString();
+	EXPECT_TRUE(asked.front().contains(QString::fromUtf8("x (made by it, removed)\uFFFDwall.k6p (its earlier contents put back)"
+		"\uFFFDnotes.txt"))) << asked.front().toStdString();
+}
+
+
+/*! A process of its own holding the run lock of an output root, as a running solver does, until
+	the object goes. */
+class RunningSolver {
+public:
+	explicit RunningSolver(const std::string & outputRoot) {
+		fs::create_directories(outputRoot);
+		int ready[2];
+		if (::pipe(ready) != 0)
+			return;
+		m_pid = ::fork();
+		if (m_pid == 0) {
+			::close(ready[0]);
+			ZEK::OutputRootLock lock;
+			long holder = 0;
+			std::string errmsg;
+			const char held = lock.acquire(outputRoot, holder, errmsg) ? 'y' : 'n';
+			if (::write(ready[1], &held, 1) != 1)
+				::_exit(1);
+			for (;;)
+				::pause();
+		}
+		::close(ready[1]);
+		char held = 'n';
+		m_held = m_pid > 0 && ::read(ready[0], &held, 1) == 1 && held == 'y';
+		::close(ready[0]);
+	}
+	~RunningSolver() { end(); }
+	void end() {
+		if (m_pid <= 0)
+			return;
+		::kill(m_pid, SIGKILL);
+		int status = 0;
+		::waitpid(m_pid, &status, 0);
+		m_pid = -1;
+	}
+	bool held() const { return m_held; }
+	long pid() const { return m_pid; }
+
+private:
+	pid_t	m_pid = -1;
+	bool	m_held = false;
+};
+
+
+// While a solver runs in its output root (it holds the root's lock), no package and no copied
+// folder writes into the root or a folder of it, whether the target is the project folder above
+// it or a folder inside it: the refusal names the folder and the process, nothing is written.
+// Once the run has ended the same package goes in.
+TEST_F(KorProjectPackageTest, NothingIsWrittenIntoTheOutputFolderOfARunningSolver) {
+	const QString package = path("wall.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false },
+		{ "wall/results/GeometryInfo.txt", "the package's geometry", false } });
+	const QString inside = path("inside.k6pp");
+	writeArchive(inside, { { "wall.k6p", PACKED_PROJECT, false }, { "GeometryInfo.txt", "the package's geometry", false } });
+	m_dir.write("t/wall/results/GeometryInfo.txt", "the run's geometry");
+	m_dir.write("t/wall/log/screenlog.txt", "the run's log");
+	m_dir.write("source/wall/results/GeometryInfo.txt", "the example's geometry");
+	RunningSolver solver(m_dir.path("t/wall"));
+	ASSERT_TRUE(solver.held());
+	const auto before = treeOf(m_dir.path("t"));
+	struct Case {
+		const char *	road;
+		QString			package;
+		std::string		target;
+	};
+	for (const Case & c : { Case{ "project folder", package, "t" }, Case{ "inside the output folder", inside, "t/wall/results" } }) {
+		SCOPED_TRACE(c.road);
+		m_critical.clear();
+		m_questions.clear();
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, c.package, path(c.target), projectFile, true));
+		expectRefusedWithAReason(c.package, "is the output folder of a running solver");
+		EXPECT_TRUE(m_critical.front().contains(QString("process %1").arg(solver.pid()))) << m_critical.front().toStdString();
+		EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+		EXPECT_EQ(before, treeOf(m_dir.path("t")));
+	}
+	QString reason;
+	EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("source"), path("t"), reason));
+	EXPECT_TRUE(reason.contains("'" + path("t/wall") + "' is the output folder of a running solver")) << reason.toStdString();
+	EXPECT_EQ(before, treeOf(m_dir.path("t")));
+
+	solver.end();
+	m_critical.clear();
+	QString projectFile;
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true))
+		<< m_critical.join("\n").toStdString();
+	EXPECT_EQ("the package's geometry", fileContents(m_dir.path("t/wall/results/GeometryInfo.txt")));
+}
+
+
+// Another user's editor holding an extraction into a shared folder (its marker names that user,
+// its lock is held by a live process) is an extraction under way: this user's extraction into the
+// folder is refused, nothing written; once that process has gone the folder is open again.
+TEST_F(KorProjectPackageTest, AnotherUsersExtractionUnderWayIsSeen) {
+	const QString package = path("wall.k6pp");
+	ASSERT_TRUE(createPackage(package));
+	const std::string staging = "t/.k6pp-extract-Other1";
+	writeStagingMarker(staging);
+	std::string marker = fileContents(m_dir.path(staging + "/k6pp-staging"));
+	const std::string ownUser = "user: " + std::to_string(::getuid()) + "\n";
+	ASSERT_NE(std::string::npos, marker.find(ownUser));
+	marker.replace(marker.find(ownUser), ownUser.size(), "user: 65534\n");
+	m_dir.write(staging + "/k6pp-staging", marker);
+	m_dir.write("t/notes.txt", "the user's notes");
+	int ready[2];
+	ASSERT_EQ(0, ::pipe(ready));
+	const pid_t other = ::fork();
+	if (other == 0) {
+		QLockFile lock(path(staging + "/lock"));
+		const char held = lock.tryLock(0) ? 'y' : 'n';
+		if (::write(ready[1], &held, 1) != 1)
+			::_exit(1);
+		for (;;)
+			::pause();
+	}
+	char held = 'n';
+	ASSERT_EQ(1, ::read(ready[0], &held, 1));
+	::close(ready[0]);
+	::close(ready[1]);
+	const auto before = treeOf(m_dir.path("t"));
+	QString projectFile;
+	const bool extracted = KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true);
+	::kill(other, SIGKILL);
+	int status = 0;
+	::waitpid(other, &status, 0);
+	ASSERT_EQ('y', held);
+	EXPECT_FALSE(extracted);
+	expectRefusedWithAReason(package, "Another extraction into the folder '" + path("t") + "' has not ended yet");
+	EXPECT_EQ(before, treeOf(m_dir.path("t")));
+	m_critical.clear();
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile, true))
+		<< m_critical.join("\n").toStdString();
 }
 
 
