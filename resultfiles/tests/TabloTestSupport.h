@@ -4,6 +4,7 @@
 // File helpers, exception checks and a small geometry for the result-file tests
 // (scratch directory and message recorder come from the shared test support).
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include <KorvinaTest/ScratchDir.h>
 
 #include <TABLO/GeoFile.h>
+#include <TABLO/Tablo.h>
 
 namespace tablotest {
 
@@ -119,6 +121,29 @@ inline TABLO::GeoFile makeGeometry(unsigned int nx, unsigned int ny, bool withSi
 		x += g.m_grid.m_xWidths[i];
 	}
 	return g;
+}
+
+/*! A result file definition as the simulation model sets it up: a field of temperatures in C
+	over the given elements, times in h. */
+inline void setupHeader(TABLO::Tablo & t, const std::string & fname, bool binary,
+						const std::vector<std::uint32_t> & indices = { 12, 13 },
+						std::uint32_t geoFileHash = 4000000000u)
+{
+	t.m_startYear = 2011;
+	t.m_binary = binary;
+	t.m_filename = fname;
+	t.adjustFileName();
+	t.m_projectFile = "/home/user/wall.k6p";
+	t.m_type = TABLO::Tablo::T_FIELD;
+	t.m_spaceType = TABLO::Tablo::ST_SINGLE;
+	t.m_timeType = TABLO::Tablo::TT_NONE;
+	t.m_valueUnit = "C";
+	t.m_timeUnit = "h";
+	t.m_quantity = "Temperature";
+	t.m_quantityKW = "Temperature";
+	t.m_indices = indices;
+	t.m_geoFile = "wall.g6b";
+	t.m_geoFileHash = geoFileHash;
 }
 
 } // namespace tablotest

@@ -12,25 +12,6 @@ using namespace tablotest;
 
 namespace {
 
-/*! A result file definition as the simulation model sets it up. */
-void setupHeader(Tablo & t, const std::string & fname, bool binary) {
-	t.m_startYear = 2011;
-	t.m_binary = binary;
-	t.m_filename = fname;
-	t.adjustFileName();
-	t.m_projectFile = "/home/user/wall.k6p";
-	t.m_type = Tablo::T_FIELD;
-	t.m_spaceType = Tablo::ST_SINGLE;
-	t.m_timeType = Tablo::TT_NONE;
-	t.m_valueUnit = "C";
-	t.m_timeUnit = "h";
-	t.m_quantity = "Temperature";
-	t.m_quantityKW = "Temperature";
-	t.m_indices = { 12, 13 };
-	t.m_geoFile = "wall.g6b";
-	t.m_geoFileHash = 4000000000u;
-}
-
 std::uint32_t u32At(const std::string & bytes, std::size_t pos) {
 	std::uint32_t v = 0;
 	std::memcpy(&v, bytes.data() + pos, 4);

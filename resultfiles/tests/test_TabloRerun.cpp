@@ -13,29 +13,10 @@ using namespace tablotest;
 
 namespace {
 
-/*! A small result file: two values per row. */
-void setupFile(Tablo & t, const std::string & fname, bool binary) {
-	t.m_startYear = 2011;
-	t.m_binary = binary;
-	t.m_filename = fname;
-	t.adjustFileName();
-	t.m_projectFile = "/home/user/wall.k6p";
-	t.m_type = Tablo::T_FIELD;
-	t.m_spaceType = Tablo::ST_SINGLE;
-	t.m_timeType = Tablo::TT_NONE;
-	t.m_valueUnit = "C";
-	t.m_timeUnit = "h";
-	t.m_quantity = "Temperature";
-	t.m_quantityKW = "Temperature";
-	t.m_indices = { 12, 13 };
-	t.m_geoFile = "wall.g6b";
-	t.m_geoFileHash = 4000000000u;
-}
-
 /*! Writes a header and three rows as a run does, returns the file name. */
 std::string runOnce(const std::string & base, bool binary) {
 	Tablo t;
-	setupFile(t, base, binary);
+	setupHeader(t, base, binary);
 	t.writeHeader();
 	for (double time : { 0.0, 3600.0, 7200.0 }) {
 		const double row[] = { 20 + time / 3600, 0.5 };
@@ -77,7 +58,7 @@ TEST(TabloRerun, SecondRunWritesTheSameFile) {
 
 		{
 			Tablo cont;
-			setupFile(cont, fname, binary);
+			setupHeader(cont, fname, binary);
 			ASSERT_NO_THROW(cont.reopenForWriting(fname));
 			const double row[] = { 23, 0.5 };
 			ASSERT_NO_THROW(cont.appendData(10800, row));
@@ -96,7 +77,7 @@ TEST(TabloRerun, HeaderOverALongerFileStartsItAnew) {
 		ScratchDir dir;
 		const std::string fname = runOnce(dir.path("temp"), binary);
 		Tablo t;
-		setupFile(t, dir.path("temp"), binary);
+		setupHeader(t, dir.path("temp"), binary);
 		t.writeHeader();
 		const std::string bytes = readFile(fname);
 		if (binary) {

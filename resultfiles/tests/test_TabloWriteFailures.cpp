@@ -18,21 +18,7 @@ namespace {
 
 /*! A result file of three values per row with a header and two rows written. */
 void startFile(Tablo & t, const std::string & base, bool binary) {
-	t.m_startYear = 2011;
-	t.m_binary = binary;
-	t.m_filename = base;
-	t.adjustFileName();
-	t.m_projectFile = "/home/user/wall.k6p";
-	t.m_type = Tablo::T_FIELD;
-	t.m_spaceType = Tablo::ST_SINGLE;
-	t.m_timeType = Tablo::TT_NONE;
-	t.m_valueUnit = "C";
-	t.m_timeUnit = "h";
-	t.m_quantity = "Temperature";
-	t.m_quantityKW = "Temperature";
-	t.m_indices = { 1, 2, 3 };
-	t.m_geoFile = "wall.g6b";
-	t.m_geoFileHash = 17;
+	setupHeader(t, base, binary, { 1, 2, 3 }, 17);
 	t.writeHeader();
 	for (double time : { 0.0, 3600.0 }) {
 		const double row[] = { 20.125, 19.0933, 18.5 };
