@@ -211,6 +211,18 @@ SafeFileReplacement::SafeFileReplacement(const ZEK::Path & target, bool separate
 }
 
 
+bool SafeFileReplacement::ownTargetAccepted(const char * funcId, std::string & reason) const {
+	try {
+		checkTarget(funcId, true);
+		return true;
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
+}
+
+
 void SafeFileReplacement::checkTarget(const char * funcId, bool separateHardLinks) const {
 	std::string reason = m_refusal;
 	struct stat st;
@@ -336,14 +348,9 @@ bool SafeFileReplacement::openAsNewFile(std::ofstream & out, const ZEK::Path & t
 	if (out.is_open())
 		out.close();
 	SafeFileReplacement replacement(target, true);
-	try {
-		// the old content stays with the other names: that is the point of a new file
-		replacement.checkTarget(FUNC_ID, true);
-	}
-	catch (ZEK::Exception & ex) {
-		reason = ex.what();
+	// the old content stays with the other names: that is the point of a new file
+	if (!replacement.ownTargetAccepted(FUNC_ID, reason))
 		return false;
-	}
 	const std::filesystem::path finalPath = std::filesystem::u8path(replacement.m_final.str());
 	const std::filesystem::path temporary = std::filesystem::u8path(replacement.m_temporary.str());
 	std::error_code ec;
@@ -434,13 +441,8 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 	reason.clear();
 	// the program's own file: a link at its name is replaced, what it names is not cut
 	SafeFileReplacement replacement(target, true);
-	try {
-		replacement.checkTarget(FUNC_ID, true);
-	}
-	catch (ZEK::Exception & ex) {
-		reason = ex.what();
+	if (!replacement.ownTargetAccepted(FUNC_ID, reason))
 		return false;
-	}
 	struct stat st;
 	if (::stat(replacement.m_final.str().c_str(), &st) != 0) {
 		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), errno);

@@ -822,37 +822,36 @@ bool writeStagingMarker(const QString & folder) {
 	return ok && marker.error() == QFile::NoError;
 }
 
-/*! True when the folder holds the marker an extraction of this user on this host wrote for this
-	very folder (a regular file, not a link). */
-bool holdsOwnStagingMarker(const QString & folder) {
+/*! The bytes of the folder's staging marker when it is a regular file (not a link) of a marker's
+	size, else an empty array. */
+QByteArray stagingMarkerIn(const QString & folder) {
 	const QString path = folder + "/" + STAGING_MARKER;
 	const QFileInfo info(path);
 	if (!info.isFile() || info.isSymLink() || info.size() > 64 * 1024)
-		return false;
+		return QByteArray();
 	QFile marker(path);
 	if (!marker.open(QIODevice::ReadOnly))
-		return false;
+		return QByteArray();
+	return marker.readAll();
+}
+
+/*! True when the folder holds the marker an extraction of this user on this host wrote for this
+	very folder (a regular file, not a link). */
+bool holdsOwnStagingMarker(const QString & folder) {
 	const QByteArray expected = stagingMarkerText(folder);
-	return !expected.isEmpty() && marker.readAll() == expected;
+	return !expected.isEmpty() && stagingMarkerIn(folder) == expected;
 }
 
 /*! True when the folder holds the marker an extraction on this host wrote for this very folder,
 	of this or of any other user (a regular file, not a link): another user's extraction into a
 	shared folder is under way as much as one's own. */
 bool holdsStagingMarkerOfAnyUser(const QString & folder) {
-	const QString path = folder + "/" + STAGING_MARKER;
-	const QFileInfo info(path);
-	if (!info.isFile() || info.isSymLink() || info.size() > 64 * 1024)
-		return false;
-	QFile marker(path);
-	if (!marker.open(QIODevice::ReadOnly))
-		return false;
 	QByteArray expected = stagingMarkerText(folder);
 	const int user = expected.indexOf("user: ");
 	if (user >= 0)
 		expected.truncate(user);
 	static const QRegularExpression userLine("^(?:user: [0-9]{1,10}\n)?$");
-	const QByteArray text = marker.readAll();
+	const QByteArray text = stagingMarkerIn(folder);
 	return !expected.isEmpty() && text.startsWith(expected)
 		&& userLine.match(QString::fromLatin1(text.mid(expected.size()))).hasMatch();
 }

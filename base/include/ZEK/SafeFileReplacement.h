@@ -101,6 +101,8 @@ private:
 	/*! Throws when the target is to be refused (see above); a file with other hard links is
 		accepted when those are to be separated. */
 	void checkTarget(const char * funcId, bool separateHardLinks = false) const;
+	/*! checkTarget(funcId, true) for a file of the program's own: false with the refusal's text. */
+	bool ownTargetAccepted(const char * funcId, std::string & reason) const;
 
 	ZEK::Path		m_target;
 	/*! The file that is replaced: the target, or the end of its symbolic links. */
