@@ -386,4 +386,14 @@ std::vector<std::string> ArgParser::wrapDescription(const std::string & nameColu
 	return lines;
 }
 
+
+std::string ArgParser::unknownOptionsText() const {
+	if (m_optionsLeft.empty())
+		return std::string();
+	std::string names;
+	for (const std::string & arg : m_optionsLeft)
+		names += (names.empty() ? "'" : ", '") + arg + "'";
+	return MessageFormatter("Unknown option%1 %2.").arg(m_optionsLeft.size() > 1 ? "s" : "").arg(names).str();
+}
+
 } // namespace ZEK

@@ -295,13 +295,9 @@ bool SolverArgsParser::handleErrors(std::ostream & errStream) const {
 	try {
 		// an option the program does not know (misspelt, or one it no longer has) would be lost
 		// without a word and the run would start afresh, rewriting every result file
-		if (!m_optionsLeft.empty()) {
-			std::string names;
-			for (const std::string & arg : m_optionsLeft)
-				names += (names.empty() ? "'" : ", '") + arg + "'";
-			throw Exception(MessageFormatter("Unknown option%1 %2.").arg(m_optionsLeft.size() > 1 ? "s" : "")
-							.arg(names), HANDLE_ERRORS_LOCATION);
-		}
+		const std::string unknown = unknownOptionsText();
+		if (!unknown.empty())
+			throw Exception(unknown, HANDLE_ERRORS_LOCATION);
 		if (!m_projectFile.isValid())
 			throw Exception("Missing or invalid project file argument.", HANDLE_ERRORS_LOCATION);
 

@@ -320,6 +320,11 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 		ZEK::MessageRouter::instance().active()->setConsoleVerbosityLevel(level);
 	}
 
+	// an option it does not know (misspelt "-o" for "--output-file") would leave the grid written
+	// over the project file itself
+	const std::string unknown = args.unknownOptionsText();
+	if (!unknown.empty())
+		fail(unknown, DiscretiserApp::EC_Error);
 	if (args.m_args.size() < 2)
 		fail("Missing project file specification.", DiscretiserApp::EC_Error);
 

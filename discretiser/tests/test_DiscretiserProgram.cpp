@@ -22,6 +22,8 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 	struct Case { std::vector<std::string> args; int code; const char * message; };
 	const Case cases[] = {
 		{ { "-q" }, 1, "Missing project file specification." },
+		{ { "-q", "--no-such-option", "wall.k6p" }, 1, "Unknown option '--no-such-option'." },
+		{ { "-q", "--outfile=x.k6p", "--verbose", "wall.k6p" }, 1, "Unknown options '--outfile=x.k6p', '--verbose'." },
 		{ { "-q", "missing.k6p" }, 1, "Project file 'missing.k6p' does not exist or is not accessible." },
 		{ { "-q", "--mode=Auto", "wall.k6p" }, 1, "Invalid discretisation mode set." },
 		{ { "-q", "--selection=[(0,0);(0,0,0)]", "wall.k6p" }, 2,

@@ -83,6 +83,10 @@ public:
 	*/
 	virtual bool processDefaultOptions(std::ostream & out) const;
 
+	/*! "Unknown option 'x'." (or options) for the arguments the parser did not know, empty when
+		there are none: a program refuses them rather than run without what the user asked for. */
+	std::string unknownOptionsText() const;
+
 	/*! Writes the help page (syntax line, flags and options). */
 	virtual void printHelp(std::ostream & out) const;
 
