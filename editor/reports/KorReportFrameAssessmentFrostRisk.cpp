@@ -16,6 +16,7 @@
 
 #include "KorOutputReportData.h"
 #include "KorReportBase.h"
+#include "KorReportFrameAssessmentTimes.h"
 #include "KorReportFrameConstructionView1DHelper.h"
 #include "KorReportFrameFunctions.h"
 #include "KorReportOutput1D.h"
@@ -39,18 +40,6 @@ void setTwoLineTable(Panelo::Table & table, const Panelo::TableFormat & format, 
 	table.mergeCells(0, 1, 2, 1);
 	table.setCellText(0, 0, first);
 	table.setCellText(0, 1, second);
-}
-
-/*! Two times of the run (s) as text that tells them apart: where the days read the same, with
-	their seconds. */
-std::pair<QString, QString> distinctSpans(double first, double second) {
-	QString a = KorOutputReportData::spanText(first);
-	QString b = KorOutputReportData::spanText(second);
-	if (a == b && first != second) {
-		a += QString(" (%1 s)").arg(first, 0, 'f', first == std::floor(first) ? 0 : 3);
-		b += QString(" (%1 s)").arg(second, 0, 'f', second == std::floor(second) ? 0 : 3);
-	}
-	return { a, b };
 }
 
 } // namespace
@@ -183,7 +172,7 @@ bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const K
 		for (std::size_t r = 0; r < rows; ++r) {
 			const double t = result.m_timePoints[r] - runStart;
 			if (t > data->m_simulationDuration + 60) {
-				const std::pair<QString, QString> times = distinctSpans(t, data->m_simulationDuration);
+				const std::pair<QString, QString> times = KorReportFrameAssessmentTimes::distinct(t, data->m_simulationDuration);
 				error = tr("No frost data: the frost result holds a row at %1 of the run, after the run's end at %2 "
 						   "(the rows belong to another run). Please start simulation (again).")
 					.arg(times.first, times.second);
@@ -257,7 +246,7 @@ bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const K
 			if (before < rows) {
 				const double p = result.data(static_cast<unsigned int>(before))[c];
 				if (v < p - 1e-9*std::fabs(p)) {
-					const std::pair<QString, QString> times = distinctSpans(result.m_timePoints[before] - runStart,
+					const std::pair<QString, QString> times = KorReportFrameAssessmentTimes::distinct(result.m_timePoints[before] - runStart,
 																			result.m_timePoints[r] - runStart);
 					error = tr("No frost data: the frost sum of element %1 falls from %2 at %3 to %4 at %5 of the run; "
 							   "a sum from the run's start can only grow.")

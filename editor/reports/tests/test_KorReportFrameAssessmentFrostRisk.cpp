@@ -516,6 +516,6 @@ TEST_F(FrostFrame, rowsAfterTheEndTellTheirTime) {
 						   { std::vector<double>(5, 0.0), std::vector<double>(5, 0.0) });
 	const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
 	EXPECT_EQ(cell(*frame, 0, 1).toStdString(),
-			  "No frost data: the frost result holds a row at 1 a 0 d (31536061 s) of the run, after the run's end at "
-			  "1 a 0 d (31536000 s) (the rows belong to another run). Please start simulation (again).");
+			  "No frost data: the frost result holds a row at 1 a 0 d 1 min 1 s of the run, after the run's end at "
+			  "1 a 0 d (the rows belong to another run). Please start simulation (again).");
 }
