@@ -19,6 +19,7 @@
 
 #include "KorOutputReportData.h"
 #include "KorReportBase.h"
+#include "KorReportFrameAssessmentTimes.h"
 #include "KorReportOutput1D.h"
 #include "KorReportOutput2D.h"
 
@@ -526,12 +527,22 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		const std::vector<double> & t = series.m_times.m_data;
 		const std::vector<double> & v = series.m_values.m_data;
 		if (previous != nullptr && t.size() != previous->m_times.m_data.size()) {
-			auto end = [&data](const KorMoistureMassSeries & s) {
-				return QString("'%1' (%2)").arg(QString::fromStdString(s.m_file.filename().str()).toHtmlEscaped(),
-					s.m_times.m_data.empty() ? QString("-") : KorOutputReportData::spanText(s.m_times.m_data.back() - data.m_runStart));
+			auto name = [](const KorMoistureMassSeries & s) {
+				return QString("'%1'").arg(QString::fromStdString(s.m_file.filename().str()).toHtmlEscaped());
 			};
-			reason = tr("the moisture-mass files of the layers cover different times: %1 and %2 end at different "
-						"times of the run.").arg(end(*previous), end(series));
+			const std::vector<double> & tp = previous->m_times.m_data;
+			if (t.empty() || tp.empty() || std::fabs(t.back() - tp.back()) > 1e-3) {
+				const std::pair<QString, QString> ends = KorReportFrameAssessmentTimes::distinct(
+					tp.empty() ? 0 : tp.back() - data.m_runStart, t.empty() ? 0 : t.back() - data.m_runStart);
+				reason = tr("the moisture-mass files of the layers cover different times: %1 (%2) and %3 (%4) end at "
+							"different times of the run.")
+					.arg(name(*previous), tp.empty() ? QString("-") : ends.first, name(series),
+						 t.empty() ? QString("-") : ends.second);
+			}
+			else	// the same end, but rows missing in one of them
+				reason = tr("the moisture-mass files of the layers cover different times: %1 holds %2 rows and %3 "
+							"%4 rows up to the same end.")
+					.arg(name(*previous), QString::number(tp.size()), name(series), QString::number(t.size()));
 			return false;
 		}
 		QStringList missing;

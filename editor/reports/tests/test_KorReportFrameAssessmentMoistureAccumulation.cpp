@@ -304,6 +304,23 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 		  },
 		  false, "No data for the moisture-accumulation check: the moisture-mass file of layer 1 "
 				 "('Internal_MoistMassIntegral_1h_1.k6o') lists element 4 more than once." },
+		{ "layer files that end 61 s apart",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(4), { 2.0, 2.0, 2.0, 2.0 });
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", { 0, YEAR, 2*YEAR, 2*YEAR + 3600,
+								3*YEAR - 61 }, { 8.0, 8.0, 8.0, 8.0, 8.0 });
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture-mass files of the layers cover different "
+				 "times: 'Internal_MoistMassIntegral_1h_0.k6o' (3 a 0 d) and 'Internal_MoistMassIntegral_1h_1.k6o' "
+				 "(2 a 364 d 23 h 58 min 59 s) end at different times of the run." },
+		{ "layer files of the same end, one without a row",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(4), { 2.0, 2.0, 2.0, 2.0 });
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", { 0, YEAR, 3*YEAR }, { 8.0, 8.0, 8.0 });
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture-mass files of the layers cover different "
+				 "times: 'Internal_MoistMassIntegral_1h_0.k6o' holds 4 rows and 'Internal_MoistMassIntegral_1h_1.k6o' "
+				 "3 rows up to the same end." },
 		{ "a row cut after its time stops only its own file",
 		  [&]() {
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
