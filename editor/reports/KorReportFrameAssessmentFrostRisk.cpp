@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <KORVINA/Project.h>
 #include <Panelo/ReportFrameItemTable.h>
@@ -14,6 +16,7 @@
 
 #include "KorOutputReportData.h"
 #include "KorReportBase.h"
+#include "KorReportFrameAssessmentTimes.h"
 #include "KorReportFrameConstructionView1DHelper.h"
 #include "KorReportFrameFunctions.h"
 #include "KorReportOutput1D.h"
@@ -169,9 +172,10 @@ bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const K
 		for (std::size_t r = 0; r < rows; ++r) {
 			const double t = result.m_timePoints[r] - runStart;
 			if (t > data->m_simulationDuration + 60) {
+				const std::pair<QString, QString> times = KorReportFrameAssessmentTimes::distinct(t, data->m_simulationDuration);
 				error = tr("No frost data: the frost result holds a row at %1 of the run, after the run's end at %2 "
 						   "(the rows belong to another run). Please start simulation (again).")
-					.arg(KorOutputReportData::spanText(t), KorOutputReportData::spanText(data->m_simulationDuration));
+					.arg(times.first, times.second);
 				return false;
 			}
 		}
@@ -202,40 +206,58 @@ bool KorReportFrameAssessmentFrostRisk::judgedRow(TABLO::Tablo & result, const K
 	auto hoursText = [&result](double v) {
 		return QString("%1 %2").arg(v, 0, 'g', 6).arg(QString::fromStdString(result.m_valueUnit).trimmed()).trimmed();
 	};
-	// the frost hours are summed from the run's start: no count is negative, no sum falls
+	// every row is judged: the last one sums the run, the earlier ones show that it is a sum. A cell
+	// without a number is no datum, wherever it lies
+	std::size_t withoutNumber = 0;
+	std::size_t firstRow = rows, firstColumn = 0;
 	for (std::size_t r = 0; r < rows; ++r) {
 		const double * values = result.data(static_cast<unsigned int>(r));
-		const double * previous = r > 0 ? result.data(static_cast<unsigned int>(r - 1)) : nullptr;
+		for (std::size_t c = 0; c < result.m_nValues; ++c)
+			if (!std::isfinite(values[c]) && withoutNumber++ == 0) {
+				firstRow = r;
+				firstColumn = c;
+			}
+	}
+	if (withoutNumber > 0) {
+		const QString element = firstColumn < result.m_indices.size() ? elementOf(firstColumn)
+																	  : QString("(column %1)").arg(firstColumn + 1);
+		error = tr("No frost data: element %1 holds no number of frost hours at %2 of the run.")
+			.arg(element, KorOutputReportData::spanText(result.m_timePoints[firstRow] - runStart));
+		if (withoutNumber > 1)
+			error += " " + tr("%n cell(s) of the frost result hold no number.", nullptr, static_cast<int>(withoutNumber));
+		return false;
+	}
+	// the frost hours are summed from the run's start: no count is negative, no sum falls from one
+	// row to any later one (each row is compared with the last one that holds a number)
+	std::vector<std::size_t> lastFinite(columns, rows);
+	for (std::size_t r = 0; r < rows; ++r) {
+		const double * values = result.data(static_cast<unsigned int>(r));
 		for (std::size_t c = 0; c < columns; ++c) {
 			const double v = values[c];
-			if (std::isfinite(v) && v < 0) {
+			if (!std::isfinite(v))
+				continue;
+			if (v < 0) {
 				error = tr("No frost data: element %1 holds a negative number of frost hours (%2 at %3 of the run), "
 						   "which is no count.")
 					.arg(elementOf(c), hoursText(v), KorOutputReportData::spanText(result.m_timePoints[r] - runStart));
 				return false;
 			}
-			if (previous != nullptr && std::isfinite(v) && std::isfinite(previous[c])
-				&& v < previous[c] - 1e-9*std::fabs(previous[c]))
-			{
-				error = tr("No frost data: the frost sum of element %1 falls from %2 at %3 to %4 at %5 of the run; "
-						   "a sum from the run's start can only grow.")
-					.arg(elementOf(c), hoursText(previous[c]),
-						 KorOutputReportData::spanText(result.m_timePoints[r - 1] - runStart), hoursText(v),
-						 KorOutputReportData::spanText(result.m_timePoints[r] - runStart));
-				return false;
+			const std::size_t before = lastFinite[c];
+			if (before < rows) {
+				const double p = result.data(static_cast<unsigned int>(before))[c];
+				if (v < p - 1e-9*std::fabs(p)) {
+					const std::pair<QString, QString> times = KorReportFrameAssessmentTimes::distinct(result.m_timePoints[before] - runStart,
+																			result.m_timePoints[r] - runStart);
+					error = tr("No frost data: the frost sum of element %1 falls from %2 at %3 to %4 at %5 of the run; "
+							   "a sum from the run's start can only grow.")
+						.arg(elementOf(c), hoursText(p), times.first, hoursText(v), times.second);
+					return false;
+				}
 			}
+			lastFinite[c] = r;
 		}
 	}
 	row = result.data(static_cast<unsigned int>(rows - 1));
-	std::size_t withoutNumber = 0;
-	for (std::size_t c = 0; c < result.m_nValues; ++c)
-		if (!std::isfinite(row[c]))
-			++withoutNumber;
-	if (withoutNumber > 0) {
-		error = tr("No frost verdict: %n cell(s) of the frost result hold no number.", nullptr,
-				   static_cast<int>(withoutNumber));
-		return false;
-	}
 	// the criterion is integrated from the start on and never reset: the row sums the whole run
 	span = tr("The frost check judges the run from %1 to %2 of the run (the frost result sums the frost hours "
 			  "from its start).")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include <QStringList>
@@ -18,6 +19,7 @@
 
 #include "KorOutputReportData.h"
 #include "KorReportBase.h"
+#include "KorReportFrameAssessmentTimes.h"
 #include "KorReportOutput1D.h"
 #include "KorReportOutput2D.h"
 
@@ -49,6 +51,18 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		}
 	}
 	result.m_drying = allNegative;
+	// the search stops at the first small change; a later year that gains as much again is no steady state
+	if (result.m_steadyYear != -1)
+		for (std::size_t k = static_cast<std::size_t>(result.m_steadyYear) + 1; k < m.size(); ++k) {
+			// water where there was none is a gain without bound
+			const double r = m[k - 1] == 0 && m[k] > 0 ? std::numeric_limits<double>::infinity()
+													   : (m[k] - m[k - 1])/m[k - 1];
+			if (!std::isnan(r) && r >= p) {
+				result.m_laterGainYear = static_cast<int>(k);
+				result.m_laterGainPercent = 100*r;
+				break;
+			}
+		}
 	return result;
 }
 
@@ -189,7 +203,14 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	else {
 		charts = true;
 		const Evaluation e = evaluate(yearly, percent);
-		if (e.m_steadyYear == -1)
+		const bool steady = e.m_steadyYear != -1 && e.m_laterGainYear == -1;
+		if (e.m_steadyYear != -1 && e.m_laterGainYear != -1)
+			state = tr("Steady state not reached: the change of year %1 lies below %2 %, but the moisture mass gains "
+					   "%3 in year %4.").arg(e.m_steadyYear).arg(percent, 0, 'g', 6)
+						.arg(std::isinf(e.m_laterGainPercent) ? tr("from none")
+															  : QString("%1 %").arg(e.m_laterGainPercent, 0, 'f', 1))
+						.arg(e.m_laterGainYear);
+		else if (e.m_steadyYear == -1)
 			state = tr("Steady state not reached.");
 		else if (e.m_drying)
 			state = tr("Construction is constantly drying.");
@@ -208,6 +229,10 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		}
 
 		if (e.m_steadyYear != -1)
+			span += (span.isEmpty() ? QString() : QString(" "))
+				+ tr("The verdict stops at year %1, the first with a change below %2 %; the later years are checked "
+					 "for a gain of %2 % or more.").arg(e.m_steadyYear).arg(percent, 0, 'g', 6);
+		if (steady)
 			verdict = tr("No risk for moisture accumulation.");
 		else if (data->m_finished) {
 			if (data->m_simulationDuration/(3600.0*24*365) < 10)
@@ -380,16 +405,23 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 	span.clear();
 	tooShort = false;
 	// the masses of at least two year ends make one yearly change
-	// a mass without a number gives no yearly change
-	auto finite = [&]() {
-		for (std::size_t k = 0; k < yearly.size(); ++k)
-			if (!std::isfinite(yearly[k])) {
-				reason = k == 0 ? tr("the moisture mass at the start has no number.")
-								: tr("the moisture mass at the end of year %1 has no number.").arg(k);
+	// a mass without a number or below zero is no mass of water: it gives no yearly change
+	auto massesText = [&](const std::vector<double> & masses, const QString & whose, QString & why) {
+		for (std::size_t k = 0; k < masses.size(); ++k) {
+			const QString when = k == 0 ? tr("at the start") : tr("at the end of year %1").arg(k);
+			if (!std::isfinite(masses[k])) {
+				why = tr("the moisture mass%1 %2 has no number.").arg(whose, when);
 				return false;
 			}
+			if (masses[k] < 0) {
+				why = tr("the moisture mass%1 %2 is negative (%3 kg), which is no mass of water.")
+					.arg(whose, when).arg(masses[k], 0, 'g', 6);
+				return false;
+			}
+		}
 		return true;
 	};
+	auto finite = [&]() { return massesText(yearly, QString(), reason); };
 	auto enough = [&](const QString & cause) {
 		if (yearly.size() >= 2)
 			return true;
@@ -462,6 +494,15 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			if (series.m_kind != 1 || series.m_layer != static_cast<int>(i) || series.m_indices.empty())
 				continue;
 			const std::vector<unsigned int> & idx = series.m_indices;
+			// an element listed twice would count its water twice
+			std::vector<unsigned int> sorted = idx;
+			std::sort(sorted.begin(), sorted.end());
+			const auto twice = std::adjacent_find(sorted.begin(), sorted.end());
+			if (twice != sorted.end()) {
+				reason = tr("the moisture-mass file of layer %1 ('%2') lists element %3 more than once.").arg(i)
+					.arg(QString::fromStdString(series.m_file.filename().str()).toHtmlEscaped()).arg(*twice);
+				return false;
+			}
 			bool contiguous = true;
 			for (std::size_t k = 1; k < idx.size(); ++k)
 				contiguous = contiguous && idx[k] == idx[k - 1] + 1;
@@ -486,12 +527,22 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		const std::vector<double> & t = series.m_times.m_data;
 		const std::vector<double> & v = series.m_values.m_data;
 		if (previous != nullptr && t.size() != previous->m_times.m_data.size()) {
-			auto end = [&data](const KorMoistureMassSeries & s) {
-				return QString("'%1' (%2)").arg(QString::fromStdString(s.m_file.filename().str()).toHtmlEscaped(),
-					s.m_times.m_data.empty() ? QString("-") : KorOutputReportData::spanText(s.m_times.m_data.back() - data.m_runStart));
+			auto name = [](const KorMoistureMassSeries & s) {
+				return QString("'%1'").arg(QString::fromStdString(s.m_file.filename().str()).toHtmlEscaped());
 			};
-			reason = tr("the moisture-mass files of the layers cover different times: %1 and %2 end at different "
-						"times of the run.").arg(end(*previous), end(series));
+			const std::vector<double> & tp = previous->m_times.m_data;
+			if (t.empty() || tp.empty() || std::fabs(t.back() - tp.back()) > 1e-3) {
+				const std::pair<QString, QString> ends = KorReportFrameAssessmentTimes::distinct(
+					tp.empty() ? 0 : tp.back() - data.m_runStart, t.empty() ? 0 : t.back() - data.m_runStart);
+				reason = tr("the moisture-mass files of the layers cover different times: %1 (%2) and %3 (%4) end at "
+							"different times of the run.")
+					.arg(name(*previous), tp.empty() ? QString("-") : ends.first, name(series),
+						 t.empty() ? QString("-") : ends.second);
+			}
+			else	// the same end, but rows missing in one of them
+				reason = tr("the moisture-mass files of the layers cover different times: %1 holds %2 rows and %3 "
+							"%4 rows up to the same end.")
+					.arg(name(*previous), QString::number(tp.size()), name(series), QString::number(t.size()));
 			return false;
 		}
 		QStringList missing;
@@ -504,6 +555,10 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 					 KorOutputReportData::spanText(data.m_availableTime));
 			return false;
 		}
+		const QString layerName = tr(" of layer %1 ('%2')").arg(series.m_layer)
+			.arg(QString::fromStdString(series.m_file.filename().str()).toHtmlEscaped());
+		if (!massesText(layerYearly, layerName, reason))
+			return false;
 		if (previous == nullptr) {
 			yearly = layerYearly;
 			hourlySum = v;

@@ -32,6 +32,10 @@ public:
 		int		m_steadyYear = -1;
 		/*! Every change computed up to that year (all when there is none) was negative. */
 		bool	m_drying = false;
+		/*! First year after the steady year whose mass gains the threshold or more again; -1 when none. */
+		int		m_laterGainYear = -1;
+		/*! The relative gain of that year in percent. */
+		double	m_laterGainPercent = 0;
 	};
 
 	/*! Compares the yearly masses m(k) with m(k-1) against the threshold in percent per year. */

@@ -20,6 +20,7 @@
 #include "KorMouldIndexVTT.h"
 #include "KorOutputReportData.h"
 #include "KorReportBase.h"
+#include "KorReportFrameAssessmentTimes.h"
 #include "KorReportFrameConstructionView1DHelper.h"
 #include "KorReportOutput1D.h"
 
@@ -402,10 +403,11 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	// hours missing inside the window can hide any growth: no verdict from a window with a gap
 	const std::pair<double, double> gap = firstGap(window.m_times.m_data);
 	if (gap.second > gap.first) {
+		const std::pair<QString, QString> bounds = KorReportFrameAssessmentTimes::distinct(gap.first - runStart,
+																							gap.second - runStart);
 		QString why = tr("No mould verdict: the results have a gap from %1 to %2 of the run (%3 without a sample, "
 						 "longer than the results' own step): the checks judge a span without gaps.")
-			.arg(KorOutputReportData::spanText(gap.first - runStart), KorOutputReportData::spanText(gap.second - runStart),
-				 KorOutputReportData::spanText(gap.second - gap.first));
+			.arg(bounds.first, bounds.second, KorReportFrameAssessmentTimes::exact(gap.second - gap.first));
 		if (!data.m_notes.isEmpty())
 			why += "<br>" + data.m_notes.join("<br>");
 		addText(m_rhResult, why, device, width, false);

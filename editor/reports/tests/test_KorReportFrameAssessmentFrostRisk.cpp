@@ -439,3 +439,83 @@ TEST_F(FrostFrame, calendarYearEnds) {
 		EXPECT_FALSE(cell(*frame, 0, 1).contains("Extend simulation time")) << c.name;
 	}
 }
+
+
+TEST_F(FrostFrame, everyRowOfTheSumIsJudged) {
+	// a sum of four year ends in one element (the middle one of the wall, the centre of the grid):
+	// a cell without a number anywhere, or a fall between any two rows, gives no verdict, however
+	// the last row reads. Generated: each bad value in each row, with and without a fall at each place.
+	const double inf = std::numeric_limits<double>::infinity();
+	const double badValues[] = { NaN, inf, -inf };
+	for (bool twoD : { false, true }) {
+		const std::uint32_t element = twoD ? 4 : 2;
+		const std::size_t columns = twoD ? 9 : 5;
+		for (int fallAt = 0; fallAt < 4; ++fallAt) {			// 0: no fall
+			for (int badAt = -1; badAt < 4; ++badAt) {			// -1: every cell has its number
+				for (double bad : badValues) {
+					if (badAt == -1 && !std::isnan(bad))
+						continue;	// one pass without a bad value is enough
+					std::vector<double> sums = { 10, 40, 40, 40 };
+					for (int r = fallAt; fallAt > 0 && r < 4; ++r)
+						sums[static_cast<std::size_t>(r)] = 5;
+					if (badAt >= 0)
+						sums[static_cast<std::size_t>(badAt)] = bad;
+					std::vector<std::vector<double> > rows;
+					for (double v : sums) {
+						rows.emplace_back(columns, 0.0);
+						rows.back()[element] = v;
+					}
+					const std::string name = std::string(twoD ? "2D" : "1D") + ", fall at row "
+						+ std::to_string(fallAt) + ", " + std::to_string(bad) + " at row " + std::to_string(badAt);
+					SCOPED_TRACE(name);
+					QString reason;
+					if (badAt >= 0)
+						reason = QString("No frost data: element %1 holds no number of frost hours at %2 a 0 d of the run.")
+									 .arg(element).arg(badAt + 1);
+					else if (fallAt > 0)
+						reason = QString("No frost data: the frost sum of element %1 falls from %2 h at %3 a 0 d to 5 h "
+										 "at %4 a 0 d of the run; a sum from the run's start can only grow.")
+									 .arg(element).arg(fallAt == 1 ? 10 : 40).arg(fallAt).arg(fallAt + 1);
+					QDir(m_dir.path() + "/wall").removeRecursively();
+					if (twoD) {
+						make2DProject();
+						m_project.m_init.m_interval.setStartAndDuration(0, 4, ZEK::Unit("a"));
+					}
+					else
+						m_project = wallProject(m_dir.path(), 4);
+					writeRestartFile(m_dir.path(), { 4*YEAR });
+					if (twoD)
+						writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01 }, { 0.01, 0.01, 0.01 }, rows);
+					else
+						writeFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 }, rows);
+					std::unique_ptr<Panelo::ReportFrameBase> frame;
+					if (twoD)
+						frame = layOut<Frost2D>(m_report2D);
+					else
+						frame = layOut<Frost1D>(m_report1D);
+					if (reason.isEmpty()) {
+						EXPECT_EQ(cell(*frame, 0, 0), "One area with frost risk found.");
+					}
+					else {
+						EXPECT_EQ(cell(*frame, 0, 0), "Error in freezing assessment.");
+						EXPECT_EQ(cell(*frame, 0, 1).toStdString(), reason.toStdString());
+					}
+				}
+			}
+		}
+	}
+}
+
+
+TEST_F(FrostFrame, rowsAfterTheEndTellTheirTime) {
+	// a row 61 s after the run's end reads as the same day: the refusal shows both times to the second
+	m_project = wallProject(m_dir.path(), 1);
+	writeRestartFile(m_dir.path(), { YEAR });
+	writePlacedFrostResult(m_dir.path(), { 0.01, 0.01, 0.01, 0.01, 0.01 }, { 1 },
+						   { {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0} }, 3, { 0, YEAR + 61 },
+						   { std::vector<double>(5, 0.0), std::vector<double>(5, 0.0) });
+	const std::unique_ptr<Frost1D> frame = layOut<Frost1D>(m_report1D);
+	EXPECT_EQ(cell(*frame, 0, 1).toStdString(),
+			  "No frost data: the frost result holds a row at 1 a 0 d 1 min 1 s of the run, after the run's end at "
+			  "1 a 0 d (the rows belong to another run). Please start simulation (again).");
+}

@@ -279,7 +279,48 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(3), { 2.0, 2.2, 2.21 });
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(3), { 8.0, INFINITY, 8.0 });
 		  },
-		  false, "No data for the moisture-accumulation check: the moisture mass at the end of year 1 has no number." },
+		  false, "No data for the moisture-accumulation check: the moisture mass of layer 1 "
+				 "('Internal_MoistMassIntegral_1h_1.k6o') at the end of year 1 has no number." },
+		{ "a total mass below zero",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(4), { 10.0, -1.0, -2.0, -2.0 });
+		  },
+		  true, "No data for the moisture-accumulation check: the moisture mass at the end of year 1 is negative "
+				"(-1 kg), which is no mass of water." },
+		{ "a layer mass below zero while the sum stays positive",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(4), { 2.0, 2.0, 2.0, 2.0 });
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(4), { 8.0, 8.0, 8.0, -0.5 });
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture mass of layer 1 "
+				 "('Internal_MoistMassIntegral_1h_1.k6o') at the end of year 3 is negative (-0.5 kg), which is no mass "
+				 "of water." },
+		{ "a layer file that lists an element twice",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(4), { 2.0, 2.0, 2.0, 2.0 });
+			  writeResultFile(resultsDir(m_dir.path()) + "/Internal_MoistMassIntegral_1h_1.k6o", "MoistureMassIntegral",
+							  "kg", yearlyTimes(4), { { 8.0 }, { 8.0 }, { 8.0 }, { 8.0 } }, TABLO::Tablo::T_FIELD,
+							  { 3, 4, 4 }, std::string(), TABLO::Tablo::ST_INTEGRAL);
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture-mass file of layer 1 "
+				 "('Internal_MoistMassIntegral_1h_1.k6o') lists element 4 more than once." },
+		{ "layer files that end 61 s apart",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(4), { 2.0, 2.0, 2.0, 2.0 });
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", { 0, YEAR, 2*YEAR, 2*YEAR + 3600,
+								3*YEAR - 61 }, { 8.0, 8.0, 8.0, 8.0, 8.0 });
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture-mass files of the layers cover different "
+				 "times: 'Internal_MoistMassIntegral_1h_0.k6o' (3 a 0 d) and 'Internal_MoistMassIntegral_1h_1.k6o' "
+				 "(2 a 364 d 23 h 58 min 59 s) end at different times of the run." },
+		{ "layer files of the same end, one without a row",
+		  [&]() {
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(4), { 2.0, 2.0, 2.0, 2.0 });
+			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", { 0, YEAR, 3*YEAR }, { 8.0, 8.0, 8.0 });
+		  },
+		  false, "No data for the moisture-accumulation check: the moisture-mass files of the layers cover different "
+				 "times: 'Internal_MoistMassIntegral_1h_0.k6o' holds 4 rows and 'Internal_MoistMassIntegral_1h_1.k6o' "
+				 "3 rows up to the same end." },
 		{ "a row cut after its time stops only its own file",
 		  [&]() {
 			  writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(3), { 10.0, 10.5, 10.6 });
@@ -318,6 +359,70 @@ TEST_F(MoistureAccumulationFrame, noVerdictFromDataThatAreNotWhole) {
 		named = named || itemText(*frame, i).contains("Internal_MoistMassIntegral.k6o' is cut (it has no line end): it was "
 													 "left out.");
 	EXPECT_TRUE(named);
+}
+
+
+TEST_F(MoistureAccumulationFrame, aLaterGainIsNoSteadyState) {
+	// the search stops at the first year below the limit; a later year that gains the limit or more
+	// again turns the verdict, and the note says where the search stopped
+	struct Case {
+		const char * name;
+		std::vector<double> total;		// empty: the layers below
+		std::vector<double> layer0, layer1;
+		QString state, verdict, note;
+	};
+	const QString stopsAt1 = "The verdict stops at year 1, the first with a change below 1 %; the later years are "
+							 "checked for a gain of 1 % or more.";
+	const Case cases[] = {
+		{ "drying, then 67 %", { 10, 9, 15 }, {}, {},
+		  "Steady state not reached: the change of year 1 lies below 1 %, but the moisture mass gains 66.7 % in year 2.",
+		  "Extend simulation time up to 10 years.", stopsAt1 },
+		{ "steady, then 19 %, then steady", { 10, 10.05, 12, 12.01 }, {}, {},
+		  "Steady state not reached: the change of year 1 lies below 1 %, but the moisture mass gains 19.4 % in year 2.",
+		  "Extend simulation time up to 10 years.", stopsAt1 },
+		{ "steady, then 0.99 %", { 10, 10.05, 10.1, 10.1999 }, {}, {},
+		  "Steady state reached after 1 year.", "No risk for moisture accumulation.", stopsAt1 },
+		{ "gains, steady in year 2, 1.1 % in year 3", { 10, 11, 11.01, 11.13 }, {}, {},
+		  "Steady state not reached: the change of year 2 lies below 1 %, but the moisture mass gains 1.1 % in year 3.",
+		  "Extend simulation time up to 10 years.",
+		  "The verdict stops at year 2, the first with a change below 1 %; the later years are checked for a gain of "
+		  "1 % or more." },
+		{ "layers: sum 10, 9, 14", {}, { 2, 2, 2, 2 }, { 8, 7, 12, 12 },
+		  "Steady state not reached: the change of year 1 lies below 1 %, but the moisture mass gains 55.6 % in year 2.",
+		  "Extend simulation time up to 10 years.", stopsAt1 },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		const std::size_t years = (c.total.empty() ? c.layer0.size() : c.total.size()) - 1;
+		m_project = wallProject(m_dir.path(), static_cast<double>(years));
+		writeRestartFile(m_dir.path(), { static_cast<double>(years)*YEAR });
+		if (c.total.empty()) {
+			writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(c.layer0.size()), c.layer0);
+			writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(c.layer1.size()), c.layer1);
+		}
+		else
+			writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(c.total.size()), c.total);
+		m_settings.m_moistAccumulationFromTotal = !c.total.empty();
+		const std::unique_ptr<Frame1D> frame = layOut1D();
+		EXPECT_EQ(status(*frame), std::make_pair(c.state, c.verdict));
+		bool noted = false;
+		for (std::size_t i = 0; i < frame->items().size(); ++i)
+			noted = noted || itemText(*frame, i).contains(c.note);
+		EXPECT_TRUE(noted) << c.note.toStdString();
+	}
+
+	// the same rule in the year-by-year comparison
+	const Frame1D::Evaluation e = Frame1D::evaluate({ 10, 9, 15, 15 }, 1);
+	EXPECT_EQ(e.m_steadyYear, 1);
+	EXPECT_EQ(e.m_laterGainYear, 2);
+	EXPECT_NEAR(e.m_laterGainPercent, 500.0/7.5, 1e-9);
+	EXPECT_EQ(Frame1D::evaluate({ 10, 9, 9.05, 9.0 }, 1).m_laterGainYear, -1);
+	EXPECT_EQ(Frame1D::evaluate({ 10, 11, 12 }, 1).m_laterGainYear, -1);	// never steady: nothing to turn
+	// dried out, then wet again: a gain from none counts
+	const Frame1D::Evaluation fromNone = Frame1D::evaluate({ 10, 0, 0, 2 }, 1);
+	EXPECT_EQ(fromNone.m_steadyYear, 1);
+	EXPECT_EQ(fromNone.m_laterGainYear, 3);
 }
 
 

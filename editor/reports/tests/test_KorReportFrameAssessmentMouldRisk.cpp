@@ -293,6 +293,24 @@ TEST(KorReportFrameAssessmentMouldRiskData, firstGapLongerThanTheOwnStep) {
 }
 
 
+TEST_F(MouldFrame, aGapWithinAnHourTellsItsMinutes) {
+	// samples every 5 min over two days, 15 min missing after 24 h 5 min: both ends read 1 d in hours
+	std::vector<double> t;
+	for (double s = 0; s <= 2*86400.0; s += 300)
+		if (s <= 86700 || s >= 87600)
+			t.push_back(s);
+	m_project.m_init.m_interval.setStartAndDuration(0, 2, ZEK::Unit("d"));
+	writeRestartFile(m_dir.path(), { 2*86400.0 });
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t,
+					std::vector<std::vector<double> >(t.size(), { 20 }));
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t,
+					std::vector<std::vector<double> >(t.size(), { 70 }));
+	const QString all = layOut().join("\n");
+	EXPECT_TRUE(all.contains("No mould verdict: the results have a gap from 0 a 1 d 5 min to 0 a 1 d 20 min of the run "
+							 "(0 a 0 d 15 min without a sample")) << all.toStdString();
+}
+
+
 TEST_F(MouldFrame, noVerdictFromAGapOrSeveralSurfaces) {
 	const char * const VERDICTS[] = { "Mould growth is very unlikely.", "Mould growth is possible.", "No risk for mould growth.",
 									  "risk for mould growth." };
