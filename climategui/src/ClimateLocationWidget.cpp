@@ -20,6 +20,8 @@
 #include <Panelo/ValueInputComboBox.h>
 #include <ZEK/Exception.h>
 
+#include <KORVINA/ParameterRules.h>
+
 #include "WTXGUI/ClimateTreeSelector.h"
 #include "WTXGUI/ClimateViewWidget.h"
 #include "WTXGUI/WebPageOpener.h"
@@ -34,6 +36,16 @@ QString albedoText(double albedo) {
 	return Panelo::numberLocale().toString(albedo, 'g', QLocale::FloatingPointShortest);
 }
 
+/*! The range of a location parameter as the form's captions show it ("-90..90"). */
+QString rangeText(const KORVINA::ParameterRules::LocationRange & r) {
+	return QString("%1..%2").arg(r.minimum).arg(r.maximum);
+}
+
+/*! The time zones the project reader takes, in hours. */
+KORVINA::ParameterRules::IntegerRange timeZones() {
+	return KORVINA::ParameterRules::integerRange("TimeZone");
+}
+
 } // namespace
 
 const char * const ClimateLocationWidget::DEFAULT_STATION = "DE-04-TRY-2010__Potsdam__Jahr_00000K0_00081m";
@@ -46,11 +58,20 @@ ClimateLocationWidget::ClimateLocationWidget(QWidget * parent) :
 
 	{
 		const QSignalBlocker block(m_ui.comboBoxTimeZone);
-		for (int o = -12; o <= 12; ++o)
+		for (int o = timeZones().minimum; o <= timeZones().maximum; ++o)
 			m_ui.comboBoxTimeZone->addItem(QString("UTC %1%2").arg(o >= 0 ? "+" : "").arg(o), o);
 	}
-	m_ui.lineEditLatitude->setup(-90, 90, tr("Latitude in degrees, -90 (south pole) to +90 (north pole)."), false, false);
-	m_ui.lineEditLongitude->setup(-180, 180, tr("Longitude in degrees -180 (west) to +180 (east)."), false, false);
+	// the ranges of the project reader, both ends included
+	const KORVINA::ParameterRules::LocationRange latitude = KORVINA::ParameterRules::locationRange("Latitude");
+	const KORVINA::ParameterRules::LocationRange longitude = KORVINA::ParameterRules::locationRange("Longitude");
+	const KORVINA::ParameterRules::LocationRange albedo = KORVINA::ParameterRules::locationRange("Albedo");
+	m_ui.lineEditLatitude->setup(latitude.minimum, latitude.maximum,
+		tr("Latitude in degrees, %1 (south pole) to %2 (north pole).").arg(latitude.minimum).arg(latitude.maximum),
+		true, true);
+	m_ui.lineEditLongitude->setup(longitude.minimum, longitude.maximum,
+		tr("Longitude in degrees, %1 (west) to %2 (east).").arg(longitude.minimum).arg(longitude.maximum), true, true);
+	m_ui.comboBoxAlbedo->setup(albedo.minimum, albedo.maximum,
+		tr("Albedo of the ground, a number from %1 to %2.").arg(albedo.minimum).arg(albedo.maximum), true, true);
 	{
 		const QSignalBlocker block(m_ui.comboBoxAlbedo);
 		m_ui.comboBoxAlbedo->setCompleter(nullptr);
@@ -156,12 +177,14 @@ void ClimateLocationWidget::buildForm() {
 	m_ui.groupBoxLocation->setObjectName("groupBoxLocation");
 	QGridLayout * loc = new QGridLayout(m_ui.groupBoxLocation);
 	loc->setVerticalSpacing(6);
-	loc->addWidget(new QLabel(tr("Latitude [+90..-90 Deg]:"), m_ui.groupBoxLocation), 0, 0);
+	loc->addWidget(new QLabel(tr("Latitude [%1 Deg]:").arg(rangeText(KORVINA::ParameterRules::locationRange("Latitude"))),
+		m_ui.groupBoxLocation), 0, 0);
 	m_ui.lineEditLatitude = new Panelo::ValidatingLineEdit(m_ui.groupBoxLocation);
 	m_ui.lineEditLatitude->setObjectName("lineEditLatitude");
 	m_ui.lineEditLatitude->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 	loc->addWidget(m_ui.lineEditLatitude, 0, 1);
-	loc->addWidget(new QLabel(tr("Longitude [-180..180 Deg]:"), m_ui.groupBoxLocation), 1, 0);
+	loc->addWidget(new QLabel(tr("Longitude [%1 Deg]:").arg(rangeText(KORVINA::ParameterRules::locationRange("Longitude"))),
+		m_ui.groupBoxLocation), 1, 0);
 	m_ui.lineEditLongitude = new Panelo::ValidatingLineEdit(m_ui.groupBoxLocation);
 	m_ui.lineEditLongitude->setObjectName("lineEditLongitude");
 	m_ui.lineEditLongitude->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -175,7 +198,8 @@ void ClimateLocationWidget::buildForm() {
 	line->setFrameShape(QFrame::HLine);
 	line->setFrameShadow(QFrame::Sunken);
 	loc->addWidget(line, 3, 0, 1, 2);
-	loc->addWidget(new QLabel(tr("Albedo [0..1]:"), m_ui.groupBoxLocation), 4, 0);
+	loc->addWidget(new QLabel(tr("Albedo [%1]:").arg(rangeText(KORVINA::ParameterRules::locationRange("Albedo"))),
+		m_ui.groupBoxLocation), 4, 0);
 	m_ui.comboBoxAlbedo = new Panelo::ValueInputComboBox(m_ui.groupBoxLocation);
 	m_ui.comboBoxAlbedo->setObjectName("comboBoxAlbedo");
 	m_ui.comboBoxAlbedo->setEditable(true);
@@ -386,13 +410,14 @@ void ClimateLocationWidget::updateLocationFields(const StationInformation & stat
 	if (station.m_type == StationInformation::T_None) {
 		m_ui.lineEditLatitude->setText("---");
 		m_ui.lineEditLongitude->setText("---");
-		m_ui.comboBoxTimeZone->setCurrentIndex(12);
+		m_ui.comboBoxTimeZone->setCurrentIndex(m_ui.comboBoxTimeZone->findData(0));
 	}
 	else {
 		m_ui.lineEditLatitude->setText(QString("%L1").arg(station.m_latitude, 0, 'g', 6));
 		m_ui.lineEditLongitude->setText(QString("%L1").arg(station.m_longitude, 0, 'g', 6));
-		const int tz = station.m_timeZone;
-		m_ui.comboBoxTimeZone->setCurrentIndex((tz < -12 || tz > 12) ? 12 : tz + 12);
+		// a zone the project cannot hold is shown as UTC
+		const int index = m_ui.comboBoxTimeZone->findData(station.m_timeZone);
+		m_ui.comboBoxTimeZone->setCurrentIndex(index >= 0 ? index : m_ui.comboBoxTimeZone->findData(0));
 	}
 	const QSignalBlocker blockAlbedo(m_ui.comboBoxAlbedo);
 	m_ui.comboBoxAlbedo->setEditText(albedoText(albedo));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,8 @@
 #include <WTXGUI/ClimateTreeSelector.h>
 #include <WTXGUI/KorUserClimateManager.h>
 #include <WTXGUI/WebPageOpener.h>
+
+#include <KORVINA/ParameterRules.h>
 
 #include "WtxguiTestEnvironment.h"
 
@@ -234,6 +237,52 @@ TEST(ClimateLocationWidget, TypedAndPickedAlbedosAreReportedOnce) {
 	clickInAndLeave(t.albedoEdit());
 	ASSERT_EQ(albedo.count(), 3);
 	EXPECT_EQ(albedo.last().at(0).toDouble(), 0.5);
+}
+
+// the location fields take what the project reader takes: both ends of latitude and longitude,
+// an albedo of 0..1 only (before, 1.5 or -0.1 were reported and the project then refused them);
+// captions and time zones come from the same rules
+TEST(ClimateLocationWidget, LocationFieldsFollowTheProjectRules) {
+	Location t;
+	const KORVINA::ParameterRules::LocationRange latitude = KORVINA::ParameterRules::locationRange("Latitude");
+	const KORVINA::ParameterRules::LocationRange longitude = KORVINA::ParameterRules::locationRange("Longitude");
+	EXPECT_TRUE(t.w.ui().lineEditLatitude->isValidNumber(latitude.maximum));
+	EXPECT_TRUE(t.w.ui().lineEditLatitude->isValidNumber(latitude.minimum));
+	EXPECT_FALSE(t.w.ui().lineEditLatitude->isValidNumber(latitude.maximum + 0.5));
+	EXPECT_TRUE(t.w.ui().lineEditLongitude->isValidNumber(longitude.minimum));
+	EXPECT_FALSE(t.w.ui().lineEditLongitude->isValidNumber(longitude.minimum - 0.5));
+
+	QStringList captions;
+	for (const QLabel * l : t.w.ui().groupBoxLocation->findChildren<QLabel *>())
+		captions << l->text();
+	EXPECT_TRUE(captions.contains("Latitude [-90..90 Deg]:")) << captions.join(" | ").toStdString();
+	EXPECT_TRUE(captions.contains("Longitude [-180..180 Deg]:")) << captions.join(" | ").toStdString();
+	EXPECT_TRUE(captions.contains("Albedo [0..1]:")) << captions.join(" | ").toStdString();
+
+	const KORVINA::ParameterRules::IntegerRange zones = KORVINA::ParameterRules::integerRange("TimeZone");
+	QComboBox * tz = t.w.ui().comboBoxTimeZone;
+	ASSERT_EQ(tz->count(), zones.maximum - zones.minimum + 1);
+	EXPECT_EQ(tz->itemData(0).toInt(), zones.minimum);
+	EXPECT_EQ(tz->itemData(tz->count() - 1).toInt(), zones.maximum);
+
+	struct Case { const char * typed; bool taken; };
+	const Case cases[] = { { "0", true }, { "1", true }, { "0.64", true }, { "1.5", false }, { "-0.1", false },
+						   { "1e999", false } };
+	QSignalSpy albedo(&t.w, &ClimateLocationWidget::albedoChanged);
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.typed);
+		albedo.clear();
+		t.albedoEdit()->selectAll();
+		QTest::keyClicks(t.w.ui().comboBoxAlbedo, c.typed);
+		QTest::keyClick(t.w.ui().comboBoxAlbedo, Qt::Key_Return);
+		clickInAndLeave(t.albedoEdit());
+		EXPECT_EQ(albedo.count(), c.taken ? 1 : 0);
+		const QString refusal = t.w.ui().comboBoxAlbedo->refusal();
+		if (c.taken)
+			EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+		else
+			EXPECT_TRUE(refusal.contains("a number from 0 to 1")) << refusal.toStdString();
+	}
 }
 
 TEST(ClimateLocationWidget, LeavingTheFileChooserWithoutTypingReportsNothing) {

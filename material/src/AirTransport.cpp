@@ -103,7 +103,8 @@ void AirTransport::prepareCalculation(Material & m, int direction) {
 		}
 		const double maxValue = std::numeric_limits<double>::max();
 		if (!checkTransportParameter(m, kgIndex, GROUP_TEXT, FUNC_ID, 1e-20, maxValue))
-			throw ZEK::Exception("KG is necessary for air flow model.", FUNC_ID);
+			throw ZEK::Exception(requiredParameterProblem(m.m_paraTransport[kgIndex],
+				KeywordList::Keyword("Material::ParaTransport", kgIndex), "air flow model", 1e-20), FUNC_ID);
 		m_kgDry = m.m_paraTransport[kgIndex].value;
 
 		if (checkStorageParameter(m, Material::MP_THETA_POR, GROUP_TEXT, FUNC_ID, 1e-20, maxValue)) {
@@ -121,7 +122,9 @@ void AirTransport::prepareCalculation(Material & m, int direction) {
 		}
 		else {
 			// the standard model divides by the pore volume; without one there is no usable model
-			throw ZEK::Exception("THETA_POR is necessary for air flow model.", FUNC_ID);
+			throw ZEK::Exception(requiredParameterProblem(m.m_paraStorage[Material::MP_THETA_POR],
+				KeywordList::Keyword("Material::ParaStorage", Material::MP_THETA_POR), "air flow model", 1e-20),
+				FUNC_ID);
 		}
 		m_constant = false;
 		m_modelType = m_functions[F_Kg_Thetal].empty() ? MT_STANDARD : MT_SPLINE;

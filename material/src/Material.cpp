@@ -194,6 +194,24 @@ bool checkTransportParameter(const Material & m, int index, const std::string & 
 						  group, location, minimum, maximum);
 }
 
+
+std::string requiredParameterProblem(const ZEK::Parameter & p, const std::string & keyword,
+									 const std::string & purpose, double minimum)
+{
+	if (p.name.empty())
+		return ZEK::MessageFormatter("%1 is necessary for %2.").arg(keyword).arg(purpose).str();
+	const std::string given = p.valueText(6) + " " + p.IO_unit.name();
+	if (!std::isfinite(p.value))
+		return ZEK::MessageFormatter("%1 is not a finite number: a value greater than 0 is necessary for %2.")
+				.arg(keyword).arg(purpose).str();
+	if (p.value <= 0)
+		return ZEK::MessageFormatter("%1 (%2) must be greater than 0 for %3.").arg(keyword).arg(given).arg(purpose).str();
+	if (p.value < minimum)
+		return ZEK::MessageFormatter("%1 (%2) is too small for %3: it must be at least %4 %5.").arg(keyword)
+				.arg(given).arg(purpose).arg(minimum).arg(ZEK::Unit(p.IO_unit.baseId()).name()).str();
+	return std::string();
+}
+
 // ---- reading -----------------------------------------------------------------------------------
 
 void Material::read(const ZEK::Path & filename) {

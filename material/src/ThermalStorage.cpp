@@ -6,6 +6,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageHandler.h>
 
+#include <PORA/KeywordList.h>
 #include <PORA/Material.h>
 
 #include "PrecisionGuard.h"
@@ -84,10 +85,11 @@ void ThermalStorage::prepareCalculation(const Material & m) {
 		const ZEK::LinearSpline & uT = m_functions[F_u_T];
 		if (uT.empty()) {
 			const double maxValue = std::numeric_limits<double>::max();
-			if (!checkStorageParameter(m, Material::MP_RHO, "standard thermal storage", FUNC_ID, 1e-20, maxValue))
-				throw ZEK::Exception("RHO is necessary for thermal storage.", FUNC_ID);
-			if (!checkStorageParameter(m, Material::MP_CE, "standard thermal storage", FUNC_ID, 1e-20, maxValue))
-				throw ZEK::Exception("CE is necessary for thermal storage.", FUNC_ID);
+			for (int index : { Material::MP_RHO, Material::MP_CE }) {
+				if (!checkStorageParameter(m, index, "standard thermal storage", FUNC_ID, 1e-20, maxValue))
+					throw ZEK::Exception(requiredParameterProblem(m.m_paraStorage[index],
+						KeywordList::Keyword("Material::ParaStorage", index), "thermal storage", 1e-20), FUNC_ID);
+			}
 			return;
 		}
 		m_Tu.setValues(uT.y(), uT.x());

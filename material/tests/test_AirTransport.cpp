@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include <KorvinaTest/MessageRecorder.h>
@@ -225,4 +226,34 @@ TEST(AirTransport, BinaryRoundTrip) {
 	back.readBinary(strm);
 	EXPECT_EQ(back.m_functions[AirTransport::F_Kg_Thetal].y(), at.m_functions[AirTransport::F_Kg_Thetal].y());
 	EXPECT_EQ(back.m_modelData.count("GAUSS"), 1u);
+}
+
+
+// the permeability of the direction in use is named, a value given but unusable is called so
+TEST(AirTransport, UnusablePermeabilityNamesItsDirectionAndValue) {
+	struct Case { int direction; int index; const char * keyword; double value; const char * message; };
+	const Case cases[] = {
+		{ 1, Material::MP_KG_V, "KG_V", -1, "KG_V (-1 s) must be greater than 0 for air flow model." },
+		{ 2, Material::MP_KG_W, "KG_W", 0, "KG_W (0 s) must be greater than 0 for air flow model." },
+		{ 0, Material::MP_KG, "KG", std::numeric_limits<double>::quiet_NaN(),
+		  "KG is not a finite number: a value greater than 0 is necessary for air flow model." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.keyword);
+		KorvinaTest::MessageRecorder rec;
+		Material m = airMaterial(1e-6, 0.3);
+		m.m_paraTransport[c.index] = ZEK::Parameter(c.keyword, c.value, "s");
+		AirTransport at;
+		const std::vector<std::string> msgs = prepareErrors(at, m, c.direction);
+		ASSERT_EQ(msgs.size(), 2u);
+		EXPECT_EQ(msgs[0], c.message);
+	}
+	// a pore volume given as 0 on a material that is not air
+	KorvinaTest::MessageRecorder rec;
+	Material m = airMaterial(1e-6, 0);
+	m.m_paraStorage[Material::MP_THETA_POR] = ZEK::Parameter("THETA_POR", 0, "m3/m3");
+	AirTransport at;
+	const std::vector<std::string> msgs = prepareErrors(at, m, 0);
+	ASSERT_EQ(msgs.size(), 2u);
+	EXPECT_EQ(msgs[0], "THETA_POR (0 m3/m3) must be greater than 0 for air flow model.");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include <KorvinaTest/MessageRecorder.h>
@@ -45,6 +46,31 @@ TEST(ThermalStorage, StandardStorageNeedsRhoAndCe) {
 	m.m_paraStorage[Material::MP_CE] = ZEK::Parameter("CE", 850, "J/kgK");
 	EXPECT_TRUE(prepareErrors(ts, m).empty());
 	EXPECT_TRUE(ts.m_Tu.empty());
+}
+
+// a density or heat capacity given but zero, negative or not finite is called so, not missing
+TEST(ThermalStorage, UnusableRhoOrCeSaysWhatIsWrong) {
+	struct Case { int index; const char * keyword; double value; const char * unit; const char * message; };
+	const Case cases[] = {
+		{ Material::MP_RHO, "RHO", 0, "kg/m3", "RHO (0 kg/m3) must be greater than 0 for thermal storage." },
+		{ Material::MP_RHO, "RHO", -1500, "kg/m3", "RHO (-1500 kg/m3) must be greater than 0 for thermal storage." },
+		{ Material::MP_RHO, "RHO", std::numeric_limits<double>::infinity(), "kg/m3",
+		  "RHO is not a finite number: a value greater than 0 is necessary for thermal storage." },
+		{ Material::MP_CE, "CE", 1e-30, "J/kgK",
+		  "CE (1e-30 J/kgK) is too small for thermal storage: it must be at least 1e-20 J/kgK." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.message);
+		KorvinaTest::MessageRecorder rec;
+		Material m;
+		m.m_paraStorage[Material::MP_RHO] = ZEK::Parameter("RHO", 1500, "kg/m3");
+		m.m_paraStorage[Material::MP_CE] = ZEK::Parameter("CE", 850, "J/kgK");
+		m.m_paraStorage[c.index] = ZEK::Parameter(c.keyword, c.value, c.unit);
+		ThermalStorage ts;
+		const std::vector<std::string> msgs = prepareErrors(ts, m);
+		ASSERT_FALSE(msgs.empty());
+		EXPECT_EQ(msgs.front(), c.message);
+	}
 }
 
 TEST(ThermalStorage, InverseFunction) {

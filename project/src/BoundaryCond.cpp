@@ -10,6 +10,7 @@
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/ParameterRules.h>
 #include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
@@ -193,6 +194,12 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 void BoundaryCond::checkParameters() const {
 	const char * const FUNC_ID = "[BoundaryCond::checkParameters]";
 	try {
+		for (const ZEK::IntParameter & ip : m_intPara) {
+			const std::string problem = ip.name.empty() ? std::string()
+				: ParameterRules::choiceProblem("BoundaryCond", ip.name, ip.value);
+			if (!problem.empty())
+				throw ZEK::Exception(problem, FUNC_ID);
+		}
 		checkExchangeCoefficient(m_type, m_para[BP_ExchangeCoefficient], FUNC_ID);
 		if (m_type != BT_HeatConduction || m_kind != BK_PipeCollectorModel)
 			return;

@@ -8,6 +8,7 @@
 #include <ZEK/XmlElements.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/ParameterRules.h>
 #include <KORVINA/PhysicalRange.h>
 
 #include "SectionReading.h"
@@ -187,6 +188,13 @@ void FieldCond::readXML(const TiXmlElement * element) {
 void FieldCond::checkParameters() const {
 	const char * const FUNC_ID = "[FieldCond::checkParameters]";
 	try {
+		for (const ZEK::IntParameter & ip : m_intPara) {
+			if (ip.name.empty())
+				continue;
+			const std::string problem = ParameterRules::choiceProblem("FieldCond", ip.name, ip.value);
+			if (!problem.empty())
+				throw ZEK::Exception(problem, FUNC_ID);
+		}
 		switch (m_type) {
 			case FT_EnergySource :
 				if (m_sensorOutputReference.empty())

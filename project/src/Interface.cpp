@@ -400,6 +400,23 @@ void Interface::generateDetailedInterface(Interface & target, std::vector<Bounda
 void Interface::checkParameters() const {
 	const char * const FUNC_ID = "[Interface::checkParameters]";
 	try {
+		// an angle given in another unit or without a number, in the user's words (the bound checks
+		// below would only say that its unit is not convertible into Rad)
+		const struct { para_t para; double maximum; } angles[] = { { IP_Orientation, 360 }, { IP_Inclination, 180 } };
+		for (const auto & a : angles) {
+			const ZEK::Parameter & p = m_para[a.para];
+			if (p.name.empty())
+				continue;
+			std::string given;
+			if (p.IO_unit.baseId() != ZEK::Unit("Deg").baseId())
+				given = ZEK::MessageFormatter("%1 '%2 %3' is not an angle").arg(p.name).arg(p.valueText(6))
+						.arg(p.IO_unit.name()).str();
+			else if (!std::isfinite(p.value))
+				given = p.name + " is not a finite number";
+			if (!given.empty())
+				throw ZEK::Exception(ZEK::MessageFormatter("%1: an angle from 0 to %2 Deg is expected.").arg(given)
+									 .arg(a.maximum), FUNC_ID);
+		}
 		m_para[IP_Orientation].checkIfValueIsUpperBound(ZEK::Parameter("Orientation", 0, "Deg"), true);
 		m_para[IP_Orientation].checkIfValueIsLowerBound(ZEK::Parameter("Orientation", 360, "Deg"), true);
 		m_para[IP_Inclination].checkIfValueIsUpperBound(ZEK::Parameter("Inclination", 0, "Deg"), true);

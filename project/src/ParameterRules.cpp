@@ -47,6 +47,24 @@ const LocationRule LOCATION_RULES[] = {
 };
 
 
+struct ChoiceRule {
+	const char *	owner;
+	const char *	keyword;
+	/*! The allowed values 0, 1, ... in order, by their meaning. */
+	const char *	meanings[6];
+};
+
+// the directions, kinds and modes the models handle; any other value would fall through their switches
+const ChoiceRule CHOICE_RULES[] = {
+	{ "FieldCond", "FlowDirection", { "right to left", "left to right", "top to bottom", "bottom to top",
+									  "front to back", "back to front" } },
+	{ "FieldCond", "HeatingCooling", { "heating", "cooling", "heating and cooling", nullptr, nullptr, nullptr } },
+	{ "BoundaryCond", "HeatingCooling", { "heating and cooling", "heating only", "cooling only", nullptr, nullptr,
+										  nullptr } },
+	{ "BoundaryCond", "HP_GlycolKind", { "water", "ethylene glycol", "propylene glycol", nullptr, nullptr, nullptr } },
+};
+
+
 const IntegerRule * integerRule(const std::string & keyword) {
 	for (const IntegerRule & r : INTEGER_RULES) {
 		if (keyword == r.keyword)
@@ -114,6 +132,38 @@ std::string ParameterRules::locationProblem(const ZEK::Parameter & p) {
 			return std::string();
 		return ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': it must be in the range %4..%5 %6.")
 				.arg(p.valueText(6)).arg(p.IO_unit.name()).arg(p.name).arg(r.minimum).arg(r.maximum).arg(r.unit).str();
+	}
+	return std::string();
+}
+
+
+ParameterRules::LocationRange ParameterRules::locationRange(const std::string & keyword) {
+	for (const LocationRule & r : LOCATION_RULES) {
+		if (keyword == r.keyword)
+			return { r.minimum, r.maximum, r.unit };
+	}
+	throw ZEK::Exception(ZEK::MessageFormatter("'%1' is no location parameter.").arg(keyword),
+						 "[ParameterRules::locationRange]");
+}
+
+
+std::string ParameterRules::choiceProblem(const std::string & owner, const std::string & keyword, int value) {
+	for (const ChoiceRule & r : CHOICE_RULES) {
+		if (owner != r.owner || keyword != r.keyword)
+			continue;
+		std::string allowed;
+		int count = 0;
+		for (const char * meaning : r.meanings) {
+			if (meaning == nullptr)
+				break;
+			if (count > 0)
+				allowed += ", ";
+			allowed += ZEK::MessageFormatter("%1 (%2)").arg(count).arg(meaning).str();
+			++count;
+		}
+		if (value >= 0 && value < count)
+			return std::string();
+		return ZEK::MessageFormatter("Invalid value %1 of '%2': allowed are %3.").arg(value).arg(keyword).arg(allowed).str();
 	}
 	return std::string();
 }

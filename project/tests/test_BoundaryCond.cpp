@@ -272,3 +272,29 @@ TEST(BoundaryCond, CopiesKeepReferencesToOtherDefinitions) {
 	BoundaryCond moved(std::move(copy));
 	EXPECT_EQ(moved.m_schedule, &schedule);
 }
+
+
+// the heating/cooling mode and the glycol kind take only the values the models know; a glycol kind
+// of 3 reached the fluid tables as kind 2 of two
+TEST(BoundaryCond, EnumeratedParametersTakeOnlyKnownValues) {
+	struct Case { const char * element; const char * value; const char * message; };
+	const Case cases[] = {
+		{ "HeatingCooling", "2", nullptr },
+		{ "HeatingCooling", "3", "Invalid value 3 of 'HeatingCooling': allowed are 0 (heating and cooling), "
+								 "1 (heating only), 2 (cooling only)." },
+		{ "HP_GlycolKind", "2", nullptr },
+		{ "HP_GlycolKind", "-1", "Invalid value -1 of 'HP_GlycolKind': allowed are 0 (water), 1 (ethylene glycol), "
+								 "2 (propylene glycol)." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.element) + " " + c.value);
+		const BoundaryCond b = bc(param("ExchangeCoefficient", "W/m2K", "8") + "<" + c.element + ">" + c.value + "</"
+								  + c.element + ">");
+		if (c.message == nullptr) {
+			EXPECT_NO_THROW(b.checkParameters());
+			continue;
+		}
+		EXPECT_EQ(thrownChain([&]{ b.checkParameters(); }),
+				  (std::vector<std::string>{c.message, "Error in boundary condition 'bc' with type 'Heat conduction'."}));
+	}
+}

@@ -289,3 +289,32 @@ TEST(FieldCond, LinkingClimateReferences) {
 		EXPECT_EQ(thrownChain([&]{ bad.assignClimateCond(model); }), (std::vector<std::string>{c.message, LINK_ERR}));
 	}
 }
+
+
+// an enumerated whole number takes only the values the models know: the models' switches had no
+// case for a FlowDirection of 7 or -1; the refusal lists what may be given
+TEST(FieldCond, EnumeratedParametersTakeOnlyKnownValues) {
+	const std::string DIRECTIONS = "allowed are 0 (right to left), 1 (left to right), 2 (top to bottom), "
+		"3 (bottom to top), 4 (front to back), 5 (back to front).";
+	struct Case { const char * type; const char * element; const char * value; std::string message; };
+	const Case cases[] = {
+		{ "GroundWaterFlow", "FlowDirection", "0", "" },
+		{ "GroundWaterFlow", "FlowDirection", "5", "" },
+		{ "VolumeAbsorption", "FlowDirection", "6", "Invalid value 6 of 'FlowDirection': " + DIRECTIONS },
+		{ "GroundWaterFlow", "FlowDirection", "-1", "Invalid value -1 of 'FlowDirection': " + DIRECTIONS },
+		{ "EnergySource", "HeatingCooling", "2", "" },
+		{ "EnergySource", "HeatingCooling", "3", "Invalid value 3 of 'HeatingCooling': allowed are 0 (heating), "
+												  "1 (cooling), 2 (heating and cooling)." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(std::string(c.element) + " " + c.value);
+		const FieldCond f = fc(c.type, std::string("<") + c.element + ">" + c.value + "</" + c.element + ">");
+		if (c.message.empty()) {
+			EXPECT_NO_THROW(f.checkParameters());
+			continue;
+		}
+		const std::vector<std::string> chain = thrownChain([&]{ f.checkParameters(); });
+		ASSERT_EQ(chain.size(), 2u);
+		EXPECT_EQ(chain[0], c.message);
+	}
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include <KORVINA/Interface.h>
 
@@ -107,6 +108,36 @@ TEST(Interface, CheckParametersBounds) {
 	auto chain = thrownChain([&]() { ext.checkParameters(); });
 	ASSERT_GE(chain.size(), 2u);
 	EXPECT_NE(chain.front().find("Area"), std::string::npos);
+}
+
+
+// an orientation or inclination in another unit (an import's "90 ---") or without a finite number
+// is called so; before, the user read that '---' was not convertible into Rad
+TEST(Interface, AnglesThatAreNoAnglesAreNamed) {
+	struct Case { const char * name; double value; const char * unit; const char * message; };
+	const Case cases[] = {
+		{ "Orientation", 90, "---", "Orientation '90 ---' is not an angle: an angle from 0 to 360 Deg is expected." },
+		{ "Inclination", 2, "m", "Inclination '2 m' is not an angle: an angle from 0 to 180 Deg is expected." },
+		{ "Orientation", std::numeric_limits<double>::quiet_NaN(), "Deg",
+		  "Orientation is not a finite number: an angle from 0 to 360 Deg is expected." },
+		{ "Inclination", 1.5, "Rad", nullptr },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		Interface i;
+		i.m_name = "Surf";
+		i.m_type = Interface::IT_Detailed;
+		i.m_para[Interface::IP_Orientation] = ZEK::Parameter("Orientation", 180, "Deg");
+		i.m_para[Interface::IP_Inclination] = ZEK::Parameter("Inclination", 90, "Deg");
+		const int index = std::string(c.name) == "Orientation" ? Interface::IP_Orientation : Interface::IP_Inclination;
+		i.m_para[index] = ZEK::Parameter(c.name, c.value, c.unit);
+		if (c.message == nullptr) {
+			EXPECT_NO_THROW(i.checkParameters());
+			continue;
+		}
+		EXPECT_EQ(thrownChain([&]() { i.checkParameters(); }),
+				  (std::vector<std::string>{ c.message, "Error in Interface definition 'Surf'." }));
+	}
 }
 
 

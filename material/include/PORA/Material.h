@@ -307,6 +307,15 @@ bool checkStorageParameter(const Material & m, int index, const std::string & gr
 bool checkTransportParameter(const Material & m, int index, const std::string & group,
 							 const std::string & location, double minimum, double maximum);
 
+/*! Why a parameter a model needs cannot be used, in the user's words: "RHO is necessary for thermal
+	storage." when it is not given, "RHO (0 kg/m3) must be greater than 0 for thermal storage." when
+	its value is zero, negative or below the smallest usable value, "RHO is not a finite number: ..." for
+	an infinite or undefined value.
+	Empty when it is given with a finite value of at least minimum (which is greater than 0).
+*/
+std::string requiredParameterProblem(const ZEK::Parameter & p, const std::string & keyword,
+									 const std::string & purpose, double minimum);
+
 } // namespace PORA
 
 #endif // PORA_MaterialH

@@ -54,6 +54,11 @@ bool isSet(const ZEK::Parameter & p) {
 	return !p.name.empty();
 }
 
+/*! True for a value the solver's models can divide by: finite and at least 1e-20 in its base unit. */
+bool positive(const ZEK::Parameter & p) {
+	return p.value >= 1e-20 && p.value <= std::numeric_limits<double>::max();
+}
+
 bool hasPoints(const ZEK::LinearSpline & s) {
 	return !s.x().empty();
 }
@@ -79,10 +84,12 @@ bool anySlopeNotFalling(const ZEK::LinearSpline & s) {
 
 void checkThermal(const Material & m, double thetaEff, CheckList & list) {
 	const ZEK::Parameter & rho = m.m_paraStorage[Material::MP_RHO];
-	if (isSet(rho))
-		list.ok(E::S_Rho);
-	else
+	if (!isSet(rho))
 		list.error(E::C_Missing, E::S_Rho);
+	else if (!positive(rho))
+		list.error(E::C_ValueOutOfRange, E::S_Rho, requiredParameterProblem(rho, "RHO", "thermal storage", 1e-20));
+	else
+		list.ok(E::S_Rho);
 
 	double lambdaDry = 0;
 	const ZEK::Parameter & lambda = m.m_paraTransport[Material::MP_LAMBDA];
@@ -143,9 +150,12 @@ void checkThermal(const Material & m, double thetaEff, CheckList & list) {
 	}
 
 	const ZEK::LinearSpline & uT = m.m_thermalStorage.m_functions[ThermalStorage::F_u_T];
-	const bool ce = isSet(m.m_paraStorage[Material::MP_CE]);
+	const ZEK::Parameter & cePara = m.m_paraStorage[Material::MP_CE];
+	const bool ce = isSet(cePara);
 	if (!hasPoints(uT)) {
-		if (ce)
+		if (ce && !positive(cePara))
+			list.error(E::C_ValueOutOfRange, E::S_Ce, requiredParameterProblem(cePara, "CE", "thermal storage", 1e-20));
+		else if (ce)
 			list.ok(E::S_Ce);
 		else
 			list.error(E::C_Missing, E::S_Ce, "No data for thermal storage given (no parameter ce and no U(T) function)!");
@@ -197,7 +207,11 @@ double checkMoistureStorage(const Material & m, double thetaEff, CheckList & lis
 		return -1;
 	}
 
-	if (thetaEff < 0)
+	const ZEK::Parameter & thetaEffPara = m.m_paraStorage[Material::MP_THETA_EFF];
+	if (thetaEff < 0 && isSet(thetaEffPara))
+		list.error(E::C_ValueOutOfRange, E::S_ThetaEff,
+				   requiredParameterProblem(thetaEffPara, "THETA_EFF", "moisture storage", 1e-20));
+	else if (thetaEff < 0)
 		list.error(E::C_Missing, E::S_ThetaEff, "Theta_Eff not given! It is necessary for moisture storage");
 	else
 		list.ok(E::S_ThetaEff);

@@ -397,3 +397,26 @@ TEST(MaterialChecks, MeanRelativeDeviation) {
 	m.m_paraTransport[M::MP_AW].clear();
 	EXPECT_EQ(PORA::meanRelativeDeviation(m, { -1, -1, -1, 0.1, 0.05, -1, -1 }, 16 | 32), none);
 }
+
+
+// a density, heat capacity or effective porosity given but zero or negative is an error of its value,
+// as the solver's preparation refuses it, not an entry marked usable or "not given"
+TEST(MaterialChecks, UnusableValuesAreOutOfRangeNotMissing) {
+	struct Case { int index; const char * keyword; double value; const char * unit; int subject; const char * message; };
+	const Case cases[] = {
+		{ M::MP_RHO, "RHO", 0, "kg/m3", E::S_Rho, "RHO (0 kg/m3) must be greater than 0 for thermal storage." },
+		{ M::MP_CE, "CE", -850, "J/kgK", E::S_Ce, "CE (-850 J/kgK) must be greater than 0 for thermal storage." },
+		{ M::MP_THETA_EFF, "THETA_EFF", 0, "m3/m3", E::S_ThetaEff,
+		  "THETA_EFF (0 m3/m3) must be greater than 0 for moisture storage." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.keyword);
+		KorvinaTest::MessageRecorder rec;
+		M m = goodMaterial();
+		m.m_paraStorage[c.index] = ZEK::Parameter(c.keyword, c.value, c.unit);
+		const std::vector<E> entries = PORA::checkMaterial(m, false);
+		EXPECT_TRUE(contains(entries, { true, false, E::C_ValueOutOfRange, c.subject, N, 3, c.message }))
+			<< describe(entries);
+		EXPECT_FALSE(E::hygrothermalUsable(entries));
+	}
+}

@@ -36,6 +36,22 @@ public:
 		"Init::para_t") lies in its range, else the message naming it, its value and its range.
 		Parameters without a location rule give an empty text. */
 	static std::string locationProblem(const ZEK::Parameter & p);
+
+	/*! The range of a location parameter (Latitude, Longitude, Height, Albedo) in its unit. */
+	struct LocationRange {
+		double			minimum;
+		double			maximum;
+		const char *	unit;
+	};
+	/*! The range of the location parameter with the given keyword of "Init::para_t";
+		\throw ZEK::Exception for a keyword without a location rule. */
+	static LocationRange locationRange(const std::string & keyword);
+
+	/*! Empty when the value is one the enumerated whole-number parameter of the owner ("FieldCond",
+		"BoundaryCond") knows, or when the parameter is no enumeration; else the message naming the
+		parameter, the value and every allowed value with its meaning:
+		"Invalid value 7 of 'FlowDirection': allowed are 0 (right to left), 1 (left to right), ...". */
+	static std::string choiceProblem(const std::string & owner, const std::string & keyword, int value);
 };
 
 } // namespace KORVINA
