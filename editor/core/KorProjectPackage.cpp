@@ -2747,6 +2747,7 @@ void ExtractionUndo::keep() {
 		return;
 	const Place place = followTarget();
 	const std::unique_ptr<Data> data = std::move(m_data);
+	m_targetDir = QFileInfo(data->stagingDir).path();
 	// the lock and the record are held until the folder is gone
 	if (place != Lost)
 		removeLockedStagingFolder(data->stagingDir, *data->lock, place == Moved);

@@ -150,8 +150,8 @@ public:
 	const QStringList & notRemoved() const { return m_notRemoved; }
 	const QStringList & changedSince() const { return m_changedSince; }
 	const QString & keptIn() const { return m_keptIn; }
-	/*! After undo(): where the target lies now (moved or renamed by the user meanwhile, undo()
-		followed it there). */
+	/*! After undo() or keep(): where the target lies now (moved or renamed by the user meanwhile,
+		they followed it there). */
 	const QString & targetDir() const { return m_targetDir; }
 	/*! After undo() returned false: true when the target was moved or removed while the
 		extraction was held, and cannot be found: nothing was taken back; notRestored() names the

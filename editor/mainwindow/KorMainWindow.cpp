@@ -1244,6 +1244,13 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 		return;
 	}
 	unpacked.keep();
+	// the folder the user moved or renamed meanwhile holds the project at its new place
+	const QString unpackedInto = QDir::cleanPath(file.absolutePath());
+	if (!unpacked.targetDir().isEmpty() && unpacked.targetDir() != unpackedInto
+		&& QDir::cleanPath(fileName).startsWith(unpackedInto + "/"))
+	{
+		fileName = unpacked.targetDir() + QDir::cleanPath(fileName).mid(unpackedInto.size());
+	}
 	m_projectHandler.loadProject(this, fileName, false);
 	if (m_projectHandler.isValid())
 		updateThumbnail();

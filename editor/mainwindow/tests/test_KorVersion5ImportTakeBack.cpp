@@ -32,6 +32,9 @@ namespace fs = std::filesystem;
 
 const char * const ORGANIZATION = "KorvinaTest";
 const char * const APPLICATION = "EditorMainwindowTakeBackTests";
+/*! The smallest project file the editor opens. */
+const char * const PROJECT = "<KorvinaProject><Discretization><XSteps unit=\"m\">1</XSteps>"
+	"<YSteps unit=\"m\">1</YSteps><ZSteps unit=\"m\">1</ZSteps></Discretization></KorvinaProject>\n";
 
 QString q(const std::string & s) { return QString::fromStdString(s); }
 
@@ -338,4 +341,30 @@ TEST_F(KorVersion5ImportTakeBackTest, OldContentsNotPutBackAfterAMoveAreOfferedA
 	EXPECT_EQ((std::map<std::string, std::string>{ { "Flat.kpp", packed },
 		{ "Next.kpp", fileContents(next.toStdString()) }, { "materials", "<dir>" },
 		{ "materials/brick.m6", "the user's brick" } }), PackageTest::treeOf(now));
+}
+
+
+// A conversion made after the user moved the folder keeps the package's files at the new place,
+// the folder of the old contents goes from there, and the converted project opens from there.
+TEST_F(KorVersion5ImportTakeBackTest, ConversionMadeAfterAMoveIsKeptAndOpenedAtTheNewPlace) {
+	const std::string folder = m_dir.path("kept");
+	const std::string now = m_dir.path("kept-moved");
+	m_dir.write("kept/notes.txt", "the user's notes");
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" } });
+	const std::string packed = fileContents(package.toStdString());
+	// the conversion names its project at the place the folder had when it began
+	KorProjectImportDialog::setConversion([&](QString & converted) {
+		fs::rename(folder, now);
+		writeFile(now + "/Flat.k6p", PROJECT);
+		converted = q(folder + "/Flat.k6p");
+		return 1;
+	});
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ((std::map<std::string, std::string>{ { "Flat.k6p", PROJECT }, { "Flat.kpj", "a version-5 project" },
+		{ "Flat.kpp", packed }, { "notes.txt", "the package's notes" } }), PackageTest::treeOf(now));
+	EXPECT_EQ(q(now + "/Flat.k6p"), window().projectHandler().projectFile());
 }
