@@ -165,11 +165,17 @@ struct TouchedFile {
 	QByteArray	left;
 };
 
+namespace {
+class FollowedFolder;
+}
+
 /*! What an extraction did in its target, kept for an undo. */
 struct ExtractionUndo::Data {
 	/*! The staging folder holding the old contents, and its lock. */
 	QString										stagingDir;
 	std::unique_ptr<QLockFile>					lock;
+	/*! The staging folder followed wherever the user moves or renames the target meanwhile. */
+	std::unique_ptr<FollowedFolder>				followed;
 	/*! The record of the extraction for extractions into nested folders. */
 	std::unique_ptr<TargetRegistration>			registration;
 	/*! The files made, replaced and removed, in that order of the extraction. */
@@ -766,10 +772,24 @@ QStringList missingFolders(const QString & dir) {
 }
 
 
-/*! Removes the folders (deepest first) that are empty; a folder holding anything stays. */
-void removeEmptyFolders(const QStringList & deepestFirst) {
+/*! Removes the folders (deepest first) that are empty; a folder holding anything stays. Returns
+	the folders that are still there, empty (their parent made read-only meanwhile, say). */
+QStringList removeEmptyFolders(const QStringList & deepestFirst) {
+	QStringList left;
 	for (const QString & d : deepestFirst)
-		QDir().rmdir(d);
+		if (!QDir().rmdir(d) && QFileInfo(d).isDir() && !QFileInfo(d).isSymLink() && QDir(d).isEmpty())
+			left << d;
+	return left;
+}
+
+/*! Names the empty folders made for an extraction (or copy) that could not be removed; empty when
+	there are none. */
+QString foldersLeftText(const QStringList & folders) {
+	if (folders.isEmpty())
+		return QString();
+	return QCoreApplication::translate("KorProjectPackage",
+		"These empty folders made for it could not be removed (is the folder holding them read-only?):\n%1")
+		.arg("'" + folders.join("'\n'") + "'");
 }
 
 
@@ -1255,6 +1275,8 @@ struct TakeBackResult {
 	/*! What is still to be taken back: the files whose old contents are still held, the files
 		made that could not be removed. */
 	std::vector<TouchedFile>	left;
+	/*! The folders made that are still there, empty (see removeEmptyFolders()). */
+	QStringList					foldersLeft;
 
 	bool complete() const { return notRestored.isEmpty() && notRemoved.isEmpty() && changed.isEmpty(); }
 	/*! True when something could not be taken back yet: it is offered again. */
@@ -1316,7 +1338,7 @@ TakeBackResult takeBack(const std::vector<TouchedFile> & files, const QStringLis
 				+ f.backup.toStdString() + "'.", ZEK::MessageType::Error, "[KorProjectPackage::extractProjectPackage]", -1);
 		}
 	}
-	removeEmptyFolders(foldersDeepestFirst);
+	result.foldersLeft = removeEmptyFolders(foldersDeepestFirst);
 	return result;
 }
 
@@ -1453,6 +1475,8 @@ void removeStaleStagingFolders(QWidget * parent, const QString & targetDir) {
 				texts << notRemovedText(result.notRemoved, targetDir);
 			if (!changedMeanwhile.isEmpty())
 				texts << changedSinceText(changedMeanwhile, result.holdsOldContents() ? folder : QString());
+			if (!result.foldersLeft.isEmpty())
+				texts << foldersLeftText(result.foldersLeft);
 			if (!texts.isEmpty())
 				Panelo::Dialogs::critical(parent, tr("Import project package"), texts.join("\n"));
 			if (result.offeredAgain())
@@ -1746,6 +1770,8 @@ public:
 	bool offeredAgain() const { return m_takenBack.offeredAgain(); }
 	/*! After an undo: the files changed since they were moved in, kept as they are. */
 	const QStringList & changedSince() const { return m_takenBack.changed; }
+	/*! After an undo: the folders made that are still there, empty. */
+	const QStringList & foldersLeft() const { return m_takenBack.foldersLeft; }
 	/*! True when an undo left old contents in the backup folder (restoreFailed(), or the place
 		changed since). */
 	bool holdsOldContents() const { return m_takenBack.holdsOldContents(); }
@@ -1895,6 +1921,8 @@ QString keptAfterUndo(const StagedInstallation & installation, QTemporaryDir & s
 		texts << notRemovedText(installation.notRemoved(), targetDir);
 	if (!installation.changedSince().isEmpty())
 		texts << changedSinceText(installation.changedSince(), installation.holdsOldContents() ? staging.path() : QString());
+	if (!installation.foldersLeft().isEmpty())
+		texts << foldersLeftText(installation.foldersLeft());
 	return texts.join("\n");
 }
 
@@ -2109,9 +2137,17 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
 	const QStringList madeFolders = missingFolders(targetDir);
 	auto refuse = [&](const QString & text) {
-		removeEmptyFolders(madeFolders);
-		Panelo::Dialogs::critical(parent, tr("Import error"), text);
+		const QString left = foldersLeftText(removeEmptyFolders(madeFolders));
+		Panelo::Dialogs::critical(parent, tr("Import error"), left.isEmpty() ? text : text + "\n" + left);
 		return false;
+	};
+	// a cancel names only the folders made for the extraction that could not be removed
+	auto dropMadeFolders = [&](QString text) {
+		const QString left = foldersLeftText(removeEmptyFolders(madeFolders));
+		if (!left.isEmpty())
+			text += (text.isEmpty() ? "" : "\n") + left;
+		if (!text.isEmpty())
+			Panelo::Dialogs::critical(parent, tr("Import project package"), text);
 	};
 	const QString cannotExtract = tr("Cannot extract project package '%1'.").arg(packageFile);
 	auto refuseFor = [&](const QString & reason) {
@@ -2154,7 +2190,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 	if (candidates.size() > 1) {
 		const int chosen = chooseProjectFile(parent, candidateNames);
 		if (chosen < 0) {
-			removeEmptyFolders(madeFolders);
+			dropMadeFolders(QString());
 			return false;
 		}
 		project = candidates[std::size_t(chosen)];
@@ -2302,6 +2338,7 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 						installation.handOver(*data);
 						data->stagingDir = staging.path();
 						data->lock = std::move(lock);
+						data->followed = std::make_unique<FollowedFolder>(staging.path());
 						data->registration = std::move(registration);
 						data->madeFolders = madeFolders;
 						staging.setAutoRemove(false);
@@ -2335,10 +2372,8 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 		}
 	}
 	if (result == StagedInstallation::Declined) {
-		removeEmptyFolders(madeFolders);
 		// cancelled while moving in: what the undo left as it is is named all the same
-		if (!keptText.isEmpty())
-			Panelo::Dialogs::critical(parent, tr("Import project package"), keptText);
+		dropMadeFolders(keptText);
 		return false;
 	}
 	if (result != StagedInstallation::Installed)
@@ -2672,23 +2707,76 @@ bool ExtractionUndo::pending() const {
 }
 
 
+namespace {
+
+/*! The path at the place it has after its folder from lay at to: path itself when it lies
+	neither at nor below from. */
+QString relocated(const QString & path, const QString & from, const QString & to) {
+	if (path == from)
+		return to;
+	if (path.startsWith(from + "/"))
+		return to + path.mid(from.size());
+	return path;
+}
+
+} // namespace
+
+
+ExtractionUndo::Place ExtractionUndo::followTarget() {
+	if (m_data->followed == nullptr || m_data->followed->isAt(m_data->stagingDir))
+		return Unmoved;
+	const QString now = m_data->followed->currentPath();
+	if (now.isEmpty())
+		return Lost;
+	// the target was moved or renamed meanwhile: what the extraction did lies at its new place
+	const QString from = QFileInfo(m_data->stagingDir).path();
+	const QString to = QFileInfo(now).path();
+	for (TouchedFile & f : m_data->files) {
+		f.path = relocated(f.path, from, to);
+		f.backup = relocated(f.backup, from, to);
+	}
+	for (QString & d : m_data->createdFolders)
+		d = relocated(d, from, to);
+	m_data->stagingDir = now;
+	return Moved;
+}
+
+
 void ExtractionUndo::keep() {
 	if (m_data == nullptr)
 		return;
+	const Place place = followTarget();
 	const std::unique_ptr<Data> data = std::move(m_data);
+	m_targetDir = QFileInfo(data->stagingDir).path();
 	// the lock and the record are held until the folder is gone
-	removeLockedStagingFolder(data->stagingDir, *data->lock);
+	if (place != Lost)
+		removeLockedStagingFolder(data->stagingDir, *data->lock, place == Moved);
 }
 
 
 bool ExtractionUndo::undo() {
 	if (m_data == nullptr)
 		return true;
-	std::unique_ptr<Data> data = std::move(m_data);
 	m_notRestored.clear();
 	m_notRemoved.clear();
 	m_changedSince.clear();
 	m_keptIn.clear();
+	m_folderLost = false;
+	const Place place = followTarget();
+	std::unique_ptr<Data> data = std::move(m_data);
+	m_targetDir = QFileInfo(data->stagingDir).path();
+	if (place == Lost) {
+		// the folder went where it cannot be followed (removed, or copied elsewhere and removed):
+		// nothing is touched at its old place, which may hold another folder by now
+		m_folderLost = true;
+		for (const TouchedFile & f : data->files)
+			if (f.kind != TouchedFile::Made)
+				m_notRestored << f.path;
+		m_keptIn = data->stagingDir;
+		ZEK::postMessage("The folder '" + m_targetDir.toStdString() + "' was moved or removed while its extraction "
+			"was held: nothing was taken back.", ZEK::MessageType::Error, "[KorProjectPackage::ExtractionUndo]", -1);
+		return false;
+	}
 	QStringList deepestFirst;
 	for (int i = data->createdFolders.size() - 1; i >= 0; --i)
 		deepestFirst << data->createdFolders[i];
@@ -2703,12 +2791,20 @@ bool ExtractionUndo::undo() {
 	if (result.holdsOldContents() && !result.offeredAgain())
 		keepForGood(data->stagingDir);
 	if (result.holdsOldContents() || result.offeredAgain()) {
+		if (place == Moved) {
+			// the marker names the folder's own place, and the lock file is no longer where it was taken:
+			// the next extraction into the folder at its new place finds what was not taken back
+			QFile::remove(data->stagingDir + "/" + STAGING_MARKER);
+			writeStagingMarker(data->stagingDir);
+			data->lock.reset();
+			QFile::remove(data->stagingDir + "/lock");
+		}
 		data->lock.reset();
 		m_keptIn = data->stagingDir;	// unlocked: the next extraction into the folder offers what was not taken back
 	}
 	else {
 		// the lock and the record are held until the folder is gone
-		removeLockedStagingFolder(data->stagingDir, *data->lock);
+		removeLockedStagingFolder(data->stagingDir, *data->lock, place == Moved);
 		removeEmptyFolders(data->madeFolders);
 	}
 	return result.complete();
@@ -2806,7 +2902,9 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 		}
 	}
 	if (result != StagedInstallation::Installed) {
-		removeEmptyFolders(madeFolders);
+		const QString left = foldersLeftText(removeEmptyFolders(madeFolders));
+		if (!left.isEmpty())
+			reason += "\n" + left;
 		return false;
 	}
 	return true;

@@ -103,8 +103,8 @@ bool createProjectPackage(QWidget * parent, const KorProjectHandler & handler, c
 	decided: undo then holds the extraction, see ExtractionUndo.
 	False when the package was refused (reported) or the user cancelled or declined to replace
 	files (not reported); targetDir then is as it was, and folders made for the extraction are gone
-	(a move failed or cancelled midway is taken back by the rule of ExtractionUndo, what it kept is
-	named).
+	(one that cannot go, its parent made read-only meanwhile, is named; a move failed or cancelled
+	midway is taken back by the rule of ExtractionUndo, what it kept is named).
 */
 class ExtractionUndo;
 bool extractProjectPackage(QWidget * parent, const QString & packageFile, const QString & targetDir,
@@ -119,7 +119,8 @@ bool extractProjectPackage(QWidget * parent, const QString & packageFile, const 
 	left there (a regular file of the same bytes and permissions; for a file removed, nothing);
 	the folders made go when empty. A file changed since (edited, made read-only, replaced by a
 	link or a folder, deleted) stays as it is, the old contents of its place in the staging
-	folder. Destroyed while pending, it undoes. Should an editor die while an extraction is
+	folder. A target moved or renamed meanwhile is followed: undo() and keep() act at its new
+	place. Destroyed while pending, it undoes. Should an editor die while an extraction is
 	pending (or moving files), the next extraction into the folder offers to take it back by the
 	same rule (see extractProjectPackage()).
 */
@@ -149,16 +150,30 @@ public:
 	const QStringList & notRemoved() const { return m_notRemoved; }
 	const QStringList & changedSince() const { return m_changedSince; }
 	const QString & keptIn() const { return m_keptIn; }
+	/*! After undo() or keep(): where the target lies now (moved or renamed by the user meanwhile,
+		they followed it there). */
+	const QString & targetDir() const { return m_targetDir; }
+	/*! After undo() returned false: true when the target was moved or removed while the
+		extraction was held, and cannot be found: nothing was taken back; notRestored() names the
+		files replaced, whose old contents lie in the staging folder of keptIn()'s name, wherever
+		the target lies now. */
+	bool folderLost() const { return m_folderLost; }
 
 	struct Data;
 	/*! Set by the extraction. */
 	std::unique_ptr<Data>	m_data;
 
 private:
+	enum Place { Unmoved, Moved, Lost };
+	/*! Follows the target of the pending extraction to where it lies now, the paths of m_data with it. */
+	Place followTarget();
+
 	QStringList				m_notRestored;
 	QStringList				m_notRemoved;
 	QStringList				m_changedSince;
 	QString					m_keptIn;
+	QString					m_targetDir;
+	bool					m_folderLost = false;
 };
 
 /*! Copies the folder sourceDir (every file and folder below it) into targetDir (made when
@@ -168,7 +183,7 @@ private:
 	itself a link, too), nor while another extraction into targetDir has not ended. Should
 	anything fail (or the copy be cancelled), targetDir is as it was and reason says why; a file
 	changed after the copy had put it in place stays as it is (the rule of ExtractionUndo), and
-	reason names it.
+	reason names it, as it names a folder made for the copy that cannot be removed.
 */
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason);
 

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextStream>
 #include <QTextDocumentFragment>
@@ -1215,14 +1216,20 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 				return names.join("\n");
 			};
 			QStringList texts;
-			if (!unpacked.notRestored().isEmpty())
+			// the folder the user moved or renamed meanwhile is named where it lies now
+			const QString folder = QDir::toNativeSeparators(unpacked.targetDir());
+			if (unpacked.folderLost())
+				texts << tr("The folder '%1' was moved or removed while the conversion was under way and cannot be found: "
+				   "nothing was taken back. The old contents of the files the package replaced:\n%2\nare in its hidden "
+				   "folder '%3', wherever the folder lies now.")
+					.arg(folder, quoted(unpacked.notRestored()), QFileInfo(unpacked.keptIn()).fileName());
+			else if (!unpacked.notRestored().isEmpty())
 				texts << tr("Not every file the package replaced could get its old contents back:\n%1\nTheir old contents are "
 				   "in the folder '%2'; the next extraction into '%3' offers to put them back.")
-					.arg(quoted(unpacked.notRestored()), QDir::toNativeSeparators(unpacked.keptIn()),
-						QDir::toNativeSeparators(file.absolutePath()));
+					.arg(quoted(unpacked.notRestored()), QDir::toNativeSeparators(unpacked.keptIn()), folder);
 			if (!unpacked.notRemoved().isEmpty())
 				texts << tr("Not every file the package made could be removed:\n%1\nThe next extraction into '%2' offers "
-				   "to remove them again.").arg(quoted(unpacked.notRemoved()), QDir::toNativeSeparators(file.absolutePath()));
+				   "to remove them again.").arg(quoted(unpacked.notRemoved()), folder);
 			// files edited (or replaced) while the conversion was under way are the user's
 			if (!unpacked.changedSince().isEmpty()) {
 				texts << tr("These files were changed since the package was unpacked and are kept as they are:\n%1")
@@ -1237,6 +1244,13 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 		return;
 	}
 	unpacked.keep();
+	// the folder the user moved or renamed meanwhile holds the project at its new place
+	const QString unpackedInto = QDir::cleanPath(file.absolutePath());
+	if (!unpacked.targetDir().isEmpty() && unpacked.targetDir() != unpackedInto
+		&& QDir::cleanPath(fileName).startsWith(unpackedInto + "/"))
+	{
+		fileName = unpacked.targetDir() + QDir::cleanPath(fileName).mid(unpackedInto.size());
+	}
 	m_projectHandler.loadProject(this, fileName, false);
 	if (m_projectHandler.isValid())
 		updateThumbnail();
@@ -1434,6 +1448,11 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		return;
 	}
 	onOpenProjectByFilename(target + "/" + example.fileName());
+	// the example's folder and files carry the program's names into the user's folder: the user is told
+	const QString copied = tr("The example '%1' was copied into the folder '%2'.")
+		.arg(exampleDirName, QDir::toNativeSeparators(target));
+	ZEK::postMessage(copied.toStdString() + "\n", ZEK::MessageType::Progress, "[KorMainWindow::onOpenExampleByFilename]", -1);
+	statusBar()->showMessage(copied);
 }
 
 

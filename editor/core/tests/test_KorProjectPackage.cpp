@@ -47,6 +47,7 @@
 #include "CoreTestEnvironment.h"
 #include "PackageTestArchives.h"
 #include "EditorTestPaths.h"
+#include "FileSizeLimit.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
 #include "KorReportSettings.h"
@@ -3363,4 +3364,45 @@ TEST_F(KorProjectPackageTest, FolderCopyCancelledMidwayKeepsAFileEditedMeanwhile
 	const QRegularExpressionMatch kept = QRegularExpression("stay in the folder '([^']*)'").match(reason);
 	ASSERT_TRUE(kept.hasMatch()) << reason.toStdString();
 	EXPECT_EQ("the user's earlier a", fileContents(kept.captured(1).toStdString() + "/replaced/a.txt"));
+}
+
+
+// The folders made for an extraction go again when it does not happen; one that cannot go (the
+// folder holding it was made read-only meanwhile) is named, whether the user cancelled at the
+// last word or the extraction failed while moving in.
+TEST_F(KorProjectPackageTest, FoldersMadeForAnExtractionThatCannotGoAreNamed) {
+	const QString package = path("plain.k6pp");
+	writeArchive(package, { { "wall.k6p", PACKED_PROJECT, false }, { "materials/brick.m6", "brick", false } });
+	const struct { const char * label; bool goOn; const char * title; } cases[] = {
+		{ "cancelled before writing", false, "Import project package|" },
+		{ "failed while moving in", true, "Import error|Cannot extract project package '" },
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.label);
+		const std::string parent = "case" + std::to_string(n++);
+		fs::create_directories(m_dir.path(parent));
+		const QString target = path(parent + "/made/deeper");
+		std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+		std::unique_ptr<EditorTest::FileSizeLimit> full;
+		const auto beforeWriting = [&]() {
+			readOnly.reset(new KorvinaTest::ReadOnlyFolder(m_dir.path(parent + "/made")));
+			if (c.goOn)
+				full.reset(new EditorTest::FileSizeLimit(0));
+			return c.goOn;
+		};
+		m_critical.clear();
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, target, projectFile, true, beforeWriting));
+		full.reset();
+		ASSERT_TRUE(readOnly != nullptr);
+		if (!readOnly->holds())
+			GTEST_SKIP() << "the folder cannot be made read-only for this user";
+		readOnly.reset();
+		ASSERT_EQ(1, m_critical.size()) << m_critical.join("\n").toStdString();
+		EXPECT_TRUE(m_critical.front().startsWith(c.title)) << m_critical.front().toStdString();
+		EXPECT_TRUE(m_critical.front().endsWith("These empty folders made for it could not be removed (is the folder "
+			"holding them read-only?):\n'" + target + "'")) << m_critical.front().toStdString();
+		EXPECT_TRUE(QDir(target).isEmpty());
+	}
 }

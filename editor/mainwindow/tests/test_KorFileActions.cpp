@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -554,6 +555,9 @@ TEST_F(KorFileActionsTest, ExampleIsCopiedOverAnEarlierCopyOnlyWhenTheUserAgrees
 	const QString copy = target + "/Wall1D/Wall1D.k6p";
 	EXPECT_EQ(handler().projectFile(), copy);
 	EXPECT_TRUE(QFileInfo::exists(target + "/Wall1D/materials"));
+	// the example's folder of the program's naming is made in the user's folder: the user is told
+	EXPECT_EQ("The example 'Wall1D' was copied into the folder '" + target + "/Wall1D'.",
+		window().statusBar()->currentMessage());
 	ui().actionFileClose->trigger();
 
 	EXPECT_TRUE(m_questions.m_asked.filter("Open example").isEmpty()) << "nothing to replace the first time";

@@ -17,6 +17,7 @@
 #include <Panelo/Dialogs.h>
 
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "KorMainWindow.h"
 #include "KorProjectImportDialog.h"
@@ -31,6 +32,9 @@ namespace fs = std::filesystem;
 
 const char * const ORGANIZATION = "KorvinaTest";
 const char * const APPLICATION = "EditorMainwindowTakeBackTests";
+/*! The smallest project file the editor opens. */
+const char * const PROJECT = "<KorvinaProject><Discretization><XSteps unit=\"m\">1</XSteps>"
+	"<YSteps unit=\"m\">1</YSteps><ZSteps unit=\"m\">1</ZSteps></Discretization></KorvinaProject>\n";
 
 QString q(const std::string & s) { return QString::fromStdString(s); }
 
@@ -179,4 +183,188 @@ TEST_F(KorVersion5ImportTakeBackTest, ConversionNotMadeKeepsTheFilesChangedMeanw
 			const QString keptIn = lines[2].mid(start.size(), lines[2].size() - start.size() - 2);
 			EXPECT_EQ("the user's notes", fileContents(keptIn.toStdString() + "/replaced/notes.txt"));
 		}
+}
+
+
+// The user moves or renames the folder while its version-5 package is held for the conversion,
+// before the conversion writes anything or after any of its files: a conversion not made takes
+// the package back at the folder's new place, the user's files there just as they were (and the
+// conversion's own files beside them), nothing of the extraction left over.
+TEST_F(KorVersion5ImportTakeBackTest, FolderMovedWhileTheConversionIsHeldIsTakenBackWhereItLies) {
+	const char * const converted[] = { "Flat.k6p", "materials/Flat_brick.m6" };
+	const struct { const char * label; const char * to; } moves[] = {
+		{ "renamed", "renamed" },
+		{ "moved into another folder", "elsewhere/deeper/moved" },
+	};
+	int n = 0;
+	for (const auto & move : moves)
+		for (int step = 0; step <= int(std::size(converted)); ++step) {
+			SCOPED_TRACE(std::string(move.label) + " after " + std::to_string(step) + " converted files");
+			const std::string name = "sweep" + std::to_string(n++);
+			const std::string folder = m_dir.path(name);
+			m_dir.write(name + "/notes.txt", "the user's notes");
+			m_dir.write(name + "/materials/brick.m6", "the user's brick");
+			const QString package = q(folder + "/Flat.kpp");
+			writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" },
+				{ "materials/brick.m6", "the package's brick" }, { "materials/new.m6", "the package's new material" } });
+			std::map<std::string, std::string> expected = PackageTest::treeOf(folder);
+			const std::string now = m_dir.path(name + "-" + move.to);
+			KorProjectImportDialog::setConversion([&](QString &) {
+				std::string at = folder;
+				for (int i = 0; i <= int(std::size(converted)); ++i) {
+					if (i == step) {
+						fs::create_directories(fs::path(now).parent_path());
+						fs::rename(folder, now);
+						at = now;
+					}
+					if (i < int(std::size(converted))) {
+						writeFile(at + "/" + converted[i], "converted");
+						expected[converted[i]] = "converted";
+					}
+				}
+				return 0;
+			});
+			Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+				QFileDialog::Options) { return package; };
+			m_boxes.clear();
+			window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+
+			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+			EXPECT_FALSE(fs::exists(folder));
+			EXPECT_EQ(expected, PackageTest::treeOf(now));
+		}
+}
+
+
+// What cannot be taken back at the folder's new place is named there: a file the user edited
+// after the move keeps the edit, its old contents in the staging folder named at the new place;
+// a folder removed meanwhile is named as lost, nothing written at its old place.
+TEST_F(KorVersion5ImportTakeBackTest, FolderMovedOrRemovedWhileHeldNamesWhereTheOldContentsAre) {
+	for (const bool removed : { false, true }) {
+		SCOPED_TRACE(removed ? "removed" : "renamed, then edited");
+		const std::string name = removed ? "gone" : "edited";
+		const std::string folder = m_dir.path(name);
+		m_dir.write(name + "/notes.txt", "the user's notes");
+		const QString package = q(folder + "/Flat.kpp");
+		writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" } });
+		const std::string now = m_dir.path(name + "-renamed");
+		KorProjectImportDialog::setConversion([&](QString &) {
+			if (removed) {
+				fs::remove_all(folder);
+				return 0;
+			}
+			fs::rename(folder, now);
+			writeFile(now + "/notes.txt", "the user's edit");
+			return 0;
+		});
+		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return package; };
+		m_boxes.clear();
+		window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+
+		ASSERT_EQ(1, m_boxes.size());
+		const QString box = m_boxes.front();
+		if (removed) {
+			EXPECT_FALSE(fs::exists(folder));
+			EXPECT_TRUE(box.contains("The folder '" + q(folder) + "' was moved or removed while the conversion was under "
+				"way and cannot be found: nothing was taken back.")) << box.toStdString();
+			EXPECT_TRUE(box.contains("'" + q(folder) + "/notes.txt'")) << box.toStdString();
+			EXPECT_TRUE(box.contains("hidden folder '.k6pp-extract-")) << box.toStdString();
+			continue;
+		}
+		EXPECT_EQ("the user's edit", fileContents(now + "/notes.txt"));
+		const QStringList lines = box.split('\n');
+		EXPECT_TRUE(lines.contains("'" + q(now) + "/notes.txt'")) << box.toStdString();
+		const QString start = "The old contents of those the package replaced are in the folder '";
+		ASSERT_EQ(3, lines.size()) << box.toStdString();
+		ASSERT_TRUE(lines[2].startsWith(start + q(now) + "/.k6pp-extract-")) << lines[2].toStdString();
+		const QString keptIn = lines[2].mid(start.size(), lines[2].size() - start.size() - 2);
+		EXPECT_EQ("the user's notes", fileContents(keptIn.toStdString() + "/replaced/notes.txt"));
+
+		// the folder kept at the new place is no extraction under way: the next one there goes ahead
+		const QString next = q(now + "/Next.kpp");
+		writeZip(next, { { "Next.kpj", "another version-5 project" } });
+		KorProjectImportDialog::setConversion([](QString &) { return 0; });
+		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return next; };
+		m_boxes.clear();
+		window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		EXPECT_EQ("the user's notes", fileContents(keptIn.toStdString() + "/replaced/notes.txt"));
+	}
+}
+
+
+// Old contents that cannot be put back at the folder's new place (its subfolder made read-only
+// there) are named there, and the next extraction into the folder at its new place offers them.
+TEST_F(KorVersion5ImportTakeBackTest, OldContentsNotPutBackAfterAMoveAreOfferedAtTheNewPlace) {
+	const std::string folder = m_dir.path("before");
+	const std::string now = m_dir.path("after");
+	m_dir.write("before/materials/brick.m6", "the user's brick");
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "materials/brick.m6", "the package's brick" } });
+	const std::string packed = fileContents(package.toStdString());
+	std::unique_ptr<KorvinaTest::ReadOnlyFolder> readOnly;
+	KorProjectImportDialog::setConversion([&](QString &) {
+		fs::rename(folder, now);
+		readOnly.reset(new KorvinaTest::ReadOnlyFolder(now + "/materials"));
+		return 0;
+	});
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	ASSERT_TRUE(readOnly != nullptr);
+	if (!readOnly->holds())
+		GTEST_SKIP() << "the folder cannot be made read-only for this user";
+	readOnly.reset();
+	ASSERT_EQ(1, m_boxes.size());
+	const QStringList lines = m_boxes.front().split('\n');
+	ASSERT_EQ(3, lines.size()) << m_boxes.front().toStdString();
+	EXPECT_EQ("'" + q(now) + "/materials/brick.m6'", lines[1]);
+	EXPECT_TRUE(lines[2].startsWith("Their old contents are in the folder '" + q(now) + "/.k6pp-extract-"))
+		<< lines[2].toStdString();
+	EXPECT_TRUE(lines[2].endsWith("the next extraction into '" + q(now) + "' offers to put them back."))
+		<< lines[2].toStdString();
+	EXPECT_EQ("the package's brick", fileContents(now + "/materials/brick.m6"));
+
+	// the next extraction there offers them (Yes), and the user's brick is back
+	const QString next = q(now + "/Next.kpp");
+	writeZip(next, { { "Next.kpj", "another version-5 project" } });
+	KorProjectImportDialog::setConversion([](QString &) { return 0; });
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return next; };
+	m_boxes.clear();
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ("the user's brick", fileContents(now + "/materials/brick.m6"));
+	EXPECT_FALSE(fs::exists(now + "/Flat.kpj"));
+	EXPECT_EQ((std::map<std::string, std::string>{ { "Flat.kpp", packed },
+		{ "Next.kpp", fileContents(next.toStdString()) }, { "materials", "<dir>" },
+		{ "materials/brick.m6", "the user's brick" } }), PackageTest::treeOf(now));
+}
+
+
+// A conversion made after the user moved the folder keeps the package's files at the new place,
+// the folder of the old contents goes from there, and the converted project opens from there.
+TEST_F(KorVersion5ImportTakeBackTest, ConversionMadeAfterAMoveIsKeptAndOpenedAtTheNewPlace) {
+	const std::string folder = m_dir.path("kept");
+	const std::string now = m_dir.path("kept-moved");
+	m_dir.write("kept/notes.txt", "the user's notes");
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" } });
+	const std::string packed = fileContents(package.toStdString());
+	// the conversion names its project at the place the folder had when it began
+	KorProjectImportDialog::setConversion([&](QString & converted) {
+		fs::rename(folder, now);
+		writeFile(now + "/Flat.k6p", PROJECT);
+		converted = q(folder + "/Flat.k6p");
+		return 1;
+	});
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ((std::map<std::string, std::string>{ { "Flat.k6p", PROJECT }, { "Flat.kpj", "a version-5 project" },
+		{ "Flat.kpp", packed }, { "notes.txt", "the package's notes" } }), PackageTest::treeOf(now));
+	EXPECT_EQ(q(now + "/Flat.k6p"), window().projectHandler().projectFile());
 }
