@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -427,6 +428,17 @@ void ensureNumberValidator(QAbstractSpinBox * box) {
 class DecimalCommaFilter : public QObject {
 public:
 	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
+
+	/*! Shows the reason of the field's refused text, once more when the keys of a shortcut that
+		is being held back are released (their release hides the tip). */
+	void showHeld(QWidget * field, const QString & refusal) {
+		showRefusal(field, refusal);
+		if (QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier) {
+			m_keyHeld = field;
+			m_refusal = refusal;
+		}
+		showLater(field, refusal);
+	}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
 		switch (event->type()) {
@@ -989,6 +1001,13 @@ QString LanguageHandler::langId() {
 	return id;
 }
 
+namespace {
+
+/*! The number convention's filter of the application (setNumberConvention()). */
+QPointer<DecimalCommaFilter> commaFilter;
+
+} // namespace
+
 void LanguageHandler::setNumberConvention() {
 	// Numbers are shown and read with a decimal point in every language: the project files, the
 	// tables filled with QString::number and the C-locale fallback of the number inputs all use it,
@@ -1003,7 +1022,6 @@ void LanguageHandler::setNumberConvention() {
 	std::setlocale(LC_NUMERIC, "C");
 	// a decimal comma typed into a decimal spin box is the decimal point, a whole-number spin box
 	// refuses it visibly (once per application)
-	static QPointer<QObject> commaFilter;
 	QCoreApplication * app = QCoreApplication::instance();
 	if (app != nullptr && (commaFilter.isNull() || commaFilter->parent() != app)) {
 		commaFilter = new DecimalCommaFilter(app);
@@ -1025,6 +1043,39 @@ void LanguageHandler::setRefusedText(QObject * field, const QString & reason) {
 
 QString LanguageHandler::refusedText(const QObject * field) {
 	return field != nullptr ? field->property(REFUSED_TEXT).toString() : QString();
+}
+
+QWidget * LanguageHandler::refusedFieldIn(const QWidget * window) {
+	if (window == nullptr)
+		return nullptr;
+	// the field with the focus first, then the others in the order of the window's children
+	QWidget * focus = QApplication::focusWidget();
+	for (QWidget * w = focus; w != nullptr; w = w->parentWidget()) {
+		if (!refusedText(w).isEmpty() && w->isVisible()) {
+			for (const QWidget * p = w; p != nullptr; p = p->parentWidget())
+				if (p == window)
+					return w;
+			break;
+		}
+	}
+	for (QWidget * w : window->findChildren<QWidget *>())
+		if (w->isVisible() && !refusedText(w).isEmpty())
+			return w;
+	return nullptr;
+}
+
+bool LanguageHandler::holdRefusedText(QWidget * window) {
+	QWidget * field = refusedFieldIn(window);
+	if (field == nullptr)
+		return false;
+	if (field->window() != QApplication::activeWindow())
+		field->window()->activateWindow();
+	field->setFocus(Qt::OtherFocusReason);
+	if (!commaFilter.isNull())
+		commaFilter->showHeld(field, refusedText(field));
+	else
+		showRefusal(field, refusedText(field));
+	return true;
 }
 
 QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {

@@ -6,6 +6,7 @@
 
 class QObject;
 class QTranslator;
+class QWidget;
 
 namespace Panelo {
 
@@ -43,6 +44,13 @@ public:
 	static void setRefusedText(QObject * field, const QString & reason);
 	/*! The reason set by setRefusedText(); empty for a field that takes its text. */
 	static QString refusedText(const QObject * field);
+	/*! The visible field of the window (its docks, floating or not, and its other widgets) that
+		shows a refused text (setRefusedText()); nullptr when there is none. */
+	static QWidget * refusedFieldIn(const QWidget * window);
+	/*! True when a field of the window shows a refused text, whichever widget has had the focus
+		since it was typed: the field gets the focus back and shows its reason. A save, a close or
+		a quit that asks it is held back, so that it never takes the value from before the text. */
+	static bool holdRefusedText(QWidget * window);
 
 	/*! True while a translator of the program / of Qt is installed. */
 	bool hasAppTranslator() const { return m_appTranslator != nullptr; }
