@@ -30,8 +30,9 @@ public:
 
 	/*! Sets the one number convention of the program, whatever the language: the default QLocale
 		writes and reads numbers with a decimal point and without group separators (a text with a
-		comma is refused), a comma typed into a number spin box (QDoubleSpinBox) is taken as the
-		decimal point, and the C library's numeric locale is "C". A number box's text is taken
+		comma is refused), a comma typed or pasted into a number spin box is refused with the
+		reason naming the decimal point, as in every line edit, and the C library's numeric locale
+		is "C". A number box's text is taken
 		whole or refused with the reason when the box is left, at Enter and before every action
 		set off while it has the focus (a shortcut, a click on a tool bar, a menu bar or a button
 		that takes no focus); a refused text keeps the box's value and holds the action back. */
