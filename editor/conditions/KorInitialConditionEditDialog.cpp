@@ -63,7 +63,7 @@ KorInitialConditionEditDialog::KorInitialConditionEditDialog(QWidget * parent) :
 				QString::fromLatin1(KORVINA::KeywordList::Keyword(TypeCategory, t))));
 	}
 	m_ui->lineEditValue->setup(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(),
-		tr("A valid numeric value is required."), false, false);
+		tr("A number is required, typed with a decimal point (for example 20.5)."), false, false);
 }
 
 

@@ -35,7 +35,15 @@ bool KorInterfaceEditWidgetBase::checkLineEdits(std::initializer_list<Panelo::Va
 			continue;
 		edit->setFocus();
 		edit->selectAll();
-		Panelo::Dialogs::critical(this, tr("Input error"), tr("A valid numeric value is required."));
+		// the refusal names the text and what is wrong with it (a decimal comma: the decimal point);
+		// a read-only field shows a number derived by the program
+		QString refusal = edit->refusal();
+		double value = 0;
+		if (refusal.isEmpty())
+			refusal = edit->parseValue(value)
+				? tr("The value %1 lies outside the range of the field.").arg(edit->text().trimmed())
+				: tr("A number is required, typed with a decimal point (for example 20.5).");
+		Panelo::Dialogs::critical(this, tr("Input error"), refusal);
 		return false;
 	}
 	return true;

@@ -36,6 +36,7 @@
 #include <Panelo/AutoUpdater.h>
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
+#include <Panelo/LanguageHandler.h>
 #include <Panelo/ProcessStarter.h>
 #include <Panelo/ReportData.h>
 #include <Panelo/ReportPreview.h>
@@ -675,7 +676,8 @@ QString KorMainWindow::currentThumbnail() {
 
 
 bool KorMainWindow::ensureProjectSaved() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return false;
 	if (!m_projectHandler.projectFile().isEmpty())
 		saveUnlessUnchanged();
 	else
@@ -742,7 +744,8 @@ int KorMainWindow::constructionDimension() const {
 void KorMainWindow::runReport(bool assessment) {
 	if (!m_projectHandler.isValid())
 		return;
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	const int dimension = constructionDimension();
 	if (dimension != 1 && dimension != 2)
 		return;
@@ -1394,7 +1397,8 @@ void KorMainWindow::onOpenProjectByFilename(QString filename) {
 			tr("The file '%1' cannot be found or does not exist.").arg(filename));
 		return;
 	}
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (!m_projectHandler.closeProject(this))
 		return;
 	m_projectHandler.loadProject(this, filename, false);
@@ -1508,7 +1512,8 @@ void KorMainWindow::onFixProjectAfterRead() {
 
 
 void KorMainWindow::on_actionFileNew_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	// the open project is closed only once the wizard made the new one
 	if (!m_projectHandler.replaceWithNewProject(this))
 		return;
@@ -1520,7 +1525,8 @@ void KorMainWindow::on_actionFileNew_triggered() {
 
 
 void KorMainWindow::on_actionFileOpen_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	// the open project stays open until another one is chosen and can be read
 	KorSettings * settings = KorSettings::instance();
 	QString filename = Panelo::Dialogs::getOpenFileName(this, tr("Select KORVINA project file"),
@@ -1539,7 +1545,8 @@ void KorMainWindow::on_actionFileOpen_triggered() {
 
 
 bool KorMainWindow::closeProjectBeforeWriting(QString & closedFile) {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return false;
 	const QString file = m_projectHandler.projectFile();
 	const bool modified = m_projectHandler.isValid() && m_projectHandler.isModified();
 	const QFileInfo before(file);
@@ -1580,6 +1587,8 @@ void KorMainWindow::reopenClosedProject(const QString & closedFile) {
 
 
 bool KorMainWindow::openProjectOrPackage(QString & fileName, bool askForProjectFile) {
+	if (!takeEditedFields())
+		return false;
 	// a package may unpack over the open project's own files: the open project is closed (and
 	// saved, if the user wants) once the package has been checked, before it writes anything
 	QString closedFile;
@@ -1592,13 +1601,24 @@ bool KorMainWindow::openProjectOrPackage(QString & fileName, bool askForProjectF
 		return false;
 	}
 	// a changed open project is not dropped without the question to save it
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return false;
 	if (!m_projectHandler.closeProject(this))
 		return false;
 	m_projectHandler.loadProject(this, fileName, false);
 	if (!m_projectHandler.isValid())
 		return false;
 	updateThumbnail();
+	return true;
+}
+
+
+bool KorMainWindow::takeEditedFields() {
+	// asked at every save, close and quit, whatever has had the focus since the text was typed (a
+	// question answered, Tab): the project never takes the value from before a refused text
+	if (Panelo::LanguageHandler::holdRefusedText(this))
+		return false;
+	setFocus(Qt::OtherFocusReason);
 	return true;
 }
 
@@ -1613,7 +1633,8 @@ void KorMainWindow::saveUnlessUnchanged() {
 
 
 void KorMainWindow::on_actionFileSave_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (!m_projectHandler.projectFile().isEmpty())
 		saveUnlessUnchanged();
 	else
@@ -1623,7 +1644,8 @@ void KorMainWindow::on_actionFileSave_triggered() {
 
 
 void KorMainWindow::on_actionFileSaveAs_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	m_projectHandler.saveProjectAs(this);
 	updateThumbnail();
 }
@@ -1640,7 +1662,8 @@ QString KorMainWindow::templatePackageName(const QString & enteredName) {
 
 
 void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	// the template is made from the saved file, which must equal the project in memory
 	if (!ensureProjectSaved())
 		return;
@@ -1721,7 +1744,8 @@ void KorMainWindow::on_actionFileSaveAsTemplate_triggered() {
 
 
 void KorMainWindow::on_actionFileReload_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (m_projectHandler.projectFile().isEmpty()) {
 		Panelo::Dialogs::information(this, tr("Reload project"), tr("The project has not yet been saved."));
 		return;
@@ -1739,7 +1763,8 @@ void KorMainWindow::on_actionFileReload_triggered() {
 
 
 void KorMainWindow::on_actionFileClose_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	m_projectHandler.closeProject(this);
 }
 
@@ -1750,7 +1775,8 @@ void KorMainWindow::on_actionFileQuit_triggered() {
 
 
 void KorMainWindow::on_actionFileCreateVariant_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (!m_projectHandler.projectFile().isEmpty()) {
 		saveUnlessUnchanged();
 	}
@@ -1856,7 +1882,12 @@ void KorMainWindow::showEvent(QShowEvent * event) {
 
 
 void KorMainWindow::closeEvent(QCloseEvent * event) {
-	setFocus(Qt::OtherFocusReason);
+	// the title bar's close button and the window system's keys come here without passing the
+	// number fields' check of actions: a field showing a refused text holds the close back
+	if (!takeEditedFields()) {
+		event->ignore();
+		return;
+	}
 	// a console run started here would go on unseen: it is stopped (and can be continued later) or
 	// the editor stays open
 	if (!m_simulationView->startWidget()->confirmQuit(this)) {

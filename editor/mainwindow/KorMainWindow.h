@@ -175,6 +175,10 @@ private:
 
 	/*! Saves the project into its file, unless it is unchanged and the file is there. */
 	void saveUnlessUnchanged();
+	/*! Takes the text of the field being edited (by taking its focus) before an action reads the
+		project; false when a field of the window shows a text it does not take: the field gets the
+		focus with its reason, and the action is held back. */
+	bool takeEditedFields();
 	/*! Closes the open project before a package, an example or a conversion writes files that may
 		be its own (a later Save would write the old project over them): the question to save it
 		comes first. False when the user cancelled; closedFile is then unchanged, else the file the

@@ -3,6 +3,16 @@
 #include <Panelo/ValidatingLineEdit.h>
 
 #include "KorMaterialEditWidget.h"
+#include "NumberCellRefusal.h"
+
+namespace {
+
+/*! Property of the editor: true when its parameter may be cleared by an empty text. */
+const char * const MAY_BE_CLEARED = "mayBeCleared";
+/*! Property of the editor holding the text it was opened with. */
+const char * const SHOWN_TEXT = "shownText";
+
+} // namespace
 
 BasicPropertiesTableItemDelegate::BasicPropertiesTableItemDelegate(KorMaterialEditWidget * editWidget, QObject * parent) :
 	QItemDelegate(parent),
@@ -17,7 +27,8 @@ QWidget * BasicPropertiesTableItemDelegate::createEditor(QWidget * parent, const
 	if (index.column() != 1)
 		return QItemDelegate::createEditor(parent, option, index);
 	Panelo::ValidatingLineEdit * edit = new Panelo::ValidatingLineEdit(parent);
-	edit->setup(0, 1e35, QString(), false, false);
+	edit->setup(0, 1e35, tr("The value is a number greater than 0, typed with a decimal point (for example 0.5 or "
+		"1.2e3)."), false, false);
 	return edit;
 }
 
@@ -25,10 +36,37 @@ QWidget * BasicPropertiesTableItemDelegate::createEditor(QWidget * parent, const
 void BasicPropertiesTableItemDelegate::setEditorData(QWidget * editor, const QModelIndex & index) const {
 	if (index.column() == 1) {
 		Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
-		if (edit != nullptr)
-			edit->setText(index.data(Qt::DisplayRole).toString().trimmed());
+		if (edit != nullptr) {
+			const QString shown = index.data(Qt::DisplayRole).toString().trimmed();
+			edit->setEmptyAllowed(index.data(MayBeClearedRole).toBool());
+			edit->setProperty(MAY_BE_CLEARED, index.data(MayBeClearedRole).toBool());
+			edit->setText(shown);
+			edit->setProperty(SHOWN_TEXT, shown);
+		}
 	}
 	QItemDelegate::setEditorData(editor, index);
+}
+
+
+QString BasicPropertiesTableItemDelegate::refusal(QWidget * editor) {
+	Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
+	if (edit == nullptr)
+		return QString();
+	if (edit->text().trimmed().isEmpty() && !edit->property(MAY_BE_CLEARED).toBool())
+		return tr("Not taken: this value cannot be cleared.") + " " + edit->m_toolTip;
+	return edit->refusal();
+}
+
+
+bool BasicPropertiesTableItemDelegate::eventFilter(QObject * watched, QEvent * event) {
+	Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(watched);
+	// a text left as it was shown (a cell without its value) is no input of the user's
+	if (edit != nullptr && edit->text() != edit->property(SHOWN_TEXT).toString()
+		&& NumberCellRefusal::holdsEvent(edit, event, refusal(edit)))
+	{
+		return true;
+	}
+	return QItemDelegate::eventFilter(watched, event);
 }
 
 

@@ -1,17 +1,12 @@
 #include "TableItemDelegate.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
-#include <QToolTip>
 
 #include <Panelo/NumberLocale.h>
 #include <Panelo/ValidatingLineEdit.h>
 
 #include "KorMaterialChartTableWidget.h"
+#include "NumberCellRefusal.h"
 
 namespace {
 
@@ -21,12 +16,6 @@ const char * const SHOWN_TEXT = "shownText";
 /*! True when the editor shows a text other than the one it was opened with. */
 bool isTyped(const Panelo::ValidatingLineEdit * edit) {
 	return edit->text() != edit->property(SHOWN_TEXT).toString();
-}
-
-/*! Shows the reason below the widget's rectangle at the point of the item view. */
-void showReason(QWidget * widget, const QPoint & where, const QString & reason) {
-	QApplication::beep();
-	QToolTip::showText(widget->mapToGlobal(where), reason, widget);
 }
 
 } // namespace
@@ -96,28 +85,8 @@ void TableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel * mode
 
 bool TableItemDelegate::eventFilter(QObject * watched, QEvent * event) {
 	Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(watched);
-	if (edit != nullptr && isTyped(edit)) {
-		const QString reason = refusal(edit->text());
-		if (!reason.isEmpty() && event->type() == QEvent::KeyPress) {
-			// Enter and Tab keep the editor with its text and show why it is not taken
-			const int key = static_cast<QKeyEvent *>(event)->key();
-			if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-				showReason(edit, QPoint(0, edit->height()), reason);
-				return true;
-			}
-		}
-		if (!reason.isEmpty() && event->type() == QEvent::FocusOut) {
-			// the cell keeps its number; the reason is shown below it once the focus has moved
-			// (the focus change hides a tip shown now)
-			QWidget * viewport = edit->parentWidget();
-			QPointer<QWidget> guarded(viewport);
-			const QPoint where = edit->geometry().bottomLeft();
-			QTimer::singleShot(0, viewport, [guarded, where, reason]() {
-				if (!guarded.isNull() && guarded->isVisible())
-					showReason(guarded, where, reason);
-			});
-		}
-	}
+	if (edit != nullptr && isTyped(edit) && NumberCellRefusal::holdsEvent(edit, event, refusal(edit->text())))
+		return true;
 	return QItemDelegate::eventFilter(watched, event);
 }
 

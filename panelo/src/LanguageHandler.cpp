@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -55,6 +56,20 @@ QString wholeNumberRefusal() {
 QString wholeNumberExponentRefusal() {
 	return QCoreApplication::translate("Panelo::LanguageHandler",
 		"This field takes whole numbers: an exponent (\"e\") and the digits after it are not taken.");
+}
+
+/*! The text of a decimal box that refuses a typed comma. */
+QString decimalCommaRefusal() {
+	return QCoreApplication::translate("Panelo::LanguageHandler",
+		"Numbers are typed with a decimal point (for example 0.5): the comma and the digits after it are not taken.");
+}
+
+/*! The text of a refused number with a decimal comma, the decimal point named. */
+QString commaRefusal(const QString & number) {
+	QString pointed = number;
+	pointed.replace(QLatin1Char(','), QLatin1Char('.'));
+	return QCoreApplication::translate("Panelo::LanguageHandler",
+		"Not taken: \"%1\": numbers are typed with a decimal point: '%2', not '%1'.").arg(number, pointed);
 }
 
 /*! The text of a refused number: the field's range. */
@@ -217,9 +232,10 @@ void showRefusal(QWidget * box, const QString & text, bool beep = true) {
 
 /*! The validator of a spin box's line edit, in front of the box's own: every text that reaches
 	the line edit (typed, pasted, dropped, put in by an input method) follows the one number rule
-	before the box reads it. In a decimal box a comma is the decimal point; a whole-number box
-	refuses a decimal separator. The box's own reading would take a comma for a group separator
-	and drop it when its range reaches 1000 ("1,5" became 15, "0,5" became 5). */
+	before the box reads it. A decimal box refuses a text with a comma, with the reason naming
+	the decimal point, as the line edits do; a whole-number box refuses a decimal separator. The
+	box's own reading would take a comma for a group separator and drop it when its range
+	reaches 1000 ("1,5" became 15, "0,5" became 5). */
 class SpinBoxNumberValidator : public QValidator {
 public:
 	SpinBoxNumberValidator(QAbstractSpinBox * box, const QValidator * boxValidator) :
@@ -285,23 +301,26 @@ public:
 				}
 			}
 			else {
-				// a comma (or a point, where a box reads a decimal comma) is the decimal point,
-				// never a group separator
+				// a comma (or a point, where a box reads a decimal comma) is neither the decimal
+				// point nor a group separator: the text is refused as a whole with the reason, as
+				// in the line edits, and the box keeps its text (its own reading would drop the
+				// comma: "1,5" became 15)
 				const QChar other = point == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-				bool separator = false;
-				for (int i = begin; i < end; ++i) {
-					if (input.at(i) != point && (input.at(i) == other || input.at(i) == group)) {
-						separator = true;
-						input[i] = point;
-					}
+				const QString number = input.mid(begin, end - begin);
+				int separators = 0;
+				bool foreign = false;
+				for (const QChar c : number) {
+					if (c == point || c == other || c == group)
+						++separators;
+					if (c != point && (c == other || c == group))
+						foreign = true;
 				}
-				if (separator) {
-					const State state = m_boxValidator != nullptr ? m_boxValidator->validate(input, pos) : Acceptable;
-					if (state != Invalid)
-						return state;
-					m_refusal = QCoreApplication::translate("Panelo::LanguageHandler",
-						"Not taken: \"%1\": numbers are typed with one decimal point (or comma) and without group "
-						"separators.").arg(input.mid(begin, end - begin));
+				if (foreign) {
+					m_refusal = separators == 1 && point == QLatin1Char('.') ? commaRefusal(number)
+						: QCoreApplication::translate("Panelo::LanguageHandler",
+							"Not taken: \"%1\": numbers are typed with one decimal point and without group "
+							"separators.").arg(number);
+					return Invalid;
 				}
 			}
 		}
@@ -414,8 +433,9 @@ void ensureNumberValidator(QAbstractSpinBox * box) {
 	});
 }
 
-/*! Takes a comma typed into a decimal spin box as the decimal point. The spin boxes read a
-	decimal point only and refuse the comma key without a sign: the digits after it would run
+/*! Refuses a comma typed into a decimal spin box visibly (a tool tip naming the decimal point),
+	with the digits typed after it, as the line edits refuse a decimal comma: the spin boxes read a
+	decimal point only and drop the comma key without a sign, and the digits after it would run
 	together with those before ("0,5" became 5). A box that reads a decimal comma itself keeps
 	its comma. A whole-number spin box refuses a decimal separator visibly (a tool tip) and with
 	it the digits of the fraction that follow, so that "1,5" does not become 15. A text refused
@@ -427,6 +447,17 @@ void ensureNumberValidator(QAbstractSpinBox * box) {
 class DecimalCommaFilter : public QObject {
 public:
 	explicit DecimalCommaFilter(QObject * parent) : QObject(parent) {}
+
+	/*! Shows the reason of the field's refused text, once more when the keys of a shortcut that
+		is being held back are released (their release hides the tip). */
+	void showHeld(QWidget * field, const QString & refusal) {
+		showRefusal(field, refusal);
+		if (QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier) {
+			m_keyHeld = field;
+			m_refusal = refusal;
+		}
+		showLater(field, refusal);
+	}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
 		switch (event->type()) {
@@ -632,12 +663,15 @@ public:
 			return wholeNumberKey(static_cast<QAbstractSpinBox *>(target), key);
 		if (box == nullptr || key->text() != QLatin1String(","))
 			return false;
-		const QChar point = box->locale().decimalPoint();
-		if (point == QLatin1Char(','))
+		if (box->locale().decimalPoint() == QLatin1Char(','))
 			return false;
-		QKeyEvent pointKey(QEvent::KeyPress, point == QLatin1Char('.') ? Qt::Key_Period : Qt::Key_unknown,
-			key->modifiers(), QString(point), key->isAutoRepeat(), key->count());
-		QCoreApplication::sendEvent(watched, &pointKey);
+		// a comma is refused visibly, as in the line edits, with the digits typed after it: the
+		// box would drop it and run them together with those before ("0,5" became 5)
+		refuseFollowing(box);
+		box->setProperty(CUT_TEXT, box->text());
+		box->setProperty(CUT_REASON, decimalCommaRefusal());
+		holdCommittedValue(box);
+		showRefusal(box, decimalCommaRefusal());
 		return true;
 	}
 
@@ -989,21 +1023,26 @@ QString LanguageHandler::langId() {
 	return id;
 }
 
+namespace {
+
+/*! The number convention's filter of the application (setNumberConvention()). */
+QPointer<DecimalCommaFilter> commaFilter;
+
+} // namespace
+
 void LanguageHandler::setNumberConvention() {
 	// Numbers are shown and read with a decimal point in every language: the project files, the
 	// tables filled with QString::number and the C-locale fallback of the number inputs all use it,
 	// and a spin box reading with a decimal comma would take a typed point for a group separator
-	// ("0.015" became 15). A comma is never read as a group separator: in text it is refused,
-	// typed into a number spin box it is the decimal point.
+	// ("0.015" became 15). A comma is never read, neither as a group separator nor as the
+	// decimal point: every number field refuses it with the reason naming the decimal point.
 	QLocale loc(QLocale::English, QLocale::UnitedStates);
 	loc.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
 	QLocale::setDefault(loc);
 	// the application object takes the C library's locale from the desktop: printf, strtod and
 	// std::to_string then would write and read decimal commas
 	std::setlocale(LC_NUMERIC, "C");
-	// a decimal comma typed into a decimal spin box is the decimal point, a whole-number spin box
-	// refuses it visibly (once per application)
-	static QPointer<QObject> commaFilter;
+	// a decimal comma typed into a spin box is refused visibly (once per application)
 	QCoreApplication * app = QCoreApplication::instance();
 	if (app != nullptr && (commaFilter.isNull() || commaFilter->parent() != app)) {
 		commaFilter = new DecimalCommaFilter(app);
@@ -1025,6 +1064,39 @@ void LanguageHandler::setRefusedText(QObject * field, const QString & reason) {
 
 QString LanguageHandler::refusedText(const QObject * field) {
 	return field != nullptr ? field->property(REFUSED_TEXT).toString() : QString();
+}
+
+QWidget * LanguageHandler::refusedFieldIn(const QWidget * window) {
+	if (window == nullptr)
+		return nullptr;
+	// the field with the focus first, then the others in the order of the window's children
+	QWidget * focus = QApplication::focusWidget();
+	for (QWidget * w = focus; w != nullptr; w = w->parentWidget()) {
+		if (!refusedText(w).isEmpty() && w->isVisible()) {
+			for (const QWidget * p = w; p != nullptr; p = p->parentWidget())
+				if (p == window)
+					return w;
+			break;
+		}
+	}
+	for (QWidget * w : window->findChildren<QWidget *>())
+		if (w->isVisible() && !refusedText(w).isEmpty())
+			return w;
+	return nullptr;
+}
+
+bool LanguageHandler::holdRefusedText(QWidget * window) {
+	QWidget * field = refusedFieldIn(window);
+	if (field == nullptr)
+		return false;
+	if (field->window() != QApplication::activeWindow())
+		field->window()->activateWindow();
+	field->setFocus(Qt::OtherFocusReason);
+	if (!commaFilter.isNull())
+		commaFilter->showHeld(field, refusedText(field));
+	else
+		showRefusal(field, refusedText(field));
+	return true;
 }
 
 QTranslator * LanguageHandler::loadTranslator(const QString & filePath) {

@@ -221,8 +221,38 @@ TEST_F(LanguageHandlerTest, NumbersHaveADecimalPointInEveryLanguage) {
 }
 
 
-// A text pasted into a spin box follows the rule of a typed one: in a decimal box a comma is the
-// decimal point, a whole-number box refuses a separator (its value stays). The boxes' own reading
+// A comma typed into a decimal spin box is refused at the key as a decimal comma is in the line
+// edits: the reason names the decimal point, the digits typed after it are not taken, and Enter
+// keeps the box's number (never 15, never read as 1.5 where a line edit refuses "1,5").
+TEST_F(LanguageHandlerTest, ACommaTypedIntoASpinBoxIsRefusedWithTheDecimalPointNamed) {
+	for (const char * desktop : { "C", "de_DE.UTF-8" }) {
+		SCOPED_TRACE(desktop);
+		if (std::string(desktop) != "C") {
+			ASSERT_NE(std::setlocale(LC_ALL, desktop), nullptr) << "the locale is missing (scripts/install-deps.sh)";
+			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+		}
+		LanguageHandler::instance().installTranslator("en");
+		QDoubleSpinBox box;
+		box.setDecimals(3);
+		box.setRange(0, 10000);
+		box.setValue(7);
+		box.show();
+		box.setFocus();
+		QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+		QTest::keyClicks(&box, "1,5");
+		EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("decimal point")) << QToolTip::text().toStdString();
+		EXPECT_EQ(box.findChild<QLineEdit *>()->text(), "1");
+		QTest::keyClick(&box, Qt::Key_Return);
+		EXPECT_DOUBLE_EQ(box.value(), 7);
+		QToolTip::hideText();
+		std::setlocale(LC_ALL, "C");
+	}
+}
+
+
+// A text pasted into a spin box follows the rule of a typed one and of the line edits: a decimal
+// box refuses a comma with the decimal point named, a whole-number box refuses a separator (the
+// value stays in both). The boxes' own reading
 // takes a comma for a group separator once the range reaches 1000 and drops it ("1,5" became 15).
 // Pasted with the keyboard and from the context menu's road (QLineEdit::paste), and dropped in
 // by an input method.
@@ -230,11 +260,12 @@ TEST_F(LanguageHandlerTest, APastedNumberFollowsTheRuleOfATypedOne) {
 	LanguageHandler::instance().installTranslator("en");
 	struct Row { bool whole; double min, max; int decimals; const char * pasted; double expected; };
 	const Row rows[] = {
-		{ false, 0.1, 1000, 2, "1,5", 1.5 },
-		{ false, 0.1, 1000, 2, "0,5", 0.5 },
-		{ false, -2000, 2000, 2, "1,5", 1.5 },
-		{ false, 0.001, 10, 3, "0,015", 0.015 },
-		{ false, 0, 100, 1, "12,5", 12.5 },
+		// a decimal comma: refused, never 15 or 5
+		{ false, 0.1, 1000, 2, "1,5", 0.1 },
+		{ false, 0.1, 1000, 2, "0,5", 0.1 },
+		{ false, -2000, 2000, 2, "1,5", -2000 },
+		{ false, 0.001, 10, 3, "0,015", 0.001 },
+		{ false, 0, 100, 1, "12,5", 0 },
 		{ false, 0.1, 1000, 2, "2.25", 2.25 },
 		// two separators: refused, the value stays
 		{ false, 0.1, 1000, 2, "1.234,5", 0.1 },
@@ -286,8 +317,14 @@ TEST_F(LanguageHandlerTest, APastedNumberFollowsTheRuleOfATypedOne) {
 				else
 					edit->paste();
 			}
+			const bool refusedComma = !r.whole && r.decimals > 0 && text.contains(',') && !text.contains('.');
+			if (refusedComma && std::string(road) == "Ctrl+V") {
+				EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("decimal point")
+					&& QToolTip::text().contains(QString(text).replace(',', '.'))) << QToolTip::text().toStdString();
+			}
 			box->interpretText();
 			EXPECT_NEAR(value(), r.expected, 1e-12) << "shown: " << box->text().toStdString();
+			QToolTip::hideText();
 		}
 	}
 	// a date box keeps its own texts: a comma of its format stays
@@ -439,14 +476,12 @@ TEST_F(LanguageHandlerTest, ALeftTextIsTakenWholeOrRefusedWithTheOldValue) {
 		for (const Kind & kind : kinds) {
 			for (const QString & text : texts) {
 				const QString row = QString("%1, %2 box, \"%3\": ").arg(desktop, kind.name, text);
-				// the number of a text as the program reads it: a decimal box reads a comma as
-				// the decimal point, a whole-number box none
+				// the number of a text as the program reads it: a decimal point, no box reads a
+				// comma (as no line edit does)
 				auto ownNumber = [&](const QString & t) {
 					QString number = t.trimmed();
 					number.replace(minus, "-");
-					if (!kind.whole && kind.decimals > 0)
-						number.replace(',', '.');
-					return number;
+					return number.contains(',') ? QString() : number;
 				};
 				double values[Roads] = {};
 				bool refused[Roads] = {};

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -105,6 +107,9 @@ public:
 				break;
 			}
 		}
+		// a field of another kind (a name) the focus can go to
+		m_other = new QLineEdit;
+		layout->addWidget(m_other);
 		m_window->setCentralWidget(central);
 		auto record = [this]() { m_reads.push_back(m_read()); };
 		QAction * save = new QAction("Save", m_window.get());
@@ -149,6 +154,7 @@ public:
 
 	QWidget * window() const { return m_window.get(); }
 	QWidget * input() const { return m_input; }
+	QLineEdit * other() const { return m_other; }
 	/*! The text the field or the open editor shows. */
 	QString shown() const {
 		if (const QLineEdit * e = qobject_cast<const QLineEdit *>(m_input))
@@ -163,6 +169,7 @@ private:
 	QWidget *						m_input = nullptr;
 	QTableWidget *					m_table = nullptr;
 	QWidget *						m_tool = nullptr;
+	QLineEdit *						m_other = nullptr;
 	std::function<QString()>		m_read;
 	std::vector<QString>			m_reads;
 };
@@ -269,6 +276,75 @@ TEST_P(RefusedFieldActionsTest, AnAltLetterIsNoTextOfANumberField) {
 		QTest::keyClick(scene.input(), Qt::Key_N, Qt::AltModifier);
 		QCoreApplication::processEvents();
 		EXPECT_EQ(scene.shown(), "12");
+	}
+}
+
+
+// A refused text stays registered while the field shows it, whatever took the focus since (Tab,
+// a question answered, the window taking the focus to read its fields): a save, close or quit
+// asking the window is held back, the field gets the focus back and its reason is shown. A text
+// mended, one put in by the program or a hidden field holds nothing back.
+TEST_P(RefusedFieldActionsTest, ARefusedTextIsAskedAfterTheFocusHasMoved) {
+	enum class Away { Tab, Question, WindowFocus };
+	const std::vector<std::pair<Away, const char *>> aways = {
+		{ Away::Tab, "Tab" }, { Away::Question, "a question answered Cancel" }, { Away::WindowFocus, "window focus" } };
+	for (const Field field : { Field::LineEdit, Field::ComboBox }) {
+		for (const auto & away : aways) {
+			SCOPED_TRACE(std::string(fieldName(field)) + ", " + away.second);
+			FieldScene scene(field);
+			scene.type("1,5");
+			switch (away.first) {
+				case Away::Tab:
+					scene.other()->setFocus(Qt::TabFocusReason);
+					break;
+				case Away::Question:
+					QTimer::singleShot(50, []() {
+						if (QWidget * box = QApplication::activeModalWidget())
+							static_cast<QMessageBox *>(box)->reject();
+					});
+					QMessageBox::question(scene.window(), "Close", "Save the changes?", QMessageBox::Save | QMessageBox::Cancel);
+					scene.window()->setFocus(Qt::OtherFocusReason);
+					break;
+				case Away::WindowFocus:
+					scene.window()->setFocus(Qt::OtherFocusReason);
+					break;
+			}
+			QCoreApplication::processEvents();
+			QToolTip::hideText();
+			ASSERT_FALSE(scene.input()->hasFocus());
+			EXPECT_EQ(scene.shown(), "1,5");
+			EXPECT_TRUE(LanguageHandler::holdRefusedText(scene.window()));
+			QWidget * focus = QApplication::focusWidget();
+			EXPECT_TRUE(focus == scene.input() || focus == scene.input()->parentWidget());
+			EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("\"1,5\"")
+				&& QToolTip::text().contains("decimal point")) << QToolTip::text().toStdString();
+			// mended: nothing held back
+			scene.type("1.5");
+			scene.other()->setFocus(Qt::TabFocusReason);
+			EXPECT_FALSE(LanguageHandler::holdRefusedText(scene.window()));
+			EXPECT_TRUE(scene.other()->hasFocus());
+		}
+		SCOPED_TRACE(fieldName(field));
+		{
+			// a text put in by the program is no refused input
+			FieldScene scene(field);
+			scene.type("abc");
+			if (auto * e = qobject_cast<Panelo::ValidatingLineEdit *>(scene.input()))
+				e->setValue(3);
+			else
+				qobject_cast<Panelo::ValueInputComboBox *>(scene.input()->parentWidget())->setValue(3);
+			EXPECT_EQ(LanguageHandler::refusedFieldIn(scene.window()), nullptr);
+		}
+		{
+			// a field no longer shown (a closed dock) holds nothing back
+			FieldScene scene(field);
+			scene.type("abc");
+			scene.other()->setFocus(Qt::TabFocusReason);
+			QWidget * shownField = LanguageHandler::refusedFieldIn(scene.window());
+			ASSERT_NE(shownField, nullptr);
+			shownField->hide();
+			EXPECT_FALSE(LanguageHandler::holdRefusedText(scene.window()));
+		}
 	}
 }
 

@@ -107,8 +107,14 @@ TEST_F(KorInitialConditionEditDialogTest, NewConditionOpensAsTemperatureAndNeeds
 		EXPECT_FALSE(reference()->isEnabled());
 		setName("Start");
 		pressOkButton();
-		EXPECT_EQ(m_boxes, QStringList(": A valid numeric value is required."));
+		const QString required = ": A number is required, typed with a decimal point (for example 20.5).";
+		EXPECT_EQ(m_boxes, QStringList(required));
 		EXPECT_EQ(m_focus, QStringList("lineEditValue"));
+		EXPECT_TRUE(m_dlg.isVisible());
+		// a decimal comma is refused with the decimal point named, as in every number field
+		typeValue("20,5");
+		pressOkButton();
+		EXPECT_EQ(m_boxes, QStringList({ required, required }));
 		EXPECT_TRUE(m_dlg.isVisible());
 		typeValue("12.5");
 	}));

@@ -244,7 +244,9 @@ TEST_F(KorInterfaceEditWidgetConstTest, GroundHumidityAndCapillaryPressureFollow
 	EXPECT_FALSE(w.checkInput());
 	ASSERT_EQ(m_criticals.size(), 1u);
 	EXPECT_EQ(m_criticals[0].first, "Input error");
-	EXPECT_EQ(m_criticals[0].second, "A valid numeric value is required.");
+	// the box names the text refused
+	EXPECT_TRUE(m_criticals[0].second.startsWith("Not taken: \"-3149676756\" is out of this field's range."))
+		<< m_criticals[0].second.toStdString();
 	EXPECT_EQ(w.focusWidget(), in.capillary);
 	EXPECT_EQ(in.capillary->selectedText(), in.capillary->text());
 
@@ -252,4 +254,14 @@ TEST_F(KorInterfaceEditWidgetConstTest, GroundHumidityAndCapillaryPressureFollow
 	in.liquid->setChecked(false);
 	EXPECT_FALSE(w.checkInput());
 	EXPECT_EQ(m_criticals.size(), 2u);
+
+	// a decimal comma is refused with the decimal point named, as in every number field
+	in.liquid->setChecked(true);
+	enterText(in.capillary, "-1e9");
+	static_cast<QLineEdit *>(in.relHum)->setText("55,5");
+	EXPECT_FALSE(w.checkInput());
+	ASSERT_EQ(m_criticals.size(), 3u);
+	EXPECT_TRUE(m_criticals[2].second.contains("\"55,5\"") && m_criticals[2].second.contains("decimal point")
+		&& m_criticals[2].second.contains("55.5")) << m_criticals[2].second.toStdString();
+	EXPECT_EQ(w.focusWidget(), in.relHum);
 }

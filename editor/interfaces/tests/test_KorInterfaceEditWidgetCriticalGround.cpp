@@ -186,7 +186,9 @@ TEST_F(KorInterfaceEditWidgetCriticalGroundTest, MoistureEditsAndChecks) {
 	in.liquid->setChecked(false);
 	EXPECT_FALSE(w.checkInput());
 	ASSERT_EQ(m_criticals.size(), 1u);
-	EXPECT_EQ(m_criticals[0], std::make_pair(QString("Input error"), QString("A valid numeric value is required.")));
+	// the read-only pressure shows a number derived from the humidity: its range is named
+	EXPECT_EQ(m_criticals[0], std::make_pair(QString("Input error"),
+		QString("The value -3149676756 lies outside the range of the field.")));
 	EXPECT_EQ(w.focusWidget(), in.capillary);
 
 	// the inputs are checked in order: humidity, alpha, beta, pressure

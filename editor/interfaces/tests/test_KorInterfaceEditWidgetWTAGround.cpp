@@ -238,7 +238,8 @@ TEST_F(KorInterfaceEditWidgetWTAGroundTest, ShownStoredAndChecked) {
 	EXPECT_FALSE(in.chart->isHidden());
 	EXPECT_FALSE(w.checkInput());
 	ASSERT_EQ(m_criticals.size(), 1u);
-	EXPECT_EQ(m_criticals[0], std::make_pair(QString("Input error"), QString("A valid numeric value is required.")));
+	EXPECT_EQ(m_criticals[0], std::make_pair(QString("Input error"), QString("The value %1 lies outside the range of "
+		"the field.").arg(in.capillary->text())));
 	EXPECT_EQ(w.focusWidget(), in.capillary);
 
 	// the first invalid input in order gets the focus

@@ -191,7 +191,8 @@ TEST_F(WTAIndoorTest, WTA2014DesignCurvesAndAxes) {
 	// an invalid limit: box, design curves still drawn, no preview
 	enterText(edit(w, "lineEditWTARHHigh"), "120");
 	ASSERT_EQ(m_criticals.size(), 1u);
-	EXPECT_EQ(m_criticals[0].second, "A valid numeric value is required.");
+	EXPECT_TRUE(m_criticals[0].second.startsWith("Not taken: \"120\" is out of this field's range."))
+		<< m_criticals[0].second.toStdString();
 	EXPECT_FALSE(previewShown(w));
 	EXPECT_EQ(errorLabel(w)->text(), "Invalid/missing input data. Cannot compute indoor climate.");
 }

@@ -131,8 +131,9 @@ bool commaTyped(const QDoubleSpinBox & box, double & value, QString & typed) {
 }
 
 
-/*! Types the value with a decimal comma into the box, as a user does; the fault when the box
-	then holds another number (empty when none). The box is given back its value. */
+/*! Types the value with a decimal comma into the box, as a user does, and presses Enter; the
+	fault when the box then holds another number than before (the comma is refused as in every
+	line edit; empty when it was). The box is given back its value. */
 QString typedCommaFault(QDoubleSpinBox & box, const QString & where) {
 	double value = 0;
 	QString typed;
@@ -142,11 +143,11 @@ QString typedCommaFault(QDoubleSpinBox & box, const QString & where) {
 	const double before = box.value();
 	box.selectAll();
 	QTest::keyClicks(&box, typed);
-	box.interpretText();
+	QTest::keyClick(&box, Qt::Key_Return);
 	const double read = box.value();
 	const QString shown = box.text();
 	box.setValue(before);
-	if (std::fabs(read - value) <= 1e-9 * std::max(1.0, std::fabs(value)))
+	if (read == before)
 		return QString();
 	return where + ": \"" + typed + "\" typed gives " + QString::number(read, 'g', 12) + " (shown \"" + shown + "\")";
 }
@@ -251,10 +252,11 @@ TEST(KorNumberConvention, EveryNumberFieldOfTheWindowReadsADecimalPoint) {
 }
 
 
-// A decimal comma typed into a number spin box is the decimal point: "0,5" is 0.5, never 5 (the
-// comma dropped and the digits run together). Every decimal spin box of the window and the
-// thickness editor of the assistant's layer table, on a German and on a C desktop.
-TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
+// A decimal comma typed into a number spin box is refused as in every line edit, and the box keeps
+// its number: "0,5" is never 5 (the comma dropped and the digits run together), nor a number read
+// another way than in the line edits. Every decimal spin box of the window and the thickness
+// editor of the assistant's layer table, on a German and on a C desktop.
+TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsRefused) {
 	for (const char * desktop : { "de_DE.UTF-8", "C" }) {
 		SCOPED_TRACE(desktop);
 		onWindowOfDesktop(desktop, [](KorMainWindow & window) {
@@ -336,8 +338,9 @@ TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
 			for (const char * typed : { "0,015", "0,24", "1,5" }) {
 				spin->selectAll();
 				QTest::keyClicks(spin, typed);
+				QTest::keyClick(spin, Qt::Key_Return);
 				delegate.setModelData(spin, &model, model.index(0, 0));
-				const double expected = QString(typed).replace(',', '.').toDouble();
+				const double expected = 0.1;
 				if (std::fabs(layers[0].m_thickness - expected) > 1e-12)
 					faults << QString("layer table: \"%1\" typed gives a %2 m layer").arg(typed).arg(layers[0].m_thickness);
 			}
@@ -347,8 +350,8 @@ TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsTheDecimalPoint) {
 }
 
 
-// A number pasted into a spin box follows the rule of a typed one: "1,5" pasted is 1.5 in a
-// decimal box and refused (the value stays) in a whole-number box, never 15 (the boxes' own
+// A number pasted into a spin box follows the rule of a typed one: "1,5" pasted is refused (the
+// value stays) in a decimal and in a whole-number box, never 15 (the boxes' own
 // reading drops a comma as a group separator once their range reaches 1000). Every spin box of
 // the window and of the forms, on a German and on a C desktop.
 TEST(KorNumberConvention, APastedNumberFollowsTheRuleOfATypedOne) {
@@ -394,7 +397,7 @@ TEST(KorNumberConvention, APastedNumberFollowsTheRuleOfATypedOne) {
 				QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 				box->interpretText();
 				const double got = value();
-				const bool right = whole ? got == before : std::fabs(got - 1.5) < 1e-9;
+				const bool right = got == before;
 				if (!right)
 					faults << QString("%1: \"1,5\" pasted gives %2 (shown \"%3\")").arg(box->objectName())
 						.arg(got).arg(box->text());

@@ -6,6 +6,7 @@
 
 class QObject;
 class QTranslator;
+class QWidget;
 
 namespace Panelo {
 
@@ -29,8 +30,9 @@ public:
 
 	/*! Sets the one number convention of the program, whatever the language: the default QLocale
 		writes and reads numbers with a decimal point and without group separators (a text with a
-		comma is refused), a comma typed into a number spin box (QDoubleSpinBox) is taken as the
-		decimal point, and the C library's numeric locale is "C". A number box's text is taken
+		comma is refused), a comma typed or pasted into a number spin box is refused with the
+		reason naming the decimal point, as in every line edit, and the C library's numeric locale
+		is "C". A number box's text is taken
 		whole or refused with the reason when the box is left, at Enter and before every action
 		set off while it has the focus (a shortcut, a click on a tool bar, a menu bar or a button
 		that takes no focus); a refused text keeps the box's value and holds the action back. */
@@ -43,6 +45,13 @@ public:
 	static void setRefusedText(QObject * field, const QString & reason);
 	/*! The reason set by setRefusedText(); empty for a field that takes its text. */
 	static QString refusedText(const QObject * field);
+	/*! The visible field of the window (its docks, floating or not, and its other widgets) that
+		shows a refused text (setRefusedText()); nullptr when there is none. */
+	static QWidget * refusedFieldIn(const QWidget * window);
+	/*! True when a field of the window shows a refused text, whichever widget has had the focus
+		since it was typed: the field gets the focus back and shows its reason. A save, a close or
+		a quit that asks it is held back, so that it never takes the value from before the text. */
+	static bool holdRefusedText(QWidget * window);
 
 	/*! True while a translator of the program / of Qt is installed. */
 	bool hasAppTranslator() const { return m_appTranslator != nullptr; }
