@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <ZEK/BinaryIO.h>
 #include <ZEK/Chronometer.h>
 #include <ZEK/Conversion.h>
@@ -427,6 +429,7 @@ void Tablo::appendData(double t, const double * values) {
 	// at the latest
 	if (m_pendingHeader != nullptr)
 		commitHeader();
+	splitFromOtherNames(FUNC_ID);
 	t = timeInUnit(t, m_timeUnit, FUNC_ID);
 
 	std::ofstream & out = *m_out;
@@ -449,6 +452,26 @@ void Tablo::appendData(double t, const double * values) {
 			wholeRowsSize(m_filename, m_binary, m_dataOffset, m_nValues, size), reason))
 		message += " " + reason;
 	throw ZEK::Exception(message, FUNC_ID);
+}
+
+
+void Tablo::splitFromOtherNames(const char * funcId) {
+	// one stat per row: a backup taken with hard links while the run goes on shows in the link count
+	struct stat st;
+	if (::stat(m_filename.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1)
+		return;
+	// the rows written so far go with the new file, the other names keep the file as it is now
+	errno = 0;
+	m_out->flush();
+	const int error = errno;
+	std::string reason;
+	if (!*m_out || !ZEK::SafeFileReplacement::openAsNewFile(*m_out, m_filename,
+			std::numeric_limits<std::uintmax_t>::max(), reason)) {
+		m_out.reset();
+		throw ZEK::Exception(reason.empty() ? ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+			"Error writing file '%1'.").arg(m_filename).str(), error) : reason, funcId);
+	}
+	applyNumberFormat();
 }
 
 

@@ -251,6 +251,9 @@ private:
 	ZEK::Path expectedFileName() const;
 	/*! Opens the output stream on the path and writes the header. */
 	void writeHeaderTo(const ZEK::Path & path, const char * funcId);
+	/*! Before a row is appended: a file that got other names (hard links of a backup) since it was
+		opened goes on as a new file of its own, so that the other names keep their bytes. */
+	void splitFromOtherNames(const char * funcId);
 	/*! Applies notation and precision to the text output stream. */
 	void applyNumberFormat();
 	/*! Loads the values of an empty row; the binary file stream is opened on first use. */
