@@ -3,6 +3,7 @@
 #include <ZEK/Path.h>
 #include <ZEK/SafeFileReplacement.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <iomanip>
@@ -60,6 +61,9 @@ void MessageHandler::writeMessage(const std::string & msg, MessageType type, con
 	const std::string indent(m_indentation > 0 ? 2*static_cast<std::size_t>(m_indentation) : 0, ' ');
 
 	if (toLog) {
+		// (a write of this message that fails leaves its reason in errno for checkLogFile(); the
+		// time stamp's clock calls set none)
+		errno = 0;
 		if (type == MessageType::Raw) {
 			*m_logFile << msg;
 		}
@@ -110,6 +114,7 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 	closeLogFile();
 	m_logFilePath.clear();
 	m_logFileWriteFailed = false;
+	m_logFileWriteError = 0;
 	if (logfilePath.empty() || m_logfileVerbosity == 0)
 		return true;
 
@@ -144,8 +149,14 @@ void MessageHandler::closeLogFile() {
 void MessageHandler::checkLogFile() {
 	// a failed stream writes nothing more: the console still gets every message, and the
 	// program names the cut file at its end
-	if (m_logFile->fail())
-		m_logFileWriteFailed = true;
+	if (!m_logFile->fail())
+		return;
+	// the first failure's reason, taken only from a write error (a later call may have left
+	// another number in errno)
+	const int error = errno;
+	if (!m_logFileWriteFailed && (error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO || error == EROFS))
+		m_logFileWriteError = error;
+	m_logFileWriteFailed = true;
 }
 
 

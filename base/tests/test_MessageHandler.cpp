@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -301,6 +302,8 @@ TEST_F(MessageHandlerTest, FailedLogWriteIsRemembered) {
 			EXPECT_NO_THROW(m_handler.writeMessage("closing error", MessageType::Error, "[test]", 1)) << c.name;
 		}
 		EXPECT_EQ(m_handler.logFileWriteFailed(), c.failed) << c.name;
+		// with the system's reason of the write that failed
+		EXPECT_EQ(m_handler.logFileWriteError(), c.failed ? EFBIG : 0) << c.name;
 		EXPECT_EQ(m_handler.logFilePath(), m_logPath.string()) << c.name;
 		EXPECT_EQ(readFile(m_logPath).find("closing error") != std::string::npos, !c.failed) << c.name;
 		// the failure stays known after the file was closed
@@ -322,6 +325,7 @@ TEST_F(MessageHandlerTest, FailedLogWriteIsRemembered) {
 	// a file attached anew, or none, is no cut file
 	ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), true, errmsg)) << errmsg;
 	EXPECT_FALSE(m_handler.logFileWriteFailed());
+	EXPECT_EQ(m_handler.logFileWriteError(), 0);
 	ASSERT_TRUE(m_handler.attachLogFile(std::string(), false, errmsg));
 	EXPECT_FALSE(m_handler.logFileWriteFailed());
 	EXPECT_TRUE(m_handler.logFilePath().empty());

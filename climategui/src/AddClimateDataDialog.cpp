@@ -222,8 +222,10 @@ void AddClimateDataDialog::addFromFile() {
 		Panelo::Dialogs::information(this, tr("Write success"), tr("Climate data written to user database"));
 		emit addStation(s);
 	}
-	catch (const ZEK::Exception &) {
-		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot write climate data to user database"));
+	catch (const ZEK::Exception & ex) {
+		// the file and the system's reason
+		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot write climate data to user database: %1")
+			.arg(QString::fromStdString(ex.what())));
 	}
 }
 

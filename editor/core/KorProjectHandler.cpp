@@ -408,7 +408,8 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 				recorded.push_back(placeholder);
 			}
 		}
-	const bool written = write(name);
+	QString reason;
+	const bool written = write(name, &reason);
 	// in the editor they stay the settings' directories, which may still change
 	for (const std::string & placeholder : recorded) {
 		auto own = ownPlaceholders.find(placeholder);
@@ -419,8 +420,10 @@ int KorProjectHandler::saveProject(QWidget * parent, const QString & fileName, b
 	}
 
 	if (!written) {
+		// the file and why it was not written, the details in the log
 		Panelo::Dialogs::critical(parent, tr("Saving failed"),
-			tr("Error while saving project file, see error log file '%1' for details.").arg(Panelo::Directories::globalLogFile()));
+			tr("Error while saving project file, see error log file '%1' for details.").arg(Panelo::Directories::globalLogFile())
+			+ (reason.isEmpty() ? QString() : "\n\n" + reason));
 		return 1;
 	}
 	m_modified = false;
@@ -553,11 +556,15 @@ void KorProjectHandler::relocateProjectPaths(const ZEK::Path & newDir) {
 }
 
 
-bool KorProjectHandler::write(const QString & fileName) {
+bool KorProjectHandler::write(const QString & fileName, QString * reason) {
 	const char * const FUNC_ID = "[KorProjectHandler::write]";
+	QString ignored;
+	QString & why = reason != nullptr ? *reason : ignored;
+	why.clear();
 	// nothing is touched before we know that the file can be replaced
 	if (!canWrite(fileName)) {
-		postError(tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName), FUNC_ID);
+		why = tr("Cannot create/write file '%1' (path does not exist or missing permissions).").arg(fileName);
+		postError(why, FUNC_ID);
 		return false;
 	}
 
@@ -593,9 +600,13 @@ bool KorProjectHandler::write(const QString & fileName) {
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
+		// the innermost cause names the file and the system's reason
+		why = QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+															   : ex.messageStack().front().m_message);
 	}
 	catch (std::exception & ex) {
-		postError(QString("std::exception caught: %1").arg(ex.what()), FUNC_ID);
+		why = QString("std::exception caught: %1").arg(ex.what());
+		postError(why, FUNC_ID);
 	}
 	// the project still belongs to its old file: its references must still be relative to that
 	restorePaths();

@@ -133,7 +133,8 @@ signals:
 private:
 	bool createProject(QWidget * parent, const KorWizardSeed * seed, bool closeOpenProject);
 	bool read(const QString & fileName);
-	bool write(const QString & fileName);
+	/*! Writes the project to the file; on failure false, and the reason (naming the file) in reason. */
+	bool write(const QString & fileName, QString * reason = nullptr);
 	/*! True when the file may be written: absent or a writable file, and a temporary file can be
 		created beside it. Nothing is changed. */
 	bool canWrite(const QString & fileName) const;

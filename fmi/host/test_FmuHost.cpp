@@ -1121,18 +1121,19 @@ TEST_F(FmuHost, CutLogFileIsNamedWithAWarning) {
 		rlim_t limit;			// for every file of the process; 0: none
 		const char * fullFile;	// the one file whose writes fail; empty: none
 		const char * cutFile;	// the file named; empty: none
+		const char * reason;	// the system's reason named with it
 	} cases[] = {
 		// the screen log is the largest file the initialisation writes
-		{ "screen log cut", 10000, "", "screenlog.txt" },
-		{ "progress file cut", 0, "progress.tsv", "progress.tsv" },
-		{ "nothing cut", 0, "", "" },
+		{ "screen log cut", 10000, "", "screenlog.txt", "File too large" },
+		{ "progress file cut", 0, "progress.tsv", "progress.tsv", "No space left on device" },
+		{ "nothing cut", 0, "", "", "" },
 	};
 	int index = 0;
 	for (const auto & c : cases) {
 		LOG.clear();
 		const fs::path root = fs::path(m_dir.str()) / ("out" + std::to_string(index++));
 		const std::string named = c.cutFile[0] == '\0' ? std::string()
-			: "Couldn't write log file '" + (root / "log" / c.cutFile).string() + "' completely (disk full?).";
+			: "Couldn't write log file '" + (root / "log" / c.cutFile).string() + "' completely: " + c.reason + ".";
 		const auto warnings = [&named]() {
 			int n = 0;
 			for (const LogEntry & e : LOG)

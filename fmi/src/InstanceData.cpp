@@ -226,18 +226,20 @@ bool InstanceData::checkLogFiles(bool nameAll) {
 		if (path.compare(0, logDir.size(), logDir) == 0
 			&& std::find(m_earlierLogFailures.begin(), m_earlierLogFailures.end(), path) == m_earlierLogFailures.end())
 			cut.push_back(path);
-	if (m_messageHandler->logFileWriteFailed())
+	const bool handlerCut = m_messageHandler->logFileWriteFailed();
+	if (handlerCut)
 		cut.push_back(m_messageHandler->logFilePath());
 	bool complete = true;
-	for (const std::string & path : cut) {
+	for (std::size_t i = 0; i < cut.size(); ++i) {
+		const std::string & path = cut[i];
 		const bool named = std::find(m_cutLogFiles.begin(), m_cutLogFiles.end(), path) != m_cutLogFiles.end();
 		if (!named)
 			m_cutLogFiles.push_back(path);
 		if (named && !nameAll)
 			continue;
 		complete = false;
-		const std::string text = ZEK::MessageFormatter("Couldn't write log file '%1' completely (disk full?).")
-			.arg(path).str();
+		const std::string text = ODEKIT::logFileCutMessage(path, handlerCut && i + 1 == cut.size()
+			? m_messageHandler->logFileWriteError() : ODEKIT::logFileWriteError(path));
 		logger(fmi2Warning, "warning", text);
 		// straight to the instance's handler: the call may have left another one active
 		m_messageHandler->writeMessage(text, ZEK::MessageType::Warning, "[InstanceData::checkLogFiles]", 1);

@@ -88,7 +88,8 @@ void ModelImpl::setupOutputs(bool restart) {
 	std::string geoFileName;
 	std::uint32_t geoFileHash = 0;
 	m_pendingGeoFile.reset();
-	createGeometryFile(geoFileName, geoFileHash, restart);
+	// (kept back also by a fresh run: it is written when the set-up has completed, see init())
+	createGeometryFile(geoFileName, geoFileHash, true);
 	createTabloFiles(geoFileName, geoFileHash, restart);
 
 	// accumulators of the outputs that condense values over time
@@ -155,7 +156,7 @@ void ModelImpl::setupOutputs(bool restart) {
 					m_continuedFiles.push_back(checkContinuedFile(*m_interfaceModelOutputs.back().m_file, nullptr,
 																  m_restartRowsTime));
 				else
-					m_interfaceModelOutputs.back().m_file->writeHeader();
+					m_interfaceModelOutputs.back().m_file->writeHeaderAside();
 			}
 			catch (ZEK::Exception & ex) {
 				throw ZEK::Exception(ex, ZEK::MessageFormatter("Error opening/creating output file #%1, '%2'.")

@@ -312,7 +312,8 @@ void ModelImpl::createTabloFiles(const std::string & geoFileName, std::uint32_t 
 			file.m_geoFileHash = geoFileHash;
 
 			if (!restart) {
-				file.writeHeader();
+				// beside the earlier run's file until the set-up has completed
+				file.writeHeaderAside();
 				continue;
 			}
 			// checked now, cut back and reopened with the run's first rows

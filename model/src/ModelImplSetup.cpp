@@ -16,6 +16,7 @@
 #include <ZEK/FileStreams.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/SolverArgsParser.h>
 #include <ZEK/Version.h>
 
@@ -23,6 +24,7 @@
 #include <KORVINA/PhysicalRange.h>
 #include <KORVINA/KeywordList.h>
 
+#include <TABLO/GeoFile.h>
 #include <TABLO/Tablo.h>
 
 #include <KORVINA_MODEL/AbstractModuleBE.h>
@@ -184,6 +186,49 @@ void removeEarlierInputRecord(const ZEK::Path & file) {
 		.arg(ec ? ec.message() : std::string("it is a folder that is not empty")), "[ModelImpl::init]");
 }
 
+/*! Puts the files a fresh run set up in place of those of an earlier run, once its set-up has
+	completed: until then every earlier file stays as it was, also when the disk fills or the
+	set-up fails. What needs room is written first (the record beside the earlier one, the
+	geometry file); then the earlier record goes, so that it never vouches for new results, the
+	result headers are moved over the earlier results and the run's own record follows them. A
+	record that cannot be written leaves the run without one, with a warning. */
+void putFreshRunFilesInPlace(ModelImpl & model, const KORVINA::InputRecord & record, const ZEK::Path & recordFile) {
+	const char * const FUNC_ID = "[ModelImpl::init]";
+	ZEK::SafeFileReplacement newRecord(recordFile, true);
+	std::string recordFailure;
+	try {
+		if (record.m_sections.empty())
+			throw ZEK::Exception("The project's inputs could not be recorded.", FUNC_ID);
+		record.write(newRecord.temporaryPath());
+	}
+	catch (ZEK::Exception & ex) {
+		recordFailure = ex.what();
+	}
+	if (model.m_pendingGeoFile != nullptr) {
+		const std::shared_ptr<const TABLO::GeoFile> geo = std::move(model.m_pendingGeoFile);
+		model.m_pendingGeoFile.reset();
+		ModelImpl::writeGeometryFile(*geo);
+	}
+	removeEarlierInputRecord(recordFile);
+	for (OutputFileState & state : model.m_outputFiles)
+		if (state.m_file != nullptr)
+			state.m_file->commitHeader();
+	for (PipeOutputFile & pipe : model.m_interfaceModelOutputs)
+		if (pipe.m_file != nullptr)
+			pipe.m_file->commitHeader();
+	if (recordFailure.empty()) {
+		try {
+			newRecord.commit(FUNC_ID);
+			return;
+		}
+		catch (ZEK::Exception & ex) {
+			recordFailure = ex.what();
+		}
+	}
+	ZEK::postFormattedMessage(ZEK::MessageFormatter("Cannot write the record of the run's inputs '%1': %2")
+		.arg(recordFile).arg(recordFailure), ZEK::MessageType::Warning, FUNC_ID, 1);
+}
+
 /*! Throws unless the run below the output root may be continued with the inputs as they are:
 	its record must be there and differ from the present inputs by the end of the run only
 	(Duration or End). Nothing is changed before, so a refused continuation leaves the result
@@ -281,10 +326,9 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	refuseWriteProtected(recordFile);
 	refuseWriteProtected(ZEK::Path(m_dirs.varDir.str() + "/restart.bin"));
 	refuseWriteProtectedOwnFiles(m_project, m_dirs.logDir, m_dirs.resultsDir, m_projectFileName, args.m_restartRequested);
+	// (a fresh run replaces the earlier record when its set-up has completed)
 	if (args.m_restartRequested)
 		checkContinuation(inputRecord, recordFile);
-	else
-		removeEarlierInputRecord(recordFile);
 
 	progress("Path Placeholders\n", FUNC_ID, 2);
 	{
@@ -326,7 +370,7 @@ void ModelImpl::init(const ZEK::SolverArgsParser & args) {
 	if (args.m_restartRequested)
 		m_pendingInputRecord = std::make_shared<const KORVINA::InputRecord>(inputRecord);
 	else
-		writeInputRecord(inputRecord, recordFile, false);
+		putFreshRunFilesInPlace(*this, inputRecord, recordFile);
 }
 
 

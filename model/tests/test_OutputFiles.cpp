@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <ZEK/Exception.h>
@@ -656,4 +661,181 @@ TEST(OutputFiles, ContinuedRunKeepsTheEarlierRecordWhenItCannotReplaceIt) {
 	fs::remove(blocker);
 	ASSERT_NO_THROW(w.run(true)) << "continued again from the earlier record";
 	EXPECT_NE(readFile(record), earlier) << "the record is the continued run's now";
+}
+
+
+namespace {
+
+/*! The files of a run below the output root that a new run must not change before its set-up has
+	completed: results and var (the logs are the new run's). */
+std::map<std::string, std::pair<std::string, std::filesystem::perms> > earlierRun(const std::string & root) {
+	std::map<std::string, std::pair<std::string, std::filesystem::perms> > files;
+	for (const char * folder : { "results", "var" })
+		for (const auto & f : filesBelow(root + "/" + folder))
+			files[std::string(folder) + "/" + f.first] = f.second;
+	return files;
+}
+
+/*! Sets the model of a fresh run of the project up (no integration). */
+void setUpFreshRun(const std::string & projectFile) {
+	KORVINA::ArgParser args;
+	const char * argv[] = { "KorvinaSolver", projectFile.c_str() };
+	args.parse(2, argv);
+	Model model;
+	model.setupDirectories(args, args.m_projectFile);
+	model.init(args);
+}
+
+} // namespace
+
+
+/*! A fresh run over a complete earlier one whose set-up fails (a later output it cannot set up, a
+	progress file it cannot create) leaves every file of the earlier run as it was, the record of
+	its inputs included, and no temporary file. */
+TEST(OutputFiles, FreshRunFailingInItsSetUpKeepsTheEarlierRun) {
+	const std::string project = fixture("out_wall.k6p");
+	enum Fault { LastOutputUnit, ProgressFolder };
+	const struct { const char * m_name; Fault m_fault; const char * m_message; } cases[] = {
+		{ "the last output's unit is unknown", LastOutputUnit, "Invalid unit furlong requested for output file HeatFluxField." },
+		{ "a folder in the progress file's place", ProgressFolder, "Cannot create progress file" },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		WallRun w(dir);
+		w.run();
+		const auto before = earlierRun(dir.path("a/wall"));
+		ASSERT_TRUE(before.count("var/inputs.txt"));
+		if (c.m_fault == LastOutputUnit)
+			w.rewrite(replaced(project, "<Quantity>FluxHeatConduction</Quantity>\n\t\t\t\t<TimeType>None</TimeType>\n"
+							   "\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>\n"
+							   "\t\t\t</OutputFile>\n\t\t</OutputFiles>",
+							   "<Quantity unit=\"furlong\">FluxHeatConduction</Quantity>\n\t\t\t\t<TimeType>None</TimeType>\n"
+							   "\t\t\t\t<SpaceType>Single</SpaceType>\n\t\t\t\t<OutputGrid>Hourly</OutputGrid>\n"
+							   "\t\t\t</OutputFile>\n\t\t</OutputFiles>"));
+		else {
+			std::filesystem::remove(dir.path("a/wall/log/progress.tsv"));
+			dir.write("a/wall/log/progress.tsv/file", "x");
+		}
+		const std::string stack = KorvinaModelTest::thrownStack([&] { setUpFreshRun(w.projectFile); });
+		EXPECT_NE(stack.find(c.m_message), std::string::npos) << stack;
+		EXPECT_TRUE(earlierRun(dir.path("a/wall")) == before) << "every earlier file as it was, no temporary";
+	}
+}
+
+
+namespace {
+
+/*! Outcomes of a set-up on a small disk, as exit codes of the child process that ran it. */
+enum SmallDiskOutcome { Ready = 0, Kept = 1, Changed = 2, NoRoom = 3, NoDisk = 4 };
+
+/*! In a child process with its own mounts: copies the folder of the earlier run onto a file system
+	of the given size mounted at the mount point (with a backup of its results through hard links), sets a fresh run of the copied project up there
+	and compares the earlier run's files with the expected ones when the set-up fails. */
+SmallDiskOutcome setUpOnSmallDisk(const std::string & from, const std::string & mountPoint, std::size_t bytes,
+	const std::map<std::string, std::pair<std::string, std::filesystem::perms> > & expected, std::string & changed)
+{
+	int out[2];
+	if (::pipe(out) != 0)
+		return NoDisk;
+	const pid_t child = ::fork();
+	if (child == 0) {
+		::close(out[0]);
+		auto finish = [&](SmallDiskOutcome outcome, const std::string & text = std::string()) {
+			if (!text.empty() && ::write(out[1], text.data(), text.size()) < 0)
+				outcome = NoDisk;
+			::_exit(outcome);
+		};
+		if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+			finish(NoDisk);
+		const std::string options = "size=" + std::to_string(bytes);
+		if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0)
+			finish(NoDisk);
+		std::error_code ec;
+		std::filesystem::copy(from, mountPoint + "/a", std::filesystem::copy_options::recursive, ec);
+		// a backup of the results through hard links: replacing a file frees no room
+		for (const char * folder : { "results", "var" }) {
+			const std::string backup = mountPoint + "/backup/" + folder;
+			std::filesystem::create_directories(backup, ec);
+			for (std::filesystem::directory_iterator it(mountPoint + "/a/wall/" + folder, ec), end; !ec && it != end;
+				 it.increment(ec))
+				std::filesystem::create_hard_link(it->path(), backup + "/" + it->path().filename().string(), ec);
+		}
+		try {
+			if (ec || earlierRun(mountPoint + "/a/wall") != expected)
+				finish(NoRoom);
+		}
+		catch (std::exception &) {
+			finish(NoRoom);
+		}
+		try {
+			setUpFreshRun(mountPoint + "/a/wall.k6p");
+		}
+		catch (ZEK::Exception &) {
+			const auto found = earlierRun(mountPoint + "/a/wall");
+			std::string differing;
+			for (const auto & f : expected)
+				if (!found.count(f.first) || found.at(f.first) != f.second)
+					differing += " " + f.first;
+			for (const auto & f : found)
+				if (!expected.count(f.first))
+					differing += " +" + f.first;
+			finish(differing.empty() ? Kept : Changed, differing);
+		}
+		catch (std::exception & ex) {
+			finish(Changed, std::string(" (not a failure with its reason: ") + ex.what() + ")");
+		}
+		catch (...) {
+			finish(Changed, " (not a failure with its reason)");
+		}
+		finish(Ready);
+	}
+	::close(out[1]);
+	char buffer[4096];
+	for (ssize_t n; (n = ::read(out[0], buffer, sizeof(buffer))) > 0;)
+		changed.append(buffer, static_cast<std::size_t>(n));
+	::close(out[0]);
+	int status = 0;
+	if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+		return NoDisk;
+	return static_cast<SmallDiskOutcome>(WEXITSTATUS(status));
+}
+
+} // namespace
+
+
+/*! A fresh run over a complete earlier run on a disk that fills while it is set up, cut at every
+	4 KiB step of the room left (a backup through hard links keeps the room of the files replaced
+	taken): every result file, the record of the inputs and the restart data of
+	the earlier run stay byte for byte as they were until the set-up succeeds. */
+TEST(OutputFiles, FreshRunOnAFillingDiskKeepsTheEarlierRun) {
+	KorvinaTest::ScratchDir dir;
+	WallRun w(dir);
+	w.run();
+	const auto before = earlierRun(dir.path("a/wall"));
+	const std::string disk = dir.path("disk");
+	std::filesystem::create_directories(disk);
+	const std::size_t PAGE = 4096;
+	int kept = 0;
+	bool setUp = false;
+	for (std::size_t bytes = PAGE; bytes <= 1024 * PAGE && !setUp; bytes += PAGE) {
+		std::string changed;
+		switch (setUpOnSmallDisk(dir.path("a"), disk, bytes, before, changed)) {
+			case NoDisk :
+				GTEST_SKIP() << "no file system of its own can be mounted here";
+			case NoRoom :
+				continue;
+			case Kept :
+				++kept;
+				break;
+			case Changed :
+				ADD_FAILURE() << "set-up cut with " << bytes / PAGE << " pages changed:" << changed;
+				break;
+			case Ready :
+				setUp = true;
+				break;
+		}
+	}
+	EXPECT_TRUE(setUp);
+	EXPECT_GT(kept, 0) << "the sweep met a cut set-up";
 }

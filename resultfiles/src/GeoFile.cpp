@@ -352,7 +352,7 @@ void GeoFile::writeBinaryGeometryData(std::ostream & out) const {
 		static_cast<std::streamsize>(m_sidesVector.size() * sizeof(SideGeometry)));
 
 	if (!out)
-		throw ZEK::Exception("Error writing geometry data to file.", FUNC_ID);
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason("Error writing geometry data to file.", errno), FUNC_ID);
 }
 
 
@@ -370,7 +370,13 @@ void GeoFile::writeGeometryData(std::ostream & out, ZEK::ProgressNotifier * noti
 		throw ZEK::Exception("Missing element geometry data.", FUNC_ID);
 
 	// numbers in the classic locale and the default layout, whatever the caller's stream holds
-	const std::locale oldLocale = out.imbue(std::locale::classic());
+	// (a stream already in the classic locale is left alone: imbuing a file stream flushes it, and
+	// on a full disk the failed flush would leave it without a converter, so that the next write
+	// throws std::bad_cast instead of failing with the disk's reason)
+	const std::locale oldLocale = out.getloc();
+	const bool classic = oldLocale == std::locale::classic();
+	if (!classic)
+		out.imbue(std::locale::classic());
 	const std::ios_base::fmtflags oldFlags = out.flags();
 	const std::streamsize oldPrecision = out.precision(6);
 	out.flags(std::ios_base::dec | std::ios_base::skipws);
@@ -431,9 +437,10 @@ void GeoFile::writeGeometryData(std::ostream & out, ZEK::ProgressNotifier * noti
 
 	out.flags(oldFlags);
 	out.precision(oldPrecision);
-	out.imbue(oldLocale);
+	if (!classic && out)
+		out.imbue(oldLocale);
 	if (!out)
-		throw ZEK::Exception("Error writing geometry data to file.", FUNC_ID);
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason("Error writing geometry data to file.", errno), FUNC_ID);
 }
 
 

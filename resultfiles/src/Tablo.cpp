@@ -12,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <ZEK/BinaryIO.h>
 #include <ZEK/Chronometer.h>
 #include <ZEK/Conversion.h>
@@ -132,6 +134,7 @@ Tablo::~Tablo() {
 
 void Tablo::clear() {
 	m_out.reset();
+	m_pendingHeader.reset();
 
 	m_filename.clear();
 	m_binary = true;
@@ -252,6 +255,7 @@ Tablo::timeType_t Tablo::string2timeType(const std::string & str) {
 void Tablo::writeHeader() {
 	const char * const FUNC_ID = "[Tablo::writeHeader]";
 	m_out.reset();
+	m_pendingHeader.reset();
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 
 	// the header replaces the old file only once it is complete: a full disk leaves the old file,
@@ -287,6 +291,50 @@ void Tablo::writeHeader() {
 			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
 	}
 	applyNumberFormat();
+}
+
+
+void Tablo::writeHeaderAside() {
+	const char * const FUNC_ID = "[Tablo::writeHeader]";
+	m_out.reset();
+	m_pendingHeader.reset();
+	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
+	std::unique_ptr<ZEK::SafeFileReplacement> target(new ZEK::SafeFileReplacement(m_filename, true));
+	try {
+		writeHeaderTo(target->temporaryPath(), FUNC_ID);
+	}
+	catch (...) {
+		m_out.reset();
+		throw;
+	}
+	m_pendingHeader = std::move(target);
+}
+
+
+void Tablo::commitHeader() {
+	const char * const FUNC_ID = "[Tablo::commitHeader]";
+	if (m_pendingHeader == nullptr)
+		return;
+	// (writeHeaderTo() flushed and checked the header; rows written since are checked here)
+	errno = 0;
+	if (m_out != nullptr)
+		m_out->flush();
+	if (m_out == nullptr || !*m_out) {
+		const int error = errno;
+		m_out.reset();
+		m_pendingHeader.reset();
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Error writing file '%1'.")
+							 .arg(m_filename).str(), error), FUNC_ID);
+	}
+	try {
+		m_pendingHeader->commit(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		m_out.reset();
+		m_pendingHeader.reset();
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
+	}
+	m_pendingHeader.reset();
 }
 
 
@@ -377,6 +425,11 @@ void Tablo::appendData(double t, const double * values) {
 	const char * const FUNC_ID = "[Tablo::appendData]";
 	if (!m_out)
 		throw ZEK::Exception("File not opened for writing.", FUNC_ID);
+	// rows belong to the file in its place: a header written aside is moved there by the first row
+	// at the latest
+	if (m_pendingHeader != nullptr)
+		commitHeader();
+	splitFromOtherNames(FUNC_ID);
 	t = timeInUnit(t, m_timeUnit, FUNC_ID);
 
 	std::ofstream & out = *m_out;
@@ -399,6 +452,26 @@ void Tablo::appendData(double t, const double * values) {
 			wholeRowsSize(m_filename, m_binary, m_dataOffset, m_nValues, size), reason))
 		message += " " + reason;
 	throw ZEK::Exception(message, FUNC_ID);
+}
+
+
+void Tablo::splitFromOtherNames(const char * funcId) {
+	// one stat per row: a backup taken with hard links while the run goes on shows in the link count
+	struct stat st;
+	if (::stat(m_filename.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1)
+		return;
+	// the rows written so far go with the new file, the other names keep the file as it is now
+	errno = 0;
+	m_out->flush();
+	const int error = errno;
+	std::string reason;
+	if (!*m_out || !ZEK::SafeFileReplacement::openAsNewFile(*m_out, m_filename,
+			std::numeric_limits<std::uintmax_t>::max(), reason)) {
+		m_out.reset();
+		throw ZEK::Exception(reason.empty() ? ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
+			"Error writing file '%1'.").arg(m_filename).str(), error) : reason, funcId);
+	}
+	applyNumberFormat();
 }
 
 

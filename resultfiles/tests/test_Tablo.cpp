@@ -423,3 +423,46 @@ TEST(TabloWriting, BackupSharingTheFileKeepsIt) {
 		EXPECT_EQ(std::filesystem::hard_link_count(backup), 1u);
 	}
 }
+
+
+/*! A backup taken with hard links while the run writes (between two output times, again later)
+	keeps the rows it was taken with; the run's file goes on with every row, in the number format
+	of the rows before, as a file of its own. */
+TEST(TabloWriting, BackupTakenWhileRowsAreWrittenKeepsItsRows) {
+	ScratchDir dir;
+	for (bool binary : { true, false }) {
+		SCOPED_TRACE(binary ? "binary" : "text");
+		Tablo reference;
+		setupHeader(reference, dir.path(binary ? "reference" : "referencetext"), binary);
+		reference.m_precision = 3;
+		reference.writeHeader();
+		Tablo t;
+		setupHeader(t, dir.path(binary ? "running" : "runningtext"), binary);
+		t.m_precision = 3;
+		t.writeHeader();
+		const std::string fname = t.m_filename.str();
+		std::vector<std::string> backups;
+		std::vector<std::string> backedUp;
+		for (int i = 0; i < 4; ++i) {
+			if (i == 1 || i == 3) {
+				// the backup between two rows
+				backups.push_back(fname + ".backup" + std::to_string(i));
+				std::filesystem::create_hard_link(fname, backups.back());
+				backedUp.push_back(readFile(fname));
+			}
+			const double row[] = { 20.123456 + i, -5.5 * i };
+			t.appendData(3600.0 * i, row);
+			reference.appendData(3600.0 * i, row);
+		}
+		for (std::size_t b = 0; b < backups.size(); ++b)
+			EXPECT_EQ(readFile(backups[b]), backedUp[b]) << backups[b];
+		EXPECT_EQ(std::filesystem::hard_link_count(fname), 1u);
+		const std::string written = readFile(fname);
+		const std::string expected = readFile(reference.m_filename.str());
+		ASSERT_EQ(written.size(), expected.size());
+		// the rows (the header differs in its creation time at most)
+		const std::size_t rows = binary ? written.size() - 4 * (8 + 2 * 8) : written.find("\n\n") + 2;
+		ASSERT_GT(written.size(), rows + 4 * 3);
+		EXPECT_EQ(written.substr(rows), expected.substr(rows));
+	}
+}

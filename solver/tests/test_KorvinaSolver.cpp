@@ -556,7 +556,8 @@ TEST(KorvinaSolver, CutLogFilesAreNoSuccess) {
 	ASSERT_FALSE(res.timedOut);
 	const std::string stats = dir.path("w/Wall1D/log/integrator_cvode_stats.tsv");
 	EXPECT_EQ(res.exitCode, 1) << res.out;
-	EXPECT_TRUE(contains(res.out + res.err, "Couldn't write log file '" + stats + "' completely")) << res.out << res.err;
+	EXPECT_TRUE(contains(res.out + res.err, "Couldn't write log file '" + stats + "' completely: File too large."))
+		<< res.out << res.err;
 	EXPECT_FALSE(std::filesystem::exists(stats));
 	// the results themselves were written in full
 	EXPECT_FALSE(contains(res.out + res.err, "Critical error")) << res.out;

@@ -774,14 +774,16 @@ bool SolverControlFramework::checkLogFiles() {
 	// a full disk must not pass unnoticed because only log files were hit
 	std::vector<std::string> cut = failedLogFiles();
 	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
-	if (handler != nullptr && handler->logFileWriteFailed())
+	const bool handlerCut = handler != nullptr && handler->logFileWriteFailed();
+	if (handlerCut)
 		cut.push_back(handler->logFilePath());
-	for (const std::string & path : cut) {
+	for (std::size_t i = 0; i < cut.size(); ++i) {
+		const std::string & path = cut[i];
 		if (std::find(m_cutLogFiles.begin(), m_cutLogFiles.end(), path) != m_cutLogFiles.end())
 			continue;
 		m_cutLogFiles.push_back(path);
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("Couldn't write log file '%1' completely (disk full?).")
-								  .arg(path), ZEK::MessageType::Warning, FUNC_ID, -1);
+		const int error = handlerCut && i + 1 == cut.size() ? handler->logFileWriteError() : logFileWriteError(path);
+		ZEK::postMessage(logFileCutMessage(path, error), ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
 	return logFilesComplete();
 }

@@ -1,11 +1,13 @@
 #include "ODEKIT/StatisticsFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <filesystem>
 #include <iomanip>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -52,10 +54,17 @@ struct LogFileWatch {
 	std::mutex						m_mutex;
 	std::set<WatchedLogStream *>	m_open;
 	std::vector<std::string>		m_failed;
+	/*! The error number of each failed file's first failure (0 when not seen). */
+	std::map<std::string, int>		m_errors;
 
-	void noteFailure(const std::string & path) {
-		if (std::find(m_failed.begin(), m_failed.end(), path) == m_failed.end())
-			m_failed.push_back(path);
+	/*! Notes a failure; error is errno right after the failed call, taken only when it is a
+		write error (an earlier failure of the stream leaves another number there). */
+	void noteFailure(const std::string & path, int error = 0) {
+		if (std::find(m_failed.begin(), m_failed.end(), path) != m_failed.end())
+			return;
+		m_failed.push_back(path);
+		const bool writeError = error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO || error == EROFS;
+		m_errors[path] = writeError ? error : 0;
 	}
 };
 
@@ -82,9 +91,60 @@ std::uintmax_t completeLinesSize(const std::string & path) {
 }
 
 
+/*! Passes every character on to the file buffer of the stream at once (it buffers them) and
+	keeps errno of the first write that failed there: the reason a full disk gives is seen where
+	it happens, not when the stream is checked later. */
+class ReasonKeepingBuffer : public std::streambuf {
+public:
+	explicit ReasonKeepingBuffer(std::streambuf * file) : m_file(file) {}
+
+	/*! The error number of the first failed write (0 when none failed). */
+	int error() const { return m_error; }
+
+protected:
+	int_type overflow(int_type c) override {
+		if (traits_type::eq_int_type(c, traits_type::eof()))
+			return traits_type::not_eof(c);
+		errno = 0;
+		const int_type written = m_file->sputc(traits_type::to_char_type(c));
+		if (traits_type::eq_int_type(written, traits_type::eof()))
+			noteError();
+		return written;
+	}
+	std::streamsize xsputn(const char * s, std::streamsize n) override {
+		errno = 0;
+		const std::streamsize written = m_file->sputn(s, n);
+		if (written < n)
+			noteError();
+		return written;
+	}
+	int sync() override {
+		errno = 0;
+		const int result = m_file->pubsync();
+		if (result != 0)
+			noteError();
+		return result;
+	}
+
+private:
+	void noteError() {
+		if (m_error == 0)
+			m_error = errno;
+	}
+
+	std::streambuf *	m_file;
+	int					m_error = 0;
+};
+
+
 class WatchedLogStream : public std::ofstream {
 public:
-	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode) : m_path(path.str()) {
+	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode) :
+		m_buffer(std::ofstream::rdbuf()),
+		m_path(path.str())
+	{
+		// the writes pass the buffer that keeps their reason (open() and close() reach the file's)
+		std::ios::rdbuf(&m_buffer);
 		LogFileWatch & watch = logFileWatch();
 		std::lock_guard<std::mutex> lock(watch.m_mutex);
 		// a stream still open on the file hands over its buffered rows first
@@ -112,10 +172,12 @@ public:
 		try {
 			exceptions(std::ios_base::goodbit);
 			const bool opened = is_open();
+			if (!fail())
+				errno = 0;
 			if (opened)
 				close();
 			if (opened && fail()) {
-				watch.noteFailure(m_path);
+				watch.noteFailure(m_path, m_buffer.error() != 0 ? m_buffer.error() : errno);
 				if (m_continued) {
 					// the rows of the earlier run stay, and this run's whole ones with them: the
 					// line the failed write cut goes (a continued run skips it should the cut fail)
@@ -141,11 +203,16 @@ public:
 	void check(LogFileWatch & watch) {
 		if (!is_open())
 			return;
+		// a stream that failed before keeps the reason of its failed write in errno, if no other
+		// failure came after it
+		if (!fail())
+			errno = 0;
 		flush();
 		if (fail())
-			watch.noteFailure(m_path);
+			watch.noteFailure(m_path, m_buffer.error() != 0 ? m_buffer.error() : errno);
 	}
 
+	ReasonKeepingBuffer	m_buffer;
 	std::string		m_path;
 	/*! Set when the file was continued with the complete lines of an earlier run. */
 	bool			m_continued = false;
@@ -166,6 +233,21 @@ std::vector<std::string> failedLogFiles() {
 	for (WatchedLogStream * stream : watch.m_open)
 		stream->check(watch);
 	return watch.m_failed;
+}
+
+
+int logFileWriteError(const std::string & path) {
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> lock(watch.m_mutex);
+	const auto it = watch.m_errors.find(path);
+	return it != watch.m_errors.end() ? it->second : 0;
+}
+
+
+std::string logFileCutMessage(const std::string & path, int error) {
+	const std::string text = path.empty() ? std::string("Couldn't write the log file completely.")
+		: ZEK::MessageFormatter("Couldn't write log file '%1' completely.").arg(path).str();
+	return ZEK::SafeFileReplacement::withReason(text, error);
 }
 
 

@@ -139,6 +139,9 @@ TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
 		}
 		const std::vector<std::string> failed = failedLogFiles();
 		EXPECT_NE(std::find(failed.begin(), failed.end(), dir.path("cut_stats.tsv")), failed.end());
+		// named with the system's reason, never a guess
+		EXPECT_EQ(logFileCutMessage(dir.path("cut_stats.tsv"), logFileWriteError(dir.path("cut_stats.tsv"))),
+				  "Couldn't write log file '" + dir.path("cut_stats.tsv") + "' completely: File too large.");
 		EXPECT_TRUE(std::filesystem::exists(dir.path("cut_stats.tsv")));
 	}
 	EXPECT_FALSE(std::filesystem::exists(dir.path("cut_stats.tsv")));
@@ -150,6 +153,9 @@ TEST(SolverInterfaces, CutStatisticsFilesAreReportedAndNotContinued) {
 	}
 	const std::vector<std::string> failed = failedLogFiles();
 	EXPECT_EQ(std::find(failed.begin(), failed.end(), dir.path("whole_stats.tsv")), failed.end());
+	EXPECT_EQ(logFileWriteError(dir.path("whole_stats.tsv")), 0);
+	// a message never names an empty file name
+	EXPECT_EQ(logFileCutMessage(std::string(), 0), "Couldn't write the log file completely.");
 
 	const struct {
 		const char *	m_name;

@@ -51,6 +51,9 @@ public:
 	/*! True when a write to the log file attached last failed (a full disk): the file is cut. The
 		handler then writes on to the console only; it never throws for it. attachLogFile() starts anew. */
 	bool logFileWriteFailed() const { return m_logFileWriteFailed; }
+	/*! The system's error number of the write that failed (ENOSPC, say); 0 when none failed or
+		its reason was not seen. */
+	int logFileWriteError() const { return m_logFileWriteError; }
 	/*! The path of the log file attached last (also after it was closed); empty when none. */
 	const std::string & logFilePath() const { return m_logFilePath; }
 
@@ -80,6 +83,8 @@ private:
 	std::string						m_logFilePath;
 	/*! Set when a write to that log file failed. */
 	bool							m_logFileWriteFailed = false;
+	/*! The error number of that failure (0 when not seen). */
+	int								m_logFileWriteError = 0;
 
 	/*! Current local time in m_timeStampFormat followed by a tab; a tab alone when the time
 		cannot be formatted; empty with an empty format. */

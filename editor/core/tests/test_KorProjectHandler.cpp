@@ -631,7 +631,11 @@ TEST_F(KorProjectHandlerTest, SavingThroughLinksAndOntoProtectedFiles) {
 			const bool failed = handler().saveProject(nullptr, q(target), false) != 0;
 			EXPECT_EQ(failed ? 1 : 0, m_boxes.critical.size());
 			if (failed) {
-				EXPECT_TRUE(m_boxes.critical.value(0).startsWith("Saving failed|"));
+				const QString box = m_boxes.critical.value(0);
+				EXPECT_TRUE(box.startsWith("Saving failed|"));
+				// the box names the file and why, not only the log
+				EXPECT_TRUE(box.contains(q("'" + target + "'"))) << box.toStdString();
+				EXPECT_TRUE(box.contains("other hard links") || box.contains("write-protected")) << box.toStdString();
 			}
 			EXPECT_TRUE(handler().closeProject(nullptr));
 			return failed;

@@ -64,9 +64,10 @@ void ClimateDataLoader::writeClimateDataZEK(const std::string & fname) const {
 	if (tooLong)
 		throw ZEK::Exception("Too many values for a climate data file.", FUNC_ID);
 
-	// the old file is replaced only by a completely written new one
+	// the old file is replaced only by a completely written new one; a failure names the file and
+	// the system's reason
 	ZEK::SafeFileReplacement replacement(target);
-	try {
+	{
 		std::ostream & out = replacement.open(FUNC_ID);
 
 		out.write("CLDF", 4);
@@ -95,9 +96,6 @@ void ClimateDataLoader::writeClimateDataZEK(const std::string & fname) const {
 
 		// a full disk or a lost device shows only in the stream state, checked before the rename
 		replacement.commit(FUNC_ID);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't write climate data file '%1'.").arg(fname), FUNC_ID);
 	}
 }
 

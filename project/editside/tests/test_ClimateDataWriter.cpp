@@ -8,6 +8,8 @@
 
 #include <ZEK/Exception.h>
 
+#include <KorvinaTest/WriteFailures.h>
+
 #include "EditSideTestSupport.h"
 
 namespace {
@@ -151,8 +153,21 @@ TEST(ClimateDataWriter, FailedWriteIsReportedAndKeepsTheOldFile) {
 		FAIL() << "no exception";
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_EQ(std::string(ex.what()), "Couldn't write climate data file '" + dir.path("missing/sample.c6b") + "'.");
+		EXPECT_EQ(std::string(ex.what()), "Couldn't write file '" + dir.path("missing/sample.c6b")
+				  + "': No such file or directory.");
 	}
+	// a full disk: named with its reason, the old file stays
+	dir.write("full.c6b", "old content");
+	try {
+		KorvinaTest::FullDisk disk(64);
+		c.writeClimateDataZEK(dir.path("full.c6b"));
+		ADD_FAILURE() << "no exception";
+	}
+	catch (ZEK::Exception & ex) {
+		EXPECT_EQ(std::string(ex.what()), "Couldn't write file '" + dir.path("full.c6b") + "': File too large.");
+	}
+	EXPECT_EQ(readFile(dir.path("full.c6b")), "old content");
+	std::filesystem::remove(dir.path("full.c6b"));
 
 	// an existing directory of that name cannot be replaced: it stays, nothing else is left behind
 	std::filesystem::create_directories(dir.path("taken.c6b/inside"));

@@ -12,6 +12,10 @@
 #include <ZEK/ProgressNotifier.h>
 #include <ZEK/Unit.h>
 
+namespace ZEK {
+class SafeFileReplacement;
+}
+
 namespace TABLO {
 
 class GeoFile;
@@ -86,6 +90,17 @@ public:
 
 	/*! Creates (or truncates) the file and writes the header; the stream stays open for rows. */
 	void writeHeader();
+
+	/*! Writes the header like writeHeader(), but into a temporary file next to the file, which
+		stays open for rows: an earlier file of the name stays as it was until commitHeader()
+		moves the new one over it (the first appendData() does so at the latest). Uncommitted,
+		the temporary file goes with clear() or the object. */
+	void writeHeaderAside();
+
+	/*! Moves the file written by writeHeaderAside() over the file of its name (another hard link
+		of the old file keeps the old content); the stream goes on writing the moved file. Does
+		nothing when no header waits. */
+	void commitHeader();
 
 	/*! Appends one row: time point t in seconds and m_nValues values from the pointer. */
 	void appendData(double t, const double * values);
@@ -236,6 +251,9 @@ private:
 	ZEK::Path expectedFileName() const;
 	/*! Opens the output stream on the path and writes the header. */
 	void writeHeaderTo(const ZEK::Path & path, const char * funcId);
+	/*! Before a row is appended: a file that got other names (hard links of a backup) since it was
+		opened goes on as a new file of its own, so that the other names keep their bytes. */
+	void splitFromOtherNames(const char * funcId);
 	/*! Applies notation and precision to the text output stream. */
 	void applyNumberFormat();
 	/*! Loads the values of an empty row; the binary file stream is opened on first use. */
@@ -245,6 +263,8 @@ private:
 
 	/*! Output stream while writing. */
 	std::unique_ptr<std::ofstream>	m_out;
+	/*! The replacement of a header written aside, until it is committed. */
+	std::unique_ptr<ZEK::SafeFileReplacement>	m_pendingHeader;
 };
 
 } // namespace TABLO

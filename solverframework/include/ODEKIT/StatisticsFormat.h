@@ -50,6 +50,14 @@ std::unique_ptr<std::ofstream> openLogFile(const ZEK::Path & path, std::ios_base
 	process (also of streams closed already), each once, in the order of their failure. */
 std::vector<std::string> failedLogFiles();
 
+/*! The system's error number of the first failed write of a watched log file (ENOSPC, say); 0
+	when none failed or its reason was not seen. */
+int logFileWriteError(const std::string & path);
+
+/*! "Couldn't write log file '<path>' completely: <the system's reason>." (without the reason when
+	the error number is 0; "the log file" for an empty path). */
+std::string logFileCutMessage(const std::string & path, int error);
+
 /*! Writes a statistics value right-aligned in width characters: fixed with the given decimals,
 	or scientific with the given digits when scientific is true. A value that is not a number
 	is written as "nan". The stream's format flags are restored afterwards. */
