@@ -289,8 +289,8 @@ std::size_t ModelImpl::serializationSize() const {
 	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (dynamic_cast<const ModuleSourceControlledHeating *>(m.get()) != nullptr)
 			size += ModuleSourceControlledHeating::serializationSize();
-	// tag and continuation hash
-	return size + 3*8;
+	// the digests of the result files' rows, tag and continuation hash
+	return size + 8*rowsDigestDoubles() + 3*8;
 }
 
 
@@ -321,8 +321,9 @@ void ModelImpl::serialize(void *& dataPtr) const {
 	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (const ModuleSourceControlledHeating * heating = dynamic_cast<const ModuleSourceControlledHeating *>(m.get()))
 			heating->serialize(pos);
-	// last the continuation hash of the inputs
+	// last the digests of the rows the result files hold now and the continuation hash of the inputs
 	char * tail = static_cast<char *>(dataPtr) + serializationSize() - 3*sizeof(double);
+	storeRowsDigests(tail - rowsDigestDoubles()*sizeof(double));
 	std::memcpy(tail, INPUTS_HASH_TAG, sizeof(double));
 	double words[2];
 	hashWords(m_continuationHash, words);

@@ -28,6 +28,7 @@
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/Pollutants.h>
 #include <KORVINA_MODEL/QuantityKey.h>
+#include <KORVINA_MODEL/ResultRowsDigest.h>
 #include <KORVINA_MODEL/Salts.h>
 #include <KORVINA_MODEL/Side.h>
 #include <KORVINA_MODEL/SourceElementSets.h>
@@ -282,6 +283,24 @@ public:
 		files) from tStart on. */
 	static void checkRowsOnGrids(const TABLO::Tablo & existing, const KORVINA::OutputFile * of,
 								 const std::vector<KORVINA::OutputGrid> & grids, double tStart, double tRestart);
+	/*! Doubles of the digests of the result files' rows in the serialized data (none without
+		result files): per file (the definitions' files, then the pipe files) the digest of its
+		name, its row bytes and the digest of its rows, then the file count and a tag; they lie
+		just before the continuation hash. */
+	std::size_t rowsDigestDoubles() const;
+	/*! Writes rowsDigestDoubles() doubles at p: the digests of the rows the result files hold now. */
+	void storeRowsDigests(char * p) const;
+	/*! Throws ZEK::Exception, naming the file, when the rows of the result file existing (as read
+		from disk) up to the byte count the last check point of the restart data stored for it
+		are not the bytes it stored the digest of (rows changed or the file replaced by another
+		run's since). Restart data without digests, or none for this file, leave the other checks
+		alone to judge it. */
+	void checkRowsSinceCheckPoint(const TABLO::Tablo & existing, double tRestart) const;
+	/*! Cuts the result file (as read into existing, rows after tCut taken off existing) back on
+		disk to its bytes before the first row removed, so that the header and the rows kept stay
+		byte for byte; false when the rows on disk cannot be told apart (the file is then written
+		anew from existing). */
+	static bool cutRowsInPlace(const TABLO::Tablo & existing);
 	/*! Throws ZEK::Exception unless the model data of a restart block (as serialize() writes them,
 		ending with the continuation hash) stem from a run of the present inputs. */
 	void checkContinuationHash(const double * modelDataEnd, const ZEK::Path & restartFile) const;
@@ -584,6 +603,12 @@ public:
 	/*! Absolute time from which a continued run (-r) writes its rows again (createTabloFiles):
 		the pipe-collector files are cut back to it as the output files are; 0 for a fresh start. */
 	double								m_restartRowsTime = 0;
+	/*! The digests of the result files' rows, brought up to date at every check point. */
+	mutable std::vector<ResultRowsDigest>	m_rowsDigests;
+	/*! The digests of the rows in the last block of the restart file of a continued run, read
+		once (name digest, row bytes, rows digest per file); empty for data without digests. */
+	mutable std::vector<std::uint64_t>		m_checkPointDigests;
+	mutable bool							m_checkPointDigestsRead = false;
 	/*! The result files of a continued run still to be cut back and reopened (see ContinuedFile). */
 	std::vector<ContinuedFile>			m_continuedFiles;
 	/*! Work list of writeOutputLines(): 1 for the grids due at the time written. */
