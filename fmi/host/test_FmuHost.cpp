@@ -1237,15 +1237,15 @@ TEST_F(FmuHost, StateRefusedWhileRestoringLeavesTheInstanceUnchanged) {
 
 	// the earlier state with damaged rows of the outputs: the checks of the bytes pass, the model
 	// refuses them while the state is restored, after the integrator took its part. The rows
-	// follow the output data (a tag, the time of the last step and four values for each of the
-	// four outputs with accumulators) and the tag and digest of the inputs (three words); their
-	// first value is the count of the first output's
-	const std::string tag = "KOUTST02";
+	// follow the model data, which end with the digests of the result files' rows (their tag
+	// last) and the tag and digest of the inputs (three words); their first value is the count
+	// of the first output's
+	const std::string tag = "KROWDG01";
 	const auto at = std::search(earlier.begin(), earlier.end(), tag.begin(), tag.end());
 	ASSERT_NE(at, earlier.end());
 	std::vector<fmi2Byte> broken = earlier;
 	const double count = 7;
-	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4 + 3), &count, 8);
+	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(1 + 3), &count, 8);
 	fmi2FMUstate state = nullptr;
 	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2OK) << logText();
 	LOG.clear();

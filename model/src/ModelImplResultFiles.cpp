@@ -609,9 +609,17 @@ void ModelImpl::checkRowsSinceCheckPoint(const TABLO::Tablo & existing, double t
 	for (std::size_t i = 0; i + 2 < m_checkPointDigests.size(); i += 3) {
 		if (m_checkPointDigests[i] != key)
 			continue;
+		const std::string path = existing.m_filename.str();
+		const std::uint64_t rowBytes = m_checkPointDigests[i + 1];
 		std::uint64_t present = 0;
-		if (ResultRowsDigest::ofRows(existing.m_filename.str(), existing.m_dataOffset, m_checkPointDigests[i + 1], present)
-				&& present == m_checkPointDigests[i + 2])
+		if (ResultRowsDigest::ofRows(path, existing.m_dataOffset, rowBytes, present) && present == m_checkPointDigests[i + 2])
+			return;
+		// a whole last row that lost its line break (an editor) is continued with it
+		std::error_code ec;
+		const bool lineBreakLost = !existing.m_binary && rowBytes > 0
+				&& std::filesystem::file_size(std::filesystem::u8path(path), ec) == existing.m_dataOffset + rowBytes - 1 && !ec;
+		if (lineBreakLost && ResultRowsDigest::ofRows(path, existing.m_dataOffset, rowBytes - 1, present)
+				&& ResultRowsDigest::add(present, "\n", 1) == m_checkPointDigests[i + 2])
 			return;
 		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the restart "
 			"data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was edited, or "

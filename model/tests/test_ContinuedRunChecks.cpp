@@ -817,6 +817,17 @@ TEST(ContinuedRunChecks, ARunContinuedTwiceFromOneCheckPointKeepsTheRowsItCutBac
 		WallRun run(dir, "run", pipeWall(30, binary));
 		runStoppedBehindItsLastCheckPoint(run);
 		const std::string checkPoint = readFile(run.restartFile());
+		if (!binary)
+			// a header of another day: written anew by the cut, it would show today's
+			for (const std::string & name : run.resultFileNames()) {
+				const std::string path = run.results() + "/" + name;
+				std::string text = readFile(path);
+				const std::size_t created = text.find("CREATED       = ");
+				ASSERT_NE(created, std::string::npos) << name;
+				const std::size_t end = text.find('\n', created);
+				text.replace(created, end - created, "CREATED       = Sat Jan  1 12:00:00 2000");
+				std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+			}
 		const std::map<std::string, std::string> stopped = run.files();
 		run.rewrite(pipeWall(48, binary));
 		ASSERT_EQ(run.refusal(), "");
