@@ -382,8 +382,6 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	file.m_nValues = file.m_spaceType != TABLO::Tablo::ST_SINGLE ? 1u : static_cast<std::uint32_t>(file.m_indices.size());
 	const ZEK::Path path = file.m_filename;
 	const std::filesystem::path fsPath = std::filesystem::u8path(path.str());
-	// a directory or a FIFO in the file's place is not continued (reading a FIFO would wait for a
-	// writer); the run is refused with the entry left as it is
 	std::error_code ec;
 	// a link at the name would be replaced by a file of the run's own (the file it names is not
 	// the one the run wrote): refused like the other entries that are no regular file
@@ -391,6 +389,8 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is a symbolic link, not a regular file: the run "
 												   "cannot be continued.").arg(path), FUNC_ID);
 	ec.clear();
+	// a directory or a FIFO in the file's place is not continued (reading a FIFO would wait for a
+	// writer); the run is refused with the entry left as it is
 	const std::filesystem::file_status status = std::filesystem::status(fsPath, ec);
 	if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is not a regular file: the run cannot be "
