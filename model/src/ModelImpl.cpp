@@ -275,6 +275,12 @@ void ModelImpl::checkContinuationHash(const double * modelDataEnd, const ZEK::Pa
 		throw ZEK::Exception(ZEK::MessageFormatter("The restart file '%1' was computed from other inputs than the "
 			"project's (another project, or the project changed since): it is not continued; the result files are "
 			"left as they are. Start the run again without -r.").arg(restartFile), "[ModelImpl::init]");
+	// restart data of an earlier layout end the same way but hold no digests of the result files'
+	// rows: their blocks are shorter than this solver's, which would append blocks of its own length
+	if (rowsDigestDoubles() > 0 && !hasRowsDigestTag(reinterpret_cast<const char *>(modelDataEnd - 3)))
+		throw ZEK::Exception(ZEK::MessageFormatter("The restart data in '%1' were written by an earlier version of "
+			"the solver, so the run is not continued; the result files are left as they are. Start the run anew "
+			"without -r.").arg(restartFile), "[ModelImpl::init]");
 }
 
 

@@ -594,39 +594,84 @@ void ModelImpl::checkRowsSinceCheckPoint(const TABLO::Tablo & existing, double t
 		const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
 		// the model data end before the checksum word with the continuation hash (three words),
 		// the digests lie before it: the file count and the tag last
-		if (ODEKIT::SolverControlFramework::lastRestartBlock(restartFile, t, block) && block.size() >= 6) {
-			const char * end = reinterpret_cast<const char *>(block.data() + block.size() - 1 - 3);
-			std::uint64_t count = 0;
-			std::memcpy(&count, end - 16, sizeof(count));
-			if (std::memcmp(end - 8, ROWS_DIGEST_TAG, sizeof(ROWS_DIGEST_TAG)) == 0 && count <= (block.size() - 6)/3) {
-				m_checkPointDigests.resize(3*count);
-				if (count > 0)
-					std::memcpy(m_checkPointDigests.data(), end - 16 - 24*count, 24*count);
-			}
-		}
+		if (ODEKIT::SolverControlFramework::lastRestartBlock(restartFile, t, block) && block.size() >= 6)
+			m_checkPointDigests = rowsDigestsEndingAt(reinterpret_cast<const char *>(block.data() + block.size() - 1 - 3),
+													  8*(block.size() - 4));
 	}
-	const std::uint64_t key = ResultRowsDigest::ofName(fileName(existing.m_filename));
-	for (std::size_t i = 0; i + 2 < m_checkPointDigests.size(); i += 3) {
-		if (m_checkPointDigests[i] != key)
+	if (rowsMatchDigests(m_checkPointDigests, existing.m_filename.str(), existing.m_dataOffset, existing.m_binary))
+		return;
+	throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the restart "
+		"data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was edited, or "
+		"replaced by a file of another run), so the run is not continued and the result files are left as they "
+		"are. Start the run again without -r, or put the run's own file back.").arg(existing.m_filename)
+		.arg(tRestart - intervalStart()), FUNC_ID);
+}
+
+
+bool ModelImpl::hasRowsDigestTag(const char * end) {
+	return std::memcmp(end - 8, ROWS_DIGEST_TAG, sizeof(ROWS_DIGEST_TAG)) == 0;
+}
+
+
+std::vector<std::uint64_t> ModelImpl::rowsDigestsEndingAt(const char * end, std::size_t bytesBefore) {
+	std::vector<std::uint64_t> digests;
+	if (bytesBefore < 16 || !hasRowsDigestTag(end))
+		return digests;
+	std::uint64_t count = 0;
+	std::memcpy(&count, end - 16, sizeof(count));
+	if (count > (bytesBefore - 16)/24)
+		return digests;
+	digests.resize(3*count);
+	if (count > 0)
+		std::memcpy(digests.data(), end - 16 - 24*count, 24*count);
+	return digests;
+}
+
+
+std::vector<std::uint64_t> ModelImpl::storedRowsDigests(const char * modelData) const {
+	const std::size_t doubles = rowsDigestDoubles();
+	if (doubles == 0)
+		return std::vector<std::uint64_t>();
+	// the digests end before the tag and the continuation hash (three words)
+	const std::size_t size = serializationSize();
+	return rowsDigestsEndingAt(modelData + size - 3*8, 8*doubles);
+}
+
+
+bool ModelImpl::rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path,
+								 std::uint64_t dataOffset, bool binary) {
+	const std::uint64_t key = ResultRowsDigest::ofName(fileName(ZEK::Path(path)));
+	for (std::size_t i = 0; i + 2 < digests.size(); i += 3) {
+		if (digests[i] != key)
 			continue;
-		const std::string path = existing.m_filename.str();
-		const std::uint64_t rowBytes = m_checkPointDigests[i + 1];
+		const std::uint64_t rowBytes = digests[i + 1];
+		// (no rows were written: there is nothing to compare)
+		if (rowBytes == 0)
+			return true;
 		std::uint64_t present = 0;
-		if (ResultRowsDigest::ofRows(path, existing.m_dataOffset, rowBytes, present) && present == m_checkPointDigests[i + 2])
-			return;
+		if (ResultRowsDigest::ofRows(path, dataOffset, rowBytes, present) && present == digests[i + 2])
+			return true;
 		// a whole last row that lost its line break (an editor) is continued with it
 		std::error_code ec;
-		const bool lineBreakLost = !existing.m_binary && rowBytes > 0
-				&& std::filesystem::file_size(std::filesystem::u8path(path), ec) == existing.m_dataOffset + rowBytes - 1 && !ec;
-		if (lineBreakLost && ResultRowsDigest::ofRows(path, existing.m_dataOffset, rowBytes - 1, present)
-				&& ResultRowsDigest::add(present, "\n", 1) == m_checkPointDigests[i + 2])
-			return;
-		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the restart "
-			"data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was edited, or "
-			"replaced by a file of another run), so the run is not continued and the result files are left as they "
-			"are. Start the run again without -r, or put the run's own file back.").arg(existing.m_filename)
-			.arg(tRestart - intervalStart()), FUNC_ID);
+		const bool lineBreakLost = !binary
+				&& std::filesystem::file_size(std::filesystem::u8path(path), ec) == dataOffset + rowBytes - 1 && !ec;
+		return lineBreakLost && ResultRowsDigest::ofRows(path, dataOffset, rowBytes - 1, present)
+				&& ResultRowsDigest::add(present, "\n", 1) == digests[i + 2];
 	}
+	return true;
+}
+
+
+bool ModelImpl::rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path) {
+	TABLO::Tablo header;
+	try {
+		header.read(ZEK::Path(path), true);
+	}
+	catch (ZEK::Exception &) {
+		// (an emptied file, or one that is no result file: the caller's checks of the header judge it)
+		return true;
+	}
+	return rowsMatchDigests(digests, path, header.m_dataOffset, header.m_binary);
 }
 
 

@@ -852,3 +852,67 @@ TEST(ContinuedRunChecks, ARunContinuedTwiceFromOneCheckPointKeepsTheRowsItCutBac
 				  (std::vector<double>{ 0, 24, 48 }));
 	}
 }
+
+
+namespace {
+
+/*! Rewrites every block of a restart file in the layout of the solver before its check points
+	held the digests of the result files' rows: the digests (the files' triples, their count and
+	the tag) taken out, the block's count and checksum written anew. */
+void writeInTheEarlierLayout(const std::string & restartFile) {
+	const std::string bytes = readFile(restartFile);
+	ASSERT_GT(bytes.size(), 12u);
+	std::uint32_t count = 0;
+	std::memcpy(&count, bytes.data() + 8, 4);
+	const std::size_t blockLength = 12 + 8*static_cast<std::size_t>(count);
+	std::string earlier;
+	for (std::size_t block = 0; block + blockLength <= bytes.size(); block += blockLength) {
+		std::string b = bytes.substr(block, blockLength);
+		const std::size_t tag = b.find("KROWDG01");
+		ASSERT_NE(tag, std::string::npos);
+		std::uint64_t files = 0;
+		std::memcpy(&files, b.data() + tag - 8, 8);
+		const std::size_t digestBytes = 8*(3*files + 2);
+		b.erase(tag + 8 - digestBytes, digestBytes);
+		const std::uint32_t shorter = count - static_cast<std::uint32_t>(digestBytes/8);
+		std::memcpy(&b[8], &shorter, 4);
+		std::uint64_t hash = 14695981039346656037ull;
+		for (std::size_t i = 0; i + 8 < b.size(); ++i) {
+			hash ^= static_cast<unsigned char>(b[i]);
+			hash *= 1099511628211ull;
+		}
+		std::memcpy(&b[b.size() - 8], &hash, 8);
+		earlier += b;
+	}
+	std::ofstream(restartFile, std::ios::binary | std::ios::trunc) << earlier;
+}
+
+} // namespace
+
+
+TEST(ContinuedRunChecks, RestartDataOfTheEarlierLayoutAreRefusedPlainlyLeavingEveryFile) {
+	// a restart file written before the check points held the digests of the result files' rows,
+	// continued from its last check point or from an earlier one: refused with the reason, not a
+	// size mismatch, before any file is touched
+	for (const double from : { -1.0, 6*3600.0 }) {
+		SCOPED_TRACE(from < 0 ? "last check point" : "check point at 6 h");
+		KorvinaTest::ScratchDir dir;
+		WallRun run(dir, "run", pipeWall(30, false));
+		runStoppedBehindItsLastCheckPoint(run);
+		ASSERT_NO_FATAL_FAILURE(writeInTheEarlierLayout(run.restartFile()));
+		run.rewrite(pipeWall(48, false));
+		const std::map<std::string, std::string> before = run.files();
+		std::string message;
+		try {
+			run.run(true, 1, from);
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		EXPECT_NE(message.find("were written by an earlier version of the solver"), std::string::npos) << message;
+		EXPECT_NE(message.find("without -r"), std::string::npos) << message;
+		EXPECT_EQ(message.find("Size mismatch"), std::string::npos) << message;
+		EXPECT_EQ(run.files(), before) << "every file as it was";
+	}
+}

@@ -296,6 +296,27 @@ public:
 		run's since). Restart data without digests, or none for this file, leave the other checks
 		alone to judge it. */
 	void checkRowsSinceCheckPoint(const TABLO::Tablo & existing, double tRestart) const;
+	/*! True when the 8 bytes before end are the tag that ends the digests of the result files'
+		rows in serialized model data (model data of an earlier layout have none). */
+	static bool hasRowsDigestTag(const char * end);
+	/*! The digests of the result files' rows (name digest, row bytes, rows digest per file) that
+		end at end in serialized model data, with bytesBefore bytes of the data before end; empty
+		when the data hold none (data of an earlier layout, or no result files). */
+	static std::vector<std::uint64_t> rowsDigestsEndingAt(const char * end, std::size_t bytesBefore);
+	/*! The digests of the result files' rows in the model data at modelData (serializationSize()
+		bytes, as serialize() writes them). */
+	std::vector<std::uint64_t> storedRowsDigests(const char * modelData) const;
+	/*! True when the rows of the result file at path (from dataOffset on) begin with the bytes
+		whose digest digests holds for a file of its name (or none is held for it); a whole last
+		row that lost its line break counts as the row. */
+	static bool rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path,
+								 std::uint64_t dataOffset, bool binary);
+	/*! As above, the rows found behind the header of the file at path; true for a file whose
+		header cannot be read (emptied, or no result file), which the checks of the header judge. */
+	static bool rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path);
+	/*! Forgets the digests kept up to date at the check points: the files were cut back or
+		replaced, the next check point takes them from their start. */
+	void forgetRowsDigests() { m_rowsDigests.clear(); }
 	/*! Cuts the result file (as read into existing, rows after tCut taken off existing) back on
 		disk to its bytes before the first row removed, so that the header and the rows kept stay
 		byte for byte; false when the rows on disk cannot be told apart (the file is then written
