@@ -468,6 +468,10 @@ void ModelImpl::deserialize(void *& dataPtr) {
 	const double tRestored = m_integrator != nullptr ? m_integrator->t() : tStored;
 	// everything is checked before anything is taken
 	checkStoredOutputData(data, tRestored);
+	// a continued run's files are cut back once it writes: their rows up to the check point
+	// continued from must be those it stored the digests of
+	if (!m_continuedFiles.empty())
+		checkContinuedRows(data, tRestored);
 	if (accumulating)
 		data += 2*sizeof(double);
 	const double overshoot = tStored > tRestored ? tStored - tRestored : 0.0;

@@ -462,8 +462,8 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
 	// the rows after the restart time are removed, but one out of time order among them would stay
 	checkRowOrder(existing);
-	// rows of the times the run wrote, but other values (edited, or another run's file)
-	checkRowsSinceCheckPoint(existing, tRestart);
+	// (rows of the times the run wrote, but other values, edited or of another run's file, are
+	// refused by checkContinuedRows once the check point continued from is known)
 	continued.m_cut = true;
 	return continued;
 }
@@ -585,26 +585,21 @@ void ModelImpl::storeRowsDigests(char * p) const {
 }
 
 
-void ModelImpl::checkRowsSinceCheckPoint(const TABLO::Tablo & existing, double tRestart) const {
-	if (!m_checkPointDigestsRead) {
-		m_checkPointDigestsRead = true;
-		m_checkPointDigests.clear();
-		double t = 0;
-		std::vector<double> block;
-		const ZEK::Path restartFile(m_dirs.varDir.str() + "/restart.bin");
-		// the model data end before the checksum word with the continuation hash (three words),
-		// the digests lie before it: the file count and the tag last
-		if (ODEKIT::SolverControlFramework::lastRestartBlock(restartFile, t, block) && block.size() >= 6)
-			m_checkPointDigests = rowsDigestsEndingAt(reinterpret_cast<const char *>(block.data() + block.size() - 1 - 3),
-													  8*(block.size() - 4));
+void ModelImpl::checkContinuedRows(const char * modelData, double tRestored) const {
+	// the digests of the check point the run continues from (the last one, or an earlier one
+	// chosen): a row changed after it is cut off anyway
+	const std::vector<std::uint64_t> digests = storedRowsDigests(modelData);
+	for (const ContinuedFile & continued : m_continuedFiles) {
+		if (!continued.m_cut || continued.m_file == nullptr)
+			continue;
+		const ZEK::Path & path = continued.m_file->m_filename;
+		if (!rowsMatchDigests(digests, path.str()))
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the "
+				"restart data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was "
+				"edited, or replaced by a file of another run), so the run is not continued and the result files are "
+				"left as they are. Start the run again without -r, or put the run's own file back.").arg(path)
+				.arg(tRestored), "[ModelImpl::deserialize]");
 	}
-	if (rowsMatchDigests(m_checkPointDigests, existing.m_filename.str(), existing.m_dataOffset, existing.m_binary))
-		return;
-	throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the restart "
-		"data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was edited, or "
-		"replaced by a file of another run), so the run is not continued and the result files are left as they "
-		"are. Start the run again without -r, or put the run's own file back.").arg(existing.m_filename)
-		.arg(tRestart - intervalStart()), FUNC_ID);
 }
 
 

@@ -916,3 +916,45 @@ TEST(ContinuedRunChecks, RestartDataOfTheEarlierLayoutAreRefusedPlainlyLeavingEv
 		EXPECT_EQ(run.files(), before) << "every file as it was";
 	}
 }
+
+
+TEST(ContinuedRunChecks, ARunContinuedFromAnEarlierCheckPointJudgesTheRowsUpToThatPoint) {
+	// the graphical solver continues from the check point at 12 h of a run that went on to 30 h: a
+	// row changed after 12 h is cut off and written anew, one changed before refuses the run
+	// naming the file, with every file as it was
+	struct Case { double hours; bool refused; };
+	for (const Case c : { Case{ 18, false }, Case{ 6, true } }) {
+		SCOPED_TRACE("row at " + std::to_string(c.hours) + " h changed");
+		KorvinaTest::ScratchDir dir;
+		const std::string project = withDuration(fixture("output_restart/pipewall.k6p"), 30);
+		WallRun run(dir, "run", project);
+		run.run(false, 2);
+		run.rewrite(withDuration(fixture("output_restart/pipewall.k6p"), 48));
+		const std::string path = run.results() + "/TemperatureProfile.k6o";
+		const std::vector<std::size_t> positions = valueBytesUpTo(path, c.hours);
+		ASSERT_FALSE(positions.empty());
+		std::string bytes = readFile(path);
+		bytes[positions.back()] = bytes[positions.back()] == '1' ? '2' : '1';
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+		const std::map<std::string, std::string> before = run.files();
+		std::string message;
+		try {
+			run.run(true, 2, 12*3600.0);
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		if (c.refused) {
+			EXPECT_NE(message.find("Output file '" + path + "' was changed since the check point"), std::string::npos)
+					<< message;
+			EXPECT_EQ(run.files(), before) << "every file as it was";
+		}
+		else {
+			EXPECT_EQ(message, "");
+			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
+			EXPECT_EQ(readFile(path).find(bytes.substr(positions.back() - 20, 40)), std::string::npos)
+					<< "the changed row is written anew";
+		}
+	}
+}

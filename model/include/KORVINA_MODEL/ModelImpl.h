@@ -290,12 +290,12 @@ public:
 	std::size_t rowsDigestDoubles() const;
 	/*! Writes rowsDigestDoubles() doubles at p: the digests of the rows the result files hold now. */
 	void storeRowsDigests(char * p) const;
-	/*! Throws ZEK::Exception, naming the file, when the rows of the result file existing (as read
-		from disk) up to the byte count the last check point of the restart data stored for it
-		are not the bytes it stored the digest of (rows changed or the file replaced by another
-		run's since). Restart data without digests, or none for this file, leave the other checks
-		alone to judge it. */
-	void checkRowsSinceCheckPoint(const TABLO::Tablo & existing, double tRestart) const;
+	/*! Throws ZEK::Exception, naming the file, when the rows of a result file a continued run
+		cuts back and goes on writing (m_continuedFiles) are not, up to the check point of the
+		model data at modelData (the one the run continues from, at model time tRestored), the
+		bytes that check point stored the digest of (rows changed or the file replaced by another
+		run's since). Model data without digests leave the other checks alone to judge. */
+	void checkContinuedRows(const char * modelData, double tRestored) const;
 	/*! True when the 8 bytes before end are the tag that ends the digests of the result files'
 		rows in serialized model data (model data of an earlier layout have none). */
 	static bool hasRowsDigestTag(const char * end);
@@ -626,10 +626,6 @@ public:
 	double								m_restartRowsTime = 0;
 	/*! The digests of the result files' rows, brought up to date at every check point. */
 	mutable std::vector<ResultRowsDigest>	m_rowsDigests;
-	/*! The digests of the rows in the last block of the restart file of a continued run, read
-		once (name digest, row bytes, rows digest per file); empty for data without digests. */
-	mutable std::vector<std::uint64_t>		m_checkPointDigests;
-	mutable bool							m_checkPointDigestsRead = false;
 	/*! The result files of a continued run still to be cut back and reopened (see ContinuedFile). */
 	std::vector<ContinuedFile>			m_continuedFiles;
 	/*! Work list of writeOutputLines(): 1 for the grids due at the time written. */
