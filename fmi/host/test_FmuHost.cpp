@@ -1238,15 +1238,15 @@ TEST_F(FmuHost, StateRefusedWhileRestoringLeavesTheInstanceUnchanged) {
 
 	// the earlier state with damaged rows of the outputs: the checks of the bytes pass, the model
 	// refuses them while the state is restored, after the integrator took its part. The rows
-	// follow the output data (a tag, the time of the last step and four values for each of the
-	// four outputs with accumulators) and the tag and digest of the inputs (three words); their
-	// first value is the count of the first output's
-	const std::string tag = "KOUTST02";
+	// follow the model data, which end with the digests of the result files' rows (their tag
+	// last) and the tag and digest of the inputs (three words); their first value is the count
+	// of the first output's
+	const std::string tag = "KROWDG01";
 	const auto at = std::search(earlier.begin(), earlier.end(), tag.begin(), tag.end());
 	ASSERT_NE(at, earlier.end());
 	std::vector<fmi2Byte> broken = earlier;
 	const double count = 7;
-	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(2 + 4*4 + 3), &count, 8);
+	std::memcpy(broken.data() + (at - earlier.begin()) + 8*(1 + 3), &count, 8);
 	fmi2FMUstate state = nullptr;
 	ASSERT_EQ(m_lib.DeSerializeFMUstate(c, broken.data(), broken.size(), &state), fmi2OK) << logText();
 	LOG.clear();
@@ -2070,7 +2070,7 @@ TEST_F(FmuHostTable, StateWhoseEarlierRowsAreGoneIsRestoredWithAWarning) {
 TEST_F(FmuHostTable, ResultFileCutByHandBeforeARestoreIsNamed) {
 	// a file of the state's rows cut outside the simulation: the kept file of an earlier instance
 	// before a new instance restores the state, or the instance's own file before a rollback; the
-	// host is told which file lacks rows, and the file goes on without a broken line
+	// state is refused naming the file, which is left as it was (an untouched one goes on)
 	enum class Where { Kept, Own };
 	const struct { const char * name; Where where; int keep; const char * said; } cases[] = {
 		{ "kept file cut within a line", Where::Kept, -37, "no row at t = 43200 s" },
@@ -2123,10 +2123,17 @@ TEST_F(FmuHostTable, ResultFileCutByHandBeforeARestoreIsNamed) {
 		fmi2FMUstate state = nullptr;
 		ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
 		LOG.clear();
-		const bool told = *c.said != '\0';
-		EXPECT_EQ(m_lib.SetFMUstate(r, state), told ? fmi2Warning : fmi2OK) << logText();
-		EXPECT_EQ(logged("Flux mean.k6o': " + std::string(c.said)), told) << logText();
+		const bool refused = *c.said != '\0';
+		const std::string cut = readFile(file);
+		EXPECT_EQ(m_lib.SetFMUstate(r, state), refused ? fmi2Error : fmi2OK) << logText();
+		EXPECT_EQ(logged("Flux mean.k6o' was changed since the state was taken"), refused) << logText();
 		EXPECT_FALSE(logged("Flux min.k6o'")) << "only the file cut is named\n" << logText();
+		if (refused) {
+			EXPECT_EQ(readFile(file), cut) << "the file is left as it was";
+			ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+			m_lib.FreeInstance(r);
+			continue;
+		}
 		t = 12*3600;
 		ASSERT_NO_FATAL_FAILURE(stepTo(r, t, 14*3600, { 3600 }, next, false));
 		ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
@@ -2944,9 +2951,10 @@ const char * const DAMAGED_FILES[] = { "Surface T.k6o", "Mean T.k6o", "Pipe A - 
 
 TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 	// a file of the state's rows edited by hand, the instance's own file before a rollback or the
-	// kept file of an earlier instance before a new instance restores the state: the rows are cut
-	// at the state's time by their times (not at a remembered byte position), the host is told
-	// which file and what, and the other files and the rows after the state are whole
+	// kept file of an earlier instance before a new instance restores the state: rows up to the
+	// state changed refuse the state naming the file, which is left as it was; a last row that
+	// lost its line break is continued, an emptied file is begun anew and named; the other files
+	// and the rows after the state are whole
 	const fs::path resources = fs::path(m_dir.str()) / "edited" / "resources";
 	fs::create_directories(resources / "materials");
 	fs::copy_file(std::string(KORVINA_FMI_TEST_DATA_DIR) + "/fmu/Masonry.m6", resources / "materials" / "Masonry.m6");
@@ -2956,9 +2964,9 @@ TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 	struct Case { Damage damage; fmi2Status set; const char * said; };
 	const Case cases[] = {
 		{ Damage::None, fmi2OK, "" },
-		{ Damage::Duplicate, fmi2Warning, "the row at t = 18000 s is there twice" },
-		{ Damage::MiddleRow, fmi2Warning, "no row at t = 18000 s" },
-		{ Damage::ShiftedTime, fmi2Warning, "its row at t = 19800 s is not one of the output times" },
+		{ Damage::Duplicate, fmi2Error, "was changed since the state was taken" },
+		{ Damage::MiddleRow, fmi2Error, "was changed since the state was taken" },
+		{ Damage::ShiftedTime, fmi2Error, "was changed since the state was taken" },
 		{ Damage::MissingFinalNewline, fmi2OK, "" },
 		{ Damage::Empty, fmi2Warning, "the file was empty (a new header was written)" },
 	};
@@ -2994,15 +3002,25 @@ TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 					ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
 				}
 				ASSERT_NO_FATAL_FAILURE(damage(file, c.damage));
+				const std::string edited = readFile(file);
 				LOG.clear();
 				EXPECT_EQ(m_lib.SetFMUstate(r, state), c.set) << logText();
-				if (*c.said != '\0') {
+				if (c.set == fmi2Error) {
+					EXPECT_TRUE(logged(std::string(name) + "' " + c.said)) << logText();
+				}
+				else if (*c.said != '\0') {
 					EXPECT_TRUE(logged(std::string(name) + "': ") && logged(c.said)) << logText();
 				}
 				for (const char * other : DAMAGED_FILES) {
 					if (std::strcmp(other, name) != 0) {
 						EXPECT_FALSE(logged(std::string(other) + "'")) << "only the file edited is named\n" << logText();
 					}
+				}
+				if (c.set == fmi2Error) {
+					EXPECT_EQ(readFile(file), edited) << "the file is left as it was";
+					ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+					m_lib.FreeInstance(r);
+					continue;
 				}
 				ASSERT_NO_FATAL_FAILURE(stepHourly(r, 12*3600, 14*3600));
 				ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
@@ -3058,7 +3076,8 @@ TEST_F(FmuHost, ResultFileChangedBeforeARollbackIsRefusedOrContinuedWhole) {
 	/*! The file damaged: "Surface T.k6o" when not given. */
 	struct Case { Damage damage; Outcome outcome; const char * file = nullptr; };
 	const Case cases[] = {
-		{ Damage::CrLf, Outcome::Whole },
+		// the rows the state holds are no longer the bytes written
+		{ Damage::CrLf, Outcome::Refused },
 		{ Damage::LongerIndices, Outcome::Refused },
 		{ Damage::ValueUnit, Outcome::Refused },
 		{ Damage::Directory, Outcome::Refused },
@@ -3383,4 +3402,139 @@ TEST_F(FmuHost, StateARoundingErrorBeforeAnOutputTimeIsRestored) {
 		ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
 		m_lib.FreeInstance(c);
 	}
+}
+
+
+TEST_F(FmuHost, StateWhoseResultFilesWereReplacedByAnotherRunsIsRefused) {
+	// the result files of a state replaced by those of a run of another variant (the same project
+	// with another outdoor temperature: same header and grid, other values) before a rollback in
+	// the instance or before a new instance restores the serialized state: the state is refused
+	// naming a file, every file is left as it was, and the instance steps on from where it was
+	enum class Road { Rollback, NewInstance };
+	auto stepHourly = [&](fmi2Component c, double from, double until) {
+		for (double t = from; t < until; t += 3600)
+			ASSERT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+	};
+	const fs::path variant = fs::path(m_dir.str()) / "variant";
+	{
+		fmi2Component v = instantiate("v");
+		ASSERT_EQ(initialize(v, variant), fmi2OK) << logText();
+		ASSERT_EQ(setReal(v, 101, 30), fmi2OK) << logText();
+		ASSERT_NO_FATAL_FAILURE(stepHourly(v, 0, 14*3600));
+		m_lib.FreeInstance(v);
+	}
+	const std::map<std::string, std::string> variantFiles = filesIn(variant / "results");
+	for (const Road road : { Road::Rollback, Road::NewInstance }) {
+		const bool rollback = road == Road::Rollback;
+		SCOPED_TRACE(rollback ? "rollback" : "new instance");
+		const fs::path out = fs::path(m_dir.str()) / (rollback ? "replacedR" : "replacedN");
+		fmi2Component a = instantiate("a");
+		ASSERT_EQ(initialize(a, out), fmi2OK) << logText();
+		ASSERT_NO_FATAL_FAILURE(stepHourly(a, 0, 12*3600));
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(a, &state), fmi2OK);
+		const std::vector<fmi2Byte> bytes = serializedState(a);
+		ASSERT_NO_FATAL_FAILURE(stepHourly(a, 12*3600, 14*3600));
+		std::size_t replaced = 0;
+		for (const auto & f : variantFiles)
+			if (fs::path(f.first).extension() == ".k6o" && fs::exists(out / "results" / f.first)) {
+				ASSERT_NE(readFile(out / "results" / f.first), f.second) << f.first;
+				std::ofstream(out / "results" / f.first, std::ios::binary | std::ios::trunc) << f.second;
+				++replaced;
+			}
+		ASSERT_GE(replaced, 1u);
+		fmi2Component r = a;
+		fs::path files = out / "results";
+		if (!rollback) {
+			ASSERT_EQ(m_lib.FreeFMUstate(a, &state), fmi2OK);
+			m_lib.FreeInstance(a);
+			r = instantiate("r");
+			ASSERT_EQ(initialize(r, out), fmi2OK) << logText();
+			files = out / "var" / "previous-results";
+			ASSERT_EQ(m_lib.GetFMUstate(r, &state), fmi2OK);
+			ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+		}
+		const std::map<std::string, std::string> before = filesIn(files);
+		const std::map<std::string, std::string> results = filesIn(out / "results");
+		LOG.clear();
+		EXPECT_EQ(m_lib.SetFMUstate(r, state), fmi2Error) << logText();
+		EXPECT_TRUE(logged("was changed since the state was taken")) << logText();
+		EXPECT_TRUE(logged("'" + files.string() + "/")) << "a file is named\n" << logText();
+		EXPECT_EQ(filesIn(files), before) << "the files are left as they were";
+		EXPECT_EQ(filesIn(out / "results"), results);
+		// (the refused state left the instance as it was: a rolled back one at 14 h, a new one at 0)
+		const double now = rollback ? 14*3600.0 : 0.0;
+		EXPECT_EQ(m_lib.DoStep(r, now, 3600, fmi2False), fmi2OK) << logText();
+		ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+		m_lib.FreeInstance(r);
+	}
+}
+
+
+TEST_F(FmuHost, StateTakenAfterARollbackWithNewInputsIsTakenBackAgain) {
+	// a rollback cuts the files and the rows after it are written with another outdoor
+	// temperature: a state taken then holds the rows as they are now, so a second rollback to
+	// it is taken (not refused as changed), and every row is there once
+	auto stepHourly = [&](fmi2Component c, double from, double until) {
+		for (double t = from; t < until; t += 3600)
+			ASSERT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+	};
+	const fs::path out = fs::path(m_dir.str()) / "twice";
+	fmi2Component a = instantiate("a");
+	ASSERT_EQ(initialize(a, out), fmi2OK) << logText();
+	ASSERT_NO_FATAL_FAILURE(stepHourly(a, 0, 12*3600));
+	fmi2FMUstate first = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(a, &first), fmi2OK);
+	ASSERT_NO_FATAL_FAILURE(stepHourly(a, 12*3600, 14*3600));
+	ASSERT_EQ(m_lib.SetFMUstate(a, first), fmi2OK) << logText();
+	ASSERT_EQ(setReal(a, 101, 30), fmi2OK);
+	ASSERT_NO_FATAL_FAILURE(stepHourly(a, 12*3600, 16*3600));
+	fmi2FMUstate second = nullptr;
+	ASSERT_EQ(m_lib.GetFMUstate(a, &second), fmi2OK);
+	ASSERT_NO_FATAL_FAILURE(stepHourly(a, 16*3600, 18*3600));
+	LOG.clear();
+	EXPECT_EQ(m_lib.SetFMUstate(a, second), fmi2OK) << logText();
+	ASSERT_NO_FATAL_FAILURE(stepHourly(a, 16*3600, 18*3600));
+	std::vector<double> whole;
+	for (int h = 0; h <= 18; ++h)
+		whole.push_back(h);
+	std::size_t files = 0;
+	for (const fs::directory_entry & e : fs::directory_iterator(out / "results"))
+		if (e.path().extension() == ".k6o") {
+			EXPECT_EQ(resultTimes(e.path()), whole) << e.path().filename();
+			++files;
+		}
+	EXPECT_GE(files, 1u);
+	ASSERT_EQ(m_lib.FreeFMUstate(a, &first), fmi2OK);
+	ASSERT_EQ(m_lib.FreeFMUstate(a, &second), fmi2OK);
+	m_lib.FreeInstance(a);
+}
+
+
+TEST_F(FmuHost, SerializedStateOfTheEarlierLayoutIsRefusedPlainly) {
+	// a state serialized before states held the digests of the result files' rows (the same
+	// bytes without them): refused with the reason, not a size mismatch
+	const fs::path out = fs::path(m_dir.str()) / "earlier";
+	fmi2Component c = instantiate("a");
+	ASSERT_EQ(initialize(c, out), fmi2OK) << logText();
+	ASSERT_EQ(m_lib.DoStep(c, 0, 3*3600, fmi2False), fmi2OK) << logText();
+	std::vector<fmi2Byte> bytes = serializedState(c);
+	const std::string tag = "KROWDG01";
+	const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+	ASSERT_NE(at, bytes.end());
+	const std::size_t tagPos = static_cast<std::size_t>(at - bytes.begin());
+	std::uint64_t files = 0;
+	std::memcpy(&files, bytes.data() + tagPos - 8, 8);
+	ASSERT_GE(files, 1u);
+	const std::size_t digestBytes = 8*(3*files + 2);
+	bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(tagPos + 8 - digestBytes),
+				bytes.begin() + static_cast<std::ptrdiff_t>(tagPos + 8));
+	const std::uint64_t size = bytes.size();
+	std::memcpy(bytes.data(), &size, 8);
+	fmi2FMUstate state = nullptr;
+	LOG.clear();
+	EXPECT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &state), fmi2Error);
+	EXPECT_TRUE(logged("written by an earlier version of the library")) << logText();
+	EXPECT_FALSE(logged("bytes, expected")) << logText();
+	m_lib.FreeInstance(c);
 }

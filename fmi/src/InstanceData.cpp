@@ -823,6 +823,42 @@ void InstanceData::checkStateTime(double t) const {
 }
 
 
+void InstanceData::checkRowsOfState(const char * block) const {
+	namespace fs = std::filesystem;
+	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	// the files the restore continues: the kept ones of the state's earlier instance, or this
+	// instance's own (a rollback); the rows of another instance are known not to be the state's
+	fs::path dir;
+	if (m_previousResultsDir.isValid() && m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0)
+		dir = fs::u8path(m_previousResultsDir.str());
+	else if (m_restoredResultsId == 0 || m_restoredResultsId != m_resultsId)
+		return;
+	StateComponents c = componentsOf(const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel));
+	std::size_t offset = 8 + c.m_integrator->serializationSize();
+	if (c.m_les != nullptr)
+		offset += c.m_les->serializationSize();
+	if (c.m_precond != nullptr)
+		offset += c.m_precond->serializationSize();
+	if (c.m_jacobian != nullptr)
+		offset += c.m_jacobian->serializationSize();
+	const std::vector<std::uint64_t> digests = model.storedRowsDigests(block + offset);
+	for (TABLO::Tablo * file : resultFiles(model)) {
+		const fs::path own = fs::u8path(file->m_filename.str());
+		const fs::path path = dir.empty() ? own : dir / own.filename();
+		// a missing file or one that is no regular file is judged by the restore's other checks
+		std::error_code ec;
+		if (!fs::is_regular_file(fs::symlink_status(path, ec)) || ec)
+			continue;
+		if (!KORVINA_MODEL::ModelImpl::rowsMatchDigests(digests, path.u8string()))
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed since the state was taken: "
+				"its rows up to the state's time t = %2 s are not the ones the state's instance wrote (the file was "
+				"edited, or replaced by a file of another run), so the state is not restored and the result files are "
+				"left as they are.").arg(ZEK::Path(path.u8string()))
+				.arg(ODEKIT::exactNumberText(c.m_integrator->t() + m_startTime)), "[InstanceData::deserializeFMUState]");
+	}
+}
+
+
 void InstanceData::deserializeFMUState(const char * block) {
 	const char * const FUNC_ID = "[InstanceData::deserializeFMUState]";
 	// keep the current state: a component that refuses the block must not leave a mix
@@ -842,6 +878,8 @@ void InstanceData::deserializeFMUState(const char * block) {
 	try {
 		readComponents(block);
 		checkStateTime(model.integratorInterface()->t());
+		// rows changed or replaced since the state was taken are refused before any file is touched
+		checkRowsOfState(block);
 	}
 	catch (ZEK::Exception &) {
 		restoreCurrent();
@@ -867,10 +905,13 @@ void InstanceData::deserializeFMUState(const char * block) {
 		cutRowsAfter(m_lastOutputTime, rowsLost);
 		if (rowsLost)
 			warnOfLostRows();
+		// the files were cut back or replaced: the digests of the next state are taken anew
+		model.forgetRowsDigests();
 	}
 	catch (ZEK::Exception & ex) {
 		m_valuesValid = false;
 		m_resultsNotContinued = true;
+		model.forgetRowsDigests();
 		// (the host's log shows the last message only: it names the file)
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue the result files from the restored state: %1")
 							 .arg(ex.what()), FUNC_ID);
@@ -878,6 +919,7 @@ void InstanceData::deserializeFMUState(const char * block) {
 	catch (std::exception & ex) {
 		m_valuesValid = false;
 		m_resultsNotContinued = true;
+		model.forgetRowsDigests();
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue the result files from the restored "
 													   "state: %1").arg(ex.what()), FUNC_ID);
 	}
@@ -1194,6 +1236,18 @@ bool InstanceData::checkSerializedState(const char * data, std::size_t size, std
 		reason = "FMU states are not supported.";
 		return false;
 	}
+	KORVINA_MODEL::ModelImpl * model = const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	// a state of the earlier layout lacks the digests of the result files' rows, nothing else
+	const std::size_t digestBytes = 8*model->rowsDigestDoubles();
+	if (data != nullptr && digestBytes > 0 && size + digestBytes == m_fmuStateSize) {
+		std::uint64_t header = 0;
+		std::memcpy(&header, data, 8);
+		if (header == size) {
+			reason = "Serialized FMU state was written by an earlier version of the library, which did not record the "
+					 "result files' rows with it: it cannot be restored; start the simulation anew.";
+			return false;
+		}
+	}
 	if (data == nullptr || size != m_fmuStateSize) {
 		reason = ZEK::MessageFormatter("Serialized FMU state has %1 bytes, expected %2.")
 				.arg(size).arg(static_cast<std::size_t>(m_fmuStateSize)).str();
@@ -1205,7 +1259,6 @@ bool InstanceData::checkSerializedState(const char * data, std::size_t size, std
 		reason = "Serialized FMU state has an invalid size header.";
 		return false;
 	}
-	KORVINA_MODEL::ModelImpl * model = const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
 	const ODEKIT::IntegratorSundialsCVODE * cvode =
 			dynamic_cast<const ODEKIT::IntegratorSundialsCVODE *>(model->integratorInterface());
 	if (cvode != nullptr) {

@@ -275,6 +275,12 @@ void ModelImpl::checkContinuationHash(const double * modelDataEnd, const ZEK::Pa
 		throw ZEK::Exception(ZEK::MessageFormatter("The restart file '%1' was computed from other inputs than the "
 			"project's (another project, or the project changed since): it is not continued; the result files are "
 			"left as they are. Start the run again without -r.").arg(restartFile), "[ModelImpl::init]");
+	// restart data of an earlier layout end the same way but hold no digests of the result files'
+	// rows: their blocks are shorter than this solver's, which would append blocks of its own length
+	if (rowsDigestDoubles() > 0 && !hasRowsDigestTag(reinterpret_cast<const char *>(modelDataEnd - 3)))
+		throw ZEK::Exception(ZEK::MessageFormatter("The restart data in '%1' were written by an earlier version of "
+			"the solver, so the run is not continued; the result files are left as they are. Start the run anew "
+			"without -r.").arg(restartFile), "[ModelImpl::init]");
 }
 
 
@@ -289,8 +295,8 @@ std::size_t ModelImpl::serializationSize() const {
 	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (dynamic_cast<const ModuleSourceControlledHeating *>(m.get()) != nullptr)
 			size += ModuleSourceControlledHeating::serializationSize();
-	// tag and continuation hash
-	return size + 3*8;
+	// the digests of the result files' rows, tag and continuation hash
+	return size + 8*rowsDigestDoubles() + 3*8;
 }
 
 
@@ -321,8 +327,9 @@ void ModelImpl::serialize(void *& dataPtr) const {
 	for (const std::unique_ptr<AbstractModuleSource> & m : m_sourceModules)
 		if (const ModuleSourceControlledHeating * heating = dynamic_cast<const ModuleSourceControlledHeating *>(m.get()))
 			heating->serialize(pos);
-	// last the continuation hash of the inputs
+	// last the digests of the rows the result files hold now and the continuation hash of the inputs
 	char * tail = static_cast<char *>(dataPtr) + serializationSize() - 3*sizeof(double);
+	storeRowsDigests(tail - rowsDigestDoubles()*sizeof(double));
 	std::memcpy(tail, INPUTS_HASH_TAG, sizeof(double));
 	double words[2];
 	hashWords(m_continuationHash, words);
@@ -461,6 +468,10 @@ void ModelImpl::deserialize(void *& dataPtr) {
 	const double tRestored = m_integrator != nullptr ? m_integrator->t() : tStored;
 	// everything is checked before anything is taken
 	checkStoredOutputData(data, tRestored);
+	// a continued run's files are cut back once it writes: their rows up to the check point
+	// continued from must be those it stored the digests of
+	if (!m_continuedFiles.empty())
+		checkContinuedRows(data, tRestored);
 	if (accumulating)
 		data += 2*sizeof(double);
 	const double overshoot = tStored > tRestored ? tStored - tRestored : 0.0;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <filesystem>
 #include <limits>
@@ -382,9 +383,15 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	file.m_nValues = file.m_spaceType != TABLO::Tablo::ST_SINGLE ? 1u : static_cast<std::uint32_t>(file.m_indices.size());
 	const ZEK::Path path = file.m_filename;
 	const std::filesystem::path fsPath = std::filesystem::u8path(path.str());
+	std::error_code ec;
+	// a link at the name would be replaced by a file of the run's own (the file it names is not
+	// the one the run wrote): refused like the other entries that are no regular file
+	if (std::filesystem::is_symlink(std::filesystem::symlink_status(fsPath, ec)) && !ec)
+		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is a symbolic link, not a regular file: the run "
+												   "cannot be continued.").arg(path), FUNC_ID);
+	ec.clear();
 	// a directory or a FIFO in the file's place is not continued (reading a FIFO would wait for a
 	// writer); the run is refused with the entry left as it is
-	std::error_code ec;
 	const std::filesystem::file_status status = std::filesystem::status(fsPath, ec);
 	if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
 		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is not a regular file: the run cannot be "
@@ -456,6 +463,8 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
 	// the rows after the restart time are removed, but one out of time order among them would stay
 	checkRowOrder(existing);
+	// (rows of the times the run wrote, but other values, edited or of another run's file, are
+	// refused by checkContinuedRows once the check point continued from is known)
 	continued.m_cut = true;
 	return continued;
 }
@@ -495,7 +504,7 @@ void ModelImpl::continueResultFiles() {
 				existing.read(path);
 				closeLastRow(existing);
 				existing.m_precision = file.m_precision;
-				if (existing.truncateData(tCut + 1e-6))
+				if (existing.truncateData(tCut + 1e-6) && !cutRowsInPlace(existing))
 					existing.write();
 			}
 			// (the reader clears the object, the name included; the header read is the one checked)
@@ -506,6 +515,201 @@ void ModelImpl::continueResultFiles() {
 								 "[ModelImpl::continueResultFiles]");
 		}
 	}
+	// the files were cut back: the digests of the next check point are taken from their start
+	m_rowsDigests.clear();
+}
+
+
+namespace {
+
+/*! Tag of the digests of the result files' rows in the serialized data. */
+const char ROWS_DIGEST_TAG[8] = { 'K', 'R', 'O', 'W', 'D', 'G', '0', '1' };
+
+void storeWord(char *& p, std::uint64_t w) {
+	std::memcpy(p, &w, sizeof(w));
+	p += sizeof(w);
+}
+
+/*! The name of the file at path (the key of its digest). */
+std::string fileName(const ZEK::Path & path) {
+	return std::filesystem::u8path(path.str()).filename().u8string();
+}
+
+/*! The bytes of the header of the result file at path, as the reader finds them; 0 when it
+	cannot be read (no file yet). */
+std::uint64_t headerLength(const std::string & path) {
+	if (path.empty())
+		return 0;
+	try {
+		TABLO::Tablo header;
+		header.read(ZEK::Path(path), true);
+		return header.m_dataOffset;
+	}
+	catch (ZEK::Exception &) {
+		return 0;
+	}
+}
+
+} // namespace
+
+
+std::size_t ModelImpl::rowsDigestDoubles() const {
+	const std::size_t files = m_outputFiles.size() + m_interfaceModelOutputs.size();
+	return files == 0 ? 0 : 3*files + 2;
+}
+
+
+void ModelImpl::storeRowsDigests(char * p) const {
+	std::vector<const TABLO::Tablo *> files;
+	for (const OutputFileState & record : m_outputFiles)
+		files.push_back(record.m_file.get());
+	for (const PipeOutputFile & record : m_interfaceModelOutputs)
+		files.push_back(record.m_file.get());
+	if (files.empty())
+		return;
+	m_rowsDigests.resize(files.size());
+	for (std::size_t i = 0; i < files.size(); ++i) {
+		const TABLO::Tablo * file = files[i];
+		const std::string path = file != nullptr ? file->m_filename.str() : std::string();
+		// the rows begin where the reader of a continued run finds them (the writer of a text
+		// header does not keep its length)
+		std::uint64_t dataOffset = m_rowsDigests[i].dataOffset();
+		if (path != m_rowsDigests[i].path() || m_rowsDigests[i].rowBytes() == 0)
+			dataOffset = headerLength(path);
+		m_rowsDigests[i].update(path, dataOffset);
+		storeWord(p, ResultRowsDigest::ofName(file != nullptr ? fileName(file->m_filename) : std::string()));
+		storeWord(p, m_rowsDigests[i].rowBytes());
+		storeWord(p, m_rowsDigests[i].hash());
+	}
+	storeWord(p, files.size());
+	std::memcpy(p, ROWS_DIGEST_TAG, sizeof(ROWS_DIGEST_TAG));
+}
+
+
+void ModelImpl::checkContinuedRows(const char * modelData, double tRestored) const {
+	// the digests of the check point the run continues from (the last one, or an earlier one
+	// chosen): a row changed after it is cut off anyway
+	const std::vector<std::uint64_t> digests = storedRowsDigests(modelData);
+	for (const ContinuedFile & continued : m_continuedFiles) {
+		if (!continued.m_cut || continued.m_file == nullptr)
+			continue;
+		const ZEK::Path & path = continued.m_file->m_filename;
+		if (!rowsMatchDigests(digests, path.str()))
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the "
+				"restart data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was "
+				"edited, or replaced by a file of another run), so the run is not continued and the result files are "
+				"left as they are. Start the run again without -r, or put the run's own file back.").arg(path)
+				.arg(tRestored), "[ModelImpl::deserialize]");
+	}
+}
+
+
+bool ModelImpl::hasRowsDigestTag(const char * end) {
+	return std::memcmp(end - 8, ROWS_DIGEST_TAG, sizeof(ROWS_DIGEST_TAG)) == 0;
+}
+
+
+std::vector<std::uint64_t> ModelImpl::rowsDigestsEndingAt(const char * end, std::size_t bytesBefore) {
+	std::vector<std::uint64_t> digests;
+	if (bytesBefore < 16 || !hasRowsDigestTag(end))
+		return digests;
+	std::uint64_t count = 0;
+	std::memcpy(&count, end - 16, sizeof(count));
+	if (count > (bytesBefore - 16)/24)
+		return digests;
+	digests.resize(3*count);
+	if (count > 0)
+		std::memcpy(digests.data(), end - 16 - 24*count, 24*count);
+	return digests;
+}
+
+
+std::vector<std::uint64_t> ModelImpl::storedRowsDigests(const char * modelData) const {
+	const std::size_t doubles = rowsDigestDoubles();
+	if (doubles == 0)
+		return std::vector<std::uint64_t>();
+	// the digests end before the tag and the continuation hash (three words)
+	const std::size_t size = serializationSize();
+	return rowsDigestsEndingAt(modelData + size - 3*8, 8*doubles);
+}
+
+
+bool ModelImpl::rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path,
+								 std::uint64_t dataOffset, bool binary) {
+	const std::uint64_t key = ResultRowsDigest::ofName(fileName(ZEK::Path(path)));
+	for (std::size_t i = 0; i + 2 < digests.size(); i += 3) {
+		if (digests[i] != key)
+			continue;
+		const std::uint64_t rowBytes = digests[i + 1];
+		// (no rows were written: there is nothing to compare)
+		if (rowBytes == 0)
+			return true;
+		std::uint64_t present = 0;
+		if (ResultRowsDigest::ofRows(path, dataOffset, rowBytes, present) && present == digests[i + 2])
+			return true;
+		// a whole last row that lost its line break (an editor) is continued with it
+		std::error_code ec;
+		const bool lineBreakLost = !binary
+				&& std::filesystem::file_size(std::filesystem::u8path(path), ec) == dataOffset + rowBytes - 1 && !ec;
+		return lineBreakLost && ResultRowsDigest::ofRows(path, dataOffset, rowBytes - 1, present)
+				&& ResultRowsDigest::add(present, "\n", 1) == digests[i + 2];
+	}
+	return true;
+}
+
+
+bool ModelImpl::rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path) {
+	TABLO::Tablo header;
+	try {
+		header.read(ZEK::Path(path), true);
+	}
+	catch (ZEK::Exception &) {
+		// (an emptied file, or one that is no result file: the caller's checks of the header judge it)
+		return true;
+	}
+	return rowsMatchDigests(digests, path, header.m_dataOffset, header.m_binary);
+}
+
+
+bool ModelImpl::cutRowsInPlace(const TABLO::Tablo & existing) {
+	const std::size_t kept = existing.m_timePoints.size();
+	const std::filesystem::path fsPath = std::filesystem::u8path(existing.m_filename.str());
+	std::error_code ec;
+	const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+	if (ec || existing.m_dataOffset == 0 || existing.m_dataOffset > size)
+		return false;
+	std::uintmax_t keep = 0;
+	if (existing.m_binary) {
+		keep = existing.m_dataOffset + static_cast<std::uintmax_t>(kept) * 8u * (existing.m_nValues + 1u);
+		if (keep > size)
+			return false;
+	}
+	else {
+		// a row per line that holds more than blanks, as the reader counts them
+		std::ifstream in(fsPath, std::ios::binary);
+		in.seekg(static_cast<std::streamoff>(existing.m_dataOffset));
+		std::uintmax_t pos = existing.m_dataOffset;
+		std::size_t rows = 0;
+		bool found = false;
+		std::string line;
+		while (std::getline(in, line)) {
+			if (line.find_first_not_of(" \t") != std::string::npos) {
+				if (rows == kept) {
+					found = true;
+					break;
+				}
+				++rows;
+			}
+			pos += line.size() + (in.eof() ? 0 : 1);
+		}
+		if (!found)
+			return false;
+		keep = pos;
+	}
+	std::string reason;
+	if (!ZEK::SafeFileReplacement::cutToOwnFile(existing.m_filename, keep, reason))
+		throw ZEK::Exception(reason, "[ModelImpl::continueResultFiles]");
+	return true;
 }
 
 

@@ -268,6 +268,12 @@ TEST(ContinuedRunChecks, ARefusalOnAnyResultFileLeavesEveryFileAsItWas) {
 		{ "write-protected pipe file", false, [&](const WallRun & r) {
 			fs::permissions(r.results() + "/" + PIPE_TR + ".k6o", fs::perms::owner_read | fs::perms::group_read); },
 		  "is write-protected" },
+		{ "symbolic link at a pipe file's name", false, [&](const WallRun & r) {
+			// (a link to a copy of the file itself: the run would replace the link by a file)
+			const std::string path = r.results() + "/" + PIPE_TR + ".k6o";
+			fs::rename(path, r.root() + "/pipe copy.k6o");
+			fs::create_symlink(r.root() + "/pipe copy.k6o", path); },
+		  "is a symbolic link" },
 		{ "folder in a pipe file's place", false, [&](const WallRun & r) {
 			fs::remove(r.results() + "/" + PIPE_TR + ".k6o");
 			fs::create_directory(r.results() + "/" + PIPE_TR + ".k6o"); },
@@ -666,5 +672,289 @@ TEST(ContinuedRunChecks, ARefusedRunBeginsNoFileAndAFileItsRestartDataExpectIsTh
 			after.push_back(e.path().filename().string());
 		std::sort(after.begin(), after.end());
 		EXPECT_EQ(after, entries) << "a file was begun in the results folder";
+	}
+}
+
+
+namespace {
+
+/*! The byte positions in the rows of a result file (as the reader finds them) of a value of each
+	row at or before tHours: the last digit of the first value of a text row, the lowest byte of
+	the first value of a binary row. Changing one keeps the times, the row count and the file's
+	size: only the values differ. */
+std::vector<std::size_t> valueBytesUpTo(const std::string & path, double tHours, std::size_t * end = nullptr) {
+	TABLO::Tablo t;
+	t.read(ZEK::Path(path));
+	const std::string bytes = readFile(path);
+	std::vector<std::size_t> positions;
+	if (t.m_binary) {
+		const std::size_t row = 8*(static_cast<std::size_t>(t.m_nValues) + 1);
+		for (std::size_t i = 0; i < t.m_timePoints.size() && t.m_timePoints[i] <= tHours*3600; ++i)
+			if (t.m_nValues > 0)
+				positions.push_back(static_cast<std::size_t>(t.m_dataOffset) + i*row + 8);
+		if (end != nullptr)
+			*end = static_cast<std::size_t>(t.m_dataOffset) + row*static_cast<std::size_t>(std::count_if(
+				t.m_timePoints.begin(), t.m_timePoints.end(), [&](double s) { return s <= tHours*3600; }));
+		return positions;
+	}
+	std::size_t lineStart = static_cast<std::size_t>(t.m_dataOffset);
+	std::size_t i = 0;
+	while (lineStart < bytes.size() && i < t.m_timePoints.size()) {
+		std::size_t lineEnd = bytes.find('\n', lineStart);
+		if (lineEnd == std::string::npos)
+			lineEnd = bytes.size();
+		const std::string line = bytes.substr(lineStart, lineEnd - lineStart);
+		if (line.find_first_not_of(" \t") != std::string::npos) {
+			if (t.m_timePoints[i] > tHours*3600)
+				break;
+			// the last digit of the first value behind the time
+			const std::size_t value = line.find_first_not_of(" \t", line.find_first_of(" \t"));
+			const std::size_t valueEnd = line.find_first_of(" \t", value);
+			const std::string number = line.substr(value, valueEnd - value);
+			const std::size_t digit = number.find_last_of("0123456789");
+			if (value != std::string::npos && digit != std::string::npos)
+				positions.push_back(lineStart + value + digit);
+			++i;
+		}
+		lineStart = lineEnd + 1;
+	}
+	if (end != nullptr)
+		*end = std::min(lineStart, bytes.size());
+	return positions;
+}
+
+const char * const PIPE_WALL_TEXT_FORM = "<ZEK:Unit name=\"TimeUnit\">h</ZEK:Unit>";
+
+std::string pipeWall(int hours, bool binary) {
+	std::string project = withDuration(fixture("output_restart/pipewall.k6p"), hours);
+	if (binary)
+		project = replaced(project, PIPE_WALL_TEXT_FORM, std::string(PIPE_WALL_TEXT_FORM)
+						   + "\n\t\t<ZEK:Flag name=\"BinaryFormat\">true</ZEK:Flag>");
+	return project;
+}
+
+} // namespace
+
+
+TEST(ContinuedRunChecks, ResultRowsChangedBeforeTheCheckPointAreRefusedLeavingEveryFile) {
+	// every result file of a run stopped behind its check point at 18 h, in either form: one value
+	// byte changed in any row the check point holds (same times, same size), or the file swapped
+	// for the same file of a run of another variant of the project (same header and grid, other
+	// values), refuses the continued run naming the file, with every file as it was
+	for (const bool binary : { false, true }) {
+		SCOPED_TRACE(binary ? "binary" : "text");
+		KorvinaTest::ScratchDir dir;
+		const std::string project = pipeWall(30, binary);
+		ASSERT_FALSE(project.empty());
+		WallRun run(dir, "run", project);
+		runStoppedBehindItsLastCheckPoint(run);
+		run.rewrite(pipeWall(48, binary));
+		// the variant: another supply temperature of the pipes, run alike in a folder of its own
+		const std::string variantProject = replaced(project, "<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">30<",
+													"<ZEK:Parameter name=\"ConstantValue\" unit=\"C\">31<");
+		ASSERT_FALSE(variantProject.empty());
+		WallRun variant(dir, "variant", variantProject);
+		runStoppedBehindItsLastCheckPoint(variant);
+
+		const std::map<std::string, std::string> before = run.files();
+		const std::vector<std::string> names = WallRun::names(before);
+		ASSERT_GE(names.size(), 7u);
+		auto refusedNaming = [&](const std::string & name, const std::string & why) {
+			SCOPED_TRACE(why);
+			const std::map<std::string, std::string> damaged = run.files();
+			const std::string message = run.refusal();
+			EXPECT_NE(message.find("Output file '" + run.results() + "/" + name + "' was changed since the check point"),
+					  std::string::npos) << message;
+			for (const auto & f : damaged)
+				EXPECT_TRUE(readFile(f.first) == f.second) << f.first << " was changed";
+			EXPECT_EQ(run.resultFileNames(), names) << "no result file was begun";
+			run.restore(before);
+		};
+		std::size_t changed = 0;
+		std::size_t variants = 0;
+		for (const std::string & name : names) {
+			SCOPED_TRACE(name);
+			const std::string path = run.results() + "/" + name;
+			// (the pipe files are written one output behind: the check point at 18 h holds their rows
+			// up to 12 h, a continued run writes theirs from there)
+			std::size_t rowsEnd = 0;
+			const std::vector<std::size_t> positions = valueBytesUpTo(path, 12, &rowsEnd);
+			EXPECT_FALSE(positions.empty());
+			for (const std::size_t pos : positions) {
+				std::string bytes = before.at(path);
+				// a digit stays a digit; a binary byte changes the value's last bits
+				bytes[pos] = binary ? static_cast<char>(bytes[pos] ^ 0x01) : (bytes[pos] == '1' ? '2' : '1');
+				std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+				refusedNaming(name, "byte " + std::to_string(pos));
+				++changed;
+			}
+			const std::string variantFile = readFile(variant.results() + "/" + name);
+			TABLO::Tablo header;
+			header.read(ZEK::Path(path), true);
+			const std::size_t rowsStart = static_cast<std::size_t>(header.m_dataOffset);
+			if (variantFile.substr(rowsStart, rowsEnd - rowsStart) == before.at(path).substr(rowsStart, rowsEnd - rowsStart))
+				continue;	// rows up to the check point the supply temperature does not change
+			++variants;
+			std::ofstream(path, std::ios::binary | std::ios::trunc) << variantFile;
+			refusedNaming(name, "the variant's file");
+		}
+		EXPECT_GE(changed, names.size());
+		EXPECT_GE(variants, 3u) << "the pipe files and the files near the pipe";
+		// the run's own files continue
+		EXPECT_EQ(run.refusal(), "");
+		EXPECT_EQ(run.hours("Pipe - PipeCollectorTr" + std::string(binary ? ".k6b" : ".k6o")), SIX_HOURLY_TO_48);
+	}
+}
+
+
+TEST(ContinuedRunChecks, ARunContinuedTwiceFromOneCheckPointKeepsTheRowsItCutBack) {
+	// a continued run stopped before its own first check point leaves the restart file of the
+	// first run: continued again from it, the files it cut back and wrote on are its own, kept
+	// byte for byte up to the check point (header and rows), and every row is there once
+	for (const bool binary : { false, true }) {
+		SCOPED_TRACE(binary ? "binary" : "text");
+		KorvinaTest::ScratchDir dir;
+		WallRun run(dir, "run", pipeWall(30, binary));
+		runStoppedBehindItsLastCheckPoint(run);
+		const std::string checkPoint = readFile(run.restartFile());
+		if (!binary)
+			// a header of another day: written anew by the cut, it would show today's
+			for (const std::string & name : run.resultFileNames()) {
+				const std::string path = run.results() + "/" + name;
+				std::string text = readFile(path);
+				const std::size_t created = text.find("CREATED       = ");
+				ASSERT_NE(created, std::string::npos) << name;
+				const std::size_t end = text.find('\n', created);
+				text.replace(created, end - created, "CREATED       = Sat Jan  1 12:00:00 2000");
+				std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+			}
+		const std::map<std::string, std::string> stopped = run.files();
+		run.rewrite(pipeWall(48, binary));
+		ASSERT_EQ(run.refusal(), "");
+		const std::map<std::string, std::string> continued = run.files();
+		for (const std::string & name : WallRun::names(stopped)) {
+			const std::string path = run.results() + "/" + name;
+			// the bytes up to the first row after the check point are those the stopped run wrote
+			TABLO::Tablo cut;
+			cut.read(ZEK::Path(path));
+			const std::string & old = stopped.at(path);
+			const std::string & now = continued.at(path);
+			std::size_t same = 0;
+			while (same < old.size() && same < now.size() && old[same] == now[same])
+				++same;
+			EXPECT_GE(same, static_cast<std::size_t>(cut.m_dataOffset)) << name << ": the header was written anew";
+		}
+		std::ofstream(run.restartFile(), std::ios::binary | std::ios::trunc) << checkPoint;
+		ASSERT_EQ(run.refusal(), "");
+		for (const std::string & f : { std::string("Pipe - PipeCollectorTr"), std::string("TemperatureProfile") })
+			EXPECT_EQ(run.hours(f + (binary ? ".k6b" : ".k6o")), SIX_HOURLY_TO_48) << f;
+		EXPECT_EQ(run.hours(std::string("HeatFluxDailyIntegral") + (binary ? ".k6b" : ".k6o")),
+				  (std::vector<double>{ 0, 24, 48 }));
+	}
+}
+
+
+namespace {
+
+/*! Rewrites every block of a restart file in the layout of the solver before its check points
+	held the digests of the result files' rows: the digests (the files' triples, their count and
+	the tag) taken out, the block's count and checksum written anew. */
+void writeInTheEarlierLayout(const std::string & restartFile) {
+	const std::string bytes = readFile(restartFile);
+	ASSERT_GT(bytes.size(), 12u);
+	std::uint32_t count = 0;
+	std::memcpy(&count, bytes.data() + 8, 4);
+	const std::size_t blockLength = 12 + 8*static_cast<std::size_t>(count);
+	std::string earlier;
+	for (std::size_t block = 0; block + blockLength <= bytes.size(); block += blockLength) {
+		std::string b = bytes.substr(block, blockLength);
+		const std::size_t tag = b.find("KROWDG01");
+		ASSERT_NE(tag, std::string::npos);
+		std::uint64_t files = 0;
+		std::memcpy(&files, b.data() + tag - 8, 8);
+		const std::size_t digestBytes = 8*(3*files + 2);
+		b.erase(tag + 8 - digestBytes, digestBytes);
+		const std::uint32_t shorter = count - static_cast<std::uint32_t>(digestBytes/8);
+		std::memcpy(&b[8], &shorter, 4);
+		std::uint64_t hash = 14695981039346656037ull;
+		for (std::size_t i = 0; i + 8 < b.size(); ++i) {
+			hash ^= static_cast<unsigned char>(b[i]);
+			hash *= 1099511628211ull;
+		}
+		std::memcpy(&b[b.size() - 8], &hash, 8);
+		earlier += b;
+	}
+	std::ofstream(restartFile, std::ios::binary | std::ios::trunc) << earlier;
+}
+
+} // namespace
+
+
+TEST(ContinuedRunChecks, RestartDataOfTheEarlierLayoutAreRefusedPlainlyLeavingEveryFile) {
+	// a restart file written before the check points held the digests of the result files' rows,
+	// continued from its last check point or from an earlier one: refused with the reason, not a
+	// size mismatch, before any file is touched
+	for (const double from : { -1.0, 6*3600.0 }) {
+		SCOPED_TRACE(from < 0 ? "last check point" : "check point at 6 h");
+		KorvinaTest::ScratchDir dir;
+		WallRun run(dir, "run", pipeWall(30, false));
+		runStoppedBehindItsLastCheckPoint(run);
+		ASSERT_NO_FATAL_FAILURE(writeInTheEarlierLayout(run.restartFile()));
+		run.rewrite(pipeWall(48, false));
+		const std::map<std::string, std::string> before = run.files();
+		std::string message;
+		try {
+			run.run(true, 1, from);
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		EXPECT_NE(message.find("were written by an earlier version of the solver"), std::string::npos) << message;
+		EXPECT_NE(message.find("without -r"), std::string::npos) << message;
+		EXPECT_EQ(message.find("Size mismatch"), std::string::npos) << message;
+		EXPECT_EQ(run.files(), before) << "every file as it was";
+	}
+}
+
+
+TEST(ContinuedRunChecks, ARunContinuedFromAnEarlierCheckPointJudgesTheRowsUpToThatPoint) {
+	// the graphical solver continues from the check point at 12 h of a run that went on to 30 h: a
+	// row changed after 12 h is cut off and written anew, one changed before refuses the run
+	// naming the file, with every file as it was
+	struct Case { double hours; bool refused; };
+	for (const Case c : { Case{ 18, false }, Case{ 6, true } }) {
+		SCOPED_TRACE("row at " + std::to_string(c.hours) + " h changed");
+		KorvinaTest::ScratchDir dir;
+		const std::string project = withDuration(fixture("output_restart/pipewall.k6p"), 30);
+		WallRun run(dir, "run", project);
+		run.run(false, 2);
+		run.rewrite(withDuration(fixture("output_restart/pipewall.k6p"), 48));
+		const std::string path = run.results() + "/TemperatureProfile.k6o";
+		const std::vector<std::size_t> positions = valueBytesUpTo(path, c.hours);
+		ASSERT_FALSE(positions.empty());
+		std::string bytes = readFile(path);
+		bytes[positions.back()] = bytes[positions.back()] == '1' ? '2' : '1';
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+		const std::map<std::string, std::string> before = run.files();
+		std::string message;
+		try {
+			run.run(true, 2, 12*3600.0);
+		}
+		catch (const ZEK::Exception & ex) {
+			for (const std::string & m : KorvinaTest::messages(ex))
+				message += m + "\n";
+		}
+		if (c.refused) {
+			EXPECT_NE(message.find("Output file '" + path + "' was changed since the check point"), std::string::npos)
+					<< message;
+			EXPECT_EQ(run.files(), before) << "every file as it was";
+		}
+		else {
+			EXPECT_EQ(message, "");
+			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
+			EXPECT_EQ(readFile(path).find(bytes.substr(positions.back() - 20, 40)), std::string::npos)
+					<< "the changed row is written anew";
+		}
 	}
 }

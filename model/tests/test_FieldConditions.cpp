@@ -486,14 +486,16 @@ TEST(FieldConditions, ThermostatStateIsPartOfTheRestartData) {
 	heating->m_lastSwitchTime = 7200;
 	model.m_sourceModules.emplace_back(heating);
 	// behind the output state (a tag, the time of the last step, three values per column and a time per output),
-	// before the tag and digest of the inputs
-	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4) + 16u + 24u);
+	// before the digests of the result files' rows (three words per file, the count and a tag) and the tag and
+	// digest of the inputs
+	const std::size_t digests = 3*2 + 2;
+	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4 + digests) + 16u + 24u);
 
 	std::vector<double> buffer(model.serializationSize()/8, -1);
 	void * pos = buffer.data();
 	model.serialize(pos);
 	EXPECT_EQ(pos, buffer.data()) << "the framework's position is not advanced";
-	EXPECT_EQ(std::vector<double>(buffer.end() - 5, buffer.end() - 3),
+	EXPECT_EQ(std::vector<double>(buffer.end() - 5 - digests, buffer.end() - 3 - digests),
 			  (std::vector<double>{ ModuleSourceControlledHeating::POWER_ON, 7200 }));
 
 	ModelImpl restarted;

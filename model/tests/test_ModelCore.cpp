@@ -206,9 +206,10 @@ TEST(ModelCore, TimesAndRestartData) {
 	model.m_outputFiles.resize(3);
 	model.m_outputFiles[0].m_integrals = { 1, 2 };
 	model.m_outputFiles[2].m_integrals = { 3 };
-	// a tag and the time of the last step, then per output three values per column and the time of its last row
-	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4u + 3));
-	std::vector<double> buffer(16, 0);
+	// a tag and the time of the last step, then per output three values per column and the time of its last row;
+	// before the inputs' tag and digest the digests of the result files' rows (three words per file, count, tag)
+	ASSERT_EQ(model.serializationSize(), 8*(2 + 7 + 4u + 3*3 + 2 + 3));
+	std::vector<double> buffer(model.serializationSize()/8, 0);
 	void * ptr = buffer.data();
 	model.serialize(ptr);
 	EXPECT_EQ(ptr, buffer.data()) << "the buffer position is not advanced";

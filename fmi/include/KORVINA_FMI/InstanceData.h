@@ -98,6 +98,11 @@ private:
 	void warnOfLostRows();
 	/*! Writes the identity of the files in results/ to var/; throws ZEK::Exception when it cannot. */
 	void writeResultsId();
+	/*! Throws ZEK::Exception, naming the file, unless the result files a restore of the state in
+		block continues (the kept files of the earlier instance, or this instance's own files) hold
+		the rows the state's instance had written when the state was taken (the digests the state
+		carries); files of another instance than the state's are left to cutRowsAfter. */
+	void checkRowsOfState(const char * block) const;
 	/*! Removes the rows after model time t from every result file: by the file sizes remembered
 		for the rows of t, else by reading the files. */
 	void cutRowsAfter(double t, bool rowsOfAnotherInstance = false);

@@ -28,6 +28,7 @@
 #include <KORVINA_MODEL/Element.h>
 #include <KORVINA_MODEL/Pollutants.h>
 #include <KORVINA_MODEL/QuantityKey.h>
+#include <KORVINA_MODEL/ResultRowsDigest.h>
 #include <KORVINA_MODEL/Salts.h>
 #include <KORVINA_MODEL/Side.h>
 #include <KORVINA_MODEL/SourceElementSets.h>
@@ -282,6 +283,45 @@ public:
 		files) from tStart on. */
 	static void checkRowsOnGrids(const TABLO::Tablo & existing, const KORVINA::OutputFile * of,
 								 const std::vector<KORVINA::OutputGrid> & grids, double tStart, double tRestart);
+	/*! Doubles of the digests of the result files' rows in the serialized data (none without
+		result files): per file (the definitions' files, then the pipe files) the digest of its
+		name, its row bytes and the digest of its rows, then the file count and a tag; they lie
+		just before the continuation hash. */
+	std::size_t rowsDigestDoubles() const;
+	/*! Writes rowsDigestDoubles() doubles at p: the digests of the rows the result files hold now. */
+	void storeRowsDigests(char * p) const;
+	/*! Throws ZEK::Exception, naming the file, when the rows of a result file a continued run
+		cuts back and goes on writing (m_continuedFiles) are not, up to the check point of the
+		model data at modelData (the one the run continues from, at model time tRestored), the
+		bytes that check point stored the digest of (rows changed or the file replaced by another
+		run's since). Model data without digests leave the other checks alone to judge. */
+	void checkContinuedRows(const char * modelData, double tRestored) const;
+	/*! True when the 8 bytes before end are the tag that ends the digests of the result files'
+		rows in serialized model data (model data of an earlier layout have none). */
+	static bool hasRowsDigestTag(const char * end);
+	/*! The digests of the result files' rows (name digest, row bytes, rows digest per file) that
+		end at end in serialized model data, with bytesBefore bytes of the data before end; empty
+		when the data hold none (data of an earlier layout, or no result files). */
+	static std::vector<std::uint64_t> rowsDigestsEndingAt(const char * end, std::size_t bytesBefore);
+	/*! The digests of the result files' rows in the model data at modelData (serializationSize()
+		bytes, as serialize() writes them). */
+	std::vector<std::uint64_t> storedRowsDigests(const char * modelData) const;
+	/*! True when the rows of the result file at path (from dataOffset on) begin with the bytes
+		whose digest digests holds for a file of its name (or none is held for it); a whole last
+		row that lost its line break counts as the row. */
+	static bool rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path,
+								 std::uint64_t dataOffset, bool binary);
+	/*! As above, the rows found behind the header of the file at path; true for a file whose
+		header cannot be read (emptied, or no result file), which the checks of the header judge. */
+	static bool rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path);
+	/*! Forgets the digests kept up to date at the check points: the files were cut back or
+		replaced, the next check point takes them from their start. */
+	void forgetRowsDigests() { m_rowsDigests.clear(); }
+	/*! Cuts the result file (as read into existing, rows after tCut taken off existing) back on
+		disk to its bytes before the first row removed, so that the header and the rows kept stay
+		byte for byte; false when the rows on disk cannot be told apart (the file is then written
+		anew from existing). */
+	static bool cutRowsInPlace(const TABLO::Tablo & existing);
 	/*! Throws ZEK::Exception unless the model data of a restart block (as serialize() writes them,
 		ending with the continuation hash) stem from a run of the present inputs. */
 	void checkContinuationHash(const double * modelDataEnd, const ZEK::Path & restartFile) const;
@@ -584,6 +624,8 @@ public:
 	/*! Absolute time from which a continued run (-r) writes its rows again (createTabloFiles):
 		the pipe-collector files are cut back to it as the output files are; 0 for a fresh start. */
 	double								m_restartRowsTime = 0;
+	/*! The digests of the result files' rows, brought up to date at every check point. */
+	mutable std::vector<ResultRowsDigest>	m_rowsDigests;
 	/*! The result files of a continued run still to be cut back and reopened (see ContinuedFile). */
 	std::vector<ContinuedFile>			m_continuedFiles;
 	/*! Work list of writeOutputLines(): 1 for the grids due at the time written. */
