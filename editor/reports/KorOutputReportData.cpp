@@ -324,7 +324,17 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 			values = masses.m_data;
 		}
 		catch (ZEK::Exception &) {
-			m_unreadableFiles.push_back(UnreadableFile{ file, "its values are in '" + unit + "', which is no unit of mass" });
+			// a name the unit table does not know is no statement about the quantity
+			bool known = true;
+			try {
+				const ZEK::Unit probe(unit);
+				(void)probe;
+			}
+			catch (ZEK::Exception &) {
+				known = false;
+			}
+			m_unreadableFiles.push_back(UnreadableFile{ file, "its values are in '" + unit + (known
+				? "', which is no unit of mass" : "', a unit that is not supported") });
 			return;
 		}
 	}

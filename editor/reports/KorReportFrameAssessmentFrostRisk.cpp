@@ -385,6 +385,19 @@ KorReportFrameAssessmentFrostRisk::~KorReportFrameAssessmentFrostRisk() {
 bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> & areas, std::vector<double> & widths,
 	std::vector<std::string> & materials, QString & span, QString & error) const
 {
+	QString cutNote;
+	const bool judged = evaluateResult(alongX, areas, widths, materials, span, error, cutNote);
+	// the row the reader left out is named whether or not the rest gives a verdict
+	if (!cutNote.isEmpty())
+		(judged ? span : error) += " " + cutNote;
+	return judged;
+}
+
+
+bool KorReportFrameAssessmentFrostRisk::evaluateResult(bool alongX, std::vector<Area> & areas,
+	std::vector<double> & widths, std::vector<std::string> & materials, QString & span, QString & error,
+	QString & cutNote) const
+{
 	const auto * report = dynamic_cast<const KorReportOutput1D *>(m_baseReport);
 	const KorOutputReportData * data = report != nullptr ? &report->outputReportData() : nullptr;
 	TABLO::Tablo result;
@@ -393,7 +406,6 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 		error = data->m_resultsMismatch;
 		return false;
 	}
-	QString cutNote;
 	if (!readFrostResult(data != nullptr ? data->m_resultsDirectory : ZEK::Path(), result, geometry, error, cutNote))
 		return false;
 
@@ -446,8 +458,6 @@ bool KorReportFrameAssessmentFrostRisk::evaluate(bool alongX, std::vector<Area> 
 		error = tr("Freezing output data not valid (wrong geometry).");
 		return false;
 	}
-	if (!cutNote.isEmpty())
-		span += " " + cutNote;
 	areas = frostAreas(values);
 	return true;
 }

@@ -89,9 +89,13 @@ public:
 private:
 	/*! Frost areas of the construction along x (or y) with the element widths and materials of
 		the results' own geometry; false with the error text on failure. span names the judged
-		span, notes a cut row. */
+		span; a cut last row is named in span or, on failure, in the error text. */
 	bool evaluate(bool alongX, std::vector<Area> & areas, std::vector<double> & widths,
 				  std::vector<std::string> & materials, QString & span, QString & error) const;
+	/*! evaluate() without the note on a cut last row, which goes to cutNote. */
+	bool evaluateResult(bool alongX, std::vector<Area> & areas, std::vector<double> & widths,
+						std::vector<std::string> & materials, QString & span, QString & error,
+						QString & cutNote) const;
 
 	KorReportBase *		m_baseReport;
 	Panelo::TextFrame *	m_heading;

@@ -121,6 +121,18 @@ KorReportFrameAssessmentFrostRisk2D::~KorReportFrameAssessmentFrostRisk2D() {
 bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, std::vector<double> & x,
 	std::vector<double> & y, QString & span, QString & error) const
 {
+	QString cutNote;
+	const bool judged = evaluateResult(areas, x, y, span, error, cutNote);
+	// the row the reader left out is named whether or not the rest gives a verdict
+	if (!cutNote.isEmpty())
+		(judged ? span : error) += " " + cutNote;
+	return judged;
+}
+
+
+bool KorReportFrameAssessmentFrostRisk2D::evaluateResult(std::vector<Area> & areas, std::vector<double> & x,
+	std::vector<double> & y, QString & span, QString & error, QString & cutNote) const
+{
 	const auto * report = dynamic_cast<const KorReportOutput2D *>(m_baseReport);
 	TABLO::Tablo result;
 	TABLO::GeoFile geometry;
@@ -128,7 +140,6 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 		error = report->outputReportData().m_resultsMismatch;
 		return false;
 	}
-	QString cutNote;
 	if (!KorReportFrameAssessmentFrostRisk::readFrostResult(
 			report != nullptr ? report->outputReportData().m_resultsDirectory : ZEK::Path(), result, geometry, error,
 			cutNote))
@@ -153,8 +164,6 @@ bool KorReportFrameAssessmentFrostRisk2D::evaluate(std::vector<Area> & areas, st
 	catch (std::exception &) {
 		row = nullptr;
 	}
-	if (!cutNote.isEmpty())
-		span += " " + cutNote;
 	if (row == nullptr) {
 		error = tr("Freezing output data not valid (missing values at final time point).");
 		return false;

@@ -65,9 +65,13 @@ public:
 	const PLANO::Sketch2DData & sketchData() const { return m_sketchData; }
 
 private:
-	/*! Frost areas from the results; false with the error text on failure. */
+	/*! Frost areas from the results; false with the error text on failure. A cut last row is
+		named in span or, on failure, in the error text. */
 	bool evaluate(std::vector<Area> & areas, std::vector<double> & x, std::vector<double> & y, QString & span,
 				  QString & error) const;
+	/*! evaluate() without the note on a cut last row, which goes to cutNote. */
+	bool evaluateResult(std::vector<Area> & areas, std::vector<double> & x, std::vector<double> & y, QString & span,
+						QString & error, QString & cutNote) const;
 
 	KorReportBase *		m_baseReport;
 	Panelo::TextFrame *	m_heading;

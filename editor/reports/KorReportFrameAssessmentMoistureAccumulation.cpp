@@ -28,6 +28,9 @@ namespace {
 /*! Seconds of a year of 365 days. */
 const std::int32_t SECONDS_PER_YEAR = 31536000;
 
+/*! The criterion asks for a stable moisture content within this many years. */
+const int YEARS_OF_CRITERION = 10;
+
 } // namespace
 
 
@@ -35,20 +38,15 @@ KorReportFrameAssessmentMoistureAccumulation::Evaluation
 KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double> & m, double thresholdPercent) {
 	const double p = thresholdPercent/100;
 	Evaluation result;
+	// drying means losing water in every year the series holds, not only up to the first small change
 	bool allNegative = true;
 	for (std::size_t k = 1; k < m.size(); ++k) {
 		const double r = (m[k] - m[k - 1])/m[k - 1];
+		if (!(r < 0))
+			allNegative = false;
 		// a previous mass of 0 makes the change infinite or undefined: it never ends the search
-		if (!std::isfinite(r)) {
-			allNegative = false;
-			continue;
-		}
-		if (r >= 0)
-			allNegative = false;
-		if (r < p) {
+		if (result.m_steadyYear == -1 && std::isfinite(r) && r < p)
 			result.m_steadyYear = static_cast<int>(k);
-			break;
-		}
 	}
 	result.m_drying = allNegative;
 	// the search stops at the first small change; a later year that gains as much again is no steady state
@@ -171,6 +169,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	const bool fromTotal = m_twoDimensional || settings->m_moistAccumulationFromTotal;
 	QString state, verdict, span;
 	bool tooShort = false;
+	bool noMoisture = false;
 	bool charts = false;
 	std::vector<double> yearly;
 	ZEK::UnitVector sumTimes, sumValues;
@@ -193,18 +192,31 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		state = tr("Moisture accumulation check from single layers activated but no data available.");
 		verdict = tr("Please check assessment and solver settings and run simulation again.");
 	}
-	else if (QString reason; !collectMasses(*data, fromTotal, yearly, sumTimes, sumValues, reason, span, tooShort)) {
+	else if (QString reason; !collectMasses(*data, fromTotal, yearly, sumTimes, sumValues, reason, span, tooShort,
+											noMoisture)) {
 		state = tr("No data for the moisture-accumulation check: %1").arg(reason);
 		// only a run too short for two whole years to compare asks for more time
-		verdict = data->m_finished && tooShort ? tr("Extend simulation time to at least one whole year.")
-											   : tr("Please start simulation (again).");
+		if (noMoisture)
+			verdict = tr("Please check assessment and solver settings and run simulation again.");
+		else
+			verdict = data->m_finished && tooShort ? tr("Extend simulation time to at least one whole year.")
+												   : tr("Please start simulation (again).");
 		charts = true;
 	}
 	else {
 		charts = true;
-		const Evaluation e = evaluate(yearly, percent);
+		Evaluation e = evaluate(yearly, percent);
+		// a first small change after year 10 is no stable moisture content within 10 years
+		const int lateSteadyYear = e.m_steadyYear > YEARS_OF_CRITERION ? e.m_steadyYear : -1;
+		if (lateSteadyYear != -1)
+			e = Evaluation();
 		const bool steady = e.m_steadyYear != -1 && e.m_laterGainYear == -1;
-		if (e.m_steadyYear != -1 && e.m_laterGainYear != -1)
+		// the results hold the changes of 10 years or more
+		const bool tenYearsCompared = yearly.size() > static_cast<std::size_t>(YEARS_OF_CRITERION);
+		if (lateSteadyYear != -1)
+			state = tr("Steady state not reached within %1 years: the first change below %2 % is that of year %3.")
+						.arg(YEARS_OF_CRITERION).arg(percent, 0, 'g', 6).arg(lateSteadyYear);
+		else if (e.m_steadyYear != -1 && e.m_laterGainYear != -1)
 			state = tr("Steady state not reached: the change of year %1 lies below %2 %, but the moisture mass gains "
 					   "%3 in year %4.").arg(e.m_steadyYear).arg(percent, 0, 'g', 6)
 						.arg(std::isinf(e.m_laterGainPercent) ? tr("from none")
@@ -234,6 +246,8 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 					 "for a gain of %2 % or more.").arg(e.m_steadyYear).arg(percent, 0, 'g', 6);
 		if (steady)
 			verdict = tr("No risk for moisture accumulation.");
+		else if (tenYearsCompared && e.m_laterGainYear == -1)
+			verdict = tr("Moisture increase over 10 years. Risk for moisture accumulation is given.");
 		else if (data->m_finished) {
 			if (data->m_simulationDuration/(3600.0*24*365) < 10)
 				verdict = tr("Extend simulation time up to 10 years.");
@@ -399,11 +413,12 @@ bool unreadable(const KorOutputReportData & data, const std::string & fileName) 
 
 bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutputReportData & data, bool fromTotal,
 	std::vector<double> & yearly, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason,
-	QString & span, bool & tooShort) const
+	QString & span, bool & tooShort, bool & noMoisture) const
 {
 	yearly.clear();
 	span.clear();
 	tooShort = false;
+	noMoisture = false;
 	// the masses of at least two year ends make one yearly change
 	// a mass without a number or below zero is no mass of water: it gives no yearly change
 	auto massesText = [&](const std::vector<double> & masses, const QString & whose, QString & why) {
@@ -421,7 +436,17 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 		}
 		return true;
 	};
-	auto finite = [&]() { return massesText(yearly, QString(), reason); };
+	auto finite = [&]() {
+		if (!massesText(yearly, QString(), reason))
+			return false;
+		// no water in any year: no change to judge, and no sign that the construction is stable
+		if (std::all_of(yearly.begin(), yearly.end(), [](double m) { return m == 0; })) {
+			noMoisture = true;
+			reason = tr("the moisture mass is 0 kg in every year compared: there is no moisture to judge.");
+			return false;
+		}
+		return true;
+	};
 	auto enough = [&](const QString & cause) {
 		if (yearly.size() >= 2)
 			return true;

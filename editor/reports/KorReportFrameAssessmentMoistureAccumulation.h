@@ -30,7 +30,7 @@ public:
 	struct Evaluation {
 		/*! First year k whose relative change lies below the threshold; -1 when there is none. */
 		int		m_steadyYear = -1;
-		/*! Every change computed up to that year (all when there is none) was negative. */
+		/*! Every change of the series was negative: the construction loses water in every year. */
 		bool	m_drying = false;
 		/*! First year after the steady year whose mass gains the threshold or more again; -1 when none. */
 		int		m_laterGainYear = -1;
@@ -63,10 +63,11 @@ private:
 		series, else the hourly values at whole years. False with the reason when there are fewer
 		than two yearly masses to compare: hourly values are never taken for yearly ones. The masses are
 		those at the start and at every whole year from it up to the available time; a missing one is
-		named. span tells what was compared; tooShort that the run holds fewer than two of them. */
+		named. span tells what was compared; tooShort that the run holds fewer than two of them;
+		noMoisture that every mass is 0 (nothing to judge). */
 	bool collectMasses(const KorOutputReportData & data, bool fromTotal, std::vector<double> & yearly,
 					   ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason, QString & span,
-					   bool & tooShort) const;
+					   bool & tooShort, bool & noMoisture) const;
 	/*! Adds a time-line chart of the moisture mass. */
 	void addChart(QPaintDevice * device, double width, unsigned int s, const ZEK::UnitVector & times,
 				  const ZEK::UnitVector & values, const QString & title, const QFont * titleFont);

@@ -174,28 +174,64 @@ KorReportFrameAssessmentMouldRisk::SurfaceData KorReportFrameAssessmentMouldRisk
 }
 
 
-std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std::vector<double> & times) {
-	if (times.size() < 3)
-		return { 0, 0 };
-	// the own step: the one most neighbouring times have (whole seconds, so that rounding agrees)
+double KorReportFrameAssessmentMouldRisk::ownStep(const std::vector<double> & times) {
+	if (times.size() < 2)
+		return 0;
+	// the one most neighbouring times have (whole seconds, so that rounding agrees)
 	std::vector<double> steps;
 	steps.reserve(times.size() - 1);
 	for (std::size_t i = 1; i < times.size(); ++i)
 		steps.push_back(std::round(times[i] - times[i - 1]));
-	std::vector<double> sorted = steps;
-	std::sort(sorted.begin(), sorted.end());
-	double step = sorted.front();
+	std::sort(steps.begin(), steps.end());
+	double step = steps.front();
 	std::size_t best = 0;
-	for (std::size_t i = 0; i < sorted.size();) {
+	for (std::size_t i = 0; i < steps.size();) {
 		std::size_t j = i;
-		while (j < sorted.size() && sorted[j] == sorted[i])
+		while (j < steps.size() && steps[j] == steps[i])
 			++j;
 		if (j - i >= best) {	// a tie goes to the longer step
 			best = j - i;
-			step = sorted[i];
+			step = steps[i];
 		}
 		i = j;
 	}
+	return step;
+}
+
+
+KorReportFrameAssessmentMouldRisk::LeftOutRun KorReportFrameAssessmentMouldRisk::firstLongLeftOutRun(
+	const std::vector<double> & times, const std::vector<char> & usable)
+{
+	const std::size_t n = std::min(times.size(), usable.size());
+	const double step = ownStep(times);
+	for (std::size_t i = 0; i < n; ++i) {
+		if (usable[i])
+			continue;
+		std::size_t j = i;
+		while (j + 1 < n && !usable[j + 1])
+			++j;
+		// each sample stands for the step before it; the first one for the own step
+		LeftOutRun run;
+		run.m_from = times[i];
+		run.m_to = times[j];
+		run.m_samples = j - i + 1;
+		run.m_covered = i > 0 ? times[j] - times[i - 1] : times[j] - times[0] + step;
+		if (run.m_covered > step + 1)
+			return run;
+		i = j;
+	}
+	return LeftOutRun();
+}
+
+
+std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std::vector<double> & times) {
+	if (times.size() < 3)
+		return { 0, 0 };
+	const double step = ownStep(times);
+	std::vector<double> steps;
+	steps.reserve(times.size() - 1);
+	for (std::size_t i = 1; i < times.size(); ++i)
+		steps.push_back(std::round(times[i] - times[i - 1]));
 	for (std::size_t i = 0; i < steps.size(); ++i)
 		if (steps[i] > step + 1)
 			return { times[i], times[i + 1] };
@@ -352,7 +388,8 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	const QString reason = resultData != nullptr && resultData->m_resultsOfAnotherProject ? resultData->m_resultsMismatch : readSurfaceData(outputReport != nullptr ? outputReport->outputReportData().m_resultsDirectory
 																	: ZEK::Path(), data);
 	if (!reason.isEmpty()) {
-		addText(m_rhResult, tr("Data not valid.<br>") + reason, device, width, false);
+		addText(m_rhResult, tr("Data not valid.<br>") + reason
+			+ (data.m_notes.isEmpty() ? QString() : "<br>" + data.m_notes.join("<br>")), device, width, false);
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}
@@ -458,8 +495,31 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		chart->setTitle(tr("Relative humidity at inner surface %1").arg(inWindow), &titleFont);
 		addItem(chart.release());
 	}
+	// samples left out over more than a step hide what the surface had then, as missing rows do
+	const std::vector<double> & wt = window.m_times.m_data;
+	auto leftOutGap = [&](const std::vector<char> & usable, const QString & what) {
+		const LeftOutRun run = firstLongLeftOutRun(wt, usable);
+		if (run.m_samples == 0)
+			return QString();
+		const std::pair<QString, QString> bounds = KorReportFrameAssessmentTimes::distinct(run.m_from - runStart,
+																							run.m_to - runStart);
+		return tr("No verdict: %1 has no usable sample from %2 to %3 of the run (%4 sample(s) without a number or "
+				  "outside the physical range, %5, longer than the results' own step): the check judges a span "
+				  "without gaps.")
+			.arg(what, bounds.first, bounds.second).arg(run.m_samples)
+			.arg(KorReportFrameAssessmentTimes::exact(run.m_covered));
+	};
+	std::vector<char> rhUsable(wt.size(), 0), pairUsable(wt.size(), 0);
+	for (std::size_t i = 0; i < wt.size(); ++i) {
+		rhUsable[i] = i < rh.size() && std::isfinite(rh[i]);
+		pairUsable[i] = rhUsable[i] && i < window.m_temperatures.m_data.size()
+			&& std::isfinite(window.m_temperatures.m_data[i]);
+	}
+	const QString rhGap = leftOutGap(rhUsable, tr("the surface humidity"));
+	const QString pairGap = leftOutGap(pairUsable, tr("the surface temperature or humidity"));
 	const QString rhVerdict = rh.empty() || rhWithoutNumber == static_cast<int>(rh.size())
 		? tr("No sample of the surface humidity has a number: the 80% test gives no verdict.")
+		: !rhGap.isEmpty() ? rhGap
 		: (above80 ? tr("At least one value is higher than 80% RH. Mould growth is possible.")
 				   : tr("No value is higher than 80%. Mould growth is very unlikely.")) + rhLeftOut;
 	addText(m_rhResult, rhVerdict
@@ -525,6 +585,8 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	if (!isoplethJudged)
 		addText(m_isoplethResult, tr("No two successive samples of the surface temperature and humidity have numbers: "
 									 "the isopleth check gives no verdict."), device, width, true);
+	else if (!pairGap.isEmpty())
+		addText(m_isoplethResult, pairGap, device, width, true);
 	else
 		addText(m_isoplethResult, tr("The isopleth mould check according to WTA 6.3 shows the following result:<br>")
 			+ (isoplethRisk ? QString("<font color=\"red\">%1</font>").arg(tr("Mould growth is possible."))
@@ -571,6 +633,11 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	if (withoutNumber >= window.m_times.m_data.size()) {
 		addText(m_vttResult, tr("No sample of the surface temperature and humidity has a number: the VTT model gives no "
 								"verdict."), device, width, true);
+		Panelo::ReportFrameBase::update(device, width);
+		return;
+	}
+	if (!pairGap.isEmpty()) {
+		addText(m_vttResult, pairGap, device, width, true);
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}

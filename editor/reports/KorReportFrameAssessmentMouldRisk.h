@@ -52,6 +52,26 @@ public:
 		step most of them have, the longer one on a tie): its start and end; (0, 0) when there is none. */
 	static std::pair<double, double> firstGap(const std::vector<double> & times);
 
+	/*! The step most neighbouring times have (whole seconds; the longer one on a tie); 0 for fewer
+		than two times. */
+	static double ownStep(const std::vector<double> & times);
+
+	/*! A run of neighbouring samples that are left out (no number, or outside the physical range). */
+	struct LeftOutRun {
+		/*! Times of its first and last sample. */
+		double		m_from = 0;
+		double		m_to = 0;
+		/*! Number of its samples; 0 when there is no such run. */
+		std::size_t	m_samples = 0;
+		/*! The time it covers: from the sample before it to its last one (a run at the start
+			covers the own step for its first sample). */
+		double		m_covered = 0;
+	};
+	/*! The first run of samples that are not usable (usable[i] 0) and cover more than the times'
+		own step: to the checks it is a gap like missing rows. A single sample left out between
+		usable ones covers one step and is no gap. */
+	static LeftOutRun firstLongLeftOutRun(const std::vector<double> & times, const std::vector<char> & usable);
+
 	/*! 0 when the index stays below 1, 1 when it reaches 1 but not 2, 2 when it reaches 2. */
 	static int vttRiskLevel(const ZEK::UnitVector & mouldIndex);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 
@@ -518,4 +519,49 @@ TEST_F(FrostFrame, rowsAfterTheEndTellTheirTime) {
 	EXPECT_EQ(cell(*frame, 0, 1).toStdString(),
 			  "No frost data: the frost result holds a row at 1 a 0 d 1 min 1 s of the run, after the run's end at "
 			  "1 a 0 d (the rows belong to another run). Please start simulation (again).");
+}
+
+
+TEST_F(FrostFrame, aCutRowIsNamedWhenNoVerdictFollows) {
+	// a run of a year whose year-end row is cut in its number: the start row alone is left, the frame
+	// refuses and names the row it left out, in 1D and 2D
+	for (bool twoD : { false, true }) {
+		SCOPED_TRACE(twoD ? "2D" : "1D");
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		if (twoD)
+			make2DProject();
+		else
+			m_project = wallProject(m_dir.path(), 1);
+		writeRestartFile(m_dir.path(), { YEAR });
+		const std::size_t columns = twoD ? 9 : 5;
+		std::vector<double> frost(columns, 0.0);
+		frost[1] = 40;
+		writePlacedFrostResult(m_dir.path(), twoD ? std::vector<double>{ 0.01, 0.01, 0.01 }
+												  : std::vector<double>{ 0.01, 0.01, 0.01, 0.01, 0.01 },
+							   twoD ? std::vector<double>{ 0.01, 0.01, 0.01 } : std::vector<double>{ 1 },
+							   twoD ? std::vector<std::pair<unsigned int, unsigned int> >{ {0, 0}, {0, 1}, {0, 2}, {1, 0},
+									  {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2} }
+									: std::vector<std::pair<unsigned int, unsigned int> >{ {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0} },
+							   twoD ? 9 : 3, { 0, YEAR }, { std::vector<double>(columns, 0.0), frost });
+		const QString file = QString::fromStdString(resultsDir(m_dir.path())) + "/Internal_IceCheckIntegral.k6o";
+		QFile f(file);
+		ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+		QByteArray text = f.readAll().trimmed();
+		f.close();
+		// "31536000 <tab> 0 <tab> 40 ..." cut after the first digit of 40
+		text.truncate(text.indexOf("40", text.lastIndexOf('\n')) + 1);
+		ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+		f.write(text);
+		f.close();
+		std::unique_ptr<Panelo::ReportFrameBase> frame;
+		if (twoD)
+			frame = layOut<Frost2D>(m_report2D);
+		else
+			frame = layOut<Frost1D>(m_report1D);
+		EXPECT_EQ(cell(*frame, 0, 0), "Error in freezing assessment.");
+		EXPECT_EQ(cell(*frame, 0, 1).toStdString(),
+				  ("No frost data: the frost result holds only the row of the run's start, although the run passed a "
+				   "year end. The last row of the result file '" + file.toHtmlEscaped()
+				   + "' is cut (it has no line end): it was left out.").toStdString());
+	}
 }

@@ -76,6 +76,10 @@ TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, yearByYear) {
 		{ { 10.0, 10.2, 10.404 }, 1, -1, false },
 		{ { 10.0, 10.2, 10.404 }, 2.5, 1, false },
 		{ { 0.0, 1.0, 1.001 }, 1, 2, false },	// a change from 0 never ends the search
+		// drying is a loss in every year, not only in those up to the first small change
+		{ { 10.0, 9.0, 8.0 }, 1, 1, true },
+		{ { 10.0, 9.0, 9.05 }, 1, 1, false },
+		{ { 10.0, 9.0, 8.9, 8.95 }, 1, 1, false },
 	};
 	for (const Case & c : cases) {
 		const Frame1D::Evaluation e = Frame1D::evaluate(c.m, c.p);
@@ -464,6 +468,8 @@ TEST_F(MoistureAccumulationFrame, layerFilesInOtherUnitsOrKinds) {
 		{ "a mean in kg/m3", "kg/m3", TABLO::Tablo::ST_MEAN, { 100 }, "its values are a mean over space, not a moisture mass" },
 		{ "an integral in kg/m3", "kg/m3", TABLO::Tablo::ST_INTEGRAL, { 100 }, "its values are in 'kg/m3', which is no unit of mass" },
 		{ "two columns", "kg", TABLO::Tablo::ST_SINGLE, { 1, 1 }, "it holds 2 columns, a moisture mass is one column" },
+		// a name the unit table does not know is not called a unit of another quantity
+		{ "an integral in Mg", "Mg", TABLO::Tablo::ST_INTEGRAL, { 2e-6 }, "its values are in 'Mg', a unit that is not supported" },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.name);
@@ -477,5 +483,69 @@ TEST_F(MoistureAccumulationFrame, layerFilesInOtherUnitsOrKinds) {
 			all += itemText(*frame, i) + "\n";
 		EXPECT_TRUE(all.contains("Internal_MoistMassIntegral_1h_1.k6o' could not be read: " + QString(c.reason)))
 			<< all.toStdString();
+	}
+}
+
+
+TEST_F(MoistureAccumulationFrame, verdictsWithinTenYearsOnly) {
+	// 5 % a year up to a year, flat after it, in a run of 14 a
+	auto gainUpTo = [](int lastGainYear, int years) {
+		std::vector<double> m = { 10 };
+		for (int y = 1; y <= years; ++y)
+			m.push_back(y <= lastGainYear ? m.back()*1.05 : m.back());
+		return m;
+	};
+	const QString risk = "Moisture increase over 10 years. Risk for moisture accumulation is given.";
+	struct Case {
+		const char * name;
+		std::vector<double> total;		// empty: the layers below
+		std::vector<double> layer0, layer1;
+		double durationYears;			// beyond the rows: the run stopped at the last row
+		QString state, verdict;
+	};
+	const Case cases[] = {
+		{ "steady in year 10", gainUpTo(9, 14), {}, {}, 14, "Steady state reached after 10 years.",
+		  "No risk for moisture accumulation." },
+		{ "steady in year 11", gainUpTo(10, 14), {}, {}, 14,
+		  "Steady state not reached within 10 years: the first change below 1 % is that of year 11.", risk },
+		{ "steady in year 13", gainUpTo(12, 14), {}, {}, 14,
+		  "Steady state not reached within 10 years: the first change below 1 % is that of year 13.", risk },
+		{ "steady in year 11 of a run stopped at 12 a", gainUpTo(10, 12), {}, {}, 14,
+		  "Steady state not reached within 10 years: the first change below 1 % is that of year 11.", risk },
+		// ten years of gain judged although the run did not finish
+		{ "gains for 12 a of a run stopped there", gainUpTo(12, 12), {}, {}, 14, "Steady state not reached.", risk },
+		// drying in year 1, a small gain later: steady, not drying
+		{ "drying, then 0.6 %", { 10, 9, 9.05 }, {}, {}, 2, "Steady state reached after 1 year.",
+		  "No risk for moisture accumulation." },
+		{ "drying twice, then 0.6 %", { 10, 9, 8.9, 8.95 }, {}, {}, 3, "Steady state reached after 1 year.",
+		  "No risk for moisture accumulation." },
+		{ "drying every year", { 10, 9, 8.9, 8.8 }, {}, {}, 3, "Construction is constantly drying.",
+		  "No risk for moisture accumulation." },
+		// no water at all: nothing to judge, no advice to run longer
+		{ "total 0 kg in every year", { 0, 0, 0 }, {}, {}, 2,
+		  "No data for the moisture-accumulation check: the moisture mass is 0 kg in every year compared: there is no "
+		  "moisture to judge.", "Please check assessment and solver settings and run simulation again." },
+		{ "both layers 0 kg in every year", {}, { 0, 0, 0 }, { 0, 0, 0 }, 2,
+		  "No data for the moisture-accumulation check: the moisture mass is 0 kg in every year compared: there is no "
+		  "moisture to judge.", "Please check assessment and solver settings and run simulation again." },
+		{ "one layer 0 kg, the other steady", {}, { 0, 0, 0 }, { 2, 2.5, 2.51 }, 2, "Steady state reached after 2 years.",
+		  "No risk for moisture accumulation." },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		const std::size_t rows = c.total.empty() ? c.layer0.size() : c.total.size();
+		m_project = wallProject(m_dir.path(), c.durationYears);
+		writeRestartFile(m_dir.path(), { static_cast<double>(rows - 1)*YEAR });
+		if (c.total.empty()) {
+			writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_0.k6o", yearlyTimes(rows), c.layer0);
+			writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral_1h_1.k6o", yearlyTimes(rows), c.layer1);
+		}
+		else
+			writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(rows), c.total);
+		m_settings.m_moistAccumulationFromTotal = !c.total.empty();
+		const std::unique_ptr<Frame1D> frame = layOut1D();
+		EXPECT_EQ(status(*frame).first, c.state);
+		EXPECT_EQ(status(*frame).second, c.verdict);
 	}
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QTextDocument>
@@ -357,4 +358,139 @@ TEST_F(MouldFrame, noVerdictFromAGapOrSeveralSurfaces) {
 	EXPECT_TRUE(all.contains("Internal_MouldCheckRH.k6o' could not be read: ")) << all.toStdString();
 	for (const char * v : VERDICTS)
 		EXPECT_FALSE(all.contains(v)) << v;
+}
+
+
+TEST(KorReportFrameAssessmentMouldRiskData, leftOutRunsLongerThanTheOwnStep) {
+	// hourly samples 0..9; usable marks as given
+	struct Case { const char * name; std::vector<char> usable; double from, to; std::size_t samples; double covered; };
+	const Case cases[] = {
+		{ "all usable", { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }, 0, 0, 0, 0 },
+		{ "one sample inside", { 1, 1, 1, 0, 1, 1, 1, 1, 1, 1 }, 0, 0, 0, 0 },
+		{ "one sample at each end", { 0, 1, 1, 1, 1, 1, 1, 1, 1, 0 }, 0, 0, 0, 0 },
+		{ "two samples inside", { 1, 1, 1, 0, 0, 1, 1, 1, 1, 1 }, 3, 4, 2, 2 },
+		{ "two samples at the start", { 0, 0, 1, 1, 1, 1, 1, 1, 1, 1 }, 0, 1, 2, 2 },
+		{ "two samples at the end", { 1, 1, 1, 1, 1, 1, 1, 1, 0, 0 }, 8, 9, 2, 2 },
+		{ "a single one, then a long one", { 1, 0, 1, 0, 0, 0, 1, 1, 1, 1 }, 3, 5, 3, 3 },
+		{ "none usable", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 0, 9, 10, 10 },
+	};
+	std::vector<double> times;
+	for (int h = 0; h < 10; ++h)
+		times.push_back(3600.0*h);
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		const Mould::LeftOutRun run = Mould::firstLongLeftOutRun(times, c.usable);
+		EXPECT_EQ(run.m_samples, c.samples);
+		if (c.samples > 0) {
+			EXPECT_EQ(run.m_from, 3600*c.from);
+			EXPECT_EQ(run.m_to, 3600*c.to);
+			EXPECT_EQ(run.m_covered, 3600*c.covered);
+		}
+	}
+	// six-hourly results: two samples left out cover 12 h, longer than their own step
+	const Mould::LeftOutRun sixHourly = Mould::firstLongLeftOutRun({ 0, 21600, 43200, 64800, 86400 }, { 1, 0, 0, 1, 1 });
+	EXPECT_EQ(sixHourly.m_samples, 2u);
+	EXPECT_EQ(sixHourly.m_covered, 43200);
+}
+
+
+TEST_F(MouldFrame, samplesLeftOutOverMoreThanAStepAreAGap) {
+	// 40 d of hourly results at 20 C and 60 %; some hours changed
+	const char * const VERDICTS[] = { "Mould growth is very unlikely.", "Mould growth is possible.", "No risk for mould growth.",
+									  "risk for mould growth." };
+	const QString rhGap = "No verdict: the surface humidity has no usable sample from ";
+	const QString pairGap = "No verdict: the surface temperature or humidity has no usable sample from ";
+	struct Case {
+		const char * name;
+		int from, to;					// hours [from, to) changed
+		double temperature, humidity;	// their values
+		int every;						// 1: every hour of the span, n: every n-th one
+		QStringList shown;
+		bool verdicts;					// the three checks give their verdicts
+	};
+	const Case cases[] = {
+		{ "humidity without a number for 30 d", 240, 960, 20, NAN, 1,
+		  { rhGap + "0 a 10 d to 0 a 39 d 23 h of the run (720 sample(s) without a number or outside the physical "
+					"range, 0 a 30 d, longer than the results' own step): the check judges a span without gaps.",
+			pairGap + "0 a 10 d to 0 a 39 d 23 h of the run (720 sample(s)" }, false },
+		{ "humidity without a number for 25 h", 240, 265, 20, NAN, 1,
+		  { rhGap + "0 a 10 d to 0 a 11 d of the run (25 sample(s)" }, false },
+		{ "both without a number for 2 h", 240, 242, NAN, NAN, 1,
+		  { rhGap + "0 a 10 d to 0 a 10 d 1 h of the run (2 sample(s) without a number or outside the physical range, "
+					"0 a 0 d 2 h," }, false },
+		{ "humidity of 101 % for 30 d", 240, 960, 20, 101, 1,
+		  { "are outside the physical range and were left out", rhGap + "0 a 10 d to 0 a 39 d 23 h" }, false },
+		{ "humidity of -1 % at the start for 2 h", 0, 2, 20, -1, 1, { rhGap + "0 a 0 d to 0 a 0 d 1 h" }, false },
+		// the 80 % test needs the humidity only: it judges, the other two refuse
+		{ "temperature without a number for 2 h", 240, 242, NAN, 60, 1,
+		  { "No value is higher than 80%. Mould growth is very unlikely.", pairGap + "0 a 10 d to 0 a 10 d 1 h" }, false },
+		// single samples between usable ones are left out and counted
+		{ "every fifth humidity without a number", 240, 265, 20, NAN, 5,
+		  { "No value is higher than 80%. Mould growth is very unlikely.",
+			"5 sample(s) of the surface humidity without a number were left out.",
+			"5 sample(s) of the surface temperature or humidity without a number were left out." }, true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, 40, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { 40*86400.0 });
+		std::vector<double> t;
+		std::vector<std::vector<double> > temperatures, humidities;
+		for (int h = 0; h <= 40*24; ++h) {
+			const bool changed = h >= c.from && h < c.to && (h - c.from) % c.every == 0;
+			t.push_back(3600.0*h);
+			temperatures.push_back({ changed ? c.temperature : 20 });
+			humidities.push_back({ changed ? c.humidity : 60 });
+		}
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+		const QString all = layOut().join("\n");
+		for (const QString & s : c.shown)
+			EXPECT_TRUE(all.contains(s)) << s.toStdString() << "\n" << all.toStdString();
+		if (c.verdicts) {
+			EXPECT_TRUE(all.contains("The isopleth mould check according to WTA 6.3 shows the following result:\nNo risk "
+									 "for mould growth.")) << all.toStdString();
+			EXPECT_TRUE(all.contains("The VTT mould risk assessment shows the following result:\nNo risk for mould "
+									 "growth.")) << all.toStdString();
+		}
+		else {
+			for (const char * v : VERDICTS) {
+				// only the 80 % test may judge, when the humidity has all its samples
+				const bool humidityWhole = std::isfinite(c.humidity) && c.humidity >= 0 && c.humidity <= 100;
+				if (!(humidityWhole && QString(v) == "Mould growth is very unlikely.")) {
+					EXPECT_FALSE(all.contains(v)) << v << "\n" << all.toStdString();
+				}
+			}
+			EXPECT_EQ(all.count("the check judges a span without gaps."), std::isfinite(c.humidity)
+					  && c.humidity >= 0 && c.humidity <= 100 ? 2 : 3) << all.toStdString();
+		}
+	}
+}
+
+
+TEST_F(MouldFrame, aCutRowIsNamedWhenTheDataAreRefused) {
+	// the temperature file's last row cut, the humidity file in a unit of mass: the refusal names both
+	m_project.m_init.m_interval.setStartAndDuration(0, 2, ZEK::Unit("d"));
+	writeRestartFile(m_dir.path(), { 2*86400.0 });
+	writeMouldResults(m_dir.path(), 20, 60, 50, 0);
+	const QString temperatureFile = QString::fromStdString(resultsDir(m_dir.path())) + "/Internal_MouldCheckTemperature.k6o";
+	QFile f(temperatureFile);
+	ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+	QByteArray text = f.readAll().trimmed();
+	f.close();
+	// "48 h <tab> 20" read as "48 h <tab> 2" would be a sample
+	text.truncate(text.lastIndexOf('\t') + 2);
+	ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+	f.write(text);
+	f.close();
+	std::vector<double> t;
+	for (int h = 0; h < 49; ++h)
+		t.push_back(3600.0*h);
+	writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "kg", t,
+					std::vector<std::vector<double> >(t.size(), { 60 }));
+	const QString all = layOut().join("\n");
+	EXPECT_TRUE(all.contains("Internal_MouldCheckRH.k6o' could not be read: ")) << all.toStdString();
+	EXPECT_TRUE(all.contains("The last row of the result file '" + temperatureFile + "' is cut (it has no line end): it "
+							 "was left out.")) << all.toStdString();
 }
