@@ -53,6 +53,8 @@ function(korvina_add_tests name)
     target_compile_definitions(${name}Tests PRIVATE
         KORVINA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     korvina_test_options(${name}Tests)
+    target_precompile_headers(${name}Tests PRIVATE <gtest/gtest.h> <string> <vector> <map> <memory>
+                              <sstream> <fstream> <filesystem> <algorithm> <cmath> <functional>)
     korvina_register_tests(${name}Tests "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 
