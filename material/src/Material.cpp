@@ -212,6 +212,19 @@ std::string requiredParameterProblem(const ZEK::Parameter & p, const std::string
 	return std::string();
 }
 
+
+std::string switchParameterProblem(const ZEK::Parameter & p, const std::string & keyword,
+								   const std::string & purpose, double minimum, double maximum)
+{
+	if (p.name.empty() || p.value == 0 || (p.value >= minimum && p.value <= maximum))
+		return std::string();
+	if (p.value > maximum && std::isfinite(p.value))
+		return ZEK::MessageFormatter("%1 (%2 %3) is too large for %4: it must be at most %5 %6.").arg(keyword)
+				.arg(p.valueText(6)).arg(p.IO_unit.name()).arg(purpose).arg(maximum)
+				.arg(ZEK::Unit(p.IO_unit.baseId()).name()).str();
+	return requiredParameterProblem(p, keyword, purpose, minimum);
+}
+
 // ---- reading -----------------------------------------------------------------------------------
 
 void Material::read(const ZEK::Path & filename) {
