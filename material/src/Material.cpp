@@ -392,9 +392,13 @@ void Material::readASCIIParameterFromLine(const std::string & line) {
 					.arg(keyword).arg(currentKeyword), ZEK::MessageType::Warning, FUNC_ID, 2);
 			std::string errmsg;
 			ZEK::Parameter read;
-			if (!read.set(currentKeyword, value, &errmsg))
-				throw ZEK::Exception(ZEK::MessageFormatter("Invalid format of argument '%2' to keyword '%1'.")
-									 .arg(keyword).arg(value), FUNC_ID);
+			if (!read.set(currentKeyword, value, &errmsg)) {
+				// the reader's own reason when it has one in the user's words (a decimal comma)
+				const std::string reason = errmsg.find("decimal point") != std::string::npos ? ": " + errmsg
+																							  : std::string(".");
+				throw ZEK::Exception(ZEK::MessageFormatter("Invalid format of argument '%2' to keyword '%1'%3")
+									 .arg(keyword).arg(value).arg(reason), FUNC_ID);
+			}
 			// a unit of another quantity would be converted silently ("1700 mm" taken as 1.7 kg/m3)
 			checkQuantity(g.quantities[index], read, keyword);
 			checkMagnitude(g.quantities[index], read, keyword);
