@@ -62,7 +62,17 @@ bool Parameter::set(const std::string & name_, const std::string & str, std::str
 	strm.imbue(std::locale::classic());
 	double val;
 	std::string unitName;
-	if (!(strm >> val >> unitName)) {
+	// a decimal comma would read as a number and a unit named ",6"
+	if ((strm >> val) && strm.peek() == ',') {
+		if (errmsg != nullptr) {
+			std::istringstream words(str);
+			std::string number;
+			words >> number;
+			*errmsg = MessageFormatter("'%1' is not one number (with '.' as decimal point).").arg(number).str();
+		}
+		return false;
+	}
+	if (!strm || !(strm >> unitName)) {
 		if (errmsg != nullptr)
 			*errmsg = MessageFormatter("Error reading parameter from string '%1'.").arg(str).str();
 		return false;

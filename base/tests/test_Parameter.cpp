@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using ZEK::Exception;
@@ -144,6 +145,18 @@ TEST(Parameter, SetFromText) {
 		EXPECT_EQ(p.value, 3);
 		EXPECT_EQ(p.IO_unit.name(), "m");
 		EXPECT_FALSE(p.set("New", text)); // without error text
+	}
+
+	// a decimal comma is named, not read as a number followed by a unit ",6"
+	const std::pair<const char *, std::string> commas[] = { {"0,6 W/mK", "0,6"}, {"0,6", "0,6"},
+															 {" 1,5e3 kg/m3", "1,5e3"} };
+	for (const auto & c : commas) {
+		Parameter p("Old", 3, "m");
+		std::string err;
+		EXPECT_FALSE(p.set("New", c.first, &err)) << c.first;
+		EXPECT_EQ(err, "'" + c.second + "' is not one number (with '.' as decimal point).");
+		EXPECT_EQ(p.name, "Old");
+		EXPECT_EQ(p.value, 3);
 	}
 
 	// an unknown unit throws and leaves the parameter unchanged

@@ -267,7 +267,11 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "CITY")			m_city = value;
 		else if (key == "WMO")			m_wmoCode = value;
 		else if (key == "SOURCE")		m_source = value;
-		else if (key == "TIMEZONE")		m_timeZone = truncatedTimeZone(value, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), FUNC_ID);
+		else if (key == "TIMEZONE") {
+			const std::string place = ZEK::MessageFormatter("header line #%1").arg(i + 1).str();
+			m_timeZone = truncatedTimeZone(value, place, FUNC_ID);
+			checkTimeZone(m_timeZone, place, ZEK::Path(), FUNC_ID);
+		}
 		else if (key == "LATITUDE") {
 			m_latitudeInDeg = headerNumber(value, i);
 			checkLocation(m_latitudeInDeg, true, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), ZEK::Path(), FUNC_ID);
@@ -279,7 +283,10 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "STARTYEAR")	m_startYear = wholeField(value, -9999, 9999,
 															 ZEK::MessageFormatter("header line #%1").arg(i + 1).str(),
 															 ZEK::Path(), FUNC_ID);
-		else if (key == "ELEVATION")	m_elevation = headerNumber(value, i);
+		else if (key == "ELEVATION") {
+			m_elevation = headerNumber(value, i);
+			checkElevation(m_elevation, ZEK::MessageFormatter("header line #%1").arg(i + 1).str(), ZEK::Path(), FUNC_ID);
+		}
 		else if (key == "COMMENT")		m_comment = value;
 		// unknown keys are ignored
 	}

@@ -195,7 +195,9 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	checkLocation(m_latitudeInDeg, true, "line 1, field 7", fname, FUNC_ID);
 	checkLocation(m_longitudeInDeg, false, "line 1, field 8", fname, FUNC_ID);
 	m_timeZone = truncatedTimeZone(ZEK::trimmed(tokens[8]), "line 1", FUNC_ID);
+	checkTimeZone(m_timeZone, "line 1, field 9", fname, FUNC_ID);
 	m_elevation = fieldValue(tokens[9], "line 1, field 10 (elevation)", fname, FUNC_ID);
+	checkElevation(m_elevation, "line 1, field 10", fname, FUNC_ID);
 
 	// lines 2 to 7 (index 1 to 6) must be there
 	for (std::size_t i = 1; i < 7; ++i) {
@@ -332,9 +334,11 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	checkLocation(m_longitudeInDeg, false, "line 5", fname, FUNC_ID);
 	checkLocation(m_latitudeInDeg, true, "line 6", fname, FUNC_ID);
 	m_elevation = fieldValue(wacHeaderValue(lines[6]), "line 7", fname, FUNC_ID);
+	checkElevation(m_elevation, "line 7", fname, FUNC_ID);
 	m_timeZone = truncatedTimeZone(wacHeaderValue(lines[7]), "line 8", FUNC_ID);
 	if (m_timeZone > 12)
 		m_timeZone -= 24;
+	checkTimeZone(m_timeZone, "line 8", fname, FUNC_ID);
 	const double timeStep = fieldValue(wacHeaderValue(lines[8]), "line 9", fname, FUNC_ID);
 	const unsigned int C = static_cast<unsigned int>(wholeField(wacHeaderValue(lines[9]), 0, 100000000, "line 10 (number of values)",
 																fname, FUNC_ID));
@@ -529,6 +533,7 @@ void ClimateDataLoader::readBBSRDat(const ZEK::Path & fname, bool headerOnly) {
 	const double easting = valueFromParaString(lines[1]);
 	const double northing = valueFromParaString(lines[2]);
 	m_elevation = valueFromParaString(lines[3]);
+	checkElevation(m_elevation, "line 4", fname, FUNC_ID);
 	ZEK::lambertConformalConicToGeographic(easting, northing, m_longitudeInDeg, m_latitudeInDeg);
 	checkLocation(m_latitudeInDeg, true, "lines 2 and 3 (Lambert coordinates)", fname, FUNC_ID);
 	checkLocation(m_longitudeInDeg, false, "lines 2 and 3 (Lambert coordinates)", fname, FUNC_ID);

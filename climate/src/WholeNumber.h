@@ -68,6 +68,26 @@ inline void checkLocation(double value, bool latitude, const std::string & place
 						 .arg(latitude ? "latitude" : "longitude").arg(value).arg(place).arg(inFileText(fname)).arg(reason), functionId);
 }
 
+/*! Refuses an elevation outside -500 to 9000 m (the project's range of a construction's height,
+	which the run takes from the file) or one that is not a finite number, naming the place. */
+inline void checkElevation(double value, const std::string & place, const ZEK::Path & fname, const char * functionId) {
+	if (std::isfinite(value) && value >= -500 && value <= 9000)
+		return;
+	const std::string reason = std::isfinite(value) ? std::string("outside -500 to 9000 m.")
+													: std::string("not a finite number.");
+	throw ZEK::Exception(ZEK::MessageFormatter("Invalid elevation %1 in %2%3: %4")
+						 .arg(value).arg(place).arg(inFileText(fname)).arg(reason), functionId);
+}
+
+/*! Refuses a time zone outside -12 to 12 h (the project's range, which the run takes from the
+	file), naming the place. */
+inline void checkTimeZone(int hours, const std::string & place, const ZEK::Path & fname, const char * functionId) {
+	if (hours >= -12 && hours <= 12)
+		return;
+	throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone %1 in %2%3: outside -12 to 12 h.")
+						 .arg(hours).arg(place).arg(inFileText(fname)), functionId);
+}
+
 /*! Reads the whole token as floating-point number (also the not-a-number and infinity texts
 	that the number writers produce); false for any other text: a number followed by anything
 	("1,5", "1.5abc") is no number. */

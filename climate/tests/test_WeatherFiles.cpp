@@ -660,29 +660,37 @@ TEST(WeatherFiles, AllLineEndsReadAlike) {
 
 
 TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
-	struct Case { std::string text; bool valid; int timeZone; };
+	// outside the project's -12 to 12 h a number is refused by that rule (a WAC file counts values
+	// above 12 h from the other side first); a text that is no hour at all by its own message
+	enum Verdict { Valid, NoHour, OutsideRule };
+	struct Case { std::string text; Verdict verdict; int timeZone; };
 	const Case cases[] = {
-		{ "1e300", false, 0 }, { "-1e300", false, 0 }, { "1.#IND", false, 0 }, { "nan", false, 0 },
-		{ "inf", false, 0 }, { "24.5", false, 0 }, { "-24.5", false, 0 }, { "one", false, 0 },
-		{ "-12", true, -12 }, { "-3.5", true, -3 }, { "14", true, 14 },
+		{ "1e300", NoHour, 0 }, { "-1e300", NoHour, 0 }, { "1.#IND", NoHour, 0 }, { "nan", NoHour, 0 },
+		{ "inf", NoHour, 0 }, { "24.5", NoHour, 0 }, { "-24.5", NoHour, 0 }, { "one", NoHour, 0 },
+		{ "-12", Valid, -12 }, { "-3.5", Valid, -3 }, { "12", Valid, 12 },
+		{ "14", OutsideRule, 14 }, { "-13", OutsideRule, -13 },
 	};
+	const std::string RULE = ": outside -12 to 12 h.";
 	ScratchDir dir;
 	for (const Case & c : cases) {
+		SCOPED_TRACE(c.text);
 		// EPW: field 9 of line 1
 		EPWOptions epw;
 		epw.line1 = "LOCATION,Dresden,SN,DEU,TestSource,104880,51.05,13.74," + c.text + ",112.0";
 		epw.rows = 0;
 		const std::string epwPath = dir.write("z.epw", epwText(epw));
 		ClimateDataLoader e;
-		if (c.valid) {
+		if (c.verdict == Valid) {
 			e.readClimateData(epwPath, true);
-			EXPECT_EQ(e.m_timeZone, c.timeZone) << c.text;
+			EXPECT_EQ(e.m_timeZone, c.timeZone);
 		}
 		else {
+			const std::string msg = c.verdict == NoHour ? "Invalid time zone '" + c.text + "' in line 1."
+				: "Invalid time zone " + c.text + " in line 1, field 9 of climate data file '" + epwPath + "'" + RULE;
 			WTX_EXPECT_EXCEPTION(e.readClimateData(epwPath, true), {
-				EXPECT_EQ(ex.messageStack().front().m_message, "Invalid time zone '" + c.text + "' in line 1.") << c.text;
+				EXPECT_EQ(ex.messageStack().front().m_message, msg);
 				EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataEPW]");
-				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + epwPath + "'.")) << c.text;
+				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + epwPath + "'."));
 			});
 		}
 
@@ -692,14 +700,17 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 		wac.linesWritten = 0;
 		const std::string wacPath = dir.write("z.wac", wacText(wac));
 		ClimateDataLoader w;
-		if (c.valid) {
+		const int wacZone = c.timeZone > 12 ? c.timeZone - 24 : c.timeZone;
+		if (c.verdict == Valid || (c.verdict == OutsideRule && wacZone >= -12)) {
 			w.readClimateData(wacPath, true);
-			EXPECT_EQ(w.m_timeZone, c.timeZone > 12 ? c.timeZone - 24 : c.timeZone) << c.text;
+			EXPECT_EQ(w.m_timeZone, wacZone);
 		}
 		else {
+			const std::string msg = c.verdict == NoHour ? "Invalid time zone '" + c.text + "' in line 8."
+				: "Invalid time zone " + c.text + " in line 8 of climate data file '" + wacPath + "'" + RULE;
 			WTX_EXPECT_EXCEPTION(w.readClimateData(wacPath, true), {
-				EXPECT_EQ(ex.messageStack().front().m_message, "Invalid time zone '" + c.text + "' in line 8.") << c.text;
-				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + wacPath + "'.")) << c.text;
+				EXPECT_EQ(ex.messageStack().front().m_message, msg);
+				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + wacPath + "'."));
 			});
 		}
 
@@ -707,16 +718,54 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 		const std::string c6bPath = dir.write("z.c6b", c6bImage({ "CITY=Dresden", "TIMEZONE=" + c.text },
 			std::vector<std::vector<double> >(ClimateDataLoader::NUM_CLIMATE_COMPONENTS), {}));
 		ClimateDataLoader b;
-		if (c.valid) {
+		if (c.verdict == Valid) {
 			b.readClimateData(c6bPath, true);
-			EXPECT_EQ(b.m_timeZone, c.timeZone) << c.text;
+			EXPECT_EQ(b.m_timeZone, c.timeZone);
 		}
 		else {
+			const std::string msg = c.verdict == NoHour ? "Invalid time zone '" + c.text + "' in header line #2."
+				: "Invalid time zone " + c.text + " in header line #2" + RULE;
 			WTX_EXPECT_EXCEPTION(b.readClimateData(c6bPath, true), {
-				EXPECT_EQ(ex.messageStack().front().m_message, "Invalid time zone '" + c.text + "' in header line #2.") << c.text;
+				EXPECT_EQ(ex.messageStack().front().m_message, msg);
 				EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataZEK]");
-				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + c6bPath + "'.")) << c.text;
+				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + c6bPath + "'."));
 			});
 		}
+	}
+}
+
+
+// The elevation a run takes as the construction's height keeps to the project's height range in
+// every weather file form.
+TEST(WeatherFiles, ElevationsOutsideTheHeightRangeAreReadErrors) {
+	struct Case { std::string text; bool valid; };
+	const Case cases[] = { { "112.0", true }, { "-500", true }, { "9000", true }, { "1e308", false },
+						   { "9000.5", false }, { "-501", false } };
+	ScratchDir dir;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.text);
+		EPWOptions epw;
+		epw.line1 = "LOCATION,Dresden,SN,DEU,TestSource,104880,51.05,13.74,1," + c.text;
+		epw.rows = 0;
+		const std::string epwPath = dir.write("e.epw", epwText(epw));
+		ClimateDataLoader e;
+		const std::string c6bPath = dir.write("e.c6b", c6bImage({ "CITY=Dresden", "ELEVATION=" + c.text },
+			std::vector<std::vector<double> >(ClimateDataLoader::NUM_CLIMATE_COMPONENTS), {}));
+		ClimateDataLoader b;
+		if (c.valid) {
+			e.readClimateData(epwPath, true);
+			EXPECT_DOUBLE_EQ(e.m_elevation, std::stod(c.text));
+			b.readClimateData(c6bPath, true);
+			EXPECT_DOUBLE_EQ(b.m_elevation, std::stod(c.text));
+			continue;
+		}
+		WTX_EXPECT_EXCEPTION(e.readClimateData(epwPath, true), {
+			EXPECT_NE(ex.messageStack().front().m_message.find("in line 1, field 10 of climate data file '" + epwPath
+				+ "': outside -500 to 9000 m."), std::string::npos) << ex.messageStack().front().m_message;
+		});
+		WTX_EXPECT_EXCEPTION(b.readClimateData(c6bPath, true), {
+			EXPECT_NE(ex.messageStack().front().m_message.find("in header line #2: outside -500 to 9000 m."),
+					  std::string::npos) << ex.messageStack().front().m_message;
+		});
 	}
 }

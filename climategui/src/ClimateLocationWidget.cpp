@@ -253,7 +253,7 @@ void ClimateLocationWidget::onClimateSelected(WTXGUI::StationInformation climate
 		climate.m_type == StationInformation::T_UserClimateDatabase));
 }
 
-void ClimateLocationWidget::readChosenFile() {
+QString ClimateLocationWidget::readChosenFile() {
 	const QString file = m_ui.lineEditClimateDataFilePath->filename();
 	try {
 		if (file.isEmpty())
@@ -261,9 +261,14 @@ void ClimateLocationWidget::readChosenFile() {
 		m_station.readInfo(QFileInfo(file), StationInformation::T_ClimateFile, true, true);
 		m_station.m_name = QFileInfo(file).baseName();
 	}
-	catch (const ZEK::Exception &) {
+	catch (const ZEK::Exception & ex) {
 		m_station = StationInformation(m_settings.m_langId);
+		// the reader's own reason is the first message of the stack, the rest only say where it came from
+		const std::string reason = ex.messageStack().empty() ? std::string(ex.what())
+															 : ex.messageStack().front().m_message;
+		return QString::fromStdString(reason);
 	}
+	return QString();
 }
 
 void ClimateLocationWidget::on_lineEditClimateDataFilePath_editingFinished() {
@@ -279,9 +284,11 @@ void ClimateLocationWidget::on_lineEditClimateDataFilePath_editingFinished() {
 }
 
 void ClimateLocationWidget::showChosenFile() {
-	readChosenFile();
-	updateClimateReference();
-	updateDescription(m_station);
+	const QString problem = readChosenFile();
+	// a file the solver would refuse never becomes the project's reference: the old one stays
+	if (problem.isEmpty())
+		updateClimateReference();
+	updateDescription(m_station, problem);
 	updateLocationFields(m_station, m_albedo);
 }
 
@@ -373,7 +380,7 @@ QString ClimateLocationWidget::databaseReference(const QString & absoluteFilePat
 		+ QString::fromStdString(rel.str());
 }
 
-void ClimateLocationWidget::updateDescription(const StationInformation & station) {
+void ClimateLocationWidget::updateDescription(const StationInformation & station, const QString & refusal) {
 	m_ui.textBrowserDescription->clear();
 	QString html = "<html><body>";
 	const QString file = station.m_fileInfo.filePath();
@@ -394,6 +401,12 @@ void ClimateLocationWidget::updateDescription(const StationInformation & station
 		html += tr("Latitude") + ": <b>" + tr("%L1 Deg").arg(station.m_latitude, 0, 'f', 2) + " </b>, ";
 		html += tr("Elevation") + ": <b>" + tr("%L1 m").arg(station.m_elevation, 0, 'f', 0) + " </b></p>";
 		html += "<p>" + station.m_comments.toHtmlEscaped() + "</p>";
+	}
+	else if (!refusal.isEmpty()) {
+		html += "<p><b>" + tr("This climate data file cannot be used:") + "</b></p><p>" + refusal.toHtmlEscaped() + "</p>";
+		const QString reference = m_ui.labelFileNameReference->text();
+		if (!reference.isEmpty())
+			html += "<p>" + tr("The climate data reference stays '%1'.").arg(reference.toHtmlEscaped()) + "</p>";
 	}
 	else
 		html += "<p>" + tr("No valid climate selected.") + "</p>";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -167,11 +169,51 @@ TEST(ClimateLocationWidget, FileReferences) {
 	EXPECT_EQ(t.w.station().m_name, "up");
 	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("User climate data file."));
 
+	// a file that cannot be read is no reference: the last one stays, the reader says why
+	const int before = path.count();
 	t.enterFile(t.dir.path("missing.c6b"));
-	EXPECT_EQ(path.last().at(0).toString().toStdString(), t.dir.path("missing.c6b")) << "emitted also when reading failed";
+	EXPECT_EQ(path.count(), before);
+	EXPECT_EQ(t.w.ui().labelFileNameReference->text().toStdString(), parentFile);
 	EXPECT_EQ(t.w.station().m_type, 5);
-	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("No valid climate selected."));
+	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("This climate data file cannot be used:"));
 	EXPECT_EQ(t.w.ui().lineEditLatitude->text(), "---");
+}
+
+// A weather file whose location the solver refuses is not taken as the project's climate file:
+// the reference stays, and the description shows the reader's reason.
+TEST(ClimateLocationWidget, FilesTheSolverRefusesKeepTheOldReference) {
+	Location t;
+	QSignalSpy path(&t.w, &ClimateLocationWidget::climateDataPathChanged);
+	const std::string good = t.file("good.c6b");
+	t.enterFile(good);
+	ASSERT_EQ(path.count(), 1);
+
+	struct Case { const char * name; std::function<void(WTX::ClimateDataLoader &)> change; const char * reason; };
+	const Case cases[] = {
+		{ "lat95.c6b", [](WTX::ClimateDataLoader & l) { l.m_latitudeInDeg = 95; }, "Invalid latitude 95 in header line" },
+		{ "lat1e2.c6b", [](WTX::ClimateDataLoader & l) { l.m_latitudeInDeg = 1e2; }, "Invalid latitude 100 in header line" },
+		{ "lon200.c6b", [](WTX::ClimateDataLoader & l) { l.m_longitudeInDeg = 200; }, "Invalid longitude 200" },
+		{ "tz-13.c6b", [](WTX::ClimateDataLoader & l) { l.m_timeZone = -13; }, "Invalid time zone -13" },
+		{ "high.c6b", [](WTX::ClimateDataLoader & l) { l.m_elevation = 1e308; }, "Invalid elevation 1e+308" },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		WTX::ClimateDataLoader l = completeYear("Refused");
+		c.change(l);
+		const std::string file = writeClimateFile(t.dir.path(c.name), l);
+		t.enterFile(file);
+		EXPECT_EQ(path.count(), 1);
+		EXPECT_EQ(t.w.ui().labelFileNameReference->text().toStdString(), good);
+		const QString text = t.w.ui().textBrowserDescription->toPlainText();
+		EXPECT_TRUE(text.contains("This climate data file cannot be used:")) << text.toStdString();
+		EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+		EXPECT_TRUE(text.contains(QString::fromStdString("The climate data reference stays '" + good + "'.")))
+			<< text.toStdString();
+		EXPECT_EQ(t.w.ui().lineEditLatitude->text(), "---");
+	}
+	// a usable file after a refused one is taken again
+	t.enterFile(t.file("again.c6b"));
+	EXPECT_EQ(path.count(), 2);
 }
 
 TEST(ClimateLocationWidget, AlbedoFollowsValidEdits) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include <Panelo/BrowseFilenameWidget.h>
 #include <Panelo/Dialogs.h>
 #include <KorvinaTest/ScratchDir.h>
 #include <WTXGUI/ClimateLocationWidget.h>
@@ -118,4 +119,30 @@ TEST(Screenshot, ClimateLocationWidget) {
 	QApplication::processEvents();
 	const QString file = dir + "/climate_location_widget.png";
 	ASSERT_TRUE(w.grab().save(file));
+}
+
+// the file tab after a weather file whose latitude the solver refuses: the reason and the
+// reference that stays are readable in the description
+TEST(Screenshot, ClimateLocationWidgetRefusedFile) {
+	const QString dir = screenshotDir();
+	if (dir.isEmpty())
+		GTEST_SKIP() << "KORVINA_SCREENSHOT_DIR not set";
+	KorvinaTest::ScratchDir db;
+	const std::string good = writeClimateFile(db.path("own/Garden.c6b"), completeYear("Garden"));
+	WTX::ClimateDataLoader refused = completeYear("Beyond the pole");
+	refused.m_latitudeInDeg = 95;
+	const std::string bad = writeClimateFile(db.path("own/Pole.c6b"), refused);
+	WTXGUI::ClimateGuiSettings s;
+	s.m_climateDatabaseDir = QString::fromStdString(db.path("std"));
+	s.m_userClimateDatabaseDir = QString::fromStdString(db.path("user"));
+	WTXGUI::ClimateLocationWidget w;
+	w.resize(1280, 720);
+	w.setSettings(s);
+	w.show();
+	for (const std::string & f : { good, bad }) {
+		w.ui().lineEditClimateDataFilePath->setFilename(QString::fromStdString(f));
+		QMetaObject::invokeMethod(&w, "on_lineEditClimateDataFilePath_editingFinished");
+	}
+	QApplication::processEvents();
+	ASSERT_TRUE(w.grab().save(dir + "/climate_location_widget_refused_file.png"));
 }

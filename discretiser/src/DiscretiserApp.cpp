@@ -178,6 +178,21 @@ double numberOption(const std::string & option, const std::string & typed, const
 	return value;
 }
 
+/*! Largest stretch factor: beyond it the refinement gives cells of no width at all. */
+const double MAX_STRETCH = 10;
+
+/*! A stretch factor option (stretchX/Y/Z, level-of-detail): a finite number greater than 1 (a
+	geometric series of 1 or below never ends) and at most MAX_STRETCH. A text that is no number
+	is refused with the option's message and exit code, a number out of that range with exit code 1. */
+double stretchOption(const ZEK::ArgParser & args, const std::string & option, const std::string & message, int code) {
+	const std::string typed = args.option(option);
+	const double value = numberOption(option, typed, message, code);
+	if (!(value > 1) || value > MAX_STRETCH)
+		fail(refusal(option, typed, ZEK::MessageFormatter("a stretch factor must be greater than 1 and at most %1.")
+			.arg(MAX_STRETCH).str()), DiscretiserApp::EC_Error);
+	return value;
+}
+
 /*! A value of a triple option; a failure is thrown naming the part, with the message added. */
 template <typename T>
 T tripleValue(const std::string & option, const char * part, const std::string & typed, const std::string & message) {
@@ -348,18 +363,28 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 		fail(readFailure, DiscretiserApp::EC_Error);
 	}
 
+	// the stretch factors and the level of detail are checked whatever the mode, before any mode runs
+	double levelOfDetail = 0;
+	const bool hasLevelOfDetail = args.hasOption(optionName(Keywords::O_LevelOfDetail));
+	if (hasLevelOfDetail)
+		levelOfDetail = stretchOption(args, optionName(Keywords::O_LevelOfDetail),
+			"Invalid value for all stretch factors submitted to parser.", DiscretiserApp::EC_LevelOfDetail);
+	const char * const AXES[3] = { "x", "y", "z" };
+	double stretch[3] = { 0, 0, 0 };
+	for (int d = 0; d < 3; ++d) {
+		const std::string name = optionName(Keywords::O_StretchX + d);
+		if (args.hasOption(name))
+			stretch[d] = stretchOption(args, name, std::string("Invalid value for stretch ") + AXES[d]
+				+ " factor submitted to parser.", DiscretiserApp::EC_StretchX + d);
+	}
+
 	// mode
 	const std::string mode = args.option(optionName(Keywords::O_Mode));
 	if (mode == "auto") {
 		s.m_mode = DiscretiserSettings::M_Automatic;
 		ZEK::postMessage("Using automatic discretization.\n", ZEK::MessageType::Progress, FUNC_ID, 1);
-		if (args.hasOption(optionName(Keywords::O_LevelOfDetail))) {
-			// every number is taken: the refinement refuses a factor it cannot work with
-			const double lod = numberOption(optionName(Keywords::O_LevelOfDetail),
-				args.option(optionName(Keywords::O_LevelOfDetail)),
-				"Invalid value for all stretch factors submitted to parser.", DiscretiserApp::EC_LevelOfDetail);
-			s.m_stretch[0] = s.m_stretch[1] = s.m_stretch[2] = lod;
-		}
+		if (hasLevelOfDetail)
+			s.m_stretch[0] = s.m_stretch[1] = s.m_stretch[2] = levelOfDetail;
 	}
 	else if (mode == "vari")
 		s.m_mode = DiscretiserSettings::M_Variable;
@@ -379,14 +404,9 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 	progress(ZEK::MessageFormatter("Discretizing range: %1\n").arg(s.m_selection.formattedString()), 1);
 
 	// stretch factors
-	const char * const AXES[3] = { "x", "y", "z" };
 	for (int d = 0; d < 3; ++d) {
-		const std::string name = optionName(Keywords::O_StretchX + d);
-		if (!args.hasOption(name))
-			continue;
-		s.m_stretch[d] = numberOption(name, args.option(name),
-			std::string("Invalid value for stretch ") + AXES[d] + " factor submitted to parser.",
-			DiscretiserApp::EC_StretchX + d);
+		if (stretch[d] != 0)
+			s.m_stretch[d] = stretch[d];
 	}
 	if (s.m_mode != DiscretiserSettings::M_Equidistant)
 		progress(ZEK::MessageFormatter("Using stretch factors: %1/%2/%3\n").arg(s.m_stretch[0]).arg(s.m_stretch[1])

@@ -49,8 +49,8 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 			"Element counts not specified correctly in parameter nXYZ. Please use pattern (<nxValue>,<nyValue>,<nzValue>)." },
 		{ { "-q", "--direction=zx", "wall.k6p" }, 1, "Invalid format/value for argument 'direction'" },
 		// a stretch factor of 1 or below would never end the geometric series, or only after too many steps
-		{ { "-q", "--level-of-detail=0.8", "wall.k6p" }, 1, "Invalid stretch factor 0.8, must be greater than 1." },
-		{ { "-q", "--stretchX=1", "--minimumX=1e-5", "wall.k6p" }, 1, "Invalid stretch factor 1, must be greater than 1." },
+		{ { "-q", "--level-of-detail=0.8", "wall.k6p" }, 1, "Invalid value '0.8' of option level-of-detail: a stretch factor must be greater than 1 and at most 10." },
+		{ { "-q", "--stretchX=1", "--minimumX=1e-5", "wall.k6p" }, 1, "Invalid value '1' of option stretchX: a stretch factor must be greater than 1 and at most 10." },
 		{ { "-q", "--stretchX=1.000000001", "--minimumX=1e-6", "wide.k6p" }, 1,
 			"is too small for the element width 2." },
 		{ { "-q", "--minimumX=1e-6", "--maximumX=1e-6", "wide.k6p" }, 1,
@@ -97,8 +97,15 @@ TEST(DiscretiserProgram, ValuesAreRefusedByNameWithTheTextAsTyped) {
 			"Invalid argument for maximum x option. Please check command line syntax." } },
 		{ { "--level-of-detail=nan" }, 10, { "Invalid value 'nan' of option level-of-detail: not a finite number.",
 			"Invalid value for all stretch factors submitted to parser." } },
-		// taken as given, then refused by the refinement rather than replaced by 1.25
-		{ { "--level-of-detail=0", "--minimumX=1e-5" }, 1, { "Invalid stretch factor 0, must be greater than 1." } },
+		// refused by name rather than replaced by 1.25, in every mode and before any mode runs
+		{ { "--level-of-detail=0", "--minimumX=1e-5" }, 1, { "Invalid value '0' of option level-of-detail: a stretch factor must be greater than 1 and at most 10." } },
+		{ { "--mode=vari", "--left", "--stretchX=0" }, 1, { "Invalid value '0' of option stretchX: a stretch factor must be greater than 1 and at most 10." } },
+		{ { "--mode=vari", "--left", "--stretchX=-1" }, 1, { "Invalid value '-1' of option stretchX: a stretch factor must be greater than 1 and at most 10." } },
+		{ { "--mode=vari", "--left", "--stretchX=1e308" }, 1, { "Invalid value '1e308' of option stretchX: a stretch factor must be greater than 1 and at most 10." } },
+		{ { "--mode=auto", "--stretchY=10.5" }, 1, { "Invalid value '10.5' of option stretchY: a stretch factor must be greater than 1 and at most 10." } },
+		{ { "--mode=equi", "--dXYZ=(0.01,1,1)", "--level-of-detail=nan" }, 10,
+		  { "Invalid value 'nan' of option level-of-detail: not a finite number." } },
+		{ { "--mode=vari", "--left", "--stretchX=10" }, 0, { "Writing project to" } },
 		{ { "--stretchX=inf" }, 5, { "Invalid value 'inf' of option stretchX: not a finite number." } },
 		{ { "--mode=vari", "--stretchZ=1,5" }, 7, { "Invalid value '1,5' of option stretchZ: " + NOT_A_NUMBER,
 			"Invalid value for stretch z factor submitted to parser." } },

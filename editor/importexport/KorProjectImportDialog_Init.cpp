@@ -14,6 +14,7 @@
 #include <ZEK/Time.h>
 
 #include <KORVINA/KeywordList.h>
+#include <KORVINA/ParameterRules.h>
 #include <KORVINA/PhysicalRange.h>
 
 #include "KorProjectImportRecords.h"
@@ -73,7 +74,9 @@ void KorProjectImportDialog::importInit() {
 			catch (ZEK::Exception &) {
 				ok = false;
 			}
-			if (!ok || year < -10000 || year > 10000)
+			// the project's own rule of the start year
+			const KORVINA::ParameterRules::IntegerRange range = KORVINA::ParameterRules::integerRange("StartYear");
+			if (!ok || year < range.minimum || year > range.maximum)
 				throw ZEK::Exception(ZEK::MessageFormatter("Could not convert '%1' into value of START_YEAR.")
 					.arg(startYear), "[string2val]");
 			init.m_intpara[KORVINA::Init::IP_StartYear].value = year;

@@ -8,6 +8,9 @@
 
 #include <KORVINA/Init.h>
 #include <KORVINA/KeywordList.h>
+#include <WTX/ClimateDataLoader.h>
+#include <ZEK/Exception.h>
+#include <ZEK/Path.h>
 #include <ZEK/Unit.h>
 
 #include "KorClimateFileInfo.h"
@@ -28,6 +31,21 @@ QString rememberedClimateFile() {
 bool isExistingFile(const KorClimateFileInfo & climate) {
 	// asks the file system again: the file may have gone since the climate was read
 	return !climate.m_fileName.isEmpty() && QFileInfo(climate.m_fileInfo.absoluteFilePath()).isFile();
+}
+
+/*! Why the solver would refuse the climate file's header (a location out of range, a time zone
+	or elevation outside the project's rules, an unreadable header), in the reader's words; empty
+	when the header is usable. */
+QString climateFileProblem(const KorClimateFileInfo & climate) {
+	try {
+		WTX::ClimateDataLoader loader;
+		loader.readClimateData(ZEK::Path(climate.m_fileInfo.absoluteFilePath().toStdString()), true);
+	}
+	catch (ZEK::Exception & ex) {
+		return QString::fromStdString(ex.messageStack().empty() ? std::string(ex.what())
+																: ex.messageStack().front().m_message);
+	}
+	return QString();
 }
 
 } // namespace
@@ -97,7 +115,8 @@ bool KorNewProjectWPLocation::isComplete() const {
 bool KorNewProjectWPLocation::validatePage() {
 	if (m_ui->radioButtonNoClimateData->isChecked())
 		return true;
-	return isExistingFile(m_ui->widgetTreeSelectorDatabase->selectedClimate());
+	const KorClimateFileInfo climate = m_ui->widgetTreeSelectorDatabase->selectedClimate();
+	return isExistingFile(climate) && climateFileProblem(climate).isEmpty();
 }
 
 
@@ -166,7 +185,11 @@ ZEK::Path KorNewProjectWPLocation::climateFileReference(const KorClimateFileInfo
 void KorNewProjectWPLocation::updateDescription(const KorClimateFileInfo & climate) {
 	m_ui->textBrowserDescription->clear();
 	QString html = "<html><body>";
-	if (isExistingFile(climate)) {
+	const QString problem = isExistingFile(climate) ? climateFileProblem(climate) : QString();
+	if (!problem.isEmpty()) {
+		html += "<p><b>" + tr("This climate data file cannot be used:") + "</b></p><p>" + problem.toHtmlEscaped() + "</p>";
+	}
+	else if (isExistingFile(climate)) {
 		html += "<p>" + (climate.m_dbType == KorClimateFileInfo::DT_User
 						 ? tr("Climate data from user database.")
 						 : tr("Climate data from standard database.")) + "</p>";

@@ -212,6 +212,19 @@ std::string requiredParameterProblem(const ZEK::Parameter & p, const std::string
 	return std::string();
 }
 
+
+std::string switchParameterProblem(const ZEK::Parameter & p, const std::string & keyword,
+								   const std::string & purpose, double minimum, double maximum)
+{
+	if (p.name.empty() || p.value == 0 || (p.value >= minimum && p.value <= maximum))
+		return std::string();
+	if (p.value > maximum && std::isfinite(p.value))
+		return ZEK::MessageFormatter("%1 (%2 %3) is too large for %4: it must be at most %5 %6.").arg(keyword)
+				.arg(p.valueText(6)).arg(p.IO_unit.name()).arg(purpose).arg(maximum)
+				.arg(ZEK::Unit(p.IO_unit.baseId()).name()).str();
+	return requiredParameterProblem(p, keyword, purpose, minimum);
+}
+
 // ---- reading -----------------------------------------------------------------------------------
 
 void Material::read(const ZEK::Path & filename) {
@@ -379,9 +392,13 @@ void Material::readASCIIParameterFromLine(const std::string & line) {
 					.arg(keyword).arg(currentKeyword), ZEK::MessageType::Warning, FUNC_ID, 2);
 			std::string errmsg;
 			ZEK::Parameter read;
-			if (!read.set(currentKeyword, value, &errmsg))
-				throw ZEK::Exception(ZEK::MessageFormatter("Invalid format of argument '%2' to keyword '%1'.")
-									 .arg(keyword).arg(value), FUNC_ID);
+			if (!read.set(currentKeyword, value, &errmsg)) {
+				// the reader's own reason when it has one in the user's words (a decimal comma)
+				const std::string reason = errmsg.find("decimal point") != std::string::npos ? ": " + errmsg
+																							  : std::string(".");
+				throw ZEK::Exception(ZEK::MessageFormatter("Invalid format of argument '%2' to keyword '%1'%3")
+									 .arg(keyword).arg(value).arg(reason), FUNC_ID);
+			}
 			// a unit of another quantity would be converted silently ("1700 mm" taken as 1.7 kg/m3)
 			checkQuantity(g.quantities[index], read, keyword);
 			checkMagnitude(g.quantities[index], read, keyword);

@@ -208,6 +208,12 @@ void MoistureStorage::prepareCalculation(const Material & m, bool moistureBalanc
 		if (!checkStorageParameter(m, Material::MP_THETA_EFF, "moisture storage models", PREPARE_ID,
 								   1e-20, std::numeric_limits<double>::max()))
 		{
+			// a given water content the functions cannot be built from is refused with its reason
+			const ZEK::Parameter & thetaEff = m.m_paraStorage[Material::MP_THETA_EFF];
+			if (!thetaEff.name.empty())
+				throw ZEK::Exception(requiredParameterProblem(thetaEff,
+					KeywordList::Keyword("Material::ParaStorage", Material::MP_THETA_EFF), "moisture storage", 1e-20),
+					PREPARE_ID);
 			return;
 		}
 		m_thetaEff = m.m_paraStorage[Material::MP_THETA_EFF].value;

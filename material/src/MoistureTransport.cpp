@@ -53,6 +53,16 @@ const ZEK::Parameter & directionalParameter(const Material & m, int uIndex, int 
 	return m.m_paraTransport[uIndex];
 }
 
+/*! Refuses a vapour diffusion parameter that is given with a value the model cannot use; an absent
+	parameter or an exact 0 leaves the diffusion switched off.
+*/
+void refuseUnusable(const ZEK::Parameter & p, const char * keyword, const char * location) {
+	const std::string problem = switchParameterProblem(p, keyword, "water vapor diffusion", 1e-20,
+													   std::numeric_limits<double>::max());
+	if (!problem.empty())
+		throw ZEK::Exception(problem, location);
+}
+
 } // namespace
 
 
@@ -126,8 +136,11 @@ void MoistureTransport::prepareCalculation(const Material & m, int direction, co
 			m_thetaPor = 1;
 		}
 		else {
-			if (!checkStorageParameter(m, Material::MP_THETA_POR, GROUP_TEXT, FUNC_ID, 1e-20, maxValue))
+			if (!checkStorageParameter(m, Material::MP_THETA_POR, GROUP_TEXT, FUNC_ID, 1e-20, maxValue)) {
+				refuseUnusable(m.m_paraStorage[Material::MP_THETA_POR],
+							   KeywordList::Keyword("Material::ParaStorage", Material::MP_THETA_POR), FUNC_ID);
 				return;
+			}
 			m_thetaPor = m.m_paraStorage[Material::MP_THETA_POR].value;
 		}
 		if (!m_functions[F_lgKv_Thetal].empty()) {
@@ -145,8 +158,11 @@ void MoistureTransport::prepareCalculation(const Material & m, int direction, co
 				default :
 					throw ZEK::Exception("Invalid value for material direction.", FUNC_ID);
 			}
-			if (!checkTransportParameter(m, mewIndex, GROUP_TEXT, FUNC_ID, 1e-20, maxValue))
+			if (!checkTransportParameter(m, mewIndex, GROUP_TEXT, FUNC_ID, 1e-20, maxValue)) {
+				refuseUnusable(m.m_paraTransport[mewIndex],
+							   KeywordList::Keyword("Material::ParaTransport", mewIndex), FUNC_ID);
 				return;
+			}
 			m_mew = m.m_paraTransport[mewIndex].value;
 			m_vaporModel = VaporModel::MEW_CONSTANT;
 		}

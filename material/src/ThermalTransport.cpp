@@ -9,6 +9,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
+#include <PORA/KeywordList.h>
 #include <PORA/Material.h>
 
 namespace PORA {
@@ -116,9 +117,15 @@ void ThermalTransport::prepareCalculation(const Material & m, int direction) {
 			default :
 				throw ZEK::Exception("Invalid value for material direction.", FUNC_ID);
 		}
-		// without a dry conductivity the direction has no heat conduction; this is no error
-		if (!checkTransportParameter(m, lambdaIndex, GROUP_TEXT, FUNC_ID, 1e-20, maxValue))
+		// without a dry conductivity (or with exactly 0) the direction has no heat conduction; this is
+		// no error, but any other value the model cannot use is refused with its reason
+		if (!checkTransportParameter(m, lambdaIndex, GROUP_TEXT, FUNC_ID, 1e-20, maxValue)) {
+			const std::string problem = switchParameterProblem(m.m_paraTransport[lambdaIndex],
+				KeywordList::Keyword("Material::ParaTransport", lambdaIndex), "heat conduction", 1e-20, maxValue);
+			if (!problem.empty())
+				throw ZEK::Exception(problem, FUNC_ID);
 			return;
+		}
 		m_lambda = m.m_paraTransport[lambdaIndex].value;
 
 		const bool hasThetal = !m_functions[F_lambda_Thetal].empty();

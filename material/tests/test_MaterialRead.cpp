@@ -267,6 +267,10 @@ TEST(MaterialRead, SectionTitlesAndBaseParameterLines) {
 	const Case cases[] = {
 		{ "RHO = 1500", "Invalid format of argument '1500' to keyword 'RHO'." },
 		{ "RHO = abc kg/m3", "Invalid format of argument 'abc kg/m3' to keyword 'RHO'." },
+		{ "LAMBDA = 0,6 W/mK", "Invalid format of argument '0,6 W/mK' to keyword 'LAMBDA': '0,6' is not one number "
+		  "(with '.' as decimal point)." },
+		{ "RHO = 1,5e3", "Invalid format of argument '1,5e3' to keyword 'RHO': '1,5e3' is not one number "
+		  "(with '.' as decimal point)." },
 		{ "RHO =  ", "Missing value to parameter RHO." },
 		{ "RHO 1500 kg/m3", "Expected keyword, got 'RHO 1500 kg/m3'!" },
 		{ "RHO = 1500 kg/m4", "" },		// the unit list's own error

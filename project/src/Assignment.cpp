@@ -1,5 +1,7 @@
 #include <KORVINA/Assignment.h>
 
+#include "SectionReading.h"
+
 #include <tinyxml.h>
 
 #include <ZEK/Conversion.h>
@@ -78,7 +80,7 @@ void Assignment::readXML(const TiXmlElement * element) {
 			}
 			else if (cName == "Mapping")
 				m_anisotropyInitType = static_cast<AnisotropyInitType>(
-					KeywordList::Enumeration("Assignment::AnisotropyInitType", textOf(c)));
+					SectionReading::readKeyword(c, "Assignment::AnisotropyInitType"));
 			else if (cName == "DirectionRotationMatrix")
 				readRotationMatrices(c, m_rotationMatrices);
 			else

@@ -117,7 +117,7 @@ void Init::readGeneralParametersXML(const TiXmlElement * element) {
 				SectionReading::readParameter(c, "Init::defaultInitialCondition_t", m_defaultInitialCondition);
 			else if (cName == "LambdaSelection") {
 				try {
-					m_lambdaSelection = KeywordList::Enumeration("Init::lambdaSelection_t", SectionReading::text(c));
+					m_lambdaSelection = SectionReading::readKeyword(c, "Init::lambdaSelection_t");
 				}
 				catch (ZEK::Exception & ex) {
 					throw ZEK::Exception(ex, "Invalid parameter value for LambdaSelection property.", FUNC_ID);

@@ -153,23 +153,23 @@ void Interface::readXML(const TiXmlElement * element) {
 			else if (cName == "BCReference")
 				m_bcReferences.push_back(elementText(c));
 			else if (cName == "ClimateTypeIndoor")
-				m_climateTypeIndoor = static_cast<climateTypeIndoor_t>(KeywordList::Enumeration("Interface::climateTypeIndoor_t", elementText(c)));
+				m_climateTypeIndoor = static_cast<climateTypeIndoor_t>(SectionReading::readKeyword(c, "Interface::climateTypeIndoor_t"));
 			else if (cName == "IndoorWTAType")
-				m_indoorWTAType = static_cast<indoorWTAType_t>(KeywordList::Enumeration("Interface::indoorWTAType_t", elementText(c)));
+				m_indoorWTAType = static_cast<indoorWTAType_t>(SectionReading::readKeyword(c, "Interface::indoorWTAType_t"));
 			else if (cName == "IndoorASHRAE160OccupancyType")
 				m_indoorASHRAE160OccupancyType = static_cast<indoorASHRAE160Occupancy_t>(
-							KeywordList::Enumeration("Interface::indoorASHRAE160Occupancy_t", elementText(c)));
+							SectionReading::readKeyword(c, "Interface::indoorASHRAE160Occupancy_t"));
 			else if (cName == "IndoorASHRAE160VentilationType")
 				m_indoorASHRAE160VentilationType = static_cast<indoorASHRAE160Ventilation_t>(
-							KeywordList::Enumeration("Interface::indoorASHRAE160Ventilation_t", elementText(c)));
+							SectionReading::readKeyword(c, "Interface::indoorASHRAE160Ventilation_t"));
 			else if (cName == "ClimateTypeOutdoor")
-				m_climateTypeOutdoor = static_cast<climateTypeOutdoor_t>(KeywordList::Enumeration("Interface::climateTypeOutdoor_t", elementText(c)));
+				m_climateTypeOutdoor = static_cast<climateTypeOutdoor_t>(SectionReading::readKeyword(c, "Interface::climateTypeOutdoor_t"));
 			else if (cName == "ClimateTypeGround")
-				m_climateTypeGround = static_cast<climateTypeGround_t>(KeywordList::Enumeration("Interface::climateTypeGround_t", elementText(c)));
+				m_climateTypeGround = static_cast<climateTypeGround_t>(SectionReading::readKeyword(c, "Interface::climateTypeGround_t"));
 			else if (cName == "FMUInterfaceType")
-				m_fmuInterfaceType = static_cast<fmuInterface_t>(KeywordList::Enumeration("Interface::fmuInterface_t", elementText(c)));
+				m_fmuInterfaceType = static_cast<fmuInterface_t>(SectionReading::readKeyword(c, "Interface::fmuInterface_t"));
 			else if (cName == "OtherSideType")
-				m_otherSideType = static_cast<otherSideType_t>(KeywordList::Enumeration("Interface::otherSideType_t", elementText(c)));
+				m_otherSideType = static_cast<otherSideType_t>(SectionReading::readKeyword(c, "Interface::otherSideType_t"));
 			else
 				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in 'Interface' element.").arg(cName), FUNC_ID);
 		}

@@ -1,5 +1,7 @@
 #include <KORVINA/OutputFile.h>
 
+#include "SectionReading.h"
+
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
@@ -38,9 +40,9 @@ void OutputFile::readXML(const TiXmlElement * element) {
 					m_unit = unit;
 			}
 			else if (cName == "TimeType")
-				m_timeType = static_cast<time_type_t>(KeywordList::Enumeration("OutputFile::time_type_t", text));
+				m_timeType = static_cast<time_type_t>(SectionReading::readKeyword(c, "OutputFile::time_type_t"));
 			else if (cName == "SpaceType")
-				m_spaceType = static_cast<space_type_t>(KeywordList::Enumeration("OutputFile::space_type_t", text));
+				m_spaceType = static_cast<space_type_t>(SectionReading::readKeyword(c, "OutputFile::space_type_t"));
 			else if (cName == "OutputGrid")
 				m_gridName = text;
 			else

@@ -23,6 +23,19 @@ std::string text(const TiXmlElement * e) {
 }
 
 
+int readKeyword(const TiXmlElement * e, const char * enumType) {
+	const std::string kw = ZEK::trimmed(text(e), " \t\r\n");
+	if (KeywordList::IsValidKeyword(enumType, kw))
+		return KeywordList::Enumeration(enumType, kw);
+	std::string allowed;
+	const int maxIndex = KeywordList::MaxIndex(enumType);
+	for (int i = 0; i <= maxIndex; ++i)
+		allowed += std::string(i > 0 ? ", '" : "'") + KeywordList::Keyword(enumType, i) + "'";
+	throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of '%2': allowed are %3.").arg(kw)
+						 .arg(e->ValueStr()).arg(allowed), "[SectionReading::readKeyword]");
+}
+
+
 void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras, bool (*isCount)(int idx)) {
 	std::string name, unit;
 	double value = 0;

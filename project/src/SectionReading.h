@@ -43,6 +43,12 @@ void readChild(const TiXmlElement * c, const char * section, const char * funcId
 /*! The element's text, empty when it has none. */
 std::string text(const TiXmlElement * e);
 
+/*! The value of enumType the element's text names (blanks, tabs and line ends around it ignored).
+	Throws "Invalid value 'btridiag' of 'LESSolver': allowed are 'Dense', 'BTridiag', ...." when
+	the text names none.
+*/
+int readKeyword(const TiXmlElement * e, const char * enumType);
+
 /*! Reads a parameter element (ZEK:Parameter form) into paras[index of its name in enumType],
 	the value converted into the base unit. Unknown names throw the keyword list's error. isCount,
 	when given, tells the parameters that count something: they take no percent (see

@@ -196,7 +196,7 @@ void SolverSettings::readXML(const TiXmlElement * element) {
 	// looks up a choice keyword; an unknown one is reported with the element's own message
 	auto choice = [FUNC_ID](const TiXmlElement * c, const char * enumType, const char * errorText) {
 		try {
-			return KeywordList::Enumeration(enumType, SectionReading::text(c));
+			return SectionReading::readKeyword(c, enumType);
 		}
 		catch (ZEK::Exception & ex) {
 			throw ZEK::Exception(ex, errorText, FUNC_ID);

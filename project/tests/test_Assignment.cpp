@@ -92,7 +92,7 @@ TEST(Assignment, ReadErrors) {
 		{ "<Assignment type=\"Material\" location=\"Element\"><Range>1 2 3</Range></Assignment>",
 		  {"Error reading range '1 2 3'.", "Error reading element 'Range' in Assignment element."} },
 		{ "<Assignment type=\"Material\" location=\"Element\"><Mapping>XYZ</Mapping></Assignment>",
-		  {"Cannot determine enumeration value for enumeration type 'Assignment::AnisotropyInitType' and keyword 'XYZ'.",
+		  {"Invalid value 'XYZ' of 'Mapping': allowed are 'UUU', 'VVV', 'WWW', 'UVV', 'UUV', 'UVU', 'VUU', 'VUV', 'VVU', 'UVW', 'UWV', 'VUW', 'VWU', 'WUV', 'WVU', 'UserMatrix'.",
 		   "Error reading element 'Mapping' in Assignment element."} },
 		{ "<Assignment type=\"Material\" location=\"Element\">\n<ZEK:Point3D>1 2</ZEK:Point3D></Assignment>",
 		  {"Error in XML file, line 2: Invalid value/encoding '1 2' of ZEK:Point3D value.\n"

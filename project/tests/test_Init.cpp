@@ -120,8 +120,8 @@ TEST(Init, SolverAndModelSettings) {
 	TiXmlBase::SetCondenseWhiteSpace(false); // as the programs do at start-up
 	MessageRecorder rec;
 	const Init init = readInit(
-		"<SolverParameter><Integrator>ImplicitEuler</Integrator><LESSolver>KLU</LESSolver>"
-		"<Preconditioner>ILU</Preconditioner><Tolerance>1</Tolerance>"
+		"<SolverParameter><Integrator>ImplicitEuler</Integrator><LESSolver> KLU\t</LESSolver>"
+		"<Preconditioner>\n  ILU\n</Preconditioner><Tolerance>1</Tolerance>"
 		"<ZEK:Parameter name=\"MaxTimeStep\" unit=\"h\">2</ZEK:Parameter>"
 		"<ZEK:Flag name=\"UseStabilityLimitDetection\">0</ZEK:Flag></SolverParameter>"
 		"<ModelSettingsSalt><SaltDatabase>salts.sdb</SaltDatabase>"
@@ -178,7 +178,7 @@ TEST(Init, ReadErrors) {
 		  {"Error in XML file, line 2: Missing 'unit' attribute in ZEK:Parameter element.\n" + WRAP_PARAMETER,
 		   INIT_WRAP_SIM} },
 		{ "<SimulationParameter><LambdaSelection>LambdaWet</LambdaSelection></SimulationParameter>",
-		  {"Cannot determine enumeration value for enumeration type 'Init::lambdaSelection_t' and keyword 'LambdaWet'.",
+		  {"Invalid value 'LambdaWet' of 'LambdaSelection': allowed are 'LambdaDry', 'LambdaDesign', 'LambdaMoistureDependent'.",
 		   "Invalid parameter value for LambdaSelection property.",
 		   "Invalid format of xml element 'LambdaSelection' in section 'Init'", INIT_WRAP_SIM} },
 		{ "<SimulationParameter><FluxModules><Mod>x</Mod></FluxModules></SimulationParameter>",
@@ -191,12 +191,19 @@ TEST(Init, ReadErrors) {
 		  {"Invalid value 'maybe' for flag 'UseIce'!", "Invalid format of xml element 'ZEK:Flag' in section 'Init'",
 		   INIT_WRAP_SIM} },
 		{ "<SolverParameter><Preconditioner>GMRES</Preconditioner></SolverParameter>",
-		  {"Cannot determine enumeration value for enumeration type 'SolverSettings::precond_t' and keyword 'GMRES'.",
+		  {"Invalid value 'GMRES' of 'Preconditioner': allowed are 'BTridiag', 'Band', 'ILU', 'ADI', 'ADIBoth', 'ADISparse', 'None', 'NoneWithJac', 'Auto'.",
 		   "Invalid keyword for Preconditioner attribute",
 		   "Invalid format of xml element 'Preconditioner' in section 'SolverParameter'",
 		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },
+		// keywords are read as written, the refusal lists what is allowed
+		{ "<SolverParameter><LESSolver>btridiag</LESSolver></SolverParameter>",
+		  {"Invalid value 'btridiag' of 'LESSolver': allowed are 'BTridiag', 'Band', 'Dense', 'KLU', 'GMRES', "
+		   "'BiCGStab', 'Auto'.",
+		   "Invalid keyword for LESSolver attribute",
+		   "Invalid format of xml element 'LESSolver' in section 'SolverParameter'",
+		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },
 		{ "<SolverParameter><Integrator>Euler</Integrator></SolverParameter>",
-		  {"Cannot determine enumeration value for enumeration type 'SolverSettings::integrator_t' and keyword 'Euler'.",
+		  {"Invalid value 'Euler' of 'Integrator': allowed are 'CVODE', 'ExplicitEuler', 'ImplicitEuler', 'ADI', 'RK', 'Auto'.",
 		   "Invalid keyword for Integrator attribute",
 		   "Invalid format of xml element 'Integrator' in section 'SolverParameter'",
 		   "Invalid format of xml element 'SolverParameter' in section 'Init'"} },

@@ -238,7 +238,7 @@ TEST(OutputFile, ReadErrors) {
 		  {"Missing OutputGrid element in output definition 'a'.", WRAP} },
 		{ "<OutputFile name=\"a\"><Grid>G</Grid></OutputFile>", {"Unknown XML tag with name 'Grid' in OutputFile.", WRAP} },
 		{ "<OutputFile name=\"a\"><TimeType>Average</TimeType></OutputFile>",
-		  {"Cannot determine enumeration value for enumeration type 'OutputFile::time_type_t' and keyword 'Average'.", WRAP} },
+		  {"Invalid value 'Average' of 'TimeType': allowed are 'None', 'Mean', 'Integral', 'Min', 'Max'.", WRAP} },
 	};
 	for (const Case & c : CASES) {
 		SCOPED_TRACE(c.xml);

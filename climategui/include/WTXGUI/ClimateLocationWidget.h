@@ -106,13 +106,16 @@ private:
 	void buildForm();
 	/*! Shows or hides the choice widgets. */
 	void showSelection(bool checked);
-	/*! Reads the chosen file into m_station (an empty station when that fails). */
-	void readChosenFile();
+	/*! Reads the chosen file into m_station (an empty station when that fails).
+		\return The reader's reason when the file cannot be used, else an empty text. */
+	QString readChosenFile();
 	/*! Reads the chooser's file, reports its reference and shows its description and location. */
 	void showChosenFile();
 	void updateClimateReference();
 	QString databaseReference(const QString & absoluteFilePath, bool userDatabase) const;
-	void updateDescription(const StationInformation & station);
+	/*! Shows the station's description, or the refusal of the chosen file when it is given and the
+		station holds no file. */
+	void updateDescription(const StationInformation & station, const QString & refusal = QString());
 	void updateLocationFields(const StationInformation & station, double albedo);
 	/*! Refreshes description and location fields with the station of the current tab. */
 	void refreshForTab(int index);

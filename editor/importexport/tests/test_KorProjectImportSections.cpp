@@ -73,6 +73,18 @@ TEST_F(KorProjectImportTest, SimulationIntervalAndSaltSettings) {
 					.arg(value, keyword)))) << log().toStdString();
 		}
 	}
+
+	// the start year keeps to the project's rule (-9999..9999), which the project file reader applies too
+	for (const char * value : { "10000", "-10000" }) {
+		convertBytes(kpj({ { "INIT", std::string("  START_YEAR = ") + value + "\n" } }));
+		EXPECT_TRUE(log().endsWith(error("Error during project conversion. Detailed error message:")
+			+ error(QString("Could not convert '%1' into value of START_YEAR. <br>Error converting simulation interval.")
+				.arg(value)))) << value << log().toStdString();
+	}
+	for (int year : { 9999, -9999 }) {
+		convertSections({ { "INIT", "  START_YEAR = " + std::to_string(year) + "\n" } });
+		EXPECT_EQ(project().m_init.m_intpara[KORVINA::Init::IP_StartYear].value, year);
+	}
 }
 
 

@@ -205,3 +205,26 @@ TEST_F(LocationPageTest, SelectedFileThatVanishedIsIncomplete) {
 	EXPECT_FALSE(page->isComplete());
 	EXPECT_FALSE(page->validatePage());
 }
+
+
+// A file the solver would refuse for its header (a latitude beyond the pole, an elevation far
+// above any construction site) does not complete the page, whatever the tree shows of it.
+TEST_F(LocationPageTest, SelectedFileTheSolverRefusesIsIncomplete) {
+	struct Case { const char * name; WizardTest::ClimateFileDef def; };
+	const Case cases[] = {
+		{ "latitude 95", WizardTest::ClimateFileDef{ "Dresden", "Germany", 13.74, 95, 120 } },
+		{ "longitude 200", WizardTest::ClimateFileDef{ "Dresden", "Germany", 200, 51.05, 120 } },
+		{ "elevation 1e308", WizardTest::ClimateFileDef{ "Dresden", "Germany", 13.74, 51.05, 1e308 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		m_db.writeClimateFile("A/alpha.c6b");
+		KorNewProjectWPLocation * page = newPage();
+		m_wizard->restart();
+		ASSERT_TRUE(page->isComplete());
+		// the same file, now with the refused header
+		m_db.writeClimateFile("A/alpha.c6b", false, c.def);
+		EXPECT_FALSE(page->isComplete());
+		EXPECT_FALSE(page->validatePage());
+	}
+}

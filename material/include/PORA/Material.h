@@ -316,6 +316,14 @@ bool checkTransportParameter(const Material & m, int index, const std::string & 
 std::string requiredParameterProblem(const ZEK::Parameter & p, const std::string & keyword,
 									 const std::string & purpose, double minimum);
 
+/*! For a parameter whose exact 0 (or absence) switches a model part off: the reason in the user's
+	words, as requiredParameterProblem() gives it, when the parameter is given with any other value
+	outside [minimum, maximum] ("MEW (1e-300 -) is too small for water vapor diffusion: it must be at
+	least 1e-20 -."). Empty when it is absent, exactly 0 or within the bounds.
+*/
+std::string switchParameterProblem(const ZEK::Parameter & p, const std::string & keyword,
+								   const std::string & purpose, double minimum, double maximum);
+
 } // namespace PORA
 
 #endif // PORA_MaterialH

@@ -53,8 +53,10 @@ bool MaterialCheckEntry::hygrothermalUsable(const std::vector<MaterialCheckEntry
 	for (const MaterialCheckEntry & e : entries) {
 		if (!e.m_error || e.m_warning)
 			continue;
+		// the solver prepares the air transport for every run and refuses it without a usable KG
 		if (isThermalStorageSubject(e.m_subject) || isThermalTransportSubject(e.m_subject) ||
-			isMoistureStorageSubject(e.m_subject) || isMoistureTransportSubject(e.m_subject))
+			isMoistureStorageSubject(e.m_subject) || isMoistureTransportSubject(e.m_subject) ||
+			e.m_subject == S_Kg)
 		{
 			return false;
 		}
@@ -67,7 +69,7 @@ bool MaterialCheckEntry::thermalUsable(const std::vector<MaterialCheckEntry> & e
 	for (const MaterialCheckEntry & e : entries) {
 		if (!e.m_error || e.m_warning)
 			continue;
-		if (isThermalStorageSubject(e.m_subject) || isThermalTransportSubject(e.m_subject))
+		if (isThermalStorageSubject(e.m_subject) || isThermalTransportSubject(e.m_subject) || e.m_subject == S_Kg)
 			return false;
 	}
 	return true;

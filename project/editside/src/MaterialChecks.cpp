@@ -97,6 +97,11 @@ void checkThermal(const Material & m, double thetaEff, CheckList & list) {
 		list.ok(E::S_Lambda);
 		lambdaDry = lambda.value;
 	}
+	else if (isSet(lambda) && lambda.value != 0) {
+		// the solver's own reason for a conductivity it cannot use
+		list.error(E::C_ValueOutOfRange, E::S_Lambda, switchParameterProblem(lambda, "LAMBDA", "heat conduction",
+				   1e-20, std::numeric_limits<double>::max()));
+	}
 	else if (isSet(lambda)) {
 		list.error(E::C_Excluded, E::S_Lambda, "LambdaDry is smaller than 1e-20");
 	}
@@ -441,6 +446,15 @@ void checkVaporTransport(const Material & m, double thetaPor, CheckList & list) 
 		list.ok(E::S_KindVaporTight);
 		if (isSet(mew))
 			list.warning(E::C_Excluded, E::S_KindVaporTight, "Material is vapor tight and myDry exist.", E::S_Mew);
+		return;
+	}
+
+	// a resistance factor the solver cannot use is marked with the solver's reason; an exact 0
+	// switches the diffusion off
+	const std::string mewProblem = switchParameterProblem(mew, "MEW", "water vapor diffusion", 1e-20,
+														  std::numeric_limits<double>::max());
+	if (!mewProblem.empty()) {
+		list.error(E::C_ValueOutOfRange, E::S_Mew, mewProblem);
 		return;
 	}
 

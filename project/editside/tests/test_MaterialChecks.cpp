@@ -140,7 +140,8 @@ TEST(MaterialChecks, ThermalMaterialWithAndWithoutKinds) {
 	ASSERT_EQ(entries.size(), expected.size()) << describe(entries);
 	for (std::size_t i = 0; i < expected.size(); ++i)
 		EXPECT_TRUE(contains(std::vector<E>{ entries[i] }, expected[i])) << i << ": " << describe(entries[i]);
-	EXPECT_TRUE(E::thermalUsable(entries));
+	// without KG the solver refuses every run of a material that is not air tight
+	EXPECT_FALSE(E::thermalUsable(entries));
 	EXPECT_FALSE(E::hygrothermalUsable(entries));
 
 	// thermal checks only
@@ -178,6 +179,9 @@ TEST(MaterialChecks, EveryCheckFiresOnItsFixture) {
 		// thermal
 		{ "no RHO", [&](M & m) { unset(m.m_paraStorage[M::MP_RHO]); }, { { true, false, 16, 24, N, 3, "" } } },
 		{ "tiny LAMBDA", [](M & m) { m.m_paraTransport[M::MP_LAMBDA].value = 1e-25; },
+			{ { true, false, E::C_ValueOutOfRange, 18, N, 3,
+				"LAMBDA (1e-25 W/mK) is too small for heat conduction: it must be at least 1e-20 W/mK." } } },
+		{ "LAMBDA 0", [](M & m) { m.m_paraTransport[M::MP_LAMBDA].value = 0; },
 			{ { true, false, 17, 18, N, 3, "LambdaDry is smaller than 1e-20" } } },
 		{ "no LAMBDA", [&](M & m) { unset(m.m_paraTransport[M::MP_LAMBDA]); }, { { true, false, 16, 18, N, 3, "" } } },
 		{ "lambda(Theta_l) ends", [&](M & m) { heat(m, TT::F_lambda_Thetal) = spline({0.1, 0.3}, {0.7, 1}); }, {
@@ -350,12 +354,17 @@ TEST(MaterialChecks, KlEffToleranceAndUsability) {
 	EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const E & e) { return e.m_code == E::C_NotMonotonic; }), 1);
 	EXPECT_TRUE(E::hygrothermalUsable(entries));
 
-	// air transport errors do not count
+	// a missing KG counts (the solver refuses the material), other air transport findings do not
 	M noKg = goodMaterial();
 	noKg.m_paraTransport[M::MP_KG].clear();
 	noKg.m_airTransport[0].m_functions[0].clear();
 	entries = PORA::checkMaterial(noKg, false);
 	EXPECT_FALSE(entries.empty());
+	EXPECT_FALSE(E::hygrothermalUsable(entries));
+	M kgCurve = goodMaterial();
+	kgCurve.m_airTransport[0].m_functions[0] = spline({0, 0.3}, {1e-6, 0});
+	entries = PORA::checkMaterial(kgCurve, false);
+	EXPECT_TRUE(contains(entries, Expected{ true, false, 3, 15, 17, 3, "Last Thetal value in Kg(Thetal) must be ThetaPor." }));
 	EXPECT_TRUE(E::hygrothermalUsable(entries));
 
 	// an air material without KG
@@ -418,5 +427,52 @@ TEST(MaterialChecks, UnusableValuesAreOutOfRangeNotMissing) {
 		EXPECT_TRUE(contains(entries, { true, false, E::C_ValueOutOfRange, c.subject, N, 3, c.message }))
 			<< describe(entries);
 		EXPECT_FALSE(E::hygrothermalUsable(entries));
+	}
+}
+
+
+// A value the solver cannot use makes the material unusable in the check too, with the solver's
+// reason: a tiny resistance factor or conductivity (an exact 0 switches vapour diffusion off), and
+// a missing or zero KG, without which every run of a material that is not air tight is refused.
+TEST(MaterialChecks, UsableOnlyWhatTheSolverRuns) {
+	struct Case {
+		const char *	name;
+		std::function<void(M &)> change;
+		int				subject;
+		const char *	message;
+		bool			thermal;
+		bool			hygrothermal;
+	};
+	const Case cases[] = {
+		{ "MEW 1e-300", [](M & m) { m.m_paraTransport[M::MP_MEW].value = 1e-300; }, E::S_Mew,
+		  "MEW (1e-300 -) is too small for water vapor diffusion: it must be at least 1e-20 -.", true, false },
+		{ "MEW 5e-324", [](M & m) { m.m_paraTransport[M::MP_MEW].value = 5e-324; }, E::S_Mew,
+		  "MEW (4.94066e-324 -) is too small for water vapor diffusion: it must be at least 1e-20 -.", true, false },
+		{ "MEW 0", [](M & m) { m.m_paraTransport[M::MP_MEW].value = 0; }, E::S_Mew, nullptr, true, true },
+		{ "LAMBDA 1e-300", [](M & m) { m.m_paraTransport[M::MP_LAMBDA].value = 1e-300; }, E::S_Lambda,
+		  "LAMBDA (1e-300 W/mK) is too small for heat conduction: it must be at least 1e-20 W/mK.", false, false },
+		{ "KG 0", [](M & m) { m.m_paraTransport[M::MP_KG].value = 0; }, E::S_Kg,
+		  "Material is not air tight and Kg is smaller than 1e-20s.", false, false },
+		{ "KG absent", [](M & m) { m.m_paraTransport[M::MP_KG].clear(); }, E::S_Kg,
+		  "Material is not air tight and Kg doesn't exist.", false, false },
+		{ "KG absent, air tight", [](M & m) {
+			m.m_paraTransport[M::MP_KG].clear();
+			m.m_airTransport[0].m_functions[PORA::AirTransport::F_Kg_Thetal].clear();
+			m.m_identification.m_flags = PORA::MaterialIdentification::AIR_TIGHT;
+		  }, E::S_Kg, nullptr, true, true },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		M m = goodMaterial();
+		c.change(m);
+		KorvinaTest::MessageRecorder rec;
+		const std::vector<E> entries = PORA::checkMaterial(m, false);
+		bool found = false;
+		for (const E & e : entries)
+			if (e.m_subject == c.subject && e.m_error && !e.m_warning)
+				found = found || (c.message != nullptr && e.m_message == c.message);
+		EXPECT_EQ(found, c.message != nullptr) << describe(entries);
+		EXPECT_EQ(E::thermalUsable(entries), c.thermal) << describe(entries);
+		EXPECT_EQ(E::hygrothermalUsable(entries), c.hygrothermal) << describe(entries);
 	}
 }

@@ -61,6 +61,16 @@ struct WriterCase {
 
 std::vector<double> same(const std::vector<double> & v) { return v; }
 
+/*! The values brought into the height range of a site (-500 to 9000 m) with their digits: those
+	beyond it are divided by a power of ten. */
+std::vector<double> siteHeights(const std::vector<double> & v) {
+	std::vector<double> heights = v;
+	for (double & h : heights)
+		while (h > 9000 || h < -500)
+			h /= 1000;
+	return heights;
+}
+
 /*! A parameter in that unit written as XML element and read back as the project reader does. */
 WriterCase parameterElementCase(const char * name, const char * unitName) {
 	return { name, [unitName](const std::vector<double> & v) { return toBase(v, unitName); },
@@ -208,9 +218,11 @@ const std::vector<WriterCase> & writerCases() {
 				<< errorLine;
 			EXPECT_EQ(times, t);
 			return toBase(v, unit.name()); } },
-		{ "binary climate data file: elevation", same, [](const std::vector<double> & values, KorvinaTest::ScratchDir & dir) {
+		// elevations are read within the height range of a site (-500 to 9000 m), so the hard digits
+		// are written inside it
+		{ "binary climate data file: elevation", siteHeights, [](const std::vector<double> & values, KorvinaTest::ScratchDir & dir) {
 			std::vector<double> result;
-			for (double v : values) {
+			for (double v : siteHeights(values)) {
 				WTX::ClimateDataLoader c;
 				c.m_elevation = v;
 				c.writeClimateDataZEK(dir.path("climate.c6b"));

@@ -96,9 +96,10 @@ public:
 	static bool isAirTransportSubject(int subject);
 
 	/*! True when no pure error (error without warning) concerns thermal storage, thermal transport,
-		moisture storage or moisture transport. */
+		moisture storage, moisture transport or the dry air permeability KG (which every run of a
+		material that is not air tight needs). */
 	static bool hygrothermalUsable(const std::vector<MaterialCheckEntry> & entries);
-	/*! True when no pure error concerns thermal storage or thermal transport. */
+	/*! True when no pure error concerns thermal storage, thermal transport or KG. */
 	static bool thermalUsable(const std::vector<MaterialCheckEntry> & entries);
 
 	/*! The finding is an error. */
