@@ -863,21 +863,29 @@ const char * const STAGING_MARKER = "k6pp-staging";
 const char * const STAGING_MARKER_TEXT = "Staging folder of a project package extraction; removed when done.\n";
 
 /*! What the marker of the staging folder holds: the text above, the folder's real path, its
-	identity on its file system (device and inode), the host and the user whose editor made it. A
+	identity on its file system (device and inode) and that of its target, the host and the user
+	whose editor made it. A
 	folder copied or unpacked from elsewhere (a package's names never take a staging folder's
 	name) holds no marker of its own place nor of its own identity, so that it is never taken for
 	ours: nothing in it is put back, removed or waited for. A folder the user moved or renamed
-	(with its target, or alone) keeps its identity: it is ours at its new place. */
+	with its target keeps its identity: it is ours at its new place (moved alone, it is not an
+	extraction into the folder it lies in). */
 QByteArray stagingMarkerText(const QString & folder) {
 	const QString canonical = QFileInfo(folder).canonicalFilePath();
 	if (canonical.isEmpty())
 		return QByteArray();
 	QByteArray text = QByteArray(STAGING_MARKER_TEXT) + "folder: " + QFile::encodeName(canonical) + "\n";
 #ifdef Q_OS_UNIX
-	struct stat info;
-	if (::lstat(QFile::encodeName(canonical).constData(), &info) != 0)
+	// the folder's identity and that of its target: a staging folder moved alone (out of its
+	// target) is no longer an extraction into the folder it lies in
+	struct stat info, target;
+	if (::lstat(QFile::encodeName(canonical).constData(), &info) != 0
+		|| ::stat(QFile::encodeName(QFileInfo(canonical).path()).constData(), &target) != 0)
+	{
 		return QByteArray();
-	text += "id: " + QByteArray::number(qulonglong(info.st_dev)) + ":" + QByteArray::number(qulonglong(info.st_ino)) + "\n";
+	}
+	text += "id: " + QByteArray::number(qulonglong(info.st_dev)) + ":" + QByteArray::number(qulonglong(info.st_ino))
+		+ " in " + QByteArray::number(qulonglong(target.st_dev)) + ":" + QByteArray::number(qulonglong(target.st_ino)) + "\n";
 #endif
 	text += "host: " + QSysInfo::machineHostName().toUtf8() + "\n";
 #ifdef Q_OS_UNIX
@@ -2926,9 +2934,12 @@ bool ExtractionUndo::undo() {
 	if (result.holdsOldContents() || result.offeredAgain()) {
 		if (place != Unmoved) {
 			// the marker names the folder's own place, and the lock file is no longer where it was taken:
-			// the next extraction into the folder at its new place finds what was not taken back
-			QFile::remove(data->stagingDir + "/" + STAGING_MARKER);
-			writeStagingMarker(data->stagingDir);
+			// the next extraction into the folder at its new place finds what was not taken back (a
+			// staging folder moved out of its target is kept for good where it lies)
+			if (place == Moved) {
+				QFile::remove(data->stagingDir + "/" + STAGING_MARKER);
+				writeStagingMarker(data->stagingDir);
+			}
 			data->lock.reset();
 			QFile::remove(data->stagingDir + "/lock");
 		}

@@ -11,6 +11,7 @@
 
 #include <iostream>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -3425,18 +3426,26 @@ std::vector<std::string> stagingFoldersIn(const std::string & dir) {
 // An editor dies while it holds an extraction, after the user renamed the folder: the next
 // extraction into the folder at its new place offers to take it back, as it would at the old
 // place. A folder copied elsewhere (the copy of a staging folder is another folder) is not taken
-// for one of ours: it is neither offered nor removed.
+// for one of ours, nor is a staging folder moved alone out of its target into another folder:
+// they are neither offered nor removed.
 TEST_F(KorProjectPackageTest, AnInterruptedExtractionFollowsItsRenamedFolder) {
 	const QString package = path("Flat.kpp");
 	writeVersion5Package(package);
 	writeArchive(path("other.kpp"), { { "Other.kpj", "another project", false } });
-	for (const bool copied : { false, true }) {
-		SCOPED_TRACE(copied ? "copied, the original removed" : "renamed");
-		const std::string t = copied ? "copied" : "renamed";
+	enum Move { Renamed, Copied, StagingAlone };
+	const struct { Move move; const char * label; const char * name; } moves[] = {
+		{ Renamed, "renamed", "renamed" },
+		{ Copied, "copied, the original removed", "copied" },
+		{ StagingAlone, "the staging folder alone moved into a subfolder", "alone" },
+	};
+	for (const auto & move : moves) {
+		SCOPED_TRACE(move.label);
+		const std::string t = move.name;
 		m_dir.write(t + "/notes.txt", "the user's notes");
 		m_dir.write(t + "/materials/brick.m6", "the user's brick");
 		const auto before = treeOf(m_dir.path(t));
-		const std::string now = m_dir.path(t + "-now");
+		// where the next extraction goes: the folder where the staging folder lies now
+		const std::string now = move.move == StagingAlone ? m_dir.path(t + "/materials") : m_dir.path(t + "-now");
 		const pid_t child = ::fork();
 		ASSERT_GE(child, 0);
 		if (child == 0) {
@@ -3445,28 +3454,31 @@ TEST_F(KorProjectPackageTest, AnInterruptedExtractionFollowsItsRenamedFolder) {
 			bool ok = KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
 				std::function<bool()>(), &held) && held.pending();
 			std::error_code ec;
-			if (copied) {
+			if (move.move == Copied) {
 				fs::copy(m_dir.path(t), now, fs::copy_options::recursive, ec);
 				ok = ok && !ec && fs::remove_all(m_dir.path(t), ec) > 0;
 			}
-			else
+			else if (move.move == Renamed)
 				fs::rename(m_dir.path(t), now, ec);
+			else
+				for (const std::string & staging : stagingFoldersIn(m_dir.path(t)))
+					fs::rename(staging, now + "/" + fs::path(staging).filename().string(), ec);
 			::_exit(ok && !ec ? 0 : 1);
 		}
 		int status = -1;
 		ASSERT_EQ(child, ::waitpid(child, &status, 0));
 		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 		ASSERT_EQ(1u, stagingFoldersIn(now).size());
+		const auto crashed = treeOf(now);
 		m_questions.clear();
 		m_answerYes = true;
 		QString projectFile;
 		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), q(now), projectFile, false));
 		QFile::remove(q(now + "/Other.kpj"));
 		const QStringList asked = m_questions.filter("was interrupted");
-		if (copied) {
+		if (move.move != Renamed) {
 			EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
-			EXPECT_EQ(1u, stagingFoldersIn(now).size());
-			EXPECT_EQ("the package's notes", fileContents(now + "/notes.txt"));
+			EXPECT_EQ(crashed, treeOf(now));
 			continue;
 		}
 		ASSERT_EQ(1, asked.size()) << m_questions.join("\n").toStdString();
@@ -3543,4 +3555,81 @@ TEST_F(KorProjectPackageTest, AStagingFolderMovedAloneIsFollowedApartFromItsTarg
 		EXPECT_EQ(keep ? extracted : before, treeOf(m_dir.path(t)));
 	}
 	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+namespace {
+
+/*! A chain of folders below a folder whose path is longer than a path may be (PATH_MAX), made and
+	removed through folder handles. */
+class DeepFolders {
+public:
+	explicit DeepFolders(const std::string & top) {
+		m_fds.push_back(::open(top.c_str(), O_RDONLY | O_DIRECTORY));
+		while (m_fds.back() >= 0 && m_length <= PATH_MAX + 256) {
+			const std::string name = "d" + std::to_string(m_fds.size()) + std::string(240, 'x');
+			if (::mkdirat(m_fds.back(), name.c_str(), 0700) != 0)
+				break;
+			m_fds.push_back(::openat(m_fds.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+			m_names.push_back(name);
+			m_length += name.size() + 1;
+		}
+	}
+	~DeepFolders() {
+		for (std::size_t i = m_names.size(); i-- > 0; ) {
+			::close(m_fds[i + 1]);
+			::unlinkat(m_fds[i], m_names[i].c_str(), AT_REMOVEDIR);
+		}
+		::close(m_fds.front());
+	}
+	bool made() const { return m_length > PATH_MAX && m_fds.back() >= 0; }
+	/*! Moves the folder (a path) into the deepest folder, or back. */
+	bool moveIn(const std::string & folder, const std::string & name) const {
+		return ::renameat(AT_FDCWD, folder.c_str(), m_fds.back(), name.c_str()) == 0;
+	}
+	bool moveOut(const std::string & name, const std::string & folder) const {
+		return ::renameat(m_fds.back(), name.c_str(), AT_FDCWD, folder.c_str()) == 0;
+	}
+
+private:
+	std::vector<int>			m_fds;
+	std::vector<std::string>	m_names;
+	std::size_t					m_length = 0;
+};
+
+} // namespace
+
+
+// The folder is moved, while its extraction is held, to a place whose path is too long to be
+// told: it is not taken for removed. Nothing is taken back nor removed, and the extraction names
+// the folder as existing with a path too long, and the hidden folder holding the old contents.
+TEST_F(KorProjectPackageTest, AFolderMovedWhereItsPathIsTooLongIsNamedSo) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	m_answerYes = true;
+	for (const bool keep : { false, true }) {
+		SCOPED_TRACE(keep ? "keep" : "undo");
+		const std::string t = keep ? "keep" : "undo";
+		m_dir.write(t + "/notes.txt", "the user's notes");
+		fs::create_directories(m_dir.path(t + "-deep"));
+		DeepFolders chain(m_dir.path(t + "-deep"));
+		ASSERT_TRUE(chain.made());
+		KorProjectPackage::ExtractionUndo held;
+		QString projectFile;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
+			std::function<bool()>(), &held));
+		const auto extracted = treeOf(m_dir.path(t));
+		ASSERT_TRUE(chain.moveIn(m_dir.path(t), "u"));
+		if (keep)
+			held.keep();
+		else {
+			EXPECT_FALSE(held.undo());
+			EXPECT_EQ(QStringList({ path(t + "/notes.txt") }), held.notRestored());
+		}
+		EXPECT_TRUE(held.folderLost());
+		EXPECT_TRUE(held.pathTooLong());
+		EXPECT_TRUE(QFileInfo(held.keptIn()).fileName().startsWith(".k6pp-extract-")) << held.keptIn().toStdString();
+		ASSERT_TRUE(chain.moveOut("u", m_dir.path(t)));
+		EXPECT_EQ(extracted, treeOf(m_dir.path(t)));
+	}
 }
