@@ -943,8 +943,8 @@ bool markerOfThisFolder(const QByteArray & text, const QString & folder, bool an
 	if (anyUser) {
 		// another user's marker holds one user line of digits at most, as its last line
 		static const QRegularExpression userLine("^user: [0-9]{1,10}\n$");
-		const int user = text.indexOf("user: ");
-		if (user >= 0 && !userLine.match(QString::fromLatin1(text.mid(user))).hasMatch())
+		const int user = text.indexOf("\nuser: ");
+		if (user >= 0 && !userLine.match(QString::fromLatin1(text.mid(user + 1))).hasMatch())
 			return false;
 	}
 	const bool hasId = text.contains("\nid: ");

@@ -442,3 +442,26 @@ TEST_F(KorVersion5ImportTakeBackTest, StagingFolderMovedAloneDuringTheConversion
 		EXPECT_EQ(expected, PackageTest::treeOf(folder));
 	}
 }
+
+
+// The project open in the folder is closed for the import; the user renames the folder while the
+// conversion is held and the conversion is not made: the project is opened again where it lies now.
+TEST_F(KorVersion5ImportTakeBackTest, ProjectClosedForTheImportIsReopenedInTheRenamedFolder) {
+	const std::string folder = m_dir.path("open");
+	const std::string now = m_dir.path("open-renamed");
+	m_dir.write("open/mine.k6p", PROJECT);
+	window().projectHandler().loadProject(&window(), q(folder + "/mine.k6p"), false);
+	ASSERT_TRUE(window().projectHandler().isValid());
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" } });
+	KorProjectImportDialog::setConversion([&](QString &) {
+		fs::rename(folder, now);
+		return 0;
+	});
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ(q(now + "/mine.k6p"), window().projectHandler().projectFile());
+	EXPECT_FALSE(fs::exists(now + "/Flat.kpj"));
+}
