@@ -77,6 +77,7 @@ public:
 			return;
 		// the record goes first: a record without a held lock is a dead one
 		QFile::remove(m_recordFile);
+		QFile::remove(identityFile(m_recordFile));
 		m_lock.reset();
 	}
 
@@ -96,8 +97,14 @@ public:
 			m_lock.reset();
 			return QString();
 		}
-		// written only while the lock is held: another one reading it sees a live record
+		// written only while the lock is held: another one reading it sees a live record; the
+		// target's identity first, so that the record follows the folder wherever it is moved
 		m_recordFile = dir + "/" + id + ".target";
+		const QByteArray ownIdentity = folderIdentity(canonicalTarget);
+		QFile identity(identityFile(m_recordFile));
+		if (!ownIdentity.isEmpty() && identity.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+			identity.write(ownIdentity);
+		identity.close();
 		QFile record(m_recordFile);
 		if (!record.open(QIODevice::WriteOnly | QIODevice::NewOnly)
 			|| record.write(QFile::encodeName(canonicalTarget)) != QFile::encodeName(canonicalTarget).size()
@@ -119,10 +126,26 @@ public:
 			QFile other(path);
 			if (!other.open(QIODevice::ReadOnly))
 				continue;
-			const QString otherTarget = QFile::decodeName(other.readAll());
+			QString otherTarget = QFile::decodeName(other.readAll());
 			other.close();
 			QLockFile otherLock(path.left(path.size() - int(qstrlen(".target"))) + ".lock");
 			otherLock.setStaleLockTime(0);	// stale only when its process is gone
+			// the other's target moved or renamed since no longer lies at its recorded path (which
+			// may hold a new folder by now): it is nested with ours when it is ours or holds it
+			QFile otherIdentityFile(identityFile(path));
+			const QByteArray otherIdentity = otherIdentityFile.open(QIODevice::ReadOnly) ? otherIdentityFile.readAll()
+				: QByteArray();
+			bool movedAbove = false;
+			if (!otherIdentity.isEmpty() && folderIdentity(otherTarget) != otherIdentity) {
+				for (QString d = canonicalTarget; !movedAbove; ) {
+					movedAbove = folderIdentity(d) == otherIdentity;
+					const QString up = QFileInfo(d).path();
+					if (up == d || up.isEmpty())
+						break;
+					d = up;
+				}
+				otherTarget = movedAbove ? canonicalTarget : QString();
+			}
 			const bool nested = !otherTarget.isEmpty() && (otherTarget == canonicalTarget
 				|| otherTarget.startsWith(canonicalTarget + "/") || canonicalTarget.startsWith(otherTarget + "/")
 				|| otherTarget == "/" || canonicalTarget == "/");
@@ -131,6 +154,7 @@ public:
 			if (otherLock.tryLock(nested ? 300 : 0)) {
 				// its process died: the record goes
 				QFile::remove(path);
+				QFile::remove(identityFile(path));
 				otherLock.unlock();
 				continue;
 			}
@@ -141,6 +165,24 @@ public:
 	}
 
 private:
+	/*! The file holding the identity of the target of a record. */
+	static QString identityFile(const QString & recordFile) {
+		return recordFile.left(recordFile.size() - int(qstrlen(".target"))) + ".id";
+	}
+
+	/*! The folder's identity on its file system (device and inode); empty when it cannot be told. */
+	static QByteArray folderIdentity(const QString & path) {
+#ifdef Q_OS_UNIX
+		struct stat info;
+		if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+			return QByteArray();
+		return QByteArray::number(qulonglong(info.st_dev)) + ":" + QByteArray::number(qulonglong(info.st_ino));
+#else
+		Q_UNUSED(path)
+		return QByteArray();
+#endif
+	}
+
 	static QString registryFolder() {
 		// the user's own runtime folder (made private by Qt), shared by the user's editors
 		const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -173,9 +215,13 @@ class FollowedFolder;
 struct ExtractionUndo::Data {
 	/*! The staging folder holding the old contents, and its lock. */
 	QString										stagingDir;
+	/*! The target, where it lies now. */
+	QString										targetDir;
 	std::unique_ptr<QLockFile>					lock;
-	/*! The staging folder followed wherever the user moves or renames the target meanwhile. */
+	/*! The staging folder followed wherever the user moves or renames it (or the target) meanwhile. */
 	std::unique_ptr<FollowedFolder>				followed;
+	/*! The target itself, followed on its own: the user may move the staging folder alone. */
+	std::unique_ptr<FollowedFolder>				followedTarget;
 	/*! The record of the extraction for extractions into nested folders. */
 	std::unique_ptr<TargetRegistration>			registration;
 	/*! The files made, replaced and removed, in that order of the extraction. */
@@ -816,16 +862,32 @@ const char * const MADE_JOURNAL = "made";
 const char * const STAGING_MARKER = "k6pp-staging";
 const char * const STAGING_MARKER_TEXT = "Staging folder of a project package extraction; removed when done.\n";
 
-/*! What the marker of the staging folder holds: the text above, the folder's real path, the host
-	and the user whose editor made it. A folder copied or unpacked from elsewhere (a package's
-	names never take a staging folder's name) holds no marker of its own place, so that it is
-	never taken for ours: nothing in it is put back, removed or waited for. */
+/*! What the marker of the staging folder holds: the text above, the folder's real path, its
+	identity on its file system (device and inode) and that of its target, the host and the user
+	whose editor made it. A
+	folder copied or unpacked from elsewhere (a package's names never take a staging folder's
+	name) holds no marker of its own place nor of its own identity, so that it is never taken for
+	ours: nothing in it is put back, removed or waited for. A folder the user moved or renamed
+	with its target keeps its identity: it is ours at its new place (moved alone, it is not an
+	extraction into the folder it lies in). */
 QByteArray stagingMarkerText(const QString & folder) {
 	const QString canonical = QFileInfo(folder).canonicalFilePath();
 	if (canonical.isEmpty())
 		return QByteArray();
-	QByteArray text = QByteArray(STAGING_MARKER_TEXT) + "folder: " + QFile::encodeName(canonical) + "\n"
-		+ "host: " + QSysInfo::machineHostName().toUtf8() + "\n";
+	QByteArray text = QByteArray(STAGING_MARKER_TEXT) + "folder: " + QFile::encodeName(canonical) + "\n";
+#ifdef Q_OS_UNIX
+	// the folder's identity and that of its target: a staging folder moved alone (out of its
+	// target) is no longer an extraction into the folder it lies in
+	struct stat info, target;
+	if (::lstat(QFile::encodeName(canonical).constData(), &info) != 0
+		|| ::stat(QFile::encodeName(QFileInfo(canonical).path()).constData(), &target) != 0)
+	{
+		return QByteArray();
+	}
+	text += "id: " + QByteArray::number(qulonglong(info.st_dev)) + ":" + QByteArray::number(qulonglong(info.st_ino))
+		+ " in " + QByteArray::number(qulonglong(target.st_dev)) + ":" + QByteArray::number(qulonglong(target.st_ino)) + "\n";
+#endif
+	text += "host: " + QSysInfo::machineHostName().toUtf8() + "\n";
 #ifdef Q_OS_UNIX
 	text += "user: " + QByteArray::number(qulonglong(::getuid())) + "\n";
 #endif
@@ -855,25 +917,55 @@ QByteArray stagingMarkerIn(const QString & folder) {
 	return marker.readAll();
 }
 
-/*! True when the folder holds the marker an extraction of this user on this host wrote for this
-	very folder (a regular file, not a link). */
-bool holdsOwnStagingMarker(const QString & folder) {
+/*! The marker text without the lines of the kinds asked: its "folder:" line (the place), its
+	"user:" line, its "id:" line (the folder's identity, which markers of older editors lack). */
+QByteArray markerLinesBut(const QByteArray & text, bool place, bool user, bool id) {
+	QByteArray rest;
+	for (int start = 0; start < text.size(); ) {
+		int end = text.indexOf('\n', start);
+		end = end < 0 ? text.size() : end + 1;
+		const QByteArray line = text.mid(start, end - start);
+		start = end;
+		if ((place && line.startsWith("folder: ")) || (user && line.startsWith("user: ")) || (id && line.startsWith("id: ")))
+			continue;
+		rest += line;
+	}
+	return rest;
+}
+
+/*! True when the marker read is the one an extraction wrote for this very folder: of this user
+	on this host (with anyUser of any user on this host), at this place, or moved or renamed here
+	since (the same folder by its identity, which a copy does not keep). */
+bool markerOfThisFolder(const QByteArray & text, const QString & folder, bool anyUser) {
 	const QByteArray expected = stagingMarkerText(folder);
-	return !expected.isEmpty() && stagingMarkerIn(folder) == expected;
+	if (expected.isEmpty() || text.isEmpty() || !text.startsWith(STAGING_MARKER_TEXT))
+		return false;
+	if (anyUser) {
+		// another user's marker holds one user line of digits at most, as its last line
+		static const QRegularExpression userLine("^user: [0-9]{1,10}\n$");
+		const int user = text.indexOf("\nuser: ");
+		if (user >= 0 && !userLine.match(QString::fromLatin1(text.mid(user + 1))).hasMatch())
+			return false;
+	}
+	const bool hasId = text.contains("\nid: ");
+	// at its own place (a marker of an older editor names no identity)
+	if (markerLinesBut(text, false, anyUser, false) == markerLinesBut(expected, false, anyUser, !hasId))
+		return true;
+	// moved or renamed since: the same folder, the rest of the marker alike
+	return hasId && markerLinesBut(text, true, anyUser, false) == markerLinesBut(expected, true, anyUser, false);
+}
+
+/*! True when the folder holds the marker an extraction of this user on this host wrote for this
+	very folder (a regular file, not a link), also after the folder was moved or renamed. */
+bool holdsOwnStagingMarker(const QString & folder) {
+	return markerOfThisFolder(stagingMarkerIn(folder), folder, false);
 }
 
 /*! True when the folder holds the marker an extraction on this host wrote for this very folder,
 	of this or of any other user (a regular file, not a link): another user's extraction into a
 	shared folder is under way as much as one's own. */
 bool holdsStagingMarkerOfAnyUser(const QString & folder) {
-	QByteArray expected = stagingMarkerText(folder);
-	const int user = expected.indexOf("user: ");
-	if (user >= 0)
-		expected.truncate(user);
-	static const QRegularExpression userLine("^(?:user: [0-9]{1,10}\n)?$");
-	const QByteArray text = stagingMarkerIn(folder);
-	return !expected.isEmpty() && text.startsWith(expected)
-		&& userLine.match(QString::fromLatin1(text.mid(expected.size()))).hasMatch();
+	return markerOfThisFolder(stagingMarkerIn(folder), folder, true);
 }
 
 /*! A folder followed wherever it is moved or renamed to: it tells whether it still lies at a path,
@@ -918,12 +1010,23 @@ public:
 		char buffer[PATH_MAX + 1];
 		const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
 		const ssize_t n = ::readlink(link.constData(), buffer, PATH_MAX);
-		if (n <= 0)
+		if (n <= 0 || n >= PATH_MAX)
 			return QString();
 		const QString path = QFile::decodeName(QByteArray(buffer, int(n)));
 		return isAt(path) ? path : QString();
 #else
 		return QString();
+#endif
+	}
+
+	/*! True when the folder still exists (it may lie where its path cannot be told: deeper than
+		a path may be long). */
+	bool exists() const {
+#ifdef Q_OS_UNIX
+		struct stat followed;
+		return m_fd >= 0 && ::fstat(m_fd, &followed) == 0 && followed.st_nlink > 0;
+#else
+		return false;
 #endif
 	}
 
@@ -2337,8 +2440,10 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 						auto data = std::make_unique<ExtractionUndo::Data>();
 						installation.handOver(*data);
 						data->stagingDir = staging.path();
+						data->targetDir = QFileInfo(staging.path()).path();
 						data->lock = std::move(lock);
 						data->followed = std::make_unique<FollowedFolder>(staging.path());
+						data->followedTarget = std::make_unique<FollowedFolder>(QFileInfo(staging.path()).path());
 						data->registration = std::move(registration);
 						data->madeFolders = madeFolders;
 						staging.setAutoRemove(false);
@@ -2723,34 +2828,64 @@ QString relocated(const QString & path, const QString & from, const QString & to
 
 
 ExtractionUndo::Place ExtractionUndo::followTarget() {
-	if (m_data->followed == nullptr || m_data->followed->isAt(m_data->stagingDir))
+	m_folderLost = false;
+	m_pathTooLong = false;
+	if (m_data->followed == nullptr)
 		return Unmoved;
-	const QString now = m_data->followed->currentPath();
-	if (now.isEmpty())
+	const QString target = QFileInfo(m_data->stagingDir).path();
+	const bool targetHere = m_data->followedTarget == nullptr || m_data->followedTarget->isAt(target);
+	if (targetHere && m_data->followed->isAt(m_data->stagingDir))
+		return Unmoved;
+	const QString stagingNow = m_data->followed->currentPath();
+	QString targetNow = target;
+	if (!targetHere)
+		targetNow = m_data->followedTarget->currentPath();
+	if (targetNow.isEmpty()) {
+		// removed, copied elsewhere and removed, or where its path cannot be told
+		m_pathTooLong = m_data->followedTarget->exists();
+		m_keptIn = stagingNow.isEmpty() ? m_data->stagingDir : stagingNow;
 		return Lost;
-	// the target was moved or renamed meanwhile: what the extraction did lies at its new place
-	const QString from = QFileInfo(m_data->stagingDir).path();
-	const QString to = QFileInfo(now).path();
+	}
+	if (stagingNow.isEmpty()) {
+		// the staging folder alone was removed (or lies where its path cannot be told)
+		m_targetDir = targetNow;
+		m_keptIn = QDir(targetNow).filePath(QFileInfo(m_data->stagingDir).fileName());
+		return Lost;
+	}
+	// what the extraction did lies where the target lies now, the old contents where the
+	// staging folder lies now (the user may have moved it alone)
+	const QString from = target;
 	for (TouchedFile & f : m_data->files) {
-		f.path = relocated(f.path, from, to);
-		f.backup = relocated(f.backup, from, to);
+		f.backup = relocated(f.backup, m_data->stagingDir, stagingNow);
+		f.path = relocated(f.path, from, targetNow);
 	}
 	for (QString & d : m_data->createdFolders)
-		d = relocated(d, from, to);
-	m_data->stagingDir = now;
-	return Moved;
+		d = relocated(d, from, targetNow);
+	const bool parted = QFileInfo(stagingNow).path() != targetNow;
+	m_data->stagingDir = stagingNow;
+	m_data->targetDir = targetNow;
+	return parted ? Parted : Moved;
 }
 
 
 void ExtractionUndo::keep() {
 	if (m_data == nullptr)
 		return;
+	m_keptIn.clear();
+	m_targetDir.clear();
 	const Place place = followTarget();
 	const std::unique_ptr<Data> data = std::move(m_data);
-	m_targetDir = QFileInfo(data->stagingDir).path();
+	if (place == Lost) {
+		// only the staging folder went (the user removed it): the target is where it lies now;
+		// else nothing is opened nor removed at the old place, which may hold another folder by now
+		m_folderLost = m_targetDir.isEmpty();
+		if (m_folderLost)
+			m_targetDir = data->targetDir;
+		return;
+	}
+	m_targetDir = data->targetDir;
 	// the lock and the record are held until the folder is gone
-	if (place != Lost)
-		removeLockedStagingFolder(data->stagingDir, *data->lock, place == Moved);
+	removeLockedStagingFolder(data->stagingDir, *data->lock, place != Unmoved);
 }
 
 
@@ -2761,41 +2896,50 @@ bool ExtractionUndo::undo() {
 	m_notRemoved.clear();
 	m_changedSince.clear();
 	m_keptIn.clear();
-	m_folderLost = false;
+	m_targetDir.clear();
 	const Place place = followTarget();
 	std::unique_ptr<Data> data = std::move(m_data);
-	m_targetDir = QFileInfo(data->stagingDir).path();
 	if (place == Lost) {
-		// the folder went where it cannot be followed (removed, or copied elsewhere and removed):
-		// nothing is touched at its old place, which may hold another folder by now
+		// the folder went where it cannot be followed (removed, or copied elsewhere and removed), or
+		// its staging folder went: nothing is touched at its old place, which may hold another
+		// folder by now
 		m_folderLost = true;
+		if (m_targetDir.isEmpty())
+			m_targetDir = data->targetDir;
 		for (const TouchedFile & f : data->files)
 			if (f.kind != TouchedFile::Made)
 				m_notRestored << f.path;
-		m_keptIn = data->stagingDir;
 		ZEK::postMessage("The folder '" + m_targetDir.toStdString() + "' was moved or removed while its extraction "
-			"was held: nothing was taken back.", ZEK::MessageType::Error, "[KorProjectPackage::ExtractionUndo]", -1);
+			"was held" + (m_pathTooLong ? " (it exists, but its path is too long to be followed)" : "")
+			+ ": nothing was taken back. The old contents are in its hidden folder '"
+			+ QFileInfo(m_keptIn).fileName().toStdString() + "'.", ZEK::MessageType::Error,
+			"[KorProjectPackage::ExtractionUndo]", -1);
 		return false;
 	}
 	QStringList deepestFirst;
 	for (int i = data->createdFolders.size() - 1; i >= 0; --i)
 		deepestFirst << data->createdFolders[i];
-	const QString targetDir = QFileInfo(data->stagingDir).path();
+	const QString targetDir = data->targetDir;
+	m_targetDir = targetDir;
 	const TakeBackResult result = takeBack(data->files, deepestFirst, targetDir);
 	// a later put-back has only what is left to take back
 	keepLeftInJournal(data->stagingDir, targetDir, result.left, data->createdFolders);
 	m_notRestored = result.notRestored;
 	m_notRemoved = result.notRemoved;
 	m_changedSince = result.changed;
-	// old contents of places changed since stay for good; what could not be taken back is offered again
-	if (result.holdsOldContents() && !result.offeredAgain())
+	// old contents of places changed since stay for good; what could not be taken back is offered
+	// again, but from a staging folder moved away from its target, which no extraction finds
+	if (result.holdsOldContents() && (!result.offeredAgain() || place == Parted))
 		keepForGood(data->stagingDir);
 	if (result.holdsOldContents() || result.offeredAgain()) {
-		if (place == Moved) {
+		if (place != Unmoved) {
 			// the marker names the folder's own place, and the lock file is no longer where it was taken:
-			// the next extraction into the folder at its new place finds what was not taken back
-			QFile::remove(data->stagingDir + "/" + STAGING_MARKER);
-			writeStagingMarker(data->stagingDir);
+			// the next extraction into the folder at its new place finds what was not taken back (a
+			// staging folder moved out of its target is kept for good where it lies)
+			if (place == Moved) {
+				QFile::remove(data->stagingDir + "/" + STAGING_MARKER);
+				writeStagingMarker(data->stagingDir);
+			}
 			data->lock.reset();
 			QFile::remove(data->stagingDir + "/lock");
 		}
@@ -2804,7 +2948,7 @@ bool ExtractionUndo::undo() {
 	}
 	else {
 		// the lock and the record are held until the folder is gone
-		removeLockedStagingFolder(data->stagingDir, *data->lock, place == Moved);
+		removeLockedStagingFolder(data->stagingDir, *data->lock, place != Unmoved);
 		removeEmptyFolders(data->madeFolders);
 	}
 	return result.complete();

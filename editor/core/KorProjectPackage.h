@@ -153,18 +153,24 @@ public:
 	/*! After undo() or keep(): where the target lies now (moved or renamed by the user meanwhile,
 		they followed it there). */
 	const QString & targetDir() const { return m_targetDir; }
-	/*! After undo() returned false: true when the target was moved or removed while the
-		extraction was held, and cannot be found: nothing was taken back; notRestored() names the
-		files replaced, whose old contents lie in the staging folder of keptIn()'s name, wherever
-		the target lies now. */
+	/*! After undo() returned false, or after keep(): true when the target was moved or removed
+		while the extraction was held, and cannot be found (copied to another file system and
+		removed, or its path too long to be told: pathTooLong()), or its staging folder was
+		removed: nothing was taken back nor removed; notRestored() names the files replaced,
+		whose old contents lie in the staging folder of keptIn()'s name, wherever the target
+		lies now. A staging folder the user moved alone is followed: the old contents are put
+		back from there. */
 	bool folderLost() const { return m_folderLost; }
+	/*! With folderLost(): the target still exists, but where its path is too long to be told. */
+	bool pathTooLong() const { return m_pathTooLong; }
 
 	struct Data;
 	/*! Set by the extraction. */
 	std::unique_ptr<Data>	m_data;
 
 private:
-	enum Place { Unmoved, Moved, Lost };
+	/*! Parted: the staging folder lies elsewhere now than in the target. */
+	enum Place { Unmoved, Moved, Parted, Lost };
 	/*! Follows the target of the pending extraction to where it lies now, the paths of m_data with it. */
 	Place followTarget();
 
@@ -174,6 +180,7 @@ private:
 	QString					m_keptIn;
 	QString					m_targetDir;
 	bool					m_folderLost = false;
+	bool					m_pathTooLong = false;
 };
 
 /*! Copies the folder sourceDir (every file and folder below it) into targetDir (made when

@@ -1168,6 +1168,26 @@ QString KorMainWindow::askImportFile(const QString & caption, const QString & fi
 }
 
 
+namespace {
+
+/*! The path of a file that lay in the folder a package was unpacked into, at the place the folder
+	has now (moved or renamed by the user while the extraction was held); others as they are. */
+QString followedInto(const KorProjectPackage::ExtractionUndo & unpacked, const QString & unpackedInto,
+	const QString & path)
+{
+	const QString from = QDir::cleanPath(unpackedInto);
+	const QString clean = QDir::cleanPath(path);
+	if (path.isEmpty() || unpacked.folderLost() || unpacked.targetDir().isEmpty() || unpacked.targetDir() == from
+		|| !clean.startsWith(from + "/"))
+	{
+		return path;
+	}
+	return unpacked.targetDir() + clean.mid(from.size());
+}
+
+} // namespace
+
+
 void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	QString fileName = askImportFile(tr("Import KORVINA 5 project"),
 		tr("KORVINA 5 project files and packages (*.kpj *.kpp)"));
@@ -1179,9 +1199,11 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 	if (file.suffix().compare("kpp", Qt::CaseInsensitive) == 0) {
 		const QFileInfo target(QDir(file.absolutePath()).filePath(file.completeBaseName()));
 		if (target.exists() || target.isSymLink()) {
-			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"),
-				tr("Target directory '%1' exists already. Please remove this directory first before attempting "
-				   "conversion.").arg(target.absoluteFilePath()));
+			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"), target.isDir() && !target.isSymLink()
+				? tr("Target directory '%1' exists already. Please remove this directory first before attempting "
+				   "conversion.").arg(target.absoluteFilePath())
+				: tr("'%1' exists already and is a file or a link, where the conversion needs its folder. Please "
+				   "rename or remove it first before attempting conversion.").arg(target.absoluteFilePath()));
 			return;
 		}
 	}
@@ -1222,9 +1244,13 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 			// the folder the user moved or renamed meanwhile is named where it lies now
 			const QString folder = QDir::toNativeSeparators(unpacked.targetDir());
 			if (unpacked.folderLost())
-				texts << tr("The folder '%1' was moved or removed while the conversion was under way and cannot be found: "
-				   "nothing was taken back. The old contents of the files the package replaced:\n%2\nare in its hidden "
-				   "folder '%3', wherever the folder lies now.")
+				texts << (unpacked.pathTooLong()
+					? tr("The folder '%1' was moved while the conversion was under way to a place whose path is too long "
+					   "to be followed: nothing was taken back. The old contents of the files the package replaced:\n%2\n"
+					   "are in its hidden folder '%3' there.")
+					: tr("The folder '%1' was moved or removed while the conversion was under way and cannot be found "
+					   "(it may have been copied elsewhere): nothing was taken back. The old contents of the files the "
+					   "package replaced:\n%2\nare in its hidden folder '%3', wherever the folder lies now."))
 					.arg(folder, quoted(unpacked.notRestored()), QFileInfo(unpacked.keptIn()).fileName());
 			else if (!unpacked.notRestored().isEmpty())
 				texts << tr("Not every file the package replaced could get its old contents back:\n%1\nTheir old contents are "
@@ -1243,10 +1269,25 @@ void KorMainWindow::on_actionFileImportK5Project_triggered() {
 			}
 			Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"), texts.join("\n"));
 		}
-		reopenClosedProject(closedFile);
+		// the project closed for the import lies where the user moved its folder meanwhile
+		reopenClosedProject(followedInto(unpacked, file.absolutePath(), closedFile));
 		return;
 	}
 	unpacked.keep();
+	closedFile = followedInto(unpacked, file.absolutePath(), closedFile);
+	if (unpacked.folderLost()) {
+		// the old place may hold another folder by now: nothing is opened there
+		Panelo::Dialogs::critical(this, tr("Import KORVINA 5 project"), (unpacked.pathTooLong()
+			? tr("The folder '%1' was moved while the conversion was under way to a place whose path is too long to "
+			   "be followed: the converted project is not opened. Open it from there; the old contents of the files "
+			   "the package replaced are in its hidden folder '%2', which may be removed.")
+			: tr("The folder '%1' was moved or removed while the conversion was under way and cannot be found (it may "
+			   "have been copied elsewhere): the converted project is not opened. Open it where the folder lies now; "
+			   "the old contents of the files the package replaced are in its hidden folder '%2', which may be removed."))
+				.arg(QDir::toNativeSeparators(unpacked.targetDir()), QFileInfo(unpacked.keptIn()).fileName()));
+		reopenClosedProject(closedFile);
+		return;
+	}
 	// the folder the user moved or renamed meanwhile holds the project at its new place
 	const QString unpackedInto = QDir::cleanPath(file.absolutePath());
 	if (!unpacked.targetDir().isEmpty() && unpacked.targetDir() != unpackedInto
@@ -1427,7 +1468,22 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	const QString target = targetDir + "/" + exampleDirName;
 	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
 	const QFileInfo targetInfo(target);
-	if (targetInfo.exists() && targetInfo.canonicalFilePath() != QFileInfo(example.absolutePath()).canonicalFilePath()
+	// a file or a link of the user's at the copy's name is never written over nor through
+	if (targetInfo.isSymLink() || (targetInfo.exists() && !targetInfo.isDir())) {
+		Panelo::Dialogs::critical(this, tr("Open example"), (targetInfo.isSymLink()
+			? tr("'%1' is a link, not a folder: nothing is copied through it. Choose another folder for the copy.")
+			: tr("'%1' is a file, not a folder: nothing is copied over it. Choose another folder for the copy."))
+				.arg(QDir::toNativeSeparators(target)));
+		return;
+	}
+	// the shipped example itself is never the copy's target: it would be edited in place
+	if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(example.absolutePath()).canonicalFilePath()) {
+		Panelo::Dialogs::critical(this, tr("Open example"),
+			tr("The folder '%1' is the example itself: nothing is copied. Choose another folder for the copy.")
+				.arg(QDir::toNativeSeparators(target)));
+		return;
+	}
+	if (targetInfo.exists()
 		&& Panelo::Dialogs::questionWithButtons(this, tr("Open example"),
 			tr("The folder '%1' exists already. Replace its files with those of the example? Changes made to an "
 			   "earlier copy of the example are lost.").arg(QDir::toNativeSeparators(target)),
@@ -1440,12 +1496,9 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	QString closedFile;
 	if (!closeProjectBeforeWriting(closedFile))
 		return;
-	// copying onto itself would remove the files it is about to copy; else the copy is complete
-	// or the folder is as it was
+	// the copy is complete or the folder is as it was
 	QString reason;
-	if (QFileInfo(target).canonicalFilePath() != QFileInfo(example.absolutePath()).canonicalFilePath()
-		&& !KorProjectPackage::copyFolderAllOrNone(this, example.absolutePath(), target, reason))
-	{
+	if (!KorProjectPackage::copyFolderAllOrNone(this, example.absolutePath(), target, reason)) {
 		ZEK::postMessage(reason.toStdString(), ZEK::MessageType::Error, "[KorMainWindow::onOpenExampleByFilename]", -1);
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?") + "\n" + reason);
 		reopenClosedProject(closedFile);

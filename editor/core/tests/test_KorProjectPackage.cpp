@@ -11,6 +11,7 @@
 
 #include <iostream>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -3404,5 +3405,231 @@ TEST_F(KorProjectPackageTest, FoldersMadeForAnExtractionThatCannotGoAreNamed) {
 		EXPECT_TRUE(m_critical.front().endsWith("These empty folders made for it could not be removed (is the folder "
 			"holding them read-only?):\n'" + target + "'")) << m_critical.front().toStdString();
 		EXPECT_TRUE(QDir(target).isEmpty());
+	}
+}
+
+
+namespace {
+
+/*! The staging folders an extraction left in the folder. */
+std::vector<std::string> stagingFoldersIn(const std::string & dir) {
+	std::vector<std::string> found;
+	for (const std::string & name : namesIn(dir))
+		if (name.rfind(".k6pp-extract-", 0) == 0)
+			found.push_back(dir + "/" + name);
+	return found;
+}
+
+} // namespace
+
+
+// An editor dies while it holds an extraction, after the user renamed the folder: the next
+// extraction into the folder at its new place offers to take it back, as it would at the old
+// place. A folder copied elsewhere (the copy of a staging folder is another folder) is not taken
+// for one of ours, nor is a staging folder moved alone out of its target into another folder:
+// they are neither offered nor removed.
+TEST_F(KorProjectPackageTest, AnInterruptedExtractionFollowsItsRenamedFolder) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	writeArchive(path("other.kpp"), { { "Other.kpj", "another project", false } });
+	enum Move { Renamed, Copied, StagingAlone };
+	const struct { Move move; const char * label; const char * name; } moves[] = {
+		{ Renamed, "renamed", "renamed" },
+		{ Copied, "copied, the original removed", "copied" },
+		{ StagingAlone, "the staging folder alone moved into a subfolder", "alone" },
+	};
+	for (const auto & move : moves) {
+		SCOPED_TRACE(move.label);
+		const std::string t = move.name;
+		m_dir.write(t + "/notes.txt", "the user's notes");
+		m_dir.write(t + "/materials/brick.m6", "the user's brick");
+		const auto before = treeOf(m_dir.path(t));
+		// where the next extraction goes: the folder where the staging folder lies now
+		const std::string now = move.move == StagingAlone ? m_dir.path(t + "/materials") : m_dir.path(t + "-now");
+		const pid_t child = ::fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			KorProjectPackage::ExtractionUndo held;
+			QString projectFile;
+			bool ok = KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
+				std::function<bool()>(), &held) && held.pending();
+			std::error_code ec;
+			if (move.move == Copied) {
+				fs::copy(m_dir.path(t), now, fs::copy_options::recursive, ec);
+				ok = ok && !ec && fs::remove_all(m_dir.path(t), ec) > 0;
+			}
+			else if (move.move == Renamed)
+				fs::rename(m_dir.path(t), now, ec);
+			else
+				for (const std::string & staging : stagingFoldersIn(m_dir.path(t)))
+					fs::rename(staging, now + "/" + fs::path(staging).filename().string(), ec);
+			::_exit(ok && !ec ? 0 : 1);
+		}
+		int status = -1;
+		ASSERT_EQ(child, ::waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+		ASSERT_EQ(1u, stagingFoldersIn(now).size());
+		const auto crashed = treeOf(now);
+		m_questions.clear();
+		m_answerYes = true;
+		QString projectFile;
+		EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.kpp"), q(now), projectFile, false));
+		QFile::remove(q(now + "/Other.kpj"));
+		const QStringList asked = m_questions.filter("was interrupted");
+		if (move.move != Renamed) {
+			EXPECT_TRUE(asked.isEmpty()) << asked.join("\n").toStdString();
+			EXPECT_EQ(crashed, treeOf(now));
+			continue;
+		}
+		ASSERT_EQ(1, asked.size()) << m_questions.join("\n").toStdString();
+		EXPECT_TRUE(asked.front().contains("into '" + q(now) + "' was interrupted")) << asked.front().toStdString();
+		EXPECT_EQ(before, treeOf(now));
+	}
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+// While an extraction is held, the user renames its folder and makes a new one of the old name:
+// the guard against a second extraction goes with the folder. Another extraction into the renamed
+// folder is refused; one into the new folder of the old name goes ahead.
+TEST_F(KorProjectPackageTest, TheGuardOfAHeldExtractionFollowsItsRenamedFolder) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	writeArchive(path("other.k6pp"), { { "other.k6p", PACKED_PROJECT, false } });
+	m_dir.write("u/notes.txt", "the user's notes");
+	m_answerYes = true;
+	KorProjectPackage::ExtractionUndo held;
+	QString projectFile;
+	ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path("u"), projectFile, false,
+		std::function<bool()>(), &held));
+	fs::rename(m_dir.path("u"), m_dir.path("u2"));
+	fs::create_directory(m_dir.path("u"));
+
+	m_critical.clear();
+	EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, path("other.k6pp"), path("u2"), projectFile, true));
+	ASSERT_EQ(1, m_critical.size());
+	EXPECT_TRUE(m_critical.front().contains("has not ended yet")) << m_critical.front().toStdString();
+	EXPECT_FALSE(fs::exists(m_dir.path("u2/other.k6p")));
+
+	m_critical.clear();
+	EXPECT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, path("other.k6pp"), path("u"), projectFile, true))
+		<< m_critical.join("\n").toStdString();
+	EXPECT_TRUE(fs::exists(m_dir.path("u/other.k6p")));
+
+	EXPECT_TRUE(held.undo());
+	EXPECT_EQ(path("u2"), held.targetDir());
+	EXPECT_EQ("the user's notes", fileContents(m_dir.path("u2/notes.txt")));
+	EXPECT_TRUE(stagingFoldersIn(m_dir.path("u2")).empty());
+}
+
+
+// The user moves the hidden staging folder alone (into a subfolder) while the extraction is held:
+// the target is followed on its own. Undo puts the old contents back from where the staging
+// folder lies now; keep removes it from there; both name the target where it is.
+TEST_F(KorProjectPackageTest, AStagingFolderMovedAloneIsFollowedApartFromItsTarget) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	m_answerYes = true;
+	for (const bool keep : { false, true }) {
+		SCOPED_TRACE(keep ? "keep" : "undo");
+		const std::string t = keep ? "keep" : "undo";
+		m_dir.write(t + "/notes.txt", "the user's notes");
+		m_dir.write(t + "/materials/brick.m6", "the user's brick");
+		const auto before = treeOf(m_dir.path(t));
+		KorProjectPackage::ExtractionUndo held;
+		QString projectFile;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
+			std::function<bool()>(), &held));
+		auto extracted = treeOf(m_dir.path(t));
+		for (auto it = extracted.begin(); it != extracted.end(); )
+			it = it->first.find(".k6pp-extract-") != std::string::npos ? extracted.erase(it) : std::next(it);
+		const std::vector<std::string> staging = stagingFoldersIn(m_dir.path(t));
+		ASSERT_EQ(1u, staging.size());
+		fs::rename(staging.front(), m_dir.path(t + "/materials/") + fs::path(staging.front()).filename().string());
+		if (keep)
+			held.keep();
+		else
+			EXPECT_TRUE(held.undo()) << held.changedSince().join(",").toStdString();
+		EXPECT_FALSE(held.folderLost());
+		EXPECT_EQ(path(t), held.targetDir());
+		EXPECT_EQ(keep ? extracted : before, treeOf(m_dir.path(t)));
+	}
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+namespace {
+
+/*! A chain of folders below a folder whose path is longer than a path may be (PATH_MAX), made and
+	removed through folder handles. */
+class DeepFolders {
+public:
+	explicit DeepFolders(const std::string & top) {
+		m_fds.push_back(::open(top.c_str(), O_RDONLY | O_DIRECTORY));
+		while (m_fds.back() >= 0 && m_length <= PATH_MAX + 256) {
+			const std::string name = "d" + std::to_string(m_fds.size()) + std::string(240, 'x');
+			if (::mkdirat(m_fds.back(), name.c_str(), 0700) != 0)
+				break;
+			m_fds.push_back(::openat(m_fds.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+			m_names.push_back(name);
+			m_length += name.size() + 1;
+		}
+	}
+	~DeepFolders() {
+		for (std::size_t i = m_names.size(); i-- > 0; ) {
+			::close(m_fds[i + 1]);
+			::unlinkat(m_fds[i], m_names[i].c_str(), AT_REMOVEDIR);
+		}
+		::close(m_fds.front());
+	}
+	bool made() const { return m_length > PATH_MAX && m_fds.back() >= 0; }
+	/*! Moves the folder (a path) into the deepest folder, or back. */
+	bool moveIn(const std::string & folder, const std::string & name) const {
+		return ::renameat(AT_FDCWD, folder.c_str(), m_fds.back(), name.c_str()) == 0;
+	}
+	bool moveOut(const std::string & name, const std::string & folder) const {
+		return ::renameat(m_fds.back(), name.c_str(), AT_FDCWD, folder.c_str()) == 0;
+	}
+
+private:
+	std::vector<int>			m_fds;
+	std::vector<std::string>	m_names;
+	std::size_t					m_length = 0;
+};
+
+} // namespace
+
+
+// The folder is moved, while its extraction is held, to a place whose path is too long to be
+// told: it is not taken for removed. Nothing is taken back nor removed, and the extraction names
+// the folder as existing with a path too long, and the hidden folder holding the old contents.
+TEST_F(KorProjectPackageTest, AFolderMovedWhereItsPathIsTooLongIsNamedSo) {
+	const QString package = path("Flat.kpp");
+	writeVersion5Package(package);
+	m_answerYes = true;
+	for (const bool keep : { false, true }) {
+		SCOPED_TRACE(keep ? "keep" : "undo");
+		const std::string t = keep ? "keep" : "undo";
+		m_dir.write(t + "/notes.txt", "the user's notes");
+		fs::create_directories(m_dir.path(t + "-deep"));
+		DeepFolders chain(m_dir.path(t + "-deep"));
+		ASSERT_TRUE(chain.made());
+		KorProjectPackage::ExtractionUndo held;
+		QString projectFile;
+		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
+			std::function<bool()>(), &held));
+		const auto extracted = treeOf(m_dir.path(t));
+		ASSERT_TRUE(chain.moveIn(m_dir.path(t), "u"));
+		if (keep)
+			held.keep();
+		else {
+			EXPECT_FALSE(held.undo());
+			EXPECT_EQ(QStringList({ path(t + "/notes.txt") }), held.notRestored());
+		}
+		EXPECT_TRUE(held.folderLost());
+		EXPECT_TRUE(held.pathTooLong());
+		EXPECT_TRUE(QFileInfo(held.keptIn()).fileName().startsWith(".k6pp-extract-")) << held.keptIn().toStdString();
+		ASSERT_TRUE(chain.moveOut("u", m_dir.path(t)));
+		EXPECT_EQ(extracted, treeOf(m_dir.path(t)));
 	}
 }

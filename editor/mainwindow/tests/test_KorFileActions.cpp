@@ -598,15 +598,48 @@ TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
 		"No file can be written into the folder '" + dirPath("plainfile/Wall1D") + "' (read-only folder or full disk?)." }));
 	EXPECT_FALSE(handler().isValid());
 
-	// the directory that holds the example: the copy would be the example itself
+	// the directory that holds the example: the copy would be the example itself, which is never
+	// opened for editing in its place
 	m_boxes.m_shown.clear();
 	chosen = dirPath("examples");
 	emit window().welcomeScreen()->openExample(example);
-	EXPECT_TRUE(m_boxes.m_shown.isEmpty());
-	ASSERT_TRUE(handler().isValid());
+	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Open example|The folder '" + dirPath("examples/Wall1D") + "' is the example "
+		"itself: nothing is copied. Choose another folder for the copy." }));
+	EXPECT_FALSE(handler().isValid());
 	EXPECT_EQ(contents(example), original);
 	EXPECT_TRUE(QFileInfo(dirPath("examples/Wall1D/materials")).isDir());
-	ui().actionFileClose->trigger();
+
+	// a file or a link of the user's at the copy's name: refused at once, no question, left alone
+	namespace fs = std::filesystem;
+	const struct { const char * label; std::function<void(const std::string &)> make; const char * says; } names[] = {
+		{ "a file", [this](const std::string & p) { m_dir.write(p, "the user's file"); }, "is a file, not a folder" },
+		{ "a link to a folder", [this](const std::string & p) {
+			m_dir.write("mine/Wall1D.k6p", "the user's project");
+			fs::create_symlink(m_dir.path("mine"), m_dir.path(p)); }, "is a link, not a folder" },
+		{ "a dangling link", [this](const std::string & p) {
+			fs::create_symlink(m_dir.path("nowhere"), m_dir.path(p)); }, "is a link, not a folder" },
+	};
+	int n = 0;
+	for (const auto & name : names) {
+		SCOPED_TRACE(name.label);
+		const std::string d = "chosen" + std::to_string(n++);
+		fs::create_directories(m_dir.path(d));
+		name.make(d + "/Wall1D");
+		const std::string before = fs::is_symlink(m_dir.path(d + "/Wall1D")) ? fs::read_symlink(m_dir.path(d + "/Wall1D")).string()
+			: std::string(contents(dirPath(d + "/Wall1D")).constData());
+		chosen = dirPath(d);
+		m_boxes.m_shown.clear();
+		emit window().welcomeScreen()->openExample(example);
+		EXPECT_EQ(m_boxes.m_shown, QStringList({ "Open example|'" + dirPath(d + "/Wall1D") + "' " + name.says
+			+ ": nothing is copied " + (QString(name.says).contains("link") ? "through" : "over")
+			+ " it. Choose another folder for the copy." }));
+		EXPECT_FALSE(handler().isValid());
+		EXPECT_EQ(before, fs::is_symlink(m_dir.path(d + "/Wall1D")) ? fs::read_symlink(m_dir.path(d + "/Wall1D")).string()
+			: std::string(contents(dirPath(d + "/Wall1D")).constData()));
+		EXPECT_EQ(std::vector<std::string>{ "Wall1D" }, [&]() { std::vector<std::string> v;
+			for (const auto & e : fs::directory_iterator(m_dir.path(d))) v.push_back(e.path().filename().string());
+			return v; }());
+	}
 
 	// the example's own directory: the copy goes into a sub-directory once
 	chosen = dirPath("examples/Wall1D");

@@ -267,7 +267,7 @@ TEST_F(KorVersion5ImportTakeBackTest, FolderMovedOrRemovedWhileHeldNamesWhereThe
 		if (removed) {
 			EXPECT_FALSE(fs::exists(folder));
 			EXPECT_TRUE(box.contains("The folder '" + q(folder) + "' was moved or removed while the conversion was under "
-				"way and cannot be found: nothing was taken back.")) << box.toStdString();
+				"way and cannot be found (it may have been copied elsewhere): nothing was taken back.")) << box.toStdString();
 			EXPECT_TRUE(box.contains("'" + q(folder) + "/notes.txt'")) << box.toStdString();
 			EXPECT_TRUE(box.contains("hidden folder '.k6pp-extract-")) << box.toStdString();
 			continue;
@@ -367,4 +367,101 @@ TEST_F(KorVersion5ImportTakeBackTest, ConversionMadeAfterAMoveIsKeptAndOpenedAtT
 	EXPECT_EQ((std::map<std::string, std::string>{ { "Flat.k6p", PROJECT }, { "Flat.kpj", "a version-5 project" },
 		{ "Flat.kpp", packed }, { "notes.txt", "the package's notes" } }), PackageTest::treeOf(now));
 	EXPECT_EQ(q(now + "/Flat.k6p"), window().projectHandler().projectFile());
+}
+
+
+// The folder is copied elsewhere and removed (a move to another file system) while the
+// conversion is held, and the conversion is made: nothing is opened at the old place; the box
+// says the folder may have been copied and names the hidden folder to look for. The user's closed
+// project is not touched.
+TEST_F(KorVersion5ImportTakeBackTest, ConversionMadeAfterTheFolderWasCopiedAwayOpensNothingAtTheOldPlace) {
+	const std::string folder = m_dir.path("local");
+	const std::string now = m_dir.path("other-disk/local");
+	m_dir.write("local/notes.txt", "the user's notes");
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" } });
+	KorProjectImportDialog::setConversion([&](QString & converted) {
+		fs::create_directories(fs::path(now).parent_path());
+		fs::copy(folder, now, fs::copy_options::recursive);
+		fs::remove_all(folder);
+		writeFile(now + "/Flat.k6p", PROJECT);
+		converted = q(folder + "/Flat.k6p");
+		return 1;
+	});
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+	const QString box = m_boxes.front();
+	EXPECT_TRUE(box.contains("The folder '" + q(folder) + "' was moved or removed while the conversion was under way "
+		"and cannot be found (it may have been copied elsewhere): the converted project is not opened."))
+		<< box.toStdString();
+	EXPECT_TRUE(box.contains("hidden folder '.k6pp-extract-")) << box.toStdString();
+	EXPECT_FALSE(box.contains("Error loading")) << box.toStdString();
+	EXPECT_FALSE(window().projectHandler().isValid());
+	EXPECT_FALSE(fs::exists(folder));
+}
+
+
+// The user moves only the hidden staging folder (into a subfolder of the project) while the
+// conversion is held: a conversion made opens the converted project of the folder itself, the
+// staging folder goes from where it lies; one not made is taken back from there.
+TEST_F(KorVersion5ImportTakeBackTest, StagingFolderMovedAloneDuringTheConversion) {
+	for (const bool made : { true, false }) {
+		SCOPED_TRACE(made ? "conversion made" : "conversion not made");
+		const std::string name = made ? "made" : "notmade";
+		const std::string folder = m_dir.path(name);
+		m_dir.write(name + "/notes.txt", "the user's notes");
+		m_dir.write(name + "/materials/brick.m6", "the user's brick");
+		const QString package = q(folder + "/Flat.kpp");
+		writeZip(package, { { "Flat.kpj", "a version-5 project" }, { "notes.txt", "the package's notes" },
+			{ "materials/brick.m6", "the package's brick" } });
+		std::map<std::string, std::string> expected = PackageTest::treeOf(folder);
+		KorProjectImportDialog::setConversion([&](QString & converted) {
+			for (const auto & e : fs::directory_iterator(folder))
+				if (e.path().filename().string().rfind(".k6pp-extract-", 0) == 0)
+					fs::rename(e.path(), folder + "/materials/" + e.path().filename().string());
+			if (!made)
+				return 0;
+			writeFile(folder + "/Flat.k6p", PROJECT);
+			converted = q(folder + "/Flat.k6p");
+			return 1;
+		});
+		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+			QFileDialog::Options) { return package; };
+		m_boxes.clear();
+		window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+		if (made) {
+			expected = { { "Flat.k6p", PROJECT }, { "Flat.kpj", "a version-5 project" }, { "Flat.kpp", expected["Flat.kpp"] },
+				{ "materials", "<dir>" }, { "materials/brick.m6", "the package's brick" },
+				{ "notes.txt", "the package's notes" } };
+			EXPECT_EQ(q(folder + "/Flat.k6p"), window().projectHandler().projectFile());
+			window().findChild<QAction*>("actionFileClose")->trigger();
+		}
+		EXPECT_EQ(expected, PackageTest::treeOf(folder));
+	}
+}
+
+
+// The project open in the folder is closed for the import; the user renames the folder while the
+// conversion is held and the conversion is not made: the project is opened again where it lies now.
+TEST_F(KorVersion5ImportTakeBackTest, ProjectClosedForTheImportIsReopenedInTheRenamedFolder) {
+	const std::string folder = m_dir.path("open");
+	const std::string now = m_dir.path("open-renamed");
+	m_dir.write("open/mine.k6p", PROJECT);
+	window().projectHandler().loadProject(&window(), q(folder + "/mine.k6p"), false);
+	ASSERT_TRUE(window().projectHandler().isValid());
+	const QString package = q(folder + "/Flat.kpp");
+	writeZip(package, { { "Flat.kpj", "a version-5 project" } });
+	KorProjectImportDialog::setConversion([&](QString &) {
+		fs::rename(folder, now);
+		return 0;
+	});
+	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
+		QFileDialog::Options) { return package; };
+	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
+	EXPECT_EQ(q(now + "/mine.k6p"), window().projectHandler().projectFile());
+	EXPECT_FALSE(fs::exists(now + "/Flat.kpj"));
 }
