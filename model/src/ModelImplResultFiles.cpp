@@ -455,11 +455,29 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	continued.m_reopened = true;
 	if (tRestart <= 0)
 		return continued;
-	// a last row without its line break is kept; a part of a row is named
-	const std::string dropped = closeLastRow(existing, false);
-	if (!dropped.empty())
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(path).arg(dropped),
-								  ZEK::MessageType::Warning, FUNC_ID, -1);
+	// a last row without its line break is kept; a part of a row at the end lies after the
+	// check point (it goes with the rows written again) or the file was cut before it
+	const double tLastLine = existing.m_timePoints.empty() ? 0 : existing.m_timePoints.back();
+	const bool partRow = !closeLastRow(existing, false).empty();
+	bool shorter = partRow && !(tLastLine > tRestart + 1e-6);
+	if (partRow && !shorter) {
+		try {
+			checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
+		}
+		catch (ZEK::Exception &) {
+			shorter = true;
+		}
+	}
+	if (shorter)
+		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is shorter than the rows the stopped run wrote up "
+			"to the check point of the restart data (t = %2 s): it ends within a row, so it was cut or its last write "
+			"was lost, and the run is not continued. Nothing was removed: the result files are left as they are. "
+			"Start the run again without -r, or put the run's own file back.").arg(path)
+			.arg(tRestart - intervalStart()), FUNC_ID);
+	if (partRow)
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': its last line (t = %2 s) is not a whole row; "
+			"it lies after the check point and is written again with the rows after it.").arg(path).arg(tLastLine),
+			ZEK::MessageType::Warning, FUNC_ID, -1);
 	checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
 	// the rows after the restart time are removed, but one out of time order among them would stay
 	checkRowOrder(existing);
@@ -511,12 +529,14 @@ void ModelImpl::continueResultFiles() {
 			file.reopenForWriting(path);
 		}
 		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error continuing output file '%1'.").arg(path),
-								 "[ModelImpl::continueResultFiles]");
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue output file '%1' from the check point of "
+				"the restart data (cutting it back to the check point and reopening it before the run's first rows): "
+				"the run stopped before it wrote a row.").arg(path), "[ModelImpl::continueResultFiles]");
 		}
 	}
 	// the files were cut back: the digests of the next check point are taken from their start
 	m_rowsDigests.clear();
+	m_continuedRowsDigests.clear();
 }
 
 
@@ -567,6 +587,16 @@ void ModelImpl::storeRowsDigests(char * p) const {
 		files.push_back(record.m_file.get());
 	if (files.empty())
 		return;
+	// a continued run not yet cut back: the files still hold the stopped run's rows after the
+	// check point restored, which the run writes anew; the rows it keeps are those that check point
+	// stored the digests of
+	if (!m_continuedFiles.empty() && m_continuedRowsDigests.size() == 3*files.size()) {
+		for (std::uint64_t word : m_continuedRowsDigests)
+			storeWord(p, word);
+		storeWord(p, files.size());
+		std::memcpy(p, ROWS_DIGEST_TAG, sizeof(ROWS_DIGEST_TAG));
+		return;
+	}
 	m_rowsDigests.resize(files.size());
 	for (std::size_t i = 0; i < files.size(); ++i) {
 		const TABLO::Tablo * file = files[i];
@@ -594,6 +624,11 @@ void ModelImpl::checkContinuedRows(const char * modelData, double tRestored) con
 		if (!continued.m_cut || continued.m_file == nullptr)
 			continue;
 		const ZEK::Path & path = continued.m_file->m_filename;
+		if (rowsShorterThanDigests(digests, path.str()))
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is shorter than the rows the stopped run "
+				"wrote up to the check point of the restart data (t = %2 s): it was cut since, so the run is not "
+				"continued. Nothing was removed: the result files are left as they are. Start the run again without "
+				"-r, or put the run's own file back.").arg(path).arg(tRestored), "[ModelImpl::deserialize]");
 		if (!rowsMatchDigests(digests, path.str()))
 			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the "
 				"restart data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was "
@@ -668,6 +703,29 @@ bool ModelImpl::rowsMatchDigests(const std::vector<std::uint64_t> & digests, con
 		return true;
 	}
 	return rowsMatchDigests(digests, path, header.m_dataOffset, header.m_binary);
+}
+
+
+bool ModelImpl::rowsShorterThanDigests(const std::vector<std::uint64_t> & digests, const std::string & path) {
+	TABLO::Tablo header;
+	try {
+		header.read(ZEK::Path(path), true);
+	}
+	catch (ZEK::Exception &) {
+		return false;
+	}
+	const std::uint64_t key = ResultRowsDigest::ofName(fileName(ZEK::Path(path)));
+	for (std::size_t i = 0; i + 2 < digests.size(); i += 3) {
+		if (digests[i] != key)
+			continue;
+		// (a text file's last row may have lost its line break only)
+		const std::uint64_t rowBytes = digests[i + 1];
+		const std::uint64_t least = header.m_dataOffset + rowBytes - (rowBytes > 0 && !header.m_binary ? 1 : 0);
+		std::error_code ec;
+		const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), ec);
+		return !ec && size < least;
+	}
+	return false;
 }
 
 
