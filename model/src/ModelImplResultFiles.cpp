@@ -625,10 +625,10 @@ void ModelImpl::checkContinuedRows(const char * modelData, double tRestored) con
 			continue;
 		const ZEK::Path & path = continued.m_file->m_filename;
 		if (rowsShorterThanDigests(digests, path.str()))
-			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is shorter than the rows the stopped run "
-				"wrote up to the check point of the restart data (t = %2 s): it was cut since, so the run is not "
-				"continued. Nothing was removed: the result files are left as they are. Start the run again without "
-				"-r, or put the run's own file back.").arg(path).arg(tRestored), "[ModelImpl::deserialize]");
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the "
+				"restart data (t = %2 s): it is shorter than the rows the stopped run wrote up to then (it was cut, or "
+				"rows were removed from it), so the run is not continued. Nothing was removed: the result files are "
+				"left as they are. Start the run again without -r, or put the run's own file back.").arg(path).arg(tRestored), "[ModelImpl::deserialize]");
 		if (!rowsMatchDigests(digests, path.str()))
 			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the "
 				"restart data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was "
