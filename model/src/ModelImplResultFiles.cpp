@@ -459,26 +459,34 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	// check point (it goes with the rows written again) or the file was cut before it
 	const double tLastLine = existing.m_timePoints.empty() ? 0 : existing.m_timePoints.back();
 	const bool partRow = !closeLastRow(existing, false).empty();
-	bool shorter = partRow && !(tLastLine > tRestart + 1e-6);
-	if (partRow && !shorter) {
+	const bool partRowBefore = partRow && !(tLastLine > tRestart + 1e-6);
+	bool shorter = partRowBefore;
+	double tRows = existing.m_timePoints.empty() ? intervalStart() : existing.m_timePoints.back();
+	if (!shorter) {
 		try {
 			checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
 		}
 		catch (ZEK::Exception &) {
+			// rows on the grid up to their end, which lies before the check point: the file was cut
+			// (the rows of another grid would not fit it so far)
+			if (!(tRows < tRestart))
+				throw;
+			checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRows);
 			shorter = true;
 		}
 	}
 	if (shorter)
 		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is shorter than the rows the stopped run wrote up "
-			"to the check point of the restart data (t = %2 s): it ends within a row, so it was cut or its last write "
-			"was lost, and the run is not continued. Nothing was removed: the result files are left as they are. "
-			"Start the run again without -r, or put the run's own file back.").arg(path)
-			.arg(tRestart - intervalStart()), FUNC_ID);
+			"to the check point of the restart data (t = %2 s): %3, so it was cut or its last writes were lost, and "
+			"the run is not continued. Nothing was removed: the result files are left as they are. Start the run "
+			"again without -r, or put the run's own file back.").arg(path).arg(tRestart - intervalStart())
+			.arg(partRowBefore ? std::string("it ends within a row")
+							   : ZEK::MessageFormatter("its rows end at t = %1 s").arg(tRows - intervalStart()).str()),
+			FUNC_ID);
 	if (partRow)
 		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': its last line (t = %2 s) is not a whole row; "
 			"it lies after the check point and is written again with the rows after it.").arg(path).arg(tLastLine),
 			ZEK::MessageType::Warning, FUNC_ID, -1);
-	checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
 	// the rows after the restart time are removed, but one out of time order among them would stay
 	checkRowOrder(existing);
 	// (rows of the times the run wrote, but other values, edited or of another run's file, are

@@ -1032,3 +1032,43 @@ TEST(ContinuedRunChecks, ARunStoppedAtEveryStepBeforeItsFirstRowsContinuesWhole)
 		EXPECT_GE(stops, 3) << "steps between the check point and the first rows";
 	}
 }
+
+
+TEST(ContinuedRunChecks, AFileEndingWithinARowIsRefusedBeforeTheCheckPointAndCutBehindIt) {
+	// a result file cut within a row: before the check point it is shorter than the rows the
+	// stopped run wrote (refused as such, nothing removed, every file as it was); after it, the part
+	// of a row goes with the rows written again
+	// (a row cut in its padding after the last value reads as a whole row without its line break)
+	struct Case { double cutHours; bool inItsPadding; bool refused; const char * said; };
+	for (const Case c : { Case{ 6, false, true, "it ends within a row" }, Case{ 6, true, true, "its rows end at t = 21600 s" },
+						  Case{ 30, false, false, "" } }) {
+		SCOPED_TRACE("cut within the row at " + std::to_string(c.cutHours) + " h" + (c.inItsPadding ? ", its padding" : ""));
+		KorvinaTest::ScratchDir dir;
+		WallRun run(dir, "run", pipeWall(30, false));
+		runStoppedBehindItsLastCheckPoint(run);
+		run.rewrite(pipeWall(48, false));
+		const std::string path = run.results() + "/TemperatureProfile.k6o";
+		std::size_t end = 0;
+		valueBytesUpTo(path, c.cutHours, &end);
+		ASSERT_GT(end, 5u);
+		const std::string bytes = readFile(path);
+		const std::size_t lineStart = bytes.rfind('\n', end - 2) + 1;
+		fs::resize_file(path, c.inItsPadding ? end - 5 : lineStart + (end - lineStart)/2);
+		const std::map<std::string, std::string> before = run.files();
+		const std::string message = run.refusal();
+		if (c.refused) {
+			EXPECT_NE(message.find("Output file '" + path + "' is shorter than the rows the stopped run wrote up to the "
+								   "check point"), std::string::npos) << message;
+			EXPECT_NE(message.find(c.said), std::string::npos) << message;
+			EXPECT_NE(message.find("Nothing was removed"), std::string::npos) << message;
+			EXPECT_EQ(message.find("output grid"), std::string::npos) << message;
+			EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Warning, "was removed"), 0);
+			EXPECT_EQ(run.files(), before) << "every file as it was";
+		}
+		else {
+			EXPECT_EQ(message, "");
+			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
+			EXPECT_EQ(readFile(path).back(), '\n');
+		}
+	}
+}
