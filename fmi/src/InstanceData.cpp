@@ -862,6 +862,20 @@ bool InstanceData::filesAsWritten() const {
 }
 
 
+std::vector<std::uint64_t> InstanceData::rowsDigestsOfState(const char * block) const {
+	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	StateComponents c = componentsOf(const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel));
+	std::size_t offset = 8 + c.m_integrator->serializationSize();
+	if (c.m_les != nullptr)
+		offset += c.m_les->serializationSize();
+	if (c.m_precond != nullptr)
+		offset += c.m_precond->serializationSize();
+	if (c.m_jacobian != nullptr)
+		offset += c.m_jacobian->serializationSize();
+	return model.storedRowsDigests(block + offset);
+}
+
+
 void InstanceData::checkRowsOfState(const char * block) const {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
@@ -873,18 +887,11 @@ void InstanceData::checkRowsOfState(const char * block) const {
 	else if (m_restoredResultsId == 0 || m_restoredResultsId != m_resultsId)
 		return;
 	StateComponents c = componentsOf(const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel));
-	std::size_t offset = 8 + c.m_integrator->serializationSize();
-	if (c.m_les != nullptr)
-		offset += c.m_les->serializationSize();
-	if (c.m_precond != nullptr)
-		offset += c.m_precond->serializationSize();
-	if (c.m_jacobian != nullptr)
-		offset += c.m_jacobian->serializationSize();
 	const double tState = c.m_integrator->t() + m_startTime;
 	// a rollback within the instance whose files are still the ones it last wrote (same file, size
 	// and time of change): their rows are the ones it wrote, no need to read them
 	const bool asWritten = dir.empty() && filesAsWritten();
-	const std::vector<std::uint64_t> digests = model.storedRowsDigests(block + offset);
+	const std::vector<std::uint64_t> digests = rowsDigestsOfState(block);
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		const fs::path own = fs::u8path(file->m_filename.str());
 		const fs::path path = dir.empty() ? own : dir / own.filename();
@@ -952,8 +959,10 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// a state of another run whose files are not kept (any longer): its earlier rows are gone
 		bool rowsLost = m_restoredResultsId != 0 && m_restoredResultsId != m_resultsId
 						&& m_lastOutputTime > -std::numeric_limits<double>::infinity();
+		bool ownFiles = m_restoredResultsId != 0 && m_restoredResultsId == m_resultsId;
 		if (m_previousResultsDir.isValid() && m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0) {
 			rowsLost = !restorePreviousResults();
+			ownFiles = false;
 		}
 		// rows after the state's last rows would come again, as duplicates or backwards in time; a
 		// state taken before the initial rows were written removes them all, so that the next step
@@ -961,8 +970,12 @@ void InstanceData::deserializeFMUState(const char * block) {
 		cutRowsAfter(m_lastOutputTime, rowsLost);
 		if (rowsLost)
 			warnOfLostRows();
-		// the files were cut back or replaced: the digests of the next state are taken anew
-		model.forgetRowsDigests();
+		// the files were cut back or replaced: the digests of the next state are taken anew, but
+		// for a rollback of the instance's own files, cut back to the state's rows, from the state's
+		if (ownFiles)
+			model.takeRowsDigests(rowsDigestsOfState(block));
+		else
+			model.forgetRowsDigests();
 		takeWrittenStamps();
 	}
 	catch (ZEK::Exception & ex) {

@@ -624,6 +624,32 @@ void ModelImpl::storeRowsDigests(char * p) const {
 }
 
 
+void ModelImpl::takeRowsDigests(const std::vector<std::uint64_t> & digests) {
+	std::vector<const TABLO::Tablo *> files;
+	for (const OutputFileState & record : m_outputFiles)
+		files.push_back(record.m_file.get());
+	for (const PipeOutputFile & record : m_interfaceModelOutputs)
+		files.push_back(record.m_file.get());
+	m_rowsDigests.assign(files.size(), ResultRowsDigest());
+	for (std::size_t i = 0; i < files.size(); ++i) {
+		if (files[i] == nullptr)
+			continue;
+		const std::string path = files[i]->m_filename.str();
+		const std::uint64_t key = ResultRowsDigest::ofName(fileName(files[i]->m_filename));
+		for (std::size_t k = 0; k + 2 < digests.size(); k += 3) {
+			if (digests[k] != key)
+				continue;
+			const std::uint64_t dataOffset = headerLength(path);
+			std::error_code ec;
+			const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), ec);
+			if (!ec && dataOffset > 0 && digests[k + 1] > 0 && size == dataOffset + digests[k + 1])
+				m_rowsDigests[i].assign(path, dataOffset, digests[k + 1], digests[k + 2]);
+			break;
+		}
+	}
+}
+
+
 void ModelImpl::checkContinuedRows(const char * modelData, double tRestored) const {
 	// the digests of the check point the run continues from (the last one, or an earlier one
 	// chosen): a row changed after it is cut off anyway

@@ -157,6 +157,9 @@ private:
 		}
 	};
 	std::vector<FileStamp>			m_writtenStamps;
+	/*! The digests of the result files' rows in a state block (serializeFMUState's layout), read
+		once its components were taken (their sizes place the model data). */
+	std::vector<std::uint64_t> rowsDigestsOfState(const char * block) const;
 	/*! The stamp of the file at path; false when it cannot be read. */
 	static bool fileStamp(const ZEK::Path & path, FileStamp & stamp);
 	/*! Takes the stamps of the present result files (none when one cannot be read). */

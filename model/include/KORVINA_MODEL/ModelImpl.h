@@ -321,6 +321,10 @@ public:
 	/*! Forgets the digests kept up to date at the check points: the files were cut back or
 		replaced, the next check point takes them from their start. */
 	void forgetRowsDigests() { m_rowsDigests.clear(); }
+	/*! Takes the digests (as storedRowsDigests() reads them) of a state restored whose rows the
+		result files were found to hold as the ones kept up to date: a file that holds exactly
+		those rows is not read again at the next state; the others are read from their start. */
+	void takeRowsDigests(const std::vector<std::uint64_t> & digests);
 	/*! Cuts the result file (as read into existing, rows after tCut taken off existing) back on
 		disk to its bytes before the first row removed, so that the header and the rows kept stay
 		byte for byte; false when the rows on disk cannot be told apart (the file is then written
