@@ -2126,7 +2126,9 @@ TEST_F(FmuHostTable, ResultFileCutByHandBeforeARestoreIsNamed) {
 		const bool refused = *c.said != '\0';
 		const std::string cut = readFile(file);
 		EXPECT_EQ(m_lib.SetFMUstate(r, state), refused ? fmi2Error : fmi2OK) << logText();
-		EXPECT_EQ(logged("Flux mean.k6o' was changed since the state was taken"), refused) << logText();
+		// (said to be shorter than the state's rows)
+		EXPECT_EQ(logged("Flux mean.k6o' was changed since the state was taken: it is shorter than the rows the "
+						 "state's instance wrote"), refused) << logText();
 		EXPECT_FALSE(logged("Flux min.k6o'")) << "only the file cut is named\n" << logText();
 		if (refused) {
 			EXPECT_EQ(readFile(file), cut) << "the file is left as it was";
@@ -2953,7 +2955,7 @@ TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 	// a file of the state's rows edited by hand, the instance's own file before a rollback or the
 	// kept file of an earlier instance before a new instance restores the state: rows up to the
 	// state changed refuse the state naming the file, which is left as it was; a last row that
-	// lost its line break is continued, an emptied file is begun anew and named; the other files
+	// lost its line break is continued, an emptied file refuses the state as a continued run does; the other files
 	// and the rows after the state are whole
 	const fs::path resources = fs::path(m_dir.str()) / "edited" / "resources";
 	fs::create_directories(resources / "materials");
@@ -2968,7 +2970,7 @@ TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 		{ Damage::MiddleRow, fmi2Error, "was changed since the state was taken" },
 		{ Damage::ShiftedTime, fmi2Error, "was changed since the state was taken" },
 		{ Damage::MissingFinalNewline, fmi2OK, "" },
-		{ Damage::Empty, fmi2Warning, "the file was empty (a new header was written)" },
+		{ Damage::Empty, fmi2Error, "is empty: its rows up to the state's time" },
 	};
 	auto stepHourly = [&](fmi2Component c, double from, double until) {
 		for (double t = from; t < until; t += 3600)
@@ -3049,9 +3051,6 @@ TEST_F(FmuHost, ResultFileEditedBeforeARollbackOrARestoreIsCutByTimeAndNamed) {
 						EXPECT_EQ(resultTimes(e.path()), whole) << e.path().filename();
 					}
 					EXPECT_GE(files, 7u);
-				}
-				if (c.damage == Damage::Empty) {
-					EXPECT_EQ(times, (std::vector<double>{ 13, 14 }));
 				}
 				for (const char * other : DAMAGED_FILES) {
 					if (std::strcmp(other, name) != 0) {

@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ZEK/Exception.h>
@@ -408,6 +409,7 @@ void InstanceData::initSteps() {
 	if (headers)
 		m_rowEnds.push_back(std::move(start));
 	takeHeaderPrints();
+	takeWrittenStamps();
 }
 
 
@@ -588,6 +590,7 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 		ends.m_rowTimes.push_back(same ? before->m_rowTimes[i] : t);
 	}
 	m_rowEnds.push_back(std::move(ends));
+	takeWrittenStamps();
 }
 
 
@@ -823,6 +826,56 @@ void InstanceData::checkStateTime(double t) const {
 }
 
 
+bool InstanceData::fileStamp(const ZEK::Path & path, FileStamp & stamp) {
+	struct stat st;
+	if (::stat(path.str().c_str(), &st) != 0)
+		return false;
+	stamp.m_device = static_cast<std::uint64_t>(st.st_dev);
+	stamp.m_inode = static_cast<std::uint64_t>(st.st_ino);
+	stamp.m_size = static_cast<std::uint64_t>(st.st_size);
+	stamp.m_mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec)*1000000000 + st.st_mtim.tv_nsec;
+	return true;
+}
+
+
+void InstanceData::takeWrittenStamps() {
+	m_writtenStamps.clear();
+	const std::vector<TABLO::Tablo *> files = resultFiles(*m_fmuModel.impl());
+	std::vector<FileStamp> stamps(files.size());
+	for (std::size_t i = 0; i < files.size(); ++i)
+		if (!fileStamp(files[i]->m_filename, stamps[i]))
+			return;
+	m_writtenStamps = std::move(stamps);
+}
+
+
+bool InstanceData::filesAsWritten() const {
+	const std::vector<TABLO::Tablo *> files = resultFiles(*const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl());
+	if (files.empty() || m_writtenStamps.size() != files.size())
+		return false;
+	for (std::size_t i = 0; i < files.size(); ++i) {
+		FileStamp stamp;
+		if (!fileStamp(files[i]->m_filename, stamp) || !(stamp == m_writtenStamps[i]))
+			return false;
+	}
+	return true;
+}
+
+
+std::vector<std::uint64_t> InstanceData::rowsDigestsOfState(const char * block) const {
+	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	StateComponents c = componentsOf(const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel));
+	std::size_t offset = 8 + c.m_integrator->serializationSize();
+	if (c.m_les != nullptr)
+		offset += c.m_les->serializationSize();
+	if (c.m_precond != nullptr)
+		offset += c.m_precond->serializationSize();
+	if (c.m_jacobian != nullptr)
+		offset += c.m_jacobian->serializationSize();
+	return model.storedRowsDigests(block + offset);
+}
+
+
 void InstanceData::checkRowsOfState(const char * block) const {
 	namespace fs = std::filesystem;
 	KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
@@ -834,14 +887,11 @@ void InstanceData::checkRowsOfState(const char * block) const {
 	else if (m_restoredResultsId == 0 || m_restoredResultsId != m_resultsId)
 		return;
 	StateComponents c = componentsOf(const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel));
-	std::size_t offset = 8 + c.m_integrator->serializationSize();
-	if (c.m_les != nullptr)
-		offset += c.m_les->serializationSize();
-	if (c.m_precond != nullptr)
-		offset += c.m_precond->serializationSize();
-	if (c.m_jacobian != nullptr)
-		offset += c.m_jacobian->serializationSize();
-	const std::vector<std::uint64_t> digests = model.storedRowsDigests(block + offset);
+	const double tState = c.m_integrator->t() + m_startTime;
+	// a rollback within the instance whose files are still the ones it last wrote (same file, size
+	// and time of change): their rows are the ones it wrote, no need to read them
+	const bool asWritten = dir.empty() && filesAsWritten();
+	const std::vector<std::uint64_t> digests = rowsDigestsOfState(block);
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		const fs::path own = fs::u8path(file->m_filename.str());
 		const fs::path path = dir.empty() ? own : dir / own.filename();
@@ -849,12 +899,25 @@ void InstanceData::checkRowsOfState(const char * block) const {
 		std::error_code ec;
 		if (!fs::is_regular_file(fs::symlink_status(path, ec)) || ec)
 			continue;
+		// an emptied file lost its header and its rows up to the state, as a continued run refuses it
+		if (fs::file_size(path, ec) == 0 && !ec)
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is empty: its rows up to the state's time "
+				"t = %2 s were removed since the state was taken, so the state is not restored and the result files "
+				"are left as they are.").arg(ZEK::Path(path.u8string())).arg(ODEKIT::exactNumberText(tState)),
+				"[InstanceData::deserializeFMUState]");
+		if (asWritten)
+			continue;
+		if (KORVINA_MODEL::ModelImpl::rowsShorterThanDigests(digests, path.u8string()))
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed since the state was taken: it "
+				"is shorter than the rows the state's instance wrote up to the state's time t = %2 s (it was cut, or "
+				"rows were removed from it), so the state is not restored and the result files are left as they are.").arg(ZEK::Path(path.u8string()))
+				.arg(ODEKIT::exactNumberText(tState)), "[InstanceData::deserializeFMUState]");
 		if (!KORVINA_MODEL::ModelImpl::rowsMatchDigests(digests, path.u8string()))
 			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed since the state was taken: "
 				"its rows up to the state's time t = %2 s are not the ones the state's instance wrote (the file was "
 				"edited, or replaced by a file of another run), so the state is not restored and the result files are "
 				"left as they are.").arg(ZEK::Path(path.u8string()))
-				.arg(ODEKIT::exactNumberText(c.m_integrator->t() + m_startTime)), "[InstanceData::deserializeFMUState]");
+				.arg(ODEKIT::exactNumberText(tState)), "[InstanceData::deserializeFMUState]");
 	}
 }
 
@@ -896,8 +959,10 @@ void InstanceData::deserializeFMUState(const char * block) {
 		// a state of another run whose files are not kept (any longer): its earlier rows are gone
 		bool rowsLost = m_restoredResultsId != 0 && m_restoredResultsId != m_resultsId
 						&& m_lastOutputTime > -std::numeric_limits<double>::infinity();
+		bool ownFiles = m_restoredResultsId != 0 && m_restoredResultsId == m_resultsId;
 		if (m_previousResultsDir.isValid() && m_restoredResultsId == m_previousResultsId && m_previousResultsId != 0) {
 			rowsLost = !restorePreviousResults();
+			ownFiles = false;
 		}
 		// rows after the state's last rows would come again, as duplicates or backwards in time; a
 		// state taken before the initial rows were written removes them all, so that the next step
@@ -905,8 +970,13 @@ void InstanceData::deserializeFMUState(const char * block) {
 		cutRowsAfter(m_lastOutputTime, rowsLost);
 		if (rowsLost)
 			warnOfLostRows();
-		// the files were cut back or replaced: the digests of the next state are taken anew
-		model.forgetRowsDigests();
+		// the files were cut back or replaced: the digests of the next state are taken anew, but
+		// for a rollback of the instance's own files, cut back to the state's rows, from the state's
+		if (ownFiles)
+			model.takeRowsDigests(rowsDigestsOfState(block));
+		else
+			model.forgetRowsDigests();
+		takeWrittenStamps();
 	}
 	catch (ZEK::Exception & ex) {
 		m_valuesValid = false;

@@ -470,8 +470,10 @@ void ModelImpl::deserialize(void *& dataPtr) {
 	checkStoredOutputData(data, tRestored);
 	// a continued run's files are cut back once it writes: their rows up to the check point
 	// continued from must be those it stored the digests of
-	if (!m_continuedFiles.empty())
+	if (!m_continuedFiles.empty()) {
 		checkContinuedRows(data, tRestored);
+		m_continuedRowsDigests = storedRowsDigests(data);
+	}
 	if (accumulating)
 		data += 2*sizeof(double);
 	const double overshoot = tStored > tRestored ? tStored - tRestored : 0.0;

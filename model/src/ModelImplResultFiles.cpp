@@ -455,12 +455,38 @@ ModelImpl::ContinuedFile ModelImpl::checkContinuedFile(TABLO::Tablo & file, cons
 	continued.m_reopened = true;
 	if (tRestart <= 0)
 		return continued;
-	// a last row without its line break is kept; a part of a row is named
-	const std::string dropped = closeLastRow(existing, false);
-	if (!dropped.empty())
-		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': %2.").arg(path).arg(dropped),
-								  ZEK::MessageType::Warning, FUNC_ID, -1);
-	checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
+	// a last row without its line break is kept; a part of a row at the end lies after the
+	// check point (it goes with the rows written again) or the file was cut before it
+	const double tLastLine = existing.m_timePoints.empty() ? 0 : existing.m_timePoints.back();
+	const bool partRow = !closeLastRow(existing, false).empty();
+	const bool partRowBefore = partRow && !(tLastLine > tRestart + 1e-6);
+	bool shorter = partRowBefore;
+	double tRows = existing.m_timePoints.empty() ? intervalStart() : existing.m_timePoints.back();
+	if (!shorter) {
+		try {
+			checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRestart);
+		}
+		catch (ZEK::Exception &) {
+			// rows on the grid up to their end, which lies before the check point: the file was cut
+			// (the rows of another grid would not fit it so far)
+			if (!(tRows < tRestart))
+				throw;
+			checkRowsOnGrid(existing, of, m_project.m_outputs.m_grids, intervalStart(), tRows);
+			shorter = true;
+		}
+	}
+	if (shorter)
+		throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' is shorter than the rows the stopped run wrote up "
+			"to the check point of the restart data (t = %2 s): %3, so it was cut or its last writes were lost, and "
+			"the run is not continued. Nothing was removed: the result files are left as they are. Start the run "
+			"again without -r, or put the run's own file back.").arg(path).arg(tRestart - intervalStart())
+			.arg(partRowBefore ? std::string("it ends within a row")
+							   : ZEK::MessageFormatter("its rows end at t = %1 s").arg(tRows - intervalStart()).str()),
+			FUNC_ID);
+	if (partRow)
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Output file '%1': its last line (t = %2 s) is not a whole row; "
+			"it lies after the check point and is written again with the rows after it.").arg(path).arg(tLastLine),
+			ZEK::MessageType::Warning, FUNC_ID, -1);
 	// the rows after the restart time are removed, but one out of time order among them would stay
 	checkRowOrder(existing);
 	// (rows of the times the run wrote, but other values, edited or of another run's file, are
@@ -511,12 +537,14 @@ void ModelImpl::continueResultFiles() {
 			file.reopenForWriting(path);
 		}
 		catch (ZEK::Exception & ex) {
-			throw ZEK::Exception(ex, ZEK::MessageFormatter("Error continuing output file '%1'.").arg(path),
-								 "[ModelImpl::continueResultFiles]");
+			throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot continue output file '%1' from the check point of "
+				"the restart data (cutting it back to the check point and reopening it before the run's first rows): "
+				"the run stopped before it wrote a row.").arg(path), "[ModelImpl::continueResultFiles]");
 		}
 	}
 	// the files were cut back: the digests of the next check point are taken from their start
 	m_rowsDigests.clear();
+	m_continuedRowsDigests.clear();
 }
 
 
@@ -567,6 +595,16 @@ void ModelImpl::storeRowsDigests(char * p) const {
 		files.push_back(record.m_file.get());
 	if (files.empty())
 		return;
+	// a continued run not yet cut back: the files still hold the stopped run's rows after the
+	// check point restored, which the run writes anew; the rows it keeps are those that check point
+	// stored the digests of
+	if (!m_continuedFiles.empty() && m_continuedRowsDigests.size() == 3*files.size()) {
+		for (std::uint64_t word : m_continuedRowsDigests)
+			storeWord(p, word);
+		storeWord(p, files.size());
+		std::memcpy(p, ROWS_DIGEST_TAG, sizeof(ROWS_DIGEST_TAG));
+		return;
+	}
 	m_rowsDigests.resize(files.size());
 	for (std::size_t i = 0; i < files.size(); ++i) {
 		const TABLO::Tablo * file = files[i];
@@ -586,6 +624,32 @@ void ModelImpl::storeRowsDigests(char * p) const {
 }
 
 
+void ModelImpl::takeRowsDigests(const std::vector<std::uint64_t> & digests) {
+	std::vector<const TABLO::Tablo *> files;
+	for (const OutputFileState & record : m_outputFiles)
+		files.push_back(record.m_file.get());
+	for (const PipeOutputFile & record : m_interfaceModelOutputs)
+		files.push_back(record.m_file.get());
+	m_rowsDigests.assign(files.size(), ResultRowsDigest());
+	for (std::size_t i = 0; i < files.size(); ++i) {
+		if (files[i] == nullptr)
+			continue;
+		const std::string path = files[i]->m_filename.str();
+		const std::uint64_t key = ResultRowsDigest::ofName(fileName(files[i]->m_filename));
+		for (std::size_t k = 0; k + 2 < digests.size(); k += 3) {
+			if (digests[k] != key)
+				continue;
+			const std::uint64_t dataOffset = headerLength(path);
+			std::error_code ec;
+			const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), ec);
+			if (!ec && dataOffset > 0 && digests[k + 1] > 0 && size == dataOffset + digests[k + 1])
+				m_rowsDigests[i].assign(path, dataOffset, digests[k + 1], digests[k + 2]);
+			break;
+		}
+	}
+}
+
+
 void ModelImpl::checkContinuedRows(const char * modelData, double tRestored) const {
 	// the digests of the check point the run continues from (the last one, or an earlier one
 	// chosen): a row changed after it is cut off anyway
@@ -594,6 +658,11 @@ void ModelImpl::checkContinuedRows(const char * modelData, double tRestored) con
 		if (!continued.m_cut || continued.m_file == nullptr)
 			continue;
 		const ZEK::Path & path = continued.m_file->m_filename;
+		if (rowsShorterThanDigests(digests, path.str()))
+			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the "
+				"restart data (t = %2 s): it is shorter than the rows the stopped run wrote up to then (it was cut, or "
+				"rows were removed from it), so the run is not continued. Nothing was removed: the result files are "
+				"left as they are. Start the run again without -r, or put the run's own file back.").arg(path).arg(tRestored), "[ModelImpl::deserialize]");
 		if (!rowsMatchDigests(digests, path.str()))
 			throw ZEK::Exception(ZEK::MessageFormatter("Output file '%1' was changed since the check point of the "
 				"restart data (t = %2 s): its rows up to then are not the ones the stopped run wrote (the file was "
@@ -668,6 +737,29 @@ bool ModelImpl::rowsMatchDigests(const std::vector<std::uint64_t> & digests, con
 		return true;
 	}
 	return rowsMatchDigests(digests, path, header.m_dataOffset, header.m_binary);
+}
+
+
+bool ModelImpl::rowsShorterThanDigests(const std::vector<std::uint64_t> & digests, const std::string & path) {
+	TABLO::Tablo header;
+	try {
+		header.read(ZEK::Path(path), true);
+	}
+	catch (ZEK::Exception &) {
+		return false;
+	}
+	const std::uint64_t key = ResultRowsDigest::ofName(fileName(ZEK::Path(path)));
+	for (std::size_t i = 0; i + 2 < digests.size(); i += 3) {
+		if (digests[i] != key)
+			continue;
+		// (a text file's last row may have lost its line break only)
+		const std::uint64_t rowBytes = digests[i + 1];
+		const std::uint64_t least = header.m_dataOffset + rowBytes - (rowBytes > 0 && !header.m_binary ? 1 : 0);
+		std::error_code ec;
+		const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), ec);
+		return !ec && size < least;
+	}
+	return false;
 }
 
 

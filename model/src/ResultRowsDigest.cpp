@@ -76,6 +76,15 @@ void ResultRowsDigest::update(const std::string & path, std::uint64_t dataOffset
 }
 
 
+void ResultRowsDigest::assign(const std::string & path, std::uint64_t dataOffset, std::uint64_t rowBytes,
+							  std::uint64_t hash) {
+	m_path = path;
+	m_dataOffset = dataOffset;
+	m_rowBytes = rowBytes;
+	m_hash = hash;
+}
+
+
 void ResultRowsDigest::reset() {
 	m_rowBytes = 0;
 	m_hash = EMPTY;

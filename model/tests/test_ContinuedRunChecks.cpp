@@ -3,6 +3,7 @@
 // back, and the files are only cut once the run has taken its restart data.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -82,7 +83,8 @@ struct WallRun {
 
 	/*! Integrates to the end, continuing from the restart file when asked; restart mode 2 keeps
 		every block. */
-	void run(bool restart = false, unsigned int restartMode = 1, double restartFrom = -1) const {
+	void run(bool restart = false, unsigned int restartMode = 1, double restartFrom = -1,
+			 const std::atomic<bool> * stop = nullptr) const {
 		KORVINA::ArgParser args;
 		std::vector<const char *> argv = { "KorvinaSolver" };
 		if (restart)
@@ -96,6 +98,7 @@ struct WallRun {
 		framework.m_logDir = model.dirs().logDir;
 		framework.m_restartFilename = restartFile();
 		framework.m_restartMode = restartMode;
+		framework.m_stopRequest = stop;
 		// (the graphical solver's continuation from a chosen check point)
 		if (restartFrom >= 0)
 			framework.restartFrom(restartFrom);
@@ -955,6 +958,117 @@ TEST(ContinuedRunChecks, ARunContinuedFromAnEarlierCheckPointJudgesTheRowsUpToTh
 			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
 			EXPECT_EQ(readFile(path).find(bytes.substr(positions.back() - 20, 40)), std::string::npos)
 					<< "the changed row is written anew";
+		}
+	}
+}
+
+
+namespace {
+
+/*! The time (s) of the last block of a restart file. */
+double lastCheckPoint(const std::string & restartFile) {
+	const std::string bytes = readFile(restartFile);
+	std::uint32_t count = 0;
+	std::memcpy(&count, bytes.data() + 8, 4);
+	const std::size_t blockLength = 12 + 8*static_cast<std::size_t>(count);
+	double t = 0;
+	std::memcpy(&t, bytes.data() + (bytes.size()/blockLength - 1)*blockLength, 8);
+	return t;
+}
+
+} // namespace
+
+
+TEST(ContinuedRunChecks, ARunStoppedAtEveryStepBeforeItsFirstRowsContinuesWhole) {
+	// a continued run stopped after each of its steps before its first rows (the files still hold
+	// the stopped run's rows after the check point) writes a check point at every stop; each later
+	// run continues its own files, also when the rows after the check point were edited or cut off
+	enum class After { AsWritten, Edited, CutOff };
+	for (const After after : { After::AsWritten, After::Edited, After::CutOff }) {
+		SCOPED_TRACE(after == After::AsWritten ? "rows after the check point as written"
+					 : after == After::Edited ? "a row after the check point edited" : "rows after it cut off");
+		KorvinaTest::ScratchDir dir;
+		WallRun run(dir, "run", pipeWall(30, false));
+		runStoppedBehindItsLastCheckPoint(run);
+		run.rewrite(pipeWall(48, false));
+		const std::string path = run.results() + "/TemperatureProfile.k6o";
+		const std::atomic<bool> stop(true);
+		int stops = 0;
+		for (;;) {
+			// one step further than the stop before
+			run.run(true, 1, -1, &stop);
+			++stops;
+			const double tCheck = lastCheckPoint(run.restartFile());
+			if (tCheck >= 24*3600.0 || stops > 300)
+				break;
+			SCOPED_TRACE("stopped at t = " + std::to_string(tCheck/3600) + " h");
+			// it wrote no row: the rows of the first run up to 30 h are still there
+			ASSERT_EQ(run.hours("TemperatureProfile.k6o").back(), 30);
+			// (every stop writes its check point alike: a few of them are continued to the end)
+			if (stops > 2 && stops % 8 != 0)
+				continue;
+			const std::map<std::string, std::string> stopped = run.files();
+			std::string bytes = stopped.at(path);
+			if (after == After::Edited) {
+				// the last digit of the row at 30 h
+				const std::size_t row = bytes.rfind("\n30 ");
+				ASSERT_NE(row, std::string::npos);
+				const std::size_t digit = bytes.find_last_of("0123456789", bytes.size() - 2);
+				ASSERT_GT(digit, row);
+				bytes[digit] = bytes[digit] == '1' ? '2' : '1';
+				std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+			}
+			else if (after == After::CutOff) {
+				std::size_t end = 0;
+				valueBytesUpTo(path, 18, &end);
+				fs::resize_file(path, end);
+			}
+			ASSERT_EQ(run.refusal(), "");
+			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
+			EXPECT_EQ(run.hours("Pipe - PipeCollectorTr.k6o"), SIX_HOURLY_TO_48);
+			// back to the stopped run for the next stop
+			run.restore(stopped);
+		}
+		EXPECT_GE(stops, 3) << "steps between the check point and the first rows";
+	}
+}
+
+
+TEST(ContinuedRunChecks, AFileEndingWithinARowIsRefusedBeforeTheCheckPointAndCutBehindIt) {
+	// a result file cut within a row: before the check point it is shorter than the rows the
+	// stopped run wrote (refused as such, nothing removed, every file as it was); after it, the part
+	// of a row goes with the rows written again
+	// (a row cut in its padding after the last value reads as a whole row without its line break)
+	struct Case { double cutHours; bool inItsPadding; bool refused; const char * said; };
+	for (const Case c : { Case{ 6, false, true, "it ends within a row" }, Case{ 6, true, true, "its rows end at t = 21600 s" },
+						  Case{ 30, false, false, "" } }) {
+		SCOPED_TRACE("cut within the row at " + std::to_string(c.cutHours) + " h" + (c.inItsPadding ? ", its padding" : ""));
+		KorvinaTest::ScratchDir dir;
+		WallRun run(dir, "run", pipeWall(30, false));
+		runStoppedBehindItsLastCheckPoint(run);
+		run.rewrite(pipeWall(48, false));
+		const std::string path = run.results() + "/TemperatureProfile.k6o";
+		std::size_t end = 0;
+		valueBytesUpTo(path, c.cutHours, &end);
+		ASSERT_GT(end, 5u);
+		const std::string bytes = readFile(path);
+		const std::size_t lineStart = bytes.rfind('\n', end - 2) + 1;
+		fs::resize_file(path, c.inItsPadding ? end - 5 : lineStart + (end - lineStart)/2);
+		const std::map<std::string, std::string> before = run.files();
+		const std::string message = run.refusal();
+		if (c.refused) {
+			EXPECT_NE(message.find("Output file '" + path + "' is shorter than the rows the stopped run wrote up to the "
+								   "check point"), std::string::npos) << message;
+			EXPECT_NE(message.find(c.said), std::string::npos) << message;
+			EXPECT_NE(message.find("Nothing was removed"), std::string::npos) << message;
+			EXPECT_EQ(message.find("output grid"), std::string::npos) << message;
+			EXPECT_EQ(run.m_messages.count(ZEK::MessageType::Warning, "was removed"), 0);
+			EXPECT_EQ(run.files(), before) << "every file as it was";
+		}
+		else {
+			EXPECT_EQ(message, "");
+			EXPECT_EQ(run.hours("TemperatureProfile.k6o"), SIX_HOURLY_TO_48);
+			EXPECT_EQ(readFile(path).back(), '\n');
 		}
 	}
 }

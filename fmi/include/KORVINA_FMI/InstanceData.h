@@ -143,6 +143,29 @@ private:
 		std::uint64_t				m_hash = 0;
 	};
 	std::vector<HeaderPrint>		m_headerPrints;
+	/*! Of each result file its device, inode, size and modification time as the instance left it
+		after its last rows, cut or restore: a rollback finds the files it wrote itself unchanged
+		without reading their rows. Empty: unknown. */
+	struct FileStamp {
+		std::uint64_t				m_device = 0;
+		std::uint64_t				m_inode = 0;
+		std::uint64_t				m_size = 0;
+		std::int64_t				m_mtimeNs = -1;
+		bool operator==(const FileStamp & other) const {
+			return m_device == other.m_device && m_inode == other.m_inode && m_size == other.m_size
+					&& m_mtimeNs == other.m_mtimeNs;
+		}
+	};
+	std::vector<FileStamp>			m_writtenStamps;
+	/*! The digests of the result files' rows in a state block (serializeFMUState's layout), read
+		once its components were taken (their sizes place the model data). */
+	std::vector<std::uint64_t> rowsDigestsOfState(const char * block) const;
+	/*! The stamp of the file at path; false when it cannot be read. */
+	static bool fileStamp(const ZEK::Path & path, FileStamp & stamp);
+	/*! Takes the stamps of the present result files (none when one cannot be read). */
+	void takeWrittenStamps();
+	/*! True when every result file is still as the instance left it (see m_writtenStamps). */
+	bool filesAsWritten() const;
 	/*! Takes the header prints of the present result files (none when a header cannot be read). */
 	void takeHeaderPrints();
 	/*! True when the file's first bytes are still the header of the print. */

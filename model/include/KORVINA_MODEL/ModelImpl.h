@@ -314,9 +314,17 @@ public:
 	/*! As above, the rows found behind the header of the file at path; true for a file whose
 		header cannot be read (emptied, or no result file), which the checks of the header judge. */
 	static bool rowsMatchDigests(const std::vector<std::uint64_t> & digests, const std::string & path);
+	/*! True when the result file at path holds fewer bytes behind its header than the rows whose
+		digest digests holds for a file of its name (it was cut since); false when none is held or
+		its header cannot be read. */
+	static bool rowsShorterThanDigests(const std::vector<std::uint64_t> & digests, const std::string & path);
 	/*! Forgets the digests kept up to date at the check points: the files were cut back or
 		replaced, the next check point takes them from their start. */
 	void forgetRowsDigests() { m_rowsDigests.clear(); }
+	/*! Takes the digests (as storedRowsDigests() reads them) of a state restored whose rows the
+		result files were found to hold as the ones kept up to date: a file that holds exactly
+		those rows is not read again at the next state; the others are read from their start. */
+	void takeRowsDigests(const std::vector<std::uint64_t> & digests);
 	/*! Cuts the result file (as read into existing, rows after tCut taken off existing) back on
 		disk to its bytes before the first row removed, so that the header and the rows kept stay
 		byte for byte; false when the rows on disk cannot be told apart (the file is then written
@@ -628,6 +636,11 @@ public:
 	mutable std::vector<ResultRowsDigest>	m_rowsDigests;
 	/*! The result files of a continued run still to be cut back and reopened (see ContinuedFile). */
 	std::vector<ContinuedFile>			m_continuedFiles;
+	/*! The digests of the result files' rows stored by the check point a continued run was restored
+		from (as storedRowsDigests() reads them): until its files are cut back, they still hold the
+		rows of the stopped run after that check point, so a check point written before then stores
+		these (the rows the run keeps). */
+	std::vector<std::uint64_t>			m_continuedRowsDigests;
 	/*! Work list of writeOutputLines(): 1 for the grids due at the time written. */
 	std::vector<char>					m_gridsDue;
 	unsigned int						m_nOutputFiles = 0;

@@ -29,6 +29,9 @@ public:
 		update; begins anew for another file, another header length or a file that got shorter
 		(cut back). A file that cannot be read holds no rows. */
 	void update(const std::string & path, std::uint64_t dataOffset);
+	/*! Takes the digest of the first rowBytes bytes of the rows of the file at path (from
+		dataOffset on) as known: the next update reads only the bytes after them. */
+	void assign(const std::string & path, std::uint64_t dataOffset, std::uint64_t rowBytes, std::uint64_t hash);
 	/*! Forgets the bytes taken in: the next update reads the whole file (it was cut back or
 		written anew). */
 	void reset();
