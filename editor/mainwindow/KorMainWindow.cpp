@@ -1477,10 +1477,19 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 		return;
 	}
 	// the shipped example itself is never the copy's target: it would be edited in place
-	if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(example.absolutePath()).canonicalFilePath()) {
+	const QString exampleFolder = QFileInfo(example.absolutePath()).canonicalFilePath();
+	if (targetInfo.exists() && targetInfo.canonicalFilePath() == exampleFolder) {
 		Panelo::Dialogs::critical(this, tr("Open example"),
 			tr("The folder '%1' is the example itself: nothing is copied. Choose another folder for the copy.")
 				.arg(QDir::toNativeSeparators(target)));
+		return;
+	}
+	// nor any folder within it (followed through links): each copy would carry the earlier ones along
+	const QString chosenFolder = QFileInfo(targetDir).canonicalFilePath();
+	if (!exampleFolder.isEmpty() && (chosenFolder == exampleFolder || chosenFolder.startsWith(exampleFolder + "/"))) {
+		Panelo::Dialogs::critical(this, tr("Open example"),
+			tr("The folder '%1' lies within the example '%2': a copy there would change the example. Choose a folder "
+			   "outside it for the copy.").arg(QDir::toNativeSeparators(targetDir), QDir::toNativeSeparators(exampleFolder)));
 		return;
 	}
 	if (targetInfo.exists()

@@ -641,13 +641,23 @@ TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
 			return v; }());
 	}
 
-	// the example's own directory: the copy goes into a sub-directory once
-	chosen = dirPath("examples/Wall1D");
-	emit window().welcomeScreen()->openExample(example);
-	ASSERT_TRUE(handler().isValid());
-	EXPECT_EQ(contents(dirPath("examples/Wall1D/Wall1D/Wall1D.k6p")), original);
-	EXPECT_FALSE(QFileInfo::exists(dirPath("examples/Wall1D/Wall1D/Wall1D")));
-	QFile::remove(KorMainWindow::thumbnailPath(example));
+	// the example's own directory, a folder below it, or a link to either: refused, the example left as it was
+	fs::create_symlink(m_dir.path("examples/Wall1D"), m_dir.path("linkToExample"));
+	for (const QString & folder : { QString("examples/Wall1D"), QString("examples/Wall1D/materials"),
+									QString("linkToExample") })
+	{
+		SCOPED_TRACE(folder.toStdString());
+		chosen = dirPath(folder);
+		m_boxes.m_shown.clear();
+		emit window().welcomeScreen()->openExample(example);
+		ASSERT_EQ(m_boxes.m_shown.size(), 1);
+		EXPECT_TRUE(m_boxes.m_shown.front().startsWith("Open example|The folder '" + chosen + "' lies within the example '"
+			+ QFileInfo(dirPath("examples/Wall1D")).canonicalFilePath() + "'"));
+		EXPECT_FALSE(handler().isValid());
+		EXPECT_EQ(contents(example), original);
+		EXPECT_FALSE(QFileInfo::exists(dirPath("examples/Wall1D/Wall1D")));
+		EXPECT_FALSE(QFileInfo::exists(dirPath("examples/Wall1D/materials/Wall1D")));
+	}
 }
 
 
