@@ -852,19 +852,24 @@ void KorMainWindow::on_actionReportsOutputData_triggered() {
 
 
 void KorMainWindow::on_actionReportsProjectInformation_triggered() {
+	if (!takeEditedFields())
+		return;
 	KorProjectInformationDialog dialog(this);
 	Panelo::Dialogs::exec(dialog);
 }
 
 
 void KorMainWindow::on_actionAssessment_settings_triggered() {
+	if (!takeEditedFields())
+		return;
 	KorAssessmentSettingsDialog dialog(this);
 	Panelo::Dialogs::exec(dialog);
 }
 
 
 void KorMainWindow::on_actionExport_X3D_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (constructionDimension() != 3) {
 		Panelo::Dialogs::critical(this, tr("3D export"), tr("3D export is only possible for 3D structures"));
 		return;
@@ -931,7 +936,8 @@ void KorMainWindow::on_actionExport_X3D_triggered() {
 
 
 void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (constructionDimension() != 3) {
 		Panelo::Dialogs::critical(this, tr("3D preview"), tr("3D preview is only possible for 3D structures"));
 		return;
@@ -1063,6 +1069,9 @@ void KorMainWindow::on_actionShow_logfile_triggered() {
 
 
 void KorMainWindow::on_actionRunSimulation_triggered() {
+	// the run reads the project: never the value from before a refused text
+	if (!takeEditedFields())
+		return;
 	m_simulationView->startWidget()->on_pushButtonStart_clicked();
 }
 
@@ -1131,6 +1140,12 @@ void KorMainWindow::showView(int view, QAction * viewAction) {
 	if (m_navigationBar->m_currentView == view) {
 		// the checkable action of the current view is never left unchecked
 		viewAction->setChecked(true);
+		return;
+	}
+	// a refused text would go out of sight with its view, and a save there would take the value
+	// from before it: the view stays
+	if (!takeEditedFields()) {
+		viewAction->setChecked(false);
 		return;
 	}
 	m_navigationBar->setCurrentView(view);
@@ -1812,6 +1827,9 @@ void KorMainWindow::on_actionFileCreateVariant_triggered() {
 
 
 void KorMainWindow::on_actionEditCleanProject_triggered() {
+	// a change of the project would show it anew and wipe the refused text
+	if (!takeEditedFields())
+		return;
 	KORVINA::Project cleaned = m_projectHandler.project();
 	try {
 		cleaned.clean();
