@@ -218,6 +218,12 @@ KorMainWindow::KorMainWindow() :
 	QAction * redoAction = m_undoStack->createRedoAction(this, tr("Redo"));
 	redoAction->setShortcut(QKeySequence("Ctrl+Shift+Z"));
 	redoAction->setIcon(QIcon(":/gfx/actions/24x24/redo.png"));
+	// an undo or a redo changes the project and shows it anew: a refused text would be wiped, and
+	// a save after it take the value from before the text
+	if (QObject::disconnect(undoAction, SIGNAL(triggered()), m_undoStack, SLOT(undo())))
+		connect(undoAction, &QAction::triggered, this, [this]() { if (takeEditedFields()) m_undoStack->undo(); });
+	if (QObject::disconnect(redoAction, SIGNAL(triggered()), m_undoStack, SLOT(redo())))
+		connect(redoAction, &QAction::triggered, this, [this]() { if (takeEditedFields()) m_undoStack->redo(); });
 	prependUndoRedo(m_ui->menu_Edit, undoAction, redoAction);
 	for (QAction * a : m_ui->menu_Reports->actions())
 		a->setEnabled(false);

@@ -229,6 +229,8 @@ TEST_P(RefusedTextOnClose, NoRecordChangeRunOrViewSwitchTakesTheValueBehindARefu
 		{ "Run", [](KorMainWindow & w) { w.ui()->actionRunSimulation->trigger(); } },
 		{ "Reports > Project information", [](KorMainWindow & w) { w.ui()->actionReportsProjectInformation->trigger(); } },
 		{ "Assessment settings", [](KorMainWindow & w) { w.ui()->actionAssessment_settings->trigger(); } },
+		// the width of 15 mm is the step undone
+		{ "Edit > Undo", [](KorMainWindow & w) { w.ui()->menu_Edit->actions().at(0)->trigger(); } },
 	};
 	for (const Road & road : roads) {
 		SCOPED_TRACE(road.name);
@@ -250,6 +252,8 @@ TEST_P(RefusedTextOnClose, NoRecordChangeRunOrViewSwitchTakesTheValueBehindARefu
 		EXPECT_EQ(contents(), m_saved);
 		m_asked.clear();
 	}
+	ASSERT_EQ(m_window->ui()->menu_Edit->actions().at(0)->text().left(4), "Undo");
+	EXPECT_TRUE(m_window->undoStack()->canUndo());
 	// mended, the view goes
 	ASSERT_NO_FATAL_FAILURE(typeWidth("20.5"));
 	m_window->ui()->actionViewShowSimulationView->trigger();
