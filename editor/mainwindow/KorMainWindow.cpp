@@ -218,6 +218,12 @@ KorMainWindow::KorMainWindow() :
 	QAction * redoAction = m_undoStack->createRedoAction(this, tr("Redo"));
 	redoAction->setShortcut(QKeySequence("Ctrl+Shift+Z"));
 	redoAction->setIcon(QIcon(":/gfx/actions/24x24/redo.png"));
+	// an undo or a redo changes the project and shows it anew: a refused text would be wiped, and
+	// a save after it take the value from before the text
+	if (QObject::disconnect(undoAction, SIGNAL(triggered()), m_undoStack, SLOT(undo())))
+		connect(undoAction, &QAction::triggered, this, [this]() { if (takeEditedFields()) m_undoStack->undo(); });
+	if (QObject::disconnect(redoAction, SIGNAL(triggered()), m_undoStack, SLOT(redo())))
+		connect(redoAction, &QAction::triggered, this, [this]() { if (takeEditedFields()) m_undoStack->redo(); });
 	prependUndoRedo(m_ui->menu_Edit, undoAction, redoAction);
 	for (QAction * a : m_ui->menu_Reports->actions())
 		a->setEnabled(false);
@@ -852,19 +858,24 @@ void KorMainWindow::on_actionReportsOutputData_triggered() {
 
 
 void KorMainWindow::on_actionReportsProjectInformation_triggered() {
+	if (!takeEditedFields())
+		return;
 	KorProjectInformationDialog dialog(this);
 	Panelo::Dialogs::exec(dialog);
 }
 
 
 void KorMainWindow::on_actionAssessment_settings_triggered() {
+	if (!takeEditedFields())
+		return;
 	KorAssessmentSettingsDialog dialog(this);
 	Panelo::Dialogs::exec(dialog);
 }
 
 
 void KorMainWindow::on_actionExport_X3D_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (constructionDimension() != 3) {
 		Panelo::Dialogs::critical(this, tr("3D export"), tr("3D export is only possible for 3D structures"));
 		return;
@@ -931,7 +942,8 @@ void KorMainWindow::on_actionExport_X3D_triggered() {
 
 
 void KorMainWindow::on_actionViewShowPreview3DWidget_triggered() {
-	setFocus(Qt::OtherFocusReason);
+	if (!takeEditedFields())
+		return;
 	if (constructionDimension() != 3) {
 		Panelo::Dialogs::critical(this, tr("3D preview"), tr("3D preview is only possible for 3D structures"));
 		return;
@@ -1063,6 +1075,9 @@ void KorMainWindow::on_actionShow_logfile_triggered() {
 
 
 void KorMainWindow::on_actionRunSimulation_triggered() {
+	// the run reads the project: never the value from before a refused text
+	if (!takeEditedFields())
+		return;
 	m_simulationView->startWidget()->on_pushButtonStart_clicked();
 }
 
@@ -1131,6 +1146,12 @@ void KorMainWindow::showView(int view, QAction * viewAction) {
 	if (m_navigationBar->m_currentView == view) {
 		// the checkable action of the current view is never left unchecked
 		viewAction->setChecked(true);
+		return;
+	}
+	// a refused text would go out of sight with its view, and a save there would take the value
+	// from before it: the view stays
+	if (!takeEditedFields()) {
+		viewAction->setChecked(false);
 		return;
 	}
 	m_navigationBar->setCurrentView(view);
@@ -1874,6 +1895,9 @@ void KorMainWindow::on_actionFileCreateVariant_triggered() {
 
 
 void KorMainWindow::on_actionEditCleanProject_triggered() {
+	// a change of the project would show it anew and wipe the refused text
+	if (!takeEditedFields())
+		return;
 	KORVINA::Project cleaned = m_projectHandler.project();
 	try {
 		cleaned.clean();

@@ -4,11 +4,14 @@
 #include <clocale>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -28,6 +31,7 @@
 #include <QVariant>
 #include <QTranslator>
 #include <QValidator>
+#include <QWizard>
 
 #include <ZEK/MessageRouter.h>
 #include <ZEK/MessageType.h>
@@ -457,6 +461,16 @@ public:
 			m_refusal = refusal;
 		}
 		showLater(field, refusal);
+		// a menu item chosen by the mouse: the menu's closing (the pointer leaving it, the window
+		// taking the focus back from the window system) hides the tip after the action has run
+		QPointer<QWidget> guarded(field);
+		QTimer::singleShot(HELD_REASON_RENEWAL_MS, field, [guarded, refusal]() {
+			if (!guarded.isNull() && guarded->isVisible() && guarded->hasFocus()
+				&& !(QToolTip::isVisible() && QToolTip::text() == refusal))
+			{
+				showRefusal(guarded, refusal, false);
+			}
+		});
 	}
 
 	bool eventFilter(QObject * watched, QEvent * event) override {
@@ -498,6 +512,8 @@ public:
 				m_refusal = LanguageHandler::refusedText(field);
 				QTimer::singleShot(0, this, [this]() { m_refusedBox.clear(); });
 			}
+			if (field != nullptr && field == watched && isCellEditor(field))
+				return keepCellEditor(field, event, LanguageHandler::refusedText(field));
 		}
 		if (event->type() == QEvent::FocusOut) {
 			if (QAbstractSpinBox * box = numberBox(watched)) {
@@ -511,6 +527,8 @@ public:
 					// the press comes right after the focus change; nothing else is held up
 					QTimer::singleShot(0, this, [this]() { m_refusedBox.clear(); });
 				}
+				if (!refusal.isEmpty() && box == watched && isCellEditor(box))
+					return keepCellEditor(box, event, refusal);
 			}
 			return false;
 		}
@@ -551,6 +569,8 @@ public:
 			}
 			return false;
 		}
+		if ((event->type() == QEvent::Shortcut || event->type() == QEvent::KeyPress) && acceptHeld(watched, event))
+			return true;
 		if (event->type() == QEvent::Shortcut) {
 			// every shortcut while a number box has the focus (an action of the window or the
 			// dialog, a menu bar's letter, a button's mnemonic) is an action reading the box: its
@@ -597,6 +617,21 @@ public:
 		{
 			return true;
 		}
+		// Enter on a line edit's refused text names the reason, typed or pasted alike (the field
+		// only turns red otherwise)
+		if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched->isWidgetType()
+			&& numberBox(watched) == nullptr)
+		{
+			QWidget * field = refusedField(static_cast<QWidget *>(watched));
+			// (a cell's delegate names the reason of its own editor)
+			if (field != nullptr && (field == watched || field == static_cast<QWidget *>(watched)->parentWidget())
+				&& !isCellEditor(field))
+			{
+				showRefusal(field, LanguageHandler::refusedText(field));
+				keyRefused(field, LanguageHandler::refusedText(field));
+				return false;
+			}
+		}
 		// the key goes to the box, or to its line edit when that has the focus of its own
 		QObject * target = watched;
 		if (qobject_cast<QLineEdit *>(watched) != nullptr && qobject_cast<QAbstractSpinBox *>(watched->parent()) != nullptr)
@@ -615,6 +650,12 @@ public:
 					if (!refusal.isEmpty()) {
 						m_keyHeld = box;
 						m_refusal = refusal;
+						// a cell's editor stays open with the reason: the view would close it and
+						// go on to the next cell as if the text had been taken
+						if (isCellEditor(box)) {
+							showRefusal(box, refusal);
+							return true;
+						}
 					}
 					return false;
 				}
@@ -676,6 +717,8 @@ public:
 	}
 
 private:
+	/*! The time after which the reason of a held action is shown again when something has hidden it. */
+	static constexpr int HELD_REASON_RENEWAL_MS = 400;
 	static constexpr const char * FRACTION_REFUSED = "Panelo_fractionRefused";
 	/*! The cursor position when the keys after a refused one began to be refused. */
 	static constexpr const char * FRACTION_CURSOR = "Panelo_fractionCursor";
@@ -764,6 +807,16 @@ private:
 			if (!isInside(watched, focus))
 				commitOpenEditor(focus);
 		}
+		if (held == nullptr && event->type() != QEvent::ContextMenu && acceptsWindow(watched)) {
+			// a button that takes the window's fields (OK, Apply, a wizard's Next or Finish) while
+			// a field elsewhere in it shows a refused text, whatever has had the focus since
+			if (QWidget * field = LanguageHandler::refusedFieldIn(static_cast<QWidget *>(watched)->window())) {
+				held = field;
+				m_refusal = LanguageHandler::refusedText(field);
+				field->setFocus(Qt::OtherFocusReason);
+				showRefusal(field, m_refusal);
+			}
+		}
 		if (held == nullptr) {
 			m_clickHeld.clear();
 			return false;
@@ -771,6 +824,76 @@ private:
 		m_pressHeld = held;
 		m_clickHeld = watched;
 		m_clickBox = held;
+		return true;
+	}
+
+	/*! True for a button that takes the fields of its window: a button box's OK, Yes or Apply and
+		a wizard's Next, Commit or Finish. */
+	static bool acceptsWindow(QObject * watched) {
+		QAbstractButton * button = qobject_cast<QAbstractButton *>(watched);
+		if (button == nullptr || !button->isEnabled())
+			return false;
+		for (QWidget * w = button->parentWidget(); w != nullptr; w = w->parentWidget()) {
+			if (QDialogButtonBox * box = qobject_cast<QDialogButtonBox *>(w)) {
+				const QDialogButtonBox::ButtonRole role = box->buttonRole(button);
+				return role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::YesRole
+					|| role == QDialogButtonBox::ApplyRole;
+			}
+			if (QWizard * wizard = qobject_cast<QWizard *>(w)) {
+				return button == wizard->button(QWizard::NextButton) || button == wizard->button(QWizard::CommitButton)
+					|| button == wizard->button(QWizard::FinishButton);
+			}
+			if (w->isWindow())
+				break;
+		}
+		return false;
+	}
+
+	/*! A dialog's accept by the keyboard while a field of it shows a refused text (the button's
+		shortcut or Space on it, Enter reaching the dialog from another widget): held back, the
+		field gets the focus and shows its reason. True for an event held back. */
+	bool acceptHeld(QObject * watched, QEvent * event) {
+		if (!watched->isWidgetType())
+			return false;
+		QWidget * widget = static_cast<QWidget *>(watched);
+		bool accepting = false;
+		if (event->type() == QEvent::Shortcut) {
+			accepting = acceptsWindow(watched);
+		}
+		else {
+			const int key = static_cast<QKeyEvent *>(event)->key();
+			const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+			accepting = (acceptsWindow(watched) && (enter || key == Qt::Key_Space))
+				|| (enter && qobject_cast<QDialog *>(widget) != nullptr);
+		}
+		if (!accepting)
+			return false;
+		QWidget * field = LanguageHandler::refusedFieldIn(widget->window());
+		if (field == nullptr || isInside(watched, field))
+			return false;
+		field->setFocus(Qt::OtherFocusReason);
+		showHeld(field, LanguageHandler::refusedText(field));
+		m_keyHeld = field;
+		m_refusal = LanguageHandler::refusedText(field);
+		return true;
+	}
+
+	/*! True for the editor an item view has open on its current cell. */
+	static bool isCellEditor(QWidget * editor) {
+		QWidget * viewport = editor->parentWidget();
+		QAbstractItemView * view = viewport != nullptr
+			? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+		return view != nullptr && view->viewport() == viewport && view->indexWidget(view->currentIndex()) == editor;
+	}
+
+	/*! Hands a focus change to the cell editor itself but not to its view's delegate, which would
+		close it: the editor stays open with the text it does not take until it is mended or undone
+		(Esc), and the click that took the focus is held back by clickHeld(). */
+	static bool keepCellEditor(QWidget * editor, QEvent * event, const QString & refusal) {
+		// the object's own handling, without its event filters
+		static_cast<QObject *>(editor)->event(event);
+		// the focus change hides a tip shown now
+		showLater(editor, refusal);
 		return true;
 	}
 

@@ -216,6 +216,54 @@ TEST_P(RefusedTextOnClose, NoRoadTakesTheValueBehindARefusedText) {
 }
 
 
+// The roads that change the project, start a run or take the width's view out of sight are held
+// back as a save is: the construction view stays with the width's text, its reason shown and the
+// focus back in it, the project keeps 15 mm and no dialog opens. Before, a view switch put the
+// text out of sight (a save then took 15 mm), Clean project wiped it and Run started the solver
+// on the old geometry.
+TEST_P(RefusedTextOnClose, NoRecordChangeRunOrViewSwitchTakesTheValueBehindARefusedText) {
+	const Road roads[] = {
+		{ "View > Simulation", [](KorMainWindow & w) { w.ui()->actionViewShowSimulationView->trigger(); } },
+		{ "View > Project information", [](KorMainWindow & w) { w.ui()->actionViewShowProjectInformation->trigger(); } },
+		{ "Edit > Clean project", [](KorMainWindow & w) { w.ui()->actionEditCleanProject->trigger(); } },
+		{ "Run", [](KorMainWindow & w) { w.ui()->actionRunSimulation->trigger(); } },
+		{ "Reports > Project information", [](KorMainWindow & w) { w.ui()->actionReportsProjectInformation->trigger(); } },
+		{ "Assessment settings", [](KorMainWindow & w) { w.ui()->actionAssessment_settings->trigger(); } },
+		// the width of 15 mm is the step undone
+		{ "Edit > Undo", [](KorMainWindow & w) { w.ui()->menu_Edit->actions().at(0)->trigger(); } },
+	};
+	for (const Road & road : roads) {
+		SCOPED_TRACE(road.name);
+		ASSERT_NO_FATAL_FAILURE(typeWidth("20,5"));
+		m_window->setFocus(Qt::OtherFocusReason);
+		settle();
+		QToolTip::hideText();
+		road.take(*m_window);
+		settle();
+		EXPECT_TRUE(m_window->constructionWidget()->isVisible()) << "the view was switched";
+		EXPECT_TRUE(m_window->ui()->actionViewShowConstruction->isChecked());
+		EXPECT_FALSE(m_window->ui()->actionViewShowSimulationView->isChecked());
+		EXPECT_FALSE(m_window->ui()->actionViewShowProjectInformation->isChecked());
+		EXPECT_DOUBLE_EQ(columnWidth(), 0.015);
+		EXPECT_EQ(width()->text(), "20,5");
+		EXPECT_TRUE(width()->hasFocus());
+		EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("decimal point")) << QToolTip::text().toStdString();
+		EXPECT_TRUE(m_asked.isEmpty()) << m_asked.join("; ").toStdString();
+		EXPECT_EQ(contents(), m_saved);
+		m_asked.clear();
+	}
+	ASSERT_EQ(m_window->ui()->menu_Edit->actions().at(0)->text().left(4), "Undo");
+	EXPECT_TRUE(m_window->undoStack()->canUndo());
+	// mended, the view goes
+	ASSERT_NO_FATAL_FAILURE(typeWidth("20.5"));
+	m_window->ui()->actionViewShowSimulationView->trigger();
+	settle();
+	EXPECT_FALSE(m_window->constructionWidget()->isVisible());
+	EXPECT_TRUE(m_window->ui()->actionViewShowSimulationView->isChecked());
+	EXPECT_DOUBLE_EQ(columnWidth(), 0.0205);
+}
+
+
 // Once the text is mended the roads go on: Save writes the width shown, the title bar's close
 // asks nothing more of an unchanged project and closes the window.
 TEST_P(RefusedTextOnClose, AMendedTextIsSavedAndTheWindowCloses) {

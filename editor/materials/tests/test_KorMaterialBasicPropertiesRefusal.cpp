@@ -168,9 +168,9 @@ TEST_P(BasicPropertiesRefusal, ARefusedTextKeepsTheEditorWithItsReason) {
 }
 
 
-// A number the cell takes reaches the material by Enter; leaving a refused text by a click
-// elsewhere keeps the density and shows the reason below the cell.
-TEST_P(BasicPropertiesRefusal, ATakenTextIsStoredAndALeftRefusalShown) {
+// A number the cell takes reaches the material by Enter; leaving a refused text (the focus taken
+// elsewhere) keeps the density and the editor open with the text, and shows the reason below it.
+TEST_P(BasicPropertiesRefusal, ATakenTextIsStoredAndALeftRefusalKeepsTheEditor) {
 	Panelo::ValidatingLineEdit * edit = typeIntoCell("1800.5");
 	ASSERT_NE(edit, nullptr);
 	QTest::keyClick(edit, Qt::Key_Return);
@@ -182,7 +182,8 @@ TEST_P(BasicPropertiesRefusal, ATakenTextIsStoredAndALeftRefusalShown) {
 	ASSERT_NE(edit, nullptr);
 	m_table->setFocus(Qt::OtherFocusReason);
 	settle();
-	EXPECT_EQ(editor(), nullptr);
+	ASSERT_EQ(editor(), edit) << "the editor was closed";
+	EXPECT_EQ(edit->text(), "17,5");
 	EXPECT_DOUBLE_EQ(density(), 1800.5);
 	EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("\"17,5\"")) << QToolTip::text().toStdString();
 }

@@ -181,9 +181,9 @@ TEST_P(CellRefusal, ATakenTextReachesTheCellAndTheMaterial) {
 }
 
 
-// Leaving a refused text by a click elsewhere keeps the cell's number and shows the reason once
-// the focus has moved.
-TEST_P(CellRefusal, LeavingARefusedTextShowsTheReason) {
+// Leaving a refused text (the focus taken elsewhere) keeps the cell's number and the editor open
+// with the text, and shows the reason once the focus has moved.
+TEST_P(CellRefusal, LeavingARefusedTextKeepsTheEditorAndShowsTheReason) {
 	Panelo::ValidatingLineEdit * edit = typeIntoCell("-13,5");
 	ASSERT_NE(edit, nullptr);
 	QTest::keyClick(edit, Qt::Key_Escape); // nothing kept
@@ -191,7 +191,8 @@ TEST_P(CellRefusal, LeavingARefusedTextShowsTheReason) {
 	ASSERT_NE(edit, nullptr);
 	m_table->setFocus(Qt::OtherFocusReason);
 	settle();
-	EXPECT_EQ(editor(), nullptr);
+	ASSERT_EQ(editor(), edit) << "the editor was closed";
+	EXPECT_EQ(edit->text(), "-13,5");
 	EXPECT_EQ(m_table->item(1, 1)->text(), "-14");
 	EXPECT_EQ(lgKl(m_material).y()[1], -14);
 	EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("\"-13,5\"")) << QToolTip::text().toStdString();
