@@ -45,7 +45,8 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 		if (!(r < 0))
 			allNegative = false;
 		// a previous mass of 0 makes the change infinite or undefined: it never ends the search
-		if (result.m_steadyYear == -1 && std::isfinite(r) && r < p)
+		// no change at all is below any threshold, 0 % too
+		if (result.m_steadyYear == -1 && std::isfinite(r) && (r < p || r <= 0))
 			result.m_steadyYear = static_cast<int>(k);
 	}
 	result.m_drying = allNegative;
@@ -55,7 +56,7 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 			// water where there was none is a gain without bound
 			const double r = m[k - 1] == 0 && m[k] > 0 ? std::numeric_limits<double>::infinity()
 													   : (m[k] - m[k - 1])/m[k - 1];
-			if (!std::isnan(r) && r >= p) {
+			if (!std::isnan(r) && r >= p && r > 0) {
 				result.m_laterGainYear = static_cast<int>(k);
 				result.m_laterGainPercent = 100*r;
 				break;
@@ -150,7 +151,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 					  + tr("Stable means, the accumulation of moisture from year to year is lower than 1%.");
 	if (percent != 1.0)
 		criterion += tr("<br>In this case a different criterion is used. The accumulation check uses a maximum "
-						"change rate of %1 %").arg(percent, 0, 'f', 1);
+						"change rate of %1 %").arg(percent, 0, 'g', 6);
 	m_body->setText(criterion);
 	addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
 

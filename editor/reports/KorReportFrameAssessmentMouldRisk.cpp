@@ -239,6 +239,30 @@ std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std:
 }
 
 
+std::size_t KorReportFrameAssessmentMouldRisk::bridgeLoneLeftOut(SurfaceData & data, const std::vector<char> & usable) {
+	const std::vector<double> & t = data.m_times.m_data;
+	std::vector<double> & temp = data.m_temperatures.m_data;
+	std::vector<double> & rh = data.m_relativeHumidities.m_data;
+	const std::size_t n = std::min({ t.size(), usable.size(), temp.size(), rh.size() });
+	std::size_t bridged = 0;
+	for (std::size_t i = 1; i + 1 < n; ++i) {
+		if (usable[i] || !usable[i - 1] || !usable[i + 1])
+			continue;
+		const double span = t[i + 1] - t[i - 1];
+		if (!(span > 0))
+			continue;
+		const double w = (t[i] - t[i - 1])/span;
+		for (std::vector<double> * v : { &temp, &rh }) {
+			double & x = (*v)[i];
+			if (!std::isfinite(x))
+				x = (*v)[i - 1] + w*((*v)[i + 1] - (*v)[i - 1]);
+		}
+		++bridged;
+	}
+	return bridged;
+}
+
+
 int KorReportFrameAssessmentMouldRisk::vttRiskLevel(const ZEK::UnitVector & mouldIndex) {
 	int level = 0;
 	for (double m : mouldIndex.m_data) {
@@ -535,7 +559,15 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	for (double & t : hours.m_data)
 		t /= 3600;
 	hours.m_unit = ZEK::Unit("h");
-	const std::vector<double> sums = isopleths.germinationSums(hours, window.m_temperatures, window.m_relativeHumidities);
+	// a lone sample left out would make the isopleth sums and the VTT model skip both steps that touch it:
+	// the checks bridge it from its neighbours (longer runs are a gap, refused above)
+	SurfaceData bridged = window;
+	const std::size_t bridgedSamples = pairGap.isEmpty() ? bridgeLoneLeftOut(bridged, pairUsable) : 0;
+	const QString bridgedText = bridgedSamples > 0
+		? tr("<br>The isopleth sums and the VTT index skip no step for them: each of the %n lone sample(s) left out is "
+			 "bridged linearly from its neighbours.", nullptr, static_cast<int>(bridgedSamples))
+		: QString();
+	const std::vector<double> sums = isopleths.germinationSums(hours, bridged.m_temperatures, bridged.m_relativeHumidities);
 	bool isoplethRisk = false;
 	for (std::size_t j = 0; j < 5 && j < sums.size(); ++j)
 		if (sums[j] >= 1 - 1e-9)	// a day of hourly steps sums to 1 only up to rounding
@@ -544,14 +576,16 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	int pairWithoutNumber = 0;
 	int samplesWithoutNumber = 0;
 	{
-		const std::vector<double> & temp = window.m_temperatures.m_data;
-		auto valid = [&](std::size_t i) {
-			return i < temp.size() && i < rh.size() && std::isfinite(temp[i]) && std::isfinite(rh[i]);
+		// counted in the samples as read, the steps skipped in the bridged ones
+		auto valid = [](const SurfaceData & d, std::size_t i) {
+			const std::vector<double> & temp = d.m_temperatures.m_data;
+			const std::vector<double> & h = d.m_relativeHumidities.m_data;
+			return i < temp.size() && i < h.size() && std::isfinite(temp[i]) && std::isfinite(h[i]);
 		};
 		for (std::size_t i = 0; i < window.m_times.m_data.size(); ++i) {
-			if (!valid(i))
+			if (!valid(window, i))
 				++samplesWithoutNumber;
-			if (i > 0 && !(valid(i) && valid(i - 1)))
+			if (i > 0 && !(valid(bridged, i) && valid(bridged, i - 1)))
 				++pairWithoutNumber;
 		}
 	}
@@ -593,7 +627,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 							: QString("<font color=\"green\">%1</font>").arg(tr("No risk for mould growth.")))
 			+ (samplesWithoutNumber > 0
 				   ? tr("<br>%n sample(s) of the surface temperature or humidity without a number were left out.", nullptr,
-						samplesWithoutNumber) : QString()),
+						samplesWithoutNumber) + bridgedText : QString()),
 			device, width, true);
 
 	m_vttHeading->setText(QString("<h3>%1</h3>").arg(tr("Check using VTT model according to WTA 6.3")));
@@ -613,7 +647,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		device, width, false);
 
 	std::size_t withoutNumber = 0;
-	const ZEK::UnitVector index = vttMouldIndex(window.m_times, window.m_temperatures, window.m_relativeHumidities,
+	const ZEK::UnitVector index = vttMouldIndex(bridged.m_times, bridged.m_temperatures, bridged.m_relativeHumidities,
 		settings->m_mouldCheckVTTMaterial, settings->m_mouldCheckVTTSurface, settings->m_mouldCheckVTTDecline,
 		&withoutNumber);
 	{
@@ -647,9 +681,9 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		case 1: verdict = QString("<font color=\"#b59a00\">%1</font>").arg(tr("Medium risk for mould growth.")); break;
 		default: verdict = QString("<font color=\"red\">%1</font>").arg(tr("High risk for mould growth.")); break;
 	}
-	if (withoutNumber > 0)
+	if (samplesWithoutNumber > 0)
 		verdict += tr("<br>%n sample(s) of the surface temperature or humidity without a number were left out.", nullptr,
-					  static_cast<int>(withoutNumber));
+					  samplesWithoutNumber) + bridgedText;
 	addText(m_vttResult, tr("The VTT mould risk assessment shows the following result:<br>") + verdict, device, width, true);
 	Panelo::ReportFrameBase::update(device, width);
 }

@@ -72,6 +72,11 @@ public:
 		usable ones covers one step and is no gap. */
 	static LeftOutRun firstLongLeftOutRun(const std::vector<double> & times, const std::vector<char> & usable);
 
+	/*! The samples of data with each lone left-out sample (usable[i] 0 between two usable ones)
+		bridged: its temperature and humidity, where they have no number, are interpolated linearly
+		in time from its neighbours, so that the checks skip no step for it. Returns their number. */
+	static std::size_t bridgeLoneLeftOut(SurfaceData & data, const std::vector<char> & usable);
+
 	/*! 0 when the index stays below 1, 1 when it reaches 1 but not 2, 2 when it reaches 2. */
 	static int vttRiskLevel(const ZEK::UnitVector & mouldIndex);
 

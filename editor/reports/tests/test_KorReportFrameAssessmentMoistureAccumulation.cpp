@@ -80,6 +80,10 @@ TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, yearByYear) {
 		{ { 10.0, 9.0, 8.0 }, 1, 1, true },
 		{ { 10.0, 9.0, 9.05 }, 1, 1, false },
 		{ { 10.0, 9.0, 8.9, 8.95 }, 1, 1, false },
+		// a threshold of 0 %: no change at all is below it, any gain is not
+		{ { 10.0, 10.0, 10.0 }, 0, 1, false },
+		{ { 10.0, 9.0, 9.0 }, 0, 1, false },
+		{ { 10.0, 10.001, 10.002 }, 0, -1, false },
 	};
 	for (const Case & c : cases) {
 		const Frame1D::Evaluation e = Frame1D::evaluate(c.m, c.p);
@@ -88,6 +92,9 @@ TEST(KorReportFrameAssessmentMoistureAccumulationEvaluation, yearByYear) {
 			EXPECT_EQ(e.m_drying, c.drying) << c.m.size();
 		}
 	}
+	// with 0 %, a constant later year is no later gain; a later gain is
+	EXPECT_EQ(Frame1D::evaluate({ 10, 10, 10, 10 }, 0).m_laterGainYear, -1);
+	EXPECT_EQ(Frame1D::evaluate({ 10, 10, 10, 10.1 }, 0).m_laterGainYear, 3);
 	EXPECT_EQ(Frame1D::availableTimeText(34578000), "1 a 35 d 5 h");
 	EXPECT_EQ(Frame1D::availableTimeText(0), "No output data");
 }
@@ -181,7 +188,8 @@ TEST_F(MoistureAccumulationFrame, criterionTextAndAvailableTime) {
 	writeRestartFile(m_dir.path(), { 34578000 });
 	writeMoistureMass(m_dir.path(), "Internal_MoistMassIntegral.k6o", yearlyTimes(2), { 10.0, 10.5 });
 	struct Case { double p; bool sentence; const char * value; };
-	for (const Case & c : { Case{ 1.0, false, "" }, Case{ 1.5, true, "1.5" }, Case{ 0.5, true, "0.5" } }) {
+	for (const Case & c : { Case{ 1.0, false, "" }, Case{ 1.5, true, "1.5" }, Case{ 0.5, true, "0.5" },
+							Case{ 0.01, true, "0.01" }, Case{ 0.25, true, "0.25" } }) {
 		m_settings.m_moistureAccumulationCheckPercentage = c.p;
 		const std::unique_ptr<Frame1D> frame = layOut1D();
 		const QString text = itemText(*frame, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include <QFile>
 #include <QImage>
@@ -394,6 +395,54 @@ TEST(KorReportFrameAssessmentMouldRiskData, leftOutRunsLongerThanTheOwnStep) {
 }
 
 
+TEST(KorReportFrameAssessmentMouldRiskData, loneLeftOutSamplesAreBridgedFromTheirNeighbours) {
+	// times 0, 1, 2, 4, 5 h: a lone sample is interpolated in time, a run of two or one at an end is not
+	const double N = NAN;
+	struct Case {
+		const char * name;
+		std::vector<double> temperatures, humidities;
+		std::size_t bridged;
+		std::vector<double> bridgedTemperatures, bridgedHumidities;	// NaN stays NaN
+	};
+	const Case cases[] = {
+		{ "humidity of one sample", { 10, 10, 10, 10, 10 }, { 60, N, 80, 90, 90 }, 1,
+		  { 10, 10, 10, 10, 10 }, { 60, 70, 80, 90, 90 } },
+		{ "temperature of a sample before a longer step", { 10, 10, N, 16, 16 }, { 60, 60, 60, 60, 60 }, 1,
+		  { 10, 10, 12, 16, 16 }, { 60, 60, 60, 60, 60 } },
+		{ "both of two lone samples", { 10, N, 12, N, 16 }, { 60, N, 70, N, 90 }, 2,
+		  { 10, 11, 12, 12 + 4*2/3.0, 16 }, { 60, 65, 70, 70 + 20*2/3.0, 90 } },
+		{ "two neighbouring samples", { 10, N, N, 16, 16 }, { 60, 60, 60, 60, 60 }, 0,
+		  { 10, N, N, 16, 16 }, { 60, 60, 60, 60, 60 } },
+		{ "the first and the last sample", { N, 10, 10, 10, 10 }, { 60, 60, 60, 60, N }, 0,
+		  { N, 10, 10, 10, 10 }, { 60, 60, 60, 60, N } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		Mould::SurfaceData data;
+		data.m_times.m_data = { 0, 3600, 7200, 14400, 18000 };
+		data.m_temperatures.m_data = c.temperatures;
+		data.m_relativeHumidities.m_data = c.humidities;
+		std::vector<char> usable;
+		for (std::size_t i = 0; i < c.temperatures.size(); ++i)
+			usable.push_back(std::isfinite(c.temperatures[i]) && std::isfinite(c.humidities[i]));
+		EXPECT_EQ(Mould::bridgeLoneLeftOut(data, usable), c.bridged);
+		for (std::size_t i = 0; i < c.temperatures.size(); ++i) {
+			SCOPED_TRACE(i);
+			const double T = data.m_temperatures.m_data[i];
+			const double RH = data.m_relativeHumidities.m_data[i];
+			if (std::isnan(c.bridgedTemperatures[i]))
+				EXPECT_TRUE(std::isnan(T));
+			else
+				EXPECT_DOUBLE_EQ(T, c.bridgedTemperatures[i]);
+			if (std::isnan(c.bridgedHumidities[i]))
+				EXPECT_TRUE(std::isnan(RH));
+			else
+				EXPECT_DOUBLE_EQ(RH, c.bridgedHumidities[i]);
+		}
+	}
+}
+
+
 TEST_F(MouldFrame, samplesLeftOutOverMoreThanAStepAreAGap) {
 	// 40 d of hourly results at 20 C and 60 %; some hours changed
 	const char * const VERDICTS[] = { "Mould growth is very unlikely.", "Mould growth is possible.", "No risk for mould growth.",
@@ -465,6 +514,66 @@ TEST_F(MouldFrame, samplesLeftOutOverMoreThanAStepAreAGap) {
 			EXPECT_EQ(all.count("the check judges a span without gaps."), std::isfinite(c.humidity)
 					  && c.humidity >= 0 && c.humidity <= 100 ? 2 : 3) << all.toStdString();
 		}
+	}
+}
+
+
+TEST_F(MouldFrame, loneSamplesLeftOutThroughAWetSpellAreBridged) {
+	// 40 d of hourly results at 20 C and 60 %, 30 d of them wet; through the wet spell every n-th
+	// sample is left out (no number, or a humidity above 100 %)
+	struct Case { const char * name; int every; double wet, leftOut; };
+	const Case cases[] = {
+		{ "whole", 0, 95, 95 },
+		{ "every 2nd humidity without a number", 2, 95, NAN },
+		{ "every 3rd humidity without a number", 3, 95, NAN },
+		{ "whole at 99 %", 0, 99, 99 },
+		{ "99 % and 100.5 % alternating", 2, 99, 100.5 },
+	};
+	auto verdictOf = [](const QString & all, const QString & lead) {
+		const int at = all.indexOf(lead);
+		if (at < 0)
+			return QString();
+		const int from = at + lead.size();
+		return all.mid(from, all.indexOf('\n', from) - from);
+	};
+	const QString isoplethLead = "The isopleth mould check according to WTA 6.3 shows the following result:\n";
+	const QString vttLead = "The VTT mould risk assessment shows the following result:\n";
+	std::map<double, std::pair<QString, QString> > whole;
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, 40, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { 40*86400.0 });
+		std::vector<double> t;
+		std::vector<std::vector<double> > temperatures, humidities;
+		for (int h = 0; h <= 40*24; ++h) {
+			const bool wet = h >= 240 && h < 960;
+			t.push_back(3600.0*h);
+			temperatures.push_back({ 20 });
+			humidities.push_back({ !wet ? 60 : c.every > 0 && (h - 240) % c.every == 1 ? c.leftOut : c.wet });
+		}
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+		const QString all = layOut().join("\n");
+		EXPECT_TRUE(all.contains("At least one value is higher than 80% RH. Mould growth is possible.")) << all.toStdString();
+		const QString isopleth = verdictOf(all, isoplethLead);
+		const QString vtt = verdictOf(all, vttLead);
+		EXPECT_EQ(isopleth.toStdString(), "Mould growth is possible.") << all.toStdString();
+		EXPECT_FALSE(vtt.isEmpty()) << all.toStdString();
+		EXPECT_NE(vtt.toStdString(), "No risk for mould growth.") << all.toStdString();
+		if (c.every == 0) {
+			whole[c.wet] = { isopleth, vtt };
+			EXPECT_FALSE(all.contains("bridged")) << all.toStdString();
+			continue;
+		}
+		// the verdicts and the index are those of the whole series
+		EXPECT_EQ(isopleth.toStdString(), whole[c.wet].first.toStdString());
+		EXPECT_EQ(vtt.toStdString(), whole[c.wet].second.toStdString()) << all.toStdString();
+		const int leftOut = (720 + c.every - 1)/c.every;
+		EXPECT_TRUE(all.contains(QString("%1 sample(s) of the surface temperature or humidity without a number were "
+										 "left out.").arg(leftOut))) << all.toStdString();
+		EXPECT_EQ(all.count(QString("each of the %1 lone sample(s) left out is bridged linearly from its "
+									"neighbours").arg(leftOut)), 2) << all.toStdString();
 	}
 }
 
