@@ -205,7 +205,13 @@ void InstanceData::init() {
 		initSteps();
 	}
 	catch (ZEK::Exception & ex) {
-		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		// the host sees the reason too (the file and what the system said), not the last step only
+		std::string text;
+		const auto & stack = ex.messageStack();
+		for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+			if (!it->m_message.empty())
+				text += (text.empty() ? "" : " ") + it->m_message;
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(text).str());
 		throw ZEK::Exception(ex, "Exception caught.", INIT_ID);
 	}
 	catch (std::exception & ex) {
@@ -555,13 +561,18 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 
 
 void InstanceData::writeResultsId() {
+	const char * const FUNC_ID = "[InstanceData::writeResultsId]";
 	const ZEK::Path path = m_fmuModel.dirs().varDir / RESULTS_ID_FILE;
-	std::ofstream out(std::filesystem::u8path(path.str()), std::ios::binary | std::ios::trunc);
-	out << m_resultsId << '\n';
-	out.close();
-	if (!out)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the identity of the result files to '%1'.")
-							 .arg(path), "[InstanceData::writeResultsId]");
+	// the old identity stays until the new one is complete; a backup sharing it keeps its own
+	try {
+		ZEK::SafeFileReplacement replacement(path, true);
+		replacement.open(FUNC_ID) << m_resultsId << '\n';
+		replacement.commit(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot write the identity of the result files to '%1'.")
+							 .arg(path), FUNC_ID);
+	}
 	m_resultsIdWritten = true;
 }
 

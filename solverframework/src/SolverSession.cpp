@@ -1,10 +1,12 @@
 #include "ODEKIT/SolverSession.h"
 
 #include <ZEK/MessageHandler.h>
+#include <ZEK/MessageRouter.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include "ODEKIT/ModelInterface.h"
 #include "ODEKIT/SolverControlFramework.h"
+#include "ODEKIT/StatisticsFormat.h"
 
 namespace ODEKIT {
 
@@ -70,6 +72,15 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 	if (framework.stoppedOnRequest())
 		return Outcome::Stopped;
 	return framework.checkLogFiles() ? Outcome::Completed : Outcome::LogFilesCut;
+}
+
+
+void SolverSession::nameCutScreenLog() const {
+	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
+	if (handler == nullptr || !handler->logFileWriteFailed())
+		return;
+	ZEK::postMessage(logFileCutMessage(handler->logFilePath(), handler->logFileWriteError()),
+					 ZEK::MessageType::Warning, m_location, -1);
 }
 
 

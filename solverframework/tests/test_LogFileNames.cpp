@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ZEK/MessageHandler.h>
+#include <ZEK/MessageRouter.h>
 #include <ZEK/Path.h>
 
 #include <KorvinaTest/MessageRecorder.h>
 #include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
+#include <ODEKIT/SolverSession.h>
 #include <ODEKIT/StatisticsFormat.h>
 
 using namespace ODEKIT;
@@ -91,5 +95,59 @@ TEST(LogFileNames, FileRenamedRemovedOrReplacedGetsNoMoreLines) {
 			EXPECT_FALSE(fs::exists(path));
 		else
 			EXPECT_EQ(readFile(path), "the user's own\n");
+	}
+}
+
+
+namespace {
+
+/*! Writes the screen log as the solvers do and keeps the warnings. */
+class LoggingRecorder : public ZEK::MessageHandler {
+public:
+	void writeMessage(const std::string & msg, ZEK::MessageType type, const std::string & fid, int verbose) override {
+		ZEK::MessageHandler::writeMessage(msg, type, fid, verbose);
+		if (type == ZEK::MessageType::Warning)
+			m_warnings.push_back(msg);
+	}
+	std::vector<std::string> m_warnings;
+};
+
+} // namespace
+
+
+/*! A set-up that fails after the screen log was cut (a full disk) names the log with the system's
+	reason; a whole log is not named. */
+TEST(LogFileNames, FailedSetUpNamesTheCutScreenLog) {
+	for (bool full : { false, true }) {
+		SCOPED_TRACE(full ? "full disk" : "room enough");
+		KorvinaTest::ScratchDir dir;
+		for (const char * folder : { "log", "var", "results" })
+			std::filesystem::create_directories(dir.path(folder));
+		LoggingRecorder handler;
+		handler.m_consoleVerbosity = 0;
+		ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+		ZEK::MessageRouter::instance().setActive(&handler);
+		{
+			ODEKIT::SolverSession session("[test]", 1);
+			std::string errmsg;
+			ASSERT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+										ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+			{
+				std::unique_ptr<KorvinaTest::FullDisk> disk;
+				if (full)
+					disk.reset(new KorvinaTest::FullDisk(100));
+				for (int i = 0; i < 20; ++i)
+					ZEK::postMessage(std::string(50, 'm'), ZEK::MessageType::Progress, "[test]", 1);
+			}
+			handler.m_warnings.clear();
+			session.nameCutScreenLog();
+		}
+		ZEK::MessageRouter::instance().setActive(previous);
+		const std::string log = dir.path("log/screenlog.txt");
+		if (full)
+			EXPECT_EQ(handler.m_warnings, std::vector<std::string>{
+				"Couldn't write log file '" + log + "' completely: File too large." });
+		else
+			EXPECT_TRUE(handler.m_warnings.empty());
 	}
 }
