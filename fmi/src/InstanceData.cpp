@@ -1,6 +1,7 @@
 #include <KORVINA_FMI/InstanceData.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -561,18 +562,20 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 
 
 void InstanceData::writeResultsId() {
-	const char * const FUNC_ID = "[InstanceData::writeResultsId]";
 	const ZEK::Path path = m_fmuModel.dirs().varDir / RESULTS_ID_FILE;
-	// the old identity stays until the new one is complete; a backup sharing it keeps its own
-	try {
-		ZEK::SafeFileReplacement replacement(path, true);
-		replacement.open(FUNC_ID) << m_resultsId << '\n';
-		replacement.commit(FUNC_ID);
+	errno = 0;
+	std::ofstream out(std::filesystem::u8path(path.str()), std::ios::binary | std::ios::trunc);
+	int error = errno;
+	if (out) {
+		out << m_resultsId << '\n';
+		errno = 0;
+		out.close();
+		error = errno;
 	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot write the identity of the result files to '%1'.")
-							 .arg(path), FUNC_ID);
-	}
+	// the system's reason with the file (a full disk, a write-protected folder)
+	if (!out)
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot write the identity of "
+							 "the result files to '%1'.").arg(path).str(), error), "[InstanceData::writeResultsId]");
 	m_resultsIdWritten = true;
 }
 
