@@ -1,7 +1,6 @@
 #include "ODEKIT/SolverSession.h"
 
 #include <ZEK/MessageHandler.h>
-#include <ZEK/MessageRouter.h>
 #include <ZEK/SafeFileReplacement.h>
 
 #include "ODEKIT/ModelInterface.h"
@@ -33,6 +32,7 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	for (const ZEK::Path & folder : { folders.m_root, folders.m_log, folders.m_var, folders.m_results })
 		ZEK::SafeFileReplacement::removeStaleTemporaries(folder);
 
+	m_handler = &handler;
 	handler.setConsoleVerbosityLevel(consoleVerbosity);
 	handler.m_functionIdWidth = 48;
 	std::string logError;
@@ -76,9 +76,10 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 
 
 void SolverSession::nameCutScreenLog() const {
-	const ZEK::MessageHandler * handler = ZEK::MessageRouter::instance().active();
-	if (handler == nullptr || !handler->logFileWriteFailed())
+	const ZEK::MessageHandler * handler = m_handler;
+	if (handler == nullptr || !handler->logFileWriteFailed() || m_cutLogNamed)
 		return;
+	m_cutLogNamed = true;
 	ZEK::postMessage(logFileCutMessage(handler->logFilePath(), handler->logFileWriteError()),
 					 ZEK::MessageType::Warning, m_location, -1);
 }
