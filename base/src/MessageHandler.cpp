@@ -60,7 +60,16 @@ void MessageHandler::writeMessage(const std::string & msg, MessageType type, con
 
 	const std::string indent(m_indentation > 0 ? 2*static_cast<std::size_t>(m_indentation) : 0, ' ');
 
-	if (toLog) {
+	if (toLog && !m_logFileWriteFailed) {
+		// a backup taken with hard links keeps its log as it was; a log renamed away or replaced
+		// gets nothing more (the program names it as cut)
+		std::string reason;
+		if (!SafeFileReplacement::keepOwnFile(*m_logFile, m_logFileName, m_logFileIdentity, reason)) {
+			m_logFile->setstate(std::ios_base::badbit);
+			m_logFileWriteFailed = true;
+		}
+	}
+	if (toLog && !m_logFileWriteFailed) {
 		// (a write of this message that fails leaves its reason in errno for checkLogFile(); the
 		// time stamp's clock calls set none)
 		errno = 0;
@@ -129,6 +138,8 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 		return false;
 	}
 	m_logFilePath = logfilePath;
+	m_logFileName = Path(logfilePath);
+	m_logFileIdentity = SafeFileReplacement::identityOf(m_logFileName);
 	if (append) {
 		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
 		checkLogFile();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include <signal.h>
@@ -476,6 +477,56 @@ bool SafeFileReplacement::cutToOwnFile(const ZEK::Path & target, std::uintmax_t 
 		reason = withReason(ZEK::MessageFormatter("Couldn't cut file '%1'.").arg(target).str(), ec.value());
 		return false;
 	}
+	return true;
+}
+
+
+SafeFileReplacement::FileIdentity SafeFileReplacement::identityOf(const ZEK::Path & target) {
+	FileIdentity identity;
+	struct stat st;
+	if (::stat(target.str().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+		identity.m_device = static_cast<unsigned long long>(st.st_dev);
+		identity.m_inode = static_cast<unsigned long long>(st.st_ino);
+		identity.m_known = true;
+	}
+	return identity;
+}
+
+
+bool SafeFileReplacement::keepOwnFile(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
+									  std::string & reason)
+{
+	reason.clear();
+	struct stat st;
+	if (::stat(target.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+		reason = ZEK::MessageFormatter("Couldn't write file '%1': it was removed or renamed while it was written.")
+				 .arg(target).str();
+		return false;
+	}
+	if (!identity.m_known) {
+		identity.m_device = static_cast<unsigned long long>(st.st_dev);
+		identity.m_inode = static_cast<unsigned long long>(st.st_ino);
+		identity.m_known = true;
+	}
+	else if (identity.m_device != static_cast<unsigned long long>(st.st_dev)
+			 || identity.m_inode != static_cast<unsigned long long>(st.st_ino))
+	{
+		reason = ZEK::MessageFormatter("Couldn't write file '%1': another file was put in its place while it was written.")
+				 .arg(target).str();
+		return false;
+	}
+	if (st.st_nlink <= 1)
+		return true;
+	// what was written so far goes with the new file, the other names keep the file as it is now
+	errno = 0;
+	out.flush();
+	if (!out) {
+		reason = withReason(ZEK::MessageFormatter("Couldn't write file '%1'.").arg(target).str(), errno);
+		return false;
+	}
+	if (!openAsNewFile(out, target, std::numeric_limits<std::uintmax_t>::max(), reason))
+		return false;
+	identity = identityOf(target);
 	return true;
 }
 

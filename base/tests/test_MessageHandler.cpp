@@ -448,3 +448,38 @@ TEST(MessageRouter, ThreadHandlerTakesOnlyThatThreadsMessages) {
 	ZEK::postMessage("after", ZEK::MessageType::Progress, "[m]", 1);
 	EXPECT_EQ(active.m_entries.back().msg, "after");
 }
+
+
+/*! A backup taken with hard links while the run writes keeps its screen log as taken; the log at
+	the name goes on with every line. A log renamed away or replaced gets nothing more (neither
+	the renamed file nor the one put in its place) and is reported as cut. */
+TEST_F(MessageHandlerTest, LogFileKeepsToItsOwnFile) {
+	namespace fs = std::filesystem;
+	post("first", MessageType::Progress, "[f]", 1);
+	fs::create_hard_link(m_logPath, m_dir / "backup.txt");
+	const std::string taken = readFile(m_dir / "backup.txt");
+	post("second\n", MessageType::Progress, "[f]", 1);
+	EXPECT_EQ(readFile(m_dir / "backup.txt"), taken);
+	EXPECT_NE(log().find("second"), std::string::npos);
+	EXPECT_EQ(log().find(taken), 0u);
+	EXPECT_EQ(fs::hard_link_count(m_logPath), 1u);
+	EXPECT_FALSE(m_handler.logFileWriteFailed());
+
+	fs::rename(m_logPath, m_dir / "mine.txt");
+	const std::string mine = readFile(m_dir / "mine.txt");
+	post("third\n", MessageType::Progress, "[f]", 1);
+	EXPECT_EQ(readFile(m_dir / "mine.txt"), mine);
+	EXPECT_FALSE(fs::exists(m_logPath));
+	EXPECT_TRUE(m_handler.logFileWriteFailed());
+
+	// a new log at the name, then another file put in its place
+	std::string errmsg;
+	ASSERT_TRUE(m_handler.attachLogFile(m_logPath.string(), true, errmsg)) << errmsg;
+	post("fourth\n", MessageType::Progress, "[f]", 1);
+	EXPECT_FALSE(m_handler.logFileWriteFailed());
+	std::ofstream(m_dir / "other.txt") << "the user's own\n";
+	fs::rename(m_dir / "other.txt", m_logPath);
+	post("fifth\n", MessageType::Progress, "[f]", 1);
+	EXPECT_EQ(log(), "the user's own\n");
+	EXPECT_TRUE(m_handler.logFileWriteFailed());
+}

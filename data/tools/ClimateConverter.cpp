@@ -3,6 +3,7 @@
 //   KorvinaClimateConverter <input> <output.c6b> [country]
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -15,6 +16,20 @@ int main(int argc, char * argv[]) {
 	if (argc < 3 || argc > 4) {
 		std::cerr << "Usage: KorvinaClimateConverter <input> <output.c6b> [country]\n";
 		return 2;
+	}
+	// the output written over the input would lose the data it is made from
+	{
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		const fs::path input = fs::u8path(argv[1]);
+		const fs::path output = fs::u8path(argv[2]);
+		const bool same = fs::exists(output, ec) ? fs::equivalent(input, output, ec)
+			: fs::weakly_canonical(input, ec) == fs::weakly_canonical(output, ec);
+		if (same) {
+			std::cerr << "The output file '" << argv[2] << "' is the input file '" << argv[1] << "'.\n"
+					  << "Cannot convert '" << argv[1] << "' into '" << argv[2] << "'.\n";
+			return 1;
+		}
 	}
 	try {
 		WTX::ClimateDataLoader loader;

@@ -40,6 +40,8 @@
 #include <PORA/Material.h>
 
 #include <Panelo/Dialogs.h>
+
+#include "KorMaterialSaveFailure.h"
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
 
@@ -1064,7 +1066,7 @@ void KorMaterialDBWidget::editAndSaveMaterial(const QString & path, const PORA::
 		}
 		catch (ZEK::Exception & ex) {
 			ex.writeMessageStack();
-			Panelo::Dialogs::critical(this, tr("Error saving file"), tr("Could not save material file '%1'.").arg(absolute));
+			Panelo::Dialogs::critical(this, tr("Error saving file"), KorMaterialSaveFailure::text(absolute, ex));
 			return;
 		}
 	}

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <Panelo/Dialogs.h>
+
+#include "KorMaterialSaveFailure.h"
 #include <PORA/Material.h>
 #include <PORA/MaterialTextMerge.h>
 #include <ZEK/Exception.h>
@@ -172,7 +174,7 @@ bool KorMaterialEditDialog::save() {
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
-		Panelo::Dialogs::critical(this, tr("Error saving file"), tr("Could not save material file '%1'.").arg(m_filename));
+		Panelo::Dialogs::critical(this, tr("Error saving file"), KorMaterialSaveFailure::text(m_filename, ex));
 		return false;
 	}
 }

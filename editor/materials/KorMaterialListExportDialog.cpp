@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <Panelo/Dialogs.h>
+
+#include "KorMaterialSaveFailure.h"
 #include <ZEK/Exception.h>
 #include <ZEK/SafeFileReplacement.h>
 
@@ -159,18 +161,21 @@ bool KorMaterialListExportDialog::exportMaterials() {
 	const std::string langId = KorSettings::instance() != nullptr
 			? KorSettings::instance()->m_langId.toStdString() : std::string("en");
 	// an old list is replaced only by a completely written new one
-	bool written = true;
+	QString reason;
 	try {
 		// in the encoding a text stream on the file used: the system's
 		const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(listText(m_materials, langId));
 		ZEK::SafeFileReplacement::replace(KorGuiUtils::toPath(fileName),
 			std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), "[KorMaterialListExportDialog::exportMaterials]");
 	}
-	catch (ZEK::Exception &) {
-		written = false;
+	catch (ZEK::Exception & ex) {
+		// the file and what the system said
+		reason = KorMaterialSaveFailure::reason(ex);
+		if (reason.isEmpty())
+			reason = tr("Cannot write file '%1'.").arg(fileName);
 	}
-	if (!written) {
-		Panelo::Dialogs::critical(nullptr, tr("Cannot open file"), tr("file '%1' is not valid.").arg(fileName));
+	if (!reason.isEmpty()) {
+		Panelo::Dialogs::critical(nullptr, tr("Cannot write file"), reason);
 		return false;
 	}
 	return true;

@@ -21,6 +21,8 @@
 #include <Panelo/BrowseFilenameWidget.h>
 #include <Panelo/ColorButton.h>
 #include <Panelo/Dialogs.h>
+
+#include "KorMaterialSaveFailure.h"
 #include <PORA/Material.h>
 #include <ZEK/Exception.h>
 
@@ -397,21 +399,24 @@ void KorMaterialReferenceEditDialog::copyMaterialFile(int referenceKind, const Q
 	if (targetInfo.suffix().compare("m6", Qt::CaseInsensitive) != 0 &&
 		Panelo::Dialogs::question(this, tr("Convert material"), tr("Convert material file to m6-format?")))
 	{
+		QString converted;
 		try {
 			PORA::Material material;
 			material.read(ZEK::Path(target.toStdString()));
 			material.prepareCalculation(true);
 			// the converted file never replaces one that is there (maybe read by another reference)
 			const QString base = targetInfo.completeBaseName();
-			const QString converted = targetInfo.absolutePath() + "/" + freeMaterialFileName(targetInfo.absolutePath(),
+			converted = targetInfo.absolutePath() + "/" + freeMaterialFileName(targetInfo.absolutePath(),
 				base + ".m6", [&](int n) { return base + QString(" [%1].m6").arg(n); });
 			material.write(ZEK::Path(converted.toStdString()));
 			m_matFilePath->setFilename(converted);
 		}
 		catch (ZEK::Exception & ex) {
 			ex.writeMessageStack();
-			Panelo::Dialogs::critical(this, tr("Convert material"),
-				tr("Error reading material in .mat format (see logfile for details)."));
+			// a file that was read but could not be written says so, with the reason
+			Panelo::Dialogs::critical(this, tr("Convert material"), converted.isEmpty()
+				? tr("Error reading material in .mat format (see logfile for details).")
+				: KorMaterialSaveFailure::text(converted, ex));
 		}
 	}
 	m_options[referenceKind]->blockSignals(true);

@@ -3537,3 +3537,22 @@ TEST_F(FmuHost, SerializedStateOfTheEarlierLayoutIsRefusedPlainly) {
 	EXPECT_FALSE(logged("bytes, expected")) << logText();
 	m_lib.FreeInstance(c);
 }
+
+
+TEST_F(FmuHost, InitialisationOnAFullDiskNamesTheFileAndTheReason) {
+	// the header of a result file cannot be written: the host's logger is told which file and
+	// what the system said, not only that the initialisation failed
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	LOG.clear();
+	FULL_FILE_NAME = "Surface T inside.k6o.tmp" + std::to_string(::getpid());
+	const fmi2Status status = initialize(c, fs::path(m_dir.str()) / "out");
+	FULL_FILE_NAME.clear();
+	EXPECT_EQ(status, fmi2Error) << logText();
+	bool named = false;
+	for (const LogEntry & e : LOG)
+		named = named || (e.status == fmi2Error && e.text.find("Surface T inside.k6o") != std::string::npos
+						  && e.text.find("No space left on device") != std::string::npos);
+	EXPECT_TRUE(named) << logText();
+	m_lib.FreeInstance(c);
+}

@@ -1,6 +1,7 @@
 #include <KORVINA_FMI/InstanceData.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -206,7 +207,13 @@ void InstanceData::init() {
 		initSteps();
 	}
 	catch (ZEK::Exception & ex) {
-		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(ex.what()).str());
+		// the host sees the reason too (the file and what the system said), not the last step only
+		std::string text;
+		const auto & stack = ex.messageStack();
+		for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+			if (!it->m_message.empty())
+				text += (text.empty() ? "" : " ") + it->m_message;
+		logger(fmi2Error, "error", ZEK::MessageFormatter("Exception caught: %1").arg(text).str());
 		throw ZEK::Exception(ex, "Exception caught.", INIT_ID);
 	}
 	catch (std::exception & ex) {
@@ -558,12 +565,19 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 
 void InstanceData::writeResultsId() {
 	const ZEK::Path path = m_fmuModel.dirs().varDir / RESULTS_ID_FILE;
+	errno = 0;
 	std::ofstream out(std::filesystem::u8path(path.str()), std::ios::binary | std::ios::trunc);
-	out << m_resultsId << '\n';
-	out.close();
+	int error = errno;
+	if (out) {
+		out << m_resultsId << '\n';
+		errno = 0;
+		out.close();
+		error = errno;
+	}
+	// the system's reason with the file (a full disk, a write-protected folder)
 	if (!out)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the identity of the result files to '%1'.")
-							 .arg(path), "[InstanceData::writeResultsId]");
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot write the identity of "
+							 "the result files to '%1'.").arg(path).str(), error), "[InstanceData::writeResultsId]");
 	m_resultsIdWritten = true;
 }
 

@@ -545,73 +545,74 @@ void ClimateCond::writeCCDFile(const ZEK::Path & fname, const std::string & head
 	// the new content goes to a temporary file that replaces the old one only when complete: a
 	// full disk leaves the old file as it was
 	ZEK::SafeFileReplacement replacement(fname);
-	std::ofstream out(replacement.temporaryPath().str(), std::ios_base::out | std::ios_base::trunc);
-	if (!out)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open climate data file '%1' for writing.").arg(fname.str()), FUNC_ID);
-	out.imbue(std::locale::classic());
-	auto checked = [&]() {
-		if (!out)
-			throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
-	};
-
-	std::vector<std::string> lines;
-	ZEK::explode(header, lines, '\n', true);
-	bool anyComment = false;
-	for (const std::string & line : lines) {
-		if (line.empty())
-			continue;
-		out << "# " << line << '\n';
-		anyComment = true;
-	}
-	if (anyComment)
-		out << '\n';
-
-	// the unit as the quantity names it (l/m2s, not the unit list's spelling of it)
-	const std::string unitName = convertToDefaultUnit ? std::string(KeywordList::Unit("ClimateCond::condition_t", m_type))
-													  : targetUnit.name();
-	out << keyword << ' ' << unitName << '\n';
-	checked();
-
-	const std::vector<double> & x = m_data.x();
-	const std::vector<double> & y = m_data.y();
-	for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-		// whole seconds as day and time of day, a fraction of a second with the digits it needs
-		const double whole = std::floor(x[i]);
-		const double fraction = x[i] - whole;
-		const std::int64_t seconds = static_cast<std::int64_t>(whole);
-		const std::int64_t day = seconds / 86400;
-		std::string timeOfDay = ZEK::Time(2011, whole).timeOfDayString();
-		if (fraction > 0) {
-			// the fewest decimals that read back as the time held (43200.5 as 12:00:00.5)
-			char digits[32] = "";
-			for (int decimals = 1; decimals <= 17; ++decimals) {
-				std::snprintf(digits, sizeof(digits), "%.*f", decimals, fraction);
-				double back = 0;
-				std::sscanf(digits, "%lf", &back);
-				if (whole + back == x[i] && digits[0] == '0')
-					break;
-			}
-			const char * point = std::strchr(digits, '.');
-			if (point != nullptr)
-				timeOfDay += point;
-		}
-		// the value reads back (in the unit written) as the one held
-		const std::string value = convertToDefaultUnit ? ZEK::valueTextInUnit(y[i], defaultUnit, 6)
-			: ZEK::roundTripText(y[i]);
-		out << day << ' ' << timeOfDay << ' ' << value << '\n';
-		checked();
-	}
-	out.flush();
-	checked();
-	out.close();
-	if (out.fail())
-		throw ZEK::Exception(ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
+	// (the replacement's stream is in the classic locale; a failed write stops the writing, and
+	// the commit names the file with the system's reason)
+	std::ostream * stream = nullptr;
 	try {
+		stream = &replacement.open(FUNC_ID);
+	}
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Cannot open climate data file '%1' for writing.")
+							 .arg(fname.str()), FUNC_ID);
+	}
+	try {
+		std::ostream & out = *stream;
+		auto checked = [&]() {
+			if (!out)
+				replacement.commit(FUNC_ID);
+		};
+
+		std::vector<std::string> lines;
+		ZEK::explode(header, lines, '\n', true);
+		bool anyComment = false;
+		for (const std::string & line : lines) {
+			if (line.empty())
+				continue;
+			out << "# " << line << '\n';
+			anyComment = true;
+		}
+		if (anyComment)
+			out << '\n';
+
+		// the unit as the quantity names it (l/m2s, not the unit list's spelling of it)
+		const std::string unitName = convertToDefaultUnit ? std::string(KeywordList::Unit("ClimateCond::condition_t", m_type))
+														  : targetUnit.name();
+		out << keyword << ' ' << unitName << '\n';
+		checked();
+
+		const std::vector<double> & x = m_data.x();
+		const std::vector<double> & y = m_data.y();
+		for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+			// whole seconds as day and time of day, a fraction of a second with the digits it needs
+			const double whole = std::floor(x[i]);
+			const double fraction = x[i] - whole;
+			const std::int64_t seconds = static_cast<std::int64_t>(whole);
+			const std::int64_t day = seconds / 86400;
+			std::string timeOfDay = ZEK::Time(2011, whole).timeOfDayString();
+			if (fraction > 0) {
+				// the fewest decimals that read back as the time held (43200.5 as 12:00:00.5)
+				char digits[32] = "";
+				for (int decimals = 1; decimals <= 17; ++decimals) {
+					std::snprintf(digits, sizeof(digits), "%.*f", decimals, fraction);
+					double back = 0;
+					std::sscanf(digits, "%lf", &back);
+					if (whole + back == x[i] && digits[0] == '0')
+						break;
+				}
+				const char * point = std::strchr(digits, '.');
+				if (point != nullptr)
+					timeOfDay += point;
+			}
+			// the value reads back (in the unit written) as the one held
+			const std::string value = convertToDefaultUnit ? ZEK::valueTextInUnit(y[i], defaultUnit, 6)
+				: ZEK::roundTripText(y[i]);
+			out << day << ' ' << timeOfDay << ' ' << value << '\n';
+			checked();
+		}
 		replacement.commit(FUNC_ID);
 	}
-	catch (ZEK::Exception &) {
-		// the target itself cannot be written (a folder of that name, a read-only place)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot open climate data file '%1' for writing.").arg(fname.str()), FUNC_ID);
+	catch (ZEK::Exception & ex) {
+		throw ZEK::Exception(ex, ZEK::MessageFormatter("Error writing climate data file '%1'.").arg(fname.str()), FUNC_ID);
 	}
 }
 

@@ -482,8 +482,10 @@ TEST(ClimateCond, WriteCCDFile) {
 
 	// a file that cannot be written is an error, not a silent no-op
 	auto chain = thrownChain([&]{ cc.writeCCDFile(ZEK::Path((dir / "missing" / "T.ccd").string()), "", true); });
-	ASSERT_EQ(chain.size(), 1u);
-	EXPECT_EQ(chain[0].rfind("Cannot open climate data file '", 0), 0u);
+	// named with the system's reason
+	ASSERT_EQ(chain.size(), 2u);
+	EXPECT_NE(chain[0].find("No such file or directory"), std::string::npos) << chain[0];
+	EXPECT_EQ(chain[1].rfind("Cannot open climate data file '", 0), 0u);
 
 	// times with a fraction of a second keep it, the rain unit is written as the quantity names it
 	ClimateCond rain = tabulated({0, 43200.5, 86400.25, 90061.125}, {0, 1e-4, 2e-4, 0});

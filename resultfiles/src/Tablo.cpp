@@ -135,6 +135,7 @@ Tablo::~Tablo() {
 void Tablo::clear() {
 	m_out.reset();
 	m_pendingHeader.reset();
+	m_written = ZEK::SafeFileReplacement::FileIdentity();
 
 	m_filename.clear();
 	m_binary = true;
@@ -290,6 +291,7 @@ void Tablo::writeHeader() {
 		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID),
 			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
 	}
+	m_written = ZEK::SafeFileReplacement::identityOf(m_filename);
 	applyNumberFormat();
 }
 
@@ -298,6 +300,7 @@ void Tablo::writeHeaderAside() {
 	const char * const FUNC_ID = "[Tablo::writeHeader]";
 	m_out.reset();
 	m_pendingHeader.reset();
+	m_written = ZEK::SafeFileReplacement::FileIdentity();
 	checkOutputFileName(m_filename, expectedFileName(), FUNC_ID);
 	std::unique_ptr<ZEK::SafeFileReplacement> target(new ZEK::SafeFileReplacement(m_filename, true));
 	try {
@@ -335,6 +338,7 @@ void Tablo::commitHeader() {
 		throw ZEK::Exception(ex, ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
 	}
 	m_pendingHeader.reset();
+	m_written = ZEK::SafeFileReplacement::identityOf(m_filename);
 }
 
 
@@ -456,20 +460,14 @@ void Tablo::appendData(double t, const double * values) {
 
 
 void Tablo::splitFromOtherNames(const char * funcId) {
-	// one stat per row: a backup taken with hard links while the run goes on shows in the link count
-	struct stat st;
-	if (::stat(m_filename.str().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink <= 1)
-		return;
-	// the rows written so far go with the new file, the other names keep the file as it is now
-	errno = 0;
-	m_out->flush();
-	const int error = errno;
+	// one look at the name per row: a backup taken with hard links while the run goes on shows in
+	// the link count (the rows written so far go with a new file of their own), a file renamed
+	// away or replaced in a new inode shows in the identity (its rows would go where the name no
+	// longer leads: the run stops and names the file)
 	std::string reason;
-	if (!*m_out || !ZEK::SafeFileReplacement::openAsNewFile(*m_out, m_filename,
-			std::numeric_limits<std::uintmax_t>::max(), reason)) {
+	if (!ZEK::SafeFileReplacement::keepOwnFile(*m_out, m_filename, m_written, reason)) {
 		m_out.reset();
-		throw ZEK::Exception(reason.empty() ? ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter(
-			"Error writing file '%1'.").arg(m_filename).str(), error) : reason, funcId);
+		throw ZEK::Exception(reason, funcId);
 	}
 	applyNumberFormat();
 }
@@ -567,6 +565,7 @@ void Tablo::reopenForWriting(const ZEK::Path & fname) {
 		throw ZEK::Exception(ZEK::Exception(reason, FUNC_ID),
 			ZEK::MessageFormatter("Couldn't open output file '%1'.").arg(m_filename), FUNC_ID);
 	}
+	m_written = ZEK::SafeFileReplacement::identityOf(m_filename);
 	m_nValues = computeValuesPerRow();
 	applyNumberFormat();
 }

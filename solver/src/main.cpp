@@ -155,12 +155,15 @@ int main(int argc, char * argv[]) {
 	}
 	catch (ZEK::Exception & ex) {
 		ex.writeMessageStack();
+		// a screen log the failure left cut (a full disk during the set-up) is named with its reason
+		session.nameCutScreenLog();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
 		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 		return 1;
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, FUNC_ID, -1);
+		session.nameCutScreenLog();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, FUNC_ID, -1);
 		KORVINA_MODEL::pauseBeforeExit(closeOnExit);
 		return 1;

@@ -5,6 +5,7 @@
 
 #include "ODEKIT/ModelInterface.h"
 #include "ODEKIT/SolverControlFramework.h"
+#include "ODEKIT/StatisticsFormat.h"
 
 namespace ODEKIT {
 
@@ -31,6 +32,7 @@ bool SolverSession::start(const Folders & folders, ZEK::MessageHandler & handler
 	for (const ZEK::Path & folder : { folders.m_root, folders.m_log, folders.m_var, folders.m_results })
 		ZEK::SafeFileReplacement::removeStaleTemporaries(folder);
 
+	m_handler = &handler;
 	handler.setConsoleVerbosityLevel(consoleVerbosity);
 	handler.m_functionIdWidth = 48;
 	std::string logError;
@@ -70,6 +72,16 @@ SolverSession::Outcome SolverSession::run(SolverControlFramework & framework, co
 	if (framework.stoppedOnRequest())
 		return Outcome::Stopped;
 	return framework.checkLogFiles() ? Outcome::Completed : Outcome::LogFilesCut;
+}
+
+
+void SolverSession::nameCutScreenLog() const {
+	const ZEK::MessageHandler * handler = m_handler;
+	if (handler == nullptr || !handler->logFileWriteFailed() || m_cutLogNamed)
+		return;
+	m_cutLogNamed = true;
+	ZEK::postMessage(logFileCutMessage(handler->logFilePath(), handler->logFileWriteError()),
+					 ZEK::MessageType::Warning, m_location, -1);
 }
 
 

@@ -96,7 +96,7 @@ std::uintmax_t completeLinesSize(const std::string & path) {
 	it happens, not when the stream is checked later. */
 class ReasonKeepingBuffer : public std::streambuf {
 public:
-	explicit ReasonKeepingBuffer(std::streambuf * file) : m_file(file) {}
+	ReasonKeepingBuffer(std::streambuf * file, WatchedLogStream & owner) : m_file(file), m_owner(owner) {}
 
 	/*! The error number of the first failed write (0 when none failed). */
 	int error() const { return m_error; }
@@ -105,17 +105,28 @@ protected:
 	int_type overflow(int_type c) override {
 		if (traits_type::eq_int_type(c, traits_type::eof()))
 			return traits_type::not_eof(c);
+		if (!lineMayStart())
+			return traits_type::eof();
 		errno = 0;
-		const int_type written = m_file->sputc(traits_type::to_char_type(c));
+		const char_type ch = traits_type::to_char_type(c);
+		const int_type written = m_file->sputc(ch);
 		if (traits_type::eq_int_type(written, traits_type::eof()))
 			noteError();
+		else
+			m_lineStart = ch == '\n';
 		return written;
 	}
 	std::streamsize xsputn(const char * s, std::streamsize n) override {
+		if (n <= 0)
+			return 0;
+		if (!lineMayStart())
+			return 0;
 		errno = 0;
 		const std::streamsize written = m_file->sputn(s, n);
 		if (written < n)
 			noteError();
+		else
+			m_lineStart = s[n - 1] == '\n';
 		return written;
 	}
 	int sync() override {
@@ -132,16 +143,24 @@ private:
 			m_error = errno;
 	}
 
+	/*! Before the first character of a line: the file is still the stream's own (see
+		WatchedLogStream::keepOwnFile()). */
+	bool lineMayStart();
+
 	std::streambuf *	m_file;
+	WatchedLogStream &	m_owner;
 	int					m_error = 0;
+	/*! Set when the next character begins a line. */
+	bool				m_lineStart = true;
 };
 
 
 class WatchedLogStream : public std::ofstream {
 public:
 	WatchedLogStream(const ZEK::Path & path, std::ios_base::openmode mode) :
-		m_buffer(std::ofstream::rdbuf()),
-		m_path(path.str())
+		m_buffer(std::ofstream::rdbuf(), *this),
+		m_path(path.str()),
+		m_name(path)
 	{
 		// the writes pass the buffer that keeps their reason (open() and close() reach the file's)
 		std::ios::rdbuf(&m_buffer);
@@ -156,8 +175,13 @@ public:
 		// old file through a hard link keeps its rows
 		const std::uintmax_t kept = (mode & std::ios_base::app) != 0 ? completeLinesSize(m_path) : 0;
 		std::string reason;
+		// (the kept bytes pass the buffer before the file is at its name)
+		m_splitting = true;
 		const bool opened = ZEK::SafeFileReplacement::openAsNewFile(*this, path, kept, reason);
+		m_splitting = false;
 		m_continued = opened && kept > 0;
+		if (opened)
+			m_identity = ZEK::SafeFileReplacement::identityOf(path);
 		if (!opened)
 			ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		watch.m_open.insert(this);
@@ -176,7 +200,7 @@ public:
 				errno = 0;
 			if (opened)
 				close();
-			if (opened && fail()) {
+			if (opened && fail() && !m_lost) {
 				watch.noteFailure(m_path, m_buffer.error() != 0 ? m_buffer.error() : errno);
 				if (m_continued) {
 					// the rows of the earlier run stay, and this run's whole ones with them: the
@@ -212,11 +236,49 @@ public:
 			watch.noteFailure(m_path, m_buffer.error() != 0 ? m_buffer.error() : errno);
 	}
 
+	/*! Before a line is written: a backup taken with hard links keeps the file as it was (the
+		lines go on in a new file of its own); a file renamed away, removed or replaced gets no
+		more lines, and whatever is at its name now stays as it is. False when no more lines go. */
+	bool keepOwnFile() {
+		if (m_lost)
+			return false;
+		// (the bytes a new file starts with pass the buffer too)
+		if (m_splitting)
+			return true;
+		m_splitting = true;
+		std::string reason;
+		const bool kept = ZEK::SafeFileReplacement::keepOwnFile(*this, m_name, m_identity, reason);
+		m_splitting = false;
+		if (kept)
+			return true;
+		m_lost = true;
+		ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
+		return false;
+	}
+
 	ReasonKeepingBuffer	m_buffer;
 	std::string		m_path;
+	ZEK::Path		m_name;
 	/*! Set when the file was continued with the complete lines of an earlier run. */
 	bool			m_continued = false;
+	/*! Set when the file at the name is no longer the one this stream writes. */
+	bool			m_lost = false;
+	/*! Set while the file goes on as a new one of its own. */
+	bool			m_splitting = false;
+	/*! Device and inode of the file this stream writes. */
+	ZEK::SafeFileReplacement::FileIdentity	m_identity;
 };
+
+
+bool ReasonKeepingBuffer::lineMayStart() {
+	if (!m_lineStart)
+		return true;
+	if (!m_owner.keepOwnFile())
+		return false;
+	// the new file's copied bytes end where this line begins
+	m_lineStart = true;
+	return true;
+}
 
 
 } // namespace

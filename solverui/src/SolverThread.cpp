@@ -102,10 +102,13 @@ void SolverThread::run() {
 			return;
 		}
 		ex.writeMessageStack();
+		// a screen log the failure left cut (a full disk during the set-up) is named with its reason
+		m_session.nameCutScreenLog();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}
 	catch (std::exception & ex) {
 		ZEK::postMessage(ex.what(), ZEK::MessageType::Error, RUN_ID, -1);
+		m_session.nameCutScreenLog();
 		ZEK::postMessage("Critical error, simulation aborted.", ZEK::MessageType::Error, RUN_ID, -1);
 	}
 	catch (...) {

@@ -9,6 +9,7 @@
 #include <ZEK/MessageType.h>
 #include <ZEK/MessageRouter.h>
 #include <ZEK/MessageIndentor.h>
+#include <ZEK/SafeFileReplacement.h>
 
 namespace ZEK {
 
@@ -48,7 +49,8 @@ public:
 	/*! Closes the log file, if one is open. */
 	void closeLogFile();
 
-	/*! True when a write to the log file attached last failed (a full disk): the file is cut. The
+	/*! True when a write to the log file attached last failed (a full disk, or the file was renamed
+		away or replaced while it was written): the file is cut. The
 		handler then writes on to the console only; it never throws for it. attachLogFile() starts anew. */
 	bool logFileWriteFailed() const { return m_logFileWriteFailed; }
 	/*! The system's error number of the write that failed (ENOSPC, say); 0 when none failed or
@@ -85,6 +87,10 @@ private:
 	bool							m_logFileWriteFailed = false;
 	/*! The error number of that failure (0 when not seen). */
 	int								m_logFileWriteError = 0;
+	/*! That path as a path. */
+	Path							m_logFileName;
+	/*! Device and inode of the open log file. */
+	SafeFileReplacement::FileIdentity	m_logFileIdentity;
 
 	/*! Current local time in m_timeStampFormat followed by a tab; a tab alone when the time
 		cannot be formatted; empty with an empty format. */

@@ -93,6 +93,28 @@ public:
 		extension beside it. For a file of the program's own in a folder that may hold other files. */
 	static void removeStaleTemporariesOf(const ZEK::Path & target);
 
+	/*! Device and inode of a file a program writes along the way, to see whether its name still
+		names the open file. */
+	struct FileIdentity {
+		unsigned long long	m_device = 0;
+		unsigned long long	m_inode = 0;
+		/*! False until the file was seen at its name. */
+		bool				m_known = false;
+	};
+
+	/*! The identity of the file now at the name (unknown when there is none). */
+	static FileIdentity identityOf(const ZEK::Path & target);
+
+	/*! Before more is written to a file opened with openAsNewFile() (a result, log or statistics
+		file): with one look at the name, a file that got other names since (hard links of a backup)
+		goes on as a new file of its own holding every byte written so far, and the other names keep
+		the file as it is. A name that no longer names the open file (the file was renamed away or
+		removed, or another file was put in its place) is refused: returns false with the reason
+		naming the target; the stream stays as it is. identity is that of the open file (taken by
+		identityOf() right after it was opened; an unknown one is taken now) and follows a new file. */
+	static bool keepOwnFile(std::ofstream & out, const ZEK::Path & target, FileIdentity & identity,
+							std::string & reason);
+
 	/*! The text (ending in a full stop) with the system's text of the error number before its
 		full stop, as in "Couldn't write file 'a': No space left on device."; unchanged for 0. */
 	static std::string withReason(const std::string & text, int error);

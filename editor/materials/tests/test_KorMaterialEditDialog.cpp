@@ -240,7 +240,11 @@ TEST_F(KorMaterialEditDialogTest, OkSavesAndClosesOnlyAfterASuccessfulSave) {
 	};
 	EXPECT_FALSE(m_dialog->edit(unwritable, thermalMaterial()));
 	EXPECT_TRUE(stayedOpen);
-	EXPECT_EQ(QStringList{ "Error saving file|Could not save material file '" + unwritable + "'." }, boxes.m_shown);
+	// the box names the file and what the system said
+	ASSERT_EQ(1, boxes.m_shown.size());
+	EXPECT_TRUE(boxes.m_shown[0].startsWith("Error saving file|Could not save material file '" + unwritable + "'.\n"))
+		<< boxes.m_shown[0].toStdString();
+	EXPECT_TRUE(boxes.m_shown[0].contains("No such file or directory")) << boxes.m_shown[0].toStdString();
 
 	const QString file = QString::fromStdString(m_dir.path("project/plaster_2.m6"));
 	Panelo::Dialogs::hooks().exec = [](QDialog & d) {
@@ -280,7 +284,12 @@ TEST_F(KorMaterialEditDialogTest, OkOnAFullDiskOrInAReadOnlyFolderKeepsTheFileAn
 				return d.result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
 			};
 			EXPECT_FALSE(m_dialog->edit(file, original));
-			EXPECT_EQ(QStringList{ "Error saving file|Could not save material file '" + file + "'." }, boxes.m_shown);
+			ASSERT_EQ(1, boxes.m_shown.size());
+			EXPECT_TRUE(boxes.m_shown[0].startsWith("Error saving file|Could not save material file '" + file + "'.\n"))
+				<< boxes.m_shown[0].toStdString();
+			EXPECT_TRUE(boxes.m_shown[0].contains(failure == 0 ? "File too large" : "Permission denied")
+				|| (failure != 0 && boxes.m_shown[0].contains("Read-only file system")))
+				<< boxes.m_shown[0].toStdString();
 			const std::string now = [&]() { std::ifstream in(file.toStdString(), std::ios::binary);
 				std::ostringstream s; s << in.rdbuf(); return s.str(); }();
 			EXPECT_TRUE(old == now);

@@ -117,7 +117,8 @@ TEST(KorMaterialListExportDialog, ExportWritesTheChosenFileOrSaysWhyNot) {
 	dialog.findChild<QLineEdit *>("lineEdit")->setText(QString::fromStdString(dir.str()));
 	EXPECT_FALSE(dialog.exportMaterials());
 	ASSERT_EQ(critical.size(), 1);
-	EXPECT_EQ(critical[0], "Cannot open file|file '" + QString::fromStdString(dir.str()) + "' is not valid.");
+	EXPECT_TRUE(critical[0].startsWith("Cannot write file|Couldn't write file '" + QString::fromStdString(dir.str()) + "'"))
+		<< critical[0].toStdString();
 
 	// a full disk or a read-only folder: the old list stays whole and the user is told
 	dialog.findChild<QLineEdit *>("lineEdit")->setText(QString::fromStdString(target));
@@ -141,7 +142,12 @@ TEST(KorMaterialListExportDialog, ExportWritesTheChosenFileOrSaysWhyNot) {
 			exported = dialog.exportMaterials();
 		}
 		EXPECT_FALSE(exported);
-		EXPECT_EQ(critical, QStringList() << "Cannot open file|file '" + QString::fromStdString(target) + "' is not valid.");
+		// the file and what the system said
+		ASSERT_EQ(critical.size(), 1);
+		EXPECT_TRUE(critical[0].startsWith("Cannot write file|Couldn't write file '" + QString::fromStdString(target) + "'"))
+			<< critical[0].toStdString();
+		EXPECT_TRUE(critical[0].contains(c == 0 ? "File too large" : "Permission denied")
+				|| (c != 0 && critical[0].contains("Read-only file system"))) << critical[0].toStdString();
 		EXPECT_EQ(fileText(target), old);
 	}
 	Panelo::Dialogs::restoreDefaults();

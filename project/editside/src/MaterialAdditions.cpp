@@ -42,8 +42,19 @@ class DefaultStreamFormat {
 public:
 	explicit DefaultStreamFormat(std::ostream & out) :
 		m_out(out), m_flags(out.flags()), m_precision(out.precision()), m_fill(out.fill()),
-		m_locale(out.imbue(std::locale::classic()))
+		m_locale(out.getloc())
 	{
+		// a new locale makes a file buffer write out what it holds, and a failed write there (a
+		// full disk) throws std::bad_cast instead of leaving its reason in the stream state: a
+		// stream already in the classic locale (a material file's) keeps it, and one that cannot
+		// take its buffered text gets none
+		if (!(m_locale == std::locale::classic())) {
+			out.flush();
+			if (out.good()) {
+				out.imbue(std::locale::classic());
+				m_imbued = true;
+			}
+		}
 		out.flags(std::ios_base::dec | std::ios_base::skipws);
 		out.precision(6);
 		out.fill(' ');
@@ -55,6 +66,8 @@ public:
 		m_out.flags(m_flags);
 		m_out.precision(m_precision);
 		m_out.fill(m_fill);
+		if (!m_imbued)
+			return;
 		try {
 			m_out.imbue(m_locale);
 		}
@@ -69,6 +82,8 @@ private:
 	std::streamsize			m_precision;
 	char					m_fill;
 	std::locale				m_locale;
+	/*! Set when the classic locale was given to the stream here. */
+	bool					m_imbued = false;
 };
 
 /*! Lines of a text split at line feeds (a carriage return before the line feed is dropped). */

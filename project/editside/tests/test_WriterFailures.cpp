@@ -168,3 +168,42 @@ TEST(WriterFailures, MaterialTextIntoAFailingStreamThrowsNothingFromItsCleanUp) 
 		EXPECT_EQ(mask != std::ios_base::goodbit, threw) << mask;
 	}
 }
+
+
+/*! Every writer's failure names the file and the system's reason (what the disk said), never a
+	stream's internal exception text: a full disk, a folder it may not write into. */
+TEST(WriterFailures, FailureNamesTheFileAndTheSystemsReason) {
+	// the whole message stack, as a box shows it
+	const auto failureText = [](const Writer & w, const std::string & path) {
+		try {
+			w.m_write(path);
+		}
+		catch (ZEK::Exception & ex) {
+			return ex.messageStackText();
+		}
+		return std::string();
+	};
+	for (const Writer & w : writers()) {
+		SCOPED_TRACE(w.m_name);
+		KorvinaTest::ScratchDir dir;
+		const std::string folder = dir.path("out");
+		fs::create_directories(folder);
+		const std::string path = folder + "/" + w.m_file;
+		ASSERT_EQ(std::string(), failure(w, path));
+		std::string message;
+		{
+			const KorvinaTest::FullDisk full(8);
+			message = failureText(w, path);
+		}
+		EXPECT_NE(message.find(w.m_file), std::string::npos) << message;
+		EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+		EXPECT_EQ(message.find("bad_cast"), std::string::npos) << message;
+		const KorvinaTest::ReadOnlyFolder readOnly(folder);
+		if (!readOnly.holds())
+			continue;
+		message = failureText(w, path);
+		EXPECT_NE(message.find(w.m_file), std::string::npos) << message;
+		EXPECT_TRUE(message.find("Permission denied") != std::string::npos
+					|| message.find("Read-only file system") != std::string::npos) << message;
+	}
+}

@@ -10,11 +10,8 @@
 
 #include <ZEK/Path.h>
 #include <ZEK/ProgressNotifier.h>
+#include <ZEK/SafeFileReplacement.h>
 #include <ZEK/Unit.h>
-
-namespace ZEK {
-class SafeFileReplacement;
-}
 
 namespace TABLO {
 
@@ -252,7 +249,8 @@ private:
 	/*! Opens the output stream on the path and writes the header. */
 	void writeHeaderTo(const ZEK::Path & path, const char * funcId);
 	/*! Before a row is appended: a file that got other names (hard links of a backup) since it was
-		opened goes on as a new file of its own, so that the other names keep their bytes. */
+		opened goes on as a new file of its own, so that the other names keep their bytes; a name
+		that no longer names the open file (renamed away, removed, replaced) throws, naming it. */
 	void splitFromOtherNames(const char * funcId);
 	/*! Applies notation and precision to the text output stream. */
 	void applyNumberFormat();
@@ -265,6 +263,8 @@ private:
 	std::unique_ptr<std::ofstream>	m_out;
 	/*! The replacement of a header written aside, until it is committed. */
 	std::unique_ptr<ZEK::SafeFileReplacement>	m_pendingHeader;
+	/*! Device and inode of the file the rows go to, once it is at its name. */
+	ZEK::SafeFileReplacement::FileIdentity		m_written;
 };
 
 } // namespace TABLO

@@ -75,6 +75,11 @@ public:
 		test-init) and checks the log files of the run. Exceptions of the framework pass through. */
 	Outcome run(SolverControlFramework & framework, const Start & start) const;
 
+	/*! After a run that failed before its end (a set-up that failed on a full disk): the screen
+		log of the handler given to start() that could not be written completely is named in a warning with
+		the system's reason, as a run that ends names it; once. Nothing is said when the log is whole. */
+	void nameCutScreenLog() const;
+
 	/*! True for the outcomes that end a program with success. */
 	static bool succeeded(Outcome outcome) {
 		return outcome == Outcome::Completed || outcome == Outcome::AlreadyComplete;
@@ -87,6 +92,10 @@ private:
 	const char *		m_location;
 	int					m_verbose;
 	ZEK::OutputRootLock	m_rootLock;
+	/*! The handler that writes the screen log (set by start()). */
+	const ZEK::MessageHandler *	m_handler = nullptr;
+	/*! Set once the cut screen log was named. */
+	mutable bool				m_cutLogNamed = false;
 };
 
 } // namespace ODEKIT
