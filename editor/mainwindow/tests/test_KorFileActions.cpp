@@ -643,10 +643,8 @@ TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
 
 	// the example's own directory, a folder below it, or a link to either: refused, the example left as it was
 	fs::create_symlink(m_dir.path("examples/Wall1D"), m_dir.path("linkToExample"));
-	for (const QString & folder : { QString("examples/Wall1D"), QString("examples/Wall1D/materials"),
-									QString("linkToExample") })
-	{
-		SCOPED_TRACE(folder.toStdString());
+	for (const std::string folder : { "examples/Wall1D", "examples/Wall1D/materials", "linkToExample" }) {
+		SCOPED_TRACE(folder);
 		chosen = dirPath(folder);
 		m_boxes.m_shown.clear();
 		emit window().welcomeScreen()->openExample(example);
