@@ -22,6 +22,7 @@
 #include "KorMaterialEditWidget.h"
 #include "KorSettings.h"
 #include "MaterialEditFixtures.h"
+#include <KorvinaTest/TipScreenshot.h>
 
 using namespace MaterialEditFixtures;
 
@@ -106,22 +107,7 @@ protected:
 
 /*! The window with the tool tip over it, written to the screenshot directory. */
 void saveScreenshot(QWidget * window, const QString & name) {
-	QWidget * tip = nullptr;
-	for (QWidget * w : QApplication::topLevelWidgets())
-		if (w->inherits("QTipLabel") && w->isVisible())
-			tip = w;
-	QRect area = window->frameGeometry();
-	if (tip != nullptr)
-		area |= tip->geometry();
-	QPixmap shot(area.size());
-	shot.fill(Qt::darkGray);
-	QPainter painter(&shot);
-	painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
-	if (tip != nullptr)
-		painter.drawPixmap(tip->geometry().topLeft() - area.topLeft(), tip->grab());
-	painter.end();
-	ASSERT_TRUE(QDir().mkpath(KORVINA_SCREENSHOT_DIR));
-	EXPECT_TRUE(shot.save(QString(KORVINA_SCREENSHOT_DIR) + "/" + name, "PNG")) << name.toStdString();
+	KorvinaTest::saveWindowWithTip(window, QString(KORVINA_SCREENSHOT_DIR), name);
 }
 
 } // namespace
