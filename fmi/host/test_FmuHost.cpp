@@ -3556,3 +3556,117 @@ TEST_F(FmuHost, InitialisationOnAFullDiskNamesTheFileAndTheReason) {
 	EXPECT_TRUE(named) << logText();
 	m_lib.FreeInstance(c);
 }
+
+
+/*! Changes the last digit of the row at 5 h of a text result file (one row per hour from 0, time
+	unit h): an edit that keeps the file's size. */
+void editRowKeepingTheSize(const fs::path & file) {
+	std::string text = readFile(file);
+	const std::string::size_type row = text.find("\n5 ", text.find("\n\n"));
+	ASSERT_NE(row, std::string::npos) << file;
+	const std::string::size_type end = text.find('\n', row + 1);
+	ASSERT_NE(end, std::string::npos);
+	std::string::size_type last = end - 1;
+	while (last > row && (text[last] == ' ' || text[last] == '\t'))
+		--last;
+	char & digit = text[last];
+	ASSERT_TRUE(digit >= '0' && digit <= '9') << text.substr(row, end - row);
+	digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+	std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+
+TEST_F(FmuHost, RollbackToRowsTheFilesNoLongerHoldIsRefusedBeforeAnyFileIsTouched) {
+	// the result files must hold the state's rows as the instance wrote them: an edit of a row
+	// before the state (also one the instance wrote behind, or whose time of change was put
+	// back), a file removed or replaced by a link, or rows cut by a rollback to an earlier state
+	// refuse the restore naming the file, and every file stays as it was
+	enum class Change { EditThenStep, EditTimePutBack, Removed, Link, CutByRollback };
+	// (every file lacks the rows cut by a rollback: the first one is named)
+	const struct { const char * name; Change change; const char * reason; const char * named = "Surface T inside.k6o'"; }
+	cases[] = {
+		{ "row edited, then a step written behind it", Change::EditThenStep, "not the ones the state's instance wrote" },
+		{ "row edited, its time of change put back", Change::EditTimePutBack, "not the ones the state's instance wrote" },
+		{ "file removed", Change::Removed, "is missing" },
+		{ "file replaced by a link", Change::Link, "symbolic link" },
+		{ "later state after a rollback to an earlier one", Change::CutByRollback,
+		  "the rows after t = 43200 s were cut by the rollback", "Surface T outside.k6o'" },
+	};
+	auto stepHourly = [&](fmi2Component c, double from, double until) {
+		for (double t = from; t < until; t += 3600)
+			ASSERT_EQ(m_lib.DoStep(c, t, 3600, fmi2False), fmi2OK) << logText();
+	};
+	int n = 0;
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.name);
+		const fs::path out = fs::path(m_dir.str()) / ("rows" + std::to_string(n++));
+		fmi2Component a = instantiate("a");
+		ASSERT_EQ(initialize(a, out), fmi2OK) << logText();
+		ASSERT_NO_FATAL_FAILURE(stepHourly(a, 0, 12*3600));
+		fmi2FMUstate early = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(a, &early), fmi2OK);
+		ASSERT_NO_FATAL_FAILURE(stepHourly(a, 12*3600, 16*3600));
+		fmi2FMUstate state = nullptr;
+		ASSERT_EQ(m_lib.GetFMUstate(a, &state), fmi2OK);
+		ASSERT_NO_FATAL_FAILURE(stepHourly(a, 16*3600, 18*3600));
+		const fs::path file = out / "results" / "Surface T inside.k6o";
+		double tNow = 18*3600;
+		switch (c.change) {
+			case Change::EditThenStep :
+				ASSERT_NO_FATAL_FAILURE(editRowKeepingTheSize(file));
+				ASSERT_NO_FATAL_FAILURE(stepHourly(a, tNow, tNow + 3600));
+				break;
+			case Change::EditTimePutBack : {
+				const fs::file_time_type written = fs::last_write_time(file);
+				ASSERT_NO_FATAL_FAILURE(editRowKeepingTheSize(file));
+				fs::last_write_time(file, written);
+			} break;
+			case Change::Removed :
+				fs::remove(file);
+				break;
+			case Change::Link :
+				fs::rename(file, out / "elsewhere.k6o");
+				fs::create_symlink(out / "elsewhere.k6o", file);
+				break;
+			case Change::CutByRollback :
+				ASSERT_EQ(m_lib.SetFMUstate(a, early), fmi2OK) << logText();
+				ASSERT_NO_FATAL_FAILURE(stepHourly(a, 12*3600, 14*3600));
+				break;
+		}
+		const std::map<std::string, std::string> all = filesIn(out / "results");
+		const fs::file_type type = fs::symlink_status(file).type();
+		LOG.clear();
+		EXPECT_EQ(m_lib.SetFMUstate(a, state), fmi2Error) << logText();
+		EXPECT_TRUE(logged(c.named)) << "the file is named\n" << logText();
+		EXPECT_TRUE(logged(c.reason)) << logText();
+		EXPECT_EQ(filesIn(out / "results"), all) << "every file is left as it was";
+		EXPECT_EQ(fs::symlink_status(file).type(), type);
+		ASSERT_EQ(m_lib.FreeFMUstate(a, &state), fmi2OK);
+		ASSERT_EQ(m_lib.FreeFMUstate(a, &early), fmi2OK);
+		m_lib.FreeInstance(a);
+	}
+}
+
+
+TEST_F(FmuHost, StateOfAnEarlierInstanceWithAResultFileRemovedIsRefused) {
+	// a new instance restoring a serialized state: one result file of the earlier instance was
+	// removed before, so its rows up to the state are gone; refused naming it, not continued
+	// as a file that begins after the state
+	const fs::path out = fs::path(m_dir.str()) / "removed";
+	fmi2Component a = instantiate("a");
+	ASSERT_EQ(initialize(a, out), fmi2OK) << logText();
+	for (double t = 0; t < 12*3600; t += 3600)
+		ASSERT_EQ(m_lib.DoStep(a, t, 3600, fmi2False), fmi2OK) << logText();
+	const std::vector<fmi2Byte> bytes = serializedState(a);
+	m_lib.FreeInstance(a);
+	fs::remove(out / "results" / "Surface T inside.k6o");
+	fmi2Component r = instantiate("r");
+	ASSERT_EQ(initialize(r, out), fmi2OK) << logText();
+	fmi2FMUstate state = nullptr;
+	ASSERT_EQ(m_lib.DeSerializeFMUstate(r, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
+	LOG.clear();
+	EXPECT_EQ(m_lib.SetFMUstate(r, state), fmi2Error) << logText();
+	EXPECT_TRUE(logged("Surface T inside.k6o' is missing")) << logText();
+	ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
+	m_lib.FreeInstance(r);
+}

@@ -589,6 +589,9 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 		return;
 	if (!m_resultsIdWritten)
 		writeResultsId();
+	// a file changed outside the simulation since the instance last wrote it is no longer as the
+	// instance wrote it, also once the instance has written its next rows behind the change
+	const bool asWritten = filesAsWritten();
 	m_fmuModel.writeOutputs(t, y);
 	m_lastOutputTime = t;
 	RowEnds ends{ t, {}, {} };
@@ -603,8 +606,12 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 						  && before->m_rowTimes.size() == files.size() && before->m_sizes[i] == ends.m_sizes[i];
 		ends.m_rowTimes.push_back(same ? before->m_rowTimes[i] : t);
 	}
+	ends.m_digests = currentRowsDigests();
 	m_rowEnds.push_back(std::move(ends));
-	takeWrittenStamps();
+	if (asWritten)
+		takeWrittenStamps();
+	else
+		m_writtenStamps.clear();
 }
 
 
@@ -848,7 +855,19 @@ bool InstanceData::fileStamp(const ZEK::Path & path, FileStamp & stamp) {
 	stamp.m_inode = static_cast<std::uint64_t>(st.st_ino);
 	stamp.m_size = static_cast<std::uint64_t>(st.st_size);
 	stamp.m_mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec)*1000000000 + st.st_mtim.tv_nsec;
+	stamp.m_ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec)*1000000000 + st.st_ctim.tv_nsec;
 	return true;
+}
+
+
+std::vector<std::uint64_t> InstanceData::currentRowsDigests() const {
+	const KORVINA_MODEL::ModelImpl & model = *const_cast<KORVINA_MODEL::KorvinaModelFMU &>(m_fmuModel).impl();
+	const std::size_t size = 8*model.rowsDigestDoubles();
+	if (size == 0)
+		return {};
+	std::vector<char> words(size);
+	model.storeRowsDigests(words.data());
+	return KORVINA_MODEL::ModelImpl::rowsDigestsEndingAt(words.data() + size, size);
 }
 
 
@@ -904,14 +923,36 @@ void InstanceData::checkRowsOfState(const char * block) const {
 	const double tState = c.m_integrator->t() + m_startTime;
 	// a rollback within the instance whose files are still the ones it last wrote (same file, size
 	// and time of change): their rows are the ones it wrote, no need to read them
-	const bool asWritten = dir.empty() && filesAsWritten();
+	// (and the files held the state's rows when the instance wrote the rows of the state's last
+	// output time: a state taken before a rollback to an earlier one lost the rows cut by it)
 	const std::vector<std::uint64_t> digests = rowsDigestsOfState(block);
+	const auto at = std::lower_bound(m_rowEnds.begin(), m_rowEnds.end(), m_lastOutputTime,
+									 [](const RowEnds & e, double time) { return e.m_t < time; });
+	const bool sameRows = at != m_rowEnds.end() && at->m_t == m_lastOutputTime && !digests.empty()
+						  && at->m_digests == digests;
+	const bool asWritten = dir.empty() && filesAsWritten() && sameRows;
+	// a state after the rows of the latest rollback whose rows the instance did not write since
+	const bool cutByRollback = dir.empty() && m_lastOutputTime > m_rollbackTime && !sameRows;
 	for (TABLO::Tablo * file : resultFiles(model)) {
 		const fs::path own = fs::u8path(file->m_filename.str());
 		const fs::path path = dir.empty() ? own : dir / own.filename();
-		// a missing file or one that is no regular file is judged by the restore's other checks
+		// a removed file lost its rows up to the state (the kept files of the earlier instance
+		// removed all together leave the rows of none, as an instance in between does), a link
+		// would be replaced by a file of its own: refused, as a continued run refuses them; a file
+		// of another kind is judged by the restore's other checks
 		std::error_code ec;
-		if (!fs::is_regular_file(fs::symlink_status(path, ec)) || ec)
+		const fs::file_status status = fs::symlink_status(path, ec);
+		std::error_code dirEc;
+		if (status.type() == fs::file_type::not_found && (dir.empty() || fs::is_directory(dir, dirEc)))
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is missing: its rows up to the state's "
+				"time t = %2 s were removed since the state was taken, so the state is not restored and the result "
+				"files are left as they are.").arg(ZEK::Path(path.u8string())).arg(ODEKIT::exactNumberText(tState)),
+				"[InstanceData::deserializeFMUState]");
+		if (!ec && fs::is_symlink(status))
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' is a symbolic link, not a file of the "
+				"simulation's own, so the state is not restored and the result files are left as they are.")
+				.arg(ZEK::Path(path.u8string())), "[InstanceData::deserializeFMUState]");
+		if (!fs::is_regular_file(status) || ec)
 			continue;
 		// an emptied file lost its header and its rows up to the state, as a continued run refuses it
 		if (fs::file_size(path, ec) == 0 && !ec)
@@ -921,6 +962,13 @@ void InstanceData::checkRowsOfState(const char * block) const {
 				"[InstanceData::deserializeFMUState]");
 		if (asWritten)
 			continue;
+		if (cutByRollback && (KORVINA_MODEL::ModelImpl::rowsShorterThanDigests(digests, path.u8string())
+							  || !KORVINA_MODEL::ModelImpl::rowsMatchDigests(digests, path.u8string())))
+			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' lacks the rows of the state up to its "
+				"time t = %3 s: the rows after t = %2 s were cut by the rollback to that time, after the state was "
+				"taken, so the state is not restored and the result files are left as they are.").arg(ZEK::Path(path.u8string()))
+				.arg(ODEKIT::exactNumberText(m_rollbackTime + m_startTime)).arg(ODEKIT::exactNumberText(tState)),
+				"[InstanceData::deserializeFMUState]");
 		if (KORVINA_MODEL::ModelImpl::rowsShorterThanDigests(digests, path.u8string()))
 			throw ZEK::Exception(ZEK::MessageFormatter("The result file '%1' was changed since the state was taken: it "
 				"is shorter than the rows the state's instance wrote up to the state's time t = %2 s (it was cut, or "
@@ -990,6 +1038,9 @@ void InstanceData::deserializeFMUState(const char * block) {
 			model.takeRowsDigests(rowsDigestsOfState(block));
 		else
 			model.forgetRowsDigests();
+		m_rollbackTime = ownFiles ? m_lastOutputTime : std::numeric_limits<double>::infinity();
+		if (!m_rowEnds.empty() && m_rowEnds.back().m_t == m_lastOutputTime)
+			m_rowEnds.back().m_digests = currentRowsDigests();
 		takeWrittenStamps();
 	}
 	catch (ZEK::Exception & ex) {

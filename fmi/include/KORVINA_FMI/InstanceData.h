@@ -133,6 +133,9 @@ private:
 		/*! Of each file the model time of its row that ends there (minus infinity: none): a
 			file edited since has another row there, or none. */
 		std::vector<double>			m_rowTimes;
+		/*! The digests of the rows the result files held then (storeRowsDigests' words; empty:
+			unknown): a rollback to a state whose digests differ was taken from rows since cut. */
+		std::vector<std::uint64_t>	m_digests = {};
 	};
 	std::vector<RowEnds>			m_rowEnds;
 	/*! Of each result file the length and a hash of its header as written (or as found when the
@@ -143,20 +146,29 @@ private:
 		std::uint64_t				m_hash = 0;
 	};
 	std::vector<HeaderPrint>		m_headerPrints;
-	/*! Of each result file its device, inode, size and modification time as the instance left it
-		after its last rows, cut or restore: a rollback finds the files it wrote itself unchanged
-		without reading their rows. Empty: unknown. */
+	/*! Of each result file its device, inode, size and times of modification and of status change
+		as the instance left it after its last rows, cut or restore: a rollback finds the files it
+		wrote itself unchanged without reading their rows. The status change time cannot be put back
+		(by touch or a copy keeping times). Empty: unknown, or a file was changed outside the
+		simulation since (the stamps are not taken again over a change the instance did not make,
+		until a restore has read the rows). */
 	struct FileStamp {
 		std::uint64_t				m_device = 0;
 		std::uint64_t				m_inode = 0;
 		std::uint64_t				m_size = 0;
 		std::int64_t				m_mtimeNs = -1;
+		std::int64_t				m_ctimeNs = -1;
 		bool operator==(const FileStamp & other) const {
 			return m_device == other.m_device && m_inode == other.m_inode && m_size == other.m_size
-					&& m_mtimeNs == other.m_mtimeNs;
+					&& m_mtimeNs == other.m_mtimeNs && m_ctimeNs == other.m_ctimeNs;
 		}
 	};
 	std::vector<FileStamp>			m_writtenStamps;
+	/*! Model time of the last rows of the state the latest rollback within this instance went back
+		to (its files cut after them); plus infinity: none. */
+	double							m_rollbackTime = std::numeric_limits<double>::infinity();
+	/*! The digests of the rows the result files hold now (empty without result files). */
+	std::vector<std::uint64_t> currentRowsDigests() const;
 	/*! The digests of the result files' rows in a state block (serializeFMUState's layout), read
 		once its components were taken (their sizes place the model data). */
 	std::vector<std::uint64_t> rowsDigestsOfState(const char * block) const;
