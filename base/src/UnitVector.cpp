@@ -115,6 +115,13 @@ void UnitVector::read(const std::string & text, bool convertToBaseUnit) {
 	std::string unitName;
 	if (!(in >> unitName))
 		return; // no unit given, keep the current one
+	// a decimal comma would read as a number and a unit named ",0003"
+	if (unitName[0] == ',') {
+		std::istringstream words(text);
+		std::string word;
+		while (words >> word && word.find(',') == std::string::npos) {}
+		throw Exception(MessageFormatter("'%1' is not one number (with '.' as decimal point).").arg(word), FUNC_ID);
+	}
 	if (!convertToBaseUnit) {
 		m_unit = Unit(0u);
 		return;

@@ -132,6 +132,12 @@ TEST(UnitVector, Read) {
 	EXPECT_DOUBLE_EQ(v.m_data[0], 293.15);
 
 	EXPECT_EQ(exceptionText([&]{ v.read("1 2 abc", true); }), "Invalid vector unit 'abc'! [UnitVector::read]");
+	// a decimal comma is named as such, also where no unit is converted (",0003" is no unit)
+	for (bool convert : { true, false })
+		EXPECT_EQ(exceptionText([&]{ v.read("0.0003 0,0003 0.1 m", convert); }),
+				  "'0,0003' is not one number (with '.' as decimal point). [UnitVector::read]");
+	EXPECT_EQ(exceptionText([&]{ v.read("1,0", true); }),
+			  "'1,0' is not one number (with '.' as decimal point). [UnitVector::read]");
 	const std::string noValues = "Error reading vector data. String was empty or did not contain any values "
 								 "(started with string or similar)! [UnitVector::read]";
 	EXPECT_EQ(exceptionText([&]{ v.read("mm 1 2", true); }), noValues);

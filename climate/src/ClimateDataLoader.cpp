@@ -157,17 +157,23 @@ bool ClimateDataLoader::readTextLines(const ZEK::Path & fname, std::vector<std::
 }
 
 
-int ClimateDataLoader::truncatedTimeZone(const std::string & text, const std::string & place, const char * functionId) {
-	double hours = 0;
-	try {
-		hours = ZEK::string2val<double>(text);
-	}
-	catch (ZEK::Exception &) {
+int ClimateDataLoader::truncatedTimeZone(const std::string & text, const std::string & place, const ZEK::Path & fname,
+										 const char * functionId)
+{
+	// the whole text must be one number: "1x" or "1,5" are no time zone of 1 h
+	const std::string number = ZEK::trimmed(text, " \t\r\n");
+	double hours = std::nan("");
+	if (!wholeDouble(number, hours))
 		hours = std::nan("");
-	}
+	if (number.empty())
+		throw ZEK::Exception(ZEK::MessageFormatter("Missing time zone in %1%2.").arg(place).arg(inFileText(fname)), functionId);
+	if (number.find(',') != std::string::npos && std::isnan(hours))
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone '%1' in %2%3: not one number (with '.' as "
+												   "decimal point).").arg(text).arg(place).arg(inFileText(fname)), functionId);
 	// also refuses not-a-number; only a value in range can be truncated to an int
 	if (!(hours >= -24 && hours <= 24))
-		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone '%1' in %2.").arg(text).arg(place), functionId);
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone '%1' in %2%3.").arg(text).arg(place)
+							 .arg(inFileText(fname)), functionId);
 	return static_cast<int>(hours);
 }
 
@@ -269,7 +275,7 @@ void ClimateDataLoader::readClimateDataZEK(std::istream & in, bool headerOnly) {
 		else if (key == "SOURCE")		m_source = value;
 		else if (key == "TIMEZONE") {
 			const std::string place = ZEK::MessageFormatter("header line #%1").arg(i + 1).str();
-			m_timeZone = truncatedTimeZone(value, place, FUNC_ID);
+			m_timeZone = truncatedTimeZone(value, place, ZEK::Path(), FUNC_ID);
 			checkTimeZone(m_timeZone, place, ZEK::Path(), FUNC_ID);
 		}
 		else if (key == "LATITUDE") {

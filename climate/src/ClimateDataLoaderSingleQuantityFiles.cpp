@@ -35,6 +35,18 @@ std::string errorLineText(std::size_t lineNumber, const std::string & line) {
 	return ZEK::MessageFormatter("#%1: %2").arg(lineNumber, 3).arg(line).str();
 }
 
+/*! errorLineText() of a data line; a word with a comma is named as a decimal comma. */
+std::string dataErrorLineText(std::size_t lineNumber, const std::string & line) {
+	std::istringstream words(line.substr(0, line.find('#')));
+	std::string word;
+	while (words >> word) {
+		if (word.find(',') != std::string::npos)
+			return ZEK::MessageFormatter("%1 ('%2' is not one number (with '.' as decimal point))")
+					.arg(errorLineText(lineNumber, line)).arg(word).str();
+	}
+	return errorLineText(lineNumber, line);
+}
+
 /*! 86400 days + 3600 hours + 60 minutes + seconds; false when the sum leaves the 64-bit range. */
 bool timeInSeconds(std::int64_t days, std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
 				   std::int64_t & result)
@@ -132,7 +144,7 @@ int ClimateDataLoader::readCCDFile(const ZEK::Path & fname, std::vector<double> 
 		if (tokens.size() != 5 || !wholeInt(tokens[0], days) || !wholeInt(tokens[1], hours) ||
 			!wholeInt(tokens[2], minutes) || !wholeInt(tokens[3], seconds) || !wholeDouble(tokens[4], value))
 		{
-			errorLine = errorLineText(i + 1, line);
+			errorLine = dataErrorLineText(i + 1, line);
 			return 4;
 		}
 		std::int64_t seconds64 = 0;

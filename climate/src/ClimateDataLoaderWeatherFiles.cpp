@@ -194,7 +194,7 @@ void ClimateDataLoader::readEPW(const ZEK::Path & fname, bool headerOnly) {
 	m_longitudeInDeg = fieldValue(tokens[7], "line 1, field 8 (longitude)", fname, FUNC_ID);
 	checkLocation(m_latitudeInDeg, true, "line 1, field 7", fname, FUNC_ID);
 	checkLocation(m_longitudeInDeg, false, "line 1, field 8", fname, FUNC_ID);
-	m_timeZone = truncatedTimeZone(ZEK::trimmed(tokens[8]), "line 1", FUNC_ID);
+	m_timeZone = truncatedTimeZone(tokens[8], "line 1", fname, FUNC_ID);
 	checkTimeZone(m_timeZone, "line 1, field 9", fname, FUNC_ID);
 	m_elevation = fieldValue(tokens[9], "line 1, field 10 (elevation)", fname, FUNC_ID);
 	checkElevation(m_elevation, "line 1, field 10", fname, FUNC_ID);
@@ -335,7 +335,7 @@ void ClimateDataLoader::readWAC(const ZEK::Path & fname, bool headerOnly) {
 	checkLocation(m_latitudeInDeg, true, "line 6", fname, FUNC_ID);
 	m_elevation = fieldValue(wacHeaderValue(lines[6]), "line 7", fname, FUNC_ID);
 	checkElevation(m_elevation, "line 7", fname, FUNC_ID);
-	m_timeZone = truncatedTimeZone(wacHeaderValue(lines[7]), "line 8", FUNC_ID);
+	m_timeZone = truncatedTimeZone(wacHeaderValue(lines[7]), "line 8", fname, FUNC_ID);
 	if (m_timeZone > 12)
 		m_timeZone -= 24;
 	checkTimeZone(m_timeZone, "line 8", fname, FUNC_ID);

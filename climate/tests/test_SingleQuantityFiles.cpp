@@ -94,6 +94,10 @@ TEST(SingleQuantityCCD, ErrorCodesAndLines) {
 		{ "TEMPER C\n0 00:00:00 5.0\n\n# c\n0 01:00:00 6.0 x\n", 4, "#  5: 0 01:00:00 6.0 x" },
 		{ "TEMPER C\n0 00:00:00 5.0x\n", 4, "#  2: 0 00:00:00 5.0x" },
 		{ "TEMPER C\n0 00:00 5.0\n", 4, "#  2: 0 00:00 5.0" },
+		// a decimal comma is named as such, in a value or in the seconds
+		{ "TEMPER C\n0 05:30:00 0,5\n", 4, "#  2: 0 05:30:00 0,5 ('0,5' is not one number (with '.' as decimal point))" },
+		{ "TEMPER C\n0 05:30:00,5 1\n", 4,
+		  "#  2: 0 05:30:00,5 1 ('05:30:00,5' is not one number (with '.' as decimal point))" },
 		// seconds with a fraction are times (the writer keeps 43200.5 s); a bare fraction is not
 		{ "TEMPER C\n0 00:00:.5 5.0\n", 4, "#  2: 0 00:00:.5 5.0" },
 		{ "TEMPER C\n0 00:00:0.5x 5.0\n", 4, "#  2: 0 00:00:0.5x 5.0" },

@@ -662,15 +662,24 @@ TEST(WeatherFiles, AllLineEndsReadAlike) {
 TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 	// outside the project's -12 to 12 h a number is refused by that rule (a WAC file counts values
 	// above 12 h from the other side first); a text that is no hour at all by its own message
-	enum Verdict { Valid, NoHour, OutsideRule };
+	// (the whole text must be one number: "1x" and a decimal comma are no 1 h)
+	enum Verdict { Valid, NoHour, Comma, Missing, OutsideRule };
 	struct Case { std::string text; Verdict verdict; int timeZone; };
 	const Case cases[] = {
 		{ "1e300", NoHour, 0 }, { "-1e300", NoHour, 0 }, { "1.#IND", NoHour, 0 }, { "nan", NoHour, 0 },
 		{ "inf", NoHour, 0 }, { "24.5", NoHour, 0 }, { "-24.5", NoHour, 0 }, { "one", NoHour, 0 },
-		{ "-12", Valid, -12 }, { "-3.5", Valid, -3 }, { "12", Valid, 12 },
+		{ "1x", NoHour, 0 }, { "1 2", NoHour, 0 }, { "1,5", Comma, 0 }, { "", Missing, 0 },
+		{ "-12", Valid, -12 }, { "-3.5", Valid, -3 }, { "12", Valid, 12 }, { "+2", Valid, 2 },
 		{ "14", OutsideRule, 14 }, { "-13", OutsideRule, -13 },
 	};
 	const std::string RULE = ": outside -12 to 12 h.";
+	auto unreadable = [](Verdict v, const std::string & text, const std::string & place) {
+		if (v == Missing)
+			return "Missing time zone in " + place + ".";
+		if (v == Comma)
+			return "Invalid time zone '" + text + "' in " + place + ": not one number (with '.' as decimal point).";
+		return "Invalid time zone '" + text + "' in " + place + ".";
+	};
 	ScratchDir dir;
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.text);
@@ -680,13 +689,17 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 		epw.rows = 0;
 		const std::string epwPath = dir.write("z.epw", epwText(epw));
 		ClimateDataLoader e;
-		if (c.verdict == Valid) {
+		if (c.verdict == Comma) {
+			// a comma separates the fields of an EPW file: no time zone text of its own
+		}
+		else if (c.verdict == Valid) {
 			e.readClimateData(epwPath, true);
 			EXPECT_EQ(e.m_timeZone, c.timeZone);
 		}
 		else {
-			const std::string msg = c.verdict == NoHour ? "Invalid time zone '" + c.text + "' in line 1."
-				: "Invalid time zone " + c.text + " in line 1, field 9 of climate data file '" + epwPath + "'" + RULE;
+			const std::string msg = c.verdict == OutsideRule
+				? "Invalid time zone " + c.text + " in line 1, field 9 of climate data file '" + epwPath + "'" + RULE
+				: unreadable(c.verdict, c.text, "line 1 of climate data file '" + epwPath + "'");
 			WTX_EXPECT_EXCEPTION(e.readClimateData(epwPath, true), {
 				EXPECT_EQ(ex.messageStack().front().m_message, msg);
 				EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataEPW]");
@@ -706,8 +719,9 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 			EXPECT_EQ(w.m_timeZone, wacZone);
 		}
 		else {
-			const std::string msg = c.verdict == NoHour ? "Invalid time zone '" + c.text + "' in line 8."
-				: "Invalid time zone " + c.text + " in line 8 of climate data file '" + wacPath + "'" + RULE;
+			const std::string msg = c.verdict == OutsideRule
+				? "Invalid time zone " + c.text + " in line 8 of climate data file '" + wacPath + "'" + RULE
+				: unreadable(c.verdict, c.text, "line 8 of climate data file '" + wacPath + "'");
 			WTX_EXPECT_EXCEPTION(w.readClimateData(wacPath, true), {
 				EXPECT_EQ(ex.messageStack().front().m_message, msg);
 				EXPECT_TRUE(hasMessage(ex, "Error reading file '" + wacPath + "'."));
@@ -723,8 +737,8 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 			EXPECT_EQ(b.m_timeZone, c.timeZone);
 		}
 		else {
-			const std::string msg = c.verdict == NoHour ? "Invalid time zone '" + c.text + "' in header line #2."
-				: "Invalid time zone " + c.text + " in header line #2" + RULE;
+			const std::string msg = c.verdict == OutsideRule ? "Invalid time zone " + c.text + " in header line #2" + RULE
+				: unreadable(c.verdict, c.text, "header line #2");
 			WTX_EXPECT_EXCEPTION(b.readClimateData(c6bPath, true), {
 				EXPECT_EQ(ex.messageStack().front().m_message, msg);
 				EXPECT_EQ(ex.messageStack().front().m_location, "[ClimateDataLoader::readClimateDataZEK]");

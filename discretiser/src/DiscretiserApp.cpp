@@ -119,20 +119,29 @@ std::string trimmed(const std::string & text) {
 	return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+/*! The start of a number's text past a '+' in front of a digit or the decimal point, which the
+	project's number readers take ("+2" is 2); "+-2" or "++2" stay no numbers. */
+const char * pastPlus(const std::string & t) {
+	const char * p = t.data();
+	if (t.size() > 1 && p[0] == '+' && ((p[1] >= '0' && p[1] <= '9') || p[1] == '.'))
+		++p;
+	return p;
+}
+
 /*! Reads the whole text (blanks around it aside) as a number in the C locale's notation, '.'
 	the decimal point, whatever the user's locale; "0,0001" is no number and "0.5x" neither.
 	Returns the reason when the text is no finite number ("not a number ..." or "not a finite
 	number."), else an empty text. */
 std::string readNumber(const std::string & text, double & value) {
 	const std::string t = trimmed(text);
-	const char * const first = t.data();
-	const char * const last = first + t.size();
+	const char * const first = pastPlus(t);
+	const char * const last = t.data() + t.size();
 	double parsed = 0;
 	const std::from_chars_result res = std::from_chars(first, last, parsed, std::chars_format::general);
 	if (res.ptr == first || res.ptr != last)
 		return "not a number (numbers are written with '.' as decimal point).";
 	// the library's reader rounds a value out of range to infinity or zero, as every reader here
-	value = ZEK::string2val<double>(t);
+	value = ZEK::string2val<double>(std::string(first, last));
 	if (!std::isfinite(value))
 		return "not a finite number.";
 	return std::string();
@@ -143,8 +152,8 @@ std::string readNumber(const std::string & text, double & value) {
 template <typename T>
 std::string readInteger(const std::string & text, T & value) {
 	const std::string t = trimmed(text);
-	const char * const first = t.data();
-	const char * const last = first + t.size();
+	const char * const first = pastPlus(t);
+	const char * const last = t.data() + t.size();
 	const std::from_chars_result res = std::from_chars(first, last, value);
 	if (res.ptr == first || res.ptr != last || res.ec != std::errc())
 		return "not a whole number.";

@@ -106,6 +106,10 @@ TEST(DiscretiserProgram, ValuesAreRefusedByNameWithTheTextAsTyped) {
 		{ { "--mode=equi", "--dXYZ=(0.01,1,1)", "--level-of-detail=nan" }, 10,
 		  { "Invalid value 'nan' of option level-of-detail: not a finite number." } },
 		{ { "--mode=vari", "--left", "--stretchX=10" }, 0, { "Writing project to" } },
+		// a '+' in front is taken, as the project's number readers take it; two signs are no number
+		{ { "--mode=vari", "--left", "--stretchX=+2" }, 0, { "Writing project to" } },
+		{ { "--mode=vari", "--left", "--stretchX=+-2" }, 5, { "Invalid value '+-2' of option stretchX: " + NOT_A_NUMBER } },
+		{ { "--verbosity-level=+1" }, 0, { "Writing project to" } },
 		{ { "--stretchX=inf" }, 5, { "Invalid value 'inf' of option stretchX: not a finite number." } },
 		{ { "--mode=vari", "--stretchZ=1,5" }, 7, { "Invalid value '1,5' of option stretchZ: " + NOT_A_NUMBER,
 			"Invalid value for stretch z factor submitted to parser." } },

@@ -285,6 +285,9 @@ QString detailText(const Entry & result) {
 			}
 		}
 	}
+	// a finding with a text of its own (a value out of range: the value and the limit, as the solver says it)
+	if (match == nullptr && result.m_code == Entry::C_ValueOutOfRange && !result.m_message.empty())
+		return " " + QString::fromStdString(result.m_message).toHtmlEscaped();
 	if (match == nullptr)
 		return translated(" Unhandled problem %1:%2.").arg(result.m_code).arg(result.m_relatedSubject);
 	return match->m_translated ? translated(match->m_text) : QString::fromUtf8(match->m_text);

@@ -45,7 +45,7 @@ void Assignment::readXML(const TiXmlElement * element) {
 	if (attrib == nullptr)
 		throw ZEK::Exception("Expected 'type' attribute in Assignment.", FUNC_ID);
 	try {
-		m_type = static_cast<type_t>(KeywordList::Enumeration("Assignment::type_t", attrib));
+		m_type = static_cast<type_t>(SectionReading::keyword(attrib, "type", "Assignment::type_t"));
 	}
 	catch (ZEK::Exception & ex) {
 		throw ZEK::Exception(ex, "Invalid value for 'type' attribute in Assignment.", FUNC_ID);
@@ -55,7 +55,7 @@ void Assignment::readXML(const TiXmlElement * element) {
 	if (attrib == nullptr)
 		throw ZEK::Exception("Expected 'location' attribute in Assignment.", FUNC_ID);
 	try {
-		m_location = static_cast<location_t>(KeywordList::Enumeration("Assignment::location_t", attrib));
+		m_location = static_cast<location_t>(SectionReading::keyword(attrib, "location", "Assignment::location_t"));
 		if ((m_type == AT_Interface || m_type == AT_ContactCondition) && m_location == AL_Element)
 			throw ZEK::Exception(ZEK::MessageFormatter("Invalid location for assignment of type '%1'.")
 								 .arg(KeywordList::Keyword("Assignment::type_t", m_type)), FUNC_ID);

@@ -143,8 +143,8 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 	if (kindAttrib == nullptr)
 		throw ZEK::Exception("Expected 'kind' attribute in BoundaryCondition.", FUNC_ID);
 	m_name = nameAttrib;
-	m_type = static_cast<condition_t>(KeywordList::Enumeration("BoundaryCond::condition_t", typeAttrib));
-	m_kind = static_cast<kind_t>(KeywordList::Enumeration("BoundaryCond::kind_t", kindAttrib));
+	m_type = static_cast<condition_t>(SectionReading::keyword(typeAttrib, "type", "BoundaryCond::condition_t"));
+	m_kind = static_cast<kind_t>(SectionReading::keyword(kindAttrib, "kind", "BoundaryCond::kind_t"));
 
 	try {
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
@@ -169,7 +169,7 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 			else if (cName == "CCReference") {
 				std::string type, text;
 				ZEK::readElementTextAndAttribute(c, "type", type, text, false);
-				int idx = KeywordList::Enumeration("ClimateCond::condition_t", type);
+				int idx = SectionReading::keyword(type, "type", "ClimateCond::condition_t");
 				m_ccReferences[idx] = text;
 			}
 			else if (cName == "Schedule")

@@ -99,12 +99,12 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 	attrib = element->Attribute("type");
 	if (attrib == nullptr)
 		throw ZEK::Exception("Expected 'type' attribute in ClimateCondition.", FUNC_ID);
-	m_type = static_cast<condition_t>(KeywordList::Enumeration("ClimateCond::condition_t", attrib));
+	m_type = static_cast<condition_t>(SectionReading::keyword(attrib, "type", "ClimateCond::condition_t"));
 
 	attrib = element->Attribute("kind");
 	if (attrib == nullptr)
 		throw ZEK::Exception("Expected 'kind' attribute in ClimateCondition.", FUNC_ID);
-	m_kind = static_cast<kind_t>(KeywordList::Enumeration("ClimateCond::kind_t", attrib));
+	m_kind = static_cast<kind_t>(SectionReading::keyword(attrib, "kind", "ClimateCond::kind_t"));
 
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		const std::string & cName = c->ValueStr();

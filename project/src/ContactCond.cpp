@@ -55,11 +55,11 @@ void ContactCond::readXML(const TiXmlElement * element) {
 	attrib = element->Attribute("type");
 	if (attrib == nullptr)
 		throw ZEK::Exception("Expected 'type' attribute in ContactCondition.", FUNC_ID);
-	m_type = static_cast<condition_t>(KeywordList::Enumeration("ContactCond::condition_t", attrib));
+	m_type = static_cast<condition_t>(SectionReading::keyword(attrib, "type", "ContactCond::condition_t"));
 
 	attrib = element->Attribute("kind");
 	if (attrib != nullptr)
-		m_kind = static_cast<kind_t>(KeywordList::Enumeration("ContactCond::kind_t", attrib));
+		m_kind = static_cast<kind_t>(SectionReading::keyword(attrib, "kind", "ContactCond::kind_t"));
 	else if (m_type != CT_Foil && m_type != CT_AdditionalResistance)
 		throw ZEK::Exception("Expected 'kind' attribute in ContactCondition.", FUNC_ID);
 

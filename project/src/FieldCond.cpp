@@ -4,6 +4,7 @@
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/StringUtils.h>
 #include <ZEK/UnitList.h>
 #include <ZEK/XmlElements.h>
 
@@ -117,7 +118,7 @@ void FieldCond::readXML(const TiXmlElement * element) {
 	attrib = element->Attribute("type");
 	if (attrib == nullptr)
 		throw ZEK::Exception("Expected 'type' attribute in FieldCondition.", FUNC_ID);
-	m_type = static_cast<condition_t>(KeywordList::Enumeration("FieldCond::condition_t", attrib));
+	m_type = static_cast<condition_t>(SectionReading::keyword(attrib, "type", "FieldCond::condition_t"));
 
 	try {
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
@@ -154,17 +155,13 @@ void FieldCond::readXML(const TiXmlElement * element) {
 			else if (cName == "CCReference") {
 				std::string type, text;
 				ZEK::readElementTextAndAttribute(c, "type", type, text, false);
-				int idx = -1;
-				try {
-					idx = KeywordList::Enumeration("ClimateCond::condition_t", type);
-				}
-				catch (...) {
-					// not a climate quantity: one of the additional climates, or an error
-					int acIdx = KeywordList::Enumeration("FieldCond::additionalClimate_t", type);
-					m_additionalCCReferences[acIdx] = text;
-				}
-				if (idx >= 0)
-					m_ccReferences[idx] = text;
+				// a climate quantity or one of the additional climates; a refusal names the climate quantities
+				const std::string kw = ZEK::trimmed(type, " \t\r\n");
+				if (!KeywordList::IsValidKeyword("ClimateCond::condition_t", kw)
+					&& KeywordList::IsValidKeyword("FieldCond::additionalClimate_t", kw))
+					m_additionalCCReferences[KeywordList::Enumeration("FieldCond::additionalClimate_t", kw)] = text;
+				else
+					m_ccReferences[SectionReading::keyword(kw, "type", "ClimateCond::condition_t")] = text;
 			}
 			else if (cName == "Schedule")
 				m_scheduleName = elementText(c);

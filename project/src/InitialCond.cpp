@@ -28,7 +28,7 @@ void InitialCond::readXML(const TiXmlElement * element) {
 	attrib = element->Attribute("type");
 	if (attrib == nullptr)
 		throw ZEK::Exception("Expected 'type' attribute in InitialCondition.", FUNC_ID);
-	m_type = static_cast<condition_t>(KeywordList::Enumeration("InitialCond::condition_t", attrib));
+	m_type = static_cast<condition_t>(SectionReading::keyword(attrib, "type", "InitialCond::condition_t"));
 
 	try {
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {

@@ -130,7 +130,7 @@ void Interface::readXML(const TiXmlElement * element) {
 	const char * typeAttrib = element->Attribute("type");
 	if (typeAttrib == nullptr)
 		throw ZEK::Exception("Expected 'type' attribute in element 'Interface'.", FUNC_ID);
-	m_type = static_cast<type_t>(KeywordList::Enumeration("Interface::type_t", typeAttrib));
+	m_type = static_cast<type_t>(SectionReading::keyword(typeAttrib, "type", "Interface::type_t"));
 	m_otherSideType = NUM_OST;
 
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {

@@ -23,8 +23,8 @@ std::string text(const TiXmlElement * e) {
 }
 
 
-int readKeyword(const TiXmlElement * e, const char * enumType) {
-	const std::string kw = ZEK::trimmed(text(e), " \t\r\n");
+int keyword(const std::string & value, const std::string & name, const char * enumType) {
+	const std::string kw = ZEK::trimmed(value, " \t\r\n");
 	if (KeywordList::IsValidKeyword(enumType, kw))
 		return KeywordList::Enumeration(enumType, kw);
 	std::string allowed;
@@ -32,7 +32,12 @@ int readKeyword(const TiXmlElement * e, const char * enumType) {
 	for (int i = 0; i <= maxIndex; ++i)
 		allowed += std::string(i > 0 ? ", '" : "'") + KeywordList::Keyword(enumType, i) + "'";
 	throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1' of '%2': allowed are %3.").arg(kw)
-						 .arg(e->ValueStr()).arg(allowed), "[SectionReading::readKeyword]");
+						 .arg(name).arg(allowed), "[SectionReading::keyword]");
+}
+
+
+int readKeyword(const TiXmlElement * e, const char * enumType) {
+	return keyword(text(e), e->ValueStr(), enumType);
 }
 
 

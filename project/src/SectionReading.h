@@ -49,6 +49,12 @@ std::string text(const TiXmlElement * e);
 */
 int readKeyword(const TiXmlElement * e, const char * enumType);
 
+/*! The value of enumType that value names (blanks, tabs and line ends around it ignored); name is
+	the element or attribute the value comes from. Throws "Invalid value 'Detaled' of 'type': allowed
+	are 'Detailed', 'Simple', ...." when the text names none.
+*/
+int keyword(const std::string & value, const std::string & name, const char * enumType);
+
 /*! Reads a parameter element (ZEK:Parameter form) into paras[index of its name in enumType],
 	the value converted into the base unit. Unknown names throw the keyword list's error. isCount,
 	when given, tells the parameters that count something: they take no percent (see

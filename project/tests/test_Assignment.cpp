@@ -77,10 +77,12 @@ TEST(Assignment, ReadErrors) {
 		{ "<Assignment location=\"Element\"/>", {"Expected 'type' attribute in Assignment."} },
 		{ "<Assignment type=\"Material\"/>", {"Expected 'location' attribute in Assignment."} },
 		{ "<Assignment type=\"Stuff\" location=\"Element\"/>",
-		  {"Cannot determine enumeration value for enumeration type 'Assignment::type_t' and keyword 'Stuff'.",
+		  {"Invalid value 'Stuff' of 'type': allowed are "
+			"'Material', 'Interface', 'InitialCondition', 'FieldCondition', 'ContactCondition', 'Output'.",
 		   "Invalid value for 'type' attribute in Assignment."} },
 		{ "<Assignment type=\"Material\" location=\"Inside\"/>",
-		  {"Cannot determine enumeration value for enumeration type 'Assignment::location_t' and keyword 'Inside'.",
+		  {"Invalid value 'Inside' of 'location': allowed are "
+			"'Element', 'Left', 'Right', 'Bottom', 'Top', 'Back', 'Front', 'Coordinate'.",
 		   "Invalid value for 'location' attribute in Assignment."} },
 		{ "<Assignment type=\"Interface\" location=\"Element\"/>",
 		  {"Invalid location for assignment of type 'Interface'.", "Invalid value for 'location' attribute in Assignment."} },

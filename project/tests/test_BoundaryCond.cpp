@@ -103,9 +103,11 @@ TEST(BoundaryCond, ReadErrors) {
 		{"<BoundaryCondition name=\"bc\" kind=\"Exchange\"/>", {"Expected 'type' attribute in BoundaryCondition."}},
 		{"<BoundaryCondition name=\"bc\" type=\"HeatConduction\"/>", {"Expected 'kind' attribute in BoundaryCondition."}},
 		{"<BoundaryCondition name=\"bc\" type=\"Heat\" kind=\"Exchange\"/>",
-		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::condition_t' and keyword 'Heat'."}},
+		 {"Invalid value 'Heat' of 'type': allowed are "
+			"'HeatConduction', 'VaporDiffusion', 'WindDrivenRain', 'ShortWaveRadiation', 'LongWaveRadiation', 'WaterContact', 'AirConvection', 'VOCDiffusion', 'SolutionContact'."}},
 		{"<BoundaryCondition name=\"bc\" type=\"HeatConduction\" kind=\"Pipe\"/>",
-		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::kind_t' and keyword 'Pipe'."}},
+		 {"Invalid value 'Pipe' of 'kind': allowed are "
+			"'SurfaceValue', 'ImposedFlux', 'Exchange', 'ExchangeVelocity', 'PipeCollectorModel', 'StandardRainModel', 'ASHRAE160RainModel', 'StandardRadiationModel', 'LongWaveComponents', 'HydrostaticProfile', 'FlowCoefficientModel'."}},
 		{OPEN + "<Comment>x</Comment>" + CLOSE,
 		 {"Unknown XML tag with name 'Comment' in BoundaryCondition element.", READ_ERR}},
 		{OPEN + "<HeatingCooling>two</HeatingCooling>" + CLOSE,
@@ -115,7 +117,8 @@ TEST(BoundaryCond, ReadErrors) {
 		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::output_t' and keyword 'PipeCollectorPower'.",
 		  READ_ERR}},
 		{OPEN + "<CCReference type=\"Temp\">x</CCReference>" + CLOSE,
-		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::condition_t' and keyword 'Temp'.", READ_ERR}},
+		 {"Invalid value 'Temp' of 'type': allowed are "
+			"'Temperature', 'RelativeHumidity', 'VaporPressure', 'GasPressure', 'RainFluxNormal', 'RainFluxHorizontal', 'WindDirection', 'WindVelocity', 'SWRadiationImposed', 'SWRadiationDirect', 'SWRadiationDiffuse', 'LWRadiationFlux', 'CloudCoverage', 'SkyTemperature', 'LWRadiationSkyEmission', 'LWRadiationGroundEmission', 'PressureHead', 'SolutionConcentration', 'WaterFlux', 'HeatFlux', 'VOCDensity', 'WaterSource', 'EnergySource', 'VOCSource', 'FluidFlowRate', 'MassFlowRate', 'FluidChangeRate', 'Percentage', 'HeatTransferCoefficient', 'Power', 'Velocity'.", READ_ERR}},
 		{OPEN + param("Coefficient", "W/m2K", "1") + CLOSE,
 		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::para_t' and keyword 'Coefficient'.", READ_ERR}},
 		// the element readers' errors pass unchanged, with the line number

@@ -138,9 +138,11 @@ TEST(ClimateCond, ReadErrors) {
 		{"<ClimateCondition name=\"c\" kind=\"Constant\"/>", {"Expected 'type' attribute in ClimateCondition."}},
 		{"<ClimateCondition name=\"c\" type=\"Temperature\"/>", {"Expected 'kind' attribute in ClimateCondition."}},
 		{"<ClimateCondition name=\"c\" type=\"Temp\" kind=\"Constant\"/>",
-		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::condition_t' and keyword 'Temp'."}},
+		 {"Invalid value 'Temp' of 'type': allowed are "
+			"'Temperature', 'RelativeHumidity', 'VaporPressure', 'GasPressure', 'RainFluxNormal', 'RainFluxHorizontal', 'WindDirection', 'WindVelocity', 'SWRadiationImposed', 'SWRadiationDirect', 'SWRadiationDiffuse', 'LWRadiationFlux', 'CloudCoverage', 'SkyTemperature', 'LWRadiationSkyEmission', 'LWRadiationGroundEmission', 'PressureHead', 'SolutionConcentration', 'WaterFlux', 'HeatFlux', 'VOCDensity', 'WaterSource', 'EnergySource', 'VOCSource', 'FluidFlowRate', 'MassFlowRate', 'FluidChangeRate', 'Percentage', 'HeatTransferCoefficient', 'Power', 'Velocity'."}},
 		{"<ClimateCondition name=\"c\" type=\"Temperature\" kind=\"Linear\"/>",
-		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::kind_t' and keyword 'Linear'."}},
+		 {"Invalid value 'Linear' of 'kind': allowed are "
+			"'Constant', 'Sinus', 'DoubleSinus', 'TabulatedData', 'External', 'WTX'."}},
 		{OPEN + "<Unit>C</Unit>" + CLOSE,
 		 {"Unknown XML tag with name 'Unit' in ClimateCondition element.",
 		  "Error reading element 'Unit' in ClimateCondition element."}},

@@ -62,9 +62,11 @@ TEST(ContactCond, ReadErrors) {
 		{"type=\"AirMaterialBoundary\"", "", {"Expected 'kind' attribute in ContactCondition."}},
 		{"kind=\"Exchange\"", "", {"Expected 'type' attribute in ContactCondition."}},
 		{"type=\"Film\"", "",
-		 {"Cannot determine enumeration value for enumeration type 'ContactCond::condition_t' and keyword 'Film'."}},
+		 {"Invalid value 'Film' of 'type': allowed are "
+			"'AirMaterialBoundary', 'Foil', 'FoilAdaptive', 'AdditionalResistance', 'VOCMassTransfer'."}},
 		{"type=\"Foil\" kind=\"Both\"", "",
-		 {"Cannot determine enumeration value for enumeration type 'ContactCond::kind_t' and keyword 'Both'."}},
+		 {"Invalid value 'Both' of 'kind': allowed are "
+			"'Exchange', 'ExchangeVelocityDependent', 'DirectionDependent', 'DirectionIndependent'."}},
 		{"type=\"Foil\"", param("SD", "m", "1"),
 		 {"Cannot determine enumeration value for enumeration type 'ContactCond::para_t' and keyword 'SD'.",
 		  "Unknown ZEK Parameter tag with name 'SD' in ContactCondition element.", READ_ERR}},

@@ -90,6 +90,9 @@ TEST(Disc, ReadErrors) {
 		   "Invalid format of xml element 'XSteps' in section 'Discretization'"} },
 		{ "<XSteps unit=\"inch\">1</XSteps>",
 		  {"Invalid vector unit 'inch'!", "Invalid format of xml element 'XSteps' in section 'Discretization'"} },
+		{ "<XSteps unit=\"m\">0.0003 0,0003</XSteps>",
+		  {"'0,0003' is not one number (with '.' as decimal point).",
+		   "Invalid format of xml element 'XSteps' in section 'Discretization'"} },
 		{ "<XSteps unit=\"m\">1</XSteps>\n<ZEK:Parameter name=\"ThetaZ\">1</ZEK:Parameter>",
 		  {"Error in XML file, line 2: Missing 'unit' attribute in ZEK:Parameter element.\n"
 		   "Invalid format of xml element 'ZEK:Parameter' in section 'Discretization'"} },

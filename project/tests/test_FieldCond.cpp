@@ -97,9 +97,11 @@ TEST(FieldCond, ReadErrors) {
 		{"<FieldCondition type=\"EnergySource\"/>", {"Expected 'name' attribute in FieldCondition."}},
 		{"<FieldCondition name=\"fc\"/>", {"Expected 'type' attribute in FieldCondition."}},
 		{"<FieldCondition name=\"fc\" type=\"Source\"/>",
-		 {"Cannot determine enumeration value for enumeration type 'FieldCond::condition_t' and keyword 'Source'."}},
+		 {"Invalid value 'Source' of 'type': allowed are "
+			"'EnergySource', 'WaterSource', 'LongWaveRadiation', 'AirChange', 'ConvectiveSource', 'GroundWaterFlow', 'VOCSource', 'RainSource', 'HeatExchanger', 'WaterConvection', 'VolumeAbsorption'."}},
 		{OPEN + "<CCReference type=\"Ambient\">1 C</CCReference>" + CLOSE,
-		 {"Cannot determine enumeration value for enumeration type 'FieldCond::additionalClimate_t' and keyword 'Ambient'.",
+		 {"Invalid value 'Ambient' of 'type': allowed are "
+			"'Temperature', 'RelativeHumidity', 'VaporPressure', 'GasPressure', 'RainFluxNormal', 'RainFluxHorizontal', 'WindDirection', 'WindVelocity', 'SWRadiationImposed', 'SWRadiationDirect', 'SWRadiationDiffuse', 'LWRadiationFlux', 'CloudCoverage', 'SkyTemperature', 'LWRadiationSkyEmission', 'LWRadiationGroundEmission', 'PressureHead', 'SolutionConcentration', 'WaterFlux', 'HeatFlux', 'VOCDensity', 'WaterSource', 'EnergySource', 'VOCSource', 'FluidFlowRate', 'MassFlowRate', 'FluidChangeRate', 'Percentage', 'HeatTransferCoefficient', 'Power', 'Velocity'.",
 		  READ_ERR}},
 		{OPEN + "<Reference>x</Reference>" + CLOSE, {"Unknown XML tag with name 'Reference' in FieldCondition element.", READ_ERR}},
 		{OPEN + "<HeatingCooling>x1</HeatingCooling>" + CLOSE, {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},

@@ -64,7 +64,8 @@ TEST(InitialCond, ReadErrors) {
 		{"<InitialCondition type=\"Temperature\"/>", {"Expected 'name' attribute in InitialCondition."}},
 		{"<InitialCondition name=\"ic\"/>", {"Expected 'type' attribute in InitialCondition."}},
 		{"<InitialCondition name=\"ic\" type=\"Pressure\"/>",
-		 {"Cannot determine enumeration value for enumeration type 'InitialCond::condition_t' and keyword 'Pressure'."}},
+		 {"Invalid value 'Pressure' of 'type': allowed are "
+			"'Temperature', 'MoistureContent', 'MoistureMass', 'MoistureMassByMass', 'RelativeHumidity', 'CapillaryPressure', 'VOCMass', 'SolutionMass', 'SolutionContent', 'SaltMass'."}},
 		{"<InitialCondition name=\"ic\" type=\"Temperature\"><Value>1</Value></InitialCondition>",
 		 {"Unknown XML tag with name 'Value' in InitialCondition element.", "Error reading InitialCondition element 'ic'."}},
 		{"<InitialCondition name=\"ic\" type=\"Temperature\"><ZEK:Parameter name=\"Value\" unit=\"Grad\">1</ZEK:Parameter>"

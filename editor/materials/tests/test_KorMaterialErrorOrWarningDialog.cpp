@@ -4,6 +4,9 @@
 #include <QTextEdit>
 
 #include <Panelo/Dialogs.h>
+#include <PORA/Material.h>
+#include <PORA/MaterialCheckEntry.h>
+#include <ZEK/Parameter.h>
 
 #include "KorMaterialErrorOrWarningDialog.h"
 
@@ -89,6 +92,32 @@ TEST(KorMaterialCheckReport, EntryLinesFollowSeverityProblemAndRelatedSubject) {
 	for (const Case & c : cases)
 		EXPECT_EQ(KorMaterialErrorOrWarningDialog::entryLine(c.m_result), QString::fromUtf8(c.m_line))
 			<< "subject " << c.m_result.m_subject << ", problem " << c.m_result.m_code;
+}
+
+
+// A value out of range is reported with the check's own text (the value and the limit, as the solver
+// says it), not as an unhandled problem.
+TEST(KorMaterialCheckReport, ValueOutOfRangeLinesCarryTheValueAndTheLimit) {
+	PORA::Material m;
+	m.m_paraTransport[PORA::Material::MP_LAMBDA] = ZEK::Parameter("LAMBDA", 1e-300, "W/mK");
+	m.m_paraStorage[PORA::Material::MP_RHO] = ZEK::Parameter("RHO", 1e-300, "kg/m3");
+	int lines = 0;
+	for (const Entry & e : PORA::checkMaterial(m, true)) {
+		if (e.m_code != Entry::C_ValueOutOfRange || (e.m_subject != Entry::S_Lambda && e.m_subject != Entry::S_Rho))
+			continue;
+		++lines;
+		const QString line = KorMaterialErrorOrWarningDialog::entryLine(e);
+		EXPECT_FALSE(line.contains("Unhandled")) << line.toStdString();
+		EXPECT_TRUE(line.contains(QString::fromStdString(e.m_message).toHtmlEscaped())) << line.toStdString();
+		EXPECT_TRUE(line.contains("1e-300") && line.contains("1e-20")) << line.toStdString();
+	}
+	EXPECT_EQ(lines, 2);
+	// a '<' of the text stays text in the report
+	Entry lt = finding(true, false, Entry::C_ValueOutOfRange, Entry::S_Mew);
+	lt.m_message = "MEW (0.5 -) is < 1.";
+	EXPECT_EQ(KorMaterialErrorOrWarningDialog::entryLine(lt),
+			  "<font color=\"red\">Error in base parameter my_dry (water vapor diffusion resistance factor for dry material). "
+			  "MEW (0.5 -) is &lt; 1.</font color>");
 }
 
 
