@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include <KORVINA/Project.h>
 #include <Panelo/AutoUpdater.h>
 #include <Panelo/Dialogs.h>
@@ -1469,6 +1471,39 @@ void KorMainWindow::onOpenProjectByFilename(QString filename) {
 }
 
 
+namespace {
+
+/*! True when the folder at path, or the nearest of its parents that exists, is the folder
+	"folder" or lies within it: compared by device and inode, so that links, ".." after a link and
+	bind mounts are seen through. */
+bool liesWithinFolder(const QString & path, const QString & folder) {
+	struct stat own;
+	if (::stat(QFile::encodeName(folder).constData(), &own) != 0)
+		return false;
+	QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+	while (!p.isEmpty()) {
+		struct stat st;
+		if (::stat(QFile::encodeName(p).constData(), &st) == 0) {
+			if (st.st_dev == own.st_dev && st.st_ino == own.st_ino)
+				return true;
+			// the parents of a folder that exists: followed by its real path
+			const QString real = QFileInfo(p).canonicalFilePath();
+			if (!real.isEmpty() && real != p) {
+				p = real;
+				continue;
+			}
+		}
+		const QString parent = QFileInfo(p).path();
+		if (parent == p)
+			break;
+		p = parent;
+	}
+	return false;
+}
+
+} // namespace
+
+
 void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	if (!QFile::exists(filename)) {
 		Panelo::Dialogs::critical(this, tr("File not found"),
@@ -1486,7 +1521,9 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 
 	const QFileInfo example(filename);
 	const QString exampleDirName = example.absoluteDir().dirName();
-	const QString target = targetDir + "/" + exampleDirName;
+	// the folder as it is written to, checked in that same form
+	const QString chosenFolder = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
+	const QString target = chosenFolder + "/" + exampleDirName;
 	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
 	const QFileInfo targetInfo(target);
 	// a file or a link of the user's at the copy's name is never written over nor through
@@ -1499,18 +1536,18 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	}
 	// the shipped example itself is never the copy's target: it would be edited in place
 	const QString exampleFolder = QFileInfo(example.absolutePath()).canonicalFilePath();
-	if (targetInfo.exists() && targetInfo.canonicalFilePath() == exampleFolder) {
+	if (targetInfo.exists() && liesWithinFolder(target, exampleFolder) && !liesWithinFolder(chosenFolder, exampleFolder)) {
 		Panelo::Dialogs::critical(this, tr("Open example"),
 			tr("The folder '%1' is the example itself: nothing is copied. Choose another folder for the copy.")
 				.arg(QDir::toNativeSeparators(target)));
 		return;
 	}
-	// nor any folder within it (followed through links): each copy would carry the earlier ones along
-	const QString chosenFolder = QFileInfo(targetDir).canonicalFilePath();
-	if (!exampleFolder.isEmpty() && (chosenFolder == exampleFolder || chosenFolder.startsWith(exampleFolder + "/"))) {
+	// nor any folder within it (by identity, through links, ".." and bind mounts, also a folder not made
+	// yet): each copy would carry the earlier ones along
+	if (liesWithinFolder(chosenFolder, exampleFolder)) {
 		Panelo::Dialogs::critical(this, tr("Open example"),
 			tr("The folder '%1' lies within the example '%2': a copy there would change the example. Choose a folder "
-			   "outside it for the copy.").arg(QDir::toNativeSeparators(targetDir), QDir::toNativeSeparators(exampleFolder)));
+			   "outside it for the copy.").arg(QDir::toNativeSeparators(chosenFolder), QDir::toNativeSeparators(exampleFolder)));
 		return;
 	}
 	if (targetInfo.exists()

@@ -565,7 +565,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	const std::size_t bridgedSamples = pairGap.isEmpty() ? bridgeLoneLeftOut(bridged, pairUsable) : 0;
 	const QString bridgedText = bridgedSamples > 0
 		? tr("<br>The isopleth sums and the VTT index skip no step for them: each of the %n lone sample(s) left out is "
-			 "bridged linearly from its neighbours.", nullptr, static_cast<int>(bridgedSamples))
+			 "bridged linearly from the samples on either side.", nullptr, static_cast<int>(bridgedSamples))
 		: QString();
 	const std::vector<double> sums = isopleths.germinationSums(hours, bridged.m_temperatures, bridged.m_relativeHumidities);
 	bool isoplethRisk = false;

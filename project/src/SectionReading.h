@@ -44,7 +44,7 @@ void readChild(const TiXmlElement * c, const char * section, const char * funcId
 std::string text(const TiXmlElement * e);
 
 /*! The value of enumType the element's text names (blanks, tabs and line ends around it ignored).
-	Throws "Invalid value 'btridiag' of 'LESSolver': allowed are 'Dense', 'BTridiag', ...." when
+	Throws "Invalid value 'Sparse' of 'LESSolver': allowed are 'Dense', 'BTridiag', ...." when
 	the text names none.
 */
 int readKeyword(const TiXmlElement * e, const char * enumType);

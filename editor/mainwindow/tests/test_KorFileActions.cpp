@@ -643,18 +643,23 @@ TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
 
 	// the example's own directory, a folder below it, or a link to either: refused, the example left as it was
 	fs::create_symlink(m_dir.path("examples/Wall1D"), m_dir.path("linkToExample"));
-	for (const std::string folder : { "examples/Wall1D", "examples/Wall1D/materials", "linkToExample" }) {
+	// also a folder not made yet below it, and ".." after a link (the folder written is the one checked)
+	for (const std::string folder : { "examples/Wall1D", "examples/Wall1D/materials", "linkToExample",
+									  "examples/Wall1D/new/deeper", "linkToExample/../examples/Wall1D/materials" })
+	{
 		SCOPED_TRACE(folder);
 		chosen = dirPath(folder);
 		m_boxes.m_shown.clear();
 		emit window().welcomeScreen()->openExample(example);
 		ASSERT_EQ(m_boxes.m_shown.size(), 1);
-		EXPECT_TRUE(m_boxes.m_shown.front().startsWith("Open example|The folder '" + chosen + "' lies within the example '"
+		EXPECT_TRUE(m_boxes.m_shown.front().startsWith("Open example|The folder '" + QDir::cleanPath(chosen)
+			+ "' lies within the example '"
 			+ QFileInfo(dirPath("examples/Wall1D")).canonicalFilePath() + "'"));
 		EXPECT_FALSE(handler().isValid());
 		EXPECT_EQ(contents(example), original);
 		EXPECT_FALSE(QFileInfo::exists(dirPath("examples/Wall1D/Wall1D")));
 		EXPECT_FALSE(QFileInfo::exists(dirPath("examples/Wall1D/materials/Wall1D")));
+		EXPECT_FALSE(QFileInfo::exists(dirPath("examples/Wall1D/new")));
 	}
 }
 

@@ -572,8 +572,8 @@ TEST_F(MouldFrame, loneSamplesLeftOutThroughAWetSpellAreBridged) {
 		const int leftOut = (720 + c.every - 1)/c.every;
 		EXPECT_TRUE(all.contains(QString("%1 sample(s) of the surface temperature or humidity without a number were "
 										 "left out.").arg(leftOut))) << all.toStdString();
-		EXPECT_EQ(all.count(QString("each of the %1 lone sample(s) left out is bridged linearly from its "
-									"neighbours").arg(leftOut)), 2) << all.toStdString();
+		EXPECT_EQ(all.count(QString("each of the %1 lone sample(s) left out is bridged linearly from "
+									"the samples on either side").arg(leftOut)), 2) << all.toStdString();
 	}
 }
 
