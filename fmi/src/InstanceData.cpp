@@ -705,13 +705,9 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 
 
 void InstanceData::writeResultsId() {
-	// through a temporary: the file there stays whole until the new one is
 	const ZEK::Path path = m_fmuModel.dirs().varDir / RESULTS_ID_FILE;
-	const std::filesystem::path target = std::filesystem::u8path(path.str());
-	std::filesystem::path temporary = target;
-	temporary += ".tmp";
 	errno = 0;
-	std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+	std::ofstream out(std::filesystem::u8path(path.str()), std::ios::binary | std::ios::trunc);
 	int error = errno;
 	if (out) {
 		out << m_resultsId << '\n';
@@ -719,19 +715,10 @@ void InstanceData::writeResultsId() {
 		out.close();
 		error = errno;
 	}
-	std::error_code ec;
-	if (out) {
-		std::filesystem::rename(temporary, target, ec);
-		if (ec)
-			error = ec.value();
-	}
 	// the system's reason with the file (a full disk, a write-protected folder)
-	if (!out || ec) {
-		std::error_code ignored;
-		std::filesystem::remove(temporary, ignored);
+	if (!out)
 		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot write the identity of "
 							 "the result files to '%1'.").arg(path).str(), error), "[InstanceData::writeResultsId]");
-	}
 	m_resultsIdWritten = true;
 }
 
