@@ -1,5 +1,7 @@
 #include "KorInterfaceDetailedConversion.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -179,7 +181,8 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 				"Please rename the file first!").arg(directory));
 		std::filesystem::create_directories(dirPath, ec);
 		if (ec || !std::filesystem::is_directory(dirPath, ec))
-			return fail(tr("Cannot create directory '%1' for CCD climate data (maybe missing permissions?).").arg(directory));
+			return fail(tr("Cannot create directory '%1' for CCD climate data: %2.").arg(directory)
+				.arg(QString::fromStdString(ec ? ec.message() : std::make_error_code(std::errc::not_a_directory).message())));
 
 		Panelo::Dialogs::information(m_parent, title(),
 			tr("Climate data files for indoor temperature and relative humidity will be created in directory '%1'").arg(directory));
@@ -191,7 +194,8 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 		// system, so that they can be moved in)
 		generated.reset(new QTemporaryDir(directory + "/.conversion-XXXXXX"));
 		if (!generated->isValid())
-			return fail(tr("Cannot create directory '%1' for CCD climate data (maybe missing permissions?).").arg(directory));
+			return fail(tr("Cannot create directory '%1' for CCD climate data: %2.").arg(directory)
+				.arg(generated->errorString()));
 		KORVINA::ClimateDataFileOptions options;
 		options.m_directory = ZEK::Path(generated->path().toStdString());
 		options.m_referToFile = true;
@@ -301,9 +305,11 @@ bool KorInterfaceDetailedConversion::convert(const KORVINA::Interface & source, 
 			bool taken = false;
 			if (KorFreeFileName::moveWithoutReplacing(from, to, &taken))
 				break;
+			const int error = errno;
 			if (!taken || attempt >= 100) {
 				removeMoved();
-				return fail(tr("Cannot write climate data file '%1' (maybe missing permissions?).").arg(to));
+				return fail(tr("Cannot write climate data file '%1': %2.").arg(to)
+					.arg(QString::fromLocal8Bit(std::strerror(error))));
 			}
 			// somebody wrote a file of that name just now: the next free one
 			std::vector<KORVINA::ClimateCond> one = { cc };

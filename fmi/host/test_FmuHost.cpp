@@ -3670,3 +3670,68 @@ TEST_F(FmuHost, StateOfAnEarlierInstanceWithAResultFileRemovedIsRefused) {
 	ASSERT_EQ(m_lib.FreeFMUstate(r, &state), fmi2OK);
 	m_lib.FreeInstance(r);
 }
+
+
+namespace {
+
+/*! The names in dir, sorted. */
+std::vector<std::string> entriesOf(const fs::path & dir) {
+	std::vector<std::string> entries;
+	for (const fs::directory_entry & e : fs::directory_iterator(dir))
+		entries.push_back(e.path().filename().string());
+	std::sort(entries.begin(), entries.end());
+	return entries;
+}
+
+/*! Every regular file below dir (relative path, contents), the lock file left out. */
+std::map<std::string, std::string> contentsBelow(const fs::path & dir) {
+	std::map<std::string, std::string> files;
+	for (const fs::directory_entry & e : fs::recursive_directory_iterator(dir))
+		if (e.is_regular_file() && e.path().filename().string().find("lock") == std::string::npos)
+			files[fs::relative(e.path(), dir).string()] = readFile(e.path());
+	return files;
+}
+
+} // namespace
+
+TEST_F(FmuHostTable, FailedInitialisationLeavesTheEarlierInstancesFilesAsTheyWere) {
+	// A wrote rows, inputs and its log; an instance whose set-up fails afterwards (a full disk
+	// at a result file's header, an input refused at the start) leaves log/, var/ and results/
+	// byte for byte as A left them, and the next instance still keeps A's rows
+	writeProject("1 h");
+	const fs::path out = fs::path(m_dir.str()) / "kept";
+	fmi2Component a = start("a", out);
+	ASSERT_NE(a, nullptr);
+	double t = 0;
+	std::size_t next = 0;
+	ASSERT_NO_FATAL_FAILURE(stepTo(a, t, 6*3600, { 3600 }, next, false));
+	m_lib.FreeInstance(a);
+	const std::map<std::string, std::string> before = contentsBelow(out);
+	ASSERT_TRUE(before.count("var/results.id") == 1 && before.count("log/screenlog.txt") == 1) << before.size();
+	const std::vector<std::string> rootEntries = entriesOf(out);
+
+	struct Case { const char * what; std::string fullFile; double input; };
+	const Case cases[] = {
+		{ "full disk at a header", "Surface T inside.k6o.tmp" + std::to_string(::getpid()), 20 },
+		{ "refused input", std::string(), -300 },
+	};
+	for (const Case & k : cases) {
+		SCOPED_TRACE(k.what);
+		fmi2Component b = instantiate("b");
+		ASSERT_NE(b, nullptr);
+		ASSERT_EQ(setReal(b, 101, k.input), fmi2OK) << logText();
+		LOG.clear();
+		FULL_FILE_NAME = k.fullFile;
+		const fmi2Status status = initialize(b, out);
+		FULL_FILE_NAME.clear();
+		EXPECT_EQ(status, fmi2Error) << logText();
+		m_lib.FreeInstance(b);
+		EXPECT_EQ(contentsBelow(out), before);
+		EXPECT_EQ(entriesOf(out), rootEntries) << "no folder set aside is left";
+	}
+
+	fmi2Component c = start("c", out);
+	ASSERT_NE(c, nullptr);
+	EXPECT_EQ(readFile(out / "var" / "previous-results" / "Flux min.k6o"), before.at("results/Flux min.k6o"));
+	m_lib.FreeInstance(c);
+}

@@ -179,6 +179,111 @@ void refuseWriteProtectedFiles(const ZEK::Path & outputRoot) {
 	}
 }
 
+std::uint64_t readId(const std::filesystem::path & file);
+
+/*! The log, var and results directories an earlier instance left in an output root, set aside
+	(moved into one directory of the root) while a new instance sets up: put back as they were
+	when the set-up fails, removed once it has completed. A set-up cut short (the process killed)
+	leaves them set aside, and the next instance puts them back first. */
+class EarlierOutputDirs {
+public:
+	explicit EarlierOutputDirs(const ZEK::Path & outputRoot) :
+		m_root(std::filesystem::u8path(outputRoot.str())),
+		m_aside(m_root / ".earlier-output"),
+		m_discarded(m_root / ".earlier-output.discarded")
+	{
+	}
+
+	/*! Puts back what a set-up cut short left aside (the files it kept of the instance before are
+		handed to the next keeping as the journal of that keeping expects them), and removes what
+		a completed one did not finish removing. */
+	void finishInterrupted() const {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		fs::remove_all(m_discarded, ec);
+		if (!fs::is_directory(fs::symlink_status(m_aside, ec)))
+			return;
+		const fs::path kept = m_root / "var" / PREVIOUS_RESULTS_DIR;
+		const fs::path moving = m_root / PREVIOUS_RESULTS_MOVING;
+		if (fs::is_directory(fs::symlink_status(m_aside / "var", ec)) && !fs::exists(fs::symlink_status(moving, ec))
+				&& fs::is_directory(fs::symlink_status(kept, ec)))
+			fs::rename(kept, moving, ec);
+		putBack();
+	}
+
+	/*! Moves log, var and results (those the FMU made) aside; nothing is changed when a move fails. */
+	void setAside() {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		if (!OutputRoot::isMarked(ZEK::Path(m_root.u8string())))
+			return;
+		for (const char * sub : SUBS)
+			if (OutputRoot::isMarked(ZEK::Path((m_root / sub).u8string())))
+				m_moved.push_back(sub);
+		if (!fs::create_directory(m_aside, ec) && ec) {
+			m_moved.clear();
+			throw ZEK::Exception(ZEK::MessageFormatter("Cannot create the directory '%1' for the files of the earlier "
+				"instance (%2).").arg(m_aside.u8string()).arg(ec.message()), INIT_ID);
+		}
+		for (std::size_t i = 0; i < m_moved.size(); ++i) {
+			const fs::path from = m_root / m_moved[i];
+			fs::rename(from, m_aside / m_moved[i], ec);
+			if (ec) {
+				const std::string reason = ec.message();
+				putBack();
+				m_moved.clear();
+				throw ZEK::Exception(ZEK::MessageFormatter("Cannot move the directory '%1' of the earlier instance "
+					"aside (%2).").arg(from.u8string()).arg(reason), INIT_ID);
+			}
+		}
+		m_active = true;
+	}
+
+	/*! The directories made since (also one where none was set aside) are removed and those set
+		aside put back. */
+	void putBack() const {
+		namespace fs = std::filesystem;
+		std::error_code ec;
+		for (const char * sub : SUBS) {
+			fs::remove_all(m_root / sub, ec);
+			if (fs::exists(fs::symlink_status(m_aside / sub, ec)))
+				fs::rename(m_aside / sub, m_root / sub, ec);
+		}
+		fs::remove(m_aside, ec);
+	}
+
+	/*! After a set-up that failed: as the earlier instance left them. */
+	void restore() {
+		if (m_active)
+			putBack();
+		m_active = false;
+	}
+
+	/*! After a completed set-up: the directories set aside are removed (one move first, so that a
+		removal cut short is never taken for a set-up cut short). */
+	void discard() {
+		namespace fs = std::filesystem;
+		if (!m_active)
+			return;
+		m_active = false;
+		std::error_code ec;
+		fs::rename(m_aside, m_discarded, ec);
+		fs::remove_all(ec ? m_aside : m_discarded, ec);
+	}
+
+	/*! True when the directories were set aside (and are not back yet). */
+	bool active() const { return m_active; }
+
+private:
+	static constexpr const char * SUBS[] = { "log", "var", "results" };
+
+	const std::filesystem::path	m_root;
+	const std::filesystem::path	m_aside;
+	const std::filesystem::path	m_discarded;
+	std::vector<const char *>	m_moved;
+	bool						m_active = false;
+};
+
 } // namespace
 
 
@@ -303,120 +408,156 @@ void InstanceData::initSteps() {
 	// one instance at a time per output root: taken before the earlier instance's files are moved
 	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
 		lockOutputRoot(outputRoot);
+	// a set-up cut short left the earlier instance's directories aside: they are put back first
+	EarlierOutputDirs earlier(outputRoot);
+	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
+		earlier.finishInterrupted();
 	// a file the user marked read-only keeps the earlier instance's files where they are
 	if (std::filesystem::is_directory(std::filesystem::u8path(outputRoot.str())) && OutputRoot::isMarked(outputRoot))
 		refuseWriteProtectedFiles(outputRoot);
-	// the rows an earlier instance left there are moved aside before the directories are cleared
+	// the rows an earlier instance left there are moved aside before the directories are cleared;
+	// where they came from, so that a failed set-up puts them back
+	namespace fs = std::filesystem;
+	const fs::path root = fs::u8path(outputRoot.str());
+	const fs::path moving = root / PREVIOUS_RESULTS_MOVING;
+	std::error_code statusError;
+	const bool takenUp = fs::exists(fs::symlink_status(moving, statusError));
+	const fs::path source = readId(root / "var" / RESULTS_ID_FILE) != 0 ? root / "results"
+																		  : root / "var" / PREVIOUS_RESULTS_DIR;
+	const bool sourceHadId = fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, statusError));
 	const ZEK::Path kept = keepPreviousResults(outputRoot);
-	OutputRoot::prepare(outputRoot);
-	lockOutputRoot(outputRoot);
-	args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
-
-	try {
-		m_fmuModel.setupDirectories(args, projectFile);
-		const KORVINA_MODEL::Directories & dirs = m_fmuModel.dirs();
-		for (const ZEK::Path & dir : { dirs.logDir, dirs.varDir, dirs.resultsDir })
-			OutputRoot::mark(dir);
-		// (var/ names this instance's files once it writes rows or restores a state)
-		m_resultsId = newResultsId();
-		m_resultsIdWritten = false;
+	// a set-up that fails leaves log/, var/ and results/ as the earlier instance left them
+	const auto putBackEarlierFiles = [&]() {
+		std::error_code ignored;
+		if (kept.isValid() && m_previousResultsDir.isValid())
+			fs::rename(fs::u8path(m_previousResultsDir.str()), moving, ignored);
 		m_previousResultsDir = ZEK::Path();
-		if (kept.isValid()) {
-			namespace fs = std::filesystem;
-			const ZEK::Path target = dirs.varDir / PREVIOUS_RESULTS_DIR;
-			std::error_code ec;
-			fs::rename(fs::u8path(kept.str()), fs::u8path(target.str()), ec);
-			if (ec) {
-				logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier "
-					"instance in '%1' (%2): a state of that instance restored here continues files that hold only "
-					"the rows written here.").arg(target).arg(ec.message()).str());
-				fs::remove_all(fs::u8path(kept.str()), ec);
-				m_previousResultsId = 0;
-			}
-			else {
-				m_previousResultsDir = target;
-			}
-		}
-		setupMessageHandler(dirs.logDir / "screenlog.txt");
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Error creating project/ output directories.", INIT_ID);
-	}
-
-	logProgress("KORVINA 6 - FMI co-simulation interface\n"
-				"All rights reserved.\n"
-				"Developed by the Korvina development team.\n"
-				"Contact: see the documentation of the Korvina editor.\n"
-				"\n");
-	KORVINA_MODEL::ModelImpl::printVersionStrings();
-	ODEKIT::SolverControlFramework::printVersionInfo();
-	logProgress("\n");
-
+		m_previousResultsId = 0;
+		earlier.restore();
+		// files taken up from a set-up cut short wait for the next instance as they did
+		if (!kept.isValid() || takenUp)
+			return;
+		if (!sourceHadId)
+			fs::remove(moving / RESULTS_ID_FILE, ignored);
+		fs::rename(moving, source, ignored);
+	};
 	try {
-		m_fmuModel.init(args);
-		if (m_startTime != 0) {
-			logProgress(ZEK::MessageFormatter("Settings simulation start time to t=%1 s (= %2)\n")
-						.arg(m_startTime).arg(ZEK::Time::formatDuration(m_startTime)).str());
-			ZEK::Parameter & start = model.m_project.m_init.m_interval.m_para[KORVINA::Interval::IP_START];
-			if (start.name.empty())
-				start = ZEK::Parameter("Start", 0, ZEK::Unit("d"));
-			start.value = m_startTime;
-		}
-		logProgress("Initializing variable references\n");
-		m_fmuModel.numberVariables();
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
-	}
-	// inputs set before the initialisation act from the start; a value outside its range is
-	// refused with its reason
-	for (const std::pair<const int, double> & input : m_pendingInputs) {
-		const std::string problem = m_fmuModel.inputRangeProblem(input.first,
-			m_fmuModel.inputInBaseUnit(input.first, input.second));
-		if (!problem.empty())
-			throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 for variable %2: %3")
-								 .arg(ODEKIT::exactNumberText(input.second))
-								 .arg(m_fmuModel.variableLabel(input.first)).arg(problem), INIT_ID);
+		earlier.setAside();
+		OutputRoot::prepare(outputRoot);
+		lockOutputRoot(outputRoot);
+		args.setOption(args.longOption(ZEK::SolverArgsParser::DO_OUTPUT_DIR), outputRoot.str());
+
 		try {
-			m_fmuModel.setRealParameter(input.first, input.second);
+			m_fmuModel.setupDirectories(args, projectFile);
+			const KORVINA_MODEL::Directories & dirs = m_fmuModel.dirs();
+			for (const ZEK::Path & dir : { dirs.logDir, dirs.varDir, dirs.resultsDir })
+				OutputRoot::mark(dir);
+			// (var/ names this instance's files once it writes rows or restores a state)
+			m_resultsId = newResultsId();
+			m_resultsIdWritten = false;
+			m_previousResultsDir = ZEK::Path();
+			if (kept.isValid()) {
+				namespace fs = std::filesystem;
+				const ZEK::Path target = dirs.varDir / PREVIOUS_RESULTS_DIR;
+				std::error_code ec;
+				fs::rename(fs::u8path(kept.str()), fs::u8path(target.str()), ec);
+				if (ec) {
+					logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot keep the result files of the earlier "
+						"instance in '%1' (%2): a state of that instance restored here continues files that hold only "
+						"the rows written here.").arg(target).arg(ec.message()).str());
+					fs::remove_all(fs::u8path(kept.str()), ec);
+					m_previousResultsId = 0;
+				}
+				else {
+					m_previousResultsDir = target;
+				}
+			}
+			setupMessageHandler(dirs.logDir / "screenlog.txt");
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, "Error creating project/ output directories.", INIT_ID);
+		}
+
+		logProgress("KORVINA 6 - FMI co-simulation interface\n"
+					"All rights reserved.\n"
+					"Developed by the Korvina development team.\n"
+					"Contact: see the documentation of the Korvina editor.\n"
+					"\n");
+		KORVINA_MODEL::ModelImpl::printVersionStrings();
+		ODEKIT::SolverControlFramework::printVersionInfo();
+		logProgress("\n");
+
+		try {
+			m_fmuModel.init(args);
+			if (m_startTime != 0) {
+				logProgress(ZEK::MessageFormatter("Settings simulation start time to t=%1 s (= %2)\n")
+							.arg(m_startTime).arg(ZEK::Time::formatDuration(m_startTime)).str());
+				ZEK::Parameter & start = model.m_project.m_init.m_interval.m_para[KORVINA::Interval::IP_START];
+				if (start.name.empty())
+					start = ZEK::Parameter("Start", 0, ZEK::Unit("d"));
+				start.value = m_startTime;
+			}
+			logProgress("Initializing variable references\n");
+			m_fmuModel.numberVariables();
 		}
 		catch (ZEK::Exception & ex) {
 			throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
 		}
-	}
+		// inputs set before the initialisation act from the start; a value outside its range is
+		// refused with its reason
+		for (const std::pair<const int, double> & input : m_pendingInputs) {
+			const std::string problem = m_fmuModel.inputRangeProblem(input.first,
+				m_fmuModel.inputInBaseUnit(input.first, input.second));
+			if (!problem.empty())
+				throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 for variable %2: %3")
+									 .arg(ODEKIT::exactNumberText(input.second))
+									 .arg(m_fmuModel.variableLabel(input.first)).arg(problem), INIT_ID);
+			try {
+				m_fmuModel.setRealParameter(input.first, input.second);
+			}
+			catch (ZEK::Exception & ex) {
+				throw ZEK::Exception(ex, "Model initialization error.", INIT_ID);
+			}
+		}
 
-	ODEKIT::registerCVodeMemorySerialization();
-	StateComponents c = componentsOf(m_fmuModel);
-	try {
-		c.m_integrator->init(&model, model.t0(), model.y0(), c.m_les, c.m_precond, c.m_jacobian);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Initialization of Integrator failed.", INIT_ID);
-	}
+		ODEKIT::registerCVodeMemorySerialization();
+		StateComponents c = componentsOf(m_fmuModel);
+		try {
+			c.m_integrator->init(&model, model.t0(), model.y0(), c.m_les, c.m_precond, c.m_jacobian);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, "Initialization of Integrator failed.", INIT_ID);
+		}
 
-	try {
-		model.setTime(model.t0());
-		model.setY(model.y0());
-		model.ydot(nullptr);
-	}
-	catch (ZEK::Exception & ex) {
-		throw ZEK::Exception(ex, "Calculation of initial states failed.", INIT_ID);
-	}
+		try {
+			model.setTime(model.t0());
+			model.setY(model.y0());
+			model.ydot(nullptr);
+		}
+		catch (ZEK::Exception & ex) {
+			throw ZEK::Exception(ex, "Calculation of initial states failed.", INIT_ID);
+		}
 
-	m_definitionHash = outputDefinitionHash();
-	// the files before any row
-	RowEnds start{ -std::numeric_limits<double>::infinity(), {}, {} };
-	bool headers = true;
-	for (TABLO::Tablo * file : resultFiles(model)) {
-		start.m_sizes.push_back(fileSize(file->m_filename));
-		start.m_rowTimes.push_back(-std::numeric_limits<double>::infinity());
-		headers = headers && start.m_sizes.back() > 0;
+		m_definitionHash = outputDefinitionHash();
+		// the files before any row
+		RowEnds start{ -std::numeric_limits<double>::infinity(), {}, {} };
+		bool headers = true;
+		for (TABLO::Tablo * file : resultFiles(model)) {
+			start.m_sizes.push_back(fileSize(file->m_filename));
+			start.m_rowTimes.push_back(-std::numeric_limits<double>::infinity());
+			headers = headers && start.m_sizes.back() > 0;
+		}
+		m_rowEnds.clear();
+		if (headers)
+			m_rowEnds.push_back(std::move(start));
+		takeHeaderPrints();
+		takeWrittenStamps();
 	}
-	m_rowEnds.clear();
-	if (headers)
-		m_rowEnds.push_back(std::move(start));
-	takeHeaderPrints();
-	takeWrittenStamps();
+	catch (...) {
+		putBackEarlierFiles();
+		throw;
+	}
+	earlier.discard();
 }
 
 
@@ -1118,6 +1259,7 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		journalFile << id << '\n';
 	}
 	// moved, not copied: the files may be large
+	const bool sourceHadId = fs::exists(fs::symlink_status(source / RESULTS_ID_FILE, ec));
 	fs::rename(source, moving, ec);
 	if (ec) {
 		std::error_code ignored;
@@ -1131,9 +1273,13 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 	idFile << id << '\n';
 	idFile.close();
 	if (!idFile) {
+		// the files go back where they were (a full disk must not cost them)
+		if (!sourceHadId)
+			fs::remove(moving / RESULTS_ID_FILE, ec);
+		fs::rename(moving, source, ec);
+		fs::remove(journal, ec);
 		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot write '%1': the result files of the earlier "
 			"instance are not kept.").arg((moving / RESULTS_ID_FILE).u8string()).str());
-		fs::remove_all(moving, ec);
 		return ZEK::Path();
 	}
 	fs::remove(journal, ec);

@@ -135,6 +135,11 @@ TEST_F(ConversionTest, PreconditionsAndResults) {
 			[this] { saveProject(); weather(); m_dir.write("climate", "not a folder"); },
 			QString("Cannot create directory '%1' for CCD climate data. A file already exists with this name. "
 				"Please rename the file first!").arg(QString::fromStdString(climateDir)), {} },
+		// the box names what the system said, not a guess
+		{ "WTA 2025, climate a link to nowhere", indoor("Room", Interface::CTI_IndoorWTA2025),
+			[this] { saveProject(); weather(); std::filesystem::create_symlink(m_dir.path("gone"), m_dir.path("climate")); },
+			QString("Cannot create directory '%1' for CCD climate data: File exists.").arg(QString::fromStdString(climateDir)),
+			{} },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.what);
