@@ -2956,6 +2956,12 @@ bool ExtractionUndo::undo() {
 
 
 bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & chosenTargetDir, QString & reason) {
+	// a source that is gone (moved while a question was up) copies nothing: no empty folder is made
+	if (!QFileInfo(sourceDir).isDir()) {
+		reason = tr("The folder '%1' to copy from does not exist (any more): nothing was copied.")
+			.arg(QDir::toNativeSeparators(sourceDir));
+		return false;
+	}
 	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
 	const QStringList madeFolders = missingFolders(targetDir);
 	// the copy's folder that is a link to the user's files elsewhere is not written through

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -31,6 +32,9 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <set>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -1474,17 +1478,23 @@ void KorMainWindow::onOpenProjectByFilename(QString filename) {
 namespace {
 
 /*! True when the folder at path, or the nearest of its parents that exists, is the folder
-	"folder" or lies within it: compared by device and inode, so that links, ".." after a link and
-	bind mounts are seen through. */
+	"folder" or one of the folders within it, or lies within one of them: compared by device and
+	inode, so that links, ".." after a link and bind mounts (of the folder or of a folder within it)
+	are seen through. */
 bool liesWithinFolder(const QString & path, const QString & folder) {
-	struct stat own;
-	if (::stat(QFile::encodeName(folder).constData(), &own) != 0)
+	std::set<std::pair<dev_t, ino_t>> own;
+	struct stat st;
+	if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
 		return false;
+	own.insert({ st.st_dev, st.st_ino });
+	QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+	while (it.hasNext())
+		if (::stat(QFile::encodeName(it.next()).constData(), &st) == 0)
+			own.insert({ st.st_dev, st.st_ino });
 	QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 	while (!p.isEmpty()) {
-		struct stat st;
 		if (::stat(QFile::encodeName(p).constData(), &st) == 0) {
-			if (st.st_dev == own.st_dev && st.st_ino == own.st_ino)
+			if (own.count({ st.st_dev, st.st_ino }) > 0)
 				return true;
 			// the parents of a folder that exists: followed by its real path
 			const QString real = QFileInfo(p).canonicalFilePath();

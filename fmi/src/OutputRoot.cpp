@@ -1,5 +1,6 @@
 #include <KORVINA_FMI/OutputRoot.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <ZEK/Exception.h>
 #include <KORVINA_MODEL/Directories.h>
 #include <ZEK/MessageFormatter.h>
+#include <ZEK/SafeFileReplacement.h>
 
 namespace KORVINA_FMI {
 
@@ -75,11 +77,19 @@ void OutputRoot::mark(const ZEK::Path & dir) {
 	const fs::path marker = fs::path(dir.str()) / MARKER_FILE;
 	if (entryExists(marker) && fs::is_regular_file(fs::symlink_status(marker)))
 		return;
+	errno = 0;
 	std::ofstream out(marker, std::ios::binary);
-	out << "Created by the Korvina FMU. Its log, var and results directories are cleared at each initialization.\n";
-	out.close();
+	int error = errno;
+	if (out) {
+		out << "Created by the Korvina FMU. Its log, var and results directories are cleared at each initialization.\n";
+		errno = 0;
+		out.close();
+		error = errno;
+	}
+	// the marker file and the system's reason (a full disk, a write-protected folder), not the folder
 	if (!out)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot create output directory '%1'.").arg(dir), FUNC_ID);
+		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot write the marker file "
+							 "'%1' of the output directory.").arg(ZEK::Path(marker.string())).str(), error), FUNC_ID);
 }
 
 

@@ -3633,3 +3633,16 @@ TEST_F(KorProjectPackageTest, AFolderMovedWhereItsPathIsTooLongIsNamedSo) {
 		EXPECT_EQ(extracted, treeOf(m_dir.path(t)));
 	}
 }
+
+
+// A source folder that is gone by the time of the copy (moved while a question was up) copies
+// nothing and says so: no empty target folder is made and no success is reported.
+TEST_F(KorProjectPackageTest, CopyFromAFolderThatIsGoneMakesNothing) {
+	QString reason;
+	EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("gone"), path("d/copy"), reason));
+	EXPECT_EQ(reason, "The folder '" + path("gone") + "' to copy from does not exist (any more): nothing was copied.");
+	EXPECT_FALSE(QFileInfo::exists(path("d")));
+	m_dir.write("plain", "a file, no folder");
+	EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("plain"), path("d/copy"), reason));
+	EXPECT_FALSE(QFileInfo::exists(path("d")));
+}
