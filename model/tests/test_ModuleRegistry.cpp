@@ -5,7 +5,6 @@
 
 #include <KORVINA/BoundaryCond.h>
 #include <KORVINA/FieldCond.h>
-#include <KORVINA/KeywordList.h>
 
 #include <KORVINA_MODEL/AbstractModuleBE.h>
 #include <KORVINA_MODEL/AbstractModuleFlux.h>
@@ -58,11 +57,6 @@ TEST(ModuleRegistry, CreationRefusesUnknownAndUnavailableModules) {
 		EXPECT_EQ(msg.find("There is no"), std::string::npos) << id;
 	}
 	EXPECT_EQ(ModuleRegistry::balanceEquationIdentifiers().size(), 14u);
-	// the project reader takes exactly the modules the registry knows
-	std::vector<std::string> readable;
-	for (int i = 0; i <= KORVINA::KeywordList::MaxIndex("Init::balanceEquationModule_t"); ++i)
-		readable.push_back(KORVINA::KeywordList::Keyword("Init::balanceEquationModule_t", i));
-	EXPECT_EQ(readable, ModuleRegistry::balanceEquationIdentifiers());
 	EXPECT_EQ(ModuleRegistry::fluxIdentifiers().size(), 28u);
 	EXPECT_EQ(ModuleRegistry::sourceIdentifiers().size(), 13u);
 }

@@ -88,8 +88,7 @@ void Init::readGeneralParametersXML(const TiXmlElement * element) {
 		SectionReading::readChild(c, "Init", FUNC_ID, [&]() {
 			const std::string & cName = c->ValueStr();
 			if (cName == "BalanceEquationModule")
-				m_balanceEquationModule = KeywordList::Keyword("Init::balanceEquationModule_t",
-										SectionReading::readKeyword(c, "Init::balanceEquationModule_t"));
+				m_balanceEquationModule = SectionReading::text(c);
 			else if (cName == "FluxModules")
 				readModules(c, m_fluxModules, FUNC_ID);
 			else if (cName == "SourceModules")

@@ -382,24 +382,6 @@ const KeywordEntry Init_defaultInitialCondition_t[] = {
 	{ "DefaultRelativeHumidity", nullptr, "Initial Relative Humidity", "%" },
 };
 
-// the balance equation modules of the model (the module registry creates one for each)
-const KeywordEntry Init_balanceEquationModule_t[] = {
-	{ "BEHeat", nullptr, nullptr, "" },
-	{ "BEHeatAir", nullptr, nullptr, "" },
-	{ "BEMoisture", nullptr, nullptr, "" },
-	{ "BEHeatMoisture", nullptr, nullptr, "" },
-	{ "BEHeatAirMoisture", nullptr, nullptr, "" },
-	{ "BEHeatAnisotropic", nullptr, nullptr, "" },
-	{ "BEMoistureAnisotropic", nullptr, nullptr, "" },
-	{ "BEHeatMoistureAnisotropic", nullptr, nullptr, "" },
-	{ "BEHeatAirMoistureAnisotropic", nullptr, nullptr, "" },
-	{ "BEHeatMoistureSalt", nullptr, nullptr, "" },
-	{ "BEPollutant", nullptr, nullptr, "" },
-	{ "BEHeatPollutant", nullptr, nullptr, "" },
-	{ "BEAirPollutant", nullptr, nullptr, "" },
-	{ "BEHeatAirPollutant", nullptr, nullptr, "" },
-};
-
 const KeywordEntry Init_lambdaSelection_t[] = {
 	{ "LambdaDry", nullptr, nullptr, "" },
 	{ "LambdaDesign", nullptr, nullptr, "" },
@@ -659,7 +641,6 @@ const EnumerationTable ENUMERATIONS[] = {
 	ENUM_TABLE("Init::para_t", Init_para_t),
 	ENUM_TABLE("Init::intpara_t", Init_intpara_t),
 	ENUM_TABLE("Init::defaultInitialCondition_t", Init_defaultInitialCondition_t),
-	ENUM_TABLE("Init::balanceEquationModule_t", Init_balanceEquationModule_t),
 	ENUM_TABLE("Init::lambdaSelection_t", Init_lambdaSelection_t),
 	ENUM_TABLE("InitialCond::condition_t", InitialCond_condition_t),
 	ENUM_TABLE("Interface::type_t", Interface_type_t),
@@ -689,7 +670,7 @@ const EnumerationTable ENUMERATIONS[] = {
 #undef ENUM_TABLE
 
 const int ENUMERATION_COUNT = static_cast<int>(sizeof(ENUMERATIONS)/sizeof(ENUMERATIONS[0]));
-static_assert(sizeof(ENUMERATIONS)/sizeof(ENUMERATIONS[0]) == 57, "57 enumeration types expected");
+static_assert(sizeof(ENUMERATIONS)/sizeof(ENUMERATIONS[0]) == 56, "56 enumeration types expected");
 
 /*! The table of the type with exactly this name, or nullptr for an unlisted type. */
 const EnumerationTable * findEnumeration(const char * enumtype) {

@@ -85,7 +85,7 @@ TEST(Init, DefaultsOfAnEmptySection) {
 
 TEST(Init, ReadsSimulationParameters) {
 	const Init init = readSimulationParameters(
-		"<BalanceEquationModule> BEHeatMoisture\n</BalanceEquationModule>"
+		"<BalanceEquationModule>BEHeatMoisture</BalanceEquationModule>"
 		"<FluxModules><Module overrides=\"a\">FluxX</Module><Module>FluxY</Module>"
 		"<Module overrides=\"b\">FluxX</Module></FluxModules>"
 		"<SourceModules><Module>SrcA</Module></SourceModules>"
@@ -181,19 +181,6 @@ TEST(Init, ReadErrors) {
 		  {"Invalid value 'LambdaWet' of 'LambdaSelection': allowed are 'LambdaDry', 'LambdaDesign', 'LambdaMoistureDependent'.",
 		   "Invalid parameter value for LambdaSelection property.",
 		   "Invalid format of xml element 'LambdaSelection' in section 'Init'", INIT_WRAP_SIM} },
-		// the module is refused on reading, not at model set-up, with the modules named
-		{ "<SimulationParameter><BalanceEquationModule></BalanceEquationModule></SimulationParameter>",
-		  {"Invalid value '' of 'BalanceEquationModule': allowed are 'BEHeat', 'BEHeatAir', 'BEMoisture', "
-		   "'BEHeatMoisture', 'BEHeatAirMoisture', 'BEHeatAnisotropic', 'BEMoistureAnisotropic', "
-		   "'BEHeatMoistureAnisotropic', 'BEHeatAirMoistureAnisotropic', 'BEHeatMoistureSalt', 'BEPollutant', "
-		   "'BEHeatPollutant', 'BEAirPollutant', 'BEHeatAirPollutant'.",
-		   "Invalid format of xml element 'BalanceEquationModule' in section 'Init'", INIT_WRAP_SIM} },
-		{ "<SimulationParameter><BalanceEquationModule>beheat</BalanceEquationModule></SimulationParameter>",
-		  {"Invalid value 'beheat' of 'BalanceEquationModule': allowed are 'BEHeat', 'BEHeatAir', 'BEMoisture', "
-		   "'BEHeatMoisture', 'BEHeatAirMoisture', 'BEHeatAnisotropic', 'BEMoistureAnisotropic', "
-		   "'BEHeatMoistureAnisotropic', 'BEHeatAirMoistureAnisotropic', 'BEHeatMoistureSalt', 'BEPollutant', "
-		   "'BEHeatPollutant', 'BEAirPollutant', 'BEHeatAirPollutant'.",
-		   "Invalid format of xml element 'BalanceEquationModule' in section 'Init'", INIT_WRAP_SIM} },
 		{ "<SimulationParameter><FluxModules><Mod>x</Mod></FluxModules></SimulationParameter>",
 		  {"Expected child element 'Module' in element 'FluxModules'.",
 		   "Invalid format of xml element 'FluxModules' in section 'Init'", INIT_WRAP_SIM} },

@@ -24,8 +24,7 @@ const std::vector<std::pair<const char *, int> > TYPES = {
 	{"ContactCond::function_t", 2}, {"Disc::geometry_t", 3}, {"FieldCond::condition_t", 11},
 	{"FieldCond::para_t", 25}, {"FieldCond::intpara_t", 2}, {"FieldCond::flag_t", 5},
 	{"FieldCond::additionalClimate_t", 1}, {"Init::flag_t", 8}, {"Init::para_t", 5},
-	{"Init::intpara_t", 2}, {"Init::defaultInitialCondition_t", 2}, {"Init::balanceEquationModule_t", 14},
-	{"Init::lambdaSelection_t", 3},
+	{"Init::intpara_t", 2}, {"Init::defaultInitialCondition_t", 2}, {"Init::lambdaSelection_t", 3},
 	{"InitialCond::condition_t", 10}, {"Interface::type_t", 5}, {"Interface::climateTypeIndoor_t", 8},
 	{"Interface::indoorWTAType_t", 5}, {"Interface::indoorASHRAE160Occupancy_t", 2},
 	{"Interface::indoorASHRAE160Ventilation_t", 3}, {"Interface::climateTypeOutdoor_t", 3},
@@ -55,7 +54,7 @@ std::pair<std::string, std::string> thrown(F f) {
 
 
 TEST(KeywordList, EveryTypeHasItsValuesAndEveryKeywordReadsBack) {
-	ASSERT_EQ(TYPES.size(), 57u);
+	ASSERT_EQ(TYPES.size(), 56u);
 	for (const auto & t : TYPES) {
 		SCOPED_TRACE(t.first);
 		ASSERT_EQ(KL::MaxIndex(t.first), t.second - 1);
