@@ -842,6 +842,9 @@ void KorMaterialDBWidget::paraSimilarMaterialEditingFinished() {
 
 
 void KorMaterialDBWidget::on_pushButtonUpdateSimilarity_clicked() {
+	// a field showing a text it does not take gets the focus back and names its reason
+	if (isVisible())
+		Panelo::LanguageHandler::holdRefusedText(m_ui->widgetSimilarMaterialFilter);
 	runSimilarSearch();
 }
 
@@ -876,6 +879,12 @@ void KorMaterialDBWidget::runSimilarSearch() {
 		thetaEff > 0 ? thetaEff / 1000 : -1 };
 	const int flags = KorMaterialDBTableModel::similarityFlags(values);
 	clearSimilarity();
+	// while a field shows a text it does not take, the other fields alone are not what is shown:
+	// nothing is ranked
+	for (const Panelo::ValidatingLineEdit * edit : { ui.lineEditDensity, ui.lineEditLambda, ui.lineEditMy,
+		 ui.lineEditAw, ui.lineEditTheta80, ui.lineEditThetaEff })
+		if (!Panelo::LanguageHandler::refusedText(edit).isEmpty())
+			return;
 	const int rows = m_proxy->rowCount();
 	if (flags == 0 || rows == 0)
 		return;

@@ -26,6 +26,8 @@
 #include <QSignalBlocker>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <QVariant>
@@ -218,6 +220,37 @@ void holdCommittedValue(QAbstractSpinBox * box) {
 		edit->setCursorPosition(cursor);
 	}
 	box->setProperty(RESTORING, false);
+}
+
+/*! True for a field of the shown window that is shown or only lies on a tab page not in front:
+	such a field is still part of what the window's OK or Next takes. A field hidden otherwise (a
+	closed dock, a hidden group) is out of play. */
+bool inPlay(const QWidget * field, const QWidget * window) {
+	if (field->isVisible())
+		return true;
+	if (window == nullptr || !window->isVisible())
+		return false;
+	for (const QWidget * w = field; w != nullptr && w != window; w = w->parentWidget()) {
+		if (!w->isHidden())
+			continue;
+		// only a page of a tab widget, hidden by its stack
+		const QStackedWidget * stack = qobject_cast<const QStackedWidget *>(w->parentWidget());
+		const QTabWidget * tabs = stack != nullptr
+			? qobject_cast<const QTabWidget *>(stack->parentWidget()) : nullptr;
+		if (tabs == nullptr || tabs->indexOf(const_cast<QWidget *>(w)) < 0)
+			return false;
+	}
+	return true;
+}
+
+/*! Brings every tab page holding the field to the front. */
+void bringForward(QWidget * field) {
+	for (QWidget * w = field; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+		QStackedWidget * stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+		QTabWidget * tabs = stack != nullptr ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+		if (tabs != nullptr && tabs->indexOf(w) >= 0)
+			tabs->setCurrentWidget(w);
+	}
 }
 
 /*! Shows a refusal below the box, with a beep. */
@@ -813,6 +846,7 @@ private:
 			if (QWidget * field = LanguageHandler::refusedFieldIn(static_cast<QWidget *>(watched)->window())) {
 				held = field;
 				m_refusal = LanguageHandler::refusedText(field);
+				bringForward(field);
 				field->setFocus(Qt::OtherFocusReason);
 				showRefusal(field, m_refusal);
 			}
@@ -871,6 +905,7 @@ private:
 		QWidget * field = LanguageHandler::refusedFieldIn(widget->window());
 		if (field == nullptr || isInside(watched, field))
 			return false;
+		bringForward(field);
 		field->setFocus(Qt::OtherFocusReason);
 		showHeld(field, LanguageHandler::refusedText(field));
 		m_keyHeld = field;
@@ -1195,7 +1230,7 @@ QWidget * LanguageHandler::refusedFieldIn(const QWidget * window) {
 	// the field with the focus first, then the others in the order of the window's children
 	QWidget * focus = QApplication::focusWidget();
 	for (QWidget * w = focus; w != nullptr; w = w->parentWidget()) {
-		if (!refusedText(w).isEmpty() && w->isVisible()) {
+		if (!refusedText(w).isEmpty() && inPlay(w, window)) {
 			for (const QWidget * p = w; p != nullptr; p = p->parentWidget())
 				if (p == window)
 					return w;
@@ -1203,7 +1238,7 @@ QWidget * LanguageHandler::refusedFieldIn(const QWidget * window) {
 		}
 	}
 	for (QWidget * w : window->findChildren<QWidget *>())
-		if (w->isVisible() && !refusedText(w).isEmpty())
+		if (!refusedText(w).isEmpty() && inPlay(w, window))
 			return w;
 	return nullptr;
 }
@@ -1214,6 +1249,7 @@ bool LanguageHandler::holdRefusedText(QWidget * window) {
 		return false;
 	if (field->window() != QApplication::activeWindow())
 		field->window()->activateWindow();
+	bringForward(field);
 	field->setFocus(Qt::OtherFocusReason);
 	if (!commaFilter.isNull())
 		commaFilter->showHeld(field, refusedText(field));

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -352,6 +353,75 @@ TEST_P(RefusedFieldDialogsTest, EnterOnAPastedRefusedTextNamesTheReason) {
 			saveScreenshot(d.m_dialog.get(), "refused_pasted_text_enter.png");
 	}
 }
+
+// A refused text on a tab page the user has left (Ctrl+Tab) still holds OK back, clicked or by
+// Enter on the page in front: the field's page comes forward, the field has the focus and names
+// its reason, and its text stays. A field hidden otherwise holds nothing back.
+TEST_P(RefusedFieldDialogsTest, ARefusedTextOnATabNotInFrontHoldsOkBack) {
+	enum class Road { ClickOk, EnterOnOtherTab };
+	// (an open cell editor holds Ctrl+Tab itself: its page is never left)
+	for (const Field field : { Field::LineEdit }) {
+		for (const Road road : { Road::ClickOk, Road::EnterOnOtherTab }) {
+			SCOPED_TRACE(std::string(fieldName(field)) + (road == Road::ClickOk ? ", click on OK" : ", Enter"));
+			QDialog dialog;
+			QVBoxLayout * layout = new QVBoxLayout(&dialog);
+			QTabWidget * tabs = new QTabWidget;
+			QWidget * first = new QWidget;
+			Fields fields(first, field);
+			tabs->addTab(first, "Basic");
+			QWidget * second = new QWidget;
+			QLineEdit * other = new QLineEdit;
+			(new QVBoxLayout(second))->addWidget(other);
+			tabs->addTab(second, "Other");
+			layout->addWidget(tabs);
+			QDialogButtonBox * buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+			QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+			layout->addWidget(buttons);
+			dialog.resize(360, 300);
+			dialog.show();
+			QApplication::setActiveWindow(&dialog);
+			settle();
+			QWidget * input = fields.type(field, "1,5");
+			QTest::keyClick(input, Qt::Key_Tab, Qt::ControlModifier);
+			settle();
+			ASSERT_EQ(tabs->currentIndex(), 1);
+			ASSERT_FALSE(input->isVisible());
+			other->setFocus(Qt::TabFocusReason);
+			settle();
+			QToolTip::hideText();
+			if (road == Road::ClickOk)
+				QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+			else
+				QTest::keyClick(other, Qt::Key_Return);
+			settle();
+			EXPECT_NE(dialog.result(), QDialog::Accepted) << "the dialog was accepted";
+			EXPECT_TRUE(dialog.isVisible());
+			EXPECT_EQ(tabs->currentIndex(), 0) << "the field's tab was not brought forward";
+			EXPECT_EQ(fields.cell(), "7");
+			EXPECT_EQ(static_cast<QLineEdit *>(input)->text(), "1,5");
+			QWidget * focus = QApplication::focusWidget();
+			EXPECT_TRUE(focus == input || (focus != nullptr && focus->parentWidget() == input));
+			EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("decimal point"))
+				<< QToolTip::text().toStdString();
+			EXPECT_TRUE(LanguageHandler::holdRefusedText(&dialog));
+		}
+	}
+	{
+		// a field hidden on the page in front (a closed group) is out of play
+		QDialog dialog;
+		Fields fields(&dialog, Field::LineEdit);
+		dialog.show();
+		QApplication::setActiveWindow(&dialog);
+		settle();
+		fields.type(Field::LineEdit, "1,5");
+		fields.m_name->setFocus(Qt::TabFocusReason);
+		settle();
+		ASSERT_NE(LanguageHandler::refusedFieldIn(&dialog), nullptr);
+		fields.m_edit->hide();
+		EXPECT_EQ(LanguageHandler::refusedFieldIn(&dialog), nullptr);
+	}
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Desktops, RefusedFieldDialogsTest, ::testing::Values("C", "de_DE.UTF-8"),
 	[](const ::testing::TestParamInfo<const char *> & info) {

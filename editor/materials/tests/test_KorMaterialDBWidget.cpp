@@ -322,6 +322,42 @@ TEST_F(KorMaterialDBWidgetTest, SimilarSearchReadsOnlyWholeTexts) {
 }
 
 
+// A refused text in one similarity field holds the search back as a whole: Update ranks by
+// none of the other fields either (they alone are not what the filter shows), and the refused
+// field gets the focus back with its reason (when shown).
+TEST_F(KorMaterialDBWidgetTest, ARefusedSimilarityFieldHoldsTheSearch) {
+	for (int i = 0; i < 20; ++i)
+		m_settings->m_dbMaterials.push_back(written({ 100 + i, "M", ("m_" + std::to_string(100 + i) + ".m6").c_str(),
+			1000.0 + 100 * i }, dir("db")));
+	m_widget = std::make_unique<KorMaterialDBWidget>();
+	KorMaterialDBWidget::SearchPreset preset;
+	preset.m_density = 1800;
+	m_widget->presetSearch(preset, true);
+	child<QSpinBox>("spinBoxSimilarMaterialsNumber")->setValue(2);
+	ASSERT_EQ(visibleIds(), std::set<int>({ 107, 108, 109 }));
+	Panelo::ValidatingLineEdit * density = child<Panelo::ValidatingLineEdit>("lineEditDensity");
+	Panelo::ValidatingLineEdit * lambda = child<Panelo::ValidatingLineEdit>("lineEditLambda");
+	for (const char * refused : { "0,13", "0.13e" }) {
+		SCOPED_TRACE(refused);
+		// the density of 1800 is taken, the lambda refused
+		lambda->selectAll();
+		QTest::keyClicks(lambda, refused);
+		emit lambda->editingFinished();
+		EXPECT_EQ(visibleIds().size(), 20u) << "ranked by the density alone";
+		child<QPushButton>("pushButtonUpdateSimilarity")->click();
+		EXPECT_EQ(visibleIds().size(), 20u) << "ranked by the density alone";
+		EXPECT_EQ(lambda->text(), QString(refused));
+	}
+	// mended, the search ranks by the density again
+	density->selectAll();
+	QTest::keyClicks(density, "2000");
+	lambda->selectAll();
+	QTest::keyClicks(lambda, "0");
+	child<QPushButton>("pushButtonUpdateSimilarity")->click();
+	EXPECT_EQ(visibleIds(), std::set<int>({ 109, 110, 111 }));
+}
+
+
 TEST_F(KorMaterialDBWidgetTest, ResetFiltersShowsEveryCurrentMaterial) {
 	standardDatabase();
 	child<QComboBox>("comboBoxCategory")->setCurrentIndex(4);

@@ -45,8 +45,9 @@ public:
 	static void setRefusedText(QObject * field, const QString & reason);
 	/*! The reason set by setRefusedText(); empty for a field that takes its text. */
 	static QString refusedText(const QObject * field);
-	/*! The visible field of the window (its docks, floating or not, and its other widgets) that
-		shows a refused text (setRefusedText()); nullptr when there is none. */
+	/*! The visible field of the window (its docks, floating or not, and its other widgets, also
+		one on a tab page not in front) that shows a refused text (setRefusedText()); nullptr when
+		there is none. */
 	static QWidget * refusedFieldIn(const QWidget * window);
 	/*! True when a field of the window shows a refused text, whichever widget has had the focus
 		since it was typed: the field gets the focus back and shows its reason. A save, a close or
