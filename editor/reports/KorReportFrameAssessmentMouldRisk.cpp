@@ -29,6 +29,10 @@ namespace {
 /*! Seconds of a year of 365 days. */
 const double SECONDS_PER_YEAR = 31536000;
 
+/*! A step this many times the results' own one or longer may hide a sample; a row written a few
+	seconds or minutes late cannot. */
+const double MISSING_SAMPLE_STEPS = 1.5;
+
 /*! A two-point line at the value over the window. */
 void constantLine(double tStart, double tEnd, double value, const char * unit, ZEK::UnitVector & x, ZEK::UnitVector & y) {
 	x.m_data = { tStart, tEnd };
@@ -216,7 +220,7 @@ KorReportFrameAssessmentMouldRisk::LeftOutRun KorReportFrameAssessmentMouldRisk:
 		run.m_to = times[j];
 		run.m_samples = j - i + 1;
 		run.m_covered = i > 0 ? times[j] - times[i - 1] : times[j] - times[0] + step;
-		if (run.m_covered > step + 1)
+		if (run.m_covered > MISSING_SAMPLE_STEPS*step)
 			return run;
 		i = j;
 	}
@@ -233,7 +237,7 @@ std::pair<double, double> KorReportFrameAssessmentMouldRisk::firstGap(const std:
 	for (std::size_t i = 1; i < times.size(); ++i)
 		steps.push_back(std::round(times[i] - times[i - 1]));
 	for (std::size_t i = 0; i < steps.size(); ++i)
-		if (steps[i] > step + 1)
+		if (steps[i] > MISSING_SAMPLE_STEPS*step)
 			return { times[i], times[i + 1] };
 	return { 0, 0 };
 }
@@ -561,12 +565,40 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	hours.m_unit = ZEK::Unit("h");
 	// a lone sample left out would make the isopleth sums and the VTT model skip both steps that touch it:
 	// the checks bridge it from its neighbours (longer runs are a gap, refused above)
+	// the bridge is laid in the whole series: the first judged row is bridged from the sample before it
 	SurfaceData bridged = window;
-	const std::size_t bridgedSamples = pairGap.isEmpty() ? bridgeLoneLeftOut(bridged, pairUsable) : 0;
-	const QString bridgedText = bridgedSamples > 0
+	if (pairGap.isEmpty()) {
+		SurfaceData whole = data;
+		std::vector<char> wholeUsable(whole.m_times.m_data.size(), 0);
+		for (std::size_t i = 0; i < wholeUsable.size(); ++i)
+			wholeUsable[i] = i < whole.m_temperatures.m_data.size() && i < whole.m_relativeHumidities.m_data.size()
+				&& std::isfinite(whole.m_temperatures.m_data[i]) && std::isfinite(whole.m_relativeHumidities.m_data[i]);
+		bridgeLoneLeftOut(whole, wholeUsable);
+		bridged = lastYear(whole);
+	}
+	auto validPair = [](const SurfaceData & d, std::size_t i) {
+		const std::vector<double> & temp = d.m_temperatures.m_data;
+		const std::vector<double> & h = d.m_relativeHumidities.m_data;
+		return i < temp.size() && i < h.size() && std::isfinite(temp[i]) && std::isfinite(h[i]);
+	};
+	int bridgedSamples = 0;
+	for (std::size_t i = 0; i < wt.size(); ++i)
+		if (!validPair(window, i) && validPair(bridged, i))
+			++bridgedSamples;
+	// a lone sample left out at an end of the results has no sample on one side: the step next to it is skipped
+	const std::size_t nw = wt.size();
+	const bool firstUnbridged = pairGap.isEmpty() && nw > 1 && !validPair(bridged, 0) && validPair(bridged, 1);
+	const bool lastUnbridged = pairGap.isEmpty() && nw > 1 && !validPair(bridged, nw - 1) && validPair(bridged, nw - 2);
+	QString bridgedText = bridgedSamples > 0
 		? tr("<br>The isopleth sums and the VTT index skip no step for them: each of the %n lone sample(s) left out is "
-			 "bridged linearly from the samples on either side.", nullptr, static_cast<int>(bridgedSamples))
+			 "bridged linearly from the samples on either side.", nullptr, bridgedSamples)
 		: QString();
+	if (firstUnbridged)
+		bridgedText += tr("<br>The first sample has no number and no sample with a number comes before it: the step after "
+						  "it is not judged, and the verdict does not cover it.");
+	if (lastUnbridged)
+		bridgedText += tr("<br>The last sample has no number and no sample follows it: the step before it is not judged, "
+						  "and the verdict does not cover it.");
 	const std::vector<double> sums = isopleths.germinationSums(hours, bridged.m_temperatures, bridged.m_relativeHumidities);
 	bool isoplethRisk = false;
 	for (std::size_t j = 0; j < 5 && j < sums.size(); ++j)
@@ -577,11 +609,7 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	int samplesWithoutNumber = 0;
 	{
 		// counted in the samples as read, the steps skipped in the bridged ones
-		auto valid = [](const SurfaceData & d, std::size_t i) {
-			const std::vector<double> & temp = d.m_temperatures.m_data;
-			const std::vector<double> & h = d.m_relativeHumidities.m_data;
-			return i < temp.size() && i < h.size() && std::isfinite(temp[i]) && std::isfinite(h[i]);
-		};
+		const auto & valid = validPair;
 		for (std::size_t i = 0; i < window.m_times.m_data.size(); ++i) {
 			if (!valid(window, i))
 				++samplesWithoutNumber;

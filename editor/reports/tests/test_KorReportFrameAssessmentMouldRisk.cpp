@@ -603,3 +603,76 @@ TEST_F(MouldFrame, aCutRowIsNamedWhenTheDataAreRefused) {
 	EXPECT_TRUE(all.contains("The last row of the result file '" + temperatureFile + "' is cut (it has no line end): it "
 							 "was left out.")) << all.toStdString();
 }
+
+
+TEST_F(MouldFrame, loneSamplesLeftOutAtTheEdgesOfTheJudgedSpan) {
+	// 400 d of hourly results at 20 C and 60 %, the last year judged (from hour 840); a day at 99 % (24 steps,
+	// just enough for the one-day isopleth) at the start of the judged year or at the end of the run, one
+	// sample of it without a number
+	struct Case { const char * name; int wetFrom, wetTo, leftOut; bool bridged; };
+	const Case cases[] = {
+		{ "wet from the first judged row, whole", 839, 865, -1, false },
+		{ "wet from the first judged row, that row without a number", 839, 865, 840, true },
+		{ "wet the last hours, whole", 9576, 9601, -1, false },
+		{ "wet the last hours, the last row without a number", 9576, 9601, 9600, false },
+	};
+	auto verdictOf = [](const QString & all, const QString & lead) {
+		const int at = all.indexOf(lead);
+		if (at < 0)
+			return QString();
+		const int from = at + lead.size();
+		return all.mid(from, all.indexOf('\n', from) - from);
+	};
+	const QString isoplethLead = "The isopleth mould check according to WTA 6.3 shows the following result:\n";
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, 400, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { 400*86400.0 });
+		std::vector<double> t;
+		std::vector<std::vector<double> > temperatures, humidities;
+		for (int h = 0; h <= 400*24; ++h) {
+			t.push_back(3600.0*h);
+			temperatures.push_back({ 20 });
+			humidities.push_back({ h == c.leftOut ? NAN : h >= c.wetFrom && h < c.wetTo ? 99 : 60 });
+		}
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+		const QString all = layOut().join("\n");
+		const QString isopleth = verdictOf(all, isoplethLead);
+		if (c.leftOut < 0 || c.bridged) {
+			// the sample before the judged year bridges its first row: the verdict of the whole series
+			EXPECT_EQ(isopleth.toStdString(), "Mould growth is possible.") << all.toStdString();
+			EXPECT_EQ(all.contains("bridged linearly"), c.bridged) << all.toStdString();
+			EXPECT_FALSE(all.contains("not judged")) << all.toStdString();
+			continue;
+		}
+		// no sample follows the last one: no claim that no step is skipped, and both dynamic checks name the step
+		// their verdict does not cover
+		EXPECT_FALSE(all.contains("skip no step")) << all.toStdString();
+		EXPECT_EQ(all.count("The last sample has no number and no sample follows it: the step before it is not judged, "
+							"and the verdict does not cover it."), 2) << all.toStdString();
+	}
+}
+
+
+TEST(KorReportFrameAssessmentMouldRiskData, aLateRowIsNoGap) {
+	// hourly rows, some written a few seconds late: no sample can be missing; a step of 1.5 h or more can hide one
+	struct Case { const char * name; std::vector<double> seconds; std::pair<double, double> gap; };
+	const Case cases[] = {
+		{ "every 5th row 13 s late", { 0, 3600, 7200, 10800, 14413, 18000, 21600, 25200, 28800, 32413, 36000 }, { 0, 0 } },
+		{ "a row 20 min late", { 0, 3600, 7200, 10800, 15600, 18000, 21600 }, { 0, 0 } },
+		{ "a row missing", { 0, 3600, 7200, 10800, 18000, 21600, 25200 }, { 10800, 18000 } },
+		{ "a step of 1.6 h", { 0, 3600, 7200, 10800, 16560, 20160, 23760 }, { 10800, 16560 } },
+	};
+	for (const Case & c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::pair<double, double> gap = Mould::firstGap(c.seconds);
+		EXPECT_EQ(gap.first, c.gap.first);
+		EXPECT_EQ(gap.second, c.gap.second);
+		// a lone sample left out after the late row still stands for one step only
+		std::vector<char> usable(c.seconds.size(), 1);
+		usable[5] = 0;
+		EXPECT_EQ(Mould::firstLongLeftOutRun(c.seconds, usable).m_samples, 0u);
+	}
+}
