@@ -1,5 +1,6 @@
 #include <ZEK/UnitVector.h>
 
+#include <cctype>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -28,6 +29,23 @@ double logUnitScale(const std::string & name) {
 	if (name == LOG_MG_M3)	return 1e6;
 	if (name == LOG_UG_M3)	return 1e9;
 	return 0;
+}
+
+/*! True for the words a reader may take for a number that is none a vector can hold ("nan", "-inf"). */
+bool isNonFiniteWord(std::string word) {
+	if (!word.empty() && (word[0] == '+' || word[0] == '-'))
+		word.erase(0, 1);
+	for (char & c : word)
+		c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	return word == "nan" || word == "inf" || word == "infinity";
+}
+
+/*! The whitespace-separated word of text that holds position pos. */
+std::string wordAt(const std::string & text, std::string::size_type pos) {
+	const char * const SPACE = " \t\r\n\v\f";
+	std::string::size_type first = text.find_last_of(SPACE, pos);
+	first = (first == std::string::npos) ? 0 : first + 1;
+	return text.substr(first, text.find_first_of(SPACE, pos) - first);
 }
 
 } // namespace
@@ -109,11 +127,22 @@ void UnitVector::read(const std::string & text, bool convertToBaseUnit) {
 	double v;
 	while (in >> v)
 		m_data.push_back(v);
+	in.clear();
+	// where the numbers end: the unit (or whatever else stopped the reading) starts there
+	const std::string::size_type stop = in.tellg() == std::streampos(-1) ? text.size()
+																	   : static_cast<std::string::size_type>(in.tellg());
+	std::string unitName;
+	const bool hasRest = static_cast<bool>(in >> unitName);
+	if (hasRest) {
+		// a sign the failed reading took belongs to the word ("-inf")
+		const std::string word = (stop > 0 && (text[stop - 1] == '-' || text[stop - 1] == '+'))
+				? text.substr(stop - 1, 1) + unitName : unitName;
+		if (isNonFiniteWord(word))
+			throw Exception(MessageFormatter("'%1' is not a finite number.").arg(word), FUNC_ID);
+	}
 	if (m_data.empty())
 		throw Exception("Error reading vector data. String was empty or did not contain any values (started with string or similar)!", FUNC_ID);
-	in.clear();
-	std::string unitName;
-	if (!(in >> unitName))
+	if (!hasRest)
 		return; // no unit given, keep the current one
 	// a decimal comma would read as a number and a unit named ",0003"
 	if (unitName[0] == ',') {
@@ -121,6 +150,22 @@ void UnitVector::read(const std::string & text, bool convertToBaseUnit) {
 		std::string word;
 		while (words >> word && word.find(',') == std::string::npos) {}
 		throw Exception(MessageFormatter("'%1' is not one number (with '.' as decimal point).").arg(word), FUNC_ID);
+	}
+	// text glued to the last number ("1;2", "0x1") is part of a word that is no number, unless it
+	// is a unit ("20C")
+	if (stop > 0 && !std::isspace(static_cast<unsigned char>(text[stop - 1]))
+		&& !std::isspace(static_cast<unsigned char>(text[stop])))
+	{
+		bool isUnit = true;
+		try {
+			Unit u(unitName);
+		}
+		catch (Exception &) {
+			isUnit = false;
+		}
+		if (!isUnit)
+			throw Exception(MessageFormatter("'%1' is not one number (with '.' as decimal point).")
+							.arg(wordAt(text, stop - 1)), FUNC_ID);
 	}
 	if (!convertToBaseUnit) {
 		m_unit = Unit(0u);

@@ -138,6 +138,22 @@ TEST(UnitVector, Read) {
 				  "'0,0003' is not one number (with '.' as decimal point). [UnitVector::read]");
 	EXPECT_EQ(exceptionText([&]{ v.read("1,0", true); }),
 			  "'1,0' is not one number (with '.' as decimal point). [UnitVector::read]");
+	// a separator or a prefix glued to a number makes a word that is no number; a glued unit still reads
+	const struct { const char * text; const char * message; } notOneNumber[] = {
+		{ "1;2", "'1;2' is not one number (with '.' as decimal point)." },
+		{ "0x1 m", "'0x1' is not one number (with '.' as decimal point)." },
+		{ "0.1 2;3 4", "'2;3' is not one number (with '.' as decimal point)." },
+		{ "1 nan", "'nan' is not a finite number." },
+		{ "inf 2 m", "'inf' is not a finite number." },
+		{ "-INF", "'-INF' is not a finite number." },
+	};
+	for (const auto & c : notOneNumber)
+		for (bool convert : { true, false })
+			EXPECT_EQ(exceptionText([&]{ v.read(c.text, convert); }), std::string(c.message) + " [UnitVector::read]")
+					<< c.text;
+	v.read("20C", true);
+	EXPECT_EQ(v.m_unit.name(), "K");
+	EXPECT_DOUBLE_EQ(v.m_data[0], 293.15);
 	const std::string noValues = "Error reading vector data. String was empty or did not contain any values "
 								 "(started with string or similar)! [UnitVector::read]";
 	EXPECT_EQ(exceptionText([&]{ v.read("mm 1 2", true); }), noValues);

@@ -1078,6 +1078,31 @@ TEST_F(FmuHost, NonFiniteInputsAreRefused) {
 }
 
 
+TEST_F(FmuHost, IntegerBooleanAndStringValuesAreRefused) {
+	// the model declares only real variables (and the output root): other values are refused, not
+	// dropped with an fmi2OK
+	fmi2Component c = instantiate();
+	ASSERT_NE(c, nullptr);
+	ASSERT_EQ(initialize(c, fs::path(m_dir.str()) / "out"), fmi2OK) << logText();
+	for (fmi2ValueReference vr : { 101u, 7u }) {
+		const std::string ref = std::to_string(vr);
+		LOG.clear();
+		const fmi2Integer i = 3;
+		EXPECT_EQ(m_lib.SetInteger(c, &vr, 1, &i), fmi2Error);
+		EXPECT_TRUE(logged("Error in fmi2SetInteger() for vr=" + ref + " and value=")) << logText();
+		LOG.clear();
+		const fmi2Boolean b = fmi2True;
+		EXPECT_EQ(m_lib.SetBoolean(c, &vr, 1, &b), fmi2Error);
+		EXPECT_TRUE(logged("Error in fmi2SetBoolean() for vr=" + ref + " and value=")) << logText();
+		LOG.clear();
+		const fmi2String text = "x";
+		EXPECT_EQ(m_lib.SetString(c, &vr, 1, &text), fmi2Error);
+		EXPECT_TRUE(logged("Error in fmi2SetString() for vr=" + ref + " and value=")) << logText();
+	}
+	m_lib.FreeInstance(c);
+}
+
+
 TEST_F(FmuHost, FailedStepLeavesTheInstanceInTheErrorState) {
 	fmi2Component c = instantiate();
 	ASSERT_NE(c, nullptr);

@@ -1,13 +1,26 @@
 #include <ODEKIT/FMUModelInterface.h>
 
+#include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+
 namespace ODEKIT {
 
 FMUModelInterface::~FMUModelInterface() = default;
 
 void FMUModelInterface::setRealParameter(int, double) {}
-void FMUModelInterface::setIntegerParameter(int, int) {}
-void FMUModelInterface::setStringParameter(int, const std::string &) {}
-void FMUModelInterface::setBooleanParameter(int, bool) {}
+// a value set for a variable the model does not declare would be dropped without a word: refused
+void FMUModelInterface::setIntegerParameter(int varID, int) {
+	throw ZEK::Exception(ZEK::MessageFormatter("No such integer variable with value reference %1.").arg(varID),
+						 "[FMUModelInterface::setIntegerParameter]");
+}
+void FMUModelInterface::setStringParameter(int varID, const std::string &) {
+	throw ZEK::Exception(ZEK::MessageFormatter("No such string variable with value reference %1.").arg(varID),
+						 "[FMUModelInterface::setStringParameter]");
+}
+void FMUModelInterface::setBooleanParameter(int varID, bool) {
+	throw ZEK::Exception(ZEK::MessageFormatter("No such boolean variable with value reference %1.").arg(varID),
+						 "[FMUModelInterface::setBooleanParameter]");
+}
 
 void FMUModelInterface::getRealParameter(int, double &) {}
 void FMUModelInterface::getInteger(int, int &) {}

@@ -153,7 +153,7 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 				std::string name, unit;
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
-				int idx = KeywordList::Enumeration("BoundaryCond::para_t", name);
+				int idx = SectionReading::keywordName(name, "BoundaryCond::para_t");
 				SectionReading::checkParameterUnit("BoundaryCond::para_t", idx, name, unit, value);
 				SectionReading::checkUnitOfQuantity(name, unit, parameterUnit(m_type, static_cast<para_t>(idx)));
 				m_para[idx].set(name, value, ZEK::Unit(unit));
@@ -162,9 +162,9 @@ void BoundaryCond::readXML(const TiXmlElement * element) {
 				std::string name, text;
 				readFlagElement(c, name, text);
 				if (cName == "ZEK:Flag")
-					m_flag[KeywordList::Enumeration("BoundaryCond::flag_t", name)].set(name, text);
+					m_flag[SectionReading::keywordName(name, "BoundaryCond::flag_t")].set(name, text);
 				else
-					m_outputs[KeywordList::Enumeration("BoundaryCond::output_t", name)].set(name, text);
+					m_outputs[SectionReading::keywordName(name, "BoundaryCond::output_t")].set(name, text);
 			}
 			else if (cName == "CCReference") {
 				std::string type, text;

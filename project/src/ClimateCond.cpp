@@ -113,7 +113,7 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 				std::string name, unit;
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
-				int idx = KeywordList::Enumeration("ClimateCond::para_t", name);
+				int idx = SectionReading::keywordName(name, "ClimateCond::para_t");
 				SectionReading::checkParameterUnit("ClimateCond::para_t", idx, name, unit, value);
 				// periods and shifts are times, every other value one of the condition's quantity
 				const bool time = idx == CP_OscPeriod1 || idx == CP_OscPeriod2 || idx == CP_PhaseShift1
@@ -130,7 +130,7 @@ void ClimateCond::readXML(const TiXmlElement * element) {
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
 				readFlagElement(c, name, text);
-				int idx = KeywordList::Enumeration("ClimateCond::flag_t", name);
+				int idx = SectionReading::keywordName(name, "ClimateCond::flag_t");
 				m_flag[idx].set(name, text);
 			}
 			else if (cName == "Filename") {

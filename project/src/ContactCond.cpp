@@ -72,7 +72,7 @@ void ContactCond::readXML(const TiXmlElement * element) {
 				ZEK::readParameterElement(c, name, unit, value);
 				int idx;
 				try {
-					idx = KeywordList::Enumeration("ContactCond::para_t", name);
+					idx = SectionReading::keywordName(name, "ContactCond::para_t");
 				}
 				catch (ZEK::Exception & ex) {
 					throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown ZEK Parameter tag with name '%1' in "
@@ -89,7 +89,7 @@ void ContactCond::readXML(const TiXmlElement * element) {
 				readFlagElement(c, name, text);
 				int idx;
 				try {
-					idx = KeywordList::Enumeration("ContactCond::flag_t", name);
+					idx = SectionReading::keywordName(name, "ContactCond::flag_t");
 				}
 				catch (ZEK::Exception & ex) {
 					throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown Flag tag with name '%1' in "
@@ -103,7 +103,7 @@ void ContactCond::readXML(const TiXmlElement * element) {
 				int idx;
 				try {
 					ZEK::readLinearSplineElement(c, name, interpolation, xUnit, xValues, yUnit, yValues);
-					idx = KeywordList::Enumeration("ContactCond::function_t", name);
+					idx = SectionReading::keywordName(name, "ContactCond::function_t");
 					if (xUnit != "---" || yUnit != "m")
 						throw ZEK::Exception("Invalid x or y unit.", FUNC_ID);
 				}

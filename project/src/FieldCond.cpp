@@ -138,7 +138,7 @@ void FieldCond::readXML(const TiXmlElement * element) {
 													   value / 50, ZEK::Unit("m3/m2hPa"));
 				}
 				else {
-					int idx = KeywordList::Enumeration("FieldCond::para_t", name);
+					int idx = SectionReading::keywordName(name, "FieldCond::para_t");
 					SectionReading::checkParameterUnit("FieldCond::para_t", idx, name, unit, value);
 					// a temperature difference in C is the same number in K (no 273.15 added)
 					if (idx == FP_LimitDeltaT && unit == "C")
@@ -150,7 +150,7 @@ void FieldCond::readXML(const TiXmlElement * element) {
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
 				readFlagElement(c, name, text);
-				m_flag[KeywordList::Enumeration("FieldCond::flag_t", name)].set(name, text);
+				m_flag[SectionReading::keywordName(name, "FieldCond::flag_t")].set(name, text);
 			}
 			else if (cName == "CCReference") {
 				std::string type, text;

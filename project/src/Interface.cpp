@@ -140,7 +140,7 @@ void Interface::readXML(const TiXmlElement * element) {
 				std::string name, unit;
 				double value = 0;
 				ZEK::readParameterElement(c, name, unit, value);
-				const int idx = KeywordList::Enumeration("Interface::para_t", name);
+				const int idx = SectionReading::keywordName(name, "Interface::para_t");
 				SectionReading::checkParameterUnit("Interface::para_t", idx, name, unit, value);
 				SectionReading::checkUnitOfQuantity(name, unit, parameterUnit(static_cast<para_t>(idx)));
 				m_para[idx].set(name, value, ZEK::Unit(unit));
@@ -148,7 +148,7 @@ void Interface::readXML(const TiXmlElement * element) {
 			else if (cName == "ZEK:Flag") {
 				std::string name, text;
 				readFlagElement(c, name, text);
-				m_flag[KeywordList::Enumeration("Interface::flag_t", name)].set(name, text);
+				m_flag[SectionReading::keywordName(name, "Interface::flag_t")].set(name, text);
 			}
 			else if (cName == "BCReference")
 				m_bcReferences.push_back(elementText(c));

@@ -40,7 +40,7 @@ void Interval::readXML(const TiXmlElement * element) {
 			std::string name, unit;
 			double value = 0;
 			ZEK::readParameterElement(c, name, unit, value);
-			int idx = KeywordList::Enumeration("Interval::para_t", name);
+			int idx = SectionReading::keywordName(name, "Interval::para_t");
 			// a root unit squares the value on its way to seconds: -100 sqrt(s) would become 10000 s
 			if (!(value >= 0) && (unit == "sqrt(s)" || unit == "sqrt(h)"))
 				throw ZEK::Exception(ZEK::MessageFormatter("Invalid value %1 %2 of parameter '%3': negative, which a time "

@@ -7,6 +7,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/StringUtils.h>
 
 #include <KORVINA/Assignment.h>
 #include <KORVINA/FileNameCheck.h>
@@ -29,7 +30,8 @@ void OutputFile::readXML(const TiXmlElement * element) {
 			const char * t = c->GetText();
 			const std::string text = t != nullptr ? t : "";
 			if (cName == "Quantity") {
-				m_quantity = text;
+				// the quantity is a name: blanks, tabs and line ends around it are no part of it
+				m_quantity = ZEK::trimmed(text, " \t\r\n");
 				if (m_quantity == "ThermalLoadMediaFlow") {
 					ZEK::postMessage("Renaming output quantity 'ThermalLoadMediaFlow' -> 'ThermalLoadGroundWaterFlow'.\n",
 									 ZEK::MessageType::Warning, FUNC_ID, 1);

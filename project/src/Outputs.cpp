@@ -108,7 +108,7 @@ void Outputs::readXML(const TiXmlElement * element) {
 				ZEK::readParameterElement(c, name, unit, value);
 				int idx;
 				try {
-					idx = KeywordList::Enumeration("Outputs::para_t", name);
+					idx = SectionReading::keywordName(name, "Outputs::para_t");
 				}
 				catch (ZEK::Exception & ex) {
 					throw ZEK::Exception(ex, ZEK::MessageFormatter("Unknown ZEK Parameter tag with name '%1' in Outputs element.")

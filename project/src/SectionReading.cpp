@@ -41,11 +41,17 @@ int readKeyword(const TiXmlElement * e, const char * enumType) {
 }
 
 
+int keywordName(std::string & name, const char * enumType) {
+	name = ZEK::trimmed(name, " \t\r\n");
+	return keyword(name, "name", enumType);
+}
+
+
 void readParameter(const TiXmlElement * e, const char * enumType, ZEK::Parameter * paras, bool (*isCount)(int idx)) {
 	std::string name, unit;
 	double value = 0;
 	ZEK::readParameterElement(e, name, unit, value);
-	const int idx = KeywordList::Enumeration(enumType, name);
+	const int idx = keywordName(name, enumType);
 	checkParameterUnit(enumType, idx, name, unit, value);
 	if (isCount != nullptr && isCount(idx))
 		checkDimensionlessUnit(name, unit, false);
@@ -106,7 +112,7 @@ void checkDimensionlessUnit(const std::string & name, const std::string & unitNa
 void readFlag(const TiXmlElement * e, const char * enumType, ZEK::Flag * flags) {
 	std::string name, state;
 	readFlagElement(e, name, state);
-	const int idx = KeywordList::Enumeration(enumType, name);
+	const int idx = keywordName(name, enumType);
 	flags[idx].set(name, state);
 }
 

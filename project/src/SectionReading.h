@@ -55,8 +55,13 @@ int readKeyword(const TiXmlElement * e, const char * enumType);
 */
 int keyword(const std::string & value, const std::string & name, const char * enumType);
 
+/*! The value of enumType that the name attribute of a parameter or flag names: name is trimmed in place
+	(blanks, tabs and line ends) and throws keyword()'s error, naming the attribute 'name', when it names none.
+*/
+int keywordName(std::string & name, const char * enumType);
+
 /*! Reads a parameter element (ZEK:Parameter form) into paras[index of its name in enumType],
-	the value converted into the base unit. Unknown names throw the keyword list's error. isCount,
+	the value converted into the base unit. Unknown names throw keywordName()'s error. isCount,
 	when given, tells the parameters that count something: they take no percent (see
 	checkDimensionlessUnit()).
 */

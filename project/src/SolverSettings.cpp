@@ -222,8 +222,8 @@ void SolverSettings::readXML(const TiXmlElement * element) {
 					SectionReading::checkDimensionlessUnit(countName, countUnit, false);
 				SectionReading::readParameter(c, "SolverSettings::para_t", m_para, isCount);
 				// the ranges of the editor's solver pages (a RelTol of 150 % or an AbsTol of 0 ends the run)
-				const std::string name = c->Attribute("name") != nullptr ? c->Attribute("name") : "";
-				const para_t p = static_cast<para_t>(KeywordList::Enumeration("SolverSettings::para_t", name));
+				std::string name = c->Attribute("name") != nullptr ? c->Attribute("name") : "";
+				const para_t p = static_cast<para_t>(SectionReading::keywordName(name, "SolverSettings::para_t"));
 				const std::string problem = SolverParameterRanges::problem(p, m_para[p].value);
 				if (!problem.empty()) {
 					m_para[p].clear();

@@ -114,13 +114,13 @@ TEST(BoundaryCond, ReadErrors) {
 		 {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
 		{OPEN + "<HeatingCooling/>" + CLOSE, {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
 		{OPEN + "<Output name=\"PipeCollectorPower\">1</Output>" + CLOSE,
-		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::output_t' and keyword 'PipeCollectorPower'.",
+		 {"Invalid value 'PipeCollectorPower' of 'name': allowed are 'PipeCollectorTr', 'PipeCollectorQdot', 'PipeCollectorT0', 'PipeCollectorHP'.",
 		  READ_ERR}},
 		{OPEN + "<CCReference type=\"Temp\">x</CCReference>" + CLOSE,
 		 {"Invalid value 'Temp' of 'type': allowed are "
 			"'Temperature', 'RelativeHumidity', 'VaporPressure', 'GasPressure', 'RainFluxNormal', 'RainFluxHorizontal', 'WindDirection', 'WindVelocity', 'SWRadiationImposed', 'SWRadiationDirect', 'SWRadiationDiffuse', 'LWRadiationFlux', 'CloudCoverage', 'SkyTemperature', 'LWRadiationSkyEmission', 'LWRadiationGroundEmission', 'PressureHead', 'SolutionConcentration', 'WaterFlux', 'HeatFlux', 'VOCDensity', 'WaterSource', 'EnergySource', 'VOCSource', 'FluidFlowRate', 'MassFlowRate', 'FluidChangeRate', 'Percentage', 'HeatTransferCoefficient', 'Power', 'Velocity'.", READ_ERR}},
 		{OPEN + param("Coefficient", "W/m2K", "1") + CLOSE,
-		 {"Cannot determine enumeration value for enumeration type 'BoundaryCond::para_t' and keyword 'Coefficient'.", READ_ERR}},
+		 {"Invalid value 'Coefficient' of 'name': allowed are 'ExchangeCoefficient', 'ExchangeSlope', 'ExchangeExponent', 'ExposureCoefficient', 'RainExposureFactor', 'RainDepositionFactor', 'MinRainTemperature', 'SurfaceAbsorptionCoefficient', 'SurfaceEmissionCoefficient', 'SDValue', 'PipeCollectorDiameter', 'PipeCollectorThickness', 'PipeCollectorLength', 'PipeCollectorThermalConductivity', 'PipeCollectorFluidHeatCapacity', 'PipeCollectorModelFraction', 'PipeCollectorGlycolContent', 'FlowCoefficient', 'SurfaceLiquidFraction'.", READ_ERR}},
 		// the element readers' errors pass unchanged, with the line number
 		{OPEN + "<CCReference>x</CCReference>" + CLOSE, {"std: Error in XML file, line 2: Missing 'type' attribute in element."}},
 	};

@@ -147,7 +147,7 @@ TEST(ClimateCond, ReadErrors) {
 		 {"Unknown XML tag with name 'Unit' in ClimateCondition element.",
 		  "Error reading element 'Unit' in ClimateCondition element."}},
 		{OPEN + "<ZEK:Parameter name=\"Constant\" unit=\"C\">1</ZEK:Parameter>" + CLOSE,
-		 {"Cannot determine enumeration value for enumeration type 'ClimateCond::para_t' and keyword 'Constant'.",
+		 {"Invalid value 'Constant' of 'name': allowed are 'ConstantValue', 'MeanValue', 'Amplitude1', 'OscPeriod1', 'PhaseShift1', 'Amplitude2', 'OscPeriod2', 'PhaseShift2', 'ShiftValue', 'MaxClippingValue', 'MinClippingValue'.",
 		  "Error reading element 'ZEK:Parameter' in ClimateCondition element."}},
 		{OPEN + "<ZEK:Flag name=\"Cyclic\">maybe</ZEK:Flag>" + CLOSE, {}}, // checked below: two entries
 		{OPEN + "<ZEK:Parameter name=\"ConstantValue\">1</ZEK:Parameter>" + CLOSE,

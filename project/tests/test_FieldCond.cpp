@@ -106,9 +106,9 @@ TEST(FieldCond, ReadErrors) {
 		{OPEN + "<Reference>x</Reference>" + CLOSE, {"Unknown XML tag with name 'Reference' in FieldCondition element.", READ_ERR}},
 		{OPEN + "<HeatingCooling>x1</HeatingCooling>" + CLOSE, {"Invalid parameter value for 'HeatingCooling' property.", READ_ERR}},
 		{OPEN + flag("UseX", "1") + CLOSE,
-		 {"Cannot determine enumeration value for enumeration type 'FieldCond::flag_t' and keyword 'UseX'.", READ_ERR}},
+		 {"Invalid value 'UseX' of 'name': allowed are 'UseFlowRate', 'LongWaveRadiationX', 'LongWaveRadiationY', 'LongWaveRadiationZ', 'UseSource'.", READ_ERR}},
 		{OPEN + param("Power", "W", "1") + CLOSE,
-		 {"Cannot determine enumeration value for enumeration type 'FieldCond::para_t' and keyword 'Power'.", READ_ERR}},
+		 {"Invalid value 'Power' of 'name': allowed are 'LeftEmissionCoefficient', 'RightEmissionCoefficient', 'TopEmissionCoefficient', 'BottomEmissionCoefficient', 'BackEmissionCoefficient', 'FrontEmissionCoefficient', 'AirPressure', 'MaxWaterContent', 'MinWaterContent', 'GasConvectionGastype', 'GasConvectionProportion', 'GasConvectionInclination', 'ConvectiveSourcekCL', 'ConvectiveSourceHeight', 'ConvectiveSourcePressure', 'LimitT', 'LimitDeltaT', 'RainFraction', 'HeatTransferCoefficient', 'Damping', 'PhysicalHeight', 'Reflection', 'Extinction', 'Extinction2', 'Extinction2Weight'.", READ_ERR}},
 		{OPEN + "\n" + param("LimitT", "C", "abc") + CLOSE,
 		 {"std: Error in XML file, line 3: Cannot read value in ZEK:Parameter element.Could not convert 'abc' into value."}},
 	};

@@ -157,6 +157,34 @@ TEST(Init, SolverAndModelSettings) {
 }
 
 
+TEST(Init, NamesThatPickAParameterAreTrimmed) {
+	// blanks, tabs and line ends around a name attribute are no part of the name
+	const Init init = readSimulationParameters(
+		"<ZEK:Parameter name=\" Longitude\t\" unit=\"Deg\">13</ZEK:Parameter>"
+		"<ZEK:Flag name=\"\nUseIce \">true</ZEK:Flag>"
+		"<DefaultInitialCondition name=\" DefaultRelativeHumidity \" unit=\"%\">60</DefaultInitialCondition>"
+		"<Interval><ZEK:Parameter name=\" End \" unit=\"d\">3</ZEK:Parameter></Interval>");
+	EXPECT_EQ(init.m_para[Init::P_Longitude].name, "Longitude");
+	EXPECT_NEAR(init.m_para[Init::P_Longitude].value, 0.226893, 1e-6);
+	EXPECT_TRUE(init.m_flags[Init::F_UseIce].state);
+	EXPECT_EQ(init.m_flags[Init::F_UseIce].name, "UseIce");
+	EXPECT_EQ(init.m_defaultInitialCondition[Init::DIC_DefaultRelativeHumidity].name, "DefaultRelativeHumidity");
+	EXPECT_DOUBLE_EQ(init.m_defaultInitialCondition[Init::DIC_DefaultRelativeHumidity].value, 0.6);
+	EXPECT_EQ(init.m_interval.m_para[Interval::IP_END].name, "End");
+	EXPECT_EQ(init.m_interval.endTime(), 3 * 86400);
+
+	// an unknown name is refused naming the attribute and the names allowed
+	for (const char * child : { "<ZEK:Flag name=\"useice\">true</ZEK:Flag>",
+								"<DefaultInitialCondition name=\"RH\" unit=\"%\">60</DefaultInitialCondition>" }) {
+		SCOPED_TRACE(child);
+		const Chain chain = thrownChain([&]() { readSimulationParameters(child); });
+		ASSERT_FALSE(chain.empty());
+		EXPECT_EQ(chain[0].rfind("Invalid value '", 0), 0u) << chain[0];
+		EXPECT_NE(chain[0].find("' of 'name': allowed are '"), std::string::npos) << chain[0];
+	}
+}
+
+
 TEST(Init, ReadErrors) {
 	MessageRecorder quiet;
 	struct Case {
@@ -172,7 +200,7 @@ TEST(Init, ReadErrors) {
 		  {"Invalid value 'abc' of 'StartYear': a whole number in the range -9999..9999 is expected.",
 		   "Invalid format of xml element 'StartYear' in section 'Init'", INIT_WRAP_SIM} },
 		{ "<SimulationParameter><ZEK:Parameter name=\"MaxTimeStep\" unit=\"h\">1</ZEK:Parameter></SimulationParameter>",
-		  {"Cannot determine enumeration value for enumeration type 'Init::para_t' and keyword 'MaxTimeStep'.",
+		  {"Invalid value 'MaxTimeStep' of 'name': allowed are 'IsothermalTRef', 'Longitude', 'Latitude', 'Height', 'Albedo'.",
 		   WRAP_PARAMETER, INIT_WRAP_SIM} },
 		{ "<SimulationParameter>\n<ZEK:Parameter name=\"Longitude\">1</ZEK:Parameter></SimulationParameter>",
 		  {"Error in XML file, line 2: Missing 'unit' attribute in ZEK:Parameter element.\n" + WRAP_PARAMETER,

@@ -52,6 +52,11 @@ TEST(Interval, ReadsParametersInBaseUnits) {
 	EXPECT_DOUBLE_EQ(iv.endTime(), 18000);
 	EXPECT_DOUBLE_EQ(iv.m_para[Interval::IP_START].value, 0);
 
+	// blanks, tabs and line ends around a name are no part of it
+	iv = readInterval(param(" StepSize\t", "h", "2"));
+	EXPECT_EQ(iv.m_para[Interval::IP_STEPSIZE].name, "StepSize");
+	EXPECT_DOUBLE_EQ(iv.m_para[Interval::IP_STEPSIZE].value, 7200);
+
 	// comments are no child elements
 	EXPECT_NO_THROW(readInterval("<!-- note -->" + param("End", "d", "1")));
 }
@@ -64,7 +69,7 @@ TEST(Interval, ReadErrors) {
 		{"<Parameter name=\"Start\" unit=\"d\">1</Parameter>", "Expected element 'ZEK:Parameter' in 'Interval' element."},
 		{"<ZEK:Flag name=\"Start\">1</ZEK:Flag>", "Expected element 'ZEK:Parameter' in 'Interval' element."},
 		{param("Begin", "d", "1"),
-		 std::string("Cannot determine enumeration value for enumeration type 'Interval::para_t' and keyword 'Begin'.") + SUFFIX},
+		 std::string("Invalid value 'Begin' of 'name': allowed are 'Start', 'End', 'Duration', 'StepSize'.") + SUFFIX},
 		{param("Start", "days", "1"), std::string("Unit 'days' not found.") + SUFFIX},
 		{"\n<ZEK:Parameter unit=\"d\">1</ZEK:Parameter>",
 		 std::string("Error in XML file, line 2: Missing 'name' attribute in ZEK:Parameter element.") + SUFFIX},

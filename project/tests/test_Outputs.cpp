@@ -69,6 +69,16 @@ TEST(Outputs, ReadsSettingsAndLists) {
 	const Outputs raw = readOutputs("<ZEK:Parameter name=\"MaximumHygricRH\" unit=\"\">120</ZEK:Parameter>");
 	EXPECT_EQ(raw.m_para[Outputs::P_MaximumHygricRH].value, 120);
 	EXPECT_EQ(raw.m_para[Outputs::P_MaximumHygricRH].IO_unit.id(), 0u);
+
+	// names written with blanks, tabs or line ends around them read as the names
+	const Outputs spaced = readOutputs(
+		"<ZEK:Parameter name=\"\tHygricExpansionRHRef \" unit=\"%\">50</ZEK:Parameter>"
+		"<OutputFiles><OutputFile name=\"f\"><Quantity unit=\"C\"> Temperature\n</Quantity><TimeType>None</TimeType>"
+		"<SpaceType>Mean</SpaceType><OutputGrid>B</OutputGrid></OutputFile></OutputFiles>");
+	EXPECT_EQ(spaced.m_para[Outputs::P_HygricExpansionRHRef].name, "HygricExpansionRHRef");
+	EXPECT_DOUBLE_EQ(spaced.m_para[Outputs::P_HygricExpansionRHRef].value, 0.5);
+	ASSERT_EQ(spaced.m_outputFiles.size(), 1u);
+	EXPECT_EQ(spaced.m_outputFiles[0].m_quantity, "Temperature");
 }
 
 
@@ -85,7 +95,7 @@ TEST(Outputs, ReadErrors) {
 		{ "<ZEK:Flag name=\"Binary\">1</ZEK:Flag>", {"Unknown flag 'Binary' in 'Outputs' section.", WRAP} },
 		{ "<AsciiPrecision>x</AsciiPrecision>", {"Invalid value 'x' of 'AsciiPrecision': a whole number in the range -1..15 is expected.", WRAP} },
 		{ "<ZEK:Parameter name=\"MaxRH\" unit=\"%\">1</ZEK:Parameter>",
-		  {"Cannot determine enumeration value for enumeration type 'Outputs::para_t' and keyword 'MaxRH'.",
+		  {"Invalid value 'MaxRH' of 'name': allowed are 'MaximumHygricRH', 'ThermalExpansionTRef', 'HygricExpansionRHRef'.",
 		   "Unknown ZEK Parameter tag with name 'MaxRH' in Outputs element.", WRAP} },
 		{ "<OutputFiles>\n<OutputFile name=\"a\"><TimeType>None</TimeType><SpaceType>Mean</SpaceType>"
 		  "<OutputGrid>G</OutputGrid></OutputFile>\n<OutputFile name=\"b\"/></OutputFiles>",

@@ -6,7 +6,8 @@
 namespace ODEKIT {
 
 /*! The model's side of an FMU: setting and getting parameters and variables by value reference.
-	Every operation does nothing by default; a model overrides what it supports.
+	Every operation does nothing by default, but setting an integer, string or boolean throws
+	ZEK::Exception (no such variable); a model overrides what it supports.
 */
 class FMUModelInterface {
 public:
