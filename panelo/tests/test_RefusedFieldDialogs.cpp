@@ -23,6 +23,7 @@
 
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
+#include <KorvinaTest/TipScreenshot.h>
 
 using Panelo::LanguageHandler;
 
@@ -141,23 +142,7 @@ void settle() {
 
 /*! The window with the tool tip over it, written to the screenshot directory. */
 void saveScreenshot(QWidget * window, const QString & name) {
-	QWidget * tip = nullptr;
-	for (QWidget * w : QApplication::topLevelWidgets())
-		if (w->inherits("QTipLabel") && w->isVisible())
-			tip = w;
-	QRect area = window->frameGeometry();
-	if (tip != nullptr)
-		area |= tip->geometry();
-	QPixmap shot(area.size());
-	shot.fill(Qt::darkGray);
-	QPainter painter(&shot);
-	painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
-	if (tip != nullptr)
-		painter.drawPixmap(tip->geometry().topLeft() - area.topLeft(), tip->grab());
-	painter.end();
-	const QString dir = QString(KORVINA_SCREENSHOT_DIR);
-	ASSERT_TRUE(QDir().mkpath(dir));
-	EXPECT_TRUE(shot.save(dir + "/" + name, "PNG")) << name.toStdString();
+	KorvinaTest::saveWindowWithTip(window, QString(KORVINA_SCREENSHOT_DIR), name);
 }
 
 /*! A dialog with the fields and OK / Cancel, shown and active. */
