@@ -29,6 +29,8 @@
 #include <Panelo/ValueInputComboBox.h>
 #include <KorvinaTest/TipScreenshot.h>
 
+#include "PaneloDesktopTest.h"
+
 using Panelo::LanguageHandler;
 
 namespace {
@@ -175,24 +177,7 @@ private:
 	std::vector<QString>			m_reads;
 };
 
-/*! The number convention of the program on a C or a German desktop; the C desktop again after. */
-class RefusedFieldActionsTest : public ::testing::TestWithParam<const char *> {
-protected:
-	void SetUp() override {
-		LanguageHandler::setup("KorvinaLanguageTest", "Store", "PaneloTestApp");
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
-		LanguageHandler::instance().installTranslator("en");
-	}
-	void TearDown() override {
-		std::setlocale(LC_ALL, "C");
-		LanguageHandler::instance().installTranslator("en");
-		QLocale::setDefault(QLocale(QLocale::English));
-	}
+class RefusedFieldActionsTest : public PaneloDesktopTest {
 };
 
 /*! The window with the tool tip over it, written to the screenshot directory. */

@@ -25,6 +25,8 @@
 #include <Panelo/ValidatingLineEdit.h>
 #include <KorvinaTest/TipScreenshot.h>
 
+#include "PaneloDesktopTest.h"
+
 using Panelo::LanguageHandler;
 
 namespace {
@@ -112,24 +114,11 @@ struct Fields {
 	QLineEdit *						m_name = nullptr;
 };
 
-/*! The number convention of the program on a C or a German desktop; the C desktop again after. */
-class RefusedFieldDialogsTest : public ::testing::TestWithParam<const char *> {
+class RefusedFieldDialogsTest : public PaneloDesktopTest {
 protected:
-	void SetUp() override {
-		LanguageHandler::setup("KorvinaLanguageTest", "Store", "PaneloTestApp");
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
-		LanguageHandler::instance().installTranslator("en");
-	}
 	void TearDown() override {
 		QToolTip::hideText();
-		std::setlocale(LC_ALL, "C");
-		LanguageHandler::instance().installTranslator("en");
-		QLocale::setDefault(QLocale(QLocale::English));
+		PaneloDesktopTest::TearDown();
 	}
 };
 

@@ -32,6 +32,8 @@
 #include <Panelo/LanguageHandler.h>
 #include <KorvinaTest/TipScreenshot.h>
 
+#include "PaneloDesktopTest.h"
+
 using Panelo::LanguageHandler;
 
 namespace {
@@ -292,25 +294,7 @@ const Road ROADS[] = { Road::WindowShortcut, Road::DialogShortcut, Road::ToolBar
 					   Road::MenuAction, Road::MenuLetter, Road::NoFocusButton, Road::ContextMenu,
 					   Road::DefaultButtonEnter, Road::WizardNext, Road::OtherWindowButton };
 
-/*! The number convention of the program on a C or a German desktop; the C desktop again after. */
-class RefusedNumberActionsTest : public ::testing::TestWithParam<const char *> {
-protected:
-	void SetUp() override {
-		LanguageHandler::setup("KorvinaLanguageTest", "Store", "PaneloTestApp");
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			// as the application object leaves it on that desktop
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
-		LanguageHandler::instance().installTranslator("en");
-	}
-	void TearDown() override {
-		std::setlocale(LC_ALL, "C");
-		LanguageHandler::instance().installTranslator("en");
-		QLocale::setDefault(QLocale(QLocale::English));
-	}
+class RefusedNumberActionsTest : public PaneloDesktopTest {
 };
 
 /*! The window with the tool tip over it, written to the screenshot directory. */

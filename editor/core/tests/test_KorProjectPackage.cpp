@@ -169,6 +169,13 @@ protected:
 	KORVINA::Project & project() { return handler().project(); }
 	QString projectFile() const { return q(m_dir.path("project/wall.k6p")); }
 	QString path(const std::string & name) const { return q(m_dir.path(name)); }
+	/*! The package extracted into the folder with its taking back held by held (no questions of
+		its own, nothing cancelled). */
+	bool extractHeld(const QString & package, const QString & folder, KorProjectPackage::ExtractionUndo & held) {
+		QString projectFile;
+		return KorProjectPackage::extractProjectPackage(nullptr, package, folder, projectFile, false,
+			std::function<bool()>(), &held);
+	}
 
 	/*! One refusal of the package was shown, with the reason on its second line. */
 	void expectRefusedWithAReason(const QString & package, const QString & reason = QString()) {
@@ -3537,9 +3544,7 @@ TEST_F(KorProjectPackageTest, AStagingFolderMovedAloneIsFollowedApartFromItsTarg
 		m_dir.write(t + "/materials/brick.m6", "the user's brick");
 		const auto before = treeOf(m_dir.path(t));
 		KorProjectPackage::ExtractionUndo held;
-		QString projectFile;
-		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
-			std::function<bool()>(), &held));
+		ASSERT_TRUE(extractHeld(package, path(t), held));
 		auto extracted = treeOf(m_dir.path(t));
 		for (auto it = extracted.begin(); it != extracted.end(); )
 			it = it->first.find(".k6pp-extract-") != std::string::npos ? extracted.erase(it) : std::next(it);
@@ -3615,9 +3620,7 @@ TEST_F(KorProjectPackageTest, AFolderMovedWhereItsPathIsTooLongIsNamedSo) {
 		DeepFolders chain(m_dir.path(t + "-deep"));
 		ASSERT_TRUE(chain.made());
 		KorProjectPackage::ExtractionUndo held;
-		QString projectFile;
-		ASSERT_TRUE(KorProjectPackage::extractProjectPackage(nullptr, package, path(t), projectFile, false,
-			std::function<bool()>(), &held));
+		ASSERT_TRUE(extractHeld(package, path(t), held));
 		const auto extracted = treeOf(m_dir.path(t));
 		ASSERT_TRUE(chain.moveIn(m_dir.path(t), "u"));
 		if (keep)

@@ -23,6 +23,7 @@
 #include <Panelo/ValidatingLineEditUnit.h>
 #include <WTXGUI/WebPageOpener.h>
 
+#include <KorvinaTest/DesktopLocale.h>
 #include <KorvinaTest/ScratchDir.h>
 
 #include "EditorTestPaths.h"
@@ -51,17 +52,12 @@ struct Road {
 /*! Wall1D open with its width of column 77 changed to 15 mm (modified), on a C or a German desktop
 	with the program's number convention; every question and message is recorded and answered
 	Save, so that a road that gets past the field writes the project. */
-class RefusedTextOnClose : public ::testing::TestWithParam<const char *> {
+class RefusedTextOnClose : public KorvinaTest::DesktopLocaleTest {
 protected:
 	static void SetUpTestSuite() { KorResources::init(); }
 
 	void SetUp() override {
-		const std::string desktop = GetParam();
-		if (desktop != "C") {
-			ASSERT_NE(std::setlocale(LC_ALL, desktop.c_str()), nullptr)
-				<< "the locale " << desktop << " is missing (scripts/install-deps.sh)";
-			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-		}
+		ASSERT_NO_FATAL_FAILURE(KorvinaTest::DesktopLocaleTest::SetUp());
 		Panelo::LanguageHandler::setNumberConvention();
 		m_settings = MainWindowTest::freshSettings(ORGANIZATION, APPLICATION);
 		Panelo::Dialogs::hooks().questionWithButtons = [this](QWidget *, const QString & title, const QString &,
@@ -115,8 +111,7 @@ protected:
 		m_settings.reset();
 		QSettings(ORGANIZATION, APPLICATION).clear();
 		WTXGUI::WebPageOpener::restoreDefaults();
-		std::setlocale(LC_ALL, "C");
-		QLocale::setDefault(QLocale(QLocale::English));
+		KorvinaTest::DesktopLocaleTest::TearDown();
 		Panelo::LanguageHandler::setNumberConvention();
 	}
 

@@ -105,6 +105,14 @@ protected:
 		return *m_window;
 	}
 
+	/*! File > Import of the version-5 package, the boxes of that import recorded alone. */
+	void importPackage(const QString & package) {
+		Panelo::Dialogs::hooks().getOpenFileName = [package](QWidget *, const QString &, const QString &,
+			const QString &, QFileDialog::Options) { return package; };
+		m_boxes.clear();
+		window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	}
+
 	KorvinaTest::ScratchDir				m_dir;
 	std::unique_ptr<KorSettings>		m_settings;
 	std::unique_ptr<KorMainWindow>		m_window;
@@ -152,10 +160,7 @@ TEST_F(KorVersion5ImportTakeBackTest, ConversionNotMadeKeepsTheFilesChangedMeanw
 				changed = placeState(file);
 				return 0;
 			});
-			Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-				QFileDialog::Options) { return package; };
-			m_boxes.clear();
-			window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+			importPackage(package);
 
 			EXPECT_EQ("the user's brick", fileContents(folder + "/materials/brick.m6"));
 			EXPECT_FALSE(fs::exists(folder + "/Flat.kpj"));
@@ -224,10 +229,7 @@ TEST_F(KorVersion5ImportTakeBackTest, FolderMovedWhileTheConversionIsHeldIsTaken
 				}
 				return 0;
 			});
-			Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-				QFileDialog::Options) { return package; };
-			m_boxes.clear();
-			window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+			importPackage(package);
 
 			EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 			EXPECT_FALSE(fs::exists(folder));
@@ -257,10 +259,7 @@ TEST_F(KorVersion5ImportTakeBackTest, FolderMovedOrRemovedWhileHeldNamesWhereThe
 			writeFile(now + "/notes.txt", "the user's edit");
 			return 0;
 		});
-		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-			QFileDialog::Options) { return package; };
-		m_boxes.clear();
-		window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+		importPackage(package);
 
 		ASSERT_EQ(1, m_boxes.size());
 		const QString box = m_boxes.front();
@@ -285,10 +284,7 @@ TEST_F(KorVersion5ImportTakeBackTest, FolderMovedOrRemovedWhileHeldNamesWhereThe
 		const QString next = q(now + "/Next.kpp");
 		writeZip(next, { { "Next.kpj", "another version-5 project" } });
 		KorProjectImportDialog::setConversion([](QString &) { return 0; });
-		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-			QFileDialog::Options) { return next; };
-		m_boxes.clear();
-		window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+		importPackage(next);
 		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 		EXPECT_EQ("the user's notes", fileContents(keptIn.toStdString() + "/replaced/notes.txt"));
 	}
@@ -310,9 +306,7 @@ TEST_F(KorVersion5ImportTakeBackTest, OldContentsNotPutBackAfterAMoveAreOfferedA
 		readOnly.reset(new KorvinaTest::ReadOnlyFolder(now + "/materials"));
 		return 0;
 	});
-	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-		QFileDialog::Options) { return package; };
-	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	importPackage(package);
 	ASSERT_TRUE(readOnly != nullptr);
 	if (!readOnly->holds())
 		GTEST_SKIP() << "the folder cannot be made read-only for this user";
@@ -331,10 +325,7 @@ TEST_F(KorVersion5ImportTakeBackTest, OldContentsNotPutBackAfterAMoveAreOfferedA
 	const QString next = q(now + "/Next.kpp");
 	writeZip(next, { { "Next.kpj", "another version-5 project" } });
 	KorProjectImportDialog::setConversion([](QString &) { return 0; });
-	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-		QFileDialog::Options) { return next; };
-	m_boxes.clear();
-	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	importPackage(next);
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 	EXPECT_EQ("the user's brick", fileContents(now + "/materials/brick.m6"));
 	EXPECT_FALSE(fs::exists(now + "/Flat.kpj"));
@@ -360,9 +351,7 @@ TEST_F(KorVersion5ImportTakeBackTest, ConversionMadeAfterAMoveIsKeptAndOpenedAtT
 		converted = q(folder + "/Flat.k6p");
 		return 1;
 	});
-	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-		QFileDialog::Options) { return package; };
-	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	importPackage(package);
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 	EXPECT_EQ((std::map<std::string, std::string>{ { "Flat.k6p", PROJECT }, { "Flat.kpj", "a version-5 project" },
 		{ "Flat.kpp", packed }, { "notes.txt", "the package's notes" } }), PackageTest::treeOf(now));
@@ -388,9 +377,7 @@ TEST_F(KorVersion5ImportTakeBackTest, ConversionMadeAfterTheFolderWasCopiedAwayO
 		converted = q(folder + "/Flat.k6p");
 		return 1;
 	});
-	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-		QFileDialog::Options) { return package; };
-	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	importPackage(package);
 	ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
 	const QString box = m_boxes.front();
 	EXPECT_TRUE(box.contains("The folder '" + q(folder) + "' was moved or removed while the conversion was under way "
@@ -427,10 +414,7 @@ TEST_F(KorVersion5ImportTakeBackTest, StagingFolderMovedAloneDuringTheConversion
 			converted = q(folder + "/Flat.k6p");
 			return 1;
 		});
-		Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-			QFileDialog::Options) { return package; };
-		m_boxes.clear();
-		window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+		importPackage(package);
 		EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 		if (made) {
 			expected = { { "Flat.k6p", PROJECT }, { "Flat.kpj", "a version-5 project" }, { "Flat.kpp", expected["Flat.kpp"] },
@@ -458,9 +442,7 @@ TEST_F(KorVersion5ImportTakeBackTest, ProjectClosedForTheImportIsReopenedInTheRe
 		fs::rename(folder, now);
 		return 0;
 	});
-	Panelo::Dialogs::hooks().getOpenFileName = [&](QWidget *, const QString &, const QString &, const QString &,
-		QFileDialog::Options) { return package; };
-	window().findChild<QAction*>("actionFileImportK5Project")->trigger();
+	importPackage(package);
 	EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join("\n").toStdString();
 	EXPECT_EQ(q(now + "/mine.k6p"), window().projectHandler().projectFile());
 	EXPECT_FALSE(fs::exists(now + "/Flat.kpj"));

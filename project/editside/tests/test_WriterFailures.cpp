@@ -93,15 +93,25 @@ std::vector<std::string> entries(const std::string & folder) {
 	return names;
 }
 
-/*! Runs the write and returns the exception's message ("" when it succeeded). */
+/*! Runs the write and returns the exception's whole message stack, as a box shows it ("" when it
+	succeeded). */
 std::string failure(const Writer & w, const std::string & path) {
 	try {
 		w.m_write(path);
 	}
 	catch (ZEK::Exception & ex) {
-		return ex.what();
+		return ex.messageStackText();
 	}
 	return std::string();
+}
+
+/*! The writer's file in the new folder "out" of dir, written there once (where it may write). */
+std::string writtenOnce(const Writer & w, const KorvinaTest::ScratchDir & dir) {
+	const std::string folder = dir.path("out");
+	fs::create_directories(folder);
+	const std::string path = folder + "/" + w.m_file;
+	EXPECT_EQ(std::string(), failure(w, path)) << "the writer fails where it may write";
+	return path;
 }
 
 } // namespace
@@ -112,12 +122,8 @@ TEST(WriterFailures, FullDiskAndReadOnlyFolderKeepTheOldFile) {
 	for (const Writer & w : writers()) {
 		SCOPED_TRACE(w.m_name);
 		KorvinaTest::ScratchDir dir;
+		const std::string path = writtenOnce(w, dir);
 		const std::string folder = dir.path("out");
-		fs::create_directories(folder);
-		const std::string path = folder + "/" + w.m_file;
-
-		// the writer works where it may write
-		ASSERT_EQ(std::string(), failure(w, path));
 		ASSERT_GT(fs::file_size(path), 8u);
 
 		dir.write("out/" + std::string(w.m_file), OLD);
@@ -173,27 +179,15 @@ TEST(WriterFailures, MaterialTextIntoAFailingStreamThrowsNothingFromItsCleanUp) 
 /*! Every writer's failure names the file and the system's reason (what the disk said), never a
 	stream's internal exception text: a full disk, a folder it may not write into. */
 TEST(WriterFailures, FailureNamesTheFileAndTheSystemsReason) {
-	// the whole message stack, as a box shows it
-	const auto failureText = [](const Writer & w, const std::string & path) {
-		try {
-			w.m_write(path);
-		}
-		catch (ZEK::Exception & ex) {
-			return ex.messageStackText();
-		}
-		return std::string();
-	};
 	for (const Writer & w : writers()) {
 		SCOPED_TRACE(w.m_name);
 		KorvinaTest::ScratchDir dir;
+		const std::string path = writtenOnce(w, dir);
 		const std::string folder = dir.path("out");
-		fs::create_directories(folder);
-		const std::string path = folder + "/" + w.m_file;
-		ASSERT_EQ(std::string(), failure(w, path));
 		std::string message;
 		{
 			const KorvinaTest::FullDisk full(8);
-			message = failureText(w, path);
+			message = failure(w, path);
 		}
 		EXPECT_NE(message.find(w.m_file), std::string::npos) << message;
 		EXPECT_NE(message.find("File too large"), std::string::npos) << message;
@@ -201,7 +195,7 @@ TEST(WriterFailures, FailureNamesTheFileAndTheSystemsReason) {
 		const KorvinaTest::ReadOnlyFolder readOnly(folder);
 		if (!readOnly.holds())
 			continue;
-		message = failureText(w, path);
+		message = failure(w, path);
 		EXPECT_NE(message.find(w.m_file), std::string::npos) << message;
 		EXPECT_TRUE(message.find("Permission denied") != std::string::npos
 					|| message.find("Read-only file system") != std::string::npos) << message;
