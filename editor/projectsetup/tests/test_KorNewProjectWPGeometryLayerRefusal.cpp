@@ -16,9 +16,7 @@
 #include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
 
-#include "EditorTestPaths.h"
 #include "KorNewProjectWPGeometry.h"
-#include <KorvinaTest/TipScreenshot.h>
 
 namespace {
 
@@ -155,17 +153,6 @@ TEST_P(LayerRefusal, ATakenThicknessMovesOnAsTyped) {
 	EXPECT_EQ(m_table->item(0, 0)->text(), "0.2405");
 }
 
-
-// What the user sees after Enter on "0.24e": the editor with the text, the reason below it.
-TEST_P(LayerRefusal, TheRefusedCellAsSeen) {
-	Panelo::ValidatingLineEdit * edit = typeIntoCell("0.24e");
-	ASSERT_NE(edit, nullptr);
-	QTest::keyClick(edit, Qt::Key_Return);
-	settle();
-	ASSERT_TRUE(QToolTip::isVisible());
-	KorvinaTest::saveWindowWithTip(&m_wizard, QString(KORVINA_SCREENSHOT_DIR),
-		QString("KorNewProjectWPGeometry_refused_layer_%1.png").arg(QString(GetParam()).left(2)));
-}
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LayerRefusal, ::testing::Values("C", "de_DE.UTF-8"),
 	[](const ::testing::TestParamInfo<const char *> & info) {

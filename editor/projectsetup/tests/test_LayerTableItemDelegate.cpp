@@ -50,6 +50,8 @@ TEST(LayerTableItemDelegate, TypedThicknessIsReadWithADecimalPointOnEveryDesktop
 	};
 	for (const bool german : { false, true }) {
 		SCOPED_TRACE(german ? "German desktop" : "English desktop");
+		// the program's number convention, as the editor sets it at its start
+		Panelo::LanguageHandler::setNumberConvention();
 		if (german) {
 			// as the editor starts on a German desktop
 			std::setlocale(LC_ALL, "de_DE.UTF-8");
