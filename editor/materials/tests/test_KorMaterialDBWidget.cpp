@@ -363,7 +363,7 @@ TEST_F(KorMaterialDBWidgetTest, ARefusedSimilarityFieldHoldsTheSearch) {
 
 
 // In the shown dialog, a click away from a similarity field showing a refused text (into the
-// next field, on Update) is held back: the field keeps the focus and its text, and names its
+// next field, on Update, also once Tab has left the field) is held back: the field keeps the focus and its text, and names its
 // reason, on a C and on a German desktop.
 TEST_F(KorMaterialDBWidgetTest, AHeldClickNamesTheReasonOfTheRefusedField) {
 	for (const char * desktop : { "C", "de_DE.UTF-8" }) {
@@ -383,13 +383,16 @@ TEST_F(KorMaterialDBWidgetTest, AHeldClickNamesTheReasonOfTheRefusedField) {
 		Panelo::ValidatingLineEdit * density = child<Panelo::ValidatingLineEdit>("lineEditDensity");
 		Panelo::ValidatingLineEdit * lambda = child<Panelo::ValidatingLineEdit>("lineEditLambda");
 		QPushButton * update = child<QPushButton>("pushButtonUpdateSimilarity");
-		const struct { const char * what; QWidget * target; } clicks[] = {
-			{ "into Lambda", lambda }, { "on Update", update } };
+		const struct { const char * what; QWidget * target; bool tabbedAway; } clicks[] = {
+			{ "into Lambda", lambda, false }, { "on Update", update, false },
+			{ "on Update after Tab", update, true } };
 		for (const auto & click : clicks) {
 			SCOPED_TRACE(click.what);
 			density->setFocus(Qt::MouseFocusReason);
 			density->selectAll();
 			QTest::keyClicks(density, "500,5");
+			if (click.tabbedAway)
+				QTest::keyClick(density, Qt::Key_Tab);
 			QToolTip::hideText();
 			QTest::mouseClick(click.target, Qt::LeftButton, Qt::NoModifier, click.target->rect().center());
 			for (int i = 0; i < 3; ++i)
