@@ -435,7 +435,9 @@ void KorConstructionWidget::onSelectionChanged(QRect selRect) {
 	m_actionRemoveColumns->setEnabled(!(left == 0 && right + 1 >= int(m_graphicsView->columnCount())));
 	m_actionRemoveRows->setEnabled(!(bottom == 0 && top + 1 >= int(m_graphicsView->rowCount())));
 
-	m_lineEditSelection->setText(QString("%1,%2  %3,%4").arg(selRect.left()).arg(selRect.bottom())
+	// the cell indices written as the coordinate range writes its points: "77,0" would read as a
+	// number with a decimal comma
+	m_lineEditSelection->setText(QString("(%1;%2)  (%3;%4)").arg(selRect.left()).arg(selRect.bottom())
 		.arg(selRect.right()).arg(selRect.top()));
 	updateElementCounts();
 	updateEditActions(true);

@@ -1,5 +1,9 @@
 #include "BasicPropertiesTableItemDelegate.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
+
 #include <Panelo/ValidatingLineEdit.h>
 
 #include "KorMaterialEditWidget.h"
@@ -45,6 +49,17 @@ void BasicPropertiesTableItemDelegate::setEditorData(QWidget * editor, const QMo
 		}
 	}
 	QItemDelegate::setEditorData(editor, index);
+}
+
+
+QSize BasicPropertiesTableItemDelegate::sizeHint(const QStyleOptionViewItem & option, const QModelIndex & index) const {
+	QSize size = QItemDelegate::sizeHint(option, index);
+	if (index.column() == 1) {
+		// room for twelve characters ("1.23456e-05", "0.000123456") and the editor's frame
+		const int typed = QFontMetrics(option.font).horizontalAdvance(QStringLiteral("0.0000000000")) + 16;
+		size.setWidth(std::max(size.width(), typed));
+	}
+	return size;
 }
 
 

@@ -25,6 +25,9 @@ public:
 	QWidget * createEditor(QWidget * parent, const QStyleOptionViewItem & option, const QModelIndex & index) const override;
 	void setEditorData(QWidget * editor, const QModelIndex & index) const override;
 	void setModelData(QWidget * editor, QAbstractItemModel * model, const QModelIndex & index) const override;
+	/*! The value column is wide enough for a number of the usual length being typed (its
+		contents alone would cut "1800.5" typed into a cell sized for "1600"). */
+	QSize sizeHint(const QStyleOptionViewItem & option, const QModelIndex & index) const override;
 
 	/*! The reason the open editor's text is not taken (no number, out of range, an empty text for
 		a parameter that cannot be cleared); empty for a text the cell takes. */

@@ -243,7 +243,13 @@ KorMaterialDBWidget::KorMaterialDBWidget(QWidget * parent) :
 }
 
 
-KorMaterialDBWidget::~KorMaterialDBWidget() = default;
+KorMaterialDBWidget::~KorMaterialDBWidget() {
+	// The children outlive this part of the dialog: the base class destroys them, and on the way
+	// they still emit (a field with the focus finishes its edit, the models and the selection
+	// reset). No slot of this part runs then.
+	for (QObject * child : findChildren<QObject *>())
+		disconnect(child, nullptr, this, nullptr);
+}
 
 
 void KorMaterialDBWidget::buildForm() {
@@ -843,8 +849,7 @@ void KorMaterialDBWidget::paraSimilarMaterialEditingFinished() {
 
 void KorMaterialDBWidget::on_pushButtonUpdateSimilarity_clicked() {
 	// a field showing a text it does not take gets the focus back and names its reason
-	if (isVisible())
-		Panelo::LanguageHandler::holdRefusedText(m_ui->widgetSimilarMaterialFilter);
+	Panelo::LanguageHandler::holdRefusedText(m_ui->widgetSimilarMaterialFilter);
 	runSimilarSearch();
 }
 

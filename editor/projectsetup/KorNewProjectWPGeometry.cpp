@@ -14,6 +14,7 @@
 #include <KORVINA/Discretization.h>
 #include <KORVINA/Range.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/LanguageHandler.h>
 #include <ZEK/matrix_3d.h>
 
 #include "KorGuiUtils.h"
@@ -331,6 +332,13 @@ QString KorNewProjectWPGeometry::geometryProblem() const {
 
 
 bool KorNewProjectWPGeometry::validatePage() {
+	// the layers as the table shows them: a refused thickness text holds the page with its reason,
+	// a typed one that the layer takes is taken first
+	if (Panelo::LanguageHandler::holdRefusedText(this))
+		return false;
+	QTableWidget * table = m_ui->tableWidgetLayers;
+	if (QWidget * editor = table->indexWidget(table->currentIndex()))
+		table->itemDelegate()->setModelData(editor, table->model(), table->currentIndex());
 	const QString problem = geometryProblem();
 	if (problem.isEmpty())
 		return true;

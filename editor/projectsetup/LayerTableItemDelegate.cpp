@@ -3,7 +3,34 @@
 #include <cmath>
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QEvent>
+
+#include <Panelo/LanguageHandler.h>
+#include <Panelo/NumberLocale.h>
+#include <Panelo/ValidatingLineEdit.h>
+
+#include "NumberCellRefusal.h"
+
+namespace {
+
+/*! Property of the thickness editor holding the text it was opened with. */
+const char * const SHOWN_TEXT = "shownText";
+
+/*! True when the editor shows a text other than the one it was opened with. */
+bool isTyped(const QWidget * editor) {
+	const QLineEdit * edit = qobject_cast<const QLineEdit *>(editor);
+	return edit != nullptr && edit->text() != edit->property(SHOWN_TEXT).toString();
+}
+
+/*! Shows the thickness in the editor as the table does, remembered as the text it was opened
+	with: leaving the cell without typing stores nothing (a thinner imported layer stays as it is). */
+void showThickness(Panelo::ValidatingLineEdit * edit, double thickness) {
+	const QString shown = LayerTableItemDelegate::thicknessText(thickness);
+	edit->setText(shown);
+	edit->setProperty(SHOWN_TEXT, shown);
+}
+
+} // namespace
 
 bool LayerTableItemDelegate::isValidThickness(double thickness) {
 	return std::isfinite(thickness) && thickness > 0 && thickness <= MAX_THICKNESS;
@@ -23,6 +50,31 @@ QString LayerTableItemDelegate::thicknessText(double thickness) {
 }
 
 
+QString LayerTableItemDelegate::rule() {
+	return tr("A layer is thicker than 0 m and at most %1 m, typed in m with a decimal point (for example 0.24).")
+		.arg(MAX_THICKNESS);
+}
+
+
+QString LayerTableItemDelegate::refusal(const QString & text) {
+	const QString number = text.trimmed();
+	const QString rule = LayerTableItemDelegate::rule();
+	if (number.isEmpty())
+		return tr("Not taken: a layer needs a thickness.") + " " + rule;
+	bool ok = false;
+	const double thickness = Panelo::localeToDouble(Panelo::numberLocale(), number, ok);
+	if (!ok)
+		return Panelo::noNumberText(tr("Not taken: \"%1\" is no number.").arg(number), number) + " " + rule;
+	if (!isValidThickness(thickness))
+		return tr("Not taken: \"%1\" is out of the layer's range.").arg(number) + " " + rule;
+	// the table would show, and the project keep, a rounded thickness
+	if (std::fabs(QString::number(thickness, 'f', MAX_DECIMALS).toDouble() - thickness) > 1e-12)
+		return tr("Not taken: \"%1\" has more than %2 decimals (a thousandth of a millimetre).")
+			.arg(number).arg(MAX_DECIMALS);
+	return QString();
+}
+
+
 LayerTableItemDelegate::LayerTableItemDelegate(const std::vector<KORVINA::MaterialReference> * materials,
 											   std::vector<KorWizardSeedLayer> * layers, QObject * parent) :
 	QItemDelegate(parent),
@@ -37,21 +89,16 @@ QWidget * LayerTableItemDelegate::createEditor(QWidget * parent, const QStyleOpt
 {
 	const std::size_t row = static_cast<std::size_t>(index.row());
 	if (index.column() == 0) {
-		QDoubleSpinBox * spinBox = new QDoubleSpinBox(parent);
-		spinBox->setAutoFillBackground(true);
-		spinBox->setMinimum(MIN_THICKNESS);
-		spinBox->setMaximum(MAX_THICKNESS);
-		spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-		spinBox->setDecimals(3);
-		if (row < m_layers->size()) {
-			// an imported layer thinner than can be typed stays as it is until it is changed
-			const double thickness = (*m_layers)[row].m_thickness;
-			spinBox->setDecimals(decimals(thickness));
-			if (thickness > 0 && thickness < MIN_THICKNESS)
-				spinBox->setMinimum(thickness);
-			spinBox->setValue(thickness);
-		}
-		return spinBox;
+		Panelo::ValidatingLineEdit * edit = new Panelo::ValidatingLineEdit(parent);
+		edit->setAutoFillBackground(true);
+		edit->setup(0, MAX_THICKNESS, rule(), false, true);
+		// the field's own mark names this cell's reasons (also the decimals and the empty text)
+		connect(edit, &QLineEdit::textEdited, edit, [edit]() {
+			Panelo::LanguageHandler::setRefusedText(edit, refusal(edit->text()));
+		});
+		if (row < m_layers->size())
+			showThickness(edit, (*m_layers)[row].m_thickness);
+		return edit;
 	}
 	if (index.column() == 1) {
 		QComboBox * comboBox = new QComboBox(parent);
@@ -72,7 +119,10 @@ void LayerTableItemDelegate::setEditorData(QWidget * editor, const QModelIndex &
 		return;
 	const KorWizardSeedLayer & layer = (*m_layers)[row];
 	if (index.column() == 0) {
-		static_cast<QDoubleSpinBox *>(editor)->setValue(layer.m_thickness);
+		// a typed text is kept: the editor never shows the layer's number over it
+		Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
+		if (edit != nullptr && !isTyped(edit))
+			showThickness(edit, layer.m_thickness);
 		return;
 	}
 	if (index.column() == 1) {
@@ -94,15 +144,19 @@ void LayerTableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel *
 		return;
 	KorWizardSeedLayer & layer = (*m_layers)[row];
 	if (index.column() == 0) {
-		QDoubleSpinBox * spinBox = static_cast<QDoubleSpinBox *>(editor);
-		spinBox->interpretText();
-		const double thickness = spinBox->value();
-		// a thickness out of the rule keeps the layer as it was
-		if (!isValidThickness(thickness))
+		Panelo::ValidatingLineEdit * edit = qobject_cast<Panelo::ValidatingLineEdit *>(editor);
+		// a text left as it was shown is no input: an imported thinner layer stays as it is
+		if (edit == nullptr || !isTyped(edit) || !refusal(edit->text()).isEmpty())
+			return;
+		bool ok = false;
+		const double thickness = Panelo::localeToDouble(Panelo::numberLocale(), edit->text().trimmed(), ok);
+		if (!ok)
 			return;
 		layer.m_thickness = thickness;
-		// the table shows thicknesses with three decimals
+		// the table shows thicknesses with three decimals, or as many more as the layer needs
 		model->setData(index, thicknessText(layer.m_thickness), Qt::EditRole);
+		// taken once: the editor now shows the layer's number
+		showThickness(edit, layer.m_thickness);
 		return;
 	}
 	if (index.column() == 1) {
@@ -112,4 +166,12 @@ void LayerTableItemDelegate::setModelData(QWidget * editor, QAbstractItemModel *
 		return;
 	}
 	QItemDelegate::setModelData(editor, model, index);
+}
+
+
+bool LayerTableItemDelegate::eventFilter(QObject * watched, QEvent * event) {
+	QLineEdit * edit = qobject_cast<QLineEdit *>(watched);
+	if (edit != nullptr && isTyped(edit) && NumberCellRefusal::holdsEvent(edit, event, refusal(edit->text())))
+		return true;
+	return QItemDelegate::eventFilter(watched, event);
 }

@@ -9,10 +9,14 @@
 
 #include "KorWizardSeed.h"
 
-/*! Editors of the layer table of the wizard's geometry page: a spin box for the thickness
-	(column 0) and a combo box of the material references (column 1). Row i edits layer i.
+/*! Editors of the layer table of the wizard's geometry page: a validating number edit for the
+	thickness (column 0) and a combo box of the material references (column 1). Row i edits layer i.
+	A thickness text the layer does not take (no number, out of the layer rule, more decimals than
+	the table shows, empty) is never written: the editor stays open with the text and its reason,
+	and the wizard's Next and Finish are held back while it shows it.
 */
 class LayerTableItemDelegate : public QItemDelegate {
+	Q_OBJECT
 public:
 	/*! Smallest layer thickness in m: zero-width cells break the grid. */
 	static constexpr double MIN_THICKNESS = 0.001;
@@ -32,6 +36,12 @@ public:
 	/*! The decimals that thicknessText() uses for the thickness. */
 	static int decimals(double thickness);
 
+	/*! Why a typed thickness text is not taken (empty, no number, out of the layer rule, more
+		decimals than MAX_DECIMALS); empty for a text the layer takes. */
+	static QString refusal(const QString & text);
+	/*! The layer rule as the thickness editor's tip states it. */
+	static QString rule();
+
 	/*! Both lists are owned by the page and outlive the delegate. */
 	LayerTableItemDelegate(const std::vector<KORVINA::MaterialReference> * materials,
 						   std::vector<KorWizardSeedLayer> * layers, QObject * parent);
@@ -40,6 +50,10 @@ public:
 						   const QModelIndex & index) const override;
 	void setEditorData(QWidget * editor, const QModelIndex & index) const override;
 	void setModelData(QWidget * editor, QAbstractItemModel * model, const QModelIndex & index) const override;
+
+protected:
+	/*! Enter and Tab with a refused thickness text keep the editor open and show the reason. */
+	bool eventFilter(QObject * watched, QEvent * event) override;
 
 private:
 	const std::vector<KORVINA::MaterialReference> *	m_materials;

@@ -23,7 +23,6 @@ protected:
 	void grabEditor(ClimateCond cc, const QString & name) {
 		KorClimateConditionEditDialog dialog(nullptr);
 		answerDialog([&](QDialog & d) {
-			d.resize(1041, 782);
 			d.show();
 			QCoreApplication::processEvents();
 			QDir().mkpath(KORVINA_SCREENSHOT_DIR);

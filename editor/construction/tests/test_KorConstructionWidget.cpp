@@ -166,7 +166,7 @@ TEST_F(KorConstructionWidgetTest, StatusRowShowsTheSelection) {
 	EXPECT_EQ(text("lineEditElements"), QString("0/5/6"));
 
 	select(1, 0, 2, 1);
-	EXPECT_EQ(text("lineEditSelection"), QString("1,0  2,1"));
+	EXPECT_EQ(text("lineEditSelection"), QString("(1;0)  (2;1)"));
 	EXPECT_EQ(text("lineEditCoordinates"), QString("(0.200;0.000)  (1.000;0.400)"));
 	EXPECT_EQ(text("lineEditElements"), QString("3/5/6"));
 	Panelo::ValidatingLineEditUnit * width = cellEdit("lineEditCellWidth");

@@ -134,7 +134,7 @@ void openCellEditor(QTableWidget * table, int row, int column) {
 /*! Double-clicks the cell of the layer table, types into its editor and confirms with Enter. */
 void editLayerThickness(QTableWidget * table, int row, const QString & thickness) {
 	openCellEditor(table, row, 0);
-	QDoubleSpinBox * editor = table->viewport()->findChild<QDoubleSpinBox *>();
+	QLineEdit * editor = table->viewport()->findChild<QLineEdit *>();
 	ASSERT_NE(editor, nullptr) << "no thickness editor in row " << row;
 	QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
 	QTest::keyClicks(editor, thickness);
@@ -749,10 +749,9 @@ TEST(KorFirstProjectScreenshots, RoadsAfterTheFirstProject) {
 				editLayerThickness(layers, 0, "0.015");
 				EXPECT_EQ(layers->item(0, 0)->text(), "0.015");
 				openCellEditor(layers, 0, 0);
-				QDoubleSpinBox * editor = layers->viewport()->findChild<QDoubleSpinBox *>();
+				QLineEdit * editor = layers->viewport()->findChild<QLineEdit *>();
 				ASSERT_NE(editor, nullptr);
 				EXPECT_EQ(editor->text(), "0.015");
-				EXPECT_EQ(editor->maximum(), 10.0);
 				QTest::keyClick(editor, Qt::Key_Escape);
 				pictures.take(&wizard, tag + "_wizard_geometry");
 			};

@@ -332,14 +332,14 @@ TEST(KorNumberConvention, ADecimalCommaTypedIntoASpinBoxIsRefused) {
 			LayerTableItemDelegate delegate(&materials, &layers, nullptr);
 			QStandardItemModel model(1, 2);
 			QWidget parent;
-			QDoubleSpinBox * spin = qobject_cast<QDoubleSpinBox *>(
+			QLineEdit * edit = qobject_cast<QLineEdit *>(
 				delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
-			ASSERT_NE(spin, nullptr);
+			ASSERT_NE(edit, nullptr);
 			for (const char * typed : { "0,015", "0,24", "1,5" }) {
-				spin->selectAll();
-				QTest::keyClicks(spin, typed);
-				QTest::keyClick(spin, Qt::Key_Return);
-				delegate.setModelData(spin, &model, model.index(0, 0));
+				edit->selectAll();
+				QTest::keyClicks(edit, typed);
+				QTest::keyClick(edit, Qt::Key_Return);
+				delegate.setModelData(edit, &model, model.index(0, 0));
 				const double expected = 0.1;
 				if (std::fabs(layers[0].m_thickness - expected) > 1e-12)
 					faults << QString("layer table: \"%1\" typed gives a %2 m layer").arg(typed).arg(layers[0].m_thickness);

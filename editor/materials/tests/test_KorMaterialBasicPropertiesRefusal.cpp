@@ -175,6 +175,23 @@ TEST_P(BasicPropertiesRefusal, ATakenTextIsStoredAndALeftRefusalKeepsTheEditor) 
 }
 
 
+// A number of the usual length typed into the density's cell is seen whole while it is typed: the
+// value column is not only as wide as the "1600" it showed.
+TEST_P(BasicPropertiesRefusal, ATypedNumberFitsTheValueCell) {
+	for (const char * typed : { "1800,5", "1800.55", "1.23456e-05" }) {
+		SCOPED_TRACE(typed);
+		Panelo::ValidatingLineEdit * edit = typeIntoCell(typed);
+		ASSERT_NE(edit, nullptr);
+		settle();
+		const int room = edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+		EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room) << "the text is cut in the editor";
+		QTest::keyClick(edit, Qt::Key_Escape);
+		settle();
+		QToolTip::hideText();
+	}
+}
+
+
 // What the user sees after Enter on "1800,5": the editor with the text, the reason below it.
 TEST_P(BasicPropertiesRefusal, TheRefusedCellAsSeen) {
 	Panelo::ValidatingLineEdit * edit = typeIntoCell("1800,5");

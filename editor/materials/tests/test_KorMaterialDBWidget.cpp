@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,12 +22,14 @@
 #include <QTimer>
 #include <QUrl>
 #include <QToolButton>
+#include <QToolTip>
 #include <QPushButton>
 #include <QUndoStack>
 
 #include <KORVINA/MaterialReference.h>
 #include <KORVINA/Project.h>
 #include <Panelo/Dialogs.h>
+#include <Panelo/LanguageHandler.h>
 #include <Panelo/ValidatingLineEdit.h>
 #include <PORA/Material.h>
 #include <WTXGUI/WebPageOpener.h>
@@ -355,6 +359,84 @@ TEST_F(KorMaterialDBWidgetTest, ARefusedSimilarityFieldHoldsTheSearch) {
 	QTest::keyClicks(lambda, "0");
 	child<QPushButton>("pushButtonUpdateSimilarity")->click();
 	EXPECT_EQ(visibleIds(), std::set<int>({ 109, 110, 111 }));
+}
+
+
+// In the shown dialog, a click away from a similarity field showing a refused text (into the
+// next field, on Update, also once Tab has left the field) is held back: the field keeps the focus and its text, and names its
+// reason, on a C and on a German desktop.
+TEST_F(KorMaterialDBWidgetTest, AHeldClickNamesTheReasonOfTheRefusedField) {
+	for (const char * desktop : { "C", "de_DE.UTF-8" }) {
+		SCOPED_TRACE(desktop);
+		if (std::string(desktop) != "C") {
+			ASSERT_NE(std::setlocale(LC_ALL, desktop), nullptr) << "the locale " << desktop << " is missing";
+			QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+		}
+		Panelo::LanguageHandler::setNumberConvention();
+		standardDatabase();
+		KorMaterialDBWidget::SearchPreset preset;
+		preset.m_density = 1800;
+		m_widget->presetSearch(preset, true);
+		m_widget->show();
+		QApplication::setActiveWindow(m_widget.get());
+		ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
+		Panelo::ValidatingLineEdit * density = child<Panelo::ValidatingLineEdit>("lineEditDensity");
+		Panelo::ValidatingLineEdit * lambda = child<Panelo::ValidatingLineEdit>("lineEditLambda");
+		QPushButton * update = child<QPushButton>("pushButtonUpdateSimilarity");
+		const struct { const char * what; QWidget * target; bool tabbedAway; } clicks[] = {
+			{ "into Lambda", lambda, false }, { "on Update", update, false },
+			{ "on Update after Tab", update, true } };
+		for (const auto & click : clicks) {
+			SCOPED_TRACE(click.what);
+			density->setFocus(Qt::MouseFocusReason);
+			density->selectAll();
+			QTest::keyClicks(density, "500,5");
+			if (click.tabbedAway)
+				QTest::keyClick(density, Qt::Key_Tab);
+			QToolTip::hideText();
+			QTest::mouseClick(click.target, Qt::LeftButton, Qt::NoModifier, click.target->rect().center());
+			for (int i = 0; i < 3; ++i)
+				QCoreApplication::processEvents();
+			EXPECT_TRUE(density->hasFocus());
+			EXPECT_EQ(density->text(), "500,5");
+			EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text().contains("\"500,5\"")
+				&& QToolTip::text().contains("decimal point")) << QToolTip::text().toStdString();
+		}
+		QToolTip::hideText();
+		m_widget.reset();
+		m_settings->m_dbMaterials.clear();
+		m_settings->m_userDbMaterials.clear();
+		std::setlocale(LC_ALL, "C");
+		QLocale::setDefault(QLocale(QLocale::English));
+		Panelo::LanguageHandler::setNumberConvention();
+	}
+}
+
+
+// The shown dialog destroyed while a similarity field shows a refused text and another has the
+// focus with an edit not finished yet: the fields' last signals reach no slot of the dialog.
+TEST_F(KorMaterialDBWidgetTest, DestroyedWithARefusedFieldAndAPendingEdit) {
+	Panelo::LanguageHandler::setNumberConvention();
+	standardDatabase();
+	KorMaterialDBWidget::SearchPreset preset;
+	preset.m_density = 1800;
+	m_widget->presetSearch(preset, true);
+	m_widget->show();
+	QApplication::setActiveWindow(m_widget.get());
+	ASSERT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
+	Panelo::ValidatingLineEdit * density = child<Panelo::ValidatingLineEdit>("lineEditDensity");
+	Panelo::ValidatingLineEdit * lambda = child<Panelo::ValidatingLineEdit>("lineEditLambda");
+	density->setFocus();
+	density->selectAll();
+	QTest::keyClicks(density, "2000e");
+	lambda->setFocus(Qt::OtherFocusReason);
+	lambda->selectAll();
+	QTest::keyClicks(lambda, "0.13");
+	table()->selectRow(1);
+	ASSERT_TRUE(lambda->hasFocus());
+	m_widget.reset();
+	QCoreApplication::processEvents();
+	QToolTip::hideText();
 }
 
 

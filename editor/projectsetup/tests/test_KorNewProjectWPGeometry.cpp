@@ -4,8 +4,8 @@
 
 #include <QComboBox>
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
@@ -299,16 +299,18 @@ TEST_F(GeometryPageTest, LayerEditorsWriteThicknessAndMaterial) {
 	QAbstractItemDelegate * delegate = table()->itemDelegate();
 	const QModelIndex thicknessIndex = table()->model()->index(1, 0);
 	QWidget * editor = delegate->createEditor(table()->viewport(), QStyleOptionViewItem(), thicknessIndex);
-	auto * spinBox = qobject_cast<QDoubleSpinBox *>(editor);
-	ASSERT_NE(spinBox, nullptr);
-	EXPECT_DOUBLE_EQ(spinBox->minimum(), 0.001);
-	EXPECT_EQ(spinBox->decimals(), 3);
-	EXPECT_DOUBLE_EQ(spinBox->value(), 0.1);
-	spinBox->setValue(0);
-	delegate->setModelData(spinBox, table()->model(), thicknessIndex);
-	EXPECT_DOUBLE_EQ(m_page->layers()[1].m_thickness, 0.001);
-	spinBox->setValue(0.125);
-	delegate->setModelData(spinBox, table()->model(), thicknessIndex);
+	auto * edit = qobject_cast<QLineEdit *>(editor);
+	ASSERT_NE(edit, nullptr);
+	EXPECT_EQ(edit->text(), "0.100");
+	// no layer of no thickness: the text is refused, the layer keeps its thickness
+	edit->selectAll();
+	QTest::keyClicks(edit, "0");
+	delegate->setModelData(edit, table()->model(), thicknessIndex);
+	EXPECT_DOUBLE_EQ(m_page->layers()[1].m_thickness, 0.1);
+	EXPECT_EQ(table()->item(1, 0)->text(), "0.100");
+	edit->selectAll();
+	QTest::keyClicks(edit, "0.125");
+	delegate->setModelData(edit, table()->model(), thicknessIndex);
 	EXPECT_DOUBLE_EQ(m_page->layers()[1].m_thickness, 0.125);
 	EXPECT_EQ(table()->item(1, 0)->text(), "0.125");
 	delete editor;
