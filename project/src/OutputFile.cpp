@@ -42,8 +42,15 @@ void OutputFile::readXML(const TiXmlElement * element) {
 				if (unit != nullptr) {
 					m_unit = ZEK::trimmed(unit, " \t\r\n");
 					// an empty unit asks for the quantity's own unit; any other must be a known unit name
-					if (!m_unit.empty())
-						ZEK::Unit checked(m_unit); // throws "Unit '...' not found."
+					if (!m_unit.empty()) {
+						try {
+							const ZEK::Unit checked(m_unit);
+						}
+						catch (ZEK::Exception & ex) {
+							throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid unit '%1' of output file '%2'.")
+												 .arg(m_unit).arg(m_name), FUNC_ID);
+						}
+					}
 				}
 			}
 			else if (cName == "TimeType")

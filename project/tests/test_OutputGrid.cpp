@@ -254,7 +254,7 @@ TEST(OutputFile, ReadErrors) {
 		  {"Missing OutputGrid element in output definition 'a'.", WRAP} },
 		{ "<OutputFile name=\"a\"><Grid>G</Grid></OutputFile>", {"Unknown XML tag with name 'Grid' in OutputFile.", WRAP} },
 		{ "<OutputFile name=\"a\"><Quantity unit=\"degC\">Temperature</Quantity></OutputFile>",
-		  {"Unit 'degC' not found.", WRAP} },
+		  {"Unit 'degC' not found.", "Invalid unit 'degC' of output file 'a'.", WRAP} },
 		{ "<OutputFile name=\"a\"><TimeType>Average</TimeType></OutputFile>",
 		  {"Invalid value 'Average' of 'TimeType': allowed are 'None', 'Mean', 'Integral', 'Min', 'Max'.", WRAP} },
 	};
