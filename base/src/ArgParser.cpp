@@ -78,8 +78,10 @@ std::size_t ArgParser::optionIndex(char shortName, const std::string & longName)
 void ArgParser::parse(int argc, const char * const argv[]) {
 	m_args.clear();
 	m_optionsLeft.clear();
-	for (OptionRecord & rec : m_options)
+	for (OptionRecord & rec : m_options) {
 		rec.value.clear();
+		rec.givenWithoutValue = false;
+	}
 
 	if (argc <= 0 || argv == nullptr)
 		return;
@@ -135,6 +137,7 @@ void ArgParser::parse(int argc, const char * const argv[]) {
 		if (value.empty() && rec.isFlag)
 			value = "true";
 		rec.value = value;
+		rec.givenWithoutValue = value.empty();
 	}
 }
 
@@ -189,6 +192,7 @@ void ArgParser::setOption(const std::string & longName, const std::string & valu
 	if (idx == m_options.size())
 		throw Exception(MessageFormatter("Unknown option '--%1'.").arg(longName), "[ArgParser::setOption]");
 	m_options[idx].value = value;
+	m_options[idx].givenWithoutValue = false;
 }
 
 
@@ -384,6 +388,16 @@ std::vector<std::string> ArgParser::wrapDescription(const std::string & nameColu
 		current.clear();
 	}
 	return lines;
+}
+
+
+std::vector<std::string> ArgParser::optionsGivenWithoutValue() const {
+	std::vector<std::string> names;
+	for (const OptionRecord & rec : m_options) {
+		if (rec.givenWithoutValue)
+			names.push_back(rec.longName);
+	}
+	return names;
 }
 
 

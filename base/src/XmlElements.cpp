@@ -64,8 +64,9 @@ const TiXmlAttribute * xmlAttributeByName(const TiXmlElement * element, const st
 
 
 void readParameterElement(const TiXmlElement * element, std::string & name, std::string & unit, double & value) {
-	name = requiredAttribute(element, "name", "ZEK:Parameter");
-	unit = requiredAttribute(element, "unit", "ZEK:Parameter");
+	// names and units are compared with keywords and unit names: white space around them is no part of them
+	name = trimmed(requiredAttribute(element, "name", "ZEK:Parameter"), " \t\r\n");
+	unit = trimmed(requiredAttribute(element, "unit", "ZEK:Parameter"), " \t\r\n");
 	// white space is kept in element texts, the number conversion needs it removed
 	const std::string text = trimmed(elementText(element), " \t\r\n");
 	double read = 0;

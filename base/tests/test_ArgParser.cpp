@@ -110,6 +110,39 @@ TEST(ArgParser, ParseTable) {
 }
 
 
+// an option named without a text reads as its default, as before; the caller can tell it from an
+// option not given at all and refuse it
+TEST(ArgParser, OptionsNamedWithoutAValueAreToldFromAbsentOnes) {
+	using Names = std::vector<std::string>;
+	struct Case { std::vector<std::string> argv; Names withoutValue; };
+	const Case cases[] = {
+		{ {"prog"}, {} },
+		{ {"prog", "--output=/a"}, {} },
+		{ {"prog", "--output="}, {"output"} },
+		{ {"prog", "-o= \t"}, {"output"} },				// blanks only: trimmed to nothing
+		{ {"prog", "--level", "--output="}, {"output", "level"} },	// definition order
+		{ {"prog", "--output=", "--output=/b"}, {} },	// a later text wins
+		{ {"prog", "--output=/b", "--output="}, {"output"} },
+		{ {"prog", "--close", "-x="}, {} },				// a flag without text is set ("true")
+	};
+	for (const Case & c : cases) {
+		ToolParser parser;
+		parse(parser, c.argv);
+		const std::string ctx = c.argv.size() > 1 ? c.argv[1] : std::string("<none>");
+		EXPECT_EQ(parser.optionsGivenWithoutValue(), c.withoutValue) << ctx;
+		EXPECT_EQ(parser.option("level"), "1") << ctx;
+	}
+	// a new parse and a stored value clear the mark
+	ToolParser parser;
+	parse(parser, {"prog", "--output="});
+	parser.setOption("output", "/c");
+	EXPECT_TRUE(parser.optionsGivenWithoutValue().empty());
+	parse(parser, {"prog", "--level="});
+	parse(parser, {"prog"});
+	EXPECT_TRUE(parser.optionsGivenWithoutValue().empty());
+}
+
+
 TEST(ArgParser, FlagSetButNotEnabledAndDefaults) {
 	ToolParser parser;
 	parse(parser, {"prog", "--close=no"});

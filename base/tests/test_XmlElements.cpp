@@ -63,6 +63,13 @@ TEST_F(XmlElements, Parameter) {
 	EXPECT_EQ(value, 2.5);
 	ZEK::readParameterElement(child("<R><ZEK:Parameter name=\"L\" unit=\"-\">1.#QNAN</ZEK:Parameter></R>"), name, unit, value);
 	EXPECT_TRUE(std::isnan(value));
+
+	// name and unit are given to every caller without the white space around them
+	ZEK::readParameterElement(child("<R><ZEK:Parameter name=\" \tThickness\n\" unit=\" mm\t\">20 mm</ZEK:Parameter></R>"),
+							  name, unit, value);
+	EXPECT_EQ(name, "Thickness");
+	EXPECT_EQ(unit, "mm");
+	EXPECT_EQ(value, 20);
 }
 
 

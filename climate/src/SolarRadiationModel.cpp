@@ -67,8 +67,9 @@ unsigned int SolarRadiationModel::addSurface(double orientation, double inclinat
 double SolarRadiationModel::localMeanTime(double t) const {
 	// degrees between the standard meridian of the time zone and the location
 	double d = 15.0*m_climateDataLoader.m_timeZone - m_sunPosition.m_longitude/DEG2RAD;
-	// at the date line the zone meridian may lie on the other side of +-180 degrees
-	if (m_climateDataLoader.m_timeZone == 12 || m_climateDataLoader.m_timeZone == -12) {
+	// at the date line the zone meridian may lie on the other side of +-180 degrees (also for the
+	// zones +13 and +14 east of it)
+	if (m_climateDataLoader.m_timeZone >= 12 || m_climateDataLoader.m_timeZone <= -12) {
 		if (d >= 345)
 			d -= 360;
 		else if (d <= -345)

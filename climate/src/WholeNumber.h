@@ -13,6 +13,8 @@
 #include <ZEK/Path.h>
 #include <ZEK/StringUtils.h>
 
+#include <WTX/ClimateDataLoader.h>
+
 namespace WTX {
 
 /*! Skips an optional '+' that a stream would accept in front of a number: only in front of a digit
@@ -79,13 +81,14 @@ inline void checkElevation(double value, const std::string & place, const ZEK::P
 						 .arg(value).arg(place).arg(inFileText(fname)).arg(reason), functionId);
 }
 
-/*! Refuses a time zone outside -12 to 12 h (the project's range, which the run takes from the
-	file), naming the place. */
+/*! Refuses a time zone outside the loader's range (the project's range, which the run takes from
+	the file), naming the place. */
 inline void checkTimeZone(int hours, const std::string & place, const ZEK::Path & fname, const char * functionId) {
-	if (hours >= -12 && hours <= 12)
+	if (hours >= ClimateDataLoader::MIN_TIME_ZONE && hours <= ClimateDataLoader::MAX_TIME_ZONE)
 		return;
-	throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone %1 in %2%3: outside -12 to 12 h.")
-						 .arg(hours).arg(place).arg(inFileText(fname)), functionId);
+	throw ZEK::Exception(ZEK::MessageFormatter("Invalid time zone %1 in %2%3: outside %4 to %5 h.")
+						 .arg(hours).arg(place).arg(inFileText(fname)).arg(ClimateDataLoader::MIN_TIME_ZONE)
+						 .arg(ClimateDataLoader::MAX_TIME_ZONE), functionId);
 }
 
 /*! Reads the whole token as floating-point number (also the not-a-number and infinity texts

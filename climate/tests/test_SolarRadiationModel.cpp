@@ -97,7 +97,9 @@ TEST(SolarRadiationTime, LocalMeanTime) {
 		{ 1, 0, 0, YEAR - 3600 },				// wrapped into the year
 		{ 12, -179, 1e6, 1e6 + 240 },			// d = 359 becomes -1 at the date line
 		{ -12, 179, 1e6, 1e6 - 240 },			// d = -359 becomes 1
-		{ 11, -179, 1e6, 1e6 - 240*344 },		// only zones 12 and -12 are corrected
+		{ 13, -172, 1e6, 1e6 - 240*7 },			// Samoa: d = 367 becomes 7, not a day later
+		{ 14, -157.5, 1e6, 1e6 - 240*7.5 },		// Line Islands: d = 367.5 becomes 7.5
+		{ 11, -179, 1e6, 1e6 - 240*344 },		// only zones from 12 and -12 outwards are corrected
 	};
 	for (const Case & c : cases) {
 		SolarRadiationModel m = modelAt(0, c.lonDeg, c.tz);

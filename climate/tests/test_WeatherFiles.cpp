@@ -660,7 +660,7 @@ TEST(WeatherFiles, AllLineEndsReadAlike) {
 
 
 TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
-	// outside the project's -12 to 12 h a number is refused by that rule (a WAC file counts values
+	// outside the project's -12 to 14 h a number is refused by that rule (a WAC file counts values
 	// above 12 h from the other side first); a text that is no hour at all by its own message
 	// (the whole text must be one number: "1x" and a decimal comma are no 1 h)
 	enum Verdict { Valid, NoHour, Comma, Missing, OutsideRule };
@@ -670,9 +670,9 @@ TEST(WeatherFiles, TimeZonesOutOfRangeAreReadErrors) {
 		{ "inf", NoHour, 0 }, { "24.5", NoHour, 0 }, { "-24.5", NoHour, 0 }, { "one", NoHour, 0 },
 		{ "1x", NoHour, 0 }, { "1 2", NoHour, 0 }, { "1,5", Comma, 0 }, { "", Missing, 0 },
 		{ "-12", Valid, -12 }, { "-3.5", Valid, -3 }, { "12", Valid, 12 }, { "+2", Valid, 2 },
-		{ "14", OutsideRule, 14 }, { "-13", OutsideRule, -13 },
+		{ "13", Valid, 13 }, { "14", Valid, 14 }, { "15", OutsideRule, 15 }, { "-13", OutsideRule, -13 },
 	};
-	const std::string RULE = ": outside -12 to 12 h.";
+	const std::string RULE = ": outside -12 to 14 h.";
 	auto unreadable = [](Verdict v, const std::string & text, const std::string & place) {
 		if (v == Missing)
 			return "Missing time zone in " + place + ".";

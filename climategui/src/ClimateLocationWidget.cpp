@@ -52,7 +52,8 @@ const char * const ClimateLocationWidget::DEFAULT_STATION = "DE-04-TRY-2010__Pot
 
 ClimateLocationWidget::ClimateLocationWidget(QWidget * parent) :
 	QWidget(parent),
-	m_station("en")
+	m_station("en"),
+	m_referenceStation("en")
 {
 	buildForm();
 
@@ -227,6 +228,7 @@ void ClimateLocationWidget::buildForm() {
 void ClimateLocationWidget::setSettings(ClimateGuiSettings settings) {
 	m_settings = settings;
 	m_station.setLangId(m_settings.m_langId);
+	m_referenceStation.setLangId(m_settings.m_langId);
 	m_ui.widgetTreeSelector->setSettings(m_settings);
 	m_ui.lineEditClimateDataFilePath->setup(QString(), true, true,
 		tr("Climate data container files (*.c6b *.epw *.wac);;All files (*.*)"), m_settings.m_dontUseNativeDialogs);
@@ -247,6 +249,7 @@ void ClimateLocationWidget::onClimateSelected(WTXGUI::StationInformation climate
 	updateLocationFields(climate, m_albedo);
 	if (climate.m_filename.isEmpty())
 		return;
+	m_referenceStation = climate;
 	if (m_ui.tabWidget->currentIndex() != 0)
 		m_ui.tabWidget->setCurrentIndex(0);
 	emit climateDataPathChanged(databaseReference(climate.m_fileInfo.absoluteFilePath(),
@@ -285,11 +288,14 @@ void ClimateLocationWidget::on_lineEditClimateDataFilePath_editingFinished() {
 
 void ClimateLocationWidget::showChosenFile() {
 	const QString problem = readChosenFile();
-	// a file the solver would refuse never becomes the project's reference: the old one stays
-	if (problem.isEmpty())
+	// a file the solver would refuse never becomes the project's reference: the old one stays, and
+	// so do the location values shown for it
+	if (problem.isEmpty()) {
 		updateClimateReference();
+		m_referenceStation = m_station;
+	}
 	updateDescription(m_station, problem);
-	updateLocationFields(m_station, m_albedo);
+	updateLocationFields(problem.isEmpty() ? m_station : m_referenceStation, m_albedo);
 }
 
 void ClimateLocationWidget::showSelection(bool checked) {
@@ -304,6 +310,7 @@ void ClimateLocationWidget::showSelection(bool checked) {
 void ClimateLocationWidget::on_radioButtonSelectClimate_toggled(bool checked) {
 	showSelection(checked);
 	if (!checked) {
+		m_referenceStation = StationInformation(m_settings.m_langId);
 		emit climateDataPathChanged(QString());
 		return;
 	}
@@ -442,6 +449,8 @@ void ClimateLocationWidget::setClimateFileReference(const ZEK::Path & projectPat
 	const QSignalBlocker blockSelf(this);
 	m_projectPath = projectPath;
 	m_climateDataFilePath = climateDataPath;
+	// the project's reference is read anew below: nothing of an earlier project is shown for it
+	m_referenceStation = StationInformation(m_settings.m_langId);
 	m_referenceKind = (referenceKind == 0 || referenceKind == 1) ? 0 : 1;
 	int aim = 1;
 	if (!climateDataPath.isValid()) {

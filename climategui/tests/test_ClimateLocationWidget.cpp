@@ -105,11 +105,13 @@ TEST(ClimateLocationWidget, ProjectReferencesEmitNothing) {
 
 TEST(ClimateLocationWidget, TimeZoneEntries) {
 	Location t;
-	EXPECT_EQ(t.w.ui().comboBoxTimeZone->count(), 25);
+	EXPECT_EQ(t.w.ui().comboBoxTimeZone->count(), 27);
 	EXPECT_EQ(t.w.ui().comboBoxTimeZone->itemText(0), "UTC -12");
 	EXPECT_EQ(t.w.ui().comboBoxTimeZone->itemText(12), "UTC +0");
+	EXPECT_EQ(t.w.ui().comboBoxTimeZone->itemText(26), "UTC +14");
 	const ZEK::Path project(t.dir.path("p.k6p"));
-	const struct { int zone; int index; } cases[] = { { 13, 12 }, { -13, 12 }, { -12, 0 }, { 12, 24 }, { -1, 11 } };
+	const struct { int zone; int index; } cases[] = { { 13, 25 }, { 14, 26 }, { 15, 12 }, { -13, 12 }, { -12, 0 },
+													  { 12, 24 }, { -1, 11 } };
 	for (const auto & c : cases) {
 		t.w.setClimateFileReference(project, ZEK::Path(t.file("tz" + std::to_string(c.index) + std::to_string(c.zone) + ".c6b", c.zone)), 2);
 		EXPECT_EQ(t.w.ui().comboBoxTimeZone->currentIndex(), c.index) << c.zone;
@@ -169,14 +171,17 @@ TEST(ClimateLocationWidget, FileReferences) {
 	EXPECT_EQ(t.w.station().m_name, "up");
 	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("User climate data file."));
 
-	// a file that cannot be read is no reference: the last one stays, the reader says why
+	// a file that cannot be read is no reference: the last one stays, the reader says why, and the
+	// location fields go on showing the kept reference's values
+	const QString latitude = t.w.ui().lineEditLatitude->text();
 	const int before = path.count();
 	t.enterFile(t.dir.path("missing.c6b"));
 	EXPECT_EQ(path.count(), before);
 	EXPECT_EQ(t.w.ui().labelFileNameReference->text().toStdString(), parentFile);
 	EXPECT_EQ(t.w.station().m_type, 5);
 	EXPECT_TRUE(t.w.ui().textBrowserDescription->toPlainText().contains("This climate data file cannot be used:"));
-	EXPECT_EQ(t.w.ui().lineEditLatitude->text(), "---");
+	EXPECT_NE(latitude, "---");
+	EXPECT_EQ(t.w.ui().lineEditLatitude->text(), latitude);
 }
 
 // A weather file whose location the solver refuses is not taken as the project's climate file:
@@ -184,9 +189,12 @@ TEST(ClimateLocationWidget, FileReferences) {
 TEST(ClimateLocationWidget, FilesTheSolverRefusesKeepTheOldReference) {
 	Location t;
 	QSignalSpy path(&t.w, &ClimateLocationWidget::climateDataPathChanged);
-	const std::string good = t.file("good.c6b");
+	const std::string good = t.file("good.c6b", 5);
 	t.enterFile(good);
 	ASSERT_EQ(path.count(), 1);
+	const QString latitude = t.w.ui().lineEditLatitude->text();
+	const QString longitude = t.w.ui().lineEditLongitude->text();
+	ASSERT_EQ(t.w.ui().comboBoxTimeZone->currentText(), "UTC +5");
 
 	struct Case { const char * name; std::function<void(WTX::ClimateDataLoader &)> change; const char * reason; };
 	const Case cases[] = {
@@ -194,6 +202,7 @@ TEST(ClimateLocationWidget, FilesTheSolverRefusesKeepTheOldReference) {
 		{ "lat1e2.c6b", [](WTX::ClimateDataLoader & l) { l.m_latitudeInDeg = 1e2; }, "Invalid latitude 100 in header line" },
 		{ "lon200.c6b", [](WTX::ClimateDataLoader & l) { l.m_longitudeInDeg = 200; }, "Invalid longitude 200" },
 		{ "tz-13.c6b", [](WTX::ClimateDataLoader & l) { l.m_timeZone = -13; }, "Invalid time zone -13" },
+		{ "tz15.c6b", [](WTX::ClimateDataLoader & l) { l.m_timeZone = 15; }, "Invalid time zone 15" },
 		{ "high.c6b", [](WTX::ClimateDataLoader & l) { l.m_elevation = 1e308; }, "Invalid elevation 1e+308" },
 	};
 	for (const Case & c : cases) {
@@ -209,7 +218,10 @@ TEST(ClimateLocationWidget, FilesTheSolverRefusesKeepTheOldReference) {
 		EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
 		EXPECT_TRUE(text.contains(QString::fromStdString("The climate data reference stays '" + good + "'.")))
 			<< text.toStdString();
-		EXPECT_EQ(t.w.ui().lineEditLatitude->text(), "---");
+		// the fields show the reference that stays, not an empty station ("---", UTC +0)
+		EXPECT_EQ(t.w.ui().lineEditLatitude->text(), latitude);
+		EXPECT_EQ(t.w.ui().lineEditLongitude->text(), longitude);
+		EXPECT_EQ(t.w.ui().comboBoxTimeZone->currentText(), "UTC +5");
 	}
 	// a usable file after a refused one is taken again
 	t.enterFile(t.file("again.c6b"));

@@ -128,7 +128,12 @@ TEST(Screenshot, ClimateLocationWidgetRefusedFile) {
 	if (dir.isEmpty())
 		GTEST_SKIP() << "KORVINA_SCREENSHOT_DIR not set";
 	KorvinaTest::ScratchDir db;
-	const std::string good = writeClimateFile(db.path("own/Garden.c6b"), completeYear("Garden"));
+	// the kept reference's location stays in the fields
+	WTX::ClimateDataLoader garden = completeYear("Garden");
+	garden.m_latitudeInDeg = 51.05;
+	garden.m_longitudeInDeg = 13.74;
+	garden.m_timeZone = 1;
+	const std::string good = writeClimateFile(db.path("own/Garden.c6b"), garden);
 	WTX::ClimateDataLoader refused = completeYear("Beyond the pole");
 	refused.m_latitudeInDeg = 95;
 	const std::string bad = writeClimateFile(db.path("own/Pole.c6b"), refused);

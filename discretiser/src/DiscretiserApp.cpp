@@ -29,17 +29,19 @@ namespace CMD {
 const char * const DiscretiserApp::EXIT_CODE_HELP =
 	"Exit codes:\n"
 	"  0   project written, or help page printed\n"
-	"  1   missing or unreadable project file, invalid option, or discretisation failed\n"
+	"  1   missing or unreadable project file, unknown option, option without a value after '=',\n"
+	"      invalid value (a stretch factor or level-of-detail that is a number but not above 1 and\n"
+	"      at most 10, too small a minimum or maximum step), or discretisation failed\n"
 	"      (also when the new grid would have a cell below 1 um; the project is left unchanged)\n"
 	"  2   first selection coordinate without three values\n"
 	"  3   second selection coordinate without three values\n"
-	"  4   selection coordinate not a number\n"
-	"  5   stretchX not a number\n"
-	"  6   stretchY not a number\n"
-	"  7   stretchZ not a number\n"
+	"  4   selection coordinate not a whole number\n"
+	"  5   stretchX not a finite number (also nan or inf)\n"
+	"  6   stretchY not a finite number (also nan or inf)\n"
+	"  7   stretchZ not a finite number (also nan or inf)\n"
 	"  8   project grid without steps in x, y or z\n"
 	"  9   selection index out of range of the discretisation grid\n"
-	"  10  level-of-detail not a number\n"
+	"  10  level-of-detail not a finite number (also nan or inf)\n"
 	"  11  project file could not be written (an existing file is left unchanged)\n";
 
 namespace {
@@ -349,6 +351,11 @@ int evaluate(ZEK::ArgParser & args, int argc, const char * const argv[], std::os
 	const std::string unknown = args.unknownOptionsText();
 	if (!unknown.empty())
 		fail(unknown, DiscretiserApp::EC_Error);
+	// "--stretchX=" with nothing after it would run with the default as if the option were not there
+	const std::vector<std::string> withoutValue = args.optionsGivenWithoutValue();
+	if (!withoutValue.empty())
+		fail(ZEK::MessageFormatter("Missing value of option %1: a value is needed after '--%2='.")
+			.arg(withoutValue.front()).arg(withoutValue.front()).str(), DiscretiserApp::EC_Error);
 	if (args.m_args.size() < 2)
 		fail("Missing project file specification.", DiscretiserApp::EC_Error);
 

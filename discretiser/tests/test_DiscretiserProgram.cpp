@@ -57,6 +57,14 @@ TEST(DiscretiserProgram, ExitCodesAndMessages) {
 			"Maximum step size 1e-06 is too small for the element width" },
 		{ { "-q", "--minimumX=small", "wall.k6p" }, 1,
 			"Invalid argument for minimum x option. Please check command line syntax." },
+		// an option named with nothing after '=' is refused by name, not run with its default
+		{ { "-q", "--stretchX=", "wall.k6p" }, 1, "Missing value of option stretchX: a value is needed after '--stretchX='." },
+		{ { "-q", "--stretchZ= ", "wall.k6p" }, 1, "Missing value of option stretchZ: a value is needed after '--stretchZ='." },
+		{ { "-q", "--level-of-detail=", "wall.k6p" }, 1, "Missing value of option level-of-detail" },
+		{ { "-q", "--mode=", "wall.k6p" }, 1, "Missing value of option mode" },
+		{ { "-q", "--output-file=", "wall.k6p" }, 1, "Missing value of option output-file" },
+		{ { "-q", "--minimumX", "wall.k6p" }, 1, "Missing value of option minimumX" },
+		{ { "-q", "--verbosity-level=", "wall.k6p" }, 1, "Missing value of option verbosity-level" },
 	};
 	for (const Case & c : cases) {
 		KorvinaTest::ScratchDir dir;
@@ -317,6 +325,12 @@ TEST(DiscretiserProgram, HelpListsTheVocabularyAndExitCodes) {
 							   "--mode=<auto|equi|vari>", "11  project file could not be written",
 							   "\n  --verbosity-level=<", "-1, --left        Discretise from the left." })
 		EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
+	// the help names the code each refusal ends with: a stretch factor that is no finite number ends
+	// with its own code, one out of range with 1
+	for (const char * code : { "  5   stretchX not a finite number (also nan or inf)",
+							   "  10  level-of-detail not a finite number (also nan or inf)",
+							   "option without a value after '='", "a stretch factor or level-of-detail that is a number but not above 1" })
+		EXPECT_NE(r.output.find(code), std::string::npos) << code << "\n" << r.output;
 	// the defaults the help names are the ones the program uses
 	EXPECT_NE(r.output.find("Default value is 0.001."), std::string::npos) << r.output;
 	EXPECT_EQ(r.output.find("Default value is 0.01."), std::string::npos) << r.output;

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -107,6 +110,11 @@ KorClimateTreeSelector::KorClimateTreeSelector(QWidget * parent) :
 	keepIconVisible(m_ui->toolButtonCollapsAll, QStyle::SP_ArrowUp);
 	m_ui->treeWidget->setItemDelegateForColumn(0, new KorInterfaceItemDelegate(this));
 	m_ui->treeWidget->setUniformRowHeights(true);
+	m_labelUnreadable = new QLabel(this);
+	m_labelUnreadable->setObjectName("labelUnreadableFiles");
+	m_labelUnreadable->setWordWrap(true);
+	m_labelUnreadable->setVisible(false);
+	m_ui->gridLayout->addWidget(m_labelUnreadable, 2, 0, 1, 9);
 	connect(m_ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &KorClimateTreeSelector::onClimateSelectionChanged);
 	m_ui->spinBox->blockSignals(true);
 	m_ui->spinBox->setValue(1);
@@ -126,11 +134,13 @@ KorClimateTreeSelector::~KorClimateTreeSelector() {
 
 void KorClimateTreeSelector::updateClimateList() {
 	m_climateList.clear();
+	m_unreadableFiles.clear();
 	const KorSettings * settings = KorSettings::instance();
 	if (settings != nullptr) {
 		readDatabase(settings->directory(KorSettings::ClimateDatabase), KorClimateFileInfo::DT_BuiltIn);
 		readDatabase(settings->directory(KorSettings::UserClimateDatabase), KorClimateFileInfo::DT_User);
 	}
+	showUnreadableFiles();
 
 	// files directly in a database directory are top-level items at any start level
 	int depth = 1;
@@ -171,6 +181,11 @@ void KorClimateTreeSelector::readDatabase(const QString & directory, int dbType)
 				ZEK::postFormattedMessage(ZEK::MessageFormatter("Error in climate data set '%1'.\n%2")
 					.arg(path).arg(std::string(ex.what())), ZEK::MessageType::Warning, FUNC_ID, -1);
 			}
+			// the list names it too: a file left out without a word looks like a file never there;
+			// the reader's own reason is the first message of the stack
+			const std::string reason = ex.messageStack().empty() ? std::string(ex.what())
+																 : ex.messageStack().front().m_message;
+			m_unreadableFiles.append(qMakePair(fileInfo.absoluteFilePath(), QString::fromStdString(reason)));
 			continue;
 		}
 		// the categories are the directories between the database directory and the file
@@ -185,6 +200,32 @@ void KorClimateTreeSelector::readDatabase(const QString & directory, int dbType)
 		climate.m_categories = fileParts.mid(dbParts.size());
 		m_climateList.push_back(climate);
 	}
+}
+
+
+void KorClimateTreeSelector::showUnreadableFiles() {
+	if (m_unreadableFiles.isEmpty()) {
+		m_labelUnreadable->clear();
+		m_labelUnreadable->setToolTip(QString());
+		m_labelUnreadable->setVisible(false);
+		return;
+	}
+	// the line names the first few files, the tip every file with its path and the reason
+	const int SHOWN = 3;
+	QStringList names;
+	QStringList tip;
+	for (int i = 0; i < m_unreadableFiles.size(); ++i) {
+		if (i < SHOWN)
+			names << QFileInfo(m_unreadableFiles[i].first).fileName();
+		tip << m_unreadableFiles[i].first.toHtmlEscaped() + ": " + m_unreadableFiles[i].second.toHtmlEscaped();
+	}
+	QString list = names.join(", ");
+	if (m_unreadableFiles.size() > SHOWN)
+		list = tr("%1 and %n more", nullptr, m_unreadableFiles.size() - SHOWN).arg(list);
+	m_labelUnreadable->setTextFormat(Qt::PlainText);
+	m_labelUnreadable->setText(tr("Not listed, could not be read: %1").arg(list));
+	m_labelUnreadable->setToolTip("<p>" + tip.join("<br>") + "</p>");
+	m_labelUnreadable->setVisible(true);
 }
 
 

@@ -3,10 +3,14 @@
 
 #include <vector>
 
+#include <QList>
+#include <QPair>
+#include <QString>
 #include <QWidget>
 
 #include "KorClimateFileInfo.h"
 
+class QLabel;
 class QTreeWidgetItem;
 
 namespace Ui {
@@ -68,9 +72,16 @@ private:
 	/*! Clears the selection and selects the item, without signals. */
 	void selectItem(QTreeWidgetItem * item);
 
+	/*! Names the files the last scan left out below the tree (hidden when there are none). */
+	void showUnreadableFiles();
+
 	Ui::KorClimateTreeSelector *		m_ui;
 	/*! One entry per readable file: built-in database first, then the user's. */
 	std::vector<KorClimateFileInfo>		m_climateList;
+	/*! The files of the last scan that could not be read: file name and the reader's reason. */
+	QList<QPair<QString, QString> >		m_unreadableFiles;
+	/*! The line below the tree that names the unreadable files. */
+	QLabel *							m_labelUnreadable = nullptr;
 };
 
 #endif // KorClimateTreeSelectorH

@@ -1,6 +1,7 @@
 #include <PORA/KeywordList.h>
 
 #include <cstring>
+#include <string>
 
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
@@ -517,9 +518,14 @@ unsigned int Enumeration(const char * enumtype, const std::string & kw, bool * d
 	const EnumerationTable & table = enumerationOrThrow(enumtype);
 	bool isDeprecated = false;
 	const KeywordEntry * entry = findKeyword(table, kw, isDeprecated);
-	if (entry == nullptr)
-		throw ZEK::Exception(ZEK::MessageFormatter("Cannot determine enumeration value for "
-			"enumeration type '%1' and keyword '%2'.").arg(enumtype).arg(kw), "[KeywordList::Enumeration]");
+	if (entry == nullptr) {
+		// the refusal is read by whoever wrote the text: it names the keywords that are taken
+		std::string allowed;
+		for (int i = 0; i < table.count; ++i)
+			allowed += std::string(i > 0 ? ", '" : "'") + table.entries[i].keyword + "'";
+		throw ZEK::Exception(ZEK::MessageFormatter("Invalid value '%1': allowed are %2.").arg(kw).arg(allowed),
+							 "[KeywordList::Enumeration]");
+	}
 	if (deprecated != nullptr)
 		*deprecated = isDeprecated;
 	return static_cast<unsigned int>(entry->value);

@@ -86,8 +86,9 @@ TEST(KeywordList, Errors) {
 		FAIL() << "expected exception";
 	}
 	catch (ZEK::Exception & ex) {
-		EXPECT_STREQ(ex.what(), "Cannot determine enumeration value for enumeration type "
-					 "'ThermalTransport::Functions' and keyword 'lambda(t)'.");
+		// said in the words of the material file: the text and the keywords taken there
+		EXPECT_STREQ(ex.what(), "Invalid value 'lambda(t)': allowed are 'lambda(Theta_l)', 'lambda(T)', "
+					 "'lambda(Theta_ice)'.");
 		EXPECT_EQ(ex.messageStack().back().m_location, "[KeywordList::Enumeration]");
 	}
 	EXPECT_FALSE(KeywordList::KeywordExists("ThermalTransport::Functions", "lambda(t)"));

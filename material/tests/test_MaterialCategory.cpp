@@ -41,8 +41,9 @@ TEST(MaterialCategory, UnknownFurtherCategoryWarnsAndStaysZero) {
 	ASSERT_EQ(rec.m_entries.size(), 1u);
 	EXPECT_EQ(rec.m_entries[0].type, ZEK::MessageType::Warning);
 	EXPECT_EQ(rec.m_entries[0].verbose, -1);
-	EXPECT_EQ(rec.m_entries[0].msg, "Couldn't parse 2nd category. Cannot determine enumeration value for "
-			  "enumeration type 'MaterialCategory::CategoryID' and keyword 'NOSUCH'.");
+	EXPECT_EQ(rec.m_entries[0].msg, "Couldn't parse 2nd category. Invalid value 'NOSUCH': allowed are 'INVALID', "
+			  "'COATING', 'PLASTER', 'BRICK', 'NATURAL_STONES', 'CONCRETE', 'INSULATION', 'BUILDING_BOARDS', 'TIMBER', "
+			  "'NATURAL_MATERIALS', 'SOIL', 'CLADDING', 'FOILS', 'MISC'.");
 	EXPECT_EQ(rec.m_entries[0].fid, "[MaterialCategory::set]  ");
 
 	cat.set("BRICK, TIMBER, NOSUCH");
@@ -61,7 +62,7 @@ TEST(MaterialCategory, UnknownMainCategoryFails) {
 			EXPECT_EQ(std::string(ex.what()), "Invalid parameter value '" + std::string(text) + "' for keyword 'CATEGORY'!");
 			EXPECT_EQ(ex.messageStack().back().m_location, "[MaterialCategory::set]  ");
 		}
-		EXPECT_EQ(rec.count(ZEK::MessageType::Error, "Cannot determine enumeration value"), 1);
+		EXPECT_EQ(rec.count(ZEK::MessageType::Error, "allowed are 'INVALID', 'COATING'"), 1);
 	}
 }
 

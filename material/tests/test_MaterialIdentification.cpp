@@ -121,8 +121,8 @@ TEST(MaterialIdentification, ReadLineErrors) {
 		{ "DBTYPE = 1,x", "Could not convert 'x' into value." },
 		{ "QUALITY_FLAGS = zz", "Invalid parameter value 'zz' for keyword 'QUALITY_FLAGS'!" },
 		{ "COLOUR = nocolour", "Invalid parameter value 'nocolour' for keyword 'COLOUR'!" },
-		{ "SAMPLING_METHOD = BY_HAND", "Cannot determine enumeration value for enumeration type "
-			"'MaterialIdentification::SamplingMethods' and keyword 'BY_HAND'." },
+		{ "SAMPLING_METHOD = BY_HAND", "Invalid value 'BY_HAND': allowed are 'S_CAST_CUT_PRODUCER', 'S_CAST_PRODUCER', "
+			"'S_CAST_CUT_ZEK', 'S_CAST_ZEK'." },
 		{ "USE_INSTEAD = many", "Could not convert 'many' into value." },
 		{ "CATEGORY = NOSUCH", "Invalid parameter value 'NOSUCH' for keyword 'CATEGORY'!" },
 	};
@@ -176,7 +176,7 @@ TEST(MaterialIdentification, ReadLinePreV6) {
 	EXPECT_EQ(id.m_dbTypes, (std::vector<int>{2, 3}));
 	EXPECT_EQ(id.m_useInstead, 9);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Flag ONLY_HYGROSCOPIC is no longer supported! Skipping it now."), 1);
-	EXPECT_EQ(rec.count(ZEK::MessageType::Error, "keyword 'BOGUS'"), 1);
+	EXPECT_EQ(rec.count(ZEK::MessageType::Error, "Invalid value 'BOGUS': allowed are 'AIR', 'AIRTIGHT', "), 1);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "Invalid parameter value 'notacolour' for keyword 'COLOR'!"), 1);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "An unsigned int must be selected for sampling method!"), 1);
 	EXPECT_EQ(rec.count(ZEK::MessageType::Warning, "MASTERFORMAT2N is obsolete!"), 1);

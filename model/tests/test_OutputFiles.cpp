@@ -413,13 +413,14 @@ TEST(OutputFiles, ContinuedRunWithOtherSelectionIsRefused) {
 
 TEST(OutputFiles, SetupErrorsAndDroppedOutputs) {
 	const std::string project = fixture("out_wall.k6p");
-	struct Case { std::string from; std::string to; std::string message; };
+	struct Case { std::string from; std::string to; std::string message; bool inSetup; };
 	const Case cases[] = {
+		// a unit name that names no unit is refused already when the project is read
 		{ "<Quantity unit=\"kJ/m3\">ThermalLoad</Quantity>", "<Quantity unit=\"furlong\">ThermalLoad</Quantity>",
-		  "Invalid unit furlong requested for output file HeatLoadIntegral." },
+		  "Unit 'furlong' not found.|Invalid unit 'furlong' of output file 'HeatLoadIntegral'.", false },
 		{ "<Quantity unit=\"kJ/m3\">ThermalLoad</Quantity>", "<Quantity unit=\"W/m3\">ThermalLoad</Quantity>",
 		  "Unit W/m3 requested for output file HeatLoadIntegral cannot be converted to base unit J/m3 defined for "
-		  "output quantity ThermalLoad." },
+		  "output quantity ThermalLoad.", true },
 	};
 	for (const Case & c : cases) {
 		SCOPED_TRACE(c.message);
@@ -427,7 +428,7 @@ TEST(OutputFiles, SetupErrorsAndDroppedOutputs) {
 		WallRun w(dir, replaced(project, c.from, c.to));
 		const std::string stack = KorvinaModelTest::thrownStack([&] { w.run(); });
 		EXPECT_NE(stack.find(c.message), std::string::npos) << stack;
-		EXPECT_NE(stack.find("Error during model setup."), std::string::npos) << stack;
+		EXPECT_EQ(stack.find("Error during model setup.") != std::string::npos, c.inSetup) << stack;
 	}
 
 	// names that would put the result file beside the results directory
@@ -696,7 +697,7 @@ TEST(OutputFiles, FreshRunFailingInItsSetUpKeepsTheEarlierRun) {
 	const std::string project = fixture("out_wall.k6p");
 	enum Fault { LastOutputUnit, ProgressFolder };
 	const struct { const char * m_name; Fault m_fault; const char * m_message; } cases[] = {
-		{ "the last output's unit is unknown", LastOutputUnit, "Invalid unit furlong requested for output file HeatFluxField." },
+		{ "the last output's unit is unknown", LastOutputUnit, "Invalid unit 'furlong' of output file 'HeatFluxField'." },
 		{ "a folder in the progress file's place", ProgressFolder, "Cannot create progress file" },
 	};
 	for (const auto & c : cases) {

@@ -8,6 +8,7 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 #include <ZEK/StringUtils.h>
+#include <ZEK/Unit.h>
 
 #include <KORVINA/Assignment.h>
 #include <KORVINA/FileNameCheck.h>
@@ -38,15 +39,26 @@ void OutputFile::readXML(const TiXmlElement * element) {
 					m_quantity = "ThermalLoadGroundWaterFlow";
 				}
 				const char * unit = c->Attribute("unit");
-				if (unit != nullptr)
-					m_unit = unit;
+				if (unit != nullptr) {
+					m_unit = ZEK::trimmed(unit, " \t\r\n");
+					// an empty unit asks for the quantity's own unit; any other must be a known unit name
+					if (!m_unit.empty()) {
+						try {
+							const ZEK::Unit checked(m_unit);
+						}
+						catch (ZEK::Exception & ex) {
+							throw ZEK::Exception(ex, ZEK::MessageFormatter("Invalid unit '%1' of output file '%2'.")
+												 .arg(m_unit).arg(m_name), FUNC_ID);
+						}
+					}
+				}
 			}
 			else if (cName == "TimeType")
 				m_timeType = static_cast<time_type_t>(SectionReading::readKeyword(c, "OutputFile::time_type_t"));
 			else if (cName == "SpaceType")
 				m_spaceType = static_cast<space_type_t>(SectionReading::readKeyword(c, "OutputFile::space_type_t"));
 			else if (cName == "OutputGrid")
-				m_gridName = text;
+				m_gridName = ZEK::trimmed(text, " \t\r\n");	// a reference to a grid's name
 			else
 				throw ZEK::Exception(ZEK::MessageFormatter("Unknown XML tag with name '%1' in OutputFile.").arg(cName), FUNC_ID);
 		}

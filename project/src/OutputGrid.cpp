@@ -9,6 +9,7 @@
 #include <ZEK/Exception.h>
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
+#include <ZEK/StringUtils.h>
 
 #include <KORVINA/KeywordList.h>
 #include <KORVINA/OutputGridRules.h>
@@ -41,7 +42,8 @@ void OutputGrid::readXML(const TiXmlElement * element) {
 	const char * attrib = element->Attribute("name");
 	if (attrib == nullptr)
 		throw ZEK::Exception("Missing name attribute in OutputGrid definition.", FUNC_ID);
-	m_name = attrib;
+	// the name is what output files refer to, read as they read it
+	m_name = ZEK::trimmed(attrib, " \t\r\n");
 	try {
 		for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 			if (c->ValueStr() != "Interval")

@@ -11,6 +11,8 @@
 #include <ZEK/StringUtils.h>
 #include <ZEK/Unit.h>
 
+#include <WTX/ClimateDataLoader.h>
+
 namespace KORVINA {
 
 namespace {
@@ -22,11 +24,11 @@ struct IntegerRule {
 	const char *				unit;
 };
 
-// a year of four digits at most (the imports take years before the calendar's start), the hours of
-// the location widget's time zones, -1 (default precision) to the digits of a double
+// a year of four digits at most (the imports take years before the calendar's start), the time zones
+// the climate readers take (shown by the location widget), -1 (default precision) to the digits of a double
 const IntegerRule INTEGER_RULES[] = {
 	{ "StartYear", { -9999, 9999 }, nullptr },
-	{ "TimeZone", { -12, 12 }, "h" },
+	{ "TimeZone", { WTX::ClimateDataLoader::MIN_TIME_ZONE, WTX::ClimateDataLoader::MAX_TIME_ZONE }, "h" },
 	{ "AsciiPrecision", { -1, 15 }, nullptr },
 };
 

@@ -5,6 +5,8 @@
 #include <tinyxml.h>
 
 #include <ZEK/Exception.h>
+#include <ZEK/MessageFormatter.h>
+#include <ZEK/MessageHandler.h>
 
 namespace KORVINA {
 
@@ -20,6 +22,11 @@ void Schedule::readXML(const TiXmlElement * element) {
 		throw ZEK::Exception("Missing attribute 'enabled' in 'Schedule' element.", FUNC_ID);
 	const std::string enabled = attrib;
 	m_enabled = (enabled == "true" || enabled == "1");
+	// any other text switches the schedule off, but never without a word
+	if (!m_enabled && enabled != "false" && enabled != "0")
+		ZEK::postFormattedMessage(ZEK::MessageFormatter("Schedule '%1': the 'enabled' text '%2' is neither 'true'/'1' "
+														"nor 'false'/'0': the schedule is disabled.")
+								  .arg(m_name).arg(enabled), ZEK::MessageType::Warning, FUNC_ID, -1);
 	for (const TiXmlElement * c = element->FirstChildElement(); c != nullptr; c = c->NextSiblingElement()) {
 		if (c->ValueStr() != "Interval")
 			throw ZEK::Exception(EXPECTED_INTERVAL, FUNC_ID);

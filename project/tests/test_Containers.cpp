@@ -125,6 +125,25 @@ TEST(Schedule, Read) {
 	EXPECT_TRUE(readSchedule("<Schedule name=\"a\" enabled=\"true\">" + interval("0", "1") + "</Schedule>").m_enabled);
 	EXPECT_FALSE(readSchedule("<Schedule name=\"a\" enabled=\"0\">" + interval("0", "1") + "</Schedule>").m_enabled);
 
+	// the rule stays, but a text that is neither form of true nor of false is said in the log
+	struct EnabledCase { const char * text; bool enabled; bool warned; };
+	const EnabledCase ENABLED[] = {
+		{ "true", true, false }, { "1", true, false }, { "false", false, false }, { "0", false, false },
+		{ "yes", false, true }, { "TRUE", false, true }, { "", false, true }, { " 1", false, true },
+	};
+	for (const EnabledCase & c : ENABLED) {
+		SCOPED_TRACE(c.text);
+		KorvinaTest::MessageRecorder rec;
+		const Schedule t = readSchedule(std::string("<Schedule name=\"Night\" enabled=\"") + c.text + "\">"
+										+ interval("0", "1") + "</Schedule>");
+		EXPECT_EQ(t.m_enabled, c.enabled);
+		ASSERT_EQ(rec.count(ZEK::MessageType::Warning), c.warned ? 1 : 0);
+		if (c.warned) {
+			EXPECT_EQ(rec.m_entries[0].msg, std::string("Schedule 'Night': the 'enabled' text '") + c.text
+					  + "' is neither 'true'/'1' nor 'false'/'0': the schedule is disabled.");
+		}
+	}
+
 	const std::string EXPECTED_INTERVAL = "Expected element 'Interval' in 'Schedule' element.";
 	struct Case { std::string xml; std::string error; };
 	const Case CASES[] = {

@@ -215,6 +215,22 @@ TEST(OutputFile, ReadXML) {
 	EXPECT_EQ(rec.m_entries[0].verbose, 1);
 	EXPECT_EQ(rec.m_entries[0].fid, "[OutputFile::readXML]");
 
+	// the grid reference and the unit are names: white space around them is no part of them, so the
+	// reference finds the grid whose name attribute was written with blanks as well
+	XmlFixture spaced("<OutputFile name=\"T\"><Quantity unit=\" C\t\">Temperature</Quantity><TimeType>None</TimeType>"
+					  "<SpaceType>Mean</SpaceType><OutputGrid>\n\tHourly </OutputGrid></OutputFile>");
+	OutputFile s;
+	s.readXML(spaced.root());
+	EXPECT_EQ(s.m_unit, "C");
+	EXPECT_EQ(s.m_gridName, "Hourly");
+	XmlFixture gridXml("<OutputGrid name=\" Hourly\t\"><Interval><ZEK:Parameter name=\"Duration\" unit=\"d\">1"
+					   "</ZEK:Parameter><ZEK:Parameter name=\"StepSize\" unit=\"h\">1</ZEK:Parameter></Interval></OutputGrid>");
+	std::vector<OutputGrid> grids(1);
+	grids[0].readXML(gridXml.root());
+	EXPECT_EQ(grids[0].m_name, "Hourly");
+	EXPECT_NO_THROW(s.assignGrid(grids));
+	EXPECT_EQ(s.m_grid, &grids[0]);
+
 	const OutputFile d;
 	EXPECT_EQ(d.m_timeType, OutputFile::NUM_OTT);
 	EXPECT_EQ(int(OutputFile::NUM_OST), 5);
@@ -237,6 +253,8 @@ TEST(OutputFile, ReadErrors) {
 		{ "<OutputFile name=\"a\"><TimeType>None</TimeType><SpaceType>Mean</SpaceType></OutputFile>",
 		  {"Missing OutputGrid element in output definition 'a'.", WRAP} },
 		{ "<OutputFile name=\"a\"><Grid>G</Grid></OutputFile>", {"Unknown XML tag with name 'Grid' in OutputFile.", WRAP} },
+		{ "<OutputFile name=\"a\"><Quantity unit=\"degC\">Temperature</Quantity></OutputFile>",
+		  {"Unit 'degC' not found.", "Invalid unit 'degC' of output file 'a'.", WRAP} },
 		{ "<OutputFile name=\"a\"><TimeType>Average</TimeType></OutputFile>",
 		  {"Invalid value 'Average' of 'TimeType': allowed are 'None', 'Mean', 'Integral', 'Min', 'Max'.", WRAP} },
 	};

@@ -37,6 +37,9 @@ public:
 		std::string	valueDescription;
 		/*! True when the default value is exactly "true" or "false". */
 		bool		isFlag = false;
+		/*! True when a value option was named on the command line without a text ("--name=" or
+			"--name"): its value stays empty, so option() gives the default. */
+		bool		givenWithoutValue = false;
 	};
 
 	/*! Creates the parser with the four built-in flags. */
@@ -62,6 +65,10 @@ public:
 	/*! True when the option was given with a non-empty value. Throws for undefined options. */
 	bool hasOption(const std::string & longName) const;
 	bool hasOption(char shortName) const;
+
+	/*! Long names of the value options named on the command line without a text ("--name=" or
+		"--name"), in definition order; hasOption() is false for them and option() gives the default. */
+	std::vector<std::string> optionsGivenWithoutValue() const;
 
 	/*! The option's value when set, otherwise its default. Throws for undefined options. */
 	std::string option(const std::string & longName) const;

@@ -139,6 +139,11 @@ public:
 	/*! The message text for an error code of the single-quantity readers. */
 	static std::string errorMessage(int errorCode, const ZEK::Path & fname, const std::string & errorLine);
 
+	/*! The time zones a location may have, in whole hours: from the date line's west side to the
+		islands east of it that keep their own day (+13, +14). Every reader and the project take this range. */
+	static const int MIN_TIME_ZONE = -12;
+	static const int MAX_TIME_ZONE = 14;
+
 	// *** Data members ***
 
 	/*! Longitude in degrees, east positive. */

@@ -122,6 +122,9 @@ private:
 
 	Ui					m_ui;
 	StationInformation	m_station;
+	/*! The station the current climate reference points to: the location fields show it while a
+		refused file leaves that reference in place. Empty without a readable reference. */
+	StationInformation	m_referenceStation;
 	ClimateGuiSettings	m_settings;
 	int					m_referenceKind = 0;
 	ZEK::Path			m_climateDataFilePath;

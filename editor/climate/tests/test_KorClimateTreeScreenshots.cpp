@@ -44,3 +44,18 @@ TEST_F(KorClimateTreeScreenshots, BothDatabasesWithQuantityBars) {
 	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
 	EXPECT_TRUE(selector.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorClimateTreeSelector.png"));
 }
+
+
+TEST_F(KorClimateTreeScreenshots, UnreadableFilesNamedBelowTheTree) {
+	writeClimateFile(builtIn("Europe/Germany/Dresden.c6b"));
+	writeClimateFile(user("Test site.c6b"));
+	m_dir.write("user/Europe/Broken measurement.c6b", "no climate data");
+	m_dir.write("user/Europe/Half copied.c6b", "CLDF");
+
+	KorClimateTreeSelector selector(nullptr);
+	selector.resize(600, 309);
+	selector.show();
+	QCoreApplication::processEvents();
+	QDir().mkpath(KORVINA_SCREENSHOT_DIR);
+	EXPECT_TRUE(selector.grab().save(QString(KORVINA_SCREENSHOT_DIR) + "/KorClimateTreeSelectorUnreadable.png"));
+}

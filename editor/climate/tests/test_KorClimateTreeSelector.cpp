@@ -4,7 +4,9 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QTest>
@@ -255,6 +257,44 @@ TEST_F(KorClimateTreeSelectorTest, UnreadableFilesAreLoggedAndLeftOut) {
 	ASSERT_NE(userWarning, nullptr);
 	EXPECT_EQ(userWarning->msg, "Error in climate data set '" + brokenUser + "'.\nCould not read climate file");
 	EXPECT_EQ(messages.count(ZEK::MessageType::Warning, "Error in climate data set"), 2);
+
+	// the list itself names the files left out; the tip gives each path with the reader's reason
+	const QLabel * line = m_selector->findChild<QLabel *>("labelUnreadableFiles");
+	ASSERT_NE(line, nullptr);
+	EXPECT_FALSE(line->isHidden());
+	EXPECT_EQ(line->text(), "Not listed, could not be read: Broken.c6b, Bad.c6b");
+	EXPECT_TRUE(line->toolTip().contains(QString::fromStdString(brokenBuiltIn) + ": Wrong second magic number!"))
+		<< line->toolTip().toStdString();
+	EXPECT_TRUE(line->toolTip().contains(QString::fromStdString(brokenUser) + ": Wrong first magic number!"))
+		<< line->toolTip().toStdString();
+
+	// once the files are readable (or gone) the line goes away with the next scan
+	QFile::remove(QString::fromStdString(brokenBuiltIn));
+	QFile::remove(QString::fromStdString(brokenUser));
+	m_selector->update();
+	EXPECT_TRUE(line->isHidden());
+	EXPECT_EQ(treeShape(), "[Good]");
+}
+
+
+TEST_F(KorClimateTreeSelectorTest, ManyUnreadableFilesAreCountedOnOneLine) {
+	for (const char * name : { "a", "b", "c", "d", "e" })
+		m_dir.write(std::string("user/") + name + ".c6b", "no climate data");
+	writeClimateFile(builtIn("Good.c6b"));
+	KorvinaTest::MessageRecorder quiet;
+	create();
+	const QLabel * line = m_selector->findChild<QLabel *>("labelUnreadableFiles");
+	ASSERT_NE(line, nullptr);
+	EXPECT_EQ(line->text(), "Not listed, could not be read: a.c6b, b.c6b, c.c6b and 2 more");
+	EXPECT_EQ(line->toolTip().count(".c6b: "), 5);
+}
+
+TEST_F(KorClimateTreeSelectorTest, ReadableDatabasesShowNoUnreadableLine) {
+	writeClimateFile(builtIn("Good.c6b"));
+	create();
+	const QLabel * line = m_selector->findChild<QLabel *>("labelUnreadableFiles");
+	ASSERT_NE(line, nullptr);
+	EXPECT_TRUE(line->isHidden());
 }
 
 
