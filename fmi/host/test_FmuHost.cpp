@@ -2431,6 +2431,12 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 			const bool ownRowsNamed = !finished && !idOut.empty() && idOut != idA
 									  && !fs::exists(out / "var" / "restoring-results.id");
 			EXPECT_FALSE(fs::exists(out / "var" / "results.id") && idOut.empty()) << "an identity cut short";
+			// the identity names rows that are there: an instance killed before its first rows hands
+			// the earlier files on
+			if (ownRowsNamed) {
+				for (const char * output : FLUX_OUTPUTS)
+					EXPECT_FALSE(resultTimes(out / "results" / (std::string(output) + ".k6o")).empty()) << output;
+			}
 			LOG.clear();
 			fmi2Component c = start("c", out);
 			ASSERT_NE(c, nullptr);
