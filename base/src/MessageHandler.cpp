@@ -4,7 +4,9 @@
 #include <ZEK/SafeFileReplacement.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <ctime>
 #include <iomanip>
 #include <limits>
@@ -67,6 +69,7 @@ void MessageHandler::writeMessage(const std::string & msg, MessageType type, con
 		if (!SafeFileReplacement::keepOwnFile(*m_logFile, m_logFileName, m_logFileIdentity, reason)) {
 			m_logFile->setstate(std::ios_base::badbit);
 			m_logFileWriteFailed = true;
+			m_logFileLossReason = reason;
 		}
 	}
 	if (toLog && !m_logFileWriteFailed) {
@@ -97,6 +100,7 @@ void MessageHandler::writeMessage(const std::string & msg, MessageType type, con
 		}
 		m_logFile->flush();
 		checkLogFile();
+		noteWrittenSize();
 	}
 
 	if (toConsole) {
@@ -124,6 +128,7 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 	m_logFilePath.clear();
 	m_logFileWriteFailed = false;
 	m_logFileWriteError = 0;
+	m_logFileLossReason.clear();
 	if (logfilePath.empty() || m_logfileVerbosity == 0)
 		return true;
 
@@ -144,6 +149,8 @@ bool MessageHandler::attachLogFile(const std::string & logfilePath, bool append,
 		*m_logFile << "\n----------- continued -------------\n" << '\n' << std::flush;
 		checkLogFile();
 	}
+	m_logFileWrittenSize = 0;
+	noteWrittenSize();
 	return true;
 }
 
@@ -154,6 +161,45 @@ void MessageHandler::closeLogFile() {
 	m_logFile->close();
 	checkLogFile();
 	m_logFile.reset();
+	if (m_logFileWriteFailed && m_logFileLossReason.empty())
+		cutBackLogFile();
+}
+
+
+void MessageHandler::noteWrittenSize() {
+	if (m_logFileWriteFailed)
+		return;
+	const std::streamoff pos = static_cast<std::streamoff>(m_logFile->tellp());
+	if (pos > 0)
+		m_logFileWrittenSize = static_cast<std::uintmax_t>(pos);
+}
+
+
+void MessageHandler::cutBackLogFile() {
+	// only the handler's own file: one renamed away or put in its place since stays as it is
+	const SafeFileReplacement::FileIdentity now = SafeFileReplacement::identityOf(m_logFileName);
+	if (!now.m_known || !m_logFileIdentity.m_known || now.m_device != m_logFileIdentity.m_device
+		|| now.m_inode != m_logFileIdentity.m_inode)
+	{
+		return;
+	}
+	// the file ends with the last line feed of what was written whole (what a failed write
+	// left after it, or its retry when the stream closed, goes)
+	std::ifstream in(m_logFileName.str(), std::ios_base::binary);
+	std::uintmax_t keep = 0;
+	std::uintmax_t pos = 0;
+	char buffer[16 * 1024];
+	while (pos < m_logFileWrittenSize && (in.read(buffer, sizeof(buffer)) || in.gcount() > 0)) {
+		const std::uintmax_t n = std::min<std::uintmax_t>(static_cast<std::uintmax_t>(in.gcount()),
+														   m_logFileWrittenSize - pos);
+		for (std::uintmax_t i = 0; i < n; ++i)
+			if (buffer[i] == '\n')
+				keep = pos + i + 1;
+		pos += n;
+	}
+	in.close();
+	std::string reason;
+	SafeFileReplacement::cutToOwnFile(m_logFileName, keep, reason);
 }
 
 

@@ -2391,6 +2391,7 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 	for (const double ownSteps : { 0.0, 6*3600.0 }) {
 		bool finished = false;
 		int kills = 0;
+		int ownRowKills = 0;
 		for (int kill = 1; !finished && kill < 400; ++kill) {
 			SCOPED_TRACE("B steps " + std::to_string(ownSteps) + " s, killed after rename " + std::to_string(kill));
 			const fs::path out = base / ("k" + std::to_string(static_cast<int>(ownSteps)) + "-" + std::to_string(kill));
@@ -2420,17 +2421,43 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 			if (!finished)
 				kills = kill;
 
+			// B killed after naming its own first rows in var/ (the identity goes through a rename
+			// behind them) and before it began the restore: its rows stand in place of A's as when it
+			// had ended there, and the restore says that A's rows are gone; killed before that
+			// identity, B's rows go and A's are kept
+			std::string idA, idOut;
+			std::ifstream(fresh / "var" / "results.id") >> idA;
+			std::ifstream(out / "var" / "results.id") >> idOut;
+			const bool ownRowsNamed = !finished && !idOut.empty() && idOut != idA
+									  && !fs::exists(out / "var" / "restoring-results.id");
+			EXPECT_FALSE(fs::exists(out / "var" / "results.id") && idOut.empty()) << "an identity cut short";
+			// the identity names rows that are there: an instance killed before its first rows hands
+			// the earlier files on
+			if (ownRowsNamed) {
+				for (const char * output : FLUX_OUTPUTS)
+					EXPECT_FALSE(resultTimes(out / "results" / (std::string(output) + ".k6o")).empty()) << output;
+			}
 			LOG.clear();
 			fmi2Component c = start("c", out);
 			ASSERT_NE(c, nullptr);
 			fmi2FMUstate state = nullptr;
 			ASSERT_EQ(m_lib.DeSerializeFMUstate(c, bytes.data(), bytes.size(), &state), fmi2OK) << logText();
-			EXPECT_EQ(m_lib.SetFMUstate(c, state), fmi2OK) << logText();
+			EXPECT_EQ(m_lib.SetFMUstate(c, state), ownRowsNamed ? fmi2Warning : fmi2OK) << logText();
 			double t = 12*3600;
 			std::size_t next = 0;
 			ASSERT_NO_FATAL_FAILURE(stepTo(c, t, 14*3600, { 3600 }, next, false));
 			ASSERT_EQ(m_lib.FreeFMUstate(c, &state), fmi2OK);
 			m_lib.FreeInstance(c);
+			if (ownRowsNamed) {
+				++ownRowKills;
+				EXPECT_TRUE(logged("The restored state belongs to result files of an earlier instance")) << logText();
+				for (const char * output : FLUX_OUTPUTS) {
+					const fs::path name = fs::path("results") / (std::string(output) + ".k6o");
+					EXPECT_EQ(resultTimes(out / name), std::vector<double>({ 13*3600.0, 14*3600.0 })) << name;
+				}
+				// (B's rows wait in var/ for a state of B's, as C was given them)
+				continue;
+			}
 			for (const char * output : FLUX_OUTPUTS) {
 				const fs::path name = fs::path("results") / (std::string(output) + ".k6o");
 				EXPECT_EQ(resultTimes(out / name), resultTimes(ref / name)) << name;
@@ -2444,6 +2471,8 @@ TEST_F(FmuHostTable, InstanceKilledAtAnyFileMoveWhileRestoringLosesNoRow) {
 			EXPECT_FALSE(fs::exists(out / "var" / "previous-results")) << "left over";
 		}
 		EXPECT_TRUE(finished) << "the sweep did not reach the end of B's moves";
+		// B's own rows are named by a rename of their own
+		EXPECT_EQ(ownRowKills, ownSteps > 0 ? 1 : 0);
 		std::cout << "[ kills    ] B stepping " << ownSteps << " s first: killed after each of " << kills
 				  << " renames" << std::endl;
 	}

@@ -351,8 +351,8 @@ bool InstanceData::checkLogFiles(bool nameAll) {
 		if (named && !nameAll)
 			continue;
 		complete = false;
-		const std::string text = ODEKIT::logFileCutMessage(path, handlerCut && i + 1 == cut.size()
-			? m_messageHandler->logFileWriteError() : ODEKIT::logFileWriteError(path));
+		const std::string text = handlerCut && i + 1 == cut.size() ? ODEKIT::logFileCutMessage(*m_messageHandler)
+			: ODEKIT::logFileCutMessage(path);
 		logger(fmi2Warning, "warning", text);
 		// straight to the instance's handler: the call may have left another one active
 		m_messageHandler->writeMessage(text, ZEK::MessageType::Warning, "[InstanceData::checkLogFiles]", 1);
@@ -585,6 +585,25 @@ bool isRegularFile(const ZEK::Path & path) {
 	return std::filesystem::is_regular_file(std::filesystem::u8path(path.str()), ec) && !ec;
 }
 
+/*! Writes an identity file through a temporary renamed over it: a kill or a full disk on the way
+	leaves the file there whole, or none, never a cut number. False with the system's reason
+	(naming the file). */
+bool writeId(const std::filesystem::path & file, std::uint64_t id, std::string & reason) {
+	reason.clear();
+	const ZEK::Path target(file.u8string());
+	try {
+		// the program's own file: a backup sharing it through a hard link keeps its identity
+		ZEK::SafeFileReplacement replacement(target, true);
+		replacement.open("[InstanceData::writeId]") << id << '\n';
+		replacement.commit("[InstanceData::writeId]");
+	}
+	catch (ZEK::Exception & ex) {
+		reason = ex.what();
+		return false;
+	}
+	return true;
+}
+
 /*! The identity a results-id file holds, 0 when it is missing or unreadable. */
 std::uint64_t readId(const std::filesystem::path & file) {
 	std::uint64_t id = 0;
@@ -706,19 +725,11 @@ std::uint64_t InstanceData::outputDefinitionHash() const {
 
 void InstanceData::writeResultsId() {
 	const ZEK::Path path = m_fmuModel.dirs().varDir / RESULTS_ID_FILE;
-	errno = 0;
-	std::ofstream out(std::filesystem::u8path(path.str()), std::ios::binary | std::ios::trunc);
-	int error = errno;
-	if (out) {
-		out << m_resultsId << '\n';
-		errno = 0;
-		out.close();
-		error = errno;
-	}
 	// the system's reason with the file (a full disk, a write-protected folder)
-	if (!out)
-		throw ZEK::Exception(ZEK::SafeFileReplacement::withReason(ZEK::MessageFormatter("Cannot write the identity of "
-							 "the result files to '%1'.").arg(path).str(), error), "[InstanceData::writeResultsId]");
+	std::string reason;
+	if (!writeId(std::filesystem::u8path(path.str()), m_resultsId, reason))
+		throw ZEK::Exception(ZEK::MessageFormatter("Cannot write the identity of the result files to '%1'. %2")
+							 .arg(path).arg(reason), "[InstanceData::writeResultsId]");
 	m_resultsIdWritten = true;
 }
 
@@ -728,13 +739,16 @@ void InstanceData::writeOutputsAt(double t, const double * y) {
 	// writes each grid time once)
 	if (t < m_lastOutputTime)
 		return;
-	if (!m_resultsIdWritten)
-		writeResultsId();
 	// a file changed outside the simulation since the instance last wrote it is no longer as the
 	// instance wrote it, also once the instance has written its next rows behind the change
 	const bool asWritten = filesAsWritten();
 	m_fmuModel.writeOutputs(t, y);
 	m_lastOutputTime = t;
+	// var/ names results/ as this instance's once its first rows are there: the next instance
+	// keeps the earlier instance's files instead of the empty ones of an instance killed before
+	// them (its rows lost with it hold no state)
+	if (!m_resultsIdWritten)
+		writeResultsId();
 	RowEnds ends{ t, {}, {} };
 	if (!m_rowEnds.empty() && m_rowEnds.back().m_t >= t)
 		m_rowEnds.clear();
@@ -1224,13 +1238,9 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 		m_previousResultsId = readId(moving / RESULTS_ID_FILE);
 		if (m_previousResultsId == 0) {
 			m_previousResultsId = readId(journal);
-			if (m_previousResultsId != 0) {
-				std::ofstream idFile(moving / RESULTS_ID_FILE, std::ios::binary | std::ios::trunc);
-				idFile << m_previousResultsId << '\n';
-				idFile.close();
-				if (!idFile)
-					m_previousResultsId = 0;
-			}
+			std::string reason;
+			if (m_previousResultsId != 0 && !writeId(moving / RESULTS_ID_FILE, m_previousResultsId, reason))
+				m_previousResultsId = 0;
 		}
 		fs::remove(journal, ec);
 		if (m_previousResultsId != 0)
@@ -1269,17 +1279,15 @@ ZEK::Path InstanceData::keepPreviousResults(const ZEK::Path & outputRoot) {
 			"written here.").arg(source.u8string()).arg(ec.message()).str());
 		return ZEK::Path();
 	}
-	std::ofstream idFile(moving / RESULTS_ID_FILE, std::ios::binary | std::ios::trunc);
-	idFile << id << '\n';
-	idFile.close();
-	if (!idFile) {
+	std::string reason;
+	if (!writeId(moving / RESULTS_ID_FILE, id, reason)) {
 		// the files go back where they were (a full disk must not cost them)
 		if (!sourceHadId)
 			fs::remove(moving / RESULTS_ID_FILE, ec);
 		fs::rename(moving, source, ec);
 		fs::remove(journal, ec);
-		logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot write '%1': the result files of the earlier "
-			"instance are not kept.").arg((moving / RESULTS_ID_FILE).u8string()).str());
+		logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of the earlier instance are not "
+			"kept.").arg(reason).str());
 		return ZEK::Path();
 	}
 	fs::remove(journal, ec);
@@ -1320,12 +1328,10 @@ void InstanceData::finishInterruptedRestore(const ZEK::Path & outputRoot) {
 					"instance that was cut short while restoring them.").arg(rest.size()).str());
 		}
 		// the files in results/ are those of the restored state now
-		std::ofstream idFile(root / "var" / RESULTS_ID_FILE, std::ios::binary | std::ios::trunc);
-		idFile << id << '\n';
-		idFile.close();
-		if (!idFile) {
-			logger(fmi2Warning, "warning", ZEK::MessageFormatter("Cannot write '%1': the result files of an earlier "
-				"instance are not kept.").arg((root / "var" / RESULTS_ID_FILE).u8string()).str());
+		std::string reason;
+		if (!writeId(root / "var" / RESULTS_ID_FILE, id, reason)) {
+			logger(fmi2Warning, "warning", ZEK::MessageFormatter("%1 The result files of an earlier instance are not "
+				"kept.").arg(reason).str());
 			return;
 		}
 		fs::remove_all(kept, ec);

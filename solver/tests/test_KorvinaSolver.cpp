@@ -688,3 +688,30 @@ TEST(KorvinaSolver, RunsAfterAHardLinkBackupLeaveTheBackup) {
 	EXPECT_EQ(res.exitCode, 0) << readFile(dir.path("s/Wall1D/log/screenlog.txt"));
 	EXPECT_TRUE(filesBelow(dir.path("backup")) == backup) << "fresh run";
 }
+
+
+/*! A fresh run stopped after its set-up, before its first check point (as a kill there would),
+	leaves no restart data of the earlier run: a continuation says that no check point was written
+	yet instead of starting from the earlier run's state or blaming the result rows. */
+TEST(KorvinaSolver, FreshRunStoppedBeforeItsFirstCheckPointLeavesNoEarlierRestartData) {
+	KorvinaTest::ScratchDir dir;
+	const std::string project = copyExampleFolder(dir, "e", {});
+	ASSERT_FALSE(project.empty());
+	ASSERT_EQ(runSolver(dir, { "--close-on-exit", project }).exitCode, 0);
+	const std::string restart = dir.path("e/Wall1D/var/restart.bin");
+	ASSERT_GT(std::filesystem::file_size(restart), 0u);
+	// a backup of the earlier run taken with a hard link keeps its restart data
+	const std::string backup = dir.path("restart-backup.bin");
+	std::filesystem::create_hard_link(restart, backup);
+	const std::string earlier = readFile(restart);
+
+	RunResult res = runSolver(dir, { "--close-on-exit", "--test-init", project });
+	ASSERT_EQ(res.exitCode, 0) << res.out << res.err;
+	EXPECT_EQ(std::filesystem::file_size(restart), 0u);
+	EXPECT_EQ(readFile(backup), earlier);
+
+	res = runSolver(dir, { "--close-on-exit", "-r", project });
+	EXPECT_NE(res.exitCode, 0);
+	EXPECT_TRUE(contains(res.out + res.err, "No check point was written yet")) << res.out << res.err;
+	EXPECT_FALSE(contains(res.out + res.err, "was changed since the results")) << res.out << res.err;
+}

@@ -782,8 +782,8 @@ bool SolverControlFramework::checkLogFiles() {
 		if (std::find(m_cutLogFiles.begin(), m_cutLogFiles.end(), path) != m_cutLogFiles.end())
 			continue;
 		m_cutLogFiles.push_back(path);
-		const int error = handlerCut && i + 1 == cut.size() ? handler->logFileWriteError() : logFileWriteError(path);
-		ZEK::postMessage(logFileCutMessage(path, error), ZEK::MessageType::Warning, FUNC_ID, -1);
+		const std::string text = handlerCut && i + 1 == cut.size() ? logFileCutMessage(*handler) : logFileCutMessage(path);
+		ZEK::postMessage(text, ZEK::MessageType::Warning, FUNC_ID, -1);
 	}
 	return logFilesComplete();
 }

@@ -80,8 +80,7 @@ void SolverSession::nameCutScreenLog() const {
 	if (handler == nullptr || !handler->logFileWriteFailed() || m_cutLogNamed)
 		return;
 	m_cutLogNamed = true;
-	ZEK::postMessage(logFileCutMessage(handler->logFilePath(), handler->logFileWriteError()),
-					 ZEK::MessageType::Warning, m_location, -1);
+	ZEK::postMessage(logFileCutMessage(*handler), ZEK::MessageType::Warning, m_location, -1);
 }
 
 

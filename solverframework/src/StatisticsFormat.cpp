@@ -56,6 +56,8 @@ struct LogFileWatch {
 	std::vector<std::string>		m_failed;
 	/*! The error number of each failed file's first failure (0 when not seen). */
 	std::map<std::string, int>		m_errors;
+	/*! Why a file stopped being its stream's own (renamed away, replaced), by path. */
+	std::map<std::string, std::string>	m_lossReasons;
 
 	/*! Notes a failure; error is errno right after the failed call, taken only when it is a
 		write error (an earlier failure of the stream leaves another number there). */
@@ -200,8 +202,10 @@ public:
 				errno = 0;
 			if (opened)
 				close();
+			if (opened && fail() && m_lost)
+				noteFailure(watch);
 			if (opened && fail() && !m_lost) {
-				watch.noteFailure(m_path, m_buffer.error() != 0 ? m_buffer.error() : errno);
+				noteFailure(watch);
 				if (m_continued) {
 					// the rows of the earlier run stay, and this run's whole ones with them: the
 					// line the failed write cut goes (a continued run skips it should the cut fail)
@@ -233,7 +237,14 @@ public:
 			errno = 0;
 		flush();
 		if (fail())
-			watch.noteFailure(m_path, m_buffer.error() != 0 ? m_buffer.error() : errno);
+			noteFailure(watch);
+	}
+
+	/*! Notes the failure of this stream with its reason; the watch's mutex is held. */
+	void noteFailure(LogFileWatch & watch) {
+		watch.noteFailure(m_path, m_buffer.error() != 0 ? m_buffer.error() : errno);
+		if (!m_lossReason.empty() && watch.m_lossReasons.count(m_path) == 0)
+			watch.m_lossReasons[m_path] = m_lossReason;
 	}
 
 	/*! Before a line is written: a backup taken with hard links keeps the file as it was (the
@@ -252,6 +263,9 @@ public:
 		if (kept)
 			return true;
 		m_lost = true;
+		// (the watch's mutex may be held by the caller: the reason waits in the stream until
+		// the failure is noted)
+		m_lossReason = reason;
 		ZEK::postMessage(reason, ZEK::MessageType::Warning, "[openLogFile]", -1);
 		return false;
 	}
@@ -263,6 +277,8 @@ public:
 	bool			m_continued = false;
 	/*! Set when the file at the name is no longer the one this stream writes. */
 	bool			m_lost = false;
+	/*! Why the file at the name stopped being this stream's (empty while it is). */
+	std::string		m_lossReason;
 	/*! Set while the file goes on as a new one of its own. */
 	bool			m_splitting = false;
 	/*! Device and inode of the file this stream writes. */
@@ -306,10 +322,34 @@ int logFileWriteError(const std::string & path) {
 }
 
 
-std::string logFileCutMessage(const std::string & path, int error) {
+std::string logFileLossReason(const std::string & path) {
+	LogFileWatch & watch = logFileWatch();
+	std::lock_guard<std::mutex> lock(watch.m_mutex);
+	const auto it = watch.m_lossReasons.find(path);
+	return it != watch.m_lossReasons.end() ? it->second : std::string();
+}
+
+
+std::string logFileCutMessage(const std::string & path, int error, const std::string & lossReason) {
 	const std::string text = path.empty() ? std::string("Couldn't write the log file completely.")
 		: ZEK::MessageFormatter("Couldn't write log file '%1' completely.").arg(path).str();
-	return ZEK::SafeFileReplacement::withReason(text, error);
+	if (lossReason.empty())
+		return ZEK::SafeFileReplacement::withReason(text, error);
+	// "Couldn't write file '<path>': <cause>." names the cause after the file
+	const std::string lead = ZEK::MessageFormatter("Couldn't write file '%1': ").arg(path).str();
+	if (!path.empty() && lossReason.size() > lead.size() && lossReason.compare(0, lead.size(), lead) == 0)
+		return text.substr(0, text.size() - 1) + ": " + lossReason.substr(lead.size());
+	return text + " " + lossReason;
+}
+
+
+std::string logFileCutMessage(const ZEK::MessageHandler & handler) {
+	return logFileCutMessage(handler.logFilePath(), handler.logFileWriteError(), handler.logFileLossReason());
+}
+
+
+std::string logFileCutMessage(const std::string & path) {
+	return logFileCutMessage(path, logFileWriteError(path), logFileLossReason(path));
 }
 
 

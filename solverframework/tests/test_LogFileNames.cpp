@@ -151,3 +151,120 @@ TEST(LogFileNames, FailedSetUpNamesTheCutScreenLog) {
 			EXPECT_TRUE(handler.m_warnings.empty());
 	}
 }
+
+
+/*! A screen log renamed away, replaced or cut by a full disk while the run writes is named with
+	its reason; the cut one ends with its last whole line when the handler closes it, and whatever
+	another hand put at the name, or the renamed file, stays as it was. */
+TEST(LogFileNames, CutScreenLogIsNamedWithItsReason) {
+	enum class Cut { Renamed, Replaced, FullDisk };
+	const struct {
+		const char *	m_name;
+		Cut				m_cut;
+		const char *	m_reason;
+	} cases[] = {
+		{ "renamed away", Cut::Renamed, "it was removed or renamed while it was written." },
+		{ "replaced", Cut::Replaced, "another file was put in its place while it was written." },
+		{ "full disk", Cut::FullDisk, "File too large." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		for (const char * folder : { "log", "var", "results" })
+			std::filesystem::create_directories(dir.path(folder));
+		const std::string log = dir.path("log/screenlog.txt");
+		const std::string moved = dir.path("moved.txt");
+		LoggingRecorder handler;
+		handler.m_consoleVerbosity = 0;
+		ZEK::MessageHandler * previous = ZEK::MessageRouter::instance().active();
+		ZEK::MessageRouter::instance().setActive(&handler);
+		std::string before;
+		{
+			ODEKIT::SolverSession session("[test]", 1);
+			std::string errmsg;
+			ASSERT_TRUE(session.start({ ZEK::Path(dir.str()), ZEK::Path(dir.path("log")), ZEK::Path(dir.path("var")),
+										ZEK::Path(dir.path("results")) }, handler, 0, false, errmsg)) << errmsg;
+			ZEK::postMessage("first line\n", ZEK::MessageType::Progress, "[test]", 1);
+			if (c.m_cut == Cut::Renamed) {
+				std::filesystem::rename(log, moved);
+				before = readFile(moved);
+			}
+			else if (c.m_cut == Cut::Replaced) {
+				std::ofstream(moved) << "another file\n";
+				std::filesystem::rename(moved, log);
+				before = readFile(log);
+			}
+			{
+				std::unique_ptr<KorvinaTest::FullDisk> disk;
+				if (c.m_cut == Cut::FullDisk)
+					disk.reset(new KorvinaTest::FullDisk(readFile(log).size() + 150));
+				for (int i = 0; i < 5; ++i)
+					ZEK::postMessage(std::string(60, 'm') + "\n", ZEK::MessageType::Progress, "[test]", 1);
+			}
+			handler.m_warnings.clear();
+			session.nameCutScreenLog();
+			handler.closeLogFile();
+		}
+		ZEK::MessageRouter::instance().setActive(previous);
+		EXPECT_EQ(handler.m_warnings, std::vector<std::string>{
+			"Couldn't write log file '" + log + "' completely: " + c.m_reason });
+		switch (c.m_cut) {
+			case Cut::Renamed :
+				EXPECT_EQ(readFile(moved), before);
+				EXPECT_FALSE(std::filesystem::exists(log));
+				break;
+			case Cut::Replaced :
+				EXPECT_EQ(readFile(log), before);
+				break;
+			case Cut::FullDisk : {
+				// the first line and the whole second one stay, the cut third goes
+				const std::string text = readFile(log);
+				ASSERT_FALSE(text.empty());
+				EXPECT_EQ(text.back(), '\n');
+				EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+				EXPECT_NE(text.find("first line\n"), std::string::npos);
+				break;
+			}
+		}
+	}
+}
+
+
+/*! A watched log file renamed away or replaced while it is written is named with that reason. */
+TEST(LogFileNames, RenamedOrReplacedStatisticsFileIsNamedWithItsReason) {
+	const struct {
+		const char *	m_name;
+		bool			m_replaced;
+		const char *	m_reason;
+	} cases[] = {
+		{ "renamed away", false, "it was removed or renamed while it was written." },
+		{ "replaced", true, "another file was put in its place while it was written." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.m_name);
+		KorvinaTest::ScratchDir dir;
+		// (the watch names each path once in the process)
+		const std::string path = dir.path(c.m_replaced ? "replaced.tsv" : "renamed.tsv");
+		{
+			std::unique_ptr<std::ofstream> out = openLogFile(ZEK::Path(path), std::ios_base::trunc);
+			*out << "row 1\n" << std::flush;
+			if (c.m_replaced) {
+				std::ofstream(dir.path("other.tsv")) << "other\n";
+				std::filesystem::rename(dir.path("other.tsv"), path);
+			}
+			else {
+				std::filesystem::rename(path, dir.path("moved.tsv"));
+			}
+			*out << "row 2\n" << std::flush;
+		}
+		EXPECT_TRUE(named(failedLogFiles(), path));
+		EXPECT_EQ(logFileCutMessage(path), "Couldn't write log file '" + path + "' completely: " + c.m_reason);
+		if (c.m_replaced)
+			EXPECT_EQ(readFile(path), "other\n");
+		else
+			EXPECT_EQ(readFile(dir.path("moved.tsv")), "row 1\n");
+	}
+	// a reason of another form follows the message whole
+	EXPECT_EQ(logFileCutMessage("a.tsv", 0, "Couldn't open file 'b'."),
+			  "Couldn't write log file 'a.tsv' completely. Couldn't open file 'b'.");
+}

@@ -1,7 +1,16 @@
 // Messages as HTML fragments and last lines for the solver window.
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+
+#include <KorvinaTest/ScratchDir.h>
+#include <KorvinaTest/WriteFailures.h>
 
 #include "SolverUI/GUIMessageHandler.h"
 
@@ -115,4 +124,32 @@ TEST(GUIMessageHandler, ProgressCaptionsStandAboveProgressLinesOnly) {
 		ASSERT_EQ(captions.count(), 1) << s.text;
 		EXPECT_EQ(captions.takeFirst().at(0).toString(), s.caption) << s.text;
 	}
+}
+
+
+/*! The solver window's screen log cut by a full disk keeps its whole lines only when the handler
+	goes, as the console solver's does; its reason stays for the message that names it. */
+TEST(GUIMessageHandler, ScreenLogCutByAFullDiskEndsWithAWholeLine) {
+	KorvinaTest::ScratchDir dir;
+	const std::string log = dir.path("screenlog.txt");
+	{
+		GUIMessageHandler handler(nullptr);
+		handler.setConsoleVerbosityLevel(0);
+		std::string errmsg;
+		ASSERT_TRUE(handler.attachLogFile(log, false, errmsg)) << errmsg;
+		handler.writeMessage("first line\n", ZEK::MessageType::Progress, "[test]", 1);
+		{
+			KorvinaTest::FullDisk disk(std::filesystem::file_size(log) + 100);
+			for (int i = 0; i < 4; ++i)
+				handler.writeMessage(std::string(70, 'm') + "\n", ZEK::MessageType::Progress, "[test]", 1);
+		}
+		EXPECT_TRUE(handler.logFileWriteFailed());
+		EXPECT_EQ(handler.logFileWriteError(), EFBIG);
+	}
+	std::ifstream in(log, std::ios::binary);
+	const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	ASSERT_FALSE(text.empty());
+	EXPECT_EQ(text.back(), '\n') << text;
+	EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+	EXPECT_NE(text.find("first line\n"), std::string::npos) << text;
 }

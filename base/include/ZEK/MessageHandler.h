@@ -1,6 +1,7 @@
 #ifndef ZEK_MessageHandlerH
 #define ZEK_MessageHandlerH
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -46,7 +47,8 @@ public:
 	*/
 	virtual bool attachLogFile(const std::string & logfilePath, bool append, std::string & errmsg);
 
-	/*! Closes the log file, if one is open. */
+	/*! Closes the log file, if one is open. A file whose write failed (a full disk) is cut back
+		to its last complete line; one renamed away or replaced stays as it is. */
 	void closeLogFile();
 
 	/*! True when a write to the log file attached last failed (a full disk, or the file was renamed
@@ -56,6 +58,9 @@ public:
 	/*! The system's error number of the write that failed (ENOSPC, say); 0 when none failed or
 		its reason was not seen. */
 	int logFileWriteError() const { return m_logFileWriteError; }
+	/*! Why the file at the log file's path stopped being the handler's own ("Couldn't write file 'p':
+		it was removed or renamed while it was written.", say); empty when it stayed its own. */
+	const std::string & logFileLossReason() const { return m_logFileLossReason; }
 	/*! The path of the log file attached last (also after it was closed); empty when none. */
 	const std::string & logFilePath() const { return m_logFilePath; }
 
@@ -80,6 +85,11 @@ public:
 private:
 	/*! Notes a failed write of the open log file. */
 	void checkLogFile();
+	/*! Notes the size of what was written to the log file, while no write failed. */
+	void noteWrittenSize();
+	/*! Cuts the closed log file whose write failed back to the last complete line of what was
+		written whole, when the file at its path is still the handler's. */
+	void cutBackLogFile();
 
 	/*! Path of the log file attached last. */
 	std::string						m_logFilePath;
@@ -87,6 +97,10 @@ private:
 	bool							m_logFileWriteFailed = false;
 	/*! The error number of that failure (0 when not seen). */
 	int								m_logFileWriteError = 0;
+	/*! The text of logFileLossReason(). */
+	std::string						m_logFileLossReason;
+	/*! The bytes of the log file written while no write failed. */
+	std::uintmax_t					m_logFileWrittenSize = 0;
 	/*! That path as a path. */
 	Path							m_logFileName;
 	/*! Device and inode of the open log file. */

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace ZEK {
+	class MessageHandler;
 	class Path;
 }
 
@@ -54,9 +55,21 @@ std::vector<std::string> failedLogFiles();
 	when none failed or its reason was not seen. */
 int logFileWriteError(const std::string & path);
 
-/*! "Couldn't write log file '<path>' completely: <the system's reason>." (without the reason when
-	the error number is 0; "the log file" for an empty path). */
-std::string logFileCutMessage(const std::string & path, int error);
+/*! Why a watched log file stopped being its stream's own ("Couldn't write file '<path>': it was
+	removed or renamed while it was written.", say); empty when it stayed its own. */
+std::string logFileLossReason(const std::string & path);
+
+/*! "Couldn't write log file '<path>' completely: <the reason>." The reason is the cause of
+	lossReason when one is given (the file was renamed away or replaced: "... completely: it was
+	removed or renamed while it was written."), else the system's text of the error number
+	(none when it is 0); "the log file" for an empty path. */
+std::string logFileCutMessage(const std::string & path, int error, const std::string & lossReason = std::string());
+
+/*! The message of logFileCutMessage() for the log file of the handler, with its reason. */
+std::string logFileCutMessage(const ZEK::MessageHandler & handler);
+
+/*! The message of logFileCutMessage() for a watched log file, with its reason. */
+std::string logFileCutMessage(const std::string & path);
 
 /*! Writes a statistics value right-aligned in width characters: fixed with the given decimals,
 	or scientific with the given digits when scientific is true. A value that is not a number
