@@ -69,7 +69,7 @@ QString LayerTableItemDelegate::refusal(const QString & text) {
 		return tr("Not taken: \"%1\" is out of the layer's range.").arg(number) + " " + rule;
 	// the table would show, and the project keep, a rounded thickness
 	if (std::fabs(QString::number(thickness, 'f', MAX_DECIMALS).toDouble() - thickness) > 1e-12)
-		return tr("Not taken: \"%1\" has more than %2 decimals (a thousandth of a millimetre).")
+		return tr("Not taken: \"%1\" has more than %2 decimals.")
 			.arg(number).arg(MAX_DECIMALS);
 	return QString();
 }
