@@ -6,6 +6,8 @@
 #include <ZEK/Path.h>
 #include <ZEK/UnitVector.h>
 
+#include "KorStoredNumberDigits.h"
+
 /*! One moisture-mass series that the solver wrote for the moisture-accumulation assessments. */
 struct KorMoistureMassSeries {
 	/*! 0 whole construction, 1 single layer. */
@@ -22,6 +24,11 @@ struct KorMoistureMassSeries {
 	std::vector<unsigned int>	m_indices;
 	/*! True only for the series with the yearly output grid. */
 	bool				m_yearly = false;
+	/*! What the text of each value shows (its last digit's unit in kg); empty for a binary file. */
+	std::vector<KorStoredNumberDigits::Number>	m_storedNumbers;
+	/*! One unit in the last stored digit of each value in kg; empty for a binary file, whose values
+		are stored whole. */
+	std::vector<double>	m_lastDigitUnits;
 	/*! The series takes part in the layer evaluation of the moisture-accumulation frame. */
 	bool				m_selected = true;
 };

@@ -119,6 +119,18 @@ void KorOutputReportData::load(unsigned int layerCount) {
 						 1, static_cast<int>(i), false);
 	}
 
+	// one writer wrote every moisture-mass file of the run with the same digits
+	KorStoredNumberDigits digits;
+	// the precision the run wrote its text rows with: the stream's 6 digits unless set
+	const int precision = m_project->m_outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value;
+	digits.setWriterDigits(precision >= 0 ? std::max(1, precision) : 6);
+	for (const KorMoistureMassSeries & s : m_series)
+		for (const KorStoredNumberDigits::Number & n : s.m_storedNumbers)
+			digits.add(n);
+	for (KorMoistureMassSeries & s : m_series)
+		for (std::size_t i = 0; i < s.m_storedNumbers.size(); ++i)
+			s.m_lastDigitUnits.push_back(digits.lastDigitUnit(s.m_storedNumbers[i], s.m_values.m_data[i]));
+
 	// a killed run may have left no restart block; its hourly rows tell how far it got
 	for (const KorMoistureMassSeries & s : m_series)
 		if (!s.m_times.m_data.empty())
@@ -287,9 +299,10 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 		return;
 	TABLO::Tablo tablo;
 	std::vector<double> values;
+	std::vector<std::string> valueTexts;
 	try {
 		bool cut = false;
-		readWholeFile(file, tablo, cut);
+		readWholeFile(file, tablo, cut, &valueTexts);
 		if (cut)
 			m_cutFiles.push_back(file);
 		if (tablo.m_timePoints.empty())
@@ -312,6 +325,9 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 		return;
 	}
 	// masses in another unit of mass are converted; a value without a unit of its own is in kg
+	std::vector<KorStoredNumberDigits::Number> storedNumbers;
+	for (const std::string & text : valueTexts)
+		storedNumbers.push_back(KorStoredNumberDigits::firstNumber(text));
 	std::string unit = tablo.m_valueUnit;
 	unit.erase(0, unit.find_first_not_of(" \t"));
 	unit.erase(unit.find_last_not_of(" \t") + 1);
@@ -322,6 +338,13 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 			masses.m_unit = ZEK::Unit(unit);
 			masses.convert(ZEK::Unit("kg"));
 			values = masses.m_data;
+			ZEK::UnitVector units;
+			for (const KorStoredNumberDigits::Number & n : storedNumbers)
+				units.m_data.push_back(n.m_lastDigitUnit);
+			units.m_unit = ZEK::Unit(unit);
+			units.convert(ZEK::Unit("kg"));
+			for (std::size_t i = 0; i < storedNumbers.size(); ++i)
+				storedNumbers[i].m_lastDigitUnit = units.m_data[i];
 		}
 		catch (ZEK::Exception &) {
 			// a name the unit table does not know is no statement about the quantity
@@ -348,12 +371,18 @@ void KorOutputReportData::appendSeries(const ZEK::Path & file, int kind, int lay
 	series.m_times.m_unit = ZEK::Unit("s");
 	series.m_values.m_data = values;
 	series.m_values.m_unit = ZEK::Unit("kg");
+	if (storedNumbers.size() == values.size())
+		series.m_storedNumbers = storedNumbers;
 	m_series.push_back(series);
 }
 
 
-void KorOutputReportData::readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut) {
+void KorOutputReportData::readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut,
+										std::vector<std::string> * valueTexts)
+{
 	lastRowCut = false;
+	if (valueTexts != nullptr)
+		valueTexts->clear();
 	const QString notOpened = notOpenedReason(file);
 	if (!notOpened.isEmpty())
 		throw ZEK::Exception(ZEK::MessageFormatter("The file cannot be opened: %1.").arg(notOpened.toStdString()),
@@ -389,6 +418,9 @@ void KorOutputReportData::readWholeFile(const ZEK::Path & file, TABLO::Tablo & t
 				"above: the rows are not in time order.").arg(t/3600).arg(i + 1).arg(previous/3600),
 				"[KorOutputReportData::readWholeFile]");
 	}
+	// the texts go when the rows are loaded
+	if (valueTexts != nullptr && !tablo.m_binary)
+		*valueTexts = tablo.m_rawTextRows;
 	for (unsigned int i = 0; i < tablo.m_timePoints.size(); ++i)
 		tablo.data(i);
 	// the record of the run below the output root tells its files and the times it covers

@@ -72,7 +72,8 @@ public:
 		When the record of the run below the output root lists the files the run wrote, a file not
 		among them is refused (left from an earlier run), and so is a file with rows outside the
 		times the run covers. */
-	static void readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut);
+	static void readWholeFile(const ZEK::Path & file, TABLO::Tablo & tablo, bool & lastRowCut,
+							  std::vector<std::string> * valueTexts = nullptr);
 
 	/*! The result file of the run below the results directory with the base name: in the form
 		(text "k6o" or binary "k6b") the run's record lists; without a list the text file, or the

@@ -23,6 +23,13 @@
 
 namespace {
 
+/*! A length in m as the tables show it, in mm with one decimal; a length that rounds to none reads
+	0.0, never -0.0. */
+QString millimetres(double metres) {
+	const double mm = 1000*metres;
+	return QString("%L1").arg(std::fabs(mm) < 0.05 ? 0.0 : mm, 0, 'f', 1);
+}
+
 bool frostCheckActive(const KORVINA::Project * project) {
 	return project != nullptr
 		&& project->m_assessment.m_selectedTypes.count(KORVINA::Assessment::AT_IceCriteriaDIN4108) > 0;
@@ -565,8 +572,8 @@ void KorReportFrameAssessmentFrostRisk::update(QPaintDevice * device, double wid
 		for (const std::string & m : materials)
 			names << QString::fromStdString(m).toHtmlEscaped();
 		m_table->setCellText(0, k + 3, QString("%1").arg(k + 1));
-		m_table->setCellText(1, k + 3, QString("%L1").arg(from*1000, 0, 'f', 1));
-		m_table->setCellText(2, k + 3, QString("%L1").arg((to - from)*1000, 0, 'f', 1));
+		m_table->setCellText(1, k + 3, millimetres(from));
+		m_table->setCellText(2, k + 3, millimetres(to - from));
 		m_table->setCellText(3, k + 3, names.join(", "));
 	}
 	addItem(new Panelo::ReportFrameItemTable(m_table, device, width, 3*s, 0, false));

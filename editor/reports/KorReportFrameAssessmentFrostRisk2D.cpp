@@ -21,6 +21,13 @@
 
 namespace {
 
+/*! A length in m as the tables show it, in mm with one decimal; a length that rounds to none reads
+	0.0, never -0.0. */
+QString millimetres(double metres) {
+	const double mm = 1000*metres;
+	return QString("%L1").arg(std::fabs(mm) < 0.05 ? 0.0 : mm, 0, 'f', 1);
+}
+
 /*! Frame id of the frost-risk frames; the sketch options are stored under it. */
 const int FROST_FRAME_ID = 10;
 const int SKETCH_NUMBER = 1;
@@ -291,10 +298,10 @@ void KorReportFrameAssessmentFrostRisk2D::update(QPaintDevice * device, double w
 			names << QString::fromStdString(m).toHtmlEscaped();
 		const unsigned int row = k + 3;
 		m_table->setCellText(0, row, QString::number(k + 1));
-		m_table->setCellText(1, row, QString("%L1").arg(x0*1000, 0, 'f', 1));
-		m_table->setCellText(2, row, QString("%L1").arg(y0*1000, 0, 'f', 1));
-		m_table->setCellText(3, row, QString("%L1").arg(w*1000, 0, 'f', 1));
-		m_table->setCellText(4, row, QString("%L1").arg(h*1000, 0, 'f', 1));
+		m_table->setCellText(1, row, millimetres(x0));
+		m_table->setCellText(2, row, millimetres(y0));
+		m_table->setCellText(3, row, millimetres(w));
+		m_table->setCellText(4, row, millimetres(h));
 		m_table->setCellText(5, row, QString("%L1").arg(a.m_area, 0, 'f', 4));
 		m_table->setCellText(6, row, names.join(",<br>"));
 	}

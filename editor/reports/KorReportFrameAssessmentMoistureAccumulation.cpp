@@ -31,6 +31,19 @@ const std::int32_t SECONDS_PER_YEAR = 31536000;
 /*! The criterion asks for a stable moisture content within this many years. */
 const int YEARS_OF_CRITERION = 10;
 
+/*! A percentage as set or found, a stored -0 as 0. */
+QString percentText(double percent) {
+	return QString::number(percent == 0 ? 0.0 : percent, 'g', 6);
+}
+
+/*! A share in percent rounded up to two significant digits: "at least" that much holds. */
+QString percentAtLeastText(double percent) {
+	if (!(percent > 0) || !std::isfinite(percent))
+		return percentText(percent);
+	const double scale = std::pow(10.0, std::floor(std::log10(percent)) - 1);
+	return QString::number(std::ceil(percent/scale*(1 - 1e-12))*scale, 'g', 15);
+}
+
 } // namespace
 
 
@@ -63,6 +76,17 @@ KorReportFrameAssessmentMoistureAccumulation::evaluate(const std::vector<double>
 			}
 		}
 	return result;
+}
+
+
+double KorReportFrameAssessmentMoistureAccumulation::storedResolution(const std::vector<double> & masses,
+																	  const std::vector<double> & units)
+{
+	double largest = 0;
+	for (std::size_t k = 0; k < masses.size() && k < units.size(); ++k)
+		if (masses[k] > 0 && std::isfinite(masses[k]) && std::isfinite(units[k]))
+			largest = std::max(largest, units[k]/masses[k]);
+	return largest;
 }
 
 
@@ -151,7 +175,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 					  + tr("Stable means, the accumulation of moisture from year to year is lower than 1%.");
 	if (percent != 1.0)
 		criterion += tr("<br>In this case a different criterion is used. The accumulation check uses a maximum "
-						"change rate of %1 %").arg(percent, 0, 'g', 6);
+						"change rate of %1 %").arg(percentText(percent));
 	m_body->setText(criterion);
 	addItem(new Panelo::ReportFrameItemTextFrame(m_body, device, width, 2*s, 3*s, false));
 
@@ -172,7 +196,7 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 	bool tooShort = false;
 	bool noMoisture = false;
 	bool charts = false;
-	std::vector<double> yearly;
+	std::vector<double> yearly, units;
 	ZEK::UnitVector sumTimes, sumValues;
 	// result files there but unreadable are no missing output: the reason names them
 	if (data == nullptr || (data->m_series.empty() && data->m_unreadableFiles.empty())) {
@@ -193,8 +217,8 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		state = tr("Moisture accumulation check from single layers activated but no data available.");
 		verdict = tr("Please check assessment and solver settings and run simulation again.");
 	}
-	else if (QString reason; !collectMasses(*data, fromTotal, yearly, sumTimes, sumValues, reason, span, tooShort,
-											noMoisture)) {
+	else if (QString reason; !collectMasses(*data, fromTotal, yearly, units, sumTimes, sumValues, reason, span,
+											tooShort, noMoisture)) {
 		state = tr("No data for the moisture-accumulation check: %1").arg(reason);
 		// only a run too short for two whole years to compare asks for more time
 		if (noMoisture)
@@ -204,9 +228,21 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 												   : tr("Please start simulation (again).");
 		charts = true;
 	}
+	else if (const double resolution = storedResolution(yearly, units); percent/100 < resolution*(1 - 1e-9)) {
+		// a change finer than the last stored digit is rounding, not the construction: no verdict from it
+		charts = true;
+		state = tr("No steady-state verdict: the threshold of %1 % is finer than the stored moisture masses show. "
+				   "One unit in their last stored digit is up to %2 % of the mass, so a change below the threshold "
+				   "cannot be told from rounding.").arg(percentText(percent), percentAtLeastText(100*resolution));
+		verdict = tr("Choose a threshold of at least %1 %, or write the results with more digits (a higher output "
+					 "precision or binary output files) and start simulation again.").arg(percentAtLeastText(100*resolution));
+	}
 	else {
 		charts = true;
 		Evaluation e = evaluate(yearly, percent);
+		// at 0 % the steady year is one without a gain: "a change below 0 %" would be a loss
+		const bool noGainAllowed = percent == 0;
+		const QString thresholdText = percentText(percent);
 		// a first small change after year 10 is no stable moisture content within 10 years
 		const int lateSteadyYear = e.m_steadyYear > YEARS_OF_CRITERION ? e.m_steadyYear : -1;
 		if (lateSteadyYear != -1)
@@ -214,15 +250,22 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 		const bool steady = e.m_steadyYear != -1 && e.m_laterGainYear == -1;
 		// the results hold the changes of 10 years or more
 		const bool tenYearsCompared = yearly.size() > static_cast<std::size_t>(YEARS_OF_CRITERION);
+		// a gain too small for one decimal keeps its first digits: "0.0 %" would read as no gain
+		const QString laterGain = std::isinf(e.m_laterGainPercent) ? tr("from none")
+			: e.m_laterGainPercent < 0.05 ? QString("%1 %").arg(e.m_laterGainPercent, 0, 'g', 2)
+										  : QString("%1 %").arg(e.m_laterGainPercent, 0, 'f', 1);
 		if (lateSteadyYear != -1)
-			state = tr("Steady state not reached within %1 years: the first change below %2 % is that of year %3.")
-						.arg(YEARS_OF_CRITERION).arg(percent, 0, 'g', 6).arg(lateSteadyYear);
+			state = noGainAllowed
+				? tr("Steady state not reached within %1 years: the first year without a gain is year %2.")
+					  .arg(YEARS_OF_CRITERION).arg(lateSteadyYear)
+				: tr("Steady state not reached within %1 years: the first change below %2 % is that of year %3.")
+					  .arg(YEARS_OF_CRITERION).arg(thresholdText).arg(lateSteadyYear);
 		else if (e.m_steadyYear != -1 && e.m_laterGainYear != -1)
-			state = tr("Steady state not reached: the change of year %1 lies below %2 %, but the moisture mass gains "
-					   "%3 in year %4.").arg(e.m_steadyYear).arg(percent, 0, 'g', 6)
-						.arg(std::isinf(e.m_laterGainPercent) ? tr("from none")
-															  : QString("%1 %").arg(e.m_laterGainPercent, 0, 'f', 1))
-						.arg(e.m_laterGainYear);
+			state = (noGainAllowed
+				? tr("Steady state not reached: the moisture mass does not grow in year %1, but it gains %2 in year %3.")
+					  .arg(e.m_steadyYear).arg(laterGain).arg(e.m_laterGainYear)
+				: tr("Steady state not reached: the change of year %1 lies below %2 %, but the moisture mass gains "
+					 "%3 in year %4.").arg(e.m_steadyYear).arg(thresholdText).arg(laterGain).arg(e.m_laterGainYear));
 		else if (e.m_steadyYear == -1)
 			state = tr("Steady state not reached.");
 		else if (e.m_drying)
@@ -243,8 +286,11 @@ void KorReportFrameAssessmentMoistureAccumulation::update(QPaintDevice * device,
 
 		if (e.m_steadyYear != -1)
 			span += (span.isEmpty() ? QString() : QString(" "))
-				+ tr("The verdict stops at year %1, the first with a change below %2 %; the later years are checked "
-					 "for a gain of %2 % or more.").arg(e.m_steadyYear).arg(percent, 0, 'g', 6);
+				+ (noGainAllowed
+					   ? tr("The verdict stops at year %1, the first in which the moisture mass does not grow; the later "
+							"years are checked for any gain.").arg(e.m_steadyYear)
+					   : tr("The verdict stops at year %1, the first with a change below %2 %; the later years are "
+							"checked for a gain of %2 % or more.").arg(e.m_steadyYear).arg(thresholdText));
 		if (steady)
 			verdict = tr("No risk for moisture accumulation.");
 		else if (tenYearsCompared && e.m_laterGainYear == -1)
@@ -317,8 +363,11 @@ namespace {
 
 /*! The values of the series at whole years from the origin (time points in s): the calendar
 	year ends for origin 0, the anniversaries of the start for the run's start. */
-std::vector<double> valuesAtWholeYears(const KorMoistureMassSeries & series, double origin = 0) {
+std::vector<double> valuesAtWholeYears(const KorMoistureMassSeries & series, std::vector<double> & units,
+										double origin = 0)
+{
 	std::vector<double> result;
+	units.clear();
 	ZEK::UnitVector times = series.m_times;
 	times.convert(ZEK::Unit("s"));
 	const std::vector<double> & t = times.m_data;
@@ -326,14 +375,16 @@ std::vector<double> valuesAtWholeYears(const KorMoistureMassSeries & series, dou
 	for (std::size_t i = 0; i < t.size() && i < v.size(); ++i) {
 		const double since = t[i] - origin;
 		const long long seconds = std::llround(since);
-		if (seconds >= 0 && std::fabs(since - static_cast<double>(seconds)) < 1e-3 && seconds % SECONDS_PER_YEAR == 0)
+		if (seconds >= 0 && std::fabs(since - static_cast<double>(seconds)) < 1e-3 && seconds % SECONDS_PER_YEAR == 0) {
 			result.push_back(v[i]);
+			units.push_back(i < series.m_lastDigitUnits.size() ? series.m_lastDigitUnits[i] : 0);
+		}
 	}
 	return result;
 }
 
-/*! The value of the series at the time (s), if it has a row there. */
-bool valueAt(const KorMoistureMassSeries * series, double time, double & value) {
+/*! The value of the series at the time (s), if it has a row there, and one unit in its last stored digit. */
+bool valueAt(const KorMoistureMassSeries * series, double time, double & value, double & unit) {
 	if (series == nullptr)
 		return false;
 	ZEK::UnitVector times = series->m_times;
@@ -346,25 +397,32 @@ bool valueAt(const KorMoistureMassSeries * series, double time, double & value) 
 	if (i >= series->m_values.m_data.size())
 		return false;
 	value = series->m_values.m_data[i];
+	unit = i < series->m_lastDigitUnits.size() ? series->m_lastDigitUnits[i] : 0;
 	return true;
 }
 
 /*! The masses at the start and at every whole year from the start up to the available time (s
 	from the start): from the yearly series, else from the hourly one. The whole years the series
 	lack are listed in missing. Without an hourly series (2D) a run from within a year is compared
-	at the calendar year ends of the yearly series; span says so. */
+	at the calendar year ends of the yearly series; span says so. units: one unit in the last stored
+	digit of each mass. */
 std::vector<double> yearlyMasses(const KorMoistureMassSeries * yearly, const KorMoistureMassSeries * hourly,
-								 double runStart, double available, QString & span, QStringList & missing)
+								 double runStart, double available, QString & span, QStringList & missing,
+								 std::vector<double> & units)
 {
 	std::vector<double> masses;
+	units.clear();
 	missing.clear();
 	span.clear();
 	const long long years = static_cast<long long>(std::floor((std::max(0.0, available) + 1)/SECONDS_PER_YEAR));
 	for (long long k = 0; k <= years; ++k) {
 		const double time = runStart + static_cast<double>(k)*SECONDS_PER_YEAR;
 		double value = 0;
-		if (valueAt(yearly, time, value) || valueAt(hourly, time, value))
+		double unit = 0;
+		if (valueAt(yearly, time, value, unit) || valueAt(hourly, time, value, unit)) {
 			masses.push_back(value);
+			units.push_back(unit);
+		}
 		else
 			missing << KorOutputReportData::spanText(static_cast<double>(k)*SECONDS_PER_YEAR);
 	}
@@ -373,8 +431,10 @@ std::vector<double> yearlyMasses(const KorMoistureMassSeries * yearly, const Kor
 		missing.clear();
 	const bool withinYear = std::fmod(runStart, SECONDS_PER_YEAR) > 1e-3;
 	if (!missing.isEmpty() && withinYear && hourly == nullptr && yearly != nullptr) {
-		std::vector<double> calendar = valuesAtWholeYears(*yearly);
+		std::vector<double> calendarUnits;
+		std::vector<double> calendar = valuesAtWholeYears(*yearly, calendarUnits);
 		if (calendar.size() >= 2) {
+			units = calendarUnits;
 			ZEK::UnitVector times = yearly->m_times;
 			times.convert(ZEK::Unit("s"));
 			double first = 0, last = 0;
@@ -413,10 +473,11 @@ bool unreadable(const KorOutputReportData & data, const std::string & fileName) 
 
 
 bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutputReportData & data, bool fromTotal,
-	std::vector<double> & yearly, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason,
-	QString & span, bool & tooShort, bool & noMoisture) const
+	std::vector<double> & yearly, std::vector<double> & units, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues,
+	QString & reason, QString & span, bool & tooShort, bool & noMoisture) const
 {
 	yearly.clear();
+	units.clear();
 	span.clear();
 	tooShort = false;
 	noMoisture = false;
@@ -471,7 +532,7 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			hourlySeries = nullptr;
 		// the masses at whole years from the start; the hourly values stand in for missing yearly rows
 		QStringList missing;
-		yearly = yearlyMasses(yearlySeries, hourlySeries, data.m_runStart, data.m_availableTime, span, missing);
+		yearly = yearlyMasses(yearlySeries, hourlySeries, data.m_runStart, data.m_availableTime, span, missing, units);
 		tooShort = yearly.size() < 2 && missing.isEmpty();
 		if (unreadable(data, KorOutputReportData::resultFile(data.m_resultsDirectory, "Internal_MoistMassIntegral")
 							   .filename().str()))
@@ -572,8 +633,9 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			return false;
 		}
 		QStringList missing;
+		std::vector<double> layerUnits;
 		const std::vector<double> layerYearly = yearlyMasses(nullptr, &series, data.m_runStart, data.m_availableTime,
-															 span, missing);
+															 span, missing, layerUnits);
 		if (!missing.isEmpty()) {
 			reason = tr("the moisture-mass file of layer %1 ('%2') holds no moisture mass at %3 from the start of the "
 						"run (the results reach %4).").arg(series.m_layer)
@@ -587,6 +649,7 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 			return false;
 		if (previous == nullptr) {
 			yearly = layerYearly;
+			units = layerUnits;
 			hourlySum = v;
 			sumTimes = series.m_times;
 			sumTimes.convert(ZEK::Unit("s"));
@@ -597,8 +660,11 @@ bool KorReportFrameAssessmentMoistureAccumulation::collectMasses(const KorOutput
 				reason = tr("the moisture-mass files of the layers cover different times.");
 				return false;
 			}
-			for (std::size_t i = 0; i < yearly.size(); ++i)
+			// the sum is as coarse as its parts together
+			for (std::size_t i = 0; i < yearly.size(); ++i) {
 				yearly[i] += layerYearly[i];
+				units[i] += i < layerUnits.size() ? layerUnits[i] : 0;
+			}
 			for (std::size_t i = 0; i < hourlySum.size() && i < v.size(); ++i)
 				hourlySum[i] += v[i];
 		}

@@ -41,6 +41,10 @@ public:
 	/*! Compares the yearly masses m(k) with m(k-1) against the threshold in percent per year. */
 	static Evaluation evaluate(const std::vector<double> & yearlyMasses, double thresholdPercent);
 
+	/*! The largest part of its mass one unit in the last stored digit of a mass is (units and
+		masses in the same order); 0 when every mass is stored whole. Masses of 0 have no part. */
+	static double storedResolution(const std::vector<double> & masses, const std::vector<double> & units);
+
 	/*! "%1 a %2 d %3 h" for a time in s above 0, else "No output data". */
 	static QString availableTimeText(double seconds);
 
@@ -63,10 +67,11 @@ private:
 		series, else the hourly values at whole years. False with the reason when there are fewer
 		than two yearly masses to compare: hourly values are never taken for yearly ones. The masses are
 		those at the start and at every whole year from it up to the available time; a missing one is
-		named. span tells what was compared; tooShort that the run holds fewer than two of them;
-		noMoisture that every mass is 0 (nothing to judge). */
+		named. units: one unit in the last stored digit of each mass (0 for masses stored whole). span
+		tells what was compared; tooShort that the run holds fewer than two of them; noMoisture that
+		every mass is 0 (nothing to judge). */
 	bool collectMasses(const KorOutputReportData & data, bool fromTotal, std::vector<double> & yearly,
-					   ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason, QString & span,
+					   std::vector<double> & units, ZEK::UnitVector & sumTimes, ZEK::UnitVector & sumValues, QString & reason, QString & span,
 					   bool & tooShort, bool & noMoisture) const;
 	/*! Adds a time-line chart of the moisture mass. */
 	void addChart(QPaintDevice * device, double width, unsigned int s, const ZEK::UnitVector & times,

@@ -545,9 +545,20 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	}
 	const QString rhGap = leftOutGap(rhUsable, tr("the surface humidity"));
 	const QString pairGap = leftOutGap(pairUsable, tr("the surface temperature or humidity"));
+	// a few lone samples left out or bridged leave the verdict to the data; many would leave it to the bridge
+	auto tooManyLeftOut = [&](std::size_t leftOut, std::size_t judged, const QString & what) {
+		if (leftOut == 0 || 20*leftOut <= judged)
+			return QString();
+		return tr("No verdict: %1 of the %2 samples of %3 in the judged span have no number or lie outside the "
+				  "physical range: a check judges a span with at most 1 in 20 samples (5 %) left out or bridged.")
+			.arg(leftOut).arg(judged).arg(what);
+	};
+	const QString rhTooMany = tooManyLeftOut(static_cast<std::size_t>(rhWithoutNumber), rh.size(),
+											 tr("the surface humidity"));
 	const QString rhVerdict = rh.empty() || rhWithoutNumber == static_cast<int>(rh.size())
 		? tr("No sample of the surface humidity has a number: the 80% test gives no verdict.")
 		: !rhGap.isEmpty() ? rhGap
+		: !rhTooMany.isEmpty() ? rhTooMany
 		: (above80 ? tr("At least one value is higher than 80% RH. Mould growth is possible.")
 				   : tr("No value is higher than 80%. Mould growth is very unlikely.")) + rhLeftOut;
 	addText(m_rhResult, rhVerdict
@@ -619,6 +630,8 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 	}
 	const bool isoplethJudged = window.m_times.m_data.size() >= 2
 		&& pairWithoutNumber < static_cast<int>(window.m_times.m_data.size()) - 1;
+	const QString pairTooMany = tooManyLeftOut(static_cast<std::size_t>(samplesWithoutNumber), window.m_times.m_data.size(),
+											   tr("the surface temperature or humidity"));
 	{
 		std::unique_ptr<GRAFO::ReportFrameItemLineDataChart> chart(new GRAFO::ReportFrameItemLineDataChart(
 			device, width, 3*s, 3*s, tr("Temperature in C"), tr("Relative humidity in %"), false));
@@ -649,6 +662,8 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 									 "the isopleth check gives no verdict."), device, width, true);
 	else if (!pairGap.isEmpty())
 		addText(m_isoplethResult, pairGap, device, width, true);
+	else if (!pairTooMany.isEmpty())
+		addText(m_isoplethResult, pairTooMany, device, width, true);
 	else
 		addText(m_isoplethResult, tr("The isopleth mould check according to WTA 6.3 shows the following result:<br>")
 			+ (isoplethRisk ? QString("<font color=\"red\">%1</font>").arg(tr("Mould growth is possible."))
@@ -698,8 +713,8 @@ void KorReportFrameAssessmentMouldRisk::update(QPaintDevice * device, double wid
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}
-	if (!pairGap.isEmpty()) {
-		addText(m_vttResult, pairGap, device, width, true);
+	if (!pairGap.isEmpty() || !pairTooMany.isEmpty()) {
+		addText(m_vttResult, !pairGap.isEmpty() ? pairGap : pairTooMany, device, width, true);
 		Panelo::ReportFrameBase::update(device, width);
 		return;
 	}

@@ -343,6 +343,10 @@ TEST_F(FrostFrame, sumsThatAreNoCounts) {
 		{ "40 h, then 0 h a year later", 2, { { 0, 40, 0, 0, 0 }, { 0, 0, 0, 0, 0 } },
 		  "No frost data: the frost sum of element 1 falls from 40 h at 1 a 0 d to 0 h at 2 a 0 d of the run; a sum "
 		  "from the run's start can only grow." },
+		// a stored -0 is no negative count, and it reads 0
+		{ "40 h, then -0 h a year later", 2, { { 0, 40, 0, 0, 0 }, { 0, -0.0, 0, 0, 0 } },
+		  "No frost data: the frost sum of element 1 falls from 40 h at 1 a 0 d to 0 h at 2 a 0 d of the run; a sum "
+		  "from the run's start can only grow." },
 		{ "-5 h in element 2", 1, { { 0, 0, -5, 0, 0 } },
 		  "No frost data: element 2 holds a negative number of frost hours (-5 h at 1 a 0 d of the run), which is no "
 		  "count." },

@@ -1,8 +1,10 @@
 // The moisture-accumulation check on the results of a small wall written by the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include <QFile>
 #include <QImage>
@@ -19,6 +21,7 @@
 #include "KorReportFrameAssessmentMoistureAccumulation2D.h"
 #include "KorReportOutput1D.h"
 #include "KorReportOutput2D.h"
+#include "KorStoredNumberDigits.h"
 #include "AssessmentFrameFixture.h"
 #include "OutputReportFixture.h"
 
@@ -556,4 +559,236 @@ TEST_F(MoistureAccumulationFrame, verdictsWithinTenYearsOnly) {
 		EXPECT_EQ(status(*frame).first, c.state);
 		EXPECT_EQ(status(*frame).second, c.verdict);
 	}
+}
+
+
+namespace {
+
+/*! Writes a moisture-mass series as the solver does with the output digits given: text rows of
+	the precision in the notation (0 general, else std::ios_base::fixed or scientific), or a binary
+	file (precision -2). elements as in writeMoistureMass. */
+void writeMassWithDigits(const QString & dir, const std::string & baseName, const std::vector<double> & times,
+						 const std::vector<double> & values, int precision, int notation,
+						 std::vector<std::uint32_t> elements = { 0, 1, 2, 3, 4 })
+{
+	TABLO::Tablo result;
+	const bool binary = precision == -2;
+	result.m_filename = ZEK::Path(resultsDir(dir) + "/" + baseName + (binary ? ".k6b" : ".k6o"));
+	result.m_binary = binary;
+	result.m_precision = binary ? -1 : precision;
+	result.m_notation = notation;
+	result.m_type = TABLO::Tablo::T_FIELD;
+	result.m_spaceType = TABLO::Tablo::ST_INTEGRAL;
+	result.m_timeType = TABLO::Tablo::TT_NONE;
+	result.m_valueUnit = "kg";
+	result.m_timeUnit = "s";
+	result.m_quantity = "MoistureMassIntegral";
+	result.m_quantityKW = "MoistureMassIntegral";
+	result.m_indices = elements;
+	result.writeHeader();
+	for (std::size_t i = 0; i < times.size(); ++i)
+		result.appendData(times[i], &values[i]);
+}
+
+} // namespace
+
+
+TEST(KorStoredNumberDigits, digitsOfTheTextAsWritten) {
+	struct Case { const char * text; double unit; int digits; bool trailingZero; };
+	const Case cases[] = {
+		{ "\t12.3456        \t", 1e-4, 6, false },
+		{ "10", 1, 2, false },
+		{ "1.5e+03", 100, 2, false },
+		{ "-3.25E-4", 1e-6, 3, false },
+		{ "0.00120", 1e-5, 3, true },
+		{ "1.234500e+01", 1e-5, 7, true },
+		{ "0", 1, 1, false },
+		{ "nan", 0, 0, false },
+		{ "", 0, 0, false },
+	};
+	for (const Case & c : cases) {
+		const KorStoredNumberDigits::Number n = KorStoredNumberDigits::firstNumber(c.text);
+		EXPECT_NEAR(n.m_lastDigitUnit, c.unit, c.unit*1e-12) << c.text;
+		EXPECT_EQ(n.m_significantDigits, c.digits) << c.text;
+		EXPECT_EQ(n.m_trailingZero, c.trailingZero) << c.text;
+	}
+	// a writer that drops trailing zeros wrote "10" with the digits its longest number shows
+	KorStoredNumberDigits general;
+	general.add(KorStoredNumberDigits::firstNumber("12.3456"));
+	const KorStoredNumberDigits::Number ten = KorStoredNumberDigits::firstNumber("10");
+	EXPECT_NEAR(general.lastDigitUnit(ten, 10), 1e-4, 1e-16);
+	EXPECT_NEAR(general.lastDigitUnit(KorStoredNumberDigits::firstNumber("0.5"), 0.5), 1e-6, 1e-18);
+	// one that keeps them wrote every digit it had
+	KorStoredNumberDigits fixed;
+	fixed.add(KorStoredNumberDigits::firstNumber("12.3456"));
+	fixed.add(KorStoredNumberDigits::firstNumber("9.1230"));
+	EXPECT_NEAR(fixed.lastDigitUnit(KorStoredNumberDigits::firstNumber("9.1230"), 9.123), 1e-4, 1e-16);
+	// nothing added: the text's own digits
+	EXPECT_DOUBLE_EQ(KorStoredNumberDigits().lastDigitUnit(ten, 10), 1);
+}
+
+
+TEST_F(MoistureAccumulationFrame, noVerdictFromAThresholdFinerThanTheStoredMasses) {
+	// every threshold against every number of digits the solver may write: a verdict only where the
+	// threshold is at least one unit in the last stored digit relative to the mass
+	const double thresholds[] = { 0, 1e-9, 1e-6, 1e-4, 1e-3, 0.01, 0.1, 1 };
+	struct Digits { int precision; int notation; };
+	// the solver writes text rows in general notation with the project's output precision
+	const Digits digits[] = {
+		{ 1, 0 }, { 3, 0 }, { 4, 0 }, { 6, 0 }, { 8, 0 }, { 12, 0 }, { -1, 0 },
+		{ -2, 0 },	// binary: stored whole
+	};
+	// a wall that gains 3.2e-5 % a year, and one that holds a round 10 kg at the start
+	const std::vector<std::vector<double> > walls = {
+		{ 12.3456123, 12.3456163, 12.3456202 },
+		{ 10, 10.0000004, 10.0000008 },
+	};
+	for (const std::vector<double> & masses : walls)
+		for (const Digits & d : digits)
+			for (const double p : thresholds) {
+				SCOPED_TRACE(testing::Message() << masses[0] << " precision " << d.precision << " notation " << d.notation
+												<< " threshold " << p);
+				QDir(m_dir.path() + "/wall").removeRecursively();
+				m_project = wallProject(m_dir.path(), 2);
+				writeRestartFile(m_dir.path(), { 2*YEAR });
+				writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), masses, d.precision,
+									d.notation);
+				m_project.m_outputs.m_intpara[KORVINA::Outputs::IP_AsciiPrecision].value = d.precision == -2 ? -1 : d.precision;
+				m_settings.m_moistureAccumulationCheckPercentage = p;
+				m_settings.m_moistAccumulationFromTotal = true;
+				// the resolution the texts show: the stream's digits; a writer that drops trailing zeros wrote each
+				// number with as many significant digits as its longest one shows
+				double resolution = 0;
+				if (d.precision != -2) {
+					std::vector<std::string> texts;
+					std::size_t mostDigits = 0;
+					for (double m : masses) {
+						std::ostringstream out;
+						if (d.precision >= 0)
+							out.precision(d.precision);
+						out.setf(static_cast<std::ios_base::fmtflags>(d.notation), std::ios_base::floatfield);
+						out << m;
+						texts.push_back(out.str());
+						std::string mantissa = texts.back().substr(0, texts.back().find_first_of("eE"));
+						mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+						mostDigits = std::max(mostDigits, mantissa.size() - std::min(mantissa.size(),
+											  mantissa.find_first_not_of('0')));
+					}
+					// "10" of a writer of six digits is 10.0000
+					mostDigits = std::max<std::size_t>(mostDigits, d.precision == -1 ? 6 : static_cast<std::size_t>(d.precision));
+					for (std::size_t k = 0; k < masses.size(); ++k) {
+						const std::string & text = texts[k];
+						const std::size_t e = text.find_first_of("eE");
+						const std::string mantissa = text.substr(0, e);
+						const std::size_t point = mantissa.find('.');
+						const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+						const int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+						double unit = std::pow(10.0, exponent - decimals);
+						if (d.notation == 0)
+							unit = std::min(unit, std::pow(10.0, std::floor(std::log10(std::stod(text)))
+															 - static_cast<double>(mostDigits) + 1));
+						resolution = std::max(resolution, unit/std::stod(text));
+					}
+				}
+				const std::unique_ptr<Frame1D> frame = layOut1D();
+				const std::pair<QString, QString> st = status(*frame);
+				const bool judged = p/100 >= resolution*(1 - 1e-6);
+				if (judged) {
+					EXPECT_TRUE(st.first.startsWith("Steady state reached after") || st.first.startsWith("Steady state not"))
+						<< st.first.toStdString();
+					// 3.2e-5 %/a is below each threshold but 0 and 1e-9 %, where only stored masses whole give a verdict
+					if (p >= 1e-4) {
+						EXPECT_EQ(st, std::make_pair(QString("Steady state reached after 1 year."),
+													 QString("No risk for moisture accumulation."))) << st.first.toStdString();
+					}
+				}
+				else {
+					EXPECT_TRUE(st.first.startsWith(QString("No steady-state verdict: the threshold of %1 % is finer than "
+															"the stored moisture masses show.").arg(p)))
+						<< st.first.toStdString();
+					// the threshold it takes, rounded up
+					const QString least = st.second.section(' ', 6, 6);
+					EXPECT_TRUE(st.second.startsWith("Choose a threshold of at least ")) << st.second.toStdString();
+					EXPECT_GE(least.toDouble(), 100*resolution*(1 - 1e-6)) << st.second.toStdString();
+					EXPECT_LE(least.toDouble(), 100*resolution*1.11) << st.second.toStdString();
+					EXPECT_EQ(chartCount(*frame), 0) << "no hourly series written";
+				}
+			}
+}
+
+
+TEST_F(MoistureAccumulationFrame, storedResolutionOfLayersAnd2D) {
+	// the layer sum is as coarse as its layers together; the 2D frame judges the yearly file alike
+	m_project = wallProject(m_dir.path(), 2);
+	writeRestartFile(m_dir.path(), { 2*YEAR });
+	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h_0", yearlyTimes(3), { 2.34567, 2.34568, 2.34569 },
+						-1, 0, { 0, 1, 2 });
+	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h_1", yearlyTimes(3), { 8.76543, 8.76544, 8.76545 },
+						-1, 0, { 3, 4 });
+	m_settings.m_moistAccumulationFromTotal = false;
+	// (1e-5 + 1e-5)/11.1111 kg: 1.8e-4 %
+	m_settings.m_moistureAccumulationCheckPercentage = 1e-4;
+	EXPECT_TRUE(status(*layOut1D()).first.contains("One unit in their last stored digit is up to 0.00019 % of the mass"))
+		<< status(*layOut1D()).first.toStdString();
+	m_settings.m_moistureAccumulationCheckPercentage = 2e-4;
+	EXPECT_EQ(status(*layOut1D()).first, "Steady state reached after 1 year.");
+
+	// results written with 3 digits, the project set to more since: many numbers show what was written
+	for (const char * layer : { "/Internal_MoistMassIntegral_1h_0.k6o", "/Internal_MoistMassIntegral_1h_1.k6o" })
+		QFile::remove(QString::fromStdString(resultsDir(m_dir.path())) + layer);
+	m_settings.m_moistAccumulationFromTotal = true;
+	m_settings.m_moistureAccumulationCheckPercentage = 0.1;
+	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), { 12.3, 12.3, 12.3 }, 3, 0);
+	std::vector<double> hourlyTimes, hourlyMasses;
+	for (int h = 0; h < 25; ++h) {
+		hourlyTimes.push_back(3600.0*h);
+		hourlyMasses.push_back(12.3 + 0.01*h);
+	}
+	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral_1h", hourlyTimes, hourlyMasses, 3, 0);
+	EXPECT_EQ(status(*layOut1D()).second, "Choose a threshold of at least 0.82 %, or write the results with more digits "
+										  "(a higher output precision or binary output files) and start simulation again.");
+
+	KorReportOutput2D report(&m_settings, 10);
+	writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), { 123.456, 123.457, 123.458 }, 6, 0);
+	m_settings.m_moistureAccumulationCheckPercentage = 1e-4;
+	auto frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
+	EXPECT_TRUE(status(*frame).first.startsWith("No steady-state verdict: the threshold of 0.0001 %"))
+		<< status(*frame).first.toStdString();
+	m_settings.m_moistureAccumulationCheckPercentage = 0.001;
+	frame = layOut<KorReportFrameAssessmentMoistureAccumulation2D>(report, 0);
+	EXPECT_EQ(status(*frame).first, "Steady state reached after 1 year.");
+}
+
+
+TEST_F(MoistureAccumulationFrame, wordingAtAThresholdOfZero) {
+	// masses stored whole (binary) can be judged at 0 %: no change, or any gain
+	struct Case { const char * name; std::vector<double> masses; QString state, note; };
+	const QString stopsAt1 = "The verdict stops at year 1, the first in which the moisture mass does not grow; the later "
+							 "years are checked for any gain.";
+	const Case cases[] = {
+		{ "constant", { 10, 10, 10 }, "Steady state reached after 1 year.", stopsAt1 },
+		{ "constant, then 1 %", { 10, 10, 10.1 },
+		  "Steady state not reached: the moisture mass does not grow in year 1, but it gains 1.0 % in year 2.", stopsAt1 },
+		{ "constant, then a tiny gain", { 10, 10, 10.0000001 },
+		  "Steady state not reached: the moisture mass does not grow in year 1, but it gains 1e-06 % in year 2.", stopsAt1 },
+	};
+	for (const double zero : { 0.0, -0.0 })
+		for (const Case & c : cases) {
+			SCOPED_TRACE(testing::Message() << c.name << " " << zero);
+			QDir(m_dir.path() + "/wall").removeRecursively();
+			m_project = wallProject(m_dir.path(), 2);
+			writeRestartFile(m_dir.path(), { 2*YEAR });
+			writeMassWithDigits(m_dir.path(), "Internal_MoistMassIntegral", yearlyTimes(3), c.masses, -2, 0);
+			m_settings.m_moistureAccumulationCheckPercentage = zero;
+			m_settings.m_moistAccumulationFromTotal = true;
+			const std::unique_ptr<Frame1D> frame = layOut1D();
+			EXPECT_EQ(status(*frame).first, c.state);
+			QString all;
+			for (std::size_t i = 0; i < frame->items().size(); ++i)
+				all += itemText(*frame, i) + "\n";
+			EXPECT_TRUE(all.contains(c.note)) << all.toStdString();
+			EXPECT_TRUE(all.contains("The accumulation check uses a maximum change rate of 0 %")) << all.toStdString();
+			EXPECT_FALSE(all.contains("below 0 %")) << all.toStdString();
+			EXPECT_FALSE(all.contains("-0")) << all.toStdString();
+		}
 }

@@ -1,8 +1,10 @@
 // The mould-risk check at the inner surface on surface results written by the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 
 #include <QFile>
 #include <QImage>
@@ -520,14 +522,14 @@ TEST_F(MouldFrame, samplesLeftOutOverMoreThanAStepAreAGap) {
 
 TEST_F(MouldFrame, loneSamplesLeftOutThroughAWetSpellAreBridged) {
 	// 40 d of hourly results at 20 C and 60 %, 30 d of them wet; through the wet spell every n-th
-	// sample is left out (no number, or a humidity above 100 %)
+	// sample is left out (no number, or a humidity above 100 %), fewer than 1 in 20 of all
 	struct Case { const char * name; int every; double wet, leftOut; };
 	const Case cases[] = {
 		{ "whole", 0, 95, 95 },
-		{ "every 2nd humidity without a number", 2, 95, NAN },
-		{ "every 3rd humidity without a number", 3, 95, NAN },
+		{ "every 25th humidity without a number", 25, 95, NAN },
+		{ "every 40th humidity without a number", 40, 95, NAN },
 		{ "whole at 99 %", 0, 99, 99 },
-		{ "99 % and 100.5 % alternating", 2, 99, 100.5 },
+		{ "99 %, every 30th 100.5 %", 30, 99, 100.5 },
 	};
 	auto verdictOf = [](const QString & all, const QString & lead) {
 		const int at = all.indexOf(lead);
@@ -674,5 +676,72 @@ TEST(KorReportFrameAssessmentMouldRiskData, aLateRowIsNoGap) {
 		std::vector<char> usable(c.seconds.size(), 1);
 		usable[5] = 0;
 		EXPECT_EQ(Mould::firstLongLeftOutRun(c.seconds, usable).m_samples, 0u);
+	}
+}
+
+
+TEST_F(MouldFrame, noVerdictWhenMoreThanOneSampleInTwentyIsLeftOut) {
+	// 40 d of hourly results (961 samples), 30 d of them wet; lone humidities without a number at
+	// seeded random places (never two in a row, so no gap): up to 1 in 20 the checks bridge them and
+	// judge, beyond that no check gives a verdict, and each says how many of how many are left out
+	const std::size_t n = 40*24 + 1;
+	std::mt19937 random(85);
+	auto pattern = [&](std::size_t leftOut) {
+		std::vector<char> out(n, 0);
+		if (2*leftOut >= n - 1) {	// every second one
+			for (std::size_t i = 1; i + 1 < n && leftOut > 0; i += 2, --leftOut)
+				out[i] = 1;
+			return out;
+		}
+		std::vector<std::size_t> places;
+		for (std::size_t i = 1; i + 1 < n; ++i)
+			places.push_back(i);
+		std::shuffle(places.begin(), places.end(), random);
+		for (std::size_t i : places) {
+			if (leftOut == 0)
+				break;
+			if (out[i - 1] || out[i + 1])
+				continue;
+			out[i] = 1;
+			--leftOut;
+		}
+		return out;
+	};
+	const std::size_t counts[] = { 0, 10, 24, 47, 48, 49, 60, 96, 240, 330, 480 };
+	const QString isoplethLead = "The isopleth mould check according to WTA 6.3 shows the following result:";
+	const QString vttLead = "The VTT mould risk assessment shows the following result:";
+	for (const std::size_t k : counts) {
+		SCOPED_TRACE(testing::Message() << k << " of " << n << " left out");
+		QDir(m_dir.path() + "/wall").removeRecursively();
+		m_project.m_init.m_interval.setStartAndDuration(0, 40, ZEK::Unit("d"));
+		writeRestartFile(m_dir.path(), { 40*86400.0 });
+		const std::vector<char> out = pattern(k);
+		ASSERT_EQ(static_cast<std::size_t>(std::count(out.begin(), out.end(), 1)), k);
+		std::vector<double> t;
+		std::vector<std::vector<double> > temperatures, humidities;
+		for (std::size_t h = 0; h < n; ++h) {
+			const bool wet = h >= 240 && h < 960;
+			t.push_back(3600.0*static_cast<double>(h));
+			temperatures.push_back({ 20 });
+			humidities.push_back({ out[h] ? NAN : wet ? 95 : 60 });
+		}
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckTemperature.k6o", "Temperature", "C", t, temperatures);
+		writeResultFile(resultsDir(m_dir.path()) + "/Internal_MouldCheckRH.k6o", "RelativeHumidity", "%", t, humidities);
+		const QString all = layOut().join("\n");
+		const bool judged = 20*k <= n;
+		EXPECT_EQ(all.contains("At least one value is higher than 80% RH. Mould growth is possible."), judged)
+			<< all.toStdString();
+		EXPECT_EQ(all.contains(isoplethLead), judged) << all.toStdString();
+		EXPECT_EQ(all.contains(vttLead), judged) << all.toStdString();
+		const QString refused = QString("No verdict: %1 of the %2 samples of the surface %3 in the judged span have no "
+										"number or lie outside the physical range: a check judges a span with at most 1 "
+										"in 20 samples (5 %) left out or bridged.").arg(k).arg(n);
+		EXPECT_EQ(all.count(refused.arg("humidity")), judged ? 0 : 1) << all.toStdString();
+		EXPECT_EQ(all.count(refused.arg("temperature or humidity")), judged ? 0 : 2) << all.toStdString();
+		if (judged && k > 0) {
+			EXPECT_EQ(all.count(QString("each of the %1 lone sample(s) left out is bridged linearly").arg(k)), 2)
+				<< all.toStdString();
+		}
+		EXPECT_FALSE(all.contains("Mould growth is very unlikely")) << all.toStdString();
 	}
 }
