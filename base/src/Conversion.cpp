@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -205,9 +206,34 @@ void string2valueVector(const std::string & str, std::vector<double> & vec) {
 			throw Exception(MessageFormatter("Could not convert '%1' at position %2 into value.")
 							.arg(str.substr(pos, tokenEnd - pos)).arg(pos), "[ZEK::string2valueVector]");
 		}
+		const std::string problem = numberRangeProblem(begin + pos, begin + tokenEnd);
+		if (!problem.empty())
+			throw Exception(problem, "[ZEK::string2valueVector]");
 		vec.push_back(val);
 		pos = tokenEnd;
 	}
+}
+
+
+std::string numberRangeProblem(const char * first, const char * last) {
+	double val = 0;
+	const fast_float::from_chars_result res = fast_float::from_chars(first, last, val);
+	if (res.ptr == first)
+		return std::string();
+	const std::string number(first, res.ptr);
+	if (std::isinf(val)) {
+		// the words "inf" and "infinity" are meant as such
+		if (number.find_first_of("iI") != std::string::npos)
+			return std::string();
+		return MessageFormatter("'%1' is not a finite number.").arg(number).str();
+	}
+	if (val == 0) {
+		// zero written as zero ("0", "0.0e-500") is no loss
+		const std::string mantissa = number.substr(0, number.find_first_of("eE"));
+		if (mantissa.find_first_of("123456789") != std::string::npos)
+			return MessageFormatter("'%1' is too close to zero to be held (it would be read as 0).").arg(number).str();
+	}
+	return std::string();
 }
 
 

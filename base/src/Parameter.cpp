@@ -60,6 +60,18 @@ bool Parameter::set(double value_, const Unit & unit_, std::string * errmsg) {
 bool Parameter::set(const std::string & name_, const std::string & str, std::string * errmsg) {
 	std::istringstream strm(str);
 	strm.imbue(std::locale::classic());
+	{
+		std::string number;
+		strm >> number;
+		const std::string problem = numberRangeProblem(number.data(), number.data() + number.size());
+		if (!problem.empty()) {
+			if (errmsg != nullptr)
+				*errmsg = problem;
+			return false;
+		}
+		strm.clear();
+		strm.seekg(0);
+	}
 	double val;
 	std::string unitName;
 	// a decimal comma would read as a number and a unit named ",6"

@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 
+#include <ZEK/Conversion.h>
 #include <ZEK/Exception.h>
 #include <ZEK/MathFunctions.h>
 #include <ZEK/MessageFormatter.h>
@@ -46,6 +47,21 @@ std::string wordAt(const std::string & text, std::string::size_type pos) {
 	std::string::size_type first = text.find_last_of(SPACE, pos);
 	first = (first == std::string::npos) ? 0 : first + 1;
 	return text.substr(first, text.find_first_of(SPACE, pos) - first);
+}
+
+/*! Throws the reason when the number text of [start, end) cannot be held by a double (end -1: the
+	end of the text). */
+void checkNumberRange(const std::string & text, std::streampos start, std::streampos end, const char * funcId) {
+	if (start == std::streampos(-1))
+		return;
+	const std::string::size_type first = static_cast<std::string::size_type>(start);
+	const std::string::size_type last = end == std::streampos(-1) ? text.size()
+																  : static_cast<std::string::size_type>(end);
+	if (first >= last)
+		return;
+	const std::string problem = numberRangeProblem(text.data() + first, text.data() + last);
+	if (!problem.empty())
+		throw Exception(problem, funcId);
 }
 
 } // namespace
@@ -125,8 +141,19 @@ void UnitVector::read(const std::string & text, bool convertToBaseUnit) {
 	std::istringstream in(text);
 	in.imbue(std::locale::classic());
 	double v;
-	while (in >> v)
+	for (;;) {
+		in >> std::ws;
+		const std::streampos start = in.tellg();
+		if (!(in >> v)) {
+			// a number beyond the range of a double stops the stream as well; it is named, not taken
+			// for the unit
+			in.clear();
+			checkNumberRange(text, start, in.tellg(), FUNC_ID);
+			break;
+		}
+		checkNumberRange(text, start, in.tellg(), FUNC_ID);
 		m_data.push_back(v);
+	}
 	in.clear();
 	// where the numbers end: the unit (or whatever else stopped the reading) starts there
 	const std::string::size_type stop = in.tellg() == std::streampos(-1) ? text.size()

@@ -82,6 +82,9 @@ void readParameterElement(const TiXmlElement * element, std::string & name, std:
 	const std::string number = text.substr(0, numberEnd);
 	const std::string rest = numberEnd == std::string::npos ? std::string()
 															: trimmed(text.substr(numberEnd), " \t\r\n");
+	const std::string rangeProblem = numberRangeProblem(number.data(), number.data() + number.size());
+	if (!rangeProblem.empty())
+		throw xmlError(element, "Cannot read value of parameter '" + name + "': " + rangeProblem);
 	if (!isWholeNumber(number, read) || (!rest.empty() && rest != unit))
 		throw xmlError(element, "Cannot read value of parameter '" + name + "': the text '" + text + "' is not one "
 					   "number in unit '" + unit + "' (with '.' as decimal point).");

@@ -173,6 +173,25 @@ TEST(ConversionString2ValueVector, ReadsBackNotANumberAndInfinity) {
 	EXPECT_TRUE(std::isnan(v[4]));
 }
 
+TEST(ConversionString2ValueVector, NumbersBeyondTheDoubleRangeAreNamed) {
+	const struct { const char * text; const char * message; } cases[] = {
+		{ "0.5 1e400", "'1e400' is not a finite number." },
+		{ "1e400 1", "'1e400' is not a finite number." },
+		{ "1 -1e999m 2", "'-1e999' is not a finite number." },
+		{ "1 1e-400", "'1e-400' is too close to zero to be held (it would be read as 0)." },
+		{ "-0.3e-330 2", "'-0.3e-330' is too close to zero to be held (it would be read as 0)." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.text);
+		std::vector<double> v;
+		expectException([&]() { ZEK::string2valueVector(c.text, v); }, c.message, "[ZEK::string2valueVector]");
+	}
+	// words for infinity, the largest and the smallest double and zero with any exponent are no loss
+	std::vector<double> v;
+	ZEK::string2valueVector("inf -Infinity 1.7976931348623157e308 4.9e-324 0e-999 -0.000e400", v);
+	EXPECT_EQ(v, std::vector<double>({ INF, -INF, 1.7976931348623157e308, 4.9e-324, 0, 0 }));
+}
+
 TEST(ConversionString2ValueVector, BadTokenNamesTokenAndPosition) {
 	std::vector<double> v;
 	try {

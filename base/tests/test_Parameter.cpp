@@ -159,6 +159,19 @@ TEST(Parameter, SetFromText) {
 		EXPECT_EQ(p.value, 3);
 	}
 
+	// a number a double cannot hold is named, the parameter stays unchanged
+	const std::pair<const char *, std::string> outOfRange[] = {
+		{"1e400 C", "'1e400' is not a finite number."}, {" -1e999C", "'-1e999' is not a finite number."},
+		{"1e-400 m", "'1e-400' is too close to zero to be held (it would be read as 0)."} };
+	for (const auto & c : outOfRange) {
+		Parameter p("Old", 3, "m");
+		std::string err;
+		EXPECT_FALSE(p.set("New", c.first, &err)) << c.first;
+		EXPECT_EQ(err, c.second);
+		EXPECT_EQ(p.name, "Old");
+		EXPECT_EQ(p.value, 3);
+	}
+
 	// an unknown unit throws and leaves the parameter unchanged
 	Parameter p("Old", 3, "m");
 	EXPECT_EQ(errorOf([&] { p.set("New", std::string("20 degC")); }), "Unit 'degC' not found.|[Unit::Unit]");

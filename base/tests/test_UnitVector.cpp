@@ -151,6 +151,25 @@ TEST(UnitVector, Read) {
 		for (bool convert : { true, false })
 			EXPECT_EQ(exceptionText([&]{ v.read(c.text, convert); }), std::string(c.message) + " [UnitVector::read]")
 					<< c.text;
+	// a number a double cannot hold is named wherever it stands, it is neither dropped nor taken for the unit
+	const struct { const char * text; const char * message; } outOfRange[] = {
+		{ "0.5 1e400", "'1e400' is not a finite number." },
+		{ "0.5 1e400 m", "'1e400' is not a finite number." },
+		{ "0.5 1e400 0.5", "'1e400' is not a finite number." },
+		{ "1e400", "'1e400' is not a finite number." },
+		{ "1 -1e999 m", "'-1e999' is not a finite number." },
+		{ "1 1e999mm", "'1e999' is not a finite number." },
+		{ "0.5 1e-400 m", "'1e-400' is too close to zero to be held (it would be read as 0)." },
+		{ "-2.5e-999", "'-2.5e-999' is too close to zero to be held (it would be read as 0)." },
+	};
+	for (const auto & c : outOfRange)
+		for (bool convert : { true, false })
+			EXPECT_EQ(exceptionText([&]{ v.read(c.text, convert); }), std::string(c.message) + " [UnitVector::read]")
+					<< c.text;
+	// the ends of the range itself still read, so does zero written with a tiny exponent
+	v.read("1.7976931348623157e308 4.9e-324 0.0e-400 m", true);
+	EXPECT_EQ(v.m_data, (std::vector<double>{ 1.7976931348623157e308, 4.9e-324, 0 }));
+
 	v.read("20C", true);
 	EXPECT_EQ(v.m_unit.name(), "K");
 	EXPECT_DOUBLE_EQ(v.m_data[0], 293.15);

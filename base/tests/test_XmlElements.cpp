@@ -124,6 +124,22 @@ TEST_F(XmlElements, ParameterTakesOnlyTheWholeText) {
 			EXPECT_EQ(value, -7) << c.text;	// nothing half-read is stored
 		}
 	}
+	// a number a double cannot hold is named, not stored as infinity or zero
+	const std::pair<const char *, const char *> outOfRange[] = {
+		{ "1e400", "'1e400' is not a finite number." },
+		{ "-1e999 W/m2K", "'-1e999' is not a finite number." },
+		{ "1e-400", "'1e-400' is too close to zero to be held (it would be read as 0)." },
+	};
+	for (const auto & c : outOfRange) {
+		std::string name, unit;
+		double value = -7;
+		const TiXmlElement * e = child(std::string("<R><ZEK:Parameter name=\"ExchangeCoefficient\" unit=\"W/m2K\">")
+									   + c.first + "</ZEK:Parameter></R>");
+		EXPECT_EQ(errorText([&]{ ZEK::readParameterElement(e, name, unit, value); }),
+				  std::string("Error in XML file, line 1: Cannot read value of parameter 'ExchangeCoefficient': ")
+				  + c.second) << c.first;
+		EXPECT_EQ(value, -7) << c.first;
+	}
 	// the runtime's texts for not-a-number and infinity are whole numbers as well
 	double value = 0;
 	std::string name, unit;

@@ -1,5 +1,6 @@
 #include "KorFMUExport.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -13,12 +14,17 @@
 
 #include <quazip/JlCompress.h>
 
+#include <KORVINA/ClimateCond.h>
+#include <KORVINA/KeywordList.h>
+#include <KORVINA/PhysicalRange.h>
 #include <KORVINA/Project.h>
 
 #include <Panelo/Dialogs.h>
 #include <Panelo/Directories.h>
 
 #include <ZEK/Conversion.h>
+#include <ZEK/Unit.h>
+#include <ZEK/UnitList.h>
 
 #include "KorAppInterface.h"
 #include "KorGuiUtils.h"
@@ -51,6 +57,32 @@ QString xmlEscaped(const QString & text) {
 /*! The shortest text that reads back as the value (a run length of 1234567.5 s stays that). */
 QString number(double value) {
 	return QString::fromStdString(ZEK::roundTripText(value));
+}
+
+/*! The min and max attributes of an input: the physical range the co-simulation library holds the
+	climate condition's quantity to, in the unit of the input. Empty when the quantity has no range
+	rule or the unit is none of the quantity. */
+QString rangeAttributes(const KorFMUExport::FMIVariable & var) {
+	const std::string keyword = var.m_keyword.toStdString();
+	if (!KORVINA::KeywordList::IsValidKeyword("ClimateCond::condition_t", keyword))
+		return QString();
+	const KORVINA::ClimateCond cc(static_cast<KORVINA::ClimateCond::condition_t>(
+		KORVINA::KeywordList::Enumeration("ClimateCond::condition_t", keyword)));
+	const KORVINA::PhysicalRange::Quantity quantity = cc.physicalRangeQuantity();
+	ZEK::UnitList & units = ZEK::UnitList::instance();
+	const std::string unitName = var.m_unit.toStdString();
+	if (quantity == KORVINA::PhysicalRange::NUM_Quantity || units.find(unitName) == nullptr)
+		return QString();
+	const ZEK::Unit unit(unitName);
+	if (unit.baseId() != ZEK::Unit(KORVINA::PhysicalRange::baseUnit(quantity)).baseId())
+		return QString();
+	const auto inUnit = [&](double baseValue) {
+		units.convert(unit.baseId(), unit.id(), baseValue);
+		// 1e-9 rounds away what the conversion added (473.15 - 273.15)
+		return number(std::round(baseValue*1e9)/1e9 + 0.0);
+	};
+	return " min=\"" + inUnit(KORVINA::PhysicalRange::minimum(quantity)) + "\" max=\""
+		+ inUnit(KORVINA::PhysicalRange::maximum(quantity)) + "\"";
 }
 
 QString tr(const char * text) {
@@ -105,7 +137,7 @@ QString KorFMUExport::modelDescription(const QString & templateText, const QStri
 		if (var.m_isInput) {
 			variables += tabs(3) + "causality=\"input\">\n";
 			const QString start = var.m_start.isEmpty() ? startValue(var.m_unit) : xmlEscaped(var.m_start);
-			variables += tabs(3) + "<Real start=\"" + start + "\"" + unitAttribute + "/>\n";
+			variables += tabs(3) + "<Real start=\"" + start + "\"" + unitAttribute + rangeAttributes(var) + "/>\n";
 		}
 		else {
 			variables += tabs(3) + "causality=\"output\"\n";

@@ -433,9 +433,16 @@ fmi2Status fmi2SetReal(fmi2Component c, const fmi2ValueReference vr[], size_t nv
 			reportError(d, text);
 			throw ZEK::Exception(text, "[fmi2SetReal]");
 		}
-		// before the initialisation the variables are not known yet: kept until then, and checked
-		// when they are applied
-		if (d.m_state == InstanceState::Instantiated) {
+		// before the initialisation the model's variables are not known yet: the declared ones
+		// are, and a value is kept until then only when they take it
+		const bool beforeInit = d.m_state == InstanceState::Instantiated;
+		const std::string declared = d.m_declaredVariables.setRealProblem(static_cast<unsigned int>(ref), v, beforeInit);
+		if (!declared.empty()) {
+			const std::string text = "fmi2SetReal: " + declared;
+			reportError(d, text);
+			throw ZEK::Exception(text, "[fmi2SetReal]");
+		}
+		if (beforeInit) {
 			d.storeInput(ref, v);
 			return;
 		}

@@ -7,6 +7,8 @@
 #include <ZEK/MessageFormatter.h>
 #include <ZEK/MessageHandler.h>
 
+#include <KORVINA_FMI/FileUri.h>
+
 namespace KORVINA_FMI {
 
 InstanceDataCommon::InstanceDataCommon(const fmi2CallbackFunctions & functions, const std::string & instanceName,
@@ -17,6 +19,12 @@ InstanceDataCommon::InstanceDataCommon(const fmi2CallbackFunctions & functions, 
 	m_loggingOn(loggingOn),
 	m_modelExchange(modelExchange)
 {
+	// the description lies beside the resources folder; a location that is no file URI is
+	// refused at the initialisation
+	try {
+		m_declaredVariables.readFile((fileUriToPath(resourceLocation).parentPath() / "modelDescription.xml").str());
+	}
+	catch (ZEK::Exception &) {}
 }
 
 

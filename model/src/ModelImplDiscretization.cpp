@@ -1,4 +1,5 @@
 #include <KORVINA_MODEL/ModelImpl.h>
+#include <KORVINA_MODEL/GridMemoryLimit.h>
 
 #include <algorithm>
 
@@ -188,6 +189,10 @@ void ModelImpl::setupDiscretization() {
 	}
 	else if (nx == 0 || ny == 0 || nz == 0)
 		throw ZEK::Exception("Invalid or missing discretization of dx, dy or dz vector!", FUNC_ID);
+	// a grid beyond the memory is refused before its elements are made
+	const std::string memoryProblem = GridMemoryLimit::problem(nx, ny, nz, GridMemoryLimit::physicalMemory());
+	if (!memoryProblem.empty())
+		throw ZEK::Exception(memoryProblem, FUNC_ID);
 
 	ZEK::matrix_3d<Element> elements(nx, ny, nz);
 	initElementMatrix3D(elements);

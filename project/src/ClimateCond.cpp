@@ -215,29 +215,34 @@ void ClimateCond::setData(int dataStartYear, const std::vector<double> & timePoi
 }
 
 
-std::string ClimateCond::physicalRangeProblem(double baseValue) const {
-	PhysicalRange::Quantity q = PhysicalRange::NUM_Quantity;
+PhysicalRange::Quantity ClimateCond::physicalRangeQuantity() const {
 	switch (m_type) {
 		case CT_Temperature :
-		case CT_SkyTemperature :				q = PhysicalRange::Temperature; break;
-		case CT_RelativeHumidity :				q = PhysicalRange::RelativeHumidity; break;
-		case CT_CloudCoverage :					q = PhysicalRange::CloudCover; break;
-		case CT_VaporPressure :					q = PhysicalRange::VaporPressure; break;
-		case CT_GasPressure :					q = PhysicalRange::GasPressure; break;
-		case CT_WindVelocity :					q = PhysicalRange::WindVelocity; break;
+		case CT_SkyTemperature :				return PhysicalRange::Temperature;
+		case CT_RelativeHumidity :				return PhysicalRange::RelativeHumidity;
+		case CT_CloudCoverage :					return PhysicalRange::CloudCover;
+		case CT_VaporPressure :					return PhysicalRange::VaporPressure;
+		case CT_GasPressure :					return PhysicalRange::GasPressure;
+		case CT_WindVelocity :					return PhysicalRange::WindVelocity;
 		case CT_RainFluxNormal :
-		case CT_RainFluxHorizontal :			q = PhysicalRange::RainFlux; break;
+		case CT_RainFluxHorizontal :			return PhysicalRange::RainFlux;
 		case CT_SWRadiationImposed :
 		case CT_SWRadiationDirect :
-		case CT_SWRadiationDiffuse :			q = PhysicalRange::ShortWaveRadiation; break;
+		case CT_SWRadiationDiffuse :			return PhysicalRange::ShortWaveRadiation;
 		case CT_LWRadiationSkyEmission :
-		case CT_LWRadiationGroundEmission :		q = PhysicalRange::LongWaveRadiation; break;
-		case CT_HeatTransferCoefficient :		q = PhysicalRange::HeatTransferCoefficient; break;
-		case CT_MassFlowRate :					q = PhysicalRange::MassFlow; break;
-		default :
-			// fluxes, sources and the like may take either sign; a value is still a number
-			return std::isfinite(baseValue) ? std::string() : std::string("not a finite number.");
+		case CT_LWRadiationGroundEmission :		return PhysicalRange::LongWaveRadiation;
+		case CT_HeatTransferCoefficient :		return PhysicalRange::HeatTransferCoefficient;
+		case CT_MassFlowRate :					return PhysicalRange::MassFlow;
+		default :								return PhysicalRange::NUM_Quantity;
 	}
+}
+
+
+std::string ClimateCond::physicalRangeProblem(double baseValue) const {
+	const PhysicalRange::Quantity q = physicalRangeQuantity();
+	// fluxes, sources and the like may take either sign; a value is still a number
+	if (q == PhysicalRange::NUM_Quantity)
+		return std::isfinite(baseValue) ? std::string() : std::string("not a finite number.");
 	return PhysicalRange::problem(q, baseValue);
 }
 

@@ -63,8 +63,18 @@ bool string2val<bool>(const std::string & str);
 	A token is read as by string2val<double>(), bounded by the token's end.
 	\throw Exception naming the token and its position when a token does not start with a number;
 		values read before stay in the vector.
+	\throw Exception with the text of numberRangeProblem() for a number a double cannot hold.
 */
 void string2valueVector(const std::string & str, std::vector<double> & vec);
+
+/*! The reason a number text cannot be held by a double, or an empty text when it can.
+	[first, last) is the number as written, without a unit glued to it. A number beyond the range
+	of a double ("1e400", which reads as infinity) gives "'1e400' is not a finite number.", a
+	number other than zero that would read as zero ("1e-400") gives "'1e-400' is too close to zero
+	to be held (it would be read as 0).". Texts that are no number, "inf" and "nan" give an empty
+	text: the caller's own rules judge these.
+*/
+std::string numberRangeProblem(const char * first, const char * last);
 
 /*! Reads a version text of up to three numbers separated by points ("6.1.8", "7", "6.1").
 	Missing parts become 0, parts after the third are ignored.

@@ -263,6 +263,30 @@ TEST(KorFMUContract, LibraryInsideTheFmuNumbersVariablesAsTheDescriptionSays) {
 	EXPECT_DOUBLE_EQ(values[1], 35);
 	lib.freeInstance(c);
 
+	// each input declares the range the library holds it to, from the instantiation on
+	int ranged = 0;
+	for (int i = 0; i < vars.count(); ++i) {
+		const QDomElement v = vars.at(i).toElement();
+		const QDomElement real = v.firstChildElement("Real");
+		if (v.attribute("causality") != "input")
+			continue;
+		SCOPED_TRACE(v.attribute("name").toStdString());
+		ASSERT_TRUE(real.hasAttribute("min") && real.hasAttribute("max"));
+		const fmi2ValueReference ref = v.attribute("valueReference").toUInt();
+		const struct { double value; fmi2Status status; } tries[] = {
+			{ real.attribute("min").toDouble(), fmi2OK }, { real.attribute("max").toDouble(), fmi2OK },
+			{ real.attribute("min").toDouble() - 0.01, fmi2Error }, { real.attribute("max").toDouble() + 0.01, fmi2Error },
+		};
+		fmi2Component r = lib.instantiate("range", fmi2CoSimulation, guid.c_str(), resources.c_str(), &callbacks,
+										  fmi2False, fmi2True);
+		ASSERT_NE(r, nullptr) << hostLog();
+		for (const auto & t : tries)
+			EXPECT_EQ(lib.setReal(r, &ref, 1, &t.value), t.status) << t.value << "\n" << hostLog();
+		lib.freeInstance(r);
+		++ranged;
+	}
+	EXPECT_EQ(ranged, 2);
+
 	// the library's own account of its numbering
 	const std::string screenlog = fileContents(outputRoot + "/log/screenlog.txt");
 	const QRegularExpression varRef("VarRef\\[(\\d+)\\] -> (Input|Output): '[^']*' \\[([^\\]]*)\\]");

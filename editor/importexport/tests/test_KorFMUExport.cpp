@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -257,6 +258,52 @@ TEST(KorFMUDescription, ProjectStartValuesCapabilitiesAndMissingUnits) {
 	const QDomElement coSimulation = doc.documentElement().firstChildElement("CoSimulation");
 	EXPECT_EQ(coSimulation.attribute("canGetAndSetFMUstate"), "true");
 	EXPECT_EQ(coSimulation.attribute("canSerializeFMUstate"), "true");
+}
+
+
+// the host learns the limits the co-simulation library holds each input to, in the input's unit
+TEST(KorFMUDescription, InputsDeclareThePhysicalRangeOfTheirQuantity) {
+	KorvinaTest::ScratchDir dir;
+	struct Case { const char * keyword; const char * unit; const char * min; const char * max; };
+	const Case cases[] = {
+		{ "Temperature", "C", "-273.15", "200" },
+		{ "Temperature", "K", "0", "473.15" },
+		{ "SkyTemperature", "C", "-273.15", "200" },
+		{ "RelativeHumidity", "%", "0", "100" },
+		{ "RelativeHumidity", "---", "0", "1" },
+		{ "CloudCoverage", "%", "0", "100" },
+		{ "WindVelocity", "m/s", "0", "150" },
+		{ "GasPressure", "Pa", "0", "1e+07" },
+		{ "SWRadiationDirect", "W/m2", "0", "5000" },
+		// no range rule, a unit of another quantity, no unit: no limits
+		{ "HeatFlux", "W/m2", nullptr, nullptr },
+		{ "Temperature", "%", nullptr, nullptr },
+		{ "Temperature", "", nullptr, nullptr },
+	};
+	std::vector<Var> vars;
+	for (const Case & c : cases) {
+		Var v = var(true, QString("ClimateCond.In%1").arg(vars.size()), c.unit);
+		v.m_keyword = c.keyword;
+		vars.push_back(v);
+	}
+	vars.push_back(var(false, "Surface_T", "C"));
+	const QDomDocument doc = checkedDescription(description(vars), dir.path("modelDescription.xml"), false);
+	const std::vector<QDomElement> read = elements(doc, "ScalarVariable");
+	ASSERT_EQ(read.size(), vars.size() + 1);
+	for (std::size_t i = 0; i < std::size(cases); ++i) {
+		const Case & c = cases[i];
+		const QDomElement real = read[i].firstChildElement("Real");
+		SCOPED_TRACE(std::string(c.keyword) + " in '" + c.unit + "'");
+		EXPECT_EQ(real.attribute("min", "-"), c.min == nullptr ? "-" : c.min);
+		EXPECT_EQ(real.attribute("max", "-"), c.max == nullptr ? "-" : c.max);
+		if (c.min != nullptr) {
+			const double start = real.attribute("start").toDouble();
+			EXPECT_TRUE(start >= real.attribute("min").toDouble() && start <= real.attribute("max").toDouble());
+		}
+	}
+	// an output is what the model computes: no limits
+	const QDomElement output = read[std::size(cases)].firstChildElement("Real");
+	EXPECT_FALSE(output.hasAttribute("min") || output.hasAttribute("max"));
 }
 
 

@@ -9,6 +9,7 @@
 
 #include <ZEK/Path.h>
 
+#include <KORVINA_FMI/DeclaredVariables.h>
 #include <KORVINA_FMI/Fmi2Api.h>
 
 namespace ZEK {
@@ -79,6 +80,9 @@ public:
 	const fmi2CallbackFunctions		m_callbackFunctions;
 	std::string						m_instanceName;
 	std::string						m_resourceLocation;
+	/*! The variables of the FMU's modelDescription.xml beside the resources folder (none when it
+		cannot be read). */
+	DeclaredVariables				m_declaredVariables;
 	bool							m_loggingOn = false;
 	std::vector<std::string>		m_loggingCategories;
 	bool							m_modelExchange = false;

@@ -9,6 +9,8 @@
 #include <ZEK/Parameter.h>
 #include <ZEK/Path.h>
 
+#include <KORVINA/PhysicalRange.h>
+
 class TiXmlElement;
 
 namespace KORVINA {
@@ -138,6 +140,9 @@ public:
 		radiation, heat transfer coefficients, mass flows); a quantity without a rule refuses only
 		values that are no finite number. The empty text for a value that can be. */
 	std::string physicalRangeProblem(double baseValue) const;
+	/*! The quantity whose range rule physicalRangeProblem() applies, PhysicalRange::NUM_Quantity
+		for a quantity without a rule. */
+	PhysicalRange::Quantity physicalRangeQuantity() const;
 	/*! The reason the clipping values cannot be used together (the lower one above the upper one,
 		which would hold the condition at the lower value), naming both; empty when they fit or
 		one of them is not set. */
