@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -32,11 +31,7 @@
 
 #include <algorithm>
 #include <memory>
-
-#include <set>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include <KORVINA/Project.h>
 #include <Panelo/AutoUpdater.h>
@@ -1474,8 +1469,6 @@ void KorMainWindow::onOpenProjectByFilename(QString filename) {
 	if (m_projectHandler.isValid())
 		updateThumbnail();
 }
-
-
 
 
 void KorMainWindow::onOpenExampleByFilename(QString filename) {
