@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -823,6 +824,39 @@ QStringList missingFolders(const QString & dir) {
 		d = parent;
 	}
 	return missing;
+}
+
+
+/*! Makes the folder dir and the missing ones above it; false when one cannot be made, reason then
+	names it and the system's reason (a link leading nowhere is named as such). */
+bool makeFolderPath(const QString & dir, QString & reason) {
+	QStringList missing = missingFolders(dir);
+	// the first one that exists, a link to nothing, is no folder to make anything in
+	const QString existing = missing.isEmpty() ? QDir::cleanPath(QFileInfo(dir).absoluteFilePath())
+		: QFileInfo(missing.back()).path();
+	if (QFileInfo(existing).isSymLink() && !QFileInfo::exists(existing)) {
+		reason = tr("The folder '%1' cannot be made: '%2' is a link leading nowhere.")
+			.arg(QDir::toNativeSeparators(dir), QDir::toNativeSeparators(existing));
+		return false;
+	}
+#ifdef Q_OS_UNIX
+	for (int i = int(missing.size()) - 1; i >= 0; --i) {
+		if (::mkdir(QFile::encodeName(missing[i]).constData(), 0777) != 0 && errno != EEXIST) {
+			const int error = errno;
+			reason = tr("The folder '%1' cannot be made: %2.")
+				.arg(QDir::toNativeSeparators(missing[i]), QString::fromLocal8Bit(std::strerror(error)));
+			return false;
+		}
+	}
+#else
+	QDir().mkpath(dir);
+#endif
+	if (!QFileInfo(dir).isDir()) {
+		reason = tr("The folder '%1' cannot be made: %2.").arg(QDir::toNativeSeparators(dir),
+			QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+		return false;
+	}
+	return true;
 }
 
 
@@ -2197,9 +2231,9 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 
 	// nothing is written unless every entry stays inside the target directory
 	std::vector<PackageEntry> entries;
-	if (!QDir().mkpath(targetDir))
-		return refuseFor(tr("The folder '%1' cannot be made.").arg(targetDir));
 	QString reason;
+	if (!makeFolderPath(targetDir, reason))
+		return refuseFor(reason);
 	if (!listSafeEntries(packageFile, targetDir, entries, reason))
 		return refuseFor(reason);
 	QStringList entryNames;
@@ -2980,7 +3014,7 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 		reason = running;
 		return false;
 	}
-	if (!QDir().mkpath(targetDir))
+	if (!makeFolderPath(targetDir, reason))
 		return false;
 	removeStaleStagingFolders(parent, targetDir);
 	StagedInstallation::Result result = StagedInstallation::Failed;

@@ -3741,3 +3741,30 @@ TEST_F(KorProjectPackageTest, FolderCopyRefusesItsOwnSourceAndASourceReplacedSin
 	}
 	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
 }
+
+
+// A folder that cannot be made for a copy or an extraction is named with the system's reason,
+// not a guess: below a link leading nowhere, below a file; nothing is made on either road.
+TEST_F(KorProjectPackageTest, AFolderThatCannotBeMadeIsNamedWithTheTrueReason) {
+	m_dir.write("src/notes.txt", "the source's notes");
+	m_dir.write("plain", "a file, no folder");
+	fs::create_directory_symlink(m_dir.path("nowhere"), m_dir.path("dangling"));
+	const QString package = path("p.k6pp");
+	writeRawArchive(package, { { "wall.k6p", PACKED_PROJECT } });
+	const struct { const char * target; QString reason; } cases[] = {
+		{ "dangling/sub/copy", "cannot be made: '" + path("dangling") + "' is a link leading nowhere." },
+		{ "plain/sub/copy", "The folder '" + path("plain/sub") + "' cannot be made: Not a directory." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.target);
+		QString reason;
+		EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), path(c.target), reason));
+		EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+		m_critical.clear();
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path(c.target), projectFile, true));
+		expectRefusedWithAReason(package, c.reason);
+		EXPECT_FALSE(fs::exists(m_dir.path("nowhere")));
+		EXPECT_EQ("a file, no folder", fileContents(m_dir.path("plain")));
+	}
+}
