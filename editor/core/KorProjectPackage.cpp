@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -45,6 +47,7 @@
 #include <ZEK/SafeFileReplacement.h>
 #include <ZEK/MessageRouter.h>
 
+#include "KorFollowedFolder.h"
 #include "KorGuiUtils.h"
 #include "KorProjectHandler.h"
 #include "KorReportSettings.h"
@@ -207,9 +210,8 @@ struct TouchedFile {
 	QByteArray	left;
 };
 
-namespace {
-class FollowedFolder;
-}
+/*! The folders of an extraction are followed by identity. */
+using FollowedFolder = KorFollowedFolder;
 
 /*! What an extraction did in its target, kept for an undo. */
 struct ExtractionUndo::Data {
@@ -389,6 +391,10 @@ const int MAX_NAME_BYTES = 255;
 
 /*! Name prefix of the hidden staging folders inside the target directory. */
 const char * const STAGING_PREFIX = ".k6pp-extract-";
+/*! The folders of a staging folder holding the old contents of the files replaced and removed,
+	each below its path relative to the target. */
+const char * const REPLACED_FOLDER = "replaced";
+const char * const REMOVED_FOLDER = "removed";
 
 /*! The names a solver run or a co-simulation instance keeps for itself in its output root (in a
 	project folder, the folder named after the project): the run lock, the mark of a co-simulation
@@ -516,9 +522,12 @@ bool listSafeEntries(const QString & packageFile, const QString & targetDir, std
 	PackageNames names;
 	qint64 total = 0;
 	bool safe = true;
-	// "<target>/.k6pp-extract-XXXXXX/entries/<name>"
+	// the longest path the installation makes of an entry: it is unpacked to
+	// "<target>/.k6pp-extract-XXXXXX/entries/<name>", the old contents of a file it replaces (or
+	// removes) are kept at ".../replaced/<name>" (".../removed/<name>"), it is moved to "<target>/<name>"
+	const int longestSubfolder = int(std::max({ qstrlen("entries"), qstrlen(REPLACED_FOLDER), qstrlen(REMOVED_FOLDER) }));
 	const int stagingPathBytes = QFile::encodeName(QDir::cleanPath(targetDir)).size() + 1 + int(qstrlen(STAGING_PREFIX)) + 6
-		+ int(qstrlen("/entries/"));
+		+ 1 + longestSubfolder + 1;
 	for (bool hasEntry = zip.goToFirstFile(); safe && hasEntry; hasEntry = zip.goToNextFile()) {
 		QuaZipFileInfo64 info;
 		unz_file_info64 rawInfo;
@@ -818,6 +827,39 @@ QStringList missingFolders(const QString & dir) {
 }
 
 
+/*! Makes the folder dir and the missing ones above it; false when one cannot be made, reason then
+	names it and the system's reason (a link leading nowhere is named as such). */
+bool makeFolderPath(const QString & dir, QString & reason) {
+	QStringList missing = missingFolders(dir);
+	// the first one that exists, a link to nothing, is no folder to make anything in
+	const QString existing = missing.isEmpty() ? QDir::cleanPath(QFileInfo(dir).absoluteFilePath())
+		: QFileInfo(missing.back()).path();
+	if (QFileInfo(existing).isSymLink() && !QFileInfo::exists(existing)) {
+		reason = tr("The folder '%1' cannot be made: '%2' is a link leading nowhere.")
+			.arg(QDir::toNativeSeparators(dir), QDir::toNativeSeparators(existing));
+		return false;
+	}
+#ifdef Q_OS_UNIX
+	for (int i = int(missing.size()) - 1; i >= 0; --i) {
+		if (::mkdir(QFile::encodeName(missing[i]).constData(), 0777) != 0 && errno != EEXIST) {
+			const int error = errno;
+			reason = tr("The folder '%1' cannot be made: %2.")
+				.arg(QDir::toNativeSeparators(missing[i]), QString::fromLocal8Bit(std::strerror(error)));
+			return false;
+		}
+	}
+#else
+	QDir().mkpath(dir);
+#endif
+	if (!QFileInfo(dir).isDir()) {
+		reason = tr("The folder '%1' cannot be made: %2.").arg(QDir::toNativeSeparators(dir),
+			QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+		return false;
+	}
+	return true;
+}
+
+
 /*! Removes the folders (deepest first) that are empty; a folder holding anything stays. Returns
 	the folders that are still there, empty (their parent made read-only meanwhile, say). */
 QStringList removeEmptyFolders(const QStringList & deepestFirst) {
@@ -968,72 +1010,6 @@ bool holdsStagingMarkerOfAnyUser(const QString & folder) {
 	return markerOfThisFolder(stagingMarkerIn(folder), folder, true);
 }
 
-/*! A folder followed wherever it is moved or renamed to: it tells whether it still lies at a path,
-	and where it lies now. */
-class FollowedFolder {
-public:
-	explicit FollowedFolder(const QString & path) {
-#ifdef Q_OS_UNIX
-		m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#else
-		Q_UNUSED(path)
-#endif
-	}
-	~FollowedFolder() {
-#ifdef Q_OS_UNIX
-		if (m_fd >= 0)
-			::close(m_fd);
-#endif
-	}
-	FollowedFolder(const FollowedFolder &) = delete;
-	FollowedFolder & operator=(const FollowedFolder &) = delete;
-
-	/*! True when the folder is the one at path (true, too, when it cannot be told). */
-	bool isAt(const QString & path) const {
-#ifdef Q_OS_UNIX
-		struct stat followed, there;
-		if (m_fd < 0 || ::fstat(m_fd, &followed) != 0)
-			return true;
-		return ::stat(QFile::encodeName(path).constData(), &there) == 0 && there.st_dev == followed.st_dev
-			&& there.st_ino == followed.st_ino;
-#else
-		Q_UNUSED(path)
-		return true;
-#endif
-	}
-
-	/*! Where the folder lies now; empty when that cannot be told (or it was removed). */
-	QString currentPath() const {
-#ifdef Q_OS_LINUX
-		if (m_fd < 0)
-			return QString();
-		char buffer[PATH_MAX + 1];
-		const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
-		const ssize_t n = ::readlink(link.constData(), buffer, PATH_MAX);
-		if (n <= 0 || n >= PATH_MAX)
-			return QString();
-		const QString path = QFile::decodeName(QByteArray(buffer, int(n)));
-		return isAt(path) ? path : QString();
-#else
-		return QString();
-#endif
-	}
-
-	/*! True when the folder still exists (it may lie where its path cannot be told: deeper than
-		a path may be long). */
-	bool exists() const {
-#ifdef Q_OS_UNIX
-		struct stat followed;
-		return m_fd >= 0 && ::fstat(m_fd, &followed) == 0 && followed.st_nlink > 0;
-#else
-		return false;
-#endif
-	}
-
-private:
-	int		m_fd = -1;
-};
-
 /*! Removes a staging folder whose lock this process holds: everything but the lock first (the
 	marker, the old contents and the journal go while the lock is held, so that no other editor
 	takes what is left for an interrupted extraction), then the lock, then the empty folder. With
@@ -1056,10 +1032,6 @@ void removeLockedStagingFolder(const QString & folder, QLockFile & lock, bool mo
 	// another editor may have taken the lock of the empty folder meanwhile: it removes it then
 	dir.rmdir(folder);
 }
-/*! The folders of a staging folder holding the old contents of the files replaced and removed,
-	each below its path relative to the target. */
-const char * const REPLACED_FOLDER = "replaced";
-const char * const REMOVED_FOLDER = "removed";
 
 bool askAboutFiles(QWidget * parent, const QString & title, const QString & before, const QStringList & names,
 	const QString & after);
@@ -2259,9 +2231,9 @@ bool extractPackage(QWidget * parent, const QString & packageFile, const QString
 
 	// nothing is written unless every entry stays inside the target directory
 	std::vector<PackageEntry> entries;
-	if (!QDir().mkpath(targetDir))
-		return refuseFor(tr("The folder '%1' cannot be made.").arg(targetDir));
 	QString reason;
+	if (!makeFolderPath(targetDir, reason))
+		return refuseFor(reason);
 	if (!listSafeEntries(packageFile, targetDir, entries, reason))
 		return refuseFor(reason);
 	QStringList entryNames;
@@ -2955,14 +2927,65 @@ bool ExtractionUndo::undo() {
 }
 
 
-bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & chosenTargetDir, QString & reason) {
+bool liesWithinFolder(const QString & path, const QString & folder) {
+#ifdef Q_OS_UNIX
+	std::set<std::pair<dev_t, ino_t>> own;
+	struct stat st;
+	if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+		return false;
+	own.insert({ st.st_dev, st.st_ino });
+	QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+	while (it.hasNext())
+		if (::stat(QFile::encodeName(it.next()).constData(), &st) == 0)
+			own.insert({ st.st_dev, st.st_ino });
+	QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+	while (!p.isEmpty()) {
+		if (::stat(QFile::encodeName(p).constData(), &st) == 0) {
+			if (own.count({ st.st_dev, st.st_ino }) > 0)
+				return true;
+			// the parents of a folder that exists: followed by its real path
+			const QString real = QFileInfo(p).canonicalFilePath();
+			if (!real.isEmpty() && real != p) {
+				p = real;
+				continue;
+			}
+		}
+		const QString parent = QFileInfo(p).path();
+		if (parent == p)
+			break;
+		p = parent;
+	}
+	return false;
+#else
+	const QString real = QFileInfo(folder).canonicalFilePath();
+	const QString own = QFileInfo(path).canonicalFilePath();
+	return !real.isEmpty() && !own.isEmpty() && (own == real || own.startsWith(real + "/"));
+#endif
+}
+
+
+bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & chosenTargetDir, QString & reason,
+	const KorFollowedFolder * heldSource)
+{
 	// a source that is gone (moved while a question was up) copies nothing: no empty folder is made
 	if (!QFileInfo(sourceDir).isDir()) {
 		reason = tr("The folder '%1' to copy from does not exist (any more): nothing was copied.")
 			.arg(QDir::toNativeSeparators(sourceDir));
 		return false;
 	}
+	// nor one that another folder (or a link) took the place of meanwhile
+	if (heldSource != nullptr && !heldSource->isAtAsTaken(sourceDir)) {
+		reason = tr("The folder '%1' to copy from was replaced (by another folder or a link) while a question was "
+			"open: nothing was copied.").arg(QDir::toNativeSeparators(sourceDir));
+		return false;
+	}
 	const QString targetDir = QDir::cleanPath(QFileInfo(chosenTargetDir).absoluteFilePath());
+	// a copy onto its own source (or into it) would change what it copies
+	if (liesWithinFolder(targetDir, sourceDir)) {
+		reason = tr("The folder '%1' is the folder '%2' copied from, or lies within it: nothing was copied.")
+			.arg(QDir::toNativeSeparators(targetDir), QDir::toNativeSeparators(sourceDir));
+		return false;
+	}
 	const QStringList madeFolders = missingFolders(targetDir);
 	// the copy's folder that is a link to the user's files elsewhere is not written through
 	const QFileInfo targetInfo(targetDir);
@@ -2991,7 +3014,7 @@ bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QStr
 		reason = running;
 		return false;
 	}
-	if (!QDir().mkpath(targetDir))
+	if (!makeFolderPath(targetDir, reason))
 		return false;
 	removeStaleStagingFolders(parent, targetDir);
 	StagedInstallation::Result result = StagedInstallation::Failed;

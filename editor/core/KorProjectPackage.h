@@ -15,6 +15,7 @@ namespace ZEK {
 }
 
 class QWidget;
+class KorFollowedFolder;
 class KorProjectHandler;
 
 /*! Project packages (".k6pp"): a zip archive holding a project file together with every file it
@@ -190,9 +191,19 @@ private:
 	itself a link, too), nor while another extraction into targetDir has not ended. Should
 	anything fail (or the copy be cancelled), targetDir is as it was and reason says why; a file
 	changed after the copy had put it in place stays as it is (the rule of ExtractionUndo), and
-	reason names it, as it names a folder made for the copy that cannot be removed.
+	reason names it, as it names a folder made for the copy that cannot be removed. A target that
+	is the source itself or lies within it (by identity: through links and bind mounts) is refused.
+	With heldSource (the source taken when the user was asked) nothing is copied unless sourceDir
+	is still that folder, and no link now where it was none.
 */
-bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason);
+bool copyFolderAllOrNone(QWidget * parent, const QString & sourceDir, const QString & targetDir, QString & reason,
+	const KorFollowedFolder * heldSource = nullptr);
+
+/*! True when the folder at path, or the nearest of its parents that exists, is the folder
+	"folder" or one of the folders within it, or lies within one of them: compared by device and
+	inode, so that links, ".." after a link and bind mounts (of the folder or of a folder within it)
+	are seen through. */
+bool liesWithinFolder(const QString & path, const QString & folder);
 
 /*! A file name ending in ".k6pp" (in any case) is extracted into a directory the user chooses and replaced by
 	the extracted project file; with askForProjectFile the user names the project file instead:

@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -32,11 +31,7 @@
 
 #include <algorithm>
 #include <memory>
-
-#include <set>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include <KORVINA/Project.h>
 #include <Panelo/AutoUpdater.h>
@@ -106,6 +101,7 @@
 #include "KorMessageHandler.h"
 #include "KorOutputGridListWidget.h"
 #include "KorOutputListWidget.h"
+#include "KorFollowedFolder.h"
 #include "KorProjectPackage.h"
 #include "KorProjectPropertiesView.h"
 #include "KorScheduleListWidget.h"
@@ -1475,45 +1471,6 @@ void KorMainWindow::onOpenProjectByFilename(QString filename) {
 }
 
 
-namespace {
-
-/*! True when the folder at path, or the nearest of its parents that exists, is the folder
-	"folder" or one of the folders within it, or lies within one of them: compared by device and
-	inode, so that links, ".." after a link and bind mounts (of the folder or of a folder within it)
-	are seen through. */
-bool liesWithinFolder(const QString & path, const QString & folder) {
-	std::set<std::pair<dev_t, ino_t>> own;
-	struct stat st;
-	if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
-		return false;
-	own.insert({ st.st_dev, st.st_ino });
-	QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-	while (it.hasNext())
-		if (::stat(QFile::encodeName(it.next()).constData(), &st) == 0)
-			own.insert({ st.st_dev, st.st_ino });
-	QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-	while (!p.isEmpty()) {
-		if (::stat(QFile::encodeName(p).constData(), &st) == 0) {
-			if (own.count({ st.st_dev, st.st_ino }) > 0)
-				return true;
-			// the parents of a folder that exists: followed by its real path
-			const QString real = QFileInfo(p).canonicalFilePath();
-			if (!real.isEmpty() && real != p) {
-				p = real;
-				continue;
-			}
-		}
-		const QString parent = QFileInfo(p).path();
-		if (parent == p)
-			break;
-		p = parent;
-	}
-	return false;
-}
-
-} // namespace
-
-
 void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	if (!QFile::exists(filename)) {
 		Panelo::Dialogs::critical(this, tr("File not found"),
@@ -1534,33 +1491,42 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	// the folder as it is written to, checked in that same form
 	const QString chosenFolder = QDir::cleanPath(QFileInfo(targetDir).absoluteFilePath());
 	const QString target = chosenFolder + "/" + exampleDirName;
-	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
-	const QFileInfo targetInfo(target);
-	// a file or a link of the user's at the copy's name is never written over nor through
-	if (targetInfo.isSymLink() || (targetInfo.exists() && !targetInfo.isDir())) {
-		Panelo::Dialogs::critical(this, tr("Open example"), (targetInfo.isSymLink()
-			? tr("'%1' is a link, not a folder: nothing is copied through it. Choose another folder for the copy.")
-			: tr("'%1' is a file, not a folder: nothing is copied over it. Choose another folder for the copy."))
-				.arg(QDir::toNativeSeparators(target)));
-		return;
-	}
-	// the shipped example itself is never the copy's target: it would be edited in place
 	const QString exampleFolder = QFileInfo(example.absolutePath()).canonicalFilePath();
-	if (targetInfo.exists() && liesWithinFolder(target, exampleFolder) && !liesWithinFolder(chosenFolder, exampleFolder)) {
-		Panelo::Dialogs::critical(this, tr("Open example"),
-			tr("The folder '%1' is the example itself: nothing is copied. Choose another folder for the copy.")
-				.arg(QDir::toNativeSeparators(target)));
+	// the folders are held by identity while a question is open: checked again after the last one,
+	// they are still the folders the user chose and agreed to
+	const KorFollowedFolder heldChosen(chosenFolder);
+	const KorFollowedFolder heldSource(example.absolutePath());
+	// the reason the copy is refused; empty when it may go ahead
+	auto refusal = [&]() -> QString {
+		const QFileInfo targetInfo(target);
+		// a file or a link of the user's at the copy's name is never written over nor through
+		if (targetInfo.isSymLink())
+			return tr("'%1' is a link, not a folder: nothing is copied through it. Choose another folder for the copy.")
+				.arg(QDir::toNativeSeparators(target));
+		if (targetInfo.exists() && !targetInfo.isDir())
+			return tr("'%1' is a file, not a folder: nothing is copied over it. Choose another folder for the copy.")
+				.arg(QDir::toNativeSeparators(target));
+		// the shipped example itself is never the copy's target: it would be edited in place
+		if (targetInfo.exists() && KorProjectPackage::liesWithinFolder(target, exampleFolder)
+			&& !KorProjectPackage::liesWithinFolder(chosenFolder, exampleFolder))
+		{
+			return tr("The folder '%1' is the example itself: nothing is copied. Choose another folder for the copy.")
+				.arg(QDir::toNativeSeparators(target));
+		}
+		// nor any folder within it (by identity, through links, ".." and bind mounts, also a folder not made
+		// yet): each copy would carry the earlier ones along
+		if (KorProjectPackage::liesWithinFolder(chosenFolder, exampleFolder))
+			return tr("The folder '%1' lies within the example '%2': a copy there would change the example. Choose a "
+				"folder outside it for the copy.").arg(QDir::toNativeSeparators(chosenFolder), QDir::toNativeSeparators(exampleFolder));
+		return QString();
+	};
+	QString refused = refusal();
+	if (!refused.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Open example"), refused);
 		return;
 	}
-	// nor any folder within it (by identity, through links, ".." and bind mounts, also a folder not made
-	// yet): each copy would carry the earlier ones along
-	if (liesWithinFolder(chosenFolder, exampleFolder)) {
-		Panelo::Dialogs::critical(this, tr("Open example"),
-			tr("The folder '%1' lies within the example '%2': a copy there would change the example. Choose a folder "
-			   "outside it for the copy.").arg(QDir::toNativeSeparators(chosenFolder), QDir::toNativeSeparators(exampleFolder)));
-		return;
-	}
-	if (targetInfo.exists()
+	// an earlier copy may hold the user's changes: it is replaced only when the user agrees
+	if (QFileInfo::exists(target)
 		&& Panelo::Dialogs::questionWithButtons(this, tr("Open example"),
 			tr("The folder '%1' exists already. Replace its files with those of the example? Changes made to an "
 			   "earlier copy of the example are lost.").arg(QDir::toNativeSeparators(target)),
@@ -1573,9 +1539,21 @@ void KorMainWindow::onOpenExampleByFilename(QString filename) {
 	QString closedFile;
 	if (!closeProjectBeforeWriting(closedFile))
 		return;
+	// the chosen folder swapped (for a link or a bind mount of another folder) while a question was open
+	// gets nothing: the copy would land where the user did not agree to
+	if (!heldChosen.isAtAsTaken(chosenFolder))
+		refused = tr("The folder '%1' was moved or renamed while a question was open: nothing was written into it.")
+			.arg(QDir::toNativeSeparators(chosenFolder));
+	else
+		refused = refusal();
+	if (!refused.isEmpty()) {
+		Panelo::Dialogs::critical(this, tr("Open example"), refused);
+		reopenClosedProject(closedFile);
+		return;
+	}
 	// the copy is complete or the folder is as it was
 	QString reason;
-	if (!KorProjectPackage::copyFolderAllOrNone(this, example.absolutePath(), target, reason)) {
+	if (!KorProjectPackage::copyFolderAllOrNone(this, example.absolutePath(), target, reason, &heldSource)) {
 		ZEK::postMessage(reason.toStdString(), ZEK::MessageType::Error, "[KorMainWindow::onOpenExampleByFilename]", -1);
 		Panelo::Dialogs::critical(this, tr("Write error"), tr("Cannot copy example, maybe missing permissions?") + "\n" + reason);
 		reopenClosedProject(closedFile);

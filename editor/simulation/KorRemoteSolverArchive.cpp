@@ -1,6 +1,7 @@
 #include "KorRemoteSolverArchive.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -35,6 +37,18 @@ bool isPlainName(const std::string & name) {
 	}
 	const QByteArray bytes(name.data(), static_cast<int>(name.size()));
 	return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+/*! True when "<targetDir>/<path>" of longestPath bytes in path stays shorter than the file system
+	takes, its ending NUL included. */
+bool pathsFit(int longestPath, const QString & targetDir) {
+#ifdef PATH_MAX
+	return longestPath == 0 || QFile::encodeName(QDir::cleanPath(targetDir)).size() + 1 + longestPath < PATH_MAX;
+#else
+	Q_UNUSED(longestPath)
+	Q_UNUSED(targetDir)
+	return true;
+#endif
 }
 
 /*! Measures a directory tree in short steps: the sum of its regular files' sizes, and whether it
@@ -125,6 +139,8 @@ KorRemoteSolverArchive::Result KorRemoteSolverArchive::extract(const QString & a
 		return Unverifiable;
 	if (!isPlausibleSize(listing.m_total, QFileInfo(archivePath).size()))
 		return TooLarge;
+	if (!pathsFit(listing.m_longestPath, targetDir))
+		return PathTooLong;
 	// "-t7z": the extraction opens the archive as the format checked; what it writes may not
 	// pass the listed sizes
 	return run(QStringList() << "x" << "-t7z" << archivePath << "-o" + targetDir, nullptr, targetDir, listing.m_total);
@@ -296,6 +312,7 @@ void KorRemoteSolverArchive::ListingReader::addLine(QString line) {
 	// ("A -rw-r--r--", "D drwxr-xr-x"), tar and cpio in "Mode" and name link targets in
 	// "Symbolic Link" and "Hard Link", others in "Link". Every one of them is checked.
 	if (name == "Path") {
+		m_longestPath = std::max(m_longestPath, int(QFile::encodeName(value).size()));
 		if (value.startsWith('/') || value.startsWith('\\') || (value.size() > 1 && value[1] == ':'))
 			m_safe = false;
 		static const QRegularExpression separators("[/\\\\]");
@@ -369,6 +386,11 @@ KorRemoteSolverArchive::ListingReader readListing(const QString & listing) {
 }
 
 } // namespace
+
+
+bool KorRemoteSolverArchive::fitsPathLimit(const QString & listing, const QString & targetDir) {
+	return pathsFit(readListing(listing).m_longestPath, targetDir);
+}
 
 
 bool KorRemoteSolverArchive::isSafeListing(const QString & listing) {

@@ -42,7 +42,9 @@ public:
 		/*! The user cancelled the run, or it took longer than the time limit. */
 		Cancelled,
 		/*! Not a 7z archive, or an entry without a listed size. */
-		Unverifiable
+		Unverifiable,
+		/*! An entry's path in the target directory would be longer than the file system takes. */
+		PathTooLong
 	};
 
 	/*! Above this many unpacked bytes an archive is refused. */
@@ -79,6 +81,9 @@ public:
 	static qint64 listedSize(const QString & listing);
 	/*! True when the listing describes an archive of the 7z format ("Type = 7z"). */
 	static bool isSevenZipListing(const QString & listing);
+	/*! True when the path of every entry of the listing below targetDir, in the bytes written,
+		stays shorter than the file system takes (PATH_MAX, its ending NUL included). */
+	static bool fitsPathLimit(const QString & listing, const QString & targetDir);
 	/*! True when unpackedSize bytes are plausible for an archive of archiveSize bytes. */
 	static bool isPlausibleSize(qint64 unpackedSize, qint64 archiveSize);
 
@@ -95,6 +100,8 @@ public:
 		qint64		m_total = 0;
 		/*! The archive's "Type" values. */
 		QStringList	m_types;
+		/*! The longest entry path, in the bytes written. */
+		int			m_longestPath = 0;
 	private:
 		void endEntry();
 		bool		m_inEntries = false;

@@ -408,6 +408,10 @@ bool KorRemoteSolverResultDownloadDialog::extract(const QString & archivePath, c
 		case KorRemoteSolverArchive::Unverifiable :
 			reportError(tr("Archive '%1' is no 7z archive whose sizes can be checked and was not extracted.").arg(archivePath));
 			break;
+		case KorRemoteSolverArchive::PathTooLong :
+			reportError(tr("Archive '%1' holds an entry whose path would be longer than the file system takes and was "
+				"not extracted.").arg(archivePath));
+			break;
 		case KorRemoteSolverArchive::Cancelled :
 			reportError(tr("Extraction of archive '%1' was cancelled or took too long.").arg(archivePath));
 			break;

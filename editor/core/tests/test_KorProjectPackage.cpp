@@ -49,6 +49,7 @@
 #include "PackageTestArchives.h"
 #include "EditorTestPaths.h"
 #include "FileSizeLimit.h"
+#include "KorFollowedFolder.h"
 #include "KorProjectHandler.h"
 #include "KorProjectPackage.h"
 #include "KorReportSettings.h"
@@ -3648,4 +3649,125 @@ TEST_F(KorProjectPackageTest, CopyFromAFolderThatIsGoneMakesNothing) {
 	m_dir.write("plain", "a file, no folder");
 	EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("plain"), path("d/copy"), reason));
 	EXPECT_FALSE(QFileInfo::exists(path("d")));
+}
+
+
+// An entry whose unpacked path passes the file system's limit only just is refused before the
+// question when the old contents of the user's file it replaces would be kept at a path one byte
+// too long (the staging folder's "replaced" is longer than its "entries"), on the roads of both
+// package versions; one byte shorter, it replaces the user's file as agreed.
+TEST_F(KorProjectPackageTest, AnEntryIsRefusedBeforeTheQuestionWhenItsKeptOldContentsPassThePathLimit) {
+	m_answerYes = true;
+	for (const bool version6 : { true, false }) {
+		for (const int shorter : { 0, 1 }) {
+			SCOPED_TRACE(std::string(version6 ? "k6pp" : "kpp") + ", " + std::to_string(shorter) + " byte(s) below");
+			m_critical.clear();
+			m_questions.clear();
+			fs::remove_all(m_dir.path("t"));
+			m_dir.write("t/notes.txt", "the user's notes");
+			// "<t>/.k6pp-extract-XXXXXX/entries/<name>" of PATH_MAX - 1 - shorter bytes
+			const int staging = int(QFile::encodeName(path("t")).size()) + 1 + 14 + 6 + int(qstrlen("/entries/"));
+			const int length = PATH_MAX - 1 - shorter - staging;
+			std::string name;
+			while (int(name.size()) + 201 < length)
+				name += std::string(200, 'd') + "/";
+			name += std::string(std::size_t(length) - name.size(), 'f');
+			ASSERT_EQ(std::size_t(length), name.size());
+			m_dir.write("t/" + name, "the user's deep file");
+			const auto before = treeOf(m_dir.path("t"));
+			const QString package = path(version6 ? "p.k6pp" : "p.kpp");
+			if (version6)
+				writeRawArchive(package, { { "wall.k6p", PACKED_PROJECT }, { QByteArray::fromStdString(name), "the package's deep file" } });
+			else
+				writeArchive(package, { { "Flat.kpj", "the package's project", false },
+					{ QString::fromStdString(name), "the package's deep file", false } });
+			QString projectFile;
+			auto held = std::make_unique<KorProjectPackage::ExtractionUndo>();
+			const bool extracted = KorProjectPackage::extractProjectPackage(nullptr, package, path("t"), projectFile,
+				version6, std::function<bool()>(), version6 ? nullptr : held.get());
+			if (shorter == 0) {
+				EXPECT_FALSE(extracted);
+				expectRefusedWithAReason(package, "makes a path longer than the file system takes");
+				EXPECT_TRUE(m_critical.join("").contains("fff'")) << m_critical.join("\n").toStdString();
+				EXPECT_TRUE(m_questions.isEmpty()) << m_questions.join("\n").toStdString();
+				EXPECT_EQ(before, treeOf(m_dir.path("t")));
+			}
+			else {
+				EXPECT_TRUE(extracted) << m_critical.join("\n").toStdString();
+				EXPECT_EQ(1, m_questions.size());
+				EXPECT_EQ("the package's deep file", fileContents(m_dir.path("t/" + name)));
+			}
+			held.reset();
+		}
+	}
+}
+
+
+// A folder copy onto its own source (the target the source itself, through a link, or a folder
+// within it) is refused and changes nothing; a source held when the user was asked and replaced
+// since (by a link to another folder, or by a link to itself moved) copies nothing either.
+TEST_F(KorProjectPackageTest, FolderCopyRefusesItsOwnSourceAndASourceReplacedSinceItWasHeld) {
+	m_dir.write("ex/src/Wall1D.k6p", "the example's project");
+	m_dir.write("ex/src/materials/Brick.m6", "the example's brick");
+	m_dir.write("other/secret.txt", "the user's secret");
+	fs::create_directory_symlink(m_dir.path("ex"), m_dir.path("linkToEx"));
+	const auto source = treeOf(m_dir.path("ex"));
+	for (const char * target : { "ex/src", "linkToEx/src", "ex/src/materials/copy", "linkToEx/src/new/copy" }) {
+		SCOPED_TRACE(target);
+		QString reason;
+		EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("ex/src"), path(target), reason));
+		EXPECT_TRUE(reason.contains("copied from, or lies within it: nothing was copied")) << reason.toStdString();
+		EXPECT_EQ(source, treeOf(m_dir.path("ex")));
+	}
+
+	const struct { const char * what; const char * linkTo; } swaps[] = {
+		{ "a link to another folder", "other" },
+		{ "a link to itself moved", "ex/moved" },
+	};
+	for (const auto & c : swaps) {
+		SCOPED_TRACE(c.what);
+		fs::remove_all(m_dir.path("d"));
+		const KorFollowedFolder held(path("ex/src"));
+		fs::rename(m_dir.path("ex/src"), m_dir.path("ex/moved"));
+		fs::create_directory_symlink(m_dir.path(c.linkTo), m_dir.path("ex/src"));
+		QString reason;
+		EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("ex/src"), path("d/copy"), reason, &held));
+		EXPECT_TRUE(reason.contains("was replaced (by another folder or a link) while a question was open"))
+			<< reason.toStdString();
+		EXPECT_FALSE(QFileInfo::exists(path("d")));
+		fs::remove(m_dir.path("ex/src"));
+		fs::rename(m_dir.path("ex/moved"), m_dir.path("ex/src"));
+		// unchanged, the held source copies
+		EXPECT_TRUE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("ex/src"), path("d/copy"), reason, &held))
+			<< reason.toStdString();
+		EXPECT_EQ("the example's brick", fileContents(m_dir.path("d/copy/materials/Brick.m6")));
+	}
+	EXPECT_TRUE(m_critical.isEmpty()) << m_critical.join("\n").toStdString();
+}
+
+
+// A folder that cannot be made for a copy or an extraction is named with the system's reason,
+// not a guess: below a link leading nowhere, below a file; nothing is made on either road.
+TEST_F(KorProjectPackageTest, AFolderThatCannotBeMadeIsNamedWithTheTrueReason) {
+	m_dir.write("src/notes.txt", "the source's notes");
+	m_dir.write("plain", "a file, no folder");
+	fs::create_directory_symlink(m_dir.path("nowhere"), m_dir.path("dangling"));
+	const QString package = path("p.k6pp");
+	writeRawArchive(package, { { "wall.k6p", PACKED_PROJECT } });
+	const struct { const char * target; QString reason; } cases[] = {
+		{ "dangling/sub/copy", "cannot be made: '" + path("dangling") + "' is a link leading nowhere." },
+		{ "plain/sub/copy", "The folder '" + path("plain/sub") + "' cannot be made: Not a directory." },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.target);
+		QString reason;
+		EXPECT_FALSE(KorProjectPackage::copyFolderAllOrNone(nullptr, path("src"), path(c.target), reason));
+		EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+		m_critical.clear();
+		QString projectFile;
+		EXPECT_FALSE(KorProjectPackage::extractProjectPackage(nullptr, package, path(c.target), projectFile, true));
+		expectRefusedWithAReason(package, c.reason);
+		EXPECT_FALSE(fs::exists(m_dir.path("nowhere")));
+		EXPECT_EQ("a file, no folder", fileContents(m_dir.path("plain")));
+	}
 }

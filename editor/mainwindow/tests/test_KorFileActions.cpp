@@ -595,7 +595,7 @@ TEST_F(KorFileActionsTest, ExampleCopyFailuresLeaveTheExampleIntact) {
 	emit window().welcomeScreen()->openExample(example);
 	// the reason on the second line
 	EXPECT_EQ(m_boxes.m_shown, QStringList({ "Write error|Cannot copy example, maybe missing permissions?\n"
-		"No file can be written into the folder '" + dirPath("plainfile/Wall1D") + "' (read-only folder or full disk?)." }));
+		"The folder '" + dirPath("plainfile/Wall1D") + "' cannot be made: Not a directory." }));
 	EXPECT_FALSE(handler().isValid());
 
 	// the directory that holds the example: the copy would be the example itself, which is never

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <quazip/JlCompress.h>
 #include <quazip/quazip.h>
@@ -1203,4 +1205,78 @@ TEST_F(KorProjectPackageActionsTest, ConversionNotMadeNamesTheFilesThatKeptThePa
 	ASSERT_TRUE(m.hasMatch()) << lines[2].toStdString();
 	EXPECT_EQ("the user's brick", fileContents(m.captured(1).toStdString() + "/replaced/materials/brick.m6"));
 	EXPECT_EQ("the user's notes", fileContents(folder + "/notes.txt"));
+}
+
+
+// The folders of the example copy are held while the question to replace an earlier copy is
+// open: the chosen folder swapped for a link into the example (or to the example's parent, whose
+// copy would be the example itself), or the example swapped for a link to another folder (or to
+// itself moved), after Yes writes nothing, opens nothing and says why; the example and the
+// user's folders are as they were.
+TEST_F(KorProjectPackageActionsTest, ExampleCopyHoldsItsFoldersWhileTheQuestionIsOpen) {
+	struct Case {
+		const char *	what;
+		std::function<void(const std::string & root)>	swap;
+		const char *	reason;
+	};
+	const std::vector<Case> cases = {
+		{ "chosen folder a link into the example", [](const std::string & root) {
+			std::filesystem::rename(root + "/case", root + "/case.old");
+			std::filesystem::create_directory_symlink(root + "/examples/Wall1D/materials", root + "/case"); },
+			"was moved or renamed while a question was open: nothing was written into it" },
+		{ "chosen folder a link to the example's parent", [](const std::string & root) {
+			std::filesystem::rename(root + "/case", root + "/case.old");
+			std::filesystem::create_directory_symlink(root + "/examples", root + "/case"); },
+			"was moved or renamed while a question was open: nothing was written into it" },
+		{ "example a link to another folder", [](const std::string & root) {
+			std::filesystem::rename(root + "/examples/Wall1D", root + "/examples/W.moved");
+			std::filesystem::create_directory_symlink(root + "/other", root + "/examples/Wall1D"); },
+			"was replaced (by another folder or a link) while a question was open: nothing was copied" },
+		{ "example a link to itself moved", [](const std::string & root) {
+			std::filesystem::rename(root + "/examples/Wall1D", root + "/examples/W.moved");
+			std::filesystem::create_directory_symlink("W.moved", root + "/examples/Wall1D"); },
+			"was replaced (by another folder or a link) while a question was open: nothing was copied" },
+	};
+	for (std::size_t i = 0; i < cases.size(); ++i) {
+		const Case & c = cases[i];
+		SCOPED_TRACE(c.what);
+		const std::string root = m_dir.path("c" + std::to_string(i));
+		const std::string example = root + "/examples/Wall1D";
+		std::filesystem::create_directories(root + "/examples");
+		std::filesystem::copy(std::string(KORVINA_SOURCE_DIR) + "/examples/Wall1D", example,
+			std::filesystem::copy_options::recursive);
+		std::filesystem::create_directories(root + "/case");
+		std::filesystem::copy(example, root + "/case/Wall1D", std::filesystem::copy_options::recursive);
+		{
+			std::ofstream edit(root + "/case/Wall1D/Wall1D.k6p", std::ios::binary | std::ios::app);
+			edit << "<!-- the user's edit -->\n";
+		}
+		m_dir.write("c" + std::to_string(i) + "/other/secret.txt", "the user's secret");
+		const auto exampleBefore = PackageTest::treeOf(example);
+		const auto copyBefore = PackageTest::treeOf(root + "/case/Wall1D");
+		const auto otherBefore = PackageTest::treeOf(root + "/other");
+		int asked = 0;
+		Panelo::Dialogs::hooks().questionWithButtons = [&](QWidget *, const QString & title, const QString &,
+			QMessageBox::StandardButtons, QMessageBox::StandardButton)
+		{
+			if (title != "Open example")
+				return QMessageBox::No;
+			++asked;
+			c.swap(root);
+			return QMessageBox::Yes;
+		};
+		m_chosen = q(root + "/case");
+		m_boxes.clear();
+		window().statusBar()->clearMessage();
+		emit window().welcomeScreen()->openExample(q(example + "/Wall1D.k6p"));
+		EXPECT_EQ(1, asked);
+		const bool sourceMoved = std::filesystem::exists(root + "/examples/W.moved");
+		EXPECT_EQ(exampleBefore, PackageTest::treeOf(sourceMoved ? root + "/examples/W.moved" : example));
+		EXPECT_EQ(copyBefore, PackageTest::treeOf(root + (sourceMoved ? "/case/Wall1D" : "/case.old/Wall1D")));
+		EXPECT_EQ(otherBefore, PackageTest::treeOf(root + "/other"));
+		EXPECT_FALSE(window().projectHandler().isValid()) << window().projectHandler().projectFile().toStdString();
+		EXPECT_TRUE(window().statusBar()->currentMessage().isEmpty()) << window().statusBar()->currentMessage().toStdString();
+		ASSERT_EQ(1, m_boxes.size()) << m_boxes.join("\n").toStdString();
+		EXPECT_TRUE(m_boxes[0].contains(c.reason)) << m_boxes[0].toStdString();
+	}
 }

@@ -2,6 +2,7 @@
 // custom target directory. The archives are made with the real 7z program.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -858,4 +859,37 @@ TEST_F(KorRemoteSolverResultDownload, downloadsInThePrivateTemporaryDirectoryDoN
 	process(good);
 	EXPECT_TRUE(QFileInfo::exists(good));
 	EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+
+// An entry whose path below the folder it is unpacked into would be PATH_MAX bytes or longer
+// (counted in the bytes written, its ending NUL included) refuses the archive before 7z writes
+// anything; one byte shorter it fits.
+TEST_F(KorRemoteSolverResultDownload, entriesLongerThanTheFileSystemTakesAreRefusedBeforeExtraction) {
+	const QString target = "/tmp/t";		// "/tmp/t/" and the entry's path
+	auto listing = [](const QString & path) {
+		return "Path = a.7z\nType = 7z\n\n----------\nPath = X\nSize = 0\nAttributes = D\n\nPath = " + path
+			+ "\nSize = 3\n";
+	};
+	auto deep = [](int bytes, const QString & part) {
+		QString path;
+		while (QFile::encodeName(path + part).size() < bytes - 1)
+			path += part;
+		while (QFile::encodeName(path).size() < bytes)
+			path += "f";
+		return path;
+	};
+	const int room = PATH_MAX - 1 - int(qstrlen("/tmp/t/"));
+	const struct { const char * what; QString path; bool fits; } cases[] = {
+		{ "just fits", deep(room, "d/"), true },
+		{ "one byte too long", deep(room + 1, "d/"), false },
+		{ "two-byte characters counted as written", deep(room + 1, QString::fromUtf8("\xc3\xa4/")), false },
+	};
+	for (const auto & c : cases) {
+		SCOPED_TRACE(c.what);
+		EXPECT_EQ(KorRemoteSolverArchive::fitsPathLimit(listing(c.path), target), c.fits);
+	}
+	// a long name of the archive itself (before the entries) is no entry's
+	EXPECT_TRUE(KorRemoteSolverArchive::fitsPathLimit(listing("X/a").replace("Path = a.7z", "Path = " + deep(room + 10, "a/")),
+		target));
 }
