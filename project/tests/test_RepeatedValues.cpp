@@ -10,6 +10,7 @@
 #include <KORVINA/InitialCond.h>
 #include <KORVINA/Interface.h>
 #include <KORVINA/Interval.h>
+#include <KORVINA/OutputFile.h>
 #include <KORVINA/SolverSettings.h>
 
 #include "TestHelpers.h"
@@ -89,6 +90,15 @@ TEST(RepeatedValues, RefusedInEverySection) {
 		{ "initial value", reader<InitialCond>("<InitialCondition name=\"ic\" type=\"Temperature\">"
 			+ param("Value", "C", "20") + param("Value", "C", "5") + "</InitialCondition>"),
 		  "'Value' is given twice in InitialCondition 'ic'." },
+		{ "salt settings", reader<Init>("<Init><ModelSettingsSalt><SaltDatabase>a</SaltDatabase>"
+			"<SaltDatabase>b</SaltDatabase></ModelSettingsSalt></Init>"),
+		  "'SaltDatabase' is given twice in 'ModelSettingsSalt'." },
+		{ "VOC settings", reader<Init>("<Init><ModelSettingsVOC><VOCID>1</VOCID><VOCID>2</VOCID></ModelSettingsVOC></Init>"),
+		  "'VOCID' is given twice in 'ModelSettingsVOC'." },
+		{ "output quantity", reader<OutputFile>("<OutputFile name=\"f\"><Quantity>Temperature</Quantity>"
+			"<Quantity>MoistureMassDensity</Quantity><TimeType>None</TimeType><SpaceType>Mean</SpaceType>"
+			"<OutputGrid>G</OutputGrid></OutputFile>"),
+		  "'Quantity' is given twice in OutputFile 'f'." },
 		{ "grid parameter", reader<Disc>("<Discretization><XSteps unit=\"m\">0.1</XSteps>"
 			+ param("ThetaZ", "Deg", "90") + param("ThetaZ", "Deg", "45") + "</Discretization>"),
 		  "'ThetaZ' is given twice in 'Discretization'." },
